@@ -1,0 +1,115 @@
+# Build helpers shared by all components.
+
+set(T52_WARNINGS -Wall -Wextra)
+if(T52_WERROR)
+  list(APPEND T52_WARNINGS -Werror)
+endif()
+
+if(T52_SANITIZE STREQUAL "address")
+  set(T52_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+elseif(T52_SANITIZE STREQUAL "thread")
+  set(T52_SAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+else()
+  set(T52_SAN_FLAGS "")
+endif()
+add_compile_options(${T52_SAN_FLAGS})
+add_link_options(${T52_SAN_FLAGS})
+
+# Interface target carrying include path, warnings and system libraries for everything we build.
+add_library(t52_common INTERFACE)
+target_include_directories(t52_common INTERFACE ${CMAKE_SOURCE_DIR})
+target_compile_options(t52_common INTERFACE ${T52_WARNINGS})
+target_link_libraries(t52_common INTERFACE Threads::Threads ZLIB::ZLIB ${CMAKE_DL_LIBS})
+
+# Sources of one component: every .cpp in its package folders (and in the component folder
+# itself, for the platform stand-ins), except tests/, and except runtime/main.cpp.
+function(t52_component_sources dir out)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  list(FILTER srcs EXCLUDE REGEX "/tests/")
+  list(FILTER srcs EXCLUDE REGEX "/fuzz/")
+  list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/runtime/main\\.cpp$")
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+function(t52_add_components)
+  set(objs "")
+  foreach(comp IN LISTS ARGN)
+    set(dir ${CMAKE_SOURCE_DIR}/${comp})
+    if(NOT EXISTS ${dir})
+      continue()
+    endif()
+    string(REPLACE "/" "_" name ${comp})
+    t52_component_sources(${dir} srcs)
+    if(srcs)
+      add_library(t52_${name} OBJECT ${srcs})
+      target_link_libraries(t52_${name} PUBLIC t52_common)
+      set_target_properties(t52_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+      # A component may add settings of its own (extra libraries, generated files).
+      if(EXISTS ${dir}/component.cmake)
+        include(${dir}/component.cmake)
+      endif()
+      list(APPEND objs $<TARGET_OBJECTS:t52_${name}>)
+    endif()
+  endforeach()
+  if(NOT objs)
+    file(WRITE ${CMAKE_BINARY_DIR}/t52_empty.cpp "")
+    set(objs ${CMAKE_BINARY_DIR}/t52_empty.cpp)
+  endif()
+  add_library(t52 STATIC ${objs})
+  target_link_libraries(t52 PUBLIC t52_common)
+  if(T52_TESTS)
+    foreach(comp IN LISTS ARGN)
+      string(REPLACE "/" "_" name ${comp})
+      if(EXISTS ${CMAKE_SOURCE_DIR}/${comp}/tests)
+        t52_add_tests(${name} ${CMAKE_SOURCE_DIR}/${comp}/tests)
+      endif()
+    endforeach()
+  endif()
+endfunction()
+
+# One test program per tests/ folder. Tests run in the folder's own working directory in the
+# build tree, and get T52_SOURCE_DIR and T52_BUILD_DIR to find fixtures and the data folder.
+function(t52_add_tests name dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  set(tgt test_${name})
+  add_executable(${tgt} ${srcs})
+  target_link_libraries(${tgt} PRIVATE t52 GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${tgt} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  set_target_properties(${tgt} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  if(EXISTS ${dir}/tests.cmake)
+    include(${dir}/tests.cmake)
+  endif()
+  gtest_discover_tests(${tgt}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      LABELS "${name}"
+      TIMEOUT 300
+      ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# Every bench/*.cpp is one benchmark program with its own main (Google Benchmark's or its own).
+function(t52_add_benchmarks dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(src IN LISTS srcs)
+    get_filename_component(stem ${src} NAME_WE)
+    add_executable(bench_${stem} ${src})
+    target_link_libraries(bench_${stem} PRIVATE t52 benchmark::benchmark)
+    list(APPEND T52_BENCH_TARGETS bench_${stem})
+  endforeach()
+  add_custom_target(bench_all DEPENDS ${T52_BENCH_TARGETS})
+endfunction()
+
+# The data folder: AppData beside the executable, assembled from data/.
+function(t52_add_appdata tgt)
+  add_custom_target(appdata ALL
+    COMMAND ${CMAKE_COMMAND} -E remove_directory ${CMAKE_BINARY_DIR}/AppData.new
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/AppData.new
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/AppData.new ${CMAKE_BINARY_DIR}/AppData
+    COMMAND ${CMAKE_COMMAND} -E remove_directory ${CMAKE_BINARY_DIR}/AppData.new
+    COMMENT "Assembling the data folder AppData")
+  add_dependencies(${tgt} appdata)
+endfunction()
