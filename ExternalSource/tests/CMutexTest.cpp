@@ -3,29 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
-TEST(CMutex, IsRecursiveAndExcludesOtherThreads)
+TEST(CMutex, IsRecursiveAndSerialisesThreads)
 {
     CMutex mutex;
-    int counter = 0;
     {
         CMutexGuard outer(mutex);
         CMutexGuard inner(mutex);
-        std::thread other([&] {
-            CMutexGuard guard(mutex);
-            counter = 2;
+    }
+    long counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 10000; ++i)
+            {
+                CMutexGuard guard(mutex);
+                ++counter;
+            }
         });
-        counter = 1;
-        // Still held here: the other thread cannot have run its guarded part.
-        EXPECT_EQ(counter, 1);
-        other.detach();
-    }
-    // Wait for the other thread to take its turn.
-    for (;;)
-    {
-        CMutexGuard guard(mutex);
-        if (counter == 2)
-            break;
-    }
-    EXPECT_EQ(counter, 2);
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(counter, 40000);
 }
