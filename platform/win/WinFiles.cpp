@@ -1,0 +1,232 @@
+#include "platform/win/WinFiles.h"
+
+#include "platform/win/WinPath.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace
+{
+thread_local std::string t_winFilesLastError;
+
+bool winFilesFail(const std::string& what, const std::string& path)
+{
+    t_winFilesLastError = what + " '" + path + "': " + std::strerror(errno);
+    return false;
+}
+
+bool winFilesRefuse(const std::string& what, const std::string& path, const char* why)
+{
+    t_winFilesLastError = what + " '" + path + "': " + why;
+    return false;
+}
+
+// Host path of a machine path, with the reason recorded when it has none.
+bool winFilesHost(const std::string& path, std::string& host)
+{
+    host = WinPath::toHost(path);
+    return !host.empty();
+}
+} // namespace
+
+std::string WinFiles::lastError()
+{
+    return t_winFilesLastError;
+}
+
+void WinFiles::setLastError(const std::string& text)
+{
+    t_winFilesLastError = text;
+}
+
+bool WinFiles::getAttributes(const std::string& path, WinFileAttributes& out)
+{
+    std::string host;
+    if (!winFilesHost(path, host))
+        return false;
+    struct stat info;
+    if (::stat(host.c_str(), &info) != 0)
+        return winFilesFail("cannot find", path);
+    out.isFolder = S_ISDIR(info.st_mode);
+    out.isReadOnly = (info.st_mode & S_IWUSR) == 0;
+    out.size = static_cast<uint64_t>(info.st_size);
+    return true;
+}
+
+bool WinFiles::exists(const std::string& path)
+{
+    WinFileAttributes attributes;
+    return getAttributes(path, attributes);
+}
+
+bool WinFiles::deleteFile(const std::string& path)
+{
+    std::string host;
+    if (!winFilesHost(path, host))
+        return false;
+    struct stat info;
+    if (::lstat(host.c_str(), &info) != 0)
+        return winFilesFail("cannot delete", path);
+    if (S_ISDIR(info.st_mode))
+        return winFilesRefuse("cannot delete", path, "is a folder");
+    if (::unlink(host.c_str()) != 0)
+        return winFilesFail("cannot delete", path);
+    return true;
+}
+
+bool WinFiles::moveFile(const std::string& from, const std::string& to)
+{
+    std::string hostFrom;
+    std::string hostTo;
+    if (!winFilesHost(from, hostFrom) || !winFilesHost(to, hostTo))
+        return false;
+    // The target was looked up without regard to case, so an existing "B" stops a move to "b".
+    if (::renameat2(AT_FDCWD, hostFrom.c_str(), AT_FDCWD, hostTo.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return winFilesFail("cannot move '" + from + "' to", to);
+    // File systems without the no-replace rename: a hard link cannot replace either.
+    struct stat info;
+    if (::lstat(hostTo.c_str(), &info) == 0)
+        return winFilesRefuse("cannot move '" + from + "' to", to, "it exists");
+    if (::link(hostFrom.c_str(), hostTo.c_str()) != 0)
+        return winFilesFail("cannot move '" + from + "' to", to);
+    ::unlink(hostFrom.c_str());
+    return true;
+}
+
+bool WinFiles::copyFile(const std::string& from, const std::string& to, bool failIfExists)
+{
+    std::string hostFrom;
+    std::string hostTo;
+    if (!winFilesHost(from, hostFrom) || !winFilesHost(to, hostTo))
+        return false;
+    struct stat info;
+    if (::stat(hostFrom.c_str(), &info) != 0)
+        return winFilesFail("cannot copy", from);
+    if (S_ISDIR(info.st_mode))
+        return winFilesRefuse("cannot copy", from, "is a folder");
+    struct stat target;
+    if (::stat(hostTo.c_str(), &target) == 0)
+    {
+        if (failIfExists)
+            return winFilesRefuse("cannot copy to", to, "it exists");
+        if (S_ISDIR(target.st_mode) || (target.st_mode & S_IWUSR) == 0)
+            return winFilesRefuse("cannot copy to", to, "it is a folder or read-only");
+    }
+    int in = ::open(hostFrom.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return winFilesFail("cannot copy", from);
+    int out = ::open(hostTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0)
+    {
+        ::close(in);
+        return winFilesFail("cannot copy to", to);
+    }
+    char buffer[16384];
+    bool ok = true;
+    for (;;)
+    {
+        ssize_t n = ::read(in, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; done < n;)
+        {
+            ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+            {
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0)
+        ok = false;
+    if (!ok)
+        return winFilesFail("cannot copy '" + from + "' to", to);
+    // The copy keeps the source's read-only flag.
+    ::chmod(hostTo.c_str(), info.st_mode & 07777);
+    return true;
+}
+
+bool WinFiles::createFolder(const std::string& path)
+{
+    std::string host;
+    if (!winFilesHost(path, host))
+        return false;
+    if (::mkdir(host.c_str(), 0777) != 0)
+        return winFilesFail("cannot create folder", path);
+    return true;
+}
+
+bool WinFiles::removeFolder(const std::string& path)
+{
+    std::string host;
+    if (!winFilesHost(path, host))
+        return false;
+    if (::rmdir(host.c_str()) != 0)
+        return winFilesFail("cannot remove folder", path);
+    return true;
+}
+
+bool WinFiles::setReadOnly(const std::string& path, bool readOnly)
+{
+    std::string host;
+    if (!winFilesHost(path, host))
+        return false;
+    struct stat info;
+    if (::stat(host.c_str(), &info) != 0)
+        return winFilesFail("cannot set attributes of", path);
+    mode_t mode = info.st_mode & 07777;
+    mode = readOnly ? (mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
+    if (::chmod(host.c_str(), mode) != 0)
+        return winFilesFail("cannot set attributes of", path);
+    return true;
+}
+
+bool WinFiles::getDiskSpace(const std::string& path, uint64_t& available, uint64_t& total)
+{
+    std::string host;
+    if (!winFilesHost(path, host))
+        return false;
+    struct statvfs info;
+    if (::statvfs(host.c_str(), &info) != 0)
+        return winFilesFail("cannot query the space of", path);
+    available = static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+    total = static_cast<uint64_t>(info.f_blocks) * info.f_frsize;
+    return true;
+}
+
+FILE* WinFiles::openStream(const std::string& path, const char* mode)
+{
+    std::string host;
+    if (!winFilesHost(path, host))
+        return nullptr;
+    struct stat info;
+    if (::stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    {
+        errno = EISDIR;
+        winFilesFail("cannot open", path);
+        return nullptr;
+    }
+    FILE* file = std::fopen(host.c_str(), mode);
+    if (file == nullptr)
+        winFilesFail("cannot open", path);
+    return file;
+}

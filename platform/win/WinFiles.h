@@ -1,0 +1,54 @@
+// Files and folders of the host, as the Windows file calls of the machine software expect
+// them. Every path is a machine path mapped through WinPath.
+//
+// Each operation answers whether it worked; when it did not, lastError tells why, naming the
+// path, for the calling thread only (as GetLastError does). A move never replaces an existing
+// file, as the Windows move the machine software relies on. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct WinFileAttributes
+{
+    bool isFolder = false;
+    bool isReadOnly = false;
+    uint64_t size = 0;
+};
+
+class WinFiles
+{
+public:
+    static bool exists(const std::string& path);
+    static bool getAttributes(const std::string& path, WinFileAttributes& out);
+
+    // Deletes a file; a folder is refused.
+    static bool deleteFile(const std::string& path);
+
+    // Renames or moves a file or folder; fails when the target exists (in any letter case).
+    static bool moveFile(const std::string& from, const std::string& to);
+
+    // Copies a file with its read-only flag; with failIfExists an existing target is refused,
+    // otherwise a writable target is replaced.
+    static bool copyFile(const std::string& from, const std::string& to, bool failIfExists);
+
+    // Creates one folder (its parent must exist); an existing one is a failure.
+    static bool createFolder(const std::string& path);
+
+    // Removes a folder, only when it is empty.
+    static bool removeFolder(const std::string& path);
+
+    // The read-only flag: a file without write permission.
+    static bool setReadOnly(const std::string& path, bool readOnly);
+
+    // Bytes available to this process and total bytes of the file system holding the path.
+    static bool getDiskSpace(const std::string& path, uint64_t& available, uint64_t& total);
+
+    // A C stream on the file (stdio modes); null on failure.
+    static FILE* openStream(const std::string& path, const char* mode);
+
+    // Why the calling thread's last failed operation failed.
+    static std::string lastError();
+    static void setLastError(const std::string& text);
+};
