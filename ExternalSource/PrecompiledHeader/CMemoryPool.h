@@ -1,0 +1,112 @@
+// A fixed-block pool: one block array allocated once and a ring of free block indices kept by
+// the operating-system ring services, so blocks may be taken and returned on any thread
+// without a lock of the pool's own. Blocks are handed out in index order first, then in the
+// order in which they came back. An empty pool silently serves blocks from the general heap
+// and takes them back there. Each block carries an in-use flag, so a block returned twice is
+// caught as a broken invariant instead of being handed out twice.
+//
+// Classes that live in a pool declare CMEMORYPOOL_DECLARE(Class) in their body and
+// CMEMORYPOOL_DEFINE(Class, blocks) in their source file.
+#pragma once
+
+#include "serialisation/TCSI/assertionFailed.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class CMemoryPool
+{
+public:
+    static constexpr uint16_t kNoIndex = 0xFFFF;
+    // count + 1 ring slots must stay below kNoIndex.
+    static constexpr uint16_t kMaxCount = 65533;
+
+    struct CStatistics
+    {
+        uint32_t blockCount = 0;
+        uint32_t freeBlocks = 0;
+        uint32_t minFree = 0; // lowest number of free blocks seen after an allocation
+    };
+
+    // (text, value): told when a pool runs low or when a request cannot be served.
+    using PoolHandler = void (*)(const char* text, int value);
+
+    // name is not copied (a string literal).
+    CMemoryPool(uint16_t count, unsigned blockSize, const char* name);
+    // Frees the ring and the storage; blocks still in use become invalid.
+    ~CMemoryPool();
+    CMemoryPool(const CMemoryPool&) = delete;
+    CMemoryPool& operator=(const CMemoryPool&) = delete;
+
+    void* allocate();
+    // A null block is ignored; a block from the heap goes back to the heap.
+    void deallocate(void* block);
+
+    // kNoIndex for null or a pointer outside the storage; a pointer inside the storage that is
+    // not the start of a block is a broken invariant.
+    uint16_t indexOf(const void* block) const;
+    void* blockAt(uint16_t index) const;
+    // Returns a block by index; kNoIndex is ignored. Returning a block that is not in use is a
+    // broken invariant.
+    void freeIndex(uint16_t index);
+
+    int getFreeCount() const;
+    int getUsedCount() const;
+    void getStatistics(CStatistics& out) const;
+
+    const char* getName() const { return m_name; }
+    uint16_t getCount() const { return m_count; }
+    unsigned getBlockSize() const { return m_blockSize; }
+    // The most blocks of the pool in use at one time.
+    int getHighWaterMark() const;
+    // How many blocks were served from the heap because the pool was empty.
+    uint32_t getHeapAllocationCount() const;
+
+    static void setPoolLowHandler(PoolHandler handler);
+    static void setPoolEmptyHandler(PoolHandler handler);
+    static PoolHandler getPoolLowHandler();
+    static PoolHandler getPoolEmptyHandler();
+
+private:
+    void noteFreeCount();
+
+    uint32_t m_blockSize;
+    uint16_t* m_freeRing;
+    uint16_t m_writeIndex;
+    const char* m_name;
+    uint16_t m_readIndex;
+    std::atomic<int32_t> m_minFree;
+    unsigned char* m_storage;
+    uint16_t m_count;
+    std::unique_ptr<std::atomic<uint8_t>[]> m_inUse;
+    std::atomic<uint32_t> m_heapAllocations{0};
+};
+
+// In the class body: pooled operator new/delete and the pool's figures.
+#define CMEMORYPOOL_DECLARE(Class)                                                                 \
+public:                                                                                            \
+    static void* operator new(std::size_t size);                                                   \
+    static void operator delete(void* block);                                                      \
+    static CMemoryPool& getMemoryPool();                                                           \
+    static int getPoolUsedCount() { return getMemoryPool().getUsedCount(); }
+
+// In the class's source file: the pool of `blocks` blocks named after the class, made on first
+// use. A size other than the class's own is a broken invariant (a derived class without a pool
+// of its own).
+#define CMEMORYPOOL_DEFINE(Class, blocks)                                                          \
+    CMemoryPool& Class::getMemoryPool()                                                            \
+    {                                                                                              \
+        static CMemoryPool pool(blocks, sizeof(Class), #Class);                                    \
+        return pool;                                                                               \
+    }                                                                                              \
+    void* Class::operator new(std::size_t size)                                                    \
+    {                                                                                              \
+        TCSI_ASSERT(size == sizeof(Class));                                                        \
+        return getMemoryPool().allocate();                                                         \
+    }                                                                                              \
+    void Class::operator delete(void* block)                                                       \
+    {                                                                                              \
+        getMemoryPool().deallocate(block);                                                         \
+    }
