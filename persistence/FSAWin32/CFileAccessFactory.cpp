@@ -1,0 +1,121 @@
+#include "persistence/FSAWin32/CFileAccessFactory.h"
+
+#include "persistence/FSAWin32/CFileReader.h"
+#include "persistence/FSAWin32/CFileWriter.h"
+#include "persistence/FSAWin32/CWin32FileEnumerator.h"
+#include "platform/win/WinFiles.h"
+#include "platform/win/WinFindFile.h"
+#include "platform/win/WinFolders.h"
+#include "platform/win/WinPath.h"
+
+#include <cstdio>
+
+namespace FSAWin32 {
+
+CFileAccessFactory::CFileAccessFactory()
+{
+    chooseCurrentFolder();
+}
+
+void CFileAccessFactory::chooseCurrentFolder()
+{
+    const std::string modulePath = WinFolders::getModulePath();
+    const std::string moduleFolder = WinPath::folderPart(modulePath);
+    const std::string dataFolder = moduleFolder + "AppData";
+    WinFolders::setCurrentFolder(dataFolder);
+
+    std::string baseName = WinPath::baseName(modulePath);
+    size_t dot = baseName.rfind('.');
+    if (dot != std::string::npos)
+        baseName.resize(dot);
+    if (baseName.size() > 99)
+        baseName.resize(99);
+
+    // A folder named after the program in the shared application data wins.
+    std::string common = WinFolders::getCommonAppDataFolder();
+    if (!WinFiles::exists(common))
+        WinFiles::createFolder(common);
+    if (!baseName.empty() && WinFiles::exists(common) && exists(common + "\\" + baseName))
+    {
+        WinFolders::setCurrentFolder(common + "\\" + baseName);
+        return;
+    }
+
+    // The probe file is left in place: it proves the data folder writable on later starts too.
+    if (FILE* probe = WinFiles::openStream(dataFolder + "\\checkreadwrite.txt", "wb"))
+    {
+        std::fclose(probe);
+        return;
+    }
+    useTemporaryCopy(dataFolder);
+}
+
+void CFileAccessFactory::useTemporaryCopy(const std::string& dataFolder)
+{
+    std::string temp = WinFolders::getTempFolder();
+    if (temp.empty())
+        return;
+    while (temp.size() > 1 && (temp.back() == '/' || temp.back() == '\\'))
+        temp.pop_back();
+    WinFiles::createFolder(temp);
+
+    WinFindFile find(dataFolder + "\\*");
+    for (int retry = 0; retry < 10 && !find.hasEntry(); ++retry)
+        find = WinFindFile(dataFolder + "\\*");
+    for (; find.hasEntry(); find.next())
+    {
+        const WinFindData& entry = find.entry();
+        if (entry.isFolder)
+            continue;
+        const std::string copy = temp + "\\" + entry.name;
+        // An earlier copy was made writable, so it can be replaced.
+        WinFiles::copyFile(dataFolder + "\\" + entry.name, copy, false);
+        WinFiles::setReadOnly(copy, false);
+    }
+    WinFolders::setCurrentFolder(temp);
+}
+
+bool CFileAccessFactory::deleteFile(const std::string& path)
+{
+    return WinFiles::deleteFile(path);
+}
+
+bool CFileAccessFactory::moveFile(const std::string& from, const std::string& to)
+{
+    return WinFiles::moveFile(from, to);
+}
+
+float CFileAccessFactory::getFreeSpace()
+{
+    uint64_t available = 0;
+    uint64_t total = 0;
+    if (!WinFiles::getDiskSpace(WinFolders::getCurrentFolder(), available, total))
+        return 0.0f;
+    return static_cast<float>(available);
+}
+
+float CFileAccessFactory::getTotalSpace()
+{
+    uint64_t available = 0;
+    uint64_t total = 0;
+    if (!WinFiles::getDiskSpace(WinFolders::getCurrentFolder(), available, total))
+        return 0.0f;
+    return static_cast<float>(total);
+}
+
+void CFileAccessFactory::createFileEnumerator(RcHandle<FSAI::IFileEnumerator>& out, const std::string& pattern)
+{
+    out.reset(new CWin32FileEnumerator(pattern));
+}
+
+FSAI::IReader* CFileAccessFactory::createReader(bool /*withFolder*/, const std::string& path)
+{
+    return new CFileReader(path);
+}
+
+FSAI::IWriter* CFileAccessFactory::createWriter(bool /*withFolder*/, const std::string& path, bool truncate)
+{
+    return new CFileWriter(path, truncate);
+}
+
+} // namespace FSAWin32

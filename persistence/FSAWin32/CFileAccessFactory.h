@@ -1,0 +1,30 @@
+// The host's file access factory. Its construction chooses the process's current folder once:
+// a folder named after the program in the shared application-data folder when there is one,
+// else the data folder "AppData" beside the program when it can be written (proved by the probe
+// file "checkreadwrite.txt"), else a copy of that folder's plain files in the temporary folder.
+// Afterwards it keeps no state and serves any thread.
+#pragma once
+
+#include "persistence/FSAI/IAbstractFactory.h"
+
+namespace FSAWin32 {
+
+class CFileAccessFactory : public FSAI::IAbstractFactory
+{
+public:
+    CFileAccessFactory();
+
+    bool deleteFile(const std::string& path) override;
+    bool moveFile(const std::string& from, const std::string& to) override;
+    float getFreeSpace() override;
+    float getTotalSpace() override;
+    void createFileEnumerator(RcHandle<FSAI::IFileEnumerator>& out, const std::string& pattern) override;
+    FSAI::IReader* createReader(bool withFolder, const std::string& path) override;
+    FSAI::IWriter* createWriter(bool withFolder, const std::string& path, bool truncate) override;
+
+private:
+    void chooseCurrentFolder();
+    void useTemporaryCopy(const std::string& dataFolder);
+};
+
+} // namespace FSAWin32

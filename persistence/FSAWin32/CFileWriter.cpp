@@ -1,0 +1,57 @@
+#include "persistence/FSAWin32/CFileWriter.h"
+
+#include "platform/win/WinFiles.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+namespace FSAWin32 {
+
+CFileWriter::CFileWriter(const std::string& path, bool truncate)
+{
+    if (!truncate)
+        m_file = WinFiles::openStream(path, "r+b");
+    if (m_file == nullptr)
+        m_file = WinFiles::openStream(path, "wb");
+    m_ok = m_file != nullptr;
+}
+
+CFileWriter::~CFileWriter()
+{
+    if (m_file != nullptr)
+        std::fclose(m_file);
+}
+
+int CFileWriter::tell()
+{
+    TCSI_ASSERT(m_file != nullptr);
+    long position = std::ftell(m_file);
+    if (position < 0)
+        m_ok = false;
+    return static_cast<int>(position);
+}
+
+bool CFileWriter::isOk()
+{
+    return m_ok;
+}
+
+void CFileWriter::seek(int offset, int whence)
+{
+    TCSI_ASSERT(m_file != nullptr);
+    static const int origins[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    TCSI_ASSERT(whence >= 0 && whence <= 2);
+    if (std::fseek(m_file, offset, origins[whence]) != 0)
+        m_ok = false;
+}
+
+int CFileWriter::write(const void* data, int length)
+{
+    TCSI_ASSERT(m_file != nullptr && (data != nullptr || length <= 0));
+    if (length <= 0)
+        return 0;
+    size_t count = std::fwrite(data, 1, static_cast<size_t>(length), m_file);
+    if (std::ferror(m_file))
+        m_ok = false;
+    return static_cast<int>(count);
+}
+
+} // namespace FSAWin32
