@@ -2,16 +2,6 @@
 // assertion handler, which does not return.
 #pragma once
 
-namespace TCSI
-{
-[[noreturn]] void assertionFailed(const char* file, int line);
-}
+#include "serialisation/TCSI/assertionFailed.h"
 
-#define PARI_ASSERT(condition)                                                                     \
-    do                                                                                             \
-    {                                                                                              \
-        if (!(condition))                                                                          \
-        {                                                                                          \
-            TCSI::assertionFailed("?", 0);                                                         \
-        }                                                                                          \
-    } while (false)
+#define PARI_ASSERT(condition) TCSI_ASSERT(condition)
