@@ -1,3 +1,4 @@
+#include "serialisation/TCSI/CAssertionReport.h"
 #include "serialisation/TCSI/ITraceController.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
@@ -5,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -93,4 +95,54 @@ TEST_F(AssertionFailed, RegistrationCanBeRemoved)
     EXPECT_EQ(TCSI::ITraceController::getInstance(), &controller);
     TCSI::ITraceController::setInstance(nullptr);
     EXPECT_EQ(TCSI::ITraceController::getInstance(), nullptr);
+}
+
+TEST(AssertionReport, WaitsUntilTheControllerRecorded)
+{
+    TCSI::CAssertionReport report;
+    std::thread controllerThread;
+    bool posted = false;
+    report.report([&] {
+        posted = true;
+        controllerThread = std::thread([&report] { report.recorded(); });
+        return true;
+    });
+    controllerThread.join();
+    EXPECT_TRUE(posted);
+}
+
+TEST(AssertionReport, RefusedPostDoesNotWait)
+{
+    TCSI::CAssertionReport report;
+    // A refused post with an unbounded wait would hang this test.
+    report.report([] { return false; }, std::chrono::milliseconds::max());
+}
+
+TEST(AssertionReport, SecondReportDuringOneReturnsAtOnce)
+{
+    TCSI::CAssertionReport report;
+    TCSI::CAssertionReport other;
+    int innerPosts = 0;
+    report.report([&] {
+        // An assertion raised while this one is being reported.
+        other.report([&] { return ++innerPosts > 0; }, std::chrono::milliseconds::max());
+        return false;
+    });
+    EXPECT_EQ(innerPosts, 0);
+    // The guard is clear again afterwards.
+    report.report([&] { return ++innerPosts < 0; });
+    EXPECT_EQ(innerPosts, 1);
+}
+
+TEST(AssertionReport, ControllerThatNeverRecordsIsGivenUpOn)
+{
+    TCSI::CAssertionReport report;
+    bool posted = false;
+    report.report(
+        [&] {
+            posted = true;
+            return true;
+        },
+        std::chrono::milliseconds(0));
+    EXPECT_TRUE(posted);
 }

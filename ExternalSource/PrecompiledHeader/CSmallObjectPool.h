@@ -1,0 +1,92 @@
+// A growing pool of fixed-size blocks for classes whose number of live objects has no bound
+// known in advance. Blocks come from chunks of up to 255 blocks; a chunk is added when all are
+// full and given back when it empties, keeping at most one entirely free chunk, always the last.
+// The free blocks of a chunk form a list through their first byte, so there is no per-block
+// header. Each pool has its own recursive mutex: objects may be made and freed on any thread.
+//
+// Classes that use one declare CSMALLOBJECTPOOL_DECLARE(Class) in their body and
+// CSMALLOBJECTPOOL_DEFINE(Class) in their source file.
+#pragma once
+
+#include "ExternalSource/PrecompiledHeader/CMutex.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CSmallObjectPool
+{
+public:
+    static constexpr unsigned kMaxBlockSize = 4096;
+
+    // A block size of 0 or above 4096 is a broken invariant. name is not copied.
+    explicit CSmallObjectPool(unsigned blockSize, const char* name = "CSmallObjectPool");
+    // Every block must have been returned (a broken invariant otherwise).
+    ~CSmallObjectPool();
+    CSmallObjectPool(const CSmallObjectPool&) = delete;
+    CSmallObjectPool& operator=(const CSmallObjectPool&) = delete;
+
+    void* allocate();
+    // A null block is ignored; a block of no chunk or off a block boundary is a broken invariant.
+    void deallocate(void* block);
+
+    const char* getName() const { return m_name; }
+    unsigned getBlockSize() const { return m_blockSize; }
+    uint8_t getBlocksPerChunk() const { return m_numBlocks; }
+    std::size_t getChunkCount();
+    std::size_t getLiveCount();
+    // The most blocks live at one time.
+    std::size_t getHighWaterMark();
+
+    static uint8_t blocksPerChunk(unsigned blockSize);
+
+private:
+    struct Chunk
+    {
+        uint8_t blocksAvailable;
+        uint8_t firstAvailableBlock;
+        unsigned char* data;
+    };
+    static constexpr std::size_t kNoChunk = static_cast<std::size_t>(-1);
+
+    bool contains(const Chunk& chunk, const unsigned char* block) const;
+    std::size_t findChunk(const unsigned char* block) const;
+    void releaseFreeChunk(std::size_t index);
+
+    CMutex m_mutex;
+    std::size_t m_allocChunk = kNoChunk;
+    unsigned m_blockSize;
+    std::vector<Chunk> m_chunks;
+    std::size_t m_deallocChunk = kNoChunk;
+    uint8_t m_numBlocks;
+    const char* m_name;
+    std::size_t m_live = 0;
+    std::size_t m_highWaterMark = 0;
+};
+
+// In the class body: class-level memory operators that use the class's own pool.
+#define CSMALLOBJECTPOOL_DECLARE(Class)                                                            \
+public:                                                                                            \
+    static void* operator new(std::size_t size);                                                   \
+    static void operator delete(void* block);                                                      \
+    static CSmallObjectPool& getSmallObjectPool();
+
+// In the class's source file. The pool is made on first use and never destroyed, so objects
+// freed by static destructors still find it. A size other than the class's own is a broken
+// invariant.
+#define CSMALLOBJECTPOOL_DEFINE(Class)                                                             \
+    CSmallObjectPool& Class::getSmallObjectPool()                                                  \
+    {                                                                                              \
+        static CSmallObjectPool* pool = new CSmallObjectPool(sizeof(Class), #Class);               \
+        return *pool;                                                                              \
+    }                                                                                              \
+    void* Class::operator new(std::size_t size)                                                    \
+    {                                                                                              \
+        TCSI_ASSERT(size == sizeof(Class));                                                        \
+        return getSmallObjectPool().allocate();                                                    \
+    }                                                                                              \
+    void Class::operator delete(void* block)                                                       \
+    {                                                                                              \
+        getSmallObjectPool().deallocate(block);                                                    \
+    }
