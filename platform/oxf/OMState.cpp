@@ -1,0 +1,99 @@
+#include "platform/oxf/OMState.h"
+
+#include "platform/oxf/OMComponentState.h"
+#include "platform/oxf/OMOrState.h"
+#include "platform/oxf/OMReactive.h"
+
+#include <cstdio>
+
+OMState::OMState(OMReactive& reactive, OMState* parent, Kind kind, std::string name)
+    : m_reactive(reactive), m_parent(parent), m_kind(kind), m_name(std::move(name))
+{
+}
+
+OMState::~OMState() = default;
+
+bool OMState::isInside(const OMState& other) const
+{
+    for (const OMState* s = this; s != nullptr; s = s->m_parent)
+    {
+        if (s == &other)
+            return true;
+    }
+    return false;
+}
+
+OMState& OMState::onEntry(std::function<void()> action)
+{
+    m_entry = std::move(action);
+    return *this;
+}
+
+OMState& OMState::onExit(std::function<void()> action)
+{
+    m_exit = std::move(action);
+    return *this;
+}
+
+OMState& OMState::on(uint16_t id, Reaction reaction)
+{
+    m_reactions.push_back(ReactionEntry{id, std::move(reaction)});
+    return *this;
+}
+
+OMState& OMState::timeout(uint16_t id, uint32_t ms, std::function<void()> handler)
+{
+    m_timeouts.push_back(TimeoutSpec{id, ms, nullptr, std::move(handler)});
+    return *this;
+}
+
+OMState& OMState::timeout(uint16_t id, uint32_t ms, OMState& target)
+{
+    return timeout(id, ms, [this, &target] { requestTransition(target, nullptr); });
+}
+
+OMState& OMState::timeout(uint16_t id, std::function<uint32_t()> ms, std::function<void()> handler)
+{
+    m_timeouts.push_back(TimeoutSpec{id, 0, std::move(ms), std::move(handler)});
+    return *this;
+}
+
+OMState& OMState::onCompleted(std::function<void()> handler)
+{
+    m_completed = std::move(handler);
+    return *this;
+}
+
+OMState& OMState::onCompleted(OMState& target)
+{
+    return onCompleted([this, &target] { requestTransition(target, nullptr); });
+}
+
+void OMState::requestTransition(OMState& target, const std::function<void()>* action)
+{
+    if (action != nullptr)
+        m_reactive.transitionTo(target, *action);
+    else
+        m_reactive.transitionTo(target);
+}
+
+OMOrState& OMOrState::setDefault(OMState& state)
+{
+    if (state.getParent() == this)
+        m_default = &state;
+    else
+        std::fprintf(stderr, "OMOrState '%s': '%s' is not a sub-state, default unchanged\n", getName(),
+                     state.getName());
+    return *this;
+}
+
+OMOrState& OMOrState::setHistory(bool on)
+{
+    m_history = on;
+    return *this;
+}
+
+OMOrState& OMComponentState::region(std::string name)
+{
+    return addChild<OMOrState>(std::move(name));
+}

@@ -1,0 +1,408 @@
+// Event threads: the bounded ring, the loop (also nested), and the registry of live threads
+// used to drop the events of a deleted reactive wherever they wait.
+#include "platform/oxf/OMThread.h"
+
+#include "platform/oxf/Activity.h"
+#include "platform/oxf/OMEvent.h"
+#include "platform/oxf/OMReactive.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <limits.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+thread_local OMThread* t_currentThread = nullptr;
+
+std::mutex& omThreadRegistryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<OMThread*>& omThreadRegistry()
+{
+    static std::vector<OMThread*> threads;
+    return threads;
+}
+
+} // namespace
+
+OMThread::OMThread(std::string name, int32_t priority, uint32_t stackSize, uint32_t queueSize)
+    : m_name(std::move(name)), m_priority(priority), m_stackSize(stackSize),
+      m_capacity(queueSize == 0 ? 1 : queueSize), m_ring(m_capacity)
+{
+    m_heldBack.reserve(m_capacity);
+    m_urgent.reserve(8);
+    std::lock_guard<std::mutex> lock(omThreadRegistryMutex());
+    omThreadRegistry().push_back(this);
+}
+
+OMThread::~OMThread()
+{
+    stop();
+    {
+        std::lock_guard<std::mutex> lock(omThreadRegistryMutex());
+        auto& threads = omThreadRegistry();
+        threads.erase(std::remove(threads.begin(), threads.end(), this), threads.end());
+    }
+    dropAll();
+}
+
+bool OMThread::start()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_started)
+            return false;
+        m_started = true;
+        m_ownThread = true;
+    }
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    if (m_stackSize > 0)
+        pthread_attr_setstacksize(&attr, std::max<size_t>(m_stackSize, PTHREAD_STACK_MIN));
+    // The thread counts as busy from here until it first waits for events.
+    oxf::Activity::add();
+    const int rc = pthread_create(&m_handle, &attr, &OMThread::threadMain, this);
+    pthread_attr_destroy(&attr);
+    if (rc != 0)
+    {
+        oxf::Activity::remove();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_started = false;
+        m_ownThread = false;
+        std::fprintf(stderr, "OMThread '%s': the system refused the thread (%d)\n", m_name.c_str(), rc);
+        return false;
+    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_osId.load() != 0; });
+    return true;
+}
+
+void* OMThread::threadMain(void* self)
+{
+    auto* thread = static_cast<OMThread*>(self);
+    t_currentThread = thread;
+    {
+        std::lock_guard<std::mutex> lock(thread->m_mutex);
+        thread->m_osId.store(getCurrentOsId());
+        thread->m_idle.notify_all();
+    }
+    thread->loop(nullptr);
+    {
+        std::lock_guard<std::mutex> lock(thread->m_mutex);
+        thread->m_exited = true;
+        thread->m_idle.notify_all();
+    }
+    oxf::Activity::remove();
+    return nullptr;
+}
+
+void OMThread::runOnCallingThread()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_started)
+            return;
+        m_started = true;
+        m_osId.store(getCurrentOsId());
+    }
+    oxf::Activity::add();
+    OMThread* previous = t_currentThread;
+    t_currentThread = this;
+    loop(nullptr);
+    t_currentThread = previous;
+    oxf::Activity::remove();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_exited = true;
+    m_idle.notify_all();
+}
+
+void OMThread::stop()
+{
+    bool join = false;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        m_wakeup.notify_all();
+        if (!m_started || t_currentThread == this)
+            return;
+        if (m_ownThread)
+        {
+            join = m_handle != pthread_t{};
+        }
+        else
+        {
+            m_idle.wait(lock, [this] { return m_exited; });
+        }
+    }
+    if (join)
+    {
+        pthread_join(m_handle, nullptr);
+        m_handle = pthread_t{};
+    }
+}
+
+bool OMThread::queue(OMEvent* event, OMReactive* receiver)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_count == m_capacity || m_stopping)
+    {
+        ++m_refused;
+        return false;
+    }
+    uint32_t tail = m_head + m_count;
+    if (tail >= m_capacity)
+        tail -= m_capacity;
+    m_ring[tail] = Entry{event, receiver};
+    ++m_count;
+    if (m_count > m_highWater)
+        m_highWater = m_count;
+    receiver->m_queued.fetch_add(1);
+    oxf::Activity::add();
+    const bool wake = m_asleep;
+    lock.unlock();
+    if (wake)
+        m_wakeup.notify_one();
+    return true;
+}
+
+void OMThread::queueUrgent(OMEvent* event, OMReactive* receiver)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_urgent.push_back(Entry{event, receiver});
+    receiver->m_queued.fetch_add(1);
+    oxf::Activity::add();
+    const bool wake = m_asleep;
+    lock.unlock();
+    if (wake)
+        m_wakeup.notify_one();
+}
+
+uint32_t OMThread::cancelEvents(const OMReactive* receiver)
+{
+    std::vector<Entry> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        uint32_t kept = 0;
+        uint32_t dispatchable = 0;
+        for (uint32_t i = 0; i < m_count; ++i)
+        {
+            uint32_t index = m_head + i;
+            if (index >= m_capacity)
+                index -= m_capacity;
+            const Entry entry = m_ring[index];
+            if (entry.receiver == receiver)
+            {
+                dropped.push_back(entry);
+                ++dispatchable;
+                continue;
+            }
+            uint32_t to = m_head + kept;
+            if (to >= m_capacity)
+                to -= m_capacity;
+            m_ring[to] = entry;
+            ++kept;
+        }
+        m_count = kept;
+        auto takeFrom = [&](std::vector<Entry>& list, bool counted) {
+            auto it = std::stable_partition(list.begin(), list.end(),
+                                            [&](const Entry& e) { return e.receiver != receiver; });
+            for (auto drop = it; drop != list.end(); ++drop)
+            {
+                dropped.push_back(*drop);
+                if (counted)
+                    ++dispatchable;
+            }
+            list.erase(it, list.end());
+        };
+        takeFrom(m_heldBack, false);
+        takeFrom(m_urgent, true);
+        if (dispatchable > 0)
+            oxf::Activity::remove(static_cast<int>(dispatchable));
+        if (m_asleep)
+            m_idle.notify_all();
+    }
+    for (const Entry& entry : dropped)
+    {
+        entry.receiver->m_queued.fetch_sub(1);
+        OMEvent::dispose(entry.event);
+    }
+    return static_cast<uint32_t>(dropped.size());
+}
+
+void OMThread::dropAll()
+{
+    std::vector<Entry> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (uint32_t i = 0; i < m_count; ++i)
+            dropped.push_back(m_ring[(m_head + i) % m_capacity]);
+        const int dispatchable = static_cast<int>(m_count + m_urgent.size());
+        dropped.insert(dropped.end(), m_heldBack.begin(), m_heldBack.end());
+        dropped.insert(dropped.end(), m_urgent.begin(), m_urgent.end());
+        m_count = 0;
+        m_heldBack.clear();
+        m_urgent.clear();
+        if (dispatchable > 0)
+            oxf::Activity::remove(dispatchable);
+    }
+    for (const Entry& entry : dropped)
+    {
+        entry.receiver->m_queued.fetch_sub(1);
+        OMEvent::dispose(entry.event);
+    }
+}
+
+bool OMThread::takeNext(Entry& out)
+{
+    // Framework events first, then those held back for a reactive whose outer step has ended,
+    // then the ring. Held-back events are older than anything in the ring.
+    if (!m_urgent.empty())
+    {
+        out = m_urgent.front();
+        m_urgent.erase(m_urgent.begin());
+        oxf::Activity::remove();
+        return true;
+    }
+    for (auto it = m_heldBack.begin(); it != m_heldBack.end(); ++it)
+    {
+        if (it->receiver->m_busyOn.load(std::memory_order_relaxed) != this)
+        {
+            out = *it;
+            m_heldBack.erase(it);
+            return true;
+        }
+    }
+    while (m_count > 0)
+    {
+        const Entry entry = m_ring[m_head];
+        m_head = m_head + 1 == m_capacity ? 0 : m_head + 1;
+        --m_count;
+        if (entry.receiver->m_busyOn.load(std::memory_order_relaxed) == this)
+        {
+            // Its reactive is in an outer step on this thread (we run nested): keep it for later.
+            m_heldBack.push_back(entry);
+            oxf::Activity::remove();
+            continue;
+        }
+        out = entry;
+        oxf::Activity::remove();
+        return true;
+    }
+    return false;
+}
+
+void OMThread::loop(const std::function<bool()>* done)
+{
+    ++m_depth;
+    for (;;)
+    {
+        if (done != nullptr && (*done)())
+            break;
+        Entry entry;
+        bool got = false;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            for (;;)
+            {
+                if (m_stopping)
+                    break;
+                if (takeNext(entry))
+                {
+                    got = true;
+                    break;
+                }
+                if (m_wakeRequested)
+                {
+                    m_wakeRequested = false;
+                    break;
+                }
+                m_asleep = true;
+                oxf::Activity::remove();
+                m_idle.notify_all();
+                m_wakeup.wait(lock);
+                m_asleep = false;
+                oxf::Activity::add();
+            }
+            if (!got && m_stopping)
+                break;
+        }
+        if (got)
+        {
+            entry.receiver->m_queued.fetch_sub(1);
+            entry.receiver->dispatch(entry.event, this);
+        }
+    }
+    --m_depth;
+}
+
+void OMThread::runUntil(const std::function<bool()>& done)
+{
+    if (t_currentThread != this)
+    {
+        std::fprintf(stderr, "OMThread '%s': runUntil called from another thread\n", m_name.c_str());
+        return;
+    }
+    loop(&done);
+}
+
+void OMThread::wake()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_wakeRequested = true;
+    m_wakeup.notify_all();
+}
+
+void OMThread::waitIdle()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_idle.wait(lock, [this] {
+        return !m_started || m_exited || (m_asleep && m_count == 0 && m_urgent.empty());
+    });
+}
+
+uint32_t OMThread::getQueuedCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_count + static_cast<uint32_t>(m_heldBack.size() + m_urgent.size());
+}
+
+uint32_t OMThread::getHighWaterMark() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_highWater;
+}
+
+uint32_t OMThread::getRefusedCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_refused;
+}
+
+bool OMThread::isRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_started && !m_exited;
+}
+
+OMThread* OMThread::getCurrentThread()
+{
+    return t_currentThread;
+}
+
+uint32_t OMThread::getCurrentOsId()
+{
+    return static_cast<uint32_t>(::syscall(SYS_gettid));
+}
+
+void OMThread::forEachThread(const std::function<void(OMThread&)>& fn)
+{
+    std::lock_guard<std::mutex> lock(omThreadRegistryMutex());
+    for (OMThread* thread : omThreadRegistry())
+        fn(*thread);
+}

@@ -1,0 +1,124 @@
+// An event thread of the framework: one operating-system thread that takes events from its
+// bounded queue, in the order they were sent, and hands each to its reactive.
+//
+// The queue is a fixed ring made when the thread is made (100 events unless told otherwise); a
+// send into a full queue is refused and the caller decides. The loop can be re-entered from a
+// handler on the same thread (runUntil), as a modal dialog does: the nested loop goes on taking
+// events until its condition holds, keeping back those of a reactive that is in the middle of
+// its own step, so no statechart is re-entered. The framework's main thread (the dispatcher) is
+// made by OXF::init. Sends come from any thread; the loop runs on the thread itself.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <pthread.h>
+#include <string>
+#include <vector>
+
+class OMEvent;
+class OMReactive;
+
+class OMThread
+{
+public:
+    static constexpr uint32_t DefaultQueueSize = 100;
+
+    // Priority and stack size are recorded for the owner (stack size 0: the system's default).
+    explicit OMThread(std::string name, int32_t priority = 0, uint32_t stackSize = 0,
+                      uint32_t queueSize = DefaultQueueSize);
+    // Stops the thread and drops the events still queued.
+    virtual ~OMThread();
+    OMThread(const OMThread&) = delete;
+    OMThread& operator=(const OMThread&) = delete;
+
+    // Starts the operating-system thread and its loop; false when already started or when the
+    // system refuses the thread.
+    bool start();
+    // Runs the loop on the calling thread until stop() (used for a dispatcher without a thread).
+    void runOnCallingThread();
+    // Ends all loops of the thread after the event in hand and waits for the thread to end
+    // (not when called on the thread itself).
+    void stop();
+
+    // Queues an event for a reactive; false when the queue is full or the thread stopped.
+    // Components send through OMReactive::send; this is the framework's own entry.
+    [[nodiscard]] bool queue(OMEvent* event, OMReactive* receiver);
+    // Drops (and releases) every queued event of the reactive; returns how many.
+    uint32_t cancelEvents(const OMReactive* receiver);
+
+    // A nested loop, only on this thread: takes events until done() holds or the thread stops.
+    // done() is checked before each event and after wake().
+    void runUntil(const std::function<bool()>& done);
+    // Makes a nested loop check its condition again.
+    void wake();
+
+    // Blocks until this thread waits for events with nothing queued (or has not started).
+    // Use OXF::waitAllIdle to wait for a chain of events across threads.
+    void waitIdle();
+
+    const std::string& getName() const { return m_name; }
+    int32_t getPriority() const { return m_priority.load(); }
+    void setPriority(int32_t priority) { m_priority.store(priority); }
+    uint32_t getStackSize() const { return m_stackSize; }
+    uint32_t getQueueSize() const { return m_capacity; }
+    uint32_t getQueuedCount() const;
+    uint32_t getHighWaterMark() const;
+    uint32_t getRefusedCount() const;
+    // The operating-system id of the thread (0 before it runs).
+    uint32_t getOsId() const { return m_osId.load(); }
+    bool isRunning() const;
+
+    // The framework's main (dispatcher) thread; null outside OXF::init .. OXF::end.
+    static OMThread* getMainThread();
+    // The framework thread whose loop runs on the calling thread, or null.
+    static OMThread* getCurrentThread();
+    // The operating-system id of the calling thread.
+    static uint32_t getCurrentOsId();
+
+private:
+    friend class OXF;
+    friend class OMOSEventFlag;
+    friend class OMReactive;
+
+    struct Entry
+    {
+        OMEvent* event = nullptr;
+        OMReactive* receiver = nullptr;
+    };
+
+    static void* threadMain(void* self);
+    void loop(const std::function<bool()>* done);
+    bool takeNext(Entry& out);
+    // Queues a framework event even when the queue is full (a behaviour's end must not be lost).
+    void queueUrgent(OMEvent* event, OMReactive* receiver);
+    void dropAll();
+    static void forEachThread(const std::function<void(OMThread&)>& fn);
+
+    const std::string m_name;
+    std::atomic<int32_t> m_priority;
+    const uint32_t m_stackSize;
+    const uint32_t m_capacity;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wakeup;
+    std::condition_variable m_idle;
+    std::vector<Entry> m_ring;
+    uint32_t m_head = 0;
+    uint32_t m_count = 0;
+    uint32_t m_highWater = 0;
+    uint32_t m_refused = 0;
+    std::vector<Entry> m_heldBack;  // events of a reactive busy in an outer step
+    std::vector<Entry> m_urgent;
+    bool m_asleep = false;
+    bool m_stopping = false;
+    bool m_wakeRequested = false;
+    bool m_started = false;
+    bool m_exited = false;
+    bool m_ownThread = false;
+    int m_depth = 0;
+    pthread_t m_handle{};
+    std::atomic<uint32_t> m_osId{0};
+};

@@ -1,0 +1,217 @@
+// Framework start-up and shutdown, the tick (a thread of its own on the real clock, the caller
+// of stepTicks on the virtual one) and the framework-wide queries.
+#include "platform/oxf/OXF.h"
+
+#include "platform/oxf/Activity.h"
+#include "platform/oxf/OMAbstractTickTimerFactory.h"
+#include "platform/oxf/OMOSEventFlag.h"
+#include "platform/oxf/OMThread.h"
+#include "platform/oxf/TimeoutTable.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Constant-initialised, so a tick hook may be installed from any static initialiser.
+constinit std::atomic<OMAbstractTickTimerFactory*> s_oxfTickFactory{nullptr};
+constinit std::atomic<OMThread*> s_oxfMainThread{nullptr};
+constinit std::atomic<bool> s_oxfInitialized{false};
+constinit std::atomic<bool> s_oxfVirtual{false};
+constinit std::atomic<uint32_t> s_oxfTickMs{0};
+constinit std::atomic<uint64_t> s_oxfTicks{0};
+
+struct OxfTickThread
+{
+    std::mutex mutex;
+    std::condition_variable stopRequested;
+    bool stopping = false;
+    std::thread thread;
+};
+
+OxfTickThread& oxfTickThread()
+{
+    static OxfTickThread tick;
+    return tick;
+}
+
+std::mutex& oxfLifecycleMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+bool OXF::init(int argc, char** argv, uint32_t tickMs, uint32_t maxTimeouts, Clock clock)
+{
+    (void)argc;
+    (void)argv;
+    std::lock_guard<std::mutex> lifecycle(oxfLifecycleMutex());
+    if (s_oxfInitialized.load() || tickMs == 0 || maxTimeouts == 0)
+        return false;
+    oxf::TimeoutTable::instance().open(maxTimeouts);
+    s_oxfTicks.store(0);
+    s_oxfTickMs.store(tickMs);
+    s_oxfVirtual.store(clock == Clock::Virtual);
+    s_oxfMainThread.store(new OMThread("MainThread", 0, 0, MainThreadQueueSize));
+    if (OMAbstractTickTimerFactory* factory = s_oxfTickFactory.load())
+        factory->onInit(tickMs);
+    if (clock == Clock::Real)
+    {
+        OxfTickThread& tick = oxfTickThread();
+        tick.stopping = false;
+        tick.thread = std::thread(&OXF::tickThreadMain);
+    }
+    s_oxfInitialized.store(true);
+    return true;
+}
+
+bool OXF::start(bool ownThread)
+{
+    OMThread* main = s_oxfMainThread.load();
+    if (!s_oxfInitialized.load() || main == nullptr || main->isRunning())
+        return false;
+    if (ownThread)
+        return main->start();
+    main->runOnCallingThread();
+    return true;
+}
+
+void OXF::end()
+{
+    std::lock_guard<std::mutex> lifecycle(oxfLifecycleMutex());
+    if (!s_oxfInitialized.load())
+        return;
+    OxfTickThread& tick = oxfTickThread();
+    if (tick.thread.joinable())
+    {
+        {
+            std::lock_guard<std::mutex> lock(tick.mutex);
+            tick.stopping = true;
+        }
+        tick.stopRequested.notify_all();
+        tick.thread.join();
+    }
+    OMThread* main = s_oxfMainThread.exchange(nullptr);
+    delete main;
+    oxf::TimeoutTable::instance().close();
+    s_oxfTickMs.store(0);
+    s_oxfInitialized.store(false);
+}
+
+bool OXF::isInitialized()
+{
+    return s_oxfInitialized.load();
+}
+
+void OXF::setTickTimerFactory(OMAbstractTickTimerFactory* factory)
+{
+    s_oxfTickFactory.store(factory);
+}
+
+OMAbstractTickTimerFactory* OXF::getTickTimerFactory()
+{
+    return s_oxfTickFactory.load();
+}
+
+uint32_t OXF::getTickMs()
+{
+    return s_oxfTickMs.load();
+}
+
+bool OXF::isVirtualClock()
+{
+    return s_oxfVirtual.load();
+}
+
+uint64_t OXF::getTicks()
+{
+    return s_oxfTicks.load();
+}
+
+uint64_t OXF::virtualNowMs()
+{
+    return s_oxfTicks.load() * s_oxfTickMs.load();
+}
+
+void OXF::tick()
+{
+    const uint64_t now = s_oxfTicks.fetch_add(1) + 1;
+    oxf::TimeoutTable::instance().tick(now);
+    if (s_oxfVirtual.load())
+        OMOSEventFlag::onVirtualTime(now * s_oxfTickMs.load());
+    if (OMAbstractTickTimerFactory* factory = s_oxfTickFactory.load())
+        factory->onTick();
+}
+
+void OXF::tickThreadMain()
+{
+    OxfTickThread& tick = oxfTickThread();
+    const auto period = std::chrono::milliseconds(s_oxfTickMs.load());
+    auto next = std::chrono::steady_clock::now();
+    for (;;)
+    {
+        next += period;
+        {
+            std::unique_lock<std::mutex> lock(tick.mutex);
+            if (tick.stopRequested.wait_until(lock, next, [&] { return tick.stopping; }))
+                return;
+        }
+        OXF::tick();
+    }
+}
+
+bool OXF::stepTicks(uint32_t n)
+{
+    if (!s_oxfInitialized.load() || !s_oxfVirtual.load())
+        return false;
+    waitAllIdle();
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        tick();
+        waitAllIdle();
+    }
+    return true;
+}
+
+bool OXF::stepMs(uint32_t ms)
+{
+    const uint32_t tickMs = s_oxfTickMs.load();
+    if (tickMs == 0)
+        return false;
+    return stepTicks((ms + tickMs - 1) / tickMs);
+}
+
+void OXF::waitAllIdle()
+{
+    oxf::Activity::waitIdle();
+}
+
+uint32_t OXF::getPendingTimeouts()
+{
+    return oxf::TimeoutTable::instance().pending();
+}
+
+uint32_t OXF::getTimeoutHighWaterMark()
+{
+    return oxf::TimeoutTable::instance().highWaterMark();
+}
+
+uint32_t OXF::getMaxTimeouts()
+{
+    return oxf::TimeoutTable::instance().capacity();
+}
+
+uint32_t OXF::getRefusedTimeouts()
+{
+    return oxf::TimeoutTable::instance().refusedCount();
+}
+
+OMThread* OMThread::getMainThread()
+{
+    return s_oxfMainThread.load();
+}
