@@ -93,13 +93,14 @@ public:                                                                         
     static int getPoolUsedCount() { return getMemoryPool().getUsedCount(); }
 
 // In the class's source file: the pool of `blocks` blocks named after the class, made on first
-// use. A size other than the class's own is a broken invariant (a derived class without a pool
-// of its own).
+// use and never destroyed, so objects that static destructors free (a message kept in a static
+// pointer) still find it. A size other than the class's own is a broken invariant (a derived
+// class without a pool of its own).
 #define CMEMORYPOOL_DEFINE(Class, blocks)                                                          \
     CMemoryPool& Class::getMemoryPool()                                                            \
     {                                                                                              \
-        static CMemoryPool pool(blocks, sizeof(Class), #Class);                                    \
-        return pool;                                                                               \
+        static CMemoryPool* pool = new CMemoryPool(blocks, sizeof(Class), #Class);                 \
+        return *pool;                                                                              \
     }                                                                                              \
     void* Class::operator new(std::size_t size)                                                    \
     {                                                                                              \

@@ -10,6 +10,8 @@
 namespace OSSI {
 
 namespace {
+constexpr const char* kNoServiceManager =
+    "operating-system service used before a service manager was created";
 IOSServiceMGR::CServices s_osServices{};
 IOSServiceMGR* s_osServiceInstance = nullptr;
 std::atomic<MemoryHandler> s_osMemoryHandler{nullptr};
@@ -17,62 +19,62 @@ std::atomic<MemoryHandler> s_osMemoryHandler{nullptr};
 
 void getTimeStamp(TimeStamp& out)
 {
-    TCSI_ASSERT(s_osServices.getTimeStamp != nullptr);
+    TCSI_ASSERT_TEXT(s_osServices.getTimeStamp != nullptr, kNoServiceManager);
     s_osServices.getTimeStamp(out);
 }
 
 int32_t getTimeStampDifference(const TimeStamp& start, const TimeStamp& end)
 {
-    TCSI_ASSERT(s_osServices.getTimeStampDifference != nullptr);
+    TCSI_ASSERT_TEXT(s_osServices.getTimeStampDifference != nullptr, kNoServiceManager);
     return s_osServices.getTimeStampDifference(start, end);
 }
 
 void subtractTimes(const TimeValue& earlier, const TimeValue& later, TimeValue& result)
 {
-    TCSI_ASSERT(s_osServices.subtractTimes != nullptr);
+    TCSI_ASSERT_TEXT(s_osServices.subtractTimes != nullptr, kNoServiceManager);
     s_osServices.subtractTimes(earlier, later, result);
 }
 
 void getTime(TimeValue& out)
 {
-    TCSI_ASSERT(s_osServices.getTime != nullptr);
+    TCSI_ASSERT_TEXT(s_osServices.getTime != nullptr, kNoServiceManager);
     s_osServices.getTime(out);
 }
 
 bool freeListPush(uint16_t* ring, uint16_t& writeIndex, uint16_t& readIndex, uint16_t value,
                   uint16_t size)
 {
-    TCSI_ASSERT(s_osServices.freeListPush != nullptr);
+    TCSI_ASSERT_TEXT(s_osServices.freeListPush != nullptr, kNoServiceManager);
     return s_osServices.freeListPush(ring, writeIndex, readIndex, value, size);
 }
 
 uint16_t freeListPop(uint16_t* ring, uint16_t& readIndex, uint16_t& writeIndex, uint16_t size)
 {
-    TCSI_ASSERT(s_osServices.freeListPop != nullptr);
+    TCSI_ASSERT_TEXT(s_osServices.freeListPop != nullptr, kNoServiceManager);
     return s_osServices.freeListPop(ring, readIndex, writeIndex, size);
 }
 
 int32_t interlockedIncrement32(int32_t& counter)
 {
-    TCSI_ASSERT(s_osServices.interlockedIncrement32 != nullptr);
+    TCSI_ASSERT_TEXT(s_osServices.interlockedIncrement32 != nullptr, kNoServiceManager);
     return s_osServices.interlockedIncrement32(counter);
 }
 
 int32_t interlockedDecrement32(int32_t& counter)
 {
-    TCSI_ASSERT(s_osServices.interlockedDecrement32 != nullptr);
+    TCSI_ASSERT_TEXT(s_osServices.interlockedDecrement32 != nullptr, kNoServiceManager);
     return s_osServices.interlockedDecrement32(counter);
 }
 
 uint16_t interlockedIncrement(uint16_t& counter)
 {
-    TCSI_ASSERT(s_osServices.interlockedIncrement != nullptr);
+    TCSI_ASSERT_TEXT(s_osServices.interlockedIncrement != nullptr, kNoServiceManager);
     return s_osServices.interlockedIncrement(counter);
 }
 
 uint16_t interlockedDecrement(uint16_t& counter)
 {
-    TCSI_ASSERT(s_osServices.interlockedDecrement != nullptr);
+    TCSI_ASSERT_TEXT(s_osServices.interlockedDecrement != nullptr, kNoServiceManager);
     return s_osServices.interlockedDecrement(counter);
 }
 

@@ -55,7 +55,7 @@ TEST(OSServicesWithoutManager, ServiceBeforeAnyManagerIsFatal)
             OSSI::TimeStamp stamp = 0;
             OSSI::getTimeStamp(stamp);
         },
-        "Assertion failed!.*getTimeStamp != nullptr");
+        "Assertion failed!.*used before a service manager was created");
 }
 
 TEST_F(OSServices, TimeStampDifferenceInMicroseconds)
