@@ -1,0 +1,195 @@
+// Start-to-booted-to-exit of the machine program t52sim, beside a baseline program that only
+// starts and joins as many threads as t52sim's managers get, measured in the same run.
+//
+// Both are real processes spawned from here: t52sim (copied with a fresh data folder into a
+// temporary directory, boot log on) is sent SIGTERM as soon as it reports "started"; the
+// baseline is this program itself, started with --baseline-threads N. The t52sim times include
+// the system manager's closing pause of 500 ms and the 5 ms per manager of termination.
+#include "runtime/SYM/CManagerTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path ownFolder()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+// Spawns `program` with stderr on a pipe; returns the read end.
+pid_t spawn(const std::string& program, std::vector<std::string> args, bool bootLog, int& readFd)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::vector<std::string> env;
+    if (bootLog)
+        env.emplace_back("T52_BOOT_LOG=1");
+    for (char** e = environ; *e != nullptr; ++e)
+        env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    readFd = fds[0];
+    return pid;
+}
+
+// Reads until a line equals `line` or the pipe ends.
+bool readUntilLine(int fd, const std::string& line, std::string& pending)
+{
+    for (;;)
+    {
+        std::size_t eol;
+        while ((eol = pending.find('\n')) != std::string::npos)
+        {
+            bool match = pending.compare(0, eol, line) == 0 && eol == line.size();
+            pending.erase(0, eol + 1);
+            if (match)
+                return true;
+        }
+        char buffer[4096];
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        pending.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+void drain(int fd)
+{
+    char buffer[4096];
+    while (::read(fd, buffer, sizeof buffer) > 0)
+    {
+    }
+}
+
+class TempMachine
+{
+public:
+    TempMachine()
+    {
+        std::string pattern = (fs::temp_directory_path() / "t52bench.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        m_dir = pattern;
+        fs::copy_file(ownFolder() / "t52sim", m_dir / "t52sim");
+        fs::copy(ownFolder() / "AppData", m_dir / "AppData", fs::copy_options::recursive);
+    }
+    ~TempMachine()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+    std::string program() const { return (m_dir / "t52sim").string(); }
+
+private:
+    fs::path m_dir;
+};
+
+void BM_T52simStartBootExit(benchmark::State& state)
+{
+    TempMachine machine;
+    double bootedSeconds = 0;
+    double exitSeconds = 0;
+    for (auto _ : state)
+    {
+        Clock::time_point start = Clock::now();
+        int fd = -1;
+        pid_t pid = spawn(machine.program(), {}, true, fd);
+        std::string pending;
+        if (pid < 0 || !readUntilLine(fd, "boot: SYM started", pending))
+        {
+            state.SkipWithError("t52sim did not boot");
+            break;
+        }
+        Clock::time_point booted = Clock::now();
+        ::kill(pid, SIGTERM);
+        drain(fd);
+        ::close(fd);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        Clock::time_point ended = Clock::now();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        {
+            state.SkipWithError("t52sim did not exit with 0");
+            break;
+        }
+        bootedSeconds += std::chrono::duration<double>(booted - start).count();
+        exitSeconds += std::chrono::duration<double>(ended - booted).count();
+    }
+    state.counters["start_to_booted_ms"] =
+        benchmark::Counter(bootedSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["booted_to_exit_ms"] =
+        benchmark::Counter(exitSeconds * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_T52simStartBootExit)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_BaselineStartJoinThreads(benchmark::State& state)
+{
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string threads = std::to_string(SYM::CManagerTable::SIZE);
+    for (auto _ : state)
+    {
+        int fd = -1;
+        pid_t pid = spawn(self, {"--baseline-threads", threads}, false, fd);
+        drain(fd);
+        ::close(fd);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+}
+BENCHMARK(BM_BaselineStartJoinThreads)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--baseline-threads") == 0)
+    {
+        std::vector<std::thread> threads(static_cast<std::size_t>(std::atoi(argv[2])));
+        for (auto& thread : threads)
+            thread = std::thread([] {});
+        for (auto& thread : threads)
+            thread.join();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,71 @@
+#include "runtime/SYM/CManagerTable.h"
+
+#include "runtime/SYM/CPlaceholderMGR.h"
+#include "runtime/SYM/CSystemMGR.h"
+#include "runtime/SYMI/ISubSystemMGR.h"
+
+namespace SYM
+{
+
+namespace
+{
+
+const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
+    {"ASL", nullptr},            // stitch-regulator foot
+    {"CAtmelMGR", nullptr},      // microcontroller link
+    {"CNS", nullptr},            // console stepper
+    {"HSC", nullptr},            // hook swivel
+    {"LTO", nullptr},            // lower thread
+    {"PFP", nullptr},            // presser-foot pressure
+    {"PFRKR7", nullptr},         // presser-foot recognition
+    {"TTA", nullptr},            // thread tension
+    {"FFY", nullptr},            // fabric feed Y
+    {"MSS", nullptr},            // foot control
+    {"NPX", nullptr},            // needle position X
+    {"USS", nullptr},            // upper shaft security
+    {"UMS", nullptr},            // main shaft
+    {"WFC", nullptr},            // wireless foot control
+    {"KIC", nullptr},            // keys
+    {"MIE", nullptr},            // encoder
+    {"LMS", nullptr},            // length measurement
+    {"NBC", nullptr},            // needle bar clutch
+    {"CCV", nullptr},            // conditions
+    {"MAC", nullptr},            // machine controller
+    {"SRC", nullptr},            // service mode
+    {"SWC", nullptr},            // sewing controller
+    {"EXM", nullptr},            // exceptions
+    {"MSB", nullptr},            // message bus
+    {"PFE", nullptr},            // emulator listener
+    {"PLA", nullptr},            // persistence
+    {"UUI", nullptr},            // window host
+    {"UIC", nullptr},            // user interface
+    {"CUICSimKR7MGR", nullptr},  // simulator panel
+};
+
+void createPlaceholder(const char* name)
+{
+    auto* manager = new CPlaceholderMGR(name);
+    SYMI::registerThreadOwner(manager);
+    // The runner that the system manager makes for it owns it from here on.
+    CSystemMGR::getInstance()->registerSubSystem(manager);
+}
+
+} // namespace
+
+const CManagerTable::SEntry* CManagerTable::begin()
+{
+    return s_managerTableEntries;
+}
+
+void CManagerTable::createManagers()
+{
+    for (const SEntry* entry = begin(); entry != end(); ++entry)
+    {
+        if (entry->create != nullptr)
+            entry->create();
+        else
+            createPlaceholder(entry->name);
+    }
+}
+
+} // namespace SYM

@@ -1,0 +1,468 @@
+#include "runtime/SYM/CSystemMGR.h"
+
+#include "platform/oxf/OMOSEventFlag.h"
+#include "platform/oxf/OMThread.h"
+#include "runtime/SYM/CBootLog.h"
+#include "runtime/SYM/CSubSystemRunner.h"
+#include "runtime/SYM/SYMEvents.h"
+#include "runtime/SYMI/IChangeRunModeCB.h"
+#include "runtime/SYMI/ISubSystemMGR.h"
+#include "runtime/THM/CThreadMGR.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace SYM
+{
+
+namespace
+{
+// The singleton and the termination requests from outside are reached from any thread (the
+// signal watcher among them) while the dispatcher may be ending the system manager.
+std::mutex s_systemMGRInstanceMutex;
+CSystemMGR* s_systemMGRInstance = nullptr;
+bool s_systemMGRCreated = false;
+bool s_systemMGRTerminationRequested = false;
+OMOSEventFlag* s_systemMGRShutdownEvent = nullptr;
+} // namespace
+
+void CSystemMGR::createInstance()
+{
+    CSystemMGR* manager = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
+        if (s_systemMGRCreated)
+            TCSI::assertionFailed("?", 0);
+        s_systemMGRCreated = true;
+        s_systemMGRShutdownEvent = new OMOSEventFlag();
+        manager = new CSystemMGR();
+        s_systemMGRInstance = manager;
+    }
+    manager->startBehavior();
+    std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
+    if (s_systemMGRTerminationRequested)
+        manager->receiveEvTerminate();
+}
+
+CSystemMGR* CSystemMGR::getInstance()
+{
+    std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
+    if (s_systemMGRInstance == nullptr)
+        TCSI::assertionFailed("?", 0);
+    return s_systemMGRInstance;
+}
+
+bool CSystemMGR::hasInstance()
+{
+    std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
+    return s_systemMGRInstance != nullptr;
+}
+
+void CSystemMGR::requestTermination()
+{
+    std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
+    if (s_systemMGRInstance != nullptr)
+    {
+        // Refused only once the statechart has ended, when termination is under way anyway.
+        [[maybe_unused]] bool queued = s_systemMGRInstance->send(new evSYMTerminate());
+    }
+    else if (!s_systemMGRCreated)
+    {
+        s_systemMGRTerminationRequested = true;
+    }
+}
+
+void CSystemMGR::runUntilTerminated()
+{
+    OMOSEventFlag* shutdown = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
+        shutdown = s_systemMGRShutdownEvent;
+        if (shutdown == nullptr || s_systemMGRInstance == nullptr)
+            TCSI::assertionFailed("?", 0);
+        s_systemMGRInstance->post(new evSYMSubSystemsRegistered());
+    }
+    shutdown->wait(OMOSEventFlag::Infinite);
+    std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
+    delete s_systemMGRShutdownEvent;
+    s_systemMGRShutdownEvent = nullptr;
+    // A later process-wide start (the tests run several systems in one process) may create
+    // the next system manager.
+    s_systemMGRCreated = false;
+    s_systemMGRTerminationRequested = false;
+}
+
+CSystemMGR::CSystemMGR() : OMReactive(OMThread::getMainThread())
+{
+    buildStatechart();
+}
+
+CSystemMGR::~CSystemMGR()
+{
+    // The framework deletes the manager on the dispatcher when its statechart has ended. The
+    // start-up routine goes on to tear the process down only from here, so that nothing of
+    // the system manager is left running when it does.
+    std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
+    if (s_systemMGRInstance == this)
+        s_systemMGRInstance = nullptr;
+    if (s_systemMGRShutdownEvent != nullptr)
+        s_systemMGRShutdownEvent->signal();
+}
+
+void CSystemMGR::buildStatechart()
+{
+    OMLeafState& waitOnFirstSubSystemRegister = root().leaf("WaitOnFirstSubSystemRegister");
+    OMLeafState& waitOnSubSystemRegister = root().leaf("WaitOnSubSystemRegister");
+    OMOrState& bootingSubSystems = root().orState("BootingSubSystems");
+    OMLeafState& creatingSubSystems = bootingSubSystems.leaf("CreatingSubSystems");
+    OMLeafState& resolvingRelations = bootingSubSystems.leaf("ResolvingRelations");
+    OMLeafState& readingConfiguration = bootingSubSystems.leaf("ReadingConfiguration");
+    OMLeafState& initializing = bootingSubSystems.leaf("Initializing");
+    OMLeafState& calibrating = bootingSubSystems.leaf("Calibrating");
+    OMLeafState& postcalibrating = bootingSubSystems.leaf("Postcalibrating");
+    OMLeafState& started = bootingSubSystems.leaf("Started");
+    OMLeafState& settingRunMode = bootingSubSystems.leaf("SettingRunMode");
+    OMLeafState& runModeSet = bootingSubSystems.leaf("RunModeSet");
+    OMLeafState& prepareModeChange = bootingSubSystems.leaf("PrepareModeChange");
+    OMLeafState& fatalErrorOccured = root().leaf("FatalErrorOccured");
+    OMOrState& terminate = root().orState("Terminate");
+    OMLeafState& waitingForStep = terminate.leaf("WaitingForStep");
+    OMLeafState& prepareTermination = terminate.leaf("PrepareTermination");
+    OMLeafState& terminating = terminate.leaf("Terminating");
+    OMLeafState& pause = terminate.leaf("Pause");
+    OMFinalState& ended = root().finalState();
+    m_prepareTermination = &prepareTermination;
+    m_pause = &pause;
+
+    // Registration. A termination request before the end of registration waits for it, so
+    // that every manager registered by then is terminated.
+    auto subSystemsRegistered = [this, &bootingSubSystems, &fatalErrorOccured, &terminate] {
+        if (m_terminationDeferred)
+            transitionTo(terminate);
+        else if (m_runners.empty())
+            transitionTo(fatalErrorOccured);
+        else
+            transitionTo(bootingSubSystems);
+    };
+    waitOnFirstSubSystemRegister.on<evSYMRegisterSubSystem>(waitOnSubSystemRegister, [this](evSYMRegisterSubSystem& ev) {
+        THM::CThreadMGR::getInstance()->registerThread(getThread(), "SYM");
+        appendRunner(ev.manager);
+    });
+    waitOnFirstSubSystemRegister.on<evSYMSubSystemsRegistered>(subSystemsRegistered);
+    waitOnFirstSubSystemRegister.on<evSYMTerminate>([this] { m_terminationDeferred = true; });
+    waitOnSubSystemRegister.on<evSYMRegisterSubSystem>([this](evSYMRegisterSubSystem& ev) { appendRunner(ev.manager); });
+    waitOnSubSystemRegister.on<evSYMSubSystemsRegistered>(subSystemsRegistered);
+    waitOnSubSystemRegister.on<evSYMTerminate>([this] { m_terminationDeferred = true; });
+
+    // Booting: one runner at a time, phase after phase.
+    bootingSubSystems.onEntry([this] {
+        m_cursor = 0;
+        stepCursor();
+    });
+    bootingSubSystems.on<evSYMFatalError>(fatalErrorOccured, [this] {
+        m_stepPending = false;
+        broadcastFatalError();
+    });
+    bootingSubSystems.on<evSYMTerminate>(terminate);
+
+    creatingSubSystems.on<evSYMDone>([this, &resolvingRelations] {
+        m_stepPending = false;
+        if (advanceCursor())
+            return stepCursor();
+        resolveNext();
+        transitionTo(resolvingRelations);
+    });
+    resolvingRelations.on<evSYMResolveRelation>([this](evSYMResolveRelation& ev) { orderRelation(ev.manager); });
+    resolvingRelations.on<evSYMDone>([this, &readingConfiguration] {
+        m_stepPending = false;
+        if (firstUnresolved() < m_runners.size())
+            return resolveNext();
+        m_relationsClosed = true;
+        m_cursor = 0;
+        stepCursor();
+        transitionTo(readingConfiguration);
+    });
+    readingConfiguration.on<evSYMDone>([this, &initializing] {
+        m_stepPending = false;
+        if (advanceCursor())
+            return stepCursor();
+        m_cursor = 0;
+        stepCursor();
+        transitionTo(initializing);
+    });
+    initializing.on<evSYMRegisterModeMaster>([this](evSYMRegisterModeMaster& ev) { registerModeMasterIfFirst(ev.callback); });
+    initializing.on<evSYMDone>([this, &calibrating] {
+        m_stepPending = false;
+        if (advanceCursor())
+            return stepCursor();
+        for (CSubSystemRunner* runner : m_runners)
+            runner->postSystemInitialized();
+        m_cursor = 0;
+        stepCursor();
+        transitionTo(calibrating);
+    });
+    calibrating.on<evSYMRegisterModeMaster>([this](evSYMRegisterModeMaster& ev) { registerModeMasterIfFirst(ev.callback); });
+    calibrating.on<evSYMDone>([this, &postcalibrating] {
+        m_stepPending = false;
+        if (advanceCursor())
+            return stepCursor();
+        for (CSubSystemRunner* runner : m_runners)
+            runner->postSystemCalibrated();
+        m_cursor = 0;
+        stepCursor();
+        transitionTo(postcalibrating);
+    });
+    postcalibrating.on<evSYMRegisterModeMaster>([this](evSYMRegisterModeMaster& ev) { registerModeMasterIfFirst(ev.callback); });
+    postcalibrating.on<evSYMDone>([this, &started] {
+        m_stepPending = false;
+        if (advanceCursor())
+            return stepCursor();
+        for (CSubSystemRunner* runner : m_runners)
+            runner->postSystemCalibrated();
+        transitionTo(started);
+        CBootLog::write("SYM", "started");
+        if (m_modeMaster != nullptr)
+            m_modeMaster->onSystemStarted();
+    });
+
+    // Run-mode changes: prepare from the last to the first, enter from the first to the last,
+    // start everywhere at once, then tell the mode master.
+    auto acceptChange = [this](evSYMChangeRunMode& ev) {
+        if (ev.requester == nullptr || ev.requester != m_modeMaster)
+            return false;
+        m_runMode = ev.runMode;
+        m_subMode = ev.subMode;
+        return true;
+    };
+    // A request during a change is rejected, whoever makes it; the change goes on.
+    auto rejectChange = [](evSYMChangeRunMode& ev) {
+        if (ev.requester != nullptr)
+            ev.requester->onRunModeChangeRejected();
+    };
+    started.on<evSYMChangeRunMode>([this, acceptChange, &settingRunMode](evSYMChangeRunMode& ev) {
+        if (!acceptChange(ev))
+            return;
+        m_cursor = 0;
+        m_runners[m_cursor]->postEnterRunMode(m_runMode, m_subMode);
+        m_stepPending = true;
+        transitionTo(settingRunMode);
+    });
+    settingRunMode.on<evSYMDone>([this, &runModeSet] {
+        m_stepPending = false;
+        if (advanceCursor())
+        {
+            m_runners[m_cursor]->postEnterRunMode(m_runMode, m_subMode);
+            m_stepPending = true;
+            return;
+        }
+        for (CSubSystemRunner* runner : m_runners)
+            runner->postNextStep();
+        transitionTo(runModeSet);
+    });
+    settingRunMode.on<evSYMChangeRunMode>(rejectChange);
+    runModeSet.onEntry([this] { m_modeMaster->onRunModeChanged(m_runMode, m_subMode); });
+    runModeSet.on<evSYMChangeRunMode>([this, acceptChange, &prepareModeChange](evSYMChangeRunMode& ev) {
+        if (!acceptChange(ev))
+            return;
+        m_cursor = m_runners.size() - 1;
+        m_runners[m_cursor]->postPrepareModeChange(m_runMode, m_subMode);
+        m_stepPending = true;
+        transitionTo(prepareModeChange);
+    });
+    prepareModeChange.on<evSYMDone>([this, &settingRunMode] {
+        m_stepPending = false;
+        if (m_cursor > 0)
+        {
+            --m_cursor;
+            m_runners[m_cursor]->postPrepareModeChange(m_runMode, m_subMode);
+            m_stepPending = true;
+            return;
+        }
+        m_runners[m_cursor]->postEnterRunMode(m_runMode, m_subMode);
+        m_stepPending = true;
+        transitionTo(settingRunMode);
+    });
+    prepareModeChange.on<evSYMChangeRunMode>(rejectChange);
+
+    // Booting stopped; only termination leaves. A report of the step that was running when
+    // the error came is the last one that step makes.
+    fatalErrorOccured.on<evSYMTerminate>(terminate);
+    fatalErrorOccured.on<evSYMDone>([this] { m_stepPending = false; });
+
+    // Termination: wait for the report of a step still running, so that it is not taken for
+    // the report of a termination step; then every manager prepares, last to first, and
+    // terminates, last to first.
+    waitingForStep.onEntry([this] {
+        if (!m_stepPending)
+            beginTermination();
+    });
+    auto stepEnded = [this] {
+        m_stepPending = false;
+        beginTermination();
+    };
+    waitingForStep.on<evSYMDone>(stepEnded);
+    waitingForStep.on<evSYMFatalError>(stepEnded);
+    // A failed preparation does not hold termination up.
+    auto prepared = [this, &terminating] {
+        if (m_cursor > 0)
+            return m_runners[--m_cursor]->postTerminate();
+        m_cursor = m_runners.size() - 1;
+        m_runners[m_cursor]->postTerminate();
+        transitionTo(terminating);
+    };
+    prepareTermination.on<evSYMDone>(prepared);
+    prepareTermination.on<evSYMFatalError>(prepared);
+    terminating.on<evSYMDone>([this, &pause] {
+        if (m_cursor > 0)
+            return m_runners[--m_cursor]->postTerminate();
+        transitionTo(pause);
+    });
+    pause.timeout(1, 500, [this, &ended] {
+        CBootLog::write("SYM", "terminated");
+        transitionTo(ended);
+    });
+}
+
+void CSystemMGR::post(OMEvent* event)
+{
+    if (!send(event))
+        TCSI::assertionFailed("?", 0);
+}
+
+void CSystemMGR::registerSubSystem(THMI::IThreadOwner* manager)
+{
+    if (manager == nullptr)
+        TCSI::assertionFailed("?", 0);
+    {
+        CMutexGuard guard(m_mutex);
+        m_registered[manager->getName()] = true;
+    }
+    post(new evSYMRegisterSubSystem(manager));
+}
+
+void CSystemMGR::resolveRelation(THMI::IThreadOwner* manager)
+{
+    if (!m_relationsClosed)
+        post(new evSYMResolveRelation(manager));
+}
+
+void CSystemMGR::registerModeMaster(SYMI::IChangeRunModeCB* modeMaster)
+{
+    post(new evSYMRegisterModeMaster(modeMaster));
+}
+
+bool CSystemMGR::isSubSystemRegistered(const std::string& name)
+{
+    CMutexGuard guard(m_mutex);
+    auto it = m_registered.find(name);
+    return it != m_registered.end() && it->second;
+}
+
+void CSystemMGR::receiveEvChangeRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
+                                        SYMI::IChangeRunModeCB* requester)
+{
+    post(new evSYMChangeRunMode(runMode, subMode, requester));
+}
+
+void CSystemMGR::receiveEvTerminate()
+{
+    post(new evSYMTerminate());
+}
+
+void CSystemMGR::onDone()
+{
+    post(new evSYMDone());
+}
+
+void CSystemMGR::onFatalError()
+{
+    post(new evSYMFatalError());
+}
+
+void CSystemMGR::appendRunner(THMI::IThreadOwner* manager)
+{
+    // Every registered owner is a subsystem manager: they register through their interfaces.
+    auto* subSystem = dynamic_cast<SYMI::ISubSystemMGR*>(manager);
+    if (subSystem == nullptr)
+        TCSI::assertionFailed("?", 0);
+    m_runners.push_back(new CSubSystemRunner(subSystem, this));
+    m_runners.back()->m_index = m_runners.size() - 1;
+}
+
+void CSystemMGR::stepCursor()
+{
+    m_runners[m_cursor]->postNextStep();
+    m_stepPending = true;
+}
+
+bool CSystemMGR::advanceCursor()
+{
+    if (m_cursor + 1 >= m_runners.size())
+        return false;
+    ++m_cursor;
+    return true;
+}
+
+std::size_t CSystemMGR::firstUnresolved() const
+{
+    std::size_t i = 0;
+    while (i < m_runners.size() && m_runners[i]->m_relationsResolved)
+        ++i;
+    return i;
+}
+
+void CSystemMGR::resolveNext()
+{
+    m_cursor = firstUnresolved();
+    m_runners[m_cursor]->m_relationsResolved = true;
+    stepCursor();
+}
+
+void CSystemMGR::orderRelation(THMI::IThreadOwner* requested)
+{
+    CSubSystemRunner* requester = m_runners[m_cursor];
+    if (requested == nullptr || requested == requester->getManager())
+        TCSI::assertionFailed("?", 0);
+    for (std::size_t i = 0; i < m_runners.size(); ++i)
+        m_runners[i]->m_index = i;
+    auto found = std::find_if(m_runners.begin(), m_runners.end(),
+                              [requested](CSubSystemRunner* r) { return r->getManager() == requested; });
+    if (found == m_runners.end())
+        TCSI::assertionFailed("?", 0);
+    CSubSystemRunner* target = *found;
+    // Already resolved, or resolving: the order stands.
+    if (target->m_index <= requester->m_index)
+        return;
+    if (target->m_relationsResolved)
+        TCSI::assertionFailed("?", 0);
+    m_runners.erase(found);
+    m_runners.insert(m_runners.begin() + static_cast<std::ptrdiff_t>(requester->m_index), target);
+    for (std::size_t i = 0; i < m_runners.size(); ++i)
+        m_runners[i]->m_index = i;
+    // The cursor stays on the requester, which has moved one place back.
+    m_cursor = requester->m_index;
+}
+
+void CSystemMGR::registerModeMasterIfFirst(SYMI::IChangeRunModeCB* modeMaster)
+{
+    if (m_modeMaster == nullptr)
+        m_modeMaster = modeMaster;
+}
+
+void CSystemMGR::broadcastFatalError()
+{
+    for (CSubSystemRunner* runner : m_runners)
+        runner->postFatalError();
+}
+
+void CSystemMGR::beginTermination()
+{
+    if (m_runners.empty())
+        return transitionTo(*m_pause);
+    m_cursor = m_runners.size() - 1;
+    m_runners[m_cursor]->postTerminate();
+    transitionTo(*m_prepareTermination);
+}
+
+} // namespace SYM

@@ -1,0 +1,122 @@
+// The system manager: registers the subsystem managers, boots them, carries out run-mode
+// changes and terminates them. One statechart on the framework's dispatcher thread.
+//
+// Each registered manager gets a runner (CSubSystemRunner) on the manager's own thread. The
+// system manager walks the runners one at a time, in registration order, through the phases
+// create, resolve relations, read configuration, initialise, calibrate and post-calibrate: it
+// posts a step to the runner at the cursor and waits for its done report before it moves on.
+// A relation request during the resolve phase moves the requested manager ahead of the
+// requester. Afterwards the first registered mode master requests run modes: the managers
+// prepare from the last to the first (not before the first change), enter from the first to
+// the last, and start together; a request during a change is rejected through the requester's
+// callback. Termination prepares and then terminates every manager from the last to the first,
+// pauses 500 ms and releases the start-up routine blocked in runUntilTerminated.
+//
+// All public operations may be called from any thread; except the getters they only post an
+// event. A fatal error (a failed step, or the exception manager) stops booting and waits for
+// termination.
+#pragma once
+
+#include "ExternalSource/PrecompiledHeader/CMutex.h"
+#include "platform/oxf/OMReactive.h"
+#include "runtime/SYMI/ERunModes.h"
+#include "runtime/SYMI/IManagerCB.h"
+
+#include <atomic>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace SYMI
+{
+class IChangeRunModeCB;
+}
+
+namespace THMI
+{
+class IThreadOwner;
+}
+
+namespace SYM
+{
+
+class CSubSystemRunner;
+
+class CSystemMGR : public OMReactive, public SYMI::IManagerCB
+{
+public:
+    // Creates the shutdown event and the manager on the framework's main thread, and starts it.
+    // A second call is a broken invariant.
+    static void createInstance();
+    // Broken invariant before createInstance or after the system manager has ended.
+    static CSystemMGR* getInstance();
+    static bool hasInstance();
+    // Posts the end of registration, blocks until every subsystem has terminated and the
+    // closing pause has passed, then deletes the shutdown event. Called once by the start-up
+    // routine, after the framework's dispatcher has started.
+    static void runUntilTerminated();
+    // Asks for termination from outside the machine software (SIGINT, SIGTERM): like
+    // receiveEvTerminate when the system manager exists; remembered when it does not exist
+    // yet; ignored once it has ended. Any thread.
+    static void requestTermination();
+
+    // Registers a manager (which must have its thread) for booting. Called by the manager
+    // interfaces' setInstance. A null manager is a broken invariant.
+    void registerSubSystem(THMI::IThreadOwner* manager);
+    // Reports that the resolving manager asked for this manager's interface; nothing once the
+    // resolve phase has ended. Called by the manager interfaces' getInstance.
+    void resolveRelation(THMI::IThreadOwner* manager);
+    // The first registration during initialise, calibrate or post-calibrate becomes the mode
+    // master; later ones are ignored.
+    void registerModeMaster(SYMI::IChangeRunModeCB* modeMaster);
+    bool isSubSystemRegistered(const std::string& name);
+    // Accepted from the mode master only; the answer comes through the requester's callback.
+    void receiveEvChangeRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
+                                SYMI::IChangeRunModeCB* requester);
+    void receiveEvTerminate();
+
+    // A step finished or failed (runner callbacks, the preparation tokens of termination, and
+    // the exception manager for fatal exceptions). Any thread.
+    void onDone() override;
+    void onFatalError() override;
+
+private:
+    CSystemMGR();
+    ~CSystemMGR() override;
+
+    void buildStatechart();
+    void post(OMEvent* event);
+
+    void appendRunner(THMI::IThreadOwner* manager);
+    // Posts the next step to the runner at the cursor.
+    void stepCursor();
+    // The first runner whose relations are not resolved yet, or the list's size.
+    std::size_t firstUnresolved() const;
+    void resolveNext();
+    void orderRelation(THMI::IThreadOwner* requested);
+    void registerModeMasterIfFirst(SYMI::IChangeRunModeCB* modeMaster);
+    void broadcastFatalError();
+    // True when a runner follows the cursor; moves the cursor there.
+    bool advanceCursor();
+    // Starts termination at the last runner; without runners goes straight to the pause.
+    void beginTermination();
+
+    CMutex m_mutex;  // guards m_registered
+    std::map<std::string, bool> m_registered;
+    std::vector<CSubSystemRunner*> m_runners;
+    std::size_t m_cursor = 0;
+    SYMI::ERunModes m_runMode = SYMI::Sewing;
+    SYMI::ESYMISubModes m_subMode = SYMI::Default;
+    std::atomic<bool> m_relationsClosed{false};
+    SYMI::IChangeRunModeCB* m_modeMaster = nullptr;
+    // A step was posted to a runner and its report has not come yet.
+    bool m_stepPending = false;
+    // Termination was asked for before registration ended.
+    bool m_terminationDeferred = false;
+
+    OMState* m_pause = nullptr;
+    OMState* m_prepareTermination = nullptr;
+};
+
+} // namespace SYM

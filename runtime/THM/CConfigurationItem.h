@@ -1,0 +1,42 @@
+// The thread settings of one thread owner: abstract priority, stack size, event-queue size and
+// whether its working thread may be shared. Items come from the thread configuration file or,
+// for owners missing there, from the owner's own answers (configured false).
+#pragma once
+
+#include <cstdint>
+
+namespace THM
+{
+
+class CConfigurationItem
+{
+public:
+    // The event-queue size of an owner that the configuration does not mention.
+    static constexpr uint32_t DEFAULT_EVENT_QUEUE_SIZE = 100;
+
+    // As read from the file: configured, everything else 0 until the attributes are read.
+    CConfigurationItem() = default;
+    // The hint is accepted for the owner interface's sake and not used.
+    CConfigurationItem(uint32_t priority, bool hint, bool configured, uint32_t stackSize,
+                       uint32_t eventQueueSize);
+
+    // Maps an abstract priority (lower is more urgent) onto the operating system's:
+    // >30 -> -15, 29..30 -> -2, 27..28 -> -1, 21..26 -> 0, 11..20 -> 1, <=10 -> 2.
+    static int mapPriority(uint32_t priority);
+    int getWin32Priority() const { return mapPriority(m_priority); }
+
+    uint32_t getEventQueueSize() const { return m_eventQueueSize; }
+    bool isConfigured() const { return m_configured; }
+    bool isShareable() const { return m_shareable; }
+    uint32_t getPriority() const { return m_priority; }
+    uint32_t getStackSize() const { return m_stackSize; }
+
+private:
+    uint32_t m_eventQueueSize = 0;
+    bool m_configured = true;
+    bool m_shareable = false;
+    uint32_t m_priority = 0;
+    uint32_t m_stackSize = 0;
+};
+
+} // namespace THM

@@ -1,0 +1,196 @@
+#include "runtime/THM/CThreadMGR.h"
+
+#include "platform/oxf/OMThread.h"
+#include "runtime/OSSI/IOSServiceMGR.h"
+#include "runtime/THMI/IThreadOwner.h"
+#include "runtime/THMI/IWinThread.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+namespace THM
+{
+
+namespace
+{
+CThreadMGR* s_threadMGRInstance = nullptr;
+}
+
+void CThreadMGR::createInstance()
+{
+    if (s_threadMGRInstance != nullptr)
+        TCSI::assertionFailed("?", 0);
+    s_threadMGRInstance = new CThreadMGR();
+}
+
+CThreadMGR* CThreadMGR::getInstance()
+{
+    if (s_threadMGRInstance == nullptr)
+        TCSI::assertionFailed("?", 0);
+    return s_threadMGRInstance;
+}
+
+bool CThreadMGR::hasInstance()
+{
+    return s_threadMGRInstance != nullptr;
+}
+
+void CThreadMGR::deleteInstance()
+{
+    delete getInstance();
+    s_threadMGRInstance = nullptr;
+}
+
+CThreadMGR::CThreadMGR()
+{
+    registerThreadName("Main");
+    // The thread configuration file is read here once its reader exists; until then every owner
+    // runs with its own defaults and the report says the file was not found.
+}
+
+CThreadMGR::~CThreadMGR() = default;
+
+CConfigurationItem& CThreadMGR::getConfiguration(THMI::IThreadOwner* owner)
+{
+    auto& item = m_configuration[owner->getName()];
+    if (!item)
+        item = std::make_unique<CConfigurationItem>(owner->getPriority(), owner->getThreadHint(), false,
+                                                    owner->getStackSize(),
+                                                    CConfigurationItem::DEFAULT_EVENT_QUEUE_SIZE);
+    return *item;
+}
+
+void CThreadMGR::registerThreadOwner(THMI::IThreadOwner* owner)
+{
+    if (owner == nullptr)
+        TCSI::assertionFailed("?", 0);
+    CMutexGuard guard(m_mutex);
+    if (owner->wantsWinThread())
+    {
+        OMThread* winThread = THMI::IWinThread::getInstance()->getThread();
+        if (winThread == nullptr)
+            TCSI::assertionFailed("?", 0);
+        owner->setThread(winThread);
+        registerThread(winThread, "WinThread");
+        return;
+    }
+    const CConfigurationItem& item = getConfiguration(owner);
+    for (auto& [id, worker] : m_workers)
+    {
+        bool reusable = !worker->hasOwners() ||
+                        (worker->getPriority() == item.getWin32Priority() && item.isShareable() &&
+                         worker->isShareable());
+        if (reusable)
+        {
+            worker->addOwner(owner, item);
+            m_threads[id] = worker->getThread();
+            return;
+        }
+    }
+    auto worker = std::make_unique<CWorkingThread>(owner, item);
+    uint32_t id = worker->getThreadId();
+    m_threads[id] = worker->getThread();
+    m_workers[id] = std::move(worker);
+}
+
+void CThreadMGR::unregisterThreadOwner(THMI::IThreadOwner* owner)
+{
+    if (owner == nullptr)
+        TCSI::assertionFailed("?", 0);
+    if (owner->wantsWinThread() || !owner->hasThread())
+        return;
+    CMutexGuard guard(m_mutex);
+    uint32_t id = owner->getThread()->getOsId();
+    auto worker = m_workers.find(id);
+    if (worker != m_workers.end())
+        worker->second->removeOwner(owner);
+    m_threads[id] = nullptr;
+}
+
+void CThreadMGR::registerThread(OMThread* thread, const char* name)
+{
+    if (name == nullptr || thread == nullptr)
+        TCSI::assertionFailed("?", 0);
+    CMutexGuard guard(m_mutex);
+    auto& item = m_configuration[name];
+    if (!item)
+        item = std::make_unique<CConfigurationItem>(0, false, false, 0,
+                                                    CConfigurationItem::DEFAULT_EVENT_QUEUE_SIZE);
+    thread->setPriority(item->getWin32Priority());
+    uint32_t id = thread->getOsId();
+    nameThread(id, name);
+    m_threads[id] = thread;
+}
+
+void CThreadMGR::registerThreadName(const char* name)
+{
+    if (name == nullptr)
+        TCSI::assertionFailed("?", 0);
+    CMutexGuard guard(m_mutex);
+    nameThread(OMThread::getCurrentOsId(), name);
+}
+
+void CThreadMGR::nameThread(uint32_t threadId, const std::string& name)
+{
+    OSSI::IOSServiceMGR::getInstance()->registerThreadName(threadId, name.c_str());
+    m_names[threadId] = name;
+}
+
+OMThread* CThreadMGR::findThread(uint32_t threadId)
+{
+    CMutexGuard guard(m_mutex);
+    auto it = m_threads.find(threadId);
+    return it == m_threads.end() ? nullptr : it->second;
+}
+
+std::string& CThreadMGR::getThreadName(std::string& out, uint32_t threadId)
+{
+    CMutexGuard guard(m_mutex);
+    if (auto worker = m_workers.find(threadId); worker != m_workers.end())
+        out = worker->second->getName();
+    else if (auto name = m_names.find(threadId); name != m_names.end())
+        out = name->second;
+    else
+        out = "???";
+    return out;
+}
+
+int CThreadMGR::getThreadPriority(uint32_t threadId)
+{
+    CMutexGuard guard(m_mutex);
+    std::string name;
+    auto item = m_configuration.find(getThreadName(name, threadId));
+    if (item == m_configuration.end())
+        TCSI::assertionFailed("?", 0);
+    return item->second->getWin32Priority();
+}
+
+void CThreadMGR::getWorkingThreads(std::list<THMI::IWorkingThread*>& out, uint32_t limit)
+{
+    CMutexGuard guard(m_mutex);
+    for (auto& [id, worker] : m_workers)
+        if (static_cast<uint32_t>(worker->getPriority()) <= limit)
+            out.push_back(worker.get());
+}
+
+bool CThreadMGR::reportMissingConfiguration(std::string& out)
+{
+    CMutexGuard guard(m_mutex);
+    if (!m_configLoaded)
+    {
+        out = std::string("Configuration file '") + CONFIGURATION_FILE + "' not found";
+        return true;
+    }
+    out = "Following Thread-Owners have no configuration:";
+    bool missing = false;
+    for (auto& [name, item] : m_configuration)
+    {
+        if (!item->isConfigured())
+        {
+            out += "\n    - ";
+            out += name;
+            missing = true;
+        }
+    }
+    return missing;
+}
+
+} // namespace THM

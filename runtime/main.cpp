@@ -1,0 +1,74 @@
+// The process entry of the machine program t52sim.
+//
+// Moves into the data folder (AppData beside the executable), where the machine finds and
+// writes all its files, and runs the start-up routine. SIGINT and SIGTERM ask the machine for
+// its orderly termination: they are blocked in every thread, and one watcher thread takes them
+// with sigwait and passes the request to the system manager, so no work happens in a signal
+// handler. The console window that the original host hid at start does not exist here.
+#include "platform/win/WinFolders.h"
+#include "runtime/SYM/CSystemMGR.h"
+#include "runtime/SYM/runApplication.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+namespace
+{
+
+// Takes SIGINT and SIGTERM for the whole process while it lives. Must be made before any other
+// thread, so that every thread inherits the blocked mask.
+class TerminationSignalWatcher
+{
+public:
+    TerminationSignalWatcher()
+    {
+        sigemptyset(&m_signals);
+        sigaddset(&m_signals, SIGINT);
+        sigaddset(&m_signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &m_signals, nullptr);
+        m_thread = std::thread([this] { watch(); });
+    }
+
+    ~TerminationSignalWatcher()
+    {
+        m_done = true;
+        pthread_kill(m_thread.native_handle(), SIGTERM);
+        m_thread.join();
+    }
+
+    TerminationSignalWatcher(const TerminationSignalWatcher&) = delete;
+    TerminationSignalWatcher& operator=(const TerminationSignalWatcher&) = delete;
+
+private:
+    void watch()
+    {
+        for (;;)
+        {
+            int signal = 0;
+            if (sigwait(&m_signals, &signal) != 0 || m_done)
+                return;
+            SYM::CSystemMGR::requestTermination();
+        }
+    }
+
+    sigset_t m_signals;
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string dataFolder = WinFolders::getDataFolder();
+    if (!WinFolders::setCurrentFolder(dataFolder))
+    {
+        std::fprintf(stderr, "t52sim: the data folder '%s' does not exist\n", dataFolder.c_str());
+        return 1;
+    }
+    TerminationSignalWatcher watcher;
+    return runApplication(argc, argv);
+}

@@ -1,0 +1,202 @@
+// The machine program as a whole: t52sim boots every subsystem manager phase by phase in the
+// order of the manager table, terminates them in reverse on SIGTERM or SIGINT, and exits 0.
+// Each test runs a copy of the program beside a fresh copy of the data folder in a temporary
+// directory, and reads the boot log that T52_BOOT_LOG=1 writes to stderr.
+#include "runtime/SYM/CManagerTable.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// A generous bound for a loaded machine; the speed itself is measured in bench/boot_time.
+constexpr int PROCESS_TIMEOUT_MS = 30000;
+
+const char* const BOOT_PHASES[] = {"create", "resolve relations", "read configuration",
+                                    "initialise", "calibrate", "post-calibrate"};
+
+class SystemBoot : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* buildDir = std::getenv("T52_BUILD_DIR");
+        ASSERT_NE(buildDir, nullptr);
+        std::string pattern = (fs::temp_directory_path() / "t52boot.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        fs::copy_file(fs::path(buildDir) / "t52sim", m_dir / "t52sim");
+        fs::copy(fs::path(buildDir) / "AppData", m_dir / "AppData", fs::copy_options::recursive);
+    }
+
+    void TearDown() override
+    {
+        if (m_pid > 0)
+        {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_fd >= 0)
+            ::close(m_fd);
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+
+    void start()
+    {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+        std::vector<std::string> env{"T52_BOOT_LOG=1"};
+        for (char** e = environ; *e != nullptr; ++e)
+            if (std::string(*e).rfind("T52_BOOT_LOG=", 0) != 0)
+                env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = (m_dir / "t52sim").string();
+        char* argv[] = {program.data(), nullptr};
+        ASSERT_EQ(::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        m_fd = fds[0];
+    }
+
+    // Reads boot-log lines until one equals `until` (or, with an empty `until`, to the end).
+    // False when the bound passed first.
+    bool readUntil(const std::string& until)
+    {
+        for (;;)
+        {
+            std::size_t eol;
+            while ((eol = m_pending.find('\n')) != std::string::npos)
+            {
+                std::string line = m_pending.substr(0, eol);
+                m_pending.erase(0, eol + 1);
+                m_lines.push_back(line);
+                if (!until.empty() && line == until)
+                    return true;
+            }
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, PROCESS_TIMEOUT_MS) <= 0)
+                return false;
+            char buffer[4096];
+            ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return until.empty();
+            m_pending.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+    int waitForExit()
+    {
+        EXPECT_TRUE(readUntil("")) << "the program did not close its output";
+        int status = 0;
+        EXPECT_EQ(::waitpid(m_pid, &status, 0), m_pid);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    // The names of the managers in the lines "boot: <name> <what>", in log order.
+    std::vector<std::string> managersThat(const std::string& what) const
+    {
+        std::vector<std::string> names;
+        for (const auto& line : m_lines)
+        {
+            const std::string prefix = "boot: ";
+            const std::string suffix = " " + what;
+            if (line.rfind(prefix, 0) == 0 && line.size() > prefix.size() + suffix.size() &&
+                line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
+                names.push_back(line.substr(prefix.size(), line.size() - prefix.size() - suffix.size()));
+        }
+        return names;
+    }
+
+    std::size_t indexOf(const std::string& line) const
+    {
+        for (std::size_t i = 0; i < m_lines.size(); ++i)
+            if (m_lines[i] == line)
+                return i;
+        return m_lines.size();
+    }
+
+    fs::path m_dir;
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    std::string m_pending;
+    std::vector<std::string> m_lines;
+};
+
+std::vector<std::string> tableOrder()
+{
+    std::vector<std::string> names;
+    for (const auto* entry = SYM::CManagerTable::begin(); entry != SYM::CManagerTable::end(); ++entry)
+        names.emplace_back(entry->name);
+    return names;
+}
+
+TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
+{
+    start();
+    ASSERT_TRUE(readUntil("boot: SYM started")) << "the system did not finish booting";
+    ASSERT_EQ(::kill(m_pid, SIGTERM), 0);
+    EXPECT_EQ(waitForExit(), 0);
+
+    const auto order = tableOrder();
+    ASSERT_EQ(order.size(), 29u);
+    std::size_t previousPhaseEnd = 0;
+    for (const char* phase : BOOT_PHASES)
+    {
+        EXPECT_EQ(managersThat(phase), order) << phase;
+        // A phase begins only after every manager finished the one before.
+        std::size_t first = indexOf("boot: " + order.front() + " " + phase);
+        std::size_t last = indexOf("boot: " + order.back() + " " + phase);
+        EXPECT_GT(first, previousPhaseEnd) << phase;
+        previousPhaseEnd = last;
+    }
+    std::vector<std::string> reversed(order.rbegin(), order.rend());
+    EXPECT_EQ(managersThat("prepare-terminate"), reversed);
+    EXPECT_EQ(managersThat("terminate"), reversed);
+    // Every manager prepared before the first one terminates.
+    EXPECT_LT(indexOf("boot: " + order.front() + " prepare-terminate"),
+              indexOf("boot: " + order.back() + " terminate"));
+    EXPECT_LT(indexOf("boot: SYM started"), indexOf("boot: " + order.back() + " prepare-terminate"));
+    EXPECT_EQ(m_lines.back(), "boot: SYM terminated");
+}
+
+TEST_F(SystemBoot, SigintDuringBootTerminatesEveryManagerAndExitsZero)
+{
+    start();
+    ASSERT_TRUE(readUntil("boot: ASL create"));
+    ASSERT_EQ(::kill(m_pid, SIGINT), 0);
+    EXPECT_EQ(waitForExit(), 0);
+
+    // Whatever was created when the signal came is terminated, last to first; managers that
+    // were never created are not asked to terminate.
+    const auto created = managersThat("create");
+    ASSERT_FALSE(created.empty());
+    std::vector<std::string> reversed(created.rbegin(), created.rend());
+    EXPECT_EQ(managersThat("terminate"), reversed);
+    EXPECT_EQ(m_lines.back(), "boot: SYM terminated");
+}
+
+} // namespace
