@@ -34,13 +34,13 @@ class SystemBoot : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* buildDir = std::getenv("T52_BUILD_DIR");
-        ASSERT_NE(buildDir, nullptr);
+        // The program and its data folder are built beside this test.
+        const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path();
         std::string pattern = (fs::temp_directory_path() / "t52boot.XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
-        fs::copy_file(fs::path(buildDir) / "t52sim", m_dir / "t52sim");
-        fs::copy(fs::path(buildDir) / "AppData", m_dir / "AppData", fs::copy_options::recursive);
+        fs::copy_file(buildDir / "t52sim", m_dir / "t52sim");
+        fs::copy(buildDir / "AppData", m_dir / "AppData", fs::copy_options::recursive);
     }
 
     void TearDown() override
@@ -170,7 +170,10 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
         // A phase begins only after every manager finished the one before.
         std::size_t first = indexOf("boot: " + order.front() + " " + phase);
         std::size_t last = indexOf("boot: " + order.back() + " " + phase);
-        EXPECT_GT(first, previousPhaseEnd) << phase;
+        if (phase != BOOT_PHASES[0])
+        {
+            EXPECT_GT(first, previousPhaseEnd) << phase;
+        }
         previousPhaseEnd = last;
     }
     std::vector<std::string> reversed(order.rbegin(), order.rend());

@@ -44,6 +44,20 @@ std::mutex& oxfLifecycleMutex()
     return mutex;
 }
 
+void stopTickThread()
+{
+    OxfTickThread& tick = oxfTickThread();
+    if (tick.thread.joinable())
+    {
+        {
+            std::lock_guard<std::mutex> lock(tick.mutex);
+            tick.stopping = true;
+        }
+        tick.stopRequested.notify_all();
+        tick.thread.join();
+    }
+}
+
 } // namespace
 
 bool OXF::init(int argc, char** argv, uint32_t tickMs, uint32_t maxTimeouts, Clock clock)
@@ -86,21 +100,18 @@ void OXF::end()
     std::lock_guard<std::mutex> lifecycle(oxfLifecycleMutex());
     if (!s_oxfInitialized.load())
         return;
-    OxfTickThread& tick = oxfTickThread();
-    if (tick.thread.joinable())
-    {
-        {
-            std::lock_guard<std::mutex> lock(tick.mutex);
-            tick.stopping = true;
-        }
-        tick.stopRequested.notify_all();
-        tick.thread.join();
-    }
+    stopTickThread();
     OMThread* main = s_oxfMainThread.exchange(nullptr);
     delete main;
     oxf::TimeoutTable::instance().close();
     s_oxfTickMs.store(0);
     s_oxfInitialized.store(false);
+}
+
+void OXF::stopTick()
+{
+    std::lock_guard<std::mutex> lifecycle(oxfLifecycleMutex());
+    stopTickThread();
 }
 
 bool OXF::isInitialized()

@@ -28,6 +28,9 @@ public:
     // end() is called from another thread (false).
     static bool start(bool ownThread = true);
     static void end();
+    // Stops the tick thread ahead of end(), so that a teardown may delete what the tick hook
+    // uses while the framework's threads still run. Nothing when no tick thread runs.
+    static void stopTick();
     static bool isInitialized();
 
     static void setTickTimerFactory(OMAbstractTickTimerFactory* factory);

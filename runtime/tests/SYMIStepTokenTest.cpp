@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -47,15 +48,18 @@ TEST_F(SYMIStepToken, StepCompletesWhenTheOperationKeepsNoCopy)
 
 TEST_F(SYMIStepToken, StepCompletesOnlyWhenTheLastCopyIsReleasedOnAnyThread)
 {
-    std::vector<SYMI::CStepTokenPtr> copies;
+    std::latch go(1);
+    std::vector<std::thread> threads;
     {
         SYMI::CStepTokenPtr runnerPtr(new SYMI::CStepToken(&cb));
-        copies.assign(8, runnerPtr);
+        for (int i = 0; i < 8; ++i)
+            threads.emplace_back([copy = runnerPtr, &go]() mutable {
+                go.wait();
+                copy = nullptr;
+            });
     }
     EXPECT_EQ(cb.done, 0);
-    std::vector<std::thread> threads;
-    for (auto& copy : copies)
-        threads.emplace_back([ptr = std::move(copy)]() mutable { ptr = nullptr; });
+    go.count_down();
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(cb.done, 1);

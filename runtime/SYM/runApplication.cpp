@@ -1,0 +1,63 @@
+// The start-up routine. Everything runs on the process's main thread: creation and
+// registration before the dispatcher starts, then a blocking wait while the system runs, then
+// the teardown. Places marked "when built" are where the singletons and registrations of
+// packages that this build does not contain yet go, in this order.
+#include "runtime/SYM/runApplication.h"
+
+#include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "platform/oxf/OXF.h"
+#include "runtime/OSSI/IOSServiceMGR.h"
+#include "runtime/OSSWin32/COSServiceMGR.h"
+#include "runtime/SYM/CManagerTable.h"
+#include "runtime/SYM/CSystemMGR.h"
+#include "runtime/THM/CThreadMGR.h"
+#include "runtime/THMI/IWinThread.h"
+
+int runApplication(int argc, char** argv)
+{
+    // 10 ms tick, at most 100 pending timeouts.
+    if (!OXF::init(argc, argv, 10, 100))
+        return 1;
+
+    OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
+
+    // Registrations of the message, command and serialisable-class creators, each through its
+    // package's registration function, with the platform singletons between them:
+    // - after AOD, ASL, CNS, EMM, FFX, FFY, HSC and the stepper ramp strategies, when built: the
+    //   I/O point registry, the file-access factory, the hook position table, the TCP/IP host
+    //   channel;
+    // - after IOP, KIC, MIE, MSS, NBC, NPX, PDC, PFP, TTA, UFY, UMS, USS, UTO, WFC,
+    //   CStepperCmdTriggerThickness, NBC, CCV, EMC, MAC and SRC, when built: the upper shaft
+    //   control manager;
+    // - after the adjustment and step tables, when built: the window-thread holder; then the
+    //   thread manager; then, when built, the platform emulator manager.
+    THM::CThreadMGR::createInstance();
+    // - after TCS, VFM, CMDI, EXM and MSGI, when built: the message-timer slots;
+    // - after CMsgValue, PFE and SPD, when built: the EEPROM device.
+    CContainerPoolCollection::create();
+    // - when built: the storage device manager; after PAR the two file-system devices; the
+    //   nine pressure-control strategy prototypes; the embroidery-design manager;
+    // - after UIC: the system manager, which must exist before the first manager registers.
+    SYM::CSystemMGR::createInstance();
+
+    SYM::CManagerTable::createManagers();
+
+    OXF::start(true);
+    SYM::CSystemMGR::runUntilTerminated();
+
+    // The tick hook reaches the message timers and the emulator: stop it before anything it
+    // uses goes.
+    OXF::stopTick();
+    // Teardown, when built: the embroidery-design manager, the file-system devices, the storage
+    // device manager.
+    CContainerPoolCollection::destroy();
+    // When built: the EEPROM device, the key-code map, the trace control manager, the
+    // observable registry, the serial protocol manager, the platform emulator manager.
+    THM::CThreadMGR::deleteInstance();
+    if (THMI::IWinThread::hasInstance())
+        THMI::IWinThread::stopInstance();
+    // When built: the TCP/IP host channel, the hook position table, the file-access factory.
+    OSSI::IOSServiceMGR::deleteInstance();
+    OXF::end();
+    return 0;
+}
