@@ -1,0 +1,37 @@
+#include "serialisation/SERI/CGlobalFactory.h"
+
+#include "serialisation/SERI/SERIAssert.h"
+
+namespace SERI {
+
+CGlobalFactory& CGlobalFactory::getInstance()
+{
+    static CGlobalFactory instance;
+    return instance;
+}
+
+void CGlobalFactory::registerClass(const std::string& className, Creator creator)
+{
+    SERI_ASSERT(creator != nullptr);
+    getInstance().registerCreator(className, creator);
+}
+
+void CGlobalFactory::registerCreator(const std::string& className, Creator creator)
+{
+    SERI_ASSERT(m_creators.find(className) == m_creators.end());
+    m_creators.emplace(className, creator);
+}
+
+IComplexType* CGlobalFactory::create(const std::string& className)
+{
+    const Creator creator = getCreator(className);
+    return creator != nullptr ? creator() : nullptr;
+}
+
+CGlobalFactory::Creator CGlobalFactory::getCreator(const std::string& className) const
+{
+    const auto found = m_creators.find(className);
+    return found != m_creators.end() ? found->second : nullptr;
+}
+
+} // namespace SERI

@@ -1,0 +1,181 @@
+#include "serialisation/SERI/CStringBufferReader.h"
+
+#include "serialisation/SERI/CBase64.h"
+#include "serialisation/SERI/SERIAssert.h"
+
+#include <cctype>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+namespace SERI {
+
+CStringBufferReader::CStringBufferReader(const char* data, int size) : m_start(data), m_size(size > 0 ? size : 0)
+{
+    SERI_ASSERT(data != nullptr);
+}
+
+template <typename T>
+void CStringBufferReader::scan(const char* format, T& value)
+{
+    if (m_start == nullptr)
+    {
+        m_failed = true;
+        return;
+    }
+    int at = m_position;
+    while (at < m_size && std::isspace(static_cast<unsigned char>(m_start[at])))
+        ++at;
+    // A bounded, terminated copy: the block itself need not end in a zero byte.
+    char text[64];
+    const int available = m_size - at;
+    const int length = available < int(sizeof text) - 1 ? (available > 0 ? available : 0) : int(sizeof text) - 1;
+    std::memcpy(text, m_start + at, static_cast<std::size_t>(length));
+    text[length] = '\0';
+    T parsed{};
+    int consumed = 0;
+    if (length > 0 && std::sscanf(text, format, &parsed, &consumed) == 1 && consumed > 0)
+    {
+        value = parsed;
+        m_position = at + consumed;
+    }
+    else
+    {
+        m_failed = true;
+    }
+}
+
+BTI::ITypedReader& CStringBufferReader::read(char& value)
+{
+    value = (m_start != nullptr && m_position >= 0 && m_position < m_size) ? m_start[m_position] : '\0';
+    ++m_position;
+    return *this;
+}
+
+BTI::ITypedReader& CStringBufferReader::read(unsigned char& value)
+{
+    char c = 0;
+    read(c);
+    value = static_cast<unsigned char>(c);
+    return *this;
+}
+
+BTI::ITypedReader& CStringBufferReader::read(uint16_t& value)
+{
+    scan("%hu%n", value);
+    return *this;
+}
+
+BTI::ITypedReader& CStringBufferReader::read(uint32_t& value)
+{
+    scan("%" SCNu32 "%n", value);
+    return *this;
+}
+
+BTI::ITypedReader& CStringBufferReader::read(int16_t& value)
+{
+    scan("%hi%n", value);
+    return *this;
+}
+
+BTI::ITypedReader& CStringBufferReader::read(int32_t& value)
+{
+    scan("%" SCNi32 "%n", value);
+    return *this;
+}
+
+BTI::ITypedReader& CStringBufferReader::read(float& value)
+{
+    scan("%e%n", value);
+    return *this;
+}
+
+BTI::ITypedReader& CStringBufferReader::read(double& value)
+{
+    scan("%le%n", value);
+    return *this;
+}
+
+BTI::ITypedReader& CStringBufferReader::read(bool& value)
+{
+    int32_t number = 0;
+    const bool wasFailed = m_failed;
+    m_failed = false;
+    scan("%" SCNi32 "%n", number);
+    if (!m_failed)
+        value = (number & 0xff) != 0;
+    m_failed = m_failed || wasFailed;
+    return *this;
+}
+
+bool CStringBufferReader::readQuoted(std::string& value)
+{
+    if (m_start == nullptr)
+        return false;
+    int at = m_position;
+    while (at < m_size && m_start[at] != '"')
+        ++at;
+    if (at >= m_size)
+        return false;
+    std::string text;
+    for (++at; at < m_size; ++at)
+    {
+        char c = m_start[at];
+        if (c == '"')
+        {
+            value = std::move(text);
+            m_position = at + 1;
+            return true;
+        }
+        if (c == '\\')
+        {
+            if (++at >= m_size)
+                break;
+            c = m_start[at];
+        }
+        text += c;
+    }
+    return false;
+}
+
+BTI::ITypedReader& CStringBufferReader::read(std::string& value)
+{
+    if (!readQuoted(value))
+        m_failed = true;
+    return *this;
+}
+
+BTI::ITypedReader& CStringBufferReader::read(BTI::CByteArray& value)
+{
+    std::string text;
+    if (!readQuoted(text) || !CBase64::decode(text, value))
+        m_failed = true;
+    return *this;
+}
+
+int CStringBufferReader::readBytes(void* data, int length)
+{
+    SERI_ASSERT(data != nullptr);
+    if (m_start == nullptr || length <= 0 || m_position < 0 || m_position >= m_size)
+        return 0;
+    const int count = length < m_size - m_position ? length : m_size - m_position;
+    std::memcpy(data, m_start + m_position, static_cast<std::size_t>(count));
+    m_position += count;
+    return count;
+}
+
+int CStringBufferReader::readChars(void* data, int length)
+{
+    return readBytes(data, length);
+}
+
+void CStringBufferReader::setCurrentPos(int position)
+{
+    if (position >= 0 && position < m_size)
+    {
+        m_position = position;
+        m_failed = false;
+    }
+}
+
+} // namespace SERI

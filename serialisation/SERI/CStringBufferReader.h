@@ -1,0 +1,58 @@
+// Reads back the text forms of CStringBufferWriter from a block of text, in place, without
+// copying the block. Numbers skip leading white space and are parsed with the C library's scan
+// formats ("%hu", "%hi", "%u", "%i", "%e", "%le"); a bool is a number whose lowest byte counts.
+//
+// The parse never looks beyond the block, so the block need not end in a zero byte. A value
+// that does not parse (no digits, no closing quote, Base64 too long for a byte array) is not
+// taken: the target keeps its value and the reader is no longer ok until setCurrentPos moves it.
+// Owned by one thread.
+#pragma once
+
+#include "serialisation/BTI/ITypedReader.h"
+
+namespace SERI {
+
+class CStringBufferReader : public BTI::ITypedReader
+{
+public:
+    // Without data: never ok.
+    CStringBufferReader() = default;
+    // data must be given; the reader starts at its first character.
+    CStringBufferReader(const char* data, int size);
+
+    int getCurrentPos() override { return m_position; }
+    // Data given, no failed value, and characters left.
+    bool isOk() override { return m_start != nullptr && !m_failed && m_position < m_size; }
+
+    // The next character; at or beyond the end a zero byte. Advances by one in every case.
+    ITypedReader& read(char& value) override;
+    ITypedReader& read(BTI::CByteArray& value) override;
+    ITypedReader& read(uint16_t& value) override;
+    ITypedReader& read(uint32_t& value) override;
+    // Skips to the first double quote and reads up to the next one that is not escaped.
+    ITypedReader& read(std::string& value) override;
+    ITypedReader& read(int16_t& value) override;
+    ITypedReader& read(int32_t& value) override;
+    ITypedReader& read(float& value) override;
+    ITypedReader& read(double& value) override;
+    ITypedReader& read(unsigned char& value) override;
+    ITypedReader& read(bool& value) override;
+
+    // Copy up to length characters, fewer at the end of the block.
+    int readBytes(void* data, int length) override;
+    int readChars(void* data, int length) override;
+    // A position inside the block becomes current and clears a failed value; others are ignored.
+    void setCurrentPos(int position) override;
+
+private:
+    template <typename T>
+    void scan(const char* format, T& value);
+    bool readQuoted(std::string& value);
+
+    const char* m_start = nullptr;
+    int m_position = 0;
+    int m_size = 0;
+    bool m_failed = false;
+};
+
+} // namespace SERI

@@ -1,0 +1,158 @@
+#include "serialisation/SERI/CStringBufferWriter.h"
+
+#include "serialisation/SERI/CBase64.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+
+namespace SERI {
+
+CStringBufferWriter::CStringBufferWriter(std::string* target, IStringBufferCB* callback, int threshold)
+    : m_sink(target, callback, threshold)
+{
+}
+
+CStringBufferWriter::~CStringBufferWriter()
+{
+    flush();
+}
+
+void CStringBufferWriter::flush()
+{
+    m_sink.append(m_buffer, static_cast<std::size_t>(m_pending), false);
+    m_pending = 0;
+}
+
+int CStringBufferWriter::getCurrentPos()
+{
+    const std::string* target = m_sink.getTarget();
+    return target != nullptr ? static_cast<int>(target->size()) : 0;
+}
+
+void CStringBufferWriter::makeRoom()
+{
+    if (m_pending > kPendingLimit)
+    {
+        m_sink.append(m_buffer, static_cast<std::size_t>(m_pending), true);
+        m_pending = 0;
+    }
+}
+
+void CStringBufferWriter::put(char c)
+{
+    if (m_pending == kBufferSize)
+    {
+        m_sink.append(m_buffer, static_cast<std::size_t>(m_pending), true);
+        m_pending = 0;
+    }
+    m_buffer[m_pending++] = c;
+}
+
+void CStringBufferWriter::format(const char* format, ...)
+{
+    makeRoom();
+    va_list args;
+    va_start(args, format);
+    // After makeRoom at least 32 characters are free, more than any number needs.
+    const int written = std::vsnprintf(m_buffer + m_pending, static_cast<std::size_t>(kBufferSize - m_pending), format, args);
+    va_end(args);
+    if (written > 0)
+        m_pending += written < kBufferSize - m_pending ? written : kBufferSize - m_pending - 1;
+}
+
+BTI::ITypedWriter& CStringBufferWriter::write(char value)
+{
+    makeRoom();
+    put(value);
+    return *this;
+}
+
+BTI::ITypedWriter& CStringBufferWriter::write(const char* text)
+{
+    return write(std::string(text != nullptr ? text : ""));
+}
+
+BTI::ITypedWriter& CStringBufferWriter::write(const BTI::CByteArray& value)
+{
+    return write(CBase64::encode(value.getData(), value.getSize()));
+}
+
+BTI::ITypedWriter& CStringBufferWriter::write(uint16_t value)
+{
+    format("%hu ", value);
+    return *this;
+}
+
+BTI::ITypedWriter& CStringBufferWriter::write(uint32_t value)
+{
+    format("%" PRIu32 " ", value);
+    return *this;
+}
+
+BTI::ITypedWriter& CStringBufferWriter::write(const std::string& value)
+{
+    makeRoom();
+    put('"');
+    for (const char c : value)
+    {
+        if (c == '"' || c == '\\')
+            put('\\');
+        put(c);
+    }
+    put('"');
+    return *this;
+}
+
+BTI::ITypedWriter& CStringBufferWriter::write(int16_t value)
+{
+    format("%hi ", value);
+    return *this;
+}
+
+BTI::ITypedWriter& CStringBufferWriter::write(int32_t value)
+{
+    format("%" PRIi32 " ", value);
+    return *this;
+}
+
+BTI::ITypedWriter& CStringBufferWriter::write(float value)
+{
+    format("%e ", static_cast<double>(value));
+    return *this;
+}
+
+BTI::ITypedWriter& CStringBufferWriter::write(double value)
+{
+    format("%le ", value);
+    return *this;
+}
+
+BTI::ITypedWriter& CStringBufferWriter::write(unsigned char value)
+{
+    makeRoom();
+    put(static_cast<char>(value));
+    return *this;
+}
+
+BTI::ITypedWriter& CStringBufferWriter::write(bool value)
+{
+    format("%hi ", static_cast<short>(value ? 1 : 0));
+    return *this;
+}
+
+void CStringBufferWriter::setCurrentPos(int /*position*/) {}
+
+void CStringBufferWriter::writeBytes(const void* data, int length)
+{
+    flush();
+    if (data != nullptr && length > 0)
+        m_sink.append(static_cast<const char*>(data), static_cast<std::size_t>(length), true);
+}
+
+void CStringBufferWriter::writeChars(const char* data, int length)
+{
+    writeBytes(data, length);
+}
+
+} // namespace SERI

@@ -1,0 +1,63 @@
+// The text form of every basic value, appended to a string: numbers in C printf forms followed
+// by one blank, strings in double quotes with a backslash before each double quote and
+// backslash, byte arrays as quoted Base64, characters as themselves.
+//
+// Values are formatted into a 512-character buffer that goes to the string (the sink) only
+// when 480 characters are pending, at a flush and before raw characters, so that the string,
+// and a file behind it, is not extended for every value. Owned by one thread.
+#pragma once
+
+#include "serialisation/BTI/ITypedWriter.h"
+#include "serialisation/SERI/CStringSink.h"
+
+#include <string>
+
+namespace SERI {
+
+class CStringBufferWriter : public BTI::ITypedWriter
+{
+public:
+    // The sink tells callback once target has reached threshold characters.
+    explicit CStringBufferWriter(std::string* target, IStringBufferCB* callback = nullptr, int threshold = 0);
+    ~CStringBufferWriter() override;
+    CStringBufferWriter(const CStringBufferWriter&) = delete;
+    CStringBufferWriter& operator=(const CStringBufferWriter&) = delete;
+
+    void flush() override;
+    // The target's length; text still pending in the buffer is not counted.
+    int getCurrentPos() override;
+    bool isOk() override { return true; }
+
+    using BTI::ITypedWriter::write;
+    ITypedWriter& write(char value) override;
+    ITypedWriter& write(const char* text) override;
+    ITypedWriter& write(const BTI::CByteArray& value) override;
+    ITypedWriter& write(uint16_t value) override;
+    ITypedWriter& write(uint32_t value) override;
+    ITypedWriter& write(const std::string& value) override;
+    ITypedWriter& write(int16_t value) override;
+    ITypedWriter& write(int32_t value) override;
+    ITypedWriter& write(float value) override;
+    ITypedWriter& write(double value) override;
+    ITypedWriter& write(unsigned char value) override;
+    ITypedWriter& write(bool value) override;
+
+    // Does nothing: text is only appended.
+    void setCurrentPos(int position) override;
+    void writeBytes(const void* data, int length) override;
+    void writeChars(const char* data, int length) override;
+
+private:
+    static constexpr int kBufferSize = 512;
+    static constexpr int kPendingLimit = 479;
+
+    void makeRoom();
+    void put(char c);
+    void format(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    CStringSink m_sink;
+    char m_buffer[kBufferSize];
+    int m_pending = 0;
+};
+
+} // namespace SERI
