@@ -1,27 +1,27 @@
 #include "serialisation/SERI/CComplexAttribute.h"
 
 #include "serialisation/SERI/IStreamer.h"
-#include "serialisation/SERI/SERIAssert.h"
+#include "serialisation/TCSI/assertionFailed.h"
 
 namespace SERI {
 
 CComplexAttribute::CComplexAttribute(const char* name, IComplexType* object)
     : m_object(object), m_name(name != nullptr ? name : "")
 {
-    SERI_ASSERT(object != nullptr);
+    TCSI_ASSERT(object != nullptr);
 }
 
 void CComplexAttribute::read(IInputStreamer& streamer)
 {
     IComplexType* object = getObject();
-    SERI_ASSERT(object != nullptr);
+    TCSI_ASSERT(object != nullptr);
     object->read(streamer);
 }
 
 void CComplexAttribute::write(IOutputStreamer& streamer)
 {
     IComplexType* object = getObject();
-    SERI_ASSERT(object != nullptr);
+    TCSI_ASSERT(object != nullptr);
     object->write(streamer);
 }
 
@@ -54,7 +54,7 @@ IComplexType* CComplexAttribute::createObject(const std::string& className)
 
 void CComplexAttribute::clearObject()
 {
-    SERI_ASSERT(m_dynamic);
+    TCSI_ASSERT(m_dynamic);
     m_slotOps->clear(m_slot);
 }
 

@@ -8,7 +8,7 @@
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/SERI/ISerContext.h"
-#include "serialisation/SERI/SERIAssert.h"
+#include "serialisation/TCSI/assertionFailed.h"
 
 #include <utility>
 
@@ -36,7 +36,7 @@ public:
         if constexpr (Traits::owning)
             m_container->clear();
         else
-            SERI_ASSERT(m_container->empty());
+            TCSI_ASSERT(m_container->empty());
         Container elements;
         for (int32_t n = getSize(); n > 0 && streamer.isOk(); --n)
         {
@@ -59,7 +59,7 @@ public:
         for (const Element& element : *m_container)
         {
             T* object = Traits::get(element);
-            SERI_ASSERT(object != nullptr);
+            TCSI_ASSERT(object != nullptr);
             ISerContext& context = streamer.getContext();
             CComplexAttribute attribute("Element", object);
             context.serialize(attribute);

@@ -13,7 +13,7 @@
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/SERI/ISerContext.h"
-#include "serialisation/SERI/SERIAssert.h"
+#include "serialisation/TCSI/assertionFailed.h"
 
 namespace SERI {
 
@@ -58,7 +58,7 @@ public:
         for (const auto& [mapKey, element] : *m_map)
         {
             T* object = Traits::get(element);
-            SERI_ASSERT(object != nullptr);
+            TCSI_ASSERT(object != nullptr);
             ISerContext& context = streamer.getContext();
             Key key = mapKey;
             CSimpleAttribute<Key> keyAttribute("Key", &key, true);

@@ -1,6 +1,6 @@
 #include "serialisation/SERI/CGlobalFactory.h"
 
-#include "serialisation/SERI/SERIAssert.h"
+#include "serialisation/TCSI/assertionFailed.h"
 
 namespace SERI {
 
@@ -12,13 +12,13 @@ CGlobalFactory& CGlobalFactory::getInstance()
 
 void CGlobalFactory::registerClass(const std::string& className, Creator creator)
 {
-    SERI_ASSERT(creator != nullptr);
+    TCSI_ASSERT(creator != nullptr);
     getInstance().registerCreator(className, creator);
 }
 
 void CGlobalFactory::registerCreator(const std::string& className, Creator creator)
 {
-    SERI_ASSERT(m_creators.find(className) == m_creators.end());
+    TCSI_ASSERT(m_creators.find(className) == m_creators.end());
     m_creators.emplace(className, creator);
 }
 

@@ -4,7 +4,7 @@
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/SERI/ISimpleAttribute.h"
-#include "serialisation/SERI/SERIAssert.h"
+#include "serialisation/TCSI/assertionFailed.h"
 #include "serialisation/SERI/SimpleValueTypes.h"
 
 namespace SERI {
@@ -22,13 +22,13 @@ public:
 
     void read(IInputStreamer& streamer) override
     {
-        SERI_ASSERT(m_value != nullptr);
+        TCSI_ASSERT(m_value != nullptr);
         streamer.read(*m_value);
     }
 
     void write(IOutputStreamer& streamer) override
     {
-        SERI_ASSERT(m_value != nullptr);
+        TCSI_ASSERT(m_value != nullptr);
         streamer.write(*m_value);
     }
 

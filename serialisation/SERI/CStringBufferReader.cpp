@@ -1,7 +1,7 @@
 #include "serialisation/SERI/CStringBufferReader.h"
 
 #include "serialisation/SERI/CBase64.h"
-#include "serialisation/SERI/SERIAssert.h"
+#include "serialisation/TCSI/assertionFailed.h"
 
 #include <cctype>
 #include <cinttypes>
@@ -12,7 +12,7 @@ namespace SERI {
 
 CStringBufferReader::CStringBufferReader(const char* data, int size) : m_start(data), m_size(size > 0 ? size : 0)
 {
-    SERI_ASSERT(data != nullptr);
+    TCSI_ASSERT(data != nullptr);
 }
 
 template <typename T>
@@ -155,7 +155,7 @@ BTI::ITypedReader& CStringBufferReader::read(BTI::CByteArray& value)
 
 int CStringBufferReader::readBytes(void* data, int length)
 {
-    SERI_ASSERT(data != nullptr);
+    TCSI_ASSERT(data != nullptr);
     if (m_start == nullptr || length <= 0 || m_position < 0 || m_position >= m_size)
         return 0;
     const int count = length < m_size - m_position ? length : m_size - m_position;

@@ -1,14 +1,14 @@
 #include "serialisation/SERI/ICollectionAttribute.h"
 
 #include "serialisation/SERI/IStreamer.h"
-#include "serialisation/SERI/SERIAssert.h"
+#include "serialisation/TCSI/assertionFailed.h"
 
 namespace SERI {
 
 ICollectionAttribute::ICollectionAttribute(const char* name, int32_t size)
     : m_name(name != nullptr ? name : ""), m_size(size)
 {
-    SERI_ASSERT(size >= 0);
+    TCSI_ASSERT(size >= 0);
 }
 
 void ICollectionAttribute::accept(IStreamer& streamer)

@@ -1,0 +1,142 @@
+#include "serialisation/SERI/CBinaryBufferWriter.h"
+
+#include "serialisation/TCSI/assertionFailed.h"
+
+#include <cstring>
+#include <type_traits>
+
+namespace SERI {
+
+CBinaryBufferWriter::CBinaryBufferWriter(std::string* target, IStringBufferCB* callback, int threshold)
+    : m_sink(target, callback, threshold)
+{
+}
+
+CBinaryBufferWriter::~CBinaryBufferWriter()
+{
+    flush();
+}
+
+void CBinaryBufferWriter::flush()
+{
+    m_sink.append(reinterpret_cast<const char*>(m_buffer), static_cast<std::size_t>(m_staged), false);
+    m_staged = 0;
+}
+
+int CBinaryBufferWriter::getCurrentPos()
+{
+    const std::string* target = m_sink.getTarget();
+    return target != nullptr ? static_cast<int>(target->size()) : 0;
+}
+
+// Little-endian whatever the host: the bytes are taken from the value's unsigned image.
+template <typename T>
+void CBinaryBufferWriter::stage(T value)
+{
+    if (m_staged > kStagedLimit)
+    {
+        m_sink.append(reinterpret_cast<const char*>(m_buffer), static_cast<std::size_t>(m_staged), true);
+        m_staged = 0;
+    }
+    using Image = std::conditional_t<sizeof(T) == 1, uint8_t,
+                  std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+    Image image;
+    std::memcpy(&image, &value, sizeof image);
+    for (std::size_t i = 0; i < sizeof image; ++i)
+        m_buffer[m_staged++] = static_cast<unsigned char>(image >> (8 * i));
+}
+
+BTI::ITypedWriter& CBinaryBufferWriter::write(char value)
+{
+    stage(value);
+    return *this;
+}
+
+BTI::ITypedWriter& CBinaryBufferWriter::write(const char* text)
+{
+    const std::size_t length = text != nullptr ? std::strlen(text) : 0;
+    const auto cut = static_cast<uint16_t>(length);
+    stage(cut);
+    writeChars(text, cut);
+    return *this;
+}
+
+BTI::ITypedWriter& CBinaryBufferWriter::write(const BTI::CByteArray& value)
+{
+    stage(value.getSize());
+    writeChars(reinterpret_cast<const char*>(value.getData()), value.getSize());
+    return *this;
+}
+
+BTI::ITypedWriter& CBinaryBufferWriter::write(uint16_t value)
+{
+    stage(value);
+    return *this;
+}
+
+BTI::ITypedWriter& CBinaryBufferWriter::write(uint32_t value)
+{
+    stage(value);
+    return *this;
+}
+
+BTI::ITypedWriter& CBinaryBufferWriter::write(const std::string& value)
+{
+    TCSI_ASSERT(value.size() <= 0xffff);
+    stage(static_cast<uint16_t>(value.size()));
+    if (!value.empty())
+        writeBytes(value.data(), static_cast<int>(value.size()));
+    return *this;
+}
+
+BTI::ITypedWriter& CBinaryBufferWriter::write(int16_t value)
+{
+    stage(value);
+    return *this;
+}
+
+BTI::ITypedWriter& CBinaryBufferWriter::write(int32_t value)
+{
+    stage(value);
+    return *this;
+}
+
+BTI::ITypedWriter& CBinaryBufferWriter::write(float value)
+{
+    stage(value);
+    return *this;
+}
+
+BTI::ITypedWriter& CBinaryBufferWriter::write(double value)
+{
+    stage(value);
+    return *this;
+}
+
+BTI::ITypedWriter& CBinaryBufferWriter::write(unsigned char value)
+{
+    stage(value);
+    return *this;
+}
+
+BTI::ITypedWriter& CBinaryBufferWriter::write(bool value)
+{
+    stage(static_cast<uint16_t>(value ? 1 : 0));
+    return *this;
+}
+
+void CBinaryBufferWriter::setCurrentPos(int /*position*/) {}
+
+void CBinaryBufferWriter::writeBytes(const void* data, int length)
+{
+    flush();
+    if (data != nullptr && length > 0)
+        m_sink.append(static_cast<const char*>(data), static_cast<std::size_t>(length), true);
+}
+
+void CBinaryBufferWriter::writeChars(const char* data, int length)
+{
+    writeBytes(data, length);
+}
+
+} // namespace SERI

@@ -1,0 +1,66 @@
+// The binary form of every basic value, appended to a string: raw little-endian bytes without
+// tag, name, alignment or padding. A bool is 16 bits (0 or 1); strings, texts and byte arrays
+// carry an unsigned 16-bit length before their bytes. This layout is the one of binary object
+// files, the EEPROM parameter archive, the binary log and in-memory copies of objects.
+//
+// Fixed-width values are staged in a 512-byte buffer and reach the string in blocks of at least
+// 496 bytes (or at a flush or before a string), so that the sink's callback, which the buffered
+// file writer uses to write its file, runs rarely. Owned by one thread.
+#pragma once
+
+#include "serialisation/BTI/ITypedWriter.h"
+#include "serialisation/SERI/CStringSink.h"
+
+#include <cstddef>
+#include <string>
+
+namespace SERI {
+
+class CBinaryBufferWriter : public BTI::ITypedWriter
+{
+public:
+    // (target, null, 0) for a plain memory string.
+    explicit CBinaryBufferWriter(std::string* target, IStringBufferCB* callback = nullptr, int threshold = 0);
+    ~CBinaryBufferWriter() override;
+    CBinaryBufferWriter(const CBinaryBufferWriter&) = delete;
+    CBinaryBufferWriter& operator=(const CBinaryBufferWriter&) = delete;
+
+    void flush() override;
+    // The target's length; staged bytes are not counted.
+    int getCurrentPos() override;
+    bool isOk() override { return true; }
+
+    using BTI::ITypedWriter::write;
+    ITypedWriter& write(char value) override;
+    // The C length cut to its low 16 bits, then that many characters.
+    ITypedWriter& write(const char* text) override;
+    ITypedWriter& write(const BTI::CByteArray& value) override;
+    ITypedWriter& write(uint16_t value) override;
+    ITypedWriter& write(uint32_t value) override;
+    // A string longer than 65535 characters is a broken invariant: callers cut or refuse it.
+    ITypedWriter& write(const std::string& value) override;
+    ITypedWriter& write(int16_t value) override;
+    ITypedWriter& write(int32_t value) override;
+    ITypedWriter& write(float value) override;
+    ITypedWriter& write(double value) override;
+    ITypedWriter& write(unsigned char value) override;
+    ITypedWriter& write(bool value) override;
+
+    // Does nothing: bytes are only appended.
+    void setCurrentPos(int position) override;
+    void writeBytes(const void* data, int length) override;
+    void writeChars(const char* data, int length) override;
+
+private:
+    static constexpr int kBufferSize = 512;
+    static constexpr int kStagedLimit = 495;
+
+    template <typename T>
+    void stage(T value);
+
+    CStringSink m_sink;
+    unsigned char m_buffer[kBufferSize];
+    int m_staged = 0;
+};
+
+} // namespace SERI
