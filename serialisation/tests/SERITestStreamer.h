@@ -110,7 +110,15 @@ public:
     void setCurrentPos(int position) override { m_reader.setCurrentPos(position); }
     std::vector<SERI::IReference*>* getReferenceList() override { return m_references; }
 
-    void read(unsigned char& value) override { readIfOk(value); }
+    // In the text form a number leaves its trailing blank unread.
+    void setSkipBlanksBeforeCharacters(bool skip) { m_skipBlanks = skip; }
+
+    void read(unsigned char& value) override
+    {
+        char c = static_cast<char>(value);
+        read(c);
+        value = static_cast<unsigned char>(c);
+    }
     void read(BTI::CByteArray& value) override { readIfOk(value); }
     void read(float& value) override { readIfOk(value); }
     void read(uint16_t& value) override { readIfOk(value); }
@@ -119,7 +127,14 @@ public:
     void read(int16_t& value) override { readIfOk(value); }
     void read(int32_t& value) override { readIfOk(value); }
     void read(double& value) override { readIfOk(value); }
-    void read(char& value) override { readIfOk(value); }
+    void read(char& value) override
+    {
+        char c = value;
+        readIfOk(c);
+        while (m_skipBlanks && m_reader.isOk() && (c == ' ' || c == '\r' || c == '\n'))
+            m_reader.read(c);
+        value = c;
+    }
     void read(bool& value) override { readIfOk(value); }
     int readChars(void* data, int length) override { return m_reader.readChars(data, length); }
 
@@ -192,6 +207,7 @@ private:
     SERI::CSContext m_context;
     std::vector<SERI::IReference*>* m_references;
     BTI::ITypedReader& m_reader;
+    bool m_skipBlanks = false;
 };
 
 } // namespace SERITest
