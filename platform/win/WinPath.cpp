@@ -185,14 +185,17 @@ std::string WinPath::toHost(const std::string& path)
 
 bool WinPath::staysInside(const std::string& path)
 {
-    if (path.empty() || winPathIsSeparator(path[0]) || winPathHasDrive(path))
-        return false;
+    return !path.empty() && !winPathIsSeparator(path[0]) && !winPathHasDrive(path) && !climbsUp(path);
+}
+
+bool WinPath::climbsUp(const std::string& path)
+{
     for (const std::string& part : winPathComponents(path))
     {
         if (part == "..")
-            return false;
+            return true;
     }
-    return true;
+    return false;
 }
 
 std::string WinPath::baseName(const std::string& path)

@@ -26,6 +26,9 @@ public:
     // are checked with it before they reach the file system.
     static bool staysInside(const std::string& path);
 
+    // True when a component of the path is "..".
+    static bool climbsUp(const std::string& path);
+
     // The part after the last '\' or '/' (all of it when there is none), and the part up to
     // and including that separator (empty when there is none).
     static std::string baseName(const std::string& path);

@@ -1,0 +1,53 @@
+#include "serialisation/SERI/SERIStreamErrors.h"
+
+#include "platform/win/WinFiles.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+#include <atomic>
+#include <string>
+
+namespace SERI {
+
+namespace {
+std::atomic<StreamErrorReporter> g_formatErrorReporter{nullptr};
+std::atomic<StreamErrorReporter> g_readWriteErrorReporter{nullptr};
+
+void seriStreamErrorsInstall(std::atomic<StreamErrorReporter>& slot, StreamErrorReporter reporter)
+{
+    TCSI_ASSERT(reporter != nullptr);
+    StreamErrorReporter expected = nullptr;
+    const bool first = slot.compare_exchange_strong(expected, reporter);
+    TCSI_ASSERT(first);
+}
+} // namespace
+
+void reportFormatError(int position, const char* name)
+{
+    if (StreamErrorReporter reporter = g_formatErrorReporter.load())
+        reporter(position, name);
+}
+
+void reportReadWriteError(int position, const char* name)
+{
+    if (StreamErrorReporter reporter = g_readWriteErrorReporter.load())
+        reporter(position, name);
+}
+
+void setFormatErrorReporter(StreamErrorReporter reporter)
+{
+    seriStreamErrorsInstall(g_formatErrorReporter, reporter);
+}
+
+void setReadWriteErrorReporter(StreamErrorReporter reporter)
+{
+    seriStreamErrorsInstall(g_readWriteErrorReporter, reporter);
+}
+
+void reportRefusedPath(const char* path)
+{
+    const std::string text = path != nullptr ? path : "";
+    WinFiles::setLastError("refused '" + text + "': it would leave its folder");
+    reportReadWriteError(-1, text.c_str());
+}
+
+} // namespace SERI

@@ -1,0 +1,24 @@
+// The two process-wide stream error reporters. Every streamer that fails sets its own state
+// (2 read or write failure, 3 bad format) and then reports here, with the position of its
+// reader or writer and, where it has one, the expected class name, the attribute name or the
+// refused path. A reporter is installed once; without one a report does nothing. A report
+// neither stops nor changes the streamer. Any thread; installation precedes use.
+#pragma once
+
+namespace SERI {
+
+using StreamErrorReporter = void (*)(int position, const char* name);
+
+void reportFormatError(int position, const char* name);
+void reportReadWriteError(int position, const char* name);
+
+// A second installation or a null reporter is a broken invariant.
+void setFormatErrorReporter(StreamErrorReporter reporter);
+void setReadWriteErrorReporter(StreamErrorReporter reporter);
+
+// A file or member name from outside that would leave its folder: reported as a read/write
+// error at position -1 with the name, and remembered for the calling thread as the host
+// layer's last error.
+void reportRefusedPath(const char* path);
+
+} // namespace SERI
