@@ -59,21 +59,24 @@ bool OMThread::start()
         if (m_started)
             return false;
         m_started = true;
+        m_counting = true;
         m_ownThread = true;
+        // From now on the queued events count as work, and so does the thread until it first
+        // waits for events.
+        oxf::Activity::add(static_cast<int>(1 + m_count + m_urgent.size()));
     }
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     if (m_stackSize > 0)
         pthread_attr_setstacksize(&attr, std::max<size_t>(m_stackSize, PTHREAD_STACK_MIN));
-    // The thread counts as busy from here until it first waits for events.
-    oxf::Activity::add();
     const int rc = pthread_create(&m_handle, &attr, &OMThread::threadMain, this);
     pthread_attr_destroy(&attr);
     if (rc != 0)
     {
-        oxf::Activity::remove();
         std::lock_guard<std::mutex> lock(m_mutex);
+        oxf::Activity::remove(static_cast<int>(1 + m_count + m_urgent.size()));
         m_started = false;
+        m_counting = false;
         m_ownThread = false;
         std::fprintf(stderr, "OMThread '%s': the system refused the thread (%d)\n", m_name.c_str(), rc);
         return false;
@@ -93,12 +96,7 @@ void* OMThread::threadMain(void* self)
         thread->m_idle.notify_all();
     }
     thread->loop(nullptr);
-    {
-        std::lock_guard<std::mutex> lock(thread->m_mutex);
-        thread->m_exited = true;
-        thread->m_idle.notify_all();
-    }
-    oxf::Activity::remove();
+    thread->stopCounting();
     return nullptr;
 }
 
@@ -109,15 +107,23 @@ void OMThread::runOnCallingThread()
         if (m_started)
             return;
         m_started = true;
+        m_counting = true;
         m_osId.store(getCurrentOsId());
+        oxf::Activity::add(static_cast<int>(1 + m_count + m_urgent.size()));
     }
-    oxf::Activity::add();
     OMThread* previous = t_currentThread;
     t_currentThread = this;
     loop(nullptr);
     t_currentThread = previous;
-    oxf::Activity::remove();
+    stopCounting();
+}
+
+void OMThread::stopCounting()
+{
+    // The loop has ended: the thread and whatever is still queued are no longer work.
     std::lock_guard<std::mutex> lock(m_mutex);
+    oxf::Activity::remove(static_cast<int>(1 + m_count + m_urgent.size()));
+    m_counting = false;
     m_exited = true;
     m_idle.notify_all();
 }
@@ -163,7 +169,8 @@ bool OMThread::queue(OMEvent* event, OMReactive* receiver)
     if (m_count > m_highWater)
         m_highWater = m_count;
     receiver->m_queued.fetch_add(1);
-    oxf::Activity::add();
+    if (m_counting)
+        oxf::Activity::add();
     const bool wake = m_asleep;
     lock.unlock();
     if (wake)
@@ -176,7 +183,8 @@ void OMThread::queueUrgent(OMEvent* event, OMReactive* receiver)
     std::unique_lock<std::mutex> lock(m_mutex);
     m_urgent.push_back(Entry{event, receiver});
     receiver->m_queued.fetch_add(1);
-    oxf::Activity::add();
+    if (m_counting)
+        oxf::Activity::add();
     const bool wake = m_asleep;
     lock.unlock();
     if (wake)
@@ -222,7 +230,7 @@ uint32_t OMThread::cancelEvents(const OMReactive* receiver)
         };
         takeFrom(m_heldBack, false);
         takeFrom(m_urgent, true);
-        if (dispatchable > 0)
+        if (dispatchable > 0 && m_counting)
             oxf::Activity::remove(static_cast<int>(dispatchable));
         if (m_asleep)
             m_idle.notify_all();
@@ -248,7 +256,7 @@ void OMThread::dropAll()
         m_count = 0;
         m_heldBack.clear();
         m_urgent.clear();
-        if (dispatchable > 0)
+        if (dispatchable > 0 && m_counting)
             oxf::Activity::remove(dispatchable);
     }
     for (const Entry& entry : dropped)

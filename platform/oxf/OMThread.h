@@ -95,6 +95,7 @@ private:
     // Queues a framework event even when the queue is full (a behaviour's end must not be lost).
     void queueUrgent(OMEvent* event, OMReactive* receiver);
     void dropAll();
+    void stopCounting();
     static void forEachThread(const std::function<void(OMThread&)>& fn);
 
     const std::string m_name;
@@ -116,6 +117,7 @@ private:
     bool m_stopping = false;
     bool m_wakeRequested = false;
     bool m_started = false;
+    bool m_counting = false;  // queued events and the thread count as work (see Activity.h)
     bool m_exited = false;
     bool m_ownThread = false;
     int m_depth = 0;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -54,4 +56,55 @@ struct evValue : OMEventOf<104>
 {
     explicit evValue(int v) : value(v) {}
     int value;
+};
+
+// Carries a counted payload, to see that a dropped event releases what it carries.
+struct evCarry : OMEventOf<105>
+{
+    explicit evCarry(std::shared_ptr<int> p) : payload(std::move(p)) {}
+    std::shared_ptr<int> payload;
+};
+
+// An event class with its own allocator, as pooled events have.
+struct evPooled : OMEventOf<106>
+{
+    static void* operator new(size_t size)
+    {
+        allocated.fetch_add(1);
+        return ::operator new(size);
+    }
+    static void operator delete(void* p)
+    {
+        freed.fetch_add(1);
+        ::operator delete(p);
+    }
+    static inline std::atomic<int> allocated{0};
+    static inline std::atomic<int> freed{0};
+};
+
+// A reactive that only records the events it is given, through the take-event hook.
+class Recorder : public OMReactive
+{
+public:
+    explicit Recorder(OMThread* thread, Trace& trace, std::string name = "R")
+        : OMReactive(thread), m_trace(trace), m_name(std::move(name))
+    {
+        setShouldDelete(false);
+    }
+    std::atomic<OMThread*> lastThread{nullptr};
+
+protected:
+    bool takeEvent(OMEvent& event) override
+    {
+        lastThread.store(OMThread::getCurrentThread());
+        std::string line = m_name + " " + std::to_string(event.getId());
+        if (event.isTypeOf(evValue::Id))
+            line += ":" + std::to_string(static_cast<evValue&>(event).value);
+        m_trace.add(line);
+        return true;
+    }
+
+private:
+    Trace& m_trace;
+    std::string m_name;
 };

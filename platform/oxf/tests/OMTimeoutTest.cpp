@@ -1,0 +1,222 @@
+#include "platform/oxf/tests/OxfTestSupport.h"
+
+#include "platform/oxf/OMAbstractTickTimerFactory.h"
+#include "platform/oxf/OMTimeout.h"
+
+namespace {
+
+// Waiting arms timeout 1 (length given) on entry; evB leaves for Idle, evA re-enters Waiting.
+class TimeoutTestTimer : public OMReactive
+{
+public:
+    TimeoutTestTimer(OMThread* thread, Trace& trace, uint32_t ms, bool startWaiting = true)
+        : OMReactive(thread), m_trace(trace)
+    {
+        OMLeafState& idle = root().leaf("Idle");
+        OMLeafState& waiting = root().leaf("Waiting");
+        if (startWaiting)
+            root().setDefault(waiting);
+        idle.on<evA>(waiting);
+        waiting.timeout(1, ms, [this, &idle] {
+                m_trace.add("timeout " + std::to_string(OXF::getTicks()));
+                transitionTo(idle);
+            })
+            .on<evB>(idle)
+            .on<evA>(waiting);
+        setShouldDelete(false);
+    }
+
+private:
+    Trace& m_trace;
+};
+
+using TimeoutTest = OxfTest;
+
+TEST_F(TimeoutTest, LengthIsRoundedUpToWholeTicks)
+{
+    struct Case
+    {
+        uint32_t ms;
+        uint64_t firesAtTick;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{10, 1}, Case{25, 3}, Case{500, 50}})
+    {
+        Trace trace;
+        const uint64_t start = OXF::getTicks();
+        TimeoutTestTimer t(OMThread::getMainThread(), trace, c.ms);
+        ASSERT_TRUE(t.startBehavior());
+        OXF::stepTicks(60);
+        EXPECT_EQ(trace.take(), (std::vector<std::string>{"timeout " + std::to_string(start + c.firesAtTick)}))
+            << c.ms << " ms";
+    }
+}
+
+TEST_F(TimeoutTest, LeavingTheStateCancelsItsTimeout)
+{
+    Trace trace;
+    TimeoutTestTimer t(OMThread::getMainThread(), trace, 100);
+    ASSERT_TRUE(t.startBehavior());
+    EXPECT_EQ(OXF::getPendingTimeouts(), 1u);
+    OXF::stepTicks(5);
+    ASSERT_TRUE(t.send(new evB));
+    OXF::stepTicks(20);
+    EXPECT_TRUE(trace.take().empty());
+    EXPECT_STREQ(t.getCurrentStateName(), "Idle");
+    EXPECT_EQ(OXF::getPendingTimeouts(), 0u);
+}
+
+TEST_F(TimeoutTest, ReEnteringTheStateRestartsItsTimeout)
+{
+    Trace trace;
+    TimeoutTestTimer t(OMThread::getMainThread(), trace, 100);
+    ASSERT_TRUE(t.startBehavior());
+    OXF::stepTicks(8);
+    ASSERT_TRUE(t.send(new evA));  // self-transition at tick 8: due again at 18
+    OXF::stepTicks(20);
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{"timeout 18"}));
+}
+
+TEST_F(TimeoutTest, TimeoutAlreadyQueuedWhenItsStateIsLeftNeverFires)
+{
+    Trace trace;
+    OMThread thread("Worker");  // not started: the due timeout waits in its queue
+    TimeoutTestTimer t(&thread, trace, 20);
+    ASSERT_TRUE(t.startBehavior());
+    OXF::stepTicks(3);
+    EXPECT_EQ(thread.getQueuedCount(), 1u) << "the timeout is due and queued";
+    EXPECT_TRUE(t.triggerEvent(new evB));  // leaves Waiting before the thread takes it
+    ASSERT_TRUE(thread.start());
+    OXF::waitAllIdle();
+    EXPECT_TRUE(trace.take().empty());
+    EXPECT_STREQ(t.getCurrentStateName(), "Idle");
+    EXPECT_EQ(OXF::getPendingTimeouts(), 0u);
+}
+
+TEST_F(TimeoutTest, CancelTimeoutById)
+{
+    Trace trace;
+    TimeoutTestTimer t(OMThread::getMainThread(), trace, 50);
+    ASSERT_TRUE(t.startBehavior());
+    EXPECT_FALSE(t.cancelTimeout(2));
+    EXPECT_TRUE(t.cancelTimeout(1));
+    OXF::stepTicks(10);
+    EXPECT_TRUE(trace.take().empty());
+    EXPECT_STREQ(t.getCurrentStateName(), "Waiting");
+}
+
+TEST_F(TimeoutTest, LengthDecidedOnEntry)
+{
+    Trace trace;
+    uint32_t length = 30;
+    class Dynamic : public OMReactive
+    {
+    public:
+        Dynamic(Trace& t, uint32_t& length) : OMReactive(OMThread::getMainThread())
+        {
+            OMLeafState& waiting = root().leaf("Waiting");
+            waiting.timeout(
+                7, [&length] { return length; }, [this, &t, &waiting, &length] {
+                    t.add("timeout " + std::to_string(OXF::getTicks()));
+                    length = 50;
+                    transitionTo(waiting);
+                });
+            setShouldDelete(false);
+        }
+    } d(trace, length);
+    ASSERT_TRUE(d.startBehavior());
+    OXF::stepTicks(8);
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{"timeout 3", "timeout 8"}));
+}
+
+class LimitedTimeoutTest : public OxfTest
+{
+protected:
+    uint32_t maxTimeouts() const override { return 2; }
+};
+
+TEST_F(LimitedTimeoutTest, FullTableRefusesTheTimeoutWithoutHarm)
+{
+    Trace trace;
+    class Three : public OMReactive
+    {
+    public:
+        explicit Three(Trace& t) : OMReactive(OMThread::getMainThread())
+        {
+            OMLeafState& s = root().leaf("S");
+            for (uint16_t id = 1; id <= 3; ++id)
+                s.timeout(id, 10 * id, [&t, id] { t.add("timeout " + std::to_string(id)); });
+            setShouldDelete(false);
+        }
+    } r(trace);
+    ASSERT_TRUE(r.startBehavior());
+    EXPECT_EQ(r.getRefusedTimeouts(), 1u);
+    EXPECT_EQ(OXF::getRefusedTimeouts(), 1u);
+    EXPECT_EQ(OXF::getPendingTimeouts(), 2u);
+    EXPECT_EQ(OXF::getTimeoutHighWaterMark(), 2u);
+    EXPECT_EQ(OXF::getMaxTimeouts(), 2u);
+    OXF::stepTicks(5);
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{"timeout 1", "timeout 2"}));
+}
+
+TEST_F(LimitedTimeoutTest, PeriodicSelfTransitionNeedsOnlyItsOwnSlot)
+{
+    Trace trace;
+    class Periodic : public OMReactive
+    {
+    public:
+        explicit Periodic(Trace& t) : OMReactive(OMThread::getMainThread())
+        {
+            OMLeafState& a = root().leaf("A");
+            OMLeafState& b = root().leaf("B");
+            a.timeout(1, 10, [&t] { t.add("a"); }).timeout(2, 20, [this, &t, &a] {
+                t.add("b");
+                transitionTo(a);
+            });
+            (void)b;
+            setShouldDelete(false);
+        }
+    } r(trace);
+    ASSERT_TRUE(r.startBehavior());
+    OXF::stepTicks(6);
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{"a", "b", "a", "b", "a", "b"}));
+    EXPECT_EQ(r.getRefusedTimeouts(), 0u);
+}
+
+class TimeoutTestHook : public OMAbstractTickTimerFactory
+{
+public:
+    void onInit(uint32_t tickMs) override { initTickMs = tickMs; }
+    void onTick() override
+    {
+        ++ticks;
+        if (watched != nullptr)
+            queuedAtTick.push_back(watched->getQueuedCount());
+    }
+    uint32_t initTickMs = 0;
+    int ticks = 0;
+    OMThread* watched = nullptr;
+    std::vector<uint32_t> queuedAtTick;
+};
+
+TEST(TickHookTest, EveryTickAdvancesTimeoutsFirstThenCallsTheHook)
+{
+    TimeoutTestHook hook;
+    OXF::setTickTimerFactory(&hook);
+    ASSERT_TRUE(OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual));
+    EXPECT_EQ(hook.initTickMs, 10u);
+    {
+        Trace trace;
+        OMThread thread("Worker");  // not started, so the posted timeout stays visible
+        hook.watched = &thread;
+        TimeoutTestTimer t(&thread, trace, 20);
+        ASSERT_TRUE(t.startBehavior());
+        EXPECT_TRUE(OXF::stepTicks(3));
+        EXPECT_EQ(hook.ticks, 3);
+        EXPECT_EQ(hook.queuedAtTick, (std::vector<uint32_t>{0, 1, 1}));
+        hook.watched = nullptr;
+    }
+    OXF::end();
+    OXF::setTickTimerFactory(nullptr);
+}
+
+} // namespace
