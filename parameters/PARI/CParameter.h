@@ -79,7 +79,7 @@ public:
 
     void addRef();
     void release();
-    int16_t getRefCount() const { return m_refCount; }
+    uint16_t getRefCount() const { return m_refCount; }
 
     int16_t getId() const { return static_cast<int16_t>(m_id); }
     int32_t getType() const;
@@ -150,7 +150,7 @@ private:
     uint16_t layerHandle(int layer) const;
 
     uint16_t m_id;
-    int16_t m_refCount;
+    uint16_t m_refCount;
     // Dynamic limits, clamped copy and observers; made on first need. Held by pointer, so a
     // record that an exhausted pool served from the heap works like a pooled one.
     CParameterAdditionalData* m_additionalData;

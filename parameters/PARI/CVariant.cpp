@@ -649,7 +649,7 @@ void CVariant::CStreamer::read(SERI::IInputStreamer& streamer)
 void CVariant::CStreamer::serializeAttributes(SERI::ISerContext& context)
 {
     CVariant* const held = m_slot;
-    m_type = held ? held->m_type : VT_EMPTY;
+    m_type = held ? held->m_type : static_cast<uint16_t>(VT_EMPTY);
     SERI::CSimpleAttribute<uint16_t> type("VARIANT_TYPE", &m_type, true);
     context.serialize(type);
     if (held != nullptr)

@@ -68,7 +68,7 @@ public:
 
     void addRef();
     void release();
-    int16_t getRefCount() const { return m_refCount; }
+    uint16_t getRefCount() const { return m_refCount; }
 
     int getType() const { return m_type; }
     bool isEmpty() const { return m_type == VT_EMPTY; }
@@ -136,7 +136,7 @@ private:
     void copyPayload(const CVariant& other);
     static void checkType(bool accepted);
 
-    int16_t m_refCount;
+    uint16_t m_refCount;
     uint16_t m_type;
     union
     {
@@ -193,6 +193,7 @@ public:
     bool isNull() const { return m_variant == nullptr; }
     CVariant* get() const { return m_variant; }
     CVariant* operator->() const { return m_variant; }
+    CVariant& operator*() const { return *m_variant; }
 
 private:
     CVariant* m_variant;
