@@ -3,7 +3,6 @@
 
 #include "parameters/PARI/PARIAssert.h"
 #include "serialisation/SERI/CComplexAttribute.h"
-#include "serialisation/SERI/CObj2XMLStreamer.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
@@ -325,14 +324,6 @@ void IParameterSet::serializeAttributes(SERI::ISerContext& context)
     }
 }
 
-void IParameterSet::writeAsXml(std::string& text)
-{
-    SERI::CStringBufferWriter writer(&text, nullptr, 0);
-    SERI::CObj2XMLStreamer streamer(writer);
-    streamer.writeComplexType(*this);
-    streamer.flush();
-}
-
 IParameterSet::CMapStreamer::CMapStreamer(const char* name, ContentMap* map, CParameter::CParameterCB* owner)
     : SERI::ICollectionAttribute(name, map ? static_cast<int32_t>(map->size()) : 0), m_map(map), m_owner(owner)
 {
@@ -372,7 +363,7 @@ void IParameterSet::CMapStreamer::read(SERI::IInputStreamer& streamer)
         SERI::ISerContext& context = streamer.getContext();
         context.serialize(element);
         streamer.releaseContext();
-        if (parameter != nullptr && streamer.getState() != 1)
+        if (parameter != nullptr && (streamer.getState() != 1 || !streamer.isOk()))
         {
             // Part of a parameter from a stream that broke off.
             parameter->release();

@@ -98,8 +98,6 @@ public:
     void removeObserver(CParameter::CParameterCB* observer);
     bool hasObservers() const { return !m_observers.empty(); }
 
-    void writeAsXml(std::string& text);
-
     // The parameters as handles in ascending id: a stable list to walk while sets change.
     std::vector<CParameterHandle> snapshot() const;
 
