@@ -1,0 +1,264 @@
+#include "runtime/MSGI/CMsgTimer.h"
+
+#include "ExternalSource/PrecompiledHeader/CMutex.h"
+#include "runtime/MSGI/CMyTimerFactory.h"
+#include "runtime/MSGI/CPendingMessages.h"
+#include "runtime/OSSI/IOSServiceMGR.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace MSGI
+{
+
+CMEMORYPOOL_DEFINE(CMsgTimer, 8)
+
+namespace
+{
+
+struct CMsgTimerSlot
+{
+    CMsgTimer::CMsgTimerReceiver* receiver = nullptr;
+    uint16_t period = 0;
+    uint16_t remaining = 0;
+    uint8_t nextFree = 0;
+};
+
+// The service's state. Never destroyed: the tick thread may still tick while the program's
+// static objects go away.
+struct CMsgTimerService
+{
+    CMutex mutex;
+    bool initialised = false;
+    uint16_t tickUnit = 10;
+    CMsgTimerSlot slots[CMsgTimer::SLOT_COUNT];
+    uint8_t freeHead = 0;
+    uint8_t freeCount = 0;
+    uint8_t active[CMsgTimer::SLOT_COUNT] = {};
+    uint8_t activeCount = 0;
+    uint8_t highWaterMark = 0;
+    CMsgTimer* sharedMessage = nullptr;
+
+    // Call under the mutex.
+    void buildFreeList()
+    {
+        if (initialised)
+        {
+            return;
+        }
+        for (int i = 0; i < CMsgTimer::SLOT_COUNT; ++i)
+        {
+            slots[i].nextFree = static_cast<uint8_t>(i + 1);
+        }
+        freeHead = 0;
+        freeCount = CMsgTimer::SLOT_COUNT;
+        activeCount = 0;
+        initialised = true;
+    }
+};
+
+CMsgTimerService& msgTimerService()
+{
+    static CMsgTimerService* service = new CMsgTimerService;
+    return *service;
+}
+
+} // namespace
+
+void CMsgTimer::serializeAttributes(SERI::ISerContext&)
+{
+    TCSI_FAIL("the timer message is never serialised");
+}
+
+IMsgChannel* CMsgTimer::getChannel()
+{
+    TCSI_FAIL("the timer message has no channel");
+}
+
+void CMsgTimer::dispatchTo(IMsgReceiver& receiver) const
+{
+    auto* timerReceiver = dynamic_cast<CMsgTimerReceiver*>(&receiver);
+    TCSI_ASSERT(timerReceiver != nullptr);
+    timerReceiver->receive(*this);
+}
+
+void CMsgTimer::initTimerSlots()
+{
+    // Keeps the tick hook, which installs itself, in the program.
+    static_cast<void>(CMyTimerFactory::getInstance());
+    CMsgTimerService& service = msgTimerService();
+    CMutexGuard guard(service.mutex);
+    service.buildFreeList();
+}
+
+void CMsgTimer::setTickUnit(uint16_t ms)
+{
+    CMsgTimerService& service = msgTimerService();
+    CMutexGuard guard(service.mutex);
+    service.tickUnit = ms > 0 ? ms : 1;
+}
+
+uint16_t CMsgTimer::getTickUnit()
+{
+    CMsgTimerService& service = msgTimerService();
+    CMutexGuard guard(service.mutex);
+    return service.tickUnit;
+}
+
+int CMsgTimer::getActiveCount()
+{
+    CMsgTimerService& service = msgTimerService();
+    CMutexGuard guard(service.mutex);
+    return service.activeCount;
+}
+
+int CMsgTimer::getHighWaterMark()
+{
+    CMsgTimerService& service = msgTimerService();
+    CMutexGuard guard(service.mutex);
+    return service.highWaterMark;
+}
+
+int CMsgTimer::allocateTimerSlot(unsigned ms, CMsgTimerReceiver* receiver)
+{
+    TCSI_ASSERT(receiver != nullptr);
+    CMsgTimerService& service = msgTimerService();
+    CMutexGuard guard(service.mutex);
+    service.buildFreeList();
+
+    uint32_t ticks = ms / service.tickUnit;
+    TCSI_ASSERT_TEXT(ticks <= MAX_TICKS, "message timer longer than 65535 ticks");
+    ticks = std::max<uint32_t>(ticks, 1);
+
+    if (service.sharedMessage == nullptr)
+    {
+        service.sharedMessage = new CMsgTimer();
+        service.sharedMessage->addRef();
+    }
+    if (service.freeCount == 0)
+    {
+        std::fprintf(stderr, "CMsgTimer: all %d timer slots in use\n", SLOT_COUNT);
+        TCSI_FAIL("CMsgTimer: all 60 timer slots in use");
+    }
+    const uint8_t index = service.freeHead;
+    CMsgTimerSlot& slot = service.slots[index];
+    service.freeHead = slot.nextFree;
+    --service.freeCount;
+    slot.receiver = receiver;
+    slot.period = static_cast<uint16_t>(ticks);
+    slot.remaining = static_cast<uint16_t>(ticks);
+    service.active[service.activeCount++] = index;
+    service.highWaterMark = std::max(service.highWaterMark, service.activeCount);
+    return index;
+}
+
+void CMsgTimer::freeTimerSlot(int index)
+{
+    CMsgTimerService& service = msgTimerService();
+    CMutexGuard guard(service.mutex);
+    TCSI_ASSERT(index >= 0 && index < SLOT_COUNT);
+    for (uint8_t i = 0; i < service.activeCount; ++i)
+    {
+        if (service.active[i] == index)
+        {
+            // The last active slot takes the freed one's place in the walk order.
+            service.active[i] = service.active[--service.activeCount];
+            CMsgTimerSlot& slot = service.slots[index];
+            slot.receiver = nullptr;
+            slot.nextFree = service.freeHead;
+            service.freeHead = static_cast<uint8_t>(index);
+            ++service.freeCount;
+            return;
+        }
+    }
+    TCSI_FAIL("freeing a message timer slot that is not in use");
+}
+
+void CMsgTimer::onTick()
+{
+    if (!CPendingMessages::isMessagingStarted())
+    {
+        return;
+    }
+    CMsgTimerService& service = msgTimerService();
+    CMutexGuard guard(service.mutex);
+    for (uint8_t i = 0; i < service.activeCount; ++i)
+    {
+        CMsgTimerSlot& slot = service.slots[service.active[i]];
+        if (--slot.remaining != 0)
+        {
+            continue;
+        }
+        CMsgTimerReceiver* receiver = slot.receiver;
+        if (!receiver->m_pending.load(std::memory_order_acquire))
+        {
+            receiver->m_pending.store(true, std::memory_order_release);
+            OSSI::TimeStamp now = 0;
+            OSSI::getTimeStamp(now);
+            receiver->m_expiryTime.store(now, std::memory_order_relaxed);
+            receiver->post(*service.sharedMessage, *receiver);
+        }
+        slot.remaining = slot.period;
+    }
+}
+
+CMsgTimer::CMsgTimerReceiver::CMsgTimerReceiver() : IMsgReceiver(nullptr)
+{
+}
+
+CMsgTimer::CMsgTimerReceiver::~CMsgTimerReceiver()
+{
+    stopTimer();
+}
+
+void CMsgTimer::CMsgTimerReceiver::start(unsigned ms, bool oneShot)
+{
+    TCSI_ASSERT_TEXT(!isTimerRunning(), "message timer started while it runs");
+    m_oneShot.store(oneShot, std::memory_order_relaxed);
+    m_slot.store(static_cast<int16_t>(CMsgTimer::allocateTimerSlot(ms, this)), std::memory_order_relaxed);
+}
+
+void CMsgTimer::CMsgTimerReceiver::startOneShotTimer(unsigned ms)
+{
+    start(ms, true);
+}
+
+void CMsgTimer::CMsgTimerReceiver::startPeriodicTimer(unsigned ms)
+{
+    start(ms, false);
+}
+
+void CMsgTimer::CMsgTimerReceiver::stopTimer()
+{
+    const int16_t slot = m_slot.load(std::memory_order_relaxed);
+    if (slot >= 0)
+    {
+        m_oneShot.store(false, std::memory_order_relaxed);
+        CMsgTimer::freeTimerSlot(slot);
+        m_slot.store(-1, std::memory_order_relaxed);
+    }
+}
+
+int32_t CMsgTimer::CMsgTimerReceiver::getTimeSinceExpiry() const
+{
+    OSSI::TimeStamp now = 0;
+    OSSI::getTimeStamp(now);
+    const OSSI::TimeStamp expiry = m_expiryTime.load(std::memory_order_relaxed);
+    return OSSI::getTimeStampDifference(expiry, now);
+}
+
+void CMsgTimer::CMsgTimerReceiver::receive(IMessage& message)
+{
+    if (isTimerRunning())
+    {
+        if (m_oneShot.load(std::memory_order_relaxed))
+        {
+            stopTimer();
+        }
+        message.dispatchTo(*this);
+    }
+    m_pending.store(false, std::memory_order_release);
+}
+
+} // namespace MSGI

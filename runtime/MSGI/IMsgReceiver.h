@@ -1,0 +1,55 @@
+// The receiving end of one message channel.
+//
+// A receiver registers with its channel for its lifetime (or between registerAtChannel and
+// unregisterFromChannel) and is offered every message of the channel in priority order. An
+// asynchronous receiver (the default) gets each message as an event on its own thread; a
+// synchronous one handles it at once on the sender's thread, under the channel mutex. Messages
+// from its own sender are never offered to it. Message classes nest a typed receiver
+// (TMsgReceiver) whose typed receive the component overrides.
+//
+// Destroy a receiver on its own thread: the events still queued for it are dropped with it.
+#pragma once
+
+#include "runtime/MSGI/IMsgReceiverThread.h"
+
+#include <atomic>
+
+namespace MSGI
+{
+
+class IMessage;
+class IMsgChannel;
+class IMsgSender;
+
+class IMsgReceiver : public virtual IMsgReceiverThread
+{
+public:
+    // Registers at the channel when one is given.
+    explicit IMsgReceiver(IMsgChannel* channel);
+    ~IMsgReceiver() override;
+
+    // The generic entry, on the handling thread: the message calls the typed receive.
+    virtual void receive(IMessage& message);
+
+    // Offered a message by the channel: false for a message from the own sender; otherwise
+    // handles it at once (synchronous) or queues it to the own thread, and true.
+    bool accept(IMessage& message);
+
+    void setOwnSender(IMsgSender* sender) { m_ownSender.store(sender, std::memory_order_relaxed); }
+    void setSynchronous(bool synchronous) { m_synchronous.store(synchronous, std::memory_order_relaxed); }
+    bool isSynchronous() const { return m_synchronous.load(std::memory_order_relaxed); }
+    // The value to pass as target of an addressed send.
+    IMsgReceiver* getAddress() { return this; }
+    IMsgChannel* getChannel() const { return m_channel; }
+
+    // Registration with the channel given at construction; both may be repeated.
+    void registerAtChannel();
+    void unregisterFromChannel();
+
+private:
+    std::atomic<IMsgSender*> m_ownSender{nullptr};
+    std::atomic<bool> m_synchronous{false};
+    IMsgChannel* m_channel;
+};
+
+} // namespace MSGI

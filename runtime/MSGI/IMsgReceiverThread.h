@@ -1,0 +1,69 @@
+// The thread a message receiver belongs to, and the small reactive object that brings messages
+// onto it.
+//
+// A receiver is bound to the framework thread that constructs it; its delivery priority is that
+// thread's priority as the thread directory reports it, fixed at construction. Asynchronous
+// delivery posts an evMSGIReceive to the automaton, a stateless reactive object on the
+// receiver's thread whose take-event hook hands the message to the receiver there. It is the
+// virtual base of every receiver, so a component that receives several message classes has one
+// thread binding and one automaton for all of them.
+#pragma once
+
+#include "platform/oxf/OMReactive.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class OMThread;
+
+namespace MSGI
+{
+
+class IMessage;
+class IMsgReceiver;
+
+class IMsgReceiverThread
+{
+public:
+    class CAutomaton : public OMReactive
+    {
+    public:
+        explicit CAutomaton(OMThread* thread);
+        ~CAutomaton() override;
+
+        // Queues the message for the receiver on the automaton's thread. A full event queue is a
+        // broken invariant: a receiver that cannot keep up must not lose messages silently.
+        void postMessage(IMessage& message, IMsgReceiver& receiver);
+
+    protected:
+        bool takeEvent(OMEvent& event) override;
+    };
+
+    // Binds to the calling thread; no framework thread there, or the framework's main thread,
+    // is a broken invariant.
+    IMsgReceiverThread();
+    virtual ~IMsgReceiverThread();
+    IMsgReceiverThread(const IMsgReceiverThread&) = delete;
+    IMsgReceiverThread& operator=(const IMsgReceiverThread&) = delete;
+
+    void post(IMessage& message, IMsgReceiver& receiver);
+    // Moves the automaton to another thread; the delivery priority stays.
+    void setThread(OMThread* thread);
+
+    OMThread* getThread() const { return m_thread.load(std::memory_order_relaxed); }
+    uint32_t getPriority() const { return m_priority; }
+    // The concrete receiver class's name, made on first request (traces only).
+    const std::string& getName() const;
+
+private:
+    mutable std::once_flag m_nameOnce;
+    mutable std::string m_name;
+    std::atomic<OMThread*> m_thread{nullptr};
+    uint32_t m_priority = 0;
+    std::unique_ptr<CAutomaton> m_automaton;
+};
+
+} // namespace MSGI

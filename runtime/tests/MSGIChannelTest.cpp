@@ -1,0 +1,447 @@
+// Typed messages end to end: delivery order, own-sender filter, synchronous and asynchronous
+// delivery, addressed sends, parking until messaging starts, pooled messages and their counts.
+#include "MSGITestSupport.h"
+
+#include "runtime/MSGI/CMsgPtr.h"
+#include "runtime/MSGI/CMsgXXXYYY.h"
+#include "runtime/MSGI/CMsgXXXYYY_.h"
+#include "runtime/MSGI/evMSGIReceive.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using MSGI::CMsgXXXYYY;
+using MSGITest::CTestThread;
+
+// What the receivers of a test saw, in the order they saw it; filled on any thread.
+struct CChannelTestLog
+{
+    std::mutex mutex;
+    std::vector<std::string> entries;
+
+    void add(const std::string& entry)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        entries.push_back(entry);
+    }
+    std::vector<std::string> get()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return entries;
+    }
+};
+
+class CChannelTestReceiver : public CMsgXXXYYY::CMsgXXXYYYReceiver
+{
+public:
+    CChannelTestReceiver(std::string name, CChannelTestLog& log, bool synchronous)
+        : m_name(std::move(name)), m_log(log)
+    {
+        setSynchronous(synchronous);
+    }
+
+    void receive(const CMsgXXXYYY& message) override
+    {
+        handledOn = OMThread::getCurrentThread();
+        m_log.add(m_name + ":" + std::to_string(message.getArgument1()));
+    }
+
+    std::atomic<OMThread*> handledOn{nullptr};
+
+private:
+    std::string m_name;
+    CChannelTestLog& m_log;
+};
+
+// A state message whose last delivery stays readable.
+class CMsgChannelTestState : public MSGI::TMessage<CMsgChannelTestState, true>
+{
+    MSGI_MESSAGE(CMsgChannelTestState, 4)
+
+public:
+    CMsgChannelTestState() = default;
+    explicit CMsgChannelTestState(int32_t state) : m_state(state) {}
+    int32_t getState() const { return m_state; }
+    void serializeAttributes(SERI::ISerContext& context) override { SERI::declare(context, "State", m_state); }
+
+private:
+    int32_t m_state = 0;
+};
+
+class MSGIChannelTest : public MSGITest::CMessagingFixture
+{
+};
+
+class MSGIParkingTest : public MSGITest::CMessagingFixture
+{
+protected:
+    bool startMessaging() const override { return false; }
+};
+
+TEST_F(MSGIChannelTest, ReceiversGetMessagesInUnsignedPriorityOrderThenRegistrationOrder)
+{
+    // Operating-system priorities of configured priorities 29, 25, 9, 31, 13, 27 and 25 again.
+    const std::vector<std::pair<std::string, int32_t>> threads = {
+        {"P29", -2}, {"P25", 0}, {"P9", 2}, {"P31", -15}, {"P13", 1}, {"P27", -1}, {"P25b", 0}};
+    CChannelTestLog log;
+    std::vector<std::unique_ptr<CTestThread>> owners;
+    std::vector<std::unique_ptr<CChannelTestReceiver>> receivers(threads.size());
+    for (std::size_t i = 0; i < threads.size(); ++i)
+    {
+        owners.push_back(std::make_unique<CTestThread>(threads[i].first, threads[i].second));
+        owners.back()->run([&, i] {
+            receivers[i] = std::make_unique<CChannelTestReceiver>(threads[i].first, log, true);
+        });
+    }
+    CTestThread senderThread("Sender", 0);
+    senderThread.run([] {
+        CMsgXXXYYY::CMsgXXXYYYSender sender;
+        EXPECT_TRUE(sender.trySend(7));
+    });
+
+    EXPECT_EQ(log.get(), (std::vector<std::string>{"P25:7", "P25b:7", "P13:7", "P9:7", "P31:7", "P29:7", "P27:7"}));
+    for (std::size_t i = 0; i < threads.size(); ++i)
+    {
+        owners[i]->run([&, i] { receivers[i].reset(); });
+    }
+}
+
+TEST_F(MSGIChannelTest, SynchronousReceiverRunsOnSenderThreadAsynchronousOnItsOwn)
+{
+    CChannelTestLog log;
+    CTestThread senderThread("Sender", 0);
+    CTestThread syncThread("Sync", 0);
+    CTestThread asyncThread("Async", 0);
+    std::unique_ptr<CChannelTestReceiver> sync;
+    std::unique_ptr<CChannelTestReceiver> async;
+    syncThread.run([&] { sync = std::make_unique<CChannelTestReceiver>("sync", log, true); });
+    asyncThread.run([&] { async = std::make_unique<CChannelTestReceiver>("async", log, false); });
+
+    std::vector<std::string> seenWhenSendReturned;
+    senderThread.run([&] {
+        CMsgXXXYYY::CMsgXXXYYYSender sender;
+        EXPECT_TRUE(sender.trySend(1));
+        seenWhenSendReturned = log.get();
+    });
+    OXF::waitAllIdle();
+
+    EXPECT_EQ(seenWhenSendReturned, (std::vector<std::string>{"sync:1"}));
+    EXPECT_EQ(sync->handledOn.load(), senderThread.get());
+    EXPECT_EQ(async->handledOn.load(), asyncThread.get());
+    EXPECT_EQ(log.get(), (std::vector<std::string>{"sync:1", "async:1"}));
+    syncThread.run([&] { sync.reset(); });
+    asyncThread.run([&] { async.reset(); });
+}
+
+TEST_F(MSGIChannelTest, ReceiverDoesNotGetMessagesOfItsOwnSender)
+{
+    CChannelTestLog log;
+    CTestThread thread("Component", 0);
+    CTestThread otherThread("Other", 0);
+    std::unique_ptr<CMsgXXXYYY::CMsgXXXYYYSender> sender;
+    std::unique_ptr<CChannelTestReceiver> self;
+    std::unique_ptr<CChannelTestReceiver> other;
+    thread.run([&] {
+        sender = std::make_unique<CMsgXXXYYY::CMsgXXXYYYSender>();
+        self = std::make_unique<CChannelTestReceiver>("self", log, true);
+        self->setOwnSender(sender.get());
+    });
+
+    // Alone on the channel the component's own message reaches nobody.
+    thread.run([&] { EXPECT_FALSE(sender->trySend(1)); });
+    otherThread.run([&] { other = std::make_unique<CChannelTestReceiver>("other", log, true); });
+    thread.run([&] { EXPECT_TRUE(sender->trySend(2)); });
+    // Another sender's message reaches the component.
+    otherThread.run([&] {
+        CMsgXXXYYY::CMsgXXXYYYSender foreign;
+        EXPECT_TRUE(foreign.trySend(3));
+    });
+
+    EXPECT_EQ(log.get(), (std::vector<std::string>{"other:2", "self:3", "other:3"}));
+    thread.run([&] {
+        self.reset();
+        sender.reset();
+    });
+    otherThread.run([&] { other.reset(); });
+}
+
+TEST_F(MSGIChannelTest, AddressedSendReachesOnlyItsTarget)
+{
+    CChannelTestLog log;
+    CTestThread thread("Receivers", 0);
+    std::unique_ptr<CChannelTestReceiver> a;
+    std::unique_ptr<CChannelTestReceiver> b;
+    thread.run([&] {
+        a = std::make_unique<CChannelTestReceiver>("a", log, true);
+        b = std::make_unique<CChannelTestReceiver>("b", log, true);
+    });
+
+    thread.run([&] {
+        CMsgXXXYYY::CMsgXXXYYYSender sender;
+        EXPECT_TRUE(sender.trySendTo(b->getAddress(), 1));
+        b->unregisterFromChannel();
+        EXPECT_FALSE(sender.trySendTo(b->getAddress(), 2));
+        b->registerAtChannel();
+        EXPECT_TRUE(sender.trySend(3));
+    });
+
+    EXPECT_EQ(log.get(), (std::vector<std::string>{"b:1", "a:3", "b:3"}));
+    EXPECT_EQ(CMsgXXXYYY::getReceiverCount(), 2);
+    thread.run([&] {
+        a.reset();
+        b.reset();
+    });
+    EXPECT_EQ(CMsgXXXYYY::getReceiverCount(), 0);
+}
+
+TEST_F(MSGIChannelTest, SendReturnsTheSerialNumberOfTheMessageItSent)
+{
+    CTestThread thread("Sender", 0);
+    thread.run([] {
+        CMsgXXXYYY::CMsgXXXYYYSender sender;
+        auto* message = new CMsgXXXYYY(1);
+        const uint32_t serial = message->getSerialNumber();
+        EXPECT_EQ(sender.send(message), serial);
+        // Serial numbers count up by one per message made.
+        EXPECT_EQ(sender.send(2), serial + 1);
+        EXPECT_EQ(sender.send(3), serial + 2);
+    });
+}
+
+TEST_F(MSGIChannelTest, MessagesGoBackToTheirPoolWhenTheLastReferenceGoes)
+{
+    CTestThread thread("Keeper", 0);
+    // Keeps every message it gets until told to let go.
+    struct CKeeper : CMsgXXXYYY::CMsgXXXYYYReceiver
+    {
+        void receive(const CMsgXXXYYY& message) override { kept.emplace_back(const_cast<CMsgXXXYYY*>(&message)); }
+        std::vector<MSGI::CMsgPtr<CMsgXXXYYY>> kept;
+    };
+    std::unique_ptr<CKeeper> keeper;
+    thread.run([&] { keeper = std::make_unique<CKeeper>(); });
+    CMemoryPool& pool = CMsgXXXYYY::getMemoryPool();
+    const int usedBefore = pool.getUsedCount();
+
+    CTestThread senderThread("Sender", 0);
+    senderThread.run([] {
+        CMsgXXXYYY::CMsgXXXYYYSender sender;
+        for (int i = 0; i < 3; ++i)
+        {
+            sender.send(i);
+        }
+    });
+    OXF::waitAllIdle();
+
+    ASSERT_EQ(keeper->kept.size(), 3u);
+    EXPECT_EQ(pool.getUsedCount(), usedBefore + 3);
+    EXPECT_EQ(keeper->kept[0]->getReferenceCount(), 1);
+    thread.run([&] { keeper->kept.clear(); });
+    EXPECT_EQ(pool.getUsedCount(), usedBefore);
+    EXPECT_EQ(MSGI::evMSGIReceive::getPoolUsedCount(), 0);
+    thread.run([&] { keeper.reset(); });
+
+    // Nobody keeps them: each message dies when its send returns and its block serves the next,
+    // so many more messages than the pool has blocks never touch the heap.
+    CChannelTestLog log2;
+    std::unique_ptr<CChannelTestReceiver> sync;
+    thread.run([&] { sync = std::make_unique<CChannelTestReceiver>("sync", log2, true); });
+    const uint32_t heapBefore = pool.getHeapAllocationCount();
+    senderThread.run([] {
+        CMsgXXXYYY::CMsgXXXYYYSender sender;
+        for (int i = 0; i < 3 * CMsgXXXYYY::poolBlocks; ++i)
+        {
+            sender.send(i);
+        }
+    });
+    EXPECT_EQ(log2.get().size(), 3u * CMsgXXXYYY::poolBlocks);
+    EXPECT_EQ(pool.getHeapAllocationCount(), heapBefore);
+    EXPECT_EQ(pool.getUsedCount(), usedBefore);
+    thread.run([&] { sync.reset(); });
+}
+
+TEST_F(MSGIChannelTest, DeliveryDroppedWithItsReceiverReleasesTheMessage)
+{
+    CChannelTestLog log;
+    CTestThread thread("Component", 0);
+    CMemoryPool& pool = CMsgXXXYYY::getMemoryPool();
+    const int usedBefore = pool.getUsedCount();
+    thread.run([&] {
+        auto receiver = std::make_unique<CChannelTestReceiver>("gone", log, false);
+        CMsgXXXYYY::CMsgXXXYYYSender sender;
+        EXPECT_TRUE(sender.trySend(1));
+        // The delivery is queued behind this closure; the receiver goes first.
+        receiver.reset();
+    });
+    OXF::waitAllIdle();
+    EXPECT_TRUE(log.get().empty());
+    EXPECT_EQ(pool.getUsedCount(), usedBefore);
+    EXPECT_EQ(MSGI::evMSGIReceive::getPoolUsedCount(), 0);
+}
+
+TEST_F(MSGIChannelTest, ReceiverMovedToAnotherThreadIsServedThere)
+{
+    CChannelTestLog log;
+    CTestThread first("First", 0);
+    CTestThread second("Second", 0);
+    std::unique_ptr<CChannelTestReceiver> receiver;
+    first.run([&] {
+        receiver = std::make_unique<CChannelTestReceiver>("moved", log, false);
+        receiver->setThread(second.get());
+    });
+    EXPECT_EQ(receiver->getThread(), second.get());
+    first.run([] {
+        CMsgXXXYYY::CMsgXXXYYYSender sender;
+        sender.send(5);
+    });
+    OXF::waitAllIdle();
+    EXPECT_EQ(receiver->handledOn.load(), second.get());
+    second.run([&] { receiver.reset(); });
+}
+
+TEST_F(MSGIChannelTest, ManySendersAndReceiversOnManyThreadsLoseNothing)
+{
+    constexpr int kSenders = 4;
+    constexpr int kMessages = 300;
+    struct CCounter : CMsgXXXYYY::CMsgXXXYYYReceiver
+    {
+        void receive(const CMsgXXXYYY& message) override
+        {
+            ++count;
+            sum += message.getArgument1();
+        }
+        std::atomic<int> count{0};
+        std::atomic<long> sum{0};
+    };
+    // Queues deep enough for every message: a full receiver queue stops the machine.
+    CTestThread receiverThreadA("ReceiverA", 1, kSenders * kMessages);
+    CTestThread receiverThreadB("ReceiverB", 2, kSenders * kMessages);
+    std::unique_ptr<CCounter> a;
+    std::unique_ptr<CCounter> b;
+    receiverThreadA.run([&] { a = std::make_unique<CCounter>(); });
+    receiverThreadB.run([&] { b = std::make_unique<CCounter>(); });
+
+    std::vector<std::unique_ptr<CTestThread>> senders;
+    for (int s = 0; s < kSenders; ++s)
+    {
+        senders.push_back(std::make_unique<CTestThread>("Sender" + std::to_string(s), 0));
+    }
+    for (auto& sender : senders)
+    {
+        // Queued, not awaited: the senders run at the same time.
+        sender->post([] {
+            CMsgXXXYYY::CMsgXXXYYYSender typed;
+            for (int i = 1; i <= kMessages; ++i)
+            {
+                typed.send(i);
+            }
+        });
+    }
+    OXF::waitAllIdle();
+
+    const long expectedSum = long(kSenders) * kMessages * (kMessages + 1) / 2;
+    EXPECT_EQ(a->count.load(), kSenders * kMessages);
+    EXPECT_EQ(b->count.load(), kSenders * kMessages);
+    EXPECT_EQ(a->sum.load(), expectedSum);
+    EXPECT_EQ(b->sum.load(), expectedSum);
+    EXPECT_EQ(CMsgXXXYYY::getMemoryPool().getUsedCount(), 0);
+    receiverThreadA.run([&] { a.reset(); });
+    receiverThreadB.run([&] { b.reset(); });
+}
+
+TEST_F(MSGIChannelTest, StateMessageKeepsItsLastDelivery)
+{
+    struct CStateReceiver : CMsgChannelTestState::CMsgChannelTestStateReceiver
+    {
+        void receive(const CMsgChannelTestState&) override {}
+    };
+    MSGI::CMsgPtr<CMsgChannelTestState> last;
+    CMsgChannelTestState::getLastMessage(last);
+    EXPECT_TRUE(last.isNull());
+
+    CTestThread thread("State", 0);
+    std::unique_ptr<CStateReceiver> receiver;
+    thread.run([&] {
+        receiver = std::make_unique<CStateReceiver>();
+        CMsgChannelTestState::CMsgChannelTestStateSender sender;
+        sender.send(1);
+        sender.send(2);
+    });
+    OXF::waitAllIdle();
+
+    CMsgChannelTestState::getLastMessage(last);
+    ASSERT_FALSE(last.isNull());
+    EXPECT_EQ(last->getState(), 2);
+    thread.run([&] { receiver.reset(); });
+}
+
+TEST_F(MSGIParkingTest, MessagesSentBeforeMessagingStartsAreDeliveredInSendOrderOnStart)
+{
+    CChannelTestLog log;
+    CTestThread thread("Receivers", 0);
+    CTestThread senderThread("Sender", 0);
+    std::unique_ptr<CChannelTestReceiver> a;
+    std::unique_ptr<CChannelTestReceiver> b;
+    thread.run([&] {
+        a = std::make_unique<CChannelTestReceiver>("a", log, false);
+        b = std::make_unique<CChannelTestReceiver>("b", log, false);
+    });
+
+    senderThread.run([&] {
+        CMsgXXXYYY::CMsgXXXYYYSender sender;
+        EXPECT_FALSE(sender.trySend(1));
+        // Parked from an addressed send, it goes to every receiver once messaging starts.
+        EXPECT_FALSE(sender.trySendTo(b->getAddress(), 2));
+        EXPECT_FALSE(sender.trySend(3));
+    });
+    OXF::waitAllIdle();
+    EXPECT_TRUE(log.get().empty());
+    EXPECT_EQ(MSGI::CPendingMessages::getInstance().getParkedCount(), 3u);
+
+    MSGI::startMessaging();
+    OXF::waitAllIdle();
+    const std::vector<std::string> delivered = {"a:1", "b:1", "a:2", "b:2", "a:3", "b:3"};
+    EXPECT_EQ(log.get(), delivered);
+    EXPECT_EQ(MSGI::CPendingMessages::getInstance().getParkedCount(), 0u);
+    EXPECT_EQ(MSGI::CPendingMessages::getInstance().getHighWaterMark(), 3u);
+
+    MSGI::startMessaging();
+    OXF::waitAllIdle();
+    EXPECT_EQ(log.get(), delivered);
+    senderThread.run([&] {
+        CMsgXXXYYY::CMsgXXXYYYSender sender;
+        EXPECT_TRUE(sender.trySend(4));
+    });
+    OXF::waitAllIdle();
+    EXPECT_EQ(log.get().size(), delivered.size() + 2);
+    thread.run([&] {
+        a.reset();
+        b.reset();
+    });
+}
+
+using MSGIChannelDeathTest = MSGIChannelTest;
+
+TEST_F(MSGIChannelDeathTest, ReceiverOutsideAFrameworkThreadIsABrokenInvariant)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CChannelTestLog log;
+    EXPECT_DEATH(CChannelTestReceiver("main", log, false), "without a framework thread");
+}
+
+TEST_F(MSGIChannelDeathTest, SendingOutsideAFrameworkThreadIsABrokenInvariant)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            CMsgXXXYYY::CMsgXXXYYYSender sender;
+            sender.send(1);
+        },
+        "without a framework thread");
+}
+
+} // namespace

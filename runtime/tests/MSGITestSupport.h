@@ -1,0 +1,120 @@
+// Helpers of the message system's tests: framework threads of chosen priorities on which a test
+// runs code (senders and receivers belong to the thread that makes them), and a fixture that
+// brings up the framework on the virtual clock with messaging started.
+#pragma once
+
+#include "platform/oxf/OMEvent.h"
+#include "platform/oxf/OMReactive.h"
+#include "platform/oxf/OMThread.h"
+#include "platform/oxf/OXF.h"
+#include "runtime/MSGI/CPendingMessages.h"
+#include "runtime/OSSI/IOSServiceMGR.h"
+#include "runtime/OSSWin32/COSServiceMGR.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+
+namespace MSGITest
+{
+
+// A framework thread that runs closures for the test and waits for them.
+class CTestThread
+{
+public:
+    CTestThread(const std::string& name, int32_t priority, uint32_t queueSize = OMThread::DefaultQueueSize)
+        : m_thread(std::make_unique<OMThread>(name, priority, 0, queueSize))
+    {
+        m_thread->start();
+        m_runner = std::make_unique<CRunner>(m_thread.get());
+        m_runner->startBehavior();
+    }
+
+    ~CTestThread()
+    {
+        m_thread->stop();
+        m_runner.reset();
+        m_thread.reset();
+    }
+
+    // Runs fn on the thread and returns when it is done.
+    void run(std::function<void()> fn)
+    {
+        auto* event = new CRun(std::move(fn));
+        std::future<void> done = event->done.get_future();
+        ASSERT_TRUE(m_runner->send(event));
+        done.wait();
+    }
+
+    // Queues fn for the thread without waiting for it.
+    void post(std::function<void()> fn)
+    {
+        auto* event = new CRun(std::move(fn));
+        ASSERT_TRUE(m_runner->send(event));
+    }
+
+    OMThread* get() const { return m_thread.get(); }
+
+private:
+    struct CRun : OMEventOf<61001>
+    {
+        explicit CRun(std::function<void()> f) : fn(std::move(f)) {}
+        std::function<void()> fn;
+        std::promise<void> done;
+    };
+
+    class CRunner : public OMReactive
+    {
+    public:
+        using OMReactive::OMReactive;
+
+    protected:
+        bool takeEvent(OMEvent& event) override
+        {
+            if (event.getId() != CRun::Id)
+            {
+                return OMReactive::takeEvent(event);
+            }
+            auto& run = static_cast<CRun&>(event);
+            run.fn();
+            run.done.set_value();
+            return true;
+        }
+    };
+
+    std::unique_ptr<OMThread> m_thread;
+    std::unique_ptr<CRunner> m_runner;
+};
+
+// The framework on the virtual clock, the operating-system services, and messaging either
+// started (the usual case) or still parking.
+class CMessagingFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!OSSI::IOSServiceMGR::hasInstance())
+        {
+            OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
+        }
+        ASSERT_TRUE(OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual));
+        MSGI::CPendingMessages::getInstance().resetForTest();
+        if (startMessaging())
+        {
+            MSGI::startMessaging();
+        }
+    }
+
+    void TearDown() override
+    {
+        OXF::waitAllIdle();
+        OXF::end();
+    }
+
+    virtual bool startMessaging() const { return true; }
+};
+
+} // namespace MSGITest
