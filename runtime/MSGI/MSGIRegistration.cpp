@@ -3,9 +3,16 @@
 #include "runtime/MSGI/CMsgValue.h"
 #include "runtime/MSGI/CMsgXXXYYY.h"
 #include "runtime/MSGI/CMsgXXXYYY_.h"
+#include "serialisation/TCSI/CTraceZone.h"
 
 namespace MSGI
 {
+
+namespace
+{
+// The package's own zone; the message system traces through the zones of its channels.
+TCSI::CTraceZone s_msgiPackageZone("MSGI", TCSI::eWarning);
+} // namespace
 
 void registerMessageCreators()
 {

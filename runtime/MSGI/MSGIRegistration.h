@@ -1,5 +1,6 @@
-// The start-up sequence's entry for this package: enters the package's message classes with the
-// message factory.
+// The start-up sequence's entries for this package: the package's message classes go into the
+// message factory here; CMsgTimer::initTimerSlots builds the timer slots; startMessaging (in
+// CPendingMessages.h) is called when the system reports itself initialised.
 #pragma once
 
 namespace MSGI
