@@ -8,6 +8,7 @@
 #include "runtime/MSGI/evMSGIReceive.h"
 
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -122,12 +123,17 @@ TEST_F(MSGIChannelTest, SynchronousReceiverRunsOnSenderThreadAsynchronousOnItsOw
     syncThread.run([&] { sync = std::make_unique<CChannelTestReceiver>("sync", log, true); });
     asyncThread.run([&] { async = std::make_unique<CChannelTestReceiver>("async", log, false); });
 
+    // The asynchronous receiver's thread is held busy until the send has returned.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    asyncThread.post([released] { released.wait(); });
     std::vector<std::string> seenWhenSendReturned;
     senderThread.run([&] {
         CMsgXXXYYY::CMsgXXXYYYSender sender;
         EXPECT_TRUE(sender.trySend(1));
         seenWhenSendReturned = log.get();
     });
+    release.set_value();
     OXF::waitAllIdle();
 
     EXPECT_EQ(seenWhenSendReturned, (std::vector<std::string>{"sync:1"}));
