@@ -6,6 +6,8 @@
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
 #include "platform/oxf/OXF.h"
+#include "runtime/MSGI/CMsgTimer.h"
+#include "runtime/MSGI/MSGIRegistration.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "runtime/SYM/CManagerTable.h"
@@ -32,7 +34,10 @@ int runApplication(int argc, char** argv)
     // - after the adjustment and step tables, when built: the window-thread holder; then the
     //   thread manager; then, when built, the platform emulator manager.
     THM::CThreadMGR::createInstance();
-    // - after TCS, VFM, CMDI, EXM and MSGI, when built: the message-timer slots;
+    // - the message classes of MSGI; after TCS, VFM, CMDI and EXM, when built, the message-timer
+    //   slots;
+    MSGI::registerMessageCreators();
+    MSGI::CMsgTimer::initTimerSlots();
     // - after CMsgValue, PFE and SPD, when built: the EEPROM device.
     CContainerPoolCollection::create();
     // - when built: the storage device manager; after PAR the two file-system devices; the
