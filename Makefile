@@ -44,8 +44,19 @@ bench: deps
 	cmake --build --preset bench -j $(JOBS) --target bench_all
 	@for b in build-bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || exit 1; done
 
-fuzz-smoke:
-	@echo "no fuzz targets yet"
+# Each fuzz target for a bounded run from the seeds of fuzz/seeds.py; a crash fails the target.
+FUZZ_RUNS ?= 20000
+fuzz-smoke: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_all
+	python3 fuzz/seeds.py build-fuzz/seeds
+	@for f in build-fuzz/fuzz_*; do \
+	  [ -x "$$f" ] || continue; name=$${f#build-fuzz/fuzz_}; echo "== $$f"; \
+	  mkdir -p build-fuzz/corpus/$$name build-fuzz/seeds/$$name; \
+	  "$$f" -runs=$(FUZZ_RUNS) -max_total_time=30 build-fuzz/corpus/$$name build-fuzz/seeds/$$name \
+	    2>build-fuzz/$$name.log || { tail -40 build-fuzz/$$name.log; exit 1; }; \
+	  tail -1 build-fuzz/$$name.log; \
+	done
 
 clean:
-	rm -rf build build-asan build-tsan build-bench
+	rm -rf build build-asan build-tsan build-bench build-fuzz

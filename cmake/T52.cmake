@@ -14,6 +14,10 @@ else()
 endif()
 add_compile_options(${T52_SAN_FLAGS})
 add_link_options(${T52_SAN_FLAGS})
+# Fuzz builds instrument everything for coverage; only the fuzz targets link libFuzzer's main.
+if(T52_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # Interface target carrying include path, warnings and system libraries for everything we build.
 add_library(t52_common INTERFACE)
@@ -101,6 +105,20 @@ function(t52_add_benchmarks dir)
     list(APPEND T52_BENCH_TARGETS bench_${stem})
   endforeach()
   add_custom_target(bench_all DEPENDS ${T52_BENCH_TARGETS})
+endfunction()
+
+# Every fuzz/*.cpp is one libFuzzer target fuzz_<name>; fuzz_all builds them all.
+function(t52_add_fuzzers dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(targets "")
+  foreach(src IN LISTS srcs)
+    get_filename_component(stem ${src} NAME_WE)
+    add_executable(fuzz_${stem} ${src})
+    target_link_libraries(fuzz_${stem} PRIVATE t52)
+    target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer)
+    list(APPEND targets fuzz_${stem})
+  endforeach()
+  add_custom_target(fuzz_all DEPENDS ${targets})
 endfunction()
 
 # The data folder: AppData beside the executable, assembled from data/.

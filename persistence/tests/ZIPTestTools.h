@@ -2,6 +2,8 @@
 // the outside tools (zip, unzip, python3) that make and check archives and zlib streams.
 #pragma once
 
+#include "runtime/OSSWin32/COSServiceMGR.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -64,6 +66,12 @@ inline std::string noise(size_t size, uint32_t seed)
     }
     return bytes;
 }
+
+// The operating-system services the counted pointers need; a fixture's first member.
+struct COSServices
+{
+    COSServices() { OSSWin32::COSServiceMGR::installDefault(); }
+};
 
 class CTempDir
 {

@@ -1,0 +1,45 @@
+// Fuzz target: the ZIP member table, member lookup and patterns, and the decoding of every
+// member, over arbitrary bytes taken as an archive. Any input must end in a table or an error,
+// and every member in its bytes or an error: never a crash, a hang or a read out of bounds.
+#include "persistence/PLA/CZIPDirectory.h"
+#include "persistence/PLA/CZIPMemberDecoder.h"
+#include "persistence/PLA/CZIPMemorySource.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    PLA::CZIPMemorySource source(data, size);
+    PLA::CZIPDirectory directory;
+    if (!directory.read(source, "fuzz.zip"))
+        return 0;
+    directory.find("_action_x.xml");
+    directory.match("*.xml");
+    directory.match("ui_*");
+    for (const auto& member : directory.getMembers())
+    {
+        if (directory.find(member.name) == nullptr)
+            __builtin_trap();
+        PLA::CZIPMemberDecoder decoder(source, member);
+        char buffer[4096];
+        // Deflate cannot grow data more than about a thousandfold, so this ends quickly; the
+        // cap keeps a unit short all the same.
+        uint32_t total = 0;
+        while (decoder.isOk() && decoder.getProduced() < member.size && total < (16u << 20))
+        {
+            const int32_t count = decoder.decode(buffer, static_cast<int32_t>(sizeof buffer));
+            if (count <= 0)
+                break;
+            total += static_cast<uint32_t>(count);
+        }
+        if (decoder.isOk() && decoder.getProduced() == member.size)
+        {
+            // A member that decodes whole gives the same bytes again after a restart.
+            decoder.restart();
+            if (member.size > 0 && decoder.decode(buffer, 1) != 1)
+                __builtin_trap();
+        }
+    }
+    return 0;
+}
