@@ -75,13 +75,26 @@ void CSystemMGR::requestTermination()
 
 void CSystemMGR::runUntilTerminated()
 {
+    postSubSystemsRegistered();
+    waitUntilTerminated();
+}
+
+void CSystemMGR::postSubSystemsRegistered()
+{
+    std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
+    if (s_systemMGRInstance == nullptr)
+        TCSI::assertionFailed("?", 0);
+    s_systemMGRInstance->post(new evSYMSubSystemsRegistered());
+}
+
+void CSystemMGR::waitUntilTerminated()
+{
     OMOSEventFlag* shutdown = nullptr;
     {
         std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
         shutdown = s_systemMGRShutdownEvent;
-        if (shutdown == nullptr || s_systemMGRInstance == nullptr)
+        if (shutdown == nullptr)
             TCSI::assertionFailed("?", 0);
-        s_systemMGRInstance->post(new evSYMSubSystemsRegistered());
     }
     shutdown->wait(OMOSEventFlag::Infinite);
     std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);

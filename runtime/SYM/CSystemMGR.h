@@ -18,6 +18,7 @@
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMutex.h"
+#include "ExternalSource/PrecompiledHeader/CVersionInfo.h"
 #include "platform/oxf/OMReactive.h"
 #include "runtime/SYMI/ERunModes.h"
 #include "runtime/SYMI/IManagerCB.h"
@@ -56,6 +57,9 @@ public:
     // closing pause has passed, then deletes the shutdown event. Called once by the start-up
     // routine, after the framework's dispatcher has started.
     static void runUntilTerminated();
+    // The two halves of runUntilTerminated, for a caller that must go on between them.
+    static void postSubSystemsRegistered();
+    static void waitUntilTerminated();
     // Asks for termination from outside the machine software (SIGINT, SIGTERM): like
     // receiveEvTerminate when the system manager exists; remembered when it does not exist
     // yet; ignored once it has ended. Any thread.
@@ -75,6 +79,8 @@ public:
     void receiveEvChangeRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
                                 SYMI::IChangeRunModeCB* requester);
     void receiveEvTerminate();
+    // The machine software's version record ("EmulatorKR7", 28.45.90).
+    const CVersionInfo* getVersion() const { return &m_version; }
 
     // A step finished or failed (runner callbacks, the preparation tokens of termination, and
     // the exception manager for fatal exceptions). Any thread.
@@ -102,6 +108,7 @@ private:
     // Starts termination at the last runner; without runners goes straight to the pause.
     void beginTermination();
 
+    CVersionInfo m_version{"EmulatorKR7", 28, 45, 90};
     CMutex m_mutex;  // guards m_registered
     std::map<std::string, bool> m_registered;
     std::vector<CSubSystemRunner*> m_runners;
