@@ -1,0 +1,222 @@
+#include "serialisation/SERI/CObj2XMLStreamer.h"
+
+#include "serialisation/SERI/CComplexAttribute.h"
+#include "serialisation/SERI/ICollectionAttribute.h"
+#include "serialisation/SERI/IComplexType.h"
+#include "serialisation/SERI/ISimpleAttribute.h"
+#include "serialisation/SERI/SERIStreamErrors.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+namespace SERI {
+
+CObj2XMLStreamer::CObj2XMLStreamer(BTI::ITypedWriter* writer, std::vector<IReference*>* references)
+    : m_references(references), m_writer(writer)
+{
+    m_context.bind(this);
+}
+
+CObj2XMLStreamer::CObj2XMLStreamer(BTI::ITypedWriter* writer, IStreamer* owner,
+                                   std::vector<IReference*>* references)
+    : m_references(references), m_writer(writer)
+{
+    m_context.bind(owner);
+}
+
+int CObj2XMLStreamer::getCurrentPos()
+{
+    TCSI_ASSERT(m_writer != nullptr);
+    return m_writer->getCurrentPos();
+}
+
+bool CObj2XMLStreamer::isOk()
+{
+    return getState() == eOk && m_writer != nullptr && m_writer->isOk();
+}
+
+void CObj2XMLStreamer::setCurrentPos(int position)
+{
+    TCSI_ASSERT(m_writer != nullptr);
+    m_writer->setCurrentPos(position);
+}
+
+void CObj2XMLStreamer::flush()
+{
+    TCSI_ASSERT(m_writer != nullptr);
+    m_writer->flush();
+}
+
+template <typename T>
+void CObj2XMLStreamer::put(const T& value)
+{
+    TCSI_ASSERT(m_writer != nullptr);
+    if (m_writer->isOk())
+        m_writer->write(value);
+}
+
+void CObj2XMLStreamer::write(unsigned char value) { put(value); }
+void CObj2XMLStreamer::write(const BTI::CByteArray& value) { put(value); }
+void CObj2XMLStreamer::write(bool value) { put(value); }
+void CObj2XMLStreamer::write(char value) { put(value); }
+void CObj2XMLStreamer::write(double value) { put(value); }
+void CObj2XMLStreamer::write(float value) { put(value); }
+void CObj2XMLStreamer::write(int32_t value) { put(value); }
+void CObj2XMLStreamer::write(uint32_t value) { put(value); }
+void CObj2XMLStreamer::write(int16_t value) { put(value); }
+void CObj2XMLStreamer::write(uint16_t value) { put(value); }
+
+void CObj2XMLStreamer::write(const std::string& value)
+{
+    if (value.find_first_of("<&") == std::string::npos)
+    {
+        put(value);
+        return;
+    }
+    m_escaped.clear();
+    for (char c : value)
+    {
+        if (c == '<')
+            m_escaped += "&lt;";
+        else if (c == '&')
+            m_escaped += "&amp;";
+        else
+            m_escaped += c;
+    }
+    put(m_escaped);
+}
+
+void CObj2XMLStreamer::writeChars(const char* data, int length)
+{
+    TCSI_ASSERT(m_writer != nullptr);
+    m_writer->writeChars(data, length);
+}
+
+void CObj2XMLStreamer::appendIndent()
+{
+    m_markup.append(static_cast<std::size_t>(m_depth > 0 ? 2 * m_depth : 0), ' ');
+}
+
+void CObj2XMLStreamer::appendText(const char* text)
+{
+    m_markup += text;
+}
+
+void CObj2XMLStreamer::emit()
+{
+    TCSI_ASSERT(m_writer != nullptr);
+    if (m_writer->isOk() && !m_markup.empty())
+        m_writer->writeChars(m_markup.data(), static_cast<int>(m_markup.size()));
+    m_markup.clear();
+}
+
+void CObj2XMLStreamer::checkWriter()
+{
+    if (!m_writer->isOk())
+    {
+        setState(eReadWriteError);
+        reportReadWriteError(m_writer->getCurrentPos(), nullptr);
+    }
+}
+
+void CObj2XMLStreamer::writeComplexType(IComplexType& object)
+{
+    TCSI_ASSERT(m_writer != nullptr);
+    const char* name = object.getName();
+    appendIndent();
+    appendText("<");
+    appendText(name);
+    appendText(" ID=\"");
+    emit();
+    put(static_cast<int32_t>(object.getObjectId()));
+    appendText("\"  VERSION=\"");
+    emit();
+    put(object.getVersion());
+    appendText("\">\r\n");
+    emit();
+    ++m_depth;
+    object.write(*this);
+    --m_depth;
+    appendIndent();
+    appendText("</");
+    appendText(name);
+    appendText(">\r\n");
+    emit();
+    checkWriter();
+}
+
+void CObj2XMLStreamer::writeSimpleAttribute(ISimpleAttribute& attribute)
+{
+    TCSI_ASSERT(m_writer != nullptr);
+    if (!attribute.isMandatory() && attribute.isDefault())
+        return;
+    const char* name = attribute.getName();
+    appendIndent();
+    appendText("<");
+    appendText(name);
+    appendText(">");
+    emit();
+    attribute.write(*this);
+    appendText("</");
+    appendText(name);
+    appendText(">\r\n");
+    emit();
+    checkWriter();
+}
+
+void CObj2XMLStreamer::writeComplexAttribute(CComplexAttribute& attribute)
+{
+    TCSI_ASSERT(m_writer != nullptr);
+    const char* name = attribute.getName();
+    appendIndent();
+    appendText("<");
+    appendText(name);
+    appendText(" TYPE=");
+    emit();
+    if (attribute.isNull())
+    {
+        put(std::string("NULL"));
+        appendText("/>");
+        emit();
+        checkWriter();
+        return;
+    }
+    put(std::string(attribute.getTypeName()));
+    appendText(">\r\n");
+    emit();
+    ++m_depth;
+    attribute.write(*this);
+    --m_depth;
+    appendIndent();
+    appendText("</");
+    appendText(name);
+    appendText(">\r\n");
+    emit();
+    checkWriter();
+}
+
+void CObj2XMLStreamer::writeCollection(ICollectionAttribute& attribute)
+{
+    TCSI_ASSERT(m_writer != nullptr);
+    const char* name = attribute.getName();
+    appendIndent();
+    appendText("<");
+    appendText(name);
+    appendText(" SIZE=\"");
+    emit();
+    put(attribute.getSize());
+    appendText("\">\r\n");
+    emit();
+    ++m_depth;
+    appendIndent();
+    emit();
+    attribute.write(*this);
+    --m_depth;
+    appendText("\r\n");
+    appendIndent();
+    appendText("</");
+    appendText(name);
+    appendText(">\r\n");
+    emit();
+    checkWriter();
+}
+
+} // namespace SERI

@@ -1,0 +1,71 @@
+// Writes an object graph in the XML object format through a typed writer whose values come out
+// as text (numbers followed by one blank, strings quoted with backslash escapes).
+//
+// Element names are the class and attribute names; an object written as a whole carries its id
+// and version, a nested object its class as TYPE, a collection its element count as SIZE. Each
+// nesting level indents by two blanks and every line ends in CR LF. So that every file is
+// well-formed XML, "<" and "&" inside string values are written as the entities "&lt;" and
+// "&amp;" (the reader turns them back). Used on the thread that writes the file.
+#pragma once
+
+#include "serialisation/BTI/ITypedWriter.h"
+#include "serialisation/SERI/CSContext.h"
+#include "serialisation/SERI/IOutputStreamer.h"
+
+#include <string>
+#include <vector>
+
+namespace SERI {
+
+class CObj2XMLStreamer : public IOutputStreamer
+{
+public:
+    CObj2XMLStreamer(BTI::ITypedWriter* writer, std::vector<IReference*>* references);
+    // The context forwards to owner, a wrapper that checks every declared attribute.
+    CObj2XMLStreamer(BTI::ITypedWriter* writer, IStreamer* owner, std::vector<IReference*>* references);
+
+    void releaseContext() override {}
+    ISerContext& getContext() override { return m_context; }
+    int getCurrentPos() override;
+    bool isOk() override;
+    void setCurrentPos(int position) override;
+    std::vector<IReference*>* getReferenceList() override { return m_references; }
+
+    void flush() override;
+    using IOutputStreamer::write;
+    void write(unsigned char value) override;
+    void write(const BTI::CByteArray& value) override;
+    void write(bool value) override;
+    void write(char value) override;
+    void write(const std::string& value) override;
+    void write(double value) override;
+    void write(float value) override;
+    void write(int32_t value) override;
+    void write(uint32_t value) override;
+    void write(int16_t value) override;
+    void write(uint16_t value) override;
+
+    void writeComplexAttribute(CComplexAttribute& attribute) override;
+    void writeSimpleAttribute(ISimpleAttribute& attribute) override;
+    void writeCollection(ICollectionAttribute& attribute) override;
+    void writeComplexType(IComplexType& object) override;
+    void writeChars(const char* data, int length) override;
+
+private:
+    template <typename T>
+    void put(const T& value);
+    // Markup is collected (indent, names, punctuation) and handed to the writer in one piece.
+    void appendIndent();
+    void appendText(const char* text);
+    void emit();
+    void checkWriter();
+
+    int32_t m_depth = 0;
+    CSContext m_context;
+    std::vector<IReference*>* m_references;
+    BTI::ITypedWriter* m_writer;
+    std::string m_markup;
+    std::string m_escaped;
+};
+
+} // namespace SERI

@@ -1,0 +1,310 @@
+#include "serialisation/SERI/CXML2ObjStreamer.h"
+
+#include "serialisation/SERI/CComplexAttribute.h"
+#include "serialisation/SERI/ICollectionAttribute.h"
+#include "serialisation/SERI/IComplexType.h"
+#include "serialisation/SERI/ISimpleAttribute.h"
+#include "serialisation/SERI/SERIStreamErrors.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+#include <cstring>
+
+namespace SERI {
+
+namespace {
+
+BTI::ITypedReader& xmlStreamerCheckedReader(BTI::ITypedReader* reader)
+{
+    TCSI_ASSERT(reader != nullptr);
+    return *reader;
+}
+
+void xmlStreamerDecodeEntities(std::string& value)
+{
+    static const struct
+    {
+        const char* entity;
+        char character;
+    } kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < value.size();)
+    {
+        if (value[in] == '&')
+        {
+            bool replaced = false;
+            for (const auto& entry : kEntities)
+            {
+                const std::size_t length = std::strlen(entry.entity);
+                if (value.compare(in, length, entry.entity) == 0)
+                {
+                    value[out++] = entry.character;
+                    in += length;
+                    replaced = true;
+                    break;
+                }
+            }
+            if (replaced)
+                continue;
+        }
+        value[out++] = value[in++];
+    }
+    value.resize(out);
+}
+
+} // namespace
+
+CXML2ObjStreamer::CXML2ObjStreamer(BTI::ITypedReader* reader, std::vector<IReference*>* references)
+    : m_references(references), m_reader(reader), m_scanner(xmlStreamerCheckedReader(reader))
+{
+    m_contexts.push_back(std::make_unique<CXmlReaderContext>());
+    m_contexts.back()->bind(this);
+}
+
+CXML2ObjStreamer::~CXML2ObjStreamer() = default;
+
+ISerContext& CXML2ObjStreamer::getContext()
+{
+    ++m_top;
+    if (m_top == m_contexts.size())
+    {
+        m_contexts.push_back(std::make_unique<CXmlReaderContext>());
+        m_contexts.back()->bind(this);
+    }
+    CXmlReaderContext& context = currentContext();
+    context.setElementName(m_currentName);
+    return context;
+}
+
+void CXML2ObjStreamer::releaseContext()
+{
+    TCSI_ASSERT(m_top > 0);
+    --m_top;
+}
+
+template <typename T>
+void CXML2ObjStreamer::get(T& value)
+{
+    if (m_reader->isOk())
+        m_reader->read(value);
+}
+
+void CXML2ObjStreamer::read(unsigned char& value) { get(value); }
+void CXML2ObjStreamer::read(BTI::CByteArray& value) { get(value); }
+void CXML2ObjStreamer::read(float& value) { get(value); }
+void CXML2ObjStreamer::read(uint16_t& value) { get(value); }
+void CXML2ObjStreamer::read(uint32_t& value) { m_reader->read(value); }
+void CXML2ObjStreamer::read(int16_t& value) { get(value); }
+void CXML2ObjStreamer::read(int32_t& value) { get(value); }
+void CXML2ObjStreamer::read(double& value) { get(value); }
+void CXML2ObjStreamer::read(char& value) { get(value); }
+void CXML2ObjStreamer::read(bool& value) { get(value); }
+
+void CXML2ObjStreamer::read(std::string& value)
+{
+    get(value);
+    if (value.find('&') != std::string::npos)
+        xmlStreamerDecodeEntities(value);
+}
+
+int CXML2ObjStreamer::readChars(void* data, int length)
+{
+    return m_reader->readChars(data, length);
+}
+
+void CXML2ObjStreamer::fail(int32_t state)
+{
+    if (getState() != eOk)
+        return;
+    setState(state);
+    if (state == eBadFormat)
+        reportFormatError(m_reader->getCurrentPos(), m_currentName.c_str());
+    else
+        reportReadWriteError(m_reader->getCurrentPos(), m_currentName.c_str());
+}
+
+void CXML2ObjStreamer::closeElement()
+{
+    if (getState() != eOk)
+        return;
+    switch (m_scanner.expectEndTag(currentContext().getElementName()))
+    {
+    case CXmlScanner::eMatch:
+        break;
+    case CXmlScanner::eBadFormat:
+        fail(eBadFormat);
+        break;
+    case CXmlScanner::eReadFailure:
+        fail(eReadWriteError);
+        break;
+    }
+}
+
+bool CXML2ObjStreamer::hasCharactersLeft(int32_t count)
+{
+    if (count <= 0)
+        return true;
+    // A reader ignores positions beyond its data: whether the jump lands tells the length.
+    const int position = m_reader->getCurrentPos();
+    const int64_t target = int64_t(position) + count - 1;
+    if (target > INT32_MAX)
+        return false;
+    m_reader->setCurrentPos(static_cast<int>(target));
+    const bool landed = m_reader->getCurrentPos() == target;
+    m_reader->setCurrentPos(position);
+    return landed;
+}
+
+void CXML2ObjStreamer::readSimpleAttribute(ISimpleAttribute& attribute)
+{
+    m_currentName = attribute.getName();
+    const int position = m_reader->getCurrentPos();
+    bool selfClosing = false;
+    if (m_scanner.expectStartTag(m_currentName, m_attributes, selfClosing))
+    {
+        if (!selfClosing)
+        {
+            attribute.read(*this);
+            switch (m_scanner.expectEndTag(m_currentName))
+            {
+            case CXmlScanner::eMatch:
+                break;
+            case CXmlScanner::eBadFormat:
+                fail(eBadFormat);
+                return;
+            case CXmlScanner::eReadFailure:
+                fail(eReadWriteError);
+                return;
+            }
+        }
+        if (const std::string* alias = m_attributes.find("ALIAS"))
+        {
+            if (ISimpleAttribute* copy = attribute.clone())
+            {
+                copy->setAlias(*alias);
+                getAliasList().push_back(RcPtr<ISimpleAttribute>(copy));
+            }
+        }
+        return;
+    }
+    if (attribute.isMandatory())
+        fail(eBadFormat);
+    else if (!m_reader->isOk())
+        fail(eReadWriteError);
+    else
+        m_reader->setCurrentPos(position);
+}
+
+void CXML2ObjStreamer::readComplexType(IComplexType& object)
+{
+    m_currentName = object.getName();
+    if (!m_reader->isOk())
+    {
+        fail(eReadWriteError);
+        return;
+    }
+    bool selfClosing = false;
+    if (!m_scanner.expectStartTag(m_currentName, m_attributes, selfClosing))
+    {
+        fail(eBadFormat);
+        return;
+    }
+    currentContext().setElementName(m_currentName);
+    const std::string* id = m_attributes.find("ID");
+    if (id == nullptr)
+    {
+        fail(eBadFormat);
+        return;
+    }
+    object.setObjectId(static_cast<uint16_t>(CXmlScanner::toNumber(*id)));
+    if (const std::string* version = m_attributes.find("VERSION"))
+        object.setVersion(CXmlScanner::toNumber(*version));
+    if (selfClosing)
+        return;
+    object.read(*this);
+    closeElement();
+}
+
+void CXML2ObjStreamer::readComplexAttribute(CComplexAttribute& attribute)
+{
+    m_currentName = attribute.getName();
+    if (!m_reader->isOk())
+    {
+        fail(eReadWriteError);
+        return;
+    }
+    bool selfClosing = false;
+    if (!m_scanner.expectStartTag(m_currentName, m_attributes, selfClosing))
+    {
+        // Nested objects are never optional.
+        fail(m_reader->isOk() ? eBadFormat : eReadWriteError);
+        return;
+    }
+    currentContext().setElementName(m_currentName);
+    const std::string* type = m_attributes.find("TYPE");
+    if (type == nullptr)
+    {
+        fail(eBadFormat);
+        return;
+    }
+    if (*type == "NULL")
+    {
+        // Only a slot that may be empty can be emptied by the data.
+        if (!attribute.isDynamic())
+        {
+            fail(eBadFormat);
+            return;
+        }
+        attribute.clearObject();
+        if (!selfClosing)
+            closeElement();
+        return;
+    }
+    if (attribute.createObject(*type) == nullptr)
+    {
+        fail(eBadFormat);
+        return;
+    }
+    if (selfClosing)
+        return;
+    attribute.read(*this);
+    closeElement();
+}
+
+void CXML2ObjStreamer::readCollection(ICollectionAttribute& attribute)
+{
+    m_currentName = attribute.getName();
+    if (!m_reader->isOk())
+    {
+        fail(eReadWriteError);
+        return;
+    }
+    bool selfClosing = false;
+    if (!m_scanner.expectStartTag(m_currentName, m_attributes, selfClosing))
+    {
+        fail(m_reader->isOk() ? eBadFormat : eReadWriteError);
+        return;
+    }
+    currentContext().setElementName(m_currentName);
+    const std::string* sizeText = m_attributes.find("SIZE");
+    if (sizeText == nullptr)
+    {
+        attribute.setSize(0);
+        fail(eBadFormat);
+        return;
+    }
+    const int32_t size = CXmlScanner::toNumber(*sizeText);
+    // Every item takes at least one character.
+    if (size < 0 || (!selfClosing && !hasCharactersLeft(size)))
+    {
+        attribute.setSize(0);
+        fail(eBadFormat);
+        return;
+    }
+    attribute.setSize(size);
+    if (selfClosing)
+        return;
+    attribute.read(*this);
+    closeElement();
+}
+
+} // namespace SERI

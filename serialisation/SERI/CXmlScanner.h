@@ -1,0 +1,92 @@
+// The tag scanner of the XML object format: start tags with their XML attributes, end tags,
+// comments, and the "OBJECT" frame of object files.
+//
+// The format is XML-like rather than general XML: the reader of objects only ever asks "is the
+// next element the one I expect?", so the scanner matches one expected name at a time instead
+// of building a tree. It reads one character at a time from a typed reader and moves back by
+// setting the reader's position, so that the values between the tags are read by the reader's
+// own typed reads in place. Names match exactly or, at the same length, regardless of letter
+// case. Every loop stops when the reader runs out, so truncated or garbled input ends in a
+// mismatch, never in a hang. Owned by the thread of the streamer that made it.
+#pragma once
+
+#include "serialisation/BTI/ITypedReader.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace SERI {
+
+class CXmlScanner
+{
+public:
+    // The XML attributes of one start tag, names in upper case, in the order given.
+    class CAttributes
+    {
+    public:
+        void clear() { m_count = 0; }
+        // The value of the attribute with this upper-case name, null when absent.
+        const std::string* find(std::string_view upperName) const;
+        bool empty() const { return m_count == 0; }
+        // False when the name is there already.
+        bool add(const std::string& upperName, const std::string& value);
+
+    private:
+        // Entries are reused across tags so that scanning does not allocate per tag.
+        std::vector<std::pair<std::string, std::string>> m_entries;
+        std::size_t m_count = 0;
+    };
+
+    enum EResult
+    {
+        eMatch,
+        // The data did not have the expected structure.
+        eBadFormat,
+        // The reader ran out (or failed) before the tag was complete.
+        eReadFailure
+    };
+
+    explicit CXmlScanner(BTI::ITypedReader& reader) : m_reader(reader) {}
+
+    // Skips comments, then reads "<", the tag name, which must match name, and the tag's XML
+    // attributes up to ">" or "/>". A tag that does not match leaves characters consumed: the
+    // caller moves the reader back when the element was optional.
+    bool expectStartTag(std::string_view name, CAttributes& attributes, bool& selfClosing);
+    // "<", "/", the name and ">", white space allowed before each token; no comments.
+    EResult expectEndTag(std::string_view name);
+    // Skips one comment "<!-- ... -->" after white space; false when there is none. Consumes
+    // what it had to look at, except a "<" that does not start one.
+    bool skipComment();
+
+    // The frame of object files: an optional processing instruction, comments, then the start
+    // tag "OBJECT" in any letter case (its XML attributes ignored).
+    bool readObjectStart();
+    // "</OBJECT>" exactly, white space allowed around the name.
+    bool readObjectEnd();
+
+    // Equal, or of the same length and equal in lower case.
+    static bool namesMatch(std::string_view name, std::string_view expected);
+    // The leading decimal number of an XML attribute value: white space skipped, a sign, digits
+    // up to the first other character; 0 without digits, clamped to 32 bits.
+    static int32_t toNumber(const std::string& text);
+
+private:
+    bool get(char& c);
+    void putBack(int count);
+    bool skipWhitespace(char& c);
+    bool readToken(std::string& token);
+    bool readTagName(std::string& name);
+    bool readAttributeValue(std::string& value);
+    bool parseAttributes(CAttributes& attributes, bool& selfClosing);
+
+    BTI::ITypedReader& m_reader;
+    // Scratch strings kept to avoid an allocation per token.
+    std::string m_token;
+    std::string m_second;
+    std::string m_value;
+};
+
+} // namespace SERI
