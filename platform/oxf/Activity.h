@@ -11,7 +11,8 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace oxf {
+namespace oxf
+{
 
 class Activity
 {

@@ -41,7 +41,11 @@ public:
     static void dispose(OMEvent* event);
 
 protected:
-    enum class Kind : uint8_t { Plain, Timeout };
+    enum class Kind : uint8_t
+    {
+        Plain,
+        Timeout
+    };
     OMEvent(uint16_t id, Kind kind) : m_id(id), m_kind(kind) {}
 
 private:
@@ -52,8 +56,7 @@ private:
 
 // Convenience base of an event class with a fixed id: `struct evStart : OMEventOf<2601> {};`
 // gives `evStart::Id`, which OMState::on<evStart> uses to pick the event.
-template <uint16_t ID>
-class OMEventOf : public OMEvent
+template <uint16_t ID> class OMEventOf : public OMEvent
 {
 public:
     static constexpr uint16_t Id = ID;

@@ -21,7 +21,8 @@ struct OMOSEventFlag::Waiter
     Waiter* next = nullptr;
 };
 
-namespace {
+namespace
+{
 
 std::mutex& omEventFlagRegistryMutex()
 {
@@ -99,7 +100,8 @@ bool OMOSEventFlag::wait(int32_t timeoutMs)
             }
             else
             {
-                const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+                const auto deadline =
+                    std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
                 m_changed.wait_until(lock, deadline, [&] { return waiter.handed; });
             }
             for (Waiter** link = &m_waiters; *link != nullptr; link = &(*link)->next)

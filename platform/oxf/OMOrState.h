@@ -13,8 +13,14 @@ class OMOrState : public OMState
 public:
     OMLeafState& leaf(std::string name) { return addChild<OMLeafState>(std::move(name)); }
     OMOrState& orState(std::string name) { return addChild<OMOrState>(std::move(name)); }
-    OMComponentState& andState(std::string name) { return addChild<OMComponentState>(std::move(name)); }
-    OMFinalState& finalState(std::string name = "Final") { return addChild<OMFinalState>(std::move(name)); }
+    OMComponentState& andState(std::string name)
+    {
+        return addChild<OMComponentState>(std::move(name));
+    }
+    OMFinalState& finalState(std::string name = "Final")
+    {
+        return addChild<OMFinalState>(std::move(name));
+    }
 
     // The sub-state entered by default; must be one of this state's own sub-states.
     OMOrState& setDefault(OMState& state);

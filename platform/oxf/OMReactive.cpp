@@ -232,7 +232,8 @@ void OMReactive::transition(OMState* source, OMState* target, const std::functio
 {
     if (&target->m_reactive != this || target == m_root.get())
     {
-        std::fprintf(stderr, "OMReactive: transition to '%s' ignored: not a state of this statechart\n",
+        std::fprintf(stderr,
+                     "OMReactive: transition to '%s' ignored: not a state of this statechart\n",
                      target->getName());
         return;
     }
@@ -248,7 +249,8 @@ void OMReactive::transition(OMState* source, OMState* target, const std::functio
         }
         else
         {
-            std::fprintf(stderr, "OMReactive: second transition to '%s' during a transition ignored\n",
+            std::fprintf(stderr,
+                         "OMReactive: second transition to '%s' during a transition ignored\n",
                          target->getName());
         }
         return;
@@ -262,7 +264,7 @@ void OMReactive::transition(OMState* source, OMState* target, const std::functio
     {
         for (OMState* s = source->m_parent; s != nullptr; s = s->m_parent)
         {
-            if (target->isInside(*s))
+            if (s != target && target->isInside(*s))
             {
                 lca = s;
                 break;
@@ -342,7 +344,8 @@ void OMReactive::enter(OMState* state, OMState* target)
             bool all = true;
             for (auto& region : grand->m_children)
             {
-                if (region->m_current == nullptr || region->m_current->m_kind != OMState::Kind::Final)
+                if (region->m_current == nullptr ||
+                    region->m_current->m_kind != OMState::Kind::Final)
                     all = false;
             }
             completed = all ? grand : nullptr;
@@ -391,12 +394,14 @@ void OMReactive::armTimeouts(OMState* state)
         uint32_t ticks = tickMs == 0 ? 0 : (ms + tickMs - 1) / tickMs;
         if (ticks == 0)
             ticks = 1;
-        if (tickMs == 0 ||
-            !oxf::TimeoutTable::instance().arm(this, state, static_cast<uint16_t>(i), spec.id, ticks))
+        if (tickMs == 0 || !oxf::TimeoutTable::instance().arm(this, state, static_cast<uint16_t>(i),
+                                                              spec.id, ticks))
         {
             m_refusedTimeouts.fetch_add(1);
-            std::fprintf(stderr, "OMReactive: timeout %u of state '%s' refused: %s\n", spec.id, state->getName(),
-                         tickMs == 0 ? "the framework is not initialised" : "the timeout table is full");
+            std::fprintf(stderr, "OMReactive: timeout %u of state '%s' refused: %s\n", spec.id,
+                         state->getName(),
+                         tickMs == 0 ? "the framework is not initialised"
+                                     : "the timeout table is full");
         }
     }
 }

@@ -123,7 +123,7 @@ private:
     std::unique_ptr<OMOrState> m_root;
     OMEvent m_endEvent{OMEvent::EndBehaviorId};
     OMEvent* m_currentEvent = nullptr;
-    OMState* m_context = nullptr;  // the state whose action or reaction runs
+    OMState* m_context = nullptr; // the state whose action or reaction runs
     bool m_inStep = false;
     bool m_inTransition = false;
     OMState* m_pendingSource = nullptr;

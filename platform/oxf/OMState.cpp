@@ -1,10 +1,6 @@
 #include "platform/oxf/OMState.h"
 
-#include "platform/oxf/OMComponentState.h"
-#include "platform/oxf/OMOrState.h"
 #include "platform/oxf/OMReactive.h"
-
-#include <cstdio>
 
 OMState::OMState(OMReactive& reactive, OMState* parent, Kind kind, std::string name)
     : m_reactive(reactive), m_parent(parent), m_kind(kind), m_name(std::move(name))
@@ -75,25 +71,4 @@ void OMState::requestTransition(OMState& target, const std::function<void()>* ac
         m_reactive.transitionTo(target, *action);
     else
         m_reactive.transitionTo(target);
-}
-
-OMOrState& OMOrState::setDefault(OMState& state)
-{
-    if (state.getParent() == this)
-        m_default = &state;
-    else
-        std::fprintf(stderr, "OMOrState '%s': '%s' is not a sub-state, default unchanged\n", getName(),
-                     state.getName());
-    return *this;
-}
-
-OMOrState& OMOrState::setHistory(bool on)
-{
-    m_history = on;
-    return *this;
-}
-
-OMOrState& OMComponentState::region(std::string name)
-{
-    return addChild<OMOrState>(std::move(name));
 }

@@ -15,8 +15,10 @@
 //
 // An event is offered to the innermost active state first and then outwards; the first reaction
 // that takes it ends the search (a reaction that returns false passes it on). An event nobody
-// takes is dropped. Reactions may call OMReactive::transitionTo. States are owned by their parent
-// and live as long as their reactive; everything here runs on the statechart's thread.
+// takes is dropped. Reactions may call OMReactive::transitionTo (with an action that runs between
+// the exits and the entries). States are owned by their parent and live as long as their
+// reactive, so reactions may capture them by reference; everything here runs on the statechart's
+// thread.
 #pragma once
 
 #include "platform/oxf/OMEvent.h"
@@ -34,7 +36,13 @@ class OMReactive;
 class OMState
 {
 public:
-    enum class Kind : uint8_t { Leaf, Or, And, Final };
+    enum class Kind : uint8_t
+    {
+        Leaf,
+        Or,
+        And,
+        Final
+    };
     using Reaction = std::function<bool(OMEvent&)>;
 
     virtual ~OMState();
@@ -59,34 +67,35 @@ public:
     // Takes events of class E (which names its id as E::Id). The handler gets the event as E&
     // (or nothing); one that returns bool may decline the event by returning false.
     template <class E, class F>
-        requires(!std::is_base_of_v<OMState, std::remove_cvref_t<F>>)
-    OMState& on(F&& handler)
+    requires(!std::is_base_of_v<OMState, std::remove_cvref_t<F>>) OMState& on(F&& handler)
     {
-        return on(E::Id, [fn = std::forward<F>(handler)](OMEvent& event) mutable -> bool {
-            return invokeHandler<E>(fn, event);
-        });
+        return on(E::Id,
+                  [fn = std::forward<F>(handler)](OMEvent& event) mutable -> bool
+                  { return invokeHandler<E>(fn, event); });
     }
 
     // A transition to target on events of class E.
-    template <class E>
-    OMState& on(OMState& target)
+    template <class E> OMState& on(OMState& target)
     {
-        return on(E::Id, [this, &target](OMEvent&) {
-            requestTransition(target, nullptr);
-            return true;
-        });
+        return on(E::Id,
+                  [this, &target](OMEvent&)
+                  {
+                      requestTransition(target, nullptr);
+                      return true;
+                  });
     }
 
     // A transition to target on events of class E; the action runs after the exits and before the
     // entries of the transition.
-    template <class E, class F>
-    OMState& on(OMState& target, F&& action)
+    template <class E, class F> OMState& on(OMState& target, F&& action)
     {
-        return on(E::Id, [this, &target, fn = std::forward<F>(action)](OMEvent& event) mutable {
-            const std::function<void()> step = [&] { invokeHandler<E>(fn, event); };
-            requestTransition(target, &step);
-            return true;
-        });
+        return on(E::Id,
+                  [this, &target, fn = std::forward<F>(action)](OMEvent& event) mutable
+                  {
+                      const std::function<void()> step = [&] { invokeHandler<E>(fn, event); };
+                      requestTransition(target, &step);
+                      return true;
+                  });
     }
 
     // A timeout with the id, armed each time the state is entered, cancelled when it is left.
@@ -104,8 +113,7 @@ protected:
     OMState(OMReactive& reactive, OMState* parent, Kind kind, std::string name);
 
     // Children: sub-states of an or-state, regions of an and-state.
-    template <class S>
-    S& addChild(std::string name);
+    template <class S> S& addChild(std::string name);
 
 private:
     friend class OMReactive;
@@ -120,8 +128,7 @@ private:
         std::function<void()> handler;
     };
 
-    template <class E, class F>
-    static bool invokeHandler(F& fn, OMEvent& event)
+    template <class E, class F> static bool invokeHandler(F& fn, OMEvent& event)
     {
         E& typed = static_cast<E&>(event);
         if constexpr (std::is_invocable_v<F&, E&>)
@@ -164,13 +171,12 @@ private:
     // Composite part.
     std::vector<std::unique_ptr<OMState>> m_children;
     OMState* m_default = nullptr;
-    OMState* m_current = nullptr;  // active sub-state of an or-state
-    OMState* m_last = nullptr;     // last active sub-state, for shallow history
+    OMState* m_current = nullptr; // active sub-state of an or-state
+    OMState* m_last = nullptr;    // last active sub-state, for shallow history
     bool m_history = false;
 };
 
-template <class S>
-S& OMState::addChild(std::string name)
+template <class S> S& OMState::addChild(std::string name)
 {
     auto child = std::unique_ptr<S>(new S(m_reactive, this, std::move(name)));
     S& ref = *child;

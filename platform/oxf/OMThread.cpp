@@ -13,9 +13,17 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 thread_local OMThread* t_currentThread = nullptr;
+
+bool isPowerOfTen(uint32_t n)
+{
+    while (n >= 10 && n % 10 == 0)
+        n /= 10;
+    return n == 1;
+}
 
 std::mutex& omThreadRegistryMutex()
 {
@@ -78,7 +86,8 @@ bool OMThread::start()
         m_started = false;
         m_counting = false;
         m_ownThread = false;
-        std::fprintf(stderr, "OMThread '%s': the system refused the thread (%d)\n", m_name.c_str(), rc);
+        std::fprintf(stderr, "OMThread '%s': the system refused the thread (%d)\n", m_name.c_str(),
+                     rc);
         return false;
     }
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -155,10 +164,18 @@ void OMThread::stop()
 
 bool OMThread::queue(OMEvent* event, OMReactive* receiver)
 {
+    if (event == nullptr || receiver == nullptr)
+        return false;
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_count == m_capacity || m_stopping)
     {
         ++m_refused;
+        // Reported by name; a flood of refusals is reported at 1, 10, 100 ... refusals.
+        if (!m_stopping && isPowerOfTen(m_refused))
+            std::fprintf(
+                stderr,
+                "OMThread '%s': event queue full (%u events), event %u refused (%u refusals)\n",
+                m_name.c_str(), m_capacity, event->getId(), m_refused);
         return false;
     }
     uint32_t tail = m_head + m_count;
@@ -217,7 +234,8 @@ uint32_t OMThread::cancelEvents(const OMReactive* receiver)
             ++kept;
         }
         m_count = kept;
-        auto takeFrom = [&](std::vector<Entry>& list, bool counted) {
+        auto takeFrom = [&](std::vector<Entry>& list, bool counted)
+        {
             auto it = std::stable_partition(list.begin(), list.end(),
                                             [&](const Entry& e) { return e.receiver != receiver; });
             for (auto drop = it; drop != list.end(); ++drop)
@@ -353,7 +371,8 @@ void OMThread::runUntil(const std::function<bool()>& done)
 {
     if (t_currentThread != this)
     {
-        std::fprintf(stderr, "OMThread '%s': runUntil called from another thread\n", m_name.c_str());
+        std::fprintf(stderr, "OMThread '%s': runUntil called from another thread\n",
+                     m_name.c_str());
         return;
     }
     loop(&done);
@@ -369,9 +388,10 @@ void OMThread::wake()
 void OMThread::waitIdle()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_idle.wait(lock, [this] {
-        return !m_started || m_exited || (m_asleep && m_count == 0 && m_urgent.empty());
-    });
+    m_idle.wait(lock,
+                [this] {
+                    return !m_started || m_exited || (m_asleep && m_count == 0 && m_urgent.empty());
+                });
 }
 
 uint32_t OMThread::getQueuedCount() const

@@ -111,13 +111,13 @@ private:
     uint32_t m_count = 0;
     uint32_t m_highWater = 0;
     uint32_t m_refused = 0;
-    std::vector<Entry> m_heldBack;  // events of a reactive busy in an outer step
+    std::vector<Entry> m_heldBack; // events of a reactive busy in an outer step
     std::vector<Entry> m_urgent;
     bool m_asleep = false;
     bool m_stopping = false;
     bool m_wakeRequested = false;
     bool m_started = false;
-    bool m_counting = false;  // queued events and the thread count as work (see Activity.h)
+    bool m_counting = false; // queued events and the thread count as work (see Activity.h)
     bool m_exited = false;
     bool m_ownThread = false;
     int m_depth = 0;

@@ -14,7 +14,10 @@
 class OMReactive;
 class OMState;
 
-namespace oxf { class TimeoutTable; }
+namespace oxf
+{
+class TimeoutTable;
+}
 
 class OMTimeout : public OMEvent
 {
@@ -29,7 +32,13 @@ public:
 
 private:
     friend class oxf::TimeoutTable;
-    enum class Status : uint8_t { Free, Armed, Posted, Cancelled };
+    enum class Status : uint8_t
+    {
+        Free,
+        Armed,
+        Posted,
+        Cancelled
+    };
 
     OMReactive* m_reactive = nullptr;
     OMState* m_state = nullptr;

@@ -14,7 +14,8 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace
+{
 
 // Constant-initialised, so a tick hook may be installed from any static initialiser.
 constinit std::atomic<OMAbstractTickTimerFactory*> s_oxfTickFactory{nullptr};

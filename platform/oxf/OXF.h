@@ -17,13 +17,17 @@ class OMThread;
 class OXF
 {
 public:
-    enum class Clock { Real, Virtual };
+    enum class Clock
+    {
+        Real,
+        Virtual
+    };
 
     static constexpr uint32_t MainThreadQueueSize = 1000;
 
     // False when already initialised, or for a zero tick or a zero timeout limit.
-    static bool init(int argc = 0, char** argv = nullptr, uint32_t tickMs = 10, uint32_t maxTimeouts = 100,
-                     Clock clock = Clock::Real);
+    static bool init(int argc = 0, char** argv = nullptr, uint32_t tickMs = 10,
+                     uint32_t maxTimeouts = 100, Clock clock = Clock::Real);
     // Starts the dispatcher on a thread of its own (true), or runs it on the calling thread until
     // end() is called from another thread (false).
     static bool start(bool ownThread = true);

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace oxf {
+namespace oxf
+{
 
 TimeoutTable& TimeoutTable::instance()
 {
@@ -47,7 +48,8 @@ void TimeoutTable::close()
     m_capacity = 0;
 }
 
-bool TimeoutTable::arm(OMReactive* reactive, OMState* state, uint16_t specIndex, uint16_t timeoutId, uint32_t ticks)
+bool TimeoutTable::arm(OMReactive* reactive, OMState* state, uint16_t specIndex, uint16_t timeoutId,
+                       uint32_t ticks)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_pending < m_capacity)

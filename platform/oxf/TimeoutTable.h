@@ -13,7 +13,8 @@
 #include <memory>
 #include <mutex>
 
-namespace oxf {
+namespace oxf
+{
 
 class TimeoutTable
 {
@@ -25,8 +26,8 @@ public:
     // Cancels everything and refuses further timeouts.
     void close();
 
-    [[nodiscard]] bool arm(OMReactive* reactive, OMState* state, uint16_t specIndex, uint16_t timeoutId,
-                           uint32_t ticks);
+    [[nodiscard]] bool arm(OMReactive* reactive, OMState* state, uint16_t specIndex,
+                           uint16_t timeoutId, uint32_t ticks);
     void cancelState(const OMReactive* reactive, const OMState* state);
     bool cancelId(const OMReactive* reactive, uint16_t timeoutId);
     void cancelReactive(const OMReactive* reactive);

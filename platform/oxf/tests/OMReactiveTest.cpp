@@ -2,7 +2,8 @@
 
 #include "platform/oxf/OMTimeout.h"
 
-namespace {
+namespace
+{
 
 // Off -> On on evA, On -> Off on evB; On arms a 100 ms timeout back to Off.
 class Switch : public OMReactive
@@ -16,10 +17,12 @@ public:
         off.on<evA>(on);
         on.onEntry([this] { m_trace.add("enter On"); })
             .onExit([this] { m_trace.add("exit On"); })
-            .timeout(1, 100, [this, &off] {
-                m_trace.add("timeout");
-                transitionTo(off);
-            })
+            .timeout(1, 100,
+                     [this, &off]
+                     {
+                         m_trace.add("timeout");
+                         transitionTo(off);
+                     })
             .on<evB>(off)
             .on<evValue>([this](evValue& e) { m_trace.add("value " + std::to_string(e.value)); });
         setShouldDelete(false);
@@ -42,8 +45,8 @@ TEST_F(ReactiveTest, EventsAreTakenInSendOrder)
         ASSERT_TRUE(sw.send(new evValue(i)));
     ASSERT_TRUE(sw.send(new evB));
     OXF::waitAllIdle();
-    EXPECT_EQ(trace.take(), (std::vector<std::string>{"enter Off", "enter On", "value 0", "value 1", "value 2",
-                                                      "exit On", "enter Off"}));
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{"enter Off", "enter On", "value 0", "value 1",
+                                                      "value 2", "exit On", "enter Off"}));
     EXPECT_STREQ(sw.getCurrentStateName(), "Off");
 }
 
@@ -57,7 +60,8 @@ TEST_F(ReactiveTest, TimeoutFiresAfterItsTicksInVirtualTime)
     EXPECT_TRUE(sw.isIn("On"));
     OXF::stepTicks(1);
     EXPECT_TRUE(sw.isIn("Off"));
-    EXPECT_EQ(trace.take(), (std::vector<std::string>{"enter Off", "enter On", "timeout", "exit On", "enter Off"}));
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{"enter Off", "enter On", "timeout", "exit On",
+                                                      "enter Off"}));
     EXPECT_EQ(OXF::getPendingTimeouts(), 0u);
 }
 

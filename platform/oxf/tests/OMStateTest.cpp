@@ -1,6 +1,7 @@
 #include "platform/oxf/tests/OxfTestSupport.h"
 
-namespace {
+namespace
+{
 
 using StateTest = OxfTest;
 
@@ -8,7 +9,8 @@ using StateTest = OxfTest;
 class StateTestMotor : public OMReactive
 {
 public:
-    StateTestMotor(OMThread* thread, Trace& trace, bool history) : OMReactive(thread), m_trace(trace)
+    StateTestMotor(OMThread* thread, Trace& trace, bool history)
+        : OMReactive(thread), m_trace(trace)
     {
         OMLeafState& idle = root().leaf("Idle");
         OMOrState& running = root().orState("Running");
@@ -50,11 +52,46 @@ TEST_F(StateTest, ReEntryResumesTheLastSubStateOnlyWithHistory)
         OXF::waitAllIdle();
         EXPECT_STREQ(motor.getCurrentStateName(), c.resumed) << "history " << c.history;
         EXPECT_TRUE(motor.isIn("Running"));
-        const std::vector<std::string> expected{"enter Running", "enter Slow",    "enter Fast",
-                                                "exit Fast",     "exit Running", "enter Running",
+        const std::vector<std::string> expected{"enter Running",
+                                                "enter Slow",
+                                                "enter Fast",
+                                                "exit Fast",
+                                                "exit Running",
+                                                "enter Running",
                                                 std::string("enter ") + c.resumed};
         EXPECT_EQ(trace.take(), expected);
     }
+}
+
+// Transitions are external: to an enclosing state it leaves and re-enters that state, and from
+// a composite state to its own sub-state it leaves and re-enters the composite.
+TEST_F(StateTest, TransitionsToEnclosingAndEnclosedStatesAreExternal)
+{
+    Trace trace;
+    class Nest : public OMReactive
+    {
+    public:
+        explicit Nest(Trace& t) : OMReactive(OMThread::getMainThread())
+        {
+            OMOrState& outer = root().orState("Outer");
+            OMLeafState& first = outer.leaf("First");
+            OMLeafState& second = outer.leaf("Second");
+            outer.onEntry([&t] { t.add("enter Outer"); })
+                .onExit([&t] { t.add("exit Outer"); })
+                .on<evB>(second);
+            first.onEntry([&t] { t.add("enter First"); }).on<evA>(second);
+            second.onEntry([&t] { t.add("enter Second"); }).on<evA>(outer);
+            setShouldDelete(false);
+        }
+    } r(trace);
+    ASSERT_TRUE(r.startBehavior());
+    for (OMEvent* e : std::initializer_list<OMEvent*>{new evA, new evA, new evB})
+        ASSERT_TRUE(r.send(e));
+    OXF::waitAllIdle();
+    EXPECT_EQ(trace.take(),
+              (std::vector<std::string>{"enter Outer", "enter First", "enter Second", "exit Outer",
+                                        "enter Outer", "enter First", "exit Outer", "enter Outer",
+                                        "enter Second"}));
 }
 
 // Two regions: Motor (Stopped, Turning, Done) and Lamp (Dark, Lit, Done). evA reaches both;
@@ -116,7 +153,8 @@ TEST_F(StateTest, AndStateRegionsEachTakeTheEventAndCompleteTogether)
     ASSERT_TRUE(m.send(new evC));
     OXF::waitAllIdle();
     EXPECT_EQ(m.leaves(), (std::vector<std::string>{"Finished"}));
-    EXPECT_EQ(trace.take(), (std::vector<std::string>{"exit Turning", "exit Lit", "exit Working", "enter Finished"}));
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{"exit Turning", "exit Lit", "exit Working",
+                                                      "enter Finished"}));
 }
 
 // A transition out of one region leaves the whole and-state, every region exited innermost
@@ -145,7 +183,8 @@ TEST_F(StateTest, LeavingAnAndStateExitsEveryRegion)
     ASSERT_TRUE(m.startBehavior());
     ASSERT_TRUE(m.send(new evA));
     OXF::waitAllIdle();
-    EXPECT_EQ(trace.take(), (std::vector<std::string>{"exit R1", "exit L1", "exit Both", "action", "enter Out"}));
+    EXPECT_EQ(trace.take(),
+              (std::vector<std::string>{"exit R1", "exit L1", "exit Both", "action", "enter Out"}));
     EXPECT_STREQ(m.getCurrentStateName(), "Out");
 }
 
@@ -161,20 +200,23 @@ TEST_F(StateTest, InnerStatesSeeEventsFirstAndUnhandledEventsAreDropped)
         {
             OMOrState& outer = root().orState("Outer");
             OMLeafState& inner = outer.leaf("Inner");
-            inner.on<evValue>([&t](evValue& e) {
-                if (e.value != 1)
-                    return false;
-                t.add("inner takes 1");
-                return true;
-            });
-            outer.on<evValue>([&t](evValue& e) { t.add("outer takes " + std::to_string(e.value)); });
+            inner.on<evValue>(
+                [&t](evValue& e)
+                {
+                    if (e.value != 1)
+                        return false;
+                    t.add("inner takes 1");
+                    return true;
+                });
+            outer.on<evValue>([&t](evValue& e)
+                              { t.add("outer takes " + std::to_string(e.value)); });
             setShouldDelete(false);
         }
     } r(trace);
     ASSERT_TRUE(r.startBehavior());
     ASSERT_TRUE(r.send(new evValue(1)));
     ASSERT_TRUE(r.send(new evValue(2)));
-    ASSERT_TRUE(r.send(new evB));  // nobody takes it
+    ASSERT_TRUE(r.send(new evB)); // nobody takes it
     OXF::waitAllIdle();
     EXPECT_EQ(trace.take(), (std::vector<std::string>{"inner takes 1", "outer takes 2"}));
     EXPECT_STREQ(r.getCurrentStateName(), "Inner");
@@ -196,15 +238,19 @@ TEST_F(StateTest, TransitionFromEntryActionRunsAfterTheCurrentOne)
             OMFinalState& done = job.finalState();
             OMLeafState& after = root().leaf("After");
             start.on<evA>(job);
-            check.onEntry([this, &t, &done] {
-                t.add("enter Check");
-                transitionTo(done);
-            });
+            check.onEntry(
+                [this, &t, &done]
+                {
+                    t.add("enter Check");
+                    transitionTo(done);
+                });
             check.onExit([&t] { t.add("exit Check"); });
-            job.onCompleted([this, &t, &after] {
-                t.add("Job completed");
-                transitionTo(after);
-            });
+            job.onCompleted(
+                [this, &t, &after]
+                {
+                    t.add("Job completed");
+                    transitionTo(after);
+                });
             after.onEntry([&t] { t.add("enter After"); });
             setShouldDelete(false);
         }
@@ -212,7 +258,8 @@ TEST_F(StateTest, TransitionFromEntryActionRunsAfterTheCurrentOne)
     ASSERT_TRUE(r.startBehavior());
     ASSERT_TRUE(r.send(new evA));
     OXF::waitAllIdle();
-    EXPECT_EQ(trace.take(), (std::vector<std::string>{"enter Check", "exit Check", "Job completed", "enter After"}));
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{"enter Check", "exit Check", "Job completed",
+                                                      "enter After"}));
     EXPECT_STREQ(r.getCurrentStateName(), "After");
 }
 
@@ -228,11 +275,13 @@ TEST_F(StateTest, TriggeredEventIsTakenBeforeTriggerReturns)
             OMLeafState& b = root().leaf("B");
             a.on<evA>(b);
             // A trigger inside the reactive's own step is queued instead of re-entering it.
-            b.onEntry([this, &t] {
-                t.add("enter B");
-                triggerEvent(new evC);
-                t.add("after trigger");
-            });
+            b.onEntry(
+                [this, &t]
+                {
+                    t.add("enter B");
+                    triggerEvent(new evC);
+                    t.add("after trigger");
+                });
             b.on<evC>([&t] { t.add("B evC"); });
             setShouldDelete(false);
         }

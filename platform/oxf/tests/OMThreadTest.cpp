@@ -2,14 +2,15 @@
 
 #include <thread>
 
-namespace {
+namespace
+{
 
 using ThreadTest = OxfTest;
 
 TEST_F(ThreadTest, FullQueueRefusesAndDisposesTheEvent)
 {
     Trace trace;
-    OMThread thread("Small", 0, 0, 3);  // not started: nothing is taken
+    OMThread thread("Small", 0, 0, 3); // not started: nothing is taken
     Recorder r(&thread, trace);
     auto payload = std::make_shared<int>(7);
     for (int i = 0; i < 3; ++i)
@@ -40,8 +41,8 @@ TEST_F(ThreadTest, EventsOfTwoReactivesKeepTheirCommonOrder)
     }
     ASSERT_TRUE(thread.start());
     OXF::waitAllIdle();
-    EXPECT_EQ(trace.take(), (std::vector<std::string>{"A 104:0", "B 104:0", "A 104:1", "B 104:1", "A 104:2",
-                                                      "B 104:2"}));
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{"A 104:0", "B 104:0", "A 104:1", "B 104:1",
+                                                      "A 104:2", "B 104:2"}));
 }
 
 TEST_F(ThreadTest, HasItsOwnOperatingSystemId)
@@ -108,7 +109,7 @@ TEST_F(ThreadTest, PooledEventsGoBackToTheirAllocatorAndMemberEventsStay)
     const int freed = evPooled::freed.load();
     ASSERT_TRUE(r.send(new evPooled));
     ASSERT_TRUE(r.send(&member));
-    ASSERT_TRUE(r.send(&member));  // the same object, posted again
+    ASSERT_TRUE(r.send(&member)); // the same object, posted again
     ASSERT_TRUE(thread.start());
     OXF::waitAllIdle();
     EXPECT_EQ(evPooled::allocated.load() - allocated, 1);
@@ -124,10 +125,12 @@ public:
     ThreadTestDialog(OMThread* thread, Trace& trace) : OMReactive(thread), m_trace(trace)
     {
         OMLeafState& open = root().leaf("Open");
-        open.on<evB>([this] {
-            m_trace.add("dialog closes");
-            closed = true;
-        });
+        open.on<evB>(
+            [this]
+            {
+                m_trace.add("dialog closes");
+                closed = true;
+            });
         setShouldDelete(false);
     }
     bool closed = false;
@@ -143,13 +146,15 @@ public:
         : OMReactive(thread), m_trace(trace)
     {
         OMLeafState& idle = root().leaf("Idle");
-        idle.on<evA>([this, thread, &dialog] {
-            m_trace.add("window opens dialog");
-            EXPECT_TRUE(send(new evC));
-            EXPECT_TRUE(dialog.send(new evB));
-            thread->runUntil([&dialog] { return dialog.closed; });
-            m_trace.add("window back from dialog");
-        });
+        idle.on<evA>(
+            [this, thread, &dialog]
+            {
+                m_trace.add("window opens dialog");
+                EXPECT_TRUE(send(new evC));
+                EXPECT_TRUE(dialog.send(new evB));
+                thread->runUntil([&dialog] { return dialog.closed; });
+                m_trace.add("window back from dialog");
+            });
         idle.on<evC>([this] { m_trace.add("window evC"); });
         setShouldDelete(false);
     }
@@ -182,7 +187,10 @@ TEST_F(ThreadTest, ManySendersLoseNothing)
     class Counter : public OMReactive
     {
     public:
-        Counter(OMThread* t, std::atomic<int>& n) : OMReactive(t), m_n(n) { setShouldDelete(false); }
+        Counter(OMThread* t, std::atomic<int>& n) : OMReactive(t), m_n(n)
+        {
+            setShouldDelete(false);
+        }
 
     protected:
         bool takeEvent(OMEvent&) override
@@ -199,13 +207,15 @@ TEST_F(ThreadTest, ManySendersLoseNothing)
     std::vector<std::thread> senders;
     for (int s = 0; s < 4; ++s)
     {
-        senders.emplace_back([&] {
-            for (int i = 0; i < 500; ++i)
+        senders.emplace_back(
+            [&]
             {
-                if (counter.send(new evA))
-                    accepted.fetch_add(1);
-            }
-        });
+                for (int i = 0; i < 500; ++i)
+                {
+                    if (counter.send(new evA))
+                        accepted.fetch_add(1);
+                }
+            });
     }
     for (auto& sender : senders)
         sender.join();

@@ -3,7 +3,8 @@
 #include "platform/oxf/OMAbstractTickTimerFactory.h"
 #include "platform/oxf/OMTimeout.h"
 
-namespace {
+namespace
+{
 
 // Waiting arms timeout 1 (length given) on entry; evB leaves for Idle, evA re-enters Waiting.
 class TimeoutTestTimer : public OMReactive
@@ -17,10 +18,13 @@ public:
         if (startWaiting)
             root().setDefault(waiting);
         idle.on<evA>(waiting);
-        waiting.timeout(1, ms, [this, &idle] {
-                m_trace.add("timeout " + std::to_string(OXF::getTicks()));
-                transitionTo(idle);
-            })
+        waiting
+            .timeout(1, ms,
+                     [this, &idle]
+                     {
+                         m_trace.add("timeout " + std::to_string(OXF::getTicks()));
+                         transitionTo(idle);
+                     })
             .on<evB>(idle)
             .on<evA>(waiting);
         setShouldDelete(false);
@@ -46,7 +50,8 @@ TEST_F(TimeoutTest, LengthIsRoundedUpToWholeTicks)
         TimeoutTestTimer t(OMThread::getMainThread(), trace, c.ms);
         ASSERT_TRUE(t.startBehavior());
         OXF::stepTicks(60);
-        EXPECT_EQ(trace.take(), (std::vector<std::string>{"timeout " + std::to_string(start + c.firesAtTick)}))
+        EXPECT_EQ(trace.take(),
+                  (std::vector<std::string>{"timeout " + std::to_string(start + c.firesAtTick)}))
             << c.ms << " ms";
     }
 }
@@ -71,7 +76,7 @@ TEST_F(TimeoutTest, ReEnteringTheStateRestartsItsTimeout)
     TimeoutTestTimer t(OMThread::getMainThread(), trace, 100);
     ASSERT_TRUE(t.startBehavior());
     OXF::stepTicks(8);
-    ASSERT_TRUE(t.send(new evA));  // self-transition at tick 8: due again at 18
+    ASSERT_TRUE(t.send(new evA)); // self-transition at tick 8: due again at 18
     OXF::stepTicks(20);
     EXPECT_EQ(trace.take(), (std::vector<std::string>{"timeout 18"}));
 }
@@ -79,12 +84,12 @@ TEST_F(TimeoutTest, ReEnteringTheStateRestartsItsTimeout)
 TEST_F(TimeoutTest, TimeoutAlreadyQueuedWhenItsStateIsLeftNeverFires)
 {
     Trace trace;
-    OMThread thread("Worker");  // not started: the due timeout waits in its queue
+    OMThread thread("Worker"); // not started: the due timeout waits in its queue
     TimeoutTestTimer t(&thread, trace, 20);
     ASSERT_TRUE(t.startBehavior());
     OXF::stepTicks(3);
     EXPECT_EQ(thread.getQueuedCount(), 1u) << "the timeout is due and queued";
-    EXPECT_TRUE(t.triggerEvent(new evB));  // leaves Waiting before the thread takes it
+    EXPECT_TRUE(t.triggerEvent(new evB)); // leaves Waiting before the thread takes it
     ASSERT_TRUE(thread.start());
     OXF::waitAllIdle();
     EXPECT_TRUE(trace.take().empty());
@@ -115,7 +120,9 @@ TEST_F(TimeoutTest, LengthDecidedOnEntry)
         {
             OMLeafState& waiting = root().leaf("Waiting");
             waiting.timeout(
-                7, [&length] { return length; }, [this, &t, &waiting, &length] {
+                7, [&length] { return length; },
+                [this, &t, &waiting, &length]
+                {
                     t.add("timeout " + std::to_string(OXF::getTicks()));
                     length = 50;
                     transitionTo(waiting);
@@ -168,10 +175,13 @@ TEST_F(LimitedTimeoutTest, PeriodicSelfTransitionNeedsOnlyItsOwnSlot)
         {
             OMLeafState& a = root().leaf("A");
             OMLeafState& b = root().leaf("B");
-            a.timeout(1, 10, [&t] { t.add("a"); }).timeout(2, 20, [this, &t, &a] {
-                t.add("b");
-                transitionTo(a);
-            });
+            a.timeout(1, 10, [&t] { t.add("a"); })
+                .timeout(2, 20,
+                         [this, &t, &a]
+                         {
+                             t.add("b");
+                             transitionTo(a);
+                         });
             (void)b;
             setShouldDelete(false);
         }
@@ -206,7 +216,7 @@ TEST(TickHookTest, EveryTickAdvancesTimeoutsFirstThenCallsTheHook)
     EXPECT_EQ(hook.initTickMs, 10u);
     {
         Trace trace;
-        OMThread thread("Worker");  // not started, so the posted timeout stays visible
+        OMThread thread("Worker"); // not started, so the posted timeout stays visible
         hook.watched = &thread;
         TimeoutTestTimer t(&thread, trace, 20);
         ASSERT_TRUE(t.startBehavior());

@@ -6,7 +6,8 @@
 
 #include <thread>
 
-namespace {
+namespace
+{
 
 TEST(OXFLifecycleTest, InitReportsMisuse)
 {
@@ -23,7 +24,7 @@ TEST(OXFLifecycleTest, InitReportsMisuse)
     OXF::end();
     EXPECT_FALSE(OXF::isInitialized());
     EXPECT_EQ(OMThread::getMainThread(), nullptr);
-    OXF::end();  // a second end does nothing
+    OXF::end(); // a second end does nothing
 }
 
 TEST(OXFLifecycleTest, DispatcherCanRunOnTheCallingThread)
@@ -34,22 +35,27 @@ TEST(OXFLifecycleTest, DispatcherCanRunOnTheCallingThread)
     class Signaller : public OMReactive
     {
     public:
-        Signaller(OMOSEventFlag& flag, std::atomic<uint32_t>& on) : OMReactive(OMThread::getMainThread())
+        Signaller(OMOSEventFlag& flag, std::atomic<uint32_t>& on)
+            : OMReactive(OMThread::getMainThread())
         {
-            root().leaf("S").on<evA>([&flag, &on] {
-                on.store(OMThread::getCurrentOsId());
-                flag.signal();
-            });
+            root().leaf("S").on<evA>(
+                [&flag, &on]
+                {
+                    on.store(OMThread::getCurrentOsId());
+                    flag.signal();
+                });
             setShouldDelete(false);
         }
     } r(taken, takenOn);
     ASSERT_TRUE(r.startBehavior());
     ASSERT_TRUE(r.send(new evA));
     uint32_t dispatcherId = 0;
-    std::thread dispatcher([&dispatcherId] {
-        dispatcherId = OMThread::getCurrentOsId();
-        EXPECT_TRUE(OXF::start(false));
-    });
+    std::thread dispatcher(
+        [&dispatcherId]
+        {
+            dispatcherId = OMThread::getCurrentOsId();
+            EXPECT_TRUE(OXF::start(false));
+        });
     EXPECT_TRUE(taken.wait());
     OXF::end();
     dispatcher.join();
@@ -113,12 +119,14 @@ public:
     EventFlagTestWaiter(OMThread* thread, OMOSEventFlag& flag, Trace& trace) : OMReactive(thread)
     {
         OMLeafState& s = root().leaf("S");
-        s.on<evValue>([&flag, &trace](evValue& e) {
-            const uint64_t from = OXF::getTicks();
-            const bool signalled = flag.wait(e.value);
-            trace.add(std::string(signalled ? "signalled" : "timed out") + " after " +
-                      std::to_string(OXF::getTicks() - from));
-        });
+        s.on<evValue>(
+            [&flag, &trace](evValue& e)
+            {
+                const uint64_t from = OXF::getTicks();
+                const bool signalled = flag.wait(e.value);
+                trace.add(std::string(signalled ? "signalled" : "timed out") + " after " +
+                          std::to_string(OXF::getTicks() - from));
+            });
         setShouldDelete(false);
     }
 };
@@ -132,7 +140,7 @@ TEST_F(EventFlagTest, TimedWaitFollowsTheVirtualClock)
     EventFlagTestWaiter w(&thread, flag, trace);
     ASSERT_TRUE(w.startBehavior());
     ASSERT_TRUE(w.send(new evValue(50)));
-    OXF::waitAllIdle();  // the waiter is blocked in its wait, which counts as idle
+    OXF::waitAllIdle(); // the waiter is blocked in its wait, which counts as idle
     OXF::stepTicks(4);
     EXPECT_TRUE(trace.take().empty());
     OXF::stepTicks(1);

@@ -49,9 +49,15 @@ protected:
     virtual uint32_t maxTimeouts() const { return 100; }
 };
 
-struct evA : OMEventOf<101> {};
-struct evB : OMEventOf<102> {};
-struct evC : OMEventOf<103> {};
+struct evA : OMEventOf<101>
+{
+};
+struct evB : OMEventOf<102>
+{
+};
+struct evC : OMEventOf<103>
+{
+};
 struct evValue : OMEventOf<104>
 {
     explicit evValue(int v) : value(v) {}

@@ -1,0 +1,174 @@
+// Event round trip between two framework threads, beside the same ping-pong done with a bare
+// std::condition_variable between two std::threads, in one run. A round trip is one event from
+// the first thread to the second and one back; the framework's side allocates each event, queues
+// it, wakes the receiving thread, offers it to a statechart and deletes it. Rounds alternate
+// between the two sides and each side reports its median, so load from other processes hits both.
+#include "platform/oxf/OMOSEventFlag.h"
+#include "platform/oxf/OMReactive.h"
+#include "platform/oxf/OMThread.h"
+#include "platform/oxf/OXF.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int RoundTrips = 20000;
+constexpr int Rounds = 9;
+
+// --- bare condition-variable ping-pong -------------------------------------------------------
+
+struct Mailbox
+{
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool full = false;
+
+    void post()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            full = true;
+        }
+        cv.notify_one();
+    }
+    void take()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        cv.wait(lock, [this] { return full; });
+        full = false;
+    }
+};
+
+double rawRound()
+{
+    Mailbox toPong;
+    Mailbox toPing;
+    std::thread pong(
+        [&]
+        {
+            for (int i = 0; i < RoundTrips; ++i)
+            {
+                toPong.take();
+                toPing.post();
+            }
+        });
+    const auto start = Clock::now();
+    std::thread ping(
+        [&]
+        {
+            for (int i = 0; i < RoundTrips; ++i)
+            {
+                toPong.post();
+                toPing.take();
+            }
+        });
+    ping.join();
+    const auto end = Clock::now();
+    pong.join();
+    return std::chrono::duration<double, std::nano>(end - start).count() / RoundTrips;
+}
+
+// --- the framework: two statecharts on two threads -------------------------------------------
+
+struct evBall : OMEventOf<1>
+{
+};
+
+class Player : public OMReactive
+{
+public:
+    Player(OMThread* thread, OMOSEventFlag& done) : OMReactive(thread)
+    {
+        OMLeafState& playing = root().leaf("Playing");
+        playing.on<evBall>(
+            [this, &done]
+            {
+                if (m_isServer && ++m_returns == RoundTrips)
+                {
+                    done.signal();
+                    return;
+                }
+                if (!m_partner->send(new evBall))
+                    std::abort();
+            });
+        setShouldDelete(false);
+    }
+    void setup(Player* partner, bool isServer)
+    {
+        m_partner = partner;
+        m_isServer = isServer;
+    }
+    void serve()
+    {
+        m_returns = 0;
+        if (!m_partner->send(new evBall))
+            std::abort();
+    }
+
+private:
+    Player* m_partner = nullptr;
+    bool m_isServer = false;
+    int m_returns = 0;
+};
+
+} // namespace
+
+int main()
+{
+    if (!OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual) || !OXF::start())
+        return 1;
+    OMThread pingThread("Ping");
+    OMThread pongThread("Pong");
+    if (!pingThread.start() || !pongThread.start())
+        return 1;
+    OMOSEventFlag done;
+    Player ping(&pingThread, done);
+    Player pong(&pongThread, done);
+    ping.setup(&pong, true);
+    pong.setup(&ping, false);
+    if (!ping.startBehavior() || !pong.startBehavior())
+        return 1;
+
+    std::vector<double> raw;
+    std::vector<double> oxf;
+    rawRound(); // warm-up
+    for (int round = 0; round < Rounds; ++round)
+    {
+        raw.push_back(rawRound());
+        done.reset();
+        OXF::waitAllIdle();
+        const auto start = Clock::now();
+        ping.serve();
+        done.wait();
+        const auto end = Clock::now();
+        oxf.push_back(std::chrono::duration<double, std::nano>(end - start).count() / RoundTrips);
+    }
+    OXF::waitAllIdle();
+    auto median = [](std::vector<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double rawNs = median(raw);
+    const double oxfNs = median(oxf);
+    std::printf("round trip between two threads, median of %d rounds of %d:\n", Rounds, RoundTrips);
+    std::printf("  std::condition_variable ping-pong : %9.0f ns\n", rawNs);
+    std::printf("  OMThread/OMReactive event ping-pong: %9.0f ns\n", oxfNs);
+    std::printf("  ratio framework / raw             : %9.2f (goal: at most 1.50)\n",
+                oxfNs / rawNs);
+
+    pingThread.stop();
+    pongThread.stop();
+    OXF::end();
+    return 0;
+}
