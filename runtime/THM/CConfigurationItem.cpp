@@ -1,5 +1,7 @@
 #include "runtime/THM/CConfigurationItem.h"
 
+#include "serialisation/SERI/Declare.h"
+
 namespace THM
 {
 
@@ -8,6 +10,16 @@ CConfigurationItem::CConfigurationItem(uint32_t priority, bool, bool configured,
     : m_eventQueueSize(eventQueueSize), m_configured(configured), m_priority(priority),
       m_stackSize(stackSize)
 {
+}
+
+void CConfigurationItem::serializeAttributes(SERI::ISerContext& context)
+{
+    m_shareable = false;
+    SERI::declare(context, "Priority", m_priority);
+    SERI::declare(context, "Shareable", m_shareable);
+    m_shareable = false;
+    SERI::declare(context, "StackSize", m_stackSize);
+    SERI::declare(context, "EventQueueSize", m_eventQueueSize);
 }
 
 int CConfigurationItem::mapPriority(uint32_t priority)

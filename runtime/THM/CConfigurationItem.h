@@ -1,14 +1,18 @@
 // The thread settings of one thread owner: abstract priority, stack size, event-queue size and
 // whether its working thread may be shared. Items come from the thread configuration file or,
-// for owners missing there, from the owner's own answers (configured false).
+// for owners missing there, from the owner's own answers (configured false). In the file an
+// item is the serialisable class "THM::ConfigurationItem" with the four mandatory attributes
+// Priority, Shareable, StackSize and EventQueueSize.
 #pragma once
+
+#include "serialisation/SERI/AComplexType.h"
 
 #include <cstdint>
 
 namespace THM
 {
 
-class CConfigurationItem
+class CConfigurationItem : public SERI::AComplexType
 {
 public:
     // The event-queue size of an owner that the configuration does not mention.
@@ -24,6 +28,11 @@ public:
     // >30 -> -15, 29..30 -> -2, 27..28 -> -1, 21..26 -> 0, 11..20 -> 1, <=10 -> 2.
     static int mapPriority(uint32_t priority);
     int getWin32Priority() const { return mapPriority(m_priority); }
+
+    SERI_TYPE_NAME("THM::ConfigurationItem")
+    // Shareable is taken back to false as soon as it is read and before it is written: no two
+    // owners share a working thread, whatever the file says.
+    void serializeAttributes(SERI::ISerContext& context) override;
 
     uint32_t getEventQueueSize() const { return m_eventQueueSize; }
     bool isConfigured() const { return m_configured; }

@@ -1,0 +1,134 @@
+// The thread configuration file: the exact form the writer gives it, reading it back, what a
+// bad file does to the configuration, and the machine's own file in the data folder.
+#include "runtime/THM/CConfigurationItem.h"
+#include "runtime/THM/CConfigurationLoader.h"
+#include "serialisation/SERI/CObj2XMLStreamer.h"
+#include "serialisation/SERI/CStringBufferReader.h"
+#include "serialisation/SERI/CStringBufferWriter.h"
+#include "serialisation/SERI/CXML2ObjStreamer.h"
+#include "serialisation/SERI/CXmlScanner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace THMConfigurationTestHelpers {
+
+using Map = THM::CConfigurationLoader::ConfigurationMap;
+
+const char* const kExample = "<OBJECT>\r\n"
+                             "<ThreadOwnerConfiguration ID=\"1 \"  VERSION=\"0 \">\r\n"
+                             "  <SubsystemConfiguration SIZE=\"1 \">\r\n"
+                             "        <Key>\"TCS\"</Key>\r\n"
+                             "    <Value TYPE=\"THM::ConfigurationItem\">\r\n"
+                             "      <Priority>30 </Priority>\r\n"
+                             "      <Shareable>0 </Shareable>\r\n"
+                             "      <StackSize>0 </StackSize>\r\n"
+                             "      <EventQueueSize>100 </EventQueueSize>\r\n"
+                             "    </Value>\r\n"
+                             "\r\n"
+                             "  </SubsystemConfiguration>\r\n"
+                             "</ThreadOwnerConfiguration>\r\n"
+                             "</OBJECT>\r\n";
+
+std::string writeConfiguration(Map& map)
+{
+    std::string data = "<OBJECT>\r\n";
+    {
+        SERI::CStringBufferWriter writer(&data);
+        SERI::CObj2XMLStreamer streamer(&writer, nullptr);
+        THM::CConfigurationLoader loader(map);
+        streamer.stream(static_cast<SERI::IComplexType&>(loader));
+        EXPECT_EQ(streamer.getState(), SERI::IStreamer::eOk);
+    }
+    return data + "</OBJECT>\r\n";
+}
+
+bool readConfiguration(const std::string& text, Map& map)
+{
+    SERI::CStringBufferReader reader(text.data(), static_cast<int>(text.size()));
+    SERI::CXmlScanner scanner(reader);
+    if (!scanner.readObjectStart())
+        return false;
+    SERI::CXML2ObjStreamer streamer(&reader, nullptr);
+    return THM::CConfigurationLoader(map).readFrom(streamer);
+}
+
+} // namespace THMConfigurationTestHelpers
+
+using namespace THMConfigurationTestHelpers;
+
+TEST(THMConfiguration, TheExampleIsWrittenByteForByteAndReadBack)
+{
+    Map map;
+    map["TCS"] = std::make_unique<THM::CConfigurationItem>(30, false, true, 0, 100);
+    EXPECT_EQ(writeConfiguration(map), kExample);
+
+    Map read;
+    ASSERT_TRUE(readConfiguration(kExample, read));
+    ASSERT_EQ(read.size(), 1u);
+    const THM::CConfigurationItem& item = *read["TCS"];
+    EXPECT_EQ(item.getPriority(), 30u);
+    EXPECT_EQ(item.getStackSize(), 0u);
+    EXPECT_EQ(item.getEventQueueSize(), 100u);
+    EXPECT_TRUE(item.isConfigured()) << "items from the file count as configured";
+}
+
+TEST(THMConfiguration, ShareableInTheFileHasNoEffect)
+{
+    std::string text = kExample;
+    text.replace(text.find("<Shareable>0 "), 13, "<Shareable>1 ");
+    Map map;
+    ASSERT_TRUE(readConfiguration(text, map));
+    EXPECT_FALSE(map["TCS"]->isShareable());
+}
+
+TEST(THMConfiguration, ABadFileLeavesNoConfiguration)
+{
+    struct Case
+    {
+        const char* what;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"another item class", "THM::ConfigurationItem", "THM::Other"},
+        {"a missing attribute", "      <StackSize>0 </StackSize>\r\n", ""},
+        {"a prefix of the class name", "<ThreadOwnerConfiguration ID", "<ThreadOwner ID"},
+        {"a count beyond the items", "SIZE=\"1 \"", "SIZE=\"2 \""},
+    };
+    for (const Case& c : cases)
+    {
+        std::string text = kExample;
+        text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+        Map map;
+        map["OLD"] = std::make_unique<THM::CConfigurationItem>();
+        EXPECT_FALSE(readConfiguration(text, map)) << c.what;
+        EXPECT_TRUE(map.empty()) << c.what;
+    }
+}
+
+TEST(THMConfiguration, TheMachineFileNamesEveryOwnerOfTheManagerTable)
+{
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream file(std::string(source) + "/data/V/Stavrel/ConceptsUtilities/THM/ThreadOwnerData.xml",
+                       std::ios::binary);
+    ASSERT_TRUE(file.good());
+    std::stringstream content;
+    content << file.rdbuf();
+    const std::string text = content.str();
+
+    Map map;
+    ASSERT_TRUE(readConfiguration(text, map));
+    const char* const owners[] = {"ASL", "CAtmelMGR", "CNS", "HSC", "LTO", "PFP", "PFRKR7", "TTA", "FFY", "MSS",
+                                  "NPX", "USS", "UMS", "WFC", "KIC", "MIE", "LMS", "NBC", "CCV", "MAC",
+                                  "SRC", "SWC", "EXM", "MSB", "PFE", "PLA", "UUI", "UIC", "CUICSimKR7MGR"};
+    for (const char* owner : owners)
+        EXPECT_EQ(map.count(owner), 1u) << owner;
+    EXPECT_EQ(map["PLA"]->getStackSize(), 9192u);
+    EXPECT_EQ(writeConfiguration(map), text) << "the file is in the form the writer gives it";
+}
