@@ -165,6 +165,15 @@ void CMsgTimer::freeTimerSlot(int index)
             // The last active slot takes the freed one's place in the walk order.
             service.active[i] = service.active[--service.activeCount];
             CMsgTimerSlot& slot = service.slots[index];
+            // An expiry still queued for a timer stopped outside its handler is void; a timer
+            // started again may post its own expiry behind it.
+            CMsgTimerReceiver* receiver = slot.receiver;
+            if (receiver->m_pending.load(std::memory_order_acquire) &&
+                !receiver->m_inReceive.load(std::memory_order_relaxed))
+            {
+                receiver->m_stale.store(true, std::memory_order_relaxed);
+                receiver->m_pending.store(false, std::memory_order_release);
+            }
             slot.receiver = nullptr;
             slot.nextFree = service.freeHead;
             service.freeHead = static_cast<uint8_t>(index);
@@ -250,6 +259,11 @@ int32_t CMsgTimer::CMsgTimerReceiver::getTimeSinceExpiry() const
 
 void CMsgTimer::CMsgTimerReceiver::receive(IMessage& message)
 {
+    if (m_stale.exchange(false, std::memory_order_relaxed))
+    {
+        return;
+    }
+    m_inReceive.store(true, std::memory_order_relaxed);
     if (isTimerRunning())
     {
         if (m_oneShot.load(std::memory_order_relaxed))
@@ -258,6 +272,7 @@ void CMsgTimer::CMsgTimerReceiver::receive(IMessage& message)
         }
         message.dispatchTo(*this);
     }
+    m_inReceive.store(false, std::memory_order_relaxed);
     m_pending.store(false, std::memory_order_release);
 }
 

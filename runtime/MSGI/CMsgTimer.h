@@ -39,7 +39,8 @@ public:
         // least one.
         void startOneShotTimer(unsigned ms);
         void startPeriodicTimer(unsigned ms);
-        // Stops a running timer; an expiry already posted is then not handled.
+        // Stops a running timer; an expiry already posted is then not handled, also when the
+        // timer is started again before it arrives. Call on the receiver's own thread.
         void stopTimer();
         bool isTimerRunning() const { return m_slot.load(std::memory_order_relaxed) >= 0; }
 
@@ -56,7 +57,13 @@ public:
         void start(unsigned ms, bool oneShot);
 
         std::atomic<bool> m_oneShot{false};
+        // An expiry is posted and not yet handled (set by the tick, cleared after handling).
         std::atomic<bool> m_pending{false};
+        // The posted expiry belongs to a timer stopped since: it must not reach the handler, also
+        // when the timer was started again meanwhile.
+        std::atomic<bool> m_stale{false};
+        // The receiver's own thread is in receive (stopping from the handler is not stale).
+        std::atomic<bool> m_inReceive{false};
         std::atomic<int16_t> m_slot{-1};
         std::atomic<int64_t> m_expiryTime{0};
     };

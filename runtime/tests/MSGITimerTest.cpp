@@ -167,6 +167,36 @@ TEST_F(MSGITimerTest, TimerStoppedAfterItsExpiryWasPostedDoesNotCallItsHandler)
     });
 }
 
+TEST_F(MSGITimerTest, TimerRestartedAfterItsExpiryWasPostedRunsItsNewDuration)
+{
+    CTestThread thread("Timers", 0);
+    CTimerTestLog log;
+    std::unique_ptr<CTimerTestReceiver> first;
+    std::unique_ptr<CTimerTestReceiver> second;
+    thread.run([&] {
+        first = std::make_unique<CTimerTestReceiver>("first", &log);
+        second = std::make_unique<CTimerTestReceiver>("second", &log);
+        // Runs while the second's expiry of the same tick is queued behind it.
+        first->onFire = [&] {
+            second->stopTimer();
+            second->startOneShotTimer(30);
+        };
+        first->startOneShotTimer(20);
+        second->startOneShotTimer(20);
+    });
+
+    OXF::stepTicks(2);
+    EXPECT_EQ(log.take(), std::vector<std::string>{"first"});
+    OXF::stepTicks(2);
+    EXPECT_TRUE(log.take().empty());
+    OXF::stepTicks(1);
+    EXPECT_EQ(log.take(), std::vector<std::string>{"second"});
+    thread.run([&] {
+        first.reset();
+        second.reset();
+    });
+}
+
 TEST_F(MSGITimerTest, SlowReceiverGetsOneExpiryPerHandlingNotOnePerMissedPeriod)
 {
     CTestThread thread("Slow", 0);
