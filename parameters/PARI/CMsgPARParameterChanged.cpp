@@ -1,0 +1,72 @@
+#include "parameters/PARI/CMsgPARParameterChanged.h"
+
+namespace PARI
+{
+
+namespace
+{
+
+struct SParameterChangedCache
+{
+    CMutex mutex;
+    CParameterPtr slots[PARAMETER_ID_COUNT];
+};
+
+// Made with the message pool, so the parameters it still holds at exit are released first.
+SParameterChangedCache& parameterChangedCache()
+{
+    CMsgPARParameterChanged::getMemoryPool();
+    static SParameterChangedCache cache;
+    return cache;
+}
+
+} // namespace
+
+CParameterPtr CMsgPARParameterChanged::getLastParameter(int id)
+{
+    if (id < 0 || id >= PARAMETER_ID_COUNT)
+    {
+        return CParameterPtr();
+    }
+    SParameterChangedCache& cache = parameterChangedCache();
+    CMutexGuard guard(cache.mutex);
+    return cache.slots[id];
+}
+
+void CMsgPARParameterChanged::beforeDelivery(const CParameterPtr& parameter)
+{
+    const int id = parameter->getId();
+    if (id < 0 || id >= PARAMETER_ID_COUNT)
+    {
+        return;
+    }
+    SParameterChangedCache& cache = parameterChangedCache();
+    CParameterPtr previous;
+    {
+        CMutexGuard guard(cache.mutex);
+        previous = cache.slots[id];
+        cache.slots[id] = parameter;
+    }
+    // The previous parameter is released outside the cache lock.
+}
+
+void CMsgPARParameterChanged::appendTraceDetails(std::string& line, const CParameterPtr& parameter) const
+{
+    if (const CVariant* value = parameter->getValue(DEFAULT, false))
+    {
+        line += " Default=";
+        appendText(line, value);
+    }
+    if (const CVariant* min = parameter->getMin())
+    {
+        line += " Min=";
+        appendText(line, min);
+    }
+    if (const CVariant* max = parameter->getMax())
+    {
+        line += " Max=";
+        appendText(line, max);
+    }
+}
+
+} // namespace PARI
