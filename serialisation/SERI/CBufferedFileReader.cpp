@@ -1,0 +1,141 @@
+#include "serialisation/SERI/CBufferedFileReader.h"
+
+#include "ExternalSource/PrecompiledHeader/RcHandle.h"
+#include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "platform/win/WinPath.h"
+#include "serialisation/SERI/CBinaryBufferReader.h"
+#include "serialisation/SERI/CBinaryReader.h"
+#include "serialisation/SERI/CStringBufferReader.h"
+#include "serialisation/SERI/IFileContainer.h"
+#include "serialisation/SERI/SERIStreamErrors.h"
+#include "serialisation/SERI/SERIUtilities.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+#include <new>
+
+namespace SERI {
+
+namespace {
+// Reads the whole of an open reader into a buffer with a terminating zero; false when it cannot
+// be measured, allocated or read completely (a file that shrank while being read).
+bool bufferedFileReadWhole(FSAI::IReader& reader, std::unique_ptr<char[]>& buffer, int& size)
+{
+    reader.seek(0, 2);
+    size = reader.tell();
+    reader.seek(0, 0);
+    if (size < 0)
+        return false;
+    buffer.reset(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
+    if (!buffer)
+        return false;
+    buffer[static_cast<size_t>(size)] = '\0';
+    return reader.read(buffer.get(), size) == size;
+}
+
+FSAI::IReader* bufferedFileOpen(FSAI::IAbstractFactory& factory, int locationFlag, const std::string& name)
+{
+    FSAI::IReader* reader = factory.openReader(locationFlag, name);
+    if (reader != nullptr && !reader->isOk())
+    {
+        delete reader;
+        reader = nullptr;
+    }
+    return reader;
+}
+} // namespace
+
+CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std::string& location, int mode,
+                                         bool import)
+{
+    bool importRequest = import && isImportFromExternalMedia();
+    std::string path = location;
+    if (!location.empty() && location.back() != '\\')
+        path += '\\';
+    path += fileName;
+
+    if (WinPath::climbsUp(fileName))
+    {
+        reportRefusedPath(fileName.c_str());
+        return;
+    }
+    FSAI::IAbstractFactory* factory = FSAI::IAbstractFactory::getInstance();
+    TCSI_ASSERT(factory != nullptr);
+
+    // A member: the container name from its last folder separator on, as in "x.zip|member".
+    const size_t bar = fileName.find('|');
+    RcPtr<FSAI::IReader> member;
+    std::unique_ptr<FSAI::IReader> file;
+    std::string baseName;
+    bool copyWanted = false;
+    std::string foundName;
+    if (bar != std::string::npos)
+    {
+        const size_t slash = fileName.rfind('\\', bar);
+        IFileContainer::CFactory::getInstance().openMember(member,
+                                                           fileName.substr(slash == std::string::npos ? 0 : slash + 1));
+        if (member.isNull() || !member->isOk())
+            return;
+        importRequest = false;
+    }
+    else
+    {
+        // Only a plain base name may be looked for or copied into the machine's own folders.
+        baseName = WinPath::baseName(fileName);
+        const bool plainBase = WinPath::staysInside(baseName);
+        foundName = path;
+        file.reset(bufferedFileOpen(*factory, 1, path));
+        if (!file && plainBase)
+        {
+            foundName = "PC_CARD\\AppData\\" + baseName;
+            file.reset(bufferedFileOpen(*factory, 0, foundName));
+        }
+        if (!file && plainBase)
+        {
+            foundName = baseName;
+            file.reset(bufferedFileOpen(*factory, 0, baseName));
+            importRequest = false;
+        }
+        if (!file)
+            return;
+        importRequest = importRequest && plainBase;
+        // Copying a file onto itself would empty it first.
+        copyWanted = importRequest && foundName != baseName;
+    }
+
+    FSAI::IReader& source = member.isNull() ? *file : *member;
+    int size = 0;
+    if (importRequest || mode != 3 || !member.isNull())
+    {
+        if (!bufferedFileReadWhole(source, m_buffer, size))
+        {
+            m_buffer.reset();
+            return;
+        }
+        file.reset();
+        member = nullptr;
+        if (mode != 3)
+            m_inner = std::make_unique<CStringBufferReader>(m_buffer.get(), size);
+        else
+            m_inner = std::make_unique<CBinaryBufferReader>(m_buffer.get(), size);
+    }
+    else
+        m_inner = std::make_unique<CBinaryReader>(RcHandle<FSAI::IReader>(file.release()));
+
+    if (copyWanted)
+    {
+        std::unique_ptr<FSAI::IWriter> copy(factory->openWriter(0, baseName, true));
+        if (copy && copy->isOk())
+            copy->write(m_buffer.get(), size);
+    }
+}
+
+CBufferedFileReader::~CBufferedFileReader() = default;
+
+int CBufferedFileReader::getCurrentPos()
+{
+    TCSI_ASSERT(m_inner != nullptr);
+    return m_inner->getCurrentPos();
+}
+
+} // namespace SERI

@@ -1,0 +1,52 @@
+// The typed reader of object files: finds the file through the file access factory, buffers it
+// and hands every value to an inner reader of the file's form (text values for text and XML,
+// binary values for binary). A binary file is read through an 8192-byte window; text files,
+// container members and imported files are read whole. A name "container|member" is opened
+// only through the container factory. Otherwise the file is looked for under its path, then
+// under its base name in the external media folder "PC_CARD\AppData\", then under its base
+// name alone; with the import request a file found in either of the first two places is
+// copied under its base name into the current folder. Names that climb out of their folder
+// ("..") are refused and reported. Opened once, by the constructor; belongs to one thread.
+#pragma once
+
+#include "serialisation/BTI/ITypedReader.h"
+
+#include <memory>
+#include <string>
+
+namespace SERI {
+
+class CBufferedFileReader : public BTI::ITypedReader
+{
+public:
+    // mode: 1 text, 2 XML, 3 binary.
+    CBufferedFileReader(const std::string& fileName, const std::string& location, int mode, bool import);
+    ~CBufferedFileReader() override;
+    CBufferedFileReader(const CBufferedFileReader&) = delete;
+    CBufferedFileReader& operator=(const CBufferedFileReader&) = delete;
+
+    int getCurrentPos() override;
+    bool isOk() override { return m_inner != nullptr && m_inner->isOk(); }
+
+    // Callers ask isOk before reading.
+    ITypedReader& read(char& value) override { return m_inner->read(value); }
+    ITypedReader& read(BTI::CByteArray& value) override { return m_inner->read(value); }
+    ITypedReader& read(uint16_t& value) override { return m_inner->read(value); }
+    ITypedReader& read(uint32_t& value) override { return m_inner->read(value); }
+    ITypedReader& read(std::string& value) override { return m_inner->read(value); }
+    ITypedReader& read(int16_t& value) override { return m_inner->read(value); }
+    ITypedReader& read(int32_t& value) override { return m_inner->read(value); }
+    ITypedReader& read(float& value) override { return m_inner->read(value); }
+    ITypedReader& read(double& value) override { return m_inner->read(value); }
+    ITypedReader& read(unsigned char& value) override { return m_inner->read(value); }
+    ITypedReader& read(bool& value) override { return m_inner->read(value); }
+    int readBytes(void* data, int length) override { return m_inner->readBytes(data, length); }
+    int readChars(void* data, int length) override { return m_inner->readChars(data, length); }
+    void setCurrentPos(int position) override { m_inner->setCurrentPos(position); }
+
+private:
+    std::unique_ptr<char[]> m_buffer;
+    std::unique_ptr<BTI::ITypedReader> m_inner;
+};
+
+} // namespace SERI

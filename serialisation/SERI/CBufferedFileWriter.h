@@ -1,0 +1,65 @@
+// The typed writer of object files: opens the file through the file access factory (emptying
+// it) and hands every value to an inner writer of the file's form (binary values or text
+// values). Buffering has two levels: values are staged inside the inner writer, staged blocks
+// collect in an output string, and the string goes to the file once it reaches 32768 bytes, at
+// a flush, at setCurrentPos and at destruction. A name that climbs out of its folder ("..") is
+// refused and reported; like a file that cannot be opened it leaves the writer not ok, and
+// callers check isOk before writing. Belongs to one thread.
+#pragma once
+
+#include "persistence/FSAI/IWriter.h"
+#include "serialisation/BTI/ITypedWriter.h"
+#include "serialisation/SERI/IStringBufferCB.h"
+
+#include <memory>
+#include <string>
+
+namespace SERI {
+
+class CBufferedFileWriter : public BTI::ITypedWriter, public IStringBufferCB
+{
+public:
+    CBufferedFileWriter(int locationFlag, const std::string& fileName, bool binary);
+    CBufferedFileWriter(const std::string& fileName, bool binary) : CBufferedFileWriter(1, fileName, binary) {}
+    ~CBufferedFileWriter() override;
+    CBufferedFileWriter(const CBufferedFileWriter&) = delete;
+    CBufferedFileWriter& operator=(const CBufferedFileWriter&) = delete;
+
+    void flush() override;
+    // The sink calls this while the inner writer is handing it bytes: only the output string
+    // goes to the file, the inner writer is not re-entered.
+    void onBufferFull() override { writeOutput(); }
+    // The file's position plus the bytes waiting in the output string.
+    int getCurrentPos() override;
+    bool isOk() override { return m_file != nullptr && m_file->isOk(); }
+
+    ITypedWriter& write(char value) override;
+    ITypedWriter& write(const char* text) override;
+    ITypedWriter& write(const BTI::CByteArray& value) override;
+    ITypedWriter& write(uint16_t value) override;
+    ITypedWriter& write(uint32_t value) override;
+    ITypedWriter& write(const std::string& value) override;
+    ITypedWriter& write(int16_t value) override;
+    ITypedWriter& write(int32_t value) override;
+    ITypedWriter& write(float value) override;
+    ITypedWriter& write(double value) override;
+    ITypedWriter& write(unsigned char value) override;
+    ITypedWriter& write(bool value) override;
+
+    // Flushes, then moves the file to the position from its start.
+    void setCurrentPos(int position) override;
+    void writeBytes(const void* data, int length) override;
+    void writeChars(const char* data, int length) override;
+
+private:
+    void writeOutput();
+    template <typename T>
+    ITypedWriter& put(const T& value);
+
+    bool m_binary;
+    std::string m_output;
+    std::unique_ptr<FSAI::IWriter> m_file;
+    std::unique_ptr<BTI::ITypedWriter> m_inner;
+};
+
+} // namespace SERI
