@@ -3,6 +3,8 @@
 
 #include "parameters/PARI/PARIAssert.h"
 #include "serialisation/SERI/CComplexAttribute.h"
+#include "serialisation/SERI/CObj2XMLStreamer.h"
+#include "serialisation/SERI/CStringBufferWriter.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
@@ -322,6 +324,14 @@ void IParameterSet::serializeAttributes(SERI::ISerContext& context)
     {
         registerWithAll();
     }
+}
+
+void IParameterSet::writeAsXml(std::string& text)
+{
+    SERI::CStringBufferWriter writer(&text);
+    SERI::CObj2XMLStreamer streamer(&writer, nullptr);
+    streamer.writeComplexType(*this);
+    streamer.flush();
 }
 
 IParameterSet::CMapStreamer::CMapStreamer(const char* name, ContentMap* map, CParameter::CParameterCB* owner)

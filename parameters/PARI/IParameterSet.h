@@ -98,6 +98,9 @@ public:
     void removeObserver(CParameter::CParameterCB* observer);
     bool hasObservers() const { return !m_observers.empty(); }
 
+    // The set as one XML object, appended to the text.
+    void writeAsXml(std::string& text);
+
     // The parameters as handles in ascending id: a stable list to walk while sets change.
     std::vector<CParameterHandle> snapshot() const;
 

@@ -7,6 +7,8 @@
 #include "serialisation/BTI/CByteArray.h"
 #include "serialisation/SERI/CBinaryBufferReader.h"
 #include "serialisation/SERI/CBinaryBufferWriter.h"
+#include "serialisation/SERI/CStringBufferReader.h"
+#include "serialisation/SERI/CXML2ObjStreamer.h"
 #include "serialisation/tests/SERITestStreamer.h"
 
 #include <string>
@@ -214,4 +216,49 @@ TEST_F(ParameterStreamingTest, NullableValueWritesItsValueOnlyWhenPresent)
     EXPECT_EQ(5, copy.getObjectId());
     EXPECT_TRUE(copy.setNull().isNull());
     EXPECT_DEATH(copy.getValue(), "");
+}
+
+TEST_F(ParameterStreamingTest, XmlFormNamesSetContentAndElements)
+{
+    CRwParamSet set;
+    set.addSharedParameter(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(700), new CVariant(100), new CVariant(900)));
+    set.addSharedParameter(new CParameter(PARI::TAV_WELCOME_TEXT, new CVariant("Hi")));
+    set.setObjectId(3);
+    std::string xml;
+    set.writeAsXml(xml);
+
+    const std::vector<std::string> expected = {
+        "<ParameterSet ID=\"3 \"  VERSION=\"0 \">",
+        "  <Content SIZE=\"2 \">",
+        // The first item of a collection follows the collection's own indent.
+        "        <Element TYPE=\"Parameter\">",
+        "      <PARAM_ID>1 </PARAM_ID>",
+        "      <MIN_VALUE TYPE=\"VARIANT\">",
+        "        <VARIANT_TYPE>2 </VARIANT_TYPE>",
+        "        <VARIANT_VALUE>100 </VARIANT_VALUE>",
+        "      </MIN_VALUE>",
+    };
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < xml.size();)
+    {
+        const std::size_t end = xml.find("\r\n", start);
+        lines.push_back(xml.substr(start, end - start));
+        start = end == std::string::npos ? xml.size() : end + 2;
+    }
+    ASSERT_GE(lines.size(), expected.size()) << xml;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(expected[i], lines[i]) << xml;
+    }
+    EXPECT_NE(std::string::npos, xml.find("<VARIANT_VALUE>\"Hi\"</VARIANT_VALUE>")) << xml;
+
+    SERI::CStringBufferReader reader(xml.c_str(), static_cast<int>(xml.size()));
+    SERI::CXML2ObjStreamer streamer(&reader, nullptr);
+    CRwParamSet read;
+    streamer.readComplexType(read);
+    ASSERT_EQ(1, streamer.getState()) << xml;
+    EXPECT_EQ(3, read.getObjectId());
+    ASSERT_EQ(2, read.size());
+    EXPECT_EQ(900, read.findParameter(PARI::SEW_MAX_SPEED)->getMax()->getLong());
+    EXPECT_EQ("Hi", read.findParameter(PARI::TAV_WELCOME_TEXT)->getValue(PARI::DEFAULT, false)->getString());
 }
