@@ -21,23 +21,24 @@
 namespace MSGITest
 {
 
-// A framework thread that runs closures for the test and waits for them.
-class CTestThread
+// Runs closures for the test on a framework thread made elsewhere (a thread manager's working
+// thread, say).
+class CThreadRunner
 {
 public:
-    CTestThread(const std::string& name, int32_t priority, uint32_t queueSize = OMThread::DefaultQueueSize)
-        : m_thread(std::make_unique<OMThread>(name, priority, 0, queueSize))
+    explicit CThreadRunner(OMThread* thread) : m_runner(std::make_unique<CRunner>(thread))
     {
-        m_thread->start();
-        m_runner = std::make_unique<CRunner>(m_thread.get());
         m_runner->startBehavior();
     }
 
-    ~CTestThread()
+    // The runner's last step may still be ending on its thread: let it end first.
+    ~CThreadRunner()
     {
-        m_thread->stop();
-        m_runner.reset();
-        m_thread.reset();
+        OMThread* thread = m_runner->getThread();
+        if (thread != nullptr && thread->isRunning())
+        {
+            thread->waitIdle();
+        }
     }
 
     // Runs fn on the thread and returns when it is done.
@@ -50,13 +51,7 @@ public:
     }
 
     // Queues fn for the thread without waiting for it.
-    void post(std::function<void()> fn)
-    {
-        auto* event = new CRun(std::move(fn));
-        ASSERT_TRUE(m_runner->send(event));
-    }
-
-    OMThread* get() const { return m_thread.get(); }
+    void post(std::function<void()> fn) { ASSERT_TRUE(m_runner->send(new CRun(std::move(fn)))); }
 
 private:
     struct CRun : OMEventOf<61001>
@@ -85,8 +80,34 @@ private:
         }
     };
 
-    std::unique_ptr<OMThread> m_thread;
     std::unique_ptr<CRunner> m_runner;
+};
+
+// A framework thread of its own that runs closures for the test.
+class CTestThread
+{
+public:
+    CTestThread(const std::string& name, int32_t priority, uint32_t queueSize = OMThread::DefaultQueueSize)
+        : m_thread(std::make_unique<OMThread>(name, priority, 0, queueSize))
+    {
+        m_thread->start();
+        m_runner = std::make_unique<CThreadRunner>(m_thread.get());
+    }
+
+    ~CTestThread()
+    {
+        m_thread->stop();
+        m_runner.reset();
+        m_thread.reset();
+    }
+
+    void run(std::function<void()> fn) { m_runner->run(std::move(fn)); }
+    void post(std::function<void()> fn) { m_runner->post(std::move(fn)); }
+    OMThread* get() const { return m_thread.get(); }
+
+private:
+    std::unique_ptr<OMThread> m_thread;
+    std::unique_ptr<CThreadRunner> m_runner;
 };
 
 // The framework on the virtual clock, the operating-system services, and messaging either
