@@ -101,7 +101,11 @@ BTI::ITypedReader& CBinaryBufferReader::read(std::string& value)
     if (length != 0)
     {
         value.resize(length);
-        value.resize(static_cast<std::size_t>(readBytes(value.data(), length)));
+        const int got = readBytes(value.data(), length);
+        value.resize(static_cast<std::size_t>(got));
+        // A length without its characters is a truncated block, not a shorter string.
+        if (got < length)
+            m_ok = false;
     }
     return *this;
 }
@@ -114,8 +118,10 @@ BTI::ITypedReader& CBinaryBufferReader::read(BTI::CByteArray& value)
     {
         BTI::CByteArray bytes(size);
         const int got = readChars(bytes.getData(), size);
-        // A short block: keep what came rather than undefined bytes.
+        // A short block: keep what came rather than undefined bytes, and say so.
         value = got == size ? std::move(bytes) : BTI::CByteArray(bytes.getData(), static_cast<uint16_t>(got));
+        if (got < size)
+            m_ok = false;
     }
     return *this;
 }

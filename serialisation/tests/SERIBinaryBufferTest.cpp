@@ -125,6 +125,13 @@ TEST(SERIBinaryBuffer, ReaderTurnsNotOkOnlyPastTheEnd)
     SERI::CBinaryBufferReader cut(shortBytes, 4);
     cut.read(value);
     EXPECT_EQ(value, "ab") << "cut to what came";
+    EXPECT_FALSE(cut.isOk()) << "and the truncation shows";
+
+    const char lengthOnly[] = {3, 0};
+    SERI::CBinaryBufferReader bare(lengthOnly, 2);
+    bare.read(value);
+    EXPECT_EQ(value, "");
+    EXPECT_FALSE(bare.isOk()) << "a length without characters is no empty string";
 }
 
 TEST(SERIBinaryBuffer, StagedBytesAreNotCountedUntilTheyReachTheString)

@@ -1,4 +1,5 @@
 #include "serialisation/SERI/CStringBufferWriter.h"
+#include "serialisation/SERI/SERITraceZone.h"
 #include "serialisation/TCS/CTraceZoneControl.h"
 #include "serialisation/TCSI/CTraceZone.h"
 
@@ -44,6 +45,13 @@ TEST(TCSITraceZone, IdIsTheLookup2HashOfTheNameWithInitialValueOne)
     EXPECT_EQ(zone.getId(), 0xF1973AF4u);
     EXPECT_EQ(CTraceZone::hashName("SERI"), CTraceZone::hash("SERI", 4, 1));
     EXPECT_NE(CTraceZone::hashName("SERI"), CTraceZone::hashName("seri"));
+}
+
+TEST(TCSITraceZone, ThePackageZoneOfSerialisationExistsFromTheStart)
+{
+    EXPECT_STREQ(SERI::traceZone.getName(), "SERI");
+    EXPECT_EQ(SERI::traceZone.getConfiguredLevel(), TCSI::eWarning);
+    EXPECT_EQ(zonesNamed("SERI").size(), 1u);
 }
 
 TEST(TCSITraceZone, LevelDecidesWhatIsEnabled)
