@@ -1,6 +1,7 @@
 #include "serialisation/SERI/CStringBufferWriter.h"
 #include "serialisation/SERI/SERITraceZone.h"
 #include "serialisation/TCS/CTraceZoneControl.h"
+#include "serialisation/TCSI/CRecentNames.h"
 #include "serialisation/TCSI/CTraceZone.h"
 
 #include <gtest/gtest.h>
@@ -166,3 +167,22 @@ TEST(TCSTraceZoneControl, WritesIdNameAndLevelOfEveryZone)
 }
 
 } // namespace
+
+TEST(TCSIRecentNames, KeepsTheLastThirtyTwoNamesInARing)
+{
+    TCSI::CRecentNames& names = TCSI::CRecentNames::getInstance();
+    EXPECT_EQ(&names, &TCSI::CRecentNames::getInstance());
+    static const char* const recorded[] = {"n0", "n1", "n2", "n3", "n4", "n5", "n6", "n7", "n8", "n9", "n10",
+                                           "n11", "n12", "n13", "n14", "n15", "n16", "n17", "n18", "n19", "n20",
+                                           "n21", "n22", "n23", "n24", "n25", "n26", "n27", "n28", "n29", "n30",
+                                           "n31", "n32", "n33"};
+    for (const char* name : recorded)
+        names.record(name);
+    // The latest is n33; get(n) looks n + 1 slots back.
+    EXPECT_STREQ(names.get(1), "n32");
+    EXPECT_STREQ(names.get(2), "n31");
+    EXPECT_STREQ(names.get(31), "n2");
+    EXPECT_STREQ(names.get(32), "n33") << "a full turn of the ring";
+    EXPECT_STREQ(names.get(0), "n32") << "out of range counts as 1";
+    EXPECT_STREQ(names.get(33), "n32");
+}
