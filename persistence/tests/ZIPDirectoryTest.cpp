@@ -45,7 +45,7 @@ bool zipDecodeAll(CZIPMemberDecoder& decoder, size_t piece, std::string& out)
 void zipPython(const ziptest::CTempDir& dir, const std::string& script)
 {
     ziptest::writeFile(dir / "make.py", script);
-    ziptest::run("cd " + ziptest::shellQuote(dir.path().string()) + " && python3 make.py");
+    ziptest::run("cd " + ziptest::shellQuote(dir.path().string()) + " && " + ziptest::python() + " make.py");
 }
 
 class ZIPDirectoryFromTools : public ::testing::Test

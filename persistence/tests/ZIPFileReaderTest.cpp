@@ -33,7 +33,7 @@ with zipfile.ZipFile("a.zip", "w") as z:
     z.writestr("damaged.txt", "the quick brown fox " * 20, zipfile.ZIP_STORED)
     z.writestr("empty", "", zipfile.ZIP_DEFLATED)
 )");
-        ziptest::run("cd " + ziptest::shellQuote(m_dir.path().string()) + " && python3 make.py");
+        ziptest::run("cd " + ziptest::shellQuote(m_dir.path().string()) + " && " + ziptest::python() + " make.py");
         std::string bytes = ziptest::readFile(m_dir / "a.zip");
         const size_t fox = bytes.find("brown fox");
         bytes[fox] = 'B';

@@ -43,6 +43,13 @@ inline std::string run(const std::string& command)
     return output;
 }
 
+// Debian's python3 (installed by tools/install-deps) when present: it starts many times faster
+// than a version manager's shim found first on the path.
+inline std::string python()
+{
+    return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
+
 inline std::string readFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
