@@ -1,0 +1,140 @@
+#include "persistence/PLA/CZIPFileContainer.h"
+
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/PLA/CZIPFileReader.h"
+#include "serialisation/SERI/SERIStreamErrors.h"
+#include "serialisation/SERI/SERIUtilities.h"
+#include "serialisation/TCSI/CTraceZone.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+#include <memory>
+
+namespace PLA
+{
+
+namespace
+{
+TCSI::CTraceZone s_zipContainerZone("PLA", TCSI::eWarning);
+} // namespace
+
+CZIPFileContainer::CFileEnumerator::CFileEnumerator(std::vector<FSAI::CFileInfo> matches)
+    : m_matches(std::move(matches))
+{
+}
+
+FSAI::CFileInfo CZIPFileContainer::CFileEnumerator::getNext()
+{
+    if (m_next >= m_matches.size())
+        return FSAI::CFileInfo();
+    return m_matches[m_next++];
+}
+
+CZIPFileContainer::CZIPFileContainer(const std::string& archiveName) : m_archiveName(archiveName)
+{
+}
+
+bool CZIPFileContainer::open()
+{
+    CMutexGuard guard(m_mutex);
+    return openLocked();
+}
+
+void CZIPFileContainer::close()
+{
+    CMutexGuard guard(m_mutex);
+    m_directory.clear();
+    m_opened = false;
+    m_source = nullptr;
+}
+
+std::string CZIPFileContainer::getError()
+{
+    CMutexGuard guard(m_mutex);
+    return m_error;
+}
+
+bool CZIPFileContainer::openLocked()
+{
+    if (m_opened)
+        return true;
+    const bool bareName = m_archiveName.find_first_of("/\\") == std::string::npos;
+    if (bareName && SERI::isImportFromExternalMedia())
+    {
+        m_source = nullptr;
+        importFromExternalMedia();
+    }
+
+    m_directory.clear();
+    m_error.clear();
+    FSAI::IAbstractFactory* factory = FSAI::IAbstractFactory::getInstance();
+    TCSI_ASSERT(factory != nullptr);
+    if (m_source.isNull() && !m_archiveName.empty() && factory->exists(m_archiveName))
+    {
+        std::unique_ptr<FSAI::IReader> file(factory->createReader(false, m_archiveName));
+        if (file && file->isOk())
+            m_source = RcPtr<CZIPFileSource>(new CZIPFileSource(std::move(file)));
+    }
+    if (m_source.isNull())
+        return false;
+    if (!m_directory.read(*m_source, m_archiveName))
+    {
+        m_error = m_directory.getError();
+        m_source = nullptr;
+        SERI::reportFormatError(-1, m_error.c_str());
+        if (s_zipContainerZone.isEnabled(TCSI::eError))
+        {
+            RcPtr<BTI::ITypedWriter> writer;
+            s_zipContainerZone.getWriter(writer, TCSI::eError, TCSI::eDefault);
+            writer->write(m_error);
+        }
+        return false;
+    }
+    m_opened = true;
+    return true;
+}
+
+void CZIPFileContainer::importFromExternalMedia()
+{
+    SERI::copyFile("PC_CARD\\AppData\\" + m_archiveName, m_archiveName);
+}
+
+int CZIPFileContainer::findMember(const char* name)
+{
+    CMutexGuard guard(m_mutex);
+    if (!openLocked())
+        return 0;
+    const CZIPDirectory::CMember* member = m_directory.find(name);
+    return member != nullptr ? static_cast<int>(member->size) : 0;
+}
+
+void CZIPFileContainer::createFileEnumerator(RcHandle<FSAI::IFileEnumerator>& out,
+                                             const std::string& pattern)
+{
+    out.reset();
+    CMutexGuard guard(m_mutex);
+    if (!openLocked() || m_directory.getMembers().empty())
+        return;
+    std::vector<FSAI::CFileInfo> matches;
+    for (const CZIPDirectory::CMember* member : m_directory.match(pattern))
+    {
+        FSAI::CFileInfo info;
+        info.setFlags(FSAI::CFileInfo::eFlagReadOnly);
+        info.setName(member->name);
+        info.setSize(static_cast<int32_t>(member->size));
+        matches.push_back(info);
+    }
+    out.reset(new CFileEnumerator(std::move(matches)));
+}
+
+void CZIPFileContainer::openReader(RcPtr<FSAI::IReader>& out, const char* name)
+{
+    out = nullptr;
+    CMutexGuard guard(m_mutex);
+    if (!openLocked())
+        return;
+    const CZIPDirectory::CMember* member = m_directory.find(name);
+    if (member != nullptr)
+        out = RcPtr<FSAI::IReader>(new CZIPFileReader(m_source, *member));
+}
+
+} // namespace PLA
