@@ -7,10 +7,15 @@
 #include "platform/win/WinFindFile.h"
 #include "platform/win/WinFolders.h"
 #include "platform/win/WinPath.h"
+#include "serialisation/TCSI/CTraceZone.h"
 
 #include <cstdio>
 
 namespace FSAWin32 {
+
+namespace {
+TCSI::CTraceZone g_fsaWin32Zone("FSAWin32", TCSI::eWarning);
+} // namespace
 
 CFileAccessFactory::CFileAccessFactory()
 {
@@ -53,6 +58,12 @@ void CFileAccessFactory::chooseCurrentFolder()
 void CFileAccessFactory::useTemporaryCopy(const std::string& dataFolder)
 {
     std::string temp = WinFolders::getTempFolder();
+    if (g_fsaWin32Zone.isEnabled(TCSI::eWarning))
+    {
+        RcPtr<BTI::ITypedWriter> trace;
+        g_fsaWin32Zone.getWriter(trace, TCSI::eWarning, TCSI::eDefault);
+        trace->write("data folder not writable, working in a copy in ").write(temp);
+    }
     if (temp.empty())
         return;
     while (temp.size() > 1 && (temp.back() == '/' || temp.back() == '\\'))

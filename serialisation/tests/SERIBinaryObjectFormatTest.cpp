@@ -205,3 +205,20 @@ TEST(SERIBinaryObjectFormat, EmptyInputReadsNothingAndFails)
     EXPECT_EQ(streamer.getState(), SERI::IStreamer::eReadWriteError);
     EXPECT_EQ(read.getObjectId(), 0);
 }
+
+TEST(SERIBinaryObjectFormat, CorruptedBytesNeverCrashTheReader)
+{
+    CRecord written;
+    written.fill();
+    const std::string good = SERIFilesTest::writeObject(written);
+    for (size_t at = 0; at < good.size(); ++at)
+    {
+        for (char value : {'\x00', '\x7F', '\x80', '\xFF'})
+        {
+            std::string bytes = good;
+            bytes[at] = value;
+            CRecord read;
+            SERIFilesTest::readObject(bytes, read);
+        }
+    }
+}
