@@ -16,6 +16,19 @@ void IMsgReceiverList::insert(IMsgReceiver* receiver)
     {
         return;
     }
+    if (m_walking > 0)
+    {
+        m_joining.push_back(receiver);
+    }
+    else
+    {
+        insertSorted(receiver);
+    }
+    ++m_size;
+}
+
+void IMsgReceiverList::insertSorted(IMsgReceiver* receiver)
+{
     // Behind every receiver of the same or a more urgent priority: keeps registration order.
     const uint32_t priority = receiver->getPriority();
     auto at = std::upper_bound(m_receivers.begin(), m_receivers.end(), priority,
@@ -25,28 +38,58 @@ void IMsgReceiverList::insert(IMsgReceiver* receiver)
 
 void IMsgReceiverList::remove(IMsgReceiver* receiver)
 {
+    if (receiver == nullptr)
+    {
+        return;
+    }
     auto it = std::find(m_receivers.begin(), m_receivers.end(), receiver);
     if (it != m_receivers.end())
     {
-        m_receivers.erase(it);
+        if (m_walking > 0)
+        {
+            *it = nullptr;
+            m_blanked = true;
+        }
+        else
+        {
+            m_receivers.erase(it);
+        }
+        --m_size;
+        return;
+    }
+    auto joining = std::find(m_joining.begin(), m_joining.end(), receiver);
+    if (joining != m_joining.end())
+    {
+        m_joining.erase(joining);
+        --m_size;
     }
 }
 
 bool IMsgReceiverList::contains(const IMsgReceiver* receiver) const
 {
-    return std::find(m_receivers.begin(), m_receivers.end(), receiver) != m_receivers.end();
+    return receiver != nullptr &&
+           (std::find(m_receivers.begin(), m_receivers.end(), receiver) != m_receivers.end() ||
+            std::find(m_joining.begin(), m_joining.end(), receiver) != m_joining.end());
 }
 
-bool IMsgReceiverList::deliver(IMessage& message, IMsgReceiver* target) const
+bool IMsgReceiverList::deliver(IMessage& message, IMsgReceiver* target)
 {
     bool taken = false;
-    for (IMsgReceiver* receiver : m_receivers)
+    ++m_walking;
+    // By index: a handler may change the list, which then only blanks entries (see header).
+    for (std::size_t i = 0; i < m_receivers.size(); ++i)
     {
+        IMsgReceiver* receiver = m_receivers[i];
+        if (receiver == nullptr)
+        {
+            continue;
+        }
         if (target != nullptr)
         {
             if (receiver == target)
             {
-                return receiver->accept(message);
+                taken = receiver->accept(message);
+                break;
             }
             continue;
         }
@@ -56,7 +99,25 @@ bool IMsgReceiverList::deliver(IMessage& message, IMsgReceiver* target) const
             taken = true;
         }
     }
+    if (--m_walking == 0)
+    {
+        settle();
+    }
     return taken;
+}
+
+void IMsgReceiverList::settle()
+{
+    if (m_blanked)
+    {
+        m_receivers.erase(std::remove(m_receivers.begin(), m_receivers.end(), nullptr), m_receivers.end());
+        m_blanked = false;
+    }
+    for (IMsgReceiver* receiver : m_joining)
+    {
+        insertSorted(receiver);
+    }
+    m_joining.clear();
 }
 
 } // namespace MSGI

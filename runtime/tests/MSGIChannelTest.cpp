@@ -176,6 +176,53 @@ TEST_F(MSGIChannelTest, ReceiverDoesNotGetMessagesOfItsOwnSender)
     otherThread.run([&] { other.reset(); });
 }
 
+TEST_F(MSGIChannelTest, SynchronousHandlerMayChangeTheReceiversOfItsOwnChannel)
+{
+    CChannelTestLog log;
+    CTestThread thread("Receivers", 0);
+    // Leaves the channel, removes the receiver behind it and brings in a new one, all from its
+    // handler while the channel walks its receivers.
+    struct CReshuffler : CMsgXXXYYY::CMsgXXXYYYReceiver
+    {
+        CReshuffler(CChannelTestLog& l) : log(l) { setSynchronous(true); }
+        void receive(const CMsgXXXYYY& message) override
+        {
+            log.add("reshuffler:" + std::to_string(message.getArgument1()));
+            unregisterFromChannel();
+            victim->unregisterFromChannel();
+            newcomer = std::make_unique<CChannelTestReceiver>("newcomer", log, true);
+        }
+        CChannelTestLog& log;
+        CChannelTestReceiver* victim = nullptr;
+        std::unique_ptr<CChannelTestReceiver> newcomer;
+    };
+    std::unique_ptr<CChannelTestReceiver> first;
+    std::unique_ptr<CReshuffler> reshuffler;
+    std::unique_ptr<CChannelTestReceiver> victim;
+    std::unique_ptr<CChannelTestReceiver> last;
+    thread.run([&] {
+        first = std::make_unique<CChannelTestReceiver>("first", log, true);
+        reshuffler = std::make_unique<CReshuffler>(log);
+        victim = std::make_unique<CChannelTestReceiver>("victim", log, true);
+        last = std::make_unique<CChannelTestReceiver>("last", log, true);
+        reshuffler->victim = victim.get();
+        CMsgXXXYYY::CMsgXXXYYYSender sender;
+        EXPECT_TRUE(sender.trySend(1));
+        EXPECT_TRUE(sender.trySend(2));
+    });
+
+    EXPECT_EQ(log.get(), (std::vector<std::string>{"first:1", "reshuffler:1", "last:1", "first:2", "last:2",
+                                                   "newcomer:2"}));
+    EXPECT_EQ(CMsgXXXYYY::getReceiverCount(), 3);
+    thread.run([&] {
+        first.reset();
+        reshuffler.reset();
+        victim.reset();
+        last.reset();
+    });
+    EXPECT_EQ(CMsgXXXYYY::getReceiverCount(), 0);
+}
+
 TEST_F(MSGIChannelTest, AddressedSendReachesOnlyItsTarget)
 {
     CChannelTestLog log;
