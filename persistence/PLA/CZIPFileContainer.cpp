@@ -72,7 +72,7 @@ bool CZIPFileContainer::openLocked()
     {
         std::unique_ptr<FSAI::IReader> file(factory->createReader(false, m_archiveName));
         if (file && file->isOk())
-            m_source = RcPtr<CZIPFileSource>(new CZIPFileSource(std::move(file)));
+            m_source = RcPtr<IZIPDataSource>(new CZIPFileSource(std::move(file)));
     }
     if (m_source.isNull())
         return false;

@@ -66,7 +66,7 @@ private:
     const std::string m_archiveName;
     CZIPDirectory m_directory;
     bool m_opened = false;
-    RcPtr<CZIPFileSource> m_source;
+    RcPtr<IZIPDataSource> m_source;
     std::string m_error;
 };
 

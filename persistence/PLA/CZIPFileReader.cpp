@@ -8,7 +8,7 @@
 namespace PLA
 {
 
-CZIPFileReader::CZIPFileReader(const RcPtr<CZIPFileSource>& source,
+CZIPFileReader::CZIPFileReader(const RcPtr<IZIPDataSource>& source,
                                const CZIPDirectory::CMember& member)
     : m_source(source), m_decoder(*source, member)
 {

@@ -9,7 +9,7 @@
 
 #include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
 #include "persistence/FSAI/IReader.h"
-#include "persistence/PLA/CZIPFileSource.h"
+#include "persistence/PLA/IZIPDataSource.h"
 #include "persistence/PLA/CZIPMemberDecoder.h"
 
 #include <string>
@@ -21,7 +21,8 @@ namespace PLA
 class CZIPFileReader : public FSAI::IReader
 {
 public:
-    CZIPFileReader(const RcPtr<CZIPFileSource>& source, const CZIPDirectory::CMember& member);
+    // The source is shared with the container (and any other reader of the archive).
+    CZIPFileReader(const RcPtr<IZIPDataSource>& source, const CZIPDirectory::CMember& member);
 
     int tell() override { return static_cast<int>(m_position); }
     // False after an error and once the position has reached the end of the member.
@@ -36,7 +37,7 @@ public:
 private:
     bool decodeWholeMember();
 
-    RcPtr<CZIPFileSource> m_source;
+    RcPtr<IZIPDataSource> m_source;
     CZIPMemberDecoder m_decoder;
     uint32_t m_position = 0;
     bool m_randomAccess = false;

@@ -2,6 +2,7 @@
 // sharing one archive file on several threads.
 #include "persistence/FSAWin32/CFileReader.h"
 #include "persistence/PLA/CZIPFileReader.h"
+#include "persistence/PLA/CZIPFileSource.h"
 #include "persistence/tests/ZIPTestTools.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ with zipfile.ZipFile("a.zip", "w") as z:
         bytes[fox] = 'B';
         ziptest::writeFile(m_dir / "a.zip", bytes);
 
-        m_source = RcPtr<CZIPFileSource>(new CZIPFileSource(
+        m_source = RcPtr<PLA::IZIPDataSource>(new CZIPFileSource(
             std::make_unique<FSAWin32::CFileReader>(m_dir / "a.zip")));
         ASSERT_TRUE(m_directory.read(*m_source, "a.zip")) << m_directory.getError();
     }
@@ -68,7 +69,7 @@ with zipfile.ZipFile("a.zip", "w") as z:
     ziptest::COSServices m_services;
     ziptest::CTempDir m_dir;
     std::string m_content;
-    RcPtr<CZIPFileSource> m_source;
+    RcPtr<PLA::IZIPDataSource> m_source;
     CZIPDirectory m_directory;
 };
 
