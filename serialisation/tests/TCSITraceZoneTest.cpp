@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -185,4 +187,33 @@ TEST(TCSIRecentNames, KeepsTheLastThirtyTwoNamesInARing)
     EXPECT_STREQ(names.get(32), "n33") << "a full turn of the ring";
     EXPECT_STREQ(names.get(0), "n32") << "out of range counts as 1";
     EXPECT_STREQ(names.get(33), "n32");
+}
+
+TEST(TCSTraceZoneControl, ZonesComeAndGoWhileTheControlWalksTheList)
+{
+    // Channels and scripts make zones on their own threads while a controller changes levels.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> owners;
+    for (int t = 0; t < 4; ++t)
+    {
+        owners.emplace_back([&stop] {
+            for (int i = 0; i < 200 && !stop; ++i)
+            {
+                CTraceZone zone("TestThreadZone", TCSI::eWarning);
+                (void)zone.isEnabled(TCSI::eInfo);
+            }
+        });
+    }
+    TCS::CTraceZoneControl control;
+    std::string name;
+    for (int i = 0; i < 200; ++i)
+    {
+        control.setAllLevels(i % 5);
+        control.getZoneName(name, CTraceZone::hashName("TestThreadZone"));
+    }
+    stop = true;
+    for (std::thread& owner : owners)
+        owner.join();
+    control.resetLevels();
+    EXPECT_TRUE(zonesNamed("TestThreadZone").empty());
 }
