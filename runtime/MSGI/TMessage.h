@@ -28,6 +28,14 @@
 //     CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender sender;   // on the owner's thread
 //     sender.send(4, true);                                          // pooled, to all receivers
 //
+//     class CKeyWatcher : public CMsgKICKeyStateChanged::CMsgKICKeyStateChangedReceiver
+//     {
+//         void receive(const CMsgKICKeyStateChanged& message) override;  // on the own thread
+//     };
+//
+// The package's registration function calls CMsgKICKeyStateChanged::registerCreator() so the
+// factory knows the class by name.
+//
 // A class whose last message must stay readable (a state) passes KeepsLast = true and gets
 // getLastMessage. A class whose receivers need more than the plain receiver (per-key
 // subscription, say) uses MSGI_MESSAGE_BASE and declares its own nested classes derived from
