@@ -35,8 +35,45 @@ def inflate_seeds():
     return {"level%d" % level: bytes([level]) + zlib.compress(record, level) for level in (0, 6, 9)}
 
 
+def xml_seeds():
+    inner = '<Value>3 </Value>\r\n<Label>"in"</Label>\r\n'
+    everything = (
+        '<Everything ID="2 "  VERSION="0 ">\r\n<Flag>1 </Flag><Letter>x</Letter><Byte>y</Byte>'
+        '<Short>-3 </Short><UShort>4 </UShort><Long>-5 </Long><ULong>6 </ULong>'
+        '<Float>1.5e+00 </Float><Double>-2.5e+00 </Double><Text>"a \\"q\\" &lt;b&gt;"</Text>'
+        '<Bytes>"AAEC"</Bytes><Optional>2.0e+00 </Optional><Static TYPE="FUZZ::Inner">' + inner +
+        '</Static><!-- c --><Owned TYPE="FUZZ::Inner">' + inner + '</Owned>'
+        '<Texts SIZE="2 ">"a""b"</Texts><Shorts SIZE="3 ">1 2 3 </Shorts>'
+        '<Elements SIZE="1 "><Element TYPE="FUZZ::Inner">' + inner + '</Element></Elements>'
+        '<SimpleMap SIZE="1 "><Key>1 </Key><Value>2.5e-01 </Value></SimpleMap>'
+        '<ComplexMap SIZE="1 "><Key>"k"</Key><Value TYPE="FUZZ::Inner">' + inner + '</Value></ComplexMap>'
+        '</Everything>\r\n')
+    thread = ('<?xml version="1.0"?>\r\n<!-- threads -->\r\n<OBJECT>\r\n'
+              '<ThreadOwnerConfiguration ID="1 "  VERSION="0 ">\r\n  <SubsystemConfiguration SIZE="2 ">\r\n'
+              '    <Key>"MAC"</Key><Value TYPE="THM::ConfigurationItem"><Priority>25 </Priority>'
+              '<Shareable>0 </Shareable><StackSize>0 </StackSize><EventQueueSize>100 </EventQueueSize></Value>'
+              "<key>'TCS'</key><value type='THM::ConfigurationItem'><priority>30</priority>"
+              '<shareable>1</shareable><stacksize>0</stacksize><eventqueuesize>50</eventqueuesize></value>'
+              '\r\n  </SubsystemConfiguration>\r\n</ThreadOwnerConfiguration>\r\n</OBJECT>\r\n')
+    return {"everything": everything.encode(), "threads": thread.encode()}
+
+
+def text_seeds():
+    inner = "Value=3 \r\n    Label=\"in\"\r\n"
+    everything = (
+        "Everything 2 \r\n  Flag=1 \r\n  Letter=x \r\n  Byte=y \r\n  Short=-3 \r\n  UShort=4 \r\n"
+        "  Long=-5 \r\n  ULong=6 \r\n  Float=1.5e+00 \r\n  Double=-2.5e+00 \r\n  Text=\"a \\\"q\\\"\"\r\n"
+        "  Bytes=\"AAEC\" \r\n  Optional=2.0e+00 \r\nStatic=FUZZ::Inner\r\n    " + inner +
+        "Owned=FUZZ::Inner\r\n    " + inner + "  Texts 2 =\"a\"\"b\"\r\n  Shorts 3 =1 2 3 \r\n"
+        "  Elements 1 =Element=FUZZ::Inner\r\n    " + inner + "\r\n"
+        "  SimpleMap 1 =  Key=1 \r\n  Value=2.5e-01 \r\n\r\n"
+        "  ComplexMap 1 =  Key=\"k\"\r\nValue=FUZZ::Inner\r\n    " + inner + "\r\n\r\n")
+    return {"everything": everything.encode(), "null": everything.replace("Owned=FUZZ::Inner", "Owned=NULL").encode()}
+
+
 def main(root):
-    for target, seeds in (("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds())):
+    for target, seeds in (("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
+                          ("xml_reader", xml_seeds()), ("text_reader", text_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

@@ -7,15 +7,15 @@
 #include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-#include <cctype>
 
 namespace SERI {
 
 namespace {
 
+// The white space of the C library's isspace in the C locale, without a call per character.
 bool stringStreamerIsSpace(char c)
 {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 } // namespace

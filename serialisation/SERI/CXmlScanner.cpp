@@ -6,9 +6,10 @@ namespace SERI {
 
 namespace {
 
+// The white space of the C library's isspace in the C locale, without a call per character.
 bool xmlScannerIsSpace(char c)
 {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 bool xmlScannerIsDelimiter(char c)
@@ -88,17 +89,55 @@ int32_t CXmlScanner::toNumber(const std::string& text)
     return static_cast<int32_t>(value > INT32_MAX ? INT32_MAX : value);
 }
 
-bool CXmlScanner::get(char& c)
+// One public scan: starts an empty block at the reader's position and, at the end, leaves the
+// reader right after the last character consumed.
+class CXmlScanner::CScan
+{
+public:
+    explicit CScan(CXmlScanner& scanner) : m_scanner(scanner)
+    {
+        m_scanner.m_windowStart = m_scanner.m_reader.getCurrentPos();
+        m_scanner.m_windowLength = 0;
+        m_scanner.m_windowAt = 0;
+    }
+    ~CScan()
+    {
+        if (m_scanner.m_windowAt != m_scanner.m_windowLength)
+            m_scanner.m_reader.setCurrentPos(m_scanner.m_windowStart + m_scanner.m_windowAt);
+    }
+    CScan(const CScan&) = delete;
+    CScan& operator=(const CScan&) = delete;
+
+private:
+    CXmlScanner& m_scanner;
+};
+
+bool CXmlScanner::refill()
 {
     if (!m_reader.isOk())
         return false;
-    m_reader.read(c);
+    const int next = m_windowStart + m_windowLength;
+    const int count = m_reader.readChars(m_window, static_cast<int>(sizeof m_window));
+    if (count <= 0)
+        return false;
+    m_windowStart = next;
+    m_windowLength = count;
+    m_windowAt = 0;
     return true;
 }
 
 void CXmlScanner::putBack(int count)
 {
-    m_reader.setCurrentPos(m_reader.getCurrentPos() - count);
+    if (m_windowAt >= count)
+    {
+        m_windowAt -= count;
+        return;
+    }
+    // Back beyond the block: restart with an empty block there.
+    m_windowStart += m_windowAt - count;
+    m_windowLength = 0;
+    m_windowAt = 0;
+    m_reader.setCurrentPos(m_windowStart);
 }
 
 bool CXmlScanner::skipWhitespace(char& c)
@@ -172,6 +211,12 @@ bool CXmlScanner::readAttributeValue(std::string& value)
 
 bool CXmlScanner::skipComment()
 {
+    CScan scan(*this);
+    return skipCommentHere();
+}
+
+bool CXmlScanner::skipCommentHere()
+{
     char c = 0;
     if (!skipWhitespace(c))
         return false;
@@ -239,9 +284,15 @@ bool CXmlScanner::parseAttributes(CAttributes& attributes, bool& selfClosing)
 
 bool CXmlScanner::expectStartTag(std::string_view name, CAttributes& attributes, bool& selfClosing)
 {
+    CScan scan(*this);
+    return expectStartTagHere(name, attributes, selfClosing);
+}
+
+bool CXmlScanner::expectStartTagHere(std::string_view name, CAttributes& attributes, bool& selfClosing)
+{
     attributes.clear();
     selfClosing = false;
-    while (skipComment())
+    while (skipCommentHere())
     {
     }
     char c = 0;
@@ -254,6 +305,7 @@ bool CXmlScanner::expectStartTag(std::string_view name, CAttributes& attributes,
 
 CXmlScanner::EResult CXmlScanner::expectEndTag(std::string_view name)
 {
+    CScan scan(*this);
     if (!readToken(m_token))
         return eReadFailure;
     if (m_token != "<")
@@ -274,6 +326,7 @@ CXmlScanner::EResult CXmlScanner::expectEndTag(std::string_view name)
 
 bool CXmlScanner::readObjectStart()
 {
+    CScan scan(*this);
     char c = 0;
     if (!skipWhitespace(c) || c != '<')
         return false;
@@ -295,11 +348,12 @@ bool CXmlScanner::readObjectStart()
     }
     CAttributes ignored;
     bool selfClosing = false;
-    return expectStartTag("OBJECT", ignored, selfClosing);
+    return expectStartTagHere("OBJECT", ignored, selfClosing);
 }
 
 bool CXmlScanner::readObjectEnd()
 {
+    CScan scan(*this);
     char c = 0;
     if (!skipWhitespace(c) || c != '<')
         return false;

@@ -3,9 +3,10 @@
 //
 // The format is XML-like rather than general XML: the reader of objects only ever asks "is the
 // next element the one I expect?", so the scanner matches one expected name at a time instead
-// of building a tree. It reads one character at a time from a typed reader and moves back by
-// setting the reader's position, so that the values between the tags are read by the reader's
-// own typed reads in place. Names match exactly or, at the same length, regardless of letter
+// of building a tree. It reads characters from a typed reader and moves back by setting the
+// reader's position, so that the values between the tags are read by the reader's own typed
+// reads in place. Within one scan the characters are taken from the reader in small blocks,
+// and the reader is left exactly after the last character the scan consumed. Names match exactly or, at the same length, regardless of letter
 // case. Every loop stops when the reader runs out, so truncated or garbled input ends in a
 // mismatch, never in a hang. Owned by the thread of the streamer that made it.
 #pragma once
@@ -74,8 +75,20 @@ public:
     static int32_t toNumber(const std::string& text);
 
 private:
-    bool get(char& c);
+    class CScan;
+
+    bool get(char& c)
+    {
+        if (m_windowAt == m_windowLength && !refill())
+            return false;
+        c = m_window[m_windowAt++];
+        return true;
+    }
+    bool refill();
     void putBack(int count);
+    // The scans themselves, inside a public operation.
+    bool skipCommentHere();
+    bool expectStartTagHere(std::string_view name, CAttributes& attributes, bool& selfClosing);
     bool skipWhitespace(char& c);
     bool readToken(std::string& token);
     bool readTagName(std::string& name);
@@ -83,6 +96,12 @@ private:
     bool parseAttributes(CAttributes& attributes, bool& selfClosing);
 
     BTI::ITypedReader& m_reader;
+    // The block of characters being scanned: it starts at the reader position windowStart,
+    // and the reader itself stands at its end.
+    char m_window[64];
+    int m_windowStart = 0;
+    int m_windowLength = 0;
+    int m_windowAt = 0;
     // Scratch strings kept to avoid an allocation per token.
     std::string m_token;
     std::string m_second;

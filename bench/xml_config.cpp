@@ -1,0 +1,148 @@
+// Reading and writing a large configuration object in the XML object format, beside pugixml
+// parsing and printing the same document in the same run.
+//
+// The object is the thread configuration with 20,000 owners (about 5.5 MB of XML). Ours reads
+// it into the configuration map (every item created and filled) and writes it from the map;
+// pugixml parses the same text into its tree and prints that tree with its default indent.
+// The four are run in turns, so that each pair sees the same load of the machine, several
+// times after one warm-up round; the medians are reported with the ratio ours / pugixml. Freed
+// memory is kept in the heap (no trimming, no separate mappings for large blocks), so that both
+// are measured at their own work rather than at the page faults of fresh mappings.
+// Goals: reading within 3 times pugixml's parse, writing within 2 times its print.
+#include "runtime/OSSWin32/COSServiceMGR.h"
+#include "runtime/THM/CConfigurationLoader.h"
+#include "serialisation/SERI/CObj2XMLStreamer.h"
+#include "serialisation/SERI/CStringBufferReader.h"
+#include "serialisation/SERI/CStringBufferWriter.h"
+#include "serialisation/SERI/CXML2ObjStreamer.h"
+#include "serialisation/SERI/CXmlScanner.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <malloc.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Map = THM::CConfigurationLoader::ConfigurationMap;
+
+constexpr int kOwners = 20000;
+constexpr int kRuns = 7;
+
+double elapsedMs(const std::function<void()>& run)
+{
+    const auto start = Clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+std::string writeOurs(Map& map)
+{
+    std::string data;
+    data.reserve(8u << 20);
+    SERI::CStringBufferWriter writer(&data);
+    writer.writeChars("<OBJECT>\r\n", 10);
+    {
+        SERI::CObj2XMLStreamer streamer(&writer, nullptr);
+        THM::CConfigurationLoader loader(map);
+        streamer.stream(static_cast<SERI::IComplexType&>(loader));
+        streamer.flush();
+    }
+    writer.writeChars("</OBJECT>\r\n", 11);
+    writer.flush();
+    return data;
+}
+
+bool readOurs(const std::string& text, Map& map)
+{
+    SERI::CStringBufferReader reader(text.data(), static_cast<int>(text.size()));
+    SERI::CXmlScanner scanner(reader);
+    if (!scanner.readObjectStart())
+        return false;
+    SERI::CXML2ObjStreamer streamer(&reader, nullptr);
+    return THM::CConfigurationLoader(map).readFrom(streamer);
+}
+
+struct CStringXmlWriter : pugi::xml_writer
+{
+    std::string text;
+    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
+void report(const char* what, double ours, double theirs, double goal)
+{
+    std::printf("%-6s ours %8.2f ms   pugixml %8.2f ms   ratio %5.2f   (goal %.0f) %s\n", what, ours, theirs,
+                ours / theirs, goal, ours / theirs <= goal ? "met" : "NOT MET");
+}
+
+} // namespace
+
+int main()
+{
+    OSSWin32::COSServiceMGR::installDefault();
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    Map map;
+    for (int i = 0; i < kOwners; ++i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "OWNER%05d", i);
+        map[name] = std::make_unique<THM::CConfigurationItem>(static_cast<uint32_t>(i % 31), false, true,
+                                                              static_cast<uint32_t>(i % 3) * 4096, 100);
+    }
+    const std::string text = writeOurs(map);
+    std::printf("document: %d owners, %.2f MB\n", kOwners, static_cast<double>(text.size()) / (1 << 20));
+
+    Map check;
+    if (!readOurs(text, check) || check.size() != map.size())
+    {
+        std::fprintf(stderr, "our reader failed on the document\n");
+        return 1;
+    }
+    pugi::xml_document document;
+    if (!document.load_buffer(text.data(), text.size()))
+    {
+        std::fprintf(stderr, "pugixml failed on the document\n");
+        return 1;
+    }
+
+    const std::function<void()> runs[4] = {
+        [&] {
+            Map read;
+            readOurs(text, read);
+        },
+        [&] {
+            pugi::xml_document parsed;
+            parsed.load_buffer(text.data(), text.size());
+        },
+        [&] { writeOurs(map); },
+        [&] {
+            CStringXmlWriter writer;
+            writer.text.reserve(8u << 20);
+            document.save(writer, "  ");
+        },
+    };
+    std::vector<double> times[4];
+    for (int round = 0; round <= kRuns; ++round)
+        for (int i = 0; i < 4; ++i)
+        {
+            const double ms = elapsedMs(runs[i]);
+            if (round > 0)
+                times[i].push_back(ms);
+        }
+    report("read", median(times[0]), median(times[1]), 3);
+    report("write", median(times[2]), median(times[3]), 2);
+    return 0;
+}
