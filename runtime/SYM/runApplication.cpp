@@ -5,6 +5,8 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/oxf/OXF.h"
 #include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/MSGI/MSGIRegistration.h"
@@ -23,10 +25,12 @@ int runApplication(int argc, char** argv)
 
     OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
 
+    // The file access the thread manager reads its configuration through.
+    FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
     // Registrations of the message, command and serialisable-class creators, each through its
     // package's registration function, with the platform singletons between them:
     // - after AOD, ASL, CNS, EMM, FFX, FFY, HSC and the stepper ramp strategies, when built: the
-    //   I/O point registry, the file-access factory, the hook position table, the TCP/IP host
+    //   I/O point registry, the hook position table, the TCP/IP host
     //   channel;
     // - after IOP, KIC, MIE, MSS, NBC, NPX, PDC, PFP, TTA, UFY, UMS, USS, UTO, WFC,
     //   CStepperCmdTriggerThickness, NBC, CCV, EMC, MAC and SRC, when built: the upper shaft
@@ -61,7 +65,8 @@ int runApplication(int argc, char** argv)
     THM::CThreadMGR::deleteInstance();
     if (THMI::IWinThread::hasInstance())
         THMI::IWinThread::stopInstance();
-    // When built: the TCP/IP host channel, the hook position table, the file-access factory.
+    // When built: the TCP/IP host channel, the hook position table.
+    FSAI::IAbstractFactory::deleteInstance();
     OSSI::IOSServiceMGR::deleteInstance();
     OXF::end();
     return 0;

@@ -1,5 +1,7 @@
 #include "runtime/THM/CConfigurationLoader.h"
 
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "serialisation/SERI/CTextFileInput.h"
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/SERI/IInputStreamer.h"
 
@@ -30,6 +32,18 @@ bool CConfigurationLoader::readFrom(SERI::IInputStreamer& streamer)
         return true;
     m_configuration.clear();
     return false;
+}
+
+bool CConfigurationLoader::load(ConfigurationMap& configuration)
+{
+    // A thread manager made without the program around it (on its own, in a test) has no file
+    // access: its owners keep their own defaults.
+    if (FSAI::IAbstractFactory::getInstance() == nullptr)
+        return false;
+    SERI::CTextFileInput file(FILE_NAME, FOLDER, 0, false);
+    if (!file.isOk())
+        return false;
+    return CConfigurationLoader(configuration).readFrom(file);
 }
 
 } // namespace THM

@@ -39,6 +39,10 @@ public:
     // the map empty, so that every owner runs with its own defaults; false then.
     bool readFrom(SERI::IInputStreamer& streamer);
 
+    // Reads the file from its folder into the map; false, with the map left empty, when there
+    // is no file access, no such file or the file cannot be read whole.
+    static bool load(ConfigurationMap& configuration);
+
 private:
     ConfigurationMap& m_configuration;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/oxf/OMThread.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
+#include "runtime/THM/CConfigurationLoader.h"
 #include "runtime/THMI/IThreadOwner.h"
 #include "runtime/THMI/IWinThread.h"
 #include "serialisation/TCSI/assertionFailed.h"
@@ -42,8 +43,8 @@ void CThreadMGR::deleteInstance()
 CThreadMGR::CThreadMGR()
 {
     registerThreadName("Main");
-    // The thread configuration file is read here once its reader exists; until then every owner
-    // runs with its own defaults and the report says the file was not found.
+    // Owners missing from the file, or all of them without a readable file, get their defaults.
+    m_configLoaded = CConfigurationLoader::load(m_configuration);
 }
 
 CThreadMGR::~CThreadMGR() = default;

@@ -1,7 +1,14 @@
 // The thread configuration file: the exact form the writer gives it, reading it back, what a
 // bad file does to the configuration, and the machine's own file in the data folder.
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "platform/oxf/OMThread.h"
+#include "platform/win/tests/WinTestFolder.h"
+#include "runtime/OSSWin32/COSServiceMGR.h"
 #include "runtime/THM/CConfigurationItem.h"
 #include "runtime/THM/CConfigurationLoader.h"
+#include "runtime/THM/CThreadMGR.h"
+#include "runtime/THMI/IThreadOwner.h"
 #include "serialisation/SERI/CObj2XMLStreamer.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
@@ -56,6 +63,41 @@ bool readConfiguration(const std::string& text, Map& map)
     SERI::CXML2ObjStreamer streamer(&reader, nullptr);
     return THM::CConfigurationLoader(map).readFrom(streamer);
 }
+
+class COwner : public THMI::IThreadOwner
+{
+public:
+    COwner(const char* name, unsigned priority) : m_name(name), m_priority(priority) {}
+    const char* getName() const override { return m_name; }
+    unsigned getPriority() const override { return m_priority; }
+
+private:
+    const char* m_name;
+    unsigned m_priority;
+};
+
+// A thread manager made in a fresh machine layout with file access, as the program makes it.
+class CManagerInLayout
+{
+public:
+    explicit CManagerInLayout(const std::string& file)
+    {
+        OSSWin32::COSServiceMGR::installDefault();
+        if (!file.empty())
+            folder.write("AppData/V/Stavrel/ConceptsUtilities/THM/ThreadOwnerData.xml", file);
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+        THM::CThreadMGR::createInstance();
+    }
+    ~CManagerInLayout()
+    {
+        THM::CThreadMGR::deleteInstance();
+        FSAI::IAbstractFactory::deleteInstance();
+    }
+    THM::CThreadMGR& mgr() { return *THM::CThreadMGR::getInstance(); }
+    int priorityOf(const COwner& owner) { return mgr().getThreadPriority(owner.getThread()->getOsId()); }
+
+    WinTestFolder folder;
+};
 
 } // namespace THMConfigurationTestHelpers
 
@@ -131,4 +173,41 @@ TEST(THMConfiguration, TheMachineFileNamesEveryOwnerOfTheManagerTable)
         EXPECT_EQ(map.count(owner), 1u) << owner;
     EXPECT_EQ(map["PLA"]->getStackSize(), 9192u);
     EXPECT_EQ(writeConfiguration(map), text) << "the file is in the form the writer gives it";
+}
+
+TEST(THMConfiguration, TheThreadManagerAppliesTheFileFromItsFolder)
+{
+    std::string text = kExample;
+    text.replace(text.find("SIZE=\"1 \""), 9, "SIZE=\"2 \"");
+    text.insert(text.find("        <Key>"), "        <Key>\"MAC\"</Key>\r\n    <Value TYPE=\"THM::ConfigurationItem\">"
+                                         "<Priority>25 </Priority><Shareable>0 </Shareable><StackSize>0 </StackSize>"
+                                         "<EventQueueSize>40 </EventQueueSize></Value>\r\n");
+    CManagerInLayout layout(text);
+    COwner mac("MAC", 13);
+    COwner other("XYZ", 13);
+    layout.mgr().registerThreadOwner(&mac);
+    layout.mgr().registerThreadOwner(&other);
+    EXPECT_EQ(layout.priorityOf(mac), 0) << "priority 25 from the file";
+    EXPECT_EQ(mac.getThread()->getQueueSize(), 40u);
+    EXPECT_EQ(layout.priorityOf(other), 1) << "its own priority 13";
+    std::string report;
+    EXPECT_TRUE(layout.mgr().reportMissingConfiguration(report));
+    EXPECT_EQ(report, "Following Thread-Owners have no configuration:\n    - XYZ");
+    layout.mgr().unregisterThreadOwner(&mac);
+    layout.mgr().unregisterThreadOwner(&other);
+}
+
+TEST(THMConfiguration, WithoutAReadableFileEveryOwnerKeepsItsDefaults)
+{
+    for (const std::string& file : {std::string(), std::string("<OBJECT><ThreadOwnerConfiguration ID=\"1\">")})
+    {
+        CManagerInLayout layout(file);
+        COwner mac("MAC", 25);
+        layout.mgr().registerThreadOwner(&mac);
+        EXPECT_EQ(mac.getThread()->getQueueSize(), 100u);
+        std::string report;
+        EXPECT_TRUE(layout.mgr().reportMissingConfiguration(report));
+        EXPECT_EQ(report, "Configuration file 'ThreadOwnerData.xml' not found");
+        layout.mgr().unregisterThreadOwner(&mac);
+    }
 }
