@@ -1,18 +1,13 @@
 #include "serialisation/SERI/SERIUtilities.h"
 
+#include "persistence/FSAI/IAbstractFactory.h"
+
 #include <cctype>
-#include <cstdio>
 #include <memory>
 
 namespace SERI {
 
 namespace {
-
-struct SERIUtilitiesFileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using SERIUtilitiesFile = std::unique_ptr<std::FILE, SERIUtilitiesFileCloser>;
 
 std::string seriUtilitiesLower(const char* text)
 {
@@ -21,32 +16,40 @@ std::string seriUtilitiesLower(const char* text)
     return lower;
 }
 
+// Location flag 1 for a name with a folder part, 0 for a bare name.
+int seriUtilitiesLocation(const std::string& path)
+{
+    return path.find_first_of("/\\") != std::string::npos ? 1 : 0;
+}
+
 } // namespace
 
 bool copyFile(const std::string& source, const std::string& destination)
 {
-    SERIUtilitiesFile in(std::fopen(source.c_str(), "rb"));
-    if (!in)
+    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
+    if (files == nullptr)
         return false;
-    SERIUtilitiesFile out(std::fopen(destination.c_str(), "wb"));
-    if (!out)
+    std::unique_ptr<FSAI::IReader> in(files->openReader(seriUtilitiesLocation(source), source));
+    if (!in || !in->isOk())
         return false;
-    if (std::fseek(in.get(), 0, SEEK_END) != 0)
+    std::unique_ptr<FSAI::IWriter> out(files->openWriter(seriUtilitiesLocation(destination), destination, true));
+    if (!out || !out->isOk())
         return false;
-    const long size = std::ftell(in.get());
-    if (size < 0 || std::fseek(in.get(), 0, SEEK_SET) != 0)
+    in->seek(0, 2);
+    const int size = in->tell();
+    in->seek(0, 0);
+    if (size < 0 || !in->isOk())
         return false;
     char chunk[4096];
-    long copied = 0;
-    while (copied < size)
+    for (int copied = 0; copied < size;)
     {
-        const std::size_t want = static_cast<std::size_t>(size - copied < long(sizeof chunk) ? size - copied : long(sizeof chunk));
-        const std::size_t got = std::fread(chunk, 1, want, in.get());
-        if (got == 0 || std::fwrite(chunk, 1, got, out.get()) != got)
+        const int want = size - copied < int(sizeof chunk) ? size - copied : int(sizeof chunk);
+        const int got = in->read(chunk, want);
+        if (got <= 0 || out->write(chunk, got) != got || !out->isOk())
             return false;
-        copied += static_cast<long>(got);
+        copied += got;
     }
-    return std::fflush(out.get()) == 0;
+    return true;
 }
 
 bool split(const std::string& text, const std::string& separator, std::vector<std::string>& parts)

@@ -7,8 +7,9 @@
 
 namespace SERI {
 
-// Copies source to destination (created or emptied) in 4096-byte chunks; true only when both
-// files opened and every byte of the source was written. Host paths.
+// Copies source to destination (created or emptied) in 4096-byte chunks through the file access
+// factory, so machine names such as "PC_CARD\AppData\x.zip" work; true only when both files
+// opened and every byte of the source was written (false without a factory).
 bool copyFile(const std::string& source, const std::string& destination);
 
 // Appends the pieces between occurrences of separator, then the rest when it is not empty;

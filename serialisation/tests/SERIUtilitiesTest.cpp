@@ -1,22 +1,12 @@
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "platform/win/tests/WinTestFolder.h"
 #include "serialisation/SERI/SERIUtilities.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::string utilitiesTestRead(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-} // namespace
 
 TEST(SERIUtilities, SplitAppendsPiecesOnlyWhenTheSeparatorOccurs)
 {
@@ -58,34 +48,28 @@ TEST(SERIUtilities, CaseBlindSearchAndConversion)
     EXPECT_TRUE(SERI::isImportFromExternalMedia());
 }
 
-TEST(SERIUtilities, CopyFileCopiesEveryByteOrReportsFailure)
+TEST(SERIUtilities, CopyFileCopiesEveryByteThroughTheFileAccessOrReportsFailure)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("seri_copy_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                          "_" + std::to_string(reinterpret_cast<std::uintptr_t>(&folder)));
-    std::filesystem::create_directories(folder);
+    WinTestFolder folder;
+    EXPECT_FALSE(SERI::copyFile("source.bin", "target.bin")) << "no file access yet";
+    FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+
     std::string content;
     for (int i = 0; i < 10000; ++i)
         content += static_cast<char>(i * 7);
-    {
-        std::ofstream out(folder / "source.bin", std::ios::binary);
-        out << content;
-    }
-    {
-        std::ofstream out(folder / "target.bin", std::ios::binary);
-        out << std::string(20000, 'x');
-    }
-    EXPECT_TRUE(SERI::copyFile((folder / "source.bin").string(), (folder / "target.bin").string()));
-    EXPECT_EQ(utilitiesTestRead(folder / "target.bin"), content) << "an existing target is emptied first";
+    folder.write("AppData/PC_CARD/AppData/source.bin", content);
+    folder.write("AppData/target.bin", std::string(20000, 'x'));
+    // A machine name with backslashes, copied to a bare name in the current folder.
+    EXPECT_TRUE(SERI::copyFile("PC_CARD\\AppData\\source.bin", "target.bin"));
+    EXPECT_EQ(folder.read("AppData/target.bin"), content) << "an existing target is emptied first";
 
-    EXPECT_FALSE(SERI::copyFile((folder / "missing.bin").string(), (folder / "other.bin").string()));
-    EXPECT_FALSE(std::filesystem::exists(folder / "other.bin"));
-    EXPECT_FALSE(SERI::copyFile((folder / "source.bin").string(), (folder / "no" / "such" / "folder.bin").string()));
+    EXPECT_FALSE(SERI::copyFile("missing.bin", "other.bin"));
+    EXPECT_FALSE(folder.has("AppData/other.bin"));
+    EXPECT_FALSE(SERI::copyFile("target.bin", "no\\such\\folder.bin"));
 
-    {
-        std::ofstream out(folder / "empty.bin", std::ios::binary);
-    }
-    EXPECT_TRUE(SERI::copyFile((folder / "empty.bin").string(), (folder / "empty copy.bin").string()));
-    EXPECT_EQ(std::filesystem::file_size(folder / "empty copy.bin"), 0u);
-    std::filesystem::remove_all(folder);
+    folder.write("AppData/empty.bin", "");
+    EXPECT_TRUE(SERI::copyFile("empty.bin", "empty copy.bin"));
+    EXPECT_TRUE(folder.has("AppData/empty copy.bin"));
+    EXPECT_EQ(folder.read("AppData/empty copy.bin"), "");
+    FSAI::IAbstractFactory::deleteInstance();
 }
