@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,10 @@ TEST(SERIUtilities, CaseBlindSearchAndConversion)
 
 TEST(SERIUtilities, CopyFileCopiesEveryByteThroughTheFileAccessOrReportsFailure)
 {
-    WinTestFolder folder;
+    // The file access works in the test folder as current folder; the test gives it back.
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    std::unique_ptr<WinTestFolder> folderHolder = std::make_unique<WinTestFolder>();
+    WinTestFolder& folder = *folderHolder;
     EXPECT_FALSE(SERI::copyFile("source.bin", "target.bin")) << "no file access yet";
     FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
 
@@ -72,4 +77,6 @@ TEST(SERIUtilities, CopyFileCopiesEveryByteThroughTheFileAccessOrReportsFailure)
     EXPECT_TRUE(folder.has("AppData/empty copy.bin"));
     EXPECT_EQ(folder.read("AppData/empty copy.bin"), "");
     FSAI::IAbstractFactory::deleteInstance();
+    std::filesystem::current_path(previousFolder);
+    folderHolder.reset();
 }
