@@ -1,5 +1,6 @@
 #include "runtime/SYM/CManagerTable.h"
 
+#include "runtime/MSB/CMsgBusMGR.h"
 #include "runtime/SYM/CPlaceholderMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYMI/ISubSystemMGR.h"
@@ -34,7 +35,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"SRC", nullptr},            // service mode
     {"SWC", nullptr},            // sewing controller
     {"EXM", nullptr},            // exceptions
-    {"MSB", nullptr},            // message bus
+    {"MSB", &MSB::CMsgBusMGR::create}, // message bus
     {"PFE", nullptr},            // emulator listener
     {"PLA", nullptr},            // persistence
     {"UUI", nullptr},            // window host

@@ -16,6 +16,7 @@
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/THM/CThreadMGR.h"
 #include "runtime/THMI/IWinThread.h"
+#include "service_mode/SRCI/SRCIRegistration.h"
 
 int runApplication(int argc, char** argv)
 {
@@ -35,6 +36,7 @@ int runApplication(int argc, char** argv)
     // - after IOP, KIC, MIE, MSS, NBC, NPX, PDC, PFP, TTA, UFY, UMS, USS, UTO, WFC,
     //   CStepperCmdTriggerThickness, NBC, CCV, EMC, MAC and SRC, when built: the upper shaft
     //   control manager;
+    SRCI::registerMessageCreators();
     // - after the adjustment and step tables, when built: the window-thread holder; then the
     //   thread manager; then, when built, the platform emulator manager.
     THM::CThreadMGR::createInstance();
