@@ -112,6 +112,12 @@ bool CMsgBus::takeEvent(OMEvent& event)
         m_held.push_back(static_cast<evSendMsg&>(event).takeMessage());
         return true;
     }
+    // A bus that never started still ends, and releases what it holds.
+    if (event.getId() == evMSBTerminate::Id && !isBehaviorStarted())
+    {
+        terminate();
+        return true;
+    }
     return OMReactive::takeEvent(event);
 }
 
