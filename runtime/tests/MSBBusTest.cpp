@@ -97,11 +97,15 @@ TEST_F(MSBBus, SubscribedIdsDecideWhichHandlersGetAMessage)
 
     bus().sendMsg(new MSBI::CMsgSimKeyPressed(7));
     bus().sendMsg(new MSBI::CMsgEnterSewingMode());
-    keys.setSubscription(MSBI::CMsgSimKeyPressed::ID, false);
     OXF::waitAllIdle();
-    // The set is read at delivery: the key message was walked after the unsubscription.
-    EXPECT_EQ((std::vector<std::string>{"All:MsgSimKeyPressed", "All:MsgEnterSewingMode"}), log.get());
-    EXPECT_TRUE(keys.acceptsId(MSBI::CMsgHandler::ALL_MESSAGES) == false);
+    // The set is read at every delivery.
+    keys.setSubscription(MSBI::CMsgSimKeyPressed::ID, false);
+    bus().sendMsg(new MSBI::CMsgSimKeyPressed(8));
+    OXF::waitAllIdle();
+    EXPECT_EQ((std::vector<std::string>{"All:MsgSimKeyPressed", "Keys:MsgSimKeyPressed", "All:MsgEnterSewingMode",
+                                        "All:MsgSimKeyPressed"}),
+              log.get());
+    EXPECT_FALSE(keys.acceptsId(MSBI::CMsgHandler::ALL_MESSAGES));
 }
 
 TEST_F(MSBBus, RegisteringTwiceKeepsOneEntryAndAnswersNotDone)
@@ -202,11 +206,20 @@ TEST_F(MSBBus, AClientWithAFullQueueIsSkippedWhileTheOthersAreServed)
     registerHandler(after);
     registerHandler(*client); // offered before After
 
+    {
+        std::lock_guard<std::mutex> lock(s_hookMutex);
+        s_hookCalls.clear();
+    }
     MSBI::CMsgBusClient::setQueueFullHook(&recordQueueFull);
     const uint32_t refusedBefore = MSBI::CMsgBusClient::getRefusedCount();
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    slow.post([released] { released.wait(); });
+    std::promise<void> blocking;
+    slow.post([released, &blocking] {
+        blocking.set_value();
+        released.wait();
+    });
+    blocking.get_future().wait(); // the queue is empty again
 
     for (uint16_t key = 1; key <= 3; ++key)
         bus().sendMsg(new MSBI::CMsgSimKeyPressed(key));

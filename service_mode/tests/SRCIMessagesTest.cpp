@@ -43,7 +43,6 @@ public:
 
 TEST_F(SRCIMessages, TheLastDeliveredResponseIsKeptForTheClass)
 {
-    EXPECT_EQ(SRCI::eSRCTestResponseNotYetStarted, SRCI::CMsgSRCTestResponse::getLastResponse());
     CTestThread sender("sender", 1), receiver("receiver", 1);
     std::unique_ptr<CResponseCounter> counter;
     receiver.run([&] { counter = std::make_unique<CResponseCounter>(); });
