@@ -16,6 +16,8 @@
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/THM/CThreadMGR.h"
 #include "runtime/THMI/IWinThread.h"
+#include "serialisation/TCS/CTraceControlMGR.h"
+#include "serialisation/TCS/TCSRegistration.h"
 #include "service_mode/SRCI/SRCIRegistration.h"
 
 int runApplication(int argc, char** argv)
@@ -40,9 +42,10 @@ int runApplication(int argc, char** argv)
     // - after the adjustment and step tables, when built: the window-thread holder; then the
     //   thread manager; then, when built, the platform emulator manager.
     THM::CThreadMGR::createInstance();
-    // - the message classes of MSGI; after TCS, VFM, CMDI and EXM, when built, the message-timer
-    //   slots;
+    // - the message classes of MSGI and TCS; after VFM, CMDI and EXM, when built, the
+    //   message-timer slots;
     MSGI::registerMessageCreators();
+    TCS::registerMessageCreators();
     MSGI::CMsgTimer::initTimerSlots();
     // - after CMsgValue, PFE and SPD, when built: the EEPROM device.
     CContainerPoolCollection::create();
@@ -62,8 +65,10 @@ int runApplication(int argc, char** argv)
     // Teardown, when built: the embroidery-design manager, the file-system devices, the storage
     // device manager.
     CContainerPoolCollection::destroy();
-    // When built: the EEPROM device, the key-code map, the trace control manager, the
-    // observable registry, the serial protocol manager, the platform emulator manager.
+    // When built: the EEPROM device, the key-code map. Then the trace control manager (when
+    // one was made); when built: the observable registry, the serial protocol manager, the
+    // platform emulator manager.
+    TCS::CTraceControlMGR::deleteInstance();
     THM::CThreadMGR::deleteInstance();
     if (THMI::IWinThread::hasInstance())
         THMI::IWinThread::stopInstance();

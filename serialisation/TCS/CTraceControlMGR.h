@@ -1,0 +1,50 @@
+// The owner of the process's trace controller: a thread owner of its own ("TCS", priority 30),
+// not a subsystem manager, so the system manager never boots it. The controller, with the
+// binary log and the log-to-file output, lives on the thread the thread manager gives it; its
+// monitor link runs over the serial-protocol interface on channel 80 (traces) and 81 (requests
+// and answers).
+//
+// This build has no serial-protocol interface, so the manager makes no controller:
+// getTraceController stays null and callers skip their trace-controller work, as they do when
+// the manager does not exist. Made and destroyed on the start-up thread.
+#pragma once
+
+#include "runtime/THMI/IThreadOwner.h"
+
+namespace TCSI {
+class ITraceController;
+}
+
+namespace TCS {
+
+class CTraceControlMGR : public THMI::IThreadOwner
+{
+public:
+    static constexpr int kTraceChannel = 80;
+    static constexpr int kMonitorChannel = 81;
+
+    // A second creation is a broken invariant; the thread manager must exist.
+    static void createInstance();
+    // Nothing when there is no manager.
+    static void deleteInstance();
+    static CTraceControlMGR* getInstance();
+    // The manager's controller, or null (also without a manager).
+    static TCSI::ITraceController* getTraceController();
+
+    ~CTraceControlMGR() override;
+
+    const char* getName() const override { return "TCS"; }
+    unsigned getStackSize() const override { return 0; }
+    bool getThreadHint() const override { return false; }
+    bool wantsWinThread() const override { return false; }
+    unsigned getPriority() const override { return 30; }
+
+private:
+    CTraceControlMGR();
+    CTraceControlMGR(const CTraceControlMGR&) = delete;
+    CTraceControlMGR& operator=(const CTraceControlMGR&) = delete;
+
+    TCSI::ITraceController* m_traceController = nullptr;
+};
+
+} // namespace TCS
