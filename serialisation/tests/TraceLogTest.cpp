@@ -3,6 +3,7 @@
 // resynchronisation after torn records, the raw dump, and the decoding tool.
 #include "platform/oxf/OMThread.h"
 #include "platform/oxf/OXF.h"
+#include "platform/win/WinPath.h"
 #include "serialisation/SERI/CBinaryBufferWriter.h"
 #include "serialisation/TCS/CLogController.h"
 #include "serialisation/TCS/CLogDecoder.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unistd.h>
 #include <limits>
 #include <memory>
 #include <string>
@@ -423,8 +425,16 @@ TEST_F(LogFixture, LogWriterFlushHandsOverWhatWasWrittenSoFar)
 
 TEST_F(LogFixture, DecodingToolPrintsTheLogForPeople)
 {
+    // The tool is built beside the test programs.
     const char* buildDir = std::getenv("T52_BUILD_DIR");
-    const std::string tool = std::string(buildDir != nullptr ? buildDir : ".") + "/t52logdecode";
+    std::string folderOfTests = buildDir != nullptr ? buildDir : "";
+    if (folderOfTests.empty())
+    {
+        char self[4096] = {};
+        const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        folderOfTests = length > 0 ? WinPath::folderPart(std::string(self, static_cast<std::size_t>(length))) : "./";
+    }
+    const std::string tool = folderOfTests + "/t52logdecode";
     if (::access(tool.c_str(), X_OK) != 0)
         GTEST_SKIP() << "no " << tool;
     start();
