@@ -16,6 +16,7 @@
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/THM/CThreadMGR.h"
 #include "runtime/THMI/IWinThread.h"
+#include "scripts/CMDI/CMDIRegistration.h"
 #include "serialisation/TCS/CTraceControlMGR.h"
 #include "serialisation/TCS/TCSRegistration.h"
 #include "service_mode/SRCI/SRCIRegistration.h"
@@ -42,10 +43,11 @@ int runApplication(int argc, char** argv)
     // - after the adjustment and step tables, when built: the window-thread holder; then the
     //   thread manager; then, when built, the platform emulator manager.
     THM::CThreadMGR::createInstance();
-    // - the message classes of MSGI and TCS; after VFM, CMDI and EXM, when built, the
-    //   message-timer slots;
+    // - the message classes of MSGI and TCS, the commands of CMDI; after VFM and EXM, when
+    //   built, the message-timer slots;
     MSGI::registerMessageCreators();
     TCS::registerMessageCreators();
+    CMDI::registerCommandCreators();
     MSGI::CMsgTimer::initTimerSlots();
     // - after CMsgValue, PFE and SPD, when built: the EEPROM device.
     CContainerPoolCollection::create();

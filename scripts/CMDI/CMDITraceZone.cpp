@@ -1,0 +1,8 @@
+#include "scripts/CMDI/CMDITraceZone.h"
+
+namespace CMDI
+{
+
+TCSI::CTraceZone traceZone("CMDI", TCSI::eError);
+
+} // namespace CMDI

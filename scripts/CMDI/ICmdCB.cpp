@@ -1,0 +1,46 @@
+#include "scripts/CMDI/ICmdCB.h"
+
+#include "serialisation/TCSI/assertionFailed.h"
+
+namespace CMDI
+{
+
+ICmdCB::CAsyncNotifier::CAsyncNotifier(ICmdCB& owner) : m_owner(owner)
+{
+    setShouldDelete(false);
+    root().leaf("running")
+        .on<evCMDINotifySuccessful>([this] { m_owner.cmdSuccessful(); })
+        .on<evCMDINotifyFailed>([this] { m_owner.cmdFailed(); });
+}
+
+void ICmdCB::CAsyncNotifier::post(bool successful)
+{
+    OMEvent* event = successful ? static_cast<OMEvent*>(&m_successful) : static_cast<OMEvent*>(&m_failed);
+    const bool accepted = send(event);
+    TCSI_ASSERT(accepted);
+}
+
+ICmdCB::ICmdCB() : m_notifier(new CAsyncNotifier(*this))
+{
+    const bool started = m_notifier->startBehavior();
+    TCSI_ASSERT(started);
+}
+
+ICmdCB::~ICmdCB()
+{
+    delete m_notifier;
+}
+
+void ICmdCB::notifySuccessful()
+{
+    m_notifier->setThread(getThread());
+    m_notifier->post(true);
+}
+
+void ICmdCB::notifyFailed()
+{
+    m_notifier->setThread(getThread());
+    m_notifier->post(false);
+}
+
+} // namespace CMDI
