@@ -291,6 +291,7 @@ TEST_F(CMDIFixture, VariablesConvertToTheAttributeTypes)
 
 TEST(CMDIFactory, CreatesRegisteredCommandsAndNothingForUnknownNames)
 {
+    OSSWin32::COSServiceMGR::installDefault(); // the error trace of an unknown name
     CMDI::registerCommandCreators();
     std::unique_ptr<SERI::IComplexType> one(CMDI::ICmdFactory::getInstance()->create("CCmdWait"));
     std::unique_ptr<SERI::IComplexType> two(CMDI::ICmdFactory::getInstance()->create("CCmdWait"));
