@@ -2,6 +2,7 @@
 
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/PLA/CZIPFileReader.h"
+#include "persistence/PLA/CZIPImport.h"
 #include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/SERI/SERIUtilities.h"
 #include "serialisation/TCSI/CTraceZone.h"
@@ -53,10 +54,23 @@ std::string CZIPFileContainer::getError()
     return m_error;
 }
 
+void CZIPFileContainer::reportError(const std::string& text)
+{
+    m_error = text;
+    SERI::reportFormatError(-1, m_error.c_str());
+    if (s_zipContainerZone.isEnabled(TCSI::eError))
+    {
+        RcPtr<BTI::ITypedWriter> writer;
+        s_zipContainerZone.getWriter(writer, TCSI::eError, TCSI::eDefault);
+        writer->write(m_error);
+    }
+}
+
 bool CZIPFileContainer::openLocked()
 {
     if (m_opened)
         return true;
+    m_error.clear();
     const bool bareName = m_archiveName.find_first_of("/\\") == std::string::npos;
     if (bareName && SERI::isImportFromExternalMedia())
     {
@@ -65,7 +79,6 @@ bool CZIPFileContainer::openLocked()
     }
 
     m_directory.clear();
-    m_error.clear();
     FSAI::IAbstractFactory* factory = FSAI::IAbstractFactory::getInstance();
     TCSI_ASSERT(factory != nullptr);
     if (m_source.isNull() && !m_archiveName.empty() && factory->exists(m_archiveName))
@@ -78,24 +91,20 @@ bool CZIPFileContainer::openLocked()
         return false;
     if (!m_directory.read(*m_source, m_archiveName))
     {
-        m_error = m_directory.getError();
         m_source = nullptr;
-        SERI::reportFormatError(-1, m_error.c_str());
-        if (s_zipContainerZone.isEnabled(TCSI::eError))
-        {
-            RcPtr<BTI::ITypedWriter> writer;
-            s_zipContainerZone.getWriter(writer, TCSI::eError, TCSI::eDefault);
-            writer->write(m_error);
-        }
+        reportError(m_directory.getError());
         return false;
     }
     m_opened = true;
     return true;
 }
 
+// A copy that cannot be taken leaves the archive as it was; the container opens that.
 void CZIPFileContainer::importFromExternalMedia()
 {
-    SERI::copyFile("PC_CARD\\AppData\\" + m_archiveName, m_archiveName);
+    std::string error;
+    if (!CZIPImport::importArchive(m_archiveName, error))
+        reportError(error);
 }
 
 int CZIPFileContainer::findMember(const char* name)

@@ -1,7 +1,7 @@
 // One ZIP archive as a file container: members are found, listed and opened by name, letter
 // case ignored. The container opens at its first use (and again after a close): it refreshes
-// an archive given by a bare file name from the external media folder, then reads the member
-// table from the archive's central directory. An archive that is missing gives an empty
+// an archive given by a bare file name from the external media folder (see CZIPImport), then
+// reads the member table from the archive's central directory. An archive that is missing gives an empty
 // container; one that is not well formed is refused with an error (reported as a format error
 // of the serialisation layer) and also behaves as empty. Every operation runs under the
 // container's own mutex, so containers of different archives never wait for each other; a
@@ -55,12 +55,13 @@ public:
     bool open() override;
 
     const std::string& getArchiveName() const { return m_archiveName; }
-    // Why the last opening failed; empty when it did not.
+    // Why the last opening (or the import before it) failed; empty when it did not.
     std::string getError();
 
 private:
     bool openLocked();
     void importFromExternalMedia();
+    void reportError(const std::string& text);
 
     CMutex m_mutex;
     const std::string m_archiveName;

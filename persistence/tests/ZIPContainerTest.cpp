@@ -237,3 +237,82 @@ TEST_F(ZIPContainerTest, HandlerKeepsOneContainerPerExactName)
 }
 
 } // namespace
+
+namespace
+{
+
+class ZIPImportTest : public ZIPContainerTest
+{
+protected:
+    void SetUp() override
+    {
+        ZIPContainerTest::SetUp();
+        makeArchive("startupscripts.zip", {{"a.xml", "<local/>"}});
+    }
+    std::string card(const std::string& name) const
+    {
+        return m_folder.data() + "/PC_CARD/AppData/" + name;
+    }
+};
+
+TEST_F(ZIPImportTest, NewerScriptArchiveOnTheCardReplacesTheLocalOneWhichIsKept)
+{
+    makeArchive("PC_CARD/AppData/startupscripts.zip", {{"a.xml", "<card/>"}});
+    EXPECT_EQ(readMember("startupscripts.zip|a.xml"), "<card/>");
+    EXPECT_EQ(ziptest::readFile(m_folder.data() + "/startupscripts.zip"),
+              ziptest::readFile(card("startupscripts.zip")));
+    CZIPFileContainer backup("startupscripts.zip.bak");
+    RcPtr<FSAI::IReader> reader;
+    backup.openReader(reader, "a.xml");
+    EXPECT_EQ(containerReadAll(reader), "<local/>");
+    EXPECT_FALSE(std::filesystem::exists(m_folder.data() + "/startupscripts.zip.import"));
+
+    // Opened again after a close, the same copy changes nothing: the backup stays the old one.
+    IFileContainer::CFactory::getInstance().closeContainer("");
+    EXPECT_EQ(readMember("startupscripts.zip|a.xml"), "<card/>");
+    reader = nullptr;
+    backup.close();
+    backup.openReader(reader, "a.xml");
+    EXPECT_EQ(containerReadAll(reader), "<local/>");
+
+    // A newer copy still is imported at the next opening.
+    makeArchive("PC_CARD/AppData/startupscripts.zip", {{"a.xml", "<newer/>"}});
+    IFileContainer::CFactory::getInstance().closeContainer("startupscripts.zip");
+    EXPECT_EQ(readMember("startupscripts.zip|a.xml"), "<newer/>");
+}
+
+TEST_F(ZIPImportTest, MissingLocalArchiveIsTakenFromTheCard)
+{
+    makeArchive("PC_CARD/AppData/testscripts.zip", {{"t.xml", "<t/>"}});
+    EXPECT_EQ(readMember("TestScripts.zip|t.xml"), "<t/>");
+    EXPECT_TRUE(std::filesystem::exists(m_folder.data() + "/TestScripts.zip"));
+}
+
+TEST_F(ZIPImportTest, DamagedCopyOnTheCardLeavesTheLocalArchive)
+{
+    makeArchive("PC_CARD/AppData/startupscripts.zip", {{"a.xml", std::string(3000, 'c')}});
+    std::string bytes = ziptest::readFile(card("startupscripts.zip"));
+    bytes[40] ^= 0x5a;
+    ziptest::writeFile(card("startupscripts.zip"), bytes);
+    CZIPFileContainer container("startupscripts.zip");
+    ASSERT_TRUE(container.open());
+    EXPECT_NE(container.getError().find("PC_CARD"), std::string::npos) << container.getError();
+    RcPtr<FSAI::IReader> reader;
+    container.openReader(reader, "a.xml");
+    EXPECT_EQ(containerReadAll(reader), "<local/>");
+    EXPECT_FALSE(std::filesystem::exists(m_folder.data() + "/startupscripts.zip.import"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.data() + "/startupscripts.zip.bak"));
+}
+
+TEST_F(ZIPImportTest, OnlyBareScriptArchiveNamesAreImported)
+{
+    makeArchive("ui_graphics.zip", {{"a.png", "local"}});
+    makeArchive("PC_CARD/AppData/ui_graphics.zip", {{"a.png", "card"}});
+    EXPECT_EQ(readMember("ui_graphics.zip|a.png"), "local");
+
+    makeArchive("V/startupscripts.zip", {{"a.xml", "<on V/>"}});
+    makeArchive("PC_CARD/AppData/startupscripts.zip", {{"a.xml", "<card/>"}});
+    EXPECT_EQ(readMember("V:\\startupscripts.zip|a.xml"), "<on V/>");
+}
+
+} // namespace

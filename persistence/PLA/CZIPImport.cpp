@@ -1,0 +1,200 @@
+#include "persistence/PLA/CZIPImport.h"
+
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/PLA/CZIPDirectory.h"
+#include "persistence/PLA/CZIPFileSource.h"
+#include "persistence/PLA/CZIPMemberDecoder.h"
+#include "serialisation/SERI/SERIUtilities.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace PLA
+{
+
+namespace
+{
+
+const char* const kZipImportable[] = {"startupscripts.zip", "servicescripts.zip",
+                                      "servicescriptsstandard.zip", "testscripts.zip"};
+
+std::unique_ptr<FSAI::IReader> zipImportOpen(FSAI::IAbstractFactory& factory,
+                                             const std::string& name)
+{
+    std::unique_ptr<FSAI::IReader> reader(factory.openReader(0, name));
+    if (reader && !reader->isOk())
+        reader.reset();
+    return reader;
+}
+
+// Whether both files hold the same bytes.
+bool zipImportSame(FSAI::IAbstractFactory& factory, const std::string& a, const std::string& b)
+{
+    std::unique_ptr<FSAI::IReader> first = zipImportOpen(factory, a);
+    std::unique_ptr<FSAI::IReader> second = zipImportOpen(factory, b);
+    if (!first || !second)
+        return false;
+    first->seek(0, 2);
+    second->seek(0, 2);
+    const int size = first->tell();
+    if (size < 0 || size != second->tell())
+        return false;
+    first->seek(0, 0);
+    second->seek(0, 0);
+    std::vector<char> one(4096), two(4096);
+    for (int done = 0; done < size;)
+    {
+        const int count = std::min(4096, size - done);
+        if (first->read(one.data(), count) != count || second->read(two.data(), count) != count ||
+            std::equal(one.begin(), one.begin() + count, two.begin()) == false)
+            return false;
+        done += count;
+    }
+    return true;
+}
+
+// Copies the file whole; false when anything of it did not arrive.
+bool zipImportCopy(FSAI::IAbstractFactory& factory, const std::string& from, const std::string& to)
+{
+    std::unique_ptr<FSAI::IReader> in = zipImportOpen(factory, from);
+    if (!in)
+        return false;
+    bool complete = true;
+    {
+        std::unique_ptr<FSAI::IWriter> out(factory.openWriter(0, to, true));
+        if (!out || !out->isOk())
+            return false;
+        in->seek(0, 2);
+        const int size = in->tell();
+        in->seek(0, 0);
+        std::vector<char> chunk(4096);
+        for (int done = 0; complete && done < size;)
+        {
+            const int count = std::min(4096, size - done);
+            complete = in->read(chunk.data(), count) == count &&
+                       out->write(chunk.data(), count) == count && out->isOk();
+            done += count;
+        }
+        complete = complete && size >= 0;
+    }
+    return complete;
+}
+
+// Reads the archive's table and decodes every member; the error says what is wrong.
+bool zipImportCheck(FSAI::IAbstractFactory& factory, const std::string& name,
+                    const std::string& shownName, std::string& error)
+{
+    std::unique_ptr<FSAI::IReader> file = zipImportOpen(factory, name);
+    if (!file)
+    {
+        error = "ZIP archive '" + shownName + "': the copy cannot be read back";
+        return false;
+    }
+    CZIPFileSource source(std::move(file));
+    CZIPDirectory directory;
+    if (!directory.read(source, shownName))
+    {
+        error = directory.getError();
+        return false;
+    }
+    std::vector<char> buffer(1 << 16);
+    for (const CZIPDirectory::CMember& member : directory.getMembers())
+    {
+        CZIPMemberDecoder decoder(source, member);
+        while (decoder.isOk() && decoder.getProduced() < member.size)
+        {
+            if (decoder.decode(buffer.data(), static_cast<int32_t>(buffer.size())) <= 0)
+                break;
+        }
+        if (!decoder.isOk() || decoder.getProduced() != member.size)
+        {
+            error = "ZIP archive '" + shownName + "': " + decoder.getError();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool CZIPImport::isImportable(const std::string& archiveName)
+{
+    std::string lower = archiveName;
+    SERI::toLower(lower);
+    for (const char* name : kZipImportable)
+    {
+        if (lower == name)
+            return true;
+    }
+    return false;
+}
+
+std::string CZIPImport::sourceName(const std::string& archiveName)
+{
+    return "PC_CARD\\AppData\\" + archiveName;
+}
+
+std::string CZIPImport::temporaryName(const std::string& archiveName)
+{
+    return archiveName + ".import";
+}
+
+std::string CZIPImport::backupName(const std::string& archiveName)
+{
+    return archiveName + ".bak";
+}
+
+bool CZIPImport::importArchive(const std::string& archiveName, std::string& error)
+{
+    error.clear();
+    if (!isImportable(archiveName))
+        return true;
+    FSAI::IAbstractFactory* factory = FSAI::IAbstractFactory::getInstance();
+    TCSI_ASSERT(factory != nullptr);
+    const std::string source = sourceName(archiveName);
+    if (!factory->exists(source))
+        return true;
+    const bool haveArchive = factory->exists(archiveName);
+    if (haveArchive && zipImportSame(*factory, source, archiveName))
+        return true;
+
+    const std::string temporary = temporaryName(archiveName);
+    factory->deleteFile(temporary);
+    if (!zipImportCopy(*factory, source, temporary))
+    {
+        factory->deleteFile(temporary);
+        error = "ZIP archive '" + source + "': cannot be copied to '" + temporary + "'";
+        return false;
+    }
+    if (!zipImportCheck(*factory, temporary, source, error))
+    {
+        factory->deleteFile(temporary);
+        return false;
+    }
+
+    // Renames never replace a file here, so the old archive steps aside first.
+    const std::string backup = backupName(archiveName);
+    if (haveArchive)
+    {
+        factory->deleteFile(backup);
+        if (!factory->moveFile(archiveName, backup))
+        {
+            factory->deleteFile(temporary);
+            error = "ZIP archive '" + archiveName + "': cannot be kept as '" + backup + "'";
+            return false;
+        }
+    }
+    if (!factory->moveFile(temporary, archiveName))
+    {
+        if (haveArchive)
+            factory->moveFile(backup, archiveName);
+        factory->deleteFile(temporary);
+        error = "ZIP archive '" + archiveName + "': the imported copy cannot take its name";
+        return false;
+    }
+    return true;
+}
+
+} // namespace PLA
