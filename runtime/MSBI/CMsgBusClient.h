@@ -55,7 +55,9 @@ public:
     // On the bus thread: queues the message for the client's thread.
     void dispatchMsg(IMsg& message) override;
 
-    // Installs the hook told of every refused message (null: none). Any thread.
+    // Installs the hook told of every refused message (null: none). Any thread. The hook runs
+    // on the bus thread while the bus holds its lock: it may post (sendMsg), never wait for
+    // the bus thread.
     static void setQueueFullHook(QueueFullHook hook);
     // Messages refused by full client queues since the start of the process.
     static uint32_t getRefusedCount();
