@@ -12,6 +12,8 @@
 #include "scripts/tests/CMDITestSupport.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 using namespace CMDITest;
 
@@ -102,6 +104,17 @@ TEST_F(CMDIFilesTest, ArchiveScriptsRunOnlyXmlMembersNotStartingWithUnderscore)
     std::string log = CLog::take();
     EXPECT_TRUE(log == "start second" || log == "second start") << log;
     m_thread->run([] { CMDI::CCmdExecuter::runArchiveScripts("missing.zip"); });
+}
+
+TEST_F(CMDIFilesTest, MachineStartupArchiveHoldsScriptsThatRun)
+{
+    const char* build = std::getenv("T52_BUILD_DIR");
+    const std::filesystem::path archive = std::string(build != nullptr ? build : ".") + "/AppData/startupscripts.zip";
+    if (!std::filesystem::exists(archive))
+        GTEST_SKIP() << "the data folder is not assembled in this build";
+    std::filesystem::copy_file(archive, m_folder.data() + "/startupscripts.zip");
+    EXPECT_EQ(runFile("startupscripts.zip|startup.xml"), "=S");
+    m_thread->run([] { CMDI::CCmdExecuter::runArchiveScripts("startupscripts.zip"); });
 }
 
 TEST_F(CMDIFixture, AbortStopsAScriptThatDoesNotDefineTheVariable)
