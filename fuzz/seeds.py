@@ -71,9 +71,27 @@ def text_seeds():
     return {"everything": everything.encode(), "null": everything.replace("Owned=FUZZ::Inner", "Owned=NULL").encode()}
 
 
+def log_seeds():
+    def record(zone, thread, values):
+        return struct.pack("<IbbI", zone, 4, 8, thread) + values + b"\x0b"
+
+    def text(t):
+        return b"\x04" + struct.pack("<H", len(t)) + t
+
+    sync = record(0x1234, 7, text(b"+-*lOgSyNc*-+"))
+    values = (b"\x00\x01\x00" + b"\x01" + struct.pack("<H", 2) + b"ab" + b"\x02x\x03y" +
+              b"\x05" + struct.pack("<d", 2.5) + b"\x06" + struct.pack("<f", 1.5) +
+              b"\x07" + struct.pack("<i", -5) + b"\x08" + struct.pack("<h", -2) +
+              b"\x09" + struct.pack("<I", 4000000000) + b"\x0a" + struct.pack("<H", 9))
+    every = sync + record(99, 8, values)
+    torn = every[:-9] + sync + record(99, 8, text(b"after"))
+    return {"every": every, "torn": torn}
+
+
 def main(root):
     for target, seeds in (("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
-                          ("xml_reader", xml_seeds()), ("text_reader", text_seeds())):
+                          ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
+                          ("log_decoder", log_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():
