@@ -12,12 +12,15 @@
 #include "serialisation/SERI/CObj2XMLStreamer.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
+#include "serialisation/SERI/CTextFileInput.h"
+#include "serialisation/SERI/CTextFileOutput.h"
 #include "serialisation/SERI/CXML2ObjStreamer.h"
 #include "serialisation/SERI/CXmlScanner.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -210,4 +213,38 @@ TEST(THMConfiguration, WithoutAReadableFileEveryOwnerKeepsItsDefaults)
         EXPECT_EQ(report, "Configuration file 'ThreadOwnerData.xml' not found");
         layout.mgr().unregisterThreadOwner(&mac);
     }
+}
+
+TEST(THMConfiguration, TheFileWrittenThroughTheObjectFileIsTheExampleAndWellFormed)
+{
+    OSSWin32::COSServiceMGR::installDefault();
+    WinTestFolder folder;
+    FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+    std::filesystem::create_directories(folder.data() + "/V/Stavrel/ConceptsUtilities/THM");
+    {
+        Map map;
+        map["TCS"] = std::make_unique<THM::CConfigurationItem>(30, false, true, 0, 100);
+        SERI::CTextFileOutput file("V:\\Stavrel\\ConceptsUtilities\\THM\\ThreadOwnerData.xml", 0);
+        THM::CConfigurationLoader loader(map);
+        file.stream(static_cast<SERI::IComplexType&>(loader));
+        EXPECT_EQ(file.getState(), SERI::IStreamer::eOk);
+    }
+    const std::string path = "AppData/V/Stavrel/ConceptsUtilities/THM/ThreadOwnerData.xml";
+    EXPECT_EQ(folder.read(path), kExample);
+    EXPECT_EQ(std::system(("xmllint --noout " + folder.data() + "/../" + path).c_str()), 0);
+
+    Map read;
+    EXPECT_TRUE(THM::CConfigurationLoader::load(read));
+    EXPECT_EQ(read.size(), 1u);
+    FSAI::IAbstractFactory::deleteInstance();
+}
+
+TEST(THMConfiguration, TheMachineFileIsWellFormed)
+{
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(std::system((std::string("xmllint --noout ") + source +
+                           "/data/V/Stavrel/ConceptsUtilities/THM/ThreadOwnerData.xml")
+                              .c_str()),
+              0);
 }

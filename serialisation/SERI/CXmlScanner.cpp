@@ -150,6 +150,26 @@ bool CXmlScanner::skipWhitespace(char& c)
     return true;
 }
 
+template <typename Stop>
+void CXmlScanner::collectUntil(std::string& text, Stop stop)
+{
+    // Straight from the block: the character that stops the run stays unread.
+    for (;;)
+    {
+        if (m_windowAt == m_windowLength && !refill())
+            return;
+        const char* begin = m_window + m_windowAt;
+        const char* end = m_window + m_windowLength;
+        const char* at = begin;
+        while (at < end && !stop(*at))
+            ++at;
+        text.append(begin, static_cast<std::size_t>(at - begin));
+        m_windowAt = static_cast<int>(at - m_window);
+        if (at < end)
+            return;
+    }
+}
+
 bool CXmlScanner::readToken(std::string& token)
 {
     token.clear();
@@ -159,15 +179,7 @@ bool CXmlScanner::readToken(std::string& token)
     token += c;
     if (xmlScannerIsDelimiter(c))
         return true;
-    while (get(c))
-    {
-        if (xmlScannerIsDelimiter(c) || xmlScannerIsSpace(c))
-        {
-            putBack(1);
-            break;
-        }
-        token += c;
-    }
+    collectUntil(token, [](char next) { return xmlScannerIsDelimiter(next) || xmlScannerIsSpace(next); });
     return true;
 }
 
@@ -177,17 +189,14 @@ bool CXmlScanner::readTagName(std::string& name)
     char c = 0;
     if (!skipWhitespace(c))
         return false;
-    for (;;)
+    if (xmlScannerIsSpace(c) || c == '>' || c == '/')
     {
-        if (xmlScannerIsSpace(c) || c == '>' || c == '/')
-        {
-            putBack(1);
-            return true;
-        }
-        name += c;
-        if (!get(c))
-            return true;
+        putBack(1);
+        return true;
     }
+    name += c;
+    collectUntil(name, [](char next) { return xmlScannerIsSpace(next) || next == '>' || next == '/'; });
+    return true;
 }
 
 bool CXmlScanner::readAttributeValue(std::string& value)

@@ -90,6 +90,9 @@ private:
     bool skipCommentHere();
     bool expectStartTagHere(std::string_view name, CAttributes& attributes, bool& selfClosing);
     bool skipWhitespace(char& c);
+    // Appends characters up to the first one for which stop is true (left unread) or the end.
+    template <typename Stop>
+    void collectUntil(std::string& text, Stop stop);
     bool readToken(std::string& token);
     bool readTagName(std::string& name);
     bool readAttributeValue(std::string& value);
