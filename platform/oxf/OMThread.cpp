@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <limits.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -51,6 +52,12 @@ OMThread::OMThread(std::string name, int32_t priority, uint32_t stackSize, uint3
 
 OMThread::~OMThread()
 {
+    if (t_currentThread == this)
+    {
+        // The loop that runs this code would go on in freed memory: stop loudly instead.
+        std::fprintf(stderr, "OMThread '%s' deleted on its own thread\n", m_name.c_str());
+        std::abort();
+    }
     stop();
     {
         std::lock_guard<std::mutex> lock(omThreadRegistryMutex());

@@ -29,7 +29,7 @@ public:
     // Priority and stack size are recorded for the owner (stack size 0: the system's default).
     explicit OMThread(std::string name, int32_t priority = 0, uint32_t stackSize = 0,
                       uint32_t queueSize = DefaultQueueSize);
-    // Stops the thread and drops the events still queued.
+    // Stops the thread and drops the events still queued. Never on the thread itself (fatal).
     virtual ~OMThread();
     OMThread(const OMThread&) = delete;
     OMThread& operator=(const OMThread&) = delete;

@@ -225,4 +225,53 @@ TEST_F(ThreadTest, ManySendersLoseNothing)
     EXPECT_LE(thread.getHighWaterMark(), 16u);
 }
 
+// A statechart moved between two running threads while another thread keeps sending: every
+// accepted event is taken exactly once and steps never overlap.
+TEST_F(ThreadTest, RebindingWhileEventsFlowLosesNothing)
+{
+    OMThread first("First");
+    OMThread second("Second");
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(second.start());
+    class Counting : public OMReactive
+    {
+    public:
+        explicit Counting(OMThread* t) : OMReactive(t)
+        {
+            root().leaf("S").on<evA>(
+                [this]
+                {
+                    EXPECT_FALSE(m_inside);
+                    m_inside = true;
+                    ++taken;
+                    m_inside = false;
+                });
+            setShouldDelete(false);
+        }
+        int taken = 0;
+
+    private:
+        bool m_inside = false;
+    } counting(&first);
+    ASSERT_TRUE(counting.startBehavior());
+
+    std::atomic<int> accepted{0};
+    std::thread sender(
+        [&]
+        {
+            for (int i = 0; i < 2000; ++i)
+            {
+                if (counting.send(new evA))
+                    accepted.fetch_add(1);
+            }
+        });
+    for (int i = 0; i < 200; ++i)
+        counting.setThread(i % 2 == 0 ? &second : &first);
+    sender.join();
+    OXF::waitAllIdle();
+    EXPECT_TRUE(counting.isIn("S"));
+    const int taken = counting.taken; // read after idle: no step runs
+    EXPECT_EQ(taken, accepted.load());
+}
+
 } // namespace

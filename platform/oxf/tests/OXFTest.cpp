@@ -4,6 +4,7 @@
 #include "platform/oxf/OMOSEventFlag.h"
 #include "platform/oxf/OMOSMutex.h"
 
+#include <cstdio>
 #include <thread>
 
 namespace
@@ -97,6 +98,59 @@ TEST(OXFLifecycleTest, RealClockTicksThroughTheHook)
     EXPECT_GE(OXF::getTicks(), 3u);
 }
 
+// On the real clock the tick thread posts due timeouts to a statechart on another thread.
+TEST(OXFLifecycleTest, RealClockFiresTimeouts)
+{
+    ASSERT_TRUE(OXF::init(0, nullptr, 1, 100, OXF::Clock::Real));
+    {
+        OMThread thread("Worker");
+        ASSERT_TRUE(thread.start());
+        OMOSEventFlag fired;
+        class Timed : public OMReactive
+        {
+        public:
+            Timed(OMThread* t, OMOSEventFlag& flag) : OMReactive(t)
+            {
+                OMLeafState& waiting = root().leaf("Waiting");
+                OMLeafState& done = root().leaf("Done");
+                waiting.timeout(1, 5, done);
+                done.onEntry([&flag] { flag.signal(); });
+                setShouldDelete(false);
+            }
+        } timed(&thread, fired);
+        ASSERT_TRUE(timed.startBehavior());
+        EXPECT_TRUE(fired.wait());
+        OXF::waitAllIdle();
+        EXPECT_STREQ(timed.getCurrentStateName(), "Done");
+    }
+    OXF::end();
+}
+
+TEST(OMThreadDeathTest, DeletingAThreadOnItselfStopsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto* thread = new OMThread("Doomed");
+            class Killer : public OMReactive
+            {
+            public:
+                explicit Killer(OMThread* t) : OMReactive(t)
+                {
+                    root().leaf("S").on<evA>([t] { delete t; });
+                    setShouldDelete(false);
+                }
+            };
+            auto* killer = new Killer(thread);
+            (void)killer->startBehavior();
+            (void)killer->send(new evA);
+            thread->start();
+            OMOSEventFlag never;
+            never.wait();
+        },
+        "deleted on its own thread");
+}
+
 using EventFlagTest = OxfTest;
 
 TEST_F(EventFlagTest, SignalBeforeWaitIsKeptUntilReset)
@@ -124,8 +178,11 @@ public:
             {
                 const uint64_t from = OXF::getTicks();
                 const bool signalled = flag.wait(e.value);
-                trace.add(std::string(signalled ? "signalled" : "timed out") + " after " +
-                          std::to_string(OXF::getTicks() - from));
+                char line[48];
+                std::snprintf(line, sizeof line, "%s after %u",
+                              signalled ? "signalled" : "timed out",
+                              static_cast<unsigned>(OXF::getTicks() - from));
+                trace.add(line);
             });
         setShouldDelete(false);
     }
