@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <pthread.h>
 #include <vector>
 
 struct OMOSEventFlag::Waiter
@@ -38,7 +39,12 @@ std::vector<OMOSEventFlag*>& omEventFlagRegistry()
 
 } // namespace
 
-OMOSEventFlag::~OMOSEventFlag() = default;
+OMOSEventFlag::~OMOSEventFlag()
+{
+    // std::mutex never tells the system it is gone; saying so keeps race detectors from taking a
+    // later object at this address for this one.
+    pthread_mutex_destroy(m_mutex.native_handle());
+}
 
 void OMOSEventFlag::signal()
 {

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <mutex>
+#include <pthread.h>
 
 class OMOSMutex
 {
 public:
     OMOSMutex() = default;
+    // The standard mutex never tells the system it is gone; saying so keeps race detectors from
+    // taking a later mutex at this address for this one.
+    ~OMOSMutex() { pthread_mutex_destroy(m_mutex.native_handle()); }
     OMOSMutex(const OMOSMutex&) = delete;
     OMOSMutex& operator=(const OMOSMutex&) = delete;
 

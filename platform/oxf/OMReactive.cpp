@@ -9,6 +9,7 @@
 #include "platform/oxf/TimeoutTable.h"
 
 #include <cstdio>
+#include <pthread.h>
 
 OMReactive::OMReactive(OMThread* thread)
     : m_thread(thread), m_root(new OMOrState(*this, nullptr, "ROOT"))
@@ -21,6 +22,8 @@ OMReactive::~OMReactive()
 {
     oxf::TimeoutTable::instance().cancelReactive(this);
     purgeEverywhere();
+    // See ~OMThread: the step lock's end is made known to the system.
+    pthread_mutex_destroy(m_stepMutex.native_handle());
 }
 
 void OMReactive::setThread(OMThread* thread)

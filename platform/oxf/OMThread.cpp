@@ -65,6 +65,9 @@ OMThread::~OMThread()
         threads.erase(std::remove(threads.begin(), threads.end(), this), threads.end());
     }
     dropAll();
+    // std::mutex never tells the system it is gone; saying so keeps race detectors from taking a
+    // later object at this address for this one.
+    pthread_mutex_destroy(m_mutex.native_handle());
 }
 
 bool OMThread::start()
