@@ -1,0 +1,36 @@
+#include "persistence/PLA/PLATraceZone.h"
+
+#include "serialisation/SERI/SERIStreamErrors.h"
+#include "serialisation/TCSI/CTraceZone.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace PLA {
+
+namespace {
+TCSI::CTraceZone s_plaDataZone("PLA", TCSI::eWarning);
+std::atomic<uint32_t> s_plaDataErrors{0};
+} // namespace
+
+void reportDataError(const std::string& file, uint32_t position, const char* what)
+{
+    s_plaDataErrors.fetch_add(1);
+    char text[512];
+    std::snprintf(text, sizeof text, "data error in %s at byte %u: %s", file.c_str(),
+                  static_cast<unsigned>(position), what);
+    SERI::reportFormatError(static_cast<int>(position), text);
+    if (s_plaDataZone.isEnabled(TCSI::eError))
+    {
+        RcPtr<BTI::ITypedWriter> writer;
+        s_plaDataZone.getWriter(writer, TCSI::eError, TCSI::eDefault);
+        writer->write(std::string(text));
+    }
+}
+
+uint32_t getDataErrorCount()
+{
+    return s_plaDataErrors.load();
+}
+
+} // namespace PLA

@@ -1,0 +1,16 @@
+// The trace zone "PLA" of the persistence package and its report of damaged stored data. A
+// damaged archive is outside input: it is reported here (and through the serialisation layer's
+// format error hook) and then handled as missing data, never as a broken invariant. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace PLA {
+
+// Who (the file), where (the byte position) and what was wrong.
+void reportDataError(const std::string& file, uint32_t position, const char* what);
+// Reports made so far in this run.
+uint32_t getDataErrorCount();
+
+} // namespace PLA
