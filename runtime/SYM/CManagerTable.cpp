@@ -1,5 +1,6 @@
 #include "runtime/SYM/CManagerTable.h"
 
+#include "persistence/PLA/CPersistenceMGR.h"
 #include "runtime/MSB/CMsgBusMGR.h"
 #include "runtime/SYM/CPlaceholderMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
@@ -37,7 +38,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"EXM", nullptr},            // exceptions
     {"MSB", &MSB::CMsgBusMGR::create}, // message bus
     {"PFE", nullptr},            // emulator listener
-    {"PLA", nullptr},            // persistence
+    {"PLA", &PLA::CPersistenceMGR::create}, // persistence
     {"UUI", nullptr},            // window host
     {"UIC", nullptr},            // user interface
     {"CUICSimKR7MGR", nullptr},  // simulator panel

@@ -1,0 +1,41 @@
+// The serialisable object under which the whole class catalog is stored ("CLASS_CATALOG",
+// class 1, object 1 of "ClassCatalog.oba"): one collection of catalog entries, sorted by name
+// after reading so that look-ups can search it. It is also the factory of the entries it
+// reads. The list is the caller's; entries read are owned by it.
+#pragma once
+
+#include "serialisation/SERI/IComplexType.h"
+#include "serialisation/SERI/IComplexTypeFactory.h"
+
+#include <string>
+#include <vector>
+
+namespace PLA {
+
+class CClassClass;
+
+class CCatalogLoader : public SERI::IComplexType, public SERI::IComplexTypeFactory
+{
+public:
+    explicit CCatalogLoader(std::vector<CClassClass*>* catalog) : m_catalog(catalog) {}
+
+    const char* getName() const override { return "CLASS_CATALOG"; }
+    void serializeAttributes(SERI::ISerContext& context) override;
+    // Deletes the entries the list held, reads, sorts by name.
+    void read(SERI::IInputStreamer& streamer) override;
+    SERI::IComplexType* create(const std::string& className) override;
+    uint16_t getObjectId() const override { return m_objectId; }
+    void setObjectId(uint16_t id) override { m_objectId = id; }
+
+    // The first part of the catalog's import file name: empty at program start, set during
+    // start-up before the catalog is loaded.
+    static std::string getImportPrefix();
+    // Makes the prefix text followed by "_".
+    static void setImportPrefix(const std::string& text);
+
+private:
+    std::vector<CClassClass*>* m_catalog;
+    uint16_t m_objectId = 1;
+};
+
+} // namespace PLA

@@ -1,0 +1,258 @@
+#include "persistence/PLA/CClassClass.h"
+
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAI/IArchiveAccess.h"
+#include "persistence/PLA/CClassClassInputStreamer.h"
+#include "persistence/PLA/CClassClassOutputStreamer.h"
+#include "persistence/PLA/CDeflateBufferWriter.h"
+#include "persistence/PLA/CInflateBufferReader.h"
+#include "persistence/PLAI/IInstanceUpdateOperator.h"
+#include "serialisation/SERI/CTextFileInput.h"
+#include "serialisation/SERI/Declare.h"
+#include "serialisation/SERI/IComplexTypeFactory.h"
+#include "serialisation/SERI/IReference.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+
+namespace PLA {
+
+namespace {
+std::atomic<const std::vector<CClassClass*>*> s_registeredCatalog{nullptr};
+} // namespace
+
+CClassClass::CClassClass(SERI::IComplexTypeFactory* creator, uint16_t clsId, const std::string& name,
+                         const std::string& archiveName, const std::string& importFileName,
+                         const std::string& importFileExt)
+    : m_archiveName(archiveName), m_clsId(clsId), m_creator(creator), m_importFileExt(importFileExt),
+      m_importFileName(importFileName), m_name(name)
+{
+}
+
+std::string CClassClass::upperCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void CClassClass::read(SERI::IInputStreamer& streamer)
+{
+    SERI::IComplexType::read(streamer);
+    m_name = upperCase(m_name);
+}
+
+void CClassClass::serializeAttributes(SERI::ISerContext& context)
+{
+    SERI::declare(context, "ClsId", m_clsId);
+    SERI::declare(context, "Name", m_name);
+    SERI::declare(context, "ArchiveName", m_archiveName);
+    SERI::declare(context, "ImportFileName", m_importFileName);
+    SERI::declare(context, "ImportFileExt", m_importFileExt);
+    SERI::declare(context, "nextObjIds", m_nextObjIds);
+    SERI::declareOptional(context, "StoreCompressed", m_storeCompressed, true);
+}
+
+uint16_t CClassClass::takeNextObjectId()
+{
+    TCSI_ASSERT(!m_nextObjIds.empty());
+    const uint16_t id = m_nextObjIds.front();
+    // The counter stops at the end of the id range: 0xFFFF is never handed out.
+    if (m_nextObjIds.size() == 1 && (id == 0xFFFF || id == 0))
+        return 0;
+    m_nextObjIds.pop_front();
+    if (m_nextObjIds.empty())
+        m_nextObjIds.push_back(static_cast<uint16_t>(id + 1));
+    return id;
+}
+
+bool CClassClass::storeObject(SERI::IComplexType* object)
+{
+    TCSI_ASSERT(object != nullptr);
+    if (m_archive == nullptr)
+        return false;
+    if (object->getObjectId() == 0)
+    {
+        const uint16_t id = takeNextObjectId();
+        if (id == 0)
+            return false;
+        object->setObjectId(id);
+    }
+    std::string bytes;
+    bool ok = false;
+    {
+        // Level 0 for a class not stored compressed: still a zlib stream, so it reads back.
+        CDeflateBufferWriter writer(bytes, m_storeCompressed);
+        CClassClassOutputStreamer streamer(&writer, this);
+        streamer.writeComplexType(*object);
+        if (streamer.isOk())
+            streamer.streamReferences();
+        streamer.flush();
+        ok = streamer.isOk() && writer.isOk();
+    }
+    return ok && m_archive->write(m_clsId, object->getObjectId(), bytes);
+}
+
+bool CClassClass::readObject(uint16_t objId, SERI::IComplexType* object)
+{
+    TCSI_ASSERT(objId != 0 && object != nullptr);
+    if (m_archive == nullptr)
+        return false;
+    std::string bytes;
+    if (!m_archive->read(m_clsId, objId, bytes))
+        return false;
+    CInflateBufferReader reader(bytes.data(), static_cast<int>(bytes.size()));
+    CClassClassInputStreamer streamer(&reader, this);
+    streamer.readComplexType(*object);
+    if (streamer.isOk())
+        streamer.streamReferences();
+    return streamer.isOk();
+}
+
+bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFactory*, const char* fileName)
+{
+    TCSI_ASSERT(object != nullptr);
+    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
+    TCSI_ASSERT(files != nullptr);
+    std::string location = IMPORT_LOCATION;
+    std::string file;
+    if (fileName != nullptr)
+    {
+        location += m_importFileName;
+        file = fileName;
+    }
+    else
+    {
+        char id[16];
+        std::snprintf(id, sizeof id, "%i", static_cast<int>(object->getObjectId()));
+        file = m_importFileName + id + m_importFileExt;
+    }
+    // The places the serialisation layer looks in, in its order; the one found is the one
+    // opened and, after a successful import, the one deleted.
+    const size_t slash = file.rfind('\\');
+    const std::string baseName = slash == std::string::npos ? file : file.substr(slash + 1);
+    std::string underLocation = location;
+    if (!underLocation.empty() && underLocation.back() != '\\')
+        underLocation += '\\';
+    underLocation += file;
+    std::string found;
+    for (const std::string& candidate : {underLocation, "PC_CARD\\AppData\\" + baseName, baseName})
+    {
+        if (files->exists(candidate))
+        {
+            found = candidate;
+            break;
+        }
+    }
+    if (found.empty() || found.find_first_of("*?") != std::string::npos)
+        return false;
+
+    bool ok = false;
+    {
+        SERI::CTextFileInput input(found, "", 2, false);
+        if (!input.isOk())
+            return false;
+        input.readComplexType(*object);
+        for (SERI::IReference* reference : *input.getReferenceList())
+        {
+            CClassClass* referenced = findClassInCatalog(reference->getName());
+            TCSI_ASSERT(referenced != nullptr);
+            if (reference->getReferencedObject() != nullptr)
+                referenced->storeObject(reference->getReferencedObject());
+        }
+        ok = input.isOk() && input.getState() == 1;
+    }
+    if (!ok || !storeObject(object))
+        return false;
+    files->deleteFile(found);
+    return true;
+}
+
+bool CClassClass::loadObject(SERI::IComplexType*& object, uint16_t objId, SERI::IComplexTypeFactory* creator,
+                             const char* fileName)
+{
+    if (object == nullptr)
+    {
+        TCSI_ASSERT(creator != nullptr);
+        object = creator->create(m_name);
+        if (object == nullptr)
+            return false;
+    }
+    if (importObject(object, creator, fileName))
+        return true;
+    return objId != 0 && readObject(objId, object);
+}
+
+bool CClassClass::removeObject(uint16_t objId, bool giveIdBack)
+{
+    if (m_archive == nullptr || !m_archive->remove(m_clsId, objId))
+        return false;
+    if (giveIdBack && std::find(m_nextObjIds.begin(), m_nextObjIds.end(), objId) == m_nextObjIds.end())
+        m_nextObjIds.push_front(objId);
+    if (m_propertyStreamClass != nullptr)
+        m_propertyStreamClass->removeObject(objId, false);
+    return true;
+}
+
+bool CClassClass::removeAll()
+{
+    return m_archive != nullptr && m_archive->deleteAllOfClass(m_clsId);
+}
+
+bool CClassClass::updateAllOfClass(PLAI::IInstanceUpdateOperator* op)
+{
+    TCSI_ASSERT(op != nullptr);
+    if (m_archive == nullptr)
+        return false;
+    bool result = true;
+    uint16_t objId = 0;
+    uint16_t clsId = 0;
+    for (bool more = m_archive->getFirst(objId, clsId); more && result; more = m_archive->getNext(objId, clsId))
+    {
+        if (clsId != m_clsId)
+            continue;
+        if (op->getReadTarget() != nullptr)
+            result = readObject(objId, op->getReadTarget());
+        result = result && op->update();
+        if (result && op->getWriteSource() != nullptr)
+            result = storeObject(op->getWriteSource());
+    }
+    return result;
+}
+
+void CClassClass::setCreator(SERI::IComplexTypeFactory* creator)
+{
+    TCSI_ASSERT(creator != nullptr);
+    m_creator = creator;
+}
+
+CClassClass* CClassClass::findClass(const std::vector<CClassClass*>& collection, const std::string& name)
+{
+    const std::string key = upperCase(name);
+    auto it = std::lower_bound(collection.begin(), collection.end(), key,
+                               [](const CClassClass* entry, const std::string& k) { return entry->m_name < k; });
+    return it != collection.end() && (*it)->m_name == key ? *it : nullptr;
+}
+
+void CClassClass::registerCatalog(const std::vector<CClassClass*>* collection)
+{
+    const std::vector<CClassClass*>* none = nullptr;
+    TCSI_ASSERT(s_registeredCatalog.compare_exchange_strong(none, collection));
+}
+
+void CClassClass::unregisterCatalog()
+{
+    s_registeredCatalog.store(nullptr);
+}
+
+CClassClass* CClassClass::findClassInCatalog(const std::string& name)
+{
+    const std::vector<CClassClass*>* catalog = s_registeredCatalog.load();
+    TCSI_ASSERT(catalog != nullptr);
+    return findClass(*catalog, name);
+}
+
+} // namespace PLA

@@ -1,0 +1,102 @@
+// One entry of the class catalog: for a class whose objects the system keeps, its class id,
+// upper-case name, the archive that holds its objects, the import file names from which
+// objects are taken in preference, the object ids still free, and whether records are
+// compressed. The storage handler owns the entries and binds each to its archive; all entry
+// operations run on the handler's "PLA" thread.
+//
+// A stored object is one record of the archive under (class id, object id): the class name,
+// object id and version (not for the "Eeprom" archive), then the object's attributes in the
+// binary object format, as one zlib stream (level 0 when the class is not stored compressed,
+// so that every record reads back through the same inflating reader).
+#pragma once
+
+#include "serialisation/SERI/IComplexType.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace FSAI {
+class IArchiveAccess;
+}
+namespace SERI {
+class IComplexTypeFactory;
+}
+namespace PLAI {
+class IInstanceUpdateOperator;
+}
+
+namespace PLA {
+
+class CClassClass : public SERI::IComplexType
+{
+public:
+    // The archive name that selects the EEPROM's service-object archive.
+    static constexpr const char* EEPROM_ARCHIVE = "Eeprom";
+    // The folder of import files.
+    static constexpr const char* IMPORT_LOCATION = "v:\\";
+
+    CClassClass() = default;
+    // Keeps the name as given.
+    CClassClass(SERI::IComplexTypeFactory* creator, uint16_t clsId, const std::string& name,
+                const std::string& archiveName, const std::string& importFileName, const std::string& importFileExt);
+
+    // The base read, then the name is made upper case.
+    void read(SERI::IInputStreamer& streamer) override;
+    const char* getName() const override { return "CClassClass"; }
+    void serializeAttributes(SERI::ISerContext& context) override;
+    uint16_t getObjectId() const override { return m_clsId; }
+    void setObjectId(uint16_t id) override { m_clsId = id; }
+
+    bool readObject(uint16_t objId, SERI::IComplexType* object);
+    bool importObject(SERI::IComplexType* object, SERI::IComplexTypeFactory* creator, const char* fileName);
+    bool loadObject(SERI::IComplexType*& object, uint16_t objId, SERI::IComplexTypeFactory* creator,
+                    const char* fileName);
+    bool storeObject(SERI::IComplexType* object);
+    // 0 once the id range is used up.
+    uint16_t takeNextObjectId();
+    bool removeObject(uint16_t objId, bool giveIdBack);
+    bool removeAll();
+    bool updateAllOfClass(PLAI::IInstanceUpdateOperator* op);
+
+    void setCreator(SERI::IComplexTypeFactory* creator);
+    SERI::IComplexTypeFactory* getCreator() const { return m_creator; }
+    const std::string& getArchiveName() const { return m_archiveName; }
+    const std::string& getImportFileName() const { return m_importFileName; }
+    void setImportFileName(const std::string& name) { m_importFileName = name; }
+    void setArchive(FSAI::IArchiveAccess* archive) { m_archive = archive; }
+    FSAI::IArchiveAccess* getArchive() const { return m_archive; }
+    void setPropertyStreamClass(CClassClass* entry) { m_propertyStreamClass = entry; }
+    bool getExchangeMode() const { return m_exchangeMode; }
+    void setExchangeMode(bool on) { m_exchangeMode = on; }
+    bool isStoredApart() const { return m_storedApart; }
+    bool isStoreCompressed() const { return m_storeCompressed; }
+    const std::string& getClassName() const { return m_name; }
+    uint16_t getClsId() const { return m_clsId; }
+    const std::deque<uint16_t>& getNextObjIds() const { return m_nextObjIds; }
+    void setNextObjIds(const std::deque<uint16_t>& ids) { m_nextObjIds = ids; }
+
+    // Binary search of the name-sorted collection; any letter case.
+    static CClassClass* findClass(const std::vector<CClassClass*>& collection, const std::string& name);
+    static void registerCatalog(const std::vector<CClassClass*>* collection);
+    static void unregisterCatalog();
+    static CClassClass* findClassInCatalog(const std::string& name);
+    static std::string upperCase(std::string text);
+
+private:
+    std::string m_archiveName;
+    CClassClass* m_propertyStreamClass = nullptr;
+    uint16_t m_clsId = 0;
+    SERI::IComplexTypeFactory* m_creator = nullptr;
+    std::string m_importFileExt = ".xml";
+    std::string m_importFileName;
+    std::string m_name;
+    std::deque<uint16_t> m_nextObjIds;
+    bool m_storedApart = true;
+    bool m_storeCompressed = true;
+    bool m_exchangeMode = false;
+    FSAI::IArchiveAccess* m_archive = nullptr;
+};
+
+} // namespace PLA

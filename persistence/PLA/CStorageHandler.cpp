@@ -1,0 +1,446 @@
+#include "persistence/PLA/CStorageHandler.h"
+
+#include "persistence/PLA/CCatalogLoader.h"
+#include "persistence/PLA/PLAEvents.h"
+#include "persistence/PLAI/CAccessSynch.h"
+#include "platform/oxf/OMFinalState.h"
+#include "platform/oxf/OMLeafState.h"
+#include "serialisation/SERI/CTextFileInput.h"
+#include "serialisation/SERI/CTextFileOutput.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+namespace PLA {
+
+CStorageHandler::CStorageHandler(OMThread* thread) : OMReactive(thread)
+{
+    // The persistence manager owns the handler, also after shutDown ended its behaviour.
+    setShouldDelete(false);
+    OMLeafState& waiting = root().leaf("waiting");
+    OMFinalState& done = root().finalState("ROOT.state_4");
+    waiting.on<evPALassignNewObjectId>([this](evPALassignNewObjectId& e) {
+        TCSI_ASSERT(e.answer.getCallback() != nullptr);
+        e.answer.setState(doAssignNewObjectId(e.className, e.idDestination) ? 1 : 2);
+    });
+    waiting.on<evPALDeleteObject>([this](evPALDeleteObject& e) {
+        TCSI_ASSERT(e.answer.getCallback() != nullptr);
+        doDeleteObject(e.className, e.objId, e.answer.getCallback());
+        e.answer.setCallback(nullptr);
+    });
+    waiting.on<evPALStoreCatalog>([this](evPALStoreCatalog& e) {
+        e.answer.setState(doStoreCatalog() ? 1 : PLAI::IReceiveDataCB::eCatalogNotWritten);
+    });
+    waiting.on<evPALdeleteAllOfClass>([this](evPALdeleteAllOfClass& e) {
+        if (e.answer.getCallback() != nullptr)
+            e.answer.setState(doDeleteAllOfClass(e.className));
+    });
+    waiting.on<evPALStoreObject>([this](evPALStoreObject& e) {
+        TCSI_ASSERT(e.object != nullptr && e.answer.getCallback() != nullptr);
+        e.answer.setState(doStoreObject(e.object, e.className) ? 1 : 2);
+    });
+    waiting.on<evPALShutDown>(done);
+    waiting.on<evPALUpdateAllOfClass>([this](evPALUpdateAllOfClass& e) {
+        TCSI_ASSERT(e.className != nullptr && !e.op.isNull());
+        e.answer.setState(doUpdateAllOfClass(e.className, e.op.get()) ? 1 : 2);
+    });
+    waiting.on<evPALRegisterCreator>(
+        [this](evPALRegisterCreator& e) { doRegisterCreator(e.className, e.creator); });
+    waiting.on<evPALloadSerializable>([this](evPALloadSerializable& e) {
+        TCSI_ASSERT(e.object != nullptr && e.answer.getCallback() != nullptr);
+        e.answer.setState(doLoadSerializable(e.object, e.fileName, e.folder) ? 1 : 2);
+    });
+    waiting.on<evPALxchangeObject>([this](evPALxchangeObject& e) {
+        TCSI_ASSERT(e.object != nullptr && e.answer.getCallback() != nullptr);
+        e.answer.setState(doXchangeObject(e.object, e.className) ? 1 : 2);
+    });
+    waiting.on<evPALLoadObject>([this](evPALLoadObject& e) {
+        TCSI_ASSERT(e.object != nullptr && e.answer.getCallback() != nullptr);
+        if (doLoadObject(e.object, e.importFileName, e.className))
+            e.answer.setResult(reinterpret_cast<intptr_t>(e.object));
+        else
+            e.answer.setState(2);
+    });
+    waiting.on<evPALSelectObject>([this](evPALSelectObject& e) {
+        TCSI_ASSERT(e.answer.getCallback() != nullptr);
+        const intptr_t object = doSelectObject(e.className, e.objId, e.creator);
+        if (object != 0)
+            e.answer.setResult(object);
+        else
+            e.answer.setState(2);
+    });
+    waiting.on<evPALstoreSerializable>([this](evPALstoreSerializable& e) {
+        TCSI_ASSERT(e.answer.getCallback() != nullptr);
+        e.answer.setState(doStoreSerializable(e.object, e.path) ? 1 : 2);
+    });
+
+    m_catalogArchive = std::make_unique<CFlashFileArchive>(CATALOG_ARCHIVE);
+    loadCatalog();
+}
+
+CStorageHandler::~CStorageHandler()
+{
+    // Requests still queued are dropped now and answer 2 as they go.
+    cancelEvents();
+    CClassClass::unregisterCatalog();
+    for (CClassClass* entry : m_catalog)
+        delete entry;
+    m_catalog.clear();
+    for (auto& archive : m_archives)
+        delete archive.second;
+    m_archives.clear();
+}
+
+std::unique_ptr<CClassClass> CStorageHandler::makeCatalogEntry() const
+{
+    auto entry = std::make_unique<CClassClass>(nullptr, CATALOG_CLASS_ID, "CLASS_CATALOG", CATALOG_ARCHIVE,
+                                               CCatalogLoader::getImportPrefix(), ".xml");
+    entry->setArchive(m_catalogArchive.get());
+    return entry;
+}
+
+void CStorageHandler::loadCatalog()
+{
+    {
+        std::unique_ptr<CClassClass> entry = makeCatalogEntry();
+        CCatalogLoader loader(&m_catalog);
+        SERI::IComplexType* object = &loader;
+        entry->loadObject(object, 1, &loader, nullptr);
+    }
+    for (CClassClass* entry : m_catalog)
+    {
+        const std::string& name = entry->getArchiveName();
+        auto found = m_archives.find(name);
+        if (found == m_archives.end())
+        {
+            FSAI::IArchiveAccess* archive =
+                FSAI::IArchiveAccess::createArchive(name == CClassClass::EEPROM_ARCHIVE ? 2 : 1, name);
+            found = m_archives.emplace(name, archive).first;
+        }
+        entry->setArchive(found->second);
+    }
+    CClassClass::registerCatalog(&m_catalog);
+    CClassClass* propertyStream = findClass("PropertyStream");
+    for (const char* name : {"Personal", "MyCombination"})
+        if (CClassClass* entry = findClass(name))
+            entry->setPropertyStreamClass(propertyStream);
+}
+
+CClassClass* CStorageHandler::findClass(const std::string& className) const
+{
+    return CClassClass::findClass(m_catalog, className);
+}
+
+FSAI::IArchiveAccess* CStorageHandler::findArchive(const std::string& archiveName) const
+{
+    auto found = m_archives.find(archiveName);
+    return found != m_archives.end() ? found->second : nullptr;
+}
+
+bool CStorageHandler::post(OMEvent* event)
+{
+    // A refused event is disposed by the framework, and its destructor answers 2.
+    return send(event);
+}
+
+// The requests, on the caller's thread.
+
+void CStorageHandler::deleteAllOfClass(const char* className, PLAI::IReceiveDataCB* callback)
+{
+    auto* event = new evPALdeleteAllOfClass();
+    event->className = className;
+    event->answer.setCallback(callback);
+    (void)post(event);
+}
+
+void CStorageHandler::deleteObject(const std::string& className, uint16_t objId, PLAI::IReceiveDataCB* callback)
+{
+    auto* event = new evPALDeleteObject();
+    event->className = className;
+    event->objId = objId;
+    event->answer.setCallback(callback);
+    (void)post(event);
+}
+
+bool CStorageHandler::hasClass(const char* className)
+{
+    return className != nullptr && findClass(className) != nullptr;
+}
+
+bool CStorageHandler::loadObject(SERI::IComplexType* object, const char* className)
+{
+    PLAI::CAccessSynch synch;
+    auto* event = new evPALLoadObject();
+    event->object = object;
+    event->className = className;
+    event->answer.setCallback(&synch);
+    (void)post(event);
+    synch.wait();
+    return synch.isSucceeded();
+}
+
+bool CStorageHandler::loadObject(SERI::IComplexType* object)
+{
+    TCSI_ASSERT(object != nullptr);
+    const std::string className = object->getName();
+    return loadObject(object, className.c_str());
+}
+
+bool CStorageHandler::loadObject(SERI::IComplexType* object, const std::string& importFileName,
+                                 const std::string& className)
+{
+    PLAI::CAccessSynch synch;
+    auto* event = new evPALLoadObject();
+    event->object = object;
+    event->className = className.c_str();
+    event->importFileName = importFileName.c_str();
+    event->answer.setCallback(&synch);
+    (void)post(event);
+    synch.wait();
+    return synch.isSucceeded();
+}
+
+void CStorageHandler::registerCreator(const std::string& className, SERI::IComplexTypeFactory* creator)
+{
+    auto* event = new evPALRegisterCreator();
+    event->className = className;
+    event->creator = creator;
+    (void)post(event);
+}
+
+void CStorageHandler::selectObject(const std::string& className, uint16_t objId, SERI::IComplexTypeFactory* creator,
+                                   PLAI::IReceiveDataCB* callback)
+{
+    auto* event = new evPALSelectObject();
+    event->className = className;
+    event->objId = objId;
+    event->creator = creator;
+    event->answer.setCallback(callback);
+    (void)post(event);
+}
+
+void CStorageHandler::shutDown()
+{
+    (void)post(new evPALShutDown());
+}
+
+void CStorageHandler::storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback, const char* className)
+{
+    auto* event = new evPALStoreObject();
+    event->object = object;
+    event->className = className;
+    event->answer.setCallback(callback);
+    (void)post(event);
+}
+
+void CStorageHandler::storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback)
+{
+    storeObject(object, callback, nullptr);
+}
+
+void CStorageHandler::updateAllOfClass(const char* className, PLAI::IInstanceUpdateOperatorPtr op,
+                                       PLAI::IReceiveDataCB* callback)
+{
+    auto* event = new evPALUpdateAllOfClass();
+    event->className = className;
+    event->op = op;
+    event->answer.setCallback(callback);
+    (void)post(event);
+}
+
+void CStorageHandler::xchangeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback, const char* className)
+{
+    auto* event = new evPALxchangeObject();
+    event->object = object;
+    event->className = className;
+    event->answer.setCallback(callback);
+    (void)post(event);
+}
+
+uint16_t CStorageHandler::assignNewObjectId(const std::string& className)
+{
+    PLAI::CAccessSynch synch;
+    uint16_t id = 0;
+    auto* event = new evPALassignNewObjectId();
+    event->className = className.c_str();
+    event->idDestination = &id;
+    event->answer.setCallback(&synch);
+    (void)post(event);
+    synch.wait();
+    return synch.isSucceeded() ? id : 0;
+}
+
+bool CStorageHandler::loadSerializable(SERI::ISerializable* object, const std::string& folder,
+                                       const std::string& fileName)
+{
+    PLAI::CAccessSynch synch;
+    auto* event = new evPALloadSerializable();
+    event->object = object;
+    event->fileName = fileName.c_str();
+    event->folder = folder.c_str();
+    event->answer.setCallback(&synch);
+    (void)post(event);
+    synch.wait();
+    return synch.isSucceeded();
+}
+
+bool CStorageHandler::storeSerializable(SERI::ISerializable* object, const std::string& path)
+{
+    PLAI::CAccessSynch synch;
+    auto* event = new evPALstoreSerializable();
+    event->object = object;
+    event->path = path.c_str();
+    event->answer.setCallback(&synch);
+    (void)post(event);
+    synch.wait();
+    return synch.isSucceeded();
+}
+
+bool CStorageHandler::storeCatalog()
+{
+    PLAI::CAccessSynch synch;
+    auto* event = new evPALStoreCatalog();
+    event->answer.setCallback(&synch);
+    (void)post(event);
+    synch.wait();
+    return synch.isSucceeded();
+}
+
+// The operations, on the handler's thread.
+
+bool CStorageHandler::doStoreCatalog()
+{
+    std::unique_ptr<CClassClass> entry = makeCatalogEntry();
+    CCatalogLoader loader(&m_catalog);
+    return entry->storeObject(&loader);
+}
+
+bool CStorageHandler::doAssignNewObjectId(const char* className, uint16_t* destination)
+{
+    CClassClass* entry = className != nullptr ? findClass(className) : nullptr;
+    if (entry == nullptr)
+        return false;
+    const uint16_t id = entry->takeNextObjectId();
+    if (id == 0)
+        return false;
+    if (destination != nullptr)
+        *destination = id;
+    // Stored at once, so that an id handed out is never handed out again after a restart.
+    doStoreCatalog();
+    return true;
+}
+
+void CStorageHandler::doDeleteObject(const std::string& className, uint16_t objId, PLAI::IReceiveDataCB* callback)
+{
+    CClassClass* entry = findClass(className);
+    if (entry == nullptr || !entry->removeObject(objId, true))
+    {
+        callback->setState(2);
+        return;
+    }
+    callback->setState(doStoreCatalog() ? 1 : 2);
+}
+
+int32_t CStorageHandler::doDeleteAllOfClass(const char* className)
+{
+    CClassClass* entry = className != nullptr ? findClass(className) : nullptr;
+    if (entry == nullptr)
+        return PLAI::IReceiveDataCB::eFailed;
+    return entry->removeAll() ? PLAI::IReceiveDataCB::eDone : PLAI::IReceiveDataCB::eDeleteAllRefused;
+}
+
+bool CStorageHandler::doLoadObject(SERI::IComplexType* object, const char* importFileName, const char* className)
+{
+    const std::string name = className != nullptr ? className : object->getName();
+    CClassClass* entry = findClass(name);
+    if (entry == nullptr)
+        return false;
+    return entry->loadObject(object, object->getObjectId(), entry->getCreator(), importFileName);
+}
+
+intptr_t CStorageHandler::doSelectObject(const std::string& className, uint16_t objId,
+                                         SERI::IComplexTypeFactory* creator)
+{
+    CClassClass* entry = findClass(className);
+    if (entry == nullptr)
+        return 0;
+    SERI::IComplexType* object = nullptr;
+    entry->loadObject(object, objId, creator, nullptr);
+    return reinterpret_cast<intptr_t>(object);
+}
+
+bool CStorageHandler::doStoreObject(SERI::IComplexType* object, const char* className)
+{
+    const std::string name = className != nullptr ? className : object->getName();
+    CClassClass* entry = findClass(name);
+    if (entry == nullptr)
+        return false;
+    const uint16_t before = object->getObjectId();
+    const bool stored = entry->storeObject(object);
+    // An id taken for the object is written with the catalog, so that it is never reused.
+    if (before == 0 && object->getObjectId() != 0)
+        doStoreCatalog();
+    return stored;
+}
+
+bool CStorageHandler::doXchangeObject(SERI::IComplexType* object, const char* className)
+{
+    const std::string name = className != nullptr ? className : object->getName();
+    CClassClass* entry = findClass(name);
+    if (entry == nullptr)
+        return false;
+    const bool previous = entry->getExchangeMode();
+    entry->setExchangeMode(true);
+    const uint16_t before = object->getObjectId();
+    const bool stored = entry->storeObject(object);
+    entry->setExchangeMode(previous);
+    if (before == 0 && object->getObjectId() != 0)
+        doStoreCatalog();
+    return stored;
+}
+
+bool CStorageHandler::doUpdateAllOfClass(const char* className, PLAI::IInstanceUpdateOperator* op)
+{
+    CClassClass* entry = findClass(className);
+    return entry != nullptr && entry->updateAllOfClass(op);
+}
+
+void CStorageHandler::doRegisterCreator(const std::string& className, SERI::IComplexTypeFactory* creator)
+{
+    if (CClassClass* entry = findClass(className))
+        entry->setCreator(creator);
+}
+
+bool CStorageHandler::doLoadSerializable(SERI::ISerializable* object, const char* fileName, const char* folder)
+{
+    TCSI_ASSERT(object != nullptr && fileName != nullptr);
+    CClassClass* entry = findClass(object->getName());
+    std::string directory = CClassClass::IMPORT_LOCATION;
+    directory += entry != nullptr ? entry->getImportFileName() : std::string(folder != nullptr ? folder : "");
+    {
+        SERI::CTextFileInput input(fileName, directory, 3, true);
+        if (input.isOk())
+        {
+            input.readSerializable(*object);
+            if (input.getState() == 1)
+                return true;
+        }
+    }
+    const size_t slash = directory.rfind('\\');
+    const std::string member = directory.substr(slash == std::string::npos ? 0 : slash + 1) + ".zip|" + fileName;
+    SERI::CTextFileInput input(member, directory, 3, true);
+    if (!input.isOk())
+        return false;
+    input.readSerializable(*object);
+    return input.getState() == 1;
+}
+
+bool CStorageHandler::doStoreSerializable(SERI::ISerializable* object, const char* path)
+{
+    TCSI_ASSERT(object != nullptr && path != nullptr);
+    SERI::CTextFileOutput output(path, 3);
+    if (!output.isOk())
+        return false;
+    output.writeSerializable(*object);
+    return output.getState() == 1;
+}
+
+} // namespace PLA

@@ -1,0 +1,91 @@
+// The one place where stored objects are read and written: a statechart on the persistence
+// manager's "PLA" thread. Clients make requests through PLAI::IStorageHandler or the blocking
+// requests below; each request is an event queued to the handler's thread, carried out in
+// queueing order and answered once through its callback. The handler owns the class catalog
+// (loaded from "ClassCatalog.oba" or its import file at construction, written back whenever
+// object ids are handed out or objects deleted) and one archive per archive name of the
+// catalog. A request that cannot be queued, or that is dropped unserved (after shutDown, or
+// when the handler goes), is answered with 2, so no requester waits for ever.
+#pragma once
+
+#include "persistence/PLA/CClassClass.h"
+#include "persistence/PLA/CFlashFileArchive.h"
+#include "persistence/PLAI/IStorageHandler.h"
+#include "platform/oxf/OMReactive.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace SERI {
+class ISerializable;
+}
+
+namespace PLA {
+
+class CCatalogLoader;
+
+class CStorageHandler : public OMReactive, public PLAI::IStorageHandler
+{
+public:
+    static constexpr const char* CATALOG_ARCHIVE = "ClassCatalog.oba";
+    static constexpr uint16_t CATALOG_CLASS_ID = 1;
+
+    // Loads the class catalog and binds the archives on the calling thread.
+    explicit CStorageHandler(OMThread* thread);
+    ~CStorageHandler() override;
+
+    void deleteAllOfClass(const char* className, PLAI::IReceiveDataCB* callback) override;
+    void deleteObject(const std::string& className, uint16_t objId, PLAI::IReceiveDataCB* callback) override;
+    bool hasClass(const char* className) override;
+    bool loadObject(SERI::IComplexType* object, const char* className) override;
+    bool loadObject(SERI::IComplexType* object) override;
+    void registerCreator(const std::string& className, SERI::IComplexTypeFactory* creator) override;
+    void selectObject(const std::string& className, uint16_t objId, SERI::IComplexTypeFactory* creator,
+                      PLAI::IReceiveDataCB* callback) override;
+    void shutDown() override;
+    void storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback, const char* className) override;
+    void storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback) override;
+    void updateAllOfClass(const char* className, PLAI::IInstanceUpdateOperatorPtr op,
+                          PLAI::IReceiveDataCB* callback) override;
+    void xchangeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback, const char* className) override;
+
+    // Blocking requests; never on the handler's own thread.
+    uint16_t assignNewObjectId(const std::string& className);
+    bool loadObject(SERI::IComplexType* object, const std::string& importFileName, const std::string& className);
+    virtual bool loadSerializable(SERI::ISerializable* object, const std::string& folder, const std::string& fileName);
+    virtual bool storeSerializable(SERI::ISerializable* object, const std::string& path);
+    bool storeCatalog();
+
+    CClassClass* findClass(const std::string& className) const;
+    const std::vector<CClassClass*>& getCatalog() const { return m_catalog; }
+    FSAI::IArchiveAccess* findArchive(const std::string& archiveName) const;
+
+protected:
+    virtual void doDeleteObject(const std::string& className, uint16_t objId, PLAI::IReceiveDataCB* callback);
+    virtual bool doLoadSerializable(SERI::ISerializable* object, const char* fileName, const char* folder);
+    virtual void doRegisterCreator(const std::string& className, SERI::IComplexTypeFactory* creator);
+    virtual intptr_t doSelectObject(const std::string& className, uint16_t objId, SERI::IComplexTypeFactory* creator);
+    virtual bool doStoreCatalog();
+    virtual bool doStoreObject(SERI::IComplexType* object, const char* className);
+    virtual bool doStoreSerializable(SERI::ISerializable* object, const char* path);
+    virtual bool doXchangeObject(SERI::IComplexType* object, const char* className);
+    virtual void loadCatalog();
+    bool doAssignNewObjectId(const char* className, uint16_t* destination);
+    int32_t doDeleteAllOfClass(const char* className);
+    bool doLoadObject(SERI::IComplexType* object, const char* importFileName, const char* className);
+    bool doUpdateAllOfClass(const char* className, PLAI::IInstanceUpdateOperator* op);
+
+private:
+    // The catalog's own entry, bound to the catalog archive.
+    std::unique_ptr<CClassClass> makeCatalogEntry() const;
+    // Queues the event; a refused event is disposed, which answers its callback with 2.
+    bool post(OMEvent* event);
+
+    std::unique_ptr<CFlashFileArchive> m_catalogArchive;
+    std::vector<CClassClass*> m_catalog;
+    std::map<std::string, FSAI::IArchiveAccess*> m_archives;
+};
+
+} // namespace PLA
