@@ -1,0 +1,85 @@
+// Helpers of the class catalog and storage handler tests: a small stored class, a catalog
+// written straight into "ClassCatalog.oba", and python3's view of archive records.
+#pragma once
+
+#include "persistence/FSAI/IArchiveAccess.h"
+#include "persistence/PLA/CCatalogLoader.h"
+#include "persistence/PLA/CClassClass.h"
+#include "persistence/PLA/CFlashFileArchive.h"
+#include "persistence/tests/PLAStoreTestTools.h"
+#include "persistence/tests/ZIPTestTools.h"
+#include "serialisation/SERI/AComplexType.h"
+#include "serialisation/SERI/Declare.h"
+#include "serialisation/SERI/IComplexTypeFactory.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace plastore {
+
+class CTestConfig : public SERI::AComplexType
+{
+public:
+    SERI_TYPE_NAME("TestConfig")
+    void serializeAttributes(SERI::ISerContext& context) override
+    {
+        SERI::declare(context, "Value", value);
+        SERI::declare(context, "Text", text);
+    }
+    int32_t value = 0;
+    std::string text;
+};
+
+class CTestConfigFactory : public SERI::IComplexTypeFactory
+{
+public:
+    SERI::IComplexType* create(const std::string&) override { return new CTestConfig(); }
+};
+
+struct SEntrySpec
+{
+    uint16_t clsId;
+    std::string name;
+    std::string archive;
+    std::deque<uint16_t> nextIds;
+};
+
+// Writes the catalog as record (1, 1) of "ClassCatalog.oba", as the storage handler would.
+inline void writeCatalog(const std::vector<SEntrySpec>& specs)
+{
+    std::vector<PLA::CClassClass*> entries;
+    for (const SEntrySpec& spec : specs)
+    {
+        auto* entry = new PLA::CClassClass(nullptr, spec.clsId, spec.name, spec.archive, spec.name, ".xml");
+        entry->setNextObjIds(spec.nextIds);
+        entries.push_back(entry);
+    }
+    PLA::CFlashFileArchive archive("ClassCatalog.oba");
+    PLA::CClassClass self(nullptr, 1, "CLASS_CATALOG", "ClassCatalog.oba", "", ".xml");
+    self.setArchive(&archive);
+    PLA::CCatalogLoader loader(&entries);
+    EXPECT_TRUE(self.storeObject(&loader));
+    for (PLA::CClassClass* entry : entries)
+        delete entry;
+}
+
+// python3's reading of one record of an archive, inflated, in hex.
+inline std::string inflatedRecord(const std::string& archivePath, int clsId, int objId)
+{
+    std::string out = ziptest::run(
+        ziptest::python() + " -c '\n"
+        "import struct, sys, zlib\n"
+        "d = open(sys.argv[1], \"rb\").read(); p = 0\n"
+        "while p < len(d):\n"
+        "    c, o, n = struct.unpack_from(\"<HHI\", d, p)\n"
+        "    if (c, o) == (" + std::to_string(clsId) + ", " + std::to_string(objId) + "):\n"
+        "        print(zlib.decompressobj().decompress(d[p + 8:p + n]).hex())\n"
+        "    p += n or 8\n"
+        "' " + ziptest::shellQuote(archivePath));
+    if (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+} // namespace plastore
