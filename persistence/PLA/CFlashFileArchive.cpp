@@ -329,6 +329,9 @@ bool CFlashFileArchive::compact(unsigned short dropClsId)
     if (dropClsId == 0 && (m_garbage < GARBAGE_THRESHOLD || m_used > 4u * m_garbage))
         return true;
     FSAI::IAbstractFactory& files = factory();
+    // An archive without a file holds nothing to compact or drop.
+    if (!files.exists(m_name))
+        return true;
     if (files.getFreeSpace() < static_cast<float>(m_used) + COMPACTION_RESERVE)
         return true;
 

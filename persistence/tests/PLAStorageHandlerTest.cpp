@@ -1,0 +1,206 @@
+// The storage handler on its own thread: requests from several client threads, answers, the
+// class catalog written when ids are taken, and requests after shutDown.
+#include "persistence/PLA/CStorageHandler.h"
+#include "persistence/PLAI/CAccessSynch.h"
+#include "persistence/tests/PLAObjectStoreTestTools.h"
+#include "platform/oxf/OMThread.h"
+#include "platform/oxf/OXF.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using plastore::CTestConfig;
+
+class PLAStorageHandlerTest : public plastore::CStoreFolder
+{
+protected:
+    PLAStorageHandlerTest()
+    {
+        FSAI::IArchiveAccess::registerArchiveCreator(1, &PLA::CFlashFileArchive::create);
+        plastore::writeCatalog({{40, "TestConfig", "Test.oba", {1}}, {41, "Other", "Test.oba", {1}}});
+    }
+    ~PLAStorageHandlerTest() override { stop(); }
+
+    void start(bool startThread = true)
+    {
+        handler = std::make_unique<PLA::CStorageHandler>(&thread);
+        ASSERT_TRUE(handler->startBehavior());
+        if (startThread && !thread.isRunning())
+        {
+            ASSERT_TRUE(thread.start());
+        }
+    }
+    void stop()
+    {
+        if (thread.isRunning())
+            thread.waitIdle();
+        handler.reset();
+    }
+
+    OMThread thread{"PLA"};
+    std::unique_ptr<PLA::CStorageHandler> handler;
+};
+
+namespace {
+
+// Notes the order in which answers arrive.
+class COrderedAnswer : public PLAI::CAccessSynch
+{
+public:
+    COrderedAnswer(int tag, std::vector<int>& log, std::mutex& mutex) : m_tag(tag), m_log(log), m_mutex(mutex) {}
+    void setState(int32_t state) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_log.push_back(m_tag);
+        }
+        PLAI::CAccessSynch::setState(state);
+    }
+
+private:
+    int m_tag;
+    std::vector<int>& m_log;
+    std::mutex& m_mutex;
+};
+
+} // namespace
+
+TEST_F(PLAStorageHandlerTest, StoresAndLoadsInAnyLetterCase)
+{
+    start();
+    EXPECT_TRUE(handler->hasClass("testconfig"));
+    EXPECT_FALSE(handler->hasClass("Missing"));
+    CTestConfig object;
+    object.value = 5;
+    PLAI::CAccessSynch stored;
+    handler->storeObject(&object, &stored, "tEsTcOnFiG");
+    stored.wait();
+    ASSERT_TRUE(stored.isSucceeded());
+    ASSERT_EQ(object.getObjectId(), 1);
+
+    CTestConfig back;
+    back.setObjectId(1);
+    EXPECT_TRUE(handler->loadObject(&back, "TESTCONFIG"));
+    EXPECT_EQ(back.value, 5);
+    CTestConfig missing;
+    missing.setObjectId(9);
+    EXPECT_FALSE(handler->loadObject(&missing));
+    EXPECT_FALSE(handler->loadObject(&back, "Missing"));
+}
+
+TEST_F(PLAStorageHandlerTest, TwoClientThreadsAreServedInPostingOrder)
+{
+    start(false);
+    std::vector<int> log;
+    std::mutex mutex;
+    COrderedAnswer first(1, log, mutex);
+    COrderedAnswer second(2, log, mutex);
+    CTestConfig a, b;
+    std::thread clientA([&] { handler->storeObject(&a, &first, "TestConfig"); });
+    clientA.join();
+    std::thread clientB([&] { handler->storeObject(&b, &second, "TestConfig"); });
+    clientB.join();
+    ASSERT_TRUE(thread.start());
+    first.wait();
+    second.wait();
+    EXPECT_EQ(log, (std::vector<int>{1, 2}));
+    EXPECT_EQ(a.getObjectId(), 1);
+    EXPECT_EQ(b.getObjectId(), 2);
+
+    // Two blocking loads at once: each requester wakes with its own object.
+    CTestConfig loadA, loadB;
+    loadA.setObjectId(1);
+    loadB.setObjectId(2);
+    a.value = 10;
+    b.value = 20;
+    PLAI::CAccessSynch s1, s2;
+    handler->storeObject(&a, &s1);
+    handler->storeObject(&b, &s2);
+    s1.wait();
+    s2.wait();
+    bool okA = false, okB = false;
+    std::thread readerA([&] { okA = handler->loadObject(&loadA); });
+    std::thread readerB([&] { okB = handler->loadObject(&loadB); });
+    readerA.join();
+    readerB.join();
+    EXPECT_TRUE(okA && okB);
+    EXPECT_EQ(loadA.value, 10);
+    EXPECT_EQ(loadB.value, 20);
+}
+
+TEST_F(PLAStorageHandlerTest, AnIdTakenSurvivesARestart)
+{
+    start();
+    EXPECT_EQ(handler->assignNewObjectId("TestConfig"), 1);
+    EXPECT_EQ(handler->assignNewObjectId("testconfig"), 2);
+    CTestConfig object;
+    PLAI::CAccessSynch stored;
+    handler->storeObject(&object, &stored);
+    stored.wait();
+    EXPECT_EQ(object.getObjectId(), 3);
+    stop();
+    start();
+    EXPECT_EQ(handler->assignNewObjectId("TestConfig"), 4);
+    PLAI::CAccessSynch deleted;
+    handler->deleteObject("TestConfig", 3, &deleted);
+    deleted.wait();
+    EXPECT_TRUE(deleted.isSucceeded());
+    EXPECT_EQ(handler->assignNewObjectId("TestConfig"), 3) << "a deleted object's id is reused";
+    EXPECT_EQ(handler->assignNewObjectId("Missing"), 0);
+}
+
+TEST_F(PLAStorageHandlerTest, TheCatalogRecordIsInflatedByPython)
+{
+    start();
+    ASSERT_TRUE(handler->storeCatalog());
+    const std::string record = plastore::inflatedRecord(path("ClassCatalog.oba"), 1, 1);
+    EXPECT_EQ(record.substr(0, 2 * (2 + 13 + 2 + 4 + 4)),
+              "0d00" + plastore::hex("CLASS_CATALOG") + "0100" + "00000000" + "02000000");
+    EXPECT_NE(record.find(plastore::hex("TESTCONFIG")), std::string::npos);
+}
+
+TEST_F(PLAStorageHandlerTest, AnswersEveryRequestAlsoAfterShutDown)
+{
+    start();
+    PLAI::CAccessSynch deleteAll;
+    handler->deleteAllOfClass("Other", &deleteAll);
+    deleteAll.wait();
+    EXPECT_EQ(deleteAll.getState(), 1);
+    PLAI::CAccessSynch missing;
+    handler->deleteAllOfClass("Missing", &missing);
+    missing.wait();
+    EXPECT_EQ(missing.getState(), 2);
+    PLAI::CAccessSynch unknown;
+    handler->deleteObject("Missing", 1, &unknown);
+    unknown.wait();
+    EXPECT_EQ(unknown.getState(), 2);
+
+    plastore::CTestConfigFactory factory;
+    PLAI::CAccessSynch selected;
+    handler->selectObject("TestConfig", 8, &factory, &selected);
+    selected.wait();
+    ASSERT_TRUE(selected.isSucceeded()) << "a fresh object even without a record";
+    delete reinterpret_cast<CTestConfig*>(selected.getResult());
+
+    handler->shutDown();
+    thread.waitIdle();
+    CTestConfig object;
+    object.setObjectId(1);
+    EXPECT_FALSE(handler->loadObject(&object)) << "answered 2, never blocks";
+    PLAI::CAccessSynch late;
+    handler->storeObject(&object, &late);
+    late.wait();
+    EXPECT_EQ(late.getState(), 2);
+}
+
+TEST_F(PLAStorageHandlerTest, AFreshDataFolderStartsWithAnEmptyCatalog)
+{
+    std::filesystem::remove(path("ClassCatalog.oba"));
+    start();
+    EXPECT_TRUE(handler->getCatalog().empty());
+    CTestConfig object;
+    EXPECT_FALSE(handler->loadObject(&object));
+}
