@@ -202,4 +202,25 @@ TEST_F(SystemBoot, SigintDuringBootTerminatesEveryManagerAndExitsZero)
     EXPECT_EQ(m_lines.back(), "boot: SYM terminated");
 }
 
+
+TEST_F(SystemBoot, AFreshDataFolderImportsTheClassCatalogOnceAndThenKeepsItInTheArchive)
+{
+    const fs::path importFile = m_dir / "AppData" / "EmulatorKR7_V28.45.90_1.xml";
+    const fs::path archive = m_dir / "AppData" / "ClassCatalog.oba";
+    ASSERT_TRUE(fs::exists(importFile));
+    ASSERT_FALSE(fs::exists(archive));
+    for (int run = 0; run < 2; ++run)
+    {
+        m_lines.clear();
+        start();
+        ASSERT_TRUE(readUntil("boot: SYM started")) << "run " << run;
+        ASSERT_EQ(::kill(m_pid, SIGTERM), 0);
+        EXPECT_EQ(waitForExit(), 0);
+        ::close(m_fd);
+        m_fd = -1;
+        EXPECT_FALSE(fs::exists(importFile)) << "run " << run;
+        EXPECT_TRUE(fs::exists(archive)) << "run " << run;
+    }
+}
+
 } // namespace
