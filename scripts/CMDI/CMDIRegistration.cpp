@@ -1,6 +1,12 @@
 #include "scripts/CMDI/CMDIRegistration.h"
 
+#include "scripts/CMDI/CCmdCalculateVariable.h"
 #include "scripts/CMDI/CCmdComposite.h"
+#include "scripts/CMDI/CCmdIncrementVariable.h"
+#include "scripts/CMDI/CCmdMapVariableValues.h"
+#include "scripts/CMDI/CCmdSetVariable.h"
+#include "scripts/CMDI/CCmdTimeToVariable.h"
+#include "scripts/CMDI/CCmdValueMapping.h"
 #include "scripts/CMDI/CCmdConditional.h"
 #include "scripts/CMDI/CCmdParallel.h"
 #include "scripts/CMDI/CCmdRepeat.h"
@@ -18,6 +24,12 @@ void registerCommandCreators()
     CCmdTryCatch::registerClass();
     CCmdParallel::registerClass();
     CCmdWait::registerClass();
+    CCmdSetVariable::registerClass();
+    CCmdIncrementVariable::registerClass();
+    CCmdCalculateVariable::registerClass();
+    CCmdTimeToVariable::registerClass();
+    CCmdValueMapping::registerClass();
+    CCmdMapVariableValues::registerClass();
 }
 
 } // namespace CMDI

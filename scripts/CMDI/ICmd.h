@@ -16,6 +16,7 @@
 #include "runtime/MSGI/CMsgTimer.h"
 #include "serialisation/SERI/IComplexType.h"
 #include "serialisation/SERI/ISimpleAttribute.h"
+#include "serialisation/TCSI/ETraceLevel.h"
 
 #include <cstdint>
 #include <string>
