@@ -2,6 +2,7 @@
 
 #include "scripts/CMDI/CCmdCalculateVariable.h"
 #include "scripts/CMDI/CCmdComposite.h"
+#include "scripts/CMDI/CCmdCompareVariable.h"
 #include "scripts/CMDI/CCmdIncrementVariable.h"
 #include "scripts/CMDI/CCmdMapVariableValues.h"
 #include "scripts/CMDI/CCmdSetVariable.h"
@@ -24,6 +25,7 @@ void registerCommandCreators()
     CCmdTryCatch::registerClass();
     CCmdParallel::registerClass();
     CCmdWait::registerClass();
+    CCmdCompareVariable::registerClass();
     CCmdSetVariable::registerClass();
     CCmdIncrementVariable::registerClass();
     CCmdCalculateVariable::registerClass();

@@ -157,6 +157,30 @@ const CVariableCase kVariableCases[] = {
      "=S", 12},
 };
 
+std::string compareCmd(int32_t timeoutMs, const std::string& op)
+{
+    return element("CCmdCompareVariable", "<TimeoutMs>" + std::to_string(timeoutMs) +
+                                              "</TimeoutMs><Name1>\"a\"</Name1><Comparison>\"" + op +
+                                              "\"</Comparison><Name2>\"b\"</Name2>");
+}
+
+std::vector<std::string> compared(double a, const std::string& op, double b)
+{
+    return {setVar("a", a), setVar("b", b), compareCmd(0, op), setVar("r", 1)};
+}
+
+const CVariableCase kCompareCases[] = {
+    {"LessHolds", compared(1, "<", 2), "=S", 1},
+    {"GreaterFails", compared(1, ">", 2), "=F", kAbsent},
+    {"EqualHolds", compared(2, "==", 2), "=S", 1},
+    {"NotEqualHolds", compared(1, "!=", 2), "=S", 1},
+    {"UnknownOperatorIsFalse", compared(1, "=<", 2), "=F", kAbsent},
+    {"MissingOperandIsFalse", {setVar("a", 1), compareCmd(0, "<"), setVar("r", 1)}, "=F", kAbsent},
+};
+
+INSTANTIATE_TEST_SUITE_P(Compare, CmdVariableTest, ::testing::ValuesIn(kCompareCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Cases, CmdVariableTest, ::testing::ValuesIn(kVariableCases),
                          [](const auto& info) { return std::string(info.param.name); });
 

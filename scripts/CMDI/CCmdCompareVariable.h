@@ -1,0 +1,34 @@
+// Compares two session variables; with a non-zero "TimeoutMs" a false test keeps waiting for a
+// change of either operand (positive: at most that long, negative: without limit).
+#pragma once
+
+#include "scripts/CMDI/CCmdSession.h"
+#include "scripts/CMDI/ICmd.h"
+#include "scripts/CMDI/ICmdFactory.h"
+
+namespace CMDI
+{
+
+class CCmdCompareVariable : public ICmd, public CCmdSession::CVariableContext::IVariableChangedCB
+{
+    CMDI_COMMAND(CCmdCompareVariable)
+
+public:
+    ~CCmdCompareVariable() override;
+    void serializeAttributes(SERI::ISerContext& context) override;
+    bool compare();
+    void onVariableChanged(const std::string& name, double value) override;
+
+protected:
+    void doExecute() override;
+    void onTimeout() override;
+
+private:
+    int32_t m_timeoutMs = 0;
+    std::string m_name1;
+    std::string m_comparison;
+    std::string m_name2;
+    CCmdSession::CVariableContext* m_observed = nullptr;
+};
+
+} // namespace CMDI
