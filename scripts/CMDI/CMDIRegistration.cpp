@@ -1,6 +1,7 @@
 #include "scripts/CMDI/CMDIRegistration.h"
 
 #include "scripts/CMDI/CCmdCalculateVariable.h"
+#include "scripts/CMDI/CCmdCheckVariable.h"
 #include "scripts/CMDI/CCmdComposite.h"
 #include "scripts/CMDI/CCmdCompareVariable.h"
 #include "scripts/CMDI/CCmdIncrementVariable.h"
@@ -26,6 +27,7 @@ void registerCommandCreators()
     CCmdParallel::registerClass();
     CCmdWait::registerClass();
     CCmdCompareVariable::registerClass();
+    CCmdCheckVariable::registerClass();
     CCmdSetVariable::registerClass();
     CCmdIncrementVariable::registerClass();
     CCmdCalculateVariable::registerClass();

@@ -164,6 +164,12 @@ std::string compareCmd(int32_t timeoutMs, const std::string& op)
                                               "\"</Comparison><Name2>\"b\"</Name2>");
 }
 
+std::string check(const std::string& name, const std::string& value)
+{
+    return element("CCmdCheckVariable", "<TimeoutMs>0</TimeoutMs><Name>\"" + name + "\"</Name><Value>" + value +
+                                            "</Value>");
+}
+
 std::vector<std::string> compared(double a, const std::string& op, double b)
 {
     return {setVar("a", a), setVar("b", b), compareCmd(0, op), setVar("r", 1)};
@@ -175,6 +181,9 @@ const CVariableCase kCompareCases[] = {
     {"EqualHolds", compared(2, "==", 2), "=S", 1},
     {"NotEqualHolds", compared(1, "!=", 2), "=S", 1},
     {"UnknownOperatorIsFalse", compared(1, "=<", 2), "=F", kAbsent},
+    {"CheckExactValueHolds", {setVar("a", 3), check("a", "3"), setVar("r", 1)}, "=S", 1},
+    {"CheckNearValueFails", {setVar("a", 3.0000001), check("a", "3"), setVar("r", 1)}, "=F", kAbsent},
+    {"CheckWithoutContextFails", {check("a", "3"), setVar("r", 1)}, "=F", kAbsent},
     {"MissingOperandIsFalse", {setVar("a", 1), compareCmd(0, "<"), setVar("r", 1)}, "=F", kAbsent},
 };
 
