@@ -203,3 +203,37 @@ TEST_F(CVariableCommandFixture, TimeToVariableMeasuresFromThePreparation)
 }
 
 } // namespace
+
+namespace
+{
+
+class CmdCompareWaitTest : public CMDIFixture
+{
+};
+
+TEST_F(CmdCompareWaitTest, FalseTestFailsWhenItsTimeoutExpires)
+{
+    ASSERT_NE(start(script(setVar("a", 3) + setVar("b", 2) + compareCmd(5000, "<"), 3)), nullptr);
+    OXF::waitAllIdle();
+    OXF::stepMs(4980);
+    EXPECT_EQ(CLog::take(), "");
+    OXF::stepMs(40);
+    EXPECT_EQ(CLog::take(), "=F");
+}
+
+TEST_F(CmdCompareWaitTest, EndlessWaitEndsWhenAChangeMakesTheTestTrue)
+{
+    CMDI::CCmdExecuter* executer = start(script(setVar("a", 3) + setVar("b", 2) + compareCmd(-1, "<"), 3));
+    ASSERT_NE(executer, nullptr);
+    OXF::waitAllIdle();
+    OXF::stepMs(100000);
+    EXPECT_EQ(CLog::take(), "");
+    m_thread->run([&] { executer->setSessionVariable("a", 2.5); });
+    OXF::waitAllIdle();
+    EXPECT_EQ(CLog::take(), "");
+    m_thread->run([&] { executer->setSessionVariable("a", 1); });
+    OXF::waitAllIdle();
+    EXPECT_EQ(CLog::take(), "=S");
+}
+
+} // namespace
