@@ -45,9 +45,16 @@ public:
             CComplexAttribute valueAttribute("Value", &object, m_factory);
             streamer.readComplexAttribute(valueAttribute);
             T* typed = dynamic_cast<T*>(object);
-            if (typed != nullptr && m_map->find(key) == m_map->end())
-                m_map->emplace(key, Traits::make(typed));
-            else
+            // One lookup: the entry is made empty and filled only if the key is new.
+            bool inserted = false;
+            if (typed != nullptr)
+            {
+                auto [entry, isNew] = m_map->try_emplace(std::move(key));
+                if (isNew)
+                    entry->second = Traits::make(typed);
+                inserted = isNew;
+            }
+            if (!inserted)
                 delete object;
             streamer.releaseContext();
         }

@@ -4,9 +4,11 @@
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <cctype>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace SERI {
 
@@ -26,6 +28,29 @@ void CStringBufferReader::scan(const char* format, T& value)
     int at = m_position;
     while (at < m_size && std::isspace(static_cast<unsigned char>(m_start[at])))
         ++at;
+    if constexpr (std::is_integral_v<T>)
+    {
+        // Fast path for a plain decimal number short enough that it cannot overflow the type:
+        // the scan formats give the same value. Signs, octal and hexadecimal forms (a leading
+        // zero followed by more) and long digit runs take the C library's scan below.
+        constexpr int kSafeDigits = sizeof(T) <= 2 ? 4 : 9;
+        int end = at;
+        while (end < m_size && end - at <= kSafeDigits && m_start[end] >= '0' && m_start[end] <= '9')
+            ++end;
+        const int digits = end - at;
+        const bool plain = digits > 0 && digits <= kSafeDigits
+                           && (m_start[at] != '0'
+                               || (digits == 1
+                                   && (end >= m_size || (m_start[end] != 'x' && m_start[end] != 'X'))));
+        if (plain)
+        {
+            T parsed{};
+            std::from_chars(m_start + at, m_start + end, parsed);
+            value = parsed;
+            m_position = end;
+            return;
+        }
+    }
     // A bounded, terminated copy: the block itself need not end in a zero byte.
     char text[64];
     const int available = m_size - at;

@@ -2,6 +2,7 @@
 
 #include "serialisation/SERI/CBase64.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
@@ -61,6 +62,23 @@ void CStringBufferWriter::format(const char* format, ...)
         m_pending += written < kBufferSize - m_pending ? written : kBufferSize - m_pending - 1;
 }
 
+void CStringBufferWriter::putInteger(int32_t value)
+{
+    // Same text as "%d " / "%u ", without the C library's format interpretation.
+    makeRoom();
+    char* end = std::to_chars(m_buffer + m_pending, m_buffer + kBufferSize, value).ptr;
+    *end++ = ' ';
+    m_pending = static_cast<int>(end - m_buffer);
+}
+
+void CStringBufferWriter::putUnsigned(uint32_t value)
+{
+    makeRoom();
+    char* end = std::to_chars(m_buffer + m_pending, m_buffer + kBufferSize, value).ptr;
+    *end++ = ' ';
+    m_pending = static_cast<int>(end - m_buffer);
+}
+
 BTI::ITypedWriter& CStringBufferWriter::write(char value)
 {
     makeRoom();
@@ -80,13 +98,13 @@ BTI::ITypedWriter& CStringBufferWriter::write(const BTI::CByteArray& value)
 
 BTI::ITypedWriter& CStringBufferWriter::write(uint16_t value)
 {
-    format("%hu ", value);
+    putUnsigned(value);
     return *this;
 }
 
 BTI::ITypedWriter& CStringBufferWriter::write(uint32_t value)
 {
-    format("%" PRIu32 " ", value);
+    putUnsigned(value);
     return *this;
 }
 
@@ -106,13 +124,13 @@ BTI::ITypedWriter& CStringBufferWriter::write(const std::string& value)
 
 BTI::ITypedWriter& CStringBufferWriter::write(int16_t value)
 {
-    format("%hi ", value);
+    putInteger(value);
     return *this;
 }
 
 BTI::ITypedWriter& CStringBufferWriter::write(int32_t value)
 {
-    format("%" PRIi32 " ", value);
+    putInteger(value);
     return *this;
 }
 
@@ -137,7 +155,7 @@ BTI::ITypedWriter& CStringBufferWriter::write(unsigned char value)
 
 BTI::ITypedWriter& CStringBufferWriter::write(bool value)
 {
-    format("%hi ", static_cast<short>(value ? 1 : 0));
+    putInteger(value ? 1 : 0);
     return *this;
 }
 

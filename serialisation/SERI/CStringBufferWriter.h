@@ -53,6 +53,8 @@ private:
 
     void makeRoom();
     void put(char c);
+    void putInteger(int32_t value);
+    void putUnsigned(uint32_t value);
     void format(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     CStringSink m_sink;
