@@ -5,6 +5,7 @@
 #include "runtime/SYM/CPlaceholderMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYMI/ISubSystemMGR.h"
+#include "serialisation/EXM/CExmMGR.h"
 
 namespace SYM
 {
@@ -35,7 +36,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"MAC", nullptr},            // machine controller
     {"SRC", nullptr},            // service mode
     {"SWC", nullptr},            // sewing controller
-    {"EXM", nullptr},            // exceptions
+    {"EXM", &EXM::CExmMGR::create}, // exceptions
     {"MSB", &MSB::CMsgBusMGR::create}, // message bus
     {"PFE", nullptr},            // emulator listener
     {"PLA", &PLA::CPersistenceMGR::create}, // persistence

@@ -20,6 +20,8 @@
 #include "serialisation/TCS/CTraceControlMGR.h"
 #include "serialisation/TCS/TCSRegistration.h"
 #include "service_mode/SRCI/SRCIRegistration.h"
+#include "serialisation/EXMI/EXMIRegistration.h"
+#include "serialisation/TCSI/CObservableRegistry.h"
 
 int runApplication(int argc, char** argv)
 {
@@ -43,11 +45,12 @@ int runApplication(int argc, char** argv)
     // - after the adjustment and step tables, when built: the window-thread holder; then the
     //   thread manager; then, when built, the platform emulator manager.
     THM::CThreadMGR::createInstance();
-    // - the message classes of MSGI and TCS, the commands of CMDI; after VFM and EXM, when
-    //   built, the message-timer slots;
+    // - the message classes of MSGI and TCS, the commands of CMDI, the message classes of
+    //   EXM; after VFM, when built, the message-timer slots;
     MSGI::registerMessageCreators();
     TCS::registerMessageCreators();
     CMDI::registerCommandCreators();
+    EXMI::registerMessageCreators();
     MSGI::CMsgTimer::initTimerSlots();
     // - after CMsgValue, PFE and SPD, when built: the EEPROM device.
     CContainerPoolCollection::create();
@@ -68,9 +71,11 @@ int runApplication(int argc, char** argv)
     // device manager.
     CContainerPoolCollection::destroy();
     // When built: the EEPROM device, the key-code map. Then the trace control manager (when
-    // one was made); when built: the observable registry, the serial protocol manager, the
-    // platform emulator manager.
+    // one was made) and the observable registry (made by the first observable); when built:
+    // the serial protocol manager, the platform emulator manager.
     TCS::CTraceControlMGR::deleteInstance();
+    if (TCSI::CObservableRegistry::findInstance() != nullptr)
+        TCSI::CObservableRegistry::deleteInstance();
     THM::CThreadMGR::deleteInstance();
     if (THMI::IWinThread::hasInstance())
         THMI::IWinThread::stopInstance();

@@ -1,0 +1,13 @@
+#include "serialisation/EXMI/EXMIRegistration.h"
+
+#include "serialisation/EXMI/CMsgEXMThrowException.h"
+
+namespace EXMI
+{
+
+void registerMessageCreators()
+{
+    CMsgEXMThrowException::registerCreator();
+}
+
+} // namespace EXMI
