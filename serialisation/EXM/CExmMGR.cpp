@@ -1,6 +1,8 @@
 #include "serialisation/EXM/CExmMGR.h"
 
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
+#include "runtime/MSBI/CMsgBusClient.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "serialisation/EXM/CRegistrationServer.h"
@@ -22,11 +24,6 @@
 #include <string>
 #include <vector>
 
-#if __has_include("runtime/MSBI/CMsgBusClient.h")
-#include "runtime/MSBI/CMsgBusClient.h"
-#include "runtime/MSBI/IMsgBusMGR.h"
-#define EXM_HAS_MSG_BUS_CLIENT 1
-#endif
 
 namespace EXM
 {
@@ -107,16 +104,12 @@ CExmMGR::CExmMGR()
         OSSI::IOSServiceMGR::getInstance()->setAuxiliaryHandler(&CExmMGR::onAuxiliary);
     }
     OSSI::IOSServiceMGR::setMemoryHandler(&CExmMGR::onMemoryStatus);
-#ifdef EXM_HAS_MSG_BUS_CLIENT
     MSBI::CMsgBusClient::setQueueFullHook(&CExmMGR::onBusClientQueueFull);
-#endif
 }
 
 CExmMGR::~CExmMGR()
 {
-#ifdef EXM_HAS_MSG_BUS_CLIENT
     MSBI::CMsgBusClient::setQueueFullHook(nullptr);
-#endif
     OSSI::IOSServiceMGR::setMemoryHandler(nullptr);
     if (OSSI::IOSServiceMGR::hasInstance())
     {
@@ -149,9 +142,7 @@ void CExmMGR::doInitialize(SYMI::CStepTokenPtr token)
 bool CExmMGR::doResolveRelations()
 {
     bool busExists = false;
-#ifdef EXM_HAS_MSG_BUS_CLIENT
     busExists = MSBI::IMsgBusMGR::getInstance() != nullptr;
-#endif
     if (CRegistrationServer* server = m_server.load())
         server->setPostOnBus(busExists);
     return true;

@@ -1,5 +1,8 @@
 #include "serialisation/EXM/CRegistrationServer.h"
 
+#include "runtime/MSBI/CMsgException.h"
+#include "runtime/MSBI/IMsgBus.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
 #include "serialisation/EXM/EXMEvents.h"
 #include "serialisation/EXMI/CTAV_LowMemory.h"
 #include "serialisation/EXMI/CTAV_OutOfMemory.h"
@@ -11,12 +14,6 @@
 
 #include <algorithm>
 
-#if __has_include("runtime/MSBI/CMsgException.h")
-#include "runtime/MSBI/CMsgException.h"
-#include "runtime/MSBI/IMsgBus.h"
-#include "runtime/MSBI/IMsgBusMGR.h"
-#define EXM_HAS_MSG_BUS 1
-#endif
 
 namespace EXM
 {
@@ -137,13 +134,11 @@ void CRegistrationServer::propagate(EXMI::IException& exception)
     if (!m_postOnBus.load() ||
         !(severity == EXMI::eSeverityError || severity == EXMI::eSeverityFatal || exception.getId() == EXMI::TAV_LowMemory))
         return;
-#ifdef EXM_HAS_MSG_BUS
     MSBI::IMsgBusMGR* busManager = MSBI::IMsgBusMGR::getInstance();
     MSBI::IMsgBus* bus = busManager != nullptr ? busManager->getMsgBus() : nullptr;
     if (bus != nullptr)
         bus->sendMsg(new MSBI::CMsgException(severity, static_cast<EXMI::EExceptionId>(exception.getId()),
                                              exception.getText()));
-#endif
 }
 
 void CRegistrationServer::drainTrace()
