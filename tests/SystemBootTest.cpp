@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -163,10 +165,18 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
 
     const auto order = tableOrder();
     ASSERT_EQ(order.size(), 29u);
+    // The exception manager asks for the bus while it resolves its relations: from then on the
+    // bus manager goes first.
+    auto bootOrder = order;
+    const auto exm = std::find(bootOrder.begin(), bootOrder.end(), "EXM");
+    const auto msb = std::find(bootOrder.begin(), bootOrder.end(), "MSB");
+    ASSERT_TRUE(exm != bootOrder.end() && msb == exm + 1);
+    std::iter_swap(exm, msb);
     std::size_t previousPhaseEnd = 0;
     for (const char* phase : BOOT_PHASES)
     {
-        EXPECT_EQ(managersThat(phase), order) << phase;
+        const bool resolved = std::string(phase) != "create" && std::string(phase) != "resolve relations";
+        EXPECT_EQ(managersThat(phase), resolved ? bootOrder : order) << phase;
         // A phase begins only after every manager finished the one before.
         std::size_t first = indexOf("boot: " + order.front() + " " + phase);
         std::size_t last = indexOf("boot: " + order.back() + " " + phase);
@@ -176,7 +186,7 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
         }
         previousPhaseEnd = last;
     }
-    std::vector<std::string> reversed(order.rbegin(), order.rend());
+    std::vector<std::string> reversed(bootOrder.rbegin(), bootOrder.rend());
     EXPECT_EQ(managersThat("prepare-terminate"), reversed);
     EXPECT_EQ(managersThat("terminate"), reversed);
     // Every manager prepared before the first one terminates.
