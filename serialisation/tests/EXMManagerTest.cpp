@@ -32,12 +32,26 @@ using Entries = std::vector<std::string>;
 class EXMManager : public EXMTest::CExmFixture
 {
 protected:
-    // A started and registered handler on its own thread.
-    std::unique_ptr<CRecordingHandler> makeHandler(CTestThread& thread)
+    // Deleting a started handler ends its automaton through an event on the handler's thread:
+    // let that thread take it before the test tears the thread down.
+    struct HandlerDeleter
     {
-        std::unique_ptr<CRecordingHandler> handler;
+        OMThread* thread = nullptr;
+        void operator()(CRecordingHandler* handler) const
+        {
+            delete handler;
+            if (thread != nullptr)
+                thread->waitIdle();
+        }
+    };
+    using HandlerPtr = std::unique_ptr<CRecordingHandler, HandlerDeleter>;
+
+    // A started and registered handler on its own thread.
+    HandlerPtr makeHandler(CTestThread& thread)
+    {
+        HandlerPtr handler(nullptr, HandlerDeleter{thread.get()});
         thread.run([&] {
-            handler = std::make_unique<CRecordingHandler>(thread.get());
+            handler.reset(new CRecordingHandler(thread.get()));
             EXPECT_TRUE(handler->start());
             handler->setRegistered(true);
         });
@@ -150,6 +164,8 @@ TEST_F(EXMManager, HandlerDestroyedWithExceptionsQueuedLetsEachGoOnceAndGetsNone
     // The blocked thread holds the exceptions: wait for the manager only.
     manager().getThread()->waitIdle();
     EXPECT_EQ(CCountedException::living.load(), 3);
+    // The thread is blocked here: it takes the automaton's end after the release below.
+    handler.get_deleter().thread = nullptr;
     handler.reset();
     EXPECT_EQ(manager().getRegistrationServer()->getHandlerCount(), 0u);
     release.signal();
