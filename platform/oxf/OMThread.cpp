@@ -85,8 +85,10 @@ bool OMThread::start()
     }
     pthread_attr_t attr;
     pthread_attr_init(&attr);
+    // Configured stack sizes are what the machine's threads commit; the host reserves at least
+    // 1 MiB (more when instrumented code runs), so a small figure never starves a thread.
     if (m_stackSize > 0)
-        pthread_attr_setstacksize(&attr, std::max<size_t>(m_stackSize, PTHREAD_STACK_MIN));
+        pthread_attr_setstacksize(&attr, std::max<size_t>(m_stackSize, size_t{1} << 20));
     const int rc = pthread_create(&m_handle, &attr, &OMThread::threadMain, this);
     pthread_attr_destroy(&attr);
     if (rc != 0)
