@@ -37,7 +37,7 @@ public:
     SERI::IComplexType* create(const std::string&) override { return new CTestConfig(); }
 };
 
-struct SEntrySpec
+struct SCatalogEntry
 {
     uint16_t clsId;
     std::string name;
@@ -46,13 +46,13 @@ struct SEntrySpec
 };
 
 // Writes the catalog as record (1, 1) of "ClassCatalog.oba", as the storage handler would.
-inline void writeCatalog(const std::vector<SEntrySpec>& specs)
+inline void writeCatalog(const std::vector<SCatalogEntry>& wanted)
 {
     std::vector<PLA::CClassClass*> entries;
-    for (const SEntrySpec& spec : specs)
+    for (const SCatalogEntry& row : wanted)
     {
-        auto* entry = new PLA::CClassClass(nullptr, spec.clsId, spec.name, spec.archive, spec.name, ".xml");
-        entry->setNextObjIds(spec.nextIds);
+        auto* entry = new PLA::CClassClass(nullptr, row.clsId, row.name, row.archive, row.name, ".xml");
+        entry->setNextObjIds(row.nextIds);
         entries.push_back(entry);
     }
     PLA::CFlashFileArchive archive("ClassCatalog.oba");

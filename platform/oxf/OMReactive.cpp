@@ -392,16 +392,16 @@ void OMReactive::armTimeouts(OMState* state)
     const uint32_t tickMs = OXF::getTickMs();
     for (size_t i = 0; i < state->m_timeouts.size(); ++i)
     {
-        const OMState::TimeoutSpec& spec = state->m_timeouts[i];
-        const uint32_t ms = spec.msFn ? spec.msFn() : spec.ms;
+        const OMState::TimeoutEntry& armed = state->m_timeouts[i];
+        const uint32_t ms = armed.msFn ? armed.msFn() : armed.ms;
         uint32_t ticks = tickMs == 0 ? 0 : (ms + tickMs - 1) / tickMs;
         if (ticks == 0)
             ticks = 1;
         if (tickMs == 0 || !oxf::TimeoutTable::instance().arm(this, state, static_cast<uint16_t>(i),
-                                                              spec.id, ticks))
+                                                              armed.id, ticks))
         {
             m_refusedTimeouts.fetch_add(1);
-            std::fprintf(stderr, "OMReactive: timeout %u of state '%s' refused: %s\n", spec.id,
+            std::fprintf(stderr, "OMReactive: timeout %u of state '%s' refused: %s\n", armed.id,
                          state->getName(),
                          tickMs == 0 ? "the framework is not initialised"
                                      : "the timeout table is full");

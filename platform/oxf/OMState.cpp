@@ -39,7 +39,7 @@ OMState& OMState::on(uint16_t id, Reaction reaction)
 
 OMState& OMState::timeout(uint16_t id, uint32_t ms, std::function<void()> handler)
 {
-    m_timeouts.push_back(TimeoutSpec{id, ms, nullptr, std::move(handler)});
+    m_timeouts.push_back(TimeoutEntry{id, ms, nullptr, std::move(handler)});
     return *this;
 }
 
@@ -50,7 +50,7 @@ OMState& OMState::timeout(uint16_t id, uint32_t ms, OMState& target)
 
 OMState& OMState::timeout(uint16_t id, std::function<uint32_t()> ms, std::function<void()> handler)
 {
-    m_timeouts.push_back(TimeoutSpec{id, 0, std::move(ms), std::move(handler)});
+    m_timeouts.push_back(TimeoutEntry{id, 0, std::move(ms), std::move(handler)});
     return *this;
 }
 

@@ -120,7 +120,7 @@ private:
     friend class OMOrState;
     friend class OMComponentState;
 
-    struct TimeoutSpec
+    struct TimeoutEntry
     {
         uint16_t id;
         uint32_t ms;
@@ -166,7 +166,7 @@ private:
         Reaction reaction;
     };
     std::vector<ReactionEntry> m_reactions;
-    std::vector<TimeoutSpec> m_timeouts;
+    std::vector<TimeoutEntry> m_timeouts;
 
     // Composite part.
     std::vector<std::unique_ptr<OMState>> m_children;
