@@ -50,6 +50,7 @@ int runApplication(int argc, char** argv)
     MSGI::registerMessageCreators();
     TCS::registerMessageCreators();
     CMDI::registerCommandCreators();
+    CMDI::registerMessageCreators();
     EXMI::registerMessageCreators();
     MSGI::CMsgTimer::initTimerSlots();
     // - after CMsgValue, PFE and SPD, when built: the EEPROM device.

@@ -14,6 +14,7 @@
 #include "scripts/CMDI/CCmdRepeat.h"
 #include "scripts/CMDI/CCmdTryCatch.h"
 #include "scripts/CMDI/CCmdWait.h"
+#include "scripts/CMDI/CMsgCMDOutput.h"
 
 namespace CMDI
 {
@@ -34,6 +35,11 @@ void registerCommandCreators()
     CCmdTimeToVariable::registerClass();
     CCmdValueMapping::registerClass();
     CCmdMapVariableValues::registerClass();
+}
+
+void registerMessageCreators()
+{
+    CMsgCMDOutput::registerCreator();
 }
 
 } // namespace CMDI

@@ -1,9 +1,11 @@
-// The start-up registration of the command package's script commands with the command factory.
+// The start-up registrations of the command package: its script commands with the command
+// factory, its message classes with the message factory.
 #pragma once
 
 namespace CMDI
 {
 
 void registerCommandCreators();
+void registerMessageCreators();
 
 } // namespace CMDI
