@@ -1,15 +1,27 @@
 #include "persistence/PLA/CStorageHandler.h"
 
+#include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/PLA/CCatalogLoader.h"
 #include "persistence/PLA/PLAEvents.h"
 #include "persistence/PLAI/CAccessSynch.h"
 #include "platform/oxf/OMFinalState.h"
 #include "platform/oxf/OMLeafState.h"
+#include "runtime/MSGI/TypeName.h"
+#include "serialisation/EXMI/CTAV_DataError.h"
+#include "serialisation/EXMI/IExmMGR.h"
 #include "serialisation/SERI/CTextFileInput.h"
 #include "serialisation/SERI/CTextFileOutput.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <atomic>
+
 namespace PLA {
+
+namespace {
+
+std::atomic<bool> s_freeSpacePublished{false};
+
+} // namespace
 
 CStorageHandler::CStorageHandler(OMThread* thread) : OMReactive(thread)
 {
@@ -72,8 +84,44 @@ CStorageHandler::CStorageHandler(OMThread* thread) : OMReactive(thread)
         e.answer.setState(doStoreSerializable(e.object, e.path) ? 1 : 2);
     });
 
+    m_freeSpaceWatch.subscribe(PARI::TAV_FLASH_INITIAL_FREE_SPACE, true);
     m_catalogArchive = std::make_unique<CFlashFileArchive>(CATALOG_ARCHIVE);
     loadCatalog();
+}
+
+void CStorageHandler::clearFreeSpacePublished()
+{
+    s_freeSpacePublished = false;
+}
+
+void CStorageHandler::CFreeSpaceWatch::receive(const PARI::CMsgPARParameterChanged& message)
+{
+    const PARI::CParameterPtr parameter = message.getParameter();
+    if (parameter.isNull() || parameter->getId() != PARI::TAV_FLASH_INITIAL_FREE_SPACE ||
+        !PARI::CParameter::hasValue(parameter, PARI::TEMP, true))
+        return;
+    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
+    if (parameter->getValue(PARI::TEMP, true)->getLong() > 0 || files == nullptr)
+        return;
+    // The internal storage keeps no reserve of its own.
+    constexpr float reserve = 0.0f;
+    float free = files->getFreeSpace() - reserve;
+    if (free > 500000000.0f)
+        free = 500000000.0f;
+    if (free < 0.0f)
+        free = 0.0f;
+    if (s_freeSpacePublished.exchange(true))
+        return;
+    static_cast<void>(m_handler.m_sender.sendLong(PARI::TAV_FLASH_INITIAL_FREE_SPACE, static_cast<int32_t>(free)));
+}
+
+void CStorageHandler::throwClassMissing(const std::string& operation, const std::string& className)
+{
+    if (EXMI::IExmMGR* manager = EXMI::IExmMGR::getInstance())
+    {
+        const std::string text = operation + ": class " + className + " not in class catalog";
+        manager->throwException(new EXMI::CTAV_DataError(text.c_str(), EXMI::eSeverityError));
+    }
 }
 
 CStorageHandler::~CStorageHandler()
@@ -317,7 +365,10 @@ bool CStorageHandler::doAssignNewObjectId(const char* className, uint16_t* desti
 {
     CClassClass* entry = className != nullptr ? findClass(className) : nullptr;
     if (entry == nullptr)
+    {
+        throwClassMissing("doAssignNewObjectId", className != nullptr ? className : "");
         return false;
+    }
     const uint16_t id = entry->takeNextObjectId();
     if (id == 0)
         return false;
@@ -331,6 +382,8 @@ bool CStorageHandler::doAssignNewObjectId(const char* className, uint16_t* desti
 void CStorageHandler::doDeleteObject(const std::string& className, uint16_t objId, PLAI::IReceiveDataCB* callback)
 {
     CClassClass* entry = findClass(className);
+    if (entry == nullptr)
+        throwClassMissing("doDeleteObject", className);
     if (entry == nullptr || !entry->removeObject(objId, true))
     {
         callback->setState(2);
@@ -352,7 +405,10 @@ bool CStorageHandler::doLoadObject(SERI::IComplexType* object, const char* impor
     const std::string name = className != nullptr ? className : object->getName();
     CClassClass* entry = findClass(name);
     if (entry == nullptr)
+    {
+        throwClassMissing("doLoadObject", MSGI::typeNameOf(*object));
         return false;
+    }
     return entry->loadObject(object, object->getObjectId(), entry->getCreator(), importFileName);
 }
 
@@ -361,7 +417,10 @@ intptr_t CStorageHandler::doSelectObject(const std::string& className, uint16_t 
 {
     CClassClass* entry = findClass(className);
     if (entry == nullptr)
+    {
+        throwClassMissing("doSelectObject", className);
         return 0;
+    }
     SERI::IComplexType* object = nullptr;
     entry->loadObject(object, objId, creator, nullptr);
     return reinterpret_cast<intptr_t>(object);

@@ -5,12 +5,17 @@
 // (loaded from "ClassCatalog.oba" or its import file at construction, written back whenever
 // object ids are handed out or objects deleted) and one archive per archive name of the
 // catalog. A request that cannot be queued, or that is dropped unserved (after shutDown, or
-// when the handler goes), is answered with 2, so no requester waits for ever.
+// when the handler goes), is answered with 2, so no requester waits for ever. A request for a
+// class the catalog does not hold is also thrown as a data error where the request names the
+// object it wants. The handler publishes, once per run, the free flash space found at start
+// into TAV_FLASH_INITIAL_FREE_SPACE when that parameter is published as 0 or less.
 #pragma once
 
 #include "persistence/PLA/CClassClass.h"
 #include "persistence/PLA/CFlashFileArchive.h"
 #include "persistence/PLAI/IStorageHandler.h"
+#include "parameters/PARI/CMsgPARChangeParameter.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "platform/oxf/OMReactive.h"
 
 #include <map>
@@ -62,6 +67,10 @@ public:
     const std::vector<CClassClass*>& getCatalog() const { return m_catalog; }
     FSAI::IArchiveAccess* findArchive(const std::string& archiveName) const;
 
+    // The once-per-run publication of the free flash space; tests of a second handler in the
+    // same process clear it first.
+    static void clearFreeSpacePublished();
+
 protected:
     virtual void doDeleteObject(const std::string& className, uint16_t objId, PLAI::IReceiveDataCB* callback);
     virtual bool doLoadSerializable(SERI::ISerializable* object, const char* fileName, const char* folder);
@@ -78,6 +87,19 @@ protected:
     bool doUpdateAllOfClass(const char* className, PLAI::IInstanceUpdateOperator* op);
 
 private:
+    // Watches TAV_FLASH_INITIAL_FREE_SPACE on the handler's thread.
+    class CFreeSpaceWatch : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver
+    {
+    public:
+        explicit CFreeSpaceWatch(CStorageHandler& handler) : m_handler(handler) {}
+        void receive(const PARI::CMsgPARParameterChanged& message) override;
+
+    private:
+        CStorageHandler& m_handler;
+    };
+
+    // A data error through the exception manager, when one is registered.
+    static void throwClassMissing(const std::string& operation, const std::string& className);
     // The catalog's own entry, bound to the catalog archive.
     std::unique_ptr<CClassClass> makeCatalogEntry() const;
     // Queues the event; a refused event is disposed, which answers its callback with 2.
@@ -86,6 +108,8 @@ private:
     std::unique_ptr<CFlashFileArchive> m_catalogArchive;
     std::vector<CClassClass*> m_catalog;
     std::map<std::string, FSAI::IArchiveAccess*> m_archives;
+    PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender m_sender;
+    CFreeSpaceWatch m_freeSpaceWatch{*this};
 };
 
 } // namespace PLA
