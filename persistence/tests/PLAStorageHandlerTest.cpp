@@ -5,6 +5,7 @@
 #include "persistence/tests/PLAObjectStoreTestTools.h"
 #include "platform/oxf/OMThread.h"
 #include "platform/oxf/OXF.h"
+#include "runtime/tests/MSGITestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,33 +15,39 @@
 
 using plastore::CTestConfig;
 
-class PLAStorageHandlerTest : public plastore::CStoreFolder
+// The handler is made and deleted on its "PLA" thread, as the persistence manager does: its
+// parameter receiver belongs to that thread.
+class PLAStorageHandlerTest : public plastore::TStoreFolder<MSGITest::CMessagingFixture>
 {
 protected:
-    PLAStorageHandlerTest()
+    void SetUp() override
     {
+        TStoreFolder::SetUp();
         FSAI::IArchiveAccess::registerArchiveCreator(1, &PLA::CFlashFileArchive::create);
         plastore::writeCatalog({{40, "TestConfig", "Test.oba", {1}}, {41, "Other", "Test.oba", {1}}});
+        pla = std::make_unique<MSGITest::CTestThread>("PLA", 0);
     }
-    ~PLAStorageHandlerTest() override { stop(); }
-
-    void start(bool startThread = true)
+    void TearDown() override
     {
-        handler = std::make_unique<PLA::CStorageHandler>(&thread);
-        ASSERT_TRUE(handler->startBehavior());
-        if (startThread && !thread.isRunning())
-        {
-            ASSERT_TRUE(thread.start());
-        }
+        stop();
+        pla.reset();
+        TStoreFolder::TearDown();
+    }
+
+    void start()
+    {
+        pla->run([this] {
+            handler = std::make_unique<PLA::CStorageHandler>(pla->get());
+            ASSERT_TRUE(handler->startBehavior());
+        });
     }
     void stop()
     {
-        if (thread.isRunning())
-            thread.waitIdle();
-        handler.reset();
+        OXF::waitAllIdle();
+        pla->run([this] { handler.reset(); });
     }
 
-    OMThread thread{"PLA"};
+    std::unique_ptr<MSGITest::CTestThread> pla;
     std::unique_ptr<PLA::CStorageHandler> handler;
 };
 
@@ -93,7 +100,7 @@ TEST_F(PLAStorageHandlerTest, StoresAndLoadsInAnyLetterCase)
 
 TEST_F(PLAStorageHandlerTest, TwoClientThreadsAreServedInPostingOrder)
 {
-    start(false);
+    start();
     std::vector<int> log;
     std::mutex mutex;
     COrderedAnswer first(1, log, mutex);
@@ -103,7 +110,6 @@ TEST_F(PLAStorageHandlerTest, TwoClientThreadsAreServedInPostingOrder)
     clientA.join();
     std::thread clientB([&] { handler->storeObject(&b, &second, "TestConfig"); });
     clientB.join();
-    ASSERT_TRUE(thread.start());
     first.wait();
     second.wait();
     EXPECT_EQ(log, (std::vector<int>{1, 2}));
@@ -186,7 +192,7 @@ TEST_F(PLAStorageHandlerTest, AnswersEveryRequestAlsoAfterShutDown)
     delete reinterpret_cast<CTestConfig*>(selected.getResult());
 
     handler->shutDown();
-    thread.waitIdle();
+    OXF::waitAllIdle();
     CTestConfig object;
     object.setObjectId(1);
     EXPECT_FALSE(handler->loadObject(&object)) << "answered 2, never blocks";

@@ -87,12 +87,12 @@ private:
 
 } // namespace
 
-class PLAStorageHandlerWatchTest : public MSGITest::CMessagingFixture
+class PLAStorageHandlerWatchTest : public plastore::TStoreFolder<MSGITest::CMessagingFixture>
 {
 protected:
     void SetUp() override
     {
-        CMessagingFixture::SetUp();
+        TStoreFolder::SetUp();
         FSAI::IArchiveAccess::registerArchiveCreator(1, &PLA::CFlashFileArchive::create);
         plastore::writeCatalog({{40, "TestConfig", "Test.oba", {1}}});
         m_pla = std::make_unique<MSGITest::CTestThread>("PLA", 0);
@@ -106,16 +106,9 @@ protected:
         OXF::waitAllIdle();
         m_pla->run([this] { m_handler.reset(); });
         m_pla.reset();
-        CMessagingFixture::TearDown();
+        TStoreFolder::TearDown();
     }
 
-    plastore::COSFirst m_os;
-    WinTestFolder m_folder;
-    struct CFactory
-    {
-        CFactory() { FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory); }
-        ~CFactory() { FSAI::IAbstractFactory::deleteInstance(); }
-    } m_factory;
     std::unique_ptr<MSGITest::CTestThread> m_pla;
     std::unique_ptr<PLA::CStorageHandler> m_handler;
 };

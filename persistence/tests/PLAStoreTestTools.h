@@ -18,11 +18,13 @@ struct COSFirst
     COSFirst() { OSSWin32::COSServiceMGR::installDefault(); }
 };
 
-class CStoreFolder : public ::testing::Test
+// Base is the test fixture to build on (tests that need messaging start from its fixture).
+template <class Base = ::testing::Test>
+class TStoreFolder : public Base
 {
 protected:
-    CStoreFolder() { FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory); }
-    ~CStoreFolder() override { FSAI::IAbstractFactory::deleteInstance(); }
+    TStoreFolder() { FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory); }
+    ~TStoreFolder() override { FSAI::IAbstractFactory::deleteInstance(); }
 
     std::string file(const std::string& name) const { return folder.read("AppData/" + name); }
     bool has(const std::string& name) const { return folder.has("AppData/" + name); }
@@ -32,6 +34,8 @@ protected:
     COSFirst os;
     WinTestFolder folder;
 };
+
+using CStoreFolder = TStoreFolder<>;
 
 inline std::string hex(const std::string& bytes)
 {
