@@ -6,6 +6,7 @@
 #include "runtime/MSGI/CMsgTimer.h"
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -289,49 +290,49 @@ TEST_F(MSGITimerBeforeMessagingTest, NoTimerCountsDownBeforeMessagingStarts)
 
 using MSGITimerDeathTest = MSGITimerTest;
 
-TEST_F(MSGITimerDeathTest, SixtyFirstRunningTimerIsReportedByName)
+// Runs the body on a timer thread of its own; the process must end with the given report.
+void expectDeathOnTimerThread(const std::function<void()>& body, const char* report)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
             CTestThread thread("Timers", 0);
-            std::vector<std::unique_ptr<CTimerTestReceiver>> timers;
-            thread.run([&] {
-                for (int i = 0; i <= MSGI::CMsgTimer::SLOT_COUNT; ++i)
-                {
-                    timers.push_back(std::make_unique<CTimerTestReceiver>());
-                    timers.back()->startPeriodicTimer(100);
-                }
-            });
+            thread.run(body);
+        },
+        report);
+}
+
+TEST_F(MSGITimerDeathTest, SixtyFirstRunningTimerIsReportedByName)
+{
+    std::vector<std::unique_ptr<CTimerTestReceiver>> timers;
+    expectDeathOnTimerThread(
+        [&] {
+            for (int i = 0; i <= MSGI::CMsgTimer::SLOT_COUNT; ++i)
+            {
+                timers.push_back(std::make_unique<CTimerTestReceiver>());
+                timers.back()->startPeriodicTimer(100);
+            }
         },
         "CMsgTimer: all 60 timer slots in use");
 }
 
 TEST_F(MSGITimerDeathTest, DurationBeyond65535TicksIsABrokenInvariant)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            CTestThread thread("Timers", 0);
-            thread.run([&] {
-                CTimerTestReceiver timer;
-                timer.startOneShotTimer(655360);
-            });
+    expectDeathOnTimerThread(
+        [] {
+            CTimerTestReceiver timer;
+            timer.startOneShotTimer(655360);
         },
         "longer than 65535 ticks");
 }
 
 TEST_F(MSGITimerDeathTest, StartingARunningTimerIsABrokenInvariant)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            CTestThread thread("Timers", 0);
-            thread.run([&] {
-                CTimerTestReceiver timer;
-                timer.startOneShotTimer(10);
-                timer.startOneShotTimer(10);
-            });
+    expectDeathOnTimerThread(
+        [] {
+            CTimerTestReceiver timer;
+            timer.startOneShotTimer(10);
+            timer.startOneShotTimer(10);
         },
         "started while it runs");
 }
