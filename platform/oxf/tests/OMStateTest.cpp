@@ -68,22 +68,18 @@ TEST_F(StateTest, ReEntryResumesTheLastSubStateOnlyWithHistory)
 TEST_F(StateTest, TransitionsToEnclosingAndEnclosedStatesAreExternal)
 {
     Trace trace;
-    class Nest : public OMReactive
-    {
-    public:
-        explicit Nest(Trace& t) : OMReactive(OMThread::getMainThread())
+    TestChart r(
+        [&trace](TestChart& c)
         {
-            OMOrState& outer = root().orState("Outer");
+            OMOrState& outer = c.root().orState("Outer");
             OMLeafState& first = outer.leaf("First");
             OMLeafState& second = outer.leaf("Second");
-            outer.onEntry([&t] { t.add("enter Outer"); })
-                .onExit([&t] { t.add("exit Outer"); })
+            outer.onEntry([&trace] { trace.add("enter Outer"); })
+                .onExit([&trace] { trace.add("exit Outer"); })
                 .on<evB>(second);
-            first.onEntry([&t] { t.add("enter First"); }).on<evA>(second);
-            second.onEntry([&t] { t.add("enter Second"); }).on<evA>(outer);
-            setShouldDelete(false);
-        }
-    } r(trace);
+            first.onEntry([&trace] { trace.add("enter First"); }).on<evA>(second);
+            second.onEntry([&trace] { trace.add("enter Second"); }).on<evA>(outer);
+        });
     ASSERT_TRUE(r.startBehavior());
     for (OMEvent* e : std::initializer_list<OMEvent*>{new evA, new evA, new evB})
         ASSERT_TRUE(r.send(e));
@@ -162,24 +158,20 @@ TEST_F(StateTest, AndStateRegionsEachTakeTheEventAndCompleteTogether)
 TEST_F(StateTest, LeavingAnAndStateExitsEveryRegion)
 {
     Trace trace;
-    class Machine : public OMReactive
-    {
-    public:
-        explicit Machine(Trace& t) : OMReactive(OMThread::getMainThread())
+    TestChart m(
+        [&trace](TestChart& c)
         {
-            OMComponentState& both = root().andState("Both");
+            OMComponentState& both = c.root().andState("Both");
             OMOrState& left = both.region("Left");
             OMLeafState& l1 = left.leaf("L1");
             OMOrState& right = both.region("Right");
             OMLeafState& r1 = right.leaf("R1");
-            OMLeafState& out = root().leaf("Out");
-            l1.onExit([&t] { t.add("exit L1"); }).on<evA>(out, [&t] { t.add("action"); });
-            r1.onExit([&t] { t.add("exit R1"); });
-            both.onExit([&t] { t.add("exit Both"); });
-            out.onEntry([&t] { t.add("enter Out"); });
-            setShouldDelete(false);
-        }
-    } m(trace);
+            OMLeafState& out = c.root().leaf("Out");
+            l1.onExit([&trace] { trace.add("exit L1"); }).on<evA>(out, [&trace] { trace.add("action"); });
+            r1.onExit([&trace] { trace.add("exit R1"); });
+            both.onExit([&trace] { trace.add("exit Both"); });
+            out.onEntry([&trace] { trace.add("enter Out"); });
+        });
     ASSERT_TRUE(m.startBehavior());
     ASSERT_TRUE(m.send(new evA));
     OXF::waitAllIdle();
@@ -193,26 +185,22 @@ TEST_F(StateTest, LeavingAnAndStateExitsEveryRegion)
 TEST_F(StateTest, InnerStatesSeeEventsFirstAndUnhandledEventsAreDropped)
 {
     Trace trace;
-    class Nested : public OMReactive
-    {
-    public:
-        explicit Nested(Trace& t) : OMReactive(OMThread::getMainThread())
+    TestChart r(
+        [&trace](TestChart& c)
         {
-            OMOrState& outer = root().orState("Outer");
+            OMOrState& outer = c.root().orState("Outer");
             OMLeafState& inner = outer.leaf("Inner");
             inner.on<evValue>(
-                [&t](evValue& e)
+                [&trace](evValue& e)
                 {
                     if (e.value != 1)
                         return false;
-                    t.add("inner takes 1");
+                    trace.add("inner takes 1");
                     return true;
                 });
-            outer.on<evValue>([&t](evValue& e)
-                              { t.add("outer takes " + std::to_string(e.value)); });
-            setShouldDelete(false);
-        }
-    } r(trace);
+            outer.on<evValue>([&trace](evValue& e)
+                              { trace.add("outer takes " + std::to_string(e.value)); });
+        });
     ASSERT_TRUE(r.startBehavior());
     ASSERT_TRUE(r.send(new evValue(1)));
     ASSERT_TRUE(r.send(new evValue(2)));
@@ -227,34 +215,31 @@ TEST_F(StateTest, InnerStatesSeeEventsFirstAndUnhandledEventsAreDropped)
 TEST_F(StateTest, TransitionFromEntryActionRunsAfterTheCurrentOne)
 {
     Trace trace;
-    class Chooser : public OMReactive
-    {
-    public:
-        explicit Chooser(Trace& t) : OMReactive(OMThread::getMainThread())
+    TestChart r(
+        [&trace](TestChart& c)
         {
-            OMLeafState& start = root().leaf("Start");
-            OMOrState& job = root().orState("Job");
+            TestChart* self = &c;
+            OMLeafState& start = c.root().leaf("Start");
+            OMOrState& job = c.root().orState("Job");
             OMLeafState& check = job.leaf("Check");
             OMFinalState& done = job.finalState();
-            OMLeafState& after = root().leaf("After");
+            OMLeafState& after = c.root().leaf("After");
             start.on<evA>(job);
             check.onEntry(
-                [this, &t, &done]
+                [self, &trace, &done]
                 {
-                    t.add("enter Check");
-                    transitionTo(done);
+                    trace.add("enter Check");
+                    self->transitionTo(done);
                 });
-            check.onExit([&t] { t.add("exit Check"); });
+            check.onExit([&trace] { trace.add("exit Check"); });
             job.onCompleted(
-                [this, &t, &after]
+                [self, &trace, &after]
                 {
-                    t.add("Job completed");
-                    transitionTo(after);
+                    trace.add("Job completed");
+                    self->transitionTo(after);
                 });
-            after.onEntry([&t] { t.add("enter After"); });
-            setShouldDelete(false);
-        }
-    } r(trace);
+            after.onEntry([&trace] { trace.add("enter After"); });
+        });
     ASSERT_TRUE(r.startBehavior());
     ASSERT_TRUE(r.send(new evA));
     OXF::waitAllIdle();
@@ -266,26 +251,23 @@ TEST_F(StateTest, TransitionFromEntryActionRunsAfterTheCurrentOne)
 TEST_F(StateTest, TriggeredEventIsTakenBeforeTriggerReturns)
 {
     Trace trace;
-    class Sync : public OMReactive
-    {
-    public:
-        explicit Sync(Trace& t) : OMReactive(OMThread::getMainThread())
+    TestChart r(
+        [&trace](TestChart& c)
         {
-            OMLeafState& a = root().leaf("A");
-            OMLeafState& b = root().leaf("B");
+            TestChart* self = &c;
+            OMLeafState& a = c.root().leaf("A");
+            OMLeafState& b = c.root().leaf("B");
             a.on<evA>(b);
             // A trigger inside the reactive's own step is queued instead of re-entering it.
             b.onEntry(
-                [this, &t]
+                [self, &trace]
                 {
-                    t.add("enter B");
-                    triggerEvent(new evC);
-                    t.add("after trigger");
+                    trace.add("enter B");
+                    self->triggerEvent(new evC);
+                    trace.add("after trigger");
                 });
-            b.on<evC>([&t] { t.add("B evC"); });
-            setShouldDelete(false);
-        }
-    } r(trace);
+            b.on<evC>([&trace] { trace.add("B evC"); });
+        });
     ASSERT_TRUE(r.startBehavior());
     EXPECT_TRUE(r.triggerEvent(new evA));
     EXPECT_STREQ(r.getCurrentStateName(), "B");

@@ -113,23 +113,20 @@ TEST_F(TimeoutTest, LengthDecidedOnEntry)
 {
     Trace trace;
     uint32_t length = 30;
-    class Dynamic : public OMReactive
-    {
-    public:
-        Dynamic(Trace& t, uint32_t& length) : OMReactive(OMThread::getMainThread())
+    TestChart d(
+        [&trace, &length](TestChart& c)
         {
-            OMLeafState& waiting = root().leaf("Waiting");
+            TestChart* self = &c;
+            OMLeafState& waiting = c.root().leaf("Waiting");
             waiting.timeout(
                 7, [&length] { return length; },
-                [this, &t, &waiting, &length]
+                [self, &trace, &waiting, &length]
                 {
-                    t.add("timeout " + std::to_string(OXF::getTicks()));
+                    trace.add("timeout " + std::to_string(OXF::getTicks()));
                     length = 50;
-                    transitionTo(waiting);
+                    self->transitionTo(waiting);
                 });
-            setShouldDelete(false);
-        }
-    } d(trace, length);
+        });
     ASSERT_TRUE(d.startBehavior());
     OXF::stepTicks(8);
     EXPECT_EQ(trace.take(), (std::vector<std::string>{"timeout 3", "timeout 8"}));
@@ -144,17 +141,13 @@ protected:
 TEST_F(LimitedTimeoutTest, FullTableRefusesTheTimeoutWithoutHarm)
 {
     Trace trace;
-    class Three : public OMReactive
-    {
-    public:
-        explicit Three(Trace& t) : OMReactive(OMThread::getMainThread())
+    TestChart r(
+        [&trace](TestChart& c)
         {
-            OMLeafState& s = root().leaf("S");
+            OMLeafState& s = c.root().leaf("S");
             for (uint16_t id = 1; id <= 3; ++id)
-                s.timeout(id, 10 * id, [&t, id] { t.add("timeout " + std::to_string(id)); });
-            setShouldDelete(false);
-        }
-    } r(trace);
+                s.timeout(id, 10 * id, [&trace, id] { trace.add("timeout " + std::to_string(id)); });
+        });
     ASSERT_TRUE(r.startBehavior());
     EXPECT_EQ(r.getRefusedTimeouts(), 1u);
     EXPECT_EQ(OXF::getRefusedTimeouts(), 1u);
@@ -168,24 +161,21 @@ TEST_F(LimitedTimeoutTest, FullTableRefusesTheTimeoutWithoutHarm)
 TEST_F(LimitedTimeoutTest, PeriodicSelfTransitionNeedsOnlyItsOwnSlot)
 {
     Trace trace;
-    class Periodic : public OMReactive
-    {
-    public:
-        explicit Periodic(Trace& t) : OMReactive(OMThread::getMainThread())
+    TestChart r(
+        [&trace](TestChart& c)
         {
-            OMLeafState& a = root().leaf("A");
-            OMLeafState& b = root().leaf("B");
-            a.timeout(1, 10, [&t] { t.add("a"); })
+            TestChart* self = &c;
+            OMLeafState& a = c.root().leaf("A");
+            OMLeafState& b = c.root().leaf("B");
+            a.timeout(1, 10, [&trace] { trace.add("a"); })
                 .timeout(2, 20,
-                         [this, &t, &a]
+                         [self, &trace, &a]
                          {
-                             t.add("b");
-                             transitionTo(a);
+                             trace.add("b");
+                             self->transitionTo(a);
                          });
             (void)b;
-            setShouldDelete(false);
-        }
-    } r(trace);
+        });
     ASSERT_TRUE(r.startBehavior());
     OXF::stepTicks(6);
     EXPECT_EQ(trace.take(), (std::vector<std::string>{"a", "b", "a", "b", "a", "b"}));

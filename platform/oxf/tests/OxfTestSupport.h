@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,6 +48,19 @@ protected:
         OXF::end();
     }
     virtual uint32_t maxTimeouts() const { return 100; }
+};
+
+// A reactive on the main thread whose states a test builds in place: the build function gets
+// the chart (for its root and its transitions). The test owns it.
+class TestChart : public OMReactive
+{
+public:
+    explicit TestChart(const std::function<void(TestChart&)>& build) : OMReactive(OMThread::getMainThread())
+    {
+        build(*this);
+        setShouldDelete(false);
+    }
+    using OMReactive::transitionTo;
 };
 
 struct evA : OMEventOf<101>
