@@ -92,7 +92,8 @@ function(t52_add_tests name dir)
     PROPERTIES
       LABELS "${name}"
       TIMEOUT 300
-      ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR}\\;T52_BUILD_DIR=${CMAKE_BINARY_DIR}")
+      ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      ENVIRONMENT_MODIFICATION "T52_BUILD_DIR=set:${CMAKE_BINARY_DIR}")
 endfunction()
 
 # Every bench/*.cpp is one benchmark program with its own main (Google Benchmark's or its own).
