@@ -1,0 +1,8 @@
+#include "persistence/SDDI/IDeviceNotificationCB.h"
+
+namespace SDDI
+{
+
+void IDeviceNotificationCB::deviceNotificationUnregistered() {}
+
+} // namespace SDDI
