@@ -10,6 +10,12 @@
 #include "scripts/CMDI/CCmdTimeToVariable.h"
 #include "scripts/CMDI/CCmdValueMapping.h"
 #include "scripts/CMDI/CCmdConditional.h"
+#include "scripts/CMDI/CCmdFromFile.h"
+#include "scripts/CMDI/CCmdMsg.h"
+#include "scripts/CMDI/CCmdReceiveMsg.h"
+#include "scripts/CMDI/CCmdReceiveMsgToVariable.h"
+#include "scripts/CMDI/CCmdSendVariable.h"
+#include "scripts/CMDI/CCmdXXXYYY.h"
 #include "scripts/CMDI/CCmdParallel.h"
 #include "scripts/CMDI/CCmdRepeat.h"
 #include "scripts/CMDI/CCmdTryCatch.h"
@@ -35,6 +41,12 @@ void registerCommandCreators()
     CCmdTimeToVariable::registerClass();
     CCmdValueMapping::registerClass();
     CCmdMapVariableValues::registerClass();
+    CCmdFromFile::registerClass();
+    CCmdMsg::registerClass();
+    CCmdXXXYYY::registerClass();
+    CCmdReceiveMsg::registerClass();
+    CCmdReceiveMsgToVariable::registerClass();
+    CCmdSendVariable::registerClass();
 }
 
 void registerMessageCreators()

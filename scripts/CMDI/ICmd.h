@@ -90,6 +90,8 @@ protected:
 
     // Composite commands read without keeping alias bindings.
     void readWithoutAliases(SERI::IInputStreamer& streamer) { SERI::IComplexType::read(streamer); }
+    // The alias-bound attributes met while reading, in reading order.
+    const std::vector<RcPtr<SERI::ISimpleAttribute>>& getAliasList() const { return m_aliasList; }
 
 private:
     friend class CAsyncRunner;

@@ -1,0 +1,26 @@
+// The attributes of a message as the bytes of the binary object format (no class name, no
+// object id): two messages are equal when their bytes are, and one message takes the values
+// of another of its class by reading the other's bytes. Strings compare byte for byte, doubles
+// by their bit pattern. Any thread; the message read from is only read.
+#pragma once
+
+#include <string>
+
+namespace MSGI
+{
+class IMessage;
+}
+
+namespace CMDI
+{
+
+class CMessageBytes
+{
+public:
+    static std::string of(MSGI::IMessage& message);
+    static bool equal(MSGI::IMessage& first, MSGI::IMessage& second);
+    // False when the bytes could not be read back (messages of different classes).
+    static bool copy(MSGI::IMessage& from, MSGI::IMessage& to);
+};
+
+} // namespace CMDI
