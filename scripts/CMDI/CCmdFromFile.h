@@ -26,7 +26,8 @@ public:
     static constexpr std::size_t MAX_NESTING = 16;
 
     void serializeAttributes(SERI::ISerContext& context) override;
-    bool isLoaded() const { return m_script != nullptr; }
+    // The loaded script; null while none is loaded.
+    CCmdComposite* getScript() const { return m_script.get(); }
     // Why the file is not loaded; empty when it is.
     const std::string& getLoadError() const { return m_loadError; }
 

@@ -1,0 +1,158 @@
+// Included script files: the included script shares the session's variables, is read once and
+// kept, is tried again while it cannot be opened, and a script that includes itself, directly
+// or through other files, fails instead of loading for ever.
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "persistence/PLA/CZIPFileHandler.h"
+#include "persistence/tests/ZIPTestTools.h"
+#include "platform/win/tests/WinTestFolder.h"
+#include "scripts/CMDI/CCmdFromFile.h"
+#include "scripts/tests/CMDITestSupport.h"
+
+using namespace CMDITest;
+
+namespace
+{
+
+std::string fromFile(const std::string& path)
+{
+    std::string escaped;
+    for (char c : path)
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return element("CCmdFromFile", "<FileName>\"" + escaped + "\"</FileName>");
+}
+
+std::string checkValue(const std::string& name, const std::string& value)
+{
+    return element("CCmdCheckVariable", "<TimeoutMs>0</TimeoutMs><Name>\"" + name + "\"</Name><Value>" + value +
+                                            "</Value>");
+}
+
+class CmdFromFileTest : public CMDIFixture
+{
+protected:
+    void SetUp() override
+    {
+        CMDIFixture::SetUp();
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+        m_handler = std::make_unique<PLA::CZIPFileHandler>();
+    }
+    void TearDown() override
+    {
+        if (m_kept != nullptr)
+            m_thread->run([this] { m_kept->terminate(); });
+        CMDIFixture::TearDown();
+        m_handler.reset();
+        FSAI::IAbstractFactory::deleteInstance();
+    }
+
+    void writeScript(const std::string& name, const std::string& text) { m_folder.write("AppData/V/" + name, text); }
+
+    // Loads the path on the script thread and runs it to its end.
+    std::string runFile(const std::string& path)
+    {
+        bool loaded = false;
+        m_thread->run([&] {
+            auto* executer = new CMDI::CCmdExecuter(m_thread->get());
+            loaded = executer->load(path.c_str());
+            if (loaded)
+                executer->execute(&m_result, true);
+            else
+                executer->terminate();
+        });
+        OXF::waitAllIdle();
+        return loaded ? CLog::take() : "load failed";
+    }
+
+    // Runs the script of the kept executer (made at the first call) once more.
+    std::string runKept(const std::string& text)
+    {
+        m_thread->run([&] {
+            if (m_kept == nullptr)
+            {
+                m_kept = new CMDI::CCmdExecuter(m_thread->get());
+                ASSERT_TRUE(m_kept->loadFromString(text));
+            }
+            m_kept->execute(&m_result, false);
+        });
+        OXF::waitAllIdle();
+        return CLog::take();
+    }
+
+    WinTestFolder m_folder;
+    std::unique_ptr<PLA::CZIPFileHandler> m_handler;
+    CMDI::CCmdExecuter* m_kept = nullptr;
+};
+
+TEST_F(CmdFromFileTest, IncludedScriptSharesTheSessionSoItsVariableIsSeenAfterIt)
+{
+    writeScript("inc.xml", script(setter("inc", "x"), 1));
+    writeScript("sub/deeper.xml", script(step("deeper"), 1));
+    // Archives are opened in the machine's own folder, not on V:.
+    m_folder.write("src/_inc.xml", script(step("member"), 1));
+    ziptest::run("cd " + ziptest::shellQuote(m_folder.root + "/src") + " && zip -q -X " +
+                 ziptest::shellQuote(m_folder.data() + "/startupscripts.zip") + " _inc.xml");
+
+    EXPECT_EQ(run(script(step("before") + fromFile("inc.xml") + checkValue("x", "2") + step("after"), 4)),
+              "before inc after =S");
+    EXPECT_EQ(run(script(fromFile("V:\\sub\\deeper.xml") + fromFile("startupscripts.zip|_inc.xml"), 2)),
+              "deeper member =S");
+}
+
+TEST_F(CmdFromFileTest, IncludedFileIsReadOnceAndTriedAgainWhileItCannotBeOpened)
+{
+    const std::string main = script(element("CCmdRepeat", "<RepeatCount>3</RepeatCount><AbortOnFailure>1</AbortOnFailure>"
+                                                          "<CommandRepeat TYPE=\"CCmdFromFile\"><FileName>\"inc.xml\""
+                                                          "</FileName></CommandRepeat>"),
+                                    1);
+    EXPECT_EQ(runKept(main), "=F") << "no file yet";
+    writeScript("inc.xml", script(step("first"), 1));
+    EXPECT_EQ(runKept(main), "first first first =S") << "the next run opens it";
+    writeScript("inc.xml", script(step("second"), 1));
+    EXPECT_EQ(runKept(main), "first first first =S") << "and keeps what it read";
+}
+
+TEST_F(CmdFromFileTest, UnreadableIncludedFileFailsWithoutRunningAnyOfIt)
+{
+    writeScript("truncated.xml", script(step("a") + step("b"), 2).substr(0, 120));
+    writeScript("script.bin", script(step("a"), 1));
+    for (const char* path : {"truncated.xml", "missing.xml", "script.bin", "nothing.zip|a.xml", "..\\outside.xml"})
+        EXPECT_EQ(run(script(fromFile(path) + step("after"), 2)), "=F") << path;
+}
+
+TEST_F(CmdFromFileTest, ScriptThatIncludesItselfFailsAtABoundedDepth)
+{
+    writeScript("self.xml", script(step("self") + fromFile("self.xml"), 2));
+    writeScript("spelt.xml", script(step("spelt") + fromFile("V:\\SPELT.XML"), 2));
+    writeScript("a.xml", script(step("a") + fromFile("b.xml"), 2));
+    writeScript("b.xml", script(step("b") + fromFile("a.xml"), 2));
+    // Twenty files in a chain: each name is new, only the depth stops it.
+    std::string expected;
+    for (int i = 0; i < 20; ++i)
+    {
+        const std::string name = "d" + std::to_string(i);
+        writeScript(name + ".xml", script(step(name) + fromFile("d" + std::to_string(i + 1) + ".xml"), 2));
+        if (i <= static_cast<int>(CMDI::CCmdFromFile::MAX_NESTING))
+            expected += name + " ";
+    }
+
+    EXPECT_EQ(runFile("self.xml"), "self self =F");
+    EXPECT_EQ(runFile("spelt.xml"), "spelt spelt =F");
+    EXPECT_EQ(runFile("a.xml"), "a b a =F");
+    EXPECT_EQ(runFile("d0.xml"), expected + "=F");
+    // The refusal says why.
+    EXPECT_EQ(runKept(script(fromFile("self.xml"), 1)), "self =F");
+    std::string error;
+    m_thread->run([&] {
+        auto* outer = dynamic_cast<CMDI::CCmdFromFile*>(m_kept->getRoot().getCommands().at(0).get());
+        ASSERT_TRUE(outer != nullptr && outer->getScript() != nullptr);
+        auto* inner = dynamic_cast<CMDI::CCmdFromFile*>(outer->getScript()->getCommands().at(1).get());
+        ASSERT_TRUE(inner != nullptr && inner->getScript() == nullptr);
+        error = inner->getLoadError();
+    });
+    EXPECT_EQ(error, "FileName: self.xml includes itself");
+    // The process lives on and the next script runs.
+    EXPECT_EQ(run(script(step("fine"), 1)), "fine =S");
+}
+
+} // namespace
