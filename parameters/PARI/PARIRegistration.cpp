@@ -1,5 +1,15 @@
 #include "parameters/PARI/PARIRegistration.h"
 
+#include "parameters/PARI/CCmdPARChangeParameter.h"
+#include "parameters/PARI/CCmdPARChangeParameterRequestToVariable.h"
+#include "parameters/PARI/CCmdPARCheckChangeParameter.h"
+#include "parameters/PARI/CCmdPARCheckParameter.h"
+#include "parameters/PARI/CCmdPARCompareParameter.h"
+#include "parameters/PARI/CCmdPARParameterChanged.h"
+#include "parameters/PARI/CCmdPARParameterToVariable.h"
+#include "parameters/PARI/CCmdPARPushPopParameter.h"
+#include "parameters/PARI/CCmdPARVariableToParameter.h"
+#include "parameters/PARI/CCmdPARVariableToParameterChanged.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARClearParameterLayer.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -16,6 +26,20 @@ void registerMessageCreators()
     CMsgPARResetParameterToFactory::registerCreator();
     CMsgPARClearParameterLayer::registerCreator();
     CMsgPARSaveParameterSettings::registerCreator();
+}
+
+void registerCommandCreators()
+{
+    CCmdPARChangeParameter::registerClass();
+    CCmdPARVariableToParameter::registerClass();
+    CCmdPARParameterChanged::registerClass();
+    CCmdPARVariableToParameterChanged::registerClass();
+    CCmdPARPushPopParameter::registerClass();
+    CCmdPARCompareParameter::registerClass();
+    CCmdPARCheckParameter::registerClass();
+    CCmdPARCheckChangeParameter::registerClass();
+    CCmdPARParameterToVariable::registerClass();
+    CCmdPARChangeParameterRequestToVariable::registerClass();
 }
 
 } // namespace PARI
