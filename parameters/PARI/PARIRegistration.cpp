@@ -8,6 +8,7 @@
 #include "parameters/PARI/CCmdPARParameterChanged.h"
 #include "parameters/PARI/CCmdPARParameterToVariable.h"
 #include "parameters/PARI/CCmdPARPushPopParameter.h"
+#include "parameters/PARI/CCmdPARTraceParameter.h"
 #include "parameters/PARI/CCmdPARVariableToParameter.h"
 #include "parameters/PARI/CCmdPARVariableToParameterChanged.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
@@ -34,6 +35,7 @@ void registerCommandCreators()
     CCmdPARVariableToParameter::registerClass();
     CCmdPARParameterChanged::registerClass();
     CCmdPARVariableToParameterChanged::registerClass();
+    CCmdPARTraceParameter::registerClass();
     CCmdPARPushPopParameter::registerClass();
     CCmdPARCompareParameter::registerClass();
     CCmdPARCheckParameter::registerClass();

@@ -4,6 +4,7 @@
 // variables. Each test uses keys of its own, since the last-published cache is process-wide.
 #include "parameters/PARI/CCmdPARChangeParameter.h"
 #include "parameters/tests/ParameterCommandTestSupport.h"
+#include "scripts/CMDI/CMsgCMDOutput.h"
 #include "serialisation/SERI/CObj2XMLStreamer.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
@@ -376,6 +377,59 @@ TEST_F(ParameterCommandTest, RequestToVariableMirrorsLaterRequestsUntilTheScript
     terminate(executer);
     EXPECT_EQ(owner.takeRequests().size(), 3u);
     EXPECT_EQ(runCommands({requestToVariable("TAV_WELCOME_TEXT", "r")}), "=F");
+}
+
+std::string traceCmd(const std::string& text1, const std::string& key1, float factor1, const std::string& text2,
+                     const std::string& key2, float factor2, const std::string& level = "Info")
+{
+    return element("CCmdPARTraceParameter", text("Level", level) + text("Text1", text1) + text("ParamName1", key1) +
+                                                number("Factor1", factor1) + text("Text2", text2) +
+                                                text("ParamName2", key2) + number("Factor2", factor2));
+}
+
+// Takes the script output on its own thread.
+class COutputRecorder : public CMDI::CMsgCMDOutput::CMsgCMDOutputReceiver
+{
+public:
+    COutputRecorder() { setSynchronous(true); }
+    void receive(const CMDI::CMsgCMDOutput& message) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back("[" + message.getText() + "]");
+    }
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_lines, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
+TEST_F(ParameterCommandTest, TraceSendsOneLineWithTheScaledValues)
+{
+    // A long, a float, a bool and a text key.
+    publish(longParameter(PARI::SEW_PATTERN_ASCII_VALUE, 7));
+    publish(new CParameter(PARI::SEW_BUTTON_DIAMETER, new CVariant(2.5f)));
+    publish(new CParameter(PARI::SEW_SEGMENT_CHANGE, new CVariant(true)));
+    publish(new CParameter(PARI::TAV_WELCOME_TEXT, new CVariant("Hi")));
+    std::unique_ptr<COutputRecorder> output;
+    m_ownerThread->run([&] { output = std::make_unique<COutputRecorder>(); });
+    EXPECT_EQ(runCommands({
+                  traceCmd("a", "UNDEF", 1, "b", "UNDEF", 1),
+                  traceCmd("", "UNDEF", 1, "", "UNDEF", 1, "Error"),
+                  traceCmd("Count", "SEW_PATTERN_ASCII_VALUE", 1.9f, "", "UNDEF", 1),
+                  traceCmd("Count", "SEW_PATTERN_ASCII_VALUE", 2.7f, "Size", "SEW_BUTTON_DIAMETER", 2, "Warning"),
+                  traceCmd("Change", "SEW_SEGMENT_CHANGE", 1, "Text", "TAV_WELCOME_TEXT", 1),
+                  traceCmd("Lost", "NO_SUCH_KEY", 1, "Never", "SEW_RESTRICTED_RANGE_X", 1),
+                  traceCmd("Half", "SEW_PATTERN_ASCII_VALUE", 0.5f, "", "UNDEF", 1),
+              }),
+              "=S");
+    EXPECT_EQ(output->take(), (std::vector<std::string>{"[ b]", "[]", "[Count 7]", "[Count 14 Size 5.00]",
+                                                        "[Change true Text Hi]", "[ Never]", "[Half 0]"}));
+    m_ownerThread->run([&] { output.reset(); });
 }
 
 // The commands of a script read and written back as XML.

@@ -5,6 +5,7 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "parameters/PARI/PARIRegistration.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/oxf/OXF.h"
@@ -46,12 +47,13 @@ int runApplication(int argc, char** argv)
     //   thread manager; then, when built, the platform emulator manager.
     THM::CThreadMGR::createInstance();
     // - the message classes of MSGI and TCS, the commands of CMDI, the message classes of
-    //   EXM; after VFM, when built, the message-timer slots;
+    //   EXM, the commands of PAR; after VFM, when built, the message-timer slots;
     MSGI::registerMessageCreators();
     TCS::registerMessageCreators();
     CMDI::registerCommandCreators();
     CMDI::registerMessageCreators();
     EXMI::registerMessageCreators();
+    PARI::registerCommandCreators();
     MSGI::CMsgTimer::initTimerSlots();
     // - after CMsgValue, PFE and SPD, when built: the EEPROM device.
     CContainerPoolCollection::create();
