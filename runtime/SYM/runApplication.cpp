@@ -8,6 +8,7 @@
 #include "parameters/PARI/PARIRegistration.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "persistence/SDD/CDeviceMGR.h"
 #include "platform/oxf/OXF.h"
 #include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/MSGI/MSGIRegistration.h"
@@ -57,8 +58,9 @@ int runApplication(int argc, char** argv)
     MSGI::CMsgTimer::initTimerSlots();
     // - after CMsgValue, PFE and SPD, when built: the EEPROM device.
     CContainerPoolCollection::create();
-    // - when built: the storage device manager; after PAR the two file-system devices; the
+    // - the storage device manager; when built: after PAR the two file-system devices; the
     //   nine pressure-control strategy prototypes; the embroidery-design manager;
+    SDD::CDeviceMGR::create();
     // - after UIC: the system manager, which must exist before the first manager registers.
     SYM::CSystemMGR::createInstance();
 
@@ -70,8 +72,9 @@ int runApplication(int argc, char** argv)
     // The tick hook reaches the message timers and the emulator: stop it before anything it
     // uses goes.
     OXF::stopTick();
-    // Teardown, when built: the embroidery-design manager, the file-system devices, the storage
-    // device manager.
+    // Teardown, when built: the embroidery-design manager, the file-system devices; then the
+    // storage device manager.
+    SDDI::IDeviceMGR::deleteInstance();
     CContainerPoolCollection::destroy();
     // When built: the EEPROM device, the key-code map. Then the trace control manager (when
     // one was made) and the observable registry (made by the first observable); when built:
