@@ -24,6 +24,11 @@ void ACmdPARParameter::declareVariant(SERI::ISerContext& context, const char* na
         value = slot;
 }
 
+CVariant* ACmdPARParameter::copyOf(const CVariantPtr& value)
+{
+    return value.isNull() ? nullptr : CVariant::clone(value.get());
+}
+
 bool ACmdPARParameter::isNumericType(int32_t type)
 {
     return type == VT_BOOL || type == VT_LONG || type == VT_FLOAT;

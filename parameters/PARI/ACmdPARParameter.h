@@ -21,6 +21,9 @@ protected:
     // empty variant), writing writes the held one or an empty variant.
     static void declareVariant(SERI::ISerContext& context, const char* name, CVariantPtr& value);
 
+    // A copy for a new parameter (none for none): a parameter may clamp the value it is given,
+    // and the command's own value must stay as the script gave it for the next execution.
+    static CVariant* copyOf(const CVariantPtr& value);
     // Bool, long and float keys are the ones a session variable can feed.
     static bool isNumericType(int32_t type);
     // A double truncated toward zero to 32 bits; out of range values saturate.

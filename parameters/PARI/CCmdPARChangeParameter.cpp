@@ -18,7 +18,7 @@ void CCmdPARChangeParameter::doExecute()
         notifyFailed();
         return;
     }
-    if (send(CParameterPtr(new CParameter(m_id, m_value.get()))))
+    if (send(CParameterPtr(new CParameter(m_id, copyOf(m_value)))))
         notifySuccessful();
     else
     {

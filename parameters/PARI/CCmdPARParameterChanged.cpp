@@ -21,7 +21,7 @@ void CCmdPARParameterChanged::doExecute()
         notifyFailed();
         return;
     }
-    send(CParameterPtr(new CParameter(m_id, m_value.get(), m_min.get(), m_max.get())));
+    send(CParameterPtr(new CParameter(m_id, copyOf(m_value), copyOf(m_min), copyOf(m_max))));
     notifySuccessful();
 }
 

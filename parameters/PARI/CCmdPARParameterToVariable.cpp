@@ -9,7 +9,8 @@ void CCmdPARParameterToVariable::serializeAttributes(SERI::ISerContext& context)
 {
     SERI::declare(context, "ParamName", m_paramName);
     SERI::declare(context, "Variable", m_variable);
-    SERI::declare(context, "UpdatePermanently", m_updatePermanently);
+    // A script may leave it out: the value is then copied once.
+    SERI::declareOptional(context, "UpdatePermanently", m_updatePermanently, false);
 }
 
 bool CCmdPARParameterToVariable::valueOf(const CParameterPtr& parameter, double& value) const

@@ -38,7 +38,6 @@ private:
 
     std::string m_paramName;
     std::string m_variable;
-    // A script without it mirrors once.
     bool m_updatePermanently = false;
     int m_layer = TEMP;
     std::unique_ptr<CParamReceiver> m_receiver;

@@ -328,12 +328,16 @@ TEST_F(ParameterCommandTest, ParameterToVariableCopiesALayerAndFollowsLaterNotif
     publish(parameter);
     std::map<std::string, double> values;
     EXPECT_EQ(runCommands({parameterToVariable("SEW_MAX_STEP_Y::USER", "user", false),
-                           parameterToVariable("SEW_MAX_STEP_Y", "temp", false)},
-                          values, {"user", "temp"}),
+                           parameterToVariable("SEW_MAX_STEP_Y", "temp", false),
+                           element("CCmdPARParameterToVariable",
+                                   text("ParamName", "SEW_MAX_STEP_Y::DEFAULT") + text("Variable", "default"))},
+                          values, {"user", "temp", "default"}),
               "=S");
     // USER is not set: the DEFAULT value shows through.
     EXPECT_EQ(values["user"], 1.5);
     EXPECT_EQ(values["temp"], 7.25);
+    // UpdatePermanently may be left out.
+    EXPECT_EQ(values["default"], 1.5);
     EXPECT_EQ(runCommands({parameterToVariable("TAV_WELCOME_TEXT", "t", false)}), "=F");
     EXPECT_EQ(runCommands({parameterToVariable("SEW_RESTRICTED_RANGE_X", "t", false)}), "=F");
 
