@@ -320,6 +320,19 @@ TEST_F(CmdMessageTest, MsgSendsTheScriptedMessageAndFailsWhenNobodyListens)
     EXPECT_EQ(run(script(element("CCmdMsg", "<Message TYPE=\"CMsgNoSuchClass\"/>"), 1)), "load failed");
 }
 
+TEST_F(CmdMessageTest, MsgWithAStringTooLongForAMessageFailsInsteadOfStopping)
+{
+    makeCollector();
+    const auto named = [](size_t length) {
+        return element("CCmdMsg", "<Message TYPE=\"CMsgValue\"><Name>\"" + std::string(length, 'n') +
+                                      "\"</Name><Value>1</Value></Message>");
+    };
+    EXPECT_EQ(run(script(named(65535), 1)), "=S");
+    EXPECT_EQ(m_values->take().size(), 65535u + 2);
+    EXPECT_EQ(run(script(named(65536), 1)), "=F");
+    EXPECT_EQ(m_values->take(), "");
+}
+
 TEST_F(CmdMessageTest, MsgWithAnAliasedFieldSendsTheCurrentValueAtEachExecution)
 {
     makeCollector();
