@@ -20,6 +20,15 @@
 #include "scripts/CMDI/CCmdRepeat.h"
 #include "scripts/CMDI/CCmdTryCatch.h"
 #include "scripts/CMDI/CCmdWait.h"
+#include "scripts/CMDI/CCmdAbortSession.h"
+#include "scripts/CMDI/CCmdCopyFile.h"
+#include "scripts/CMDI/CCmdFail.h"
+#include "scripts/CMDI/CCmdLogVariables.h"
+#include "scripts/CMDI/CCmdObserveVariable.h"
+#include "scripts/CMDI/CCmdTrace.h"
+#include "scripts/CMDI/CCmdTraceVariable.h"
+#include "scripts/CMDI/CCmdTraceVariables.h"
+#include "scripts/CMDI/CCmdWaitVariable.h"
 #include "scripts/CMDI/CMsgCMDOutput.h"
 
 namespace CMDI
@@ -47,6 +56,15 @@ void registerCommandCreators()
     CCmdReceiveMsg::registerClass();
     CCmdReceiveMsgToVariable::registerClass();
     CCmdSendVariable::registerClass();
+    CCmdWaitVariable::registerClass();
+    CCmdObserveVariable::registerClass();
+    CCmdTrace::registerClass();
+    CCmdTraceVariable::registerClass();
+    CCmdTraceVariables::registerClass();
+    CCmdLogVariables::registerClass();
+    CCmdCopyFile::registerClass();
+    CCmdFail::registerClass();
+    CCmdAbortSession::registerClass();
 }
 
 void registerMessageCreators()

@@ -26,9 +26,26 @@ CTraceZone::~CTraceZone()
         list.shrink_to_fit();
 }
 
-void CTraceZone::getWriter(RcPtr<BTI::ITypedWriter>& out, int /*level*/, int /*channel*/) const
+void CTraceZone::getWriter(RcPtr<BTI::ITypedWriter>& out, int level, int channel) const
 {
+    if (ISink* registered = sink().load(std::memory_order_acquire))
+    {
+        registered->getWriter(out, *this, level, channel);
+        if (!out.isNull())
+            return;
+    }
     out = RcPtr<BTI::ITypedWriter>(new CNullWriter);
+}
+
+void CTraceZone::setSink(ISink* registered)
+{
+    sink().store(registered, std::memory_order_release);
+}
+
+std::atomic<CTraceZone::ISink*>& CTraceZone::sink()
+{
+    static std::atomic<ISink*> registered{nullptr};
+    return registered;
 }
 
 const std::vector<CTraceZone*>& CTraceZone::getZoneList()

@@ -43,8 +43,21 @@ public:
         return level != eOff && m_currentLevel.load(std::memory_order_relaxed) >= level;
     }
 
-    // Sets out to a writer for one text; in this system the writer discards everything.
+    // Sets out to a writer for one text: the registered sink's writer, else (as in the running
+    // machine) one that discards everything.
     void getWriter(RcPtr<BTI::ITypedWriter>& out, int level, int channel) const;
+
+    // Where trace texts go when a test or a tool wants to read them. The sink is asked for a
+    // writer per text, on the tracing thread, and answers for its own locking; it must stay
+    // alive until it is unregistered (null) and no thread is still tracing through it.
+    class ISink
+    {
+    public:
+        virtual ~ISink() = default;
+        // Leaving out empty discards the text.
+        virtual void getWriter(RcPtr<BTI::ITypedWriter>& out, const CTraceZone& zone, int level, int channel) = 0;
+    };
+    static void setSink(ISink* sink);
 
     uint32_t getId() const { return m_id; }
     const char* getName() const { return m_name; }
@@ -63,6 +76,7 @@ public:
 
 private:
     static std::vector<CTraceZone*>& zoneList();
+    static std::atomic<ISink*>& sink();
 
     int m_configuredLevel;
     uint32_t m_id = 0;

@@ -1,0 +1,65 @@
+#include "scripts/CMDI/CCmdCopyFile.h"
+
+#include "platform/win/WinFolders.h"
+#include "platform/win/WinPath.h"
+#include "serialisation/SERI/Declare.h"
+#include "serialisation/SERI/SERIUtilities.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace CMDI
+{
+
+void CCmdCopyFile::serializeAttributes(SERI::ISerContext& context)
+{
+    SERI::declare(context, "SourcePath", m_sourcePath);
+    SERI::declare(context, "DestinationPath", m_destinationPath);
+}
+
+bool CCmdCopyFile::isInsideMachineFolders(const std::string& path)
+{
+    if (path.empty() || WinPath::climbsUp(path))
+        return false;
+    const std::string host = WinPath::toHost(path);
+    if (host.empty())
+        return false;
+    // Symbolic links are followed on both sides, so that neither a linked root nor a link
+    // inside a root decides on its own.
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(host, error);
+    if (error)
+        return false;
+
+    std::vector<std::string> roots = {WinFolders::getCurrentFolder(), WinFolders::getDataFolder()};
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        roots.push_back(WinFolders::getDriveFolder(letter));
+    for (const std::string& root : roots)
+    {
+        if (root.empty())
+            continue;
+        const std::filesystem::path folder = std::filesystem::weakly_canonical(root, error);
+        if (error)
+            continue;
+        const std::filesystem::path inside = target.lexically_relative(folder);
+        if (!inside.empty() && *inside.begin() != ".." && inside != ".")
+            return true;
+    }
+    return false;
+}
+
+void CCmdCopyFile::doExecute()
+{
+    if (!isInsideMachineFolders(m_sourcePath) || !isInsideMachineFolders(m_destinationPath))
+        trace("Refused: a path leaves the data folder and its drives", TCSI::eError);
+    else if (SERI::copyFile(m_sourcePath, m_destinationPath))
+    {
+        notifySuccessful();
+        return;
+    }
+    trace("Failed to copy from " + m_sourcePath + " to " + m_destinationPath, TCSI::eError);
+    notifyFailed();
+}
+
+} // namespace CMDI

@@ -1,0 +1,58 @@
+#include "scripts/CMDI/CCmdObserveVariable.h"
+
+#include "scripts/CMDI/CMDITraceZone.h"
+#include "serialisation/SERI/Declare.h"
+
+namespace CMDI
+{
+
+CCmdObserveVariable::~CCmdObserveVariable()
+{
+    if (m_observed != nullptr)
+        m_observed->removeVariableChangedCB(this);
+}
+
+void CCmdObserveVariable::serializeAttributes(SERI::ISerContext& context)
+{
+    SERI::declare(context, "Variable", m_variable);
+}
+
+void CCmdObserveVariable::doPrepare()
+{
+    m_observable = std::make_unique<TCSI::CObservableFloat>(m_variable, traceZone, 0.0f);
+}
+
+void CCmdObserveVariable::doExecute()
+{
+    CCmdSession::CVariableContext* variables = getSession()->getVariableContext(false);
+    double value = 0.0;
+    if (variables == nullptr || !variables->getVariable(m_variable, value))
+    {
+        trace("Context contains no variable: " + m_variable, TCSI::eError);
+        notifyFailed();
+        return;
+    }
+    if (m_observable)
+    {
+        m_observable->setValue(static_cast<float>(value));
+        variables->addVariableChangedCB(this);
+        m_observed = variables;
+    }
+    notifySuccessful();
+}
+
+void CCmdObserveVariable::onVariableChanged(const std::string& name, double value)
+{
+    if (m_observable && name == m_variable)
+        m_observable->setValue(static_cast<float>(value));
+}
+
+void CCmdObserveVariable::doStop()
+{
+    m_observable.reset();
+    if (m_observed != nullptr)
+        m_observed->removeVariableChangedCB(this);
+    m_observed = nullptr;
+}
+
+} // namespace CMDI

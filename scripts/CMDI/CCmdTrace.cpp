@@ -1,0 +1,29 @@
+#include "scripts/CMDI/CCmdTrace.h"
+
+#include "serialisation/SERI/Declare.h"
+
+namespace CMDI
+{
+
+void CCmdTrace::serializeAttributes(SERI::ISerContext& context)
+{
+    SERI::declare(context, "Level", m_level);
+    SERI::declare(context, "Text", m_text);
+}
+
+int CCmdTrace::levelFromName(const std::string& name)
+{
+    if (name == "Warning")
+        return TCSI::eWarning;
+    if (name == "Error")
+        return TCSI::eError;
+    return TCSI::eInfo;
+}
+
+void CCmdTrace::doExecute()
+{
+    trace(m_text, levelFromName(m_level));
+    notifySuccessful();
+}
+
+} // namespace CMDI

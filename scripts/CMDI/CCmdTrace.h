@@ -1,0 +1,30 @@
+// Traces a fixed text at a named level ("Info", "Warning", "Error"; any other name is Info) and
+// reports it as the script's output. Runs on the session's thread.
+#pragma once
+
+#include "scripts/CMDI/ICmd.h"
+#include "scripts/CMDI/ICmdFactory.h"
+
+namespace CMDI
+{
+
+class CCmdTrace : public ICmd
+{
+    CMDI_COMMAND(CCmdTrace)
+
+public:
+    void serializeAttributes(SERI::ISerContext& context) override;
+
+    // The trace level of a level name, matched exactly: "Info" 4, "Warning" 3, "Error" 2,
+    // anything else (the empty name, "warning") 4.
+    static int levelFromName(const std::string& name);
+
+protected:
+    void doExecute() override;
+
+private:
+    std::string m_level;
+    std::string m_text;
+};
+
+} // namespace CMDI

@@ -1,0 +1,35 @@
+// Traces the values of a list of session variables, each with four decimals and a blank; a
+// variable that is not set shows its name instead. Runs on the session's thread.
+#pragma once
+
+#include "scripts/CMDI/ICmd.h"
+#include "scripts/CMDI/ICmdFactory.h"
+
+#include <vector>
+
+namespace CMDI
+{
+
+class CCmdTraceVariables : public ICmd
+{
+    CMDI_COMMAND(CCmdTraceVariables)
+
+public:
+    void serializeAttributes(SERI::ISerContext& context) override;
+
+    // The names in a blank-separated list (tabs do not separate): leading, trailing and
+    // repeated blanks give no names, blanks only give none, and the empty text gives one empty
+    // name.
+    static std::vector<std::string> splitNames(const std::string& text);
+
+protected:
+    void doExecute() override;
+
+private:
+    std::string m_level;
+    // Kept with the script; nothing uses it.
+    std::string m_fileName;
+    std::string m_variables;
+};
+
+} // namespace CMDI

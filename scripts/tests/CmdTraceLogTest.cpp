@@ -1,0 +1,293 @@
+// The trace, log, copy, fail and abort commands: scripts that set variables and run one of them,
+// checked through what they trace, what reaches the log-to-file output, the files they leave
+// and the script's outcome.
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "platform/win/tests/WinTestFolder.h"
+#include "scripts/CMDI/CCmdLogVariables.h"
+#include "scripts/tests/CMDITestSupport.h"
+#include "scripts/tests/CMDITraceCapture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <typeinfo>
+
+namespace CmdTraceLogTests
+{
+
+using namespace CMDITest;
+
+// A string value of the script format: in double quotes, a backslash before each double quote
+// and backslash.
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text)
+    {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string setValue(const std::string& name, double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return element("CCmdSetVariable", "<Name>" + quoted(name) + "</Name><Value>" + text + "</Value>");
+}
+
+std::string traceText(const std::string& level, const std::string& text)
+{
+    return element("CCmdTrace", "<Level>" + quoted(level) + "</Level><Text>" + quoted(text) + "</Text>");
+}
+
+std::string traceVariable(const std::string& text, const std::string& variable, const std::string& after)
+{
+    return element("CCmdTraceVariable", "<Level>\"Info\"</Level><Text>" + quoted(text) + "</Text><Variable>" +
+                                            quoted(variable) + "</Variable><TextAfter>" + quoted(after) +
+                                            "</TextAfter>");
+}
+
+std::string traceVariables(const std::string& names)
+{
+    return element("CCmdTraceVariables",
+                   "<Level>\"Warning\"</Level><FileName>\"unused.txt\"</FileName><Variables>" + quoted(names) +
+                       "</Variables>");
+}
+
+std::string logVariables(const std::string& file, const std::string& names, bool newLine)
+{
+    return element("CCmdLogVariables", "<FileName>" + quoted(file) + "</FileName><Variables>" + quoted(names) +
+                                           "</Variables><NewLine>" + (newLine ? "1" : "0") + "</NewLine>");
+}
+
+std::string copyFile(const std::string& from, const std::string& to)
+{
+    return element("CCmdCopyFile",
+                   "<SourcePath>" + quoted(from) + "</SourcePath><DestinationPath>" + quoted(to) + "</DestinationPath>");
+}
+
+// A script of the given commands; the outcome and the traces of one command class are read.
+class CTraceFixture : public CMDIFixture
+{
+protected:
+    std::string runCommands(const std::vector<std::string>& commands)
+    {
+        std::string body;
+        for (const std::string& command : commands)
+            body += command;
+        return run(script(body, static_cast<int>(commands.size())));
+    }
+
+    CTraceCapture m_traces;
+};
+
+struct CTraceCase
+{
+    const char* name;
+    std::vector<std::string> commands;
+    const char* outcome;
+    const char* className;
+    // "<level> <class name>: <text>" lines of that class, joined by '\n'.
+    const char* traced;
+};
+
+class CmdTraceTest : public CTraceFixture, public ::testing::WithParamInterface<CTraceCase>
+{
+};
+
+TEST_P(CmdTraceTest, CommandTracesItsText)
+{
+    EXPECT_EQ(runCommands(GetParam().commands), GetParam().outcome);
+    EXPECT_EQ(m_traces.take(GetParam().className), GetParam().traced);
+}
+
+const CTraceCase kTraceCases[] = {
+    {"InfoLevel", {traceText("Info", "hello")}, "=S", "CCmdTrace", "4 CCmdTrace: hello"},
+    {"WarningLevel", {traceText("Warning", "hello")}, "=S", "CCmdTrace", "3 CCmdTrace: hello"},
+    {"ErrorLevel", {traceText("Error", "hello")}, "=S", "CCmdTrace", "2 CCmdTrace: hello"},
+    {"LowerCaseLevelIsInfo", {traceText("warning", "hello")}, "=S", "CCmdTrace", "4 CCmdTrace: hello"},
+    {"EmptyLevelIsInfo", {traceText("", "hello")}, "=S", "CCmdTrace", "4 CCmdTrace: hello"},
+    {"WholeValue", {setValue("v", 12), traceVariable("Speed", "v", "rpm")}, "=S", "CCmdTraceVariable",
+     "4 CCmdTraceVariable: Speed 12 rpm"},
+    {"FractionRounded", {setValue("v", 12.345), traceVariable("Speed", "v", "rpm")}, "=S", "CCmdTraceVariable",
+     "4 CCmdTraceVariable: Speed 12.35 rpm"},
+    {"NegativeFraction", {setValue("v", -2.5), traceVariable("Pos", "v", "mm")}, "=S", "CCmdTraceVariable",
+     "4 CCmdTraceVariable: Pos -2.50 mm"},
+    {"NegativeWhole", {setValue("v", -2.0), traceVariable("Pos", "v", "mm")}, "=S", "CCmdTraceVariable",
+     "4 CCmdTraceVariable: Pos -2 mm"},
+    {"BeyondThirtyTwoBits", {setValue("v", 3e9), traceVariable("Pos", "v", "mm")}, "=S", "CCmdTraceVariable",
+     "4 CCmdTraceVariable: Pos 3000000000.00 mm"},
+    {"MissingVariableFails", {setValue("x", 1), traceVariable("Pos", "v", "mm")}, "=F", "CCmdTraceVariable",
+     "2 CCmdTraceVariable: Context contains no variable: v"},
+    {"NoContextFails", {traceVariable("Pos", "v", "mm")}, "=F", "CCmdTraceVariable",
+     "2 CCmdTraceVariable: Context contains no variable: v"},
+    {"ListSkipsExtraBlanks", {setValue("a", 1), traceVariables("  a   b ")}, "=S", "CCmdTraceVariables",
+     "3 CCmdTraceVariables: 1.0000 b "},
+    {"EmptyListIsOneEmptyName", {setValue("a", 1), traceVariables("")}, "=S", "CCmdTraceVariables",
+     "3 CCmdTraceVariables:  "},
+    {"BlanksOnlyListIsEmpty", {setValue("a", 1), traceVariables("   ")}, "=S", "CCmdTraceVariables",
+     "3 CCmdTraceVariables: "},
+    {"TabsDoNotSeparate", {setValue("a", -0.5), traceVariables("a a\tb")}, "=S", "CCmdTraceVariables",
+     "3 CCmdTraceVariables: -0.5000 a\tb "},
+    {"ListWithoutContextFails", {traceVariables("a")}, "=F", "CCmdTraceVariables",
+     "2 CCmdTraceVariables: error context"},
+    {"FailFails", {element("CCmdFail", ""), step("after")}, "=F", "CCmdFail", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CmdTraceTest, ::testing::ValuesIn(kTraceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CTraceFixture, AbortSessionEndsTheScriptAsFailedAndSkipsTheRest)
+{
+    EXPECT_EQ(runCommands({element("CCmdComposite", "<Commands SIZE=\"3\">" + step("before") +
+                                                        element("CCmdAbortSession", "") + step("after") +
+                                                        "</Commands>"),
+                           step("last")}),
+              "before =F");
+    EXPECT_EQ(m_traces.take("CCmdAbortSession").find("failed"), std::string::npos);
+}
+
+TEST_F(CTraceFixture, HugeValueIsTracedInFull)
+{
+    char number[400];
+    std::snprintf(number, sizeof number, "%.2f", 1e300);
+    EXPECT_EQ(runCommands({setValue("v", 1e300), traceVariable("Pos", "v", "mm")}), "=S");
+    EXPECT_EQ(m_traces.take("CCmdTraceVariable"), std::string("4 CCmdTraceVariable: Pos ") + number + " mm");
+}
+
+// The log line: one per session, values in order each followed by ", ".
+class CmdLogVariablesTest : public CTraceFixture
+{
+protected:
+    // Runs the script and answers its outcome and the line left in its session.
+    std::string runAndKeepLine(const std::vector<std::string>& commands, std::string& line)
+    {
+        std::string body;
+        for (const std::string& command : commands)
+            body += command;
+        CMDI::CCmdExecuter* executer = nullptr;
+        m_thread->run([&] {
+            executer = new CMDI::CCmdExecuter(m_thread->get());
+            if (executer->loadFromString(script(body, static_cast<int>(commands.size()))))
+                executer->execute(&m_result, false);
+        });
+        OXF::waitAllIdle();
+        m_thread->run([&] {
+            CMDI::ICmdContext* context =
+                executer->getSession().findContext(typeid(CMDI::CCmdLogVariables::CLogContext));
+            line = context == nullptr ? "<none>" : static_cast<CMDI::CCmdLogVariables::CLogContext*>(context)->getLine();
+            executer->terminate();
+        });
+        OXF::waitAllIdle();
+        return CLog::take();
+    }
+};
+
+TEST_F(CmdLogVariablesTest, LineHoldsWholeFractionAndMissingValues)
+{
+    CLogToFileCapture log(true);
+    std::string line;
+    EXPECT_EQ(runAndKeepLine({setValue("a", 3), setValue("b", 2.5), logVariables("vars.csv", "a b c", true)}, line),
+              "=S");
+    EXPECT_EQ(log.take(), std::vector<std::string>{"vars.csv: 3, 2.50, \"c\"\", \""});
+    EXPECT_EQ(line, "");
+}
+
+TEST_F(CmdLogVariablesTest, LinesWithoutNewLineWaitForTheNextThatEndsTheLine)
+{
+    CLogToFileCapture log(true);
+    std::string line;
+    EXPECT_EQ(runAndKeepLine({setValue("a", 1), setValue("b", -4), logVariables("first", "a", false),
+                              logVariables("second", "b", false), logVariables("third", "a", false),
+                              logVariables("last.csv", "b", true), logVariables("open", "a", false)},
+                             line),
+              "=S");
+    EXPECT_EQ(log.take(), std::vector<std::string>{"last.csv: 1, -4, 1, -4, "});
+    EXPECT_EQ(line, "1, ");
+}
+
+TEST_F(CmdLogVariablesTest, DisabledOutputAppendsAndWritesNothing)
+{
+    CLogToFileCapture log(false);
+    std::string line;
+    EXPECT_EQ(runAndKeepLine({setValue("a", 1), logVariables("x", "a", false), logVariables("x", "a", true)}, line),
+              "=S");
+    EXPECT_TRUE(log.take().empty());
+    EXPECT_EQ(line, "");
+}
+
+TEST_F(CmdLogVariablesTest, NoVariableContextFails)
+{
+    CLogToFileCapture log(true);
+    std::string line;
+    EXPECT_EQ(runAndKeepLine({logVariables("x", "a", true)}, line), "=F");
+    EXPECT_EQ(m_traces.take("CCmdLogVariables"), "2 CCmdLogVariables: error context");
+    EXPECT_TRUE(log.take().empty());
+}
+
+// Copies inside the machine's folders; anything that leaves them is refused before a file is
+// touched.
+class CmdCopyFileTest : public CTraceFixture
+{
+protected:
+    void SetUp() override
+    {
+        CTraceFixture::SetUp();
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+    }
+    void TearDown() override
+    {
+        CTraceFixture::TearDown();
+        FSAI::IAbstractFactory::deleteInstance();
+    }
+
+    WinTestFolder m_folder;
+};
+
+TEST_F(CmdCopyFileTest, CopiesFromTheDataFolderToTheDrive)
+{
+    m_folder.write("AppData/Logs/run.csv", "1, 2, \r\n");
+    EXPECT_EQ(runCommands({copyFile("Logs\\run.csv", "V:\\run.csv")}), "=S");
+    EXPECT_EQ(m_folder.read("AppData/V/run.csv"), "1, 2, \r\n");
+}
+
+TEST_F(CmdCopyFileTest, MissingSourceFailsNamingBothPaths)
+{
+    EXPECT_EQ(runCommands({copyFile("none.csv", "V:\\none.csv")}), "=F");
+    EXPECT_EQ(m_traces.take("CCmdCopyFile"), "2 CCmdCopyFile: Failed to copy from none.csv to V:\\none.csv");
+}
+
+TEST_F(CmdCopyFileTest, PathsLeavingTheMachineFoldersAreRefused)
+{
+    m_folder.write("AppData/run.csv", "data");
+    m_folder.write("outside.txt", "secret");
+    std::filesystem::create_symlink(m_folder.root, m_folder.data() + "/link");
+    const std::string outside = m_folder.root + "/outside.txt";
+    const std::string written = m_folder.root + "/written.txt";
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"..\\outside.txt", "V:\\copy.txt"},
+        {outside, "V:\\copy.txt"},
+        {"link\\outside.txt", "V:\\copy.txt"},
+        {"V:\\..\\run.csv", "V:\\copy.txt"},
+        {"C:\\outside.txt", "V:\\copy.txt"},
+        {"", "V:\\copy.txt"},
+        {"run.csv", "..\\written.txt"},
+        {"run.csv", written},
+        {"run.csv", "link\\written.txt"},
+        {"run.csv", "V:\\..\\..\\written.txt"},
+    };
+    for (const auto& [from, to] : refused)
+    {
+        SCOPED_TRACE(from + " -> " + to);
+        EXPECT_EQ(runCommands({copyFile(from, to)}), "=F");
+        EXPECT_NE(m_traces.take("CCmdCopyFile").find("Failed to copy from " + from + " to " + to), std::string::npos);
+    }
+    EXPECT_FALSE(m_folder.has("AppData/V/copy.txt"));
+    EXPECT_FALSE(m_folder.has("written.txt"));
+    EXPECT_EQ(m_folder.read("outside.txt"), "secret");
+}
+
+} // namespace CmdTraceLogTests
