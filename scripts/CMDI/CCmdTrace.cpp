@@ -1,5 +1,6 @@
 #include "scripts/CMDI/CCmdTrace.h"
 
+#include "scripts/CMDI/CCmdSession.h"
 #include "serialisation/SERI/Declare.h"
 
 namespace CMDI
@@ -20,9 +21,16 @@ int CCmdTrace::levelFromName(const std::string& name)
     return TCSI::eInfo;
 }
 
+void CCmdTrace::onInitialize()
+{
+    if (!m_outputSender)
+        m_outputSender = std::make_unique<CMsgCMDOutput::CMsgCMDOutputSender>();
+}
+
 void CCmdTrace::doExecute()
 {
     trace(m_text, levelFromName(m_level));
+    m_outputSender->send(getSession()->getId(), m_text);
     notifySuccessful();
 }
 

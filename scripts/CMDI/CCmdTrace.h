@@ -2,8 +2,11 @@
 // reports it as the script's output. Runs on the session's thread.
 #pragma once
 
+#include "scripts/CMDI/CMsgCMDOutput.h"
 #include "scripts/CMDI/ICmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
+
+#include <memory>
 
 namespace CMDI
 {
@@ -20,9 +23,12 @@ public:
     static int levelFromName(const std::string& name);
 
 protected:
+    // The sender is made on the session's thread, where it sends.
+    void onInitialize() override;
     void doExecute() override;
 
 private:
+    std::unique_ptr<CMsgCMDOutput::CMsgCMDOutputSender> m_outputSender;
     std::string m_level;
     std::string m_text;
 };

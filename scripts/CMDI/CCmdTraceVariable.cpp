@@ -41,6 +41,12 @@ std::string CCmdTraceVariable::formatValue(double value)
     return text;
 }
 
+void CCmdTraceVariable::onInitialize()
+{
+    if (!m_outputSender)
+        m_outputSender = std::make_unique<CMsgCMDOutput::CMsgCMDOutputSender>();
+}
+
 void CCmdTraceVariable::doExecute()
 {
     CCmdSession::CVariableContext* variables = getSession()->getVariableContext(false);
@@ -53,6 +59,7 @@ void CCmdTraceVariable::doExecute()
     }
     const std::string line = m_text + " " + formatValue(value) + " " + m_textAfter;
     trace(line, CCmdTrace::levelFromName(m_level));
+    m_outputSender->send(getSession()->getId(), line);
     notifySuccessful();
 }
 

@@ -1,11 +1,14 @@
 // Traces one session variable between two texts ("Speed 12 rpm"): a whole number as such, any
-// other value with two decimals. Runs on the session's thread.
+// other value with two decimals; the line is also reported as the script's output. Runs on the
+// session's thread.
 #pragma once
 
+#include "scripts/CMDI/CMsgCMDOutput.h"
 #include "scripts/CMDI/ICmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace CMDI
 {
@@ -23,9 +26,12 @@ public:
     static std::string formatValue(double value);
 
 protected:
+    // The sender is made on the session's thread, where it sends.
+    void onInitialize() override;
     void doExecute() override;
 
 private:
+    std::unique_ptr<CMsgCMDOutput::CMsgCMDOutputSender> m_outputSender;
     std::string m_level;
     std::string m_text;
     std::string m_variable;

@@ -34,6 +34,12 @@ std::vector<std::string> CCmdTraceVariables::splitNames(const std::string& text)
     return names;
 }
 
+void CCmdTraceVariables::onInitialize()
+{
+    if (!m_outputSender)
+        m_outputSender = std::make_unique<CMsgCMDOutput::CMsgCMDOutputSender>();
+}
+
 void CCmdTraceVariables::doExecute()
 {
     const std::vector<std::string> names = splitNames(m_variables);
@@ -59,6 +65,7 @@ void CCmdTraceVariables::doExecute()
             text += name + " ";
     }
     trace(text, CCmdTrace::levelFromName(m_level));
+    m_outputSender->send(getSession()->getId(), text);
     notifySuccessful();
 }
 

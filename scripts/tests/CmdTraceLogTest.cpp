@@ -5,12 +5,16 @@
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/win/tests/WinTestFolder.h"
 #include "scripts/CMDI/CCmdLogVariables.h"
+#include "scripts/CMDI/CMsgCMDOutput.h"
 #include "scripts/tests/CMDITestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <typeinfo>
+#include <utility>
 
 namespace CmdTraceLogTests
 {
@@ -69,19 +73,66 @@ std::string copyFile(const std::string& from, const std::string& to)
                    "<SourcePath>" + quoted(from) + "</SourcePath><DestinationPath>" + quoted(to) + "</DestinationPath>");
 }
 
-// A script of the given commands; the outcome and the traces of one command class are read.
+// The script output of every session as "<session id> <text>", taken on the sender's thread.
+class COutputLines : public CMDI::CMsgCMDOutput::CMsgCMDOutputReceiver
+{
+public:
+    COutputLines() { setSynchronous(true); }
+    void receive(const CMDI::CMsgCMDOutput& message) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(std::to_string(message.getSessionId()) + " " + message.getText());
+    }
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_lines, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
+// A script of the given commands; its outcome, the traces of one command class and the script
+// output are read.
 class CTraceFixture : public CMDIFixture
 {
 protected:
+    void SetUp() override
+    {
+        CMDIFixture::SetUp();
+        m_listener = std::make_unique<MSGITest::CTestThread>("Listener", 10);
+        m_listener->run([this] { m_output = std::make_unique<COutputLines>(); });
+    }
+    void TearDown() override
+    {
+        OXF::waitAllIdle();
+        m_listener->run([this] { m_output.reset(); });
+        m_listener.reset();
+        CMDIFixture::TearDown();
+    }
+
     std::string runCommands(const std::vector<std::string>& commands)
     {
         std::string body;
         for (const std::string& command : commands)
             body += command;
-        return run(script(body, static_cast<int>(commands.size())));
+        m_thread->run([&] {
+            auto* executer = new CMDI::CCmdExecuter(m_thread->get());
+            if (executer->loadFromString(script(body, static_cast<int>(commands.size()))))
+                m_sessionId = executer->execute(&m_result, true);
+            else
+                executer->terminate();
+        });
+        OXF::waitAllIdle();
+        return CLog::take();
     }
 
     CTraceCapture m_traces;
+    std::unique_ptr<MSGITest::CTestThread> m_listener;
+    std::unique_ptr<COutputLines> m_output;
+    int32_t m_sessionId = 0;
 };
 
 struct CTraceCase
@@ -98,10 +149,16 @@ class CmdTraceTest : public CTraceFixture, public ::testing::WithParamInterface<
 {
 };
 
-TEST_P(CmdTraceTest, CommandTracesItsText)
+TEST_P(CmdTraceTest, CommandTracesItsTextAndReportsItAsOutput)
 {
     EXPECT_EQ(runCommands(GetParam().commands), GetParam().outcome);
-    EXPECT_EQ(m_traces.take(GetParam().className), GetParam().traced);
+    const std::string traced = GetParam().traced;
+    EXPECT_EQ(m_traces.take(GetParam().className), traced);
+    // What a successful trace command traced, without level and class name, is its output.
+    std::vector<std::string> output;
+    if (std::string(GetParam().outcome) == "=S")
+        output.push_back(std::to_string(m_sessionId) + " " + traced.substr(traced.find(": ") + 2));
+    EXPECT_EQ(m_output->take(), output);
 }
 
 const CTraceCase kTraceCases[] = {
@@ -194,6 +251,7 @@ TEST_F(CmdLogVariablesTest, LineHoldsWholeFractionAndMissingValues)
               "=S");
     EXPECT_EQ(log.take(), std::vector<std::string>{"vars.csv: 3, 2.50, \"c\"\", \""});
     EXPECT_EQ(line, "");
+    EXPECT_TRUE(m_output->take().empty());
 }
 
 TEST_F(CmdLogVariablesTest, LinesWithoutNewLineWaitForTheNextThatEndsTheLine)
