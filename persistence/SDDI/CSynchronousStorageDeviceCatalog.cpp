@@ -11,6 +11,7 @@
 #include "persistence/SDDI/IDeviceMGR.h"
 #include "persistence/SDDI/ILogicDevice.h"
 #include "persistence/SDDI/SDDITraceZone.h"
+#include "platform/oxf/OMThread.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 namespace SDDI
@@ -78,10 +79,16 @@ void CSynchronousStorageDeviceCatalog::clearResults()
     m_writer.reset();
 }
 
-void CSynchronousStorageDeviceCatalog::waitForAnswer()
+void CSynchronousStorageDeviceCatalog::waitForAnswer(OMOSEventFlag& answer)
 {
-    m_answer.wait(OMOSEventFlag::Infinite);
-    m_answer.reset();
+    if (!answer.isSignalled())
+    {
+        const IDeviceMGR* manager = IDeviceMGR::getInstance();
+        TCSI_ASSERT_TEXT(manager == nullptr || !manager->hasThread() || manager->getThread() != OMThread::getCurrentThread(),
+                         "synchronous storage catalog used on the storage device thread");
+    }
+    answer.wait(OMOSEventFlag::Infinite);
+    answer.reset();
 }
 
 CEntryHandle CSynchronousStorageDeviceCatalog::createEntry(const CFolderHandle& folder, const std::string& name,
@@ -299,8 +306,7 @@ bool CSynchronousStorageDeviceCatalog::CDeleteEntries::deleteNext()
     {
         const std::pair<std::string, CFolderHandle>& next = m_pending.front();
         m_device->deleteEntry(next.first.c_str(), next.second, this);
-        m_answer.wait(OMOSEventFlag::Infinite);
-        m_answer.reset();
+        waitForAnswer(m_answer);
         m_pending.pop_front();
     }
     return !m_pending.empty();

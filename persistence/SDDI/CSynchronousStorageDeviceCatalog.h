@@ -151,7 +151,10 @@ private:
     void open(const std::string& deviceName, PARI::IParameterSet* filter, bool filtered);
     void clearResults();
     // Blocks until a callback has signalled, then resets the event for the next request.
-    void waitForAnswer();
+    void waitForAnswer() { waitForAnswer(m_answer); }
+    // Waiting on the device manager's own thread would keep the answer from ever coming: a
+    // broken invariant, reported instead of hanging.
+    static void waitForAnswer(OMOSEventFlag& answer);
     bool usable() const { return !m_root.isNull(); }
 
     CEntryHandle m_entry;
