@@ -10,7 +10,10 @@ namespace PCC
 
 CSMALLOBJECTPOOL_DEFINE(CCatalogEntry)
 
-CCatalogEntry::CCatalogEntry(const std::string& name, CCatalogFolder* parent) : CCatalogNode(name, parent) {}
+CCatalogEntry::CCatalogEntry(const std::string& name, CCatalogFolder* parent)
+    : CCatalogNode(name, parent)
+{
+}
 
 CCatalogEntry::CCatalogEntry(CCatalogFolder* parent) : CCatalogNode(parent) {}
 

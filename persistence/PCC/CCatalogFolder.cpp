@@ -22,7 +22,8 @@ CCatalogFolder::CCatalogFolder(CCatalogFolder* parent, IChildNodeFactory* factor
 {
 }
 
-CCatalogFolder::CCatalogFolder(const std::string& name, CCatalogFolder* parent, IChildNodeFactory* factory)
+CCatalogFolder::CCatalogFolder(const std::string& name, CCatalogFolder* parent,
+                               IChildNodeFactory* factory)
     : CCatalogNode(name, parent), m_factory(factory)
 {
     TCSI_ASSERT(factory != nullptr);
@@ -154,14 +155,15 @@ void CCatalogFolder::sortNodes(std::vector<Handle>& nodes, int sortKey, bool asc
         }
         keyed.push_back(std::move(item));
     }
-    auto precedes = [sortKey](const Keyed& a, const Keyed& b) {
+    auto precedes = [sortKey](const Keyed& a, const Keyed& b)
+    {
         if (sortKey == PARI::TAV_CATALOG_NODE_NAME)
         {
             // As unsigned bytes: a name that begins the other sorts first.
-            return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                                [](char x, char y) {
-                                                    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-                                                });
+            return std::lexicographical_compare(
+                a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                [](char x, char y)
+                { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
         }
         if (b.property.isNull())
         {
@@ -180,7 +182,8 @@ void CCatalogFolder::sortNodes(std::vector<Handle>& nodes, int sortKey, bool asc
     }
     else
     {
-        std::stable_sort(keyed.begin(), keyed.end(), [&precedes](const Keyed& a, const Keyed& b) { return precedes(b, a); });
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [&precedes](const Keyed& a, const Keyed& b) { return precedes(b, a); });
     }
     for (std::size_t i = 0; i < nodes.size(); ++i)
     {
@@ -188,7 +191,8 @@ void CCatalogFolder::sortNodes(std::vector<Handle>& nodes, int sortKey, bool asc
     }
 }
 
-void CCatalogFolder::getSortedChildren(int sortKey, bool ascending, std::vector<CCatalogNodeHandle>& out) const
+void CCatalogFolder::getSortedChildren(int sortKey, bool ascending,
+                                       std::vector<CCatalogNodeHandle>& out) const
 {
     CMutexGuard guard(factory()->getLock());
     std::vector<CCatalogNodeHandle> nodes = factory()->getChildren();
@@ -204,7 +208,8 @@ void CCatalogFolder::getSortedChildren(int sortKey, bool ascending, std::vector<
     }
 }
 
-CCatalogFolder::CCatalogConstIterator CCatalogFolder::getConstIterator(int sortKey, bool ascending) const
+CCatalogFolder::CCatalogConstIterator CCatalogFolder::getConstIterator(int sortKey,
+                                                                       bool ascending) const
 {
     CMutexGuard guard(factory()->getLock());
     const IChildNodeFactory::ChildList& live = factory()->getChildren();
@@ -265,9 +270,9 @@ bool CCatalogFolder::hasSubFolders() const
 {
     CMutexGuard guard(factory()->getLock());
     const IChildNodeFactory::ChildList& live = factory()->getChildren();
-    return std::any_of(live.begin(), live.end(), [](const CCatalogNodeHandle& node) {
-        return dynamic_cast<const CCatalogFolder*>(node.get()) != nullptr;
-    });
+    return std::any_of(live.begin(), live.end(),
+                       [](const CCatalogNodeHandle& node)
+                       { return dynamic_cast<const CCatalogFolder*>(node.get()) != nullptr; });
 }
 
 CCatalogNode* CCatalogFolder::findChild(const std::string& name) const

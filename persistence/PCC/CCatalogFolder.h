@@ -27,8 +27,14 @@ public:
     {
     public:
         CCatalogConstIterator() = default;
-        explicit CCatalogConstIterator(std::vector<CCatalogNodeConstHandle> nodes) : m_nodes(std::move(nodes)) {}
-        CCatalogConstIterator(const CCatalogConstIterator& other) : m_position(0), m_nodes(other.m_nodes) {}
+        explicit CCatalogConstIterator(std::vector<CCatalogNodeConstHandle> nodes)
+            : m_nodes(std::move(nodes))
+        {
+        }
+        CCatalogConstIterator(const CCatalogConstIterator& other)
+            : m_position(0), m_nodes(other.m_nodes)
+        {
+        }
         CCatalogConstIterator& operator=(const CCatalogConstIterator& other)
         {
             m_nodes = other.m_nodes;

@@ -89,8 +89,9 @@ PARI::CParameterPtr CCatalogNode::getProperty(int id) const
     default:
         break;
     }
-    PARI::CParameter* stored =
-        (m_properties != nullptr && id >= 0) ? m_properties->findParameter(static_cast<int16_t>(id)) : nullptr;
+    PARI::CParameter* stored = (m_properties != nullptr && id >= 0)
+                                   ? m_properties->findParameter(static_cast<int16_t>(id))
+                                   : nullptr;
     if (stored == nullptr && id == PARI::TAV_CATALOG_IS_READ_ONLY)
     {
         return PARI::CParameterPtr(new PARI::CParameter(id, new PARI::CVariant(false)));
@@ -153,7 +154,8 @@ void CCatalogNode::setReadOnly(bool readOnly)
 {
     if (readOnly != isReadOnly())
     {
-        setProperty(PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_CATALOG_IS_READ_ONLY, new PARI::CVariant(readOnly))));
+        setProperty(PARI::CParameterPtr(
+            new PARI::CParameter(PARI::TAV_CATALOG_IS_READ_ONLY, new PARI::CVariant(readOnly))));
     }
 }
 

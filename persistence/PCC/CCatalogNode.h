@@ -41,7 +41,10 @@ public:
     public:
         explicit CStreamer(CCatalogNode& node) : m_node(node) {}
         const char* getName() const override { return m_node.getTypeName(); }
-        void serializeAttributes(SERI::ISerContext& context) override { m_node.serializeAttributes(context); }
+        void serializeAttributes(SERI::ISerContext& context) override
+        {
+            m_node.serializeAttributes(context);
+        }
         uint16_t getObjectId() const override { return m_node.getObjectId(); }
         void setObjectId(uint16_t id) override { m_node.setObjectId(id); }
 

@@ -9,14 +9,16 @@
 namespace PCC
 {
 
-CCatalogEntryHandle CCatalogWalker::walk(const CCatalogFolderConstHandle& folder, const PARI::CParameterPtr& target)
+CCatalogEntryHandle CCatalogWalker::walk(const CCatalogFolderConstHandle& folder,
+                                         const PARI::CParameterPtr& target)
 {
     m_criteria = nullptr;
     m_target = target;
     return search(folder);
 }
 
-CCatalogEntryHandle CCatalogWalker::walk(const CCatalogFolderConstHandle& folder, const PARI::IParameterSet* criteria)
+CCatalogEntryHandle CCatalogWalker::walk(const CCatalogFolderConstHandle& folder,
+                                         const PARI::IParameterSet* criteria)
 {
     m_criteria = criteria;
     m_target = nullptr;

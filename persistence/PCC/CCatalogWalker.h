@@ -23,9 +23,11 @@ public:
     CCatalogWalker() = default;
 
     // Empty when nothing matches or the folder is empty.
-    CCatalogEntryHandle walk(const CCatalogFolderConstHandle& folder, const PARI::CParameterPtr& target);
+    CCatalogEntryHandle walk(const CCatalogFolderConstHandle& folder,
+                             const PARI::CParameterPtr& target);
     // An empty or null criteria set matches nothing.
-    CCatalogEntryHandle walk(const CCatalogFolderConstHandle& folder, const PARI::IParameterSet* criteria);
+    CCatalogEntryHandle walk(const CCatalogFolderConstHandle& folder,
+                             const PARI::IParameterSet* criteria);
 
     void visitEntry(const CCatalogEntryConstHandle& entry) override;
     void visitFolder(const CCatalogFolderConstHandle& folder) override;

@@ -37,7 +37,8 @@ public:
     // produce it. The base produces nothing.
     virtual void loadProperties(const CCatalogNode& node, PARI::CRwParamSet& properties, int id);
     // Make a child, keep a handle to it in the list and return it; null when none was made.
-    virtual CCatalogNode* createEntryWithProperties(const std::string& name, const PARI::IParameterSet& properties) = 0;
+    virtual CCatalogNode* createEntryWithProperties(const std::string& name,
+                                                    const PARI::IParameterSet& properties) = 0;
     virtual CCatalogNode* createEntry(const std::string& name) = 0;
     // The new folder gets a factory of its own.
     virtual CCatalogNode* createFolder(const std::string& name) = 0;

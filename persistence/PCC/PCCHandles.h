@@ -21,8 +21,7 @@ using CCatalogEntryConstHandle = RcHandle<const CCatalogEntry>;
 using CCatalogFolderHandle = RcHandle<CCatalogFolder>;
 using CCatalogFolderConstHandle = RcHandle<const CCatalogFolder>;
 
-template <class T>
-RcHandle<T> writable(const RcHandle<const T>& handle)
+template <class T> RcHandle<T> writable(const RcHandle<const T>& handle)
 {
     return RcHandle<T>(const_cast<T*>(handle.get()));
 }

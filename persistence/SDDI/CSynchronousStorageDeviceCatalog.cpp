@@ -28,7 +28,8 @@ CSynchronousStorageDeviceCatalog::CSynchronousStorageDeviceCatalog(const std::st
     open(deviceName, filter, true);
 }
 
-CSynchronousStorageDeviceCatalog::CSynchronousStorageDeviceCatalog(ILogicDevice* device, const CFolderHandle& root)
+CSynchronousStorageDeviceCatalog::CSynchronousStorageDeviceCatalog(ILogicDevice* device,
+                                                                   const CFolderHandle& root)
     : m_root(root), m_device(device)
 {
     TCSI_ASSERT(device != nullptr);
@@ -40,7 +41,8 @@ CSynchronousStorageDeviceCatalog::~CSynchronousStorageDeviceCatalog()
     m_root.reset();
 }
 
-void CSynchronousStorageDeviceCatalog::open(const std::string& deviceName, PARI::IParameterSet* filter, bool filtered)
+void CSynchronousStorageDeviceCatalog::open(const std::string& deviceName,
+                                            PARI::IParameterSet* filter, bool filtered)
 {
     IDeviceMGR* manager = IDeviceMGR::getInstance();
     if (manager == nullptr)
@@ -84,14 +86,16 @@ void CSynchronousStorageDeviceCatalog::waitForAnswer(OMOSEventFlag& answer)
     if (!answer.isSignalled())
     {
         const IDeviceMGR* manager = IDeviceMGR::getInstance();
-        TCSI_ASSERT_TEXT(manager == nullptr || !manager->hasThread() || manager->getThread() != OMThread::getCurrentThread(),
+        TCSI_ASSERT_TEXT(manager == nullptr || !manager->hasThread() ||
+                             manager->getThread() != OMThread::getCurrentThread(),
                          "synchronous storage catalog used on the storage device thread");
     }
     answer.wait(OMOSEventFlag::Infinite);
     answer.reset();
 }
 
-CEntryHandle CSynchronousStorageDeviceCatalog::createEntry(const CFolderHandle& folder, const std::string& name,
+CEntryHandle CSynchronousStorageDeviceCatalog::createEntry(const CFolderHandle& folder,
+                                                           const std::string& name,
                                                            const CNodePropertySetHandle& properties)
 {
     clearResults();
@@ -104,7 +108,8 @@ CEntryHandle CSynchronousStorageDeviceCatalog::createEntry(const CFolderHandle& 
 }
 
 CEntryHandle CSynchronousStorageDeviceCatalog::changeEntry(const CEntryHandle& entry,
-                                                           const CNodePropertySetHandle& properties, bool discardData)
+                                                           const CNodePropertySetHandle& properties,
+                                                           bool discardData)
 {
     clearResults();
     if (!entry.isNull() && usable())
@@ -115,8 +120,9 @@ CEntryHandle CSynchronousStorageDeviceCatalog::changeEntry(const CEntryHandle& e
     return m_entry;
 }
 
-CFolderHandle CSynchronousStorageDeviceCatalog::changeFolder(const CFolderHandle& folder,
-                                                             const CNodePropertySetHandle& properties)
+CFolderHandle
+CSynchronousStorageDeviceCatalog::changeFolder(const CFolderHandle& folder,
+                                               const CNodePropertySetHandle& properties)
 {
     clearResults();
     if (!folder.isNull() && usable())
@@ -149,7 +155,8 @@ void CSynchronousStorageDeviceCatalog::deleteEntries(const CFolderHandle& folder
     }
 }
 
-CEntryHandle CSynchronousStorageDeviceCatalog::findEntry(const CFolderHandle& folder, const PARI::IParameterSet* criteria)
+CEntryHandle CSynchronousStorageDeviceCatalog::findEntry(const CFolderHandle& folder,
+                                                         const PARI::IParameterSet* criteria)
 {
     clearResults();
     if (folder.isNull() || !usable())
@@ -160,8 +167,9 @@ CEntryHandle CSynchronousStorageDeviceCatalog::findEntry(const CFolderHandle& fo
     return walker.walk(folder, criteria);
 }
 
-CEntryHandle CSynchronousStorageDeviceCatalog::findEntryByProperty(const CFolderHandle& folder,
-                                                                   const PARI::CParameterPtr& target)
+CEntryHandle
+CSynchronousStorageDeviceCatalog::findEntryByProperty(const CFolderHandle& folder,
+                                                      const PARI::CParameterPtr& target)
 {
     clearResults();
     if (folder.isNull() || !usable() || target.isNull())
@@ -172,8 +180,9 @@ CEntryHandle CSynchronousStorageDeviceCatalog::findEntryByProperty(const CFolder
     return walker.walk(folder, target);
 }
 
-CFolderHandle CSynchronousStorageDeviceCatalog::findFolderByProperty(const CFolderHandle& folder,
-                                                                     const PARI::CParameterPtr& target)
+CFolderHandle
+CSynchronousStorageDeviceCatalog::findFolderByProperty(const CFolderHandle& folder,
+                                                       const PARI::CParameterPtr& target)
 {
     clearResults();
     if (folder.isNull() || !usable() || target.isNull())
@@ -215,7 +224,8 @@ int CSynchronousStorageDeviceCatalog::countEntries(const CFolderHandle& folder, 
     return CCountEntries(folder, recursive).getCount();
 }
 
-void CSynchronousStorageDeviceCatalog::deviceNotificationReceiveKnownDevices(CLogicDeviceList* devices)
+void CSynchronousStorageDeviceCatalog::deviceNotificationReceiveKnownDevices(
+    CLogicDeviceList* devices)
 {
     delete devices;
 }
@@ -267,18 +277,21 @@ void CSynchronousStorageDeviceCatalog::logicDeviceSuccess()
     m_answer.signal();
 }
 
-CSynchronousStorageDeviceCatalog::CCountEntries::CCountEntries(const CFolderHandle& folder, bool recursive)
+CSynchronousStorageDeviceCatalog::CCountEntries::CCountEntries(const CFolderHandle& folder,
+                                                               bool recursive)
     : m_recursive(recursive)
 {
     visitFolder(folder);
 }
 
-void CSynchronousStorageDeviceCatalog::CCountEntries::visitEntry(const PCC::CCatalogEntryConstHandle&)
+void CSynchronousStorageDeviceCatalog::CCountEntries::visitEntry(
+    const PCC::CCatalogEntryConstHandle&)
 {
     ++m_count;
 }
 
-void CSynchronousStorageDeviceCatalog::CCountEntries::visitFolder(const PCC::CCatalogFolderConstHandle& folder)
+void CSynchronousStorageDeviceCatalog::CCountEntries::visitFolder(
+    const PCC::CCatalogFolderConstHandle& folder)
 {
     if (!m_descend || folder.isNull())
     {
@@ -292,7 +305,8 @@ void CSynchronousStorageDeviceCatalog::CCountEntries::visitFolder(const PCC::CCa
     }
 }
 
-CSynchronousStorageDeviceCatalog::CDeleteEntries::CDeleteEntries(ILogicDevice* device, const CFolderHandle& folder,
+CSynchronousStorageDeviceCatalog::CDeleteEntries::CDeleteEntries(ILogicDevice* device,
+                                                                 const CFolderHandle& folder,
                                                                  bool recursive)
     : m_recursive(recursive), m_device(device)
 {
@@ -312,12 +326,14 @@ bool CSynchronousStorageDeviceCatalog::CDeleteEntries::deleteNext()
     return !m_pending.empty();
 }
 
-void CSynchronousStorageDeviceCatalog::CDeleteEntries::visitEntry(const PCC::CCatalogEntryConstHandle& entry)
+void CSynchronousStorageDeviceCatalog::CDeleteEntries::visitEntry(
+    const PCC::CCatalogEntryConstHandle& entry)
 {
     m_pending.emplace_back(entry->getName(), entry->getParent());
 }
 
-void CSynchronousStorageDeviceCatalog::CDeleteEntries::visitFolder(const PCC::CCatalogFolderConstHandle& folder)
+void CSynchronousStorageDeviceCatalog::CDeleteEntries::visitFolder(
+    const PCC::CCatalogFolderConstHandle& folder)
 {
     if (!m_descend || folder.isNull())
     {
@@ -331,7 +347,8 @@ void CSynchronousStorageDeviceCatalog::CDeleteEntries::visitFolder(const PCC::CC
     }
 }
 
-CSynchronousStorageDeviceCatalog::CFindFolder::CFindFolder(const CFolderHandle& folder, const PARI::CParameterPtr& target)
+CSynchronousStorageDeviceCatalog::CFindFolder::CFindFolder(const CFolderHandle& folder,
+                                                           const PARI::CParameterPtr& target)
     : m_target(target)
 {
     if (PARI::CParameter::hasValue(m_target, PARI::TEMP, true))
@@ -340,7 +357,8 @@ CSynchronousStorageDeviceCatalog::CFindFolder::CFindFolder(const CFolderHandle& 
     }
 }
 
-void CSynchronousStorageDeviceCatalog::CFindFolder::visitFolder(const PCC::CCatalogFolderConstHandle& folder)
+void CSynchronousStorageDeviceCatalog::CFindFolder::visitFolder(
+    const PCC::CCatalogFolderConstHandle& folder)
 {
     if (folder.isNull())
     {

@@ -115,16 +115,20 @@ public:
     // folder or entry given, or the root, is empty, or when the device answered an error.
     CEntryHandle createEntry(const CFolderHandle& folder, const std::string& name,
                              const CNodePropertySetHandle& properties);
-    CEntryHandle changeEntry(const CEntryHandle& entry, const CNodePropertySetHandle& properties, bool discardData);
-    CFolderHandle changeFolder(const CFolderHandle& folder, const CNodePropertySetHandle& properties);
+    CEntryHandle changeEntry(const CEntryHandle& entry, const CNodePropertySetHandle& properties,
+                             bool discardData);
+    CFolderHandle changeFolder(const CFolderHandle& folder,
+                               const CNodePropertySetHandle& properties);
     void deleteEntry(const CEntryHandle& entry);
     // Deletes every entry of the folder (recursive: of its subtree); single failures are skipped.
     void deleteEntries(const CFolderHandle& folder, bool recursive);
     // The first entry, depth-first, that matches every parameter of the criteria; a null or
     // empty set matches nothing.
     CEntryHandle findEntry(const CFolderHandle& folder, const PARI::IParameterSet* criteria);
-    CEntryHandle findEntryByProperty(const CFolderHandle& folder, const PARI::CParameterPtr& target);
-    CFolderHandle findFolderByProperty(const CFolderHandle& folder, const PARI::CParameterPtr& target);
+    CEntryHandle findEntryByProperty(const CFolderHandle& folder,
+                                     const PARI::CParameterPtr& target);
+    CFolderHandle findFolderByProperty(const CFolderHandle& folder,
+                                       const PARI::CParameterPtr& target);
     CReaderHandle openReader(const CEntryHandle& entry);
     CWriterHandle openWriter(const CEntryHandle& entry);
     int countEntries(const CFolderHandle& folder, bool recursive);

@@ -33,8 +33,14 @@ protected:
         m_foldersAtStart = CCatalogFolder::getSmallObjectPool().getLiveCount();
     }
 
-    std::size_t liveEntries() const { return CCatalogEntry::getSmallObjectPool().getLiveCount() - m_entriesAtStart; }
-    std::size_t liveFolders() const { return CCatalogFolder::getSmallObjectPool().getLiveCount() - m_foldersAtStart; }
+    std::size_t liveEntries() const
+    {
+        return CCatalogEntry::getSmallObjectPool().getLiveCount() - m_entriesAtStart;
+    }
+    std::size_t liveFolders() const
+    {
+        return CCatalogFolder::getSmallObjectPool().getLiveCount() - m_foldersAtStart;
+    }
 
     static std::vector<std::string> names(const std::vector<CCatalogNodeHandle>& nodes)
     {
@@ -67,7 +73,9 @@ TEST_F(CatalogTree, NameSizeAndReadOnlyAreAnsweredByTheNodeItself)
     EXPECT_NE(name.get(), entry->getProperty(PARI::TAV_CATALOG_NODE_NAME).get());
     EXPECT_FALSE(entry->hasProperty(PARI::TAV_CATALOG_NODE_NAME));
 
-    EXPECT_EQ(1234, entry->getProperty(PARI::TAV_CATALOG_NODE_SIZE)->getValue(PARI::TEMP, true)->getLong());
+    EXPECT_EQ(
+        1234,
+        entry->getProperty(PARI::TAV_CATALOG_NODE_SIZE)->getValue(PARI::TEMP, true)->getLong());
     EXPECT_FALSE(entry->hasProperty(PARI::TAV_CATALOG_NODE_SIZE));
 
     PARI::CParameterPtr readOnly = entry->getProperty(PARI::TAV_CATALOG_IS_READ_ONLY);
@@ -95,18 +103,21 @@ TEST_F(CatalogTree, StoredPropertiesAreSharedCopiesOfWhatWasSet)
     EXPECT_EQ(7, stored->getValue(PARI::TEMP, true)->getLong());
 
     entry->setProperty(makeLong(PARI::TAV_CATALOG_NODE_INDEX, 9));
-    EXPECT_EQ(9, entry->getProperty(PARI::TAV_CATALOG_NODE_INDEX)->getValue(PARI::TEMP, true)->getLong());
+    EXPECT_EQ(
+        9, entry->getProperty(PARI::TAV_CATALOG_NODE_INDEX)->getValue(PARI::TEMP, true)->getLong());
 
     PARI::CReadParamSet copies = entry->getProperties();
     EXPECT_EQ(1, copies.size());
-    EXPECT_NE(entry->getProperty(PARI::TAV_CATALOG_NODE_INDEX).get(), copies.findParameter(PARI::TAV_CATALOG_NODE_INDEX));
+    EXPECT_NE(entry->getProperty(PARI::TAV_CATALOG_NODE_INDEX).get(),
+              copies.findParameter(PARI::TAV_CATALOG_NODE_INDEX));
 }
 
 TEST_F(CatalogTree, MissingPropertiesAreAskedFromTheFactoryEveryTime)
 {
     CMemoryFactory::LoadLog log;
     CMemoryFactory::Supply supply;
-    supply["e"].push_back(PARI::CParameterHandle(makeString(PARI::TAV_FEATURE_STRING_VALUE, "lazy").get()));
+    supply["e"].push_back(
+        PARI::CParameterHandle(makeString(PARI::TAV_FEATURE_STRING_VALUE, "lazy").get()));
     CCatalogFolderHandle root = makeRoot("R", &log, &supply);
     CCatalogEntryHandle entry(addEntry(root, "e"));
 
@@ -164,7 +175,8 @@ TEST_P(CatalogSortOrder, ChildrenComeInTheRequestedOrder)
         int index;
         int size;
     };
-    for (const Child& child : {Child{"abc", 2, 30}, Child{"ABD", 1, 10}, Child{"ab", -1, 20}, Child{"b", 3, 10}})
+    for (const Child& child :
+         {Child{"abc", 2, 30}, Child{"ABD", 1, 10}, Child{"ab", -1, 20}, Child{"b", 3, 10}})
     {
         CCatalogEntry* entry = addEntry(root, child.name);
         entry->setSize(child.size);
@@ -189,13 +201,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CatalogSortCase{"NoKeyKeepsNaturalOrder", -1, true, {"abc", "ABD", "ab", "b"}},
         CatalogSortCase{"NoKeyDescendingKeepsNaturalOrder", -1, false, {"abc", "ABD", "ab", "b"}},
-        CatalogSortCase{"NamesIgnoreCasePrefixFirst", PARI::TAV_CATALOG_NODE_NAME, true, {"ab", "abc", "ABD", "b"}},
-        CatalogSortCase{"NamesDescending", PARI::TAV_CATALOG_NODE_NAME, false, {"b", "ABD", "abc", "ab"}},
-        CatalogSortCase{"IndexAscendingKeepsNaturalOrder", PARI::TAV_CATALOG_NODE_INDEX, true, {"abc", "ABD", "ab", "b"}},
-        CatalogSortCase{"IndexDescendingSortsMissingLast", PARI::TAV_CATALOG_NODE_INDEX, false, {"b", "abc", "ABD", "ab"}},
-        CatalogSortCase{"SizeAscending", PARI::TAV_CATALOG_NODE_SIZE, true, {"ABD", "b", "ab", "abc"}},
-        CatalogSortCase{"MissingPropertyFirstAscending", PARI::TAV_FEATURE_LONG_VALUE, true, {"abc", "ABD", "ab", "b"}}),
-    [](const ::testing::TestParamInfo<CatalogSortCase>& info) { return std::string(info.param.what); });
+        CatalogSortCase{"NamesIgnoreCasePrefixFirst",
+                        PARI::TAV_CATALOG_NODE_NAME,
+                        true,
+                        {"ab", "abc", "ABD", "b"}},
+        CatalogSortCase{
+            "NamesDescending", PARI::TAV_CATALOG_NODE_NAME, false, {"b", "ABD", "abc", "ab"}},
+        CatalogSortCase{"IndexAscendingKeepsNaturalOrder",
+                        PARI::TAV_CATALOG_NODE_INDEX,
+                        true,
+                        {"abc", "ABD", "ab", "b"}},
+        CatalogSortCase{"IndexDescendingSortsMissingLast",
+                        PARI::TAV_CATALOG_NODE_INDEX,
+                        false,
+                        {"b", "abc", "ABD", "ab"}},
+        CatalogSortCase{
+            "SizeAscending", PARI::TAV_CATALOG_NODE_SIZE, true, {"ABD", "b", "ab", "abc"}},
+        CatalogSortCase{"MissingPropertyFirstAscending",
+                        PARI::TAV_FEATURE_LONG_VALUE,
+                        true,
+                        {"abc", "ABD", "ab", "b"}}),
+    [](const ::testing::TestParamInfo<CatalogSortCase>& info)
+    { return std::string(info.param.what); });
 
 TEST_F(CatalogTree, SortingByAPropertyPutsNodesWithoutItFirstAscendingAndLastDescending)
 {
@@ -219,7 +246,8 @@ TEST_F(CatalogTree, SortingInPlaceChangesTheLiveListAndSkipsARepeatedRequest)
 
     std::size_t position = root->sortChildren(PARI::TAV_CATALOG_NODE_NAME, true);
     std::vector<std::string> live;
-    for (CCatalogNodeHandle node = root->next(position); !node.isNull(); node = root->next(position))
+    for (CCatalogNodeHandle node = root->next(position); !node.isNull();
+         node = root->next(position))
         live.push_back(node->getName());
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), live);
 
@@ -245,8 +273,9 @@ TEST_F(CatalogTree, PathLookUpFollowsFoldersAndStopsAtEntries)
         const char* path;
         const char* found;
     };
-    for (const Case& c : {Case{"a", "a"}, Case{"a/b", "b"}, Case{"e", "e"}, Case{"e/x", "e"}, Case{"a/", nullptr},
-                          Case{"A", "A"}, Case{"x", nullptr}, Case{"a/x", nullptr}, Case{"", nullptr}})
+    for (const Case& c :
+         {Case{"a", "a"}, Case{"a/b", "b"}, Case{"e", "e"}, Case{"e/x", "e"}, Case{"a/", nullptr},
+          Case{"A", "A"}, Case{"x", nullptr}, Case{"a/x", nullptr}, Case{"", nullptr}})
     {
         CCatalogNodeHandle node = root->findNode(c.path);
         PCC::CCatalogNodeConstHandle constNode = root->findConstNode(c.path);
@@ -318,9 +347,18 @@ TEST_F(CatalogTree, AWalkStopsAtTheFirstMatchDepthFirst)
 class CCatalogRecordingVisitor : public PCC::ICatalogVisitor, public PCC::IConstCatalogVisitor
 {
 public:
-    void visitEntry(const PCC::CCatalogEntryHandle& entry) override { seen.push_back("entry " + entry->getName()); }
-    void visitFolder(const PCC::CCatalogFolderHandle& folder) override { seen.push_back("folder " + folder->getName()); }
-    void visitEntry(const PCC::CCatalogEntryConstHandle& entry) override { seen.push_back("const entry " + entry->getName()); }
+    void visitEntry(const PCC::CCatalogEntryHandle& entry) override
+    {
+        seen.push_back("entry " + entry->getName());
+    }
+    void visitFolder(const PCC::CCatalogFolderHandle& folder) override
+    {
+        seen.push_back("folder " + folder->getName());
+    }
+    void visitEntry(const PCC::CCatalogEntryConstHandle& entry) override
+    {
+        seen.push_back("const entry " + entry->getName());
+    }
     void visitFolder(const PCC::CCatalogFolderConstHandle& folder) override
     {
         seen.push_back("const folder " + folder->getName());
@@ -337,7 +375,8 @@ TEST_F(CatalogTree, NodesCallTheVisitorOperationOfTheirKind)
     entry->accept(static_cast<PCC::ICatalogVisitor*>(&visitor));
     root->acceptConst(&visitor);
     entry->acceptConst(&visitor);
-    EXPECT_EQ((std::vector<std::string>{"folder R", "entry e", "const folder R", "const entry e"}), visitor.seen);
+    EXPECT_EQ((std::vector<std::string>{"folder R", "entry e", "const folder R", "const entry e"}),
+              visitor.seen);
     EXPECT_EQ(2u, entry->getRefCount()) << "the list's and ours; the visit's handle is gone";
 
     EXPECT_DEATH(entry->accept(nullptr), "");
@@ -364,9 +403,10 @@ TEST_F(CatalogTree, FeatureValueLivesInThePropertyItsTypeSelects)
         int id;
         PARI::CVariant* value;
     };
-    for (const Case& c : {Case{1, PARI::TAV_FEATURE_LONG_VALUE, new PARI::CVariant(int32_t(5))},
-                          Case{4, PARI::TAV_FEATURE_STRING_VALUE, new PARI::CVariant(std::string("s"))},
-                          Case{6, PARI::TAV_FEATURE_BOOL_VALUE, new PARI::CVariant(true)}})
+    for (const Case& c :
+         {Case{1, PARI::TAV_FEATURE_LONG_VALUE, new PARI::CVariant(int32_t(5))},
+          Case{4, PARI::TAV_FEATURE_STRING_VALUE, new PARI::CVariant(std::string("s"))},
+          Case{6, PARI::TAV_FEATURE_BOOL_VALUE, new PARI::CVariant(true)}})
     {
         PARI::CVariantPtr value(c.value);
         node->setProperty(makeLong(PARI::TAV_FEATURE_TYPE, c.type));
@@ -390,7 +430,8 @@ TEST_F(CatalogTree, SerialisedFormHoldsNamePropertiesAndFolderId)
     CCatalogEntryHandle entry(addEntry(root, "pattern"));
     entry->setProperty(makeLong(PARI::TAV_CATALOG_NODE_INDEX, 4));
 
-    auto toXml = [](PCC::CCatalogNode& node) {
+    auto toXml = [](PCC::CCatalogNode& node)
+    {
         std::string text;
         SERI::CStringBufferWriter writer(&text);
         SERI::CObj2XMLStreamer streamer(&writer, nullptr);
@@ -413,7 +454,8 @@ TEST_F(CatalogTree, SerialisedFormHoldsNamePropertiesAndFolderId)
     EXPECT_EQ("pattern", copy->getName());
     EXPECT_TRUE(copy->getParent().isNull());
     EXPECT_TRUE(copy->hasProperty(PARI::TAV_CATALOG_NODE_INDEX));
-    EXPECT_NE(copy->getProperty(PARI::TAV_CATALOG_NODE_INDEX).get(), entry->getProperty(PARI::TAV_CATALOG_NODE_INDEX).get());
+    EXPECT_NE(copy->getProperty(PARI::TAV_CATALOG_NODE_INDEX).get(),
+              entry->getProperty(PARI::TAV_CATALOG_NODE_INDEX).get());
 }
 
 TEST_F(CatalogTree, ATreeIsFreedWithTheLastHandleOnItsRoot)
@@ -492,19 +534,22 @@ TEST_F(CatalogTree, HandlesDroppedOnSeveralThreadsFreeTheTreeOnce)
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
     {
-        threads.emplace_back([folder = folders[i]]() mutable {
-            std::vector<CCatalogNodeHandle> children;
-            for (int round = 0; round < 20; ++round)
+        threads.emplace_back(
+            [folder = folders[i]]() mutable
             {
-                folder->getSortedChildren(PARI::TAV_CATALOG_NODE_NAME, round % 2 == 0, children);
-                PCC::CCatalogWalker walker;
-                walker.walk(folder, makeString(PARI::TAV_CATALOG_NODE_NAME, "e19"));
-            }
-            // Keep a few children beyond the folder's last handle.
-            children.resize(3);
-            folder.reset();
-            children.clear();
-        });
+                std::vector<CCatalogNodeHandle> children;
+                for (int round = 0; round < 20; ++round)
+                {
+                    folder->getSortedChildren(PARI::TAV_CATALOG_NODE_NAME, round % 2 == 0,
+                                              children);
+                    PCC::CCatalogWalker walker;
+                    walker.walk(folder, makeString(PARI::TAV_CATALOG_NODE_NAME, "e19"));
+                }
+                // Keep a few children beyond the folder's last handle.
+                children.resize(3);
+                folder.reset();
+                children.clear();
+            });
     }
     folders.clear();
     root.reset();

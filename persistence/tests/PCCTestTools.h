@@ -27,10 +27,14 @@ public:
     // Properties the factory can supply, by node name.
     using Supply = std::map<std::string, std::vector<PARI::CParameterHandle>>;
 
-    explicit CMemoryFactory(LoadLog* log = nullptr, Supply* supply = nullptr) : m_log(log), m_supply(supply) {}
+    explicit CMemoryFactory(LoadLog* log = nullptr, Supply* supply = nullptr)
+        : m_log(log), m_supply(supply)
+    {
+    }
     ~CMemoryFactory() override { releaseChildren(); }
 
-    void loadProperties(const PCC::CCatalogNode& node, PARI::CRwParamSet& properties, int id) override
+    void loadProperties(const PCC::CCatalogNode& node, PARI::CRwParamSet& properties,
+                        int id) override
     {
         if (m_log != nullptr)
             m_log->push_back(node.getName() + ":" + std::to_string(id));
@@ -43,7 +47,8 @@ public:
             if (id == -1 || parameter->getId() == id)
                 properties.addParameter(parameter);
     }
-    PCC::CCatalogNode* createEntryWithProperties(const std::string& name, const PARI::IParameterSet& properties) override
+    PCC::CCatalogNode* createEntryWithProperties(const std::string& name,
+                                                 const PARI::IParameterSet& properties) override
     {
         PCC::CCatalogNode* entry = createEntry(name);
         for (const PARI::CParameterHandle& parameter : properties.snapshot())
@@ -59,7 +64,8 @@ public:
     PCC::CCatalogNode* createFolder(const std::string& name) override
     {
         CMutexGuard guard(getLock());
-        m_children.emplace_back(new PCC::CCatalogFolder(name, m_folder, new CMemoryFactory(m_log, m_supply)));
+        m_children.emplace_back(
+            new PCC::CCatalogFolder(name, m_folder, new CMemoryFactory(m_log, m_supply)));
         return m_children.back().get();
     }
     ChildList& getChildren() override { return m_children; }
@@ -84,9 +90,9 @@ private:
     bool remove(const std::string& name, bool entry)
     {
         CMutexGuard guard(getLock());
-        auto found = std::find_if(m_children.begin(), m_children.end(), [&](const PCC::CCatalogNodeHandle& node) {
-            return node->getName() == name && node->isEntry() == entry;
-        });
+        auto found = std::find_if(m_children.begin(), m_children.end(),
+                                  [&](const PCC::CCatalogNodeHandle& node)
+                                  { return node->getName() == name && node->isEntry() == entry; });
         if (found == m_children.end())
             return false;
         m_children.erase(found);
@@ -104,21 +110,26 @@ struct COSServicesFirst
     COSServicesFirst() { OSSWin32::COSServiceMGR::installDefault(); }
 };
 
-inline PCC::CCatalogFolderHandle makeRoot(const std::string& name, CMemoryFactory::LoadLog* log = nullptr,
+inline PCC::CCatalogFolderHandle makeRoot(const std::string& name,
+                                          CMemoryFactory::LoadLog* log = nullptr,
                                           CMemoryFactory::Supply* supply = nullptr)
 {
     static COSServicesFirst services;
-    return PCC::CCatalogFolderHandle(new PCC::CCatalogFolder(name, nullptr, new CMemoryFactory(log, supply)));
+    return PCC::CCatalogFolderHandle(
+        new PCC::CCatalogFolder(name, nullptr, new CMemoryFactory(log, supply)));
 }
 
-inline PCC::CCatalogEntry* addEntry(const PCC::CCatalogFolderHandle& folder, const std::string& name)
+inline PCC::CCatalogEntry* addEntry(const PCC::CCatalogFolderHandle& folder,
+                                    const std::string& name)
 {
     return static_cast<PCC::CCatalogEntry*>(folder->getChildNodeFactory()->createEntry(name));
 }
 
-inline PCC::CCatalogFolderHandle addFolder(const PCC::CCatalogFolderHandle& folder, const std::string& name)
+inline PCC::CCatalogFolderHandle addFolder(const PCC::CCatalogFolderHandle& folder,
+                                           const std::string& name)
 {
-    return PCC::CCatalogFolderHandle(static_cast<PCC::CCatalogFolder*>(folder->getChildNodeFactory()->createFolder(name)));
+    return PCC::CCatalogFolderHandle(
+        static_cast<PCC::CCatalogFolder*>(folder->getChildNodeFactory()->createFolder(name)));
 }
 
 inline PARI::CParameterPtr makeLong(int id, int32_t value)

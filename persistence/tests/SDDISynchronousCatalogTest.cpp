@@ -100,81 +100,119 @@ public:
             m_worker = std::make_unique<CWorker>();
     }
 
-    void changeCatalogEntry(const CEntryHandle& entry, const SDDI::CNodePropertySetHandle& changes, bool discardData,
-                            SDDI::ILogicDeviceClientCB* callback) override
+    void changeCatalogEntry(const CEntryHandle& entry, const SDDI::CNodePropertySetHandle& changes,
+                            bool discardData, SDDI::ILogicDeviceClientCB* callback) override
     {
-        answer("changeCatalogEntry " + entry->getName() + (discardData ? " discard" : ""), [=] {
-            for (const PARI::CParameterHandle& parameter : changes->snapshot())
-                entry->setProperty(parameter);
-            callback->logicDeviceReceiveEntry(entry);
-        }, callback);
+        answer(
+            "changeCatalogEntry " + entry->getName() + (discardData ? " discard" : ""),
+            [=]
+            {
+                for (const PARI::CParameterHandle& parameter : changes->snapshot())
+                    entry->setProperty(parameter);
+                callback->logicDeviceReceiveEntry(entry);
+            },
+            callback);
     }
-    void changeCatalogFolder(const CFolderHandle& folder, const SDDI::CNodePropertySetHandle& changes,
+    void changeCatalogFolder(const CFolderHandle& folder,
+                             const SDDI::CNodePropertySetHandle& changes,
                              SDDI::ILogicDeviceClientCB* callback) override
     {
-        answer("changeCatalogFolder " + folder->getName(), [=] {
-            for (const PARI::CParameterHandle& parameter : changes->snapshot())
-                folder->setProperty(parameter);
-            callback->logicDeviceReceiveFolder(folder);
-        }, callback);
+        answer(
+            "changeCatalogFolder " + folder->getName(),
+            [=]
+            {
+                for (const PARI::CParameterHandle& parameter : changes->snapshot())
+                    folder->setProperty(parameter);
+                callback->logicDeviceReceiveFolder(folder);
+            },
+            callback);
     }
-    void createEntry(const char* name, const SDDI::CNodePropertySetHandle& properties, const CFolderHandle& folder,
+    void createEntry(const char* name, const SDDI::CNodePropertySetHandle& properties,
+                     const CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback) override
+    {
+        const std::string copied(name);
+        answer(
+            "createEntry " + copied,
+            [=]
+            {
+                PCC::IChildNodeFactory* factory = folder->getChildNodeFactory();
+                PCC::CCatalogNode* node =
+                    properties.isNull() ? factory->createEntry(copied)
+                                        : factory->createEntryWithProperties(copied, *properties);
+                callback->logicDeviceReceiveEntry(
+                    CEntryHandle(static_cast<PCC::CCatalogEntry*>(node)));
+            },
+            callback);
+    }
+    void createFolder(const char* name, const CFolderHandle&,
+                      SDDI::ILogicDeviceClientCB* callback) override
+    {
+        answer(
+            std::string("createFolder ") + name, [=] { callback->logicDeviceError(); }, callback);
+    }
+    void deleteEntry(const char* name, const CFolderHandle& folder,
                      SDDI::ILogicDeviceClientCB* callback) override
     {
         const std::string copied(name);
-        answer("createEntry " + copied, [=] {
-            PCC::IChildNodeFactory* factory = folder->getChildNodeFactory();
-            PCC::CCatalogNode* node = properties.isNull() ? factory->createEntry(copied)
-                                                          : factory->createEntryWithProperties(copied, *properties);
-            callback->logicDeviceReceiveEntry(CEntryHandle(static_cast<PCC::CCatalogEntry*>(node)));
-        }, callback);
+        answer(
+            "deleteEntry " + folder->getName() + "/" + copied,
+            [=]
+            {
+                if (folder->getChildNodeFactory()->deleteEntry(copied))
+                    callback->logicDeviceSuccess();
+                else
+                    callback->logicDeviceError();
+            },
+            callback);
     }
-    void createFolder(const char* name, const CFolderHandle&, SDDI::ILogicDeviceClientCB* callback) override
+    void deleteFolder(const char* name, const CFolderHandle&,
+                      SDDI::ILogicDeviceClientCB* callback) override
     {
-        answer(std::string("createFolder ") + name, [=] { callback->logicDeviceError(); }, callback);
-    }
-    void deleteEntry(const char* name, const CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback) override
-    {
-        const std::string copied(name);
-        answer("deleteEntry " + folder->getName() + "/" + copied, [=] {
-            if (folder->getChildNodeFactory()->deleteEntry(copied))
-                callback->logicDeviceSuccess();
-            else
-                callback->logicDeviceError();
-        }, callback);
-    }
-    void deleteFolder(const char* name, const CFolderHandle&, SDDI::ILogicDeviceClientCB* callback) override
-    {
-        answer(std::string("deleteFolder ") + name, [=] { callback->logicDeviceError(); }, callback);
+        answer(
+            std::string("deleteFolder ") + name, [=] { callback->logicDeviceError(); }, callback);
     }
     float getFreeSpace() override { return 1.0e6F; }
     const std::string& getName() const override { return m_name; }
     float getTotalSpace() override { return 2.0e6F; }
     void makeUniqueName(const CFolderHandle&, SDDI::ILogicDeviceClientCB* callback) override
     {
-        answer("makeUniqueName", [=] { callback->logicDeviceReceiveEntryName("unique"); }, callback);
+        answer(
+            "makeUniqueName", [=] { callback->logicDeviceReceiveEntryName("unique"); }, callback);
     }
     void openCatalog(SDDI::ILogicDeviceClientCB* callback) override
     {
-        answer("openCatalog", [this, callback] { callback->logicDeviceReceiveFolder(m_root); }, callback);
+        answer(
+            "openCatalog", [this, callback] { callback->logicDeviceReceiveFolder(m_root); },
+            callback);
     }
     void openCatalogPF(PARI::IParameterSet* filter, SDDI::ILogicDeviceClientCB* callback) override
     {
-        answer("openCatalogPF " + std::to_string(filter->size()),
-               [this, callback] { callback->logicDeviceReceiveFolder(m_root); }, callback);
+        answer(
+            "openCatalogPF " + std::to_string(filter->size()),
+            [this, callback] { callback->logicDeviceReceiveFolder(m_root); }, callback);
     }
     void openReader(const CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback) override
     {
-        answer("openReader " + entry->getName(),
-               [=] { callback->logicDeviceReceiveReader(SDDI::CReaderHandle(new CFakeReader)); }, callback);
+        answer(
+            "openReader " + entry->getName(),
+            [=] { callback->logicDeviceReceiveReader(SDDI::CReaderHandle(new CFakeReader)); },
+            callback);
     }
     void openWriter(const CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback) override
     {
-        answer("openWriter " + entry->getName(),
-               [=] { callback->logicDeviceReceiveWriter(SDDI::CWriterHandle(new CFakeWriter)); }, callback);
+        answer(
+            "openWriter " + entry->getName(),
+            [=] { callback->logicDeviceReceiveWriter(SDDI::CWriterHandle(new CFakeWriter)); },
+            callback);
     }
-    void registerObserver(SDDI::ILogicDeviceClientCB* callback) override { callback->logicDeviceSuccess(); }
-    void unregisterObserver(SDDI::ILogicDeviceClientCB* callback) override { callback->logicDeviceSuccess(); }
+    void registerObserver(SDDI::ILogicDeviceClientCB* callback) override
+    {
+        callback->logicDeviceSuccess();
+    }
+    void unregisterObserver(SDDI::ILogicDeviceClientCB* callback) override
+    {
+        callback->logicDeviceSuccess();
+    }
 
     std::vector<std::string> takeLog()
     {
@@ -193,7 +231,8 @@ public:
     std::set<std::thread::id> answeredOn;
 
 private:
-    void answer(const std::string& request, std::function<void()> work, SDDI::ILogicDeviceClientCB* callback)
+    void answer(const std::string& request, std::function<void()> work,
+                SDDI::ILogicDeviceClientCB* callback)
     {
         bool fail = false;
         {
@@ -202,7 +241,8 @@ private:
             for (const std::string& failing : m_failing)
                 fail = fail || request.rfind(failing, 0) == 0;
         }
-        auto run = [this, fail, work = std::move(work), callback] {
+        auto run = [this, fail, work = std::move(work), callback]
+        {
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 answeredOn.insert(std::this_thread::get_id());
@@ -248,10 +288,10 @@ private:
 
 } // namespace synccat
 
-using synccat::CScriptedDevice;
 using SDDI::CEntryHandle;
 using SDDI::CFolderHandle;
 using SDDI::CSynchronousStorageDeviceCatalog;
+using synccat::CScriptedDevice;
 
 class SynchronousCatalog : public ::testing::TestWithParam<bool>
 {
@@ -306,7 +346,10 @@ TEST_P(SynchronousCatalog, AnUnknownDeviceGivesAnUnusableCatalogThatNeverWaits)
     EXPECT_TRUE(catalog.getRootFolder().isNull());
     EXPECT_EQ(0, catalog.countEntries(device.m_root, true));
     EXPECT_TRUE(catalog.findEntryByProperty(device.m_root, nameParameter("a")).isNull());
-    EXPECT_TRUE(catalog.openReader(CEntryHandle(static_cast<PCC::CCatalogEntry*>(device.m_root->findChild("a")))).isNull());
+    EXPECT_TRUE(catalog
+                    .openReader(CEntryHandle(
+                        static_cast<PCC::CCatalogEntry*>(device.m_root->findChild("a"))))
+                    .isNull());
     catalog.deleteEntries(device.m_root, true);
     EXPECT_TRUE(device.takeLog().empty());
 }
@@ -349,7 +392,8 @@ TEST_P(SynchronousCatalog, FindsEntriesByPropertyOrCriteriaAndFoldersByProperty)
     ASSERT_FALSE(c.isNull());
     EXPECT_EQ(folder2.get(), c->getParent().get());
     EXPECT_TRUE(catalog.findEntryByProperty(root, PARI::CParameterPtr()).isNull());
-    EXPECT_TRUE(catalog.findEntryByProperty(root, nameParameter("F1")).isNull()) << "folders are no entries";
+    EXPECT_TRUE(catalog.findEntryByProperty(root, nameParameter("F1")).isNull())
+        << "folders are no entries";
 
     PARI::CReadParamSet criteria;
     EXPECT_TRUE(catalog.findEntry(root, &criteria).isNull());
@@ -360,14 +404,18 @@ TEST_P(SynchronousCatalog, FindsEntriesByPropertyOrCriteriaAndFoldersByProperty)
     const PARI::CParameterPtr marked = pcctest::makeLong(PARI::TAV_FEATURE_LONG_VALUE, 7);
     EXPECT_TRUE(catalog.findFolderByProperty(root, marked).isNull());
     root->setProperty(marked);
-    EXPECT_EQ(root.get(), catalog.findFolderByProperty(root, marked).get()) << "the start folder itself";
+    EXPECT_EQ(root.get(), catalog.findFolderByProperty(root, marked).get())
+        << "the start folder itself";
     root->setProperty(pcctest::makeLong(PARI::TAV_FEATURE_LONG_VALUE, 0));
     folder2->setProperty(marked);
     EXPECT_EQ(folder2.get(), catalog.findFolderByProperty(root, marked).get());
     CFolderHandle later = pcctest::addFolder(folder1, "F3");
     later->setProperty(marked);
-    EXPECT_EQ(later.get(), catalog.findFolderByProperty(root, marked).get()) << "the later sibling wins";
-    EXPECT_TRUE(catalog.findFolderByProperty(root, PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_FEATURE_LONG_VALUE)))
+    EXPECT_EQ(later.get(), catalog.findFolderByProperty(root, marked).get())
+        << "the later sibling wins";
+    EXPECT_TRUE(catalog
+                    .findFolderByProperty(root, PARI::CParameterPtr(new PARI::CParameter(
+                                                    PARI::TAV_FEATURE_LONG_VALUE)))
                     .isNull())
         << "a target without a value";
     EXPECT_TRUE(device.takeLog().size() == 1) << "finding sends nothing";
@@ -396,7 +444,8 @@ TEST_P(SynchronousCatalog, StoresAnObjectUnderANameAsTheSewingControllerDoes)
         EXPECT_TRUE(catalog.openWriter(CEntryHandle()).isNull());
         EXPECT_TRUE(catalog.changeEntry(CEntryHandle(), properties, false).isNull());
     }
-    EXPECT_EQ((std::vector<std::string>{"openCatalog", "deleteEntry ROOT/a", "createEntry a", "openWriter a", "openReader a"}),
+    EXPECT_EQ((std::vector<std::string>{"openCatalog", "deleteEntry ROOT/a", "createEntry a",
+                                        "openWriter a", "openReader a"}),
               device.takeLog());
     EXPECT_EQ("a", written->getName()) << "a result outlives the catalog";
     EXPECT_EQ((std::vector<std::string>{"F1", "d", "a"}), childNames(device.m_root));
@@ -410,7 +459,8 @@ TEST_P(SynchronousCatalog, AnErrorAnswerGivesAnEmptyResult)
     device.failOn("openReader");
     device.failOn("createEntry");
     EXPECT_TRUE(catalog.openReader(a).isNull()) << "the last request's result is forgotten";
-    EXPECT_TRUE(catalog.createEntry(catalog.getRootFolder(), "x", SDDI::CNodePropertySetHandle()).isNull());
+    EXPECT_TRUE(
+        catalog.createEntry(catalog.getRootFolder(), "x", SDDI::CNodePropertySetHandle()).isNull());
 }
 
 TEST_P(SynchronousCatalog, ChangesEntriesAndFoldersAndReturnsTheDevicesAnswer)
@@ -429,7 +479,8 @@ TEST_P(SynchronousCatalog, ChangesEntriesAndFoldersAndReturnsTheDevicesAnswer)
     EXPECT_EQ(folder1.get(), folder.get()) << "a later folder answer is a result, not the root";
     EXPECT_EQ(root.get(), catalog.getRootFolder().get());
     EXPECT_TRUE(catalog.changeFolder(CFolderHandle(), changes).isNull());
-    EXPECT_EQ((std::vector<std::string>{"openCatalog", "changeCatalogEntry d discard", "changeCatalogFolder F1"}),
+    EXPECT_EQ((std::vector<std::string>{"openCatalog", "changeCatalogEntry d discard",
+                                        "changeCatalogFolder F1"}),
               device.takeLog());
 }
 
@@ -445,7 +496,9 @@ TEST_P(SynchronousCatalog, DeletesTheEntriesOfAFolderOrOfItsSubtreeAndLeavesFold
     device.failOn("deleteEntry F1/b");
     device.takeLog();
     catalog.deleteEntries(root, true);
-    EXPECT_EQ((std::vector<std::string>{"deleteEntry F1/b", "deleteEntry F2/c", "deleteEntry ROOT/e"}), device.takeLog())
+    EXPECT_EQ(
+        (std::vector<std::string>{"deleteEntry F1/b", "deleteEntry F2/c", "deleteEntry ROOT/e"}),
+        device.takeLog())
         << "a failure stops nothing";
     EXPECT_EQ((std::vector<std::string>{"F1"}), childNames(root));
     EXPECT_EQ((std::vector<std::string>{"b", "F2"}), childNames(folder1));
@@ -454,7 +507,8 @@ TEST_P(SynchronousCatalog, DeletesTheEntriesOfAFolderOrOfItsSubtreeAndLeavesFold
 
 INSTANTIATE_TEST_SUITE_P(Answering, SynchronousCatalog, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "OnTheDeviceThread" : "AtOnceOnTheCallersThread");
+                             return std::string(info.param ? "OnTheDeviceThread"
+                                                           : "AtOnceOnTheCallersThread");
                          });
 
 TEST(SynchronousCatalogWithoutManager, StaysWithoutDeviceAndRoot)
