@@ -71,8 +71,8 @@ void CDeviceAutomaton::buildStates()
         [this, &active](evSDDActivate& e)
         {
             TCSI_ASSERT(m_provider == nullptr);
-            TCSI_ASSERT(e.provider != nullptr && e.provider->getName() == m_name);
-            bind(e.provider);
+            TCSI_ASSERT(!e.provider.isNull() && e.provider->getName() == m_name);
+            bind(e.provider.get());
             transitionTo(active);
             if (m_listener != nullptr)
                 m_listener->deviceActivated(*this);
@@ -222,10 +222,10 @@ void CDeviceAutomaton::unbind()
         old->release();
 }
 
-RcHandle<SDDI::ILogicDeviceProvider> CDeviceAutomaton::holdProvider() const
+SDDI::CProviderHandle CDeviceAutomaton::holdProvider() const
 {
     CMutexGuard guard(m_providerLock);
-    return RcHandle<SDDI::ILogicDeviceProvider>(m_provider);
+    return SDDI::CProviderHandle(m_provider);
 }
 
 bool CDeviceAutomaton::isActive() const
@@ -331,25 +331,25 @@ void CDeviceAutomaton::unregisterObserver(SDDI::ILogicDeviceClientCB* callback)
 
 float CDeviceAutomaton::getFreeSpace()
 {
-    const RcHandle<SDDI::ILogicDeviceProvider> provider = holdProvider();
+    const SDDI::CProviderHandle provider = holdProvider();
     return provider.isNull() ? -1.0F : provider->getFreeSpace();
 }
 
 float CDeviceAutomaton::getAvailableSpace()
 {
-    const RcHandle<SDDI::ILogicDeviceProvider> provider = holdProvider();
+    const SDDI::CProviderHandle provider = holdProvider();
     return provider.isNull() ? -1.0F : provider->getAvailableSpace();
 }
 
 float CDeviceAutomaton::getTotalSpace()
 {
-    const RcHandle<SDDI::ILogicDeviceProvider> provider = holdProvider();
+    const SDDI::CProviderHandle provider = holdProvider();
     return provider.isNull() ? -1.0F : provider->getTotalSpace();
 }
 
 float CDeviceAutomaton::getCapacity()
 {
-    const RcHandle<SDDI::ILogicDeviceProvider> provider = holdProvider();
+    const SDDI::CProviderHandle provider = holdProvider();
     return provider.isNull() ? -1.0F : provider->getCapacity();
 }
 

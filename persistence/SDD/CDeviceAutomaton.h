@@ -84,7 +84,7 @@ public:
     bool isActive() const;
     std::size_t getObserverCount() const { return m_observers.size(); }
     // The bound provider with a reference held for the caller; empty while passive.
-    RcHandle<SDDI::ILogicDeviceProvider> holdProvider() const;
+    SDDI::CProviderHandle holdProvider() const;
 
 private:
     void buildStates();

@@ -36,7 +36,7 @@ void CDeviceRegistration::buildStates()
     OMLeafState& living = root().leaf("living");
 
     living.on<evSDDRegisterDevice>(living, [this](evSDDRegisterDevice& e)
-                                   { registerDevice(e.provider, e.doRegister); });
+                                   { registerDevice(e.provider.get(), e.doRegister); });
     living.on<evSDDgetDeviceByName>(living,
                                     [this](evSDDgetDeviceByName& e)
                                     {

@@ -1,7 +1,8 @@
 // The storage device requests (ids 201 to 228): each carries one call of the storage device
 // manager or of a logic device to the "SDD" thread. Names are copied; handles hold their
-// references until the event is destroyed; callbacks and providers are plain pointers, not
-// owned. Every class comes from a fixed pool of its own, named after the class.
+// references until the event is destroyed, and so does a provider, which its creator may drop
+// as soon as it has asked for its unregistration; callbacks are plain pointers, not owned. Every
+// class comes from a fixed pool of its own, named after the class.
 //
 // A request that is never handled (dropped when the manager goes) is answered as it is
 // destroyed: a device request with logicDeviceError, a look-up with no device, an unregistration
@@ -9,6 +10,7 @@
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
+#include "persistence/SDDI/ILogicDeviceProvider.h"
 #include "persistence/SDDI/SDDIHandles.h"
 #include "platform/oxf/OMEvent.h"
 
@@ -24,7 +26,6 @@ namespace SDDI
 {
 class IDeviceNotificationCB;
 class ILogicDeviceClientCB;
-class ILogicDeviceProvider;
 } // namespace SDDI
 
 namespace SDD
@@ -102,7 +103,7 @@ struct evSDDActivate : OMEventOf<204>
     CMEMORYPOOL_DECLARE(evSDDActivate)
     evSDDActivate() = default;
     explicit evSDDActivate(SDDI::ILogicDeviceProvider* p) : provider(p) {}
-    SDDI::ILogicDeviceProvider* provider = nullptr;
+    SDDI::CProviderHandle provider;
 };
 
 struct evSDDCreateFolder : OMEventOf<205>
@@ -163,7 +164,7 @@ struct evSDDPassivate : OMEventOf<210>
     CMEMORYPOOL_DECLARE(evSDDPassivate)
     evSDDPassivate() = default;
     explicit evSDDPassivate(SDDI::ILogicDeviceProvider* p) : provider(p) {}
-    SDDI::ILogicDeviceProvider* provider = nullptr;
+    SDDI::CProviderHandle provider;
 };
 
 // An unhandled (un)registration is still answered with logicDeviceSuccess: the observer is
@@ -194,7 +195,7 @@ struct evSDDRegisterDevice : OMEventOf<213>
     CMEMORYPOOL_DECLARE(evSDDRegisterDevice)
     evSDDRegisterDevice() = default;
     evSDDRegisterDevice(SDDI::ILogicDeviceProvider* p, bool r) : provider(p), doRegister(r) {}
-    SDDI::ILogicDeviceProvider* provider = nullptr;
+    SDDI::CProviderHandle provider;
     bool doRegister = true;
 };
 

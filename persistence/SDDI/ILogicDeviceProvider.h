@@ -6,6 +6,7 @@
 // registered, the automaton another while it is bound; the last release deletes it.
 #pragma once
 
+#include "ExternalSource/PrecompiledHeader/RcHandle.h"
 #include "persistence/SDDI/ILogicDeviceRequest.h"
 
 #include <cstdint>
@@ -30,5 +31,7 @@ public:
 private:
     mutable uint16_t m_refCount = 0;
 };
+
+using CProviderHandle = RcHandle<ILogicDeviceProvider>;
 
 } // namespace SDDI

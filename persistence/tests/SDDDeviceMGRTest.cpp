@@ -53,6 +53,26 @@ TEST_F(SDDDeviceMGRTest, ActivationsAndPassivationsAreAnnouncedInPostingOrderOnc
     EXPECT_EQ(refusing->getRefCount(), 1);
 }
 
+TEST_F(SDDDeviceMGRTest, ProviderDroppedRightAfterItsUnregistrationLivesUntilTheManagerIsDoneWithIt)
+{
+    CNotificationCB callback(log);
+    manager->registerNotificationCB(&callback);
+    auto bound = makeProvider("Quilt");
+    manager->registerDevice(bound.get());
+    {
+        // Registered under an active name, so never bound: only its creator holds it.
+        auto unbound = makeProvider("Quilt");
+        manager->registerDevice(unbound.get());
+        manager->unregisterDevice(unbound.get());
+    }
+    settle();
+    // Any unregistration under the name passivates the device.
+    EXPECT_EQ(log.take(), (Lines{"cb:known", "cb:activated Quilt free 1000",
+                                 "cb:passivated Quilt free -1", "provider Quilt:deleted"}));
+    manager->unregisterNotificationCB(&callback);
+    settle();
+}
+
 TEST_F(SDDDeviceMGRTest, ReRegistrationGivesTheSameDeviceServedByTheNewProvider)
 {
     auto first = makeProvider("Quilt");

@@ -374,6 +374,7 @@ public:
           root(makeStoredRoot(m_name))
     {
     }
+    ~CScriptedProvider() override { note("deleted"); }
 
     void changeCatalogEntry(const SDDI::CEntryHandle& entry,
                             const SDDI::CNodePropertySetHandle& changes, bool discardData,
