@@ -51,8 +51,11 @@ bool CCmdCopyFile::isInsideMachineFolders(const std::string& path)
 
 void CCmdCopyFile::doExecute()
 {
-    if (!isInsideMachineFolders(m_sourcePath) || !isInsideMachineFolders(m_destinationPath))
-        trace("Refused: a path leaves the data folder and its drives", TCSI::eError);
+    const bool sourceInside = isInsideMachineFolders(m_sourcePath);
+    if (!sourceInside || !isInsideMachineFolders(m_destinationPath))
+        trace("Refused path " + (sourceInside ? m_destinationPath : m_sourcePath) +
+                  ": only the data folder and the machine's drives may be copied from and to",
+              TCSI::eError);
     else if (SERI::copyFile(m_sourcePath, m_destinationPath))
     {
         notifySuccessful();

@@ -341,7 +341,9 @@ TEST_F(CmdCopyFileTest, PathsLeavingTheMachineFoldersAreRefused)
     {
         SCOPED_TRACE(from + " -> " + to);
         EXPECT_EQ(runCommands({copyFile(from, to)}), "=F");
-        EXPECT_NE(m_traces.take("CCmdCopyFile").find("Failed to copy from " + from + " to " + to), std::string::npos);
+        const std::string traced = m_traces.take("CCmdCopyFile");
+        EXPECT_NE(traced.find("Refused path " + (from == "run.csv" ? to : from) + ": "), std::string::npos);
+        EXPECT_NE(traced.find("Failed to copy from " + from + " to " + to), std::string::npos);
     }
     EXPECT_FALSE(m_folder.has("AppData/V/copy.txt"));
     EXPECT_FALSE(m_folder.has("written.txt"));

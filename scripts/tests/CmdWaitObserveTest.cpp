@@ -1,6 +1,7 @@
 // The variable wait and the variable observer, in virtual time: scripts that wait for the
-// milliseconds a variable holds while the test changes it through the executer, and a variable
-// published as an observable for as long as its script runs.
+// milliseconds a variable holds while the test changes it through the executer, a comparison
+// that a parallel branch makes true, and a variable published as an observable for as long as
+// its script runs.
 #include "scripts/tests/CMDITestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
 #include "serialisation/TCSI/CObservableRegistry.h"
@@ -119,6 +120,46 @@ TEST_F(CmdWaitVariableTest, ChangeAfterTheWaitEndedDoesNothing)
     EXPECT_EQ(CLog::take(), "");
     setVariable(executer, "a", 1);
     EXPECT_EQ(CLog::take(), "=S");
+}
+
+// A parallel command whose two branches are composites of the given commands.
+std::string inParallel(const std::string& one, int oneCount, const std::string& two, int twoCount)
+{
+    auto branch = [](const char* slot, const std::string& commands, int count) {
+        return std::string("<") + slot + " TYPE=\"CCmdComposite\"><Commands SIZE=\"" + std::to_string(count) + "\">" +
+               commands + "</Commands></" + slot + ">";
+    };
+    return element("CCmdParallel", branch("Command1", one, oneCount) + branch("Command2", two, twoCount));
+}
+
+std::string compareWithin(int32_t timeoutMs)
+{
+    return element("CCmdCompareVariable", "<TimeoutMs>" + std::to_string(timeoutMs) +
+                                              "</TimeoutMs><Name1>\"a\"</Name1><Comparison>\"<\"</Comparison>"
+                                              "<Name2>\"b\"</Name2>");
+}
+
+TEST_F(CmdWaitVariableTest, CompareHoldsWhenAParallelBranchSetsItsOperandAfterOneSecond)
+{
+    ASSERT_NE(startCommands({assign("a", 3), assign("b", 2),
+                             inParallel(compareWithin(5000) + step("compared"), 2,
+                                        wait(1000) + assign("a", 1), 2)}),
+              nullptr);
+    OXF::stepMs(990);
+    EXPECT_EQ(CLog::take(), "");
+    OXF::stepMs(20);
+    EXPECT_EQ(CLog::take(), "compared =S");
+}
+
+TEST_F(CmdWaitVariableTest, CompareFailsAfterItsTimeoutWhenNoBranchHelps)
+{
+    ASSERT_NE(startCommands({assign("a", 3), assign("b", 2),
+                             inParallel(compareWithin(5000) + step("compared"), 2, wait(1000) + assign("a", 2.5), 2)}),
+              nullptr);
+    OXF::stepMs(4990);
+    EXPECT_EQ(CLog::take(), "");
+    OXF::stepMs(20);
+    EXPECT_EQ(CLog::take(), "=F");
 }
 
 // The observables of the registry as "name=value" for the float ones.
