@@ -9,6 +9,7 @@
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "persistence/SDD/CDeviceMGR.h"
+#include "persistence/SDDWin32/CWin32FsDevice.h"
 #include "platform/oxf/OXF.h"
 #include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/MSGI/MSGIRegistration.h"
@@ -58,9 +59,10 @@ int runApplication(int argc, char** argv)
     MSGI::CMsgTimer::initTimerSlots();
     // - after CMsgValue, PFE and SPD, when built: the EEPROM device.
     CContainerPoolCollection::create();
-    // - the storage device manager; when built: after PAR the two file-system devices; the
-    //   nine pressure-control strategy prototypes; the embroidery-design manager;
+    // - the storage device manager and the two file-system devices (the memory cards); when
+    //   built: the nine pressure-control strategy prototypes; the embroidery-design manager;
     SDD::CDeviceMGR::create();
+    SDDWin32::createDevices();
     // - after UIC: the system manager, which must exist before the first manager registers.
     SYM::CSystemMGR::createInstance();
 
@@ -72,8 +74,9 @@ int runApplication(int argc, char** argv)
     // The tick hook reaches the message timers and the emulator: stop it before anything it
     // uses goes.
     OXF::stopTick();
-    // Teardown, when built: the embroidery-design manager, the file-system devices; then the
+    // Teardown, when built: the embroidery-design manager; then the file-system devices and the
     // storage device manager.
+    SDDWin32::destroyDevices();
     SDDI::IDeviceMGR::deleteInstance();
     CContainerPoolCollection::destroy();
     // When built: the EEPROM device, the key-code map. Then the trace control manager (when
