@@ -4,7 +4,6 @@
 #include "persistence/PCC/ICatalogVisitor.h"
 #include "persistence/PCC/IChildNodeFactory.h"
 #include "persistence/PCC/IConstCatalogVisitor.h"
-#include "runtime/OSSI/IOSServiceMGR.h"
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
@@ -32,6 +31,7 @@ CCatalogFolder::CCatalogFolder(const std::string& name, CCatalogFolder* parent,
 
 CCatalogFolder::~CCatalogFolder()
 {
+    TCSI_ASSERT(m_counts.load() == 0);
     delete std::exchange(m_factory, nullptr);
 }
 
@@ -86,14 +86,48 @@ CCatalogNodeConstHandle CCatalogFolder::findConstNode(const std::string& path) c
     return child->findConstNode(path.substr(slash + 1));
 }
 
+void CCatalogFolder::addRef() const
+{
+    m_counts.fetch_add(kOneReference);
+}
+
+void CCatalogFolder::release() const
+{
+    // The release of the last reference takes a child reference in the same step when children
+    // live, so that none of them can delete the folder while it drops its list.
+    uint32_t old = m_counts.load();
+    uint32_t next = 0;
+    do
+    {
+        TCSI_ASSERT((old >> 16) != 0);
+        const uint32_t children = old & kChildMask;
+        next = ((old >> 16) == 1 && children != 0) ? children + 1 : old - kOneReference;
+    } while (!m_counts.compare_exchange_weak(old, next));
+    if (next == 0)
+    {
+        delete this;
+    }
+    else if ((old >> 16) == 1)
+    {
+        destroySelf();
+    }
+}
+
+uint16_t CCatalogFolder::getRefCount() const
+{
+    return static_cast<uint16_t>(m_counts.load() >> 16);
+}
+
 void CCatalogFolder::addChildRef() const
 {
-    OSSI::interlockedIncrement(m_childRefCount);
+    TCSI_ASSERT((m_counts.fetch_add(1) & kChildMask) != kChildMask);
 }
 
 void CCatalogFolder::releaseChildRef() const
 {
-    if (OSSI::interlockedDecrement(m_childRefCount) == 0 && getRefCount() == 0)
+    const uint32_t old = m_counts.fetch_sub(1);
+    TCSI_ASSERT((old & kChildMask) != 0);
+    if (old == 1)
     {
         delete this;
     }
@@ -101,19 +135,13 @@ void CCatalogFolder::releaseChildRef() const
 
 uint16_t CCatalogFolder::getChildRefCount() const
 {
-    return OSSI::loadUnlocked(m_childRefCount);
+    return static_cast<uint16_t>(m_counts.load() & kChildMask);
 }
 
 void CCatalogFolder::destroySelf() const
 {
-    if (getChildRefCount() == 0)
-    {
-        delete this;
-        return;
-    }
-    // The extra child reference keeps the folder while its children go; the last release,
-    // here or by a child that a client still holds, deletes it.
-    addChildRef();
+    // Reached from release with the last reference gone and one child reference of its own:
+    // children that nobody else holds go now; the last child reference to go deletes the folder.
     {
         CMutexGuard guard(factory()->getLock());
         factory()->releaseChildren();

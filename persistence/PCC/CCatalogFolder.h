@@ -4,12 +4,14 @@
 // Lifetime: handles count references, children count child references. When the last handle
 // goes, the folder asks its factory to drop its children; it is deleted once both counts are 0,
 // so a child that a client still holds keeps its (now empty) folder alive and the last such
-// child to go deletes it. Folders come from their own small-object pool. Any thread.
+// child to go deletes it. The two counts change together in one atomic word, so exactly one
+// release deletes the folder. Folders come from their own small-object pool. Any thread.
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CSmallObjectPool.h"
 #include "persistence/PCC/CCatalogNode.h"
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -65,6 +67,9 @@ public:
     CCatalogNodeConstHandle findConstNode(const std::string& path) const override;
     IChildNodeFactory* getChildNodeFactory() const override { return m_factory; }
     bool isEntry() const override { return false; }
+    void addRef() const override;
+    void release() const override;
+    uint16_t getRefCount() const override;
     void addChildRef() const override;
     void releaseChildRef() const override;
     uint16_t getChildRefCount() const;
@@ -94,13 +99,19 @@ protected:
     void destroySelf() const override;
 
 private:
+    static constexpr uint32_t kOneReference = 0x10000;
+    static constexpr uint32_t kChildMask = 0xFFFF;
+
     static bool needsSorting(int sortKey, bool ascending);
     template <class Handle>
     static void sortNodes(std::vector<Handle>& nodes, int sortKey, bool ascending);
 
     IChildNodeFactory* factory() const;
 
-    mutable uint16_t m_childRefCount = 0;
+    // Both counts in one word, references in the high half and child references in the low
+    // half: the folder is deleted by whichever release brings the word to 0, so a last handle
+    // and a last child going on two threads at once cannot both delete it.
+    mutable std::atomic<uint32_t> m_counts{0};
     bool m_lastSortAscending = true;
     int32_t m_lastSortKey = -1;
     IChildNodeFactory* m_factory;

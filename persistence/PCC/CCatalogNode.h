@@ -77,9 +77,9 @@ public:
     virtual void addChildRef() const {}
     virtual void releaseChildRef() const {}
 
-    void addRef() const;
-    void release() const;
-    uint16_t getRefCount() const;
+    virtual void addRef() const;
+    virtual void release() const;
+    virtual uint16_t getRefCount() const;
 
     // Empty when neither the set nor the factory has the property. A stored property is the
     // node's own object (shared); the synthesised ones are new at each call.

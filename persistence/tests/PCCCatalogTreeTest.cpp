@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace pcctest;
@@ -557,4 +558,34 @@ TEST_F(CatalogTree, HandlesDroppedOnSeveralThreadsFreeTheTreeOnce)
         thread.join();
     EXPECT_EQ(0u, liveEntries());
     EXPECT_EQ(0u, liveFolders());
+}
+
+// The last handle on a folder and the last handle on its only child go on two threads at the
+// same moment: exactly one of them deletes the folder.
+TEST_F(CatalogTree, AFolderAndItsLastChildReleasedTogetherFreeTheFolderOnce)
+{
+    for (int round = 0; round < 500; ++round)
+    {
+        CCatalogFolderHandle root = makeRoot("R");
+        CCatalogEntryHandle child(addEntry(root, "e"));
+        root->getChildNodeFactory()->releaseChildren();
+        std::atomic<int> ready{0};
+        auto together = [&ready]
+        {
+            ready.fetch_add(1);
+            while (ready.load() < 2)
+                std::this_thread::yield();
+        };
+        std::thread other(
+            [&]
+            {
+                together();
+                child.reset();
+            });
+        together();
+        root.reset();
+        other.join();
+        ASSERT_EQ(0u, liveFolders()) << round;
+        ASSERT_EQ(0u, liveEntries()) << round;
+    }
 }
