@@ -45,6 +45,7 @@ bench: deps
 	@for b in build-bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || exit 1; done
 
 # Each fuzz target for a bounded run from the seeds of fuzz/seeds.py; a crash fails the target.
+# The corpus folders are absolute: a target may work in a current folder of its own.
 FUZZ_RUNS ?= 20000
 fuzz-smoke: deps
 	cmake --preset fuzz >/dev/null
@@ -53,7 +54,7 @@ fuzz-smoke: deps
 	@for f in build-fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; name=$${f#build-fuzz/fuzz_}; echo "== $$f"; \
 	  mkdir -p build-fuzz/corpus/$$name build-fuzz/seeds/$$name; \
-	  "$$f" -runs=$(FUZZ_RUNS) -max_total_time=30 build-fuzz/corpus/$$name build-fuzz/seeds/$$name \
+	  "$$f" -runs=$(FUZZ_RUNS) -max_total_time=30 $(CURDIR)/build-fuzz/corpus/$$name $(CURDIR)/build-fuzz/seeds/$$name \
 	    2>build-fuzz/$$name.log || { tail -40 build-fuzz/$$name.log; exit 1; }; \
 	  tail -1 build-fuzz/$$name.log; \
 	done
