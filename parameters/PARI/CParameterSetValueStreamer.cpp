@@ -101,6 +101,15 @@ void CParameterSetValueStreamer::takeValue(SERI::IInputStreamer& streamer, CVari
     {
         return;
     }
+    CParameter* parameter = nullptr;
+    if (m_layer != DEFAULT)
+    {
+        parameter = m_set->findParameter(m_currentId);
+        if (parameter == nullptr)
+        {
+            return;
+        }
+    }
     const int32_t keyType = CParameterKeyTable::getTypeById(m_currentId);
     if (keyType == 0 || (value != nullptr && !value->isEmpty() && value->getType() != keyType))
     {
@@ -115,14 +124,8 @@ void CParameterSetValueStreamer::takeValue(SERI::IInputStreamer& streamer, CVari
     if (m_layer == DEFAULT)
     {
         m_set->addParameter(CParameterHandle(new CParameter(m_currentId, value)));
-        return;
     }
-    CParameter* parameter = m_set->findParameter(m_currentId);
-    if (parameter == nullptr)
-    {
-        return;
-    }
-    if (m_layer == USER)
+    else if (m_layer == USER)
     {
         parameter->setUserValue(value);
     }

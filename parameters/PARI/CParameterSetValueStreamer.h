@@ -27,8 +27,9 @@ public:
     // whose key is saved (flag 0x01 or 0x40), then fillers (Id -1, empty value).
     void write(SERI::IOutputStreamer& streamer) override;
     // USER and TEMP values go to the set's parameters of those ids (others are passed over);
-    // DEFAULT values become new parameters without limits. A value whose type is not its key's
-    // is bad format: the streamer's state becomes 3 and the value is not taken.
+    // DEFAULT values become new parameters without limits. A value whose type is not its key's,
+    // or a DEFAULT value for an id that is no key, is bad format: the streamer's state becomes 3
+    // and the value is not taken.
     void read(SERI::IInputStreamer& streamer) override;
 
 private:

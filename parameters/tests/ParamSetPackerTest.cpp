@@ -129,6 +129,15 @@ TEST_F(ParamSetPackerTest, ValueOfAnotherTypeThanItsKeyIsBadFormatAndNotTaken)
                         "<VARIANT_VALUE>1 </VARIANT_VALUE></Value>\r\n"},
         {PARI::USER, "<Id>1 </Id><Value TYPE=\"VARIANT\"><VARIANT_TYPE>12 </VARIANT_TYPE></Value>\r\n"},
     };
+    // An id the set lacks is passed over, whatever its value.
+    {
+        CRwParamSet set;
+        CLayerValues reader(set, PARI::USER);
+        EXPECT_EQ(SERI::IStreamer::eOk,
+                  pubset::readXml(head + "<Id>999 </Id><Value TYPE=\"VARIANT\"><VARIANT_TYPE>1 </VARIANT_TYPE>"
+                                         "<VARIANT_VALUE>1 </VARIANT_VALUE></Value>\r\n" + tail,
+                                  reader));
+    }
     for (const SCase& c : cases)
     {
         CRwParamSet set;
