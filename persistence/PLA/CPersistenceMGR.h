@@ -4,11 +4,18 @@
 // operation of its interface forwards to the storage handler's request of the same name. The
 // phases run on the "PLA" thread; the operations may be called from any thread, the blocking
 // ones never from "PLA" itself.
+//
+// The manager also builds the internal storage devices (the stitch folders below "SEW_DATA",
+// the design folders below "EBY_DATA") when it creates its subsystem, registers them with the
+// storage device manager at initialisation and unregisters them when termination is prepared.
 #pragma once
 
+#include "ExternalSource/PrecompiledHeader/RcHandle.h"
 #include "persistence/PLAI/IPersistenceMGR.h"
+#include "persistence/SDDI/ILogicDeviceProvider.h"
 
 #include <memory>
+#include <vector>
 
 namespace PLA {
 
@@ -33,9 +40,10 @@ public:
     unsigned getStackSize() const override { return STACK_SIZE; }
     unsigned getPriority() const override { return PRIORITY; }
     void doCreateSubSystem() override;
-    bool doResolveRelations() override { return true; }
+    bool doResolveRelations() override;
     bool doReadConfiguration() override { return true; }
     void doInitialize(SYMI::CStepTokenPtr token) override;
+    void doPrepareTerminate(SYMI::CStepTokenPtr token) override;
     void doTerminate() override {}
 
     void deleteObject(const std::string& className, uint16_t objId, PLAI::IReceiveDataCB* callback) override;
@@ -50,13 +58,25 @@ public:
     virtual bool storeCatalog();
 
     CStorageHandler* getHandler() const { return m_storageHandler.get(); }
+    using DeviceList = std::vector<RcHandle<SDDI::ILogicDeviceProvider>>;
+    // The internal storage devices in creation order; empty once termination was prepared.
+    const DeviceList& getDevices() const { return m_devices; }
+    // Builds the internal storage devices over the handler, in their fixed order.
+    static DeviceList createInternalDevices(CStorageHandler* handler);
 
 private:
     CStorageHandler& handler() const;
 
     bool m_behaviourStarted = false;
+    bool m_deviceManagerPresent = false;
     std::unique_ptr<CStorageHandler> m_storageHandler;
     std::unique_ptr<CZIPFileHandler> m_zipFileHandler;
+    DeviceList m_devices;
+    // The devices registered at initialisation, in list order.
+    std::vector<SDDI::ILogicDeviceProvider*> m_registered;
+    // Unregistered devices, kept until the manager goes: their unregistration is still queued
+    // to the device manager's thread, which must find them alive.
+    DeviceList m_retired;
 };
 
 } // namespace PLA
