@@ -121,6 +121,8 @@ public:
         void serializeAttributes(SERI::ISerContext& context) override;
         uint16_t getObjectId() const override { return m_objectId; }
         void setObjectId(uint16_t id) override { m_objectId = id; }
+        // The type code last written or read.
+        uint16_t getStreamedType() const { return m_type; }
 
     private:
         void serializeValue(SERI::ISerContext& context, CVariant& variant);

@@ -5,9 +5,13 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
 #include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAI/IEepromDevice.h"
+#include "persistence/FSAWin32/CEepRomArchiveSimulation.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "persistence/PLA/CEepromDevice.h"
 #include "persistence/SDD/CDeviceMGR.h"
 #include "persistence/SDDWin32/CWin32FsDevice.h"
 #include "platform/oxf/OXF.h"
@@ -57,7 +61,10 @@ int runApplication(int argc, char** argv)
     EXMI::registerMessageCreators();
     PARI::registerCommandCreators();
     MSGI::CMsgTimer::initTimerSlots();
-    // - after CMsgValue, PFE and SPD, when built: the EEPROM device.
+    // - after CMsgValue, PFE and SPD, when built: the EEPROM device. Its service-object
+    //   archive's creator is entered again here, so the linker keeps it.
+    FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice());
+    FSAWin32::CEepRomArchiveSimulation::registerCreator();
     CContainerPoolCollection::create();
     // - the storage device manager and the two file-system devices (the memory cards); when
     //   built: the nine pressure-control strategy prototypes; the embroidery-design manager;
@@ -79,8 +86,11 @@ int runApplication(int argc, char** argv)
     SDDWin32::destroyDevices();
     SDDI::IDeviceMGR::deleteInstance();
     CContainerPoolCollection::destroy();
-    // When built: the EEPROM device, the key-code map. Then the trace control manager (when
-    // one was made) and the observable registry (made by the first observable); when built:
+    // The EEPROM parameter archive (nothing is written) and the EEPROM device; when built, the
+    // key-code map.
+    PARI::CParameterEEPromArchive::deleteInstance();
+    FSAI::IEepromDevice::deleteInstance();
+    // Then the trace control manager (when one was made) and the observable registry (made by the first observable); when built:
     // the serial protocol manager, the platform emulator manager.
     TCS::CTraceControlMGR::deleteInstance();
     if (TCSI::CObservableRegistry::findInstance() != nullptr)
