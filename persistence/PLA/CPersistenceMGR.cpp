@@ -27,7 +27,6 @@ CPersistenceMGR::CPersistenceMGR() = default;
 CPersistenceMGR::~CPersistenceMGR()
 {
     m_devices.clear();
-    m_retired.clear();
     m_storageHandler.reset();
     m_zipFileHandler.reset();
 }
@@ -125,7 +124,6 @@ void CPersistenceMGR::doPrepareTerminate(SYMI::CStepTokenPtr)
         device->release();
     }
     m_registered.clear();
-    m_retired.insert(m_retired.end(), m_devices.begin(), m_devices.end());
     m_devices.clear();
 }
 

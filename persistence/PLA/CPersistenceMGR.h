@@ -74,9 +74,6 @@ private:
     DeviceList m_devices;
     // The devices registered at initialisation, in list order.
     std::vector<SDDI::ILogicDeviceProvider*> m_registered;
-    // Unregistered devices, kept until the manager goes: their unregistration is still queued
-    // to the device manager's thread, which must find them alive.
-    DeviceList m_retired;
 };
 
 } // namespace PLA

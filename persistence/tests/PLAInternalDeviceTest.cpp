@@ -10,11 +10,14 @@
 #include "persistence/PLA/CFileBasedDevice.h"
 #include "persistence/PLA/CInternalCatalogNodeFactory.h"
 #include "persistence/tests/PLAInternalDeviceTestTools.h"
+#include "serialisation/EXMI/IException.h"
+#include "serialisation/EXMI/IExmMGR.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
 
 using plaplaces::CAnswer;
 using plaplaces::listing;
@@ -32,6 +35,44 @@ SDDI::CNodePropertySetHandle properties(std::initializer_list<PARI::CParameter*>
         set->addParameter(PARI::CParameterPtr(parameter));
     return set;
 }
+
+// Notes the text of every exception thrown while it is the registered manager.
+class CPlacesExmRecorder : public EXMI::IExmMGR
+{
+public:
+    CPlacesExmRecorder() { EXMI::IExmMGR::setInstance(this); }
+    unsigned getPriority() const override { return 0; }
+    bool hasFatalError() override { return false; }
+    void registerHandler(EXMI::IExceptionHandler*) override {}
+    void setAbortHandler(EXMI::IAbortHandler*) override {}
+    void unregisterHandler(EXMI::IExceptionHandler*) override {}
+    void clearAbortHandler() override {}
+    void throwException(EXMI::IException* exception) override
+    {
+        exception->addRef();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_thrown.push_back(std::to_string(exception->getSeverity()) + " " + exception->getText());
+        }
+        exception->release();
+    }
+    std::vector<std::string> thrown()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_thrown;
+    }
+
+protected:
+    void doCreateSubSystem() override {}
+    void doInitialize(SYMI::CStepTokenPtr) override {}
+    bool doReadConfiguration() override { return true; }
+    bool doResolveRelations() override { return true; }
+    void doTerminate() override {}
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_thrown;
+};
 
 } // namespace
 
@@ -263,6 +304,31 @@ TEST_F(PLAInternalDevice, AFolderWhoseCatalogCannotBeReadRefusesChangesAndKeepsI
     auto* factory = dynamic_cast<PLA::CInternalCatalogNodeFactory*>(designs->getChildNodeFactory());
     ASSERT_NE(factory, nullptr);
     EXPECT_FALSE(factory->loadCatalog()) << "nothing was stored in its place";
+}
+
+TEST_F(PLAInternalDevice, AMissingFolderCatalogIsOneDataErrorNamingTheFolder)
+{
+    CPlacesExmRecorder exceptions;
+    SDDI::CFolderHandle designs = root(*myDesign);
+    PLAI::CAccessSynch removed;
+    handler->deleteObject("INTERN_EBY_DESIGNS", 5, &removed);
+    removed.wait();
+    ASSERT_TRUE(removed.isSucceeded());
+    auto* factory = dynamic_cast<PLA::CInternalCatalogNodeFactory*>(designs->getChildNodeFactory());
+    ASSERT_NE(factory, nullptr);
+    {
+        CMutexGuard guard(factory->getLock());
+        factory->releaseChildren();
+        EXPECT_TRUE(factory->getChildren().empty());
+        EXPECT_TRUE(factory->getChildren().empty()) << "not loaded again";
+    }
+    EXPECT_EQ(exceptions.thrown(), std::vector<std::string>{"1 Catalog MyDesign was not loaded"});
+
+    PLA::CFileBasedDevice lost("INTERN_EBY_DESIGNS", "MyDesign", 9, handler.get(), USER_DESIGNS);
+    CAnswer answer;
+    lost.openCatalog(&answer);
+    EXPECT_EQ(answer.answers, std::vector<std::string>{"error"});
+    EXPECT_EQ(exceptions.thrown().back(), "1 Catalog was not loaded");
 }
 
 TEST_F(PLAInternalDevice, ProposedNamesFollowTheLargestNumberInTheFolder)
