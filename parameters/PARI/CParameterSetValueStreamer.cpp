@@ -1,5 +1,6 @@
 #include "parameters/PARI/CParameterSetValueStreamer.h"
 
+#include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/CParameterKeyTable.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/PARIAssert.h"
@@ -40,9 +41,11 @@ void CParameterSetValueStreamer::streamElement(SERI::IStreamer& streamer)
 
 void CParameterSetValueStreamer::write(SERI::IOutputStreamer& streamer)
 {
+    CParameterEEPromArchive* archive = CParameterEEPromArchive::getInstance();
     const int32_t count = getSize();
     int32_t met = 0;
     int32_t written = 0;
+    bool archiveWritten = false;
     for (const CParameterHandle& parameter : m_set->snapshot())
     {
         if (met >= count)
@@ -65,6 +68,11 @@ void CParameterSetValueStreamer::write(SERI::IOutputStreamer& streamer)
         m_currentValue = value;
         streamElement(streamer);
         ++written;
+        if (m_layer == USER && (flags & CParameterKeyTable::FLAG_EEPROM) != 0 && archive != nullptr)
+        {
+            archive->writeValue(id, CVariantPtr(parameter->getValue(TEMP, true)));
+            archiveWritten = true;
+        }
     }
     // Fillers keep the announced count, so a reader never runs into the next attribute.
     for (; written < count; ++written)
@@ -75,6 +83,10 @@ void CParameterSetValueStreamer::write(SERI::IOutputStreamer& streamer)
         streamElement(streamer);
     }
     m_currentValue = nullptr;
+    if (archiveWritten)
+    {
+        archive->synchronizeEEProm();
+    }
 }
 
 void CParameterSetValueStreamer::read(SERI::IInputStreamer& streamer)
@@ -92,6 +104,10 @@ void CParameterSetValueStreamer::read(SERI::IInputStreamer& streamer)
             break;
         }
         takeValue(streamer, value.get());
+    }
+    if (m_layer == USER && streamer.isOk() && streamer.getState() == 1)
+    {
+        takeArchiveValues();
     }
 }
 
@@ -132,6 +148,30 @@ void CParameterSetValueStreamer::takeValue(SERI::IInputStreamer& streamer, CVari
     else if (m_layer == TEMP)
     {
         parameter->setTempValue(value);
+    }
+}
+
+void CParameterSetValueStreamer::takeArchiveValues()
+{
+    CParameterEEPromArchive* archive = CParameterEEPromArchive::getInstance();
+    if (archive == nullptr)
+    {
+        return;
+    }
+    for (const CParameterHandle& parameter : m_set->snapshot())
+    {
+        const int16_t id = parameter->getId();
+        if ((CParameterKeyTable::getFlagsById(id) & CParameterKeyTable::FLAG_EEPROM) == 0)
+        {
+            continue;
+        }
+        CVariantPtr stored = archive->readValue(id);
+        // An archive entry without a value (or of another type than its key) keeps what was read.
+        if (stored.isNull() || stored->isEmpty() || stored->getType() != CParameterKeyTable::getTypeById(id))
+        {
+            continue;
+        }
+        parameter->setUserValue(CVariant::clone(stored.get()));
     }
 }
 

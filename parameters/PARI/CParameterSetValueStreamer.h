@@ -1,7 +1,11 @@
 // The values of one layer of a parameter set as a collection of "Id" and "Value" pairs. A set's
 // own serialised form carries only DEFAULT values and limits; what the user or the machine set
 // travels apart in such collections ("Temp" and "User" of a public set, lists of their own in
-// other configuration objects). Used on the thread that streams its set.
+// other configuration objects).
+//
+// The USER layer is also where the EEPROM parameter archive joins in: writing hands the value
+// of every key with the EEPROM flag to the archive and synchronises it; reading lets the
+// archive's value win over the one read. Used on the thread that streams its set.
 #pragma once
 
 #include "parameters/PARI/IParameterSet.h"
@@ -35,6 +39,7 @@ public:
 private:
     void streamElement(SERI::IStreamer& streamer);
     void takeValue(SERI::IInputStreamer& streamer, CVariant* value);
+    void takeArchiveValues();
 
     int32_t m_layer;
     int16_t m_currentId = -1;
