@@ -115,7 +115,11 @@ CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std:
         file.reset();
         member = nullptr;
         if (mode != 3)
-            m_inner = std::make_unique<CStringBufferReader>(m_buffer.get(), size);
+        {
+            auto text = std::make_unique<CStringBufferReader>(m_buffer.get(), size);
+            m_text = text.get();
+            m_inner = std::move(text);
+        }
         else
             m_inner = std::make_unique<CBinaryBufferReader>(m_buffer.get(), size);
     }

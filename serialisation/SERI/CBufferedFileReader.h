@@ -16,6 +16,8 @@
 
 namespace SERI {
 
+class CStringBufferReader;
+
 class CBufferedFileReader : public BTI::ITypedReader
 {
 public:
@@ -44,9 +46,13 @@ public:
     int readChars(void* data, int length) override { return m_inner->readChars(data, length); }
     void setCurrentPos(int position) override { m_inner->setCurrentPos(position); }
 
+    // The inner reader of a text or XML file, for scanning its text in place; null otherwise.
+    CStringBufferReader* getTextReader() const { return m_text; }
+
 private:
     std::unique_ptr<char[]> m_buffer;
     std::unique_ptr<BTI::ITypedReader> m_inner;
+    CStringBufferReader* m_text = nullptr;
 };
 
 } // namespace SERI

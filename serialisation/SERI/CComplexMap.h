@@ -45,14 +45,16 @@ public:
             CComplexAttribute valueAttribute("Value", &object, m_factory);
             streamer.readComplexAttribute(valueAttribute);
             T* typed = dynamic_cast<T*>(object);
-            // One lookup: the entry is made empty and filled only if the key is new.
+            // One lookup: the entry is made empty and filled only if the key is new. Keys are
+            // written in ascending order, so the end is where a new one normally goes.
             bool inserted = false;
             if (typed != nullptr)
             {
-                auto [entry, isNew] = m_map->try_emplace(std::move(key));
-                if (isNew)
+                const std::size_t sizeBefore = m_map->size();
+                const auto entry = m_map->try_emplace(m_map->end(), std::move(key));
+                inserted = m_map->size() != sizeBefore;
+                if (inserted)
                     entry->second = Traits::make(typed);
-                inserted = isNew;
             }
             if (!inserted)
                 delete object;

@@ -90,16 +90,6 @@ void CObj2XMLStreamer::writeChars(const char* data, int length)
     m_writer->writeChars(data, length);
 }
 
-void CObj2XMLStreamer::appendIndent()
-{
-    m_markup.append(static_cast<std::size_t>(m_depth > 0 ? 2 * m_depth : 0), ' ');
-}
-
-void CObj2XMLStreamer::appendText(const char* text)
-{
-    m_markup += text;
-}
-
 void CObj2XMLStreamer::emit()
 {
     TCSI_ASSERT(m_writer != nullptr);
@@ -120,7 +110,7 @@ void CObj2XMLStreamer::checkWriter()
 void CObj2XMLStreamer::writeComplexType(IComplexType& object)
 {
     TCSI_ASSERT(m_writer != nullptr);
-    const char* name = object.getName();
+    const std::string_view name = object.getName();
     appendIndent();
     appendText("<");
     appendText(name);
@@ -148,7 +138,7 @@ void CObj2XMLStreamer::writeSimpleAttribute(ISimpleAttribute& attribute)
     TCSI_ASSERT(m_writer != nullptr);
     if (!attribute.isMandatory() && attribute.isDefault())
         return;
-    const char* name = attribute.getName();
+    const std::string_view name = attribute.getName();
     appendIndent();
     appendText("<");
     appendText(name);
@@ -165,7 +155,7 @@ void CObj2XMLStreamer::writeSimpleAttribute(ISimpleAttribute& attribute)
 void CObj2XMLStreamer::writeComplexAttribute(CComplexAttribute& attribute)
 {
     TCSI_ASSERT(m_writer != nullptr);
-    const char* name = attribute.getName();
+    const std::string_view name = attribute.getName();
     appendIndent();
     appendText("<");
     appendText(name);
@@ -173,13 +163,13 @@ void CObj2XMLStreamer::writeComplexAttribute(CComplexAttribute& attribute)
     emit();
     if (attribute.isNull())
     {
-        put(std::string("NULL"));
+        put("NULL");
         appendText("/>");
         emit();
         checkWriter();
         return;
     }
-    put(std::string(attribute.getTypeName()));
+    put(attribute.getTypeName());
     appendText(">\r\n");
     emit();
     ++m_depth;
@@ -196,7 +186,7 @@ void CObj2XMLStreamer::writeComplexAttribute(CComplexAttribute& attribute)
 void CObj2XMLStreamer::writeCollection(ICollectionAttribute& attribute)
 {
     TCSI_ASSERT(m_writer != nullptr);
-    const char* name = attribute.getName();
+    const std::string_view name = attribute.getName();
     appendIndent();
     appendText("<");
     appendText(name);

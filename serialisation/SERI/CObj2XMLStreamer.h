@@ -13,6 +13,7 @@
 #include "serialisation/SERI/IOutputStreamer.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace SERI {
@@ -55,8 +56,8 @@ private:
     template <typename T>
     void put(const T& value);
     // Markup is collected (indent, names, punctuation) and handed to the writer in one piece.
-    void appendIndent();
-    void appendText(const char* text);
+    void appendIndent() { m_markup.append(static_cast<std::size_t>(m_depth > 0 ? 2 * m_depth : 0), ' '); }
+    void appendText(std::string_view text) { m_markup.append(text); }
     void emit();
     void checkWriter();
 

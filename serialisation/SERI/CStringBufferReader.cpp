@@ -3,7 +3,6 @@
 #include "serialisation/SERI/CBase64.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-#include <cctype>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -25,8 +24,9 @@ void CStringBufferReader::scan(const char* format, T& value)
         m_failed = true;
         return;
     }
+    // The white space of isspace in the C locale.
     int at = m_position;
-    while (at < m_size && std::isspace(static_cast<unsigned char>(m_start[at])))
+    while (at < m_size && (m_start[at] == ' ' || (m_start[at] >= '\t' && m_start[at] <= '\r')))
         ++at;
     if constexpr (std::is_integral_v<T>)
     {
@@ -142,6 +142,17 @@ bool CStringBufferReader::readQuoted(std::string& value)
         ++at;
     if (at >= m_size)
         return false;
+    // Most strings hold no backslash: taken in one piece.
+    const char* end = m_start + m_size;
+    const char* run = m_start + at + 1;
+    while (run < end && *run != '"' && *run != '\\')
+        ++run;
+    if (run < end && *run == '"')
+    {
+        value.assign(m_start + at + 1, static_cast<std::size_t>(run - (m_start + at + 1)));
+        m_position = static_cast<int>(run - m_start) + 1;
+        return true;
+    }
     std::string text;
     for (++at; at < m_size; ++at)
     {
@@ -192,6 +203,16 @@ int CStringBufferReader::readBytes(void* data, int length)
 int CStringBufferReader::readChars(void* data, int length)
 {
     return readBytes(data, length);
+}
+
+int CStringBufferReader::lendRest(const char*& data)
+{
+    if (m_start == nullptr || m_position < 0 || m_position >= m_size)
+        return 0;
+    data = m_start + m_position;
+    const int count = m_size - m_position;
+    m_position = m_size;
+    return count;
 }
 
 void CStringBufferReader::setCurrentPos(int position)

@@ -10,9 +10,11 @@
 
 #include "serialisation/BTI/ITypedReader.h"
 
+#include <string_view>
+
 namespace SERI {
 
-class CStringBufferReader : public BTI::ITypedReader
+class CStringBufferReader final : public BTI::ITypedReader
 {
 public:
     // Without data: never ok.
@@ -41,6 +43,16 @@ public:
     // Copy up to length characters, fewer at the end of the block.
     int readBytes(void* data, int length) override;
     int readChars(void* data, int length) override;
+    // The characters from the position to the end of the block, in place; the position stays.
+    std::string_view peekRest() const
+    {
+        return m_start != nullptr && m_position >= 0 && m_position < m_size
+                   ? std::string_view(m_start + m_position, static_cast<std::size_t>(m_size - m_position))
+                   : std::string_view();
+    }
+    // Lends the characters from the position to the end of the block in place (data points at
+    // the first) and moves the position to the end, as reading them all would; their count.
+    int lendRest(const char*& data);
     // A position inside the block becomes current and clears a failed value; others are ignored.
     void setCurrentPos(int position) override;
 

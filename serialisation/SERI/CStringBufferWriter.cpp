@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace SERI {
 
@@ -88,7 +89,8 @@ BTI::ITypedWriter& CStringBufferWriter::write(char value)
 
 BTI::ITypedWriter& CStringBufferWriter::write(const char* text)
 {
-    return write(std::string(text != nullptr ? text : ""));
+    putQuoted(text != nullptr ? std::string_view(text) : std::string_view());
+    return *this;
 }
 
 BTI::ITypedWriter& CStringBufferWriter::write(const BTI::CByteArray& value)
@@ -110,6 +112,12 @@ BTI::ITypedWriter& CStringBufferWriter::write(uint32_t value)
 
 BTI::ITypedWriter& CStringBufferWriter::write(const std::string& value)
 {
+    putQuoted(value);
+    return *this;
+}
+
+void CStringBufferWriter::putQuoted(std::string_view value)
+{
     makeRoom();
     put('"');
     for (const char c : value)
@@ -119,7 +127,6 @@ BTI::ITypedWriter& CStringBufferWriter::write(const std::string& value)
         put(c);
     }
     put('"');
-    return *this;
 }
 
 BTI::ITypedWriter& CStringBufferWriter::write(int16_t value)
@@ -170,6 +177,16 @@ void CStringBufferWriter::writeBytes(const void* data, int length)
 
 void CStringBufferWriter::writeChars(const char* data, int length)
 {
+    if (data == nullptr || length <= 0)
+        return;
+    // Markup comes in small pieces between the values: it joins them in the buffer.
+    makeRoom();
+    if (length <= kBufferSize - m_pending)
+    {
+        std::memcpy(m_buffer + m_pending, data, static_cast<std::size_t>(length));
+        m_pending += length;
+        return;
+    }
     writeBytes(data, length);
 }
 

@@ -3,14 +3,16 @@
 // backslash, byte arrays as quoted Base64, characters as themselves.
 //
 // Values are formatted into a 512-character buffer that goes to the string (the sink) only
-// when 480 characters are pending, at a flush and before raw characters, so that the string,
-// and a file behind it, is not extended for every value. Owned by one thread.
+// when 480 characters are pending, at a flush and before raw bytes, so that the string, and a
+// file behind it, is not extended for every value. Raw characters that fit join the buffer
+// too (the XML markup between values), larger runs go as raw bytes. Owned by one thread.
 #pragma once
 
 #include "serialisation/BTI/ITypedWriter.h"
 #include "serialisation/SERI/CStringSink.h"
 
 #include <string>
+#include <string_view>
 
 namespace SERI {
 
@@ -44,7 +46,9 @@ public:
 
     // Does nothing: text is only appended.
     void setCurrentPos(int position) override;
+    // Flushes, then appends the bytes to the string.
     void writeBytes(const void* data, int length) override;
+    // Into the buffer when they fit, otherwise as writeBytes.
     void writeChars(const char* data, int length) override;
 
 private:
@@ -55,6 +59,7 @@ private:
     void put(char c);
     void putInteger(int32_t value);
     void putUnsigned(uint32_t value);
+    void putQuoted(std::string_view value);
     void format(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     CStringSink m_sink;

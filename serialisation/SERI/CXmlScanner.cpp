@@ -1,6 +1,7 @@
 #include "serialisation/SERI/CXmlScanner.h"
 
-#include <cctype>
+#include "serialisation/SERI/CBufferedFileReader.h"
+#include "serialisation/SERI/CStringBufferReader.h"
 
 namespace SERI {
 
@@ -30,12 +31,35 @@ bool xmlScannerIsDelimiter(char c)
     }
 }
 
+// ASCII case folding, as the C library's tolower and toupper in the C locale.
 char xmlScannerLower(char c)
 {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char xmlScannerUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether name stands at text[at] (the text is long enough); names are short, so no library call.
+bool xmlScannerSameAt(std::string_view text, std::size_t at, std::string_view name)
+{
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (text[at + i] != name[i])
+            return false;
+    return true;
 }
 
 } // namespace
+
+CXmlScanner::CXmlScanner(BTI::ITypedReader& reader) : m_reader(reader)
+{
+    m_text = dynamic_cast<CStringBufferReader*>(&reader);
+    if (m_text == nullptr)
+        if (auto* file = dynamic_cast<CBufferedFileReader*>(&reader))
+            m_text = file->getTextReader();
+}
 
 const std::string* CXmlScanner::CAttributes::find(std::string_view upperName) const
 {
@@ -45,14 +69,18 @@ const std::string* CXmlScanner::CAttributes::find(std::string_view upperName) co
     return nullptr;
 }
 
-bool CXmlScanner::CAttributes::add(const std::string& upperName, const std::string& value)
+bool CXmlScanner::CAttributes::add(std::string_view name, std::string_view value)
 {
-    if (find(upperName) != nullptr)
-        return false;
     if (m_count == m_entries.size())
         m_entries.emplace_back();
-    m_entries[m_count].first = upperName;
-    m_entries[m_count].second = value;
+    // Built in the next free entry, which only counts once it is known to be new.
+    auto& [upperName, entryValue] = m_entries[m_count];
+    upperName.assign(name);
+    for (char& c : upperName)
+        c = xmlScannerUpper(c);
+    if (find(upperName) != nullptr)
+        return false;
+    entryValue.assign(value);
     ++m_count;
     return true;
 }
@@ -61,15 +89,13 @@ bool CXmlScanner::namesMatch(std::string_view name, std::string_view expected)
 {
     if (name.size() != expected.size())
         return false;
-    if (name == expected)
-        return true;
     for (std::size_t i = 0; i < name.size(); ++i)
-        if (xmlScannerLower(name[i]) != xmlScannerLower(expected[i]))
+        if (name[i] != expected[i] && xmlScannerLower(name[i]) != xmlScannerLower(expected[i]))
             return false;
     return true;
 }
 
-int32_t CXmlScanner::toNumber(const std::string& text)
+int32_t CXmlScanner::toNumber(std::string_view text)
 {
     std::size_t at = 0;
     while (at < text.size() && xmlScannerIsSpace(text[at]))
@@ -96,14 +122,14 @@ class CXmlScanner::CScan
 public:
     explicit CScan(CXmlScanner& scanner) : m_scanner(scanner)
     {
-        m_scanner.m_windowStart = m_scanner.m_reader.getCurrentPos();
+        m_scanner.m_windowStart = m_scanner.readerPosition();
         m_scanner.m_windowLength = 0;
         m_scanner.m_windowAt = 0;
     }
     ~CScan()
     {
         if (m_scanner.m_windowAt != m_scanner.m_windowLength)
-            m_scanner.m_reader.setCurrentPos(m_scanner.m_windowStart + m_scanner.m_windowAt);
+            m_scanner.moveReader(m_scanner.m_windowStart + m_scanner.m_windowAt);
     }
     CScan(const CScan&) = delete;
     CScan& operator=(const CScan&) = delete;
@@ -114,10 +140,19 @@ private:
 
 bool CXmlScanner::refill()
 {
-    if (!m_reader.isOk())
+    if (m_text != nullptr ? !m_text->isOk() : !m_reader.isOk())
         return false;
     const int next = m_windowStart + m_windowLength;
-    const int count = m_reader.readChars(m_window, static_cast<int>(sizeof m_window));
+    int count = 0;
+    if (m_text != nullptr)
+    {
+        count = m_text->lendRest(m_window);
+    }
+    else
+    {
+        m_window = m_copy;
+        count = m_reader.readChars(m_copy, static_cast<int>(sizeof m_copy));
+    }
     if (count <= 0)
         return false;
     m_windowStart = next;
@@ -137,85 +172,116 @@ void CXmlScanner::putBack(int count)
     m_windowStart += m_windowAt - count;
     m_windowLength = 0;
     m_windowAt = 0;
-    m_reader.setCurrentPos(m_windowStart);
+    moveReader(m_windowStart);
+}
+
+int CXmlScanner::readerPosition()
+{
+    return m_text != nullptr ? m_text->getCurrentPos() : m_reader.getCurrentPos();
+}
+
+void CXmlScanner::moveReader(int position)
+{
+    if (m_text != nullptr)
+        m_text->setCurrentPos(position);
+    else
+        m_reader.setCurrentPos(position);
 }
 
 bool CXmlScanner::skipWhitespace(char& c)
 {
-    do
-    {
-        if (!get(c))
-            return false;
-    } while (xmlScannerIsSpace(c));
-    return true;
-}
-
-template <typename Stop>
-void CXmlScanner::collectUntil(std::string& text, Stop stop)
-{
-    // Straight from the block: the character that stops the run stays unread.
     for (;;)
     {
-        if (m_windowAt == m_windowLength && !refill())
-            return;
-        const char* begin = m_window + m_windowAt;
+        const char* at = m_window + m_windowAt;
         const char* end = m_window + m_windowLength;
-        const char* at = begin;
-        while (at < end && !stop(*at))
+        while (at < end && xmlScannerIsSpace(*at))
             ++at;
-        text.append(begin, static_cast<std::size_t>(at - begin));
-        m_windowAt = static_cast<int>(at - m_window);
         if (at < end)
-            return;
+        {
+            c = *at;
+            m_windowAt = static_cast<int>(at - m_window) + 1;
+            return true;
+        }
+        m_windowAt = m_windowLength;
+        if (!refill())
+            return false;
     }
 }
 
-bool CXmlScanner::readToken(std::string& token)
+template <typename Stop>
+std::string_view CXmlScanner::collectRun(int start, std::string& storage, Stop stop)
 {
-    token.clear();
+    const char* at = m_window + m_windowAt;
+    const char* end = m_window + m_windowLength;
+    while (at < end && !stop(*at))
+        ++at;
+    m_windowAt = static_cast<int>(at - m_window);
+    // A lent block reaches the end of the text, so the run ends inside it.
+    if (m_text != nullptr)
+        return std::string_view(m_window + start, static_cast<std::size_t>(m_windowAt - start));
+    // A copied block is overwritten by the next one: the run goes to storage, across blocks.
+    storage.assign(m_window + start, static_cast<std::size_t>(m_windowAt - start));
+    while (at == end && refill())
+    {
+        at = m_window;
+        end = m_window + m_windowLength;
+        while (at < end && !stop(*at))
+            ++at;
+        storage.append(m_window, static_cast<std::size_t>(at - m_window));
+        m_windowAt = static_cast<int>(at - m_window);
+    }
+    return storage;
+}
+
+bool CXmlScanner::readToken(std::string_view& token, std::string& storage)
+{
     char c = 0;
     if (!skipWhitespace(c))
         return false;
-    token += c;
-    if (xmlScannerIsDelimiter(c))
+    const int start = m_windowAt - 1;
+    if (!xmlScannerIsDelimiter(c))
+    {
+        token = collectRun(start, storage,
+                           [](char next) { return xmlScannerIsDelimiter(next) || xmlScannerIsSpace(next); });
         return true;
-    collectUntil(token, [](char next) { return xmlScannerIsDelimiter(next) || xmlScannerIsSpace(next); });
+    }
+    if (m_text != nullptr)
+    {
+        token = std::string_view(m_window + start, 1);
+        return true;
+    }
+    storage.assign(1, c);
+    token = storage;
     return true;
 }
 
-bool CXmlScanner::readTagName(std::string& name)
+bool CXmlScanner::readTagName(std::string_view& name)
 {
-    name.clear();
     char c = 0;
     if (!skipWhitespace(c))
         return false;
     if (xmlScannerIsSpace(c) || c == '>' || c == '/')
     {
         putBack(1);
+        name = std::string_view();
         return true;
     }
-    name += c;
-    collectUntil(name, [](char next) { return xmlScannerIsSpace(next) || next == '>' || next == '/'; });
+    name = collectRun(m_windowAt - 1, m_token,
+                      [](char next) { return xmlScannerIsSpace(next) || next == '>' || next == '/'; });
     return true;
 }
 
-bool CXmlScanner::readAttributeValue(std::string& value)
+bool CXmlScanner::readAttributeValue(std::string_view& value)
 {
-    value.clear();
     char quote = 0;
     do
     {
         if (!get(quote))
             return false;
     } while (quote != '"' && quote != '\'');
+    value = collectRun(m_windowAt, m_value, [quote](char next) { return next == quote; });
     char c = 0;
-    while (get(c))
-    {
-        if (c == quote)
-            return true;
-        value += c;
-    }
-    return false;
+    return get(c) && c == quote;
 }
 
 bool CXmlScanner::skipComment()
@@ -265,34 +331,92 @@ bool CXmlScanner::parseAttributes(CAttributes& attributes, bool& selfClosing)
 {
     for (;;)
     {
-        if (!readToken(m_token))
+        std::string_view token;
+        std::string_view second;
+        if (!readToken(token, m_token))
             return false;
-        if (m_token == "/")
+        if (token == "/")
         {
-            if (!readToken(m_second))
+            if (!readToken(second, m_second))
                 return false;
-            if (m_second == ">")
+            if (second == ">")
             {
                 selfClosing = true;
                 return true;
             }
             continue;
         }
-        if (m_token == ">")
+        if (token == ">")
             return true;
-        for (char& c : m_token)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (!readToken(m_second) || m_second != "=")
+        if (!readToken(second, m_second) || second != "=")
             return false;
-        if (!readAttributeValue(m_value))
+        std::string_view value;
+        if (!readAttributeValue(value))
             return false;
-        if (!attributes.add(m_token, m_value))
+        if (!attributes.add(token, value))
             return false;
     }
 }
 
+bool CXmlScanner::quickStartTag(std::string_view name, bool& selfClosing)
+{
+    if (m_text == nullptr || !m_text->isOk())
+        return false;
+    const std::string_view text = m_text->peekRest();
+    std::size_t at = 0;
+    while (at < text.size() && xmlScannerIsSpace(text[at]))
+        ++at;
+    // "<", not "<!", the name, then ">" or "/>" with at least one character left after it (the
+    // reader cannot be placed at the very end of its text).
+    if (name.empty() || name[0] == '!' || text.size() - at < name.size() + 3 || text[at] != '<'
+        || !xmlScannerSameAt(text, at + 1, name))
+        return false;
+    for (const char c : name)
+        if (xmlScannerIsSpace(c) || c == '>' || c == '/')
+            return false;
+    at += 1 + name.size();
+    if (text[at] == '>')
+    {
+        selfClosing = false;
+        at += 1;
+    }
+    else if (text[at] == '/' && at + 2 < text.size() && text[at + 1] == '>')
+    {
+        selfClosing = true;
+        at += 2;
+    }
+    else
+    {
+        return false;
+    }
+    m_text->setCurrentPos(m_text->getCurrentPos() + static_cast<int>(at));
+    return true;
+}
+
+bool CXmlScanner::quickEndTag(std::string_view name)
+{
+    if (m_text == nullptr || !m_text->isOk())
+        return false;
+    const std::string_view text = m_text->peekRest();
+    std::size_t at = 0;
+    while (at < text.size() && xmlScannerIsSpace(text[at]))
+        ++at;
+    // "</", the name, ">" and at least one character after it.
+    if (name.empty() || text.size() - at < name.size() + 4 || text[at] != '<' || text[at + 1] != '/'
+        || !xmlScannerSameAt(text, at + 2, name) || text[at + 2 + name.size()] != '>')
+        return false;
+    for (const char c : name)
+        if (xmlScannerIsSpace(c) || xmlScannerIsDelimiter(c))
+            return false;
+    m_text->setCurrentPos(m_text->getCurrentPos() + static_cast<int>(at + 3 + name.size()));
+    return true;
+}
+
 bool CXmlScanner::expectStartTag(std::string_view name, CAttributes& attributes, bool& selfClosing)
 {
+    attributes.clear();
+    if (quickStartTag(name, selfClosing))
+        return true;
     CScan scan(*this);
     return expectStartTagHere(name, attributes, selfClosing);
 }
@@ -307,30 +431,34 @@ bool CXmlScanner::expectStartTagHere(std::string_view name, CAttributes& attribu
     char c = 0;
     if (!get(c) || c != '<')
         return false;
-    if (!readTagName(m_token) || !namesMatch(m_token, name))
+    std::string_view tagName;
+    if (!readTagName(tagName) || !namesMatch(tagName, name))
         return false;
     return parseAttributes(attributes, selfClosing);
 }
 
 CXmlScanner::EResult CXmlScanner::expectEndTag(std::string_view name)
 {
+    if (quickEndTag(name))
+        return eMatch;
     CScan scan(*this);
-    if (!readToken(m_token))
+    std::string_view token;
+    if (!readToken(token, m_token))
         return eReadFailure;
-    if (m_token != "<")
+    if (token != "<")
         return eBadFormat;
     char c = 0;
     if (!get(c))
         return eReadFailure;
     if (c != '/')
         return eBadFormat;
-    if (!readToken(m_token))
+    if (!readToken(token, m_token))
         return eReadFailure;
-    if (!namesMatch(m_token, name))
+    if (!namesMatch(token, name))
         return eBadFormat;
-    if (!readToken(m_token))
+    if (!readToken(token, m_token))
         return eReadFailure;
-    return m_token == ">" ? eMatch : eBadFormat;
+    return token == ">" ? eMatch : eBadFormat;
 }
 
 bool CXmlScanner::readObjectStart()
@@ -368,7 +496,8 @@ bool CXmlScanner::readObjectEnd()
         return false;
     if (!get(c) || c != '/')
         return false;
-    if (!readTagName(m_token) || m_token != "OBJECT")
+    std::string_view tagName;
+    if (!readTagName(tagName) || tagName != "OBJECT")
         return false;
     return skipWhitespace(c) && c == '>';
 }

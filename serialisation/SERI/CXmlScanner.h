@@ -5,10 +5,14 @@
 // next element the one I expect?", so the scanner matches one expected name at a time instead
 // of building a tree. It reads characters from a typed reader and moves back by setting the
 // reader's position, so that the values between the tags are read by the reader's own typed
-// reads in place. Within one scan the characters are taken from the reader in small blocks,
-// and the reader is left exactly after the last character the scan consumed. Names match exactly or, at the same length, regardless of letter
-// case. Every loop stops when the reader runs out, so truncated or garbled input ends in a
-// mismatch, never in a hang. Owned by the thread of the streamer that made it.
+// reads in place. Within one scan the characters are taken from the reader in blocks (a text
+// reader lends the rest of its text in place; any other reader copies 64 characters at a
+// time), and the reader is left exactly after the last character the scan consumed. Names and
+// values are looked at where they stand in a lent text, and copied into reused strings
+// otherwise, so scanning does not allocate per tag. Names match exactly or, at the same
+// length, regardless of letter case. Every loop stops when the reader runs out, so truncated
+// or garbled input ends in a mismatch, never in a hang. Owned by the thread of the streamer
+// that made it.
 #pragma once
 
 #include "serialisation/BTI/ITypedReader.h"
@@ -21,6 +25,8 @@
 
 namespace SERI {
 
+class CStringBufferReader;
+
 class CXmlScanner
 {
 public:
@@ -32,8 +38,8 @@ public:
         // The value of the attribute with this upper-case name, null when absent.
         const std::string* find(std::string_view upperName) const;
         bool empty() const { return m_count == 0; }
-        // False when the name is there already.
-        bool add(const std::string& upperName, const std::string& value);
+        // The name is stored in upper case. False when that name is there already.
+        bool add(std::string_view name, std::string_view value);
 
     private:
         // Entries are reused across tags so that scanning does not allocate per tag.
@@ -50,7 +56,9 @@ public:
         eReadFailure
     };
 
-    explicit CXmlScanner(BTI::ITypedReader& reader) : m_reader(reader) {}
+    explicit CXmlScanner(BTI::ITypedReader& reader);
+    CXmlScanner(const CXmlScanner&) = delete;
+    CXmlScanner& operator=(const CXmlScanner&) = delete;
 
     // Skips comments, then reads "<", the tag name, which must match name, and the tag's XML
     // attributes up to ">" or "/>". A tag that does not match leaves characters consumed: the
@@ -72,7 +80,7 @@ public:
     static bool namesMatch(std::string_view name, std::string_view expected);
     // The leading decimal number of an XML attribute value: white space skipped, a sign, digits
     // up to the first other character; 0 without digits, clamped to 32 bits.
-    static int32_t toNumber(const std::string& text);
+    static int32_t toNumber(std::string_view text);
 
 private:
     class CScan;
@@ -86,26 +94,38 @@ private:
     }
     bool refill();
     void putBack(int count);
+    // The reader's position and moving it, straight to the text reader when there is one.
+    int readerPosition();
+    void moveReader(int position);
+    // The plain forms "<name>", "<name/>" and "</name>" with the exact name, read straight from
+    // a lent text; false (nothing consumed) leaves every other form to the full scan.
+    bool quickStartTag(std::string_view name, bool& selfClosing);
+    bool quickEndTag(std::string_view name);
     // The scans themselves, inside a public operation.
     bool skipCommentHere();
     bool expectStartTagHere(std::string_view name, CAttributes& attributes, bool& selfClosing);
     bool skipWhitespace(char& c);
-    // Appends characters up to the first one for which stop is true (left unread) or the end.
+    // The run that starts at window index start (already consumed) and goes up to the first
+    // character for which stop is true (left unread) or the end. It stands in the lent text, or
+    // in storage when the reader copies.
     template <typename Stop>
-    void collectUntil(std::string& text, Stop stop);
-    bool readToken(std::string& token);
-    bool readTagName(std::string& name);
-    bool readAttributeValue(std::string& value);
+    std::string_view collectRun(int start, std::string& storage, Stop stop);
+    bool readToken(std::string_view& token, std::string& storage);
+    bool readTagName(std::string_view& name);
+    bool readAttributeValue(std::string_view& value);
     bool parseAttributes(CAttributes& attributes, bool& selfClosing);
 
     BTI::ITypedReader& m_reader;
+    // The text reader behind m_reader when there is one: it lends its characters in place.
+    CStringBufferReader* m_text = nullptr;
     // The block of characters being scanned: it starts at the reader position windowStart,
-    // and the reader itself stands at its end.
-    char m_window[64];
+    // and the reader itself stands at its end. It is the lent text or m_copy.
+    const char* m_window = m_copy;
+    char m_copy[64];
     int m_windowStart = 0;
     int m_windowLength = 0;
     int m_windowAt = 0;
-    // Scratch strings kept to avoid an allocation per token.
+    // Where runs are copied when the reader does not lend its text.
     std::string m_token;
     std::string m_second;
     std::string m_value;

@@ -2,6 +2,7 @@
 // kind, what the reader accepts from hand-written files, and how it fails on bad input.
 #include "SERITestClasses.h"
 
+#include "serialisation/BTI/ITypedReader.h"
 #include "serialisation/SERI/CObj2XMLStreamer.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace XMLFormatTestHelpers {
 
@@ -39,13 +41,45 @@ std::string writeXml(SERI::IComplexType& object, int32_t* state = nullptr)
     return data;
 }
 
-int32_t readXml(const std::string& data, SERI::IComplexType& object)
+int32_t readXmlThrough(BTI::ITypedReader& reader, SERI::IComplexType& object)
 {
-    SERI::CStringBufferReader reader(data.data(), static_cast<int>(data.size()));
     SERI::CXML2ObjStreamer streamer(&reader, nullptr);
     streamer.stream(object);
     return streamer.getState();
 }
+
+int32_t readXml(const std::string& data, SERI::IComplexType& object)
+{
+    SERI::CStringBufferReader reader(data.data(), static_cast<int>(data.size()));
+    return readXmlThrough(reader, object);
+}
+
+// A text reader behind a plain typed reader: the scanner cannot look at the text in place and
+// copies it block by block instead.
+class CCopyingReader : public BTI::ITypedReader
+{
+public:
+    explicit CCopyingReader(const std::string& data) : m_inner(data.data(), static_cast<int>(data.size())) {}
+    int getCurrentPos() override { return m_inner.getCurrentPos(); }
+    bool isOk() override { return m_inner.isOk(); }
+    ITypedReader& read(char& value) override { return m_inner.read(value); }
+    ITypedReader& read(BTI::CByteArray& value) override { return m_inner.read(value); }
+    ITypedReader& read(uint16_t& value) override { return m_inner.read(value); }
+    ITypedReader& read(uint32_t& value) override { return m_inner.read(value); }
+    ITypedReader& read(std::string& value) override { return m_inner.read(value); }
+    ITypedReader& read(int16_t& value) override { return m_inner.read(value); }
+    ITypedReader& read(int32_t& value) override { return m_inner.read(value); }
+    ITypedReader& read(float& value) override { return m_inner.read(value); }
+    ITypedReader& read(double& value) override { return m_inner.read(value); }
+    ITypedReader& read(unsigned char& value) override { return m_inner.read(value); }
+    ITypedReader& read(bool& value) override { return m_inner.read(value); }
+    int readBytes(void* data, int length) override { return m_inner.readBytes(data, length); }
+    int readChars(void* data, int length) override { return m_inner.readChars(data, length); }
+    void setCurrentPos(int position) override { m_inner.setCurrentPos(position); }
+
+private:
+    SERI::CStringBufferReader m_inner;
+};
 
 // Lines joined with CR LF, the line end of the format.
 std::string crlf(std::initializer_list<const char*> lines)
@@ -370,6 +404,48 @@ TEST(XMLFormat, EveryTruncationOfAFileFailsWithoutHarm)
         const std::string part = text.substr(0, length);
         CEverything copy(&factory);
         EXPECT_NE(readXml(part, copy), SERI::IStreamer::eOk) << "length " << length;
+    }
+}
+
+TEST(XMLFormat, ScanningInPlaceAndThroughCopiedBlocksAgree)
+{
+    // Whole, cut at every length, and hand-written forms: same state, same position, same values.
+    CTestFactory factory;
+    CEverything original(&factory);
+    fillEverything(original);
+    const std::string whole = writeXml(original);
+    std::vector<std::string> everything;
+    for (std::size_t length = 0; length <= whole.size(); ++length)
+        everything.push_back(whole.substr(0, length));
+    std::string commented = whole;
+    for (const char* name : {"<Flag>", "</Short>", "<ULong>", "</Texts>"})
+        commented.replace(commented.find(name), 0, "<!-- note --> ");
+    everything.push_back(commented);
+    const std::vector<std::string> optional = {
+        "<coptional id='4'><first >12</FIRST><!-- - --><numbers size='2'>5 6</numbers >"
+        "< last alias=\"l\" >\"end\"</ last></coptional >",
+        "<COptional ID=\"4\"><First/><Numbers SIZE=\"0\"/><Last/></COptional>",
+        "<COptional ID=\"4\"><First>1</First ><Maybe>2</Maybe><!-- x -",
+    };
+    auto agree = [](const std::string& text, SERI::IComplexType& inPlace, SERI::IComplexType& copied) {
+        SERI::CStringBufferReader lending(text.data(), static_cast<int>(text.size()));
+        CCopyingReader copying(text);
+        EXPECT_EQ(readXmlThrough(lending, inPlace), readXmlThrough(copying, copied)) << text;
+        EXPECT_EQ(writeXml(inPlace), writeXml(copied)) << text;
+        EXPECT_EQ(lending.getCurrentPos(), copying.getCurrentPos()) << text;
+        EXPECT_EQ(lending.isOk(), copying.isOk()) << text;
+    };
+    for (const std::string& text : everything)
+    {
+        CEverything inPlace(&factory);
+        CEverything copied(&factory);
+        agree(text, inPlace, copied);
+    }
+    for (const std::string& text : optional)
+    {
+        COptional inPlace;
+        COptional copied;
+        agree(text, inPlace, copied);
     }
 }
 
