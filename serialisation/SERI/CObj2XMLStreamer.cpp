@@ -7,6 +7,8 @@
 #include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <cstdio>
+
 namespace SERI {
 
 CObj2XMLStreamer::CObj2XMLStreamer(BTI::ITypedWriter* writer, std::vector<IReference*>* references)
@@ -53,10 +55,37 @@ void CObj2XMLStreamer::put(const T& value)
         m_writer->write(value);
 }
 
-void CObj2XMLStreamer::write(unsigned char value) { put(value); }
+void CObj2XMLStreamer::write(unsigned char value)
+{
+    if (!writeEscaped(value))
+        put(value);
+}
 void CObj2XMLStreamer::write(const BTI::CByteArray& value) { put(value); }
 void CObj2XMLStreamer::write(bool value) { put(value); }
-void CObj2XMLStreamer::write(char value) { put(value); }
+void CObj2XMLStreamer::write(char value)
+{
+    if (!writeEscaped(static_cast<unsigned char>(value)))
+        put(value);
+}
+
+bool CObj2XMLStreamer::writeEscaped(unsigned char value)
+{
+    // A byte above 127 is no character of its own in UTF-8: it goes as a character reference.
+    char text[8];
+    int length = 0;
+    if (value == '<')
+        length = std::snprintf(text, sizeof text, "&lt;");
+    else if (value == '&')
+        length = std::snprintf(text, sizeof text, "&amp;");
+    else if (value > 127)
+        length = std::snprintf(text, sizeof text, "&#%u;", static_cast<unsigned>(value));
+    else
+        return false;
+    TCSI_ASSERT(m_writer != nullptr);
+    if (m_writer->isOk())
+        m_writer->writeChars(text, length);
+    return true;
+}
 void CObj2XMLStreamer::write(double value) { put(value); }
 void CObj2XMLStreamer::write(float value) { put(value); }
 void CObj2XMLStreamer::write(int32_t value) { put(value); }

@@ -4,8 +4,9 @@
 // Element names are the class and attribute names; an object written as a whole carries its id
 // and version, a nested object its class as TYPE, a collection its element count as SIZE. Each
 // nesting level indents by two blanks and every line ends in CR LF. So that every file is
-// well-formed XML, "<" and "&" inside string values are written as the entities "&lt;" and
-// "&amp;" (the reader turns them back). Used on the thread that writes the file.
+// well-formed XML, "<" and "&" inside string values and as character values are written as the
+// entities "&lt;" and "&amp;", and a character value above 127 as a character reference such
+// as "&#233;" (the reader turns them back). Used on the thread that writes the file.
 #pragma once
 
 #include "serialisation/BTI/ITypedWriter.h"
@@ -55,6 +56,8 @@ public:
 private:
     template <typename T>
     void put(const T& value);
+    // A character value that needs an entity or a reference; false for a plain one.
+    bool writeEscaped(unsigned char value);
     // Markup is collected (indent, names, punctuation) and handed to the writer in one piece.
     void appendIndent() { m_markup.append(static_cast<std::size_t>(m_depth > 0 ? 2 * m_depth : 0), ' '); }
     void appendText(std::string_view text) { m_markup.append(text); }

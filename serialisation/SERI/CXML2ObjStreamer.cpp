@@ -7,7 +7,9 @@
 #include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 namespace SERI {
 
@@ -51,6 +53,29 @@ void xmlStreamerDecodeEntities(std::string& value)
     value.resize(out);
 }
 
+// The character of an entity or a one-byte character reference (name without "&" and ";"), -1
+// for anything else.
+int xmlStreamerCharacterOf(std::string_view name)
+{
+    static const struct
+    {
+        const char* name;
+        char character;
+    } kNamed[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& entry : kNamed)
+        if (name == entry.name)
+            return static_cast<unsigned char>(entry.character);
+    if (name.size() < 2 || name[0] != '#')
+        return -1;
+    const bool hex = name[1] == 'x';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    unsigned number = 0;
+    const auto [at, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number, hex ? 16 : 10);
+    if (digits.empty() || error != std::errc() || at != digits.data() + digits.size() || number > 255)
+        return -1;
+    return static_cast<int>(number);
+}
+
 } // namespace
 
 CXML2ObjStreamer::CXML2ObjStreamer(BTI::ITypedReader* reader, std::vector<IReference*>* references)
@@ -88,7 +113,16 @@ void CXML2ObjStreamer::get(T& value)
         m_reader->read(value);
 }
 
-void CXML2ObjStreamer::read(unsigned char& value) { get(value); }
+void CXML2ObjStreamer::read(unsigned char& value)
+{
+    char character = 0;
+    if (!m_reader->isOk())
+        return;
+    m_reader->read(character);
+    if (character == '&')
+        decodeCharacter(character);
+    value = static_cast<unsigned char>(character);
+}
 void CXML2ObjStreamer::read(BTI::CByteArray& value) { get(value); }
 void CXML2ObjStreamer::read(float& value) { get(value); }
 void CXML2ObjStreamer::read(uint16_t& value) { get(value); }
@@ -96,7 +130,37 @@ void CXML2ObjStreamer::read(uint32_t& value) { m_reader->read(value); }
 void CXML2ObjStreamer::read(int16_t& value) { get(value); }
 void CXML2ObjStreamer::read(int32_t& value) { get(value); }
 void CXML2ObjStreamer::read(double& value) { get(value); }
-void CXML2ObjStreamer::read(char& value) { get(value); }
+void CXML2ObjStreamer::read(char& value)
+{
+    if (!m_reader->isOk())
+        return;
+    m_reader->read(value);
+    if (value == '&')
+        decodeCharacter(value);
+}
+
+void CXML2ObjStreamer::decodeCharacter(char& value)
+{
+    // Up to the ";" of an entity or a reference such as "&#233;" or "&#xE9;".
+    const int position = m_reader->getCurrentPos();
+    char text[8];
+    const int count = m_reader->readChars(text, static_cast<int>(sizeof text));
+    int end = 0;
+    while (end < count && text[end] != ';')
+        ++end;
+    const int decoded =
+        end < count ? xmlStreamerCharacterOf(std::string_view(text, static_cast<std::size_t>(end))) : -1;
+    if (decoded >= 0)
+    {
+        value = static_cast<char>(decoded);
+        m_reader->setCurrentPos(position + end + 1);
+    }
+    else if (count > 0)
+    {
+        // Not one of ours: the "&" stands for itself, as in files written by hand.
+        m_reader->setCurrentPos(position);
+    }
+}
 void CXML2ObjStreamer::read(bool& value) { get(value); }
 
 void CXML2ObjStreamer::read(std::string& value)

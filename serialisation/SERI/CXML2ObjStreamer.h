@@ -49,6 +49,7 @@ public:
     void read(int16_t& value) override;
     void read(int32_t& value) override;
     void read(double& value) override;
+    // Characters also take the entities above and references such as "&#233;" (up to 255).
     void read(char& value) override;
     void read(bool& value) override;
 
@@ -61,6 +62,8 @@ public:
 private:
     template <typename T>
     void get(T& value);
+    // After a "&" character value: the entity or reference it starts, if any.
+    void decodeCharacter(char& value);
     // Sets the state and reports, unless an earlier failure is already visible.
     void fail(int32_t state);
     // The end tag of the element open at the current level; a mismatch fails the read.

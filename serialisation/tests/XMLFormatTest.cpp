@@ -239,6 +239,36 @@ TEST(XMLFormat, EveryAttributeKindRoundTripsAndTheFileIsWellFormed)
     EXPECT_EQ(copy.last, 424242);
 }
 
+TEST(XMLFormat, CharacterValuesThatAreMarkupOrNotAsciiAreEscapedAndReadBack)
+{
+    CTestFactory factory;
+    for (const char value : {'<', '&', '>', '"', ' ', 'a', '\xe9', '\xff', '\x80'})
+    {
+        CPlainEverything object(&factory);
+        object.letter = value;
+        object.byte = static_cast<unsigned char>(value);
+        const std::string text = writeXml(object);
+        EXPECT_TRUE(xmllintAccepts(text)) << text;
+        CPlainEverything copy(&factory);
+        ASSERT_EQ(readXml(text, copy), SERI::IStreamer::eOk) << text;
+        EXPECT_EQ(copy.letter, value) << text;
+        EXPECT_EQ(copy.byte, static_cast<unsigned char>(value)) << text;
+    }
+    CPlainEverything object(&factory);
+    object.letter = '&';
+    object.byte = 0xe9;
+    std::string text = writeXml(object);
+    ASSERT_NE(text.find("<Letter>&amp;</Letter>"), std::string::npos) << text;
+    ASSERT_NE(text.find("<Byte>&#233;</Byte>"), std::string::npos) << text;
+    // A lone "&" in a hand-written file stands for itself; a hexadecimal reference is read too.
+    text.replace(text.find("&amp;"), 5, "&");
+    text.replace(text.find("&#233;"), 6, "&#xE9;");
+    CPlainEverything copy(&factory);
+    ASSERT_EQ(readXml(text, copy), SERI::IStreamer::eOk) << text;
+    EXPECT_EQ(copy.letter, '&');
+    EXPECT_EQ(copy.byte, 0xe9);
+}
+
 TEST(XMLFormat, HandWrittenVariantsAreRead)
 {
     struct Case
