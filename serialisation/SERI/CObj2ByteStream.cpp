@@ -10,44 +10,18 @@
 namespace SERI {
 
 CObj2ByteStream::CObj2ByteStream(BTI::ITypedWriter* writer, std::vector<IReference*>* references)
-    : m_context(this), m_references(references), m_writer(writer)
+    : AWriterStreamer(writer, this, references)
 {
 }
 
 CObj2ByteStream::CObj2ByteStream(BTI::ITypedWriter* writer, IStreamer* outer, std::vector<IReference*>* references)
-    : m_context(outer), m_references(references), m_writer(writer)
+    : AWriterStreamer(writer, outer, references)
 {
-}
-
-void CObj2ByteStream::flush()
-{
-    TCSI_ASSERT(m_writer != nullptr);
-    m_writer->flush();
-}
-
-int CObj2ByteStream::getCurrentPos()
-{
-    TCSI_ASSERT(m_writer != nullptr);
-    return m_writer->getCurrentPos();
-}
-
-void CObj2ByteStream::setCurrentPos(int position)
-{
-    TCSI_ASSERT(m_writer != nullptr);
-    m_writer->setCurrentPos(position);
 }
 
 bool CObj2ByteStream::isOk()
 {
-    return getState() == eOk && m_writer != nullptr && m_writer->isOk();
-}
-
-template <typename T>
-void CObj2ByteStream::put(const T& value)
-{
-    TCSI_ASSERT(m_writer != nullptr);
-    if (m_writer->isOk())
-        m_writer->write(value);
+    return getState() == eOk && getWriter() != nullptr && getWriter()->isOk();
 }
 
 void CObj2ByteStream::write(unsigned char value) { put(value); }
@@ -62,23 +36,17 @@ void CObj2ByteStream::write(uint32_t value) { put(value); }
 void CObj2ByteStream::write(int16_t value) { put(value); }
 void CObj2ByteStream::write(uint16_t value) { put(value); }
 
-void CObj2ByteStream::writeChars(const char* data, int length)
-{
-    TCSI_ASSERT(m_writer != nullptr);
-    m_writer->writeChars(data, length);
-}
-
 void CObj2ByteStream::checkWriter()
 {
-    if (m_writer->isOk() || getState() != eOk)
+    if (getWriter()->isOk() || getState() != eOk)
         return;
     setState(eReadWriteError);
-    reportReadWriteError(m_writer->getCurrentPos(), nullptr);
+    reportReadWriteError(getWriter()->getCurrentPos(), nullptr);
 }
 
 void CObj2ByteStream::writeComplexType(IComplexType& object)
 {
-    TCSI_ASSERT(m_writer != nullptr);
+    TCSI_ASSERT(getWriter() != nullptr);
     write(std::string(object.getName()));
     write(object.getObjectId());
     write(object.getVersion());
@@ -88,14 +56,14 @@ void CObj2ByteStream::writeComplexType(IComplexType& object)
 
 void CObj2ByteStream::writeSimpleAttribute(ISimpleAttribute& attribute)
 {
-    TCSI_ASSERT(m_writer != nullptr);
+    TCSI_ASSERT(getWriter() != nullptr);
     attribute.write(*this);
     checkWriter();
 }
 
 void CObj2ByteStream::writeCollection(ICollectionAttribute& attribute)
 {
-    TCSI_ASSERT(m_writer != nullptr);
+    TCSI_ASSERT(getWriter() != nullptr);
     write(attribute.getSize());
     attribute.write(*this);
     checkWriter();
@@ -103,7 +71,7 @@ void CObj2ByteStream::writeCollection(ICollectionAttribute& attribute)
 
 void CObj2ByteStream::writeComplexAttribute(CComplexAttribute& attribute)
 {
-    TCSI_ASSERT(m_writer != nullptr);
+    TCSI_ASSERT(getWriter() != nullptr);
     if (attribute.isNull())
         write(std::string("NULL"));
     else

@@ -7,15 +7,13 @@
 // to the thread that streams.
 #pragma once
 
-#include "serialisation/BTI/ITypedWriter.h"
-#include "serialisation/SERI/CSContext.h"
-#include "serialisation/SERI/IOutputStreamer.h"
+#include "serialisation/SERI/AWriterStreamer.h"
 
 #include <vector>
 
 namespace SERI {
 
-class CObj2ByteStream : public IOutputStreamer
+class CObj2ByteStream : public AWriterStreamer
 {
 public:
     // references: where references met are collected (null: not collected).
@@ -24,12 +22,6 @@ public:
     // streamer that wraps this one.
     CObj2ByteStream(BTI::ITypedWriter* writer, IStreamer* outer, std::vector<IReference*>* references);
 
-    ISerContext& getContext() override { return m_context; }
-    void releaseContext() override {}
-    std::vector<IReference*>* getReferenceList() override { return m_references; }
-    void flush() override;
-    int getCurrentPos() override;
-    void setCurrentPos(int position) override;
     bool isOk() override;
 
     using IOutputStreamer::write;
@@ -44,7 +36,6 @@ public:
     void write(uint32_t value) override;
     void write(int16_t value) override;
     void write(uint16_t value) override;
-    void writeChars(const char* data, int length) override;
 
     void writeComplexType(IComplexType& object) override;
     void writeSimpleAttribute(ISimpleAttribute& attribute) override;
@@ -52,17 +43,8 @@ public:
     void writeComplexAttribute(CComplexAttribute& attribute) override;
 
 protected:
-    BTI::ITypedWriter* getWriter() const { return m_writer; }
     // Sets state 2 and reports once when the writer has failed.
     void checkWriter();
-
-private:
-    template <typename T>
-    void put(const T& value);
-
-    CSContext m_context;
-    std::vector<IReference*>* m_references;
-    BTI::ITypedWriter* m_writer;
 };
 
 } // namespace SERI

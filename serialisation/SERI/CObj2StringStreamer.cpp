@@ -10,47 +10,19 @@
 namespace SERI {
 
 CObj2StringStreamer::CObj2StringStreamer(BTI::ITypedWriter* writer, std::vector<IReference*>* references)
-    : m_references(references), m_writer(writer)
+    : AWriterStreamer(writer, this, references)
 {
-    m_context.bind(this);
 }
 
 CObj2StringStreamer::CObj2StringStreamer(BTI::ITypedWriter* writer, IStreamer* outer,
                                          std::vector<IReference*>* references)
-    : m_references(references), m_writer(writer)
+    : AWriterStreamer(writer, outer, references)
 {
-    m_context.bind(outer);
-}
-
-void CObj2StringStreamer::flush()
-{
-    TCSI_ASSERT(m_writer != nullptr);
-    m_writer->flush();
-}
-
-int CObj2StringStreamer::getCurrentPos()
-{
-    TCSI_ASSERT(m_writer != nullptr);
-    return m_writer->getCurrentPos();
-}
-
-void CObj2StringStreamer::setCurrentPos(int position)
-{
-    TCSI_ASSERT(m_writer != nullptr);
-    m_writer->setCurrentPos(position);
 }
 
 bool CObj2StringStreamer::isOk()
 {
-    return m_writer != nullptr && m_writer->isOk();
-}
-
-template <typename T>
-void CObj2StringStreamer::put(const T& value)
-{
-    TCSI_ASSERT(m_writer != nullptr);
-    if (m_writer->isOk())
-        m_writer->write(value);
+    return getWriter() != nullptr && getWriter()->isOk();
 }
 
 void CObj2StringStreamer::write(unsigned char value)
@@ -73,8 +45,8 @@ void CObj2StringStreamer::write(char value)
 
 void CObj2StringStreamer::write(const std::string& value)
 {
-    TCSI_ASSERT(m_writer != nullptr);
-    m_writer->write(value);
+    TCSI_ASSERT(getWriter() != nullptr);
+    getWriter()->write(value);
 }
 
 void CObj2StringStreamer::write(bool value) { put(value); }
@@ -85,12 +57,6 @@ void CObj2StringStreamer::write(uint32_t value) { put(value); }
 void CObj2StringStreamer::write(int16_t value) { put(value); }
 void CObj2StringStreamer::write(uint16_t value) { put(value); }
 
-void CObj2StringStreamer::writeChars(const char* data, int length)
-{
-    TCSI_ASSERT(m_writer != nullptr);
-    m_writer->writeChars(data, length);
-}
-
 void CObj2StringStreamer::appendIndent()
 {
     m_text.append(static_cast<std::size_t>(m_level > 0 ? 2 * m_level : 0), ' ');
@@ -98,24 +64,24 @@ void CObj2StringStreamer::appendIndent()
 
 void CObj2StringStreamer::emit()
 {
-    TCSI_ASSERT(m_writer != nullptr);
-    if (m_writer->isOk() && !m_text.empty())
-        m_writer->writeChars(m_text.data(), static_cast<int>(m_text.size()));
+    TCSI_ASSERT(getWriter() != nullptr);
+    if (getWriter()->isOk() && !m_text.empty())
+        getWriter()->writeChars(m_text.data(), static_cast<int>(m_text.size()));
     m_text.clear();
 }
 
 void CObj2StringStreamer::checkWriter()
 {
-    if (!m_writer->isOk())
+    if (!getWriter()->isOk())
     {
         setState(eReadWriteError);
-        reportReadWriteError(m_writer->getCurrentPos(), nullptr);
+        reportReadWriteError(getWriter()->getCurrentPos(), nullptr);
     }
 }
 
 void CObj2StringStreamer::writeComplexType(IComplexType& object)
 {
-    TCSI_ASSERT(m_writer != nullptr);
+    TCSI_ASSERT(getWriter() != nullptr);
     appendIndent();
     m_text += object.getName();
     m_text += ' ';
@@ -133,7 +99,7 @@ void CObj2StringStreamer::writeComplexType(IComplexType& object)
 
 void CObj2StringStreamer::writeSimpleAttribute(ISimpleAttribute& attribute)
 {
-    TCSI_ASSERT(m_writer != nullptr);
+    TCSI_ASSERT(getWriter() != nullptr);
     appendIndent();
     m_text += attribute.getName();
     m_text += '=';
@@ -146,7 +112,7 @@ void CObj2StringStreamer::writeSimpleAttribute(ISimpleAttribute& attribute)
 
 void CObj2StringStreamer::writeCollection(ICollectionAttribute& attribute)
 {
-    TCSI_ASSERT(m_writer != nullptr);
+    TCSI_ASSERT(getWriter() != nullptr);
     appendIndent();
     m_text += attribute.getName();
     m_text += ' ';
@@ -162,7 +128,7 @@ void CObj2StringStreamer::writeCollection(ICollectionAttribute& attribute)
 
 void CObj2StringStreamer::writeComplexAttribute(CComplexAttribute& attribute)
 {
-    TCSI_ASSERT(m_writer != nullptr);
+    TCSI_ASSERT(getWriter() != nullptr);
     m_text += attribute.getName();
     m_text += '=';
     if (attribute.isNull())

@@ -8,28 +8,20 @@
 // values take the text forms of the writer. Used on the thread that writes.
 #pragma once
 
-#include "serialisation/BTI/ITypedWriter.h"
-#include "serialisation/SERI/CSContext.h"
-#include "serialisation/SERI/IOutputStreamer.h"
+#include "serialisation/SERI/AWriterStreamer.h"
 
 #include <string>
 #include <vector>
 
 namespace SERI {
 
-class CObj2StringStreamer : public IOutputStreamer
+class CObj2StringStreamer : public AWriterStreamer
 {
 public:
     CObj2StringStreamer(BTI::ITypedWriter* writer, std::vector<IReference*>* references);
     // The context forwards to outer, a wrapper that checks every declared attribute.
     CObj2StringStreamer(BTI::ITypedWriter* writer, IStreamer* outer, std::vector<IReference*>* references);
 
-    ISerContext& getContext() override { return m_context; }
-    void releaseContext() override {}
-    std::vector<IReference*>* getReferenceList() override { return m_references; }
-    void flush() override;
-    int getCurrentPos() override;
-    void setCurrentPos(int position) override;
     // The writer's condition only; the state is not consulted.
     bool isOk() override;
 
@@ -46,7 +38,6 @@ public:
     void write(uint32_t value) override;
     void write(int16_t value) override;
     void write(uint16_t value) override;
-    void writeChars(const char* data, int length) override;
 
     void writeComplexType(IComplexType& object) override;
     void writeSimpleAttribute(ISimpleAttribute& attribute) override;
@@ -54,16 +45,11 @@ public:
     void writeComplexAttribute(CComplexAttribute& attribute) override;
 
 private:
-    template <typename T>
-    void put(const T& value);
     void appendIndent();
     void emit();
     void checkWriter();
 
     int32_t m_level = 0;
-    CSContext m_context;
-    std::vector<IReference*>* m_references;
-    BTI::ITypedWriter* m_writer;
     std::string m_text;
 };
 

@@ -12,47 +12,19 @@
 namespace SERI {
 
 CObj2XMLStreamer::CObj2XMLStreamer(BTI::ITypedWriter* writer, std::vector<IReference*>* references)
-    : m_references(references), m_writer(writer)
+    : AWriterStreamer(writer, this, references)
 {
-    m_context.bind(this);
 }
 
 CObj2XMLStreamer::CObj2XMLStreamer(BTI::ITypedWriter* writer, IStreamer* owner,
                                    std::vector<IReference*>* references)
-    : m_references(references), m_writer(writer)
+    : AWriterStreamer(writer, owner, references)
 {
-    m_context.bind(owner);
-}
-
-int CObj2XMLStreamer::getCurrentPos()
-{
-    TCSI_ASSERT(m_writer != nullptr);
-    return m_writer->getCurrentPos();
 }
 
 bool CObj2XMLStreamer::isOk()
 {
-    return getState() == eOk && m_writer != nullptr && m_writer->isOk();
-}
-
-void CObj2XMLStreamer::setCurrentPos(int position)
-{
-    TCSI_ASSERT(m_writer != nullptr);
-    m_writer->setCurrentPos(position);
-}
-
-void CObj2XMLStreamer::flush()
-{
-    TCSI_ASSERT(m_writer != nullptr);
-    m_writer->flush();
-}
-
-template <typename T>
-void CObj2XMLStreamer::put(const T& value)
-{
-    TCSI_ASSERT(m_writer != nullptr);
-    if (m_writer->isOk())
-        m_writer->write(value);
+    return getState() == eOk && getWriter() != nullptr && getWriter()->isOk();
 }
 
 void CObj2XMLStreamer::write(unsigned char value)
@@ -60,8 +32,10 @@ void CObj2XMLStreamer::write(unsigned char value)
     if (!writeEscaped(value))
         put(value);
 }
+
 void CObj2XMLStreamer::write(const BTI::CByteArray& value) { put(value); }
 void CObj2XMLStreamer::write(bool value) { put(value); }
+
 void CObj2XMLStreamer::write(char value)
 {
     if (!writeEscaped(static_cast<unsigned char>(value)))
@@ -81,9 +55,9 @@ bool CObj2XMLStreamer::writeEscaped(unsigned char value)
         length = std::snprintf(text, sizeof text, "&#%u;", static_cast<unsigned>(value));
     else
         return false;
-    TCSI_ASSERT(m_writer != nullptr);
-    if (m_writer->isOk())
-        m_writer->writeChars(text, length);
+    TCSI_ASSERT(getWriter() != nullptr);
+    if (getWriter()->isOk())
+        getWriter()->writeChars(text, length);
     return true;
 }
 void CObj2XMLStreamer::write(double value) { put(value); }
@@ -113,32 +87,26 @@ void CObj2XMLStreamer::write(const std::string& value)
     put(m_escaped);
 }
 
-void CObj2XMLStreamer::writeChars(const char* data, int length)
-{
-    TCSI_ASSERT(m_writer != nullptr);
-    m_writer->writeChars(data, length);
-}
-
 void CObj2XMLStreamer::emit()
 {
-    TCSI_ASSERT(m_writer != nullptr);
-    if (m_writer->isOk() && !m_markup.empty())
-        m_writer->writeChars(m_markup.data(), static_cast<int>(m_markup.size()));
+    TCSI_ASSERT(getWriter() != nullptr);
+    if (getWriter()->isOk() && !m_markup.empty())
+        getWriter()->writeChars(m_markup.data(), static_cast<int>(m_markup.size()));
     m_markup.clear();
 }
 
 void CObj2XMLStreamer::checkWriter()
 {
-    if (!m_writer->isOk())
+    if (!getWriter()->isOk())
     {
         setState(eReadWriteError);
-        reportReadWriteError(m_writer->getCurrentPos(), nullptr);
+        reportReadWriteError(getWriter()->getCurrentPos(), nullptr);
     }
 }
 
 void CObj2XMLStreamer::writeComplexType(IComplexType& object)
 {
-    TCSI_ASSERT(m_writer != nullptr);
+    TCSI_ASSERT(getWriter() != nullptr);
     const std::string_view name = object.getName();
     appendIndent();
     appendText("<");
@@ -164,7 +132,7 @@ void CObj2XMLStreamer::writeComplexType(IComplexType& object)
 
 void CObj2XMLStreamer::writeSimpleAttribute(ISimpleAttribute& attribute)
 {
-    TCSI_ASSERT(m_writer != nullptr);
+    TCSI_ASSERT(getWriter() != nullptr);
     if (!attribute.isMandatory() && attribute.isDefault())
         return;
     const std::string_view name = attribute.getName();
@@ -183,7 +151,7 @@ void CObj2XMLStreamer::writeSimpleAttribute(ISimpleAttribute& attribute)
 
 void CObj2XMLStreamer::writeComplexAttribute(CComplexAttribute& attribute)
 {
-    TCSI_ASSERT(m_writer != nullptr);
+    TCSI_ASSERT(getWriter() != nullptr);
     const std::string_view name = attribute.getName();
     appendIndent();
     appendText("<");
@@ -214,7 +182,7 @@ void CObj2XMLStreamer::writeComplexAttribute(CComplexAttribute& attribute)
 
 void CObj2XMLStreamer::writeCollection(ICollectionAttribute& attribute)
 {
-    TCSI_ASSERT(m_writer != nullptr);
+    TCSI_ASSERT(getWriter() != nullptr);
     const std::string_view name = attribute.getName();
     appendIndent();
     appendText("<");

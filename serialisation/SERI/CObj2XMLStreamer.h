@@ -9,9 +9,7 @@
 // as "&#233;" (the reader turns them back). Used on the thread that writes the file.
 #pragma once
 
-#include "serialisation/BTI/ITypedWriter.h"
-#include "serialisation/SERI/CSContext.h"
-#include "serialisation/SERI/IOutputStreamer.h"
+#include "serialisation/SERI/AWriterStreamer.h"
 
 #include <string>
 #include <string_view>
@@ -19,21 +17,15 @@
 
 namespace SERI {
 
-class CObj2XMLStreamer : public IOutputStreamer
+class CObj2XMLStreamer : public AWriterStreamer
 {
 public:
     CObj2XMLStreamer(BTI::ITypedWriter* writer, std::vector<IReference*>* references);
     // The context forwards to owner, a wrapper that checks every declared attribute.
     CObj2XMLStreamer(BTI::ITypedWriter* writer, IStreamer* owner, std::vector<IReference*>* references);
 
-    void releaseContext() override {}
-    ISerContext& getContext() override { return m_context; }
-    int getCurrentPos() override;
     bool isOk() override;
-    void setCurrentPos(int position) override;
-    std::vector<IReference*>* getReferenceList() override { return m_references; }
 
-    void flush() override;
     using IOutputStreamer::write;
     void write(unsigned char value) override;
     void write(const BTI::CByteArray& value) override;
@@ -51,11 +43,8 @@ public:
     void writeSimpleAttribute(ISimpleAttribute& attribute) override;
     void writeCollection(ICollectionAttribute& attribute) override;
     void writeComplexType(IComplexType& object) override;
-    void writeChars(const char* data, int length) override;
 
 private:
-    template <typename T>
-    void put(const T& value);
     // A character value that needs an entity or a reference; false for a plain one.
     bool writeEscaped(unsigned char value);
     // Markup is collected (indent, names, punctuation) and handed to the writer in one piece.
@@ -65,9 +54,6 @@ private:
     void checkWriter();
 
     int32_t m_depth = 0;
-    CSContext m_context;
-    std::vector<IReference*>* m_references;
-    BTI::ITypedWriter* m_writer;
     std::string m_markup;
     std::string m_escaped;
 };
