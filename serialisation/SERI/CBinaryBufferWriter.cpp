@@ -8,42 +8,21 @@
 namespace SERI {
 
 CBinaryBufferWriter::CBinaryBufferWriter(std::string* target, IStringBufferCB* callback, int threshold)
-    : m_sink(target, callback, threshold)
+    : ABufferWriter(target, callback, threshold)
 {
-}
-
-CBinaryBufferWriter::~CBinaryBufferWriter()
-{
-    flush();
-}
-
-void CBinaryBufferWriter::flush()
-{
-    m_sink.append(reinterpret_cast<const char*>(m_buffer), static_cast<std::size_t>(m_staged), false);
-    m_staged = 0;
-}
-
-int CBinaryBufferWriter::getCurrentPos()
-{
-    const std::string* target = m_sink.getTarget();
-    return target != nullptr ? static_cast<int>(target->size()) : 0;
 }
 
 // Little-endian whatever the host: the bytes are taken from the value's unsigned image.
 template <typename T>
 void CBinaryBufferWriter::stage(T value)
 {
-    if (m_staged > kStagedLimit)
-    {
-        m_sink.append(reinterpret_cast<const char*>(m_buffer), static_cast<std::size_t>(m_staged), true);
-        m_staged = 0;
-    }
+    handOverAbove(kStagedLimit);
     using Image = std::conditional_t<sizeof(T) == 1, uint8_t,
                   std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
     Image image;
     std::memcpy(&image, &value, sizeof image);
     for (std::size_t i = 0; i < sizeof image; ++i)
-        m_buffer[m_staged++] = static_cast<unsigned char>(image >> (8 * i));
+        m_buffer[m_pending++] = static_cast<char>(static_cast<unsigned char>(image >> (8 * i)));
 }
 
 BTI::ITypedWriter& CBinaryBufferWriter::write(char value)
@@ -123,15 +102,6 @@ BTI::ITypedWriter& CBinaryBufferWriter::write(bool value)
 {
     stage(static_cast<uint16_t>(value ? 1 : 0));
     return *this;
-}
-
-void CBinaryBufferWriter::setCurrentPos(int /*position*/) {}
-
-void CBinaryBufferWriter::writeBytes(const void* data, int length)
-{
-    flush();
-    if (data != nullptr && length > 0)
-        m_sink.append(static_cast<const char*>(data), static_cast<std::size_t>(length), true);
 }
 
 void CBinaryBufferWriter::writeChars(const char* data, int length)

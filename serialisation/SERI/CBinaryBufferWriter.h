@@ -8,27 +8,18 @@
 // file writer uses to write its file, runs rarely. Owned by one thread.
 #pragma once
 
-#include "serialisation/BTI/ITypedWriter.h"
-#include "serialisation/SERI/CStringSink.h"
+#include "serialisation/SERI/ABufferWriter.h"
 
 #include <cstddef>
 #include <string>
 
 namespace SERI {
 
-class CBinaryBufferWriter : public BTI::ITypedWriter
+class CBinaryBufferWriter : public ABufferWriter
 {
 public:
     // (target, null, 0) for a plain memory string.
     explicit CBinaryBufferWriter(std::string* target, IStringBufferCB* callback = nullptr, int threshold = 0);
-    ~CBinaryBufferWriter() override;
-    CBinaryBufferWriter(const CBinaryBufferWriter&) = delete;
-    CBinaryBufferWriter& operator=(const CBinaryBufferWriter&) = delete;
-
-    void flush() override;
-    // The target's length; staged bytes are not counted.
-    int getCurrentPos() override;
-    bool isOk() override { return true; }
 
     using BTI::ITypedWriter::write;
     ITypedWriter& write(char value) override;
@@ -46,21 +37,14 @@ public:
     ITypedWriter& write(unsigned char value) override;
     ITypedWriter& write(bool value) override;
 
-    // Does nothing: bytes are only appended.
-    void setCurrentPos(int position) override;
-    void writeBytes(const void* data, int length) override;
+    // As writeBytes.
     void writeChars(const char* data, int length) override;
 
 private:
-    static constexpr int kBufferSize = 512;
     static constexpr int kStagedLimit = 495;
 
     template <typename T>
     void stage(T value);
-
-    CStringSink m_sink;
-    unsigned char m_buffer[kBufferSize];
-    int m_staged = 0;
 };
 
 } // namespace SERI

@@ -11,43 +11,18 @@
 namespace SERI {
 
 CStringBufferWriter::CStringBufferWriter(std::string* target, IStringBufferCB* callback, int threshold)
-    : m_sink(target, callback, threshold)
+    : ABufferWriter(target, callback, threshold)
 {
-}
-
-CStringBufferWriter::~CStringBufferWriter()
-{
-    flush();
-}
-
-void CStringBufferWriter::flush()
-{
-    m_sink.append(m_buffer, static_cast<std::size_t>(m_pending), false);
-    m_pending = 0;
-}
-
-int CStringBufferWriter::getCurrentPos()
-{
-    const std::string* target = m_sink.getTarget();
-    return target != nullptr ? static_cast<int>(target->size()) : 0;
 }
 
 void CStringBufferWriter::makeRoom()
 {
-    if (m_pending > kPendingLimit)
-    {
-        m_sink.append(m_buffer, static_cast<std::size_t>(m_pending), true);
-        m_pending = 0;
-    }
+    handOverAbove(kPendingLimit);
 }
 
 void CStringBufferWriter::put(char c)
 {
-    if (m_pending == kBufferSize)
-    {
-        m_sink.append(m_buffer, static_cast<std::size_t>(m_pending), true);
-        m_pending = 0;
-    }
+    handOverAbove(kBufferSize - 1);
     m_buffer[m_pending++] = c;
 }
 
@@ -164,15 +139,6 @@ BTI::ITypedWriter& CStringBufferWriter::write(bool value)
 {
     putInteger(value ? 1 : 0);
     return *this;
-}
-
-void CStringBufferWriter::setCurrentPos(int /*position*/) {}
-
-void CStringBufferWriter::writeBytes(const void* data, int length)
-{
-    flush();
-    if (data != nullptr && length > 0)
-        m_sink.append(static_cast<const char*>(data), static_cast<std::size_t>(length), true);
 }
 
 void CStringBufferWriter::writeChars(const char* data, int length)

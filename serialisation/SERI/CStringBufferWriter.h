@@ -8,27 +8,18 @@
 // too (the XML markup between values), larger runs go as raw bytes. Owned by one thread.
 #pragma once
 
-#include "serialisation/BTI/ITypedWriter.h"
-#include "serialisation/SERI/CStringSink.h"
+#include "serialisation/SERI/ABufferWriter.h"
 
 #include <string>
 #include <string_view>
 
 namespace SERI {
 
-class CStringBufferWriter : public BTI::ITypedWriter
+class CStringBufferWriter : public ABufferWriter
 {
 public:
     // The sink tells callback once target has reached threshold characters.
     explicit CStringBufferWriter(std::string* target, IStringBufferCB* callback = nullptr, int threshold = 0);
-    ~CStringBufferWriter() override;
-    CStringBufferWriter(const CStringBufferWriter&) = delete;
-    CStringBufferWriter& operator=(const CStringBufferWriter&) = delete;
-
-    void flush() override;
-    // The target's length; text still pending in the buffer is not counted.
-    int getCurrentPos() override;
-    bool isOk() override { return true; }
 
     using BTI::ITypedWriter::write;
     ITypedWriter& write(char value) override;
@@ -44,15 +35,10 @@ public:
     ITypedWriter& write(unsigned char value) override;
     ITypedWriter& write(bool value) override;
 
-    // Does nothing: text is only appended.
-    void setCurrentPos(int position) override;
-    // Flushes, then appends the bytes to the string.
-    void writeBytes(const void* data, int length) override;
     // Into the buffer when they fit, otherwise as writeBytes.
     void writeChars(const char* data, int length) override;
 
 private:
-    static constexpr int kBufferSize = 512;
     static constexpr int kPendingLimit = 479;
 
     void makeRoom();
@@ -61,10 +47,6 @@ private:
     void putUnsigned(uint32_t value);
     void putQuoted(std::string_view value);
     void format(const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-    CStringSink m_sink;
-    char m_buffer[kBufferSize];
-    int m_pending = 0;
 };
 
 } // namespace SERI
