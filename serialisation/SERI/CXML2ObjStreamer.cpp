@@ -258,6 +258,15 @@ void CXML2ObjStreamer::readSimpleAttribute(ISimpleAttribute& attribute)
         m_reader->setCurrentPos(position);
 }
 
+template <typename T>
+void CXML2ObjStreamer::readContent(T& item, bool selfClosing)
+{
+    if (selfClosing)
+        return;
+    item.read(*this);
+    closeElement();
+}
+
 void CXML2ObjStreamer::readComplexType(IComplexType& object)
 {
     m_currentName = object.getName();
@@ -282,28 +291,33 @@ void CXML2ObjStreamer::readComplexType(IComplexType& object)
     object.setObjectId(static_cast<uint16_t>(CXmlScanner::toNumber(*id)));
     if (const std::string* version = m_attributes.find("VERSION"))
         object.setVersion(CXmlScanner::toNumber(*version));
-    if (selfClosing)
-        return;
-    object.read(*this);
-    closeElement();
+    readContent(object, selfClosing);
+}
+
+bool CXML2ObjStreamer::openNestedElement(const char* name, bool& selfClosing)
+{
+    m_currentName = name;
+    if (!m_reader->isOk())
+    {
+        fail(eReadWriteError);
+        return false;
+    }
+    selfClosing = false;
+    if (!m_scanner.expectStartTag(m_currentName, m_attributes, selfClosing))
+    {
+        // Nested objects and collections are never optional.
+        fail(m_reader->isOk() ? eBadFormat : eReadWriteError);
+        return false;
+    }
+    currentContext().setElementName(m_currentName);
+    return true;
 }
 
 void CXML2ObjStreamer::readComplexAttribute(CComplexAttribute& attribute)
 {
-    m_currentName = attribute.getName();
-    if (!m_reader->isOk())
-    {
-        fail(eReadWriteError);
-        return;
-    }
     bool selfClosing = false;
-    if (!m_scanner.expectStartTag(m_currentName, m_attributes, selfClosing))
-    {
-        // Nested objects are never optional.
-        fail(m_reader->isOk() ? eBadFormat : eReadWriteError);
+    if (!openNestedElement(attribute.getName(), selfClosing))
         return;
-    }
-    currentContext().setElementName(m_currentName);
     const std::string* type = m_attributes.find("TYPE");
     if (type == nullptr)
     {
@@ -328,27 +342,14 @@ void CXML2ObjStreamer::readComplexAttribute(CComplexAttribute& attribute)
         fail(eBadFormat);
         return;
     }
-    if (selfClosing)
-        return;
-    attribute.read(*this);
-    closeElement();
+    readContent(attribute, selfClosing);
 }
 
 void CXML2ObjStreamer::readCollection(ICollectionAttribute& attribute)
 {
-    m_currentName = attribute.getName();
-    if (!m_reader->isOk())
-    {
-        fail(eReadWriteError);
-        return;
-    }
     bool selfClosing = false;
-    if (!m_scanner.expectStartTag(m_currentName, m_attributes, selfClosing))
-    {
-        fail(m_reader->isOk() ? eBadFormat : eReadWriteError);
+    if (!openNestedElement(attribute.getName(), selfClosing))
         return;
-    }
-    currentContext().setElementName(m_currentName);
     const std::string* sizeText = m_attributes.find("SIZE");
     if (sizeText == nullptr)
     {
@@ -365,10 +366,7 @@ void CXML2ObjStreamer::readCollection(ICollectionAttribute& attribute)
         return;
     }
     attribute.setSize(size);
-    if (selfClosing)
-        return;
-    attribute.read(*this);
-    closeElement();
+    readContent(attribute, selfClosing);
 }
 
 } // namespace SERI

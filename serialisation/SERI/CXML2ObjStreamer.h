@@ -66,6 +66,12 @@ private:
     void decodeCharacter(char& value);
     // Sets the state and reports, unless an earlier failure is already visible.
     void fail(int32_t state);
+    // The start tag of a nested object or a collection: false, after failing, when it is not
+    // next. The current context then remembers it for its end tag.
+    bool openNestedElement(const char* name, bool& selfClosing);
+    // Unless the element closed itself: what is inside it, then its end tag.
+    template <typename T>
+    void readContent(T& item, bool selfClosing);
     // The end tag of the element open at the current level; a mismatch fails the read.
     void closeElement();
     // Whether at least count characters are left after the reader's position.
