@@ -1,3 +1,4 @@
+#include "SERITestChecks.h"
 #include "SERITestClasses.h"
 #include "SERITestStreamer.h"
 
@@ -53,87 +54,20 @@ protected:
         return streamer.getState();
     }
 
-    static void fill(CEverything& object)
-    {
-        object.setObjectId(17);
-        object.flag = true;
-        object.letter = 'q';
-        object.byte = 200;
-        object.shortValue = -300;
-        object.ushortValue = 60000;
-        object.longValue = -70000;
-        object.ulongValue = 3000000000u;
-        object.floatValue = 0.375f;
-        object.doubleValue = -1234.5;
-        object.text = "say \"hi\" \\ bye";
-        object.bytes = BTI::CByteArray("\x00\xff\x10", 3);
-        object.optionalFlag = false;
-        object.optionalFloat = 2.5f;
-        object.inner = CInner(5, "static");
-        object.raw = new CInner(6, "raw");
-        auto derived = std::make_unique<CDerivedInner>();
-        derived->value = 7;
-        derived->extra = 0.5;
-        object.owned = std::move(derived);
-        object.texts = {"a", "", "c d"};
-        object.doubles = {1.0, -0.25};
-        object.shorts = {1, 2, 65535};
-        object.elements.push_back(std::make_unique<CInner>(1, "one"));
-        object.elements.push_back(std::make_unique<CDerivedInner>());
-        object.rawElements.push_back(new CInner(2, "two"));
-        object.simpleMap = {{3, 0.5f}, {1, -1.5f}};
-        object.complexMap["b"] = std::make_unique<CInner>(8, "bee");
-        object.complexMap["a"] = std::make_unique<CInner>(9, "ay");
-        object.last = 424242;
-    }
-
     CTestFactory factory;
 };
 
 TEST_P(SERIAttribute, EveryAttributeKindRoundTrips)
 {
     CEverything original(&factory);
-    fill(original);
+    SERITest::fillEverything(original);
     const std::string data = writeObject(original);
 
     CEverything copy(&factory);
     ASSERT_EQ(readObject(data, copy), SERI::IStreamer::eOk);
-    EXPECT_EQ(copy.getObjectId(), 17);
-    EXPECT_TRUE(copy.flag);
-    EXPECT_EQ(copy.letter, 'q');
     EXPECT_EQ(copy.byte, 200);
-    EXPECT_EQ(copy.shortValue, -300);
-    EXPECT_EQ(copy.ushortValue, 60000);
-    EXPECT_EQ(copy.longValue, -70000);
-    EXPECT_EQ(copy.ulongValue, 3000000000u);
-    EXPECT_EQ(copy.floatValue, 0.375f);
-    EXPECT_EQ(copy.doubleValue, -1234.5);
-    EXPECT_EQ(copy.text, original.text);
-    EXPECT_EQ(copy.bytes, original.bytes);
-    EXPECT_FALSE(copy.optionalFlag);
     EXPECT_EQ(copy.optionalFloat, 2.5f);
-    EXPECT_EQ(copy.inner.value, 5);
-    EXPECT_EQ(copy.inner.label, "static");
-    ASSERT_NE(copy.raw, nullptr);
-    EXPECT_EQ(copy.raw->label, "raw");
-    auto* derived = dynamic_cast<CDerivedInner*>(copy.owned.get());
-    ASSERT_NE(derived, nullptr) << "created by the class name in the stream";
-    EXPECT_EQ(derived->value, 7);
-    EXPECT_EQ(derived->extra, 0.5);
-    EXPECT_EQ(copy.empty, nullptr);
-    EXPECT_EQ(copy.texts, original.texts);
-    EXPECT_EQ(copy.doubles, original.doubles);
-    EXPECT_EQ(copy.shorts, original.shorts);
-    ASSERT_EQ(copy.elements.size(), 2u);
-    EXPECT_EQ(copy.elements[0]->label, "one");
-    EXPECT_NE(dynamic_cast<CDerivedInner*>(copy.elements[1].get()), nullptr);
-    ASSERT_EQ(copy.rawElements.size(), 1u);
-    EXPECT_EQ(copy.rawElements[0]->value, 2);
-    EXPECT_EQ(copy.simpleMap, original.simpleMap);
-    ASSERT_EQ(copy.complexMap.size(), 2u);
-    EXPECT_EQ(copy.complexMap["a"]->label, "ay");
-    EXPECT_EQ(copy.complexMap["b"]->value, 8);
-    EXPECT_EQ(copy.last, 424242);
+    SERITest::expectEverythingReadBack(copy, original);
 }
 
 TEST_P(SERIAttribute, ReadingReplacesContainersAndNullEmptiesTheMember)
@@ -142,7 +76,7 @@ TEST_P(SERIAttribute, ReadingReplacesContainersAndNullEmptiesTheMember)
     const std::string data = writeObject(original);
 
     CEverything target(&factory);
-    fill(target);
+    SERITest::fillEverything(target);
     CInner* held = target.raw;
     // A raw-pointer collection belongs to its object, which empties it before a read.
     for (CInner* element : target.rawElements)
@@ -164,7 +98,7 @@ TEST_P(SERIAttribute, ReadingReplacesContainersAndNullEmptiesTheMember)
 TEST_P(SERIAttribute, AnUnknownClassIsABadFormatAndSkipsTheRest)
 {
     CEverything original(&factory);
-    fill(original);
+    SERITest::fillEverything(original);
     const std::string data = writeObject(original);
 
     struct CNoFactory : SERI::IComplexTypeFactory
@@ -182,7 +116,7 @@ TEST_P(SERIAttribute, AnUnknownClassIsABadFormatAndSkipsTheRest)
 TEST_P(SERIAttribute, ElementsOfAnotherClassAreLeftOut)
 {
     CEverything original(&factory);
-    fill(original);
+    SERITest::fillEverything(original);
     // A nested object of another class fails the read; elements are only left out.
     delete original.raw;
     original.raw = nullptr;

@@ -145,4 +145,39 @@ private:
     SERI::IComplexTypeFactory* m_factory;
 };
 
+// One value of every kind, nested objects of both classes and non-empty containers.
+inline void fillEverything(CEverything& object)
+{
+    object.setObjectId(17);
+    object.flag = true;
+    object.letter = 'q';
+    object.byte = 200;
+    object.shortValue = -300;
+    object.ushortValue = 60000;
+    object.longValue = -70000;
+    object.ulongValue = 3000000000u;
+    object.floatValue = 0.375f;
+    object.doubleValue = -1234.5;
+    object.text = "say \"hi\" \\ bye";
+    object.bytes = BTI::CByteArray("\x00\xff\x10", 3);
+    object.optionalFlag = false;
+    object.optionalFloat = 2.5f;
+    object.inner = CInner(5, "static");
+    object.raw = new CInner(6, "raw");
+    auto derived = std::make_unique<CDerivedInner>();
+    derived->value = 7;
+    derived->extra = 0.5;
+    object.owned = std::move(derived);
+    object.texts = {"a", "", "c d"};
+    object.doubles = {1.0, -0.25};
+    object.shorts = {1, 2, 65535};
+    object.elements.push_back(std::make_unique<CInner>(1, "one"));
+    object.elements.push_back(std::make_unique<CDerivedInner>());
+    object.rawElements.push_back(new CInner(2, "two"));
+    object.simpleMap = {{3, 0.5f}, {1, -1.5f}};
+    object.complexMap["b"] = std::make_unique<CInner>(8, "bee");
+    object.complexMap["a"] = std::make_unique<CInner>(9, "ay");
+    object.last = 424242;
+}
+
 } // namespace SERITest

@@ -1,5 +1,6 @@
 // The XML object format: the exact text the writer produces, round trips of every attribute
 // kind, what the reader accepts from hand-written files, and how it fails on bad input.
+#include "SERITestChecks.h"
 #include "SERITestClasses.h"
 
 #include "serialisation/BTI/ITypedReader.h"
@@ -101,38 +102,14 @@ bool xmllintAccepts(const std::string& document)
     return status == 0;
 }
 
-void fillEverything(CEverything& object)
+// Markup characters in the strings, which the writer turns into entities.
+void fillEverythingWithMarkup(CEverything& object)
 {
-    object.setObjectId(17);
-    object.flag = true;
-    object.letter = 'q';
+    SERITest::fillEverything(object);
     object.byte = 'B';
-    object.shortValue = -300;
-    object.ushortValue = 60000;
-    object.longValue = -70000;
-    object.ulongValue = 3000000000u;
-    object.floatValue = 0.375f;
-    object.doubleValue = -1234.5;
     object.text = "say \"hi\" \\ <b> & bye &amp;";
-    object.bytes = BTI::CByteArray("\x00\xff\x10", 3);
-    object.optionalFlag = false;
     object.optionalFloat = 0.75f;
-    object.inner = CInner(5, "static");
-    object.raw = new CInner(6, "raw");
-    auto derived = std::make_unique<CDerivedInner>();
-    derived->value = 7;
-    derived->extra = 0.5;
-    object.owned = std::move(derived);
     object.texts = {"a", "", "c<d"};
-    object.doubles = {1.0, -0.25};
-    object.shorts = {1, 2, 65535};
-    object.elements.push_back(std::make_unique<CInner>(1, "one"));
-    object.elements.push_back(std::make_unique<CDerivedInner>());
-    object.rawElements.push_back(new CInner(2, "two"));
-    object.simpleMap = {{3, 0.5f}, {1, -1.5f}};
-    object.complexMap["b"] = std::make_unique<CInner>(8, "bee");
-    object.complexMap["a"] = std::make_unique<CInner>(9, "ay");
-    object.last = 424242;
 }
 
 // Written as a whole under a plain name: a top-level element name with "::" is not a valid
@@ -200,43 +177,16 @@ TEST(XMLFormat, EveryAttributeKindRoundTripsAndTheFileIsWellFormed)
 {
     CTestFactory factory;
     CPlainEverything original(&factory);
-    fillEverything(original);
+    fillEverythingWithMarkup(original);
     const std::string text = writeXml(original);
     EXPECT_EQ(text.find("c<d"), std::string::npos) << "markup characters in strings are entities";
     EXPECT_TRUE(xmllintAccepts(text)) << text;
 
     CPlainEverything copy(&factory);
     ASSERT_EQ(readXml(text, copy), SERI::IStreamer::eOk) << text;
-    EXPECT_EQ(copy.getObjectId(), 17);
-    EXPECT_TRUE(copy.flag);
-    EXPECT_EQ(copy.letter, 'q');
     EXPECT_EQ(copy.byte, 'B');
-    EXPECT_EQ(copy.shortValue, -300);
-    EXPECT_EQ(copy.ushortValue, 60000);
-    EXPECT_EQ(copy.longValue, -70000);
-    EXPECT_EQ(copy.ulongValue, 3000000000u);
-    EXPECT_EQ(copy.floatValue, 0.375f);
-    EXPECT_EQ(copy.doubleValue, -1234.5);
-    EXPECT_EQ(copy.text, original.text);
-    EXPECT_EQ(copy.bytes, original.bytes);
     EXPECT_EQ(copy.optionalFloat, 0.75f);
-    EXPECT_EQ(copy.inner.label, "static");
-    ASSERT_NE(copy.raw, nullptr);
-    EXPECT_EQ(copy.raw->label, "raw");
-    auto* derived = dynamic_cast<CDerivedInner*>(copy.owned.get());
-    ASSERT_NE(derived, nullptr) << "created by the class name in TYPE";
-    EXPECT_EQ(derived->extra, 0.5);
-    EXPECT_EQ(copy.empty, nullptr);
-    EXPECT_EQ(copy.texts, original.texts);
-    EXPECT_EQ(copy.doubles, original.doubles);
-    EXPECT_EQ(copy.shorts, original.shorts);
-    ASSERT_EQ(copy.elements.size(), 2u);
-    EXPECT_EQ(copy.elements[0]->label, "one");
-    ASSERT_EQ(copy.rawElements.size(), 1u);
-    EXPECT_EQ(copy.simpleMap, original.simpleMap);
-    ASSERT_EQ(copy.complexMap.size(), 2u);
-    EXPECT_EQ(copy.complexMap["a"]->label, "ay");
-    EXPECT_EQ(copy.last, 424242);
+    SERITest::expectEverythingReadBack(copy, original);
 }
 
 TEST(XMLFormat, CharacterValuesThatAreMarkupOrNotAsciiAreEscapedAndReadBack)
@@ -425,7 +375,7 @@ TEST(XMLFormat, EveryTruncationOfAFileFailsWithoutHarm)
 {
     CTestFactory factory;
     CEverything original(&factory);
-    fillEverything(original);
+    fillEverythingWithMarkup(original);
     const std::string text = writeXml(original);
     // The last element's end tag ends at the last ">"; everything shorter is incomplete.
     const std::size_t complete = text.rfind('>') + 1;
@@ -442,7 +392,7 @@ TEST(XMLFormat, ScanningInPlaceAndThroughCopiedBlocksAgree)
     // Whole, cut at every length, and hand-written forms: same state, same position, same values.
     CTestFactory factory;
     CEverything original(&factory);
-    fillEverything(original);
+    fillEverythingWithMarkup(original);
     const std::string whole = writeXml(original);
     std::vector<std::string> everything;
     for (std::size_t length = 0; length <= whole.size(); ++length)
