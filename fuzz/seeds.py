@@ -38,16 +38,18 @@ def inflate_seeds():
 def xml_seeds():
     inner = '<Value>3 </Value>\r\n<Label>"in"</Label>\r\n'
     everything = (
-        '<Everything ID="2 "  VERSION="0 ">\r\n<Flag>1 </Flag><Letter>x</Letter><Byte>y</Byte>'
+        '<TEST::CEverything ID="2 "  VERSION="0 ">\r\n<Flag>1 </Flag><Letter>x</Letter><Byte>&#233;</Byte>'
         '<Short>-3 </Short><UShort>4 </UShort><Long>-5 </Long><ULong>6 </ULong>'
         '<Float>1.5e+00 </Float><Double>-2.5e+00 </Double><Text>"a \\"q\\" &lt;b&gt;"</Text>'
-        '<Bytes>"AAEC"</Bytes><Optional>2.0e+00 </Optional><Static TYPE="FUZZ::Inner">' + inner +
-        '</Static><!-- c --><Owned TYPE="FUZZ::Inner">' + inner + '</Owned>'
-        '<Texts SIZE="2 ">"a""b"</Texts><Shorts SIZE="3 ">1 2 3 </Shorts>'
-        '<Elements SIZE="1 "><Element TYPE="FUZZ::Inner">' + inner + '</Element></Elements>'
+        '<Bytes>"AAEC"</Bytes><OptionalFlag>0 </OptionalFlag><OptionalFloat>2.0e+00 </OptionalFloat>'
+        '<Static TYPE="TEST::CInner">' + inner + '</Static><!-- c --><Raw TYPE="NULL"/>'
+        '<Owned TYPE="TEST::CDerivedInner">' + inner + '<Extra>5.0e-01 </Extra></Owned><Empty TYPE="NULL"/>'
+        '<Texts SIZE="2 ">"a""b"</Texts><Doubles SIZE="1 ">1.0e+00 </Doubles><Shorts SIZE="3 ">1 2 3 </Shorts>'
+        '<Elements SIZE="1 "><Element TYPE="TEST::CInner">' + inner + '</Element></Elements>'
+        '<RawElements SIZE="1 "><Element TYPE="TEST::CInner">' + inner + '</Element></RawElements>'
         '<SimpleMap SIZE="1 "><Key>1 </Key><Value>2.5e-01 </Value></SimpleMap>'
-        '<ComplexMap SIZE="1 "><Key>"k"</Key><Value TYPE="FUZZ::Inner">' + inner + '</Value></ComplexMap>'
-        '</Everything>\r\n')
+        '<ComplexMap SIZE="1 "><Key>"k"</Key><Value TYPE="TEST::CInner">' + inner + '</Value></ComplexMap>'
+        '<Last>7 </Last></TEST::CEverything>\r\n')
     thread = ('<?xml version="1.0"?>\r\n<!-- threads -->\r\n<OBJECT>\r\n'
               '<ThreadOwnerConfiguration ID="1 "  VERSION="0 ">\r\n  <SubsystemConfiguration SIZE="2 ">\r\n'
               '    <Key>"MAC"</Key><Value TYPE="THM::ConfigurationItem"><Priority>25 </Priority>'
@@ -61,14 +63,17 @@ def xml_seeds():
 def text_seeds():
     inner = "Value=3 \r\n    Label=\"in\"\r\n"
     everything = (
-        "Everything 2 \r\n  Flag=1 \r\n  Letter=x \r\n  Byte=y \r\n  Short=-3 \r\n  UShort=4 \r\n"
+        "TEST::CEverything 2 \r\n  Flag=1 \r\n  Letter=x \r\n  Byte=y \r\n  Short=-3 \r\n  UShort=4 \r\n"
         "  Long=-5 \r\n  ULong=6 \r\n  Float=1.5e+00 \r\n  Double=-2.5e+00 \r\n  Text=\"a \\\"q\\\"\"\r\n"
-        "  Bytes=\"AAEC\" \r\n  Optional=2.0e+00 \r\nStatic=FUZZ::Inner\r\n    " + inner +
-        "Owned=FUZZ::Inner\r\n    " + inner + "  Texts 2 =\"a\"\"b\"\r\n  Shorts 3 =1 2 3 \r\n"
-        "  Elements 1 =Element=FUZZ::Inner\r\n    " + inner + "\r\n"
+        "  Bytes=\"AAEC\" \r\n  OptionalFlag=0 \r\n  OptionalFloat=2.0e+00 \r\nStatic=TEST::CInner\r\n    " + inner +
+        "Raw=NULL\r\nOwned=TEST::CDerivedInner\r\n    " + inner + "    Extra=5.0e-01 \r\nEmpty=NULL\r\n"
+        "  Texts 2 =\"a\"\"b\"\r\n  Doubles 1 =1.0e+00 \r\n  Shorts 3 =1 2 3 \r\n"
+        "  Elements 1 =Element=TEST::CInner\r\n    " + inner + "\r\n"
+        "  RawElements 1 =Element=TEST::CInner\r\n    " + inner + "\r\n"
         "  SimpleMap 1 =  Key=1 \r\n  Value=2.5e-01 \r\n\r\n"
-        "  ComplexMap 1 =  Key=\"k\"\r\nValue=FUZZ::Inner\r\n    " + inner + "\r\n\r\n")
-    return {"everything": everything.encode(), "null": everything.replace("Owned=FUZZ::Inner", "Owned=NULL").encode()}
+        "  ComplexMap 1 =  Key=\"k\"\r\nValue=TEST::CInner\r\n    " + inner + "\r\n  Last=7 \r\n\r\n")
+    return {"everything": everything.encode(), "null": everything.replace("Raw=NULL", "Raw=TEST::CInner\r\n    "
+                                                                           + inner).encode()}
 
 
 def log_seeds():

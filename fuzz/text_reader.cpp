@@ -1,14 +1,13 @@
 // Fuzz target: the indented text object reader over arbitrary bytes, as an object of every
 // attribute kind. Any input must end in an object or an error state: never a crash, a hang or
 // a read out of bounds. An object that reads without error is written again and must read
-// again without error.
-#include "fuzz/FuzzObjects.h"
-
+// again without error. The object and its factory are those of the serialisation tests.
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "serialisation/SERI/CObj2StringStreamer.h"
 #include "serialisation/SERI/CString2ObjStreamer.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
+#include "serialisation/tests/SERITestClasses.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +15,7 @@
 
 namespace {
 
-int32_t readEverything(const char* data, int size, FUZZ::CEverything& object)
+int32_t readEverything(const char* data, int size, SERITest::CEverything& object)
 {
     SERI::CStringBufferReader reader(data, size);
     SERI::CString2ObjStreamer streamer(&reader, nullptr);
@@ -32,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     (void)servicesInstalled;
     if (size == 0 || size > (1u << 20))
         return 0;
-    FUZZ::CEverything object;
+    SERITest::CTestFactory factory;
+    SERITest::CEverything object(&factory);
     if (readEverything(reinterpret_cast<const char*>(bytes), static_cast<int>(size), object) != SERI::IStreamer::eOk)
         return 0;
     std::string written;
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         SERI::CObj2StringStreamer streamer(&writer, nullptr);
         streamer.stream(static_cast<SERI::IComplexType&>(object));
     }
-    FUZZ::CEverything again;
+    SERITest::CEverything again(&factory);
     if (readEverything(written.data(), static_cast<int>(written.size()), again) != SERI::IStreamer::eOk)
         __builtin_trap();
     return 0;

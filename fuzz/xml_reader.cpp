@@ -1,9 +1,8 @@
 // Fuzz target: the XML object reader over arbitrary bytes, as an object of every attribute kind
 // and as the thread configuration file behind its "OBJECT" frame. Any input must end in an
 // object or an error state: never a crash, a hang or a read out of bounds. An object that
-// reads without error is written again and must read again without error.
-#include "fuzz/FuzzObjects.h"
-
+// reads without error is written again and must read again without error. The object and its
+// factory are those of the serialisation tests.
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "runtime/THM/CConfigurationLoader.h"
 #include "serialisation/SERI/CObj2XMLStreamer.h"
@@ -11,6 +10,7 @@
 #include "serialisation/SERI/CStringBufferWriter.h"
 #include "serialisation/SERI/CXML2ObjStreamer.h"
 #include "serialisation/SERI/CXmlScanner.h"
+#include "serialisation/tests/SERITestClasses.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,7 @@
 
 namespace {
 
-int32_t readEverything(const char* data, int size, FUZZ::CEverything& object)
+int32_t readEverything(const char* data, int size, SERITest::CEverything& object)
 {
     SERI::CStringBufferReader reader(data, size);
     SERI::CXML2ObjStreamer streamer(&reader, nullptr);
@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         }
     }
 
-    FUZZ::CEverything object;
+    SERITest::CTestFactory factory;
+    SERITest::CEverything object(&factory);
     if (readEverything(data, length, object) != SERI::IStreamer::eOk)
         return 0;
     std::string written;
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         SERI::CObj2XMLStreamer streamer(&writer, nullptr);
         streamer.stream(static_cast<SERI::IComplexType&>(object));
     }
-    FUZZ::CEverything again;
+    SERITest::CEverything again(&factory);
     if (readEverything(written.data(), static_cast<int>(written.size()), again) != SERI::IStreamer::eOk)
         __builtin_trap();
     return 0;

@@ -1,5 +1,5 @@
-// Serialisable classes for the tests of the object model: one of every attribute kind, and a
-// small factory that knows them.
+// Serialisable classes for the tests of the object model and for the reader fuzz targets: one of
+// every attribute kind, and a small factory that knows them. Free of the test framework.
 #pragma once
 
 #include "serialisation/SERI/AComplexType.h"
