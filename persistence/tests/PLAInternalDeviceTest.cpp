@@ -424,6 +424,7 @@ protected:
         namespace fs = std::filesystem;
         const fs::path data = fs::read_symlink("/proc/self/exe").parent_path() / "AppData";
         const fs::path target = folder.data();
+        ASSERT_TRUE(fs::exists(data / "EmulatorKR7_V28.45.90_1.xml")) << "the build assembles " << data;
         fs::copy_file(data / "EmulatorKR7_V28.45.90_1.xml", target / "EmulatorKR7_V28.45.90_1.xml");
         for (const fs::directory_entry& file : fs::directory_iterator(data / "V"))
             if (file.path().filename().string().rfind("INTERN_", 0) == 0)
