@@ -42,40 +42,6 @@ uint16_t CArchiveBasedDevice::objectIdOf(const PCC::CCatalogEntry& entry)
     return value > 0 && value <= 0xFFFF ? static_cast<uint16_t>(value) : 0;
 }
 
-void CArchiveBasedDevice::deleteEntry(const char* name, const SDDI::CFolderHandle& folder,
-                                      SDDI::ILogicDeviceClientCB* callback)
-{
-    TCSI_ASSERT(name != nullptr && callback != nullptr);
-    PCC::IChildNodeFactory* factory = factoryOf(folder);
-    bool deleted = false;
-    if (factory != nullptr)
-    {
-        CMutexGuard guard(factory->getLock());
-        deleted = factory->deleteEntry(name);
-    }
-    if (deleted)
-        callback->logicDeviceSuccess();
-    else
-        callback->logicDeviceError();
-}
-
-void CArchiveBasedDevice::deleteFolder(const char* name, const SDDI::CFolderHandle& parent,
-                                       SDDI::ILogicDeviceClientCB* callback)
-{
-    TCSI_ASSERT(name != nullptr && callback != nullptr);
-    PCC::IChildNodeFactory* factory = factoryOf(parent);
-    bool deleted = false;
-    if (factory != nullptr)
-    {
-        CMutexGuard guard(factory->getLock());
-        deleted = factory->deleteFolder(name);
-    }
-    if (deleted && getStorageHandler()->storeCatalog())
-        callback->logicDeviceSuccess();
-    else
-        callback->logicDeviceError();
-}
-
 void CArchiveBasedDevice::makeUniqueName(const SDDI::CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);

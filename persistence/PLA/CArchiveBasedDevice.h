@@ -13,11 +13,6 @@ public:
     CArchiveBasedDevice(const std::string& catalogClass, const std::string& deviceName, uint16_t parentCatalogId,
                         CStorageHandler* storageHandler, const std::string& parentPath);
 
-    void deleteEntry(const char* name, const SDDI::CFolderHandle& folder,
-                     SDDI::ILogicDeviceClientCB* callback) override;
-    // Deletes an empty folder and its catalog, as the design folders do.
-    void deleteFolder(const char* name, const SDDI::CFolderHandle& parent,
-                      SDDI::ILogicDeviceClientCB* callback) override;
     void makeUniqueName(const SDDI::CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback) override;
     void openReader(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback) override;
     void openWriter(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback) override;

@@ -43,40 +43,6 @@ bool CFileBasedDevice::isSafeFolderPath(const PCC::CCatalogFolder* folder)
     return true;
 }
 
-void CFileBasedDevice::deleteEntry(const char* name, const SDDI::CFolderHandle& folder,
-                                   SDDI::ILogicDeviceClientCB* callback)
-{
-    TCSI_ASSERT(name != nullptr && callback != nullptr);
-    PCC::IChildNodeFactory* factory = factoryOf(folder);
-    bool deleted = false;
-    if (factory != nullptr)
-    {
-        CMutexGuard guard(factory->getLock());
-        deleted = factory->deleteEntry(name);
-    }
-    if (deleted)
-        callback->logicDeviceSuccess();
-    else
-        callback->logicDeviceError();
-}
-
-void CFileBasedDevice::deleteFolder(const char* name, const SDDI::CFolderHandle& parent,
-                                    SDDI::ILogicDeviceClientCB* callback)
-{
-    TCSI_ASSERT(name != nullptr && callback != nullptr);
-    PCC::IChildNodeFactory* factory = factoryOf(parent);
-    bool deleted = false;
-    if (factory != nullptr)
-    {
-        CMutexGuard guard(factory->getLock());
-        deleted = factory->deleteFolder(name);
-    }
-    if (deleted && getStorageHandler()->storeCatalog())
-        callback->logicDeviceSuccess();
-    else
-        callback->logicDeviceError();
-}
-
 void CFileBasedDevice::makeUniqueName(const SDDI::CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);

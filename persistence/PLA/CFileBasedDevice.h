@@ -15,10 +15,6 @@ public:
     CFileBasedDevice(const std::string& catalogClass, const std::string& deviceName, uint16_t parentCatalogId,
                      CStorageHandler* storageHandler, const std::string& parentPath);
 
-    void deleteEntry(const char* name, const SDDI::CFolderHandle& folder,
-                     SDDI::ILogicDeviceClientCB* callback) override;
-    void deleteFolder(const char* name, const SDDI::CFolderHandle& parent,
-                      SDDI::ILogicDeviceClientCB* callback) override;
     void makeUniqueName(const SDDI::CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback) override;
     void openReader(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback) override;
     void openWriter(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback) override;

@@ -114,6 +114,40 @@ void CInternalStorage::createFolder(const char* name, const SDDI::CFolderHandle&
         callback->logicDeviceReceiveFolder(SDDI::CFolderHandle(folder));
 }
 
+void CInternalStorage::deleteEntry(const char* name, const SDDI::CFolderHandle& folder,
+                                   SDDI::ILogicDeviceClientCB* callback)
+{
+    TCSI_ASSERT(name != nullptr && callback != nullptr);
+    PCC::IChildNodeFactory* factory = factoryOf(folder);
+    bool deleted = false;
+    if (factory != nullptr)
+    {
+        CMutexGuard guard(factory->getLock());
+        deleted = factory->deleteEntry(name);
+    }
+    if (deleted)
+        callback->logicDeviceSuccess();
+    else
+        callback->logicDeviceError();
+}
+
+void CInternalStorage::deleteFolder(const char* name, const SDDI::CFolderHandle& parent,
+                                    SDDI::ILogicDeviceClientCB* callback)
+{
+    TCSI_ASSERT(name != nullptr && callback != nullptr);
+    PCC::IChildNodeFactory* factory = factoryOf(parent);
+    bool deleted = false;
+    if (factory != nullptr)
+    {
+        CMutexGuard guard(factory->getLock());
+        deleted = factory->deleteFolder(name);
+    }
+    if (deleted && getStorageHandler()->storeCatalog())
+        callback->logicDeviceSuccess();
+    else
+        callback->logicDeviceError();
+}
+
 float CInternalStorage::getFreeSpace()
 {
     FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();

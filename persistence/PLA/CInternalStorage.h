@@ -43,6 +43,11 @@ public:
                      const SDDI::CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback) override;
     void createFolder(const char* name, const SDDI::CFolderHandle& parent,
                       SDDI::ILogicDeviceClientCB* callback) override;
+    void deleteEntry(const char* name, const SDDI::CFolderHandle& folder,
+                     SDDI::ILogicDeviceClientCB* callback) override;
+    // Deletes an empty folder and its catalog, then stores the class catalog.
+    void deleteFolder(const char* name, const SDDI::CFolderHandle& parent,
+                      SDDI::ILogicDeviceClientCB* callback) override;
     float getFreeSpace() override;
     float getAvailableSpace() override;
     const std::string& getName() const override { return m_deviceName; }
