@@ -34,8 +34,10 @@ void CStringBufferWriter::format(const char* format, ...)
     // After makeRoom at least 32 characters are free, more than any number needs.
     const int written = std::vsnprintf(m_buffer + m_pending, static_cast<std::size_t>(kBufferSize - m_pending), format, args);
     va_end(args);
+    // A cut text keeps what fitted, less the terminating zero.
+    const int room = kBufferSize - m_pending - 1;
     if (written > 0)
-        m_pending += written < kBufferSize - m_pending ? written : kBufferSize - m_pending - 1;
+        m_pending += written <= room ? written : room;
 }
 
 void CStringBufferWriter::putInteger(int32_t value)
