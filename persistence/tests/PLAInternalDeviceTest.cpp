@@ -10,8 +10,7 @@
 #include "persistence/PLA/CFileBasedDevice.h"
 #include "persistence/PLA/CInternalCatalogNodeFactory.h"
 #include "persistence/tests/PLAInternalDeviceTestTools.h"
-#include "serialisation/EXMI/IException.h"
-#include "serialisation/EXMI/IExmMGR.h"
+#include "serialisation/tests/EXMRecordingManager.h"
 
 #include <gtest/gtest.h>
 
@@ -35,44 +34,6 @@ SDDI::CNodePropertySetHandle properties(std::initializer_list<PARI::CParameter*>
         set->addParameter(PARI::CParameterPtr(parameter));
     return set;
 }
-
-// Notes the text of every exception thrown while it is the registered manager.
-class CPlacesExmRecorder : public EXMI::IExmMGR
-{
-public:
-    CPlacesExmRecorder() { EXMI::IExmMGR::setInstance(this); }
-    unsigned getPriority() const override { return 0; }
-    bool hasFatalError() override { return false; }
-    void registerHandler(EXMI::IExceptionHandler*) override {}
-    void setAbortHandler(EXMI::IAbortHandler*) override {}
-    void unregisterHandler(EXMI::IExceptionHandler*) override {}
-    void clearAbortHandler() override {}
-    void throwException(EXMI::IException* exception) override
-    {
-        exception->addRef();
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_thrown.push_back(std::to_string(exception->getSeverity()) + " " + exception->getText());
-        }
-        exception->release();
-    }
-    std::vector<std::string> thrown()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_thrown;
-    }
-
-protected:
-    void doCreateSubSystem() override {}
-    void doInitialize(SYMI::CStepTokenPtr) override {}
-    bool doReadConfiguration() override { return true; }
-    bool doResolveRelations() override { return true; }
-    void doTerminate() override {}
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_thrown;
-};
 
 } // namespace
 
@@ -308,7 +269,7 @@ TEST_F(PLAInternalDevice, AFolderWhoseCatalogCannotBeReadRefusesChangesAndKeepsI
 
 TEST_F(PLAInternalDevice, AMissingFolderCatalogIsOneDataErrorNamingTheFolder)
 {
-    CPlacesExmRecorder exceptions;
+    EXMTest::CRecordingExm exceptions;
     SDDI::CFolderHandle designs = root(*myDesign);
     PLAI::CAccessSynch removed;
     handler->deleteObject("INTERN_EBY_DESIGNS", 5, &removed);

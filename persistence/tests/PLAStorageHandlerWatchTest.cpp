@@ -9,8 +9,7 @@
 #include "persistence/PLAI/CAccessSynch.h"
 #include "persistence/tests/PLAObjectStoreTestTools.h"
 #include "runtime/tests/MSGITestSupport.h"
-#include "serialisation/EXMI/IException.h"
-#include "serialisation/EXMI/IExmMGR.h"
+#include "serialisation/tests/EXMRecordingManager.h"
 
 #include <gtest/gtest.h>
 
@@ -20,45 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Notes every exception thrown while it is the registered manager.
-class CRecordingExm : public EXMI::IExmMGR
-{
-public:
-    CRecordingExm() { EXMI::IExmMGR::setInstance(this); }
-    unsigned getPriority() const override { return 0; }
-    bool hasFatalError() override { return false; }
-    void registerHandler(EXMI::IExceptionHandler*) override {}
-    void setAbortHandler(EXMI::IAbortHandler*) override {}
-    void unregisterHandler(EXMI::IExceptionHandler*) override {}
-    void clearAbortHandler() override {}
-    void throwException(EXMI::IException* exception) override
-    {
-        exception->addRef();
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_thrown.push_back(std::to_string(exception->getId()) + "/" + std::to_string(exception->getSeverity()) +
-                               " " + exception->getText());
-        }
-        exception->release();
-    }
-    std::vector<std::string> thrown()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_thrown;
-    }
-
-protected:
-    void doCreateSubSystem() override {}
-    void doInitialize(SYMI::CStepTokenPtr) override {}
-    bool doReadConfiguration() override { return true; }
-    bool doResolveRelations() override { return true; }
-    void doTerminate() override {}
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_thrown;
-};
 
 // Change requests of one id, taken on the sender's thread.
 class CChangeRequests : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver
@@ -115,7 +75,7 @@ protected:
 
 TEST_F(PLAStorageHandlerWatchTest, AClassMissingFromTheCatalogIsADataErrorWhereTheRequestNamesAnObject)
 {
-    CRecordingExm exm;
+    EXMTest::CRecordingExm exm;
     plastore::CTestConfig object;
     EXPECT_EQ(m_handler->assignNewObjectId("Missing"), 0);
     PLAI::CAccessSynch deleted;
@@ -136,7 +96,7 @@ TEST_F(PLAStorageHandlerWatchTest, AClassMissingFromTheCatalogIsADataErrorWhereT
     EXPECT_EQ(stored.getState(), 2);
     EXPECT_EQ(deletedAll.getState(), 2);
 
-    EXPECT_EQ(exm.thrown(), (std::vector<std::string>{
+    EXPECT_EQ(exm.thrownWithIds(), (std::vector<std::string>{
                                 "3/1 doAssignNewObjectId: class Missing not in class catalog",
                                 "3/1 doDeleteObject: class Missing not in class catalog",
                                 "3/1 doSelectObject: class Missing not in class catalog",
