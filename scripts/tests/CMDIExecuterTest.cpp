@@ -49,22 +49,6 @@ protected:
                      ziptest::shellQuote(m_folder.data() + "/" + archive) + names);
     }
 
-    // Loads the path on the script thread and runs it to its end.
-    std::string runFile(const std::string& path)
-    {
-        bool loaded = false;
-        m_thread->run([&] {
-            auto* executer = new CMDI::CCmdExecuter(m_thread->get());
-            loaded = executer->load(path.c_str());
-            if (loaded)
-                executer->execute(&m_result, true);
-            else
-                executer->terminate();
-        });
-        OXF::waitAllIdle();
-        return loaded ? CLog::take() : "load failed";
-    }
-
     WinTestFolder m_folder;
     std::unique_ptr<PLA::CZIPFileHandler> m_handler;
 };

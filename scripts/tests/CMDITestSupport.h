@@ -191,6 +191,22 @@ protected:
         return CLog::take();
     }
 
+    // Loads the script file at the path on the script thread and runs it to its end.
+    std::string runFile(const std::string& path)
+    {
+        bool loaded = false;
+        m_thread->run([&] {
+            auto* executer = new CMDI::CCmdExecuter(m_thread->get());
+            loaded = executer->load(path.c_str());
+            if (loaded)
+                executer->execute(&m_result, true);
+            else
+                executer->terminate();
+        });
+        OXF::waitAllIdle();
+        return loaded ? CLog::take() : "load failed";
+    }
+
     std::unique_ptr<MSGITest::CTestThread> m_thread;
     CResult m_result;
 };

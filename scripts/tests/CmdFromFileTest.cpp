@@ -48,22 +48,6 @@ protected:
 
     void writeScript(const std::string& name, const std::string& text) { m_folder.write("AppData/V/" + name, text); }
 
-    // Loads the path on the script thread and runs it to its end.
-    std::string runFile(const std::string& path)
-    {
-        bool loaded = false;
-        m_thread->run([&] {
-            auto* executer = new CMDI::CCmdExecuter(m_thread->get());
-            loaded = executer->load(path.c_str());
-            if (loaded)
-                executer->execute(&m_result, true);
-            else
-                executer->terminate();
-        });
-        OXF::waitAllIdle();
-        return loaded ? CLog::take() : "load failed";
-    }
-
     // Runs the script of the kept executer (made at the first call) once more.
     std::string runKept(const std::string& text)
     {
