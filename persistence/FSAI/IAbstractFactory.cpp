@@ -18,23 +18,6 @@ bool IAbstractFactory::exists(const std::string& pattern)
     return enumerator->hasMore();
 }
 
-bool IAbstractFactory::replaceFile(const std::string& from, const std::string& to)
-{
-    if (!exists(to))
-        return moveFile(from, to);
-    const std::string aside = to + ".old";
-    deleteFile(aside);
-    if (!moveFile(to, aside))
-        return false;
-    if (!moveFile(from, to))
-    {
-        moveFile(aside, to);
-        return false;
-    }
-    deleteFile(aside);
-    return true;
-}
-
 bool IAbstractFactory::queryPlatformFlag()
 {
     return false;
