@@ -47,6 +47,7 @@ AElement::~AElement()
         unsupported();
     }
     m_refCount = kDestroyedCount;
+    stopObservingLinks();
     m_controlInputLinks.clear();
     m_stateOutputLinks.clear();
     deletePropertySet();

@@ -164,6 +164,15 @@ public:
     bool isCombinationMode();
     bool isLengthControlModeFour();
 
+    // Registers this element as observer of a link it wants the changes of (its own, an
+    // ancestor's, the machine's), remembered under the id. Removing the id's link, stopping to
+    // observe it and destroying the element take every such registration back, so no link
+    // ever calls an element that is gone.
+    void observeLink(int id, const IOperandPtr& link);
+    void stopObservingLink(int id);
+    void stopObservingLinks();
+    const LinkVector& getObservedLinks() const { return m_observedLinks; }
+
     // IControlLinkObserver: the base does not react.
     void controlLinkChanged(int parameterId) override;
 
@@ -362,6 +371,7 @@ protected:
     IdVector m_stateOutputEnterExitSet;
     IParameterNotifier* m_owner = nullptr;
     PARI::CRwParamSet* m_propertySet = nullptr;
+    LinkVector m_observedLinks;
 
 private:
     static IElementFactory* s_elementFactory;

@@ -7,6 +7,7 @@
 #include "parameters/PARI/CRwParamSet.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "pattern_model/USP/CControlLink.h"
 #include "pattern_model/USP/IErrorHandler.h"
 
 #include <algorithm>
@@ -99,12 +100,56 @@ void AElement::addStateOutputLink(int id, IOperandPtr link)
 
 void AElement::removeControlInputLink(int id)
 {
+    stopObservingLink(id);
     eraseId(m_controlInputLinks, id);
 }
 
 void AElement::removeStateOutputLink(int id)
 {
+    stopObservingLink(id);
     eraseId(m_stateOutputLinks, id);
+}
+
+void AElement::observeLink(int id, const IOperandPtr& link)
+{
+    if (link.isNull() || !isControlLinkType(link->getOperationType()))
+    {
+        return;
+    }
+    link->addControlLinkObserver(this);
+    for (const LinkEntry& entry : m_observedLinks)
+    {
+        if (entry.first == id && entry.second.get() == link.get())
+        {
+            return;
+        }
+    }
+    m_observedLinks.emplace_back(id, link);
+}
+
+void AElement::stopObservingLink(int id)
+{
+    LinkVector kept;
+    LinkVector dropped;
+    for (LinkEntry& entry : m_observedLinks)
+    {
+        (entry.first == id ? dropped : kept).push_back(std::move(entry));
+    }
+    m_observedLinks.swap(kept);
+    for (const LinkEntry& entry : dropped)
+    {
+        entry.second->removeControlLinkObserver(this);
+    }
+}
+
+void AElement::stopObservingLinks()
+{
+    LinkVector dropped;
+    dropped.swap(m_observedLinks);
+    for (const LinkEntry& entry : dropped)
+    {
+        entry.second->removeControlLinkObserver(this);
+    }
 }
 
 void AElement::getControlInputOperand(IOperandPtr& out, int id)
@@ -203,19 +248,52 @@ bool AElement::validate(bool force)
     return m_controlLinksValid;
 }
 
-bool AElement::createControlInput(int)
+// A link on the element's own property of the id, when it has one.
+bool AElement::createControlInput(int id)
 {
+    PARI::CParameterHandle property;
+    getOwnProperty(property, id);
+    if (!property.isNull())
+    {
+        addControlLink(id, new CControlLink(property));
+    }
     return true;
 }
 
-bool AElement::createStateOutput(int)
+bool AElement::createStateOutput(int id)
 {
+    PARI::CParameterHandle property;
+    getOwnProperty(property, id);
+    if (!property.isNull())
+    {
+        addStateOutputLink(id, new CControlLink(property));
+    }
     return true;
 }
 
+// An oriented element with a Y balance but no X balance gets an X balance of its own to follow,
+// which is not stored as a property.
 bool AElement::createBalanceControlLinks()
 {
-    return createControlInput(PARI::SEW_BALANCE_Y) && createControlInput(PARI::SEW_BALANCE_X);
+    createControlInput(PARI::SEW_BALANCE_Y);
+    PARI::CParameterHandle property;
+    getOwnProperty(property, PARI::SEW_BALANCE_X);
+    const bool hasBalanceX = !property.isNull();
+    getOwnProperty(property, PARI::SEW_BALANCE_Y);
+    const bool hasBalanceY = !property.isNull();
+    getOwnProperty(property, PARI::SEW_COMBINATION_ORIENTATION_ANGLE);
+    bool oriented = !property.isNull();
+    getOwnProperty(property, PARI::SEW_PATTERN_ORIENTATION_ANGLE);
+    oriented = oriented || !property.isNull();
+    if (!hasBalanceX && hasBalanceY && oriented)
+    {
+        PARI::CParameterHandle substitute(
+            new PARI::CParameter(PARI::SEW_BALANCE_X, new PARI::CVariant(0.0F),
+                                 new PARI::CVariant(-0.5F), new PARI::CVariant(0.5F)));
+        addControlLink(PARI::SEW_BALANCE_X, new CControlLink(substitute));
+        return true;
+    }
+    return createControlInput(PARI::SEW_BALANCE_X);
 }
 
 bool AElement::createElongationControlLinks()
