@@ -97,6 +97,18 @@ public:
         e4 = extrema[3];
     }
 
+    // Segments measure themselves; the test ones answer what the test set.
+    bool getWidth(double& value) override
+    {
+        value = width;
+        return true;
+    }
+    bool getHeight(double& value) override
+    {
+        value = height;
+        return true;
+    }
+
     void setEndPointY(float y) { m_endPoint.y = y; }
     void setScalerY(const USP::IOperandPtr& scaler) { m_scalerY = scaler; }
 
@@ -104,6 +116,8 @@ public:
     PARI::CParameterIdSet machineInputs;
     PARI::CParameterIdSet machineOutputs;
     double extrema[4] = {0.0, 0.0, 0.0, 0.0};
+    double width = 0.0;
+    double height = 0.0;
 
 private:
     bool log(const char* what)
