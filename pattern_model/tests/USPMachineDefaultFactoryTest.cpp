@@ -60,6 +60,7 @@ TEST_F(MachineDefaultFactoryTest, LinksCarryTheDefaultsAndLimits)
         {PARI::SEW_SNAPSHOT_SEGMENT_LENGTH, false, 10.0, 0.0, 100.0},
         {PARI::SEW_MODE_IS_COMBINATION, false, 0.0, 0.0, 1.0},
         {PARI::SEW_MACHINE_RANGE_FFX, false, 0.0, -1.08, 1.08},
+        {PARI::SEW_ELEMENT_COMBINATION_INDEX, true, -1.0, -1.0, 9999.0},
         {PARI::SEW_ELEMENT_PATTERN_INDEX, true, -1.0, -1.0, 9999.0},
         {PARI::SEW_ELONGATION_STYLE, true, 2.0, 1.0, 2.0},
     };

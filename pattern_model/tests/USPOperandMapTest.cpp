@@ -96,12 +96,11 @@ TEST_F(OperandMapTest, EntriesHoldOneReferenceEach)
 
 TEST_F(OperandMapTest, StoredInKeyOrderAndReadBackWithOneReferenceEach)
 {
-    const std::string xml = mapText(
-        {PARI::SEW_THREAD_TENSION, PARI::SEW_COMBINATION_SCALE_X, PARI::SEW_PATTERN_OFFSET_X});
+    const std::string xml = mapText({12, 3, 7});
     EXPECT_EQ(countXmlElements(xml, "PropertyOperation"), 3);
     const auto first = xml.find(">3 <");
-    const auto second = xml.find(">8 <");
-    const auto third = xml.find(">14 <");
+    const auto second = xml.find(">7 <");
+    const auto third = xml.find(">12 <");
     ASSERT_NE(third, std::string::npos) << xml;
     EXPECT_LT(first, second);
     EXPECT_LT(second, third);

@@ -52,7 +52,8 @@ inline void replaceAll(std::string& text, const std::string& from, const std::st
 inline int countXmlElements(const std::string& text, const std::string& className)
 {
     // One file per test process: tests run side by side.
-    const std::string path = ::testing::TempDir() + "usp_stream_" + std::to_string(getpid()) + ".xml";
+    const std::string path =
+        ::testing::TempDir() + "usp_stream_" + std::to_string(getpid()) + ".xml";
     std::ofstream(path) << text;
     const std::string command =
         "python3 -c \"import sys, xml.etree.ElementTree as E; n = sys.argv[2]; "
