@@ -1,4 +1,9 @@
+#include "pattern_model/tests/USPStreamSupport.h"
 #include "pattern_model/tests/USPTreeSupport.h"
+
+#include "pattern_model/USP/CConstantOperation.h"
+#include "serialisation/SERI/AComplexType.h"
+#include "serialisation/SERI/IComplexTypeFactory.h"
 
 #include "parameters/PARI/EParameterId.h"
 #include "pattern_model/USP/CControlLink.h"
@@ -244,6 +249,67 @@ TEST_F(AdvancedElementTest, ElementVectorOperations)
     vector.clear();
     EXPECT_TRUE(vector.isEmpty());
     EXPECT_EQ(a->getRefCount(), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// Makes the test leaves by their stored name, as the element factory makes the real levels.
+class CLeafFactory : public SERI::IComplexTypeFactory
+{
+public:
+    SERI::IComplexType* create(const std::string& className) override
+    {
+        if (className == "TestLeaf")
+        {
+            return new CTestLeaf("read");
+        }
+        return className == "ConstantOperation" ? new USP::CConstantOperation(1.0) : nullptr;
+    }
+};
+
+// Streams its children in its own attribute list, as the container levels do.
+class CHolder : public SERI::AComplexType
+{
+public:
+    SERI_TYPE_NAME("Holder")
+    void serializeAttributes(SERI::ISerContext& context) override
+    {
+        children.serializeAttributes(context);
+    }
+    USP::CElementVector children;
+};
+
+TEST_F(AdvancedElementTest, ChildrenAreStoredAsElementItemsAndReadBackWithoutReferences)
+{
+    CHolder holder;
+    USP::CElementVector& written = holder.children;
+    AElementPtr first(new CTestLeaf("A")), second(new CTestLeaf("B"));
+    written.add(first);
+    written.add(second);
+    EXPECT_DEATH(writeXml(holder), "");
+
+    CLeafFactory factory;
+    USP::CElementVector::setFactory(&factory);
+    std::string xml = writeXml(holder);
+    EXPECT_EQ(countXmlElements(xml, "TestLeaf"), 2);
+
+    CHolder readHolder;
+    USP::CElementVector& read = readHolder.children;
+    ASSERT_EQ(readXml(xml, readHolder), SERI::IStreamer::eOk) << xml;
+    ASSERT_EQ(read.size(), 2U);
+    EXPECT_EQ(read.at(0)->getRefCount(), 0);
+    read.addReferences();
+    EXPECT_EQ(read.at(1)->getRefCount(), 1);
+
+    // An item of a class that is no element is dropped.
+    replaceAll(xml, "\"TestLeaf\"", "\"ConstantOperation\"");
+    CHolder none;
+    readXml(xml, none);
+    EXPECT_TRUE(none.children.isEmpty());
+    USP::CElementVector::setFactory(nullptr);
 }
 
 } // namespace
