@@ -32,24 +32,15 @@ void CCmdEMCMoveHoopToPosition::doExecute()
         notifyFailed();
         return;
     }
-    if (m_receiver == nullptr)
-        m_receiver = std::make_unique<CMoveHoopToPositionReceiver>(*this);
-    else
-        m_receiver->registerAtChannel();
+    m_wait.listen(*this);
     startTimeout(m_timeOut);
-    m_request.start(send(m_cmdId - 1));
+    m_wait.expect(send(m_cmdId - 1));
 }
 
 void CCmdEMCMoveHoopToPosition::onAnswer(const EMMI::CMsgEMMEbyModuleMoved& answer)
 {
-    if (!isExecuting())
-    {
-        unregister();
+    if (!m_wait.accept(answer, isExecuting()))
         return;
-    }
-    if (!m_request.isAnsweredBy(answer.getMsgId()))
-        return;
-    unregister();
     if (answer.getCmdDone())
         notifySuccessful();
     else
@@ -58,20 +49,14 @@ void CCmdEMCMoveHoopToPosition::onAnswer(const EMMI::CMsgEMMEbyModuleMoved& answ
 
 void CCmdEMCMoveHoopToPosition::onTimeout()
 {
-    unregister();
+    m_wait.stop();
     if (isExecuting())
         notifyFailed();
 }
 
 void CCmdEMCMoveHoopToPosition::doStop()
 {
-    unregister();
-}
-
-void CCmdEMCMoveHoopToPosition::unregister()
-{
-    if (m_receiver != nullptr)
-        m_receiver->unregisterFromChannel();
+    m_wait.stop();
 }
 
 } // namespace EMCI

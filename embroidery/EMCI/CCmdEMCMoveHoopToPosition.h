@@ -14,7 +14,6 @@
 #include "scripts/CMDI/ICmdFactory.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace EMCI
 {
@@ -26,6 +25,7 @@ class CCmdEMCMoveHoopToPosition
     CMDI_COMMAND(CCmdEMCMoveHoopToPosition)
 
 public:
+    // The answer receiver the command makes at its first execution.
     using CMoveHoopToPositionReceiver =
         EMMI::TCmdAnswerReceiver<EMMI::CMsgEMMEbyModuleMoved, CCmdEMCMoveHoopToPosition>;
 
@@ -47,12 +47,9 @@ protected:
     void onTimeout() override;
 
 private:
-    void unregister();
-
     int32_t m_cmdId = 0;
     int32_t m_timeOut = 0;
-    EMMI::CPendingRequest m_request;
-    std::unique_ptr<CMoveHoopToPositionReceiver> m_receiver;
+    EMMI::TCmdAnswerWait<EMMI::CMsgEMMEbyModuleMoved, CCmdEMCMoveHoopToPosition> m_wait;
 };
 
 } // namespace EMCI

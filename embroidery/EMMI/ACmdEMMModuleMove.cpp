@@ -16,23 +16,14 @@ void ACmdEMMModuleMove::doExecute()
         notifyFailed();
         return;
     }
-    if (m_receiver == nullptr)
-        m_receiver = std::make_unique<CMovedReceiver>(*this);
-    else
-        m_receiver->registerAtChannel();
-    m_request.start(sendRequest());
+    m_wait.listen(*this);
+    m_wait.expect(sendRequest());
 }
 
 void ACmdEMMModuleMove::onAnswer(const CMsgEMMEbyModuleMoved& answer)
 {
-    if (!isExecuting())
-    {
-        unregister();
+    if (!m_wait.accept(answer, isExecuting()))
         return;
-    }
-    if (!m_request.isAnsweredBy(answer.getMsgId()))
-        return;
-    unregister();
     if (answer.getCmdDone())
         notifySuccessful();
     else
@@ -41,13 +32,7 @@ void ACmdEMMModuleMove::onAnswer(const CMsgEMMEbyModuleMoved& answer)
 
 void ACmdEMMModuleMove::doStop()
 {
-    unregister();
-}
-
-void ACmdEMMModuleMove::unregister()
-{
-    if (m_receiver != nullptr)
-        m_receiver->unregisterFromChannel();
+    m_wait.stop();
 }
 
 } // namespace EMMI

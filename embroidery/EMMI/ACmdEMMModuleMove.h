@@ -11,7 +11,7 @@
 #include "embroidery/EMMI/TCmdAnswerReceiver.h"
 #include "scripts/CMDI/ICmd.h"
 
-#include <memory>
+#include <cstdint>
 
 namespace EMMI
 {
@@ -32,12 +32,7 @@ protected:
     void doStop() override;
 
 private:
-    using CMovedReceiver = TCmdAnswerReceiver<CMsgEMMEbyModuleMoved, ACmdEMMModuleMove>;
-
-    void unregister();
-
-    CPendingRequest m_request;
-    std::unique_ptr<CMovedReceiver> m_receiver;
+    TCmdAnswerWait<CMsgEMMEbyModuleMoved, ACmdEMMModuleMove> m_wait;
 };
 
 } // namespace EMMI

@@ -8,19 +8,15 @@ CCmdEMMCheckModuleCalibratedState::~CCmdEMMCheckModuleCalibratedState() = defaul
 
 void CCmdEMMCheckModuleCalibratedState::doExecute()
 {
-    if (m_receiver == nullptr)
-        m_receiver = std::make_unique<CStateReceiver>(*this);
-    else
-        m_receiver->registerAtChannel();
-    m_request.start(send());
+    m_wait.listen(*this);
+    m_wait.expect(send());
     startTimeout(m_timeoutMs);
 }
 
 void CCmdEMMCheckModuleCalibratedState::onAnswer(const CMsgEMMEbyModuleState& answer)
 {
-    if (!isExecuting() || !m_request.isAnsweredBy(answer.getMsgId()))
+    if (!m_wait.accept(answer, isExecuting()))
         return;
-    unregister();
     if (answer.isCalibrated())
         notifySuccessful();
     else
@@ -29,20 +25,14 @@ void CCmdEMMCheckModuleCalibratedState::onAnswer(const CMsgEMMEbyModuleState& an
 
 void CCmdEMMCheckModuleCalibratedState::onTimeout()
 {
-    unregister();
+    m_wait.stop();
     if (isExecuting())
         notifyFailed();
 }
 
 void CCmdEMMCheckModuleCalibratedState::doStop()
 {
-    unregister();
-}
-
-void CCmdEMMCheckModuleCalibratedState::unregister()
-{
-    if (m_receiver != nullptr)
-        m_receiver->unregisterFromChannel();
+    m_wait.stop();
 }
 
 } // namespace EMMI

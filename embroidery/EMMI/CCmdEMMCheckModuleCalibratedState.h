@@ -9,7 +9,7 @@
 #include "scripts/CMDI/ICmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
 
-#include <memory>
+#include <cstdint>
 
 namespace EMMI
 {
@@ -35,14 +35,8 @@ protected:
     void onTimeout() override;
 
 private:
-    using CStateReceiver =
-        TCmdAnswerReceiver<CMsgEMMEbyModuleState, CCmdEMMCheckModuleCalibratedState>;
-
-    void unregister();
-
     int32_t m_timeoutMs = TIMEOUT_MS;
-    CPendingRequest m_request;
-    std::unique_ptr<CStateReceiver> m_receiver;
+    TCmdAnswerWait<CMsgEMMEbyModuleState, CCmdEMMCheckModuleCalibratedState> m_wait;
 };
 
 } // namespace EMMI

@@ -23,50 +23,38 @@ void CCmdEMMExecuteModuleCmd::doExecute()
         notifyFailed();
         return;
     }
-    if (m_doneReceiver == nullptr)
-    {
-        m_doneReceiver =
-            std::make_unique<TCmdAnswerReceiver<CMsgEMMEbyModuleCmdDone, CCmdEMMExecuteModuleCmd>>(
-                *this);
-        m_stateReceiver =
-            std::make_unique<TCmdAnswerReceiver<CMsgEMMEbyModuleState, CCmdEMMExecuteModuleCmd>>(
-                *this);
-        m_hoopReceiver =
-            std::make_unique<TCmdAnswerReceiver<CMsgEMMEbyHoopStatus, CCmdEMMExecuteModuleCmd>>(
-                *this);
-    }
-    else
-    {
-        m_doneReceiver->registerAtChannel();
-        m_stateReceiver->registerAtChannel();
-        m_hoopReceiver->registerAtChannel();
-    }
-    m_request.start(send(m_command, m_data));
+    m_doneWait.listen(*this);
+    m_stateWait.listen(*this);
+    m_hoopWait.listen(*this);
+    const uint32_t request = send(m_command, m_data);
+    m_doneWait.expect(request);
+    m_stateWait.expect(request);
+    m_hoopWait.expect(request);
 }
 
 void CCmdEMMExecuteModuleCmd::onAnswer(const CMsgEMMEbyModuleCmdDone& done)
 {
-    answer(done.getMsgId(), done.getResult());
+    answer(done, done.getResult());
 }
 
 void CCmdEMMExecuteModuleCmd::onAnswer(const CMsgEMMEbyModuleState& state)
 {
-    answer(state.getMsgId(), state.getCmdDone());
+    answer(state, state.getCmdDone());
 }
 
 void CCmdEMMExecuteModuleCmd::onAnswer(const CMsgEMMEbyHoopStatus& status)
 {
     if (status.getMovingStatus() == HOOP_AT_REST)
-        answer(status.getMsgId(), true);
+        answer(status, true);
     else if (status.getMovingStatus() == HOOP_MOVE_FAILED)
-        answer(status.getMsgId(), false);
+        answer(status, false);
 }
 
-void CCmdEMMExecuteModuleCmd::answer(int32_t msgId, bool successful)
+template <class Msg> void CCmdEMMExecuteModuleCmd::answer(const Msg& answer, bool successful)
 {
-    if (!isExecuting() || !m_request.isAnsweredBy(msgId))
+    if (!isExecuting() || !m_doneWait.isAnsweredBy(answer.getMsgId()))
         return;
-    unregister();
+    stopWaiting();
     if (successful)
         notifySuccessful();
     else
@@ -75,16 +63,14 @@ void CCmdEMMExecuteModuleCmd::answer(int32_t msgId, bool successful)
 
 void CCmdEMMExecuteModuleCmd::doStop()
 {
-    unregister();
+    stopWaiting();
 }
 
-void CCmdEMMExecuteModuleCmd::unregister()
+void CCmdEMMExecuteModuleCmd::stopWaiting()
 {
-    if (m_doneReceiver == nullptr)
-        return;
-    m_doneReceiver->unregisterFromChannel();
-    m_stateReceiver->unregisterFromChannel();
-    m_hoopReceiver->unregisterFromChannel();
+    m_doneWait.stop();
+    m_stateWait.stop();
+    m_hoopWait.stop();
 }
 
 } // namespace EMMI

@@ -14,7 +14,6 @@
 #include "scripts/CMDI/ICmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
 
-#include <memory>
 #include <string>
 
 namespace EMMI
@@ -49,19 +48,16 @@ private:
     static constexpr int32_t HOOP_AT_REST = 0;
     static constexpr int32_t HOOP_MOVE_FAILED = 2;
 
-    // Ends the command with the answer's outcome, when it answers this execution's request.
-    void answer(int32_t msgId, bool successful);
-    void unregister();
+    // Ends the command with the answer's outcome when the answer is to this execution's
+    // request; every wait stops then.
+    template <class Msg> void answer(const Msg& answer, bool successful);
+    void stopWaiting();
 
     std::string m_command;
     std::string m_data;
-    CPendingRequest m_request;
-    std::unique_ptr<TCmdAnswerReceiver<CMsgEMMEbyModuleCmdDone, CCmdEMMExecuteModuleCmd>>
-        m_doneReceiver;
-    std::unique_ptr<TCmdAnswerReceiver<CMsgEMMEbyModuleState, CCmdEMMExecuteModuleCmd>>
-        m_stateReceiver;
-    std::unique_ptr<TCmdAnswerReceiver<CMsgEMMEbyHoopStatus, CCmdEMMExecuteModuleCmd>>
-        m_hoopReceiver;
+    TCmdAnswerWait<CMsgEMMEbyModuleCmdDone, CCmdEMMExecuteModuleCmd> m_doneWait;
+    TCmdAnswerWait<CMsgEMMEbyModuleState, CCmdEMMExecuteModuleCmd> m_stateWait;
+    TCmdAnswerWait<CMsgEMMEbyHoopStatus, CCmdEMMExecuteModuleCmd> m_hoopWait;
 };
 
 } // namespace EMMI
