@@ -7,6 +7,7 @@
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
+#include "emulator/PFEI/PFEIRegistration.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAI/IEepromDevice.h"
 #include "persistence/FSAWin32/CEepRomArchiveSimulation.h"
@@ -61,7 +62,9 @@ int runApplication(int argc, char** argv)
     EXMI::registerMessageCreators();
     PARI::registerCommandCreators();
     MSGI::CMsgTimer::initTimerSlots();
-    // - after CMsgValue, PFE and SPD, when built: the EEPROM device. Its service-object
+    // - after CMsgValue: the emulator's item messages; after SPD, when built: the EEPROM device.
+    PFEI::registerMessageCreators();
+    // The EEPROM device. Its service-object
     //   archive's creator is entered again here, so the linker keeps it.
     FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice());
     FSAWin32::CEepRomArchiveSimulation::registerCreator();
