@@ -8,6 +8,7 @@
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
 #include "emulator/PFEI/PFEIRegistration.h"
+#include "main_shaft/UMSI/UMSIRegistration.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAI/IEepromDevice.h"
 #include "persistence/FSAWin32/CEepRomArchiveSimulation.h"
@@ -50,6 +51,7 @@ int runApplication(int argc, char** argv)
     //   CStepperCmdTriggerThickness, NBC, CCV, EMC, MAC and SRC, when built: the upper shaft
     //   control manager;
     SRCI::registerMessageCreators();
+    UMSI::registerMessageCreators();
     // - after the adjustment and step tables, when built: the window-thread holder; then the
     //   thread manager; then, when built, the platform emulator manager.
     THM::CThreadMGR::createInstance();
