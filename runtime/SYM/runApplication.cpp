@@ -8,6 +8,7 @@
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
 #include "emulator/PFEI/PFEIRegistration.h"
+#include "machine_control/CCVI/CCVIRegistration.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAI/IEepromDevice.h"
@@ -52,6 +53,7 @@ int runApplication(int argc, char** argv)
     //   control manager;
     SRCI::registerMessageCreators();
     UMSI::registerMessageCreators();
+    CCVI::registerMessageCreators();
     // - after the adjustment and step tables, when built: the window-thread holder; then the
     //   thread manager; then, when built, the platform emulator manager.
     THM::CThreadMGR::createInstance();
@@ -63,6 +65,7 @@ int runApplication(int argc, char** argv)
     CMDI::registerMessageCreators();
     EXMI::registerMessageCreators();
     PARI::registerCommandCreators();
+    CCVI::registerCommandCreators();
     MSGI::CMsgTimer::initTimerSlots();
     // - after CMsgValue: the emulator's item messages; after SPD, when built: the EEPROM device.
     PFEI::registerMessageCreators();
