@@ -12,9 +12,11 @@
 #include "main_shaft/UMSI/UMSIRegistration.h"
 #include "runtime/MSGI/IMsgFactory.h"
 #include "runtime/tests/MSGITestSupport.h"
+#include "scripts/tests/CMDITraceCapture.h"
 #include "serialisation/SERI/CObj2XMLStreamer.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
 
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -227,6 +229,40 @@ TEST_F(UMSIMessagesTest, ASerialisedWindowEventCarriesTheNameItRefersTo)
     EXPECT_NE(written.find("USC_NeedleStopTop"), std::string::npos) << written;
     EXPECT_NE(written.find("WindowTimeUs"), std::string::npos) << written;
     EXPECT_EQ(event.getWindowName(), name);
+}
+
+TEST_F(UMSIMessagesTest, MoreWindowEventsInUseThanReceiversIsToldOnceAndDeliveryGoesOn)
+{
+    CMDITest::CTraceCapture traces;
+    std::unique_ptr<CWindowSubscriber> subscriber;
+    thread->run(
+        [&]
+        {
+            subscriber = std::make_unique<CWindowSubscriber>("slow", log);
+            subscriber->registerWindow("Busy");
+        });
+    log.take();
+    // The subscriber's thread is held, so the events wait in its queue, each one in use.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    thread->post([released] { released.wait(); });
+    CTestThread encoderThread("Encoder", 12);
+    encoderThread.run(
+        [&]
+        {
+            CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender sender;
+            static const std::string busy = "Busy";
+            for (int i = 0; i < 3; ++i)
+            {
+                sender.send(&busy, i % 2 == 0, 1, 0, nullptr, nullptr);
+            }
+        });
+    release.set_value();
+    EXPECT_EQ(log.take(),
+              (std::vector<std::string>{"slow:Busy in 1", "slow:Busy out 1", "slow:Busy in 1"}));
+    EXPECT_EQ(traces.take("CMsgUMSPositionWindowReached"),
+              "3 CMsgUMSPositionWindowReached: 2 window events in use, 1 receivers registered");
+    thread->run([&] { subscriber.reset(); });
 }
 
 class CHandshakeReceiver
