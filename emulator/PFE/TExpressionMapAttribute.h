@@ -52,9 +52,11 @@ public:
             streamer.readComplexAttribute(valueAttribute);
             std::unique_ptr<SERI::IComplexType> owned(object);
             T* typed = dynamic_cast<T*>(object);
-            if (object != nullptr && typed == nullptr && context != nullptr)
+            if (context != nullptr && typed == nullptr && (object != nullptr || streamer.isOk()))
             {
-                context->fail(std::string("TYPE \"") + object->getName() + "\"",
+                // Another class, or an empty item ("NULL").
+                context->fail(std::string("TYPE \"") +
+                                  (object != nullptr ? object->getName() : "NULL") + "\"",
                               isAttributeMap ? "is not an attribute" : "is not an expression");
             }
             if (!streamer.isOk() && context != nullptr)

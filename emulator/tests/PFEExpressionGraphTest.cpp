@@ -186,6 +186,9 @@ TEST_F(PFEExpressionGraphTest, EveryFaultOfAFileIsOneErrorNamingFileNodeValueAnd
         {"attribute as node",
          file({node("S", "Negation", {}, {node("Input", "Attribute", {})})}),
          {"node S.Input", "TYPE \"Attribute\"", "is not an expression"}},
+        {"empty item",
+         file({node("S", "Negation", {}, {"<Key>\"Input\"</Key><Value TYPE=\"NULL\"/>"})}),
+         {"test1.xml", "node S.Input"}},
         {"malformed", file({constant("A", "1")}).substr(0, 150) + "<Oops>", {"test1.xml", "line"}},
     };
     for (const CFaultCase& fault : cases)
