@@ -9,6 +9,9 @@
 #include "embroidery/EMMI/EMMIRegistration.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
+#include "emulator/PFEI/PFEIRegistration.h"
+#include "machine_control/CCVI/CCVIRegistration.h"
+#include "main_shaft/UMSI/UMSIRegistration.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAI/IEepromDevice.h"
 #include "persistence/FSAWin32/CEepRomArchiveSimulation.h"
@@ -55,6 +58,8 @@ int runApplication(int argc, char** argv)
     EMCI::registerMessageCreators();
     EMCI::registerCommandCreators();
     SRCI::registerMessageCreators();
+    UMSI::registerMessageCreators();
+    CCVI::registerMessageCreators();
     // - after the adjustment and step tables, when built: the window-thread holder; then the
     //   thread manager; then, when built, the platform emulator manager.
     THM::CThreadMGR::createInstance();
@@ -66,8 +71,11 @@ int runApplication(int argc, char** argv)
     CMDI::registerMessageCreators();
     EXMI::registerMessageCreators();
     PARI::registerCommandCreators();
+    CCVI::registerCommandCreators();
     MSGI::CMsgTimer::initTimerSlots();
-    // - after CMsgValue, PFE and SPD, when built: the EEPROM device. Its service-object
+    // - after CMsgValue: the emulator's item messages; after SPD, when built: the EEPROM device.
+    PFEI::registerMessageCreators();
+    // The EEPROM device. Its service-object
     //   archive's creator is entered again here, so the linker keeps it.
     FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice());
     FSAWin32::CEepRomArchiveSimulation::registerCreator();
