@@ -93,10 +93,22 @@ def log_seeds():
     return {"every": every, "torn": torn}
 
 
+def ramp_seeds():
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "data", "V", "StepperRampStrategies.xml"), "rb") as f:
+        tree = f.read()
+    proxy = (b'X<OBJECT><CStepperRampStrategyRoot ID="1 " VERSION="0 "><StrategyName>""</StrategyName>'
+             b'<Strategies SIZE="2 "><Element TYPE="CStepperRampStrategyProxy"><StrategyName>"A"</StrategyName>'
+             b'<RealStrategyName>"B"</RealStrategyName></Element><Element TYPE="CStepperRampStrategyBestSpeed">'
+             b'<StrategyName>"B"</StrategyName><Strategies SIZE="0 "></Strategies><Fastest>1 </Fastest></Element>'
+             b'</Strategies></CStepperRampStrategyRoot></OBJECT>')
+    return {"strategies": b"X" + tree, "proxy": proxy}
+
+
 def main(root):
     for target, seeds in (("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
-                          ("log_decoder", log_seeds())):
+                          ("log_decoder", log_seeds()), ("ramp_strategy", ramp_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

@@ -116,7 +116,9 @@ void IStepperRampStrategy::serializeAttributes(SERI::ISerContext& context)
 
 IStepperRampStrategyPtr IStepperRampStrategy::findByName(const std::string& name)
 {
-    return name == m_strategyName ? IStepperRampStrategyPtr(this) : IStepperRampStrategyPtr();
+    // An empty name names no strategy (nameless composites and roots are not found by it).
+    return !name.empty() && name == m_strategyName ? IStepperRampStrategyPtr(this)
+                                                   : IStepperRampStrategyPtr();
 }
 
 void IStepperRampStrategy::sendPause(IStepperRampCB& callback, int32_t us)

@@ -86,7 +86,8 @@ public:
     virtual int32_t getStepCount() = 0;
     // Binds name references to strategies of the tree under root.
     virtual void resolveReferences(IStepperRampStrategy* /*root*/) {}
-    // This strategy when its name matches, else null; composites search their children.
+    // This strategy when its name matches (an empty name matches none), else null; composites
+    // search their children. A strategy is found only while a counted pointer holds it.
     virtual IStepperRampStrategyPtr findByName(const std::string& name);
     // The strategies this one runs: children and bound references (cycle check, unbinding).
     virtual void getLinks(std::vector<IStepperRampStrategy*>& /*links*/) {}
@@ -134,6 +135,7 @@ public:
     bool isNull() const { return m_strategy == nullptr; }
     IStepperRampStrategy* get() const { return m_strategy; }
     IStepperRampStrategy* operator->() const { return m_strategy; }
+    IStepperRampStrategy& operator*() const { return *m_strategy; }
 
 private:
     IStepperRampStrategy* m_strategy = nullptr;

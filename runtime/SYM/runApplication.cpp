@@ -7,6 +7,7 @@
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "io/IOP/CIOPointMGR.h"
+#include "io/IOPI/IOPIRegistration.h"
 #include "parameters/PARI/PARIRegistration.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAI/IEepromDevice.h"
@@ -43,11 +44,13 @@ int runApplication(int argc, char** argv)
     FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
     // Registrations of the message, command and serialisable-class creators, each through its
     // package's registration function, with the platform singletons between them:
-    // - after AOD, ASL, CNS, EMM, FFX, FFY, HSC and the stepper ramp strategies: the I/O point
-    //   registry (never deleted); when built: the hook position table, the TCP/IP host channel;
+    // - after AOD, ASL, CNS, EMM, FFX, FFY, HSC, when built: the fifteen stepper ramp strategies,
+    //   then the I/O point registry (never deleted); when built: the hook position table, the
+    //   TCP/IP host channel;
     // - after IOP, KIC, MIE, MSS, NBC, NPX, PDC, PFP, TTA, UFY, UMS, USS, UTO, WFC,
     //   CStepperCmdTriggerThickness, NBC, CCV, EMC, MAC and SRC, when built: the upper shaft
     //   control manager;
+    IOPI::registerStrategyCreators();
     IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
     SRCI::registerMessageCreators();
     // - after the adjustment and step tables, when built: the window-thread holder; then the

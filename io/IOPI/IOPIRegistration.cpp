@@ -1,0 +1,50 @@
+#include "io/IOPI/IOPIRegistration.h"
+
+#include "io/IOPI/CStepperRampStrategyAsLateAsPossible.h"
+#include "io/IOPI/CStepperRampStrategyBestSpeed.h"
+#include "io/IOPI/CStepperRampStrategyCalculatedRamp.h"
+#include "io/IOPI/CStepperRampStrategyDelay.h"
+#include "io/IOPI/CStepperRampStrategyProxy.h"
+#include "io/IOPI/CStepperRampStrategyRepeatableRamp.h"
+#include "io/IOPI/CStepperRampStrategyRoot.h"
+#include "io/IOPI/CStepperRampStrategySetCalculatedCurrentTable.h"
+#include "io/IOPI/CStepperRampStrategySetCurrentTable.h"
+#include "io/IOPI/CStepperRampStrategySimpleRamp.h"
+#include "io/IOPI/CStepperRampStrategySimpleRampInvertedDirection.h"
+#include "io/IOPI/CStepperRampStrategyStepRange.h"
+#include "io/IOPI/CStepperRampStrategyUseCurrentTable.h"
+#include "io/IOPI/CStepperRampStrategyUseCurrentTableItemIndex.h"
+#include "io/IOPI/CStepperRampStrategyUseStepDivisor.h"
+#include "serialisation/SERI/CGlobalFactory.h"
+
+namespace IOPI
+{
+
+namespace
+{
+template <class T> void registerStrategy()
+{
+    SERI::CGlobalFactory::registerClass(T::className, &SERI::CGlobalFactory::newInstance<T>);
+}
+} // namespace
+
+void registerStrategyCreators()
+{
+    registerStrategy<CStepperRampStrategySimpleRamp>();
+    registerStrategy<CStepperRampStrategySimpleRampInvertedDirection>();
+    registerStrategy<CStepperRampStrategyStepRange>();
+    registerStrategy<CStepperRampStrategyCalculatedRamp>();
+    registerStrategy<CStepperRampStrategySetCurrentTable>();
+    registerStrategy<CStepperRampStrategySetCalculatedCurrentTable>();
+    registerStrategy<CStepperRampStrategyUseCurrentTable>();
+    registerStrategy<CStepperRampStrategyUseCurrentTableItemIndex>();
+    registerStrategy<CStepperRampStrategyUseStepDivisor>();
+    registerStrategy<CStepperRampStrategyProxy>();
+    registerStrategy<CStepperRampStrategyRoot>();
+    registerStrategy<CStepperRampStrategyAsLateAsPossible>();
+    registerStrategy<CStepperRampStrategyBestSpeed>();
+    registerStrategy<CStepperRampStrategyRepeatableRamp>();
+    registerStrategy<CStepperRampStrategyDelay>();
+}
+
+} // namespace IOPI
