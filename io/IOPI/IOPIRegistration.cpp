@@ -1,5 +1,17 @@
 #include "io/IOPI/IOPIRegistration.h"
 
+#include "io/IOPI/CCmdIOPAnalogInputToVariable.h"
+#include "io/IOPI/CCmdIOPAnalogOutputSetValue.h"
+#include "io/IOPI/CCmdIOPDigitalInputCheckValue.h"
+#include "io/IOPI/CCmdIOPDigitalInputToVariable.h"
+#include "io/IOPI/CCmdIOPDigitalInputToVariableEx.h"
+#include "io/IOPI/CCmdIOPDigitalOutputSetValue.h"
+#include "io/IOPI/CCmdIOPInputTiesVariablePermanently.h"
+#include "io/IOPI/CCmdIOPInputToVariablePermanently.h"
+#include "io/IOPI/CCmdIOPMachinePositionToVariable.h"
+#include "io/IOPI/CCmdIOPRangesToVariables.h"
+#include "io/IOPI/CCmdIOPVariableToAnalogOutput.h"
+#include "io/IOPI/CCmdIOPVariableToDigitalOutput.h"
 #include "io/IOPI/CStepperRampStrategyAsLateAsPossible.h"
 #include "io/IOPI/CStepperRampStrategyBestSpeed.h"
 #include "io/IOPI/CStepperRampStrategyCalculatedRamp.h"
@@ -45,6 +57,22 @@ void registerStrategyCreators()
     registerStrategy<CStepperRampStrategyBestSpeed>();
     registerStrategy<CStepperRampStrategyRepeatableRamp>();
     registerStrategy<CStepperRampStrategyDelay>();
+}
+
+void registerCommandCreators()
+{
+    CCmdIOPDigitalInputToVariable::registerClass();
+    CCmdIOPDigitalInputToVariableEx::registerClass();
+    CCmdIOPAnalogInputToVariable::registerClass();
+    CCmdIOPMachinePositionToVariable::registerClass();
+    CCmdIOPRangesToVariables::registerClass();
+    CCmdIOPDigitalInputCheckValue::registerClass();
+    CCmdIOPVariableToAnalogOutput::registerClass();
+    CCmdIOPVariableToDigitalOutput::registerClass();
+    CCmdIOPAnalogOutputSetValue::registerClass();
+    CCmdIOPDigitalOutputSetValue::registerClass();
+    CCmdIOPInputToVariablePermanently::registerClass();
+    CCmdIOPInputTiesVariablePermanently::registerClass();
 }
 
 } // namespace IOPI

@@ -49,9 +49,10 @@ int runApplication(int argc, char** argv)
     //   TCP/IP host channel;
     // - after IOP, KIC, MIE, MSS, NBC, NPX, PDC, PFP, TTA, UFY, UMS, USS, UTO, WFC,
     //   CStepperCmdTriggerThickness, NBC, CCV, EMC, MAC and SRC, when built: the upper shaft
-    //   control manager;
+    //   control manager; the I/O script commands (IOP) now;
     IOPI::registerStrategyCreators();
     IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+    IOPI::registerCommandCreators();
     SRCI::registerMessageCreators();
     // - after the adjustment and step tables, when built: the window-thread holder; then the
     //   thread manager; then, when built, the platform emulator manager.

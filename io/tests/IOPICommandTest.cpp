@@ -1,0 +1,422 @@
+// The I/O script commands run by the script executer against fake points registered by name,
+// in virtual time: reads into variables, writes from variables and constants, the digital
+// check with its polling, the permanent ties, the texts of missing points and variables, and
+// the refused polling periods.
+#include "IOPIFakePoints.h"
+
+#include "io/IOP/CIOPointMGR.h"
+#include "io/IOPI/IOPIRegistration.h"
+#include "scripts/tests/CMDITestSupport.h"
+#include "scripts/tests/CMDITraceCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace CMDITest;
+using namespace IOPITest;
+
+std::string text(const std::string& name, const std::string& value)
+{
+    return "<" + name + ">\"" + value + "\"</" + name + ">";
+}
+
+std::string number(const std::string& name, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "<%s>%.17g</%s>", name.c_str(), value, name.c_str());
+    return buffer;
+}
+
+std::string setVar(const std::string& name, double value)
+{
+    return element("CCmdSetVariable", text("Name", name) + number("Value", value));
+}
+
+class IOPICommandTest : public CMDIFixture
+{
+protected:
+    void SetUp() override
+    {
+        CMDIFixture::SetUp();
+        IOPI::registerCommandCreators();
+        IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+        IOPI::IIOPointMGR* registry = IOPI::IIOPointMGR::getInstance();
+        registry->registerIOPoint("diSwitch", &input);
+        registry->registerIOPoint("aiPedal", &analog);
+        registry->registerIOPoint("doLamp", &output);
+        registry->registerIOPoint("aoMotor", &analogOutput);
+        registry->registerIOPoint("IO_MachinePosition", &position);
+        registry->registerIOPoint("diSpeed", &speed);
+        analog.rangeMax = 1023;
+    }
+
+    void TearDown() override
+    {
+        if (m_executer != nullptr)
+            m_thread->run([this] { m_executer->terminate(); });
+        CMDIFixture::TearDown();
+        IOPI::IIOPointMGR::deleteInstance();
+    }
+
+    // Starts the commands as one script that stays (not terminated when it ends).
+    void begin(const std::vector<std::string>& commands)
+    {
+        std::string body;
+        for (const std::string& command : commands)
+            body += command;
+        m_thread->run(
+            [&]
+            {
+                m_executer = new CMDI::CCmdExecuter(m_thread->get());
+                ASSERT_TRUE(
+                    m_executer->loadFromString(script(body, static_cast<int>(commands.size()))));
+                m_executer->execute(&m_result, false);
+            });
+        OXF::waitAllIdle();
+    }
+
+    // The script's outcome so far ("=S", "=F" or "").
+    std::string outcome() { return CLog::take(); }
+
+    // A session variable, or NaN when absent.
+    double variable(const std::string& name)
+    {
+        double value = std::nan("");
+        m_thread->run(
+            [&]
+            {
+                if (auto* variables = m_executer->getSession().getVariableContext(false))
+                    variables->getVariable(name, value);
+            });
+        return value;
+    }
+
+    void setSessionVariable(const std::string& name, double value)
+    {
+        m_thread->run(
+            [&] { m_executer->getSession().getVariableContext(true)->setVariable(name, value); });
+    }
+
+    CMDI::CCmdExecuter* m_executer = nullptr;
+    CFakeDigitalInput input;
+    CFakeAnalogInput analog;
+    CFakeDigitalOutput output;
+    CFakeAnalogOutput analogOutput;
+    CFakeMachinePosition position;
+    CFakeSpeedMeasuring speed;
+};
+
+TEST_F(IOPICommandTest, ReadsCreateTheirVariables)
+{
+    input.value = 1;
+    analog.value = 700;
+    position.position = 42;
+    begin(
+        {element("CCmdIOPDigitalInputToVariable", text("Name", "diSwitch") + text("Variable", "d")),
+         element("CCmdIOPAnalogInputToVariable", text("Name", "aiPedal") + text("Variable", "a")),
+         element("CCmdIOPMachinePositionToVariable",
+                 text("Name", "IO_MachinePosition") + text("Variable", "m")),
+         element("CCmdIOPRangesToVariables", text("Name", "aiPedal") +
+                                                 text("VariableMinRange", "lo") +
+                                                 text("VariableMaxRange", "hi"))});
+    EXPECT_EQ(outcome(), "=S");
+    EXPECT_EQ(variable("d"), 1.0);
+    EXPECT_EQ(variable("a"), 700.0);
+    EXPECT_EQ(variable("m"), 42.0);
+    EXPECT_EQ(variable("lo"), 0.0);
+    EXPECT_EQ(variable("hi"), 1023.0);
+    EXPECT_EQ(input.opens.load(), 1);
+    EXPECT_EQ(input.activations.load(), 1);
+    EXPECT_EQ(analog.lastFilterCount.load(), 1);
+}
+
+struct CFailureCase
+{
+    const char* command;
+    std::string body;
+    const char* trace;
+};
+
+class IOPICommandFailureTest : public IOPICommandTest,
+                               public ::testing::WithParamInterface<CFailureCase>
+{
+};
+
+// Missing points, points of another kind, failed reads and writes, missing variables: the
+// command fails with its text, never an exception or an assertion.
+TEST_P(IOPICommandFailureTest, FailsWithItsText)
+{
+    CTraceCapture traces;
+    input.failReads = true;
+    output.failWrites = true;
+    begin({element(GetParam().command, GetParam().body)});
+    EXPECT_EQ(outcome(), "=F");
+    const std::string traced = traces.take(GetParam().command);
+    EXPECT_NE(traced.find(std::string(GetParam().command) + ": " + GetParam().trace),
+              std::string::npos)
+        << traced;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, IOPICommandFailureTest,
+    ::testing::Values(
+        CFailureCase{"CCmdIOPDigitalInputToVariable",
+                     text("Name", "diNowhere") + text("Variable", "v"),
+                     "Invalid DigitalInput diNowhere"},
+        CFailureCase{"CCmdIOPDigitalInputToVariable",
+                     text("Name", "aiPedal") + text("Variable", "v"),
+                     "Invalid DigitalInput aiPedal"},
+        CFailureCase{"CCmdIOPDigitalInputToVariable",
+                     text("Name", "diSwitch") + text("Variable", "v"),
+                     "Cant read from DigitalInput diSwitch"},
+        CFailureCase{"CCmdIOPDigitalInputToVariableEx",
+                     text("Name", "doLamp") + text("Variable", "v") + number("Enable", 1) +
+                         number("Startup", 1) + number("Disable", 1),
+                     "Invalid DigitalInput doLamp"},
+        CFailureCase{"CCmdIOPAnalogInputToVariable",
+                     text("Name", "diSwitch") + text("Variable", "v"),
+                     "Invalid AnalogInput diSwitch"},
+        CFailureCase{"CCmdIOPMachinePositionToVariable",
+                     text("Name", "aiPedal") + text("Variable", "v"),
+                     "Invalid MachinePosition aiPedal"},
+        CFailureCase{"CCmdIOPRangesToVariables",
+                     text("Name", "IO_MachinePosition") + text("VariableMinRange", "a") +
+                         text("VariableMaxRange", "b"),
+                     "Invalid numeric IOPoint IO_MachinePosition"},
+        CFailureCase{"CCmdIOPVariableToDigitalOutput",
+                     text("Name", "doLamp") + text("Variable", "nothing"),
+                     "Context contains no variable: nothing"},
+        CFailureCase{"CCmdIOPVariableToAnalogOutput",
+                     text("Name", "doLamp") + text("Variable", "v"), "Invalid AnalogOutput doLamp"},
+        CFailureCase{"CCmdIOPDigitalOutputSetValue", text("Name", "doLamp") + number("Value", 1),
+                     "Value could not be set on DigitalOutput doLamp"},
+        CFailureCase{"CCmdIOPAnalogOutputSetValue", text("Name", "aoNowhere") + number("Value", 1),
+                     "Invalid AnalogOutput aoNowhere"},
+        CFailureCase{"CCmdIOPDigitalInputCheckValue",
+                     number("TimeoutMs", 100) + text("Name", "diNowhere") + number("Value", 1) +
+                         number("PollingTimeMs", 30),
+                     "Invalid DigitalInput diNowhere"},
+        CFailureCase{"CCmdIOPDigitalInputCheckValue",
+                     number("TimeoutMs", 100) + text("Name", "diSwitch") + number("Value", 1) +
+                         number("PollingTimeMs", 0),
+                     "PollingTimeMs 0 must be above 0"},
+        CFailureCase{"CCmdIOPInputToVariablePermanently",
+                     text("Name", "doLamp") + text("Variable", "v") + text("PollingTimeMs", "10"),
+                     "Invalid IOP-Input doLamp or failed to read"}));
+
+TEST_F(IOPICommandTest, WritesTakeVariablesTowardZeroAndConstants)
+{
+    begin(
+        {setVar("v", 2.9), setVar("w", -3.5),
+         element("CCmdIOPVariableToDigitalOutput", text("Name", "doLamp") + text("Variable", "v")),
+         element("CCmdIOPVariableToAnalogOutput",
+                 text("Name", "aoMotor") + text("Variable", "w"))});
+    EXPECT_EQ(outcome(), "=S");
+    EXPECT_EQ(output.value.load(), 2u);
+    EXPECT_EQ(static_cast<int32_t>(analogOutput.value.load()), -3);
+    m_thread->run([this] { m_executer->terminate(); });
+    m_executer = nullptr;
+
+    begin({element("CCmdIOPDigitalOutputSetValue", text("Name", "doLamp") + number("Value", 7))});
+    EXPECT_EQ(outcome(), "=S");
+    EXPECT_EQ(output.value.load(), 7u);
+}
+
+TEST_F(IOPICommandTest, ExtendedReadOpensActivatesAndDeactivatesAsTold)
+{
+    begin({element("CCmdIOPDigitalInputToVariableEx",
+                   text("Name", "diSwitch") + text("Variable", "v") + number("Enable", 0) +
+                       number("Startup", 0) + number("Disable", 0))});
+    EXPECT_EQ(outcome(), "=S");
+    m_thread->run([this] { m_executer->terminate(); });
+    m_executer = nullptr;
+    OXF::waitAllIdle();
+    EXPECT_EQ(input.opens.load() + input.activations.load() + input.deactivations.load(), 0);
+
+    begin({element("CCmdIOPDigitalInputToVariableEx",
+                   text("Name", "diSwitch") + text("Variable", "v") + number("Enable", 1) +
+                       number("Startup", 1) + number("Disable", 1))});
+    EXPECT_EQ(outcome(), "=S");
+    m_thread->run([this] { m_executer->terminate(); });
+    m_executer = nullptr;
+    OXF::waitAllIdle();
+    EXPECT_EQ(input.opens.load(), 1);
+    EXPECT_EQ(input.activations.load(), 1);
+    EXPECT_EQ(input.deactivations.load(), 1);
+}
+
+std::string check(int32_t timeoutMs, int32_t pollingMs)
+{
+    return element("CCmdIOPDigitalInputCheckValue",
+                   number("TimeoutMs", timeoutMs) + text("Name", "diSwitch") + number("Value", 1) +
+                       number("PollingTimeMs", pollingMs));
+}
+
+TEST_F(IOPICommandTest, CheckPollsUntilItsTimeoutHasPassed)
+{
+    begin({check(100, 30)});
+    const int before = input.reads.load();
+    OXF::stepMs(110);
+    EXPECT_EQ(outcome(), "");
+    OXF::stepMs(20);
+    EXPECT_EQ(outcome(), "=F");
+    EXPECT_EQ(input.reads.load() - before, 4) << "four polls after the check at execution";
+}
+
+TEST_F(IOPICommandTest, CheckWithoutTimeoutFailsAtOnceAndNegativePollsUntilTheValueMatches)
+{
+    begin({check(0, 30)});
+    EXPECT_EQ(outcome(), "=F");
+    m_thread->run([this] { m_executer->terminate(); });
+    m_executer = nullptr;
+
+    begin({check(-1, 30)});
+    OXF::stepMs(3000);
+    EXPECT_EQ(outcome(), "");
+    input.value = 1;
+    OXF::stepMs(30);
+    EXPECT_EQ(outcome(), "=S");
+}
+
+std::string tieToVariable(const std::string& name, const std::string& polling)
+{
+    return element("CCmdIOPInputToVariablePermanently",
+                   text("Name", name) + text("Variable", "v") + text("PollingTimeMs", polling));
+}
+
+TEST_F(IOPICommandTest, InputToVariableKeepsPollingUntilStopped)
+{
+    input.value = 1;
+    begin({tieToVariable("diSwitch", "100"), step("hold", "W")});
+    EXPECT_EQ(variable("v"), 1.0) << "at once";
+    input.value = 0;
+    OXF::stepMs(100);
+    EXPECT_EQ(variable("v"), 0.0);
+    m_thread->run([this] { m_executer->terminate(); });
+    m_executer = nullptr;
+    OXF::waitAllIdle();
+    EXPECT_EQ(MSGI::CMsgTimer::getActiveCount(), 0) << "stopping ends the polling";
+}
+
+TEST_F(IOPICommandTest, PollingPeriodFollowsItsVariable)
+{
+    analog.value = 5;
+    begin({setVar("period", 0), tieToVariable("aiPedal", "period"), step("hold", "W")});
+    const int afterFirst = analog.reads.load();
+    OXF::stepMs(200);
+    EXPECT_EQ(analog.reads.load(), afterFirst) << "period 0: only the first reading";
+    setSessionVariable("period", 50);
+    OXF::stepMs(200);
+    EXPECT_EQ(analog.reads.load(), afterFirst + 4);
+    setSessionVariable("period", 0);
+    OXF::stepMs(200);
+    EXPECT_EQ(analog.reads.load(), afterFirst + 4);
+}
+
+TEST_F(IOPICommandTest, PollingPeriodAsTextWithASuffixAndUndefinedNames)
+{
+    speed.value = 1234;
+    begin({tieToVariable("diSpeed", "20ms"), step("hold", "W")});
+    EXPECT_EQ(variable("v"), 1234.0);
+    speed.value = 99;
+    OXF::stepMs(20);
+    EXPECT_EQ(variable("v"), 99.0);
+    m_thread->run([this] { m_executer->terminate(); });
+    m_executer = nullptr;
+    outcome();
+
+    CTraceCapture traces;
+    input.value = 1;
+    begin({tieToVariable("diSwitch", "abc")});
+    EXPECT_EQ(outcome(), "=F");
+    EXPECT_EQ(variable("v"), 1.0) << "the first reading is written";
+    EXPECT_NE(traces.take("CCmdIOPInputToVariablePermanently")
+                  .find("PollingTimeMs-Variable: abc not defined!"),
+              std::string::npos);
+}
+
+TEST_F(IOPICommandTest, TieThatFailedReadsAgainWhenExecutedAgain)
+{
+    input.failReads = true;
+    begin({element("CCmdRepeat", "<RepeatCount>2</RepeatCount><AbortOnFailure>0</AbortOnFailure>"
+                                 "<CommandRepeat TYPE=\"CCmdIOPInputToVariablePermanently\">" +
+                                     text("Name", "diSwitch") + text("Variable", "v") +
+                                     text("PollingTimeMs", "0") + "</CommandRepeat>")});
+    outcome();
+    EXPECT_GE(input.reads.load(), 2) << "the second execution reads again";
+}
+
+TEST_F(IOPICommandTest, PeriodBeyondTheTimersLimitIsRefused)
+{
+    CTraceCapture traces;
+    begin({tieToVariable("diSwitch", "700000")});
+    EXPECT_EQ(outcome(), "=F");
+    EXPECT_NE(
+        traces.take("CCmdIOPInputToVariablePermanently").find("PollingTimeMs 700000 above 655350"),
+        std::string::npos);
+    EXPECT_EQ(MSGI::CMsgTimer::getActiveCount(), 0);
+}
+
+std::string tie(const std::string& name, double initial, double rangeMin, double rangeMax)
+{
+    return element("CCmdIOPInputTiesVariablePermanently",
+                   text("Name", name) + text("Variable", "t") + text("PollingTimeMs", "10") +
+                       number("InitialValue", initial) + number("RangeMin", rangeMin) +
+                       number("RangeMax", rangeMax));
+}
+
+TEST_F(IOPICommandTest, TieAccumulatesTheShorterWayRoundTheMachinePosition)
+{
+    position.position = 140;
+    begin({tie("IO_MachinePosition", 0, -1000, 1000), step("hold", "W")});
+    EXPECT_EQ(variable("t"), 0.0);
+    const std::pair<int, double> moves[] = {{2, 6}, {5, 9}, {120, -20}};
+    for (const auto& [to, expected] : moves)
+    {
+        position.position = to;
+        OXF::stepMs(10);
+        EXPECT_EQ(variable("t"), expected) << "to " << to;
+    }
+}
+
+TEST_F(IOPICommandTest, TieClampsAtItsRangeAndCountsADigitalInputRoundItsTwoValues)
+{
+    analog.rangeMax = 1023;
+    analog.value = 0;
+    begin({tie("aiPedal", 0, -10, 10), tie("diSwitch", 5, 0, 100), step("hold", "W")});
+    for (int value : {8, 16, 24})
+    {
+        analog.value = value;
+        OXF::stepMs(10);
+    }
+    EXPECT_EQ(variable("t"), 5.0) << "the last tie written is the digital one";
+    for (int value : {1, 0, 1})
+    {
+        input.value = value;
+        OXF::stepMs(10);
+    }
+    EXPECT_EQ(variable("t"), 8.0) << "1 -> 0 counts +1 on a scale of two values";
+}
+
+TEST_F(IOPICommandTest, TieClampsAtRangeMaxAndDecreasesFromThere)
+{
+    analog.value = 0;
+    begin({tie("aiPedal", 0, -10, 10), step("hold", "W")});
+    for (int value : {8, 16, 24})
+    {
+        analog.value = value;
+        OXF::stepMs(10);
+    }
+    EXPECT_EQ(variable("t"), 10.0);
+    analog.value = 21;
+    OXF::stepMs(10);
+    EXPECT_EQ(variable("t"), 7.0);
+}
+
+} // namespace
