@@ -10,6 +10,10 @@
 #include "io/IOPI/CCmdIOPInputToVariablePermanently.h"
 #include "io/IOPI/CCmdIOPMachinePositionToVariable.h"
 #include "io/IOPI/CCmdIOPRangesToVariables.h"
+#include "io/IOPI/CCmdIOPStepperExecuteMotion.h"
+#include "io/IOPI/CCmdIOPStepperMove.h"
+#include "io/IOPI/CCmdIOPStepperMoveToSensor.h"
+#include "io/IOPI/CCmdIOPStepperSetMotionStrategy.h"
 #include "io/IOPI/CCmdIOPVariableToAnalogOutput.h"
 #include "io/IOPI/CCmdIOPVariableToDigitalOutput.h"
 #include "io/IOPI/CStepperRampStrategyAsLateAsPossible.h"
@@ -73,6 +77,10 @@ void registerCommandCreators()
     CCmdIOPDigitalOutputSetValue::registerClass();
     CCmdIOPInputToVariablePermanently::registerClass();
     CCmdIOPInputTiesVariablePermanently::registerClass();
+    CCmdIOPStepperMove::registerClass();
+    CCmdIOPStepperMoveToSensor::registerClass();
+    CCmdIOPStepperExecuteMotion::registerClass();
+    CCmdIOPStepperSetMotionStrategy::registerClass();
 }
 
 } // namespace IOPI

@@ -3,14 +3,19 @@
 // check with its polling, the permanent ties, the texts of missing points and variables, and
 // the refused polling periods.
 #include "IOPIFakePoints.h"
+#include "IOPIRampTestSupport.h"
 
 #include "io/IOP/CIOPointMGR.h"
+#include "io/IOPI/CStepperRampStrategySimpleRamp.h"
 #include "io/IOPI/IOPIRegistration.h"
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "scripts/tests/CMDITestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,6 +58,7 @@ protected:
         registry->registerIOPoint("aoMotor", &analogOutput);
         registry->registerIOPoint("IO_MachinePosition", &position);
         registry->registerIOPoint("diSpeed", &speed);
+        registry->registerIOPoint("stNeedle", &stepper);
         analog.rangeMax = 1023;
     }
 
@@ -110,6 +116,7 @@ protected:
     CFakeAnalogOutput analogOutput;
     CFakeMachinePosition position;
     CFakeSpeedMeasuring speed;
+    CFakeStepper stepper;
 };
 
 TEST_F(IOPICommandTest, ReadsCreateTheirVariables)
@@ -417,6 +424,202 @@ TEST_F(IOPICommandTest, TieClampsAtRangeMaxAndDecreasesFromThere)
     analog.value = 21;
     OXF::stepMs(10);
     EXPECT_EQ(variable("t"), 7.0);
+}
+
+std::string move(int32_t quaterSteps, bool forward,
+                 const std::string& endCondition = "PositiveEdge")
+{
+    return element("CCmdIOPStepperMove",
+                   text("Name", "stNeedle") + number("QuaterSteps", quaterSteps) +
+                       text("MotionMode", "QuarterSteps") + number("Forward", forward) +
+                       text("EndCondition", endCondition) + text("DigitalInput", "diSwitch"));
+}
+
+using Calls = std::vector<std::string>;
+
+TEST_F(IOPICommandTest, MoveWithAStrategyIsPreparedAndRunToTheSensor)
+{
+    stepper.setRampStrategy(
+        IOPI::IStepperRampStrategyPtr(new IOPI::CStepperRampStrategySimpleRamp()));
+    begin({move(40, false)});
+    EXPECT_EQ(outcome(), "=S");
+    EXPECT_EQ(stepper.takeLog(), (Calls{"prepare -40 0", "executeToSensor 1", "endCondition 0"}));
+    EXPECT_EQ(stepper.motionDone, nullptr) << "the callback is taken back";
+}
+
+TEST_F(IOPICommandTest, MoveWithoutAStrategyTakesTheStepwisePath)
+{
+    begin({move(40, false, "Sideways")});
+    EXPECT_EQ(outcome(), "=S");
+    EXPECT_EQ(stepper.takeLog(), (Calls{"prepare -40 0", "moveWithResult 40 2 false 0",
+                                        "endCondition 0 sensor", "startMove", "endCondition 0"}));
+    EXPECT_EQ(input.opens.load(), 0) << "the move's sensor is not opened";
+}
+
+TEST_F(IOPICommandTest, StepwiseMoveBeyondSixteenBitsFails)
+{
+    CTraceCapture traces;
+    begin({move(70000, true)});
+    EXPECT_EQ(outcome(), "=F");
+    EXPECT_NE(traces.take("CCmdIOPStepperMove")
+                  .find("QuaterSteps 70000 outside 0..65535 for Stepper stNeedle"),
+              std::string::npos);
+    for (const std::string& call : stepper.takeLog())
+        EXPECT_EQ(call.find("moveWithResult"), std::string::npos);
+}
+
+TEST_F(IOPICommandTest, MoveThatNeverEndsTimesOutAndALateEndIsIgnored)
+{
+    CTraceCapture traces;
+    stepper.completeAtOnce = false;
+    // The script holds on after the failure, so the command's statechart is still there when
+    // the late end arrives.
+    begin({element(
+        "CCmdTryCatch",
+        "<CommandTry TYPE=\"CCmdIOPStepperMove\">" +
+            move(10, true).substr(move(10, true).find('>') + 1, move(10, true).rfind("</Element>") -
+                                                                    move(10, true).find('>') - 1) +
+            "</CommandTry><CommandCatch TYPE=\"CCmdTestStep\"><Name>\"caught\"</Name>"
+            "<Outcomes>\"W\"</Outcomes></CommandCatch>")});
+    OXF::stepMs(4990);
+    EXPECT_EQ(outcome(), "");
+    OXF::stepMs(10);
+    EXPECT_EQ(outcome(), "caught");
+    EXPECT_NE(traces.take("CCmdIOPStepperMove").find("Stepper: stNeedle reached timeout!"),
+              std::string::npos);
+    EXPECT_EQ(stepper.motionDone, nullptr) << "the callback is taken back";
+    ASSERT_NE(stepper.pendingDone, nullptr);
+    stepper.pendingDone->onInterrupt();
+    OXF::waitAllIdle();
+    EXPECT_EQ(outcome(), "") << "a late end changes nothing";
+}
+
+TEST_F(IOPICommandTest, MoveToSensorReportsTheStepsLeftOver)
+{
+    stepper.setRampStrategy(
+        IOPI::IStepperRampStrategyPtr(new IOPI::CStepperRampStrategySimpleRamp()));
+    int made = 0;
+    stepper.onStep = [&]
+    {
+        if (++made == 3)
+            input.value = 1;
+    };
+    begin({setVar("n", 15),
+           element("CCmdIOPStepperMoveToSensor",
+                   text("StepperName", "stNeedle") + text("Steps", "n") +
+                       text("EndCondition", "PositiveEdge") + text("DigitalInput", "diSwitch") +
+                       text("RemainingStepsToSensor", "left"))});
+    EXPECT_EQ(outcome(), "=S");
+    EXPECT_EQ(variable("left"), 12.0);
+    EXPECT_EQ(input.opens.load(), 1);
+    EXPECT_EQ(input.activations.load(), 1);
+}
+
+TEST_F(IOPICommandTest, StepperCommandsFailOnBadScriptData)
+{
+    struct CCase
+    {
+        std::string command;
+        const char* name;
+        const char* trace;
+    };
+    const CCase cases[] = {
+        {element("CCmdIOPStepperMoveToSensor",
+                 text("StepperName", "stNeedle") + text("Steps", "5") +
+                     text("EndCondition", "Sideways") + text("DigitalInput", "") +
+                     text("RemainingStepsToSensor", "left")),
+         "CCmdIOPStepperMoveToSensor", "Invalid Endcondition for stNeedle"},
+        {element("CCmdIOPStepperExecuteMotion", text("StepperName", "stNeedle") +
+                                                    text("Steps", "abc") +
+                                                    text("MaxTimeUs", "1000")),
+         "CCmdIOPStepperExecuteMotion", "Steps-Variable: abc not defined!"},
+        {element("CCmdIOPStepperExecuteMotion",
+                 text("StepperName", "stNeedle") + text("Steps", "5") + text("MaxTimeUs", "")),
+         "CCmdIOPStepperExecuteMotion", "MaxTimeUs-Variable:  not defined!"},
+        {element("CCmdIOPStepperExecuteMotion",
+                 text("StepperName", "diSwitch") + text("Steps", "5") + text("MaxTimeUs", "1")),
+         "CCmdIOPStepperExecuteMotion", "Invalid Stepper diSwitch"},
+        {element("CCmdIOPStepperExecuteMotion",
+                 text("StepperName", "stNeedle") + text("Steps", "5") + text("MaxTimeUs", "1")),
+         "CCmdIOPStepperExecuteMotion", "doPrepareMotion for Stepper stNeedle failed"},
+    };
+    for (const CCase& c : cases)
+    {
+        CTraceCapture traces;
+        begin({c.command});
+        EXPECT_EQ(outcome(), "=F") << c.trace;
+        EXPECT_NE(traces.take(c.name).find(c.trace), std::string::npos) << c.trace;
+        m_thread->run([this] { m_executer->terminate(); });
+        m_executer = nullptr;
+        OXF::waitAllIdle();
+    }
+    for (const std::string& call : stepper.takeLog())
+        EXPECT_EQ(call.rfind("execute", 0), std::string::npos) << call;
+}
+
+TEST_F(IOPICommandTest, ExecuteMotionPassesStepsAndBudget)
+{
+    stepper.setRampStrategy(
+        IOPI::IStepperRampStrategyPtr(new IOPI::CStepperRampStrategySimpleRamp()));
+    begin({setVar("budget", 250000),
+           element("CCmdIOPStepperExecuteMotion", text("StepperName", "stNeedle") +
+                                                      text("Steps", "-30") +
+                                                      text("MaxTimeUs", "budget"))});
+    EXPECT_EQ(outcome(), "=S");
+    EXPECT_EQ(stepper.takeLog(), (Calls{"prepare -30 250000", "execute -30"}));
+}
+
+std::string setStrategy(const std::string& file, const std::string& name)
+{
+    return element("CCmdIOPStepperSetMotionStrategy", text("StepperName", "stNeedle") +
+                                                          text("FileName", file) +
+                                                          text("StrategyName", name));
+}
+
+TEST_F(IOPICommandTest, MotionStrategyComesFromTheFileOfDriveV)
+{
+    registerStrategiesOnce();
+    if (FSAI::IAbstractFactory::getInstance() == nullptr)
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    ::setenv("T52_DRIVE_V", (std::string(source) + "/data/V").c_str(), 1);
+    CTraceCapture traces;
+    begin({setStrategy("StepperRampStrategies.xml", "Calibrate")});
+    EXPECT_EQ(outcome(), "=S");
+    ASSERT_FALSE(stepper.strategy.isNull());
+    EXPECT_EQ(stepper.strategy->getStrategyName(), "Calibrate");
+    m_thread->run([this] { m_executer->terminate(); });
+    m_executer = nullptr;
+
+    // File names as the script holds them (a backslash doubled inside a quoted text) and as
+    // the command reads them.
+    struct CRefusal
+    {
+        std::string inScript;
+        std::string trace;
+    };
+    const CRefusal refused[] = {{"StepperRampStrategies.xml", "Invalid Stepper Strategy Fast"},
+                                {"..\\\\V\\\\StepperRampStrategies.xml",
+                                 "Invalid Stepper StrategyFile ..\\V\\StepperRampStrategies.xml"},
+                                {"sub/../../x.xml", "Invalid Stepper StrategyFile sub/../../x.xml"},
+                                {"C:\\\\StepperRampStrategies.xml",
+                                 "Invalid Stepper StrategyFile C:\\StepperRampStrategies.xml"},
+                                {"\\\\StepperRampStrategies.xml",
+                                 "Invalid Stepper StrategyFile \\StepperRampStrategies.xml"},
+                                {"Missing.xml", "Invalid Stepper StrategyFile Missing.xml"}};
+    for (const CRefusal& r : refused)
+    {
+        begin({setStrategy(r.inScript, "Fast")});
+        EXPECT_EQ(outcome(), "=F") << r.inScript;
+        const std::string traced = traces.take("CCmdIOPStepperSetMotionStrategy");
+        EXPECT_NE(traced.find(r.trace), std::string::npos) << traced;
+        m_thread->run([this] { m_executer->terminate(); });
+        m_executer = nullptr;
+    }
+    ::unsetenv("T52_DRIVE_V");
+    EXPECT_EQ(stepper.strategy->getStrategyName(), "Calibrate")
+        << "refusals leave the stepper's strategy";
 }
 
 } // namespace

@@ -319,6 +319,8 @@ public:
         log("startMove");
         if (motionDone != nullptr && completeAtOnce)
             motionDone->onInterrupt();
+        else
+            pendingDone = motionDone;
     }
     bool moveWithCB(IOPI::IInterruptCB* done, const uint16_t*, uint16_t, int, bool, uint32_t, bool,
                     int32_t, int32_t, int32_t) override
