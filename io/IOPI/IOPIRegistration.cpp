@@ -14,6 +14,8 @@
 #include "io/IOPI/CCmdIOPStepperMove.h"
 #include "io/IOPI/CCmdIOPStepperMoveToSensor.h"
 #include "io/IOPI/CCmdIOPStepperSetMotionStrategy.h"
+#include "io/IOPI/CCmdIOPTestCommunicationChannel.h"
+#include "io/IOPI/CCmdIOPTestUART.h"
 #include "io/IOPI/CCmdIOPVariableToAnalogOutput.h"
 #include "io/IOPI/CCmdIOPVariableToDigitalOutput.h"
 #include "io/IOPI/CStepperRampStrategyAsLateAsPossible.h"
@@ -81,6 +83,8 @@ void registerCommandCreators()
     CCmdIOPStepperMoveToSensor::registerClass();
     CCmdIOPStepperExecuteMotion::registerClass();
     CCmdIOPStepperSetMotionStrategy::registerClass();
+    CCmdIOPTestUART::registerClass();
+    CCmdIOPTestCommunicationChannel::registerClass();
 }
 
 } // namespace IOPI

@@ -59,6 +59,8 @@ protected:
         registry->registerIOPoint("IO_MachinePosition", &position);
         registry->registerIOPoint("diSpeed", &speed);
         registry->registerIOPoint("stNeedle", &stepper);
+        registry->registerIOPoint("uartEcho", &uart);
+        registry->registerIOPoint("comHost", &channel);
         analog.rangeMax = 1023;
     }
 
@@ -117,6 +119,8 @@ protected:
     CFakeMachinePosition position;
     CFakeSpeedMeasuring speed;
     CFakeStepper stepper;
+    CFakeUartDevice uart;
+    CFakeCommunicationChannel channel;
 };
 
 TEST_F(IOPICommandTest, ReadsCreateTheirVariables)
@@ -620,6 +624,91 @@ TEST_F(IOPICommandTest, MotionStrategyComesFromTheFileOfDriveV)
     ::unsetenv("T52_DRIVE_V");
     EXPECT_EQ(stepper.strategy->getStrategyName(), "Calibrate")
         << "refusals leave the stepper's strategy";
+}
+
+std::string uartTest(const std::string& name, int32_t timeoutMs)
+{
+    return element("CCmdIOPTestUART", text("Name", name) + number("TimeoutMs", timeoutMs));
+}
+
+TEST_F(IOPICommandTest, UartTestPassesOnTheEchoAndFailsOnAnotherByte)
+{
+    uart.echo = true;
+    begin({uartTest("uartEcho", 500)});
+    EXPECT_EQ(outcome(), "=S");
+    EXPECT_EQ(uart.sent, "B");
+    m_thread->run([this] { m_executer->terminate(); });
+    m_executer = nullptr;
+    OXF::waitAllIdle();
+    EXPECT_EQ(uart.callback, nullptr) << "a stopped test leaves the point unbound";
+
+    uart.corrupt = true;
+    begin({uartTest("uartEcho", 500)});
+    EXPECT_EQ(outcome(), "=F") << "at once when the wrong byte arrives";
+}
+
+TEST_F(IOPICommandTest, UartTestTimeouts)
+{
+    uart.echo = true;
+    begin({uartTest("uartEcho", 0)});
+    EXPECT_EQ(outcome(), "=F") << "0 fails at once though the echo comes";
+    m_thread->run([this] { m_executer->terminate(); });
+    m_executer = nullptr;
+
+    uart.echo = false;
+    begin({uartTest("uartEcho", -1)});
+    OXF::stepMs(20000);
+    EXPECT_EQ(outcome(), "") << "-1 waits until stopped";
+    uart.receive("B");
+    OXF::waitAllIdle();
+    EXPECT_EQ(outcome(), "=S");
+    m_thread->run([this] { m_executer->terminate(); });
+    m_executer = nullptr;
+
+    begin({uartTest("uartEcho", 500)});
+    OXF::stepMs(490);
+    EXPECT_EQ(outcome(), "");
+    OXF::stepMs(10);
+    EXPECT_EQ(outcome(), "=F");
+}
+
+TEST_F(IOPICommandTest, UartTestOfAnotherKindOfPointFailsWithoutText)
+{
+    CTraceCapture traces;
+    begin({uartTest("diSwitch", 500)});
+    EXPECT_EQ(outcome(), "=F");
+    const std::string traced = traces.take("CCmdIOPTestUART");
+    EXPECT_EQ(traced.find("Invalid"), std::string::npos) << traced;
+}
+
+TEST_F(IOPICommandTest, ChannelTestOpensOnlyARealChannelAndAlwaysSucceeds)
+{
+    auto channelTest = [](const std::string& name)
+    {
+        return element("CCmdIOPTestCommunicationChannel",
+                       text("Name", name) + text("Text", "hello") + number("TimeoutMs", 100));
+    };
+    begin({channelTest("comHost"), channelTest("comNowhere"), channelTest("diSwitch")});
+    EXPECT_EQ(outcome(), "=S");
+    EXPECT_EQ(channel.opens.load(), 1);
+    EXPECT_EQ(channel.activations.load(), 0);
+    EXPECT_EQ(input.opens.load(), 0);
+}
+
+// The executer stops its root when a script ends; the same script run again executes the
+// stopped commands anew: new statecharts, the UART set up again and bound to its new context.
+TEST_F(IOPICommandTest, StoppedCommandsRunAgain)
+{
+    uart.echo = true;
+    begin({uartTest("uartEcho", 500), move(4, true)});
+    EXPECT_EQ(outcome(), "=S");
+    EXPECT_EQ(uart.callback, nullptr);
+    stepper.takeLog();
+    m_thread->run([this] { m_executer->execute(&m_result, false); });
+    OXF::waitAllIdle();
+    EXPECT_EQ(outcome(), "=S");
+    EXPECT_EQ(uart.sent, "BB");
+    EXPECT_EQ(stepper.takeLog().size(), 5u) << "the move made again";
 }
 
 } // namespace
