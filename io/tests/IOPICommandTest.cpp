@@ -8,8 +8,6 @@
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/CStepperRampStrategySimpleRamp.h"
 #include "io/IOPI/IOPIRegistration.h"
-#include "persistence/FSAI/IAbstractFactory.h"
-#include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "scripts/tests/CMDITestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
 
@@ -374,6 +372,20 @@ TEST_F(IOPICommandTest, PeriodBeyondTheTimersLimitIsRefused)
     EXPECT_EQ(MSGI::CMsgTimer::getActiveCount(), 0);
 }
 
+TEST_F(IOPICommandTest, PeriodVariableBeyondTheTimersLimitStopsThePolling)
+{
+    CTraceCapture traces;
+    begin({setVar("period", 10), tieToVariable("diSwitch", "period"), step("hold", "W")});
+    EXPECT_EQ(MSGI::CMsgTimer::getActiveCount(), 1);
+    setSessionVariable("period", 1e9);
+    EXPECT_EQ(MSGI::CMsgTimer::getActiveCount(), 0);
+    EXPECT_NE(traces.take("CCmdIOPInputToVariablePermanently")
+                  .find("PollingTimeMs 1000000000 above 655350, polling stopped"),
+              std::string::npos);
+    setSessionVariable("period", 20);
+    EXPECT_EQ(MSGI::CMsgTimer::getActiveCount(), 1) << "a later valid period polls again";
+}
+
 std::string tie(const std::string& name, double initial, double rangeMin, double rangeMax)
 {
     return element("CCmdIOPInputTiesVariablePermanently",
@@ -583,8 +595,7 @@ std::string setStrategy(const std::string& file, const std::string& name)
 TEST_F(IOPICommandTest, MotionStrategyComesFromTheFileOfDriveV)
 {
     registerStrategiesOnce();
-    if (FSAI::IAbstractFactory::getInstance() == nullptr)
-        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+    CFileAccessScope fileAccess;
     const char* source = std::getenv("T52_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     ::setenv("T52_DRIVE_V", (std::string(source) + "/data/V").c_str(), 1);

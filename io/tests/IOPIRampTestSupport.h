@@ -7,6 +7,8 @@
 #include "io/IOPI/CStepperRampStrategySimpleRamp.h"
 #include "io/IOPI/IOPIRegistration.h"
 #include "io/IOPI/IStepperRampStrategy.h"
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "serialisation/SERI/CGlobalFactory.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CXML2ObjStreamer.h"
@@ -23,6 +25,31 @@ inline void registerStrategiesOnce()
     if (SERI::CGlobalFactory::getInstance().getCreator("CStepperRampStrategyRoot") == nullptr)
         IOPI::registerStrategyCreators();
 }
+
+// The machine's file access for a test that opens files, installed for the scope unless one
+// is installed already.
+class CFileAccessScope
+{
+public:
+    CFileAccessScope()
+    {
+        if (FSAI::IAbstractFactory::getInstance() == nullptr)
+        {
+            FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+            m_owned = true;
+        }
+    }
+    ~CFileAccessScope()
+    {
+        if (m_owned)
+            FSAI::IAbstractFactory::deleteInstance();
+    }
+    CFileAccessScope(const CFileAccessScope&) = delete;
+    CFileAccessScope& operator=(const CFileAccessScope&) = delete;
+
+private:
+    bool m_owned = false;
+};
 
 // Every call of a real run as one line.
 class CLoggingSink : public IOPI::IStepperRampStrategy::IStepperRampCB

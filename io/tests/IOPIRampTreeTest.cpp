@@ -10,8 +10,6 @@
 #include "io/IOPI/CStepperRampStrategyRepeatableRamp.h"
 #include "io/IOPI/CStepperRampStrategyUseCurrentTableItemIndex.h"
 #include "io/IOPI/IOPTraceZone.h"
-#include "persistence/FSAI/IAbstractFactory.h"
-#include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "scripts/tests/CMDITraceCapture.h"
@@ -71,10 +69,10 @@ protected:
         if (!OSSI::IOSServiceMGR::hasInstance())
             OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
         registerStrategiesOnce();
-        // Files are opened through the machine's file access.
-        if (FSAI::IAbstractFactory::getInstance() == nullptr)
-            FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
     }
+
+    // Files are opened through the machine's file access.
+    CFileAccessScope fileAccess;
 
     static std::string toXml(IOPI::IStepperRampStrategy& strategy)
     {
