@@ -155,13 +155,24 @@ def registry_seeds():
              '"Value"=3:0000000000001c40\n[Software\\Quallex\\Tav\\PFGWin32\\OperatingItems\\Speed]\n'
              '"Visible"=4:01\n"xPosition"=4:9cffffff\n')
     return {"store": store.encode(), "empty": b""}
+def ramp_seeds():
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "data", "V", "StepperRampStrategies.xml"), "rb") as f:
+        tree = f.read()
+    proxy = (b'X<OBJECT><CStepperRampStrategyRoot ID="1 " VERSION="0 "><StrategyName>""</StrategyName>'
+             b'<Strategies SIZE="2 "><Element TYPE="CStepperRampStrategyProxy"><StrategyName>"A"</StrategyName>'
+             b'<RealStrategyName>"B"</RealStrategyName></Element><Element TYPE="CStepperRampStrategyBestSpeed">'
+             b'<StrategyName>"B"</StrategyName><Strategies SIZE="0 "></Strategies><Fastest>1 </Fastest></Element>'
+             b'</Strategies></CStepperRampStrategyRoot></OBJECT>')
+    return {"strategies": b"X" + tree, "proxy": proxy}
 
 
 def main(root):
     for target, seeds in (("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
                           ("log_decoder", log_seeds()), ("binary_reader", binary_seeds()),
-                          ("expression_file", expression_seeds()), ("registry_file", registry_seeds())):
+                          ("expression_file", expression_seeds()), ("registry_file", registry_seeds()),
+                          ("ramp_strategy", ramp_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

@@ -8,6 +8,8 @@
 #include "embroidery/EMCI/EMCIRegistration.h"
 #include "embroidery/EMMI/EMMIRegistration.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
+#include "io/IOP/CIOPointMGR.h"
+#include "io/IOPI/IOPIRegistration.h"
 #include "parameters/PARI/PARIRegistration.h"
 #include "emulator/PFEI/PFEIRegistration.h"
 #include "machine_control/CCVI/CCVIRegistration.h"
@@ -47,14 +49,17 @@ int runApplication(int argc, char** argv)
     FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
     // Registrations of the message, command and serialisable-class creators, each through its
     // package's registration function, with the platform singletons between them:
-    // - after AOD, ASL, CNS, EMM, FFX, FFY, HSC and the stepper ramp strategies, when built: the
-    //   I/O point registry, the hook position table, the TCP/IP host
-    //   channel;
+    // - after AOD, ASL, CNS, EMM, FFX, FFY, HSC, when built: the fifteen stepper ramp strategies,
+    //   then the I/O point registry (never deleted); when built: the hook position table, the
+    //   TCP/IP host channel;
     // - after IOP, KIC, MIE, MSS, NBC, NPX, PDC, PFP, TTA, UFY, UMS, USS, UTO, WFC,
     //   CStepperCmdTriggerThickness, NBC, CCV, EMC, MAC and SRC, when built: the upper shaft
-    //   control manager;
+    //   control manager; the I/O script commands (IOP) now;
     EMMI::registerMessageCreators();
     EMMI::registerCommandCreators();
+    IOPI::registerStrategyCreators();
+    IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+    IOPI::registerCommandCreators();
     EMCI::registerMessageCreators();
     EMCI::registerCommandCreators();
     SRCI::registerMessageCreators();

@@ -1,6 +1,7 @@
 #include "serialisation/EXM/CExmMGR.h"
 
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
+#include "io/IOPI/CIOHandlerTable.h"
 #include "runtime/MSBI/CMsgBusClient.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
@@ -271,6 +272,11 @@ void CExmMGR::onMemoryStatus(unsigned first, unsigned second)
     }
     data.inMemoryStatusHandler.store(false);
 }
+
+// The I/O package's handler table calls the overflow handler at index 1; entered at static
+// initialisation.
+const bool s_exmSerialOverflowHandlerEntered =
+    (IOPI::CIOHandlerTable::getInstance().registerHandler(1, &CExmMGR::onSerialBufferOverflow), true);
 
 void CExmMGR::onSerialBufferOverflow()
 {

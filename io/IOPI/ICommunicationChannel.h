@@ -1,0 +1,32 @@
+// A byte channel to a peer. activate opens it for a peer (a callback must be set), deactivate
+// closes it. One receive and one send may be pending at a time.
+#pragma once
+
+#include "io/IOPI/IIOPoint.h"
+
+#include <cstdint>
+
+namespace IOPI
+{
+
+class ICommunicationChannelCB;
+
+class ICommunicationChannel : public IIOPoint
+{
+public:
+    static ICommunicationChannel* castFrom(IIOPoint* point);
+
+    // Asks for exactly length bytes; onDataReceived later (at once for 0 bytes). False while
+    // not connected or while a receive is pending.
+    virtual bool receive(char* buffer, uint32_t length) = 0;
+    // The one callback; false when one is set already; null is a broken invariant.
+    virtual bool setCallback(ICommunicationChannelCB* callback) = 0;
+    // Sends exactly length bytes; onDataSent later. False while not connected or sending.
+    virtual bool send(const char* data, uint32_t length) = 0;
+    // Refused while the channel is active.
+    virtual bool configure(int32_t key, int32_t value) = 0;
+    // Clears the callback when it is the one set; null is a broken invariant.
+    virtual bool removeCallback(ICommunicationChannelCB* callback) = 0;
+};
+
+} // namespace IOPI

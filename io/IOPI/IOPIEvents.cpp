@@ -1,0 +1,15 @@
+#include "io/IOPI/IOPIEvents.h"
+
+namespace IOPI
+{
+
+CMEMORYPOOL_DEFINE(evIOPIOnStepperMotorInterrupt, 8)
+CMEMORYPOOL_DEFINE(evIOPINewOrder, 8)
+CMEMORYPOOL_DEFINE(evIOPIOrderSent, 8)
+CMEMORYPOOL_DEFINE(evIOPIBufferReleased, 8)
+CMEMORYPOOL_DEFINE(evIOPIConnected, 8)
+CMEMORYPOOL_DEFINE(evIOPIDisconnected, 8)
+CMEMORYPOOL_DEFINE(evIOPIReceived, 8)
+CMEMORYPOOL_DEFINE(evIOPIUARTReceived, 8)
+
+} // namespace IOPI
