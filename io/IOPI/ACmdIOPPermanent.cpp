@@ -37,9 +37,8 @@ bool ACmdIOPPermanent::startPeriod(int64_t ms)
         stopTimer();
     if (ms > getMaxPeriodMs())
         return false;
-    if (ms > 0)
-        startPeriodicTimer(static_cast<unsigned>(ms));
-    return true;
+    // A refused timer (no free slot) fails like a period the timer cannot run.
+    return ms <= 0 || startPeriodicTimer(static_cast<unsigned>(ms));
 }
 
 void ACmdIOPPermanent::doExecute()

@@ -100,7 +100,13 @@ void AInputPoller::enterRunning()
     m_reportPending = !sample(value);
     if (!m_reportPending)
         report(value);
-    startPeriodicTimer(m_pollingRate & 0xFFFFu);
+    // Without a free timer slot the input is not polled; the timer service names the slots.
+    if (!startPeriodicTimer(m_pollingRate & 0xFFFFu) && traceZone.isEnabled(TCSI::eError))
+    {
+        RcPtr<BTI::ITypedWriter> writer;
+        traceZone.getWriter(writer, TCSI::eError, TCSI::eDefault);
+        writer->write(getName()).write(": not polled, no free timer");
+    }
 }
 
 void AInputPoller::exitRunning()
