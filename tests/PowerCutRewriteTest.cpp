@@ -13,6 +13,7 @@
 #include "persistence/tests/PLAFaultyFiles.h"
 #include "platform/win/WinFolders.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
+#include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <poll.h>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace powercut
 {
@@ -152,18 +148,12 @@ class PowerCutRewrite : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path();
-        std::string pattern = (fs::temp_directory_path() / "t52cut.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        fs::copy_file(buildDir / "t52sim", m_dir / "t52sim");
-        fs::copy(buildDir / "AppData", m_dir / "AppData", fs::copy_options::recursive);
-        ::unsetenv("T52_DRIVE_V");
+        ASSERT_FALSE(m_machine.dir.empty());
         WinFolders::reset();
-        WinFolders::setModulePath((m_dir / "t52sim").string());
-        WinFolders::setCommonAppDataFolder((m_dir / "common").string());
-        WinFolders::setTempFolder((m_dir / "temp").string());
-        WinFolders::setCurrentFolder((m_dir / "AppData").string());
+        WinFolders::setModulePath((m_machine.dir / "t52sim").string());
+        WinFolders::setCommonAppDataFolder((m_machine.dir / "common").string());
+        WinFolders::setTempFolder((m_machine.dir / "temp").string());
+        WinFolders::setCurrentFolder(m_machine.data().string());
         OSSWin32::COSServiceMGR::installDefault();
         FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
     }
@@ -173,68 +163,9 @@ protected:
         if (FSAI::IAbstractFactory::getInstance() != nullptr)
             FSAI::IAbstractFactory::deleteInstance();
         WinFolders::reset();
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
 
-    // Boots the program on the data folder until the end of boot, then ends it with SIGTERM.
-    // Answers the exit status, or -1 when the boot did not end in time.
-    int bootAndTerminate()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return -1;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addclose(&actions, fds[1]);
-        std::vector<std::string> env{"T52_BOOT_LOG=1"};
-        for (char** e = environ; *e != nullptr; ++e)
-            if (std::string(*e).rfind("T52_BOOT_LOG=", 0) != 0)
-                env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = (m_dir / "t52sim").string();
-        char* argv[] = {program.data(), nullptr};
-        pid_t pid = -1;
-        const int spawned =
-            ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (spawned != 0)
-        {
-            ::close(fds[0]);
-            return -1;
-        }
-        std::string log;
-        bool booted = false;
-        while (!booted)
-        {
-            pollfd p{fds[0], POLLIN, 0};
-            char buffer[4096];
-            ssize_t n = 0;
-            if (::poll(&p, 1, 30000) <= 0 || (n = ::read(fds[0], buffer, sizeof buffer)) <= 0)
-                break;
-            log.append(buffer, static_cast<size_t>(n));
-            booted = log.find("boot: SYM started\n") != std::string::npos;
-        }
-        ::kill(pid, booted ? SIGTERM : SIGKILL);
-        char buffer[4096];
-        while (::read(fds[0], buffer, sizeof buffer) > 0)
-        {
-        }
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!booted)
-            return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-    fs::path m_dir;
+    t52process::CMachineCopy m_machine;
 };
 
 } // namespace powercut
@@ -251,7 +182,7 @@ TEST_F(PowerCutRewrite, EveryAcknowledgedObjectReadsBackOldOrNewAndTheMachineBoo
         entries = imported.getEntries().size();
         ASSERT_GT(entries, 0u);
     }
-    ASSERT_FALSE(fs::exists(m_dir / "AppData" / "EmulatorKR7_V28.45.90_1.xml"));
+    ASSERT_FALSE(fs::exists(m_machine.data() / "EmulatorKR7_V28.45.90_1.xml"));
 
     // What each slot may hold: its last acknowledged version (0: none yet) and, for the one
     // step that was cut, the version it was writing.
@@ -321,6 +252,8 @@ TEST_F(PowerCutRewrite, EveryAcknowledgedObjectReadsBackOldOrNewAndTheMachineBoo
     EXPECT_GT(kills, ROUNDS / 2) << "most rounds are cut";
 
     FSAI::IAbstractFactory::deleteInstance();
-    EXPECT_EQ(bootAndTerminate(), 0)
-        << "the machine did not boot and end on the killed data folder";
+    std::string log;
+    EXPECT_EQ(m_machine.bootAndTerminate(log), 0)
+        << "the machine did not boot and end on the killed data folder\n"
+        << log;
 }

@@ -248,3 +248,50 @@ TEST(THMConfiguration, TheMachineFileIsWellFormed)
                               .c_str()),
               0);
 }
+
+TEST(THMConfiguration, AValueOutOfBoundsIsRefusedWithAReportAndTheOwnersDefaultIsUsed)
+{
+    struct Case
+    {
+        const char* element;
+        const char* value;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"EventQueueSize", "20", "EventQueueSize 20 is below the least allowed 32"},
+        {"EventQueueSize", "-1", "EventQueueSize 4294967295 is above the most allowed 10000"},
+        {"EventQueueSize", "2147483647", "EventQueueSize 2147483647 is above the most allowed 10000"},
+        {"EventQueueSize", "50000000", "EventQueueSize 50000000 is above the most allowed 10000"},
+        {"StackSize", "2147483647", "StackSize 2147483647 is above the most allowed 16777216"},
+        {"Priority", "4294967295", "Priority 4294967295 is above the most allowed 31"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string text = kExample;
+        const std::string open = std::string("<") + c.element + ">";
+        const size_t at = text.find(open) + open.size();
+        text.replace(at, text.find(' ', at) - at, c.value);
+        CManagerInLayout layout(text);
+        std::string report;
+        EXPECT_TRUE(layout.mgr().reportRefusedConfiguration(report)) << c.value;
+        EXPECT_EQ(report, std::string("Thread configuration of 'TCS': ") + c.report + "; the owner's default is used");
+        COwner tcs("TCS", 13);
+        layout.mgr().registerThreadOwner(&tcs);
+        EXPECT_EQ(tcs.getThread()->getQueueSize(), 100u) << c.value;
+        EXPECT_EQ(tcs.getThread()->getStackSize(), 0u) << c.value;
+        // The values inside the bounds are the file's: priority 30 maps to -2, 13 to 1.
+        EXPECT_EQ(layout.priorityOf(tcs), std::string(c.element) == "Priority" ? 1 : -2) << c.value;
+        layout.mgr().unregisterThreadOwner(&tcs);
+    }
+
+    // The bounds themselves are inside.
+    std::string text = kExample;
+    text.replace(text.find("<EventQueueSize>100 "), 20, "<EventQueueSize>32 ");
+    CManagerInLayout layout(text);
+    std::string report;
+    EXPECT_FALSE(layout.mgr().reportRefusedConfiguration(report)) << report;
+    COwner tcs("TCS", 13);
+    layout.mgr().registerThreadOwner(&tcs);
+    EXPECT_EQ(tcs.getThread()->getQueueSize(), 32u);
+    layout.mgr().unregisterThreadOwner(&tcs);
+}
