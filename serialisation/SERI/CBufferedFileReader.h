@@ -11,6 +11,7 @@
 
 #include "serialisation/BTI/ITypedReader.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,10 @@ class CStringBufferReader;
 class CBufferedFileReader : public BTI::ITypedReader
 {
 public:
+    // The most bytes a file or container member may have to be read whole into memory; a
+    // larger one is refused (not ok) with a read/write error report that says so.
+    static constexpr uint32_t WHOLE_FILE_LIMIT = 64u << 20;
+
     // mode: 1 text, 2 XML, 3 binary.
     CBufferedFileReader(const std::string& fileName, const std::string& location, int mode, bool import);
     ~CBufferedFileReader() override;
