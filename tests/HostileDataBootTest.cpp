@@ -1,11 +1,13 @@
 // The machine booted on data a hostile user or a damaged medium left behind: out-of-range
 // thread settings are refused with a report and the machine boots on the owners' defaults;
-// the smallest allowed event queues hold everything the system sends itself while booting.
+// the smallest allowed event queues hold everything the system sends itself while booting; a
+// damaged catalog reaches the exception manager, which names it.
 #include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -85,4 +87,36 @@ TEST(HostileDataBoot, TheSmallestAllowedEventQueuesHoldTheBootsOwnBursts)
     EXPECT_EQ(machine.bootAndTerminate(log), 0) << log;
     EXPECT_EQ(log.find("Thread configuration of"), std::string::npos) << log;
     EXPECT_EQ(log.find("event queue full"), std::string::npos) << log;
+}
+
+TEST(HostileDataBoot, ADamagedCatalogReachesTheExceptionManagerWithItsPlaceAndReason)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"garbled", [](std::string& bytes) { bytes.replace(40, 40, std::string(40, '\xff')); },
+         "boot: EXM exception 3 severity 1: format error in 'ClassCatalog.oba (CLASS_CATALOG 1)'"},
+        {"wiped", [](std::string& bytes) { bytes.assign(bytes.size(), '\0'); },
+         "boot: EXM exception 3 severity 1: Class catalog could not be read from ClassCatalog.oba"},
+    };
+    for (const Case& c : cases)
+    {
+        t52process::CMachineCopy machine;
+        ASSERT_FALSE(machine.dir.empty());
+        std::string log;
+        // The first boot imports the catalog into its archive.
+        ASSERT_EQ(machine.bootAndTerminate(log), 0) << log;
+        EXPECT_EQ(log.find("boot: EXM exception"), std::string::npos) << log;
+        std::string catalog = readFile(machine.data() / "ClassCatalog.oba");
+        ASSERT_GT(catalog.size(), 80u);
+        c.damage(catalog);
+        writeFile(machine.data() / "ClassCatalog.oba", catalog);
+        log.clear();
+        ASSERT_EQ(machine.bootAndTerminate(log), 0) << c.what << "\n" << log;
+        EXPECT_NE(log.find(c.report), std::string::npos) << c.what << "\n" << log;
+    }
 }

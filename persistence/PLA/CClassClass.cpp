@@ -11,6 +11,7 @@
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/SERI/IComplexTypeFactory.h"
 #include "serialisation/SERI/IReference.h"
+#include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
@@ -110,6 +111,8 @@ bool CClassClass::readObject(uint16_t objId, SERI::IComplexType* object)
     std::string bytes;
     if (!m_archive->read(m_clsId, objId, bytes))
         return false;
+    // A damaged record is reported with where it is stored.
+    const SERI::CStreamFileScope scope(m_archiveName + " (" + m_name + " " + std::to_string(objId) + ")");
     CInflateBufferReader reader(bytes.data(), static_cast<int>(bytes.size()));
     CClassClassInputStreamer streamer(&reader, this);
     streamer.readComplexType(*object);

@@ -59,6 +59,7 @@ FSAI::IReader* bufferedFileOpen(FSAI::IAbstractFactory& factory, int locationFla
 
 CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std::string& location, int mode,
                                          bool import)
+    : m_fileScope(location.empty() ? fileName : location + "\\" + fileName)
 {
     bool importRequest = import && isImportFromExternalMedia();
     std::string path = location;

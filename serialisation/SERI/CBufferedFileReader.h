@@ -10,6 +10,7 @@
 #pragma once
 
 #include "serialisation/BTI/ITypedReader.h"
+#include "serialisation/SERI/SERIStreamErrors.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,6 +56,8 @@ public:
     CStringBufferReader* getTextReader() const { return m_text; }
 
 private:
+    // Stream errors met while this file is read name it.
+    CStreamFileScope m_fileScope;
     std::unique_ptr<char[]> m_buffer;
     std::unique_ptr<BTI::ITypedReader> m_inner;
     CStringBufferReader* m_text = nullptr;
