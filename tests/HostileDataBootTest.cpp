@@ -61,7 +61,7 @@ TEST(HostileDataBoot, ThreadSettingsOutOfBoundsAreReportedAndTheMachineBootsOnDe
     std::string log;
     ASSERT_EQ(machine.bootAndTerminate(log), 0) << log;
     const char* const reports[] = {
-        "'PLA': EventQueueSize 20 is below the least allowed 32",
+        "'PLA': EventQueueSize 20 is below the least allowed 64",
         "'MAC': EventQueueSize 4294967295 is above the most allowed 10000",
         "'EXM': EventQueueSize 2147483647 is above the most allowed 10000",
         "'MSB': EventQueueSize 50000000 is above the most allowed 10000",
@@ -81,7 +81,7 @@ TEST(HostileDataBoot, TheSmallestAllowedEventQueuesHoldTheBootsOwnBursts)
     ASSERT_FALSE(machine.dir.empty());
     const std::string text =
         std::regex_replace(readFile(machine.data() / THREAD_CONFIGURATION),
-                           std::regex("<EventQueueSize>[0-9]+ "), "<EventQueueSize>32 ");
+                           std::regex("<EventQueueSize>[0-9]+ "), "<EventQueueSize>64 ");
     writeFile(machine.data() / THREAD_CONFIGURATION, text);
     std::string log;
     EXPECT_EQ(machine.bootAndTerminate(log), 0) << log;

@@ -20,10 +20,11 @@ public:
     // The event-queue size of an owner that the configuration does not mention.
     static constexpr uint32_t DEFAULT_EVENT_QUEUE_SIZE = 100;
     // Bounds of the values read from the file. The least queue holds every burst the system
-    // sends itself while booting (the storage device manager's device registrations, 23 at
-    // once); the largest values stay far from what the host can give each of some thirty
-    // threads. A stack size of 0 is the host's default; priorities above 30 all mean idle.
-    static constexpr uint32_t MIN_EVENT_QUEUE_SIZE = 32;
+    // sends itself while booting, with room to spare on a loaded host (the storage device
+    // manager's 23 device registrations and the requests queued behind them); the largest values
+    // stay far from what the host can give each of some thirty threads. A stack size of 0 is the
+    // host's default; priorities above 30 all mean idle.
+    static constexpr uint32_t MIN_EVENT_QUEUE_SIZE = 64;
     static constexpr uint32_t MAX_EVENT_QUEUE_SIZE = 10000;
     static constexpr uint32_t MAX_STACK_SIZE = 16u << 20;
     static constexpr uint32_t MAX_PRIORITY = 31;

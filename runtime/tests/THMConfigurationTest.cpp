@@ -184,14 +184,14 @@ TEST(THMConfiguration, TheThreadManagerAppliesTheFileFromItsFolder)
     text.replace(text.find("SIZE=\"1 \""), 9, "SIZE=\"2 \"");
     text.insert(text.find("        <Key>"), "        <Key>\"MAC\"</Key>\r\n    <Value TYPE=\"THM::ConfigurationItem\">"
                                          "<Priority>25 </Priority><Shareable>0 </Shareable><StackSize>0 </StackSize>"
-                                         "<EventQueueSize>40 </EventQueueSize></Value>\r\n");
+                                         "<EventQueueSize>80 </EventQueueSize></Value>\r\n");
     CManagerInLayout layout(text);
     COwner mac("MAC", 13);
     COwner other("XYZ", 13);
     layout.mgr().registerThreadOwner(&mac);
     layout.mgr().registerThreadOwner(&other);
     EXPECT_EQ(layout.priorityOf(mac), 0) << "priority 25 from the file";
-    EXPECT_EQ(mac.getThread()->getQueueSize(), 40u);
+    EXPECT_EQ(mac.getThread()->getQueueSize(), 80u);
     EXPECT_EQ(layout.priorityOf(other), 1) << "its own priority 13";
     std::string report;
     EXPECT_TRUE(layout.mgr().reportMissingConfiguration(report));
@@ -258,7 +258,7 @@ TEST(THMConfiguration, AValueOutOfBoundsIsRefusedWithAReportAndTheOwnersDefaultI
         const char* report;
     };
     const Case cases[] = {
-        {"EventQueueSize", "20", "EventQueueSize 20 is below the least allowed 32"},
+        {"EventQueueSize", "20", "EventQueueSize 20 is below the least allowed 64"},
         {"EventQueueSize", "-1", "EventQueueSize 4294967295 is above the most allowed 10000"},
         {"EventQueueSize", "2147483647", "EventQueueSize 2147483647 is above the most allowed 10000"},
         {"EventQueueSize", "50000000", "EventQueueSize 50000000 is above the most allowed 10000"},
@@ -286,12 +286,12 @@ TEST(THMConfiguration, AValueOutOfBoundsIsRefusedWithAReportAndTheOwnersDefaultI
 
     // The bounds themselves are inside.
     std::string text = kExample;
-    text.replace(text.find("<EventQueueSize>100 "), 20, "<EventQueueSize>32 ");
+    text.replace(text.find("<EventQueueSize>100 "), 20, "<EventQueueSize>64 ");
     CManagerInLayout layout(text);
     std::string report;
     EXPECT_FALSE(layout.mgr().reportRefusedConfiguration(report)) << report;
     COwner tcs("TCS", 13);
     layout.mgr().registerThreadOwner(&tcs);
-    EXPECT_EQ(tcs.getThread()->getQueueSize(), 32u);
+    EXPECT_EQ(tcs.getThread()->getQueueSize(), 64u);
     layout.mgr().unregisterThreadOwner(&tcs);
 }
