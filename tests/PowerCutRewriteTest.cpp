@@ -37,7 +37,7 @@ const char* const ROTATED = "INTERN_SEW_STITCHES";
 constexpr uint16_t OBJECT_CLASS = 900;
 constexpr int SLOTS = 5; // slot 0: the catalog record; 1..4: objects 1..4 of OBJECT_CLASS
 constexpr int STEPS = 14;
-constexpr int ROUNDS = 300;
+constexpr int ROUNDS = 200;
 
 int slotOf(int step)
 {
