@@ -57,7 +57,9 @@ def xml_seeds():
               "<key>'TCS'</key><value type='THM::ConfigurationItem'><priority>30</priority>"
               '<shareable>1</shareable><stacksize>0</stacksize><eventqueuesize>50</eventqueuesize></value>'
               '\r\n  </SubsystemConfiguration>\r\n</ThreadOwnerConfiguration>\r\n</OBJECT>\r\n')
-    return {"everything": everything.encode(), "threads": thread.encode()}
+    deep = ('<TEST::CNode ID="1 ">' + '<Children SIZE="1 "><Element TYPE="TEST::CNode">' * 5000 +
+            '<Children SIZE="0 "></Children>' + '</Element></Children>' * 5000 + '</TEST::CNode>')
+    return {"everything": everything.encode(), "threads": thread.encode(), "deep": deep.encode()}
 
 
 def text_seeds():
@@ -72,8 +74,9 @@ def text_seeds():
         "  RawElements 1 =Element=TEST::CInner\r\n    " + inner + "\r\n"
         "  SimpleMap 1 =  Key=1 \r\n  Value=2.5e-01 \r\n\r\n"
         "  ComplexMap 1 =  Key=\"k\"\r\nValue=TEST::CInner\r\n    " + inner + "\r\n  Last=7 \r\n\r\n")
+    deep = "TEST::CNode 1 \r\n" + "Children 1 =Element=TEST::CNode\r\n" * 5000 + "Children 0 =\r\n"
     return {"everything": everything.encode(), "null": everything.replace("Raw=NULL", "Raw=TEST::CInner\r\n    "
-                                                                           + inner).encode()}
+                                                                           + inner).encode(), "deep": deep.encode()}
 
 
 def binary_seeds():

@@ -7,6 +7,7 @@
 #include "serialisation/SERI/CString2ObjStreamer.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
+#include "serialisation/tests/SERINestedNode.h"
 #include "serialisation/tests/SERITestClasses.h"
 
 #include <cstddef>
@@ -31,6 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     (void)servicesInstalled;
     if (size == 0 || size > (1u << 20))
         return 0;
+    {
+        // As a tree that may nest without end: deep data must end in a format error.
+        SERITest::CNode node;
+        SERI::CStringBufferReader reader(reinterpret_cast<const char*>(bytes), static_cast<int>(size));
+        SERI::CString2ObjStreamer streamer(&reader, nullptr);
+        streamer.stream(static_cast<SERI::IComplexType&>(node));
+    }
     SERITest::CTestFactory factory;
     SERITest::CEverything object(&factory);
     if (readEverything(reinterpret_cast<const char*>(bytes), static_cast<int>(size), object) != SERI::IStreamer::eOk)

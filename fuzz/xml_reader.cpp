@@ -1,5 +1,5 @@
 // Fuzz target: the XML object reader over arbitrary bytes, as an object of every attribute kind
-// and as the thread configuration file behind its "OBJECT" frame. Any input must end in an
+// as the thread configuration file behind its "OBJECT" frame and as a tree of any depth. Any input must end in an
 // object or an error state: never a crash, a hang or a read out of bounds. An object that
 // reads without error is written again and must read again without error. The object and its
 // factory are those of the serialisation tests.
@@ -10,6 +10,7 @@
 #include "serialisation/SERI/CStringBufferWriter.h"
 #include "serialisation/SERI/CXML2ObjStreamer.h"
 #include "serialisation/SERI/CXmlScanner.h"
+#include "serialisation/tests/SERINestedNode.h"
 #include "serialisation/tests/SERITestClasses.h"
 
 #include <cstddef>
@@ -46,6 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             SERI::CXML2ObjStreamer streamer(&reader, nullptr);
             THM::CConfigurationLoader(map).readFrom(streamer);
         }
+    }
+
+    {
+        // As a tree that may nest without end: deep data must end in a format error.
+        SERITest::CNode node;
+        SERI::CStringBufferReader reader(data, length);
+        SERI::CXML2ObjStreamer streamer(&reader, nullptr);
+        streamer.stream(static_cast<SERI::IComplexType&>(node));
     }
 
     SERITest::CTestFactory factory;

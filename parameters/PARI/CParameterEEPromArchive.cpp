@@ -213,7 +213,7 @@ bool CParameterEEPromArchive::writeBackupFile(const std::string& block)
     if (!writer || !writer->isOk())
         return false;
     const int written = writer->write(block.data(), static_cast<int>(block.size()));
-    return written == static_cast<int>(block.size()) && writer->isOk();
+    return written == static_cast<int>(block.size()) && writer->close();
 }
 
 CVariantPtr CParameterEEPromArchive::readValue(int16_t id)

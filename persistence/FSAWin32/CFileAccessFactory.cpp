@@ -10,6 +10,8 @@
 #include "serialisation/TCSI/CTraceZone.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace FSAWin32 {
 
@@ -96,7 +98,20 @@ bool CFileAccessFactory::deleteFile(const std::string& path)
 
 bool CFileAccessFactory::moveFile(const std::string& from, const std::string& to)
 {
-    return WinFiles::moveFile(from, to);
+    if (!WinFiles::moveFile(from, to))
+        return false;
+    // The rename itself survives a power cut only once the folder holding the new name is on
+    // the medium; archives rely on it when they swap in a compacted file.
+    const std::string host = WinPath::toHost(to);
+    const std::string::size_type slash = host.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
 }
 
 bool CFileAccessFactory::replaceFile(const std::string& from, const std::string& to)

@@ -3,6 +3,8 @@
 #include "platform/win/WinFiles.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <unistd.h>
+
 namespace FSAWin32 {
 
 CFileWriter::CFileWriter(const std::string& path, bool truncate)
@@ -16,8 +18,7 @@ CFileWriter::CFileWriter(const std::string& path, bool truncate)
 
 CFileWriter::~CFileWriter()
 {
-    if (m_file != nullptr)
-        std::fclose(m_file);
+    close();
 }
 
 int CFileWriter::tell()
@@ -49,9 +50,37 @@ int CFileWriter::write(const void* data, int length)
     if (length <= 0)
         return 0;
     size_t count = std::fwrite(data, 1, static_cast<size_t>(length), m_file);
-    if (std::ferror(m_file))
+    if (count != static_cast<size_t>(length) || std::ferror(m_file))
         m_ok = false;
     return static_cast<int>(count);
+}
+
+bool CFileWriter::flush()
+{
+    TCSI_ASSERT(m_file != nullptr);
+    if (std::fflush(m_file) != 0 || std::ferror(m_file))
+        m_ok = false;
+    return m_ok;
+}
+
+bool CFileWriter::sync()
+{
+    if (flush() && ::fsync(::fileno(m_file)) != 0)
+        m_ok = false;
+    return m_ok;
+}
+
+bool CFileWriter::close()
+{
+    if (m_file == nullptr)
+        return m_ok;
+    // fclose writes what is still buffered: a full disk may show only here.
+    if (std::fflush(m_file) != 0 || std::ferror(m_file))
+        m_ok = false;
+    if (std::fclose(m_file) != 0)
+        m_ok = false;
+    m_file = nullptr;
+    return m_ok;
 }
 
 } // namespace FSAWin32

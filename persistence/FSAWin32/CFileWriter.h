@@ -1,6 +1,8 @@
 // Writer of a host file through a C stream: "wb" when truncating, else "r+b" (update in place)
 // falling back to "wb" for a missing file. ok starts true exactly when the file opened and
-// turns false on a write or seek error. One thread at a time.
+// turns false on any write, seek, flush or close error, including a short write (a full disk or
+// a file size limit); the stream's buffer hides such errors until it is flushed, so flush and
+// close are checked too. One thread at a time.
 #pragma once
 
 #include "persistence/FSAI/IWriter.h"
@@ -20,6 +22,9 @@ public:
     bool isOk() override;
     void seek(int offset, int whence) override;
     int write(const void* data, int length) override;
+    bool flush() override;
+    bool sync() override;
+    bool close() override;
 
 private:
     FILE* m_file = nullptr;

@@ -11,6 +11,7 @@
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/SERI/IComplexTypeFactory.h"
 #include "serialisation/SERI/IReference.h"
+#include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
@@ -71,6 +72,12 @@ uint16_t CClassClass::takeNextObjectId()
 
 bool CClassClass::storeObject(SERI::IComplexType* object)
 {
+    std::string bytes;
+    return storeObject(object, bytes);
+}
+
+bool CClassClass::storeObject(SERI::IComplexType* object, std::string& bytes)
+{
     TCSI_ASSERT(object != nullptr);
     if (m_archive == nullptr)
         return false;
@@ -81,7 +88,7 @@ bool CClassClass::storeObject(SERI::IComplexType* object)
             return false;
         object->setObjectId(id);
     }
-    std::string bytes;
+    bytes.clear();
     bool ok = false;
     {
         // Level 0 for a class not stored compressed: still a zlib stream, so it reads back.
@@ -104,6 +111,8 @@ bool CClassClass::readObject(uint16_t objId, SERI::IComplexType* object)
     std::string bytes;
     if (!m_archive->read(m_clsId, objId, bytes))
         return false;
+    // A damaged record is reported with where it is stored.
+    const SERI::CStreamFileScope scope(m_archiveName + " (" + m_name + " " + std::to_string(objId) + ")");
     CInflateBufferReader reader(bytes.data(), static_cast<int>(bytes.size()));
     CClassClassInputStreamer streamer(&reader, this);
     streamer.readComplexType(*object);
@@ -165,10 +174,19 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
         }
         ok = input.isOk() && input.getState() == 1;
     }
-    if (!ok || !storeObject(object))
+    // The import file is the only copy until the stored object is known to be on disk whole.
+    std::string stored;
+    if (!ok || !storeObject(object, stored) || !readsBackAs(object->getObjectId(), stored))
         return false;
     files->deleteFile(found);
     return true;
+}
+
+bool CClassClass::readsBackAs(uint16_t objId, const std::string& stored)
+{
+    std::string bytes;
+    return m_archive->read(m_clsId, objId, bytes) && bytes.size() >= stored.size() &&
+           bytes.compare(0, stored.size(), stored) == 0;
 }
 
 bool CClassClass::loadObject(SERI::IComplexType*& object, uint16_t objId, SERI::IComplexTypeFactory* creator,

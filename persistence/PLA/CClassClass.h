@@ -85,6 +85,11 @@ public:
     static std::string upperCase(std::string text);
 
 private:
+    // storeObject, keeping the bytes handed to the archive.
+    bool storeObject(SERI::IComplexType* object, std::string& stored);
+    // Whether the archive gives back the bytes stored for the object (a record's padding aside).
+    bool readsBackAs(uint16_t objId, const std::string& stored);
+
     std::string m_archiveName;
     CClassClass* m_propertyStreamClass = nullptr;
     uint16_t m_clsId = 0;

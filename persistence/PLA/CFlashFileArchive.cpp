@@ -58,6 +58,11 @@ void CFlashFileArchive::scan()
     else if (files.exists(previous))
         // A compaction that was cut short after its new file took the archive's place.
         files.deleteFile(previous);
+    // A compaction target left by a cut: the archive (or its previous file, just moved back)
+    // holds everything it held.
+    const std::string target = "xx" + m_name;
+    if (files.exists(target))
+        files.deleteFile(target);
 
     std::unique_ptr<FSAI::IReader> reader(files.createReader(false, m_name));
     TCSI_ASSERT(reader != nullptr);
@@ -70,6 +75,7 @@ void CFlashFileArchive::scan()
     const uint32_t fileSize = static_cast<uint32_t>(told);
 
     std::vector<unsigned char> buffer(SCAN_BLOCK);
+    std::vector<uint32_t> stale;
     uint32_t bufferStart = 0;
     uint32_t bufferLength = 0;
     uint32_t position = 0;
@@ -85,13 +91,13 @@ void CFlashFileArchive::scan()
             if (bufferLength != wanted)
             {
                 sealDamagedTail(position, fileSize, "the file could not be read");
-                return;
+                break;
             }
         }
         if (position + HEADER_SIZE > bufferStart + bufferLength)
         {
             sealDamagedTail(position, fileSize, "a record header is cut short");
-            return;
+            break;
         }
         SHeader header;
         decode(buffer.data() + (position - bufferStart), header);
@@ -101,12 +107,19 @@ void CFlashFileArchive::scan()
              (live && header.length >= RECORD_LIMIT)))
         {
             sealDamagedTail(position, fileSize, "a record runs past the end of the file");
-            return;
+            break;
         }
         if (live)
         {
             m_used += header.length;
-            m_index[makeKey(header.clsId, header.objId)] = position;
+            auto [entry, fresh] = m_index.try_emplace(makeKey(header.clsId, header.objId), position);
+            if (!fresh)
+            {
+                // A rewrite cut before its old record was flagged: the later record holds the
+                // new value, the earlier one is flagged once the scan is done.
+                stale.push_back(entry->second);
+                entry->second = position;
+            }
         }
         else
         {
@@ -114,6 +127,27 @@ void CFlashFileArchive::scan()
         }
         position += header.length != 0 ? header.length : HEADER_SIZE;
     }
+    reader.reset();
+    for (uint32_t earlier : stale)
+    {
+        SHeader header;
+        if (readHeader(earlier, header))
+            deleteInPlace(earlier + HEADER_SIZE, header.length, true);
+    }
+}
+
+bool CFlashFileArchive::readHeader(uint32_t position, SHeader& header)
+{
+    std::unique_ptr<FSAI::IReader> reader(factory().createReader(false, m_name));
+    TCSI_ASSERT(reader != nullptr);
+    unsigned char bytes[HEADER_SIZE];
+    if (!reader->isOk())
+        return false;
+    reader->seek(static_cast<int>(position), 0);
+    if (!reader->isOk() || reader->read(bytes, HEADER_SIZE) != static_cast<int>(HEADER_SIZE))
+        return false;
+    decode(bytes, header);
+    return true;
 }
 
 void CFlashFileArchive::sealDamagedTail(uint32_t position, uint32_t fileSize, const char* why)
@@ -129,7 +163,7 @@ void CFlashFileArchive::sealDamagedTail(uint32_t position, uint32_t fileSize, co
     SHeader header;
     header.length = length;
     encode(header, bytes);
-    if (writer->isOk() && writer->write(bytes, HEADER_SIZE) == static_cast<int>(HEADER_SIZE) && writer->isOk())
+    if (writer->isOk() && writer->write(bytes, HEADER_SIZE) == static_cast<int>(HEADER_SIZE) && writer->close())
         m_garbage += length;
 }
 
@@ -227,69 +261,77 @@ bool CFlashFileArchive::write(unsigned short clsId, unsigned short objId, const 
         TCSI_ASSERT(reader != nullptr);
         record = find(reader.get(), clsId, objId);
     }
-    if (record.found && record.length >= data.size() + HEADER_SIZE)
-    {
-        std::unique_ptr<FSAI::IWriter> writer(factory().createWriter(false, m_name, false));
-        TCSI_ASSERT(writer != nullptr);
-        if (!writer->isOk())
-            return false;
-        writer->seek(static_cast<int>(record.dataPos), 0);
-        TCSI_ASSERT(writer->isOk());
-        writer->write(data.data(), static_cast<int>(data.size()));
-        return writer->isOk();
-    }
+    // Never over the old record, not even when the new one fits: a cut between two blocks of
+    // the host would leave the new start over the old end. The new record goes to the end of
+    // the file first; only once it is on the medium is the old one flagged, so a cut at any
+    // point leaves the old or the new object (a scan takes the later of two live records).
+    if (!append(clsId, objId, data))
+        return false;
     if (record.found)
-    {
-        if (!deleteInPlace(record.dataPos, record.length))
-            return false;
-        m_index.erase(makeKey(clsId, objId));
-    }
-    return append(clsId, objId, data);
+        deleteInPlace(record.dataPos, record.length, true);
+    compact(0);
+    return true;
 }
 
 bool CFlashFileArchive::append(unsigned short clsId, unsigned short objId, const std::string& data)
 {
     const uint32_t length = recordLength(static_cast<uint32_t>(data.size()));
     TCSI_ASSERT(data.size() < RECORD_LIMIT && length < RECORD_LIMIT);
-    bool ok = false;
+    std::unique_ptr<FSAI::IWriter> writer(factory().createWriter(false, m_name, false));
+    if (writer == nullptr || !writer->isOk())
+        return false;
+    writer->seek(0, 2);
+    const int position = writer->tell();
+    if (!writer->isOk() || position < 0)
+        return false;
+    // Header, data and padding go out as one block, so the record reaches the file whole or
+    // as one damaged tail that the next scan seals.
+    std::string record(length, '\0');
+    SHeader header{clsId, objId, length};
+    encode(header, reinterpret_cast<unsigned char*>(record.data()));
+    std::memcpy(record.data() + HEADER_SIZE, data.data(), data.size());
+    const int written = writer->write(record.data(), static_cast<int>(length));
+    // A full disk may refuse the last buffered bytes only when the file is closed.
+    if (!writer->close() || written != static_cast<int>(length))
     {
-        std::unique_ptr<FSAI::IWriter> writer(factory().createWriter(false, m_name, false));
-        if (writer == nullptr || !writer->isOk())
-            return false;
-        writer->seek(0, 2);
-        const int position = writer->tell();
-        if (!writer->isOk() || position < 0)
-            return false;
-        // Header, data and padding go out as one block, so the record reaches the file whole or
-        // as one damaged tail that the next scan seals.
-        std::string record(length, '\0');
-        SHeader header{clsId, objId, length};
-        encode(header, reinterpret_cast<unsigned char*>(record.data()));
-        std::memcpy(record.data() + HEADER_SIZE, data.data(), data.size());
-        const int written = writer->write(record.data(), static_cast<int>(length));
-        ok = writer->isOk() && written == static_cast<int>(length);
-        if (ok)
-        {
-            m_index[makeKey(clsId, objId)] = static_cast<uint32_t>(position);
-            m_used += length;
-        }
+        // Whatever part of the record reached the file is a damaged tail: sealed now, so the
+        // next append is found again, or by the next scan.
+        sealAfterFailedAppend(static_cast<uint32_t>(position));
+        return false;
     }
-    compact(0);
-    return ok;
+    m_index[makeKey(clsId, objId)] = static_cast<uint32_t>(position);
+    m_used += length;
+    return true;
 }
 
-bool CFlashFileArchive::deleteInPlace(uint32_t dataPos, uint32_t length)
+void CFlashFileArchive::sealAfterFailedAppend(uint32_t position)
+{
+    std::unique_ptr<FSAI::IReader> reader(factory().createReader(false, m_name));
+    TCSI_ASSERT(reader != nullptr);
+    if (!reader->isOk())
+        return;
+    reader->seek(0, 2);
+    const int told = reader->tell();
+    reader.reset();
+    if (told > static_cast<int>(position))
+        sealDamagedTail(position, static_cast<uint32_t>(told), "a record could not be written whole");
+}
+
+bool CFlashFileArchive::deleteInPlace(uint32_t dataPos, uint32_t length, bool syncFirst)
 {
     std::unique_ptr<FSAI::IWriter> writer(factory().createWriter(false, m_name, false));
     TCSI_ASSERT(writer != nullptr);
     if (!writer->isOk())
+        return false;
+    // The record that replaces this one must be on the medium before this one is flagged.
+    if (syncFirst && !writer->sync())
         return false;
     writer->seek(static_cast<int>(dataPos - HEADER_SIZE), 0);
     unsigned char bytes[HEADER_SIZE];
     SHeader header;
     header.length = length;
     encode(header, bytes);
-    if (!writer->isOk() || writer->write(bytes, HEADER_SIZE) != static_cast<int>(HEADER_SIZE) || !writer->isOk())
+    if (!writer->isOk() || writer->write(bytes, HEADER_SIZE) != static_cast<int>(HEADER_SIZE) || !writer->close())
         return false;
     m_garbage += length;
     m_used -= std::min(m_used, length);
@@ -308,7 +350,7 @@ bool CFlashFileArchive::remove(unsigned short clsId, unsigned short objId)
     }
     if (!record.found)
         return false;
-    if (!deleteInPlace(record.dataPos, record.length))
+    if (!deleteInPlace(record.dataPos, record.length, false))
         return false;
     m_index.erase(makeKey(clsId, objId));
     compact(0);
@@ -356,7 +398,11 @@ bool CFlashFileArchive::compact(unsigned short dropClsId)
             SHeader header;
             decode(bytes, header);
             const bool live = header.clsId != 0 && header.objId != 0;
-            if (live && header.clsId != dropClsId && header.length >= HEADER_SIZE && header.length < RECORD_LIMIT)
+            // Only the record the index holds: an earlier copy of the same object (a rewrite
+            // cut before its old record was flagged) is left behind.
+            const auto held = m_index.find(makeKey(header.clsId, header.objId));
+            if (live && header.clsId != dropClsId && header.length >= HEADER_SIZE && header.length < RECORD_LIMIT &&
+                held != m_index.end() && held->second == position)
             {
                 record.assign(header.length, '\0');
                 std::memcpy(record.data(), bytes, HEADER_SIZE);
@@ -365,9 +411,10 @@ bool CFlashFileArchive::compact(unsigned short dropClsId)
                 if (got != rest)
                     break;
                 index[makeKey(header.clsId, header.objId)] = written;
-                TCSI_ASSERT(writer->write(record.data(), static_cast<int>(header.length)) ==
-                            static_cast<int>(header.length));
-                TCSI_ASSERT(writer->isOk());
+                // A full disk ends the compaction; the archive stays as it was.
+                if (writer->write(record.data(), static_cast<int>(header.length)) !=
+                    static_cast<int>(header.length))
+                    break;
                 written += header.length;
                 used += header.length;
             }
@@ -379,8 +426,9 @@ bool CFlashFileArchive::compact(unsigned short dropClsId)
         {
             const unsigned char empty[HEADER_SIZE] = {};
             writer->write(empty, HEADER_SIZE);
-            writerOk = writer->isOk();
         }
+        // The new file must be whole on the medium before it takes the archive's place.
+        writerOk = writer->isOk() && writer->sync() && writer->close();
     }
     if (writerOk && files.moveFile(m_name, previous))
     {

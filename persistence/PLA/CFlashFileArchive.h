@@ -1,11 +1,14 @@
 // Many stored objects in one file, addressed by class id and object id. The file is a run of
 // records (class id, object id, length: 2 + 2 + 4 bytes little-endian, then the data padded with
 // zeros to a multiple of 16); a deleted record keeps its length with both ids 0. The file is
-// append-only in normal use: a grown object is appended and its old record flagged deleted, an
-// object that still fits is overwritten in place. An index in memory maps every live object
-// (object id << 16 | class id) to its record. Once enough space is wasted, or when a class is
-// dropped, the live records are copied to "xx" + name, which replaces the archive through
-// "yy" + name, so that a later start can finish or undo the exchange.
+// append-only: a stored object is always appended, and the record it replaces is flagged
+// deleted only after the file was synced, so a process killed (or a power cut) at any point
+// leaves the old or the new object; of two live records of one object the later one holds.
+// An index in memory maps every live object (object id << 16 | class id) to its record. Once
+// enough space is wasted, or when a class is dropped, the live records are copied to
+// "xx" + name, which is synced and replaces the archive through "yy" + name, so that a later
+// start can finish or undo the exchange. Every write is checked to its close: a full disk
+// fails the operation and leaves the stored objects as they were.
 //
 // The scan trusts no length: a record running past the end of the file (the tail of an
 // append cut short) or a length that cannot be a record ends the scan with a reported data
@@ -83,7 +86,10 @@ private:
     void sealDamagedTail(uint32_t position, uint32_t fileSize, const char* why);
     SFound find(FSAI::IReader* reader, unsigned short clsId, unsigned short objId);
     bool append(unsigned short clsId, unsigned short objId, const std::string& data);
-    bool deleteInPlace(uint32_t dataPos, uint32_t length);
+    void sealAfterFailedAppend(uint32_t position);
+    bool readHeader(uint32_t position, SHeader& header);
+    // syncFirst: the file is put on the medium before the record is flagged.
+    bool deleteInPlace(uint32_t dataPos, uint32_t length, bool syncFirst);
     bool compact(unsigned short dropClsId);
 
     std::map<uint32_t, uint32_t> m_index;

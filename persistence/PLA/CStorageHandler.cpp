@@ -151,7 +151,16 @@ void CStorageHandler::loadCatalog()
         std::unique_ptr<CClassClass> entry = makeCatalogEntry();
         CCatalogLoader loader(&m_catalog);
         SERI::IComplexType* object = &loader;
-        entry->loadObject(object, 1, &loader, nullptr);
+        if (!entry->loadObject(object, 1, &loader, nullptr))
+        {
+            // Without its catalog the machine can reach none of its stored objects: say so.
+            if (EXMI::IExmMGR* manager = EXMI::IExmMGR::getInstance())
+            {
+                const std::string text = std::string("Class catalog could not be read from ") + CATALOG_ARCHIVE +
+                                         " nor imported from " + CCatalogLoader::getImportPrefix() + "1.xml";
+                manager->throwException(new EXMI::CTAV_DataError(text.c_str(), EXMI::eSeverityError));
+            }
+        }
     }
     for (CClassClass* entry : m_catalog)
     {

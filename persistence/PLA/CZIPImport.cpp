@@ -81,7 +81,7 @@ bool zipImportCopy(FSAI::IAbstractFactory& factory, const std::string& from, con
                        out->write(chunk.data(), count) == count && out->isOk();
             done += count;
         }
-        complete = complete && size >= 0;
+        complete = complete && size >= 0 && out->close();
     }
     return complete;
 }

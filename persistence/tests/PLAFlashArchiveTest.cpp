@@ -1,4 +1,4 @@
-// The flash file archive: record layout on disk, overwrite in place against relocation,
+// The flash file archive: record layout on disk, rewrites that never touch the old record,
 // compaction, the exchange files of an interrupted compaction and damaged files.
 #include "persistence/PLA/CFlashFileArchive.h"
 #include "persistence/PLA/PLATraceZone.h"
@@ -42,21 +42,24 @@ TEST_F(PLAFlashArchiveTest, TwentyBytesMakeOneThirtyTwoByteRecord)
     EXPECT_EQ(read, data + std::string(4, '\0'));
 }
 
-TEST_F(PLAFlashArchiveTest, OverwritesInPlaceWhileTheDataFitsAndRelocatesOtherwise)
+TEST_F(PLAFlashArchiveTest, ARewriteAppendsTheNewRecordAndOnlyThenFlagsTheOldOne)
 {
     auto archive = open();
     ASSERT_TRUE(archive->write(3, 7, bytes(20, 'a')));
+    // Even a value that would fit the old record is never written over it.
     ASSERT_TRUE(archive->write(3, 7, bytes(24, 'b')));
-    EXPECT_EQ(file("Test.oba").size(), 32u);
-    EXPECT_EQ(file("Test.oba").substr(8), bytes(24, 'b'));
+    std::string disk = file("Test.oba");
+    ASSERT_EQ(disk.size(), 64u);
+    EXPECT_EQ(plastore::hex(disk.substr(0, 8)) + disk.substr(8, 20), "0000000020000000" + bytes(20, 'a'));
+    EXPECT_EQ(plastore::hex(disk.substr(32, 8)) + disk.substr(40), "0300070020000000" + bytes(24, 'b'));
 
     ASSERT_TRUE(archive->write(3, 7, bytes(25, 'c')));
-    const std::string disk = file("Test.oba");
-    ASSERT_EQ(disk.size(), 80u);
-    EXPECT_EQ(plastore::hex(disk.substr(0, 8)), "0000000020000000");
-    EXPECT_EQ(plastore::hex(disk.substr(32, 8)), "0300070030000000");
-    EXPECT_EQ(archive->findPosition(3, 7), 32);
-    EXPECT_EQ(archive->getGarbage(), 32u);
+    disk = file("Test.oba");
+    ASSERT_EQ(disk.size(), 112u);
+    EXPECT_EQ(plastore::hex(disk.substr(32, 8)), "0000000020000000");
+    EXPECT_EQ(plastore::hex(disk.substr(64, 8)), "0300070030000000");
+    EXPECT_EQ(archive->findPosition(3, 7), 64);
+    EXPECT_EQ(archive->getGarbage(), 64u);
     EXPECT_EQ(archive->getUsed(), 48u);
 
     // A fresh archive object finds the same state by scanning.
@@ -64,7 +67,28 @@ TEST_F(PLAFlashArchiveTest, OverwritesInPlaceWhileTheDataFitsAndRelocatesOtherwi
     std::string read;
     ASSERT_TRUE(again->read(3, 7, read));
     EXPECT_EQ(read.substr(0, 25), bytes(25, 'c'));
-    EXPECT_EQ(again->getGarbage(), 32u);
+    EXPECT_EQ(again->getGarbage(), 64u);
+}
+
+TEST_F(PLAFlashArchiveTest, OfTwoLiveRecordsOfAnObjectTheLaterHoldsAndTheEarlierIsFlagged)
+{
+    // A rewrite killed after its new record went out and before the old one was flagged.
+    std::string disk = std::string("\x03\x00\x07\x00\x20\x00\x00\x00", 8) + bytes(24, 'o') +
+                       std::string("\x03\x00\x07\x00\x20\x00\x00\x00", 8) + bytes(24, 'n');
+    put("Test.oba", disk);
+    {
+        auto archive = open();
+        std::string read;
+        ASSERT_TRUE(archive->read(3, 7, read));
+        EXPECT_EQ(read, bytes(24, 'n'));
+        EXPECT_EQ(archive->getGarbage(), 32u);
+        EXPECT_EQ(plastore::hex(file("Test.oba").substr(0, 8)), "0000000020000000");
+        // Removed now, the object stays removed: the earlier record cannot come back.
+        ASSERT_TRUE(archive->remove(3, 7));
+    }
+    auto archive = open();
+    std::string read;
+    EXPECT_FALSE(archive->read(3, 7, read));
 }
 
 TEST_F(PLAFlashArchiveTest, CompactsOnceGarbageReachesTheThresholdAndOutweighsUse)
@@ -142,14 +166,16 @@ TEST_F(PLAFlashArchiveTest, InterruptedCompactionIsFinishedOrUndoneAtTheNextScan
         auto archive = open();
         ASSERT_TRUE(archive->write(4, 4, "kept"));
     }
-    // Cut after the first rename: the archive lives on in "yy".
+    // Cut after the first rename: the archive lives on in "yy", beside a finished "xx".
     std::filesystem::rename(path("Test.oba"), path("yyTest.oba"));
+    put("xxTest.oba", "half a compaction");
     {
         auto archive = open();
         std::string read;
         ASSERT_TRUE(archive->read(4, 4, read));
         EXPECT_EQ(read.substr(0, 4), "kept");
         EXPECT_FALSE(has("yyTest.oba"));
+        EXPECT_FALSE(has("xxTest.oba"));
     }
     // Cut after the second rename: a stale "yy" would block every later compaction.
     put("yyTest.oba", "stale");
@@ -199,6 +225,7 @@ TEST_F(PLAFlashArchiveTest, DamagedLengthsAndShortHeadersAreDataErrors)
     };
     for (const std::string& tail : tails)
     {
+        put("Test.oba", "");
         {
             auto archive = open();
             ASSERT_TRUE(archive->write(2, 2, "good"));

@@ -35,6 +35,7 @@
 #include "serialisation/TCS/TCSRegistration.h"
 #include "service_mode/SRCI/SRCIRegistration.h"
 #include "serialisation/EXMI/EXMIRegistration.h"
+#include "serialisation/EXMI/EXMIStreamErrorReports.h"
 #include "serialisation/TCSI/CObservableRegistry.h"
 
 int runApplication(int argc, char** argv)
@@ -44,6 +45,8 @@ int runApplication(int argc, char** argv)
         return 1;
 
     OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
+    // Damaged or refused data met from here on reaches the exception manager.
+    EXMI::installStreamErrorReports();
 
     // The file access the thread manager reads its configuration through.
     FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());

@@ -8,6 +8,8 @@
 #include "serialisation/SERI/AComplexType.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace THM
 {
@@ -17,6 +19,15 @@ class CConfigurationItem : public SERI::AComplexType
 public:
     // The event-queue size of an owner that the configuration does not mention.
     static constexpr uint32_t DEFAULT_EVENT_QUEUE_SIZE = 100;
+    // Bounds of the values read from the file. The least queue holds every burst the system
+    // sends itself while booting, with room to spare on a loaded host (the storage device
+    // manager's 23 device registrations and the requests queued behind them); the largest values
+    // stay far from what the host can give each of some thirty threads. A stack size of 0 is the
+    // host's default; priorities above 30 all mean idle.
+    static constexpr uint32_t MIN_EVENT_QUEUE_SIZE = 64;
+    static constexpr uint32_t MAX_EVENT_QUEUE_SIZE = 10000;
+    static constexpr uint32_t MAX_STACK_SIZE = 16u << 20;
+    static constexpr uint32_t MAX_PRIORITY = 31;
 
     // As read from the file: configured, everything else 0 until the attributes are read.
     CConfigurationItem() = default;
@@ -34,6 +45,12 @@ public:
     // owners share a working thread, whatever the file says.
     void serializeAttributes(SERI::ISerContext& context) override;
 
+    // Refuses every value read outside its bounds, one line each in report (the owner, the
+    // attribute, the value and the bound); answers whether all were inside. A refused value
+    // is taken from the owner's defaults (useDefaults) when the owner registers.
+    bool checkBounds(const std::string& owner, std::vector<std::string>& report);
+    void useDefaults(uint32_t priority, uint32_t stackSize, uint32_t eventQueueSize);
+
     uint32_t getEventQueueSize() const { return m_eventQueueSize; }
     bool isConfigured() const { return m_configured; }
     bool isShareable() const { return m_shareable; }
@@ -46,6 +63,8 @@ private:
     bool m_shareable = false;
     uint32_t m_priority = 0;
     uint32_t m_stackSize = 0;
+    // Bits of the refused values: 1 priority, 2 stack size, 4 event-queue size.
+    uint32_t m_refused = 0;
 };
 
 } // namespace THM

@@ -7,6 +7,8 @@
 #include "runtime/THMI/IWinThread.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <cstdio>
+
 namespace THM
 {
 
@@ -45,6 +47,13 @@ CThreadMGR::CThreadMGR()
     registerThreadName("Main");
     // Owners missing from the file, or all of them without a readable file, get their defaults.
     m_configLoaded = CConfigurationLoader::load(m_configuration);
+    // Values outside their bounds would stop the boot (a queue too small for the system's own
+    // bursts) or take the host's memory (a huge queue or stack): each is refused and reported
+    // here, and the owner's default takes its place when the owner registers.
+    for (auto& [name, item] : m_configuration)
+        item->checkBounds(name, m_refusedConfiguration);
+    for (const std::string& line : m_refusedConfiguration)
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 CThreadMGR::~CThreadMGR() = default;
@@ -56,6 +65,8 @@ CConfigurationItem& CThreadMGR::getConfiguration(THMI::IThreadOwner* owner)
         item = std::make_unique<CConfigurationItem>(owner->getPriority(), owner->getThreadHint(), false,
                                                     owner->getStackSize(),
                                                     CConfigurationItem::DEFAULT_EVENT_QUEUE_SIZE);
+    else
+        item->useDefaults(owner->getPriority(), owner->getStackSize(), CConfigurationItem::DEFAULT_EVENT_QUEUE_SIZE);
     return *item;
 }
 
@@ -115,6 +126,8 @@ void CThreadMGR::registerThread(OMThread* thread, const char* name)
     if (!item)
         item = std::make_unique<CConfigurationItem>(0, false, false, 0,
                                                     CConfigurationItem::DEFAULT_EVENT_QUEUE_SIZE);
+    else
+        item->useDefaults(0, 0, CConfigurationItem::DEFAULT_EVENT_QUEUE_SIZE);
     thread->setPriority(item->getWin32Priority());
     uint32_t id = thread->getOsId();
     nameThread(id, name);
@@ -170,6 +183,15 @@ void CThreadMGR::getWorkingThreads(std::list<THMI::IWorkingThread*>& out, uint32
     for (auto& [id, worker] : m_workers)
         if (static_cast<uint32_t>(worker->getPriority()) <= limit)
             out.push_back(worker.get());
+}
+
+bool CThreadMGR::reportRefusedConfiguration(std::string& out)
+{
+    CMutexGuard guard(m_mutex);
+    out.clear();
+    for (const std::string& line : m_refusedConfiguration)
+        out += (out.empty() ? "" : "\n") + line;
+    return !m_refusedConfiguration.empty();
 }
 
 bool CThreadMGR::reportMissingConfiguration(std::string& out)

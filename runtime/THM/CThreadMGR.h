@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class OMThread;
 
@@ -62,6 +63,8 @@ public:
     void getWorkingThreads(std::list<THMI::IWorkingThread*>& out, uint32_t limit);
     // True with the text when the configuration was not found or owners are missing from it.
     bool reportMissingConfiguration(std::string& out);
+    // The values of the file refused as out of bounds, one line each; true when there are any.
+    bool reportRefusedConfiguration(std::string& out);
 
 private:
     CThreadMGR();
@@ -73,6 +76,7 @@ private:
 
     CMutex m_mutex;
     bool m_configLoaded = false;
+    std::vector<std::string> m_refusedConfiguration;
     std::map<uint32_t, std::string> m_names;
     std::map<uint32_t, OMThread*> m_threads;
     std::map<std::string, std::unique_ptr<CConfigurationItem>> m_configuration;

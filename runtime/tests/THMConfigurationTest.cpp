@@ -184,14 +184,14 @@ TEST(THMConfiguration, TheThreadManagerAppliesTheFileFromItsFolder)
     text.replace(text.find("SIZE=\"1 \""), 9, "SIZE=\"2 \"");
     text.insert(text.find("        <Key>"), "        <Key>\"MAC\"</Key>\r\n    <Value TYPE=\"THM::ConfigurationItem\">"
                                          "<Priority>25 </Priority><Shareable>0 </Shareable><StackSize>0 </StackSize>"
-                                         "<EventQueueSize>40 </EventQueueSize></Value>\r\n");
+                                         "<EventQueueSize>80 </EventQueueSize></Value>\r\n");
     CManagerInLayout layout(text);
     COwner mac("MAC", 13);
     COwner other("XYZ", 13);
     layout.mgr().registerThreadOwner(&mac);
     layout.mgr().registerThreadOwner(&other);
     EXPECT_EQ(layout.priorityOf(mac), 0) << "priority 25 from the file";
-    EXPECT_EQ(mac.getThread()->getQueueSize(), 40u);
+    EXPECT_EQ(mac.getThread()->getQueueSize(), 80u);
     EXPECT_EQ(layout.priorityOf(other), 1) << "its own priority 13";
     std::string report;
     EXPECT_TRUE(layout.mgr().reportMissingConfiguration(report));
@@ -247,4 +247,51 @@ TEST(THMConfiguration, TheMachineFileIsWellFormed)
                            "/data/V/Stavrel/ConceptsUtilities/THM/ThreadOwnerData.xml")
                               .c_str()),
               0);
+}
+
+TEST(THMConfiguration, AValueOutOfBoundsIsRefusedWithAReportAndTheOwnersDefaultIsUsed)
+{
+    struct Case
+    {
+        const char* element;
+        const char* value;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"EventQueueSize", "20", "EventQueueSize 20 is below the least allowed 64"},
+        {"EventQueueSize", "-1", "EventQueueSize 4294967295 is above the most allowed 10000"},
+        {"EventQueueSize", "2147483647", "EventQueueSize 2147483647 is above the most allowed 10000"},
+        {"EventQueueSize", "50000000", "EventQueueSize 50000000 is above the most allowed 10000"},
+        {"StackSize", "2147483647", "StackSize 2147483647 is above the most allowed 16777216"},
+        {"Priority", "4294967295", "Priority 4294967295 is above the most allowed 31"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string text = kExample;
+        const std::string open = std::string("<") + c.element + ">";
+        const size_t at = text.find(open) + open.size();
+        text.replace(at, text.find(' ', at) - at, c.value);
+        CManagerInLayout layout(text);
+        std::string report;
+        EXPECT_TRUE(layout.mgr().reportRefusedConfiguration(report)) << c.value;
+        EXPECT_EQ(report, std::string("Thread configuration of 'TCS': ") + c.report + "; the owner's default is used");
+        COwner tcs("TCS", 13);
+        layout.mgr().registerThreadOwner(&tcs);
+        EXPECT_EQ(tcs.getThread()->getQueueSize(), 100u) << c.value;
+        EXPECT_EQ(tcs.getThread()->getStackSize(), 0u) << c.value;
+        // The values inside the bounds are the file's: priority 30 maps to -2, 13 to 1.
+        EXPECT_EQ(layout.priorityOf(tcs), std::string(c.element) == "Priority" ? 1 : -2) << c.value;
+        layout.mgr().unregisterThreadOwner(&tcs);
+    }
+
+    // The bounds themselves are inside.
+    std::string text = kExample;
+    text.replace(text.find("<EventQueueSize>100 "), 20, "<EventQueueSize>64 ");
+    CManagerInLayout layout(text);
+    std::string report;
+    EXPECT_FALSE(layout.mgr().reportRefusedConfiguration(report)) << report;
+    COwner tcs("TCS", 13);
+    layout.mgr().registerThreadOwner(&tcs);
+    EXPECT_EQ(tcs.getThread()->getQueueSize(), 64u);
+    layout.mgr().unregisterThreadOwner(&tcs);
 }

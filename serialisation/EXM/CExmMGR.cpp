@@ -122,6 +122,9 @@ CExmMGR::~CExmMGR()
     CExmMGR* self = this;
     exmProcessData().instance.compare_exchange_strong(self, nullptr);
     delete m_server.exchange(nullptr);
+    for (EXMI::IException* exception : m_early)
+        exception->release();
+    m_early.clear();
 }
 
 void CExmMGR::doCreateSubSystem()
@@ -137,7 +140,18 @@ void CExmMGR::doInitialize(SYMI::CStepTokenPtr token)
     {
         if (!token.isNull())
             token.get()->fail();
+        return;
     }
+    std::vector<EXMI::IException*> early;
+    {
+        CMutexGuard guard(m_earlyMutex);
+        m_serverRunning = true;
+        early.swap(m_early);
+    }
+    // Each kept reference goes with its event.
+    for (EXMI::IException* exception : early)
+        if (!server->send(new evEXMPropagate(exception)))
+            m_refused.fetch_add(1);
 }
 
 bool CExmMGR::doResolveRelations()
@@ -179,6 +193,15 @@ void CExmMGR::throwException(EXMI::IException* exception)
     {
         m_fatalError.store(true);
         startSystemFatalHandling();
+    }
+    {
+        CMutexGuard guard(m_earlyMutex);
+        if (!m_serverRunning && m_server.load() != nullptr)
+        {
+            // The server would drop the event before it runs: kept until it does.
+            m_early.push_back(exception);
+            return;
+        }
     }
     if (CRegistrationServer* server = m_server.load())
     {

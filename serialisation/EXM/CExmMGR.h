@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace EXM
 {
@@ -75,6 +76,11 @@ private:
     std::atomic<bool> m_fatalError{false};
     std::atomic<CRegistrationServer*> m_server{nullptr};
     std::atomic<uint32_t> m_refused{0};
+    // Exceptions thrown before the registration server runs (a damaged file met while the
+    // managers are created): kept, each with a reference, and handed on once it runs.
+    CMutex m_earlyMutex;
+    bool m_serverRunning = false;
+    std::vector<EXMI::IException*> m_early;
 };
 
 } // namespace EXM

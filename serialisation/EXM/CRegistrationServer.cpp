@@ -3,6 +3,7 @@
 #include "runtime/MSBI/CMsgException.h"
 #include "runtime/MSBI/IMsgBus.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
+#include "runtime/SYM/CBootLog.h"
 #include "serialisation/EXM/EXMEvents.h"
 #include "serialisation/EXMI/CTAV_LowMemory.h"
 #include "serialisation/EXMI/CTAV_OutOfMemory.h"
@@ -13,6 +14,7 @@
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
+#include <string>
 
 
 namespace EXM
@@ -125,6 +127,13 @@ void CRegistrationServer::removeHandler(EXMI::IExceptionHandler* handler)
 
 void CRegistrationServer::propagate(EXMI::IException& exception)
 {
+    // Watchers from outside see every exception the manager hands on (trace zones keep nothing).
+    if (SYM::CBootLog::isEnabled())
+    {
+        const std::string line = "exception " + std::to_string(exception.getId()) + " severity " +
+                                 std::to_string(exception.getSeverity()) + ": " + exception.getText();
+        SYM::CBootLog::write("EXM", line.c_str());
+    }
     {
         CMutexGuard guard(m_handlerMutex);
         for (EXMI::IExceptionHandler* handler : m_handlers)

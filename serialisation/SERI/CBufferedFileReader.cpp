@@ -3,6 +3,7 @@
 #include "ExternalSource/PrecompiledHeader/RcHandle.h"
 #include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
 #include "persistence/FSAI/IAbstractFactory.h"
+#include "platform/win/WinFiles.h"
 #include "platform/win/WinPath.h"
 #include "serialisation/SERI/CBinaryBufferReader.h"
 #include "serialisation/SERI/CBinaryReader.h"
@@ -19,13 +20,24 @@ namespace SERI {
 namespace {
 // Reads the whole of an open reader into a buffer with a terminating zero; false when it cannot
 // be measured, allocated or read completely (a file that shrank while being read).
-bool bufferedFileReadWhole(FSAI::IReader& reader, std::unique_ptr<char[]>& buffer, int& size)
+bool bufferedFileReadWhole(FSAI::IReader& reader, std::unique_ptr<char[]>& buffer, int& size,
+                           const std::string& name)
 {
     reader.seek(0, 2);
     size = reader.tell();
     reader.seek(0, 0);
     if (size < 0)
         return false;
+    // A small archive member may claim a size that would take the machine's memory.
+    if (static_cast<uint32_t>(size) > CBufferedFileReader::WHOLE_FILE_LIMIT)
+    {
+        const std::string text = "'" + name + "' has " + std::to_string(size) + " bytes, more than the " +
+                                 std::to_string(CBufferedFileReader::WHOLE_FILE_LIMIT) +
+                                 " a file read whole may have";
+        WinFiles::setLastError(text);
+        reportReadWriteError(-1, text.c_str());
+        return false;
+    }
     buffer.reset(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
     if (!buffer)
         return false;
@@ -47,6 +59,7 @@ FSAI::IReader* bufferedFileOpen(FSAI::IAbstractFactory& factory, int locationFla
 
 CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std::string& location, int mode,
                                          bool import)
+    : m_fileScope(location.empty() ? fileName : location + "\\" + fileName)
 {
     bool importRequest = import && isImportFromExternalMedia();
     std::string path = location;
@@ -107,7 +120,7 @@ CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std:
     int size = 0;
     if (importRequest || mode != 3 || !member.isNull())
     {
-        if (!bufferedFileReadWhole(source, m_buffer, size))
+        if (!bufferedFileReadWhole(source, m_buffer, size, fileName))
         {
             m_buffer.reset();
             return;

@@ -12,7 +12,9 @@
 #pragma once
 
 #include "serialisation/BTI/ITypedReader.h"
+#include "serialisation/SERI/SERIStreamErrors.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,10 @@ class CStringBufferReader;
 class CBufferedFileReader : public BTI::ITypedReader
 {
 public:
+    // The most bytes a file or container member may have to be read whole into memory; a
+    // larger one is refused (not ok) with a read/write error report that says so.
+    static constexpr uint32_t WHOLE_FILE_LIMIT = 64u << 20;
+
     // mode: 1 text, 2 XML, 3 binary.
     CBufferedFileReader(const std::string& fileName, const std::string& location, int mode, bool import);
     ~CBufferedFileReader() override;
@@ -52,6 +58,8 @@ public:
     CStringBufferReader* getTextReader() const { return m_text; }
 
 private:
+    // Stream errors met while this file is read name it.
+    CStreamFileScope m_fileScope;
     std::unique_ptr<char[]> m_buffer;
     std::unique_ptr<BTI::ITypedReader> m_inner;
     CStringBufferReader* m_text = nullptr;

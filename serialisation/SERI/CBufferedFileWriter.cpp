@@ -52,6 +52,9 @@ void CBufferedFileWriter::flush()
         return;
     m_inner->flush();
     writeOutput();
+    // Bytes the host refuses (a full disk) show only once they leave the stream's buffer.
+    if (m_file->isOk())
+        m_file->flush();
 }
 
 void CBufferedFileWriter::writeOutput()

@@ -90,7 +90,8 @@ void CByteStream2Obj::readComplexType(IComplexType& object)
     int32_t version = object.getVersion();
     read(version);
     object.setVersion(version);
-    object.read(*this);
+    if (!readNested(object))
+        formatError(object.getName());
 }
 
 void CByteStream2Obj::readSimpleAttribute(ISimpleAttribute& attribute)
@@ -120,7 +121,11 @@ void CByteStream2Obj::readCollection(ICollectionAttribute& attribute)
         return;
     }
     attribute.setSize(count);
-    attribute.read(*this);
+    if (!readNested(attribute))
+    {
+        attribute.setSize(0);
+        formatError(attribute.getName());
+    }
 }
 
 void CByteStream2Obj::readComplexAttribute(CComplexAttribute& attribute)
@@ -138,9 +143,7 @@ void CByteStream2Obj::readComplexAttribute(CComplexAttribute& attribute)
             formatError(attribute.getName());
         return;
     }
-    if (attribute.createObject(className) != nullptr)
-        attribute.read(*this);
-    else
+    if (attribute.createObject(className) == nullptr || !readNested(attribute))
         formatError(attribute.getName());
 }
 

@@ -70,6 +70,15 @@ void CString2ObjStreamer::fail(int32_t state)
         reportReadWriteError(m_reader->getCurrentPos(), nullptr);
 }
 
+void CString2ObjStreamer::failTooDeep(const char* name)
+{
+    if (getState() != eOk)
+        return;
+    setState(eBadFormat);
+    // Unlike other format errors of this reader, this one names where the data went too deep.
+    reportFormatError(m_reader->getCurrentPos(), name);
+}
+
 bool CString2ObjStreamer::skipWhitespace(char& c)
 {
     do
@@ -144,7 +153,8 @@ void CString2ObjStreamer::readComplexType(IComplexType& object)
     uint16_t id = 0;
     get(id);
     object.setObjectId(id);
-    object.read(*this);
+    if (!readNested(object))
+        failTooDeep(object.getName());
 }
 
 void CString2ObjStreamer::readSimpleAttribute(ISimpleAttribute& attribute)
@@ -191,7 +201,11 @@ void CString2ObjStreamer::readCollection(ICollectionAttribute& attribute)
         return;
     }
     attribute.setSize(size);
-    attribute.read(*this);
+    if (!readNested(attribute))
+    {
+        attribute.setSize(0);
+        failTooDeep(attribute.getName());
+    }
 }
 
 void CString2ObjStreamer::readComplexAttribute(CComplexAttribute& attribute)
@@ -235,7 +249,8 @@ void CString2ObjStreamer::readComplexAttribute(CComplexAttribute& attribute)
         fail(eBadFormat);
         return;
     }
-    attribute.read(*this);
+    if (!readNested(attribute))
+        failTooDeep(attribute.getName());
 }
 
 } // namespace SERI

@@ -60,6 +60,8 @@ private:
     void get(T& value);
     // Sets the state and reports, unless an earlier failure is already visible.
     void fail(int32_t state);
+    // The format error of data nested deeper than MAX_NESTING, naming the element.
+    void failTooDeep(const char* name);
     // The next character that is not white space; false when the text has run out.
     bool skipWhitespace(char& c);
     // The whole name followed by white space.

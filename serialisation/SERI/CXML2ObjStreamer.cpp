@@ -263,7 +263,12 @@ void CXML2ObjStreamer::readContent(T& item, bool selfClosing)
 {
     if (selfClosing)
         return;
-    item.read(*this);
+    // Refused by the name of the element that opens the level too many.
+    if (!readNested(item))
+    {
+        fail(eBadFormat);
+        return;
+    }
     closeElement();
 }
 

@@ -41,6 +41,28 @@ public:
     // The object's own read, with this streamer.
     virtual void readSerializable(ISerializable& object);
     virtual int readChars(void* data, int length) = 0;
+
+    // How deep objects, nested objects and collections may nest in what a reader takes in: far
+    // above any script, pattern or configuration the machine has, and far below what a
+    // thread's stack holds. Deeper data is a format error, not a recursion without end.
+    static constexpr int32_t MAX_NESTING = 256;
+
+protected:
+    // The item's read with this streamer, one nesting level deeper; false, without reading,
+    // when that level would pass MAX_NESTING (the caller reports the format error).
+    template <typename T>
+    bool readNested(T& item)
+    {
+        if (m_nesting >= MAX_NESTING)
+            return false;
+        ++m_nesting;
+        item.read(*this);
+        --m_nesting;
+        return true;
+    }
+
+private:
+    int32_t m_nesting = 0;
 };
 
 } // namespace SERI

@@ -43,6 +43,32 @@ void setReadWriteErrorReporter(StreamErrorReporter reporter)
     seriStreamErrorsInstall(g_readWriteErrorReporter, reporter);
 }
 
+namespace {
+thread_local CStreamFileScope* t_innermostScope = nullptr;
+} // namespace
+
+CStreamFileScope::CStreamFileScope(std::string file)
+    : m_file(std::move(file)), m_outer(t_innermostScope), m_head(&t_innermostScope)
+{
+    t_innermostScope = this;
+}
+
+CStreamFileScope::~CStreamFileScope()
+{
+    // Scopes end in the order they began on their thread; one that ends out of order only
+    // takes itself out of its thread's chain.
+    CStreamFileScope** link = m_head;
+    while (*link != nullptr && *link != this)
+        link = &(*link)->m_outer;
+    if (*link == this)
+        *link = m_outer;
+}
+
+std::string CStreamFileScope::current()
+{
+    return t_innermostScope != nullptr ? t_innermostScope->m_file : std::string();
+}
+
 void reportRefusedPath(const char* path)
 {
     const std::string text = path != nullptr ? path : "";

@@ -5,6 +5,8 @@
 // neither stops nor changes the streamer. Any thread; installation precedes use.
 #pragma once
 
+#include <string>
+
 namespace SERI {
 
 using StreamErrorReporter = void (*)(int position, const char* name);
@@ -20,5 +22,25 @@ void setReadWriteErrorReporter(StreamErrorReporter reporter);
 // error at position -1 with the name, and remembered for the calling thread as the host
 // layer's last error.
 void reportRefusedPath(const char* path);
+
+// While it lives, the file its thread is reading, for reporters to name: the object file
+// readers hold one. Scopes nest; the innermost names the file. A scope belongs to the thread
+// that made it.
+class CStreamFileScope
+{
+public:
+    explicit CStreamFileScope(std::string file);
+    ~CStreamFileScope();
+    CStreamFileScope(const CStreamFileScope&) = delete;
+    CStreamFileScope& operator=(const CStreamFileScope&) = delete;
+
+    // The file of the calling thread's innermost scope; empty when there is none.
+    static std::string current();
+
+private:
+    std::string m_file;
+    CStreamFileScope* m_outer;
+    CStreamFileScope** m_head;
+};
 
 } // namespace SERI

@@ -1,0 +1,122 @@
+// The machine booted on data a hostile user or a damaged medium left behind: out-of-range
+// thread settings are refused with a report and the machine boots on the owners' defaults;
+// the smallest allowed event queues hold everything the system sends itself while booting; a
+// damaged catalog reaches the exception manager, which names it.
+#include "tests/T52ProcessTools.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace hostiledata
+{
+
+const char* const THREAD_CONFIGURATION = "V/Stavrel/ConceptsUtilities/THM/ThreadOwnerData.xml";
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+// Sets one attribute of one owner's item in the thread configuration text.
+void setOwnerValue(std::string& text, const std::string& owner, const std::string& attribute,
+                   const std::string& value)
+{
+    const size_t key = text.find("<Key>\"" + owner + "\"</Key>");
+    ASSERT_NE(key, std::string::npos) << owner;
+    const std::string open = "<" + attribute + ">";
+    const size_t at = text.find(open, key) + open.size();
+    text.replace(at, text.find(' ', at) - at, value);
+}
+
+} // namespace hostiledata
+
+using namespace hostiledata;
+
+TEST(HostileDataBoot, ThreadSettingsOutOfBoundsAreReportedAndTheMachineBootsOnDefaults)
+{
+    t52process::CMachineCopy machine;
+    ASSERT_FALSE(machine.dir.empty());
+    std::string text = readFile(machine.data() / THREAD_CONFIGURATION);
+    setOwnerValue(text, "PLA", "EventQueueSize", "20");
+    setOwnerValue(text, "MAC", "EventQueueSize", "-1");
+    setOwnerValue(text, "EXM", "EventQueueSize", "2147483647");
+    setOwnerValue(text, "MSB", "EventQueueSize", "50000000");
+    setOwnerValue(text, "SWC", "StackSize", "2147483647");
+    setOwnerValue(text, "SRC", "Priority", "4294967295");
+    writeFile(machine.data() / THREAD_CONFIGURATION, text);
+
+    std::string log;
+    ASSERT_EQ(machine.bootAndTerminate(log), 0) << log;
+    const char* const reports[] = {
+        "'PLA': EventQueueSize 20 is below the least allowed 64",
+        "'MAC': EventQueueSize 4294967295 is above the most allowed 10000",
+        "'EXM': EventQueueSize 2147483647 is above the most allowed 10000",
+        "'MSB': EventQueueSize 50000000 is above the most allowed 10000",
+        "'SWC': StackSize 2147483647 is above the most allowed 16777216",
+        "'SRC': Priority 4294967295 is above the most allowed 31",
+    };
+    for (const char* report : reports)
+        EXPECT_NE(log.find(std::string("Thread configuration of ") + report +
+                           "; the owner's default is used"),
+                  std::string::npos)
+            << report;
+}
+
+TEST(HostileDataBoot, TheSmallestAllowedEventQueuesHoldTheBootsOwnBursts)
+{
+    t52process::CMachineCopy machine;
+    ASSERT_FALSE(machine.dir.empty());
+    const std::string text =
+        std::regex_replace(readFile(machine.data() / THREAD_CONFIGURATION),
+                           std::regex("<EventQueueSize>[0-9]+ "), "<EventQueueSize>64 ");
+    writeFile(machine.data() / THREAD_CONFIGURATION, text);
+    std::string log;
+    EXPECT_EQ(machine.bootAndTerminate(log), 0) << log;
+    EXPECT_EQ(log.find("Thread configuration of"), std::string::npos) << log;
+    EXPECT_EQ(log.find("event queue full"), std::string::npos) << log;
+}
+
+TEST(HostileDataBoot, ADamagedCatalogReachesTheExceptionManagerWithItsPlaceAndReason)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"garbled", [](std::string& bytes) { bytes.replace(40, 40, std::string(40, '\xff')); },
+         "boot: EXM exception 3 severity 1: format error in 'ClassCatalog.oba (CLASS_CATALOG 1)'"},
+        {"wiped", [](std::string& bytes) { bytes.assign(bytes.size(), '\0'); },
+         "boot: EXM exception 3 severity 1: Class catalog could not be read from ClassCatalog.oba"},
+    };
+    for (const Case& c : cases)
+    {
+        t52process::CMachineCopy machine;
+        ASSERT_FALSE(machine.dir.empty());
+        std::string log;
+        // The first boot imports the catalog into its archive.
+        ASSERT_EQ(machine.bootAndTerminate(log), 0) << log;
+        EXPECT_EQ(log.find("boot: EXM exception"), std::string::npos) << log;
+        std::string catalog = readFile(machine.data() / "ClassCatalog.oba");
+        ASSERT_GT(catalog.size(), 80u);
+        c.damage(catalog);
+        writeFile(machine.data() / "ClassCatalog.oba", catalog);
+        log.clear();
+        ASSERT_EQ(machine.bootAndTerminate(log), 0) << c.what << "\n" << log;
+        EXPECT_NE(log.find(c.report), std::string::npos) << c.what << "\n" << log;
+    }
+}
