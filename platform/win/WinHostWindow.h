@@ -1,0 +1,64 @@
+// The host window that shows the machine's screen: an SDL2 window on a display, or a headless
+// stand-in that keeps the picture in memory when there is no display (tests, servers).
+//
+// The machine draws into its own frame in memory; the window only shows parts of it. present()
+// copies a rectangle of a top-down RGB565 frame into what the window shows (kept in memory by
+// both back ends, so it can be saved as a PNG) and, on a display, onto the screen. open()
+// takes the SDL2 window when a display is named ($DISPLAY or $WAYLAND_DISPLAY) and SDL2 can
+// open it, unless $T52_HEADLESS is set to anything but "0"; otherwise the headless back end.
+// The window thread creates, presents and closes the window.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class WinHostWindow
+{
+public:
+    enum class Backend
+    {
+        Auto,
+        Sdl,
+        Headless
+    };
+
+    // A window whose client area is `width` x `height` with its top-left corner at (x, y) on
+    // the desktop. Null only when an SDL2 window was demanded and could not be made.
+    static std::unique_ptr<WinHostWindow> open(const std::string& title, int x, int y, int width,
+                                               int height, Backend backend = Backend::Auto);
+    virtual ~WinHostWindow() = default;
+    WinHostWindow(const WinHostWindow&) = delete;
+    WinHostWindow& operator=(const WinHostWindow&) = delete;
+
+    // Shows `width` x `height` pixels of `frame` (`stride` pixels a row) from (srcX, srcY) at
+    // (dstX, dstY) of the client area; parts outside either are cut off.
+    void present(const uint16_t* frame, int stride, int srcX, int srcY, int width, int height,
+                 int dstX, int dstY);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // What the window shows: width() * height() RGB565 pixels, rows from the top.
+    const std::vector<uint16_t>& shown() const { return m_shown; }
+    bool savePng(const std::string& path, std::string* error = nullptr) const;
+
+    virtual bool isHeadless() const = 0;
+    // The display's id of the window (the X11 window number), 0 when headless.
+    virtual uint64_t nativeId() const { return 0; }
+    const std::string& title() const { return m_title; }
+
+    // Whether open() with Backend::Auto would take the SDL2 window.
+    static bool displayWanted();
+
+protected:
+    WinHostWindow(const std::string& title, int width, int height);
+    // Puts a changed rectangle of shown() on the display.
+    virtual void show(int x, int y, int width, int height) = 0;
+
+private:
+    std::string m_title;
+    int m_width;
+    int m_height;
+    std::vector<uint16_t> m_shown;
+};
