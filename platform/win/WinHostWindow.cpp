@@ -97,3 +97,57 @@ bool WinHostWindow::savePng(const std::string& path, std::string* error) const
 {
     return WinPng::writeRgb565(path, m_shown.data(), m_width, m_width, m_height, m_title, error);
 }
+
+void WinHostWindow::post(const WinHostEvent& event)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_eventMutex);
+        m_events.push_back(event);
+    }
+    m_eventCv.notify_all();
+    interruptWait();
+}
+
+void WinHostWindow::wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_eventMutex);
+        m_woken = true;
+    }
+    m_eventCv.notify_all();
+    interruptWait();
+}
+
+void WinHostWindow::fetchHostInput(bool block)
+{
+    if (!block)
+        return;
+    std::unique_lock<std::mutex> lock(m_eventMutex);
+    m_eventCv.wait(lock, [this] { return m_woken || !m_events.empty(); });
+}
+
+bool WinHostWindow::pollEvent(WinHostEvent& out)
+{
+    fetchHostInput(false);
+    std::lock_guard<std::mutex> lock(m_eventMutex);
+    if (!m_events.empty())
+    {
+        out = m_events.front();
+        m_events.pop_front();
+        return true;
+    }
+    if (m_woken)
+    {
+        m_woken = false;
+        out = WinHostEvent{};
+        out.kind = WinHostEvent::Kind::Wake;
+        return true;
+    }
+    return false;
+}
+
+void WinHostWindow::waitEvent(WinHostEvent& out)
+{
+    while (!pollEvent(out))
+        fetchHostInput(true);
+}

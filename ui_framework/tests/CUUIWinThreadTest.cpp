@@ -235,16 +235,18 @@ TEST_F(WinThreadTest, FoldsPurgesAndDeliversOneKitMessagePerPopAfterEarlierEvent
 {
     startLoop();
     trace.take();
-    PegThing gone(PegRect(0, 0, 9, 9));
+    // Things live on the window thread: this one is made and deleted there.
     peer->run(
-        [this, &gone]
+        [this]
         {
+            auto* gone = new PegThing(PegRect(0, 0, 9, 9));
             const PegMessage first = move(1, 1), second = move(5, 6);
             thread->foldPegMessage(&first);
             thread->foldPegMessage(&second); // overwrites the queued move
-            PegMessage toGone(UIF::ePegMsgKeyDown, &gone, 7);
+            PegMessage toGone(UIF::ePegMsgKeyDown, gone, 7);
             thread->postPegMessage(&toGone);
-            thread->purgePegMessages(&gone); // its event stays queued, without effect
+            thread->purgePegMessages(gone); // its event stays queued, without effect
+            delete gone;
             ASSERT_TRUE(peer->send(new evNote("A")));
             PegMessage key(UIF::ePegMsgKeyDown, nullptr, 97);
             thread->postPegMessage(&key);
