@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -270,6 +271,16 @@ TEST_F(AdapterOnDisplayTest, MouseAndKeysOfTheXServer)
     const std::string id = std::to_string(window->nativeId());
     runner->run([this] { UIF::getPresentationManager()->setInput(recorder); });
     settle();
+
+    // 320 x 240, centred on the 640 x 480 screen of the Xvfb test.
+    FILE* p = ::popen(("xdotool getwindowgeometry " + id).c_str(), "r");
+    ASSERT_NE(nullptr, p);
+    char buf[256] = {0};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+    ::pclose(p);
+    const std::string geometry(buf, n);
+    EXPECT_NE(std::string::npos, geometry.find("Position: 160,120")) << geometry;
+    EXPECT_NE(std::string::npos, geometry.find("Geometry: 320x240")) << geometry;
 
     xdo("mousemove --window " + id + " 110 120 mousedown 1");
     ASSERT_TRUE(recorder->waitFor("10:1 @110,120 d0,0"));
