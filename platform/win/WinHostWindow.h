@@ -85,6 +85,8 @@ public:
     void post(const WinHostEvent& event);
     // The hand cursor instead of the arrow.
     virtual void setHandCursor(bool) {}
+    // Moves the client area's top-left corner on the desktop.
+    virtual void setPosition(int, int) {}
     // The desktop's size, false when there is no desktop (headless).
     virtual bool getDesktopSize(int&, int&) const { return false; }
 

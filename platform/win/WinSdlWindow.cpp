@@ -24,28 +24,54 @@ int virtualKey(SDL_Keycode sym)
         return 112 + (sym - SDLK_F1);
     switch (sym)
     {
-    case SDLK_DELETE: return 46;
-    case SDLK_INSERT: return 45;
-    case SDLK_HOME: return 36;
-    case SDLK_END: return 35;
-    case SDLK_PAGEUP: return 33;
-    case SDLK_PAGEDOWN: return 34;
-    case SDLK_UP: return 38;
-    case SDLK_DOWN: return 40;
-    case SDLK_LEFT: return 37;
-    case SDLK_RIGHT: return 39;
-    case SDLK_LALT: case SDLK_RALT: return 18;
-    case SDLK_LCTRL: case SDLK_RCTRL: return 17;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
-    case SDLK_CAPSLOCK: return 20;
-    case SDLK_NUMLOCKCLEAR: return 144;
-    case SDLK_SCROLLLOCK: return 145;
-    case SDLK_TAB: return 9;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_ESCAPE: return 27;
-    case SDLK_SPACE: return 32;
-    default: return 0;
+    case SDLK_DELETE:
+        return 46;
+    case SDLK_INSERT:
+        return 45;
+    case SDLK_HOME:
+        return 36;
+    case SDLK_END:
+        return 35;
+    case SDLK_PAGEUP:
+        return 33;
+    case SDLK_PAGEDOWN:
+        return 34;
+    case SDLK_UP:
+        return 38;
+    case SDLK_DOWN:
+        return 40;
+    case SDLK_LEFT:
+        return 37;
+    case SDLK_RIGHT:
+        return 39;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return 18;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return 17;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return 16;
+    case SDLK_CAPSLOCK:
+        return 20;
+    case SDLK_NUMLOCKCLEAR:
+        return 144;
+    case SDLK_SCROLLLOCK:
+        return 145;
+    case SDLK_TAB:
+        return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return 13;
+    case SDLK_BACKSPACE:
+        return 8;
+    case SDLK_ESCAPE:
+        return 27;
+    case SDLK_SPACE:
+        return 32;
+    default:
+        return 0;
     }
 }
 
@@ -101,6 +127,8 @@ public:
             m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
         SDL_SetCursor(hand ? m_hand : m_arrow);
     }
+
+    void setPosition(int x, int y) override { SDL_SetWindowPosition(m_window, x, y); }
 
     bool getDesktopSize(int& width, int& height) const override
     {

@@ -24,8 +24,14 @@ void CUUIWin32MGR::doPrepareTerminate(SYMI::CStepTokenPtr token)
     UUII::CUUIWinThread::getInstance()->prepareTerminateWinLoop(token);
 }
 
-void CUUIWin32MGR::doTerminate() { UUII::CUUIWinThread::getInstance()->terminateWinLoop(); }
+void CUUIWin32MGR::doTerminate()
+{
+    UUII::CUUIWinThread::getInstance()->terminateWinLoop();
+}
 
-OMThread* CUUIWin32MGR::getWinThread() { return THMI::IWinThread::getInstance()->getThread(); }
+OMThread* CUUIWin32MGR::getWinThread()
+{
+    return THMI::IWinThread::getInstance()->getThread();
+}
 
 } // namespace UUIWin32

@@ -5,16 +5,19 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/win/WinHostWindow.h"
+#include "platform/win/WinRegistryStandIn.h"
 #include "runtime/SYM/CSystemMGR.h"
+#include "serialisation/TCSI/assertionFailed.h"
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/UUII/CUUIWinThread.h"
 #include "ui_framework/UUII/IUUIMGR.h"
 #include "ui_framework/UUIWin32/CPegWinScreen16Bit.h"
-#include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <string>
+#include <utility>
 
 namespace UUIWin32
 {
@@ -39,6 +42,49 @@ const KeyRow g_keyTable[] = {
     {144, 614}, {145, 615}, {112, 650}, {113, 651}, {114, 652}, {115, 653}, {116, 654},
     {117, 655}, {118, 656}, {119, 657}, {120, 658}, {121, 659}, {122, 660}, {123, 661},
 };
+
+const char* const kPositionKey = "Software\\Quallex\\Tav\\UUIWin32\\MainWindow";
+
+// A stored position that cannot be read or written is reported and otherwise ignored: the
+// window stays where it is.
+void warnPosition(const std::string& text)
+{
+    std::fprintf(stderr, "host window position: %s\n", text.c_str());
+}
+
+// The saved client-area corner, for each value that is there; false when none was usable.
+bool loadPosition(int& x, int& y)
+{
+    bool any = false;
+    for (auto [name, target] : {std::pair<const char*, int*>{"xTopLeft", &x}, {"yTopLeft", &y}})
+    {
+        uint32_t value = 0;
+        std::string error;
+        switch (WinRegistryStandIn::queryDword(kPositionKey, name, value, &error))
+        {
+        case WinRegistryStandIn::Result::Ok:
+            *target = static_cast<int32_t>(value);
+            any = true;
+            break;
+        case WinRegistryStandIn::Result::NotFound:
+            break;
+        default:
+            warnPosition(error + "; the window stays centred");
+            return false;
+        }
+    }
+    return any;
+}
+
+void savePosition(int x, int y)
+{
+    std::string error;
+    if (WinRegistryStandIn::setDword(kPositionKey, "xTopLeft", static_cast<uint32_t>(x), &error) !=
+            WinRegistryStandIn::Result::Ok ||
+        WinRegistryStandIn::setDword(kPositionKey, "yTopLeft", static_cast<uint32_t>(y), &error) !=
+            WinRegistryStandIn::Result::Ok)
+        warnPosition(error + "; the position is not kept");
+}
 
 UUII::IUUIWindowManager* windowManager()
 {
@@ -67,7 +113,10 @@ public:
     }
 };
 
-CWinMsgAdapter::CWinMsgAdapter() { g_adapter.store(this); }
+CWinMsgAdapter::CWinMsgAdapter()
+{
+    g_adapter.store(this);
+}
 
 CWinMsgAdapter::~CWinMsgAdapter()
 {
@@ -81,7 +130,10 @@ CWinMsgAdapter::~CWinMsgAdapter()
     m_window.reset();
 }
 
-CWinMsgAdapter* CWinMsgAdapter::getInstance() { return g_adapter.load(); }
+CWinMsgAdapter* CWinMsgAdapter::getInstance()
+{
+    return g_adapter.load();
+}
 
 void CWinMsgAdapter::runWindowLoop(SYMI::CStepTokenPtr token)
 {
@@ -93,11 +145,20 @@ void CWinMsgAdapter::runWindowLoop(SYMI::CStepTokenPtr token)
         title = t;
     else if (SYM::CSystemMGR::hasInstance())
         title = SYM::CSystemMGR::getInstance()->getVersion()->toString();
-    m_window = WinHostWindow::open(title, WinHostWindow::Centred, WinHostWindow::Centred, width,
-                                   height);
+    m_window =
+        WinHostWindow::open(title, WinHostWindow::Centred, WinHostWindow::Centred, width, height);
     if (!m_window)
         TCSI_FAIL("the host window cannot be created");
     m_wakeTarget.store(m_window.get());
+    // Centred, then where it was left, when there is a desktop to place it on. The corner kept is
+    // the client area's, the one it is placed by.
+    int desktopWidth = 0, desktopHeight = 0;
+    if (m_window->getDesktopSize(desktopWidth, desktopHeight))
+    {
+        int x = (desktopWidth - width) / 2, y = (desktopHeight - height) / 2;
+        if (loadPosition(x, y))
+            m_window->setPosition(std::max(x, 0), std::max(y, 0));
+    }
 
     // One row more than the client area; the screen never shows it.
     const PegRect rect(0, 0, width - 1, height);
@@ -171,6 +232,9 @@ void CWinMsgAdapter::handle(const WinHostEvent& event)
             m_queue->push(PegMessage(UIF::ePegMsgClose, pm));
         }
         break;
+    case WinHostEvent::Kind::Moved:
+        savePosition(event.x, event.y);
+        break;
     case WinHostEvent::Kind::Exposed:
         if (pm)
             m_queue->push(PegMessage(UIF::ePegMsgDraw, pm));
@@ -188,8 +252,7 @@ void CWinMsgAdapter::handle(const WinHostEvent& event)
                  t = t->getParent())
                 hand = hand || (t->getSignals() & 0x100) != 0;
         m_window->setHandCursor(hand);
-        onPointing(2, event.x, event.y, event.x - m_pointerX, event.y - m_pointerY,
-                   m_pointerDown);
+        onPointing(2, event.x, event.y, event.x - m_pointerX, event.y - m_pointerY, m_pointerDown);
         break;
     }
     case WinHostEvent::Kind::MouseDown:

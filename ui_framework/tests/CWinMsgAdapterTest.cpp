@@ -6,6 +6,7 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/win/WinHostWindow.h"
+#include "platform/win/WinRegistryStandIn.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "runtime/SYMI/CStepToken.h"
@@ -17,8 +18,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
+#include <unistd.h>
 
 using UUIWin32::CWinMsgAdapter;
 
@@ -146,9 +150,17 @@ class AdapterTest : public ::testing::Test
 {
 protected:
     virtual bool onDisplay() const { return false; }
+    virtual void prepareRegistry() {}
 
     void SetUp() override
     {
+        ::setenv("T52_REGISTRY",
+                 (std::filesystem::temp_directory_path() /
+                  ("t52-adapter-registry-" + std::to_string(::getpid())))
+                     .c_str(),
+                 1);
+        std::filesystem::remove(std::getenv("T52_REGISTRY"));
+        prepareRegistry();
         if (onDisplay() && !WinHostWindow::displayWanted())
             GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
         ::setenv("T52_HEADLESS", onDisplay() ? "0" : "1", 1);
@@ -178,6 +190,8 @@ protected:
         runner.reset();
         OXF::end();
         ::unsetenv("T52_HEADLESS");
+        std::filesystem::remove(std::getenv("T52_REGISTRY"));
+        ::unsetenv("T52_REGISTRY");
     }
 
     // Host input is no framework event: a framework event queued behind it is taken after the
@@ -262,6 +276,17 @@ protected:
     {
         ASSERT_EQ(0, std::system(("xdotool " + args).c_str())) << args;
     }
+    static std::string geometryOf(const std::string& id)
+    {
+        FILE* p = ::popen(("xdotool getwindowgeometry " + id).c_str(), "r");
+        if (!p)
+            return {};
+        char buf[256] = {0};
+        const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+        ::pclose(p);
+        return std::string(buf, n);
+    }
+    static constexpr const char* kPositionKey = "Software\\Quallex\\Tav\\UUIWin32\\MainWindow";
 };
 
 TEST_F(AdapterOnDisplayTest, MouseAndKeysOfTheXServer)
@@ -273,12 +298,7 @@ TEST_F(AdapterOnDisplayTest, MouseAndKeysOfTheXServer)
     settle();
 
     // 320 x 240, centred on the 640 x 480 screen of the Xvfb test.
-    FILE* p = ::popen(("xdotool getwindowgeometry " + id).c_str(), "r");
-    ASSERT_NE(nullptr, p);
-    char buf[256] = {0};
-    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
-    ::pclose(p);
-    const std::string geometry(buf, n);
+    const std::string geometry = geometryOf(id);
     EXPECT_NE(std::string::npos, geometry.find("Position: 160,120")) << geometry;
     EXPECT_NE(std::string::npos, geometry.find("Geometry: 320x240")) << geometry;
 
@@ -303,6 +323,53 @@ TEST_F(AdapterOnDisplayTest, MouseAndKeysOfTheXServer)
     const auto keyDown = std::find(got.begin(), got.end(), "32:97");
     ASSERT_NE(got.end(), keyDown);
     EXPECT_LT(keyDown, std::find(got.begin(), got.end(), "33:97"));
+}
+
+TEST_F(AdapterOnDisplayTest, WindowReopensWhereItWasMoved)
+{
+    const std::string id = std::to_string(adapter->getWindow()->nativeId());
+    xdo("windowmove --sync " + id + " 40 50");
+    // The move reaches the window thread on the X server's time.
+    uint32_t x = 0, y = 0;
+    for (int i = 0; i < 500 && !(x == 40 && y == 50); ++i)
+    {
+        settle();
+        WinRegistryStandIn::queryDword(kPositionKey, "xTopLeft", x);
+        WinRegistryStandIn::queryDword(kPositionKey, "yTopLeft", y);
+    }
+    EXPECT_EQ(40u, x);
+    EXPECT_EQ(50u, y);
+
+    UUII::CUUIWinThread::getInstance()->terminateWinLoop();
+    settle();
+    StepResult again;
+    UUII::CUUIWinThread::getInstance()->startWinLoop(
+        new CWinMsgAdapter(), SYMI::CStepTokenPtr(new SYMI::CStepToken(&again)));
+    OXF::waitAllIdle();
+    ASSERT_TRUE(again.done);
+    adapter = CWinMsgAdapter::getInstance();
+    const std::string geometry = geometryOf(std::to_string(adapter->getWindow()->nativeId()));
+    EXPECT_NE(std::string::npos, geometry.find("Position: 40,50")) << geometry;
+}
+
+class AdapterCorruptStoreTest : public AdapterOnDisplayTest
+{
+protected:
+    void prepareRegistry() override { std::ofstream(std::getenv("T52_REGISTRY")) << "garbage\n"; }
+};
+
+TEST_F(AdapterCorruptStoreTest, CorruptStoreLeavesTheWindowCentredAndTheFileAlone)
+{
+    const std::string id = std::to_string(adapter->getWindow()->nativeId());
+    const std::string geometry = geometryOf(id);
+    EXPECT_NE(std::string::npos, geometry.find("Position: 160,120")) << geometry;
+    xdo("windowmove --sync " + id + " 40 50");
+    settle();
+    std::ifstream in(std::getenv("T52_REGISTRY"));
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ("garbage", first);
+    EXPECT_TRUE(UUII::CUUIWinThread::getInstance()->hasAdapter()); // still running
 }
 
 } // namespace adaptertest
