@@ -116,7 +116,7 @@ void* OMThread::threadMain(void* self)
         thread->m_osId.store(getCurrentOsId());
         thread->m_idle.notify_all();
     }
-    thread->loop(nullptr);
+    thread->execute();
     thread->stopCounting();
     return nullptr;
 }
@@ -156,6 +156,12 @@ void OMThread::stop()
         std::unique_lock<std::mutex> lock(m_mutex);
         m_stopping = true;
         m_wakeup.notify_all();
+        if (m_started)
+        {
+            lock.unlock();
+            onEventQueued();
+            lock.lock();
+        }
         if (!m_started || t_currentThread == this)
             return;
         if (m_ownThread)
@@ -204,6 +210,7 @@ bool OMThread::queue(OMEvent* event, OMReactive* receiver)
     lock.unlock();
     if (wake)
         m_wakeup.notify_one();
+    onEventQueued();
     return true;
 }
 
@@ -218,6 +225,7 @@ void OMThread::queueUrgent(OMEvent* event, OMReactive* receiver)
     lock.unlock();
     if (wake)
         m_wakeup.notify_one();
+    onEventQueued();
 }
 
 uint32_t OMThread::cancelEvents(const OMReactive* receiver)
@@ -377,6 +385,62 @@ void OMThread::loop(const std::function<bool()>* done)
         }
     }
     --m_depth;
+}
+
+OMThread::Step OMThread::dispatchNext()
+{
+    Entry entry;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping)
+            return Step::Stopped;
+        if (!takeNext(entry))
+            return Step::Empty;
+    }
+    entry.receiver->m_queued.fetch_sub(1);
+    if (!filterEvent(entry.event, entry.receiver))
+        entry.receiver->dispatch(entry.event, this);
+    return Step::Dispatched;
+}
+
+void OMThread::waitForEvents()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_stopping || m_count > 0 || !m_urgent.empty())
+        return;
+    if (m_wakeRequested)
+    {
+        m_wakeRequested = false;
+        return;
+    }
+    m_asleep = true;
+    oxf::Activity::remove();
+    m_idle.notify_all();
+    m_wakeup.wait(lock);
+    m_asleep = false;
+    oxf::Activity::add();
+    m_wakeRequested = false;
+}
+
+void OMThread::beginForeignWait()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_asleep = true;
+    oxf::Activity::remove();
+    m_idle.notify_all();
+}
+
+void OMThread::endForeignWait()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_asleep = false;
+    oxf::Activity::add();
+}
+
+bool OMThread::isStopping() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stopping;
 }
 
 void OMThread::runUntil(const std::function<bool()>& done)

@@ -78,6 +78,36 @@ public:
     // The operating-system id of the calling thread.
     static uint32_t getCurrentOsId();
 
+protected:
+    enum class Step
+    {
+        Dispatched, // one event taken (dispatched, or taken by filterEvent)
+        Empty,      // nothing to take now
+        Stopped     // the thread stops
+    };
+
+    // The thread body: the event loop, unless a subclass supplies its own (which serves the
+    // queue through dispatchNext and waitForEvents).
+    virtual void execute() { loop(nullptr); }
+    // Called after every event queued to this thread and when the thread is asked to stop, on
+    // the calling thread, outside the lock: a thread that waits elsewhere than in waitForEvents
+    // wakes its wait from here.
+    virtual void onEventQueued() {}
+    // Offered every event before it goes to its reactive; true when the thread took it itself
+    // (it then disposes of it).
+    virtual bool filterEvent(OMEvent*, OMReactive*) { return false; }
+
+    // Takes one event, never one of a reactive in the middle of an outer step on this thread,
+    // so nested loops re-enter no statechart.
+    Step dispatchNext();
+    // The framework's blocking wait: returns once an event is queued, wake() was called or the
+    // thread stops.
+    void waitForEvents();
+    // Brackets a wait outside the framework (a host's message wait) so it counts as idle.
+    void beginForeignWait();
+    void endForeignWait();
+    bool isStopping() const;
+
 private:
     friend class OXF;
     friend class OMOSEventFlag;

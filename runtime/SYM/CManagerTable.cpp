@@ -6,6 +6,7 @@
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYMI/ISubSystemMGR.h"
 #include "serialisation/EXM/CExmMGR.h"
+#include "ui_framework/UUIWin32/CUUIWin32MGR.h"
 
 namespace SYM
 {
@@ -40,7 +41,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"MSB", &MSB::CMsgBusMGR::create}, // message bus
     {"PFE", nullptr},            // emulator listener
     {"PLA", &PLA::CPersistenceMGR::create}, // persistence
-    {"UUI", nullptr},            // window host
+    {"UUI", &UUIWin32::CUUIWin32MGR::create}, // window host
     {"UIC", nullptr},            // user interface
     {"CUICSimKR7MGR", nullptr},  // simulator panel
 };

@@ -34,6 +34,7 @@
 #include "serialisation/TCS/CTraceControlMGR.h"
 #include "serialisation/TCS/TCSRegistration.h"
 #include "service_mode/SRCI/SRCIRegistration.h"
+#include "ui_framework/UUII/CUUIWinThreadHolder.h"
 #include "serialisation/EXMI/EXMIRegistration.h"
 #include "serialisation/EXMI/EXMIStreamErrorReports.h"
 #include "serialisation/TCSI/CObservableRegistry.h"
@@ -70,6 +71,7 @@ int runApplication(int argc, char** argv)
     CCVI::registerMessageCreators();
     // - after the adjustment and step tables, when built: the window-thread holder; then the
     //   thread manager; then, when built, the platform emulator manager.
+    THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();
     // - the message classes of MSGI and TCS, the commands of CMDI, the message classes of
     //   EXM, the commands of PAR; after VFM, when built, the message-timer slots;

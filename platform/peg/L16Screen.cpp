@@ -1,0 +1,125 @@
+// The RGB565 frame and its plain writers.
+#include "platform/peg/L16Screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+
+// Fills n pixels: a short run by hand, then doubling copies of it, which run at the speed of
+// the library's block copy.
+void fill16(uint16_t* p, size_t n, uint16_t color)
+{
+    const size_t seed = std::min<size_t>(n, 256);
+    std::fill(p, p + seed, color);
+    for (size_t done = seed; done < n;)
+    {
+        const size_t chunk = std::min(done, n - done);
+        std::memcpy(p + done, p, chunk * sizeof(uint16_t));
+        done += chunk;
+    }
+}
+
+} // namespace
+
+L16Screen::L16Screen(const PegRect& rect)
+    : PegScreen(rect), m_frame(static_cast<size_t>(std::max(rect.width(), 0)) *
+                               static_cast<size_t>(std::max(rect.height(), 0)))
+{
+    for (int i = 0; i < 256; ++i)
+    {
+        uint8_t rgb[3];
+        defaultPaletteEntry(i, rgb);
+        m_palette[i] = rgb565(rgb[0], rgb[1], rgb[2]);
+    }
+}
+
+void L16Screen::setPalette(int first, int count, const uint8_t* rgb)
+{
+    for (int i = 0; i < count && first + i < 256; ++i)
+    {
+        if (first + i < 0)
+            continue;
+        uint8_t entry[3];
+        if (rgb)
+            std::copy_n(rgb + 3 * i, 3, entry);
+        else
+            defaultPaletteEntry(first + i, entry);
+        m_palette[first + i] = rgb565(entry[0], entry[1], entry[2]);
+    }
+}
+
+uint16_t L16Screen::getPixel(int x, int y)
+{
+    if (!rect().contains(x, y))
+        return 0;
+    return row(y)[column(x)];
+}
+
+void L16Screen::hRun(int x0, int x1, int y, uint16_t color)
+{
+    uint16_t* p = row(y) + column(x0);
+    std::fill(p, p + (x1 - x0 + 1), color);
+    markChanged(PegRect(x0, y, x1, y));
+}
+
+void L16Screen::fillArea(const PegRect& r, uint16_t color)
+{
+    // Whole rows lie one after the other: one fill.
+    if (r.left == rect().left && r.right == rect().right)
+        fill16(row(r.top), static_cast<size_t>(r.height()) * width(), color);
+    else
+        for (int y = r.top; y <= r.bottom; ++y)
+            std::fill(row(y) + column(r.left), row(y) + column(r.right) + 1, color);
+    markChanged(r);
+}
+
+void L16Screen::vRun(int x, int y0, int y1, uint16_t color)
+{
+    for (int y = y0; y <= y1; ++y)
+        row(y)[column(x)] = color;
+    markChanged(PegRect(x, y0, x, y1));
+}
+
+uint16_t L16Screen::paletteColor(const PegBitmap& bm, uint8_t index) const
+{
+    if ((bm.flags & PegBitmap::OwnPalette) && bm.palette)
+    {
+        const uint8_t* e = bm.palette + 3 * index;
+        return rgb565(e[0], e[1], e[2]);
+    }
+    return m_palette[index];
+}
+
+void L16Screen::bitmapCopy(int dx, int dy, const PegBitmap& bm, const PegRect& src)
+{
+    const bool transparent = bm.isTransparent();
+    for (int sy = src.top; sy <= src.bottom; ++sy)
+    {
+        uint16_t* out = row(dy + sy - src.top) + column(dx);
+        for (int sx = src.left; sx <= src.right; ++sx, ++out)
+        {
+            uint16_t c;
+            if (bm.bitsPerPixel == 16)
+            {
+                if (bm.hasAlpha() && bm.alpha(sx, sy) == 0)
+                    continue;
+                c = bm.pixel16(sx, sy);
+            }
+            else
+            {
+                const uint8_t index = bm.pixels[static_cast<size_t>(sy) * bm.width + sx];
+                if (transparent && index == bm.transparentColor)
+                    continue;
+                c = paletteColor(bm, index);
+                *out = c;
+                continue;
+            }
+            if (transparent && c == bm.transparentColor)
+                continue;
+            *out = c;
+        }
+    }
+    markChanged(PegRect(dx, dy, dx + src.width() - 1, dy + src.height() - 1));
+}

@@ -1,0 +1,43 @@
+// The 16-bit screen of the embedded GUI stand-in: one RGB565 frame of the screen's width and
+// height in memory, rows from the top. 16-bit bitmaps are copied as they are (skipping the
+// transparent colour when flagged; with an alpha plane, pixels of alpha 0 are skipped and the
+// others written); 8-bit bitmaps go through their own palette or the screen's. Window thread
+// only.
+#pragma once
+
+#include "platform/peg/PegScreen.h"
+
+#include <cstdint>
+#include <vector>
+
+class L16Screen : public PegScreen
+{
+public:
+    explicit L16Screen(const PegRect& rect);
+
+    void setPalette(int first, int count, const uint8_t* rgb) override;
+    uint16_t getPixel(int x, int y) override;
+
+    // The drawing frame: width() * height() pixels, row stride width().
+    const uint16_t* frame() const { return m_frame.data(); }
+    uint16_t* frame() { return m_frame.data(); }
+
+    static uint16_t rgb565(uint8_t r, uint8_t g, uint8_t b)
+    {
+        return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    }
+
+protected:
+    void hRun(int x0, int x1, int y, uint16_t color) override;
+    void vRun(int x, int y0, int y1, uint16_t color) override;
+    void fillArea(const PegRect& r, uint16_t color) override;
+    void bitmapCopy(int dx, int dy, const PegBitmap& bitmap, const PegRect& src) override;
+    // The RGB565 value of an 8-bit bitmap's pixel.
+    uint16_t paletteColor(const PegBitmap& bitmap, uint8_t index) const;
+    uint16_t* row(int y) { return m_frame.data() + static_cast<size_t>(y - rect().top) * width(); }
+    int column(int x) const { return x - rect().left; }
+
+private:
+    std::vector<uint16_t> m_frame;
+    uint16_t m_palette[256];
+};

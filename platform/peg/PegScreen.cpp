@@ -1,0 +1,169 @@
+// Drawing sessions, clipping and the shapes of the screen, built from the subclass's runs.
+#include "platform/peg/PegScreen.h"
+
+#include "platform/peg/PegThing.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+PegScreen::PegScreen(const PegRect& rect) : m_rect(rect) {}
+
+void PegScreen::setPalette(int, int, const uint8_t*) {}
+
+void PegScreen::defaultPaletteEntry(int i, uint8_t rgb[3])
+{
+    static const uint8_t levels[8] = {0, 34, 68, 102, 153, 187, 221, 255};
+    static const uint8_t blues[4] = {0, 68, 187, 255};
+    rgb[0] = levels[(i >> 5) & 7];
+    rgb[1] = levels[(i >> 2) & 7];
+    rgb[2] = blues[i & 3];
+}
+
+void PegScreen::beginDraw(PegThing* caller)
+{
+    if (m_drawDepth++ == 0)
+        m_session = m_invalid.isEmpty() && caller ? caller->mClip : m_invalid;
+}
+
+void PegScreen::endDraw(PegThing*)
+{
+    if (m_drawDepth == 0 || --m_drawDepth > 0)
+        return;
+    m_invalid = PegRect();
+    m_session = PegRect();
+    if (!m_changed.isEmpty())
+    {
+        memoryToScreen();
+        clearChanged();
+    }
+}
+
+void PegScreen::invalidate(const PegRect& rect)
+{
+    m_invalid |= rect & m_rect;
+}
+
+PegRect PegScreen::clipFor(PegThing* caller, bool onTop) const
+{
+    PegRect clip = m_rect;
+    if (caller)
+        clip &= caller->mClip;
+    if (m_drawDepth > 0 && !onTop)
+        clip &= m_session;
+    return clip;
+}
+
+void PegScreen::clippedHRun(const PegRect& clip, int x0, int x1, int y, uint16_t color)
+{
+    if (y < clip.top || y > clip.bottom)
+        return;
+    x0 = std::max<int>(x0, clip.left);
+    x1 = std::min<int>(x1, clip.right);
+    if (x0 <= x1)
+        hRun(x0, x1, y, color);
+}
+
+void PegScreen::clippedVRun(const PegRect& clip, int x, int y0, int y1, uint16_t color)
+{
+    if (x < clip.left || x > clip.right)
+        return;
+    y0 = std::max<int>(y0, clip.top);
+    y1 = std::min<int>(y1, clip.bottom);
+    if (y0 <= y1)
+        vRun(x, y0, y1, color);
+}
+
+void PegScreen::fillRect(const PegRect& clip, const PegRect& r, uint16_t color)
+{
+    const PegRect area = r & clip;
+    if (!area.isEmpty())
+        fillArea(area, color);
+}
+
+void PegScreen::fillArea(const PegRect& r, uint16_t color)
+{
+    for (int y = r.top; y <= r.bottom; ++y)
+        hRun(r.left, r.right, y, color);
+}
+
+void PegScreen::rectangle(PegThing* caller, const PegRect& rect, const PegColor& color,
+                          int frameWidth)
+{
+    const PegRect clip = clipFor(caller, false);
+    if (rect.isEmpty() || !rect.overlaps(clip))
+        return;
+    // Bands that never overlap, so an effect touches every pixel once.
+    const int fw = std::max(frameWidth, 0);
+    const int innerTop = std::min<int>(rect.top + fw, rect.bottom + 1);
+    const int innerBottom = std::max<int>(rect.bottom - fw, innerTop - 1);
+    const int innerLeft = std::min<int>(rect.left + fw, rect.right + 1);
+    const int innerRight = std::max<int>(rect.right - fw, innerLeft - 1);
+    if (fw > 0)
+    {
+        fillRect(clip, PegRect(rect.left, rect.top, rect.right, innerTop - 1), color.foreground);
+        fillRect(clip, PegRect(rect.left, innerBottom + 1, rect.right, rect.bottom),
+                 color.foreground);
+        fillRect(clip, PegRect(rect.left, innerTop, innerLeft - 1, innerBottom), color.foreground);
+        fillRect(clip, PegRect(innerRight + 1, innerTop, rect.right, innerBottom),
+                 color.foreground);
+    }
+    if (color.flags & PegColor::Fill)
+        fillRect(clip, PegRect(innerLeft, innerTop, innerRight, innerBottom), color.background);
+}
+
+void PegScreen::line(PegThing* caller, int x0, int y0, int x1, int y1, const PegColor& color,
+                     int width)
+{
+    const PegRect clip = clipFor(caller, false);
+    const int w = std::max(width, 1);
+    if (y0 == y1)
+    {
+        fillRect(clip, PegRect(std::min(x0, x1), y0, std::max(x0, x1), y0 + w - 1),
+                 color.foreground);
+        return;
+    }
+    if (x0 == x1)
+    {
+        fillRect(clip, PegRect(x0, std::min(y0, y1), x0 + w - 1, std::max(y0, y1)),
+                 color.foreground);
+        return;
+    }
+    // Bresenham; a wide line repeats each point across its minor axis.
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    const bool steep = -dy > dx;
+    int err = dx + dy;
+    for (;;)
+    {
+        if (steep)
+            clippedHRun(clip, x0, x0 + w - 1, y0, color.foreground);
+        else
+            clippedVRun(clip, x0, y0, y0 + w - 1, color.foreground);
+        if (x0 == x1 && y0 == y1)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy)
+        {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx)
+        {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+void PegScreen::bitmap(PegThing* caller, PegPoint where, const PegBitmap& bm, bool onTop)
+{
+    if (!bm.pixels || bm.width == 0 || bm.height == 0)
+        return;
+    const PegRect placed(where.x, where.y, where.x + bm.width - 1, where.y + bm.height - 1);
+    const PegRect visible = placed & clipFor(caller, onTop);
+    if (visible.isEmpty())
+        return;
+    PegRect src = visible;
+    src.shift(-where.x, -where.y);
+    bitmapCopy(visible.left, visible.top, bm, src);
+}

@@ -1,0 +1,83 @@
+// The screen of the embedded GUI stand-in: a frame in memory over a rectangle, the drawing
+// operations things call (clipped to the thing's clip rectangle and, while a redraw is under
+// way, to the invalidated area) and the hand-over of the changed area when drawing ends.
+//
+// A drawing session runs from the outermost beginDraw to its endDraw; nested sessions only
+// count. At the end of the session the changed rectangle, when not empty, goes to
+// memoryToScreen(), which a host screen overrides to copy it into its window. The pixel format
+// is the subclass's (L16Screen: RGB565, L8Screen: palette indices); the shapes are drawn here
+// out of horizontal and vertical runs and bitmap copies the subclass writes. Window thread only.
+#pragma once
+
+#include "platform/peg/PegBitmap.h"
+#include "platform/peg/PegColor.h"
+#include "platform/peg/PegRect.h"
+
+#include <cstdint>
+
+class PegThing;
+
+class PegScreen
+{
+public:
+    explicit PegScreen(const PegRect& rect);
+    virtual ~PegScreen() = default;
+    PegScreen(const PegScreen&) = delete;
+    PegScreen& operator=(const PegScreen&) = delete;
+
+    const PegRect& rect() const { return m_rect; }
+    int width() const { return m_rect.width(); }
+    int height() const { return m_rect.height(); }
+
+    // Palette set-up: `count` entries of red, green, blue bytes from `first` (null: the default
+    // palette, a 3-3-2 colour cube).
+    virtual void setPalette(int first, int count, const uint8_t* rgb);
+    virtual uint16_t getPixel(int x, int y) = 0;
+
+    void beginDraw(PegThing* caller);
+    void endDraw(PegThing* caller);
+    bool isDrawing() const { return m_drawDepth > 0; }
+    // Marks an area for the next redraw; a redraw session only paints there.
+    void invalidate(const PegRect& rect);
+    const PegRect& invalidRect() const { return m_invalid; }
+    // Pixels written since the last copy into the host.
+    const PegRect& changedRect() const { return m_changed; }
+
+    // A frame of `frameWidth` pixels in the foreground colour; the inside filled with the
+    // background colour when the flags have Fill.
+    virtual void rectangle(PegThing* caller, const PegRect& rect, const PegColor& color,
+                           int frameWidth);
+    virtual void line(PegThing* caller, int x0, int y0, int x1, int y1, const PegColor& color,
+                      int width);
+    // The whole bitmap with its top-left corner at `where` (onTop: ignore the redraw area).
+    virtual void bitmap(PegThing* caller, PegPoint where, const PegBitmap& bitmap, bool onTop);
+
+    // The default palette entry i as red, green, blue.
+    static void defaultPaletteEntry(int i, uint8_t rgb[3]);
+
+protected:
+    // Copies the changed rectangle to the host (clipped to the screen); the base does nothing.
+    virtual void memoryToScreen() {}
+    // Writers of one run of pixels, clipped by the caller; they call markChanged.
+    virtual void hRun(int x0, int x1, int y, uint16_t color) = 0;
+    virtual void vRun(int x, int y0, int y1, uint16_t color) = 0;
+    // Fills a clipped rectangle; by default row by row.
+    virtual void fillArea(const PegRect& r, uint16_t color);
+    // Copies the part `src` (bitmap coordinates, already clipped) to (dx, dy).
+    virtual void bitmapCopy(int dx, int dy, const PegBitmap& bitmap, const PegRect& src) = 0;
+
+    void markChanged(const PegRect& r) { m_changed |= r; }
+    void clearChanged() { m_changed = PegRect(); }
+
+private:
+    PegRect clipFor(PegThing* caller, bool onTop) const;
+    void clippedHRun(const PegRect& clip, int x0, int x1, int y, uint16_t color);
+    void clippedVRun(const PegRect& clip, int x, int y0, int y1, uint16_t color);
+    void fillRect(const PegRect& clip, const PegRect& r, uint16_t color);
+
+    PegRect m_rect;
+    PegRect m_invalid;
+    PegRect m_session; // the area the current session may paint
+    PegRect m_changed;
+    int m_drawDepth = 0;
+};

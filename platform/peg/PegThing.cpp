@@ -1,0 +1,250 @@
+// The thing tree: links, visibility, clipping and the drawing calls that go to the screen.
+#include "platform/peg/PegThing.h"
+
+#include "platform/peg/PegMessageQueue.h"
+#include "platform/peg/PegPresentationManager.h"
+#include "platform/peg/PegScreen.h"
+
+PegScreen* PegThing::s_screen = nullptr;
+PegMessageQueue* PegThing::s_queue = nullptr;
+PegPresentationManager* PegThing::s_presentation = nullptr;
+
+PegThing::PegThing(uint16_t id, uint16_t style) : m_id(id), m_style(style) {}
+
+PegThing::PegThing(const PegRect& rect, uint16_t id, uint16_t style)
+    : mReal(rect), mClient(rect), mClip(rect), m_id(id), m_style(style)
+{
+}
+
+PegThing::~PegThing()
+{
+    while (m_first)
+    {
+        PegThing* child = m_first;
+        remove(child, false);
+        delete child;
+    }
+    if (m_parent)
+        m_parent->remove(this, false);
+    if (s_queue)
+    {
+        s_queue->killTimer(this, 0);
+        s_queue->purge(this);
+    }
+    if (s_presentation && s_presentation != this)
+        s_presentation->forget(this);
+}
+
+int PegThing::message(const PegMessage& msg)
+{
+    switch (msg.type)
+    {
+    case PegMsg::Show:
+        setStatusFlags(PegStatus::Visible);
+        for (PegThing* c = m_first; c; c = c->m_next)
+            c->message(msg);
+        break;
+    case PegMsg::Hide:
+        clearStatusFlags(PegStatus::Visible);
+        for (PegThing* c = m_first; c; c = c->m_next)
+            c->message(msg);
+        break;
+    case PegMsg::Draw:
+        if (isVisible())
+        {
+            invalidate();
+            draw();
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void PegThing::draw()
+{
+    beginDraw();
+    drawChildren();
+    endDraw();
+}
+
+void PegThing::drawChildren()
+{
+    // Bottom first, so the first child ends on top.
+    for (PegThing* c = m_last; c; c = c->m_prev)
+        if (c->isVisible())
+            c->draw();
+}
+
+void PegThing::add(PegThing* what, bool draw)
+{
+    link(what, false, draw);
+}
+
+void PegThing::addToEnd(PegThing* what, bool draw)
+{
+    link(what, true, draw);
+}
+
+void PegThing::link(PegThing* what, bool atEnd, bool draw)
+{
+    if (!what || what == this)
+        return;
+    if (what->m_parent)
+        what->m_parent->remove(what, false);
+    what->m_parent = this;
+    if (atEnd)
+    {
+        what->m_prev = m_last;
+        what->m_next = nullptr;
+        (m_last ? m_last->m_next : m_first) = what;
+        m_last = what;
+    }
+    else
+    {
+        what->m_next = m_first;
+        what->m_prev = nullptr;
+        (m_first ? m_first->m_prev : m_last) = what;
+        m_first = what;
+    }
+    what->updateClip();
+    if (isVisible())
+    {
+        what->message(PegMessage(PegMsg::Show, what));
+        if (draw)
+        {
+            what->invalidate();
+            what->draw();
+        }
+    }
+}
+
+PegThing* PegThing::remove(PegThing* what, bool draw)
+{
+    if (!what || what->m_parent != this)
+        return nullptr;
+    const bool wasVisible = what->isVisible();
+    (what->m_prev ? what->m_prev->m_next : m_first) = what->m_next;
+    (what->m_next ? what->m_next->m_prev : m_last) = what->m_prev;
+    what->m_parent = what->m_next = what->m_prev = nullptr;
+    if (wasVisible)
+    {
+        what->message(PegMessage(PegMsg::Hide, what));
+        if (draw && isVisible())
+        {
+            invalidate(what->mClip);
+            this->draw();
+        }
+    }
+    return what;
+}
+
+void PegThing::resize(const PegRect& rect)
+{
+    mReal = mClient = rect;
+    updateClip();
+}
+
+void PegThing::updateClip()
+{
+    mClip = m_parent ? (mReal & m_parent->mClip) : mReal;
+    for (PegThing* c = m_first; c; c = c->m_next)
+        c->updateClip();
+}
+
+void PegThing::center(PegThing* what)
+{
+    if (!what)
+        return;
+    PegRect r = what->mReal;
+    const int left = mClient.left + (mClient.width() - r.width()) / 2;
+    const int top = mClient.top + (mClient.height() - r.height()) / 2;
+    r.shift(left - r.left, top - r.top);
+    what->resize(r);
+}
+
+void PegThing::destroy(PegThing* what)
+{
+    if (!what)
+        return;
+    if (what->m_parent)
+        what->m_parent->remove(what);
+    if (s_queue)
+    {
+        s_queue->killTimer(what, 0);
+        s_queue->purge(what);
+    }
+    if (s_presentation)
+        s_presentation->forget(what);
+    if (s_queue && s_presentation)
+    {
+        PegMessage msg(PegMsg::Destroy, s_presentation);
+        msg.source = what;
+        s_queue->push(msg);
+    }
+}
+
+PegThing* PegThing::findLowestAt(PegPoint p)
+{
+    if (!mClip.contains(p))
+        return nullptr;
+    for (PegThing* c = m_first; c; c = c->m_next)
+        if (c->isVisible())
+            if (PegThing* hit = c->findLowestAt(p))
+                return hit;
+    return this;
+}
+
+void PegThing::beginDraw()
+{
+    if (s_screen)
+        s_screen->beginDraw(this);
+}
+
+void PegThing::endDraw()
+{
+    if (s_screen)
+        s_screen->endDraw(this);
+}
+
+void PegThing::invalidate()
+{
+    invalidate(mClip);
+}
+
+void PegThing::invalidate(const PegRect& rect)
+{
+    if (s_screen)
+        s_screen->invalidate(rect & mClip);
+}
+
+void PegThing::drawRectangle(const PegRect& rect, const PegColor& color, int frameWidth)
+{
+    if (s_screen)
+        s_screen->rectangle(this, rect, color, frameWidth);
+}
+
+void PegThing::drawLine(int x0, int y0, int x1, int y1, const PegColor& color, int width)
+{
+    if (s_screen)
+        s_screen->line(this, x0, y0, x1, y1, color, width);
+}
+
+void PegThing::drawBitmap(PegPoint where, const PegBitmap& bitmap, bool onTop)
+{
+    if (s_screen)
+        s_screen->bitmap(this, where, bitmap, onTop);
+}
+
+void PegThing::setTimer(uint16_t id, int32_t ticks, int32_t reset)
+{
+    if (s_queue)
+        s_queue->setTimer(this, id, ticks, reset);
+}
+
+void PegThing::killTimer(uint16_t id)
+{
+    if (s_queue)
+        s_queue->killTimer(this, id);
+}

@@ -1,0 +1,139 @@
+#include "platform/peg/tests/PegTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+// The screen rows as text: '.' for 0, '#' for `ink`, '?' otherwise.
+std::vector<std::string> picture(L16Screen& s, const PegRect& r, uint16_t ink)
+{
+    std::vector<std::string> rows;
+    for (int y = r.top; y <= r.bottom; ++y)
+    {
+        std::string line;
+        for (int x = r.left; x <= r.right; ++x)
+        {
+            const uint16_t p = s.getPixel(x, y);
+            line += p == 0 ? '.' : p == ink ? '#' : '?';
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+// A screen that counts its copies to the host and what they covered.
+class CountingScreen : public L16Screen
+{
+public:
+    using L16Screen::L16Screen;
+    std::vector<PegRect> copies;
+
+protected:
+    void memoryToScreen() override { copies.push_back(changedRect()); }
+};
+
+} // namespace
+
+TEST(L16Screen, RectanglesLinesAndFramesPaintTheirPixels)
+{
+    PegKit kit(16, 8);
+    PegThing thing(PegRect(0, 0, 15, 7));
+    thing.drawRectangle(PegRect(1, 1, 6, 5), PegColor(0xF800, 0x07E0, PegColor::Fill), 2);
+    thing.drawRectangle(PegRect(8, 1, 11, 3), PegColor(0xF800, 0x07E0, 0), 1); // frame only
+    thing.drawLine(13, 0, 15, 6, PegColor(0xF800, 0), 1);
+    thing.drawLine(8, 6, 11, 6, PegColor(0xF800, 0), 2); // wide horizontal: two rows, cut off
+    EXPECT_EQ((std::vector<std::string>{
+                  ".............#..",
+                  ".######.####.#..",
+                  ".######.#..#..#.",
+                  ".##??##.####..#.",
+                  ".######.......#.",
+                  ".######........#",
+                  "........####...#",
+                  "........####....",
+              }),
+              picture(kit.screen, PegRect(0, 0, 15, 7), 0xF800));
+    EXPECT_EQ(0x07E0, kit.screen.getPixel(3, 3));
+}
+
+TEST(L16Screen, DrawingIsClippedToTheThingAndTheRedrawArea)
+{
+    PegKit kit(16, 8);
+    PegThing thing(PegRect(2, 2, 9, 5));
+    const PegColor red(0xF800, 0xF800);
+    thing.drawRectangle(PegRect(0, 0, 15, 7), red, 0); // the thing's clip
+    thing.invalidate(PegRect(8, 5, 15, 7));            // within the thing: (8,5)-(9,5)
+    thing.beginDraw();
+    thing.drawRectangle(PegRect(0, 0, 15, 7), PegColor(0x001F, 0x001F), 0);
+    thing.invalidate(PegRect(2, 2, 3, 3)); // too late for this session: dropped at its end
+    thing.drawRectangle(PegRect(2, 2, 3, 3), PegColor(0x001F, 0x001F), 0);
+    thing.endDraw();
+    EXPECT_TRUE(kit.screen.invalidRect().isEmpty());
+    EXPECT_EQ((std::vector<std::string>{
+                  "................",
+                  "................",
+                  "..########......",
+                  "..########......",
+                  "..########......",
+                  "..######??......",
+                  "................",
+                  "................",
+              }),
+              picture(kit.screen, PegRect(0, 0, 15, 7), 0xF800));
+}
+
+TEST(L16Screen, CopiesTheChangedRectangleOnceWhenTheOutermostDrawingEnds)
+{
+    PegKit kit(32, 16);
+    CountingScreen screen(PegRect(0, 0, 31, 15));
+    PegThing::setScreen(&screen);
+    PegThing a(PegRect(0, 0, 31, 15));
+    a.beginDraw();
+    a.drawRectangle(PegRect(2, 3, 4, 5), PegColor(1, 1), 0);
+    a.beginDraw();
+    a.drawLine(10, 1, 10, 8, PegColor(1, 0), 1);
+    a.endDraw();
+    EXPECT_TRUE(screen.copies.empty());
+    a.endDraw();
+    ASSERT_EQ(1u, screen.copies.size());
+    EXPECT_EQ(PegRect(2, 1, 10, 8), screen.copies[0]);
+    a.beginDraw();
+    a.endDraw(); // nothing changed: no copy
+    EXPECT_EQ(1u, screen.copies.size());
+    PegThing::setScreen(&kit.screen);
+}
+
+TEST(L16Screen, BitmapsSkipTheirTransparentColourAndUseTheirPalette)
+{
+    PegKit kit(8, 4);
+    PegThing thing(PegRect(0, 0, 7, 3));
+    const uint16_t px16[] = {0xF800, 0xFFFF, 0xF800, 0xFFFF, 0xF800, 0xFFFF};
+    PegBitmap bm16;
+    bm16.flags = PegBitmap::Transparent;
+    bm16.width = 3;
+    bm16.height = 2;
+    bm16.transparentColor = 0xFFFF;
+    bm16.pixels = reinterpret_cast<const uint8_t*>(px16);
+    thing.drawBitmap({6, 2}, bm16); // cut off at the right edge
+
+    const uint8_t px8[] = {0, 1, 1, 0};
+    const uint8_t palette[6] = {0, 0, 0, 255, 0, 0};
+    PegBitmap bm8;
+    bm8.flags = PegBitmap::OwnPalette;
+    bm8.bitsPerPixel = 8;
+    bm8.width = 2;
+    bm8.height = 2;
+    bm8.pixels = px8;
+    bm8.palette = palette;
+    thing.drawBitmap({0, 0}, bm8);
+    EXPECT_EQ((std::vector<std::string>{
+                  ".#......",
+                  "#.......",
+                  "......#.",
+                  ".......#",
+              }),
+              picture(kit.screen, PegRect(0, 0, 7, 3), 0xF800));
+}

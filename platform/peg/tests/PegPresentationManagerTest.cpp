@@ -1,0 +1,138 @@
+#include "platform/peg/tests/PegTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A panel with two overlapping children; `top` was added last and lies on top.
+struct Tree
+{
+    Tree()
+    {
+        panel = new RecordingThing(PegRect(10, 10, 109, 109), 1);
+        bottom = new RecordingThing(PegRect(20, 20, 59, 59), 2);
+        top = new RecordingThing(PegRect(40, 40, 79, 79), 3);
+        kit.pm->add(panel);
+        panel->add(bottom);
+        panel->add(top);
+        for (RecordingThing* t : {panel, bottom, top})
+            t->got.clear();
+    }
+    PegKit kit;
+    RecordingThing* panel;
+    RecordingThing* bottom;
+    RecordingThing* top;
+};
+
+} // namespace
+
+TEST(PegPresentationManager, PointerGoesToTheLowestThingUnderThePointOrTheCaptureHolder)
+{
+    Tree t;
+    struct Case
+    {
+        int x, y;
+        PegThing* expected;
+    };
+    const Case cases[] = {
+        {45, 45, t.top},        {25, 25, t.bottom}, {100, 100, t.panel},
+        {5, 5, t.kit.pm.get()}, {79, 79, t.top},    {80, 80, t.panel},
+    };
+    for (const Case& c : cases)
+    {
+        t.kit.pm->dispatch(pointer(PegMsg::PointerDown, c.x, c.y));
+        EXPECT_EQ(c.expected, t.kit.pm->findLowestAt({int16_t(c.x), int16_t(c.y)}));
+    }
+    EXPECT_EQ(2u, t.top->got.size());
+    EXPECT_EQ(1u, t.bottom->got.size());
+
+    // A hidden thing is not found; the capture holder gets every pointer message wherever it is.
+    t.top->message(PegMessage(PegMsg::Hide));
+    t.kit.pm->dispatch(pointer(PegMsg::PointerMove, 45, 45));
+    EXPECT_EQ(PegMsg::PointerMove, t.bottom->got.back().type);
+
+    t.kit.pm->capturePointer(t.bottom);
+    t.kit.pm->capturePointer(t.bottom);
+    EXPECT_TRUE(t.bottom->getStatusFlags() & PegStatus::HasCapture);
+    t.kit.pm->dispatch(pointer(PegMsg::PointerUp, 300, 200));
+    EXPECT_EQ((PegPoint{300, 200}), t.bottom->got.back().point());
+    t.kit.pm->releasePointer(t.bottom);
+    EXPECT_TRUE(t.bottom->getStatusFlags() & PegStatus::HasCapture); // captured twice
+    t.kit.pm->releasePointer(t.bottom);
+    EXPECT_FALSE(t.bottom->getStatusFlags() & PegStatus::HasCapture);
+    t.kit.pm->dispatch(pointer(PegMsg::PointerUp, 100, 100));
+    EXPECT_EQ(PegMsg::PointerUp, t.panel->got.back().type);
+
+    // Messages without a target go to the input thing.
+    t.kit.pm->setInput(t.panel);
+    t.kit.pm->dispatch(PegMessage(PegMsg::KeyDown, nullptr, 97));
+    EXPECT_EQ(97, t.panel->got.back().param);
+}
+
+TEST(PegPresentationManager, DestroyedThingGoesOnlyAtTheDestroyMessage)
+{
+    PegKit kit;
+    int deleted = 0;
+    auto* thing = new CountedThing(PegRect(0, 0, 49, 49), deleted);
+    auto* child = new CountedThing(PegRect(0, 0, 9, 9), deleted);
+    kit.pm->add(thing);
+    thing->add(child);
+    thing->setTimer(1, 1, 1);
+    kit.queue.push(PegMessage(PegMsg::Draw, thing));
+    kit.pm->capturePointer(thing);
+
+    thing->destroy(thing);
+    EXPECT_EQ(0, deleted);
+    EXPECT_EQ(nullptr, thing->getParent());
+    EXPECT_EQ(nullptr, kit.pm->getFirstChild());
+    EXPECT_EQ(nullptr, kit.pm->getPointerOwner());
+    EXPECT_EQ(0u, kit.queue.timerCount());
+    EXPECT_FALSE(thing->isVisible());
+
+    PegMessage m;
+    ASSERT_TRUE(kit.queue.pop(m)); // the draw for it was dropped
+    EXPECT_EQ(PegMsg::Destroy, m.type);
+    EXPECT_EQ(thing, m.source);
+    EXPECT_EQ(0, deleted);
+    kit.pm->dispatch(m);
+    EXPECT_EQ(2, deleted);
+    EXPECT_FALSE(kit.queue.pop(m));
+}
+
+TEST(PegPresentationManager, ExecuteRunsUntilCloseAndThingsShowWithTheirParent)
+{
+    PegKit kit;
+    auto* loose = new RecordingThing(PegRect(0, 0, 9, 9));
+    auto* inner = new RecordingThing(PegRect(2, 2, 5, 5));
+    loose->add(inner);
+    EXPECT_FALSE(inner->isVisible()); // the parent is not on screen yet
+    kit.pm->add(loose);
+    EXPECT_TRUE(inner->isVisible());
+    EXPECT_EQ(PegMsg::Show, inner->got.front().type);
+
+    kit.queue.push(PegMessage(PegMsg::KeyDown, inner, 'x'));
+    kit.queue.push(PegMessage(PegMsg::Close, kit.pm.get(), 5));
+    kit.queue.push(PegMessage(PegMsg::KeyUp, inner, 'x'));
+    EXPECT_EQ(5, kit.pm->execute());
+    EXPECT_EQ(PegMsg::KeyDown, inner->got.back().type);
+    EXPECT_EQ(1u, kit.queue.size()); // the key-up stays queued
+
+    kit.pm->remove(loose);
+    EXPECT_FALSE(inner->isVisible());
+    delete loose;
+}
+
+TEST(PegPresentationManager, CentresAndClipsChildren)
+{
+    PegKit kit;
+    auto* box = new PegThing(PegRect(0, 0, 99, 49));
+    kit.pm->center(box);
+    EXPECT_EQ(PegRect(110, 95, 209, 144), box->mReal);
+    auto* child = new PegThing(PegRect(200, 140, 260, 160));
+    box->add(child);
+    kit.pm->add(box);
+    EXPECT_EQ(PegRect(200, 140, 209, 144), child->mClip);
+    box->resize(PegRect(0, 0, 319, 239));
+    EXPECT_EQ(PegRect(200, 140, 260, 160), child->mClip);
+}

@@ -1,0 +1,332 @@
+// The SDL2 back end of the host window: a window without sizing border whose surface gets the
+// changed rectangles of the picture, widened from RGB565 exactly as the PNG writer does, so a
+// screenshot of the window equals the saved picture pixel for pixel.
+#include "platform/win/WinHostWindow.h"
+
+#include "platform/win/WinPng.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <cstdio>
+
+namespace
+{
+
+// Windows virtual-key code of an SDL key, 0 for keys the machine does not know.
+int virtualKey(SDL_Keycode sym)
+{
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return 'A' + (sym - SDLK_a);
+    if (sym >= SDLK_0 && sym <= SDLK_9)
+        return '0' + (sym - SDLK_0);
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return 112 + (sym - SDLK_F1);
+    switch (sym)
+    {
+    case SDLK_DELETE:
+        return 46;
+    case SDLK_INSERT:
+        return 45;
+    case SDLK_HOME:
+        return 36;
+    case SDLK_END:
+        return 35;
+    case SDLK_PAGEUP:
+        return 33;
+    case SDLK_PAGEDOWN:
+        return 34;
+    case SDLK_UP:
+        return 38;
+    case SDLK_DOWN:
+        return 40;
+    case SDLK_LEFT:
+        return 37;
+    case SDLK_RIGHT:
+        return 39;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return 18;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return 17;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return 16;
+    case SDLK_CAPSLOCK:
+        return 20;
+    case SDLK_NUMLOCKCLEAR:
+        return 144;
+    case SDLK_SCROLLLOCK:
+        return 145;
+    case SDLK_TAB:
+        return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return 13;
+    case SDLK_BACKSPACE:
+        return 8;
+    case SDLK_ESCAPE:
+        return 27;
+    case SDLK_SPACE:
+        return 32;
+    default:
+        return 0;
+    }
+}
+
+uint16_t modifierWord()
+{
+    const SDL_Keymod mod = SDL_GetModState();
+    uint16_t word = 0;
+    if (mod & KMOD_SHIFT)
+        word |= 0x10;
+    if (mod & KMOD_CTRL)
+        word |= 0x08;
+    if (mod & KMOD_ALT)
+        word |= 0x02;
+    if (mod & KMOD_CAPS)
+        word |= 0x80;
+    if (mod & KMOD_NUM)
+        word |= 0x20;
+    if (mod & KMOD_SCROLL)
+        word |= 0x40;
+    return word;
+}
+
+Uint32 wakeEventType()
+{
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
+class SdlWindow : public WinHostWindow
+{
+public:
+    SdlWindow(const std::string& title, SDL_Window* window, int width, int height)
+        : WinHostWindow(title, width, height), m_window(window)
+    {
+    }
+    ~SdlWindow() override
+    {
+        if (m_arrow)
+            SDL_FreeCursor(m_arrow);
+        if (m_hand)
+            SDL_FreeCursor(m_hand);
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool isHeadless() const override { return false; }
+
+    void setHandCursor(bool hand) override
+    {
+        if (!m_arrow)
+            m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        if (!m_hand)
+            m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        SDL_SetCursor(hand ? m_hand : m_arrow);
+    }
+
+    void setPosition(int x, int y) override { SDL_SetWindowPosition(m_window, x, y); }
+
+    bool getDesktopSize(int& width, int& height) const override
+    {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+            return false;
+        width = mode.w;
+        height = mode.h;
+        return true;
+    }
+
+    uint64_t nativeId() const override
+    {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(m_window, &info))
+            return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (info.subsystem == SDL_SYSWM_X11)
+            return static_cast<uint64_t>(info.info.x11.window);
+#endif
+        return 0;
+    }
+
+protected:
+    void interruptWait() override
+    {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = wakeEventType();
+        SDL_PushEvent(&e);
+    }
+
+    void fetchHostInput(bool block) override
+    {
+        SDL_Event e;
+        if (block)
+        {
+            {
+                std::lock_guard<std::mutex> lock(m_eventMutex);
+                if (m_woken || !m_events.empty())
+                    return;
+            }
+            if (SDL_WaitEvent(&e))
+                translate(e);
+        }
+        while (SDL_PollEvent(&e))
+            translate(e);
+    }
+
+    void show(int x, int y, int width, int height) override
+    {
+        SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+        if (!surface)
+            return;
+        if (SDL_MUSTLOCK(surface))
+            SDL_LockSurface(surface);
+        const int bpp = surface->format->BytesPerPixel;
+        for (int row = 0; row < height; ++row)
+        {
+            const uint16_t* in = shown().data() + static_cast<size_t>(y + row) * this->width() + x;
+            uint8_t* out = static_cast<uint8_t*>(surface->pixels) +
+                           static_cast<size_t>(y + row) * surface->pitch +
+                           static_cast<size_t>(x) * bpp;
+            for (int col = 0; col < width; ++col, out += bpp)
+            {
+                uint8_t rgb[3];
+                WinPng::expand565(in[col], rgb);
+                const Uint32 pixel = SDL_MapRGB(surface->format, rgb[0], rgb[1], rgb[2]);
+                switch (bpp)
+                {
+                case 4:
+                    *reinterpret_cast<Uint32*>(out) = pixel;
+                    break;
+                case 2:
+                    *reinterpret_cast<Uint16*>(out) = static_cast<Uint16>(pixel);
+                    break;
+                default:
+                    SDL_memcpy(out, &pixel, static_cast<size_t>(bpp));
+                    break;
+                }
+            }
+        }
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+        const SDL_Rect rect{x, y, width, height};
+        SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
+    }
+
+private:
+    void add(WinHostEvent::Kind kind, int x = 0, int y = 0)
+    {
+        WinHostEvent ev;
+        ev.kind = kind;
+        ev.x = x;
+        ev.y = y;
+        ev.modifiers = modifierWord();
+        std::lock_guard<std::mutex> lock(m_eventMutex);
+        m_events.push_back(ev);
+    }
+
+    void addKey(WinHostEvent::Kind kind, int key, uint8_t ch)
+    {
+        WinHostEvent ev;
+        ev.kind = kind;
+        ev.key = key;
+        ev.ch = ch;
+        ev.modifiers = modifierWord();
+        std::lock_guard<std::mutex> lock(m_eventMutex);
+        m_events.push_back(ev);
+    }
+
+    // SDL events as the window procedure's messages; characters that Windows gives as
+    // characters but SDL does not (Enter, Backspace, Tab, Escape, control letters) are added.
+    void translate(const SDL_Event& e)
+    {
+        if (e.type == wakeEventType())
+            return; // the posted event or wake is already queued
+        switch (e.type)
+        {
+        case SDL_QUIT:
+            add(WinHostEvent::Kind::Close);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                add(WinHostEvent::Kind::Close);
+            else if (e.window.event == SDL_WINDOWEVENT_MOVED)
+                add(WinHostEvent::Kind::Moved, e.window.data1, e.window.data2);
+            else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            {
+                show(0, 0, width(), height());
+                add(WinHostEvent::Kind::Exposed);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                add(e.type == SDL_MOUSEBUTTONDOWN ? WinHostEvent::Kind::MouseDown
+                                                  : WinHostEvent::Kind::MouseUp,
+                    e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            add(WinHostEvent::Kind::MouseMove, e.motion.x, e.motion.y);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        {
+            const int vk = virtualKey(e.key.keysym.sym);
+            const bool down = e.type == SDL_KEYDOWN;
+            addKey(down ? WinHostEvent::Kind::KeyDown : WinHostEvent::Kind::KeyUp, vk, 0);
+            if (!down)
+                break;
+            uint8_t ch = 0;
+            const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+            if (vk == 13 || vk == 8 || vk == 27 || (vk == 9 && !ctrl))
+                ch = static_cast<uint8_t>(vk);
+            else if (ctrl && vk >= 'A' && vk <= 'Z')
+                ch = static_cast<uint8_t>(vk - 'A' + 1);
+            if (ch != 0)
+                addKey(WinHostEvent::Kind::Char, 0, ch);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            for (const char* c = e.text.text; *c; ++c)
+                if (static_cast<unsigned char>(*c) < 0x80)
+                    addKey(WinHostEvent::Kind::Char, 0, static_cast<uint8_t>(*c));
+            break;
+        default:
+            break;
+        }
+    }
+
+    SDL_Window* m_window;
+    SDL_Cursor* m_arrow = nullptr;
+    SDL_Cursor* m_hand = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<WinHostWindow> winOpenSdlWindow(const std::string& title, int x, int y, int width,
+                                                int height)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        std::fprintf(stderr, "host window: no display (%s), running headless\n", SDL_GetError());
+        return nullptr;
+    }
+    if (x == WinHostWindow::Centred)
+        x = SDL_WINDOWPOS_CENTERED;
+    if (y == WinHostWindow::Centred)
+        y = SDL_WINDOWPOS_CENTERED;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
+    if (!window)
+    {
+        std::fprintf(stderr, "host window: cannot open a %dx%d window (%s)\n", width, height,
+                     SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::make_unique<SdlWindow>(title, window, width, height);
+}

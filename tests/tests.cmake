@@ -1,0 +1,9 @@
+# Closing the host window on a real X server ends the machine in order.
+find_program(T52_XVFB_RUN xvfb-run)
+if(T52_XVFB_RUN AND TARGET t52sim)
+  add_test(NAME WindowCloseEndsTheMachine
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 640x480x24"
+                   sh ${CMAKE_SOURCE_DIR}/tests/x11/window_close_ends_the_machine.sh
+                   ${CMAKE_BINARY_DIR})
+  set_tests_properties(WindowCloseEndsTheMachine PROPERTIES LABELS "system;x11" TIMEOUT 120)
+endif()

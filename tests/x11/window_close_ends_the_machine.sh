@@ -1,0 +1,21 @@
+#!/bin/sh
+# Runs under xvfb-run: starts the machine in a copy of its data folder, waits for its window
+# "UUIWin", asks the window to close and expects the machine to end with exit code 0.
+set -u
+build="$1"
+here="$(dirname "$0")"
+work="$(mktemp -d /tmp/t52close.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+cp "$build/t52sim" "$work/" && cp -r "$build/AppData" "$work/" || exit 1
+cd "$work" || exit 1
+T52_REGISTRY="$work/registry" ./t52sim > "$work/out.log" 2>&1 &
+pid=$!
+id=$(timeout 30 xdotool search --sync --name '^UUIWin$' | head -1)
+if [ -z "$id" ]; then
+  echo "no window UUIWin appeared"; kill "$pid"; cat "$work/out.log"; exit 1
+fi
+python3 "$here/close_window.py" "$id" || { kill "$pid"; exit 1; }
+wait "$pid"
+rc=$?
+[ "$rc" -eq 0 ] || { echo "t52sim ended with $rc"; cat "$work/out.log"; }
+exit "$rc"

@@ -1,0 +1,375 @@
+#include "ui_framework/UUIWin32/CWinMsgAdapter.h"
+#include "ui_framework/UIF/UIFKit.h"
+#include "ui_framework/UUII/CUUIWinThread.h"
+
+#include "platform/oxf/OXF.h"
+#include "platform/peg/PegMessageQueue.h"
+#include "platform/peg/PegPresentationManager.h"
+#include "platform/win/WinHostWindow.h"
+#include "platform/win/WinRegistryStandIn.h"
+#include "runtime/OSSI/IOSServiceMGR.h"
+#include "runtime/OSSWin32/COSServiceMGR.h"
+#include "runtime/SYMI/CStepToken.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <unistd.h>
+
+using UUIWin32::CWinMsgAdapter;
+
+namespace adaptertest
+{
+
+TEST(CWinMsgAdapter, KeyTranslation)
+{
+    // One line per host message: kind, character, virtual key, modifiers -> result.
+    struct Case
+    {
+        const char* what;
+        uint8_t ch;
+        bool down;
+        int vk;
+        uint16_t mods;
+        bool gives;
+        uint16_t type;
+        uint16_t param;
+        int16_t keyState;
+    };
+    const Case cases[] = {
+        {"a down: nothing", 0, true, 'A', 0, false, 0, 0, 0},
+        {"a char", 'a', true, 0, 0, true, 32, 97, 0},
+        {"a up: the remembered char", 0, false, 'A', 0, true, 33, 97, 0},
+        {"a up again: nothing left", 0, false, 'A', 0, false, 0, 0, 0},
+        {"ctrl+tab", 0, true, 9, 0x08, true, 32, 9, 0x04},
+        {"shift+insert: paste", 0, true, 45, 0x10, true, 36, 601, 0x03},
+        {"ctrl+shift+insert: copy", 0, true, 45, 0x18, true, 35, 601, 0x07},
+        {"ctrl+c char: copy", 3, true, 0, 0x08, true, 35, 3, 0x04},
+        {"ctrl+v char: paste", 22, true, 0, 0x08, true, 36, 22, 0x04},
+        {"ctrl+x char: cut", 24, true, 0, 0x08, true, 34, 24, 0x04},
+        {"F12 up", 0, false, 123, 0, true, 33, 661, 0},
+        {"alt+F1: nothing", 0, true, 112, 0x02, false, 32, 650, 0x08},
+        {"caps, num, scroll lock states", 'x', true, 0, 0xE0, true, 32, 'x', 0x70},
+        {"delete", 0, true, 46, 0, true, 32, 600, 0},
+    };
+    CWinMsgAdapter::resetKeyState();
+    for (const Case& c : cases)
+    {
+        PegMessage msg;
+        const bool gives = CWinMsgAdapter::translateKey(msg, c.ch, c.down, c.vk, c.mods);
+        EXPECT_EQ(c.gives, gives) << c.what;
+        if (gives)
+        {
+            EXPECT_EQ(c.type, msg.type) << c.what;
+            EXPECT_EQ(c.param, msg.param) << c.what;
+        }
+        EXPECT_EQ(c.keyState, msg.data[0]) << c.what;
+    }
+}
+
+struct StepResult : SYMI::IManagerCB
+{
+    void onDone() override { done = true; }
+    void onFatalError() override { failed = true; }
+    std::atomic<bool> done{false};
+    std::atomic<bool> failed{false};
+};
+
+// A thing that writes down what reaches it.
+class Recorder : public PegThing
+{
+public:
+    explicit Recorder(const PegRect& r) : PegThing(r) {}
+    int message(const PegMessage& msg) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::string line = std::to_string(msg.type) + ":" + std::to_string(msg.param);
+        if (msg.type >= 9 && msg.type <= 11)
+            line += " @" + std::to_string(msg.data[0]) + "," + std::to_string(msg.data[1]) + " d" +
+                    std::to_string(msg.data[2]) + "," + std::to_string(msg.data[3]);
+        lines.push_back(line);
+        arrived.notify_all();
+        return PegThing::message(msg);
+    }
+    // Waits until a line arrives that matches; the X server delivers on its own time.
+    bool waitFor(const std::string& line)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return arrived.wait_for(
+            lock, std::chrono::seconds(10),
+            [&] { return std::find(lines.begin(), lines.end(), line) != lines.end(); });
+    }
+    std::condition_variable arrived;
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::exchange(lines, {});
+    }
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+struct evRun : OMEventOf<911>
+{
+    explicit evRun(std::function<void()> f) : fn(std::move(f)) {}
+    std::function<void()> fn;
+};
+
+class Runner : public OMReactive
+{
+public:
+    Runner() : OMReactive(UUII::CUUIWinThread::getInstance()) { setShouldDelete(false); }
+    void run(std::function<void()> fn) { ASSERT_TRUE(send(new evRun(std::move(fn)))); }
+
+protected:
+    bool takeEvent(OMEvent& event) override
+    {
+        static_cast<evRun&>(event).fn();
+        return true;
+    }
+};
+
+WinHostEvent input(WinHostEvent::Kind kind, int x = 0, int y = 0)
+{
+    WinHostEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+class AdapterTest : public ::testing::Test
+{
+protected:
+    virtual bool onDisplay() const { return false; }
+    virtual void prepareRegistry() {}
+
+    void SetUp() override
+    {
+        ::setenv("T52_REGISTRY",
+                 (std::filesystem::temp_directory_path() /
+                  ("t52-adapter-registry-" + std::to_string(::getpid())))
+                     .c_str(),
+                 1);
+        std::filesystem::remove(std::getenv("T52_REGISTRY"));
+        prepareRegistry();
+        if (onDisplay() && !WinHostWindow::displayWanted())
+            GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
+        ::setenv("T52_HEADLESS", onDisplay() ? "0" : "1", 1);
+        if (!OSSI::IOSServiceMGR::hasInstance())
+            OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
+        ASSERT_TRUE(OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual));
+        ASSERT_TRUE(OXF::start());
+        runner = std::make_unique<Runner>();
+        UUII::CUUIWinThread::getInstance()->startWinLoop(
+            new CWinMsgAdapter(), SYMI::CStepTokenPtr(new SYMI::CStepToken(&started)));
+        OXF::waitAllIdle();
+        ASSERT_TRUE(started.done);
+        adapter = CWinMsgAdapter::getInstance();
+        ASSERT_NE(nullptr, adapter);
+        recorder = new Recorder(PegRect(100, 100, 199, 149));
+        runner->run([this] { UIF::getPresentationManager()->add(recorder); });
+        OXF::waitAllIdle();
+        recorder->take();
+    }
+    void TearDown() override
+    {
+        if (!runner)
+            return;
+        UUII::CUUIWinThread::getInstance()->terminateWinLoop();
+        OXF::waitAllIdle();
+        UUII::CUUIWinThread::deleteInstance();
+        runner.reset();
+        OXF::end();
+        ::unsetenv("T52_HEADLESS");
+        std::filesystem::remove(std::getenv("T52_REGISTRY"));
+        ::unsetenv("T52_REGISTRY");
+    }
+
+    // Host input is no framework event: a framework event queued behind it is taken after the
+    // wait that handles it.
+    void settle()
+    {
+        runner->run([] {});
+        OXF::waitAllIdle();
+    }
+
+    StepResult started;
+    std::unique_ptr<Runner> runner;
+    CWinMsgAdapter* adapter = nullptr;
+    Recorder* recorder = nullptr;
+};
+
+TEST_F(AdapterTest, TouchBecomesDownMoveUpForTheThingUnderIt)
+{
+    WinHostWindow* window = adapter->getWindow();
+    EXPECT_TRUE(window->isHeadless());
+    EXPECT_EQ(320, window->width());
+    EXPECT_EQ(240, window->height());
+    // Queued together on the window thread, so the thread sees them in one go.
+    runner->run(
+        [window]
+        {
+            window->post(input(WinHostEvent::Kind::MouseMove, 110, 120));
+            window->post(input(WinHostEvent::Kind::MouseDown, 110, 120));
+            window->post(input(WinHostEvent::Kind::MouseMove, 110, 120)); // same pixel: nothing
+            window->post(input(WinHostEvent::Kind::MouseMove, 115, 122));
+            window->post(
+                input(WinHostEvent::Kind::MouseMove, 118, 125)); // folded into the one before
+            window->post(input(WinHostEvent::Kind::MouseUp, 118, 125));
+        });
+    settle();
+    EXPECT_EQ(recorder->take(), (std::vector<std::string>{
+                                    "9:0 @110,120 d110,120",
+                                    "10:1 @110,120 d0,0",
+                                    "9:1 @118,125 d3,3",
+                                    "11:0 @118,125 d0,0",
+                                }));
+
+    // Keys go to the input thing; repeats give one message each.
+    runner->run([this] { UIF::getPresentationManager()->setInput(recorder); });
+    WinHostEvent key = input(WinHostEvent::Kind::Char);
+    key.ch = 'a';
+    key.repeat = 3;
+    window->post(key);
+    WinHostEvent up = input(WinHostEvent::Kind::KeyUp);
+    up.key = 'A';
+    window->post(up);
+    settle();
+    EXPECT_EQ(recorder->take(), (std::vector<std::string>{"32:97", "32:97", "32:97", "33:97"}));
+}
+
+TEST_F(AdapterTest, KitTimersTickEvery50MsOfTheFrameworkClock)
+{
+    runner->run([this] { recorder->setTimer(7, 2, 0); });
+    OXF::waitAllIdle();
+    OXF::stepMs(50);
+    OXF::waitAllIdle();
+    EXPECT_TRUE(recorder->take().empty());
+    OXF::stepMs(50);
+    settle();
+    EXPECT_EQ(recorder->take(), (std::vector<std::string>{"31:7"}));
+}
+
+TEST_F(AdapterTest, CloseRequestEndsTheWindowLoop)
+{
+    // Posted on the window thread: the window goes with the loop as soon as the close is handled.
+    runner->run([this] { adapter->getWindow()->post(input(WinHostEvent::Kind::Close)); });
+    settle();
+    EXPECT_FALSE(UUII::CUUIWinThread::getInstance()->hasAdapter());
+    EXPECT_EQ(nullptr, CWinMsgAdapter::getInstance());
+}
+
+class AdapterOnDisplayTest : public AdapterTest
+{
+protected:
+    bool onDisplay() const override { return true; }
+    static void xdo(const std::string& args)
+    {
+        ASSERT_EQ(0, std::system(("xdotool " + args).c_str())) << args;
+    }
+    static std::string geometryOf(const std::string& id)
+    {
+        FILE* p = ::popen(("xdotool getwindowgeometry " + id).c_str(), "r");
+        if (!p)
+            return {};
+        char buf[256] = {0};
+        const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+        ::pclose(p);
+        return std::string(buf, n);
+    }
+    static constexpr const char* kPositionKey = "Software\\Quallex\\Tav\\UUIWin32\\MainWindow";
+};
+
+TEST_F(AdapterOnDisplayTest, MouseAndKeysOfTheXServer)
+{
+    WinHostWindow* window = adapter->getWindow();
+    ASSERT_FALSE(window->isHeadless());
+    const std::string id = std::to_string(window->nativeId());
+    runner->run([this] { UIF::getPresentationManager()->setInput(recorder); });
+    settle();
+
+    // 320 x 240, centred on the 640 x 480 screen of the Xvfb test.
+    const std::string geometry = geometryOf(id);
+    EXPECT_NE(std::string::npos, geometry.find("Position: 160,120")) << geometry;
+    EXPECT_NE(std::string::npos, geometry.find("Geometry: 320x240")) << geometry;
+
+    xdo("mousemove --window " + id + " 110 120 mousedown 1");
+    ASSERT_TRUE(recorder->waitFor("10:1 @110,120 d0,0"));
+    xdo("mousemove --window " + id + " 130 135 mouseup 1");
+    ASSERT_TRUE(recorder->waitFor("11:0 @130,135 d0,0"));
+    xdo("windowfocus --sync " + id);
+    xdo("key a");
+    ASSERT_TRUE(recorder->waitFor("33:97"));
+    xdo("key ctrl+Tab");
+    ASSERT_TRUE(recorder->waitFor("32:9"));
+    xdo("key shift+Insert");
+    ASSERT_TRUE(recorder->waitFor("36:601"));
+    const std::vector<std::string> got = recorder->take();
+    // Down, then the drag's moves, then up; the key-down of a comes from its character.
+    const auto down = std::find(got.begin(), got.end(), "10:1 @110,120 d0,0");
+    const auto up = std::find(got.begin(), got.end(), "11:0 @130,135 d0,0");
+    ASSERT_LT(down, up);
+    EXPECT_TRUE(
+        std::any_of(down, up, [](const std::string& l) { return l.rfind("9:1 ", 0) == 0; }));
+    const auto keyDown = std::find(got.begin(), got.end(), "32:97");
+    ASSERT_NE(got.end(), keyDown);
+    EXPECT_LT(keyDown, std::find(got.begin(), got.end(), "33:97"));
+}
+
+TEST_F(AdapterOnDisplayTest, WindowReopensWhereItWasMoved)
+{
+    const std::string id = std::to_string(adapter->getWindow()->nativeId());
+    xdo("windowmove --sync " + id + " 40 50");
+    // The move reaches the window thread on the X server's time.
+    uint32_t x = 0, y = 0;
+    for (int i = 0; i < 500 && !(x == 40 && y == 50); ++i)
+    {
+        settle();
+        WinRegistryStandIn::queryDword(kPositionKey, "xTopLeft", x);
+        WinRegistryStandIn::queryDword(kPositionKey, "yTopLeft", y);
+    }
+    EXPECT_EQ(40u, x);
+    EXPECT_EQ(50u, y);
+
+    UUII::CUUIWinThread::getInstance()->terminateWinLoop();
+    settle();
+    StepResult again;
+    UUII::CUUIWinThread::getInstance()->startWinLoop(
+        new CWinMsgAdapter(), SYMI::CStepTokenPtr(new SYMI::CStepToken(&again)));
+    OXF::waitAllIdle();
+    ASSERT_TRUE(again.done);
+    adapter = CWinMsgAdapter::getInstance();
+    const std::string geometry = geometryOf(std::to_string(adapter->getWindow()->nativeId()));
+    EXPECT_NE(std::string::npos, geometry.find("Position: 40,50")) << geometry;
+}
+
+class AdapterCorruptStoreTest : public AdapterOnDisplayTest
+{
+protected:
+    void prepareRegistry() override { std::ofstream(std::getenv("T52_REGISTRY")) << "garbage\n"; }
+};
+
+TEST_F(AdapterCorruptStoreTest, CorruptStoreLeavesTheWindowCentredAndTheFileAlone)
+{
+    const std::string id = std::to_string(adapter->getWindow()->nativeId());
+    const std::string geometry = geometryOf(id);
+    EXPECT_NE(std::string::npos, geometry.find("Position: 160,120")) << geometry;
+    xdo("windowmove --sync " + id + " 40 50");
+    settle();
+    std::ifstream in(std::getenv("T52_REGISTRY"));
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ("garbage", first);
+    EXPECT_TRUE(UUII::CUUIWinThread::getInstance()->hasAdapter()); // still running
+}
+
+} // namespace adaptertest

@@ -1,0 +1,14 @@
+# Fallback for the golden pictures when the test runs outside CTest.
+target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")
+# The host window on a real X server: Xvfb with a 24-bit screen, the window's picture taken
+# from the server with ImageMagick.
+find_program(T52_XVFB_RUN xvfb-run)
+if(T52_XVFB_RUN)
+  add_test(NAME HostWindowOnXvfb
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 640x480x24"
+                   $<TARGET_FILE:${tgt}> --gtest_filter=HostWindowOnDisplay.*:AdapterOnDisplayTest.*:AdapterCorruptStoreTest.*)
+  set_tests_properties(HostWindowOnXvfb PROPERTIES
+    LABELS "${name};x11" TIMEOUT 120
+    ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endif()
