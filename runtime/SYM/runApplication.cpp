@@ -32,9 +32,17 @@
 
 int runApplication(int argc, char** argv)
 {
-    // 10 ms tick, at most 100 pending timeouts.
-    if (!OXF::init(argc, argv, 10, 100))
+    if (!startApplication(argc, argv, OXF::Clock::Real))
         return 1;
+    finishApplication();
+    return 0;
+}
+
+bool startApplication(int argc, char** argv, OXF::Clock clock)
+{
+    // 10 ms tick, at most 100 pending timeouts.
+    if (!OXF::init(argc, argv, 10, 100, clock))
+        return false;
 
     OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
 
@@ -76,7 +84,13 @@ int runApplication(int argc, char** argv)
     SYM::CManagerTable::createManagers();
 
     OXF::start(true);
-    SYM::CSystemMGR::runUntilTerminated();
+    SYM::CSystemMGR::postSubSystemsRegistered();
+    return true;
+}
+
+void finishApplication()
+{
+    SYM::CSystemMGR::waitUntilTerminated();
 
     // The tick hook reaches the message timers and the emulator: stop it before anything it
     // uses goes.
@@ -102,5 +116,4 @@ int runApplication(int argc, char** argv)
     FSAI::IAbstractFactory::deleteInstance();
     OSSI::IOSServiceMGR::deleteInstance();
     OXF::end();
-    return 0;
 }
