@@ -22,6 +22,11 @@
 
 class OMThread;
 
+namespace BTI
+{
+class ITypedWriter;
+}
+
 namespace THMI
 {
 class IThreadOwner;
@@ -62,6 +67,9 @@ public:
     void getWorkingThreads(std::list<THMI::IWorkingThread*>& out, uint32_t limit);
     // True with the text when the configuration was not found or owners are missing from it.
     bool reportMissingConfiguration(std::string& out);
+    // For a diagnostic reader: every working thread's id and name in thread-id order, then
+    // every named thread's id and name, each as a uint32_t and a string.
+    void writeThreadNames(BTI::ITypedWriter& writer);
 
 private:
     CThreadMGR();
