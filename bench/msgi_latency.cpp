@@ -13,6 +13,8 @@
 //   handling.
 // The machine may be shared: every measure is taken in ROUNDS rounds, the mechanisms taking turns
 // in each, and the medians over the rounds are reported with the ratios typed / raw.
+// A third row shows the framework's own event between the same threads (no message layer), for
+// telling the two layers' shares apart; its stream stays within half the receiver's queue.
 // Goals: latency within 1.5 times the raw queue, throughput at least half of it.
 #include "platform/oxf/OMEvent.h"
 #include "platform/oxf/OMReactive.h"
@@ -186,6 +188,34 @@ private:
     };
 };
 
+// A plain framework event with the stamp, to a reactive on the receiver thread: the framework
+// alone, without the message layer.
+struct evBenchStamp : OMEventOf<62002>
+{
+    explicit evBenchStamp(int64_t s) : stamp(s) {}
+    int64_t stamp;
+};
+
+class CStampReactive : public OMReactive
+{
+public:
+    CStampReactive(OMThread* thread, CArrivals& arrivals) : OMReactive(thread), m_arrivals(arrivals)
+    {
+        setShouldDelete(false);
+        startBehavior();
+    }
+
+protected:
+    bool takeEvent(OMEvent& event) override
+    {
+        m_arrivals.arrive(static_cast<evBenchStamp&>(event).stamp);
+        return true;
+    }
+
+private:
+    CArrivals& m_arrivals;
+};
+
 class CBenchDirectory : public MSGI::IThreadDirectory
 {
 public:
@@ -226,6 +256,7 @@ struct CMechanism
     std::function<void(int64_t)> send;
     std::function<void()> startConsumer;
     std::function<void()> stopConsumer;
+    long window = WINDOW;
 };
 
 CRoundResult measure(CMechanism& mechanism, CRunner& sender, CArrivals& arrivals)
@@ -254,8 +285,8 @@ CRoundResult measure(CMechanism& mechanism, CRunner& sender, CArrivals& arrivals
             const int64_t start = nowNs();
             for (long i = 0; i < STREAM; ++i)
             {
-                if (i - arrivals.count.load(std::memory_order_acquire) >= WINDOW)
-                    waitUntil(arrivals, i - WINDOW + 1);
+                if (i - arrivals.count.load(std::memory_order_acquire) >= mechanism.window)
+                    waitUntil(arrivals, i - mechanism.window + 1);
                 mechanism.send(start);
             }
             waitUntil(arrivals, STREAM);
@@ -302,16 +333,25 @@ int main()
                                 rawConsumer.wait();
                             }};
 
-        std::vector<double> medians[2];
-        std::vector<double> p99s[2];
-        std::vector<double> rates[2];
-        CMechanism* mechanisms[2] = {&typed, &rawQueue};
+        CStampReactive stampReactive(&receiverThread, arrivals);
+        CMechanism event{"framework event",
+                         [&](int64_t stamp)
+                         {
+                             if (!stampReactive.send(new evBenchStamp(stamp)))
+                                 std::abort();
+                         },
+                         [] {}, [] {}, RECEIVER_QUEUE_SIZE / 2};
+
+        std::vector<double> medians[3];
+        std::vector<double> p99s[3];
+        std::vector<double> rates[3];
+        CMechanism* mechanisms[3] = {&typed, &rawQueue, &event};
         for (int round = 0; round < ROUNDS; ++round)
         {
-            // Alternate who goes first, so that neither always meets the other's leftovers.
-            for (int k = 0; k < 2; ++k)
+            // Take turns at going first, so that none always meets another's leftovers.
+            for (int k = 0; k < 3; ++k)
             {
-                const int m = (round + k) % 2;
+                const int m = (round + k) % 3;
                 const CRoundResult result = measure(*mechanisms[m], sender, arrivals);
                 medians[m].push_back(result.medianUs);
                 p99s[m].push_back(result.p99Us);
@@ -336,6 +376,8 @@ int main()
                     typedP99 / rawP99);
         std::printf("%-22s %14.0f %14.0f %8.2f   goal >= 0.50\n", "throughput (items/s)", typedRate,
                     rawRate, typedRate / rawRate);
+        std::printf("framework event alone: latency median %.2f us, p99 %.2f us, %.0f items/s\n",
+                    medianOf(medians[2]), medianOf(p99s[2]), medianOf(rates[2]));
         std::printf("receiver queue: high-water %u of %u, refused %u\n",
                     receiverThread.getHighWaterMark(), receiverThread.getQueueSize(),
                     receiverThread.getRefusedCount());
