@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <csignal>
 #include <cstdlib>
@@ -27,6 +28,8 @@ namespace fs = std::filesystem;
 
 // A generous bound for a loaded machine; the speed itself is measured in bench/boot_time.
 constexpr int PROCESS_TIMEOUT_MS = 30000;
+// The termination ends with a pause of 500 ms; everything else of it must fit in one second more.
+constexpr auto TERMINATION_BOUND = std::chrono::milliseconds(1500);
 
 const char* const BOOT_PHASES[] = {"create", "resolve relations", "read configuration",
                                     "initialise", "calibrate", "post-calibrate"};
@@ -160,8 +163,10 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
 {
     start();
     ASSERT_TRUE(readUntil("boot: SYM started")) << "the system did not finish booting";
+    const auto signalled = std::chrono::steady_clock::now();
     ASSERT_EQ(::kill(m_pid, SIGTERM), 0);
     EXPECT_EQ(waitForExit(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, TERMINATION_BOUND);
 
     const auto order = tableOrder();
     ASSERT_EQ(order.size(), 29u);
@@ -194,6 +199,10 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
               indexOf("boot: " + order.back() + " terminate"));
     EXPECT_LT(indexOf("boot: SYM started"), indexOf("boot: " + order.back() + " prepare-terminate"));
     EXPECT_EQ(m_lines.back(), "boot: SYM terminated");
+    // Messages are delivered once every manager has initialised, before the system has started.
+    const std::size_t messaging = indexOf("boot: MAC messaging started");
+    EXPECT_GT(messaging, indexOf("boot: " + bootOrder.back() + " initialise"));
+    EXPECT_LT(messaging, indexOf("boot: SYM started"));
 }
 
 TEST_F(SystemBoot, SigintDuringBootTerminatesEveryManagerAndExitsZero)

@@ -5,11 +5,14 @@
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
 
 #include "runtime/OSSI/IOSServiceMGR.h"
+#include "serialisation/TCSI/CTraceZone.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <new>
 
 namespace {
+// The module's zone: a trace controller finds it by name (nothing of the pools traces yet).
+TCSI::CTraceZone s_memoryPoolZone("MMU", TCSI::eWarning);
 std::atomic<CMemoryPool::PoolHandler> s_memoryPoolLowHandler{nullptr};
 std::atomic<CMemoryPool::PoolHandler> s_memoryPoolEmptyHandler{nullptr};
 } // namespace

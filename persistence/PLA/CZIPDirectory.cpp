@@ -46,6 +46,7 @@ void CZIPDirectory::clear()
 {
     m_members.clear();
     m_members.shrink_to_fit();
+    m_leftOut.clear();
     m_prefixLength = 0;
 }
 
@@ -133,14 +134,22 @@ bool CZIPDirectory::readMembers(IZIPDataSource& source, uint32_t count, uint32_t
         const uint32_t nameLength = zipLe16(header + 28);
         const uint32_t extraLength = zipLe16(header + 30);
         const uint32_t commentLength = zipLe16(header + 32);
-        if (nameLength > NAME_LIMIT)
-            return fail(entry() + ": member name of " + std::to_string(nameLength) +
-                        " bytes exceeds the limit of " + std::to_string(NAME_LIMIT));
         const uint64_t next =
             cursor + kZipCentralHeaderSize + nameLength + extraLength + commentLength;
         if (next > directorySize)
             return fail(entry() + " passes the end of the central directory (" +
                         std::to_string(directorySize) + " bytes)");
+        if (nameLength > NAME_LIMIT)
+        {
+            const std::string shown(reinterpret_cast<const char*>(header + kZipCentralHeaderSize),
+                                    NAME_LIMIT);
+            m_leftOut.push_back("ZIP archive '" + m_archiveName + "': member '" + shown +
+                                "...' is left out: its name of " + std::to_string(nameLength) +
+                                " bytes is longer than the limit of " +
+                                std::to_string(NAME_LIMIT));
+            cursor = next;
+            continue;
+        }
 
         CMember member{};
         std::string name(reinterpret_cast<const char*>(header + kZipCentralHeaderSize),

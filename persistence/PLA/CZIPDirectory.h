@@ -2,9 +2,11 @@
 // header of every member, checked against the archive's size, sorted by lower-cased name and
 // searched by bisection. Everything a member reader needs (where its data starts, how long it
 // is, how it is stored, its CRC-32) is in its record, so readers never parse the archive.
-// An archive that is not well formed (no end record, a header without its signature, a name
-// longer than the limit, an offset or a length past its bounds) is refused as a whole with an
-// error text that names the archive, the value and the limit. Used by one thread at a time.
+// An archive that is not well formed (no end record, a header without its signature, an offset
+// or a length past its bounds) is refused as a whole with an error text that names the archive,
+// the value and the limit. A member whose name is longer than the limit cannot be addressed: it
+// is left out of the table with a notice of its own, and every other member reads. Used by one
+// thread at a time.
 #pragma once
 
 #include "persistence/PLA/IZIPDataSource.h"
@@ -19,7 +21,7 @@ namespace PLA
 class CZIPDirectory
 {
 public:
-    // The longest member name; a longer one cannot be addressed and refuses its archive.
+    // The longest member name; a member with a longer one is left out of the table.
     static constexpr uint32_t NAME_LIMIT = 63;
 
     struct CMember
@@ -41,6 +43,9 @@ public:
     // Bytes in front of the archive proper (a stub before the first member).
     uint32_t getPrefixLength() const { return m_prefixLength; }
     const std::string& getError() const { return m_error; }
+    // One text per member left out of the last table read for its long name: the archive, the
+    // name's first NAME_LIMIT bytes and the limit.
+    const std::vector<std::string>& getLeftOut() const { return m_leftOut; }
 
     // The member of that name, letter case ignored; null when absent.
     const CMember* find(const char* name) const;
@@ -62,6 +67,7 @@ private:
     uint32_t m_prefixLength = 0;
     std::string m_archiveName;
     std::string m_error;
+    std::vector<std::string> m_leftOut;
 };
 
 } // namespace PLA

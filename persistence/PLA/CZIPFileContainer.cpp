@@ -66,6 +66,18 @@ void CZIPFileContainer::reportError(const std::string& text)
     }
 }
 
+// A member that cannot be addressed is reported like a bad file, but the archive still opens.
+void CZIPFileContainer::reportLeftOut(const std::string& text)
+{
+    SERI::reportFormatError(-1, text.c_str());
+    if (s_zipContainerZone.isEnabled(TCSI::eWarning))
+    {
+        RcPtr<BTI::ITypedWriter> writer;
+        s_zipContainerZone.getWriter(writer, TCSI::eWarning, TCSI::eDefault);
+        writer->write(text);
+    }
+}
+
 bool CZIPFileContainer::openLocked()
 {
     if (m_opened)
@@ -95,6 +107,8 @@ bool CZIPFileContainer::openLocked()
         reportError(m_directory.getError());
         return false;
     }
+    for (const std::string& notice : m_directory.getLeftOut())
+        reportLeftOut(notice);
     m_opened = true;
     return true;
 }

@@ -62,6 +62,7 @@ private:
     bool openLocked();
     void importFromExternalMedia();
     void reportError(const std::string& text);
+    void reportLeftOut(const std::string& text);
 
     CMutex m_mutex;
     const std::string m_archiveName;

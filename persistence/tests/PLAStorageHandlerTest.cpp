@@ -1,6 +1,7 @@
 // The storage handler on its own thread: requests from several client threads, answers, the
 // class catalog written when ids are taken, and requests after shutDown.
 #include "persistence/PLA/CStorageHandler.h"
+#include "persistence/PLA/CZIPFileHandler.h"
 #include "persistence/PLAI/CAccessSynch.h"
 #include "persistence/tests/PLAObjectStoreTestTools.h"
 #include "platform/oxf/OMThread.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -209,4 +212,148 @@ TEST_F(PLAStorageHandlerTest, AFreshDataFolderStartsWithAnEmptyCatalog)
     EXPECT_TRUE(handler->getCatalog().empty());
     CTestConfig object;
     EXPECT_FALSE(handler->loadObject(&object));
+}
+
+namespace {
+
+// A file of its own whose class the catalog does not hold: found in the folder the request names.
+class CDesignFile : public SERI::AComplexType
+{
+public:
+    SERI_TYPE_NAME("DesignFile")
+    void serializeAttributes(SERI::ISerContext& context) override { SERI::declare(context, "Value", value); }
+    int32_t value = 0;
+};
+
+// Adds one to every stored object's value and notes the ids it saw.
+class CIncrementAll : public PLAI::IInstanceUpdateOperator
+{
+public:
+    SERI::IComplexType* getReadTarget() override { return &object; }
+    SERI::IComplexType* getWriteSource() override { return &object; }
+    bool update() override
+    {
+        ++object.value;
+        ids.push_back(object.getObjectId());
+        return true;
+    }
+    CTestConfig object;
+    std::vector<uint16_t> ids;
+};
+
+int32_t storedValue(PLA::CStorageHandler& handler, uint16_t id)
+{
+    CTestConfig object;
+    object.setObjectId(id);
+    return handler.loadObject(&object) ? object.value : -1;
+}
+
+} // namespace
+
+TEST_F(PLAStorageHandlerTest, SerializablesAreReadFromTheirFolderElseFromTheZipNamedAfterIt)
+{
+    PLA::CZIPFileHandler zipContainers;
+    start();
+    struct Case
+    {
+        const char* what;
+        SERI::IComplexType* (*make)(int32_t value);
+        int32_t (*value)(SERI::IComplexType&);
+        const char* requestFolder;
+        const char* folder; // where the class's files are looked for
+    };
+    const Case cases[] = {
+        {"class in the catalog: its import folder", [](int32_t v) -> SERI::IComplexType* { auto* o = new CTestConfig; o->value = v; return o; },
+         [](SERI::IComplexType& o) { return static_cast<CTestConfig&>(o).value; }, "Ignored", "TestConfig"},
+        {"class not in the catalog: the request's folder", [](int32_t v) -> SERI::IComplexType* { auto* o = new CDesignFile; o->value = v; return o; },
+         [](SERI::IComplexType& o) { return static_cast<CDesignFile&>(o).value; }, "Designs", "Designs"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string folder = c.folder;
+        std::filesystem::create_directories(path("V/" + folder));
+        std::unique_ptr<SERI::IComplexType> loose(c.make(7));
+        ASSERT_TRUE(handler->storeSerializable(loose.get(), "v:\\" + folder + "\\loose.bin"));
+        ASSERT_TRUE(has("V/" + folder + "/loose.bin"));
+        std::unique_ptr<SERI::IComplexType> zipped(c.make(9));
+        ASSERT_TRUE(handler->storeSerializable(zipped.get(), "v:\\" + folder + "\\zipped.bin"));
+        // The second file goes into the container named after the folder and leaves the folder.
+        // Containers are opened where the machine keeps its archives: its data folder.
+        ziptest::run("cd " + ziptest::shellQuote(path("V/" + folder)) + " && " + ziptest::python() +
+                     " -c 'import zipfile; zipfile.ZipFile(\"" + path(folder + ".zip") +
+                     "\", \"w\", zipfile.ZIP_DEFLATED).write(\"zipped.bin\")' && rm zipped.bin");
+        ASSERT_FALSE(has("V/" + folder + "/zipped.bin"));
+
+        std::unique_ptr<SERI::IComplexType> back(c.make(0));
+        EXPECT_TRUE(handler->loadSerializable(back.get(), c.requestFolder, "loose.bin"));
+        EXPECT_EQ(c.value(*back), 7);
+        std::unique_ptr<SERI::IComplexType> member(c.make(0));
+        EXPECT_TRUE(handler->loadSerializable(member.get(), c.requestFolder, "zipped.bin"));
+        EXPECT_EQ(c.value(*member), 9);
+        std::unique_ptr<SERI::IComplexType> absent(c.make(0));
+        EXPECT_FALSE(handler->loadSerializable(absent.get(), c.requestFolder, "absent.bin"));
+    }
+    CDesignFile nowhere;
+    EXPECT_FALSE(handler->storeSerializable(&nowhere, "v:\\NoSuchFolder\\x.bin"));
+}
+
+TEST_F(PLAStorageHandlerTest, AnExchangedObjectIsStoredAndTheExchangeModeRestored)
+{
+    start();
+    CTestConfig object;
+    object.value = 12;
+    PLAI::CAccessSynch stored;
+    handler->xchangeObject(&object, &stored, "testconfig");
+    stored.wait();
+    ASSERT_TRUE(stored.isSucceeded());
+    ASSERT_NE(object.getObjectId(), 0);
+    EXPECT_EQ(storedValue(*handler, object.getObjectId()), 12);
+    EXPECT_FALSE(handler->findClass("TestConfig")->getExchangeMode());
+
+    PLAI::CAccessSynch missing;
+    handler->xchangeObject(&object, &missing, "Missing");
+    missing.wait();
+    EXPECT_EQ(missing.getState(), 2);
+}
+
+TEST_F(PLAStorageHandlerTest, AnUpdateOfAllReachesEveryStoredObjectOfTheClassOnce)
+{
+    start();
+    for (int32_t value : {10, 20, 30})
+    {
+        CTestConfig object;
+        object.value = value;
+        PLAI::CAccessSynch stored;
+        handler->storeObject(&object, &stored, "TestConfig");
+        stored.wait();
+        ASSERT_TRUE(stored.isSucceeded());
+    }
+    CTestConfig other;
+    other.value = 99;
+    PLAI::CAccessSynch storedOther;
+    handler->storeObject(&other, &storedOther, "Other");
+    storedOther.wait();
+
+    auto* increment = new CIncrementAll;
+    PLAI::IInstanceUpdateOperatorPtr op(increment);
+    PLAI::CAccessSynch updated;
+    handler->updateAllOfClass("TestConfig", op, &updated);
+    updated.wait();
+    EXPECT_TRUE(updated.isSucceeded());
+    std::vector<uint16_t> ids = increment->ids;
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<uint16_t>{1, 2, 3}));
+    EXPECT_EQ(storedValue(*handler, 1), 11);
+    EXPECT_EQ(storedValue(*handler, 2), 21);
+    EXPECT_EQ(storedValue(*handler, 3), 31);
+    CTestConfig otherBack;
+    otherBack.setObjectId(other.getObjectId());
+    ASSERT_TRUE(handler->loadObject(&otherBack, "Other"));
+    EXPECT_EQ(otherBack.value, 99);
+
+    PLAI::CAccessSynch missing;
+    handler->updateAllOfClass("Missing", op, &missing);
+    missing.wait();
+    EXPECT_EQ(missing.getState(), 2);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -323,15 +324,18 @@ TEST_F(ZIPDirectoryCrafted, MemberCountBeyondTheDirectoryIsRefused)
     EXPECT_NE(readAll(bytes).find("passes the end of the central directory"), std::string::npos);
 }
 
-TEST_F(ZIPDirectoryCrafted, NamesUpToTheLimitAreKeptLongerOnesRefuseTheArchive)
+TEST_F(ZIPDirectoryCrafted, NamesUpToTheLimitAreKeptALongerOneIsLeftOutAndReported)
 {
+    // 200 members made by a common tool, one of them with a name of 70 bytes.
     zipPython(m_dir, R"(
 import zipfile
 with zipfile.ZipFile("n63.zip", "w") as z:
     z.writestr("N" * 63, "ok")
-with zipfile.ZipFile("n64.zip", "w") as z:
-    z.writestr("short.txt", "ok")
-    z.writestr("n" * 64, "too long")
+with zipfile.ZipFile("many.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    for i in range(199):
+        z.writestr("member%03d.txt" % i, "content of %d\n" % i * 20)
+        if i == 100:
+            z.writestr("L" * 66 + ".xml", "unreachable")
 )");
     const std::string fits = ziptest::readFile(m_dir / "n63.zip");
     CZIPMemorySource fitsSource(fits.data(), fits.size());
@@ -339,14 +343,31 @@ with zipfile.ZipFile("n64.zip", "w") as z:
     ASSERT_TRUE(directory.read(fitsSource, "n63.zip")) << directory.getError();
     EXPECT_NE(directory.find(std::string(63, 'n').c_str()), nullptr);
     EXPECT_EQ(directory.find(std::string(64, 'n').c_str()), nullptr);
+    EXPECT_TRUE(directory.getLeftOut().empty());
 
-    const std::string tooLong = ziptest::readFile(m_dir / "n64.zip");
-    CZIPMemorySource tooLongSource(tooLong.data(), tooLong.size());
-    EXPECT_FALSE(directory.read(tooLongSource, "n64.zip"));
-    EXPECT_TRUE(directory.getMembers().empty());
-    EXPECT_EQ(directory.getError(),
-              "ZIP archive 'n64.zip': central header 1: member name of 64 bytes exceeds the "
-              "limit of 63");
+    const std::string many = ziptest::readFile(m_dir / "many.zip");
+    CZIPMemorySource manySource(many.data(), many.size());
+    ASSERT_TRUE(directory.read(manySource, "many.zip")) << directory.getError();
+    EXPECT_EQ(directory.getMembers().size(), 199u);
+    ASSERT_EQ(directory.getLeftOut().size(), 1u);
+    EXPECT_EQ(directory.getLeftOut()[0], "ZIP archive 'many.zip': member '" + std::string(63, 'L') +
+                                             "...' is left out: its name of 70 bytes is longer than the "
+                                             "limit of 63");
+    for (int i : {0, 100, 101, 198})
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "member%03d.txt", i);
+        const PLA::CZIPDirectory::CMember* member = directory.find(name);
+        ASSERT_NE(member, nullptr) << name;
+        CZIPMemberDecoder decoder(manySource, *member);
+        std::string content;
+        ASSERT_TRUE(zipDecodeAll(decoder, 64, content)) << name;
+        std::string expected;
+        for (int k = 0; k < 20; ++k)
+            expected += "content of " + std::to_string(i) + "\n";
+        EXPECT_EQ(content, expected) << name;
+    }
+    EXPECT_EQ(directory.match("*.xml").size(), 0u);
 }
 
 TEST(ZIPDirectory, PatternsSelectLikeTheStorageCatalog)

@@ -56,10 +56,15 @@ bool OMReactive::startBehavior()
 
 bool OMReactive::send(OMEvent* event)
 {
+    return sendOrMerge(event, nullptr);
+}
+
+bool OMReactive::sendOrMerge(OMEvent* event, OMThread::MergeFn merge)
+{
     if (event == nullptr)
         return false;
     OMThread* thread = m_thread.load();
-    if (thread == nullptr || m_ended.load() || !thread->queue(event, this))
+    if (thread == nullptr || m_ended.load() || !thread->queueOrMerge(event, this, merge))
     {
         OMEvent::dispose(event);
         return false;

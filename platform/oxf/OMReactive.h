@@ -15,6 +15,7 @@
 
 #include "platform/oxf/OMEvent.h"
 #include "platform/oxf/OMOrState.h"
+#include "platform/oxf/OMThread.h"
 
 #include <atomic>
 #include <cstdint>
@@ -47,6 +48,9 @@ public:
     // Queues an event for the reactive, from any thread. False when the queue is full, the
     // reactive has no thread or its behaviour has ended; the framework then disposes the event.
     [[nodiscard]] bool send(OMEvent* event);
+    // As send, but the event may join the reactive's event queued last (OMThread::queueOrMerge);
+    // a joined event is no longer the caller's either way.
+    [[nodiscard]] bool sendOrMerge(OMEvent* event, OMThread::MergeFn merge);
     // Takes an event at once on the calling thread (the reactive's own thread); inside the
     // reactive's own step the event is queued instead. Returns whether it was taken (queued).
     bool triggerEvent(OMEvent* event);

@@ -182,9 +182,22 @@ void OMThread::stop()
 
 bool OMThread::queue(OMEvent* event, OMReactive* receiver)
 {
+    return queueOrMerge(event, receiver, nullptr);
+}
+
+bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
+{
     if (event == nullptr || receiver == nullptr)
         return false;
     std::unique_lock<std::mutex> lock(m_mutex);
+    if (merge != nullptr && m_count > 0 && !m_stopping)
+    {
+        uint32_t last = m_head + m_count - 1;
+        if (last >= m_capacity)
+            last -= m_capacity;
+        if (m_ring[last].receiver == receiver && merge(*m_ring[last].event, *event))
+            return true;
+    }
     if (m_count == m_capacity || m_stopping)
     {
         ++m_refused;

@@ -46,6 +46,14 @@ public:
     // Queues an event for a reactive; false when the queue is full or the thread stopped.
     // Components send through OMReactive::send; this is the framework's own entry.
     [[nodiscard]] bool queue(OMEvent* event, OMReactive* receiver);
+    // Offers an event to the one queued last, which may take it in (true), so that a burst of
+    // like events for one reactive waits as one entry. The merge is asked under the queue's
+    // lock and only while the last entry is still queued, so it sees no other thread.
+    using MergeFn = bool (*)(OMEvent& last, OMEvent& event);
+    // As queue, but first lets merge take the event into the last queued event when that one
+    // is for the same reactive; nothing new is queued then. The order of events is kept: a
+    // merged event is handled right after the one it joined.
+    [[nodiscard]] bool queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge);
     // Drops (and releases) every queued event of the reactive; returns how many.
     uint32_t cancelEvents(const OMReactive* receiver);
 

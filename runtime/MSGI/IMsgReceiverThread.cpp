@@ -18,7 +18,7 @@ IMsgReceiverThread::CAutomaton::~CAutomaton() = default;
 
 void IMsgReceiverThread::CAutomaton::postMessage(IMessage& message, IMsgReceiver& receiver)
 {
-    if (!send(new evMSGIReceive(message, receiver)))
+    if (!sendOrMerge(new evMSGIReceive(message, receiver), &evMSGIReceive::join))
     {
         TCSI_FAIL("event queue of a message receiver's thread is full");
     }
@@ -30,8 +30,7 @@ bool IMsgReceiverThread::CAutomaton::takeEvent(OMEvent& event)
     {
         return false;
     }
-    auto& receive = static_cast<evMSGIReceive&>(event);
-    receive.getMessage().deliverTo(receive.getReceiver());
+    static_cast<evMSGIReceive&>(event).deliverBatch();
     return true;
 }
 

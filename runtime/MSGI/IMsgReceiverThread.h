@@ -4,7 +4,9 @@
 // A receiver is bound to the framework thread that constructs it; its delivery priority is that
 // thread's priority as the thread directory reports it, fixed at construction. Asynchronous
 // delivery posts an evMSGIReceive to the automaton, a stateless reactive object on the
-// receiver's thread whose take-event hook hands the message to the receiver there. It is the
+// receiver's thread whose take-event hook hands the message to the receiver there; deliveries
+// posted while the automaton's last event still waits join it, so a burst takes one place in
+// the thread's bounded queue (evMSGIReceive). It is the
 // virtual base of every receiver, so a component that receives several message classes has one
 // thread binding and one automaton for all of them.
 #pragma once

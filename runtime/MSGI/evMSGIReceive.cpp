@@ -13,9 +13,47 @@ evMSGIReceive::evMSGIReceive(IMessage& message, IMsgReceiver& receiver)
     m_message->addRef();
 }
 
+// A batch the framework drops (its automaton went first) releases every message it holds.
 evMSGIReceive::~evMSGIReceive()
 {
     m_message->release();
+    evMSGIReceive* next = m_next;
+    while (next != nullptr)
+    {
+        evMSGIReceive* after = next->m_next;
+        next->m_next = nullptr;
+        delete next;
+        next = after;
+    }
+}
+
+bool evMSGIReceive::join(OMEvent& last, OMEvent& event)
+{
+    if (last.getId() != Id || event.getId() != Id)
+        return false;
+    auto& head = static_cast<evMSGIReceive&>(last);
+    if (head.m_batchSize >= BATCH_LIMIT)
+        return false;
+    auto& joined = static_cast<evMSGIReceive&>(event);
+    head.m_tail->m_next = &joined;
+    head.m_tail = &joined;
+    ++head.m_batchSize;
+    return true;
+}
+
+void evMSGIReceive::deliverBatch()
+{
+    m_message->deliverTo(*m_receiver);
+    evMSGIReceive* next = m_next;
+    m_next = nullptr;
+    while (next != nullptr)
+    {
+        evMSGIReceive* after = next->m_next;
+        next->m_next = nullptr;
+        next->m_message->deliverTo(*next->m_receiver);
+        delete next;
+        next = after;
+    }
 }
 
 } // namespace MSGI

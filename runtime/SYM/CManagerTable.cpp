@@ -2,6 +2,7 @@
 
 #include "persistence/PLA/CPersistenceMGR.h"
 #include "runtime/MSB/CMsgBusMGR.h"
+#include "runtime/SYM/CMachineControllerPlaceholderMGR.h"
 #include "runtime/SYM/CPlaceholderMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYMI/ISubSystemMGR.h"
@@ -34,7 +35,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"LMS", nullptr},            // length measurement
     {"NBC", nullptr},            // needle bar clutch
     {"CCV", nullptr},            // conditions
-    {"MAC", nullptr},            // machine controller
+    {"MAC", &CMachineControllerPlaceholderMGR::create}, // machine controller (stand-in)
     {"SRC", nullptr},            // service mode
     {"SWC", nullptr},            // sewing controller
     {"EXM", &EXM::CExmMGR::create}, // exceptions

@@ -8,6 +8,7 @@
 #include "runtime/SYMI/IChangeRunModeCB.h"
 #include "runtime/SYMI/ISubSystemMGR.h"
 #include "runtime/THM/CThreadMGR.h"
+#include "serialisation/TCSI/CTraceZone.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
@@ -25,6 +26,22 @@ CSystemMGR* s_systemMGRInstance = nullptr;
 bool s_systemMGRCreated = false;
 bool s_systemMGRTerminationRequested = false;
 OMOSEventFlag* s_systemMGRShutdownEvent = nullptr;
+
+TCSI::CTraceZone s_systemMGRZone("SYM", TCSI::eWarning);
+
+void writeStartBanner(const CVersionInfo& version)
+{
+    if (!s_systemMGRZone.isEnabled(TCSI::eInfo))
+        return;
+    const std::string lines[] = {std::string(78, '+'), "+++++++ Starting Application +++++++",
+                                 "+++++++ " + version.toLongString() + " +++++++"};
+    for (const std::string& line : lines)
+    {
+        RcPtr<BTI::ITypedWriter> writer;
+        s_systemMGRZone.getWriter(writer, TCSI::eInfo, TCSI::eMaster);
+        writer->write(line);
+    }
+}
 } // namespace
 
 void CSystemMGR::createInstance()
@@ -160,6 +177,7 @@ void CSystemMGR::buildStatechart()
     };
     waitOnFirstSubSystemRegister.on<evSYMRegisterSubSystem>(waitOnSubSystemRegister, [this](evSYMRegisterSubSystem& ev) {
         THM::CThreadMGR::getInstance()->registerThread(getThread(), "SYM");
+        writeStartBanner(m_version);
         appendRunner(ev.manager);
     });
     waitOnFirstSubSystemRegister.on<evSYMSubSystemsRegistered>(subSystemsRegistered);

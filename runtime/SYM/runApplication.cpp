@@ -41,9 +41,17 @@
 
 int runApplication(int argc, char** argv)
 {
-    // 10 ms tick, at most 100 pending timeouts.
-    if (!OXF::init(argc, argv, 10, 100))
+    if (!startApplication(argc, argv, OXF::Clock::Real))
         return 1;
+    finishApplication();
+    return 0;
+}
+
+bool startApplication(int argc, char** argv, OXF::Clock clock)
+{
+    // 10 ms tick, at most 100 pending timeouts.
+    if (!OXF::init(argc, argv, 10, 100, clock))
+        return false;
 
     OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
     // Damaged or refused data met from here on reaches the exception manager.
@@ -100,7 +108,13 @@ int runApplication(int argc, char** argv)
     SYM::CManagerTable::createManagers();
 
     OXF::start(true);
-    SYM::CSystemMGR::runUntilTerminated();
+    SYM::CSystemMGR::postSubSystemsRegistered();
+    return true;
+}
+
+void finishApplication()
+{
+    SYM::CSystemMGR::waitUntilTerminated();
 
     // The tick hook reaches the message timers and the emulator: stop it before anything it
     // uses goes.
@@ -126,5 +140,4 @@ int runApplication(int argc, char** argv)
     FSAI::IAbstractFactory::deleteInstance();
     OSSI::IOSServiceMGR::deleteInstance();
     OXF::end();
-    return 0;
 }

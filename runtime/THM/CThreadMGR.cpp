@@ -5,6 +5,7 @@
 #include "runtime/THM/CConfigurationLoader.h"
 #include "runtime/THMI/IThreadOwner.h"
 #include "runtime/THMI/IWinThread.h"
+#include "serialisation/BTI/ITypedWriter.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <cstdio>
@@ -214,6 +215,15 @@ bool CThreadMGR::reportMissingConfiguration(std::string& out)
         }
     }
     return missing;
+}
+
+void CThreadMGR::writeThreadNames(BTI::ITypedWriter& writer)
+{
+    CMutexGuard guard(m_mutex);
+    for (auto& [id, worker] : m_workers)
+        writer.write(id).write(worker->getName());
+    for (auto& [id, name] : m_names)
+        writer.write(id).write(name);
 }
 
 } // namespace THM

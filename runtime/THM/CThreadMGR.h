@@ -23,6 +23,11 @@
 
 class OMThread;
 
+namespace BTI
+{
+class ITypedWriter;
+}
+
 namespace THMI
 {
 class IThreadOwner;
@@ -65,6 +70,9 @@ public:
     bool reportMissingConfiguration(std::string& out);
     // The values of the file refused as out of bounds, one line each; true when there are any.
     bool reportRefusedConfiguration(std::string& out);
+    // For a diagnostic reader: every working thread's id and name in thread-id order, then
+    // every named thread's id and name, each as a uint32_t and a string.
+    void writeThreadNames(BTI::ITypedWriter& writer);
 
 private:
     CThreadMGR();

@@ -6,6 +6,7 @@
 #include "runtime/MSGI/CMsgXXXYYY.h"
 #include "runtime/MSGI/CMsgXXXYYY_.h"
 #include "runtime/MSGI/evMSGIReceive.h"
+#include "runtime/THM/CConfigurationItem.h"
 
 #include <atomic>
 #include <functional>
@@ -530,6 +531,82 @@ TEST_F(MSGIChannelDeathTest, SendingOutsideAFrameworkThreadIsABrokenInvariant)
             sender.send(1);
         },
         "without a framework thread");
+}
+
+// Counts what it receives and notes whether the values came in order.
+class CBurstReceiver : public CMsgXXXYYY::CMsgXXXYYYReceiver
+{
+public:
+    void receive(const CMsgXXXYYY& message) override
+    {
+        if (message.getArgument1() != expected)
+            ++outOfOrder;
+        expected = message.getArgument1() + 1;
+        ++received;
+    }
+    long expected = 0;
+    std::atomic<long> received{0};
+    long outOfOrder = 0;
+};
+
+TEST_F(MSGIChannelTest, BurstsOfThousandsToABusyThreadAtTheConfiguredQueueSizeAreAllDelivered)
+{
+    constexpr long BURSTS = 3;
+    constexpr long BURST = 3000;
+    // The queue size every owner of the shipped thread configuration has.
+    CTestThread receiverThread("Burst", 1, THM::CConfigurationItem::DEFAULT_EVENT_QUEUE_SIZE);
+    CTestThread senderThread("Sender", 0);
+    std::unique_ptr<CBurstReceiver> receiver;
+    receiverThread.run([&] { receiver = std::make_unique<CBurstReceiver>(); });
+
+    long next = 0;
+    for (long burst = 0; burst < BURSTS; ++burst)
+    {
+        // The first burst finds the receiver's thread busy and waits whole in its queue.
+        std::promise<void> release;
+        if (burst == 0)
+            receiverThread.post([released = release.get_future().share()] { released.wait(); });
+        senderThread.run([&] {
+            CMsgXXXYYY::CMsgXXXYYYSender sender;
+            for (long i = 0; i < BURST; ++i)
+                EXPECT_TRUE(sender.trySend(next++));
+        });
+        if (burst == 0)
+            release.set_value();
+    }
+    OXF::waitAllIdle();
+    EXPECT_EQ(receiver->received.load(), BURSTS * BURST);
+    EXPECT_EQ(receiver->outOfOrder, 0);
+    EXPECT_EQ(receiverThread.get()->getRefusedCount(), 0u);
+    EXPECT_LT(receiverThread.get()->getHighWaterMark(), receiverThread.get()->getQueueSize());
+    receiverThread.run([&] { receiver.reset(); });
+}
+
+TEST_F(MSGIChannelTest, MessagesAndOtherEventsOfOneThreadAreHandledInTheOrderTheyWereSent)
+{
+    CChannelTestLog log;
+    CTestThread receiverThread("Receiver", 0);
+    CTestThread senderThread("Sender", 0);
+    std::unique_ptr<CChannelTestReceiver> receiver;
+    receiverThread.run([&] { receiver = std::make_unique<CChannelTestReceiver>("r", log, false); });
+
+    std::promise<void> release;
+    receiverThread.post([released = release.get_future().share()] { released.wait(); });
+    CMsgXXXYYY::CMsgXXXYYYSender* sender = nullptr;
+    senderThread.run([&] {
+        sender = new CMsgXXXYYY::CMsgXXXYYYSender();
+        EXPECT_TRUE(sender->trySend(1));
+        EXPECT_TRUE(sender->trySend(2));
+    });
+    receiverThread.post([&log] { log.add("event"); });
+    senderThread.run([&] {
+        EXPECT_TRUE(sender->trySend(3));
+        delete sender;
+    });
+    release.set_value();
+    OXF::waitAllIdle();
+    EXPECT_EQ(log.get(), (std::vector<std::string>{"r:1", "r:2", "event", "r:3"}));
+    receiverThread.run([&] { receiver.reset(); });
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "runtime/SYMI/IChangeRunModeCB.h"
 #include "runtime/SYMI/ISubSystemMGR.h"
 #include "runtime/THM/CThreadMGR.h"
+#include "runtime/tests/MSBTestSupport.h"
+#include "serialisation/TCSI/CTraceZone.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +207,77 @@ protected:
 };
 
 using Calls = std::vector<std::string>;
+
+// The texts of one zone, as "<level> <channel> <text>".
+class CZoneCapture : public TCSI::CTraceZone::ISink
+{
+public:
+    explicit CZoneCapture(const char* zone) : m_zone(zone) { TCSI::CTraceZone::setSink(this); }
+    ~CZoneCapture() override { TCSI::CTraceZone::setSink(nullptr); }
+
+    void getWriter(RcPtr<BTI::ITypedWriter>& out, const TCSI::CTraceZone& zone, int level, int channel) override
+    {
+        if (m_zone != zone.getName())
+            return;
+        auto* writer = new CLineWriter(*this, std::to_string(level) + " " + std::to_string(channel) + " ");
+        out = RcPtr<BTI::ITypedWriter>(writer);
+    }
+    std::vector<std::string> lines()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lines;
+    }
+
+private:
+    class CLineWriter : public MSBTest::CTextWriter
+    {
+    public:
+        CLineWriter(CZoneCapture& owner, std::string prefix) : m_owner(owner), m_prefix(std::move(prefix)) {}
+        ~CLineWriter() override
+        {
+            std::lock_guard<std::mutex> lock(m_owner.m_mutex);
+            m_owner.m_lines.push_back(m_prefix + text);
+        }
+
+    private:
+        CZoneCapture& m_owner;
+        std::string m_prefix;
+    };
+
+    std::string m_zone;
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
+const TCSI::CTraceZone* findZone(const std::string& name)
+{
+    CMutexGuard guard(TCSI::CTraceZone::getZoneListMutex());
+    for (const TCSI::CTraceZone* zone : TCSI::CTraceZone::getZoneList())
+        if (name == zone->getName())
+            return zone;
+    return nullptr;
+}
+
+TEST_F(SYMSystemMGR, TheFirstRegistrationWritesTheStartBannerToZoneSYM)
+{
+    for (const char* name : {"SYM", "MMU"})
+    {
+        const TCSI::CTraceZone* zone = findZone(name);
+        ASSERT_NE(zone, nullptr) << name;
+        EXPECT_EQ(zone->getConfiguredLevel(), TCSI::eWarning) << name;
+    }
+    auto* sym = const_cast<TCSI::CTraceZone*>(findZone("SYM"));
+    CZoneCapture capture("SYM");
+    sym->setLevel(TCSI::eInfo);
+    add("A");
+    add("B");
+    OXF::waitAllIdle();
+    sym->resetLevel();
+    EXPECT_EQ(capture.lines(),
+              (Calls{"4 16 " + std::string(78, '+'), "4 16 +++++++ Starting Application +++++++",
+                     "4 16 +++++++ " + SYM::CSystemMGR::getInstance()->getVersion()->toLongString() + " +++++++"}));
+    boot();
+}
 
 TEST_F(SYMSystemMGR, BootsPhaseByPhaseInRegistrationOrderAndTerminatesInReverse)
 {

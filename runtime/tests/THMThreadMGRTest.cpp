@@ -3,13 +3,16 @@
 #include "platform/oxf/OMThread.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
+#include "runtime/THM/CThreadInfo.h"
 #include "runtime/THM/CThreadMGR.h"
 #include "runtime/THMI/IThreadOwner.h"
 #include "runtime/THMI/IWinThread.h"
+#include "serialisation/BTI/ITypedWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <list>
+#include <map>
 #include <string>
 
 namespace
@@ -45,6 +48,38 @@ public:
 
 private:
     OMThread m_thread{"WinThread"};
+};
+
+// Keeps what is written as "id name" pairs, one per line.
+class CPairWriter : public BTI::ITypedWriter
+{
+public:
+    std::string text;
+
+    void flush() override {}
+    int getCurrentPos() override { return static_cast<int>(text.size()); }
+    bool isOk() override { return true; }
+    using BTI::ITypedWriter::write;
+    ITypedWriter& write(uint32_t value) override { return add(std::to_string(value) + " "); }
+    ITypedWriter& write(const std::string& value) override { return add(value + "\n"); }
+    ITypedWriter& write(char) override { return add("?"); }
+    ITypedWriter& write(const BTI::CByteArray&) override { return add("?"); }
+    ITypedWriter& write(uint16_t) override { return add("?"); }
+    ITypedWriter& write(int16_t) override { return add("?"); }
+    ITypedWriter& write(int32_t) override { return add("?"); }
+    ITypedWriter& write(float) override { return add("?"); }
+    ITypedWriter& write(double) override { return add("?"); }
+    ITypedWriter& write(unsigned char) override { return add("?"); }
+    void setCurrentPos(int) override {}
+    void writeBytes(const void*, int) override {}
+    void writeChars(const char*, int) override {}
+
+private:
+    ITypedWriter& add(const std::string& part)
+    {
+        text += part;
+        return *this;
+    }
 };
 
 class THMThreadMGR : public ::testing::Test
@@ -150,6 +185,40 @@ TEST_F(THMThreadMGR, WindowThreadOwnersShareTheWindowThread)
     EXPECT_TRUE(uui.hasThread());
     THMI::IWinThread::stopInstance();
     EXPECT_FALSE(THMI::IWinThread::hasInstance());
+}
+
+TEST_F(THMThreadMGR, ThreadNamesAreWrittenWorkersFirstThenNamedThreadsEachInIdOrder)
+{
+    Owner ums("UMS", 13);
+    Owner ccv("CCV", 20);
+    mgr().registerThreadOwner(&ums);
+    mgr().registerThreadOwner(&ccv);
+    OMThread dispatcher("dispatcher");
+    ASSERT_TRUE(dispatcher.start());
+    mgr().registerThread(&dispatcher, "SYM");
+
+    std::map<uint32_t, std::string> workers{{ums.getThread()->getOsId(), "UMS"}, {ccv.getThread()->getOsId(), "CCV"}};
+    const std::map<uint32_t, std::string> named{{OMThread::getCurrentOsId(), "Main"}, {dispatcher.getOsId(), "SYM"}};
+    std::string expected;
+    for (const auto& [id, name] : workers)
+        expected += std::to_string(id) + " " + name + "\n";
+    for (const auto& [id, name] : named)
+        expected += std::to_string(id) + " " + name + "\n";
+    CPairWriter writer;
+    mgr().writeThreadNames(writer);
+    EXPECT_EQ(writer.text, expected);
+
+    THM::CThreadInfo info;
+    info.init(ums.getThread());
+    EXPECT_EQ(info.getThread(), ums.getThread());
+    EXPECT_EQ(info.getPriority(), 1);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(THM::CThreadInfo().init(nullptr), "");
+    OMThread stranger("stranger");
+    ASSERT_TRUE(stranger.start());
+    EXPECT_DEATH(THM::CThreadInfo().init(&stranger), "");
+    mgr().unregisterThreadOwner(&ums);
+    mgr().unregisterThreadOwner(&ccv);
 }
 
 TEST_F(THMThreadMGR, BrokenInvariantsEndTheProcess)

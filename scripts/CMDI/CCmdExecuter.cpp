@@ -5,12 +5,12 @@
 #include "platform/oxf/OMThread.h"
 #include "runtime/THM/CThreadMGR.h"
 #include "scripts/CMDI/CMDIEvents.h"
-#include "serialisation/SERI/CBufferedFileReader.h"
+#include "serialisation/BTI/ITypedWriter.h"
 #include "serialisation/SERI/CStringBufferReader.h"
-#include "serialisation/SERI/CXML2ObjStreamer.h"
-#include "serialisation/SERI/CXmlScanner.h"
+#include "serialisation/SERI/CTextFileInput.h"
+#include "serialisation/SERI/CTextFileOutput.h"
 #include "serialisation/SERI/IFileContainer.h"
-#include "serialisation/SERI/SERIUtilities.h"
+#include "serialisation/TCSI/CObservableRegistry.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 namespace CMDI
@@ -39,11 +39,15 @@ CCmdExecuter::CCmdExecuter(OMThread* thread) : OMReactive(thread != nullptr ? th
     TCSI_ASSERT(started);
     m_session = std::make_unique<CCmdSession>(own, this);
     m_root = std::make_unique<CCmdComposite>();
+    TCSI::CObservableRegistry::getInstance()->addObservable(this);
 }
 
 // The commands go before the session they were bound to.
 CCmdExecuter::~CCmdExecuter()
 {
+    // First, so that no reader finds the executer while it is taken apart.
+    if (TCSI::CObservableRegistry* registry = TCSI::CObservableRegistry::findInstance())
+        registry->removeObservable(this);
     m_root.reset();
     m_session.reset();
     m_scriptZone.reset();
@@ -55,16 +59,12 @@ void CCmdExecuter::post(OMEvent* event)
     TCSI_ASSERT(accepted);
 }
 
-bool CCmdExecuter::readScript(BTI::ITypedReader& reader)
+bool CCmdExecuter::readScript(SERI::CTextFileInput& input)
 {
-    if (!reader.isOk())
+    if (!input.isOk())
         return false;
-    // A missing "OBJECT" frame makes the first read fail below.
-    SERI::CXmlScanner scanner(reader);
-    (void)scanner.readObjectStart();
-    SERI::CXML2ObjStreamer streamer(&reader, nullptr);
-    streamer.stream(static_cast<SERI::IComplexType&>(*m_root));
-    const bool ok = streamer.getState() == SERI::IStreamer::eOk;
+    input.stream(static_cast<SERI::IComplexType&>(*m_root));
+    const bool ok = input.getState() == SERI::IStreamer::eOk;
     if (!ok)
     {
         // What was read before the failure must never run.
@@ -75,7 +75,11 @@ bool CCmdExecuter::readScript(BTI::ITypedReader& reader)
 
 bool CCmdExecuter::load(const char* path)
 {
-    m_scriptPath = path != nullptr ? path : "";
+    {
+        // An observer may be reading the path.
+        CMutexGuard guard(m_session->getRunningMutex());
+        m_scriptPath = path != nullptr ? path : "";
+    }
     std::string folder = "V:";
     std::string fileName = m_scriptPath;
     const size_t backslash = m_scriptPath.find('\\');
@@ -84,13 +88,13 @@ bool CCmdExecuter::load(const char* path)
         folder = m_scriptPath.substr(0, backslash + 1);
         fileName = m_scriptPath.substr(backslash + 1);
     }
-    // Scripts are XML object files; no other object format holds one.
-    if (!SERI::containsNoCase(fileName.c_str(), "xml"))
-        return false;
-    // A member is found only through the container factory, which opens archives in the
-    // machine's own folder (where the import rule let them in).
-    SERI::CBufferedFileReader reader(fileName, folder, 2, false);
-    const bool ok = readScript(reader);
+    // The form follows the file name; a member is found through the container factory, which
+    // opens archives in the machine's own folder (where the import rule let them in).
+    bool ok = false;
+    {
+        SERI::CTextFileInput input(fileName, folder, SERI::CTextFileOutput::eFromName, false);
+        ok = readScript(input);
+    }
     if (ok && !m_scriptZone)
     {
         m_zoneName = m_scriptPath;
@@ -102,8 +106,9 @@ bool CCmdExecuter::load(const char* path)
 
 bool CCmdExecuter::loadFromString(const std::string& script)
 {
-    SERI::CStringBufferReader reader(script.data(), static_cast<int>(script.size()));
-    return readScript(reader);
+    RcPtr<BTI::ITypedReader> reader(new SERI::CStringBufferReader(script.data(), static_cast<int>(script.size())));
+    SERI::CTextFileInput input(reader, SERI::CTextFileOutput::eXml);
+    return readScript(input);
 }
 
 int32_t CCmdExecuter::execute(ICmdExecuterCB* callback, bool terminateWhenDone)
@@ -164,11 +169,16 @@ void CCmdExecuter::onSetSessionVariable(const std::string& name, double value)
         scriptEnded(false);
 }
 
-std::string CCmdExecuter::getStatusText()
+void CCmdExecuter::writeValue(BTI::ITypedWriter& writer)
 {
+    std::string path;
     std::string running;
+    {
+        CMutexGuard guard(m_session->getRunningMutex());
+        path = m_scriptPath;
+    }
     m_session->getRunningCommandsText(running);
-    return std::to_string(m_session->getThread()->getOsId()) + " " + m_scriptPath + " " + running;
+    writer.write(m_session->getThread()->getOsId()).write(path).write(running);
 }
 
 void CCmdExecuter::runArchiveScripts(const std::string& archiveName)

@@ -7,7 +7,9 @@
 // not define it (a script that wants to clean up defines and observes it). The executer is a
 // statechart on the thread given at construction (by default the calling thread's statechart
 // thread); the session and every command run there. It may run its script again after a run
-// has ended, and is deleted by the framework after terminate.
+// has ended, and is deleted by the framework after terminate. While it lives it is an observable
+// of the process's registry: a diagnostic reader on any thread sees its thread, script path and
+// running command.
 #pragma once
 
 #include "platform/oxf/OMReactive.h"
@@ -16,6 +18,7 @@
 #include "scripts/CMDI/ICmdCB.h"
 #include "scripts/CMDI/ICmdSessionCB.h"
 #include "serialisation/TCSI/CTraceZone.h"
+#include "serialisation/TCSI/IObservable.h"
 
 #include <atomic>
 #include <cstdint>
@@ -24,13 +27,18 @@
 
 namespace BTI
 {
-class ITypedReader;
+class ITypedWriter;
+}
+
+namespace SERI
+{
+class CTextFileInput;
 }
 
 namespace CMDI
 {
 
-class CCmdExecuter : public OMReactive, public ICmdCB, public ICmdSessionCB
+class CCmdExecuter : public OMReactive, public ICmdCB, public TCSI::IObservable, public ICmdSessionCB
 {
 public:
     class ICmdExecuterCB
@@ -64,14 +72,15 @@ public:
     void cmdSuccessful() override { scriptEnded(true); }
     void sessionAborted() override { scriptEnded(false); }
 
-    // The executer's state as its observable shows it: thread, script path, running command.
-    std::string getStatusText();
+    // The executer's state, any thread: the operating-system id of its thread, the script path
+    // and the running-commands text of its session.
+    void writeValue(BTI::ITypedWriter& writer) override;
     const std::string& getScriptPath() const { return m_scriptPath; }
     CCmdSession& getSession() { return *m_session; }
     CCmdComposite& getRoot() { return *m_root; }
 
 private:
-    bool readScript(BTI::ITypedReader& reader);
+    bool readScript(SERI::CTextFileInput& input);
     void scriptEnded(bool successful);
     void onSetSessionVariable(const std::string& name, double value);
     void post(OMEvent* event);

@@ -30,12 +30,14 @@ CCmdSession::~CCmdSession()
 
 void CCmdSession::addRunningCommand(ICmd* command)
 {
+    CMutexGuard guard(m_runningMutex);
     if (std::find(m_runningCommands.begin(), m_runningCommands.end(), command) == m_runningCommands.end())
         m_runningCommands.push_back(command);
 }
 
 void CCmdSession::removeRunningCommand(ICmd* command)
 {
+    CMutexGuard guard(m_runningMutex);
     auto it = std::find(m_runningCommands.begin(), m_runningCommands.end(), command);
     if (it != m_runningCommands.end())
         m_runningCommands.erase(it);
@@ -49,6 +51,7 @@ void CCmdSession::addRunningCount(int delta)
 void CCmdSession::getRunningCommandsText(std::string& out)
 {
     out.clear();
+    CMutexGuard guard(m_runningMutex);
     if (!m_runningCommands.empty())
     {
         out = m_runningCommands.back()->toText(true);

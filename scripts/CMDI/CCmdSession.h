@@ -1,10 +1,11 @@
 // The run-time frame of one script: the thread on which all its commands run, the commands
 // running now (for trace indentation and the executer's status text), the contexts that command
 // classes attach, and among them the session variables: named doubles that commands set, test,
-// wait for and bind to attributes. Nothing here is locked; everything runs on the session's
-// thread.
+// wait for and bind to attributes. Everything runs on the session's thread, except the reading
+// of the running-commands text, which the running list's mutex guards.
 #pragma once
 
+#include "ExternalSource/PrecompiledHeader/CMutex.h"
 #include "scripts/CMDI/ICmdContext.h"
 
 #include <cstdint>
@@ -46,8 +47,11 @@ public:
     void addRunningCount(int delta);
     int getRunningCount() const { return m_runningCount; }
     // The command started last that still runs, as text with "_" shown as blanks, or
-    // "not running".
+    // "not running". Any thread (an observer reads it while the script runs).
     void getRunningCommandsText(std::string& out);
+    // Held while the running list changes and while a running command takes its attributes
+    // from the session's variables, so that a reader on another thread sees whole texts.
+    CMutex& getRunningMutex() { return m_runningMutex; }
 
     ICmdContext* findContext(const std::type_info& type) const;
     void addContext(ICmdContext* context);
@@ -88,6 +92,7 @@ private:
     OMThread* m_thread;
     TCSI::CTraceZone* m_traceZone = nullptr;
     std::vector<ICmdContext*> m_contexts;
+    CMutex m_runningMutex;
     std::vector<ICmd*> m_runningCommands;
     ICmdSessionCB* m_callback;
 };

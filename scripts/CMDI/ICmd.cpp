@@ -59,7 +59,15 @@ void ICmd::execute(ICmdCB* caller)
 
 void ICmd::runExecution()
 {
-    if (assignVariablesToAttributes())
+    bool assigned = true;
+    if (m_session != nullptr)
+    {
+        CMutexGuard guard(m_session->getRunningMutex());
+        assigned = assignVariablesToAttributes();
+    }
+    else
+        assigned = assignVariablesToAttributes();
+    if (assigned)
         doExecute();
     else
         notifyFailed();

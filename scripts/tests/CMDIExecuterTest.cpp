@@ -10,6 +10,8 @@
 #include "scripts/CMDI/CCmdWait.h"
 #include "scripts/CMDI/CVariableToAttributeStreamer.h"
 #include "scripts/tests/CMDITestSupport.h"
+#include "scripts/tests/CMDITraceCapture.h"
+#include "serialisation/TCSI/CObservableRegistry.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -63,6 +65,40 @@ TEST_F(CMDIFilesTest, ScriptsRunFromFilesStringsAndArchiveMembers)
     EXPECT_EQ(runFile("V:\\sub\\deeper.xml"), "deeper =S") << "the folder ends at the first backslash";
     EXPECT_EQ(runFile("startupscripts.zip|_action_calibratetta.xml"), "member two =S");
     EXPECT_EQ(run(script(step("string"), 1)), "string =S");
+}
+
+// What a diagnostic reader sees of the observables now, each value followed by "|".
+std::string observedValues()
+{
+    std::string text;
+    {
+        CTextWriter writer([&text](const std::string& written) { text = written; }, "|");
+        TCSI::CObservableRegistry::getInstance()->writeObservables(writer);
+    }
+    return text;
+}
+
+TEST_F(CMDIFilesTest, AnExecuterIsObservableWhileItsScriptRunsAndGoneAfter)
+{
+    m_folder.write("AppData/V/sub/waiting.xml", script(wait(1000) + step("after"), 2));
+    EXPECT_EQ(observedValues().find("waiting.xml"), std::string::npos);
+    bool loaded = false;
+    m_thread->run([&] {
+        auto* executer = new CMDI::CCmdExecuter(m_thread->get());
+        loaded = executer->load("V:\\sub\\waiting.xml");
+        if (loaded)
+            executer->execute(&m_result, true);
+        else
+            executer->terminate();
+    });
+    ASSERT_TRUE(loaded);
+    OXF::waitAllIdle();
+    const std::string expected = std::to_string(m_thread->get()->getOsId()) +
+                                 "|V:\\sub\\waiting.xml|CCmdWait  TimeoutMs=1000 |";
+    EXPECT_NE(observedValues().find(expected), std::string::npos) << observedValues();
+    OXF::stepMs(1000);
+    EXPECT_EQ(CLog::take(), "after =S");
+    EXPECT_EQ(observedValues().find("waiting.xml"), std::string::npos) << "the executer deleted itself";
 }
 
 TEST_F(CMDIFilesTest, UnreadableScriptsFailTheirLoad)

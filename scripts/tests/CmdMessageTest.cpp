@@ -1,6 +1,7 @@
 // The message commands and the script output message: scripts that send, expect and copy typed
 // messages, included script files, and the output that scripts report per session.
 #include "scripts/tests/CMDITestSupport.h"
+#include "scripts/tests/CMDITraceCapture.h"
 
 #include "runtime/MSGI/CMsgValue.h"
 #include "runtime/MSGI/CMsgXXXYYY.h"
@@ -453,6 +454,33 @@ TEST_F(CmdMessageTest, SendVariableSendsTheNamedValueOrFailsWhenNotSet)
 TEST_F(CmdMessageTest, PatternCommandReadsItsArgumentAndSucceeds)
 {
     EXPECT_EQ(run(script(element("CCmdXXXYYY", "<MyArgument>7</MyArgument>") + step("next"), 2)), "next =S");
+}
+
+// What a failing message command tells the trace, as the command's class, its level and text.
+TEST_F(CmdMessageTest, FailingMessageCommandsSayWhyInTheTrace)
+{
+    struct Case
+    {
+        std::string command;
+        const char* className;
+        std::string trace;
+    };
+    const Case cases[] = {
+        {cmdMsg("5"), "CCmdMsg", "3 CCmdMsg: No Receiver for: CMsgXXXYYY"},
+        {element("CCmdReceiveMsg", "<TimeoutMs>0</TimeoutMs><Message TYPE=\"NULL\"/>"), "CCmdReceiveMsg",
+         "2 CCmdReceiveMsg: No Message!"},
+        {element("CCmdReceiveMsgToVariable", "<Message TYPE=\"NULL\"/>"), "CCmdReceiveMsgToVariable",
+         "2 CCmdReceiveMsgToVariable: No ALIAS-Attributes defined for Message!"},
+        {cmdSendVar("x"), "CCmdSendVariable", "2 CCmdSendVariable: VariableName: x not defined!"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.className);
+        CTraceCapture traces;
+        EXPECT_EQ(run(script(c.command, 1)), "=F");
+        const std::string traced = traces.take(c.className);
+        EXPECT_NE(traced.find(c.trace), std::string::npos) << traced;
+    }
 }
 
 } // namespace

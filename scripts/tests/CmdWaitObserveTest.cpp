@@ -170,15 +170,24 @@ std::string observedFloats()
         CTextWriter writer([&](const std::string& text) { written = text; }, "|");
         TCSI::CObservableRegistry::getInstance()->writeObservables(writer);
     }
-    // Each observable: zone id | name | type code | value |
+    // A value observable: zone id | name | type code | value |. Other observables (the running
+    // executers: thread | path | running command |) are stepped over.
     std::vector<std::string> fields;
     for (size_t start = 0, bar; (bar = written.find('|', start)) != std::string::npos; start = bar + 1)
         fields.push_back(written.substr(start, bar - start));
+    const auto isNumber = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    };
     std::string floats;
-    for (size_t i = 0; i + 3 < fields.size(); i += 4)
+    for (size_t i = 0; i + 3 < fields.size();)
     {
-        if (fields[i + 2] == "6")
+        if (isNumber(fields[i]) && !fields[i + 1].empty() && fields[i + 2] == "6")
+        {
             floats += (floats.empty() ? "" : " ") + fields[i + 1] + "=" + fields[i + 3];
+            i += 4;
+        }
+        else
+            ++i;
     }
     return floats;
 }

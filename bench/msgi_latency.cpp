@@ -1,0 +1,392 @@
+// Cross-thread delivery of a typed message beside a raw queue between the same two threads, in
+// the same run.
+//
+// Two framework threads, a sender and a receiver (its event queue of the configured size, 100).
+// The typed message goes the whole way a component's message goes: pooled message, channel,
+// receiver list, delivery event on the receiver's thread, typed receive. The baseline is the
+// textbook queue: a std::deque under a std::mutex, notify_one on every push, the consumer taking
+// one item per lock, run as a loop on the same receiver thread and fed from the same sender
+// thread. Both carry a time stamp and do the same work on arrival.
+// - Latency: one item at a time (the receiver is idle when it comes); the time from just before
+//   the send to the receiver's handling, median and 99th percentile.
+// - Throughput: a stream of items with at most WINDOW in flight, from the first send to the last
+//   handling.
+// The machine may be shared: every measure is taken in ROUNDS rounds, the mechanisms taking turns
+// in each, and the medians over the rounds are reported with the ratios typed / raw.
+// A third row shows the framework's own event between the same threads (no message layer), for
+// telling the two layers' shares apart; its stream stays within half the receiver's queue.
+// Goals: latency within 1.5 times the raw queue, throughput at least half of it.
+#include "platform/oxf/OMEvent.h"
+#include "platform/oxf/OMReactive.h"
+#include "platform/oxf/OMThread.h"
+#include "platform/oxf/OXF.h"
+#include "runtime/MSGI/CPendingMessages.h"
+#include "runtime/MSGI/IThreadDirectory.h"
+#include "runtime/MSGI/TMessage.h"
+#include "runtime/OSSI/IOSServiceMGR.h"
+#include "runtime/OSSWin32/COSServiceMGR.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+constexpr int ROUNDS = 7;
+constexpr int LATENCY_SAMPLES = 20000;
+constexpr long STREAM = 200000;
+constexpr long WINDOW = 1000;
+constexpr uint32_t RECEIVER_QUEUE_SIZE = 100;
+
+int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+class CMsgBenchStamp : public MSGI::TMessage<CMsgBenchStamp>
+{
+    MSGI_MESSAGE(CMsgBenchStamp, 2000)
+
+public:
+    CMsgBenchStamp() = default;
+    explicit CMsgBenchStamp(int64_t stamp) : m_stamp(stamp) {}
+    int64_t getStamp() const { return m_stamp; }
+    void serializeAttributes(SERI::ISerContext&) override {}
+
+private:
+    int64_t m_stamp = 0;
+};
+
+// What arrives, whichever way: latencies while sampling, and the count.
+struct CArrivals
+{
+    void arrive(int64_t stamp)
+    {
+        const long n = count.load(std::memory_order_relaxed);
+        if (sampling && n < static_cast<long>(latencies.size()))
+            latencies[static_cast<std::size_t>(n)] = nowNs() - stamp;
+        count.store(n + 1, std::memory_order_release);
+    }
+    void reset(bool sample)
+    {
+        sampling = sample;
+        count.store(0);
+    }
+    std::vector<int64_t> latencies = std::vector<int64_t>(LATENCY_SAMPLES);
+    bool sampling = false;
+    std::atomic<long> count{0};
+};
+
+class CStampReceiver : public CMsgBenchStamp::CMsgBenchStampReceiver
+{
+public:
+    explicit CStampReceiver(CArrivals& arrivals) : m_arrivals(arrivals) {}
+    void receive(const CMsgBenchStamp& message) override { m_arrivals.arrive(message.getStamp()); }
+
+private:
+    CArrivals& m_arrivals;
+};
+
+// The baseline.
+class CRawQueue
+{
+public:
+    void push(int64_t stamp)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_items.push_back(stamp);
+        }
+        m_ready.notify_one();
+    }
+    void stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_ready.notify_one();
+    }
+    // Takes items until stopped and empty.
+    void consume(CArrivals& arrivals)
+    {
+        for (;;)
+        {
+            int64_t stamp = 0;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_ready.wait(lock, [this] { return !m_items.empty() || m_stopping; });
+                if (m_items.empty())
+                {
+                    m_stopping = false;
+                    return;
+                }
+                stamp = m_items.front();
+                m_items.pop_front();
+            }
+            arrivals.arrive(stamp);
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<int64_t> m_items;
+    bool m_stopping = false;
+};
+
+// Runs closures on a framework thread.
+class CRunner : public OMReactive
+{
+public:
+    explicit CRunner(OMThread* thread) : OMReactive(thread)
+    {
+        setShouldDelete(false);
+        startBehavior();
+    }
+    void run(std::function<void()> fn)
+    {
+        std::future<void> done = post(std::move(fn));
+        done.wait();
+    }
+    std::future<void> post(std::function<void()> fn)
+    {
+        auto* event = new CRun(std::move(fn));
+        std::future<void> done = event->done.get_future();
+        if (!send(event))
+            std::abort();
+        return done;
+    }
+
+protected:
+    bool takeEvent(OMEvent& event) override
+    {
+        auto& run = static_cast<CRun&>(event);
+        run.fn();
+        run.done.set_value();
+        return true;
+    }
+
+private:
+    struct CRun : OMEventOf<62001>
+    {
+        explicit CRun(std::function<void()> f) : fn(std::move(f)) {}
+        std::function<void()> fn;
+        std::promise<void> done;
+    };
+};
+
+// A plain framework event with the stamp, to a reactive on the receiver thread: the framework
+// alone, without the message layer.
+struct evBenchStamp : OMEventOf<62002>
+{
+    explicit evBenchStamp(int64_t s) : stamp(s) {}
+    int64_t stamp;
+};
+
+class CStampReactive : public OMReactive
+{
+public:
+    CStampReactive(OMThread* thread, CArrivals& arrivals) : OMReactive(thread), m_arrivals(arrivals)
+    {
+        setShouldDelete(false);
+        startBehavior();
+    }
+
+protected:
+    bool takeEvent(OMEvent& event) override
+    {
+        m_arrivals.arrive(static_cast<evBenchStamp&>(event).stamp);
+        return true;
+    }
+
+private:
+    CArrivals& m_arrivals;
+};
+
+class CBenchDirectory : public MSGI::IThreadDirectory
+{
+public:
+    OMThread* findThread(uint32_t) override { return OMThread::getCurrentThread(); }
+    uint32_t getThreadPriority(uint32_t) override { return 1; }
+};
+
+void waitUntil(const CArrivals& arrivals, long count)
+{
+    while (arrivals.count.load(std::memory_order_acquire) < count)
+        std::this_thread::yield();
+}
+
+struct CRoundResult
+{
+    double medianUs = 0;
+    double p99Us = 0;
+    double perSecond = 0;
+};
+
+void latencyStatistics(std::vector<int64_t> samples, CRoundResult& result)
+{
+    std::sort(samples.begin(), samples.end());
+    result.medianUs = static_cast<double>(samples[samples.size() / 2]) / 1000.0;
+    result.p99Us = static_cast<double>(samples[samples.size() * 99 / 100]) / 1000.0;
+}
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One mechanism: how to send one item from the sender thread.
+struct CMechanism
+{
+    const char* name;
+    std::function<void(int64_t)> send;
+    std::function<void()> startConsumer;
+    std::function<void()> stopConsumer;
+    long window = WINDOW;
+};
+
+CRoundResult measure(CMechanism& mechanism, CRunner& sender, CArrivals& arrivals)
+{
+    CRoundResult result;
+    arrivals.reset(true);
+    mechanism.startConsumer();
+    sender.run(
+        [&]
+        {
+            for (long i = 0; i < LATENCY_SAMPLES; ++i)
+            {
+                mechanism.send(nowNs());
+                waitUntil(arrivals, i + 1);
+            }
+        });
+    mechanism.stopConsumer();
+    latencyStatistics(arrivals.latencies, result);
+
+    arrivals.reset(false);
+    mechanism.startConsumer();
+    int64_t elapsed = 0;
+    sender.run(
+        [&]
+        {
+            const int64_t start = nowNs();
+            for (long i = 0; i < STREAM; ++i)
+            {
+                if (i - arrivals.count.load(std::memory_order_acquire) >= mechanism.window)
+                    waitUntil(arrivals, i - mechanism.window + 1);
+                mechanism.send(start);
+            }
+            waitUntil(arrivals, STREAM);
+            elapsed = nowNs() - start;
+        });
+    mechanism.stopConsumer();
+    result.perSecond = static_cast<double>(STREAM) * 1e9 / static_cast<double>(elapsed);
+    return result;
+}
+
+} // namespace
+
+int main()
+{
+    OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
+    OXF::init(0, nullptr, 10, 100);
+    CBenchDirectory directory;
+    MSGI::IThreadDirectory::setInstance(&directory);
+    MSGI::startMessaging();
+
+    OMThread senderThread("BenchSender", 0);
+    OMThread receiverThread("BenchReceiver", 0, 0, RECEIVER_QUEUE_SIZE);
+    senderThread.start();
+    receiverThread.start();
+    {
+        CRunner sender(&senderThread);
+        CRunner receiver(&receiverThread);
+        CArrivals arrivals;
+
+        std::unique_ptr<CStampReceiver> stampReceiver;
+        receiver.run([&] { stampReceiver = std::make_unique<CStampReceiver>(arrivals); });
+        std::unique_ptr<CMsgBenchStamp::CMsgBenchStampSender> stampSender;
+        sender.run([&] { stampSender = std::make_unique<CMsgBenchStamp::CMsgBenchStampSender>(); });
+        CMechanism typed{"typed message", [&](int64_t stamp) { stampSender->send(stamp); }, [] {},
+                         [] {}};
+
+        CRawQueue raw;
+        std::future<void> rawConsumer;
+        CMechanism rawQueue{"raw queue", [&](int64_t stamp) { raw.push(stamp); },
+                            [&] { rawConsumer = receiver.post([&] { raw.consume(arrivals); }); },
+                            [&]
+                            {
+                                raw.stop();
+                                rawConsumer.wait();
+                            }};
+
+        CStampReactive stampReactive(&receiverThread, arrivals);
+        CMechanism event{"framework event",
+                         [&](int64_t stamp)
+                         {
+                             if (!stampReactive.send(new evBenchStamp(stamp)))
+                                 std::abort();
+                         },
+                         [] {}, [] {}, RECEIVER_QUEUE_SIZE / 2};
+
+        std::vector<double> medians[3];
+        std::vector<double> p99s[3];
+        std::vector<double> rates[3];
+        CMechanism* mechanisms[3] = {&typed, &rawQueue, &event};
+        for (int round = 0; round < ROUNDS; ++round)
+        {
+            // Take turns at going first, so that none always meets another's leftovers.
+            for (int k = 0; k < 3; ++k)
+            {
+                const int m = (round + k) % 3;
+                const CRoundResult result = measure(*mechanisms[m], sender, arrivals);
+                medians[m].push_back(result.medianUs);
+                p99s[m].push_back(result.p99Us);
+                rates[m].push_back(result.perSecond);
+            }
+        }
+
+        const double typedMedian = medianOf(medians[0]);
+        const double rawMedian = medianOf(medians[1]);
+        const double typedP99 = medianOf(p99s[0]);
+        const double rawP99 = medianOf(p99s[1]);
+        const double typedRate = medianOf(rates[0]);
+        const double rawRate = medianOf(rates[1]);
+        std::printf("cross-thread delivery, medians of %d rounds (%d latency samples, %ld items "
+                    "per stream, "
+                    "at most %ld in flight)\n",
+                    ROUNDS, LATENCY_SAMPLES, STREAM, WINDOW);
+        std::printf("%-22s %14s %14s %8s\n", "", "typed message", "raw queue", "ratio");
+        std::printf("%-22s %14.2f %14.2f %8.2f   goal <= 1.50\n", "latency median (us)",
+                    typedMedian, rawMedian, typedMedian / rawMedian);
+        std::printf("%-22s %14.2f %14.2f %8.2f\n", "latency p99 (us)", typedP99, rawP99,
+                    typedP99 / rawP99);
+        std::printf("%-22s %14.0f %14.0f %8.2f   goal >= 0.50\n", "throughput (items/s)", typedRate,
+                    rawRate, typedRate / rawRate);
+        std::printf("framework event alone: latency median %.2f us, p99 %.2f us, %.0f items/s\n",
+                    medianOf(medians[2]), medianOf(p99s[2]), medianOf(rates[2]));
+        std::printf("receiver queue: high-water %u of %u, refused %u\n",
+                    receiverThread.getHighWaterMark(), receiverThread.getQueueSize(),
+                    receiverThread.getRefusedCount());
+
+        receiver.run([&] { stampReceiver.reset(); });
+        sender.run([&] { stampSender.reset(); });
+    }
+    senderThread.stop();
+    receiverThread.stop();
+    OXF::end();
+    return 0;
+}
