@@ -136,8 +136,8 @@ void CSubSystemRunner::onFatalError()
 
 void CSubSystemRunner::post(OMEvent* event)
 {
-    if (!send(event))
-        TCSI::assertionFailed("?", 0);
+    const bool sent = send(event);
+    TCSI_ASSERT(sent);
 }
 
 void CSubSystemRunner::postNextStep()

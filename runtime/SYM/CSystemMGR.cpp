@@ -32,8 +32,7 @@ void CSystemMGR::createInstance()
     CSystemMGR* manager = nullptr;
     {
         std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
-        if (s_systemMGRCreated)
-            TCSI::assertionFailed("?", 0);
+        TCSI_ASSERT(!s_systemMGRCreated);
         s_systemMGRCreated = true;
         s_systemMGRShutdownEvent = new OMOSEventFlag();
         manager = new CSystemMGR();
@@ -48,8 +47,7 @@ void CSystemMGR::createInstance()
 CSystemMGR* CSystemMGR::getInstance()
 {
     std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
-    if (s_systemMGRInstance == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(s_systemMGRInstance != nullptr);
     return s_systemMGRInstance;
 }
 
@@ -82,8 +80,7 @@ void CSystemMGR::runUntilTerminated()
 void CSystemMGR::postSubSystemsRegistered()
 {
     std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
-    if (s_systemMGRInstance == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(s_systemMGRInstance != nullptr);
     s_systemMGRInstance->post(new evSYMSubSystemsRegistered());
 }
 
@@ -93,8 +90,7 @@ void CSystemMGR::waitUntilTerminated()
     {
         std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
         shutdown = s_systemMGRShutdownEvent;
-        if (shutdown == nullptr)
-            TCSI::assertionFailed("?", 0);
+        TCSI_ASSERT(shutdown != nullptr);
     }
     shutdown->wait(OMOSEventFlag::Infinite);
     std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
@@ -339,14 +335,13 @@ void CSystemMGR::buildStatechart()
 
 void CSystemMGR::post(OMEvent* event)
 {
-    if (!send(event))
-        TCSI::assertionFailed("?", 0);
+    const bool sent = send(event);
+    TCSI_ASSERT(sent);
 }
 
 void CSystemMGR::registerSubSystem(THMI::IThreadOwner* manager)
 {
-    if (manager == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(manager != nullptr);
     {
         CMutexGuard guard(m_mutex);
         m_registered[manager->getName()] = true;
@@ -397,8 +392,7 @@ void CSystemMGR::appendRunner(THMI::IThreadOwner* manager)
 {
     // Every registered owner is a subsystem manager: they register through their interfaces.
     auto* subSystem = dynamic_cast<SYMI::ISubSystemMGR*>(manager);
-    if (subSystem == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(subSystem != nullptr);
     m_runners.push_back(new CSubSystemRunner(subSystem, this));
     m_runners.back()->m_index = m_runners.size() - 1;
 }
@@ -435,20 +429,17 @@ void CSystemMGR::resolveNext()
 void CSystemMGR::orderRelation(THMI::IThreadOwner* requested)
 {
     CSubSystemRunner* requester = m_runners[m_cursor];
-    if (requested == nullptr || requested == requester->getManager())
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(requested != nullptr && requested != requester->getManager());
     for (std::size_t i = 0; i < m_runners.size(); ++i)
         m_runners[i]->m_index = i;
     auto found = std::find_if(m_runners.begin(), m_runners.end(),
                               [requested](CSubSystemRunner* r) { return r->getManager() == requested; });
-    if (found == m_runners.end())
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(found != m_runners.end());
     CSubSystemRunner* target = *found;
     // Already resolved, or resolving: the order stands.
     if (target->m_index <= requester->m_index)
         return;
-    if (target->m_relationsResolved)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(!target->m_relationsResolved);
     m_runners.erase(found);
     m_runners.insert(m_runners.begin() + static_cast<std::ptrdiff_t>(requester->m_index), target);
     for (std::size_t i = 0; i < m_runners.size(); ++i)
