@@ -13,7 +13,13 @@ class IArchiveAccess
 {
 public:
     using Creator = IArchiveAccess* (*)(const std::string& name);
-    static constexpr int eKindCount = 3;
+    enum EKind : int
+    {
+        eNoKind = 0,
+        eFlashFile = 1,
+        eEeprom = 2,
+        eKindCount = 3
+    };
 
     virtual ~IArchiveAccess() = default;
 

@@ -112,7 +112,7 @@ void CSubSystemRunner::buildStatechart()
         m_manager->doTerminate();
     });
 
-    terminating.timeout(1, 5, ended);
+    terminating.timeout(TERMINATED_TIMEOUT, TERMINATED_PAUSE_MS, ended);
     terminating.onExit([this] { m_systemCB->onDone(); });
 }
 

@@ -55,6 +55,10 @@ public:
     bool m_relationsResolved = false;
 
 private:
+    // The pause between doTerminate and the report that termination is done.
+    static constexpr uint16_t TERMINATED_TIMEOUT = 1;
+    static constexpr uint32_t TERMINATED_PAUSE_MS = 5;
+
     void buildStatechart();
     void reportSynchronous(bool ok);
     void post(OMEvent* event);

@@ -327,7 +327,7 @@ void CSystemMGR::buildStatechart()
             return m_runners[--m_cursor]->postTerminate();
         transitionTo(pause);
     });
-    pause.timeout(1, 500, [this, &ended] {
+    pause.timeout(CLOSING_PAUSE_TIMEOUT, CLOSING_PAUSE_MS, [this, &ended] {
         CBootLog::write("SYM", "terminated");
         transitionTo(ended);
     });

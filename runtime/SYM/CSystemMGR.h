@@ -88,6 +88,10 @@ public:
     void onFatalError() override;
 
 private:
+    // The closing pause after the last manager has terminated.
+    static constexpr uint16_t CLOSING_PAUSE_TIMEOUT = 1;
+    static constexpr uint32_t CLOSING_PAUSE_MS = 500;
+
     CSystemMGR();
     ~CSystemMGR() override;
 
