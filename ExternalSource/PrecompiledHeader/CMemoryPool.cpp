@@ -12,6 +12,16 @@
 namespace {
 std::atomic<CMemoryPool::PoolHandler> s_memoryPoolLowHandler{nullptr};
 std::atomic<CMemoryPool::PoolHandler> s_memoryPoolEmptyHandler{nullptr};
+// Set while this thread is inside the empty handler: a handler that allocates from a pool
+// which is empty too is not told about it again from within.
+thread_local bool t_memoryPoolReportingEmpty = false;
+
+bool memoryPoolIsPowerOfTen(uint32_t n)
+{
+    while (n >= 10 && n % 10 == 0)
+        n /= 10;
+    return n == 1;
+}
 } // namespace
 
 CMemoryPool::CMemoryPool(uint16_t count, unsigned blockSize, const char* name)
@@ -44,7 +54,10 @@ void* CMemoryPool::allocate()
     const uint16_t index = OSSI::freeListPop(m_freeRing, m_readIndex, m_writeIndex, m_count + 1);
     if (index == kNoIndex)
     {
-        m_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+        const uint32_t fallbacks = m_heapAllocations.fetch_add(1, std::memory_order_relaxed) + 1;
+        // Reported by name; a pool that stays empty is reported at 1, 10, 100 ... fallbacks.
+        if (memoryPoolIsPowerOfTen(fallbacks))
+            reportEmpty(fallbacks);
         return ::operator new(m_blockSize);
     }
     TCSI_ASSERT(index < m_count);
@@ -131,6 +144,16 @@ int CMemoryPool::getHighWaterMark() const
 uint32_t CMemoryPool::getHeapAllocationCount() const
 {
     return m_heapAllocations.load(std::memory_order_relaxed);
+}
+
+void CMemoryPool::reportEmpty(uint32_t fallbacks) const
+{
+    PoolHandler handler = s_memoryPoolEmptyHandler.load();
+    if (handler == nullptr || t_memoryPoolReportingEmpty)
+        return;
+    t_memoryPoolReportingEmpty = true;
+    handler(m_name, static_cast<int>(fallbacks));
+    t_memoryPoolReportingEmpty = false;
 }
 
 void CMemoryPool::noteFreeCount()
