@@ -25,14 +25,13 @@ bool memoryPoolIsPowerOfTen(uint32_t n)
 } // namespace
 
 CMemoryPool::CMemoryPool(uint16_t count, unsigned blockSize, const char* name)
-    : m_blockSize(blockSize), m_freeRing(nullptr), m_writeIndex(0), m_name(name), m_readIndex(1),
-      m_minFree(count), m_storage(nullptr), m_count(count)
+    : m_blockSize(blockSize), m_writeIndex(0), m_name(name), m_readIndex(1), m_minFree(count),
+      m_count(count)
 {
     TCSI_ASSERT(count <= kMaxCount);
     TCSI_ASSERT(blockSize > 0);
-    m_freeRing = new (std::nothrow) uint16_t[count + 1u];
-    m_storage = static_cast<unsigned char*>(
-        ::operator new(static_cast<std::size_t>(count) * blockSize, std::nothrow));
+    m_freeRing.reset(new (std::nothrow) uint16_t[count + 1u]);
+    m_storage.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(count) * blockSize]);
     m_inUse.reset(new (std::nothrow) std::atomic<uint8_t>[count]);
     TCSI_ASSERT(m_freeRing != nullptr && (m_storage != nullptr || count == 0) && m_inUse);
     m_freeRing[0] = kNoIndex;
@@ -43,15 +42,11 @@ CMemoryPool::CMemoryPool(uint16_t count, unsigned blockSize, const char* name)
     }
 }
 
-CMemoryPool::~CMemoryPool()
-{
-    delete[] m_freeRing;
-    ::operator delete(m_storage);
-}
+CMemoryPool::~CMemoryPool() = default;
 
 void* CMemoryPool::allocate()
 {
-    const uint16_t index = OSSI::freeListPop(m_freeRing, m_readIndex, m_writeIndex, m_count + 1);
+    const uint16_t index = OSSI::freeListPop(m_freeRing.get(), m_readIndex, m_writeIndex, m_count + 1);
     if (index == kNoIndex)
     {
         const uint32_t fallbacks = m_heapAllocations.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -65,7 +60,7 @@ void* CMemoryPool::allocate()
     TCSI_ASSERT_TEXT(m_inUse[index].exchange(1, std::memory_order_acq_rel) == 0,
                      "block taken from the free ring is already in use");
     noteFreeCount();
-    return m_storage + static_cast<std::size_t>(index) * m_blockSize;
+    return m_storage.get() + static_cast<std::size_t>(index) * m_blockSize;
 }
 
 void CMemoryPool::deallocate(void* block)
@@ -86,7 +81,7 @@ uint16_t CMemoryPool::indexOf(const void* block) const
     if (block == nullptr || m_count == 0)
         return kNoIndex;
     const auto address = reinterpret_cast<uintptr_t>(block);
-    const auto first = reinterpret_cast<uintptr_t>(m_storage);
+    const auto first = reinterpret_cast<uintptr_t>(m_storage.get());
     const uintptr_t end = first + static_cast<uintptr_t>(m_count) * m_blockSize;
     if (address < first || address >= end)
         return kNoIndex;
@@ -101,7 +96,7 @@ void* CMemoryPool::blockAt(uint16_t index) const
     if (index == kNoIndex)
         return nullptr;
     TCSI_ASSERT(index < m_count);
-    return m_storage + static_cast<std::size_t>(index) * m_blockSize;
+    return m_storage.get() + static_cast<std::size_t>(index) * m_blockSize;
 }
 
 void CMemoryPool::freeIndex(uint16_t index)
@@ -112,7 +107,7 @@ void CMemoryPool::freeIndex(uint16_t index)
     // Cleared before the push, so the block cannot be handed out while still marked in use.
     TCSI_ASSERT_TEXT(m_inUse[index].exchange(0, std::memory_order_acq_rel) == 1,
                      "block returned to its pool twice");
-    const bool pushed = OSSI::freeListPush(m_freeRing, m_writeIndex, m_readIndex, index, m_count + 1);
+    const bool pushed = OSSI::freeListPush(m_freeRing.get(), m_writeIndex, m_readIndex, index, m_count + 1);
     TCSI_ASSERT_TEXT(pushed, "more blocks returned to the pool than taken");
 }
 

@@ -78,12 +78,12 @@ private:
     void noteFreeCount();
 
     uint32_t m_blockSize;
-    uint16_t* m_freeRing;
+    std::unique_ptr<uint16_t[]> m_freeRing;
     uint16_t m_writeIndex;
     const char* m_name;
     uint16_t m_readIndex;
     std::atomic<int32_t> m_minFree;
-    unsigned char* m_storage;
+    std::unique_ptr<unsigned char[]> m_storage;
     uint16_t m_count;
     std::unique_ptr<std::atomic<uint8_t>[]> m_inUse;
     std::atomic<uint32_t> m_heapAllocations{0};

@@ -135,12 +135,6 @@ CStorageHandler::~CStorageHandler()
     // Requests still queued are dropped now and answer 2 as they go.
     cancelEvents();
     CClassClass::unregisterCatalog();
-    for (CClassClass* entry : m_catalog)
-        delete entry;
-    m_catalog.clear();
-    for (auto& archive : m_archives)
-        delete archive.second;
-    m_archives.clear();
 }
 
 std::unique_ptr<CClassClass> CStorageHandler::makeCatalogEntry() const
@@ -165,13 +159,11 @@ void CStorageHandler::loadCatalog()
         auto found = m_archives.find(name);
         if (found == m_archives.end())
         {
-            FSAI::IArchiveAccess* archive =
-                FSAI::IArchiveAccess::createArchive(name == CClassClass::EEPROM_ARCHIVE ? FSAI::IArchiveAccess::eEeprom
-                                                                   : FSAI::IArchiveAccess::eFlashFile,
-                                                name);
-            found = m_archives.emplace(name, archive).first;
+            const auto kind = name == CClassClass::EEPROM_ARCHIVE ? FSAI::IArchiveAccess::eEeprom
+                                                                  : FSAI::IArchiveAccess::eFlashFile;
+            found = m_archives.emplace(name, FSAI::IArchiveAccess::createArchive(kind, name)).first;
         }
-        entry->setArchive(found->second);
+        entry->setArchive(found->second.get());
     }
     CClassClass::registerCatalog(&m_catalog);
     CClassClass* propertyStream = findClass("PropertyStream");
@@ -188,7 +180,7 @@ CClassClass* CStorageHandler::findClass(const std::string& className) const
 FSAI::IArchiveAccess* CStorageHandler::findArchive(const std::string& archiveName) const
 {
     auto found = m_archives.find(archiveName);
-    return found != m_archives.end() ? found->second : nullptr;
+    return found != m_archives.end() ? found->second.get() : nullptr;
 }
 
 bool CStorageHandler::post(OMEvent* event)

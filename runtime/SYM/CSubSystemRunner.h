@@ -50,10 +50,6 @@ public:
     SYMI::ISubSystemMGR* getManager() const { return m_manager; }
     const char* getName() const;
 
-    // Kept by the system manager, on its thread.
-    std::size_t m_index = 0;
-    bool m_relationsResolved = false;
-
 private:
     // The pause between doTerminate and the report that termination is done.
     static constexpr uint16_t TERMINATED_TIMEOUT = 1;

@@ -394,7 +394,6 @@ void CSystemMGR::appendRunner(THMI::IThreadOwner* manager)
     auto* subSystem = dynamic_cast<SYMI::ISubSystemMGR*>(manager);
     TCSI_ASSERT(subSystem != nullptr);
     m_runners.push_back(new CSubSystemRunner(subSystem, this));
-    m_runners.back()->m_index = m_runners.size() - 1;
 }
 
 void CSystemMGR::stepCursor()
@@ -414,7 +413,7 @@ bool CSystemMGR::advanceCursor()
 std::size_t CSystemMGR::firstUnresolved() const
 {
     std::size_t i = 0;
-    while (i < m_runners.size() && m_runners[i]->m_relationsResolved)
+    while (i < m_runners.size() && m_resolvedRunners.count(m_runners[i]) != 0)
         ++i;
     return i;
 }
@@ -422,7 +421,7 @@ std::size_t CSystemMGR::firstUnresolved() const
 void CSystemMGR::resolveNext()
 {
     m_cursor = firstUnresolved();
-    m_runners[m_cursor]->m_relationsResolved = true;
+    m_resolvedRunners.insert(m_runners[m_cursor]);
     stepCursor();
 }
 
@@ -430,22 +429,18 @@ void CSystemMGR::orderRelation(THMI::IThreadOwner* requested)
 {
     CSubSystemRunner* requester = m_runners[m_cursor];
     TCSI_ASSERT(requested != nullptr && requested != requester->getManager());
-    for (std::size_t i = 0; i < m_runners.size(); ++i)
-        m_runners[i]->m_index = i;
     auto found = std::find_if(m_runners.begin(), m_runners.end(),
                               [requested](CSubSystemRunner* r) { return r->getManager() == requested; });
     TCSI_ASSERT(found != m_runners.end());
     CSubSystemRunner* target = *found;
     // Already resolved, or resolving: the order stands.
-    if (target->m_index <= requester->m_index)
+    if (static_cast<std::size_t>(found - m_runners.begin()) <= m_cursor)
         return;
-    TCSI_ASSERT(!target->m_relationsResolved);
+    TCSI_ASSERT(m_resolvedRunners.count(target) == 0);
     m_runners.erase(found);
-    m_runners.insert(m_runners.begin() + static_cast<std::ptrdiff_t>(requester->m_index), target);
-    for (std::size_t i = 0; i < m_runners.size(); ++i)
-        m_runners[i]->m_index = i;
+    m_runners.insert(m_runners.begin() + static_cast<std::ptrdiff_t>(m_cursor), target);
     // The cursor stays on the requester, which has moved one place back.
-    m_cursor = requester->m_index;
+    ++m_cursor;
 }
 
 void CSystemMGR::registerModeMasterIfFirst(SYMI::IChangeRunModeCB* modeMaster)

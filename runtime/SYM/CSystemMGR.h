@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,10 @@ private:
     CVersionInfo m_version{"EmulatorKR7", 28, 45, 90};
     CMutex m_mutex;  // guards m_registered
     std::map<std::string, bool> m_registered;
+    // In boot order; a runner deletes itself (on its manager's thread) when its statechart ends.
     std::vector<CSubSystemRunner*> m_runners;
+    // The runners whose resolve step has been posted.
+    std::set<const CSubSystemRunner*> m_resolvedRunners;
     std::size_t m_cursor = 0;
     SYMI::ERunModes m_runMode = SYMI::Sewing;
     SYMI::ESYMISubModes m_subMode = SYMI::Default;
