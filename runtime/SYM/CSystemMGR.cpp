@@ -175,13 +175,9 @@ void CSystemMGR::buildStatechart()
     });
     bootingSubSystems.on<evSYMTerminate>(terminate);
 
-    creatingSubSystems.on<evSYMDone>([this, &resolvingRelations] {
-        m_stepPending = false;
-        if (advanceCursor())
-            return stepCursor();
-        resolveNext();
-        transitionTo(resolvingRelations);
-    });
+    // Each phase steps the runners in order; after the last one, the phase's closing action
+    // and the first step of the next phase.
+    phaseStep(creatingSubSystems, resolvingRelations, [this] { resolveNext(); });
     resolvingRelations.on<evSYMResolveRelation>([this](evSYMResolveRelation& ev) { orderRelation(ev.manager); });
     resolvingRelations.on<evSYMDone>([this, &readingConfiguration] {
         m_stepPending = false;
@@ -192,44 +188,14 @@ void CSystemMGR::buildStatechart()
         stepCursor();
         transitionTo(readingConfiguration);
     });
-    readingConfiguration.on<evSYMDone>([this, &initializing] {
-        m_stepPending = false;
-        if (advanceCursor())
-            return stepCursor();
-        m_cursor = 0;
-        stepCursor();
-        transitionTo(initializing);
-    });
-    initializing.on<evSYMRegisterModeMaster>([this](evSYMRegisterModeMaster& ev) { registerModeMasterIfFirst(ev.callback); });
-    initializing.on<evSYMDone>([this, &calibrating] {
-        m_stepPending = false;
-        if (advanceCursor())
-            return stepCursor();
-        for (CSubSystemRunner* runner : m_runners)
-            runner->postSystemInitialized();
-        m_cursor = 0;
-        stepCursor();
-        transitionTo(calibrating);
-    });
-    calibrating.on<evSYMRegisterModeMaster>([this](evSYMRegisterModeMaster& ev) { registerModeMasterIfFirst(ev.callback); });
-    calibrating.on<evSYMDone>([this, &postcalibrating] {
-        m_stepPending = false;
-        if (advanceCursor())
-            return stepCursor();
-        for (CSubSystemRunner* runner : m_runners)
-            runner->postSystemCalibrated();
-        m_cursor = 0;
-        stepCursor();
-        transitionTo(postcalibrating);
-    });
-    postcalibrating.on<evSYMRegisterModeMaster>([this](evSYMRegisterModeMaster& ev) { registerModeMasterIfFirst(ev.callback); });
-    postcalibrating.on<evSYMDone>([this, &started] {
-        m_stepPending = false;
-        if (advanceCursor())
-            return stepCursor();
-        for (CSubSystemRunner* runner : m_runners)
-            runner->postSystemCalibrated();
-        transitionTo(started);
+    //        phase                 next phase             after the phase's last runner
+    phaseStep(readingConfiguration, initializing, [this] { restartCursor(); });
+    phaseStep(initializing, calibrating, [this] { broadcastThenRestart(&CSubSystemRunner::postSystemInitialized); });
+    phaseStep(calibrating, postcalibrating, [this] { broadcastThenRestart(&CSubSystemRunner::postSystemCalibrated); });
+    phaseStep(postcalibrating, started, [this] { broadcast(&CSubSystemRunner::postSystemCalibrated); });
+    for (OMState* phase : {&initializing, &calibrating, &postcalibrating})
+        phase->on<evSYMRegisterModeMaster>([this](evSYMRegisterModeMaster& ev) { registerModeMasterIfFirst(ev.callback); });
+    started.onEntry([this] {
         CBootLog::write("SYM", "started");
         if (m_modeMaster != nullptr)
             m_modeMaster->onSystemStarted();
@@ -394,6 +360,35 @@ void CSystemMGR::appendRunner(THMI::IThreadOwner* manager)
     auto* subSystem = dynamic_cast<SYMI::ISubSystemMGR*>(manager);
     TCSI_ASSERT(subSystem != nullptr);
     m_runners.push_back(new CSubSystemRunner(subSystem, this));
+}
+
+void CSystemMGR::phaseStep(OMState& phase, OMState& next, std::function<void()> afterLast)
+{
+    phase.on<evSYMDone>([this, &next, afterLast = std::move(afterLast)] {
+        m_stepPending = false;
+        if (advanceCursor())
+            return stepCursor();
+        afterLast();
+        transitionTo(next);
+    });
+}
+
+void CSystemMGR::broadcast(void (CSubSystemRunner::*post)())
+{
+    for (CSubSystemRunner* runner : m_runners)
+        (runner->*post)();
+}
+
+void CSystemMGR::broadcastThenRestart(void (CSubSystemRunner::*post)())
+{
+    broadcast(post);
+    restartCursor();
+}
+
+void CSystemMGR::restartCursor()
+{
+    m_cursor = 0;
+    stepCursor();
 }
 
 void CSystemMGR::stepCursor()

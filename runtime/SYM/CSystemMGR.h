@@ -15,6 +15,21 @@
 // All public operations may be called from any thread; except the getters they only post an
 // event. A fatal error (a failed step, or the exception manager) stops booting and waits for
 // termination.
+//
+//     ROOT
+//       WaitOnFirstSubSystemRegister -- evSYMRegisterSubSystem --> WaitOnSubSystemRegister
+//       WaitOnSubSystemRegister      -- evSYMSubSystemsRegistered --> BootingSubSystems
+//                                       (Terminate when asked before, FatalErrorOccured when empty)
+//       BootingSubSystems            -- evSYMFatalError --> FatalErrorOccured; evSYMTerminate --> Terminate
+//         CreatingSubSystems -> ResolvingRelations -> ReadingConfiguration -> Initializing
+//           -> Calibrating -> Postcalibrating     one evSYMDone per runner, then the next phase
+//         Started     -- evSYMChangeRunMode --> SettingRunMode
+//         SettingRunMode    -- last evSYMDone --> RunModeSet
+//         RunModeSet  -- evSYMChangeRunMode --> PrepareModeChange
+//         PrepareModeChange -- first runner's evSYMDone --> SettingRunMode
+//       FatalErrorOccured            -- evSYMTerminate --> Terminate
+//       Terminate
+//         WaitingForStep -> PrepareTermination -> Terminating -> Pause (500 ms) --> Final
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMutex.h"
@@ -25,6 +40,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -100,6 +116,14 @@ private:
     void post(OMEvent* event);
 
     void appendRunner(THMI::IThreadOwner* manager);
+    // The boot phase's evSYMDone: steps the next runner; after the last one runs afterLast and
+    // goes on to the next phase.
+    void phaseStep(OMState& phase, OMState& next, std::function<void()> afterLast);
+    // Posts to every runner, in order.
+    void broadcast(void (CSubSystemRunner::*post)());
+    void broadcastThenRestart(void (CSubSystemRunner::*post)());
+    // Moves the cursor to the first runner and posts its step.
+    void restartCursor();
     // Posts the next step to the runner at the cursor.
     void stepCursor();
     // The first runner whose relations are not resolved yet, or the list's size.
