@@ -7,7 +7,10 @@
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <algorithm>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace {
 std::atomic<CMemoryPool::PoolHandler> s_memoryPoolLowHandler{nullptr};
@@ -15,6 +18,20 @@ std::atomic<CMemoryPool::PoolHandler> s_memoryPoolEmptyHandler{nullptr};
 // Set while this thread is inside the empty handler: a handler that allocates from a pool
 // which is empty too is not told about it again from within.
 thread_local bool t_memoryPoolReportingEmpty = false;
+
+// The pools that exist. Made on first use and never destroyed: pools made on first use by
+// static objects outlive the other statics.
+struct CMemoryPoolList
+{
+    std::mutex mutex;
+    std::vector<const CMemoryPool*> pools;
+};
+
+CMemoryPoolList& memoryPoolList()
+{
+    static CMemoryPoolList* list = new CMemoryPoolList();
+    return *list;
+}
 
 bool memoryPoolIsPowerOfTen(uint32_t n)
 {
@@ -40,9 +57,25 @@ CMemoryPool::CMemoryPool(uint16_t count, unsigned blockSize, const char* name)
         m_freeRing[i + 1] = i;
         m_inUse[i].store(0, std::memory_order_relaxed);
     }
+    CMemoryPoolList& list = memoryPoolList();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    list.pools.push_back(this);
 }
 
-CMemoryPool::~CMemoryPool() = default;
+CMemoryPool::~CMemoryPool()
+{
+    CMemoryPoolList& list = memoryPoolList();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    list.pools.erase(std::find(list.pools.begin(), list.pools.end(), this));
+}
+
+void CMemoryPool::forEachPool(const std::function<void(const CMemoryPool&)>& visit)
+{
+    CMemoryPoolList& list = memoryPoolList();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    for (const CMemoryPool* pool : list.pools)
+        visit(*pool);
+}
 
 void* CMemoryPool::allocate()
 {

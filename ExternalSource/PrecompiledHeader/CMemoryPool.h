@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CMemoryPool
@@ -67,6 +68,10 @@ public:
     int getHighWaterMark() const;
     // How many blocks were served from the heap because the pool was empty.
     uint32_t getHeapAllocationCount() const;
+
+    // Calls visit for every pool that exists, in the order they were made, under the lock of
+    // the pool list (visit must not make or destroy a pool). For tests and the trace.
+    static void forEachPool(const std::function<void(const CMemoryPool&)>& visit);
 
     static void setPoolLowHandler(PoolHandler handler);
     static void setPoolEmptyHandler(PoolHandler handler);
