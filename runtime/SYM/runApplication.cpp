@@ -1,7 +1,7 @@
 // The start-up routine. Everything runs on the process's main thread: creation and
 // registration before the dispatcher starts, then a blocking wait while the system runs, then
-// the teardown. Places marked "when built" are where the singletons and registrations of
-// packages that this build does not contain yet go, in this order.
+// the teardown. The README's boot road says where the singletons of the subsystems not built yet
+// go.
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
@@ -41,19 +41,11 @@ int runApplication(int argc, char** argv)
     // The file access the thread manager reads its configuration through.
     FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
     // Registrations of the message, command and serialisable-class creators, each through its
-    // package's registration function, with the platform singletons between them:
-    // - after AOD, ASL, CNS, EMM, FFX, FFY, HSC and the stepper ramp strategies, when built: the
-    //   I/O point registry, the hook position table, the TCP/IP host
-    //   channel;
-    // - after IOP, KIC, MIE, MSS, NBC, NPX, PDC, PFP, TTA, UFY, UMS, USS, UTO, WFC,
-    //   CStepperCmdTriggerThickness, NBC, CCV, EMC, MAC and SRC, when built: the upper shaft
-    //   control manager;
+    // package's registration function, with the platform singletons between them.
     SRCI::registerMessageCreators();
-    // - after the adjustment and step tables, when built: the window-thread holder; then the
-    //   thread manager; then, when built, the platform emulator manager.
     THM::CThreadMGR::createInstance();
-    // - the message classes of MSGI and TCS, the commands of CMDI, the message classes of
-    //   EXM, the commands of PAR; after VFM, when built, the message-timer slots;
+    // The message classes of MSGI and TCS, the commands of CMDI, the message classes of EXM,
+    // the commands of PAR, then the message-timer slots.
     MSGI::registerMessageCreators();
     TCS::registerMessageCreators();
     CMDI::registerCommandCreators();
@@ -61,16 +53,15 @@ int runApplication(int argc, char** argv)
     EXMI::registerMessageCreators();
     PARI::registerCommandCreators();
     MSGI::CMsgTimer::initTimerSlots();
-    // - after CMsgValue, PFE and SPD, when built: the EEPROM device. Its service-object
-    //   archive's creator is entered again here, so the linker keeps it.
+    // The EEPROM device. Its service-object archive's creator is entered again here, so the
+    // linker keeps it.
     FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice());
     FSAWin32::CEepRomArchiveSimulation::registerCreator();
     CContainerPoolCollection::create();
-    // - the storage device manager and the two file-system devices (the memory cards); when
-    //   built: the nine pressure-control strategy prototypes; the embroidery-design manager;
+    // The storage device manager and the two file-system devices (the memory cards).
     SDD::CDeviceMGR::create();
     SDDWin32::createDevices();
-    // - after UIC: the system manager, which must exist before the first manager registers.
+    // The system manager, which must exist before the first manager registers.
     SYM::CSystemMGR::createInstance();
 
     SYM::CManagerTable::createManagers();
@@ -81,24 +72,21 @@ int runApplication(int argc, char** argv)
     // The tick hook reaches the message timers and the emulator: stop it before anything it
     // uses goes.
     OXF::stopTick();
-    // Teardown, when built: the embroidery-design manager; then the file-system devices and the
-    // storage device manager.
+    // Teardown: the file-system devices and the storage device manager.
     SDDWin32::destroyDevices();
     SDDI::IDeviceMGR::deleteInstance();
     CContainerPoolCollection::destroy();
-    // The EEPROM parameter archive (nothing is written) and the EEPROM device; when built, the
-    // key-code map.
+    // The EEPROM parameter archive (nothing is written) and the EEPROM device.
     PARI::CParameterEEPromArchive::deleteInstance();
     FSAI::IEepromDevice::deleteInstance();
-    // Then the trace control manager (when one was made) and the observable registry (made by the first observable); when built:
-    // the serial protocol manager, the platform emulator manager.
+    // Then the trace control manager (when one was made) and the observable registry (made by
+    // the first observable).
     TCS::CTraceControlMGR::deleteInstance();
     if (TCSI::CObservableRegistry::findInstance() != nullptr)
         TCSI::CObservableRegistry::deleteInstance();
     THM::CThreadMGR::deleteInstance();
     if (THMI::IWinThread::hasInstance())
         THMI::IWinThread::stopInstance();
-    // When built: the TCP/IP host channel, the hook position table.
     FSAI::IAbstractFactory::deleteInstance();
     OSSI::IOSServiceMGR::deleteInstance();
     OXF::end();
