@@ -188,7 +188,6 @@ void CSystemMGR::buildStatechart()
         stepCursor();
         transitionTo(readingConfiguration);
     });
-    //        phase                 next phase             after the phase's last runner
     phaseStep(readingConfiguration, initializing, [this] { restartCursor(); });
     phaseStep(initializing, calibrating, [this] { broadcastThenRestart(&CSubSystemRunner::postSystemInitialized); });
     phaseStep(calibrating, postcalibrating, [this] { broadcastThenRestart(&CSubSystemRunner::postSystemCalibrated); });
