@@ -1,12 +1,17 @@
 // The start-up routine. Everything runs on the process's main thread: creation and
 // registration before the dispatcher starts, then a blocking wait while the system runs, then
-// the teardown. The README's boot road says where the singletons of the subsystems not built yet
-// go.
+// the teardown. The README's boot road says where the singletons and registrations of the
+// subsystems not built yet go.
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "embroidery/EMCI/EMCIRegistration.h"
+#include "embroidery/EMMI/EMMIRegistration.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
+#include "emulator/PFEI/PFEIRegistration.h"
+#include "machine_control/CCVI/CCVIRegistration.h"
+#include "main_shaft/UMSI/UMSIRegistration.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAI/IEepromDevice.h"
 #include "persistence/FSAWin32/CEepRomArchiveSimulation.h"
@@ -42,17 +47,26 @@ int runApplication(int argc, char** argv)
     FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
     // Registrations of the message, command and serialisable-class creators, each through its
     // package's registration function, with the platform singletons between them.
+    EMMI::registerMessageCreators();
+    EMMI::registerCommandCreators();
+    EMCI::registerMessageCreators();
+    EMCI::registerCommandCreators();
     SRCI::registerMessageCreators();
+    UMSI::registerMessageCreators();
+    CCVI::registerMessageCreators();
     THM::CThreadMGR::createInstance();
     // The message classes of MSGI and TCS, the commands of CMDI, the message classes of EXM,
-    // the commands of PAR, then the message-timer slots.
+    // the commands of PAR and CCV, then the message-timer slots.
     MSGI::registerMessageCreators();
     TCS::registerMessageCreators();
     CMDI::registerCommandCreators();
     CMDI::registerMessageCreators();
     EXMI::registerMessageCreators();
     PARI::registerCommandCreators();
+    CCVI::registerCommandCreators();
     MSGI::CMsgTimer::initTimerSlots();
+    // The emulator's item messages.
+    PFEI::registerMessageCreators();
     // The EEPROM device. Its service-object archive's creator is entered again here, so the
     // linker keeps it.
     FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice());

@@ -1,0 +1,38 @@
+#include "embroidery/EMMI/ACmdEMMModuleMove.h"
+
+#include "serialisation/TCSI/ETraceLevel.h"
+
+namespace EMMI
+{
+
+ACmdEMMModuleMove::ACmdEMMModuleMove() = default;
+ACmdEMMModuleMove::~ACmdEMMModuleMove() = default;
+
+void ACmdEMMModuleMove::doExecute()
+{
+    if (CMsgEMMMoveEbyModule::getReceiverCount() == 0)
+    {
+        trace("No embroidery module takes the move", TCSI::eWarning);
+        notifyFailed();
+        return;
+    }
+    m_wait.listen(*this);
+    m_wait.expect(sendRequest());
+}
+
+void ACmdEMMModuleMove::onAnswer(const CMsgEMMEbyModuleMoved& answer)
+{
+    if (!m_wait.accept(answer, isExecuting()))
+        return;
+    if (answer.getCmdDone())
+        notifySuccessful();
+    else
+        notifyFailed();
+}
+
+void ACmdEMMModuleMove::doStop()
+{
+    m_wait.stop();
+}
+
+} // namespace EMMI

@@ -1,0 +1,154 @@
+#include "emulator/PFE/CExpressionFactory.h"
+
+#include "emulator/PFE/CAEqualBComparsion.h"
+#include "emulator/PFE/CAGreaterThanBComparsion.h"
+#include "emulator/PFE/CALessThanBComparsion.h"
+#include "emulator/PFE/CAddition.h"
+#include "emulator/PFE/CAttribute.h"
+#include "emulator/PFE/CCondition.h"
+#include "emulator/PFE/CConjunction.h"
+#include "emulator/PFE/CConstantExpression.h"
+#include "emulator/PFE/CDigitalToFloatingConversion.h"
+#include "emulator/PFE/CDisjunction.h"
+#include "emulator/PFE/CDivision.h"
+#include "emulator/PFE/CExpressionLoadContext.h"
+#include "emulator/PFE/CExpressionReference.h"
+#include "emulator/PFE/CFloatingToABSignalConversion.h"
+#include "emulator/PFE/CFloatingToDigitalConversion.h"
+#include "emulator/PFE/CMaximum.h"
+#include "emulator/PFE/CMinimum.h"
+#include "emulator/PFE/CMultiplication.h"
+#include "emulator/PFE/CNegation.h"
+#include "emulator/PFE/CSinus.h"
+#include "emulator/PFE/CSubstraction.h"
+
+#include <iterator>
+#include <vector>
+
+namespace PFE
+{
+
+namespace
+{
+
+template <class T> SERI::IComplexType* make()
+{
+    // Classes with several bases hand out their serialisable part.
+    if constexpr (std::is_base_of_v<CExpression, T>)
+    {
+        return static_cast<CExpression*>(new T());
+    }
+    else
+    {
+        return new T();
+    }
+}
+
+const CExpressionFactory::CEntry s_table[] = {
+    {"ExpressionReference", &make<CExpressionReference>},
+    {"BinaryOutputItem", nullptr},
+    {"BinaryInputItem", nullptr},
+    {"FloatingOutputItem", nullptr},
+    {"FloatingInputItem", nullptr},
+    {"RoundOutputItem", nullptr},
+    {"RoundInputItem", nullptr},
+    {"DigitalInputPoint", nullptr},
+    {"DigitalInputPointWithAutoDelete", nullptr},
+    {"DigitalOutputPoint", nullptr},
+    {"AnalogInputPoint", nullptr},
+    {"AnalogOutputPoint", nullptr},
+    {"FloatingToDigitalConversion", &make<CFloatingToDigitalConversion>},
+    {"DigitalToFloatingConversion", &make<CDigitalToFloatingConversion>},
+    {"ConstantExpression", &make<CConstantExpression>},
+    {"Addition", &make<CAddition>},
+    {"AEqualBComparsion", &make<CAEqualBComparsion>},
+    {"AGreaterThanBComparsion", &make<CAGreaterThanBComparsion>},
+    {"ALessThanBComparsion", &make<CALessThanBComparsion>},
+    {"Condition", &make<CCondition>},
+    {"Conjunction", &make<CConjunction>},
+    {"DFlipflop", nullptr},
+    {"Disjunction", &make<CDisjunction>},
+    {"Division", &make<CDivision>},
+    {"MachinePositionInputPoint", nullptr},
+    {"Monoflop", nullptr},
+    {"Multiplication", &make<CMultiplication>},
+    {"Negation", &make<CNegation>},
+    {"Rotor", nullptr},
+    {"Substraction", &make<CSubstraction>},
+    {"Attribute", &make<CAttribute>},
+    {"FloatingToABSignalConversion", &make<CFloatingToABSignalConversion>},
+    {"StepperOutputPoint", nullptr},
+    {"Derivation", nullptr},
+    {"EmbroideryModuleANSOutputPoint", nullptr},
+    {"EmbroideryModuleKROutputPoint", nullptr},
+    {"ZltOutputPoint", nullptr},
+    {"Clutch", nullptr},
+    {"Sinus", &make<CSinus>},
+    {"ClonedIOPoint", nullptr},
+    {"Maximum", &make<CMaximum>},
+    {"Minimum", &make<CMinimum>},
+    {"KrAtmelOutputPoint", nullptr},
+    {"DigitalInputPointThreadPreload", nullptr},
+};
+
+std::vector<CExpressionFactory::CEntry>& testTypes()
+{
+    static auto* types = new std::vector<CExpressionFactory::CEntry>();
+    return *types;
+}
+
+} // namespace
+
+void CExpressionFactory::addTestType(const char* typeName, Creator creator)
+{
+    for (CEntry& entry : testTypes())
+    {
+        if (std::string(entry.typeName) == typeName)
+        {
+            entry.creator = creator;
+            return;
+        }
+    }
+    testTypes().push_back({typeName, creator});
+}
+
+CExpressionFactory& CExpressionFactory::getInstance()
+{
+    static CExpressionFactory* instance = new CExpressionFactory();
+    return *instance;
+}
+
+SERI::IComplexType* CExpressionFactory::create(const std::string& typeName)
+{
+    for (const CEntry& entry : s_table)
+    {
+        if (typeName == entry.typeName)
+        {
+            if (entry.creator != nullptr)
+            {
+                return entry.creator();
+            }
+            break;
+        }
+    }
+    for (const CEntry& entry : testTypes())
+    {
+        if (typeName == entry.typeName)
+        {
+            return entry.creator();
+        }
+    }
+    if (CExpressionLoadContext* context = CExpressionLoadContext::current())
+    {
+        context->fail("TYPE \"" + typeName + "\"", "names no expression class");
+    }
+    return nullptr;
+}
+
+const CExpressionFactory::CEntry* CExpressionFactory::getTable(std::size_t& count)
+{
+    count = std::size(s_table);
+    return s_table;
+}
+
+} // namespace PFE

@@ -1,0 +1,65 @@
+// The emulator's expression graph as one object: the top-level nodes of the expression file by
+// name (type name "ExpressionNamespace"), which it owns with everything nested in them.
+//
+// load reads the file; setUp then makes the graph usable in six sweeps over the top-level
+// nodes in name order, each finished before the next: qualified names; binding, in which every
+// node resolves its operands (so a reference may name a node later in the file); connecting,
+// in which every node registers with its operands; a check that no node depends on itself;
+// initial values; registration of the simulated points, clones last. Both stop at the first
+// fault and answer false, keeping the fault (file, node, value and rule) for the caller.
+// Loading and set-up run on the emulator's thread before anything else uses the graph.
+#pragma once
+
+#include "emulator/PFE/CExpression.h"
+#include "emulator/PFE/CExpressionError.h"
+#include "runtime/SYMI/CStepTokenPtr.h"
+#include "serialisation/SERI/IComplexType.h"
+
+#include <string>
+
+namespace PFE
+{
+
+class CExpressionNamespace : public SERI::IComplexType
+{
+public:
+    CExpressionNamespace();
+    ~CExpressionNamespace() override;
+    CExpressionNamespace(const CExpressionNamespace&) = delete;
+    CExpressionNamespace& operator=(const CExpressionNamespace&) = delete;
+
+    const char* getName() const override { return "ExpressionNamespace"; }
+    void serializeAttributes(SERI::ISerContext& context) override;
+    uint16_t getObjectId() const override { return m_objectId; }
+    void setObjectId(uint16_t id) override { m_objectId = id; }
+
+    // Reads the file (a machine path: folder and file name); false with the fault kept.
+    [[nodiscard]] bool load(const std::string& fileName, const std::string& folder);
+    // The six sweeps; false with the fault kept.
+    [[nodiscard]] bool setUp();
+    const CExpressionError& getError() const { return m_error; }
+
+    // The top-level node of that name, or null.
+    CExpression* findNode(const std::string& name) const;
+    // The same, a fault when absent or a cloned point.
+    CExpression& findExpression(const std::string& name);
+
+    // Announces every output item, each followed by the input items of its item id.
+    void initializeItems(SYMI::CStepTokenPtr token);
+
+    const CExpression::CExpressionMap& getExpressions() const { return m_expressions; }
+
+private:
+    // Refuses a node that depends on itself, naming the nodes of the loop.
+    void checkForCycles();
+    // The line of a character position of the file, or 0 when the file cannot be read again.
+    int lineOf(int position) const;
+
+    uint16_t m_objectId = 1;
+    CExpression::CExpressionMap m_expressions;
+    std::string m_fileName;
+    std::string m_folder;
+    CExpressionError m_error;
+};
+
+} // namespace PFE

@@ -1,0 +1,48 @@
+// The shape of a node that computes from a fixed list of nested operands: the class names the
+// roles (keys of its nested "Expressions") once, and resolveOperands looks each up in that
+// order, keeps it and appends it to the operands, so initialisation and dependent registration
+// follow the same order. A missing role is a set-up fault.
+//
+//     class CAddition : public TOperandExpression<2>
+//     {
+//     public:
+//         CAddition() : TOperandExpression(s_roles) {}
+//         double calculate() override { return operandValue(0) + operandValue(1); }
+//     private:
+//         static constexpr const char* s_roles[2] = {"SummandA", "SummandB"};
+//     };
+#pragma once
+
+#include "emulator/PFE/CExpression.h"
+
+#include <array>
+#include <cstddef>
+
+namespace PFE
+{
+
+template <std::size_t N> class TOperandExpression : public CExpression
+{
+public:
+    void resolveOperands() override
+    {
+        for (std::size_t i = 0; i < N; ++i)
+        {
+            m_operands[i] = &getSubExpression(m_roles[i]);
+            appendOperand(*m_operands[i]);
+        }
+    }
+
+protected:
+    explicit TOperandExpression(const char* const (&roles)[N]) : m_roles(roles) {}
+
+    // The operand's value, pulled when it is needed.
+    double operandValue(std::size_t i) { return m_operands[i]->getValue(); }
+    CExpression* getOperand(std::size_t i) const { return m_operands[i]; }
+
+private:
+    const char* const* m_roles;
+    std::array<CExpression*, N> m_operands{};
+};
+
+} // namespace PFE

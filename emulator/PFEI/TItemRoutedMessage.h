@@ -1,0 +1,106 @@
+// The shape of the two item value messages, which are routed by item id instead of going to
+// every receiver of their class.
+//
+// Each class keeps one registry, a map from item id to a receiver list, shared by all its
+// receivers and guarded by the class channel's mutex (the channel holds it while it delivers).
+// A receiver gets nothing until it subscribes an item id, and may subscribe several; the list
+// of an id is made on its first subscription and then kept, so delivery only looks the id up.
+// A message whose id has no list reaches nobody. Destroying a receiver takes it out of every
+// list before its members go.
+#pragma once
+
+#include "ExternalSource/PrecompiledHeader/CMutex.h"
+#include "runtime/MSGI/IMsgChannel.h"
+#include "runtime/MSGI/IMsgReceiverList.h"
+#include "runtime/MSGI/TMessage.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace PFEI
+{
+
+template <class Derived> class TItemRoutedMessage : public MSGI::TMessage<Derived>
+{
+public:
+    using Base = MSGI::TMessage<Derived>;
+
+    TItemRoutedMessage() = default;
+    TItemRoutedMessage(std::string itemId, double value)
+        : m_itemId(std::move(itemId)), m_value(value)
+    {
+    }
+
+    const std::string& getItemId() const { return m_itemId; }
+    double getValue() const { return m_value; }
+
+    void serializeAttributes(SERI::ISerContext& context) override
+    {
+        SERI::declare(context, "itemId", m_itemId);
+        SERI::declare(context, "value", m_value);
+    }
+
+    bool deliverToReceivers(MSGI::IMsgReceiverList&, MSGI::IMsgReceiver* target) override
+    {
+        const auto found = registry().find(m_itemId);
+        return found != registry().end() && found->second->deliver(*this, target);
+    }
+
+    using Base::getReceiverCount;
+    // Receivers subscribed under one item id.
+    static int getReceiverCount(const std::string& itemId)
+    {
+        CMutexGuard guard(Base::getStaticChannel().getMutex());
+        const auto found = registry().find(itemId);
+        return found == registry().end() ? 0 : static_cast<int>(found->second->size());
+    }
+
+    class Receiver : public MSGI::TMsgReceiver<Derived>
+    {
+    public:
+        ~Receiver() override
+        {
+            CMutexGuard guard(Base::getStaticChannel().getMutex());
+            for (auto& [itemId, list] : registry())
+            {
+                list->remove(this);
+            }
+        }
+
+        // Adds (true) or removes (false) this receiver under the item id.
+        void subscribe(const std::string& itemId, bool on)
+        {
+            CMutexGuard guard(Base::getStaticChannel().getMutex());
+            auto found = registry().find(itemId);
+            if (on)
+            {
+                if (found == registry().end())
+                {
+                    found = registry()
+                                .emplace(itemId, std::make_unique<MSGI::IMsgReceiverList>())
+                                .first;
+                }
+                found->second->insert(this);
+            }
+            else if (found != registry().end())
+            {
+                found->second->remove(this);
+            }
+        }
+    };
+
+private:
+    // Made before the first thread runs (by the first subscription or delivery) and kept to the
+    // end of the process, as the channel is.
+    static std::map<std::string, std::unique_ptr<MSGI::IMsgReceiverList>>& registry()
+    {
+        static auto* lists = new std::map<std::string, std::unique_ptr<MSGI::IMsgReceiverList>>();
+        return *lists;
+    }
+
+    std::string m_itemId;
+    double m_value = 0.0;
+};
+
+} // namespace PFEI

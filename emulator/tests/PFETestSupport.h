@@ -1,0 +1,224 @@
+// Helpers of the emulator's tests: expression files written from a few building blocks, the
+// framework on the virtual clock with a thread "PFE" that loads and owns the graph, a fresh
+// machine layout with the file access the loader reads through, and a registry file of the
+// test's own. Test-only node classes (an input the test sets, a probe that counts its
+// computations and hooks, a cloned point) are entered with the factory.
+#pragma once
+
+#include "emulator/PFE/CExpressionFactory.h"
+#include "emulator/PFE/CExpressionNamespace.h"
+#include "emulator/PFE/CInputExpression.h"
+#include "emulator/PFE/COutputExpression.h"
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "platform/win/WinRegistry.h"
+#include "platform/win/tests/WinTestFolder.h"
+#include "runtime/tests/MSGITestSupport.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace PFETest
+{
+
+// An input the test sets from any thread.
+class CTestInput : public PFE::CInputExpression
+{
+public:
+    const char* getName() const override { return "TestInput"; }
+    void set(double value)
+    {
+        {
+            CMutexGuard guard(getPropagationMutex());
+            m_value = value;
+        }
+        propagateChange();
+    }
+};
+
+// Publishes its nested "Value" and counts how often it computes and how often its hook runs.
+class CTestProbe : public PFE::COutputExpression
+{
+public:
+    const char* getName() const override { return "TestProbe"; }
+    double calculate() override
+    {
+        ++calculations;
+        return COutputExpression::calculate();
+    }
+    void onValueChanged(double value) override
+    {
+        ++hooks;
+        lastHookValue = value;
+    }
+    std::atomic<int> calculations{0};
+    std::atomic<int> hooks{0};
+    std::atomic<double> lastHookValue{0.0};
+};
+
+// A cloned point: stands for the point named by its attribute "CloneOf".
+class CTestClone : public PFE::CExpression
+{
+public:
+    const char* getName() const override { return "TestClone"; }
+    void resolveOperands() override { m_cloneOf = getAttribute("CloneOf").getString(); }
+    std::string getCloneOf() const override { return m_cloneOf; }
+    double calculate() override { return 0.0; }
+
+private:
+    std::string m_cloneOf = "?";
+};
+
+inline void addTestTypes()
+{
+    PFE::CExpressionFactory::addTestType("TestInput",
+                                         [] {
+                                             return static_cast<SERI::IComplexType*>(
+                                                 static_cast<PFE::CExpression*>(new CTestInput()));
+                                         });
+    PFE::CExpressionFactory::addTestType("TestProbe",
+                                         [] {
+                                             return static_cast<SERI::IComplexType*>(
+                                                 static_cast<PFE::CExpression*>(new CTestProbe()));
+                                         });
+    PFE::CExpressionFactory::addTestType("TestClone",
+                                         [] {
+                                             return static_cast<SERI::IComplexType*>(
+                                                 static_cast<PFE::CExpression*>(new CTestClone()));
+                                         });
+}
+
+// The building blocks of an expression file. An attribute and a node are map items (a "Key"
+// and a "Value"); a node lists its attributes and its nested nodes.
+inline std::string attribute(const std::string& name, const std::string& type,
+                             const std::string& value)
+{
+    return "<Key>\"" + name + "\"</Key><Value TYPE=\"Attribute\"><Type>\"" + type +
+           "\"</Type><Value>\"" + value + "\"</Value></Value>";
+}
+
+inline std::string node(const std::string& key, const std::string& type,
+                        const std::vector<std::string>& attributes,
+                        const std::vector<std::string>& nested = {})
+{
+    std::string xml = "<Key>\"" + key + "\"</Key><Value TYPE=\"" + type +
+                      "\">\n<Attributes SIZE=\"" + std::to_string(attributes.size()) + "\">";
+    for (const std::string& item : attributes)
+    {
+        xml += item;
+    }
+    xml += "</Attributes>\n<Expressions SIZE=\"" + std::to_string(nested.size()) + "\">";
+    for (const std::string& item : nested)
+    {
+        xml += item;
+    }
+    return xml + "</Expressions>\n</Value>\n";
+}
+
+inline std::string constant(const std::string& key, const std::string& value)
+{
+    return node(key, "ConstantExpression", {attribute("Value", "Float", value)});
+}
+
+inline std::string reference(const std::string& key, const std::string& name)
+{
+    return node(key, "ExpressionReference", {attribute("ReferencedExpression", "Reference", name)});
+}
+
+inline std::string input(const std::string& key, const std::string& initial)
+{
+    return node(key, "TestInput", {attribute("InitialValue", "Float", initial)});
+}
+
+inline std::string file(std::initializer_list<std::string> topLevel)
+{
+    std::string xml =
+        "<?xml version=\"1.0\"?>\n<OBJECT>\n<ExpressionNamespace ID=\"1\" VERSION=\"0\">\n"
+        "<Expressions SIZE=\"" +
+        std::to_string(topLevel.size()) + "\">\n";
+    for (const std::string& item : topLevel)
+    {
+        xml += item;
+    }
+    return xml + "</Expressions>\n</ExpressionNamespace>\n</OBJECT>\n";
+}
+
+// The framework, a thread "PFE", a machine layout and a registry file of the test's own.
+class CEmulatorFixture : public MSGITest::CMessagingFixture
+{
+protected:
+    void SetUp() override
+    {
+        MSGITest::CMessagingFixture::SetUp();
+        addTestTypes();
+        m_folder = std::make_unique<WinTestFolder>();
+        ::setenv("T52_REGISTRY", (m_folder->root + "/registry").c_str(), 1);
+        WinRegistry::reset();
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+        m_thread = std::make_unique<MSGITest::CTestThread>("PFE", 15);
+    }
+
+    void TearDown() override
+    {
+        m_thread->run([this] { m_namespace.reset(); });
+        m_thread.reset();
+        FSAI::IAbstractFactory::deleteInstance();
+        m_folder.reset();
+        WinRegistry::reset();
+        MSGITest::CMessagingFixture::TearDown();
+    }
+
+    // Writes the file as V:\emu\test1.xml, loads and sets it up on the thread "PFE".
+    bool load(const std::string& xml)
+    {
+        m_folder->write("AppData/V/emu/test1.xml", xml);
+        bool ok = false;
+        m_thread->run(
+            [&]
+            {
+                m_namespace = std::make_unique<PFE::CExpressionNamespace>();
+                ok = m_namespace->load("test1.xml", "V:\\emu") && m_namespace->setUp();
+            });
+        return ok;
+    }
+
+    std::string errorText() const { return m_namespace->getError().toText(); }
+
+    PFE::CExpression& at(const std::string& name)
+    {
+        PFE::CExpression* found = m_namespace->findNode(name);
+        if (found == nullptr)
+        {
+            ADD_FAILURE() << "no node " << name;
+            std::abort();
+        }
+        return *found;
+    }
+
+    template <class T> T& as(const std::string& name)
+    {
+        auto* typed = dynamic_cast<T*>(&at(name));
+        EXPECT_NE(typed, nullptr) << name;
+        return *typed;
+    }
+
+    // Saves a double under a node's key, as a save request would.
+    void saveInRegistry(const std::string& qualifiedName, double value)
+    {
+        WinRegistryKey key;
+        ASSERT_EQ(
+            key.create(std::string("Software\\Quallex\\Tav\\PFE\\Expressions\\") + qualifiedName),
+            WinRegistryResult::Ok);
+        ASSERT_EQ(key.setValue("Value", REG_BINARY, &value, sizeof(value)), WinRegistryResult::Ok);
+    }
+
+    std::unique_ptr<WinTestFolder> m_folder;
+    std::unique_ptr<MSGITest::CTestThread> m_thread;
+    std::unique_ptr<PFE::CExpressionNamespace> m_namespace;
+};
+
+} // namespace PFETest

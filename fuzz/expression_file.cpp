@@ -1,0 +1,68 @@
+// Fuzz target: the emulator's expression file. The input is written as the file, loaded and set
+// up; a file that sets up is then driven by a change at every top-level node. Any input must end
+// in a graph or in one reported error: never a crash, a hang, a leak or endless recursion (a
+// node that depends on itself is refused at set-up).
+#include "emulator/PFE/CExpressionNamespace.h"
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "platform/win/WinFolders.h"
+#include "runtime/OSSWin32/COSServiceMGR.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+const std::string& fuzzFolder()
+{
+    static const std::string folder = []
+    {
+        char pattern[] = "/tmp/t52fuzzpfe.XXXXXX";
+        const std::string root = ::mkdtemp(pattern);
+        const std::string data = root + "/AppData";
+        std::filesystem::create_directories(data + "/V/emu");
+        ::setenv("T52_REGISTRY", (root + "/registry").c_str(), 1);
+        OSSWin32::COSServiceMGR::installDefault();
+        WinFolders::setModulePath(root + "/t52sim");
+        WinFolders::setCommonAppDataFolder(root + "/common");
+        WinFolders::setTempFolder(root + "/temp");
+        WinFolders::setCurrentFolder(data);
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+        WinFolders::setCurrentFolder(data);
+        return data;
+    }();
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+{
+    if (size > (1u << 16))
+        return 0;
+    const std::string path = fuzzFolder() + "/V/emu/fuzz1.xml";
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr)
+        return 0;
+    std::fwrite(bytes, 1, size, out);
+    std::fclose(out);
+
+    PFE::CExpressionNamespace graph;
+    if (!graph.load("fuzz1.xml", "V:\\emu") || !graph.setUp())
+    {
+        if (!graph.getError().isSet())
+            __builtin_trap();
+        return 0;
+    }
+    for (const auto& [name, node] : graph.getExpressions())
+    {
+        node->propagateChange();
+        (void)node->getValue();
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+#include "main_shaft/UMSI/CMsgUMSDriveState.h"
+
+namespace UMSI
+{
+
+namespace
+{
+// Guarded by the class channel's mutex.
+int32_t s_lastState = 0;
+} // namespace
+
+int32_t CMsgUMSDriveState::getLastState()
+{
+    CMutexGuard guard(getStaticChannel().getMutex());
+    return s_lastState;
+}
+
+bool CMsgUMSDriveState::deliverToReceivers(MSGI::IMsgReceiverList& receivers,
+                                           MSGI::IMsgReceiver* target)
+{
+    s_lastState = m_state;
+    return TMessage::deliverToReceivers(receivers, target);
+}
+
+} // namespace UMSI

@@ -1,0 +1,10 @@
+#include "platform/win/WinTickCount.h"
+
+#include <chrono>
+
+uint32_t WinTickCount::get()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
