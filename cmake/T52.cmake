@@ -71,6 +71,17 @@ function(t52_add_components)
   endif()
 endfunction()
 
+# The test framework's header, precompiled once and shared by every test program. Its target
+# compiles with exactly the test programs' flags, which sharing a precompiled header requires.
+function(t52_add_test_pch)
+  if(TARGET t52_test_pch)
+    return()
+  endif()
+  add_library(t52_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/TestPch.cpp)
+  target_link_libraries(t52_test_pch PRIVATE t52 GTest::gtest)
+  target_precompile_headers(t52_test_pch PRIVATE <gtest/gtest.h>)
+endfunction()
+
 # One test program per tests/ folder. Tests run in the folder's own working directory in the
 # build tree, and get T52_SOURCE_DIR and T52_BUILD_DIR to find fixtures and the data folder.
 function(t52_add_tests name dir)
@@ -78,10 +89,11 @@ function(t52_add_tests name dir)
   if(NOT srcs)
     return()
   endif()
+  t52_add_test_pch()
   set(tgt test_${name})
   add_executable(${tgt} ${srcs})
-  target_link_libraries(${tgt} PRIVATE t52 GTest::gtest GTest::gmock GTest::gtest_main)
-  target_precompile_headers(${tgt} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  target_link_libraries(${tgt} PRIVATE t52 GTest::gtest GTest::gtest_main)
+  target_precompile_headers(${tgt} REUSE_FROM t52_test_pch)
   set_target_properties(${tgt} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   if(EXISTS ${dir}/tests.cmake)
     include(${dir}/tests.cmake)

@@ -8,24 +8,50 @@
 #include "serialisation/TCSI/CTraceZone.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <algorithm>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace {
 // The module's zone: a trace controller finds it by name (nothing of the pools traces yet).
 TCSI::CTraceZone s_memoryPoolZone("MMU", TCSI::eWarning);
 std::atomic<CMemoryPool::PoolHandler> s_memoryPoolLowHandler{nullptr};
 std::atomic<CMemoryPool::PoolHandler> s_memoryPoolEmptyHandler{nullptr};
+// Set while this thread is inside the empty handler: a handler that allocates from a pool
+// which is empty too is not told about it again from within.
+thread_local bool t_memoryPoolReportingEmpty = false;
+
+// The pools that exist. Made on first use and never destroyed: pools made on first use by
+// static objects outlive the other statics.
+struct CMemoryPoolList
+{
+    std::mutex mutex;
+    std::vector<const CMemoryPool*> pools;
+};
+
+CMemoryPoolList& memoryPoolList()
+{
+    static CMemoryPoolList* list = new CMemoryPoolList();
+    return *list;
+}
+
+bool memoryPoolIsPowerOfTen(uint32_t n)
+{
+    while (n >= 10 && n % 10 == 0)
+        n /= 10;
+    return n == 1;
+}
 } // namespace
 
 CMemoryPool::CMemoryPool(uint16_t count, unsigned blockSize, const char* name)
-    : m_blockSize(blockSize), m_freeRing(nullptr), m_writeIndex(0), m_name(name), m_readIndex(1),
-      m_minFree(count), m_storage(nullptr), m_count(count)
+    : m_blockSize(blockSize), m_writeIndex(0), m_name(name), m_readIndex(1), m_minFree(count),
+      m_count(count)
 {
     TCSI_ASSERT(count <= kMaxCount);
     TCSI_ASSERT(blockSize > 0);
-    m_freeRing = new (std::nothrow) uint16_t[count + 1u];
-    m_storage = static_cast<unsigned char*>(
-        ::operator new(static_cast<std::size_t>(count) * blockSize, std::nothrow));
+    m_freeRing.reset(new (std::nothrow) uint16_t[count + 1u]);
+    m_storage.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(count) * blockSize]);
     m_inUse.reset(new (std::nothrow) std::atomic<uint8_t>[count]);
     TCSI_ASSERT(m_freeRing != nullptr && (m_storage != nullptr || count == 0) && m_inUse);
     m_freeRing[0] = kNoIndex;
@@ -34,20 +60,35 @@ CMemoryPool::CMemoryPool(uint16_t count, unsigned blockSize, const char* name)
         m_freeRing[i + 1] = i;
         m_inUse[i].store(0, std::memory_order_relaxed);
     }
+    CMemoryPoolList& list = memoryPoolList();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    list.pools.push_back(this);
 }
 
 CMemoryPool::~CMemoryPool()
 {
-    delete[] m_freeRing;
-    ::operator delete(m_storage);
+    CMemoryPoolList& list = memoryPoolList();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    list.pools.erase(std::find(list.pools.begin(), list.pools.end(), this));
+}
+
+void CMemoryPool::forEachPool(const std::function<void(const CMemoryPool&)>& visit)
+{
+    CMemoryPoolList& list = memoryPoolList();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    for (const CMemoryPool* pool : list.pools)
+        visit(*pool);
 }
 
 void* CMemoryPool::allocate()
 {
-    const uint16_t index = OSSI::freeListPop(m_freeRing, m_readIndex, m_writeIndex, m_count + 1);
+    const uint16_t index = OSSI::freeListPop(m_freeRing.get(), m_readIndex, m_writeIndex, m_count + 1);
     if (index == kNoIndex)
     {
-        m_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+        const uint32_t fallbacks = m_heapAllocations.fetch_add(1, std::memory_order_relaxed) + 1;
+        // Reported by name; a pool that stays empty is reported at 1, 10, 100 ... fallbacks.
+        if (memoryPoolIsPowerOfTen(fallbacks))
+            reportEmpty(fallbacks);
         return ::operator new(m_blockSize);
     }
     TCSI_ASSERT(index < m_count);
@@ -55,7 +96,7 @@ void* CMemoryPool::allocate()
     TCSI_ASSERT_TEXT(m_inUse[index].exchange(1, std::memory_order_acq_rel) == 0,
                      "block taken from the free ring is already in use");
     noteFreeCount();
-    return m_storage + static_cast<std::size_t>(index) * m_blockSize;
+    return m_storage.get() + static_cast<std::size_t>(index) * m_blockSize;
 }
 
 void CMemoryPool::deallocate(void* block)
@@ -76,7 +117,7 @@ uint16_t CMemoryPool::indexOf(const void* block) const
     if (block == nullptr || m_count == 0)
         return kNoIndex;
     const auto address = reinterpret_cast<uintptr_t>(block);
-    const auto first = reinterpret_cast<uintptr_t>(m_storage);
+    const auto first = reinterpret_cast<uintptr_t>(m_storage.get());
     const uintptr_t end = first + static_cast<uintptr_t>(m_count) * m_blockSize;
     if (address < first || address >= end)
         return kNoIndex;
@@ -91,7 +132,7 @@ void* CMemoryPool::blockAt(uint16_t index) const
     if (index == kNoIndex)
         return nullptr;
     TCSI_ASSERT(index < m_count);
-    return m_storage + static_cast<std::size_t>(index) * m_blockSize;
+    return m_storage.get() + static_cast<std::size_t>(index) * m_blockSize;
 }
 
 void CMemoryPool::freeIndex(uint16_t index)
@@ -102,7 +143,7 @@ void CMemoryPool::freeIndex(uint16_t index)
     // Cleared before the push, so the block cannot be handed out while still marked in use.
     TCSI_ASSERT_TEXT(m_inUse[index].exchange(0, std::memory_order_acq_rel) == 1,
                      "block returned to its pool twice");
-    const bool pushed = OSSI::freeListPush(m_freeRing, m_writeIndex, m_readIndex, index, m_count + 1);
+    const bool pushed = OSSI::freeListPush(m_freeRing.get(), m_writeIndex, m_readIndex, index, m_count + 1);
     TCSI_ASSERT_TEXT(pushed, "more blocks returned to the pool than taken");
 }
 
@@ -134,6 +175,16 @@ int CMemoryPool::getHighWaterMark() const
 uint32_t CMemoryPool::getHeapAllocationCount() const
 {
     return m_heapAllocations.load(std::memory_order_relaxed);
+}
+
+void CMemoryPool::reportEmpty(uint32_t fallbacks) const
+{
+    PoolHandler handler = s_memoryPoolEmptyHandler.load();
+    if (handler == nullptr || t_memoryPoolReportingEmpty)
+        return;
+    t_memoryPoolReportingEmpty = true;
+    handler(m_name, static_cast<int>(fallbacks));
+    t_memoryPoolReportingEmpty = false;
 }
 
 void CMemoryPool::noteFreeCount()

@@ -1,8 +1,10 @@
 // A fixed-block pool: one block array allocated once and a ring of free block indices kept by
 // the operating-system ring services, so blocks may be taken and returned on any thread
 // without a lock of the pool's own. Blocks are handed out in index order first, then in the
-// order in which they came back. An empty pool silently serves blocks from the general heap
-// and takes them back there. Each block carries an in-use flag, so a block returned twice is
+// order in which they came back. An empty pool serves blocks from the general heap and takes
+// them back there; it tells the empty handler its name and the number of heap blocks served,
+// at the first one and then at 10, 100, 1000 ..., so a pool that is too small is seen by name
+// without a report per allocation. Each block carries an in-use flag, so a block returned twice is
 // caught as a broken invariant instead of being handed out twice.
 //
 // Classes that live in a pool declare CMEMORYPOOL_DECLARE(Class) in their body and
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CMemoryPool
@@ -30,7 +33,9 @@ public:
         uint32_t minFree = 0; // lowest number of free blocks seen after an allocation
     };
 
-    // (text, value): told when a pool runs low or when a request cannot be served.
+    // (text, value): told when a pool runs low or when a request cannot be served. The empty
+    // handler gets the pool's name and how many blocks it has served from the heap so far; it
+    // runs on the allocating thread and must not rely on that pool having room.
     using PoolHandler = void (*)(const char* text, int value);
 
     // name is not copied (a string literal).
@@ -64,21 +69,26 @@ public:
     // How many blocks were served from the heap because the pool was empty.
     uint32_t getHeapAllocationCount() const;
 
+    // Calls visit for every pool that exists, in the order they were made, under the lock of
+    // the pool list (visit must not make or destroy a pool). For tests and the trace.
+    static void forEachPool(const std::function<void(const CMemoryPool&)>& visit);
+
     static void setPoolLowHandler(PoolHandler handler);
     static void setPoolEmptyHandler(PoolHandler handler);
     static PoolHandler getPoolLowHandler();
     static PoolHandler getPoolEmptyHandler();
 
 private:
+    void reportEmpty(uint32_t fallbacks) const;
     void noteFreeCount();
 
     uint32_t m_blockSize;
-    uint16_t* m_freeRing;
+    std::unique_ptr<uint16_t[]> m_freeRing;
     uint16_t m_writeIndex;
     const char* m_name;
     uint16_t m_readIndex;
     std::atomic<int32_t> m_minFree;
-    unsigned char* m_storage;
+    std::unique_ptr<unsigned char[]> m_storage;
     uint16_t m_count;
     std::unique_ptr<std::atomic<uint8_t>[]> m_inUse;
     std::atomic<uint32_t> m_heapAllocations{0};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -239,4 +240,47 @@ TEST_F(MemoryPool, ContainerPoolsPickBySize)
     CContainerPoolCollection::destroy();
     EXPECT_EQ(CContainerPoolCollection::getListNodePool(), nullptr);
     CContainerPoolCollection::destroy();
+}
+
+TEST_F(MemoryPool, HeapFallbackIsReportedByNameOnceThenAtPowersOfTen)
+{
+    static std::vector<std::string> reports;
+    reports.clear();
+    CMemoryPool::setPoolEmptyHandler([](const char* text, int value) {
+        reports.push_back(std::string(text) + "/" + std::to_string(value));
+    });
+    CMemoryPool pool(2, 8, "tinyPool");
+    std::vector<void*> blocks;
+    for (int i = 0; i < 2 + 120; ++i)
+        blocks.push_back(pool.allocate());
+    EXPECT_EQ(reports, (std::vector<std::string>{"tinyPool/1", "tinyPool/10", "tinyPool/100"}));
+    EXPECT_EQ(pool.getHeapAllocationCount(), 120u);
+    EXPECT_EQ(pool.getHighWaterMark(), 2);
+
+    // Blocks coming back do not reset the count: the next fallback goes on from 120.
+    for (void* block : blocks)
+        pool.deallocate(block);
+    EXPECT_EQ(pool.getUsedCount(), 0);
+    EXPECT_EQ(pool.getHighWaterMark(), 2);
+    CMemoryPool::setPoolEmptyHandler(nullptr);
+}
+
+TEST_F(MemoryPool, EmptyHandlerThatAllocatesFromTheEmptyPoolIsNotReentered)
+{
+    static CMemoryPool* pool = nullptr;
+    static int calls = 0;
+    calls = 0;
+    CMemoryPool local(1, 8, "selfPool");
+    pool = &local;
+    void* held = local.allocate();
+    CMemoryPool::setPoolEmptyHandler([](const char*, int) {
+        ++calls;
+        pool->deallocate(pool->allocate());
+    });
+    void* fromHeap = local.allocate();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(local.getHeapAllocationCount(), 2u);
+    CMemoryPool::setPoolEmptyHandler(nullptr);
+    local.deallocate(fromHeap);
+    local.deallocate(held);
 }

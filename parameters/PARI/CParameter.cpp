@@ -42,7 +42,7 @@ bool parameterIdIsCounted(int id)
 
 void parameterPointerNullDereference()
 {
-    TCSI::assertionFailed("?", 0);
+    TCSI_FAIL("parameter pointer without a parameter dereferenced");
 }
 
 void CParameter::countInstance(int id)
@@ -212,7 +212,7 @@ uint16_t& CParameter::layerField(CParameter* parameter, int layer)
     case TEMP:
         return parameter->m_temp;
     default:
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("unknown parameter layer");
     }
 }
 
@@ -564,8 +564,7 @@ bool CParameter::clearLayer(int layer)
         notifyObservers();
         return true;
     default:
-        // The factory value cannot be cleared.
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("the factory value cannot be cleared");
     }
 }
 

@@ -15,11 +15,11 @@ void IArchiveAccess::registerArchiveCreator(int kind, Creator creator)
     g_archiveCreators[kind] = creator;
 }
 
-IArchiveAccess* IArchiveAccess::createArchive(int kind, const std::string& name)
+std::unique_ptr<IArchiveAccess> IArchiveAccess::createArchive(int kind, const std::string& name)
 {
     TCSI_ASSERT(kind >= 0 && kind < eKindCount);
     Creator creator = g_archiveCreators[kind];
-    return creator != nullptr ? creator(name) : nullptr;
+    return std::unique_ptr<IArchiveAccess>(creator != nullptr ? creator(name) : nullptr);
 }
 
 } // namespace FSAI

@@ -5,6 +5,7 @@
 // written before main and only read afterwards.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace FSAI {
@@ -13,7 +14,13 @@ class IArchiveAccess
 {
 public:
     using Creator = IArchiveAccess* (*)(const std::string& name);
-    static constexpr int eKindCount = 3;
+    enum EKind : int
+    {
+        eNoKind = 0,
+        eFlashFile = 1,
+        eEeprom = 2,
+        eKindCount = 3
+    };
 
     virtual ~IArchiveAccess() = default;
 
@@ -28,8 +35,8 @@ public:
 
     // Enters the creator of a kind (0..2), replacing an earlier one.
     static void registerArchiveCreator(int kind, Creator creator);
-    // A new archive of the kind, owned by the caller; null when no creator is registered.
-    static IArchiveAccess* createArchive(int kind, const std::string& name);
+    // A new archive of the kind; null when no creator is registered.
+    static std::unique_ptr<IArchiveAccess> createArchive(int kind, const std::string& name);
 };
 
 } // namespace FSAI

@@ -13,7 +13,7 @@ const bool s_eepromArchiveCreatorRegistered = (CEepRomArchiveSimulation::registe
 
 void CEepRomArchiveSimulation::registerCreator()
 {
-    FSAI::IArchiveAccess::registerArchiveCreator(2, &CEepRomArchiveSimulation::create);
+    FSAI::IArchiveAccess::registerArchiveCreator(FSAI::IArchiveAccess::eEeprom, &CEepRomArchiveSimulation::create);
 }
 
 FSAI::IArchiveAccess* CEepRomArchiveSimulation::create(const std::string& /*name*/)

@@ -12,11 +12,7 @@ CClassCatalog::CClassCatalog()
     load();
 }
 
-CClassCatalog::~CClassCatalog()
-{
-    for (CClassClass* entry : m_entries)
-        delete entry;
-}
+CClassCatalog::~CClassCatalog() = default;
 
 void CClassCatalog::load()
 {

@@ -34,7 +34,7 @@ protected:
     virtual void load();
 
 private:
-    std::vector<CClassClass*> m_entries;
+    CClassClassList m_entries;
     CVersionInfo m_version;
     std::unique_ptr<CFlashFileArchive> m_archive;
 };

@@ -255,6 +255,12 @@ CClassClass* CClassClass::findClass(const std::vector<CClassClass*>& collection,
     return it != collection.end() && (*it)->m_name == key ? *it : nullptr;
 }
 
+CClassClassList::~CClassClassList()
+{
+    for (CClassClass* entry : *this)
+        delete entry;
+}
+
 void CClassClass::registerCatalog(const std::vector<CClassClass*>* collection)
 {
     const std::vector<CClassClass*>* none = nullptr;

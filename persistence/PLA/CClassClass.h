@@ -104,4 +104,15 @@ private:
     FSAI::IArchiveAccess* m_archive = nullptr;
 };
 
+// The entries of a class catalog, owned by the list: they are deleted with it. It is the
+// collection a catalog is read into (CCatalogLoader) and searched in (findClass).
+class CClassClassList : public std::vector<CClassClass*>
+{
+public:
+    CClassClassList() = default;
+    ~CClassClassList();
+    CClassClassList(const CClassClassList&) = delete;
+    CClassClassList& operator=(const CClassClassList&) = delete;
+};
+
 } // namespace PLA

@@ -14,7 +14,7 @@ namespace {
 
 // Kind 1: every archive name of the class catalog other than "Eeprom".
 const bool s_flashArchiveCreatorRegistered =
-    (FSAI::IArchiveAccess::registerArchiveCreator(1, &CFlashFileArchive::create), true);
+    (FSAI::IArchiveAccess::registerArchiveCreator(FSAI::IArchiveAccess::eFlashFile, &CFlashFileArchive::create), true);
 
 } // namespace
 

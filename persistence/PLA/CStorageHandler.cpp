@@ -21,6 +21,11 @@ namespace {
 
 std::atomic<bool> s_freeSpacePublished{false};
 
+int32_t answerOf(bool ok)
+{
+    return ok ? PLAI::IReceiveDataCB::eDone : PLAI::IReceiveDataCB::eFailed;
+}
+
 } // namespace
 
 CStorageHandler::CStorageHandler(OMThread* thread) : OMReactive(thread)
@@ -28,10 +33,10 @@ CStorageHandler::CStorageHandler(OMThread* thread) : OMReactive(thread)
     // The persistence manager owns the handler, also after shutDown ended its behaviour.
     setShouldDelete(false);
     OMLeafState& waiting = root().leaf("waiting");
-    OMFinalState& done = root().finalState("ROOT.state_4");
+    OMFinalState& done = root().finalState("ShutDown");
     waiting.on<evPALassignNewObjectId>([this](evPALassignNewObjectId& e) {
         TCSI_ASSERT(e.answer.getCallback() != nullptr);
-        e.answer.setState(doAssignNewObjectId(e.className, e.idDestination) ? 1 : 2);
+        e.answer.setState(answerOf(doAssignNewObjectId(e.className, e.idDestination)));
     });
     waiting.on<evPALDeleteObject>([this](evPALDeleteObject& e) {
         TCSI_ASSERT(e.answer.getCallback() != nullptr);
@@ -39,7 +44,8 @@ CStorageHandler::CStorageHandler(OMThread* thread) : OMReactive(thread)
         e.answer.setCallback(nullptr);
     });
     waiting.on<evPALStoreCatalog>([this](evPALStoreCatalog& e) {
-        e.answer.setState(doStoreCatalog() ? 1 : PLAI::IReceiveDataCB::eCatalogNotWritten);
+        e.answer.setState(doStoreCatalog() ? PLAI::IReceiveDataCB::eDone
+                                            : PLAI::IReceiveDataCB::eCatalogNotWritten);
     });
     waiting.on<evPALdeleteAllOfClass>([this](evPALdeleteAllOfClass& e) {
         if (e.answer.getCallback() != nullptr)
@@ -47,29 +53,29 @@ CStorageHandler::CStorageHandler(OMThread* thread) : OMReactive(thread)
     });
     waiting.on<evPALStoreObject>([this](evPALStoreObject& e) {
         TCSI_ASSERT(e.object != nullptr && e.answer.getCallback() != nullptr);
-        e.answer.setState(doStoreObject(e.object, e.className) ? 1 : 2);
+        e.answer.setState(answerOf(doStoreObject(e.object, e.className)));
     });
     waiting.on<evPALShutDown>(done);
     waiting.on<evPALUpdateAllOfClass>([this](evPALUpdateAllOfClass& e) {
         TCSI_ASSERT(e.className != nullptr && !e.op.isNull());
-        e.answer.setState(doUpdateAllOfClass(e.className, e.op.get()) ? 1 : 2);
+        e.answer.setState(answerOf(doUpdateAllOfClass(e.className, e.op.get())));
     });
     waiting.on<evPALRegisterCreator>(
         [this](evPALRegisterCreator& e) { doRegisterCreator(e.className, e.creator); });
     waiting.on<evPALloadSerializable>([this](evPALloadSerializable& e) {
         TCSI_ASSERT(e.object != nullptr && e.answer.getCallback() != nullptr);
-        e.answer.setState(doLoadSerializable(e.object, e.fileName, e.folder) ? 1 : 2);
+        e.answer.setState(answerOf(doLoadSerializable(e.object, e.fileName, e.folder)));
     });
     waiting.on<evPALxchangeObject>([this](evPALxchangeObject& e) {
         TCSI_ASSERT(e.object != nullptr && e.answer.getCallback() != nullptr);
-        e.answer.setState(doXchangeObject(e.object, e.className) ? 1 : 2);
+        e.answer.setState(answerOf(doXchangeObject(e.object, e.className)));
     });
     waiting.on<evPALLoadObject>([this](evPALLoadObject& e) {
         TCSI_ASSERT(e.object != nullptr && e.answer.getCallback() != nullptr);
         if (doLoadObject(e.object, e.importFileName, e.className))
             e.answer.setResult(reinterpret_cast<intptr_t>(e.object));
         else
-            e.answer.setState(2);
+            e.answer.setState(PLAI::IReceiveDataCB::eFailed);
     });
     waiting.on<evPALSelectObject>([this](evPALSelectObject& e) {
         TCSI_ASSERT(e.answer.getCallback() != nullptr);
@@ -77,11 +83,11 @@ CStorageHandler::CStorageHandler(OMThread* thread) : OMReactive(thread)
         if (object != 0)
             e.answer.setResult(object);
         else
-            e.answer.setState(2);
+            e.answer.setState(PLAI::IReceiveDataCB::eFailed);
     });
     waiting.on<evPALstoreSerializable>([this](evPALstoreSerializable& e) {
         TCSI_ASSERT(e.answer.getCallback() != nullptr);
-        e.answer.setState(doStoreSerializable(e.object, e.path) ? 1 : 2);
+        e.answer.setState(answerOf(doStoreSerializable(e.object, e.path)));
     });
 
     m_freeSpaceWatch.subscribe(PARI::TAV_FLASH_INITIAL_FREE_SPACE, true);
@@ -129,12 +135,6 @@ CStorageHandler::~CStorageHandler()
     // Requests still queued are dropped now and answer 2 as they go.
     cancelEvents();
     CClassClass::unregisterCatalog();
-    for (CClassClass* entry : m_catalog)
-        delete entry;
-    m_catalog.clear();
-    for (auto& archive : m_archives)
-        delete archive.second;
-    m_archives.clear();
 }
 
 std::unique_ptr<CClassClass> CStorageHandler::makeCatalogEntry() const
@@ -168,11 +168,11 @@ void CStorageHandler::loadCatalog()
         auto found = m_archives.find(name);
         if (found == m_archives.end())
         {
-            FSAI::IArchiveAccess* archive =
-                FSAI::IArchiveAccess::createArchive(name == CClassClass::EEPROM_ARCHIVE ? 2 : 1, name);
-            found = m_archives.emplace(name, archive).first;
+            const auto kind = name == CClassClass::EEPROM_ARCHIVE ? FSAI::IArchiveAccess::eEeprom
+                                                                  : FSAI::IArchiveAccess::eFlashFile;
+            found = m_archives.emplace(name, FSAI::IArchiveAccess::createArchive(kind, name)).first;
         }
-        entry->setArchive(found->second);
+        entry->setArchive(found->second.get());
     }
     CClassClass::registerCatalog(&m_catalog);
     CClassClass* propertyStream = findClass("PropertyStream");
@@ -189,7 +189,7 @@ CClassClass* CStorageHandler::findClass(const std::string& className) const
 FSAI::IArchiveAccess* CStorageHandler::findArchive(const std::string& archiveName) const
 {
     auto found = m_archives.find(archiveName);
-    return found != m_archives.end() ? found->second : nullptr;
+    return found != m_archives.end() ? found->second.get() : nullptr;
 }
 
 bool CStorageHandler::post(OMEvent* event)
@@ -395,10 +395,10 @@ void CStorageHandler::doDeleteObject(const std::string& className, uint16_t objI
         throwClassMissing("doDeleteObject", className);
     if (entry == nullptr || !entry->removeObject(objId, true))
     {
-        callback->setState(2);
+        callback->setState(PLAI::IReceiveDataCB::eFailed);
         return;
     }
-    callback->setState(doStoreCatalog() ? 1 : 2);
+    callback->setState(answerOf(doStoreCatalog()));
 }
 
 int32_t CStorageHandler::doDeleteAllOfClass(const char* className)
@@ -484,31 +484,31 @@ bool CStorageHandler::doLoadSerializable(SERI::ISerializable* object, const char
     std::string directory = CClassClass::IMPORT_LOCATION;
     directory += entry != nullptr ? entry->getImportFileName() : std::string(folder != nullptr ? folder : "");
     {
-        SERI::CTextFileInput input(fileName, directory, 3, true);
+        SERI::CTextFileInput input(fileName, directory, SERI::CTextFileOutput::eBinary, true);
         if (input.isOk())
         {
             input.readSerializable(*object);
-            if (input.getState() == 1)
+            if (input.getState() == SERI::IStreamer::eOk)
                 return true;
         }
     }
     const size_t slash = directory.rfind('\\');
     const std::string member = directory.substr(slash == std::string::npos ? 0 : slash + 1) + ".zip|" + fileName;
-    SERI::CTextFileInput input(member, directory, 3, true);
+    SERI::CTextFileInput input(member, directory, SERI::CTextFileOutput::eBinary, true);
     if (!input.isOk())
         return false;
     input.readSerializable(*object);
-    return input.getState() == 1;
+    return input.getState() == SERI::IStreamer::eOk;
 }
 
 bool CStorageHandler::doStoreSerializable(SERI::ISerializable* object, const char* path)
 {
     TCSI_ASSERT(object != nullptr && path != nullptr);
-    SERI::CTextFileOutput output(path, 3);
+    SERI::CTextFileOutput output(path, SERI::CTextFileOutput::eBinary);
     if (!output.isOk())
         return false;
     output.writeSerializable(*object);
-    return output.getState() == 1;
+    return output.getState() == SERI::IStreamer::eOk;
 }
 
 } // namespace PLA

@@ -106,8 +106,8 @@ private:
     bool post(OMEvent* event);
 
     std::unique_ptr<CFlashFileArchive> m_catalogArchive;
-    std::vector<CClassClass*> m_catalog;
-    std::map<std::string, FSAI::IArchiveAccess*> m_archives;
+    CClassClassList m_catalog;
+    std::map<std::string, std::unique_ptr<FSAI::IArchiveAccess>> m_archives;
     PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender m_sender;
     CFreeSpaceWatch m_freeSpaceWatch{*this};
 };

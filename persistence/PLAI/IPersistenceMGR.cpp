@@ -1,38 +1,28 @@
 #include "persistence/PLAI/IPersistenceMGR.h"
 
-#include "runtime/SYM/CSystemMGR.h"
-#include "serialisation/TCSI/assertionFailed.h"
-
-#include <atomic>
+#include "runtime/SYMI/TManagerInstance.h"
 
 namespace PLAI {
 
 namespace {
-std::atomic<IPersistenceMGR*> s_persistenceManager{nullptr};
+SYMI::TManagerInstance<IPersistenceMGR> s_persistenceManager;
 }
 
 IPersistenceMGR::~IPersistenceMGR()
 {
-    IPersistenceMGR* self = this;
-    s_persistenceManager.compare_exchange_strong(self, nullptr);
+    s_persistenceManager.forget(this);
 }
 
 void IPersistenceMGR::setInstance(THMI::IThreadOwner* owner)
 {
     auto* manager = dynamic_cast<IPersistenceMGR*>(owner);
     TCSI_ASSERT(manager != nullptr);
-    IPersistenceMGR* none = nullptr;
-    TCSI_ASSERT(s_persistenceManager.compare_exchange_strong(none, manager));
-    if (SYM::CSystemMGR::hasInstance())
-        SYM::CSystemMGR::getInstance()->registerSubSystem(manager);
+    s_persistenceManager.set(manager);
 }
 
 IPersistenceMGR* IPersistenceMGR::getInstance()
 {
-    IPersistenceMGR* manager = s_persistenceManager.load();
-    if (manager != nullptr && SYM::CSystemMGR::hasInstance())
-        SYM::CSystemMGR::getInstance()->resolveRelation(manager);
-    return manager;
+    return s_persistenceManager.get();
 }
 
 } // namespace PLAI

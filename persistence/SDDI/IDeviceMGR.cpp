@@ -1,8 +1,6 @@
 #include "persistence/SDDI/IDeviceMGR.h"
 
-#include "serialisation/TCSI/assertionFailed.h"
-
-#include <atomic>
+#include "runtime/SYMI/TManagerInstance.h"
 
 namespace SDDI
 {
@@ -10,25 +8,24 @@ namespace SDDI
 namespace
 {
 
-std::atomic<IDeviceMGR*> s_deviceMGRInstance{nullptr};
+// Made before the subsystem managers and not booted by the system manager.
+SYMI::TManagerInstance<IDeviceMGR, SYMI::eNotBooted> s_deviceMGRInstance;
 
 } // namespace
 
 IDeviceMGR* IDeviceMGR::getInstance()
 {
-    return s_deviceMGRInstance.load();
+    return s_deviceMGRInstance.find();
 }
 
 void IDeviceMGR::setInstance(IDeviceMGR* manager)
 {
-    TCSI_ASSERT(manager != nullptr);
-    IDeviceMGR* expected = nullptr;
-    TCSI_ASSERT(s_deviceMGRInstance.compare_exchange_strong(expected, manager));
+    s_deviceMGRInstance.set(manager);
 }
 
 void IDeviceMGR::deleteInstance()
 {
-    delete s_deviceMGRInstance.exchange(nullptr);
+    delete s_deviceMGRInstance.release();
 }
 
 } // namespace SDDI

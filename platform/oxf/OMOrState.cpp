@@ -1,14 +1,11 @@
 #include "platform/oxf/OMOrState.h"
 
-#include <cstdio>
+#include "serialisation/TCSI/assertionFailed.h"
 
 OMOrState& OMOrState::setDefault(OMState& state)
 {
-    if (state.getParent() == this)
-        m_default = &state;
-    else
-        std::fprintf(stderr, "OMOrState '%s': '%s' is not a sub-state, default unchanged\n",
-                     getName(), state.getName());
+    TCSI_ASSERT_TEXT(state.getParent() == this, "default state is not a sub-state");
+    m_default = &state;
     return *this;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/oxf/OMTimeout.h"
 #include "platform/oxf/OXF.h"
 #include "platform/oxf/TimeoutTable.h"
+#include "serialisation/TCSI/assertionFailed.h"
 
 #include <cstdio>
 #include <pthread.h>
@@ -238,29 +239,16 @@ void OMReactive::transitionTo(OMState& target, const std::function<void()>& acti
 
 void OMReactive::transition(OMState* source, OMState* target, const std::function<void()>* action)
 {
-    if (&target->m_reactive != this || target == m_root.get())
-    {
-        std::fprintf(stderr,
-                     "OMReactive: transition to '%s' ignored: not a state of this statechart\n",
-                     target->getName());
-        return;
-    }
+    TCSI_ASSERT_TEXT(&target->m_reactive == this && target != m_root.get(),
+                     "transition target is not a state of this statechart");
     if (m_ended.load())
         return;
     if (m_inTransition)
     {
         // Asked for from an entry or exit action: runs when the current transition is done.
-        if (m_pendingTarget == nullptr)
-        {
-            m_pendingSource = source;
-            m_pendingTarget = target;
-        }
-        else
-        {
-            std::fprintf(stderr,
-                         "OMReactive: second transition to '%s' during a transition ignored\n",
-                         target->getName());
-        }
+        TCSI_ASSERT_TEXT(m_pendingTarget == nullptr, "second transition during a transition");
+        m_pendingSource = source;
+        m_pendingTarget = target;
         return;
     }
     if (source == nullptr)
@@ -454,9 +442,7 @@ void OMReactive::finishStep()
         }
         return;
     }
-    std::fprintf(stderr, "OMReactive: endless chain of transitions stopped\n");
-    m_pendingTarget = nullptr;
-    m_completed.clear();
+    TCSI_FAIL("endless chain of transitions");
 }
 
 void OMReactive::scheduleEnd()

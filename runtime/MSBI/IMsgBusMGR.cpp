@@ -1,44 +1,33 @@
 #include "runtime/MSBI/IMsgBusMGR.h"
 
-#include "runtime/SYM/CSystemMGR.h"
-#include "serialisation/TCSI/assertionFailed.h"
-
-#include <atomic>
+#include "runtime/SYMI/TManagerInstance.h"
 
 namespace MSBI
 {
 
 namespace
 {
-std::atomic<IMsgBusMGR*> s_msgBusManager{nullptr};
+SYMI::TManagerInstance<IMsgBusMGR> s_msgBusManager;
 }
 
 IMsgBusMGR::~IMsgBusMGR()
 {
-    IMsgBusMGR* self = this;
-    s_msgBusManager.compare_exchange_strong(self, nullptr);
+    s_msgBusManager.forget(this);
 }
 
 void IMsgBusMGR::setInstance(IMsgBusMGR* manager)
 {
-    TCSI_ASSERT(manager != nullptr);
-    IMsgBusMGR* none = nullptr;
-    TCSI_ASSERT(s_msgBusManager.compare_exchange_strong(none, manager));
-    if (SYM::CSystemMGR::hasInstance())
-        SYM::CSystemMGR::getInstance()->registerSubSystem(manager);
+    s_msgBusManager.set(manager);
 }
 
 IMsgBusMGR* IMsgBusMGR::getInstance()
 {
-    IMsgBusMGR* manager = s_msgBusManager.load();
-    if (manager != nullptr && SYM::CSystemMGR::hasInstance())
-        SYM::CSystemMGR::getInstance()->resolveRelation(manager);
-    return manager;
+    return s_msgBusManager.get();
 }
 
 IMsgBus* IMsgBusMGR::findMsgBus()
 {
-    IMsgBusMGR* manager = s_msgBusManager.load();
+    IMsgBusMGR* manager = s_msgBusManager.find();
     return manager != nullptr ? manager->getMsgBus() : nullptr;
 }
 

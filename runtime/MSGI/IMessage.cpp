@@ -83,7 +83,7 @@ void IMessage::stampChannel(IMsgChannel& channel)
     int64_t now = 0;
     OSSI::getTimeStamp(now);
     m_sendTime.store(now, std::memory_order_relaxed);
-    if (channel.getZone().isEnabled(4))
+    if (channel.getZone().isEnabled(TCSI::eInfo))
     {
         traceSend();
     }
@@ -93,7 +93,7 @@ void IMessage::deliverTo(IMsgReceiver& receiver)
 {
     receiver.receive(*this);
     IMsgChannel* channel = getSentChannel();
-    if (channel != nullptr && channel->getZone().isEnabled(4))
+    if (channel != nullptr && channel->getZone().isEnabled(TCSI::eInfo))
     {
         traceReceive(receiver);
     }

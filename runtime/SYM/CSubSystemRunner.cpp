@@ -112,7 +112,7 @@ void CSubSystemRunner::buildStatechart()
         m_manager->doTerminate();
     });
 
-    terminating.timeout(1, 5, ended);
+    terminating.timeout(TERMINATED_TIMEOUT, TERMINATED_PAUSE_MS, ended);
     terminating.onExit([this] { m_systemCB->onDone(); });
 }
 
@@ -136,8 +136,8 @@ void CSubSystemRunner::onFatalError()
 
 void CSubSystemRunner::post(OMEvent* event)
 {
-    if (!send(event))
-        TCSI::assertionFailed("?", 0);
+    const bool sent = send(event);
+    TCSI_ASSERT(sent);
 }
 
 void CSubSystemRunner::postNextStep()

@@ -50,11 +50,11 @@ public:
     SYMI::ISubSystemMGR* getManager() const { return m_manager; }
     const char* getName() const;
 
-    // Kept by the system manager, on its thread.
-    std::size_t m_index = 0;
-    bool m_relationsResolved = false;
-
 private:
+    // The pause between doTerminate and the report that termination is done.
+    static constexpr uint16_t TERMINATED_TIMEOUT = 1;
+    static constexpr uint32_t TERMINATED_PAUSE_MS = 5;
+
     void buildStatechart();
     void reportSynchronous(bool ok);
     void post(OMEvent* event);

@@ -49,8 +49,7 @@ void CSystemMGR::createInstance()
     CSystemMGR* manager = nullptr;
     {
         std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
-        if (s_systemMGRCreated)
-            TCSI::assertionFailed("?", 0);
+        TCSI_ASSERT(!s_systemMGRCreated);
         s_systemMGRCreated = true;
         s_systemMGRShutdownEvent = new OMOSEventFlag();
         manager = new CSystemMGR();
@@ -65,8 +64,7 @@ void CSystemMGR::createInstance()
 CSystemMGR* CSystemMGR::getInstance()
 {
     std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
-    if (s_systemMGRInstance == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(s_systemMGRInstance != nullptr);
     return s_systemMGRInstance;
 }
 
@@ -99,8 +97,7 @@ void CSystemMGR::runUntilTerminated()
 void CSystemMGR::postSubSystemsRegistered()
 {
     std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
-    if (s_systemMGRInstance == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(s_systemMGRInstance != nullptr);
     s_systemMGRInstance->post(new evSYMSubSystemsRegistered());
 }
 
@@ -110,8 +107,7 @@ void CSystemMGR::waitUntilTerminated()
     {
         std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
         shutdown = s_systemMGRShutdownEvent;
-        if (shutdown == nullptr)
-            TCSI::assertionFailed("?", 0);
+        TCSI_ASSERT(shutdown != nullptr);
     }
     shutdown->wait(OMOSEventFlag::Infinite);
     std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
@@ -197,13 +193,9 @@ void CSystemMGR::buildStatechart()
     });
     bootingSubSystems.on<evSYMTerminate>(terminate);
 
-    creatingSubSystems.on<evSYMDone>([this, &resolvingRelations] {
-        m_stepPending = false;
-        if (advanceCursor())
-            return stepCursor();
-        resolveNext();
-        transitionTo(resolvingRelations);
-    });
+    // Each phase steps the runners in order; after the last one, the phase's closing action
+    // and the first step of the next phase.
+    phaseStep(creatingSubSystems, resolvingRelations, [this] { resolveNext(); });
     resolvingRelations.on<evSYMResolveRelation>([this](evSYMResolveRelation& ev) { orderRelation(ev.manager); });
     resolvingRelations.on<evSYMDone>([this, &readingConfiguration] {
         m_stepPending = false;
@@ -214,44 +206,13 @@ void CSystemMGR::buildStatechart()
         stepCursor();
         transitionTo(readingConfiguration);
     });
-    readingConfiguration.on<evSYMDone>([this, &initializing] {
-        m_stepPending = false;
-        if (advanceCursor())
-            return stepCursor();
-        m_cursor = 0;
-        stepCursor();
-        transitionTo(initializing);
-    });
-    initializing.on<evSYMRegisterModeMaster>([this](evSYMRegisterModeMaster& ev) { registerModeMasterIfFirst(ev.callback); });
-    initializing.on<evSYMDone>([this, &calibrating] {
-        m_stepPending = false;
-        if (advanceCursor())
-            return stepCursor();
-        for (CSubSystemRunner* runner : m_runners)
-            runner->postSystemInitialized();
-        m_cursor = 0;
-        stepCursor();
-        transitionTo(calibrating);
-    });
-    calibrating.on<evSYMRegisterModeMaster>([this](evSYMRegisterModeMaster& ev) { registerModeMasterIfFirst(ev.callback); });
-    calibrating.on<evSYMDone>([this, &postcalibrating] {
-        m_stepPending = false;
-        if (advanceCursor())
-            return stepCursor();
-        for (CSubSystemRunner* runner : m_runners)
-            runner->postSystemCalibrated();
-        m_cursor = 0;
-        stepCursor();
-        transitionTo(postcalibrating);
-    });
-    postcalibrating.on<evSYMRegisterModeMaster>([this](evSYMRegisterModeMaster& ev) { registerModeMasterIfFirst(ev.callback); });
-    postcalibrating.on<evSYMDone>([this, &started] {
-        m_stepPending = false;
-        if (advanceCursor())
-            return stepCursor();
-        for (CSubSystemRunner* runner : m_runners)
-            runner->postSystemCalibrated();
-        transitionTo(started);
+    phaseStep(readingConfiguration, initializing, [this] { restartCursor(); });
+    phaseStep(initializing, calibrating, [this] { broadcastThenRestart(&CSubSystemRunner::postSystemInitialized); });
+    phaseStep(calibrating, postcalibrating, [this] { broadcastThenRestart(&CSubSystemRunner::postSystemCalibrated); });
+    phaseStep(postcalibrating, started, [this] { broadcast(&CSubSystemRunner::postSystemCalibrated); });
+    for (OMState* phase : {&initializing, &calibrating, &postcalibrating})
+        phase->on<evSYMRegisterModeMaster>([this](evSYMRegisterModeMaster& ev) { registerModeMasterIfFirst(ev.callback); });
+    started.onEntry([this] {
         CBootLog::write("SYM", "started");
         if (m_modeMaster != nullptr)
             m_modeMaster->onSystemStarted();
@@ -349,7 +310,7 @@ void CSystemMGR::buildStatechart()
             return m_runners[--m_cursor]->postTerminate();
         transitionTo(pause);
     });
-    pause.timeout(1, 500, [this, &ended] {
+    pause.timeout(CLOSING_PAUSE_TIMEOUT, CLOSING_PAUSE_MS, [this, &ended] {
         CBootLog::write("SYM", "terminated");
         transitionTo(ended);
     });
@@ -357,14 +318,13 @@ void CSystemMGR::buildStatechart()
 
 void CSystemMGR::post(OMEvent* event)
 {
-    if (!send(event))
-        TCSI::assertionFailed("?", 0);
+    const bool sent = send(event);
+    TCSI_ASSERT(sent);
 }
 
 void CSystemMGR::registerSubSystem(THMI::IThreadOwner* manager)
 {
-    if (manager == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(manager != nullptr);
     {
         CMutexGuard guard(m_mutex);
         m_registered[manager->getName()] = true;
@@ -415,10 +375,37 @@ void CSystemMGR::appendRunner(THMI::IThreadOwner* manager)
 {
     // Every registered owner is a subsystem manager: they register through their interfaces.
     auto* subSystem = dynamic_cast<SYMI::ISubSystemMGR*>(manager);
-    if (subSystem == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(subSystem != nullptr);
     m_runners.push_back(new CSubSystemRunner(subSystem, this));
-    m_runners.back()->m_index = m_runners.size() - 1;
+}
+
+void CSystemMGR::phaseStep(OMState& phase, OMState& next, std::function<void()> afterLast)
+{
+    phase.on<evSYMDone>([this, &next, afterLast = std::move(afterLast)] {
+        m_stepPending = false;
+        if (advanceCursor())
+            return stepCursor();
+        afterLast();
+        transitionTo(next);
+    });
+}
+
+void CSystemMGR::broadcast(void (CSubSystemRunner::*post)())
+{
+    for (CSubSystemRunner* runner : m_runners)
+        (runner->*post)();
+}
+
+void CSystemMGR::broadcastThenRestart(void (CSubSystemRunner::*post)())
+{
+    broadcast(post);
+    restartCursor();
+}
+
+void CSystemMGR::restartCursor()
+{
+    m_cursor = 0;
+    stepCursor();
 }
 
 void CSystemMGR::stepCursor()
@@ -438,7 +425,7 @@ bool CSystemMGR::advanceCursor()
 std::size_t CSystemMGR::firstUnresolved() const
 {
     std::size_t i = 0;
-    while (i < m_runners.size() && m_runners[i]->m_relationsResolved)
+    while (i < m_runners.size() && m_resolvedRunners.count(m_runners[i]) != 0)
         ++i;
     return i;
 }
@@ -446,33 +433,26 @@ std::size_t CSystemMGR::firstUnresolved() const
 void CSystemMGR::resolveNext()
 {
     m_cursor = firstUnresolved();
-    m_runners[m_cursor]->m_relationsResolved = true;
+    m_resolvedRunners.insert(m_runners[m_cursor]);
     stepCursor();
 }
 
 void CSystemMGR::orderRelation(THMI::IThreadOwner* requested)
 {
     CSubSystemRunner* requester = m_runners[m_cursor];
-    if (requested == nullptr || requested == requester->getManager())
-        TCSI::assertionFailed("?", 0);
-    for (std::size_t i = 0; i < m_runners.size(); ++i)
-        m_runners[i]->m_index = i;
+    TCSI_ASSERT(requested != nullptr && requested != requester->getManager());
     auto found = std::find_if(m_runners.begin(), m_runners.end(),
                               [requested](CSubSystemRunner* r) { return r->getManager() == requested; });
-    if (found == m_runners.end())
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(found != m_runners.end());
     CSubSystemRunner* target = *found;
     // Already resolved, or resolving: the order stands.
-    if (target->m_index <= requester->m_index)
+    if (static_cast<std::size_t>(found - m_runners.begin()) <= m_cursor)
         return;
-    if (target->m_relationsResolved)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(m_resolvedRunners.count(target) == 0);
     m_runners.erase(found);
-    m_runners.insert(m_runners.begin() + static_cast<std::ptrdiff_t>(requester->m_index), target);
-    for (std::size_t i = 0; i < m_runners.size(); ++i)
-        m_runners[i]->m_index = i;
+    m_runners.insert(m_runners.begin() + static_cast<std::ptrdiff_t>(m_cursor), target);
     // The cursor stays on the requester, which has moved one place back.
-    m_cursor = requester->m_index;
+    ++m_cursor;
 }
 
 void CSystemMGR::registerModeMasterIfFirst(SYMI::IChangeRunModeCB* modeMaster)

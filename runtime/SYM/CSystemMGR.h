@@ -15,6 +15,21 @@
 // All public operations may be called from any thread; except the getters they only post an
 // event. A fatal error (a failed step, or the exception manager) stops booting and waits for
 // termination.
+//
+//     ROOT
+//       WaitOnFirstSubSystemRegister -- evSYMRegisterSubSystem --> WaitOnSubSystemRegister
+//       WaitOnSubSystemRegister      -- evSYMSubSystemsRegistered --> BootingSubSystems
+//                                       (Terminate when asked before, FatalErrorOccured when empty)
+//       BootingSubSystems            -- evSYMFatalError --> FatalErrorOccured; evSYMTerminate --> Terminate
+//         CreatingSubSystems -> ResolvingRelations -> ReadingConfiguration -> Initializing
+//           -> Calibrating -> Postcalibrating     one evSYMDone per runner, then the next phase
+//         Started     -- evSYMChangeRunMode --> SettingRunMode
+//         SettingRunMode    -- last evSYMDone --> RunModeSet
+//         RunModeSet  -- evSYMChangeRunMode --> PrepareModeChange
+//         PrepareModeChange -- first runner's evSYMDone --> SettingRunMode
+//       FatalErrorOccured            -- evSYMTerminate --> Terminate
+//       Terminate
+//         WaitingForStep -> PrepareTermination -> Terminating -> Pause (500 ms) --> Final
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMutex.h"
@@ -25,7 +40,9 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,6 +105,10 @@ public:
     void onFatalError() override;
 
 private:
+    // The closing pause after the last manager has terminated.
+    static constexpr uint16_t CLOSING_PAUSE_TIMEOUT = 1;
+    static constexpr uint32_t CLOSING_PAUSE_MS = 500;
+
     CSystemMGR();
     ~CSystemMGR() override;
 
@@ -95,6 +116,14 @@ private:
     void post(OMEvent* event);
 
     void appendRunner(THMI::IThreadOwner* manager);
+    // The boot phase's evSYMDone: steps the next runner; after the last one runs afterLast and
+    // goes on to the next phase.
+    void phaseStep(OMState& phase, OMState& next, std::function<void()> afterLast);
+    // Posts to every runner, in order.
+    void broadcast(void (CSubSystemRunner::*post)());
+    void broadcastThenRestart(void (CSubSystemRunner::*post)());
+    // Moves the cursor to the first runner and posts its step.
+    void restartCursor();
     // Posts the next step to the runner at the cursor.
     void stepCursor();
     // The first runner whose relations are not resolved yet, or the list's size.
@@ -111,7 +140,10 @@ private:
     CVersionInfo m_version{"EmulatorKR7", 28, 45, 90};
     CMutex m_mutex;  // guards m_registered
     std::map<std::string, bool> m_registered;
+    // In boot order; a runner deletes itself (on its manager's thread) when its statechart ends.
     std::vector<CSubSystemRunner*> m_runners;
+    // The runners whose resolve step has been posted.
+    std::set<const CSubSystemRunner*> m_resolvedRunners;
     std::size_t m_cursor = 0;
     SYMI::ERunModes m_runMode = SYMI::Sewing;
     SYMI::ESYMISubModes m_subMode = SYMI::Default;

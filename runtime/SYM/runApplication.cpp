@@ -1,7 +1,7 @@
 // The start-up routine. Everything runs on the process's main thread: creation and
 // registration before the dispatcher starts, then a blocking wait while the system runs, then
-// the teardown. Places marked "when built" are where the singletons and registrations of
-// packages that this build does not contain yet go, in this order.
+// the teardown. The README's boot road says where the singletons and registrations of the
+// subsystems not built yet go.
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
@@ -60,13 +60,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     // The file access the thread manager reads its configuration through.
     FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
     // Registrations of the message, command and serialisable-class creators, each through its
-    // package's registration function, with the platform singletons between them:
-    // - after AOD, ASL, CNS, EMM, FFX, FFY, HSC, when built: the fifteen stepper ramp strategies,
-    //   then the I/O point registry (never deleted); when built: the hook position table, the
-    //   TCP/IP host channel;
-    // - after IOP, KIC, MIE, MSS, NBC, NPX, PDC, PFP, TTA, UFY, UMS, USS, UTO, WFC,
-    //   CStepperCmdTriggerThickness, NBC, CCV, EMC, MAC and SRC, when built: the upper shaft
-    //   control manager; the I/O script commands (IOP) now;
+    // package's registration function, with the platform singletons between them.
     EMMI::registerMessageCreators();
     EMMI::registerCommandCreators();
     IOPI::registerStrategyCreators();
@@ -77,12 +71,11 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     SRCI::registerMessageCreators();
     UMSI::registerMessageCreators();
     CCVI::registerMessageCreators();
-    // - after the adjustment and step tables, when built: the window-thread holder; then the
-    //   thread manager; then, when built, the platform emulator manager.
+    // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();
-    // - the message classes of MSGI and TCS, the commands of CMDI, the message classes of
-    //   EXM, the commands of PAR; after VFM, when built, the message-timer slots;
+    // The message classes of MSGI and TCS, the commands of CMDI, the message classes of EXM,
+    // the commands of PAR and CCV, then the message-timer slots.
     MSGI::registerMessageCreators();
     TCS::registerMessageCreators();
     CMDI::registerCommandCreators();
@@ -91,18 +84,17 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     PARI::registerCommandCreators();
     CCVI::registerCommandCreators();
     MSGI::CMsgTimer::initTimerSlots();
-    // - after CMsgValue: the emulator's item messages; after SPD, when built: the EEPROM device.
+    // The emulator's item messages.
     PFEI::registerMessageCreators();
-    // The EEPROM device. Its service-object
-    //   archive's creator is entered again here, so the linker keeps it.
+    // The EEPROM device. Its service-object archive's creator is entered again here, so the
+    // linker keeps it.
     FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice());
     FSAWin32::CEepRomArchiveSimulation::registerCreator();
     CContainerPoolCollection::create();
-    // - the storage device manager and the two file-system devices (the memory cards); when
-    //   built: the nine pressure-control strategy prototypes; the embroidery-design manager;
+    // The storage device manager and the two file-system devices (the memory cards).
     SDD::CDeviceMGR::create();
     SDDWin32::createDevices();
-    // - after UIC: the system manager, which must exist before the first manager registers.
+    // The system manager, which must exist before the first manager registers.
     SYM::CSystemMGR::createInstance();
 
     SYM::CManagerTable::createManagers();
@@ -119,24 +111,21 @@ void finishApplication()
     // The tick hook reaches the message timers and the emulator: stop it before anything it
     // uses goes.
     OXF::stopTick();
-    // Teardown, when built: the embroidery-design manager; then the file-system devices and the
-    // storage device manager.
+    // Teardown: the file-system devices and the storage device manager.
     SDDWin32::destroyDevices();
     SDDI::IDeviceMGR::deleteInstance();
     CContainerPoolCollection::destroy();
-    // The EEPROM parameter archive (nothing is written) and the EEPROM device; when built, the
-    // key-code map.
+    // The EEPROM parameter archive (nothing is written) and the EEPROM device.
     PARI::CParameterEEPromArchive::deleteInstance();
     FSAI::IEepromDevice::deleteInstance();
-    // Then the trace control manager (when one was made) and the observable registry (made by the first observable); when built:
-    // the serial protocol manager, the platform emulator manager.
+    // Then the trace control manager (when one was made) and the observable registry (made by
+    // the first observable).
     TCS::CTraceControlMGR::deleteInstance();
     if (TCSI::CObservableRegistry::findInstance() != nullptr)
         TCSI::CObservableRegistry::deleteInstance();
     THM::CThreadMGR::deleteInstance();
     if (THMI::IWinThread::hasInstance())
         THMI::IWinThread::stopInstance();
-    // When built: the TCP/IP host channel, the hook position table.
     FSAI::IAbstractFactory::deleteInstance();
     OSSI::IOSServiceMGR::deleteInstance();
     OXF::end();

@@ -8,14 +8,12 @@ namespace SYMI
 
 CStepToken::CStepToken(IManagerCB* callback) : m_callback(callback)
 {
-    if (m_callback == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(m_callback != nullptr);
 }
 
 CStepToken::~CStepToken()
 {
-    if (m_count != 0)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(m_count == 0);
     if (m_failed == 0)
         m_callback->onDone();
 }
@@ -29,8 +27,7 @@ void CStepToken::release()
 {
     // Read unlocked only to catch an over-release: a caller that holds a reference keeps the
     // count above 0, so no other thread can bring it to 0 under us.
-    if (OSSI::loadUnlocked(m_count) == 0)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(OSSI::loadUnlocked(m_count) != 0);
     if (OSSI::interlockedDecrement(m_count) == 0)
         delete this;
 }

@@ -171,8 +171,8 @@ const char* const s_runModeNames[RUN_MODE_NAME_COUNT + SUB_MODE_NAME_COUNT] = {
 
 std::string getRunModeName(ERunModes runMode, ESYMISubModes subMode)
 {
-    if (runMode < 0 || runMode >= RUN_MODE_NAME_COUNT || subMode < 0 || subMode >= SUB_MODE_NAME_COUNT)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(runMode >= 0 && runMode < RUN_MODE_NAME_COUNT && subMode >= 0 &&
+                subMode < SUB_MODE_NAME_COUNT);
     std::string name = s_runModeNames[runMode];
     if (subMode != Default)
     {

@@ -128,7 +128,7 @@ void ISubSystemMGR::doEnterRunMode(ERunModes runMode, ESYMISubModes subMode, CSt
         doEnterStitchRegulatorMode(subMode, token);
         break;
     default:
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("unknown run mode");
     }
 }
 

@@ -20,15 +20,13 @@ CThreadMGR* s_threadMGRInstance = nullptr;
 
 void CThreadMGR::createInstance()
 {
-    if (s_threadMGRInstance != nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(s_threadMGRInstance == nullptr);
     s_threadMGRInstance = new CThreadMGR();
 }
 
 CThreadMGR* CThreadMGR::getInstance()
 {
-    if (s_threadMGRInstance == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(s_threadMGRInstance != nullptr);
     return s_threadMGRInstance;
 }
 
@@ -73,14 +71,12 @@ CConfigurationItem& CThreadMGR::getConfiguration(THMI::IThreadOwner* owner)
 
 void CThreadMGR::registerThreadOwner(THMI::IThreadOwner* owner)
 {
-    if (owner == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(owner != nullptr);
     CMutexGuard guard(m_mutex);
     if (owner->wantsWinThread())
     {
         OMThread* winThread = THMI::IWinThread::getInstance()->getThread();
-        if (winThread == nullptr)
-            TCSI::assertionFailed("?", 0);
+        TCSI_ASSERT(winThread != nullptr);
         owner->setThread(winThread);
         registerThread(winThread, "WinThread");
         return;
@@ -106,8 +102,7 @@ void CThreadMGR::registerThreadOwner(THMI::IThreadOwner* owner)
 
 void CThreadMGR::unregisterThreadOwner(THMI::IThreadOwner* owner)
 {
-    if (owner == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(owner != nullptr);
     if (owner->wantsWinThread() || !owner->hasThread())
         return;
     CMutexGuard guard(m_mutex);
@@ -120,8 +115,7 @@ void CThreadMGR::unregisterThreadOwner(THMI::IThreadOwner* owner)
 
 void CThreadMGR::registerThread(OMThread* thread, const char* name)
 {
-    if (name == nullptr || thread == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(name != nullptr && thread != nullptr);
     CMutexGuard guard(m_mutex);
     auto& item = m_configuration[name];
     if (!item)
@@ -137,8 +131,7 @@ void CThreadMGR::registerThread(OMThread* thread, const char* name)
 
 void CThreadMGR::registerThreadName(const char* name)
 {
-    if (name == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(name != nullptr);
     CMutexGuard guard(m_mutex);
     nameThread(OMThread::getCurrentOsId(), name);
 }
@@ -173,8 +166,7 @@ int CThreadMGR::getThreadPriority(uint32_t threadId)
     CMutexGuard guard(m_mutex);
     std::string name;
     auto item = m_configuration.find(getThreadName(name, threadId));
-    if (item == m_configuration.end())
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(item != m_configuration.end());
     return item->second->getWin32Priority();
 }
 

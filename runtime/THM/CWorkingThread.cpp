@@ -16,8 +16,8 @@ CWorkingThread::CWorkingThread(THMI::IThreadOwner* owner, const CConfigurationIt
       m_thread(std::make_unique<OMThread>(owner->getName(), m_priority, item.getStackSize(),
                                           item.getEventQueueSize()))
 {
-    if (!m_thread->start())
-        TCSI::assertionFailed("?", 0);
+    const bool started = m_thread->start();
+    TCSI_ASSERT(started);
     owner->setThread(m_thread.get());
     m_owners.push_back(owner);
     rebuildName();
@@ -25,15 +25,13 @@ CWorkingThread::CWorkingThread(THMI::IThreadOwner* owner, const CConfigurationIt
 
 CWorkingThread::~CWorkingThread()
 {
-    if (!m_owners.empty())
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(m_owners.empty());
     // The framework thread stops and is joined here: nothing runs on it once its owners are gone.
 }
 
 void CWorkingThread::addOwner(THMI::IThreadOwner* owner, const CConfigurationItem& item)
 {
-    if (!m_shareable)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(m_shareable);
     m_shareable = item.isShareable();
     if (m_owners.empty())
     {
@@ -48,8 +46,7 @@ void CWorkingThread::addOwner(THMI::IThreadOwner* owner, const CConfigurationIte
 void CWorkingThread::removeOwner(THMI::IThreadOwner* owner)
 {
     auto it = std::find(m_owners.begin(), m_owners.end(), owner);
-    if (it == m_owners.end())
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(it != m_owners.end());
     owner->setThread(nullptr);
     m_owners.erase(it);
     if (m_owners.empty())

@@ -7,8 +7,7 @@ namespace THMI
 
 OMThread* IThreadOwner::getThread() const
 {
-    if (m_thread == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(m_thread != nullptr);
     return m_thread;
 }
 

@@ -12,15 +12,13 @@ IWinThread* s_winThreadInstance = nullptr;
 
 void IWinThread::setInstance(IWinThread* winThread)
 {
-    if (winThread == nullptr || s_winThreadInstance != nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(winThread != nullptr && s_winThreadInstance == nullptr);
     s_winThreadInstance = winThread;
 }
 
 IWinThread* IWinThread::getInstance()
 {
-    if (s_winThreadInstance == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(s_winThreadInstance != nullptr);
     return s_winThreadInstance;
 }
 

@@ -224,10 +224,11 @@ TEST_F(THMThreadMGR, ThreadNamesAreWrittenWorkersFirstThenNamedThreadsEachInIdOr
 TEST_F(THMThreadMGR, BrokenInvariantsEndTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(mgr().registerThreadOwner(nullptr), "");
-    EXPECT_DEATH(mgr().getThreadPriority(0xFFFFFFF0u), "");
-    EXPECT_DEATH(THM::CThreadMGR::createInstance(), "");
-    EXPECT_DEATH(Owner("X", 1).getThread(), "");
+    // The report names the file, the line and the broken expression.
+    EXPECT_DEATH(mgr().registerThreadOwner(nullptr), "CThreadMGR\\.cpp:[0-9]+\\) owner != nullptr");
+    EXPECT_DEATH(mgr().getThreadPriority(0xFFFFFFF0u), "CThreadMGR\\.cpp:[0-9]+\\) item != m_configuration\\.end\\(\\)");
+    EXPECT_DEATH(THM::CThreadMGR::createInstance(), "CThreadMGR\\.cpp:[0-9]+\\) s_threadMGRInstance == nullptr");
+    EXPECT_DEATH(Owner("X", 1).getThread(), "IThreadOwner\\.cpp:[0-9]+\\) m_thread != nullptr");
 }
 
 } // namespace

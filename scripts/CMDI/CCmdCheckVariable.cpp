@@ -5,12 +5,6 @@
 namespace CMDI
 {
 
-CCmdCheckVariable::~CCmdCheckVariable()
-{
-    if (m_observed != nullptr)
-        m_observed->removeVariableChangedCB(this);
-}
-
 void CCmdCheckVariable::serializeAttributes(SERI::ISerContext& context)
 {
     SERI::declare(context, "TimeoutMs", m_timeoutMs);
@@ -33,8 +27,7 @@ void CCmdCheckVariable::doExecute()
         notifyFailed();
     if (m_timeoutMs != 0)
     {
-        variables->addVariableChangedCB(this);
-        m_observed = variables;
+        observe(variables);
         if (m_timeoutMs > 0)
             startTimeout(m_timeoutMs);
     }
@@ -48,9 +41,7 @@ void CCmdCheckVariable::onVariableChanged(const std::string& name, double value)
 
 void CCmdCheckVariable::onTimeout()
 {
-    if (m_observed != nullptr)
-        m_observed->removeVariableChangedCB(this);
-    m_observed = nullptr;
+    stopObserving();
     notifyFailed();
 }
 

@@ -2,19 +2,17 @@
 // for a change to that value (positive: at most that long, negative: without limit).
 #pragma once
 
-#include "scripts/CMDI/CCmdSession.h"
-#include "scripts/CMDI/ICmd.h"
+#include "scripts/CMDI/AVariableWaitCmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
 
 namespace CMDI
 {
 
-class CCmdCheckVariable : public ICmd, public CCmdSession::CVariableContext::IVariableChangedCB
+class CCmdCheckVariable : public AVariableWaitCmd
 {
     CMDI_COMMAND(CCmdCheckVariable)
 
 public:
-    ~CCmdCheckVariable() override;
     void serializeAttributes(SERI::ISerContext& context) override;
     void onVariableChanged(const std::string& name, double value) override;
 
@@ -26,7 +24,6 @@ private:
     int32_t m_timeoutMs = 0;
     std::string m_name;
     double m_value = 0.0;
-    CCmdSession::CVariableContext* m_observed = nullptr;
 };
 
 } // namespace CMDI

@@ -5,12 +5,6 @@
 namespace CMDI
 {
 
-CCmdCompareVariable::~CCmdCompareVariable()
-{
-    if (m_observed != nullptr)
-        m_observed->removeVariableChangedCB(this);
-}
-
 void CCmdCompareVariable::serializeAttributes(SERI::ISerContext& context)
 {
     SERI::declare(context, "TimeoutMs", m_timeoutMs);
@@ -61,8 +55,7 @@ void CCmdCompareVariable::doExecute()
     if (m_timeoutMs != 0)
     {
         // The registration is kept (and ended by the destructor at the latest).
-        variables->addVariableChangedCB(this);
-        m_observed = variables;
+        observe(variables);
         if (m_timeoutMs > 0)
             startTimeout(m_timeoutMs);
     }
@@ -76,9 +69,7 @@ void CCmdCompareVariable::onVariableChanged(const std::string& name, double /*va
 
 void CCmdCompareVariable::onTimeout()
 {
-    if (m_observed != nullptr)
-        m_observed->removeVariableChangedCB(this);
-    m_observed = nullptr;
+    stopObserving();
     notifyFailed();
 }
 

@@ -2,19 +2,17 @@
 // change of either operand (positive: at most that long, negative: without limit).
 #pragma once
 
-#include "scripts/CMDI/CCmdSession.h"
-#include "scripts/CMDI/ICmd.h"
+#include "scripts/CMDI/AVariableWaitCmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
 
 namespace CMDI
 {
 
-class CCmdCompareVariable : public ICmd, public CCmdSession::CVariableContext::IVariableChangedCB
+class CCmdCompareVariable : public AVariableWaitCmd
 {
     CMDI_COMMAND(CCmdCompareVariable)
 
 public:
-    ~CCmdCompareVariable() override;
     void serializeAttributes(SERI::ISerContext& context) override;
     bool compare();
     void onVariableChanged(const std::string& name, double value) override;
@@ -28,7 +26,6 @@ private:
     std::string m_name1;
     std::string m_comparison;
     std::string m_name2;
-    CCmdSession::CVariableContext* m_observed = nullptr;
 };
 
 } // namespace CMDI

@@ -6,12 +6,6 @@
 namespace CMDI
 {
 
-CCmdObserveVariable::~CCmdObserveVariable()
-{
-    if (m_observed != nullptr)
-        m_observed->removeVariableChangedCB(this);
-}
-
 void CCmdObserveVariable::serializeAttributes(SERI::ISerContext& context)
 {
     SERI::declare(context, "Variable", m_variable);
@@ -35,8 +29,7 @@ void CCmdObserveVariable::doExecute()
     if (m_observable)
     {
         m_observable->setValue(static_cast<float>(value));
-        variables->addVariableChangedCB(this);
-        m_observed = variables;
+        observe(variables);
     }
     notifySuccessful();
 }
@@ -50,9 +43,7 @@ void CCmdObserveVariable::onVariableChanged(const std::string& name, double valu
 void CCmdObserveVariable::doStop()
 {
     m_observable.reset();
-    if (m_observed != nullptr)
-        m_observed->removeVariableChangedCB(this);
-    m_observed = nullptr;
+    stopObserving();
 }
 
 } // namespace CMDI

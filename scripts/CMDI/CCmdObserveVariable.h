@@ -3,8 +3,7 @@
 // and every later change. Runs on the session's thread; readers poll the observable from theirs.
 #pragma once
 
-#include "scripts/CMDI/CCmdSession.h"
-#include "scripts/CMDI/ICmd.h"
+#include "scripts/CMDI/AVariableWaitCmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
 #include "serialisation/TCSI/CObservableFloat.h"
 
@@ -13,12 +12,11 @@
 namespace CMDI
 {
 
-class CCmdObserveVariable : public ICmd, public CCmdSession::CVariableContext::IVariableChangedCB
+class CCmdObserveVariable : public AVariableWaitCmd
 {
     CMDI_COMMAND(CCmdObserveVariable)
 
 public:
-    ~CCmdObserveVariable() override;
     void serializeAttributes(SERI::ISerContext& context) override;
     void onVariableChanged(const std::string& name, double value) override;
 
@@ -30,7 +28,6 @@ protected:
 private:
     std::string m_variable;
     std::unique_ptr<TCSI::CObservableFloat> m_observable;
-    CCmdSession::CVariableContext* m_observed = nullptr;
 };
 
 } // namespace CMDI

@@ -5,12 +5,6 @@
 namespace CMDI
 {
 
-CCmdWaitVariable::~CCmdWaitVariable()
-{
-    if (m_observed != nullptr)
-        m_observed->removeVariableChangedCB(this);
-}
-
 void CCmdWaitVariable::serializeAttributes(SERI::ISerContext& context)
 {
     SERI::declare(context, "Variable", m_variable);
@@ -40,8 +34,7 @@ void CCmdWaitVariable::doExecute()
         notifySuccessful();
         return;
     }
-    variables->addVariableChangedCB(this);
-    m_observed = variables;
+    observe(variables);
     startTimeout(toTimeoutMs(value));
 }
 
@@ -63,9 +56,7 @@ void CCmdWaitVariable::onTimeout()
 
 void CCmdWaitVariable::doStop()
 {
-    if (m_observed != nullptr)
-        m_observed->removeVariableChangedCB(this);
-    m_observed = nullptr;
+    stopObserving();
 }
 
 } // namespace CMDI

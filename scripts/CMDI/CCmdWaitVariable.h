@@ -3,8 +3,7 @@
 // shorten the wait that runs. Runs on the session's thread; the timeout is the command's own.
 #pragma once
 
-#include "scripts/CMDI/CCmdSession.h"
-#include "scripts/CMDI/ICmd.h"
+#include "scripts/CMDI/AVariableWaitCmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
 
 #include <cstdint>
@@ -12,12 +11,11 @@
 namespace CMDI
 {
 
-class CCmdWaitVariable : public ICmd, public CCmdSession::CVariableContext::IVariableChangedCB
+class CCmdWaitVariable : public AVariableWaitCmd
 {
     CMDI_COMMAND(CCmdWaitVariable)
 
 public:
-    ~CCmdWaitVariable() override;
     void serializeAttributes(SERI::ISerContext& context) override;
     void onVariableChanged(const std::string& name, double value) override;
 
@@ -32,7 +30,6 @@ private:
     static int32_t toTimeoutMs(double value);
 
     std::string m_variable;
-    CCmdSession::CVariableContext* m_observed = nullptr;
 };
 
 } // namespace CMDI

@@ -51,7 +51,7 @@ CRegistrationServer::CRegistrationServer(OMThread* thread) : OMReactive(thread)
     noDrainTrace.on<evEXMDrainTrace>(drainingTrace);
     // Requests while draining are dropped: at most one drain per pause.
     drainingTrace.onEntry([] { drainTrace(); })
-        .timeout(1, DRAIN_PAUSE_MS, noDrainTrace)
+        .timeout(DRAIN_PAUSE_TIMEOUT, DRAIN_PAUSE_MS, noDrainTrace)
         .on<evEXMDrainTrace>([] {});
 }
 

@@ -32,6 +32,8 @@ class CRegistrationServer : public TCSI::CObservableReactive
 {
 public:
     static constexpr uint32_t DRAIN_PAUSE_MS = 500;
+    // The timeout that ends the pause after a drain.
+    static constexpr uint16_t DRAIN_PAUSE_TIMEOUT = 1;
 
     explicit CRegistrationServer(OMThread* thread);
 

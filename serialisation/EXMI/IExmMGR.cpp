@@ -1,44 +1,33 @@
 #include "serialisation/EXMI/IExmMGR.h"
 
-#include "runtime/SYM/CSystemMGR.h"
-#include "serialisation/TCSI/assertionFailed.h"
-
-#include <atomic>
+#include "runtime/SYMI/TManagerInstance.h"
 
 namespace EXMI
 {
 
 namespace
 {
-std::atomic<IExmMGR*> s_exmManager{nullptr};
+SYMI::TManagerInstance<IExmMGR> s_exmManager;
 }
 
 IExmMGR::~IExmMGR()
 {
-    IExmMGR* self = this;
-    s_exmManager.compare_exchange_strong(self, nullptr);
+    s_exmManager.forget(this);
 }
 
 void IExmMGR::setInstance(IExmMGR* manager)
 {
-    TCSI_ASSERT(manager != nullptr);
-    IExmMGR* none = nullptr;
-    TCSI_ASSERT_TEXT(s_exmManager.compare_exchange_strong(none, manager), "second exception manager");
-    if (SYM::CSystemMGR::hasInstance())
-        SYM::CSystemMGR::getInstance()->registerSubSystem(manager);
+    s_exmManager.set(manager);
 }
 
 IExmMGR* IExmMGR::getInstance()
 {
-    IExmMGR* manager = s_exmManager.load();
-    if (manager != nullptr && SYM::CSystemMGR::hasInstance())
-        SYM::CSystemMGR::getInstance()->resolveRelation(manager);
-    return manager;
+    return s_exmManager.get();
 }
 
 IExmMGR* IExmMGR::findInstance()
 {
-    return s_exmManager.load();
+    return s_exmManager.find();
 }
 
 } // namespace EXMI
