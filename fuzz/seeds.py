@@ -76,6 +76,29 @@ def text_seeds():
                                                                            + inner).encode()}
 
 
+def binary_seeds():
+    def text(t):
+        return struct.pack("<H", len(t)) + t
+
+    def inner(value, label, cls=b"TEST::CInner", extra=None):
+        body = text(cls) + struct.pack("<i", value) + text(label)
+        return body + (struct.pack("<d", extra) if extra is not None else b"")
+
+    everything = (
+        text(b"TEST::CEverything") + struct.pack("<Hi", 17, 0) +
+        struct.pack("<HcBhHiIfd", 1, b"q", 200, -300, 60000, -70000, 3000000000, 0.375, -1234.5) +
+        text(b'say "hi" \\ bye') + text(b"\x00\xff\x10") + struct.pack("<Hf", 0, 2.5) +
+        inner(5, b"static") + inner(6, b"raw") + inner(7, b"", b"TEST::CDerivedInner", 0.5) + text(b"NULL") +
+        struct.pack("<i", 3) + text(b"a") + text(b"") + text(b"c d") +
+        struct.pack("<idd", 2, 1.0, -0.25) + struct.pack("<iHHH", 3, 1, 2, 65535) +
+        struct.pack("<i", 2) + inner(1, b"one") + inner(0, b"", b"TEST::CDerivedInner", 0.0) +
+        struct.pack("<i", 1) + inner(2, b"two") +
+        struct.pack("<iIfIf", 2, 1, -1.5, 3, 0.5) +
+        struct.pack("<i", 2) + text(b"a") + inner(9, b"ay") + text(b"b") + inner(8, b"bee") +
+        struct.pack("<i", 424242))
+    return {"everything": everything, "cut": everything[:-7]}
+
+
 def log_seeds():
     def record(zone, thread, values):
         return struct.pack("<IbbI", zone, 4, 8, thread) + values + b"\x0b"
@@ -96,7 +119,7 @@ def log_seeds():
 def main(root):
     for target, seeds in (("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
-                          ("log_decoder", log_seeds())):
+                          ("log_decoder", log_seeds()), ("binary_reader", binary_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

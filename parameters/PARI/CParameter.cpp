@@ -407,20 +407,22 @@ void CParameter::setTempValue(CVariant* value)
     CVariantPtr held(value);
     if (isOutOfRange(value))
     {
-        if (!hasDynamicLimit())
-        {
-            clampToLimits(value, getMin(), getMax());
-        }
-        else if (m_temp != CVariant::NO_HANDLE)
+        if (hasDynamicLimit() && m_temp != CVariant::NO_HANDLE)
         {
             // Outside a dynamic limit a set TEMP value is kept as it is.
             return;
         }
+        // The caller may hold and share its variant: the clamped value is a copy.
+        CVariant* clamped = new CVariant(*value);
+        if (!hasDynamicLimit())
+        {
+            clampToLimits(clamped, getMin(), getMax());
+        }
         else
         {
-            clampToLimits(value, CVariant::getByHandle(m_min), CVariant::getByHandle(m_max));
+            clampToLimits(clamped, CVariant::getByHandle(m_min), CVariant::getByHandle(m_max));
         }
-        storeLayer(m_temp, value);
+        storeLayer(m_temp, clamped);
         notifyObservers();
         return;
     }
@@ -443,6 +445,17 @@ int32_t parameterTypedSetterType(const CParameter* parameter)
     return type;
 }
 
+// A long stays a long for a key of type long; the other types convert from it exactly enough.
+CVariant* parameterLongVariant(const CParameter* parameter, int32_t value)
+{
+    const int32_t type = parameterTypedSetterType(parameter);
+    if (type == VT_LONG)
+    {
+        return new CVariant(value);
+    }
+    return new CVariant(static_cast<float>(value), type);
+}
+
 } // namespace
 
 void CParameter::setTempFloat(float value)
@@ -452,7 +465,7 @@ void CParameter::setTempFloat(float value)
 
 void CParameter::setTempLong(int32_t value)
 {
-    setTempValue(new CVariant(static_cast<float>(value), parameterTypedSetterType(this)));
+    setTempValue(parameterLongVariant(this, value));
 }
 
 void CParameter::setTempBool(bool value)
@@ -467,7 +480,7 @@ void CParameter::setUserFloat(float value)
 
 void CParameter::setUserLong(int32_t value)
 {
-    setUserValue(new CVariant(static_cast<float>(value), parameterTypedSetterType(this)));
+    setUserValue(parameterLongVariant(this, value));
 }
 
 void CParameter::setUserBool(bool value)

@@ -171,18 +171,11 @@ bool CParameterEEPromArchive::readBlock(const std::string& block)
     m_values->clear();
     if (block.empty())
         return false;
-    // The binary reader turns not ok at a string that ends exactly at the end of its bytes, as it
-    // does at one that is cut short. A few guard bytes keep a complete last string readable; an
-    // element that reached into them was cut and is dropped.
-    static constexpr size_t GUARD = 8;
-    std::string guarded = block;
-    guarded.append(GUARD, '\0');
-    SERI::CBinaryBufferReader reader(guarded.data(), static_cast<int>(guarded.size()));
+    // An element cut short by the end of the block turns the reader not ok and is not taken.
+    SERI::CBinaryBufferReader reader(block.data(), static_cast<int>(block.size()));
     SERI::CByteStream2Obj streamer(&reader, nullptr);
     CValueStreamer values(VALUES_NAME, *m_values);
     streamer.stream(values);
-    if (reader.getCurrentPos() > static_cast<int>(block.size()))
-        m_values->removeParameter(values.getCurrentId());
     return m_values->size() > 0;
 }
 

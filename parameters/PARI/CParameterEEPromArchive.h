@@ -51,8 +51,6 @@ public:
         CValueStreamer(const char* name, IParameterSet& set);
         void read(SERI::IInputStreamer& streamer) override;
         void write(SERI::IOutputStreamer& streamer) override;
-        // The id of the element streamed last.
-        int16_t getCurrentId() const { return m_currentId; }
 
     private:
         int16_t m_currentId = 0;

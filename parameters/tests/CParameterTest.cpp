@@ -77,6 +77,18 @@ TEST_F(CParameterTest, StaticLimitsClampTheTempValue)
     EXPECT_EQ(2.0f, floats->getValue(PARI::TEMP, false)->getFloat());
     EXPECT_TRUE(floats->isOutOfRange(CVariantPtr(new CVariant(0.4f)).get()));
     EXPECT_FALSE(floats->isOutOfRange(CVariantPtr(new CVariant("text")).get()));
+
+    // The caller's variant, held and shared elsewhere, keeps its value: the clamped one is a copy.
+    for (bool dynamic : {false, true})
+    {
+        CParameterPtr limited = makeLimitedLong();
+        if (dynamic)
+            limited->setDynamicMax(new CVariant(8));
+        CVariantPtr mine(new CVariant(42));
+        limited->setTempValue(mine.get());
+        EXPECT_EQ(42, mine->getLong()) << dynamic;
+        EXPECT_EQ(10, temp(limited)) << dynamic;
+    }
 }
 
 TEST_F(CParameterTest, OnlyAMinimumNeverClamps)
@@ -143,11 +155,16 @@ TEST_F(CParameterTest, ClearingUserDependsOnTheKeyFlag)
     EXPECT_TRUE(clearable->clearLayer(PARI::TEMP));
 }
 
-TEST_F(CParameterTest, TypedSettersPassThroughFloat)
+TEST_F(CParameterTest, TypedSettersKeepALongALong)
 {
     CParameterPtr parameter(new CParameter(PARI::SEW_MAX_SPEED));
-    parameter->setTempLong(16777217);
-    EXPECT_EQ(16777216, temp(parameter));
+    for (int32_t value : {16777217, -16777217, 2147483647})
+    {
+        parameter->setTempLong(value);
+        EXPECT_EQ(value, temp(parameter));
+        parameter->setUserLong(value);
+        EXPECT_EQ(value, parameter->getValue(PARI::USER, false)->getLong());
+    }
     parameter->setUserBool(true);
     EXPECT_EQ(1, parameter->getValue(PARI::USER, false)->getLong());
 

@@ -40,12 +40,10 @@ inline std::string writeBinary(SERI::IComplexType& object, int* state = nullptr)
     return data;
 }
 
-// The streamer's state, 2 when it ran past the data. The memory reader turns itself off when a
-// read ends exactly at the end of its block, so a spare byte follows the data.
-inline int readBinary(std::string data, SERI::IComplexType& object)
+// The streamer's state, 2 when it ran past the data.
+inline int readBinary(const std::string& data, SERI::IComplexType& object)
 {
     std::vector<SERI::IReference*> references;
-    data += '\0';
     SERI::CBinaryBufferReader reader(data.data(), static_cast<int>(data.size()));
     SERI::CByteStream2Obj streamer(&reader, &references);
     streamer.readComplexType(object);

@@ -26,6 +26,9 @@ public:
     virtual bool exists(const std::string& pattern);
     virtual bool deleteFile(const std::string& path) = 0;
     virtual bool moveFile(const std::string& from, const std::string& to) = 0;
+    // Puts the file from in the place of to, which may exist, in one step; false leaves to as
+    // it was.
+    virtual bool replaceFile(const std::string& from, const std::string& to) = 0;
     virtual bool queryPlatformFlag();
     virtual void getBootloaderVersion(std::string& out);
     // Bytes available to the process, and total bytes, of the current folder's drive; 0 when

@@ -79,8 +79,11 @@ void CFileAccessFactory::useTemporaryCopy(const std::string& dataFolder)
         if (entry.isFolder)
             continue;
         const std::string copy = temp + "\\" + entry.name;
-        // An earlier copy was made writable, so it can be replaced.
-        WinFiles::copyFile(dataFolder + "\\" + entry.name, copy, false);
+        // A copy from an earlier run holds what the machine wrote since (EEPROM image,
+        // archives, catalog): it is kept, only missing files are copied.
+        if (WinFiles::exists(copy))
+            continue;
+        WinFiles::copyFile(dataFolder + "\\" + entry.name, copy, true);
         WinFiles::setReadOnly(copy, false);
     }
     WinFolders::setCurrentFolder(temp);
@@ -94,6 +97,11 @@ bool CFileAccessFactory::deleteFile(const std::string& path)
 bool CFileAccessFactory::moveFile(const std::string& from, const std::string& to)
 {
     return WinFiles::moveFile(from, to);
+}
+
+bool CFileAccessFactory::replaceFile(const std::string& from, const std::string& to)
+{
+    return WinFiles::replaceFile(from, to);
 }
 
 float CFileAccessFactory::getFreeSpace()

@@ -1,7 +1,8 @@
 // The host's file access factory. Its construction chooses the process's current folder once:
 // a folder named after the program in the shared application-data folder when there is one,
 // else the data folder "AppData" beside the program when it can be written (proved by the probe
-// file "checkreadwrite.txt"), else a copy of that folder's plain files in the temporary folder.
+// file "checkreadwrite.txt"), else a copy of that folder's plain files in the temporary folder
+// (only the files missing there: a copy from an earlier run keeps what the machine wrote since).
 // Afterwards it keeps no state and serves any thread.
 #pragma once
 
@@ -16,6 +17,7 @@ public:
 
     bool deleteFile(const std::string& path) override;
     bool moveFile(const std::string& from, const std::string& to) override;
+    bool replaceFile(const std::string& from, const std::string& to) override;
     float getFreeSpace() override;
     float getTotalSpace() override;
     void createFileEnumerator(RcHandle<FSAI::IFileEnumerator>& out, const std::string& pattern) override;

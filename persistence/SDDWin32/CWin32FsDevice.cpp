@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <set>
 
 namespace SDDWin32
@@ -164,7 +165,11 @@ void CWin32FsDevice::makeUniqueName(const SDDI::CFolderHandle& folder, SDDI::ILo
 
     for (uint32_t counter = 1; counter < WIN32_UNIQUE_LIMIT; ++counter)
     {
-        std::string name = WIN32_UNIQUE_PREFIX + std::to_string(counter);
+        // Formatted in place: the release build's compiler misreads a concatenation here as an
+        // overlapping copy.
+        char number[24];
+        std::snprintf(number, sizeof number, "%s%u", WIN32_UNIQUE_PREFIX, static_cast<unsigned>(counter));
+        std::string name = number;
         if (m_designFiles)
             name += ".exp";
         if (taken.count(win32LowerCase(name)) != 0)

@@ -65,6 +65,26 @@ TEST_F(FileAccessTest, UnwritableDataFolderIsCopiedToTheTemporaryFolder)
     EXPECT_FALSE(attributes.isReadOnly);
 }
 
+TEST_F(FileAccessTest, SecondStartOnTheTemporaryCopyKeepsWhatTheMachineWrote)
+{
+    std::filesystem::create_directories(folder.data() + "/checkreadwrite.txt");
+    folder.write("AppData/ParamEEPromBackup.bin", "factory image");
+    folder.write("AppData/ClassCatalog.oba", "catalog");
+    {
+        FSAWin32::CFileAccessFactory first;
+        ASSERT_EQ(WinFolders::getCurrentFolder(), folder.root + "/temp");
+    }
+    folder.write("temp/ParamEEPromBackup.bin", "changed image");
+    folder.write("AppData/New.bin", "added since");
+
+    WinFolders::setCurrentFolder(folder.data());
+    FSAWin32::CFileAccessFactory second;
+    EXPECT_EQ(WinFolders::getCurrentFolder(), folder.root + "/temp");
+    EXPECT_EQ(folder.read("temp/ParamEEPromBackup.bin"), "changed image");
+    EXPECT_EQ(folder.read("temp/ClassCatalog.oba"), "catalog");
+    EXPECT_EQ(folder.read("temp/New.bin"), "added since") << "a file missing in the copy is copied";
+}
+
 TEST_F(FileAccessTest, WriterUpdatesInPlaceOrTruncates)
 {
     FSAWin32::CFileAccessFactory factory;

@@ -253,11 +253,30 @@ protected:
     {
         return m_folder.data() + "/PC_CARD/AppData/" + name;
     }
+    // The SHA-256 of a file, as python3's hashlib computes it.
+    std::string digestOf(const std::string& path) const
+    {
+        std::string out = ziptest::run(ziptest::python() +
+                                       " -c 'import hashlib,sys; print(hashlib.sha256(open(sys.argv[1],\"rb\").read()).hexdigest())' " +
+                                       ziptest::shellQuote(path));
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+            out.pop_back();
+        return out;
+    }
+    // Adds the card archive's digest to the machine's trust list, below a comment.
+    void trust(const std::string& name) const
+    {
+        std::string list = ziptest::readFile(m_folder.data() + "/trusted-imports.txt");
+        if (list.empty())
+            list = "# archives this machine takes from a card\n\n";
+        ziptest::writeFile(m_folder.data() + "/trusted-imports.txt", list + digestOf(card(name)) + "\n");
+    }
 };
 
 TEST_F(ZIPImportTest, NewerScriptArchiveOnTheCardReplacesTheLocalOneWhichIsKept)
 {
     makeArchive("PC_CARD/AppData/startupscripts.zip", {{"a.xml", "<card/>"}});
+    trust("startupscripts.zip");
     EXPECT_EQ(readMember("startupscripts.zip|a.xml"), "<card/>");
     EXPECT_EQ(ziptest::readFile(m_folder.data() + "/startupscripts.zip"),
               ziptest::readFile(card("startupscripts.zip")));
@@ -277,6 +296,7 @@ TEST_F(ZIPImportTest, NewerScriptArchiveOnTheCardReplacesTheLocalOneWhichIsKept)
 
     // A newer copy still is imported at the next opening.
     makeArchive("PC_CARD/AppData/startupscripts.zip", {{"a.xml", "<newer/>"}});
+    trust("startupscripts.zip");
     IFileContainer::CFactory::getInstance().closeContainer("startupscripts.zip");
     EXPECT_EQ(readMember("startupscripts.zip|a.xml"), "<newer/>");
 }
@@ -284,6 +304,7 @@ TEST_F(ZIPImportTest, NewerScriptArchiveOnTheCardReplacesTheLocalOneWhichIsKept)
 TEST_F(ZIPImportTest, MissingLocalArchiveIsTakenFromTheCard)
 {
     makeArchive("PC_CARD/AppData/testscripts.zip", {{"t.xml", "<t/>"}});
+    trust("testscripts.zip");
     EXPECT_EQ(readMember("TestScripts.zip|t.xml"), "<t/>");
     EXPECT_TRUE(std::filesystem::exists(m_folder.data() + "/TestScripts.zip"));
 }
@@ -294,6 +315,7 @@ TEST_F(ZIPImportTest, DamagedCopyOnTheCardLeavesTheLocalArchive)
     std::string bytes = ziptest::readFile(card("startupscripts.zip"));
     bytes[40] ^= 0x5a;
     ziptest::writeFile(card("startupscripts.zip"), bytes);
+    trust("startupscripts.zip");
     CZIPFileContainer container("startupscripts.zip");
     ASSERT_TRUE(container.open());
     EXPECT_NE(container.getError().find("PC_CARD"), std::string::npos) << container.getError();
@@ -312,7 +334,44 @@ TEST_F(ZIPImportTest, OnlyBareScriptArchiveNamesAreImported)
 
     makeArchive("V/startupscripts.zip", {{"a.xml", "<on V/>"}});
     makeArchive("PC_CARD/AppData/startupscripts.zip", {{"a.xml", "<card/>"}});
+    trust("startupscripts.zip");
     EXPECT_EQ(readMember("V:\\startupscripts.zip|a.xml"), "<on V/>");
+}
+
+TEST_F(ZIPImportTest, OnlyArchivesWhoseDigestTheMachineListsAreImported)
+{
+    makeArchive("PC_CARD/AppData/startupscripts.zip", {{"a.xml", "<card/>"}});
+    const std::string digest = digestOf(card("startupscripts.zip"));
+    ASSERT_EQ(digest.size(), 64u);
+
+    // No list, a list with other digests only, or a list on the card itself: refused, traced
+    // with the archive's name and digest, and the machine's own copy is used.
+    ziptest::writeFile(card("trusted-imports.txt"), digest + "\n");
+    for (const std::string& list : {std::string(), std::string("# none yet\n") + std::string(64, 'a') + "\n"})
+    {
+        if (!list.empty())
+            ziptest::writeFile(m_folder.data() + "/trusted-imports.txt", list);
+        CZIPFileContainer container("startupscripts.zip");
+        ASSERT_TRUE(container.open());
+        EXPECT_NE(container.getError().find("PC_CARD\\AppData\\startupscripts.zip"), std::string::npos)
+            << container.getError();
+        EXPECT_NE(container.getError().find(digest), std::string::npos) << container.getError();
+        RcPtr<FSAI::IReader> reader;
+        container.openReader(reader, "a.xml");
+        EXPECT_EQ(containerReadAll(reader), "<local/>");
+        EXPECT_FALSE(std::filesystem::exists(m_folder.data() + "/startupscripts.zip.bak"));
+        EXPECT_FALSE(std::filesystem::exists(m_folder.data() + "/startupscripts.zip.import"));
+    }
+
+    // Listed (among comments and blank lines): taken.
+    ziptest::writeFile(m_folder.data() + "/trusted-imports.txt",
+                       "# trusted\n\n  " + std::string(64, 'a') + "\n" + digest + "  # startup\n");
+    EXPECT_EQ(readMember("startupscripts.zip|a.xml"), "<card/>");
+
+    // Different bytes under the same name on the card: the listed digest is not theirs.
+    makeArchive("PC_CARD/AppData/startupscripts.zip", {{"a.xml", "<forged/>"}});
+    IFileContainer::CFactory::getInstance().closeContainer("startupscripts.zip");
+    EXPECT_EQ(readMember("startupscripts.zip|a.xml"), "<card/>");
 }
 
 } // namespace

@@ -100,6 +100,20 @@ bool WinFiles::moveFile(const std::string& from, const std::string& to)
     return true;
 }
 
+bool WinFiles::replaceFile(const std::string& from, const std::string& to)
+{
+    std::string hostFrom;
+    std::string hostTo;
+    if (!winFilesHost(from, hostFrom) || !winFilesHost(to, hostTo))
+        return false;
+    struct stat info;
+    if (::lstat(hostTo.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return winFilesRefuse("cannot replace", to, "is a folder");
+    if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0)
+        return winFilesFail("cannot replace '" + to + "' by", from);
+    return true;
+}
+
 bool WinFiles::copyFile(const std::string& from, const std::string& to, bool failIfExists)
 {
     std::string hostFrom;

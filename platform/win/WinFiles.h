@@ -29,6 +29,10 @@ public:
     // Renames or moves a file or folder; fails when the target exists (in any letter case).
     static bool moveFile(const std::string& from, const std::string& to);
 
+    // Puts a file in the place of another in one step: the target, when there is one, is
+    // replaced (a folder is refused). What replaces a file that must never be half written.
+    static bool replaceFile(const std::string& from, const std::string& to);
+
     // Copies a file with its read-only flag; with failIfExists an existing target is refused,
     // otherwise a writable target is replaced.
     static bool copyFile(const std::string& from, const std::string& to, bool failIfExists);

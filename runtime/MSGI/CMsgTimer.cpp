@@ -1,13 +1,15 @@
 #include "runtime/MSGI/CMsgTimer.h"
 
 #include "ExternalSource/PrecompiledHeader/CMutex.h"
+#include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
 #include "runtime/MSGI/CMyTimerFactory.h"
 #include "runtime/MSGI/CPendingMessages.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
+#include "serialisation/TCSI/CTraceZone.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 namespace MSGI
 {
@@ -62,6 +64,22 @@ CMsgTimerService& msgTimerService()
 {
     static CMsgTimerService* service = new CMsgTimerService;
     return *service;
+}
+
+TCSI::CTraceZone s_msgTimerZone("CMsgTimer", TCSI::eWarning);
+
+// The limit reached, by name, with the figures and the timer refused.
+void msgTimerTraceExhausted(CMsgTimer::CMsgTimerReceiver& receiver, int active)
+{
+    if (!s_msgTimerZone.isEnabled(TCSI::eError))
+    {
+        return;
+    }
+    RcPtr<BTI::ITypedWriter> writer;
+    s_msgTimerZone.getWriter(writer, TCSI::eError, TCSI::eDefault);
+    writer->write("CMsgTimer: all " + std::to_string(CMsgTimer::SLOT_COUNT) + " timer slots in use (" +
+                  std::to_string(active) + " of " + std::to_string(CMsgTimer::SLOT_COUNT) + "), timer of " +
+                  receiver.getName() + " refused");
 }
 
 } // namespace
@@ -138,8 +156,8 @@ int CMsgTimer::allocateTimerSlot(unsigned ms, CMsgTimerReceiver* receiver)
     }
     if (service.freeCount == 0)
     {
-        std::fprintf(stderr, "CMsgTimer: all %d timer slots in use\n", SLOT_COUNT);
-        TCSI_FAIL("CMsgTimer: all 60 timer slots in use");
+        msgTimerTraceExhausted(*receiver, service.activeCount);
+        return -1;
     }
     const uint8_t index = service.freeHead;
     CMsgTimerSlot& slot = service.slots[index];
@@ -221,21 +239,23 @@ CMsgTimer::CMsgTimerReceiver::~CMsgTimerReceiver()
     stopTimer();
 }
 
-void CMsgTimer::CMsgTimerReceiver::start(unsigned ms, bool oneShot)
+bool CMsgTimer::CMsgTimerReceiver::start(unsigned ms, bool oneShot)
 {
     TCSI_ASSERT_TEXT(!isTimerRunning(), "message timer started while it runs");
     m_oneShot.store(oneShot, std::memory_order_relaxed);
-    m_slot.store(static_cast<int16_t>(CMsgTimer::allocateTimerSlot(ms, this)), std::memory_order_relaxed);
+    const int slot = CMsgTimer::allocateTimerSlot(ms, this);
+    m_slot.store(static_cast<int16_t>(slot), std::memory_order_relaxed);
+    return slot >= 0;
 }
 
-void CMsgTimer::CMsgTimerReceiver::startOneShotTimer(unsigned ms)
+bool CMsgTimer::CMsgTimerReceiver::startOneShotTimer(unsigned ms)
 {
-    start(ms, true);
+    return start(ms, true);
 }
 
-void CMsgTimer::CMsgTimerReceiver::startPeriodicTimer(unsigned ms)
+bool CMsgTimer::CMsgTimerReceiver::startPeriodicTimer(unsigned ms)
 {
-    start(ms, false);
+    return start(ms, false);
 }
 
 void CMsgTimer::CMsgTimerReceiver::stopTimer()

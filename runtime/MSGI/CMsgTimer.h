@@ -34,11 +34,12 @@ public:
         CMsgTimerReceiver();
         ~CMsgTimerReceiver() override;
 
-        // Starting a timer that already runs, a duration of more than 65,535 ticks, or a 61st
-        // running timer is a broken invariant. Durations are rounded down to whole ticks, at
-        // least one.
-        void startOneShotTimer(unsigned ms);
-        void startPeriodicTimer(unsigned ms);
+        // Starting a timer that already runs, or a duration of more than 65,535 ticks, is a
+        // broken invariant. A 61st running timer is refused: false, with an error trace that
+        // names the slots, and the timer does not run. Durations are rounded down to whole
+        // ticks, at least one.
+        [[nodiscard]] bool startOneShotTimer(unsigned ms);
+        [[nodiscard]] bool startPeriodicTimer(unsigned ms);
         // Stops a running timer; an expiry already posted is then not handled, also when the
         // timer is started again before it arrives. Call on the receiver's own thread.
         void stopTimer();
@@ -54,7 +55,7 @@ public:
 
     private:
         friend class CMsgTimer;
-        void start(unsigned ms, bool oneShot);
+        bool start(unsigned ms, bool oneShot);
 
         std::atomic<bool> m_oneShot{false};
         // An expiry is posted and not yet handled (set by the tick, cleared after handling).
@@ -76,7 +77,7 @@ public:
     IMsgChannel* getChannel() override;
     void dispatchTo(IMsgReceiver& receiver) const override;
 
-    // Takes a free slot for the receiver and returns its index (0 to 59).
+    // Takes a free slot for the receiver and returns its index (0 to 59); -1 when all are taken.
     static int allocateTimerSlot(unsigned ms, CMsgTimerReceiver* receiver);
     static void freeTimerSlot(int index);
     // One tick of the tick thread.

@@ -18,23 +18,23 @@ CPendingMessages& CPendingMessages::getInstance()
     return *instance;
 }
 
-void CPendingMessages::park(IMessage& message)
+void CPendingMessages::park(IMessage& message, IMsgReceiver* target)
 {
     CMutexGuard guard(m_mutex);
     if (m_parking)
     {
-        m_parked.emplace_back(&message);
+        m_parked.push_back(CParked{CMsgPtr<IMessage>(&message), target});
         m_highWaterMark = std::max(m_highWaterMark, m_parked.size());
         return;
     }
-    resend(message);
+    resend(message, target);
 }
 
-void CPendingMessages::resend(IMessage& message)
+void CPendingMessages::resend(IMessage& message, IMsgReceiver* target)
 {
     IMsgChannel* channel = message.getSentChannel();
     message.stampChannel(*channel);
-    static_cast<void>(channel->deliverNow(message, nullptr));
+    static_cast<void>(channel->deliverNow(message, target));
 }
 
 void CPendingMessages::startMessaging()
@@ -45,11 +45,17 @@ void CPendingMessages::startMessaging()
         {
             return;
         }
-        for (CMsgPtr<IMessage>& message : m_parked)
+        // A synchronous receiver may send (and so park) while a batch is walked: its message
+        // joins the next batch instead of the list under the walk.
+        while (!m_parked.empty())
         {
-            resend(*message.get());
+            std::vector<CParked> batch;
+            batch.swap(m_parked);
+            for (CParked& parked : batch)
+            {
+                resend(*parked.message.get(), parked.target);
+            }
         }
-        m_parked.clear();
         m_parking = false;
     }
     s_messagingStarted.store(true, std::memory_order_release);

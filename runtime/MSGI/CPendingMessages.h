@@ -1,10 +1,12 @@
 // The messages sent before the system is initialised.
 //
-// From program start until startMessaging, every fresh send is parked here (with a reference)
-// instead of being delivered. startMessaging re-sends them on the calling thread, in the order
-// they were parked, each to all receivers of its channel (also one that was sent addressed),
-// and holds the list's mutex for the whole re-send, so a send from another thread meanwhile
-// waits and follows all parked messages. Any thread.
+// From program start until startMessaging, every fresh send is parked here (with a reference
+// and its target) instead of being delivered. startMessaging re-sends them on the calling
+// thread, in the order they were parked, each as it was sent: an addressed send reaches only
+// its receiver. It holds the list's mutex for the whole re-send, so a send from another thread
+// meanwhile waits and follows all parked messages. The list is taken out before it is walked:
+// a synchronous receiver that sends during the walk parks behind it, and its message is
+// delivered after the ones parked before. Any thread.
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMutex.h"
@@ -18,14 +20,16 @@ namespace MSGI
 {
 
 class IMessage;
+class IMsgReceiver;
 
 class CPendingMessages
 {
 public:
     static CPendingMessages& getInstance();
 
-    // Parks the message; when parking ended meanwhile it is delivered at once instead.
-    void park(IMessage& message);
+    // Parks the message for target (null: every receiver); when parking ended meanwhile it is
+    // delivered at once instead.
+    void park(IMessage& message, IMsgReceiver* target);
     // Re-sends every parked message and ends parking; later calls find nothing to do.
     void startMessaging();
 
@@ -41,12 +45,20 @@ public:
 
 private:
     CPendingMessages() = default;
-    static void resend(IMessage& message);
+    struct CParked
+    {
+        CMsgPtr<IMessage> message;
+        // Compared with the registered receivers only, never followed: a receiver gone since
+        // is simply not found.
+        IMsgReceiver* target;
+    };
+
+    static void resend(IMessage& message, IMsgReceiver* target);
 
     static std::atomic<bool> s_messagingStarted;
     CMutex m_mutex;
     bool m_parking = true;
-    std::vector<CMsgPtr<IMessage>> m_parked;
+    std::vector<CParked> m_parked;
     std::size_t m_highWaterMark = 0;
 };
 

@@ -27,7 +27,7 @@ bool IMsgChannel::send(IMessage& message, IMsgReceiver* target)
     message.stampChannel(*this);
     if (!CPendingMessages::isMessagingStarted())
     {
-        CPendingMessages::getInstance().park(message);
+        CPendingMessages::getInstance().park(message, target);
         return false;
     }
     return deliverNow(message, target);

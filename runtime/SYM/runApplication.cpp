@@ -5,6 +5,8 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "embroidery/EMCI/EMCIRegistration.h"
+#include "embroidery/EMMI/EMMIRegistration.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -48,6 +50,10 @@ int runApplication(int argc, char** argv)
     // - after IOP, KIC, MIE, MSS, NBC, NPX, PDC, PFP, TTA, UFY, UMS, USS, UTO, WFC,
     //   CStepperCmdTriggerThickness, NBC, CCV, EMC, MAC and SRC, when built: the upper shaft
     //   control manager;
+    EMMI::registerMessageCreators();
+    EMMI::registerCommandCreators();
+    EMCI::registerMessageCreators();
+    EMCI::registerCommandCreators();
     SRCI::registerMessageCreators();
     // - after the adjustment and step tables, when built: the window-thread holder; then the
     //   thread manager; then, when built, the platform emulator manager.

@@ -20,7 +20,9 @@ CThreadParasite::CThreadParasite(OMThread* watchedThread, uint32_t deadlineMs)
     m_stopped = &stopped;
     working.on<evTWDStop>(stopped, [this] { stopTimer(); });
 
-    startPeriodicTimer(m_period);
+    // Without a free message timer the thread is not watched (the refusal is traced): a watch
+    // that never sees an expiry would report a healthy thread as stuck.
+    m_timed = startPeriodicTimer(m_period);
     OSSI::TimeStamp now = 0;
     OSSI::getTimeStamp(now);
     m_lastExpiryTime.store(now);
@@ -60,6 +62,8 @@ bool CThreadParasite::check()
 {
     if (!m_alive.load())
         return false;
+    if (!m_timed)
+        return true;
     // The timer counts only once messaging has started: until then no expiry can be overdue,
     // and the wait begins when it has started.
     if (!MSGI::CPendingMessages::isMessagingStarted())

@@ -50,6 +50,8 @@ private:
     std::atomic<int64_t> m_lastExpiryTime{0};
     // Messaging (and so the timer) had not started at the last check.
     bool m_waitingForMessaging = false;
+    // The periodic timer runs; false when no message timer was free.
+    bool m_timed = false;
     OMState* m_stopped = nullptr;
 };
 

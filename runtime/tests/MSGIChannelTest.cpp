@@ -8,6 +8,7 @@
 #include "runtime/MSGI/evMSGIReceive.h"
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -50,9 +51,13 @@ public:
     {
         handledOn = OMThread::getCurrentThread();
         m_log.add(m_name + ":" + std::to_string(message.getArgument1()));
+        if (onReceive)
+            onReceive(message.getArgument1());
     }
 
     std::atomic<OMThread*> handledOn{nullptr};
+    // Runs in the handler, after the entry is logged.
+    std::function<void(int32_t)> onReceive;
 
 private:
     std::string m_name;
@@ -447,7 +452,7 @@ TEST_F(MSGIParkingTest, MessagesSentBeforeMessagingStartsAreDeliveredInSendOrder
     senderThread.run([&] {
         CMsgXXXYYY::CMsgXXXYYYSender sender;
         EXPECT_FALSE(sender.trySend(1));
-        // Parked from an addressed send, it goes to every receiver once messaging starts.
+        // Parked from an addressed send, it still goes to its receiver only.
         EXPECT_FALSE(sender.trySendTo(b->getAddress(), 2));
         EXPECT_FALSE(sender.trySend(3));
     });
@@ -457,7 +462,7 @@ TEST_F(MSGIParkingTest, MessagesSentBeforeMessagingStartsAreDeliveredInSendOrder
 
     MSGI::startMessaging();
     OXF::waitAllIdle();
-    const std::vector<std::string> delivered = {"a:1", "b:1", "a:2", "b:2", "a:3", "b:3"};
+    const std::vector<std::string> delivered = {"a:1", "b:1", "b:2", "a:3", "b:3"};
     EXPECT_EQ(log.get(), delivered);
     EXPECT_EQ(MSGI::CPendingMessages::getInstance().getParkedCount(), 0u);
     EXPECT_EQ(MSGI::CPendingMessages::getInstance().getHighWaterMark(), 3u);
@@ -475,6 +480,36 @@ TEST_F(MSGIParkingTest, MessagesSentBeforeMessagingStartsAreDeliveredInSendOrder
         a.reset();
         b.reset();
     });
+}
+
+TEST_F(MSGIParkingTest, SynchronousReceiverSendingWhileParkedMessagesGoOutIsServedAfterThem)
+{
+    CChannelTestLog log;
+    CTestThread thread("Receivers", 0);
+    CTestThread starter("Starter", 0);
+    std::unique_ptr<CChannelTestReceiver> echo;
+    thread.run([&] {
+        echo = std::make_unique<CChannelTestReceiver>("echo", log, true);
+        // Each parked message below 10 is answered at once, while the parked ones are walked.
+        echo->onReceive = [](int32_t value) {
+            if (value < 10)
+            {
+                CMsgXXXYYY::CMsgXXXYYYSender answer;
+                static_cast<void>(answer.trySend(value + 10));
+            }
+        };
+    });
+    starter.run([] {
+        CMsgXXXYYY::CMsgXXXYYYSender sender;
+        for (int32_t value = 1; value <= 3; ++value)
+            EXPECT_FALSE(sender.trySend(value));
+    });
+
+    starter.run([] { MSGI::startMessaging(); });
+    OXF::waitAllIdle();
+    EXPECT_EQ(log.get(), (std::vector<std::string>{"echo:1", "echo:2", "echo:3", "echo:11", "echo:12", "echo:13"}));
+    EXPECT_EQ(MSGI::CPendingMessages::getInstance().getParkedCount(), 0u);
+    thread.run([&] { echo.reset(); });
 }
 
 using MSGIChannelDeathTest = MSGIChannelTest;

@@ -3,9 +3,13 @@
 // 60-slot limit, and no counting before messaging starts.
 #include "MSGITestSupport.h"
 
+#include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
 #include "runtime/MSGI/CMsgTimer.h"
+#include "serialisation/SERI/CStringBufferWriter.h"
+#include "serialisation/TCSI/CTraceZone.h"
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -89,7 +93,7 @@ TEST_P(MSGITimerDurationTest, OneShotFiresOnceAfterTheDurationInWholeTicks)
     std::unique_ptr<CTimerTestReceiver> timer;
     thread.run([&] {
         timer = std::make_unique<CTimerTestReceiver>();
-        timer->startOneShotTimer(GetParam().ms);
+        EXPECT_TRUE(timer->startOneShotTimer(GetParam().ms));
     });
 
     OXF::stepTicks(GetParam().ticksToFire - 1);
@@ -114,7 +118,7 @@ TEST_F(MSGITimerTest, PeriodicTimerFiresEveryPeriodUntilStopped)
     std::unique_ptr<CTimerTestReceiver> timer;
     thread.run([&] {
         timer = std::make_unique<CTimerTestReceiver>();
-        timer->startPeriodicTimer(30);
+        EXPECT_TRUE(timer->startPeriodicTimer(30));
     });
 
     OXF::stepTicks(30);
@@ -137,7 +141,7 @@ TEST_F(MSGITimerTest, StoppingInThePeriodicHandlerEndsTheTimer)
                 timer->stopTimer();
             }
         };
-        timer->startPeriodicTimer(10);
+        EXPECT_TRUE(timer->startPeriodicTimer(10));
     });
 
     OXF::stepTicks(10);
@@ -156,8 +160,8 @@ TEST_F(MSGITimerTest, TimerStoppedAfterItsExpiryWasPostedDoesNotCallItsHandler)
         first = std::make_unique<CTimerTestReceiver>("first", &log);
         second = std::make_unique<CTimerTestReceiver>("second", &log);
         first->onFire = [&] { second->stopTimer(); };
-        first->startOneShotTimer(20);
-        second->startOneShotTimer(20);
+        EXPECT_TRUE(first->startOneShotTimer(20));
+        EXPECT_TRUE(second->startOneShotTimer(20));
     });
 
     OXF::stepTicks(5);
@@ -180,10 +184,10 @@ TEST_F(MSGITimerTest, TimerRestartedAfterItsExpiryWasPostedRunsItsNewDuration)
         // Runs while the second's expiry of the same tick is queued behind it.
         first->onFire = [&] {
             second->stopTimer();
-            second->startOneShotTimer(30);
+            EXPECT_TRUE(second->startOneShotTimer(30));
         };
-        first->startOneShotTimer(20);
-        second->startOneShotTimer(20);
+        EXPECT_TRUE(first->startOneShotTimer(20));
+        EXPECT_TRUE(second->startOneShotTimer(20));
     });
 
     OXF::stepTicks(2);
@@ -204,7 +208,7 @@ TEST_F(MSGITimerTest, SlowReceiverGetsOneExpiryPerHandlingNotOnePerMissedPeriod)
     std::unique_ptr<CTimerTestReceiver> timer;
     thread.run([&] {
         timer = std::make_unique<CTimerTestReceiver>();
-        timer->startPeriodicTimer(10);
+        EXPECT_TRUE(timer->startPeriodicTimer(10));
     });
 
     // The receiver's thread is busy while five ticks pass (the test is the tick thread here).
@@ -233,7 +237,7 @@ TEST_F(MSGITimerTest, FreedSlotIsTakenByTheLastActiveOneInTheTickOrder)
         for (const char* name : {"a", "b", "c"})
         {
             timers.push_back(std::make_unique<CTimerTestReceiver>(name, &log));
-            timers.back()->startPeriodicTimer(10);
+            EXPECT_TRUE(timers.back()->startPeriodicTimer(10));
         }
     });
 
@@ -254,7 +258,7 @@ TEST_F(MSGITimerTest, LongestDurationIs65535Ticks)
     std::unique_ptr<CTimerTestReceiver> timer;
     thread.run([&] {
         timer = std::make_unique<CTimerTestReceiver>();
-        timer->startOneShotTimer(655350);
+        EXPECT_TRUE(timer->startOneShotTimer(655350));
     });
     OXF::stepTicks(65534);
     EXPECT_EQ(timer->fired.load(), 0);
@@ -275,7 +279,7 @@ TEST_F(MSGITimerBeforeMessagingTest, NoTimerCountsDownBeforeMessagingStarts)
     std::unique_ptr<CTimerTestReceiver> timer;
     thread.run([&] {
         timer = std::make_unique<CTimerTestReceiver>();
-        timer->startOneShotTimer(20);
+        EXPECT_TRUE(timer->startOneShotTimer(20));
     });
     OXF::stepTicks(10);
     EXPECT_EQ(timer->fired.load(), 0);
@@ -302,18 +306,60 @@ void expectDeathOnTimerThread(const std::function<void()>& body, const char* rep
         report);
 }
 
-TEST_F(MSGITimerDeathTest, SixtyFirstRunningTimerIsReportedByName)
+// Collects the error traces of the timer service.
+class CTimerTraceSink : public TCSI::CTraceZone::ISink
 {
+public:
+    CTimerTraceSink() { TCSI::CTraceZone::setSink(this); }
+    ~CTimerTraceSink() override { TCSI::CTraceZone::setSink(nullptr); }
+    void getWriter(RcPtr<BTI::ITypedWriter>& out, const TCSI::CTraceZone& zone, int level, int) override
+    {
+        if (std::string(zone.getName()) == "CMsgTimer" && level == TCSI::eError)
+        {
+            out = RcPtr<BTI::ITypedWriter>(new SERI::CStringBufferWriter(&m_lines.emplace_back()));
+        }
+    }
+    std::vector<std::string> lines() const { return {m_lines.begin(), m_lines.end()}; }
+
+private:
+    std::deque<std::string> m_lines;
+};
+
+TEST_F(MSGITimerTest, SixtyFirstRunningTimerIsRefusedAndReportedByName)
+{
+    CTestThread thread("Timers", 0);
+    CTimerTraceSink traces;
     std::vector<std::unique_ptr<CTimerTestReceiver>> timers;
-    expectDeathOnTimerThread(
-        [&] {
-            for (int i = 0; i <= MSGI::CMsgTimer::SLOT_COUNT; ++i)
-            {
-                timers.push_back(std::make_unique<CTimerTestReceiver>());
-                timers.back()->startPeriodicTimer(100);
-            }
-        },
-        "CMsgTimer: all 60 timer slots in use");
+    std::unique_ptr<CTimerTestReceiver> refused;
+    thread.run([&] {
+        for (int i = 0; i < MSGI::CMsgTimer::SLOT_COUNT; ++i)
+        {
+            timers.push_back(std::make_unique<CTimerTestReceiver>());
+            EXPECT_TRUE(timers.back()->startPeriodicTimer(100));
+        }
+        refused = std::make_unique<CTimerTestReceiver>();
+        EXPECT_FALSE(refused->startPeriodicTimer(100));
+        EXPECT_FALSE(refused->isTimerRunning());
+    });
+    EXPECT_EQ(MSGI::CMsgTimer::getActiveCount(), MSGI::CMsgTimer::SLOT_COUNT);
+    ASSERT_EQ(traces.lines().size(), 1u);
+    EXPECT_NE(traces.lines()[0].find("CMsgTimer: all 60 timer slots in use (60 of 60)"), std::string::npos)
+        << traces.lines()[0];
+    EXPECT_NE(traces.lines()[0].find("CTimerTestReceiver"), std::string::npos) << traces.lines()[0];
+
+    // The refused timer never fires; once a slot is free it can start.
+    OXF::stepTicks(10);
+    EXPECT_EQ(refused->fired.load(), 0);
+    thread.run([&] {
+        timers.back().reset();
+        EXPECT_TRUE(refused->startOneShotTimer(10));
+    });
+    OXF::stepTicks(1);
+    EXPECT_EQ(refused->fired.load(), 1);
+    thread.run([&] {
+        timers.clear();
+        refused.reset();
+    });
 }
 
 TEST_F(MSGITimerDeathTest, DurationBeyond65535TicksIsABrokenInvariant)
@@ -321,7 +367,7 @@ TEST_F(MSGITimerDeathTest, DurationBeyond65535TicksIsABrokenInvariant)
     expectDeathOnTimerThread(
         [] {
             CTimerTestReceiver timer;
-            timer.startOneShotTimer(655360);
+            static_cast<void>(timer.startOneShotTimer(655360));
         },
         "longer than 65535 ticks");
 }
@@ -331,8 +377,8 @@ TEST_F(MSGITimerDeathTest, StartingARunningTimerIsABrokenInvariant)
     expectDeathOnTimerThread(
         [] {
             CTimerTestReceiver timer;
-            timer.startOneShotTimer(10);
-            timer.startOneShotTimer(10);
+            static_cast<void>(timer.startOneShotTimer(10));
+            static_cast<void>(timer.startOneShotTimer(10));
         },
         "started while it runs");
 }

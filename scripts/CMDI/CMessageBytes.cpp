@@ -54,6 +54,9 @@ bool CMessageBytes::copy(MSGI::IMessage& from, MSGI::IMessage& to)
     std::string bytes;
     if (!of(from, bytes))
         return false;
+    // A message without fields has no bytes, and a reader over nothing is never ok.
+    if (bytes.empty())
+        return true;
     SERI::CBinaryBufferReader reader(bytes.data(), static_cast<int>(bytes.size()));
     SERI::CByteStream2Obj streamer(&reader, nullptr);
     to.read(streamer);

@@ -166,7 +166,9 @@ ICmd::CAsyncRunner::CAsyncRunner(ICmd* command, OMThread* thread) : OMReactive(t
             {
                 if (!m_command->isExecuting())
                     return;
-                transitionTo(checkTimeout, [this, ms = event.timeoutMs] { armTimer(ms); });
+                if (!armTimer(event.timeoutMs))
+                    return failWithoutTimer();
+                transitionTo(checkTimeout);
             });
     checkTimeout.on<evCMDICancelTimeout>(running, [this] {
         m_remainingMs = 0;
@@ -202,7 +204,7 @@ void ICmd::CAsyncRunner::cancelTimeout()
         post(new evCMDICancelTimeout());
 }
 
-void ICmd::CAsyncRunner::armTimer(int32_t ms)
+bool ICmd::CAsyncRunner::armTimer(int32_t ms)
 {
     if (m_timeout == nullptr)
         m_timeout = new CTimeout(*this);
@@ -210,7 +212,15 @@ void ICmd::CAsyncRunner::armTimer(int32_t ms)
     const int64_t longest = static_cast<int64_t>(MSGI::CMsgTimer::MAX_TICKS) * MSGI::CMsgTimer::getTickUnit();
     const int64_t piece = std::min<int64_t>(ms, longest);
     m_remainingMs = ms - piece;
-    m_timeout->startOneShotTimer(static_cast<unsigned>(piece));
+    return m_timeout->startOneShotTimer(static_cast<unsigned>(piece));
+}
+
+// A timeout that cannot be timed cannot be kept: the command fails rather than wait for ever.
+void ICmd::CAsyncRunner::failWithoutTimer()
+{
+    m_remainingMs = 0;
+    m_command->trace("no message timer free for the timeout", TCSI::eError);
+    m_command->notifyFailed();
 }
 
 void ICmd::CAsyncRunner::onTimerExpired()
@@ -220,7 +230,8 @@ void ICmd::CAsyncRunner::onTimerExpired()
         const int64_t longest = static_cast<int64_t>(MSGI::CMsgTimer::MAX_TICKS) * MSGI::CMsgTimer::getTickUnit();
         const int64_t piece = std::min(m_remainingMs, longest);
         m_remainingMs -= piece;
-        m_timeout->startOneShotTimer(static_cast<unsigned>(piece));
+        if (!m_timeout->startOneShotTimer(static_cast<unsigned>(piece)))
+            failWithoutTimer();
         return;
     }
     cancelTimeout();

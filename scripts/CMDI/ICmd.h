@@ -131,7 +131,9 @@ public:
 
 private:
     void post(OMEvent* event);
-    void armTimer(int32_t ms);
+    // False when no message timer is free.
+    bool armTimer(int32_t ms);
+    void failWithoutTimer();
 
     ICmd* m_command;
     CTimeout* m_timeout = nullptr;

@@ -129,6 +129,35 @@ TEST_F(CMDIFixture, AbortOfAScriptThatDefinesTheVariableOnlyChangesIt)
     EXPECT_EQ(CLog::take(), "set after =S");
 }
 
+TEST_F(CMDIFixture, WaitFailsWhenNoMessageTimerIsFree)
+{
+    struct CHog : MSGI::CMsgTimer::CMsgTimerReceiver
+    {
+        void receive(const MSGI::CMsgTimer&) override {}
+        using MSGI::CMsgTimer::CMsgTimerReceiver::receive;
+    };
+    std::vector<std::unique_ptr<CHog>> hogs;
+    m_thread->run([&] {
+        const int free = MSGI::CMsgTimer::SLOT_COUNT - MSGI::CMsgTimer::getActiveCount();
+        while (static_cast<int>(hogs.size()) < free)
+        {
+            hogs.push_back(std::make_unique<CHog>());
+            ASSERT_TRUE(hogs.back()->startOneShotTimer(600000));
+        }
+    });
+    ASSERT_NE(start(script(wait(50) + step("never"), 2)), nullptr);
+    OXF::waitAllIdle();
+    EXPECT_EQ(CLog::take(), "=F") << "the wait cannot be timed and fails at once";
+    EXPECT_EQ(MSGI::CMsgTimer::getActiveCount(), MSGI::CMsgTimer::SLOT_COUNT);
+
+    // With a slot free again the same wait runs.
+    m_thread->run([&] { hogs.pop_back(); });
+    ASSERT_NE(start(script(wait(50) + step("after"), 2)), nullptr);
+    OXF::stepMs(60);
+    EXPECT_EQ(CLog::take(), "after =S");
+    m_thread->run([&] { hogs.clear(); });
+}
+
 TEST_F(CMDIFixture, TerminatedExecuterReportsNothing)
 {
     CMDI::CCmdExecuter* executer = start(script(wait(20), 1));

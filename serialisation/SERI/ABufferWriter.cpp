@@ -38,7 +38,7 @@ void ABufferWriter::handOverAbove(int limit)
 void ABufferWriter::writeBytes(const void* data, int length)
 {
     flush();
-    if (data != nullptr && length > 0)
+    if (m_ok && data != nullptr && length > 0)
         m_sink.append(static_cast<const char*>(data), static_cast<std::size_t>(length), true);
 }
 

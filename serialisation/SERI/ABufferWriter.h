@@ -23,7 +23,8 @@ public:
     void flush() override;
     // The target's length; bytes still in the buffer are not counted.
     int getCurrentPos() override;
-    bool isOk() override { return true; }
+    // False once a value could not be written in its form (the binary form's 16-bit lengths).
+    bool isOk() override { return m_ok; }
     // Does nothing: bytes are only appended.
     void setCurrentPos(int position) override;
     // Flushes, then appends the bytes to the string.
@@ -40,6 +41,7 @@ protected:
 
     char m_buffer[kBufferSize];
     int m_pending = 0;
+    bool m_ok = true;
 
 private:
     CStringSink m_sink;

@@ -131,12 +131,17 @@ int CBinaryBufferReader::readBytes(void* data, int length)
     if (length <= 0)
         return 0;
     TCSI_ASSERT(data != nullptr);
+    // Only bytes that are not there make the reader not ok: a read that ends exactly at the end
+    // of the block is complete.
     if (m_position >= m_size)
+    {
+        m_ok = false;
         return 0;
+    }
     const int count = length < m_size - m_position ? length : m_size - m_position;
     std::memcpy(data, m_start + m_position, static_cast<std::size_t>(count));
     m_position += count;
-    m_ok = m_ok && m_position < m_size;
+    m_ok = m_ok && count == length;
     return count;
 }
 

@@ -1,10 +1,10 @@
 // Reads the binary values of CBinaryBufferWriter back from a memory block it does not own.
 //
 // The reader turns not ok at the first read that would pass the end of the block, and ok again
-// at a successful setCurrentPos; a failed read leaves its value unchanged. A fixed-width read
-// that ends exactly at the end keeps the reader ok, a string, byte-array or block read that ends
-// there does not. A string or byte array whose bytes stop short of its length keeps what came
-// and turns the reader not ok, so a truncated block never reads as complete. Owned by one thread.
+// at a successful setCurrentPos; a failed read leaves its value unchanged. Any read that ends
+// exactly at the end keeps the reader ok, so a block whose last item is a string reads as
+// complete. A string or byte array whose bytes stop short of its length keeps what came and
+// turns the reader not ok, so a truncated block never reads as complete. Owned by one thread.
 #pragma once
 
 #include "serialisation/BTI/ITypedReader.h"

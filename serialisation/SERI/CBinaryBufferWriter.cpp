@@ -1,7 +1,5 @@
 #include "serialisation/SERI/CBinaryBufferWriter.h"
 
-#include "serialisation/TCSI/assertionFailed.h"
-
 #include <cstring>
 #include <type_traits>
 
@@ -16,6 +14,8 @@ CBinaryBufferWriter::CBinaryBufferWriter(std::string* target, IStringBufferCB* c
 template <typename T>
 void CBinaryBufferWriter::stage(T value)
 {
+    if (!m_ok)
+        return;
     handOverAbove(kStagedLimit);
     using Image = std::conditional_t<sizeof(T) == 1, uint8_t,
                   std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
@@ -34,10 +34,20 @@ BTI::ITypedWriter& CBinaryBufferWriter::write(char value)
 BTI::ITypedWriter& CBinaryBufferWriter::write(const char* text)
 {
     const std::size_t length = text != nullptr ? std::strlen(text) : 0;
-    const auto cut = static_cast<uint16_t>(length);
-    stage(cut);
-    writeChars(text, cut);
+    if (!fitsLength(length))
+        return *this;
+    stage(static_cast<uint16_t>(length));
+    writeChars(text, static_cast<int>(length));
     return *this;
+}
+
+// A length that does not fit 16 bits would misplace every byte after it: nothing is written
+// and the writer is no longer ok, which the streamer reports as a write error.
+bool CBinaryBufferWriter::fitsLength(std::size_t length)
+{
+    if (length > kMaxLength)
+        m_ok = false;
+    return m_ok;
 }
 
 BTI::ITypedWriter& CBinaryBufferWriter::write(const BTI::CByteArray& value)
@@ -61,7 +71,8 @@ BTI::ITypedWriter& CBinaryBufferWriter::write(uint32_t value)
 
 BTI::ITypedWriter& CBinaryBufferWriter::write(const std::string& value)
 {
-    TCSI_ASSERT(value.size() <= 0xffff);
+    if (!fitsLength(value.size()))
+        return *this;
     stage(static_cast<uint16_t>(value.size()));
     if (!value.empty())
         writeBytes(value.data(), static_cast<int>(value.size()));

@@ -23,12 +23,12 @@ public:
 
     using BTI::ITypedWriter::write;
     ITypedWriter& write(char value) override;
-    // The C length cut to its low 16 bits, then that many characters.
+    // A text or string longer than 65535 characters is not written: the writer turns not ok
+    // and stays so (every later value is dropped too).
     ITypedWriter& write(const char* text) override;
     ITypedWriter& write(const BTI::CByteArray& value) override;
     ITypedWriter& write(uint16_t value) override;
     ITypedWriter& write(uint32_t value) override;
-    // A string longer than 65535 characters is a broken invariant: callers cut or refuse it.
     ITypedWriter& write(const std::string& value) override;
     ITypedWriter& write(int16_t value) override;
     ITypedWriter& write(int32_t value) override;
@@ -42,6 +42,9 @@ public:
 
 private:
     static constexpr int kStagedLimit = 495;
+    static constexpr std::size_t kMaxLength = 0xffff;
+
+    bool fitsLength(std::size_t length);
 
     template <typename T>
     void stage(T value);

@@ -203,9 +203,17 @@ int CBinaryReader::readChars(void* data, int length)
     }
     m_file->seek(position, 0);
     const int got = m_file->read(data, count);
-    if (got != count)
+    if (got != count || count != length)
         m_ok = false;
-    setCurrentPos(position + (got > 0 ? got : 0));
+    if (m_ok && position + got == m_fileSize)
+    {
+        // A read that ends exactly at the end is complete: an empty window is parked there.
+        m_windowOffset = m_fileSize;
+        m_windowLength = 0;
+        m_current = m_window.get();
+    }
+    else
+        setCurrentPos(position + (got > 0 ? got : 0));
     return got > 0 ? got : 0;
 }
 

@@ -126,12 +126,9 @@ CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std:
     else
         m_inner = std::make_unique<CBinaryReader>(RcHandle<FSAI::IReader>(file.release()));
 
-    if (copyWanted)
-    {
-        std::unique_ptr<FSAI::IWriter> copy(factory->openWriter(0, baseName, true));
-        if (copy && copy->isOk())
-            copy->write(m_buffer.get(), size);
-    }
+    // The local copy is replaced only by a complete one; the one it replaces stays as a backup.
+    if (copyWanted && !writeFileWhole(baseName, m_buffer.get(), size, true))
+        reportReadWriteError(0, baseName.c_str());
 }
 
 CBufferedFileReader::~CBufferedFileReader() = default;

@@ -5,8 +5,10 @@
 // only through the container factory. Otherwise the file is looked for under its path, then
 // under its base name in the external media folder "PC_CARD\AppData\", then under its base
 // name alone; with the import request a file found in either of the first two places is
-// copied under its base name into the current folder. Names that climb out of their folder
-// ("..") are refused and reported. Opened once, by the constructor; belongs to one thread.
+// copied under its base name into the current folder: the copy replaces the local file only
+// when it was written whole, the local file it replaces is kept as "<name>.bak", and a copy
+// that fails leaves the local file as it was and is reported as a read/write error. Names that
+// climb out of their folder ("..") are refused and reported. Opened once, by the constructor; belongs to one thread.
 #pragma once
 
 #include "serialisation/BTI/ITypedReader.h"

@@ -41,6 +41,11 @@ CBufferedFileWriter::~CBufferedFileWriter()
     m_file.reset();
 }
 
+bool CBufferedFileWriter::isOk()
+{
+    return m_file != nullptr && m_file->isOk() && (m_inner == nullptr || m_inner->isOk());
+}
+
 void CBufferedFileWriter::flush()
 {
     if (m_inner == nullptr)

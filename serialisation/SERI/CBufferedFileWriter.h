@@ -31,7 +31,8 @@ public:
     void onBufferFull() override { writeOutput(); }
     // The file's position plus the bytes waiting in the output string.
     int getCurrentPos() override;
-    bool isOk() override { return m_file != nullptr && m_file->isOk(); }
+    // The file is writable and the inner writer took every value in its form.
+    bool isOk() override;
 
     ITypedWriter& write(char value) override;
     ITypedWriter& write(const char* text) override;

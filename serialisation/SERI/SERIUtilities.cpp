@@ -22,6 +22,47 @@ int seriUtilitiesLocation(const std::string& path)
     return path.find_first_of("/\\") != std::string::npos ? 1 : 0;
 }
 
+// The name the bytes are written under until they are all there.
+std::string seriUtilitiesTemporary(const std::string& name)
+{
+    return name + ".new";
+}
+
+// Puts the complete temporary file in the place of name; the temporary file goes on failure.
+bool seriUtilitiesCommit(FSAI::IAbstractFactory& files, const std::string& name, bool complete, bool keepBackup)
+{
+    const std::string temporary = seriUtilitiesTemporary(name);
+    if (!complete)
+    {
+        files.deleteFile(temporary);
+        return false;
+    }
+    if (keepBackup && files.exists(name))
+    {
+        // Renames never replace here, so the old file steps aside under the backup name first.
+        const std::string backup = name + ".bak";
+        files.deleteFile(backup);
+        if (!files.moveFile(name, backup))
+        {
+            files.deleteFile(temporary);
+            return false;
+        }
+        if (!files.moveFile(temporary, name))
+        {
+            files.moveFile(backup, name);
+            files.deleteFile(temporary);
+            return false;
+        }
+        return true;
+    }
+    if (!files.replaceFile(temporary, name))
+    {
+        files.deleteFile(temporary);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool copyFile(const std::string& source, const std::string& destination)
@@ -32,24 +73,40 @@ bool copyFile(const std::string& source, const std::string& destination)
     std::unique_ptr<FSAI::IReader> in(files->openReader(seriUtilitiesLocation(source), source));
     if (!in || !in->isOk())
         return false;
-    std::unique_ptr<FSAI::IWriter> out(files->openWriter(seriUtilitiesLocation(destination), destination, true));
-    if (!out || !out->isOk())
-        return false;
     in->seek(0, 2);
     const int size = in->tell();
     in->seek(0, 0);
     if (size < 0 || !in->isOk())
         return false;
-    char chunk[4096];
-    for (int copied = 0; copied < size;)
+    const std::string temporary = seriUtilitiesTemporary(destination);
+    bool complete = true;
     {
-        const int want = size - copied < int(sizeof chunk) ? size - copied : int(sizeof chunk);
-        const int got = in->read(chunk, want);
-        if (got <= 0 || out->write(chunk, got) != got || !out->isOk())
-            return false;
-        copied += got;
+        std::unique_ptr<FSAI::IWriter> out(files->openWriter(seriUtilitiesLocation(temporary), temporary, true));
+        complete = out && out->isOk();
+        char chunk[4096];
+        for (int copied = 0; complete && copied < size;)
+        {
+            const int want = size - copied < int(sizeof chunk) ? size - copied : int(sizeof chunk);
+            const int got = in->read(chunk, want);
+            complete = got == want && out->write(chunk, got) == got && out->isOk();
+            copied += want;
+        }
     }
-    return true;
+    return seriUtilitiesCommit(*files, destination, complete, false);
+}
+
+bool writeFileWhole(const std::string& name, const char* data, int size, bool keepBackup)
+{
+    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
+    if (files == nullptr || size < 0 || (data == nullptr && size > 0))
+        return false;
+    const std::string temporary = seriUtilitiesTemporary(name);
+    bool complete = true;
+    {
+        std::unique_ptr<FSAI::IWriter> out(files->openWriter(seriUtilitiesLocation(temporary), temporary, true));
+        complete = out && out->isOk() && (size == 0 || (out->write(data, size) == size && out->isOk()));
+    }
+    return seriUtilitiesCommit(*files, name, complete, keepBackup);
 }
 
 bool split(const std::string& text, const std::string& separator, std::vector<std::string>& parts)

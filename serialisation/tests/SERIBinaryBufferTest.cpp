@@ -1,5 +1,8 @@
 #include "serialisation/SERI/CBinaryBufferReader.h"
 #include "serialisation/SERI/CBinaryBufferWriter.h"
+#include "serialisation/SERI/CObj2ByteStream.h"
+#include "serialisation/tests/SERIFileContainerFake.h"
+#include "serialisation/tests/SERITestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -82,15 +85,41 @@ TEST(SERIBinaryBuffer, AnyNonZeroBoolIsTrue)
     EXPECT_FALSE(c);
 }
 
-TEST(SERIBinaryBuffer, TextLengthIsCutToSixteenBits)
+TEST(SERIBinaryBuffer, TextLongerThanSixteenBitsTurnsTheWriterNotOkInBothForms)
 {
-    const std::string text(65536 + 3, 'k');
-    std::string bytes;
+    const std::string longest(65535, 'k');
+    const std::string tooLong(65536 + 3, 'k');
+    for (bool asCString : {false, true})
     {
+        std::string bytes;
         SERI::CBinaryBufferWriter writer(&bytes);
-        writer.write(text.c_str());
+        writer.write(uint16_t(7));
+        asCString ? writer.write(longest.c_str()) : writer.write(longest);
+        writer.flush();
+        EXPECT_TRUE(writer.isOk()) << asCString;
+        EXPECT_EQ(bytes.size(), 2u + 2u + longest.size()) << asCString;
+
+        asCString ? writer.write(tooLong.c_str()) : writer.write(tooLong);
+        writer.write(uint16_t(8));
+        writer.flush();
+        EXPECT_FALSE(writer.isOk()) << asCString;
+        EXPECT_EQ(bytes.size(), 2u + 2u + longest.size()) << "nothing of it, nor after it: " << asCString;
     }
-    EXPECT_EQ(bytes, std::string("\x03\x00kkk", 5));
+}
+
+TEST(SERIBinaryBuffer, StreamerReportsTheTooLongStringAsAWriteError)
+{
+    SERITest::CTestFactory factory;
+    SERITest::CEverything object(&factory);
+    object.text = std::string(70000, 't');
+    std::string bytes;
+    SERI::CBinaryBufferWriter writer(&bytes);
+    SERI::CObj2ByteStream streamer(&writer, nullptr);
+    const std::size_t before = SERIFilesTest::reports().readWrite.size();
+    streamer.stream(static_cast<SERI::IComplexType&>(object));
+    EXPECT_FALSE(streamer.isOk());
+    EXPECT_EQ(streamer.getState(), SERI::IStreamer::eReadWriteError);
+    EXPECT_EQ(SERIFilesTest::reports().readWrite.size(), before + 1);
 }
 
 TEST(SERIBinaryBuffer, ReaderTurnsNotOkOnlyPastTheEnd)
@@ -119,7 +148,18 @@ TEST(SERIBinaryBuffer, ReaderTurnsNotOkOnlyPastTheEnd)
     std::string value;
     strings.read(value);
     EXPECT_EQ(value, "ok");
-    EXPECT_FALSE(strings.isOk()) << "a string read that ends exactly at the end";
+    EXPECT_TRUE(strings.isOk()) << "a string read that ends exactly at the end is complete";
+    char beyond = 'x';
+    EXPECT_EQ(strings.readChars(&beyond, 1), 0);
+    EXPECT_FALSE(strings.isOk()) << "the next byte is past the end";
+    EXPECT_EQ(beyond, 'x');
+
+    const char arrayBytes[] = {1, 0, 9};
+    SERI::CBinaryBufferReader arrays(arrayBytes, 3);
+    BTI::CByteArray array;
+    arrays.read(array);
+    EXPECT_EQ(array, BTI::CByteArray("\x09", 1));
+    EXPECT_TRUE(arrays.isOk());
 
     const char shortBytes[] = {5, 0, 'a', 'b'};
     SERI::CBinaryBufferReader cut(shortBytes, 4);

@@ -5,6 +5,7 @@
 #include "serialisation/SERI/CBufferedFileWriter.h"
 #include "serialisation/SERI/CByteStream2Obj.h"
 #include "serialisation/SERI/CObj2ByteStream.h"
+#include "serialisation/tests/SERIFaultyFiles.h"
 #include "serialisation/tests/SERIFilesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -129,11 +130,14 @@ TEST_F(SERIBufferedFile, ImportCopiesUnderTheBaseNameIntoTheCurrentFolderOnly)
         EXPECT_EQ(read.longValue, written.longValue);
     }
     EXPECT_EQ(folder.read("AppData/Imported.bin"), folder.read("AppData/PC_CARD/AppData/Imported.bin"));
+    EXPECT_FALSE(folder.has("AppData/Imported.bin.new"));
+    folder.write("AppData/direct.txt", "previous");
     {
         SERI::CBufferedFileReader file("V:\\Sub\\direct.txt", "", 2, true);
         EXPECT_TRUE(file.isOk());
     }
     EXPECT_EQ(folder.read("AppData/direct.txt"), "\"direct\"");
+    EXPECT_EQ(folder.read("AppData/direct.txt.bak"), "previous") << "the replaced file is kept";
     // A file found only under its base name is read in place, not copied onto itself.
     folder.write("AppData/plain.txt", "\"plain\"");
     {
@@ -143,6 +147,39 @@ TEST_F(SERIBufferedFile, ImportCopiesUnderTheBaseNameIntoTheCurrentFolderOnly)
         EXPECT_EQ(text, "plain");
     }
     EXPECT_EQ(folder.read("AppData/plain.txt"), "\"plain\"");
+}
+
+TEST_F(SERIBufferedFile, ImportThatCannotBeWrittenOrIsCutShortLeavesTheLocalFile)
+{
+    FSAI::IAbstractFactory::deleteInstance();
+    auto* files = new SERIFilesTest::CFaultyFiles();
+    FSAI::IAbstractFactory::setInstance(files);
+    folder.write("AppData/V/Sub/Imported.txt", "\"" + std::string(5000, 'n') + "\"");
+    const std::string local = "\"" + std::string(3000, 'l') + "\"";
+    folder.write("AppData/Imported.txt", local);
+
+    // The local folder refuses the copy: the file is read, the local one stays.
+    files->unwritablePrefix = "Imported.txt";
+    {
+        SERI::CBufferedFileReader file("V:\\Sub\\Imported.txt", "", 2, true);
+        std::string text;
+        file.read(text);
+        EXPECT_EQ(text, std::string(5000, 'n'));
+    }
+    EXPECT_EQ(folder.read("AppData/Imported.txt"), local);
+    EXPECT_EQ(reports().readWrite, std::vector<std::string>{"Imported.txt"});
+
+    // The file ends early: nothing is read and nothing is copied.
+    files->unwritablePrefix.clear();
+    files->cutSource = "Sub";
+    files->cutAfter = 2000;
+    {
+        SERI::CBufferedFileReader file("V:\\Sub\\Imported.txt", "", 2, true);
+        EXPECT_FALSE(file.isOk());
+    }
+    EXPECT_EQ(folder.read("AppData/Imported.txt"), local);
+    EXPECT_FALSE(folder.has("AppData/Imported.txt.bak"));
+    EXPECT_FALSE(folder.has("AppData/Imported.txt.new"));
 }
 
 TEST_F(SERIBufferedFile, ClimbingNamesAreRefusedForReadingAndWriting)
@@ -190,8 +227,12 @@ TEST_F(SERIBufferedFile, BinaryReaderEdgesAtTheEndOfTheFile)
         SERI::CBinaryReader reader(RcHandle<FSAI::IReader>(new FSAWin32::CFileReader("big.bin")));
         std::string block(10000, '\0');
         EXPECT_EQ(reader.readChars(block.data(), 10000), 10000);
-        EXPECT_FALSE(reader.isOk());
+        EXPECT_TRUE(reader.isOk()) << "a direct read that ends exactly at the end is complete";
         EXPECT_EQ(block, std::string(10000, 'b'));
+        EXPECT_EQ(reader.getCurrentPos(), 10000);
+        char beyond = 0;
+        EXPECT_EQ(reader.readChars(&beyond, 1), 0);
+        EXPECT_FALSE(reader.isOk());
     }
     {
         SERI::CBinaryReader reader(RcHandle<FSAI::IReader>(new FSAWin32::CFileReader("big.bin")));

@@ -2,6 +2,7 @@
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/win/tests/WinTestFolder.h"
 #include "serialisation/SERI/SERIUtilities.h"
+#include "serialisation/tests/SERIFaultyFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,8 @@ TEST(SERIUtilities, CopyFileCopiesEveryByteThroughTheFileAccessOrReportsFailure)
     folder.write("AppData/target.bin", std::string(20000, 'x'));
     // A machine name with backslashes, copied to a bare name in the current folder.
     EXPECT_TRUE(SERI::copyFile("PC_CARD\\AppData\\source.bin", "target.bin"));
-    EXPECT_EQ(folder.read("AppData/target.bin"), content) << "an existing target is emptied first";
+    EXPECT_EQ(folder.read("AppData/target.bin"), content) << "the whole copy replaces the target";
+    EXPECT_FALSE(folder.has("AppData/target.bin.new"));
 
     EXPECT_FALSE(SERI::copyFile("missing.bin", "other.bin"));
     EXPECT_FALSE(folder.has("AppData/other.bin"));
@@ -79,4 +81,37 @@ TEST(SERIUtilities, CopyFileCopiesEveryByteThroughTheFileAccessOrReportsFailure)
     FSAI::IAbstractFactory::deleteInstance();
     std::filesystem::current_path(previousFolder);
     folderHolder.reset();
+}
+
+TEST(SERIUtilities, FailedCopyLeavesTheTargetByteForByte)
+{
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    {
+        WinTestFolder folder;
+        auto* files = new SERIFilesTest::CFaultyFiles();
+        FSAI::IAbstractFactory::setInstance(files);
+        std::string content;
+        for (int i = 0; i < 10000; ++i)
+            content += static_cast<char>(i * 13);
+        const std::string old(7000, 'o');
+        folder.write("AppData/source.bin", content);
+        folder.write("AppData/Locked/target.bin", old);
+        folder.write("AppData/target.bin", old);
+
+        files->unwritablePrefix = "Locked\\";
+        EXPECT_FALSE(SERI::copyFile("source.bin", "Locked\\target.bin")) << "a folder that cannot be written";
+        EXPECT_EQ(folder.read("AppData/Locked/target.bin"), old);
+
+        files->unwritablePrefix.clear();
+        files->cutSource = "source.bin";
+        for (int cut : {0, 4096, 9999})
+        {
+            files->cutAfter = cut;
+            EXPECT_FALSE(SERI::copyFile("source.bin", "target.bin")) << "a source cut after " << cut;
+            EXPECT_EQ(folder.read("AppData/target.bin"), old) << cut;
+            EXPECT_FALSE(folder.has("AppData/target.bin.new")) << cut;
+        }
+        FSAI::IAbstractFactory::deleteInstance();
+    }
+    std::filesystem::current_path(previousFolder);
 }

@@ -23,6 +23,24 @@ TEST(WinFiles, MoveNeverOverwrites)
     EXPECT_FALSE(WinFiles::moveFile("missing.bin", "other.bin"));
 }
 
+TEST(WinFiles, ReplaceTakesTheTargetsPlaceButNeverAFolders)
+{
+    WinTestFolder folder;
+    folder.write("AppData/Target.bin", "old");
+    folder.write("AppData/target.bin.new", "new");
+    EXPECT_TRUE(WinFiles::replaceFile("target.bin.new", "TARGET.BIN"));
+    EXPECT_EQ(folder.read("AppData/Target.bin"), "new") << "the existing name, in its letter case";
+    EXPECT_FALSE(folder.has("AppData/target.bin.new"));
+
+    EXPECT_FALSE(WinFiles::replaceFile("missing.bin", "Target.bin"));
+    EXPECT_EQ(folder.read("AppData/Target.bin"), "new");
+    folder.write("AppData/Sub/inner.txt", "inner");
+    EXPECT_FALSE(WinFiles::replaceFile("Target.bin", "sub"));
+    EXPECT_EQ(folder.read("AppData/Sub/inner.txt"), "inner");
+    EXPECT_TRUE(WinFiles::replaceFile("Target.bin", "fresh.bin")) << "no target: a plain rename";
+    EXPECT_EQ(folder.read("AppData/fresh.bin"), "new");
+}
+
 TEST(WinFiles, CopyKeepsReadOnlyAndRefusesExistingTargetsWhenAsked)
 {
     WinTestFolder folder;

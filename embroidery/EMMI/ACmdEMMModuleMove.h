@@ -1,0 +1,43 @@
+// The shape of the two script commands that move the embroidery module: an execution sends one
+// move request and waits, without a time limit, for the module's report of the ended move,
+// which succeeds the command when the move was carried out ("CmdDone") and fails it otherwise.
+// Reports of other requests are not for the command. With no module to take the request the
+// command fails at once and sends nothing: a wait for an answer that cannot come would hang the
+// script. Runs on the session's thread; the report arrives there.
+#pragma once
+
+#include "embroidery/EMMI/CMsgEMMEbyModuleMoved.h"
+#include "embroidery/EMMI/CMsgEMMMoveEbyModule.h"
+#include "embroidery/EMMI/TCmdAnswerReceiver.h"
+#include "scripts/CMDI/ICmd.h"
+
+#include <memory>
+
+namespace EMMI
+{
+
+class ACmdEMMModuleMove : public CMDI::ICmd, public CMsgEMMMoveEbyModule::CMsgEMMMoveEbyModuleSender
+{
+public:
+    ACmdEMMModuleMove();
+    ~ACmdEMMModuleMove() override;
+
+    void onAnswer(const CMsgEMMEbyModuleMoved& answer);
+
+protected:
+    // Sends the command's move request and returns its serial number.
+    virtual uint32_t sendRequest() = 0;
+
+    void doExecute() override;
+    void doStop() override;
+
+private:
+    using CMovedReceiver = TCmdAnswerReceiver<CMsgEMMEbyModuleMoved, ACmdEMMModuleMove>;
+
+    void unregister();
+
+    CPendingRequest m_request;
+    std::unique_ptr<CMovedReceiver> m_receiver;
+};
+
+} // namespace EMMI

@@ -1,0 +1,67 @@
+// Script command: passes a module command word ("Command") with its argument text ("Data") to
+// the embroidery module and waits, without a time limit, for the first answer to it: a command
+// done report ("Result"), a module state ("CmdDone") or a hoop status that says the hoop came to
+// rest (success) or that its move failed; a hoop still moving is no answer yet. With no module
+// the command fails at once and sends nothing. Runs on the session's thread; answers arrive
+// there.
+#pragma once
+
+#include "embroidery/EMMI/CMsgEMMEbyHoopStatus.h"
+#include "embroidery/EMMI/CMsgEMMEbyModuleCmdDone.h"
+#include "embroidery/EMMI/CMsgEMMEbyModuleState.h"
+#include "embroidery/EMMI/CMsgEMMExecuteEbyModuleCmd.h"
+#include "embroidery/EMMI/TCmdAnswerReceiver.h"
+#include "scripts/CMDI/ICmd.h"
+#include "scripts/CMDI/ICmdFactory.h"
+
+#include <memory>
+#include <string>
+
+namespace EMMI
+{
+
+class CCmdEMMExecuteModuleCmd : public CMDI::ICmd,
+                                public CMsgEMMExecuteEbyModuleCmd::CMsgEMMExecuteEbyModuleCmdSender
+{
+    CMDI_COMMAND(CCmdEMMExecuteModuleCmd)
+
+public:
+    CCmdEMMExecuteModuleCmd();
+    CCmdEMMExecuteModuleCmd(const std::string& command, const std::string& data);
+    ~CCmdEMMExecuteModuleCmd() override;
+
+    void serializeAttributes(SERI::ISerContext& context) override
+    {
+        SERI::declare(context, "Command", m_command);
+        SERI::declare(context, "Data", m_data);
+    }
+
+    void onAnswer(const CMsgEMMEbyModuleCmdDone& answer);
+    void onAnswer(const CMsgEMMEbyModuleState& answer);
+    void onAnswer(const CMsgEMMEbyHoopStatus& answer);
+
+protected:
+    void doExecute() override;
+    void doStop() override;
+
+private:
+    // Hoop status "MovingStatus" values that answer the command.
+    static constexpr int32_t HOOP_AT_REST = 0;
+    static constexpr int32_t HOOP_MOVE_FAILED = 2;
+
+    // Ends the command with the answer's outcome, when it answers this execution's request.
+    void answer(int32_t msgId, bool successful);
+    void unregister();
+
+    std::string m_command;
+    std::string m_data;
+    CPendingRequest m_request;
+    std::unique_ptr<TCmdAnswerReceiver<CMsgEMMEbyModuleCmdDone, CCmdEMMExecuteModuleCmd>>
+        m_doneReceiver;
+    std::unique_ptr<TCmdAnswerReceiver<CMsgEMMEbyModuleState, CCmdEMMExecuteModuleCmd>>
+        m_stateReceiver;
+    std::unique_ptr<TCmdAnswerReceiver<CMsgEMMEbyHoopStatus, CCmdEMMExecuteModuleCmd>>
+        m_hoopReceiver;
+};
+
+} // namespace EMMI
