@@ -116,8 +116,15 @@ def log_seeds():
     return {"every": every, "torn": torn}
 
 
+def element_tree_seeds():
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "pattern_processor", "tests", "data", "StoredCombination.xml"), "rb") as f:
+        stored = f.read()
+    return {"stored": stored}
+
+
 def main(root):
-    for target, seeds in (("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
+    for target, seeds in (("element_tree", element_tree_seeds()), ("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
                           ("log_decoder", log_seeds()), ("binary_reader", binary_seeds())):
         folder = os.path.join(root, target)
