@@ -7,7 +7,11 @@
 #include "pattern_model/tests/USPStreamSupport.h"
 #include "pattern_processor/USP/CElementTreePacker.h"
 #include "pattern_processor/USP/CPropertyLayerStreamer.h"
+#include "persistence/PLA/CDeflateBufferWriter.h"
+#include "persistence/PLA/CInflateBufferReader.h"
+#include "serialisation/SERI/CByteStream2Obj.h"
 #include "serialisation/SERI/CGlobalFactory.h"
+#include "serialisation/SERI/CObj2ByteStream.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -307,4 +311,52 @@ TEST_F(ElementTreePackerTest, TheGlobalFactoryHandsOutTheOnePacker)
     EXPECT_EQ(one, two);
     EXPECT_EQ(one, USP::CElementTreePacker::getInstance());
     USP::CElementTreePacker::destroyInstance();
+}
+
+TEST_F(ElementTreePackerTest, BinaryRecordInflatesToThePackerHeaderAndReadsBack)
+{
+    ASSERT_EQ(read(fixture("StoredCombination.xml")), SERI::IStreamer::eOk);
+    const std::string canonical = write();
+    std::string record;
+    {
+        PLA::CDeflateBufferWriter writer(record, true);
+        std::vector<SERI::IReference*> references;
+        SERI::CObj2ByteStream streamer(&writer, &references);
+        streamer.writeComplexType(packer);
+        streamer.flush();
+        ASSERT_TRUE(streamer.isOk());
+    }
+    const std::string path = ::testing::TempDir() + "usp_record_" + std::to_string(getpid());
+    std::ofstream(path, std::ios::binary) << record;
+    const std::string command =
+        "python3 -c \"import sys, zlib, struct; d = zlib.decompress(open(sys.argv[1], "
+        "'rb').read()); "
+        "n = b'ElementTreePacker'; i = d.find(n) + len(n); i += d[i:i + 1] == b'\\\\0'; "
+        "print(d.find(n), *struct.unpack('<Hi', d[i:i + 6]))\" " +
+        path;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    int at = -1, id = -1, version = -1;
+    EXPECT_EQ(std::fscanf(pipe, "%d %d %d", &at, &id, &version), 3);
+    pclose(pipe);
+    std::remove(path.c_str());
+    EXPECT_GE(at, 0);
+    EXPECT_LT(at, 8) << "the record starts with the packer's class name";
+    EXPECT_EQ(id, 12);
+    EXPECT_EQ(version, 2);
+
+    USP::CElementTreePacker back;
+    back.setElementFactory(factory);
+    {
+        PLA::CInflateBufferReader reader(record.data(), static_cast<int>(record.size()));
+        std::vector<SERI::IReference*> references;
+        SERI::CByteStream2Obj streamer(&reader, &references);
+        streamer.readComplexType(back);
+        ASSERT_EQ(streamer.getState(), SERI::IStreamer::eOk);
+    }
+    EXPECT_EQ(back.getObjectId(), 12);
+    USP::AElementPtr loaded;
+    back.getCombination(loaded);
+    packer.setCombination(loaded);
+    EXPECT_EQ(write(), canonical) << "the binary form carries the same tree";
 }
