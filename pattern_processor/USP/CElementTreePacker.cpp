@@ -91,6 +91,12 @@ void CElementTreePacker::serializeAttributes(SERI::ISerContext& context)
 
 void CElementTreePacker::write(SERI::IOutputStreamer& streamer)
 {
+    // Without a reference list the patterns would silently stay behind: a failed write.
+    if (streamer.getReferenceList() == nullptr && !m_references.empty())
+    {
+        streamer.setState(SERI::IStreamer::eReadWriteError);
+        return;
+    }
     SERI::ISerContext& context = streamer.getContext();
     serializeAttributes(context);
     streamer.streamReferences();

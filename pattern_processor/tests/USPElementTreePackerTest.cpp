@@ -264,6 +264,16 @@ TEST_F(ElementTreePackerTest, WritingCountsReferencesAndNonActionElements)
     EXPECT_EQ(countXmlElements(text, "Pattern"), 2) << "only the references of setCombination";
 }
 
+TEST_F(ElementTreePackerTest, AStreamerWithoutReferenceListFailsInsteadOfDroppingPatterns)
+{
+    ASSERT_EQ(read(fixture("StoredCombination.xml")), SERI::IStreamer::eOk);
+    std::string text;
+    SERI::CStringBufferWriter writer(&text);
+    SERI::CObj2XMLStreamer streamer(&writer, nullptr);
+    streamer.stream(packer);
+    EXPECT_FALSE(streamer.isOk());
+}
+
 TEST_F(ElementTreePackerTest, PackerOperations)
 {
     USP::AElementPtr none;
