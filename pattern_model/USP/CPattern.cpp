@@ -3,6 +3,7 @@
 #include "parameters/PARI/CRwParamSet.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "pattern_model/USP/CControlLink.h"
 #include "pattern_model/USP/CRepeatConditionCountedDescending.h"
 #include "pattern_model/USP/IElementFactory.h"
 #include "pattern_model/USP/IErrorHandler.h"
@@ -150,6 +151,85 @@ AElement* CPattern::makeCopy()
         copy->addChild(segment->makeCopy());
     }
     return copy;
+}
+
+void CPattern::addMissingProperties()
+{
+    const bool combinationMode = isCombinationMode();
+    if (hasProperty(PARI::SEW_PATTERN_TYPE) && combinationMode)
+    {
+        PARI::CParameterHandle type;
+        getProperty(type, PARI::SEW_PATTERN_TYPE);
+        const PARI::CVariant* value = type.isNull() ? nullptr : type->getValue(PARI::TEMP, true);
+        const int32_t kind = value != nullptr ? value->getLong() : 0;
+        m_specialType = m_specialType || kind == 31 || kind == 37;
+    }
+    const auto addReal = [this](int id, float value, float min, float max)
+    {
+        PARI::CParameterHandle own;
+        AElement::getOwnProperty(own, id);
+        if (!own.isNull())
+        {
+            return;
+        }
+        setProperty(PARI::CParameterHandle(new PARI::CParameter(
+            id, new PARI::CVariant(value), new PARI::CVariant(min), new PARI::CVariant(max))));
+        getErrorHandler().warning(2, id, m_title.c_str());
+    };
+    if (hasReferenceX())
+    {
+        addReal(PARI::SEW_PATTERN_SCALE_X, 5.0F, 0.0F, 100.0F);
+        if (hasEffectiveProperty(PARI::SEW_LMS_IS_ACTIVE))
+        {
+            addReal(PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH, 5.0F, -1000.0F, 1000.0F);
+        }
+    }
+    else if (combinationMode)
+    {
+        addReal(PARI::SEW_PATTERN_SCALE_X, 1.0F, 0.0F, 100.0F);
+        addReal(PARI::SEW_PATTERN_SCALE_Y, 1.0F, 0.0F, 100.0F);
+        addReal(PARI::SEW_PATTERN_OFFSET_X, 0.0F, -1.0F, 1.0F);
+    }
+}
+
+bool CPattern::prepareForProcessing()
+{
+    PARI::CParameterHandle chain(
+        new PARI::CParameter(PARI::SEW_FUNCTION_CHAIN_IS_ACTIVE, new PARI::CVariant(false),
+                             new PARI::CVariant(false), new PARI::CVariant(true)));
+    addControlLink(PARI::SEW_FUNCTION_CHAIN_IS_ACTIVE, IOperandPtr(new CControlLink(chain)));
+    onTaperingCenterLineChanged();
+    onTaperingAngleChanged();
+    if (!isCombinationMode() && !hasReferenceX())
+    {
+        return true;
+    }
+    IOperandPtr sewable;
+    getEffectiveStateOutputOperand(sewable, PARI::SEW_RANGE_SEWABLE);
+    if (!sewable.isNull())
+    {
+        observeLink(PARI::SEW_RANGE_SEWABLE, sewable);
+    }
+    updateRecordingState();
+    return true;
+}
+
+void CPattern::processPendingChange()
+{
+    resetLmsCurrentLength();
+    resetCounters();
+    IOperandPtr chain;
+    AElement::getControlInputOperand(chain, PARI::SEW_FUNCTION_CHAIN_IS_ACTIVE);
+    PARI::CParameterHandle parameter =
+        chain.isNull() ? PARI::CParameterHandle() : chain->getParameter();
+    if (parameter.isNull() || parameter->getValue(PARI::TEMP, true) == nullptr ||
+        m_owner == nullptr)
+    {
+        return;
+    }
+    PARI::CParameterHandle clone(PARI::CParameter::clone(parameter.get()));
+    clone->setTempValue(new PARI::CVariant(false));
+    (void)m_owner->changeControlLinkValue(PARI::CParameterPtr(clone.get()), true, true, -1, -1, -1);
 }
 
 bool CPattern::checkLevelSettings()

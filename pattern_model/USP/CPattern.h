@@ -43,6 +43,8 @@ public:
     // True as soon as one segment is referenced in X; false for an empty segment slot.
     bool hasReferenceX() override;
     AElement* makeCopy() override;
+    bool prepareForProcessing() override;
+    void processPendingChange() override;
     bool checkLevelSettings() override;
     bool traceIfInvalid() override;
     void releaseOwn() override;
@@ -53,6 +55,9 @@ public:
     void controlLinkChanged(int parameterId) override;
 
     virtual bool createRepeatCondition();
+    // Adds the scale and offset properties processing needs and a file may leave out, each
+    // with warning 2; marks the special pattern types of combination mode.
+    void addMissingProperties();
     // The segments that change on a user length: SEW_SEGMENT_CHANGE with a counter amount.
     int countUserLengthSegments();
 

@@ -33,8 +33,10 @@ class CRecordingNotifier : public USP::IParameterNotifier
 {
 public:
     void changeControlLinkRange(const PARI::CParameterPtr&, bool, bool, int, int, int) override {}
-    bool changeControlLinkValue(const PARI::CParameterPtr&, bool, bool, int, int, int) override
+    bool changeControlLinkValue(const PARI::CParameterPtr& parameter, bool, bool, int, int,
+                                int) override
     {
+        controlValues.push_back(parameter->getValue(PARI::TEMP, true)->getLong());
         return true;
     }
     void changeStateOutputRange(const PARI::CParameterPtr&, bool, bool, int, int, int) override {}
@@ -46,6 +48,7 @@ public:
     void stateOutputChanged(int id) override { changed.push_back(id); }
 
     std::vector<int32_t> values;
+    std::vector<int32_t> controlValues;
     std::vector<int> changed;
 };
 
@@ -487,4 +490,43 @@ TEST_F(ElementLevelsTest, CombinationMirrorMachineLinksAndCopy)
     copy->getMachineControlInputKeys(keys);
     EXPECT_TRUE(keys.isEmpty());
     EXPECT_FLOAT_EQ(copy->getOwnFlag(PARI::SEW_COMBINATION_MIRROR_VERTICAL), 1);
+}
+
+TEST_F(ElementLevelsTest, PatternAddsMissingPropertiesAndEndsTheFunctionChain)
+{
+    USP::AElementPtr root(factory->createCombination());
+    USP::AElement* p = pattern(root.get(), "P", 1);
+    segment(p, "S", 2);
+    auto* typed = static_cast<USP::CPattern*>(p);
+    typed->addMissingProperties();
+    EXPECT_FALSE(p->hasProperty(PARI::SEW_PATTERN_SCALE_X)) << "neither referenced nor combined";
+
+    static_cast<USP::CCombination*>(root.get())
+        ->setMachineControlInputs(
+            {{PARI::SEW_MODE_IS_COMBINATION, USP::IOperandPtr(new USP::CControlLink(makeParameter(
+                                                 PARI::SEW_MODE_IS_COMBINATION, 1)))}});
+    p->setProperty(makeParameter(PARI::SEW_PATTERN_TYPE, 31));
+    p->setProperty(makeParameter(PARI::SEW_PATTERN_SCALE_Y, 2.0));
+    typed->addMissingProperties();
+    EXPECT_TRUE(typed->isSpecialType());
+    EXPECT_EQ(errors.reports,
+              (std::vector<std::string>{
+                  "warning 2 p=" + std::to_string(PARI::SEW_PATTERN_SCALE_X) + " info=P",
+                  "warning 2 p=" + std::to_string(PARI::SEW_PATTERN_OFFSET_X) + " info=P"}));
+    PARI::CParameterHandle offset;
+    p->getOwnProperty(offset, PARI::SEW_PATTERN_OFFSET_X);
+    EXPECT_FLOAT_EQ(offset->getMin()->getFloat(), -1.0F);
+
+    CRecordingNotifier owner;
+    root->setOwner(&owner);
+    ASSERT_TRUE(p->prepareForProcessing());
+    USP::IOperandPtr chain;
+    p->getControlInputOperand(chain, PARI::SEW_FUNCTION_CHAIN_IS_ACTIVE);
+    ASSERT_FALSE(chain.isNull());
+    chain->getParameter()->setTempValue(new PARI::CVariant(true));
+    p->processPendingChange();
+    EXPECT_TRUE(chain->getParameter()->getValue(PARI::TEMP, true)->getBool())
+        << "the change goes through the owner, not into the link";
+    EXPECT_EQ(owner.controlValues, std::vector<int32_t>{0});
+    root->setOwner(nullptr);
 }
