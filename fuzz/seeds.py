@@ -168,10 +168,15 @@ def ramp_seeds():
              b'<StrategyName>"B"</StrategyName><Strategies SIZE="0 "></Strategies><Fastest>1 </Fastest></Element>'
              b'</Strategies></CStepperRampStrategyRoot></OBJECT>')
     return {"strategies": b"X" + tree, "proxy": proxy}
+def element_tree_seeds():
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "pattern_processor", "tests", "data", "StoredCombination.xml"), "rb") as f:
+        stored = f.read()
+    return {"stored": stored}
 
 
 def main(root):
-    for target, seeds in (("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
+    for target, seeds in (("element_tree", element_tree_seeds()), ("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
                           ("log_decoder", log_seeds()), ("binary_reader", binary_seeds()),
                           ("expression_file", expression_seeds()), ("registry_file", registry_seeds()),

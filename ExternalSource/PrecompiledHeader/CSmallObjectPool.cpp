@@ -43,7 +43,10 @@ void* CSmallObjectPool::allocate()
     if (m_allocChunk == kNoChunk || m_chunks[m_allocChunk].blocksAvailable == 0)
     {
         m_allocChunk = kNoChunk;
-        for (std::size_t i = 0; i < m_chunks.size(); ++i)
+        // With every block live there is no free one to look for: filling a large pool would
+        // otherwise scan all chunks once per chunk added.
+        const bool full = m_live == m_chunks.size() * static_cast<std::size_t>(m_numBlocks);
+        for (std::size_t i = 0; !full && i < m_chunks.size(); ++i)
             if (m_chunks[i].blocksAvailable > 0)
             {
                 m_allocChunk = i;

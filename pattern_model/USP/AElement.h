@@ -129,6 +129,10 @@ public:
     // The own property, else the nearest enclosing element's.
     void getProperty(PARI::CParameterHandle& out, int id);
     bool hasEffectiveProperty(int id);
+    // The effective value (TEMP with inheritance) of the own property of the id: false, value
+    // untouched, without one.
+    bool getOwnLong(int id, int32_t& value);
+    bool getOwnFlag(int id);
     void clearParameterLayer(int layer, PARI::IParameterSet& changed);
     void commitTemporaryValues();
     void getLastScaleMeasureY(double& value);
@@ -346,6 +350,12 @@ public:
     virtual bool traceChildrenIfInvalid(bool recursive, bool childrenFirst);
 
 protected:
+    // "Property": the own set, created on reading through the element factory; a stored null
+    // leaves the element without one.
+    void declareProperty(SERI::ISerContext& context);
+    // Reading ends with a stream in order, or the whole tree is dropped by its reader.
+    static void markBadFormat(SERI::IInputStreamer& streamer);
+
     // The slots that only another level implements end here.
     [[noreturn]] static void unsupported();
 

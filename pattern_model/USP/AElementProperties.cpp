@@ -7,6 +7,10 @@
 #include "parameters/PARI/CRwParamSet.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "pattern_model/USP/IElementFactory.h"
+#include "serialisation/SERI/CComplexAttribute.h"
+#include "serialisation/SERI/IInputStreamer.h"
+#include "serialisation/SERI/ISerContext.h"
 
 namespace USP
 {
@@ -89,6 +93,40 @@ void AElement::copyPropertiesFrom(const PARI::IParameterSet& source)
     {
         *m_propertySet = source;
     }
+}
+
+bool AElement::getOwnLong(int id, int32_t& value)
+{
+    PARI::CParameterHandle property;
+    getOwnProperty(property, id);
+    if (property.isNull())
+    {
+        return false;
+    }
+    const PARI::CVariant* variant = property->getValue(PARI::TEMP, true);
+    if (variant == nullptr)
+    {
+        return false;
+    }
+    value = variant->getLong();
+    return true;
+}
+
+bool AElement::getOwnFlag(int id)
+{
+    int32_t value = 0;
+    return getOwnLong(id, value) && value != 0;
+}
+
+void AElement::declareProperty(SERI::ISerContext& context)
+{
+    SERI::CComplexAttribute attribute("Property", &m_propertySet, s_elementFactory);
+    context.serialize(attribute);
+}
+
+void AElement::markBadFormat(SERI::IInputStreamer& streamer)
+{
+    streamer.setState(SERI::IStreamer::eBadFormat);
 }
 
 void AElement::ensurePropertySet()

@@ -1,0 +1,92 @@
+// One stitch pattern, level 2 of the element tree: its segments as children, its title and
+// properties, the serialisation frame (object id, version 2), its repeat condition and the
+// table of its reactions to changed control links. Stored as "Pattern" with "Title",
+// "Property" and the segments as "Child"; reading adds the four change-offset properties a
+// stored pattern may leave out, and refuses children that are not segments.
+//
+// Patterns come from a pool of blocks of their own size. Used like the whole tree, by one
+// thread at a time.
+#pragma once
+
+#include "ExternalSource/PrecompiledHeader/CSmallObjectPool.h"
+#include "pattern_model/USP/AAdvancedElement.h"
+
+namespace USP
+{
+
+class CPattern : public AAdvancedElement
+{
+    CSMALLOBJECTPOOL_DECLARE(CPattern)
+
+public:
+    CPattern(float x, float y);
+    ~CPattern() override;
+
+    void read(SERI::IInputStreamer& streamer) override;
+    const char* getName() const override { return "Pattern"; }
+    void serializeAttributes(SERI::ISerContext& context) override;
+    uint16_t getObjectId() const override { return m_objectId; }
+    int32_t getVersion() const override { return m_version; }
+    void setObjectId(uint16_t id) override { m_objectId = id; }
+    void setVersion(int32_t version) override { m_version = version; }
+
+    void applyPatternChanges() override;
+    float getFirstAbsoluteX() override { return m_firstAbsoluteX; }
+    float getLastAbsoluteX() override { return m_lastAbsoluteX; }
+    void setFirstAbsoluteX(float x) override { m_firstAbsoluteX = x; }
+    void setLastAbsoluteX(float x) override { m_lastAbsoluteX = x; }
+    int getRepeatCount() override;
+    int getRepeatRemainder() override;
+    int getRepeatCountSnapshot() override;
+    int getType() const override { return TYPE_PATTERN; }
+    bool getVerticalMirror(bool inherit) override;
+    // True as soon as one segment is referenced in X; false for an empty segment slot.
+    bool hasReferenceX() override;
+    AElement* makeCopy() override;
+    bool prepareForProcessing() override;
+    void processPendingChange() override;
+    bool checkLevelSettings() override;
+    bool traceIfInvalid() override;
+    void releaseOwn() override;
+    bool createControlLinks() override;
+    bool removeControlLinks() override;
+    bool initializeCounters() override { return true; }
+
+    void controlLinkChanged(int parameterId) override;
+
+    virtual bool createRepeatCondition();
+    // Adds the scale and offset properties processing needs and a file may leave out, each
+    // with warning 2; marks the special pattern types of combination mode.
+    void addMissingProperties();
+    // The segments that change on a user length: SEW_SEGMENT_CHANGE with a counter amount.
+    int countUserLengthSegments();
+
+    // The reactions of the link table; their rules live with the pattern's scaling, lengths,
+    // counters and tapering.
+    virtual void onRepeatCountChanged() {}
+    virtual void onCounterSequencesChanged() {}
+    virtual void onOffsetXChanged() {}
+    virtual void onScaleXChanged() {}
+    virtual void onScaleYChanged() {}
+    virtual void updateScaleRangeX() {}
+    virtual void onTaperingCenterLineChanged() {}
+    virtual void onTaperingAngleChanged() {}
+
+    bool isSpecialType() const { return m_specialType; }
+    bool getStoredVerticalMirror() const { return m_storedVerticalMirror; }
+    double getDesignScaleFactorX() const { return m_designScaleFactorX; }
+    double getDesignScaleFactorY() const { return m_designScaleFactorY; }
+
+protected:
+    float m_firstAbsoluteX = 0.0F;
+    bool m_specialType = false;
+    float m_lastAbsoluteX = 0.0F;
+    uint16_t m_objectId = 0;
+    double m_designScaleFactorX = 1.0;
+    double m_designScaleFactorY = 1.0;
+    int32_t m_version = 2;
+    bool m_storedVerticalMirror = false;
+    PARI::CParameterHandle m_lastRepeatCount;
+};
+
+} // namespace USP

@@ -1,0 +1,98 @@
+// A stretch of stitches that the processor repeats as a unit, level 3 of the element tree: its
+// actions as children, the reference operands that tie its X offset, X extent and Y extent to
+// other elements, the properties it takes from other elements through operands (the
+// referenced-property map), and its counter. Stored as "Segment" with "Title", "RefOffX",
+// "RefExtX", "RefExtY", "RefProperty", "Property" and the actions as "Child"; reading refuses
+// children that are not actions.
+//
+// Segments come from a pool of blocks of their own size. Used like the whole tree, by one
+// thread at a time.
+#pragma once
+
+#include "ExternalSource/PrecompiledHeader/CSmallObjectPool.h"
+#include "pattern_model/USP/AAdvancedElement.h"
+
+namespace USP
+{
+
+class COperandMap;
+
+class CSegment : public AAdvancedElement
+{
+    CSMALLOBJECTPOOL_DECLARE(CSegment)
+
+public:
+    CSegment(float x, float y);
+    ~CSegment() override;
+
+    void read(SERI::IInputStreamer& streamer) override;
+    const char* getName() const override { return "Segment"; }
+    void serializeAttributes(SERI::ISerContext& context) override;
+
+    void acquireRefProperties(PARI::CParameterIdSet& ids) override;
+    // Keeps an existing control input of the id.
+    void addControlLink(int id, IOperandPtr link) override;
+    // The own property, else the referenced one's parameter.
+    void getOwnProperty(PARI::CParameterHandle& out, int id) override;
+    void getOwnPropertyCopy(PARI::CParameterHandle& out, int id) override;
+    int getSegmentCounter() override { return m_segmentCounter; }
+    void setSegmentCounter(int counter) override { m_segmentCounter = counter; }
+    IOperandPtr getRefExtX() override { return m_refExtX; }
+    IOperandPtr getRefExtY() override { return m_refExtY; }
+    IOperandPtr getRefOffX() override { return m_refOffX; }
+    void setRefExtX(IOperandPtr operand) override { m_refExtX = operand; }
+    void setRefExtY(IOperandPtr operand) override { m_refExtY = operand; }
+    void setRefOffX(IOperandPtr operand) override { m_refOffX = operand; }
+    IOperandPtr getRefProperty(int id) override;
+    int getRefPropertyCount() override;
+    // An empty map when the segment has none.
+    const COperandMap& getRefPropertyMap() override;
+    bool hasRefProperty(int id) override;
+    bool hasProperty(int id) override;
+    // Only property operations that hold a parameter are taken.
+    bool setRefProperty(int id, IOperandPtr operand) override;
+    void setRefPropertyMap(const COperandMap& map) override;
+    void removeRefProperty(int id) override;
+    bool hasReferenceX() override { return !m_refOffX.isNull() || !m_refExtX.isNull(); }
+    int getRepeatCount() override;
+    int getRepeatRemainder() override;
+    int getType() const override { return TYPE_SEGMENT; }
+    bool getVerticalMirror(bool inherit) override;
+    AElement* makeCopy() override;
+    bool checkLevelSettings() override;
+    bool traceIfInvalid() override;
+    bool createControlLinks() override;
+    bool removeControlLinks() override;
+    bool initializeCounters() override { return true; }
+
+    virtual bool isTagged() { return m_tagged; }
+    virtual void getRefControlInputOperand(IOperandPtr& out, int id);
+    virtual void getRefStateOutputOperand(IOperandPtr& out, int id);
+
+    bool checkRefPropertyControlLink(int id);
+    bool isFullyReferencedInX() const { return !m_refOffX.isNull() && !m_refExtX.isNull(); }
+    void releaseRefPropertyMap();
+    COperandMap* getRefPropertyMapPointer() const { return m_refPropertyMap; }
+    double getScaleRatioX() const { return m_scaleRatioX; }
+    double getScaleRatioY() const { return m_scaleRatioY; }
+
+protected:
+    void refOwner(IOperandPtr& out, int id, bool controlInput);
+
+    IOperandPtr m_heightOperand;
+    IOperandPtr m_scaledLengthOperand;
+    IOperandPtr m_refExtX;
+    IOperandPtr m_refExtY;
+    IOperandPtr m_refOffX;
+    PARI::CParameterHandle m_lastRepeatCount;
+    double m_scaleRatioX = 1.0;
+    double m_scaleRatioY = 1.0;
+    IOperandPtr m_widthOperand;
+    bool m_recordingFinishPending = false;
+    int32_t m_segmentCounter = 1;
+    bool m_tagged = false;
+    IOperandPtr m_lmsCurrentLengthOperand;
+    COperandMap* m_refPropertyMap = nullptr;
+};
+
+} // namespace USP
