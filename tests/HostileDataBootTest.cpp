@@ -8,7 +8,6 @@
 
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -79,9 +78,15 @@ TEST(HostileDataBoot, TheSmallestAllowedEventQueuesHoldTheBootsOwnBursts)
 {
     t52process::CMachineCopy machine;
     ASSERT_FALSE(machine.dir.empty());
-    const std::string text =
-        std::regex_replace(readFile(machine.data() / THREAD_CONFIGURATION),
-                           std::regex("<EventQueueSize>[0-9]+ "), "<EventQueueSize>64 ");
+    // Every owner's queue set to the smallest allowed size.
+    std::string text = readFile(machine.data() / THREAD_CONFIGURATION);
+    const std::string tag = "<EventQueueSize>";
+    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1))
+    {
+        const size_t digits = at + tag.size();
+        const size_t end = text.find_first_not_of("0123456789", digits);
+        text.replace(digits, end - digits, "64");
+    }
     writeFile(machine.data() / THREAD_CONFIGURATION, text);
     std::string log;
     EXPECT_EQ(machine.bootAndTerminate(log), 0) << log;

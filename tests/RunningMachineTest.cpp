@@ -140,7 +140,7 @@ TEST_F(RunningMachine, AMessageTimerFiresWhenItsTimeHasPassed)
         [&probe]
         {
             probe = std::make_unique<CTimerProbe>();
-            probe->startOneShotTimer(50);
+            EXPECT_TRUE(probe->startOneShotTimer(50));
         });
     OXF::stepTicks(4);
     EXPECT_EQ(probe->expiries.load(), 0);

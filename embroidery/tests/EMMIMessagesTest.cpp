@@ -35,7 +35,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -72,10 +71,17 @@ std::string toXml(MSGI::IMessage& message)
 std::string innerTags(const std::string& xml)
 {
     std::string tags;
-    const std::regex open("<([A-Za-z]+)[ >]");
-    auto it = std::sregex_iterator(xml.begin(), xml.end(), open);
-    for (++it; it != std::sregex_iterator(); ++it)
-        tags += (tags.empty() ? "" : " ") + (*it)[1].str();
+    bool outer = true;
+    for (size_t open = xml.find('<'); open != std::string::npos; open = xml.find('<', open + 1))
+    {
+        if (xml[open + 1] == '/')
+            continue;
+        const size_t end = xml.find_first_of(" >/", open + 1);
+        if (outer)
+            outer = false;
+        else
+            tags += (tags.empty() ? "" : " ") + xml.substr(open + 1, end - open - 1);
+    }
     return tags;
 }
 

@@ -61,7 +61,7 @@ IErrorHandler& AElement::getErrorHandler()
 
 void AElement::unsupported()
 {
-    TCSI::assertionFailed("?", 0);
+    TCSI_FAIL("broken invariant");
 }
 
 void AElement::addRef()

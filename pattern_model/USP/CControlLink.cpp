@@ -22,7 +22,7 @@ void CControlLink::read(SERI::IInputStreamer& streamer)
 
 void CControlLink::serializeAttributes(SERI::ISerContext&)
 {
-    TCSI::assertionFailed("?", 0);
+    TCSI_FAIL("broken invariant");
 }
 
 void CControlLink::addControlLinkObserver(IControlLinkObserver* observer)

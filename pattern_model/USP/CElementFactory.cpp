@@ -28,7 +28,7 @@ void CElementFactory::create()
     s_instance = new (std::nothrow) CElementFactory();
     if (s_instance == nullptr)
     {
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     }
     AElement::setElementFactory(s_instance);
     CElementVector::setFactory(s_instance);
@@ -110,7 +110,7 @@ CPatternReference* CElementFactory::createPatternReference()
     auto* reference = new (std::nothrow) CPatternReference();
     if (reference == nullptr)
     {
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     }
     reference->setFactory(getInstance());
     return reference;

@@ -24,14 +24,14 @@ void CElementVector::serializeAttributes(SERI::ISerContext& context)
 {
     if (s_factory == nullptr)
     {
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     }
     SERI::declare(context, "Child", m_elements, s_factory);
 }
 
 void CElementVector::setObjectId(uint16_t)
 {
-    TCSI::assertionFailed("?", 0);
+    TCSI_FAIL("broken invariant");
 }
 
 void CElementVector::let(AElement* element)
@@ -91,7 +91,7 @@ void CElementVector::assign(const CElementVector& other)
 {
     if (&other == this)
     {
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     }
     // References first: other may hold elements only this vector keeps alive.
     for (AElement* element : other.m_elements)

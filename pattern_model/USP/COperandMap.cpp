@@ -114,7 +114,7 @@ void COperandMap::serializeAttributes(SERI::ISerContext& context)
 {
     if (m_factory == nullptr)
     {
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     }
     CEntryStreamer entries(m_name.c_str(), m_entries, m_factory);
     context.serialize(entries);

@@ -13,7 +13,7 @@ namespace
 
 [[noreturn]] void unsupported()
 {
-    TCSI::assertionFailed("?", 0);
+    TCSI_FAIL("broken invariant");
 }
 
 } // namespace

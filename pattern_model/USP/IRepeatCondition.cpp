@@ -19,7 +19,7 @@ void IRepeatCondition::addRef()
 {
     if (m_refCount == std::numeric_limits<uint16_t>::max())
     {
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     }
     ++m_refCount;
 }
@@ -28,7 +28,7 @@ void IRepeatCondition::release()
 {
     if (m_refCount == 0)
     {
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     }
     if (--m_refCount == 0)
     {

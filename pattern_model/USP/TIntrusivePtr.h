@@ -74,7 +74,7 @@ public:
     {
         if (m_object == nullptr)
         {
-            TCSI::assertionFailed("?", 0);
+            TCSI_FAIL("broken invariant");
         }
         return m_object;
     }

@@ -82,7 +82,7 @@ void CElementTreePacker::serializeAttributes(SERI::ISerContext& context)
 {
     if (m_combination.isNull())
     {
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     }
     SERI::CComplexAttribute combination("Combination", m_combination.get());
     context.serialize(combination);
@@ -111,7 +111,7 @@ void CElementTreePacker::read(SERI::IInputStreamer& streamer)
     reset();
     if (m_elementFactory == nullptr)
     {
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     }
     m_combination = AElementPtr(m_elementFactory->createCombination());
     SERI::ISerContext& context = streamer.getContext();

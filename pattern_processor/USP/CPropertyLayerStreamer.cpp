@@ -32,7 +32,7 @@ CPropertyLayerStreamer::CPropertyLayerStreamer(const char* name, const AElementP
 {
     if (root.isNull())
     {
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     }
     setSize(countElements(root.get()));
 }

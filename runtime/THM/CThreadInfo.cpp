@@ -10,11 +10,11 @@ namespace THM
 void CThreadInfo::init(OMThread* thread)
 {
     if (thread == nullptr)
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     CThreadMGR* manager = CThreadMGR::getInstance();
     const uint32_t id = thread->getOsId();
     if (manager->findThread(id) != thread)
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     m_priority = manager->getThreadPriority(id);
     m_thread = thread;
 }

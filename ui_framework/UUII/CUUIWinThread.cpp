@@ -67,7 +67,7 @@ CUUIWinThread::CUUIWinThread() : OMThread("WinThread", 0, 32768, QueueSize), OMR
             [this](evUUIStartWinLoop& e)
             {
                 if (m_adapter != nullptr)
-                    TCSI::assertionFailed("?", 0);
+                    TCSI_FAIL("broken invariant");
                 std::lock_guard<std::mutex> lock(m_adapterMutex);
                 m_adapter = e.adapter;
                 m_startToken = e.token;
@@ -90,10 +90,10 @@ CUUIWinThread::CUUIWinThread() : OMThread("WinThread", 0, 32768, QueueSize), OMR
         .on<evUUITerminateWinThread>([this](evUUITerminateWinThread&) { terminate(); });
 
     if (g_winThread.load() != nullptr)
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     g_winThread.store(this);
     if (!startBehavior())
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     start();
 }
 
@@ -144,7 +144,7 @@ PegMessage CUUIWinThread::closeMessage()
 void CUUIWinThread::sendOrDie(OMEvent* event)
 {
     if (!send(event))
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
 }
 
 void CUUIWinThread::startWinLoop(IUUIWinMsgAdapter* adapter, const SYMI::CStepTokenPtr& token)

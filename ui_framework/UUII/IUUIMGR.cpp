@@ -35,10 +35,10 @@ IUUIMGR::~IUUIMGR()
 void IUUIMGR::setInstance(IUUIMGR* manager)
 {
     if (manager == nullptr)
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     IUUIMGR* none = nullptr;
     if (!g_uuiManager.compare_exchange_strong(none, manager))
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("broken invariant");
     if (SYM::CSystemMGR::hasInstance())
         SYM::CSystemMGR::getInstance()->registerSubSystem(manager);
 }

@@ -8,7 +8,7 @@ if(T52_XVFB_RUN)
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 640x480x24"
                    $<TARGET_FILE:${tgt}> --gtest_filter=HostWindowOnDisplay.*:AdapterOnDisplayTest.*:AdapterCorruptStoreTest.*)
   set_tests_properties(HostWindowOnXvfb PROPERTIES
-    LABELS "${name};x11" TIMEOUT 120
+    LABELS "${name};x11" TIMEOUT 120 RUN_SERIAL TRUE
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
