@@ -59,6 +59,7 @@ int runApplication(int argc, char** argv)
     EMCI::registerCommandCreators();
     SRCI::registerMessageCreators();
     UMSI::registerMessageCreators();
+    UMSI::registerCommandCreators();
     CCVI::registerMessageCreators();
     // - after the adjustment and step tables, when built: the window-thread holder; then the
     //   thread manager; then, when built, the platform emulator manager.
