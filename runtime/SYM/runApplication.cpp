@@ -70,6 +70,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     EMCI::registerCommandCreators();
     SRCI::registerMessageCreators();
     UMSI::registerMessageCreators();
+    UMSI::registerCommandCreators();
     CCVI::registerMessageCreators();
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
