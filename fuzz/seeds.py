@@ -116,10 +116,19 @@ def log_seeds():
     return {"every": every, "torn": torn}
 
 
+def exp_seeds():
+    stitches = bytes([10, 246, 1, 2, 0x80, 4, 5, 6, 0x80, 0x82, 1, 0x80, 0xFF, 0])
+    colour = bytes([0x80, 1, 0, 0])
+    split = colour + bytes([0x80, 0x80, 7, 0]) + bytes([3, 3])
+    return {"stitches": stitches + bytes([0x80, 0x81]), "split": stitches + split,
+            "long": bytes([0x80, 0x82, 0x7F, 0xFF, 0x80, 0x00]) * 8}
+
+
 def main(root):
     for target, seeds in (("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
-                          ("log_decoder", log_seeds()), ("binary_reader", binary_seeds())):
+                          ("log_decoder", log_seeds()), ("binary_reader", binary_seeds()),
+                          ("exp_reader", exp_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():
