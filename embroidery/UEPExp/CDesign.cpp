@@ -59,31 +59,6 @@ void appendNode(CStopLayer* layer, CStitchCoord*& last, CStitchCoord* node)
     last = node;
 }
 
-// Deletes the connecting and splitting moves (nodes without the stitch flag) of a block chain.
-void stripJumpNodes(CStopLayer* first)
-{
-    for (CStopLayer* layer = first; layer != nullptr; layer = layer->getNext())
-    {
-        CStitchCoord* kept = nullptr;
-        CStitchCoord* node = layer->getFirstNode();
-        while (node != nullptr)
-        {
-            CStitchCoord* following = node->next;
-            if (node->hasStitchFlag())
-                kept = node;
-            else
-            {
-                if (kept == nullptr)
-                    layer->setFirstNode(following);
-                else
-                    kept->next = following;
-                delete node;
-            }
-            node = following;
-        }
-    }
-}
-
 } // namespace
 
 CDesign::CDesign(OMThread* workerThread) : m_id(++s_designCounter), m_workerThread(workerThread)
@@ -230,7 +205,8 @@ void CDesign::applyTransformation(const UEPI::CTransformation& t)
         if (m_sourceLayers == nullptr)
         {
             m_sourceLayers = cloneLayerChain(m_firstLayer);
-            stripJumpNodes(m_sourceLayers);
+            if (m_sourceLayers != nullptr)
+                CStitchIterator(m_sourceLayers).stripNonStitches();
         }
         m_scaleX *= t.scaleX;
         m_scaleY *= t.scaleY;
@@ -314,6 +290,60 @@ CStopLayer* CDesign::getStopLayerAt(int index)
             if (index-- == 0)
                 return layer;
     return nullptr;
+}
+
+void CDesign::setupThreadDataFromINFData(const BTI::CByteArray& data)
+{
+    const unsigned char* bytes = data.getData();
+    const std::size_t size = data.getSize();
+    if (bytes == nullptr || size < 27)
+        return;
+    const std::size_t base = std::memcmp(bytes, "inf", 3) == 0 ? 3 : 0;
+    const int records = bytes[base + 15];
+    std::size_t at = base + 8 + bytes[base + 7];
+    // The length of a NUL-ended text from 'from', or npos when its NUL is not inside the array.
+    auto textLength = [&](std::size_t from) -> std::size_t
+    {
+        if (from >= size)
+            return std::string::npos;
+        const void* nul = std::memchr(bytes + from, 0, size - from);
+        return nul == nullptr ? std::string::npos
+                              : static_cast<const unsigned char*>(nul) - (bytes + from);
+    };
+    for (int i = 0; i < records; ++i)
+    {
+        if (at + 6 > size || at + 9 > size)
+            break;
+        const std::size_t length = (std::size_t(bytes[at]) << 8) | bytes[at + 1];
+        if (length < 11)
+            break;
+        const unsigned char red = bytes[at + 4];
+        const unsigned char green = bytes[at + 5];
+        const unsigned char blue = bytes[at + 6];
+        const unsigned number = (unsigned(bytes[at + 7]) << 8) | bytes[at + 8];
+        const std::size_t nameLength = textLength(at + 9);
+        if (nameLength == std::string::npos)
+            break;
+        const std::size_t brandLength = textLength(at + 10 + nameLength);
+        if (brandLength == std::string::npos)
+            break;
+        CStopLayer* layer = getStopLayerAt(i);
+        if (nameLength >= 1 && nameLength <= 79 && layer != nullptr)
+        {
+            layer->setColor3(red);
+            layer->setColor2(green);
+            layer->setColor1(blue);
+            layer->setNumber(std::to_string(number).c_str());
+            layer->setName(
+                std::string(reinterpret_cast<const char*>(bytes + at + 9), nameLength).c_str());
+            if (brandLength >= 1 && brandLength <= 79)
+                layer->setBrand(
+                    std::string(reinterpret_cast<const char*>(bytes + at + 10 + nameLength),
+                                brandLength)
+                        .c_str());
+        }
+        at += length;
+    }
 }
 
 void CDesign::invalidateExtents()

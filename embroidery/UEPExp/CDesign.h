@@ -10,6 +10,7 @@
 
 #include "embroidery/UEPExp/CStopLayer.h"
 #include "embroidery/UEPI/IDesign.h"
+#include "serialisation/BTI/CByteArray.h"
 #include "serialisation/SERI/ISerializable.h"
 
 #include <string>
@@ -69,6 +70,12 @@ public:
     // Designs are written by their combined design: a broken invariant.
     void write(SERI::IOutputStreamer& stream) override;
 
+    // Applies INF thread data to the blocks of this design and of the designs chained behind
+    // it, record i to block i. Nothing is trusted: every offset and length is checked against
+    // the end of the array, a record shorter than its fixed 11 bytes or a name or brand without
+    // its NUL inside the array ends reading, and names and brands outside 1 to 79 characters
+    // are skipped.
+    void setupThreadDataFromINFData(const BTI::CByteArray& data);
     // The block at that 0-based place over this design and the designs chained behind it.
     CStopLayer* getStopLayerAt(int index);
     void invalidateExtents();
@@ -94,6 +101,7 @@ public:
     }
 
 protected:
+    void clearReadError() { m_readError.clear(); }
     // Records and reports a fault of the stream being read.
     void setReadError(const char* kind, int offset, const std::string& what);
     static void deleteLayerChain(CStopLayer* first);

@@ -216,3 +216,170 @@ bool CStitchIterator::nextWithInfoSlow(char& dx, char& dy, int& function)
 }
 
 } // namespace UEPExp
+
+namespace UEPExp
+{
+
+void CStitchIterator::stripNonStitches()
+{
+    reset();
+    CStitchCoord* kept = nullptr;
+    while (m_node != nullptr)
+    {
+        CStopLayer* layer = m_layer;
+        CStitchCoord* node = nextNode();
+        if (node->hasStitchFlag())
+        {
+            kept = node;
+            continue;
+        }
+        if (layer != nullptr && layer->getFirstNode() == node)
+            layer->setFirstNode(node->next);
+        else if (layer == nullptr && m_startNode == node)
+            m_startNode = node->next;
+        else
+        {
+            TCSI_ASSERT(kept != nullptr);
+            kept->next = node->next;
+        }
+        delete node;
+    }
+    reset();
+}
+
+void CStitchIterator::prepareMoves(int maxStep, bool connectBlocks)
+{
+    reset();
+    if (connectBlocks)
+    {
+        CStitchCoord* previous = nullptr;
+        while (m_node != nullptr)
+        {
+            CStopLayer* layer = m_layer;
+            CStitchCoord* node = nextNode();
+            if (previous != nullptr && previous->next == nullptr && layer != nullptr &&
+                layer->getFirstNode() == node && node->next != nullptr &&
+                (previous->x != node->x || previous->y != node->y))
+            {
+                auto* jump = new CStitchCoord(previous->x, previous->y, UEPI::eFunction_Jump);
+                if (jump == nullptr)
+                    return;
+                jump->flags = 0;
+                jump->next = node;
+                layer->setFirstNode(jump);
+            }
+            previous = node;
+        }
+        reset();
+    }
+    // The successor in the walk is the iterator's current node once it stepped past a.
+    for (CStitchCoord* a = nextNode(); a != nullptr; a = nextNode())
+        splitMove(maxStep, a, m_node);
+    reset();
+}
+
+void CStitchIterator::splitMove(int maxStep, CStitchCoord* a, CStitchCoord* b)
+{
+    if (a == nullptr || b == nullptr)
+        return;
+    const int64_t dx = int64_t(truncatePosition(b->x)) - truncatePosition(a->x);
+    const int64_t dy = int64_t(truncatePosition(b->y)) - truncatePosition(a->y);
+    if (std::llabs(dx) <= maxStep && std::llabs(dy) <= maxStep)
+        return;
+    auto* middle = new CStitchCoord(a->x + static_cast<float>(dx / 2),
+                                    a->y + static_cast<float>(dy / 2), UEPI::eFunction_Jump);
+    if (middle == nullptr)
+        return;
+    middle->flags = 0;
+    middle->next = a->next;
+    a->next = middle;
+    splitMove(maxStep, a, middle);
+    splitMove(maxStep, middle, b);
+}
+
+void CStitchIterator::flagThreadCuts(bool enable)
+{
+    reset();
+    if (!enable)
+    {
+        while (CStitchCoord* node = nextNode())
+            node->setThreadCut(false);
+        reset();
+        return;
+    }
+    auto isDesign = [](const CStitchCoord* n)
+    { return n != nullptr && n->function == UEPI::eFunction_Design; };
+    CStitchCoord* p1 = nullptr;
+    CStitchCoord* p2 = nullptr;
+    CStitchCoord* p3 = nullptr;
+    CStitchCoord* candidate = nullptr;
+    bool followed = false;
+    while (CStitchCoord* node = nextNode())
+    {
+        if (node->function == UEPI::eFunction_Jump)
+        {
+            if (candidate == nullptr && isDesign(p1) && isDesign(p2) && isDesign(p3))
+                candidate = p1;
+            else if (followed)
+            {
+                candidate = nullptr;
+                followed = false;
+            }
+        }
+        else if (candidate != nullptr)
+            followed = true;
+        p3 = p2;
+        p2 = p1;
+        p1 = node;
+        if (candidate != nullptr && followed && isDesign(p1) && isDesign(p2) && isDesign(p3))
+        {
+            const int64_t dx = truncatePosition(candidate->x - p1->x);
+            const int64_t dy = truncatePosition(candidate->y - p1->y);
+            if (dx * dx + dy * dy >= 3600)
+                candidate->setThreadCut(true);
+            candidate = nullptr;
+            followed = false;
+        }
+    }
+    reset();
+}
+
+void CStitchIterator::transform(const UEPI::CTransformation& t)
+{
+    TCSI_ASSERT(t.scaleX > 0 && t.scaleY > 0);
+    reset();
+    stripNonStitches();
+    const float a = static_cast<float>(t.a), b = static_cast<float>(t.b),
+                tx = static_cast<float>(t.tx);
+    const float c = static_cast<float>(t.c), d = static_cast<float>(t.d),
+                ty = static_cast<float>(t.ty);
+    const bool pureMove = a == 1.0f && b == 0.0f && c == 0.0f && d == 1.0f;
+    while (CStitchCoord* node = nextNode())
+    {
+        if (pureMove)
+        {
+            node->x += tx;
+            node->y += ty;
+        }
+        else
+        {
+            const float x = node->x;
+            const float y = node->y;
+            node->x = a * x + b * y + tx;
+            node->y = c * x + d * y + ty;
+        }
+    }
+    reset();
+}
+
+CStitchCoord* CStitchIterator::lastNode()
+{
+    CStitchIterator walk(*this);
+    walk.reset();
+    CStitchCoord* last = nullptr;
+    while (CStitchCoord* node = walk.nextNode())
+        last = node;
+    return last;
+}
+
+} // namespace UEPExp

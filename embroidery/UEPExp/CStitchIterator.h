@@ -12,6 +12,7 @@
 
 #include "embroidery/UEPExp/CStitchCoord.h"
 #include "embroidery/UEPI/CIteratorAccess.h"
+#include "embroidery/UEPI/CTransformation.h"
 #include "embroidery/UEPI/IStitchCoord.h"
 #include "embroidery/UEPI/IStitchIterator.h"
 
@@ -94,6 +95,24 @@ public:
     void reset();
     // The current node, then steps on; null at the end.
     CStitchCoord* nextNode();
+    // Stitch list preparation over the walk; each starts and ends at the start element.
+    // Deletes every node without the stitch flag (connecting and splitting moves).
+    void stripNonStitches();
+    // With connectBlocks, a block of two nodes or more that does not begin where the previous
+    // block ended gets a jump there in front; then every move longer than maxStep on an axis is
+    // halved by jumps until it fits. A refused node allocation ends the work early.
+    void prepareMoves(int maxStep, bool connectBlocks);
+    // Splits the move from a to b (b may lie in the next block) behind a.
+    static void splitMove(int maxStep, CStitchCoord* a, CStitchCoord* b);
+    // Without enable clears every thread-cut flag; with it flags the last of at least three
+    // design stitches before a run of jumps when three design stitches follow the run and the
+    // third lies at least 60 units from it.
+    void flagThreadCuts(bool enable);
+    // Strips the non-stitches, then maps every node (factors must be above 0).
+    void transform(const UEPI::CTransformation& transformation);
+    // The last node of the walk from the start, null when there is none.
+    CStitchCoord* lastNode();
+
     // The current node without moving.
     CStitchCoord* currentNode() const { return m_node; }
     CStopLayer* currentLayer() const { return m_layer; }

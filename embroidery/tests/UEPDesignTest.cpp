@@ -25,7 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace
+namespace UEPDesignTestSupport
 {
 
 using UEPExp::CDesign;
@@ -849,4 +849,4 @@ TEST(UEPExpInterop, RealFilesAgreeWithAnIndependentReader)
     EXPECT_GE(files, 1);
 }
 
-} // namespace
+} // namespace UEPDesignTestSupport
