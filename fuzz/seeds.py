@@ -173,6 +173,26 @@ def element_tree_seeds():
     with open(os.path.join(here, "..", "pattern_processor", "tests", "data", "StoredCombination.xml"), "rb") as f:
         stored = f.read()
     return {"stored": stored}
+def exp_seeds():
+    stitches = bytes([10, 246, 1, 2, 0x80, 4, 5, 6, 0x80, 0x82, 1, 0x80, 0xFF, 0])
+    colour = bytes([0x80, 1, 0, 0])
+    split = colour + bytes([0x80, 0x80, 7, 0]) + bytes([3, 3])
+    return {"stitches": stitches + bytes([0x80, 0x81]), "split": stitches + split,
+            "long": bytes([0x80, 0x82, 0x7F, 0xFF, 0x80, 0x00]) * 8}
+
+
+def dst_seeds():
+    header = b"LA:seed\r" + b" " * 504
+    records = bytes([0x05, 0, 0x03, 0, 0, 0x83, 0, 0, 0xC3, 0x81, 0x81, 0x27, 0, 0, 0xF3])
+    return {"whole": b"\x00" + header[1:] + records, "records": b"\x01" + records, "cut": b"\x01" + records[:7]}
+
+
+def inf_seeds():
+    body = b""
+    for k, (name, brand) in enumerate(((b"Red", b"Acme"), (b"Blue", b"")), 1):
+        body += struct.pack(">HHBBBH", 11 + len(name) + len(brand), k, 200, 10, 20, 1001) + name + b"\0" + brand + b"\0"
+    head = struct.pack(">3sB3sBHH3sB", b"\0\0\0", 1, b"\0\0\0", 8, 0, 8 + len(body), b"\0\0\0", 2)
+    return {"plain": head + body, "prefixed": b"inf" + head + body}
 
 
 def main(root):
@@ -180,7 +200,9 @@ def main(root):
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
                           ("log_decoder", log_seeds()), ("binary_reader", binary_seeds()),
                           ("expression_file", expression_seeds()), ("registry_file", registry_seeds()),
-                          ("ramp_strategy", ramp_seeds())):
+                          ("ramp_strategy", ramp_seeds()),
+                          ("exp_reader", exp_seeds()), ("dst_reader", dst_seeds()),
+                          ("inf_reader", inf_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

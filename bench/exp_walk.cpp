@@ -1,0 +1,119 @@
+// What handing a design's stitch data out as byte steps costs: nextWithInfo over a design of a
+// million stitches read from an EXP stream (pooled nodes, intrusive chains, the view of each
+// step), beside a plain loop that computes the same steps (displacement, function) from an
+// array of decoded positions, in the same run. Prints both and their ratio; the goal is to
+// stay within 3 times the plain loop.
+#include "embroidery/UEPExp/CDesign.h"
+#include "embroidery/UEPExp/CStitchIterator.h"
+#include "runtime/OSSWin32/COSServiceMGR.h"
+#include "serialisation/SERI/CBinaryBufferReader.h"
+#include "serialisation/SERI/CByteStream2Obj.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int kStitches = 1000000;
+constexpr int kRounds = 7;
+
+struct Position
+{
+    int32_t x;
+    int32_t y;
+    uint8_t function;
+};
+
+template <class F> double bestSeconds(F&& run)
+{
+    double best = 1e9;
+    for (int i = 0; i < kRounds; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+} // namespace
+
+int main()
+{
+    OSSWin32::COSServiceMGR::installDefault();
+    // A zigzag with a colour change every 10000 stitches and a jump every 100.
+    std::string stream;
+    std::vector<Position> positions{{0, 0, 0}};
+    int32_t x = 0, y = 0;
+    for (int i = 1; i <= kStitches; ++i)
+    {
+        const int dx = (i % 7) - 3;
+        const int dy = (i % 2 == 0) ? 25 : -25;
+        uint8_t function = 0;
+        if (i % 10000 == 0)
+        {
+            stream += "\x80\x01";
+            function = 2;
+        }
+        else if (i % 100 == 0)
+        {
+            stream += "\x80\x04";
+            function = 1;
+        }
+        stream.push_back(static_cast<char>(dx));
+        stream.push_back(static_cast<char>(dy));
+        x += dx;
+        y += dy;
+        positions.push_back({x, y, function});
+    }
+    stream += "\x80\x81";
+
+    UEPExp::CDesign design;
+    SERI::CBinaryBufferReader reader(stream.data(), static_cast<int>(stream.size()));
+    SERI::CByteStream2Obj streamer(&reader, nullptr);
+    streamer.readSerializable(design);
+
+    long long designSum = 0;
+    const double designTime = bestSeconds(
+        [&]
+        {
+            UEPExp::CStitchIterator it(&design);
+            char dx = 0, dy = 0;
+            int function = 0;
+            long long sum = 0;
+            while (it.nextWithInfo(dx, dy, function))
+                sum += dx * 3 + dy * 5 + function;
+            designSum = sum;
+        });
+
+    long long plainSum = 0;
+    const double plainTime = bestSeconds(
+        [&]
+        {
+            long long sum = 0;
+            for (std::size_t i = 1; i < positions.size(); ++i)
+            {
+                const char dx = static_cast<char>(positions[i].x - positions[i - 1].x);
+                const char dy = static_cast<char>(positions[i].y - positions[i - 1].y);
+                // A colour change goes to a new block; a jump keeps its function.
+                sum += dx * 3 + dy * 5 + positions[i].function;
+            }
+            plainSum = sum + 3; // the end of data
+        });
+
+    std::printf("nextWithInfo over %d stitches: %.3f ms\n", kStitches, designTime * 1e3);
+    std::printf("plain loop over decoded positions: %.3f ms\n", plainTime * 1e3);
+    std::printf("ratio: %.2f (goal: at most 3)\n", designTime / plainTime);
+    if (designSum != plainSum)
+    {
+        std::printf("the two walks disagree: %lld vs %lld\n", designSum, plainSum);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,385 @@
+#include "embroidery/UEPExp/CStitchIterator.h"
+
+#include "embroidery/UEPExp/CDesign.h"
+#include "embroidery/UEPExp/CStopLayer.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace UEPExp
+{
+
+int32_t truncatePosition(float value)
+{
+    // The usual case first; a NaN fails both comparisons.
+    if (value > -2147483648.0f && value < 2147483647.0f)
+        return static_cast<int32_t>(value);
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+bool CStitchIterator::CStitchWrapper::isStitch()
+{
+    return node != nullptr && node->hasStitchFlag() && node->function == UEPI::eFunction_Design;
+}
+
+UEPI::EStitchFunction CStitchIterator::CStitchWrapper::getFunction()
+{
+    return static_cast<UEPI::EStitchFunction>(node->function);
+}
+
+void CStitchIterator::CStitchWrapper::getPosition(float& x, float& y)
+{
+    x = node->x;
+    y = node->y;
+}
+
+bool CStitchIterator::CStitchWrapper::isThreadCut()
+{
+    return node->isThreadCut();
+}
+
+CStitchIterator::CStitchIterator(CDesign* start) : m_startDesign(start)
+{
+    reset();
+}
+
+CStitchIterator::CStitchIterator(CStopLayer* start) : m_startLayer(start)
+{
+    reset();
+}
+
+CStitchIterator::CStitchIterator(CStitchCoord* start) : m_startNode(start)
+{
+    reset();
+}
+
+void CStitchIterator::reset()
+{
+    m_pendingParts = 0;
+    if (m_startDesign != nullptr)
+    {
+        m_design = m_startDesign;
+        m_layer = m_design->getFirstLayer();
+        m_node = m_layer != nullptr ? m_layer->getFirstNode() : nullptr;
+    }
+    else if (m_startLayer != nullptr)
+    {
+        m_design = nullptr;
+        m_layer = m_startLayer;
+        m_node = m_layer->getFirstNode();
+    }
+    else
+    {
+        m_design = nullptr;
+        m_layer = nullptr;
+        m_node = m_startNode;
+    }
+}
+
+CStitchCoord* CStitchIterator::step(bool& changedBlock)
+{
+    changedBlock = false;
+    CStitchCoord* result = m_node;
+    if (m_node == nullptr)
+        return nullptr;
+    if (m_node->next != nullptr)
+    {
+        m_node = m_node->next;
+        return result;
+    }
+    changedBlock = true;
+    if (m_layer != nullptr && m_layer->getNext() != nullptr)
+    {
+        m_layer = m_layer->getNext();
+        m_node = m_layer->getFirstNode();
+    }
+    else if (m_design != nullptr && m_design->getNext() != nullptr)
+    {
+        m_design = m_design->getNext();
+        m_layer = m_design->getFirstLayer();
+        m_node = m_layer != nullptr ? m_layer->getFirstNode() : nullptr;
+    }
+    else
+    {
+        m_design = nullptr;
+        m_layer = nullptr;
+        m_node = nullptr;
+    }
+    if (m_node == nullptr)
+    {
+        m_design = nullptr;
+        m_layer = nullptr;
+    }
+    return result;
+}
+
+CStitchCoord* CStitchIterator::nextNode()
+{
+    bool changedBlock = false;
+    return step(changedBlock);
+}
+
+int CStitchIterator::getCount()
+{
+    CStitchIterator fresh(*this);
+    fresh.reset();
+    int count = 0;
+    while (fresh.nextNode() != nullptr)
+        ++count;
+    return count;
+}
+
+UEPI::IStitchCoord* CStitchIterator::current()
+{
+    if (m_node == nullptr)
+        return nullptr;
+    m_view.node = m_node;
+    return &m_view;
+}
+
+UEPI::IStitchCoord* CStitchIterator::next()
+{
+    CStitchCoord* node = nextNode();
+    if (node == nullptr)
+        return nullptr;
+    m_view.node = node;
+    return &m_view;
+}
+
+bool CStitchIterator::nextWithInfoSlow(char& dx, char& dy, int& function)
+{
+    if (m_pendingParts > 0)
+    {
+        // Even parts of the long move: part i ends at i/n of the way, truncated.
+        ++m_pendingDone;
+        const int64_t x0 = m_pendingDx * (m_pendingDone - 1) / m_pendingParts;
+        const int64_t y0 = m_pendingDy * (m_pendingDone - 1) / m_pendingParts;
+        const int64_t x1 = m_pendingDx * m_pendingDone / m_pendingParts;
+        const int64_t y1 = m_pendingDy * m_pendingDone / m_pendingParts;
+        dx = static_cast<char>(x1 - x0);
+        dy = static_cast<char>(y1 - y0);
+        const bool last = m_pendingDone == m_pendingParts;
+        function = last ? m_pendingFunction : UEPI::eFunction_Jump;
+        if (last)
+            m_pendingParts = 0;
+        return true;
+    }
+
+    CStitchCoord* previous = m_node;
+    if (previous == nullptr)
+        return false;
+    bool changedBlock = false;
+    if (previous->next != nullptr)
+        m_node = previous->next; // the usual step, inside a block
+    else
+        step(changedBlock);
+    CStitchCoord* node = m_node;
+    if (node == nullptr)
+    {
+        dx = 0;
+        dy = 0;
+        function = UEPI::eFunction_EndOfData;
+        return true;
+    }
+    TCSI_ASSERT(previous->function != UEPI::eFunction_EndOfData);
+    if (changedBlock)
+        function = UEPI::eFunction_Stop;
+    else if (!node->hasStitchFlag())
+        function = UEPI::eFunction_Jump;
+    else if (node->isThreadCut())
+        function = UEPI::eFunction_ThreadCut;
+    else
+        function = node->function;
+    const int64_t moveX = int64_t(truncatePosition(node->x)) - truncatePosition(previous->x);
+    const int64_t moveY = int64_t(truncatePosition(node->y)) - truncatePosition(previous->y);
+    if (moveX >= -127 && moveX <= 127 && moveY >= -127 && moveY <= 127)
+    {
+        dx = static_cast<char>(moveX);
+        dy = static_cast<char>(moveY);
+        return true;
+    }
+    const int64_t longest = std::max(std::llabs(moveX), std::llabs(moveY));
+    m_pendingDx = moveX;
+    m_pendingDy = moveY;
+    m_pendingParts = (longest + 126) / 127;
+    m_pendingDone = 0;
+    m_pendingFunction = function;
+    return nextWithInfoSlow(dx, dy, function);
+}
+
+} // namespace UEPExp
+
+namespace UEPExp
+{
+
+void CStitchIterator::stripNonStitches()
+{
+    reset();
+    CStitchCoord* kept = nullptr;
+    while (m_node != nullptr)
+    {
+        CStopLayer* layer = m_layer;
+        CStitchCoord* node = nextNode();
+        if (node->hasStitchFlag())
+        {
+            kept = node;
+            continue;
+        }
+        if (layer != nullptr && layer->getFirstNode() == node)
+            layer->setFirstNode(node->next);
+        else if (layer == nullptr && m_startNode == node)
+            m_startNode = node->next;
+        else
+        {
+            TCSI_ASSERT(kept != nullptr);
+            kept->next = node->next;
+        }
+        delete node;
+    }
+    reset();
+}
+
+void CStitchIterator::prepareMoves(int maxStep, bool connectBlocks)
+{
+    reset();
+    if (connectBlocks)
+    {
+        CStitchCoord* previous = nullptr;
+        while (m_node != nullptr)
+        {
+            CStopLayer* layer = m_layer;
+            CStitchCoord* node = nextNode();
+            if (previous != nullptr && previous->next == nullptr && layer != nullptr &&
+                layer->getFirstNode() == node && node->next != nullptr &&
+                (previous->x != node->x || previous->y != node->y))
+            {
+                auto* jump = new CStitchCoord(previous->x, previous->y, UEPI::eFunction_Jump);
+                if (jump == nullptr)
+                    return;
+                jump->flags = 0;
+                jump->next = node;
+                layer->setFirstNode(jump);
+            }
+            previous = node;
+        }
+        reset();
+    }
+    // The successor in the walk is the iterator's current node once it stepped past a.
+    for (CStitchCoord* a = nextNode(); a != nullptr; a = nextNode())
+        splitMove(maxStep, a, m_node);
+    reset();
+}
+
+void CStitchIterator::splitMove(int maxStep, CStitchCoord* a, CStitchCoord* b)
+{
+    if (a == nullptr || b == nullptr)
+        return;
+    const int64_t dx = int64_t(truncatePosition(b->x)) - truncatePosition(a->x);
+    const int64_t dy = int64_t(truncatePosition(b->y)) - truncatePosition(a->y);
+    if (std::llabs(dx) <= maxStep && std::llabs(dy) <= maxStep)
+        return;
+    auto* middle = new CStitchCoord(a->x + static_cast<float>(dx / 2),
+                                    a->y + static_cast<float>(dy / 2), UEPI::eFunction_Jump);
+    if (middle == nullptr)
+        return;
+    middle->flags = 0;
+    middle->next = a->next;
+    a->next = middle;
+    splitMove(maxStep, a, middle);
+    splitMove(maxStep, middle, b);
+}
+
+void CStitchIterator::flagThreadCuts(bool enable)
+{
+    reset();
+    if (!enable)
+    {
+        while (CStitchCoord* node = nextNode())
+            node->setThreadCut(false);
+        reset();
+        return;
+    }
+    auto isDesign = [](const CStitchCoord* n)
+    { return n != nullptr && n->function == UEPI::eFunction_Design; };
+    CStitchCoord* p1 = nullptr;
+    CStitchCoord* p2 = nullptr;
+    CStitchCoord* p3 = nullptr;
+    CStitchCoord* candidate = nullptr;
+    bool followed = false;
+    while (CStitchCoord* node = nextNode())
+    {
+        if (node->function == UEPI::eFunction_Jump)
+        {
+            if (candidate == nullptr && isDesign(p1) && isDesign(p2) && isDesign(p3))
+                candidate = p1;
+            else if (followed)
+            {
+                candidate = nullptr;
+                followed = false;
+            }
+        }
+        else if (candidate != nullptr)
+            followed = true;
+        p3 = p2;
+        p2 = p1;
+        p1 = node;
+        if (candidate != nullptr && followed && isDesign(p1) && isDesign(p2) && isDesign(p3))
+        {
+            const int64_t dx = truncatePosition(candidate->x - p1->x);
+            const int64_t dy = truncatePosition(candidate->y - p1->y);
+            if (dx * dx + dy * dy >= 3600)
+                candidate->setThreadCut(true);
+            candidate = nullptr;
+            followed = false;
+        }
+    }
+    reset();
+}
+
+void CStitchIterator::transform(const UEPI::CTransformation& t)
+{
+    TCSI_ASSERT(t.scaleX > 0 && t.scaleY > 0);
+    reset();
+    stripNonStitches();
+    const float a = static_cast<float>(t.a), b = static_cast<float>(t.b),
+                tx = static_cast<float>(t.tx);
+    const float c = static_cast<float>(t.c), d = static_cast<float>(t.d),
+                ty = static_cast<float>(t.ty);
+    const bool pureMove = a == 1.0f && b == 0.0f && c == 0.0f && d == 1.0f;
+    while (CStitchCoord* node = nextNode())
+    {
+        if (pureMove)
+        {
+            node->x += tx;
+            node->y += ty;
+        }
+        else
+        {
+            const float x = node->x;
+            const float y = node->y;
+            node->x = a * x + b * y + tx;
+            node->y = c * x + d * y + ty;
+        }
+    }
+    reset();
+}
+
+CStitchCoord* CStitchIterator::lastNode()
+{
+    CStitchIterator walk(*this);
+    walk.reset();
+    CStitchCoord* last = nullptr;
+    while (CStitchCoord* node = walk.nextNode())
+        last = node;
+    return last;
+}
+
+} // namespace UEPExp

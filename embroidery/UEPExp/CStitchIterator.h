@@ -1,0 +1,142 @@
+// The stitch iterator of designs and colour blocks. It walks raw nodes from one of three starts:
+// a design (its blocks, then every design chained behind it, as a combined design's list), a
+// colour block (it and the blocks behind it in the design), or a node (that chain only). A
+// block without nodes ends the walk. nextWithInfo hands the walk out as byte displacements: a
+// step to another block or design is a stop, an unflagged node a jump, a flagged node with a
+// thread cut a thread cut, else the node's own function. A move longer than 127 units on an
+// axis, which normalised stitch data never holds, is handed out as several steps of at most
+// 127 units per axis (jumps, the node's own function on the last), so no consumer ever gets a
+// truncated byte. The iterator keeps raw pointers into the walked chains and is valid only
+// while they do not change. One thread.
+#pragma once
+
+#include "embroidery/UEPExp/CStitchCoord.h"
+#include "embroidery/UEPI/CIteratorAccess.h"
+#include "embroidery/UEPI/CTransformation.h"
+#include "embroidery/UEPI/IStitchCoord.h"
+#include "embroidery/UEPI/IStitchIterator.h"
+
+#include <cstdint>
+
+namespace UEPExp
+{
+
+class CDesign;
+class CStopLayer;
+
+// A node position truncated toward zero; values beyond the 32-bit range (only reachable
+// through transformations) are clamped, and a NaN counts as 0.
+int32_t truncatePosition(float value);
+
+// The handle of a freshly made iterator (count 0), empty when it could not be made.
+template <class TInterface, class TIterator>
+UEPI::CIteratorAccess<TInterface> makeIteratorAccess(TIterator* iterator)
+{
+    UEPI::CIteratorAccess<TInterface> local(iterator);
+    UEPI::CIteratorAccess<TInterface> result(local);
+    return result;
+}
+
+class CStitchIterator final : public UEPI::IStitchIterator
+{
+public:
+    // The view of one node.
+    class CStitchWrapper : public UEPI::IStitchCoord
+    {
+    public:
+        bool isStitch() override;
+        UEPI::EStitchFunction getFunction() override;
+        void getPosition(float& x, float& y) override;
+        bool isThreadCut() override;
+
+        CStitchCoord* node = nullptr;
+    };
+
+    explicit CStitchIterator(CDesign* start);
+    explicit CStitchIterator(CStopLayer* start);
+    explicit CStitchIterator(CStitchCoord* start);
+
+    void destroy() override { delete this; }
+    int getCount() override;
+    UEPI::IStitchCoord* current() override;
+    UEPI::IStitchCoord* next() override;
+    // The step inside a block with a short move is inline: it is what a walk mostly does.
+    bool nextWithInfo(char& dx, char& dy, int& function) override
+    {
+        CStitchCoord* previous = m_node;
+        if (previous != nullptr && m_pendingParts == 0)
+        {
+            CStitchCoord* node = previous->next;
+            if (node != nullptr && node->x > -1e9f && node->x < 1e9f && node->y > -1e9f &&
+                node->y < 1e9f && previous->x > -1e9f && previous->x < 1e9f &&
+                previous->y > -1e9f && previous->y < 1e9f)
+            {
+                const int32_t moveX =
+                    static_cast<int32_t>(node->x) - static_cast<int32_t>(previous->x);
+                const int32_t moveY =
+                    static_cast<int32_t>(node->y) - static_cast<int32_t>(previous->y);
+                if (moveX >= -127 && moveX <= 127 && moveY >= -127 && moveY <= 127 &&
+                    previous->function != UEPI::eFunction_EndOfData)
+                {
+                    m_node = node;
+                    dx = static_cast<char>(moveX);
+                    dy = static_cast<char>(moveY);
+                    function = !node->hasStitchFlag() ? int(UEPI::eFunction_Jump)
+                               : node->isThreadCut()  ? int(UEPI::eFunction_ThreadCut)
+                                                      : int(node->function);
+                    return true;
+                }
+            }
+        }
+        return nextWithInfoSlow(dx, dy, function);
+    }
+
+    // Back to the start element.
+    void reset();
+    // The current node, then steps on; null at the end.
+    CStitchCoord* nextNode();
+    // Stitch list preparation over the walk; each starts and ends at the start element.
+    // Deletes every node without the stitch flag (connecting and splitting moves).
+    void stripNonStitches();
+    // With connectBlocks, a block of two nodes or more that does not begin where the previous
+    // block ended gets a jump there in front; then every move longer than maxStep on an axis is
+    // halved by jumps until it fits. A refused node allocation ends the work early.
+    void prepareMoves(int maxStep, bool connectBlocks);
+    // Splits the move from a to b (b may lie in the next block) behind a.
+    static void splitMove(int maxStep, CStitchCoord* a, CStitchCoord* b);
+    // Without enable clears every thread-cut flag; with it flags the last of at least three
+    // design stitches before a run of jumps when three design stitches follow the run and the
+    // third lies at least 60 units from it.
+    void flagThreadCuts(bool enable);
+    // Strips the non-stitches, then maps every node (factors must be above 0).
+    void transform(const UEPI::CTransformation& transformation);
+    // The last node of the walk from the start, null when there is none.
+    CStitchCoord* lastNode();
+
+    // The current node without moving.
+    CStitchCoord* currentNode() const { return m_node; }
+    CStopLayer* currentLayer() const { return m_layer; }
+
+private:
+    // Every other step: block and design changes, the end, long moves handed out in parts.
+    bool nextWithInfoSlow(char& dx, char& dy, int& function);
+    // Steps on; tells whether the step left the block or the design.
+    CStitchCoord* step(bool& changedBlock);
+
+    CDesign* m_design = nullptr;
+    CStitchCoord* m_node = nullptr;
+    CStopLayer* m_layer = nullptr;
+    CDesign* m_startDesign = nullptr;
+    CStitchCoord* m_startNode = nullptr;
+    CStopLayer* m_startLayer = nullptr;
+    CStitchWrapper m_view;
+
+    // A long move being handed out in parts.
+    int64_t m_pendingDx = 0;
+    int64_t m_pendingDy = 0;
+    int64_t m_pendingParts = 0;
+    int64_t m_pendingDone = 0;
+    int m_pendingFunction = 0;
+};
+
+} // namespace UEPExp

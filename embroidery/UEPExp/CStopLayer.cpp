@@ -1,0 +1,96 @@
+#include "embroidery/UEPExp/CStopLayer.h"
+
+#include "embroidery/UEPExp/CStitchIterator.h"
+
+#include <new>
+
+namespace UEPExp
+{
+
+CStopLayer::~CStopLayer()
+{
+    clear();
+}
+
+void CStopLayer::clear()
+{
+    CStitchCoord* node = m_firstNode;
+    m_firstNode = nullptr;
+    while (node != nullptr)
+    {
+        CStitchCoord* following = node->next;
+        delete node;
+        node = following;
+    }
+}
+
+UEPI::CRect& CStopLayer::getBoundingRect(UEPI::CRect& out, bool stitchesOnly)
+{
+    out = UEPI::CRect();
+    bool first = true;
+    for (const CStitchCoord* node = m_firstNode; node != nullptr; node = node->next)
+    {
+        if (stitchesOnly && !(node->hasStitchFlag() && node->function == UEPI::eFunction_Design))
+            continue;
+        const int32_t x = truncatePosition(node->x);
+        const int32_t y = truncatePosition(node->y);
+        if (first)
+        {
+            out.left = out.right = x;
+            out.bottom = out.top = y;
+            first = false;
+        }
+        else
+            out.unite(UEPI::CRect(x, y, x, y));
+    }
+    return out;
+}
+
+UEPI::CIteratorAccess<UEPI::IStitchIterator> CStopLayer::createStitchIterator()
+{
+    return makeIteratorAccess<UEPI::IStitchIterator>(new (std::nothrow)
+                                                         CStitchIterator(m_firstNode));
+}
+
+CStopLayer* CStopLayer::clone()
+{
+    CStopLayer* copy = new (std::nothrow) CStopLayer;
+    if (copy == nullptr)
+        return nullptr;
+    UEPI::IThreadData* from = getThreadData();
+    UEPI::IThreadData* to = copy->getThreadData();
+    to->setColor1(from->getColor1());
+    to->setColor2(from->getColor2());
+    to->setColor3(from->getColor3());
+    to->setName(from->getName());
+    to->setNumber(from->getNumber());
+    to->setBrand(from->getBrand());
+    CStitchCoord* last = nullptr;
+    for (const CStitchCoord* node = m_firstNode; node != nullptr; node = node->next)
+    {
+        CStitchCoord* made = new CStitchCoord(*node);
+        if (made == nullptr)
+            break;
+        (last == nullptr ? copy->m_firstNode : last->next) = made;
+        last = made;
+    }
+    return copy;
+}
+
+CStitchCoord* CStopLayer::getLastNode() const
+{
+    CStitchCoord* node = m_firstNode;
+    while (node != nullptr && node->next != nullptr)
+        node = node->next;
+    return node;
+}
+
+int CStopLayer::getNodeCount() const
+{
+    int count = 0;
+    for (const CStitchCoord* node = m_firstNode; node != nullptr; node = node->next)
+        ++count;
+    return count;
+}
+
+} // namespace UEPExp

@@ -1,0 +1,852 @@
+// Designs: the geometry values, the counted iterator handle, the EXP reader (byte cases, split
+// designs, streams cut short or crafted to overflow), the stitch, design and colour-block
+// iterators with the byte displacements they hand out, the node allocation guard, and real EXP
+// files from outside read by ours and by an independent reader written here in python3.
+#include "embroidery/UEPExp/CDesign.h"
+#include "embroidery/UEPExp/CDesignIterator.h"
+#include "embroidery/UEPExp/CStitchIterator.h"
+#include "embroidery/UEPExp/CStopLayerIterator.h"
+#include "embroidery/UEPI/CSimpleStitchIterator.h"
+#include "runtime/OSSWin32/COSServiceMGR.h"
+#include "serialisation/SERI/CBinaryBufferReader.h"
+#include "serialisation/SERI/CByteStream2Obj.h"
+#include "serialisation/tests/EXMRecordingManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace UEPDesignTestSupport
+{
+
+using UEPExp::CDesign;
+using UEPExp::CStitchCoord;
+using UEPExp::CStitchIterator;
+using UEPExp::CStopLayer;
+using UEPI::CRect;
+using UEPI::CTransformation;
+
+// The designs one stream read into: the first and every one split off behind it.
+struct DesignChain
+{
+    std::unique_ptr<CDesign> first;
+    ~DesignChain()
+    {
+        CDesign* design = first ? first->getNext() : nullptr;
+        while (design != nullptr)
+        {
+            CDesign* following = design->getNext();
+            delete design;
+            design = following;
+        }
+    }
+    int count() const
+    {
+        int n = 0;
+        for (CDesign* d = first.get(); d != nullptr; d = d->getNext())
+            ++n;
+        return n;
+    }
+};
+
+void readInto(DesignChain& chain, const std::string& bytes)
+{
+    OSSWin32::COSServiceMGR::installDefault(); // the reader reports faults through the trace
+    chain.first = std::make_unique<CDesign>();
+    SERI::CBinaryBufferReader reader(bytes.data(), static_cast<int>(bytes.size()));
+    SERI::CByteStream2Obj streamer(&reader, nullptr);
+    streamer.readSerializable(*chain.first);
+}
+
+std::string bytesOf(std::initializer_list<int> values)
+{
+    std::string out;
+    for (int v : values)
+        out.push_back(static_cast<char>(v));
+    return out;
+}
+
+struct Node
+{
+    float x, y;
+    int function;
+};
+
+std::vector<Node> nodesOf(CStopLayer* layer)
+{
+    std::vector<Node> out;
+    for (CStitchCoord* n = layer->getFirstNode(); n != nullptr; n = n->next)
+        out.push_back({n->x, n->y, n->function});
+    return out;
+}
+
+struct Step
+{
+    int dx, dy, function;
+    bool operator==(const Step&) const = default;
+};
+
+std::vector<Step> stepsOf(UEPI::IStitchIterator& it)
+{
+    std::vector<Step> out;
+    char dx = 0, dy = 0;
+    int function = 0;
+    while (it.nextWithInfo(dx, dy, function))
+    {
+        out.push_back({static_cast<signed char>(dx), static_cast<signed char>(dy), function});
+        if (out.size() > 100000)
+            break;
+    }
+    return out;
+}
+
+// A block from positions (function 0 unless given).
+CStopLayer* makeLayer(std::initializer_list<Node> nodes)
+{
+    auto* layer = new CStopLayer;
+    CStitchCoord* last = nullptr;
+    for (const Node& n : nodes)
+    {
+        auto* node = new CStitchCoord(n.x, n.y, static_cast<uint8_t>(n.function));
+        if (last == nullptr)
+            layer->setFirstNode(node);
+        else
+            last->next = node;
+        last = node;
+    }
+    return layer;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry values
+
+TEST(UEPGeometry, RectangleEdgesAreInclusiveAndEmptyMeansAllZero)
+{
+    CRect empty;
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(empty.width(), 1);
+    EXPECT_EQ(empty.height(), 1);
+    CRect r(-3, 10, 0, 4); // left, top, right, bottom
+    EXPECT_EQ(r.left, -3);
+    EXPECT_EQ(r.bottom, 4);
+    EXPECT_EQ(r.width(), 4);
+    EXPECT_EQ(r.height(), 7);
+    EXPECT_EQ(r.centerX(), -1) << "truncation toward zero";
+    EXPECT_EQ(r.centerY(), 7);
+    EXPECT_FALSE(r.isEmpty());
+
+    CRect far(5, 8, 9, 6);
+    CRect copy = far.unite(CRect());
+    EXPECT_EQ(far, CRect(0, 8, 9, 0)) << "uniting with the empty rectangle pulls the origin in";
+    EXPECT_EQ(copy, far);
+    far.offset(2, -1);
+    EXPECT_EQ(far, CRect(2, 7, 11, -1));
+}
+
+TEST(UEPGeometry, RectanglesSharingOnlyAnEdgeIntersect)
+{
+    const CRect a(0, 10, 10, 0);
+    struct Case
+    {
+        CRect other;
+        bool hit;
+    } cases[] = {
+        {CRect(10, 20, 20, 10), true}, // corner
+        {CRect(10, 5, 30, 3), true},   // right edge
+        {CRect(11, 5, 30, 3), false},  {CRect(-5, -1, -1, -9), false},
+        {CRect(2, 8, 3, 7), true}, // inside
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(a.intersects(c.other), c.hit) << c.other.left << "," << c.other.top;
+        EXPECT_EQ(c.other.intersects(a), c.hit);
+    }
+}
+
+void expectMaps(const CTransformation& t, double x, double y, double ex, double ey)
+{
+    EXPECT_NEAR(t.a * x + t.b * y + t.tx, ex, 1e-9);
+    EXPECT_NEAR(t.c * x + t.d * y + t.ty, ey, 1e-9);
+}
+
+TEST(UEPGeometry, TransformationOperations)
+{
+    CTransformation r;
+    r.rotate(10, 0, 90);
+    expectMaps(r, 20, 0, 10, 10);
+    EXPECT_EQ(r.scaleX, 1.0);
+
+    CTransformation m;
+    m.scale(-1, 1);
+    EXPECT_EQ(m.scaleX, 1.0) << "a mirroring factor is not stored";
+    expectMaps(m, 3, 4, -3, 4);
+    m.scale(2.5, 0.5);
+    EXPECT_EQ(m.scaleX, 2.5) << "stored factors are replaced";
+    EXPECT_EQ(m.scaleY, 0.5);
+
+    CTransformation singular;
+    singular.scale(0, 1);
+    singular.translate(4, 5);
+    const CTransformation before = singular;
+    const CTransformation copy = singular.invert();
+    EXPECT_EQ(copy.a, before.a);
+    EXPECT_EQ(singular.tx, 4.0);
+    EXPECT_EQ(singular.scaleX, 1.0);
+
+    // compose applies the argument first: move then scale by 2 maps (1, 1) to ((1+3)*2, (1+4)*2).
+    CTransformation s;
+    s.scale(2, 2);
+    CTransformation move;
+    move.translate(3, 4);
+    s.compose(move);
+    expectMaps(s, 1, 1, 8, 10);
+    EXPECT_EQ(s.scaleX, 2.0);
+    CTransformation inverse = s;
+    inverse.invert();
+    expectMaps(inverse, 8, 10, 1, 1);
+    EXPECT_EQ(inverse.scaleX, 1.0);
+
+    // Mirroring reflects first, then applies the existing move.
+    CTransformation mirror;
+    mirror.translate(100, 0);
+    mirror.scale(3, 3);
+    mirror.mirror(5, 7, true, false);
+    expectMaps(mirror, 2, 1, (8 + 100) * 3.0, 3);
+    EXPECT_EQ(mirror.scaleX, 3.0);
+    CTransformation untouched;
+    untouched.mirror(5, 7, false, false);
+    EXPECT_EQ(untouched.tx, 0.0);
+    EXPECT_NEAR(CTransformation().determinant(), 1.0, 0);
+}
+
+TEST(UEPGeometry, RecalculationParameters)
+{
+    UEPI::CRecalculationParameters p;
+    EXPECT_FALSE(p.needsRecalculation());
+    p.factor = 1.5f;
+    EXPECT_TRUE(p.needsRecalculation());
+    p.factor = 1.0f;
+    p.valueEnabled = true;
+    EXPECT_TRUE(p.needsRecalculation());
+    p.settled = true;
+    EXPECT_FALSE(p.needsRecalculation());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The counted handle
+
+class CountedIterator : public UEPI::IDesignIterator
+{
+public:
+    explicit CountedIterator(int& destroyed) : m_destroyed(destroyed) {}
+    void destroy() override
+    {
+        ++m_destroyed;
+        delete this;
+    }
+    int getCount() override { return 0; }
+    UEPI::IDesign* current() override { return nullptr; }
+    UEPI::IDesign* next() override { return nullptr; }
+
+private:
+    int& m_destroyed;
+};
+
+TEST(UEPIteratorAccess, CopiesShareOneIteratorThatIsDeletedOnce)
+{
+    int destroyed = 0;
+    auto* it = new CountedIterator(destroyed);
+    {
+        UEPI::CIteratorAccess<UEPI::IDesignIterator> a(it);
+        EXPECT_EQ(it->getRefCount(), 1);
+        {
+            UEPI::CIteratorAccess<UEPI::IDesignIterator> b(a);
+            EXPECT_EQ(it->getRefCount(), 2);
+            b = it; // its own pointer: no change
+            EXPECT_EQ(it->getRefCount(), 2);
+            b = b;
+            EXPECT_EQ(it->getRefCount(), 2);
+        }
+        EXPECT_EQ(it->getRefCount(), 1);
+        EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, 1);
+
+    auto* first = new CountedIterator(destroyed);
+    auto* second = new CountedIterator(destroyed);
+    UEPI::CIteratorAccess<UEPI::IDesignIterator> h(first);
+    h = second;
+    EXPECT_EQ(destroyed, 2) << "reassigning releases the old iterator";
+    EXPECT_EQ(h.get(), second);
+}
+
+TEST(UEPIteratorAccessDeathTest, ReleaseAtZeroIsABrokenInvariant)
+{
+    int destroyed = 0;
+    EXPECT_DEATH(
+        {
+            CountedIterator it(destroyed);
+            it.release();
+        },
+        "");
+}
+
+TEST(UEPIteratorAccess, DesignMadeHandleHoldsTheOnlyReference)
+{
+    CDesign design;
+    DesignChain chain;
+    readInto(chain, bytesOf({1, 1, 2, 2}));
+    auto it = chain.first->createStitchIterator();
+    ASSERT_NE(it.get(), nullptr);
+    EXPECT_EQ(it->getRefCount(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The EXP reader
+
+TEST(UEPExpReader, EmptyStreamGivesOneDefaultBlockWithTheStartNode)
+{
+    DesignChain chain;
+    readInto(chain, "");
+    CStopLayer* layer = chain.first->getFirstLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getNext(), nullptr);
+    const auto nodes = nodesOf(layer);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].x, 0.0f);
+    EXPECT_EQ(nodes[0].function, 0);
+    EXPECT_EQ(layer->getColor3(), 255);
+    EXPECT_EQ(layer->getColor2(), 30);
+    EXPECT_EQ(layer->getColor1(), 150);
+    EXPECT_STREQ(layer->getName(), "Default");
+    EXPECT_TRUE(chain.first->getReadError().empty());
+}
+
+TEST(UEPExpReader, ByteCases)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::vector<std::vector<Node>> blocks; // of the first design
+    } cases[] = {
+        {"jump escape first", bytesOf({0x80, 0x04, 0x05, 0x06}), {{{0, 0, 1}, {5, 6, 1}}}},
+        {"stitches", bytesOf({0x0A, 0xF6, 0x01, 0x02}), {{{0, 0, 0}, {10, -10, 0}, {11, -8, 0}}}},
+        {"colour change", bytesOf({0x80, 0x01, 0x00, 0x00}), {{{0, 0, 0}}, {{0, 0, 1}}}},
+        {"long move, low bytes signed",
+         bytesOf({0x80, 0x82, 0x01, 0x80, 0xFF, 0x00}),
+         {{{0, 0, 0}, {128, -256, 1}}}},
+        {"unknown escapes ignored",
+         bytesOf({0x80, 0x00, 0x80, 0x10, 0x80, 0xFF, 0x02, 0x03}),
+         {{{0, 0, 0}, {2, 3, 0}}}},
+        {"separator without colour change ignored",
+         bytesOf({0x01, 0x01, 0x80, 0x80, 0x07, 0x00, 0x01, 0x01}),
+         {{{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}}},
+        {"end mark, the pair after it ignored",
+         bytesOf({0x01, 0x00, 0x80, 0x81, 0x05, 0x05, 0x06, 0x06}),
+         {{{0, 0, 0}, {1, 0, 0}}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DesignChain chain;
+        readInto(chain, c.bytes);
+        EXPECT_EQ(chain.count(), 1);
+        std::vector<std::vector<Node>> got;
+        for (CStopLayer* l = chain.first->getFirstLayer(); l != nullptr; l = l->getNext())
+            got.push_back(nodesOf(l));
+        ASSERT_EQ(got.size(), c.blocks.size());
+        for (std::size_t b = 0; b < got.size(); ++b)
+        {
+            ASSERT_EQ(got[b].size(), c.blocks[b].size()) << "block " << b;
+            for (std::size_t i = 0; i < got[b].size(); ++i)
+            {
+                EXPECT_EQ(got[b][i].x, c.blocks[b][i].x) << b << "/" << i;
+                EXPECT_EQ(got[b][i].y, c.blocks[b][i].y) << b << "/" << i;
+                EXPECT_EQ(got[b][i].function, c.blocks[b][i].function) << b << "/" << i;
+            }
+        }
+        EXPECT_TRUE(chain.first->getReadError().empty());
+    }
+}
+
+TEST(UEPExpReader, ColourChangesDeriveColoursModulo255)
+{
+    DesignChain chain;
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes += bytesOf({0x80, 0x01, 0x00, 0x00});
+    readInto(chain, bytes);
+    std::vector<int> reds, greens, blues;
+    for (CStopLayer* l = chain.first->getFirstLayer(); l != nullptr; l = l->getNext())
+    {
+        reds.push_back(l->getColor3());
+        greens.push_back(l->getColor2());
+        blues.push_back(l->getColor1());
+    }
+    EXPECT_EQ(reds, (std::vector<int>{255, 60, 120, 180, 240}));
+    EXPECT_EQ(greens, (std::vector<int>{30, 120, 210, 45, 135}));
+    EXPECT_EQ(blues, (std::vector<int>{150, 230, 55, 135, 215}));
+}
+
+TEST(UEPExpReader, SeparatorAfterColourChangeSplitsTheStream)
+{
+    DesignChain chain;
+    readInto(chain,
+             bytesOf({0x0A, 0x05, 0x80, 0x01, 0x00, 0x00, 0x80, 0x80, 0x07, 0x00, 0x02, 0x03}));
+    ASSERT_EQ(chain.count(), 2);
+    CDesign* second = chain.first->getNext();
+    EXPECT_NE(second->getId(), chain.first->getId());
+    EXPECT_EQ(chain.first->getFirstLayer()->getNext(), nullptr)
+        << "the block begun by the colour change is dropped";
+    const auto nodes = nodesOf(second->getFirstLayer());
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0].x, 10.0f) << "the second design starts at the running position";
+    EXPECT_EQ(nodes[0].y, 5.0f);
+    EXPECT_EQ(nodes[1].x, 12.0f);
+    EXPECT_EQ(chain.first->getStopLayerAt(1), second->getFirstLayer());
+    EXPECT_EQ(chain.first->getStopLayerAt(2), nullptr);
+}
+
+TEST(UEPExpReader, BadStreamsKeepWhatWasReadAndSaySo)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::size_t nodes;
+        const char* error;
+    } cases[] = {
+        {"odd byte at the end", bytesOf({0x01, 0x01, 0x02}), 2, "inside a byte pair"},
+        {"long move cut short", bytesOf({0x01, 0x01, 0x80, 0x82, 0x01, 0x00, 0x02}), 2,
+         "inside a long move"},
+        {"long move without its second pair", bytesOf({0x80, 0x82, 0x01, 0x00}), 1,
+         "inside a long move"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DesignChain chain;
+        readInto(chain, c.bytes);
+        EXPECT_EQ(nodesOf(chain.first->getFirstLayer()).size(), c.nodes);
+        EXPECT_NE(chain.first->getReadError().find(c.error), std::string::npos)
+            << chain.first->getReadError();
+    }
+}
+
+TEST(UEPExpReader, PositionsBeyondWhatAFloatHoldsEndTheRead)
+{
+    // 0x7F 0xFF is 127 * 256 - 1 = 32511 (the low byte is signed); 517 of them pass 2^24.
+    std::string bytes;
+    for (int i = 0; i < 520; ++i)
+        bytes += bytesOf({0x80, 0x82, 0x7F, 0xFF, 0x00, 0x00});
+    bytes += bytesOf({0x01, 0x01});
+    DesignChain chain;
+    readInto(chain, bytes);
+    const auto nodes = nodesOf(chain.first->getFirstLayer());
+    EXPECT_EQ(nodes.size(), 1u + 516u) << "516 moves fit: 516 * 32511 <= 2^24";
+    EXPECT_EQ(nodes.back().x, 516.0f * 32511.0f);
+    EXPECT_NE(chain.first->getReadError().find("beyond the limit"), std::string::npos);
+    // Every node still matches the position the stream reached before the fault.
+    UEPI::CRect r;
+    EXPECT_EQ(chain.first->getBoundingRect(r, false).right, 516 * 32511);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Design operations
+
+TEST(UEPDesign, StitchCountRectanglesCloneAndClear)
+{
+    DesignChain chain;
+    // start, 2 stitches, jump, colour change, 1 stitch
+    readInto(chain, bytesOf({0x05, 0x00, 0x05, 0x0A, 0x80, 0x02, 0x32, 0x00, 0x80, 0x01, 0x00, 0x00,
+                             0x01, 0xFF}));
+    CDesign& d = *chain.first;
+    EXPECT_EQ(d.getStitchCount(), 4) << "the start node, two stitches and the last stitch";
+    UEPI::CRect stitches, all;
+    d.getBoundingRect(stitches, true);
+    d.getBoundingRect(all, false);
+    EXPECT_EQ(stitches, CRect(0, 10, 61, 0));
+    EXPECT_EQ(all, CRect(0, 10, 61, 0));
+
+    d.setName("rose");
+    std::unique_ptr<CDesign> copy(d.clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->getId(), d.getId());
+    EXPECT_STREQ(copy->getName(), "rose");
+    EXPECT_EQ(copy->getStitchCount(), 4);
+    CStopLayer* copied = copy->getStopLayerAt(1);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->getColor3(), 60);
+    EXPECT_NE(copied, d.getStopLayerAt(1));
+    d.setName(nullptr);
+    EXPECT_STREQ(d.getName(), "rose");
+
+    d.clear();
+    EXPECT_EQ(d.getFirstLayer(), nullptr);
+    EXPECT_EQ(d.getStitchCount(), 0);
+    EXPECT_TRUE(d.getBoundingRect(all, false).isEmpty());
+    EXPECT_STREQ(d.getName(), "rose");
+    EXPECT_EQ(copy->getStitchCount(), 4) << "the clone is independent";
+}
+
+TEST(UEPDesign, PureMoveShiftsNodesAndCachedRectangles)
+{
+    DesignChain chain;
+    readInto(chain, bytesOf({0x0A, 0x0A}));
+    UEPI::CRect r;
+    chain.first->getBoundingRect(r, true);
+    CTransformation move;
+    move.translate(100, -5);
+    chain.first->applyTransformation(move);
+    EXPECT_EQ(chain.first->getBoundingRect(r, true), CRect(100, 5, 110, -5));
+    EXPECT_FALSE(chain.first->needsRecalculation());
+    CTransformation grow;
+    grow.scale(1.5, 1.5);
+    chain.first->applyTransformation(grow);
+    EXPECT_TRUE(chain.first->needsRecalculation());
+    EXPECT_EQ(chain.first->getBoundingRect(r, true), CRect(150, 7, 165, -7));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Iterators
+
+TEST(UEPIterators, BlocksOfThreeAndTwoNodes)
+{
+    CDesign design;
+    CStopLayer* a = makeLayer({{0, 0, 0}, {10, 0, 0}, {10, 20, 0}});
+    CStopLayer* b = makeLayer({{15, 20, 1}, {15, 25, 0}});
+    a->setNext(b);
+    design.setFirstLayer(a);
+    auto it = design.createStitchIterator();
+    EXPECT_EQ(it->getCount(), 5);
+    const std::vector<Step> expected = {{10, 0, 0}, {0, 20, 0}, {5, 0, 2}, {0, 5, 0}, {0, 0, 3}};
+    EXPECT_EQ(stepsOf(*it.get()), expected);
+    char dx = 9, dy = 9;
+    int fn = 9;
+    EXPECT_FALSE(it->nextWithInfo(dx, dy, fn));
+    EXPECT_EQ(fn, 9) << "outputs unchanged after the end";
+
+    auto fresh = design.createStitchIterator();
+    UEPI::IStitchCoord* first = fresh->current();
+    ASSERT_NE(first, nullptr);
+    float x = -1, y = -1;
+    first->getPosition(x, y);
+    EXPECT_EQ(x, 0.0f);
+    UEPI::IStitchCoord* viaNext = fresh->next();
+    viaNext->getPosition(x, y);
+    EXPECT_EQ(x, 0.0f) << "current then next show the same first node";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(fresh->next(), nullptr);
+    EXPECT_EQ(fresh->next(), nullptr);
+    EXPECT_EQ(fresh->current(), nullptr);
+    EXPECT_EQ(fresh->getCount(), 5) << "getCount does not depend on the position";
+
+    auto layers = design.createStopLayerIterator();
+    EXPECT_EQ(layers->getCount(), 2);
+    EXPECT_EQ(layers->next(), a);
+    EXPECT_EQ(layers->current(), b);
+}
+
+TEST(UEPIterators, FlagsDecideTheReportedFunction)
+{
+    CStopLayer* layer = makeLayer({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 1}});
+    CStitchCoord* second = layer->getFirstNode()->next;
+    second->flags = 0; // no stitch flag: a jump whatever its function
+    second->next->setThreadCut(true);
+    CDesign design;
+    design.setFirstLayer(layer);
+    auto it = design.createStitchIterator();
+    const std::vector<Step> expected = {{1, 0, 1}, {1, 0, 4}, {1, 0, 1}, {0, 0, 3}};
+    EXPECT_EQ(stepsOf(*it.get()), expected);
+    auto views = design.createStitchIterator();
+    EXPECT_TRUE(views->next()->isStitch());
+    UEPI::IStitchCoord* unflagged = views->next();
+    EXPECT_FALSE(unflagged->isStitch());
+    EXPECT_EQ(unflagged->getFunction(), 0);
+    EXPECT_TRUE(views->next()->isThreadCut());
+}
+
+TEST(UEPIterators, LongMovesAreHandedOutInStepsThatFitAByte)
+{
+    CDesign design;
+    design.setFirstLayer(makeLayer({{0, 0, 0}, {300, -128, 0}, {300, 1000, 0}}));
+    design.getFirstLayer()->setNext(makeLayer({{-1000, 1000, 1}}));
+    auto it = design.createStitchIterator();
+    const auto steps = stepsOf(*it.get());
+    long x = 0, y = 0;
+    std::vector<int> functions;
+    for (const Step& s : steps)
+    {
+        EXPECT_LE(std::abs(s.dx), 127);
+        EXPECT_LE(std::abs(s.dy), 127);
+        x += s.dx;
+        y += s.dy;
+        functions.push_back(s.function);
+    }
+    EXPECT_EQ(x, -1000);
+    EXPECT_EQ(y, 1000);
+    // 300 in 3 parts (last a stitch), 1128 in 9 parts (last a stitch), 1300 in 11 (last a stop).
+    ASSERT_EQ(steps.size(), 3u + 9u + 11u + 1u);
+    EXPECT_EQ(functions[0], 1);
+    EXPECT_EQ(functions[2], 0);
+    EXPECT_EQ(functions[3 + 8], 0);
+    EXPECT_EQ(functions[12 + 9], 1);
+    EXPECT_EQ(functions[12 + 10], 2);
+    EXPECT_EQ(functions.back(), 3);
+}
+
+TEST(UEPIterators, DesignChainsAndTheirIterators)
+{
+    DesignChain chain;
+    readInto(chain,
+             bytesOf({0x01, 0x00, 0x80, 0x01, 0x00, 0x00, 0x80, 0x80, 0x07, 0x00, 0x03, 0x00}));
+    ASSERT_EQ(chain.count(), 2);
+    // From the design, the walk goes on into the next design; the design's own iterator stops.
+    CStitchIterator across(chain.first.get());
+    EXPECT_EQ(across.getCount(), 4);
+    const std::vector<Step> expected = {{1, 0, 0}, {0, 0, 2}, {3, 0, 0}, {0, 0, 3}};
+    EXPECT_EQ(stepsOf(across), expected);
+    EXPECT_EQ(chain.first->createStitchIterator()->getCount(), 2);
+
+    UEPExp::CDesignIterator designs(chain.first.get());
+    EXPECT_EQ(designs.getCount(), 2);
+    EXPECT_EQ(designs.next(), chain.first.get());
+    EXPECT_EQ(designs.current(), chain.first->getNext());
+    designs.next();
+    EXPECT_EQ(designs.next(), nullptr);
+
+    UEPExp::CStopLayerIterator layers(chain.first.get());
+    EXPECT_EQ(layers.getCount(), 2);
+    EXPECT_EQ(chain.first->createStopLayerIterator()->getCount(), 1);
+}
+
+TEST(UEPIterators, SelectByThreadsGroupsEqualThreadsThatDoNotOverlap)
+{
+    CDesign design;
+    CStopLayer* blocks[4] = {
+        makeLayer({{0, 0, 0}, {10, 10, 0}}), makeLayer({{100, 0, 0}, {110, 10, 0}}),
+        makeLayer({{200, 0, 0}, {210, 10, 0}}), makeLayer({{300, 0, 0}, {310, 10, 0}})};
+    for (int i = 0; i < 4; ++i)
+    {
+        blocks[i]->setName(i % 2 == 0 ? "t1" : "t2");
+        if (i > 0)
+            blocks[i - 1]->setNext(blocks[i]);
+    }
+    design.setFirstLayer(blocks[0]);
+    std::vector<int> order;
+    auto it = design.createStopLayerIterator();
+    EXPECT_TRUE(it->selectByThreads(order));
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 1, 3}));
+    EXPECT_EQ(it->current(), blocks[0]) << "reset to its start";
+
+    // Block 2 crossing block 1's path piece by piece blocks it.
+    blocks[2]->getFirstNode()->x = 105;
+    blocks[2]->getFirstNode()->y = 5;
+    blocks[2]->getFirstNode()->next->x = 106;
+    EXPECT_TRUE(it->selectByThreads(order)); // block 3 can still join block 1
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 3, 2}));
+}
+
+TEST(UEPIterators, SimpleStitchIterator)
+{
+    auto* simple = new UEPI::CSimpleStitchIterator;
+    UEPI::CIteratorAccess<UEPI::IStitchIterator> handle(simple);
+    simple->add(1, 2, 0);
+    simple->add(3, 4, 1);
+    EXPECT_EQ(handle->getCount(), 2);
+    float x = 0, y = 0;
+    handle->next()->getPosition(x, y);
+    EXPECT_EQ(x, 1.0f);
+    UEPI::IStitchCoord* second = handle->next();
+    second->getPosition(x, y);
+    EXPECT_EQ(y, 4.0f);
+    EXPECT_FALSE(second->isStitch());
+    EXPECT_EQ(handle->next(), nullptr);
+    simple->add(5, 6, 4);
+    ASSERT_NE(handle->current(), nullptr);
+    handle->current()->getPosition(x, y);
+    EXPECT_EQ(x, 1.0f) << "add puts the position back to the first element";
+    handle->next();
+    handle->next();
+    UEPI::IStitchCoord* cut = handle->next();
+    EXPECT_TRUE(cut->isStitch());
+    EXPECT_TRUE(cut->isThreadCut());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The node allocation guard
+
+class FatalExm : public EXMTest::CRecordingExm
+{
+public:
+    bool hasFatalError() override { return fatal; }
+    bool fatal = false;
+};
+
+TEST(UEPNodeGuardDeathTest, AFatalErrorStopsNodeAllocationsForGood)
+{
+    // In a child process: the guard's state lasts for the rest of the run.
+    EXPECT_EXIT(
+        {
+            static FatalExm exm;
+            std::vector<CStitchCoord*> nodes;
+            for (int i = 0; i < 1500; ++i)
+                nodes.push_back(new CStitchCoord);
+            for (CStitchCoord* n : nodes)
+                if (n == nullptr)
+                    std::_Exit(1);
+            exm.fatal = true;
+            int made = 0;
+            for (int i = 0; i < 1100; ++i)
+            {
+                CStitchCoord* n = new CStitchCoord;
+                if (n != nullptr)
+                {
+                    ++made;
+                    nodes.push_back(n);
+                }
+            }
+            exm.fatal = false;
+            // The refusal lasts; a design read now keeps its empty first block.
+            DesignChain chain;
+            readInto(chain, bytesOf({0x01, 0x01}));
+            const bool refused = chain.first->getFirstLayer() != nullptr &&
+                                 chain.first->getFirstLayer()->getFirstNode() == nullptr;
+            for (CStitchCoord* n : nodes)
+                delete n;
+            std::_Exit(made > 0 && made <= 1001 && UEPExp::CStitchCoord::isOutOfMemory() && refused
+                           ? 0
+                           : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Real files written by other programs
+
+const char* kPythonExpReader = R"PY(
+import sys
+data = open(sys.argv[1], 'rb').read()
+s = lambda b: b - 256 if b > 127 else b
+x = y = 0
+xs, ys = [0], [0]
+stitches = jumps = colours = 0
+i = 0
+last_colour = False
+def move(dx, dy):
+    global x, y
+    x += dx; y += dy
+    xs.append(x); ys.append(y)
+while i + 1 < len(data):
+    a, b = data[i], data[i + 1]
+    i += 2
+    if a != 0x80:
+        move(s(a), s(b)); stitches += 1; last_colour = False
+        continue
+    if i + 1 >= len(data) and b != 0x81:
+        break
+    if b in (1, 3, 5, 7, 9, 11, 13, 15):
+        move(s(data[i]), s(data[i + 1])); i += 2; colours += 1; last_colour = True
+    elif b in (2, 4, 6, 8, 10, 12, 14):
+        move(s(data[i]), s(data[i + 1])); i += 2; jumps += 1; last_colour = False
+    elif b == 0x82:
+        move(s(data[i]) * 256 + s(data[i + 1]), s(data[i + 2]) * 256 + s(data[i + 3])); i += 4; jumps += 1
+        last_colour = False
+    elif b == 0x80:
+        if data[i] == 7 and last_colour:
+            colours -= 1  # a design separator: the colour change before it is dropped
+        i += 2; last_colour = False
+    elif b == 0x81:
+        break
+print(stitches, jumps, colours, min(xs), max(xs), min(ys), max(ys))
+)PY";
+
+std::filesystem::path findTestData()
+{
+    if (const char* env = std::getenv("T52_TESTDATA"))
+        return std::filesystem::path(env) / "embroidery";
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    std::filesystem::path dir =
+        source != nullptr ? std::filesystem::path(source) : std::filesystem::current_path();
+    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path())
+    {
+        const auto candidate = dir.parent_path() / "shared" / "testdata" / "embroidery";
+        if (std::filesystem::is_directory(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+std::string runPython(const std::string& script, const std::string& argument)
+{
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("uep_exp_reader_" + std::to_string(getpid()) + ".py");
+    std::ofstream(path) << script;
+    std::string out;
+    if (FILE* pipe = popen(("python3 '" + path.string() + "' '" + argument + "'").c_str(), "r"))
+    {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+            out += buffer;
+        pclose(pipe);
+    }
+    std::filesystem::remove(path);
+    return out;
+}
+
+TEST(UEPExpInterop, RealFilesAgreeWithAnIndependentReader)
+{
+    const auto folder = findTestData();
+    if (folder.empty())
+        GTEST_SKIP() << "no shared test data beside the source tree";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().extension() != ".exp")
+            continue;
+        ++files;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        DesignChain chain;
+        readInto(chain, bytes);
+        EXPECT_TRUE(chain.first->getReadError().empty()) << chain.first->getReadError();
+
+        int stitches = 0, jumps = 0, colours = 0;
+        CStitchIterator it(chain.first.get());
+        char dx = 0, dy = 0;
+        int fn = 0;
+        while (it.nextWithInfo(dx, dy, fn))
+        {
+            stitches += fn == 0;
+            jumps += fn == 1;
+            colours += fn == 2;
+        }
+        UEPI::CRect extent;
+        chain.first->getBoundingRect(extent, false);
+        for (CDesign* d = chain.first->getNext(); d != nullptr; d = d->getNext())
+        {
+            UEPI::CRect r;
+            extent.unite(d->getBoundingRect(r, false));
+        }
+        std::ostringstream ours;
+        ours << stitches << ' ' << jumps << ' ' << colours << ' ' << extent.left << ' '
+             << extent.right << ' ' << extent.bottom << ' ' << extent.top << '\n';
+        EXPECT_EQ(ours.str(), runPython(kPythonExpReader, entry.path().string()));
+        EXPECT_GT(stitches, 1000);
+    }
+    EXPECT_GE(files, 1);
+}
+
+} // namespace UEPDesignTestSupport
