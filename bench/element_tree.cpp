@@ -162,20 +162,17 @@ int main()
     std::vector<SPlainAction*> plain(kBuilt);
     const std::function<void()> runs[6] = {
         [&] { readOurs(check, text); },
-        [&]
-        {
+        [&] {
             pugi::xml_document parsed;
             parsed.load_buffer(text.data(), text.size());
         },
         [&] { writeOurs(packer); },
-        [&]
-        {
+        [&] {
             CStringXmlWriter writer;
             writer.text.reserve(32u << 20);
             document.save(writer, "  ");
         },
-        [&]
-        {
+        [&] {
             for (USP::AElement*& action : built)
             {
                 action = factory->createAction();
@@ -184,8 +181,7 @@ int main()
             for (USP::AElement* action : built)
                 action->release();
         },
-        [&]
-        {
+        [&] {
             for (SPlainAction*& action : plain)
                 action = new SPlainAction();
             for (SPlainAction* action : plain)

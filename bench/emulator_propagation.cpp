@@ -170,12 +170,9 @@ int main()
     FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
     WinFolders::setCurrentFolder(data);
     std::ofstream(data + "/V/emu/bench1.xml") << graphFile();
-    PFE::CExpressionFactory::addTestType(
-        "BenchSource",
-        [] {
-            return static_cast<SERI::IComplexType*>(
-                static_cast<PFE::CExpression*>(new CBenchSource()));
-        });
+    PFE::CExpressionFactory::addTestType("BenchSource", [] {
+        return static_cast<SERI::IComplexType*>(static_cast<PFE::CExpression*>(new CBenchSource()));
+    });
 
     int status = 0;
     {

@@ -80,32 +80,28 @@ int main()
     streamer.readSerializable(design);
 
     long long designSum = 0;
-    const double designTime = bestSeconds(
-        [&]
-        {
-            UEPExp::CStitchIterator it(&design);
-            char dx = 0, dy = 0;
-            int function = 0;
-            long long sum = 0;
-            while (it.nextWithInfo(dx, dy, function))
-                sum += dx * 3 + dy * 5 + function;
-            designSum = sum;
-        });
+    const double designTime = bestSeconds([&] {
+        UEPExp::CStitchIterator it(&design);
+        char dx = 0, dy = 0;
+        int function = 0;
+        long long sum = 0;
+        while (it.nextWithInfo(dx, dy, function))
+            sum += dx * 3 + dy * 5 + function;
+        designSum = sum;
+    });
 
     long long plainSum = 0;
-    const double plainTime = bestSeconds(
-        [&]
+    const double plainTime = bestSeconds([&] {
+        long long sum = 0;
+        for (std::size_t i = 1; i < positions.size(); ++i)
         {
-            long long sum = 0;
-            for (std::size_t i = 1; i < positions.size(); ++i)
-            {
-                const char dx = static_cast<char>(positions[i].x - positions[i - 1].x);
-                const char dy = static_cast<char>(positions[i].y - positions[i - 1].y);
-                // A colour change goes to a new block; a jump keeps its function.
-                sum += dx * 3 + dy * 5 + positions[i].function;
-            }
-            plainSum = sum + 3; // the end of data
-        });
+            const char dx = static_cast<char>(positions[i].x - positions[i - 1].x);
+            const char dy = static_cast<char>(positions[i].y - positions[i - 1].y);
+            // A colour change goes to a new block; a jump keeps its function.
+            sum += dx * 3 + dy * 5 + positions[i].function;
+        }
+        plainSum = sum + 3; // the end of data
+    });
 
     std::printf("nextWithInfo over %d stitches: %.3f ms\n", kStitches, designTime * 1e3);
     std::printf("plain loop over decoded positions: %.3f ms\n", plainTime * 1e3);

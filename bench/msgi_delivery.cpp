@@ -46,7 +46,10 @@ private:
 
 struct CBenchCounter : CMsgXXXYYY::CMsgXXXYYYReceiver
 {
-    void receive(const CMsgXXXYYY& message) override { sum.fetch_add(message.getArgument1(), std::memory_order_relaxed); }
+    void receive(const CMsgXXXYYY& message) override
+    {
+        sum.fetch_add(message.getArgument1(), std::memory_order_relaxed);
+    }
     std::atomic<long> sum{0};
 };
 

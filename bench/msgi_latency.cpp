@@ -264,34 +264,30 @@ CRoundResult measure(CMechanism& mechanism, CRunner& sender, CArrivals& arrivals
     CRoundResult result;
     arrivals.reset(true);
     mechanism.startConsumer();
-    sender.run(
-        [&]
+    sender.run([&] {
+        for (long i = 0; i < LATENCY_SAMPLES; ++i)
         {
-            for (long i = 0; i < LATENCY_SAMPLES; ++i)
-            {
-                mechanism.send(nowNs());
-                waitUntil(arrivals, i + 1);
-            }
-        });
+            mechanism.send(nowNs());
+            waitUntil(arrivals, i + 1);
+        }
+    });
     mechanism.stopConsumer();
     latencyStatistics(arrivals.latencies, result);
 
     arrivals.reset(false);
     mechanism.startConsumer();
     int64_t elapsed = 0;
-    sender.run(
-        [&]
+    sender.run([&] {
+        const int64_t start = nowNs();
+        for (long i = 0; i < STREAM; ++i)
         {
-            const int64_t start = nowNs();
-            for (long i = 0; i < STREAM; ++i)
-            {
-                if (i - arrivals.count.load(std::memory_order_acquire) >= mechanism.window)
-                    waitUntil(arrivals, i - mechanism.window + 1);
-                mechanism.send(start);
-            }
-            waitUntil(arrivals, STREAM);
-            elapsed = nowNs() - start;
-        });
+            if (i - arrivals.count.load(std::memory_order_acquire) >= mechanism.window)
+                waitUntil(arrivals, i - mechanism.window + 1);
+            mechanism.send(start);
+        }
+        waitUntil(arrivals, STREAM);
+        elapsed = nowNs() - start;
+    });
     mechanism.stopConsumer();
     result.perSecond = static_cast<double>(STREAM) * 1e9 / static_cast<double>(elapsed);
     return result;
@@ -327,16 +323,14 @@ int main()
         std::future<void> rawConsumer;
         CMechanism rawQueue{"raw queue", [&](int64_t stamp) { raw.push(stamp); },
                             [&] { rawConsumer = receiver.post([&] { raw.consume(arrivals); }); },
-                            [&]
-                            {
+                            [&] {
                                 raw.stop();
                                 rawConsumer.wait();
                             }};
 
         CStampReactive stampReactive(&receiverThread, arrivals);
         CMechanism event{"framework event",
-                         [&](int64_t stamp)
-                         {
+                         [&](int64_t stamp) {
                              if (!stampReactive.send(new evBenchStamp(stamp)))
                                  std::abort();
                          },

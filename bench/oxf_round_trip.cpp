@@ -53,25 +53,21 @@ double rawRound()
 {
     Mailbox toPong;
     Mailbox toPing;
-    std::thread pong(
-        [&]
+    std::thread pong([&] {
+        for (int i = 0; i < RoundTrips; ++i)
         {
-            for (int i = 0; i < RoundTrips; ++i)
-            {
-                toPong.take();
-                toPing.post();
-            }
-        });
+            toPong.take();
+            toPing.post();
+        }
+    });
     const auto start = Clock::now();
-    std::thread ping(
-        [&]
+    std::thread ping([&] {
+        for (int i = 0; i < RoundTrips; ++i)
         {
-            for (int i = 0; i < RoundTrips; ++i)
-            {
-                toPong.post();
-                toPing.take();
-            }
-        });
+            toPong.post();
+            toPing.take();
+        }
+    });
     ping.join();
     const auto end = Clock::now();
     pong.join();
@@ -90,17 +86,15 @@ public:
     Player(OMThread* thread, OMOSEventFlag& done) : OMReactive(thread)
     {
         OMLeafState& playing = root().leaf("Playing");
-        playing.on<evBall>(
-            [this, &done]
+        playing.on<evBall>([this, &done] {
+            if (m_isServer && ++m_returns == RoundTrips)
             {
-                if (m_isServer && ++m_returns == RoundTrips)
-                {
-                    done.signal();
-                    return;
-                }
-                if (!m_partner->send(new evBall))
-                    std::abort();
-            });
+                done.signal();
+                return;
+            }
+            if (!m_partner->send(new evBall))
+                std::abort();
+        });
         setShouldDelete(false);
     }
     void setup(Player* partner, bool isServer)
@@ -154,8 +148,7 @@ int main()
         oxf.push_back(std::chrono::duration<double, std::nano>(end - start).count() / RoundTrips);
     }
     OXF::waitAllIdle();
-    auto median = [](std::vector<double> v)
-    {
+    auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };

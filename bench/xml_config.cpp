@@ -27,7 +27,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 using Map = THM::CConfigurationLoader::ConfigurationMap;
@@ -78,13 +79,16 @@ bool readOurs(const std::string& text, Map& map)
 struct CStringXmlWriter : pugi::xml_writer
 {
     std::string text;
-    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+    void write(const void* data, size_t size) override
+    {
+        text.append(static_cast<const char*>(data), size);
+    }
 };
 
 void report(const char* what, double ours, double theirs, double goal)
 {
-    std::printf("%-6s ours %8.2f ms   pugixml %8.2f ms   ratio %5.2f   (goal %.0f) %s\n", what, ours, theirs,
-                ours / theirs, goal, ours / theirs <= goal ? "met" : "NOT MET");
+    std::printf("%-6s ours %8.2f ms   pugixml %8.2f ms   ratio %5.2f   (goal %.0f) %s\n", what,
+                ours, theirs, ours / theirs, goal, ours / theirs <= goal ? "met" : "NOT MET");
 }
 
 } // namespace
@@ -99,11 +103,12 @@ int main()
     {
         char name[32];
         std::snprintf(name, sizeof name, "OWNER%05d", i);
-        map[name] = std::make_unique<THM::CConfigurationItem>(static_cast<uint32_t>(i % 31), false, true,
-                                                              static_cast<uint32_t>(i % 3) * 4096, 100);
+        map[name] = std::make_unique<THM::CConfigurationItem>(
+            static_cast<uint32_t>(i % 31), false, true, static_cast<uint32_t>(i % 3) * 4096, 100);
     }
     const std::string text = writeOurs(map);
-    std::printf("document: %d owners, %.2f MB\n", kOwners, static_cast<double>(text.size()) / (1 << 20));
+    std::printf("document: %d owners, %.2f MB\n", kOwners,
+                static_cast<double>(text.size()) / (1 << 20));
 
     Map check;
     if (!readOurs(text, check) || check.size() != map.size())

@@ -24,9 +24,9 @@ using Clock = std::chrono::steady_clock;
 // Lines of words drawn from a small vocabulary: compresses about as well as scripts and texts.
 std::string benchText(size_t size, uint32_t seed)
 {
-    static const char* const words[] = {"stitch", "needle", "<step", "value=", "\"12\"", "/>",
-                                        "thread", "tension", "presser", "foot", "speed", "\n",
-                                        "pattern", "hoop", "motor", "0.25", "id=", "\"x\""};
+    static const char* const words[] = {
+        "stitch", "needle", "<step", "value=",  "\"12\"", "/>",    "thread", "tension", "presser",
+        "foot",   "speed",  "\n",    "pattern", "hoop",   "motor", "0.25",   "id=",     "\"x\""};
     std::string text;
     text.reserve(size + 16);
     while (text.size() < size)

@@ -87,8 +87,7 @@ void checkLevels(USP::AElement* root)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = []
-    {
+    static const bool ready = [] {
         OSSWin32::COSServiceMGR::installDefault();
         USP::COperandFactory::createInstance();
         USP::CElementFactory::getInstance()->setOperandFactory(USP::COperandFactory::getInstance());

@@ -20,8 +20,7 @@ namespace
 
 const std::string& fuzzFolder()
 {
-    static const std::string folder = []
-    {
+    static const std::string folder = [] {
         char pattern[] = "/tmp/t52fuzzpfe.XXXXXX";
         const std::string root = ::mkdtemp(pattern);
         const std::string data = root + "/AppData";

@@ -14,7 +14,8 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace
+{
 
 const std::string& fuzzFolder()
 {
@@ -52,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     unsigned short clsId = 0;
     std::string record;
     int count = 0;
-    for (bool more = archive.getFirst(objId, clsId); more && count < 256; more = archive.getNext(objId, clsId), ++count)
+    for (bool more = archive.getFirst(objId, clsId); more && count < 256;
+         more = archive.getNext(objId, clsId), ++count)
         archive.read(clsId, objId, record);
     archive.write(1, 1, std::string(40, 'x'));
     archive.deleteAllOfClass(0xFFFF);

@@ -14,8 +14,7 @@ namespace
 
 const std::string& storeFile()
 {
-    static const std::string file = []
-    {
+    static const std::string file = [] {
         char pattern[] = "/tmp/t52fuzzreg.XXXXXX";
         const std::string name = std::string(::mkdtemp(pattern)) + "/registry";
         ::setenv("T52_REGISTRY", name.c_str(), 1);

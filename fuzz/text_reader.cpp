@@ -14,7 +14,8 @@
 #include <cstdint>
 #include <string>
 
-namespace {
+namespace
+{
 
 int32_t readEverything(const char* data, int size, SERITest::CEverything& object)
 {
@@ -35,13 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     {
         // As a tree that may nest without end: deep data must end in a format error.
         SERITest::CNode node;
-        SERI::CStringBufferReader reader(reinterpret_cast<const char*>(bytes), static_cast<int>(size));
+        SERI::CStringBufferReader reader(reinterpret_cast<const char*>(bytes),
+                                         static_cast<int>(size));
         SERI::CString2ObjStreamer streamer(&reader, nullptr);
         streamer.stream(static_cast<SERI::IComplexType&>(node));
     }
     SERITest::CTestFactory factory;
     SERITest::CEverything object(&factory);
-    if (readEverything(reinterpret_cast<const char*>(bytes), static_cast<int>(size), object) != SERI::IStreamer::eOk)
+    if (readEverything(reinterpret_cast<const char*>(bytes), static_cast<int>(size), object) !=
+        SERI::IStreamer::eOk)
         return 0;
     std::string written;
     {
@@ -50,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         streamer.stream(static_cast<SERI::IComplexType&>(object));
     }
     SERITest::CEverything again(&factory);
-    if (readEverything(written.data(), static_cast<int>(written.size()), again) != SERI::IStreamer::eOk)
+    if (readEverything(written.data(), static_cast<int>(written.size()), again) !=
+        SERI::IStreamer::eOk)
         __builtin_trap();
     return 0;
 }

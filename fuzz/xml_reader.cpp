@@ -1,7 +1,7 @@
 // Fuzz target: the XML object reader over arbitrary bytes, as an object of every attribute kind
-// as the thread configuration file behind its "OBJECT" frame and as a tree of any depth. Any input must end in an
-// object or an error state: never a crash, a hang or a read out of bounds. An object that
-// reads without error is written again and must read again without error. The object and its
+// as the thread configuration file behind its "OBJECT" frame and as a tree of any depth. Any input
+// must end in an object or an error state: never a crash, a hang or a read out of bounds. An object
+// that reads without error is written again and must read again without error. The object and its
 // factory are those of the serialisation tests.
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "runtime/THM/CConfigurationLoader.h"
@@ -17,7 +17,8 @@
 #include <cstdint>
 #include <string>
 
-namespace {
+namespace
+{
 
 int32_t readEverything(const char* data, int size, SERITest::CEverything& object)
 {
@@ -68,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         streamer.stream(static_cast<SERI::IComplexType&>(object));
     }
     SERITest::CEverything again(&factory);
-    if (readEverything(written.data(), static_cast<int>(written.size()), again) != SERI::IStreamer::eOk)
+    if (readEverything(written.data(), static_cast<int>(written.size()), again) !=
+        SERI::IStreamer::eOk)
         __builtin_trap();
     return 0;
 }

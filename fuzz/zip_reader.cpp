@@ -23,7 +23,8 @@ namespace
 {
 
 // Streams a little, seeks about and reads the rest, as the callers of a member reader do.
-void zipFuzzReader(const RcPtr<PLA::IZIPDataSource>& source, const PLA::CZIPDirectory::CMember& member)
+void zipFuzzReader(const RcPtr<PLA::IZIPDataSource>& source,
+                   const PLA::CZIPDirectory::CMember& member)
 {
     PLA::CZIPFileReader reader(source, member);
     std::vector<char> buffer(4096);

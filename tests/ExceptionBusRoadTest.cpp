@@ -67,12 +67,10 @@ protected:
         m_exm->doInitialize(SYMI::CStepTokenPtr());
 
         m_clientThread = std::make_unique<CTestThread>("exceptionClient", 1);
-        m_clientThread->run(
-            [this]
-            {
-                m_client = std::make_unique<CExceptionClient>(m_log, m_clientThread->get());
-                m_client->startBehavior();
-            });
+        m_clientThread->run([this] {
+            m_client = std::make_unique<CExceptionClient>(m_log, m_clientThread->get());
+            m_client->startBehavior();
+        });
         m_client->setSubscription(MSBI::CMsgException::ID, true);
         registerHandler(*m_client);
         OXF::waitAllIdle();
@@ -121,35 +119,29 @@ TEST_F(ExceptionBusRoad, AClientWithAFullQueueIsAbortedThroughTheExceptionManage
 {
     CTestThread handlerThread("abortHandler", 1);
     std::unique_ptr<CRecordingHandler> handler;
-    handlerThread.run(
-        [&]
-        {
-            handler = std::make_unique<CRecordingHandler>(handlerThread.get());
-            EXPECT_TRUE(handler->start());
-            handler->setRegistered(true);
-        });
+    handlerThread.run([&] {
+        handler = std::make_unique<CRecordingHandler>(handlerThread.get());
+        EXPECT_TRUE(handler->start());
+        handler->setRegistered(true);
+    });
     OXF::waitAllIdle();
 
     // The slow client's thread has room for two events and is kept busy by the test.
     CTestThread slow("slowKeys", 1, 2);
     std::unique_ptr<CKeyClient> keys;
-    slow.run(
-        [&]
-        {
-            keys = std::make_unique<CKeyClient>(slow.get());
-            keys->startBehavior();
-        });
+    slow.run([&] {
+        keys = std::make_unique<CKeyClient>(slow.get());
+        keys->startBehavior();
+    });
     keys->setSubscription(MSBI::CMsgSimKeyPressed::ID, true);
     registerHandler(*keys);
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::promise<void> blocking;
-    slow.post(
-        [released, &blocking]
-        {
-            blocking.set_value();
-            released.wait();
-        });
+    slow.post([released, &blocking] {
+        blocking.set_value();
+        released.wait();
+    });
     blocking.get_future().wait();
 
     for (uint16_t key = 1; key <= 3; ++key)

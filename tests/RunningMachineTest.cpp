@@ -111,37 +111,29 @@ protected:
 TEST_F(RunningMachine, AParameterChangeReachesItsReceiverOnItsOwnThread)
 {
     std::unique_ptr<CChangedProbe> probe;
-    m_receiver->run(
-        [&probe]
-        {
-            probe = std::make_unique<CChangedProbe>();
-            probe->subscribe(PARI::SEW_MAX_SPEED, true);
-        });
-    m_sender->run(
-        []
-        {
-            CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
-            sender.send(PARI::CParameterPtr(
-                new PARI::CParameter(PARI::SEW_MAX_SPEED, new PARI::CVariant(int32_t{850}))));
-        });
+    m_receiver->run([&probe] {
+        probe = std::make_unique<CChangedProbe>();
+        probe->subscribe(PARI::SEW_MAX_SPEED, true);
+    });
+    m_sender->run([] {
+        CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+        sender.send(PARI::CParameterPtr(
+            new PARI::CParameter(PARI::SEW_MAX_SPEED, new PARI::CVariant(int32_t{850}))));
+    });
     OXF::waitAllIdle();
-    m_receiver->run(
-        [&probe]
-        {
-            EXPECT_EQ(probe->values, std::vector<int32_t>{850});
-            probe.reset();
-        });
+    m_receiver->run([&probe] {
+        EXPECT_EQ(probe->values, std::vector<int32_t>{850});
+        probe.reset();
+    });
 }
 
 TEST_F(RunningMachine, AMessageTimerFiresWhenItsTimeHasPassed)
 {
     std::unique_ptr<CTimerProbe> probe;
-    m_receiver->run(
-        [&probe]
-        {
-            probe = std::make_unique<CTimerProbe>();
-            EXPECT_TRUE(probe->startOneShotTimer(50));
-        });
+    m_receiver->run([&probe] {
+        probe = std::make_unique<CTimerProbe>();
+        EXPECT_TRUE(probe->startOneShotTimer(50));
+    });
     OXF::stepTicks(4);
     EXPECT_EQ(probe->expiries.load(), 0);
     OXF::stepTicks(2);

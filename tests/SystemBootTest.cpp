@@ -31,8 +31,8 @@ constexpr int PROCESS_TIMEOUT_MS = 30000;
 // The termination ends with a pause of 500 ms; everything else of it must fit in one second more.
 constexpr auto TERMINATION_BOUND = std::chrono::milliseconds(1500);
 
-const char* const BOOT_PHASES[] = {"create", "resolve relations", "read configuration",
-                                    "initialise", "calibrate", "post-calibrate"};
+const char* const BOOT_PHASES[] = {"create",     "resolve relations", "read configuration",
+                                   "initialise", "calibrate",         "post-calibrate"};
 
 class SystemBoot : public ::testing::Test
 {
@@ -131,7 +131,8 @@ protected:
             const std::string suffix = " " + what;
             if (line.rfind(prefix, 0) == 0 && line.size() > prefix.size() + suffix.size() &&
                 line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
-                names.push_back(line.substr(prefix.size(), line.size() - prefix.size() - suffix.size()));
+                names.push_back(
+                    line.substr(prefix.size(), line.size() - prefix.size() - suffix.size()));
         }
         return names;
     }
@@ -154,7 +155,8 @@ protected:
 std::vector<std::string> tableOrder()
 {
     std::vector<std::string> names;
-    for (const auto* entry = SYM::CManagerTable::begin(); entry != SYM::CManagerTable::end(); ++entry)
+    for (const auto* entry = SYM::CManagerTable::begin(); entry != SYM::CManagerTable::end();
+         ++entry)
         names.emplace_back(entry->name);
     return names;
 }
@@ -180,7 +182,8 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
     std::size_t previousPhaseEnd = 0;
     for (const char* phase : BOOT_PHASES)
     {
-        const bool resolved = std::string(phase) != "create" && std::string(phase) != "resolve relations";
+        const bool resolved =
+            std::string(phase) != "create" && std::string(phase) != "resolve relations";
         EXPECT_EQ(managersThat(phase), resolved ? bootOrder : order) << phase;
         // A phase begins only after every manager finished the one before.
         std::size_t first = indexOf("boot: " + order.front() + " " + phase);
@@ -197,7 +200,8 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
     // Every manager prepared before the first one terminates.
     EXPECT_LT(indexOf("boot: " + order.front() + " prepare-terminate"),
               indexOf("boot: " + order.back() + " terminate"));
-    EXPECT_LT(indexOf("boot: SYM started"), indexOf("boot: " + order.back() + " prepare-terminate"));
+    EXPECT_LT(indexOf("boot: SYM started"),
+              indexOf("boot: " + order.back() + " prepare-terminate"));
     EXPECT_EQ(m_lines.back(), "boot: SYM terminated");
     // Messages are delivered once every manager has initialised, before the system has started.
     const std::size_t messaging = indexOf("boot: MAC messaging started");
@@ -220,7 +224,6 @@ TEST_F(SystemBoot, SigintDuringBootTerminatesEveryManagerAndExitsZero)
     EXPECT_EQ(managersThat("terminate"), reversed);
     EXPECT_EQ(m_lines.back(), "boot: SYM terminated");
 }
-
 
 TEST_F(SystemBoot, AFreshDataFolderImportsTheClassCatalogOnceAndThenKeepsItInTheArchive)
 {

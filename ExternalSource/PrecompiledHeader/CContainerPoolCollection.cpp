@@ -2,7 +2,8 @@
 
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace {
+namespace
+{
 CMemoryPool* s_listNodePool = nullptr;
 CMemoryPool* s_setNodePool = nullptr;
 CMemoryPool* s_mapNodePool = nullptr;

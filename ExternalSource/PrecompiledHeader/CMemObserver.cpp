@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <typeinfo>
 
-namespace {
+namespace
+{
 
 struct CMemObserverRegistry
 {

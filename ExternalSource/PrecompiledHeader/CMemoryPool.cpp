@@ -13,7 +13,8 @@
 #include <new>
 #include <vector>
 
-namespace {
+namespace
+{
 // The module's zone: a trace controller finds it by name (nothing of the pools traces yet).
 TCSI::CTraceZone s_memoryPoolZone("MMU", TCSI::eWarning);
 std::atomic<CMemoryPool::PoolHandler> s_memoryPoolLowHandler{nullptr};
@@ -82,7 +83,8 @@ void CMemoryPool::forEachPool(const std::function<void(const CMemoryPool&)>& vis
 
 void* CMemoryPool::allocate()
 {
-    const uint16_t index = OSSI::freeListPop(m_freeRing.get(), m_readIndex, m_writeIndex, m_count + 1);
+    const uint16_t index =
+        OSSI::freeListPop(m_freeRing.get(), m_readIndex, m_writeIndex, m_count + 1);
     if (index == kNoIndex)
     {
         const uint32_t fallbacks = m_heapAllocations.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -121,7 +123,8 @@ uint16_t CMemoryPool::indexOf(const void* block) const
     const uintptr_t end = first + static_cast<uintptr_t>(m_count) * m_blockSize;
     if (address < first || address >= end)
         return kNoIndex;
-    TCSI_ASSERT_TEXT((address - first) % m_blockSize == 0, "block returned to its pool is misaligned");
+    TCSI_ASSERT_TEXT((address - first) % m_blockSize == 0,
+                     "block returned to its pool is misaligned");
     const uintptr_t index = (address - first) / m_blockSize;
     TCSI_ASSERT(index < m_count);
     return static_cast<uint16_t>(index);
@@ -143,7 +146,8 @@ void CMemoryPool::freeIndex(uint16_t index)
     // Cleared before the push, so the block cannot be handed out while still marked in use.
     TCSI_ASSERT_TEXT(m_inUse[index].exchange(0, std::memory_order_acq_rel) == 1,
                      "block returned to its pool twice");
-    const bool pushed = OSSI::freeListPush(m_freeRing.get(), m_writeIndex, m_readIndex, index, m_count + 1);
+    const bool pushed =
+        OSSI::freeListPush(m_freeRing.get(), m_writeIndex, m_readIndex, index, m_count + 1);
     TCSI_ASSERT_TEXT(pushed, "more blocks returned to the pool than taken");
 }
 

@@ -100,7 +100,10 @@ public:                                                                         
     static void* operator new(std::size_t size);                                                   \
     static void operator delete(void* block);                                                      \
     static CMemoryPool& getMemoryPool();                                                           \
-    static int getPoolUsedCount() { return getMemoryPool().getUsedCount(); }
+    static int getPoolUsedCount()                                                                  \
+    {                                                                                              \
+        return getMemoryPool().getUsedCount();                                                     \
+    }
 
 // In the class's source file: the pool of `blocks` blocks named after the class, made on first
 // use and never destroyed, so objects that static destructors free (a message kept in a static

@@ -54,8 +54,8 @@ void* CSmallObjectPool::allocate()
             }
         if (m_allocChunk == kNoChunk)
         {
-            auto* data = static_cast<unsigned char*>(::operator new(
-                static_cast<std::size_t>(m_numBlocks) * m_blockSize, std::nothrow));
+            auto* data = static_cast<unsigned char*>(
+                ::operator new(static_cast<std::size_t>(m_numBlocks) * m_blockSize, std::nothrow));
             TCSI_ASSERT(data != nullptr);
             for (unsigned i = 0; i < m_numBlocks; ++i)
                 data[static_cast<std::size_t>(i) * m_blockSize] = static_cast<unsigned char>(i + 1);
@@ -79,8 +79,7 @@ bool CSmallObjectPool::contains(const Chunk& chunk, const unsigned char* block) 
 {
     const auto address = reinterpret_cast<uintptr_t>(block);
     const auto first = reinterpret_cast<uintptr_t>(chunk.data);
-    return address >= first &&
-           address < first + static_cast<uintptr_t>(m_numBlocks) * m_blockSize;
+    return address >= first && address < first + static_cast<uintptr_t>(m_numBlocks) * m_blockSize;
 }
 
 std::size_t CSmallObjectPool::findChunk(const unsigned char* block) const

@@ -17,7 +17,7 @@ std::string CVersionInfo::toString() const
 {
     char text[kMaxTextLength + 1];
     const int length = std::snprintf(text, sizeof text, "%s_V%02u.%02u.%02u", m_name.c_str(),
-                                      unsigned{m_major}, unsigned{m_minor}, unsigned{m_build});
+                                     unsigned{m_major}, unsigned{m_minor}, unsigned{m_build});
     TCSI_ASSERT(length >= 0 && static_cast<std::size_t>(length) <= kMaxTextLength);
     return text;
 }

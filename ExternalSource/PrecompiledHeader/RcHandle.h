@@ -7,19 +7,14 @@
 
 #include <utility>
 
-template <class T>
-class RcHandle
+template <class T> class RcHandle
 {
 public:
     RcHandle() = default;
     RcHandle(T* object) : m_object(object) { acquire(); }
     RcHandle(const RcHandle& other) : m_object(other.m_object) { acquire(); }
     RcHandle(RcHandle&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
-    template <class U>
-    RcHandle(const RcHandle<U>& other) : m_object(other.get())
-    {
-        acquire();
-    }
+    template <class U> RcHandle(const RcHandle<U>& other) : m_object(other.get()) { acquire(); }
     ~RcHandle() { drop(); }
 
     RcHandle& operator=(const RcHandle& other)

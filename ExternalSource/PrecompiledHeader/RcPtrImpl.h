@@ -65,10 +65,7 @@ public:
     uint16_t getRefCount() const { return countHolder ? countHolder->getRefCount() : 0; }
 
 private:
-    T* pointee() const
-    {
-        return countHolder ? static_cast<T*>(countHolder->dumbPointer) : nullptr;
-    }
+    T* pointee() const { return countHolder ? static_cast<T*>(countHolder->dumbPointer) : nullptr; }
 
     static CCountHolder* shareHolder(const RcPtr& other)
     {

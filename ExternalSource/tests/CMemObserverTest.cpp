@@ -5,7 +5,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 class CObservedWidget : public CMemObserver
 {
 };

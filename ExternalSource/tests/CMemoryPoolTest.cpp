@@ -1,5 +1,5 @@
-#include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
+#include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
+namespace
+{
 
 // A class that lives in a pool of its own.
 class CPooledRecord

@@ -5,7 +5,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class CSmallRecord
 {
@@ -25,8 +26,8 @@ protected:
 
 TEST_F(SmallObjectPool, BlocksPerChunk)
 {
-    const std::pair<unsigned, unsigned> cases[] = {{1, 255},  {8, 255},  {12, 255}, {28, 146},
-                                                   {52, 78},  {64, 64},  {4096, 1}};
+    const std::pair<unsigned, unsigned> cases[] = {{1, 255}, {8, 255}, {12, 255}, {28, 146},
+                                                   {52, 78}, {64, 64}, {4096, 1}};
     for (const auto& [blockSize, blocks] : cases)
         EXPECT_EQ(CSmallObjectPool::blocksPerChunk(blockSize), blocks) << blockSize;
     EXPECT_DEATH(CSmallObjectPool(4097), "block size above 4096");

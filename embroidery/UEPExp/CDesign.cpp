@@ -216,8 +216,7 @@ void CDesign::applyTransformation(const UEPI::CTransformation& t)
     const float c = static_cast<float>(t.c), d = static_cast<float>(t.d),
                 ty = static_cast<float>(t.ty);
     const bool pureMove = a == 1.0f && b == 0.0f && c == 0.0f && d == 1.0f;
-    auto map = [&](CStopLayer* first)
-    {
+    auto map = [&](CStopLayer* first) {
         for (CStopLayer* layer = first; layer != nullptr; layer = layer->getNext())
             for (CStitchCoord* node = layer->getFirstNode(); node != nullptr; node = node->next)
             {
@@ -302,8 +301,7 @@ void CDesign::setupThreadDataFromINFData(const BTI::CByteArray& data)
     const int records = bytes[base + 15];
     std::size_t at = base + 8 + bytes[base + 7];
     // The length of a NUL-ended text from 'from', or npos when its NUL is not inside the array.
-    auto textLength = [&](std::size_t from) -> std::size_t
-    {
+    auto textLength = [&](std::size_t from) -> std::size_t {
         if (from >= size)
             return std::string::npos;
         const void* nul = std::memchr(bytes + from, 0, size - from);
@@ -400,8 +398,7 @@ CDesign* CDesign::parseStitchStream(SERI::IInputStreamer& stream, int& x, int& y
         start->function = UEPI::eFunction_Jump;
 
     // Moves to (x + dx, y + dy) unless that leaves the range a float holds exactly.
-    auto moveBy = [&](int64_t dx, int64_t dy)
-    {
+    auto moveBy = [&](int64_t dx, int64_t dy) {
         const int64_t nx = int64_t(x) + dx;
         const int64_t ny = int64_t(y) + dy;
         if (nx > kPositionLimit || nx < -kPositionLimit || ny > kPositionLimit ||

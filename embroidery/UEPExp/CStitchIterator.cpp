@@ -307,8 +307,9 @@ void CStitchIterator::flagThreadCuts(bool enable)
         reset();
         return;
     }
-    auto isDesign = [](const CStitchCoord* n)
-    { return n != nullptr && n->function == UEPI::eFunction_Design; };
+    auto isDesign = [](const CStitchCoord* n) {
+        return n != nullptr && n->function == UEPI::eFunction_Design;
+    };
     CStitchCoord* p1 = nullptr;
     CStitchCoord* p2 = nullptr;
     CStitchCoord* p3 = nullptr;

@@ -121,12 +121,10 @@ protected:
     void TearDown() override
     {
         OXF::waitAllIdle();
-        m_moduleThread->run(
-            [this]
-            {
-                m_module.reset();
-                m_senders.reset();
-            });
+        m_moduleThread->run([this] {
+            m_module.reset();
+            m_senders.reset();
+        });
         m_moduleThread.reset();
         CMDIFixture::TearDown();
     }
@@ -220,8 +218,8 @@ TEST_F(EMMICommands, CalibrationCheckFailsAfterSixHundredMillisecondsWithoutAnsw
     OXF::stepMs(20);
     EXPECT_EQ(CLog::take(), "=F");
     // A late answer changes nothing.
-    answer([&](CModuleSenders& s)
-           { s.state.send(true, uint16_t{0x0600}, 0, msgId(EId::Request)); });
+    answer(
+        [&](CModuleSenders& s) { s.state.send(true, uint16_t{0x0600}, 0, msgId(EId::Request)); });
     EXPECT_EQ(CLog::take(), "");
 }
 
@@ -233,8 +231,9 @@ TEST_F(EMMICommands, MoveSendsExactlyTheListedRequestAndEndsOnTheReport)
         startCommand(moveTo(100, -50, true));
         EXPECT_EQ(m_module->requests(), "move 1 100 -50 -1 0 0 0 1");
         EXPECT_EQ(CLog::take(), "");
-        answer([&](CModuleSenders& s)
-               { s.moved.send(done, 100, -50, -1, false, 0, msgId(EId::Request)); });
+        answer([&](CModuleSenders& s) {
+            s.moved.send(done, 100, -50, -1, false, 0, msgId(EId::Request));
+        });
         EXPECT_EQ(CLog::take(), outcome);
     }
 }
@@ -246,8 +245,9 @@ TEST_F(EMMICommands, RelativeMoveIsInHoopCoordinatesAndFailsWhenTheModuleDidNotM
     {
         startCommand(moveBy(-30, 40));
         EXPECT_EQ(m_module->requests(), "move 1 -30 40 -1 0 0 1 1");
-        answer([&](CModuleSenders& s)
-               { s.moved.send(done, 0, 0, -1, false, 0, msgId(EId::Request)); });
+        answer([&](CModuleSenders& s) {
+            s.moved.send(done, 0, 0, -1, false, 0, msgId(EId::Request));
+        });
         EXPECT_EQ(CLog::take(), outcome);
     }
 }
@@ -289,17 +289,15 @@ TEST_F(EMMICommands, ModuleCommandEndsOnTheFirstAnswerThatSaysHowItWent)
     for (const auto& c : cases)
     {
         startCommand(moduleCommand("X", "y"));
-        answer(
-            [&](CModuleSenders& s)
-            {
-                const int32_t id = msgId(EId::Request);
-                if (c.kind == 0)
-                    s.done.send(c.value, "", 0, id);
-                else if (c.kind == 1)
-                    s.state.send(c.value, uint16_t{0}, 0, id);
-                else
-                    s.hoop.send(2, 2, 0, 0, true, true, 0, id);
-            });
+        answer([&](CModuleSenders& s) {
+            const int32_t id = msgId(EId::Request);
+            if (c.kind == 0)
+                s.done.send(c.value, "", 0, id);
+            else if (c.kind == 1)
+                s.state.send(c.value, uint16_t{0}, 0, id);
+            else
+                s.hoop.send(2, 2, 0, 0, true, true, 0, id);
+        });
         EXPECT_EQ(CLog::take(), c.outcome) << c.kind << " " << c.value;
     }
     // Every ended command left its receivers.

@@ -207,12 +207,10 @@ TEST_F(EMMIMessages, CachesKeepTheNewestDeliveredMessage)
 
     // Delivered through a real channel: the moved report a late subscriber reads.
     MSGITest::CTestThread module("module", 5);
-    module.run(
-        []
-        {
-            CMsgEMMEbyModuleMoved::CMsgEMMEbyModuleMovedSender sender;
-            sender.send(true, 10, 20, 3, false, 0, 0);
-        });
+    module.run([] {
+        CMsgEMMEbyModuleMoved::CMsgEMMEbyModuleMovedSender sender;
+        sender.send(true, 10, 20, 3, false, 0, 0);
+    });
     OXF::waitAllIdle();
     CMsgEMMEbyModuleMoved::getLastMessage(lastMoved);
     ASSERT_FALSE(lastMoved.isNull());

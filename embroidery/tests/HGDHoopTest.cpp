@@ -339,18 +339,16 @@ TEST_F(HGDLoader, ManyThreadsAtOnceShareOneLoadedDescription)
     std::vector<std::thread> threads;
     std::vector<CHoop*> seen(16);
     for (int i = 0; i < 16; ++i)
-        threads.emplace_back(
-            [&seen, i]
+        threads.emplace_back([&seen, i] {
+            CHoopPtr hoop;
+            HGD::getHoopData(hoop, i % 2 == 0 ? 15 : 9);
+            seen[i] = hoop.get();
+            for (int n = 0; n < 100; ++n)
             {
-                CHoopPtr hoop;
-                HGD::getHoopData(hoop, i % 2 == 0 ? 15 : 9);
-                seen[i] = hoop.get();
-                for (int n = 0; n < 100; ++n)
-                {
-                    CHoopPtr copy(hoop);
-                    (void)copy->isInside(500, 500);
-                }
-            });
+                CHoopPtr copy(hoop);
+                (void)copy->isInside(500, 500);
+            }
+        });
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(store.loads["HoopData15"], 1);
@@ -382,26 +380,22 @@ protected:
         PLA::CCatalogLoader::setImportPrefix(PLA::CPersistenceMGR::CATALOG_IMPORT_PREFIX);
         FSAI::IArchiveAccess::registerArchiveCreator(1, &PLA::CFlashFileArchive::create);
         pla = std::make_unique<MSGITest::CTestThread>("PLA", 0);
-        pla->run(
-            [this]
-            {
-                manager = std::make_unique<PLA::CPersistenceMGR>();
-                manager->setThread(pla->get());
-                manager->doCreateSubSystem();
-                PLAI::IPersistenceMGR::setInstance(manager.get());
-            });
+        pla->run([this] {
+            manager = std::make_unique<PLA::CPersistenceMGR>();
+            manager->setThread(pla->get());
+            manager->doCreateSubSystem();
+            PLAI::IPersistenceMGR::setInstance(manager.get());
+        });
     }
 
     void TearDown() override
     {
         HGD::clearHoopDataCache();
         OXF::waitAllIdle();
-        pla->run(
-            [this]
-            {
-                manager->setThread(nullptr);
-                manager.reset();
-            });
+        pla->run([this] {
+            manager->setThread(nullptr);
+            manager.reset();
+        });
         pla.reset();
         TStoreFolder::TearDown();
     }

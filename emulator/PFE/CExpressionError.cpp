@@ -13,8 +13,7 @@ thread_local int t_setUpDepth = 0;
 std::string CExpressionError::toText() const
 {
     std::string text = file;
-    const auto add = [&text](const std::string& part)
-    {
+    const auto add = [&text](const std::string& part) {
         if (part.empty())
         {
             return;

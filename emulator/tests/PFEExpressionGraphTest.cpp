@@ -206,12 +206,10 @@ TEST_F(PFEExpressionGraphTest, EveryFaultOfAFileIsOneErrorNamingFileNodeValueAnd
 TEST_F(PFEExpressionGraphTest, AMissingFileIsAnError)
 {
     bool ok = true;
-    m_thread->run(
-        [&]
-        {
-            m_namespace = std::make_unique<PFE::CExpressionNamespace>();
-            ok = m_namespace->load("absent1.xml", "V:\\emu");
-        });
+    m_thread->run([&] {
+        m_namespace = std::make_unique<PFE::CExpressionNamespace>();
+        ok = m_namespace->load("absent1.xml", "V:\\emu");
+    });
     EXPECT_FALSE(ok);
     EXPECT_NE(errorText().find("absent1.xml"), std::string::npos) << errorText();
     EXPECT_NE(errorText().find("cannot be opened"), std::string::npos) << errorText();
@@ -234,12 +232,10 @@ TEST_F(PFEExpressionGraphTest, AnInputStartsWithItsSavedValueAndSavesOnRequest)
     as<CTestInput>("Fresh").set(4.5);
     PFEI::CMsgPFESaveItemValues::CMsgPFESaveItemValuesSender* sender = nullptr;
     MSGITest::CTestThread panel("Panel", 20);
-    panel.run(
-        [&]
-        {
-            sender = new PFEI::CMsgPFESaveItemValues::CMsgPFESaveItemValuesSender();
-            sender->send();
-        });
+    panel.run([&] {
+        sender = new PFEI::CMsgPFESaveItemValues::CMsgPFESaveItemValuesSender();
+        sender->send();
+    });
     OXF::waitAllIdle();
     ASSERT_EQ(key.queryValue("Value", type, &stored, size), WinRegistryResult::Ok);
     EXPECT_EQ(type, REG_BINARY);
@@ -275,15 +271,13 @@ TEST_F(PFEExpressionGraphTest, PropagationsFromThreeThreadsSerialise)
     for (const char* name : {"X", "Y", "Z"})
     {
         auto& in = as<CTestInput>(name);
-        writers.emplace_back(
-            [&in]
+        writers.emplace_back([&in] {
+            for (int i = 1; i <= 200; ++i)
             {
-                for (int i = 1; i <= 200; ++i)
-                {
-                    in.set(i);
-                    EXPECT_FALSE(std::isnan(in.getValue()));
-                }
-            });
+                in.set(i);
+                EXPECT_FALSE(std::isnan(in.getValue()));
+            }
+        });
     }
     for (std::thread& writer : writers)
     {

@@ -75,21 +75,15 @@ private:
 
 inline void addTestTypes()
 {
-    PFE::CExpressionFactory::addTestType("TestInput",
-                                         [] {
-                                             return static_cast<SERI::IComplexType*>(
-                                                 static_cast<PFE::CExpression*>(new CTestInput()));
-                                         });
-    PFE::CExpressionFactory::addTestType("TestProbe",
-                                         [] {
-                                             return static_cast<SERI::IComplexType*>(
-                                                 static_cast<PFE::CExpression*>(new CTestProbe()));
-                                         });
-    PFE::CExpressionFactory::addTestType("TestClone",
-                                         [] {
-                                             return static_cast<SERI::IComplexType*>(
-                                                 static_cast<PFE::CExpression*>(new CTestClone()));
-                                         });
+    PFE::CExpressionFactory::addTestType("TestInput", [] {
+        return static_cast<SERI::IComplexType*>(static_cast<PFE::CExpression*>(new CTestInput()));
+    });
+    PFE::CExpressionFactory::addTestType("TestProbe", [] {
+        return static_cast<SERI::IComplexType*>(static_cast<PFE::CExpression*>(new CTestProbe()));
+    });
+    PFE::CExpressionFactory::addTestType("TestClone", [] {
+        return static_cast<SERI::IComplexType*>(static_cast<PFE::CExpression*>(new CTestClone()));
+    });
 }
 
 // The building blocks of an expression file. An attribute and a node are map items (a "Key"
@@ -177,12 +171,10 @@ protected:
     {
         m_folder->write("AppData/V/emu/test1.xml", xml);
         bool ok = false;
-        m_thread->run(
-            [&]
-            {
-                m_namespace = std::make_unique<PFE::CExpressionNamespace>();
-                ok = m_namespace->load("test1.xml", "V:\\emu") && m_namespace->setUp();
-            });
+        m_thread->run([&] {
+            m_namespace = std::make_unique<PFE::CExpressionNamespace>();
+            ok = m_namespace->load("test1.xml", "V:\\emu") && m_namespace->setUp();
+        });
         return ok;
     }
 

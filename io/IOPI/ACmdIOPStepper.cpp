@@ -13,8 +13,7 @@ void ACmdIOPStepper::makeCompletion()
 {
     if (m_completion == nullptr)
         m_completion = std::make_unique<CStepperCmdCompletion>(getSession()->getThread(),
-                                                               [this](int32_t remaining)
-                                                               {
+                                                               [this](int32_t remaining) {
                                                                    if (isExecuting())
                                                                        motionFinished(remaining);
                                                                });

@@ -71,8 +71,7 @@ std::string IStepperRampStrategy::validateTree()
     std::map<IStepperRampStrategy*, bool> done; // false: on the path
     std::vector<std::pair<IStepperRampStrategy*, size_t>> path;
     std::vector<std::vector<IStepperRampStrategy*>> links;
-    auto visit = [&](IStepperRampStrategy* strategy) -> std::string
-    {
+    auto visit = [&](IStepperRampStrategy* strategy) -> std::string {
         auto [it, fresh] = done.try_emplace(strategy, false);
         if (!fresh)
             return it->second ? std::string()

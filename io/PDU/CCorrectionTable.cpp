@@ -18,7 +18,8 @@ void CCorrectionTable::CKeyValuePair::serializeAttributes(SERI::ISerContext& con
     SERI::declare(context, "EINSTELL_WERT", m_setting);
 }
 
-CCorrectionTable::CCorrectionTable(const std::string& name, uint16_t objectId) : m_name(name), m_objectId(objectId)
+CCorrectionTable::CCorrectionTable(const std::string& name, uint16_t objectId)
+    : m_name(name), m_objectId(objectId)
 {
     TCSI_ASSERT(objectId != 0);
 }
@@ -53,7 +54,8 @@ void CCorrectionTable::read(SERI::IInputStreamer& streamer)
 std::string CCorrectionTable::checkPairs() const
 {
     if (m_pairs.size() < 2)
-        return "VALUE_TABLE holds " + std::to_string(m_pairs.size()) + " pairs, at least 2 are needed";
+        return "VALUE_TABLE holds " + std::to_string(m_pairs.size()) +
+               " pairs, at least 2 are needed";
     for (size_t i = 1; i < m_pairs.size(); ++i)
     {
         const double before = m_pairs[i - 1]->getSetPoint();
@@ -62,8 +64,8 @@ std::string CCorrectionTable::checkPairs() const
         if (!(here > before))
         {
             char text[160];
-            std::snprintf(text, sizeof text, "SOLL_WERT %g of pair %zu is not above %g of pair %zu", here, i, before,
-                          i - 1);
+            std::snprintf(text, sizeof text, "SOLL_WERT %g of pair %zu is not above %g of pair %zu",
+                          here, i, before, i - 1);
             return text;
         }
     }
@@ -88,8 +90,9 @@ CCorrectionTable::CKeyValuePair* CCorrectionTable::getPair(int index) const
 
 void CCorrectionTable::sort()
 {
-    std::stable_sort(m_pairs.begin(), m_pairs.end(),
-                     [](const auto& a, const auto& b) { return a->getSetPoint() < b->getSetPoint(); });
+    std::stable_sort(m_pairs.begin(), m_pairs.end(), [](const auto& a, const auto& b) {
+        return a->getSetPoint() < b->getSetPoint();
+    });
 }
 
 void CCorrectionTable::addPair(double setPoint, double setting)

@@ -28,14 +28,12 @@ AInputPoller::AInputPoller(uint32_t pollingRate, UHDI::IInputPollerCB* client,
     m_deinitialized = &deinitialized;
 
     working.on<evUHDDeinit>(deinitialized);
-    idle.on<evUHDStart>(
-        [this, &running]
-        {
-            if (!m_configurationValid)
-                return false;
-            transitionTo(running);
-            return true;
-        });
+    idle.on<evUHDStart>([this, &running] {
+        if (!m_configurationValid)
+            return false;
+        transitionTo(running);
+        return true;
+    });
     running.onEntry([this] { enterRunning(); })
         .onExit([this] { exitRunning(); })
         .on<evUHDStop>(idle);

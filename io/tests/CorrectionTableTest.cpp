@@ -21,15 +21,17 @@ namespace
 using Pairs = std::vector<std::pair<double, double>>;
 
 // The import file of a stored table: its pairs as the collection "VALUE_TABLE".
-std::string tableXml(const std::string& name, const Pairs& pairs, const std::string& elementType = "KeyValuePair")
+std::string tableXml(const std::string& name, const Pairs& pairs,
+                     const std::string& elementType = "KeyValuePair")
 {
     std::string xml = "<OBJECT>\n<" + name + " ID=\"1 \" VERSION=\"0 \">\n<VALUE_TABLE SIZE=\"" +
                       std::to_string(pairs.size()) + " \">\n";
     for (const auto& [setPoint, setting] : pairs)
     {
         char row[160];
-        std::snprintf(row, sizeof row, "<Element TYPE=\"%s\"><SOLL_WERT>%.17g </SOLL_WERT><EINSTELL_WERT>%.17g "
-                                       "</EINSTELL_WERT></Element>\n",
+        std::snprintf(row, sizeof row,
+                      "<Element TYPE=\"%s\"><SOLL_WERT>%.17g </SOLL_WERT><EINSTELL_WERT>%.17g "
+                      "</EINSTELL_WERT></Element>\n",
                       elementType.c_str(), setPoint, setting);
         xml += row;
     }
@@ -78,17 +80,19 @@ protected:
 
 TEST_F(CorrectionTableTest, WorkedExampleIsInterpolatedBetweenNeighbouringPairs)
 {
-    put("V/SWC_TTADirectionFactor1.xml", tableXml("SWC_TTADirectionFactor", {{0, 10}, {2, 14}, {4, 14}, {8, 30}}));
+    put("V/SWC_TTADirectionFactor1.xml",
+        tableXml("SWC_TTADirectionFactor", {{0, 10}, {2, 14}, {4, 14}, {8, 30}}));
     PDU::CCorrectionTableHolder holder("SWC_TTADirectionFactor", 1);
     ASSERT_TRUE(holder.isLoaded());
-    const Pairs expected = {{-1, 8},  {0, 10},  {1, 12},  {2, 14},  {3, 14},
-                            {6, 22},  {8, 30},  {10, 38}, {-4, 2},  {7.9, 29.6}};
+    const Pairs expected = {{-1, 8}, {0, 10}, {1, 12},  {2, 14}, {3, 14},
+                            {6, 22}, {8, 30}, {10, 38}, {-4, 2}, {7.9, 29.6}};
     for (const auto& [value, answer] : expected)
         EXPECT_DOUBLE_EQ(holder.interpolate(value), answer) << value;
     // The last pair's own set point gives its setting exactly.
     EXPECT_EQ(holder.interpolate(8.0), 30.0);
 
-    put("V/SWC_TTARegPractFactor1.xml", tableXml("SWC_TTARegPractFactor", {{1, 5}, {3, 9}, {5, 10}}));
+    put("V/SWC_TTARegPractFactor1.xml",
+        tableXml("SWC_TTARegPractFactor", {{1, 5}, {3, 9}, {5, 10}}));
     PDU::CCorrectionTableHolder below("SWC_TTARegPractFactor", 1);
     EXPECT_DOUBLE_EQ(below.interpolate(0.5), 4.0);
 
@@ -152,7 +156,8 @@ TEST_F(CorrectionTableTest, TableThatCannotBeInterpolatedIsRefusedWhenRead)
         EXPECT_EQ(holder.interpolate(2.0), 0.0) << bad.what;
         // The refused file stays for someone to mend.
         EXPECT_TRUE(has("V/SWC_TTARegPractical1.xml")) << bad.what;
-        EXPECT_EQ(PDU::getTableErrorCount(), errorsBefore + (bad.checkedByTheTable ? 1 : 0)) << bad.what;
+        EXPECT_EQ(PDU::getTableErrorCount(), errorsBefore + (bad.checkedByTheTable ? 1 : 0))
+            << bad.what;
     }
 }
 
@@ -167,7 +172,8 @@ TEST(CorrectionTableSearchTest, FindsTheLastPairAtOrBelowTheValue)
     PDU::CCorrectionTable table("T");
     for (double setPoint : {0.0, 10.0, 20.0, 30.0})
         table.addPair(setPoint, 0.0);
-    for (const auto& [value, index] : std::vector<std::pair<double, int>>{{15, 1}, {10, 1}, {35, 3}, {-5, -1}, {5, 0}})
+    for (const auto& [value, index] :
+         std::vector<std::pair<double, int>>{{15, 1}, {10, 1}, {35, 3}, {-5, -1}, {5, 0}})
         EXPECT_EQ(table.findIndex(value), index) << value;
     PDU::CCorrectionTable higher("T");
     for (double setPoint : {10.0, 20.0, 30.0})

@@ -77,14 +77,12 @@ protected:
         std::string body;
         for (const std::string& command : commands)
             body += command;
-        m_thread->run(
-            [&]
-            {
-                m_executer = new CMDI::CCmdExecuter(m_thread->get());
-                ASSERT_TRUE(
-                    m_executer->loadFromString(script(body, static_cast<int>(commands.size()))));
-                m_executer->execute(&m_result, false);
-            });
+        m_thread->run([&] {
+            m_executer = new CMDI::CCmdExecuter(m_thread->get());
+            ASSERT_TRUE(
+                m_executer->loadFromString(script(body, static_cast<int>(commands.size()))));
+            m_executer->execute(&m_result, false);
+        });
         OXF::waitAllIdle();
     }
 
@@ -95,12 +93,10 @@ protected:
     double variable(const std::string& name)
     {
         double value = std::nan("");
-        m_thread->run(
-            [&]
-            {
-                if (auto* variables = m_executer->getSession().getVariableContext(false))
-                    variables->getVariable(name, value);
-            });
+        m_thread->run([&] {
+            if (auto* variables = m_executer->getSession().getVariableContext(false))
+                variables->getVariable(name, value);
+        });
         return value;
     }
 
@@ -516,8 +512,7 @@ TEST_F(IOPICommandTest, MoveToSensorReportsTheStepsLeftOver)
     stepper.setRampStrategy(
         IOPI::IStepperRampStrategyPtr(new IOPI::CStepperRampStrategySimpleRamp()));
     int made = 0;
-    stepper.onStep = [&]
-    {
+    stepper.onStep = [&] {
         if (++made == 3)
             input.value = 1;
     };
@@ -695,8 +690,7 @@ TEST_F(IOPICommandTest, UartTestOfAnotherKindOfPointFailsWithoutText)
 
 TEST_F(IOPICommandTest, ChannelTestOpensOnlyARealChannelAndAlwaysSucceeds)
 {
-    auto channelTest = [](const std::string& name)
-    {
+    auto channelTest = [](const std::string& name) {
         return element("CCmdIOPTestCommunicationChannel",
                        text("Name", name) + text("Text", "hello") + number("TimeoutMs", 100));
     };

@@ -264,8 +264,7 @@ TEST_P(IOPIBestSpeedTest, ChoosesByTimeLeft)
     const CBestSpeedCase c = GetParam();
     IOPI::CStepperRampStrategyBestSpeed best;
     best.setFastest(c.fastest);
-    auto twoSteps = [](int32_t left, uint16_t tag)
-    {
+    auto twoSteps = [](int32_t left, uint16_t tag) {
         const int32_t total = 4000 - left;
         return simpleRamp({tag, static_cast<uint16_t>(total - tag)});
     };

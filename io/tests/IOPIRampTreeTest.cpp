@@ -43,12 +43,10 @@ public:
     {
         if (&zone != &IOPI::iopTraceZone)
             return;
-        out = RcPtr<BTI::ITypedWriter>(new CMDITest::CTextWriter(
-            [this](const std::string& text)
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_lines.push_back(text);
-            }));
+        out = RcPtr<BTI::ITypedWriter>(new CMDITest::CTextWriter([this](const std::string& text) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_lines.push_back(text);
+        }));
     }
     std::vector<std::string> take()
     {

@@ -68,9 +68,8 @@ public:
     {
         if (&zone != &UHD::traceZone)
             return;
-        out = RcPtr<BTI::ITypedWriter>(new CMDITest::CTextWriter(
-            [this, level](const std::string& text)
-            {
+        out = RcPtr<BTI::ITypedWriter>(
+            new CMDITest::CTextWriter([this, level](const std::string& text) {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_lines.push_back(std::to_string(level) + " " + text);
             }));
@@ -112,8 +111,8 @@ protected:
     bool initialize()
     {
         CStepResult result;
-        client->run([&]
-                    { poller->initialize(SYMI::CStepTokenPtr(new SYMI::CStepToken(&result))); });
+        client->run(
+            [&] { poller->initialize(SYMI::CStepTokenPtr(new SYMI::CStepToken(&result))); });
         OXF::waitAllIdle();
         return result.failed == 0 && result.done == 1;
     }
@@ -135,21 +134,18 @@ protected:
 
     void makeAnalog(uint32_t rate, uint16_t filterCount, uint32_t discriminator)
     {
-        client->run(
-            [&]
-            {
-                poller = std::make_unique<UHD::CAnalogInputPoller>(rate, filterCount, discriminator,
-                                                                   &values, &analog, client->get());
-            });
+        client->run([&] {
+            poller = std::make_unique<UHD::CAnalogInputPoller>(rate, filterCount, discriminator,
+                                                               &values, &analog, client->get());
+        });
     }
 
     void makeDigital(uint32_t rate)
     {
-        client->run(
-            [&] {
-                poller = std::make_unique<UHD::CDigitalInputPoller>(rate, &values, &input,
-                                                                    client->get());
-            });
+        client->run([&] {
+            poller =
+                std::make_unique<UHD::CDigitalInputPoller>(rate, &values, &input, client->get());
+        });
     }
 
     std::unique_ptr<MSGITest::CTestThread> client;
@@ -357,9 +353,9 @@ TEST_F(UHDInputPollerTest, PointRefusingOpenFailsTheStepButTheStatechartRuns)
 
 TEST_F(UHDInputPollerTest, DigitalPollerReadsItsRateFromTheConfiguration)
 {
-    client->run(
-        [&]
-        { poller = std::make_unique<UHD::CDigitalInputPoller>(&values, &input, client->get()); });
+    client->run([&] {
+        poller = std::make_unique<UHD::CDigitalInputPoller>(&values, &input, client->get());
+    });
     EXPECT_STREQ(poller->getName(), "UHD::CDigitalInputPoller");
     EXPECT_FALSE(initialize()) << "a rate never configured is 0";
 }
@@ -382,10 +378,9 @@ TEST_F(UHDInputPollerTest, AnalogSettingsTravelThroughTheConfigurationFile)
     EXPECT_LT(xml.find("<FilterCount>"), xml.find("<Discriminator>4 </Discriminator>")) << xml;
 
     std::unique_ptr<UHD::CAnalogInputPoller> configured;
-    client->run(
-        [&] {
-            configured = std::make_unique<UHD::CAnalogInputPoller>(&values, &analog, client->get());
-        });
+    client->run([&] {
+        configured = std::make_unique<UHD::CAnalogInputPoller>(&values, &analog, client->get());
+    });
     SERI::CStringBufferReader reader(xml.data(), static_cast<int>(xml.size()));
     SERI::CXmlScanner scanner(reader);
     ASSERT_TRUE(scanner.readObjectStart());
@@ -403,9 +398,10 @@ TEST_F(UHDInputPollerTest, AnalogSettingsTravelThroughTheConfigurationFile)
 // A poller is made on the thread it is given.
 TEST_F(UHDInputPollerTest, MissingCollaboratorsAndEarlyDeletionAreBrokenInvariants)
 {
-    auto makeOnClient =
-        [this](OMThread* thread, UHDI::IInputPollerCB* cb, IOPI::IDigitalInput* point)
-    { client->run([&] { UHD::CDigitalInputPoller doomed(10, cb, point, thread); }); };
+    auto makeOnClient = [this](OMThread* thread, UHDI::IInputPollerCB* cb,
+                               IOPI::IDigitalInput* point) {
+        client->run([&] { UHD::CDigitalInputPoller doomed(10, cb, point, thread); });
+    };
     EXPECT_DEATH(makeOnClient(nullptr, &values, &input), "without a thread");
     EXPECT_DEATH(makeOnClient(client->get(), &values, nullptr), "without a point");
     EXPECT_DEATH(makeOnClient(client->get(), nullptr, &input), "without a client");

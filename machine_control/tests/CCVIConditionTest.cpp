@@ -136,46 +136,38 @@ protected:
         CCVI::registerMessageCreators();
         CCVI::registerCommandCreators();
         m_peer = std::make_unique<MSGITest::CTestThread>("CCV", 20);
-        m_peer->run(
-            [this]
-            {
-                states = std::make_unique<CStateWatcher>();
-                violations = std::make_unique<CViolationWatcher>();
-                manager = std::make_unique<CConditionManager>();
-            });
+        m_peer->run([this] {
+            states = std::make_unique<CStateWatcher>();
+            violations = std::make_unique<CViolationWatcher>();
+            manager = std::make_unique<CConditionManager>();
+        });
     }
     void TearDown() override
     {
-        m_peer->run(
-            [this]
-            {
-                states.reset();
-                violations.reset();
-                manager.reset();
-            });
+        m_peer->run([this] {
+            states.reset();
+            violations.reset();
+            manager.reset();
+        });
         m_peer.reset();
         CMDIFixture::TearDown();
     }
 
     void sendState(ECCVConditionItem item, bool fulFilled, bool confirm)
     {
-        m_peer->run(
-            [&]
-            {
-                CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender sender;
-                sender.send(item, fulFilled, confirm);
-            });
+        m_peer->run([&] {
+            CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender sender;
+            sender.send(item, fulFilled, confirm);
+        });
         OXF::waitAllIdle();
     }
 
     void sendViolation(ECCVConditionItem item)
     {
-        m_peer->run(
-            [&]
-            {
-                CMsgCCVConditionItemViolated::CMsgCCVConditionItemViolatedSender sender;
-                sender.send(item);
-            });
+        m_peer->run([&] {
+            CMsgCCVConditionItemViolated::CMsgCCVConditionItemViolatedSender sender;
+            sender.send(item);
+        });
         OXF::waitAllIdle();
     }
 
@@ -235,12 +227,10 @@ TEST_F(CCVIConditionTest, AMessageWithAMisspeltItemIsDroppedWithATraceNamingIt)
         ASSERT_EQ(streamer.getState(), SERI::IStreamer::eOk);
     }
     EXPECT_EQ(message->getConditionItem(), UNDEFINED);
-    m_peer->run(
-        [&]
-        {
-            CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender sender;
-            EXPECT_EQ(sender.send(message), message->getSerialNumber());
-        });
+    m_peer->run([&] {
+        CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender sender;
+        EXPECT_EQ(sender.send(message), message->getSerialNumber());
+    });
     sendViolation(UNDEFINED);
     EXPECT_EQ(CLog::take(), "");
     EXPECT_EQ(traces.take("CMsgCCVConditionItemStateChanged"),
@@ -294,8 +284,7 @@ TEST_F(CCVIConditionTest, CheckEndsWithTheFirstResult)
 TEST_F(CCVIConditionTest, IsObservedAnswersForObservedItemsAndRefusesBadNames)
 {
     CMDITest::CTraceCapture traces;
-    const auto observed = [&](const std::string& name)
-    {
+    const auto observed = [&](const std::string& name) {
         return run(command("CCmdCCVIsConditionItemObserved",
                            "<ConditionItemName>\"" + name + "\"</ConditionItemName>"));
     };
@@ -318,18 +307,16 @@ TEST_F(CCVIConditionTest, TheRegistryStaysConsistentUnderSeveralThreads)
     std::vector<std::thread> threads;
     for (int t = 0; t < 3; ++t)
     {
-        threads.emplace_back(
-            [t]
+        threads.emplace_back([t] {
+            for (int i = 0; i < 200; ++i)
             {
-                for (int i = 0; i < 200; ++i)
-                {
-                    CMsgCCVConditionItemStateChanged::setConditionItemObserved(HookTurnedIn, true);
-                    (void)CMsgCCVConditionItemStateChanged::consumeViolationReport(HookTurnedIn);
-                    (void)CMsgCCVConditionItemStateChanged::getLastFulFilled(
-                        static_cast<ECCVConditionItem>(t + 1));
-                    CMsgCCVConditionItemStateChanged::setConditionItemObserved(HookTurnedIn, false);
-                }
-            });
+                CMsgCCVConditionItemStateChanged::setConditionItemObserved(HookTurnedIn, true);
+                (void)CMsgCCVConditionItemStateChanged::consumeViolationReport(HookTurnedIn);
+                (void)CMsgCCVConditionItemStateChanged::getLastFulFilled(
+                    static_cast<ECCVConditionItem>(t + 1));
+                CMsgCCVConditionItemStateChanged::setConditionItemObserved(HookTurnedIn, false);
+            }
+        });
     }
     for (std::thread& thread : threads)
         thread.join();

@@ -128,32 +128,26 @@ protected:
         UMSI::registerMessageCreators();
         UMSI::registerCommandCreators();
         m_shaftThread = std::make_unique<MSGITest::CTestThread>("Shaft", 5);
-        m_shaftThread->run(
-            [this]
-            {
-                m_shaft = std::make_unique<CFakeShaft>();
-                m_senders = std::make_unique<CShaftSenders>();
-            });
+        m_shaftThread->run([this] {
+            m_shaft = std::make_unique<CFakeShaft>();
+            m_senders = std::make_unique<CShaftSenders>();
+        });
         // Earlier tests of the process may have left the caches elsewhere.
-        answer(
-            [](CShaftSenders& s)
-            {
-                s.state.send(0);
-                s.otherLock.send(true);
-                s.otherLock.send(false);
-            });
+        answer([](CShaftSenders& s) {
+            s.state.send(0);
+            s.otherLock.send(true);
+            s.otherLock.send(false);
+        });
         m_shaft->requests();
     }
 
     void TearDown() override
     {
         OXF::waitAllIdle();
-        m_shaftThread->run(
-            [this]
-            {
-                m_shaft.reset();
-                m_senders.reset();
-            });
+        m_shaftThread->run([this] {
+            m_shaft.reset();
+            m_senders.reset();
+        });
         m_shaftThread.reset();
         CMDIFixture::TearDown();
     }
@@ -174,21 +168,18 @@ protected:
 
     void window(const std::string& name, bool inWindow, int32_t direction)
     {
-        answer(
-            [&](CShaftSenders& s)
-            {
-                s.names.push_back(std::make_unique<std::string>(name));
-                s.window.send(s.names.back().get(), inWindow, direction, 0, nullptr, nullptr);
-            });
+        answer([&](CShaftSenders& s) {
+            s.names.push_back(std::make_unique<std::string>(name));
+            s.window.send(s.names.back().get(), inWindow, direction, 0, nullptr, nullptr);
+        });
     }
 
     void publish(int id, int32_t value)
     {
-        answer(
-            [&](CShaftSenders& s) {
-                s.parameters.send(
-                    PARI::CParameterPtr(new PARI::CParameter(id, new PARI::CVariant(value))));
-            });
+        answer([&](CShaftSenders& s) {
+            s.parameters.send(
+                PARI::CParameterPtr(new PARI::CParameter(id, new PARI::CVariant(value))));
+        });
     }
 
     std::unique_ptr<MSGITest::CTestThread> m_shaftThread;
@@ -344,12 +335,10 @@ TEST_F(UMSICommands, WindowReachedTakesTheReplayedStateEitherDirectionAndFailsOn
         using CMsgUMSPositionWindowReachedReceiver::receive;
     };
     std::unique_ptr<CSilent> other;
-    m_shaftThread->run(
-        [&]
-        {
-            other = std::make_unique<CSilent>();
-            other->registerWindow("W_Replay");
-        });
+    m_shaftThread->run([&] {
+        other = std::make_unique<CSilent>();
+        other->registerWindow("W_Replay");
+    });
     window("W_Replay", true, -1);
     startScript(windowReached("W_Replay", true, 0, 0));
     EXPECT_EQ(CLog::take(), "=S") << "the last state is replayed to a new subscriber";

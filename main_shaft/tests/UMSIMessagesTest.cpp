@@ -102,22 +102,18 @@ protected:
     {
         MSGITest::CMessagingFixture::SetUp();
         thread = std::make_unique<CTestThread>("UMS", 13, 4000);
-        thread->run(
-            [this]
-            {
-                watcher = std::make_unique<CRegistrationWatcher>(log);
-                encoder = std::make_unique<
-                    CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender>();
-            });
+        thread->run([this] {
+            watcher = std::make_unique<CRegistrationWatcher>(log);
+            encoder = std::make_unique<
+                CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender>();
+        });
     }
     void TearDown() override
     {
-        thread->run(
-            [this]
-            {
-                watcher.reset();
-                encoder.reset();
-            });
+        thread->run([this] {
+            watcher.reset();
+            encoder.reset();
+        });
         thread.reset();
         MSGITest::CMessagingFixture::TearDown();
     }
@@ -125,13 +121,11 @@ protected:
     // An event as the encoder manager sends it: with the window's list (null: by name).
     void event(const std::string& window, bool in, UMSI::CWindow2ReceiverList* list = nullptr)
     {
-        thread->run(
-            [&]
-            {
-                static std::vector<std::unique_ptr<std::string>> names;
-                names.push_back(std::make_unique<std::string>(window));
-                encoder->send(names.back().get(), in, 1, 0, nullptr, list);
-            });
+        thread->run([&] {
+            static std::vector<std::unique_ptr<std::string>> names;
+            names.push_back(std::make_unique<std::string>(window));
+            encoder->send(names.back().get(), in, 1, 0, nullptr, list);
+        });
     }
 
     CLog log;
@@ -143,37 +137,31 @@ protected:
 TEST_F(UMSIMessagesTest, ALateSubscriberGetsTheWindowsLastStateAloneAndASilentWindowSaysNothing)
 {
     std::unique_ptr<CWindowSubscriber> first, second, third;
-    thread->run(
-        [&]
-        {
-            first = std::make_unique<CWindowSubscriber>("first", log);
-            first->registerWindow("Top");
-        });
+    thread->run([&] {
+        first = std::make_unique<CWindowSubscriber>("first", log);
+        first->registerWindow("Top");
+    });
     EXPECT_EQ(log.take(), (std::vector<std::string>{"register:Top+"}));
     event("Top", true, watcher->lists.at(0));
     EXPECT_EQ(log.take(), (std::vector<std::string>{"first:Top in 1"}));
 
-    thread->run(
-        [&]
-        {
-            second = std::make_unique<CWindowSubscriber>("second", log);
-            second->registerWindow("Top");
-            third = std::make_unique<CWindowSubscriber>("third", log);
-            third->registerWindow("Silent");
-        });
+    thread->run([&] {
+        second = std::make_unique<CWindowSubscriber>("second", log);
+        second->registerWindow("Top");
+        third = std::make_unique<CWindowSubscriber>("third", log);
+        third->registerWindow("Silent");
+    });
     EXPECT_EQ(log.take(), (std::vector<std::string>{"second:Top in 1", "register:Silent+"}));
     event("Silent", false);
     EXPECT_EQ(log.take(), (std::vector<std::string>{"third:Silent out 1"}));
     // An event for a window nobody ever subscribed reaches nobody.
     event("Nowhere", true);
     EXPECT_TRUE(log.take().empty());
-    thread->run(
-        [&]
-        {
-            first.reset();
-            second.reset();
-            third.reset();
-        });
+    thread->run([&] {
+        first.reset();
+        second.reset();
+        third.reset();
+    });
 }
 
 TEST_F(UMSIMessagesTest,
@@ -181,21 +169,19 @@ TEST_F(UMSIMessagesTest,
 {
     std::unique_ptr<CWindowSubscriber> a, b;
     std::unique_ptr<CMinTimeWatcher> minTime;
-    thread->run(
-        [&]
-        {
-            minTime = std::make_unique<CMinTimeWatcher>(log);
-            a = std::make_unique<CWindowSubscriber>("a", log);
-            b = std::make_unique<CWindowSubscriber>("b", log);
-            a->registerWindow("W1", 1500);
-            a->registerWindow("W1");
-            b->registerWindow("W1");
-            a->unregisterWindow("W1");
-            b->unregisterWindow("W1");
-            b->registerWindow("W1");
-            b->registerWindow("W2");
-            b->unregisterWindow("W2");
-        });
+    thread->run([&] {
+        minTime = std::make_unique<CMinTimeWatcher>(log);
+        a = std::make_unique<CWindowSubscriber>("a", log);
+        b = std::make_unique<CWindowSubscriber>("b", log);
+        a->registerWindow("W1", 1500);
+        a->registerWindow("W1");
+        b->registerWindow("W1");
+        a->unregisterWindow("W1");
+        b->unregisterWindow("W1");
+        b->registerWindow("W1");
+        b->registerWindow("W2");
+        b->unregisterWindow("W2");
+    });
     EXPECT_EQ(log.take(), (std::vector<std::string>{"register:W1+", "mintime:W1=1500",
                                                     "register:W1+", "register:W1-", "register:W1+",
                                                     "register:W2+", "register:W2-"}));
@@ -208,12 +194,10 @@ TEST_F(UMSIMessagesTest,
     EXPECT_NE(std::find(left.begin(), left.end(), "register:W2-"), left.end());
     EXPECT_LT(std::find(left.begin(), left.end(), "register:W1-"),
               std::find(left.begin(), left.end(), "register:W2-"));
-    thread->run(
-        [&]
-        {
-            a.reset();
-            minTime.reset();
-        });
+    thread->run([&] {
+        a.reset();
+        minTime.reset();
+    });
 }
 
 TEST_F(UMSIMessagesTest, ASerialisedWindowEventCarriesTheNameItRefersTo)
@@ -235,28 +219,24 @@ TEST_F(UMSIMessagesTest, MoreWindowEventsInUseThanReceiversIsToldOnceAndDelivery
 {
     CMDITest::CTraceCapture traces;
     std::unique_ptr<CWindowSubscriber> subscriber;
-    thread->run(
-        [&]
-        {
-            subscriber = std::make_unique<CWindowSubscriber>("slow", log);
-            subscriber->registerWindow("Busy");
-        });
+    thread->run([&] {
+        subscriber = std::make_unique<CWindowSubscriber>("slow", log);
+        subscriber->registerWindow("Busy");
+    });
     log.take();
     // The subscriber's thread is held, so the events wait in its queue, each one in use.
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     thread->post([released] { released.wait(); });
     CTestThread encoderThread("Encoder", 12);
-    encoderThread.run(
-        [&]
+    encoderThread.run([&] {
+        CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender sender;
+        static const std::string busy = "Busy";
+        for (int i = 0; i < 3; ++i)
         {
-            CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender sender;
-            static const std::string busy = "Busy";
-            for (int i = 0; i < 3; ++i)
-            {
-                sender.send(&busy, i % 2 == 0, 1, 0, nullptr, nullptr);
-            }
-        });
+            sender.send(&busy, i % 2 == 0, 1, 0, nullptr, nullptr);
+        }
+    });
     release.set_value();
     EXPECT_EQ(log.take(),
               (std::vector<std::string>{"slow:Busy in 1", "slow:Busy out 1", "slow:Busy in 1"}));
@@ -299,26 +279,22 @@ TEST_F(UMSIMessagesTest, TheStartHandshakeAnswersOnceEveryActiveReceiverAcknowle
     std::unique_ptr<CHandshakeReceiver> one, two;
     std::unique_ptr<UMSI::CMsgUMSImmediatelyBeforeStart::CMsgUMSImmediatelyBeforeStartSender>
         sender;
-    thread->run(
-        [&]
-        {
-            drive = std::make_unique<COkReceiver>(log);
-            one = std::make_unique<CHandshakeReceiver>(log, "one");
-            two = std::make_unique<CHandshakeReceiver>(log, "two");
-            sender = std::make_unique<
-                UMSI::CMsgUMSImmediatelyBeforeStart::CMsgUMSImmediatelyBeforeStartSender>();
-            sender->send();
-        });
+    thread->run([&] {
+        drive = std::make_unique<COkReceiver>(log);
+        one = std::make_unique<CHandshakeReceiver>(log, "one");
+        two = std::make_unique<CHandshakeReceiver>(log, "two");
+        sender = std::make_unique<
+            UMSI::CMsgUMSImmediatelyBeforeStart::CMsgUMSImmediatelyBeforeStartSender>();
+        sender->send();
+    });
     // Nobody active: the Ok at once, and inactive receivers get nothing.
     EXPECT_EQ(log.take(), (std::vector<std::string>{"ok"}));
 
-    thread->run(
-        [&]
-        {
-            one->activate();
-            two->activate();
-            sender->send();
-        });
+    thread->run([&] {
+        one->activate();
+        two->activate();
+        sender->send();
+    });
     EXPECT_EQ(log.take(), (std::vector<std::string>{"one:before start", "two:before start"}));
     thread->run([&] { one->acknowledge(); });
     EXPECT_TRUE(log.take().empty());
@@ -334,12 +310,10 @@ TEST_F(UMSIMessagesTest, TheStartHandshakeAnswersOnceEveryActiveReceiverAcknowle
     EXPECT_EQ(log.take(), (std::vector<std::string>{"ok"}));
 
     // A receiver destroyed while active and pending no longer holds the start back.
-    thread->run(
-        [&]
-        {
-            sender->send();
-            one->acknowledge();
-        });
+    thread->run([&] {
+        sender->send();
+        one->acknowledge();
+    });
     log.take();
     thread->run([&] { two.reset(); });
     EXPECT_EQ(log.take(), (std::vector<std::string>{"ok"}));
@@ -347,13 +321,11 @@ TEST_F(UMSIMessagesTest, TheStartHandshakeAnswersOnceEveryActiveReceiverAcknowle
     EXPECT_EQ(UMSI::CMsgUMSImmediatelyBeforeStart::CImmediatelyBeforeStartManager::getInstance()
                   .getEntryCount(),
               0);
-    thread->run(
-        [&]
-        {
-            drive.reset();
-            one.reset();
-            sender.reset();
-        });
+    thread->run([&] {
+        drive.reset();
+        one.reset();
+        sender.reset();
+    });
 }
 
 class CLockReceiver : public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartReceiver
@@ -375,16 +347,14 @@ TEST_F(UMSIMessagesTest, StartLocksAreCountedPerSenderAndADestroyedHolderRelease
     EXPECT_FALSE(UMSI::CMsgUMSDisableStart::getLastSet());
     std::unique_ptr<CLockReceiver> drive;
     std::unique_ptr<Sender> modes, upperShaft;
-    thread->run(
-        [&]
-        {
-            drive = std::make_unique<CLockReceiver>(log);
-            modes = std::make_unique<Sender>();
-            upperShaft = std::make_unique<Sender>();
-            modes->send(true);
-            upperShaft->send(true);
-            modes->send(false);
-        });
+    thread->run([&] {
+        drive = std::make_unique<CLockReceiver>(log);
+        modes = std::make_unique<Sender>();
+        upperShaft = std::make_unique<Sender>();
+        modes->send(true);
+        upperShaft->send(true);
+        modes->send(false);
+    });
     EXPECT_EQ(log.take(), (std::vector<std::string>{"lock", "lock"}));
     EXPECT_TRUE(UMSI::CMsgUMSDisableStart::getLastSet());
     // A release from a sender that holds nothing is swallowed too.
@@ -394,13 +364,11 @@ TEST_F(UMSIMessagesTest, StartLocksAreCountedPerSenderAndADestroyedHolderRelease
     EXPECT_EQ(log.take(), (std::vector<std::string>{"release"}));
     EXPECT_FALSE(UMSI::CMsgUMSDisableStart::getLastSet());
 
-    thread->run(
-        [&]
-        {
-            modes->send(true);
-            upperShaft->send(true);
-            upperShaft.reset();
-        });
+    thread->run([&] {
+        modes->send(true);
+        upperShaft->send(true);
+        upperShaft.reset();
+    });
     EXPECT_EQ(log.take(), (std::vector<std::string>{"lock", "lock"}));
     thread->run([&] { modes.reset(); });
     EXPECT_EQ(log.take(), (std::vector<std::string>{"release"}));
@@ -411,20 +379,16 @@ TEST_F(UMSIMessagesTest, StartLocksAreCountedPerSenderAndADestroyedHolderRelease
 TEST_F(UMSIMessagesTest, TheLastDriveStateIsKept)
 {
     EXPECT_EQ(UMSI::CMsgUMSDriveState::getLastState(), 0);
-    thread->run(
-        [&]
-        {
-            UMSI::CMsgUMSDriveState::CMsgUMSDriveStateSender sender;
-            sender.send(1);
-        });
+    thread->run([&] {
+        UMSI::CMsgUMSDriveState::CMsgUMSDriveStateSender sender;
+        sender.send(1);
+    });
     OXF::waitAllIdle();
     EXPECT_EQ(UMSI::CMsgUMSDriveState::getLastState(), 1);
-    thread->run(
-        [&]
-        {
-            UMSI::CMsgUMSDriveState::CMsgUMSDriveStateSender sender;
-            sender.send(0);
-        });
+    thread->run([&] {
+        UMSI::CMsgUMSDriveState::CMsgUMSDriveStateSender sender;
+        sender.send(0);
+    });
     EXPECT_EQ(UMSI::CMsgUMSDriveState::getLastState(), 0);
 }
 
@@ -438,23 +402,19 @@ TEST_F(UMSIMessagesTest, LocksAndSubscriptionsFromSeveralThreadsStayConsistent)
     std::vector<std::thread> runners;
     for (int i = 0; i < 3; ++i)
     {
-        runners.emplace_back(
-            [&, i]
-            {
-                threads[i]->run(
-                    [&, i]
-                    {
-                        UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartSender sender;
-                        CWindowSubscriber subscriber("worker", log);
-                        for (int round = 0; round < 50; ++round)
-                        {
-                            sender.send(true);
-                            subscriber.registerWindow("Shared" + std::to_string(round % 3));
-                            sender.send(false);
-                            subscriber.unregisterWindow("Shared" + std::to_string(round % 3));
-                        }
-                    });
+        runners.emplace_back([&, i] {
+            threads[i]->run([&, i] {
+                UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartSender sender;
+                CWindowSubscriber subscriber("worker", log);
+                for (int round = 0; round < 50; ++round)
+                {
+                    sender.send(true);
+                    subscriber.registerWindow("Shared" + std::to_string(round % 3));
+                    sender.send(false);
+                    subscriber.unregisterWindow("Shared" + std::to_string(round % 3));
+                }
             });
+        });
     }
     for (std::thread& runner : runners)
     {

@@ -14,7 +14,8 @@
 namespace PARI
 {
 
-void ACmdPARParameter::declareVariant(SERI::ISerContext& context, const char* name, CVariantPtr& value)
+void ACmdPARParameter::declareVariant(SERI::ISerContext& context, const char* name,
+                                      CVariantPtr& value)
 {
     CVariant* slot = value.get();
     CVariant::CStreamer streamer(slot);
@@ -68,14 +69,17 @@ int16_t ACmdPARParameter::resolveKey(const std::string& name)
     return id;
 }
 
-bool ACmdPARParameter::fitsKey(int16_t id, const CVariantPtr& value, const char* attribute, bool isLimit)
+bool ACmdPARParameter::fitsKey(int16_t id, const CVariantPtr& value, const char* attribute,
+                               bool isLimit)
 {
     const int32_t keyType = CParameterKeyTable::getTypeById(id);
     // The thumbnail key takes a text as well as its byte array, as a value only.
-    if (value.isNull() || value->getType() == keyType || (!isLimit && id == TAV_THUMBNAIL && value->isString()))
+    if (value.isNull() || value->getType() == keyType ||
+        (!isLimit && id == TAV_THUMBNAIL && value->isString()))
         return true;
-    traceText(std::string(attribute) + " of type " + std::to_string(value->getType()) + " does not fit ParamName: " +
-                  CParameterKeyTable::getNameById(id) + " of type " + std::to_string(keyType),
+    traceText(std::string(attribute) + " of type " + std::to_string(value->getType()) +
+                  " does not fit ParamName: " + CParameterKeyTable::getNameById(id) + " of type " +
+                  std::to_string(keyType),
               TCSI::eError);
     return false;
 }

@@ -9,7 +9,8 @@
 namespace PARI
 {
 
-class CCmdPARChangeParameter : public ACmdPARKeyCommand, public CMsgPARChangeParameter::CMsgPARChangeParameterSender
+class CCmdPARChangeParameter : public ACmdPARKeyCommand,
+                               public CMsgPARChangeParameter::CMsgPARChangeParameterSender
 {
     CMDI_COMMAND(CCmdPARChangeParameter)
 

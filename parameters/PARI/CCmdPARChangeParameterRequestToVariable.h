@@ -18,8 +18,9 @@ class CCmdPARChangeParameterRequestToVariable : public ACmdPARParameter
     CMDI_COMMAND(CCmdPARChangeParameterRequestToVariable)
 
 public:
-    using CParamReceiver = TCmdPARParamReceiver<CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
-                                                CMsgPARChangeParameter, CCmdPARChangeParameterRequestToVariable>;
+    using CParamReceiver =
+        TCmdPARParamReceiver<CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
+                             CMsgPARChangeParameter, CCmdPARChangeParameterRequestToVariable>;
 
     void serializeAttributes(SERI::ISerContext& context) override;
     // Copies also when the command no longer executes: it listens until it is stopped.

@@ -11,7 +11,8 @@ namespace PARI
 {
 
 class CCmdPARCheckChangeParameter
-    : public TCmdPARWaitingCommand<CMsgPARChangeParameter::CMsgPARChangeParameterReceiver, CMsgPARChangeParameter>
+    : public TCmdPARWaitingCommand<CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
+                                   CMsgPARChangeParameter>
 {
     CMDI_COMMAND(CCmdPARCheckChangeParameter)
 

@@ -12,7 +12,8 @@ namespace PARI
 {
 
 class CCmdPARCheckParameter
-    : public TCmdPARWaitingCommand<CMsgPARParameterChanged::CMsgPARParameterChangedReceiver, CMsgPARParameterChanged>
+    : public TCmdPARWaitingCommand<CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
+                                   CMsgPARParameterChanged>
 {
     CMDI_COMMAND(CCmdPARCheckParameter)
 

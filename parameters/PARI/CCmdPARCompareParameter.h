@@ -13,7 +13,8 @@ namespace PARI
 {
 
 class CCmdPARCompareParameter
-    : public TCmdPARWaitingCommand<CMsgPARParameterChanged::CMsgPARParameterChangedReceiver, CMsgPARParameterChanged>
+    : public TCmdPARWaitingCommand<CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
+                                   CMsgPARParameterChanged>
 {
     CMDI_COMMAND(CCmdPARCompareParameter)
 

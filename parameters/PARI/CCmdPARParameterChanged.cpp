@@ -15,7 +15,8 @@ void CCmdPARParameterChanged::serializeAttributes(SERI::ISerContext& context)
 
 void CCmdPARParameterChanged::doExecute()
 {
-    if (!isResolved() || !fitsKey(m_id, m_value, "ParamValue") || !fitsKey(m_id, m_min, "ParamMinValue", true) ||
+    if (!isResolved() || !fitsKey(m_id, m_value, "ParamValue") ||
+        !fitsKey(m_id, m_min, "ParamMinValue", true) ||
         !fitsKey(m_id, m_max, "ParamMaxValue", true))
     {
         notifyFailed();

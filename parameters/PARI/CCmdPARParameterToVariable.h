@@ -21,8 +21,9 @@ class CCmdPARParameterToVariable : public ACmdPARParameter
     CMDI_COMMAND(CCmdPARParameterToVariable)
 
 public:
-    using CParamReceiver = TCmdPARParamReceiver<CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
-                                                CMsgPARParameterChanged, CCmdPARParameterToVariable>;
+    using CParamReceiver =
+        TCmdPARParamReceiver<CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
+                             CMsgPARParameterChanged, CCmdPARParameterToVariable>;
 
     void serializeAttributes(SERI::ISerContext& context) override;
     // Copies also when the command no longer executes: it listens until it is stopped.

@@ -23,7 +23,8 @@ public:
 
     // The session's pushed parameters, oldest first; made by the first push or pop of the
     // session and destroyed with it, on the session's thread.
-    class CContext : public CMDI::ICmdContext, public CMsgPARChangeParameter::CMsgPARChangeParameterSender
+    class CContext : public CMDI::ICmdContext,
+                     public CMsgPARChangeParameter::CMsgPARChangeParameterSender
     {
     public:
         void push(const CParameterPtr& parameter) { m_entries.push_back(parameter); }

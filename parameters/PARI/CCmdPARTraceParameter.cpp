@@ -44,7 +44,8 @@ std::string CCmdPARTraceParameter::valueText(const std::string& name, float fact
     case VT_LONG:
         // The factor counts in whole steps; 64 bits hold every product.
         std::snprintf(text, sizeof text, "%" PRId64,
-                      static_cast<int64_t>(value->getLong()) * static_cast<int64_t>(toLong(factor)));
+                      static_cast<int64_t>(value->getLong()) *
+                          static_cast<int64_t>(toLong(factor)));
         return text;
     case VT_FLOAT:
         // The largest float takes 42 characters.

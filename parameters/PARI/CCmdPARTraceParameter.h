@@ -11,7 +11,8 @@
 namespace PARI
 {
 
-class CCmdPARTraceParameter : public ACmdPARParameter, public CMDI::CMsgCMDOutput::CMsgCMDOutputSender
+class CCmdPARTraceParameter : public ACmdPARParameter,
+                              public CMDI::CMsgCMDOutput::CMsgCMDOutputSender
 {
     CMDI_COMMAND(CCmdPARTraceParameter)
 

@@ -19,7 +19,8 @@ void CCmdPARVariableToParameterChanged::doExecute()
     double value = 0.0;
     double min = 0.0;
     double max = 0.0;
-    if (!readVariable(m_variable, value) || !readVariable(m_variableMin, min) || !readVariable(m_variableMax, max))
+    if (!readVariable(m_variable, value) || !readVariable(m_variableMin, min) ||
+        !readVariable(m_variableMax, max))
     {
         trace("Invalid VariableName: " + m_variable + " or MinVariableName: " + m_variableMin +
                   " or MaxVariableName: " + m_variableMax,
@@ -45,7 +46,8 @@ void CCmdPARVariableToParameterChanged::doExecute()
         min = 0.0;
         max = 1.0;
     }
-    send(CParameterPtr(new CParameter(id, toKeyType(type, value), toKeyType(type, min), toKeyType(type, max))));
+    send(CParameterPtr(
+        new CParameter(id, toKeyType(type, value), toKeyType(type, min), toKeyType(type, max))));
     notifySuccessful();
 }
 

@@ -10,8 +10,9 @@
 namespace PARI
 {
 
-class CCmdPARVariableToParameterChanged : public ACmdPARParameter,
-                                          public CMsgPARParameterChanged::CMsgPARParameterChangedSender
+class CCmdPARVariableToParameterChanged
+    : public ACmdPARParameter,
+      public CMsgPARParameterChanged::CMsgPARParameterChangedSender
 {
     CMDI_COMMAND(CCmdPARVariableToParameterChanged)
 

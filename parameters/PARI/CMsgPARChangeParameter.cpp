@@ -69,7 +69,7 @@ void CMsgPARChangeParameter::CMsgPARChangeParameterSender::increment(int id, int
         return;
     }
     CVariantPtr next(new CVariant(static_cast<int32_t>(static_cast<uint32_t>(current->getLong()) +
-                                                      static_cast<uint32_t>(delta))));
+                                                       static_cast<uint32_t>(delta))));
     if (copy->getType() == VT_FLOAT)
     {
         // The key's own type decides what TEMP may hold.

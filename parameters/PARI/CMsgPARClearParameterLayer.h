@@ -19,7 +19,10 @@ public:
     explicit CMsgPARClearParameterLayer(int32_t layer) : m_layer(layer) {}
 
     int32_t getLayer() const { return m_layer; }
-    void serializeAttributes(SERI::ISerContext& context) override { SERI::declare(context, "Layer", m_layer); }
+    void serializeAttributes(SERI::ISerContext& context) override
+    {
+        SERI::declare(context, "Layer", m_layer);
+    }
 
 private:
     int32_t m_layer = 0;

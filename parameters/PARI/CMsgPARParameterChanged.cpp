@@ -50,7 +50,8 @@ void CMsgPARParameterChanged::beforeDelivery(const CParameterPtr& parameter)
     // The previous parameter is released outside the cache lock.
 }
 
-void CMsgPARParameterChanged::appendTraceDetails(std::string& line, const CParameterPtr& parameter) const
+void CMsgPARParameterChanged::appendTraceDetails(std::string& line,
+                                                 const CParameterPtr& parameter) const
 {
     if (const CVariant* value = parameter->getValue(DEFAULT, false))
     {

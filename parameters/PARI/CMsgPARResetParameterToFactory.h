@@ -20,7 +20,10 @@ public:
     explicit CMsgPARResetParameterToFactory(int32_t appScope) : m_appScope(appScope) {}
 
     int32_t getAppScope() const { return m_appScope; }
-    void serializeAttributes(SERI::ISerContext& context) override { SERI::declare(context, "AppScope", m_appScope); }
+    void serializeAttributes(SERI::ISerContext& context) override
+    {
+        SERI::declare(context, "AppScope", m_appScope);
+    }
 
 private:
     int32_t m_appScope = 0;

@@ -15,13 +15,15 @@
 namespace PARI
 {
 
-template <typename T>
-class CNullableValue : public SERI::IComplexType
+template <typename T> class CNullableValue : public SERI::IComplexType
 {
 public:
     CNullableValue() : m_isNull(true), m_value(), m_objectId(0) {}
     explicit CNullableValue(const T& value) : m_isNull(false), m_value(value), m_objectId(0) {}
-    CNullableValue(const CNullableValue& other) : SERI::IComplexType(), m_isNull(other.m_isNull), m_value(other.m_value), m_objectId(0) {}
+    CNullableValue(const CNullableValue& other)
+        : SERI::IComplexType(), m_isNull(other.m_isNull), m_value(other.m_value), m_objectId(0)
+    {
+    }
 
     // Copies the value and the null flag; the object id stays.
     CNullableValue& operator=(const CNullableValue& other)

@@ -26,7 +26,8 @@ void paramSetMsgHandlerTrace(int level, const std::string& text)
 
 } // namespace
 
-CPublicParamSetPacker::CParamSetMsgHandler::CParamSetMsgHandler(CParamSetPacker* packer, CPublicParamSetPacker* owner)
+CPublicParamSetPacker::CParamSetMsgHandler::CParamSetMsgHandler(CParamSetPacker* packer,
+                                                                CPublicParamSetPacker* owner)
     : m_packer(packer), m_owner(owner)
 {
     PARI_ASSERT(packer != nullptr);
@@ -85,9 +86,10 @@ void CPublicParamSetPacker::CParamSetMsgHandler::receive(const CMsgPARClearParam
     // The factory values are never cleared; other codes are no layer.
     if (layer != USER && layer != TEMP)
     {
-        paramSetMsgHandlerTrace(TCSI::eWarning, std::string("set ") + m_packer->getName() +
-                                                    ": clear request for layer " + std::to_string(layer) +
-                                                    " ignored (only 1 USER and 2 TEMP are cleared)");
+        paramSetMsgHandlerTrace(TCSI::eWarning,
+                                std::string("set ") + m_packer->getName() +
+                                    ": clear request for layer " + std::to_string(layer) +
+                                    " ignored (only 1 USER and 2 TEMP are cleared)");
         return;
     }
     CReadParamSet changed;
@@ -122,7 +124,8 @@ void CPublicParamSetPacker::CParamSetMsgHandler::receive(const CMsgPARClearParam
     }
 }
 
-void CPublicParamSetPacker::CParamSetMsgHandler::receive(const CMsgPARResetParameterToFactory& message)
+void CPublicParamSetPacker::CParamSetMsgHandler::receive(
+    const CMsgPARResetParameterToFactory& message)
 {
     CReadParamSet changed;
     m_packer->clearLayers(changed, message.getAppScope());
@@ -178,8 +181,9 @@ bool CPublicParamSetPacker::CParamSetMsgHandler::store()
     }
     // Whether the failure came before or after the packer was written, the change is not stored.
     m_packer->setModified();
-    paramSetMsgHandlerTrace(TCSI::eError, std::string("set ") + m_packer->getName() + " not stored (answer " +
-                                              std::to_string(answer) + ")");
+    paramSetMsgHandlerTrace(TCSI::eError, std::string("set ") + m_packer->getName() +
+                                              " not stored (answer " + std::to_string(answer) +
+                                              ")");
     return false;
 }
 

@@ -44,13 +44,15 @@ void CParamSetPacker::CParameterRef::setReferencedObject(SERI::IComplexType* obj
 }
 
 CParamSetPacker::CParamSetPacker(const std::string& name)
-    : m_name(name), m_set(std::make_unique<CRwParamSet>()), m_reference(std::make_unique<CParameterRef>(this))
+    : m_name(name), m_set(std::make_unique<CRwParamSet>()),
+      m_reference(std::make_unique<CParameterRef>(this))
 {
     m_set->addObserver(this);
 }
 
 CParamSetPacker::CParamSetPacker(const IParameterSet& values)
-    : m_set(std::make_unique<CRwParamSet>(values)), m_reference(std::make_unique<CParameterRef>(this))
+    : m_set(std::make_unique<CRwParamSet>(values)),
+      m_reference(std::make_unique<CParameterRef>(this))
 {
     m_set->addObserver(this);
 }

@@ -23,7 +23,8 @@ namespace
 
 CMemoryPool& parameterPool()
 {
-    static CMemoryPool* pool = new CMemoryPool(CParameter::POOL_SIZE, sizeof(CParameter), "CParameter");
+    static CMemoryPool* pool =
+        new CMemoryPool(CParameter::POOL_SIZE, sizeof(CParameter), "CParameter");
     return *pool;
 }
 
@@ -53,7 +54,8 @@ void CParameter::countInstance(int id)
     }
     const int32_t live = parameterCurrentCounts[id].fetch_add(1, std::memory_order_relaxed) + 1;
     int32_t peak = parameterPeakCounts[id].load(std::memory_order_relaxed);
-    while (live > peak && !parameterPeakCounts[id].compare_exchange_weak(peak, live, std::memory_order_relaxed))
+    while (live > peak &&
+           !parameterPeakCounts[id].compare_exchange_weak(peak, live, std::memory_order_relaxed))
     {
     }
 }
@@ -68,7 +70,8 @@ void CParameter::uncountInstance(int id)
 
 int32_t CParameter::getCurrentCount(int id)
 {
-    return parameterIdIsCounted(id) ? parameterCurrentCounts[id].load(std::memory_order_relaxed) : 0;
+    return parameterIdIsCounted(id) ? parameterCurrentCounts[id].load(std::memory_order_relaxed)
+                                    : 0;
 }
 
 int32_t CParameter::getPeakCount(int id)
@@ -77,8 +80,9 @@ int32_t CParameter::getPeakCount(int id)
 }
 
 CParameter::CParameter(SUnset)
-    : m_id(0), m_refCount(0), m_additionalData(nullptr), m_default(CVariant::NO_HANDLE), m_max(CVariant::NO_HANDLE),
-      m_min(CVariant::NO_HANDLE), m_temp(CVariant::NO_HANDLE), m_user(CVariant::NO_HANDLE)
+    : m_id(0), m_refCount(0), m_additionalData(nullptr), m_default(CVariant::NO_HANDLE),
+      m_max(CVariant::NO_HANDLE), m_min(CVariant::NO_HANDLE), m_temp(CVariant::NO_HANDLE),
+      m_user(CVariant::NO_HANDLE)
 {
 }
 
@@ -232,7 +236,8 @@ CParameterAdditionalData* CParameter::getOrCreateRecord()
 
 bool CParameter::hasDynamicLimit() const
 {
-    return m_additionalData && (m_additionalData->m_dynamicMax.get() || m_additionalData->m_dynamicMin.get());
+    return m_additionalData &&
+           (m_additionalData->m_dynamicMax.get() || m_additionalData->m_dynamicMin.get());
 }
 
 CVariant* CParameter::getValue(int layer, bool inherit) const
@@ -361,7 +366,8 @@ void CParameter::clampToLimits(CVariant* value, const CVariant* min, const CVari
 bool CParameter::isEqual(const CParameter* other) const
 {
     PARI_ASSERT(other != nullptr);
-    return m_id == other->m_id && CVariant::isEqual(getValue(TEMP, true), other->getValue(TEMP, true));
+    return m_id == other->m_id &&
+           CVariant::isEqual(getValue(TEMP, true), other->getValue(TEMP, true));
 }
 
 bool CParameter::isLess(const CParameter* other) const
@@ -427,7 +433,8 @@ void CParameter::setTempValue(CVariant* value)
         return;
     }
     const CVariant* old = CVariant::getByHandle(m_temp);
-    const bool changed = m_additionalData != nullptr && (old == nullptr || !CVariant::isEqual(old, value));
+    const bool changed =
+        m_additionalData != nullptr && (old == nullptr || !CVariant::isEqual(old, value));
     storeLayer(m_temp, value);
     if (changed)
     {
@@ -547,7 +554,8 @@ bool CParameter::clearLayer(int layer)
     switch (layer)
     {
     case USER:
-        if ((CParameterKeyTable::getFlagsById(getId()) & CParameterKeyTable::FLAG_CLEARABLE_USER) == 0 ||
+        if ((CParameterKeyTable::getFlagsById(getId()) & CParameterKeyTable::FLAG_CLEARABLE_USER) ==
+                0 ||
             m_user == CVariant::NO_HANDLE)
         {
             return false;
@@ -615,7 +623,8 @@ bool CParameter::parseParameterReference(const std::string& text, int16_t& id, i
     layer = TEMP;
     std::vector<std::string> pieces;
     std::string::size_type start = 0;
-    for (std::string::size_type found = text.find("::"); found != std::string::npos; found = text.find("::", start))
+    for (std::string::size_type found = text.find("::"); found != std::string::npos;
+         found = text.find("::", start))
     {
         pieces.push_back(text.substr(start, found - start));
         start = found + 2;
@@ -705,14 +714,17 @@ void CParameter::CStreamer::serializeAttributes(SERI::ISerContext& context)
     m_slot = parameter;
 }
 
-bool CParameter::CStreamer::fitsKey(uint16_t id, const CVariant* value, const CVariant* min, const CVariant* max)
+bool CParameter::CStreamer::fitsKey(uint16_t id, const CVariant* value, const CVariant* min,
+                                    const CVariant* max)
 {
     const int32_t type = CParameterKeyTable::getTypeById(static_cast<int16_t>(id));
     if (type == 0)
     {
         return false;
     }
-    auto fits = [type](const CVariant* variant) { return variant == nullptr || variant->getType() == type; };
+    auto fits = [type](const CVariant* variant) {
+        return variant == nullptr || variant->getType() == type;
+    };
     const bool valueFits = value == nullptr || value->isEmpty() || fits(value) ||
                            (id == TAV_THUMBNAIL && value->isString());
     return valueFits && fits(min) && fits(max);

@@ -53,7 +53,8 @@ public:
         void setObjectId(uint16_t id) override { m_objectId = id; }
 
     private:
-        static bool fitsKey(uint16_t id, const CVariant* value, const CVariant* min, const CVariant* max);
+        static bool fitsKey(uint16_t id, const CVariant* value, const CVariant* min,
+                            const CVariant* max);
 
         uint16_t m_objectId = 0;
         uint16_t m_id = 0;
@@ -163,8 +164,7 @@ private:
 
 // The two intrusive pointers to a parameter. Both hold one reference while set; messages and
 // access operations take CParameterPtr, sets and element properties keep CParameterHandle.
-template <typename Tag>
-class TParameterPointer
+template <typename Tag> class TParameterPointer
 {
 public:
     TParameterPointer() : m_parameter(nullptr) {}
@@ -199,7 +199,10 @@ public:
         }
         return *this;
     }
-    TParameterPointer& operator=(const TParameterPointer& other) { return *this = other.m_parameter; }
+    TParameterPointer& operator=(const TParameterPointer& other)
+    {
+        return *this = other.m_parameter;
+    }
     template <typename OtherTag>
     TParameterPointer& operator=(const TParameterPointer<OtherTag>& other)
     {
@@ -254,8 +257,7 @@ public:
 
 void parameterPointerNullDereference();
 
-template <typename Tag>
-CParameter* TParameterPointer<Tag>::operator->() const
+template <typename Tag> CParameter* TParameterPointer<Tag>::operator->() const
 {
     if (m_parameter == nullptr)
     {

@@ -14,7 +14,8 @@ namespace
 CMemoryPool& additionalDataPool()
 {
     static CMemoryPool* pool =
-        new CMemoryPool(CParameterAdditionalData::POOL_SIZE, sizeof(CParameterAdditionalData), "CParameterAdditionalData");
+        new CMemoryPool(CParameterAdditionalData::POOL_SIZE, sizeof(CParameterAdditionalData),
+                        "CParameterAdditionalData");
     return *pool;
 }
 
@@ -72,7 +73,8 @@ void CParameterAdditionalData::notify(CParameter* parameter)
 
 void CParameterAdditionalData::addObserver(CParameter::CParameterCB* callback)
 {
-    if (callback && std::find(m_observers.begin(), m_observers.end(), callback) == m_observers.end())
+    if (callback &&
+        std::find(m_observers.begin(), m_observers.end(), callback) == m_observers.end())
     {
         m_observers.push_back(callback);
     }
@@ -82,7 +84,8 @@ void CParameterAdditionalData::removeObserver(CParameter::CParameterCB* callback
 {
     if (callback)
     {
-        m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), callback), m_observers.end());
+        m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), callback),
+                          m_observers.end());
     }
 }
 

@@ -159,7 +159,8 @@ void CParameterEEPromArchive::load()
     // Keys that lost the EEPROM flag since the values were written are dropped.
     for (const CParameterHandle& parameter : m_values->snapshot())
     {
-        if ((CParameterKeyTable::getFlagsById(parameter->getId()) & CParameterKeyTable::FLAG_EEPROM) == 0)
+        if ((CParameterKeyTable::getFlagsById(parameter->getId()) &
+             CParameterKeyTable::FLAG_EEPROM) == 0)
             m_values->removeParameter(parameter->getId());
     }
     m_dirty = false;
@@ -225,7 +226,8 @@ CVariantPtr CParameterEEPromArchive::readValue(int16_t id)
         FSAI::IEepromDevice::CAcquire device;
         int value = 0;
         if (FSAI::IEepromDevice::hasInstance() &&
-            device->readHeaderWord(id == DISPLAY_CONTRAST_ID ? DISPLAY_CONTRAST_WORD : DISPLAY_BRIGHTNESS_WORD, value))
+            device->readHeaderWord(
+                id == DISPLAY_CONTRAST_ID ? DISPLAY_CONTRAST_WORD : DISPLAY_BRIGHTNESS_WORD, value))
             result = new CVariant(static_cast<int32_t>(value));
     }
     if (result.isNull())
@@ -245,7 +247,8 @@ void CParameterEEPromArchive::writeValue(int16_t id, const CVariantPtr& value)
         if (FSAI::IEepromDevice::hasInstance())
         {
             CVariant asLong(value->getFloat(), VT_LONG);
-            device->writeHeaderWord(id == DISPLAY_CONTRAST_ID ? DISPLAY_CONTRAST_WORD : DISPLAY_BRIGHTNESS_WORD,
+            device->writeHeaderWord(id == DISPLAY_CONTRAST_ID ? DISPLAY_CONTRAST_WORD
+                                                              : DISPLAY_BRIGHTNESS_WORD,
                                     asLong.getLong());
         }
         return;

@@ -31,8 +31,9 @@ constexpr std::array<SKeyEntry, KEY_COUNT> keyTableBuildNameTable()
 #include "parameters/PARI/ParameterKeys.def"
 #undef PARI_KEY
     }};
-    std::sort(table.begin(), table.end(),
-              [](const SKeyEntry& a, const SKeyEntry& b) { return keyTableNameLess(a.name, b.name); });
+    std::sort(table.begin(), table.end(), [](const SKeyEntry& a, const SKeyEntry& b) {
+        return keyTableNameLess(a.name, b.name);
+    });
     return table;
 }
 
@@ -62,7 +63,8 @@ constexpr bool keyTableIsConsistent()
     }
     for (int row = 0; row < KEY_COUNT; ++row)
     {
-        if (keyTableIds[row].id != row + 1 || keyTableNames[keyTableIds[row].position].id != row + 1)
+        if (keyTableIds[row].id != row + 1 ||
+            keyTableNames[keyTableIds[row].position].id != row + 1)
         {
             return false;
         }
@@ -110,7 +112,8 @@ int16_t CParameterKeyTable::findIndex(const SIdIndexRow* index, int16_t id, int1
     return -1;
 }
 
-int16_t CParameterKeyTable::findByName(const SKeyEntry* table, const std::string& name, int16_t count)
+int16_t CParameterKeyTable::findByName(const SKeyEntry* table, const std::string& name,
+                                       int16_t count)
 {
     PARI_ASSERT(static_cast<uint16_t>(count) < KEY_TABLE_SEARCH_LIMIT);
     const std::string_view sought(name);

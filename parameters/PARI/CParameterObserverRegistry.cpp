@@ -30,18 +30,21 @@ struct CParameterObserverRegistry::CLinkNode
     static void operator delete(void* block) { pool().deallocate(block); }
 };
 
-CParameterObserverRegistry::CMsgPARChangeAdapter::CMsgPARChangeAdapter(CParameterObserverRegistry* registry)
+CParameterObserverRegistry::CMsgPARChangeAdapter::CMsgPARChangeAdapter(
+    CParameterObserverRegistry* registry)
     : m_registry(registry)
 {
     PARI_ASSERT(registry != nullptr);
 }
 
-void CParameterObserverRegistry::CMsgPARChangeAdapter::receive(const CMsgPARChangeParameter& message)
+void CParameterObserverRegistry::CMsgPARChangeAdapter::receive(
+    const CMsgPARChangeParameter& message)
 {
     m_registry->dispatchChangeParameter(message.getParameter());
 }
 
-CParameterObserverRegistry::CMsgPARChangedAdapter::CMsgPARChangedAdapter(CParameterObserverRegistry* registry)
+CParameterObserverRegistry::CMsgPARChangedAdapter::CMsgPARChangedAdapter(
+    CParameterObserverRegistry* registry)
     : m_registry(registry)
 {
     PARI_ASSERT(registry != nullptr);
@@ -49,7 +52,8 @@ CParameterObserverRegistry::CMsgPARChangedAdapter::CMsgPARChangedAdapter(CParame
 
 // Notifications reach the observers' receiveChangeParameter too: an observer reacts to the
 // parameter's new state the same way, whether it was asked to change or told it changed.
-void CParameterObserverRegistry::CMsgPARChangedAdapter::receive(const CMsgPARParameterChanged& message)
+void CParameterObserverRegistry::CMsgPARChangedAdapter::receive(
+    const CMsgPARParameterChanged& message)
 {
     m_registry->dispatchChangeParameter(message.getParameter());
 }
@@ -145,7 +149,8 @@ void CParameterObserverRegistry::unregisterObserver(int id, IParamObserver* obse
         {
             previous->next = node->next;
         }
-        else if (node->next != nullptr && CLinkNode::pool().indexOf(node->next) == CMemoryPool::kNoIndex)
+        else if (node->next != nullptr &&
+                 CLinkNode::pool().indexOf(node->next) == CMemoryPool::kNoIndex)
         {
             // The next node came from the heap and cannot be addressed as head: it takes the
             // place of the node that leaves instead.

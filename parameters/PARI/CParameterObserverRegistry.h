@@ -75,7 +75,8 @@ private:
     void setHead(int id, CLinkNode* node);
     void subscribeAdapters(int id, bool on);
     static void checkId(int id);
-    void dispatch(const CParameterPtr& parameter, void (IParamObserver::*receive)(const CParameterPtr&));
+    void dispatch(const CParameterPtr& parameter,
+                  void (IParamObserver::*receive)(const CParameterPtr&));
     bool isRegistered(int id, const IParamObserver* observer) const;
 
     uint16_t m_heads[PARAMETER_ID_COUNT];

@@ -16,7 +16,8 @@
 namespace PARI
 {
 
-CParameterSetValueStreamer::CParameterSetValueStreamer(const char* name, IParameterSet& set, int layer)
+CParameterSetValueStreamer::CParameterSetValueStreamer(const char* name, IParameterSet& set,
+                                                       int layer)
     : SERI::ICollectionAttribute(name, set.countWithValue(layer)), m_layer(layer), m_set(&set)
 {
 }
@@ -130,9 +131,10 @@ void CParameterSetValueStreamer::takeValue(SERI::IInputStreamer& streamer, CVari
     if (keyType == 0 || (value != nullptr && !value->isEmpty() && value->getType() != keyType))
     {
         const std::string text = std::string(getName()) + ": value of type " +
-                                 std::to_string(value != nullptr ? value->getType() : 0) + " for key " +
-                                 std::to_string(m_currentId) + " (" + CParameterKeyTable::getNameById(m_currentId) +
-                                 ") of type " + std::to_string(keyType);
+                                 std::to_string(value != nullptr ? value->getType() : 0) +
+                                 " for key " + std::to_string(m_currentId) + " (" +
+                                 CParameterKeyTable::getNameById(m_currentId) + ") of type " +
+                                 std::to_string(keyType);
         streamer.setState(SERI::IStreamer::eBadFormat);
         SERI::reportFormatError(streamer.getCurrentPos(), text.c_str());
         return;
@@ -167,7 +169,8 @@ void CParameterSetValueStreamer::takeArchiveValues()
         }
         CVariantPtr stored = archive->readValue(id);
         // An archive entry without a value (or of another type than its key) keeps what was read.
-        if (stored.isNull() || stored->isEmpty() || stored->getType() != CParameterKeyTable::getTypeById(id))
+        if (stored.isNull() || stored->isEmpty() ||
+            stored->getType() != CParameterKeyTable::getTypeById(id))
         {
             continue;
         }

@@ -65,7 +65,8 @@ void CPublicParamSetPacker::requestChange(const CParameterPtr& parameter)
 
 void CPublicParamSetPacker::addCallback(CPublicParamSetPackerCB* callback)
 {
-    if (callback != nullptr && std::find(m_callbacks.begin(), m_callbacks.end(), callback) == m_callbacks.end())
+    if (callback != nullptr &&
+        std::find(m_callbacks.begin(), m_callbacks.end(), callback) == m_callbacks.end())
     {
         m_callbacks.push_back(callback);
     }
@@ -75,7 +76,8 @@ void CPublicParamSetPacker::removeCallback(CPublicParamSetPackerCB* callback)
 {
     if (callback != nullptr)
     {
-        m_callbacks.erase(std::remove(m_callbacks.begin(), m_callbacks.end(), callback), m_callbacks.end());
+        m_callbacks.erase(std::remove(m_callbacks.begin(), m_callbacks.end(), callback),
+                          m_callbacks.end());
     }
 }
 

@@ -32,7 +32,10 @@ public:
         virtual ~CPublicParamSetPackerCB() = default;
         // A change request on its way: out is what goes on (empty refuses the request).
         virtual void adaptParameter(CParameterPtr& out, const CParameterPtr& in) { out = in; }
-        virtual bool acceptClearParameterLayer(const CParameterPtr& /*parameter*/, int /*layer*/) { return true; }
+        virtual bool acceptClearParameterLayer(const CParameterPtr& /*parameter*/, int /*layer*/)
+        {
+            return true;
+        }
         virtual void parameterChanged(const CParameterPtr& /*parameter*/) {}
         virtual bool canStore() { return true; }
     };

@@ -25,7 +25,10 @@ CReadParamSet::CReadParamSet(const IParameterSet& other) : IParameterSet()
     setObjectId(other.getObjectId());
 }
 
-CReadParamSet::CReadParamSet(const CReadParamSet& other) : CReadParamSet(static_cast<const IParameterSet&>(other)) {}
+CReadParamSet::CReadParamSet(const CReadParamSet& other)
+    : CReadParamSet(static_cast<const IParameterSet&>(other))
+{
+}
 
 CReadParamSet& CReadParamSet::operator=(const IParameterSet& other)
 {

@@ -231,7 +231,8 @@ void CRwParamSet::clearLayer(int layer, IParameterSet& changed, int32_t flagMask
 {
     for (const CParameterHandle& parameter : snapshot())
     {
-        if ((CParameterKeyTable::getFlagsById(parameter->getId()) & flagMask) != 0 && parameter->clearLayer(layer))
+        if ((CParameterKeyTable::getFlagsById(parameter->getId()) & flagMask) != 0 &&
+            parameter->clearLayer(layer))
         {
             changed.addParameter(parameter);
         }

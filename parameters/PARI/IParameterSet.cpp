@@ -5,7 +5,6 @@
 #include "serialisation/SERI/CComplexAttribute.h"
 #include "serialisation/SERI/CObj2XMLStreamer.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
-#include "serialisation/SERI/CStringBufferWriter.h"
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/SERI/ISerContext.h"
@@ -18,7 +17,10 @@ namespace PARI
 IParameterSet::IParameterSet() : m_objectId(0) {}
 
 // A copy starts empty: what it holds is the deriving class's choice (clones or shares).
-IParameterSet::IParameterSet(const IParameterSet&) : SERI::IComplexType(), CParameter::CParameterCB(), m_objectId(0) {}
+IParameterSet::IParameterSet(const IParameterSet&)
+    : SERI::IComplexType(), CParameter::CParameterCB(), m_objectId(0)
+{
+}
 
 IParameterSet::~IParameterSet()
 {
@@ -77,7 +79,8 @@ void IParameterSet::begin(Iterator& it) const
 
 bool IParameterSet::iteratorValid(const Iterator& it) const
 {
-    return it.nextId <= INT16_MAX && m_content.lower_bound(static_cast<int16_t>(it.nextId)) != m_content.end();
+    return it.nextId <= INT16_MAX &&
+           m_content.lower_bound(static_cast<int16_t>(it.nextId)) != m_content.end();
 }
 
 void IParameterSet::getIterated(CParameterPtr& out, Iterator& it) const
@@ -187,9 +190,10 @@ IParameterSet& IParameterSet::operator=(const IParameterSet& other)
 
 int IParameterSet::countWithValue(int layer) const
 {
-    return static_cast<int>(std::count_if(m_content.begin(), m_content.end(), [layer](const auto& entry) {
-        return entry.second->getValue(layer, false) != nullptr;
-    }));
+    return static_cast<int>(
+        std::count_if(m_content.begin(), m_content.end(), [layer](const auto& entry) {
+            return entry.second->getValue(layer, false) != nullptr;
+        }));
 }
 
 void IParameterSet::checkOperands(const IParameterSet& other, const IParameterSet& out) const
@@ -303,7 +307,8 @@ void IParameterSet::removeObserver(CParameter::CParameterCB* observer)
 {
     if (observer != nullptr)
     {
-        m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+        m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer),
+                          m_observers.end());
     }
 }
 
@@ -334,8 +339,10 @@ void IParameterSet::writeAsXml(std::string& text)
     streamer.flush();
 }
 
-IParameterSet::CMapStreamer::CMapStreamer(const char* name, ContentMap* map, CParameter::CParameterCB* owner)
-    : SERI::ICollectionAttribute(name, map ? static_cast<int32_t>(map->size()) : 0), m_map(map), m_owner(owner)
+IParameterSet::CMapStreamer::CMapStreamer(const char* name, ContentMap* map,
+                                          CParameter::CParameterCB* owner)
+    : SERI::ICollectionAttribute(name, map ? static_cast<int32_t>(map->size()) : 0), m_map(map),
+      m_owner(owner)
 {
     PARI_ASSERT(map != nullptr);
 }

@@ -13,10 +13,16 @@ template <class ReceiverBase, class Msg, class Command>
 class TCmdPARParamReceiver : public ReceiverBase
 {
 public:
-    explicit TCmdPARParamReceiver(Command* command) : m_command(command) { PARI_ASSERT(command != nullptr); }
+    explicit TCmdPARParamReceiver(Command* command) : m_command(command)
+    {
+        PARI_ASSERT(command != nullptr);
+    }
 
     using ReceiverBase::receive;
-    void receive(const Msg& message) override { m_command->parameterReceived(message.getParameter()); }
+    void receive(const Msg& message) override
+    {
+        m_command->parameterReceived(message.getParameter());
+    }
 
 private:
     Command* m_command;

@@ -15,8 +15,7 @@
 namespace PARI
 {
 
-template <class ReceiverBase, class Msg>
-class TCmdPARWaitingCommand : public ACmdPARKeyCommand
+template <class ReceiverBase, class Msg> class TCmdPARWaitingCommand : public ACmdPARKeyCommand
 {
 public:
     using CParamReceiver = TCmdPARParamReceiver<ReceiverBase, Msg, TCmdPARWaitingCommand>;

@@ -6,17 +6,17 @@
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMutex.h"
+#include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CRwParamSet.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/IParameterSet.h"
 #include "parameters/PARI/PARIAssert.h"
-#include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
 #include "runtime/MSGI/IMsgChannel.h"
 #include "runtime/MSGI/IMsgReceiverList.h"
 #include "runtime/MSGI/TMessage.h"
-#include "serialisation/SERI/CComplexAttribute.h"
 #include "serialisation/BTI/ITypedWriter.h"
+#include "serialisation/SERI/CComplexAttribute.h"
 #include "serialisation/SERI/ISerContext.h"
 #include "serialisation/TCSI/CTraceZone.h"
 
@@ -25,8 +25,7 @@
 namespace PARI
 {
 
-template <class Derived>
-class TParameterMessage : public MSGI::TMessage<Derived>
+template <class Derived> class TParameterMessage : public MSGI::TMessage<Derived>
 {
 public:
     using Base = MSGI::TMessage<Derived>;
@@ -155,7 +154,8 @@ public:
             IParameterSet::Iterator it;
             set.begin(it);
             CParameterPtr parameter;
-            for (set.getIterated(parameter, it); !parameter.isNull(); set.getIterated(parameter, it))
+            for (set.getIterated(parameter, it); !parameter.isNull();
+                 set.getIterated(parameter, it))
             {
                 all = send(parameter) && all;
             }

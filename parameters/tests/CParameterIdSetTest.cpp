@@ -36,8 +36,9 @@ using CParameterIdSetTest = ParameterTest;
 
 TEST_F(CParameterIdSetTest, WalkYieldsAscendingIds)
 {
-    for (const std::vector<int32_t>& ids : {std::vector<int32_t>{0, 31, 32, 511}, std::vector<int32_t>{},
-                                            std::vector<int32_t>{7, 8, 9, 255, 256, 300}})
+    for (const std::vector<int32_t>& ids :
+         {std::vector<int32_t>{0, 31, 32, 511}, std::vector<int32_t>{},
+          std::vector<int32_t>{7, 8, 9, 255, 256, 300}})
     {
         EXPECT_EQ(ids, walk(of(ids)));
         std::vector<int32_t> listed = {99};

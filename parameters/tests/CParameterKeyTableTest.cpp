@@ -65,18 +65,45 @@ TEST(CParameterKeyTable, CountsOfTypesFlagsAndPrefixesMatchTheKeyList)
         const std::string name = CParameterKeyTable::getNameById(id);
         ++prefixes[name.substr(0, name.find('_'))];
     }
-    EXPECT_EQ((std::map<int32_t, int>{{1, 129}, {2, 172}, {3, 96}, {4, 81}, {5, 1}, {6, 19}, {7, 3}, {8, 3}}),
+    EXPECT_EQ((std::map<int32_t, int>{
+                  {1, 129}, {2, 172}, {3, 96}, {4, 81}, {5, 1}, {6, 19}, {7, 3}, {8, 3}}),
               types);
-    EXPECT_EQ((std::map<int32_t, int>{{0x00, 295}, {0x61, 70}, {0x0B, 61}, {0x0F, 30}, {0x07, 9}, {0x09, 7},
-                                      {0x05, 5}, {0x1B, 4}, {0x4F, 4}, {0x41, 3}, {0x0C, 3}, {0x0D, 3},
-                                      {0x04, 2}, {0x17, 2}, {0x03, 2}, {0x01, 1}, {0x4D, 1}, {0x21, 1},
+    EXPECT_EQ((std::map<int32_t, int>{{0x00, 295},
+                                      {0x61, 70},
+                                      {0x0B, 61},
+                                      {0x0F, 30},
+                                      {0x07, 9},
+                                      {0x09, 7},
+                                      {0x05, 5},
+                                      {0x1B, 4},
+                                      {0x4F, 4},
+                                      {0x41, 3},
+                                      {0x0C, 3},
+                                      {0x0D, 3},
+                                      {0x04, 2},
+                                      {0x17, 2},
+                                      {0x03, 2},
+                                      {0x01, 1},
+                                      {0x4D, 1},
+                                      {0x21, 1},
                                       {0x0E, 1}}),
               flagValues);
-    EXPECT_EQ((std::map<int32_t, int>{{0x01, 203}, {0x02, 113}, {0x04, 60}, {0x08, 114}, {0x10, 6}, {0x20, 71},
-                                      {0x40, 78}, {0x80, 0}}),
+    EXPECT_EQ((std::map<int32_t, int>{{0x01, 203},
+                                      {0x02, 113},
+                                      {0x04, 60},
+                                      {0x08, 114},
+                                      {0x10, 6},
+                                      {0x20, 71},
+                                      {0x40, 78},
+                                      {0x80, 0}}),
               bits);
-    EXPECT_EQ((std::map<std::string, int>{{"SEW", 192}, {"TAV", 175}, {"SRC", 75}, {"EBY", 31}, {"ZLT", 17},
-                                          {"TR", 13}, {"RUS", 1}}),
+    EXPECT_EQ((std::map<std::string, int>{{"SEW", 192},
+                                          {"TAV", 175},
+                                          {"SRC", 75},
+                                          {"EBY", 31},
+                                          {"ZLT", 17},
+                                          {"TR", 13},
+                                          {"RUS", 1}}),
               prefixes);
 }
 
@@ -87,9 +114,10 @@ TEST(CParameterKeyTable, LookupsOfUnknownKeysAnswerTheDefaults)
         const char* name;
         int16_t id;
     };
-    for (const NameCase& c : {NameCase{"SEW_MAX_SPEED", 1}, NameCase{"sew_max_speed", -1}, NameCase{"", -1},
-                              NameCase{"SEW_MAX_SPEED ", -1}, NameCase{"SEW_MAX_SPEE", -1},
-                              NameCase{"TAV_TTA_THREAD_CORRECTION_HIGH", 504}})
+    for (const NameCase& c :
+         {NameCase{"SEW_MAX_SPEED", 1}, NameCase{"sew_max_speed", -1}, NameCase{"", -1},
+          NameCase{"SEW_MAX_SPEED ", -1}, NameCase{"SEW_MAX_SPEE", -1},
+          NameCase{"TAV_TTA_THREAD_CORRECTION_HIGH", 504}})
     {
         EXPECT_EQ(c.id, CParameterKeyTable::getIdByName(c.name)) << '"' << c.name << '"';
     }
@@ -137,5 +165,7 @@ TEST(CParameterKeyTableDeathTest, SearchCountOfEFFFOrMoreIsAProgrammingError)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const CParameterKeyTable::SIdIndexRow rows[] = {{1, 0}};
     EXPECT_DEATH(CParameterKeyTable::findIndex(rows, 1, static_cast<int16_t>(0xEFFF)), "");
-    EXPECT_DEATH(CParameterKeyTable::findByName(CParameterKeyTable::getNameTable(), "X", static_cast<int16_t>(0xFFFF)), "");
+    EXPECT_DEATH(CParameterKeyTable::findByName(CParameterKeyTable::getNameTable(), "X",
+                                                static_cast<int16_t>(0xFFFF)),
+                 "");
 }

@@ -17,7 +17,8 @@ namespace
 // A long key (SEW_MAX_SPEED, flags 0x0B: clearable user value) with limits 0..10.
 CParameterPtr makeLimitedLong(int32_t value = 5)
 {
-    return CParameterPtr(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(value), new CVariant(0), new CVariant(10)));
+    return CParameterPtr(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(value), new CVariant(0),
+                                        new CVariant(10)));
 }
 
 int32_t temp(const CParameterPtr& parameter, bool inherit = false)
@@ -71,8 +72,8 @@ TEST_F(CParameterTest, StaticLimitsClampTheTempValue)
     parameter->setTempValue(new CVariant(5));
     EXPECT_EQ(3u, observer.changed.size()) << "storing an equal value again tells nobody";
 
-    CParameterPtr floats(new CParameter(PARI::SEW_PATTERN_SCALE_X, new CVariant(1.0f), new CVariant(0.5f),
-                                        new CVariant(2.0f)));
+    CParameterPtr floats(new CParameter(PARI::SEW_PATTERN_SCALE_X, new CVariant(1.0f),
+                                        new CVariant(0.5f), new CVariant(2.0f)));
     floats->setTempFloat(3.0f);
     EXPECT_EQ(2.0f, floats->getValue(PARI::TEMP, false)->getFloat());
     EXPECT_TRUE(floats->isOutOfRange(CVariantPtr(new CVariant(0.4f)).get()));
@@ -93,7 +94,8 @@ TEST_F(CParameterTest, StaticLimitsClampTheTempValue)
 
 TEST_F(CParameterTest, OnlyAMinimumNeverClamps)
 {
-    CParameterPtr parameter(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(5), new CVariant(0), nullptr));
+    CParameterPtr parameter(
+        new CParameter(PARI::SEW_MAX_SPEED, new CVariant(5), new CVariant(0), nullptr));
     parameter->setTempValue(new CVariant(-50));
     EXPECT_EQ(-50, temp(parameter));
     EXPECT_FALSE(parameter->isOutOfRange(parameter->getValue(PARI::TEMP, false)));
@@ -251,13 +253,17 @@ TEST_F(CParameterTest, ReferencesAsKeyAndLayer)
         int layer;
         bool found;
     };
-    for (const Case& c : {Case{"SEW_MAX_SPEED", 1, PARI::TEMP, true}, Case{"SEW_MAX_SPEED::USER", 1, PARI::USER, true},
-                          Case{"SEW_MAX_SPEED::DEFAULT", 1, PARI::DEFAULT, true},
-                          Case{"SEW_MAX_SPEED::user", 1, PARI::TEMP, true}, Case{"SEW_MAX_SPEED::", 1, PARI::TEMP, true},
-                          Case{"SEW_MAX_SPEED::USER::X", 1, PARI::TEMP, true},
-                          Case{"TAV_WELCOME_TEXT::USER", 259, PARI::USER, true}, Case{"NO_SUCH_KEY", -1, PARI::TEMP, false},
-                          Case{"NO_SUCH_KEY::USER", -1, PARI::USER, false}, Case{"::USER", -1, PARI::USER, false},
-                          Case{"", -1, PARI::TEMP, false}, Case{"SEW_MAX_SPEED:USER", -1, PARI::TEMP, false}})
+    for (const Case& c :
+         {Case{"SEW_MAX_SPEED", 1, PARI::TEMP, true},
+          Case{"SEW_MAX_SPEED::USER", 1, PARI::USER, true},
+          Case{"SEW_MAX_SPEED::DEFAULT", 1, PARI::DEFAULT, true},
+          Case{"SEW_MAX_SPEED::user", 1, PARI::TEMP, true},
+          Case{"SEW_MAX_SPEED::", 1, PARI::TEMP, true},
+          Case{"SEW_MAX_SPEED::USER::X", 1, PARI::TEMP, true},
+          Case{"TAV_WELCOME_TEXT::USER", 259, PARI::USER, true},
+          Case{"NO_SUCH_KEY", -1, PARI::TEMP, false},
+          Case{"NO_SUCH_KEY::USER", -1, PARI::USER, false}, Case{"::USER", -1, PARI::USER, false},
+          Case{"", -1, PARI::TEMP, false}, Case{"SEW_MAX_SPEED:USER", -1, PARI::TEMP, false}})
     {
         int16_t id = 99;
         int layer = 99;

@@ -49,8 +49,8 @@ TEST_F(CVariantTest, ConversionConstructorFollowsTheTargetType)
         int type;
         int32_t asLong;
     };
-    for (const Case& c : {Case{0.7f, 1, 1}, Case{0.0f, 1, 0}, Case{std::nanf(""), 1, 0}, Case{-2.5f, 2, -2},
-                          Case{2.9f, 2, 2}, Case{3.5f, 3, 3}})
+    for (const Case& c : {Case{0.7f, 1, 1}, Case{0.0f, 1, 0}, Case{std::nanf(""), 1, 0},
+                          Case{-2.5f, 2, -2}, Case{2.9f, 2, 2}, Case{3.5f, 3, 3}})
     {
         CVariantPtr variant(new CVariant(c.value, c.type));
         EXPECT_EQ(c.type, variant->getType()) << c.value;
@@ -75,9 +75,10 @@ TEST_F(CVariantTest, TypedReadsConvertBetweenScalars)
         double asDouble;
         bool asBool;
     };
-    for (const FloatCase& c : {FloatCase{2.9f, 2, 2.9, true}, FloatCase{-2.9f, -2, -2.9, true},
-                               FloatCase{0.1f, 0, 0.1, true}, FloatCase{1.2345678f, 1, 1.23456, true},
-                               FloatCase{-1.2345678f, -1, -1.23456, true}, FloatCase{0.0f, 0, 0.0, false}})
+    for (const FloatCase& c :
+         {FloatCase{2.9f, 2, 2.9, true}, FloatCase{-2.9f, -2, -2.9, true},
+          FloatCase{0.1f, 0, 0.1, true}, FloatCase{1.2345678f, 1, 1.23456, true},
+          FloatCase{-1.2345678f, -1, -1.23456, true}, FloatCase{0.0f, 0, 0.0, false}})
     {
         CVariantPtr variant(new CVariant(c.value));
         EXPECT_EQ(c.asLong, variant->getLong()) << c.value;
@@ -93,8 +94,10 @@ TEST_F(CVariantTest, TypedReadsConvertBetweenScalars)
 TEST_F(CVariantTest, EqualityAndOrderingAsATable)
 {
     CVariantPtr empty1(new CVariant()), empty2(new CVariant());
-    CVariantPtr text1(new CVariant("abc")), text2(new CVariant(std::string("abc"))), prefix(new CVariant("ab"));
-    CVariantPtr list1(new CVariant(std::vector<double>{1.0})), list2(new CVariant(std::vector<double>{1.0}));
+    CVariantPtr text1(new CVariant("abc")), text2(new CVariant(std::string("abc"))),
+        prefix(new CVariant("ab"));
+    CVariantPtr list1(new CVariant(std::vector<double>{1.0})),
+        list2(new CVariant(std::vector<double>{1.0}));
     CVariantPtr one(new CVariant(1)), otherOne(new CVariant(1)), oneFloat(new CVariant(1.0f));
     CVariantPtr two(new CVariant(2)), yes(new CVariant(true)), no(new CVariant(false));
 
@@ -104,11 +107,12 @@ TEST_F(CVariantTest, EqualityAndOrderingAsATable)
         const CVariant* b;
         bool equal;
     };
-    for (const Case& c : {Case{empty1.get(), empty2.get(), true}, Case{nullptr, empty1.get(), false},
-                          Case{nullptr, nullptr, true}, Case{text1.get(), text2.get(), true},
-                          Case{text1.get(), prefix.get(), false}, Case{list1.get(), list2.get(), false},
-                          Case{list1.get(), list1.get(), true}, Case{one.get(), otherOne.get(), true},
-                          Case{one.get(), oneFloat.get(), false}, Case{one.get(), two.get(), false}})
+    for (const Case& c :
+         {Case{empty1.get(), empty2.get(), true}, Case{nullptr, empty1.get(), false},
+          Case{nullptr, nullptr, true}, Case{text1.get(), text2.get(), true},
+          Case{text1.get(), prefix.get(), false}, Case{list1.get(), list2.get(), false},
+          Case{list1.get(), list1.get(), true}, Case{one.get(), otherOne.get(), true},
+          Case{one.get(), oneFloat.get(), false}, Case{one.get(), two.get(), false}})
     {
         EXPECT_EQ(c.equal, CVariant::isEqual(c.a, c.b));
     }

@@ -16,7 +16,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 using PARI::CParameterEEPromArchive;
 using PARI::CVariant;
@@ -58,7 +59,8 @@ protected:
 
     void attachDevice()
     {
-        FSAI::IEepromDevice::setInstance(device = new PLA::CEepromDevice(PLA::CEepromImageFile::DEFAULT_NAME, 0));
+        FSAI::IEepromDevice::setInstance(
+            device = new PLA::CEepromDevice(PLA::CEepromImageFile::DEFAULT_NAME, 0));
     }
 
     // The archive as the next start of the program finds it.
@@ -74,12 +76,14 @@ protected:
     // python3's inflation of the EEPROM's block, in hex, without the string's length.
     std::string eepromBlock() const
     {
-        return ziptest::run(ziptest::python() +
-                            " -c '\nimport struct, sys, zlib\nd = open(sys.argv[1], \"rb\").read()\n"
-                            "n = struct.unpack_from(\"<I\", d, 256)[0]\n"
-                            "print(\"none\" if n == 0xFFFFFFFF else zlib.decompress(d[260:260 + n])[2:].hex(), end=\"\")\n"
-                            "' " +
-                            ziptest::shellQuote(folder.data() + "/EEPROM"));
+        return ziptest::run(
+            ziptest::python() +
+            " -c '\nimport struct, sys, zlib\nd = open(sys.argv[1], \"rb\").read()\n"
+            "n = struct.unpack_from(\"<I\", d, 256)[0]\n"
+            "print(\"none\" if n == 0xFFFFFFFF else zlib.decompress(d[260:260 + n])[2:].hex(), "
+            "end=\"\")\n"
+            "' " +
+            ziptest::shellQuote(folder.data() + "/EEPROM"));
     }
 
     void writeEepromBlock(const std::string& block)
@@ -88,7 +92,10 @@ protected:
         ASSERT_TRUE(eeprom->writeParamData(block));
     }
 
-    static std::string text(const CVariantPtr& value) { return value.isNull() ? "(none)" : value->getString(); }
+    static std::string text(const CVariantPtr& value)
+    {
+        return value.isNull() ? "(none)" : value->getString();
+    }
 
     WinTestFolder folder;
     PLA::CEepromDevice* device = nullptr;
@@ -158,7 +165,8 @@ TEST_F(EEPromArchiveTest, TheBackupFileIsReadWhenTheEepromHasNoBlockOrAnEmptyOne
 TEST_F(EEPromArchiveTest, TheEepromBlockWinsOverAnOlderBackup)
 {
     writeEepromBlock(TWO_VALUES);
-    folder.write("AppData/ParamEEPromBackup.bin", std::string("\x01\x00\x00\x00\x8B\x00\x02\x00\x07\x00\x00\x00", 12));
+    folder.write("AppData/ParamEEPromBackup.bin",
+                 std::string("\x01\x00\x00\x00\x8B\x00\x02\x00\x07\x00\x00\x00", 12));
     EXPECT_EQ(restart()->readValue(139)->getLong(), 5);
 }
 
@@ -193,12 +201,21 @@ TEST_F(EEPromArchiveTest, ATruncatedOrGarbledBlockGivesWhatCameWhole)
     const Case cases[] = {
         {"cut in the second record", TWO_VALUES.substr(0, 15), true, false},
         {"cut in the count", TWO_VALUES.substr(0, 2), false, false},
-        {"unknown type code", std::string("\x01\x00\x00\x00\x8B\x00\x63\x00\x05\x00\x00\x00", 12), false, false},
+        {"unknown type code", std::string("\x01\x00\x00\x00\x8B\x00\x63\x00\x05\x00\x00\x00", 12),
+         false, false},
         {"negative count", std::string("\xFF\xFF\xFF\xFF", 4), false, false},
-        {"count beyond the records", std::string("\xFF\xFF\xFF\x7F", 4) + TWO_VALUES.substr(4), true, true},
-        {"a string cut short", std::string("\x02\x00\x00\x00\x8B\x00\x02\x00\x05\x00\x00\x00\x1C\x01\x04\x00\x09\x00" "abcdefgh", 26),
+        {"count beyond the records", std::string("\xFF\xFF\xFF\x7F", 4) + TWO_VALUES.substr(4),
+         true, true},
+        {"a string cut short",
+         std::string("\x02\x00\x00\x00\x8B\x00\x02\x00\x05\x00\x00\x00\x1C\x01\x04\x00\x09\x00"
+                     "abcdefgh",
+                     26),
          true, false},
-        {"a string cut by one byte", TWO_VALUES.substr(0, 12) + std::string("\x1C\x01\x04\x00\x0A\x00" "abcdefgh", 14), true, false},
+        {"a string cut by one byte",
+         TWO_VALUES.substr(0, 12) + std::string("\x1C\x01\x04\x00\x0A\x00"
+                                                "abcdefgh",
+                                                14),
+         true, false},
     };
     for (const Case& c : cases)
     {
@@ -238,7 +255,8 @@ TEST_F(EEPromArchiveTest, AfterAFailedBlockWriteTheNewerBackupWinsAtTheNextStart
     archive->writeValue(284, new CVariant("new dealer"));
     archive->synchronizeEEProm();
     EXPECT_FALSE(archive->isDirty());
-    folder.write("AppData/ParamEEPromBackup.bin", std::string("\x01\x00\x00\x00\x1C\x01\x04\x00\x03\x00old", 13));
+    folder.write("AppData/ParamEEPromBackup.bin",
+                 std::string("\x01\x00\x00\x00\x1C\x01\x04\x00\x03\x00old", 13));
     EXPECT_EQ(text(restart()->readValue(284)), "new dealer");
 }
 

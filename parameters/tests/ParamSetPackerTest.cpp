@@ -39,9 +39,10 @@ private:
 // and TAV_CURRENT_SPEED are not saved.
 void fillPackerTestSet(CRwParamSet& set)
 {
-    set.addSharedParameter(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(700), new CVariant(100), new CVariant(900)));
-    set.addSharedParameter(new CParameter(PARI::SEW_PATTERN_SCALE_X, new CVariant(1.0f), new CVariant(0.5f),
-                                          new CVariant(2.0f)));
+    set.addSharedParameter(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(700), new CVariant(100),
+                                          new CVariant(900)));
+    set.addSharedParameter(new CParameter(PARI::SEW_PATTERN_SCALE_X, new CVariant(1.0f),
+                                          new CVariant(0.5f), new CVariant(2.0f)));
     set.addSharedParameter(new CParameter(PARI::TAV_FADE_DISTANCE_TO_STOP, new CVariant(3)));
     set.addSharedParameter(new CParameter(PARI::TAV_CURRENT_SPEED, new CVariant(0)));
     set.addSharedParameter(new CParameter(PARI::TAV_WELCOME_TEXT, new CVariant("Hi")));
@@ -106,11 +107,14 @@ TEST_F(ParamSetPackerTest, DefaultCollectionMakesParametersWithoutLimits)
     CRwParamSet back;
     CLayerValues reader(back, PARI::DEFAULT);
     ASSERT_EQ(SERI::IStreamer::eOk, pubset::readBinary(data, reader));
-    ASSERT_EQ(3, back.size()) << "the saved keys, SEW_MAX_SPEED, SEW_PATTERN_SCALE_X and TAV_WELCOME_TEXT";
+    ASSERT_EQ(3, back.size())
+        << "the saved keys, SEW_MAX_SPEED, SEW_PATTERN_SCALE_X and TAV_WELCOME_TEXT";
     EXPECT_EQ(700, longIn(back, PARI::SEW_MAX_SPEED, PARI::DEFAULT));
     EXPECT_EQ(nullptr, back.findParameter(PARI::SEW_MAX_SPEED)->getMax());
     EXPECT_EQ(nullptr, back.findParameter(PARI::SEW_MAX_SPEED)->getMin());
-    EXPECT_EQ("Hi", back.findParameter(PARI::TAV_WELCOME_TEXT)->getValue(PARI::DEFAULT, false)->getString());
+    EXPECT_EQ(
+        "Hi",
+        back.findParameter(PARI::TAV_WELCOME_TEXT)->getValue(PARI::DEFAULT, false)->getString());
 }
 
 TEST_F(ParamSetPackerTest, ValueOfAnotherTypeThanItsKeyIsBadFormatAndNotTaken)
@@ -127,23 +131,28 @@ TEST_F(ParamSetPackerTest, ValueOfAnotherTypeThanItsKeyIsBadFormatAndNotTaken)
                      "<VARIANT_VALUE>1 </VARIANT_VALUE></Value>\r\n"},
         {PARI::DEFAULT, "<Id>999 </Id><Value TYPE=\"VARIANT\"><VARIANT_TYPE>2 </VARIANT_TYPE>"
                         "<VARIANT_VALUE>1 </VARIANT_VALUE></Value>\r\n"},
-        {PARI::USER, "<Id>1 </Id><Value TYPE=\"VARIANT\"><VARIANT_TYPE>12 </VARIANT_TYPE></Value>\r\n"},
+        {PARI::USER,
+         "<Id>1 </Id><Value TYPE=\"VARIANT\"><VARIANT_TYPE>12 </VARIANT_TYPE></Value>\r\n"},
     };
     // An id the set lacks is passed over, whatever its value.
     {
         CRwParamSet set;
         CLayerValues reader(set, PARI::USER);
         EXPECT_EQ(SERI::IStreamer::eOk,
-                  pubset::readXml(head + "<Id>999 </Id><Value TYPE=\"VARIANT\"><VARIANT_TYPE>1 </VARIANT_TYPE>"
-                                         "<VARIANT_VALUE>1 </VARIANT_VALUE></Value>\r\n" + tail,
-                                  reader));
+                  pubset::readXml(
+                      head +
+                          "<Id>999 </Id><Value TYPE=\"VARIANT\"><VARIANT_TYPE>1 </VARIANT_TYPE>"
+                          "<VARIANT_VALUE>1 </VARIANT_VALUE></Value>\r\n" +
+                          tail,
+                      reader));
     }
     for (const SCase& c : cases)
     {
         CRwParamSet set;
         set.addSharedParameter(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(700)));
         CLayerValues reader(set, c.layer);
-        EXPECT_EQ(SERI::IStreamer::eBadFormat, pubset::readXml(head + c.element + tail, reader)) << c.element;
+        EXPECT_EQ(SERI::IStreamer::eBadFormat, pubset::readXml(head + c.element + tail, reader))
+            << c.element;
         EXPECT_EQ(1, set.size()) << c.element;
         EXPECT_FALSE(set.findParameter(PARI::SEW_MAX_SPEED)->isLayerSet(PARI::TEMP)) << c.element;
         EXPECT_FALSE(set.findParameter(PARI::SEW_MAX_SPEED)->isLayerSet(PARI::USER)) << c.element;
@@ -170,7 +179,8 @@ TEST_F(ParamSetPackerTest, PackerXmlLayoutNamesTheSetAndHoldsReferenceSetTempAnd
     EXPECT_NE(std::string::npos, user);
     EXPECT_LT(temp, user);
     EXPECT_LT(xml.find("  </ParameterSet>"), temp);
-    EXPECT_EQ(std::string::npos, xml.find("<ParameterSet", xml.find("</ParameterSet>"))) << "the set is written once";
+    EXPECT_EQ(std::string::npos, xml.find("<ParameterSet", xml.find("</ParameterSet>")))
+        << "the set is written once";
 }
 
 TEST_F(ParamSetPackerTest, PackerRoundTripKeepsDefaultsLimitsTempAndUser)
@@ -190,7 +200,8 @@ TEST_F(ParamSetPackerTest, PackerRoundTripKeepsDefaultsLimitsTempAndUser)
 
         CParamSetPacker back("TestSet");
         back.setObjectId(9);
-        ASSERT_EQ(SERI::IStreamer::eOk, xml ? pubset::readXml(data, back) : pubset::readBinary(data, back));
+        ASSERT_EQ(SERI::IStreamer::eOk,
+                  xml ? pubset::readXml(data, back) : pubset::readBinary(data, back));
         EXPECT_FALSE(back.isModified());
         EXPECT_EQ(1, back.getObjectId());
         CRwParamSet& got = back.getSet();
@@ -200,15 +211,22 @@ TEST_F(ParamSetPackerTest, PackerRoundTripKeepsDefaultsLimitsTempAndUser)
         {
             const CParameter* actual = got.findParameter(expected->getId());
             ASSERT_NE(nullptr, actual) << expected->getName();
-            EXPECT_TRUE(CVariant::isEqual(expected->getValue(PARI::DEFAULT, false), actual->getValue(PARI::DEFAULT, false)))
+            EXPECT_TRUE(CVariant::isEqual(expected->getValue(PARI::DEFAULT, false),
+                                          actual->getValue(PARI::DEFAULT, false)))
                 << expected->getName();
-            EXPECT_TRUE(CVariant::isEqual(expected->getMax(), actual->getMax())) << expected->getName();
-            EXPECT_TRUE(CVariant::isEqual(expected->getMin(), actual->getMin())) << expected->getName();
+            EXPECT_TRUE(CVariant::isEqual(expected->getMax(), actual->getMax()))
+                << expected->getName();
+            EXPECT_TRUE(CVariant::isEqual(expected->getMin(), actual->getMin()))
+                << expected->getName();
         }
         EXPECT_EQ(800, longIn(got, PARI::SEW_MAX_SPEED, PARI::USER));
         EXPECT_EQ(850, longIn(got, PARI::SEW_MAX_SPEED, PARI::TEMP));
-        EXPECT_FLOAT_EQ(1.5f, got.findParameter(PARI::SEW_PATTERN_SCALE_X)->getValue(PARI::TEMP, false)->getFloat());
-        EXPECT_EQ("Hello", got.findParameter(PARI::TAV_WELCOME_TEXT)->getValue(PARI::USER, false)->getString());
+        EXPECT_FLOAT_EQ(
+            1.5f,
+            got.findParameter(PARI::SEW_PATTERN_SCALE_X)->getValue(PARI::TEMP, false)->getFloat());
+        EXPECT_EQ(
+            "Hello",
+            got.findParameter(PARI::TAV_WELCOME_TEXT)->getValue(PARI::USER, false)->getString());
     }
 }
 
@@ -236,7 +254,8 @@ TEST_F(ParamSetPackerTest, PackerIsModifiedByAnyChangeOfItsSetUntilWritten)
 {
     CParamSetPacker packer("TestSet");
     EXPECT_FALSE(packer.isModified());
-    packer.getSet().addParameter(CParameterHandle(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(700))));
+    packer.getSet().addParameter(
+        CParameterHandle(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(700))));
     EXPECT_FALSE(packer.isModified()) << "adding is not a change of a parameter";
     packer.getSet().findParameter(PARI::SEW_MAX_SPEED)->setTempValue(new CVariant(710));
     EXPECT_TRUE(packer.isModified());

@@ -26,55 +26,64 @@ std::string change(const std::string& key, const std::string& value)
 
 std::string variableToParameter(const std::string& key, const std::string& variable)
 {
-    return element("CCmdPARVariableToParameter", text("ParamName", key) + text("Variable", variable));
+    return element("CCmdPARVariableToParameter",
+                   text("ParamName", key) + text("Variable", variable));
 }
 
-std::string changed(const std::string& key, const std::string& value, const std::string& min, const std::string& max)
+std::string changed(const std::string& key, const std::string& value, const std::string& min,
+                    const std::string& max)
 {
     return element("CCmdPARParameterChanged", text("ParamName", key) + value + min + max);
 }
 
-std::string variableToChanged(const std::string& key, const std::string& value, const std::string& min,
-                              const std::string& max)
+std::string variableToChanged(const std::string& key, const std::string& value,
+                              const std::string& min, const std::string& max)
 {
-    return element("CCmdPARVariableToParameterChanged", text("ParamName", key) + text("Variable", value) +
-                                                           text("VariableMin", min) + text("VariableMax", max));
+    return element("CCmdPARVariableToParameterChanged",
+                   text("ParamName", key) + text("Variable", value) + text("VariableMin", min) +
+                       text("VariableMax", max));
 }
 
 std::string pushPop(const std::string& key, bool push)
 {
-    return element("CCmdPARPushPopParameter", text("ParamName", key) + "<Push>" + (push ? "1" : "0") + "</Push>");
+    return element("CCmdPARPushPopParameter",
+                   text("ParamName", key) + "<Push>" + (push ? "1" : "0") + "</Push>");
 }
 
-std::string compare(int32_t timeoutMs, const std::string& key, const std::string& comparison, float target)
+std::string compare(int32_t timeoutMs, const std::string& key, const std::string& comparison,
+                    float target)
 {
-    return element("CCmdPARCompareParameter", "<TimeoutMs>" + std::to_string(timeoutMs) + "</TimeoutMs>" +
-                                                  text("ParamName", key) + text("Comparison", comparison) +
+    return element("CCmdPARCompareParameter", "<TimeoutMs>" + std::to_string(timeoutMs) +
+                                                  "</TimeoutMs>" + text("ParamName", key) +
+                                                  text("Comparison", comparison) +
                                                   number("TargetValue", target));
 }
 
 std::string check(int32_t timeoutMs, const std::string& key, const std::string& value)
 {
-    return element("CCmdPARCheckParameter",
-                   "<TimeoutMs>" + std::to_string(timeoutMs) + "</TimeoutMs>" + text("ParamName", key) + value);
+    return element("CCmdPARCheckParameter", "<TimeoutMs>" + std::to_string(timeoutMs) +
+                                                "</TimeoutMs>" + text("ParamName", key) + value);
 }
 
 std::string checkChange(int32_t timeoutMs, const std::string& key, const std::string& value)
 {
-    return element("CCmdPARCheckChangeParameter",
-                   "<TimeoutMs>" + std::to_string(timeoutMs) + "</TimeoutMs>" + text("ParamName", key) + value);
+    return element("CCmdPARCheckChangeParameter", "<TimeoutMs>" + std::to_string(timeoutMs) +
+                                                      "</TimeoutMs>" + text("ParamName", key) +
+                                                      value);
 }
 
-std::string parameterToVariable(const std::string& key, const std::string& variable, bool permanently)
+std::string parameterToVariable(const std::string& key, const std::string& variable,
+                                bool permanently)
 {
-    return element("CCmdPARParameterToVariable", text("ParamName", key) + text("Variable", variable) +
-                                                     "<UpdatePermanently>" + (permanently ? "1" : "0") +
-                                                     "</UpdatePermanently>");
+    return element("CCmdPARParameterToVariable",
+                   text("ParamName", key) + text("Variable", variable) + "<UpdatePermanently>" +
+                       (permanently ? "1" : "0") + "</UpdatePermanently>");
 }
 
 std::string requestToVariable(const std::string& key, const std::string& variable)
 {
-    return element("CCmdPARChangeParameterRequestToVariable", text("ParamName", key) + text("Variable", variable));
+    return element("CCmdPARChangeParameterRequestToVariable",
+                   text("ParamName", key) + text("Variable", variable));
 }
 
 CParameter* longParameter(int id, int32_t value)
@@ -101,7 +110,8 @@ TEST_F(ParameterCommandTest, ChangeRequestIsAnsweredByTheOwnerOfTheKey)
     EXPECT_EQ(runCommands({change("SEW_STITCH_COUNTER_AMOUNT_TEMP", longValue(900)),
                            check(1000, "SEW_STITCH_COUNTER_AMOUNT_TEMP", longValue(900))}),
               "=S");
-    EXPECT_EQ(owner.takeRequests(), (std::vector<std::string>{"SEW_STITCH_COUNTER_AMOUNT_TEMP=900"}));
+    EXPECT_EQ(owner.takeRequests(),
+              (std::vector<std::string>{"SEW_STITCH_COUNTER_AMOUNT_TEMP=900"}));
     EXPECT_EQ(published(PARI::SEW_STITCH_COUNTER_AMOUNT_TEMP), "900");
 }
 
@@ -112,14 +122,20 @@ TEST_F(ParameterCommandTest, ChangeRequestsThatCannotBeServedFailWithoutReaching
     EXPECT_EQ(runCommands({change("SEW_PATTERN_TEMPORARY_BREAK_AT_END", longValue(3))}), "=F");
     // A name the key table does not hold, plain or as a variable's target.
     EXPECT_EQ(runCommands({change("SEW_PATTERN_ASCII_VALUEX", longValue(3))}), "=F");
-    EXPECT_EQ(runCommands({setVariable("v", 1), variableToParameter("sew_pattern_ascii_value", "v")}), "=F");
+    EXPECT_EQ(
+        runCommands({setVariable("v", 1), variableToParameter("sew_pattern_ascii_value", "v")}),
+        "=F");
     // A value of another type than the key's is refused, not built into a parameter.
-    EXPECT_EQ(runCommands({change("SEW_PATTERN_ASCII_VALUE", variant("ParamValue", PARI::VT_FLOAT, "3.5"))}), "=F");
-    EXPECT_EQ(runCommands({change("SEW_PATTERN_ASCII_VALUE", variant("ParamValue", PARI::VT_STRING, "\"x\""))}),
+    EXPECT_EQ(runCommands({change("SEW_PATTERN_ASCII_VALUE",
+                                  variant("ParamValue", PARI::VT_FLOAT, "3.5"))}),
+              "=F");
+    EXPECT_EQ(runCommands({change("SEW_PATTERN_ASCII_VALUE",
+                                  variant("ParamValue", PARI::VT_STRING, "\"x\""))}),
               "=F");
     // A missing variable, and a key that is not numerical.
     EXPECT_EQ(runCommands({variableToParameter("SEW_PATTERN_ASCII_VALUE", "v")}), "=F");
-    EXPECT_EQ(runCommands({setVariable("v", 1), variableToParameter("TAV_WELCOME_TEXT", "v")}), "=F");
+    EXPECT_EQ(runCommands({setVariable("v", 1), variableToParameter("TAV_WELCOME_TEXT", "v")}),
+              "=F");
     EXPECT_TRUE(owner.takeRequests().empty());
     // Without a value the request asks for the undefined value.
     EXPECT_EQ(runCommands({change("SEW_PATTERN_ASCII_VALUE", variant("ParamValue"))}), "=S");
@@ -142,13 +158,16 @@ class ParameterCommandConversionTest : public CParameterCommandFixture,
 
 TEST_P(ParameterCommandConversionTest, VariableIsRequestedInTheTypeOfTheKey)
 {
-    COwner& owner = makeOwner({longParameter(PARI::TAV_AUDIO_FEED_DOG_BEEP_TYPE, 0),
-                               new CParameter(PARI::SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED, new CVariant(false)),
-                               new CParameter(PARI::SEW_MAX_STEP_X, new CVariant(0.0f))});
-    EXPECT_EQ(runCommands({setVariable("v", GetParam().variable), variableToParameter(GetParam().key, "v")}), "=S");
+    COwner& owner =
+        makeOwner({longParameter(PARI::TAV_AUDIO_FEED_DOG_BEEP_TYPE, 0),
+                   new CParameter(PARI::SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED, new CVariant(false)),
+                   new CParameter(PARI::SEW_MAX_STEP_X, new CVariant(0.0f))});
+    EXPECT_EQ(runCommands({setVariable("v", GetParam().variable),
+                           variableToParameter(GetParam().key, "v")}),
+              "=S");
     OXF::waitAllIdle();
-    EXPECT_EQ(owner.takeRequests(), (std::vector<std::string>{std::string(GetParam().key) + "=" +
-                                                                GetParam().requested}));
+    EXPECT_EQ(owner.takeRequests(),
+              (std::vector<std::string>{std::string(GetParam().key) + "=" + GetParam().requested}));
 }
 
 const CConversionCase kConversions[] = {
@@ -160,15 +179,17 @@ const CConversionCase kConversions[] = {
     {"FloatIsTheNearest", 0.25, "SEW_MAX_STEP_X", "0.25"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Conversions, ParameterCommandConversionTest, ::testing::ValuesIn(kConversions),
+INSTANTIATE_TEST_SUITE_P(Conversions, ParameterCommandConversionTest,
+                         ::testing::ValuesIn(kConversions),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParameterCommandTest, NotificationsArePublishedWithTheirLimits)
 {
-    EXPECT_EQ(runCommands({changed("SRC_MAIN_MOTOR_FACTOR", longValue(5), longValue(1, "ParamMinValue"),
-                                   longValue(9, "ParamMaxValue"))}),
+    EXPECT_EQ(runCommands({changed("SRC_MAIN_MOTOR_FACTOR", longValue(5),
+                                   longValue(1, "ParamMinValue"), longValue(9, "ParamMaxValue"))}),
               "=S");
-    CParameterPtr last = PARI::CMsgPARParameterChanged::getLastParameter(PARI::SRC_MAIN_MOTOR_FACTOR);
+    CParameterPtr last =
+        PARI::CMsgPARParameterChanged::getLastParameter(PARI::SRC_MAIN_MOTOR_FACTOR);
     ASSERT_FALSE(last.isNull());
     EXPECT_EQ(last->getValue(PARI::TEMP, true)->getLong(), 5);
     EXPECT_EQ(last->getMin()->getLong(), 1);
@@ -183,10 +204,12 @@ TEST_F(ParameterCommandTest, NotificationsArePublishedWithTheirLimits)
     EXPECT_EQ(last->getMax()->getLong(), 20);
 
     // A bool key takes false and true as its limits, whatever the variables hold.
-    EXPECT_EQ(runCommands({setVariable("v", 3), setVariable("lo", 5), setVariable("hi", 0),
-                           variableToChanged("SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED", "v", "lo", "hi")}),
-              "=S");
-    last = PARI::CMsgPARParameterChanged::getLastParameter(PARI::SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED);
+    EXPECT_EQ(
+        runCommands({setVariable("v", 3), setVariable("lo", 5), setVariable("hi", 0),
+                     variableToChanged("SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED", "v", "lo", "hi")}),
+        "=S");
+    last =
+        PARI::CMsgPARParameterChanged::getLastParameter(PARI::SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED);
     EXPECT_TRUE(last->getValue(PARI::TEMP, true)->getBool());
     EXPECT_FALSE(last->getMin()->getBool());
     EXPECT_TRUE(last->getMax()->getBool());
@@ -198,7 +221,8 @@ TEST_F(ParameterCommandTest, NotificationsArePublishedWithTheirLimits)
     EXPECT_EQ(published(PARI::SRC_MAIN_MOTOR_FACTOR), "7");
     // Limits of another type than the key's are refused.
     EXPECT_EQ(runCommands({changed("SRC_MAIN_MOTOR_FACTOR", longValue(5),
-                                   variant("ParamMinValue", PARI::VT_FLOAT, "1.5"), variant("ParamMaxValue"))}),
+                                   variant("ParamMinValue", PARI::VT_FLOAT, "1.5"),
+                                   variant("ParamMaxValue"))}),
               "=F");
     EXPECT_EQ(published(PARI::SRC_MAIN_MOTOR_FACTOR), "7");
 }
@@ -209,18 +233,22 @@ TEST_F(ParameterCommandTest, PopRestoresTheEarliestPushOfItsKey)
                                longParameter(PARI::EBY_MODULE_CORRECTION_OFFSET_X, 40)});
     const std::string a = "SEW_NUMBER_OF_COUNTER_PROGAMMING_SEQUENCES";
     const std::string b = "EBY_MODULE_CORRECTION_OFFSET_X";
-    EXPECT_EQ(runCommands({pushPop(a, true), pushPop(b, true), change(a, longValue(6)), check(1000, a, longValue(6)),
-                           pushPop(a, true), pushPop(b, false), pushPop(a, false), pushPop(a, false)}),
+    EXPECT_EQ(runCommands({pushPop(a, true), pushPop(b, true), change(a, longValue(6)),
+                           check(1000, a, longValue(6)), pushPop(a, true), pushPop(b, false),
+                           pushPop(a, false), pushPop(a, false)}),
               "=S");
     OXF::waitAllIdle();
     // Per key, first in first out: 5 is given back before 6.
-    EXPECT_EQ(owner.takeRequests(), (std::vector<std::string>{a + "=6", b + "=40", a + "=5", a + "=6"}));
+    EXPECT_EQ(owner.takeRequests(),
+              (std::vector<std::string>{a + "=6", b + "=40", a + "=5", a + "=6"}));
     // The list belongs to the session: a new script starts empty, and a pop without an entry
     // of its key fails.
     EXPECT_EQ(runCommands({pushPop(a, true), pushPop(b, false)}), "=F");
     EXPECT_EQ(runCommands({pushPop(a, false)}), "=F");
     // A key never published pushes an empty entry that no pop takes.
-    EXPECT_EQ(runCommands({pushPop("SEW_BUTTON_THICKNESS", true), pushPop("SEW_BUTTON_THICKNESS", false)}), "=F");
+    EXPECT_EQ(runCommands(
+                  {pushPop("SEW_BUTTON_THICKNESS", true), pushPop("SEW_BUTTON_THICKNESS", false)}),
+              "=F");
 }
 
 struct CImmediateCase
@@ -255,9 +283,12 @@ const CImmediateCase kImmediate[] = {
     {"UnknownKeyFails", compare(0, "NO_SUCH_KEY", "!=", 0), "=F"},
     {"CheckEqualValue", check(0, "SEW_PATTERN_IS_SUBDIVIDER_TYPE", longValue(3)), "=S"},
     {"CheckOtherValue", check(0, "SEW_PATTERN_IS_SUBDIVIDER_TYPE", longValue(4)), "=F"},
-    {"CheckNoValueOfUndefined", check(0, "EBY_MODULE_CORRECTION_OFFSET_Y", variant("ParamValue")), "=S"},
-    {"CheckNoValueOfNeverPublished", check(0, "SEW_RESTRICTED_RANGE_X", variant("ParamValue")), "=S"},
-    {"CheckNoValueOfAValue", check(0, "SEW_PATTERN_IS_SUBDIVIDER_TYPE", variant("ParamValue")), "=F"},
+    {"CheckNoValueOfUndefined", check(0, "EBY_MODULE_CORRECTION_OFFSET_Y", variant("ParamValue")),
+     "=S"},
+    {"CheckNoValueOfNeverPublished", check(0, "SEW_RESTRICTED_RANGE_X", variant("ParamValue")),
+     "=S"},
+    {"CheckNoValueOfAValue", check(0, "SEW_PATTERN_IS_SUBDIVIDER_TYPE", variant("ParamValue")),
+     "=F"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Immediate, ParameterCommandImmediateTest, ::testing::ValuesIn(kImmediate),
@@ -266,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(Immediate, ParameterCommandImmediateTest, ::testing::Va
 TEST_F(ParameterCommandTest, PublicationDuringTheWaitSucceedsAndNoneFailsAtTheEnd)
 {
     publish(longParameter(PARI::SRC_FOOT_CONTROL_POSITION, 1));
-    ASSERT_NE(start(CMDITest::script(compare(500, "SRC_FOOT_CONTROL_POSITION", ">=", 3.0f), 1)), nullptr);
+    ASSERT_NE(start(CMDITest::script(compare(500, "SRC_FOOT_CONTROL_POSITION", ">=", 3.0f), 1)),
+              nullptr);
     OXF::waitAllIdle();
     OXF::stepMs(200);
     // A value that does not satisfy the comparison changes nothing.
@@ -278,7 +310,8 @@ TEST_F(ParameterCommandTest, PublicationDuringTheWaitSucceedsAndNoneFailsAtTheEn
     EXPECT_EQ(CLog::take(), "");
 
     publish(longParameter(PARI::SRC_FOOT_CONTROL_POSITION, 1));
-    ASSERT_NE(start(CMDITest::script(compare(500, "SRC_FOOT_CONTROL_POSITION", ">=", 3.0f), 1)), nullptr);
+    ASSERT_NE(start(CMDITest::script(compare(500, "SRC_FOOT_CONTROL_POSITION", ">=", 3.0f), 1)),
+              nullptr);
     OXF::waitAllIdle();
     OXF::stepMs(490);
     EXPECT_EQ(CLog::take(), "");
@@ -291,7 +324,9 @@ TEST_F(ParameterCommandTest, PublicationDuringTheWaitSucceedsAndNoneFailsAtTheEn
 TEST_F(ParameterCommandTest, CheckWaitsForTheValueWithoutLimitWhenTheTimeIsNegative)
 {
     publish(longParameter(PARI::SRC_CALIBRATION_LOWSPEED_FACTOR, 1));
-    ASSERT_NE(start(CMDITest::script(check(-1, "SRC_CALIBRATION_LOWSPEED_FACTOR", longValue(8)), 1)), nullptr);
+    ASSERT_NE(
+        start(CMDITest::script(check(-1, "SRC_CALIBRATION_LOWSPEED_FACTOR", longValue(8)), 1)),
+        nullptr);
     OXF::waitAllIdle();
     OXF::stepMs(100000);
     EXPECT_EQ(CLog::take(), "");
@@ -305,7 +340,8 @@ TEST_F(ParameterCommandTest, CheckChangeCountsOnlyRequestsAfterItsExecution)
     // has no limit.
     COwner& owner = makeOwner({longParameter(PARI::SEW_PATTERN_ASCII_VALUE, 0)});
     request(longParameter(PARI::SEW_PATTERN_ASCII_VALUE, 12));
-    ASSERT_NE(start(CMDITest::script(checkChange(0, "SEW_PATTERN_ASCII_VALUE", longValue(12)), 1)), nullptr);
+    ASSERT_NE(start(CMDITest::script(checkChange(0, "SEW_PATTERN_ASCII_VALUE", longValue(12)), 1)),
+              nullptr);
     OXF::waitAllIdle();
     OXF::stepMs(100000);
     request(longParameter(PARI::SEW_PATTERN_ASCII_VALUE, 11));
@@ -315,7 +351,9 @@ TEST_F(ParameterCommandTest, CheckChangeCountsOnlyRequestsAfterItsExecution)
     EXPECT_EQ(owner.takeRequests().size(), 3u);
 
     // With a positive time it fails at its end.
-    ASSERT_NE(start(CMDITest::script(checkChange(300, "SEW_PATTERN_ASCII_VALUE", longValue(12)), 1)), nullptr);
+    ASSERT_NE(
+        start(CMDITest::script(checkChange(300, "SEW_PATTERN_ASCII_VALUE", longValue(12)), 1)),
+        nullptr);
     OXF::waitAllIdle();
     OXF::stepMs(310);
     EXPECT_EQ(CLog::take(), "=F");
@@ -330,7 +368,8 @@ TEST_F(ParameterCommandTest, ParameterToVariableCopiesALayerAndFollowsLaterNotif
     EXPECT_EQ(runCommands({parameterToVariable("SEW_MAX_STEP_Y::USER", "user", false),
                            parameterToVariable("SEW_MAX_STEP_Y", "temp", false),
                            element("CCmdPARParameterToVariable",
-                                   text("ParamName", "SEW_MAX_STEP_Y::DEFAULT") + text("Variable", "default"))},
+                                   text("ParamName", "SEW_MAX_STEP_Y::DEFAULT") +
+                                       text("Variable", "default"))},
                           values, {"user", "temp", "default"}),
               "=S");
     // USER is not set: the DEFAULT value shows through.
@@ -342,8 +381,8 @@ TEST_F(ParameterCommandTest, ParameterToVariableCopiesALayerAndFollowsLaterNotif
     EXPECT_EQ(runCommands({parameterToVariable("SEW_RESTRICTED_RANGE_X", "t", false)}), "=F");
 
     // Permanently: every later notification updates the variable until the script ends.
-    CMDI::CCmdExecuter* executer =
-        startKept(scriptOf({parameterToVariable("SEW_MAX_STEP_Y", "m", true), CMDITest::wait(1000)}));
+    CMDI::CCmdExecuter* executer = startKept(
+        scriptOf({parameterToVariable("SEW_MAX_STEP_Y", "m", true), CMDITest::wait(1000)}));
     ASSERT_NE(executer, nullptr);
     OXF::waitAllIdle();
     publish(new CParameter(PARI::SEW_MAX_STEP_Y, new CVariant(9.5f)));
@@ -363,8 +402,8 @@ TEST_F(ParameterCommandTest, RequestToVariableMirrorsLaterRequestsUntilTheScript
 {
     COwner& owner = makeOwner({longParameter(PARI::EBY_MODULE_CORRECTION_OFFSET_X, 0)});
     request(longParameter(PARI::EBY_MODULE_CORRECTION_OFFSET_X, 3));
-    CMDI::CCmdExecuter* executer =
-        startKept(scriptOf({requestToVariable("EBY_MODULE_CORRECTION_OFFSET_X", "r"), CMDITest::wait(1000)}));
+    CMDI::CCmdExecuter* executer = startKept(
+        scriptOf({requestToVariable("EBY_MODULE_CORRECTION_OFFSET_X", "r"), CMDITest::wait(1000)}));
     ASSERT_NE(executer, nullptr);
     OXF::waitAllIdle();
     std::map<std::string, double> values;
@@ -383,12 +422,14 @@ TEST_F(ParameterCommandTest, RequestToVariableMirrorsLaterRequestsUntilTheScript
     EXPECT_EQ(runCommands({requestToVariable("TAV_WELCOME_TEXT", "r")}), "=F");
 }
 
-std::string traceCmd(const std::string& text1, const std::string& key1, float factor1, const std::string& text2,
-                     const std::string& key2, float factor2, const std::string& level = "Info")
+std::string traceCmd(const std::string& text1, const std::string& key1, float factor1,
+                     const std::string& text2, const std::string& key2, float factor2,
+                     const std::string& level = "Info")
 {
-    return element("CCmdPARTraceParameter", text("Level", level) + text("Text1", text1) + text("ParamName1", key1) +
-                                                number("Factor1", factor1) + text("Text2", text2) +
-                                                text("ParamName2", key2) + number("Factor2", factor2));
+    return element("CCmdPARTraceParameter",
+                   text("Level", level) + text("Text1", text1) + text("ParamName1", key1) +
+                       number("Factor1", factor1) + text("Text2", text2) +
+                       text("ParamName2", key2) + number("Factor2", factor2));
 }
 
 // Takes the script output on its own thread.
@@ -425,21 +466,24 @@ TEST_F(ParameterCommandTest, TraceSendsOneLineWithTheScaledValues)
                   traceCmd("a", "UNDEF", 1, "b", "UNDEF", 1),
                   traceCmd("", "UNDEF", 1, "", "UNDEF", 1, "Error"),
                   traceCmd("Count", "SEW_PATTERN_ASCII_VALUE", 1.9f, "", "UNDEF", 1),
-                  traceCmd("Count", "SEW_PATTERN_ASCII_VALUE", 2.7f, "Size", "SEW_BUTTON_DIAMETER", 2, "Warning"),
+                  traceCmd("Count", "SEW_PATTERN_ASCII_VALUE", 2.7f, "Size", "SEW_BUTTON_DIAMETER",
+                           2, "Warning"),
                   traceCmd("Change", "SEW_SEGMENT_CHANGE", 1, "Text", "TAV_WELCOME_TEXT", 1),
                   traceCmd("Lost", "NO_SUCH_KEY", 1, "Never", "SEW_RESTRICTED_RANGE_X", 1),
                   traceCmd("Half", "SEW_PATTERN_ASCII_VALUE", 0.5f, "", "UNDEF", 1),
               }),
               "=S");
-    EXPECT_EQ(output->take(), (std::vector<std::string>{"[ b]", "[]", "[Count 7]", "[Count 14 Size 5.00]",
-                                                        "[Change true Text Hi]", "[ Never]", "[Half 0]"}));
+    EXPECT_EQ(output->take(),
+              (std::vector<std::string>{"[ b]", "[]", "[Count 7]", "[Count 14 Size 5.00]",
+                                        "[Change true Text Hi]", "[ Never]", "[Half 0]"}));
     m_ownerThread->run([&] { output.reset(); });
 }
 
 // The commands of a script read and written back as XML.
 std::string writtenBack(const std::string& body)
 {
-    const std::string xml = "<CCmdPARChangeParameter ID=\"0\">" + body + "</CCmdPARChangeParameter>";
+    const std::string xml =
+        "<CCmdPARChangeParameter ID=\"0\">" + body + "</CCmdPARChangeParameter>";
     PARI::CCmdPARChangeParameter command;
     SERI::CStringBufferReader reader(xml.c_str(), static_cast<int>(xml.size()));
     SERI::CXML2ObjStreamer in(&reader, nullptr);

@@ -180,7 +180,8 @@ protected:
     }
 
     // As runCommands, and fills the session variables named in wanted that exist at the end.
-    std::string runCommands(const std::vector<std::string>& commands, std::map<std::string, double>& values,
+    std::string runCommands(const std::vector<std::string>& commands,
+                            std::map<std::string, double>& values,
                             const std::vector<std::string>& wanted)
     {
         CMDI::CCmdExecuter* executer = startKept(scriptOf(commands));

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+using MSGITest::CTestThread;
 using PARI::CMsgPARChangeParameter;
 using PARI::CMsgPARParameterChanged;
 using PARI::CParameter;
 using PARI::CParameterPtr;
 using PARI::CVariant;
-using MSGITest::CTestThread;
 
 namespace
 {
@@ -32,7 +32,10 @@ class CChangeRecorder : public CMsgPARChangeParameter::CMsgPARChangeParameterRec
 {
 public:
     CChangeRecorder() { setSynchronous(true); }
-    void receive(const CMsgPARChangeParameter& message) override { received.push_back(message.getParameter()); }
+    void receive(const CMsgPARChangeParameter& message) override
+    {
+        received.push_back(message.getParameter());
+    }
     std::vector<CParameterPtr> received;
 };
 
@@ -40,7 +43,10 @@ class CChangedRecorder : public CMsgPARParameterChanged::CMsgPARParameterChanged
 {
 public:
     CChangedRecorder() { setSynchronous(true); }
-    void receive(const CMsgPARParameterChanged& message) override { received.push_back(message.getParameter()); }
+    void receive(const CMsgPARParameterChanged& message) override
+    {
+        received.push_back(message.getParameter());
+    }
     std::vector<int> ids() const
     {
         std::vector<int> result;
@@ -53,7 +59,8 @@ public:
     std::vector<CParameterPtr> received;
 };
 
-CParameterPtr messageTestLong(int id, int32_t value, CVariant* min = nullptr, CVariant* max = nullptr)
+CParameterPtr messageTestLong(int id, int32_t value, CVariant* min = nullptr,
+                              CVariant* max = nullptr)
 {
     return CParameterPtr(new CParameter(id, new CVariant(value), min, max));
 }
@@ -152,10 +159,14 @@ TEST_F(ParameterMessageTest, CacheKeepsTheLastPublishedParameterPerId)
         EXPECT_EQ(100, cached->getValue(PARI::TEMP, true)->getLong());
 
         first->setDefaultValue(new CVariant(999));
-        EXPECT_EQ(100, CMsgPARParameterChanged::getLastParameter(id)->getValue(PARI::TEMP, true)->getLong());
+        EXPECT_EQ(
+            100,
+            CMsgPARParameterChanged::getLastParameter(id)->getValue(PARI::TEMP, true)->getLong());
 
         sender.send(messageTestLong(id, 200));
-        EXPECT_EQ(200, CMsgPARParameterChanged::getLastParameter(id)->getValue(PARI::TEMP, true)->getLong());
+        EXPECT_EQ(
+            200,
+            CMsgPARParameterChanged::getLastParameter(id)->getValue(PARI::TEMP, true)->getLong());
         EXPECT_EQ(1, cached->getRefCount()) << "the cache let go of the first parameter";
         EXPECT_TRUE(CMsgPARParameterChanged::getLastParameter(-1).isNull());
     });
@@ -215,13 +226,20 @@ TEST_F(ParameterMessageTest, SettingsMessagesGoToEveryReceiverOfTheirClass)
     struct CLayerReceiver : PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerReceiver
     {
         CLayerReceiver() { setSynchronous(true); }
-        void receive(const PARI::CMsgPARClearParameterLayer& message) override { layers.push_back(message.getLayer()); }
+        void receive(const PARI::CMsgPARClearParameterLayer& message) override
+        {
+            layers.push_back(message.getLayer());
+        }
         std::vector<int32_t> layers;
     };
-    struct CResetReceiver : PARI::CMsgPARResetParameterToFactory::CMsgPARResetParameterToFactoryReceiver
+    struct CResetReceiver
+        : PARI::CMsgPARResetParameterToFactory::CMsgPARResetParameterToFactoryReceiver
     {
         CResetReceiver() { setSynchronous(true); }
-        void receive(const PARI::CMsgPARResetParameterToFactory& message) override { scope = message.getAppScope(); }
+        void receive(const PARI::CMsgPARResetParameterToFactory& message) override
+        {
+            scope = message.getAppScope();
+        }
         int32_t scope = 0;
     };
     struct CSaveReceiver : PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver
@@ -234,8 +252,10 @@ TEST_F(ParameterMessageTest, SettingsMessagesGoToEveryReceiverOfTheirClass)
         CLayerReceiver layers;
         CResetReceiver reset;
         CSaveReceiver save;
-        PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerSender().send(int32_t(PARI::USER));
-        PARI::CMsgPARResetParameterToFactory::CMsgPARResetParameterToFactorySender().send(int32_t(0x0C));
+        PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerSender().send(
+            int32_t(PARI::USER));
+        PARI::CMsgPARResetParameterToFactory::CMsgPARResetParameterToFactorySender().send(
+            int32_t(0x0C));
         PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsSender().send();
         EXPECT_EQ((std::vector<int32_t>{PARI::USER}), layers.layers);
         EXPECT_EQ(0x0C, reset.scope);
@@ -247,8 +267,9 @@ TEST_F(ParameterMessageTest, FactoryCreatesTheFiveClassesByName)
 {
     static const bool registered = (PARI::registerMessageCreators(), true);
     ASSERT_TRUE(registered);
-    for (const char* name : {"CMsgPARParameterChanged", "CMsgPARChangeParameter", "CMsgPARResetParameterToFactory",
-                             "CMsgPARClearParameterLayer", "CMsgPARSaveParameterSettings"})
+    for (const char* name :
+         {"CMsgPARParameterChanged", "CMsgPARChangeParameter", "CMsgPARResetParameterToFactory",
+          "CMsgPARClearParameterLayer", "CMsgPARSaveParameterSettings"})
     {
         MSGI::IMessage* message = MSGI::IMsgFactory::getInstance().createMessage(name);
         ASSERT_NE(nullptr, message) << name;
@@ -262,13 +283,15 @@ TEST_F(ParameterMessageTest, TraceLineNamesKeyValueAndLimits)
 {
     run([] {
         CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
-        CParameterPtr parameter = messageTestLong(PARI::SEW_MAX_SPEED, 700, new CVariant(100), new CVariant(900));
+        CParameterPtr parameter =
+            messageTestLong(PARI::SEW_MAX_SPEED, 700, new CVariant(100), new CVariant(900));
         parameter->setTempValue(new CVariant(800));
         CMsgPARParameterChanged* message = new CMsgPARParameterChanged(parameter);
         message->addRef();
         const std::string line = message->formatTraceLine();
         EXPECT_NE(std::string::npos, line.find(" >>> ")) << line;
-        EXPECT_NE(std::string::npos, line.find("SEW_MAX_SPEED=800  Default=700  Min=100  Max=900 ")) << line;
+        EXPECT_NE(std::string::npos, line.find("SEW_MAX_SPEED=800  Default=700  Min=100  Max=900 "))
+            << line;
         message->release();
     });
 }
@@ -286,7 +309,10 @@ namespace
 class CRegistryTestObserver : public PARI::IParamObserver
 {
 public:
-    explicit CRegistryTestObserver(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    explicit CRegistryTestObserver(std::vector<std::string>& log, std::string name)
+        : m_log(log), m_name(std::move(name))
+    {
+    }
     void receiveChangeParameter(const CParameterPtr& parameter) override
     {
         m_log.push_back(m_name + ":change:" + std::to_string(parameter->getId()));
@@ -319,7 +345,9 @@ TEST_F(ParameterMessageTest, RegistryKeepsOneEntryPerObserverAndDispatchesInOrde
         registry.dispatchChangeParameter(messageTestLong(PARI::SEW_MAX_SPEED, 1));
         registry.dispatchParameterChanged(messageTestLong(PARI::SEW_MAX_SPEED, 1));
         registry.dispatchChangeParameter(messageTestLong(PARI::EBY_MAX_SPEED, 1));
-        EXPECT_EQ((std::vector<std::string>{"a:change:1", "b:change:1", "a:changed:1", "b:changed:1"}), log);
+        EXPECT_EQ(
+            (std::vector<std::string>{"a:change:1", "b:change:1", "a:changed:1", "b:changed:1"}),
+            log);
 
         registry.unregisterObserver(PARI::SEW_MAX_SPEED, &a);
         log.clear();
@@ -370,7 +398,7 @@ TEST_F(ParameterMessageTest, RegistryHandsMessagesToTheObserversOnItsThread)
     std::vector<std::string> log;
     CRegistryTestObserver observer(log, "o");
     std::unique_ptr<PARI::CParameterObserverRegistry> registry;
-    const int low = PARI::TAV_DISPLAY_BRIGHTNESS;   // 75
+    const int low = PARI::TAV_DISPLAY_BRIGHTNESS;       // 75
     const int high = PARI::TAV_SEWING_LIGHT_BRIGHTNESS; // 321
     CTestThread other("Other", 0);
     other.run([&] {
@@ -386,7 +414,8 @@ TEST_F(ParameterMessageTest, RegistryHandsMessagesToTheObserversOnItsThread)
         registry->enableChangeNotifications(true);
         registry->enableChangeRequests(true);
     });
-    EXPECT_EQ((std::vector<std::string>{"o:change:75", "o:change:321"}), log) << "published ones, ascending id";
+    EXPECT_EQ((std::vector<std::string>{"o:change:75", "o:change:321"}), log)
+        << "published ones, ascending id";
 
     log.clear();
     other.run([&] {

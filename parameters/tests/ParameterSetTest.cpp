@@ -44,9 +44,9 @@ std::vector<int> idsOf(const IParameterSet& set)
 }
 
 // Long keys: 1 SEW_MAX_SPEED, 2 EBY_MAX_SPEED, 17 SEW_COMBINATION_ID... use ids of type 2.
-constexpr int A = PARI::SEW_MAX_SPEED;            // 1, flags 0x0B
-constexpr int B = PARI::EBY_MAX_SPEED;            // 2, flags 0x07
-constexpr int C = PARI::SEW_COMBINATION_ID;       // 17, flags 0x00
+constexpr int A = PARI::SEW_MAX_SPEED;                // 1, flags 0x0B
+constexpr int B = PARI::EBY_MAX_SPEED;                // 2, flags 0x07
+constexpr int C = PARI::SEW_COMBINATION_ID;           // 17, flags 0x00
 constexpr int D = PARI::SEW_COMBINATION_REPEAT_COUNT; // 22, flags 0x0B
 
 } // namespace
@@ -64,8 +64,9 @@ TEST_F(ParameterSetTest, SetAlgebraGivesTheListedParameters)
         void (IParameterSet::*operation)(const IParameterSet&, IParameterSet&) const;
         std::vector<int> ids;
     };
-    for (const Case& c : {Case{&IParameterSet::symmetricDifference, {A, D}}, Case{&IParameterSet::intersection, {B, C}},
-                          Case{&IParameterSet::unite, {A, B, C, D}}})
+    for (const Case& c :
+         {Case{&IParameterSet::symmetricDifference, {A, D}},
+          Case{&IParameterSet::intersection, {B, C}}, Case{&IParameterSet::unite, {A, B, C, D}}})
     {
         CReadParamSet shared;
         fill(shared, {C});
@@ -74,7 +75,8 @@ TEST_F(ParameterSetTest, SetAlgebraGivesTheListedParameters)
         // Common ids hold this set's objects, never the other's.
         for (int id : c.ids)
         {
-            CParameter* expected = left.contains(id) ? left.findParameter(id) : right.findParameter(id);
+            CParameter* expected =
+                left.contains(id) ? left.findParameter(id) : right.findParameter(id);
             EXPECT_EQ(expected, shared.findParameter(id)) << id;
         }
         CRwParamSet cloned;
@@ -221,7 +223,8 @@ TEST_F(ParameterSetTest, IterationWalksAscendingIds)
 TEST_F(ParameterSetTest, LayerOperationsOfTheReadWriteSet)
 {
     CRwParamSet set;
-    set.addParameter(CParameterHandle(new CParameter(A, new CVariant(5), new CVariant(0), new CVariant(10))));
+    set.addParameter(
+        CParameterHandle(new CParameter(A, new CVariant(5), new CVariant(0), new CVariant(10))));
     set.addParameter(CParameterHandle(makeLong(B, 1)));
     set.addParameter(CParameterHandle(makeLong(C, 1)));
 

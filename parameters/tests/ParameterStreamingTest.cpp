@@ -47,14 +47,19 @@ int readBinary(const std::string& data, SERI::IComplexType& object)
 void fillAllTypes(CRwParamSet& set)
 {
     set.addSharedParameter(new CParameter(PARI::SEW_SEGMENT_CHANGE, new CVariant(true)));
-    set.addSharedParameter(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(700), new CVariant(100), new CVariant(900)));
-    set.addSharedParameter(new CParameter(PARI::SEW_PATTERN_SCALE_X, new CVariant(1.25f), new CVariant(0.5f),
-                                          new CVariant(2.0f)));
+    set.addSharedParameter(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(700), new CVariant(100),
+                                          new CVariant(900)));
+    set.addSharedParameter(new CParameter(PARI::SEW_PATTERN_SCALE_X, new CVariant(1.25f),
+                                          new CVariant(0.5f), new CVariant(2.0f)));
     set.addSharedParameter(new CParameter(PARI::TAV_WELCOME_TEXT, new CVariant("Hello \"you\"")));
-    set.addSharedParameter(new CParameter(PARI::TAV_NEEDLE_TYPE_SIZES, new CVariant(std::vector<int32_t>{70, -80})));
-    set.addSharedParameter(new CParameter(PARI::TR_UMS_SPEED, new CVariant(std::vector<double>{0.5, -1.25})));
-    set.addSharedParameter(new CParameter(PARI::TAV_NEEDLE_TYPES, new CVariant(std::vector<std::string>{"a", ""})));
-    set.addSharedParameter(new CParameter(PARI::TAV_THUMBNAIL, new CVariant(new BTI::CByteArray("\0\1\2", 3))));
+    set.addSharedParameter(
+        new CParameter(PARI::TAV_NEEDLE_TYPE_SIZES, new CVariant(std::vector<int32_t>{70, -80})));
+    set.addSharedParameter(
+        new CParameter(PARI::TR_UMS_SPEED, new CVariant(std::vector<double>{0.5, -1.25})));
+    set.addSharedParameter(
+        new CParameter(PARI::TAV_NEEDLE_TYPES, new CVariant(std::vector<std::string>{"a", ""})));
+    set.addSharedParameter(
+        new CParameter(PARI::TAV_THUMBNAIL, new CVariant(new BTI::CByteArray("\0\1\2", 3))));
     set.addSharedParameter(new CParameter(PARI::TAV_MODEL));
 }
 
@@ -89,8 +94,9 @@ TEST_F(ParameterStreamingTest, SetRoundTripKeepsEveryTypeAndLimit)
         e->toText(expectedText);
         a->toText(actualText);
         EXPECT_EQ(expectedText, actualText) << expected->getName();
-        EXPECT_TRUE(CVariant::isEqual(expected->getMin(), actual->getMin()) ||
-                    (expected->getMin() && expected->getMin()->getType() == actual->getMin()->getType()))
+        EXPECT_TRUE(
+            CVariant::isEqual(expected->getMin(), actual->getMin()) ||
+            (expected->getMin() && expected->getMin()->getType() == actual->getMin()->getType()))
             << expected->getName();
         EXPECT_FALSE(actual->isLayerSet(PARI::USER)) << "USER and TEMP travel elsewhere";
     }
@@ -123,7 +129,8 @@ TEST_F(ParameterStreamingTest, DataThatDoesNotFitItsKeyIsAFormatError)
         uint16_t id;
         CVariant* value;
     };
-    for (const Case& c : {Case{PARI::TAV_WELCOME_TEXT, new CVariant(5)}, Case{0, nullptr}, Case{600, new CVariant(1)}})
+    for (const Case& c : {Case{PARI::TAV_WELCOME_TEXT, new CVariant(5)}, Case{0, nullptr},
+                          Case{600, new CVariant(1)}})
     {
         PARI::CVariantPtr held(c.value);
         std::string data;
@@ -221,7 +228,8 @@ TEST_F(ParameterStreamingTest, NullableValueWritesItsValueOnlyWhenPresent)
 TEST_F(ParameterStreamingTest, XmlFormNamesSetContentAndElements)
 {
     CRwParamSet set;
-    set.addSharedParameter(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(700), new CVariant(100), new CVariant(900)));
+    set.addSharedParameter(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(700), new CVariant(100),
+                                          new CVariant(900)));
     set.addSharedParameter(new CParameter(PARI::TAV_WELCOME_TEXT, new CVariant("Hi")));
     set.setObjectId(3);
     std::string xml;
@@ -260,5 +268,7 @@ TEST_F(ParameterStreamingTest, XmlFormNamesSetContentAndElements)
     EXPECT_EQ(3, read.getObjectId());
     ASSERT_EQ(2, read.size());
     EXPECT_EQ(900, read.findParameter(PARI::SEW_MAX_SPEED)->getMax()->getLong());
-    EXPECT_EQ("Hi", read.findParameter(PARI::TAV_WELCOME_TEXT)->getValue(PARI::DEFAULT, false)->getString());
+    EXPECT_EQ(
+        "Hi",
+        read.findParameter(PARI::TAV_WELCOME_TEXT)->getValue(PARI::DEFAULT, false)->getString());
 }

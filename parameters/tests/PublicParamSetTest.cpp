@@ -69,7 +69,8 @@ public:
     }
     bool acceptClearParameterLayer(const CParameterPtr& parameter, int layer) override
     {
-        m_log.push_back("accept clear " + std::to_string(parameter->getId()) + " layer " + std::to_string(layer));
+        m_log.push_back("accept clear " + std::to_string(parameter->getId()) + " layer " +
+                        std::to_string(layer));
         return parameter->getId() != refusedClearId;
     }
     void parameterChanged(const CParameterPtr& parameter) override
@@ -91,7 +92,8 @@ private:
 // TAV_FADE_DISTANCE_TO_STOP: 0x0C (not saved, user not clearable, reset groups 0x04 and 0x08).
 void fillPublicTestSet(CRwParamSet& set)
 {
-    set.addSharedParameter(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(700), new CVariant(100), new CVariant(900)));
+    set.addSharedParameter(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(700), new CVariant(100),
+                                          new CVariant(900)));
     set.addSharedParameter(new CParameter(PARI::EBY_MAX_SPEED, new CVariant(500)));
     set.addSharedParameter(new CParameter(PARI::TAV_FADE_DISTANCE_TO_STOP, new CVariant(3)));
 }
@@ -155,7 +157,8 @@ protected:
     std::unique_ptr<CParamSetPacker> storedSet()
     {
         auto packer = std::make_unique<CParamSetPacker>("TestSet");
-        EXPECT_EQ(SERI::IStreamer::eOk, pubset::readBinary(persistence->records["TestSet"], *packer));
+        EXPECT_EQ(SERI::IStreamer::eOk,
+                  pubset::readBinary(persistence->records["TestSet"], *packer));
         return packer;
     }
 
@@ -184,7 +187,8 @@ TEST_F(PublicParamSetTest, InitializeLoadsSubscribesAndPublishesTheStoredSet)
     // A set the store does not know keeps what its owner put in, and still serves it.
     run([this] {
         CPublicParamSetPacker unknown("Unknown");
-        unknown.getSet().addSharedParameter(new CParameter(PARI::TAV_BOBBIN_WINDER_SPEED, new CVariant(7)));
+        unknown.getSet().addSharedParameter(
+            new CParameter(PARI::TAV_BOBBIN_WINDER_SPEED, new CVariant(7)));
         EXPECT_FALSE(unknown.initialize());
         ASSERT_EQ(1, unknown.getSet().size());
         EXPECT_EQ((std::vector<std::string>{"changed 258=7"}), log);
@@ -236,7 +240,8 @@ TEST_F(PublicParamSetTest, CallbacksAdaptInTurnAndCannotBringInAnIdOutsideTheSet
     {
         void adaptParameter(CParameterPtr& out, const CParameterPtr& in) override
         {
-            out = new CParameter(PARI::EBY_MAX_SPEED, new CVariant(in->getValue(PARI::TEMP, true)->getLong() + 1));
+            out = new CParameter(PARI::EBY_MAX_SPEED,
+                                 new CVariant(in->getValue(PARI::TEMP, true)->getLong() + 1));
         }
     };
     makeLoadedSet();
@@ -278,13 +283,17 @@ TEST_F(PublicParamSetTest, ResetByFlagMaskStoresThenPublishesWhatChanged)
         sender.send(0x04);
     });
     run([this] {
-        EXPECT_EQ((std::vector<std::string>{"store", "changed 2=500", "changed 99=4", "told 2", "told 99"}), log);
+        EXPECT_EQ((std::vector<std::string>{"store", "changed 2=500", "changed 99=4", "told 2",
+                                            "told 99"}),
+                  log);
         const CRwParamSet& values = set->getSet();
         EXPECT_FALSE(values.findParameter(PARI::EBY_MAX_SPEED)->isLayerSet(PARI::TEMP));
         EXPECT_FALSE(values.findParameter(PARI::EBY_MAX_SPEED)->isLayerSet(PARI::USER));
-        EXPECT_EQ(4, publicSetLong(values, PARI::TAV_FADE_DISTANCE_TO_STOP, PARI::USER)) << "its user value is kept";
+        EXPECT_EQ(4, publicSetLong(values, PARI::TAV_FADE_DISTANCE_TO_STOP, PARI::USER))
+            << "its user value is kept";
         EXPECT_FALSE(values.findParameter(PARI::TAV_FADE_DISTANCE_TO_STOP)->isLayerSet(PARI::TEMP));
-        EXPECT_EQ(150, publicSetLong(values, PARI::SEW_MAX_SPEED, PARI::TEMP)) << "outside the scope";
+        EXPECT_EQ(150, publicSetLong(values, PARI::SEW_MAX_SPEED, PARI::TEMP))
+            << "outside the scope";
         EXPECT_FALSE(set->getPacker()->isModified());
     });
     const auto stored = storedSet();
@@ -326,7 +335,8 @@ TEST_F(PublicParamSetTest, SaveCommitsTempToUserAndStoresOnlyAModifiedSet)
 TEST_F(PublicParamSetTest, FailedStoreIsReportedAndTheSetStaysModified)
 {
     makeLoadedSet();
-    for (auto failure : {pubset::CMemoryPersistence::eBeforeWrite, pubset::CMemoryPersistence::eAfterWrite})
+    for (auto failure :
+         {pubset::CMemoryPersistence::eBeforeWrite, pubset::CMemoryPersistence::eAfterWrite})
     {
         run([&] {
             const std::string before = persistence->records["TestSet"];
@@ -334,7 +344,8 @@ TEST_F(PublicParamSetTest, FailedStoreIsReportedAndTheSetStaysModified)
             persistence->failure = failure;
             EXPECT_FALSE(set->save()) << failure;
             EXPECT_TRUE(set->getPacker()->isModified()) << failure;
-            EXPECT_EQ(610, publicSetLong(set->getSet(), PARI::EBY_MAX_SPEED, PARI::USER)) << "committed all the same";
+            EXPECT_EQ(610, publicSetLong(set->getSet(), PARI::EBY_MAX_SPEED, PARI::USER))
+                << "committed all the same";
             EXPECT_EQ(before, persistence->records["TestSet"]);
 
             persistence->failure = pubset::CMemoryPersistence::eNone;
@@ -349,7 +360,9 @@ TEST_F(PublicParamSetTest, FailedStoreIsReportedAndTheSetStaysModified)
         PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsSender sender;
         sender.send();
     });
-    run([this] { EXPECT_TRUE(set->getPacker()->isModified()) << "also when the save came as a message"; });
+    run([this] {
+        EXPECT_TRUE(set->getPacker()->isModified()) << "also when the save came as a message";
+    });
 }
 
 TEST_F(PublicParamSetTest, ClearAnnouncesOnlyParametersWhoseValueChanged)
@@ -363,8 +376,9 @@ TEST_F(PublicParamSetTest, ClearAnnouncesOnlyParametersWhoseValueChanged)
     });
     run([this] {
         // TAV_FADE_DISTANCE_TO_STOP keeps its user value: its key has no clearable user layer.
-        EXPECT_EQ((std::vector<std::string>{"accept clear 1 layer 1", "accept clear 2 layer 1", "accept clear 99 layer 1",
-                                            "changed 1=700", "changed 2=500", "told 1", "told 2"}),
+        EXPECT_EQ((std::vector<std::string>{"accept clear 1 layer 1", "accept clear 2 layer 1",
+                                            "accept clear 99 layer 1", "changed 1=700",
+                                            "changed 2=500", "told 1", "told 2"}),
                   log);
         EXPECT_EQ(4, publicSetLong(set->getSet(), PARI::TAV_FADE_DISTANCE_TO_STOP, PARI::USER));
         EXPECT_EQ(0, persistence->stores) << "a clear stores nothing by itself";
@@ -375,18 +389,20 @@ TEST_F(PublicParamSetTest, ClearAnnouncesOnlyParametersWhoseValueChanged)
             sender.send(layer);
         }
     });
+    run(
+        [this] {
+            EXPECT_TRUE(log.empty())
+                << "no TEMP value to clear; factory values and unknown layers are not cleared";
+            set->getSet().findParameter(PARI::SEW_MAX_SPEED)->setTempValue(new CVariant(150));
+            set->getSet().findParameter(PARI::EBY_MAX_SPEED)->setTempValue(new CVariant(150));
+            owner.refusedClearId = PARI::SEW_MAX_SPEED;
+            log.clear();
+            PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerSender sender;
+            sender.send(PARI::TEMP);
+        });
     run([this] {
-        EXPECT_TRUE(log.empty()) << "no TEMP value to clear; factory values and unknown layers are not cleared";
-        set->getSet().findParameter(PARI::SEW_MAX_SPEED)->setTempValue(new CVariant(150));
-        set->getSet().findParameter(PARI::EBY_MAX_SPEED)->setTempValue(new CVariant(150));
-        owner.refusedClearId = PARI::SEW_MAX_SPEED;
-        log.clear();
-        PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerSender sender;
-        sender.send(PARI::TEMP);
-    });
-    run([this] {
-        EXPECT_EQ((std::vector<std::string>{"accept clear 1 layer 2", "accept clear 2 layer 2", "changed 2=500",
-                                            "told 2"}),
+        EXPECT_EQ((std::vector<std::string>{"accept clear 1 layer 2", "accept clear 2 layer 2",
+                                            "changed 2=500", "told 2"}),
                   log);
         EXPECT_EQ(150, publicSetLong(set->getSet(), PARI::SEW_MAX_SPEED, PARI::TEMP));
     });
@@ -430,7 +446,8 @@ TEST_F(PublicParamSetTest, AutoSaveStoresAfterEveryChangeThatReachesTheCallbacks
     });
     run([this] {
         EXPECT_EQ((std::vector<std::string>{"changed 1=720", "told 1", "store"}), log);
-        EXPECT_FALSE(set->getSet().findParameter(PARI::SEW_MAX_SPEED)->isLayerSet(PARI::TEMP)) << "saved into USER";
+        EXPECT_FALSE(set->getSet().findParameter(PARI::SEW_MAX_SPEED)->isLayerSet(PARI::TEMP))
+            << "saved into USER";
         set->getSet().findParameter(PARI::SEW_MAX_SPEED)->setTempValue(new CVariant(730));
         log.clear();
         PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerSender sender;
@@ -438,7 +455,9 @@ TEST_F(PublicParamSetTest, AutoSaveStoresAfterEveryChangeThatReachesTheCallbacks
         sender.send(PARI::TEMP);
     });
     run([this] {
-        EXPECT_EQ((std::vector<std::string>{"accept clear 1 layer 2", "changed 1=720", "told 1", "store"}), log)
+        EXPECT_EQ((std::vector<std::string>{"accept clear 1 layer 2", "changed 1=720", "told 1",
+                                            "store"}),
+                  log)
             << "the second clear finds nothing to clear";
         EXPECT_EQ(2, persistence->stores);
     });

@@ -28,11 +28,14 @@ protected:
     PublicSetEepromTest()
     {
         FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
-        FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice(PLA::CEepromImageFile::DEFAULT_NAME, 0));
+        FSAI::IEepromDevice::setInstance(
+            new PLA::CEepromDevice(PLA::CEepromImageFile::DEFAULT_NAME, 0));
         CParameterEEPromArchive::deleteInstance();
         archive = CParameterEEPromArchive::getInstance();
-        // SRC_CALIBRATION_LOWSPEED_FACTOR (139) keeps its user value in the EEPROM, SEW_MAX_SPEED not.
-        packer.getSet().addSharedParameter(new CParameter(PARI::SRC_CALIBRATION_LOWSPEED_FACTOR, new CVariant(1)));
+        // SRC_CALIBRATION_LOWSPEED_FACTOR (139) keeps its user value in the EEPROM, SEW_MAX_SPEED
+        // not.
+        packer.getSet().addSharedParameter(
+            new CParameter(PARI::SRC_CALIBRATION_LOWSPEED_FACTOR, new CVariant(1)));
         packer.getSet().addSharedParameter(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(700)));
     }
     ~PublicSetEepromTest() override
@@ -42,7 +45,10 @@ protected:
         FSAI::IAbstractFactory::deleteInstance();
     }
 
-    void setUser(int16_t id, int32_t value) { packer.getSet().findParameter(id)->setUserValue(new CVariant(value)); }
+    void setUser(int16_t id, int32_t value)
+    {
+        packer.getSet().findParameter(id)->setUserValue(new CVariant(value));
+    }
     int32_t archived(int16_t id)
     {
         CVariantPtr value = archive->readValue(id);
@@ -88,8 +94,13 @@ TEST_F(PublicSetEepromTest, ReadingTakesTheArchiveValueOverTheStoredOne)
 
     CParamSetPacker back("TestSet");
     ASSERT_EQ(SERI::IStreamer::eOk, pubset::readBinary(stored, back));
-    EXPECT_EQ(5, back.getSet().findParameter(PARI::SRC_CALIBRATION_LOWSPEED_FACTOR)->getValue(PARI::USER, false)->getLong());
-    EXPECT_EQ(800, back.getSet().findParameter(PARI::SEW_MAX_SPEED)->getValue(PARI::USER, false)->getLong());
+    EXPECT_EQ(5, back.getSet()
+                     .findParameter(PARI::SRC_CALIBRATION_LOWSPEED_FACTOR)
+                     ->getValue(PARI::USER, false)
+                     ->getLong());
+    EXPECT_EQ(
+        800,
+        back.getSet().findParameter(PARI::SEW_MAX_SPEED)->getValue(PARI::USER, false)->getLong());
     EXPECT_FALSE(back.isModified());
 
     // After a restart the archive reads the EEPROM again and still answers 5.
@@ -97,5 +108,8 @@ TEST_F(PublicSetEepromTest, ReadingTakesTheArchiveValueOverTheStoredOne)
     archive = CParameterEEPromArchive::getInstance();
     CParamSetPacker again("TestSet");
     ASSERT_EQ(SERI::IStreamer::eOk, pubset::readBinary(stored, again));
-    EXPECT_EQ(5, again.getSet().findParameter(PARI::SRC_CALIBRATION_LOWSPEED_FACTOR)->getValue(PARI::USER, false)->getLong());
+    EXPECT_EQ(5, again.getSet()
+                     .findParameter(PARI::SRC_CALIBRATION_LOWSPEED_FACTOR)
+                     ->getValue(PARI::USER, false)
+                     ->getLong());
 }

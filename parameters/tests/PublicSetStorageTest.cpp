@@ -33,7 +33,8 @@ public:
     bool doReadConfiguration() override { return true; }
     void doInitialize(SYMI::CStepTokenPtr) override {}
     void doTerminate() override {}
-    void deleteObject(const std::string& className, uint16_t objId, PLAI::IReceiveDataCB* callback) override
+    void deleteObject(const std::string& className, uint16_t objId,
+                      PLAI::IReceiveDataCB* callback) override
     {
         m_handler->deleteObject(className, objId, callback);
     }
@@ -44,8 +45,8 @@ public:
         return m_handler->loadObject(object, className);
     }
     bool loadObject(SERI::IComplexType* object) override { return m_handler->loadObject(object); }
-    void selectObject(const std::string& className, uint16_t objId, SERI::IComplexTypeFactory* creator,
-                      PLAI::IReceiveDataCB* callback) override
+    void selectObject(const std::string& className, uint16_t objId,
+                      SERI::IComplexTypeFactory* creator, PLAI::IReceiveDataCB* callback) override
     {
         m_handler->selectObject(className, objId, creator, callback);
     }
@@ -63,24 +64,30 @@ private:
 const char* const FACTORY_VALUES =
     "<OBJECT>\r\n"
     "<TestSet ID=\"1 \" VERSION=\"0 \">\r\n"
-    " <ParameterSetRef TYPE=\"ParameterRef\"><Alias>\"ParameterSet\"</Alias><ObjectId>0 </ObjectId></ParameterSetRef>\r\n"
+    " <ParameterSetRef TYPE=\"ParameterRef\"><Alias>\"ParameterSet\"</Alias><ObjectId>0 "
+    "</ObjectId></ParameterSetRef>\r\n"
     " <ParameterSet ID=\"0 \" VERSION=\"0 \">\r\n"
     "  <Content SIZE=\"2 \">\r\n"
     "   <Element TYPE=\"Parameter\"><PARAM_ID>1 </PARAM_ID>\r\n"
-    "    <MIN_VALUE TYPE=\"VARIANT\"><VARIANT_TYPE>2 </VARIANT_TYPE><VARIANT_VALUE>100 </VARIANT_VALUE></MIN_VALUE>\r\n"
-    "    <VALUE TYPE=\"VARIANT\"><VARIANT_TYPE>2 </VARIANT_TYPE><VARIANT_VALUE>700 </VARIANT_VALUE></VALUE>\r\n"
-    "    <MAX_VALUE TYPE=\"VARIANT\"><VARIANT_TYPE>2 </VARIANT_TYPE><VARIANT_VALUE>900 </VARIANT_VALUE></MAX_VALUE>\r\n"
+    "    <MIN_VALUE TYPE=\"VARIANT\"><VARIANT_TYPE>2 </VARIANT_TYPE><VARIANT_VALUE>100 "
+    "</VARIANT_VALUE></MIN_VALUE>\r\n"
+    "    <VALUE TYPE=\"VARIANT\"><VARIANT_TYPE>2 </VARIANT_TYPE><VARIANT_VALUE>700 "
+    "</VARIANT_VALUE></VALUE>\r\n"
+    "    <MAX_VALUE TYPE=\"VARIANT\"><VARIANT_TYPE>2 </VARIANT_TYPE><VARIANT_VALUE>900 "
+    "</VARIANT_VALUE></MAX_VALUE>\r\n"
     "   </Element>\r\n"
     "   <Element TYPE=\"Parameter\"><PARAM_ID>259 </PARAM_ID>\r\n"
     "    <MIN_VALUE TYPE=\"VARIANT\"><VARIANT_TYPE>0 </VARIANT_TYPE></MIN_VALUE>\r\n"
-    "    <VALUE TYPE=\"VARIANT\"><VARIANT_TYPE>4 </VARIANT_TYPE><VARIANT_VALUE>\"Hi\"</VARIANT_VALUE></VALUE>\r\n"
+    "    <VALUE TYPE=\"VARIANT\"><VARIANT_TYPE>4 "
+    "</VARIANT_TYPE><VARIANT_VALUE>\"Hi\"</VARIANT_VALUE></VALUE>\r\n"
     "    <MAX_VALUE TYPE=\"VARIANT\"><VARIANT_TYPE>0 </VARIANT_TYPE></MAX_VALUE>\r\n"
     "   </Element>\r\n"
     "  </Content>\r\n"
     " </ParameterSet>\r\n"
     " <Temp SIZE=\"0 \"></Temp>\r\n"
     " <User SIZE=\"1 \"><Id>1 </Id>\r\n"
-    "  <Value TYPE=\"VARIANT\"><VARIANT_TYPE>2 </VARIANT_TYPE><VARIANT_VALUE>800 </VARIANT_VALUE></Value>\r\n"
+    "  <Value TYPE=\"VARIANT\"><VARIANT_TYPE>2 </VARIANT_TYPE><VARIANT_VALUE>800 "
+    "</VARIANT_VALUE></Value>\r\n"
     " </User>\r\n"
     "</TestSet>\r\n"
     "</OBJECT>\r\n";
@@ -132,7 +139,10 @@ TEST_F(PublicSetStorageTest, FactoryValuesAreImportedStoredAndLoadedBack)
         EXPECT_EQ(700, speed->getValue(PARI::DEFAULT, false)->getLong());
         EXPECT_EQ(800, speed->getValue(PARI::USER, false)->getLong());
         EXPECT_EQ(900, speed->getMax()->getLong());
-        EXPECT_EQ("Hi", set.getSet().findParameter(PARI::TAV_WELCOME_TEXT)->getValue(PARI::TEMP, true)->getString());
+        EXPECT_EQ("Hi", set.getSet()
+                            .findParameter(PARI::TAV_WELCOME_TEXT)
+                            ->getValue(PARI::TEMP, true)
+                            ->getString());
 
         set.requestChange(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(1000)));
         EXPECT_TRUE(set.save());
@@ -146,7 +156,8 @@ TEST_F(PublicSetStorageTest, FactoryValuesAreImportedStoredAndLoadedBack)
         ASSERT_TRUE(set.initialize());
         ASSERT_EQ(2, set.getSet().size());
         const CParameter* speed = set.getSet().findParameter(PARI::SEW_MAX_SPEED);
-        EXPECT_EQ(900, speed->getValue(PARI::USER, false)->getLong()) << "the clamped request, saved";
+        EXPECT_EQ(900, speed->getValue(PARI::USER, false)->getLong())
+            << "the clamped request, saved";
         EXPECT_FALSE(speed->isLayerSet(PARI::TEMP));
         EXPECT_EQ(700, speed->getValue(PARI::DEFAULT, false)->getLong());
         EXPECT_EQ(100, speed->getMin()->getLong());

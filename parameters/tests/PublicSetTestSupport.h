@@ -94,7 +94,10 @@ public:
     void doInitialize(SYMI::CStepTokenPtr) override {}
     void doTerminate() override {}
 
-    void deleteObject(const std::string&, uint16_t, PLAI::IReceiveDataCB* callback) override { callback->setState(2); }
+    void deleteObject(const std::string&, uint16_t, PLAI::IReceiveDataCB* callback) override
+    {
+        callback->setState(2);
+    }
     PLAI::IStorageHandler* getStorageHandler() override { return nullptr; }
     bool hasClass(const char* className) override { return records.count(className) != 0; }
     bool loadObject(SERI::IComplexType* object, const char* className) override
@@ -103,8 +106,12 @@ public:
         auto found = records.find(className);
         return found != records.end() && readBinary(found->second, *object) == SERI::IStreamer::eOk;
     }
-    bool loadObject(SERI::IComplexType* object) override { return loadObject(object, object->getName()); }
-    void selectObject(const std::string&, uint16_t, SERI::IComplexTypeFactory*, PLAI::IReceiveDataCB* callback) override
+    bool loadObject(SERI::IComplexType* object) override
+    {
+        return loadObject(object, object->getName());
+    }
+    void selectObject(const std::string&, uint16_t, SERI::IComplexTypeFactory*,
+                      PLAI::IReceiveDataCB* callback) override
     {
         callback->setState(2);
     }

@@ -164,8 +164,7 @@ void CPattern::addMissingProperties()
         const int32_t kind = value != nullptr ? value->getLong() : 0;
         m_specialType = m_specialType || kind == 31 || kind == 37;
     }
-    const auto addReal = [this](int id, float value, float min, float max)
-    {
+    const auto addReal = [this](int id, float value, float min, float max) {
         PARI::CParameterHandle own;
         AElement::getOwnProperty(own, id);
         if (!own.isNull())

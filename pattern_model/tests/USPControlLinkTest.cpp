@@ -80,8 +80,7 @@ TEST_F(ControlLinkTest, AnObserverMayRemoveItselfAndOthersWhileBeingTold)
     link->addControlLinkObserver(&a);
     link->addControlLinkObserver(&b);
     link->addControlLinkObserver(&c);
-    a.onChange = [&]
-    {
+    a.onChange = [&] {
         link->removeControlLinkObserver(&a);
         link->removeControlLinkObserver(&b);
     };

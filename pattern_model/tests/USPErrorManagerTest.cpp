@@ -68,8 +68,7 @@ TEST_F(ErrorManagerTest, ReportsReachTheHandlerUnchangedInTheirOverload)
 {
     CRecordingErrorHandler handler;
     PARI::CParameterPtr parameter(makeParameter(PARI::SEW_MAX_SPEED, 800).get());
-    auto reportAll = [&]
-    {
+    auto reportAll = [&] {
         manager->error(1, "file");
         manager->error(2, 17, "path");
         manager->error(3, 18);

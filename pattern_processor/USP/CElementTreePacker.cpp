@@ -32,9 +32,9 @@ struct SPackerRegistration
 {
     SPackerRegistration()
     {
-        SERI::CGlobalFactory::registerClass("ElementTreePacker",
-                                            []() -> SERI::IComplexType*
-                                            { return CElementTreePacker::getInstance(); });
+        SERI::CGlobalFactory::registerClass("ElementTreePacker", []() -> SERI::IComplexType* {
+            return CElementTreePacker::getInstance();
+        });
     }
 } s_packerRegistration;
 
@@ -156,11 +156,11 @@ void CElementTreePacker::forgetReferences(SERI::IStreamer& streamer)
         return;
     }
     list->erase(std::remove_if(list->begin(), list->end(),
-                               [this](SERI::IReference* reference)
-                               {
+                               [this](SERI::IReference* reference) {
                                    return std::any_of(m_references.begin(), m_references.end(),
-                                                      [reference](const auto& own)
-                                                      { return own.get() == reference; });
+                                                      [reference](const auto& own) {
+                                                          return own.get() == reference;
+                                                      });
                                }),
                 list->end());
 }

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-namespace FSAI {
+namespace FSAI
+{
 
 class CFileInfo
 {

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-namespace FSAI {
+namespace FSAI
+{
 
 class CMachineCounters
 {

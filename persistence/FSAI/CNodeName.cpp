@@ -1,6 +1,7 @@
 #include "persistence/FSAI/CNodeName.h"
 
-namespace FSAI {
+namespace FSAI
+{
 
 bool CNodeName::isSafe(const std::string& name)
 {
@@ -8,7 +9,8 @@ bool CNodeName::isSafe(const std::string& name)
         return false;
     if (name == ".")
         return false;
-    for (char c : name) {
+    for (char c : name)
+    {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F || c == '\\' || c == '/' || c == ':')
             return false;

@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace FSAI {
+namespace FSAI
+{
 
 class CNodeName
 {

@@ -4,9 +4,11 @@
 
 #include <atomic>
 
-namespace FSAI {
+namespace FSAI
+{
 
-namespace {
+namespace
+{
 std::atomic<IAbstractFactory*> g_fileAccessFactory{nullptr};
 } // namespace
 

@@ -12,7 +12,8 @@
 
 #include <string>
 
-namespace FSAI {
+namespace FSAI
+{
 
 class IAbstractFactory
 {
@@ -35,7 +36,8 @@ public:
     // they cannot be asked.
     virtual float getFreeSpace() = 0;
     virtual float getTotalSpace() = 0;
-    virtual void createFileEnumerator(RcHandle<IFileEnumerator>& out, const std::string& pattern) = 0;
+    virtual void createFileEnumerator(RcHandle<IFileEnumerator>& out,
+                                      const std::string& pattern) = 0;
     // A new reader or writer on the file, owned by the caller, who checks isOk. withFolder
     // tells whether the name holds a folder part. truncate true always makes an empty file;
     // false opens an existing file for update in place and creates a missing one.

@@ -2,9 +2,11 @@
 
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace FSAI {
+namespace FSAI
+{
 
-namespace {
+namespace
+{
 // Constant-initialised, so registrations from other files' static initialisation find it.
 IArchiveAccess::Creator g_archiveCreators[IArchiveAccess::eKindCount] = {};
 } // namespace

@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-namespace FSAI {
+namespace FSAI
+{
 
 class IArchiveAccess
 {

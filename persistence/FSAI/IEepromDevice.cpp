@@ -5,9 +5,11 @@
 
 #include <atomic>
 
-namespace FSAI {
+namespace FSAI
+{
 
-namespace {
+namespace
+{
 std::atomic<IEepromDevice*> g_eepromDevice{nullptr};
 } // namespace
 

@@ -14,7 +14,8 @@
 
 class OMOSMutex;
 
-namespace FSAI {
+namespace FSAI
+{
 
 class IEepromDevice
 {

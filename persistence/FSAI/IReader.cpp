@@ -2,7 +2,8 @@
 
 #include "runtime/OSSI/IOSServiceMGR.h"
 
-namespace FSAI {
+namespace FSAI
+{
 
 void IReader::addRef() const
 {

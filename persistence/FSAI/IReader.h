@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-namespace FSAI {
+namespace FSAI
+{
 
 class IReader
 {

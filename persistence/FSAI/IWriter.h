@@ -7,7 +7,8 @@
 // file did not open is a broken invariant. One thread at a time.
 #pragma once
 
-namespace FSAI {
+namespace FSAI
+{
 
 class IWriter
 {

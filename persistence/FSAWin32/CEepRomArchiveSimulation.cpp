@@ -2,9 +2,11 @@
 
 #include "persistence/FSAI/IEepromDevice.h"
 
-namespace FSAWin32 {
+namespace FSAWin32
+{
 
-namespace {
+namespace
+{
 
 // Kind 2: the archive the class catalog names "Eeprom".
 const bool s_eepromArchiveCreatorRegistered = (CEepRomArchiveSimulation::registerCreator(), true);
@@ -13,7 +15,8 @@ const bool s_eepromArchiveCreatorRegistered = (CEepRomArchiveSimulation::registe
 
 void CEepRomArchiveSimulation::registerCreator()
 {
-    FSAI::IArchiveAccess::registerArchiveCreator(FSAI::IArchiveAccess::eEeprom, &CEepRomArchiveSimulation::create);
+    FSAI::IArchiveAccess::registerArchiveCreator(FSAI::IArchiveAccess::eEeprom,
+                                                 &CEepRomArchiveSimulation::create);
 }
 
 FSAI::IArchiveAccess* CEepRomArchiveSimulation::create(const std::string& /*name*/)
@@ -27,7 +30,8 @@ bool CEepRomArchiveSimulation::erase(const CEepRomBlock& block)
     FSAI::IEepromDevice::CAcquire device;
     if (!FSAI::IEepromDevice::hasInstance())
         return false;
-    return device->writeServiceData(static_cast<int>(block.getOffset()), std::string(block.getSize(), '\xFF'));
+    return device->writeServiceData(static_cast<int>(block.getOffset()),
+                                    std::string(block.getSize(), '\xFF'));
 }
 
 bool CEepRomArchiveSimulation::deleteAllOfClass(unsigned short clsId)
@@ -56,7 +60,8 @@ bool CEepRomArchiveSimulation::remove(unsigned short /*clsId*/, unsigned short o
     return block != nullptr && erase(*block);
 }
 
-bool CEepRomArchiveSimulation::read(unsigned short /*clsId*/, unsigned short objId, std::string& data)
+bool CEepRomArchiveSimulation::read(unsigned short /*clsId*/, unsigned short objId,
+                                    std::string& data)
 {
     const CEepRomBlock* block = m_blocks.findBlock(objId);
     if (block == nullptr)
@@ -64,10 +69,12 @@ bool CEepRomArchiveSimulation::read(unsigned short /*clsId*/, unsigned short obj
     FSAI::IEepromDevice::CAcquire device;
     if (!FSAI::IEepromDevice::hasInstance())
         return false;
-    return device->readServiceData(static_cast<int>(block->getOffset()), data, static_cast<int>(block->getSize()));
+    return device->readServiceData(static_cast<int>(block->getOffset()), data,
+                                   static_cast<int>(block->getSize()));
 }
 
-bool CEepRomArchiveSimulation::write(unsigned short /*clsId*/, unsigned short objId, const std::string& data)
+bool CEepRomArchiveSimulation::write(unsigned short /*clsId*/, unsigned short objId,
+                                     const std::string& data)
 {
     const CEepRomBlock* block = m_blocks.findBlock(objId);
     if (block == nullptr || data.size() > block->getSize())

@@ -10,7 +10,8 @@
 
 #include <string>
 
-namespace FSAWin32 {
+namespace FSAWin32
+{
 
 class CEepRomArchiveSimulation : public FSAI::IArchiveAccess
 {

@@ -5,14 +5,18 @@
 
 #include <cstdint>
 
-namespace FSAWin32 {
+namespace FSAWin32
+{
 
 class CEepRomBlock
 {
 public:
     constexpr CEepRomBlock() = default;
     // Note the order: id, offset, size.
-    constexpr CEepRomBlock(uint16_t id, uint32_t offset, uint32_t size) : m_id(id), m_size(size), m_offset(offset) {}
+    constexpr CEepRomBlock(uint16_t id, uint32_t offset, uint32_t size)
+        : m_id(id), m_size(size), m_offset(offset)
+    {
+    }
 
     uint16_t getId() const { return m_id; }
     uint32_t getSize() const { return m_size; }

@@ -1,6 +1,7 @@
 #include "persistence/FSAWin32/CEepRomBlockTable.h"
 
-namespace FSAWin32 {
+namespace FSAWin32
+{
 
 CEepRomBlockTable::CEepRomBlockTable()
 {

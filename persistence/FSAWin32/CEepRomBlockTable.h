@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <map>
 
-namespace FSAWin32 {
+namespace FSAWin32
+{
 
 class CEepRomBlockTable
 {

@@ -13,9 +13,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace FSAWin32 {
+namespace FSAWin32
+{
 
-namespace {
+namespace
+{
 TCSI::CTraceZone g_fsaWin32Zone("FSAWin32", TCSI::eWarning);
 } // namespace
 
@@ -104,7 +106,9 @@ bool CFileAccessFactory::moveFile(const std::string& from, const std::string& to
     // the medium; archives rely on it when they swap in a compacted file.
     const std::string host = WinPath::toHost(to);
     const std::string::size_type slash = host.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : host.substr(0, slash);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0)
     {
@@ -137,7 +141,8 @@ float CFileAccessFactory::getTotalSpace()
     return static_cast<float>(total);
 }
 
-void CFileAccessFactory::createFileEnumerator(RcHandle<FSAI::IFileEnumerator>& out, const std::string& pattern)
+void CFileAccessFactory::createFileEnumerator(RcHandle<FSAI::IFileEnumerator>& out,
+                                              const std::string& pattern)
 {
     out.reset(new CWin32FileEnumerator(pattern));
 }
@@ -147,7 +152,8 @@ FSAI::IReader* CFileAccessFactory::createReader(bool /*withFolder*/, const std::
     return new CFileReader(path);
 }
 
-FSAI::IWriter* CFileAccessFactory::createWriter(bool /*withFolder*/, const std::string& path, bool truncate)
+FSAI::IWriter* CFileAccessFactory::createWriter(bool /*withFolder*/, const std::string& path,
+                                                bool truncate)
 {
     return new CFileWriter(path, truncate);
 }

@@ -8,7 +8,8 @@
 
 #include "persistence/FSAI/IAbstractFactory.h"
 
-namespace FSAWin32 {
+namespace FSAWin32
+{
 
 class CFileAccessFactory : public FSAI::IAbstractFactory
 {
@@ -20,7 +21,8 @@ public:
     bool replaceFile(const std::string& from, const std::string& to) override;
     float getFreeSpace() override;
     float getTotalSpace() override;
-    void createFileEnumerator(RcHandle<FSAI::IFileEnumerator>& out, const std::string& pattern) override;
+    void createFileEnumerator(RcHandle<FSAI::IFileEnumerator>& out,
+                              const std::string& pattern) override;
     FSAI::IReader* createReader(bool withFolder, const std::string& path) override;
     FSAI::IWriter* createWriter(bool withFolder, const std::string& path, bool truncate) override;
 

@@ -3,9 +3,11 @@
 #include "platform/win/WinFiles.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace FSAWin32 {
+namespace FSAWin32
+{
 
-CFileReader::CFileReader(const std::string& path) : m_file(WinFiles::openStream(path, "rb")), m_ok(m_file != nullptr)
+CFileReader::CFileReader(const std::string& path)
+    : m_file(WinFiles::openStream(path, "rb")), m_ok(m_file != nullptr)
 {
 }
 

@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <string>
 
-namespace FSAWin32 {
+namespace FSAWin32
+{
 
 class CFileReader : public FSAI::IReader
 {

@@ -5,7 +5,8 @@
 
 #include <unistd.h>
 
-namespace FSAWin32 {
+namespace FSAWin32
+{
 
 CFileWriter::CFileWriter(const std::string& path, bool truncate)
 {

@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <string>
 
-namespace FSAWin32 {
+namespace FSAWin32
+{
 
 class CFileWriter : public FSAI::IWriter
 {

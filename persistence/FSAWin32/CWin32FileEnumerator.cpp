@@ -1,10 +1,9 @@
 #include "persistence/FSAWin32/CWin32FileEnumerator.h"
 
-namespace FSAWin32 {
-
-CWin32FileEnumerator::CWin32FileEnumerator(const std::string& pattern) : m_find(pattern)
+namespace FSAWin32
 {
-}
+
+CWin32FileEnumerator::CWin32FileEnumerator(const std::string& pattern) : m_find(pattern) {}
 
 FSAI::CFileInfo CWin32FileEnumerator::getNext()
 {

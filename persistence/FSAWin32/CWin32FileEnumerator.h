@@ -8,7 +8,8 @@
 
 #include <string>
 
-namespace FSAWin32 {
+namespace FSAWin32
+{
 
 class CWin32FileEnumerator : public FSAI::IFileEnumerator
 {

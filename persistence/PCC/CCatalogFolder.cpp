@@ -183,15 +183,14 @@ void CCatalogFolder::sortNodes(std::vector<Handle>& nodes, int sortKey, bool asc
         }
         keyed.push_back(std::move(item));
     }
-    auto precedes = [sortKey](const Keyed& a, const Keyed& b)
-    {
+    auto precedes = [sortKey](const Keyed& a, const Keyed& b) {
         if (sortKey == PARI::TAV_CATALOG_NODE_NAME)
         {
             // As unsigned bytes: a name that begins the other sorts first.
             return std::lexicographical_compare(
-                a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                [](char x, char y)
-                { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+                a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), [](char x, char y) {
+                    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+                });
         }
         if (b.property.isNull())
         {
@@ -298,9 +297,9 @@ bool CCatalogFolder::hasSubFolders() const
 {
     CMutexGuard guard(factory()->getLock());
     const IChildNodeFactory::ChildList& live = factory()->getChildren();
-    return std::any_of(live.begin(), live.end(),
-                       [](const CCatalogNodeHandle& node)
-                       { return dynamic_cast<const CCatalogFolder*>(node.get()) != nullptr; });
+    return std::any_of(live.begin(), live.end(), [](const CCatalogNodeHandle& node) {
+        return dynamic_cast<const CCatalogFolder*>(node.get()) != nullptr;
+    });
 }
 
 CCatalogNode* CCatalogFolder::findChild(const std::string& name) const

@@ -14,10 +14,12 @@
 
 #include <cstdio>
 
-namespace PLA {
+namespace PLA
+{
 
-CArchiveBasedDevice::CArchiveBasedDevice(const std::string& catalogClass, const std::string& deviceName,
-                                         uint16_t parentCatalogId, CStorageHandler* storageHandler,
+CArchiveBasedDevice::CArchiveBasedDevice(const std::string& catalogClass,
+                                         const std::string& deviceName, uint16_t parentCatalogId,
+                                         CStorageHandler* storageHandler,
                                          const std::string& parentPath)
     : CInternalStorage(catalogClass, deviceName, parentCatalogId, storageHandler, parentPath)
 {
@@ -27,7 +29,8 @@ CArchiveBasedDevice::CArchiveBasedDevice(const std::string& catalogClass, const 
 std::string CArchiveBasedDevice::classNameOf(const PCC::CCatalogEntry& entry)
 {
     const PARI::CParameterPtr own = entry.getProperty(PARI::TAV_PERSISTENT_CLASS_NAME);
-    if (PARI::CParameter::hasValue(own, PARI::TEMP, true) && own->getValue(PARI::TEMP, true)->isString())
+    if (PARI::CParameter::hasValue(own, PARI::TEMP, true) &&
+        own->getValue(PARI::TEMP, true)->isString())
         return own->getValue(PARI::TEMP, true)->getString();
     TCSI_ASSERT(entry.getParentFolder() != nullptr);
     return entry.getParentFolder()->getName();
@@ -36,13 +39,15 @@ std::string CArchiveBasedDevice::classNameOf(const PCC::CCatalogEntry& entry)
 uint16_t CArchiveBasedDevice::objectIdOf(const PCC::CCatalogEntry& entry)
 {
     const PARI::CParameterPtr id = entry.getProperty(PARI::TAV_PERSISTENT_OBJECT_ID);
-    if (!PARI::CParameter::hasValue(id, PARI::TEMP, true) || !id->getValue(PARI::TEMP, true)->isLong())
+    if (!PARI::CParameter::hasValue(id, PARI::TEMP, true) ||
+        !id->getValue(PARI::TEMP, true)->isLong())
         return 0;
     const int32_t value = id->getValue(PARI::TEMP, true)->getLong();
     return value > 0 && value <= 0xFFFF ? static_cast<uint16_t>(value) : 0;
 }
 
-void CArchiveBasedDevice::makeUniqueName(const SDDI::CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback)
+void CArchiveBasedDevice::makeUniqueName(const SDDI::CFolderHandle& folder,
+                                         SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);
     CInternalCatalogNodeFactory* factory = factoryOf(folder);
@@ -69,16 +74,20 @@ void CArchiveBasedDevice::makeUniqueName(const SDDI::CFolderHandle& folder, SDDI
     callback->logicDeviceReceiveEntryName(text);
 }
 
-void CArchiveBasedDevice::openReader(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback)
+void CArchiveBasedDevice::openReader(const SDDI::CEntryHandle& entry,
+                                     SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);
-    callback->logicDeviceReceiveReader(SDDI::CReaderHandle(new CArchiveBasedDeviceReader(getStorageHandler(), entry)));
+    callback->logicDeviceReceiveReader(
+        SDDI::CReaderHandle(new CArchiveBasedDeviceReader(getStorageHandler(), entry)));
 }
 
-void CArchiveBasedDevice::openWriter(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback)
+void CArchiveBasedDevice::openWriter(const SDDI::CEntryHandle& entry,
+                                     SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);
-    callback->logicDeviceReceiveWriter(SDDI::CWriterHandle(new CArchiveBasedDeviceWriter(getStorageHandler(), entry)));
+    callback->logicDeviceReceiveWriter(
+        SDDI::CWriterHandle(new CArchiveBasedDeviceWriter(getStorageHandler(), entry)));
 }
 
 void CArchiveBasedDevice::deleteEntryData(const SDDI::CEntryHandle& entry)

@@ -5,15 +5,18 @@
 
 #include "persistence/PLA/CInternalStorage.h"
 
-namespace PLA {
+namespace PLA
+{
 
 class CArchiveBasedDevice : public CInternalStorage
 {
 public:
-    CArchiveBasedDevice(const std::string& catalogClass, const std::string& deviceName, uint16_t parentCatalogId,
-                        CStorageHandler* storageHandler, const std::string& parentPath);
+    CArchiveBasedDevice(const std::string& catalogClass, const std::string& deviceName,
+                        uint16_t parentCatalogId, CStorageHandler* storageHandler,
+                        const std::string& parentPath);
 
-    void makeUniqueName(const SDDI::CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback) override;
+    void makeUniqueName(const SDDI::CFolderHandle& folder,
+                        SDDI::ILogicDeviceClientCB* callback) override;
     void openReader(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback) override;
     void openWriter(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback) override;
     void deleteEntryData(const SDDI::CEntryHandle& entry) override;

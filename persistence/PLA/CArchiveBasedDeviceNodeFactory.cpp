@@ -9,10 +9,12 @@
 #include "persistence/PLA/CStorageHandler.h"
 #include "persistence/PLAI/CAccessSynch.h"
 
-namespace PLA {
+namespace PLA
+{
 
-PCC::CCatalogNode* CArchiveBasedDeviceNodeFactory::createEntryWithProperties(const std::string& name,
-                                                                             const PARI::IParameterSet& properties)
+PCC::CCatalogNode*
+CArchiveBasedDeviceNodeFactory::createEntryWithProperties(const std::string& name,
+                                                          const PARI::IParameterSet& properties)
 {
     CMutexGuard guard(getLock());
     // The class comes from the owner folder: the catalog of a device's root has none.
@@ -23,8 +25,8 @@ PCC::CCatalogNode* CArchiveBasedDeviceNodeFactory::createEntryWithProperties(con
     if (id == 0 || !handler->storeCatalog())
         return nullptr;
     PCC::CCatalogEntryHandle entry(new PCC::CCatalogEntry(name, getOwnerFolder()));
-    entry->setProperty(PARI::CParameterPtr(
-        new PARI::CParameter(PARI::TAV_PERSISTENT_OBJECT_ID, new PARI::CVariant(static_cast<int32_t>(id)))));
+    entry->setProperty(PARI::CParameterPtr(new PARI::CParameter(
+        PARI::TAV_PERSISTENT_OBJECT_ID, new PARI::CVariant(static_cast<int32_t>(id)))));
     for (const PARI::CParameterHandle& parameter : properties.snapshot())
         if (parameter->getId() != PARI::TAV_PERSISTENT_OBJECT_ID)
             entry->setProperty(PARI::CParameterPtr(parameter.get()));
@@ -47,15 +49,17 @@ bool CArchiveBasedDeviceNodeFactory::deleteEntry(const std::string& name)
             return false;
         PLAI::CAccessSynch synch;
         device().getStorageHandler()->deleteObject(
-            getOwnerFolder()->getName(), static_cast<uint16_t>(id->getValue(PARI::TEMP, true)->getLong()), &synch);
+            getOwnerFolder()->getName(),
+            static_cast<uint16_t>(id->getValue(PARI::TEMP, true)->getLong()), &synch);
         synch.wait();
         removeChild(child.get());
     }
     return commit();
 }
 
-CInternalCatalogNodeFactory* CArchiveBasedDeviceNodeFactory::createChildFactory(const SDDI::CNodePropertySetHandle&,
-                                                                                CInternalStorage* device)
+CInternalCatalogNodeFactory*
+CArchiveBasedDeviceNodeFactory::createChildFactory(const SDDI::CNodePropertySetHandle&,
+                                                   CInternalStorage* device)
 {
     return new CArchiveBasedDeviceNodeFactory(device);
 }

@@ -5,7 +5,8 @@
 
 #include "persistence/PLA/CInternalCatalogNodeFactory.h"
 
-namespace PLA {
+namespace PLA
+{
 
 class CArchiveBasedDeviceNodeFactory : public CInternalCatalogNodeFactory
 {

@@ -8,9 +8,11 @@
 #include "serialisation/SERI/IComplexType.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace PLA {
+namespace PLA
+{
 
-CArchiveBasedDeviceReader::CArchiveBasedDeviceReader(CStorageHandler* handler, const SDDI::CEntryHandle& entry)
+CArchiveBasedDeviceReader::CArchiveBasedDeviceReader(CStorageHandler* handler,
+                                                     const SDDI::CEntryHandle& entry)
     : m_storageHandler(handler)
 {
     TCSI_ASSERT(handler != nullptr && !entry.isNull());

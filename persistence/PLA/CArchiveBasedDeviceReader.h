@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <string>
 
-namespace PLA {
+namespace PLA
+{
 
 class CStorageHandler;
 

@@ -9,9 +9,11 @@
 #include "serialisation/SERI/IComplexType.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace PLA {
+namespace PLA
+{
 
-CArchiveBasedDeviceWriter::CArchiveBasedDeviceWriter(CStorageHandler* handler, const SDDI::CEntryHandle& entry)
+CArchiveBasedDeviceWriter::CArchiveBasedDeviceWriter(CStorageHandler* handler,
+                                                     const SDDI::CEntryHandle& entry)
     : m_storageHandler(handler)
 {
     TCSI_ASSERT(handler != nullptr && !entry.isNull());

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <mutex>
 
-namespace PLA {
+namespace PLA
+{
 
-namespace {
+namespace
+{
 std::mutex s_importPrefixMutex;
 std::string s_importPrefix;
 } // namespace
@@ -24,9 +26,10 @@ void CCatalogLoader::read(SERI::IInputStreamer& streamer)
         delete entry;
     m_catalog->clear();
     SERI::IComplexType::read(streamer);
-    std::stable_sort(m_catalog->begin(), m_catalog->end(), [](const CClassClass* a, const CClassClass* b) {
-        return a->getClassName() < b->getClassName();
-    });
+    std::stable_sort(m_catalog->begin(), m_catalog->end(),
+                     [](const CClassClass* a, const CClassClass* b) {
+                         return a->getClassName() < b->getClassName();
+                     });
 }
 
 SERI::IComplexType* CCatalogLoader::create(const std::string&)

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace PLA {
+namespace PLA
+{
 
 class CClassClass;
 

@@ -10,7 +10,8 @@
 
 #include <memory>
 
-namespace PLA {
+namespace PLA
+{
 
 // "FolderEntries": the element count, then one "Element" per node.
 class CChildNodeLoader::CFolderEntries : public SERI::ICollectionAttribute
@@ -32,7 +33,8 @@ public:
             streamer.getContext().serialize(element);
             streamer.releaseContext();
             std::unique_ptr<SERI::IComplexType> owned(object);
-            if (auto* item = dynamic_cast<CElement*>(owned.get()); item != nullptr && !item->getNode().isNull())
+            if (auto* item = dynamic_cast<CElement*>(owned.get());
+                item != nullptr && !item->getNode().isNull())
                 nodes.push_back(item->getNode());
         }
         setSize(static_cast<int32_t>(nodes.size()));
@@ -82,7 +84,8 @@ void CChildNodeLoader::CElement::setObjectId(uint16_t id)
         m_node->setObjectId(id);
 }
 
-CChildNodeLoader::CChildNodeLoader(PCC::IChildNodeFactory::ChildList& children, const std::string& className,
+CChildNodeLoader::CChildNodeLoader(PCC::IChildNodeFactory::ChildList& children,
+                                   const std::string& className,
                                    SERI::IComplexTypeFactory* elementFactory)
     : m_children(children), m_className(className), m_elementFactory(elementFactory)
 {

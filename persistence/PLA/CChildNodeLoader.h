@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 class IComplexTypeFactory;
 }
 
-namespace PLA {
+namespace PLA
+{
 
 class CChildNodeLoader : public SERI::IComplexType
 {

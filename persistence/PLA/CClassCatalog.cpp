@@ -3,7 +3,8 @@
 #include "persistence/PLA/CCatalogLoader.h"
 #include "persistence/PLA/CStorageHandler.h"
 
-namespace PLA {
+namespace PLA
+{
 
 CClassCatalog::CClassCatalog()
     : m_version("EmulatorKR7", 28, 45, 90),
@@ -17,8 +18,8 @@ CClassCatalog::~CClassCatalog() = default;
 void CClassCatalog::load()
 {
     CCatalogLoader::setImportPrefix(m_version.toString());
-    CClassClass entry(nullptr, CStorageHandler::CATALOG_CLASS_ID, "CLASS_CATALOG", CStorageHandler::CATALOG_ARCHIVE,
-                      CCatalogLoader::getImportPrefix(), ".xml");
+    CClassClass entry(nullptr, CStorageHandler::CATALOG_CLASS_ID, "CLASS_CATALOG",
+                      CStorageHandler::CATALOG_ARCHIVE, CCatalogLoader::getImportPrefix(), ".xml");
     entry.setArchive(m_archive.get());
     CCatalogLoader loader(&m_entries);
     SERI::IComplexType* object = &loader;

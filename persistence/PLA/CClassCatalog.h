@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace PLA {
+namespace PLA
+{
 
 class CClassCatalog
 {

@@ -19,17 +19,19 @@
 #include <cctype>
 #include <cstdio>
 
-namespace PLA {
+namespace PLA
+{
 
-namespace {
+namespace
+{
 std::atomic<const std::vector<CClassClass*>*> s_registeredCatalog{nullptr};
 } // namespace
 
-CClassClass::CClassClass(SERI::IComplexTypeFactory* creator, uint16_t clsId, const std::string& name,
-                         const std::string& archiveName, const std::string& importFileName,
-                         const std::string& importFileExt)
-    : m_archiveName(archiveName), m_clsId(clsId), m_creator(creator), m_importFileExt(importFileExt),
-      m_importFileName(importFileName), m_name(name)
+CClassClass::CClassClass(SERI::IComplexTypeFactory* creator, uint16_t clsId,
+                         const std::string& name, const std::string& archiveName,
+                         const std::string& importFileName, const std::string& importFileExt)
+    : m_archiveName(archiveName), m_clsId(clsId), m_creator(creator),
+      m_importFileExt(importFileExt), m_importFileName(importFileName), m_name(name)
 {
 }
 
@@ -112,7 +114,8 @@ bool CClassClass::readObject(uint16_t objId, SERI::IComplexType* object)
     if (!m_archive->read(m_clsId, objId, bytes))
         return false;
     // A damaged record is reported with where it is stored.
-    const SERI::CStreamFileScope scope(m_archiveName + " (" + m_name + " " + std::to_string(objId) + ")");
+    const SERI::CStreamFileScope scope(m_archiveName + " (" + m_name + " " + std::to_string(objId) +
+                                       ")");
     CInflateBufferReader reader(bytes.data(), static_cast<int>(bytes.size()));
     CClassClassInputStreamer streamer(&reader, this);
     streamer.readComplexType(*object);
@@ -121,7 +124,8 @@ bool CClassClass::readObject(uint16_t objId, SERI::IComplexType* object)
     return streamer.isOk();
 }
 
-bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFactory*, const char* fileName)
+bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFactory*,
+                               const char* fileName)
 {
     TCSI_ASSERT(object != nullptr);
     FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
@@ -189,8 +193,8 @@ bool CClassClass::readsBackAs(uint16_t objId, const std::string& stored)
            bytes.compare(0, stored.size(), stored) == 0;
 }
 
-bool CClassClass::loadObject(SERI::IComplexType*& object, uint16_t objId, SERI::IComplexTypeFactory* creator,
-                             const char* fileName)
+bool CClassClass::loadObject(SERI::IComplexType*& object, uint16_t objId,
+                             SERI::IComplexTypeFactory* creator, const char* fileName)
 {
     if (object == nullptr)
     {
@@ -208,7 +212,8 @@ bool CClassClass::removeObject(uint16_t objId, bool giveIdBack)
 {
     if (m_archive == nullptr || !m_archive->remove(m_clsId, objId))
         return false;
-    if (giveIdBack && std::find(m_nextObjIds.begin(), m_nextObjIds.end(), objId) == m_nextObjIds.end())
+    if (giveIdBack &&
+        std::find(m_nextObjIds.begin(), m_nextObjIds.end(), objId) == m_nextObjIds.end())
         m_nextObjIds.push_front(objId);
     if (m_propertyStreamClass != nullptr)
         m_propertyStreamClass->removeObject(objId, false);
@@ -228,7 +233,8 @@ bool CClassClass::updateAllOfClass(PLAI::IInstanceUpdateOperator* op)
     bool result = true;
     uint16_t objId = 0;
     uint16_t clsId = 0;
-    for (bool more = m_archive->getFirst(objId, clsId); more && result; more = m_archive->getNext(objId, clsId))
+    for (bool more = m_archive->getFirst(objId, clsId); more && result;
+         more = m_archive->getNext(objId, clsId))
     {
         if (clsId != m_clsId)
             continue;
@@ -247,11 +253,13 @@ void CClassClass::setCreator(SERI::IComplexTypeFactory* creator)
     m_creator = creator;
 }
 
-CClassClass* CClassClass::findClass(const std::vector<CClassClass*>& collection, const std::string& name)
+CClassClass* CClassClass::findClass(const std::vector<CClassClass*>& collection,
+                                    const std::string& name)
 {
     const std::string key = upperCase(name);
-    auto it = std::lower_bound(collection.begin(), collection.end(), key,
-                               [](const CClassClass* entry, const std::string& k) { return entry->m_name < k; });
+    auto it = std::lower_bound(
+        collection.begin(), collection.end(), key,
+        [](const CClassClass* entry, const std::string& k) { return entry->m_name < k; });
     return it != collection.end() && (*it)->m_name == key ? *it : nullptr;
 }
 

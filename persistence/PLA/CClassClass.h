@@ -17,17 +17,21 @@
 #include <string>
 #include <vector>
 
-namespace FSAI {
+namespace FSAI
+{
 class IArchiveAccess;
 }
-namespace SERI {
+namespace SERI
+{
 class IComplexTypeFactory;
 }
-namespace PLAI {
+namespace PLAI
+{
 class IInstanceUpdateOperator;
 }
 
-namespace PLA {
+namespace PLA
+{
 
 class CClassClass : public SERI::IComplexType
 {
@@ -40,7 +44,8 @@ public:
     CClassClass() = default;
     // Keeps the name as given.
     CClassClass(SERI::IComplexTypeFactory* creator, uint16_t clsId, const std::string& name,
-                const std::string& archiveName, const std::string& importFileName, const std::string& importFileExt);
+                const std::string& archiveName, const std::string& importFileName,
+                const std::string& importFileExt);
 
     // The base read, then the name is made upper case.
     void read(SERI::IInputStreamer& streamer) override;
@@ -50,7 +55,8 @@ public:
     void setObjectId(uint16_t id) override { m_clsId = id; }
 
     bool readObject(uint16_t objId, SERI::IComplexType* object);
-    bool importObject(SERI::IComplexType* object, SERI::IComplexTypeFactory* creator, const char* fileName);
+    bool importObject(SERI::IComplexType* object, SERI::IComplexTypeFactory* creator,
+                      const char* fileName);
     bool loadObject(SERI::IComplexType*& object, uint16_t objId, SERI::IComplexTypeFactory* creator,
                     const char* fileName);
     bool storeObject(SERI::IComplexType* object);
@@ -78,7 +84,8 @@ public:
     void setNextObjIds(const std::deque<uint16_t>& ids) { m_nextObjIds = ids; }
 
     // Binary search of the name-sorted collection; any letter case.
-    static CClassClass* findClass(const std::vector<CClassClass*>& collection, const std::string& name);
+    static CClassClass* findClass(const std::vector<CClassClass*>& collection,
+                                  const std::string& name);
     static void registerCatalog(const std::vector<CClassClass*>* collection);
     static void unregisterCatalog();
     static CClassClass* findClassInCatalog(const std::string& name);

@@ -5,7 +5,8 @@
 #include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace PLA {
+namespace PLA
+{
 
 CClassClassInputStreamer::CClassClassInputStreamer(BTI::ITypedReader* reader, CClassClass* entry)
     : SERI::CByteStream2Obj(reader, &m_references), m_entry(entry),

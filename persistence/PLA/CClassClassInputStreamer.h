@@ -7,7 +7,8 @@
 
 #include <vector>
 
-namespace PLA {
+namespace PLA
+{
 
 class CClassClass;
 

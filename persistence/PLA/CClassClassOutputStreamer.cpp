@@ -5,7 +5,8 @@
 #include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace PLA {
+namespace PLA
+{
 
 CClassClassOutputStreamer::CClassClassOutputStreamer(BTI::ITypedWriter* writer, CClassClass* entry)
     : SERI::CObj2ByteStream(writer, &m_references), m_entry(entry),

@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace PLA {
+namespace PLA
+{
 
 class CClassClass;
 

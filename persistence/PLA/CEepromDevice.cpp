@@ -8,7 +8,8 @@
 #include <array>
 #include <cstring>
 
-namespace PLA {
+namespace PLA
+{
 
 CEepromDevice::CEepromDevice(const std::string& imageFile, int32_t retryPauseMs)
     : m_imageFile(imageFile), m_retryPauseMs(retryPauseMs)
@@ -64,8 +65,9 @@ bool CEepromDevice::readWord(uint32_t offset, uint32_t& value)
 
 bool CEepromDevice::writeWord(uint32_t offset, uint32_t value)
 {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
     return writeRaw(offset, bytes, 4);
 }
 
@@ -99,7 +101,8 @@ bool CEepromDevice::format()
     if (m_layoutOk)
     {
         char magic[MAGIC_LENGTH + 1] = {};
-        m_layoutOk = readRaw(0, magic, MAGIC_LENGTH) && std::memcmp(magic, MAGIC, MAGIC_LENGTH + 1) == 0;
+        m_layoutOk =
+            readRaw(0, magic, MAGIC_LENGTH) && std::memcmp(magic, MAGIC, MAGIC_LENGTH + 1) == 0;
     }
     static constexpr std::array<int32_t, HEADER_WORDS> words = {
         LAYOUT_VERSION, 0, 35, 85, 0, 0, 0, 0, 0, 0, 0, 0, 0, WORD13_DEFAULT, -1};
@@ -123,7 +126,8 @@ bool CEepromDevice::writeHeaderWord(int index, int value)
 {
     if (!checkLayout() || index < 0)
         return false;
-    return writeWord(HEADER_OFFSET + 4 * static_cast<uint32_t>(index), static_cast<uint32_t>(value));
+    return writeWord(HEADER_OFFSET + 4 * static_cast<uint32_t>(index),
+                     static_cast<uint32_t>(value));
 }
 
 bool CEepromDevice::readParamData(std::string& data)
@@ -136,7 +140,8 @@ bool CEepromDevice::readParamData(std::string& data)
         if (readWord(PARAM_OFFSET, length) && length != NO_BLOCK && length != 0)
         {
             std::string stream(length <= SIZE ? length : 0, '\0');
-            if (length <= SIZE && readRaw(PARAM_OFFSET + 4, stream.data(), length) && inflateData(stream, data))
+            if (length <= SIZE && readRaw(PARAM_OFFSET + 4, stream.data(), length) &&
+                inflateData(stream, data))
                 return true;
         }
         if (m_retryPauseMs > 0)
@@ -165,14 +170,16 @@ bool CEepromDevice::readServiceData(int offset, std::string& data, int length)
     if (!checkLayout() || offset < 0 || length < 0)
         return false;
     data.resize(static_cast<size_t>(length));
-    return readRaw(SERVICE_OFFSET + static_cast<uint32_t>(offset), data.data(), static_cast<uint32_t>(length));
+    return readRaw(SERVICE_OFFSET + static_cast<uint32_t>(offset), data.data(),
+                   static_cast<uint32_t>(length));
 }
 
 bool CEepromDevice::writeServiceData(int offset, const std::string& data)
 {
     if (!checkLayout() || offset < 0)
         return false;
-    return writeRaw(SERVICE_OFFSET + static_cast<uint32_t>(offset), data.data(), static_cast<uint32_t>(data.size()));
+    return writeRaw(SERVICE_OFFSET + static_cast<uint32_t>(offset), data.data(),
+                    static_cast<uint32_t>(data.size()));
 }
 
 bool CEepromDevice::readUniqueId(std::string& id)
@@ -195,8 +202,9 @@ bool CEepromDevice::readCounters(FSAI::CMachineCounters& counters)
     for (int i = 0; i < 7; ++i)
     {
         const unsigned char* b = bytes + 4 * i;
-        const int32_t word = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                                  static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+        const int32_t word = static_cast<int32_t>(
+            static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+            static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
         words[i] = word < 0 ? 0 : word;
     }
     counters.setPowerOnTime(words[0]);

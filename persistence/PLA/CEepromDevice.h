@@ -19,7 +19,8 @@
 
 class OMOSEventFlag;
 
-namespace PLA {
+namespace PLA
+{
 
 class CEepromDevice : public FSAI::IEepromDevice
 {

@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
-namespace PLA {
-
-CEepromImageFile::CEepromImageFile(const std::string& path) : m_path(path)
+namespace PLA
 {
-}
+
+CEepromImageFile::CEepromImageFile(const std::string& path) : m_path(path) {}
 
 bool CEepromImageFile::read(uint32_t offset, void* buffer, uint32_t length)
 {

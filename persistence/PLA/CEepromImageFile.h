@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <string>
 
-namespace PLA {
+namespace PLA
+{
 
 class CEepromImageFile
 {

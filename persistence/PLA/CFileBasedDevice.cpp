@@ -14,7 +14,8 @@
 
 #include <vector>
 
-namespace PLA {
+namespace PLA
+{
 
 CFileBasedDevice::CFileBasedDevice(const std::string& catalogClass, const std::string& deviceName,
                                    uint16_t parentCatalogId, CStorageHandler* storageHandler,
@@ -24,7 +25,8 @@ CFileBasedDevice::CFileBasedDevice(const std::string& catalogClass, const std::s
     setRootFactory(new CFileBasedDeviceNodeFactory(getPropertyFilterHandle(), this));
 }
 
-std::string CFileBasedDevice::getFolderPath(const std::string& parentPath, const PCC::CCatalogFolder* folder)
+std::string CFileBasedDevice::getFolderPath(const std::string& parentPath,
+                                            const PCC::CCatalogFolder* folder)
 {
     std::vector<const PCC::CCatalogFolder*> chain;
     for (const PCC::CCatalogFolder* at = folder; at != nullptr; at = at->getParentFolder())
@@ -43,7 +45,8 @@ bool CFileBasedDevice::isSafeFolderPath(const PCC::CCatalogFolder* folder)
     return true;
 }
 
-void CFileBasedDevice::makeUniqueName(const SDDI::CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback)
+void CFileBasedDevice::makeUniqueName(const SDDI::CFolderHandle& folder,
+                                      SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);
     CInternalCatalogNodeFactory* factory = factoryOf(folder);
@@ -55,7 +58,8 @@ void CFileBasedDevice::makeUniqueName(const SDDI::CFolderHandle& folder, SDDI::I
         freshChildren(*factory);
         for (const PCC::CCatalogNodeHandle& child : factory->getChildren())
         {
-            const std::string::size_type at = base.empty() ? std::string::npos : child->getName().find(base);
+            const std::string::size_type at =
+                base.empty() ? std::string::npos : child->getName().find(base);
             if (at == std::string::npos)
                 continue;
             const int32_t number = leadingNumber(child->getName().c_str() + at + base.size());
@@ -74,18 +78,20 @@ void CFileBasedDevice::makeUniqueName(const SDDI::CFolderHandle& folder, SDDI::I
     callback->logicDeviceReceiveEntryName(name);
 }
 
-void CFileBasedDevice::openReader(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback)
+void CFileBasedDevice::openReader(const SDDI::CEntryHandle& entry,
+                                  SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);
-    callback->logicDeviceReceiveReader(
-        SDDI::CReaderHandle(new CFileBasedDeviceReader(getStorageHandler(), entry, getParentPath())));
+    callback->logicDeviceReceiveReader(SDDI::CReaderHandle(
+        new CFileBasedDeviceReader(getStorageHandler(), entry, getParentPath())));
 }
 
-void CFileBasedDevice::openWriter(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback)
+void CFileBasedDevice::openWriter(const SDDI::CEntryHandle& entry,
+                                  SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);
-    callback->logicDeviceReceiveWriter(
-        SDDI::CWriterHandle(new CFileBasedDeviceWriter(getStorageHandler(), entry, getParentPath())));
+    callback->logicDeviceReceiveWriter(SDDI::CWriterHandle(
+        new CFileBasedDeviceWriter(getStorageHandler(), entry, getParentPath())));
 }
 
 void CFileBasedDevice::deleteEntryData(const SDDI::CEntryHandle& entry)

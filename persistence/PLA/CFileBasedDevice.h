@@ -7,22 +7,26 @@
 
 #include "persistence/PLA/CInternalStorage.h"
 
-namespace PLA {
+namespace PLA
+{
 
 class CFileBasedDevice : public CInternalStorage
 {
 public:
-    CFileBasedDevice(const std::string& catalogClass, const std::string& deviceName, uint16_t parentCatalogId,
-                     CStorageHandler* storageHandler, const std::string& parentPath);
+    CFileBasedDevice(const std::string& catalogClass, const std::string& deviceName,
+                     uint16_t parentCatalogId, CStorageHandler* storageHandler,
+                     const std::string& parentPath);
 
-    void makeUniqueName(const SDDI::CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback) override;
+    void makeUniqueName(const SDDI::CFolderHandle& folder,
+                        SDDI::ILogicDeviceClientCB* callback) override;
     void openReader(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback) override;
     void openWriter(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback) override;
     void deleteEntryData(const SDDI::CEntryHandle& entry) override;
 
     // The directory of a folder's files: "v:\" + parent path, then the names of the folder's
     // ancestors from the top down and its own; without a folder the parent path's directory.
-    static std::string getFolderPath(const std::string& parentPath, const PCC::CCatalogFolder* folder);
+    static std::string getFolderPath(const std::string& parentPath,
+                                     const PCC::CCatalogFolder* folder);
     // Whether every folder name on the way is usable as a path component.
     static bool isSafeFolderPath(const PCC::CCatalogFolder* folder);
 };

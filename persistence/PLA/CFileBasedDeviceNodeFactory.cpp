@@ -10,15 +10,18 @@
 #include "persistence/PLA/CFileBasedDevice.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace PLA {
+namespace PLA
+{
 
 std::string CFileBasedDeviceNodeFactory::filePath(const std::string& name) const
 {
-    return CFileBasedDevice::getFolderPath(device().getParentPath(), getOwnerFolder()) + "\\" + name;
+    return CFileBasedDevice::getFolderPath(device().getParentPath(), getOwnerFolder()) + "\\" +
+           name;
 }
 
-PCC::CCatalogNode* CFileBasedDeviceNodeFactory::createEntryWithProperties(const std::string& name,
-                                                                          const PARI::IParameterSet& properties)
+PCC::CCatalogNode*
+CFileBasedDeviceNodeFactory::createEntryWithProperties(const std::string& name,
+                                                       const PARI::IParameterSet& properties)
 {
     CMutexGuard guard(getLock());
     if (!prepareChange(name, true))
@@ -75,8 +78,9 @@ bool CFileBasedDeviceNodeFactory::renameNode(PCC::CCatalogNode& node, const std:
     return true;
 }
 
-CInternalCatalogNodeFactory* CFileBasedDeviceNodeFactory::createChildFactory(const SDDI::CNodePropertySetHandle& filter,
-                                                                             CInternalStorage* device)
+CInternalCatalogNodeFactory*
+CFileBasedDeviceNodeFactory::createChildFactory(const SDDI::CNodePropertySetHandle& filter,
+                                                CInternalStorage* device)
 {
     return new CFileBasedDeviceNodeFactory(filter, device);
 }

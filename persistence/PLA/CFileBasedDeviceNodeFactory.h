@@ -6,14 +6,16 @@
 
 #include "persistence/PLA/CInternalCatalogNodeFactory.h"
 
-namespace PLA {
+namespace PLA
+{
 
 class CFileBasedDevice;
 
 class CFileBasedDeviceNodeFactory : public CInternalCatalogNodeFactory
 {
 public:
-    CFileBasedDeviceNodeFactory(const SDDI::CNodePropertySetHandle& filter, CInternalStorage* device)
+    CFileBasedDeviceNodeFactory(const SDDI::CNodePropertySetHandle& filter,
+                                CInternalStorage* device)
         : CInternalCatalogNodeFactory(filter, device)
     {
     }

@@ -8,9 +8,11 @@
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace PLA {
+namespace PLA
+{
 
-CFileBasedDeviceReader::CFileBasedDeviceReader(CStorageHandler* handler, const SDDI::CEntryHandle& entry,
+CFileBasedDeviceReader::CFileBasedDeviceReader(CStorageHandler* handler,
+                                               const SDDI::CEntryHandle& entry,
                                                const std::string& parentPath)
     : m_storageHandler(handler)
 {
@@ -19,7 +21,8 @@ CFileBasedDeviceReader::CFileBasedDeviceReader(CStorageHandler* handler, const S
     std::string path;
     entry->getPath(path);
     m_pathName = parentPath + "\\" + path;
-    m_safe = FSAI::CNodeName::isSafe(m_fileName) && CFileBasedDevice::isSafeFolderPath(entry->getParentFolder());
+    m_safe = FSAI::CNodeName::isSafe(m_fileName) &&
+             CFileBasedDevice::isSafeFolderPath(entry->getParentFolder());
 }
 
 void CFileBasedDeviceReader::serializeAttributes(SERI::ISerContext& context)
@@ -30,7 +33,8 @@ void CFileBasedDeviceReader::serializeAttributes(SERI::ISerContext& context)
 
 bool CFileBasedDeviceReader::readObject(SERI::ISerializable* object)
 {
-    return object != nullptr && m_safe && m_storageHandler->loadSerializable(object, m_pathName, m_fileName);
+    return object != nullptr && m_safe &&
+           m_storageHandler->loadSerializable(object, m_pathName, m_fileName);
 }
 
 } // namespace PLA

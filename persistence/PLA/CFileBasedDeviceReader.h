@@ -8,7 +8,8 @@
 
 #include <string>
 
-namespace PLA {
+namespace PLA
+{
 
 class CStorageHandler;
 
@@ -16,7 +17,8 @@ class CFileBasedDeviceReader : public SDDI::CDeviceCatalogReader
 {
 public:
     // handler and entry are required; the entry must have a parent folder.
-    CFileBasedDeviceReader(CStorageHandler* handler, const SDDI::CEntryHandle& entry, const std::string& parentPath);
+    CFileBasedDeviceReader(CStorageHandler* handler, const SDDI::CEntryHandle& entry,
+                           const std::string& parentPath);
 
     const char* getName() const override { return "FILE_BASESD_DEVICE_READER"; }
     void serializeAttributes(SERI::ISerContext& context) override;

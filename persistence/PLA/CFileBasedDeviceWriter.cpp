@@ -10,9 +10,11 @@
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace PLA {
+namespace PLA
+{
 
-CFileBasedDeviceWriter::CFileBasedDeviceWriter(CStorageHandler* handler, const SDDI::CEntryHandle& entry,
+CFileBasedDeviceWriter::CFileBasedDeviceWriter(CStorageHandler* handler,
+                                               const SDDI::CEntryHandle& entry,
                                                const std::string& parentPath)
     : m_storageHandler(handler)
 {
@@ -20,7 +22,8 @@ CFileBasedDeviceWriter::CFileBasedDeviceWriter(CStorageHandler* handler, const S
     m_fileName = entry->getName();
     m_folderPath = CFileBasedDevice::getFolderPath(parentPath, entry->getParentFolder());
     m_filePath = m_folderPath + "\\" + m_fileName;
-    m_safe = FSAI::CNodeName::isSafe(m_fileName) && CFileBasedDevice::isSafeFolderPath(entry->getParentFolder());
+    m_safe = FSAI::CNodeName::isSafe(m_fileName) &&
+             CFileBasedDevice::isSafeFolderPath(entry->getParentFolder());
 }
 
 void CFileBasedDeviceWriter::serializeAttributes(SERI::ISerContext& context)
@@ -31,7 +34,8 @@ void CFileBasedDeviceWriter::serializeAttributes(SERI::ISerContext& context)
 bool CFileBasedDeviceWriter::makeFolders() const
 {
     // Each level of "v:\a\b\c" from the drive down; levels that exist are kept.
-    for (std::string::size_type at = m_folderPath.find('\\', 3);; at = m_folderPath.find('\\', at + 1))
+    for (std::string::size_type at = m_folderPath.find('\\', 3);;
+         at = m_folderPath.find('\\', at + 1))
     {
         const std::string level = m_folderPath.substr(0, at);
         if (!WinFiles::exists(level) && !WinFiles::createFolder(level))

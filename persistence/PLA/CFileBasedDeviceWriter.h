@@ -9,7 +9,8 @@
 
 #include <string>
 
-namespace PLA {
+namespace PLA
+{
 
 class CStorageHandler;
 
@@ -17,7 +18,8 @@ class CFileBasedDeviceWriter : public SDDI::CDeviceCatalogWriter
 {
 public:
     // handler and entry are required; the entry must have a parent folder.
-    CFileBasedDeviceWriter(CStorageHandler* handler, const SDDI::CEntryHandle& entry, const std::string& parentPath);
+    CFileBasedDeviceWriter(CStorageHandler* handler, const SDDI::CEntryHandle& entry,
+                           const std::string& parentPath);
 
     const char* getName() const override { return "FILE_BASESD_DEVICE_WRITER"; }
     void serializeAttributes(SERI::ISerContext& context) override;

@@ -8,13 +8,17 @@
 #include <memory>
 #include <vector>
 
-namespace PLA {
+namespace PLA
+{
 
-namespace {
+namespace
+{
 
 // Kind 1: every archive name of the class catalog other than "Eeprom".
 const bool s_flashArchiveCreatorRegistered =
-    (FSAI::IArchiveAccess::registerArchiveCreator(FSAI::IArchiveAccess::eFlashFile, &CFlashFileArchive::create), true);
+    (FSAI::IArchiveAccess::registerArchiveCreator(FSAI::IArchiveAccess::eFlashFile,
+                                                  &CFlashFileArchive::create),
+     true);
 
 } // namespace
 
@@ -35,7 +39,8 @@ void CFlashFileArchive::decode(const unsigned char* bytes, SHeader& header)
     header.clsId = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
     header.objId = static_cast<uint16_t>(bytes[2] | (bytes[3] << 8));
     header.length = static_cast<uint32_t>(bytes[4]) | (static_cast<uint32_t>(bytes[5]) << 8) |
-                    (static_cast<uint32_t>(bytes[6]) << 16) | (static_cast<uint32_t>(bytes[7]) << 24);
+                    (static_cast<uint32_t>(bytes[6]) << 16) |
+                    (static_cast<uint32_t>(bytes[7]) << 24);
 }
 
 void CFlashFileArchive::encode(const SHeader& header, unsigned char* bytes)
@@ -112,7 +117,8 @@ void CFlashFileArchive::scan()
         if (live)
         {
             m_used += header.length;
-            auto [entry, fresh] = m_index.try_emplace(makeKey(header.clsId, header.objId), position);
+            auto [entry, fresh] =
+                m_index.try_emplace(makeKey(header.clsId, header.objId), position);
             if (!fresh)
             {
                 // A rewrite cut before its old record was flagged: the later record holds the
@@ -163,7 +169,8 @@ void CFlashFileArchive::sealDamagedTail(uint32_t position, uint32_t fileSize, co
     SHeader header;
     header.length = length;
     encode(header, bytes);
-    if (writer->isOk() && writer->write(bytes, HEADER_SIZE) == static_cast<int>(HEADER_SIZE) && writer->close())
+    if (writer->isOk() && writer->write(bytes, HEADER_SIZE) == static_cast<int>(HEADER_SIZE) &&
+        writer->close())
         m_garbage += length;
 }
 
@@ -314,7 +321,8 @@ void CFlashFileArchive::sealAfterFailedAppend(uint32_t position)
     const int told = reader->tell();
     reader.reset();
     if (told > static_cast<int>(position))
-        sealDamagedTail(position, static_cast<uint32_t>(told), "a record could not be written whole");
+        sealDamagedTail(position, static_cast<uint32_t>(told),
+                        "a record could not be written whole");
 }
 
 bool CFlashFileArchive::deleteInPlace(uint32_t dataPos, uint32_t length, bool syncFirst)
@@ -331,7 +339,8 @@ bool CFlashFileArchive::deleteInPlace(uint32_t dataPos, uint32_t length, bool sy
     SHeader header;
     header.length = length;
     encode(header, bytes);
-    if (!writer->isOk() || writer->write(bytes, HEADER_SIZE) != static_cast<int>(HEADER_SIZE) || !writer->close())
+    if (!writer->isOk() || writer->write(bytes, HEADER_SIZE) != static_cast<int>(HEADER_SIZE) ||
+        !writer->close())
         return false;
     m_garbage += length;
     m_used -= std::min(m_used, length);
@@ -393,7 +402,8 @@ bool CFlashFileArchive::compact(unsigned short dropClsId)
         {
             reader->seek(static_cast<int>(position), 0);
             unsigned char bytes[HEADER_SIZE];
-            if (!reader->isOk() || reader->read(bytes, HEADER_SIZE) != static_cast<int>(HEADER_SIZE))
+            if (!reader->isOk() ||
+                reader->read(bytes, HEADER_SIZE) != static_cast<int>(HEADER_SIZE))
                 break;
             SHeader header;
             decode(bytes, header);
@@ -401,8 +411,8 @@ bool CFlashFileArchive::compact(unsigned short dropClsId)
             // Only the record the index holds: an earlier copy of the same object (a rewrite
             // cut before its old record was flagged) is left behind.
             const auto held = m_index.find(makeKey(header.clsId, header.objId));
-            if (live && header.clsId != dropClsId && header.length >= HEADER_SIZE && header.length < RECORD_LIMIT &&
-                held != m_index.end() && held->second == position)
+            if (live && header.clsId != dropClsId && header.length >= HEADER_SIZE &&
+                header.length < RECORD_LIMIT && held != m_index.end() && held->second == position)
             {
                 record.assign(header.length, '\0');
                 std::memcpy(record.data(), bytes, HEADER_SIZE);

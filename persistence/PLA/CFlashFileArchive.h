@@ -22,13 +22,15 @@
 #include <map>
 #include <string>
 
-namespace FSAI {
+namespace FSAI
+{
 class IReader;
 class IWriter;
 class IAbstractFactory;
 } // namespace FSAI
 
-namespace PLA {
+namespace PLA
+{
 
 class CFlashFileArchive : public FSAI::IArchiveAccess
 {
@@ -41,7 +43,10 @@ public:
 
     explicit CFlashFileArchive(const std::string& name);
     // The creator of archive kind 1.
-    static FSAI::IArchiveAccess* create(const std::string& name) { return new CFlashFileArchive(name); }
+    static FSAI::IArchiveAccess* create(const std::string& name)
+    {
+        return new CFlashFileArchive(name);
+    }
     ~CFlashFileArchive() override = default;
 
     bool deleteAllOfClass(unsigned short clsId) override;

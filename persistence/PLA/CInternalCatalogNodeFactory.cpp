@@ -17,7 +17,8 @@
 
 #include <algorithm>
 
-namespace PLA {
+namespace PLA
+{
 
 CInternalCatalogNodeFactory::CInternalCatalogNodeFactory(const SDDI::CNodePropertySetHandle& filter,
                                                          CInternalStorage* device)
@@ -74,8 +75,8 @@ PCC::IChildNodeFactory::ChildList& CInternalCatalogNodeFactory::getChildren()
     }
     else if (EXMI::IExmMGR* manager = EXMI::IExmMGR::getInstance())
     {
-        const std::string text =
-            m_ownerFolder == nullptr ? std::string("Catalog was not loaded")
+        const std::string text = m_ownerFolder == nullptr
+                                     ? std::string("Catalog was not loaded")
                                      : "Catalog " + m_ownerFolder->getName() + " was not loaded";
         manager->throwException(new EXMI::CTAV_DataError(text.c_str(), 1));
     }
@@ -91,7 +92,8 @@ void CInternalCatalogNodeFactory::indexChildren()
         if (node->isEntry() && !m_propertyFilter.isNull() &&
             !node->matchesProperties(m_propertyFilter->getParameterSet()))
             continue;
-        node->setProperty(PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_CATALOG_NODE_INDEX, new PARI::CVariant(index))));
+        node->setProperty(PARI::CParameterPtr(
+            new PARI::CParameter(PARI::TAV_CATALOG_NODE_INDEX, new PARI::CVariant(index))));
         ++index;
         kept.push_back(std::move(node));
     }
@@ -104,8 +106,9 @@ bool CInternalCatalogNodeFactory::hasChild(const std::string& name)
 {
     CMutexGuard guard(getLock());
     static_cast<void>(loadCatalog());
-    return std::any_of(m_children.begin(), m_children.end(),
-                       [&name](const PCC::CCatalogNodeHandle& node) { return node->getName() == name; });
+    return std::any_of(
+        m_children.begin(), m_children.end(),
+        [&name](const PCC::CCatalogNodeHandle& node) { return node->getName() == name; });
 }
 
 bool CInternalCatalogNodeFactory::prepareChange(const std::string& name, bool mustBeNew)
@@ -113,10 +116,13 @@ bool CInternalCatalogNodeFactory::prepareChange(const std::string& name, bool mu
     if (!FSAI::CNodeName::isSafe(name) || !loadCatalog())
         return false;
     return !mustBeNew || std::none_of(m_children.begin(), m_children.end(),
-                                      [&name](const PCC::CCatalogNodeHandle& node) { return node->getName() == name; });
+                                      [&name](const PCC::CCatalogNodeHandle& node) {
+                                          return node->getName() == name;
+                                      });
 }
 
-PCC::CCatalogNodeHandle CInternalCatalogNodeFactory::findChild(const std::string& name, bool entry) const
+PCC::CCatalogNodeHandle CInternalCatalogNodeFactory::findChild(const std::string& name,
+                                                               bool entry) const
 {
     for (const PCC::CCatalogNodeHandle& node : m_children)
         if (node->getName() == name && node->isEntry() == entry)
@@ -126,8 +132,9 @@ PCC::CCatalogNodeHandle CInternalCatalogNodeFactory::findChild(const std::string
 
 void CInternalCatalogNodeFactory::removeChild(const PCC::CCatalogNode* node)
 {
-    auto found = std::find_if(m_children.begin(), m_children.end(),
-                              [node](const PCC::CCatalogNodeHandle& child) { return child.get() == node; });
+    auto found =
+        std::find_if(m_children.begin(), m_children.end(),
+                     [node](const PCC::CCatalogNodeHandle& child) { return child.get() == node; });
     if (found == m_children.end())
         return;
     PCC::CCatalogNodeHandle dropped = std::move(*found);
@@ -188,7 +195,8 @@ bool CInternalCatalogNodeFactory::deleteFolder(const std::string& name)
     PCC::CCatalogNodeHandle child = findChild(name, false);
     if (!child.isNull())
     {
-        auto* folderFactory = dynamic_cast<CInternalCatalogNodeFactory*>(child->getChildNodeFactory());
+        auto* folderFactory =
+            dynamic_cast<CInternalCatalogNodeFactory*>(child->getChildNodeFactory());
         // A folder that still lists anything keeps it: its entries would be left unreachable.
         if (folderFactory != nullptr)
         {
@@ -199,7 +207,8 @@ bool CInternalCatalogNodeFactory::deleteFolder(const std::string& name)
                 return false;
         }
         PLAI::CAccessSynch synch;
-        m_device->getStorageHandler()->deleteObject(m_device->getCatalogClass(), child->getObjectId(), &synch);
+        m_device->getStorageHandler()->deleteObject(m_device->getCatalogClass(),
+                                                    child->getObjectId(), &synch);
         m_notLoaded = true;
         synch.wait();
         if (!synch.isSucceeded())
@@ -218,7 +227,8 @@ SERI::IComplexType* CInternalCatalogNodeFactory::create(const std::string& class
         return new CChildNodeLoader::CElement(folder);
     }
     if (className == "CatalogEntry")
-        return new CChildNodeLoader::CElement(PCC::CCatalogNodeHandle(new PCC::CCatalogEntry(m_ownerFolder)));
+        return new CChildNodeLoader::CElement(
+            PCC::CCatalogNodeHandle(new PCC::CCatalogEntry(m_ownerFolder)));
     return new CChildNodeLoader::CElement(PCC::CCatalogNodeHandle(), className.c_str());
 }
 

@@ -20,7 +20,8 @@
 #include <memory>
 #include <string>
 
-namespace PLA {
+namespace PLA
+{
 
 class CChildNodeLoader;
 class CInternalStorage;
@@ -29,7 +30,8 @@ class CInternalCatalogNodeFactory : public PCC::IChildNodeFactory, public SERI::
 {
 public:
     // filter may be empty (archive-based devices); device must not be null.
-    CInternalCatalogNodeFactory(const SDDI::CNodePropertySetHandle& filter, CInternalStorage* device);
+    CInternalCatalogNodeFactory(const SDDI::CNodePropertySetHandle& filter,
+                                CInternalStorage* device);
     ~CInternalCatalogNodeFactory() override;
 
     void loadProperties(const PCC::CCatalogNode&, PARI::CRwParamSet&, int) override {}
@@ -41,8 +43,8 @@ public:
     bool renameNode(PCC::CCatalogNode&, const std::string&) override { return false; }
     void attachFolder(PCC::CCatalogFolder* folder) override { m_ownerFolder = folder; }
     bool commit() override;
-    virtual CInternalCatalogNodeFactory* createChildFactory(const SDDI::CNodePropertySetHandle& filter,
-                                                            CInternalStorage* device) = 0;
+    virtual CInternalCatalogNodeFactory*
+    createChildFactory(const SDDI::CNodePropertySetHandle& filter, CInternalStorage* device) = 0;
 
     // While a folder catalog is read: a new node of the class, or null for another class.
     SERI::IComplexType* create(const std::string& className) override;

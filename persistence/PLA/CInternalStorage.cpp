@@ -16,13 +16,15 @@
 
 #include <cctype>
 
-namespace PLA {
+namespace PLA
+{
 
 CInternalStorage::CInternalStorage(const std::string& catalogClass, const std::string& deviceName,
                                    uint16_t parentCatalogId, CStorageHandler* storageHandler,
                                    const std::string& parentPath)
     : m_catalogClass(catalogClass), m_parentCatalogId(parentCatalogId), m_parentPath(parentPath),
-      m_deviceName(deviceName), m_propertyFilter(new SDDI::CNodePropertySet), m_storageHandler(storageHandler)
+      m_deviceName(deviceName), m_propertyFilter(new SDDI::CNodePropertySet),
+      m_storageHandler(storageHandler)
 {
     TCSI_ASSERT(storageHandler != nullptr);
 }
@@ -49,7 +51,8 @@ uint16_t CInternalStorage::assignCatalogObjectId()
     return m_storageHandler->assignNewObjectId(m_catalogClass);
 }
 
-void CInternalStorage::changeCatalogEntry(const SDDI::CEntryHandle& entry, const SDDI::CNodePropertySetHandle& changes,
+void CInternalStorage::changeCatalogEntry(const SDDI::CEntryHandle& entry,
+                                          const SDDI::CNodePropertySetHandle& changes,
                                           bool discardData, SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);
@@ -65,7 +68,8 @@ void CInternalStorage::changeCatalogEntry(const SDDI::CEntryHandle& entry, const
     callback->logicDeviceReceiveEntry(changed);
 }
 
-void CInternalStorage::changeCatalogFolder(const SDDI::CFolderHandle& folder, const SDDI::CNodePropertySetHandle& changes,
+void CInternalStorage::changeCatalogFolder(const SDDI::CFolderHandle& folder,
+                                           const SDDI::CNodePropertySetHandle& changes,
                                            SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);
@@ -78,7 +82,8 @@ void CInternalStorage::changeCatalogFolder(const SDDI::CFolderHandle& folder, co
 }
 
 void CInternalStorage::createEntry(const char* name, const SDDI::CNodePropertySetHandle& properties,
-                                   const SDDI::CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback)
+                                   const SDDI::CFolderHandle& folder,
+                                   SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(name != nullptr && callback != nullptr);
     PCC::IChildNodeFactory* factory = factoryOf(folder);
@@ -86,8 +91,9 @@ void CInternalStorage::createEntry(const char* name, const SDDI::CNodePropertySe
     PCC::CCatalogNodeHandle node;
     {
         CMutexGuard guard(factory->getLock());
-        node = properties.isNull() ? factory->createEntry(name)
-                                   : factory->createEntryWithProperties(name, properties->getParameterSet());
+        node = properties.isNull()
+                   ? factory->createEntry(name)
+                   : factory->createEntryWithProperties(name, properties->getParameterSet());
     }
     auto* entry = dynamic_cast<PCC::CCatalogEntry*>(node.get());
     if (entry == nullptr)
@@ -163,7 +169,8 @@ float CInternalStorage::getTotalSpace()
 float CInternalStorage::getCapacity()
 {
     const float total = getTotalSpace();
-    const PARI::CParameterPtr published = PARI::CMsgPARParameterChanged::getLastParameter(PARI::TAV_FLASH_INITIAL_FREE_SPACE);
+    const PARI::CParameterPtr published =
+        PARI::CMsgPARParameterChanged::getLastParameter(PARI::TAV_FLASH_INITIAL_FREE_SPACE);
     if (!PARI::CParameter::hasValue(published, PARI::TEMP, true))
         return total < DEFAULT_CAPACITY_LIMIT ? total : DEFAULT_CAPACITY_LIMIT;
     const PARI::CVariant* value = published->getValue(PARI::TEMP, true);
@@ -189,7 +196,8 @@ void CInternalStorage::openCatalog(SDDI::ILogicDeviceClientCB* callback)
     findRoot(callback);
 }
 
-void CInternalStorage::openCatalogPF(PARI::IParameterSet* filter, SDDI::ILogicDeviceClientCB* callback)
+void CInternalStorage::openCatalogPF(PARI::IParameterSet* filter,
+                                     SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(filter != nullptr && callback != nullptr);
     m_propertyFilter->assign(*filter);
@@ -220,7 +228,8 @@ void CInternalStorage::freshChildren(CInternalCatalogNodeFactory& factory)
 
 int32_t CInternalStorage::leadingNumber(const char* text)
 {
-    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\f' || *text == '\v')
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\f' ||
+           *text == '\v')
         ++text;
     bool negative = false;
     if (*text == '+' || *text == '-')

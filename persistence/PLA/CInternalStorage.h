@@ -16,13 +16,15 @@
 #include <memory>
 #include <string>
 
-namespace PCC {
+namespace PCC
+{
 class CCatalogEntry;
 class CCatalogFolder;
 class IChildNodeFactory;
 } // namespace PCC
 
-namespace PLA {
+namespace PLA
+{
 
 class CInternalCatalogNodeFactory;
 class CStorageHandler;
@@ -35,12 +37,15 @@ public:
 
     ~CInternalStorage() override;
 
-    void changeCatalogEntry(const SDDI::CEntryHandle& entry, const SDDI::CNodePropertySetHandle& changes,
-                            bool discardData, SDDI::ILogicDeviceClientCB* callback) override;
-    void changeCatalogFolder(const SDDI::CFolderHandle& folder, const SDDI::CNodePropertySetHandle& changes,
+    void changeCatalogEntry(const SDDI::CEntryHandle& entry,
+                            const SDDI::CNodePropertySetHandle& changes, bool discardData,
+                            SDDI::ILogicDeviceClientCB* callback) override;
+    void changeCatalogFolder(const SDDI::CFolderHandle& folder,
+                             const SDDI::CNodePropertySetHandle& changes,
                              SDDI::ILogicDeviceClientCB* callback) override;
     void createEntry(const char* name, const SDDI::CNodePropertySetHandle& properties,
-                     const SDDI::CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback) override;
+                     const SDDI::CFolderHandle& folder,
+                     SDDI::ILogicDeviceClientCB* callback) override;
     void createFolder(const char* name, const SDDI::CFolderHandle& parent,
                       SDDI::ILogicDeviceClientCB* callback) override;
     void deleteEntry(const char* name, const SDDI::CFolderHandle& folder,
@@ -72,8 +77,9 @@ public:
 
 protected:
     // storageHandler must not be null.
-    CInternalStorage(const std::string& catalogClass, const std::string& deviceName, uint16_t parentCatalogId,
-                     CStorageHandler* storageHandler, const std::string& parentPath);
+    CInternalStorage(const std::string& catalogClass, const std::string& deviceName,
+                     uint16_t parentCatalogId, CStorageHandler* storageHandler,
+                     const std::string& parentPath);
 
     // The concrete device makes its root factory in its constructor.
     void setRootFactory(CInternalCatalogNodeFactory* factory);

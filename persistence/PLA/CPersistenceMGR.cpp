@@ -9,7 +9,8 @@
 #include "runtime/SYMI/CStepToken.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace PLA {
+namespace PLA
+{
 
 void CPersistenceMGR::create()
 {
@@ -53,7 +54,8 @@ CPersistenceMGR::DeviceList CPersistenceMGR::createInternalDevices(CStorageHandl
     static constexpr const char* EBY = "INTERN_EBY_DESIGNS";
     static constexpr const char* SEW_FOLDER = "SEW_DATA\\INTERN_SEW_STITCHES";
     static constexpr const char* EBY_FOLDER = "EBY_DATA\\INTERN_EBY_DESIGNS";
-    static constexpr const char* USER_FOLDER = "EBY_DATA\\INTERN_EBY_DESIGNS\\EmbroideryUserDesigns";
+    static constexpr const char* USER_FOLDER =
+        "EBY_DATA\\INTERN_EBY_DESIGNS\\EmbroideryUserDesigns";
     static const SDevice table[] = {
         {true, "INTERN_SEW_STITCHES", 1, "SEW_DATA"},
         {true, "SewAlphabets", 2, SEW_FOLDER},
@@ -83,9 +85,11 @@ CPersistenceMGR::DeviceList CPersistenceMGR::createInternalDevices(CStorageHandl
     for (const SDevice& row : table)
     {
         if (row.archive)
-            devices.emplace_back(new CArchiveBasedDevice(SEW, row.name, row.parentCatalogId, handler, row.parentPath));
+            devices.emplace_back(new CArchiveBasedDevice(SEW, row.name, row.parentCatalogId,
+                                                         handler, row.parentPath));
         else
-            devices.emplace_back(new CFileBasedDevice(EBY, row.name, row.parentCatalogId, handler, row.parentPath));
+            devices.emplace_back(
+                new CFileBasedDevice(EBY, row.name, row.parentCatalogId, handler, row.parentPath));
     }
     return devices;
 }
@@ -133,7 +137,8 @@ CStorageHandler& CPersistenceMGR::handler() const
     return *m_storageHandler;
 }
 
-void CPersistenceMGR::deleteObject(const std::string& className, uint16_t objId, PLAI::IReceiveDataCB* callback)
+void CPersistenceMGR::deleteObject(const std::string& className, uint16_t objId,
+                                   PLAI::IReceiveDataCB* callback)
 {
     handler().deleteObject(className, objId, callback);
 }
@@ -158,7 +163,8 @@ bool CPersistenceMGR::loadObject(SERI::IComplexType* object)
     return handler().loadObject(object);
 }
 
-void CPersistenceMGR::selectObject(const std::string& className, uint16_t objId, SERI::IComplexTypeFactory* creator,
+void CPersistenceMGR::selectObject(const std::string& className, uint16_t objId,
+                                   SERI::IComplexTypeFactory* creator,
                                    PLAI::IReceiveDataCB* callback)
 {
     handler().selectObject(className, objId, creator, callback);

@@ -17,7 +17,8 @@
 #include <memory>
 #include <vector>
 
-namespace PLA {
+namespace PLA
+{
 
 class CStorageHandler;
 class CZIPFileHandler;
@@ -46,13 +47,14 @@ public:
     void doPrepareTerminate(SYMI::CStepTokenPtr token) override;
     void doTerminate() override {}
 
-    void deleteObject(const std::string& className, uint16_t objId, PLAI::IReceiveDataCB* callback) override;
+    void deleteObject(const std::string& className, uint16_t objId,
+                      PLAI::IReceiveDataCB* callback) override;
     PLAI::IStorageHandler* getStorageHandler() override;
     bool hasClass(const char* className) override;
     bool loadObject(SERI::IComplexType* object, const char* className) override;
     bool loadObject(SERI::IComplexType* object) override;
-    void selectObject(const std::string& className, uint16_t objId, SERI::IComplexTypeFactory* creator,
-                      PLAI::IReceiveDataCB* callback) override;
+    void selectObject(const std::string& className, uint16_t objId,
+                      SERI::IComplexTypeFactory* creator, PLAI::IReceiveDataCB* callback) override;
     void storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback) override;
     // Blocks until the class catalog is written.
     virtual bool storeCatalog();

@@ -6,9 +6,11 @@
 
 #include <cctype>
 
-namespace PLA {
+namespace PLA
+{
 
-CRootNodeSender::CRootNodeSender(const PCC::IChildNodeFactory::ChildList& nodes, SDDI::ILogicDeviceClientCB* callback,
+CRootNodeSender::CRootNodeSender(const PCC::IChildNodeFactory::ChildList& nodes,
+                                 SDDI::ILogicDeviceClientCB* callback,
                                  const std::string& deviceName)
     : m_deviceName(upperCase(deviceName)), m_callback(callback)
 {

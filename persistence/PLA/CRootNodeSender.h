@@ -9,18 +9,20 @@
 
 #include <string>
 
-namespace SDDI {
+namespace SDDI
+{
 class ILogicDeviceClientCB;
 }
 
-namespace PLA {
+namespace PLA
+{
 
 class CRootNodeSender : public PCC::ICatalogVisitor
 {
 public:
     // callback must not be null.
-    CRootNodeSender(const PCC::IChildNodeFactory::ChildList& nodes, SDDI::ILogicDeviceClientCB* callback,
-                    const std::string& deviceName);
+    CRootNodeSender(const PCC::IChildNodeFactory::ChildList& nodes,
+                    SDDI::ILogicDeviceClientCB* callback, const std::string& deviceName);
 
     void visitEntry(const PCC::CCatalogEntryHandle&) override {}
     void visitFolder(const PCC::CCatalogFolderHandle& folder) override;

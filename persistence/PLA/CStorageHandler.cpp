@@ -15,9 +15,11 @@
 
 #include <atomic>
 
-namespace PLA {
+namespace PLA
+{
 
-namespace {
+namespace
+{
 
 std::atomic<bool> s_freeSpacePublished{false};
 
@@ -45,7 +47,7 @@ CStorageHandler::CStorageHandler(OMThread* thread) : OMReactive(thread)
     });
     waiting.on<evPALStoreCatalog>([this](evPALStoreCatalog& e) {
         e.answer.setState(doStoreCatalog() ? PLAI::IReceiveDataCB::eDone
-                                            : PLAI::IReceiveDataCB::eCatalogNotWritten);
+                                           : PLAI::IReceiveDataCB::eCatalogNotWritten);
     });
     waiting.on<evPALdeleteAllOfClass>([this](evPALdeleteAllOfClass& e) {
         if (e.answer.getCallback() != nullptr)
@@ -118,7 +120,8 @@ void CStorageHandler::CFreeSpaceWatch::receive(const PARI::CMsgPARParameterChang
         free = 0.0f;
     if (s_freeSpacePublished.exchange(true))
         return;
-    static_cast<void>(m_handler.m_sender.sendLong(PARI::TAV_FLASH_INITIAL_FREE_SPACE, static_cast<int32_t>(free)));
+    static_cast<void>(m_handler.m_sender.sendLong(PARI::TAV_FLASH_INITIAL_FREE_SPACE,
+                                                  static_cast<int32_t>(free)));
 }
 
 void CStorageHandler::throwClassMissing(const std::string& operation, const std::string& className)
@@ -139,8 +142,9 @@ CStorageHandler::~CStorageHandler()
 
 std::unique_ptr<CClassClass> CStorageHandler::makeCatalogEntry() const
 {
-    auto entry = std::make_unique<CClassClass>(nullptr, CATALOG_CLASS_ID, "CLASS_CATALOG", CATALOG_ARCHIVE,
-                                               CCatalogLoader::getImportPrefix(), ".xml");
+    auto entry =
+        std::make_unique<CClassClass>(nullptr, CATALOG_CLASS_ID, "CLASS_CATALOG", CATALOG_ARCHIVE,
+                                      CCatalogLoader::getImportPrefix(), ".xml");
     entry->setArchive(m_catalogArchive.get());
     return entry;
 }
@@ -156,9 +160,11 @@ void CStorageHandler::loadCatalog()
             // Without its catalog the machine can reach none of its stored objects: say so.
             if (EXMI::IExmMGR* manager = EXMI::IExmMGR::getInstance())
             {
-                const std::string text = std::string("Class catalog could not be read from ") + CATALOG_ARCHIVE +
-                                         " nor imported from " + CCatalogLoader::getImportPrefix() + "1.xml";
-                manager->throwException(new EXMI::CTAV_DataError(text.c_str(), EXMI::eSeverityError));
+                const std::string text = std::string("Class catalog could not be read from ") +
+                                         CATALOG_ARCHIVE + " nor imported from " +
+                                         CCatalogLoader::getImportPrefix() + "1.xml";
+                manager->throwException(
+                    new EXMI::CTAV_DataError(text.c_str(), EXMI::eSeverityError));
             }
         }
     }
@@ -168,8 +174,9 @@ void CStorageHandler::loadCatalog()
         auto found = m_archives.find(name);
         if (found == m_archives.end())
         {
-            const auto kind = name == CClassClass::EEPROM_ARCHIVE ? FSAI::IArchiveAccess::eEeprom
-                                                                  : FSAI::IArchiveAccess::eFlashFile;
+            const auto kind = name == CClassClass::EEPROM_ARCHIVE
+                                  ? FSAI::IArchiveAccess::eEeprom
+                                  : FSAI::IArchiveAccess::eFlashFile;
             found = m_archives.emplace(name, FSAI::IArchiveAccess::createArchive(kind, name)).first;
         }
         entry->setArchive(found->second.get());
@@ -208,7 +215,8 @@ void CStorageHandler::deleteAllOfClass(const char* className, PLAI::IReceiveData
     (void)post(event);
 }
 
-void CStorageHandler::deleteObject(const std::string& className, uint16_t objId, PLAI::IReceiveDataCB* callback)
+void CStorageHandler::deleteObject(const std::string& className, uint16_t objId,
+                                   PLAI::IReceiveDataCB* callback)
 {
     auto* event = new evPALDeleteObject();
     event->className = className;
@@ -255,7 +263,8 @@ bool CStorageHandler::loadObject(SERI::IComplexType* object, const std::string& 
     return synch.isSucceeded();
 }
 
-void CStorageHandler::registerCreator(const std::string& className, SERI::IComplexTypeFactory* creator)
+void CStorageHandler::registerCreator(const std::string& className,
+                                      SERI::IComplexTypeFactory* creator)
 {
     auto* event = new evPALRegisterCreator();
     event->className = className;
@@ -263,7 +272,8 @@ void CStorageHandler::registerCreator(const std::string& className, SERI::ICompl
     (void)post(event);
 }
 
-void CStorageHandler::selectObject(const std::string& className, uint16_t objId, SERI::IComplexTypeFactory* creator,
+void CStorageHandler::selectObject(const std::string& className, uint16_t objId,
+                                   SERI::IComplexTypeFactory* creator,
                                    PLAI::IReceiveDataCB* callback)
 {
     auto* event = new evPALSelectObject();
@@ -279,7 +289,8 @@ void CStorageHandler::shutDown()
     (void)post(new evPALShutDown());
 }
 
-void CStorageHandler::storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback, const char* className)
+void CStorageHandler::storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback,
+                                  const char* className)
 {
     auto* event = new evPALStoreObject();
     event->object = object;
@@ -303,7 +314,8 @@ void CStorageHandler::updateAllOfClass(const char* className, PLAI::IInstanceUpd
     (void)post(event);
 }
 
-void CStorageHandler::xchangeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback, const char* className)
+void CStorageHandler::xchangeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback,
+                                    const char* className)
 {
     auto* event = new evPALxchangeObject();
     event->object = object;
@@ -388,7 +400,8 @@ bool CStorageHandler::doAssignNewObjectId(const char* className, uint16_t* desti
     return true;
 }
 
-void CStorageHandler::doDeleteObject(const std::string& className, uint16_t objId, PLAI::IReceiveDataCB* callback)
+void CStorageHandler::doDeleteObject(const std::string& className, uint16_t objId,
+                                     PLAI::IReceiveDataCB* callback)
 {
     CClassClass* entry = findClass(className);
     if (entry == nullptr)
@@ -406,10 +419,12 @@ int32_t CStorageHandler::doDeleteAllOfClass(const char* className)
     CClassClass* entry = className != nullptr ? findClass(className) : nullptr;
     if (entry == nullptr)
         return PLAI::IReceiveDataCB::eFailed;
-    return entry->removeAll() ? PLAI::IReceiveDataCB::eDone : PLAI::IReceiveDataCB::eDeleteAllRefused;
+    return entry->removeAll() ? PLAI::IReceiveDataCB::eDone
+                              : PLAI::IReceiveDataCB::eDeleteAllRefused;
 }
 
-bool CStorageHandler::doLoadObject(SERI::IComplexType* object, const char* importFileName, const char* className)
+bool CStorageHandler::doLoadObject(SERI::IComplexType* object, const char* importFileName,
+                                   const char* className)
 {
     const std::string name = className != nullptr ? className : object->getName();
     CClassClass* entry = findClass(name);
@@ -471,18 +486,21 @@ bool CStorageHandler::doUpdateAllOfClass(const char* className, PLAI::IInstanceU
     return entry != nullptr && entry->updateAllOfClass(op);
 }
 
-void CStorageHandler::doRegisterCreator(const std::string& className, SERI::IComplexTypeFactory* creator)
+void CStorageHandler::doRegisterCreator(const std::string& className,
+                                        SERI::IComplexTypeFactory* creator)
 {
     if (CClassClass* entry = findClass(className))
         entry->setCreator(creator);
 }
 
-bool CStorageHandler::doLoadSerializable(SERI::ISerializable* object, const char* fileName, const char* folder)
+bool CStorageHandler::doLoadSerializable(SERI::ISerializable* object, const char* fileName,
+                                         const char* folder)
 {
     TCSI_ASSERT(object != nullptr && fileName != nullptr);
     CClassClass* entry = findClass(object->getName());
     std::string directory = CClassClass::IMPORT_LOCATION;
-    directory += entry != nullptr ? entry->getImportFileName() : std::string(folder != nullptr ? folder : "");
+    directory += entry != nullptr ? entry->getImportFileName()
+                                  : std::string(folder != nullptr ? folder : "");
     {
         SERI::CTextFileInput input(fileName, directory, SERI::CTextFileOutput::eBinary, true);
         if (input.isOk())
@@ -493,7 +511,8 @@ bool CStorageHandler::doLoadSerializable(SERI::ISerializable* object, const char
         }
     }
     const size_t slash = directory.rfind('\\');
-    const std::string member = directory.substr(slash == std::string::npos ? 0 : slash + 1) + ".zip|" + fileName;
+    const std::string member =
+        directory.substr(slash == std::string::npos ? 0 : slash + 1) + ".zip|" + fileName;
     SERI::CTextFileInput input(member, directory, SERI::CTextFileOutput::eBinary, true);
     if (!input.isOk())
         return false;

@@ -11,11 +11,11 @@
 // into TAV_FLASH_INITIAL_FREE_SPACE when that parameter is published as 0 or less.
 #pragma once
 
+#include "parameters/PARI/CMsgPARChangeParameter.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "persistence/PLA/CClassClass.h"
 #include "persistence/PLA/CFlashFileArchive.h"
 #include "persistence/PLAI/IStorageHandler.h"
-#include "parameters/PARI/CMsgPARChangeParameter.h"
-#include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "platform/oxf/OMReactive.h"
 
 #include <map>
@@ -23,11 +23,13 @@
 #include <string>
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 class ISerializable;
 }
 
-namespace PLA {
+namespace PLA
+{
 
 class CCatalogLoader;
 
@@ -42,24 +44,29 @@ public:
     ~CStorageHandler() override;
 
     void deleteAllOfClass(const char* className, PLAI::IReceiveDataCB* callback) override;
-    void deleteObject(const std::string& className, uint16_t objId, PLAI::IReceiveDataCB* callback) override;
+    void deleteObject(const std::string& className, uint16_t objId,
+                      PLAI::IReceiveDataCB* callback) override;
     bool hasClass(const char* className) override;
     bool loadObject(SERI::IComplexType* object, const char* className) override;
     bool loadObject(SERI::IComplexType* object) override;
     void registerCreator(const std::string& className, SERI::IComplexTypeFactory* creator) override;
-    void selectObject(const std::string& className, uint16_t objId, SERI::IComplexTypeFactory* creator,
-                      PLAI::IReceiveDataCB* callback) override;
+    void selectObject(const std::string& className, uint16_t objId,
+                      SERI::IComplexTypeFactory* creator, PLAI::IReceiveDataCB* callback) override;
     void shutDown() override;
-    void storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback, const char* className) override;
+    void storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback,
+                     const char* className) override;
     void storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback) override;
     void updateAllOfClass(const char* className, PLAI::IInstanceUpdateOperatorPtr op,
                           PLAI::IReceiveDataCB* callback) override;
-    void xchangeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback, const char* className) override;
+    void xchangeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback,
+                       const char* className) override;
 
     // Blocking requests; never on the handler's own thread.
     uint16_t assignNewObjectId(const std::string& className);
-    bool loadObject(SERI::IComplexType* object, const std::string& importFileName, const std::string& className);
-    virtual bool loadSerializable(SERI::ISerializable* object, const std::string& folder, const std::string& fileName);
+    bool loadObject(SERI::IComplexType* object, const std::string& importFileName,
+                    const std::string& className);
+    virtual bool loadSerializable(SERI::ISerializable* object, const std::string& folder,
+                                  const std::string& fileName);
     virtual bool storeSerializable(SERI::ISerializable* object, const std::string& path);
     bool storeCatalog();
 
@@ -72,10 +79,14 @@ public:
     static void clearFreeSpacePublished();
 
 protected:
-    virtual void doDeleteObject(const std::string& className, uint16_t objId, PLAI::IReceiveDataCB* callback);
-    virtual bool doLoadSerializable(SERI::ISerializable* object, const char* fileName, const char* folder);
-    virtual void doRegisterCreator(const std::string& className, SERI::IComplexTypeFactory* creator);
-    virtual intptr_t doSelectObject(const std::string& className, uint16_t objId, SERI::IComplexTypeFactory* creator);
+    virtual void doDeleteObject(const std::string& className, uint16_t objId,
+                                PLAI::IReceiveDataCB* callback);
+    virtual bool doLoadSerializable(SERI::ISerializable* object, const char* fileName,
+                                    const char* folder);
+    virtual void doRegisterCreator(const std::string& className,
+                                   SERI::IComplexTypeFactory* creator);
+    virtual intptr_t doSelectObject(const std::string& className, uint16_t objId,
+                                    SERI::IComplexTypeFactory* creator);
     virtual bool doStoreCatalog();
     virtual bool doStoreObject(SERI::IComplexType* object, const char* className);
     virtual bool doStoreSerializable(SERI::ISerializable* object, const char* path);
@@ -83,7 +94,8 @@ protected:
     virtual void loadCatalog();
     bool doAssignNewObjectId(const char* className, uint16_t* destination);
     int32_t doDeleteAllOfClass(const char* className);
-    bool doLoadObject(SERI::IComplexType* object, const char* importFileName, const char* className);
+    bool doLoadObject(SERI::IComplexType* object, const char* importFileName,
+                      const char* className);
     bool doUpdateAllOfClass(const char* className, PLAI::IInstanceUpdateOperator* op);
 
 private:

@@ -145,15 +145,13 @@ bool CZIPDirectory::readMembers(IZIPDataSource& source, uint32_t count, uint32_t
                                     NAME_LIMIT);
             m_leftOut.push_back("ZIP archive '" + m_archiveName + "': member '" + shown +
                                 "...' is left out: its name of " + std::to_string(nameLength) +
-                                " bytes is longer than the limit of " +
-                                std::to_string(NAME_LIMIT));
+                                " bytes is longer than the limit of " + std::to_string(NAME_LIMIT));
             cursor = next;
             continue;
         }
 
         CMember member{};
-        std::string name(reinterpret_cast<const char*>(header + kZipCentralHeaderSize),
-                         nameLength);
+        std::string name(reinterpret_cast<const char*>(header + kZipCentralHeaderSize), nameLength);
         zipToLower(name);
         std::memcpy(member.name, name.data(), nameLength);
         member.method = zipLe16(header + 10);

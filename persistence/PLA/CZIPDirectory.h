@@ -26,12 +26,12 @@ public:
 
     struct CMember
     {
-        char name[NAME_LIMIT + 1];  // lower-cased, zero-terminated
-        uint32_t dataOffset;        // absolute offset of the member's data in the source
-        uint32_t compressedSize;    // bytes of member data in the source
-        uint32_t size;              // bytes of the member itself
-        uint32_t crc;               // CRC-32 of the member itself
-        uint16_t method;            // 0 stored; anything else is read as raw deflate
+        char name[NAME_LIMIT + 1]; // lower-cased, zero-terminated
+        uint32_t dataOffset;       // absolute offset of the member's data in the source
+        uint32_t compressedSize;   // bytes of member data in the source
+        uint32_t size;             // bytes of the member itself
+        uint32_t crc;              // CRC-32 of the member itself
+        uint16_t method;           // 0 stored; anything else is read as raw deflate
     };
 
     // Reads the table of the archive in the source; false (with an empty table and an error

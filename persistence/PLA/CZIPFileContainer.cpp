@@ -30,9 +30,7 @@ FSAI::CFileInfo CZIPFileContainer::CFileEnumerator::getNext()
     return m_matches[m_next++];
 }
 
-CZIPFileContainer::CZIPFileContainer(const std::string& archiveName) : m_archiveName(archiveName)
-{
-}
+CZIPFileContainer::CZIPFileContainer(const std::string& archiveName) : m_archiveName(archiveName) {}
 
 bool CZIPFileContainer::open()
 {

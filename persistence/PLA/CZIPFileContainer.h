@@ -1,8 +1,8 @@
 // One ZIP archive as a file container: members are found, listed and opened by name, letter
 // case ignored. The container opens at its first use (and again after a close): it refreshes
 // an archive given by a bare file name from the external media folder (see CZIPImport), then
-// reads the member table from the archive's central directory. An archive that is missing gives an empty
-// container; one that is not well formed is refused with an error (reported as a format error
+// reads the member table from the archive's central directory. An archive that is missing gives an
+// empty container; one that is not well formed is refused with an error (reported as a format error
 // of the serialisation layer) and also behaves as empty. Every operation runs under the
 // container's own mutex, so containers of different archives never wait for each other; a
 // member reader shares the archive file with the container (and lives on after a close)

@@ -22,8 +22,9 @@ bool CZIPFileReader::decodeWholeMember()
     const uint32_t size = m_decoder.getMember().size;
     if (size > WHOLE_MEMBER_LIMIT)
     {
-        m_refused = "ZIP member '" + std::string(m_decoder.getMember().name) + "': " + std::to_string(size) +
-                    " bytes are more than the " + std::to_string(WHOLE_MEMBER_LIMIT) +
+        m_refused = "ZIP member '" + std::string(m_decoder.getMember().name) +
+                    "': " + std::to_string(size) + " bytes are more than the " +
+                    std::to_string(WHOLE_MEMBER_LIMIT) +
                     " it may have to be read other than from start to end";
         return false;
     }

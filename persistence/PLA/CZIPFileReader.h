@@ -11,8 +11,8 @@
 
 #include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
 #include "persistence/FSAI/IReader.h"
-#include "persistence/PLA/IZIPDataSource.h"
 #include "persistence/PLA/CZIPMemberDecoder.h"
+#include "persistence/PLA/IZIPDataSource.h"
 
 #include <string>
 #include <vector>
@@ -39,7 +39,10 @@ public:
     void seek(int offset, int whence) override;
 
     // Why the reader failed; empty while it has not.
-    const std::string& getError() const { return m_refused.empty() ? m_decoder.getError() : m_refused; }
+    const std::string& getError() const
+    {
+        return m_refused.empty() ? m_decoder.getError() : m_refused;
+    }
 
 private:
     bool decodeWholeMember();

@@ -259,8 +259,9 @@ bool CZIPImport::importArchive(const std::string& archiveName, std::string& erro
     if (digest.empty() || zipImportTrusted(*factory).count(digest) == 0)
     {
         factory->deleteFile(temporary);
-        error = "ZIP archive '" + source + "' (SHA-256 " + (digest.empty() ? std::string("unknown") : digest) +
-                "): not listed in " + TRUST_LIST_NAME + ", import refused";
+        error = "ZIP archive '" + source + "' (SHA-256 " +
+                (digest.empty() ? std::string("unknown") : digest) + "): not listed in " +
+                TRUST_LIST_NAME + ", import refused";
         return false;
     }
 

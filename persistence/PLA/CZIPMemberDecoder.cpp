@@ -86,8 +86,7 @@ int32_t CZIPMemberDecoder::decode(void* buffer, int32_t length)
 {
     if (m_state == eError || length <= 0)
         return 0;
-    const uint32_t wanted =
-        std::min(static_cast<uint32_t>(length), m_member.size - m_produced);
+    const uint32_t wanted = std::min(static_cast<uint32_t>(length), m_member.size - m_produced);
     auto* out = static_cast<unsigned char*>(buffer);
     uint32_t room = wanted;
 

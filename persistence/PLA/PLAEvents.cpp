@@ -2,7 +2,8 @@
 
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace PLA {
+namespace PLA
+{
 
 CMEMORYPOOL_DEFINE(evPALSelectObject, 8)
 CMEMORYPOOL_DEFINE(evPALDeleteObject, 8)

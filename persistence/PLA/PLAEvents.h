@@ -1,7 +1,8 @@
 // The persistence requests (ids 4601 to 4613): each carries one request of the storage
 // handler's interface to its "PLA" thread. Strings of class names given as std::string are
 // copied into the event; C strings stay the requester's, who keeps them until answered.
-// Callbacks are not owned; each is answered exactly once. Every class comes from a fixed pool of its own.
+// Callbacks are not owned; each is answered exactly once. Every class comes from a fixed pool of
+// its own.
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
@@ -12,13 +13,15 @@
 #include <cstdint>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 class IComplexType;
 class IComplexTypeFactory;
 class ISerializable;
 } // namespace SERI
 
-namespace PLA {
+namespace PLA
+{
 
 // The callback of a request, answered at most once. An event dropped unanswered (refused by
 // the queue, or left after shutDown) answers 2 when it is destroyed.

@@ -6,9 +6,11 @@
 #include <atomic>
 #include <cstdio>
 
-namespace PLA {
+namespace PLA
+{
 
-namespace {
+namespace
+{
 TCSI::CTraceZone s_plaDataZone("PLA", TCSI::eWarning);
 std::atomic<uint32_t> s_plaDataErrors{0};
 } // namespace

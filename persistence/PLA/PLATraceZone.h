@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-namespace PLA {
+namespace PLA
+{
 
 // Who (the file), where (the byte position) and what was wrong.
 void reportDataError(const std::string& file, uint32_t position, const char* what);

@@ -1,6 +1,7 @@
 #include "persistence/PLAI/CAccessSynch.h"
 
-namespace PLAI {
+namespace PLAI
+{
 
 void CAccessSynch::setResult(intptr_t result)
 {

@@ -8,7 +8,8 @@
 #include "persistence/PLAI/IReceiveDataCB.h"
 #include "platform/oxf/OMOSEventFlag.h"
 
-namespace PLAI {
+namespace PLAI
+{
 
 class CAccessSynch : public IReceiveDataCB
 {

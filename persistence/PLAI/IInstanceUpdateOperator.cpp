@@ -2,7 +2,8 @@
 
 #include "runtime/OSSI/IOSServiceMGR.h"
 
-namespace PLAI {
+namespace PLAI
+{
 
 void IInstanceUpdateOperator::addRef()
 {
@@ -26,7 +27,8 @@ IInstanceUpdateOperatorPtr::IInstanceUpdateOperatorPtr(const IInstanceUpdateOper
 {
 }
 
-IInstanceUpdateOperatorPtr& IInstanceUpdateOperatorPtr::operator=(const IInstanceUpdateOperatorPtr& other)
+IInstanceUpdateOperatorPtr&
+IInstanceUpdateOperatorPtr::operator=(const IInstanceUpdateOperatorPtr& other)
 {
     if (other.m_op == m_op)
         return *this;

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 
-namespace SERI {
+namespace SERI
+{
 class IComplexType;
 }
 
-namespace PLAI {
+namespace PLAI
+{
 
 class IInstanceUpdateOperator
 {

@@ -2,9 +2,11 @@
 
 #include "runtime/SYMI/TManagerInstance.h"
 
-namespace PLAI {
+namespace PLAI
+{
 
-namespace {
+namespace
+{
 SYMI::TManagerInstance<IPersistenceMGR> s_persistenceManager;
 }
 

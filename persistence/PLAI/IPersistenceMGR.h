@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 class IComplexType;
 class IComplexTypeFactory;
 } // namespace SERI
 
-namespace PLAI {
+namespace PLAI
+{
 
 class IStorageHandler;
 
@@ -25,14 +27,15 @@ public:
     ~IPersistenceMGR() override;
     const char* getName() const override { return "PLA"; }
 
-    virtual void deleteObject(const std::string& className, uint16_t objId, IReceiveDataCB* callback) = 0;
+    virtual void deleteObject(const std::string& className, uint16_t objId,
+                              IReceiveDataCB* callback) = 0;
     // Null while there is no storage handler.
     virtual IStorageHandler* getStorageHandler() = 0;
     virtual bool hasClass(const char* className) = 0;
     virtual bool loadObject(SERI::IComplexType* object, const char* className) = 0;
     virtual bool loadObject(SERI::IComplexType* object) = 0;
-    virtual void selectObject(const std::string& className, uint16_t objId, SERI::IComplexTypeFactory* creator,
-                              IReceiveDataCB* callback) = 0;
+    virtual void selectObject(const std::string& className, uint16_t objId,
+                              SERI::IComplexTypeFactory* creator, IReceiveDataCB* callback) = 0;
     virtual void storeObject(SERI::IComplexType* object, IReceiveDataCB* callback) = 0;
 
     // Keeps the manager and registers it with the system manager (when one exists). A null

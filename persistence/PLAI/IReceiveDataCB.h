@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-namespace PLAI {
+namespace PLAI
+{
 
 class IReceiveDataCB
 {

@@ -53,40 +53,34 @@ void CDeviceAutomaton::buildStates()
         alive.setDefault(passive);
     }
 
-    alive.on<evSDDregisterObserver>(
-        [this, &alive](evSDDregisterObserver& e)
-        {
-            TCSI_ASSERT(e.callback != nullptr);
-            const auto found = std::find(m_observers.begin(), m_observers.end(), e.callback);
-            if (e.add && found == m_observers.end())
-                m_observers.push_back(e.callback);
-            else if (!e.add && found != m_observers.end())
-                m_observers.erase(found);
-            e.answered = true;
-            e.callback->logicDeviceSuccess();
-            transitionTo(alive);
-        });
+    alive.on<evSDDregisterObserver>([this, &alive](evSDDregisterObserver& e) {
+        TCSI_ASSERT(e.callback != nullptr);
+        const auto found = std::find(m_observers.begin(), m_observers.end(), e.callback);
+        if (e.add && found == m_observers.end())
+            m_observers.push_back(e.callback);
+        else if (!e.add && found != m_observers.end())
+            m_observers.erase(found);
+        e.answered = true;
+        e.callback->logicDeviceSuccess();
+        transitionTo(alive);
+    });
 
-    passive.on<evSDDActivate>(
-        [this, &active](evSDDActivate& e)
-        {
-            TCSI_ASSERT(m_provider == nullptr);
-            TCSI_ASSERT(!e.provider.isNull() && e.provider->getName() == m_name);
-            bind(e.provider.get());
-            transitionTo(active);
-            if (m_listener != nullptr)
-                m_listener->deviceActivated(*this);
-        });
+    passive.on<evSDDActivate>([this, &active](evSDDActivate& e) {
+        TCSI_ASSERT(m_provider == nullptr);
+        TCSI_ASSERT(!e.provider.isNull() && e.provider->getName() == m_name);
+        bind(e.provider.get());
+        transitionTo(active);
+        if (m_listener != nullptr)
+            m_listener->deviceActivated(*this);
+    });
     // A provider registering under the name of an active device is not bound.
     active.on<evSDDActivate>([] {});
 
-    active.on<evSDDPassivate>(
-        [this, &passive]
-        {
-            transitionTo(passive, [this] { unbind(); });
-            if (m_listener != nullptr)
-                m_listener->devicePassivated(*this);
-        });
+    active.on<evSDDPassivate>([this, &passive] {
+        transitionTo(passive, [this] { unbind(); });
+        if (m_listener != nullptr)
+            m_listener->devicePassivated(*this);
+    });
     passive.on<evSDDPassivate>([] {});
 
     answerPassive<evSDDCreateEntry>(passive);
@@ -101,35 +95,28 @@ void CDeviceAutomaton::buildStates()
     answerPassive<evSDDOpenReader>(passive);
     answerPassive<evSDDOpenWriter>(passive);
 
-    serveActive<evSDDCreateEntry>(active,
-                                  [this](SDDI::ILogicDeviceProvider& p, evSDDCreateEntry& e)
-                                  {
-                                      p.createEntry(e.name.c_str(), e.properties, e.folder,
-                                                    e.answer.take());
-                                      tellObservers(e.folder);
-                                  });
+    serveActive<evSDDCreateEntry>(
+        active, [this](SDDI::ILogicDeviceProvider& p, evSDDCreateEntry& e) {
+            p.createEntry(e.name.c_str(), e.properties, e.folder, e.answer.take());
+            tellObservers(e.folder);
+        });
     serveActive<evSDDCreateFolder>(active,
-                                   [this](SDDI::ILogicDeviceProvider& p, evSDDCreateFolder& e)
-                                   {
+                                   [this](SDDI::ILogicDeviceProvider& p, evSDDCreateFolder& e) {
                                        p.createFolder(e.name.c_str(), e.parent, e.answer.take());
                                        tellObservers(e.parent);
                                    });
     serveActive<evSDDdeleteEntry>(active,
-                                  [this](SDDI::ILogicDeviceProvider& p, evSDDdeleteEntry& e)
-                                  {
+                                  [this](SDDI::ILogicDeviceProvider& p, evSDDdeleteEntry& e) {
                                       p.deleteEntry(e.name.c_str(), e.folder, e.answer.take());
                                       tellObservers(e.folder);
                                   });
     serveActive<evSDDdeleteFolder>(active,
-                                   [this](SDDI::ILogicDeviceProvider& p, evSDDdeleteFolder& e)
-                                   {
+                                   [this](SDDI::ILogicDeviceProvider& p, evSDDdeleteFolder& e) {
                                        p.deleteFolder(e.name.c_str(), e.parent, e.answer.take());
                                        tellObservers(e.parent);
                                    });
     serveActive<evSDDChangeCatalogEntry>(
-        active,
-        [this](SDDI::ILogicDeviceProvider& p, evSDDChangeCatalogEntry& e)
-        {
+        active, [this](SDDI::ILogicDeviceProvider& p, evSDDChangeCatalogEntry& e) {
             // Without an entry there is nothing to change; the requester still gets its answer.
             if (e.entry.isNull())
             {
@@ -145,9 +132,7 @@ void CDeviceAutomaton::buildStates()
             tellObservers(parent);
         });
     serveActive<evSDDChangeCatalogFolder>(
-        active,
-        [this](SDDI::ILogicDeviceProvider& p, evSDDChangeCatalogFolder& e)
-        {
+        active, [this](SDDI::ILogicDeviceProvider& p, evSDDChangeCatalogFolder& e) {
             if (e.folder.isNull())
             {
                 answerError(e.answer);
@@ -160,26 +145,30 @@ void CDeviceAutomaton::buildStates()
             tellObservers(parent);
         });
     serveActive<evSDDMakeUniqueName>(active,
-                                     [](SDDI::ILogicDeviceProvider& p, evSDDMakeUniqueName& e)
-                                     { p.makeUniqueName(e.folder, e.answer.take()); });
-    serveActive<evSDDOpenCatalog>(active, [](SDDI::ILogicDeviceProvider& p, evSDDOpenCatalog& e)
-                                  { p.openCatalog(e.answer.take()); });
-    serveActive<evSDDOpenCatalogPF>(active, [](SDDI::ILogicDeviceProvider& p, evSDDOpenCatalogPF& e)
-                                    { p.openCatalogPF(e.getFilter(), e.answer.take()); });
-    serveActive<evSDDOpenReader>(active, [](SDDI::ILogicDeviceProvider& p, evSDDOpenReader& e)
-                                 { p.openReader(e.entry, e.answer.take()); });
-    serveActive<evSDDOpenWriter>(active, [](SDDI::ILogicDeviceProvider& p, evSDDOpenWriter& e)
-                                 { p.openWriter(e.entry, e.answer.take()); });
+                                     [](SDDI::ILogicDeviceProvider& p, evSDDMakeUniqueName& e) {
+                                         p.makeUniqueName(e.folder, e.answer.take());
+                                     });
+    serveActive<evSDDOpenCatalog>(active, [](SDDI::ILogicDeviceProvider& p, evSDDOpenCatalog& e) {
+        p.openCatalog(e.answer.take());
+    });
+    serveActive<evSDDOpenCatalogPF>(active,
+                                    [](SDDI::ILogicDeviceProvider& p, evSDDOpenCatalogPF& e) {
+                                        p.openCatalogPF(e.getFilter(), e.answer.take());
+                                    });
+    serveActive<evSDDOpenReader>(active, [](SDDI::ILogicDeviceProvider& p, evSDDOpenReader& e) {
+        p.openReader(e.entry, e.answer.take());
+    });
+    serveActive<evSDDOpenWriter>(active, [](SDDI::ILogicDeviceProvider& p, evSDDOpenWriter& e) {
+        p.openWriter(e.entry, e.answer.take());
+    });
 }
 
 template <class E> void CDeviceAutomaton::answerPassive(OMState& passive)
 {
-    passive.on<E>(
-        [](E& e)
-        {
-            TCSI_ASSERT(e.answer.peek() != nullptr);
-            answerError(e.answer);
-        });
+    passive.on<E>([](E& e) {
+        TCSI_ASSERT(e.answer.peek() != nullptr);
+        answerError(e.answer);
+    });
 }
 
 void CDeviceAutomaton::answerError(CSDDAnswer& answer)
@@ -190,12 +179,10 @@ void CDeviceAutomaton::answerError(CSDDAnswer& answer)
 
 template <class E, class F> void CDeviceAutomaton::serveActive(OMState& active, F&& serve)
 {
-    active.on<E>(
-        [this, serve = std::forward<F>(serve)](E& e)
-        {
-            TCSI_ASSERT(m_provider != nullptr);
-            serve(*m_provider, e);
-        });
+    active.on<E>([this, serve = std::forward<F>(serve)](E& e) {
+        TCSI_ASSERT(m_provider != nullptr);
+        serve(*m_provider, e);
+    });
 }
 
 void CDeviceAutomaton::post(OMEvent* event)

@@ -27,45 +27,35 @@ CDeviceRegistration::~CDeviceRegistration()
 
 void CDeviceRegistration::buildStates()
 {
-    root().onEntry(
-        [this]
-        {
-            for (auto& device : m_devices)
-                device->startBehavior();
-        });
+    root().onEntry([this] {
+        for (auto& device : m_devices)
+            device->startBehavior();
+    });
     OMLeafState& living = root().leaf("living");
 
-    living.on<evSDDRegisterDevice>(living, [this](evSDDRegisterDevice& e)
-                                   { registerDevice(e.provider.get(), e.doRegister); });
-    living.on<evSDDgetDeviceByName>(living,
-                                    [this](evSDDgetDeviceByName& e)
-                                    {
-                                        CDeviceAutomaton* device = findDevice(e.name);
-                                        e.callback.take()->deviceNotificationReceiveDevice(device);
-                                    });
-    living.on<evSDDgetKnownDevices>(
-        living, [this](evSDDgetKnownDevices& e)
-        { e.callback.take()->deviceNotificationReceiveKnownDevices(makeKnownDeviceList()); });
-    living.on<evSDDregisterNotificationCB>(
-        living,
-        [this](evSDDregisterNotificationCB& e)
-        {
-            SDDI::IDeviceNotificationCB* callback = e.callback.take();
-            if (std::find(m_callbacks.begin(), m_callbacks.end(), callback) == m_callbacks.end())
-                m_callbacks.push_back(callback);
-            callback->deviceNotificationReceiveKnownDevices(makeKnownDeviceList());
-        });
-    living.on<evSDDunregisterNotificationCB>(
-        living,
-        [this](evSDDunregisterNotificationCB& e)
-        {
-            SDDI::IDeviceNotificationCB* callback = e.callback.take();
-            const auto found = std::find(m_callbacks.begin(), m_callbacks.end(), callback);
-            if (found != m_callbacks.end())
-                m_callbacks.erase(found);
-            // From here on the manager calls nothing on it: the client may let it go.
-            callback->deviceNotificationUnregistered();
-        });
+    living.on<evSDDRegisterDevice>(
+        living, [this](evSDDRegisterDevice& e) { registerDevice(e.provider.get(), e.doRegister); });
+    living.on<evSDDgetDeviceByName>(living, [this](evSDDgetDeviceByName& e) {
+        CDeviceAutomaton* device = findDevice(e.name);
+        e.callback.take()->deviceNotificationReceiveDevice(device);
+    });
+    living.on<evSDDgetKnownDevices>(living, [this](evSDDgetKnownDevices& e) {
+        e.callback.take()->deviceNotificationReceiveKnownDevices(makeKnownDeviceList());
+    });
+    living.on<evSDDregisterNotificationCB>(living, [this](evSDDregisterNotificationCB& e) {
+        SDDI::IDeviceNotificationCB* callback = e.callback.take();
+        if (std::find(m_callbacks.begin(), m_callbacks.end(), callback) == m_callbacks.end())
+            m_callbacks.push_back(callback);
+        callback->deviceNotificationReceiveKnownDevices(makeKnownDeviceList());
+    });
+    living.on<evSDDunregisterNotificationCB>(living, [this](evSDDunregisterNotificationCB& e) {
+        SDDI::IDeviceNotificationCB* callback = e.callback.take();
+        const auto found = std::find(m_callbacks.begin(), m_callbacks.end(), callback);
+        if (found != m_callbacks.end())
+            m_callbacks.erase(found);
+        // From here on the manager calls nothing on it: the client may let it go.
+        callback->deviceNotificationUnregistered();
+    });
 }
 
 void CDeviceRegistration::post(OMEvent* event)

@@ -8,7 +8,8 @@
 namespace SDDWin32
 {
 
-CWin32DeviceReader::CWin32DeviceReader(const std::string& deviceFolder, const SDDI::CEntryHandle& entry)
+CWin32DeviceReader::CWin32DeviceReader(const std::string& deviceFolder,
+                                       const SDDI::CEntryHandle& entry)
 {
     if (!entry.isNull())
         m_fileName = CWin32FsDevice::entryFileName(deviceFolder, *entry, entry->getName());

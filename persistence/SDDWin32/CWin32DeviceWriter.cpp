@@ -19,7 +19,8 @@ namespace
 std::atomic<uint32_t> g_win32WriterScratchCount{0};
 } // namespace
 
-CWin32DeviceWriter::CWin32DeviceWriter(const std::string& deviceFolder, const SDDI::CEntryHandle& entry)
+CWin32DeviceWriter::CWin32DeviceWriter(const std::string& deviceFolder,
+                                       const SDDI::CEntryHandle& entry)
 {
     if (!entry.isNull())
         m_fileName = CWin32FsDevice::entryFileName(deviceFolder, *entry, entry->getName());

@@ -50,8 +50,8 @@ CWin32FsDevice::CWin32FsDevice(const std::string& name, bool designFiles)
 
 CWin32FsDevice::~CWin32FsDevice() = default;
 
-std::string CWin32FsDevice::entryFileName(const std::string& deviceFolder, const PCC::CCatalogNode& node,
-                                          const std::string& name)
+std::string CWin32FsDevice::entryFileName(const std::string& deviceFolder,
+                                          const PCC::CCatalogNode& node, const std::string& name)
 {
     if (!FSAI::CNodeName::isSafe(name) || node.getParentFolder() == nullptr)
         return std::string();
@@ -74,8 +74,8 @@ std::string CWin32FsDevice::entryFileName(const std::string& deviceFolder, const
 }
 
 void CWin32FsDevice::changeCatalogEntry(const SDDI::CEntryHandle& entry,
-                                        const SDDI::CNodePropertySetHandle& changes, bool discardData,
-                                        SDDI::ILogicDeviceClientCB* callback)
+                                        const SDDI::CNodePropertySetHandle& changes,
+                                        bool discardData, SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);
     SDD::CEntryChange change;
@@ -92,7 +92,8 @@ void CWin32FsDevice::changeCatalogEntry(const SDDI::CEntryHandle& entry,
 }
 
 void CWin32FsDevice::createEntry(const char* name, const SDDI::CNodePropertySetHandle&,
-                                 const SDDI::CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback)
+                                 const SDDI::CFolderHandle& folder,
+                                 SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);
     TCSI_ASSERT(!folder.isNull());
@@ -112,7 +113,8 @@ void CWin32FsDevice::createFolder(const char* name, const SDDI::CFolderHandle& p
         name == nullptr ? nullptr : parent->getChildNodeFactory()->createFolder(name);
     if (folder == nullptr)
         return callback->logicDeviceError();
-    callback->logicDeviceReceiveFolder(SDDI::CFolderHandle(static_cast<PCC::CCatalogFolder*>(folder)));
+    callback->logicDeviceReceiveFolder(
+        SDDI::CFolderHandle(static_cast<PCC::CCatalogFolder*>(folder)));
 }
 
 void CWin32FsDevice::deleteEntry(const char* name, const SDDI::CFolderHandle& folder,
@@ -147,7 +149,8 @@ float CWin32FsDevice::getTotalSpace()
     return FSAI::IAbstractFactory::getInstance()->getTotalSpace();
 }
 
-void CWin32FsDevice::makeUniqueName(const SDDI::CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback)
+void CWin32FsDevice::makeUniqueName(const SDDI::CFolderHandle& folder,
+                                    SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);
     TCSI_ASSERT(!folder.isNull());
@@ -157,7 +160,8 @@ void CWin32FsDevice::makeUniqueName(const SDDI::CFolderHandle& folder, SDDI::ILo
 
     // The folder's own directory, unfiltered: a name the catalog filter hides is still taken.
     RcHandle<FSAI::IFileEnumerator> listing;
-    FSAI::IAbstractFactory::getInstance()->createFileEnumerator(listing, factory->getFolderPath() + "\\*");
+    FSAI::IAbstractFactory::getInstance()->createFileEnumerator(listing,
+                                                                factory->getFolderPath() + "\\*");
     TCSI_ASSERT(!listing.isNull());
     std::set<std::string> taken;
     while (listing->hasMore())
@@ -168,27 +172,31 @@ void CWin32FsDevice::makeUniqueName(const SDDI::CFolderHandle& folder, SDDI::ILo
         // Formatted in place: the release build's compiler misreads a concatenation here as an
         // overlapping copy.
         char number[24];
-        std::snprintf(number, sizeof number, "%s%u", WIN32_UNIQUE_PREFIX, static_cast<unsigned>(counter));
+        std::snprintf(number, sizeof number, "%s%u", WIN32_UNIQUE_PREFIX,
+                      static_cast<unsigned>(counter));
         std::string name = number;
         if (m_designFiles)
             name += ".exp";
         if (taken.count(win32LowerCase(name)) != 0)
             continue;
         // A new design must not pick up a stale companion's colours.
-        if (m_designFiles && taken.count(win32LowerCase(CWin32FsNodeFactory::companionName(name))) != 0)
+        if (m_designFiles &&
+            taken.count(win32LowerCase(CWin32FsNodeFactory::companionName(name))) != 0)
             continue;
         return callback->logicDeviceReceiveEntryName(name);
     }
     callback->logicDeviceError();
 }
 
-void CWin32FsDevice::openRoot(const SDDI::CNodePropertySetHandle& filter, SDDI::ILogicDeviceClientCB* callback)
+void CWin32FsDevice::openRoot(const SDDI::CNodePropertySetHandle& filter,
+                              SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);
     if (!m_probe->hasMore())
         return callback->logicDeviceError();
     auto* factory = new CWin32FsNodeFactory(m_name, filter, m_designFiles);
-    callback->logicDeviceReceiveFolder(SDDI::CFolderHandle(new PCC::CCatalogFolder("\\", nullptr, factory)));
+    callback->logicDeviceReceiveFolder(
+        SDDI::CFolderHandle(new PCC::CCatalogFolder("\\", nullptr, factory)));
 }
 
 void CWin32FsDevice::openCatalog(SDDI::ILogicDeviceClientCB* callback)
@@ -196,7 +204,8 @@ void CWin32FsDevice::openCatalog(SDDI::ILogicDeviceClientCB* callback)
     openRoot(SDDI::CNodePropertySetHandle(), callback);
 }
 
-void CWin32FsDevice::openCatalogPF(PARI::IParameterSet* filter, SDDI::ILogicDeviceClientCB* callback)
+void CWin32FsDevice::openCatalogPF(PARI::IParameterSet* filter,
+                                   SDDI::ILogicDeviceClientCB* callback)
 {
     if (filter != nullptr)
         m_filter->assign(*filter);
@@ -205,7 +214,8 @@ void CWin32FsDevice::openCatalogPF(PARI::IParameterSet* filter, SDDI::ILogicDevi
     openRoot(m_filter, callback);
 }
 
-void CWin32FsDevice::openReader(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback)
+void CWin32FsDevice::openReader(const SDDI::CEntryHandle& entry,
+                                SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);
     if (entry.isNull())
@@ -213,7 +223,8 @@ void CWin32FsDevice::openReader(const SDDI::CEntryHandle& entry, SDDI::ILogicDev
     callback->logicDeviceReceiveReader(SDDI::CReaderHandle(new CWin32DeviceReader(m_name, entry)));
 }
 
-void CWin32FsDevice::openWriter(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback)
+void CWin32FsDevice::openWriter(const SDDI::CEntryHandle& entry,
+                                SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);
     if (entry.isNull())

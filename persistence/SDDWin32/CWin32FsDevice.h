@@ -44,7 +44,8 @@ public:
                             const SDDI::CNodePropertySetHandle& changes, bool discardData,
                             SDDI::ILogicDeviceClientCB* callback) override;
     void createEntry(const char* name, const SDDI::CNodePropertySetHandle& properties,
-                     const SDDI::CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback) override;
+                     const SDDI::CFolderHandle& folder,
+                     SDDI::ILogicDeviceClientCB* callback) override;
     void createFolder(const char* name, const SDDI::CFolderHandle& parent,
                       SDDI::ILogicDeviceClientCB* callback) override;
     void deleteEntry(const char* name, const SDDI::CFolderHandle& folder,
@@ -58,7 +59,8 @@ public:
     float getTotalSpace() override;
     // A name of the form a<n> (a<n>.exp on the embroidery card) that no file of the folder
     // carries, in any letter case; on the embroidery card neither its colour companion.
-    void makeUniqueName(const SDDI::CFolderHandle& folder, SDDI::ILogicDeviceClientCB* callback) override;
+    void makeUniqueName(const SDDI::CFolderHandle& folder,
+                        SDDI::ILogicDeviceClientCB* callback) override;
     void openCatalog(SDDI::ILogicDeviceClientCB* callback) override;
     // The filter's parameters replace the device filter's, which every tree opened this way
     // shares; a null filter counts as an empty one.

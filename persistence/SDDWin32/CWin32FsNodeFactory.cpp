@@ -20,7 +20,8 @@ namespace SDDWin32
 {
 
 CWin32FsNodeFactory::CWin32FsNodeFactory(const std::string& folderPath,
-                                         const SDDI::CNodePropertySetHandle& filter, bool designFiles)
+                                         const SDDI::CNodePropertySetHandle& filter,
+                                         bool designFiles)
     : m_designFiles(designFiles), m_folderPath(folderPath), m_filter(filter)
 {
 }
@@ -133,7 +134,8 @@ std::string CWin32FsNodeFactory::companionName(const std::string& designFile)
     return designFile.substr(0, designFile.size() < 3 ? 0 : designFile.size() - 3) + "inf";
 }
 
-void CWin32FsNodeFactory::addDesignColours(PCC::CCatalogNode& entry, const std::string& fileName) const
+void CWin32FsNodeFactory::addDesignColours(PCC::CCatalogNode& entry,
+                                           const std::string& fileName) const
 {
     FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
     std::unique_ptr<FSAI::IReader> reader(files->createReader(true, companionName(fileName)));

@@ -29,10 +29,11 @@ std::string streamHex(const std::string& bytes)
 std::string streamInflatedByPython(const ziptest::CTempDir& dir, const std::string& stream)
 {
     ziptest::writeFile(dir / "stream.z", stream);
-    std::string hex = ziptest::run(
-        ziptest::python() + " -c 'import sys, zlib; "
-        "print(zlib.decompress(open(sys.argv[1], \"rb\").read()).hex())' " +
-        ziptest::shellQuote(dir / "stream.z"));
+    std::string hex =
+        ziptest::run(ziptest::python() +
+                     " -c 'import sys, zlib; "
+                     "print(zlib.decompress(open(sys.argv[1], \"rb\").read()).hex())' " +
+                     ziptest::shellQuote(dir / "stream.z"));
     if (!hex.empty() && hex.back() == '\n')
         hex.pop_back();
     return hex;
@@ -187,12 +188,14 @@ TEST(CInflateBufferReader, ReadsPythonStreamsOfEveryLevelWithTrailingBytes)
     ziptest::CTempDir dir;
     for (int level : {0, 6, 9})
     {
-        ziptest::run(ziptest::python() + " -c 'import struct, zlib, sys; "
-                     "p = struct.pack(\"<HhIidH\", 0xbeef, -7, 4000000000, -123456, 2.5, 3) + b\"uvw\"; "
-                     "p += b\"filler \" * 3000; "
-                     "open(sys.argv[1], \"wb\").write(zlib.compress(p, " +
-                     std::to_string(level) + ") + b\"trailing bytes\")' " +
-                     ziptest::shellQuote(dir / "py.z"));
+        ziptest::run(
+            ziptest::python() +
+            " -c 'import struct, zlib, sys; "
+            "p = struct.pack(\"<HhIidH\", 0xbeef, -7, 4000000000, -123456, 2.5, 3) + b\"uvw\"; "
+            "p += b\"filler \" * 3000; "
+            "open(sys.argv[1], \"wb\").write(zlib.compress(p, " +
+            std::to_string(level) + ") + b\"trailing bytes\")' " +
+            ziptest::shellQuote(dir / "py.z"));
         const std::string stream = ziptest::readFile(dir / "py.z");
         CInflateBufferReader reader(stream.data(), static_cast<int>(stream.size()));
         uint16_t u16 = 0;

@@ -18,13 +18,15 @@ protected:
     WinTestFolder folder;
 };
 
-namespace {
+namespace
+{
 
 std::string readAll(FSAI::IAbstractFactory& factory, const std::string& path)
 {
     std::unique_ptr<FSAI::IReader> reader(factory.createReader(false, path));
     std::string content(256, '\0');
-    content.resize(static_cast<size_t>(reader->read(content.data(), static_cast<int>(content.size()))));
+    content.resize(
+        static_cast<size_t>(reader->read(content.data(), static_cast<int>(content.size()))));
     return content;
 }
 
@@ -151,7 +153,9 @@ TEST_F(FileAccessTest, EnumeratorDeliversFlagsNamesSizesThenEmptyEntries)
     {
         FSAI::CFileInfo info = enumerator->getNext();
         seen.push_back(info.getName() + ":" + std::to_string(info.getFlags()) +
-                       (info.getFlags() & FSAI::CFileInfo::eFlagFolder ? "" : ":" + std::to_string(info.getSize())));
+                       (info.getFlags() & FSAI::CFileInfo::eFlagFolder
+                            ? ""
+                            : ":" + std::to_string(info.getSize())));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{".:2", "..:2", "b.bin:4:3", "Sub:2"}));
     FSAI::CFileInfo empty;
@@ -204,7 +208,8 @@ TEST_F(FileAccessTest, ReadingAFileThatDidNotOpenIsABrokenInvariant)
     EXPECT_DEATH(reader->read(buffer, 4), "");
 }
 
-namespace {
+namespace
+{
 struct FakeArchive : FSAI::IArchiveAccess
 {
     explicit FakeArchive(const std::string& n) : name(n) {}
@@ -226,7 +231,8 @@ TEST(ArchiveCreatorTable, AnswersNullForAKindWithoutCreator)
 {
     EXPECT_EQ(FSAI::IArchiveAccess::createArchive(0, "x"), nullptr);
     FSAI::IArchiveAccess::registerArchiveCreator(1, &createFakeArchive);
-    std::unique_ptr<FSAI::IArchiveAccess> archive(FSAI::IArchiveAccess::createArchive(1, "Patterns.oba"));
+    std::unique_ptr<FSAI::IArchiveAccess> archive(
+        FSAI::IArchiveAccess::createArchive(1, "Patterns.oba"));
     ASSERT_NE(archive, nullptr);
     EXPECT_EQ(static_cast<FakeArchive&>(*archive).name, "Patterns.oba");
     EXPECT_EQ(FSAI::IArchiveAccess::createArchive(0, "x"), nullptr);

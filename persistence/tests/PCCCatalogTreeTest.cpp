@@ -222,8 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                         PARI::TAV_FEATURE_LONG_VALUE,
                         true,
                         {"abc", "ABD", "ab", "b"}}),
-    [](const ::testing::TestParamInfo<CatalogSortCase>& info)
-    { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<CatalogSortCase>& info) {
+        return std::string(info.param.what);
+    });
 
 TEST_F(CatalogTree, SortingByAPropertyPutsNodesWithoutItFirstAscendingAndLastDescending)
 {
@@ -431,8 +432,7 @@ TEST_F(CatalogTree, SerialisedFormHoldsNamePropertiesAndFolderId)
     CCatalogEntryHandle entry(addEntry(root, "pattern"));
     entry->setProperty(makeLong(PARI::TAV_CATALOG_NODE_INDEX, 4));
 
-    auto toXml = [](PCC::CCatalogNode& node)
-    {
+    auto toXml = [](PCC::CCatalogNode& node) {
         std::string text;
         SERI::CStringBufferWriter writer(&text);
         SERI::CObj2XMLStreamer streamer(&writer, nullptr);
@@ -535,22 +535,19 @@ TEST_F(CatalogTree, HandlesDroppedOnSeveralThreadsFreeTheTreeOnce)
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
     {
-        threads.emplace_back(
-            [folder = folders[i]]() mutable
+        threads.emplace_back([folder = folders[i]]() mutable {
+            std::vector<CCatalogNodeHandle> children;
+            for (int round = 0; round < 20; ++round)
             {
-                std::vector<CCatalogNodeHandle> children;
-                for (int round = 0; round < 20; ++round)
-                {
-                    folder->getSortedChildren(PARI::TAV_CATALOG_NODE_NAME, round % 2 == 0,
-                                              children);
-                    PCC::CCatalogWalker walker;
-                    walker.walk(folder, makeString(PARI::TAV_CATALOG_NODE_NAME, "e19"));
-                }
-                // Keep a few children beyond the folder's last handle.
-                children.resize(3);
-                folder.reset();
-                children.clear();
-            });
+                folder->getSortedChildren(PARI::TAV_CATALOG_NODE_NAME, round % 2 == 0, children);
+                PCC::CCatalogWalker walker;
+                walker.walk(folder, makeString(PARI::TAV_CATALOG_NODE_NAME, "e19"));
+            }
+            // Keep a few children beyond the folder's last handle.
+            children.resize(3);
+            folder.reset();
+            children.clear();
+        });
     }
     folders.clear();
     root.reset();
@@ -570,18 +567,15 @@ TEST_F(CatalogTree, AFolderAndItsLastChildReleasedTogetherFreeTheFolderOnce)
         CCatalogEntryHandle child(addEntry(root, "e"));
         root->getChildNodeFactory()->releaseChildren();
         std::atomic<int> ready{0};
-        auto together = [&ready]
-        {
+        auto together = [&ready] {
             ready.fetch_add(1);
             while (ready.load() < 2)
                 std::this_thread::yield();
         };
-        std::thread other(
-            [&]
-            {
-                together();
-                child.reset();
-            });
+        std::thread other([&] {
+            together();
+            child.reset();
+        });
         together();
         root.reset();
         other.join();

@@ -91,8 +91,9 @@ private:
     {
         CMutexGuard guard(getLock());
         auto found = std::find_if(m_children.begin(), m_children.end(),
-                                  [&](const PCC::CCatalogNodeHandle& node)
-                                  { return node->getName() == name && node->isEntry() == entry; });
+                                  [&](const PCC::CCatalogNodeHandle& node) {
+                                      return node->getName() == name && node->isEntry() == entry;
+                                  });
         if (found == m_children.end())
             return false;
         m_children.erase(found);

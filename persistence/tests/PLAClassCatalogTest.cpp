@@ -37,7 +37,8 @@ TEST_F(PLAClassCatalogTest, ObjectIdsComeFromTheFrontAndTheCounterGrows)
     object.setObjectId(9);
     ASSERT_TRUE(entry.storeObject(&object));
     ASSERT_TRUE(entry.removeObject(9, true));
-    EXPECT_EQ(entry.getNextObjIds(), std::deque<uint16_t>({4, 9})) << "an id already free stays once";
+    EXPECT_EQ(entry.getNextObjIds(), std::deque<uint16_t>({4, 9}))
+        << "an id already free stays once";
 
     entry.setNextObjIds({0xFFFF});
     EXPECT_EQ(entry.takeNextObjectId(), 0) << "the end of the id range";
@@ -71,11 +72,12 @@ TEST_F(PLAClassCatalogTest, UncompressedClassesAreStoredAsLevelZeroStreamsAndRea
     plain.setArchive(&archive);
     // The flag comes only from a catalog entry read with StoreCompressed false.
     {
-        std::string xml = "<OBJECT>\n<CClassClass ID=\"40 \" VERSION=\"0 \">\n<ClsId>40 </ClsId>\n"
-                          "<Name>\"TestConfig\"</Name>\n<ArchiveName>\"Test.oba\"</ArchiveName>\n"
-                          "<ImportFileName>\"\"</ImportFileName>\n<ImportFileExt>\".xml\"</ImportFileExt>\n"
-                          "<nextObjIds SIZE=\"1 \">1 </nextObjIds>\n<StoreCompressed>0 </StoreCompressed>\n"
-                          "</CClassClass>\n</OBJECT>\n";
+        std::string xml =
+            "<OBJECT>\n<CClassClass ID=\"40 \" VERSION=\"0 \">\n<ClsId>40 </ClsId>\n"
+            "<Name>\"TestConfig\"</Name>\n<ArchiveName>\"Test.oba\"</ArchiveName>\n"
+            "<ImportFileName>\"\"</ImportFileName>\n<ImportFileExt>\".xml\"</ImportFileExt>\n"
+            "<nextObjIds SIZE=\"1 \">1 </nextObjIds>\n<StoreCompressed>0 </StoreCompressed>\n"
+            "</CClassClass>\n</OBJECT>\n";
         put("V/plain.xml", xml);
         SERI::CTextFileInput input("v:\\plain.xml", "", 2, false);
         ASSERT_TRUE(input.isOk());
@@ -101,7 +103,8 @@ TEST_F(PLAClassCatalogTest, EepromRecordsCarryNoNameIdOrVersion)
     object.setObjectId(3);
     object.value = 1;
     ASSERT_TRUE(eeprom.storeObject(&object));
-    EXPECT_EQ(plastore::inflatedRecord(path("Test.oba"), 41, 3), "01000000" "0000");
+    EXPECT_EQ(plastore::inflatedRecord(path("Test.oba"), 41, 3), "01000000"
+                                                                 "0000");
     CTestConfig back;
     ASSERT_TRUE(eeprom.readObject(3, &back));
     EXPECT_EQ(back.value, 1);

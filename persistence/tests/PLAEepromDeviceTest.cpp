@@ -15,7 +15,8 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 using plastore::hex;
 
@@ -36,24 +37,27 @@ protected:
     std::string pythonLayoutCheck(const std::string& uniqueIdHex) const
     {
         std::string out = ziptest::run(
-            ziptest::python() + " -c '\n"
+            ziptest::python() +
+            " -c '\n"
             "import struct, sys\n"
             "d = open(sys.argv[1], \"rb\").read(); bad = []\n"
             "if d[0:7] != b\"QUALLEX\": bad.append(\"magic\")\n"
             "if d[7] != 0xFF: bad.append(\"byte 7\")\n"
             "w = struct.unpack_from(\"<15i\", d, 8)\n"
-            "if w != (1, 0, 35, 85, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -1): bad.append(\"words %r\" % (w,))\n"
+            "if w != (1, 0, 35, 85, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -1): bad.append(\"words %r\" % "
+            "(w,))\n"
             "if d[68:4080] != b\"\\xff\" * 4012: bad.append(\"not blank after the header\")\n"
             "if d[4080:].hex() != sys.argv[2]: bad.append(\"unique id \" + d[4080:].hex())\n"
             "print(\" \".join(bad) or \"ok\", end=\"\")\n"
-            "' " + ziptest::shellQuote(path("EEPROM")) + " " + ziptest::shellQuote(uniqueIdHex));
+            "' " +
+            ziptest::shellQuote(path("EEPROM")) + " " + ziptest::shellQuote(uniqueIdHex));
         return out;
     }
 
     static std::string word(uint32_t value)
     {
-        return std::string{static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
-                           static_cast<char>(value >> 24)};
+        return std::string{static_cast<char>(value), static_cast<char>(value >> 8),
+                           static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
     }
 
     static std::string streamOf(const std::string& data)
@@ -109,7 +113,8 @@ TEST_F(PLAEepromDeviceTest, AFormattedImageIsLeftAsItIs)
     int value = 0;
     ASSERT_TRUE(device->writeHeaderWord(2, 40));
     FSAI::IEepromDevice::deleteInstance();
-    FSAI::IEepromDevice::setInstance(device = new PLA::CEepromDevice(PLA::CEepromImageFile::DEFAULT_NAME, 0));
+    FSAI::IEepromDevice::setInstance(
+        device = new PLA::CEepromDevice(PLA::CEepromImageFile::DEFAULT_NAME, 0));
     ASSERT_TRUE(device->readHeaderWord(2, value));
     EXPECT_EQ(value, 40);
 }
@@ -146,14 +151,17 @@ TEST_F(PLAEepromDeviceTest, TheParameterBlockIsAZlibStreamBehindItsLengthWord)
     const std::string values = "parameter values \x01\x02 parameter values";
     ASSERT_TRUE(device->writeParamData(values));
     const std::string bytes = image();
-    const uint32_t length = static_cast<unsigned char>(bytes[256]) | static_cast<unsigned char>(bytes[257]) << 8 |
-                            static_cast<unsigned char>(bytes[258]) << 16 | static_cast<unsigned char>(bytes[259]) << 24;
+    const uint32_t length =
+        static_cast<unsigned char>(bytes[256]) | static_cast<unsigned char>(bytes[257]) << 8 |
+        static_cast<unsigned char>(bytes[258]) << 16 | static_cast<unsigned char>(bytes[259]) << 24;
     EXPECT_EQ(length, streamOf(values).size());
-    const std::string inflated = ziptest::run(
-        ziptest::python() + " -c '\nimport struct, sys, zlib\nd = open(sys.argv[1], \"rb\").read()\n"
-                            "n = struct.unpack_from(\"<I\", d, 256)[0]\nprint(zlib.decompress(d[260:260 + n]).hex(), end=\"\")\n"
-                            "' " +
-        ziptest::shellQuote(path("EEPROM")));
+    const std::string inflated =
+        ziptest::run(ziptest::python() +
+                     " -c '\nimport struct, sys, zlib\nd = open(sys.argv[1], \"rb\").read()\n"
+                     "n = struct.unpack_from(\"<I\", d, 256)[0]\nprint(zlib.decompress(d[260:260 + "
+                     "n]).hex(), end=\"\")\n"
+                     "' " +
+                     ziptest::shellQuote(path("EEPROM")));
     EXPECT_EQ(inflated, hex(std::string{static_cast<char>(values.size()), 0} + values));
     ASSERT_TRUE(device->readParamData(data));
     EXPECT_EQ(data, values);
@@ -248,7 +256,8 @@ TEST(FSAEepRomBlockTable, EnumeratesTheSevenBlocksInIdOrderWithClass1032)
     unsigned short classId = 0;
     EXPECT_FALSE(table.getNextBlock(objectId, classId)) << "before getFirstBlock";
     std::vector<int> ids;
-    for (bool more = table.getFirstBlock(objectId, classId); more; more = table.getNextBlock(objectId, classId))
+    for (bool more = table.getFirstBlock(objectId, classId); more;
+         more = table.getNextBlock(objectId, classId))
     {
         ids.push_back(objectId);
         EXPECT_EQ(classId, 1032);
@@ -270,7 +279,8 @@ TEST(FSAEepRomBlockTable, EnumeratesTheSevenBlocksInIdOrderWithClass1032)
 
 TEST_F(PLAEepromDeviceTest, TheServiceArchiveIsKindTwoAndWritesItsBlocksInTheServiceArea)
 {
-    std::unique_ptr<FSAI::IArchiveAccess> archive(FSAI::IArchiveAccess::createArchive(2, "any name"));
+    std::unique_ptr<FSAI::IArchiveAccess> archive(
+        FSAI::IArchiveAccess::createArchive(2, "any name"));
     ASSERT_NE(dynamic_cast<FSAWin32::CEepRomArchiveSimulation*>(archive.get()), nullptr);
 
     EXPECT_FALSE(archive->write(1, 101, std::string(65, 'x')));

@@ -15,10 +15,14 @@ using PLA::CFlashFileArchive;
 class PLAFlashArchiveTest : public plastore::CStoreFolder
 {
 protected:
-    std::unique_ptr<CFlashFileArchive> open() { return std::make_unique<CFlashFileArchive>("Test.oba"); }
+    std::unique_ptr<CFlashFileArchive> open()
+    {
+        return std::make_unique<CFlashFileArchive>("Test.oba");
+    }
 };
 
-namespace {
+namespace
+{
 
 std::string bytes(size_t n, char c)
 {
@@ -50,8 +54,10 @@ TEST_F(PLAFlashArchiveTest, ARewriteAppendsTheNewRecordAndOnlyThenFlagsTheOldOne
     ASSERT_TRUE(archive->write(3, 7, bytes(24, 'b')));
     std::string disk = file("Test.oba");
     ASSERT_EQ(disk.size(), 64u);
-    EXPECT_EQ(plastore::hex(disk.substr(0, 8)) + disk.substr(8, 20), "0000000020000000" + bytes(20, 'a'));
-    EXPECT_EQ(plastore::hex(disk.substr(32, 8)) + disk.substr(40), "0300070020000000" + bytes(24, 'b'));
+    EXPECT_EQ(plastore::hex(disk.substr(0, 8)) + disk.substr(8, 20),
+              "0000000020000000" + bytes(20, 'a'));
+    EXPECT_EQ(plastore::hex(disk.substr(32, 8)) + disk.substr(40),
+              "0300070020000000" + bytes(24, 'b'));
 
     ASSERT_TRUE(archive->write(3, 7, bytes(25, 'c')));
     disk = file("Test.oba");
@@ -219,8 +225,8 @@ TEST_F(PLAFlashArchiveTest, ARecordCutShortEndsTheScanWithADataErrorAndLaterAppe
 TEST_F(PLAFlashArchiveTest, DamagedLengthsAndShortHeadersAreDataErrors)
 {
     const std::vector<std::string> tails = {
-        std::string("\x01\x00", 2),                              // header cut short
-        std::string("\x01\x00\x09\x00\x04\x00\x00\x00", 8),      // length below a header
+        std::string("\x01\x00", 2),                                         // header cut short
+        std::string("\x01\x00\x09\x00\x04\x00\x00\x00", 8),                 // length below a header
         std::string("\x01\x00\x09\x00\x00\x00\x20\x00", 8) + bytes(8, 'z'), // beyond the file
     };
     for (const std::string& tail : tails)
@@ -248,15 +254,17 @@ TEST_F(PLAFlashArchiveTest, RecordsAreWalkedAndReadByAnIndependentReader)
     ASSERT_TRUE(archive->write(8, 1, bytes(100, 'q')));
     ASSERT_TRUE(archive->remove(7, 1));
     ASSERT_TRUE(archive->write(7, 2, "second"));
-    const std::string listing = ziptest::run(
-        ziptest::python() + " -c '\n"
-        "import struct, sys\n"
-        "d = open(sys.argv[1], \"rb\").read(); p = 0\n"
-        "while p < len(d):\n"
-        "    c, o, n = struct.unpack_from(\"<HHI\", d, p)\n"
-        "    if c and o: print(c, o, n, d[p + 8:p + n].rstrip(b\"\\0\").decode())\n"
-        "    p += n or 8\n"
-        "' " + ziptest::shellQuote(path("Test.oba")));
+    const std::string listing =
+        ziptest::run(ziptest::python() +
+                     " -c '\n"
+                     "import struct, sys\n"
+                     "d = open(sys.argv[1], \"rb\").read(); p = 0\n"
+                     "while p < len(d):\n"
+                     "    c, o, n = struct.unpack_from(\"<HHI\", d, p)\n"
+                     "    if c and o: print(c, o, n, d[p + 8:p + n].rstrip(b\"\\0\").decode())\n"
+                     "    p += n or 8\n"
+                     "' " +
+                     ziptest::shellQuote(path("Test.oba")));
     EXPECT_EQ(listing, "8 1 112 " + bytes(100, 'q') + "\n7 2 16 second\n");
 }
 

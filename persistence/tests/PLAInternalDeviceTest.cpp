@@ -6,9 +6,9 @@
 #include "parameters/PARI/EParameterId.h"
 #include "persistence/PLA/CArchiveBasedDevice.h"
 #include "persistence/PLA/CCatalogLoader.h"
-#include "persistence/PLA/CPersistenceMGR.h"
 #include "persistence/PLA/CFileBasedDevice.h"
 #include "persistence/PLA/CInternalCatalogNodeFactory.h"
+#include "persistence/PLA/CPersistenceMGR.h"
 #include "persistence/tests/PLAInternalDeviceTestTools.h"
 #include "serialisation/tests/EXMRecordingManager.h"
 
@@ -22,10 +22,12 @@ using plaplaces::CAnswer;
 using plaplaces::listing;
 using plastore::CTestConfig;
 
-namespace {
+namespace
+{
 
 const char* const USER_DESIGNS = "EBY_DATA\\INTERN_EBY_DESIGNS\\EmbroideryUserDesigns";
-const char* const MY_DESIGN_FOLDER = "V/EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/MyDesign/";
+const char* const MY_DESIGN_FOLDER =
+    "V/EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/MyDesign/";
 
 SDDI::CNodePropertySetHandle properties(std::initializer_list<PARI::CParameter*> parameters)
 {
@@ -53,12 +55,13 @@ protected:
     }
     void makeDevices()
     {
-        alphabets = RcHandle<PLA::CArchiveBasedDevice>(new PLA::CArchiveBasedDevice(
-            "INTERN_SEW_STITCHES", "SewAlphabets", 2, handler.get(), "SEW_DATA\\INTERN_SEW_STITCHES"));
-        myDesign = RcHandle<PLA::CFileBasedDevice>(
-            new PLA::CFileBasedDevice("INTERN_EBY_DESIGNS", "MyDesign", 3, handler.get(), USER_DESIGNS));
-        motifs = RcHandle<PLA::CFileBasedDevice>(
-            new PLA::CFileBasedDevice("INTERN_EBY_DESIGNS", "Motifs", 3, handler.get(), USER_DESIGNS));
+        alphabets = RcHandle<PLA::CArchiveBasedDevice>(
+            new PLA::CArchiveBasedDevice("INTERN_SEW_STITCHES", "SewAlphabets", 2, handler.get(),
+                                         "SEW_DATA\\INTERN_SEW_STITCHES"));
+        myDesign = RcHandle<PLA::CFileBasedDevice>(new PLA::CFileBasedDevice(
+            "INTERN_EBY_DESIGNS", "MyDesign", 3, handler.get(), USER_DESIGNS));
+        motifs = RcHandle<PLA::CFileBasedDevice>(new PLA::CFileBasedDevice(
+            "INTERN_EBY_DESIGNS", "Motifs", 3, handler.get(), USER_DESIGNS));
     }
     void dropDevices()
     {
@@ -106,15 +109,19 @@ TEST_F(PLAInternalDevice, FoldersAreCreatedListedAndDeletedWithTheirNumbersAndSu
         ASSERT_FALSE(top.isNull());
         EXPECT_TRUE(listing(top).empty());
         for (const char* name : {"A", "B", "C"})
-            EXPECT_EQ(ask([&](CAnswer& a) { device->createFolder(name, top, &a); }), "folder") << name;
-        EXPECT_EQ(ask([&](CAnswer& a) { device->createFolder("B", top, &a); }), "error") << "exists";
+            EXPECT_EQ(ask([&](CAnswer& a) { device->createFolder(name, top, &a); }), "folder")
+                << name;
+        EXPECT_EQ(ask([&](CAnswer& a) { device->createFolder("B", top, &a); }), "error")
+            << "exists";
         EXPECT_EQ(listing(top), (std::vector<std::string>{"A:1", "B:2", "C:3"}));
         EXPECT_EQ(ask([&](CAnswer& a) { device->deleteFolder("B", top, &a); }), "success");
         EXPECT_EQ(listing(top), (std::vector<std::string>{"A:1", "C:2"}));
-        SDDI::CFolderHandle c = SDDI::CFolderHandle(dynamic_cast<PCC::CCatalogFolder*>(top->findChild("C")));
+        SDDI::CFolderHandle c =
+            SDDI::CFolderHandle(dynamic_cast<PCC::CCatalogFolder*>(top->findChild("C")));
         ASSERT_FALSE(c.isNull());
         EXPECT_EQ(ask([&](CAnswer& a) { device->createFolder("inner", c, &a); }), "folder");
-        EXPECT_EQ(ask([&](CAnswer& a) { device->deleteFolder("C", top, &a); }), "error") << "not empty";
+        EXPECT_EQ(ask([&](CAnswer& a) { device->deleteFolder("C", top, &a); }), "error")
+            << "not empty";
         EXPECT_EQ(listing(top), (std::vector<std::string>{"A:1", "C:2"}));
     }
 
@@ -126,7 +133,8 @@ TEST_F(PLAInternalDevice, FoldersAreCreatedListedAndDeletedWithTheirNumbersAndSu
         SDDI::CFolderHandle top = root(*device);
         ASSERT_FALSE(top.isNull());
         EXPECT_EQ(listing(top), (std::vector<std::string>{"A:1", "C:2"}));
-        SDDI::CFolderHandle c = SDDI::CFolderHandle(dynamic_cast<PCC::CCatalogFolder*>(top->findChild("C")));
+        SDDI::CFolderHandle c =
+            SDDI::CFolderHandle(dynamic_cast<PCC::CCatalogFolder*>(top->findChild("C")));
         ASSERT_FALSE(c.isNull());
         EXPECT_EQ(listing(c), std::vector<std::string>{"inner:1"});
         EXPECT_EQ(ask([&](CAnswer& a) { device->deleteFolder("inner", c, &a); }), "success");
@@ -156,22 +164,33 @@ TEST_F(PLAInternalDevice, NamesThatLeaveTheirFolderAreRefusedBeforeAnyPathIsMade
 {
     SDDI::CFolderHandle designs = root(*myDesign);
     SDDI::CFolderHandle stitches = root(*alphabets);
-    const std::string bad[] = {"..", "..\\..\\..\\ClassCatalog.oba", "a\\b", "a/b", "C:evil", "x\ny", ""};
+    const std::string bad[] = {
+        "..", "..\\..\\..\\ClassCatalog.oba", "a\\b", "a/b", "C:evil", "x\ny", ""};
     for (const std::string& name : bad)
     {
-        EXPECT_EQ(ask([&](CAnswer& a) { myDesign->createEntry(name.c_str(), {}, designs, &a); }), "error") << name;
-        EXPECT_EQ(ask([&](CAnswer& a) { myDesign->createFolder(name.c_str(), designs, &a); }), "error") << name;
-        EXPECT_EQ(ask([&](CAnswer& a) { alphabets->createFolder(name.c_str(), stitches, &a); }), "error") << name;
+        EXPECT_EQ(ask([&](CAnswer& a) { myDesign->createEntry(name.c_str(), {}, designs, &a); }),
+                  "error")
+            << name;
+        EXPECT_EQ(ask([&](CAnswer& a) { myDesign->createFolder(name.c_str(), designs, &a); }),
+                  "error")
+            << name;
+        EXPECT_EQ(ask([&](CAnswer& a) { alphabets->createFolder(name.c_str(), stitches, &a); }),
+                  "error")
+            << name;
     }
     EXPECT_TRUE(listing(designs).empty());
     EXPECT_TRUE(listing(stitches).empty());
 
-    ASSERT_EQ(ask([&](CAnswer& a) { myDesign->createEntry("Rose.exp", {}, designs, &a); }), "entry");
+    ASSERT_EQ(ask([&](CAnswer& a) { myDesign->createEntry("Rose.exp", {}, designs, &a); }),
+              "entry");
     SDDI::CEntryHandle rose = last.entry;
     for (const char* name : {"..\\Rose.exp", "../x", "a:b"})
     {
-        auto rename = properties({new PARI::CParameter(PARI::TAV_CATALOG_NODE_NAME, new PARI::CVariant(name))});
-        EXPECT_EQ(ask([&](CAnswer& a) { myDesign->changeCatalogEntry(rose, rename, false, &a); }), "error") << name;
+        auto rename = properties(
+            {new PARI::CParameter(PARI::TAV_CATALOG_NODE_NAME, new PARI::CVariant(name))});
+        EXPECT_EQ(ask([&](CAnswer& a) { myDesign->changeCatalogEntry(rose, rename, false, &a); }),
+                  "error")
+            << name;
     }
     EXPECT_EQ(listing(designs), std::vector<std::string>{"Rose.exp:1"});
 }
@@ -182,8 +201,10 @@ TEST_F(PLAInternalDevice, ADesignIsWrittenReadRenamedAndDeletedInItsFolder)
     ASSERT_EQ(ask([&](CAnswer& a) { myDesign->makeUniqueName(designs, &a); }), "name");
     const std::string name = last.name;
     EXPECT_EQ(name, "MyDesign1.exp");
-    auto readOnly = properties({new PARI::CParameter(PARI::TAV_CATALOG_IS_READ_ONLY, new PARI::CVariant(false))});
-    ASSERT_EQ(ask([&](CAnswer& a) { myDesign->createEntry(name.c_str(), readOnly, designs, &a); }), "entry");
+    auto readOnly = properties(
+        {new PARI::CParameter(PARI::TAV_CATALOG_IS_READ_ONLY, new PARI::CVariant(false))});
+    ASSERT_EQ(ask([&](CAnswer& a) { myDesign->createEntry(name.c_str(), readOnly, designs, &a); }),
+              "entry");
     SDDI::CEntryHandle entry = last.entry;
     EXPECT_FALSE(entry->hasProperty(PARI::TAV_CATALOG_IS_READ_ONLY));
 
@@ -204,8 +225,10 @@ TEST_F(PLAInternalDevice, ADesignIsWrittenReadRenamedAndDeletedInItsFolder)
     EXPECT_EQ(back.value, 78);
     EXPECT_EQ(back.text, "rose");
 
-    auto rename = properties({new PARI::CParameter(PARI::TAV_CATALOG_NODE_NAME, new PARI::CVariant("Rose.exp"))});
-    ASSERT_EQ(ask([&](CAnswer& a) { myDesign->changeCatalogEntry(entry, rename, false, &a); }), "entry");
+    auto rename = properties(
+        {new PARI::CParameter(PARI::TAV_CATALOG_NODE_NAME, new PARI::CVariant("Rose.exp"))});
+    ASSERT_EQ(ask([&](CAnswer& a) { myDesign->changeCatalogEntry(entry, rename, false, &a); }),
+              "entry");
     SDDI::CEntryHandle renamed = last.entry;
     EXPECT_EQ(renamed->getName(), "Rose.exp");
     EXPECT_FALSE(has(std::string(MY_DESIGN_FOLDER) + "MyDesign1.exp"));
@@ -226,7 +249,8 @@ TEST_F(PLAInternalDevice, AStitchEntryGetsTheNextObjectIdAndKeepsItsEntryWhenIts
     ASSERT_EQ(ask([&](CAnswer& a) { alphabets->createEntry("1", {}, stitches, &a); }), "entry");
     SDDI::CEntryHandle entry = last.entry;
     EXPECT_EQ(PLA::CArchiveBasedDevice::objectIdOf(*entry), 1);
-    EXPECT_EQ(handler->findClass("SewAlphabets")->getNextObjIds().front(), 2) << "catalog taken and kept";
+    EXPECT_EQ(handler->findClass("SewAlphabets")->getNextObjIds().front(), 2)
+        << "catalog taken and kept";
 
     ASSERT_EQ(ask([&](CAnswer& a) { alphabets->openWriter(entry, &a); }), "writer");
     CTestConfig stitch;
@@ -237,8 +261,10 @@ TEST_F(PLAInternalDevice, AStitchEntryGetsTheNextObjectIdAndKeepsItsEntryWhenIts
     ASSERT_TRUE(last.reader->readObject(&back));
     EXPECT_EQ(back.value, 5);
 
-    auto none = properties({new PARI::CParameter(PARI::TAV_CATALOG_NODE_NAME, new PARI::CVariant("2"))});
-    EXPECT_EQ(ask([&](CAnswer& a) { alphabets->changeCatalogEntry(entry, none, true, &a); }), "error")
+    auto none =
+        properties({new PARI::CParameter(PARI::TAV_CATALOG_NODE_NAME, new PARI::CVariant("2"))});
+    EXPECT_EQ(ask([&](CAnswer& a) { alphabets->changeCatalogEntry(entry, none, true, &a); }),
+              "error")
         << "stitch entries are not renamed";
     ASSERT_EQ(ask([&](CAnswer& a) { alphabets->openReader(entry, &a); }), "reader");
     EXPECT_TRUE(last.reader->readObject(&back)) << "no entry, nothing discarded";
@@ -252,7 +278,8 @@ TEST_F(PLAInternalDevice, AStitchEntryGetsTheNextObjectIdAndKeepsItsEntryWhenIts
 TEST_F(PLAInternalDevice, AFolderWhoseCatalogCannotBeReadRefusesChangesAndKeepsItsStoredList)
 {
     SDDI::CFolderHandle designs = root(*myDesign);
-    ASSERT_EQ(ask([&](CAnswer& a) { myDesign->createEntry("Kept.exp", {}, designs, &a); }), "entry");
+    ASSERT_EQ(ask([&](CAnswer& a) { myDesign->createEntry("Kept.exp", {}, designs, &a); }),
+              "entry");
     // The folder's catalog record goes missing.
     PLAI::CAccessSynch removed;
     handler->deleteObject("INTERN_EBY_DESIGNS", 5, &removed);
@@ -298,7 +325,8 @@ TEST_F(PLAInternalDevice, ProposedNamesFollowTheLargestNumberInTheFolder)
     ASSERT_EQ(ask([&](CAnswer& a) { alphabets->makeUniqueName(stitches, &a); }), "name");
     EXPECT_EQ(last.name, "1");
     for (const char* name : {"3", "12", "abc"})
-        ASSERT_EQ(ask([&](CAnswer& a) { alphabets->createEntry(name, {}, stitches, &a); }), "entry");
+        ASSERT_EQ(ask([&](CAnswer& a) { alphabets->createEntry(name, {}, stitches, &a); }),
+                  "entry");
     ASSERT_EQ(ask([&](CAnswer& a) { alphabets->makeUniqueName(stitches, &a); }), "name");
     EXPECT_EQ(last.name, "13");
 
@@ -310,7 +338,8 @@ TEST_F(PLAInternalDevice, ProposedNamesFollowTheLargestNumberInTheFolder)
 
     SDDI::CFolderHandle motifFolder = root(*motifs);
     for (const char* name : {"Motifs4.exp", "Other9"})
-        ASSERT_EQ(ask([&](CAnswer& a) { motifs->createEntry(name, {}, motifFolder, &a); }), "entry");
+        ASSERT_EQ(ask([&](CAnswer& a) { motifs->createEntry(name, {}, motifFolder, &a); }),
+                  "entry");
     ASSERT_EQ(ask([&](CAnswer& a) { motifs->makeUniqueName(motifFolder, &a); }), "name");
     EXPECT_EQ(last.name, "Motifs5");
 }
@@ -318,13 +347,15 @@ TEST_F(PLAInternalDevice, ProposedNamesFollowTheLargestNumberInTheFolder)
 TEST_F(PLAInternalDevice, AFilterHidesDesignsThatDoNotMatchAndNumbersTheRestWithoutGaps)
 {
     SDDI::CFolderHandle designs = root(*myDesign);
-    auto tagged = properties({new PARI::CParameter(PARI::TAV_FEATURE_TYPE, new PARI::CVariant(int32_t(1)))});
+    auto tagged =
+        properties({new PARI::CParameter(PARI::TAV_FEATURE_TYPE, new PARI::CVariant(int32_t(1)))});
     ASSERT_EQ(ask([&](CAnswer& a) { myDesign->createEntry("a", tagged, designs, &a); }), "entry");
     ASSERT_EQ(ask([&](CAnswer& a) { myDesign->createEntry("b", {}, designs, &a); }), "entry");
     ASSERT_EQ(ask([&](CAnswer& a) { myDesign->createEntry("c", tagged, designs, &a); }), "entry");
     ASSERT_EQ(ask([&](CAnswer& a) { myDesign->createFolder("sub", designs, &a); }), "folder");
     PARI::CRwParamSet filter;
-    filter.addParameter(PARI::CParameterHandle(new PARI::CParameter(PARI::TAV_FEATURE_TYPE, new PARI::CVariant(int32_t(1)))));
+    filter.addParameter(PARI::CParameterHandle(
+        new PARI::CParameter(PARI::TAV_FEATURE_TYPE, new PARI::CVariant(int32_t(1)))));
     CAnswer opened;
     myDesign->openCatalogPF(&filter, &opened);
     ASSERT_EQ(opened.answers, std::vector<std::string>{"folder"});
@@ -332,7 +363,8 @@ TEST_F(PLAInternalDevice, AFilterHidesDesignsThatDoNotMatchAndNumbersTheRestWith
     EXPECT_EQ(listing(root(*myDesign)), (std::vector<std::string>{"a:1", "b:2", "c:3", "sub:4"}));
 }
 
-namespace {
+namespace
+{
 
 // A disk of fixed size for the space queries.
 class CFixedDisk : public FSAWin32::CFileAccessFactory
@@ -352,7 +384,8 @@ TEST_F(PLAInternalDevice, CapacityFollowsThePublishedInitialFreeSpace)
     auto publish = [&](PARI::CVariant* value) {
         publisher.run([&] {
             PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
-            sender.send(PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_FLASH_INITIAL_FREE_SPACE, value)));
+            sender.send(PARI::CParameterPtr(
+                new PARI::CParameter(PARI::TAV_FLASH_INITIAL_FREE_SPACE, value)));
         });
         OXF::waitAllIdle();
     };
@@ -369,7 +402,8 @@ TEST_F(PLAInternalDevice, CapacityFollowsThePublishedInitialFreeSpace)
     {
         publish(row.published);
         EXPECT_EQ(myDesign->getCapacity(), row.capacity);
-        EXPECT_EQ(alphabets->getAvailableSpace(), row.capacity) << "free space above the capacity is cut";
+        EXPECT_EQ(alphabets->getAvailableSpace(), row.capacity)
+            << "free space above the capacity is cut";
         EXPECT_EQ(myDesign->getFreeSpace(), 12000000.0F);
         EXPECT_EQ(myDesign->getTotalSpace(), 10000000.0F);
     }
@@ -385,7 +419,8 @@ protected:
         namespace fs = std::filesystem;
         const fs::path data = fs::read_symlink("/proc/self/exe").parent_path() / "AppData";
         const fs::path target = folder.data();
-        ASSERT_TRUE(fs::exists(data / "EmulatorKR7_V28.45.90_1.xml")) << "the build assembles " << data;
+        ASSERT_TRUE(fs::exists(data / "EmulatorKR7_V28.45.90_1.xml"))
+            << "the build assembles " << data;
         fs::copy_file(data / "EmulatorKR7_V28.45.90_1.xml", target / "EmulatorKR7_V28.45.90_1.xml");
         for (const fs::directory_entry& file : fs::directory_iterator(data / "V"))
             if (file.path().filename().string().rfind("INTERN_", 0) == 0)
@@ -396,15 +431,26 @@ protected:
 
 TEST_F(PLAInternalDeviceData, AFreshDataFolderListsTheInternalFoldersOfTheImportFiles)
 {
-    const std::vector<std::string> stitchFolders = {
-        "SewAlphabets:1", "Buttonhole:2", "Decorative:3", "Quilt:4", "Practical:5", "Personal:6", "MyCombination:7",
-        "PatternFamilies:8", "Utility:9", "ZLT:10", "SrcFeedDogBalanceStitches:11", "SrcDurationRunStitches:12",
-        "PTButtonhole:13", "PTFeedDogBalanceStitches:14"};
+    const std::vector<std::string> stitchFolders = {"SewAlphabets:1",
+                                                    "Buttonhole:2",
+                                                    "Decorative:3",
+                                                    "Quilt:4",
+                                                    "Practical:5",
+                                                    "Personal:6",
+                                                    "MyCombination:7",
+                                                    "PatternFamilies:8",
+                                                    "Utility:9",
+                                                    "ZLT:10",
+                                                    "SrcFeedDogBalanceStitches:11",
+                                                    "SrcDurationRunStitches:12",
+                                                    "PTButtonhole:13",
+                                                    "PTFeedDogBalanceStitches:14"};
     for (int run = 0; run < 2; ++run)
     {
         SCOPED_TRACE(run == 0 ? "imported" : "from the archives");
         startHandler();
-        const PLA::CPersistenceMGR::DeviceList devices = PLA::CPersistenceMGR::createInternalDevices(handler.get());
+        const PLA::CPersistenceMGR::DeviceList devices =
+            PLA::CPersistenceMGR::createInternalDevices(handler.get());
         ASSERT_EQ(devices.size(), 23u);
         std::vector<std::string> names;
         for (const auto& device : devices)
@@ -420,7 +466,8 @@ TEST_F(PLAInternalDeviceData, AFreshDataFolderListsTheInternalFoldersOfTheImport
             }
             if (device->getName() == "EmbroideryUserDesigns")
             {
-                EXPECT_EQ(listing(answer.folder), (std::vector<std::string>{"EbyAlphabets:1", "Motifs:2", "MyDesign:3"}));
+                EXPECT_EQ(listing(answer.folder),
+                          (std::vector<std::string>{"EbyAlphabets:1", "Motifs:2", "MyDesign:3"}));
             }
             if (device->getName() == "MyDesign")
             {
@@ -430,8 +477,10 @@ TEST_F(PLAInternalDeviceData, AFreshDataFolderListsTheInternalFoldersOfTheImport
         EXPECT_EQ(names.front(), "INTERN_SEW_STITCHES");
         EXPECT_EQ(names[11], "INTERN_EBY_DESIGNS");
         EXPECT_EQ(names.back(), "PTFeedDogBalanceStitches");
-        EXPECT_NE(dynamic_cast<PLA::CFileBasedDevice*>(devices[15].get()), nullptr) << "MyDesign holds files";
-        EXPECT_NE(dynamic_cast<PLA::CArchiveBasedDevice*>(devices[1].get()), nullptr) << "SewAlphabets holds objects";
+        EXPECT_NE(dynamic_cast<PLA::CFileBasedDevice*>(devices[15].get()), nullptr)
+            << "MyDesign holds files";
+        EXPECT_NE(dynamic_cast<PLA::CArchiveBasedDevice*>(devices[1].get()), nullptr)
+            << "SewAlphabets holds objects";
         EXPECT_FALSE(has("V/INTERN_SEW_STITCHES2.xml"));
         stopHandler();
         handler.reset();

@@ -22,7 +22,8 @@
 #include <utility>
 #include <vector>
 
-namespace plaplaces {
+namespace plaplaces
+{
 
 // The one answer of a device request.
 class CAnswer : public SDDI::ILogicDeviceClientCB
@@ -117,7 +118,8 @@ protected:
         PCC::IChildNodeFactory::ChildList children;
         for (const auto& [name, folderId] : folders)
         {
-            PCC::CCatalogNodeHandle folder(new PCC::CCatalogFolder(name, nullptr, new pcctest::CMemoryFactory));
+            PCC::CCatalogNodeHandle folder(
+                new PCC::CCatalogFolder(name, nullptr, new pcctest::CMemoryFactory));
             folder->setObjectId(folderId);
             children.push_back(folder);
         }
@@ -158,7 +160,9 @@ inline std::vector<std::string> listing(const SDDI::CFolderHandle& folder)
     {
         const PARI::CParameterPtr index = child->getProperty(PARI::TAV_CATALOG_NODE_INDEX);
         out.push_back(child->getName() + ":" +
-                      (index.isNull() ? std::string("-") : std::to_string(index->getValue(PARI::TEMP, true)->getLong())));
+                      (index.isNull()
+                           ? std::string("-")
+                           : std::to_string(index->getValue(PARI::TEMP, true)->getLong())));
     }
     return out;
 }

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace plastore {
+namespace plastore
+{
 
 class CTestConfig : public SERI::AComplexType
 {
@@ -51,7 +52,8 @@ inline void writeCatalog(const std::vector<SCatalogEntry>& wanted)
     std::vector<PLA::CClassClass*> entries;
     for (const SCatalogEntry& row : wanted)
     {
-        auto* entry = new PLA::CClassClass(nullptr, row.clsId, row.name, row.archive, row.name, ".xml");
+        auto* entry =
+            new PLA::CClassClass(nullptr, row.clsId, row.name, row.archive, row.name, ".xml");
         entry->setNextObjIds(row.nextIds);
         entries.push_back(entry);
     }
@@ -67,16 +69,20 @@ inline void writeCatalog(const std::vector<SCatalogEntry>& wanted)
 // python3's reading of one record of an archive, inflated, in hex.
 inline std::string inflatedRecord(const std::string& archivePath, int clsId, int objId)
 {
-    std::string out = ziptest::run(
-        ziptest::python() + " -c '\n"
-        "import struct, sys, zlib\n"
-        "d = open(sys.argv[1], \"rb\").read(); p = 0\n"
-        "while p < len(d):\n"
-        "    c, o, n = struct.unpack_from(\"<HHI\", d, p)\n"
-        "    if (c, o) == (" + std::to_string(clsId) + ", " + std::to_string(objId) + "):\n"
-        "        print(zlib.decompressobj().decompress(d[p + 8:p + n]).hex())\n"
-        "    p += n or 8\n"
-        "' " + ziptest::shellQuote(archivePath));
+    std::string out =
+        ziptest::run(ziptest::python() +
+                     " -c '\n"
+                     "import struct, sys, zlib\n"
+                     "d = open(sys.argv[1], \"rb\").read(); p = 0\n"
+                     "while p < len(d):\n"
+                     "    c, o, n = struct.unpack_from(\"<HHI\", d, p)\n"
+                     "    if (c, o) == (" +
+                     std::to_string(clsId) + ", " + std::to_string(objId) +
+                     "):\n"
+                     "        print(zlib.decompressobj().decompress(d[p + 8:p + n]).hex())\n"
+                     "    p += n or 8\n"
+                     "' " +
+                     ziptest::shellQuote(archivePath));
     if (!out.empty() && out.back() == '\n')
         out.pop_back();
     return out;

@@ -27,7 +27,8 @@ class PLAPowerCutTest : public plastore::CStoreFolder
 {
 };
 
-namespace {
+namespace
+{
 
 std::string powerCutText(uint16_t id)
 {
@@ -78,7 +79,8 @@ std::pair<bool, int> powerCutBootAndEnd(const std::string& program)
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     std::vector<std::string> env{"T52_BOOT_LOG=1"};
     for (char** e = environ; *e != nullptr; ++e)
-        if (std::string(*e).rfind("T52_BOOT_LOG=", 0) != 0 && std::string(*e).rfind("T52_DRIVE_V=", 0) != 0)
+        if (std::string(*e).rfind("T52_BOOT_LOG=", 0) != 0 &&
+            std::string(*e).rfind("T52_DRIVE_V=", 0) != 0)
             env.emplace_back(*e);
     std::vector<char*> envp;
     for (std::string& e : env)
@@ -134,7 +136,8 @@ TEST_F(PLAPowerCutTest, EveryCompletedStoreSurvivesAKill)
     namespace fs = std::filesystem;
     const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path();
     ASSERT_TRUE(fs::exists(buildDir / "t52sim") && fs::exists(buildDir / "AppData"));
-    fs::copy(buildDir / "AppData", folder.data(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(buildDir / "AppData", folder.data(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::copy_file(buildDir / "t52sim", folder.root + "/t52sim");
 
     std::mt19937 random(1234);
@@ -154,7 +157,8 @@ TEST_F(PLAPowerCutTest, EveryCompletedStoreSurvivesAKill)
         ::close(fds[1]);
         const int steps = 1 + static_cast<int>(random() % 40);
         int32_t message = 0;
-        for (int n = 0; n < steps && ::read(fds[0], &message, sizeof message) == sizeof message; ++n)
+        for (int n = 0; n < steps && ::read(fds[0], &message, sizeof message) == sizeof message;
+             ++n)
         {
             if (message > 0)
                 intact.insert(static_cast<uint16_t>(message));

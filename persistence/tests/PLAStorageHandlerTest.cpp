@@ -27,7 +27,8 @@ protected:
     {
         TStoreFolder::SetUp();
         FSAI::IArchiveAccess::registerArchiveCreator(1, &PLA::CFlashFileArchive::create);
-        plastore::writeCatalog({{40, "TestConfig", "Test.oba", {1}}, {41, "Other", "Test.oba", {1}}});
+        plastore::writeCatalog(
+            {{40, "TestConfig", "Test.oba", {1}}, {41, "Other", "Test.oba", {1}}});
         pla = std::make_unique<MSGITest::CTestThread>("PLA", 0);
     }
     void TearDown() override
@@ -54,13 +55,17 @@ protected:
     std::unique_ptr<PLA::CStorageHandler> handler;
 };
 
-namespace {
+namespace
+{
 
 // Notes the order in which answers arrive.
 class COrderedAnswer : public PLAI::CAccessSynch
 {
 public:
-    COrderedAnswer(int tag, std::vector<int>& log, std::mutex& mutex) : m_tag(tag), m_log(log), m_mutex(mutex) {}
+    COrderedAnswer(int tag, std::vector<int>& log, std::mutex& mutex)
+        : m_tag(tag), m_log(log), m_mutex(mutex)
+    {
+    }
     void setState(int32_t state) override
     {
         {
@@ -214,14 +219,18 @@ TEST_F(PLAStorageHandlerTest, AFreshDataFolderStartsWithAnEmptyCatalog)
     EXPECT_FALSE(handler->loadObject(&object));
 }
 
-namespace {
+namespace
+{
 
 // A file of its own whose class the catalog does not hold: found in the folder the request names.
 class CDesignFile : public SERI::AComplexType
 {
 public:
     SERI_TYPE_NAME("DesignFile")
-    void serializeAttributes(SERI::ISerContext& context) override { SERI::declare(context, "Value", value); }
+    void serializeAttributes(SERI::ISerContext& context) override
+    {
+        SERI::declare(context, "Value", value);
+    }
     int32_t value = 0;
 };
 
@@ -263,10 +272,22 @@ TEST_F(PLAStorageHandlerTest, SerializablesAreReadFromTheirFolderElseFromTheZipN
         const char* folder; // where the class's files are looked for
     };
     const Case cases[] = {
-        {"class in the catalog: its import folder", [](int32_t v) -> SERI::IComplexType* { auto* o = new CTestConfig; o->value = v; return o; },
-         [](SERI::IComplexType& o) { return static_cast<CTestConfig&>(o).value; }, "Ignored", "TestConfig"},
-        {"class not in the catalog: the request's folder", [](int32_t v) -> SERI::IComplexType* { auto* o = new CDesignFile; o->value = v; return o; },
-         [](SERI::IComplexType& o) { return static_cast<CDesignFile&>(o).value; }, "Designs", "Designs"},
+        {"class in the catalog: its import folder",
+         [](int32_t v) -> SERI::IComplexType* {
+             auto* o = new CTestConfig;
+             o->value = v;
+             return o;
+         },
+         [](SERI::IComplexType& o) { return static_cast<CTestConfig&>(o).value; }, "Ignored",
+         "TestConfig"},
+        {"class not in the catalog: the request's folder",
+         [](int32_t v) -> SERI::IComplexType* {
+             auto* o = new CDesignFile;
+             o->value = v;
+             return o;
+         },
+         [](SERI::IComplexType& o) { return static_cast<CDesignFile&>(o).value; }, "Designs",
+         "Designs"},
     };
     for (const Case& c : cases)
     {

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Change requests of one id, taken on the sender's thread.
 class CChangeRequests : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver
@@ -73,7 +74,8 @@ protected:
     std::unique_ptr<PLA::CStorageHandler> m_handler;
 };
 
-TEST_F(PLAStorageHandlerWatchTest, AClassMissingFromTheCatalogIsADataErrorWhereTheRequestNamesAnObject)
+TEST_F(PLAStorageHandlerWatchTest,
+       AClassMissingFromTheCatalogIsADataErrorWhereTheRequestNamesAnObject)
 {
     EXMTest::CRecordingExm exm;
     plastore::CTestConfig object;
@@ -96,20 +98,23 @@ TEST_F(PLAStorageHandlerWatchTest, AClassMissingFromTheCatalogIsADataErrorWhereT
     EXPECT_EQ(stored.getState(), 2);
     EXPECT_EQ(deletedAll.getState(), 2);
 
-    EXPECT_EQ(exm.thrownWithIds(), (std::vector<std::string>{
-                                "3/1 doAssignNewObjectId: class Missing not in class catalog",
-                                "3/1 doDeleteObject: class Missing not in class catalog",
-                                "3/1 doSelectObject: class Missing not in class catalog",
-                                "3/1 doLoadObject: class plastore::CTestConfig not in class catalog",
-                            }));
+    EXPECT_EQ(exm.thrownWithIds(),
+              (std::vector<std::string>{
+                  "3/1 doAssignNewObjectId: class Missing not in class catalog",
+                  "3/1 doDeleteObject: class Missing not in class catalog",
+                  "3/1 doSelectObject: class Missing not in class catalog",
+                  "3/1 doLoadObject: class plastore::CTestConfig not in class catalog",
+              }));
 }
 
-TEST_F(PLAStorageHandlerWatchTest, TheInitialFreeSpaceIsPublishedOncePerRunWhenTheParameterHoldsNone)
+TEST_F(PLAStorageHandlerWatchTest,
+       TheInitialFreeSpaceIsPublishedOncePerRunWhenTheParameterHoldsNone)
 {
     PLA::CStorageHandler::clearFreeSpacePublished();
     MSGITest::CTestThread publisher("PAR", 0);
     std::unique_ptr<CChangeRequests> recorder;
-    publisher.run([&] { recorder = std::make_unique<CChangeRequests>(PARI::TAV_FLASH_INITIAL_FREE_SPACE); });
+    publisher.run(
+        [&] { recorder = std::make_unique<CChangeRequests>(PARI::TAV_FLASH_INITIAL_FREE_SPACE); });
     CChangeRequests& requests = *recorder;
     auto publish = [&](int id, int32_t value) {
         publisher.run([&] {
@@ -132,7 +137,8 @@ TEST_F(PLAStorageHandlerWatchTest, TheInitialFreeSpaceIsPublishedOncePerRunWhenT
     publisher.run([&] { recorder.reset(); });
 }
 
-TEST_F(PLAStorageHandlerWatchTest, TheEmulatorsCopyFindsClassesInAnyLetterCaseAndSetsTheImportPrefix)
+TEST_F(PLAStorageHandlerWatchTest,
+       TheEmulatorsCopyFindsClassesInAnyLetterCaseAndSetsTheImportPrefix)
 {
     PLA::CClassCatalog catalog;
     EXPECT_EQ(PLA::CCatalogLoader::getImportPrefix(), "EmulatorKR7_V28.45.90_");

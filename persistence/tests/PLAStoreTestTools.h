@@ -11,7 +11,8 @@
 
 #include <string>
 
-namespace plastore {
+namespace plastore
+{
 
 struct COSFirst
 {
@@ -19,8 +20,7 @@ struct COSFirst
 };
 
 // Base is the test fixture to build on (tests that need messaging start from its fixture).
-template <class Base = ::testing::Test>
-class TStoreFolder : public Base
+template <class Base = ::testing::Test> class TStoreFolder : public Base
 {
 protected:
     TStoreFolder() { FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory); }
@@ -28,7 +28,10 @@ protected:
 
     std::string file(const std::string& name) const { return folder.read("AppData/" + name); }
     bool has(const std::string& name) const { return folder.has("AppData/" + name); }
-    void put(const std::string& name, const std::string& bytes) const { folder.write("AppData/" + name, bytes); }
+    void put(const std::string& name, const std::string& bytes) const
+    {
+        folder.write("AppData/" + name, bytes);
+    }
     std::string path(const std::string& name) const { return folder.data() + "/" + name; }
 
     COSFirst os;

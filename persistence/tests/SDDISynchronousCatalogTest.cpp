@@ -105,8 +105,7 @@ public:
     {
         answer(
             "changeCatalogEntry " + entry->getName() + (discardData ? " discard" : ""),
-            [=]
-            {
+            [=] {
                 for (const PARI::CParameterHandle& parameter : changes->snapshot())
                     entry->setProperty(parameter);
                 callback->logicDeviceReceiveEntry(entry);
@@ -119,8 +118,7 @@ public:
     {
         answer(
             "changeCatalogFolder " + folder->getName(),
-            [=]
-            {
+            [=] {
                 for (const PARI::CParameterHandle& parameter : changes->snapshot())
                     folder->setProperty(parameter);
                 callback->logicDeviceReceiveFolder(folder);
@@ -133,8 +131,7 @@ public:
         const std::string copied(name);
         answer(
             "createEntry " + copied,
-            [=]
-            {
+            [=] {
                 PCC::IChildNodeFactory* factory = folder->getChildNodeFactory();
                 PCC::CCatalogNode* node =
                     properties.isNull() ? factory->createEntry(copied)
@@ -156,8 +153,7 @@ public:
         const std::string copied(name);
         answer(
             "deleteEntry " + folder->getName() + "/" + copied,
-            [=]
-            {
+            [=] {
                 if (folder->getChildNodeFactory()->deleteEntry(copied))
                     callback->logicDeviceSuccess();
                 else
@@ -241,8 +237,7 @@ private:
             for (const std::string& failing : m_failing)
                 fail = fail || request.rfind(failing, 0) == 0;
         }
-        auto run = [this, fail, work = std::move(work), callback]
-        {
+        auto run = [this, fail, work = std::move(work), callback] {
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 answeredOn.insert(std::this_thread::get_id());

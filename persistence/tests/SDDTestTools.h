@@ -168,15 +168,16 @@ private:
     {
         CMutexGuard guard(getLock());
         getChildren();
-        const auto record =
-            std::find_if(store.begin(), store.end(),
-                         [&](const Record& r) { return r.name == name && r.entry == entry; });
+        const auto record = std::find_if(store.begin(), store.end(), [&](const Record& r) {
+            return r.name == name && r.entry == entry;
+        });
         if (record == store.end())
             return false;
         store.erase(record);
         const auto node = std::find_if(m_children.begin(), m_children.end(),
-                                       [&](const PCC::CCatalogNodeHandle& n)
-                                       { return n->getName() == name && n->isEntry() == entry; });
+                                       [&](const PCC::CCatalogNodeHandle& n) {
+                                           return n->getName() == name && n->isEntry() == entry;
+                                       });
         if (node != m_children.end())
             m_children.erase(node);
         return true;

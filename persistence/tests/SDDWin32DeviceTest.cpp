@@ -32,13 +32,17 @@
 #include <string>
 #include <vector>
 
-namespace sddwin32test {
+namespace sddwin32test
+{
 
 // Keeps the one answer a request gave, as "kind" plus what came with it.
 class CAnswer : public SDDI::ILogicDeviceClientCB
 {
 public:
-    void logicDeviceCatalogChanged(const SDDI::CFolderHandle&) override { kinds.push_back("changed"); }
+    void logicDeviceCatalogChanged(const SDDI::CFolderHandle&) override
+    {
+        kinds.push_back("changed");
+    }
     void logicDeviceError() override { kinds.push_back("error"); }
     void logicDeviceReceiveEntry(const SDDI::CEntryHandle& e) override
     {
@@ -68,7 +72,10 @@ public:
     void logicDeviceSuccess() override { kinds.push_back("success"); }
 
     // The single answer; anything else fails the test.
-    std::string only() const { return kinds.size() == 1 ? kinds.front() : "answers: " + std::to_string(kinds.size()); }
+    std::string only() const
+    {
+        return kinds.size() == 1 ? kinds.front() : "answers: " + std::to_string(kinds.size());
+    }
 
     std::vector<std::string> kinds;
     SDDI::CEntryHandle entry;
@@ -117,8 +124,8 @@ private:
 } // namespace sddwin32test
 
 using sddwin32test::CAnswer;
-using sddwin32test::CNote;
 using sddwin32test::CFullCard;
+using sddwin32test::CNote;
 
 class SDDWin32Device : public ::testing::Test
 {
@@ -131,8 +138,14 @@ protected:
     void TearDown() override { FSAI::IAbstractFactory::deleteInstance(); }
 
     // Files and folders are made before the device, whose probe looks once.
-    void file(const std::string& relative, const std::string& content = "x") { disk.write("AppData/" + relative, content); }
-    void folderOnDisk(const std::string& relative) { std::filesystem::create_directories(disk.data() + "/" + relative); }
+    void file(const std::string& relative, const std::string& content = "x")
+    {
+        disk.write("AppData/" + relative, content);
+    }
+    void folderOnDisk(const std::string& relative)
+    {
+        std::filesystem::create_directories(disk.data() + "/" + relative);
+    }
 
     static SDDI::CFolderHandle open(SDDWin32::CWin32FsDevice& device)
     {
@@ -158,7 +171,8 @@ protected:
         return SDDI::CEntryHandle(dynamic_cast<PCC::CCatalogEntry*>(folder->findChild(name)));
     }
 
-    static SDDI::CFolderHandle folderNamed(const SDDI::CFolderHandle& folder, const std::string& name)
+    static SDDI::CFolderHandle folderNamed(const SDDI::CFolderHandle& folder,
+                                           const std::string& name)
     {
         return SDDI::CFolderHandle(dynamic_cast<PCC::CCatalogFolder*>(folder->findChild(name)));
     }
@@ -183,9 +197,11 @@ protected:
 
 TEST_F(SDDWin32Device, CardListingEqualsTheFilteredDirectoryListing)
 {
-    for (const char* name : {"rose.EXP", "tulip.dst", "tulip.dst.bak", "notes.txt", "rose.inf", "Sub/inner.exp"})
+    for (const char* name :
+         {"rose.EXP", "tulip.dst", "tulip.dst.bak", "notes.txt", "rose.inf", "Sub/inner.exp"})
         file(std::string("PC_CARD/") + name);
-    for (const char* name : {"rose.EXP", "tulip.dst", "tulip.dst.bak", "notes.txt", "rose.inf", "Sub/inner.exp"})
+    for (const char* name :
+         {"rose.EXP", "tulip.dst", "tulip.dst.bak", "notes.txt", "rose.inf", "Sub/inner.exp"})
         file(std::string("EBY_PC_CARD/") + name);
     folderOnDisk("EBY_PC_CARD/Empty");
 
@@ -199,7 +215,8 @@ TEST_F(SDDWin32Device, CardListingEqualsTheFilteredDirectoryListing)
 
     const SDDI::CFolderHandle ebyRoot = open(ebyCard);
     EXPECT_EQ(listing(ebyRoot), directory("EBY_PC_CARD", true));
-    EXPECT_EQ(listing(ebyRoot), (std::set<std::string>{"rose.EXP", "tulip.dst", "tulip.dst.bak", "Sub/", "Empty/"}));
+    EXPECT_EQ(listing(ebyRoot),
+              (std::set<std::string>{"rose.EXP", "tulip.dst", "tulip.dst.bak", "Sub/", "Empty/"}));
     EXPECT_EQ(listing(folderNamed(ebyRoot, "Sub")), directory("EBY_PC_CARD/Sub", true));
 }
 
@@ -237,14 +254,18 @@ TEST_F(SDDWin32Device, DesignCarriesExactlyItsCompanionColourBytes)
     SDDWin32::CWin32FsDevice ebyCard("EBY_PC_CARD", true);
     const SDDI::CFolderHandle root = open(ebyCard);
 
-    const PARI::CParameterPtr carried = entryNamed(root, "rose.exp")->getProperty(PARI::EBY_DESIGN_COLOR_INFORMATION);
+    const PARI::CParameterPtr carried =
+        entryNamed(root, "rose.exp")->getProperty(PARI::EBY_DESIGN_COLOR_INFORMATION);
     ASSERT_FALSE(carried.isNull());
     const BTI::CByteArray* bytes = carried->getValue(PARI::TEMP, true)->getByteArray();
     ASSERT_NE(bytes, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes->getData()), bytes->getSize()), colours);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes->getData()), bytes->getSize()),
+              colours);
 
     for (const char* without : {"EMPTY.DST", "lonely.exp", "huge.exp"})
-        EXPECT_TRUE(entryNamed(root, without)->getProperty(PARI::EBY_DESIGN_COLOR_INFORMATION).isNull()) << without;
+        EXPECT_TRUE(
+            entryNamed(root, without)->getProperty(PARI::EBY_DESIGN_COLOR_INFORMATION).isNull())
+            << without;
 }
 
 TEST_F(SDDWin32Device, DeletingAFolderThatIsNotEmptyIsAnError)
@@ -296,8 +317,8 @@ TEST_F(SDDWin32Device, NamesWithSeparatorsOrClimbingAreRefusedBeforeAnyPath)
     const SDDI::CFolderHandle sub = folderNamed(root, "Sub");
     ASSERT_FALSE(sub.isNull());
 
-    for (const char* name : {"..\\outside.txt", "../outside.txt", "..", "Sub\\inner.txt", "Sub/Keep", "V:x",
-                             "C:\\outside.txt", "a\tb", ""})
+    for (const char* name : {"..\\outside.txt", "../outside.txt", "..", "Sub\\inner.txt",
+                             "Sub/Keep", "V:x", "C:\\outside.txt", "a\tb", ""})
     {
         SCOPED_TRACE(name);
         CAnswer entry, folder, deleteEntry, deleteFolder;
@@ -339,12 +360,14 @@ TEST_F(SDDWin32Device, UniqueNamesComeFromTheFolderItself)
     // the files.
     CAnswer filtered;
     SDDI::CNodePropertySet readOnly;
-    readOnly.addParameter(PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_CATALOG_IS_READ_ONLY, new PARI::CVariant(true))));
+    readOnly.addParameter(PARI::CParameterPtr(
+        new PARI::CParameter(PARI::TAV_CATALOG_IS_READ_ONLY, new PARI::CVariant(true))));
     ebyCard.openCatalogPF(&readOnly, &filtered);
     ASSERT_EQ(filtered.only(), "folder");
     EXPECT_EQ(listing(filtered.folder), (std::set<std::string>{"Sub/"}));
 
-    for (const Case& c : {Case{&pcCard, "", "a3"}, Case{&ebyCard, "", "a3.exp"}, Case{&ebyCard, "Sub", "a2.exp"}})
+    for (const Case& c :
+         {Case{&pcCard, "", "a3"}, Case{&ebyCard, "", "a3.exp"}, Case{&ebyCard, "Sub", "a2.exp"}})
     {
         SCOPED_TRACE(c.expected);
         const SDDI::CFolderHandle root = c.device == &pcCard ? pcRoot : filtered.folder;
@@ -433,7 +456,8 @@ TEST_F(SDDWin32Device, DiscardingAnEntrysDataDeletesItsFile)
     SDDWin32::CWin32FsDevice pcCard("PC_CARD", false);
     const SDDI::CFolderHandle sub = folderNamed(open(pcCard), "Sub");
     SDDI::CNodePropertySetHandle changes(new SDDI::CNodePropertySet());
-    changes->addParameter(PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_CATALOG_IS_READ_ONLY, new PARI::CVariant(false))));
+    changes->addParameter(PARI::CParameterPtr(
+        new PARI::CParameter(PARI::TAV_CATALOG_IS_READ_ONLY, new PARI::CVariant(false))));
 
     CAnswer answer;
     pcCard.changeCatalogEntry(entryNamed(sub, "old.txt"), changes, true, &answer);
@@ -442,7 +466,8 @@ TEST_F(SDDWin32Device, DiscardingAnEntrysDataDeletesItsFile)
     EXPECT_FALSE(disk.has("AppData/PC_CARD/Sub/old.txt"));
 
     SDDI::CNodePropertySetHandle rename(new SDDI::CNodePropertySet());
-    rename->addParameter(PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_CATALOG_NODE_NAME, new PARI::CVariant("new.txt"))));
+    rename->addParameter(PARI::CParameterPtr(
+        new PARI::CParameter(PARI::TAV_CATALOG_NODE_NAME, new PARI::CVariant("new.txt"))));
     file("PC_CARD/Sub/other.txt");
     CAnswer renamed;
     pcCard.changeCatalogEntry(entryNamed(sub, "other.txt"), rename, false, &renamed);

@@ -42,8 +42,10 @@ protected:
         FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
         m_handler = std::make_unique<CZIPFileHandler>();
         m_script = "<script>" + std::string(5000, 's') + "</script>";
-        makeArchive("scripts.zip", {{"_ACTION_X.XML", m_script}, {"b.xml", "<b/>"},
-                                    {"b.xml.bak", "old"}, {"ui_one.png", "png"}});
+        makeArchive("scripts.zip", {{"_ACTION_X.XML", m_script},
+                                    {"b.xml", "<b/>"},
+                                    {"b.xml.bak", "old"},
+                                    {"ui_one.png", "png"}});
         makeArchive("other.zip", {{"readme.txt", ziptest::noise(300000, 9)}});
     }
     void TearDown() override
@@ -120,8 +122,8 @@ TEST_F(ZIPContainerTest, ContainerFindsAndListsItsMembers)
         EXPECT_EQ(info.getFlags(), FSAI::CFileInfo::eFlagReadOnly);
         names.push_back(info.getName() + " " + std::to_string(info.getSize()));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "_action_x.xml " + std::to_string(m_script.size()), "b.xml 4"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"_action_x.xml " + std::to_string(m_script.size()),
+                                               "b.xml 4"}));
     EXPECT_EQ(members->getNext().getName(), "");
 }
 
@@ -256,9 +258,11 @@ protected:
     // The SHA-256 of a file, as python3's hashlib computes it.
     std::string digestOf(const std::string& path) const
     {
-        std::string out = ziptest::run(ziptest::python() +
-                                       " -c 'import hashlib,sys; print(hashlib.sha256(open(sys.argv[1],\"rb\").read()).hexdigest())' " +
-                                       ziptest::shellQuote(path));
+        std::string out =
+            ziptest::run(ziptest::python() +
+                         " -c 'import hashlib,sys; "
+                         "print(hashlib.sha256(open(sys.argv[1],\"rb\").read()).hexdigest())' " +
+                         ziptest::shellQuote(path));
         while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
             out.pop_back();
         return out;
@@ -269,7 +273,8 @@ protected:
         std::string list = ziptest::readFile(m_folder.data() + "/trusted-imports.txt");
         if (list.empty())
             list = "# archives this machine takes from a card\n\n";
-        ziptest::writeFile(m_folder.data() + "/trusted-imports.txt", list + digestOf(card(name)) + "\n");
+        ziptest::writeFile(m_folder.data() + "/trusted-imports.txt",
+                           list + digestOf(card(name)) + "\n");
     }
 };
 
@@ -347,13 +352,15 @@ TEST_F(ZIPImportTest, OnlyArchivesWhoseDigestTheMachineListsAreImported)
     // No list, a list with other digests only, or a list on the card itself: refused, traced
     // with the archive's name and digest, and the machine's own copy is used.
     ziptest::writeFile(card("trusted-imports.txt"), digest + "\n");
-    for (const std::string& list : {std::string(), std::string("# none yet\n") + std::string(64, 'a') + "\n"})
+    for (const std::string& list :
+         {std::string(), std::string("# none yet\n") + std::string(64, 'a') + "\n"})
     {
         if (!list.empty())
             ziptest::writeFile(m_folder.data() + "/trusted-imports.txt", list);
         CZIPFileContainer container("startupscripts.zip");
         ASSERT_TRUE(container.open());
-        EXPECT_NE(container.getError().find("PC_CARD\\AppData\\startupscripts.zip"), std::string::npos)
+        EXPECT_NE(container.getError().find("PC_CARD\\AppData\\startupscripts.zip"),
+                  std::string::npos)
             << container.getError();
         EXPECT_NE(container.getError().find(digest), std::string::npos) << container.getError();
         RcPtr<FSAI::IReader> reader;

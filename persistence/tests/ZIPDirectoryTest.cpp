@@ -46,7 +46,8 @@ bool zipDecodeAll(CZIPMemberDecoder& decoder, size_t piece, std::string& out)
 void zipPython(const ziptest::CTempDir& dir, const std::string& script)
 {
     ziptest::writeFile(dir / "make.py", script);
-    ziptest::run("cd " + ziptest::shellQuote(dir.path().string()) + " && " + ziptest::python() + " make.py");
+    ziptest::run("cd " + ziptest::shellQuote(dir.path().string()) + " && " + ziptest::python() +
+                 " make.py");
 }
 
 class ZIPDirectoryFromTools : public ::testing::Test
@@ -93,8 +94,8 @@ protected:
         {
             const CZIPDirectory::CMember* member = directory.find(name.c_str());
             ASSERT_NE(member, nullptr) << name;
-            const std::string want = ziptest::run("unzip -p " + ziptest::shellQuote(archive) +
-                                                  " " + ziptest::shellQuote(name));
+            const std::string want = ziptest::run("unzip -p " + ziptest::shellQuote(archive) + " " +
+                                                  ziptest::shellQuote(name));
             for (size_t piece : {size_t{1} << 16, size_t{1000}})
             {
                 if (piece < 1000 && member->size > 20000)
@@ -288,7 +289,7 @@ TEST_F(ZIPDirectoryCrafted, OffsetsAndLengthsPastTheirBoundsAreRefused)
     struct Case
     {
         const char* what;
-        size_t offset;  // of the field, from its record
+        size_t offset; // of the field, from its record
         bool inEndRecord;
         uint32_t value;
         const char* error;
@@ -350,9 +351,10 @@ with zipfile.ZipFile("many.zip", "w", zipfile.ZIP_DEFLATED) as z:
     ASSERT_TRUE(directory.read(manySource, "many.zip")) << directory.getError();
     EXPECT_EQ(directory.getMembers().size(), 199u);
     ASSERT_EQ(directory.getLeftOut().size(), 1u);
-    EXPECT_EQ(directory.getLeftOut()[0], "ZIP archive 'many.zip': member '" + std::string(63, 'L') +
-                                             "...' is left out: its name of 70 bytes is longer than the "
-                                             "limit of 63");
+    EXPECT_EQ(directory.getLeftOut()[0],
+              "ZIP archive 'many.zip': member '" + std::string(63, 'L') +
+                  "...' is left out: its name of 70 bytes is longer than the "
+                  "limit of 63");
     for (int i : {0, 100, 101, 198})
     {
         char name[32];

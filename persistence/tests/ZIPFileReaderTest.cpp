@@ -34,14 +34,15 @@ with zipfile.ZipFile("a.zip", "w") as z:
     z.writestr("damaged.txt", "the quick brown fox " * 20, zipfile.ZIP_STORED)
     z.writestr("empty", "", zipfile.ZIP_DEFLATED)
 )");
-        ziptest::run("cd " + ziptest::shellQuote(m_dir.path().string()) + " && " + ziptest::python() + " make.py");
+        ziptest::run("cd " + ziptest::shellQuote(m_dir.path().string()) + " && " +
+                     ziptest::python() + " make.py");
         std::string bytes = ziptest::readFile(m_dir / "a.zip");
         const size_t fox = bytes.find("brown fox");
         bytes[fox] = 'B';
         ziptest::writeFile(m_dir / "a.zip", bytes);
 
-        m_source = RcPtr<PLA::IZIPDataSource>(new CZIPFileSource(
-            std::make_unique<FSAWin32::CFileReader>(m_dir / "a.zip")));
+        m_source = RcPtr<PLA::IZIPDataSource>(
+            new CZIPFileSource(std::make_unique<FSAWin32::CFileReader>(m_dir / "a.zip")));
         ASSERT_TRUE(m_directory.read(*m_source, "a.zip")) << m_directory.getError();
     }
 

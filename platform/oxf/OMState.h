@@ -69,33 +69,29 @@ public:
     template <class E, class F>
     requires(!std::is_base_of_v<OMState, std::remove_cvref_t<F>>) OMState& on(F&& handler)
     {
-        return on(E::Id,
-                  [fn = std::forward<F>(handler)](OMEvent& event) mutable -> bool
-                  { return invokeHandler<E>(fn, event); });
+        return on(E::Id, [fn = std::forward<F>(handler)](OMEvent& event) mutable -> bool {
+            return invokeHandler<E>(fn, event);
+        });
     }
 
     // A transition to target on events of class E.
     template <class E> OMState& on(OMState& target)
     {
-        return on(E::Id,
-                  [this, &target](OMEvent&)
-                  {
-                      requestTransition(target, nullptr);
-                      return true;
-                  });
+        return on(E::Id, [this, &target](OMEvent&) {
+            requestTransition(target, nullptr);
+            return true;
+        });
     }
 
     // A transition to target on events of class E; the action runs after the exits and before the
     // entries of the transition.
     template <class E, class F> OMState& on(OMState& target, F&& action)
     {
-        return on(E::Id,
-                  [this, &target, fn = std::forward<F>(action)](OMEvent& event) mutable
-                  {
-                      const std::function<void()> step = [&] { invokeHandler<E>(fn, event); };
-                      requestTransition(target, &step);
-                      return true;
-                  });
+        return on(E::Id, [this, &target, fn = std::forward<F>(action)](OMEvent& event) mutable {
+            const std::function<void()> step = [&] { invokeHandler<E>(fn, event); };
+            requestTransition(target, &step);
+            return true;
+        });
     }
 
     // A timeout with the id, armed each time the state is entered, cancelled when it is left.

@@ -267,8 +267,7 @@ uint32_t OMThread::cancelEvents(const OMReactive* receiver)
             ++kept;
         }
         m_count = kept;
-        auto takeFrom = [&](std::vector<Entry>& list, bool counted)
-        {
+        auto takeFrom = [&](std::vector<Entry>& list, bool counted) {
             auto it = std::stable_partition(list.begin(), list.end(),
                                             [&](const Entry& e) { return e.receiver != receiver; });
             for (auto drop = it; drop != list.end(); ++drop)
@@ -477,10 +476,9 @@ void OMThread::wake()
 void OMThread::waitIdle()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_idle.wait(lock,
-                [this] {
-                    return !m_started || m_exited || (m_asleep && m_count == 0 && m_urgent.empty());
-                });
+    m_idle.wait(lock, [this] {
+        return !m_started || m_exited || (m_asleep && m_count == 0 && m_urgent.empty());
+    });
 }
 
 uint32_t OMThread::getQueuedCount() const

@@ -58,8 +58,9 @@ void PegMessageQueue::setTimer(PegThing* owner, uint16_t id, int32_t ticks, int3
 
 void PegMessageQueue::killTimer(const PegThing* owner, uint16_t id)
 {
-    std::erase_if(m_timers, [owner, id](const Timer& t)
-                  { return t.owner == owner && (id == 0 || t.id == id); });
+    std::erase_if(m_timers, [owner, id](const Timer& t) {
+        return t.owner == owner && (id == 0 || t.id == id);
+    });
 }
 
 void PegMessageQueue::timerTick()

@@ -76,7 +76,8 @@ std::string WinFolders::getModuleFolder()
 {
     std::string module = getModulePath();
     size_t slash = module.rfind('/');
-    return slash == std::string::npos ? std::string(".") : winFoldersTrimmed(module.substr(0, slash + 1));
+    return slash == std::string::npos ? std::string(".")
+                                      : winFoldersTrimmed(module.substr(0, slash + 1));
 }
 
 std::string WinFolders::getDataFolder()

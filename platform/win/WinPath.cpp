@@ -81,8 +81,8 @@ bool winPathMatchFrom(const char* pattern, const char* name)
             starPattern = ++pattern;
             starName = name;
         }
-        else if (*pattern == '?' ||
-                 std::tolower(static_cast<unsigned char>(*pattern)) == std::tolower(static_cast<unsigned char>(*name)))
+        else if (*pattern == '?' || std::tolower(static_cast<unsigned char>(*pattern)) ==
+                                        std::tolower(static_cast<unsigned char>(*name)))
         {
             ++pattern;
             ++name;
@@ -132,7 +132,8 @@ std::string WinPath::toHost(const std::string& path)
         base = WinFolders::getDriveFolder(path[0]);
         if (base.empty())
         {
-            WinFiles::setLastError(std::string("'") + path + "': the machine has no drive " + path.substr(0, 2));
+            WinFiles::setLastError(std::string("'") + path + "': the machine has no drive " +
+                                   path.substr(0, 2));
             return std::string();
         }
         rest = path.substr(2);
@@ -185,7 +186,8 @@ std::string WinPath::toHost(const std::string& path)
 
 bool WinPath::staysInside(const std::string& path)
 {
-    return !path.empty() && !winPathIsSeparator(path[0]) && !winPathHasDrive(path) && !climbsUp(path);
+    return !path.empty() && !winPathIsSeparator(path[0]) && !winPathHasDrive(path) &&
+           !climbsUp(path);
 }
 
 bool WinPath::climbsUp(const std::string& path)

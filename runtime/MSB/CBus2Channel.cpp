@@ -15,7 +15,8 @@ CBus2Channel::CBus2Channel(CMsgBus* bus) : m_bus(bus)
     setSubscription(MSBI::CMsgSrcResponse::ID, true);
     CMsgSRCTestResponseReceiver::setOwnSender(static_cast<CMsgSRCTestResponseSender*>(this));
     setSubscription(MSBI::CMsgPTUserConfirmed::ID, true);
-    CMsgSRCTestUserConfirmedReceiver::setOwnSender(static_cast<CMsgSRCTestUserConfirmedSender*>(this));
+    CMsgSRCTestUserConfirmedReceiver::setOwnSender(
+        static_cast<CMsgSRCTestUserConfirmedSender*>(this));
     m_bus->subscribeMsgHandler(this, 1);
 }
 

@@ -54,8 +54,10 @@ private:
     using CMsgSRCTestCommandSender = SRCI::CMsgSRCTestCommand::CMsgSRCTestCommandSender;
     using CMsgSRCTestResponseReceiver = SRCI::CMsgSRCTestResponse::CMsgSRCTestResponseReceiver;
     using CMsgSRCTestResponseSender = SRCI::CMsgSRCTestResponse::CMsgSRCTestResponseSender;
-    using CMsgSRCTestUserConfirmedReceiver = SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver;
-    using CMsgSRCTestUserConfirmedSender = SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedSender;
+    using CMsgSRCTestUserConfirmedReceiver =
+        SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver;
+    using CMsgSRCTestUserConfirmedSender =
+        SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedSender;
 
     CMsgBus* m_bus;
 };

@@ -40,8 +40,17 @@ private:
 #define MSBI_BUS_MESSAGE(Class, id)                                                                \
 public:                                                                                            \
     static constexpr int ID = id;                                                                  \
-    const char* getName() const override { return #Class + 1; }                                    \
-    int getId() const override { return ID; }                                                      \
-    void dispatch(::MSBI::IMsgHandler& handler) override { handler.handle(*this); }                \
+    const char* getName() const override                                                           \
+    {                                                                                              \
+        return #Class + 1;                                                                         \
+    }                                                                                              \
+    int getId() const override                                                                     \
+    {                                                                                              \
+        return ID;                                                                                 \
+    }                                                                                              \
+    void dispatch(::MSBI::IMsgHandler& handler) override                                           \
+    {                                                                                              \
+        handler.handle(*this);                                                                     \
+    }                                                                                              \
                                                                                                    \
 private:

@@ -12,7 +12,10 @@ class CMsgAppModeStarted : public CMsg
     MSBI_BUS_MESSAGE(CMsgAppModeStarted, 44)
 
 public:
-    CMsgAppModeStarted(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode) : m_runMode(runMode), m_subMode(subMode) {}
+    CMsgAppModeStarted(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode)
+        : m_runMode(runMode), m_subMode(subMode)
+    {
+    }
 
     SYMI::ERunModes getRunMode() const { return m_runMode; }
     SYMI::ESYMISubModes getSubMode() const { return m_subMode; }

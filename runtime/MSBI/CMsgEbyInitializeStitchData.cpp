@@ -11,7 +11,8 @@ constexpr uint32_t s_stitchRecordSize = 3;
 }
 
 CMsgEbyInitializeStitchData::CData::CDataShared::CDataShared(uint32_t recordCount)
-    : count(recordCount), records(new uint8_t[static_cast<size_t>(recordCount) * s_stitchRecordSize]())
+    : count(recordCount),
+      records(new uint8_t[static_cast<size_t>(recordCount) * s_stitchRecordSize]())
 {
 }
 

@@ -13,7 +13,10 @@ class CMsgEbyMoveHoopToAndSetStitchIndex : public CMsg
     MSBI_BUS_MESSAGE(CMsgEbyMoveHoopToAndSetStitchIndex, 8)
 
 public:
-    CMsgEbyMoveHoopToAndSetStitchIndex(int32_t x, int32_t y, uint32_t index) : m_index(index), m_x(x), m_y(y) {}
+    CMsgEbyMoveHoopToAndSetStitchIndex(int32_t x, int32_t y, uint32_t index)
+        : m_index(index), m_x(x), m_y(y)
+    {
+    }
 
     uint32_t getIndex() const { return m_index; }
     int32_t getX() const { return m_x; }
@@ -21,7 +24,12 @@ public:
 
     BTI::ITypedWriter& describe(BTI::ITypedWriter& out) const override
     {
-        return out.write("XPos (1/10mm): ").write(m_x).write(" YPos (1/10mm): ").write(m_y).write(" Index: ").write(m_index);
+        return out.write("XPos (1/10mm): ")
+            .write(m_x)
+            .write(" YPos (1/10mm): ")
+            .write(m_y)
+            .write(" Index: ")
+            .write(m_index);
     }
 
 private:

@@ -30,8 +30,10 @@ public:
     {
     public:
         CRequest() = default;
-        CRequest(int32_t jobId, const StitchList& stitches, CTransform transformB, CTransform transformA)
-            : m_jobId(jobId), m_stitches(stitches), m_transformA(transformA), m_transformB(transformB)
+        CRequest(int32_t jobId, const StitchList& stitches, CTransform transformB,
+                 CTransform transformA)
+            : m_jobId(jobId), m_stitches(stitches), m_transformA(transformA),
+              m_transformB(transformB)
         {
         }
 
@@ -55,7 +57,8 @@ public:
 
     TMsgEbyRecalculateStitchData() = default;
     // One request.
-    TMsgEbyRecalculateStitchData(int32_t jobId, const StitchList& stitches, CTransform transformB, CTransform transformA)
+    TMsgEbyRecalculateStitchData(int32_t jobId, const StitchList& stitches, CTransform transformB,
+                                 CTransform transformA)
     {
         addRequest(new CRequest(jobId, stitches, transformB, transformA));
     }

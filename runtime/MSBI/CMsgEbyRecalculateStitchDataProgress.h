@@ -13,7 +13,10 @@ class CMsgEbyRecalculateStitchDataProgress : public CMsg
     MSBI_BUS_MESSAGE(CMsgEbyRecalculateStitchDataProgress, 14)
 
 public:
-    CMsgEbyRecalculateStitchDataProgress(int32_t jobId, int32_t progress) : m_progress(progress), m_jobId(jobId) {}
+    CMsgEbyRecalculateStitchDataProgress(int32_t jobId, int32_t progress)
+        : m_progress(progress), m_jobId(jobId)
+    {
+    }
 
     int32_t getProgress() const { return m_progress; }
     int32_t getJobId() const { return m_jobId; }

@@ -16,7 +16,8 @@ template <class StitchList> class TMsgEbyRecalculateStitchDataResult : public CM
     MSBI_BUS_MESSAGE(CMsgEbyRecalculateStitchDataResult, 13)
 
 public:
-    TMsgEbyRecalculateStitchDataResult(int32_t jobId, const StitchList& stitches) : m_jobId(jobId), m_stitches(stitches)
+    TMsgEbyRecalculateStitchDataResult(int32_t jobId, const StitchList& stitches)
+        : m_jobId(jobId), m_stitches(stitches)
     {
     }
 

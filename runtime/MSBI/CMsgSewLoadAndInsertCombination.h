@@ -17,7 +17,10 @@ template <class Reader> class TMsgSewLoadAndInsertCombination : public CMsg
     MSBI_BUS_MESSAGE(CMsgSewLoadAndInsertCombination, 34)
 
 public:
-    TMsgSewLoadAndInsertCombination(const RcHandle<Reader>& reader, int32_t insertAfterIndex) : m_insertAfterIndex(insertAfterIndex), m_reader(reader) {}
+    TMsgSewLoadAndInsertCombination(const RcHandle<Reader>& reader, int32_t insertAfterIndex)
+        : m_insertAfterIndex(insertAfterIndex), m_reader(reader)
+    {
+    }
 
     RcHandle<Reader> getReader() const { return m_reader; }
     int32_t getInsertAfterIndex() const { return m_insertAfterIndex; }

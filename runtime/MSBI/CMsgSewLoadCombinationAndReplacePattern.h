@@ -17,7 +17,10 @@ template <class Reader> class TMsgSewLoadCombinationAndReplacePattern : public C
     MSBI_BUS_MESSAGE(CMsgSewLoadCombinationAndReplacePattern, 35)
 
 public:
-    TMsgSewLoadCombinationAndReplacePattern(const RcHandle<Reader>& reader, int32_t replaceIndex) : m_reader(reader), m_replaceIndex(replaceIndex) {}
+    TMsgSewLoadCombinationAndReplacePattern(const RcHandle<Reader>& reader, int32_t replaceIndex)
+        : m_reader(reader), m_replaceIndex(replaceIndex)
+    {
+    }
 
     RcHandle<Reader> getReader() const { return m_reader; }
     int32_t getReplaceIndex() const { return m_replaceIndex; }

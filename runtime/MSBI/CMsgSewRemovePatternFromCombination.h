@@ -11,7 +11,10 @@ class CMsgSewRemovePatternFromCombination : public CMsg
     MSBI_BUS_MESSAGE(CMsgSewRemovePatternFromCombination, 37)
 
 public:
-    explicit CMsgSewRemovePatternFromCombination(int32_t patternIndex) : m_patternIndex(patternIndex) {}
+    explicit CMsgSewRemovePatternFromCombination(int32_t patternIndex)
+        : m_patternIndex(patternIndex)
+    {
+    }
 
     int32_t getPatternIndex() const { return m_patternIndex; }
 

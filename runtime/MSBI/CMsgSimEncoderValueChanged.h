@@ -13,7 +13,10 @@ class CMsgSimEncoderValueChanged : public CMsg
     MSBI_BUS_MESSAGE(CMsgSimEncoderValueChanged, 20)
 
 public:
-    CMsgSimEncoderValueChanged(uint16_t encoderId, int32_t value) : m_encoderId(encoderId), m_value(value) {}
+    CMsgSimEncoderValueChanged(uint16_t encoderId, int32_t value)
+        : m_encoderId(encoderId), m_value(value)
+    {
+    }
 
     uint16_t getEncoderId() const { return m_encoderId; }
     int32_t getValue() const { return m_value; }

@@ -17,7 +17,8 @@ CSewPatternStitches* CSewCombinationStitches::addPattern(int16_t patternIndex, i
     return pattern;
 }
 
-bool CSewCombinationStitches::getNextPattern(CPatternIterator& it, CSewPatternStitchesPtr& out) const
+bool CSewCombinationStitches::getNextPattern(CPatternIterator& it,
+                                             CSewPatternStitchesPtr& out) const
 {
     if (it >= m_patterns.size())
         return false;
@@ -25,7 +26,8 @@ bool CSewCombinationStitches::getNextPattern(CPatternIterator& it, CSewPatternSt
     return true;
 }
 
-void CSewCombinationStitches::getExtent(int32_t& minX, int32_t& minY, int32_t& maxX, int32_t& maxY) const
+void CSewCombinationStitches::getExtent(int32_t& minX, int32_t& minY, int32_t& maxX,
+                                        int32_t& maxY) const
 {
     int32_t x = m_originX;
     int32_t y = m_originY;

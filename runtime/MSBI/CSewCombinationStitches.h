@@ -27,7 +27,8 @@ public:
     CSewCombinationStitches& operator=(const CSewCombinationStitches&) = delete;
 
     // Appends a new pattern, held by the combination; it shares the given set's parameters.
-    CSewPatternStitches* addPattern(int16_t patternIndex, int16_t repeatCount, const PARI::IParameterSet& parameters);
+    CSewPatternStitches* addPattern(int16_t patternIndex, int16_t repeatCount,
+                                    const PARI::IParameterSet& parameters);
     void getFirstPattern(CPatternIterator& it) const { it = 0; }
     // Gives the pattern at the iterator and advances; false at the end (out unchanged).
     bool getNextPattern(CPatternIterator& it, CSewPatternStitchesPtr& out) const;

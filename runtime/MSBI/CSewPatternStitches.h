@@ -24,7 +24,8 @@ public:
     // The pattern type when the parameters give none.
     static constexpr int32_t DEFAULT_PATTERN_TYPE = 4;
 
-    CSewPatternStitches(int16_t patternIndex, int16_t repeatCount, const PARI::IParameterSet& parameters);
+    CSewPatternStitches(int16_t patternIndex, int16_t repeatCount,
+                        const PARI::IParameterSet& parameters);
     virtual ~CSewPatternStitches() = default;
     CSewPatternStitches(const CSewPatternStitches&) = delete;
     CSewPatternStitches& operator=(const CSewPatternStitches&) = delete;

@@ -20,7 +20,8 @@ CSewSegmentStitches::~CSewSegmentStitches()
         delete stitch;
 }
 
-void CSewSegmentStitches::addStitch(int32_t dx, int32_t dy, int16_t xBalance, int16_t yBalance, uint8_t isMove)
+void CSewSegmentStitches::addStitch(int32_t dx, int32_t dy, int16_t xBalance, int16_t yBalance,
+                                    uint8_t isMove)
 {
     m_stitches.push_back(new CStitch(dx, dy, xBalance, yBalance, isMove));
 }

@@ -11,8 +11,8 @@ BTI::ITypedWriter& writeSubMode(BTI::ITypedWriter& out, SYMI::ESYMISubModes subM
     return out.write(SYMI::s_runModeNames[SYMI::RUN_MODE_NAME_COUNT + subMode]);
 }
 
-BTI::ITypedWriter& writeName(BTI::ITypedWriter& out, int32_t value, const char* const* names, int32_t count,
-                             const char* fallback)
+BTI::ITypedWriter& writeName(BTI::ITypedWriter& out, int32_t value, const char* const* names,
+                             int32_t count, const char* fallback)
 {
     if (value >= 0 && value < count)
         return out.write(names[value]);

@@ -13,7 +13,7 @@ namespace MSBI
 BTI::ITypedWriter& writeSubMode(BTI::ITypedWriter& out, SYMI::ESYMISubModes subMode);
 
 // Writes names[value] when value is below count, otherwise fallback (which may be empty).
-BTI::ITypedWriter& writeName(BTI::ITypedWriter& out, int32_t value, const char* const* names, int32_t count,
-                             const char* fallback);
+BTI::ITypedWriter& writeName(BTI::ITypedWriter& out, int32_t value, const char* const* names,
+                             int32_t count, const char* fallback);
 
 } // namespace MSBI

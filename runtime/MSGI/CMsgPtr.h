@@ -4,7 +4,8 @@
 // atomic; one CMsgPtr object must not be assigned on two threads at once.
 #pragma once
 
-namespace MSGI {
+namespace MSGI
+{
 
 template <class M> class CMsgPtr
 {

@@ -77,9 +77,10 @@ void msgTimerTraceExhausted(CMsgTimer::CMsgTimerReceiver& receiver, int active)
     }
     RcPtr<BTI::ITypedWriter> writer;
     s_msgTimerZone.getWriter(writer, TCSI::eError, TCSI::eDefault);
-    writer->write("CMsgTimer: all " + std::to_string(CMsgTimer::SLOT_COUNT) + " timer slots in use (" +
-                  std::to_string(active) + " of " + std::to_string(CMsgTimer::SLOT_COUNT) + "), timer of " +
-                  receiver.getName() + " refused");
+    writer->write("CMsgTimer: all " + std::to_string(CMsgTimer::SLOT_COUNT) +
+                  " timer slots in use (" + std::to_string(active) + " of " +
+                  std::to_string(CMsgTimer::SLOT_COUNT) + "), timer of " + receiver.getName() +
+                  " refused");
 }
 
 } // namespace
@@ -230,9 +231,7 @@ void CMsgTimer::onTick()
     }
 }
 
-CMsgTimer::CMsgTimerReceiver::CMsgTimerReceiver() : IMsgReceiver(nullptr)
-{
-}
+CMsgTimer::CMsgTimerReceiver::CMsgTimerReceiver() : IMsgReceiver(nullptr) {}
 
 CMsgTimer::CMsgTimerReceiver::~CMsgTimerReceiver()
 {

@@ -27,17 +27,50 @@ CMsgTracer::CMsg2TraceStreamer::~CMsg2TraceStreamer()
     m_writer.flush();
 }
 
-void CMsgTracer::CMsg2TraceStreamer::write(unsigned char value) { m_writer.write(value); }
-void CMsgTracer::CMsg2TraceStreamer::write(const BTI::CByteArray& value) { m_writer.write(value); }
-void CMsgTracer::CMsg2TraceStreamer::write(bool value) { m_writer.write(value); }
-void CMsgTracer::CMsg2TraceStreamer::write(char value) { m_writer.write(value); }
-void CMsgTracer::CMsg2TraceStreamer::write(const std::string& value) { m_writer.write(value); }
-void CMsgTracer::CMsg2TraceStreamer::write(double value) { m_writer.write(value); }
-void CMsgTracer::CMsg2TraceStreamer::write(float value) { m_writer.write(value); }
-void CMsgTracer::CMsg2TraceStreamer::write(int32_t value) { m_writer.write(value); }
-void CMsgTracer::CMsg2TraceStreamer::write(uint32_t value) { m_writer.write(value); }
-void CMsgTracer::CMsg2TraceStreamer::write(int16_t value) { m_writer.write(value); }
-void CMsgTracer::CMsg2TraceStreamer::write(uint16_t value) { m_writer.write(value); }
+void CMsgTracer::CMsg2TraceStreamer::write(unsigned char value)
+{
+    m_writer.write(value);
+}
+void CMsgTracer::CMsg2TraceStreamer::write(const BTI::CByteArray& value)
+{
+    m_writer.write(value);
+}
+void CMsgTracer::CMsg2TraceStreamer::write(bool value)
+{
+    m_writer.write(value);
+}
+void CMsgTracer::CMsg2TraceStreamer::write(char value)
+{
+    m_writer.write(value);
+}
+void CMsgTracer::CMsg2TraceStreamer::write(const std::string& value)
+{
+    m_writer.write(value);
+}
+void CMsgTracer::CMsg2TraceStreamer::write(double value)
+{
+    m_writer.write(value);
+}
+void CMsgTracer::CMsg2TraceStreamer::write(float value)
+{
+    m_writer.write(value);
+}
+void CMsgTracer::CMsg2TraceStreamer::write(int32_t value)
+{
+    m_writer.write(value);
+}
+void CMsgTracer::CMsg2TraceStreamer::write(uint32_t value)
+{
+    m_writer.write(value);
+}
+void CMsgTracer::CMsg2TraceStreamer::write(int16_t value)
+{
+    m_writer.write(value);
+}
+void CMsgTracer::CMsg2TraceStreamer::write(uint16_t value)
+{
+    m_writer.write(value);
+}
 
 void CMsgTracer::CMsg2TraceStreamer::writeChars(const char* data, int length)
 {
@@ -134,7 +167,8 @@ void CMsgTracer::traceSend(IMessage& message)
     }
     const std::string contents = describe(message);
     IMsgChannel* channel = message.getSentChannel();
-    const std::string sender = channel != nullptr ? channel->getSenderName(message.getSender()) : "?";
+    const std::string sender =
+        channel != nullptr ? channel->getSenderName(message.getSender()) : "?";
     RcPtr<BTI::ITypedWriter> writer;
     m_zone->getWriter(writer, TCSI::eInfo, TCSI::eOut);
     writer->write(message.getSerialNumber())

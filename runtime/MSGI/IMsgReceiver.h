@@ -36,7 +36,10 @@ public:
     bool accept(IMessage& message);
 
     void setOwnSender(IMsgSender* sender) { m_ownSender.store(sender, std::memory_order_relaxed); }
-    void setSynchronous(bool synchronous) { m_synchronous.store(synchronous, std::memory_order_relaxed); }
+    void setSynchronous(bool synchronous)
+    {
+        m_synchronous.store(synchronous, std::memory_order_relaxed);
+    }
     bool isSynchronous() const { return m_synchronous.load(std::memory_order_relaxed); }
     // The value to pass as target of an addressed send.
     IMsgReceiver* getAddress() { return this; }

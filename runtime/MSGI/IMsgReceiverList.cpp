@@ -31,8 +31,9 @@ void IMsgReceiverList::insertSorted(IMsgReceiver* receiver)
 {
     // Behind every receiver of the same or a more urgent priority: keeps registration order.
     const uint32_t priority = receiver->getPriority();
-    auto at = std::upper_bound(m_receivers.begin(), m_receivers.end(), priority,
-                               [](uint32_t p, const IMsgReceiver* r) { return p < r->getPriority(); });
+    auto at =
+        std::upper_bound(m_receivers.begin(), m_receivers.end(), priority,
+                         [](uint32_t p, const IMsgReceiver* r) { return p < r->getPriority(); });
     m_receivers.insert(at, receiver);
 }
 
@@ -110,7 +111,8 @@ void IMsgReceiverList::settle()
 {
     if (m_blanked)
     {
-        m_receivers.erase(std::remove(m_receivers.begin(), m_receivers.end(), nullptr), m_receivers.end());
+        m_receivers.erase(std::remove(m_receivers.begin(), m_receivers.end(), nullptr),
+                          m_receivers.end());
         m_blanked = false;
     }
     for (IMsgReceiver* receiver : m_joining)

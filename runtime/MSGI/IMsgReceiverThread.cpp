@@ -10,9 +10,7 @@
 namespace MSGI
 {
 
-IMsgReceiverThread::CAutomaton::CAutomaton(OMThread* thread) : OMReactive(thread)
-{
-}
+IMsgReceiverThread::CAutomaton::CAutomaton(OMThread* thread) : OMReactive(thread) {}
 
 IMsgReceiverThread::CAutomaton::~CAutomaton() = default;
 

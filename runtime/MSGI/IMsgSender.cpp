@@ -12,7 +12,8 @@ namespace MSGI
 IMsgSender::IMsgSender(IMsgChannel* channel) : m_channel(channel)
 {
     TCSI_ASSERT(channel != nullptr);
-    OMThread* thread = IThreadDirectory::getInstance().findThread(IThreadDirectory::getCurrentThreadId());
+    OMThread* thread =
+        IThreadDirectory::getInstance().findThread(IThreadDirectory::getCurrentThreadId());
     if (!IThreadDirectory::isFrameworkMainThread(thread))
     {
         m_thread.store(thread, std::memory_order_relaxed);
@@ -30,10 +31,12 @@ uint32_t IMsgSender::send(IMessage* message, IMsgReceiver* target, bool* deliver
     TCSI_ASSERT(message != nullptr);
     if (getThread() == nullptr)
     {
-        m_thread.store(IThreadDirectory::getInstance().findThread(IThreadDirectory::getCurrentThreadId()),
-                       std::memory_order_relaxed);
+        m_thread.store(
+            IThreadDirectory::getInstance().findThread(IThreadDirectory::getCurrentThreadId()),
+            std::memory_order_relaxed);
     }
-    TCSI_ASSERT_TEXT(getThread() != nullptr && !IThreadDirectory::isFrameworkMainThread(getThread()),
+    TCSI_ASSERT_TEXT(getThread() != nullptr &&
+                         !IThreadDirectory::isFrameworkMainThread(getThread()),
                      "message sent from a thread without a framework thread");
     // A message of another class would reach receivers that cannot take it.
     TCSI_ASSERT(message->getChannel() == m_channel);

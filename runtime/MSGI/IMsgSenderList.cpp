@@ -7,7 +7,8 @@ namespace MSGI
 
 void IMsgSenderList::insert(IMsgSender* sender)
 {
-    if (sender != nullptr && std::find(m_senders.begin(), m_senders.end(), sender) == m_senders.end())
+    if (sender != nullptr &&
+        std::find(m_senders.begin(), m_senders.end(), sender) == m_senders.end())
     {
         m_senders.push_back(sender);
     }

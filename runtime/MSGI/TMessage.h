@@ -62,8 +62,7 @@ namespace MSGI
 
 // The receiving end of a message class: the component derives from it and overrides the typed
 // receive, which runs on the receiver's thread (or the sender's, when synchronous).
-template <class Msg>
-class TMsgReceiver : public IMsgReceiver
+template <class Msg> class TMsgReceiver : public IMsgReceiver
 {
 public:
     using IMsgReceiver::receive;
@@ -74,16 +73,14 @@ protected:
 };
 
 // The sending end of a message class, bound to the constructing thread.
-template <class Msg>
-class TMsgSender : public IMsgSender
+template <class Msg> class TMsgSender : public IMsgSender
 {
 public:
     TMsgSender() : IMsgSender(&Msg::getStaticChannel()) {}
 
     // Builds a pooled message from the arguments (any constructor of the class) and sends it to
     // every receiver; returns its serial number. Before messaging starts the message is parked.
-    template <class... Args>
-    uint32_t send(Args&&... args)
+    template <class... Args> uint32_t send(Args&&... args)
     {
         return IMsgSender::send(new Msg(std::forward<Args>(args)...));
     }
@@ -92,8 +89,7 @@ public:
     uint32_t send(Msg* message) { return IMsgSender::send(message); }
 
     // As send, but tells whether any receiver took the message.
-    template <class... Args>
-    [[nodiscard]] bool trySend(Args&&... args)
+    template <class... Args> [[nodiscard]] bool trySend(Args&&... args)
     {
         bool delivered = false;
         IMsgSender::send(new Msg(std::forward<Args>(args)...), nullptr, &delivered);
@@ -102,8 +98,7 @@ public:
 
     // Sends only to target (IMsgReceiver::getAddress); false when it is not registered at the
     // channel or did not take the message.
-    template <class... Args>
-    [[nodiscard]] bool trySendTo(IMsgReceiver* target, Args&&... args)
+    template <class... Args> [[nodiscard]] bool trySendTo(IMsgReceiver* target, Args&&... args)
     {
         bool delivered = false;
         IMsgSender::send(new Msg(std::forward<Args>(args)...), target, &delivered);
@@ -111,8 +106,7 @@ public:
     }
 };
 
-template <class Derived, bool KeepsLast = false>
-class TMessage : public IMessage
+template <class Derived, bool KeepsLast = false> class TMessage : public IMessage
 {
 public:
     static IMsgChannel& getStaticChannel()
@@ -124,7 +118,8 @@ public:
     // Never destroyed: a message that a static destructor lets go still finds its pool.
     static CMemoryPool& getMemoryPool()
     {
-        static CMemoryPool* pool = new CMemoryPool(Derived::poolBlocks, sizeof(Derived), Derived::className);
+        static CMemoryPool* pool =
+            new CMemoryPool(Derived::poolBlocks, sizeof(Derived), Derived::className);
         return *pool;
     }
 
@@ -162,8 +157,7 @@ public:
     static int getSenderCount() { return getStaticChannel().getSenderCount(); }
 
     // The last message delivered on the channel (classes with KeepsLast only); empty before.
-    static void getLastMessage(CMsgPtr<Derived>& out)
-        requires KeepsLast
+    static void getLastMessage(CMsgPtr<Derived>& out) requires KeepsLast
     {
         CMutexGuard guard(getStaticChannel().getMutex());
         out = lastMessage().get();

@@ -10,8 +10,8 @@ namespace MSGI
 std::string demangleTypeName(const char* mangled)
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                    std::free);
+    std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return (status == 0 && readable) ? std::string(readable.get()) : std::string(mangled);
 }
 

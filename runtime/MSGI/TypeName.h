@@ -10,8 +10,7 @@ namespace MSGI
 
 std::string demangleTypeName(const char* mangled);
 
-template <class T>
-std::string typeNameOf(const T& object)
+template <class T> std::string typeNameOf(const T& object)
 {
     return demangleTypeName(typeid(object).name());
 }

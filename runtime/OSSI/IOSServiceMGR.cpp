@@ -7,9 +7,11 @@
 
 #include <atomic>
 
-namespace OSSI {
+namespace OSSI
+{
 
-namespace {
+namespace
+{
 constexpr const char* kNoServiceManager =
     "operating-system service used before a service manager was created";
 IOSServiceMGR::CServices s_osServices{};

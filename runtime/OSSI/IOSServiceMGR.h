@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <string>
 
-namespace OSSI {
+namespace OSSI
+{
 
 // A reading of the monotonic high-resolution counter, in counter units.
 using TimeStamp = int64_t;

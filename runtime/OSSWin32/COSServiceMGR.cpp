@@ -14,9 +14,11 @@
 #include <ctime>
 #include <mutex>
 
-namespace OSSWin32 {
+namespace OSSWin32
+{
 
-namespace {
+namespace
+{
 
 // One lock for every 16-bit counter and every ring of the process. Never destroyed: the service
 // table outlives the service manager, and static destructors may still release counts.
@@ -41,13 +43,12 @@ constexpr int64_t kMicrosecondsPerSecond = 1000000;
 } // namespace
 
 COSServiceMGR::COSServiceMGR()
-    : IOSServiceMGR(CServices{&COSServiceMGR::getTimeStamp, &COSServiceMGR::getTimeStampDifference,
-                              &COSServiceMGR::subtractTimes, &COSServiceMGR::getTime,
-                              &COSServiceMGR::freeListPush, &COSServiceMGR::freeListPop,
-                              &COSServiceMGR::interlockedIncrement32,
-                              &COSServiceMGR::interlockedDecrement32,
-                              &COSServiceMGR::interlockedIncrement,
-                              &COSServiceMGR::interlockedDecrement})
+    : IOSServiceMGR(
+          CServices{&COSServiceMGR::getTimeStamp, &COSServiceMGR::getTimeStampDifference,
+                    &COSServiceMGR::subtractTimes, &COSServiceMGR::getTime,
+                    &COSServiceMGR::freeListPush, &COSServiceMGR::freeListPop,
+                    &COSServiceMGR::interlockedIncrement32, &COSServiceMGR::interlockedDecrement32,
+                    &COSServiceMGR::interlockedIncrement, &COSServiceMGR::interlockedDecrement})
 {
     osServiceCriticalSection();
 }
@@ -64,7 +65,9 @@ void COSServiceMGR::getOsVersionText(std::string& out)
     unsigned major = 0;
     unsigned minor = 0;
     unsigned build = 0;
-    struct utsname names{};
+    struct utsname names
+    {
+    };
     if (::uname(&names) == 0)
         std::sscanf(names.release, "%u.%u.%u", &major, &minor, &build);
     char text[64];
@@ -82,7 +85,9 @@ void COSServiceMGR::installDefault()
 
 void COSServiceMGR::getTimeStamp(OSSI::TimeStamp& out)
 {
-    struct timespec now{};
+    struct timespec now
+    {
+    };
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     out = static_cast<int64_t>(now.tv_sec) * kFrequency + now.tv_nsec;
 }
@@ -101,8 +106,8 @@ int32_t COSServiceMGR::getTimeStampDifference(const OSSI::TimeStamp& start,
 void COSServiceMGR::subtractTimes(const OSSI::TimeValue& earlier, const OSSI::TimeValue& later,
                                   OSSI::TimeValue& result)
 {
-    const int64_t from = static_cast<int64_t>(earlier.seconds) * kMicrosecondsPerSecond +
-                         earlier.microseconds;
+    const int64_t from =
+        static_cast<int64_t>(earlier.seconds) * kMicrosecondsPerSecond + earlier.microseconds;
     const int64_t to =
         static_cast<int64_t>(later.seconds) * kMicrosecondsPerSecond + later.microseconds;
     TCSI_ASSERT(to > from);
@@ -153,13 +158,15 @@ uint16_t COSServiceMGR::freeListPop(uint16_t* ring, uint16_t& readIndex, uint16_
 
 int32_t COSServiceMGR::interlockedIncrement32(int32_t& counter)
 {
-    const int32_t before = std::atomic_ref<int32_t>(counter).fetch_add(1, std::memory_order_acq_rel);
+    const int32_t before =
+        std::atomic_ref<int32_t>(counter).fetch_add(1, std::memory_order_acq_rel);
     return static_cast<int32_t>(static_cast<uint32_t>(before) + 1u);
 }
 
 int32_t COSServiceMGR::interlockedDecrement32(int32_t& counter)
 {
-    const int32_t before = std::atomic_ref<int32_t>(counter).fetch_sub(1, std::memory_order_acq_rel);
+    const int32_t before =
+        std::atomic_ref<int32_t>(counter).fetch_sub(1, std::memory_order_acq_rel);
     return static_cast<int32_t>(static_cast<uint32_t>(before) - 1u);
 }
 

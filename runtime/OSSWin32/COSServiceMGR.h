@@ -6,7 +6,8 @@
 
 #include "runtime/OSSI/IOSServiceMGR.h"
 
-namespace OSSWin32 {
+namespace OSSWin32
+{
 
 class COSServiceMGR : public OSSI::IOSServiceMGR
 {
@@ -27,8 +28,7 @@ public:
 
     // The service functions themselves (public so that tests can drive them with chosen values).
     static void getTimeStamp(OSSI::TimeStamp& out);
-    static int32_t getTimeStampDifference(const OSSI::TimeStamp& start,
-                                          const OSSI::TimeStamp& end);
+    static int32_t getTimeStampDifference(const OSSI::TimeStamp& start, const OSSI::TimeStamp& end);
     static void subtractTimes(const OSSI::TimeValue& earlier, const OSSI::TimeValue& later,
                               OSSI::TimeValue& result);
     static void getTime(OSSI::TimeValue& out);

@@ -16,35 +16,35 @@ namespace
 {
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
-    {"ASL", nullptr},            // stitch-regulator foot
-    {"CAtmelMGR", nullptr},      // microcontroller link
-    {"CNS", nullptr},            // console stepper
-    {"HSC", nullptr},            // hook swivel
-    {"LTO", nullptr},            // lower thread
-    {"PFP", nullptr},            // presser-foot pressure
-    {"PFRKR7", nullptr},         // presser-foot recognition
-    {"TTA", nullptr},            // thread tension
-    {"FFY", nullptr},            // fabric feed Y
-    {"MSS", nullptr},            // foot control
-    {"NPX", nullptr},            // needle position X
-    {"USS", nullptr},            // upper shaft security
-    {"UMS", nullptr},            // main shaft
-    {"WFC", nullptr},            // wireless foot control
-    {"KIC", nullptr},            // keys
-    {"MIE", nullptr},            // encoder
-    {"LMS", nullptr},            // length measurement
-    {"NBC", nullptr},            // needle bar clutch
-    {"CCV", nullptr},            // conditions
+    {"ASL", nullptr},                                   // stitch-regulator foot
+    {"CAtmelMGR", nullptr},                             // microcontroller link
+    {"CNS", nullptr},                                   // console stepper
+    {"HSC", nullptr},                                   // hook swivel
+    {"LTO", nullptr},                                   // lower thread
+    {"PFP", nullptr},                                   // presser-foot pressure
+    {"PFRKR7", nullptr},                                // presser-foot recognition
+    {"TTA", nullptr},                                   // thread tension
+    {"FFY", nullptr},                                   // fabric feed Y
+    {"MSS", nullptr},                                   // foot control
+    {"NPX", nullptr},                                   // needle position X
+    {"USS", nullptr},                                   // upper shaft security
+    {"UMS", nullptr},                                   // main shaft
+    {"WFC", nullptr},                                   // wireless foot control
+    {"KIC", nullptr},                                   // keys
+    {"MIE", nullptr},                                   // encoder
+    {"LMS", nullptr},                                   // length measurement
+    {"NBC", nullptr},                                   // needle bar clutch
+    {"CCV", nullptr},                                   // conditions
     {"MAC", &CMachineControllerPlaceholderMGR::create}, // machine controller (stand-in)
-    {"SRC", nullptr},            // service mode
-    {"SWC", nullptr},            // sewing controller
-    {"EXM", &EXM::CExmMGR::create}, // exceptions
-    {"MSB", &MSB::CMsgBusMGR::create}, // message bus
-    {"PFE", nullptr},            // emulator listener
-    {"PLA", &PLA::CPersistenceMGR::create}, // persistence
-    {"UUI", &UUIWin32::CUUIWin32MGR::create}, // window host
-    {"UIC", nullptr},            // user interface
-    {"CUICSimKR7MGR", nullptr},  // simulator panel
+    {"SRC", nullptr},                                   // service mode
+    {"SWC", nullptr},                                   // sewing controller
+    {"EXM", &EXM::CExmMGR::create},                     // exceptions
+    {"MSB", &MSB::CMsgBusMGR::create},                  // message bus
+    {"PFE", nullptr},                                   // emulator listener
+    {"PLA", &PLA::CPersistenceMGR::create},             // persistence
+    {"UUI", &UUIWin32::CUUIWin32MGR::create},           // window host
+    {"UIC", nullptr},                                   // user interface
+    {"CUICSimKR7MGR", nullptr},                         // simulator panel
 };
 
 void createPlaceholder(const char* name)

@@ -85,12 +85,15 @@ void CSubSystemRunner::buildStatechart()
         m_manager->doPostCalibrate(SYMI::CStepTokenPtr(new SYMI::CStepToken(this)));
     });
     modeChangePrepared.on<evSYMEnterRunMode>(enteringRunMode, [this](evSYMEnterRunMode& ev) {
-        m_manager->doEnterRunMode(ev.runMode, ev.subMode, SYMI::CStepTokenPtr(new SYMI::CStepToken(this)));
+        m_manager->doEnterRunMode(ev.runMode, ev.subMode,
+                                  SYMI::CStepTokenPtr(new SYMI::CStepToken(this)));
     });
     enteringRunMode.on<evSYMNextStep>(runModeEntered, [this] { m_manager->doStart(); });
-    runModeEntered.on<evSYMPrepareModeChange>(modeChangePrepared, [this](evSYMPrepareModeChange& ev) {
-        m_manager->doPrepareModeChange(ev.runMode, ev.subMode, SYMI::CStepTokenPtr(new SYMI::CStepToken(this)));
-    });
+    runModeEntered.on<evSYMPrepareModeChange>(
+        modeChangePrepared, [this](evSYMPrepareModeChange& ev) {
+            m_manager->doPrepareModeChange(ev.runMode, ev.subMode,
+                                           SYMI::CStepTokenPtr(new SYMI::CStepToken(this)));
+        });
 
     fatalErrorOccured.onEntry([this] { m_manager->onFatalError(); });
     fatalErrorOccured.on<evSYMTerminate>(terminationPrepared);

@@ -171,14 +171,16 @@ void CSystemMGR::buildStatechart()
         else
             transitionTo(bootingSubSystems);
     };
-    waitOnFirstSubSystemRegister.on<evSYMRegisterSubSystem>(waitOnSubSystemRegister, [this](evSYMRegisterSubSystem& ev) {
-        THM::CThreadMGR::getInstance()->registerThread(getThread(), "SYM");
-        writeStartBanner(m_version);
-        appendRunner(ev.manager);
-    });
+    waitOnFirstSubSystemRegister.on<evSYMRegisterSubSystem>(
+        waitOnSubSystemRegister, [this](evSYMRegisterSubSystem& ev) {
+            THM::CThreadMGR::getInstance()->registerThread(getThread(), "SYM");
+            writeStartBanner(m_version);
+            appendRunner(ev.manager);
+        });
     waitOnFirstSubSystemRegister.on<evSYMSubSystemsRegistered>(subSystemsRegistered);
     waitOnFirstSubSystemRegister.on<evSYMTerminate>([this] { m_terminationDeferred = true; });
-    waitOnSubSystemRegister.on<evSYMRegisterSubSystem>([this](evSYMRegisterSubSystem& ev) { appendRunner(ev.manager); });
+    waitOnSubSystemRegister.on<evSYMRegisterSubSystem>(
+        [this](evSYMRegisterSubSystem& ev) { appendRunner(ev.manager); });
     waitOnSubSystemRegister.on<evSYMSubSystemsRegistered>(subSystemsRegistered);
     waitOnSubSystemRegister.on<evSYMTerminate>([this] { m_terminationDeferred = true; });
 
@@ -196,7 +198,8 @@ void CSystemMGR::buildStatechart()
     // Each phase steps the runners in order; after the last one, the phase's closing action
     // and the first step of the next phase.
     phaseStep(creatingSubSystems, resolvingRelations, [this] { resolveNext(); });
-    resolvingRelations.on<evSYMResolveRelation>([this](evSYMResolveRelation& ev) { orderRelation(ev.manager); });
+    resolvingRelations.on<evSYMResolveRelation>(
+        [this](evSYMResolveRelation& ev) { orderRelation(ev.manager); });
     resolvingRelations.on<evSYMDone>([this, &readingConfiguration] {
         m_stepPending = false;
         if (firstUnresolved() < m_runners.size())
@@ -207,11 +210,15 @@ void CSystemMGR::buildStatechart()
         transitionTo(readingConfiguration);
     });
     phaseStep(readingConfiguration, initializing, [this] { restartCursor(); });
-    phaseStep(initializing, calibrating, [this] { broadcastThenRestart(&CSubSystemRunner::postSystemInitialized); });
-    phaseStep(calibrating, postcalibrating, [this] { broadcastThenRestart(&CSubSystemRunner::postSystemCalibrated); });
-    phaseStep(postcalibrating, started, [this] { broadcast(&CSubSystemRunner::postSystemCalibrated); });
+    phaseStep(initializing, calibrating,
+              [this] { broadcastThenRestart(&CSubSystemRunner::postSystemInitialized); });
+    phaseStep(calibrating, postcalibrating,
+              [this] { broadcastThenRestart(&CSubSystemRunner::postSystemCalibrated); });
+    phaseStep(postcalibrating, started,
+              [this] { broadcast(&CSubSystemRunner::postSystemCalibrated); });
     for (OMState* phase : {&initializing, &calibrating, &postcalibrating})
-        phase->on<evSYMRegisterModeMaster>([this](evSYMRegisterModeMaster& ev) { registerModeMasterIfFirst(ev.callback); });
+        phase->on<evSYMRegisterModeMaster>(
+            [this](evSYMRegisterModeMaster& ev) { registerModeMasterIfFirst(ev.callback); });
     started.onEntry([this] {
         CBootLog::write("SYM", "started");
         if (m_modeMaster != nullptr)
@@ -254,14 +261,15 @@ void CSystemMGR::buildStatechart()
     });
     settingRunMode.on<evSYMChangeRunMode>(rejectChange);
     runModeSet.onEntry([this] { m_modeMaster->onRunModeChanged(m_runMode, m_subMode); });
-    runModeSet.on<evSYMChangeRunMode>([this, acceptChange, &prepareModeChange](evSYMChangeRunMode& ev) {
-        if (!acceptChange(ev))
-            return;
-        m_cursor = m_runners.size() - 1;
-        m_runners[m_cursor]->postPrepareModeChange(m_runMode, m_subMode);
-        m_stepPending = true;
-        transitionTo(prepareModeChange);
-    });
+    runModeSet.on<evSYMChangeRunMode>(
+        [this, acceptChange, &prepareModeChange](evSYMChangeRunMode& ev) {
+            if (!acceptChange(ev))
+                return;
+            m_cursor = m_runners.size() - 1;
+            m_runners[m_cursor]->postPrepareModeChange(m_runMode, m_subMode);
+            m_stepPending = true;
+            transitionTo(prepareModeChange);
+        });
     prepareModeChange.on<evSYMDone>([this, &settingRunMode] {
         m_stepPending = false;
         if (m_cursor > 0)
@@ -441,8 +449,9 @@ void CSystemMGR::orderRelation(THMI::IThreadOwner* requested)
 {
     CSubSystemRunner* requester = m_runners[m_cursor];
     TCSI_ASSERT(requested != nullptr && requested != requester->getManager());
-    auto found = std::find_if(m_runners.begin(), m_runners.end(),
-                              [requested](CSubSystemRunner* r) { return r->getManager() == requested; });
+    auto found = std::find_if(m_runners.begin(), m_runners.end(), [requested](CSubSystemRunner* r) {
+        return r->getManager() == requested;
+    });
     TCSI_ASSERT(found != m_runners.end());
     CSubSystemRunner* target = *found;
     // Already resolved, or resolving: the order stands.

@@ -20,7 +20,8 @@
 //       WaitOnFirstSubSystemRegister -- evSYMRegisterSubSystem --> WaitOnSubSystemRegister
 //       WaitOnSubSystemRegister      -- evSYMSubSystemsRegistered --> BootingSubSystems
 //                                       (Terminate when asked before, FatalErrorOccured when empty)
-//       BootingSubSystems            -- evSYMFatalError --> FatalErrorOccured; evSYMTerminate --> Terminate
+//       BootingSubSystems            -- evSYMFatalError --> FatalErrorOccured; evSYMTerminate -->
+//       Terminate
 //         CreatingSubSystems -> ResolvingRelations -> ReadingConfiguration -> Initializing
 //           -> Calibrating -> Postcalibrating     one evSYMDone per runner, then the next phase
 //         Started     -- evSYMChangeRunMode --> SettingRunMode
@@ -138,7 +139,7 @@ private:
     void beginTermination();
 
     CVersionInfo m_version{"EmulatorKR7", 28, 45, 90};
-    CMutex m_mutex;  // guards m_registered
+    CMutex m_mutex; // guards m_registered
     std::map<std::string, bool> m_registered;
     // In boot order; a runner deletes itself (on its manager's thread) when its statechart ends.
     std::vector<CSubSystemRunner*> m_runners;

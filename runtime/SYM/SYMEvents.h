@@ -58,7 +58,9 @@ struct evSYMTerminate : OMEventOf<2606>
 
 struct evSYMEnterRunMode : OMEventOf<2607>
 {
-    evSYMEnterRunMode(SYMI::ERunModes mode, SYMI::ESYMISubModes sub) : runMode(mode), subMode(sub) {}
+    evSYMEnterRunMode(SYMI::ERunModes mode, SYMI::ESYMISubModes sub) : runMode(mode), subMode(sub)
+    {
+    }
     SYMI::ERunModes runMode;
     SYMI::ESYMISubModes subMode;
 };
@@ -80,7 +82,10 @@ struct evSYMSubSystemsRegistered : OMEventOf<2610>
 
 struct evSYMPrepareModeChange : OMEventOf<2611>
 {
-    evSYMPrepareModeChange(SYMI::ERunModes mode, SYMI::ESYMISubModes sub) : runMode(mode), subMode(sub) {}
+    evSYMPrepareModeChange(SYMI::ERunModes mode, SYMI::ESYMISubModes sub)
+        : runMode(mode), subMode(sub)
+    {
+    }
     SYMI::ERunModes runMode;
     SYMI::ESYMISubModes subMode;
 };

@@ -35,7 +35,8 @@ void ISubSystemMGR::doEnterProductionTestMode(ESYMISubModes subMode, CStepTokenP
 
 void ISubSystemMGR::doEnterServiceMode(ESYMISubModes subMode, CStepTokenPtr token)
 {
-    doEnterServiceOrSetupMode(m_runMode == ProductionTest ? ProductionTest : Service, subMode, token);
+    doEnterServiceOrSetupMode(m_runMode == ProductionTest ? ProductionTest : Service, subMode,
+                              token);
 }
 
 void ISubSystemMGR::doEnterSetupMode(ESYMISubModes subMode, CStepTokenPtr token)
@@ -95,7 +96,8 @@ void ISubSystemMGR::doPrepareTerminate(CStepTokenPtr) {}
 
 void ISubSystemMGR::onEnterRunMode(ERunModes, ESYMISubModes, CStepTokenPtr) {}
 
-void ISubSystemMGR::doEnterServiceOrSetupMode(ERunModes runMode, ESYMISubModes subMode, CStepTokenPtr token)
+void ISubSystemMGR::doEnterServiceOrSetupMode(ERunModes runMode, ESYMISubModes subMode,
+                                              CStepTokenPtr token)
 {
     onEnterRunMode(runMode, subMode, token);
 }

@@ -58,7 +58,8 @@ public:
     virtual void onSystemCalibrated() {}
     virtual void onSystemInitialized() {}
     virtual void onEnterRunMode(ERunModes runMode, ESYMISubModes subMode, CStepTokenPtr token);
-    virtual void doEnterServiceOrSetupMode(ERunModes runMode, ESYMISubModes subMode, CStepTokenPtr token);
+    virtual void doEnterServiceOrSetupMode(ERunModes runMode, ESYMISubModes subMode,
+                                           CStepTokenPtr token);
 
     // Stores the mode and calls the entry of that mode that takes the sub-mode. A run mode
     // outside Sewing..StitchRegulator is a broken invariant.

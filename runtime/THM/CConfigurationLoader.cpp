@@ -8,7 +8,8 @@
 namespace THM
 {
 
-CConfigurationLoader::CConfigurationLoader(ConfigurationMap& configuration) : m_configuration(configuration)
+CConfigurationLoader::CConfigurationLoader(ConfigurationMap& configuration)
+    : m_configuration(configuration)
 {
     setObjectId(1);
 }

@@ -12,7 +12,8 @@
 #include <memory>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 class IInputStreamer;
 }
 

@@ -61,11 +61,12 @@ CConfigurationItem& CThreadMGR::getConfiguration(THMI::IThreadOwner* owner)
 {
     auto& item = m_configuration[owner->getName()];
     if (!item)
-        item = std::make_unique<CConfigurationItem>(owner->getPriority(), owner->getThreadHint(), false,
-                                                    owner->getStackSize(),
+        item = std::make_unique<CConfigurationItem>(owner->getPriority(), owner->getThreadHint(),
+                                                    false, owner->getStackSize(),
                                                     CConfigurationItem::DEFAULT_EVENT_QUEUE_SIZE);
     else
-        item->useDefaults(owner->getPriority(), owner->getStackSize(), CConfigurationItem::DEFAULT_EVENT_QUEUE_SIZE);
+        item->useDefaults(owner->getPriority(), owner->getStackSize(),
+                          CConfigurationItem::DEFAULT_EVENT_QUEUE_SIZE);
     return *item;
 }
 
@@ -84,9 +85,8 @@ void CThreadMGR::registerThreadOwner(THMI::IThreadOwner* owner)
     const CConfigurationItem& item = getConfiguration(owner);
     for (auto& [id, worker] : m_workers)
     {
-        bool reusable = !worker->hasOwners() ||
-                        (worker->getPriority() == item.getWin32Priority() && item.isShareable() &&
-                         worker->isShareable());
+        bool reusable = !worker->hasOwners() || (worker->getPriority() == item.getWin32Priority() &&
+                                                 item.isShareable() && worker->isShareable());
         if (reusable)
         {
             worker->addOwner(owner, item);

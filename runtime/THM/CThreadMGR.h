@@ -32,7 +32,7 @@ namespace THMI
 {
 class IThreadOwner;
 class IWorkingThread;
-}
+} // namespace THMI
 
 namespace THM
 {

@@ -11,7 +11,8 @@
 namespace TWD
 {
 
-CThreadWatchDog::CThreadWatchDog(OMThread* ownerThread) : m_ownerThread(ownerThread), m_cursor(m_parasites.end())
+CThreadWatchDog::CThreadWatchDog(OMThread* ownerThread)
+    : m_ownerThread(ownerThread), m_cursor(m_parasites.end())
 {
     TCSI_ASSERT_TEXT(ownerThread != nullptr, "thread watchdog without an owner thread");
 }
@@ -22,7 +23,8 @@ CThreadWatchDog::~CThreadWatchDog()
         delete parasite;
 }
 
-void CThreadWatchDog::watchAllThreads(uint32_t deadlineMs, uint32_t priorityLimit, SYMI::CStepTokenPtr token)
+void CThreadWatchDog::watchAllThreads(uint32_t deadlineMs, uint32_t priorityLimit,
+                                      SYMI::CStepTokenPtr token)
 {
     std::list<THMI::IWorkingThread*> threads;
     THM::CThreadMGR::getInstance()->getWorkingThreads(threads, priorityLimit);

@@ -39,7 +39,10 @@ public:
     void handle(MSBI::CMsgPTUserConfirmed& m) override { add(m, m.getConfirmation()); }
 
 private:
-    void add(MSBI::IMsg& m, int32_t value) { m_log.add(std::string("bus:") + m.getName() + "=" + std::to_string(value)); }
+    void add(MSBI::IMsg& m, int32_t value)
+    {
+        m_log.add(std::string("bus:") + m.getName() + "=" + std::to_string(value));
+    }
     CBusLog& m_log;
 };
 
@@ -53,7 +56,8 @@ public:
     {
         SRCI::CMsgSRCTestCommand::CMsgSRCTestCommandReceiver::setOwnSender(&commandSender);
         SRCI::CMsgSRCTestResponse::CMsgSRCTestResponseReceiver::setOwnSender(&responseSender);
-        SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver::setOwnSender(&confirmationSender);
+        SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver::setOwnSender(
+            &confirmationSender);
     }
     void receive(const SRCI::CMsgSRCTestCommand& m) override { add(m, m.getCommand()); }
     void receive(const SRCI::CMsgSRCTestResponse& m) override { add(m, m.getResponse()); }
@@ -93,8 +97,9 @@ TEST_F(MSBBridge, EachKindCrossesFromTheChannelToTheBusExactlyOnce)
     std::vector<std::string> entries = log.get();
     std::sort(entries.begin(), entries.end());
     // The listener hears the script's original once; the bridge does not send it back.
-    EXPECT_EQ((std::vector<std::string>{"bus:MsgPTUserConfirmed=1", "bus:MsgSrcCommand=1", "bus:MsgSrcResponse=3",
-                                        "channel:CMsgSRCTestCommand=1", "channel:CMsgSRCTestResponse=3",
+    EXPECT_EQ((std::vector<std::string>{"bus:MsgPTUserConfirmed=1", "bus:MsgSrcCommand=1",
+                                        "bus:MsgSrcResponse=3", "channel:CMsgSRCTestCommand=1",
+                                        "channel:CMsgSRCTestResponse=3",
                                         "channel:CMsgSRCTestUserConfirmed=1"}),
               entries);
     EXPECT_EQ(3, SRCI::CMsgSRCTestResponse::getLastResponse());
@@ -120,11 +125,12 @@ TEST_F(MSBBridge, EachKindCrossesFromTheBusToTheChannelExactlyOnce)
 
     std::vector<std::string> entries = log.get();
     std::sort(entries.begin(), entries.end());
-    EXPECT_EQ((std::vector<std::string>{"bus:MsgPTUserConfirmed=0", "bus:MsgSrcCommand=2", "bus:MsgSrcCommand=9",
-                                        "bus:MsgSrcResponse=4", "channel:CMsgSRCTestCommand=2",
-                                        "channel:CMsgSRCTestCommand=9", "channel:CMsgSRCTestResponse=4",
-                                        "channel:CMsgSRCTestUserConfirmed=0"}),
-              entries);
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "bus:MsgPTUserConfirmed=0", "bus:MsgSrcCommand=2", "bus:MsgSrcCommand=9",
+            "bus:MsgSrcResponse=4", "channel:CMsgSRCTestCommand=2", "channel:CMsgSRCTestCommand=9",
+            "channel:CMsgSRCTestResponse=4", "channel:CMsgSRCTestUserConfirmed=0"}),
+        entries);
     listenerThread.run([&] { listener.reset(); });
 }
 
@@ -144,7 +150,8 @@ TEST_F(MSBBridge, TheBridgeIsOfferedItsMessagesAfterEveryOtherHandler)
     log.waitFor(1);
     release.set_value();
     OXF::waitAllIdle();
-    EXPECT_EQ((std::vector<std::string>{"bus:MsgSrcCommand=0", "channel:CMsgSRCTestCommand=0"}), log.get());
+    EXPECT_EQ((std::vector<std::string>{"bus:MsgSrcCommand=0", "channel:CMsgSRCTestCommand=0"}),
+              log.get());
     listenerThread.run([&] { listener.reset(); });
 }
 

@@ -27,7 +27,8 @@ class MSBBus : public MSBTest::CBusFixture
 class CCountedMsg : public MSBI::CMsgSimKeyPressed
 {
 public:
-    CCountedMsg(std::atomic<int>& destroyed, uint16_t key = 0) : MSBI::CMsgSimKeyPressed(key), m_destroyed(destroyed)
+    CCountedMsg(std::atomic<int>& destroyed, uint16_t key = 0)
+        : MSBI::CMsgSimKeyPressed(key), m_destroyed(destroyed)
     {
     }
     ~CCountedMsg() override { ++m_destroyed; }
@@ -52,7 +53,10 @@ public:
         if (OMThread::getCurrentThread() == getThread())
             m_log.add(m_name + ":" + message.getName() + ":" + std::to_string(message.getKey()));
     }
-    void handle(MSBI::CMsgTerminateSystem& message) override { m_log.add(m_name + ":" + message.getName()); }
+    void handle(MSBI::CMsgTerminateSystem& message) override
+    {
+        m_log.add(m_name + ":" + message.getName());
+    }
 
 private:
     std::string m_name;
@@ -80,8 +84,8 @@ TEST_F(MSBBus, HandlersAreOfferedMessagesByPriorityThenNewestFirstAndTheBridgeLa
 
     bus().sendMsg(new MSBI::CMsgEnterSewingMode());
     OXF::waitAllIdle();
-    EXPECT_EQ((std::vector<std::string>{"High:MsgEnterSewingMode", "B:MsgEnterSewingMode", "A:MsgEnterSewingMode",
-                                        "Low:MsgEnterSewingMode"}),
+    EXPECT_EQ((std::vector<std::string>{"High:MsgEnterSewingMode", "B:MsgEnterSewingMode",
+                                        "A:MsgEnterSewingMode", "Low:MsgEnterSewingMode"}),
               log.get());
 }
 
@@ -102,8 +106,8 @@ TEST_F(MSBBus, SubscribedIdsDecideWhichHandlersGetAMessage)
     keys.setSubscription(MSBI::CMsgSimKeyPressed::ID, false);
     bus().sendMsg(new MSBI::CMsgSimKeyPressed(8));
     OXF::waitAllIdle();
-    EXPECT_EQ((std::vector<std::string>{"All:MsgSimKeyPressed", "Keys:MsgSimKeyPressed", "All:MsgEnterSewingMode",
-                                        "All:MsgSimKeyPressed"}),
+    EXPECT_EQ((std::vector<std::string>{"All:MsgSimKeyPressed", "Keys:MsgSimKeyPressed",
+                                        "All:MsgEnterSewingMode", "All:MsgSimKeyPressed"}),
               log.get());
     EXPECT_FALSE(keys.acceptsId(MSBI::CMsgHandler::ALL_MESSAGES));
 }
@@ -139,8 +143,7 @@ TEST_F(MSBBus, AHandlerMayChangeSubscriptionsWhileAMessageIsWalked)
     registerHandler(second);
     registerHandler(first);
     // Offered first: takes Second and itself off the bus and brings Late on, on the bus thread.
-    first.onMessage = [&](MSBI::IMsg&)
-    {
+    first.onMessage = [&](MSBI::IMsg&) {
         second.unregisterFromMsgBus();
         first.unregisterFromMsgBus();
         late.registerAtMsgBus(1);
@@ -159,8 +162,14 @@ TEST_F(MSBBus, ClientsHandleOnTheirOwnThreadsInBusOrder)
     CBusLog log;
     CTestThread t1("client1", 1), t2("client2", 1);
     std::unique_ptr<CLogClient> c1, c2;
-    t1.run([&] { c1 = std::make_unique<CLogClient>("C1", log, t1.get()); c1->startBehavior(); });
-    t2.run([&] { c2 = std::make_unique<CLogClient>("C2", log, t2.get()); c2->startBehavior(); });
+    t1.run([&] {
+        c1 = std::make_unique<CLogClient>("C1", log, t1.get());
+        c1->startBehavior();
+    });
+    t2.run([&] {
+        c2 = std::make_unique<CLogClient>("C2", log, t2.get());
+        c2->startBehavior();
+    });
     c1->setSubscription(MSBI::CMsgSimKeyPressed::ID, true);
     c2->setSubscription(MSBI::CMsgSimKeyPressed::ID, true);
     registerHandler(*c1);
@@ -174,7 +183,8 @@ TEST_F(MSBBus, ClientsHandleOnTheirOwnThreadsInBusOrder)
     std::vector<std::string> c1Got, c2Got;
     for (const std::string& entry : log.get())
         (entry.rfind("C1:", 0) == 0 ? c1Got : c2Got).push_back(entry);
-    EXPECT_EQ((std::vector<std::string>{"C1:MsgSimKeyPressed:1", "C1:MsgSimKeyPressed:2", "C1:MsgSimKeyPressed:3"}),
+    EXPECT_EQ((std::vector<std::string>{"C1:MsgSimKeyPressed:1", "C1:MsgSimKeyPressed:2",
+                                        "C1:MsgSimKeyPressed:3"}),
               c1Got);
     EXPECT_EQ(3u, c2Got.size());
     // Held by both clients, each destroyed once, after the last of them.
@@ -199,7 +209,10 @@ TEST_F(MSBBus, AClientWithAFullQueueIsSkippedWhileTheOthersAreServed)
     // The client's thread has room for two events and is kept busy by the test.
     CTestThread slow("slowClient", 1, 2);
     std::unique_ptr<CLogClient> client;
-    slow.run([&] { client = std::make_unique<CLogClient>("Slow", log, slow.get()); client->startBehavior(); });
+    slow.run([&] {
+        client = std::make_unique<CLogClient>("Slow", log, slow.get());
+        client->startBehavior();
+    });
     client->setSubscription(MSBI::CMsgSimKeyPressed::ID, true);
     CLogHandler after("After", log);
     after.setSubscription(MSBI::CMsgSimKeyPressed::ID, true);
@@ -231,9 +244,11 @@ TEST_F(MSBBus, AClientWithAFullQueueIsSkippedWhileTheOthersAreServed)
     std::vector<std::string> slowGot, afterGot;
     for (const std::string& entry : log.get())
         (entry.rfind("Slow:", 0) == 0 ? slowGot : afterGot).push_back(entry);
-    EXPECT_EQ((std::vector<std::string>{"After:MsgSimKeyPressed", "After:MsgSimKeyPressed", "After:MsgSimKeyPressed"}),
+    EXPECT_EQ((std::vector<std::string>{"After:MsgSimKeyPressed", "After:MsgSimKeyPressed",
+                                        "After:MsgSimKeyPressed"}),
               afterGot);
-    EXPECT_EQ((std::vector<std::string>{"Slow:MsgSimKeyPressed:1", "Slow:MsgSimKeyPressed:2"}), slowGot);
+    EXPECT_EQ((std::vector<std::string>{"Slow:MsgSimKeyPressed:1", "Slow:MsgSimKeyPressed:2"}),
+              slowGot);
     EXPECT_EQ(refusedBefore + 1, MSBI::CMsgBusClient::getRefusedCount());
     {
         std::lock_guard<std::mutex> lock(s_hookMutex);
@@ -293,8 +308,7 @@ TEST_F(MSBBus, StartAnnouncesTheRunModeOnTheBus)
     SYMI::ESYMISubModes subMode = SYMI::Default;
     SYMI::ERunModes runMode = SYMI::Sewing;
     a.setSubscription(MSBI::CMsgAppModeStarted::ID, true);
-    a.onMessage = [&](MSBI::IMsg& message)
-    {
+    a.onMessage = [&](MSBI::IMsg& message) {
         auto& started = static_cast<MSBI::CMsgAppModeStarted&>(message);
         runMode = started.getRunMode();
         subMode = started.getSubMode();
@@ -332,7 +346,8 @@ TEST_F(MSBBusBeforeInitialise, MessagesSentBeforeTheBusIsInitialisedAreDelivered
     bus().sendMsg(new MSBI::CMsgTerminateSystem());
     OXF::waitAllIdle();
     EXPECT_EQ(0u, bus().getHeldCount());
-    EXPECT_EQ((std::vector<std::string>{"A:MsgEnterSewingMode", "A:MsgSimKeyPressed", "A:MsgTerminateSystem"}),
+    EXPECT_EQ((std::vector<std::string>{"A:MsgEnterSewingMode", "A:MsgSimKeyPressed",
+                                        "A:MsgTerminateSystem"}),
               log.get());
 }
 

@@ -76,7 +76,10 @@ public:
     const char* getName() const override { return "CDispatchRecorder"; }
     void dispatchMsg(MSBI::IMsg& message) override { message.dispatch(*this); }
 #define MSBI_TEST_RECORD(Class)                                                                    \
-    void handle(MSBI::Class&) override { handled = #Class; }
+    void handle(MSBI::Class&) override                                                             \
+    {                                                                                              \
+        handled = #Class;                                                                          \
+    }
     MSBI_BUS_MESSAGES_BEFORE_ANSWERS(MSBI_TEST_RECORD)
     MSBI_BUS_MESSAGES_AFTER_ANSWERS(MSBI_TEST_RECORD)
 #undef MSBI_TEST_RECORD
@@ -103,18 +106,26 @@ TEST_F(MSBIMessages, EveryClassHasItsIdNameDispatchAndDescription)
 {
     MSBI::CMsgEbyInitializeStitchData::CData data(1);
     const std::vector<SMessageCase> cases = {
-        {[] { return new MSBI::CMsgException(1, static_cast<EXMI::EExceptionId>(5), nullptr); }, 1, "MsgException  "},
+        {[] { return new MSBI::CMsgException(1, static_cast<EXMI::EExceptionId>(5), nullptr); }, 1,
+         "MsgException  "},
         {[] { return new MSBI::CMsgEbyCalibrate(); }, 2, "MsgEbyCalibrate  "},
-        {[] { return new MSBI::CMsgEbyRunningAllowed(true); }, 3, "MsgEbyRunningAllowed  runnning allowed"},
-        {[] { return new MSBI::CMsgEbyRunningAllowed(false); }, 3, "MsgEbyRunningAllowed  runnning Not allowed"},
-        {[&] { return new MSBI::CMsgEbyInitializeStitchData(data); }, 4, "MsgEbyInitializeStitchData  "},
+        {[] { return new MSBI::CMsgEbyRunningAllowed(true); }, 3,
+         "MsgEbyRunningAllowed  runnning allowed"},
+        {[] { return new MSBI::CMsgEbyRunningAllowed(false); }, 3,
+         "MsgEbyRunningAllowed  runnning Not allowed"},
+        {[&] { return new MSBI::CMsgEbyInitializeStitchData(data); }, 4,
+         "MsgEbyInitializeStitchData  "},
         {[] { return new MSBI::CMsgEbyDetectHoop(); }, 5, "MsgEbyDetectHoop  "},
-        {[] { return new MSBI::CMsgEbyMoveHoopTo(-12, 34); }, 7, "MsgEbyMoveHoopTo  XPos (1/10mm): -12 YPos (1/10mm): 34"},
+        {[] { return new MSBI::CMsgEbyMoveHoopTo(-12, 34); }, 7,
+         "MsgEbyMoveHoopTo  XPos (1/10mm): -12 YPos (1/10mm): 34"},
         {[] { return new MSBI::CMsgEbyMoveHoopToAndSetStitchIndex(5, -6, 4000000000u); }, 8,
          "MsgEbyMoveHoopToAndSetStitchIndex  XPos (1/10mm): 5 YPos (1/10mm): -6 Index: 4000000000"},
-        {[] { return new MSBI::CMsgEbyMoveHoopToExchangePos(); }, 9, "MsgEbyMoveHoopToExchangePos  "},
-        {[] { return new MSBI::CMsgEbyRecalculateStitchDataProgress(3, 50); }, 14, "MsgEbyRecalculateStitchDataProgress  "},
-        {[] { return new MSBI::CMsgEbyRecalculateStitchDataAbort(3); }, 15, "MsgEbyRecalculateStitchDataAbort  "},
+        {[] { return new MSBI::CMsgEbyMoveHoopToExchangePos(); }, 9,
+         "MsgEbyMoveHoopToExchangePos  "},
+        {[] { return new MSBI::CMsgEbyRecalculateStitchDataProgress(3, 50); }, 14,
+         "MsgEbyRecalculateStitchDataProgress  "},
+        {[] { return new MSBI::CMsgEbyRecalculateStitchDataAbort(3); }, 15,
+         "MsgEbyRecalculateStitchDataAbort  "},
         {[] { return new MSBI::CMsgSrcCommand(0); }, 16, "MsgSrcCommand  eStart"},
         {[] { return new MSBI::CMsgSrcCommand(1); }, 16, "MsgSrcCommand  eStep"},
         {[] { return new MSBI::CMsgSrcCommand(2); }, 16, "MsgSrcCommand  eStop"},
@@ -124,13 +135,16 @@ TEST_F(MSBIMessages, EveryClassHasItsIdNameDispatchAndDescription)
         {[] { return new MSBI::CMsgSrcResponse(-1); }, 17, "MsgSrcResponse  invalid response!"},
         {[] { return new MSBI::CMsgSimKeyPressed(7); }, 18, "MsgSimKeyPressed  "},
         {[] { return new MSBI::CMsgSimKeyReleased(7); }, 19, "MsgSimKeyReleased  "},
-        {[] { return new MSBI::CMsgSimEncoderValueChanged(1, -3); }, 20, "MsgSimEncoderValueChanged  "},
+        {[] { return new MSBI::CMsgSimEncoderValueChanged(1, -3); }, 20,
+         "MsgSimEncoderValueChanged  "},
         {[] { return new MSBI::CMsgSystemInitialized("Welcome"); }, 21, "MsgSystemInitialized  "},
         {[] { return new MSBI::CMsgEnterInitialMode(); }, 22, "MsgEnterInitialMode  "},
         {[] { return new MSBI::CMsgEnterSewingMode(); }, 23, "MsgEnterSewingMode  "},
         {[] { return new MSBI::CMsgEnterEmbroideryMode(); }, 24, "MsgEnterEmbroideryMode  "},
-        {[] { return new MSBI::CMsgEnterSetupMode(SYMI::Default); }, 25, "MsgEnterSetupMode   SubMode: Default"},
-        {[] { return new MSBI::CMsgEnterServiceMode(SYMI::IdlePAM); }, 26, "MsgEnterServiceMode   SubMode: IdlePAM"},
+        {[] { return new MSBI::CMsgEnterSetupMode(SYMI::Default); }, 25,
+         "MsgEnterSetupMode   SubMode: Default"},
+        {[] { return new MSBI::CMsgEnterServiceMode(SYMI::IdlePAM); }, 26,
+         "MsgEnterServiceMode   SubMode: IdlePAM"},
         {[] { return new MSBI::CMsgEnterProductionTestMode(SYMI::PairingWirelessFootControl); }, 27,
          "MsgEnterProductionTestMode   SubMode: PairingWirelessFootControl"},
         {[] { return new MSBI::CMsgEnterPreviousMode(); }, 28, "MsgEnterPreviousMode  "},
@@ -138,21 +152,30 @@ TEST_F(MSBIMessages, EveryClassHasItsIdNameDispatchAndDescription)
         {[] { return new MSBI::CMsgEnterStitchRegulatorMode(SYMI::StitchRegulatorFreeHand); }, 30,
          "MsgEnterStitchRegulatorMode   SubMode: StitchRegulatorFreeHand"},
         {[] { return new MSBI::CMsgTerminateSystem(); }, 31, "MsgTerminateSystem  "},
-        {[] { return new MSBI::CMsgAllowChangeRunMode(true); }, 32, "MsgAllowChangeRunMode  Allowed"},
-        {[] { return new MSBI::CMsgAllowChangeRunMode(false); }, 32, "MsgAllowChangeRunMode  NOT Allowed"},
-        {[] { return new MSBI::CMsgSewRemovePatternFromCombination(-2); }, 37, "MsgSewRemovePatternFromCombination  PatternIndex: -2"},
+        {[] { return new MSBI::CMsgAllowChangeRunMode(true); }, 32,
+         "MsgAllowChangeRunMode  Allowed"},
+        {[] { return new MSBI::CMsgAllowChangeRunMode(false); }, 32,
+         "MsgAllowChangeRunMode  NOT Allowed"},
+        {[] { return new MSBI::CMsgSewRemovePatternFromCombination(-2); }, 37,
+         "MsgSewRemovePatternFromCombination  PatternIndex: -2"},
         {[] { return new MSBI::CMsgSewRewindToStart(); }, 39, "MsgSewRewindToStart  "},
         {[] { return new MSBI::CMsgSewSaveStitchSettings(); }, 40, "MsgSewSaveStitchSettings  "},
-        {[] { return new MSBI::CMsgSewResetStitchSettings(0); }, 41, "MsgSewResetStitchSettings  Layer: DEFAULT"},
-        {[] { return new MSBI::CMsgSewResetStitchSettings(2); }, 41, "MsgSewResetStitchSettings  Layer: TEMP"},
-        {[] { return new MSBI::CMsgSewResetStitchSettings(3); }, 41, "MsgSewResetStitchSettings  Layer: invalid layer!"},
+        {[] { return new MSBI::CMsgSewResetStitchSettings(0); }, 41,
+         "MsgSewResetStitchSettings  Layer: DEFAULT"},
+        {[] { return new MSBI::CMsgSewResetStitchSettings(2); }, 41,
+         "MsgSewResetStitchSettings  Layer: TEMP"},
+        {[] { return new MSBI::CMsgSewResetStitchSettings(3); }, 41,
+         "MsgSewResetStitchSettings  Layer: invalid layer!"},
         {[] { return new MSBI::CMsgPTStatus(SYMI::InfoVersions, true, 1); }, 42,
          "MsgPTStatus  Test: InfoVersions  Enabled: True  Status: eStatusPassed"},
         {[] { return new MSBI::CMsgPTStatus(SYMI::Default, false, 7); }, 42,
          "MsgPTStatus  Test: Default  Enabled: False  Status: "},
-        {[] { return new MSBI::CMsgPTUserConfirmed(1); }, 43, "MsgPTUserConfirmed   Confirmation: eConfirmedCancelled"},
-        {[] { return new MSBI::CMsgPTUserConfirmed(2); }, 43, "MsgPTUserConfirmed   Confirmation: "},
-        {[] { return new MSBI::CMsgAppModeStarted(SYMI::Sewing, SYMI::Default); }, 44, "MsgAppModeStarted  "},
+        {[] { return new MSBI::CMsgPTUserConfirmed(1); }, 43,
+         "MsgPTUserConfirmed   Confirmation: eConfirmedCancelled"},
+        {[] { return new MSBI::CMsgPTUserConfirmed(2); }, 43,
+         "MsgPTUserConfirmed   Confirmation: "},
+        {[] { return new MSBI::CMsgAppModeStarted(SYMI::Sewing, SYMI::Default); }, 44,
+         "MsgAppModeStarted  "},
         {[] { return new MSBI::CMsgUIMessageBox("a", nullptr); }, 45, "MsgUIMessageBox  "},
         {[] { return new MSBI::CMsgUIMessageBoxResult(1, 0); }, 46, "MsgUIMessageBoxResult  "},
     };
@@ -213,7 +236,8 @@ TEST_F(MSBIMessages, BrokenInvariantsOfMessagesEndTheProgram)
 
 // A combination at (0, 0) with one pattern of one segment: (+10, 0), (-30, +5), (+5, -20).
 MSBI::CSewCombinationStitches& buildExample(MSBI::CSewCombinationStitches& combination,
-                                            const PARI::IParameterSet& parameters, int16_t repeat = 1)
+                                            const PARI::IParameterSet& parameters,
+                                            int16_t repeat = 1)
 {
     MSBI::CSewPatternStitches* pattern = combination.addPattern(0, 1, parameters);
     MSBI::CSewSegmentStitches* segment = pattern->addSegment(0, repeat);
@@ -233,7 +257,8 @@ TEST_F(MSBIMessages, ExtentAndTotalDeltaFollowEveryStepOnceFromTheOrigin)
         buildExample(*combination, parameters, repeat);
         int32_t minX, minY, maxX, maxY, sumX, sumY;
         combination->getExtent(minX, minY, maxX, maxY);
-        EXPECT_EQ((std::vector<int32_t>{-20, -15, 10, 5}), (std::vector<int32_t>{minX, minY, maxX, maxY}));
+        EXPECT_EQ((std::vector<int32_t>{-20, -15, 10, 5}),
+                  (std::vector<int32_t>{minX, minY, maxX, maxY}));
         combination->getTotalDelta(sumX, sumY);
         EXPECT_EQ(-15, sumX);
         EXPECT_EQ(-15, sumY);
@@ -299,7 +324,8 @@ TEST_F(MSBIMessages, PatternTypeComesFromANumericParameterElseFour)
 {
     PARI::CReadParamSet none;
     PARI::CReadParamSet numeric;
-    numeric.addParameter(new PARI::CParameter(PARI::SEW_PATTERN_TYPE, new PARI::CVariant(int32_t{2})));
+    numeric.addParameter(
+        new PARI::CParameter(PARI::SEW_PATTERN_TYPE, new PARI::CVariant(int32_t{2})));
     PARI::CReadParamSet empty;
     empty.addParameter(new PARI::CParameter(PARI::SEW_PATTERN_TYPE));
 

@@ -210,7 +210,10 @@ public:
     ITypedWriter& write(unsigned char value) override { return append(std::to_string(value)); }
     void setCurrentPos(int) override {}
     void writeBytes(const void*, int) override {}
-    void writeChars(const char* data, int length) override { text.append(data, static_cast<size_t>(length)); }
+    void writeChars(const char* data, int length) override
+    {
+        text.append(data, static_cast<size_t>(length));
+    }
 
 private:
     ITypedWriter& append(const std::string& value)

@@ -74,7 +74,10 @@ public:
     CMsgChannelTestState() = default;
     explicit CMsgChannelTestState(int32_t state) : m_state(state) {}
     int32_t getState() const { return m_state; }
-    void serializeAttributes(SERI::ISerContext& context) override { SERI::declare(context, "State", m_state); }
+    void serializeAttributes(SERI::ISerContext& context) override
+    {
+        SERI::declare(context, "State", m_state);
+    }
 
 private:
     int32_t m_state = 0;
@@ -111,7 +114,8 @@ TEST_F(MSGIChannelTest, ReceiversGetMessagesInUnsignedPriorityOrderThenRegistrat
         EXPECT_TRUE(sender.trySend(7));
     });
 
-    EXPECT_EQ(log.get(), (std::vector<std::string>{"P25:7", "P25b:7", "P13:7", "P9:7", "P31:7", "P29:7", "P27:7"}));
+    EXPECT_EQ(log.get(), (std::vector<std::string>{"P25:7", "P25b:7", "P13:7", "P9:7", "P31:7",
+                                                   "P29:7", "P27:7"}));
     for (std::size_t i = 0; i < threads.size(); ++i)
     {
         owners[i]->run([&, i] { receivers[i].reset(); });
@@ -217,8 +221,8 @@ TEST_F(MSGIChannelTest, SynchronousHandlerMayChangeTheReceiversOfItsOwnChannel)
         EXPECT_TRUE(sender.trySend(2));
     });
 
-    EXPECT_EQ(log.get(), (std::vector<std::string>{"first:1", "reshuffler:1", "last:1", "first:2", "last:2",
-                                                   "newcomer:2"}));
+    EXPECT_EQ(log.get(), (std::vector<std::string>{"first:1", "reshuffler:1", "last:1", "first:2",
+                                                   "last:2", "newcomer:2"}));
     EXPECT_EQ(CMsgXXXYYY::getReceiverCount(), 3);
     thread.run([&] {
         first.reset();
@@ -278,7 +282,10 @@ TEST_F(MSGIChannelTest, MessagesGoBackToTheirPoolWhenTheLastReferenceGoes)
     // Keeps every message it gets until told to let go.
     struct CKeeper : CMsgXXXYYY::CMsgXXXYYYReceiver
     {
-        void receive(const CMsgXXXYYY& message) override { kept.emplace_back(const_cast<CMsgXXXYYY*>(&message)); }
+        void receive(const CMsgXXXYYY& message) override
+        {
+            kept.emplace_back(const_cast<CMsgXXXYYY*>(&message));
+        }
         std::vector<MSGI::CMsgPtr<CMsgXXXYYY>> kept;
     };
     std::unique_ptr<CKeeper> keeper;
@@ -508,7 +515,8 @@ TEST_F(MSGIParkingTest, SynchronousReceiverSendingWhileParkedMessagesGoOutIsServ
 
     starter.run([] { MSGI::startMessaging(); });
     OXF::waitAllIdle();
-    EXPECT_EQ(log.get(), (std::vector<std::string>{"echo:1", "echo:2", "echo:3", "echo:11", "echo:12", "echo:13"}));
+    EXPECT_EQ(log.get(), (std::vector<std::string>{"echo:1", "echo:2", "echo:3", "echo:11",
+                                                   "echo:12", "echo:13"}));
     EXPECT_EQ(MSGI::CPendingMessages::getInstance().getParkedCount(), 0u);
     thread.run([&] { echo.reset(); });
 }

@@ -43,7 +43,8 @@ TEST_F(MSGIFactoryTest, NotPooledFactoryMakesHeapMessagesFreedToTheHeap)
 {
     CMemoryPool& pool = MSGI::CMsgXXXYYY::getMemoryPool();
     const int usedBefore = pool.getUsedCount();
-    SERI::IComplexType* object = IMsgFactory::IMsgFactoryNotPooled::getInstance().create("CMsgXXXYYY");
+    SERI::IComplexType* object =
+        IMsgFactory::IMsgFactoryNotPooled::getInstance().create("CMsgXXXYYY");
     auto* message = dynamic_cast<MSGI::CMsgXXXYYY*>(object);
     ASSERT_NE(message, nullptr);
     EXPECT_FALSE(message->isPooled());

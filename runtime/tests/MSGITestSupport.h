@@ -87,7 +87,8 @@ private:
 class CTestThread
 {
 public:
-    CTestThread(const std::string& name, int32_t priority, uint32_t queueSize = OMThread::DefaultQueueSize)
+    CTestThread(const std::string& name, int32_t priority,
+                uint32_t queueSize = OMThread::DefaultQueueSize)
         : m_thread(std::make_unique<OMThread>(name, priority, 0, queueSize))
     {
         m_thread->start();

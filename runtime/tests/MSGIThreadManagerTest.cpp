@@ -19,7 +19,10 @@ using MSGI::CMsgXXXYYY;
 class CMsgThreadOwner : public THMI::IThreadOwner
 {
 public:
-    CMsgThreadOwner(std::string name, unsigned priority) : m_name(std::move(name)), m_priority(priority) {}
+    CMsgThreadOwner(std::string name, unsigned priority)
+        : m_name(std::move(name)), m_priority(priority)
+    {
+    }
     const char* getName() const override { return m_name.c_str(); }
     unsigned getPriority() const override { return m_priority; }
 
@@ -31,7 +34,8 @@ private:
 class CMsgOwnerReceiver : public CMsgXXXYYY::CMsgXXXYYYReceiver
 {
 public:
-    CMsgOwnerReceiver(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log)
+    CMsgOwnerReceiver(std::string name, std::vector<std::string>& log)
+        : m_name(std::move(name)), m_log(log)
     {
         setSynchronous(true);
     }
@@ -60,7 +64,8 @@ protected:
 TEST_F(MSGIThreadManagerTest, DeliveryFollowsTheConfiguredPrioritiesOfTheOwners)
 {
     // Registered in this order; delivered 25, 13, 9, then 29 (operating-system 0, 1, 2, -2).
-    std::vector<CMsgThreadOwner> owners = {{"MSGI29", 29}, {"MSGI9", 9}, {"MSGI25", 25}, {"MSGI13", 13}};
+    std::vector<CMsgThreadOwner> owners = {
+        {"MSGI29", 29}, {"MSGI9", 9}, {"MSGI25", 25}, {"MSGI13", 13}};
     CMsgThreadOwner senderOwner("MSGISender", 20);
     THM::CThreadMGR& manager = *THM::CThreadMGR::getInstance();
     std::vector<std::string> log;
@@ -74,7 +79,8 @@ TEST_F(MSGIThreadManagerTest, DeliveryFollowsTheConfiguredPrioritiesOfTheOwners)
             // The message system's view of the thread is the thread manager's.
             const uint32_t id = MSGI::IThreadDirectory::getCurrentThreadId();
             EXPECT_EQ(MSGI::IThreadDirectory::getInstance().findThread(id), manager.findThread(id));
-            EXPECT_EQ(receivers[i]->getPriority(), static_cast<uint32_t>(manager.getThreadPriority(id)));
+            EXPECT_EQ(receivers[i]->getPriority(),
+                      static_cast<uint32_t>(manager.getThreadPriority(id)));
         });
     }
     manager.registerThreadOwner(&senderOwner);

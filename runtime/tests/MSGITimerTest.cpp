@@ -83,7 +83,8 @@ struct CTimerDurationCase
     int ticksToFire;
 };
 
-class MSGITimerDurationTest : public MSGITimerTest, public ::testing::WithParamInterface<CTimerDurationCase>
+class MSGITimerDurationTest : public MSGITimerTest,
+                              public ::testing::WithParamInterface<CTimerDurationCase>
 {
 };
 
@@ -312,7 +313,8 @@ class CTimerTraceSink : public TCSI::CTraceZone::ISink
 public:
     CTimerTraceSink() { TCSI::CTraceZone::setSink(this); }
     ~CTimerTraceSink() override { TCSI::CTraceZone::setSink(nullptr); }
-    void getWriter(RcPtr<BTI::ITypedWriter>& out, const TCSI::CTraceZone& zone, int level, int) override
+    void getWriter(RcPtr<BTI::ITypedWriter>& out, const TCSI::CTraceZone& zone, int level,
+                   int) override
     {
         if (std::string(zone.getName()) == "CMsgTimer" && level == TCSI::eError)
         {
@@ -343,7 +345,8 @@ TEST_F(MSGITimerTest, SixtyFirstRunningTimerIsRefusedAndReportedByName)
     });
     EXPECT_EQ(MSGI::CMsgTimer::getActiveCount(), MSGI::CMsgTimer::SLOT_COUNT);
     ASSERT_EQ(traces.lines().size(), 1u);
-    EXPECT_NE(traces.lines()[0].find("CMsgTimer: all 60 timer slots in use (60 of 60)"), std::string::npos)
+    EXPECT_NE(traces.lines()[0].find("CMsgTimer: all 60 timer slots in use (60 of 60)"),
+              std::string::npos)
         << traces.lines()[0];
     EXPECT_NE(traces.lines()[0].find("CTimerTestReceiver"), std::string::npos) << traces.lines()[0];
 

@@ -24,7 +24,8 @@ TEST_F(MSGITracerTextTest, MessageTextIsItsClassNameAndItsAttributes)
     MSGI::CMsgPtr<MSGI::CMsgXXXYYY_> none(new MSGI::CMsgXXXYYY_());
     EXPECT_EQ(CMsgTracer::describe(*none), "CMsgXXXYYY_");
     MSGI::CMsgPtr<MSGI::CMsgValue> value(new MSGI::CMsgValue("Speed \"max\"", 1.5));
-    EXPECT_EQ(CMsgTracer::describe(*value), "CMsgValue  Name=\"Speed \\\"max\\\"\"  Value=1.500000e+00 ");
+    EXPECT_EQ(CMsgTracer::describe(*value),
+              "CMsgValue  Name=\"Speed \\\"max\\\"\"  Value=1.500000e+00 ");
 }
 
 class MSGITracerTest : public MSGITest::CMessagingFixture

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
+namespace
+{
 
 constexpr int64_t kOneDay = 24LL * 3600 * OSSWin32::COSServiceMGR::kFrequency;
 
@@ -71,10 +71,10 @@ TEST_F(OSServices, TimeStampDifferenceInMicroseconds)
         {1000, 1000, 0},
         {0, 1500000, 1500},
         {1500000, 0, -1500},
-        {0, 999, 0},                                      // below one microsecond
-        {kOneDay * 10, kOneDay * 10 + 2500000000LL, 2500000}, // ten days of uptime
+        {0, 999, 0},                                              // below one microsecond
+        {kOneDay * 10, kOneDay * 10 + 2500000000LL, 2500000},     // ten days of uptime
         {kOneDay * 365 * 50, kOneDay * 365 * 50 + 1234567, 1234}, // far beyond 2^63 / 10^6
-        {kOneDay * 10 + 999, kOneDay * 10 + 1999, 1},     // independent of the origin
+        {kOneDay * 10 + 999, kOneDay * 10 + 1999, 1},             // independent of the origin
         {INT64_MAX - 5000, INT64_MAX, 5},
     };
     for (const Case& c : cases)

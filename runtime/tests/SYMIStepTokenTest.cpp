@@ -85,9 +85,9 @@ TEST_F(SYMIStepToken, AssignmentKeepsCountsRight)
     SYMI::CStepTokenPtr a(token);
     SYMI::CStepTokenPtr b;
     EXPECT_TRUE(b.isNull());
-    b = token;  // same token held twice
-    b = token;  // no change
-    b = b;      // self
+    b = token; // same token held twice
+    b = token; // no change
+    b = b;     // self
     a = b;
     a = nullptr;
     EXPECT_EQ(cb.done, 0);

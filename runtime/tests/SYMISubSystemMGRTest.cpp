@@ -42,7 +42,8 @@ public:
 class ServiceOrSetupMGR : public RoutingMGR
 {
 public:
-    void doEnterServiceOrSetupMode(SYMI::ERunModes mode, SYMI::ESYMISubModes sub, SYMI::CStepTokenPtr) override
+    void doEnterServiceOrSetupMode(SYMI::ERunModes mode, SYMI::ESYMISubModes sub,
+                                   SYMI::CStepTokenPtr) override
     {
         calls.push_back("doEnterServiceOrSetupMode " + SYMI::getRunModeName(mode, sub));
     }
@@ -72,7 +73,8 @@ TEST_F(SYMISubSystemMGR, EveryModeReachesOnEnterRunModeAndCompletesTheStep)
         {SYMI::Service, SYMI::TestMainMotor, "onEnterRunMode Service::TestMainMotor"},
         {SYMI::Setup, SYMI::SettingsSewing, "onEnterRunMode Setup::SettingsSewing"},
         {SYMI::ProductionTest, SYMI::Idle, "onEnterRunMode ProductionTest::Idle"},
-        {SYMI::UICalibration, SYMI::AVAdjustTouchScreen, "onEnterRunMode UICalibration::AVAdjustTouchScreen"},
+        {SYMI::UICalibration, SYMI::AVAdjustTouchScreen,
+         "onEnterRunMode UICalibration::AVAdjustTouchScreen"},
         {SYMI::StitchRegulator, SYMI::StitchRegulatorFreeHand,
          "onEnterRunMode StitchRegulator::StitchRegulatorFreeHand"},
     };
@@ -93,8 +95,10 @@ TEST_F(SYMISubSystemMGR, ServiceAndProductionTestKeepTheirModeInTheJointEntry)
 {
     ServiceOrSetupMGR mgr;
     NullCB cb;
-    mgr.doEnterRunMode(SYMI::Service, SYMI::Default, SYMI::CStepTokenPtr(new SYMI::CStepToken(&cb)));
-    mgr.doEnterRunMode(SYMI::ProductionTest, SYMI::Default, SYMI::CStepTokenPtr(new SYMI::CStepToken(&cb)));
+    mgr.doEnterRunMode(SYMI::Service, SYMI::Default,
+                       SYMI::CStepTokenPtr(new SYMI::CStepToken(&cb)));
+    mgr.doEnterRunMode(SYMI::ProductionTest, SYMI::Default,
+                       SYMI::CStepTokenPtr(new SYMI::CStepToken(&cb)));
     mgr.doEnterRunMode(SYMI::Setup, SYMI::Default, SYMI::CStepTokenPtr(new SYMI::CStepToken(&cb)));
     EXPECT_EQ(mgr.calls, (std::vector<std::string>{"doEnterServiceOrSetupMode Service",
                                                    "doEnterServiceOrSetupMode ProductionTest",
@@ -105,8 +109,10 @@ TEST_F(SYMISubSystemMGR, ServiceAndProductionTestKeepTheirModeInTheJointEntry)
 TEST_F(SYMISubSystemMGR, RunModeNames)
 {
     EXPECT_EQ(SYMI::getRunModeName(SYMI::Sewing, SYMI::Default), "Sewing");
-    EXPECT_EQ(SYMI::getRunModeName(SYMI::Sewing, static_cast<SYMI::ESYMISubModes>(88)), "Sewing::UserSewing");
-    EXPECT_EQ(SYMI::getRunModeName(SYMI::LAST_RUNMODE, SYMI::LAST_SUBMODE), "LAST_RUNMODE::LAST_SUBMODE");
+    EXPECT_EQ(SYMI::getRunModeName(SYMI::Sewing, static_cast<SYMI::ESYMISubModes>(88)),
+              "Sewing::UserSewing");
+    EXPECT_EQ(SYMI::getRunModeName(SYMI::LAST_RUNMODE, SYMI::LAST_SUBMODE),
+              "LAST_RUNMODE::LAST_SUBMODE");
     EXPECT_EQ(SYMI::getRunModeName(SYMI::Embroidery, SYMI::PairingWirelessFootControl),
               "Embroidery::PairingWirelessFootControl");
 }
@@ -120,7 +126,8 @@ TEST_F(SYMISubSystemMGR, OutOfRangeModesAreBrokenInvariants)
         {
             RoutingMGR mgr;
             NullCB cb;
-            mgr.doEnterRunMode(SYMI::LAST_RUNMODE, SYMI::Default, SYMI::CStepTokenPtr(new SYMI::CStepToken(&cb)));
+            mgr.doEnterRunMode(SYMI::LAST_RUNMODE, SYMI::Default,
+                               SYMI::CStepTokenPtr(new SYMI::CStepToken(&cb)));
         },
         "");
 }

@@ -40,7 +40,8 @@ public:
         std::vector<std::string> out;
         for (const auto& entry : m_entries)
             for (const auto& op : operations)
-                if (entry.size() > op.size() && entry.compare(entry.size() - op.size(), op.size(), op) == 0 &&
+                if (entry.size() > op.size() &&
+                    entry.compare(entry.size() - op.size(), op.size(), op) == 0 &&
                     entry[entry.size() - op.size() - 1] == ' ')
                     out.push_back(entry);
         return out;
@@ -111,7 +112,8 @@ public:
     void onSystemCalibrated() override { record("calibrated"); }
     void onFatalError() override { record("fatal"); }
     void doShutdown() override { record("shutdown"); }
-    void onEnterRunMode(SYMI::ERunModes mode, SYMI::ESYMISubModes sub, SYMI::CStepTokenPtr token) override
+    void onEnterRunMode(SYMI::ERunModes mode, SYMI::ESYMISubModes sub,
+                        SYMI::CStepTokenPtr token) override
     {
         record("enter " + SYMI::getRunModeName(mode, sub));
         if (keepEnterToken)
@@ -215,11 +217,13 @@ public:
     explicit CZoneCapture(const char* zone) : m_zone(zone) { TCSI::CTraceZone::setSink(this); }
     ~CZoneCapture() override { TCSI::CTraceZone::setSink(nullptr); }
 
-    void getWriter(RcPtr<BTI::ITypedWriter>& out, const TCSI::CTraceZone& zone, int level, int channel) override
+    void getWriter(RcPtr<BTI::ITypedWriter>& out, const TCSI::CTraceZone& zone, int level,
+                   int channel) override
     {
         if (m_zone != zone.getName())
             return;
-        auto* writer = new CLineWriter(*this, std::to_string(level) + " " + std::to_string(channel) + " ");
+        auto* writer =
+            new CLineWriter(*this, std::to_string(level) + " " + std::to_string(channel) + " ");
         out = RcPtr<BTI::ITypedWriter>(writer);
     }
     std::vector<std::string> lines()
@@ -232,7 +236,10 @@ private:
     class CLineWriter : public MSBTest::CTextWriter
     {
     public:
-        CLineWriter(CZoneCapture& owner, std::string prefix) : m_owner(owner), m_prefix(std::move(prefix)) {}
+        CLineWriter(CZoneCapture& owner, std::string prefix)
+            : m_owner(owner), m_prefix(std::move(prefix))
+        {
+        }
         ~CLineWriter() override
         {
             std::lock_guard<std::mutex> lock(m_owner.m_mutex);
@@ -273,9 +280,11 @@ TEST_F(SYMSystemMGR, TheFirstRegistrationWritesTheStartBannerToZoneSYM)
     add("B");
     OXF::waitAllIdle();
     sym->resetLevel();
-    EXPECT_EQ(capture.lines(),
-              (Calls{"4 16 " + std::string(78, '+'), "4 16 +++++++ Starting Application +++++++",
-                     "4 16 +++++++ " + SYM::CSystemMGR::getInstance()->getVersion()->toLongString() + " +++++++"}));
+    EXPECT_EQ(
+        capture.lines(),
+        (Calls{"4 16 " + std::string(78, '+'), "4 16 +++++++ Starting Application +++++++",
+               "4 16 +++++++ " + SYM::CSystemMGR::getInstance()->getVersion()->toLongString() +
+                   " +++++++"}));
     boot();
 }
 
@@ -288,19 +297,22 @@ TEST_F(SYMSystemMGR, BootsPhaseByPhaseInRegistrationOrderAndTerminatesInReverse)
     EXPECT_FALSE(SYM::CSystemMGR::getInstance()->isSubSystemRegistered("D"));
     EXPECT_EQ(SYM::CSystemMGR::getInstance()->getVersion()->toString(), "EmulatorKR7_V28.45.90");
     boot();
-    EXPECT_EQ(m_log.only({"create", "resolve", "read", "initialise", "calibrate", "post-calibrate"}),
-              (Calls{"A create", "B create", "C create", "A resolve", "B resolve", "C resolve", "A read", "B read",
-                     "C read", "A initialise", "B initialise", "C initialise", "A calibrate", "B calibrate",
-                     "C calibrate", "A post-calibrate", "B post-calibrate", "C post-calibrate"}));
+    EXPECT_EQ(
+        m_log.only({"create", "resolve", "read", "initialise", "calibrate", "post-calibrate"}),
+        (Calls{"A create", "B create", "C create", "A resolve", "B resolve", "C resolve", "A read",
+               "B read", "C read", "A initialise", "B initialise", "C initialise", "A calibrate",
+               "B calibrate", "C calibrate", "A post-calibrate", "B post-calibrate",
+               "C post-calibrate"}));
     for (const char* name : {"A", "B", "C"})
     {
         EXPECT_EQ(m_log.count(std::string(name) + " initialised"), 1);
         EXPECT_EQ(m_log.count(std::string(name) + " calibrated"), 2);
     }
     terminateAndWait();
-    EXPECT_EQ(m_log.only({"shutdown", "prepare-terminate", "terminate"}),
-              (Calls{"C shutdown", "C prepare-terminate", "B shutdown", "B prepare-terminate", "A shutdown",
-                     "A prepare-terminate", "C terminate", "B terminate", "A terminate"}));
+    EXPECT_EQ(
+        m_log.only({"shutdown", "prepare-terminate", "terminate"}),
+        (Calls{"C shutdown", "C prepare-terminate", "B shutdown", "B prepare-terminate",
+               "A shutdown", "A prepare-terminate", "C terminate", "B terminate", "A terminate"}));
     EXPECT_EQ(m_wrongThread, 0);
 }
 
@@ -315,7 +327,8 @@ TEST_F(SYMSystemMGR, RelationRequestMovesTheRequestedManagerAheadOfTheRequester)
     boot();
     EXPECT_EQ(m_log.only({"resolve"}), (Calls{"A resolve", "B resolve", "C resolve"}));
     EXPECT_EQ(m_log.only({"read"}), (Calls{"A read", "C read", "B read"}));
-    EXPECT_EQ(m_log.only({"post-calibrate"}), (Calls{"A post-calibrate", "C post-calibrate", "B post-calibrate"}));
+    EXPECT_EQ(m_log.only({"post-calibrate"}),
+              (Calls{"A post-calibrate", "C post-calibrate", "B post-calibrate"}));
     terminateAndWait();
     EXPECT_EQ(m_log.only({"terminate"}), (Calls{"B terminate", "C terminate", "A terminate"}));
 }
@@ -333,8 +346,8 @@ TEST_F(SYMSystemMGR, FailedReadConfigurationStopsBootAndEveryManagerHearsOnItsTh
     // Only termination leaves; runners that never ran skip the shutdown.
     terminateAndWait();
     EXPECT_EQ(m_log.only({"shutdown", "prepare-terminate", "terminate"}),
-              (Calls{"C prepare-terminate", "B prepare-terminate", "A prepare-terminate", "C terminate",
-                     "B terminate", "A terminate"}));
+              (Calls{"C prepare-terminate", "B prepare-terminate", "A prepare-terminate",
+                     "C terminate", "B terminate", "A terminate"}));
 }
 
 TEST_F(SYMSystemMGR, TokenReleasedLateFromAnotherThreadGatesTheNextManager)
@@ -367,7 +380,8 @@ TEST_F(SYMSystemMGR, FirstModeMasterStaysAndOnlyItChangesModes)
     EXPECT_EQ(m_log.only({"Service", "Setup"}), Calls{});
     SYM::CSystemMGR::getInstance()->receiveEvChangeRunMode(SYMI::Embroidery, SYMI::Default, &first);
     OXF::waitAllIdle();
-    EXPECT_EQ(m_log.only({"Embroidery"}), (Calls{"A enter Embroidery", "B enter Embroidery", "M1 changed Embroidery"}));
+    EXPECT_EQ(m_log.only({"Embroidery"}),
+              (Calls{"A enter Embroidery", "B enter Embroidery", "M1 changed Embroidery"}));
 }
 
 TEST_F(SYMSystemMGR, TwoRunModeChangesPrepareBackwardsEnterForwardsThenStart)
@@ -381,15 +395,18 @@ TEST_F(SYMSystemMGR, TwoRunModeChangesPrepareBackwardsEnterForwardsThenStart)
     const Calls operations{"prepare", "Sewing::UserSewing", "Service::TestMainMotor"};
     SYM::CSystemMGR::getInstance()->receiveEvChangeRunMode(SYMI::Sewing, SYMI::UserSewing, &master);
     OXF::waitAllIdle();
-    EXPECT_EQ(m_log.only(operations), (Calls{"A enter Sewing::UserSewing", "B enter Sewing::UserSewing",
-                                            "C enter Sewing::UserSewing", "M changed Sewing::UserSewing"}));
-    SYM::CSystemMGR::getInstance()->receiveEvChangeRunMode(SYMI::Service, SYMI::TestMainMotor, &master);
+    EXPECT_EQ(m_log.only(operations),
+              (Calls{"A enter Sewing::UserSewing", "B enter Sewing::UserSewing",
+                     "C enter Sewing::UserSewing", "M changed Sewing::UserSewing"}));
+    SYM::CSystemMGR::getInstance()->receiveEvChangeRunMode(SYMI::Service, SYMI::TestMainMotor,
+                                                           &master);
     OXF::waitAllIdle();
     EXPECT_EQ(m_log.only(operations),
-              (Calls{"A enter Sewing::UserSewing", "B enter Sewing::UserSewing", "C enter Sewing::UserSewing",
-                     "M changed Sewing::UserSewing", "C prepare", "B prepare", "A prepare",
-                     "A enter Service::TestMainMotor", "B enter Service::TestMainMotor",
-                     "C enter Service::TestMainMotor", "M changed Service::TestMainMotor"}));
+              (Calls{"A enter Sewing::UserSewing", "B enter Sewing::UserSewing",
+                     "C enter Sewing::UserSewing", "M changed Sewing::UserSewing", "C prepare",
+                     "B prepare", "A prepare", "A enter Service::TestMainMotor",
+                     "B enter Service::TestMainMotor", "C enter Service::TestMainMotor",
+                     "M changed Service::TestMainMotor"}));
     // Each change starts every manager once.
     for (const char* name : {"A", "B", "C"})
         EXPECT_EQ(m_log.count(std::string(name) + " start"), 2) << name;
@@ -404,7 +421,8 @@ TEST_F(SYMSystemMGR, RequestDuringAChangeIsRejectedWhoeverAsksAndTheChangeGoesOn
     RecordingMGR* b = add("B");
     b->keepEnterToken = true;
     boot();
-    SYM::CSystemMGR::getInstance()->receiveEvChangeRunMode(SYMI::Embroidery, SYMI::Default, &master);
+    SYM::CSystemMGR::getInstance()->receiveEvChangeRunMode(SYMI::Embroidery, SYMI::Default,
+                                                           &master);
     OXF::waitAllIdle();
     SYM::CSystemMGR::getInstance()->receiveEvChangeRunMode(SYMI::Setup, SYMI::Default, &master);
     SYM::CSystemMGR::getInstance()->receiveEvChangeRunMode(SYMI::Setup, SYMI::Default, &other);
@@ -430,8 +448,8 @@ TEST_F(SYMSystemMGR, TerminationWhileBootingWaitsForTheRunningStepAndEndsEveryMa
     a->keptToken = nullptr;
     terminateAndWait();
     EXPECT_EQ(m_log.only({"initialise", "shutdown", "prepare-terminate", "terminate"}),
-              (Calls{"A initialise", "B prepare-terminate", "A shutdown", "A prepare-terminate", "B terminate",
-                     "A terminate"}));
+              (Calls{"A initialise", "B prepare-terminate", "A shutdown", "A prepare-terminate",
+                     "B terminate", "A terminate"}));
 }
 
 TEST_F(SYMSystemMGR, TerminationBeforeRegistrationEndsCreatesNothing)

@@ -25,7 +25,8 @@
 #include <sstream>
 #include <string>
 
-namespace THMConfigurationTestHelpers {
+namespace THMConfigurationTestHelpers
+{
 
 using Map = THM::CConfigurationLoader::ConfigurationMap;
 
@@ -97,7 +98,10 @@ public:
         FSAI::IAbstractFactory::deleteInstance();
     }
     THM::CThreadMGR& mgr() { return *THM::CThreadMGR::getInstance(); }
-    int priorityOf(const COwner& owner) { return mgr().getThreadPriority(owner.getThread()->getOsId()); }
+    int priorityOf(const COwner& owner)
+    {
+        return mgr().getThreadPriority(owner.getThread()->getOsId());
+    }
 
     WinTestFolder folder;
 };
@@ -160,7 +164,8 @@ TEST(THMConfiguration, TheMachineFileNamesEveryOwnerOfTheManagerTable)
 {
     const char* source = std::getenv("T52_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    std::ifstream file(std::string(source) + "/data/V/Stavrel/ConceptsUtilities/THM/ThreadOwnerData.xml",
+    std::ifstream file(std::string(source) +
+                           "/data/V/Stavrel/ConceptsUtilities/THM/ThreadOwnerData.xml",
                        std::ios::binary);
     ASSERT_TRUE(file.good());
     std::stringstream content;
@@ -169,9 +174,10 @@ TEST(THMConfiguration, TheMachineFileNamesEveryOwnerOfTheManagerTable)
 
     Map map;
     ASSERT_TRUE(readConfiguration(text, map));
-    const char* const owners[] = {"ASL", "CAtmelMGR", "CNS", "HSC", "LTO", "PFP", "PFRKR7", "TTA", "FFY", "MSS",
-                                  "NPX", "USS", "UMS", "WFC", "KIC", "MIE", "LMS", "NBC", "CCV", "MAC",
-                                  "SRC", "SWC", "EXM", "MSB", "PFE", "PLA", "UUI", "UIC", "CUICSimKR7MGR"};
+    const char* const owners[] = {
+        "ASL", "CAtmelMGR", "CNS", "HSC", "LTO", "PFP", "PFRKR7", "TTA", "FFY",          "MSS",
+        "NPX", "USS",       "UMS", "WFC", "KIC", "MIE", "LMS",    "NBC", "CCV",          "MAC",
+        "SRC", "SWC",       "EXM", "MSB", "PFE", "PLA", "UUI",    "UIC", "CUICSimKR7MGR"};
     for (const char* owner : owners)
         EXPECT_EQ(map.count(owner), 1u) << owner;
     EXPECT_EQ(map["PLA"]->getStackSize(), 9192u);
@@ -182,9 +188,10 @@ TEST(THMConfiguration, TheThreadManagerAppliesTheFileFromItsFolder)
 {
     std::string text = kExample;
     text.replace(text.find("SIZE=\"1 \""), 9, "SIZE=\"2 \"");
-    text.insert(text.find("        <Key>"), "        <Key>\"MAC\"</Key>\r\n    <Value TYPE=\"THM::ConfigurationItem\">"
-                                         "<Priority>25 </Priority><Shareable>0 </Shareable><StackSize>0 </StackSize>"
-                                         "<EventQueueSize>80 </EventQueueSize></Value>\r\n");
+    text.insert(text.find("        <Key>"),
+                "        <Key>\"MAC\"</Key>\r\n    <Value TYPE=\"THM::ConfigurationItem\">"
+                "<Priority>25 </Priority><Shareable>0 </Shareable><StackSize>0 </StackSize>"
+                "<EventQueueSize>80 </EventQueueSize></Value>\r\n");
     CManagerInLayout layout(text);
     COwner mac("MAC", 13);
     COwner other("XYZ", 13);
@@ -202,7 +209,8 @@ TEST(THMConfiguration, TheThreadManagerAppliesTheFileFromItsFolder)
 
 TEST(THMConfiguration, WithoutAReadableFileEveryOwnerKeepsItsDefaults)
 {
-    for (const std::string& file : {std::string(), std::string("<OBJECT><ThreadOwnerConfiguration ID=\"1\">")})
+    for (const std::string& file :
+         {std::string(), std::string("<OBJECT><ThreadOwnerConfiguration ID=\"1\">")})
     {
         CManagerInLayout layout(file);
         COwner mac("MAC", 25);
@@ -260,7 +268,8 @@ TEST(THMConfiguration, AValueOutOfBoundsIsRefusedWithAReportAndTheOwnersDefaultI
     const Case cases[] = {
         {"EventQueueSize", "20", "EventQueueSize 20 is below the least allowed 64"},
         {"EventQueueSize", "-1", "EventQueueSize 4294967295 is above the most allowed 10000"},
-        {"EventQueueSize", "2147483647", "EventQueueSize 2147483647 is above the most allowed 10000"},
+        {"EventQueueSize", "2147483647",
+         "EventQueueSize 2147483647 is above the most allowed 10000"},
         {"EventQueueSize", "50000000", "EventQueueSize 50000000 is above the most allowed 10000"},
         {"StackSize", "2147483647", "StackSize 2147483647 is above the most allowed 16777216"},
         {"Priority", "4294967295", "Priority 4294967295 is above the most allowed 31"},
@@ -274,7 +283,8 @@ TEST(THMConfiguration, AValueOutOfBoundsIsRefusedWithAReportAndTheOwnersDefaultI
         CManagerInLayout layout(text);
         std::string report;
         EXPECT_TRUE(layout.mgr().reportRefusedConfiguration(report)) << c.value;
-        EXPECT_EQ(report, std::string("Thread configuration of 'TCS': ") + c.report + "; the owner's default is used");
+        EXPECT_EQ(report, std::string("Thread configuration of 'TCS': ") + c.report +
+                              "; the owner's default is used");
         COwner tcs("TCS", 13);
         layout.mgr().registerThreadOwner(&tcs);
         EXPECT_EQ(tcs.getThread()->getQueueSize(), 100u) << c.value;

@@ -40,8 +40,8 @@ class WinThread : public THMI::IWinThread
 public:
     OMThread* getThread() override
     {
-        if (!m_thread.isRunning())
-            [[maybe_unused]] bool started = m_thread.start();
+        if (!m_thread.isRunning()) [[maybe_unused]]
+            bool started = m_thread.start();
         return &m_thread;
     }
     void stop() override { m_thread.stop(); }
@@ -103,8 +103,9 @@ protected:
 
 TEST_F(THMThreadMGR, PrioritiesMapOntoTheOperatingSystemBands)
 {
-    const std::pair<uint32_t, int> cases[] = {{31, -15}, {30, -2}, {29, -2}, {28, -1}, {27, -1}, {26, 0},
-                                              {21, 0},   {20, 1},  {11, 1},  {10, 2},  {1, 2},   {0, 2}};
+    const std::pair<uint32_t, int> cases[] = {{31, -15}, {30, -2}, {29, -2}, {28, -1},
+                                              {27, -1},  {26, 0},  {21, 0},  {20, 1},
+                                              {11, 1},   {10, 2},  {1, 2},   {0, 2}};
     for (auto [priority, expected] : cases)
         EXPECT_EQ(THM::CConfigurationItem::mapPriority(priority), expected) << priority;
 }
@@ -197,8 +198,10 @@ TEST_F(THMThreadMGR, ThreadNamesAreWrittenWorkersFirstThenNamedThreadsEachInIdOr
     ASSERT_TRUE(dispatcher.start());
     mgr().registerThread(&dispatcher, "SYM");
 
-    std::map<uint32_t, std::string> workers{{ums.getThread()->getOsId(), "UMS"}, {ccv.getThread()->getOsId(), "CCV"}};
-    const std::map<uint32_t, std::string> named{{OMThread::getCurrentOsId(), "Main"}, {dispatcher.getOsId(), "SYM"}};
+    std::map<uint32_t, std::string> workers{{ums.getThread()->getOsId(), "UMS"},
+                                            {ccv.getThread()->getOsId(), "CCV"}};
+    const std::map<uint32_t, std::string> named{{OMThread::getCurrentOsId(), "Main"},
+                                                {dispatcher.getOsId(), "SYM"}};
     std::string expected;
     for (const auto& [id, name] : workers)
         expected += std::to_string(id) + " " + name + "\n";
@@ -226,8 +229,10 @@ TEST_F(THMThreadMGR, BrokenInvariantsEndTheProcess)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The report names the file, the line and the broken expression.
     EXPECT_DEATH(mgr().registerThreadOwner(nullptr), "CThreadMGR\\.cpp:[0-9]+\\) owner != nullptr");
-    EXPECT_DEATH(mgr().getThreadPriority(0xFFFFFFF0u), "CThreadMGR\\.cpp:[0-9]+\\) item != m_configuration\\.end\\(\\)");
-    EXPECT_DEATH(THM::CThreadMGR::createInstance(), "CThreadMGR\\.cpp:[0-9]+\\) s_threadMGRInstance == nullptr");
+    EXPECT_DEATH(mgr().getThreadPriority(0xFFFFFFF0u),
+                 "CThreadMGR\\.cpp:[0-9]+\\) item != m_configuration\\.end\\(\\)");
+    EXPECT_DEATH(THM::CThreadMGR::createInstance(),
+                 "CThreadMGR\\.cpp:[0-9]+\\) s_threadMGRInstance == nullptr");
     EXPECT_DEATH(Owner("X", 1).getThread(), "IThreadOwner\\.cpp:[0-9]+\\) m_thread != nullptr");
 }
 

@@ -30,13 +30,14 @@ class CTestClockOSServiceMGR : public OSSI::IOSServiceMGR
 {
 public:
     CTestClockOSServiceMGR()
-        : IOSServiceMGR(CServices{&CTestClockOSServiceMGR::now, &OSSWin32::COSServiceMGR::getTimeStampDifference,
-                                  &OSSWin32::COSServiceMGR::subtractTimes, &OSSWin32::COSServiceMGR::getTime,
-                                  &OSSWin32::COSServiceMGR::freeListPush, &OSSWin32::COSServiceMGR::freeListPop,
-                                  &OSSWin32::COSServiceMGR::interlockedIncrement32,
-                                  &OSSWin32::COSServiceMGR::interlockedDecrement32,
-                                  &OSSWin32::COSServiceMGR::interlockedIncrement,
-                                  &OSSWin32::COSServiceMGR::interlockedDecrement})
+        : IOSServiceMGR(CServices{
+              &CTestClockOSServiceMGR::now, &OSSWin32::COSServiceMGR::getTimeStampDifference,
+              &OSSWin32::COSServiceMGR::subtractTimes, &OSSWin32::COSServiceMGR::getTime,
+              &OSSWin32::COSServiceMGR::freeListPush, &OSSWin32::COSServiceMGR::freeListPop,
+              &OSSWin32::COSServiceMGR::interlockedIncrement32,
+              &OSSWin32::COSServiceMGR::interlockedDecrement32,
+              &OSSWin32::COSServiceMGR::interlockedIncrement,
+              &OSSWin32::COSServiceMGR::interlockedDecrement})
     {
     }
     const char* getName() const override { return "test clock"; }
@@ -181,7 +182,8 @@ TEST_F(TWDThreadWatchDog, ChecksVisitTheWatchedThreadsInTurnAndStartOverAfterThe
         visited.push_back(cursor());
         EXPECT_TRUE(checkNext());
     }
-    EXPECT_EQ(visited, (std::vector<OMThread*>{m_a.getThread(), m_b.getThread(), m_c.getThread(), m_a.getThread()}));
+    EXPECT_EQ(visited, (std::vector<OMThread*>{m_a.getThread(), m_b.getThread(), m_c.getThread(),
+                                               m_a.getThread()}));
 }
 
 TEST_F(TWDThreadWatchDog, ThreadTakingItsTimer150MsLateIsReportedUntilReset)

@@ -41,9 +41,18 @@ public:
     void write(int16_t value) override { store(value); }
     void write(uint16_t value) override { store(value); }
     using SERI::IOutputStreamer::write;
-    void writeComplexAttribute(SERI::CComplexAttribute&) override { m_errorText = "CComplexAttribute not supported"; }
-    void writeCollection(SERI::ICollectionAttribute&) override { m_errorText = "ICollectionAttribute not supported"; }
-    void writeComplexType(SERI::IComplexType&) override { m_errorText = "IComplexType not supported"; }
+    void writeComplexAttribute(SERI::CComplexAttribute&) override
+    {
+        m_errorText = "CComplexAttribute not supported";
+    }
+    void writeCollection(SERI::ICollectionAttribute&) override
+    {
+        m_errorText = "ICollectionAttribute not supported";
+    }
+    void writeComplexType(SERI::IComplexType&) override
+    {
+        m_errorText = "IComplexType not supported";
+    }
 
 private:
     void store(double value);

@@ -18,7 +18,8 @@ bool CCmdCompareVariable::compare()
     CCmdSession::CVariableContext* variables = getSession()->getVariableContext(false);
     double a = 0.0;
     double b = 0.0;
-    if (variables == nullptr || !variables->getVariable(m_name1, a) || !variables->getVariable(m_name2, b))
+    if (variables == nullptr || !variables->getVariable(m_name1, a) ||
+        !variables->getVariable(m_name2, b))
     {
         trace("Variable1: " + m_name1 + " or Variable2: " + m_name2 + " not found", TCSI::eError);
         return false;

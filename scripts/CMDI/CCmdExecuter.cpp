@@ -27,13 +27,16 @@ OMThread* executerThreadOfCaller()
 }
 } // namespace
 
-CCmdExecuter::CCmdExecuter(OMThread* thread) : OMReactive(thread != nullptr ? thread : executerThreadOfCaller())
+CCmdExecuter::CCmdExecuter(OMThread* thread)
+    : OMReactive(thread != nullptr ? thread : executerThreadOfCaller())
 {
     OMThread* own = OMReactive::getThread();
     TCSI_ASSERT(own != nullptr && own != OMThread::getMainThread());
-    root().leaf("running")
-        .on<evCMDISetSessionVariable>([this](evCMDISetSessionVariable& event)
-                                      { onSetSessionVariable(event.name, event.value); })
+    root()
+        .leaf("running")
+        .on<evCMDISetSessionVariable>([this](evCMDISetSessionVariable& event) {
+            onSetSessionVariable(event.name, event.value);
+        })
         .on<evCMDITerminate>([this] { OMReactive::terminate(); });
     const bool started = startBehavior();
     TCSI_ASSERT(started);
@@ -106,7 +109,8 @@ bool CCmdExecuter::load(const char* path)
 
 bool CCmdExecuter::loadFromString(const std::string& script)
 {
-    RcPtr<BTI::ITypedReader> reader(new SERI::CStringBufferReader(script.data(), static_cast<int>(script.size())));
+    RcPtr<BTI::ITypedReader> reader(
+        new SERI::CStringBufferReader(script.data(), static_cast<int>(script.size())));
     SERI::CTextFileInput input(reader, SERI::CTextFileOutput::eXml);
     return readScript(input);
 }

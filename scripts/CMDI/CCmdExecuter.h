@@ -38,7 +38,10 @@ class CTextFileInput;
 namespace CMDI
 {
 
-class CCmdExecuter : public OMReactive, public ICmdCB, public TCSI::IObservable, public ICmdSessionCB
+class CCmdExecuter : public OMReactive,
+                     public ICmdCB,
+                     public TCSI::IObservable,
+                     public ICmdSessionCB
 {
 public:
     class ICmdExecuterCB

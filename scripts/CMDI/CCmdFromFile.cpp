@@ -31,7 +31,10 @@ public:
         return *chain;
     }
 
-    bool contains(const std::string& key) const { return std::find(m_files.begin(), m_files.end(), key) != m_files.end(); }
+    bool contains(const std::string& key) const
+    {
+        return std::find(m_files.begin(), m_files.end(), key) != m_files.end();
+    }
     std::size_t depth() const { return m_files.size(); }
     void push(const std::string& key) { m_files.push_back(key); }
     void pop() { m_files.pop_back(); }
@@ -75,7 +78,8 @@ void CCmdFromFile::load(const CIncludeChain& chain, const std::string& key)
     }
     if (chain.depth() >= MAX_NESTING)
     {
-        m_loadError = "FileName: " + m_fileName + " is nested deeper than " + std::to_string(MAX_NESTING) + " files";
+        m_loadError = "FileName: " + m_fileName + " is nested deeper than " +
+                      std::to_string(MAX_NESTING) + " files";
         return;
     }
     // Split as the executer does: the folder ends at the first backslash, "V:" without one.

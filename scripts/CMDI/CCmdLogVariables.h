@@ -77,7 +77,10 @@ private:
         m_lineWriter.write(m_separator);
         return *this;
     }
-    void appendText(const std::string& text) { m_lineWriter.writeChars(text.data(), static_cast<int>(text.size())); }
+    void appendText(const std::string& text)
+    {
+        m_lineWriter.writeChars(text.data(), static_cast<int>(text.size()));
+    }
 
     const std::string m_separator = ", ";
     std::string m_line;

@@ -41,7 +41,8 @@ void CCmdMsg::read(SERI::IInputStreamer& streamer)
 
 void CCmdMsg::serializeAttributes(SERI::ISerContext& context)
 {
-    SERI::declare(context, "Message", m_message, &MSGI::IMsgFactory::IMsgFactoryNotPooled::getInstance());
+    SERI::declare(context, "Message", m_message,
+                  &MSGI::IMsgFactory::IMsgFactoryNotPooled::getInstance());
 }
 
 void CCmdMsg::onInitialize()
@@ -58,7 +59,8 @@ void CCmdMsg::doExecute()
         notifyFailed();
         return;
     }
-    MSGI::CMsgPtr<MSGI::IMessage> copy(MSGI::IMsgFactory::getInstance().createMessage(m_message->getName()));
+    MSGI::CMsgPtr<MSGI::IMessage> copy(
+        MSGI::IMsgFactory::getInstance().createMessage(m_message->getName()));
     if (copy.isNull() || !CMessageBytes::copy(*m_message, *copy))
     {
         trace(std::string("Message not copied: ") + m_message->getName(), TCSI::eError);

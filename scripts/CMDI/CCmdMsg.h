@@ -16,7 +16,7 @@ namespace MSGI
 {
 class IMessage;
 class IMsgChannel;
-}
+} // namespace MSGI
 
 namespace CMDI
 {

@@ -34,7 +34,8 @@ void CCmdReceiveMsg::read(SERI::IInputStreamer& streamer)
 void CCmdReceiveMsg::serializeAttributes(SERI::ISerContext& context)
 {
     SERI::declare(context, "TimeoutMs", m_timeoutMs);
-    SERI::declare(context, "Message", m_message, &MSGI::IMsgFactory::IMsgFactoryNotPooled::getInstance());
+    SERI::declare(context, "Message", m_message,
+                  &MSGI::IMsgFactory::IMsgFactoryNotPooled::getInstance());
 }
 
 void CCmdReceiveMsg::doExecute()

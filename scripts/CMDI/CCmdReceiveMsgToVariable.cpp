@@ -34,7 +34,8 @@ void CCmdReceiveMsgToVariable::read(SERI::IInputStreamer& streamer)
 
 void CCmdReceiveMsgToVariable::serializeAttributes(SERI::ISerContext& context)
 {
-    SERI::declare(context, "Message", m_message, &MSGI::IMsgFactory::IMsgFactoryNotPooled::getInstance());
+    SERI::declare(context, "Message", m_message,
+                  &MSGI::IMsgFactory::IMsgFactoryNotPooled::getInstance());
 }
 
 void CCmdReceiveMsgToVariable::doExecute()

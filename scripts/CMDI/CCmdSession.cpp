@@ -17,7 +17,8 @@ int32_t s_cmdSessionCounter = 0;
 }
 
 CCmdSession::CCmdSession(OMThread* thread, ICmdSessionCB* callback)
-    : m_id(OSSI::interlockedIncrement32(s_cmdSessionCounter)), m_thread(thread), m_callback(callback)
+    : m_id(OSSI::interlockedIncrement32(s_cmdSessionCounter)), m_thread(thread),
+      m_callback(callback)
 {
     TCSI_ASSERT(thread != nullptr && thread != OMThread::getMainThread());
 }
@@ -31,7 +32,8 @@ CCmdSession::~CCmdSession()
 void CCmdSession::addRunningCommand(ICmd* command)
 {
     CMutexGuard guard(m_runningMutex);
-    if (std::find(m_runningCommands.begin(), m_runningCommands.end(), command) == m_runningCommands.end())
+    if (std::find(m_runningCommands.begin(), m_runningCommands.end(), command) ==
+        m_runningCommands.end())
         m_runningCommands.push_back(command);
 }
 

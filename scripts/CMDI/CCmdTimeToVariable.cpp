@@ -21,7 +21,8 @@ void CCmdTimeToVariable::doExecute()
     OSSI::TimeStamp now{};
     OSSI::getTimeStamp(now);
     const int32_t elapsedUs = OSSI::getTimeStampDifference(m_start, now);
-    getSession()->getVariableContext(true)->setVariable(m_name, static_cast<double>(elapsedUs / 1000));
+    getSession()->getVariableContext(true)->setVariable(m_name,
+                                                        static_cast<double>(elapsedUs / 1000));
     notifySuccessful();
 }
 

@@ -24,7 +24,8 @@ std::vector<std::string> CCmdTraceVariables::splitNames(const std::string& text)
     {
         const size_t blank = text.find(' ', position);
         if (blank != position)
-            names.push_back(text.substr(position, blank == std::string::npos ? std::string::npos : blank - position));
+            names.push_back(text.substr(position, blank == std::string::npos ? std::string::npos
+                                                                             : blank - position));
         if (blank == std::string::npos)
             break;
         position = text.find_first_not_of(' ', blank + 1);

@@ -79,7 +79,8 @@ bool CCmdValueMapping::mapValue(double key, double& value) const
 CCmdValueMapping::CValueMappingContext* CCmdValueMapping::getValueMappingContext()
 {
     CCmdSession* session = getSession();
-    auto* context = static_cast<CValueMappingContext*>(session->findContext(typeid(CValueMappingContext)));
+    auto* context =
+        static_cast<CValueMappingContext*>(session->findContext(typeid(CValueMappingContext)));
     if (context == nullptr)
     {
         context = new CValueMappingContext();

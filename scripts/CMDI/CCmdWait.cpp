@@ -16,7 +16,8 @@ void CCmdWait::doExecute()
 {
     if (m_timeoutMs < 1)
     {
-        trace("TimeoutMs " + std::to_string(m_timeoutMs) + " is below the least wait of 1 ms", TCSI::eError);
+        trace("TimeoutMs " + std::to_string(m_timeoutMs) + " is below the least wait of 1 ms",
+              TCSI::eError);
         notifyFailed();
         return;
     }

@@ -18,7 +18,9 @@ class CMsgCMDOutput : public MSGI::TMessage<CMsgCMDOutput>
 
 public:
     CMsgCMDOutput() = default;
-    CMsgCMDOutput(int32_t sessionId, const std::string& text) : m_sessionId(sessionId), m_text(text) {}
+    CMsgCMDOutput(int32_t sessionId, const std::string& text) : m_sessionId(sessionId), m_text(text)
+    {
+    }
 
     int32_t getSessionId() const { return m_sessionId; }
     const std::string& getText() const { return m_text; }

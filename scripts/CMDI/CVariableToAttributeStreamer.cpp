@@ -115,13 +115,15 @@ void CVariableToAttributeStreamer::readSimpleAttribute(SERI::ISimpleAttribute& a
     m_ok = false;
     m_errorText.clear();
     CCmdSession* session = m_command->getSession();
-    CCmdSession::CVariableContext* variables = session != nullptr ? session->getVariableContext(false) : nullptr;
+    CCmdSession::CVariableContext* variables =
+        session != nullptr ? session->getVariableContext(false) : nullptr;
     if (variables != nullptr && variables->getVariable(attribute.getAlias(), m_currentValue))
     {
         attribute.read(*this);
         return;
     }
-    m_errorText = "Variable: " + attribute.getAlias() + " for Attribute: " + attribute.getName() + " not found";
+    m_errorText = "Variable: " + attribute.getAlias() + " for Attribute: " + attribute.getName() +
+                  " not found";
 }
 
 } // namespace CMDI

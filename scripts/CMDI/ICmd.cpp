@@ -160,7 +160,8 @@ std::string ICmd::toText(bool complexAttributes)
 
 // The runner.
 
-ICmd::CAsyncRunner::CAsyncRunner(ICmd* command, OMThread* thread) : OMReactive(thread), m_command(command)
+ICmd::CAsyncRunner::CAsyncRunner(ICmd* command, OMThread* thread)
+    : OMReactive(thread), m_command(command)
 {
     TCSI_ASSERT(command != nullptr);
     setShouldDelete(false);
@@ -169,15 +170,13 @@ ICmd::CAsyncRunner::CAsyncRunner(ICmd* command, OMThread* thread) : OMReactive(t
     m_running = &running;
     m_checkTimeout = &checkTimeout;
     running.on<evCMDIDoExecute>([this] { m_command->runExecution(); })
-        .on<evCMDIWaitForTimeout>(
-            [this, &checkTimeout](evCMDIWaitForTimeout& event)
-            {
-                if (!m_command->isExecuting())
-                    return;
-                if (!armTimer(event.timeoutMs))
-                    return failWithoutTimer();
-                transitionTo(checkTimeout);
-            });
+        .on<evCMDIWaitForTimeout>([this, &checkTimeout](evCMDIWaitForTimeout& event) {
+            if (!m_command->isExecuting())
+                return;
+            if (!armTimer(event.timeoutMs))
+                return failWithoutTimer();
+            transitionTo(checkTimeout);
+        });
     checkTimeout.on<evCMDICancelTimeout>(running, [this] {
         m_remainingMs = 0;
         if (m_timeout != nullptr)
@@ -217,7 +216,8 @@ bool ICmd::CAsyncRunner::armTimer(int32_t ms)
     if (m_timeout == nullptr)
         m_timeout = new CTimeout(*this);
     // One message timer runs at most MAX_TICKS ticks: a longer timeout runs in pieces.
-    const int64_t longest = static_cast<int64_t>(MSGI::CMsgTimer::MAX_TICKS) * MSGI::CMsgTimer::getTickUnit();
+    const int64_t longest =
+        static_cast<int64_t>(MSGI::CMsgTimer::MAX_TICKS) * MSGI::CMsgTimer::getTickUnit();
     const int64_t piece = std::min<int64_t>(ms, longest);
     m_remainingMs = ms - piece;
     return m_timeout->startOneShotTimer(static_cast<unsigned>(piece));
@@ -235,7 +235,8 @@ void ICmd::CAsyncRunner::onTimerExpired()
 {
     if (m_remainingMs > 0 && m_checkTimeout->isActive())
     {
-        const int64_t longest = static_cast<int64_t>(MSGI::CMsgTimer::MAX_TICKS) * MSGI::CMsgTimer::getTickUnit();
+        const int64_t longest =
+            static_cast<int64_t>(MSGI::CMsgTimer::MAX_TICKS) * MSGI::CMsgTimer::getTickUnit();
         const int64_t piece = std::min(m_remainingMs, longest);
         m_remainingMs -= piece;
         if (!m_timeout->startOneShotTimer(static_cast<unsigned>(piece)))
@@ -285,7 +286,8 @@ void ICmd::CTracer::traceFailed()
     traceLine("failed:     ", TCSI::eWarning);
 }
 
-ICmd::CTracer::CMsg2TraceStreamer::CMsg2TraceStreamer(BTI::ITypedWriter* writer, bool complexAttributes)
+ICmd::CTracer::CMsg2TraceStreamer::CMsg2TraceStreamer(BTI::ITypedWriter* writer,
+                                                      bool complexAttributes)
     : m_context(this), m_complexAttributes(complexAttributes), m_writer(writer)
 {
     TCSI_ASSERT(writer != nullptr);

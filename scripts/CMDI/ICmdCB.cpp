@@ -8,14 +8,16 @@ namespace CMDI
 ICmdCB::CAsyncNotifier::CAsyncNotifier(ICmdCB& owner) : m_owner(owner)
 {
     setShouldDelete(false);
-    root().leaf("running")
+    root()
+        .leaf("running")
         .on<evCMDINotifySuccessful>([this] { m_owner.cmdSuccessful(); })
         .on<evCMDINotifyFailed>([this] { m_owner.cmdFailed(); });
 }
 
 void ICmdCB::CAsyncNotifier::post(bool successful)
 {
-    OMEvent* event = successful ? static_cast<OMEvent*>(&m_successful) : static_cast<OMEvent*>(&m_failed);
+    OMEvent* event =
+        successful ? static_cast<OMEvent*>(&m_successful) : static_cast<OMEvent*>(&m_failed);
     const bool accepted = send(event);
     TCSI_ASSERT(accepted);
 }

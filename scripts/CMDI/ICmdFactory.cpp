@@ -25,7 +25,8 @@ SERI::IComplexType* ICmdFactory::create(const std::string& className)
     {
         RcPtr<BTI::ITypedWriter> writer;
         traceZone.getWriter(writer, TCSI::eError, TCSI::eDefault);
-        writer->write("CMDI::ICmdFactory: no class creator registered for class: ").write(className);
+        writer->write("CMDI::ICmdFactory: no class creator registered for class: ")
+            .write(className);
     }
     return nullptr;
 }

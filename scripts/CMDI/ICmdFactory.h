@@ -29,7 +29,8 @@ public:
 
     template <class T> static void registerCommand()
     {
-        getInstance()->registerClassCreator(T::className, []() -> SERI::IComplexType* { return new T(); });
+        getInstance()->registerClassCreator(T::className,
+                                            []() -> SERI::IComplexType* { return new T(); });
     }
 
 private:
@@ -38,8 +39,14 @@ private:
 
 } // namespace CMDI
 
-#define CMDI_COMMAND(Class)                                                                         \
-public:                                                                                             \
+#define CMDI_COMMAND(Class)                                                                        \
+public:                                                                                            \
     static constexpr const char* className = #Class;                                               \
-    const char* getName() const override { return className; }                                     \
-    static void registerClass() { ::CMDI::ICmdFactory::registerCommand<Class>(); }
+    const char* getName() const override                                                           \
+    {                                                                                              \
+        return className;                                                                          \
+    }                                                                                              \
+    static void registerClass()                                                                    \
+    {                                                                                              \
+        ::CMDI::ICmdFactory::registerCommand<Class>();                                             \
+    }

@@ -39,7 +39,8 @@ protected:
     }
 
     // An archive in the data folder, packed by the zip command from the given members.
-    void zipArchive(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& members)
+    void zipArchive(const std::string& archive,
+                    const std::vector<std::pair<std::string, std::string>>& members)
     {
         std::string names;
         for (const auto& [name, content] : members)
@@ -59,10 +60,12 @@ TEST_F(CMDIFilesTest, ScriptsRunFromFilesStringsAndArchiveMembers)
 {
     m_folder.write("AppData/V/plain.xml", script(step("file"), 1));
     m_folder.write("AppData/V/sub/deeper.xml", script(step("deeper"), 1));
-    zipArchive("startupscripts.zip", {{"_action_calibratetta.xml", script(step("member") + step("two"), 2)}});
+    zipArchive("startupscripts.zip",
+               {{"_action_calibratetta.xml", script(step("member") + step("two"), 2)}});
 
     EXPECT_EQ(runFile("plain.xml"), "file =S") << "a name without a folder is on V:";
-    EXPECT_EQ(runFile("V:\\sub\\deeper.xml"), "deeper =S") << "the folder ends at the first backslash";
+    EXPECT_EQ(runFile("V:\\sub\\deeper.xml"), "deeper =S")
+        << "the folder ends at the first backslash";
     EXPECT_EQ(runFile("startupscripts.zip|_action_calibratetta.xml"), "member two =S");
     EXPECT_EQ(run(script(step("string"), 1)), "string =S");
 }
@@ -98,16 +101,18 @@ TEST_F(CMDIFilesTest, AnExecuterIsObservableWhileItsScriptRunsAndGoneAfter)
     EXPECT_NE(observedValues().find(expected), std::string::npos) << observedValues();
     OXF::stepMs(1000);
     EXPECT_EQ(CLog::take(), "after =S");
-    EXPECT_EQ(observedValues().find("waiting.xml"), std::string::npos) << "the executer deleted itself";
+    EXPECT_EQ(observedValues().find("waiting.xml"), std::string::npos)
+        << "the executer deleted itself";
 }
 
 TEST_F(CMDIFilesTest, UnreadableScriptsFailTheirLoad)
 {
-    m_folder.write("AppData/V/misspelt.xml", script(step("a") + element("CCmdWiat", "<TimeoutMs>5</TimeoutMs>"), 2));
+    m_folder.write("AppData/V/misspelt.xml",
+                   script(step("a") + element("CCmdWiat", "<TimeoutMs>5</TimeoutMs>"), 2));
     m_folder.write("AppData/V/truncated.xml", script(step("a") + step("b"), 2).substr(0, 120));
     m_folder.write("AppData/V/script.bin", script(step("a"), 1));
-    for (const char* path : {"misspelt.xml", "truncated.xml", "missing.xml", "script.bin", "nothing.zip|a.xml",
-                             "startupscripts.zip|..\\..\\x.xml"})
+    for (const char* path : {"misspelt.xml", "truncated.xml", "missing.xml", "script.bin",
+                             "nothing.zip|a.xml", "startupscripts.zip|..\\..\\x.xml"})
         EXPECT_EQ(runFile(path), "load failed") << path;
     // The process lives on and the next script runs.
     EXPECT_EQ(run(script(step("fine"), 1)), "fine =S");
@@ -129,7 +134,8 @@ TEST_F(CMDIFilesTest, ArchiveScriptsRunOnlyXmlMembersNotStartingWithUnderscore)
 TEST_F(CMDIFilesTest, MachineStartupArchiveHoldsScriptsThatRun)
 {
     const char* build = std::getenv("T52_BUILD_DIR");
-    const std::filesystem::path archive = std::string(build != nullptr ? build : ".") + "/AppData/startupscripts.zip";
+    const std::filesystem::path archive =
+        std::string(build != nullptr ? build : ".") + "/AppData/startupscripts.zip";
     if (!std::filesystem::exists(archive))
         GTEST_SKIP() << "the data folder is not assembled in this build";
     std::filesystem::copy_file(archive, m_folder.data() + "/startupscripts.zip");
@@ -154,9 +160,10 @@ TEST_F(CMDIFixture, AbortStopsAScriptThatDoesNotDefineTheVariable)
 TEST_F(CMDIFixture, AbortOfAScriptThatDefinesTheVariableOnlyChangesIt)
 {
     CMDI::CCmdExecuter* executer =
-        start(script(setter("set", "$abort") + wait(50) + element("CCmdTestStep", "<Name>\"after\"</Name>"
-                                                                                  "<Value ALIAS=\"$abort\"/>"
-                                                                                  "<Sets>\"seen\"</Sets>"),
+        start(script(setter("set", "$abort") + wait(50) +
+                         element("CCmdTestStep", "<Name>\"after\"</Name>"
+                                                 "<Value ALIAS=\"$abort\"/>"
+                                                 "<Sets>\"seen\"</Sets>"),
                      3));
     ASSERT_NE(executer, nullptr);
     OXF::waitAllIdle();
@@ -299,8 +306,9 @@ TEST_F(CMDIFixture, VariablesConvertToTheAttributeTypes)
         double value;
         double expected;
     };
-    const CCase cases[] = {{"Long", 2.9, 2},    {"Long", -2.9, -2},   {"Flag", 0.0, 0},     {"Flag", 0.5, 1},
-                           {"Short", 65537, 1}, {"Short", -1, 65535}, {"Long", 1e30, -1}};
+    const CCase cases[] = {{"Long", 2.9, 2},  {"Long", -2.9, -2},  {"Flag", 0.0, 0},
+                           {"Flag", 0.5, 1},  {"Short", 65537, 1}, {"Short", -1, 65535},
+                           {"Long", 1e30, -1}};
     m_thread->run([&] {
         CMDI::CCmdSession session(m_thread->get(), nullptr);
         CCmdKinds command;
@@ -312,17 +320,20 @@ TEST_F(CMDIFixture, VariablesConvertToTheAttributeTypes)
             variables->setVariable("x", c.value);
             std::unique_ptr<SERI::ISimpleAttribute> attribute;
             if (std::string(c.attribute) == "Long")
-                attribute = std::make_unique<SERI::CSimpleAttribute<int32_t>>("Long", &command.m_long, true);
+                attribute = std::make_unique<SERI::CSimpleAttribute<int32_t>>(
+                    "Long", &command.m_long, true);
             else if (std::string(c.attribute) == "Flag")
-                attribute = std::make_unique<SERI::CSimpleAttribute<bool>>("Flag", &command.m_flag, true);
+                attribute =
+                    std::make_unique<SERI::CSimpleAttribute<bool>>("Flag", &command.m_flag, true);
             else
-                attribute = std::make_unique<SERI::CSimpleAttribute<uint16_t>>("Short", &command.m_short, true);
+                attribute = std::make_unique<SERI::CSimpleAttribute<uint16_t>>(
+                    "Short", &command.m_short, true);
             attribute->setAlias("x");
             streamer.readSimpleAttribute(*attribute);
             ASSERT_TRUE(streamer.isOk()) << streamer.getErrorText();
             const double got = std::string(c.attribute) == "Long"   ? command.m_long
                                : std::string(c.attribute) == "Flag" ? command.m_flag
-                                                                     : command.m_short;
+                                                                    : command.m_short;
             if (c.value == 1e30)
                 EXPECT_EQ(command.m_long, -1) << "beyond 64 bits: saturated, then the low 32 bits";
             else
@@ -361,13 +372,18 @@ TEST(CMDIFactory, CreatesRegisteredCommandsAndNothingForUnknownNames)
     EXPECT_NE(one.get(), two.get());
     EXPECT_EQ(static_cast<CMDI::CCmdWait*>(one.get())->getTimeoutMs(), 1);
     EXPECT_EQ(CMDI::ICmdFactory::getInstance()->create("CCmdWiat"), nullptr);
-    EXPECT_EQ(CMDI::ICmdFactory::getInstance()->create("ccmdwait"), nullptr) << "names are case-sensitive";
+    EXPECT_EQ(CMDI::ICmdFactory::getInstance()->create("ccmdwait"), nullptr)
+        << "names are case-sensitive";
 
-    CMDI::ICmdFactory::getInstance()->registerClassCreator("CCmdSecond", [] () -> SERI::IComplexType* { return nullptr; });
+    CMDI::ICmdFactory::getInstance()->registerClassCreator(
+        "CCmdSecond", []() -> SERI::IComplexType* { return nullptr; });
     CMDI::ICmdFactory::registerCommand<CCmdKinds>();
-    CMDI::ICmdFactory::getInstance()->registerClassCreator("CCmdKinds", [] () -> SERI::IComplexType* { return new CMDI::CCmdWait(); });
-    std::unique_ptr<SERI::IComplexType> replaced(CMDI::ICmdFactory::getInstance()->create("CCmdKinds"));
-    EXPECT_NE(dynamic_cast<CMDI::CCmdWait*>(replaced.get()), nullptr) << "the second registration holds";
+    CMDI::ICmdFactory::getInstance()->registerClassCreator(
+        "CCmdKinds", []() -> SERI::IComplexType* { return new CMDI::CCmdWait(); });
+    std::unique_ptr<SERI::IComplexType> replaced(
+        CMDI::ICmdFactory::getInstance()->create("CCmdKinds"));
+    EXPECT_NE(dynamic_cast<CMDI::CCmdWait*>(replaced.get()), nullptr)
+        << "the second registration holds";
     EXPECT_EQ(CMDI::ICmdFactory::getInstance()->create("CCmdSecond"), nullptr);
     CMDI::ICmdFactory::registerCommand<CCmdKinds>();
 }

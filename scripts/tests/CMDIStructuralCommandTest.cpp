@@ -17,9 +17,9 @@ struct COutcomeCase
 
 std::string repeat(int count, bool abortOnFailure, const std::string& child)
 {
-    return element("CCmdRepeat", "<RepeatCount>" + std::to_string(count) + "</RepeatCount><AbortOnFailure>" +
-                                     (abortOnFailure ? "1" : "0") + "</AbortOnFailure>" +
-                                     child);
+    return element("CCmdRepeat", "<RepeatCount>" + std::to_string(count) +
+                                     "</RepeatCount><AbortOnFailure>" +
+                                     (abortOnFailure ? "1" : "0") + "</AbortOnFailure>" + child);
 }
 
 std::string slot(const char* name, const std::string& command)
@@ -35,8 +35,8 @@ std::string slot(const char* name, const std::string& command)
 
 std::string conditional(const std::string& check, const std::string& ok, const std::string& failed)
 {
-    return element("CCmdConditional",
-                   slot("CommandCheck", check) + slot("CommandSuccessful", ok) + slot("CommandFailed", failed));
+    return element("CCmdConditional", slot("CommandCheck", check) + slot("CommandSuccessful", ok) +
+                                          slot("CommandFailed", failed));
 }
 
 std::string tryCatch(const std::string& tryCmd, const std::string& catchCmd)
@@ -54,8 +54,8 @@ std::string composite(const std::vector<std::string>& commands)
     std::string body;
     for (const std::string& command : commands)
         body += command;
-    return element("CCmdComposite",
-                   "<Commands SIZE=\"" + std::to_string(commands.size()) + "\">" + body + "</Commands>");
+    return element("CCmdComposite", "<Commands SIZE=\"" + std::to_string(commands.size()) + "\">" +
+                                        body + "</Commands>");
 }
 
 class CMDIOutcomeTest : public CMDIFixture, public ::testing::WithParamInterface<COutcomeCase>
@@ -71,11 +71,14 @@ const COutcomeCase kOutcomeCases[] = {
     {"EmptyComposite", composite({}), "=S"},
     {"CompositeRunsAll", composite({step("a"), step("b"), step("c")}), "a b c =S"},
     {"CompositeStopsAtFirstFailure", composite({step("a"), step("b", "F"), step("c")}), "a b =F"},
-    {"RepeatTakesTheLastOutcomeFSF", repeat(3, false, slot("CommandRepeat", step("r", "F,S,F"))), "r r r =F"},
-    {"RepeatTakesTheLastOutcomeFFS", repeat(3, false, slot("CommandRepeat", step("r", "F,F,S"))), "r r r =S"},
-    {"RepeatAbortsAtFirstFailure", repeat(5, true, slot("CommandRepeat", step("r", "S,F,S"))), "r r =F"},
-    {"RepeatWithoutEndStopsOnFailureWhenAsked", repeat(0, true, slot("CommandRepeat", step("r", "S,S,S,F"))),
-     "r r r r =F"},
+    {"RepeatTakesTheLastOutcomeFSF", repeat(3, false, slot("CommandRepeat", step("r", "F,S,F"))),
+     "r r r =F"},
+    {"RepeatTakesTheLastOutcomeFFS", repeat(3, false, slot("CommandRepeat", step("r", "F,F,S"))),
+     "r r r =S"},
+    {"RepeatAbortsAtFirstFailure", repeat(5, true, slot("CommandRepeat", step("r", "S,F,S"))),
+     "r r =F"},
+    {"RepeatWithoutEndStopsOnFailureWhenAsked",
+     repeat(0, true, slot("CommandRepeat", step("r", "S,S,S,F"))), "r r r r =F"},
     {"RepeatWithoutChild", repeat(3, false, slot("CommandRepeat", "")), "=S"},
     {"ConditionalCheckSucceeds", conditional(step("c"), step("ok"), step("no")), "c ok =S"},
     {"ConditionalCheckFails", conditional(step("c", "F"), step("ok"), step("no")), "c no =S"},
@@ -92,7 +95,8 @@ const COutcomeCase kOutcomeCases[] = {
     {"ParallelOnlySecond", parallel("", step("two", "F")), "two =F"},
     {"ParallelNeither", parallel("", ""), "=S"},
     {"ParallelWaitsForTheSlowBranch",
-     parallel(step("one", "F"), composite({step("two"), step("three"), step("four")})), "one two three four =F"},
+     parallel(step("one", "F"), composite({step("two"), step("three"), step("four")})),
+     "one two three four =F"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CMDIOutcomeTest, ::testing::ValuesIn(kOutcomeCases),
@@ -109,7 +113,9 @@ TEST_F(CMDIFixture, HoistedAliasesFailContainersBeforeTheirChildren)
     EXPECT_EQ(run(script(conditional(body, "", ""), 1)), "=F");
     EXPECT_EQ(run(script(parallel(body, ""), 1)), "=F");
     // Defined before the container starts, the binding is served.
-    EXPECT_EQ(run(script(setter("set", "x") + repeat(1, false, slot("CommandRepeat", boundStep("use", "x"))), 2)),
+    EXPECT_EQ(run(script(setter("set", "x") +
+                             repeat(1, false, slot("CommandRepeat", boundStep("use", "x"))),
+                         2)),
               "set use =S");
 }
 
@@ -154,15 +160,18 @@ TEST_F(CMDIFixture, WaitBelowOneMillisecondFailsInsteadOfEndingTheProcess)
 
 TEST_F(CMDIFixture, ParallelWaitsAreInterleaved)
 {
-    ASSERT_NE(start(script(parallel(composite({wait(30), step("slow")}), composite({wait(10), step("fast")})), 1)),
-              nullptr);
+    ASSERT_NE(
+        start(script(
+            parallel(composite({wait(30), step("slow")}), composite({wait(10), step("fast")})), 1)),
+        nullptr);
     OXF::stepMs(30);
     EXPECT_EQ(CLog::take(), "fast slow =S");
 }
 
 TEST_F(CMDIFixture, RepeatWithoutEndRunsUntilAborted)
 {
-    CMDI::CCmdExecuter* executer = start(script(repeat(0, false, slot("CommandRepeat", composite({wait(10), step("r")}))), 1));
+    CMDI::CCmdExecuter* executer =
+        start(script(repeat(0, false, slot("CommandRepeat", composite({wait(10), step("r")}))), 1));
     ASSERT_NE(executer, nullptr);
     OXF::stepMs(50);
     EXPECT_EQ(CLog::take(), "r r r r r");

@@ -89,7 +89,8 @@ private:
     {
         std::vector<std::string> items;
         size_t start = 0;
-        for (size_t comma; (comma = m_outcomes.find(',', start)) != std::string::npos; start = comma + 1)
+        for (size_t comma; (comma = m_outcomes.find(',', start)) != std::string::npos;
+             start = comma + 1)
             items.push_back(m_outcomes.substr(start, comma - start));
         items.push_back(m_outcomes.substr(start));
         const std::string& item = items[std::min(m_next, items.size() - 1)];
@@ -114,8 +115,8 @@ public:
 // A script of commands in the XML object format inside its "OBJECT" frame.
 inline std::string script(const std::string& commands, int count)
 {
-    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"" + std::to_string(count) + "\">" + commands +
-           "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"" + std::to_string(count) + "\">" +
+           commands + "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
 }
 
 inline std::string element(const std::string& type, const std::string& body)
@@ -125,7 +126,8 @@ inline std::string element(const std::string& type, const std::string& body)
 
 inline std::string step(const std::string& name, const std::string& outcomes = "S")
 {
-    return element("CCmdTestStep", "<Name>\"" + name + "\"</Name><Outcomes>\"" + outcomes + "\"</Outcomes>");
+    return element("CCmdTestStep",
+                   "<Name>\"" + name + "\"</Name><Outcomes>\"" + outcomes + "\"</Outcomes>");
 }
 
 inline std::string wait(int32_t ms)
@@ -140,7 +142,8 @@ inline std::string boundStep(const std::string& name, const std::string& alias)
 
 inline std::string setter(const std::string& name, const std::string& variable)
 {
-    return element("CCmdTestStep", "<Name>\"" + name + "\"</Name><Value>2</Value><Sets>\"" + variable + "\"</Sets>");
+    return element("CCmdTestStep", "<Name>\"" + name + "\"</Name><Value>2</Value><Sets>\"" +
+                                       variable + "\"</Sets>");
 }
 
 class CMDIFixture : public MSGITest::CMessagingFixture

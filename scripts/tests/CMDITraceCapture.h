@@ -33,7 +33,10 @@ public:
     int getCurrentPos() override { return static_cast<int>(m_text.size()); }
     bool isOk() override { return true; }
     using BTI::ITypedWriter::write;
-    ITypedWriter& write(char value) override { return add(std::to_string(static_cast<int>(value))); }
+    ITypedWriter& write(char value) override
+    {
+        return add(std::to_string(static_cast<int>(value)));
+    }
     ITypedWriter& write(const char* text) override { return add(text != nullptr ? text : ""); }
     ITypedWriter& write(const BTI::CByteArray&) override { return add("<bytes>"); }
     ITypedWriter& write(uint16_t value) override { return add(std::to_string(value)); }
@@ -46,7 +49,10 @@ public:
     ITypedWriter& write(unsigned char value) override { return add(std::to_string(value)); }
     ITypedWriter& write(bool value) override { return add(value ? "true" : "false"); }
     void setCurrentPos(int) override {}
-    void writeBytes(const void* data, int length) override { add(std::string(static_cast<const char*>(data), length)); }
+    void writeBytes(const void* data, int length) override
+    {
+        add(std::string(static_cast<const char*>(data), length));
+    }
     void writeChars(const char* data, int length) override { add(std::string(data, length)); }
 
 private:
@@ -117,17 +123,21 @@ private:
 class CLogToFileCapture : public TCSI::ITraceController
 {
 public:
-    explicit CLogToFileCapture(bool enabled) : m_enabled(enabled) { TCSI::ITraceController::setInstance(this); }
+    explicit CLogToFileCapture(bool enabled) : m_enabled(enabled)
+    {
+        TCSI::ITraceController::setInstance(this);
+    }
     ~CLogToFileCapture() override { TCSI::ITraceController::setInstance(nullptr); }
 
     void drain() override {}
     void logSnapshot(std::vector<TCS::CLogEntry*>&) override {}
     void getLogToFileWriter(RcPtr<BTI::ITypedWriter>& out, const char* fileName) override
     {
-        out = RcPtr<BTI::ITypedWriter>(new CTextWriter([this, name = std::string(fileName)](const std::string& text) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_entries.push_back(name + ": " + text);
-        }));
+        out = RcPtr<BTI::ITypedWriter>(
+            new CTextWriter([this, name = std::string(fileName)](const std::string& text) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_entries.push_back(name + ": " + text);
+            }));
     }
     void getLogWriter(RcPtr<BTI::ITypedWriter>&) override {}
     void getTraceWriter(RcPtr<BTI::ITypedWriter>&) override {}

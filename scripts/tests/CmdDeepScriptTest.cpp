@@ -18,13 +18,10 @@ std::vector<std::string>& formatReports()
 {
     static std::vector<std::string> recorded;
     static std::once_flag installed;
-    std::call_once(installed,
-                   []
-                   {
-                       SERI::setFormatErrorReporter(
-                           [](int, const char* name)
-                           { recorded.push_back(name != nullptr ? name : ""); });
-                   });
+    std::call_once(installed, [] {
+        SERI::setFormatErrorReporter(
+            [](int, const char* name) { recorded.push_back(name != nullptr ? name : ""); });
+    });
     return recorded;
 }
 

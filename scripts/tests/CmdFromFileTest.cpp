@@ -24,8 +24,8 @@ std::string fromFile(const std::string& path)
 
 std::string checkValue(const std::string& name, const std::string& value)
 {
-    return element("CCmdCheckVariable", "<TimeoutMs>0</TimeoutMs><Name>\"" + name + "\"</Name><Value>" + value +
-                                            "</Value>");
+    return element("CCmdCheckVariable", "<TimeoutMs>0</TimeoutMs><Name>\"" + name +
+                                            "\"</Name><Value>" + value + "</Value>");
 }
 
 class CmdFromFileTest : public CMDIFixture
@@ -46,7 +46,10 @@ protected:
         FSAI::IAbstractFactory::deleteInstance();
     }
 
-    void writeScript(const std::string& name, const std::string& text) { m_folder.write("AppData/V/" + name, text); }
+    void writeScript(const std::string& name, const std::string& text)
+    {
+        m_folder.write("AppData/V/" + name, text);
+    }
 
     // Runs the script of the kept executer (made at the first call) once more.
     std::string runKept(const std::string& text)
@@ -77,18 +80,21 @@ TEST_F(CmdFromFileTest, IncludedScriptSharesTheSessionSoItsVariableIsSeenAfterIt
     ziptest::run("cd " + ziptest::shellQuote(m_folder.root + "/src") + " && zip -q -X " +
                  ziptest::shellQuote(m_folder.data() + "/startupscripts.zip") + " _inc.xml");
 
-    EXPECT_EQ(run(script(step("before") + fromFile("inc.xml") + checkValue("x", "2") + step("after"), 4)),
-              "before inc after =S");
-    EXPECT_EQ(run(script(fromFile("V:\\sub\\deeper.xml") + fromFile("startupscripts.zip|_inc.xml"), 2)),
-              "deeper member =S");
+    EXPECT_EQ(
+        run(script(step("before") + fromFile("inc.xml") + checkValue("x", "2") + step("after"), 4)),
+        "before inc after =S");
+    EXPECT_EQ(
+        run(script(fromFile("V:\\sub\\deeper.xml") + fromFile("startupscripts.zip|_inc.xml"), 2)),
+        "deeper member =S");
 }
 
 TEST_F(CmdFromFileTest, IncludedFileIsReadOnceAndTriedAgainWhileItCannotBeOpened)
 {
-    const std::string main = script(element("CCmdRepeat", "<RepeatCount>3</RepeatCount><AbortOnFailure>1</AbortOnFailure>"
-                                                          "<CommandRepeat TYPE=\"CCmdFromFile\"><FileName>\"inc.xml\""
-                                                          "</FileName></CommandRepeat>"),
-                                    1);
+    const std::string main = script(
+        element("CCmdRepeat", "<RepeatCount>3</RepeatCount><AbortOnFailure>1</AbortOnFailure>"
+                              "<CommandRepeat TYPE=\"CCmdFromFile\"><FileName>\"inc.xml\""
+                              "</FileName></CommandRepeat>"),
+        1);
     EXPECT_EQ(runKept(main), "=F") << "no file yet";
     writeScript("inc.xml", script(step("first"), 1));
     EXPECT_EQ(runKept(main), "first first first =S") << "the next run opens it";
@@ -100,7 +106,8 @@ TEST_F(CmdFromFileTest, UnreadableIncludedFileFailsWithoutRunningAnyOfIt)
 {
     writeScript("truncated.xml", script(step("a") + step("b"), 2).substr(0, 120));
     writeScript("script.bin", script(step("a"), 1));
-    for (const char* path : {"truncated.xml", "missing.xml", "script.bin", "nothing.zip|a.xml", "..\\outside.xml"})
+    for (const char* path :
+         {"truncated.xml", "missing.xml", "script.bin", "nothing.zip|a.xml", "..\\outside.xml"})
         EXPECT_EQ(run(script(fromFile(path) + step("after"), 2)), "=F") << path;
 }
 
@@ -115,7 +122,8 @@ TEST_F(CmdFromFileTest, ScriptThatIncludesItselfFailsAtABoundedDepth)
     for (int i = 0; i < 20; ++i)
     {
         const std::string name = "d" + std::to_string(i);
-        writeScript(name + ".xml", script(step(name) + fromFile("d" + std::to_string(i + 1) + ".xml"), 2));
+        writeScript(name + ".xml",
+                    script(step(name) + fromFile("d" + std::to_string(i + 1) + ".xml"), 2));
         if (i <= static_cast<int>(CMDI::CCmdFromFile::MAX_NESTING))
             expected += name + " ";
     }
@@ -128,9 +136,11 @@ TEST_F(CmdFromFileTest, ScriptThatIncludesItselfFailsAtABoundedDepth)
     EXPECT_EQ(runKept(script(fromFile("self.xml"), 1)), "self =F");
     std::string error;
     m_thread->run([&] {
-        auto* outer = dynamic_cast<CMDI::CCmdFromFile*>(m_kept->getRoot().getCommands().at(0).get());
+        auto* outer =
+            dynamic_cast<CMDI::CCmdFromFile*>(m_kept->getRoot().getCommands().at(0).get());
         ASSERT_TRUE(outer != nullptr && outer->getScript() != nullptr);
-        auto* inner = dynamic_cast<CMDI::CCmdFromFile*>(outer->getScript()->getCommands().at(1).get());
+        auto* inner =
+            dynamic_cast<CMDI::CCmdFromFile*>(outer->getScript()->getCommands().at(1).get());
         ASSERT_TRUE(inner != nullptr && inner->getScript() == nullptr);
         error = inner->getLoadError();
     });

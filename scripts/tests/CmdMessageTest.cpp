@@ -27,7 +27,10 @@ class CCmdTestOutput : public CMDI::ICmd
     CMDI_COMMAND(CCmdTestOutput)
 
 public:
-    void serializeAttributes(SERI::ISerContext& context) override { SERI::declare(context, "Text", m_text); }
+    void serializeAttributes(SERI::ISerContext& context) override
+    {
+        SERI::declare(context, "Text", m_text);
+    }
 
 protected:
     void onInitialize() override
@@ -53,7 +56,8 @@ std::string output(const std::string& text)
 
 std::string cmdSet(const std::string& name, double value)
 {
-    return element("CCmdSetVariable", "<Name>\"" + name + "\"</Name><Value>" + std::to_string(value) + "</Value>");
+    return element("CCmdSetVariable",
+                   "<Name>\"" + name + "\"</Name><Value>" + std::to_string(value) + "</Value>");
 }
 
 std::string cmdIncrement(const std::string& name)
@@ -66,16 +70,18 @@ std::string cmdRepeat(int count, const std::string& command)
 {
     const std::string type = command.substr(15, command.find('"', 15) - 15);
     const size_t open = command.find('>');
-    return element("CCmdRepeat", "<RepeatCount>" + std::to_string(count) +
-                                     "</RepeatCount><AbortOnFailure>1</AbortOnFailure><CommandRepeat TYPE=\"" + type +
-                                     "\">" + command.substr(open + 1, command.size() - open - 1 - 10) +
-                                     "</CommandRepeat>");
+    return element("CCmdRepeat",
+                   "<RepeatCount>" + std::to_string(count) +
+                       "</RepeatCount><AbortOnFailure>1</AbortOnFailure><CommandRepeat TYPE=\"" +
+                       type + "\">" + command.substr(open + 1, command.size() - open - 1 - 10) +
+                       "</CommandRepeat>");
 }
 
 std::string cmdSequence(const std::string& first, const std::string& second = "")
 {
-    return element("CCmdComposite",
-                   std::string("<Commands SIZE=\"") + (second.empty() ? "1" : "2") + "\">" + first + second + "</Commands>");
+    return element("CCmdComposite", std::string("<Commands SIZE=\"") +
+                                        (second.empty() ? "1" : "2") + "\">" + first + second +
+                                        "</Commands>");
 }
 
 // The field of CMsgXXXYYY: a value, or bound to a variable ("=name").
@@ -94,12 +100,14 @@ std::string cmdMsg(const std::string& value)
 std::string cmdReceive(int32_t timeoutMs, const std::string& value)
 {
     return element("CCmdReceiveMsg", "<TimeoutMs>" + std::to_string(timeoutMs) +
-                                         "</TimeoutMs><Message TYPE=\"CMsgXXXYYY\">" + argument(value) + "</Message>");
+                                         "</TimeoutMs><Message TYPE=\"CMsgXXXYYY\">" +
+                                         argument(value) + "</Message>");
 }
 
 std::string cmdReceiveToVar(const std::string& messageBody, const std::string& type = "CMsgXXXYYY")
 {
-    return element("CCmdReceiveMsgToVariable", "<Message TYPE=\"" + type + "\">" + messageBody + "</Message>");
+    return element("CCmdReceiveMsgToVariable",
+                   "<Message TYPE=\"" + type + "\">" + messageBody + "</Message>");
 }
 
 std::string cmdSendVar(const std::string& name)
@@ -128,7 +136,8 @@ public:
             std::lock_guard<std::mutex> lock(m_owner.m_mutex);
             char value[32];
             std::snprintf(value, sizeof value, "%g", message.getValue());
-            m_owner.m_seen += (m_owner.m_seen.empty() ? "" : " ") + message.getValueName() + "=" + value;
+            m_owner.m_seen +=
+                (m_owner.m_seen.empty() ? "" : " ") + message.getValueName() + "=" + value;
         }
         using MSGI::CMsgValue::CMsgValueReceiver::receive;
 
@@ -243,7 +252,8 @@ protected:
     {
         std::string text = "none";
         m_thread->run([&] {
-            CMDI::CCmdSession::CVariableContext* variables = executer->getSession().getVariableContext(false);
+            CMDI::CCmdSession::CVariableContext* variables =
+                executer->getSession().getVariableContext(false);
             double value = 0.0;
             if (variables != nullptr && variables->getVariable(name, value))
             {
@@ -287,7 +297,8 @@ protected:
 
 TEST_F(CmdMessageTest, ScriptOutputIsCreatedByNameFromItsPool)
 {
-    MSGI::CMsgPtr<MSGI::IMessage> message(MSGI::IMsgFactory::getInstance().createMessage("CMsgCMDOutput"));
+    MSGI::CMsgPtr<MSGI::IMessage> message(
+        MSGI::IMsgFactory::getInstance().createMessage("CMsgCMDOutput"));
     ASSERT_NE(message.get(), nullptr);
     EXPECT_STREQ(message->getName(), "CMsgCMDOutput");
     EXPECT_STREQ(message->getChannel()->getName(), "CMsgCMDOutput");
@@ -305,7 +316,8 @@ TEST_F(CmdMessageTest, TwoScriptsReportOutputUnderDistinctSessionIds)
     ASSERT_NE(first, 0);
     ASSERT_NE(second, 0);
     EXPECT_NE(first, second);
-    EXPECT_EQ(m_output->take(), (std::vector<std::pair<int32_t, std::string>>{{first, "first a"}, {second, "second"}}));
+    EXPECT_EQ(m_output->take(), (std::vector<std::pair<int32_t, std::string>>{{first, "first a"},
+                                                                              {second, "second"}}));
     OXF::stepMs(100);
     EXPECT_EQ(m_output->take(), (std::vector<std::pair<int32_t, std::string>>{{first, "first b"}}));
     EXPECT_EQ(CLog::take(), "=S =S");
@@ -318,14 +330,16 @@ TEST_F(CmdMessageTest, MsgSendsTheScriptedMessageAndFailsWhenNobodyListens)
     EXPECT_EQ(run(script(cmdMsg("5") + cmdMsg("-7"), 2)), "=S");
     EXPECT_EQ(m_values->take(), "5 -7");
     EXPECT_EQ(run(script(element("CCmdMsg", "<Message TYPE=\"NULL\"/>"), 1)), "=F") << "no message";
-    EXPECT_EQ(run(script(element("CCmdMsg", "<Message TYPE=\"CMsgNoSuchClass\"/>"), 1)), "load failed");
+    EXPECT_EQ(run(script(element("CCmdMsg", "<Message TYPE=\"CMsgNoSuchClass\"/>"), 1)),
+              "load failed");
 }
 
 TEST_F(CmdMessageTest, MsgWithAStringTooLongForAMessageFailsInsteadOfStopping)
 {
     makeCollector();
     const auto named = [](size_t length) {
-        return element("CCmdMsg", "<Message TYPE=\"CMsgValue\"><Name>\"" + std::string(length, 'n') +
+        return element("CCmdMsg", "<Message TYPE=\"CMsgValue\"><Name>\"" +
+                                      std::string(length, 'n') +
                                       "\"</Name><Value>1</Value></Message>");
     };
     EXPECT_EQ(run(script(named(65535), 1)), "=S");
@@ -337,7 +351,9 @@ TEST_F(CmdMessageTest, MsgWithAStringTooLongForAMessageFailsInsteadOfStopping)
 TEST_F(CmdMessageTest, MsgWithAnAliasedFieldSendsTheCurrentValueAtEachExecution)
 {
     makeCollector();
-    EXPECT_EQ(run(script(cmdSet("x", 10) + cmdRepeat(3, cmdSequence(cmdIncrement("x"), cmdMsg("=x"))), 2)), "=S");
+    EXPECT_EQ(run(script(
+                  cmdSet("x", 10) + cmdRepeat(3, cmdSequence(cmdIncrement("x"), cmdMsg("=x"))), 2)),
+              "=S");
     EXPECT_EQ(m_values->take(), "11 12 13");
     EXPECT_EQ(run(script(cmdMsg("=missing"), 1)), "=F") << "a bound variable that is not set";
 }
@@ -398,7 +414,10 @@ TEST_F(CmdMessageTest, ReceiveMsgFailsAtItsTimeoutAndWaitsForEverWithoutOne)
 TEST_F(CmdMessageTest, ReceiveMsgExpectsTheValueItsBoundVariableHoldsAtEachExecution)
 {
     // Each round waits for the value of x, then raises x.
-    start(script(cmdSet("x", 3) + cmdRepeat(2, cmdSequence(cmdReceive(0, "=x"), cmdIncrement("x"))) + step("done"), 3));
+    start(script(cmdSet("x", 3) +
+                     cmdRepeat(2, cmdSequence(cmdReceive(0, "=x"), cmdIncrement("x"))) +
+                     step("done"),
+                 3));
     OXF::waitAllIdle();
     EXPECT_TRUE(sendArgument(4));
     EXPECT_TRUE(sendArgument(3));
@@ -406,13 +425,17 @@ TEST_F(CmdMessageTest, ReceiveMsgExpectsTheValueItsBoundVariableHoldsAtEachExecu
     EXPECT_EQ(CLog::take(), "");
     EXPECT_TRUE(sendArgument(4));
     EXPECT_EQ(CLog::take(), "done =S");
-    EXPECT_EQ(run(script(element("CCmdReceiveMsg", "<TimeoutMs>0</TimeoutMs><Message TYPE=\"NULL\"/>"), 1)), "=F");
+    EXPECT_EQ(
+        run(script(element("CCmdReceiveMsg", "<TimeoutMs>0</TimeoutMs><Message TYPE=\"NULL\"/>"),
+                   1)),
+        "=F");
 }
 
 TEST_F(CmdMessageTest, ReceiveMsgToVariableKeepsFillingVariablesAfterTheScript)
 {
     // The repeat binds the variables of the commands nested in it when it starts: a is set first.
-    CMDI::CCmdExecuter* executer = startKept(script(cmdSet("a", 0) + cmdRepeat(2, cmdReceiveToVar(argument("=a"))), 2));
+    CMDI::CCmdExecuter* executer =
+        startKept(script(cmdSet("a", 0) + cmdRepeat(2, cmdReceiveToVar(argument("=a"))), 2));
     ASSERT_NE(executer, nullptr);
     OXF::waitAllIdle();
     EXPECT_EQ(CLog::take(), "=S");
@@ -438,7 +461,8 @@ TEST_F(CmdMessageTest, ReceiveMsgToVariableSkipsFieldsWithoutNumbersAndNeedsAnAl
     EXPECT_EQ(variable(executer, "n"), "none") << "a string field sets no variable";
 
     EXPECT_EQ(run(script(cmdReceiveToVar(argument("1")), 1)), "=F") << "no ALIAS in the message";
-    EXPECT_EQ(run(script(element("CCmdReceiveMsgToVariable", "<Message TYPE=\"NULL\"/>"), 1)), "=F");
+    EXPECT_EQ(run(script(element("CCmdReceiveMsgToVariable", "<Message TYPE=\"NULL\"/>"), 1)),
+              "=F");
 }
 
 TEST_F(CmdMessageTest, SendVariableSendsTheNamedValueOrFailsWhenNotSet)
@@ -453,7 +477,8 @@ TEST_F(CmdMessageTest, SendVariableSendsTheNamedValueOrFailsWhenNotSet)
 
 TEST_F(CmdMessageTest, PatternCommandReadsItsArgumentAndSucceeds)
 {
-    EXPECT_EQ(run(script(element("CCmdXXXYYY", "<MyArgument>7</MyArgument>") + step("next"), 2)), "next =S");
+    EXPECT_EQ(run(script(element("CCmdXXXYYY", "<MyArgument>7</MyArgument>") + step("next"), 2)),
+              "next =S");
 }
 
 // What a failing message command tells the trace, as the command's class, its level and text.
@@ -467,9 +492,10 @@ TEST_F(CmdMessageTest, FailingMessageCommandsSayWhyInTheTrace)
     };
     const Case cases[] = {
         {cmdMsg("5"), "CCmdMsg", "3 CCmdMsg: No Receiver for: CMsgXXXYYY"},
-        {element("CCmdReceiveMsg", "<TimeoutMs>0</TimeoutMs><Message TYPE=\"NULL\"/>"), "CCmdReceiveMsg",
-         "2 CCmdReceiveMsg: No Message!"},
-        {element("CCmdReceiveMsgToVariable", "<Message TYPE=\"NULL\"/>"), "CCmdReceiveMsgToVariable",
+        {element("CCmdReceiveMsg", "<TimeoutMs>0</TimeoutMs><Message TYPE=\"NULL\"/>"),
+         "CCmdReceiveMsg", "2 CCmdReceiveMsg: No Message!"},
+        {element("CCmdReceiveMsgToVariable", "<Message TYPE=\"NULL\"/>"),
+         "CCmdReceiveMsgToVariable",
          "2 CCmdReceiveMsgToVariable: No ALIAS-Attributes defined for Message!"},
         {cmdSendVar("x"), "CCmdSendVariable", "2 CCmdSendVariable: VariableName: x not defined!"},
     };

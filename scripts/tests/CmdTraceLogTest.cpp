@@ -39,38 +39,44 @@ std::string setValue(const std::string& name, double value)
 {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value);
-    return element("CCmdSetVariable", "<Name>" + quoted(name) + "</Name><Value>" + text + "</Value>");
+    return element("CCmdSetVariable",
+                   "<Name>" + quoted(name) + "</Name><Value>" + text + "</Value>");
 }
 
 std::string traceText(const std::string& level, const std::string& text)
 {
-    return element("CCmdTrace", "<Level>" + quoted(level) + "</Level><Text>" + quoted(text) + "</Text>");
+    return element("CCmdTrace",
+                   "<Level>" + quoted(level) + "</Level><Text>" + quoted(text) + "</Text>");
 }
 
-std::string traceVariable(const std::string& text, const std::string& variable, const std::string& after)
+std::string traceVariable(const std::string& text, const std::string& variable,
+                          const std::string& after)
 {
-    return element("CCmdTraceVariable", "<Level>\"Info\"</Level><Text>" + quoted(text) + "</Text><Variable>" +
-                                            quoted(variable) + "</Variable><TextAfter>" + quoted(after) +
+    return element("CCmdTraceVariable", "<Level>\"Info\"</Level><Text>" + quoted(text) +
+                                            "</Text><Variable>" + quoted(variable) +
+                                            "</Variable><TextAfter>" + quoted(after) +
                                             "</TextAfter>");
 }
 
 std::string traceVariables(const std::string& names)
 {
     return element("CCmdTraceVariables",
-                   "<Level>\"Warning\"</Level><FileName>\"unused.txt\"</FileName><Variables>" + quoted(names) +
-                       "</Variables>");
+                   "<Level>\"Warning\"</Level><FileName>\"unused.txt\"</FileName><Variables>" +
+                       quoted(names) + "</Variables>");
 }
 
 std::string logVariables(const std::string& file, const std::string& names, bool newLine)
 {
-    return element("CCmdLogVariables", "<FileName>" + quoted(file) + "</FileName><Variables>" + quoted(names) +
-                                           "</Variables><NewLine>" + (newLine ? "1" : "0") + "</NewLine>");
+    return element("CCmdLogVariables", "<FileName>" + quoted(file) + "</FileName><Variables>" +
+                                           quoted(names) + "</Variables><NewLine>" +
+                                           (newLine ? "1" : "0") + "</NewLine>");
 }
 
 std::string copyFile(const std::string& from, const std::string& to)
 {
-    return element("CCmdCopyFile",
-                   "<SourcePath>" + quoted(from) + "</SourcePath><DestinationPath>" + quoted(to) + "</DestinationPath>");
+    return element("CCmdCopyFile", "<SourcePath>" + quoted(from) +
+                                       "</SourcePath><DestinationPath>" + quoted(to) +
+                                       "</DestinationPath>");
 }
 
 // The script output of every session as "<session id> <text>", taken on the sender's thread.
@@ -165,31 +171,71 @@ const CTraceCase kTraceCases[] = {
     {"InfoLevel", {traceText("Info", "hello")}, "=S", "CCmdTrace", "4 CCmdTrace: hello"},
     {"WarningLevel", {traceText("Warning", "hello")}, "=S", "CCmdTrace", "3 CCmdTrace: hello"},
     {"ErrorLevel", {traceText("Error", "hello")}, "=S", "CCmdTrace", "2 CCmdTrace: hello"},
-    {"LowerCaseLevelIsInfo", {traceText("warning", "hello")}, "=S", "CCmdTrace", "4 CCmdTrace: hello"},
+    {"LowerCaseLevelIsInfo",
+     {traceText("warning", "hello")},
+     "=S",
+     "CCmdTrace",
+     "4 CCmdTrace: hello"},
     {"EmptyLevelIsInfo", {traceText("", "hello")}, "=S", "CCmdTrace", "4 CCmdTrace: hello"},
-    {"WholeValue", {setValue("v", 12), traceVariable("Speed", "v", "rpm")}, "=S", "CCmdTraceVariable",
+    {"WholeValue",
+     {setValue("v", 12), traceVariable("Speed", "v", "rpm")},
+     "=S",
+     "CCmdTraceVariable",
      "4 CCmdTraceVariable: Speed 12 rpm"},
-    {"FractionRounded", {setValue("v", 12.345), traceVariable("Speed", "v", "rpm")}, "=S", "CCmdTraceVariable",
+    {"FractionRounded",
+     {setValue("v", 12.345), traceVariable("Speed", "v", "rpm")},
+     "=S",
+     "CCmdTraceVariable",
      "4 CCmdTraceVariable: Speed 12.35 rpm"},
-    {"NegativeFraction", {setValue("v", -2.5), traceVariable("Pos", "v", "mm")}, "=S", "CCmdTraceVariable",
+    {"NegativeFraction",
+     {setValue("v", -2.5), traceVariable("Pos", "v", "mm")},
+     "=S",
+     "CCmdTraceVariable",
      "4 CCmdTraceVariable: Pos -2.50 mm"},
-    {"NegativeWhole", {setValue("v", -2.0), traceVariable("Pos", "v", "mm")}, "=S", "CCmdTraceVariable",
+    {"NegativeWhole",
+     {setValue("v", -2.0), traceVariable("Pos", "v", "mm")},
+     "=S",
+     "CCmdTraceVariable",
      "4 CCmdTraceVariable: Pos -2 mm"},
-    {"BeyondThirtyTwoBits", {setValue("v", 3e9), traceVariable("Pos", "v", "mm")}, "=S", "CCmdTraceVariable",
+    {"BeyondThirtyTwoBits",
+     {setValue("v", 3e9), traceVariable("Pos", "v", "mm")},
+     "=S",
+     "CCmdTraceVariable",
      "4 CCmdTraceVariable: Pos 3000000000.00 mm"},
-    {"MissingVariableFails", {setValue("x", 1), traceVariable("Pos", "v", "mm")}, "=F", "CCmdTraceVariable",
+    {"MissingVariableFails",
+     {setValue("x", 1), traceVariable("Pos", "v", "mm")},
+     "=F",
+     "CCmdTraceVariable",
      "2 CCmdTraceVariable: Context contains no variable: v"},
-    {"NoContextFails", {traceVariable("Pos", "v", "mm")}, "=F", "CCmdTraceVariable",
+    {"NoContextFails",
+     {traceVariable("Pos", "v", "mm")},
+     "=F",
+     "CCmdTraceVariable",
      "2 CCmdTraceVariable: Context contains no variable: v"},
-    {"ListSkipsExtraBlanks", {setValue("a", 1), traceVariables("  a   b ")}, "=S", "CCmdTraceVariables",
+    {"ListSkipsExtraBlanks",
+     {setValue("a", 1), traceVariables("  a   b ")},
+     "=S",
+     "CCmdTraceVariables",
      "3 CCmdTraceVariables: 1.0000 b "},
-    {"EmptyListIsOneEmptyName", {setValue("a", 1), traceVariables("")}, "=S", "CCmdTraceVariables",
+    {"EmptyListIsOneEmptyName",
+     {setValue("a", 1), traceVariables("")},
+     "=S",
+     "CCmdTraceVariables",
      "3 CCmdTraceVariables:  "},
-    {"BlanksOnlyListIsEmpty", {setValue("a", 1), traceVariables("   ")}, "=S", "CCmdTraceVariables",
+    {"BlanksOnlyListIsEmpty",
+     {setValue("a", 1), traceVariables("   ")},
+     "=S",
+     "CCmdTraceVariables",
      "3 CCmdTraceVariables: "},
-    {"TabsDoNotSeparate", {setValue("a", -0.5), traceVariables("a a\tb")}, "=S", "CCmdTraceVariables",
+    {"TabsDoNotSeparate",
+     {setValue("a", -0.5), traceVariables("a a\tb")},
+     "=S",
+     "CCmdTraceVariables",
      "3 CCmdTraceVariables: -0.5000 a\tb "},
-    {"ListWithoutContextFails", {traceVariables("a")}, "=F", "CCmdTraceVariables",
+    {"ListWithoutContextFails",
+     {traceVariables("a")},
+     "=F",
+     "CCmdTraceVariables",
      "2 CCmdTraceVariables: error context"},
     {"FailFails", {element("CCmdFail", ""), step("after")}, "=F", "CCmdFail", ""},
 };
@@ -200,8 +246,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CmdTraceTest, ::testing::ValuesIn(kTraceCases),
 TEST_F(CTraceFixture, AbortSessionEndsTheScriptAsFailedAndSkipsTheRest)
 {
     EXPECT_EQ(runCommands({element("CCmdComposite", "<Commands SIZE=\"3\">" + step("before") +
-                                                        element("CCmdAbortSession", "") + step("after") +
-                                                        "</Commands>"),
+                                                        element("CCmdAbortSession", "") +
+                                                        step("after") + "</Commands>"),
                            step("last")}),
               "before =F");
     EXPECT_EQ(m_traces.take("CCmdAbortSession").find("failed"), std::string::npos);
@@ -212,7 +258,8 @@ TEST_F(CTraceFixture, HugeValueIsTracedInFull)
     char number[400];
     std::snprintf(number, sizeof number, "%.2f", 1e300);
     EXPECT_EQ(runCommands({setValue("v", 1e300), traceVariable("Pos", "v", "mm")}), "=S");
-    EXPECT_EQ(m_traces.take("CCmdTraceVariable"), std::string("4 CCmdTraceVariable: Pos ") + number + " mm");
+    EXPECT_EQ(m_traces.take("CCmdTraceVariable"),
+              std::string("4 CCmdTraceVariable: Pos ") + number + " mm");
 }
 
 // The log line: one per session, values in order each followed by ", ".
@@ -235,7 +282,9 @@ protected:
         m_thread->run([&] {
             CMDI::ICmdContext* context =
                 executer->getSession().findContext(typeid(CMDI::CCmdLogVariables::CLogContext));
-            line = context == nullptr ? "<none>" : static_cast<CMDI::CCmdLogVariables::CLogContext*>(context)->getLine();
+            line = context == nullptr
+                       ? "<none>"
+                       : static_cast<CMDI::CCmdLogVariables::CLogContext*>(context)->getLine();
             executer->terminate();
         });
         OXF::waitAllIdle();
@@ -247,8 +296,10 @@ TEST_F(CmdLogVariablesTest, LineHoldsWholeFractionAndMissingValues)
 {
     CLogToFileCapture log(true);
     std::string line;
-    EXPECT_EQ(runAndKeepLine({setValue("a", 3), setValue("b", 2.5), logVariables("vars.csv", "a b c", true)}, line),
-              "=S");
+    EXPECT_EQ(
+        runAndKeepLine(
+            {setValue("a", 3), setValue("b", 2.5), logVariables("vars.csv", "a b c", true)}, line),
+        "=S");
     EXPECT_EQ(log.take(), std::vector<std::string>{"vars.csv: 3, 2.50, \"c\"\", \""});
     EXPECT_EQ(line, "");
     EXPECT_TRUE(m_output->take().empty());
@@ -258,11 +309,12 @@ TEST_F(CmdLogVariablesTest, LinesWithoutNewLineWaitForTheNextThatEndsTheLine)
 {
     CLogToFileCapture log(true);
     std::string line;
-    EXPECT_EQ(runAndKeepLine({setValue("a", 1), setValue("b", -4), logVariables("first", "a", false),
-                              logVariables("second", "b", false), logVariables("third", "a", false),
-                              logVariables("last.csv", "b", true), logVariables("open", "a", false)},
-                             line),
-              "=S");
+    EXPECT_EQ(
+        runAndKeepLine({setValue("a", 1), setValue("b", -4), logVariables("first", "a", false),
+                        logVariables("second", "b", false), logVariables("third", "a", false),
+                        logVariables("last.csv", "b", true), logVariables("open", "a", false)},
+                       line),
+        "=S");
     EXPECT_EQ(log.take(), std::vector<std::string>{"last.csv: 1, -4, 1, -4, "});
     EXPECT_EQ(line, "1, ");
 }
@@ -271,8 +323,10 @@ TEST_F(CmdLogVariablesTest, DisabledOutputAppendsAndWritesNothing)
 {
     CLogToFileCapture log(false);
     std::string line;
-    EXPECT_EQ(runAndKeepLine({setValue("a", 1), logVariables("x", "a", false), logVariables("x", "a", true)}, line),
-              "=S");
+    EXPECT_EQ(
+        runAndKeepLine(
+            {setValue("a", 1), logVariables("x", "a", false), logVariables("x", "a", true)}, line),
+        "=S");
     EXPECT_TRUE(log.take().empty());
     EXPECT_EQ(line, "");
 }
@@ -315,7 +369,8 @@ TEST_F(CmdCopyFileTest, CopiesFromTheDataFolderToTheDrive)
 TEST_F(CmdCopyFileTest, MissingSourceFailsNamingBothPaths)
 {
     EXPECT_EQ(runCommands({copyFile("none.csv", "V:\\none.csv")}), "=F");
-    EXPECT_EQ(m_traces.take("CCmdCopyFile"), "2 CCmdCopyFile: Failed to copy from none.csv to V:\\none.csv");
+    EXPECT_EQ(m_traces.take("CCmdCopyFile"),
+              "2 CCmdCopyFile: Failed to copy from none.csv to V:\\none.csv");
 }
 
 TEST_F(CmdCopyFileTest, PathsLeavingTheMachineFoldersAreRefused)
@@ -326,23 +381,19 @@ TEST_F(CmdCopyFileTest, PathsLeavingTheMachineFoldersAreRefused)
     const std::string outside = m_folder.root + "/outside.txt";
     const std::string written = m_folder.root + "/written.txt";
     const std::vector<std::pair<std::string, std::string>> refused = {
-        {"..\\outside.txt", "V:\\copy.txt"},
-        {outside, "V:\\copy.txt"},
-        {"link\\outside.txt", "V:\\copy.txt"},
-        {"V:\\..\\run.csv", "V:\\copy.txt"},
-        {"C:\\outside.txt", "V:\\copy.txt"},
-        {"", "V:\\copy.txt"},
-        {"run.csv", "..\\written.txt"},
-        {"run.csv", written},
-        {"run.csv", "link\\written.txt"},
-        {"run.csv", "V:\\..\\..\\written.txt"},
+        {"..\\outside.txt", "V:\\copy.txt"},   {outside, "V:\\copy.txt"},
+        {"link\\outside.txt", "V:\\copy.txt"}, {"V:\\..\\run.csv", "V:\\copy.txt"},
+        {"C:\\outside.txt", "V:\\copy.txt"},   {"", "V:\\copy.txt"},
+        {"run.csv", "..\\written.txt"},        {"run.csv", written},
+        {"run.csv", "link\\written.txt"},      {"run.csv", "V:\\..\\..\\written.txt"},
     };
     for (const auto& [from, to] : refused)
     {
         SCOPED_TRACE(from + " -> " + to);
         EXPECT_EQ(runCommands({copyFile(from, to)}), "=F");
         const std::string traced = m_traces.take("CCmdCopyFile");
-        EXPECT_NE(traced.find("Refused path " + (from == "run.csv" ? to : from) + ": "), std::string::npos);
+        EXPECT_NE(traced.find("Refused path " + (from == "run.csv" ? to : from) + ": "),
+                  std::string::npos);
         EXPECT_NE(traced.find("Failed to copy from " + from + " to " + to), std::string::npos);
     }
     EXPECT_FALSE(m_folder.has("AppData/V/copy.txt"));

@@ -31,16 +31,18 @@ std::string increment(const std::string& name, double value)
                    "<Name>\"" + name + "\"</Name><Value>" + num(value) + "</Value>");
 }
 
-std::string calculate(const std::string& result, const std::string& a, const std::string& op, const std::string& b)
+std::string calculate(const std::string& result, const std::string& a, const std::string& op,
+                      const std::string& b)
 {
-    return element("CCmdCalculateVariable", "<NameResult>\"" + result + "\"</NameResult><Name1>\"" + a +
-                                                "\"</Name1><Calculation>\"" + op + "\"</Calculation><Name2>\"" + b +
-                                                "\"</Name2>");
+    return element("CCmdCalculateVariable", "<NameResult>\"" + result + "\"</NameResult><Name1>\"" +
+                                                a + "\"</Name1><Calculation>\"" + op +
+                                                "\"</Calculation><Name2>\"" + b + "\"</Name2>");
 }
 
 std::string mapping(const std::string& name, const std::vector<std::pair<double, double>>& pairs)
 {
-    std::string body = "<Name>\"" + name + "\"</Name><Type>0</Type><Size>" + std::to_string(pairs.size()) + "</Size>";
+    std::string body = "<Name>\"" + name + "\"</Name><Type>0</Type><Size>" +
+                       std::to_string(pairs.size()) + "</Size>";
     for (const auto& [key, value] : pairs)
         body += "<Key>" + num(key) + "</Key><Value>" + num(value) + "</Value>";
     return element("CCmdValueMapping", body);
@@ -48,8 +50,9 @@ std::string mapping(const std::string& name, const std::vector<std::pair<double,
 
 std::string mapValues(const std::string& name, const std::string& in, const std::string& out)
 {
-    return element("CCmdMapVariableValues", "<MappingName>\"" + name + "\"</MappingName><Variable1>\"" + in +
-                                                "\"</Variable1><Variable2>\"" + out + "\"</Variable2>");
+    return element("CCmdMapVariableValues",
+                   "<MappingName>\"" + name + "\"</MappingName><Variable1>\"" + in +
+                       "\"</Variable1><Variable2>\"" + out + "\"</Variable2>");
 }
 
 class CVariableCommandFixture : public CMDIFixture
@@ -57,7 +60,8 @@ class CVariableCommandFixture : public CMDIFixture
 protected:
     // Runs the commands as one script; answers "=S"/"=F" and fills the session's variables
     // named in wanted (absent ones are left out).
-    std::string runScript(const std::vector<std::string>& commands, std::map<std::string, double>& values,
+    std::string runScript(const std::vector<std::string>& commands,
+                          std::map<std::string, double>& values,
                           const std::vector<std::string>& wanted)
     {
         std::string body;
@@ -103,7 +107,8 @@ struct CVariableCase
     double r;
 };
 
-class CmdVariableTest : public CVariableCommandFixture, public ::testing::WithParamInterface<CVariableCase>
+class CmdVariableTest : public CVariableCommandFixture,
+                        public ::testing::WithParamInterface<CVariableCase>
 {
 };
 
@@ -143,31 +148,48 @@ const CVariableCase kVariableCases[] = {
     {"WrapNegative", calc(-3, "%", 5), "=S", 8},
     {"BlankBeforeOperatorIsInvalid", calc(3, " +", 4), "=F", kAbsent},
     {"MissingOperandFails", {setVar("a", 1), calculate("r", "a", "+", "b")}, "=F", kAbsent},
-    {"ResultMayOverwriteAnOperand", {setVar("r", 2), setVar("b", 5), calculate("r", "r", "*", "b")}, "=S", 10},
-    {"MappingFoundAfterItRan", {mapping("m", {{1.5, 10}, {2, 20}}), setVar("x", 2), mapValues("m", "x", "r")},
-     "=S", 20},
-    {"MappingNotYetRun", {setVar("x", 2), mapValues("m", "x", "r"), mapping("m", {{2, 20}})}, "=F", kAbsent},
-    {"MappingKeysMatchExactly", {mapping("m", {{1.5, 10}}), setVar("x", 1.5000001), mapValues("m", "x", "r")},
-     "=F", kAbsent},
-    {"EmptyMappingMapsNothing", {mapping("m", {}), setVar("x", 0), mapValues("m", "x", "r")}, "=F", kAbsent},
+    {"ResultMayOverwriteAnOperand",
+     {setVar("r", 2), setVar("b", 5), calculate("r", "r", "*", "b")},
+     "=S",
+     10},
+    {"MappingFoundAfterItRan",
+     {mapping("m", {{1.5, 10}, {2, 20}}), setVar("x", 2), mapValues("m", "x", "r")},
+     "=S",
+     20},
+    {"MappingNotYetRun",
+     {setVar("x", 2), mapValues("m", "x", "r"), mapping("m", {{2, 20}})},
+     "=F",
+     kAbsent},
+    {"MappingKeysMatchExactly",
+     {mapping("m", {{1.5, 10}}), setVar("x", 1.5000001), mapValues("m", "x", "r")},
+     "=F",
+     kAbsent},
+    {"EmptyMappingMapsNothing",
+     {mapping("m", {}), setVar("x", 0), mapValues("m", "x", "r")},
+     "=F",
+     kAbsent},
     {"MappingInputMissing", {mapping("m", {{0, 1}}), mapValues("m", "x", "r")}, "=F", kAbsent},
     {"LaterMappingOfTheSameNameWins",
-     {mapping("m", {{1, 10}}), mapping("m", {{1, 11}}), setVar("x", 1), mapValues("m", "x", "r")}, "=S", 11},
-    {"RepeatedKeyKeepsTheLaterValue", {mapping("m", {{1, 10}, {1, 12}}), setVar("x", 1), mapValues("m", "x", "r")},
-     "=S", 12},
+     {mapping("m", {{1, 10}}), mapping("m", {{1, 11}}), setVar("x", 1), mapValues("m", "x", "r")},
+     "=S",
+     11},
+    {"RepeatedKeyKeepsTheLaterValue",
+     {mapping("m", {{1, 10}, {1, 12}}), setVar("x", 1), mapValues("m", "x", "r")},
+     "=S",
+     12},
 };
 
 std::string compareCmd(int32_t timeoutMs, const std::string& op)
 {
     return element("CCmdCompareVariable", "<TimeoutMs>" + std::to_string(timeoutMs) +
-                                              "</TimeoutMs><Name1>\"a\"</Name1><Comparison>\"" + op +
-                                              "\"</Comparison><Name2>\"b\"</Name2>");
+                                              "</TimeoutMs><Name1>\"a\"</Name1><Comparison>\"" +
+                                              op + "\"</Comparison><Name2>\"b\"</Name2>");
 }
 
 std::string check(const std::string& name, const std::string& value)
 {
-    return element("CCmdCheckVariable", "<TimeoutMs>0</TimeoutMs><Name>\"" + name + "\"</Name><Value>" + value +
-                                            "</Value>");
+    return element("CCmdCheckVariable", "<TimeoutMs>0</TimeoutMs><Name>\"" + name +
+                                            "\"</Name><Value>" + value + "</Value>");
 }
 
 std::vector<std::string> compared(double a, const std::string& op, double b)
@@ -182,7 +204,10 @@ const CVariableCase kCompareCases[] = {
     {"NotEqualHolds", compared(1, "!=", 2), "=S", 1},
     {"UnknownOperatorIsFalse", compared(1, "=<", 2), "=F", kAbsent},
     {"CheckExactValueHolds", {setVar("a", 3), check("a", "3"), setVar("r", 1)}, "=S", 1},
-    {"CheckNearValueFails", {setVar("a", 3.0000001), check("a", "3"), setVar("r", 1)}, "=F", kAbsent},
+    {"CheckNearValueFails",
+     {setVar("a", 3.0000001), check("a", "3"), setVar("r", 1)},
+     "=F",
+     kAbsent},
     {"CheckWithoutContextFails", {check("a", "3"), setVar("r", 1)}, "=F", kAbsent},
     {"MissingOperandIsFalse", {setVar("a", 1), compareCmd(0, "<"), setVar("r", 1)}, "=F", kAbsent},
 };
@@ -196,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CmdVariableTest, ::testing::ValuesIn(kVariableCa
 TEST_F(CVariableCommandFixture, TimeToVariableMeasuresFromThePreparation)
 {
     std::map<std::string, double> values;
-    EXPECT_EQ(runScript({element("CCmdTimeToVariable", "<Name>\"t\"</Name>")}, values, {"t"}), "=S");
+    EXPECT_EQ(runScript({element("CCmdTimeToVariable", "<Name>\"t\"</Name>")}, values, {"t"}),
+              "=S");
     ASSERT_EQ(values.count("t"), 1u);
     EXPECT_GE(values["t"], 0.0);
     EXPECT_EQ(values["t"], std::floor(values["t"]));
@@ -223,7 +249,8 @@ TEST_F(CmdCompareWaitTest, FalseTestFailsWhenItsTimeoutExpires)
 
 TEST_F(CmdCompareWaitTest, EndlessWaitEndsWhenAChangeMakesTheTestTrue)
 {
-    CMDI::CCmdExecuter* executer = start(script(setVar("a", 3) + setVar("b", 2) + compareCmd(-1, "<"), 3));
+    CMDI::CCmdExecuter* executer =
+        start(script(setVar("a", 3) + setVar("b", 2) + compareCmd(-1, "<"), 3));
     ASSERT_NE(executer, nullptr);
     OXF::waitAllIdle();
     OXF::stepMs(100000);

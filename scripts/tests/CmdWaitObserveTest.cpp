@@ -33,9 +33,9 @@ std::string observe(const std::string& variable)
 // Waits without limit until variable a is below variable b.
 std::string untilLess(const std::string& a, const std::string& b)
 {
-    return element("CCmdCompareVariable",
-                   "<TimeoutMs>-1</TimeoutMs><Name1>\"" + a + "\"</Name1><Comparison>\"<\"</Comparison><Name2>\"" + b +
-                       "\"</Name2>");
+    return element("CCmdCompareVariable", "<TimeoutMs>-1</TimeoutMs><Name1>\"" + a +
+                                              "\"</Name1><Comparison>\"<\"</Comparison><Name2>\"" +
+                                              b + "\"</Name2>");
 }
 
 class CmdWaitVariableTest : public CMDIFixture
@@ -85,7 +85,8 @@ TEST_F(CmdWaitVariableTest, ZeroOrLessWhileWaitingEndsTheWaitAtOnce)
 {
     for (const double reset : {0.0, -3.0})
     {
-        CMDI::CCmdExecuter* executer = startCommands({assign("w", 2000), waitFor("w"), step("after")});
+        CMDI::CCmdExecuter* executer =
+            startCommands({assign("w", 2000), waitFor("w"), step("after")});
         ASSERT_NE(executer, nullptr);
         OXF::stepMs(1000);
         EXPECT_EQ(CLog::take(), "");
@@ -97,20 +98,23 @@ TEST_F(CmdWaitVariableTest, ZeroOrLessWhileWaitingEndsTheWaitAtOnce)
 TEST_F(CmdWaitVariableTest, NothingToWaitForEndsAtOnce)
 {
     for (const double value : {0.0, -1.0})
-        EXPECT_EQ(run(script(assign("w", value) + waitFor("w") + step("after"), 3)), "after =S") << value;
+        EXPECT_EQ(run(script(assign("w", value) + waitFor("w") + step("after"), 3)), "after =S")
+            << value;
 }
 
 TEST_F(CmdWaitVariableTest, VariableNotSetFails)
 {
     CTraceCapture traces;
     EXPECT_EQ(run(script(assign("x", 1) + waitFor("w") + step("after"), 3)), "=F");
-    EXPECT_EQ(traces.take("CCmdWaitVariable"), "2 CCmdWaitVariable: Context contains no variable: w");
+    EXPECT_EQ(traces.take("CCmdWaitVariable"),
+              "2 CCmdWaitVariable: Context contains no variable: w");
 }
 
 TEST_F(CmdWaitVariableTest, ChangeAfterTheWaitEndedDoesNothing)
 {
     CMDI::CCmdExecuter* executer =
-        startCommands({assign("w", 100), assign("a", 3), assign("b", 2), waitFor("w"), step("after"), untilLess("a", "b")});
+        startCommands({assign("w", 100), assign("a", 3), assign("b", 2), waitFor("w"),
+                       step("after"), untilLess("a", "b")});
     ASSERT_NE(executer, nullptr);
     OXF::stepMs(120);
     EXPECT_EQ(CLog::take(), "after");
@@ -126,17 +130,19 @@ TEST_F(CmdWaitVariableTest, ChangeAfterTheWaitEndedDoesNothing)
 std::string inParallel(const std::string& one, int oneCount, const std::string& two, int twoCount)
 {
     auto branch = [](const char* slot, const std::string& commands, int count) {
-        return std::string("<") + slot + " TYPE=\"CCmdComposite\"><Commands SIZE=\"" + std::to_string(count) + "\">" +
-               commands + "</Commands></" + slot + ">";
+        return std::string("<") + slot + " TYPE=\"CCmdComposite\"><Commands SIZE=\"" +
+               std::to_string(count) + "\">" + commands + "</Commands></" + slot + ">";
     };
-    return element("CCmdParallel", branch("Command1", one, oneCount) + branch("Command2", two, twoCount));
+    return element("CCmdParallel",
+                   branch("Command1", one, oneCount) + branch("Command2", two, twoCount));
 }
 
 std::string compareWithin(int32_t timeoutMs)
 {
-    return element("CCmdCompareVariable", "<TimeoutMs>" + std::to_string(timeoutMs) +
-                                              "</TimeoutMs><Name1>\"a\"</Name1><Comparison>\"<\"</Comparison>"
-                                              "<Name2>\"b\"</Name2>");
+    return element("CCmdCompareVariable",
+                   "<TimeoutMs>" + std::to_string(timeoutMs) +
+                       "</TimeoutMs><Name1>\"a\"</Name1><Comparison>\"<\"</Comparison>"
+                       "<Name2>\"b\"</Name2>");
 }
 
 TEST_F(CmdWaitVariableTest, CompareHoldsWhenAParallelBranchSetsItsOperandAfterOneSecond)
@@ -154,7 +160,8 @@ TEST_F(CmdWaitVariableTest, CompareHoldsWhenAParallelBranchSetsItsOperandAfterOn
 TEST_F(CmdWaitVariableTest, CompareFailsAfterItsTimeoutWhenNoBranchHelps)
 {
     ASSERT_NE(startCommands({assign("a", 3), assign("b", 2),
-                             inParallel(compareWithin(5000) + step("compared"), 2, wait(1000) + assign("a", 2.5), 2)}),
+                             inParallel(compareWithin(5000) + step("compared"), 2,
+                                        wait(1000) + assign("a", 2.5), 2)}),
               nullptr);
     OXF::stepMs(4990);
     EXPECT_EQ(CLog::take(), "");
@@ -173,7 +180,8 @@ std::string observedFloats()
     // A value observable: zone id | name | type code | value |. Other observables (the running
     // executers: thread | path | running command |) are stepped over.
     std::vector<std::string> fields;
-    for (size_t start = 0, bar; (bar = written.find('|', start)) != std::string::npos; start = bar + 1)
+    for (size_t start = 0, bar; (bar = written.find('|', start)) != std::string::npos;
+         start = bar + 1)
         fields.push_back(written.substr(start, bar - start));
     const auto isNumber = [](const std::string& text) {
         return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
@@ -199,8 +207,9 @@ class CmdObserveVariableTest : public CmdWaitVariableTest
 TEST_F(CmdObserveVariableTest, PublishesTheVariableFromPreparationToTheEnd)
 {
     const std::string before = observedFloats();
-    CMDI::CCmdExecuter* executer = startCommands({assign("a", 3), assign("b", 2), untilLess("a", "b"),
-                                                  assign("speed", 1.5), observe("speed"), untilLess("b", "a")});
+    CMDI::CCmdExecuter* executer =
+        startCommands({assign("a", 3), assign("b", 2), untilLess("a", "b"), assign("speed", 1.5),
+                       observe("speed"), untilLess("b", "a")});
     ASSERT_NE(executer, nullptr);
     // Prepared, not yet run: the observable exists with 0.
     EXPECT_EQ(observedFloats(), before + (before.empty() ? "" : " ") + "speed=0");

@@ -54,10 +54,9 @@ struct CPoolUse
 std::map<const CMemoryPool*, CPoolUse> poolUse()
 {
     std::map<const CMemoryPool*, CPoolUse> use;
-    CMemoryPool::forEachPool(
-        [&use](const CMemoryPool& pool) {
-            use[&pool] = {pool.getName(), pool.getUsedCount()};
-        });
+    CMemoryPool::forEachPool([&use](const CMemoryPool& pool) {
+        use[&pool] = {pool.getName(), pool.getUsedCount()};
+    });
     return use;
 }
 
@@ -67,23 +66,19 @@ protected:
     void runOnce(MSGITest::CTestThread& sender)
     {
         std::unique_ptr<CLeakChart> chart;
-        m_thread->run(
-            [&]
-            {
-                chart = std::make_unique<CLeakChart>(m_thread->get());
-                ASSERT_TRUE(chart->startBehavior());
-                ASSERT_TRUE(chart->send(new evLeakGo()));
-            });
+        m_thread->run([&] {
+            chart = std::make_unique<CLeakChart>(m_thread->get());
+            ASSERT_TRUE(chart->startBehavior());
+            ASSERT_TRUE(chart->send(new evLeakGo()));
+        });
         OXF::waitAllIdle();
         ASSERT_TRUE(chart->isIn("Busy"));
         m_thread->run([&] { chart.reset(); });
 
-        sender.run(
-            []
-            {
-                MSGI::CMsgXXXYYY::CMsgXXXYYYSender send;
-                EXPECT_TRUE(send.trySend(7));
-            });
+        sender.run([] {
+            MSGI::CMsgXXXYYY::CMsgXXXYYYSender send;
+            EXPECT_TRUE(send.trySend(7));
+        });
         OXF::waitAllIdle();
 
         ASSERT_EQ(run(CMDITest::script(CMDITest::step("a"), 1)), "a =S");

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <utility>
 
-namespace BTI {
+namespace BTI
+{
 
-namespace {
+namespace
+{
 
 unsigned char* byteArrayAllocate(uint16_t size, int line)
 {
@@ -17,7 +19,9 @@ unsigned char* byteArrayAllocate(uint16_t size, int line)
     if (bytes == nullptr)
     {
         // Out of memory for a buffer of at most 64 KB: nothing sensible is left to do.
-        std::fprintf(stderr, "Assertion failed: bytes != 0, file BTI\\DefaultConfig\\CByteArray, line %d\n", line);
+        std::fprintf(stderr,
+                     "Assertion failed: bytes != 0, file BTI\\DefaultConfig\\CByteArray, line %d\n",
+                     line);
         std::abort();
     }
     return bytes;
@@ -27,7 +31,8 @@ unsigned char* byteArrayAllocate(uint16_t size, int line)
 
 CByteArray::CByteArray(uint16_t size) : m_data(byteArrayAllocate(size, 29)), m_size(size) {}
 
-CByteArray::CByteArray(const void* data, uint16_t size) : CByteArray(data != nullptr ? size : uint16_t(0))
+CByteArray::CByteArray(const void* data, uint16_t size)
+    : CByteArray(data != nullptr ? size : uint16_t(0))
 {
     if (m_size != 0)
         std::memcpy(m_data, data, m_size);
@@ -93,7 +98,8 @@ void* CByteArray::detach()
 
 bool CByteArray::operator==(const CByteArray& other) const
 {
-    return m_size == other.m_size && (m_size == 0 || std::memcmp(m_data, other.m_data, m_size) == 0);
+    return m_size == other.m_size &&
+           (m_size == 0 || std::memcmp(m_data, other.m_data, m_size) == 0);
 }
 
 void CByteArray::release()

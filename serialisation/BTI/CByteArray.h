@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-namespace BTI {
+namespace BTI
+{
 
 class CByteArray
 {

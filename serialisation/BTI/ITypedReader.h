@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-namespace BTI {
+namespace BTI
+{
 
 class ITypedReader
 {

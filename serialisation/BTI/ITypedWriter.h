@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <string>
 
-namespace BTI {
+namespace BTI
+{
 
 class ITypedWriter
 {
@@ -24,7 +25,10 @@ public:
 
     virtual ITypedWriter& write(char value) = 0;
     // A null text is written as an empty string.
-    virtual ITypedWriter& write(const char* text) { return write(std::string(text != nullptr ? text : "")); }
+    virtual ITypedWriter& write(const char* text)
+    {
+        return write(std::string(text != nullptr ? text : ""));
+    }
     virtual ITypedWriter& write(const CByteArray& value) = 0;
     virtual ITypedWriter& write(uint16_t value) = 0;
     virtual ITypedWriter& write(uint32_t value) = 0;

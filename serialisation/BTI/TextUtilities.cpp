@@ -6,9 +6,11 @@
 #include <cstring>
 #include <limits>
 
-namespace BTI {
+namespace BTI
+{
 
-namespace {
+namespace
+{
 
 // Conversion to the system's 32-bit long, toward zero; saturates where a plain cast would be
 // undefined.
@@ -86,7 +88,8 @@ bool equalsIgnoreCase(const char* a, const char* b)
     if (std::strlen(a) != std::strlen(b))
         return false;
     for (; *a != '\0'; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+        if (std::tolower(static_cast<unsigned char>(*a)) !=
+            std::tolower(static_cast<unsigned char>(*b)))
             return false;
     return true;
 }

@@ -5,13 +5,15 @@
 #include <list>
 #include <string>
 
-namespace BTI {
+namespace BTI
+{
 
 // Appends to out the pieces of text between occurrences of separator; an empty piece after the
 // last separator is dropped. Text without the separator is appended whole and false returned;
 // otherwise true when out now holds more than one string (earlier entries count too). An empty
 // separator occurs nowhere.
-bool splitString(const std::string& text, const std::string& separator, std::list<std::string>& out);
+bool splitString(const std::string& text, const std::string& separator,
+                 std::list<std::string>& out);
 
 // When text holds a blank, it becomes what follows the first blank with every blank removed.
 void stripLeadingWord(std::string& text);

@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-
 namespace EXM
 {
 
@@ -179,8 +178,8 @@ void CExmMGR::onFatalError()
 
 bool CExmMGR::isQuiet(int id)
 {
-    return id == EXMI::TAV_ConditionViolation || id == EXMI::TAV_ThreadBreak || id == EXMI::TAV_ThreadRunOut ||
-           id == EXMI::TAV_MainDriveBlocked;
+    return id == EXMI::TAV_ConditionViolation || id == EXMI::TAV_ThreadBreak ||
+           id == EXMI::TAV_ThreadRunOut || id == EXMI::TAV_MainDriveBlocked;
 }
 
 void CExmMGR::throwException(EXMI::IException* exception)
@@ -224,7 +223,8 @@ void CExmMGR::registerHandler(EXMI::IExceptionHandler* handler)
 {
     TCSI_ASSERT_TEXT(handler != nullptr, "null exception handler registered");
     CRegistrationServer* server = m_server.load();
-    TCSI_ASSERT_TEXT(server != nullptr, "exception handler registered before the manager was created");
+    TCSI_ASSERT_TEXT(server != nullptr,
+                     "exception handler registered before the manager was created");
     server->postRegister(handler);
 }
 
@@ -257,13 +257,15 @@ void CExmMGR::clearAbortHandler()
 void CExmMGR::onPoolLow(const char* poolName, int value)
 {
     if (CExmMGR* manager = exmProcessData().instance.load())
-        manager->throwException(new EXMI::CTAV_MemoryPoolLow(poolName != nullptr ? poolName : "", value));
+        manager->throwException(
+            new EXMI::CTAV_MemoryPoolLow(poolName != nullptr ? poolName : "", value));
 }
 
 void CExmMGR::onPoolEmpty(const char* poolName, int)
 {
     if (CExmMGR* manager = exmProcessData().instance.load())
-        manager->throwException(new EXMI::CTAV_MemoryPoolEmpty(poolName != nullptr ? poolName : ""));
+        manager->throwException(
+            new EXMI::CTAV_MemoryPoolEmpty(poolName != nullptr ? poolName : ""));
 }
 
 void CExmMGR::onAbort(int, const char* threadName)
@@ -299,12 +301,14 @@ void CExmMGR::onMemoryStatus(unsigned first, unsigned second)
 // The I/O package's handler table calls the overflow handler at index 1; entered at static
 // initialisation.
 const bool s_exmSerialOverflowHandlerEntered =
-    (IOPI::CIOHandlerTable::getInstance().registerHandler(1, &CExmMGR::onSerialBufferOverflow), true);
+    (IOPI::CIOHandlerTable::getInstance().registerHandler(1, &CExmMGR::onSerialBufferOverflow),
+     true);
 
 void CExmMGR::onSerialBufferOverflow()
 {
     if (CExmMGR* manager = exmProcessData().instance.load())
-        manager->throwException(new EXMI::CTAV_SerialBufferOverflow("RS232 BufferOverflow", EXMI::eSeverityError));
+        manager->throwException(
+            new EXMI::CTAV_SerialBufferOverflow("RS232 BufferOverflow", EXMI::eSeverityError));
 }
 
 void CExmMGR::onBusClientQueueFull(const char* text, const char* clientName)

@@ -44,7 +44,10 @@ void CHeapObserver::writeValue(BTI::ITypedWriter& writer)
     if (OSSI::IOSServiceMGR::hasInstance())
         OSSI::IOSServiceMGR::getInstance()->getHeapUsage(total, used);
     const std::string text = formatUsage(total, used);
-    writer.write(m_zoneId).write("HeapUsageKB").write(static_cast<char>(TCSI::eObservableText)).write(text.c_str());
+    writer.write(m_zoneId)
+        .write("HeapUsageKB")
+        .write(static_cast<char>(TCSI::eObservableText))
+        .write(text.c_str());
 }
 
 } // namespace EXM

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <string>
 
-
 namespace EXM
 {
 
@@ -68,7 +67,8 @@ void CRegistrationServer::postRegister(EXMI::IExceptionHandler* handler)
         CMutexGuard guard(m_handlerMutex);
         if (--m_queuedRegistrations[handler] == 0)
             m_queuedRegistrations.erase(handler);
-        if (!isTerminated() && std::find(m_handlers.begin(), m_handlers.end(), handler) == m_handlers.end())
+        if (!isTerminated() &&
+            std::find(m_handlers.begin(), m_handlers.end(), handler) == m_handlers.end())
             m_handlers.push_back(handler);
     }
 }
@@ -131,7 +131,8 @@ void CRegistrationServer::propagate(EXMI::IException& exception)
     if (SYM::CBootLog::isEnabled())
     {
         const std::string line = "exception " + std::to_string(exception.getId()) + " severity " +
-                                 std::to_string(exception.getSeverity()) + ": " + exception.getText();
+                                 std::to_string(exception.getSeverity()) + ": " +
+                                 exception.getText();
         SYM::CBootLog::write("EXM", line.c_str());
     }
     {
@@ -141,13 +142,14 @@ void CRegistrationServer::propagate(EXMI::IException& exception)
     }
     const int severity = exception.getSeverity();
     if (!m_postOnBus.load() ||
-        !(severity == EXMI::eSeverityError || severity == EXMI::eSeverityFatal || exception.getId() == EXMI::TAV_LowMemory))
+        !(severity == EXMI::eSeverityError || severity == EXMI::eSeverityFatal ||
+          exception.getId() == EXMI::TAV_LowMemory))
         return;
     MSBI::IMsgBusMGR* busManager = MSBI::IMsgBusMGR::getInstance();
     MSBI::IMsgBus* bus = busManager != nullptr ? busManager->getMsgBus() : nullptr;
     if (bus != nullptr)
-        bus->sendMsg(new MSBI::CMsgException(severity, static_cast<EXMI::EExceptionId>(exception.getId()),
-                                             exception.getText()));
+        bus->sendMsg(new MSBI::CMsgException(
+            severity, static_cast<EXMI::EExceptionId>(exception.getId()), exception.getText()));
 }
 
 void CRegistrationServer::drainTrace()

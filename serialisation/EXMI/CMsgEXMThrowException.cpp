@@ -6,7 +6,8 @@
 namespace EXMI
 {
 
-bool CMsgEXMThrowException::deliverToReceivers(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* target)
+bool CMsgEXMThrowException::deliverToReceivers(MSGI::IMsgReceiverList& receivers,
+                                               MSGI::IMsgReceiver* target)
 {
     if (IExmMGR* manager = IExmMGR::getInstance())
         manager->throwException(new CTAV_Info(m_id, m_severity, m_info.c_str()));

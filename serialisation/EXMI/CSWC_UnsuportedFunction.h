@@ -10,7 +10,10 @@ namespace EXMI
 class CSWC_UnsuportedFunction : public IException
 {
 public:
-    CSWC_UnsuportedFunction(const char* text, int severity) : IException(SWC_UnsuportedFunction, text, severity) {}
+    CSWC_UnsuportedFunction(const char* text, int severity)
+        : IException(SWC_UnsuportedFunction, text, severity)
+    {
+    }
     EXMI_EXCEPTION_DISPATCH(handleSWC_UnsuportedFunction)
 };
 

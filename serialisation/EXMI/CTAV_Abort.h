@@ -14,7 +14,8 @@ class CTAV_Abort : public IException
 {
 public:
     CTAV_Abort(int detail, const std::string& info)
-        : IException(TAV_Abort, "abort handler invoked", eSeverityFatal), m_detail(detail), m_info(info)
+        : IException(TAV_Abort, "abort handler invoked", eSeverityFatal), m_detail(detail),
+          m_info(info)
     {
     }
     CTAV_Abort(int detail, const std::string& info, const std::string& text)

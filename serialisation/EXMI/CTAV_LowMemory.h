@@ -11,7 +11,8 @@ class CTAV_LowMemory : public IException
 {
 public:
     CTAV_LowMemory()
-        : IException(TAV_LowMemory, "Low Memory. Please Save your Data and restart Machine", eSeverityInfo)
+        : IException(TAV_LowMemory, "Low Memory. Please Save your Data and restart Machine",
+                     eSeverityInfo)
     {
     }
     EXMI_EXCEPTION_DISPATCH(handleTAV_LowMemory)

@@ -10,7 +10,10 @@ namespace EXMI
 class CTAV_MainDriveBlocked : public IException
 {
 public:
-    explicit CTAV_MainDriveBlocked(const char* text) : IException(TAV_MainDriveBlocked, text, eSeverityError) {}
+    explicit CTAV_MainDriveBlocked(const char* text)
+        : IException(TAV_MainDriveBlocked, text, eSeverityError)
+    {
+    }
     EXMI_EXCEPTION_DISPATCH(handleTAV_MainDriveBlocked)
 };
 

@@ -13,7 +13,8 @@ class CTAV_MemoryPoolEmpty : public IException
 {
 public:
     explicit CTAV_MemoryPoolEmpty(const std::string& poolName)
-        : IException(TAV_MemoryPoolEmpty, ("Memory Pool empty: " + poolName).c_str(), eSeverityFatal),
+        : IException(TAV_MemoryPoolEmpty, ("Memory Pool empty: " + poolName).c_str(),
+                     eSeverityFatal),
           m_poolName(poolName)
     {
     }

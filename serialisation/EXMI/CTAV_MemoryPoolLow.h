@@ -13,7 +13,8 @@ class CTAV_MemoryPoolLow : public IException
 {
 public:
     CTAV_MemoryPoolLow(const std::string& poolName, int value)
-        : IException(TAV_MemoryPoolLow, "Memory Pool low", eSeverityInfo), m_value(value), m_poolName(poolName)
+        : IException(TAV_MemoryPoolLow, "Memory Pool low", eSeverityInfo), m_value(value),
+          m_poolName(poolName)
     {
     }
     EXMI_EXCEPTION_DISPATCH(handleTAV_MemoryPoolLow)

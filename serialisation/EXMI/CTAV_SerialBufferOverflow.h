@@ -10,7 +10,10 @@ namespace EXMI
 class CTAV_SerialBufferOverflow : public IException
 {
 public:
-    CTAV_SerialBufferOverflow(const char* text, int severity) : IException(TAV_SerialBufferOverflow, text, severity) {}
+    CTAV_SerialBufferOverflow(const char* text, int severity)
+        : IException(TAV_SerialBufferOverflow, text, severity)
+    {
+    }
     EXMI_EXCEPTION_DISPATCH(handleTAV_SerialBufferOverflow)
 };
 

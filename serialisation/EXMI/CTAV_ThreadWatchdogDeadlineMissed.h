@@ -10,7 +10,10 @@ namespace EXMI
 class CTAV_ThreadWatchdogDeadlineMissed : public IException
 {
 public:
-    CTAV_ThreadWatchdogDeadlineMissed(const char* text, int severity) : IException(TAV_ThreadWatchdogDeadlineMissed, text, severity) {}
+    CTAV_ThreadWatchdogDeadlineMissed(const char* text, int severity)
+        : IException(TAV_ThreadWatchdogDeadlineMissed, text, severity)
+    {
+    }
     EXMI_EXCEPTION_DISPATCH(handleTAV_ThreadWatchdogDeadlineMissed)
 };
 

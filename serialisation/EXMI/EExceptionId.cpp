@@ -14,7 +14,10 @@ struct CExceptionNameEntry
     const char* name;
 };
 
-#define EXMI_NAME_ENTRY(name) {name, #name}
+#define EXMI_NAME_ENTRY(name)                                                                      \
+    {                                                                                              \
+        name, #name                                                                                \
+    }
 const CExceptionNameEntry s_exceptionNames[] = {
     EXMI_NAME_ENTRY(TAV_Info),
     EXMI_NAME_ENTRY(TAV_Abort),

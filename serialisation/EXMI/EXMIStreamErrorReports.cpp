@@ -14,7 +14,8 @@ namespace
 
 void exmiStreamErrorRaise(const char* kind, int position, const char* name)
 {
-    const std::string text = streamErrorText(kind, position, name, SERI::CStreamFileScope::current());
+    const std::string text =
+        streamErrorText(kind, position, name, SERI::CStreamFileScope::current());
     if (IExmMGR* manager = IExmMGR::findInstance())
         manager->throwException(new CTAV_DataError(text.c_str(), eSeverityError));
     else
@@ -33,7 +34,8 @@ void exmiReadWriteError(int position, const char* name)
 
 } // namespace
 
-std::string streamErrorText(const char* kind, int position, const char* name, const std::string& file)
+std::string streamErrorText(const char* kind, int position, const char* name,
+                            const std::string& file)
 {
     std::string text = kind;
     if (!file.empty())

@@ -17,6 +17,7 @@ void installStreamErrorReports();
 
 // The text of a report: "<kind> in '<file>' at byte <position>: <name>", without the file
 // part when none is being read and without the position when it is negative.
-std::string streamErrorText(const char* kind, int position, const char* name, const std::string& file);
+std::string streamErrorText(const char* kind, int position, const char* name,
+                            const std::string& file);
 
 } // namespace EXMI

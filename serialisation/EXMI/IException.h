@@ -50,6 +50,9 @@ private:
 
 // The concrete classes are written with this: the class's handler operation for dispatch.
 #define EXMI_EXCEPTION_DISPATCH(operation)                                                         \
-    void dispatch(::EXMI::IExceptionHandler& handler) override { handler.operation(*this); }
+    void dispatch(::EXMI::IExceptionHandler& handler) override                                     \
+    {                                                                                              \
+        handler.operation(*this);                                                                  \
+    }
 
 } // namespace EXMI

@@ -170,7 +170,8 @@ void IExceptionHandler::handleTAV_ThreadRunOut(IException& exception)
     handleException(exception);
 }
 
-void IExceptionHandler::handleTAV_ThreadWatchdogDeadlineMissed(CTAV_ThreadWatchdogDeadlineMissed& exception)
+void IExceptionHandler::handleTAV_ThreadWatchdogDeadlineMissed(
+    CTAV_ThreadWatchdogDeadlineMissed& exception)
 {
     handleException(exception);
 }

@@ -66,7 +66,8 @@ public:
     virtual void handleTAV_SewError(IException& exception);
     virtual void handleTAV_ThreadBreak(IException& exception);
     virtual void handleTAV_ThreadRunOut(IException& exception);
-    virtual void handleTAV_ThreadWatchdogDeadlineMissed(CTAV_ThreadWatchdogDeadlineMissed& exception);
+    virtual void
+    handleTAV_ThreadWatchdogDeadlineMissed(CTAV_ThreadWatchdogDeadlineMissed& exception);
     virtual void handleTAV_UspError(IException& exception);
 };
 

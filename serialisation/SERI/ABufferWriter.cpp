@@ -1,6 +1,7 @@
 #include "serialisation/SERI/ABufferWriter.h"
 
-namespace SERI {
+namespace SERI
+{
 
 ABufferWriter::ABufferWriter(std::string* target, IStringBufferCB* callback, int threshold)
     : m_sink(target, callback, threshold)

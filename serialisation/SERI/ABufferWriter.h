@@ -10,7 +10,8 @@
 
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 class ABufferWriter : public BTI::ITypedWriter
 {

@@ -18,7 +18,8 @@
 
 #include "serialisation/SERI/IComplexType.h"
 
-namespace SERI {
+namespace SERI
+{
 
 class AComplexType : public IComplexType
 {
@@ -34,5 +35,8 @@ private:
 
 // The serialisation type name of a class, as found in every stream and registered with the
 // factories.
-#define SERI_TYPE_NAME(typeName)                                                                    \
-    const char* getName() const override { return typeName; }
+#define SERI_TYPE_NAME(typeName)                                                                   \
+    const char* getName() const override                                                           \
+    {                                                                                              \
+        return typeName;                                                                           \
+    }

@@ -1,6 +1,7 @@
 #include "serialisation/SERI/AWriterStreamer.h"
 
-namespace SERI {
+namespace SERI
+{
 
 void AWriterStreamer::flush()
 {

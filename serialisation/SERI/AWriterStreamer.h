@@ -12,7 +12,8 @@
 
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 
 class AWriterStreamer : public IOutputStreamer
 {
@@ -27,15 +28,15 @@ public:
 
 protected:
     // The context forwards to contextTarget: the streamer itself or the wrapper that owns it.
-    AWriterStreamer(BTI::ITypedWriter* writer, IStreamer* contextTarget, std::vector<IReference*>* references)
+    AWriterStreamer(BTI::ITypedWriter* writer, IStreamer* contextTarget,
+                    std::vector<IReference*>* references)
         : m_context(contextTarget), m_references(references), m_writer(writer)
     {
     }
 
     BTI::ITypedWriter* getWriter() const { return m_writer; }
     // The writer's typed write of the same type, when the writer is ok.
-    template <typename T>
-    void put(const T& value)
+    template <typename T> void put(const T& value)
     {
         TCSI_ASSERT(m_writer != nullptr);
         if (m_writer->isOk())

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-namespace SERI {
+namespace SERI
+{
 
-namespace {
+namespace
+{
 
 const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -43,7 +45,8 @@ std::string CBase64::encode(const void* data, std::size_t length)
     std::size_t i = 0;
     for (; i + 3 <= length; i += 3)
     {
-        const uint32_t group = (uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
+        const uint32_t group =
+            (uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
         put(kBase64Alphabet[(group >> 18) & 63]);
         put(kBase64Alphabet[(group >> 12) & 63]);
         put(kBase64Alphabet[(group >> 6) & 63]);

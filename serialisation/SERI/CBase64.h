@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 class CBase64
 {

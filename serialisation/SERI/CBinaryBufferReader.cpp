@@ -5,9 +5,11 @@
 #include <cstring>
 #include <type_traits>
 
-namespace SERI {
+namespace SERI
+{
 
-CBinaryBufferReader::CBinaryBufferReader(const char* data, int size) : m_start(data), m_ok(size > 0), m_size(size)
+CBinaryBufferReader::CBinaryBufferReader(const char* data, int size)
+    : m_start(data), m_ok(size > 0), m_size(size)
 {
     TCSI_ASSERT(data != nullptr);
     TCSI_ASSERT(size >= 0);
@@ -20,16 +22,19 @@ bool CBinaryBufferReader::check(int count)
     return m_ok;
 }
 
-template <typename T>
-void CBinaryBufferReader::fixed(T& value)
+template <typename T> void CBinaryBufferReader::fixed(T& value)
 {
     if (!check(static_cast<int>(sizeof(T))))
         return;
-    using Image = std::conditional_t<sizeof(T) == 1, uint8_t,
-                  std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+    using Image = std::conditional_t<
+        sizeof(T) == 1, uint8_t,
+        std::conditional_t<sizeof(T) == 2, uint16_t,
+                           std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
     Image image = 0;
     for (std::size_t i = 0; i < sizeof image; ++i)
-        image |= static_cast<Image>(static_cast<Image>(static_cast<unsigned char>(m_start[m_position + int(i)])) << (8 * i));
+        image |= static_cast<Image>(
+            static_cast<Image>(static_cast<unsigned char>(m_start[m_position + int(i)]))
+            << (8 * i));
     std::memcpy(&value, &image, sizeof value);
     m_position += static_cast<int>(sizeof(T));
 }
@@ -119,7 +124,8 @@ BTI::ITypedReader& CBinaryBufferReader::read(BTI::CByteArray& value)
         BTI::CByteArray bytes(size);
         const int got = readChars(bytes.getData(), size);
         // A short block: keep what came rather than undefined bytes, and say so.
-        value = got == size ? std::move(bytes) : BTI::CByteArray(bytes.getData(), static_cast<uint16_t>(got));
+        value = got == size ? std::move(bytes)
+                            : BTI::CByteArray(bytes.getData(), static_cast<uint16_t>(got));
         if (got < size)
             m_ok = false;
     }

@@ -9,7 +9,8 @@
 
 #include "serialisation/BTI/ITypedReader.h"
 
-namespace SERI {
+namespace SERI
+{
 
 class CBinaryBufferReader : public BTI::ITypedReader
 {
@@ -41,8 +42,7 @@ public:
 
 private:
     bool check(int count);
-    template <typename T>
-    void fixed(T& value);
+    template <typename T> void fixed(T& value);
 
     const char* m_start;
     int m_position = 0;

@@ -3,22 +3,25 @@
 #include <cstring>
 #include <type_traits>
 
-namespace SERI {
+namespace SERI
+{
 
-CBinaryBufferWriter::CBinaryBufferWriter(std::string* target, IStringBufferCB* callback, int threshold)
+CBinaryBufferWriter::CBinaryBufferWriter(std::string* target, IStringBufferCB* callback,
+                                         int threshold)
     : ABufferWriter(target, callback, threshold)
 {
 }
 
 // Little-endian whatever the host: the bytes are taken from the value's unsigned image.
-template <typename T>
-void CBinaryBufferWriter::stage(T value)
+template <typename T> void CBinaryBufferWriter::stage(T value)
 {
     if (!m_ok)
         return;
     handOverAbove(kStagedLimit);
-    using Image = std::conditional_t<sizeof(T) == 1, uint8_t,
-                  std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+    using Image = std::conditional_t<
+        sizeof(T) == 1, uint8_t,
+        std::conditional_t<sizeof(T) == 2, uint16_t,
+                           std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
     Image image;
     std::memcpy(&image, &value, sizeof image);
     for (std::size_t i = 0; i < sizeof image; ++i)

@@ -13,13 +13,15 @@
 #include <cstddef>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 class CBinaryBufferWriter : public ABufferWriter
 {
 public:
     // (target, null, 0) for a plain memory string.
-    explicit CBinaryBufferWriter(std::string* target, IStringBufferCB* callback = nullptr, int threshold = 0);
+    explicit CBinaryBufferWriter(std::string* target, IStringBufferCB* callback = nullptr,
+                                 int threshold = 0);
 
     using BTI::ITypedWriter::write;
     ITypedWriter& write(char value) override;
@@ -46,8 +48,7 @@ private:
 
     bool fitsLength(std::size_t length);
 
-    template <typename T>
-    void stage(T value);
+    template <typename T> void stage(T value);
 };
 
 } // namespace SERI

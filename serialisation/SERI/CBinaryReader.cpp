@@ -3,7 +3,8 @@
 #include <cstring>
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 
 CBinaryReader::CBinaryReader(RcHandle<FSAI::IReader> file)
     : m_window(new char[kWindowSize]), m_current(m_window.get()), m_file(std::move(file))

@@ -13,7 +13,8 @@
 #include <memory>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 class CBinaryReader : public BTI::ITypedReader
 {

@@ -15,9 +15,11 @@
 
 #include <new>
 
-namespace SERI {
+namespace SERI
+{
 
-namespace {
+namespace
+{
 // Reads the whole of an open reader into a buffer with a terminating zero; false when it cannot
 // be measured, allocated or read completely (a file that shrank while being read).
 bool bufferedFileReadWhole(FSAI::IReader& reader, std::unique_ptr<char[]>& buffer, int& size,
@@ -31,9 +33,9 @@ bool bufferedFileReadWhole(FSAI::IReader& reader, std::unique_ptr<char[]>& buffe
     // A small archive member may claim a size that would take the machine's memory.
     if (static_cast<uint32_t>(size) > CBufferedFileReader::WHOLE_FILE_LIMIT)
     {
-        const std::string text = "'" + name + "' has " + std::to_string(size) + " bytes, more than the " +
-                                 std::to_string(CBufferedFileReader::WHOLE_FILE_LIMIT) +
-                                 " a file read whole may have";
+        const std::string text =
+            "'" + name + "' has " + std::to_string(size) + " bytes, more than the " +
+            std::to_string(CBufferedFileReader::WHOLE_FILE_LIMIT) + " a file read whole may have";
         WinFiles::setLastError(text);
         reportReadWriteError(-1, text.c_str());
         return false;
@@ -45,7 +47,8 @@ bool bufferedFileReadWhole(FSAI::IReader& reader, std::unique_ptr<char[]>& buffe
     return reader.read(buffer.get(), size) == size;
 }
 
-FSAI::IReader* bufferedFileOpen(FSAI::IAbstractFactory& factory, int locationFlag, const std::string& name)
+FSAI::IReader* bufferedFileOpen(FSAI::IAbstractFactory& factory, int locationFlag,
+                                const std::string& name)
 {
     FSAI::IReader* reader = factory.openReader(locationFlag, name);
     if (reader != nullptr && !reader->isOk())
@@ -57,8 +60,8 @@ FSAI::IReader* bufferedFileOpen(FSAI::IAbstractFactory& factory, int locationFla
 }
 } // namespace
 
-CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std::string& location, int mode,
-                                         bool import)
+CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std::string& location,
+                                         int mode, bool import)
     : m_fileScope(location.empty() ? fileName : location + "\\" + fileName)
 {
     bool importRequest = import && isImportFromExternalMedia();
@@ -85,8 +88,8 @@ CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std:
     if (bar != std::string::npos)
     {
         const size_t slash = fileName.rfind('\\', bar);
-        IFileContainer::CFactory::getInstance().openMember(member,
-                                                           fileName.substr(slash == std::string::npos ? 0 : slash + 1));
+        IFileContainer::CFactory::getInstance().openMember(
+            member, fileName.substr(slash == std::string::npos ? 0 : slash + 1));
         if (member.isNull() || !member->isOk())
             return;
         importRequest = false;

@@ -8,7 +8,8 @@
 // copied under its base name into the current folder: the copy replaces the local file only
 // when it was written whole, the local file it replaces is kept as "<name>.bak", and a copy
 // that fails leaves the local file as it was and is reported as a read/write error. Names that
-// climb out of their folder ("..") are refused and reported. Opened once, by the constructor; belongs to one thread.
+// climb out of their folder ("..") are refused and reported. Opened once, by the constructor;
+// belongs to one thread.
 #pragma once
 
 #include "serialisation/BTI/ITypedReader.h"
@@ -18,7 +19,8 @@
 #include <memory>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 class CStringBufferReader;
 
@@ -30,7 +32,8 @@ public:
     static constexpr uint32_t WHOLE_FILE_LIMIT = 64u << 20;
 
     // mode: 1 text, 2 XML, 3 binary.
-    CBufferedFileReader(const std::string& fileName, const std::string& location, int mode, bool import);
+    CBufferedFileReader(const std::string& fileName, const std::string& location, int mode,
+                        bool import);
     ~CBufferedFileReader() override;
     CBufferedFileReader(const CBufferedFileReader&) = delete;
     CBufferedFileReader& operator=(const CBufferedFileReader&) = delete;

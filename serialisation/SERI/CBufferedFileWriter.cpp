@@ -7,9 +7,11 @@
 #include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace SERI {
+namespace SERI
+{
 
-namespace {
+namespace
+{
 constexpr int kBufferedFileWriterThreshold = 32768;
 } // namespace
 
@@ -29,9 +31,11 @@ CBufferedFileWriter::CBufferedFileWriter(int locationFlag, const std::string& fi
         return;
     m_file->seek(0, 2);
     if (m_binary)
-        m_inner = std::make_unique<CBinaryBufferWriter>(&m_output, this, kBufferedFileWriterThreshold);
+        m_inner =
+            std::make_unique<CBinaryBufferWriter>(&m_output, this, kBufferedFileWriterThreshold);
     else
-        m_inner = std::make_unique<CStringBufferWriter>(&m_output, this, kBufferedFileWriterThreshold);
+        m_inner =
+            std::make_unique<CStringBufferWriter>(&m_output, this, kBufferedFileWriterThreshold);
 }
 
 CBufferedFileWriter::~CBufferedFileWriter()
@@ -71,8 +75,7 @@ int CBufferedFileWriter::getCurrentPos()
     return m_file->tell() + static_cast<int>(m_output.size());
 }
 
-template <typename T>
-BTI::ITypedWriter& CBufferedFileWriter::put(const T& value)
+template <typename T> BTI::ITypedWriter& CBufferedFileWriter::put(const T& value)
 {
     TCSI_ASSERT(m_inner != nullptr);
     if (m_inner->isOk())

@@ -14,13 +14,17 @@
 #include <memory>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 class CBufferedFileWriter : public BTI::ITypedWriter, public IStringBufferCB
 {
 public:
     CBufferedFileWriter(int locationFlag, const std::string& fileName, bool binary);
-    CBufferedFileWriter(const std::string& fileName, bool binary) : CBufferedFileWriter(1, fileName, binary) {}
+    CBufferedFileWriter(const std::string& fileName, bool binary)
+        : CBufferedFileWriter(1, fileName, binary)
+    {
+    }
     ~CBufferedFileWriter() override;
     CBufferedFileWriter(const CBufferedFileWriter&) = delete;
     CBufferedFileWriter& operator=(const CBufferedFileWriter&) = delete;
@@ -54,8 +58,7 @@ public:
 
 private:
     void writeOutput();
-    template <typename T>
-    ITypedWriter& put(const T& value);
+    template <typename T> ITypedWriter& put(const T& value);
 
     bool m_binary;
     std::string m_output;

@@ -7,7 +7,8 @@
 #include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace SERI {
+namespace SERI
+{
 
 CByteStream2Obj::CByteStream2Obj(BTI::ITypedReader* reader, std::vector<IReference*>* references)
     : m_context(this), m_references(references), m_reader(reader)
@@ -15,7 +16,8 @@ CByteStream2Obj::CByteStream2Obj(BTI::ITypedReader* reader, std::vector<IReferen
     TCSI_ASSERT(reader != nullptr);
 }
 
-CByteStream2Obj::CByteStream2Obj(BTI::ITypedReader* reader, IStreamer* outer, std::vector<IReference*>* references)
+CByteStream2Obj::CByteStream2Obj(BTI::ITypedReader* reader, IStreamer* outer,
+                                 std::vector<IReference*>* references)
     : m_context(outer), m_references(references), m_reader(reader)
 {
     TCSI_ASSERT(reader != nullptr);
@@ -32,24 +34,56 @@ bool CByteStream2Obj::isOk()
     return getState() == eOk && m_reader->isOk();
 }
 
-template <typename T>
-void CByteStream2Obj::get(T& value)
+template <typename T> void CByteStream2Obj::get(T& value)
 {
     if (m_reader->isOk())
         m_reader->read(value);
 }
 
-void CByteStream2Obj::read(unsigned char& value) { get(value); }
-void CByteStream2Obj::read(BTI::CByteArray& value) { get(value); }
-void CByteStream2Obj::read(float& value) { get(value); }
-void CByteStream2Obj::read(uint16_t& value) { get(value); }
-void CByteStream2Obj::read(uint32_t& value) { get(value); }
-void CByteStream2Obj::read(std::string& value) { get(value); }
-void CByteStream2Obj::read(int16_t& value) { get(value); }
-void CByteStream2Obj::read(int32_t& value) { get(value); }
-void CByteStream2Obj::read(double& value) { get(value); }
-void CByteStream2Obj::read(char& value) { get(value); }
-void CByteStream2Obj::read(bool& value) { get(value); }
+void CByteStream2Obj::read(unsigned char& value)
+{
+    get(value);
+}
+void CByteStream2Obj::read(BTI::CByteArray& value)
+{
+    get(value);
+}
+void CByteStream2Obj::read(float& value)
+{
+    get(value);
+}
+void CByteStream2Obj::read(uint16_t& value)
+{
+    get(value);
+}
+void CByteStream2Obj::read(uint32_t& value)
+{
+    get(value);
+}
+void CByteStream2Obj::read(std::string& value)
+{
+    get(value);
+}
+void CByteStream2Obj::read(int16_t& value)
+{
+    get(value);
+}
+void CByteStream2Obj::read(int32_t& value)
+{
+    get(value);
+}
+void CByteStream2Obj::read(double& value)
+{
+    get(value);
+}
+void CByteStream2Obj::read(char& value)
+{
+    get(value);
+}
+void CByteStream2Obj::read(bool& value)
+{
+    get(value);
+}
 
 int CByteStream2Obj::readChars(void* data, int length)
 {

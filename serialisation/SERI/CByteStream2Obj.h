@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 
 class CByteStream2Obj : public IInputStreamer
 {
@@ -22,7 +23,8 @@ public:
     CByteStream2Obj(BTI::ITypedReader* reader, std::vector<IReference*>* references);
     // The context is bound to outer, so that attributes declared through it reach the outer
     // streamer that wraps this one.
-    CByteStream2Obj(BTI::ITypedReader* reader, IStreamer* outer, std::vector<IReference*>* references);
+    CByteStream2Obj(BTI::ITypedReader* reader, IStreamer* outer,
+                    std::vector<IReference*>* references);
 
     ISerContext& getContext() override { return m_context; }
     void releaseContext() override {}
@@ -57,8 +59,7 @@ protected:
     void formatError(const char* name);
 
 private:
-    template <typename T>
-    void get(T& value);
+    template <typename T> void get(T& value);
 
     std::string m_scratch;
     CSContext m_context;

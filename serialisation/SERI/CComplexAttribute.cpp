@@ -3,7 +3,8 @@
 #include "serialisation/SERI/IStreamer.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace SERI {
+namespace SERI
+{
 
 CComplexAttribute::CComplexAttribute(const char* name, IComplexType* object)
     : m_object(object), m_name(name != nullptr ? name : "")

@@ -16,7 +16,8 @@
 #include <string>
 #include <type_traits>
 
-namespace SERI {
+namespace SERI
+{
 
 class IStreamer;
 
@@ -30,8 +31,8 @@ public:
     // Dynamic form over a raw pointer member.
     template <typename T>
     CComplexAttribute(const char* name, T** slot, IComplexTypeFactory* factory)
-        : m_slot(slot), m_slotOps(&rawSlotOps<T>), m_name(name != nullptr ? name : ""), m_factory(factory),
-          m_dynamic(true)
+        : m_slot(slot), m_slotOps(&rawSlotOps<T>), m_name(name != nullptr ? name : ""),
+          m_factory(factory), m_dynamic(true)
     {
         static_assert(std::is_base_of_v<IComplexType, T>, "a nested object is a complex type");
     }
@@ -39,8 +40,8 @@ public:
     // Dynamic form over an owning member.
     template <typename T>
     CComplexAttribute(const char* name, std::unique_ptr<T>* slot, IComplexTypeFactory* factory)
-        : m_slot(slot), m_slotOps(&ownedSlotOps<T>), m_name(name != nullptr ? name : ""), m_factory(factory),
-          m_dynamic(true)
+        : m_slot(slot), m_slotOps(&ownedSlotOps<T>), m_name(name != nullptr ? name : ""),
+          m_factory(factory), m_dynamic(true)
     {
         static_assert(std::is_base_of_v<IComplexType, T>, "a nested object is a complex type");
     }

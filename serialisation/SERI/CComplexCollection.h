@@ -12,10 +12,10 @@
 
 #include <utility>
 
-namespace SERI {
+namespace SERI
+{
 
-template <typename Container>
-class CComplexCollection : public ICollectionAttribute
+template <typename Container> class CComplexCollection : public ICollectionAttribute
 {
     using Element = typename Container::value_type;
     using Traits = ComplexElement<Element>;
@@ -24,8 +24,8 @@ class CComplexCollection : public ICollectionAttribute
 
 public:
     CComplexCollection(const char* name, Container& container, IComplexTypeFactory* factory)
-        : ICollectionAttribute(name, static_cast<int32_t>(container.size())), m_container(&container),
-          m_factory(factory)
+        : ICollectionAttribute(name, static_cast<int32_t>(container.size())),
+          m_container(&container), m_factory(factory)
     {
     }
 

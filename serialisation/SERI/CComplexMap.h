@@ -15,10 +15,10 @@
 #include "serialisation/SERI/ISerContext.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace SERI {
+namespace SERI
+{
 
-template <typename Map>
-class CComplexMap : public ICollectionAttribute
+template <typename Map> class CComplexMap : public ICollectionAttribute
 {
     using Key = typename Map::key_type;
     using Element = typename Map::mapped_type;
@@ -28,7 +28,8 @@ class CComplexMap : public ICollectionAttribute
 
 public:
     CComplexMap(const char* name, Map& map, IComplexTypeFactory* factory)
-        : ICollectionAttribute(name, static_cast<int32_t>(map.size())), m_map(&map), m_factory(factory)
+        : ICollectionAttribute(name, static_cast<int32_t>(map.size())), m_map(&map),
+          m_factory(factory)
     {
     }
 

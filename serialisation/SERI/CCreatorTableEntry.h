@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-namespace SERI {
+namespace SERI
+{
 
 struct CCreatorTableEntry
 {
@@ -17,9 +18,18 @@ struct CCreatorTableEntry
     IComplexType* create() const { return creator(); }
 
     // Ascending order of character values.
-    bool operator<(const CCreatorTableEntry& other) const { return std::strcmp(className, other.className) < 0; }
-    friend bool operator<(const CCreatorTableEntry& entry, const char* name) { return std::strcmp(entry.className, name) < 0; }
-    friend bool operator<(const char* name, const CCreatorTableEntry& entry) { return std::strcmp(name, entry.className) < 0; }
+    bool operator<(const CCreatorTableEntry& other) const
+    {
+        return std::strcmp(className, other.className) < 0;
+    }
+    friend bool operator<(const CCreatorTableEntry& entry, const char* name)
+    {
+        return std::strcmp(entry.className, name) < 0;
+    }
+    friend bool operator<(const char* name, const CCreatorTableEntry& entry)
+    {
+        return std::strcmp(name, entry.className) < 0;
+    }
 };
 
 } // namespace SERI

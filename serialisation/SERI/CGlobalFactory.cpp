@@ -2,7 +2,8 @@
 
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace SERI {
+namespace SERI
+{
 
 CGlobalFactory& CGlobalFactory::getInstance()
 {

@@ -11,7 +11,8 @@
 #include <map>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 class CGlobalFactory : public IComplexTypeFactory
 {
@@ -23,11 +24,7 @@ public:
     // Asserts that the creator is given, then registers it with the instance.
     static void registerClass(const std::string& className, Creator creator);
     // The creator of a default-constructible class T: registerClass("X", &newInstance<CX>).
-    template <typename T>
-    static IComplexType* newInstance()
-    {
-        return new T;
-    }
+    template <typename T> static IComplexType* newInstance() { return new T; }
 
     // Asserts that the name is not registered yet.
     void registerCreator(const std::string& className, Creator creator);

@@ -7,14 +7,16 @@
 #include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace SERI {
+namespace SERI
+{
 
 CObj2ByteStream::CObj2ByteStream(BTI::ITypedWriter* writer, std::vector<IReference*>* references)
     : AWriterStreamer(writer, this, references)
 {
 }
 
-CObj2ByteStream::CObj2ByteStream(BTI::ITypedWriter* writer, IStreamer* outer, std::vector<IReference*>* references)
+CObj2ByteStream::CObj2ByteStream(BTI::ITypedWriter* writer, IStreamer* outer,
+                                 std::vector<IReference*>* references)
     : AWriterStreamer(writer, outer, references)
 {
 }
@@ -24,17 +26,50 @@ bool CObj2ByteStream::isOk()
     return getState() == eOk && getWriter() != nullptr && getWriter()->isOk();
 }
 
-void CObj2ByteStream::write(unsigned char value) { put(value); }
-void CObj2ByteStream::write(const BTI::CByteArray& value) { put(value); }
-void CObj2ByteStream::write(bool value) { put(value); }
-void CObj2ByteStream::write(char value) { put(value); }
-void CObj2ByteStream::write(const std::string& value) { put(value); }
-void CObj2ByteStream::write(double value) { put(value); }
-void CObj2ByteStream::write(float value) { put(value); }
-void CObj2ByteStream::write(int32_t value) { put(value); }
-void CObj2ByteStream::write(uint32_t value) { put(value); }
-void CObj2ByteStream::write(int16_t value) { put(value); }
-void CObj2ByteStream::write(uint16_t value) { put(value); }
+void CObj2ByteStream::write(unsigned char value)
+{
+    put(value);
+}
+void CObj2ByteStream::write(const BTI::CByteArray& value)
+{
+    put(value);
+}
+void CObj2ByteStream::write(bool value)
+{
+    put(value);
+}
+void CObj2ByteStream::write(char value)
+{
+    put(value);
+}
+void CObj2ByteStream::write(const std::string& value)
+{
+    put(value);
+}
+void CObj2ByteStream::write(double value)
+{
+    put(value);
+}
+void CObj2ByteStream::write(float value)
+{
+    put(value);
+}
+void CObj2ByteStream::write(int32_t value)
+{
+    put(value);
+}
+void CObj2ByteStream::write(uint32_t value)
+{
+    put(value);
+}
+void CObj2ByteStream::write(int16_t value)
+{
+    put(value);
+}
+void CObj2ByteStream::write(uint16_t value)
+{
+    put(value);
+}
 
 void CObj2ByteStream::checkWriter()
 {

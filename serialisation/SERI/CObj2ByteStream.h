@@ -11,7 +11,8 @@
 
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 
 class CObj2ByteStream : public AWriterStreamer
 {
@@ -20,7 +21,8 @@ public:
     CObj2ByteStream(BTI::ITypedWriter* writer, std::vector<IReference*>* references);
     // The context is bound to outer, so that attributes declared through it reach the outer
     // streamer that wraps this one.
-    CObj2ByteStream(BTI::ITypedWriter* writer, IStreamer* outer, std::vector<IReference*>* references);
+    CObj2ByteStream(BTI::ITypedWriter* writer, IStreamer* outer,
+                    std::vector<IReference*>* references);
 
     bool isOk() override;
 

@@ -7,9 +7,11 @@
 #include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace SERI {
+namespace SERI
+{
 
-CObj2StringStreamer::CObj2StringStreamer(BTI::ITypedWriter* writer, std::vector<IReference*>* references)
+CObj2StringStreamer::CObj2StringStreamer(BTI::ITypedWriter* writer,
+                                         std::vector<IReference*>* references)
     : AWriterStreamer(writer, this, references)
 {
 }
@@ -49,13 +51,34 @@ void CObj2StringStreamer::write(const std::string& value)
     getWriter()->write(value);
 }
 
-void CObj2StringStreamer::write(bool value) { put(value); }
-void CObj2StringStreamer::write(double value) { put(value); }
-void CObj2StringStreamer::write(float value) { put(value); }
-void CObj2StringStreamer::write(int32_t value) { put(value); }
-void CObj2StringStreamer::write(uint32_t value) { put(value); }
-void CObj2StringStreamer::write(int16_t value) { put(value); }
-void CObj2StringStreamer::write(uint16_t value) { put(value); }
+void CObj2StringStreamer::write(bool value)
+{
+    put(value);
+}
+void CObj2StringStreamer::write(double value)
+{
+    put(value);
+}
+void CObj2StringStreamer::write(float value)
+{
+    put(value);
+}
+void CObj2StringStreamer::write(int32_t value)
+{
+    put(value);
+}
+void CObj2StringStreamer::write(uint32_t value)
+{
+    put(value);
+}
+void CObj2StringStreamer::write(int16_t value)
+{
+    put(value);
+}
+void CObj2StringStreamer::write(uint16_t value)
+{
+    put(value);
+}
 
 void CObj2StringStreamer::appendIndent()
 {

@@ -13,14 +13,16 @@
 #include <string>
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 
 class CObj2StringStreamer : public AWriterStreamer
 {
 public:
     CObj2StringStreamer(BTI::ITypedWriter* writer, std::vector<IReference*>* references);
     // The context forwards to outer, a wrapper that checks every declared attribute.
-    CObj2StringStreamer(BTI::ITypedWriter* writer, IStreamer* outer, std::vector<IReference*>* references);
+    CObj2StringStreamer(BTI::ITypedWriter* writer, IStreamer* outer,
+                        std::vector<IReference*>* references);
 
     // The writer's condition only; the state is not consulted.
     bool isOk() override;

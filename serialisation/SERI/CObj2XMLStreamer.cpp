@@ -9,7 +9,8 @@
 
 #include <cstdio>
 
-namespace SERI {
+namespace SERI
+{
 
 CObj2XMLStreamer::CObj2XMLStreamer(BTI::ITypedWriter* writer, std::vector<IReference*>* references)
     : AWriterStreamer(writer, this, references)
@@ -33,8 +34,14 @@ void CObj2XMLStreamer::write(unsigned char value)
         put(value);
 }
 
-void CObj2XMLStreamer::write(const BTI::CByteArray& value) { put(value); }
-void CObj2XMLStreamer::write(bool value) { put(value); }
+void CObj2XMLStreamer::write(const BTI::CByteArray& value)
+{
+    put(value);
+}
+void CObj2XMLStreamer::write(bool value)
+{
+    put(value);
+}
 
 void CObj2XMLStreamer::write(char value)
 {
@@ -60,12 +67,30 @@ bool CObj2XMLStreamer::writeEscaped(unsigned char value)
         getWriter()->writeChars(text, length);
     return true;
 }
-void CObj2XMLStreamer::write(double value) { put(value); }
-void CObj2XMLStreamer::write(float value) { put(value); }
-void CObj2XMLStreamer::write(int32_t value) { put(value); }
-void CObj2XMLStreamer::write(uint32_t value) { put(value); }
-void CObj2XMLStreamer::write(int16_t value) { put(value); }
-void CObj2XMLStreamer::write(uint16_t value) { put(value); }
+void CObj2XMLStreamer::write(double value)
+{
+    put(value);
+}
+void CObj2XMLStreamer::write(float value)
+{
+    put(value);
+}
+void CObj2XMLStreamer::write(int32_t value)
+{
+    put(value);
+}
+void CObj2XMLStreamer::write(uint32_t value)
+{
+    put(value);
+}
+void CObj2XMLStreamer::write(int16_t value)
+{
+    put(value);
+}
+void CObj2XMLStreamer::write(uint16_t value)
+{
+    put(value);
+}
 
 void CObj2XMLStreamer::write(const std::string& value)
 {

@@ -15,14 +15,16 @@
 #include <string_view>
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 
 class CObj2XMLStreamer : public AWriterStreamer
 {
 public:
     CObj2XMLStreamer(BTI::ITypedWriter* writer, std::vector<IReference*>* references);
     // The context forwards to owner, a wrapper that checks every declared attribute.
-    CObj2XMLStreamer(BTI::ITypedWriter* writer, IStreamer* owner, std::vector<IReference*>* references);
+    CObj2XMLStreamer(BTI::ITypedWriter* writer, IStreamer* owner,
+                     std::vector<IReference*>* references);
 
     bool isOk() override;
 
@@ -48,7 +50,10 @@ private:
     // A character value that needs an entity or a reference; false for a plain one.
     bool writeEscaped(unsigned char value);
     // Markup is collected (indent, names, punctuation) and handed to the writer in one piece.
-    void appendIndent() { m_markup.append(static_cast<std::size_t>(m_depth > 0 ? 2 * m_depth : 0), ' '); }
+    void appendIndent()
+    {
+        m_markup.append(static_cast<std::size_t>(m_depth > 0 ? 2 * m_depth : 0), ' ');
+    }
     void appendText(std::string_view text) { m_markup.append(text); }
     void emit();
     void checkWriter();

@@ -6,7 +6,8 @@
 #include "serialisation/SERI/IStreamer.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace SERI {
+namespace SERI
+{
 
 void CSContext::bind(IStreamer* streamer)
 {

@@ -5,7 +5,8 @@
 
 #include "serialisation/SERI/ISerContext.h"
 
-namespace SERI {
+namespace SERI
+{
 
 class IStreamer;
 

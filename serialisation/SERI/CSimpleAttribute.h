@@ -4,13 +4,13 @@
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/SERI/ISimpleAttribute.h"
-#include "serialisation/TCSI/assertionFailed.h"
 #include "serialisation/SERI/SimpleValueTypes.h"
+#include "serialisation/TCSI/assertionFailed.h"
 
-namespace SERI {
+namespace SERI
+{
 
-template <typename T>
-class CSimpleAttribute : public ISimpleAttribute
+template <typename T> class CSimpleAttribute : public ISimpleAttribute
 {
     static_assert(isSimpleValue<T>, "a simple attribute holds a basic value type");
 

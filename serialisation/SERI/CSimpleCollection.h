@@ -7,17 +7,18 @@
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/SERI/SimpleValueTypes.h"
 
-namespace SERI {
+namespace SERI
+{
 
-template <typename Container>
-class CSimpleCollection : public ICollectionAttribute
+template <typename Container> class CSimpleCollection : public ICollectionAttribute
 {
     using Value = typename Container::value_type;
     static_assert(isSimpleValue<Value>, "a simple collection holds basic values");
 
 public:
     CSimpleCollection(const char* name, Container& container)
-        : ICollectionAttribute(name, static_cast<int32_t>(container.size())), m_container(&container)
+        : ICollectionAttribute(name, static_cast<int32_t>(container.size())),
+          m_container(&container)
     {
     }
 

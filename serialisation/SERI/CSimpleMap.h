@@ -8,16 +8,19 @@
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/SERI/ISerContext.h"
 
-namespace SERI {
+namespace SERI
+{
 
-template <typename Map>
-class CSimpleMap : public ICollectionAttribute
+template <typename Map> class CSimpleMap : public ICollectionAttribute
 {
     using Key = typename Map::key_type;
     using Value = typename Map::mapped_type;
 
 public:
-    CSimpleMap(const char* name, Map& map) : ICollectionAttribute(name, static_cast<int32_t>(map.size())), m_map(&map) {}
+    CSimpleMap(const char* name, Map& map)
+        : ICollectionAttribute(name, static_cast<int32_t>(map.size())), m_map(&map)
+    {
+    }
 
     // Stops when the stream fails, so a corrupt count cannot keep it reading.
     void read(IInputStreamer& streamer) override

@@ -6,13 +6,13 @@
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/SERI/ISimpleAttribute.h"
-#include "serialisation/TCSI/assertionFailed.h"
 #include "serialisation/SERI/SimpleValueTypes.h"
+#include "serialisation/TCSI/assertionFailed.h"
 
-namespace SERI {
+namespace SERI
+{
 
-template <typename T>
-class CSimpleOptionalAttribute : public ISimpleAttribute
+template <typename T> class CSimpleOptionalAttribute : public ISimpleAttribute
 {
     static_assert(isSimpleValue<T>, "an optional attribute holds a basic value type");
 

@@ -7,10 +7,11 @@
 #include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+namespace SERI
+{
 
-namespace SERI {
-
-namespace {
+namespace
+{
 
 // The white space of the C library's isspace in the C locale, without a call per character.
 bool stringStreamerIsSpace(char c)
@@ -20,7 +21,8 @@ bool stringStreamerIsSpace(char c)
 
 } // namespace
 
-CString2ObjStreamer::CString2ObjStreamer(BTI::ITypedReader* reader, std::vector<IReference*>* references)
+CString2ObjStreamer::CString2ObjStreamer(BTI::ITypedReader* reader,
+                                         std::vector<IReference*>* references)
     : m_references(references), m_reader(reader)
 {
     TCSI_ASSERT(reader != nullptr);
@@ -35,24 +37,56 @@ CString2ObjStreamer::CString2ObjStreamer(BTI::ITypedReader* reader, IStreamer* o
     m_context.bind(outer);
 }
 
-template <typename T>
-void CString2ObjStreamer::get(T& value)
+template <typename T> void CString2ObjStreamer::get(T& value)
 {
     if (m_reader->isOk())
         m_reader->read(value);
 }
 
-void CString2ObjStreamer::read(unsigned char& value) { get(value); }
-void CString2ObjStreamer::read(BTI::CByteArray& value) { get(value); }
-void CString2ObjStreamer::read(float& value) { get(value); }
-void CString2ObjStreamer::read(uint16_t& value) { get(value); }
-void CString2ObjStreamer::read(uint32_t& value) { get(value); }
-void CString2ObjStreamer::read(std::string& value) { get(value); }
-void CString2ObjStreamer::read(int16_t& value) { get(value); }
-void CString2ObjStreamer::read(int32_t& value) { get(value); }
-void CString2ObjStreamer::read(double& value) { get(value); }
-void CString2ObjStreamer::read(char& value) { get(value); }
-void CString2ObjStreamer::read(bool& value) { get(value); }
+void CString2ObjStreamer::read(unsigned char& value)
+{
+    get(value);
+}
+void CString2ObjStreamer::read(BTI::CByteArray& value)
+{
+    get(value);
+}
+void CString2ObjStreamer::read(float& value)
+{
+    get(value);
+}
+void CString2ObjStreamer::read(uint16_t& value)
+{
+    get(value);
+}
+void CString2ObjStreamer::read(uint32_t& value)
+{
+    get(value);
+}
+void CString2ObjStreamer::read(std::string& value)
+{
+    get(value);
+}
+void CString2ObjStreamer::read(int16_t& value)
+{
+    get(value);
+}
+void CString2ObjStreamer::read(int32_t& value)
+{
+    get(value);
+}
+void CString2ObjStreamer::read(double& value)
+{
+    get(value);
+}
+void CString2ObjStreamer::read(char& value)
+{
+    get(value);
+}
+void CString2ObjStreamer::read(bool& value)
+{
+    get(value);
+}
 
 int CString2ObjStreamer::readChars(void* data, int length)
 {

@@ -19,7 +19,8 @@
 #include <string_view>
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 
 class CString2ObjStreamer : public IInputStreamer
 {
@@ -27,7 +28,8 @@ public:
     // reader must be given; references may be null.
     CString2ObjStreamer(BTI::ITypedReader* reader, std::vector<IReference*>* references);
     // The context forwards to outer, a wrapper that checks every declared attribute.
-    CString2ObjStreamer(BTI::ITypedReader* reader, IStreamer* outer, std::vector<IReference*>* references);
+    CString2ObjStreamer(BTI::ITypedReader* reader, IStreamer* outer,
+                        std::vector<IReference*>* references);
 
     ISerContext& getContext() override { return m_context; }
     void releaseContext() override {}
@@ -56,8 +58,7 @@ public:
     void readComplexAttribute(CComplexAttribute& attribute) override;
 
 private:
-    template <typename T>
-    void get(T& value);
+    template <typename T> void get(T& value);
     // Sets the state and reports, unless an earlier failure is already visible.
     void fail(int32_t state);
     // The format error of data nested deeper than MAX_NESTING, naming the element.

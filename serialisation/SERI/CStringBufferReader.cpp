@@ -9,15 +9,16 @@
 #include <cstring>
 #include <type_traits>
 
-namespace SERI {
+namespace SERI
+{
 
-CStringBufferReader::CStringBufferReader(const char* data, int size) : m_start(data), m_size(size > 0 ? size : 0)
+CStringBufferReader::CStringBufferReader(const char* data, int size)
+    : m_start(data), m_size(size > 0 ? size : 0)
 {
     TCSI_ASSERT(data != nullptr);
 }
 
-template <typename T>
-void CStringBufferReader::scan(const char* format, T& value)
+template <typename T> void CStringBufferReader::scan(const char* format, T& value)
 {
     if (m_start == nullptr)
     {
@@ -35,13 +36,14 @@ void CStringBufferReader::scan(const char* format, T& value)
         // zero followed by more) and long digit runs take the C library's scan below.
         constexpr int kSafeDigits = sizeof(T) <= 2 ? 4 : 9;
         int end = at;
-        while (end < m_size && end - at <= kSafeDigits && m_start[end] >= '0' && m_start[end] <= '9')
+        while (end < m_size && end - at <= kSafeDigits && m_start[end] >= '0' &&
+               m_start[end] <= '9')
             ++end;
         const int digits = end - at;
-        const bool plain = digits > 0 && digits <= kSafeDigits
-                           && (m_start[at] != '0'
-                               || (digits == 1
-                                   && (end >= m_size || (m_start[end] != 'x' && m_start[end] != 'X'))));
+        const bool plain =
+            digits > 0 && digits <= kSafeDigits &&
+            (m_start[at] != '0' ||
+             (digits == 1 && (end >= m_size || (m_start[end] != 'x' && m_start[end] != 'X'))));
         if (plain)
         {
             T parsed{};
@@ -54,7 +56,8 @@ void CStringBufferReader::scan(const char* format, T& value)
     // A bounded, terminated copy: the block itself need not end in a zero byte.
     char text[64];
     const int available = m_size - at;
-    const int length = available < int(sizeof text) - 1 ? (available > 0 ? available : 0) : int(sizeof text) - 1;
+    const int length =
+        available < int(sizeof text) - 1 ? (available > 0 ? available : 0) : int(sizeof text) - 1;
     std::memcpy(text, m_start + at, static_cast<std::size_t>(length));
     text[length] = '\0';
     T parsed{};
@@ -72,7 +75,8 @@ void CStringBufferReader::scan(const char* format, T& value)
 
 BTI::ITypedReader& CStringBufferReader::read(char& value)
 {
-    value = (m_start != nullptr && m_position >= 0 && m_position < m_size) ? m_start[m_position] : '\0';
+    value =
+        (m_start != nullptr && m_position >= 0 && m_position < m_size) ? m_start[m_position] : '\0';
     ++m_position;
     return *this;
 }

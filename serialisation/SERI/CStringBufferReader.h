@@ -12,7 +12,8 @@
 
 #include <string_view>
 
-namespace SERI {
+namespace SERI
+{
 
 class CStringBufferReader final : public BTI::ITypedReader
 {
@@ -47,7 +48,8 @@ public:
     std::string_view peekRest() const
     {
         return m_start != nullptr && m_position >= 0 && m_position < m_size
-                   ? std::string_view(m_start + m_position, static_cast<std::size_t>(m_size - m_position))
+                   ? std::string_view(m_start + m_position,
+                                      static_cast<std::size_t>(m_size - m_position))
                    : std::string_view();
     }
     // Lends the characters from the position to the end of the block in place (data points at
@@ -57,8 +59,7 @@ public:
     void setCurrentPos(int position) override;
 
 private:
-    template <typename T>
-    void scan(const char* format, T& value);
+    template <typename T> void scan(const char* format, T& value);
     bool readQuoted(std::string& value);
 
     const char* m_start = nullptr;

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstring>
 
-namespace SERI {
+namespace SERI
+{
 
-CStringBufferWriter::CStringBufferWriter(std::string* target, IStringBufferCB* callback, int threshold)
+CStringBufferWriter::CStringBufferWriter(std::string* target, IStringBufferCB* callback,
+                                         int threshold)
     : ABufferWriter(target, callback, threshold)
 {
 }
@@ -32,7 +34,8 @@ void CStringBufferWriter::format(const char* format, ...)
     va_list args;
     va_start(args, format);
     // After makeRoom at least 32 characters are free, more than any number needs.
-    const int written = std::vsnprintf(m_buffer + m_pending, static_cast<std::size_t>(kBufferSize - m_pending), format, args);
+    const int written = std::vsnprintf(
+        m_buffer + m_pending, static_cast<std::size_t>(kBufferSize - m_pending), format, args);
     va_end(args);
     // A cut text keeps what fitted, less the terminating zero.
     const int room = kBufferSize - m_pending - 1;

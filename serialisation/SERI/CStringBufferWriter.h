@@ -13,13 +13,15 @@
 #include <string>
 #include <string_view>
 
-namespace SERI {
+namespace SERI
+{
 
 class CStringBufferWriter : public ABufferWriter
 {
 public:
     // The sink tells callback once target has reached threshold characters.
-    explicit CStringBufferWriter(std::string* target, IStringBufferCB* callback = nullptr, int threshold = 0);
+    explicit CStringBufferWriter(std::string* target, IStringBufferCB* callback = nullptr,
+                                 int threshold = 0);
 
     using BTI::ITypedWriter::write;
     ITypedWriter& write(char value) override;

@@ -8,7 +8,8 @@
 #include <cstddef>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 class CStringSink
 {

@@ -9,24 +9,29 @@
 #include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace SERI {
+namespace SERI
+{
 
-CTextFileInput::CTextFileInput(const std::string& fileName, int mode) : CTextFileInput(fileName, "", mode, false)
+CTextFileInput::CTextFileInput(const std::string& fileName, int mode)
+    : CTextFileInput(fileName, "", mode, false)
 {
 }
 
-CTextFileInput::CTextFileInput(const std::string& fileName, const std::string& location, int mode, bool import)
+CTextFileInput::CTextFileInput(const std::string& fileName, const std::string& location, int mode,
+                               bool import)
     : m_mode(mode == CTextFileOutput::eFromName ? CTextFileOutput::modeFromName(fileName) : mode)
 {
-    const int readerMode =
-        m_mode == CTextFileOutput::eText || m_mode == CTextFileOutput::eXml ? m_mode : CTextFileOutput::eBinary;
+    const int readerMode = m_mode == CTextFileOutput::eText || m_mode == CTextFileOutput::eXml
+                               ? m_mode
+                               : CTextFileOutput::eBinary;
     BTI::ITypedReader* reader = new CBufferedFileReader(fileName, location, readerMode, import);
     TCSI_ASSERT(reader != nullptr);
     m_reader = reader;
     open();
 }
 
-CTextFileInput::CTextFileInput(RcPtr<BTI::ITypedReader> reader, int mode) : m_reader(reader), m_mode(mode)
+CTextFileInput::CTextFileInput(RcPtr<BTI::ITypedReader> reader, int mode)
+    : m_reader(reader), m_mode(mode)
 {
     TCSI_ASSERT(!m_reader.isNull());
     open();

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 
 class CTextFileInput : public IInputStreamer
 {

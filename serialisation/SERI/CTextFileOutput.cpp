@@ -7,9 +7,11 @@
 #include "serialisation/SERI/SERIUtilities.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace SERI {
+namespace SERI
+{
 
-namespace {
+namespace
+{
 
 const char kTextFileObjectStart[] = "<OBJECT>\r\n";
 const char kTextFileObjectEnd[] = "</OBJECT>\r\n";
@@ -25,7 +27,8 @@ int CTextFileOutput::modeFromName(const std::string& fileName)
     return eBinary;
 }
 
-CTextFileOutput::CTextFileOutput(const std::string& fileName, int mode) : CTextFileOutput(1, fileName, mode)
+CTextFileOutput::CTextFileOutput(const std::string& fileName, int mode)
+    : CTextFileOutput(1, fileName, mode)
 {
 }
 
@@ -39,7 +42,8 @@ CTextFileOutput::CTextFileOutput(int locationFlag, const std::string& fileName, 
     open();
 }
 
-CTextFileOutput::CTextFileOutput(RcPtr<BTI::ITypedWriter> writer, int mode) : m_mode(mode), m_writer(writer)
+CTextFileOutput::CTextFileOutput(RcPtr<BTI::ITypedWriter> writer, int mode)
+    : m_mode(mode), m_writer(writer)
 {
     TCSI_ASSERT(!m_writer.isNull() && m_writer->isOk());
     open();

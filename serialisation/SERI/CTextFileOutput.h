@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 
 class CTextFileOutput : public IOutputStreamer
 {

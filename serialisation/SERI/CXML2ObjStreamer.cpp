@@ -11,9 +11,11 @@
 #include <cstring>
 #include <string_view>
 
-namespace SERI {
+namespace SERI
+{
 
-namespace {
+namespace
+{
 
 BTI::ITypedReader& xmlStreamerCheckedReader(BTI::ITypedReader* reader)
 {
@@ -27,7 +29,8 @@ void xmlStreamerDecodeEntities(std::string& value)
     {
         const char* entity;
         char character;
-    } kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    } kEntities[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
     std::size_t out = 0;
     for (std::size_t in = 0; in < value.size();)
     {
@@ -70,8 +73,10 @@ int xmlStreamerCharacterOf(std::string_view name)
     const bool hex = name[1] == 'x';
     const std::string_view digits = name.substr(hex ? 2 : 1);
     unsigned number = 0;
-    const auto [at, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number, hex ? 16 : 10);
-    if (digits.empty() || error != std::errc() || at != digits.data() + digits.size() || number > 255)
+    const auto [at, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), number, hex ? 16 : 10);
+    if (digits.empty() || error != std::errc() || at != digits.data() + digits.size() ||
+        number > 255)
         return -1;
     return static_cast<int>(number);
 }
@@ -106,8 +111,7 @@ void CXML2ObjStreamer::releaseContext()
     --m_top;
 }
 
-template <typename T>
-void CXML2ObjStreamer::get(T& value)
+template <typename T> void CXML2ObjStreamer::get(T& value)
 {
     if (m_reader->isOk())
         m_reader->read(value);
@@ -123,13 +127,34 @@ void CXML2ObjStreamer::read(unsigned char& value)
         decodeCharacter(character);
     value = static_cast<unsigned char>(character);
 }
-void CXML2ObjStreamer::read(BTI::CByteArray& value) { get(value); }
-void CXML2ObjStreamer::read(float& value) { get(value); }
-void CXML2ObjStreamer::read(uint16_t& value) { get(value); }
-void CXML2ObjStreamer::read(uint32_t& value) { m_reader->read(value); }
-void CXML2ObjStreamer::read(int16_t& value) { get(value); }
-void CXML2ObjStreamer::read(int32_t& value) { get(value); }
-void CXML2ObjStreamer::read(double& value) { get(value); }
+void CXML2ObjStreamer::read(BTI::CByteArray& value)
+{
+    get(value);
+}
+void CXML2ObjStreamer::read(float& value)
+{
+    get(value);
+}
+void CXML2ObjStreamer::read(uint16_t& value)
+{
+    get(value);
+}
+void CXML2ObjStreamer::read(uint32_t& value)
+{
+    m_reader->read(value);
+}
+void CXML2ObjStreamer::read(int16_t& value)
+{
+    get(value);
+}
+void CXML2ObjStreamer::read(int32_t& value)
+{
+    get(value);
+}
+void CXML2ObjStreamer::read(double& value)
+{
+    get(value);
+}
 void CXML2ObjStreamer::read(char& value)
 {
     if (!m_reader->isOk())
@@ -149,7 +174,8 @@ void CXML2ObjStreamer::decodeCharacter(char& value)
     while (end < count && text[end] != ';')
         ++end;
     const int decoded =
-        end < count ? xmlStreamerCharacterOf(std::string_view(text, static_cast<std::size_t>(end))) : -1;
+        end < count ? xmlStreamerCharacterOf(std::string_view(text, static_cast<std::size_t>(end)))
+                    : -1;
     if (decoded >= 0)
     {
         value = static_cast<char>(decoded);
@@ -161,7 +187,10 @@ void CXML2ObjStreamer::decodeCharacter(char& value)
         m_reader->setCurrentPos(position);
     }
 }
-void CXML2ObjStreamer::read(bool& value) { get(value); }
+void CXML2ObjStreamer::read(bool& value)
+{
+    get(value);
+}
 
 void CXML2ObjStreamer::read(std::string& value)
 {
@@ -258,8 +287,7 @@ void CXML2ObjStreamer::readSimpleAttribute(ISimpleAttribute& attribute)
         m_reader->setCurrentPos(position);
 }
 
-template <typename T>
-void CXML2ObjStreamer::readContent(T& item, bool selfClosing)
+template <typename T> void CXML2ObjStreamer::readContent(T& item, bool selfClosing)
 {
     if (selfClosing)
         return;

@@ -20,7 +20,8 @@
 #include <string>
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 
 class CXML2ObjStreamer : public IInputStreamer
 {
@@ -60,8 +61,7 @@ public:
     int readChars(void* data, int length) override;
 
 private:
-    template <typename T>
-    void get(T& value);
+    template <typename T> void get(T& value);
     // After a "&" character value: the entity or reference it starts, if any.
     void decodeCharacter(char& value);
     // Sets the state and reports, unless an earlier failure is already visible.
@@ -70,8 +70,7 @@ private:
     // next. The current context then remembers it for its end tag.
     bool openNestedElement(const char* name, bool& selfClosing);
     // Unless the element closed itself: what is inside it, then its end tag.
-    template <typename T>
-    void readContent(T& item, bool selfClosing);
+    template <typename T> void readContent(T& item, bool selfClosing);
     // The end tag of the element open at the current level; a mismatch fails the read.
     void closeElement();
     // Whether at least count characters are left after the reader's position.

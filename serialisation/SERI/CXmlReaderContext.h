@@ -7,7 +7,8 @@
 
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 class IStreamer;
 

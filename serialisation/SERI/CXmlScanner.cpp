@@ -3,9 +3,11 @@
 #include "serialisation/SERI/CBufferedFileReader.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 
-namespace SERI {
+namespace SERI
+{
 
-namespace {
+namespace
+{
 
 // The white space of the C library's isspace in the C locale, without a call per character.
 bool xmlScannerIsSpace(char c)
@@ -241,8 +243,9 @@ bool CXmlScanner::readToken(std::string_view& token, std::string& storage)
     const int start = m_windowAt - 1;
     if (!xmlScannerIsDelimiter(c))
     {
-        token = collectRun(start, storage,
-                           [](char next) { return xmlScannerIsDelimiter(next) || xmlScannerIsSpace(next); });
+        token = collectRun(start, storage, [](char next) {
+            return xmlScannerIsDelimiter(next) || xmlScannerIsSpace(next);
+        });
         return true;
     }
     if (m_text != nullptr)
@@ -266,8 +269,9 @@ bool CXmlScanner::readTagName(std::string_view& name)
         name = std::string_view();
         return true;
     }
-    name = collectRun(m_windowAt - 1, m_token,
-                      [](char next) { return xmlScannerIsSpace(next) || next == '>' || next == '/'; });
+    name = collectRun(m_windowAt - 1, m_token, [](char next) {
+        return xmlScannerIsSpace(next) || next == '>' || next == '/';
+    });
     return true;
 }
 
@@ -368,8 +372,8 @@ bool CXmlScanner::quickStartTag(std::string_view name, bool& selfClosing)
         ++at;
     // "<", not "<!", the name, then ">" or "/>" with at least one character left after it (the
     // reader cannot be placed at the very end of its text).
-    if (name.empty() || name[0] == '!' || text.size() - at < name.size() + 3 || text[at] != '<'
-        || !xmlScannerSameAt(text, at + 1, name))
+    if (name.empty() || name[0] == '!' || text.size() - at < name.size() + 3 || text[at] != '<' ||
+        !xmlScannerSameAt(text, at + 1, name))
         return false;
     for (const char c : name)
         if (xmlScannerIsSpace(c) || c == '>' || c == '/')
@@ -402,8 +406,9 @@ bool CXmlScanner::quickEndTag(std::string_view name)
     while (at < text.size() && xmlScannerIsSpace(text[at]))
         ++at;
     // "</", the name, ">" and at least one character after it.
-    if (name.empty() || text.size() - at < name.size() + 4 || text[at] != '<' || text[at + 1] != '/'
-        || !xmlScannerSameAt(text, at + 2, name) || text[at + 2 + name.size()] != '>')
+    if (name.empty() || text.size() - at < name.size() + 4 || text[at] != '<' ||
+        text[at + 1] != '/' || !xmlScannerSameAt(text, at + 2, name) ||
+        text[at + 2 + name.size()] != '>')
         return false;
     for (const char c : name)
         if (xmlScannerIsSpace(c) || xmlScannerIsDelimiter(c))
@@ -421,7 +426,8 @@ bool CXmlScanner::expectStartTag(std::string_view name, CAttributes& attributes,
     return expectStartTagHere(name, attributes, selfClosing);
 }
 
-bool CXmlScanner::expectStartTagHere(std::string_view name, CAttributes& attributes, bool& selfClosing)
+bool CXmlScanner::expectStartTagHere(std::string_view name, CAttributes& attributes,
+                                     bool& selfClosing)
 {
     attributes.clear();
     selfClosing = false;

@@ -23,7 +23,8 @@
 #include <utility>
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 
 class CStringBufferReader;
 

@@ -7,16 +7,15 @@
 #include <memory>
 #include <type_traits>
 
-namespace SERI {
+namespace SERI
+{
 
-template <typename E>
-struct ComplexElement
+template <typename E> struct ComplexElement
 {
     static constexpr bool valid = false;
 };
 
-template <typename T>
-struct ComplexElement<T*>
+template <typename T> struct ComplexElement<T*>
 {
     static constexpr bool valid = std::is_base_of_v<IComplexType, T>;
     static constexpr bool owning = false;
@@ -25,8 +24,7 @@ struct ComplexElement<T*>
     static T* make(T* object) { return object; }
 };
 
-template <typename T>
-struct ComplexElement<std::unique_ptr<T>>
+template <typename T> struct ComplexElement<std::unique_ptr<T>>
 {
     static constexpr bool valid = std::is_base_of_v<IComplexType, T>;
     static constexpr bool owning = true;

@@ -33,43 +33,39 @@
 #include <type_traits>
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 
-namespace declare_detail {
+namespace declare_detail
+{
 
-template <typename T>
-struct SequenceOf
+template <typename T> struct SequenceOf
 {
     static constexpr bool value = false;
 };
-template <typename E, typename A>
-struct SequenceOf<std::vector<E, A>>
+template <typename E, typename A> struct SequenceOf<std::vector<E, A>>
 {
     static constexpr bool value = true;
     using Element = E;
 };
-template <typename E, typename A>
-struct SequenceOf<std::deque<E, A>>
+template <typename E, typename A> struct SequenceOf<std::deque<E, A>>
 {
     static constexpr bool value = true;
     using Element = E;
 };
 
-template <typename T>
-struct MapOf
+template <typename T> struct MapOf
 {
     static constexpr bool value = false;
 };
-template <typename K, typename V, typename C, typename A>
-struct MapOf<std::map<K, V, C, A>>
+template <typename K, typename V, typename C, typename A> struct MapOf<std::map<K, V, C, A>>
 {
     static constexpr bool value = true;
     using Key = K;
     using Value = V;
 };
 
-template <typename T>
-inline constexpr bool alwaysFalse = false;
+template <typename T> inline constexpr bool alwaysFalse = false;
 
 inline IComplexTypeFactory* factoryOrGlobal(IComplexTypeFactory* factory)
 {
@@ -79,7 +75,8 @@ inline IComplexTypeFactory* factoryOrGlobal(IComplexTypeFactory* factory)
 } // namespace declare_detail
 
 template <typename T>
-void declare(ISerContext& context, const char* name, T& member, IComplexTypeFactory* factory = nullptr)
+void declare(ISerContext& context, const char* name, T& member,
+             IComplexTypeFactory* factory = nullptr)
 {
     using namespace declare_detail;
     if constexpr (isSimpleValue<T>)
@@ -107,7 +104,8 @@ void declare(ISerContext& context, const char* name, T& member, IComplexTypeFact
         }
         else
         {
-            static_assert(ComplexElement<Element>::valid, "elements must be basic values or complex types");
+            static_assert(ComplexElement<Element>::valid,
+                          "elements must be basic values or complex types");
             CComplexCollection<T> attribute(name, member, factoryOrGlobal(factory));
             context.serialize(attribute);
         }

@@ -3,7 +3,8 @@
 #include "serialisation/SERI/IStreamer.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace SERI {
+namespace SERI
+{
 
 ICollectionAttribute::ICollectionAttribute(const char* name, int32_t size)
     : m_name(name != nullptr ? name : ""), m_size(size)

@@ -4,7 +4,8 @@
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/SERI/ISerContext.h"
 
-namespace SERI {
+namespace SERI
+{
 
 void IComplexType::read(IInputStreamer& streamer)
 {

@@ -11,7 +11,8 @@
 
 #include <cstdint>
 
-namespace SERI {
+namespace SERI
+{
 
 class ISerContext;
 

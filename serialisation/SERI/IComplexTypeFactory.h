@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 class IComplexType;
 

@@ -7,9 +7,11 @@
 #include <cctype>
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 
-namespace {
+namespace
+{
 std::string fileContainerLower(std::string text)
 {
     for (char& c : text)
@@ -31,7 +33,8 @@ std::string IFileContainer::CFactory::extensionOf(const std::string& fileName)
     return dot == std::string::npos ? lower : lower.substr(dot + 1);
 }
 
-void IFileContainer::CFactory::registerType(const std::string& extension, Creator creator, Closer closer)
+void IFileContainer::CFactory::registerType(const std::string& extension, Creator creator,
+                                            Closer closer)
 {
     const std::string key = fileContainerLower(extension);
     TCSI_ASSERT(m_creators.find(key) == m_creators.end());
@@ -55,7 +58,8 @@ void IFileContainer::CFactory::closeContainer(const std::string& fileName)
         closer->second(fileName.c_str());
 }
 
-void IFileContainer::CFactory::openContainer(RcPtr<IFileContainer>& out, const std::string& fileName)
+void IFileContainer::CFactory::openContainer(RcPtr<IFileContainer>& out,
+                                             const std::string& fileName)
 {
     out = nullptr;
     auto creator = m_creators.find(extensionOf(fileName));

@@ -17,7 +17,8 @@
 #include <map>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 class IFileContainer
 {
@@ -32,7 +33,8 @@ public:
     // A value of the member's directory entry; 0 when there is no such member.
     virtual int findMember(const char* name) = 0;
     // Enumerator over the members whose names match the pattern.
-    virtual void createFileEnumerator(RcHandle<FSAI::IFileEnumerator>& out, const std::string& pattern) = 0;
+    virtual void createFileEnumerator(RcHandle<FSAI::IFileEnumerator>& out,
+                                      const std::string& pattern) = 0;
     // A reader on the member; null when there is no such member.
     virtual void openReader(RcPtr<FSAI::IReader>& out, const char* member) = 0;
     // Opens the container when it is not open yet; true when it can be used.
@@ -52,7 +54,8 @@ public:
         void registerType(const std::string& extension, Creator creator, Closer closer);
         // An empty name calls every closer with it; otherwise the closer of the name's extension.
         virtual void closeContainer(const std::string& fileName);
-        // The container for the file, opened; null when the extension is unknown or it does not open.
+        // The container for the file, opened; null when the extension is unknown or it does not
+        // open.
         virtual void openContainer(RcPtr<IFileContainer>& out, const std::string& fileName);
         // A reader on "container|member"; null without a bar, for a container that does not open,
         // for a missing member and for a refused name.

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 class IInputStreamer : public IStreamer
 {
@@ -50,8 +51,7 @@ public:
 protected:
     // The item's read with this streamer, one nesting level deeper; false, without reading,
     // when that level would pass MAX_NESTING (the caller reports the format error).
-    template <typename T>
-    bool readNested(T& item)
+    template <typename T> bool readNested(T& item)
     {
         if (m_nesting >= MAX_NESTING)
             return false;

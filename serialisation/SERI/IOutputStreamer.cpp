@@ -4,7 +4,8 @@
 #include "serialisation/SERI/ICollectionAttribute.h"
 #include "serialisation/SERI/IReference.h"
 
-namespace SERI {
+namespace SERI
+{
 
 void IOutputStreamer::stream(ISerializable& object)
 {

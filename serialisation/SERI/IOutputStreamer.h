@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 class IOutputStreamer : public IStreamer
 {

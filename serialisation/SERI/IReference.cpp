@@ -5,7 +5,8 @@
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/SERI/ISerContext.h"
 
-namespace SERI {
+namespace SERI
+{
 
 void IReference::read(IInputStreamer& streamer)
 {
@@ -42,7 +43,8 @@ void IReference::releaseReferencedObject()
 
 bool IReference::operator==(const IReference& other) const
 {
-    return m_objectId == other.m_objectId && m_alias == other.m_alias && m_referencedId == other.m_referencedId;
+    return m_objectId == other.m_objectId && m_alias == other.m_alias &&
+           m_referencedId == other.m_referencedId;
 }
 
 } // namespace SERI

@@ -11,14 +11,18 @@
 #include <cstdint>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 class IReference : public IComplexType
 {
 public:
     IReference() = default;
     explicit IReference(const std::string& className) : m_name(className) {}
-    IReference(const std::string& className, const std::string& alias) : m_name(className), m_alias(alias) {}
+    IReference(const std::string& className, const std::string& alias)
+        : m_name(className), m_alias(alias)
+    {
+    }
     IReference(const std::string& className, const std::string& alias, uint16_t referencedId)
         : m_name(className), m_alias(alias), m_referencedId(referencedId)
     {

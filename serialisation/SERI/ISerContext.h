@@ -2,7 +2,8 @@
 // serialize call streams the attribute at once, in whichever direction the streamer goes.
 #pragma once
 
-namespace SERI {
+namespace SERI
+{
 
 class CComplexAttribute;
 class ICollectionAttribute;

@@ -2,7 +2,8 @@
 // An object is streamed on one thread at a time.
 #pragma once
 
-namespace SERI {
+namespace SERI
+{
 
 class IInputStreamer;
 class IOutputStreamer;

@@ -3,7 +3,8 @@
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
 
-namespace SERI {
+namespace SERI
+{
 
 void ISimpleAttribute::read(IInputStreamer& streamer)
 {

@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 class IStreamer;
 

@@ -1,6 +1,7 @@
 #include "serialisation/SERI/IStreamer.h"
 
-namespace SERI {
+namespace SERI
+{
 
 void IStreamer::addReference(IReference* reference)
 {

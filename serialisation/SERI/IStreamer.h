@@ -13,7 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 
 class CComplexAttribute;
 class ICollectionAttribute;

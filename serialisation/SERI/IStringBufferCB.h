@@ -2,7 +2,8 @@
 // writer answers by writing the string to its file and emptying it.
 #pragma once
 
-namespace SERI {
+namespace SERI
+{
 
 class IStringBufferCB
 {

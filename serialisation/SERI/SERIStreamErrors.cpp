@@ -6,9 +6,11 @@
 #include <atomic>
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
-namespace {
+namespace
+{
 std::atomic<StreamErrorReporter> g_formatErrorReporter{nullptr};
 std::atomic<StreamErrorReporter> g_readWriteErrorReporter{nullptr};
 
@@ -43,7 +45,8 @@ void setReadWriteErrorReporter(StreamErrorReporter reporter)
     seriStreamErrorsInstall(g_readWriteErrorReporter, reporter);
 }
 
-namespace {
+namespace
+{
 thread_local CStreamFileScope* t_innermostScope = nullptr;
 } // namespace
 

@@ -7,7 +7,8 @@
 
 #include <string>
 
-namespace SERI {
+namespace SERI
+{
 
 using StreamErrorReporter = void (*)(int position, const char* name);
 

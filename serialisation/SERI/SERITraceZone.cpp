@@ -1,6 +1,7 @@
 #include "serialisation/SERI/SERITraceZone.h"
 
-namespace SERI {
+namespace SERI
+{
 
 TCSI::CTraceZone traceZone("SERI", TCSI::eWarning);
 

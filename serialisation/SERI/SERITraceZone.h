@@ -4,7 +4,8 @@
 
 #include "serialisation/TCSI/CTraceZone.h"
 
-namespace SERI {
+namespace SERI
+{
 
 extern TCSI::CTraceZone traceZone;
 

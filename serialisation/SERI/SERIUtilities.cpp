@@ -5,9 +5,11 @@
 #include <cctype>
 #include <memory>
 
-namespace SERI {
+namespace SERI
+{
 
-namespace {
+namespace
+{
 
 std::string seriUtilitiesLower(const char* text)
 {
@@ -29,7 +31,8 @@ std::string seriUtilitiesTemporary(const std::string& name)
 }
 
 // Puts the complete temporary file in the place of name; the temporary file goes on failure.
-bool seriUtilitiesCommit(FSAI::IAbstractFactory& files, const std::string& name, bool complete, bool keepBackup)
+bool seriUtilitiesCommit(FSAI::IAbstractFactory& files, const std::string& name, bool complete,
+                         bool keepBackup)
 {
     const std::string temporary = seriUtilitiesTemporary(name);
     if (!complete)
@@ -81,7 +84,8 @@ bool copyFile(const std::string& source, const std::string& destination)
     const std::string temporary = seriUtilitiesTemporary(destination);
     bool complete = true;
     {
-        std::unique_ptr<FSAI::IWriter> out(files->openWriter(seriUtilitiesLocation(temporary), temporary, true));
+        std::unique_ptr<FSAI::IWriter> out(
+            files->openWriter(seriUtilitiesLocation(temporary), temporary, true));
         complete = out && out->isOk();
         char chunk[4096];
         for (int copied = 0; complete && copied < size;)
@@ -103,8 +107,10 @@ bool writeFileWhole(const std::string& name, const char* data, int size, bool ke
     const std::string temporary = seriUtilitiesTemporary(name);
     bool complete = true;
     {
-        std::unique_ptr<FSAI::IWriter> out(files->openWriter(seriUtilitiesLocation(temporary), temporary, true));
-        complete = out && out->isOk() && (size == 0 || (out->write(data, size) == size && out->isOk()));
+        std::unique_ptr<FSAI::IWriter> out(
+            files->openWriter(seriUtilitiesLocation(temporary), temporary, true));
+        complete =
+            out && out->isOk() && (size == 0 || (out->write(data, size) == size && out->isOk()));
     }
     return seriUtilitiesCommit(*files, name, complete, keepBackup);
 }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-namespace SERI {
+namespace SERI
+{
 
 // Copies source to destination in 4096-byte chunks through the file access factory, so machine
 // names such as "PC_CARD\AppData\x.zip" work. The bytes go to a temporary file beside the

@@ -8,7 +8,8 @@
 #include <string>
 #include <type_traits>
 
-namespace SERI {
+namespace SERI
+{
 
 template <typename T>
 inline constexpr bool isSimpleValue =

@@ -13,9 +13,11 @@
 
 #include <cstring>
 
-namespace TCS {
+namespace TCS
+{
 
-namespace {
+namespace
+{
 
 constexpr uint16_t kLogControllerTickTimeout = 1;
 
@@ -34,8 +36,8 @@ uint32_t logControllerZoneId()
 } // namespace
 
 CLogController::CLogController(CTraceZoneControl* zoneControl, OMThread* thread)
-    : OMReactive(thread), m_syncTextLength(CLogDecoder::kSyncTextLength), m_zoneControl(zoneControl),
-      m_factory(FSAI::IAbstractFactory::getInstance())
+    : OMReactive(thread), m_syncTextLength(CLogDecoder::kSyncTextLength),
+      m_zoneControl(zoneControl), m_factory(FSAI::IAbstractFactory::getInstance())
 {
     TCSI_ASSERT(thread != nullptr);
     TCSI_ASSERT(zoneControl != nullptr);
@@ -123,9 +125,13 @@ void CLogController::reopen()
 void CLogController::logAssertion(uint32_t threadId, const char* file, int line)
 {
     {
-        TCSI::CTraceWriter record(logControllerZoneId(), threadId, TCSI::eFatalError, TCSI::eDefault,
-                                  logControllerRecordSink(m_logBuffer));
-        record.write("Assertion failed! (").write(file).write(":").write(static_cast<int32_t>(line)).write(")");
+        TCSI::CTraceWriter record(logControllerZoneId(), threadId, TCSI::eFatalError,
+                                  TCSI::eDefault, logControllerRecordSink(m_logBuffer));
+        record.write("Assertion failed! (")
+            .write(file)
+            .write(":")
+            .write(static_cast<int32_t>(line))
+            .write(")");
     }
     drain();
 }
@@ -150,13 +156,14 @@ void CLogController::readEntries(std::vector<CLogEntry>& out)
 {
     drain();
     m_logFile.reset();
-    const CLogDecoder decoder([this](std::string& name, uint32_t id) { m_zoneControl->getZoneName(name, id); },
-                              [](std::string& name, uint32_t id) {
-                                  if (THM::CThreadMGR::hasInstance())
-                                      THM::CThreadMGR::getInstance()->getThreadName(name, id);
-                                  else
-                                      name = "???";
-                              });
+    const CLogDecoder decoder(
+        [this](std::string& name, uint32_t id) { m_zoneControl->getZoneName(name, id); },
+        [](std::string& name, uint32_t id) {
+            if (THM::CThreadMGR::hasInstance())
+                THM::CThreadMGR::getInstance()->getThreadName(name, id);
+            else
+                name = "???";
+        });
     std::string bytes;
     for (const char* name : {kBackupFileName, kLogFileName})
     {

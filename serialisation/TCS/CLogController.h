@@ -25,11 +25,13 @@
 
 class OMThread;
 
-namespace FSAI {
+namespace FSAI
+{
 class IAbstractFactory;
 }
 
-namespace TCS {
+namespace TCS
+{
 
 class CTraceZoneControl;
 

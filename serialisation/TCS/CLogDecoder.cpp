@@ -8,15 +8,16 @@
 #include <cstring>
 #include <string_view>
 
-namespace TCS {
+namespace TCS
+{
 
-namespace {
+namespace
+{
 
 constexpr double kLogDecoderFloatMax = 3.4028234663852886e+38;
 
 // A fixed-width value; false when it is not all there.
-template <typename T>
-bool logDecoderRead(SERI::CBinaryBufferReader& reader, T& value)
+template <typename T> bool logDecoderRead(SERI::CBinaryBufferReader& reader, T& value)
 {
     const int before = reader.getCurrentPos();
     reader.read(value);
@@ -70,8 +71,8 @@ void CLogDecoder::decode(const char* data, int size, std::vector<CLogEntry>& out
         char level = 0;
         char channel = 0;
         uint32_t threadId = 0;
-        if (!logDecoderRead(reader, zoneId) || !logDecoderRead(reader, level) || !logDecoderRead(reader, channel)
-            || !logDecoderRead(reader, threadId))
+        if (!logDecoderRead(reader, zoneId) || !logDecoderRead(reader, level) ||
+            !logDecoderRead(reader, channel) || !logDecoderRead(reader, threadId))
             break;
 
         std::string text;
@@ -94,7 +95,8 @@ void CLogDecoder::decode(const char* data, int size, std::vector<CLogEntry>& out
             case TCSI::eTagByteArray:
             {
                 uint16_t length = 0;
-                inRecord = logDecoderRead(reader, length) && length <= size - reader.getCurrentPos();
+                inRecord =
+                    logDecoderRead(reader, length) && length <= size - reader.getCurrentPos();
                 if (inRecord)
                 {
                     const int next = reader.getCurrentPos() + length;
@@ -127,8 +129,9 @@ void CLogDecoder::decode(const char* data, int size, std::vector<CLogEntry>& out
                 const int available = size - start;
                 const bool complete = length <= available;
                 const std::string_view value(data + start, complete ? length : available);
-                const std::size_t found = value.size() > sync.size() || !complete ? value.find(sync)
-                                                                                  : std::string_view::npos;
+                const std::size_t found = value.size() > sync.size() || !complete
+                                              ? value.find(sync)
+                                              : std::string_view::npos;
                 if (found != std::string_view::npos)
                 {
                     // The string swallowed a sync record: resume behind its end tag.
@@ -213,7 +216,8 @@ void CLogDecoder::decode(const char* data, int size, std::vector<CLogEntry>& out
         std::string threadName;
         m_zoneName(zoneName, zoneId);
         m_threadName(threadName, threadId);
-        out.emplace_back(std::move(zoneName), level, std::move(text), std::move(threadName), channel);
+        out.emplace_back(std::move(zoneName), level, std::move(text), std::move(threadName),
+                         channel);
     }
 }
 

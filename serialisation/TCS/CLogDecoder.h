@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-namespace TCS {
+namespace TCS
+{
 
 class CLogDecoder
 {

@@ -4,13 +4,15 @@
 
 #include <string>
 
-namespace TCS {
+namespace TCS
+{
 
 class CLogEntry
 {
 public:
     CLogEntry() = default;
-    CLogEntry(std::string zoneName, int level, std::string text, std::string threadName, int channel)
+    CLogEntry(std::string zoneName, int level, std::string text, std::string threadName,
+              int channel)
         : m_zoneName(std::move(zoneName)), m_level(level), m_text(std::move(text)),
           m_threadName(std::move(threadName)), m_channel(channel)
     {

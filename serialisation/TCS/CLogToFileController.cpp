@@ -10,7 +10,8 @@
 #include <memory>
 #include <set>
 
-namespace TCS {
+namespace TCS
+{
 
 CLogToFileController::CLogToFileController(OMThread* thread)
     : OMReactive(thread), m_writeReceiver(*this), m_enableReceiver(*this)

@@ -26,7 +26,8 @@
 
 class OMThread;
 
-namespace TCS {
+namespace TCS
+{
 
 class CLogToFileController : public OMReactive
 {

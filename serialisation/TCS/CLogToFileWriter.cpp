@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
-namespace TCS {
+namespace TCS
+{
 
 CSMALLOBJECTPOOL_DEFINE(CLogToFileWriter)
 
-namespace {
+namespace
+{
 constexpr int kLogToFileNumberRoom = 10;
 } // namespace
 
@@ -27,7 +29,8 @@ CLogToFileWriter::~CLogToFileWriter()
     if (m_controller != nullptr)
     {
         // A refused event is disposed of by the framework, and the line with it.
-        [[maybe_unused]] const bool queued = m_controller->send(new evTCSLogToFile(m_fileName, m_text));
+        [[maybe_unused]] const bool queued =
+            m_controller->send(new evTCSLogToFile(m_fileName, m_text));
     }
 }
 

@@ -14,7 +14,8 @@
 
 #include <string>
 
-namespace TCS {
+namespace TCS
+{
 
 class CLogToFileController;
 

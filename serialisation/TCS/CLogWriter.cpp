@@ -3,7 +3,8 @@
 #include "serialisation/TCS/CLogController.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-namespace TCS {
+namespace TCS
+{
 
 CSMALLOBJECTPOOL_DEFINE(CLogWriter)
 

@@ -12,7 +12,8 @@
 #include <memory>
 #include <string>
 
-namespace TCS {
+namespace TCS
+{
 
 class CLogController;
 
@@ -51,8 +52,7 @@ public:
     void writeChars(const char* data, int length) override { m_writer->writeChars(data, length); }
 
 private:
-    template <typename T>
-    ITypedWriter& put(const T& value)
+    template <typename T> ITypedWriter& put(const T& value)
     {
         m_writer->write(value);
         return *this;

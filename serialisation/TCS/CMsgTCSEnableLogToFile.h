@@ -16,7 +16,10 @@ public:
 
     bool getEnable() const { return m_enable; }
 
-    void serializeAttributes(SERI::ISerContext& context) override { SERI::declare(context, "Enable", m_enable); }
+    void serializeAttributes(SERI::ISerContext& context) override
+    {
+        SERI::declare(context, "Enable", m_enable);
+    }
 
 private:
     bool m_enable = false;

@@ -5,9 +5,11 @@
 
 #include <atomic>
 
-namespace TCS {
+namespace TCS
+{
 
-namespace {
+namespace
+{
 std::atomic<CTraceControlMGR*> s_traceControlMGRInstance{nullptr};
 } // namespace
 

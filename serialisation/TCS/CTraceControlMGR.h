@@ -11,11 +11,13 @@
 
 #include "runtime/THMI/IThreadOwner.h"
 
-namespace TCSI {
+namespace TCSI
+{
 class ITraceController;
 }
 
-namespace TCS {
+namespace TCS
+{
 
 class CTraceControlMGR : public THMI::IThreadOwner
 {

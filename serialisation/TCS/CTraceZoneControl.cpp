@@ -2,7 +2,8 @@
 
 #include "serialisation/TCSI/CTraceZone.h"
 
-namespace TCS {
+namespace TCS
+{
 
 using TCSI::CTraceZone;
 

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-namespace TCS {
+namespace TCS
+{
 
 class CTraceZoneControl
 {

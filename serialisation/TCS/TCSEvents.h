@@ -8,7 +8,8 @@
 #include <string>
 #include <utility>
 
-namespace TCS {
+namespace TCS
+{
 
 // The bytes of one or more complete trace records for the binary log.
 struct evTCSLogData : OMEventOf<2006>
@@ -20,7 +21,10 @@ struct evTCSLogData : OMEventOf<2006>
 // One text line for a log-to-file output file.
 struct evTCSLogToFile : OMEventOf<2008>
 {
-    evTCSLogToFile(std::string name, std::string line) : fileName(std::move(name)), text(std::move(line)) {}
+    evTCSLogToFile(std::string name, std::string line)
+        : fileName(std::move(name)), text(std::move(line))
+    {
+    }
     std::string fileName;
     std::string text;
 };

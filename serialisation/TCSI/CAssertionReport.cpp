@@ -1,11 +1,11 @@
 #include "serialisation/TCSI/CAssertionReport.h"
 
-namespace TCSI {
+namespace TCSI
+{
 
 std::atomic<bool> CAssertionReport::s_reporting{false};
 
-void CAssertionReport::report(const std::function<bool()>& post,
-                              std::chrono::milliseconds maxWait)
+void CAssertionReport::report(const std::function<bool()>& post, std::chrono::milliseconds maxWait)
 {
     if (s_reporting.exchange(true))
         return;

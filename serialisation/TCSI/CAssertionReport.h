@@ -11,7 +11,8 @@
 #include <functional>
 #include <mutex>
 
-namespace TCSI {
+namespace TCSI
+{
 
 class CAssertionReport
 {

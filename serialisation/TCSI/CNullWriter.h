@@ -4,7 +4,8 @@
 
 #include "serialisation/BTI/ITypedWriter.h"
 
-namespace TCSI {
+namespace TCSI
+{
 
 class CNullWriter : public BTI::ITypedWriter
 {

@@ -77,7 +77,9 @@ void CObservableReactive::writeValue(BTI::ITypedWriter& writer)
 {
     const std::string state = getStateTypeName();
     std::lock_guard<std::mutex> lock(m_nameMutex);
-    writer.write(m_threadId.load()).write(m_hasName ? m_name.c_str() : nullptr).write(state.c_str());
+    writer.write(m_threadId.load())
+        .write(m_hasName ? m_name.c_str() : nullptr)
+        .write(state.c_str());
 }
 
 } // namespace TCSI

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <mutex>
 
-namespace TCSI {
+namespace TCSI
+{
 
-namespace {
+namespace
+{
 
 std::atomic<bool> recentNamesCreated{false};
 

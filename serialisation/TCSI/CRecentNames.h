@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-namespace TCSI {
+namespace TCSI
+{
 
 class CRecentNames
 {

@@ -5,15 +5,18 @@
 
 #include <cstring>
 
-namespace TCSI {
+namespace TCSI
+{
 
 CSMALLOBJECTPOOL_DEFINE(CTraceWriter)
 
-namespace {
+namespace
+{
 constexpr std::size_t kTraceWriterMaxLength = 0xffff;
 } // namespace
 
-CTraceWriter::CTraceWriter(uint32_t zoneId, char level, char channel, RcPtr<BTI::ITypedWriter> inner)
+CTraceWriter::CTraceWriter(uint32_t zoneId, char level, char channel,
+                           RcPtr<BTI::ITypedWriter> inner)
     : m_inner(inner)
 {
     writeHeader(zoneId, OMThread::getCurrentOsId(), level, channel);

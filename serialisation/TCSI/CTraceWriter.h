@@ -15,7 +15,8 @@
 #include <cstdint>
 #include <string>
 
-namespace TCSI {
+namespace TCSI
+{
 
 // Value tags of a trace record.
 enum ETraceValueTag : unsigned char
@@ -41,7 +42,8 @@ class CTraceWriter : public BTI::ITypedWriter
 public:
     // The header names the calling thread.
     CTraceWriter(uint32_t zoneId, char level, char channel, RcPtr<BTI::ITypedWriter> inner);
-    CTraceWriter(uint32_t zoneId, uint32_t threadId, char level, char channel, RcPtr<BTI::ITypedWriter> inner);
+    CTraceWriter(uint32_t zoneId, uint32_t threadId, char level, char channel,
+                 RcPtr<BTI::ITypedWriter> inner);
     // Ends the record.
     ~CTraceWriter() override;
     CTraceWriter(const CTraceWriter&) = delete;

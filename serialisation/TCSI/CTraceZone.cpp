@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-namespace TCSI {
+namespace TCSI
+{
 
 CTraceZone::CTraceZone(const char* name, int level)
     : m_configuredLevel(level), m_name(name != nullptr ? name : ""), m_currentLevel(level)
@@ -75,19 +76,38 @@ uint32_t CTraceZone::hashName(const char* name)
 uint32_t CTraceZone::hash(const void* data, std::size_t length, uint32_t initial)
 {
     auto mix = [](uint32_t& a, uint32_t& b, uint32_t& c) {
-        a -= b; a -= c; a ^= (c >> 13);
-        b -= c; b -= a; b ^= (a << 8);
-        c -= a; c -= b; c ^= (b >> 13);
-        a -= b; a -= c; a ^= (c >> 12);
-        b -= c; b -= a; b ^= (a << 16);
-        c -= a; c -= b; c ^= (b >> 5);
-        a -= b; a -= c; a ^= (c >> 3);
-        b -= c; b -= a; b ^= (a << 10);
-        c -= a; c -= b; c ^= (b >> 15);
+        a -= b;
+        a -= c;
+        a ^= (c >> 13);
+        b -= c;
+        b -= a;
+        b ^= (a << 8);
+        c -= a;
+        c -= b;
+        c ^= (b >> 13);
+        a -= b;
+        a -= c;
+        a ^= (c >> 12);
+        b -= c;
+        b -= a;
+        b ^= (a << 16);
+        c -= a;
+        c -= b;
+        c ^= (b >> 5);
+        a -= b;
+        a -= c;
+        a ^= (c >> 3);
+        b -= c;
+        b -= a;
+        b ^= (a << 10);
+        c -= a;
+        c -= b;
+        c ^= (b >> 15);
     };
     const auto* k = static_cast<const unsigned char*>(data);
     auto word = [](const unsigned char* p) {
-        return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+        return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+               (uint32_t(p[3]) << 24);
     };
     uint32_t a = 0x9e3779b9u;
     uint32_t b = 0x9e3779b9u;
@@ -105,18 +125,41 @@ uint32_t CTraceZone::hash(const void* data, std::size_t length, uint32_t initial
     c += static_cast<uint32_t>(length);
     switch (len)
     {
-    case 11: c += uint32_t(k[10]) << 24; [[fallthrough]];
-    case 10: c += uint32_t(k[9]) << 16; [[fallthrough]];
-    case 9: c += uint32_t(k[8]) << 8; [[fallthrough]];
-    case 8: b += uint32_t(k[7]) << 24; [[fallthrough]];
-    case 7: b += uint32_t(k[6]) << 16; [[fallthrough]];
-    case 6: b += uint32_t(k[5]) << 8; [[fallthrough]];
-    case 5: b += k[4]; [[fallthrough]];
-    case 4: a += uint32_t(k[3]) << 24; [[fallthrough]];
-    case 3: a += uint32_t(k[2]) << 16; [[fallthrough]];
-    case 2: a += uint32_t(k[1]) << 8; [[fallthrough]];
-    case 1: a += k[0]; break;
-    default: break;
+    case 11:
+        c += uint32_t(k[10]) << 24;
+        [[fallthrough]];
+    case 10:
+        c += uint32_t(k[9]) << 16;
+        [[fallthrough]];
+    case 9:
+        c += uint32_t(k[8]) << 8;
+        [[fallthrough]];
+    case 8:
+        b += uint32_t(k[7]) << 24;
+        [[fallthrough]];
+    case 7:
+        b += uint32_t(k[6]) << 16;
+        [[fallthrough]];
+    case 6:
+        b += uint32_t(k[5]) << 8;
+        [[fallthrough]];
+    case 5:
+        b += k[4];
+        [[fallthrough]];
+    case 4:
+        a += uint32_t(k[3]) << 24;
+        [[fallthrough]];
+    case 3:
+        a += uint32_t(k[2]) << 16;
+        [[fallthrough]];
+    case 2:
+        a += uint32_t(k[1]) << 8;
+        [[fallthrough]];
+    case 1:
+        a += k[0];
+        break;
+    default:
+        break;
     }
     mix(a, b, c);
     return c;

@@ -26,7 +26,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace TCSI {
+namespace TCSI
+{
 
 class CTraceZone
 {
@@ -55,7 +56,8 @@ public:
     public:
         virtual ~ISink() = default;
         // Leaving out empty discards the text.
-        virtual void getWriter(RcPtr<BTI::ITypedWriter>& out, const CTraceZone& zone, int level, int channel) = 0;
+        virtual void getWriter(RcPtr<BTI::ITypedWriter>& out, const CTraceZone& zone, int level,
+                               int channel) = 0;
     };
     static void setSink(ISink* sink);
 

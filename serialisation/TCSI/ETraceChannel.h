@@ -1,7 +1,8 @@
 // Trace channels, one bit each, so that a monitor can filter the records of a zone.
 #pragma once
 
-namespace TCSI {
+namespace TCSI
+{
 
 enum ETraceChannel : int
 {

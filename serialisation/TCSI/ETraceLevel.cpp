@@ -1,16 +1,22 @@
 #include "serialisation/TCSI/ETraceLevel.h"
 
-namespace TCSI {
+namespace TCSI
+{
 
 const char* getTraceLevelName(int level)
 {
     switch (level)
     {
-    case eFatalError: return "FatalError";
-    case eError: return "Error";
-    case eWarning: return "Warning";
-    case eInfo: return "Info";
-    default: return "Off";
+    case eFatalError:
+        return "FatalError";
+    case eError:
+        return "Error";
+    case eWarning:
+        return "Warning";
+    case eInfo:
+        return "Info";
+    default:
+        return "Off";
     }
 }
 

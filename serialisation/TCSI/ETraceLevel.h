@@ -1,7 +1,8 @@
 // Trace levels: a zone at level n enables the texts of levels 1 to n.
 #pragma once
 
-namespace TCSI {
+namespace TCSI
+{
 
 enum ETraceLevel : int
 {

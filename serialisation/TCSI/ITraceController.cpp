@@ -2,9 +2,11 @@
 
 #include <atomic>
 
-namespace TCSI {
+namespace TCSI
+{
 
-namespace {
+namespace
+{
 // Atomic: an assertion may read it on any thread while the trace-control manager changes it.
 std::atomic<ITraceController*> s_traceControllerInstance{nullptr};
 } // namespace

@@ -10,15 +10,18 @@
 
 template <class T> class RcPtr;
 
-namespace BTI {
+namespace BTI
+{
 class ITypedWriter;
 }
 
-namespace TCS {
+namespace TCS
+{
 class CLogEntry;
 }
 
-namespace TCSI {
+namespace TCSI
+{
 
 class ITraceController
 {

@@ -25,8 +25,7 @@ enum EObservableType : char
     eObservableLong = 7,
 };
 
-template <class T, char TypeCode>
-class TObservableValue : public IObservable
+template <class T, char TypeCode> class TObservableValue : public IObservable
 {
 public:
     TObservableValue(const std::string& name, const CTraceZone& zone, T initialValue)

@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace TCSI {
+namespace TCSI
+{
 
-namespace {
+namespace
+{
 
 uint32_t assertionFailedThreadId()
 {

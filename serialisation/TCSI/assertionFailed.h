@@ -4,7 +4,8 @@
 // without unwinding and without exit handlers.
 #pragma once
 
-namespace TCSI {
+namespace TCSI
+{
 
 // Generated code passes "?" and 0; our own code goes through TCSI_ASSERT below.
 [[noreturn]] void assertionFailed(const char* file, int line);
@@ -18,8 +19,7 @@ namespace TCSI {
 
 // Checks an invariant of our own code; the report names the real file, line and expression.
 #define TCSI_ASSERT(condition)                                                                     \
-    ((condition) ? static_cast<void>(0)                                                            \
-                 : ::TCSI::assertionFailed(__FILE__, __LINE__, #condition))
+    ((condition) ? static_cast<void>(0) : ::TCSI::assertionFailed(__FILE__, __LINE__, #condition))
 
 // Same, with the text of the report given by the caller.
 #define TCSI_ASSERT_TEXT(condition, text)                                                          \

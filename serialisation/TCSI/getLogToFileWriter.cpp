@@ -3,7 +3,8 @@
 #include "serialisation/TCSI/CNullWriter.h"
 #include "serialisation/TCSI/ITraceController.h"
 
-namespace TCSI {
+namespace TCSI
+{
 
 void getLogToFileWriter(RcPtr<BTI::ITypedWriter>& out, const char* fileName)
 {

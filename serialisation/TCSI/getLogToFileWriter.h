@@ -7,7 +7,8 @@
 #include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
 #include "serialisation/BTI/ITypedWriter.h"
 
-namespace TCSI {
+namespace TCSI
+{
 
 void getLogToFileWriter(RcPtr<BTI::ITypedWriter>& out, const char* fileName);
 bool isLogToFileEnabled();

@@ -1,6 +1,6 @@
+#include "serialisation/TCSI/assertionFailed.h"
 #include "serialisation/TCSI/CAssertionReport.h"
 #include "serialisation/TCSI/ITraceController.h"
-#include "serialisation/TCSI/assertionFailed.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
-namespace {
+namespace
+{
 
 // A controller that only says on stderr what it was asked to record.
 class CStderrTraceController : public TCSI::ITraceController
@@ -28,7 +29,6 @@ public:
     void waitForDisconnect() override {}
 };
 
-
 int assertionFailedCheckPositive(int value)
 {
     TCSI_ASSERT(value > 0);
@@ -45,7 +45,8 @@ protected:
 
 TEST_F(AssertionFailed, GeneratedCallReportsQuestionMarkAndEndsProcess)
 {
-    EXPECT_DEATH(TCSI::assertionFailed("?", 0), "Assertion failed! \\(\\?:0\\) \\[thread [0-9]+\\]");
+    EXPECT_DEATH(TCSI::assertionFailed("?", 0),
+                 "Assertion failed! \\(\\?:0\\) \\[thread [0-9]+\\]");
 }
 
 TEST_F(AssertionFailed, MacroReportsRealFileLineAndExpression)

@@ -10,7 +10,8 @@
 #include <list>
 #include <string>
 
-namespace {
+namespace
+{
 
 BTI::CByteArray bytesOf(const char* text)
 {
@@ -125,8 +126,9 @@ TEST(BTITextUtilities, RoundToStepRoundsHalvesAwayFromZero)
         double expected;
     };
     const Case cases[] = {
-        {0.25, 0.5, 0.5}, {-0.25, 0.5, -0.5}, {2.5, 0, 3}, {-2.5, 0, -3}, {2.4, -1, 2},
-        {0.7, 0.25, 0.75}, {-0.7, 0.25, -0.75}, {10.0, 3.0, 9.0}, {1e12, 1.0, 2147483647.0},
+        {0.25, 0.5, 0.5},    {-0.25, 0.5, -0.5}, {2.5, 0, 3},
+        {-2.5, 0, -3},       {2.4, -1, 2},       {0.7, 0.25, 0.75},
+        {-0.7, 0.25, -0.75}, {10.0, 3.0, 9.0},   {1e12, 1.0, 2147483647.0},
     };
     for (const Case& c : cases)
     {

@@ -31,7 +31,10 @@ class CDispatchProbe : public EXMI::IExceptionHandler
 {
 public:
     void receiveException(EXMI::IException&) override {}
-    void handleException(EXMI::IException& e) override { last = "generic " + std::to_string(e.getId()); }
+    void handleException(EXMI::IException& e) override
+    {
+        last = "generic " + std::to_string(e.getId());
+    }
     void handleTAV_Info(EXMI::CTAV_Info& e) override { last = "info " + std::to_string(e.getId()); }
     void handleTAV_MainDriveBlocked(EXMI::CTAV_MainDriveBlocked&) override { last = "blocked"; }
     std::string last;
@@ -55,7 +58,8 @@ TEST(EXMIExceptionClasses, DispatchReachesTheClassOperationWhateverTheId)
 TEST(EXMIExceptionClasses, FixedTextsSeveritiesAndFields)
 {
     EXMI::CTAV_MemoryPoolEmpty empty("CContainerPoolCollection::allocate - invalid size requested");
-    EXPECT_STREQ(empty.getText(), "Memory Pool empty: CContainerPoolCollection::allocate - invalid size requested");
+    EXPECT_STREQ(empty.getText(),
+                 "Memory Pool empty: CContainerPoolCollection::allocate - invalid size requested");
     EXPECT_EQ(empty.getSeverity(), 2);
     EXPECT_EQ(empty.getId(), EXMI::TAV_MemoryPoolEmpty);
 

@@ -93,17 +93,20 @@ TEST_P(EXMManagerRoad, DrainHandlersAndFatalFlagFollowIdAndSeverity)
 INSTANTIATE_TEST_SUITE_P(
     Exceptions, EXMManagerRoad,
     ::testing::Values(
-        CRoadCase{"MainDriveBlocked", [] { return new EXMI::CTAV_MainDriveBlocked("blocked"); }, false,
-                  "blocked 28 blocked", false},
-        CRoadCase{"Info", [] { return new EXMI::CTAV_Info("note", 0); }, true, "info 0 note", false},
+        CRoadCase{"MainDriveBlocked", [] { return new EXMI::CTAV_MainDriveBlocked("blocked"); },
+                  false, "blocked 28 blocked", false},
+        CRoadCase{"Info", [] { return new EXMI::CTAV_Info("note", 0); }, true, "info 0 note",
+                  false},
         CRoadCase{"LowMemory", [] { return new EXMI::CTAV_LowMemory(); }, true,
                   "generic 31 Low Memory. Please Save your Data and restart Machine", false},
-        CRoadCase{"DataError", [] { return new EXMI::CTAV_DataError("bad", 1); }, true, "generic 3 bad", false},
+        CRoadCase{"DataError", [] { return new EXMI::CTAV_DataError("bad", 1); }, true,
+                  "generic 3 bad", false},
         CRoadCase{"QuietConditionViolation", [] { return new CCountedException(8, 1); }, false,
                   "generic 8 counted", false},
         CRoadCase{"FatalOutOfMemory", [] { return new EXMI::CTAV_OutOfMemory(); }, false,
                   "generic 9 Out Of Memory!", true},
-        CRoadCase{"FatalAbort", [] { return new EXMI::CTAV_Abort(0, "client", "EventQueue is Full!"); }, false,
+        CRoadCase{"FatalAbort",
+                  [] { return new EXMI::CTAV_Abort(0, "client", "EventQueue is Full!"); }, false,
                   "generic 1 EventQueue is Full!", true}),
     [](const ::testing::TestParamInfo<CRoadCase>& info) { return std::string(info.param.what); });
 
@@ -144,7 +147,9 @@ TEST_F(EXMManager, HandlersReceiveOnTheirOwnThreadsInThrowOrder)
     // Thrown from several threads one after the other.
     CTestThread thrower("Thrower", 0);
     for (int i = 0; i < 5; ++i)
-        thrower.run([&, i] { manager().throwException(new EXMI::CTAV_Info(("n" + std::to_string(i)).c_str(), 0)); });
+        thrower.run([&, i] {
+            manager().throwException(new EXMI::CTAV_Info(("n" + std::to_string(i)).c_str(), 0));
+        });
     OXF::waitAllIdle();
     const Entries expected{"info 0 n0", "info 0 n1", "info 0 n2", "info 0 n3", "info 0 n4"};
     EXPECT_EQ(a->entries(), expected);
@@ -196,7 +201,8 @@ TEST_F(EXMManager, ExceptionsRefusedByAFullHandlerQueueAreKeptAndDeliveredInOrde
     EXPECT_GT(handler->getBacklogSize(), 0u);
     release.signal();
     OXF::waitAllIdle();
-    EXPECT_EQ(handler->entries(), (Entries{"info 0 0", "info 0 1", "info 0 2", "info 0 3", "info 0 4", "info 0 5"}));
+    EXPECT_EQ(handler->entries(),
+              (Entries{"info 0 0", "info 0 1", "info 0 2", "info 0 3", "info 0 4", "info 0 5"}));
     EXPECT_EQ(handler->getBacklogSize(), 0u);
 }
 
@@ -235,7 +241,8 @@ TEST_F(EXMManager, InvalidContainerNodeSizeThrowsMemoryPoolEmptyNamingTheRequest
     CContainerPoolCollection::destroy();
     OXF::waitAllIdle();
     EXPECT_EQ(handler->entries(),
-              Entries{"generic 10 Memory Pool empty: CContainerPoolCollection::allocate - invalid size requested"});
+              Entries{"generic 10 Memory Pool empty: CContainerPoolCollection::allocate - invalid "
+                      "size requested"});
 }
 
 TEST_F(EXMManager, ScriptMessageThrowsAnInformationExceptionWithItsId)

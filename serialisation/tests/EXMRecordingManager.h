@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace EXMTest {
+namespace EXMTest
+{
 
 class CRecordingExm : public EXMI::IExmMGR
 {
@@ -26,7 +27,8 @@ public:
         exception->addRef();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_thrown.push_back({exception->getId(), exception->getSeverity(), exception->getText()});
+            m_thrown.push_back(
+                {exception->getId(), exception->getSeverity(), exception->getText()});
         }
         exception->release();
     }
@@ -56,8 +58,8 @@ private:
         std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<std::string> out;
         for (const SThrown& t : m_thrown)
-            out.push_back((withIds ? std::to_string(t.id) + "/" : std::string()) + std::to_string(t.severity) + " " +
-                          t.text);
+            out.push_back((withIds ? std::to_string(t.id) + "/" : std::string()) +
+                          std::to_string(t.severity) + " " + t.text);
         return out;
     }
 

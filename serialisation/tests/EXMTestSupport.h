@@ -82,7 +82,8 @@ private:
 class CCountedException : public EXMI::IException
 {
 public:
-    CCountedException(int id, int severity, const char* text = "counted") : IException(id, text, severity)
+    CCountedException(int id, int severity, const char* text = "counted")
+        : IException(id, text, severity)
     {
         ++living;
     }

@@ -27,7 +27,8 @@
 #include <string>
 #include <vector>
 
-namespace LogToFileTest {
+namespace LogToFileTest
+{
 
 std::string lineOf(const std::function<void(BTI::ITypedWriter&)>& write, int filled = 0)
 {
@@ -45,14 +46,18 @@ TEST(LogToFileWriter, ValuesBecomeTextWithoutSeparators)
         std::function<void(BTI::ITypedWriter&)> write;
         std::string text;
     } cases[] = {
-        {[](BTI::ITypedWriter& w) { w.write("abc").write(static_cast<int32_t>(12)).write(1.5f); }, "abc121.50"},
+        {[](BTI::ITypedWriter& w) { w.write("abc").write(static_cast<int32_t>(12)).write(1.5f); },
+         "abc121.50"},
         {[](BTI::ITypedWriter& w) { w.write(std::string(600, 'x').c_str()); }, "Buffer full!"},
         {[](BTI::ITypedWriter& w) { w.write(std::string(600, 'x')); }, ""},
         {[](BTI::ITypedWriter& w) { w.write(static_cast<uint32_t>(4294967295u)); }, "-1"},
         {[](BTI::ITypedWriter& w) { w.write(true).write(false); }, "10"},
         {[](BTI::ITypedWriter& w) { w.write(2.5); }, "2.500000"},
         {[](BTI::ITypedWriter& w) { w.write('x').write(static_cast<unsigned char>('y')); }, "xy"},
-        {[](BTI::ITypedWriter& w) { w.write(static_cast<uint16_t>(65535)).write(static_cast<int16_t>(-3)); }, "65535-3"},
+        {[](BTI::ITypedWriter& w) {
+             w.write(static_cast<uint16_t>(65535)).write(static_cast<int16_t>(-3));
+         },
+         "65535-3"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(lineOf(c.write), c.text);
@@ -107,9 +112,11 @@ protected:
         THM::CThreadMGR::createInstance();
         TCS::CTraceControlMGR::createInstance();
         THM::CThreadMGR::getInstance()->registerThreadOwner(&m_producer);
-        m_tcs = std::make_unique<MSGITest::CThreadRunner>(TCS::CTraceControlMGR::getInstance()->getThread());
+        m_tcs = std::make_unique<MSGITest::CThreadRunner>(
+            TCS::CTraceControlMGR::getInstance()->getThread());
         m_tcs->run([this] {
-            m_controller = std::make_unique<TCS::CLogToFileController>(OMThread::getCurrentThread());
+            m_controller =
+                std::make_unique<TCS::CLogToFileController>(OMThread::getCurrentThread());
             EXPECT_TRUE(m_controller->startBehavior());
         });
         m_producerRunner = std::make_unique<MSGITest::CThreadRunner>(m_producer.getThread());
@@ -136,7 +143,8 @@ protected:
     void writeToFile(const std::string& prefix, const std::string& name)
     {
         OXF::waitAllIdle();
-        m_producerRunner->run([&] { TCS::CMsgTCSWriteLogToFile::CMsgTCSWriteLogToFileSender().send(prefix, name); });
+        m_producerRunner->run(
+            [&] { TCS::CMsgTCSWriteLogToFile::CMsgTCSWriteLogToFileSender().send(prefix, name); });
         OXF::waitAllIdle();
     }
 
@@ -157,7 +165,10 @@ TEST_F(LogToFileFixture, PendingLinesGoToPrefixPlusNameEachEndedByCrLf)
 {
     line("A", "a1");
     line("B", "b1");
-    TCS::CLogToFileWriter("A", m_controller.get()).write("abc").write(static_cast<int32_t>(12)).write(1.5f);
+    TCS::CLogToFileWriter("A", m_controller.get())
+        .write("abc")
+        .write(static_cast<int32_t>(12))
+        .write(1.5f);
     EXPECT_EQ(pending(), 3u);
 
     writeToFile("P", "");
@@ -203,12 +214,16 @@ TEST_F(LogToFileFixture, PathsThatLeaveTheDataFolderAreRefusedAndTheLinesWait)
 {
     line("x.txt", "secret");
     line("..\\escape.txt", "secret");
-    for (const std::string& prefix : std::vector<std::string>{"..\\", "../", "/tmp/", "C:\\", "sub\\..\\..\\", folder.root + "/"})
+    for (const std::string& prefix : std::vector<std::string>{"..\\", "../", "/tmp/", "C:\\",
+                                                              "sub\\..\\..\\", folder.root + "/"})
     {
         writeToFile(prefix, "x.txt");
         EXPECT_EQ(pending(), 2u) << prefix;
         // Reported on the controller's thread, naming the refused path.
-        m_tcs->run([&] { EXPECT_EQ(WinFiles::lastError(), "refused '" + prefix + "x.txt': it would leave its folder"); });
+        m_tcs->run([&] {
+            EXPECT_EQ(WinFiles::lastError(),
+                      "refused '" + prefix + "x.txt': it would leave its folder");
+        });
     }
     writeToFile("", "");
     EXPECT_EQ(pending(), 1u);
@@ -220,10 +235,12 @@ TEST_F(LogToFileFixture, PathsThatLeaveTheDataFolderAreRefusedAndTheLinesWait)
 TEST_F(LogToFileFixture, EnableMessageSwitchesTheFlagWithoutGatingLines)
 {
     EXPECT_FALSE(m_controller->isEnabled());
-    m_producerRunner->run([] { TCS::CMsgTCSEnableLogToFile::CMsgTCSEnableLogToFileSender().send(true); });
+    m_producerRunner->run(
+        [] { TCS::CMsgTCSEnableLogToFile::CMsgTCSEnableLogToFileSender().send(true); });
     OXF::waitAllIdle();
     EXPECT_TRUE(m_controller->isEnabled());
-    m_producerRunner->run([] { TCS::CMsgTCSEnableLogToFile::CMsgTCSEnableLogToFileSender().send(false); });
+    m_producerRunner->run(
+        [] { TCS::CMsgTCSEnableLogToFile::CMsgTCSEnableLogToFileSender().send(false); });
     line("A", "queued while disabled");
     writeToFile("", "A");
     EXPECT_FALSE(m_controller->isEnabled());
@@ -232,7 +249,8 @@ TEST_F(LogToFileFixture, EnableMessageSwitchesTheFlagWithoutGatingLines)
 
 TEST_F(LogToFileFixture, MessagesAreMadeByNameAndNameTheirAttributes)
 {
-    std::unique_ptr<MSGI::IMessage> made(MSGI::IMsgFactory::getInstance().createMessage("CMsgTCSWriteLogToFile"));
+    std::unique_ptr<MSGI::IMessage> made(
+        MSGI::IMsgFactory::getInstance().createMessage("CMsgTCSWriteLogToFile"));
     ASSERT_NE(made, nullptr);
     EXPECT_STREQ(made->getName(), "CMsgTCSWriteLogToFile");
     made.reset(MSGI::IMsgFactory::getInstance().createMessage("CMsgTCSEnableLogToFile"));
@@ -241,7 +259,8 @@ TEST_F(LogToFileFixture, MessagesAreMadeByNameAndNameTheirAttributes)
 
     TCS::CMsgTCSWriteLogToFile write("pre_", "name");
     TCS::CMsgTCSEnableLogToFile enable(true);
-    for (SERI::IComplexType* message : {static_cast<SERI::IComplexType*>(&write), static_cast<SERI::IComplexType*>(&enable)})
+    for (SERI::IComplexType* message :
+         {static_cast<SERI::IComplexType*>(&write), static_cast<SERI::IComplexType*>(&enable)})
     {
         std::string xml;
         {
@@ -265,7 +284,8 @@ TEST_F(LogToFileFixture, TraceControlManagerOwnsTheThreadNamedTCS)
     TCS::CTraceControlMGR* manager = TCS::CTraceControlMGR::getInstance();
     ASSERT_NE(manager, nullptr);
     std::string name;
-    EXPECT_EQ(THM::CThreadMGR::getInstance()->getThreadName(name, manager->getThread()->getOsId()), "TCS");
+    EXPECT_EQ(THM::CThreadMGR::getInstance()->getThreadName(name, manager->getThread()->getOsId()),
+              "TCS");
     EXPECT_EQ(manager->getPriority(), 30u);
     EXPECT_EQ(manager->getStackSize(), 0u);
     EXPECT_FALSE(manager->wantsWinThread());

@@ -45,9 +45,11 @@ protected:
     {
         std::unique_ptr<BTI::ITypedReader> reader;
         if (binary())
-            reader = std::make_unique<SERI::CBinaryBufferReader>(data.data(), static_cast<int>(data.size()));
+            reader = std::make_unique<SERI::CBinaryBufferReader>(data.data(),
+                                                                 static_cast<int>(data.size()));
         else
-            reader = std::make_unique<SERI::CStringBufferReader>(data.data(), static_cast<int>(data.size()));
+            reader = std::make_unique<SERI::CStringBufferReader>(data.data(),
+                                                                 static_cast<int>(data.size()));
         CTestInputStreamer streamer(*reader);
         streamer.setSkipBlanksBeforeCharacters(!binary());
         streamer.stream(object);
@@ -140,7 +142,8 @@ TEST_P(SERIAttribute, ATruncatedCollectionKeepsTheElementsReadSoFar)
     for (int i = 0; i < 5; ++i)
         original.elements.push_back(std::make_unique<CInner>(i, "element " + std::to_string(i)));
     const std::string data = writeObject(original);
-    const std::string cut = data.substr(0, data.find(binary() ? std::string("element 3") : std::string("\"element 3")));
+    const std::string cut =
+        data.substr(0, data.find(binary() ? std::string("element 3") : std::string("\"element 3")));
 
     CEverything target(&factory);
     EXPECT_NE(readObject(cut, target), SERI::IStreamer::eOk);
@@ -150,7 +153,9 @@ TEST_P(SERIAttribute, ATruncatedCollectionKeepsTheElementsReadSoFar)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SERIAttribute, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "Text"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Binary" : "Text";
+                         });
 
 TEST(SERIAttributeObjects, CorruptCountsNeitherHangNorGrowBeyondTheData)
 {

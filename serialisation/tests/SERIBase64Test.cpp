@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Runs python3 and returns its standard output.
 std::string base64TestRunPython(const std::string& script)
@@ -53,8 +54,10 @@ TEST(SERIBase64, EncodingMatchesPythonsMimeBase64)
     // MIME lines of 76 joined by CR LF, without a line end after the last one; one text per
     // input, separated by "|".
     const std::string output = base64TestRunPython(
-        "import base64,sys; sys.stdout.write(\"|\".join(base64.encodebytes(bytes.fromhex(h)).decode()"
-        ".rstrip(\"\\n\").replace(\"\\n\",\"\\r\\n\") for h in [" + hexList + "]))");
+        "import base64,sys; "
+        "sys.stdout.write(\"|\".join(base64.encodebytes(bytes.fromhex(h)).decode()"
+        ".rstrip(\"\\n\").replace(\"\\n\",\"\\r\\n\") for h in [" +
+        hexList + "]))");
     std::vector<std::string> expected;
     std::string::size_type begin = 0;
     for (auto bar = output.find('|'); bar != std::string::npos; bar = output.find('|', begin))
@@ -66,7 +69,8 @@ TEST(SERIBase64, EncodingMatchesPythonsMimeBase64)
     ASSERT_EQ(expected.size(), inputs.size());
     for (std::size_t i = 0; i < inputs.size(); ++i)
     {
-        EXPECT_EQ(SERI::CBase64::encode(inputs[i].data(), inputs[i].size()), expected[i]) << inputs[i].size() << " bytes";
+        EXPECT_EQ(SERI::CBase64::encode(inputs[i].data(), inputs[i].size()), expected[i])
+            << inputs[i].size() << " bytes";
         EXPECT_EQ(SERI::CBase64::decode(expected[i]), inputs[i]) << inputs[i].size() << " bytes";
     }
 }
@@ -92,17 +96,10 @@ TEST(SERIBase64, DecodingSkipsWhatIsNotBase64)
         const char* text;
         const char* bytes;
     } cases[] = {
-        {"TWFu", "Man"},
-        {"TW\r\nFu", "Man"},
-        {" T W F u ", "Man"},
-        {"TWE=", "Ma"},
-        {"TQ==", "M"},
-        {"TWE", "Ma"},
-        {"TQ", "M"},
-        {"T", ""},
-        {"\xc3\xa4TWFu\xff", "Man"},
-        {"", ""},
-        {"====", ""},
+        {"TWFu", "Man"}, {"TW\r\nFu", "Man"}, {" T W F u ", "Man"},
+        {"TWE=", "Ma"},  {"TQ==", "M"},       {"TWE", "Ma"},
+        {"TQ", "M"},     {"T", ""},           {"\xc3\xa4TWFu\xff", "Man"},
+        {"", ""},        {"====", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SERI::CBase64::decode(c.text), c.bytes) << c.text;
@@ -112,11 +109,13 @@ TEST(SERIBase64, ByteArrayRefusesWhatItCannotHold)
 {
     BTI::CByteArray array(BTI::CByteArray("ab", 2));
     const std::string tooLong(65535, 'z');
-    EXPECT_FALSE(SERI::CBase64::decode(SERI::CBase64::encode(tooLong.data(), tooLong.size()), array));
+    EXPECT_FALSE(
+        SERI::CBase64::decode(SERI::CBase64::encode(tooLong.data(), tooLong.size()), array));
     EXPECT_EQ(array, BTI::CByteArray("ab", 2)) << "unchanged";
 
     const std::string longest(65534, 'z');
-    ASSERT_TRUE(SERI::CBase64::decode(SERI::CBase64::encode(longest.data(), longest.size()), array));
+    ASSERT_TRUE(
+        SERI::CBase64::decode(SERI::CBase64::encode(longest.data(), longest.size()), array));
     EXPECT_EQ(array.getSize(), 65534);
 }
 

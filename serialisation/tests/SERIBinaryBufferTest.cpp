@@ -9,12 +9,15 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+namespace
+{
 
 std::string binaryBufferPythonBytes(const std::string& expression)
 {
     std::string output;
-    FILE* pipe = popen(("python3 -c 'import struct,sys; sys.stdout.buffer.write(" + expression + ")'").c_str(), "r");
+    FILE* pipe = popen(
+        ("python3 -c 'import struct,sys; sys.stdout.buffer.write(" + expression + ")'").c_str(),
+        "r");
     if (pipe == nullptr)
         return output;
     char chunk[4096];
@@ -31,15 +34,20 @@ TEST(SERIBinaryBuffer, ValuesAreLittleEndianAsPythonsStructPacksThem)
     {
         SERI::CBinaryBufferWriter writer(&bytes);
         writer.write('A').write(static_cast<unsigned char>(0xfe)).write(true).write(false);
-        writer.write(int16_t(-2)).write(uint16_t(0xbeef)).write(int32_t(-100000)).write(uint32_t(0xdeadbeef));
+        writer.write(int16_t(-2))
+            .write(uint16_t(0xbeef))
+            .write(int32_t(-100000))
+            .write(uint32_t(0xdeadbeef));
         writer.write(1.5f).write(-0.1);
         writer.write(std::string("hey")).write("ab").write(BTI::CByteArray("\x01\x02\x03", 3));
         writer.write(std::string()).write(BTI::CByteArray());
     }
-    const std::string expected = binaryBufferPythonBytes(
-        "struct.pack(\"<cBHHhHiIfd\", b\"A\", 0xfe, 1, 0, -2, 0xbeef, -100000, 0xdeadbeef, 1.5, -0.1)"
-        " + struct.pack(\"<H\", 3) + b\"hey\" + struct.pack(\"<H\", 2) + b\"ab\" + struct.pack(\"<H\", 3) + bytes([1,2,3])"
-        " + struct.pack(\"<HH\", 0, 0)");
+    const std::string expected =
+        binaryBufferPythonBytes("struct.pack(\"<cBHHhHiIfd\", b\"A\", 0xfe, 1, 0, -2, 0xbeef, "
+                                "-100000, 0xdeadbeef, 1.5, -0.1)"
+                                " + struct.pack(\"<H\", 3) + b\"hey\" + struct.pack(\"<H\", 2) + "
+                                "b\"ab\" + struct.pack(\"<H\", 3) + bytes([1,2,3])"
+                                " + struct.pack(\"<HH\", 0, 0)");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(bytes, expected);
 
@@ -55,7 +63,8 @@ TEST(SERIBinaryBuffer, ValuesAreLittleEndianAsPythonsStructPacksThem)
     double d = 0;
     std::string s, text, empty = "x";
     BTI::CByteArray array, emptyArray("e", 1);
-    reader.read(c).read(uc).read(t).read(f).read(i16).read(u16).read(i32).read(u32).read(fl).read(d);
+    reader.read(c).read(uc).read(t).read(f).read(i16).read(u16).read(i32).read(u32).read(fl).read(
+        d);
     reader.read(s).read(text).read(array).read(empty).read(emptyArray);
     EXPECT_EQ(c, 'A');
     EXPECT_EQ(uc, 0xfe);
@@ -103,7 +112,8 @@ TEST(SERIBinaryBuffer, TextLongerThanSixteenBitsTurnsTheWriterNotOkInBothForms)
         writer.write(uint16_t(8));
         writer.flush();
         EXPECT_FALSE(writer.isOk()) << asCString;
-        EXPECT_EQ(bytes.size(), 2u + 2u + longest.size()) << "nothing of it, nor after it: " << asCString;
+        EXPECT_EQ(bytes.size(), 2u + 2u + longest.size())
+            << "nothing of it, nor after it: " << asCString;
     }
 }
 

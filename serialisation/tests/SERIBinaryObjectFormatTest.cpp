@@ -10,7 +10,8 @@ using SERIFilesTest::CPoint;
 using SERIFilesTest::CRecord;
 using SERIFilesTest::reports;
 
-namespace SERIFilesTest {
+namespace SERIFilesTest
+{
 
 class CThrowException : public SERI::AComplexType
 {
@@ -74,9 +75,10 @@ TEST(SERIBinaryObjectFormat, SmallObjectIsExactlyTheDocumentedBytes)
     object.severity = 1;
     object.info = "x";
     const std::string bytes = SERIFilesTest::writeObject(object);
-    const std::string expected = SERIFilesTest::runPython(
-        "import struct, sys\n"
-        "sys.stdout.buffer.write(struct.pack('<H21sHiiiH1s', 21, b'CMsgEXMThrowException', 0, 0, 26, 1, 1, b'x'))\n");
+    const std::string expected =
+        SERIFilesTest::runPython("import struct, sys\n"
+                                 "sys.stdout.buffer.write(struct.pack('<H21sHiiiH1s', 21, "
+                                 "b'CMsgEXMThrowException', 0, 0, 26, 1, 1, b'x'))\n");
     ASSERT_EQ(expected.size(), 40u);
     EXPECT_EQ(bytes, expected);
 }

@@ -129,7 +129,8 @@ TEST_F(SERIBufferedFile, ImportCopiesUnderTheBaseNameIntoTheCurrentFolderOnly)
         ASSERT_TRUE(readRecord(file, read));
         EXPECT_EQ(read.longValue, written.longValue);
     }
-    EXPECT_EQ(folder.read("AppData/Imported.bin"), folder.read("AppData/PC_CARD/AppData/Imported.bin"));
+    EXPECT_EQ(folder.read("AppData/Imported.bin"),
+              folder.read("AppData/PC_CARD/AppData/Imported.bin"));
     EXPECT_FALSE(folder.has("AppData/Imported.bin.new"));
     folder.write("AppData/direct.txt", "previous");
     {
@@ -186,7 +187,8 @@ TEST_F(SERIBufferedFile, ClimbingNamesAreRefusedForReadingAndWriting)
 {
     folder.write("secret.txt", "\"secret\"");
     folder.write("AppData/V/secret.txt", "\"secret\"");
-    const char* const names[] = {"..\\secret.txt", "V:\\..\\..\\secret.txt", "sub/../../secret.txt"};
+    const char* const names[] = {"..\\secret.txt", "V:\\..\\..\\secret.txt",
+                                 "sub/../../secret.txt"};
     for (const char* name : names)
     {
         SERI::CBufferedFileReader file(name, "", 2, true);
@@ -247,7 +249,8 @@ TEST_F(SERIBufferedFile, BinaryReaderEdgesAtTheEndOfTheFile)
         EXPECT_FALSE(reader.isOk());
     }
     {
-        SERI::CBinaryReader reader(RcHandle<FSAI::IReader>(new FSAWin32::CFileReader("missing.bin")));
+        SERI::CBinaryReader reader(
+            RcHandle<FSAI::IReader>(new FSAWin32::CFileReader("missing.bin")));
         EXPECT_FALSE(reader.isOk());
     }
 }
@@ -258,7 +261,8 @@ TEST_F(SERIBufferedFile, TruncatedBinaryFileFailsTheRead)
     fillLarge(written);
     ASSERT_TRUE(writeRecord("whole.bin", written));
     const std::string whole = folder.read("AppData/whole.bin");
-    for (size_t length : {size_t(0), size_t(5), whole.size() / 2, whole.size() - 9000, whole.size() - 1})
+    for (size_t length :
+         {size_t(0), size_t(5), whole.size() / 2, whole.size() - 9000, whole.size() - 1})
     {
         folder.write("AppData/cut.bin", whole.substr(0, length));
         SERI::CBufferedFileReader file("cut.bin", "", 3, false);

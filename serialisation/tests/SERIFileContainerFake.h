@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-namespace SERIFilesTest {
+namespace SERIFilesTest
+{
 
 // The stream error reporters can be installed once per process: these record every report.
 struct Reports
@@ -34,8 +35,10 @@ inline Reports& reports()
     static Reports recorded;
     static std::once_flag installed;
     std::call_once(installed, [] {
-        SERI::setFormatErrorReporter([](int, const char* name) { recorded.format.push_back(name ? name : ""); });
-        SERI::setReadWriteErrorReporter([](int, const char* name) { recorded.readWrite.push_back(name ? name : ""); });
+        SERI::setFormatErrorReporter(
+            [](int, const char* name) { recorded.format.push_back(name ? name : ""); });
+        SERI::setReadWriteErrorReporter(
+            [](int, const char* name) { recorded.readWrite.push_back(name ? name : ""); });
     });
     return recorded;
 }
@@ -58,8 +61,9 @@ public:
     }
     void seek(int offset, int whence) override
     {
-        m_position = static_cast<size_t>((whence == 0 ? 0 : whence == 1 ? static_cast<int>(m_position)
-                                                                        : static_cast<int>(m_content.size())) +
+        m_position = static_cast<size_t>((whence == 0   ? 0
+                                          : whence == 1 ? static_cast<int>(m_position)
+                                                        : static_cast<int>(m_content.size())) +
                                          offset);
     }
 
@@ -89,7 +93,10 @@ public:
     explicit CFakeContainer(std::string name) : m_name(std::move(name)) {}
     void close() override {}
     int findMember(const char* name) override { return members().count(name) ? 1 : 0; }
-    void createFileEnumerator(RcHandle<FSAI::IFileEnumerator>& out, const std::string&) override { out.reset(); }
+    void createFileEnumerator(RcHandle<FSAI::IFileEnumerator>& out, const std::string&) override
+    {
+        out.reset();
+    }
     void openReader(RcPtr<FSAI::IReader>& out, const char* member) override
     {
         fakeLog().opened.push_back(m_name + "|" + member);
@@ -100,7 +107,8 @@ public:
 
     static const std::map<std::string, std::string>& members()
     {
-        static const std::map<std::string, std::string> content = {{"m1", "hello"}, {"subm", "joined"}};
+        static const std::map<std::string, std::string> content = {{"m1", "hello"},
+                                                                   {"subm", "joined"}};
         return content;
     }
 
@@ -114,11 +122,15 @@ inline void registerFakeContainers()
     OSSWin32::COSServiceMGR::installDefault();
     static std::once_flag registered;
     std::call_once(registered, [] {
-        auto create = [](RcPtr<SERI::IFileContainer>& out, const char* name) { out = new CFakeContainer(name); };
+        auto create = [](RcPtr<SERI::IFileContainer>& out, const char* name) {
+            out = new CFakeContainer(name);
+        };
         SERI::IFileContainer::CFactory::getInstance().registerType(
-            "FAK", create, [](const char* name) { fakeLog().closed.push_back(std::string("fak:") + name); });
+            "FAK", create,
+            [](const char* name) { fakeLog().closed.push_back(std::string("fak:") + name); });
         SERI::IFileContainer::CFactory::getInstance().registerType(
-            "archive", create, [](const char* name) { fakeLog().closed.push_back(std::string("archive:") + name); });
+            "archive", create,
+            [](const char* name) { fakeLog().closed.push_back(std::string("archive:") + name); });
     });
     fakeLog() = FakeContainerLog();
 }

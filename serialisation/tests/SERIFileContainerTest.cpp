@@ -7,7 +7,8 @@
 
 using SERIFilesTest::reports;
 
-namespace SERIFilesTest {
+namespace SERIFilesTest
+{
 
 std::string readMember(const std::string& path)
 {
@@ -50,12 +51,13 @@ TEST(SERIFileContainer, ClimbingMemberAndContainerNamesAreRefusedAndReported)
     SERIFilesTest::registerFakeContainers();
     reports().clear();
     const char* const refused[] = {
-        "a.fak|..\\m1", "a.fak|sub/../../m1", "a.fak|\\m1", "a.fak|/etc/passwd", "a.fak|C:\\m1",
-        "..\\a.fak|m1", "V:\\..\\..\\a.fak|m1",
+        "a.fak|..\\m1", "a.fak|sub/../../m1", "a.fak|\\m1",           "a.fak|/etc/passwd",
+        "a.fak|C:\\m1", "..\\a.fak|m1",       "V:\\..\\..\\a.fak|m1",
     };
     for (const char* path : refused)
         EXPECT_EQ(SERIFilesTest::readMember(path), "<null>") << path;
-    EXPECT_EQ(reports().readWrite, std::vector<std::string>(std::begin(refused), std::end(refused)));
+    EXPECT_EQ(reports().readWrite,
+              std::vector<std::string>(std::begin(refused), std::end(refused)));
     EXPECT_TRUE(SERIFilesTest::fakeLog().opened.empty());
 }
 
@@ -74,5 +76,6 @@ TEST(SERIFileContainer, RegisteringAnExtensionTwiceIsABrokenInvariant)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     SERIFilesTest::registerFakeContainers();
-    EXPECT_DEATH(SERI::IFileContainer::CFactory::getInstance().registerType("fak", nullptr, nullptr), "");
+    EXPECT_DEATH(
+        SERI::IFileContainer::CFactory::getInstance().registerType("fak", nullptr, nullptr), "");
 }

@@ -24,7 +24,8 @@
 #include <string>
 #include <vector>
 
-namespace SERIFilesTest {
+namespace SERIFilesTest
+{
 
 class CPoint : public SERI::AComplexType
 {

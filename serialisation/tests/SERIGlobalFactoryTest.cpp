@@ -10,7 +10,8 @@
 
 using SERI::CGlobalFactory;
 
-namespace {
+namespace
+{
 
 SERI::IComplexType* globalFactoryMakeOther()
 {
@@ -48,14 +49,20 @@ TEST(SERIGlobalFactory, ANestedObjectDeclaredWithoutFactoryComesFromTheGlobalOne
     struct CHolder : SERI::AComplexType
     {
         SERI_TYPE_NAME("TEST::CHolder")
-        void serializeAttributes(SERI::ISerContext& context) override { SERI::declare(context, "Held", held); }
+        void serializeAttributes(SERI::ISerContext& context) override
+        {
+            SERI::declare(context, "Held", held);
+        }
         std::unique_ptr<SERI::IComplexType> held;
     } holder;
     struct CCatcher : SERI::ISerContext
     {
         void serialize(SERI::ICollectionAttribute&) override {}
         void serialize(SERI::ISimpleAttribute&) override {}
-        void serialize(SERI::CComplexAttribute& attribute) override { created = attribute.createObject("TEST::Inner"); }
+        void serialize(SERI::CComplexAttribute& attribute) override
+        {
+            created = attribute.createObject("TEST::Inner");
+        }
         SERI::IComplexType* created = nullptr;
     } catcher;
     holder.serializeAttributes(catcher);
@@ -68,7 +75,8 @@ TEST(SERIGlobalFactory, RegisteringANameTwiceOrANullCreatorIsABrokenInvariant)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(CGlobalFactory::registerClass("TEST::Inner", &globalFactoryMakeOther), "");
     EXPECT_DEATH(CGlobalFactory::registerClass("TEST::NullCreator", nullptr), "");
-    EXPECT_EQ(CGlobalFactory::getInstance().getCreator("TEST::Inner"), &CGlobalFactory::newInstance<SERITest::CInner>)
+    EXPECT_EQ(CGlobalFactory::getInstance().getCreator("TEST::Inner"),
+              &CGlobalFactory::newInstance<SERITest::CInner>)
         << "the first creator stays";
 }
 

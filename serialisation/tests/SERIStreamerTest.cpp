@@ -14,16 +14,23 @@ using SERITest::CInner;
 using SERITest::CTestInputStreamer;
 using SERITest::CTestOutputStreamer;
 
-namespace {
+namespace
+{
 
 // A reference to a CInner; createReferencedObject can be made to fail.
 class CInnerReference : public SERI::IReference
 {
 public:
     CInnerReference() : IReference("TEST::CInnerReference") {}
-    CInnerReference(const std::string& alias, uint16_t id) : IReference("TEST::CInnerReference", alias, id) {}
+    CInnerReference(const std::string& alias, uint16_t id)
+        : IReference("TEST::CInnerReference", alias, id)
+    {
+    }
     ~CInnerReference() override { releaseReferencedObject(); }
-    SERI::IComplexType* createReferencedObject() override { return cannotCreate ? nullptr : new CInner; }
+    SERI::IComplexType* createReferencedObject() override
+    {
+        return cannotCreate ? nullptr : new CInner;
+    }
     bool cannotCreate = false;
 };
 

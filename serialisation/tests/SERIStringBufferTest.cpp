@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class CStringBufferCounter : public SERI::IStringBufferCB
 {
@@ -52,7 +53,8 @@ TEST(SERIStringBuffer, WritesTheTextFormOfEveryValue)
         {"-1.250000e-01 ", [](BTI::ITypedWriter& w) { w.write(-0.125); }},
         {"0 1 ", [](BTI::ITypedWriter& w) { w.write(false).write(true); }},
         {"\"a\\\"b\\\\c\"", [](BTI::ITypedWriter& w) { w.write(std::string("a\"b\\c")); }},
-        {"\"lit\"\"\"", [](BTI::ITypedWriter& w) { w.write("lit").write(static_cast<const char*>(nullptr)); }},
+        {"\"lit\"\"\"",
+         [](BTI::ITypedWriter& w) { w.write("lit").write(static_cast<const char*>(nullptr)); }},
         {"\"AQL/\"", [](BTI::ITypedWriter& w) { w.write(BTI::CByteArray("\x01\x02\xff", 3)); }},
         {"7 raw", [](BTI::ITypedWriter& w) { w.write(uint16_t(7)).writeChars("raw", 3); }},
     };
@@ -66,7 +68,10 @@ TEST(SERIStringBuffer, EveryValueReadsBackFromItsText)
     {
         SERI::CStringBufferWriter writer(&text);
         writer.write('x').write(static_cast<unsigned char>('y'));
-        writer.write(uint16_t(65535)).write(int16_t(-7)).write(uint32_t(4000000000u)).write(int32_t(-123456));
+        writer.write(uint16_t(65535))
+            .write(int16_t(-7))
+            .write(uint32_t(4000000000u))
+            .write(int32_t(-123456));
         writer.write(0.75f).write(-2.5e-10).write(true).write(false);
         writer.write(std::string("quote \" backslash \\ end")).write(std::string());
         writer.write(BTI::CByteArray("\x00\x01\x02zz", 5));
@@ -84,7 +89,8 @@ TEST(SERIStringBuffer, EveryValueReadsBackFromItsText)
     bool fl = true;
     std::string s1, s2 = "not empty";
     BTI::CByteArray bytes;
-    reader.read(c).read(uc).read(u16).read(i16).read(u32).read(i32).read(f).read(d).read(t).read(fl);
+    reader.read(c).read(uc).read(u16).read(i16).read(u32).read(i32).read(f).read(d).read(t).read(
+        fl);
     reader.read(s1).read(s2).read(bytes);
     EXPECT_EQ(c, 'x');
     EXPECT_EQ(uc, 'y');
@@ -136,12 +142,12 @@ TEST(SERIStringBuffer, TextThatDoesNotParseIsNotTakenAndStopsTheReader)
         const char* text;
         int kind;
     } cases[] = {
-        {"abc", 0},         // no digits for a number
-        {"   ", 0},         // only blanks
-        {"\"open", 1},      // no closing quote
-        {"\"open\\", 1},    // escape as the last character
-        {"no quote", 1},    // no string at all
-        {"\"AAAA", 2},      // byte array without its closing quote
+        {"abc", 0},      // no digits for a number
+        {"   ", 0},      // only blanks
+        {"\"open", 1},   // no closing quote
+        {"\"open\\", 1}, // escape as the last character
+        {"no quote", 1}, // no string at all
+        {"\"AAAA", 2},   // byte array without its closing quote
     };
     for (const auto& c : cases)
     {

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace SERITest {
+namespace SERITest
+{
 
 // copy was read from what original, filled by fillEverything (or a variant), wrote.
 inline void expectEverythingReadBack(CEverything& copy, const CEverything& original)

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace SERITest {
+namespace SERITest
+{
 
 class CInner : public SERI::AComplexType
 {

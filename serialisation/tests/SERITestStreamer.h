@@ -18,12 +18,14 @@
 #include <string>
 #include <vector>
 
-namespace SERITest {
+namespace SERITest
+{
 
 class CTestOutputStreamer : public SERI::IOutputStreamer
 {
 public:
-    CTestOutputStreamer(BTI::ITypedWriter& writer, std::vector<SERI::IReference*>* references = nullptr)
+    CTestOutputStreamer(BTI::ITypedWriter& writer,
+                        std::vector<SERI::IReference*>* references = nullptr)
         : m_context(this), m_references(references), m_writer(writer)
     {
     }
@@ -98,7 +100,8 @@ private:
 class CTestInputStreamer : public SERI::IInputStreamer
 {
 public:
-    CTestInputStreamer(BTI::ITypedReader& reader, std::vector<SERI::IReference*>* references = nullptr)
+    CTestInputStreamer(BTI::ITypedReader& reader,
+                       std::vector<SERI::IReference*>* references = nullptr)
         : m_context(this), m_references(references), m_reader(reader)
     {
     }
@@ -197,8 +200,7 @@ public:
     }
 
 private:
-    template <typename T>
-    void readIfOk(T& value)
+    template <typename T> void readIfOk(T& value)
     {
         if (m_reader.isOk())
             m_reader.read(value);

@@ -1,7 +1,7 @@
+#include "serialisation/SERI/SERIUtilities.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/win/tests/WinTestFolder.h"
-#include "serialisation/SERI/SERIUtilities.h"
 #include "serialisation/tests/SERIFaultyFiles.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +19,8 @@ TEST(SERIUtilities, SplitAppendsPiecesOnlyWhenTheSeparatorOccurs)
         std::vector<std::string> parts;
         bool result;
     } cases[] = {
-        {"a|b|c", {"a", "b", "c"}, true},
-        {"abc", {}, false},
-        {"a|", {"a"}, false},
-        {"|a", {"", "a"}, true},
-        {"", {}, false},
+        {"a|b|c", {"a", "b", "c"}, true}, {"abc", {}, false}, {"a|", {"a"}, false},
+        {"|a", {"", "a"}, true},          {"", {}, false},
     };
     for (const auto& c : cases)
     {
@@ -99,7 +96,8 @@ TEST(SERIUtilities, FailedCopyLeavesTheTargetByteForByte)
         folder.write("AppData/target.bin", old);
 
         files->unwritablePrefix = "Locked\\";
-        EXPECT_FALSE(SERI::copyFile("source.bin", "Locked\\target.bin")) << "a folder that cannot be written";
+        EXPECT_FALSE(SERI::copyFile("source.bin", "Locked\\target.bin"))
+            << "a folder that cannot be written";
         EXPECT_EQ(folder.read("AppData/Locked/target.bin"), old);
 
         files->unwritablePrefix.clear();
@@ -107,7 +105,8 @@ TEST(SERIUtilities, FailedCopyLeavesTheTargetByteForByte)
         for (int cut : {0, 4096, 9999})
         {
             files->cutAfter = cut;
-            EXPECT_FALSE(SERI::copyFile("source.bin", "target.bin")) << "a source cut after " << cut;
+            EXPECT_FALSE(SERI::copyFile("source.bin", "target.bin"))
+                << "a source cut after " << cut;
             EXPECT_EQ(folder.read("AppData/target.bin"), old) << cut;
             EXPECT_FALSE(folder.has("AppData/target.bin.new")) << cut;
         }

@@ -28,7 +28,10 @@ public:
     void flush() override {}
     int getCurrentPos() override { return static_cast<int>(values.size()); }
     bool isOk() override { return true; }
-    ITypedWriter& write(char v) override { return add("char", std::to_string(static_cast<int>(v))); }
+    ITypedWriter& write(char v) override
+    {
+        return add("char", std::to_string(static_cast<int>(v)));
+    }
     ITypedWriter& write(const char* v) override { return add("text", v != nullptr ? v : "(null)"); }
     ITypedWriter& write(const BTI::CByteArray&) override { return add("bytes", ""); }
     ITypedWriter& write(uint16_t v) override { return add("u16", std::to_string(v)); }
@@ -96,8 +99,9 @@ TEST(TCSIObservable, ValueObservablesWriteZoneNameTypeCodeAndValue)
     position.writeValue(writer);
     flag.writeValue(writer);
     const std::string id = "u32:" + std::to_string(TCSI::CTraceZone::hashName("UMS"));
-    EXPECT_EQ(writer.values, (Values{id, "string:Speed (rpm)", "char:6", "float:120.5", id, "string:Position (deg)",
-                                     "char:7", "i32:-7", id, "string:State", "char:0", "bool:1"}));
+    EXPECT_EQ(writer.values, (Values{id, "string:Speed (rpm)", "char:6", "float:120.5", id,
+                                     "string:Position (deg)", "char:7", "i32:-7", id,
+                                     "string:State", "char:0", "bool:1"}));
 }
 
 TEST(TCSIObservable, RegistryWritesInRegistrationOrderAndRemovingTwiceChangesNothing)
@@ -136,8 +140,9 @@ TEST(TCSIObservable, UnstartedStatechartIsListedByTypeNameAsNotStartedThenByItsS
         chart.setThread(&thread);
         CRecordingWriter bound;
         chart.writeValue(bound);
-        EXPECT_EQ(bound.values, (Values{"u32:" + std::to_string(thread.getOsId()),
-                                        "text:class TCSITest::CObservedChart", "text:not started"}));
+        EXPECT_EQ(bound.values,
+                  (Values{"u32:" + std::to_string(thread.getOsId()),
+                          "text:class TCSITest::CObservedChart", "text:not started"}));
 
         chart.setShouldDelete(false);
         ASSERT_TRUE(chart.startBehavior());
@@ -200,8 +205,8 @@ TEST(TCSIObservable, HeapObserverWritesTheUsageAsText)
     EXM::CHeapObserver observer;
     CRecordingWriter writer;
     observer.writeValue(writer);
-    EXPECT_EQ(writer.values, (Values{"u32:" + std::to_string(TCSI::CTraceZone::hashName("EXM")), "text:HeapUsageKB",
-                                     "char:4", "text:0 / 0 (0 %)"}));
+    EXPECT_EQ(writer.values, (Values{"u32:" + std::to_string(TCSI::CTraceZone::hashName("EXM")),
+                                     "text:HeapUsageKB", "char:4", "text:0 / 0 (0 %)"}));
 }
 
 } // namespace

@@ -13,7 +13,8 @@
 #include <string>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using TCSI::CTraceZone;
 
@@ -42,7 +43,8 @@ TEST(TCSITraceZone, IdIsTheLookup2HashOfTheNameWithInitialValueOne)
         {"This is the time for all good men to come to the aid of their country", 0xCF874E3Du},
     };
     for (const auto& vector : vectors)
-        EXPECT_EQ(CTraceZone::hash(vector.text, std::strlen(vector.text), 0), vector.hash) << vector.text;
+        EXPECT_EQ(CTraceZone::hash(vector.text, std::strlen(vector.text), 0), vector.hash)
+            << vector.text;
 
     CTraceZone zone("foobar", TCSI::eWarning);
     EXPECT_EQ(zone.getId(), 0xF1973AF4u);
@@ -82,7 +84,8 @@ TEST(TCSITraceZone, LevelAndChannelNames)
         EXPECT_STREQ(TCSI::getTraceLevelName(level), levels[level]) << level;
     EXPECT_STREQ(TCSI::getTraceLevelName(-1), "Off");
 
-    const char* channels[] = {"Default", "In", "Out", "Processing", "Master", "Slave", "Manual", "Hardware"};
+    const char* channels[] = {"Default", "In",    "Out",    "Processing",
+                              "Master",  "Slave", "Manual", "Hardware"};
     for (int bit = 0; bit < 8; ++bit)
         EXPECT_STREQ(TCSI::getTraceChannelName(1 << bit), channels[bit]) << bit;
     EXPECT_STREQ(TCSI::getTraceChannelName(3), "Undefined");
@@ -174,10 +177,10 @@ TEST(TCSIRecentNames, KeepsTheLastThirtyTwoNamesInARing)
 {
     TCSI::CRecentNames& names = TCSI::CRecentNames::getInstance();
     EXPECT_EQ(&names, &TCSI::CRecentNames::getInstance());
-    static const char* const recorded[] = {"n0", "n1", "n2", "n3", "n4", "n5", "n6", "n7", "n8", "n9", "n10",
-                                           "n11", "n12", "n13", "n14", "n15", "n16", "n17", "n18", "n19", "n20",
-                                           "n21", "n22", "n23", "n24", "n25", "n26", "n27", "n28", "n29", "n30",
-                                           "n31", "n32", "n33"};
+    static const char* const recorded[] = {
+        "n0",  "n1",  "n2",  "n3",  "n4",  "n5",  "n6",  "n7",  "n8",  "n9",  "n10", "n11",
+        "n12", "n13", "n14", "n15", "n16", "n17", "n18", "n19", "n20", "n21", "n22", "n23",
+        "n24", "n25", "n26", "n27", "n28", "n29", "n30", "n31", "n32", "n33"};
     for (const char* name : recorded)
         names.record(name);
     // The latest is n33; get(n) looks n + 1 slots back.

@@ -1,8 +1,8 @@
 // Object files: the form chosen from the file name, the "OBJECT" frame of XML files with what
 // may stand before it, several items in one file, and files that cannot be read.
-#include "serialisation/SERI/CTextFileInput.h"
 #include "serialisation/SERI/CSimpleAttribute.h"
 #include "serialisation/SERI/CSimpleCollection.h"
+#include "serialisation/SERI/CTextFileInput.h"
 #include "serialisation/SERI/CTextFileOutput.h"
 #include "serialisation/tests/SERIFilesTestSupport.h"
 
@@ -35,7 +35,8 @@ protected:
 
     bool xmllintAccepts(const std::string& name)
     {
-        return std::system(("xmllint --noout " + folder.data() + "/" + name + " 2>&1").c_str()) == 0;
+        return std::system(("xmllint --noout " + folder.data() + "/" + name + " 2>&1").c_str()) ==
+               0;
     }
 };
 
@@ -52,7 +53,9 @@ TEST_F(TextFile, TheFormIsChosenFromTheFileName)
         {"Upper.XmL", SERI::CTextFileOutput::eXml, "<OBJECT>\r\n"},
         {"xml_and.txt", SERI::CTextFileOutput::eXml, "<OBJECT>\r\n"},
         {"notes.TXT", SERI::CTextFileOutput::eText, "BinTest_CRecord 7 \r\n  Flag=1 \r\n"},
-        {"record.bin", SERI::CTextFileOutput::eBinary, "\x0f\x00" "BinTest_CRecord"},
+        {"record.bin", SERI::CTextFileOutput::eBinary,
+         "\x0f\x00"
+         "BinTest_CRecord"},
     };
     for (const Case& c : cases)
     {
@@ -62,10 +65,13 @@ TEST_F(TextFile, TheFormIsChosenFromTheFileName)
         original.small = 's';
         writeRecord(c.name, SERI::CTextFileOutput::eFromName, original);
         const std::string bytes = folder.read("AppData/" + std::string(c.name));
-        const std::string start(c.start, c.mode == SERI::CTextFileOutput::eBinary ? 17 : std::strlen(c.start));
-        EXPECT_EQ(bytes.compare(0, start.size(), start), 0) << c.name << ": " << bytes.substr(0, 40);
+        const std::string start(
+            c.start, c.mode == SERI::CTextFileOutput::eBinary ? 17 : std::strlen(c.start));
+        EXPECT_EQ(bytes.compare(0, start.size(), start), 0)
+            << c.name << ": " << bytes.substr(0, 40);
         CRecord copy;
-        EXPECT_EQ(readRecord(c.name, SERI::CTextFileOutput::eFromName, copy), SERI::IStreamer::eOk) << c.name;
+        EXPECT_EQ(readRecord(c.name, SERI::CTextFileOutput::eFromName, copy), SERI::IStreamer::eOk)
+            << c.name;
         EXPECT_EQ(copy.text, "a\"b") << c.name;
         EXPECT_EQ(copy.list, original.list) << c.name;
         ASSERT_NE(copy.made, nullptr) << c.name;
@@ -91,11 +97,13 @@ TEST_F(TextFile, ADeclarationAndCommentsBeforeTheFrameAreSkipped)
     original.fill();
     writeRecord("plain.xml", SERI::CTextFileOutput::eXml, original);
     const std::string body = folder.read("AppData/plain.xml");
-    folder.write("AppData/declared.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!-- made by hand -->\r\n"
-                                         "<!-- twice -->\n<object version='1'>" +
-                                             body.substr(std::string("<OBJECT>").size()));
+    folder.write("AppData/declared.xml",
+                 "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!-- made by hand -->\r\n"
+                 "<!-- twice -->\n<object version='1'>" +
+                     body.substr(std::string("<OBJECT>").size()));
     CRecord copy;
-    EXPECT_EQ(readRecord("declared.xml", SERI::CTextFileOutput::eFromName, copy), SERI::IStreamer::eOk);
+    EXPECT_EQ(readRecord("declared.xml", SERI::CTextFileOutput::eFromName, copy),
+              SERI::IStreamer::eOk);
     EXPECT_EQ(copy.longValue, -100000);
 }
 
@@ -156,7 +164,8 @@ TEST_F(TextFile, AFileThatCannotBeOpenedHasNoStreamer)
     CRecord record;
     missing.stream(static_cast<SERI::IComplexType&>(record));
 
-    SERI::CTextFileOutput unwritable(1, folder.data() + "/no/such/folder/x.xml", SERI::CTextFileOutput::eFromName);
+    SERI::CTextFileOutput unwritable(1, folder.data() + "/no/such/folder/x.xml",
+                                     SERI::CTextFileOutput::eFromName);
     EXPECT_FALSE(unwritable.isOk());
     EXPECT_EQ(unwritable.getState(), SERI::IStreamer::eReadWriteError);
 }
@@ -169,7 +178,8 @@ TEST_F(TextFile, AFileIsFoundUnderItsLocation)
     writeRecord("V:\\Some\\Place\\found.xml", SERI::CTextFileOutput::eFromName, original);
     EXPECT_FALSE(folder.read("AppData/V/Some/Place/found.xml").empty());
     CRecord copy;
-    SERI::CTextFileInput file("found.xml", "V:\\Some\\Place", SERI::CTextFileOutput::eFromName, false);
+    SERI::CTextFileInput file("found.xml", "V:\\Some\\Place", SERI::CTextFileOutput::eFromName,
+                              false);
     file.stream(static_cast<SERI::IComplexType&>(copy));
     EXPECT_EQ(file.getState(), SERI::IStreamer::eOk);
     EXPECT_EQ(copy.doubleValue, -2.25);

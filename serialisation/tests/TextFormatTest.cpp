@@ -12,7 +12,8 @@
 #include <memory>
 #include <string>
 
-namespace TextFormatTestHelpers {
+namespace TextFormatTestHelpers
+{
 
 // The shape of the exception message of the exception manager.
 class CMsgEXMThrowException : public SERI::AComplexType
@@ -98,9 +99,12 @@ TEST(TextFormat, WritesCharactersCollectionsAndNestedObjects)
     object.elements.push_back(std::make_unique<SERITest::CInner>(1, "one"));
     const std::string text = writeText(object);
     EXPECT_NE(text.find("\r\nRaw=NULL\r\n"), std::string::npos) << "nested objects have no indent";
-    EXPECT_NE(text.find("\r\nStatic=TEST::CInner\r\n    Value=0 \r\n    Label=\"\"\r\n"), std::string::npos);
-    EXPECT_NE(text.find("  Elements 1 =Element=TEST::CInner\r\n    Value=1 \r\n    Label=\"one\"\r\n\r\n"),
-              std::string::npos)
+    EXPECT_NE(text.find("\r\nStatic=TEST::CInner\r\n    Value=0 \r\n    Label=\"\"\r\n"),
+              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "  Elements 1 =Element=TEST::CInner\r\n    Value=1 \r\n    Label=\"one\"\r\n\r\n"),
+        std::string::npos)
         << text;
 }
 
@@ -154,7 +158,8 @@ TEST(TextFormat, EveryAttributeKindRoundTrips)
 TEST(TextFormat, ExtraWhiteSpaceBeforeNamesAndNumbersIsAccepted)
 {
     CTimed timed;
-    ASSERT_EQ(readText("\r\n  CTimed   3\r\n\r\n Timeout=  42\r\n\tLetter=z\r\nValues 2 = 7\r\n 8 ", timed),
+    ASSERT_EQ(readText("\r\n  CTimed   3\r\n\r\n Timeout=  42\r\n\tLetter=z\r\nValues 2 = 7\r\n 8 ",
+                       timed),
               SERI::IStreamer::eOk);
     EXPECT_EQ(timed.getObjectId(), 3);
     EXPECT_EQ(timed.timeout, 42);
@@ -171,16 +176,21 @@ TEST(TextFormat, NamesMustMatchExactly)
         int32_t state;
     };
     const Case cases[] = {
-        {"a leading part of the class name", "CTime 0 Timeout=1 Letter=a Values 0 =", SERI::IStreamer::eBadFormat},
+        {"a leading part of the class name",
+         "CTime 0 Timeout=1 Letter=a Values 0 =", SERI::IStreamer::eBadFormat},
         {"another class", "COther 0 Timeout=1 Letter=a Values 0 =", SERI::IStreamer::eBadFormat},
-        {"a shorter attribute name", "CTimed 0 Time=1 Letter=a Values 0 =", SERI::IStreamer::eBadFormat},
-        {"a longer attribute name", "CTimed 0 Timeouts=1 Letter=a Values 0 =", SERI::IStreamer::eBadFormat},
-        {"another character", "CTimed 0 TimeOut=1 Letter=a Values 0 =", SERI::IStreamer::eBadFormat},
-        {"a leading part of a collection name", "CTimed 0 Timeout=1 Letter=a Val 0 =",
-         SERI::IStreamer::eBadFormat},
+        {"a shorter attribute name",
+         "CTimed 0 Time=1 Letter=a Values 0 =", SERI::IStreamer::eBadFormat},
+        {"a longer attribute name",
+         "CTimed 0 Timeouts=1 Letter=a Values 0 =", SERI::IStreamer::eBadFormat},
+        {"another character",
+         "CTimed 0 TimeOut=1 Letter=a Values 0 =", SERI::IStreamer::eBadFormat},
+        {"a leading part of a collection name",
+         "CTimed 0 Timeout=1 Letter=a Val 0 =", SERI::IStreamer::eBadFormat},
         {"a count beyond the data", "CTimed 0 Timeout=1 Letter=a Values 2000000000 = 1",
          SERI::IStreamer::eBadFormat},
-        {"a negative count", "CTimed 0 Timeout=1 Letter=a Values -2 = 1 2", SERI::IStreamer::eBadFormat},
+        {"a negative count", "CTimed 0 Timeout=1 Letter=a Values -2 = 1 2",
+         SERI::IStreamer::eBadFormat},
         {"text ends early", "CTimed 0 Timeout=1", SERI::IStreamer::eReadWriteError},
         {"empty text", "", SERI::IStreamer::eReadWriteError},
     };
@@ -211,7 +221,8 @@ TEST(TextFormat, NullAndUnknownNestedObjects)
     const std::size_t at = staticNull.find("Static=TEST::CInner");
     staticNull.replace(at, staticNull.find("Raw=") - at, "Static=NULL\r\n");
     SERITest::CEverything third(&factory);
-    EXPECT_EQ(readText(staticNull, third), SERI::IStreamer::eBadFormat) << "a static object cannot be emptied";
+    EXPECT_EQ(readText(staticNull, third), SERI::IStreamer::eBadFormat)
+        << "a static object cannot be emptied";
 }
 
 TEST(TextFormat, EveryTruncationFailsWithoutHarm)

@@ -4,6 +4,7 @@
 #include "platform/oxf/OMThread.h"
 #include "platform/oxf/OXF.h"
 #include "platform/win/WinPath.h"
+#include "runtime/tests/MSGITestSupport.h"
 #include "serialisation/SERI/CBinaryBufferWriter.h"
 #include "serialisation/TCS/CLogController.h"
 #include "serialisation/TCS/CLogDecoder.h"
@@ -11,20 +12,20 @@
 #include "serialisation/TCS/CTraceZoneControl.h"
 #include "serialisation/TCSI/CTraceWriter.h"
 #include "serialisation/TCSI/CTraceZone.h"
-#include "runtime/tests/MSGITestSupport.h"
 #include "serialisation/tests/SERIFilesTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <unistd.h>
 #include <limits>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
-namespace TraceLogTest {
+namespace TraceLogTest
+{
 
 const uint32_t kTcsZone = TCSI::CTraceZone::hashName("TCS");
 
@@ -34,7 +35,8 @@ RcPtr<BTI::ITypedWriter> memorySink(std::string& target)
 }
 
 // One record with a single string value, laid out by the trace writer.
-std::string stringRecord(uint32_t zone, uint32_t thread, char level, char channel, const std::string& text)
+std::string stringRecord(uint32_t zone, uint32_t thread, char level, char channel,
+                         const std::string& text)
 {
     std::string bytes;
     {
@@ -46,14 +48,16 @@ std::string stringRecord(uint32_t zone, uint32_t thread, char level, char channe
 
 std::string syncRecord(uint32_t thread)
 {
-    return stringRecord(kTcsZone, thread, TCSI::eInfo, TCSI::eProcessing, TCS::CLogDecoder::kSyncText);
+    return stringRecord(kTcsZone, thread, TCSI::eInfo, TCSI::eProcessing,
+                        TCS::CLogDecoder::kSyncText);
 }
 
 std::vector<TCS::CLogEntry> decode(const std::string& bytes)
 {
     TCS::CTraceZoneControl zones;
-    const TCS::CLogDecoder decoder([&zones](std::string& out, uint32_t id) { zones.getZoneName(out, id); },
-                                   [](std::string& out, uint32_t id) { out = std::to_string(id); });
+    const TCS::CLogDecoder decoder(
+        [&zones](std::string& out, uint32_t id) { zones.getZoneName(out, id); },
+        [](std::string& out, uint32_t id) { out = std::to_string(id); });
     std::vector<TCS::CLogEntry> entries;
     decoder.decode(bytes.data(), static_cast<int>(bytes.size()), entries);
     return entries;
@@ -103,8 +107,9 @@ protected:
     void log(const std::string& text)
     {
         {
-            TCSI::CTraceWriter record(kTcsZone, TCSI::eWarning, TCSI::eDefault,
-                                      RcPtr<BTI::ITypedWriter>(new TCS::CLogWriter(m_controller.get())));
+            TCSI::CTraceWriter record(
+                kTcsZone, TCSI::eWarning, TCSI::eDefault,
+                RcPtr<BTI::ITypedWriter>(new TCS::CLogWriter(m_controller.get())));
             record.write(text);
         }
         OXF::waitAllIdle();
@@ -156,10 +161,14 @@ TEST_F(LogFixture, RecordsOnDiskReadByAnIndependentParser)
 {
     start();
     {
-        TCSI::CTraceWriter record(0x12345678u, 77u, TCSI::eError, TCSI::eOut,
-                                  RcPtr<BTI::ITypedWriter>(new TCS::CLogWriter(m_controller.get())));
+        TCSI::CTraceWriter record(
+            0x12345678u, 77u, TCSI::eError, TCSI::eOut,
+            RcPtr<BTI::ITypedWriter>(new TCS::CLogWriter(m_controller.get())));
         const unsigned char raw[] = {0x01, 0x02, 0xff};
-        record.write(true).write(BTI::CByteArray(raw, 3)).write(static_cast<unsigned char>(200)).write('Q');
+        record.write(true)
+            .write(BTI::CByteArray(raw, 3))
+            .write(static_cast<unsigned char>(200))
+            .write('Q');
         record.write(std::string("text")).write("c").write(-2.25).write(1.5f);
         record.write(static_cast<int32_t>(-100000)).write(static_cast<int16_t>(-2));
         record.write(static_cast<uint32_t>(4000000000u)).write(static_cast<uint16_t>(65000));
@@ -168,10 +177,11 @@ TEST_F(LogFixture, RecordsOnDiskReadByAnIndependentParser)
     OXF::waitAllIdle();
     m_controller->drain();
 
-    const std::string expected =
-        std::to_string(kTcsZone) + " 4 8 " + std::to_string(controllerThread()) + " str:+-*lOgSyNc*-+\n"
-        + "305419896 2 4 77 bool:1 bytes:0102ff uchar:200 char:Q str:text str:c double:-2.25 float:1.5 "
-          "long:-100000 short:-2 ulong:4000000000 ushort:65000 bytes:6162\n";
+    const std::string expected = std::to_string(kTcsZone) + " 4 8 " +
+                                 std::to_string(controllerThread()) + " str:+-*lOgSyNc*-+\n" +
+                                 "305419896 2 4 77 bool:1 bytes:0102ff uchar:200 char:Q str:text "
+                                 "str:c double:-2.25 float:1.5 "
+                                 "long:-100000 short:-2 ulong:4000000000 ushort:65000 bytes:6162\n";
     EXPECT_EQ(pythonRecords(folder.data() + "/logData.log"), expected);
 }
 
@@ -233,7 +243,8 @@ TEST_F(LogFixture, LogIsRotatedWhenItHasReached65536Bytes)
         m_controller->drain();
         if (c.rotatedAtDrain)
         {
-            EXPECT_TRUE(backupFile() == std::string(c.initial, 'o') + syncRecord(controllerThread()));
+            EXPECT_TRUE(backupFile() ==
+                        std::string(c.initial, 'o') + syncRecord(controllerThread()));
             EXPECT_EQ(logFile(), "");
         }
         else
@@ -262,7 +273,8 @@ TEST_F(LogFixture, TickRecordFollowsEveryFiveMinutesOfLogging)
     OXF::stepMs(TCS::CLogController::kTickMs);
     m_controller->drain();
     const auto entries = decode(logFile());
-    EXPECT_EQ(texts(entries), (std::vector<std::string>{"+-*lOgSyNc*-+", "first", "tick(5min)", "tick(5min)"}));
+    EXPECT_EQ(texts(entries),
+              (std::vector<std::string>{"+-*lOgSyNc*-+", "first", "tick(5min)", "tick(5min)"}));
     EXPECT_EQ(entries.back().getLevel(), TCSI::eInfo);
     EXPECT_EQ(entries.back().getChannel(), TCSI::eProcessing);
     EXPECT_EQ(entries.back().getThreadName(), std::to_string(controllerThread()));
@@ -281,11 +293,16 @@ TEST(TraceLogDecoder, ValuesReadBackAsText)
         {[](BTI::ITypedWriter& w) { w.write('a').write(static_cast<unsigned char>('b')); }, "ab"},
         {[](BTI::ITypedWriter& w) { w.write(1.5f).write(-2.25); }, "1.500-2.250"},
         {[nan](BTI::ITypedWriter& w) { w.write(nan); }, " --NAN-- "},
-        {[](BTI::ITypedWriter& w) { w.write(std::numeric_limits<float>::infinity()); }, " --NAN-- "},
+        {[](BTI::ITypedWriter& w) { w.write(std::numeric_limits<float>::infinity()); },
+         " --NAN-- "},
         {[](BTI::ITypedWriter& w) { w.write(static_cast<uint32_t>(4294967295u)); }, "-1"},
-        {[](BTI::ITypedWriter& w) { w.write(static_cast<int32_t>(-7)).write(static_cast<int16_t>(-8)); }, "-7-8"},
+        {[](BTI::ITypedWriter& w) {
+             w.write(static_cast<int32_t>(-7)).write(static_cast<int16_t>(-8));
+         },
+         "-7-8"},
         {[](BTI::ITypedWriter& w) { w.write(static_cast<uint16_t>(65535)); }, "65535"},
-        {[](BTI::ITypedWriter& w) { w.write(3.4028234663852886e+38).write(1e39); }, "340282346638528859811704183484516925440.0001.000e+39"},
+        {[](BTI::ITypedWriter& w) { w.write(3.4028234663852886e+38).write(1e39); },
+         "340282346638528859811704183484516925440.0001.000e+39"},
         {[](BTI::ITypedWriter& w) { w.write("a").write(std::string("b")); }, "ab"},
     };
     for (const auto& c : cases)
@@ -311,7 +328,8 @@ TEST(TraceLogDecoder, UnknownTagsAreSkippedAndAnEntryShowsZoneThreadAndText)
     const auto entries = decode(bytes + stringRecord(0xdeadbeefu, 1, 3, 1, "z"));
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].getDisplayText(), "TCS/42>ab");
-    EXPECT_EQ(entries[1].getDisplayText(), "??" "?/1>z");
+    EXPECT_EQ(entries[1].getDisplayText(), "??"
+                                           "?/1>z");
 }
 
 TEST(TraceLogDecoder, TornRecordsCostOnlyThemselves)
@@ -432,7 +450,9 @@ TEST_F(LogFixture, DecodingToolPrintsTheLogForPeople)
     {
         char self[4096] = {};
         const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-        folderOfTests = length > 0 ? WinPath::folderPart(std::string(self, static_cast<std::size_t>(length))) : "./";
+        folderOfTests =
+            length > 0 ? WinPath::folderPart(std::string(self, static_cast<std::size_t>(length)))
+                       : "./";
     }
     const std::string tool = folderOfTests + "/t52logdecode";
     if (::access(tool.c_str(), X_OK) != 0)
@@ -451,8 +471,8 @@ TEST_F(LogFixture, DecodingToolPrintsTheLogForPeople)
     }
     const std::string thread = std::to_string(controllerThread());
     const std::string self = std::to_string(OMThread::getCurrentOsId());
-    EXPECT_EQ(out, "Info Processing TCS/" + thread + ">+-*lOgSyNc*-+\n" + "Warning Default TCS/" + self
-                       + ">hello\n" + "FatalError Default TCS/7>Assertion failed! (?:0)\n");
+    EXPECT_EQ(out, "Info Processing TCS/" + thread + ">+-*lOgSyNc*-+\n" + "Warning Default TCS/" +
+                       self + ">hello\n" + "FatalError Default TCS/7>Assertion failed! (?:0)\n");
 }
 
 TEST(TraceLogDeathTest, FlushingARecordWriterIsABrokenInvariant)

@@ -13,15 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
-namespace XMLFormatTestHelpers {
+namespace XMLFormatTestHelpers
+{
 
 using SERITest::CDerivedInner;
 using SERITest::CEverything;
@@ -60,7 +61,10 @@ int32_t readXml(const std::string& data, SERI::IComplexType& object)
 class CCopyingReader : public BTI::ITypedReader
 {
 public:
-    explicit CCopyingReader(const std::string& data) : m_inner(data.data(), static_cast<int>(data.size())) {}
+    explicit CCopyingReader(const std::string& data)
+        : m_inner(data.data(), static_cast<int>(data.size()))
+    {
+    }
     int getCurrentPos() override { return m_inner.getCurrentPos(); }
     bool isOk() override { return m_inner.isOk(); }
     ITypedReader& read(char& value) override { return m_inner.read(value); }
@@ -93,8 +97,8 @@ std::string crlf(std::initializer_list<const char*> lines)
 
 bool xmllintAccepts(const std::string& document)
 {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("xmlformat_" + std::to_string(::getpid()) + ".xml");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("xmlformat_" + std::to_string(::getpid()) + ".xml");
     std::ofstream(file, std::ios::binary) << document;
     const std::string command = "xmllint --noout " + file.string() + " 2>&1";
     const int status = std::system(command.c_str());
@@ -161,15 +165,18 @@ TEST(XMLFormat, WritesTheElementFormsExactly)
     EXPECT_NE(text.find("  <Text>\"\"</Text>\r\n"), std::string::npos);
     // Optional attributes at their defaults are left out.
     EXPECT_EQ(text.find("OptionalFlag"), std::string::npos);
-    EXPECT_NE(text.find("  <Static TYPE=\"TEST::CInner\">\r\n    <Value>0 </Value>\r\n"), std::string::npos);
+    EXPECT_NE(text.find("  <Static TYPE=\"TEST::CInner\">\r\n    <Value>0 </Value>\r\n"),
+              std::string::npos);
     // A null nested object has no line end: the next element follows on its line.
-    EXPECT_NE(text.find("  <Raw TYPE=\"NULL\"/>  <Owned TYPE=\"NULL\"/>  <Empty TYPE=\"NULL\"/>  <Texts"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("  <Raw TYPE=\"NULL\"/>  <Owned TYPE=\"NULL\"/>  <Empty TYPE=\"NULL\"/>  <Texts"),
+        std::string::npos)
         << text;
     // An empty collection: start tag, a line holding only the indent, end tag.
     EXPECT_NE(text.find("<Texts SIZE=\"0 \">\r\n    \r\n  </Texts>\r\n"), std::string::npos);
-    EXPECT_NE(text.find("<Doubles SIZE=\"2 \">\r\n    1.000000e+00 -2.500000e-01 \r\n  </Doubles>\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("<Doubles SIZE=\"2 \">\r\n    1.000000e+00 -2.500000e-01 \r\n  </Doubles>\r\n"),
+        std::string::npos);
     EXPECT_NE(text.find("  <Last>0 </Last>\r\n</TEST::CEverything>\r\n"), std::string::npos);
 }
 
@@ -228,17 +235,20 @@ TEST(XMLFormat, HandWrittenVariantsAreRead)
     };
     const Case cases[] = {
         {"as written", crlf({"<COptional ID=\"4 \"  VERSION=\"0 \">", "  <First>12 </First>",
-                             "  <Numbers SIZE=\"2 \">", "    5 6 ", "  </Numbers>", "  <Last>\"end\"</Last>",
-                             "</COptional>"})},
+                             "  <Numbers SIZE=\"2 \">", "    5 6 ", "  </Numbers>",
+                             "  <Last>\"end\"</Last>", "</COptional>"})},
         {"lower-case names, single quotes",
-         "<coptional id='4'><first>12</first><numbers size='2'>5 6</numbers><last>\"end\"</last></coptional>"},
+         "<coptional id='4'><first>12</first><numbers size='2'>5 "
+         "6</numbers><last>\"end\"</last></coptional>"},
         {"comments before start tags",
          "<!-- head --><COptional ID=\"4\">\n<!-- a --> <First>12</First><!-- b -->\n"
          "<Numbers SIZE=\"2\"> 5 6 </Numbers>\t<Last>\"end\"</Last></COptional>"},
-        {"blanks inside tags", "< COptional  ID = \"4\" >< First >12</ First >< Numbers SIZE=\"2\" >5 6"
-                               "</Numbers ><Last>\"end\"</Last ></COptional >"},
-        {"unknown XML attributes ignored", "<COptional ID=\"4\" extra=\"x\"><First note='n'>12</First>"
-                                            "<Numbers SIZE=\"2\">5 6</Numbers><Last>\"end\"</Last></COptional>"},
+        {"blanks inside tags",
+         "< COptional  ID = \"4\" >< First >12</ First >< Numbers SIZE=\"2\" >5 6"
+         "</Numbers ><Last>\"end\"</Last ></COptional >"},
+        {"unknown XML attributes ignored",
+         "<COptional ID=\"4\" extra=\"x\"><First note='n'>12</First>"
+         "<Numbers SIZE=\"2\">5 6</Numbers><Last>\"end\"</Last></COptional>"},
     };
     for (const Case& c : cases)
     {
@@ -261,10 +271,12 @@ TEST(XMLFormat, SelfClosingElementsLeaveValuesAndCreateObjectsWithoutReadingThem
     object.raw = held;
     const std::string text =
         "<TEST::CEverything ID=\"1\"><Flag>1</Flag><Letter>x</Letter><Byte>y</Byte><Short>1</Short>"
-        "<UShort>2</UShort><Long/><ULong>3</ULong><Float>1</Float><Double>2</Double><Text>\"t\"</Text>"
+        "<UShort>2</UShort><Long/><ULong>3</ULong><Float>1</Float><Double>2</Double><Text>\"t\"</"
+        "Text>"
         "<Bytes>\"\"</Bytes><Static TYPE=\"anything\"><Value>3</Value><Label>\"s\"</Label></Static>"
         "<Raw TYPE=\"NULL\"/><Owned TYPE=\"TEST::CDerivedInner\"/><Empty TYPE=\"NULL\"/>"
-        "<Texts SIZE=\"0\"/><Doubles SIZE=\"0\"></Doubles><Shorts SIZE=\"0\"/><Elements SIZE=\"0\"/>"
+        "<Texts SIZE=\"0\"/><Doubles SIZE=\"0\"></Doubles><Shorts SIZE=\"0\"/><Elements "
+        "SIZE=\"0\"/>"
         "<RawElements SIZE=\"0\"/><SimpleMap SIZE=\"0\"/><ComplexMap SIZE=\"0\"/><Last>5</Last>"
         "</TEST::CEverything>";
     ASSERT_EQ(readXml(text, object), SERI::IStreamer::eOk);
@@ -280,8 +292,9 @@ TEST(XMLFormat, SelfClosingElementsLeaveValuesAndCreateObjectsWithoutReadingThem
 TEST(XMLFormat, AnAliasOnASimpleElementAddsABoundCopy)
 {
     COptional object;
-    const std::string text = "<COptional ID=\"1\"><First ALIAS=\"count\"/><Maybe alias='m'>2.5</Maybe>"
-                             "<Numbers SIZE=\"0\"/><Last>\"\"</Last></COptional>";
+    const std::string text =
+        "<COptional ID=\"1\"><First ALIAS=\"count\"/><Maybe alias='m'>2.5</Maybe>"
+        "<Numbers SIZE=\"0\"/><Last>\"\"</Last></COptional>";
     SERI::CStringBufferReader input(text.data(), static_cast<int>(text.size()));
     SERI::CXML2ObjStreamer streamer(&input, nullptr);
     streamer.stream(object);
@@ -298,10 +311,11 @@ TEST(XMLFormat, AMissingOptionalElementConsumesNothing)
 {
     COptional object;
     object.maybe = 9;
-    ASSERT_EQ(readXml("<COptional ID=\"1\"><First>1</First><!-- x --><Numbers SIZE=\"1\">4</Numbers>"
-                      "<Last>\"z\"</Last></COptional>",
-                      object),
-              SERI::IStreamer::eOk);
+    ASSERT_EQ(
+        readXml("<COptional ID=\"1\"><First>1</First><!-- x --><Numbers SIZE=\"1\">4</Numbers>"
+                "<Last>\"z\"</Last></COptional>",
+                object),
+        SERI::IStreamer::eOk);
     EXPECT_EQ(object.maybe, 9.0f) << "an absent optional attribute keeps its value";
     EXPECT_EQ(object.numbers, std::vector<int32_t>{4});
     EXPECT_EQ(object.last, "z");
@@ -317,17 +331,20 @@ TEST(XMLFormat, BadInputIsAnErrorState)
     };
     const Case cases[] = {
         {"missing mandatory element",
-         "<COptional ID=\"1\"><Numbers SIZE=\"0\"/><Last>\"z\"</Last></COptional>", SERI::IStreamer::eBadFormat},
+         "<COptional ID=\"1\"><Numbers SIZE=\"0\"/><Last>\"z\"</Last></COptional>",
+         SERI::IStreamer::eBadFormat},
         {"elements out of order",
          "<COptional ID=\"1\"><First>1</First><Last>\"z\"</Last><Numbers SIZE=\"0\"/></COptional>",
          SERI::IStreamer::eBadFormat},
-        {"another class", "<CMandatory ID=\"1\"><First>1</First></CMandatory>", SERI::IStreamer::eBadFormat},
+        {"another class", "<CMandatory ID=\"1\"><First>1</First></CMandatory>",
+         SERI::IStreamer::eBadFormat},
         {"a prefix of the class name", "<COpt ID=\"1\"></COpt>", SERI::IStreamer::eBadFormat},
         {"no ID", "<COptional><First>1</First><Numbers SIZE=\"0\"/><Last>\"\"</Last></COptional>",
          SERI::IStreamer::eBadFormat},
         {"wrong end tag", "<COptional ID=\"1\"><First>1</Last>", SERI::IStreamer::eBadFormat},
         {"comment before an end tag",
-         "<COptional ID=\"1\"><First>1<!-- c --></First><Numbers SIZE=\"0\"/><Last>\"\"</Last></COptional>",
+         "<COptional ID=\"1\"><First>1<!-- c --></First><Numbers "
+         "SIZE=\"0\"/><Last>\"\"</Last></COptional>",
          SERI::IStreamer::eBadFormat},
         {"XML attribute twice", "<COptional ID=\"1\" ID=\"2\">", SERI::IStreamer::eBadFormat},
         {"XML attribute without value", "<COptional ID>", SERI::IStreamer::eBadFormat},
@@ -368,7 +385,8 @@ TEST(XMLFormat, NestedObjectsAreNeverOptionalAndUnknownClassesFail)
     const std::size_t at = staticNull.find("<Static TYPE=\"TEST::CInner\">");
     staticNull.replace(at, staticNull.find("</Static>") + 9 - at, "<Static TYPE=\"NULL\"/>");
     CEverything third(&factory);
-    EXPECT_EQ(readXml(staticNull, third), SERI::IStreamer::eBadFormat) << "a static object cannot be emptied";
+    EXPECT_EQ(readXml(staticNull, third), SERI::IStreamer::eBadFormat)
+        << "a static object cannot be emptied";
 }
 
 TEST(XMLFormat, EveryTruncationOfAFileFailsWithoutHarm)
@@ -407,7 +425,8 @@ TEST(XMLFormat, ScanningInPlaceAndThroughCopiedBlocksAgree)
         "<COptional ID=\"4\"><First/><Numbers SIZE=\"0\"/><Last/></COptional>",
         "<COptional ID=\"4\"><First>1</First ><Maybe>2</Maybe><!-- x -",
     };
-    auto agree = [](const std::string& text, SERI::IComplexType& inPlace, SERI::IComplexType& copied) {
+    auto agree = [](const std::string& text, SERI::IComplexType& inPlace,
+                    SERI::IComplexType& copied) {
         SERI::CStringBufferReader lending(text.data(), static_cast<int>(text.size()));
         CCopyingReader copying(text);
         EXPECT_EQ(readXmlThrough(lending, inPlace), readXmlThrough(copying, copied)) << text;
@@ -433,7 +452,8 @@ TEST(XMLFormat, ScannerNamesAndNumbers)
 {
     EXPECT_TRUE(SERI::CXmlScanner::namesMatch("SubsystemConfiguration", "subsystemconfiguration"));
     EXPECT_FALSE(SERI::CXmlScanner::namesMatch("Subsystem", "SubsystemConfiguration"));
-    EXPECT_FALSE(SERI::CXmlScanner::namesMatch("SubsystemConfigurationX", "SubsystemConfiguration"));
+    EXPECT_FALSE(
+        SERI::CXmlScanner::namesMatch("SubsystemConfigurationX", "SubsystemConfiguration"));
     EXPECT_EQ(SERI::CXmlScanner::toNumber(" 12 "), 12);
     EXPECT_EQ(SERI::CXmlScanner::toNumber("-7x"), -7);
     EXPECT_EQ(SERI::CXmlScanner::toNumber("x"), 0);

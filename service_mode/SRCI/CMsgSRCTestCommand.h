@@ -27,7 +27,10 @@ public:
 
     int32_t getCommand() const { return m_command; }
 
-    void serializeAttributes(SERI::ISerContext& context) override { SERI::declare(context, "Command", m_command); }
+    void serializeAttributes(SERI::ISerContext& context) override
+    {
+        SERI::declare(context, "Command", m_command);
+    }
 
     // "Start", "Step" or "Stop"; another value is a broken invariant.
     static const char* getValueText(int32_t command);

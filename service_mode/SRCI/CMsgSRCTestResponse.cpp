@@ -9,7 +9,8 @@ namespace
 int32_t s_lastSRCTestResponse = eSRCTestResponseNotYetStarted;
 } // namespace
 
-bool CMsgSRCTestResponse::deliverToReceivers(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* target)
+bool CMsgSRCTestResponse::deliverToReceivers(MSGI::IMsgReceiverList& receivers,
+                                             MSGI::IMsgReceiver* target)
 {
     s_lastSRCTestResponse = m_response;
     return TMessage::deliverToReceivers(receivers, target);
@@ -23,7 +24,8 @@ int32_t CMsgSRCTestResponse::getLastResponse()
 
 const char* CMsgSRCTestResponse::getValueText(int32_t response)
 {
-    static const char* const texts[] = {"Not yet started", "Running", "Stepping", "Passed", "Failed"};
+    static const char* const texts[] = {"Not yet started", "Running", "Stepping", "Passed",
+                                        "Failed"};
     TCSI_ASSERT(response >= 0 && response < 5);
     return texts[response];
 }

@@ -29,7 +29,10 @@ public:
 
     int32_t getResponse() const { return m_response; }
 
-    void serializeAttributes(SERI::ISerContext& context) override { SERI::declare(context, "Response", m_response); }
+    void serializeAttributes(SERI::ISerContext& context) override
+    {
+        SERI::declare(context, "Response", m_response);
+    }
 
     // Stores the value as the last response, then delivers. Runs under the channel's lock.
     bool deliverToReceivers(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* target) override;

@@ -60,9 +60,11 @@ TEST_F(SRCIMessages, TheLastDeliveredResponseIsKeptForTheClass)
 TEST_F(SRCIMessages, RegisteredClassesAreMadeByName)
 {
     SRCI::registerMessageCreators();
-    for (const char* name : {"CMsgSRCTestCommand", "CMsgSRCTestResponse", "CMsgSRCTestUserConfirmed"})
+    for (const char* name :
+         {"CMsgSRCTestCommand", "CMsgSRCTestResponse", "CMsgSRCTestUserConfirmed"})
     {
-        MSGI::IMessage* message = MSGI::IMsgFactory::IMsgFactoryNotPooled::getInstance().createMessage(name);
+        MSGI::IMessage* message =
+            MSGI::IMsgFactory::IMsgFactoryNotPooled::getInstance().createMessage(name);
         ASSERT_NE(nullptr, message) << name;
         EXPECT_STREQ(name, message->getName());
         message->destroyMessage();

@@ -17,17 +17,75 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
-const char* const kMachineZones[] = {
-    "ASLANS", "ATMELKR7", "CCV", "CMDI", "CNSKR7", "EXM", "EXMI", "FFYQD5", "FSAWin32", "HSCKR7",
-    "IOP", "LMS", "LTOKR7", "MAC", "MMU", "MSB", "MSBI", "MSGI", "MSSQD5", "NBCQD6", "NPXQD5",
-    "PARI", "PCS", "PFE", "PFPKR7", "PFRKR7", "PLA", "SDD", "SDDI", "SDDWin32", "SERI", "SRC",
-    "SWC", "SYM", "TCS", "TTAKR7", "TWD", "UCSWin32", "UEPExp", "UHD", "UICD5", "UICEby", "UICI",
-    "UICSew", "UICSrc", "UICUtil", "UIF", "UMS", "UMSI", "USC", "USP", "USS", "USSI", "VFM", "WFC",
-    " StepperPos", "UMS_CMinTimeManager", "UMS_CTempStopControl", "UMS_CDrive", "UMS_CBrakeObserver",
-    "UMS_CPositionControl", "UMS_CDisableStart", "UMS_CImmBeforeStart", "UMS_CExceptionConsumer",
-    "UMS_CBlockingControl", "UMS_CSpeedDistanceManager"};
+const char* const kMachineZones[] = {"ASLANS",
+                                     "ATMELKR7",
+                                     "CCV",
+                                     "CMDI",
+                                     "CNSKR7",
+                                     "EXM",
+                                     "EXMI",
+                                     "FFYQD5",
+                                     "FSAWin32",
+                                     "HSCKR7",
+                                     "IOP",
+                                     "LMS",
+                                     "LTOKR7",
+                                     "MAC",
+                                     "MMU",
+                                     "MSB",
+                                     "MSBI",
+                                     "MSGI",
+                                     "MSSQD5",
+                                     "NBCQD6",
+                                     "NPXQD5",
+                                     "PARI",
+                                     "PCS",
+                                     "PFE",
+                                     "PFPKR7",
+                                     "PFRKR7",
+                                     "PLA",
+                                     "SDD",
+                                     "SDDI",
+                                     "SDDWin32",
+                                     "SERI",
+                                     "SRC",
+                                     "SWC",
+                                     "SYM",
+                                     "TCS",
+                                     "TTAKR7",
+                                     "TWD",
+                                     "UCSWin32",
+                                     "UEPExp",
+                                     "UHD",
+                                     "UICD5",
+                                     "UICEby",
+                                     "UICI",
+                                     "UICSew",
+                                     "UICSrc",
+                                     "UICUtil",
+                                     "UIF",
+                                     "UMS",
+                                     "UMSI",
+                                     "USC",
+                                     "USP",
+                                     "USS",
+                                     "USSI",
+                                     "VFM",
+                                     "WFC",
+                                     " StepperPos",
+                                     "UMS_CMinTimeManager",
+                                     "UMS_CTempStopControl",
+                                     "UMS_CDrive",
+                                     "UMS_CBrakeObserver",
+                                     "UMS_CPositionControl",
+                                     "UMS_CDisableStart",
+                                     "UMS_CImmBeforeStart",
+                                     "UMS_CExceptionConsumer",
+                                     "UMS_CBlockingControl",
+                                     "UMS_CSpeedDistanceManager"};
 
 int usage()
 {
@@ -76,7 +134,8 @@ int main(int argc, char** argv)
             status = 1;
             continue;
         }
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         if (bytes.size() > 0x7fffffffu)
         {
             std::fprintf(stderr, "t52logdecode: '%s' is larger than a log can be\n", file.c_str());
@@ -87,9 +146,9 @@ int main(int argc, char** argv)
         decoder.decode(bytes.data(), static_cast<int>(bytes.size()), entries);
         for (const TCS::CLogEntry& entry : entries)
         {
-            const std::string line = std::string(TCSI::getTraceLevelName(entry.getLevel())) + " "
-                                     + TCSI::getTraceChannelName(entry.getChannel()) + " "
-                                     + entry.getDisplayText() + "\n";
+            const std::string line = std::string(TCSI::getTraceLevelName(entry.getLevel())) + " " +
+                                     TCSI::getTraceChannelName(entry.getChannel()) + " " +
+                                     entry.getDisplayText() + "\n";
             std::fwrite(line.data(), 1, line.size(), stdout);
         }
     }

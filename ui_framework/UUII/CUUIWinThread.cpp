@@ -63,30 +63,24 @@ CUUIWinThread::CUUIWinThread() : OMThread("WinThread", 0, 32768, QueueSize), OMR
     OMLeafState& running = root().leaf("running");
     m_running = &running;
     running
-        .on<evUUIStartWinLoop>(
-            [this](evUUIStartWinLoop& e)
+        .on<evUUIStartWinLoop>([this](evUUIStartWinLoop& e) {
+            if (m_adapter != nullptr)
+                TCSI_FAIL("broken invariant");
+            std::lock_guard<std::mutex> lock(m_adapterMutex);
+            m_adapter = e.adapter;
+            m_startToken = e.token;
+        })
+        .on<evUUIPrepareTerminateWinLoop>([this](evUUIPrepareTerminateWinLoop& e) {
+            if (m_adapter != nullptr)
+                m_adapter->prepareTerminate(e.token);
+        })
+        .on<evUUITerminateWinLoop>([this](evUUITerminateWinLoop&) {
+            if (m_adapter != nullptr)
             {
-                if (m_adapter != nullptr)
-                    TCSI_FAIL("broken invariant");
-                std::lock_guard<std::mutex> lock(m_adapterMutex);
-                m_adapter = e.adapter;
-                m_startToken = e.token;
-            })
-        .on<evUUIPrepareTerminateWinLoop>(
-            [this](evUUIPrepareTerminateWinLoop& e)
-            {
-                if (m_adapter != nullptr)
-                    m_adapter->prepareTerminate(e.token);
-            })
-        .on<evUUITerminateWinLoop>(
-            [this](evUUITerminateWinLoop&)
-            {
-                if (m_adapter != nullptr)
-                {
-                    const PegMessage close = closeMessage();
-                    postPegMessage(&close);
-                }
-            })
+                const PegMessage close = closeMessage();
+                postPegMessage(&close);
+            }
+        })
         .on<evUUITerminateWinThread>([this](evUUITerminateWinThread&) { terminate(); });
 
     if (g_winThread.load() != nullptr)

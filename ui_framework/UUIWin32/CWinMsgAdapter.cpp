@@ -103,12 +103,10 @@ public:
     {
         setShouldDelete(false);
         OMLeafState& ticking = root().leaf("ticking");
-        ticking.timeout(1, 50,
-                        [this, queue, &ticking]
-                        {
-                            queue->timerTick();
-                            transitionTo(ticking);
-                        });
+        ticking.timeout(1, 50, [this, queue, &ticking] {
+            queue->timerTick();
+            transitionTo(ticking);
+        });
         startBehavior();
     }
 };

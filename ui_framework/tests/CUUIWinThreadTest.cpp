@@ -199,13 +199,11 @@ TEST_F(WinThreadTest, StartsTheWindowLoopAndCompletesTheStepAtTheFirstPop)
     EXPECT_EQ(500u, thread->getQueueSize());
     EXPECT_TRUE(thread->isInRunning());
     // Posted before the start: dropped.
-    peer->run(
-        [this]
-        {
-            PegMessage m(UIF::ePegMsgKeyDown, nullptr, 1);
-            thread->postPegMessage(&m);
-            EXPECT_EQ(0u, thread->getPegMessageCount());
-        });
+    peer->run([this] {
+        PegMessage m(UIF::ePegMsgKeyDown, nullptr, 1);
+        thread->postPegMessage(&m);
+        EXPECT_EQ(0u, thread->getPegMessageCount());
+    });
     OXF::waitAllIdle();
     EXPECT_FALSE(start.done);
     startLoop();
@@ -219,12 +217,10 @@ TEST_F(WinThreadTest, StartsTheWindowLoopAndCompletesTheStepAtTheFirstPop)
               (std::vector<std::string>{"peg 21:0", "window loop ended", "adapter deleted"}));
     EXPECT_FALSE(thread->hasAdapter());
     // Serving framework events only now: a post is dropped again.
-    peer->run(
-        [this]
-        {
-            PegMessage m(UIF::ePegMsgKeyDown, nullptr, 1);
-            thread->postPegMessage(&m);
-        });
+    peer->run([this] {
+        PegMessage m(UIF::ePegMsgKeyDown, nullptr, 1);
+        thread->postPegMessage(&m);
+    });
     ASSERT_TRUE(peer->send(new evNote("still served")));
     OXF::waitAllIdle();
     EXPECT_EQ(trace.take(), (std::vector<std::string>{"still served"}));
@@ -236,23 +232,21 @@ TEST_F(WinThreadTest, FoldsPurgesAndDeliversOneKitMessagePerPopAfterEarlierEvent
     startLoop();
     trace.take();
     // Things live on the window thread: this one is made and deleted there.
-    peer->run(
-        [this]
-        {
-            auto* gone = new PegThing(PegRect(0, 0, 9, 9));
-            const PegMessage first = move(1, 1), second = move(5, 6);
-            thread->foldPegMessage(&first);
-            thread->foldPegMessage(&second); // overwrites the queued move
-            PegMessage toGone(UIF::ePegMsgKeyDown, gone, 7);
-            thread->postPegMessage(&toGone);
-            thread->purgePegMessages(gone); // its event stays queued, without effect
-            delete gone;
-            ASSERT_TRUE(peer->send(new evNote("A")));
-            PegMessage key(UIF::ePegMsgKeyDown, nullptr, 97);
-            thread->postPegMessage(&key);
-            ASSERT_TRUE(peer->send(new evNote("B")));
-            EXPECT_EQ(3u, thread->getPegMessageCount());
-        });
+    peer->run([this] {
+        auto* gone = new PegThing(PegRect(0, 0, 9, 9));
+        const PegMessage first = move(1, 1), second = move(5, 6);
+        thread->foldPegMessage(&first);
+        thread->foldPegMessage(&second); // overwrites the queued move
+        PegMessage toGone(UIF::ePegMsgKeyDown, gone, 7);
+        thread->postPegMessage(&toGone);
+        thread->purgePegMessages(gone); // its event stays queued, without effect
+        delete gone;
+        ASSERT_TRUE(peer->send(new evNote("A")));
+        PegMessage key(UIF::ePegMsgKeyDown, nullptr, 97);
+        thread->postPegMessage(&key);
+        ASSERT_TRUE(peer->send(new evNote("B")));
+        EXPECT_EQ(3u, thread->getPegMessageCount());
+    });
     OXF::waitAllIdle();
     EXPECT_EQ(trace.take(), (std::vector<std::string>{"peg 9:0 @5,6", "A", "peg 32:97", "B"}));
     EXPECT_EQ(0u, thread->getPegMessageCount());
@@ -296,12 +290,10 @@ TEST_F(WinThreadTest, EventsFromOtherThreadsWakeTheHostWait)
     const int wakesBefore = adapter->wakes.load();
     std::vector<std::thread> senders;
     for (int t = 0; t < 4; ++t)
-        senders.emplace_back(
-            [this, t]
-            {
-                for (int i = 0; i < 25; ++i)
-                    ASSERT_TRUE(peer->send(new evNote(std::to_string(t))));
-            });
+        senders.emplace_back([this, t] {
+            for (int i = 0; i < 25; ++i)
+                ASSERT_TRUE(peer->send(new evNote(std::to_string(t))));
+        });
     for (std::thread& s : senders)
         s.join();
     OXF::waitAllIdle();

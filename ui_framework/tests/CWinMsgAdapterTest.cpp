@@ -103,9 +103,9 @@ public:
     bool waitFor(const std::string& line)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        return arrived.wait_for(
-            lock, std::chrono::seconds(10),
-            [&] { return std::find(lines.begin(), lines.end(), line) != lines.end(); });
+        return arrived.wait_for(lock, std::chrono::seconds(10), [&] {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        });
     }
     std::condition_variable arrived;
     std::vector<std::string> take()
@@ -215,17 +215,14 @@ TEST_F(AdapterTest, TouchBecomesDownMoveUpForTheThingUnderIt)
     EXPECT_EQ(320, window->width());
     EXPECT_EQ(240, window->height());
     // Queued together on the window thread, so the thread sees them in one go.
-    runner->run(
-        [window]
-        {
-            window->post(input(WinHostEvent::Kind::MouseMove, 110, 120));
-            window->post(input(WinHostEvent::Kind::MouseDown, 110, 120));
-            window->post(input(WinHostEvent::Kind::MouseMove, 110, 120)); // same pixel: nothing
-            window->post(input(WinHostEvent::Kind::MouseMove, 115, 122));
-            window->post(
-                input(WinHostEvent::Kind::MouseMove, 118, 125)); // folded into the one before
-            window->post(input(WinHostEvent::Kind::MouseUp, 118, 125));
-        });
+    runner->run([window] {
+        window->post(input(WinHostEvent::Kind::MouseMove, 110, 120));
+        window->post(input(WinHostEvent::Kind::MouseDown, 110, 120));
+        window->post(input(WinHostEvent::Kind::MouseMove, 110, 120)); // same pixel: nothing
+        window->post(input(WinHostEvent::Kind::MouseMove, 115, 122));
+        window->post(input(WinHostEvent::Kind::MouseMove, 118, 125)); // folded into the one before
+        window->post(input(WinHostEvent::Kind::MouseUp, 118, 125));
+    });
     settle();
     EXPECT_EQ(recorder->take(), (std::vector<std::string>{
                                     "9:0 @110,120 d110,120",

@@ -18,8 +18,7 @@ public:
         on.onEntry([this] { m_trace.add("enter On"); })
             .onExit([this] { m_trace.add("exit On"); })
             .timeout(1, 100,
-                     [this, &off]
-                     {
+                     [this, &off] {
                          m_trace.add("timeout");
                          transitionTo(off);
                      })

@@ -24,8 +24,9 @@ public:
             .onExit([this] { m_trace.add("exit Running"); })
             .on<evC>(paused);
         slow.onEntry([this] { m_trace.add("enter Slow"); }).on<evB>(fast);
-        fast.onEntry([this] { m_trace.add("enter Fast"); })
-            .onExit([this] { m_trace.add("exit Fast"); });
+        fast.onEntry([this] { m_trace.add("enter Fast"); }).onExit([this] {
+            m_trace.add("exit Fast");
+        });
         paused.on<evA>(running);
         setShouldDelete(false);
     }
@@ -68,18 +69,16 @@ TEST_F(StateTest, ReEntryResumesTheLastSubStateOnlyWithHistory)
 TEST_F(StateTest, TransitionsToEnclosingAndEnclosedStatesAreExternal)
 {
     Trace trace;
-    TestChart r(
-        [&trace](TestChart& c)
-        {
-            OMOrState& outer = c.root().orState("Outer");
-            OMLeafState& first = outer.leaf("First");
-            OMLeafState& second = outer.leaf("Second");
-            outer.onEntry([&trace] { trace.add("enter Outer"); })
-                .onExit([&trace] { trace.add("exit Outer"); })
-                .on<evB>(second);
-            first.onEntry([&trace] { trace.add("enter First"); }).on<evA>(second);
-            second.onEntry([&trace] { trace.add("enter Second"); }).on<evA>(outer);
-        });
+    TestChart r([&trace](TestChart& c) {
+        OMOrState& outer = c.root().orState("Outer");
+        OMLeafState& first = outer.leaf("First");
+        OMLeafState& second = outer.leaf("Second");
+        outer.onEntry([&trace] { trace.add("enter Outer"); })
+            .onExit([&trace] { trace.add("exit Outer"); })
+            .on<evB>(second);
+        first.onEntry([&trace] { trace.add("enter First"); }).on<evA>(second);
+        second.onEntry([&trace] { trace.add("enter Second"); }).on<evA>(outer);
+    });
     ASSERT_TRUE(r.startBehavior());
     for (OMEvent* e : std::initializer_list<OMEvent*>{new evA, new evA, new evB})
         ASSERT_TRUE(r.send(e));
@@ -158,20 +157,20 @@ TEST_F(StateTest, AndStateRegionsEachTakeTheEventAndCompleteTogether)
 TEST_F(StateTest, LeavingAnAndStateExitsEveryRegion)
 {
     Trace trace;
-    TestChart m(
-        [&trace](TestChart& c)
-        {
-            OMComponentState& both = c.root().andState("Both");
-            OMOrState& left = both.region("Left");
-            OMLeafState& l1 = left.leaf("L1");
-            OMOrState& right = both.region("Right");
-            OMLeafState& r1 = right.leaf("R1");
-            OMLeafState& out = c.root().leaf("Out");
-            l1.onExit([&trace] { trace.add("exit L1"); }).on<evA>(out, [&trace] { trace.add("action"); });
-            r1.onExit([&trace] { trace.add("exit R1"); });
-            both.onExit([&trace] { trace.add("exit Both"); });
-            out.onEntry([&trace] { trace.add("enter Out"); });
+    TestChart m([&trace](TestChart& c) {
+        OMComponentState& both = c.root().andState("Both");
+        OMOrState& left = both.region("Left");
+        OMLeafState& l1 = left.leaf("L1");
+        OMOrState& right = both.region("Right");
+        OMLeafState& r1 = right.leaf("R1");
+        OMLeafState& out = c.root().leaf("Out");
+        l1.onExit([&trace] { trace.add("exit L1"); }).on<evA>(out, [&trace] {
+            trace.add("action");
         });
+        r1.onExit([&trace] { trace.add("exit R1"); });
+        both.onExit([&trace] { trace.add("exit Both"); });
+        out.onEntry([&trace] { trace.add("enter Out"); });
+    });
     ASSERT_TRUE(m.startBehavior());
     ASSERT_TRUE(m.send(new evA));
     OXF::waitAllIdle();
@@ -185,22 +184,18 @@ TEST_F(StateTest, LeavingAnAndStateExitsEveryRegion)
 TEST_F(StateTest, InnerStatesSeeEventsFirstAndUnhandledEventsAreDropped)
 {
     Trace trace;
-    TestChart r(
-        [&trace](TestChart& c)
-        {
-            OMOrState& outer = c.root().orState("Outer");
-            OMLeafState& inner = outer.leaf("Inner");
-            inner.on<evValue>(
-                [&trace](evValue& e)
-                {
-                    if (e.value != 1)
-                        return false;
-                    trace.add("inner takes 1");
-                    return true;
-                });
-            outer.on<evValue>([&trace](evValue& e)
-                              { trace.add("outer takes " + std::to_string(e.value)); });
+    TestChart r([&trace](TestChart& c) {
+        OMOrState& outer = c.root().orState("Outer");
+        OMLeafState& inner = outer.leaf("Inner");
+        inner.on<evValue>([&trace](evValue& e) {
+            if (e.value != 1)
+                return false;
+            trace.add("inner takes 1");
+            return true;
         });
+        outer.on<evValue>(
+            [&trace](evValue& e) { trace.add("outer takes " + std::to_string(e.value)); });
+    });
     ASSERT_TRUE(r.startBehavior());
     ASSERT_TRUE(r.send(new evValue(1)));
     ASSERT_TRUE(r.send(new evValue(2)));
@@ -215,31 +210,25 @@ TEST_F(StateTest, InnerStatesSeeEventsFirstAndUnhandledEventsAreDropped)
 TEST_F(StateTest, TransitionFromEntryActionRunsAfterTheCurrentOne)
 {
     Trace trace;
-    TestChart r(
-        [&trace](TestChart& c)
-        {
-            TestChart* self = &c;
-            OMLeafState& start = c.root().leaf("Start");
-            OMOrState& job = c.root().orState("Job");
-            OMLeafState& check = job.leaf("Check");
-            OMFinalState& done = job.finalState();
-            OMLeafState& after = c.root().leaf("After");
-            start.on<evA>(job);
-            check.onEntry(
-                [self, &trace, &done]
-                {
-                    trace.add("enter Check");
-                    self->transitionTo(done);
-                });
-            check.onExit([&trace] { trace.add("exit Check"); });
-            job.onCompleted(
-                [self, &trace, &after]
-                {
-                    trace.add("Job completed");
-                    self->transitionTo(after);
-                });
-            after.onEntry([&trace] { trace.add("enter After"); });
+    TestChart r([&trace](TestChart& c) {
+        TestChart* self = &c;
+        OMLeafState& start = c.root().leaf("Start");
+        OMOrState& job = c.root().orState("Job");
+        OMLeafState& check = job.leaf("Check");
+        OMFinalState& done = job.finalState();
+        OMLeafState& after = c.root().leaf("After");
+        start.on<evA>(job);
+        check.onEntry([self, &trace, &done] {
+            trace.add("enter Check");
+            self->transitionTo(done);
         });
+        check.onExit([&trace] { trace.add("exit Check"); });
+        job.onCompleted([self, &trace, &after] {
+            trace.add("Job completed");
+            self->transitionTo(after);
+        });
+        after.onEntry([&trace] { trace.add("enter After"); });
+    });
     ASSERT_TRUE(r.startBehavior());
     ASSERT_TRUE(r.send(new evA));
     OXF::waitAllIdle();
@@ -251,23 +240,19 @@ TEST_F(StateTest, TransitionFromEntryActionRunsAfterTheCurrentOne)
 TEST_F(StateTest, TriggeredEventIsTakenBeforeTriggerReturns)
 {
     Trace trace;
-    TestChart r(
-        [&trace](TestChart& c)
-        {
-            TestChart* self = &c;
-            OMLeafState& a = c.root().leaf("A");
-            OMLeafState& b = c.root().leaf("B");
-            a.on<evA>(b);
-            // A trigger inside the reactive's own step is queued instead of re-entering it.
-            b.onEntry(
-                [self, &trace]
-                {
-                    trace.add("enter B");
-                    self->triggerEvent(new evC);
-                    trace.add("after trigger");
-                });
-            b.on<evC>([&trace] { trace.add("B evC"); });
+    TestChart r([&trace](TestChart& c) {
+        TestChart* self = &c;
+        OMLeafState& a = c.root().leaf("A");
+        OMLeafState& b = c.root().leaf("B");
+        a.on<evA>(b);
+        // A trigger inside the reactive's own step is queued instead of re-entering it.
+        b.onEntry([self, &trace] {
+            trace.add("enter B");
+            self->triggerEvent(new evC);
+            trace.add("after trigger");
         });
+        b.on<evC>([&trace] { trace.add("B evC"); });
+    });
     ASSERT_TRUE(r.startBehavior());
     EXPECT_TRUE(r.triggerEvent(new evA));
     EXPECT_STREQ(r.getCurrentStateName(), "B");

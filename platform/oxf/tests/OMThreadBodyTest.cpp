@@ -70,15 +70,13 @@ TEST_F(ThreadBodyTest, OwnBodyServesEventsFromOtherThreadsAndWaitsInItsOwnWait)
     ASSERT_TRUE(thread.start());
     OXF::waitAllIdle(); // the thread counts as idle while in its own wait
 
-    std::thread sender(
-        [&]
+    std::thread sender([&] {
+        for (int i = 0; i < 3; ++i)
         {
-            for (int i = 0; i < 3; ++i)
-            {
-                ASSERT_TRUE(r.send(new evValue(i)));
-                ASSERT_TRUE(r.send(new evC));
-            }
-        });
+            ASSERT_TRUE(r.send(new evValue(i)));
+            ASSERT_TRUE(r.send(new evC));
+        }
+    });
     sender.join();
     OXF::waitAllIdle();
     EXPECT_EQ(trace.take(),

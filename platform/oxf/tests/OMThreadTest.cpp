@@ -125,12 +125,10 @@ public:
     ThreadTestDialog(OMThread* thread, Trace& trace) : OMReactive(thread), m_trace(trace)
     {
         OMLeafState& open = root().leaf("Open");
-        open.on<evB>(
-            [this]
-            {
-                m_trace.add("dialog closes");
-                closed = true;
-            });
+        open.on<evB>([this] {
+            m_trace.add("dialog closes");
+            closed = true;
+        });
         setShouldDelete(false);
     }
     bool closed = false;
@@ -146,15 +144,13 @@ public:
         : OMReactive(thread), m_trace(trace)
     {
         OMLeafState& idle = root().leaf("Idle");
-        idle.on<evA>(
-            [this, thread, &dialog]
-            {
-                m_trace.add("window opens dialog");
-                EXPECT_TRUE(send(new evC));
-                EXPECT_TRUE(dialog.send(new evB));
-                thread->runUntil([&dialog] { return dialog.closed; });
-                m_trace.add("window back from dialog");
-            });
+        idle.on<evA>([this, thread, &dialog] {
+            m_trace.add("window opens dialog");
+            EXPECT_TRUE(send(new evC));
+            EXPECT_TRUE(dialog.send(new evB));
+            thread->runUntil([&dialog] { return dialog.closed; });
+            m_trace.add("window back from dialog");
+        });
         idle.on<evC>([this] { m_trace.add("window evC"); });
         setShouldDelete(false);
     }
@@ -207,15 +203,13 @@ TEST_F(ThreadTest, ManySendersLoseNothing)
     std::vector<std::thread> senders;
     for (int s = 0; s < 4; ++s)
     {
-        senders.emplace_back(
-            [&]
+        senders.emplace_back([&] {
+            for (int i = 0; i < 500; ++i)
             {
-                for (int i = 0; i < 500; ++i)
-                {
-                    if (counter.send(new evA))
-                        accepted.fetch_add(1);
-                }
-            });
+                if (counter.send(new evA))
+                    accepted.fetch_add(1);
+            }
+        });
     }
     for (auto& sender : senders)
         sender.join();
@@ -238,14 +232,12 @@ TEST_F(ThreadTest, RebindingWhileEventsFlowLosesNothing)
     public:
         explicit Counting(OMThread* t) : OMReactive(t)
         {
-            root().leaf("S").on<evA>(
-                [this]
-                {
-                    EXPECT_FALSE(m_inside);
-                    m_inside = true;
-                    ++taken;
-                    m_inside = false;
-                });
+            root().leaf("S").on<evA>([this] {
+                EXPECT_FALSE(m_inside);
+                m_inside = true;
+                ++taken;
+                m_inside = false;
+            });
             setShouldDelete(false);
         }
         int taken = 0;
@@ -256,15 +248,13 @@ TEST_F(ThreadTest, RebindingWhileEventsFlowLosesNothing)
     ASSERT_TRUE(counting.startBehavior());
 
     std::atomic<int> accepted{0};
-    std::thread sender(
-        [&]
+    std::thread sender([&] {
+        for (int i = 0; i < 2000; ++i)
         {
-            for (int i = 0; i < 2000; ++i)
-            {
-                if (counting.send(new evA))
-                    accepted.fetch_add(1);
-            }
-        });
+            if (counting.send(new evA))
+                accepted.fetch_add(1);
+        }
+    });
     for (int i = 0; i < 200; ++i)
         counting.setThread(i % 2 == 0 ? &second : &first);
     sender.join();

@@ -20,8 +20,7 @@ public:
         idle.on<evA>(waiting);
         waiting
             .timeout(1, ms,
-                     [this, &idle]
-                     {
+                     [this, &idle] {
                          m_trace.add("timeout " + std::to_string(OXF::getTicks()));
                          transitionTo(idle);
                      })
@@ -113,20 +112,17 @@ TEST_F(TimeoutTest, LengthDecidedOnEntry)
 {
     Trace trace;
     uint32_t length = 30;
-    TestChart d(
-        [&trace, &length](TestChart& c)
-        {
-            TestChart* self = &c;
-            OMLeafState& waiting = c.root().leaf("Waiting");
-            waiting.timeout(
-                7, [&length] { return length; },
-                [self, &trace, &waiting, &length]
-                {
-                    trace.add("timeout " + std::to_string(OXF::getTicks()));
-                    length = 50;
-                    self->transitionTo(waiting);
-                });
-        });
+    TestChart d([&trace, &length](TestChart& c) {
+        TestChart* self = &c;
+        OMLeafState& waiting = c.root().leaf("Waiting");
+        waiting.timeout(
+            7, [&length] { return length; },
+            [self, &trace, &waiting, &length] {
+                trace.add("timeout " + std::to_string(OXF::getTicks()));
+                length = 50;
+                self->transitionTo(waiting);
+            });
+    });
     ASSERT_TRUE(d.startBehavior());
     OXF::stepTicks(8);
     EXPECT_EQ(trace.take(), (std::vector<std::string>{"timeout 3", "timeout 8"}));
@@ -141,13 +137,11 @@ protected:
 TEST_F(LimitedTimeoutTest, FullTableRefusesTheTimeoutWithoutHarm)
 {
     Trace trace;
-    TestChart r(
-        [&trace](TestChart& c)
-        {
-            OMLeafState& s = c.root().leaf("S");
-            for (uint16_t id = 1; id <= 3; ++id)
-                s.timeout(id, 10 * id, [&trace, id] { trace.add("timeout " + std::to_string(id)); });
-        });
+    TestChart r([&trace](TestChart& c) {
+        OMLeafState& s = c.root().leaf("S");
+        for (uint16_t id = 1; id <= 3; ++id)
+            s.timeout(id, 10 * id, [&trace, id] { trace.add("timeout " + std::to_string(id)); });
+    });
     ASSERT_TRUE(r.startBehavior());
     EXPECT_EQ(r.getRefusedTimeouts(), 1u);
     EXPECT_EQ(OXF::getRefusedTimeouts(), 1u);
@@ -161,21 +155,16 @@ TEST_F(LimitedTimeoutTest, FullTableRefusesTheTimeoutWithoutHarm)
 TEST_F(LimitedTimeoutTest, PeriodicSelfTransitionNeedsOnlyItsOwnSlot)
 {
     Trace trace;
-    TestChart r(
-        [&trace](TestChart& c)
-        {
-            TestChart* self = &c;
-            OMLeafState& a = c.root().leaf("A");
-            OMLeafState& b = c.root().leaf("B");
-            a.timeout(1, 10, [&trace] { trace.add("a"); })
-                .timeout(2, 20,
-                         [self, &trace, &a]
-                         {
-                             trace.add("b");
-                             self->transitionTo(a);
-                         });
-            (void)b;
+    TestChart r([&trace](TestChart& c) {
+        TestChart* self = &c;
+        OMLeafState& a = c.root().leaf("A");
+        OMLeafState& b = c.root().leaf("B");
+        a.timeout(1, 10, [&trace] { trace.add("a"); }).timeout(2, 20, [self, &trace, &a] {
+            trace.add("b");
+            self->transitionTo(a);
         });
+        (void)b;
+    });
     ASSERT_TRUE(r.startBehavior());
     OXF::stepTicks(6);
     EXPECT_EQ(trace.take(), (std::vector<std::string>{"a", "b", "a", "b", "a", "b"}));

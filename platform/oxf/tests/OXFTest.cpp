@@ -39,24 +39,20 @@ TEST(OXFLifecycleTest, DispatcherCanRunOnTheCallingThread)
         Signaller(OMOSEventFlag& flag, std::atomic<uint32_t>& on)
             : OMReactive(OMThread::getMainThread())
         {
-            root().leaf("S").on<evA>(
-                [&flag, &on]
-                {
-                    on.store(OMThread::getCurrentOsId());
-                    flag.signal();
-                });
+            root().leaf("S").on<evA>([&flag, &on] {
+                on.store(OMThread::getCurrentOsId());
+                flag.signal();
+            });
             setShouldDelete(false);
         }
     } r(taken, takenOn);
     ASSERT_TRUE(r.startBehavior());
     ASSERT_TRUE(r.send(new evA));
     uint32_t dispatcherId = 0;
-    std::thread dispatcher(
-        [&dispatcherId]
-        {
-            dispatcherId = OMThread::getCurrentOsId();
-            EXPECT_TRUE(OXF::start(false));
-        });
+    std::thread dispatcher([&dispatcherId] {
+        dispatcherId = OMThread::getCurrentOsId();
+        EXPECT_TRUE(OXF::start(false));
+    });
     EXPECT_TRUE(taken.wait());
     OXF::end();
     dispatcher.join();
@@ -173,17 +169,14 @@ public:
     EventFlagTestWaiter(OMThread* thread, OMOSEventFlag& flag, Trace& trace) : OMReactive(thread)
     {
         OMLeafState& s = root().leaf("S");
-        s.on<evValue>(
-            [&flag, &trace](evValue& e)
-            {
-                const uint64_t from = OXF::getTicks();
-                const bool signalled = flag.wait(e.value);
-                char line[48];
-                std::snprintf(line, sizeof line, "%s after %u",
-                              signalled ? "signalled" : "timed out",
-                              static_cast<unsigned>(OXF::getTicks() - from));
-                trace.add(line);
-            });
+        s.on<evValue>([&flag, &trace](evValue& e) {
+            const uint64_t from = OXF::getTicks();
+            const bool signalled = flag.wait(e.value);
+            char line[48];
+            std::snprintf(line, sizeof line, "%s after %u", signalled ? "signalled" : "timed out",
+                          static_cast<unsigned>(OXF::getTicks() - from));
+            trace.add(line);
+        });
         setShouldDelete(false);
     }
 };

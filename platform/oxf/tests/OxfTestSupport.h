@@ -55,7 +55,8 @@ protected:
 class TestChart : public OMReactive
 {
 public:
-    explicit TestChart(const std::function<void(TestChart&)>& build) : OMReactive(OMThread::getMainThread())
+    explicit TestChart(const std::function<void(TestChart&)>& build)
+        : OMReactive(OMThread::getMainThread())
     {
         build(*this);
         setShouldDelete(false);

@@ -1,6 +1,6 @@
+#include "platform/win/WinPath.h"
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinFolders.h"
-#include "platform/win/WinPath.h"
 #include "platform/win/tests/WinTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -64,10 +64,10 @@ TEST(WinPath, StaysInsideRefusesClimbingAbsoluteAndDrivePaths)
         const char* path;
         bool inside;
     } cases[] = {
-        {"file.xml", true},       {"sub\\file.xml", true},   {"a..b.xml", true},
-        {"..", false},            {"..\\x.xml", false},      {"sub/../../x", false},
-        {"sub\\..\\x", false},    {"\\etc\\passwd", false},  {"/etc/passwd", false},
-        {"C:\\x.xml", false},     {"v:x.xml", false},        {"", false},
+        {"file.xml", true},    {"sub\\file.xml", true},  {"a..b.xml", true},
+        {"..", false},         {"..\\x.xml", false},     {"sub/../../x", false},
+        {"sub\\..\\x", false}, {"\\etc\\passwd", false}, {"/etc/passwd", false},
+        {"C:\\x.xml", false},  {"v:x.xml", false},       {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WinPath::staysInside(c.path), c.inside) << c.path;
@@ -81,10 +81,17 @@ TEST(WinPath, WildcardsMatchLikeWindows)
         const char* name;
         bool match;
     } cases[] = {
-        {"*", "anything.zip", true},      {"*.*", "NoExtension", true},     {"*.xml", "_action.XML", true},
-        {"*.xml", "a.xmlx", false},       {"a?c.txt", "abc.txt", true},     {"a?c.txt", "ac.txt", false},
-        {"ui_*.zip", "UI_graphics.zip", true}, {"name.*", "name", true},    {"*a*b", "xaxxb", true},
-        {"*a*b", "xaxxbc", false},        {"abc", "ABC", true},
+        {"*", "anything.zip", true},
+        {"*.*", "NoExtension", true},
+        {"*.xml", "_action.XML", true},
+        {"*.xml", "a.xmlx", false},
+        {"a?c.txt", "abc.txt", true},
+        {"a?c.txt", "ac.txt", false},
+        {"ui_*.zip", "UI_graphics.zip", true},
+        {"name.*", "name", true},
+        {"*a*b", "xaxxb", true},
+        {"*a*b", "xaxxbc", false},
+        {"abc", "ABC", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WinPath::matchPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;

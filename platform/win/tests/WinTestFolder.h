@@ -49,7 +49,10 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    bool has(const std::string& relative) const { return std::filesystem::exists(root + "/" + relative); }
+    bool has(const std::string& relative) const
+    {
+        return std::filesystem::exists(root + "/" + relative);
+    }
 
     std::string root;
 };
