@@ -1,13 +1,14 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing,
 # configure and build first. `make check` runs the suite under the sanitizers, `make bench`
-# the benchmarks, `make fuzz-smoke` each fuzz target for a short bounded run.
+# the benchmarks, `make fuzz-smoke` each fuzz target for a short bounded run, `make
+# format-check` the format of every source.
 
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_COMPILERCHECK := content
 
-.PHONY: all deps build run test check asan tsan bench fuzz-smoke clean
+.PHONY: all deps build run test check asan tsan bench fuzz-smoke format format-check clean
 
 all: build
 
@@ -58,6 +59,15 @@ fuzz-smoke: deps
 	    2>build-fuzz/$$name.log || { tail -40 build-fuzz/$$name.log; exit 1; }; \
 	  tail -1 build-fuzz/$$name.log; \
 	done
+
+# The one format of every C++ source (.clang-format): `make format` applies it, `make
+# format-check` (run by CI) fails on any file that differs.
+FORMAT_FILES = git ls-files '*.cpp' '*.h' '*.c'
+format: deps
+	$(FORMAT_FILES) | xargs clang-format -i
+
+format-check: deps
+	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf build build-asan build-tsan build-bench build-fuzz
