@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 
 using UUIWin32::CWinMsgAdapter;
@@ -324,13 +325,24 @@ TEST_F(AdapterOnDisplayTest, MouseAndKeysOfTheXServer)
 
 TEST_F(AdapterOnDisplayTest, WindowReopensWhereItWasMoved)
 {
-    const std::string id = std::to_string(adapter->getWindow()->nativeId());
-    xdo("windowmove --sync " + id + " 40 50");
-    // The move reaches the window thread on the X server's time.
-    uint32_t x = 0, y = 0;
-    for (int i = 0; i < 500 && !(x == 40 && y == 50); ++i)
+    // The X server names the window on its own time.
+    const auto named = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (adapter->getWindow()->nativeId() == 0 && std::chrono::steady_clock::now() < named)
     {
         settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_NE(0u, adapter->getWindow()->nativeId());
+    const std::string id = std::to_string(adapter->getWindow()->nativeId());
+    xdo("windowmove --sync " + id + " 40 50");
+    // The move reaches the window thread on the X server's time, which a loaded machine
+    // stretches: wait for it up to a generous deadline.
+    uint32_t x = 0, y = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(x == 40 && y == 50) && std::chrono::steady_clock::now() < deadline)
+    {
+        settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         WinRegistryStandIn::queryDword(kPositionKey, "xTopLeft", x);
         WinRegistryStandIn::queryDword(kPositionKey, "yTopLeft", y);
     }
