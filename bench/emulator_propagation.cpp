@@ -137,6 +137,10 @@ using Clock = std::chrono::steady_clock;
 
 } // namespace
 
+// The counting replacement of the global operator new and delete: GCC takes the free in a
+// replaced delete for a mismatch with new, which it is not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size)
 {
     s_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -154,6 +158,7 @@ void operator delete(void* block, std::size_t) noexcept
 {
     std::free(block);
 }
+#pragma GCC diagnostic pop
 
 int main()
 {

@@ -5,5 +5,9 @@ if(T52_XVFB_RUN AND TARGET t52sim)
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 640x480x24"
                    sh ${CMAKE_SOURCE_DIR}/tests/x11/window_close_ends_the_machine.sh
                    ${CMAKE_BINARY_DIR})
-  set_tests_properties(WindowCloseEndsTheMachine PROPERTIES LABELS "system;x11" TIMEOUT 120)
+  # The display libraries (SDL2, D-Bus, the X client libraries) keep allocations to the end of
+  # the process, which the leak checker of the sanitizer build counts; our own leaks are checked
+  # by every other test.
+  set_tests_properties(WindowCloseEndsTheMachine PROPERTIES LABELS "system;x11" TIMEOUT 120 RUN_SERIAL TRUE
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endif()

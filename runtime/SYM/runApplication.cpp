@@ -37,6 +37,7 @@
 #include "serialisation/TCS/TCSRegistration.h"
 #include "serialisation/TCSI/CObservableRegistry.h"
 #include "service_mode/SRCI/SRCIRegistration.h"
+#include "ui_framework/UUII/CUUIWinThread.h"
 #include "ui_framework/UUII/CUUIWinThreadHolder.h"
 
 int runApplication(int argc, char** argv)
@@ -126,7 +127,14 @@ void finishApplication()
         TCSI::CObservableRegistry::deleteInstance();
     THM::CThreadMGR::deleteInstance();
     if (THMI::IWinThread::hasInstance())
+    {
+        // The registry only forgets its provider; the routine made it and deletes it.
+        THMI::IWinThread* winThread = THMI::IWinThread::getInstance();
         THMI::IWinThread::stopInstance();
+        delete winThread;
+    }
+    // The window thread has ended its loop; join and delete it.
+    UUII::CUUIWinThread::deleteInstance();
     FSAI::IAbstractFactory::deleteInstance();
     OSSI::IOSServiceMGR::deleteInstance();
     OXF::end();
