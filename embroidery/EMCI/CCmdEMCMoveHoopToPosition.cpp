@@ -37,7 +37,7 @@ void CCmdEMCMoveHoopToPosition::doExecute()
     m_wait.expect(send(m_cmdId - 1));
 }
 
-void CCmdEMCMoveHoopToPosition::onAnswer(const EMMI::CMsgEMMEbyModuleMoved& answer)
+void CCmdEMCMoveHoopToPosition::onMessage(const EMMI::CMsgEMMEbyModuleMoved& answer)
 {
     if (!m_wait.accept(answer, isExecuting()))
         return;

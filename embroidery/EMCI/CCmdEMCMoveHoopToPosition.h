@@ -9,7 +9,7 @@
 
 #include "embroidery/EMMI/CMsgEMMEbyModuleMoved.h"
 #include "embroidery/EMMI/CMsgEMMMoveHoopToDefinedPosition.h"
-#include "embroidery/EMMI/TCmdAnswerReceiver.h"
+#include "embroidery/EMMI/TCmdAnswerWait.h"
 #include "scripts/CMDI/ICmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
 
@@ -27,7 +27,7 @@ class CCmdEMCMoveHoopToPosition
 public:
     // The answer receiver the command makes at its first execution.
     using CMoveHoopToPositionReceiver =
-        EMMI::TCmdAnswerReceiver<EMMI::CMsgEMMEbyModuleMoved, CCmdEMCMoveHoopToPosition>;
+        CMDI::TCmdMsgListener<EMMI::CMsgEMMEbyModuleMoved, CCmdEMCMoveHoopToPosition>::CReceiver;
 
     CCmdEMCMoveHoopToPosition();
     CCmdEMCMoveHoopToPosition(int32_t cmdId, int32_t timeOut);
@@ -39,7 +39,7 @@ public:
         SERI::declare(context, "TimeOut", m_timeOut);
     }
 
-    void onAnswer(const EMMI::CMsgEMMEbyModuleMoved& answer);
+    void onMessage(const EMMI::CMsgEMMEbyModuleMoved& answer);
 
 protected:
     void doExecute() override;

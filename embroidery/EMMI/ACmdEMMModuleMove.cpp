@@ -20,7 +20,7 @@ void ACmdEMMModuleMove::doExecute()
     m_wait.expect(sendRequest());
 }
 
-void ACmdEMMModuleMove::onAnswer(const CMsgEMMEbyModuleMoved& answer)
+void ACmdEMMModuleMove::onMessage(const CMsgEMMEbyModuleMoved& answer)
 {
     if (!m_wait.accept(answer, isExecuting()))
         return;

@@ -8,7 +8,7 @@
 
 #include "embroidery/EMMI/CMsgEMMEbyModuleMoved.h"
 #include "embroidery/EMMI/CMsgEMMMoveEbyModule.h"
-#include "embroidery/EMMI/TCmdAnswerReceiver.h"
+#include "embroidery/EMMI/TCmdAnswerWait.h"
 #include "scripts/CMDI/ICmd.h"
 
 #include <cstdint>
@@ -22,7 +22,7 @@ public:
     ACmdEMMModuleMove();
     ~ACmdEMMModuleMove() override;
 
-    void onAnswer(const CMsgEMMEbyModuleMoved& answer);
+    void onMessage(const CMsgEMMEbyModuleMoved& answer);
 
 protected:
     // Sends the command's move request and returns its serial number.

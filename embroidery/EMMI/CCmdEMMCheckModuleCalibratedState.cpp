@@ -13,7 +13,7 @@ void CCmdEMMCheckModuleCalibratedState::doExecute()
     startTimeout(m_timeoutMs);
 }
 
-void CCmdEMMCheckModuleCalibratedState::onAnswer(const CMsgEMMEbyModuleState& answer)
+void CCmdEMMCheckModuleCalibratedState::onMessage(const CMsgEMMEbyModuleState& answer)
 {
     if (!m_wait.accept(answer, isExecuting()))
         return;

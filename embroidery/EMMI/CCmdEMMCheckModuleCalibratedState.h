@@ -5,7 +5,7 @@
 
 #include "embroidery/EMMI/CMsgEMMEbyModuleState.h"
 #include "embroidery/EMMI/CMsgEMMGetEbyModuleState.h"
-#include "embroidery/EMMI/TCmdAnswerReceiver.h"
+#include "embroidery/EMMI/TCmdAnswerWait.h"
 #include "scripts/CMDI/ICmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
 
@@ -27,7 +27,7 @@ public:
     ~CCmdEMMCheckModuleCalibratedState() override;
 
     void serializeAttributes(SERI::ISerContext&) override {}
-    void onAnswer(const CMsgEMMEbyModuleState& answer);
+    void onMessage(const CMsgEMMEbyModuleState& answer);
 
 protected:
     void doExecute() override;

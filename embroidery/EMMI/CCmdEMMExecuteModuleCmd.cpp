@@ -32,17 +32,17 @@ void CCmdEMMExecuteModuleCmd::doExecute()
     m_hoopWait.expect(request);
 }
 
-void CCmdEMMExecuteModuleCmd::onAnswer(const CMsgEMMEbyModuleCmdDone& done)
+void CCmdEMMExecuteModuleCmd::onMessage(const CMsgEMMEbyModuleCmdDone& done)
 {
     answer(done, done.getResult());
 }
 
-void CCmdEMMExecuteModuleCmd::onAnswer(const CMsgEMMEbyModuleState& state)
+void CCmdEMMExecuteModuleCmd::onMessage(const CMsgEMMEbyModuleState& state)
 {
     answer(state, state.getCmdDone());
 }
 
-void CCmdEMMExecuteModuleCmd::onAnswer(const CMsgEMMEbyHoopStatus& status)
+void CCmdEMMExecuteModuleCmd::onMessage(const CMsgEMMEbyHoopStatus& status)
 {
     if (status.getMovingStatus() == HOOP_AT_REST)
         answer(status, true);

@@ -10,7 +10,7 @@
 #include "embroidery/EMMI/CMsgEMMEbyModuleCmdDone.h"
 #include "embroidery/EMMI/CMsgEMMEbyModuleState.h"
 #include "embroidery/EMMI/CMsgEMMExecuteEbyModuleCmd.h"
-#include "embroidery/EMMI/TCmdAnswerReceiver.h"
+#include "embroidery/EMMI/TCmdAnswerWait.h"
 #include "scripts/CMDI/ICmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
 
@@ -35,9 +35,9 @@ public:
         SERI::declare(context, "Data", m_data);
     }
 
-    void onAnswer(const CMsgEMMEbyModuleCmdDone& answer);
-    void onAnswer(const CMsgEMMEbyModuleState& answer);
-    void onAnswer(const CMsgEMMEbyHoopStatus& answer);
+    void onMessage(const CMsgEMMEbyModuleCmdDone& answer);
+    void onMessage(const CMsgEMMEbyModuleState& answer);
+    void onMessage(const CMsgEMMEbyHoopStatus& answer);
 
 protected:
     void doExecute() override;

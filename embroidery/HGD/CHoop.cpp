@@ -11,9 +11,9 @@ namespace HGD
 {
 
 CHoop::CHoop(uint16_t id)
-    : m_objectId(id), m_outline(this), m_gridVertical(this), m_gridHorizontal(this),
-      m_crossHair(this)
+    : m_outline(this), m_gridVertical(this), m_gridHorizontal(this), m_crossHair(this)
 {
+    setObjectId(id);
 }
 
 CHoop::~CHoop() = default;
@@ -57,7 +57,7 @@ SERI::IComplexType* CHoop::create(const std::string& name)
     if (name == CLineCollection::className)
         return new CLineCollection(this);
     // Stored data naming another class: the read fails and the description is not loaded.
-    reportHoopDataError(m_objectId, "unknown class \"" + name + "\" in the description");
+    reportHoopDataError(getObjectId(), "unknown class \"" + name + "\" in the description");
     return nullptr;
 }
 
@@ -99,9 +99,9 @@ void CHoop::computeEdges()
         toCentred(end.getX(), end.getY(), bx, by);
         if (ax == bx && ay == by)
         {
-            reportHoopDataError(m_objectId, "outline line with equal ends at (" +
-                                                std::to_string(start.getX()) + ", " +
-                                                std::to_string(start.getY()) + ") left out");
+            reportHoopDataError(getObjectId(), "outline line with equal ends at (" +
+                                                   std::to_string(start.getX()) + ", " +
+                                                   std::to_string(start.getY()) + ") left out");
             continue;
         }
         CHoopEdge edge;
@@ -154,8 +154,8 @@ bool CHoop::isInside(int x, int y)
 
 int CHoop::getHoopIdAt(const CPoint& point)
 {
-    if (isInside(point) && isKnownId(m_objectId))
-        return m_objectId;
+    if (isInside(point) && isKnownId(getObjectId()))
+        return getObjectId();
     return DEFAULT_HOOP_ID;
 }
 

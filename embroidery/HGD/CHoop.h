@@ -19,7 +19,7 @@ namespace HGD
 
 class CHoopPtr;
 
-class CHoop : public SERI::IComplexType, public SERI::IComplexTypeFactory
+class CHoop : public SERI::AComplexType, public SERI::IComplexTypeFactory
 {
 public:
     static constexpr const char* className = "HoopData";
@@ -62,8 +62,6 @@ public:
 
     const char* getName() const override { return className; }
     void serializeAttributes(SERI::ISerContext& context) override;
-    uint16_t getObjectId() const override { return m_objectId; }
-    void setObjectId(uint16_t id) override { m_objectId = id; }
 
     static bool isKnownId(int id);
 
@@ -76,7 +74,6 @@ private:
     // The point in the frame centred on the embroidery field.
     void toCentred(int x, int y, int& cx, int& cy) const;
 
-    uint16_t m_objectId;
     uint16_t m_referenceCount = 0;
     CPoint m_size;
     int32_t m_verticalOffset = 0;

@@ -7,7 +7,7 @@
 namespace HGD
 {
 
-class CLine : public SERI::IComplexType
+class CLine : public SERI::AComplexType
 {
 public:
     static constexpr const char* className = "CLine";
@@ -20,11 +20,8 @@ public:
 
     const char* getName() const override { return className; }
     void serializeAttributes(SERI::ISerContext& context) override;
-    uint16_t getObjectId() const override { return m_objectId; }
-    void setObjectId(uint16_t id) override { m_objectId = id; }
 
 private:
-    uint16_t m_objectId = 0;
     CPoint m_start;
     CPoint m_end;
 };

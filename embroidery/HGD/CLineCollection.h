@@ -13,7 +13,7 @@
 namespace HGD
 {
 
-class CLineCollection : public SERI::IComplexType
+class CLineCollection : public SERI::AComplexType
 {
 public:
     static constexpr const char* className = "CLineCollection";
@@ -35,12 +35,9 @@ public:
 
     const char* getName() const override { return className; }
     void serializeAttributes(SERI::ISerContext& context) override;
-    uint16_t getObjectId() const override { return m_objectId; }
-    void setObjectId(uint16_t id) override { m_objectId = id; }
 
 private:
     uint32_t m_color = 0;
-    uint16_t m_objectId = 0;
     Lines m_lines;
     SERI::IComplexTypeFactory* m_factory;
 };

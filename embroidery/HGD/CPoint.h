@@ -2,14 +2,14 @@
 // 16-bit coordinates; results of arithmetic are cut to 16 bits like the stored values.
 #pragma once
 
-#include "serialisation/SERI/IComplexType.h"
+#include "serialisation/SERI/AComplexType.h"
 
 #include <cstdint>
 
 namespace HGD
 {
 
-class CPoint : public SERI::IComplexType
+class CPoint : public SERI::AComplexType
 {
 public:
     static constexpr const char* className = "CPoint";
@@ -17,7 +17,7 @@ public:
     CPoint() = default;
     CPoint(int x, int y) : m_x(static_cast<int16_t>(x)), m_y(static_cast<int16_t>(y)) {}
     // Copies take the coordinates, never the object id.
-    CPoint(const CPoint& other) : SERI::IComplexType(), m_x(other.m_x), m_y(other.m_y) {}
+    CPoint(const CPoint& other) : SERI::AComplexType(), m_x(other.m_x), m_y(other.m_y) {}
     CPoint& operator=(const CPoint& other)
     {
         m_x = other.m_x;
@@ -40,11 +40,8 @@ public:
 
     const char* getName() const override { return className; }
     void serializeAttributes(SERI::ISerContext& context) override;
-    uint16_t getObjectId() const override { return m_objectId; }
-    void setObjectId(uint16_t id) override { m_objectId = id; }
 
 private:
-    uint16_t m_objectId = 0;
     int16_t m_x = 0;
     int16_t m_y = 0;
 };

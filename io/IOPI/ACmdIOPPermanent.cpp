@@ -24,10 +24,7 @@ void ACmdIOPPermanent::forgetObserver()
 
 void ACmdIOPPermanent::failAndIdle(const std::string& text)
 {
-    m_running = false;
-    if (isTimerRunning())
-        stopTimer();
-    forgetObserver();
+    doStop();
     fail(text, TCSI::eError);
 }
 

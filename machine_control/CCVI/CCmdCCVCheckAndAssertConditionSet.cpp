@@ -18,16 +18,14 @@ void CCmdCCVCheckAndAssertConditionSet::serializeAttributes(SERI::ISerContext& c
 
 void CCmdCCVCheckAndAssertConditionSet::doExecute()
 {
-    if (m_results == nullptr)
+    if (m_assert == nullptr)
     {
-        m_results = std::make_unique<decltype(m_results)::element_type>(this);
-        m_cancels = std::make_unique<decltype(m_cancels)::element_type>(this);
         m_assert = std::make_unique<
             CMsgCCVCheckAndAssertConditionSet::CMsgCCVCheckAndAssertConditionSetSender>();
         m_ignore = std::make_unique<CMsgCCVIgnoreConditionSet::CMsgCCVIgnoreConditionSetSender>();
     }
-    m_results->setOn(true);
-    m_cancels->setOn(true);
+    m_results.listen(*this);
+    m_cancels.listen(*this);
     m_assert->send(m_conditionSetName);
     if (m_timeoutMs == 0)
     {
@@ -39,7 +37,7 @@ void CCmdCCVCheckAndAssertConditionSet::doExecute()
     }
 }
 
-void CCmdCCVCheckAndAssertConditionSet::received(const CMsgCCVConditionSetResult& message)
+void CCmdCCVCheckAndAssertConditionSet::onMessage(const CMsgCCVConditionSetResult& message)
 {
     if (isExecuting() && message.getConditionName() == m_conditionSetName &&
         message.getOk() == m_result)
@@ -48,7 +46,7 @@ void CCmdCCVCheckAndAssertConditionSet::received(const CMsgCCVConditionSetResult
     }
 }
 
-void CCmdCCVCheckAndAssertConditionSet::received(const CMsgCCVConditionSetUserCancelled& message)
+void CCmdCCVCheckAndAssertConditionSet::onMessage(const CMsgCCVConditionSetUserCancelled& message)
 {
     if (isExecuting() && message.getConditionName() == m_conditionSetName)
     {
@@ -66,8 +64,8 @@ void CCmdCCVCheckAndAssertConditionSet::onTimeout()
 
 void CCmdCCVCheckAndAssertConditionSet::finish(bool successful)
 {
-    m_results->setOn(false);
-    m_cancels->setOn(false);
+    m_results.stop();
+    m_cancels.stop();
     if (successful)
     {
         notifySuccessful();

@@ -9,9 +9,9 @@
 #include "machine_control/CCVI/CMsgCCVConditionSetResult.h"
 #include "machine_control/CCVI/CMsgCCVConditionSetUserCancelled.h"
 #include "machine_control/CCVI/CMsgCCVIgnoreConditionSet.h"
-#include "machine_control/CCVI/TCmdCCVResultReceiver.h"
 #include "scripts/CMDI/ICmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
+#include "scripts/CMDI/TCmdMsgListener.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,8 +30,8 @@ public:
 
     void serializeAttributes(SERI::ISerContext& context) override;
 
-    void received(const CMsgCCVConditionSetResult& message);
-    void received(const CMsgCCVConditionSetUserCancelled& message);
+    void onMessage(const CMsgCCVConditionSetResult& message);
+    void onMessage(const CMsgCCVConditionSetUserCancelled& message);
 
 protected:
     void doExecute() override;
@@ -44,11 +44,8 @@ private:
     std::string m_conditionSetName;
     int32_t m_timeoutMs = 0;
     bool m_result = true;
-    std::unique_ptr<
-        TCmdCCVResultReceiver<CMsgCCVConditionSetResult, CCmdCCVCheckAndAssertConditionSet>>
-        m_results;
-    std::unique_ptr<
-        TCmdCCVResultReceiver<CMsgCCVConditionSetUserCancelled, CCmdCCVCheckAndAssertConditionSet>>
+    CMDI::TCmdMsgListener<CMsgCCVConditionSetResult, CCmdCCVCheckAndAssertConditionSet> m_results;
+    CMDI::TCmdMsgListener<CMsgCCVConditionSetUserCancelled, CCmdCCVCheckAndAssertConditionSet>
         m_cancels;
     std::unique_ptr<CMsgCCVCheckAndAssertConditionSet::CMsgCCVCheckAndAssertConditionSetSender>
         m_assert;

@@ -16,22 +16,21 @@ void CCmdCCVCheckConditionSet::serializeAttributes(SERI::ISerContext& context)
 
 void CCmdCCVCheckConditionSet::doExecute()
 {
-    if (m_results == nullptr)
+    if (m_check == nullptr)
     {
-        m_results = std::make_unique<decltype(m_results)::element_type>(this);
         m_check = std::make_unique<CMsgCCVCheckConditionSet::CMsgCCVCheckConditionSetSender>();
     }
-    m_results->setOn(true);
+    m_results.listen(*this);
     m_check->send(m_conditionSetName);
 }
 
-void CCmdCCVCheckConditionSet::received(const CMsgCCVConditionSetResult& message)
+void CCmdCCVCheckConditionSet::onMessage(const CMsgCCVConditionSetResult& message)
 {
     if (!isExecuting() || message.getConditionName() != m_conditionSetName)
     {
         return;
     }
-    m_results->setOn(false);
+    m_results.stop();
     if (message.getOk())
     {
         notifySuccessful();

@@ -5,9 +5,9 @@
 
 #include "machine_control/CCVI/CMsgCCVCheckConditionSet.h"
 #include "machine_control/CCVI/CMsgCCVConditionSetResult.h"
-#include "machine_control/CCVI/TCmdCCVResultReceiver.h"
 #include "scripts/CMDI/ICmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
+#include "scripts/CMDI/TCmdMsgListener.h"
 
 #include <memory>
 #include <string>
@@ -24,15 +24,14 @@ public:
     ~CCmdCCVCheckConditionSet() override;
 
     void serializeAttributes(SERI::ISerContext& context) override;
-    void received(const CMsgCCVConditionSetResult& message);
+    void onMessage(const CMsgCCVConditionSetResult& message);
 
 protected:
     void doExecute() override;
 
 private:
     std::string m_conditionSetName;
-    std::unique_ptr<TCmdCCVResultReceiver<CMsgCCVConditionSetResult, CCmdCCVCheckConditionSet>>
-        m_results;
+    CMDI::TCmdMsgListener<CMsgCCVConditionSetResult, CCmdCCVCheckConditionSet> m_results;
     std::unique_ptr<CMsgCCVCheckConditionSet::CMsgCCVCheckConditionSetSender> m_check;
 };
 

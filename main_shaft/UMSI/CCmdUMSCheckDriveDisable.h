@@ -5,9 +5,9 @@
 #pragma once
 
 #include "main_shaft/UMSI/CMsgUMSDisableStart.h"
-#include "main_shaft/UMSI/TUMSCmdListener.h"
 #include "scripts/CMDI/ICmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
+#include "scripts/CMDI/TCmdMsgListener.h"
 
 #include <cstdint>
 
@@ -30,7 +30,7 @@ protected:
 private:
     int32_t m_timeoutMs = 0;
     bool m_set = false;
-    TUMSCmdListener<CMsgUMSDisableStart, CCmdUMSCheckDriveDisable> m_listener;
+    CMDI::TCmdMsgListener<CMsgUMSDisableStart, CCmdUMSCheckDriveDisable> m_listener;
 };
 
 } // namespace UMSI

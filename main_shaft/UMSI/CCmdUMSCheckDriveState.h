@@ -5,9 +5,9 @@
 #pragma once
 
 #include "main_shaft/UMSI/CMsgUMSDriveState.h"
-#include "main_shaft/UMSI/TUMSCmdListener.h"
 #include "scripts/CMDI/ICmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
+#include "scripts/CMDI/TCmdMsgListener.h"
 
 #include <cstdint>
 
@@ -30,7 +30,7 @@ protected:
 private:
     int32_t m_timeoutMs = 0;
     int32_t m_state = 0;
-    TUMSCmdListener<CMsgUMSDriveState, CCmdUMSCheckDriveState> m_listener;
+    CMDI::TCmdMsgListener<CMsgUMSDriveState, CCmdUMSCheckDriveState> m_listener;
 };
 
 } // namespace UMSI

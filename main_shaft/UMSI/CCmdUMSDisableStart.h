@@ -7,10 +7,10 @@
 
 #include "main_shaft/UMSI/CMsgUMSDisableStart.h"
 #include "main_shaft/UMSI/CMsgUMSDisableStartResult.h"
-#include "main_shaft/UMSI/TUMSCmdListener.h"
 #include "scripts/CMDI/ICmd.h"
 #include "scripts/CMDI/ICmdContext.h"
 #include "scripts/CMDI/ICmdFactory.h"
+#include "scripts/CMDI/TCmdMsgListener.h"
 
 #include <cstdint>
 
@@ -46,7 +46,7 @@ protected:
 private:
     bool m_disable = false;
     uint32_t m_serial = 0;
-    TUMSCmdListener<CMsgUMSDisableStartResult, CCmdUMSDisableStart> m_answer;
+    CMDI::TCmdMsgListener<CMsgUMSDisableStartResult, CCmdUMSDisableStart> m_answer;
 };
 
 } // namespace UMSI

@@ -10,9 +10,9 @@
 #include "main_shaft/UMSI/CMsgUMSDisableStart.h"
 #include "main_shaft/UMSI/CMsgUMSDisableStartResult.h"
 #include "main_shaft/UMSI/CMsgUMSDriveState.h"
-#include "main_shaft/UMSI/TUMSCmdListener.h"
 #include "scripts/CMDI/ACmdContainer.h"
 #include "scripts/CMDI/ICmdFactory.h"
+#include "scripts/CMDI/TCmdMsgListener.h"
 
 #include <cstdint>
 #include <memory>
@@ -51,8 +51,8 @@ private:
     uint32_t m_serial = 0;
     bool m_locked = false;
     bool m_nestedRunning = false;
-    TUMSCmdListener<CMsgUMSDisableStartResult, CCmdUMSLockDrive> m_answer;
-    TUMSCmdListener<CMsgUMSDriveState, CCmdUMSLockDrive> m_driveState;
+    CMDI::TCmdMsgListener<CMsgUMSDisableStartResult, CCmdUMSLockDrive> m_answer;
+    CMDI::TCmdMsgListener<CMsgUMSDriveState, CCmdUMSLockDrive> m_driveState;
 };
 
 } // namespace UMSI

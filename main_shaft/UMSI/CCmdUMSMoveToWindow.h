@@ -6,9 +6,9 @@
 
 #include "main_shaft/UMSI/CMsgUMSMoveToWindow.h"
 #include "main_shaft/UMSI/CMsgUMSResult.h"
-#include "main_shaft/UMSI/TUMSCmdListener.h"
 #include "scripts/CMDI/ICmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
+#include "scripts/CMDI/TCmdMsgListener.h"
 
 #include <cstdint>
 #include <string>
@@ -37,7 +37,7 @@ private:
     uint32_t m_speed = 0;
     int32_t m_timeoutMs = 0;
     uint32_t m_serial = 0;
-    TUMSCmdListener<CMsgUMSResult, CCmdUMSMoveToWindow> m_results;
+    CMDI::TCmdMsgListener<CMsgUMSResult, CCmdUMSMoveToWindow> m_results;
 };
 
 } // namespace UMSI

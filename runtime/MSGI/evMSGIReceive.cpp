@@ -2,6 +2,8 @@
 
 #include "runtime/MSGI/IMessage.h"
 
+#include <utility>
+
 namespace MSGI
 {
 
@@ -17,11 +19,16 @@ evMSGIReceive::evMSGIReceive(IMessage& message, IMsgReceiver& receiver)
 evMSGIReceive::~evMSGIReceive()
 {
     m_message->release();
-    evMSGIReceive* next = m_next;
+    drain(std::exchange(m_next, nullptr), false);
+}
+
+void evMSGIReceive::drain(evMSGIReceive* next, bool deliver)
+{
     while (next != nullptr)
     {
-        evMSGIReceive* after = next->m_next;
-        next->m_next = nullptr;
+        evMSGIReceive* after = std::exchange(next->m_next, nullptr);
+        if (deliver)
+            next->m_message->deliverTo(*next->m_receiver);
         delete next;
         next = after;
     }
@@ -44,16 +51,7 @@ bool evMSGIReceive::join(OMEvent& last, OMEvent& event)
 void evMSGIReceive::deliverBatch()
 {
     m_message->deliverTo(*m_receiver);
-    evMSGIReceive* next = m_next;
-    m_next = nullptr;
-    while (next != nullptr)
-    {
-        evMSGIReceive* after = next->m_next;
-        next->m_next = nullptr;
-        next->m_message->deliverTo(*next->m_receiver);
-        delete next;
-        next = after;
-    }
+    drain(std::exchange(m_next, nullptr), true);
 }
 
 } // namespace MSGI

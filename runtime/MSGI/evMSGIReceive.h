@@ -47,6 +47,9 @@ public:
     void deliverBatch();
 
 private:
+    // Deletes the chain from next on, delivering each message first when asked.
+    static void drain(evMSGIReceive* next, bool deliver);
+
     IMessage* m_message;
     IMsgReceiver* m_receiver;
     evMSGIReceive* m_next = nullptr;

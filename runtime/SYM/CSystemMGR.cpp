@@ -185,10 +185,7 @@ void CSystemMGR::buildStatechart()
     waitOnSubSystemRegister.on<evSYMTerminate>([this] { m_terminationDeferred = true; });
 
     // Booting: one runner at a time, phase after phase.
-    bootingSubSystems.onEntry([this] {
-        m_cursor = 0;
-        stepCursor();
-    });
+    bootingSubSystems.onEntry([this] { restartCursor(); });
     bootingSubSystems.on<evSYMFatalError>(fatalErrorOccured, [this] {
         m_stepPending = false;
         broadcastFatalError();
@@ -205,8 +202,7 @@ void CSystemMGR::buildStatechart()
         if (firstUnresolved() < m_runners.size())
             return resolveNext();
         m_relationsClosed = true;
-        m_cursor = 0;
-        stepCursor();
+        restartCursor();
         transitionTo(readingConfiguration);
     });
     phaseStep(readingConfiguration, initializing, [this] { restartCursor(); });
