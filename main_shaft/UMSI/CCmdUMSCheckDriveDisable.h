@@ -5,32 +5,24 @@
 #pragma once
 
 #include "main_shaft/UMSI/CMsgUMSDisableStart.h"
-#include "scripts/CMDI/ICmd.h"
+#include "main_shaft/UMSI/TUMSCachedCheckCmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
-#include "scripts/CMDI/TCmdMsgListener.h"
 
 #include <cstdint>
 
 namespace UMSI
 {
 
-class CCmdUMSCheckDriveDisable : public CMDI::ICmd
+class CCmdUMSCheckDriveDisable
+    : public TUMSCachedCheckCmd<CMsgUMSDisableStart, bool, CCmdUMSCheckDriveDisable>
 {
     CMDI_COMMAND(CCmdUMSCheckDriveDisable)
 
 public:
     void serializeAttributes(SERI::ISerContext& context) override;
-    void onMessage(const CMsgUMSDisableStart& message);
 
-protected:
-    void doExecute() override;
-    void doStop() override { m_listener.stop(); }
-    void onTimeout() override;
-
-private:
-    int32_t m_timeoutMs = 0;
-    bool m_set = false;
-    CMDI::TCmdMsgListener<CMsgUMSDisableStart, CCmdUMSCheckDriveDisable> m_listener;
+    static bool cached() { return CMsgUMSDisableStart::getLastSet(); }
+    static bool valueOf(const CMsgUMSDisableStart& message) { return message.getSet(); }
 };
 
 } // namespace UMSI

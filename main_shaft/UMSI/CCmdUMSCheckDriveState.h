@@ -5,32 +5,24 @@
 #pragma once
 
 #include "main_shaft/UMSI/CMsgUMSDriveState.h"
-#include "scripts/CMDI/ICmd.h"
+#include "main_shaft/UMSI/TUMSCachedCheckCmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
-#include "scripts/CMDI/TCmdMsgListener.h"
 
 #include <cstdint>
 
 namespace UMSI
 {
 
-class CCmdUMSCheckDriveState : public CMDI::ICmd
+class CCmdUMSCheckDriveState
+    : public TUMSCachedCheckCmd<CMsgUMSDriveState, int32_t, CCmdUMSCheckDriveState>
 {
     CMDI_COMMAND(CCmdUMSCheckDriveState)
 
 public:
     void serializeAttributes(SERI::ISerContext& context) override;
-    void onMessage(const CMsgUMSDriveState& message);
 
-protected:
-    void doExecute() override;
-    void doStop() override { m_listener.stop(); }
-    void onTimeout() override;
-
-private:
-    int32_t m_timeoutMs = 0;
-    int32_t m_state = 0;
-    CMDI::TCmdMsgListener<CMsgUMSDriveState, CCmdUMSCheckDriveState> m_listener;
+    static int32_t cached() { return CMsgUMSDriveState::getLastState(); }
+    static int32_t valueOf(const CMsgUMSDriveState& message) { return message.getState(); }
 };
 
 } // namespace UMSI

@@ -1,16 +1,9 @@
 #include "main_shaft/UMSI/CCmdUMSCheckResult.h"
 
-#include "main_shaft/UMSI/CUMSCmdContext.h"
 #include "serialisation/SERI/Declare.h"
 
 namespace UMSI
 {
-
-CCmdUMSCheckResult::~CCmdUMSCheckResult()
-{
-    if (m_context != nullptr)
-        m_context->clearCallback(this);
-}
 
 void CCmdUMSCheckResult::serializeAttributes(SERI::ISerContext& context)
 {
@@ -20,8 +13,8 @@ void CCmdUMSCheckResult::serializeAttributes(SERI::ISerContext& context)
 
 void CCmdUMSCheckResult::doExecute()
 {
-    m_context = &CUMSCmdContext::get(*getSession());
-    if (m_context->hasResult() && m_context->getState() == m_result)
+    auto& channel = context();
+    if (channel.hasResult() && channel.getState() == m_result)
     {
         notifySuccessful();
         return;
@@ -31,7 +24,7 @@ void CCmdUMSCheckResult::doExecute()
         notifyFailed();
         return;
     }
-    m_context->setCallback(this);
+    follow();
     if (m_timeoutMs > 0)
         startTimeout(m_timeoutMs);
 }
@@ -40,27 +33,6 @@ void CCmdUMSCheckResult::onResult(int32_t state, int32_t)
 {
     if (isExecuting())
         finish(state == m_result);
-}
-
-void CCmdUMSCheckResult::onTimeout()
-{
-    if (isExecuting())
-        finish(false);
-}
-
-void CCmdUMSCheckResult::doStop()
-{
-    if (m_context != nullptr)
-        m_context->clearCallback(this);
-}
-
-void CCmdUMSCheckResult::finish(bool successful)
-{
-    m_context->clearCallback(this);
-    if (successful)
-        notifySuccessful();
-    else
-        notifyFailed();
 }
 
 } // namespace UMSI

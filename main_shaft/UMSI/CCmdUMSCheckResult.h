@@ -5,8 +5,8 @@
 // waits without limit. Runs on the session's thread.
 #pragma once
 
-#include "main_shaft/UMSI/IUMSCmdContextCB.h"
-#include "scripts/CMDI/ICmd.h"
+#include "main_shaft/UMSI/CUMSCmdContext.h"
+#include "main_shaft/UMSI/TUMSContextCmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
 
 #include <cstdint>
@@ -14,29 +14,19 @@
 namespace UMSI
 {
 
-class CUMSCmdContext;
-
-class CCmdUMSCheckResult : public CMDI::ICmd, public IUMSCmdContextCB
+class CCmdUMSCheckResult : public TUMSContextCmd<CUMSCmdContext, IUMSCmdContextCB>
 {
     CMDI_COMMAND(CCmdUMSCheckResult)
 
 public:
-    ~CCmdUMSCheckResult() override;
-
     void serializeAttributes(SERI::ISerContext& context) override;
     void onResult(int32_t state, int32_t reason) override;
 
 protected:
     void doExecute() override;
-    void doStop() override;
-    void onTimeout() override;
 
 private:
-    void finish(bool successful);
-
     int32_t m_result = 0;
-    int32_t m_timeoutMs = 0;
-    CUMSCmdContext* m_context = nullptr;
 };
 
 } // namespace UMSI

@@ -1,16 +1,9 @@
 #include "main_shaft/UMSI/CCmdUMSContextWindowReached.h"
 
-#include "main_shaft/UMSI/CUMSCmdWindowContext.h"
 #include "serialisation/SERI/Declare.h"
 
 namespace UMSI
 {
-
-CCmdUMSContextWindowReached::~CCmdUMSContextWindowReached()
-{
-    if (m_context != nullptr)
-        m_context->clearCallback(this);
-}
 
 void CCmdUMSContextWindowReached::serializeAttributes(SERI::ISerContext& context)
 {
@@ -20,8 +13,8 @@ void CCmdUMSContextWindowReached::serializeAttributes(SERI::ISerContext& context
 
 void CCmdUMSContextWindowReached::doExecute()
 {
-    m_context = &CUMSCmdWindowContext::get(*getSession());
-    m_context->setCallback(this);
+    context();
+    follow();
     if (m_timeoutMs > 0)
         startTimeout(m_timeoutMs);
 }
@@ -30,27 +23,6 @@ void CCmdUMSContextWindowReached::onWindow(bool inWindow)
 {
     if (isExecuting() && inWindow == m_inWindow)
         finish(true);
-}
-
-void CCmdUMSContextWindowReached::onTimeout()
-{
-    if (isExecuting())
-        finish(false);
-}
-
-void CCmdUMSContextWindowReached::doStop()
-{
-    if (m_context != nullptr)
-        m_context->clearCallback(this);
-}
-
-void CCmdUMSContextWindowReached::finish(bool successful)
-{
-    m_context->clearCallback(this);
-    if (successful)
-        notifySuccessful();
-    else
-        notifyFailed();
 }
 
 } // namespace UMSI

@@ -3,8 +3,8 @@
 // negative wait without limit. Runs on the session's thread.
 #pragma once
 
-#include "main_shaft/UMSI/IUMSCmdWindowContextCB.h"
-#include "scripts/CMDI/ICmd.h"
+#include "main_shaft/UMSI/CUMSCmdWindowContext.h"
+#include "main_shaft/UMSI/TUMSContextCmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
 
 #include <cstdint>
@@ -12,29 +12,20 @@
 namespace UMSI
 {
 
-class CUMSCmdWindowContext;
-
-class CCmdUMSContextWindowReached : public CMDI::ICmd, public IUMSCmdWindowContextCB
+class CCmdUMSContextWindowReached
+    : public TUMSContextCmd<CUMSCmdWindowContext, IUMSCmdWindowContextCB>
 {
     CMDI_COMMAND(CCmdUMSContextWindowReached)
 
 public:
-    ~CCmdUMSContextWindowReached() override;
-
     void serializeAttributes(SERI::ISerContext& context) override;
     void onWindow(bool inWindow) override;
 
 protected:
     void doExecute() override;
-    void doStop() override;
-    void onTimeout() override;
 
 private:
-    void finish(bool successful);
-
     bool m_inWindow = true;
-    int32_t m_timeoutMs = 0;
-    CUMSCmdWindowContext* m_context = nullptr;
 };
 
 } // namespace UMSI

@@ -1,6 +1,5 @@
 #include "main_shaft/UMSI/CCmdUMSStartMoveToWindow.h"
 
-#include "main_shaft/UMSI/CUMSCmdContext.h"
 #include "main_shaft/UMSI/UMSICmdParameters.h"
 #include "parameters/PARI/EParameterId.h"
 #include "serialisation/SERI/Declare.h"
@@ -24,12 +23,6 @@ uint32_t CCmdUMSStartMoveToWindow::sliderSpeed(uint32_t speed, int32_t slider)
         std::clamp<int64_t>(value, 0, std::numeric_limits<uint32_t>::max()));
 }
 
-CCmdUMSStartMoveToWindow::~CCmdUMSStartMoveToWindow()
-{
-    if (m_context != nullptr)
-        m_context->clearCallback(this);
-}
-
 void CCmdUMSStartMoveToWindow::serializeAttributes(SERI::ISerContext& context)
 {
     SERI::declare(context, "WindowName", m_windowName);
@@ -42,7 +35,7 @@ void CCmdUMSStartMoveToWindow::serializeAttributes(SERI::ISerContext& context)
 
 void CCmdUMSStartMoveToWindow::doExecute()
 {
-    m_context = &CUMSCmdContext::get(*getSession());
+    auto& channel = context();
     std::string name = m_windowName;
     uint32_t speed = m_speed;
     if (m_windowName == SLIDER_WINDOW)
@@ -56,8 +49,8 @@ void CCmdUMSStartMoveToWindow::doExecute()
         name.clear();
         speed = sliderSpeed(m_speed, slider);
     }
-    m_context->moveToWindow(name, m_softStop, m_direction, m_rotations, speed);
-    m_context->setCallback(this);
+    channel.moveToWindow(name, m_softStop, m_direction, m_rotations, speed);
+    follow();
     if (m_timeoutMs == 0)
         m_timeoutMs = SHORTEST_TIMEOUT_MS;
     if (m_timeoutMs > 0)
@@ -72,27 +65,6 @@ void CCmdUMSStartMoveToWindow::onResult(int32_t state, int32_t)
         finish(true);
     else if (state == -1)
         finish(false);
-}
-
-void CCmdUMSStartMoveToWindow::onTimeout()
-{
-    if (isExecuting())
-        finish(false);
-}
-
-void CCmdUMSStartMoveToWindow::doStop()
-{
-    if (m_context != nullptr)
-        m_context->clearCallback(this);
-}
-
-void CCmdUMSStartMoveToWindow::finish(bool successful)
-{
-    m_context->clearCallback(this);
-    if (successful)
-        notifySuccessful();
-    else
-        notifyFailed();
 }
 
 } // namespace UMSI

@@ -6,8 +6,8 @@
 // limit. Runs on the session's thread.
 #pragma once
 
-#include "main_shaft/UMSI/IUMSCmdContextCB.h"
-#include "scripts/CMDI/ICmd.h"
+#include "main_shaft/UMSI/CUMSCmdContext.h"
+#include "main_shaft/UMSI/TUMSContextCmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
 
 #include <cstdint>
@@ -16,9 +16,7 @@
 namespace UMSI
 {
 
-class CUMSCmdContext;
-
-class CCmdUMSStartMoveToWindow : public CMDI::ICmd, public IUMSCmdContextCB
+class CCmdUMSStartMoveToWindow : public TUMSContextCmd<CUMSCmdContext, IUMSCmdContextCB>
 {
     CMDI_COMMAND(CCmdUMSStartMoveToWindow)
 
@@ -27,26 +25,18 @@ public:
     // arithmetic: a Speed below 100 gives a speed between Speed and 100. Never below 0.
     static uint32_t sliderSpeed(uint32_t speed, int32_t slider);
 
-    ~CCmdUMSStartMoveToWindow() override;
-
     void serializeAttributes(SERI::ISerContext& context) override;
     void onResult(int32_t state, int32_t reason) override;
 
 protected:
     void doExecute() override;
-    void doStop() override;
-    void onTimeout() override;
 
 private:
-    void finish(bool successful);
-
     std::string m_windowName;
     bool m_softStop = false;
     int32_t m_direction = 0;
     uint32_t m_rotations = 0;
     uint32_t m_speed = 0;
-    int32_t m_timeoutMs = 0;
-    CUMSCmdContext* m_context = nullptr;
 };
 
 } // namespace UMSI
