@@ -1,30 +1,14 @@
 // Reads an analog input once (filter count 1) into a session variable.
 #pragma once
 
-#include "io/IOPI/ACmdIOP.h"
-#include "io/IOPI/IAnalogInput.h"
-
-#include <cstdint>
-#include <string>
+#include "io/IOPI/TCmdIOPPointValue.h"
 
 namespace IOPI
 {
 
-class CCmdIOPAnalogInputToVariable : public ACmdIOP
+class CCmdIOPAnalogInputToVariable : public TCmdIOPInputToVariable<IAnalogInput>
 {
     CMDI_COMMAND(CCmdIOPAnalogInputToVariable)
-
-public:
-    void serializeAttributes(SERI::ISerContext& context) override;
-
-protected:
-    void doPrepare() override;
-    void doExecute() override;
-
-private:
-    std::string m_name;
-    std::string m_variable;
-    IAnalogInput* m_point = nullptr;
 };
 
 } // namespace IOPI

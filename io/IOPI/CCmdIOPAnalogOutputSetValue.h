@@ -1,30 +1,14 @@
 // Writes a constant value to an analog output.
 #pragma once
 
-#include "io/IOPI/ACmdIOP.h"
-#include "io/IOPI/IAnalogOutput.h"
-
-#include <cstdint>
-#include <string>
+#include "io/IOPI/TCmdIOPPointValue.h"
 
 namespace IOPI
 {
 
-class CCmdIOPAnalogOutputSetValue : public ACmdIOP
+class CCmdIOPAnalogOutputSetValue : public TCmdIOPOutputSetValue<IAnalogOutput>
 {
     CMDI_COMMAND(CCmdIOPAnalogOutputSetValue)
-
-public:
-    void serializeAttributes(SERI::ISerContext& context) override;
-
-protected:
-    void doPrepare() override;
-    void doExecute() override;
-
-private:
-    std::string m_name;
-    int32_t m_value = 0;
-    IAnalogOutput* m_point = nullptr;
 };
 
 } // namespace IOPI

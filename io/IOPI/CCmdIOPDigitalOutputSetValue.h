@@ -1,30 +1,14 @@
-// Writes a constant value to an digital output.
+// Writes a constant value to a digital output.
 #pragma once
 
-#include "io/IOPI/ACmdIOP.h"
-#include "io/IOPI/IDigitalOutput.h"
-
-#include <cstdint>
-#include <string>
+#include "io/IOPI/TCmdIOPPointValue.h"
 
 namespace IOPI
 {
 
-class CCmdIOPDigitalOutputSetValue : public ACmdIOP
+class CCmdIOPDigitalOutputSetValue : public TCmdIOPOutputSetValue<IDigitalOutput>
 {
     CMDI_COMMAND(CCmdIOPDigitalOutputSetValue)
-
-public:
-    void serializeAttributes(SERI::ISerContext& context) override;
-
-protected:
-    void doPrepare() override;
-    void doExecute() override;
-
-private:
-    std::string m_name;
-    int32_t m_value = 0;
-    IDigitalOutput* m_point = nullptr;
 };
 
 } // namespace IOPI
