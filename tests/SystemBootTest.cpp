@@ -3,31 +3,22 @@
 // Each test runs a copy of the program beside a fresh copy of the data folder in a temporary
 // directory, and reads the boot log that T52_BOOT_LOG=1 writes to stderr.
 #include "runtime/SYM/CManagerTable.h"
+#include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
 
 namespace fs = std::filesystem;
 
-// A generous bound for a loaded machine; the speed itself is measured in bench/boot_time.
-constexpr int PROCESS_TIMEOUT_MS = 30000;
 // The termination ends with a pause of 500 ms; everything else of it must fit in one second more.
 constexpr auto TERMINATION_BOUND = std::chrono::milliseconds(1500);
 
@@ -37,95 +28,24 @@ const char* const BOOT_PHASES[] = {"create",     "resolve relations", "read conf
 class SystemBoot : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        // The program and its data folder are built beside this test.
-        const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path();
-        std::string pattern = (fs::temp_directory_path() / "t52boot.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        fs::copy_file(buildDir / "t52sim", m_dir / "t52sim");
-        fs::copy(buildDir / "AppData", m_dir / "AppData", fs::copy_options::recursive);
-    }
+    void SetUp() override { ASSERT_FALSE(m_machine.dir.empty()); }
 
-    void TearDown() override
-    {
-        if (m_pid > 0)
-        {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        if (m_fd >= 0)
-            ::close(m_fd);
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
-
-    void start()
-    {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addclose(&actions, fds[1]);
-        std::vector<std::string> env{"T52_BOOT_LOG=1"};
-        for (char** e = environ; *e != nullptr; ++e)
-            if (std::string(*e).rfind("T52_BOOT_LOG=", 0) != 0)
-                env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = (m_dir / "t52sim").string();
-        char* argv[] = {program.data(), nullptr};
-        ASSERT_EQ(::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        m_fd = fds[0];
-    }
-
-    // Reads boot-log lines until one equals `until` (or, with an empty `until`, to the end).
-    // False when the bound passed first.
-    bool readUntil(const std::string& until)
-    {
-        for (;;)
-        {
-            std::size_t eol;
-            while ((eol = m_pending.find('\n')) != std::string::npos)
-            {
-                std::string line = m_pending.substr(0, eol);
-                m_pending.erase(0, eol + 1);
-                m_lines.push_back(line);
-                if (!until.empty() && line == until)
-                    return true;
-            }
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, PROCESS_TIMEOUT_MS) <= 0)
-                return false;
-            char buffer[4096];
-            ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            if (n <= 0)
-                return until.empty();
-            m_pending.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-
+    void start() { ASSERT_TRUE(m_run.start(m_machine.dir)); }
+    bool readUntil(const std::string& until) { return m_run.readUntil(until); }
+    void signal(int number) { ASSERT_TRUE(m_run.signal(number)); }
     int waitForExit()
     {
-        EXPECT_TRUE(readUntil("")) << "the program did not close its output";
-        int status = 0;
-        EXPECT_EQ(::waitpid(m_pid, &status, 0), m_pid);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        const int status = m_run.waitForExit();
+        EXPECT_NE(status, -1) << "the program did not close its output";
+        return status;
     }
+    const std::vector<std::string>& lines() const { return m_run.lines(); }
 
     // The names of the managers in the lines "boot: <name> <what>", in log order.
     std::vector<std::string> managersThat(const std::string& what) const
     {
         std::vector<std::string> names;
-        for (const auto& line : m_lines)
+        for (const auto& line : lines())
         {
             const std::string prefix = "boot: ";
             const std::string suffix = " " + what;
@@ -139,17 +59,15 @@ protected:
 
     std::size_t indexOf(const std::string& line) const
     {
-        for (std::size_t i = 0; i < m_lines.size(); ++i)
-            if (m_lines[i] == line)
+        const auto& all = lines();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i] == line)
                 return i;
-        return m_lines.size();
+        return all.size();
     }
 
-    fs::path m_dir;
-    pid_t m_pid = -1;
-    int m_fd = -1;
-    std::string m_pending;
-    std::vector<std::string> m_lines;
+    t52process::CMachineCopy m_machine;
+    t52process::CMachineRun m_run;
 };
 
 std::vector<std::string> tableOrder()
@@ -166,7 +84,7 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
     start();
     ASSERT_TRUE(readUntil("boot: SYM started")) << "the system did not finish booting";
     const auto signalled = std::chrono::steady_clock::now();
-    ASSERT_EQ(::kill(m_pid, SIGTERM), 0);
+    signal(SIGTERM);
     EXPECT_EQ(waitForExit(), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - signalled, TERMINATION_BOUND);
 
@@ -202,7 +120,7 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
               indexOf("boot: " + order.back() + " terminate"));
     EXPECT_LT(indexOf("boot: SYM started"),
               indexOf("boot: " + order.back() + " prepare-terminate"));
-    EXPECT_EQ(m_lines.back(), "boot: SYM terminated");
+    EXPECT_EQ(lines().back(), "boot: SYM terminated");
     // Messages are delivered once every manager has initialised, before the system has started.
     const std::size_t messaging = indexOf("boot: MAC messaging started");
     EXPECT_GT(messaging, indexOf("boot: " + bootOrder.back() + " initialise"));
@@ -213,7 +131,7 @@ TEST_F(SystemBoot, SigintDuringBootTerminatesEveryManagerAndExitsZero)
 {
     start();
     ASSERT_TRUE(readUntil("boot: ASL create"));
-    ASSERT_EQ(::kill(m_pid, SIGINT), 0);
+    signal(SIGINT);
     EXPECT_EQ(waitForExit(), 0);
 
     // Whatever was created when the signal came is terminated, last to first; managers that
@@ -222,24 +140,21 @@ TEST_F(SystemBoot, SigintDuringBootTerminatesEveryManagerAndExitsZero)
     ASSERT_FALSE(created.empty());
     std::vector<std::string> reversed(created.rbegin(), created.rend());
     EXPECT_EQ(managersThat("terminate"), reversed);
-    EXPECT_EQ(m_lines.back(), "boot: SYM terminated");
+    EXPECT_EQ(lines().back(), "boot: SYM terminated");
 }
 
 TEST_F(SystemBoot, AFreshDataFolderImportsTheClassCatalogOnceAndThenKeepsItInTheArchive)
 {
-    const fs::path importFile = m_dir / "AppData" / "EmulatorKR7_V28.45.90_1.xml";
-    const fs::path archive = m_dir / "AppData" / "ClassCatalog.oba";
+    const fs::path importFile = m_machine.dir / "AppData" / "EmulatorKR7_V28.45.90_1.xml";
+    const fs::path archive = m_machine.dir / "AppData" / "ClassCatalog.oba";
     ASSERT_TRUE(fs::exists(importFile));
     ASSERT_FALSE(fs::exists(archive));
     for (int run = 0; run < 2; ++run)
     {
-        m_lines.clear();
         start();
         ASSERT_TRUE(readUntil("boot: SYM started")) << "run " << run;
-        ASSERT_EQ(::kill(m_pid, SIGTERM), 0);
+        signal(SIGTERM);
         EXPECT_EQ(waitForExit(), 0);
-        ::close(m_fd);
-        m_fd = -1;
         EXPECT_FALSE(fs::exists(importFile)) << "run " << run;
         EXPECT_TRUE(fs::exists(archive)) << "run " << run;
     }

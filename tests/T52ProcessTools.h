@@ -45,19 +45,45 @@ public:
 
     std::filesystem::path data() const { return dir / "AppData"; }
 
-    // Starts the program with the boot log on, reads its error output until the end of boot,
-    // then sends SIGTERM and reads to the end. Answers the exit status, or -1 when the boot
-    // did not end within the bound (the program is then killed). log holds the error output.
-    int bootAndTerminate(std::string& log)
+    // Boots a run of the copy, then ends it with SIGTERM and reads to the end. Answers the exit
+    // status, or -1 when the boot did not end within the bound (the program is then killed).
+    // log holds the error output.
+    int bootAndTerminate(std::string& log);
+
+    std::filesystem::path dir;
+};
+
+// One run of a machine copy with the boot log on: its error output read line by line, under a
+// generous bound for a loaded machine (the boot time is measured in bench/). A run still going
+// when the object goes is killed.
+class CMachineRun
+{
+public:
+    static constexpr int TIMEOUT_MS = 30000;
+
+    ~CMachineRun()
+    {
+        if (m_pid > 0)
+        {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // Starts the program of the copy in dir; false when it could not be started.
+    bool start(const std::filesystem::path& dir)
     {
         int fds[2];
         if (::pipe(fds) != 0)
-            return -1;
+            return false;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addclose(&actions, fds[1]);
+        // The copy's own data folder: no drive of the caller's environment.
         std::vector<std::string> env{"T52_BOOT_LOG=1"};
         for (char** e = environ; *e != nullptr; ++e)
             if (std::string(*e).rfind("T52_BOOT_LOG=", 0) != 0 &&
@@ -69,40 +95,94 @@ public:
         envp.push_back(nullptr);
         std::string program = (dir / "t52sim").string();
         char* argv[] = {program.data(), nullptr};
-        pid_t pid = -1;
         const int spawned =
-            ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+            ::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         if (spawned != 0)
         {
+            m_pid = -1;
             ::close(fds[0]);
-            return -1;
+            return false;
         }
-        bool booted = false;
-        char buffer[4096];
-        while (!booted)
+        m_fd = fds[0];
+        m_lines.clear();
+        m_pending.clear();
+        return true;
+    }
+
+    bool signal(int number) { return m_pid > 0 && ::kill(m_pid, number) == 0; }
+
+    // Reads lines until one equals until (or, with an empty until, to the end of the output).
+    // False when the bound passed first.
+    bool readUntil(const std::string& until)
+    {
+        for (;;)
         {
-            pollfd p{fds[0], POLLIN, 0};
-            ssize_t n = 0;
-            // A generous bound for a loaded machine; the boot time is measured in bench/.
-            if (::poll(&p, 1, 30000) <= 0 || (n = ::read(fds[0], buffer, sizeof buffer)) <= 0)
-                break;
-            log.append(buffer, static_cast<size_t>(n));
-            booted = log.find("boot: SYM started\n") != std::string::npos;
+            std::size_t eol;
+            while ((eol = m_pending.find('\n')) != std::string::npos)
+            {
+                std::string line = m_pending.substr(0, eol);
+                m_pending.erase(0, eol + 1);
+                m_lines.push_back(line);
+                if (!until.empty() && line == until)
+                    return true;
+            }
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, TIMEOUT_MS) <= 0)
+                return false;
+            char buffer[4096];
+            ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return until.empty();
+            m_pending.append(buffer, static_cast<std::size_t>(n));
         }
-        ::kill(pid, booted ? SIGTERM : SIGKILL);
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-            log.append(buffer, static_cast<size_t>(n));
-        ::close(fds[0]);
+    }
+
+    // Reads to the end of the output and reaps the program: its exit status, 128 + the signal
+    // that ended it, or -1 when its output did not end within the bound (it is then killed).
+    int waitForExit()
+    {
+        const bool ended = readUntil("");
+        if (!ended)
+            ::kill(m_pid, SIGKILL);
         int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!booted)
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        ::close(m_fd);
+        m_fd = -1;
+        if (!ended)
             return -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
-    std::filesystem::path dir;
+    const std::vector<std::string>& lines() const { return m_lines; }
+    // The output read so far, lines and an unfinished rest.
+    std::string text() const
+    {
+        std::string all;
+        for (const auto& line : m_lines)
+            all += line + "\n";
+        return all + m_pending;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    std::string m_pending;
+    std::vector<std::string> m_lines;
 };
+
+inline int CMachineCopy::bootAndTerminate(std::string& log)
+{
+    CMachineRun run;
+    if (!run.start(dir))
+        return -1;
+    const bool booted = run.readUntil("boot: SYM started");
+    run.signal(booted ? SIGTERM : SIGKILL);
+    const int status = run.waitForExit();
+    log = run.text();
+    return booted ? status : -1;
+}
 
 } // namespace t52process
