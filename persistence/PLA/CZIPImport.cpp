@@ -33,6 +33,30 @@ std::unique_ptr<FSAI::IReader> zipImportOpen(FSAI::IAbstractFactory& factory,
     return reader;
 }
 
+// The size of the file, with the reader back at its start; negative when unknown.
+int zipImportSize(FSAI::IReader& file)
+{
+    file.seek(0, 2);
+    const int size = file.tell();
+    file.seek(0, 0);
+    return size;
+}
+
+// Reads size bytes of the file in chunks handed to use(data, count); false when a read fell
+// short or use refused a chunk.
+template <class Use> bool zipImportChunks(FSAI::IReader& file, int size, Use use)
+{
+    std::vector<char> chunk(4096);
+    for (int done = 0; done < size;)
+    {
+        const int count = std::min(4096, size - done);
+        if (file.read(chunk.data(), count) != count || !use(chunk.data(), count))
+            return false;
+        done += count;
+    }
+    return true;
+}
+
 // Whether both files hold the same bytes.
 bool zipImportSame(FSAI::IAbstractFactory& factory, const std::string& a, const std::string& b)
 {
@@ -40,23 +64,14 @@ bool zipImportSame(FSAI::IAbstractFactory& factory, const std::string& a, const 
     std::unique_ptr<FSAI::IReader> second = zipImportOpen(factory, b);
     if (!first || !second)
         return false;
-    first->seek(0, 2);
-    second->seek(0, 2);
-    const int size = first->tell();
-    if (size < 0 || size != second->tell())
+    const int size = zipImportSize(*first);
+    if (size < 0 || size != zipImportSize(*second))
         return false;
-    first->seek(0, 0);
-    second->seek(0, 0);
-    std::vector<char> one(4096), two(4096);
-    for (int done = 0; done < size;)
-    {
-        const int count = std::min(4096, size - done);
-        if (first->read(one.data(), count) != count || second->read(two.data(), count) != count ||
-            std::equal(one.begin(), one.begin() + count, two.begin()) == false)
-            return false;
-        done += count;
-    }
-    return true;
+    std::vector<char> other(4096);
+    return zipImportChunks(*first, size, [&](const char* data, int count) {
+        return second->read(other.data(), count) == count &&
+               std::equal(data, data + count, other.begin());
+    });
 }
 
 // Copies the file whole; false when anything of it did not arrive.
@@ -65,25 +80,16 @@ bool zipImportCopy(FSAI::IAbstractFactory& factory, const std::string& from, con
     std::unique_ptr<FSAI::IReader> in = zipImportOpen(factory, from);
     if (!in)
         return false;
-    bool complete = true;
-    {
-        std::unique_ptr<FSAI::IWriter> out(factory.openWriter(0, to, true));
-        if (!out || !out->isOk())
-            return false;
-        in->seek(0, 2);
-        const int size = in->tell();
-        in->seek(0, 0);
-        std::vector<char> chunk(4096);
-        for (int done = 0; complete && done < size;)
-        {
-            const int count = std::min(4096, size - done);
-            complete = in->read(chunk.data(), count) == count &&
-                       out->write(chunk.data(), count) == count && out->isOk();
-            done += count;
-        }
-        complete = complete && size >= 0 && out->close();
-    }
-    return complete;
+    std::unique_ptr<FSAI::IWriter> out(factory.openWriter(0, to, true));
+    if (!out || !out->isOk())
+        return false;
+    const int size = zipImportSize(*in);
+    return size >= 0 &&
+           zipImportChunks(*in, size,
+                           [&](const char* data, int count) {
+                               return out->write(data, count) == count && out->isOk();
+                           }) &&
+           out->close();
 }
 
 // Reads the archive's table and decodes every member; the error says what is wrong.
@@ -127,23 +133,16 @@ std::string zipImportDigest(FSAI::IAbstractFactory& factory, const std::string& 
     std::unique_ptr<FSAI::IReader> file = zipImportOpen(factory, name);
     if (!file)
         return std::string();
-    file->seek(0, 2);
-    const int size = file->tell();
-    file->seek(0, 0);
+    const int size = zipImportSize(*file);
     if (size < 0)
         return std::string();
     std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
         return std::string();
-    std::vector<char> chunk(4096);
-    for (int done = 0; done < size;)
-    {
-        const int count = std::min(4096, size - done);
-        if (file->read(chunk.data(), count) != count ||
-            EVP_DigestUpdate(context.get(), chunk.data(), static_cast<size_t>(count)) != 1)
-            return std::string();
-        done += count;
-    }
+    if (!zipImportChunks(*file, size, [&](const char* data, int count) {
+            return EVP_DigestUpdate(context.get(), data, static_cast<size_t>(count)) == 1;
+        }))
+        return std::string();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
