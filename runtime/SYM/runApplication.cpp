@@ -8,6 +8,7 @@
 #include "embroidery/EMCI/EMCIRegistration.h"
 #include "embroidery/EMMI/EMMIRegistration.h"
 #include "emulator/PFEI/PFEIRegistration.h"
+#include "emulator/PFGWin32/CPlatformEmulatorStandardGuiMGR.h"
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IOPIRegistration.h"
 #include "machine_control/CCVI/CCVIRegistration.h"
@@ -133,6 +134,9 @@ void finishApplication()
         THMI::IWinThread::stopInstance();
         delete winThread;
     }
+    // The emulator's operating-item window, when one was made: its creator lived on the window
+    // thread, which takes no more events now.
+    PFGWin32::CPlatformEmulatorStandardGuiMGR::deleteInstance();
     // The window thread has ended its loop; join and delete it.
     UUII::CUUIWinThread::deleteInstance();
     FSAI::IAbstractFactory::deleteInstance();
