@@ -14,7 +14,7 @@
 
 using namespace UIF;
 
-namespace
+namespace modelstest
 {
 
 // Counts the notifications of the models it observes.
@@ -394,4 +394,4 @@ TEST(CUIFActionPosToActionCB, RunsThePlainActionAndReleasesItOnce)
     EXPECT_TRUE(gone);
 }
 
-} // namespace
+} // namespace modelstest

@@ -10,7 +10,7 @@
 
 using UIF::CUIFSmallObjectAllocator;
 
-namespace
+namespace allocatortest
 {
 
 std::vector<const unsigned char*> chunkData(const CUIFSmallObjectAllocator& a, std::size_t size)
@@ -199,4 +199,4 @@ TEST(CUIFSmallObject, SmallObjectsComeFromTheProcessAllocator)
     delete l;
 }
 
-} // namespace
+} // namespace allocatortest

@@ -9,7 +9,7 @@
 
 using namespace UIF;
 
-namespace
+namespace bitmapcbtest
 {
 
 std::vector<std::string> g_log;
@@ -117,4 +117,4 @@ TEST(IUIFBitmapCB, AWidgetThatGoesOrHidesWhileToldIsNotToldAgain)
     hider.unregister(nullptr);
 }
 
-} // namespace
+} // namespace bitmapcbtest
