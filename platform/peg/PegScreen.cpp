@@ -167,3 +167,37 @@ void PegScreen::bitmap(PegThing* caller, PegPoint where, const PegBitmap& bm, bo
     src.shift(-where.x, -where.y);
     bitmapCopy(visible.left, visible.top, bm, src);
 }
+
+void PegScreen::text(PegThing* caller, PegPoint where, const char* text, const PegColor& color,
+                     const PegFont& font, int length)
+{
+    if (!text)
+        return;
+    const PegRect clip = clipFor(caller, false);
+    int x = where.x;
+    for (int i = 0; text[i] && (length < 0 || i < length); ++i)
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int width = font.charWidth(c);
+        if (color.flags & PegColor::Fill)
+            fillRect(clip, PegRect(x, where.y, x + width - 1, where.y + font.height - 1),
+                     color.background);
+        for (int row = 0; row < font.height; ++row)
+        {
+            // Runs of set pixels, one run a write.
+            int start = -1;
+            for (int column = 0; column <= width; ++column)
+            {
+                const bool set = column < width && font.pixel(c, column, row);
+                if (set && start < 0)
+                    start = column;
+                else if (!set && start >= 0)
+                {
+                    clippedHRun(clip, x + start, x + column - 1, where.y + row, color.foreground);
+                    start = -1;
+                }
+            }
+        }
+        x += width;
+    }
+}

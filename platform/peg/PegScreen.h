@@ -11,6 +11,7 @@
 
 #include "platform/peg/PegBitmap.h"
 #include "platform/peg/PegColor.h"
+#include "platform/peg/PegFont.h"
 #include "platform/peg/PegRect.h"
 
 #include <cstdint>
@@ -49,6 +50,11 @@ public:
                            int frameWidth);
     virtual void line(PegThing* caller, int x0, int y0, int x1, int y1, const PegColor& color,
                       int width);
+    // The first `length` characters of text (all with a negative length) in the font, the glyph
+    // cells' top-left corner at `where`, in the foreground colour; the cells filled with the
+    // background colour first when the flags have Fill.
+    virtual void text(PegThing* caller, PegPoint where, const char* text, const PegColor& color,
+                      const PegFont& font, int length = -1);
     // The whole bitmap with its top-left corner at `where` (onTop: ignore the redraw area).
     virtual void bitmap(PegThing* caller, PegPoint where, const PegBitmap& bitmap, bool onTop);
 

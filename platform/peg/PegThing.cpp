@@ -237,6 +237,13 @@ void PegThing::drawBitmap(PegPoint where, const PegBitmap& bitmap, bool onTop)
         s_screen->bitmap(this, where, bitmap, onTop);
 }
 
+void PegThing::drawText(PegPoint where, const char* text, const PegColor& color,
+                        const PegFont& font, int length)
+{
+    if (s_screen)
+        s_screen->text(this, where, text, color, font, length);
+}
+
 void PegThing::setTimer(uint16_t id, int32_t ticks, int32_t reset)
 {
     if (s_queue)

@@ -14,6 +14,7 @@
 
 #include "platform/peg/PegBitmap.h"
 #include "platform/peg/PegColor.h"
+#include "platform/peg/PegFont.h"
 #include "platform/peg/PegMessage.h"
 #include "platform/peg/PegRect.h"
 
@@ -92,6 +93,8 @@ public:
     void drawRectangle(const PegRect& rect, const PegColor& color, int frameWidth = 1);
     void drawLine(int x0, int y0, int x1, int y1, const PegColor& color, int width = 1);
     void drawBitmap(PegPoint where, const PegBitmap& bitmap, bool onTop = false);
+    void drawText(PegPoint where, const char* text, const PegColor& color, const PegFont& font,
+                  int length = -1);
 
     // Timers counted in ticks of the queue's timer (50 ms on the host): message 31 with the
     // id after `ticks`, then every `reset` ticks (0: once).

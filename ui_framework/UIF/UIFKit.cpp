@@ -43,13 +43,25 @@ void addPendingRedraw(const PegRect& rect)
     g_pendingRedraw |= rect;
 }
 
+bool isRedrawPending()
+{
+    return !g_pendingRedraw.isEmpty();
+}
+
+const PegRect& getPendingRedraw()
+{
+    return g_pendingRedraw;
+}
+
 void flushPendingRedraw()
 {
-    PegPresentationManager* pm = getPresentationManager();
-    if (g_pendingRedraw.isEmpty() || !pm || !getScreen())
+    if (g_pendingRedraw.isEmpty())
         return;
     const PegRect area = g_pendingRedraw;
     g_pendingRedraw = PegRect();
+    PegPresentationManager* pm = getPresentationManager();
+    if (!pm || !getScreen())
+        return;
     pm->invalidate(area);
     pm->draw();
 }

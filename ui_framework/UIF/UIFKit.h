@@ -45,8 +45,10 @@ PegMessageQueue* getMessageQueue();
 void setPresentationManager(PegPresentationManager* manager);
 PegPresentationManager* getPresentationManager();
 
-// Adds an area to the pending redraw.
+// Adds an area to the pending redraw (an empty one is ignored).
 void addPendingRedraw(const PegRect& rect);
+bool isRedrawPending();
+const PegRect& getPendingRedraw();
 // Draws the pending area from the presentation manager down, once; nothing when none.
 void flushPendingRedraw();
 

@@ -5,8 +5,9 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/win/WinHostWindow.h"
-#include "platform/win/WinRegistryStandIn.h"
+#include "platform/win/WinRegistry.h"
 #include "runtime/SYM/CSystemMGR.h"
+#include "serialisation/TCSI/CTraceZone.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/UUII/CUUIWinThread.h"
@@ -45,45 +46,63 @@ const KeyRow g_keyTable[] = {
 
 const char* const kPositionKey = "Software\\Quallex\\Tav\\UUIWin32\\MainWindow";
 
-// A stored position that cannot be read or written is reported and otherwise ignored: the
-// window stays where it is.
+// The window's own trace: a stored position that cannot be read or written is warned about here
+// and otherwise ignored (the window stays centred, or where it is).
+TCSI::CTraceZone s_windowZone("UUIWin32", TCSI::eWarning);
+
 void warnPosition(const std::string& text)
 {
-    std::fprintf(stderr, "host window position: %s\n", text.c_str());
+    if (!s_windowZone.isEnabled(TCSI::eWarning))
+        return;
+    RcPtr<BTI::ITypedWriter> writer;
+    s_windowZone.getWriter(writer, TCSI::eWarning, TCSI::eDefault);
+    writer->write("host window position: " + text);
 }
 
-// The saved client-area corner, for each value that is there; false when none was usable.
+// The saved client-area corner, for each value that is there; false when none was usable. A
+// corrupt store has already been moved aside by the registry, so it reads as empty.
 bool loadPosition(int& x, int& y)
 {
+    WinRegistryKey key;
+    if (key.create(kPositionKey) != WinRegistryResult::Ok)
+    {
+        warnPosition(std::string("key ") + kPositionKey + " cannot be opened in " +
+                     WinRegistry::getFileName() + "; the window stays centred");
+        return false;
+    }
     bool any = false;
     for (auto [name, target] : {std::pair<const char*, int*>{"xTopLeft", &x}, {"yTopLeft", &y}})
     {
-        uint32_t value = 0;
-        std::string error;
-        switch (WinRegistryStandIn::queryDword(kPositionKey, name, value, &error))
+        uint32_t type = REG_NONE, value = 0, size = sizeof value;
+        const WinRegistryResult result = key.queryValue(name, type, &value, size);
+        if (result == WinRegistryResult::NotFound)
+            continue;
+        if (result != WinRegistryResult::Ok || type != REG_DWORD || size != sizeof value)
         {
-        case WinRegistryStandIn::Result::Ok:
-            *target = static_cast<int32_t>(value);
-            any = true;
-            break;
-        case WinRegistryStandIn::Result::NotFound:
-            break;
-        default:
-            warnPosition(error + "; the window stays centred");
+            warnPosition(std::string("value \"") + name + "\" of key " + kPositionKey +
+                         " is of type " + std::to_string(type) + " and " + std::to_string(size) +
+                         " bytes, a REG_DWORD (4) of 4 bytes expected; the window stays centred");
             return false;
         }
+        *target = static_cast<int32_t>(value);
+        any = true;
     }
     return any;
 }
 
 void savePosition(int x, int y)
 {
-    std::string error;
-    if (WinRegistryStandIn::setDword(kPositionKey, "xTopLeft", static_cast<uint32_t>(x), &error) !=
-            WinRegistryStandIn::Result::Ok ||
-        WinRegistryStandIn::setDword(kPositionKey, "yTopLeft", static_cast<uint32_t>(y), &error) !=
-            WinRegistryStandIn::Result::Ok)
-        warnPosition(error + "; the position is not kept");
+    WinRegistryKey key;
+    bool saved = key.create(kPositionKey) == WinRegistryResult::Ok;
+    for (auto [name, value] : {std::pair<const char*, int>{"xTopLeft", x}, {"yTopLeft", y}})
+    {
+        const uint32_t dword = static_cast<uint32_t>(value);
+        saved =
+            saved && key.setValue(name, REG_DWORD, &dword, sizeof dword) == WinRegistryResult::Ok;
+    }
+    if (!saved)
+        warnPosition(std::string("key ") + kPositionKey + " cannot be written in " +
+                     WinRegistry::getFileName() + "; the position is not kept");
 }
 
 UUII::IUUIWindowManager* windowManager()

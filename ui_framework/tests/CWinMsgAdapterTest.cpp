@@ -6,10 +6,11 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/win/WinHostWindow.h"
-#include "platform/win/WinRegistryStandIn.h"
+#include "platform/win/WinRegistry.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "runtime/SYMI/CStepToken.h"
+#include "serialisation/TCSI/CTraceZone.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -161,6 +163,8 @@ protected:
                      .c_str(),
                  1);
         std::filesystem::remove(std::getenv("T52_REGISTRY"));
+        std::filesystem::remove(std::string(std::getenv("T52_REGISTRY")) + ".bad");
+        WinRegistry::reset();
         prepareRegistry();
         if (onDisplay() && !WinHostWindow::displayWanted())
             GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
@@ -192,6 +196,7 @@ protected:
         OXF::end();
         ::unsetenv("T52_HEADLESS");
         std::filesystem::remove(std::getenv("T52_REGISTRY"));
+        std::filesystem::remove(std::string(std::getenv("T52_REGISTRY")) + ".bad");
         ::unsetenv("T52_REGISTRY");
     }
 
@@ -285,6 +290,30 @@ protected:
         return std::string(buf, n);
     }
     static constexpr const char* kPositionKey = "Software\\Quallex\\Tav\\UUIWin32\\MainWindow";
+    static void readPosition(uint32_t& x, uint32_t& y)
+    {
+        WinRegistryKey key;
+        if (key.open(kPositionKey) != WinRegistryResult::Ok)
+            return;
+        uint32_t type = 0, size = 4;
+        key.queryValue("xTopLeft", type, &x, size);
+        size = 4;
+        key.queryValue("yTopLeft", type, &y, size);
+    }
+    // Moves the window on the X server and waits until its new corner is stored. The move
+    // reaches the window thread on the X server's time, which a loaded machine stretches: wait
+    // for it up to a generous deadline.
+    void moveAndWaitForStore(const std::string& id, uint32_t& x, uint32_t& y)
+    {
+        xdo("windowmove --sync " + id + " 40 50");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!(x == 40 && y == 50) && std::chrono::steady_clock::now() < deadline)
+        {
+            settle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            readPosition(x, y);
+        }
+    }
 };
 
 TEST_F(AdapterOnDisplayTest, MouseAndKeysOfTheXServer)
@@ -334,18 +363,8 @@ TEST_F(AdapterOnDisplayTest, WindowReopensWhereItWasMoved)
     }
     ASSERT_NE(0u, adapter->getWindow()->nativeId());
     const std::string id = std::to_string(adapter->getWindow()->nativeId());
-    xdo("windowmove --sync " + id + " 40 50");
-    // The move reaches the window thread on the X server's time, which a loaded machine
-    // stretches: wait for it up to a generous deadline.
     uint32_t x = 0, y = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!(x == 40 && y == 50) && std::chrono::steady_clock::now() < deadline)
-    {
-        settle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        WinRegistryStandIn::queryDword(kPositionKey, "xTopLeft", x);
-        WinRegistryStandIn::queryDword(kPositionKey, "yTopLeft", y);
-    }
+    moveAndWaitForStore(id, x, y);
     EXPECT_EQ(40u, x);
     EXPECT_EQ(50u, y);
 
@@ -361,24 +380,126 @@ TEST_F(AdapterOnDisplayTest, WindowReopensWhereItWasMoved)
     EXPECT_NE(std::string::npos, geometry.find("Position: 40,50")) << geometry;
 }
 
+// The window's trace texts while the fixture lives.
+class WindowTraceCapture : public TCSI::CTraceZone::ISink
+{
+public:
+    WindowTraceCapture() { TCSI::CTraceZone::setSink(this); }
+    ~WindowTraceCapture() override { TCSI::CTraceZone::setSink(nullptr); }
+    void getWriter(RcPtr<BTI::ITypedWriter>& out, const TCSI::CTraceZone& zone, int, int) override;
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::exchange(lines, {});
+    }
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+// Collects one text and hands it to the capture when released.
+class CapturedText : public BTI::ITypedWriter
+{
+public:
+    explicit CapturedText(WindowTraceCapture& capture) : m_capture(capture) {}
+    ~CapturedText() override
+    {
+        std::lock_guard<std::mutex> lock(m_capture.mutex);
+        m_capture.lines.push_back(m_text);
+    }
+    void flush() override {}
+    int getCurrentPos() override { return static_cast<int>(m_text.size()); }
+    bool isOk() override { return true; }
+    using BTI::ITypedWriter::write;
+    ITypedWriter& write(char value) override { return add(std::string(1, value)); }
+    ITypedWriter& write(const char* text) override { return add(text ? text : ""); }
+    ITypedWriter& write(const BTI::CByteArray&) override { return *this; }
+    ITypedWriter& write(uint16_t value) override { return add(std::to_string(value)); }
+    ITypedWriter& write(uint32_t value) override { return add(std::to_string(value)); }
+    ITypedWriter& write(const std::string& value) override { return add(value); }
+    ITypedWriter& write(int16_t value) override { return add(std::to_string(value)); }
+    ITypedWriter& write(int32_t value) override { return add(std::to_string(value)); }
+    ITypedWriter& write(float value) override { return add(std::to_string(value)); }
+    ITypedWriter& write(double value) override { return add(std::to_string(value)); }
+    ITypedWriter& write(unsigned char value) override { return add(std::to_string(value)); }
+    ITypedWriter& write(bool value) override { return add(value ? "true" : "false"); }
+    void setCurrentPos(int) override {}
+    void writeBytes(const void* data, int length) override
+    {
+        add(std::string(static_cast<const char*>(data), length));
+    }
+    void writeChars(const char* data, int length) override { add(std::string(data, length)); }
+
+private:
+    ITypedWriter& add(const std::string& text)
+    {
+        m_text += text;
+        return *this;
+    }
+    WindowTraceCapture& m_capture;
+    std::string m_text;
+};
+
+void WindowTraceCapture::getWriter(RcPtr<BTI::ITypedWriter>& out, const TCSI::CTraceZone& zone, int,
+                                   int)
+{
+    if (std::string(zone.getName()) == "UUIWin32")
+        out = RcPtr<BTI::ITypedWriter>(new CapturedText(*this));
+}
+
 class AdapterCorruptStoreTest : public AdapterOnDisplayTest
 {
 protected:
     void prepareRegistry() override { std::ofstream(std::getenv("T52_REGISTRY")) << "garbage\n"; }
 };
 
-TEST_F(AdapterCorruptStoreTest, CorruptStoreLeavesTheWindowCentredAndTheFileAlone)
+TEST_F(AdapterCorruptStoreTest, CorruptStoreIsMovedAsideAndTheWindowCentres)
 {
+    const std::string file = std::getenv("T52_REGISTRY");
     const std::string id = std::to_string(adapter->getWindow()->nativeId());
     const std::string geometry = geometryOf(id);
     EXPECT_NE(std::string::npos, geometry.find("Position: 160,120")) << geometry;
-    xdo("windowmove --sync " + id + " 40 50");
-    settle();
-    std::ifstream in(std::getenv("T52_REGISTRY"));
+    // The unreadable file is kept as it was, beside the store, and said so.
+    std::ifstream bad(file + ".bad");
     std::string first;
-    std::getline(in, first);
+    std::getline(bad, first);
     EXPECT_EQ("garbage", first);
+    EXPECT_NE(std::string::npos, WinRegistry::getLastReport().find("kept as " + file + ".bad"))
+        << WinRegistry::getLastReport();
+
+    // The store starts afresh and keeps the next position.
+    uint32_t x = 0, y = 0;
+    moveAndWaitForStore(id, x, y);
+    EXPECT_EQ(40u, x);
+    EXPECT_EQ(50u, y);
+    std::ifstream store(file);
+    std::getline(store, first);
+    EXPECT_EQ("T52SIM REGISTRY 1", first);
     EXPECT_TRUE(UUII::CUUIWinThread::getInstance()->hasAdapter()); // still running
+}
+
+// A value of another type is warned about through the window's trace; the window centres.
+class AdapterCorruptStoreValueTest : public AdapterOnDisplayTest
+{
+protected:
+    void prepareRegistry() override
+    {
+        trace = std::make_unique<WindowTraceCapture>();
+        std::ofstream(std::getenv("T52_REGISTRY"))
+            << "T52SIM REGISTRY 1\n[Software\\Quallex\\Tav\\UUIWin32\\MainWindow]\n"
+               "\"xTopLeft\"=1:343000\n\"yTopLeft\"=4:32000000\n";
+    }
+    std::unique_ptr<WindowTraceCapture> trace;
+};
+
+TEST_F(AdapterCorruptStoreValueTest, ValueOfAnotherTypeWarnsAndTheWindowCentres)
+{
+    const std::string geometry = geometryOf(std::to_string(adapter->getWindow()->nativeId()));
+    EXPECT_NE(std::string::npos, geometry.find("Position: 160,120")) << geometry;
+    const std::vector<std::string> lines = trace->take();
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find("\"xTopLeft\"")) << lines[0];
+    EXPECT_NE(std::string::npos, lines[0].find("type 1 and 3 bytes")) << lines[0];
+    EXPECT_TRUE(UUII::CUUIWinThread::getInstance()->hasAdapter());
 }
 
 } // namespace adaptertest

@@ -1,0 +1,98 @@
+// The allocator behind every framework object of the user interface: many small objects of few
+// distinct sizes (models, actions, providers, looks) served from fixed-size blocks carved out of
+// chunks of about 2,048 bytes, so that making and dropping them does not go to the general heap.
+//
+// One fixed allocator per block size, kept sorted by size; each holds chunks of up to 255 blocks
+// whose free blocks form a list through their first byte. Cursors remember the allocator and the
+// chunk used last, so repeated allocations and releases of one size are O(1); a release searches
+// the chunks outwards from the one used for the last release. At most one completely free chunk
+// stays allocated, and it is kept at the end of the chunk array. Objects above 64 bytes go to the
+// general heap.
+//
+// Window thread only (or static initialisation): there is no lock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace UIF
+{
+
+class CUIFSmallObjectAllocator
+{
+public:
+    static constexpr std::size_t kMaxObjectSize = 64;
+    static constexpr std::size_t kChunkBytes = 2048;
+
+    CUIFSmallObjectAllocator() = default;
+    // Every block must have been released (a broken invariant otherwise).
+    ~CUIFSmallObjectAllocator();
+    CUIFSmallObjectAllocator(const CUIFSmallObjectAllocator&) = delete;
+    CUIFSmallObjectAllocator& operator=(const CUIFSmallObjectAllocator&) = delete;
+
+    // The process-wide allocator. Made on first use and never destroyed, so objects released by
+    // static destructors still find it.
+    static CUIFSmallObjectAllocator& getInstance();
+
+    // A size of 0 is a broken invariant.
+    void* allocate(std::size_t size);
+    // size is the size the block was allocated with. A size never allocated, or a block that no
+    // chunk of its size holds or that is off a block boundary, is a broken invariant.
+    void deallocate(void* block, std::size_t size);
+
+    // Read-outs for tests: the block sizes of the fixed allocators in array order, and the chunks
+    // of one size in array order (empty when there is no allocator of that size).
+    struct ChunkInfo
+    {
+        const unsigned char* data;
+        uint8_t freeBlocks;
+    };
+    std::vector<std::size_t> getBlockSizes() const;
+    std::vector<ChunkInfo> getChunks(std::size_t blockSize) const;
+
+    // 2,048 / block size, at most 255.
+    static uint8_t blocksPerChunk(std::size_t blockSize);
+
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    class CFixedAllocator
+    {
+    public:
+        explicit CFixedAllocator(std::size_t blockSize);
+        ~CFixedAllocator();
+        CFixedAllocator(CFixedAllocator&& other) noexcept;
+        CFixedAllocator& operator=(CFixedAllocator&& other) noexcept;
+
+        void* allocate();
+        void deallocate(unsigned char* block);
+        std::size_t getBlockSize() const { return m_blockSize; }
+        std::vector<ChunkInfo> getChunks() const;
+
+    private:
+        struct Chunk
+        {
+            unsigned char* data;
+            uint8_t firstFree;
+            uint8_t freeBlocks;
+        };
+        bool contains(const Chunk& chunk, const unsigned char* block) const;
+        std::size_t findChunk(const unsigned char* block) const;
+        void releaseChunk(std::size_t index);
+
+        std::size_t m_blockSize;
+        uint8_t m_blocksPerChunk;
+        std::vector<Chunk> m_chunks;
+        std::size_t m_allocChunk = kNone;
+        std::size_t m_releaseChunk = kNone;
+    };
+
+    std::size_t findAllocator(std::size_t size) const;
+
+    std::vector<CFixedAllocator> m_allocators;
+    std::size_t m_lastAlloc = kNone;
+    std::size_t m_lastRelease = kNone;
+};
+
+} // namespace UIF

@@ -1,0 +1,547 @@
+// The widget base: actions, looks per visual state, lazy repaint, collapse by model and the
+// deferred destruction. Window thread.
+#include "ui_framework/UIF/CUIFWidget.h"
+
+#include "platform/peg/PegMessageQueue.h"
+#include "serialisation/TCSI/assertionFailed.h"
+#include "ui_framework/UIF/UIFFonts.h"
+#include "ui_framework/UIF/UIFKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace UIF
+{
+
+namespace
+{
+CUIFStyleSheet* g_styleSheet = nullptr;
+
+PegRect collapsed(const PegRect& r)
+{
+    return PegRect(r.left, r.top, r.left - 1, r.top - 1);
+}
+} // namespace
+
+void setStyleSheet(CUIFStyleSheet* sheet)
+{
+    g_styleSheet = sheet;
+}
+
+CUIFStyleSheet* getStyleSheet()
+{
+    return g_styleSheet;
+}
+
+CUIFWidget::CUIFWidget(int16_t x, int16_t y, uint16_t width, uint16_t height, uint16_t id,
+                       uint16_t style)
+    : PegThing(id, style), m_height(height), m_x(x), m_y(y), m_width(width)
+{
+    updateRect();
+    setType(kWidgetTypeByte);
+}
+
+CUIFWidget::CUIFWidget() : PegThing(0, 1)
+{
+    setType(kWidgetTypeByte);
+}
+
+CUIFWidget::~CUIFWidget()
+{
+    releaseAll(m_clickActions);
+    releaseAll(m_pressActions);
+    releaseAll(m_releaseActions);
+    releaseAll(m_moveActions);
+    releaseAll(m_showActions);
+    releaseAll(m_hideActions);
+    releaseAll(m_aspects);
+}
+
+template <class T> void CUIFWidget::addTo(std::vector<T*>& list, T* action)
+{
+    if (!action || std::find(list.begin(), list.end(), action) != list.end())
+        return;
+    action->addRef();
+    list.push_back(action);
+}
+
+template <class T> void CUIFWidget::removeFrom(std::vector<T*>& list, T* action)
+{
+    if (!action)
+        return;
+    const auto kept = std::remove(list.begin(), list.end(), action);
+    const auto removed = list.end() - kept;
+    list.erase(kept, list.end());
+    for (auto i = 0; i < removed; ++i)
+        action->release();
+}
+
+template <class T> void CUIFWidget::releaseAll(std::vector<T*>& list)
+{
+    for (T* entry : std::exchange(list, {}))
+        entry->release();
+}
+
+// Runs the actions as the list is now; each is kept alive while it runs, whatever it removes.
+template <class T, class Run> void CUIFWidget::runAll(const std::vector<T*>& list, Run run)
+{
+    const std::vector<T*> round = list;
+    for (T* action : round)
+        action->addRef();
+    for (T* action : round)
+        run(action);
+    for (T* action : round)
+        action->release();
+}
+
+void CUIFWidget::addClickAction(IUIFActionCB* action)
+{
+    addTo(m_clickActions, action);
+}
+void CUIFWidget::addHideAction(IUIFActionCB* action)
+{
+    addTo(m_hideActions, action);
+}
+void CUIFWidget::addShowAction(IUIFActionCB* action)
+{
+    addTo(m_showActions, action);
+}
+void CUIFWidget::addPressAction(IUIFActionPosCB* action)
+{
+    addTo(m_pressActions, action);
+}
+void CUIFWidget::addReleaseAction(IUIFActionPosCB* action)
+{
+    addTo(m_releaseActions, action);
+}
+void CUIFWidget::addMoveAction(IUIFActionPosCB* action)
+{
+    addTo(m_moveActions, action);
+}
+
+void CUIFWidget::addPressAction(IUIFActionCB* action)
+{
+    if (action)
+        addTo<IUIFActionPosCB>(m_pressActions, new CUIFActionPosToActionCB(action));
+}
+
+void CUIFWidget::addReleaseAction(IUIFActionCB* action)
+{
+    if (action)
+        addTo<IUIFActionPosCB>(m_releaseActions, new CUIFActionPosToActionCB(action));
+}
+
+void CUIFWidget::removeClickAction(IUIFActionCB* action)
+{
+    removeFrom(m_clickActions, action);
+}
+void CUIFWidget::removeHideAction(IUIFActionCB* action)
+{
+    removeFrom(m_hideActions, action);
+}
+void CUIFWidget::removePressAction(IUIFActionPosCB* action)
+{
+    removeFrom(m_pressActions, action);
+}
+void CUIFWidget::removeReleaseAction(IUIFActionPosCB* action)
+{
+    removeFrom(m_releaseActions, action);
+}
+void CUIFWidget::removeMoveAction(IUIFActionPosCB* action)
+{
+    removeFrom(m_moveActions, action);
+}
+void CUIFWidget::removeShowAction(IUIFActionCB* action)
+{
+    removeFrom(m_showActions, action);
+}
+
+void CUIFWidget::runClickActions()
+{
+    runAll(m_clickActions, [this](IUIFActionCB* a) { a->execute(this); });
+}
+void CUIFWidget::runPressActions(int x, int y)
+{
+    runAll(m_pressActions, [this, x, y](IUIFActionPosCB* a) { a->execute(this, x, y); });
+}
+void CUIFWidget::runReleaseActions(int x, int y)
+{
+    runAll(m_releaseActions, [this, x, y](IUIFActionPosCB* a) { a->execute(this, x, y); });
+}
+void CUIFWidget::runMoveActions(int x, int y)
+{
+    runAll(m_moveActions, [this, x, y](IUIFActionPosCB* a) { a->execute(this, x, y); });
+}
+void CUIFWidget::runHideActions()
+{
+    runAll(m_hideActions, [this](IUIFActionCB* a) { a->execute(this); });
+}
+void CUIFWidget::runShowActions()
+{
+    runAll(m_showActions, [this](IUIFActionCB* a) { a->execute(this); });
+}
+
+void CUIFWidget::addVisualAspect(CUIFVisualAspect* aspect)
+{
+    if (!aspect)
+        return;
+    for (auto i = m_aspects.begin(); i != m_aspects.end(); ++i)
+        if ((*i)->getState() == aspect->getState())
+        {
+            if (*i == aspect)
+                return;
+            CUIFVisualAspect* old = *i;
+            m_aspects.erase(i);
+            old->release();
+            break;
+        }
+    aspect->addRef();
+    m_aspects.push_back(aspect);
+}
+
+CUIFVisualAspect* CUIFWidget::findVisualAspect(int state) const
+{
+    for (CUIFVisualAspect* aspect : m_aspects)
+        if (aspect->getState() == state)
+            return aspect;
+    return nullptr;
+}
+
+CUIFVisualAspect* CUIFWidget::getVisualAspect(int state)
+{
+    if (CUIFVisualAspect* stored = findVisualAspect(state))
+        return stored;
+    CUIFVisualAspect* made = nullptr;
+    CUIFVisualAspect* normal = findVisualAspect(eVisualNormal);
+    if (state == eVisualDisabled && normal)
+    {
+        // The disabled look nobody drew: the normal one without its fill, greyed.
+        made = new CUIFVisualAspect(*normal);
+        made->setState(eVisualDisabled);
+        if (made->getKind() == eAspectButton)
+            made->getKind() = eAspectButtonDisabled;
+        made->getFillColor().setEnabled(false);
+        for (CUIFBitmapDescriptor* bitmap : {made->findFixedBitmap(), made->findModelBitmap()})
+            if (bitmap)
+                bitmap->setDrawMode(CUIFBitmapDescriptor::eDrawGreyed);
+    }
+    else
+        made = new CUIFVisualAspect(state);
+    addVisualAspect(made);
+    return made;
+}
+
+CUIFVisualAspect* CUIFWidget::getCurrentVisualAspect()
+{
+    const int state = getVisualState();
+    CUIFVisualAspect* aspect = findVisualAspect(state);
+    if (!aspect && state == eVisualDisabled)
+        aspect = getVisualAspect(eVisualDisabled);
+    if (!aspect && isHighlighted())
+        aspect = findVisualAspect(eVisualHighlighted);
+    if (!aspect)
+        aspect = findVisualAspect(eVisualNormal);
+    return aspect;
+}
+
+void CUIFWidget::setFixedText(IUIFTextProvider* provider)
+{
+    for (CUIFVisualAspect* aspect : m_aspects)
+        aspect->getFixedText()->setTextProvider(provider);
+}
+
+void CUIFWidget::setModelText(IUIFTextProvider* provider)
+{
+    for (CUIFVisualAspect* aspect : m_aspects)
+        aspect->getModelText()->setTextProvider(provider);
+}
+
+int CUIFWidget::getVisualState()
+{
+    if (!getModel())
+        return eVisualNormal;
+    if (isEnabled())
+        return isSelected()      ? eVisualSelected
+               : isHighlighted() ? eVisualHighlighted
+                                 : eVisualNormal;
+    return isSelected() ? eVisualSelected : eVisualDisabled;
+}
+
+const char* CUIFWidget::getName()
+{
+    if (m_name)
+        return m_name;
+    CUIFPresentationModel* model = getModel();
+    return model ? model->getName() : nullptr;
+}
+
+bool CUIFWidget::isSelected()
+{
+    CUIFPresentationModel* model = getModel();
+    return model && model->isSelected();
+}
+
+bool CUIFWidget::isEnabled()
+{
+    CUIFPresentationModel* model = getModel();
+    return model && model->isEnabled();
+}
+
+bool CUIFWidget::isHighlighted()
+{
+    CUIFPresentationModel* model = getModel();
+    return model && model->isHighlighted();
+}
+
+bool CUIFWidget::isVisible()
+{
+    CUIFPresentationModel* model = getModel();
+    return model && model->isVisible();
+}
+
+bool CUIFWidget::isTransparentLook()
+{
+    CUIFVisualAspect* aspect = getCurrentVisualAspect();
+    return !aspect || (!getFirstChild() && aspect->isEmpty());
+}
+
+bool CUIFWidget::isSeeThrough()
+{
+    CUIFVisualAspect* aspect = getCurrentVisualAspect();
+    return aspect && aspect->hasNoFillColor();
+}
+
+void CUIFWidget::setPosition(PegPoint position)
+{
+    m_x = position.x;
+    m_y = position.y;
+}
+
+void CUIFWidget::updateRect()
+{
+    PegRect rect(m_x, m_y, m_x + m_width - 1, m_y + m_height - 1);
+    if (PegThing* parent = getParent())
+        rect.shift(parent->mClient.left, parent->mClient.top);
+    mReal = mClient = mClip = rect;
+}
+
+bool CUIFWidget::isOverlappedBySibling() const
+{
+    const PegThing* parent = getParent();
+    if (!parent)
+        return false;
+    for (const PegThing* child = parent->getFirstChild(); child; child = child->getNext())
+    {
+        if (child == this)
+            return false;
+        if (child->mReal.overlaps(mReal))
+            return true;
+    }
+    return false;
+}
+
+void CUIFWidget::repaint(bool immediate)
+{
+    if (!(getStatusFlags() & PegStatus::Visible) || !getModel() || !getModel()->isVisible())
+        return;
+    if (!immediate || isRedrawPending())
+    {
+        addPendingRedraw(mClip);
+        return;
+    }
+    invalidate(mClip);
+    PegThing* parent = getParent();
+    if (parent && (isSeeThrough() || isOverlappedBySibling()))
+        parent->draw();
+    else
+        draw();
+}
+
+void CUIFWidget::postDestroy()
+{
+    PegMessageQueue* queue = messageQueue();
+    TCSI_ASSERT_TEXT(queue != nullptr, "widget destruction posted without a message queue");
+    queue->push(PegMessage(ePegMsgDestroyRequest, this));
+}
+
+void CUIFWidget::performClick()
+{
+    if (!(getStatusFlags() & PegStatus::Visible) || !getModel() || !getModel()->isVisible() ||
+        !getModel()->isEnabled())
+        return;
+    const PegPoint corner{mClient.left, mClient.top};
+    PegMessage down(ePegMsgPointerDown, this, 0);
+    down.setPoint(corner);
+    message(down);
+    PegMessage up(ePegMsgPointerUp, this, 0);
+    up.setPoint(corner);
+    if (PegMessageQueue* queue = messageQueue())
+        queue->push(up);
+}
+
+void CUIFWidget::startTimer(uint16_t id, int32_t firstTicks, int32_t periodTicks)
+{
+    setTimer(id, firstTicks, periodTicks);
+}
+
+void CUIFWidget::stopTimer(uint16_t id)
+{
+    killTimer(id);
+}
+
+int CUIFWidget::message(const PegMessage& msg)
+{
+    switch (msg.type)
+    {
+    case ePegMsgHide:
+        if (m_hiddenByModel)
+            m_hiddenByModel = false; // its hide actions ran when the model hid it
+        else
+            runHideActions();
+        unregister(nullptr);
+        break;
+    case ePegMsgShow:
+        updateRect();
+        if (isVisible())
+            runShowActions();
+        else
+        {
+            m_hiddenByModel = true;
+            mReal = mClient = mClip = collapsed(mReal);
+        }
+        break;
+    case ePegMsgPointerMove:
+        runMoveActions(msg.point().x, msg.point().y);
+        if (msg.param != 0 && msg.data[2] != 0)
+            seekAnimations(nullptr, true, msg.data[2]);
+        break;
+    case ePegMsgPointerDown:
+        toggleAnimations(nullptr);
+        break;
+    case ePegMsgDestroyRequest:
+        // Out of the tree now; deleted when the presentation manager takes the kit's destroy
+        // message, so this handling still runs on a live widget.
+        destroy(this);
+        break;
+    default:
+        break;
+    }
+    return PegThing::message(msg);
+}
+
+void CUIFWidget::modelChanged(CUIFModel*)
+{
+    if (!(getStatusFlags() & PegStatus::Visible))
+        return;
+    const bool visible = isVisible();
+    if (visible && m_hiddenByModel)
+    {
+        m_hiddenByModel = false;
+        resize(PegRect(mReal.left, mReal.top, mReal.left + m_width - 1, mReal.top + m_height - 1));
+        runShowActions();
+        addPendingRedraw(mClip);
+        return;
+    }
+    if (!visible && !m_hiddenByModel)
+    {
+        m_hiddenByModel = true;
+        const PegRect shown = mClip;
+        resize(collapsed(mReal));
+        runHideActions();
+        addPendingRedraw(shown);
+        return;
+    }
+    TCSI_ASSERT_TEXT(!m_hiddenByModel || mReal.isEmpty(),
+                     "widget hidden by its model without its collapsed rectangle");
+    repaint(false);
+}
+
+void CUIFWidget::bitmapChanged(IUIFBitmapProvider*)
+{
+    repaint(false);
+}
+
+void CUIFWidget::drawTextDescriptor(CUIFTextDescriptor* descriptor, IUIFTextProvider* textProvider,
+                                    IUIFNumericValueProvider* numericProvider, const PegRect& area,
+                                    PegRect* remaining)
+{
+    if (!descriptor || !descriptor->getColor().isEnabled() || !descriptor->getFont() ||
+        (!textProvider && !numericProvider && !descriptor->getTextProvider()))
+        return;
+    if (!textProvider)
+        textProvider = descriptor->getTextProvider();
+    std::string text;
+    if (textProvider)
+    {
+        if (const char* t = textProvider->getText())
+            text = t;
+    }
+    else
+    {
+        // Truncated toward zero, within the range of a 32-bit number.
+        const float read = numericProvider->getValue();
+        const float value = std::isnan(read) ? 0.0f : std::trunc(read);
+        char number[20];
+        std::snprintf(number, sizeof number, "%d",
+                      static_cast<int>(std::clamp(value, -2147483648.0f, 2147483520.0f)));
+        text = number;
+    }
+    if (text.empty())
+        return;
+    const CUIFPlacement& placement = descriptor->getPlacement();
+    const uint16_t colorValue = descriptor->getColor().getRGB565();
+    const PegColor color(colorValue, colorValue, 0);
+    const PegFont* font = descriptor->getFont();
+    PegRect left = area;
+    const int width = font->textWidth(text.c_str());
+    const PegRect rect = placement.computeRect(area, width, font->textHeight(), &left);
+    if (left.left <= left.right && width <= area.width())
+    {
+        drawText({rect.left, rect.top}, text.c_str(), color, *font);
+    }
+    else
+    {
+        PegRect work = area;
+        if (placement.getHorizontalAlign() == CUIFPlacement::eLeft)
+            work.left = static_cast<int16_t>(work.left + placement.getHorizontalOffset());
+        else if (placement.getHorizontalAlign() == CUIFPlacement::eRight)
+            work.right = static_cast<int16_t>(work.right - placement.getHorizontalOffset());
+        if (placement.getVerticalAlign() == CUIFPlacement::eTop)
+            work.top = static_cast<int16_t>(work.top + placement.getVerticalOffset());
+        else if (placement.getVerticalAlign() == CUIFPlacement::eBottom)
+            work.bottom = static_cast<int16_t>(work.bottom - placement.getVerticalOffset());
+        int wrapWidth = work.width(), wrapHeight = work.height();
+        const PegFont* previous = nullptr;
+        std::vector<std::string> lines;
+        for (;;)
+        {
+            const bool wrapped = wrapText(text.c_str(), *font, wrapWidth, wrapHeight, lines);
+            if ((wrapWidth <= work.width() && wrapHeight <= work.height()) || font == previous)
+            {
+                if (!wrapped)
+                    lines.assign(1, text);
+                const int step = font->textHeight();
+                for (size_t i = 0; i < lines.size(); ++i)
+                {
+                    left = area;
+                    const PegRect line = placement.computeRect(
+                        area, font->textWidth(lines[i].c_str()), wrapHeight, &left);
+                    drawText(
+                        {line.left, static_cast<int16_t>(line.top + step * static_cast<int>(i))},
+                        lines[i].c_str(), color, *font);
+                }
+                break;
+            }
+            lines.clear();
+            previous = font;
+            if (const PegFont* smaller = getPreviousFont(font))
+                font = smaller;
+        }
+    }
+    if (remaining)
+        *remaining = left;
+}
+
+} // namespace UIF

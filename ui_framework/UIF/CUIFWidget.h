@@ -1,0 +1,164 @@
+// The base of every widget of the framework: a kit thing (type byte 80) that takes its state
+// from a presentation model, keeps one visual aspect per visual state (deriving the disabled
+// look from the normal one), runs the actions attached to it on touch, show and hide, repaints
+// lazily through the process-wide pending redraw, collapses to an empty rectangle while its model
+// says invisible, and destroys itself later through a message to the window thread, so it may
+// ask for that from inside one of its own actions.
+//
+// Every list holds one reference per entry. Window thread only.
+#pragma once
+
+#include "platform/peg/PegThing.h"
+#include "ui_framework/UIF/CUIFModelCB.h"
+#include "ui_framework/UIF/CUIFPresentationModel.h"
+#include "ui_framework/UIF/CUIFVisualAspect.h"
+#include "ui_framework/UIF/IUIFActionCB.h"
+#include "ui_framework/UIF/IUIFBitmapCB.h"
+
+#include <vector>
+
+namespace UIF
+{
+
+class CUIFStyleSheet;
+
+enum EUIFWidgetType
+{
+    eWidgetPanel = 0,
+    eWidgetCardDeck = 1,
+    eWidgetBarGraph = 2,
+    eWidgetValueButton = 3,
+    eWidgetActionButton = 4,
+    eWidgetList = 5,
+};
+
+class CUIFWidget : public PegThing, public CUIFModelCB, public IUIFBitmapCB
+{
+public:
+    // The kit type byte of every framework widget ("P").
+    static constexpr uint8_t kWidgetTypeByte = 80;
+
+    CUIFWidget(int16_t x, int16_t y, uint16_t width, uint16_t height, uint16_t id, uint16_t style);
+    CUIFWidget();
+    ~CUIFWidget() override;
+
+    // Hide, show, pointer move and down, and the destroy request; then the kit's own handling.
+    int message(const PegMessage& msg) override;
+
+    virtual void addVisualAspect(CUIFVisualAspect* aspect);
+    // Queues the destroy request (0x4000) for this widget.
+    virtual void postDestroy();
+    // Without a model 0; enabled: selected 3, highlighted 2, else 0; disabled: selected 3, else 1.
+    virtual int getVisualState();
+    // The widget's own name, else its model's.
+    virtual const char* getName();
+    virtual CUIFPresentationModel* getModel() = 0;
+    virtual int getWidgetType() = 0;
+    // The model's answers; false without a model.
+    virtual bool isSelected();
+    virtual bool isEnabled();
+    virtual bool isHighlighted();
+    virtual bool isVisible();
+    // No current aspect, or no children and an empty current aspect.
+    virtual bool isTransparentLook();
+    // The current aspect has no fill colour.
+    virtual bool isSeeThrough();
+    virtual void setPosition(PegPoint position);
+    virtual void removeClickAction(IUIFActionCB* action);
+    virtual void removeHideAction(IUIFActionCB* action);
+    virtual void removePressAction(IUIFActionPosCB* action);
+    virtual void removeReleaseAction(IUIFActionPosCB* action);
+    virtual void removeMoveAction(IUIFActionPosCB* action);
+    virtual void removeShowAction(IUIFActionCB* action);
+    // Immediately (only when no redraw is pending) or through the pending redraw; only while
+    // shown, with a model that says visible.
+    virtual void repaint(bool immediate);
+    // The kit rectangles from the stored geometry, inside the parent's client area.
+    virtual void updateRect();
+
+    void modelChanged(CUIFModel* model) override;
+    void bitmapChanged(IUIFBitmapProvider* provider) override;
+
+    PegPoint getPosition() const { return {m_x, m_y}; }
+    void setWidth(uint16_t width) { m_width = width; }
+    uint16_t getWidth() const { return m_width; }
+    void setHeight(uint16_t height) { m_height = height; }
+    uint16_t getHeight() const { return m_height; }
+    void setName(const char* name) { m_name = name; }
+    void setStyleClass(const char* styleClass) { m_styleClass = styleClass; }
+    const char* getStyleClass() const { return m_styleClass; }
+    void setUserValue(float value) { m_userValue = value; }
+    void setUserValue(int value) { m_userValue = static_cast<float>(value); }
+    void setUserValue(long value) { m_userValue = static_cast<float>(value); }
+    float getUserValue() const { return m_userValue; }
+    bool isHiddenByModel() const { return m_hiddenByModel; }
+
+    // Null actions are ignored; an action already in its list is not added again.
+    void addClickAction(IUIFActionCB* action);
+    void addHideAction(IUIFActionCB* action);
+    void addShowAction(IUIFActionCB* action);
+    void addPressAction(IUIFActionPosCB* action);
+    void addReleaseAction(IUIFActionPosCB* action);
+    void addMoveAction(IUIFActionPosCB* action);
+    // A plain action as press or release action: a new wrapper each time.
+    void addPressAction(IUIFActionCB* action);
+    void addReleaseAction(IUIFActionCB* action);
+    void runClickActions();
+    void runPressActions(int x, int y);
+    void runReleaseActions(int x, int y);
+    void runMoveActions(int x, int y);
+    void runHideActions();
+    void runShowActions();
+
+    CUIFVisualAspect* findVisualAspect(int state) const;
+    // The stored aspect, else a new one: the disabled look derived from the normal one when there
+    // is one, else an empty aspect.
+    CUIFVisualAspect* getVisualAspect(int state);
+    CUIFVisualAspect* getCurrentVisualAspect();
+    void setFixedText(IUIFTextProvider* provider);
+    void setModelText(IUIFTextProvider* provider);
+
+    // A sibling before this one in its parent's list covers part of it.
+    bool isOverlappedBySibling() const;
+    // A pointer down at the client area's corner now, the matching up through the queue; only
+    // while shown with a visible, enabled model.
+    void performClick();
+    void startTimer(uint16_t id, int32_t firstTicks, int32_t periodTicks);
+    void stopTimer(uint16_t id);
+
+    // Draws a text descriptor in area: the given text provider, else the descriptor's, else the
+    // number of the numeric provider (truncated). A text wider than the area is wrapped, with
+    // smaller fonts while it does not fit. remaining, when given, receives what the placement
+    // left of the area.
+    void drawTextDescriptor(CUIFTextDescriptor* descriptor, IUIFTextProvider* textProvider,
+                            IUIFNumericValueProvider* numericProvider, const PegRect& area,
+                            PegRect* remaining);
+
+private:
+    template <class T> static void addTo(std::vector<T*>& list, T* action);
+    template <class T> static void removeFrom(std::vector<T*>& list, T* action);
+    template <class T> static void releaseAll(std::vector<T*>& list);
+    template <class T, class Run> void runAll(const std::vector<T*>& list, Run run);
+
+    uint16_t m_height = 0;
+    const char* m_name = nullptr;
+    bool m_hiddenByModel = false;
+    int16_t m_x = 0;
+    int16_t m_y = 0;
+    float m_userValue = 0.0f;
+    const char* m_styleClass = nullptr;
+    uint16_t m_width = 0;
+    std::vector<IUIFActionCB*> m_clickActions;
+    std::vector<IUIFActionCB*> m_hideActions;
+    std::vector<IUIFActionPosCB*> m_pressActions;
+    std::vector<IUIFActionPosCB*> m_releaseActions;
+    std::vector<IUIFActionPosCB*> m_moveActions;
+    std::vector<IUIFActionCB*> m_showActions;
+    std::vector<CUIFVisualAspect*> m_aspects;
+};
+
+// The style sheet the widgets are drawn with; none by default. Not owned.
+void setStyleSheet(CUIFStyleSheet* sheet);
+CUIFStyleSheet* getStyleSheet();
+
+} // namespace UIF

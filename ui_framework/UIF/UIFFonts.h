@@ -1,0 +1,45 @@
+// The fonts of the looks and the text layout that fits a text into an area. Fonts 0 (smallest)
+// to 5 come from the one registered font provider (the application's font loader), else from the
+// kit's default fonts. Window thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct PegFont;
+
+namespace UIF
+{
+
+class IUIFFontProvider
+{
+public:
+    // Registers this provider; a second registration is a broken invariant.
+    IUIFFontProvider();
+    // Clears the registration.
+    virtual ~IUIFFontProvider();
+    IUIFFontProvider(const IUIFFontProvider&) = delete;
+    IUIFFontProvider& operator=(const IUIFFontProvider&) = delete;
+
+    virtual const PegFont* getFont(int index) = 0;
+};
+
+void registerFontProvider(IUIFFontProvider* provider);
+IUIFFontProvider* getFontProvider();
+
+// Font index (0 to 5): the provider's, else the default table's; null when there is none.
+const PegFont* getFont(int index);
+// The font one index below font's among 0 to 5; font 0 gives itself; a font that is none of the
+// six gives font 5.
+const PegFont* getPreviousFont(const PegFont* font);
+
+// Breaks text into lines no wider than width where it can: at the last space, '-', '/', '\' or
+// '_' that fits, else at the first space, '-', '/' or '_' or the start of an "&#" entity after
+// the fitting part; a word without such a break stays one over-long line. Every line takes at
+// least one character, so the layout always ends. When the whole text fits, width and height
+// become its own, no lines are made and false is returned; otherwise width becomes the widest
+// line's, height the lines' (each the height of "A" plus 1), and true is returned.
+bool wrapText(const char* text, const PegFont& font, int& width, int& height,
+              std::vector<std::string>& lines);
+
+} // namespace UIF
