@@ -262,6 +262,11 @@ TEST_F(MACICommandsTest, PreviousModeFailsOnlyOnTheRefusalOfThePreviousMode)
     EXPECT_EQ(run(command("CCmdMACChangeToPreviousSystemMode", "")), "previous =F");
 }
 
+TEST_F(MACICommandsTest, ASubSystemIsNotRegisteredWithoutASystemManager)
+{
+    EXPECT_EQ(run(command("CCmdMACCheckSubSystemRegistered", "<Name>\"CCV\"</Name>")), "=F");
+}
+
 class CTokenWatcher : public SYMI::IManagerCB
 {
 public:
