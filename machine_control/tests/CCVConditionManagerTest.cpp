@@ -485,7 +485,7 @@ TEST_F(CCVConditionManagerTest, SewingToolRangesFollowTheTools)
         const char* penetration;
         const char* needleBar;
     } table[] = {
-        {"no foot range", {}, 10, 2, "none", "none"},
+        {"no foot range", {}, 10, 2, "no value", "no value"},
         {"foot inside the plate", {-3, 4}, 10, 2, "(-3, 4)", "(-2, 3)"},
         {"split foot", {-6, -4, 4, 6}, 10, 2, "(-5, -4, 4, 5)", "()"},
         {"disjoint", {6, 8}, 10, 2, "()", "()"},
@@ -496,7 +496,12 @@ TEST_F(CCVConditionManagerTest, SewingToolRangesFollowTheTools)
         TearDown();
         SetUp();
         m_ccv->run([this] { sewingTools = std::make_unique<CCV::CCCVSewingToolHandler>(); });
-        // The table starts without any foot range; later rows replace it.
+        // Every row starts from tools without any value.
+        for (int id :
+             {PARI::TAV_PRESSER_FOOT_WIDTH_RANGE, PARI::TAV_NEEDLE_WIDTH_RANGE,
+              PARI::TAV_STITCH_PLATE_WIDTH_RANGE, PARI::TAV_ALLOWED_NEEDLE_PENETRATION_RANGE,
+              PARI::TAV_ALLOWED_NEEDLE_BAR_RANGE})
+            publish(PARI::CParameterPtr(new PARI::CParameter(id)));
         if (!row.foot.empty())
             publish(range(PARI::TAV_PRESSER_FOOT_WIDTH_RANGE, row.foot));
         publish(PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_STITCH_PLATE_WIDTH,
@@ -513,6 +518,7 @@ TEST_F(CCVConditionManagerTest, SewingToolRangesFollowTheTools)
 TEST_F(CCVConditionManagerTest, ANeedleRangeOfOneValueIsRefusedWithATrace)
 {
     m_ccv->run([this] { sewingTools = std::make_unique<CCV::CCCVSewingToolHandler>(); });
+    publish(PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_NEEDLE_WIDTH_RANGE)));
     publish(range(PARI::TAV_PRESSER_FOOT_WIDTH_RANGE, {-3, 4}));
     publish(range(PARI::TAV_STITCH_PLATE_WIDTH_RANGE, {-5, 5}));
     EXPECT_EQ(lastRange(PARI::TAV_ALLOWED_NEEDLE_BAR_RANGE), "no value");
