@@ -97,12 +97,25 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
     const auto msb = std::find(bootOrder.begin(), bootOrder.end(), "MSB");
     ASSERT_TRUE(exm != bootOrder.end() && msb == exm + 1);
     std::iter_swap(exm, msb);
+    // The condition manager asks for persistence while it resolves its relations: persistence
+    // resolves right after it and goes before it from then on.
+    auto resolveOrder = order;
+    const auto moveBeside = [](std::vector<std::string>& names, const char* moved,
+                               const char* beside, int offset) {
+        names.erase(std::find(names.begin(), names.end(), moved));
+        names.insert(std::find(names.begin(), names.end(), beside) + offset, moved);
+    };
+    moveBeside(resolveOrder, "PLA", "CCV", 1);
+    moveBeside(bootOrder, "PLA", "CCV", 0);
     std::size_t previousPhaseEnd = 0;
     for (const char* phase : BOOT_PHASES)
     {
         const bool resolved =
             std::string(phase) != "create" && std::string(phase) != "resolve relations";
-        EXPECT_EQ(managersThat(phase), resolved ? bootOrder : order) << phase;
+        EXPECT_EQ(managersThat(phase), resolved                                    ? bootOrder
+                                       : std::string(phase) == "resolve relations" ? resolveOrder
+                                                                                   : order)
+            << phase;
         // A phase begins only after every manager finished the one before.
         std::size_t first = indexOf("boot: " + order.front() + " " + phase);
         std::size_t last = indexOf("boot: " + order.back() + " " + phase);

@@ -26,7 +26,7 @@ void CCmdCCVCheckAndAssertConditionSet::doExecute()
     }
     m_results.listen(*this);
     m_cancels.listen(*this);
-    m_assert->send(m_conditionSetName);
+    m_assert->send(m_conditionSetName, this);
     if (m_timeoutMs == 0)
     {
         finish(false);
@@ -74,7 +74,7 @@ void CCmdCCVCheckAndAssertConditionSet::finish(bool successful)
     {
         notifyFailed();
     }
-    m_ignore->send(m_conditionSetName);
+    m_ignore->send(m_conditionSetName, this);
 }
 
 } // namespace CCVI

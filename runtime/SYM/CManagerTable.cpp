@@ -1,5 +1,6 @@
 #include "runtime/SYM/CManagerTable.h"
 
+#include "machine_control/CCV/CCCVMGR.h"
 #include "persistence/PLA/CPersistenceMGR.h"
 #include "runtime/MSB/CMsgBusMGR.h"
 #include "runtime/SYM/CMachineControllerPlaceholderMGR.h"
@@ -34,7 +35,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"MIE", nullptr},                                   // encoder
     {"LMS", nullptr},                                   // length measurement
     {"NBC", nullptr},                                   // needle bar clutch
-    {"CCV", nullptr},                                   // conditions
+    {"CCV", &CCV::CCCVMGR::create},                     // conditions
     {"MAC", &CMachineControllerPlaceholderMGR::create}, // machine controller (stand-in)
     {"SRC", nullptr},                                   // service mode
     {"SWC", nullptr},                                   // sewing controller

@@ -12,6 +12,7 @@
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IOPIRegistration.h"
 #include "machine_control/CCVI/CCVIRegistration.h"
+#include "machine_control/MACI/MACIRegistration.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
@@ -74,6 +75,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     UMSI::registerMessageCreators();
     UMSI::registerCommandCreators();
     CCVI::registerMessageCreators();
+    MACI::registerMessageCreators();
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();
@@ -86,6 +88,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     EXMI::registerMessageCreators();
     PARI::registerCommandCreators();
     CCVI::registerCommandCreators();
+    MACI::registerCommandCreators();
     MSGI::CMsgTimer::initTimerSlots();
     // The emulator's item messages.
     PFEI::registerMessageCreators();
