@@ -117,7 +117,11 @@ TEST(HostileDataBoot, ADamagedCatalogStopsTheBootAtTheFirstConfigurationItMustRe
         writeFile(machine.data() / "ClassCatalog.oba", catalog);
         log.clear();
         EXPECT_EQ(machine.bootAndTerminate(log), -1) << log;
-        EXPECT_NE(log.find("boot: CCV read configuration\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("boot: CCV read configuration\nboot: SYM fatal error\n"),
+                  std::string::npos)
+            << log;
+        // Terminated from there like a booted machine.
+        EXPECT_NE(log.find("boot: SYM terminated"), std::string::npos) << log;
         EXPECT_EQ(log.find("boot: MAC read configuration"), std::string::npos) << log;
         EXPECT_EQ(log.find("boot: SYM started"), std::string::npos) << log;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -46,7 +47,8 @@ public:
     std::filesystem::path data() const { return dir / "AppData"; }
 
     // Boots a run of the copy, then ends it with SIGTERM and reads to the end. Answers the exit
-    // status, or -1 when the boot did not end within the bound (the program is then killed).
+    // status, or -1 when the boot stopped at a fatal error (the run is then terminated) or did
+    // not end within the bound (the program is then killed).
     // log holds the error output.
     int bootAndTerminate(std::string& log);
 
@@ -117,6 +119,11 @@ public:
     // False when the bound passed first.
     bool readUntil(const std::string& until)
     {
+        return until.empty() ? readUntilAny({}) : readUntilAny({until});
+    }
+    // Reads lines until one equals any of the lines (or, with none, to the end of the output).
+    bool readUntilAny(const std::vector<std::string>& lines)
+    {
         for (;;)
         {
             std::size_t eol;
@@ -125,7 +132,7 @@ public:
                 std::string line = m_pending.substr(0, eol);
                 m_pending.erase(0, eol + 1);
                 m_lines.push_back(line);
-                if (!until.empty() && line == until)
+                if (std::find(lines.begin(), lines.end(), line) != lines.end())
                     return true;
             }
             pollfd p{m_fd, POLLIN, 0};
@@ -134,7 +141,7 @@ public:
             char buffer[4096];
             ssize_t n = ::read(m_fd, buffer, sizeof buffer);
             if (n <= 0)
-                return until.empty();
+                return lines.empty();
             m_pending.append(buffer, static_cast<std::size_t>(n));
         }
     }
@@ -178,8 +185,10 @@ inline int CMachineCopy::bootAndTerminate(std::string& log)
     CMachineRun run;
     if (!run.start(dir))
         return -1;
-    const bool booted = run.readUntil("boot: SYM started");
-    run.signal(booted ? SIGTERM : SIGKILL);
+    // A boot stopped by a fatal error waits for its termination too: it is ended at once.
+    const bool ended = run.readUntilAny({"boot: SYM started", "boot: SYM fatal error"});
+    const bool booted = ended && run.lines().back() == "boot: SYM started";
+    run.signal(ended ? SIGTERM : SIGKILL);
     const int status = run.waitForExit();
     log = run.text();
     return booted ? status : -1;

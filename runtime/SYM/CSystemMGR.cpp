@@ -283,6 +283,7 @@ void CSystemMGR::buildStatechart()
 
     // Booting stopped; only termination leaves. A report of the step that was running when
     // the error came is the last one that step makes.
+    fatalErrorOccured.onEntry([] { CBootLog::write("SYM", "fatal error"); });
     fatalErrorOccured.on<evSYMTerminate>(terminate);
     fatalErrorOccured.on<evSYMDone>([this] { m_stepPending = false; });
 
