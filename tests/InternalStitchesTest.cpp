@@ -472,3 +472,77 @@ TEST_F(InternalStitches, EveryFileIsWellFormedXml)
     }
     EXPECT_EQ(std::system((command + " 2>&1").c_str()), 0) << command;
 }
+
+// A stored combination whose patterns' class is missing from the class catalog: storing and
+// reading it fail with reported errors, and the program goes on.
+class StitchesWithoutPatternClass : public plastore::CStoreFolder
+{
+protected:
+    StitchesWithoutPatternClass()
+    {
+        USP::COperandFactory::createInstance();
+        factory = USP::CElementFactory::getInstance();
+        factory->setOperandFactory(USP::COperandFactory::getInstance());
+        factory->setErrorHandler(&errors);
+        packer.setElementFactory(factory);
+        for (PLA::CClassClass* entry : {&practical, &patterns})
+            entry->setArchive(&archive);
+        practical.setExchangeMode(true);
+    }
+    ~StitchesWithoutPatternClass() override
+    {
+        PLA::CClassClass::unregisterCatalog();
+        packer.reset();
+        USP::CElementFactory::destroy();
+        USP::COperandFactory::destroyInstance();
+    }
+
+    USP::CElementFactory* factory = nullptr;
+    USPTest::CRecordingErrorHandler errors;
+    USP::CElementTreePacker packer;
+    PLA::CFlashFileArchive archive{"InternalStitches.oba"};
+    PLA::CClassClass practical{nullptr,     24,    "PRACTICAL", "InternalStitches.oba",
+                               "Practical", ".xml"};
+    PLA::CClassClass patterns{
+        nullptr, 34, "PATTERNREFERENCE", "InternalStitches.oba", "PatternReference", ".xml"};
+};
+
+TEST_F(StitchesWithoutPatternClass, StoringAndReadingFailWithReportedErrors)
+{
+    const std::string file = stitchtest::readFile(
+        stitchtest::sourceData() / stitchtest::STITCH_FOLDERS / "Practical" / "2.xml");
+    const std::string body = file.substr(std::strlen("<OBJECT>\r\n"),
+                                         file.size() - std::strlen("<OBJECT>\r\n</OBJECT>\r\n"));
+    {
+        SERI::CStringBufferReader reader(body.data(), static_cast<int>(body.size()));
+        std::vector<SERI::IReference*> references;
+        SERI::CXML2ObjStreamer streamer(&reader, &references);
+        streamer.stream(packer);
+        ASSERT_EQ(streamer.getState(), SERI::IStreamer::eOk);
+    }
+    const std::vector<PLA::CClassClass*> full = {&patterns, &practical};
+    const std::vector<PLA::CClassClass*> partial = {&practical};
+
+    PLA::CClassClass::registerCatalog(&partial);
+    EXPECT_FALSE(practical.storeObject(&packer)) << "the patterns have nowhere to go";
+    PLA::CClassClass::unregisterCatalog();
+
+    PLA::CClassClass::registerCatalog(&full);
+    ASSERT_TRUE(practical.storeObject(&packer));
+    USP::CElementTreePacker back;
+    back.setElementFactory(factory);
+    ASSERT_TRUE(practical.readObject(2, &back));
+    USP::AElementPtr loaded;
+    back.getCombination(loaded);
+    ASSERT_FALSE(loaded.isNull());
+    EXPECT_EQ(loaded->getChildCount(), 1);
+    PLA::CClassClass::unregisterCatalog();
+
+    PLA::CClassClass::registerCatalog(&partial);
+    errors.reports.clear();
+    EXPECT_FALSE(practical.readObject(2, &back));
+    back.getCombination(loaded);
+    EXPECT_TRUE(loaded.isNull()) << "a failed load leaves no tree";
+    ASSERT_EQ(errors.reports.size(), 1U);
+    EXPECT_EQ(errors.reports[0].rfind("error 1 info=", 0), 0U) << errors.reports[0];
+}
