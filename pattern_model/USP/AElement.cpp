@@ -61,7 +61,7 @@ IErrorHandler& AElement::getErrorHandler()
 
 void AElement::unsupported()
 {
-    TCSI_FAIL("broken invariant");
+    TCSI_FAIL("operation not supported at this element level");
 }
 
 void AElement::addRef()
