@@ -546,3 +546,24 @@ TEST_F(StitchesWithoutPatternClass, StoringAndReadingFailWithReportedErrors)
     ASSERT_EQ(errors.reports.size(), 1U);
     EXPECT_EQ(errors.reports[0].rfind("error 1 info=", 0), 0U) << errors.reports[0];
 }
+
+TEST_F(InternalStitches, AnEntryWithoutUsableObjectIdOrRecordIsAnErrorNotACrash)
+{
+    startHandler();
+    const PLA::CPersistenceMGR::DeviceList devices =
+        PLA::CPersistenceMGR::createInternalDevices(handler.get());
+    const auto entries = listEntries(devices);
+    const SEntry& practical = entries.at("Practical/1.xml");
+    PCC::CCatalogFolder* folder = practical.entry->getParentFolder();
+    ASSERT_NE(folder, nullptr);
+
+    SDDI::CEntryHandle noId(new PCC::CCatalogEntry("9.xml", folder));
+    plaplaces::CAnswer answer;
+    practical.device->openReader(noId, &answer);
+    EXPECT_EQ(answer.answers, std::vector<std::string>{"error"});
+
+    SDDI::CEntryHandle noRecord(new PCC::CCatalogEntry("9.xml", folder));
+    noRecord->setProperty(PARI::CParameterPtr(
+        new PARI::CParameter(PARI::TAV_PERSISTENT_OBJECT_ID, new PARI::CVariant(int32_t(99)))));
+    EXPECT_FALSE(load({practical.device, noRecord})) << "no import file and no stored record";
+}
