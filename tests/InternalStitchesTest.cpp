@@ -10,6 +10,7 @@
 #include "pattern_model/USP/CElementFactory.h"
 #include "pattern_model/USP/COperandFactory.h"
 #include "pattern_model/USP/CSegment.h"
+#include "pattern_model/tests/USPLevelSupport.h"
 #include "pattern_model/tests/USPTestSupport.h"
 #include "pattern_processor/USP/CElementTreePacker.h"
 #include "persistence/PLA/CArchiveBasedDevice.h"
@@ -566,4 +567,131 @@ TEST_F(InternalStitches, AnEntryWithoutUsableObjectIdOrRecordIsAnErrorNotACrash)
     noRecord->setProperty(PARI::CParameterPtr(
         new PARI::CParameter(PARI::TAV_PERSISTENT_OBJECT_ID, new PARI::CVariant(int32_t(99)))));
     EXPECT_FALSE(load({practical.device, noRecord})) << "no import file and no stored record";
+}
+
+// The geometry of the authored patterns, against an independent computation in python3.
+class InternalStitchGeometry : public USPTest::LevelTest
+{
+protected:
+    // Every authored combination, read from its import file, by "<folder>/<entry>".
+    std::map<std::string, USP::AElementPtr> readAll()
+    {
+        std::map<std::string, USP::AElementPtr> trees;
+        const std::filesystem::path top = stitchtest::sourceData() / stitchtest::STITCH_FOLDERS;
+        for (const auto& [name, counts] : stitchtest::countedByPython(top))
+        {
+            const std::string file = stitchtest::readFile(top / name);
+            const std::string body =
+                file.substr(std::strlen("<OBJECT>\r\n"),
+                            file.size() - std::strlen("<OBJECT>\r\n</OBJECT>\r\n"));
+            USP::CElementTreePacker packer;
+            packer.setElementFactory(factory);
+            SERI::CStringBufferReader reader(body.data(), static_cast<int>(body.size()));
+            std::vector<SERI::IReference*> references;
+            SERI::CXML2ObjStreamer streamer(&reader, &references);
+            streamer.stream(packer);
+            EXPECT_EQ(streamer.getState(), SERI::IStreamer::eOk) << name;
+            packer.getCombination(trees[name]);
+        }
+        return trees;
+    }
+};
+
+TEST_F(InternalStitchGeometry, RectanglesExtentsAndEndPointsMatchThoseFromTheActionSteps)
+{
+    const std::string script =
+        "import os, sys, xml.etree.ElementTree as E\n"
+        "top = sys.argv[1]\n"
+        "for d in sorted(os.listdir(top)):\n"
+        "  for f in sorted(os.listdir(os.path.join(top, d))):\n"
+        "    r = E.parse(os.path.join(top, d, f)).getroot()\n"
+        "    for i, p in enumerate(r.iter('Pattern')):\n"
+        "      rect = [0.0, 0.0, 0.0, 0.0]\n"
+        "      run = [0.0, 0.0]\n"
+        "      xs = []\n"
+        "      for s in p.find('Child').findall('Element'):\n"
+        "        pos = [0.0, 0.0]\n"
+        "        sr = [0.0, 0.0, 0.0, 0.0]\n"
+        "        rx = 0.0\n"
+        "        for a in s.find('Child').findall('Element'):\n"
+        "          x, y = float(a.find('X').text), float(a.find('Y').text)\n"
+        "          pos = [pos[0] + x, pos[1] + y]\n"
+        "          rx += x\n"
+        "          xs.append(rx)\n"
+        "          sr = [min(sr[0], pos[0]), min(sr[1], pos[1]), max(sr[2], pos[0]), "
+        "max(sr[3], pos[1])]\n"
+        "        rect = [min(rect[0], sr[0] + run[0]), min(rect[1], sr[1] + run[1]), "
+        "max(rect[2], sr[2] + run[0]), max(rect[3], sr[3] + run[1])]\n"
+        "        run = [run[0] + pos[0], run[1] + pos[1]]\n"
+        "      v = rect + run + [min(min(xs), 0.0), max(max(xs), 0.0)]\n"
+        "      print(d + '/' + f, i, ' '.join('%.4f' % n for n in v))\n";
+    std::vector<std::string> expected;
+    for (const std::string& line : stitchtest::run(
+             "python3 -c \"" + script + "\" " +
+             (stitchtest::sourceData() / stitchtest::STITCH_FOLDERS).string() + " 2>&1"))
+    {
+        expected.push_back(line);
+    }
+    std::vector<std::string> computed;
+    for (const auto& [name, root] : readAll())
+    {
+        ASSERT_FALSE(root.isNull()) << name;
+        for (int p = 0; p < root->getChildCount(); ++p)
+        {
+            USP::AElement* pattern = root->getChild(p);
+            ASSERT_TRUE(pattern->calculateExtents()) << name;
+            const USP::CFloatRect rect = pattern->getChangeSet();
+            USP::CFloatPoint end;
+            pattern->getEndPoint(end);
+            char line[256];
+            std::snprintf(line, sizeof line, "%s %d %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f",
+                          name.c_str(), p, rect.left, rect.bottom, rect.right, rect.top, end.x,
+                          end.y, pattern->getMinX(), pattern->getMaxX());
+            computed.push_back(line);
+        }
+    }
+    ASSERT_FALSE(computed.empty());
+    EXPECT_EQ(computed, expected);
+}
+
+TEST_F(InternalStitchGeometry, MirrorsOfEveryAuthoredPattern)
+{
+    for (const auto& [name, root] : readAll())
+    {
+        ASSERT_FALSE(root.isNull()) << name;
+        for (int p = 0; p < root->getChildCount(); ++p)
+        {
+            USP::AElement* pattern = root->getChild(p);
+            // Two horizontal mirrors give every offset back.
+            auto offsets = [pattern] {
+                std::vector<double> out;
+                for (int s = -1; s < pattern->getChildCount(); ++s)
+                {
+                    USP::AElement* element = s < 0 ? pattern : pattern->getChild(s);
+                    PARI::CParameterHandle offset;
+                    element->getOwnProperty(offset, s < 0 ? PARI::SEW_PATTERN_OFFSET_X
+                                                          : PARI::SEW_SEGMENT_OFFSET_X);
+                    out.push_back(
+                        offset.isNull() ? -99.0 : offset->getValue(PARI::TEMP, true)->getDouble());
+                }
+                return out;
+            };
+            const std::vector<double> before = offsets();
+            pattern->invertSegmentOffsetX();
+            pattern->invertSegmentOffsetX();
+            EXPECT_EQ(offsets(), before) << name;
+
+            // A vertical mirror runs every segment's path back to X 0.
+            pattern->mirrorVertical(0, 0);
+            for (int s = 0; s < pattern->getChildCount(); ++s)
+            {
+                double x = 0;
+                for (int a = 0; a < pattern->getChild(s)->getChildCount(); ++a)
+                {
+                    x += pattern->getChild(s)->getChild(a)->getX();
+                }
+                EXPECT_NEAR(x, 0.0, 1e-5) << name << " pattern " << p << " segment " << s;
+            }
+        }
+    }
 }
