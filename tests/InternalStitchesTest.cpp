@@ -55,7 +55,8 @@ std::string readFile(const fs::path& path)
 std::vector<std::string> run(const std::string& command)
 {
     std::vector<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
+    // From the root: an earlier test may have left the process in a folder it removed.
+    FILE* pipe = popen(("cd / && " + command).c_str(), "r");
     if (pipe == nullptr)
         return lines;
     char line[512];
@@ -462,7 +463,7 @@ TEST_F(InternalStitches, ArchiveRecordsInflateToTheirClassHeaders)
 
 TEST_F(InternalStitches, EveryFileIsWellFormedXml)
 {
-    std::string command = "xmllint --noout";
+    std::string command = "cd / && xmllint --noout";
     for (const std::filesystem::directory_entry& file :
          std::filesystem::recursive_directory_iterator(stitchtest::sourceData() / "V"))
     {
@@ -512,6 +513,7 @@ TEST_F(StitchesWithoutPatternClass, StoringAndReadingFailWithReportedErrors)
 {
     const std::string file = stitchtest::readFile(
         stitchtest::sourceData() / stitchtest::STITCH_FOLDERS / "Practical" / "2.xml");
+    ASSERT_GT(file.size(), std::strlen("<OBJECT>\r\n</OBJECT>\r\n"));
     const std::string body = file.substr(std::strlen("<OBJECT>\r\n"),
                                          file.size() - std::strlen("<OBJECT>\r\n</OBJECT>\r\n"));
     {
@@ -581,6 +583,11 @@ protected:
         for (const auto& [name, counts] : stitchtest::countedByPython(top))
         {
             const std::string file = stitchtest::readFile(top / name);
+            if (file.size() < std::strlen("<OBJECT>\r\n</OBJECT>\r\n"))
+            {
+                ADD_FAILURE() << name << " is not an object file";
+                continue;
+            }
             const std::string body =
                 file.substr(std::strlen("<OBJECT>\r\n"),
                             file.size() - std::strlen("<OBJECT>\r\n</OBJECT>\r\n"));
