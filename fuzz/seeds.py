@@ -172,7 +172,15 @@ def element_tree_seeds():
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "..", "pattern_processor", "tests", "data", "StoredCombination.xml"), "rb") as f:
         stored = f.read()
-    return {"stored": stored}
+    seeds = {"stored": stored}
+    # The machine's own stitch patterns, without the object file's frame.
+    stitches = os.path.join(here, "..", "data", "V", "SEW_DATA", "INTERN_SEW_STITCHES")
+    for folder in sorted(os.listdir(stitches)):
+        for entry in sorted(os.listdir(os.path.join(stitches, folder))):
+            with open(os.path.join(stitches, folder, entry), "rb") as f:
+                text = f.read()
+            seeds["stitch-" + folder + "-" + entry] = text[len(b"<OBJECT>\r\n"):-len(b"</OBJECT>\r\n")]
+    return seeds
 def exp_seeds():
     stitches = bytes([10, 246, 1, 2, 0x80, 4, 5, 6, 0x80, 0x82, 1, 0x80, 0xFF, 0])
     colour = bytes([0x80, 1, 0, 0])

@@ -61,7 +61,7 @@ IErrorHandler& AElement::getErrorHandler()
 
 void AElement::unsupported()
 {
-    TCSI_FAIL("broken invariant");
+    TCSI_FAIL("operation not supported at this element level");
 }
 
 void AElement::addRef()
@@ -298,7 +298,7 @@ double AElement::getCurrentLength()
     unsupported();
 }
 
-double AElement::getCurrentWidth()
+bool AElement::getCurrentWidth(double&)
 {
     unsupported();
 }
@@ -449,7 +449,7 @@ int AElement::getRepeatCountSnapshot()
     unsupported();
 }
 
-double AElement::getScaledExtendY()
+bool AElement::getScaledExtendY(double&)
 {
     unsupported();
 }
@@ -518,9 +518,9 @@ bool AElement::isRepeatable()
     return false;
 }
 
-void AElement::mirrorVertical(bool, bool) {}
+void AElement::mirrorVertical(float, float) {}
 
-bool AElement::needsFillGapY()
+bool AElement::needsFillGapY(double&, double&, bool)
 {
     unsupported();
 }

@@ -217,7 +217,7 @@ public:
     virtual int getCount(bool recursive);
     virtual void getControlInputOperand(IOperandPtr& out, int id);
     virtual double getCurrentLength();
-    virtual double getCurrentWidth();
+    virtual bool getCurrentWidth(double& width);
     virtual double getDescender();
     virtual void getDesignRange(double& min, double& max);
     virtual void getEndPoint(CFloatPoint& point) = 0;
@@ -250,7 +250,7 @@ public:
     virtual int getRepeatCount() = 0;
     virtual int getRepeatRemainder() = 0;
     virtual int getRepeatCountSnapshot();
-    virtual double getScaledExtendY();
+    virtual bool getScaledExtendY(double& extent);
     virtual void getScalerX(IOperandPtr& out);
     virtual void getScalerY(IOperandPtr& out);
     virtual void getStartPoint(CFloatPoint& point) = 0;
@@ -273,8 +273,10 @@ public:
     virtual bool isRepeatable();
     // A new element of the same level with its own copies; count 0.
     virtual AElement* makeCopy() = 0;
-    virtual void mirrorVertical(bool a, bool b);
-    virtual bool needsFillGapY();
+    // Runs the stitches backwards from startX (patterns and segments; the second value is
+    // not used by the levels that have it).
+    virtual void mirrorVertical(float startX, float other);
+    virtual bool needsFillGapY(double& gap, double& step, bool skip);
     virtual void signalRecordingFinished();
     virtual bool prepareForProcessing();
     virtual bool prepareStitches();

@@ -224,13 +224,13 @@ AElement* CCombination::makeCopy()
     return copy;
 }
 
-void CCombination::mirrorVertical(bool a, bool b)
+void CCombination::mirrorVertical(float startX, float other)
 {
     reverseChildren(false);
     for (const AElementPtr& pattern :
          std::vector<AElementPtr>(m_children.begin(), m_children.end()))
     {
-        pattern->mirrorVertical(a, b);
+        pattern->mirrorVertical(startX, other);
     }
 }
 

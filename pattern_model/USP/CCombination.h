@@ -47,7 +47,7 @@ public:
     bool getVerticalMirror(bool inherit) override;
     void invertSegmentOffsetX() override;
     AElement* makeCopy() override;
-    void mirrorVertical(bool a, bool b) override;
+    void mirrorVertical(float startX, float other) override;
     bool checkLevelSettings() override;
     bool traceIfInvalid() override;
     void releaseOwn() override;

@@ -22,7 +22,7 @@ void CControlLink::read(SERI::IInputStreamer& streamer)
 
 void CControlLink::serializeAttributes(SERI::ISerContext&)
 {
-    TCSI_FAIL("broken invariant");
+    TCSI_FAIL("a control link is never stored");
 }
 
 void CControlLink::addControlLinkObserver(IControlLinkObserver* observer)

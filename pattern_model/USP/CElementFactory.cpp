@@ -26,10 +26,7 @@ void CElementFactory::create()
         return;
     }
     s_instance = new (std::nothrow) CElementFactory();
-    if (s_instance == nullptr)
-    {
-        TCSI_FAIL("broken invariant");
-    }
+    TCSI_ASSERT(s_instance != nullptr);
     AElement::setElementFactory(s_instance);
     CElementVector::setFactory(s_instance);
 }
@@ -108,10 +105,7 @@ AElement* CElementFactory::createPattern()
 CPatternReference* CElementFactory::createPatternReference()
 {
     auto* reference = new (std::nothrow) CPatternReference();
-    if (reference == nullptr)
-    {
-        TCSI_FAIL("broken invariant");
-    }
+    TCSI_ASSERT(reference != nullptr);
     reference->setFactory(getInstance());
     return reference;
 }

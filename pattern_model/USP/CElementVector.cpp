@@ -22,16 +22,13 @@ CElementVector::~CElementVector()
 
 void CElementVector::serializeAttributes(SERI::ISerContext& context)
 {
-    if (s_factory == nullptr)
-    {
-        TCSI_FAIL("broken invariant");
-    }
+    TCSI_ASSERT(s_factory != nullptr);
     SERI::declare(context, "Child", m_elements, s_factory);
 }
 
 void CElementVector::setObjectId(uint16_t)
 {
-    TCSI_FAIL("broken invariant");
+    TCSI_FAIL("a child vector has no object id");
 }
 
 void CElementVector::let(AElement* element)
@@ -89,10 +86,7 @@ void CElementVector::clear()
 
 void CElementVector::assign(const CElementVector& other)
 {
-    if (&other == this)
-    {
-        TCSI_FAIL("broken invariant");
-    }
+    TCSI_ASSERT(&other != this);
     // References first: other may hold elements only this vector keeps alive.
     for (AElement* element : other.m_elements)
     {

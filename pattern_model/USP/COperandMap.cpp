@@ -112,10 +112,7 @@ void COperandMap::read(SERI::IInputStreamer& streamer)
 
 void COperandMap::serializeAttributes(SERI::ISerContext& context)
 {
-    if (m_factory == nullptr)
-    {
-        TCSI_FAIL("broken invariant");
-    }
+    TCSI_ASSERT(m_factory != nullptr);
     CEntryStreamer entries(m_name.c_str(), m_entries, m_factory);
     context.serialize(entries);
 }

@@ -322,7 +322,7 @@ void CPattern::controlLinkChanged(int parameterId)
     case PARI::SEW_PATTERN_MIRROR_VERTICAL:
         if (getVerticalMirror(true) != m_storedVerticalMirror)
         {
-            mirrorVertical(false, false);
+            mirrorVertical(0.0F, 0.0F);
         }
         break;
     case PARI::SEW_LENGTH_CONTROL_MODE:

@@ -42,6 +42,24 @@ public:
     bool getVerticalMirror(bool inherit) override;
     // True as soon as one segment is referenced in X; false for an empty segment slot.
     bool hasReferenceX() override;
+
+    // ---- geometry (CPatternGeometry.cpp) ----
+    // The measures from the segments, each placed at the end of the one before; the origin is
+    // always inside the rectangle.
+    bool calculateExtents() override;
+    // The segments' extreme action coordinates merged outwards into the four values.
+    void findCoordinateExtremaX(double& negativeMax, double& positiveMin, double& negativeMin,
+                                double& positiveMax, int a, int segmentIndex) override;
+    void findCoordinateExtremaY(double& negativeMax, double& positiveMin, double& negativeMin,
+                                double& positiveMax, int a, int segmentIndex) override;
+    double getAscender() override;
+    double getDescender() override;
+    void getDesignRange(double& from, double& to) override;
+    // Inverts every segment's X offset and the pattern's own.
+    void invertSegmentOffsetX() override;
+    // Runs every segment backwards, each from the first stitch of its neighbour in the current
+    // order (the last from the first); the order flips with every run.
+    void mirrorVertical(float startX, float other) override;
     AElement* makeCopy() override;
     bool prepareForProcessing() override;
     void processPendingChange() override;

@@ -76,6 +76,53 @@ public:
     double getScaleRatioX() const { return m_scaleRatioX; }
     double getScaleRatioY() const { return m_scaleRatioY; }
 
+    // ---- geometry (CSegmentGeometry.cpp) ----
+    // The measures from the action steps: running X, Y measures from the second action on, FFX
+    // and the skip flag; the end point is the sum of all steps.
+    bool calculateExtents() override;
+    // The extreme action coordinates of the pattern's segments that scale together with the
+    // segment at segmentIndex (all of them for -1 or a fixed pattern extremum); values below
+    // 0.001 in magnitude are ignored.
+    void findCoordinateExtremaX(double& negativeMax, double& positiveMin, double& negativeMin,
+                                double& positiveMax, int a, int segmentIndex) override;
+    void findCoordinateExtremaY(double& negativeMax, double& positiveMin, double& negativeMin,
+                                double& positiveMax, int a, int segmentIndex) override;
+    // Whether one of the segment's reference operands points into the target.
+    bool findElementPointer(const CElementPointer& target, int mode) override;
+    bool getCurrentWidth(double& width) override;
+    void getDesignRange(double& min, double& max) override;
+    bool getHeight(double& height) override;
+    bool getScaledExtendY(double& extent) override;
+    bool getWidth(double& width) override;
+    void getXAdjustedAccordingPatternSpaceSymmetry(double&) override {}
+    void invertSegmentOffsetX() override;
+    // Runs the path backwards from startX so that it ends at X 0; property sets of the inner
+    // actions move one place along.
+    void mirrorVertical(float startX, float other) override;
+    bool needsFillGapY(double& gap, double& step, bool skip) override;
+    // Adds the Y steps of the segment's actions.
+    void sumActionStepsY(double& sum);
+
+    // The scale and offset transfer between the segment's own properties and the control
+    // inputs SEW_SCALE_X, SEW_SCALE_Y and SEW_OFFSET_X: forward when the links are made,
+    // backward once the segment is processed, and the reactions to a changed input.
+    void transferScaleAndOffsetForward();
+    void transferScaleAndOffsetBackward();
+    void onOffsetXChanged();
+    void onScaleXChanged();
+    void onScaleYChanged();
+    void setScaleRatios(double x, double y)
+    {
+        m_scaleRatioX = x;
+        m_scaleRatioY = y;
+    }
+    void setWidthOperand(const IOperandPtr& operand) { m_widthOperand = operand; }
+    void setLmsCurrentLengthOperand(const IOperandPtr& operand)
+    {
+        m_lmsCurrentLengthOperand = operand;
+    }
+    void setHeightOperand(const IOperandPtr& operand) { m_heightOperand = operand; }
+
 protected:
     void refOwner(IOperandPtr& out, int id, bool controlInput);
 

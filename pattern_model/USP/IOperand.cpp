@@ -13,7 +13,7 @@ namespace
 
 [[noreturn]] void unsupported()
 {
-    TCSI_FAIL("broken invariant");
+    TCSI_FAIL("operation not supported by this operand");
 }
 
 } // namespace

@@ -17,19 +17,13 @@ bool IRepeatCondition::isPending(const double&)
 
 void IRepeatCondition::addRef()
 {
-    if (m_refCount == std::numeric_limits<uint16_t>::max())
-    {
-        TCSI_FAIL("broken invariant");
-    }
+    TCSI_ASSERT(m_refCount != std::numeric_limits<uint16_t>::max());
     ++m_refCount;
 }
 
 void IRepeatCondition::release()
 {
-    if (m_refCount == 0)
-    {
-        TCSI_FAIL("broken invariant");
-    }
+    TCSI_ASSERT(m_refCount != 0);
     if (--m_refCount == 0)
     {
         delete this;

@@ -72,10 +72,7 @@ public:
 
     T* operator->() const
     {
-        if (m_object == nullptr)
-        {
-            TCSI_FAIL("broken invariant");
-        }
+        TCSI_ASSERT(m_object != nullptr);
         return m_object;
     }
     T& operator*() const { return *operator->(); }

@@ -80,10 +80,7 @@ CElementTreePacker::~CElementTreePacker() = default;
 
 void CElementTreePacker::serializeAttributes(SERI::ISerContext& context)
 {
-    if (m_combination.isNull())
-    {
-        TCSI_FAIL("broken invariant");
-    }
+    TCSI_ASSERT(!m_combination.isNull());
     SERI::CComplexAttribute combination("Combination", m_combination.get());
     context.serialize(combination);
     SERI::declare(context, "PatternReference", m_references, m_elementFactory);
@@ -109,10 +106,7 @@ void CElementTreePacker::write(SERI::IOutputStreamer& streamer)
 void CElementTreePacker::read(SERI::IInputStreamer& streamer)
 {
     reset();
-    if (m_elementFactory == nullptr)
-    {
-        TCSI_FAIL("broken invariant");
-    }
+    TCSI_ASSERT(m_elementFactory != nullptr);
     m_combination = AElementPtr(m_elementFactory->createCombination());
     SERI::ISerContext& context = streamer.getContext();
     serializeAttributes(context);

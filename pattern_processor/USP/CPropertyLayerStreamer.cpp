@@ -30,10 +30,7 @@ void streamLayerItem(SERI::IStreamer& streamer, PARI::IParameterSet& set, int la
 CPropertyLayerStreamer::CPropertyLayerStreamer(const char* name, const AElementPtr& root, int layer)
     : SERI::ICollectionAttribute(name, 0), m_root(root), m_layer(layer)
 {
-    if (root.isNull())
-    {
-        TCSI_FAIL("broken invariant");
-    }
+    TCSI_ASSERT(!root.isNull());
     setSize(countElements(root.get()));
 }
 

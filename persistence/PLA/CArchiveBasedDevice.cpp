@@ -78,6 +78,12 @@ void CArchiveBasedDevice::openReader(const SDDI::CEntryHandle& entry,
                                      SDDI::ILogicDeviceClientCB* callback)
 {
     TCSI_ASSERT(callback != nullptr);
+    // An entry of a damaged catalog may carry no usable object id: nothing can be read for it.
+    if (entry.isNull() || objectIdOf(*entry) == 0)
+    {
+        callback->logicDeviceError();
+        return;
+    }
     callback->logicDeviceReceiveReader(
         SDDI::CReaderHandle(new CArchiveBasedDeviceReader(getStorageHandler(), entry)));
 }

@@ -169,18 +169,29 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
         if (!input.isOk())
             return false;
         input.readComplexType(*object);
+        ok = input.isOk() && input.getState() == 1;
         for (SERI::IReference* reference : *input.getReferenceList())
         {
             CClassClass* referenced = findClassInCatalog(reference->getName());
-            TCSI_ASSERT(referenced != nullptr);
-            if (reference->getReferencedObject() != nullptr)
-                referenced->storeObject(reference->getReferencedObject());
+            if (referenced == nullptr)
+            {
+                SERI::reportFormatError(-1, reference->getName());
+                ok = false;
+                break;
+            }
+            if (ok && reference->getReferencedObject() != nullptr)
+                ok = referenced->storeObject(reference->getReferencedObject());
         }
-        ok = input.isOk() && input.getState() == 1;
     }
     // The import file is the only copy until the stored object is known to be on disk whole.
+    // It is stored in exchange mode: an object that keeps its references to itself (a stitch
+    // combination and its patterns) stores what they refer to through their own classes too.
     std::string stored;
-    if (!ok || !storeObject(object, stored) || !readsBackAs(object->getObjectId(), stored))
+    const bool previous = m_exchangeMode;
+    m_exchangeMode = true;
+    ok = ok && storeObject(object, stored);
+    m_exchangeMode = previous;
+    if (!ok || !readsBackAs(object->getObjectId(), stored))
         return false;
     files->deleteFile(found);
     return true;

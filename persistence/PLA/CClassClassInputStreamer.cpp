@@ -32,8 +32,14 @@ void CClassClassInputStreamer::streamReferences()
 {
     for (SERI::IReference* reference : m_references)
     {
+        // A reference to a class the catalog does not hold is a damaged store, not a crash.
         CClassClass* referenced = CClassClass::findClassInCatalog(reference->getName());
-        TCSI_ASSERT(referenced != nullptr);
+        if (referenced == nullptr)
+        {
+            setState(eBadFormat);
+            SERI::reportFormatError(getCurrentPos(), reference->getName());
+            return;
+        }
         SERI::IComplexType* object = reference->createReferencedObject();
         if (object == nullptr || !referenced->readObject(reference->getReferencedId(), object))
         {

@@ -30,7 +30,12 @@ void CClassClassOutputStreamer::streamReferences()
     for (SERI::IReference* reference : m_references)
     {
         CClassClass* referenced = CClassClass::findClassInCatalog(reference->getName());
-        TCSI_ASSERT(referenced != nullptr);
+        if (referenced == nullptr)
+        {
+            setState(eReadWriteError);
+            SERI::reportReadWriteError(getCurrentPos(), reference->getName());
+            return;
+        }
         const bool exchange = m_entry != nullptr && m_entry->getExchangeMode();
         if (!exchange && referenced->isStoredApart())
             continue;

@@ -1,0 +1,468 @@
+#!/usr/bin/env python3
+"""Writes the machine's own stitch patterns as import files of the object store.
+
+    tools/stitches/make_stitches.py data
+
+Each entry of an internal stitch folder is one element tree packer ("ElementTreePacker", version
+2) in V/SEW_DATA/INTERN_SEW_STITCHES/<folder>/<entry>, listed in the folder's catalog
+V/INTERN_SEW_STITCHES<folder id>.xml with its object id (TAV_PERSISTENT_OBJECT_ID), which is
+also the packer's id. The packer holds the combination, one pattern reference per pattern and
+the patterns themselves; the import stores every pattern as an object of the class
+"PatternReference", so pattern ids are unique over all files. The script also moves the next
+object ids of the stitch classes and of "PatternReference" in the class catalog above the ids
+used.
+
+The text is exactly what the machine's own XML writer makes of the tree after loading it (CR LF,
+its indents, ids and numbers followed by a blank, floats in "%e"), so a load and a write give the
+file back byte for byte. Every pattern carries its four change offsets and the scale and offset
+properties that processing would otherwise add with a warning; every segment its offset and
+scales (a segment referenced in X takes them from the segment it refers to). Values are checked
+against the type of their key in parameters/PARI/ParameterKeys.def.
+"""
+import os
+import re
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
+CATALOG = 'EmulatorKR7_V28.45.90_1.xml'
+FOLDERS = {'SewAlphabets': 3, 'Buttonhole': 4, 'Decorative': 5, 'Quilt': 6, 'Practical': 7,
+           'MyCombination': 9, 'Utility': 11}
+PATTERN_CLASS = 'PatternReference'
+
+
+def read_keys():
+    keys = {}
+    with open(os.path.join(ROOT, 'parameters', 'PARI', 'ParameterKeys.def')) as f:
+        for line in f:
+            m = re.match(r'PARI_KEY\(\s*(\d+),\s*(\w+),\s*(\d+),', line)
+            if m:
+                keys[m.group(2)] = (int(m.group(1)), int(m.group(3)))
+    return keys
+
+
+KEYS = read_keys()
+BOOL, LONG, FLOAT = 1, 2, 3
+
+
+def f32(x):
+    return struct.unpack('<f', struct.pack('<f', x))[0]
+
+
+class Param:
+    """A property: key name, DEFAULT value, minimum and maximum of the key's type."""
+
+    def __init__(self, key, value, lo, hi):
+        self.id, self.type = KEYS[key]
+        self.key = key
+        for v in (value, lo, hi):
+            ok = {BOOL: isinstance(v, bool), LONG: isinstance(v, int) and not isinstance(v, bool),
+                  FLOAT: isinstance(v, float)}.get(self.type, False)
+            if not ok:
+                raise SystemExit('%s: %r is not of the key\'s type %d' % (key, v, self.type))
+            if self.type == FLOAT and float('%.6g' % v) != v:
+                raise SystemExit('%s: %r has more than six significant digits' % (key, v))
+        self.value, self.lo, self.hi = value, lo, hi
+
+
+def flag(key, value=True):
+    return Param(key, value, value, True)
+
+
+def count(key, value, hi=9999):
+    return Param(key, value, 0, hi)
+
+
+def real(key, value, lo, hi):
+    return Param(key, float(value), float(lo), float(hi))
+
+
+def change_offsets():
+    return [Param(k, 0, -1000000, 1000000) for k in (
+        'SEW_CHANGE_PATTERN_OFFSET_X', 'SEW_CHANGE_PATTERN_OFFSET_Y',
+        'SEW_CHANGE_PATTERN_OFFSET_BALANCE_X', 'SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y')]
+
+
+def pattern_geometry():
+    return [real('SEW_PATTERN_SCALE_X', 1, 0, 100), real('SEW_PATTERN_SCALE_Y', 1, 0, 100),
+            real('SEW_PATTERN_OFFSET_X', 0, -1, 1)]
+
+
+def segment_geometry(referenced_in_x=False):
+    own = [real('SEW_SEGMENT_SCALE_Y', 1, 0, 100)]
+    if not referenced_in_x:
+        own += [real('SEW_SEGMENT_OFFSET_X', 0, -1, 1), real('SEW_SEGMENT_SCALE_X', 1, 0, 100)]
+    return own
+
+
+class Segment:
+    def __init__(self, title, actions, props=(), ref_to=None):
+        self.title, self.actions, self.props = title, actions, list(props)
+        # ref_to: index of the segment of the same pattern whose X offset, X extent and X scale
+        # this one takes.
+        self.ref_to = ref_to
+        self.props += segment_geometry(ref_to is not None)
+
+
+class Pattern:
+    def __init__(self, title, segments, props=()):
+        self.title, self.segments = title, segments
+        self.props = list(props) + change_offsets() + pattern_geometry()
+        self.id = None
+
+
+class Entry:
+    def __init__(self, name, title, patterns, props=(), repeat=1):
+        self.name, self.title, self.patterns = name, title, patterns
+        self.props = [count('SEW_COMBINATION_REPEAT_COUNT', repeat)] + list(props)
+
+
+# ---- the writer's XML --------------------------------------------------------------------
+
+class Xml:
+    def __init__(self):
+        self.out = []
+        self.depth = 0
+
+    def ind(self):
+        return '  ' * self.depth
+
+    def text(self, s):
+        self.out.append(s)
+
+    def complex_type(self, name, oid, version, body):
+        self.text('%s<%s ID="%d "  VERSION="%d ">\r\n' % (self.ind(), name, oid, version))
+        self.depth += 1
+        body()
+        self.depth -= 1
+        self.text('%s</%s>\r\n' % (self.ind(), name))
+
+    def simple(self, name, value):
+        self.text('%s<%s>%s</%s>\r\n' % (self.ind(), name, value, name))
+
+    def null(self, name):
+        self.text('%s<%s TYPE="NULL"/>' % (self.ind(), name))
+
+    def complex(self, name, type_name, body):
+        self.text('%s<%s TYPE="%s">\r\n' % (self.ind(), name, type_name))
+        self.depth += 1
+        body()
+        self.depth -= 1
+        self.text('%s</%s>\r\n' % (self.ind(), name))
+
+    def collection(self, name, items, write_item):
+        self.text('%s<%s SIZE="%d ">\r\n' % (self.ind(), name, len(items)))
+        self.depth += 1
+        self.text(self.ind())
+        for item in items:
+            write_item(item)
+        self.depth -= 1
+        self.text('\r\n%s</%s>\r\n' % (self.ind(), name))
+
+
+def integer(v):
+    return '%d ' % v
+
+
+def number(v):
+    return '%e ' % f32(v)
+
+
+def string(v):
+    escaped = v.replace('\\', '\\\\').replace('"', '\\"').replace('&', '&amp;').replace('<', '&lt;')
+    return '"%s"' % escaped
+
+
+def variant(x, name, vtype, v):
+    def body():
+        x.simple('VARIANT_TYPE', integer(vtype if v is not None else 0))
+        if v is None:
+            return
+        if vtype == BOOL:
+            x.simple('VARIANT_VALUE', integer(1 if v else 0))
+        elif vtype == LONG:
+            x.simple('VARIANT_VALUE', integer(v))
+        else:
+            x.simple('VARIANT_VALUE', number(v))
+    x.complex(name, 'VARIANT', body)
+
+
+def parameter(x, p):
+    def body():
+        x.simple('PARAM_ID', integer(p.id))
+        variant(x, 'MIN_VALUE', p.type, p.lo)
+        variant(x, 'VALUE', p.type, p.value)
+        variant(x, 'MAX_VALUE', p.type, p.hi)
+    x.complex('Element', 'Parameter', body)
+
+
+def property_set(x, name, props):
+    if not props:
+        x.null(name)
+        return
+    ordered = sorted(props, key=lambda p: p.id)
+    ids = [p.id for p in ordered]
+    if len(set(ids)) != len(ids):
+        raise SystemExit('a property is given twice: %r' % [p.key for p in ordered])
+    x.complex(name, 'ParameterSet', lambda: x.collection('Content', ordered,
+                                                         lambda p: parameter(x, p)))
+
+
+def pointer(x, pattern_index, segment_index):
+    def body():
+        x.simple('CombinationNumber', integer(0))
+        x.simple('PatternNumber', integer(pattern_index))
+        x.simple('SegmentNumber', integer(segment_index))
+        x.simple('ActionNumber', integer(-1))
+    x.complex('Child', 'ElementPointer', body)
+
+
+def property_operation(x, name, pattern_index, segment_index, key):
+    def body():
+        pointer(x, pattern_index, segment_index)
+        x.simple('ParameterId', integer(KEYS[key][0]))
+    x.complex(name, 'PropertyOperation', body)
+
+
+def action(x, a):
+    def body():
+        x.simple('X', number(a[0]))
+        x.simple('Y', number(a[1]))
+        x.null('Property')
+        if len(a) > 2 and f32(a[2]) != 0.0:
+            x.simple('FFX', number(a[2]))
+    x.complex('Element', 'Action', body)
+
+
+def segment(x, s, pattern_index):
+    def body():
+        x.simple('Title', string(s.title))
+        if s.ref_to is None:
+            x.null('RefOffX')
+            x.null('RefExtX')
+            x.null('RefExtY')
+            x.null('RefProperty')
+        else:
+            property_operation(x, 'RefOffX', pattern_index, s.ref_to, 'SEW_SEGMENT_OFFSET_X')
+            x.complex('RefExtX', 'WidthOfOperation', lambda: pointer(x, pattern_index, s.ref_to))
+            x.null('RefExtY')
+
+            def scale_map():
+                def entry(_):
+                    x.simple('Key', integer(KEYS['SEW_SEGMENT_SCALE_X'][0]))
+                    property_operation(x, 'Value', pattern_index, s.ref_to, 'SEW_SEGMENT_SCALE_X')
+                x.collection('OperandMap', [0], entry)
+            x.complex('RefProperty', 'OperandMap', scale_map)
+        property_set(x, 'Property', s.props)
+        if len(s.actions) < 2:
+            raise SystemExit('segment %s needs at least two actions' % s.title)
+        x.collection('Child', s.actions, lambda a: action(x, a))
+    x.complex('Element', 'Segment', body)
+
+
+def packer_text(entry, oid):
+    x = Xml()
+    x.text('<OBJECT>\r\n')
+
+    def body():
+        def combination():
+            x.simple('Title', string(entry.title))
+            property_set(x, 'Property', entry.props)
+        x.complex('Combination', 'Combination', combination)
+
+        def reference(p):
+            def ref():
+                x.simple('Alias', string('Pattern'))
+                x.simple('ObjectId', integer(p.id))
+            x.complex('Element', 'PatternReference', ref)
+        x.collection('PatternReference', entry.patterns, reference)
+        for index, p in enumerate(entry.patterns):
+            def pattern(p=p, index=index):
+                x.simple('Title', string(p.title))
+                property_set(x, 'Property', p.props)
+                x.collection('Child', p.segments, lambda s: segment(x, s, index))
+            x.complex_type('Pattern', p.id, 2, pattern)
+        # The TEMP layer as loading leaves it: the combination's repeat count at 0.
+        items = [True] + [False] * sum(1 + len(p.segments) for p in entry.patterns)
+
+        def item(first):
+            def repeat(_):
+                x.simple('Id', integer(KEYS['SEW_COMBINATION_REPEAT_COUNT'][0]))
+                variant(x, 'Value', LONG, 0)
+            x.collection('dummy', [0] if first else [], repeat)
+        x.collection('UserProperties', items, item)
+    x.complex_type('ElementTreePacker', oid, 2, body)
+    x.text('</OBJECT>\r\n')
+    return ''.join(x.out)
+
+
+def folder_catalog_text(folder_id, entries):
+    x = Xml()
+    x.text('<OBJECT>\r\n')
+
+    def body():
+        def entry(e):
+            def fields():
+                x.simple('Name', string(e[0]))
+
+                def content():
+                    def object_id(_):
+                        def p():
+                            x.simple('PARAM_ID', integer(KEYS['TAV_PERSISTENT_OBJECT_ID'][0]))
+                            variant(x, 'MIN_VALUE', LONG, None)
+                            variant(x, 'VALUE', LONG, e[1])
+                            variant(x, 'MAX_VALUE', LONG, None)
+                        x.complex('Element', 'Parameter', p)
+                    x.collection('Content', [0], object_id)
+                x.complex('Properties', 'ParameterSet', content)
+            x.complex('Element', 'CatalogEntry', fields)
+        x.collection('FolderEntries', entries, entry)
+    x.complex_type('INTERN_SEW_STITCHES', folder_id, 0, body)
+    x.text('</OBJECT>\r\n')
+    return ''.join(x.out)
+
+
+# ---- the patterns ------------------------------------------------------------------------
+
+def bartack(title):
+    return Segment(title, [(-2.0, 0.0), (2.0, 0.0)], [count('SEW_SEGMENT_REPEAT_COUNT', 4)])
+
+
+def buttonhole(mode, title):
+    main_props = [flag('SEW_SEGMENT_CHANGE', False)]
+    if mode in (2, 3):
+        main_props += [flag('SEW_STITCH_COUNTER_IS_ACTIVE'),
+                       count('SEW_STITCH_COUNTER_AMOUNT', 0, 2000)]
+    elif mode == 4:
+        main_props += [count('SEW_BREAK_AT_END', 1, 1)]
+    elif mode == 5:
+        main_props += [flag('SEW_LMS_IS_ACTIVE'), real('SEW_LMS_CURRENT_LENGTH', 0, 0, 1000)]
+    else:
+        main_props += [flag('SEW_MM_COUNTER_IS_ACTIVE'), real('SEW_MM_COUNTER_AMOUNT', 0, 0, 1000)]
+    main = Segment('Bead', [(-2.0, 0.35), (-0.5, 0.35)], main_props)
+    finish = (Segment('Bartack', [(0.5, 0.0), (2.0, 0.0)], [count('SEW_SEGMENT_REPEAT_COUNT', 4)],
+                      ref_to=1) if mode == 5 else bartack('Bartack'))
+    return Entry(None, title, [Pattern(title, [bartack('Bartack'), main, finish])],
+                 [count('SEW_LENGTH_CONTROL_MODE', mode, 7)])
+
+
+def letter_a():
+    return Pattern('A', [
+        Segment('Left stroke', [(-1.5, 0.0), (-1.0, 0.8), (-0.5, 0.8), (0.0, 0.8)],
+                [count('SEW_SEGMENT_REPEAT_COUNT', 1)]),
+        Segment('Right stroke', [(0.5, -0.8), (1.0, -0.8), (1.5, -0.8)],
+                [count('SEW_SEGMENT_REPEAT_COUNT', 1)]),
+        Segment('Bar', [(-0.75, 1.2), (0.75, 0.0)], [count('SEW_SEGMENT_REPEAT_COUNT', 1)]),
+    ], [flag('SEW_PATTERN_IS_ALPHABET_TYPE'), count('SEW_PATTERN_ASCII_VALUE', 65, 255),
+        real('SEW_BASELINE_POSITION', 0, -10, 10)])
+
+
+def connecting():
+    return Pattern('Connecting stitch', [
+        Segment('Connect', [(0.0, 1.0), (0.0, 1.0)], [flag('SEW_SEGMENT_CHANGE', False)])],
+        [count('SEW_PATTERN_TYPE', 44, 100)])
+
+
+def securing():
+    return Pattern('Securing stitches', [
+        Segment('Secure', [(0.0, 0.5), (0.0, -0.5)], [count('SEW_SEGMENT_REPEAT_COUNT', 4)])],
+        [count('SEW_PATTERN_TYPE', 31, 100), flag('SEW_INSERT_SECURING_STITCHES')])
+
+
+def taper(title):
+    return Segment(title, [(-0.5, 0.3), (0.5, 0.3)], [
+        real('SEW_SEGMENT_LENGTH', 5, 0, 10000), real('SEW_SEGMENT_TAPERING_ANGLE', 45, 1, 89),
+        real('SEW_SEGMENT_TAPERING_CENTER_LINE_POSITION', 0, -1, 1)])
+
+
+def folders():
+    return {
+        'Practical': [
+            Entry('1.xml', 'Straight stitch', [Pattern('Straight stitch', [
+                Segment('Run', [(0.0, 2.5), (0.0, 2.5)], [count('SEW_SEGMENT_REPEAT_COUNT', 0)])])]),
+            Entry('2.xml', 'Zigzag', [Pattern('Zigzag', [
+                Segment('Zigzag', [(-2.5, 0.4), (2.5, 0.4, 0.125)],
+                        [count('SEW_SEGMENT_REPEAT_COUNT', 6)])])]),
+        ],
+        'Buttonhole': [
+            buttonhole(2, 'Buttonhole stitch counter'),
+            buttonhole(3, 'Buttonhole stitch counter replay'),
+            buttonhole(4, 'Buttonhole manual'),
+            buttonhole(5, 'Buttonhole length measured'),
+            buttonhole(6, 'Buttonhole millimetre counter'),
+            buttonhole(7, 'Buttonhole millimetre counter replay'),
+        ],
+        'Decorative': [
+            Entry('1.xml', 'Tapered satin', [Pattern('Tapered satin', [
+                taper('Taper in'),
+                Segment('Satin', [(-2.5, 0.3), (2.5, 0.3)], [
+                    real('SEW_SEGMENT_LENGTH', 30, 0, 10000), flag('SEW_SEGMENT_CHANGE', False)]),
+                taper('Taper out'),
+            ], [flag('SEW_TAPERING_IS_ACTIVE'),
+                real('SEW_PATTERN_TAPERING_CENTER_LINE_POSITION', 0, -1, 1),
+                real('SEW_PATTERN_TAPERING_ANGLE', 45, 1, 89),
+                real('SEW_PATTERN_TAPERING_LENGTH', 40, 0, 10000)])]),
+        ],
+        'SewAlphabets': [Entry('1.xml', 'A', [letter_a()])],
+        'Utility': [
+            Entry('1.xml', 'Connecting stitch', [connecting()]),
+            Entry('2.xml', 'Securing stitches', [securing()]),
+        ],
+        'Quilt': [
+            Entry('1.xml', 'Stipple', [Pattern('Stipple', [
+                Segment('Run', [(0.0, 1.5), (0.5, 1.5)], [count('SEW_SEGMENT_REPEAT_COUNT', 2)]),
+                Segment('Wave', [(1.0, 1.0), (-1.0, 1.0)], [
+                    count('SEW_SEGMENT_REPEAT_COUNT', 4), flag('SEW_SEGMENT_CHANGE', False)]),
+            ], [count('SEW_PATTERN_REPEAT_COUNT', 3)])]),
+        ],
+        'MyCombination': [
+            Entry('1.xml', 'My combination', [letter_a(), connecting(), securing()], repeat=2),
+        ],
+    }
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'wb') as f:
+        f.write(text.encode('ascii'))
+
+
+def next_ids(catalog, name, next_id):
+    """Sets the counter of a class in the class catalog's text."""
+    pattern = re.compile(r'(<Name>"%s"</Name>.*?<nextObjIds SIZE="1 ">\r\n\s*)\d+' % name, re.S)
+    catalog, n = pattern.subn(lambda m: m.group(1) + str(next_id), catalog, count=1)
+    if n != 1:
+        raise SystemExit('class %s is not in the class catalog' % name)
+    return catalog
+
+
+def main(data):
+    table = folders()
+    pattern_id = 0
+    catalog_path = os.path.join(data, CATALOG)
+    with open(catalog_path, 'rb') as f:
+        catalog = f.read().decode('ascii')
+    for folder, entries in table.items():
+        listed = []
+        for number, entry in enumerate(entries, 1):
+            entry.name = entry.name or '%d.xml' % number
+            for p in entry.patterns:
+                pattern_id += 1
+                p.id = pattern_id
+            write(os.path.join(data, 'V', 'SEW_DATA', 'INTERN_SEW_STITCHES', folder, entry.name),
+                  packer_text(entry, number))
+            listed.append((entry.name, number))
+        folder_id = FOLDERS[folder]
+        write(os.path.join(data, 'V', 'INTERN_SEW_STITCHES%d.xml' % folder_id),
+              folder_catalog_text(folder_id, listed))
+        catalog = next_ids(catalog, folder, len(entries) + 1)
+    catalog = next_ids(catalog, PATTERN_CLASS, pattern_id + 1)
+    with open(catalog_path, 'wb') as f:
+        f.write(catalog.encode('ascii'))
+
+
+if __name__ == '__main__':
+    if len(sys.argv) != 2:
+        raise SystemExit(__doc__)
+    main(sys.argv[1])
