@@ -10,6 +10,8 @@
 #include "emulator/PFEI/PFEIRegistration.h"
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IOPIRegistration.h"
+#include "io/PDCI/PDCIRegistration.h"
+#include "io/UTOI/UTOIRegistration.h"
 #include "machine_control/CCVI/CCVIRegistration.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
@@ -67,6 +69,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     IOPI::registerStrategyCreators();
     IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
     IOPI::registerCommandCreators();
+    UTOI::registerMessageCreators();
+    UTOI::registerCommandCreators();
+    PDCI::registerMessageCreators();
     EMCI::registerMessageCreators();
     EMCI::registerCommandCreators();
     SRCI::registerMessageCreators();
