@@ -11,6 +11,7 @@
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IOPIRegistration.h"
 #include "io/PDCI/PDCIRegistration.h"
+#include "io/UCSWin32/CCommunicationChannelTcpIp.h"
 #include "io/UTOI/UTOIRegistration.h"
 #include "machine_control/CCVI/CCVIRegistration.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
@@ -68,6 +69,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     EMMI::registerCommandCreators();
     IOPI::registerStrategyCreators();
     IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+    // The host channel registers itself in the point registry; it listens once its user
+    // activates it.
+    UCSWin32::CCommunicationChannelTcpIp::createInstance();
     IOPI::registerCommandCreators();
     UTOI::registerMessageCreators();
     UTOI::registerCommandCreators();
@@ -140,6 +144,7 @@ void finishApplication()
     }
     // The window thread has ended its loop; join and delete it.
     UUII::CUUIWinThread::deleteInstance();
+    UCSWin32::CCommunicationChannelTcpIp::deleteInstance();
     FSAI::IAbstractFactory::deleteInstance();
     OSSI::IOSServiceMGR::deleteInstance();
     OXF::end();
