@@ -11,6 +11,8 @@
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IOPIRegistration.h"
 #include "io/PDCI/PDCIRegistration.h"
+#include "io/SPDI/ISerialProtokollMGR.h"
+#include "io/SPDS/SPDSRegistration.h"
 #include "io/UCSWin32/CCommunicationChannelTcpIp.h"
 #include "io/UTOI/UTOIRegistration.h"
 #include "machine_control/CCVI/CCVIRegistration.h"
@@ -76,6 +78,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     UTOI::registerMessageCreators();
     UTOI::registerCommandCreators();
     PDCI::registerMessageCreators();
+    SPDS::registerMessageCreators();
     EMCI::registerMessageCreators();
     EMCI::registerCommandCreators();
     SRCI::registerMessageCreators();
@@ -134,6 +137,9 @@ void finishApplication()
     TCS::CTraceControlMGR::deleteInstance();
     if (TCSI::CObservableRegistry::findInstance() != nullptr)
         TCSI::CObservableRegistry::deleteInstance();
+    // The machine installs no serial-protocol manager; a build that does gets it deleted here.
+    if (SPDI::ISerialProtokollMGR::hasInstance())
+        SPDI::ISerialProtokollMGR::deleteInstance();
     THM::CThreadMGR::deleteInstance();
     if (THMI::IWinThread::hasInstance())
     {
