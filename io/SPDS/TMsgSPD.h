@@ -28,7 +28,8 @@ public:
     // Holds a reference to message (which may be null).
     TMsgSPD(int32_t channel, PARI::CVariant* message) : m_channel(channel), m_message(message) {}
 
-    int32_t getChannel() const { return m_channel; }
+    // The protocol channel number (getChannel is the message channel).
+    int32_t getChannelNumber() const { return m_channel; }
     const PARI::CVariantPtr& getMessage() const { return m_message; }
 
     void serializeAttributes(SERI::ISerContext& context) override

@@ -25,7 +25,7 @@ public:
     using SPDS::CMsgSPDSend::CMsgSPDSendReceiver::receive;
     void receive(const SPDS::CMsgSPDSend& m) override
     {
-        channel = m.getChannel();
+        channel = m.getChannelNumber();
         text = m.getMessage()->getString();
         copy = m.getMessage().get();
     }
@@ -78,7 +78,7 @@ TEST_F(SPDSMessages, BothMessagesStreamChannelAndPayloadAndComeFromTheFactory)
     SERI::CByteStream2Obj streamer(&reader, nullptr);
     streamer.readComplexType(*read);
     EXPECT_TRUE(streamer.isOk());
-    EXPECT_EQ(80, read->getChannel());
+    EXPECT_EQ(80, read->getChannelNumber());
     ASSERT_FALSE(read->getMessage().isNull());
     EXPECT_EQ(42, read->getMessage()->getLong());
     made->destroyMessage();
