@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -110,11 +111,7 @@ public:
     }
     void onChannelClosed() override {}
 
-    void setReactivate(bool on)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_reactivate = on;
-    }
+    void setReactivate(bool on) { m_reactivate.store(on); }
 
     // Waits up to 10 s for the line to have been recorded.
     bool waitFor(const std::string& line)
@@ -157,7 +154,7 @@ private:
 
     IOPI::ICommunicationChannel& m_channel;
     bool m_echo;
-    bool m_reactivate = false;
+    std::atomic<bool> m_reactivate{false};
     bool m_inHeader = true;
     std::vector<char> m_frame;
     std::mutex m_mutex;
@@ -171,12 +168,15 @@ protected:
     void SetUp() override
     {
         MSGITest::CMessagingFixture::SetUp();
-        if (IOPI::IIOPointMGR::getInstance() == nullptr)
+        m_ownRegistry = IOPI::IIOPointMGR::getInstance() == nullptr;
+        if (m_ownRegistry)
             IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
     }
     void TearDown() override
     {
         m_channel.reset();
+        if (m_ownRegistry)
+            IOPI::IIOPointMGR::deleteInstance();
         MSGITest::CMessagingFixture::TearDown();
     }
     CCommunicationChannelTcpIp& make(uint16_t port = 0)
@@ -186,6 +186,7 @@ protected:
     }
 
     std::unique_ptr<CCommunicationChannelTcpIp> m_channel;
+    bool m_ownRegistry = false;
 };
 
 TEST_F(UCSWin32Channel, RegistersByNameAndListensOnlyWithACallback)
@@ -230,16 +231,17 @@ TEST_F(UCSWin32Channel, OneReceiveTakesItsBytesAcrossPiecesAndASendArrivesExactl
     ASSERT_TRUE(channel.activate());
     CHostClient client("basic", channel.getBoundPort());
     ASSERT_TRUE(user.waitFor("connected"));
+    // The client sends nothing before it has the "!".
     char buffer[10] = {0};
     ASSERT_TRUE(channel.receive(buffer, 10));
     EXPECT_FALSE(channel.receive(buffer, 10)) << "one receive at a time";
     EXPECT_EQ(3, channel.getState());
+    ASSERT_TRUE(channel.send("!", 1)) << "a send beside the receive";
     ASSERT_TRUE(user.waitFor("received 10"));
     EXPECT_EQ(std::string(buffer, 10), "abcdefghij");
     EXPECT_EQ(2, channel.getState());
 
     ASSERT_TRUE(channel.send("hello", 5));
-    EXPECT_FALSE(channel.send("again", 5)) << "one send at a time";
     ASSERT_TRUE(user.waitFor("sent 5"));
     EXPECT_EQ(0, client.result());
 
@@ -248,26 +250,29 @@ TEST_F(UCSWin32Channel, OneReceiveTakesItsBytesAcrossPiecesAndASendArrivesExactl
     ASSERT_TRUE(user.waitFor("disconnected"));
     EXPECT_FALSE(channel.isActive());
     EXPECT_EQ(0, channel.getState());
-    EXPECT_EQ(user.take(),
-              (std::vector<std::string>{"connected", "received 10", "sent 5", "disconnected"}));
+    EXPECT_EQ(user.take(), (std::vector<std::string>{"connected", "sent 1", "received 10", "sent 5",
+                                                     "disconnected"}));
 }
 
-TEST_F(UCSWin32Channel, ZeroBytesCompleteAtOnceAndReceiveAndSendOverlap)
+TEST_F(UCSWin32Channel, ZeroBytesCompleteAtOnceAndOneSendAtATimeTakesAllItsBytes)
 {
     CCommunicationChannelTcpIp& channel = make();
     CHostUser user(channel);
     ASSERT_TRUE(channel.setCallback(&user));
     ASSERT_TRUE(channel.activate());
-    CHostClient client("basic", channel.getBoundPort());
+    constexpr uint32_t kSize = 8 * 1024 * 1024;
+    CHostClient client("sink", channel.getBoundPort(), std::to_string(kSize));
     ASSERT_TRUE(user.waitFor("connected"));
     EXPECT_TRUE(channel.receive(nullptr, 0));
     EXPECT_TRUE(channel.send(nullptr, 0));
     EXPECT_EQ(user.take(), (std::vector<std::string>{"connected", "received 0", "sent 0"}));
-    char buffer[10];
-    ASSERT_TRUE(channel.send("hello", 5));
-    ASSERT_TRUE(channel.receive(buffer, 10));
-    ASSERT_TRUE(user.waitFor("sent 5"));
-    ASSERT_TRUE(user.waitFor("received 10"));
+    // More than the socket buffers hold: the send goes on while the client reads.
+    std::vector<char> blob(kSize);
+    for (uint32_t i = 0; i < kSize; ++i)
+        blob[i] = static_cast<char>(i % 251);
+    ASSERT_TRUE(channel.send(blob.data(), kSize));
+    EXPECT_FALSE(channel.send("x", 1)) << "one send at a time";
+    ASSERT_TRUE(user.waitFor("sent " + std::to_string(kSize)));
     EXPECT_EQ(0, client.result());
 }
 

@@ -18,13 +18,13 @@ def connect(port):
 
 
 def read_exactly(s, n):
-    data = b""
+    data = bytearray()
     while len(data) < n:
-        chunk = s.recv(n - len(data))
+        chunk = s.recv(min(n - len(data), 1 << 20))
         if not chunk:
             raise RuntimeError("closed after %d of %d bytes" % (len(data), n))
         data += chunk
-    return data
+    return bytes(data)
 
 
 def expect_closed(s):
@@ -54,14 +54,26 @@ def send_in_chunks(s, data, rng):
 
 
 def scenario_basic(port):
-    # 4 then 6 bytes for one receive of 10; then the channel's "hello" arrives exactly.
+    # After the channel's "!": 4 then 6 bytes for one receive of 10; then the channel's "hello"
+    # arrives exactly.
     s = connect(port)
+    if read_exactly(s, 1) != b"!":
+        raise RuntimeError("no greeting")
     s.sendall(b"abcd")
     time.sleep(0.05)
     s.sendall(b"efghij")
     got = read_exactly(s, 5)
     if got != b"hello":
         raise RuntimeError("got %r" % got)
+    s.close()
+
+
+def scenario_sink(port, size):
+    # One large send of the channel arrives whole and unchanged.
+    s = connect(port)
+    got = read_exactly(s, size)
+    if got != (bytes(range(251)) * (size // 251 + 1))[:size]:
+        raise RuntimeError("the large send arrived changed")
     s.close()
 
 
