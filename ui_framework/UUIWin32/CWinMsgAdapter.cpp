@@ -197,6 +197,9 @@ void CWinMsgAdapter::runWindowLoop(SYMI::CStepTokenPtr token)
 
     m_presentation->execute();
 
+    // Here, not in the destructor: the window thread deletes the adapter under the lock its
+    // wakes come through, and the pointing channel's lock must never be taken inside it.
+    m_pointing.reset();
     delete m_tick;
     m_tick = nullptr;
     UIF::setPresentationManager(nullptr);
