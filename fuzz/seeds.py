@@ -203,6 +203,11 @@ def inf_seeds():
     return {"plain": head + body, "prefixed": b"inf" + head + body}
 
 
+def monitor_seeds():
+    return {"identify": struct.pack("<I", 0), "level": struct.pack("<III", 3, 1, 4),
+            "all": struct.pack("<II", 4, 5), "log": struct.pack("<I", 7), "unknown": struct.pack("<I", 99)}
+
+
 def main(root):
     for target, seeds in (("element_tree", element_tree_seeds()), ("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
@@ -210,7 +215,7 @@ def main(root):
                           ("expression_file", expression_seeds()), ("registry_file", registry_seeds()),
                           ("ramp_strategy", ramp_seeds()),
                           ("exp_reader", exp_seeds()), ("dst_reader", dst_seeds()),
-                          ("inf_reader", inf_seeds())):
+                          ("inf_reader", inf_seeds()), ("monitor_request", monitor_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

@@ -11,6 +11,11 @@
 #include "emulator/PFGWin32/CPlatformEmulatorStandardGuiMGR.h"
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IOPIRegistration.h"
+#include "io/PDCI/PDCIRegistration.h"
+#include "io/SPDI/ISerialProtokollMGR.h"
+#include "io/SPDS/SPDSRegistration.h"
+#include "io/UCSWin32/CCommunicationChannelTcpIp.h"
+#include "io/UTOI/UTOIRegistration.h"
 #include "machine_control/CCVI/CCVIRegistration.h"
 #include "machine_control/MACI/MACIRegistration.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
@@ -68,7 +73,14 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     EMMI::registerCommandCreators();
     IOPI::registerStrategyCreators();
     IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+    // The host channel registers itself in the point registry; it listens once its user
+    // activates it.
+    UCSWin32::CCommunicationChannelTcpIp::createInstance();
     IOPI::registerCommandCreators();
+    UTOI::registerMessageCreators();
+    UTOI::registerCommandCreators();
+    PDCI::registerMessageCreators();
+    SPDS::registerMessageCreators();
     EMCI::registerMessageCreators();
     EMCI::registerCommandCreators();
     SRCI::registerMessageCreators();
@@ -129,6 +141,9 @@ void finishApplication()
     TCS::CTraceControlMGR::deleteInstance();
     if (TCSI::CObservableRegistry::findInstance() != nullptr)
         TCSI::CObservableRegistry::deleteInstance();
+    // The machine installs no serial-protocol manager; a build that does gets it deleted here.
+    if (SPDI::ISerialProtokollMGR::hasInstance())
+        SPDI::ISerialProtokollMGR::deleteInstance();
     THM::CThreadMGR::deleteInstance();
     if (THMI::IWinThread::hasInstance())
     {
@@ -142,6 +157,7 @@ void finishApplication()
     PFGWin32::CPlatformEmulatorStandardGuiMGR::deleteInstance();
     // The window thread has ended its loop; join and delete it.
     UUII::CUUIWinThread::deleteInstance();
+    UCSWin32::CCommunicationChannelTcpIp::deleteInstance();
     FSAI::IAbstractFactory::deleteInstance();
     OSSI::IOSServiceMGR::deleteInstance();
     OXF::end();

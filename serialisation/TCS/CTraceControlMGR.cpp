@@ -1,6 +1,8 @@
 #include "serialisation/TCS/CTraceControlMGR.h"
 
+#include "io/SPDI/ISerialProtokollMGR.h"
 #include "runtime/THM/CThreadMGR.h"
+#include "serialisation/TCS/CTraceController.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <atomic>
@@ -35,14 +37,37 @@ TCSI::ITraceController* CTraceControlMGR::getTraceController()
     return manager != nullptr ? manager->m_traceController : nullptr;
 }
 
-CTraceControlMGR::CTraceControlMGR()
+CTraceControlMGR::CTraceControlMGR() : m_monitorCB(new CMonitorCB()), m_traceCB(new CTraceCB())
 {
     TCSI_ASSERT(THM::CThreadMGR::hasInstance());
     THM::CThreadMGR::getInstance()->registerThreadOwner(this);
+    if (!SPDI::ISerialProtokollMGR::hasInstance())
+        return;
+
+    m_traceController = new CTraceController(getThread());
+    TCSI::ITraceController::setInstance(m_traceController);
+    m_monitorCB->setController(m_traceController);
+    m_traceCB->setController(m_traceController);
+    SPDI::ISerialProtokollMGR* protocol = SPDI::ISerialProtokollMGR::getInstance();
+    SPDI::IProtokollChannel* trace = protocol->createProtocolChannel(kTraceChannel, m_traceCB);
+    TCSI_ASSERT_TEXT(trace != nullptr, "the trace channel cannot be opened");
+    m_traceController->setTraceChannel(trace);
+    SPDI::IProtokollChannel* monitor =
+        protocol->createProtocolChannel(kMonitorChannel, m_monitorCB);
+    TCSI_ASSERT_TEXT(monitor != nullptr, "the monitor channel cannot be opened");
+    m_traceController->setMonitorChannel(monitor);
+    TCSI_ASSERT_TEXT(m_traceController->startBehavior(), "the trace controller cannot start");
 }
 
 CTraceControlMGR::~CTraceControlMGR()
 {
+    if (m_traceController != nullptr)
+    {
+        TCSI::ITraceController::setInstance(nullptr);
+        delete m_traceController;
+    }
+    delete m_monitorCB;
+    delete m_traceCB;
     if (THM::CThreadMGR::hasInstance())
         THM::CThreadMGR::getInstance()->unregisterThreadOwner(this);
 }

@@ -1,12 +1,14 @@
 // The owner of the process's trace controller: a thread owner of its own ("TCS", priority 30),
-// not a subsystem manager, so the system manager never boots it. The controller, with the
-// binary log and the log-to-file output, lives on the thread the thread manager gives it; its
-// monitor link runs over the serial-protocol interface on channel 80 (traces) and 81 (requests
-// and answers).
+// not a subsystem manager, so the system manager never boots it. It makes the controller, with
+// the binary log and the log-to-file output, for the thread the thread manager gives it,
+// registers it as the process's trace controller and links it to a monitor over the
+// serial-protocol interface on channel 80 (traces) and 81 (requests and answers).
 //
-// This build has no serial-protocol interface, so the manager makes no controller:
+// The machine installs no serial-protocol manager; without one the manager makes no controller:
 // getTraceController stays null and callers skip their trace-controller work, as they do when
-// the manager does not exist. Made and destroyed on the start-up thread.
+// the manager does not exist. With one, a channel that cannot be opened or a controller that
+// cannot start is a broken invariant. Made and destroyed on the start-up thread, while the
+// controller's thread is idle.
 #pragma once
 
 #include "runtime/THMI/IThreadOwner.h"
@@ -18,6 +20,10 @@ class ITraceController;
 
 namespace TCS
 {
+
+class CMonitorCB;
+class CTraceCB;
+class CTraceController;
 
 class CTraceControlMGR : public THMI::IThreadOwner
 {
@@ -46,7 +52,9 @@ private:
     CTraceControlMGR(const CTraceControlMGR&) = delete;
     CTraceControlMGR& operator=(const CTraceControlMGR&) = delete;
 
-    TCSI::ITraceController* m_traceController = nullptr;
+    CMonitorCB* m_monitorCB = nullptr;
+    CTraceCB* m_traceCB = nullptr;
+    CTraceController* m_traceController = nullptr;
 };
 
 } // namespace TCS

@@ -13,6 +13,11 @@ namespace
 TCSI::CTraceZone s_tcsPackageZone("TCS", TCSI::eWarning);
 } // namespace
 
+TCSI::CTraceZone& getPackageZone()
+{
+    return s_tcsPackageZone;
+}
+
 void registerMessageCreators()
 {
     CMsgTCSWriteLogToFile::registerCreator();

@@ -2,9 +2,16 @@
 // factory here.
 #pragma once
 
+namespace TCSI
+{
+class CTraceZone;
+}
+
 namespace TCS
 {
 
 void registerMessageCreators();
+// The package's trace zone "TCS".
+TCSI::CTraceZone& getPackageZone();
 
 } // namespace TCS

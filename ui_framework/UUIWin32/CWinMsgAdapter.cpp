@@ -1,6 +1,7 @@
 // The host window's loop, its message pump, the window procedure and the key translation.
 #include "ui_framework/UUIWin32/CWinMsgAdapter.h"
 
+#include "io/PDCI/CMsgPDCPointingStateChanged.h"
 #include "platform/oxf/OMReactive.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
@@ -130,6 +131,26 @@ public:
     }
 };
 
+// Both ends of the pointing message: the window procedure sends through it, and its receiver
+// hands every pointing message back to the adapter on the window thread.
+class CWinMsgAdapter::CPointing
+    : public PDCI::CMsgPDCPointingStateChanged::CMsgPDCPointingStateChangedReceiver,
+      public PDCI::CMsgPDCPointingStateChanged::CMsgPDCPointingStateChangedSender
+{
+public:
+    explicit CPointing(CWinMsgAdapter& adapter) : m_adapter(adapter) {}
+
+    using PDCI::CMsgPDCPointingStateChanged::CMsgPDCPointingStateChangedReceiver::receive;
+    void receive(const PDCI::CMsgPDCPointingStateChanged& message) override
+    {
+        m_adapter.onPointing(message.getAction(), message.getPositionX(), message.getPositionY(),
+                             message.getDeltaX(), message.getDeltaY(), message.wasPointerDown());
+    }
+
+private:
+    CWinMsgAdapter& m_adapter;
+};
+
 CWinMsgAdapter::CWinMsgAdapter()
 {
     g_adapter.store(this);
@@ -140,6 +161,7 @@ CWinMsgAdapter::~CWinMsgAdapter()
     CWinMsgAdapter* self = this;
     g_adapter.compare_exchange_strong(self, nullptr);
     m_wakeTarget.store(nullptr);
+    m_pointing.reset();
     delete m_tick;
     m_presentation.reset();
     m_queue.reset();
@@ -154,6 +176,7 @@ CWinMsgAdapter* CWinMsgAdapter::getInstance()
 
 void CWinMsgAdapter::runWindowLoop(SYMI::CStepTokenPtr token)
 {
+    m_pointing = std::make_unique<CPointing>(*this);
     UUII::IUUIWindowManager* wm = windowManager();
     int width = 320, height = 240;
     wm->getSize(width, height);
@@ -193,6 +216,9 @@ void CWinMsgAdapter::runWindowLoop(SYMI::CStepTokenPtr token)
 
     m_presentation->execute();
 
+    // Here, not in the destructor: the window thread deletes the adapter under the lock its
+    // wakes come through, and the pointing channel's lock must never be taken inside it.
+    m_pointing.reset();
     delete m_tick;
     m_tick = nullptr;
     UIF::setPresentationManager(nullptr);
@@ -269,14 +295,14 @@ void CWinMsgAdapter::handle(const WinHostEvent& event)
                  t = t->getParent())
                 hand = hand || (t->getSignals() & 0x100) != 0;
         m_window->setHandCursor(hand);
-        onPointing(2, event.x, event.y, event.x - m_pointerX, event.y - m_pointerY, m_pointerDown);
+        sendPointing(2, event.x, event.y);
         break;
     }
     case WinHostEvent::Kind::MouseDown:
-        onPointing(1, event.x, event.y, event.x - m_pointerX, event.y - m_pointerY, true);
+        sendPointing(1, event.x, event.y);
         break;
     case WinHostEvent::Kind::MouseUp:
-        onPointing(0, event.x, event.y, event.x - m_pointerX, event.y - m_pointerY, false);
+        sendPointing(0, event.x, event.y);
         break;
     case WinHostEvent::Kind::KeyDown:
     case WinHostEvent::Kind::KeyUp:
@@ -295,13 +321,16 @@ void CWinMsgAdapter::handle(const WinHostEvent& event)
     }
 }
 
+void CWinMsgAdapter::sendPointing(int action, int x, int y)
+{
+    if (m_pointing)
+        m_pointing->send(action, 1, x, y);
+}
+
 void CWinMsgAdapter::onPointing(int action, int x, int y, int dx, int dy, bool down)
 {
     if (!m_queue)
         return;
-    m_pointerX = x;
-    m_pointerY = y;
-    m_pointerDown = down;
     PegMessage msg;
     msg.setPoint({int16_t(x), int16_t(y)});
     msg.data[2] = static_cast<int16_t>(dx);

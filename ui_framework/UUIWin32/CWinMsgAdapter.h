@@ -2,9 +2,11 @@
 // kit's queue and presentation manager, and turns host input into kit messages on the window
 // thread.
 //
-// A left-button press, release or move is the machine's touch: it goes to the pointing handler
-// as action 1, 0 or 2 with the position and the movement since the last one, which pushes a
-// pointer-down or pointer-up message and folds a pointer move. Keys go through the key
+// A left-button press, release or move is the machine's touch: it leaves as the pointing message
+// (action 1, 0 or 2, button 1, the position), so that other parts see touches too, and comes
+// back to the adapter's own receiver as a framework event on the window thread, after the host
+// input in hand is handled; the receiver pushes a pointer-down or pointer-up message and folds a
+// pointer move, with the movement since the previous pointing message. Keys go through the key
 // translation (virtual keys of the 28-key table, characters, copy, cut and paste). The kit's
 // timers advance by one tick every 50 ms of the framework's clock. Everything runs on the
 // window thread; only wake() is called from other threads.
@@ -41,6 +43,8 @@ public:
     void handle(const WinHostEvent& event);
     // The pointing message's receiver: action 1 down, 0 up, 2 move; other actions are ignored.
     void onPointing(int action, int x, int y, int dx, int dy, bool down);
+    // The pointing receiver and sender, made on the window thread by the window loop.
+    class CPointing;
 
     // Key translation into `msg` (type and parameter; the key-state word in data word 0). The
     // modifier word is the host's (0x10 shift, 0x08 control, 0x02 alt, 0x80 caps lock, 0x20 num
@@ -57,6 +61,9 @@ public:
 private:
     class CGuiTick;
 
+    // Sends one touch as the pointing message (button 1).
+    void sendPointing(int action, int x, int y);
+
     std::unique_ptr<WinHostWindow> m_window;
     // The window for wakes from other threads: set once it exists.
     std::atomic<WinHostWindow*> m_wakeTarget{nullptr};
@@ -66,9 +73,7 @@ private:
     CGuiTick* m_tick = nullptr;
     int m_lastX = 0;
     int m_lastY = 0;
-    int m_pointerX = 0;
-    int m_pointerY = 0;
-    bool m_pointerDown = false;
+    std::unique_ptr<CPointing> m_pointing;
 };
 
 } // namespace UUIWin32

@@ -2,11 +2,13 @@
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/UUII/CUUIWinThread.h"
 
+#include "io/PDCI/CMsgPDCPointingStateChanged.h"
 #include "platform/oxf/OXF.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/win/WinHostWindow.h"
 #include "platform/win/WinRegistry.h"
+#include "runtime/MSGI/CPendingMessages.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "runtime/SYMI/CStepToken.h"
@@ -172,6 +174,10 @@ protected:
         if (!OSSI::IOSServiceMGR::hasInstance())
             OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
         ASSERT_TRUE(OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual));
+        // Touches travel as pointing messages: messaging runs, the pointer state is fresh.
+        MSGI::CPendingMessages::getInstance().resetForTest();
+        MSGI::startMessaging();
+        PDCI::CMsgPDCPointingStateChanged::resetPointerState();
         ASSERT_TRUE(OXF::start());
         runner = std::make_unique<Runner>();
         UUII::CUUIWinThread::getInstance()->startWinLoop(
@@ -220,7 +226,20 @@ TEST_F(AdapterTest, TouchBecomesDownMoveUpForTheThingUnderIt)
     EXPECT_TRUE(window->isHeadless());
     EXPECT_EQ(320, window->width());
     EXPECT_EQ(240, window->height());
-    // Queued together on the window thread, so the thread sees them in one go.
+    // Another part of the machine that watches touches.
+    struct Watcher : PDCI::CMsgPDCPointingStateChanged::CMsgPDCPointingStateChangedReceiver
+    {
+        using PDCI::CMsgPDCPointingStateChanged::CMsgPDCPointingStateChangedReceiver::receive;
+        void receive(const PDCI::CMsgPDCPointingStateChanged& m) override
+        {
+            actions += std::to_string(m.getAction());
+        }
+        std::string actions;
+    };
+    std::unique_ptr<Watcher> watcher;
+    runner->run([&watcher] { watcher = std::make_unique<Watcher>(); });
+    // Queued together on the window thread, so the thread sees them in one go; the pointing
+    // messages come back to the adapter after all of them.
     runner->run([window] {
         window->post(input(WinHostEvent::Kind::MouseMove, 110, 120));
         window->post(input(WinHostEvent::Kind::MouseDown, 110, 120));
@@ -233,9 +252,12 @@ TEST_F(AdapterTest, TouchBecomesDownMoveUpForTheThingUnderIt)
     EXPECT_EQ(recorder->take(), (std::vector<std::string>{
                                     "9:0 @110,120 d110,120",
                                     "10:1 @110,120 d0,0",
-                                    "9:1 @118,125 d3,3",
+                                    "9:1 @118,125 d8,5",
                                     "11:0 @118,125 d0,0",
                                 }));
+    EXPECT_EQ("2120", watcher->actions);
+    runner->run([&watcher] { watcher.reset(); });
+    OXF::waitAllIdle();
 
     // Keys go to the input thing; repeats give one message each.
     runner->run([this] { UIF::getPresentationManager()->setInput(recorder); });

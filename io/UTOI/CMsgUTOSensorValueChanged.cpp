@@ -1,0 +1,31 @@
+#include "io/UTOI/CMsgUTOSensorValueChanged.h"
+
+namespace UTOI
+{
+
+namespace
+{
+// Guarded by the class channel's mutex.
+uint32_t s_lastNewValue = 0;
+} // namespace
+
+uint32_t CMsgUTOSensorValueChanged::getLastNewValue()
+{
+    CMutexGuard guard(getStaticChannel().getMutex());
+    return s_lastNewValue;
+}
+
+void CMsgUTOSensorValueChanged::resetLastNewValue()
+{
+    CMutexGuard guard(getStaticChannel().getMutex());
+    s_lastNewValue = 0;
+}
+
+bool CMsgUTOSensorValueChanged::deliverToReceivers(MSGI::IMsgReceiverList& receivers,
+                                                   MSGI::IMsgReceiver* target)
+{
+    s_lastNewValue = m_newValue;
+    return TMessage::deliverToReceivers(receivers, target);
+}
+
+} // namespace UTOI

@@ -1,0 +1,405 @@
+// The host channel against a real host: a python3 client (host_client.py) on the loopback
+// address, one scenario per run, and a test user of the channel that records what it hears and,
+// as an echo peer, reads length-prefixed frames and sends them back. Sockets run in real time,
+// so every wait is bounded; the channel's port is the system's choice, except in the one test of
+// the fixed port, which holds a lock file so that no other test process binds it meanwhile.
+#include "io/IOP/CIOPointMGR.h"
+#include "io/IOPI/ICommunicationChannelCB.h"
+#include "io/IOPI/IIOPointMGR.h"
+#include "io/UCSWin32/CCommunicationChannelTcpIp.h"
+#include "platform/win/WinSocket.h"
+#include "runtime/tests/MSGITestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <mutex>
+#include <string>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+using UCSWin32::CCommunicationChannelTcpIp;
+
+// Runs a scenario of the python client in the background; result() is its exit code.
+class CHostClient
+{
+public:
+    CHostClient(const std::string& scenario, uint16_t port, const std::string& args = "")
+    {
+        const char* source = std::getenv("T52_SOURCE_DIR");
+        const std::string script =
+            std::string(source != nullptr ? source : ".") + "/io/tests/host_client.py";
+        // The system's python3: a version manager's wrapper in the path can take seconds.
+        const std::string python =
+            ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+        const std::string command = "timeout 60 " + python + " " + script + " " + scenario + " " +
+                                    std::to_string(port) + " " + args;
+        m_result =
+            std::async(std::launch::async, [command] { return std::system(command.c_str()); });
+    }
+    int result() { return m_result.get(); }
+
+private:
+    std::future<int> m_result;
+};
+
+// The channel's user: records every report as a line; as an echo peer it reads a 4-byte
+// little-endian length and that many bytes, and sends the frame back. A length above kMaxFrame
+// is refused: the user says so and drops the peer.
+class CHostUser : public IOPI::ICommunicationChannelCB
+{
+public:
+    static constexpr uint32_t kMaxFrame = 1024;
+
+    explicit CHostUser(IOPI::ICommunicationChannel& channel, bool echo = false)
+        : m_channel(channel), m_echo(echo)
+    {
+    }
+
+    void onConnected() override
+    {
+        add("connected");
+        if (m_echo)
+            readHeader();
+    }
+    void onDisconnected() override
+    {
+        add("disconnected");
+        if (m_reactivate)
+        {
+            EXPECT_TRUE(m_channel.activate());
+        }
+    }
+    void onDataReceived(uint32_t count) override
+    {
+        add("received " + std::to_string(count));
+        if (!m_echo)
+            return;
+        if (m_inHeader)
+        {
+            uint32_t length;
+            std::memcpy(&length, m_frame.data(), 4);
+            if (length > kMaxFrame)
+            {
+                add("refused frame of " + std::to_string(length) + " bytes");
+                m_channel.deactivate();
+                return;
+            }
+            m_frame.resize(4 + length);
+            m_inHeader = false;
+            // The body, when there is one; 0 bytes complete at once.
+            EXPECT_TRUE(m_channel.receive(m_frame.data() + 4, length));
+            return;
+        }
+        EXPECT_TRUE(m_channel.send(m_frame.data(), static_cast<uint32_t>(m_frame.size())));
+    }
+    void onDataSent(uint32_t count) override
+    {
+        add("sent " + std::to_string(count));
+        if (m_echo)
+            readHeader();
+    }
+    void onChannelClosed() override {}
+
+    void setReactivate(bool on) { m_reactivate.store(on); }
+
+    // Waits up to 10 s for the line to have been recorded.
+    bool waitFor(const std::string& line)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] {
+            for (const std::string& l : m_lines)
+                if (l == line)
+                    return true;
+            return false;
+        });
+    }
+    size_t count(const std::string& line)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        size_t n = 0;
+        for (const std::string& l : m_lines)
+            n += l == line;
+        return n;
+    }
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_lines, {});
+    }
+
+private:
+    void readHeader()
+    {
+        m_frame.resize(4);
+        m_inHeader = true;
+        EXPECT_TRUE(m_channel.receive(m_frame.data(), 4));
+    }
+    void add(const std::string& line)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(line);
+        m_changed.notify_all();
+    }
+
+    IOPI::ICommunicationChannel& m_channel;
+    bool m_echo;
+    std::atomic<bool> m_reactivate{false};
+    bool m_inHeader = true;
+    std::vector<char> m_frame;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_lines;
+};
+
+class UCSWin32Channel : public MSGITest::CMessagingFixture
+{
+protected:
+    void SetUp() override
+    {
+        MSGITest::CMessagingFixture::SetUp();
+        m_ownRegistry = IOPI::IIOPointMGR::getInstance() == nullptr;
+        if (m_ownRegistry)
+            IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+    }
+    void TearDown() override
+    {
+        m_channel.reset();
+        if (m_ownRegistry)
+            IOPI::IIOPointMGR::deleteInstance();
+        MSGITest::CMessagingFixture::TearDown();
+    }
+    CCommunicationChannelTcpIp& make(uint16_t port = 0)
+    {
+        m_channel = std::make_unique<CCommunicationChannelTcpIp>("hostChannelUnderTest", port);
+        return *m_channel;
+    }
+
+    std::unique_ptr<CCommunicationChannelTcpIp> m_channel;
+    bool m_ownRegistry = false;
+};
+
+TEST_F(UCSWin32Channel, RegistersByNameAndListensOnlyWithACallback)
+{
+    CCommunicationChannelTcpIp& channel = make();
+    EXPECT_EQ(&channel, IOPI::IIOPointMGR::getInstance()->getIOPoint("hostChannelUnderTest"));
+    CHostUser user(channel);
+    EXPECT_FALSE(channel.activate());
+    EXPECT_EQ(0, channel.getState());
+    ASSERT_TRUE(channel.setCallback(&user));
+    EXPECT_FALSE(channel.setCallback(&user));
+    EXPECT_FALSE(channel.configure(1, 2));
+    ASSERT_TRUE(channel.activate());
+    EXPECT_FALSE(channel.activate());
+    EXPECT_EQ(1, channel.getState());
+    EXPECT_FALSE(channel.configure(1, 2));
+    char byte;
+    EXPECT_FALSE(channel.receive(&byte, 1)) << "no peer yet";
+
+    // Deactivated while it waits: the blocked accept returns, nothing is reported, and it
+    // listens again at the next activation.
+    EXPECT_TRUE(channel.deactivate());
+    EXPECT_FALSE(channel.deactivate());
+    CHostClient refused("refused", channel.getBoundPort());
+    EXPECT_EQ(0, refused.result());
+    ASSERT_TRUE(channel.activate());
+    CHostClient basic("basic", channel.getBoundPort());
+    ASSERT_TRUE(user.waitFor("connected"));
+    EXPECT_TRUE(channel.deactivate());
+    EXPECT_TRUE(user.waitFor("disconnected"));
+    EXPECT_NE(0, basic.result()) << "the client saw its peer go";
+    EXPECT_TRUE(channel.removeCallback(&user));
+    m_channel.reset();
+    EXPECT_EQ(nullptr, IOPI::IIOPointMGR::getInstance()->getIOPoint("hostChannelUnderTest"));
+}
+
+TEST_F(UCSWin32Channel, OneReceiveTakesItsBytesAcrossPiecesAndASendArrivesExactly)
+{
+    CCommunicationChannelTcpIp& channel = make();
+    CHostUser user(channel);
+    ASSERT_TRUE(channel.setCallback(&user));
+    ASSERT_TRUE(channel.activate());
+    CHostClient client("basic", channel.getBoundPort());
+    ASSERT_TRUE(user.waitFor("connected"));
+    // The client sends nothing before it has the "!".
+    char buffer[10] = {0};
+    ASSERT_TRUE(channel.receive(buffer, 10));
+    EXPECT_FALSE(channel.receive(buffer, 10)) << "one receive at a time";
+    EXPECT_EQ(3, channel.getState());
+    ASSERT_TRUE(channel.send("!", 1)) << "a send beside the receive";
+    ASSERT_TRUE(user.waitFor("received 10"));
+    EXPECT_EQ(std::string(buffer, 10), "abcdefghij");
+    EXPECT_EQ(2, channel.getState());
+
+    ASSERT_TRUE(channel.send("hello", 5));
+    ASSERT_TRUE(user.waitFor("sent 5"));
+    EXPECT_EQ(0, client.result());
+
+    // The client closes after reading: the next receive finds the peer gone.
+    ASSERT_TRUE(channel.receive(buffer, 1));
+    ASSERT_TRUE(user.waitFor("disconnected"));
+    EXPECT_FALSE(channel.isActive());
+    EXPECT_EQ(0, channel.getState());
+    EXPECT_EQ(user.take(), (std::vector<std::string>{"connected", "sent 1", "received 10", "sent 5",
+                                                     "disconnected"}));
+}
+
+TEST_F(UCSWin32Channel, ZeroBytesCompleteAtOnceAndOneSendAtATimeTakesAllItsBytes)
+{
+    CCommunicationChannelTcpIp& channel = make();
+    CHostUser user(channel);
+    ASSERT_TRUE(channel.setCallback(&user));
+    ASSERT_TRUE(channel.activate());
+    constexpr uint32_t kSize = 8 * 1024 * 1024;
+    CHostClient client("sink", channel.getBoundPort(), std::to_string(kSize));
+    ASSERT_TRUE(user.waitFor("connected"));
+    EXPECT_TRUE(channel.receive(nullptr, 0));
+    EXPECT_TRUE(channel.send(nullptr, 0));
+    EXPECT_EQ(user.take(), (std::vector<std::string>{"connected", "received 0", "sent 0"}));
+    // More than the socket buffers hold: the send goes on while the client reads.
+    std::vector<char> blob(kSize);
+    for (uint32_t i = 0; i < kSize; ++i)
+        blob[i] = static_cast<char>(i % 251);
+    ASSERT_TRUE(channel.send(blob.data(), kSize));
+    EXPECT_FALSE(channel.send("x", 1)) << "one send at a time";
+    ASSERT_TRUE(user.waitFor("sent " + std::to_string(kSize)));
+    EXPECT_EQ(0, client.result());
+}
+
+TEST_F(UCSWin32Channel, FramesOfGarbageInRandomChunksComeBackUnchanged)
+{
+    CCommunicationChannelTcpIp& channel = make();
+    CHostUser user(channel, true);
+    ASSERT_TRUE(channel.setCallback(&user));
+    ASSERT_TRUE(channel.activate());
+    for (int seed : {1, 2})
+    {
+        CHostClient client("echo", channel.getBoundPort(), std::to_string(seed));
+        EXPECT_EQ(0, client.result()) << "seed " << seed;
+        ASSERT_TRUE(user.waitFor("disconnected"));
+        user.take();
+        ASSERT_TRUE(channel.activate());
+    }
+}
+
+TEST_F(UCSWin32Channel, AnOversizedFrameDropsThePeerAndTheChannelListensAgainWhenAsked)
+{
+    CCommunicationChannelTcpIp& channel = make();
+    CHostUser user(channel, true);
+    ASSERT_TRUE(channel.setCallback(&user));
+    ASSERT_TRUE(channel.activate());
+    CHostClient client("oversized", channel.getBoundPort());
+    EXPECT_EQ(0, client.result());
+    ASSERT_TRUE(user.waitFor("disconnected"));
+    EXPECT_EQ(1u, user.count("refused frame of 2147483647 bytes"));
+    EXPECT_FALSE(channel.isActive());
+}
+
+TEST_F(UCSWin32Channel, APeerLostMidFrameIsADisconnectAndTheClosedPortRefuses)
+{
+    struct
+    {
+        const char* scenario;
+    } cases[] = {{"half_close"}, {"reset"}};
+    CCommunicationChannelTcpIp& channel = make();
+    CHostUser user(channel);
+    ASSERT_TRUE(channel.setCallback(&user));
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(channel.activate()) << c.scenario;
+        CHostClient client(c.scenario, channel.getBoundPort());
+        ASSERT_TRUE(user.waitFor("connected")) << c.scenario;
+        char buffer[10];
+        ASSERT_TRUE(channel.receive(buffer, 10));
+        ASSERT_TRUE(user.waitFor("disconnected")) << c.scenario;
+        EXPECT_EQ(0, client.result()) << c.scenario;
+        EXPECT_FALSE(channel.isActive()) << c.scenario;
+        CHostClient refused("refused", channel.getBoundPort());
+        EXPECT_EQ(0, refused.result()) << c.scenario;
+        EXPECT_EQ(user.take(), (std::vector<std::string>{"connected", "disconnected"}))
+            << c.scenario;
+    }
+}
+
+TEST_F(UCSWin32Channel, ASecondClientIsRefusedWhileOneIsConnected)
+{
+    CCommunicationChannelTcpIp& channel = make();
+    CHostUser user(channel);
+    ASSERT_TRUE(channel.setCallback(&user));
+    ASSERT_TRUE(channel.activate());
+    CHostClient client("second_client", channel.getBoundPort());
+    // The client tries the second connection once it has heard from the first.
+    ASSERT_TRUE(user.waitFor("connected"));
+    ASSERT_TRUE(channel.send("!", 1));
+    EXPECT_EQ(0, client.result());
+    EXPECT_EQ(1u, user.count("connected"));
+}
+
+TEST_F(UCSWin32Channel, ABusyPortIsRefusedWithoutEndingTheProcess)
+{
+    std::string error;
+    std::shared_ptr<WinSocket> other = WinSocket::listenTcp("127.0.0.1", 0, 1, error);
+    ASSERT_NE(nullptr, other) << error;
+    CCommunicationChannelTcpIp& channel = make(other->getLocalPort());
+    CHostUser user(channel);
+    ASSERT_TRUE(channel.setCallback(&user));
+    EXPECT_FALSE(channel.activate());
+    EXPECT_FALSE(channel.isActive());
+    EXPECT_EQ(0, channel.getState());
+    other.reset();
+    EXPECT_TRUE(channel.activate()) << "free again";
+}
+
+TEST_F(UCSWin32Channel, ConnectGarbageAndDisconnectOverAndOver)
+{
+    CCommunicationChannelTcpIp& channel = make();
+    CHostUser user(channel, true);
+    user.setReactivate(true);
+    ASSERT_TRUE(channel.setCallback(&user));
+    ASSERT_TRUE(channel.activate());
+    CHostClient client("cycles", channel.getBoundPort(), "7 25");
+    EXPECT_EQ(0, client.result());
+    user.setReactivate(false);
+    channel.deactivate();
+    EXPECT_GE(user.count("connected"), 1u);
+}
+
+// The machine's own channel on its fixed port; a lock file keeps other test processes off it.
+TEST_F(UCSWin32Channel, TheMachinesChannelListensOnItsPortOnLoopback)
+{
+    const int lock = ::open("/tmp/t52-host-channel-58099.lock", O_CREAT | O_RDWR, 0666);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(0, ::flock(lock, LOCK_EX));
+    CCommunicationChannelTcpIp::createInstance();
+    CCommunicationChannelTcpIp* channel = CCommunicationChannelTcpIp::getInstance();
+    ASSERT_NE(nullptr, channel);
+    EXPECT_EQ(channel, IOPI::IIOPointMGR::getInstance()->getIOPoint("comHostViaTcpIp"));
+    CHostUser user(*channel);
+    ASSERT_TRUE(channel->setCallback(&user));
+    if (channel->activate())
+    {
+        EXPECT_EQ(58099, channel->getBoundPort());
+        std::string error;
+        std::shared_ptr<WinSocket> host = WinSocket::connectTcp("127.0.0.1", 58099, error);
+        ASSERT_NE(nullptr, host) << error;
+        EXPECT_TRUE(user.waitFor("connected"));
+    }
+    else
+        ADD_FAILURE() << "port 58099 is taken by another program on this machine";
+    CCommunicationChannelTcpIp::deleteInstance();
+    EXPECT_EQ(nullptr, CCommunicationChannelTcpIp::getInstance());
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+}
+
+} // namespace
