@@ -1,5 +1,6 @@
 #include "runtime/SYM/CManagerTable.h"
 
+#include "io/ATMELKR7/CAtmelMGR.h"
 #include "persistence/PLA/CPersistenceMGR.h"
 #include "runtime/MSB/CMsgBusMGR.h"
 #include "runtime/SYM/CMachineControllerPlaceholderMGR.h"
@@ -17,7 +18,7 @@ namespace
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"ASL", nullptr},                                   // stitch-regulator foot
-    {"CAtmelMGR", nullptr},                             // microcontroller link
+    {"CAtmelMGR", &ATMELKR7::CAtmelMGR::create},        // microcontroller link
     {"CNS", nullptr},                                   // console stepper
     {"HSC", nullptr},                                   // hook swivel
     {"LTO", nullptr},                                   // lower thread

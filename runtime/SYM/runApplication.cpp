@@ -10,6 +10,7 @@
 #include "emulator/PFEI/PFEIRegistration.h"
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IOPIRegistration.h"
+#include "io/PDU/PDURegistration.h"
 #include "machine_control/CCVI/CCVIRegistration.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
@@ -67,6 +68,8 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     IOPI::registerStrategyCreators();
     IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
     IOPI::registerCommandCreators();
+    IOPI::registerMessageCreators();
+    PDU::registerTableCreators();
     EMCI::registerMessageCreators();
     EMCI::registerCommandCreators();
     SRCI::registerMessageCreators();
