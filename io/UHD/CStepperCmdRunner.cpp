@@ -42,9 +42,10 @@ CStepperCmdRunner::CStepperCmdRunner(OMThread* thread) : OMReactive(thread)
     OMLeafState& executing = running.leaf("executing");
     OMLeafState& abortPending = running.leaf("abortPending");
 
-    idle.on<evStepperCmdPrepared>(prepared, [this] {
+    idle.on<evStepperCmdPrepared>([this, &prepared] {
+        // A report left over from a command that is gone prepares nothing.
         if (m_current != nullptr)
-            m_current->prepared(true);
+            transitionTo(prepared, [this] { m_current->prepared(true); });
     });
     idle.on<evStepperCmdFailed>([this] { complete(EEnd::eFailed); });
 
