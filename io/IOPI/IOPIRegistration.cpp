@@ -18,6 +18,7 @@
 #include "io/IOPI/CCmdIOPTestUART.h"
 #include "io/IOPI/CCmdIOPVariableToAnalogOutput.h"
 #include "io/IOPI/CCmdIOPVariableToDigitalOutput.h"
+#include "io/IOPI/CMsgIOPBobbinRecognition.h"
 #include "io/IOPI/CStepperRampStrategyAsLateAsPossible.h"
 #include "io/IOPI/CStepperRampStrategyBestSpeed.h"
 #include "io/IOPI/CStepperRampStrategyCalculatedRamp.h"
@@ -85,6 +86,11 @@ void registerCommandCreators()
     CCmdIOPStepperSetMotionStrategy::registerClass();
     CCmdIOPTestUART::registerClass();
     CCmdIOPTestCommunicationChannel::registerClass();
+}
+
+void registerMessageCreators()
+{
+    CMsgIOPBobbinRecognition::registerCreator();
 }
 
 } // namespace IOPI

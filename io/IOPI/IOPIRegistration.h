@@ -10,5 +10,7 @@ namespace IOPI
 void registerStrategyCreators();
 // The I/O script commands, with the command factory (a later registration replaces).
 void registerCommandCreators();
+// The message classes of the package ("CMsgIOPBobbinRecognition").
+void registerMessageCreators();
 
 } // namespace IOPI

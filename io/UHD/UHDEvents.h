@@ -1,4 +1,6 @@
-// The statechart events of the input pollers, each class from a pool of 8.
+// The statechart events of the package: the input pollers' events, each class from a pool of
+// 8, and the stepper command events, which the runner and the composite own and post again
+// and again (never deleted by the framework).
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
@@ -29,6 +31,35 @@ public:
 
 private:
     SYMI::CStepTokenPtr m_token;
+};
+
+// Owned by a runner or a composite and reused for every posting.
+template <uint16_t ID> class TStepperCmdEvent : public OMEventOf<ID>
+{
+public:
+    TStepperCmdEvent() { this->setDeleteAfterConsume(false); }
+};
+
+// Prepared (for a composite also its own prepare request).
+class evStepperCmdPrepared : public TStepperCmdEvent<27213>
+{
+};
+// Triggered (for a composite also its own execute request).
+class evStepperCmdTriggered : public TStepperCmdEvent<27214>
+{
+};
+class evStepperCmdDone : public TStepperCmdEvent<27215>
+{
+};
+// The runner's pending queue is not empty.
+class evStepperCmdCheckPendingCmd : public TStepperCmdEvent<27216>
+{
+};
+class evStepperCmdAbort : public TStepperCmdEvent<27217>
+{
+};
+class evStepperCmdFailed : public TStepperCmdEvent<27218>
+{
 };
 
 } // namespace UHD

@@ -1,5 +1,6 @@
 #include "runtime/SYM/CManagerTable.h"
 
+#include "io/ATMELKR7/CAtmelMGR.h"
 #include "machine_control/CCV/CCCVMGR.h"
 #include "persistence/PLA/CPersistenceMGR.h"
 #include "runtime/MSB/CMsgBusMGR.h"
@@ -18,7 +19,7 @@ namespace
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"ASL", nullptr},                                   // stitch-regulator foot
-    {"CAtmelMGR", nullptr},                             // microcontroller link
+    {"CAtmelMGR", &ATMELKR7::CAtmelMGR::create},        // microcontroller link
     {"CNS", nullptr},                                   // console stepper
     {"HSC", nullptr},                                   // hook swivel
     {"LTO", nullptr},                                   // lower thread

@@ -12,6 +12,7 @@
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IOPIRegistration.h"
 #include "io/PDCI/PDCIRegistration.h"
+#include "io/PDU/PDURegistration.h"
 #include "io/SPDI/ISerialProtokollMGR.h"
 #include "io/SPDS/SPDSRegistration.h"
 #include "io/UCSWin32/CCommunicationChannelTcpIp.h"
@@ -81,6 +82,8 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     UTOI::registerCommandCreators();
     PDCI::registerMessageCreators();
     SPDS::registerMessageCreators();
+    IOPI::registerMessageCreators();
+    PDU::registerTableCreators();
     EMCI::registerMessageCreators();
     EMCI::registerCommandCreators();
     SRCI::registerMessageCreators();

@@ -1,0 +1,26 @@
+#include "io/PDU/PDURegistration.h"
+
+#include "io/PDU/CAdjustmentTable.h"
+#include "io/PDU/CStepTable.h"
+#include "serialisation/SERI/CGlobalFactory.h"
+
+namespace PDU
+{
+
+namespace
+{
+template <class T> void registerTable()
+{
+    SERI::CGlobalFactory::registerClass(T::className, &SERI::CGlobalFactory::newInstance<T>);
+}
+} // namespace
+
+void registerTableCreators()
+{
+    registerTable<CStepTableRow>();
+    registerTable<CStepTable>();
+    registerTable<CAdjustmentTableEntry>();
+    registerTable<CAdjustmentTable>();
+}
+
+} // namespace PDU

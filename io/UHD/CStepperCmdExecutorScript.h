@@ -1,0 +1,36 @@
+// The executor of script commands: prepare loads the command's script into a new script
+// executer on the calling thread (failing when it cannot be loaded), execute starts it and
+// lets it end itself; the script's result reports done or failed.
+//
+// Only the newest prepared executer is kept: preparing again terminates one not yet run.
+// Runs on the stepper handler's thread, where the executer runs the script too.
+#pragma once
+
+#include "io/UHD/IStepperCmdExecutor.h"
+#include "scripts/CMDI/CCmdExecuter.h"
+
+namespace UHD
+{
+
+class CStepperCmdExecutorScript : public IStepperCmdExecutor,
+                                  public CMDI::CCmdExecuter::ICmdExecuterCB
+{
+public:
+    CStepperCmdExecutorScript() = default;
+    ~CStepperCmdExecutorScript() override;
+
+    void execute(IStepperCmd* command, IStepperCmdExecutorCB* callback) override;
+    void prepare(IStepperCmd* command, IStepperCmdExecutorCB* callback) override;
+
+    void scriptFailed() override { reportFailed(); }
+    void scriptSuccessful() override { reportDone(); }
+
+    bool hasPreparedScript() const { return m_executer != nullptr; }
+
+private:
+    void dropExecuter();
+
+    CMDI::CCmdExecuter* m_executer = nullptr;
+};
+
+} // namespace UHD
