@@ -4,10 +4,16 @@
 #include "emulator/PFE/CAGreaterThanBComparsion.h"
 #include "emulator/PFE/CALessThanBComparsion.h"
 #include "emulator/PFE/CAddition.h"
+#include "emulator/PFE/CAnalogInputPoint.h"
+#include "emulator/PFE/CAnalogOutputPoint.h"
 #include "emulator/PFE/CAttribute.h"
+#include "emulator/PFE/CClonedIOPoint.h"
 #include "emulator/PFE/CCondition.h"
 #include "emulator/PFE/CConjunction.h"
 #include "emulator/PFE/CConstantExpression.h"
+#include "emulator/PFE/CDigitalInputPoint.h"
+#include "emulator/PFE/CDigitalInputPointThreadPreload.h"
+#include "emulator/PFE/CDigitalOutputPoint.h"
 #include "emulator/PFE/CDigitalToFloatingConversion.h"
 #include "emulator/PFE/CDisjunction.h"
 #include "emulator/PFE/CDivision.h"
@@ -15,10 +21,13 @@
 #include "emulator/PFE/CExpressionReference.h"
 #include "emulator/PFE/CFloatingToABSignalConversion.h"
 #include "emulator/PFE/CFloatingToDigitalConversion.h"
+#include "emulator/PFE/CInputItem.h"
+#include "emulator/PFE/CMachinePositionInputPoint.h"
 #include "emulator/PFE/CMaximum.h"
 #include "emulator/PFE/CMinimum.h"
 #include "emulator/PFE/CMultiplication.h"
 #include "emulator/PFE/CNegation.h"
+#include "emulator/PFE/COutputItem.h"
 #include "emulator/PFE/CSinus.h"
 #include "emulator/PFE/CSubstraction.h"
 
@@ -46,17 +55,17 @@ template <class T> SERI::IComplexType* make()
 
 const CExpressionFactory::CEntry s_table[] = {
     {"ExpressionReference", &make<CExpressionReference>},
-    {"BinaryOutputItem", nullptr},
-    {"BinaryInputItem", nullptr},
-    {"FloatingOutputItem", nullptr},
-    {"FloatingInputItem", nullptr},
-    {"RoundOutputItem", nullptr},
-    {"RoundInputItem", nullptr},
-    {"DigitalInputPoint", nullptr},
-    {"DigitalInputPointWithAutoDelete", nullptr},
-    {"DigitalOutputPoint", nullptr},
-    {"AnalogInputPoint", nullptr},
-    {"AnalogOutputPoint", nullptr},
+    {"BinaryOutputItem", &make<CBinaryOutputItem>},
+    {"BinaryInputItem", &make<CBinaryInputItem>},
+    {"FloatingOutputItem", &make<CFloatingOutputItem>},
+    {"FloatingInputItem", &make<CFloatingInputItem>},
+    {"RoundOutputItem", &make<CRoundOutputItem>},
+    {"RoundInputItem", &make<CRoundInputItem>},
+    {"DigitalInputPoint", &make<CDigitalInputPoint>},
+    {"DigitalInputPointWithAutoDelete", &make<CDigitalInputPointWithAutoDelete>},
+    {"DigitalOutputPoint", &make<CDigitalOutputPoint>},
+    {"AnalogInputPoint", &make<CAnalogInputPoint>},
+    {"AnalogOutputPoint", &make<CAnalogOutputPoint>},
     {"FloatingToDigitalConversion", &make<CFloatingToDigitalConversion>},
     {"DigitalToFloatingConversion", &make<CDigitalToFloatingConversion>},
     {"ConstantExpression", &make<CConstantExpression>},
@@ -69,7 +78,7 @@ const CExpressionFactory::CEntry s_table[] = {
     {"DFlipflop", nullptr},
     {"Disjunction", &make<CDisjunction>},
     {"Division", &make<CDivision>},
-    {"MachinePositionInputPoint", nullptr},
+    {"MachinePositionInputPoint", &make<CMachinePositionInputPoint>},
     {"Monoflop", nullptr},
     {"Multiplication", &make<CMultiplication>},
     {"Negation", &make<CNegation>},
@@ -84,11 +93,11 @@ const CExpressionFactory::CEntry s_table[] = {
     {"ZltOutputPoint", nullptr},
     {"Clutch", nullptr},
     {"Sinus", &make<CSinus>},
-    {"ClonedIOPoint", nullptr},
+    {"ClonedIOPoint", &make<CClonedIOPoint>},
     {"Maximum", &make<CMaximum>},
     {"Minimum", &make<CMinimum>},
     {"KrAtmelOutputPoint", nullptr},
-    {"DigitalInputPointThreadPreload", nullptr},
+    {"DigitalInputPointThreadPreload", &make<CDigitalInputPointThreadPreload>},
 };
 
 std::vector<CExpressionFactory::CEntry>& testTypes()
