@@ -1,7 +1,7 @@
 // The machine booted on data a hostile user or a damaged medium left behind: out-of-range
 // thread settings are refused with a report and the machine boots on the owners' defaults;
 // the smallest allowed event queues hold everything the system sends itself while booting; a
-// damaged catalog reaches the exception manager, which names it.
+// damaged catalog ends the start, since the emulator cannot find its expression file.
 #include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
@@ -94,21 +94,16 @@ TEST(HostileDataBoot, TheSmallestAllowedEventQueuesHoldTheBootsOwnBursts)
     EXPECT_EQ(log.find("event queue full"), std::string::npos) << log;
 }
 
-TEST(HostileDataBoot, ADamagedCatalogReachesTheExceptionManagerWithItsPlaceAndReason)
+TEST(HostileDataBoot, ADamagedCatalogEndsTheStartAsTheEmulatorCannotFindItsFile)
 {
-    struct Case
-    {
-        const char* what;
-        std::function<void(std::string&)> damage;
-        const char* report;
+    // The emulator is the first to read the catalog, before any manager exists: without the
+    // entry of its expression file the simulated machine cannot be built, and the start ends
+    // with that fault on stderr instead of running without hardware.
+    const std::function<void(std::string&)> damages[] = {
+        [](std::string& bytes) { bytes.replace(40, 40, std::string(40, '\xff')); },
+        [](std::string& bytes) { bytes.assign(bytes.size(), '\0'); },
     };
-    const Case cases[] = {
-        {"garbled", [](std::string& bytes) { bytes.replace(40, 40, std::string(40, '\xff')); },
-         "boot: EXM exception 3 severity 1: format error in 'ClassCatalog.oba (CLASS_CATALOG 1)'"},
-        {"wiped", [](std::string& bytes) { bytes.assign(bytes.size(), '\0'); },
-         "boot: EXM exception 3 severity 1: Class catalog could not be read from ClassCatalog.oba"},
-    };
-    for (const Case& c : cases)
+    for (const auto& damage : damages)
     {
         t52process::CMachineCopy machine;
         ASSERT_FALSE(machine.dir.empty());
@@ -118,10 +113,13 @@ TEST(HostileDataBoot, ADamagedCatalogReachesTheExceptionManagerWithItsPlaceAndRe
         EXPECT_EQ(log.find("boot: EXM exception"), std::string::npos) << log;
         std::string catalog = readFile(machine.data() / "ClassCatalog.oba");
         ASSERT_GT(catalog.size(), 80u);
-        c.damage(catalog);
+        damage(catalog);
         writeFile(machine.data() / "ClassCatalog.oba", catalog);
         log.clear();
-        ASSERT_EQ(machine.bootAndTerminate(log), 0) << c.what << "\n" << log;
-        EXPECT_NE(log.find(c.report), std::string::npos) << c.what << "\n" << log;
+        // Not booted: the program ended on its own.
+        ASSERT_EQ(machine.bootAndTerminate(log), -1) << log;
+        EXPECT_NE(log.find("the class catalog has no entry \"ExpressionNamespace\""),
+                  std::string::npos)
+            << log;
     }
 }

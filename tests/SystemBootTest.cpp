@@ -12,8 +12,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -242,6 +244,52 @@ TEST_F(SystemBoot, AFreshDataFolderImportsTheClassCatalogOnceAndThenKeepsItInThe
         m_fd = -1;
         EXPECT_FALSE(fs::exists(importFile)) << "run " << run;
         EXPECT_TRUE(fs::exists(archive)) << "run " << run;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A broken expression file ends the start before any manager exists: its fault on stderr and
+// exit code 1, never a wait for an emulator that will not come.
+TEST_F(SystemBoot, ABrokenExpressionFileEndsTheStartWithItsFault)
+{
+    const struct
+    {
+        const char* what;
+        std::string from;
+        std::string to;
+        const char* expected;
+    } cases[] = {
+        {"unknown type", "TYPE=\"Rotor\"", "TYPE=\"Rotator\"", "TYPE \"Rotator\""},
+        {"missing reference", "<Value>\"MotorSpeed\"</Value>", "<Value>\"Nowhere\"</Value>",
+         "names no top-level node"},
+        {"cycle", "<Value>\"aoMainMotor\"</Value>", "<Value>\"MotorRpm\"</Value>",
+         "may not depend on itself"},
+    };
+    const fs::path machine = m_dir / "AppData" / "V" / "PFE" / "Machine1.xml";
+    std::ifstream in(machine);
+    std::stringstream original;
+    original << in.rdbuf();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string text = original.str();
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        std::ofstream(machine, std::ios::trunc) << text;
+        m_lines.clear();
+        start();
+        EXPECT_EQ(waitForExit(), 1);
+        ::close(m_fd);
+        m_fd = -1;
+        bool reported = false;
+        for (const std::string& line : m_lines)
+            reported = reported || line.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(reported) << c.expected;
     }
 }
 

@@ -8,9 +8,12 @@
 #include "emulator/PFE/CAnalogOutputPoint.h"
 #include "emulator/PFE/CAttribute.h"
 #include "emulator/PFE/CClonedIOPoint.h"
+#include "emulator/PFE/CClutch.h"
 #include "emulator/PFE/CCondition.h"
 #include "emulator/PFE/CConjunction.h"
 #include "emulator/PFE/CConstantExpression.h"
+#include "emulator/PFE/CDFlipflop.h"
+#include "emulator/PFE/CDerivation.h"
 #include "emulator/PFE/CDigitalInputPoint.h"
 #include "emulator/PFE/CDigitalInputPointThreadPreload.h"
 #include "emulator/PFE/CDigitalOutputPoint.h"
@@ -22,12 +25,15 @@
 #include "emulator/PFE/CFloatingToABSignalConversion.h"
 #include "emulator/PFE/CFloatingToDigitalConversion.h"
 #include "emulator/PFE/CInputItem.h"
+#include "emulator/PFE/CKrAtmelOutputPoint.h"
 #include "emulator/PFE/CMachinePositionInputPoint.h"
 #include "emulator/PFE/CMaximum.h"
 #include "emulator/PFE/CMinimum.h"
+#include "emulator/PFE/CMonoflop.h"
 #include "emulator/PFE/CMultiplication.h"
 #include "emulator/PFE/CNegation.h"
 #include "emulator/PFE/COutputItem.h"
+#include "emulator/PFE/CRotor.h"
 #include "emulator/PFE/CSinus.h"
 #include "emulator/PFE/CSubstraction.h"
 
@@ -75,28 +81,28 @@ const CExpressionFactory::CEntry s_table[] = {
     {"ALessThanBComparsion", &make<CALessThanBComparsion>},
     {"Condition", &make<CCondition>},
     {"Conjunction", &make<CConjunction>},
-    {"DFlipflop", nullptr},
+    {"DFlipflop", &make<CDFlipflop>},
     {"Disjunction", &make<CDisjunction>},
     {"Division", &make<CDivision>},
     {"MachinePositionInputPoint", &make<CMachinePositionInputPoint>},
-    {"Monoflop", nullptr},
+    {"Monoflop", &make<CMonoflop>},
     {"Multiplication", &make<CMultiplication>},
     {"Negation", &make<CNegation>},
-    {"Rotor", nullptr},
+    {"Rotor", &make<CRotor>},
     {"Substraction", &make<CSubstraction>},
     {"Attribute", &make<CAttribute>},
     {"FloatingToABSignalConversion", &make<CFloatingToABSignalConversion>},
     {"StepperOutputPoint", nullptr},
-    {"Derivation", nullptr},
+    {"Derivation", &make<CDerivation>},
     {"EmbroideryModuleANSOutputPoint", nullptr},
     {"EmbroideryModuleKROutputPoint", nullptr},
     {"ZltOutputPoint", nullptr},
-    {"Clutch", nullptr},
+    {"Clutch", &make<CClutch>},
     {"Sinus", &make<CSinus>},
     {"ClonedIOPoint", &make<CClonedIOPoint>},
     {"Maximum", &make<CMaximum>},
     {"Minimum", &make<CMinimum>},
-    {"KrAtmelOutputPoint", nullptr},
+    {"KrAtmelOutputPoint", &make<CKrAtmelOutputPoint>},
     {"DigitalInputPointThreadPreload", &make<CDigitalInputPointThreadPreload>},
 };
 

@@ -161,7 +161,7 @@ TEST_F(PFEOperatorTest, TheFactoryKnowsTheFileTypeNamesInTheirOrder)
         EXPECT_STREQ(made->getName(), table[i].typeName);
         m_thread->run([&] { made.reset(); });
     }
-    EXPECT_EQ(PFE::CExpressionFactory::getInstance().create("Rotor"), nullptr);
+    EXPECT_EQ(PFE::CExpressionFactory::getInstance().create("ZltOutputPoint"), nullptr);
 }
 
 } // namespace

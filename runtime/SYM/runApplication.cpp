@@ -7,6 +7,7 @@
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
 #include "embroidery/EMCI/EMCIRegistration.h"
 #include "embroidery/EMMI/EMMIRegistration.h"
+#include "emulator/PFE/CPlatformEmulatorMGR.h"
 #include "emulator/PFEI/PFEIRegistration.h"
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IOPIRegistration.h"
@@ -40,6 +41,8 @@
 #include "ui_framework/UUII/CUUIWinThread.h"
 #include "ui_framework/UUII/CUUIWinThreadHolder.h"
 
+#include <cstdio>
+
 int runApplication(int argc, char** argv)
 {
     if (!startApplication(argc, argv, OXF::Clock::Real))
@@ -47,6 +50,28 @@ int runApplication(int argc, char** argv)
     finishApplication();
     return 0;
 }
+
+namespace
+{
+
+// Undoes what the start made up to the emulator manager, when that one fails.
+void abandonStart()
+{
+    THM::CThreadMGR::deleteInstance();
+    if (THMI::IWinThread::hasInstance())
+    {
+        THMI::IWinThread* winThread = THMI::IWinThread::getInstance();
+        THMI::IWinThread::stopInstance();
+        delete winThread;
+    }
+    UUII::CUUIWinThread::deleteInstance();
+    IOPI::IIOPointMGR::deleteInstance();
+    FSAI::IAbstractFactory::deleteInstance();
+    OSSI::IOSServiceMGR::deleteInstance();
+    OXF::end();
+}
+
+} // namespace
 
 bool startApplication(int argc, char** argv, OXF::Clock clock)
 {
@@ -76,6 +101,14 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();
+    // The platform emulator: from here on every simulated point and the EEPROM's IIC device
+    // exist. An expression file that cannot be set up ends the start.
+    if (!PFE::CPlatformEmulatorMGR::createInstance())
+    {
+        std::fprintf(stderr, "t52sim: %s\n", PFE::CPlatformEmulatorMGR::getStartupError().c_str());
+        abandonStart();
+        return false;
+    }
     // The message classes of MSGI and TCS, the commands of CMDI, the message classes of EXM,
     // the commands of PAR and CCV, then the message-timer slots.
     MSGI::registerMessageCreators();
@@ -125,6 +158,9 @@ void finishApplication()
     TCS::CTraceControlMGR::deleteInstance();
     if (TCSI::CObservableRegistry::findInstance() != nullptr)
         TCSI::CObservableRegistry::deleteInstance();
+    // The platform emulator: its points leave the registry before its nodes go.
+    if (PFE::CPlatformEmulatorMGR::getInstance() != nullptr)
+        PFE::CPlatformEmulatorMGR::deleteInstance();
     THM::CThreadMGR::deleteInstance();
     if (THMI::IWinThread::hasInstance())
     {
