@@ -35,6 +35,7 @@
 #include "emulator/PFE/COutputItem.h"
 #include "emulator/PFE/CRotor.h"
 #include "emulator/PFE/CSinus.h"
+#include "emulator/PFE/CStepperOutputPoint.h"
 #include "emulator/PFE/CSubstraction.h"
 
 #include <iterator>
@@ -92,7 +93,7 @@ const CExpressionFactory::CEntry s_table[] = {
     {"Substraction", &make<CSubstraction>},
     {"Attribute", &make<CAttribute>},
     {"FloatingToABSignalConversion", &make<CFloatingToABSignalConversion>},
-    {"StepperOutputPoint", nullptr},
+    {"StepperOutputPoint", &make<CStepperOutputPoint>},
     {"Derivation", &make<CDerivation>},
     {"EmbroideryModuleANSOutputPoint", nullptr},
     {"EmbroideryModuleKROutputPoint", nullptr},

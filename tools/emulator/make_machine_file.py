@@ -62,6 +62,13 @@ def input_item(type_name, item_id, initial):
                             attr("InitialValue", "Float", initial)])
 
 
+def stepper(point_id, description, reduction, min_value, max_value, initial):
+    return node("StepperOutputPoint", point_attrs(point_id, description, 65535) + [
+        attr("SynchStep", "UnsignedInteger", 0), attr("Reduction", "Float", repr(reduction)),
+        attr("InitialValue", "Float", initial), attr("MinValue", "Float", min_value),
+        attr("MaxValue", "Float", max_value)])
+
+
 def settable(nodes, kind, item_id, description, initial, range_max, unit):
     """A panel item the user sets: an input item and the output item that shows it."""
     nodes[item_id + "In"] = input_item(kind + "InputItem", item_id, initial)
@@ -171,6 +178,16 @@ def machine():
          ("HookSwingPosition", ref("HookSwingPositionIn")),
          ("LtoAbCounter", ref("LowerThreadCounterIn")),
          ("LtoCSignal", ref("LowerThreadSignalIn"))])
+
+    # The steppers the actuators open. Their positions are in the unit of the actuator (mm for
+    # needle position, feed and presser foot, steps for thread tension and console); Reduction
+    # is quarter steps per unit / 16; MinValue and MaxValue are the mechanical stops beyond the
+    # actuators' ranges, against which a stepper loses whole cycles.
+    n["stNeedlePositionX"] = stepper("stNeedlePositionX", "needle position", 16, -0.5, 4.5, 2)
+    n["stFabricFeedY"] = stepper("stFabricFeedY", "fabric feed", 16, -6, 6, 0)
+    n["stPresserFoot"] = stepper("stPresserFoot", "presser foot height", 39.5 / 16, -1, 14, 0)
+    n["stThreadTension"] = stepper("stThreadTension", "thread tension", 1 / 16, -50, 1050, 0)
+    n["stConsole"] = stepper("stConsole", "console", 1 / 16, -50, 1050, 0)
 
     # What the panel watches.
     n["NeedleBar"] = output_item("FloatingOutputItem", "NeedleBar", "needle bar height",
