@@ -20,6 +20,7 @@
 #include "emulator/PFE/CDigitalToFloatingConversion.h"
 #include "emulator/PFE/CDisjunction.h"
 #include "emulator/PFE/CDivision.h"
+#include "emulator/PFE/CEmbroideryModuleKROutputPoint.h"
 #include "emulator/PFE/CExpressionLoadContext.h"
 #include "emulator/PFE/CExpressionReference.h"
 #include "emulator/PFE/CFloatingToABSignalConversion.h"
@@ -37,6 +38,7 @@
 #include "emulator/PFE/CSinus.h"
 #include "emulator/PFE/CStepperOutputPoint.h"
 #include "emulator/PFE/CSubstraction.h"
+#include "emulator/PFE/CZltOutputPoint.h"
 
 #include <iterator>
 #include <vector>
@@ -95,9 +97,9 @@ const CExpressionFactory::CEntry s_table[] = {
     {"FloatingToABSignalConversion", &make<CFloatingToABSignalConversion>},
     {"StepperOutputPoint", &make<CStepperOutputPoint>},
     {"Derivation", &make<CDerivation>},
-    {"EmbroideryModuleANSOutputPoint", nullptr},
-    {"EmbroideryModuleKROutputPoint", nullptr},
-    {"ZltOutputPoint", nullptr},
+    {"EmbroideryModuleANSOutputPoint", &make<CEmbroideryModuleANSOutputPoint>},
+    {"EmbroideryModuleKROutputPoint", &make<CEmbroideryModuleKROutputPoint>},
+    {"ZltOutputPoint", &make<CZltOutputPoint>},
     {"Clutch", &make<CClutch>},
     {"Sinus", &make<CSinus>},
     {"ClonedIOPoint", &make<CClonedIOPoint>},

@@ -189,6 +189,29 @@ def machine():
     n["stThreadTension"] = stepper("stThreadTension", "thread tension", 1 / 16, -50, 1050, 0)
     n["stConsole"] = stepper("stConsole", "console", 1 / 16, -50, 1050, 0)
 
+    # The serial peers: the stitch-regulator foot on "uartZlt" over the fabric position, and an
+    # embroidery module on the line the service mode's UART adapter opens.
+    settable(n, "Binary", "ZltConnected", "stitch-regulator foot connected", 1, 1, "")
+    settable(n, "Floating", "FabricPositionX", "fabric position X", 0, 1000, "mm")
+    settable(n, "Floating", "FabricPositionY", "fabric position Y", 0, 1000, "mm")
+    settable(n, "Floating", "ZltResolutionX", "foot resolution X", 1000, 5000, "")
+    settable(n, "Floating", "ZltResolutionY", "foot resolution Y", 1000, 5000, "")
+    settable(n, "Round", "ZltBehavior", "foot behaviour", 0, 10, "")
+    n["uartZlt"] = node("ZltOutputPoint", point_attrs("uartZlt", "stitch-regulator foot", 255),
+                        [("Connected", ref("ZltConnectedIn")),
+                         ("PositionX", ref("FabricPositionXIn")),
+                         ("PositionY", ref("FabricPositionYIn")),
+                         ("ResolutionX", ref("ZltResolutionXIn")),
+                         ("ResolutionY", ref("ZltResolutionYIn")),
+                         ("Behavior", ref("ZltBehaviorIn"))])
+    settable(n, "Binary", "EmbroideryConnected", "embroidery module connected", 0, 1, "")
+    settable(n, "Round", "HoopType", "hoop type", 13, 15, "")
+    settable(n, "Binary", "EFControl", "embroidery module moving", 0, 1, "")
+    n["eUART_Embroidery"] = node(
+        "EmbroideryModuleKROutputPoint", point_attrs("eUART_Embroidery", "embroidery module", 255),
+        [("Connected", ref("EmbroideryConnectedIn")), ("HoopType", ref("HoopTypeIn")),
+         ("EFControl", ref("EFControlIn"))])
+
     # What the panel watches.
     n["NeedleBar"] = output_item("FloatingOutputItem", "NeedleBar", "needle bar height",
                                  op("Addition", SummandA=const(0.5),
