@@ -208,6 +208,19 @@ def monitor_seeds():
             "all": struct.pack("<II", 4, 5), "log": struct.pack("<I", 7), "unknown": struct.pack("<I", 99)}
 
 
+def serial_peer_seeds():
+    def command(selector, data):
+        return bytes([selector, len(data)]) + data
+    return {
+        "foot": command(0, b"J") + command(0, b"Z") + command(0, b"K") + command(0, b"1")
+        + command(0, b"P") + command(0, b"\x40\x01\x00") + command(0, b"M\xff\xaa") + command(0, b"R"),
+        "module": command(1, b"C") + command(1, b"D\x01\x02\x03\x04") + command(1, b"L\x03")
+        + command(2, b"A") + command(2, b"Px"),
+        "microcontroller": command(3, b"\x40\x10\x00") + command(3, b"M\x02\xaa\xbb") + command(3, b"R")
+        + command(4, b"\x00" * 8) + command(4, b"\x00" * 3),
+    }
+
+
 def main(root):
     for target, seeds in (("element_tree", element_tree_seeds()), ("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
@@ -215,7 +228,8 @@ def main(root):
                           ("expression_file", expression_seeds()), ("registry_file", registry_seeds()),
                           ("ramp_strategy", ramp_seeds()),
                           ("exp_reader", exp_seeds()), ("dst_reader", dst_seeds()),
-                          ("inf_reader", inf_seeds()), ("monitor_request", monitor_seeds())):
+                          ("inf_reader", inf_seeds()), ("monitor_request", monitor_seeds()),
+                          ("serial_peers", serial_peer_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

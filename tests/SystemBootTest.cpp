@@ -11,6 +11,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,49 @@ TEST_F(SystemBoot, AFreshDataFolderImportsTheClassCatalogOnceAndThenKeepsItInThe
         EXPECT_EQ(waitForExit(), 0);
         EXPECT_FALSE(fs::exists(importFile)) << "run " << run;
         EXPECT_TRUE(fs::exists(archive)) << "run " << run;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A broken expression file ends the start before any manager exists: its fault on stderr and
+// exit code 1, never a wait for an emulator that will not come.
+TEST_F(SystemBoot, ABrokenExpressionFileEndsTheStartWithItsFault)
+{
+    const struct
+    {
+        const char* what;
+        std::string from;
+        std::string to;
+        const char* expected;
+    } cases[] = {
+        {"unknown type", "TYPE=\"Rotor\"", "TYPE=\"Rotator\"", "TYPE \"Rotator\""},
+        {"missing reference", "<Value>\"MotorSpeed\"</Value>", "<Value>\"Nowhere\"</Value>",
+         "names no top-level node"},
+        {"cycle", "<Value>\"aoMainMotor\"</Value>", "<Value>\"MotorRpm\"</Value>",
+         "may not depend on itself"},
+    };
+    const fs::path machine = m_machine.dir / "AppData" / "V" / "PFE" / "Machine1.xml";
+    std::ifstream in(machine);
+    std::stringstream original;
+    original << in.rdbuf();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string text = original.str();
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        std::ofstream(machine, std::ios::trunc) << text;
+        start();
+        EXPECT_EQ(waitForExit(), 1);
+        bool reported = false;
+        for (const std::string& line : lines())
+            reported = reported || line.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(reported) << c.expected;
     }
 }
 

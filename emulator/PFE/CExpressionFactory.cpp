@@ -4,23 +4,41 @@
 #include "emulator/PFE/CAGreaterThanBComparsion.h"
 #include "emulator/PFE/CALessThanBComparsion.h"
 #include "emulator/PFE/CAddition.h"
+#include "emulator/PFE/CAnalogInputPoint.h"
+#include "emulator/PFE/CAnalogOutputPoint.h"
 #include "emulator/PFE/CAttribute.h"
+#include "emulator/PFE/CClonedIOPoint.h"
+#include "emulator/PFE/CClutch.h"
 #include "emulator/PFE/CCondition.h"
 #include "emulator/PFE/CConjunction.h"
 #include "emulator/PFE/CConstantExpression.h"
+#include "emulator/PFE/CDFlipflop.h"
+#include "emulator/PFE/CDerivation.h"
+#include "emulator/PFE/CDigitalInputPoint.h"
+#include "emulator/PFE/CDigitalInputPointThreadPreload.h"
+#include "emulator/PFE/CDigitalOutputPoint.h"
 #include "emulator/PFE/CDigitalToFloatingConversion.h"
 #include "emulator/PFE/CDisjunction.h"
 #include "emulator/PFE/CDivision.h"
+#include "emulator/PFE/CEmbroideryModuleKROutputPoint.h"
 #include "emulator/PFE/CExpressionLoadContext.h"
 #include "emulator/PFE/CExpressionReference.h"
 #include "emulator/PFE/CFloatingToABSignalConversion.h"
 #include "emulator/PFE/CFloatingToDigitalConversion.h"
+#include "emulator/PFE/CInputItem.h"
+#include "emulator/PFE/CKrAtmelOutputPoint.h"
+#include "emulator/PFE/CMachinePositionInputPoint.h"
 #include "emulator/PFE/CMaximum.h"
 #include "emulator/PFE/CMinimum.h"
+#include "emulator/PFE/CMonoflop.h"
 #include "emulator/PFE/CMultiplication.h"
 #include "emulator/PFE/CNegation.h"
+#include "emulator/PFE/COutputItem.h"
+#include "emulator/PFE/CRotor.h"
 #include "emulator/PFE/CSinus.h"
+#include "emulator/PFE/CStepperOutputPoint.h"
 #include "emulator/PFE/CSubstraction.h"
+#include "emulator/PFE/CZltOutputPoint.h"
 
 #include <iterator>
 #include <vector>
@@ -46,17 +64,17 @@ template <class T> SERI::IComplexType* make()
 
 const CExpressionFactory::CEntry s_table[] = {
     {"ExpressionReference", &make<CExpressionReference>},
-    {"BinaryOutputItem", nullptr},
-    {"BinaryInputItem", nullptr},
-    {"FloatingOutputItem", nullptr},
-    {"FloatingInputItem", nullptr},
-    {"RoundOutputItem", nullptr},
-    {"RoundInputItem", nullptr},
-    {"DigitalInputPoint", nullptr},
-    {"DigitalInputPointWithAutoDelete", nullptr},
-    {"DigitalOutputPoint", nullptr},
-    {"AnalogInputPoint", nullptr},
-    {"AnalogOutputPoint", nullptr},
+    {"BinaryOutputItem", &make<CBinaryOutputItem>},
+    {"BinaryInputItem", &make<CBinaryInputItem>},
+    {"FloatingOutputItem", &make<CFloatingOutputItem>},
+    {"FloatingInputItem", &make<CFloatingInputItem>},
+    {"RoundOutputItem", &make<CRoundOutputItem>},
+    {"RoundInputItem", &make<CRoundInputItem>},
+    {"DigitalInputPoint", &make<CDigitalInputPoint>},
+    {"DigitalInputPointWithAutoDelete", &make<CDigitalInputPointWithAutoDelete>},
+    {"DigitalOutputPoint", &make<CDigitalOutputPoint>},
+    {"AnalogInputPoint", &make<CAnalogInputPoint>},
+    {"AnalogOutputPoint", &make<CAnalogOutputPoint>},
     {"FloatingToDigitalConversion", &make<CFloatingToDigitalConversion>},
     {"DigitalToFloatingConversion", &make<CDigitalToFloatingConversion>},
     {"ConstantExpression", &make<CConstantExpression>},
@@ -66,29 +84,29 @@ const CExpressionFactory::CEntry s_table[] = {
     {"ALessThanBComparsion", &make<CALessThanBComparsion>},
     {"Condition", &make<CCondition>},
     {"Conjunction", &make<CConjunction>},
-    {"DFlipflop", nullptr},
+    {"DFlipflop", &make<CDFlipflop>},
     {"Disjunction", &make<CDisjunction>},
     {"Division", &make<CDivision>},
-    {"MachinePositionInputPoint", nullptr},
-    {"Monoflop", nullptr},
+    {"MachinePositionInputPoint", &make<CMachinePositionInputPoint>},
+    {"Monoflop", &make<CMonoflop>},
     {"Multiplication", &make<CMultiplication>},
     {"Negation", &make<CNegation>},
-    {"Rotor", nullptr},
+    {"Rotor", &make<CRotor>},
     {"Substraction", &make<CSubstraction>},
     {"Attribute", &make<CAttribute>},
     {"FloatingToABSignalConversion", &make<CFloatingToABSignalConversion>},
-    {"StepperOutputPoint", nullptr},
-    {"Derivation", nullptr},
-    {"EmbroideryModuleANSOutputPoint", nullptr},
-    {"EmbroideryModuleKROutputPoint", nullptr},
-    {"ZltOutputPoint", nullptr},
-    {"Clutch", nullptr},
+    {"StepperOutputPoint", &make<CStepperOutputPoint>},
+    {"Derivation", &make<CDerivation>},
+    {"EmbroideryModuleANSOutputPoint", &make<CEmbroideryModuleANSOutputPoint>},
+    {"EmbroideryModuleKROutputPoint", &make<CEmbroideryModuleKROutputPoint>},
+    {"ZltOutputPoint", &make<CZltOutputPoint>},
+    {"Clutch", &make<CClutch>},
     {"Sinus", &make<CSinus>},
-    {"ClonedIOPoint", nullptr},
+    {"ClonedIOPoint", &make<CClonedIOPoint>},
     {"Maximum", &make<CMaximum>},
     {"Minimum", &make<CMinimum>},
-    {"KrAtmelOutputPoint", nullptr},
-    {"DigitalInputPointThreadPreload", nullptr},
+    {"KrAtmelOutputPoint", &make<CKrAtmelOutputPoint>},
+    {"DigitalInputPointThreadPreload", &make<CDigitalInputPointThreadPreload>},
 };
 
 std::vector<CExpressionFactory::CEntry>& testTypes()

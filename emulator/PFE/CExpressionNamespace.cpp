@@ -2,6 +2,7 @@
 
 #include "emulator/PFE/CExpressionLoadContext.h"
 #include "emulator/PFE/TExpressionMapAttribute.h"
+#include "io/IOPI/IIOPointMGR.h"
 #include "platform/win/WinFiles.h"
 #include "serialisation/SERI/CTextFileInput.h"
 #include "serialisation/SERI/CTextFileOutput.h"
@@ -15,7 +16,42 @@ namespace PFE
 
 CExpressionNamespace::CExpressionNamespace() = default;
 
-CExpressionNamespace::~CExpressionNamespace() = default;
+CExpressionNamespace::~CExpressionNamespace()
+{
+    unregisterPoints();
+}
+
+void CExpressionNamespace::registerPoint(const std::string& name, IOPI::IIOPoint* point,
+                                         const CExpression& owner)
+{
+    IOPI::IIOPointMGR* registry = IOPI::IIOPointMGR::getInstance();
+    if (registry == nullptr)
+    {
+        return;
+    }
+    if (registry->hasIOPoint(name))
+    {
+        const auto found = m_registeredPoints.find(name);
+        CExpressionError::raise(owner.getQualifiedName(), "point name \"" + name + "\"",
+                                found == m_registeredPoints.end()
+                                    ? "is registered already by another provider"
+                                    : "is registered already by node " + found->second);
+    }
+    registry->registerIOPoint(name.c_str(), point);
+    m_registeredPoints.emplace(name, owner.getQualifiedName());
+}
+
+void CExpressionNamespace::unregisterPoints()
+{
+    if (IOPI::IIOPointMGR* registry = IOPI::IIOPointMGR::getInstance())
+    {
+        for (const auto& [name, node] : m_registeredPoints)
+        {
+            (void)registry->unregisterIOPoint(name.c_str());
+        }
+    }
+    m_registeredPoints.clear();
+}
 
 void CExpressionNamespace::serializeAttributes(SERI::ISerContext& context)
 {
@@ -28,6 +64,7 @@ bool CExpressionNamespace::load(const std::string& fileName, const std::string& 
     m_fileName = fileName;
     m_folder = folder;
     m_error = CExpressionError();
+    unregisterPoints();
     m_expressions.clear();
     const std::string file =
         folder.empty() ? fileName : folder + (folder.back() == '\\' ? "" : "\\") + fileName;

@@ -8,6 +8,10 @@
 // initial values; registration of the simulated points, clones last. Both stop at the first
 // fault and answer false, keeping the fault (file, node, value and rule) for the caller.
 // Loading and set-up run on the emulator's thread before anything else uses the graph.
+//
+// The namespace keeps the names its points registered with the point registry; a name taken
+// already is a fault of the file naming both nodes, and the names go from the registry again
+// when the namespace goes, before its nodes.
 #pragma once
 
 #include "emulator/PFE/CExpression.h"
@@ -15,7 +19,13 @@
 #include "runtime/SYMI/CStepTokenPtr.h"
 #include "serialisation/SERI/IComplexType.h"
 
+#include <map>
 #include <string>
+
+namespace IOPI
+{
+class IIOPoint;
+}
 
 namespace PFE
 {
@@ -47,6 +57,17 @@ public:
     // Announces every output item, each followed by the input items of its item id.
     void initializeItems(SYMI::CStepTokenPtr token);
 
+    // Registers point under name with the point registry, when there is one, for owner (a node
+    // of this namespace). A name registered already is a set-up fault naming both nodes.
+    void registerPoint(const std::string& name, IOPI::IIOPoint* point, const CExpression& owner);
+    // Takes every name this namespace registered out of the registry again.
+    void unregisterPoints();
+    // The names registered, with the qualified name of the node of each.
+    const std::map<std::string, std::string>& getRegisteredPoints() const
+    {
+        return m_registeredPoints;
+    }
+
     const CExpression::CExpressionMap& getExpressions() const { return m_expressions; }
 
 private:
@@ -60,6 +81,7 @@ private:
     std::string m_fileName;
     std::string m_folder;
     CExpressionError m_error;
+    std::map<std::string, std::string> m_registeredPoints;
 };
 
 } // namespace PFE

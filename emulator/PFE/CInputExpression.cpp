@@ -9,6 +9,17 @@ void CInputExpression::resolveOperands()
     loadValue(m_value);
 }
 
+void CInputExpression::changeValue(double value)
+{
+    CMutexGuard guard(getPropagationMutex());
+    if (m_value == value)
+    {
+        return;
+    }
+    m_value = value;
+    propagateChange();
+}
+
 void CInputExpression::receive(const PFEI::CMsgPFESaveItemValues&)
 {
     saveValue();

@@ -29,6 +29,10 @@ public:
 protected:
     CInputExpression() = default;
 
+    // Sets the value from outside the graph and passes the change on, in the caller's thread
+    // under the propagation mutex; an equal value passes nothing on.
+    void changeValue(double value);
+
     // The node's own value; a subclass sets it, then propagates.
     double m_value = 0.0;
 };

@@ -166,7 +166,6 @@ TEST_F(PFEExpressionGraphTest, EveryFaultOfAFileIsOneErrorNamingFileNodeValueAnd
         {"unknown type",
          file({node("A", "Negation", {}, {node("Input", "Rotorr", {})})}),
          {"node A.Input", "TYPE \"Rotorr\"", "names no expression class"}},
-        {"type not built", file({node("Motor", "Rotor", {})}), {"node Motor", "TYPE \"Rotor\""}},
         {"missing reference",
          file({reference("R", "Nowhere")}),
          {"node R", "reference \"Nowhere\"", "names no top-level node"}},

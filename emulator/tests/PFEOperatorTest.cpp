@@ -161,7 +161,11 @@ TEST_F(PFEOperatorTest, TheFactoryKnowsTheFileTypeNamesInTheirOrder)
         EXPECT_STREQ(made->getName(), table[i].typeName);
         m_thread->run([&] { made.reset(); });
     }
-    EXPECT_EQ(PFE::CExpressionFactory::getInstance().create("Rotor"), nullptr);
+    // Every class of the table is built.
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        EXPECT_NE(table[i].creator, nullptr) << table[i].typeName;
+    }
 }
 
 } // namespace

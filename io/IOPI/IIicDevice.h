@@ -17,7 +17,8 @@ public:
 
     // The device size in bytes.
     virtual uint32_t getSize() = 0;
-    virtual void ioctl3(int32_t /*a*/, int32_t /*b*/, int32_t /*c*/) {}
+    // A transaction: the command at the start of buffer, the answer written over it.
+    virtual void ioctl3(char* /*buffer*/, uint32_t /*length*/, IStreamerClientCB* /*client*/) {}
     virtual void read(uint32_t offset, char* buffer, uint32_t length,
                       IStreamerClientCB* client) = 0;
     virtual void ioctl3b(int32_t /*a*/, int32_t /*b*/, int32_t /*c*/) {}

@@ -47,12 +47,16 @@ public:
         virtual void onMotionDone(bool completed, int32_t remainingSteps) = 0;
     };
 
-    // A pair of step time tables (nothing in the system hands any over).
+    // Step time tables of a ramp, times in nanoseconds: the acceleration and deceleration
+    // lists and the step time of the constant run. Without an acceleration list the table is
+    // the stepper's constant-speed table.
     struct CStepTimeTables
     {
-        const uint16_t* acceleration = nullptr;
-        const uint16_t* deceleration = nullptr;
-        uint16_t length = 0;
+        const uint32_t* acceleration = nullptr;
+        uint16_t accelerationLength = 0;
+        const uint32_t* deceleration = nullptr;
+        uint16_t decelerationLength = 0;
+        uint32_t runNs = 0;
     };
 
     // The stepper itself when the point is one (an extended stepper is one too), else null.

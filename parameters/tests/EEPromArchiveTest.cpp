@@ -1,5 +1,6 @@
 // The EEPROM parameter archive over a real EEPROM image and backup file: the block's bytes,
 // which copy is read at the start, the display words, and when the archive writes.
+#include "emulator/tests/PFESimEeprom.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/CRwParamSet.h"
 #include "parameters/tests/ParameterTestSupport.h"
@@ -57,11 +58,7 @@ protected:
         FSAI::IAbstractFactory::deleteInstance();
     }
 
-    void attachDevice()
-    {
-        FSAI::IEepromDevice::setInstance(
-            device = new PLA::CEepromDevice(PLA::CEepromImageFile::DEFAULT_NAME, 0));
-    }
+    void attachDevice() { FSAI::IEepromDevice::setInstance(device = new PLA::CEepromDevice(0)); }
 
     // The archive as the next start of the program finds it.
     CParameterEEPromArchive* restart()
@@ -98,6 +95,7 @@ protected:
     }
 
     WinTestFolder folder;
+    PFETest::CSimEeprom simEeprom;
     PLA::CEepromDevice* device = nullptr;
 };
 

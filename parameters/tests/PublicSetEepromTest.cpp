@@ -7,6 +7,7 @@
 
 #include "ParameterTestSupport.h"
 #include "PublicSetTestSupport.h"
+#include "emulator/tests/PFESimEeprom.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAI/IEepromDevice.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
@@ -28,8 +29,7 @@ protected:
     PublicSetEepromTest()
     {
         FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
-        FSAI::IEepromDevice::setInstance(
-            new PLA::CEepromDevice(PLA::CEepromImageFile::DEFAULT_NAME, 0));
+        FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice(0));
         CParameterEEPromArchive::deleteInstance();
         archive = CParameterEEPromArchive::getInstance();
         // SRC_CALIBRATION_LOWSPEED_FACTOR (139) keeps its user value in the EEPROM, SEW_MAX_SPEED
@@ -57,6 +57,7 @@ protected:
     bool hasBackup() const { return folder.has("AppData/ParamEEPromBackup.bin"); }
 
     WinTestFolder folder;
+    PFETest::CSimEeprom simEeprom;
     CParameterEEPromArchive* archive = nullptr;
     CParamSetPacker packer{"TestSet"};
 };

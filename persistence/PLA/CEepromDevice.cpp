@@ -1,5 +1,7 @@
 #include "persistence/PLA/CEepromDevice.h"
 
+#include "io/IOPI/IIOPointMGR.h"
+#include "io/IOPI/IIicDevice.h"
 #include "persistence/PLA/CDeflateBufferWriter.h"
 #include "persistence/PLA/CInflateBufferReader.h"
 #include "platform/oxf/OMOSEventFlag.h"
@@ -11,23 +13,50 @@
 namespace PLA
 {
 
-CEepromDevice::CEepromDevice(const std::string& imageFile, int32_t retryPauseMs)
-    : m_imageFile(imageFile), m_retryPauseMs(retryPauseMs)
-{
-}
+CEepromDevice::CEepromDevice(int32_t retryPauseMs) : m_retryPauseMs(retryPauseMs) {}
 
 CEepromDevice::~CEepromDevice() = default;
 
 bool CEepromDevice::openIicDevice()
 {
-    if (!m_iicDevice)
-        m_iicDevice = std::make_unique<CEepromImageFile>(m_imageFile);
+    if (m_iicDevice == nullptr)
+    {
+        if (IOPI::IIOPointMGR* registry = IOPI::IIOPointMGR::getInstance())
+            m_iicDevice = IOPI::IIicDevice::castFrom(registry->getIOPoint(IIC_DEVICE_NAME));
+    }
     if (!m_completion)
     {
         m_completion = std::make_unique<OMOSEventFlag>();
         TCSI_ASSERT(m_completion != nullptr);
     }
     return m_iicDevice != nullptr;
+}
+
+void CEepromDevice::onStreamError(int)
+{
+    m_transferResult = false;
+    m_completion->signal();
+}
+
+void CEepromDevice::onStreamRead()
+{
+    m_transferResult = true;
+    m_completion->signal();
+}
+
+void CEepromDevice::onStreamWritten()
+{
+    m_transferResult = true;
+    m_completion->signal();
+}
+
+template <class Start> bool CEepromDevice::transfer(Start start)
+{
+    m_transferResult = false;
+    m_completion->reset();
+    start();
+    (void)m_completion->wait(OMOSEventFlag::Infinite);
+    return m_transferResult;
 }
 
 bool CEepromDevice::readRaw(uint32_t offset, void* buffer, uint32_t length)
@@ -38,7 +67,7 @@ bool CEepromDevice::readRaw(uint32_t offset, void* buffer, uint32_t length)
         return true;
     if (offset > SIZE || length > SIZE - offset)
         return false;
-    return m_iicDevice->read(offset, buffer, length);
+    return transfer([&] { m_iicDevice->read(offset, static_cast<char*>(buffer), length, this); });
 }
 
 bool CEepromDevice::writeRaw(uint32_t offset, const void* data, uint32_t length)
@@ -49,7 +78,8 @@ bool CEepromDevice::writeRaw(uint32_t offset, const void* data, uint32_t length)
         return true;
     if (offset > SIZE || length > SIZE - offset)
         return false;
-    return m_iicDevice->write(offset, data, length);
+    return transfer(
+        [&] { m_iicDevice->write(offset, static_cast<const char*>(data), length, this); });
 }
 
 bool CEepromDevice::readWord(uint32_t offset, uint32_t& value)

@@ -5,13 +5,15 @@
 //
 // Every operation first checks the layout and formats a blank or foreign EEPROM (all bytes but
 // the unique id become 0xFF, then magic and header words are written); a failed check is tried
-// again by the next operation. The bytes travel through the IIC stand-in, an image file in the
-// current folder. The device takes no lock of its own: callers hold
+// again by the next operation. The bytes travel through the IIC bus device "IO_IicDevice",
+// looked up in the I/O point registry on first use (the platform emulator provides it): each
+// transfer is started with this device as its completion callback, and the device waits on its
+// completion event for the result. The device takes no lock of its own: callers hold
 // FSAI::IEepromDevice::CAcquire, so it runs on whichever thread holds that lock.
 #pragma once
 
+#include "io/IOPI/IStreamerClientCB.h"
 #include "persistence/FSAI/IEepromDevice.h"
-#include "persistence/PLA/CEepromImageFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,10 +21,15 @@
 
 class OMOSEventFlag;
 
+namespace IOPI
+{
+class IIicDevice;
+}
+
 namespace PLA
 {
 
-class CEepromDevice : public FSAI::IEepromDevice
+class CEepromDevice : public FSAI::IEepromDevice, public IOPI::IStreamerClientCB
 {
 public:
     static constexpr const char* MAGIC = "QUALLEX";
@@ -42,10 +49,11 @@ public:
     static constexpr int READ_ATTEMPTS = 3;
     static constexpr int32_t RETRY_PAUSE_MS = 10;
 
-    // imageFile: the file that holds the EEPROM's bytes; retryPauseMs: the pause after a failed
-    // attempt to read the parameter block.
-    explicit CEepromDevice(const std::string& imageFile = CEepromImageFile::DEFAULT_NAME,
-                           int32_t retryPauseMs = RETRY_PAUSE_MS);
+    // The name of the IIC bus device that holds the EEPROM's bytes.
+    static constexpr const char* IIC_DEVICE_NAME = "IO_IicDevice";
+
+    // retryPauseMs: the pause after a failed attempt to read the parameter block.
+    explicit CEepromDevice(int32_t retryPauseMs = RETRY_PAUSE_MS);
     ~CEepromDevice() override;
 
     bool readHeaderWord(int index, int& value) override;
@@ -67,16 +75,24 @@ public:
     static bool inflateData(const std::string& in, std::string& out);
     bool openIicDevice();
 
+    // The completion of a transfer, called by the IIC device.
+    void onStreamError(int code) override;
+    void onStreamRead() override;
+    void onStreamWritten() override;
+
 private:
     bool format();
     bool readWord(uint32_t offset, uint32_t& value);
     bool writeWord(uint32_t offset, uint32_t value);
 
-    std::string m_imageFile;
+    // Starts a transfer and waits for its completion; its result.
+    template <class Start> bool transfer(Start start);
+
     int32_t m_retryPauseMs;
     std::unique_ptr<OMOSEventFlag> m_completion;
+    bool m_transferResult = false;
     bool m_layoutOk = false;
-    std::unique_ptr<CEepromImageFile> m_iicDevice;
+    IOPI::IIicDevice* m_iicDevice = nullptr;
 };
 
 } // namespace PLA

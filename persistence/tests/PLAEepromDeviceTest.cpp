@@ -1,6 +1,7 @@
 // The EEPROM device on its image file: formatting as python3 reads the bytes, raw limits, the
 // parameter block and its size limit, counters and the unique id; then the service-area block
 // table and the service-object archive.
+#include "emulator/tests/PFESimEeprom.h"
 #include "persistence/FSAI/IArchiveAccess.h"
 #include "persistence/FSAI/IEepromDevice.h"
 #include "persistence/FSAWin32/CEepRomArchiveSimulation.h"
@@ -26,7 +27,7 @@ protected:
     PLAEepromDeviceTest()
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        device = new PLA::CEepromDevice(PLA::CEepromImageFile::DEFAULT_NAME, 0);
+        device = new PLA::CEepromDevice(0);
         FSAI::IEepromDevice::setInstance(device);
     }
     ~PLAEepromDeviceTest() override { FSAI::IEepromDevice::deleteInstance(); }
@@ -67,6 +68,7 @@ protected:
         return stream;
     }
 
+    PFETest::CSimEeprom simEeprom;
     PLA::CEepromDevice* device;
 };
 
@@ -87,7 +89,7 @@ TEST_F(PLAEepromDeviceTest, ABlankOrForeignImageIsFormattedToTheLayoutAndKeepsIt
     {
         SCOPED_TRACE(c.what);
         FSAI::IEepromDevice::deleteInstance();
-        device = new PLA::CEepromDevice(PLA::CEepromImageFile::DEFAULT_NAME, 0);
+        device = new PLA::CEepromDevice(0);
         FSAI::IEepromDevice::setInstance(device);
         put("EEPROM", c.head + uniqueId);
         int version = 0;
@@ -113,8 +115,7 @@ TEST_F(PLAEepromDeviceTest, AFormattedImageIsLeftAsItIs)
     int value = 0;
     ASSERT_TRUE(device->writeHeaderWord(2, 40));
     FSAI::IEepromDevice::deleteInstance();
-    FSAI::IEepromDevice::setInstance(
-        device = new PLA::CEepromDevice(PLA::CEepromImageFile::DEFAULT_NAME, 0));
+    FSAI::IEepromDevice::setInstance(device = new PLA::CEepromDevice(0));
     ASSERT_TRUE(device->readHeaderWord(2, value));
     EXPECT_EQ(value, 40);
 }
@@ -122,7 +123,8 @@ TEST_F(PLAEepromDeviceTest, AFormattedImageIsLeftAsItIs)
 TEST_F(PLAEepromDeviceTest, AFailedFormatIsTriedAgainByTheNextOperation)
 {
     FSAI::IEepromDevice::deleteInstance();
-    FSAI::IEepromDevice::setInstance(device = new PLA::CEepromDevice("missing/EEPROM", 0));
+    simEeprom.setPath("missing/EEPROM");
+    FSAI::IEepromDevice::setInstance(device = new PLA::CEepromDevice(0));
     int value = 7;
     EXPECT_FALSE(device->readHeaderWord(3, value));
     EXPECT_EQ(value, 7);

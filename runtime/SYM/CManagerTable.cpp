@@ -1,5 +1,6 @@
 #include "runtime/SYM/CManagerTable.h"
 
+#include "emulator/PFE/CListenerMGR.h"
 #include "io/ATMELKR7/CAtmelMGR.h"
 #include "machine_control/CCV/CCCVMGR.h"
 #include "persistence/PLA/CPersistenceMGR.h"
@@ -42,7 +43,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"SWC", nullptr},                                   // sewing controller
     {"EXM", &EXM::CExmMGR::create},                     // exceptions
     {"MSB", &MSB::CMsgBusMGR::create},                  // message bus
-    {"PFE", nullptr},                                   // emulator listener
+    {"PFE", &PFE::CListenerMGR::create},                // emulator listener
     {"PLA", &PLA::CPersistenceMGR::create},             // persistence
     {"UUI", &UUIWin32::CUUIWin32MGR::create},           // window host
     {"UIC", nullptr},                                   // user interface

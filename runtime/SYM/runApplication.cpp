@@ -7,6 +7,7 @@
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
 #include "embroidery/EMCI/EMCIRegistration.h"
 #include "embroidery/EMMI/EMMIRegistration.h"
+#include "emulator/PFE/CPlatformEmulatorMGR.h"
 #include "emulator/PFEI/PFEIRegistration.h"
 #include "emulator/PFGWin32/CPlatformEmulatorStandardGuiMGR.h"
 #include "io/IOP/CIOPointMGR.h"
@@ -48,6 +49,8 @@
 #include "ui_framework/UUII/CUUIWinThread.h"
 #include "ui_framework/UUII/CUUIWinThreadHolder.h"
 
+#include <cstdio>
+
 int runApplication(int argc, char** argv)
 {
     if (!startApplication(argc, argv, OXF::Clock::Real))
@@ -55,6 +58,28 @@ int runApplication(int argc, char** argv)
     finishApplication();
     return 0;
 }
+
+namespace
+{
+
+// Undoes what the start made up to the emulator manager, when that one fails.
+void abandonStart()
+{
+    THM::CThreadMGR::deleteInstance();
+    if (THMI::IWinThread::hasInstance())
+    {
+        THMI::IWinThread* winThread = THMI::IWinThread::getInstance();
+        THMI::IWinThread::stopInstance();
+        delete winThread;
+    }
+    UUII::CUUIWinThread::deleteInstance();
+    IOPI::IIOPointMGR::deleteInstance();
+    FSAI::IAbstractFactory::deleteInstance();
+    OSSI::IOSServiceMGR::deleteInstance();
+    OXF::end();
+}
+
+} // namespace
 
 bool startApplication(int argc, char** argv, OXF::Clock clock)
 {
@@ -94,6 +119,14 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();
+    // The platform emulator: from here on every simulated point and the EEPROM's IIC device
+    // exist. An expression file that cannot be set up ends the start.
+    if (!PFE::CPlatformEmulatorMGR::createInstance())
+    {
+        std::fprintf(stderr, "t52sim: %s\n", PFE::CPlatformEmulatorMGR::getStartupError().c_str());
+        abandonStart();
+        return false;
+    }
     // The message classes of MSGI and TCS, the commands of CMDI, the message classes of EXM,
     // the commands of PAR and CCV, then the message-timer slots.
     MSGI::registerMessageCreators();
@@ -147,6 +180,9 @@ void finishApplication()
     // The machine installs no serial-protocol manager; a build that does gets it deleted here.
     if (SPDI::ISerialProtokollMGR::hasInstance())
         SPDI::ISerialProtokollMGR::deleteInstance();
+    // The platform emulator: its points leave the registry before its nodes go.
+    if (PFE::CPlatformEmulatorMGR::getInstance() != nullptr)
+        PFE::CPlatformEmulatorMGR::deleteInstance();
     THM::CThreadMGR::deleteInstance();
     if (THMI::IWinThread::hasInstance())
     {

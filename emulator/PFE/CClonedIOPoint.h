@@ -1,0 +1,30 @@
+// The node "ClonedIOPoint": a second name for a point of the graph. It names the top-level node
+// of the point it clones ("CloneOf") and registers that node's point, the same object, under
+// its own "PointId" too. The namespace registers clones after every other point, so the point
+// cloned is registered by then; a clone is no operand and its value is 0.
+#pragma once
+
+#include "emulator/PFE/CExpression.h"
+
+namespace PFE
+{
+
+class CClonedIOPoint : public CExpression
+{
+public:
+    const char* getName() const override { return "ClonedIOPoint"; }
+
+    void resolveOperands() override;
+    void registerIOPoint() override;
+    std::string getCloneOf() const override { return m_sourcePointId; }
+    double calculate() override { return 0.0; }
+
+private:
+    std::string m_pointId;
+    std::string m_cloneOf;
+    // Never empty, so the node counts as a clone before it is resolved as well: a reference to
+    // it is refused whichever of the two binds first.
+    std::string m_sourcePointId = "abc";
+};
+
+} // namespace PFE

@@ -1,0 +1,39 @@
+#include "emulator/PFE/CRotor.h"
+
+namespace PFE
+{
+
+CRotor::CRotor() : TOperandExpression(s_roles)
+{
+    CMsgPFETick::CMsgPFETickReceiver::setSynchronous(true);
+}
+
+void CRotor::resolveOperands()
+{
+    m_value = getAttribute("InitialValue").getDouble();
+    loadValue(m_value);
+    TOperandExpression::resolveOperands();
+}
+
+void CRotor::receive(const CMsgPFETick&)
+{
+    CMutexGuard guard(getPropagationMutex());
+    if (m_firstTick)
+    {
+        m_firstTick = false;
+        return;
+    }
+    double value = getValue() + operandValue(0) * kTickSeconds;
+    if (value >= 1.0)
+    {
+        value -= 1.0;
+    }
+    else if (value < 0.0)
+    {
+        value += 1.0;
+    }
+    m_value = value;
+    propagateChange();
+}
+
+} // namespace PFE

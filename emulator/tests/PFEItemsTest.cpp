@@ -1,0 +1,186 @@
+// Emulator items as a panel meets them: announcements in the namespace's order, values set from
+// the panel and published back, silence before the announcement, and saved values.
+#include "PFETestSupport.h"
+
+#include "emulator/PFE/CInputItem.h"
+#include "emulator/PFE/COutputItem.h"
+#include "emulator/PFEI/CMsgPFEChangeItemValue.h"
+#include "emulator/PFEI/CMsgPFEItemInitialized.h"
+#include "emulator/PFEI/CMsgPFEItemValueChanged.h"
+#include "emulator/PFEI/CMsgPFESaveItemValues.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace
+{
+
+using namespace PFETest;
+
+// The panel: what it was told, as text, in order.
+class CPanel : public PFEI::CMsgPFEItemInitialized::CMsgPFEItemInitializedReceiver,
+               public PFEI::CMsgPFEItemValueChanged::CMsgPFEItemValueChangedReceiver
+{
+public:
+    void receive(const PFEI::CMsgPFEItemInitialized& m) override
+    {
+        add("announce " + m.getItemId() + (m.isOutput() ? " out " : " in ") +
+            std::to_string(m.getItemType()) + " " + m.getDescription() + " " +
+            std::to_string(static_cast<int>(m.getValue())) + " " + m.getUnit());
+    }
+    void receive(const PFEI::CMsgPFEItemValueChanged& m) override
+    {
+        add("changed " + m.getItemId() + "=" + std::to_string(static_cast<int>(m.getValue())));
+    }
+    using PFEI::CMsgPFEItemInitialized::CMsgPFEItemInitializedReceiver::receive;
+
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_seen, {});
+    }
+
+    PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender change;
+    PFEI::CMsgPFESaveItemValues::CMsgPFESaveItemValuesSender save;
+
+private:
+    void add(const std::string& text)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_seen.push_back(text);
+    }
+    std::mutex m_mutex;
+    std::vector<std::string> m_seen;
+};
+
+std::string outputItem(const std::string& key, const std::string& type, const std::string& itemId,
+                       const std::string& source)
+{
+    return node(key, type,
+                {attribute("ItemId", "String", itemId),
+                 attribute("Description", "Text", key + "Label"), attribute("Factor", "Float", "1"),
+                 attribute("RangeMin", "Float", "0"), attribute("RangeMax", "Float", "100"),
+                 attribute("Unit", "String", "rpm")},
+                {reference("Value", source)});
+}
+
+std::string inputItem(const std::string& key, const std::string& type, const std::string& itemId,
+                      const std::string& initial)
+{
+    return node(
+        key, type,
+        {attribute("ItemId", "String", itemId), attribute("InitialValue", "Float", initial)});
+}
+
+class PFEItemsTest : public CEmulatorFixture
+{
+protected:
+    void SetUp() override
+    {
+        CEmulatorFixture::SetUp();
+        m_panelThread = std::make_unique<MSGITest::CTestThread>("Panel", 20);
+        m_listener = std::make_unique<MSGITest::CTestThread>("Listener", 13);
+        m_panelThread->run([this] {
+            panel = std::make_unique<CPanel>();
+            panel->subscribe("Motor", true);
+            panel->subscribe("Lamp", true);
+        });
+    }
+
+    void TearDown() override
+    {
+        m_panelThread->run([this] { panel.reset(); });
+        m_panelThread.reset();
+        m_listener.reset();
+        CEmulatorFixture::TearDown();
+    }
+
+    void announce()
+    {
+        m_listener->run([this] { m_namespace->initializeItems(nullptr); });
+        OXF::waitAllIdle();
+    }
+
+    void setFromPanel(const std::string& itemId, double value)
+    {
+        m_panelThread->run([&] { panel->change.send(itemId, value); });
+        OXF::waitAllIdle();
+    }
+
+    std::unique_ptr<MSGITest::CTestThread> m_panelThread;
+    std::unique_ptr<MSGITest::CTestThread> m_listener;
+    std::unique_ptr<CPanel> panel;
+};
+
+// Motor: an output item over the input item of its id; Lamp: an output item over a test input;
+// Orphan: an input item whose id no output item carries.
+std::string panelFile()
+{
+    return file({
+        inputItem("MotorIn", "FloatingInputItem", "Motor", "2"),
+        outputItem("MotorOut", "FloatingOutputItem", "Motor", "MotorIn"),
+        input("LampSource", "0"),
+        outputItem("LampOut", "BinaryOutputItem", "Lamp", "LampSource"),
+        inputItem("Orphan", "RoundInputItem", "Nobody", "3"),
+    });
+}
+
+TEST_F(PFEItemsTest, OutputItemsAnnounceEachFollowedByTheInputItemsOfTheirId)
+{
+    ASSERT_TRUE(load(panelFile())) << errorText();
+    // Before its announcement an output item is silent.
+    m_thread->run([this] { as<CTestInput>("LampSource").set(1.0); });
+    OXF::waitAllIdle();
+    EXPECT_TRUE(panel->take().empty());
+
+    announce();
+    EXPECT_EQ(panel->take(), (std::vector<std::string>{"announce Lamp out 0 LampOutLabel 1 rpm",
+                                                       "announce Motor out 1 MotorOutLabel 2 rpm",
+                                                       "announce Motor in 1  0 "}));
+    EXPECT_EQ(PFEI::CMsgPFEChangeItemValue::getReceiverCount("Motor"), 1);
+    EXPECT_EQ(PFEI::CMsgPFEChangeItemValue::getReceiverCount("Nobody"), 0);
+    EXPECT_EQ(as<PFE::CRoundInputItem>("Orphan").getItemType(), 2u);
+}
+
+TEST_F(PFEItemsTest, APanelValueChangesThePairedOutputOnceAndAnEqualOneNothing)
+{
+    ASSERT_TRUE(load(panelFile())) << errorText();
+    announce();
+    panel->take();
+
+    setFromPanel("Motor", 5.0);
+    EXPECT_EQ(panel->take(), (std::vector<std::string>{"changed Motor=5"}));
+    setFromPanel("Motor", 5.0);
+    setFromPanel("Nobody", 9.0);
+    EXPECT_TRUE(panel->take().empty());
+    EXPECT_EQ(at("Orphan").getCachedValue(), 3.0);
+    EXPECT_EQ(at("MotorOut").getCachedValue(), 5.0);
+}
+
+TEST_F(PFEItemsTest, ASavedValueBeatsTheInitialOneAndASaveRequestWritesTheCurrentValue)
+{
+    saveInRegistry("MotorIn", 7.0);
+    ASSERT_TRUE(load(panelFile())) << errorText();
+    announce();
+    // The announcement carries the value of its moment: the saved one.
+    EXPECT_EQ(panel->take()[1], "announce Motor out 1 MotorOutLabel 7 rpm");
+
+    setFromPanel("Motor", 8.5);
+    m_panelThread->run([this] { panel->save.send(); });
+    OXF::waitAllIdle();
+    for (const auto& [name, expected] :
+         std::vector<std::pair<std::string, double>>{{"MotorIn", 8.5}, {"Orphan", 3.0}})
+    {
+        WinRegistryKey key;
+        ASSERT_EQ(key.open("Software\\Quallex\\Tav\\PFE\\Expressions\\" + name),
+                  WinRegistryResult::Ok);
+        double saved = 0;
+        uint32_t type = 0;
+        uint32_t size = sizeof(saved);
+        ASSERT_EQ(key.queryValue("Value", type, &saved, size), WinRegistryResult::Ok);
+        EXPECT_EQ(type, static_cast<uint32_t>(REG_BINARY));
+        EXPECT_EQ(saved, expected) << name;
+    }
+}
+
+} // namespace

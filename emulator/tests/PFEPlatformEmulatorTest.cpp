@@ -1,0 +1,337 @@
+// The emulator manager on the virtual clock: the graph and every point exist when creation
+// returns, the tick starts only with the first announcement delivered after messaging starts,
+// the rotor turns on it, faults of the file end the creation with their text, and the
+// machine's own expression file loads with the points the drivers open.
+#include "PFETestSupport.h"
+
+#include "emulator/PFE/CExpressionNamespace.h"
+#include "emulator/PFE/CListenerMGR.h"
+#include "emulator/PFE/CPlatformEmulator.h"
+#include "emulator/PFE/CPlatformEmulatorMGR.h"
+#include "emulator/PFE/CScriptActivator.h"
+#include "io/IOP/CIOPointMGR.h"
+#include "io/IOPI/IAnalogInput.h"
+#include "io/IOPI/IAnalogOutput.h"
+#include "io/IOPI/IDigitalInput.h"
+#include "io/IOPI/IDigitalOutput.h"
+#include "io/IOPI/IMachinePosition.h"
+#include "runtime/MSGI/CMsgTimer.h"
+#include "runtime/THM/CThreadMGR.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+using namespace PFETest;
+
+std::string catalog(const std::string& importFileName)
+{
+    std::string entry;
+    if (!importFileName.empty())
+    {
+        entry = "<Element TYPE=\"CClassClass\"><ClsId>70 </ClsId><Name>\"ExpressionNamespace\""
+                "</Name><ArchiveName>\"Emulator.oba\"</ArchiveName><ImportFileName>\"" +
+                importFileName +
+                "\"</ImportFileName><ImportFileExt>\".xml\"</ImportFileExt><nextObjIds "
+                "SIZE=\"1 \">2 </nextObjIds></Element>";
+    }
+    return "<OBJECT>\n<CLASS_CATALOG ID=\"1 \" VERSION=\"0 \">\n<CLASS_CATALOG SIZE=\"" +
+           std::string(importFileName.empty() ? "0" : "1") + " \">" + entry +
+           "</CLASS_CATALOG>\n</CLASS_CATALOG>\n</OBJECT>\n";
+}
+
+class PFEPlatformEmulatorTest : public MSGITest::CMessagingFixture
+{
+protected:
+    bool startMessaging() const override { return false; }
+
+    void SetUp() override
+    {
+        MSGITest::CMessagingFixture::SetUp();
+        addTestTypes();
+        MSGI::CMsgTimer::initTimerSlots();
+        m_folder = std::make_unique<WinTestFolder>();
+        ::setenv("T52_REGISTRY", (m_folder->root + "/registry").c_str(), 1);
+        WinRegistry::reset();
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+        IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+        THM::CThreadMGR::createInstance();
+        m_listener = std::make_unique<MSGITest::CTestThread>("Listener", 13);
+    }
+
+    void TearDown() override
+    {
+        if (PFE::CPlatformEmulatorMGR::getInstance() != nullptr)
+        {
+            PFE::CPlatformEmulatorMGR::deleteInstance();
+        }
+        m_listener.reset();
+        THM::CThreadMGR::deleteInstance();
+        IOPI::IIOPointMGR::deleteInstance();
+        FSAI::IAbstractFactory::deleteInstance();
+        m_folder.reset();
+        WinRegistry::reset();
+        MSGITest::CMessagingFixture::TearDown();
+    }
+
+    // The catalog entry and the expression file V:\emu\Test1.xml.
+    void writeFiles(const std::string& xml, const std::string& importFileName = "emu\\\\Test")
+    {
+        m_folder->write("AppData/EmulatorKR7_V28.45.90_1.xml", catalog(importFileName));
+        m_folder->write("AppData/V/emu/Test1.xml", xml);
+    }
+
+    IOPI::IIOPoint* point(const std::string& name)
+    {
+        return IOPI::IIOPointMGR::getInstance()->getIOPoint(name);
+    }
+
+    PFE::CExpression& node(const std::string& name)
+    {
+        return *PFE::CPlatformEmulatorMGR::getInstance()->getEmulator().getNamespace()->findNode(
+            name);
+    }
+
+    void announce()
+    {
+        m_listener->run([] { PFE::CPlatformEmulatorMGR::getInstance()->initializeItems(nullptr); });
+        OXF::waitAllIdle();
+    }
+
+    std::unique_ptr<WinTestFolder> m_folder;
+    std::unique_ptr<MSGITest::CTestThread> m_listener;
+};
+
+std::string rotorFile(bool withOutputItem)
+{
+    std::vector<std::string> nodes = {
+        input("Speed", "2"),
+        PFETest::node("Shaft", "Rotor", {attribute("InitialValue", "Float", "0.5")},
+                      {reference("Input", "Speed")}),
+        PFETest::node("Out", "DigitalOutputPoint",
+                      {attribute("PointId", "String", "doOut"),
+                       attribute("Description", "String", "out"),
+                       attribute("RangeMin", "UnsignedInteger", "0"),
+                       attribute("RangeMax", "UnsignedInteger", "1"),
+                       attribute("InitialValue", "Float", "0")}),
+    };
+    if (withOutputItem)
+    {
+        nodes.push_back(PFETest::node(
+            "ShaftItem", "FloatingOutputItem",
+            {attribute("ItemId", "String", "Shaft"), attribute("Description", "String", "shaft"),
+             attribute("Factor", "Float", "1"), attribute("RangeMin", "Float", "0"),
+             attribute("RangeMax", "Float", "1"), attribute("Unit", "String", "")},
+            {reference("Value", "Shaft")}));
+    }
+    std::string xml =
+        "<?xml version=\"1.0\"?>\n<OBJECT>\n<ExpressionNamespace ID=\"1\" VERSION=\"0\">\n"
+        "<Expressions SIZE=\"" +
+        std::to_string(nodes.size()) + "\">\n";
+    for (const std::string& item : nodes)
+    {
+        xml += item;
+    }
+    return xml + "</Expressions>\n</ExpressionNamespace>\n</OBJECT>\n";
+}
+
+TEST_F(PFEPlatformEmulatorTest,
+       CreationReturnsWithEveryPointRegisteredAndTicksOnlyOnceMessagingRuns)
+{
+    writeFiles(rotorFile(true));
+    ASSERT_TRUE(PFE::CPlatformEmulatorMGR::createInstance())
+        << PFE::CPlatformEmulatorMGR::getStartupError();
+    EXPECT_NE(IOPI::IDigitalOutput::castFrom(point("doOut")), nullptr);
+    EXPECT_NE(IOPI::IIicDevice::castFrom(point("IO_IicDevice")), nullptr);
+    auto& emulator = PFE::CPlatformEmulatorMGR::getInstance()->getEmulator();
+
+    // Announced, but parked until messaging starts: no tick.
+    announce();
+    OXF::stepTicks(5);
+    EXPECT_FALSE(emulator.isTicking());
+    EXPECT_EQ(node("Shaft").getCachedValue(), 0.5);
+
+    MSGI::startMessaging();
+    OXF::waitAllIdle();
+    EXPECT_TRUE(emulator.isTicking());
+    EXPECT_STREQ(emulator.getCurrentStateName(), "initialized");
+    // The first tick does not turn the rotor; each one after adds 2 x 0.01.
+    OXF::stepTicks(1);
+    EXPECT_EQ(node("Shaft").getCachedValue(), 0.5);
+    OXF::stepTicks(3);
+    EXPECT_NEAR(node("Shaft").getCachedValue(), 0.56, 1e-12);
+
+    PFE::CPlatformEmulatorMGR::deleteInstance();
+    EXPECT_EQ(point("doOut"), nullptr);
+    EXPECT_EQ(point("IO_IicDevice"), nullptr);
+}
+
+TEST_F(PFEPlatformEmulatorTest, AFileWithoutOutputItemsNeverTicks)
+{
+    writeFiles(rotorFile(false));
+    ASSERT_TRUE(PFE::CPlatformEmulatorMGR::createInstance());
+    MSGI::startMessaging();
+    announce();
+    OXF::stepTicks(10);
+    EXPECT_FALSE(PFE::CPlatformEmulatorMGR::getInstance()->getEmulator().isTicking());
+    EXPECT_EQ(node("Shaft").getCachedValue(), 0.5);
+}
+
+TEST_F(PFEPlatformEmulatorTest, FaultsOfTheFileOrCatalogEndTheCreationWithTheirText)
+{
+    struct CCase
+    {
+        std::string xml;
+        std::string importFileName;
+        std::string expected;
+    };
+    const std::vector<CCase> cases = {
+        {file({PFETest::node("A", "Negation", {}, {reference("Input", "B")}),
+               PFETest::node("B", "Negation", {}, {reference("Input", "A")})}),
+         "emu\\\\Test", "a node may not depend on itself"},
+        {file({PFETest::node("A", "Gearbox", {})}), "emu\\\\Test", "TYPE \"Gearbox\""},
+        {file({reference("R", "Nowhere")}), "emu\\\\Test", "names no top-level node"},
+        {file({}), "", "no entry \"ExpressionNamespace\""},
+        {file({}), "emu\\\\Missing", "cannot be opened"},
+    };
+    for (const CCase& c : cases)
+    {
+        writeFiles(c.xml, c.importFileName);
+        std::filesystem::remove(m_folder->data() + "/ClassCatalog.oba");
+        EXPECT_FALSE(PFE::CPlatformEmulatorMGR::createInstance()) << c.expected;
+        EXPECT_NE(PFE::CPlatformEmulatorMGR::getStartupError().find(c.expected), std::string::npos)
+            << PFE::CPlatformEmulatorMGR::getStartupError();
+        EXPECT_EQ(PFE::CPlatformEmulatorMGR::getInstance(), nullptr);
+        EXPECT_EQ(point("IO_IicDevice"), nullptr);
+    }
+}
+
+TEST_F(PFEPlatformEmulatorTest, AnImportNameWithoutAFolderLiesInTheDriveItself)
+{
+    std::string folder;
+    std::string fileName;
+    PFE::CPlatformEmulator::splitImportFileName("PFE\\Machine", folder, fileName);
+    EXPECT_EQ(folder + "|" + fileName, "V:\\PFE|Machine1.xml");
+    PFE::CPlatformEmulator::splitImportFileName("Machine", folder, fileName);
+    EXPECT_EQ(folder + "|" + fileName, "V:\\|Machine1.xml");
+}
+
+TEST_F(PFEPlatformEmulatorTest, TheMachinesFileLoadsWithThePointsTheDriversOpen)
+{
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream in(std::string(source) + "/data/V/PFE/Machine1.xml");
+    std::stringstream xml;
+    xml << in.rdbuf();
+    writeFiles(xml.str(), "PFE\\\\Machine");
+    m_folder->write("AppData/V/PFE/Machine1.xml", xml.str());
+    ASSERT_TRUE(PFE::CPlatformEmulatorMGR::createInstance())
+        << PFE::CPlatformEmulatorMGR::getStartupError();
+    for (const char* name : {"doMainMotorDirection", "doMainMotorBrake", "doMainMotorSpeedLow",
+                             "doLowSpeedHighCurrent", "doRotaryHookSelect"})
+    {
+        EXPECT_NE(IOPI::IDigitalOutput::castFrom(point(name)), nullptr) << name;
+    }
+    auto* motor = IOPI::IAnalogOutput::castFrom(point("aoMainMotor"));
+    ASSERT_NE(motor, nullptr);
+    EXPECT_EQ(motor->getRangeMax(), 65535u);
+    auto* position = IOPI::IMachinePosition::castFrom(point("IO_MachinePosition"));
+    ASSERT_NE(position, nullptr);
+    for (const char* name : {"diUmsAbDirection", "diUmsSpeed", "eDI_AbsoluteMachinePosition",
+                             "diFootControlConnection"})
+    {
+        EXPECT_NE(IOPI::IDigitalInput::castFrom(point(name)), nullptr) << name;
+    }
+    EXPECT_EQ(point("diActualSpeed"), nullptr);
+    EXPECT_NE(IOPI::IIicDevice::castFrom(point("LowerThreadObserver")), nullptr);
+
+    // Standing: no period; the current reads a few hundred mA as the current observer converts it.
+    int period = -1;
+    ASSERT_TRUE(IOPI::IDigitalInput::castFrom(point("diUmsSpeed"))->read(period));
+    EXPECT_EQ(period, 0);
+    int raw = 0;
+    ASSERT_TRUE(IOPI::IAnalogInput::castFrom(point("aiMainMotorCurrent"))->read(raw, 1));
+    const int mv = raw * 3300 / 4095;
+    const int ma = -3746 * mv / 1000 + 8802;
+    EXPECT_GT(ma, 200);
+    EXPECT_LT(ma, 500);
+
+    // 700 rpm forward: the drive writes ((700 - 100) x 525 + 55000) / 10 = 37000.
+    ASSERT_TRUE(motor->write(37000));
+    ASSERT_TRUE(IOPI::IDigitalInput::castFrom(point("diUmsSpeed"))->read(period));
+    EXPECT_EQ(period, 214566 / 700);
+    MSGI::startMessaging();
+    announce();
+    OXF::stepTicks(2);
+    int at = -1;
+    ASSERT_TRUE(position->getPosition(at));
+    // One turning tick of 700 / 60 x 0.01 revolutions: 0.1167 of 144 positions.
+    EXPECT_EQ(at, 16);
+    // The brake stops the model.
+    ASSERT_TRUE(IOPI::IDigitalOutput::castFrom(point("doMainMotorBrake"))->write(1));
+    ASSERT_TRUE(IOPI::IDigitalInput::castFrom(point("diUmsSpeed"))->read(period));
+    EXPECT_EQ(period, 0);
+}
+
+TEST_F(PFEPlatformEmulatorTest, TheListenerAnnouncesInItsInitialisePhaseAndHoldsNoActivations)
+{
+    writeFiles(rotorFile(true));
+    ASSERT_TRUE(PFE::CPlatformEmulatorMGR::createInstance());
+    PFE::CListenerMGR listener;
+    listener.doCreateSubSystem();
+    EXPECT_TRUE(listener.doReadConfiguration());
+    EXPECT_TRUE(listener.getScriptActivator()->getActivations().empty());
+    EXPECT_STREQ(listener.getName(), "PFE");
+    EXPECT_EQ(listener.getPriority(), 13u);
+    m_listener->run([&] { listener.doInitialize(nullptr); });
+    MSGI::startMessaging();
+    OXF::waitAllIdle();
+    EXPECT_TRUE(PFE::CPlatformEmulatorMGR::getInstance()->getEmulator().isTicking());
+}
+
+// A script activation on a point the test drives runs its script once per change to Value.
+TEST_F(PFEPlatformEmulatorTest, AScriptActivationRunsItsScriptOncePerChangeToItsValue)
+{
+    writeFiles(
+        file({input("Key", "1"), PFETest::node("In", "DigitalInputPoint",
+                                               {attribute("PointId", "String", "diKey"),
+                                                attribute("Description", "String", "key"),
+                                                attribute("RangeMin", "UnsignedInteger", "0"),
+                                                attribute("RangeMax", "UnsignedInteger", "1")},
+                                               {reference("Value", "Key")})}));
+    ASSERT_TRUE(PFE::CPlatformEmulatorMGR::createInstance());
+    MSGI::startMessaging();
+    std::unique_ptr<PFE::CScriptActivator::CScriptActivation> activation;
+    m_listener->run([&] {
+        activation = std::make_unique<PFE::CScriptActivator::CScriptActivation>();
+        activation->configure("diKey", 1, "missing.xml");
+        activation->startObserving();
+    });
+    OXF::waitAllIdle();
+    auto set = [&](double value) {
+        m_listener->run([&] { dynamic_cast<CTestInput&>(node("Key")).set(value); });
+        OXF::stepMs(200);
+    };
+    // Already at Value when observing starts: nothing until it leaves and comes back.
+    OXF::stepMs(400);
+    EXPECT_EQ(activation->getRuns(), 0);
+    set(0);
+    set(1);
+    EXPECT_EQ(activation->getRuns(), 1);
+    OXF::stepMs(600);
+    EXPECT_EQ(activation->getRuns(), 1);
+    set(0);
+    set(1);
+    EXPECT_EQ(activation->getRuns(), 2);
+    m_listener->run([&] { activation->stopObserving(); });
+    OXF::waitAllIdle();
+    set(0);
+    set(1);
+    EXPECT_EQ(activation->getRuns(), 2);
+    m_listener->run([&] { activation.reset(); });
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""Writes the emulator's expression file of the simulated machine, data/V/PFE/Machine1.xml.
+
+The file is the object format's XML of an "ExpressionNamespace": top-level nodes by name, each
+with its attributes and nested nodes. The model below is the machine's main drive and shaft;
+later parts of the machine add their points here. Run it from anywhere:
+
+    python3 tools/emulator/make_machine_file.py
+"""
+
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "..", "data", "V", "PFE", "Machine1.xml")
+
+
+def attr(name, kind, value):
+    return (name, kind, str(value))
+
+
+def node(type_name, attrs=(), nested=()):
+    return (type_name, list(attrs), list(nested))
+
+
+def ref(name):
+    return node("ExpressionReference", [attr("ReferencedExpression", "Reference", name)])
+
+
+def const(value):
+    return node("ConstantExpression", [attr("Value", "Float", value)])
+
+
+def op(type_name, **roles):
+    return node(type_name, [], sorted(roles.items()))
+
+
+def point_attrs(point_id, description, range_max, range_min=0):
+    return [attr("PointId", "String", point_id), attr("Description", "String", description),
+            attr("RangeMin", "UnsignedInteger", range_min),
+            attr("RangeMax", "UnsignedInteger", range_max)]
+
+
+def output_point(type_name, point_id, description, range_max, initial):
+    return node(type_name, point_attrs(point_id, description, range_max)
+                + [attr("InitialValue", "Float", initial)])
+
+
+def input_point(type_name, point_id, description, range_max, value):
+    return node(type_name, point_attrs(point_id, description, range_max), [("Value", value)])
+
+
+def output_item(type_name, item_id, description, value, range_max, unit, range_min=0, factor=1):
+    return node(type_name, [attr("ItemId", "String", item_id),
+                            attr("Description", "String", description),
+                            attr("Factor", "Float", factor), attr("RangeMin", "Float", range_min),
+                            attr("RangeMax", "Float", range_max), attr("Unit", "String", unit)],
+                [("Value", value)])
+
+
+def input_item(type_name, item_id, initial):
+    return node(type_name, [attr("ItemId", "String", item_id),
+                            attr("InitialValue", "Float", initial)])
+
+
+def stepper(point_id, description, reduction, min_value, max_value, initial):
+    return node("StepperOutputPoint", point_attrs(point_id, description, 65535) + [
+        attr("SynchStep", "UnsignedInteger", 0), attr("Reduction", "Float", repr(reduction)),
+        attr("InitialValue", "Float", initial), attr("MinValue", "Float", min_value),
+        attr("MaxValue", "Float", max_value)])
+
+
+def settable(nodes, kind, item_id, description, initial, range_max, unit):
+    """A panel item the user sets: an input item and the output item that shows it."""
+    nodes[item_id + "In"] = input_item(kind + "InputItem", item_id, initial)
+    nodes[item_id] = output_item(kind + "OutputItem", item_id, description,
+                                 ref(item_id + "In"), range_max, unit)
+
+
+def machine():
+    n = {}
+    # The drive's outputs, written by the main shaft drive.
+    n["aoMainMotor"] = output_point("AnalogOutputPoint", "aoMainMotor", "main motor speed", 65535, 0)
+    n["doMainMotorDirection"] = output_point("DigitalOutputPoint", "doMainMotorDirection",
+                                             "main motor direction, 1 forward", 1, 1)
+    n["doMainMotorBrake"] = output_point("DigitalOutputPoint", "doMainMotorBrake",
+                                         "main motor brake", 1, 0)
+    n["doMainMotorSpeedLow"] = output_point("DigitalOutputPoint", "doMainMotorSpeedLow",
+                                            "main motor low-speed range", 1, 0)
+    n["doLowSpeedHighCurrent"] = output_point("DigitalOutputPoint", "doLowSpeedHighCurrent",
+                                              "main motor low-speed range, high current", 1, 0)
+    n["doRotaryHookSelect"] = output_point("DigitalOutputPoint", "doRotaryHookSelect",
+                                           "rotary hook select", 1, 0)
+
+    # Panel items.
+    settable(n, "Binary", "ShaftHeld", "shaft held by hand", 0, 1, "")
+    settable(n, "Floating", "MotorLoad", "extra motor current", 0, 5000, "mA")
+    settable(n, "Floating", "FootControlSensor", "foot control pedal", 0, 4095, "")
+    settable(n, "Binary", "FootControlConnected", "foot control connected", 1, 1, "")
+    settable(n, "Binary", "BobbinCaseCover", "bobbin case cover closed", 1, 1, "")
+    settable(n, "Binary", "HookSwingPosition", "hook swing position", 0, 1, "")
+    settable(n, "Round", "LowerThreadCounter", "lower thread counter", 0, 255, "")
+    settable(n, "Binary", "LowerThreadSignal", "lower thread signal", 0, 1, "")
+
+    # The motor: the inverse of the drive's speed characteristic with the factory calibration
+    # (factor 525, divisor 10, offset 55000, 3070 at 55 rpm; 1630 rpm x 100 per step below
+    # 100 rpm), 0 while braked or held, never negative, signed by the direction.
+    high = op("Addition",
+              SummandA=op("Division",
+                          Dividend=op("Substraction",
+                                      Minuend=op("Multiplication", FactorA=ref("aoMainMotor"),
+                                                 FactorB=const(10)),
+                                      Subtrahend=const(55000)),
+                          Divisor=const(525)),
+              SummandB=const(100))
+    low = op("Addition",
+             SummandA=op("Multiplication",
+                         FactorA=op("Substraction", Minuend=ref("aoMainMotor"),
+                                    Subtrahend=const(3070)),
+                         FactorB=const(16.3)),
+             SummandB=const(55))
+    n["MotorRpm"] = op("Condition",
+                       Condition=op("Disjunction",
+                                    InputA=op("Disjunction", InputA=ref("doMainMotorBrake"),
+                                              InputB=ref("ShaftHeldIn")),
+                                    InputB=op("AEqualBComparsion", AValue=ref("aoMainMotor"),
+                                              BValue=const(0))),
+                       TrueValue=const(0),
+                       FalseValue=op("Maximum", InputA=const(0),
+                                     InputB=op("Condition",
+                                               Condition=op("Disjunction",
+                                                            InputA=ref("doMainMotorSpeedLow"),
+                                                            InputB=ref("doLowSpeedHighCurrent")),
+                                               TrueValue=low, FalseValue=high)))
+    n["MotorSpeed"] = op("Condition", Condition=ref("doMainMotorDirection"),
+                         TrueValue=ref("MotorRpm"), FalseValue=op("Negation", Input=ref("MotorRpm")))
+    # The shaft in revolutions, turned every tick by the speed in revolutions per second.
+    n["Shaft"] = node("Rotor", [attr("InitialValue", "Float", 0)],
+                      [("Input", op("Division", Dividend=ref("MotorSpeed"), Divisor=const(60)))])
+
+    # What the drive reads.
+    n["MachinePosition"] = node(
+        "MachinePositionInputPoint",
+        [attr("Description", "String", "main shaft encoder"),
+         attr("RangeMin", "UnsignedInteger", 0), attr("RangeMax", "UnsignedInteger", 143)],
+        [("Value", op("FloatingToDigitalConversion", FloatingValue=ref("Shaft"),
+                      Denominator=const(144)))])
+    n["eDI_AbsoluteMachinePosition"] = input_point(
+        "DigitalInputPoint", "eDI_AbsoluteMachinePosition", "absolute shaft position", 143,
+        ref("MachinePosition"))
+    n["diUmsAbDirection"] = input_point("DigitalInputPoint", "diUmsAbDirection",
+                                        "shaft direction, 1 forward", 1,
+                                        ref("doMainMotorDirection"))
+    # The speed sensor's pulse period: 214566 / rpm, and 0 (standing) without speed; the
+    # condition reads only the branch it selects, so the division never sees 0.
+    n["diUmsSpeed"] = input_point(
+        "DigitalInputPoint", "diUmsSpeed", "shaft pulse period", 214566,
+        op("Condition", Condition=op("AGreaterThanBComparsion", AValue=ref("MotorRpm"),
+                                     BValue=const(0)),
+           TrueValue=op("Division", Dividend=const(214566), Divisor=ref("MotorRpm")),
+           FalseValue=const(0)))
+    # The motor current: about 300 mA plus the panel's load, as the current observer converts
+    # it (mA = -3746 x mV / 1000 + 8802, 3300 mV at 4095).
+    n["aiMainMotorCurrent"] = input_point(
+        "AnalogInputPoint", "aiMainMotorCurrent", "main motor current", 4095,
+        op("Multiplication",
+           FactorA=op("Substraction", Minuend=const(8502), Subtrahend=ref("MotorLoadIn")),
+           FactorB=const(0.3312622)))
+    n["aiFootControl"] = input_point("AnalogInputPoint", "aiFootControl", "foot control pedal",
+                                     4095, ref("FootControlSensorIn"))
+    n["diFootControlConnection"] = input_point("DigitalInputPoint", "diFootControlConnection",
+                                               "foot control connected", 1,
+                                               ref("FootControlConnectedIn"))
+    n["LowerThreadObserver"] = node(
+        "KrAtmelOutputPoint",
+        [attr("PointId", "String", "LowerThreadObserver"),
+         attr("Description", "String", "lower thread observer")],
+        [("BobbinCaseCover", ref("BobbinCaseCoverIn")),
+         ("HookSwingPosition", ref("HookSwingPositionIn")),
+         ("LtoAbCounter", ref("LowerThreadCounterIn")),
+         ("LtoCSignal", ref("LowerThreadSignalIn"))])
+
+    # The steppers the actuators open. Their positions are in the unit of the actuator (mm for
+    # needle position, feed and presser foot, steps for thread tension and console); Reduction
+    # is quarter steps per unit / 16; MinValue and MaxValue are the mechanical stops beyond the
+    # actuators' ranges, against which a stepper loses whole cycles.
+    n["stNeedlePositionX"] = stepper("stNeedlePositionX", "needle position", 16, -0.5, 4.5, 2)
+    n["stFabricFeedY"] = stepper("stFabricFeedY", "fabric feed", 16, -6, 6, 0)
+    n["stPresserFoot"] = stepper("stPresserFoot", "presser foot height", 39.5 / 16, -1, 14, 0)
+    n["stThreadTension"] = stepper("stThreadTension", "thread tension", 1 / 16, -50, 1050, 0)
+    n["stConsole"] = stepper("stConsole", "console", 1 / 16, -50, 1050, 0)
+
+    # The serial peers: the stitch-regulator foot on "uartZlt" over the fabric position, and an
+    # embroidery module on the line the service mode's UART adapter opens.
+    settable(n, "Binary", "ZltConnected", "stitch-regulator foot connected", 1, 1, "")
+    settable(n, "Floating", "FabricPositionX", "fabric position X", 0, 1000, "mm")
+    settable(n, "Floating", "FabricPositionY", "fabric position Y", 0, 1000, "mm")
+    settable(n, "Floating", "ZltResolutionX", "foot resolution X", 1000, 5000, "")
+    settable(n, "Floating", "ZltResolutionY", "foot resolution Y", 1000, 5000, "")
+    settable(n, "Round", "ZltBehavior", "foot behaviour", 0, 10, "")
+    n["uartZlt"] = node("ZltOutputPoint", point_attrs("uartZlt", "stitch-regulator foot", 255),
+                        [("Connected", ref("ZltConnectedIn")),
+                         ("PositionX", ref("FabricPositionXIn")),
+                         ("PositionY", ref("FabricPositionYIn")),
+                         ("ResolutionX", ref("ZltResolutionXIn")),
+                         ("ResolutionY", ref("ZltResolutionYIn")),
+                         ("Behavior", ref("ZltBehaviorIn"))])
+    settable(n, "Binary", "EmbroideryConnected", "embroidery module connected", 0, 1, "")
+    settable(n, "Round", "HoopType", "hoop type", 13, 15, "")
+    settable(n, "Binary", "EFControl", "embroidery module moving", 0, 1, "")
+    n["eUART_Embroidery"] = node(
+        "EmbroideryModuleKROutputPoint", point_attrs("eUART_Embroidery", "embroidery module", 255),
+        [("Connected", ref("EmbroideryConnectedIn")), ("HoopType", ref("HoopTypeIn")),
+         ("EFControl", ref("EFControlIn"))])
+
+    # What the panel watches.
+    n["NeedleBar"] = output_item("FloatingOutputItem", "NeedleBar", "needle bar height",
+                                 op("Addition", SummandA=const(0.5),
+                                    SummandB=op("Sinus", Input=ref("Shaft"))), 1, "")
+    n["MainMotorSpeed"] = output_item("FloatingOutputItem", "MainMotorSpeed", "main motor speed",
+                                      ref("MotorSpeed"), 1500, "rpm", range_min=-1500)
+    return n
+
+
+def write_node(out, key, item, indent):
+    type_name, attrs, nested = item
+    pad = " " * indent
+    out.append(f'{pad}<Key>"{key}"</Key><Value TYPE="{type_name}">')
+    out.append(f'{pad}  <Attributes SIZE="{len(attrs)}">')
+    for name, kind, value in sorted(attrs):
+        out.append(f'{pad}    <Key>"{name}"</Key><Value TYPE="Attribute"><Type>"{kind}"</Type>'
+                   f'<Value>"{value}"</Value></Value>')
+    out.append(f"{pad}  </Attributes>")
+    out.append(f'{pad}  <Expressions SIZE="{len(nested)}">')
+    for role, child in sorted(nested):
+        write_node(out, role, child, indent + 4)
+    out.append(f"{pad}  </Expressions>")
+    out.append(f"{pad}</Value>")
+
+
+def main():
+    nodes = machine()
+    out = ['<?xml version="1.0"?>', "<OBJECT>", '<ExpressionNamespace ID="1" VERSION="0">',
+           f'<Expressions SIZE="{len(nodes)}">']
+    for key in sorted(nodes):
+        write_node(out, key, nodes[key], 0)
+    out += ["</Expressions>", "</ExpressionNamespace>", "</OBJECT>", ""]
+    os.makedirs(os.path.dirname(OUT), exist_ok=True)
+    with open(OUT, "w", encoding="ascii") as f:
+        f.write("\n".join(line for line in out if line != ""))
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
