@@ -3,6 +3,7 @@
 #include "serialisation/SERI/CBase64.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -11,6 +12,20 @@
 
 namespace SERI
 {
+
+namespace
+{
+
+// Powers of ten that the floating type holds exactly.
+template <typename T> T stringReaderPowerOfTen(int exponent)
+{
+    T power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
+}
+
+} // namespace
 
 CStringBufferReader::CStringBufferReader(const char* data, int size)
     : m_start(data), m_size(size > 0 ? size : 0)
@@ -53,6 +68,56 @@ template <typename T> void CStringBufferReader::scan(const char* format, T& valu
             return;
         }
     }
+    if constexpr (std::is_floating_point_v<T>)
+    {
+        // Fast path for the plain decimal forms the writer makes ("-1.500000e+00"): an optional
+        // minus, digits, an optional fraction and an optional complete exponent, short enough
+        // for the copy below. The scan formats read exactly these characters and round the same
+        // way. Other forms (a plus sign, a leading point, hexadecimal, infinity, NaN, an
+        // incomplete exponent, values out of range) take the C library's scan below.
+        int end = at;
+        if (end < m_size && m_start[end] == '-')
+            ++end;
+        const int firstDigit = end;
+        while (end < m_size && m_start[end] >= '0' && m_start[end] <= '9')
+            ++end;
+        bool plain =
+            end > firstDigit && !(m_start[firstDigit] == '0' && end == firstDigit + 1 &&
+                                  end < m_size && (m_start[end] == 'x' || m_start[end] == 'X'));
+        if (plain && end < m_size && m_start[end] == '.')
+        {
+            ++end;
+            while (end < m_size && m_start[end] >= '0' && m_start[end] <= '9')
+                ++end;
+        }
+        if (plain && end < m_size && (m_start[end] == 'e' || m_start[end] == 'E'))
+        {
+            int exponent = end + 1;
+            if (exponent < m_size && (m_start[exponent] == '-' || m_start[exponent] == '+'))
+                ++exponent;
+            const int exponentDigits = exponent;
+            while (exponent < m_size && m_start[exponent] >= '0' && m_start[exponent] <= '9')
+                ++exponent;
+            plain = exponent > exponentDigits;
+            end = exponent;
+        }
+        if (plain && end - at < 63)
+        {
+            if (exactDecimal(at, end, value))
+            {
+                m_position = end;
+                return;
+            }
+            T parsed{};
+            const auto [next, error] = std::from_chars(m_start + at, m_start + end, parsed);
+            if (error == std::errc() && next == m_start + end)
+            {
+                value = parsed;
+                m_position = end;
+                return;
+            }
+        }
+    }
     // A bounded, terminated copy: the block itself need not end in a zero byte.
     char text[64];
     const int available = m_size - at;
@@ -71,6 +136,61 @@ template <typename T> void CStringBufferReader::scan(const char* format, T& valu
     {
         m_failed = true;
     }
+}
+
+template <typename T> bool CStringBufferReader::exactDecimal(int begin, int end, T& value) const
+{
+    // A decimal of at most as many digits as the type holds exactly, scaled by a power of ten
+    // that it also holds exactly, is one correctly rounded multiplication or division: the
+    // value the C library's conversion gives.
+    static_assert(FLT_EVAL_METHOD == 0, "float arithmetic in its own precision");
+    constexpr uint64_t kExactMantissa = std::is_same_v<T, float> ? (1u << 24) : (uint64_t(1) << 53);
+    constexpr int kExactPower = std::is_same_v<T, float> ? 10 : 22;
+    int at = begin;
+    const bool negative = m_start[at] == '-';
+    if (negative)
+        ++at;
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int scale = 0;
+    bool fraction = false;
+    for (; at < end && m_start[at] != 'e' && m_start[at] != 'E'; ++at)
+    {
+        if (m_start[at] == '.')
+        {
+            fraction = true;
+            continue;
+        }
+        if (mantissa != 0 || m_start[at] != '0')
+            ++digits;
+        if (digits > 18)
+            return false;
+        mantissa = mantissa * 10 + static_cast<uint64_t>(m_start[at] - '0');
+        if (fraction)
+            --scale;
+    }
+    if (at < end)
+    {
+        ++at;
+        const bool negativeExponent = m_start[at] == '-';
+        if (m_start[at] == '-' || m_start[at] == '+')
+            ++at;
+        if (end - at > 4)
+            return false;
+        int exponent = 0;
+        for (; at < end; ++at)
+            exponent = exponent * 10 + (m_start[at] - '0');
+        scale += negativeExponent ? -exponent : exponent;
+    }
+    if (mantissa > kExactMantissa || scale > kExactPower || scale < -kExactPower)
+        return false;
+    T result = static_cast<T>(mantissa);
+    if (scale > 0)
+        result *= stringReaderPowerOfTen<T>(scale);
+    else if (scale < 0)
+        result /= stringReaderPowerOfTen<T>(-scale);
+    value = negative ? -result : result;
+    return true;
 }
 
 BTI::ITypedReader& CStringBufferReader::read(char& value)

@@ -362,39 +362,74 @@ bool CXmlScanner::parseAttributes(CAttributes& attributes, bool& selfClosing)
     }
 }
 
-bool CXmlScanner::quickStartTag(std::string_view name, bool& selfClosing)
+CXmlScanner::EQuick CXmlScanner::quickStartTag(std::string_view name, CAttributes& attributes,
+                                               bool& selfClosing)
 {
     if (m_text == nullptr || !m_text->isOk())
-        return false;
+        return eQuickUnknown;
     const std::string_view text = m_text->peekRest();
     std::size_t at = 0;
     while (at < text.size() && xmlScannerIsSpace(text[at]))
         ++at;
+    // An end tag where a start tag is expected is a mismatch for any name: the full scan stops
+    // right after its "<".
+    if (!name.empty() && text.size() - at >= 2 && text[at] == '<' && text[at + 1] == '/')
+    {
+        m_text->setCurrentPos(m_text->getCurrentPos() + static_cast<int>(at + 1));
+        return eQuickMismatch;
+    }
     // "<", not "<!", the name, then ">" or "/>" with at least one character left after it (the
     // reader cannot be placed at the very end of its text).
     if (name.empty() || name[0] == '!' || text.size() - at < name.size() + 3 || text[at] != '<' ||
         !xmlScannerSameAt(text, at + 1, name))
-        return false;
+        return eQuickUnknown;
     for (const char c : name)
-        if (xmlScannerIsSpace(c) || c == '>' || c == '/')
-            return false;
+        if (xmlScannerIsSpace(c) || xmlScannerIsDelimiter(c))
+            return eQuickUnknown;
     at += 1 + name.size();
-    if (text[at] == '>')
+    // Attributes in the writer's form: white space, a name, "=" and a quoted value, each.
+    while (at < text.size() && xmlScannerIsSpace(text[at]))
+    {
+        while (at < text.size() && xmlScannerIsSpace(text[at]))
+            ++at;
+        const std::size_t nameStart = at;
+        while (at < text.size() && !xmlScannerIsSpace(text[at]) && !xmlScannerIsDelimiter(text[at]))
+            ++at;
+        if (at == nameStart)
+            break;
+        const std::size_t nameEnd = at;
+        if (at + 1 >= text.size() || text[at] != '=' ||
+            (text[at + 1] != '"' && text[at + 1] != '\''))
+            return eQuickUnknown;
+        const char quote = text[at + 1];
+        const std::size_t valueStart = at + 2;
+        const std::size_t valueEnd = text.find(quote, valueStart);
+        if (valueEnd == std::string_view::npos)
+            return eQuickUnknown;
+        // A repeated name fails the tag: the full scan says so.
+        if (!attributes.add(text.substr(nameStart, nameEnd - nameStart),
+                            text.substr(valueStart, valueEnd - valueStart)))
+            return eQuickUnknown;
+        at = valueEnd + 1;
+    }
+    if (at < text.size() && text[at] == '>')
     {
         selfClosing = false;
         at += 1;
     }
-    else if (text[at] == '/' && at + 2 < text.size() && text[at + 1] == '>')
+    else if (at + 1 < text.size() && text[at] == '/' && text[at + 1] == '>')
     {
         selfClosing = true;
         at += 2;
     }
     else
     {
-        return false;
+        return eQuickUnknown;
     }
+    if (at >= text.size())
+        return eQuickUnknown;
     m_text->setCurrentPos(m_text->getCurrentPos() + static_cast<int>(at));
-    return true;
+    return eQuickMatch;
 }
 
 bool CXmlScanner::quickEndTag(std::string_view name)
@@ -420,8 +455,16 @@ bool CXmlScanner::quickEndTag(std::string_view name)
 bool CXmlScanner::expectStartTag(std::string_view name, CAttributes& attributes, bool& selfClosing)
 {
     attributes.clear();
-    if (quickStartTag(name, selfClosing))
+    switch (quickStartTag(name, attributes, selfClosing))
+    {
+    case eQuickMatch:
         return true;
+    case eQuickMismatch:
+        return false;
+    case eQuickUnknown:
+        break;
+    }
+    attributes.clear();
     CScan scan(*this);
     return expectStartTagHere(name, attributes, selfClosing);
 }
