@@ -75,36 +75,73 @@ template <typename T> void CStringBufferReader::scan(const char* format, T& valu
         // for the copy below. The scan formats read exactly these characters and round the same
         // way. Other forms (a plus sign, a leading point, hexadecimal, infinity, NaN, an
         // incomplete exponent, values out of range) take the C library's scan below.
+        //
+        // A decimal of no more digits than T holds exactly, scaled by a power of ten that T
+        // also holds exactly, converts in one correctly rounded multiplication or division;
+        // longer ones go through the standard conversion.
+        static_assert(FLT_EVAL_METHOD == 0, "floating arithmetic in the type's own precision");
+        constexpr uint64_t kExactMantissa =
+            std::is_same_v<T, float> ? (uint64_t(1) << 24) : (uint64_t(1) << 53);
+        constexpr int kExactPower = std::is_same_v<T, float> ? 10 : 22;
         int end = at;
-        if (end < m_size && m_start[end] == '-')
+        const bool negative = end < m_size && m_start[end] == '-';
+        if (negative)
             ++end;
         const int firstDigit = end;
-        while (end < m_size && m_start[end] >= '0' && m_start[end] <= '9')
-            ++end;
+        uint64_t mantissa = 0;
+        int significant = 0;
+        int scale = 0;
+        const auto takeDigits = [&](bool fraction) {
+            for (; end < m_size && m_start[end] >= '0' && m_start[end] <= '9'; ++end)
+            {
+                if (mantissa == 0 && m_start[end] == '0')
+                {
+                    scale -= fraction ? 1 : 0;
+                    continue;
+                }
+                if (++significant <= 18)
+                {
+                    mantissa = mantissa * 10 + static_cast<uint64_t>(m_start[end] - '0');
+                    scale -= fraction ? 1 : 0;
+                }
+            }
+        };
+        takeDigits(false);
         bool plain =
             end > firstDigit && !(m_start[firstDigit] == '0' && end == firstDigit + 1 &&
                                   end < m_size && (m_start[end] == 'x' || m_start[end] == 'X'));
         if (plain && end < m_size && m_start[end] == '.')
         {
             ++end;
-            while (end < m_size && m_start[end] >= '0' && m_start[end] <= '9')
-                ++end;
+            takeDigits(true);
         }
         if (plain && end < m_size && (m_start[end] == 'e' || m_start[end] == 'E'))
         {
-            int exponent = end + 1;
-            if (exponent < m_size && (m_start[exponent] == '-' || m_start[exponent] == '+'))
-                ++exponent;
-            const int exponentDigits = exponent;
-            while (exponent < m_size && m_start[exponent] >= '0' && m_start[exponent] <= '9')
-                ++exponent;
-            plain = exponent > exponentDigits;
-            end = exponent;
+            int exponentAt = end + 1;
+            const bool negativeExponent = exponentAt < m_size && m_start[exponentAt] == '-';
+            if (exponentAt < m_size && (m_start[exponentAt] == '-' || m_start[exponentAt] == '+'))
+                ++exponentAt;
+            const int exponentDigits = exponentAt;
+            int exponent = 0;
+            for (; exponentAt < m_size && m_start[exponentAt] >= '0' && m_start[exponentAt] <= '9';
+                 ++exponentAt)
+                if (exponent < 10000)
+                    exponent = exponent * 10 + (m_start[exponentAt] - '0');
+            plain = exponentAt > exponentDigits;
+            scale += negativeExponent ? -exponent : exponent;
+            end = exponentAt;
         }
         if (plain && end - at < 63)
         {
-            if (exactDecimal(at, end, value))
+            if (significant <= 18 && mantissa <= kExactMantissa && scale <= kExactPower &&
+                scale >= -kExactPower)
             {
+                T result = static_cast<T>(mantissa);
+                if (scale > 0)
+                    result *= stringReaderPowerOfTen<T>(scale);
+                else if (scale < 0)
+                    result /= stringReaderPowerOfTen<T>(-scale);
+                value = negative ? -result : result;
                 m_position = end;
                 return;
             }
@@ -136,61 +173,6 @@ template <typename T> void CStringBufferReader::scan(const char* format, T& valu
     {
         m_failed = true;
     }
-}
-
-template <typename T> bool CStringBufferReader::exactDecimal(int begin, int end, T& value) const
-{
-    // A decimal of at most as many digits as the type holds exactly, scaled by a power of ten
-    // that it also holds exactly, is one correctly rounded multiplication or division: the
-    // value the C library's conversion gives.
-    static_assert(FLT_EVAL_METHOD == 0, "float arithmetic in its own precision");
-    constexpr uint64_t kExactMantissa = std::is_same_v<T, float> ? (1u << 24) : (uint64_t(1) << 53);
-    constexpr int kExactPower = std::is_same_v<T, float> ? 10 : 22;
-    int at = begin;
-    const bool negative = m_start[at] == '-';
-    if (negative)
-        ++at;
-    uint64_t mantissa = 0;
-    int digits = 0;
-    int scale = 0;
-    bool fraction = false;
-    for (; at < end && m_start[at] != 'e' && m_start[at] != 'E'; ++at)
-    {
-        if (m_start[at] == '.')
-        {
-            fraction = true;
-            continue;
-        }
-        if (mantissa != 0 || m_start[at] != '0')
-            ++digits;
-        if (digits > 18)
-            return false;
-        mantissa = mantissa * 10 + static_cast<uint64_t>(m_start[at] - '0');
-        if (fraction)
-            --scale;
-    }
-    if (at < end)
-    {
-        ++at;
-        const bool negativeExponent = m_start[at] == '-';
-        if (m_start[at] == '-' || m_start[at] == '+')
-            ++at;
-        if (end - at > 4)
-            return false;
-        int exponent = 0;
-        for (; at < end; ++at)
-            exponent = exponent * 10 + (m_start[at] - '0');
-        scale += negativeExponent ? -exponent : exponent;
-    }
-    if (mantissa > kExactMantissa || scale > kExactPower || scale < -kExactPower)
-        return false;
-    T result = static_cast<T>(mantissa);
-    if (scale > 0)
-        result *= stringReaderPowerOfTen<T>(scale);
-    else if (scale < 0)
-        result /= stringReaderPowerOfTen<T>(-scale);
-    value = negative ? -result : result;
-    return true;
 }
 
 BTI::ITypedReader& CStringBufferReader::read(char& value)

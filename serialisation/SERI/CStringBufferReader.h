@@ -60,9 +60,6 @@ public:
 
 private:
     template <typename T> void scan(const char* format, T& value);
-    // The plain decimal at [begin, end) (checked by the caller) when it converts exactly in T's
-    // own arithmetic; false leaves it to the general conversion.
-    template <typename T> bool exactDecimal(int begin, int end, T& value) const;
     bool readQuoted(std::string& value);
 
     const char* m_start = nullptr;

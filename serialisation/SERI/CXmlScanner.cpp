@@ -3,6 +3,10 @@
 #include "serialisation/SERI/CBufferedFileReader.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace SERI
 {
 
@@ -31,6 +35,34 @@ bool xmlScannerIsDelimiter(char c)
     default:
         return false;
     }
+}
+
+// The index of the first character at or after at that is no white space (the size when there
+// is none). The indentation between tags is mostly blanks: those go sixteen at a time.
+std::size_t xmlScannerSkipSpace(std::string_view text, std::size_t at)
+{
+    while (at < text.size())
+    {
+#ifdef __SSE2__
+        if (text.size() - at >= 16)
+        {
+            const __m128i block =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+            const unsigned blanks =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
+            if (blanks == 0xFFFFu)
+            {
+                at += 16;
+                continue;
+            }
+            at += static_cast<std::size_t>(__builtin_ctz(~blanks));
+        }
+#endif
+        if (!xmlScannerIsSpace(text[at]))
+            return at;
+        ++at;
+    }
+    return at;
 }
 
 // ASCII case folding, as the C library's tolower and toupper in the C locale.
@@ -100,8 +132,7 @@ bool CXmlScanner::namesMatch(std::string_view name, std::string_view expected)
 int32_t CXmlScanner::toNumber(std::string_view text)
 {
     std::size_t at = 0;
-    while (at < text.size() && xmlScannerIsSpace(text[at]))
-        ++at;
+    at = xmlScannerSkipSpace(text, at);
     bool negative = false;
     if (at < text.size() && (text[at] == '-' || text[at] == '+'))
         negative = text[at++] == '-';
@@ -369,8 +400,7 @@ CXmlScanner::EQuick CXmlScanner::quickStartTag(std::string_view name, CAttribute
         return eQuickUnknown;
     const std::string_view text = m_text->peekRest();
     std::size_t at = 0;
-    while (at < text.size() && xmlScannerIsSpace(text[at]))
-        ++at;
+    at = xmlScannerSkipSpace(text, at);
     // An end tag where a start tag is expected is a mismatch for any name: the full scan stops
     // right after its "<".
     if (!name.empty() && text.size() - at >= 2 && text[at] == '<' && text[at + 1] == '/')
@@ -390,8 +420,7 @@ CXmlScanner::EQuick CXmlScanner::quickStartTag(std::string_view name, CAttribute
     // Attributes in the writer's form: white space, a name, "=" and a quoted value, each.
     while (at < text.size() && xmlScannerIsSpace(text[at]))
     {
-        while (at < text.size() && xmlScannerIsSpace(text[at]))
-            ++at;
+        at = xmlScannerSkipSpace(text, at);
         const std::size_t nameStart = at;
         while (at < text.size() && !xmlScannerIsSpace(text[at]) && !xmlScannerIsDelimiter(text[at]))
             ++at;
@@ -438,8 +467,7 @@ bool CXmlScanner::quickEndTag(std::string_view name)
         return false;
     const std::string_view text = m_text->peekRest();
     std::size_t at = 0;
-    while (at < text.size() && xmlScannerIsSpace(text[at]))
-        ++at;
+    at = xmlScannerSkipSpace(text, at);
     // "</", the name, ">" and at least one character after it.
     if (name.empty() || text.size() - at < name.size() + 4 || text[at] != '<' ||
         text[at + 1] != '/' || !xmlScannerSameAt(text, at + 2, name) ||
