@@ -194,9 +194,11 @@ void CSmallObjectPool::popLastChunk()
 
 std::size_t CSmallObjectPool::slotOf(uintptr_t page) const
 {
-    // Fibonacci hashing of the page number over the power-of-two table.
-    return static_cast<std::size_t>((page * UINT64_C(0x9E3779B97F4A7C15)) >> 32) &
-           (m_starts.size() - 1);
+    // Runs of 16 neighbouring pages keep neighbouring slots, so chunks made and freed one after
+    // the other meet the same cache lines; the runs themselves are spread by Fibonacci hashing
+    // over the power-of-two table (at least 64 slots).
+    const uint64_t run = ((page >> 4) * UINT64_C(0x9E3779B97F4A7C15)) >> 32;
+    return static_cast<std::size_t>((run << 4) | (page & 15)) & (m_starts.size() - 1);
 }
 
 void CSmallObjectPool::insertStart(const unsigned char* data, std::size_t index)
