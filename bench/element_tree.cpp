@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <malloc.h>
 #include <memory>
@@ -125,7 +126,7 @@ void report(const char* what, const char* baseline, double ours, double theirs, 
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     OSSWin32::COSServiceMGR::installDefault();
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
@@ -188,17 +189,35 @@ int main()
                 delete action;
         },
     };
-    std::vector<double> times[6];
-    for (int round = 0; round <= kRuns; ++round)
-        for (int i = 0; i < 6; ++i)
+    // With an argument (read, write or build), only that run of ours, repeated (20 times, 400
+    // for build, or as often as a second argument says): for profiling.
+    if (argc > 1)
+    {
+        const std::string only = argv[1];
+        const int index = only == "read" ? 0 : only == "write" ? 2 : only == "build" ? 4 : -1;
+        if (index < 0)
         {
-            const double ms = elapsedMs(runs[i]);
-            if (round > 0)
-                times[i].push_back(ms);
+            std::fprintf(stderr, "usage: %s [read|write|build [rounds]]\n", argv[0]);
+            return 2;
         }
-    report("read", "pugixml", median(times[0]), median(times[1]), 4);
-    report("write", "pugixml", median(times[2]), median(times[3]), 3);
-    report("build", "new/delete", median(times[4]), median(times[5]), 1.5);
+        const int rounds = argc > 2 ? std::atoi(argv[2]) : index == 4 ? 400 : 20;
+        for (int round = 0; round < rounds; ++round)
+            runs[index]();
+    }
+    else
+    {
+        std::vector<double> times[6];
+        for (int round = 0; round <= kRuns; ++round)
+            for (int i = 0; i < 6; ++i)
+            {
+                const double ms = elapsedMs(runs[i]);
+                if (round > 0)
+                    times[i].push_back(ms);
+            }
+        report("read", "pugixml", median(times[0]), median(times[1]), 4);
+        report("write", "pugixml", median(times[2]), median(times[3]), 3);
+        report("build", "new/delete", median(times[4]), median(times[5]), 1.5);
+    }
     loaded = USP::AElementPtr();
     packer.reset();
     check.reset();

@@ -1,10 +1,12 @@
 // The growing small-object pool. Chunks are kept by index, as the vector moves them when it
-// grows. A returned block is searched from the chunk that took the last return, alternately one
-// chunk lower and one higher, as frees tend to come back near the last one.
+// grows. A returned block is looked for in the chunk that took the last return and the two
+// beside it, as frees tend to come back near the last one, then in the index by address.
 #include "ExternalSource/PrecompiledHeader/CSmallObjectPool.h"
 
 #include <new>
 #include <utility>
+
+static_assert(CSmallObjectPool::kMaxBlockSize <= 4096, "a chunk is at most one page long");
 
 uint8_t CSmallObjectPool::blocksPerChunk(unsigned blockSize)
 {
@@ -42,16 +44,8 @@ void* CSmallObjectPool::allocate()
     CMutexGuard guard(m_mutex);
     if (m_allocChunk == kNoChunk || m_chunks[m_allocChunk].blocksAvailable == 0)
     {
-        m_allocChunk = kNoChunk;
-        // With every block live there is no free one to look for: filling a large pool would
-        // otherwise scan all chunks once per chunk added.
-        const bool full = m_live == m_chunks.size() * static_cast<std::size_t>(m_numBlocks);
-        for (std::size_t i = 0; !full && i < m_chunks.size(); ++i)
-            if (m_chunks[i].blocksAvailable > 0)
-            {
-                m_allocChunk = i;
-                break;
-            }
+        // The first chunk with a free block, as a search from the first chunk would find.
+        m_allocChunk = firstAvailableChunk();
         if (m_allocChunk == kNoChunk)
         {
             auto* data = static_cast<unsigned char*>(
@@ -61,6 +55,8 @@ void* CSmallObjectPool::allocate()
                 data[static_cast<std::size_t>(i) * m_blockSize] = static_cast<unsigned char>(i + 1);
             m_chunks.push_back(Chunk{m_numBlocks, 0, data});
             m_allocChunk = m_chunks.size() - 1;
+            insertStart(data, m_allocChunk);
+            markAvailable(m_allocChunk, true);
             m_deallocChunk = 0;
         }
     }
@@ -69,7 +65,8 @@ void* CSmallObjectPool::allocate()
     unsigned char* block =
         chunk.data + static_cast<std::size_t>(chunk.firstAvailableBlock) * m_blockSize;
     chunk.firstAvailableBlock = *block;
-    --chunk.blocksAvailable;
+    if (--chunk.blocksAvailable == 0)
+        markAvailable(m_allocChunk, false);
     if (++m_live > m_highWaterMark)
         m_highWaterMark = m_live;
     return block;
@@ -86,25 +83,15 @@ std::size_t CSmallObjectPool::findChunk(const unsigned char* block) const
 {
     if (m_chunks.empty())
         return kNoChunk;
-    const std::size_t start = m_deallocChunk == kNoChunk ? 0 : m_deallocChunk;
-    std::size_t lower = start;
-    std::size_t upper = start + 1;
-    while (lower != kNoChunk || upper < m_chunks.size())
-    {
-        if (lower != kNoChunk)
-        {
-            if (contains(m_chunks[lower], block))
-                return lower;
-            lower = lower == 0 ? kNoChunk : lower - 1;
-        }
-        if (upper < m_chunks.size())
-        {
-            if (contains(m_chunks[upper], block))
-                return upper;
-            ++upper;
-        }
-    }
-    return kNoChunk;
+    // Returns mostly come back to the chunk of the last one or next to it.
+    const std::size_t start = m_deallocChunk < m_chunks.size() ? m_deallocChunk : 0;
+    if (contains(m_chunks[start], block))
+        return start;
+    if (start > 0 && contains(m_chunks[start - 1], block))
+        return start - 1;
+    if (start + 1 < m_chunks.size() && contains(m_chunks[start + 1], block))
+        return start + 1;
+    return lookupByAddress(block);
 }
 
 void CSmallObjectPool::deallocate(void* pointer)
@@ -122,7 +109,8 @@ void CSmallObjectPool::deallocate(void* pointer)
     TCSI_ASSERT_TEXT(chunk.blocksAvailable < m_numBlocks, "small-object block returned twice");
     *block = chunk.firstAvailableBlock;
     chunk.firstAvailableBlock = static_cast<uint8_t>(offset / m_blockSize);
-    ++chunk.blocksAvailable;
+    if (chunk.blocksAvailable++ == 0)
+        markAvailable(index, true);
     --m_live;
     if (chunk.blocksAvailable == m_numBlocks)
         releaseFreeChunk(index);
@@ -136,8 +124,7 @@ void CSmallObjectPool::releaseFreeChunk(std::size_t index)
     {
         if (last > 0 && m_chunks[last - 1].blocksAvailable == m_numBlocks)
         {
-            ::operator delete(m_chunks[last].data);
-            m_chunks.pop_back();
+            popLastChunk();
             m_allocChunk = 0;
             m_deallocChunk = 0;
         }
@@ -145,18 +132,146 @@ void CSmallObjectPool::releaseFreeChunk(std::size_t index)
     }
     if (m_chunks[last].blocksAvailable == m_numBlocks)
     {
-        ::operator delete(m_chunks[last].data);
-        m_chunks.pop_back();
+        popLastChunk();
         // The freed chunk takes the end, so a free chunk is never left behind a used one.
-        std::swap(m_chunks[index], m_chunks.back());
+        swapChunks(index, m_chunks.size() - 1);
         m_allocChunk = m_chunks.size() - 1;
         m_deallocChunk = m_allocChunk;
     }
     else
     {
-        std::swap(m_chunks[index], m_chunks[last]);
+        swapChunks(index, last);
         m_allocChunk = last;
     }
+}
+
+void CSmallObjectPool::markAvailable(std::size_t index, bool available)
+{
+    const std::size_t word = index / 64;
+    const uint64_t bit = uint64_t(1) << (index % 64);
+    if (word >= m_available.size())
+        m_available.resize(word + 1, 0);
+    if (available)
+    {
+        m_available[word] |= bit;
+        if (word < m_availableFrom)
+            m_availableFrom = word;
+    }
+    else
+    {
+        m_available[word] &= ~bit;
+    }
+}
+
+std::size_t CSmallObjectPool::firstAvailableChunk()
+{
+    for (; m_availableFrom < m_available.size(); ++m_availableFrom)
+        if (m_available[m_availableFrom] != 0)
+            return m_availableFrom * 64 +
+                   static_cast<std::size_t>(__builtin_ctzll(m_available[m_availableFrom]));
+    return kNoChunk;
+}
+
+void CSmallObjectPool::swapChunks(std::size_t first, std::size_t second)
+{
+    if (first == second)
+        return;
+    std::swap(m_chunks[first], m_chunks[second]);
+    m_starts[findStart(m_chunks[first].data)].index = first;
+    m_starts[findStart(m_chunks[second].data)].index = second;
+    markAvailable(first, m_chunks[first].blocksAvailable > 0);
+    markAvailable(second, m_chunks[second].blocksAvailable > 0);
+}
+
+void CSmallObjectPool::popLastChunk()
+{
+    const std::size_t last = m_chunks.size() - 1;
+    eraseStart(m_chunks[last].data);
+    ::operator delete(m_chunks[last].data);
+    markAvailable(last, false);
+    m_chunks.pop_back();
+}
+
+std::size_t CSmallObjectPool::slotOf(uintptr_t page) const
+{
+    // Runs of 16 neighbouring pages keep neighbouring slots, so chunks made and freed one after
+    // the other meet the same cache lines; the runs themselves are spread by Fibonacci hashing
+    // over the power-of-two table (at least 64 slots).
+    const uint64_t run = ((page >> 4) * UINT64_C(0x9E3779B97F4A7C15)) >> 32;
+    return static_cast<std::size_t>((run << 4) | (page & 15)) & (m_starts.size() - 1);
+}
+
+void CSmallObjectPool::insertStart(const unsigned char* data, std::size_t index)
+{
+    // At most half full, so probe runs stay short and always end at an empty slot.
+    if (2 * (m_startCount + 1) > m_starts.size())
+    {
+        std::vector<Start> old(m_starts.size() < 32 ? 64 : 2 * m_starts.size(), Start{nullptr, 0});
+        old.swap(m_starts);
+        m_startCount = 0;
+        for (const Start& start : old)
+            if (start.data != nullptr)
+                insertStart(start.data, start.index);
+    }
+    std::size_t slot = slotOf(reinterpret_cast<uintptr_t>(data) >> kPageShift);
+    while (m_starts[slot].data != nullptr)
+        slot = (slot + 1) & (m_starts.size() - 1);
+    m_starts[slot] = Start{data, index};
+    ++m_startCount;
+}
+
+std::size_t CSmallObjectPool::findStart(const unsigned char* data) const
+{
+    std::size_t slot = slotOf(reinterpret_cast<uintptr_t>(data) >> kPageShift);
+    while (m_starts[slot].data != data)
+    {
+        TCSI_ASSERT(m_starts[slot].data != nullptr);
+        slot = (slot + 1) & (m_starts.size() - 1);
+    }
+    return slot;
+}
+
+void CSmallObjectPool::eraseStart(const unsigned char* data)
+{
+    // Deletion by shifting back the entries of the run behind the freed slot that may move.
+    const std::size_t mask = m_starts.size() - 1;
+    std::size_t hole = findStart(data);
+    m_starts[hole] = Start{nullptr, 0};
+    --m_startCount;
+    for (std::size_t slot = (hole + 1) & mask; m_starts[slot].data != nullptr;
+         slot = (slot + 1) & mask)
+    {
+        const std::size_t home =
+            slotOf(reinterpret_cast<uintptr_t>(m_starts[slot].data) >> kPageShift);
+        // The entry may fill the hole unless its home lies cyclically in (hole, slot].
+        const bool stays =
+            hole < slot ? (home > hole && home <= slot) : (home > hole || home <= slot);
+        if (stays)
+            continue;
+        m_starts[hole] = m_starts[slot];
+        m_starts[slot] = Start{nullptr, 0};
+        hole = slot;
+    }
+}
+
+std::size_t CSmallObjectPool::lookupByAddress(const unsigned char* block) const
+{
+    if (m_starts.empty())
+        return kNoChunk;
+    const uintptr_t page = reinterpret_cast<uintptr_t>(block) >> kPageShift;
+    // A chunk holding the block starts in its page or, being at most a page long, the one before.
+    for (const uintptr_t startPage : {page, page - 1})
+    {
+        for (std::size_t slot = slotOf(startPage); m_starts[slot].data != nullptr;
+             slot = (slot + 1) & (m_starts.size() - 1))
+        {
+            const Start& start = m_starts[slot];
+            if ((reinterpret_cast<uintptr_t>(start.data) >> kPageShift) == startPage &&
+                contains(m_chunks[start.index], block))
+                return start.index;
+        }
+    }
+    return kNoChunk;
 }
 
 std::size_t CSmallObjectPool::getChunkCount()

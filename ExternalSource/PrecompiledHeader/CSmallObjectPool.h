@@ -2,7 +2,10 @@
 // known in advance. Blocks come from chunks of up to 255 blocks; a chunk is added when all are
 // full and given back when it empties, keeping at most one entirely free chunk, always the last.
 // The free blocks of a chunk form a list through their first byte, so there is no per-block
-// header. Each pool has its own recursive mutex: objects may be made and freed on any thread.
+// header. A returned block's chunk is looked for next to the chunk of the last return first,
+// then by address, and the chunks with a free block are marked in a bit set, so neither
+// operation walks the chunks of a large pool. Each pool has its own recursive mutex: objects
+// may be made and freed on any thread.
 //
 // Classes that use one declare CSMALLOBJECTPOOL_DECLARE(Class) in their body and
 // CSMALLOBJECTPOOL_DEFINE(Class) in their source file.
@@ -53,6 +56,27 @@ private:
     bool contains(const Chunk& chunk, const unsigned char* block) const;
     std::size_t findChunk(const unsigned char* block) const;
     void releaseFreeChunk(std::size_t index);
+    // The bit set of chunks with a free block, by chunk index.
+    void markAvailable(std::size_t index, bool available);
+    std::size_t firstAvailableChunk();
+    void swapChunks(std::size_t first, std::size_t second);
+    void popLastChunk();
+
+    // The chunks by the memory page their data starts in: an open-addressed table, so that the
+    // chunk of a block is found among those starting in its page or the one before (a chunk is
+    // never longer than a page) without a walk over the chunks and without an allocation per
+    // chunk.
+    struct Start
+    {
+        const unsigned char* data;
+        std::size_t index;
+    };
+    static constexpr unsigned kPageShift = 12;
+    std::size_t slotOf(uintptr_t page) const;
+    void insertStart(const unsigned char* data, std::size_t index);
+    std::size_t findStart(const unsigned char* data) const;
+    void eraseStart(const unsigned char* data);
+    std::size_t lookupByAddress(const unsigned char* block) const;
 
     CMutex m_mutex;
     std::size_t m_allocChunk = kNoChunk;
@@ -63,6 +87,11 @@ private:
     const char* m_name;
     std::size_t m_live = 0;
     std::size_t m_highWaterMark = 0;
+    std::vector<Start> m_starts;
+    std::size_t m_startCount = 0;
+    std::vector<uint64_t> m_available;
+    // No word of m_available below this one has a bit set.
+    std::size_t m_availableFrom = 0;
 };
 
 // In the class body: class-level memory operators that use the class's own pool.

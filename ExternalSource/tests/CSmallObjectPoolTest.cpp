@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -159,4 +160,45 @@ TEST_F(SmallObjectPool, ClassUsesItsPoolOnManyThreads)
     EXPECT_STREQ(pool.getName(), "CSmallRecord");
     EXPECT_EQ(pool.getLiveCount(), 0u);
     EXPECT_LE(pool.getChunkCount(), 1u);
+}
+
+// Thousands of chunks, blocks returned in a scrambled order while others are taken: every
+// block is found in its own chunk, handed out once at a time, and the pool ends with one chunk.
+TEST_F(SmallObjectPool, ScrambledReturnsAcrossManyChunks)
+{
+    CSmallObjectPool pool(200); // 20 blocks a chunk
+    std::vector<unsigned char*> live;
+    std::set<unsigned char*> handedOut;
+    uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int i = 0; i < 40000; ++i)
+        {
+            auto* block = static_cast<unsigned char*>(pool.allocate());
+            ASSERT_TRUE(handedOut.insert(block).second);
+            block[199] = static_cast<unsigned char>(i);
+            live.push_back(block);
+        }
+        EXPECT_GE(pool.getChunkCount(), 2000u);
+        // Return three blocks in four, picked at random.
+        for (std::size_t n = live.size() * 3 / 4; n > 0; --n)
+        {
+            const std::size_t at = next() % live.size();
+            handedOut.erase(live[at]);
+            pool.deallocate(live[at]);
+            live[at] = live.back();
+            live.pop_back();
+        }
+        EXPECT_EQ(pool.getLiveCount(), live.size());
+    }
+    int outside = 0;
+    EXPECT_DEATH(pool.deallocate(&outside), "not from");
+    for (unsigned char* block : live)
+        pool.deallocate(block);
+    EXPECT_EQ(pool.getLiveCount(), 0u);
+    EXPECT_EQ(pool.getChunkCount(), 1u);
 }

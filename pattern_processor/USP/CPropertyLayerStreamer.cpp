@@ -5,7 +5,6 @@
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/AElement.h"
-#include "pattern_model/USP/CElementPointer.h"
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/SERI/ISerContext.h"
@@ -25,6 +24,30 @@ void streamLayerItem(SERI::IStreamer& streamer, PARI::IParameterSet& set, int la
     streamer.releaseContext();
 }
 
+// Calls visit, until it answers false, for each element above the actions in the order of the
+// depth-first walk of CElementPointer from root (parent before children, siblings up to the
+// first missing one). The actions are only looked at for their type, not walked through from
+// the root each time as the pointer does, which matters in trees of many actions.
+template <typename Visit> void forEachAboveActions(AElement* root, Visit visit)
+{
+    const auto above = [](AElement* element) { return element->getType() < AElement::TYPE_ACTION; };
+    if (root == nullptr || (above(root) && !visit(root)))
+        return;
+    for (int p = 0; AElement* pattern = root->getChild(p); ++p)
+    {
+        if (above(pattern) && !visit(pattern))
+            return;
+        for (int s = 0; AElement* segment = pattern->getChild(s); ++s)
+        {
+            if (above(segment) && !visit(segment))
+                return;
+            for (int a = 0; AElement* action = segment->getChild(a); ++a)
+                if (above(action) && !visit(action))
+                    return;
+        }
+    }
+}
+
 } // namespace
 
 CPropertyLayerStreamer::CPropertyLayerStreamer(const char* name, const AElementPtr& root, int layer)
@@ -37,14 +60,10 @@ CPropertyLayerStreamer::CPropertyLayerStreamer(const char* name, const AElementP
 int CPropertyLayerStreamer::countElements(AElement* root)
 {
     int count = 0;
-    CElementPointer walk(root, false);
-    for (AElement* element = walk.goToNext(); element != nullptr; element = walk.goToNext())
-    {
-        if (element->getType() < AElement::TYPE_ACTION)
-        {
-            ++count;
-        }
-    }
+    forEachAboveActions(root, [&count](AElement*) {
+        ++count;
+        return true;
+    });
     return count;
 }
 
@@ -52,30 +71,25 @@ void CPropertyLayerStreamer::write(SERI::IOutputStreamer& streamer)
 {
     PARI::CRwParamSet scratch;
     int written = 0;
-    CElementPointer walk(m_root.get(), false);
-    for (AElement* element = walk.goToNext();
-         element != nullptr && written < getSize() && streamer.isOk(); element = walk.goToNext())
-    {
-        if (element->getType() >= AElement::TYPE_ACTION)
+    forEachAboveActions(m_root.get(), [&](AElement* element) {
+        if (written >= getSize() || !streamer.isOk())
         {
-            continue;
+            return false;
         }
         PARI::CRwParamSet* own = element->getPropertySet();
         streamLayerItem(streamer, own != nullptr ? *own : scratch, m_layer);
         ++written;
-    }
+        return true;
+    });
 }
 
 void CPropertyLayerStreamer::read(SERI::IInputStreamer& streamer)
 {
     int read = 0;
-    CElementPointer walk(m_root.get(), false);
-    for (AElement* element = walk.goToNext();
-         element != nullptr && read < getSize() && streamer.isOk(); element = walk.goToNext())
-    {
-        if (element->getType() >= AElement::TYPE_ACTION)
+    forEachAboveActions(m_root.get(), [&](AElement* element) {
+        if (read >= getSize() || !streamer.isOk())
         {
-            continue;
+            return false;
         }
         PARI::CRwParamSet scratch;
         PARI::CRwParamSet* own = element->getPropertySet();
@@ -87,7 +101,8 @@ void CPropertyLayerStreamer::read(SERI::IInputStreamer& streamer)
         {
             count->setTempValue(new PARI::CVariant(int32_t(0)));
         }
-    }
+        return true;
+    });
     for (; read < getSize() && streamer.isOk(); ++read)
     {
         PARI::CRwParamSet scratch;

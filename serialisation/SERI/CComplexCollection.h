@@ -10,6 +10,8 @@
 #include "serialisation/SERI/ISerContext.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <cstddef>
+#include <typeinfo>
 #include <utility>
 
 namespace SERI
@@ -38,6 +40,10 @@ public:
         else
             TCSI_ASSERT(m_container->empty());
         Container elements;
+        // A collection holds mostly objects of one class: the cast found for the last class is
+        // reused while the class repeats, as one class always has its T part at the same place.
+        const std::type_info* lastClass = nullptr;
+        std::ptrdiff_t lastOffset = 0;
         for (int32_t n = getSize(); n > 0 && streamer.isOk(); --n)
         {
             ISerContext& context = streamer.getContext();
@@ -45,7 +51,21 @@ public:
             CComplexAttribute element("Element", &object, m_factory);
             context.serialize(element);
             streamer.releaseContext();
-            if (T* typed = dynamic_cast<T*>(object))
+            T* typed = nullptr;
+            if (object != nullptr)
+            {
+                const std::type_info& objectClass = typeid(*object);
+                if (lastClass != nullptr && objectClass == *lastClass)
+                {
+                    typed = reinterpret_cast<T*>(reinterpret_cast<char*>(object) + lastOffset);
+                }
+                else if ((typed = dynamic_cast<T*>(object)) != nullptr)
+                {
+                    lastClass = &objectClass;
+                    lastOffset = reinterpret_cast<char*>(typed) - reinterpret_cast<char*>(object);
+                }
+            }
+            if (typed != nullptr)
                 elements.push_back(Traits::make(typed));
             else
                 delete object;

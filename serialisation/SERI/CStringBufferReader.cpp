@@ -3,6 +3,7 @@
 #include "serialisation/SERI/CBase64.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -11,6 +12,20 @@
 
 namespace SERI
 {
+
+namespace
+{
+
+// Powers of ten that the floating type holds exactly.
+template <typename T> T stringReaderPowerOfTen(int exponent)
+{
+    T power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
+}
+
+} // namespace
 
 CStringBufferReader::CStringBufferReader(const char* data, int size)
     : m_start(data), m_size(size > 0 ? size : 0)
@@ -51,6 +66,93 @@ template <typename T> void CStringBufferReader::scan(const char* format, T& valu
             value = parsed;
             m_position = end;
             return;
+        }
+    }
+    if constexpr (std::is_floating_point_v<T>)
+    {
+        // Fast path for the plain decimal forms the writer makes ("-1.500000e+00"): an optional
+        // minus, digits, an optional fraction and an optional complete exponent, short enough
+        // for the copy below. The scan formats read exactly these characters and round the same
+        // way. Other forms (a plus sign, a leading point, hexadecimal, infinity, NaN, an
+        // incomplete exponent, values out of range) take the C library's scan below.
+        //
+        // A decimal of no more digits than T holds exactly, scaled by a power of ten that T
+        // also holds exactly, converts in one correctly rounded multiplication or division;
+        // longer ones go through the standard conversion.
+        static_assert(FLT_EVAL_METHOD == 0, "floating arithmetic in the type's own precision");
+        constexpr uint64_t kExactMantissa =
+            std::is_same_v<T, float> ? (uint64_t(1) << 24) : (uint64_t(1) << 53);
+        constexpr int kExactPower = std::is_same_v<T, float> ? 10 : 22;
+        int end = at;
+        const bool negative = end < m_size && m_start[end] == '-';
+        if (negative)
+            ++end;
+        const int firstDigit = end;
+        uint64_t mantissa = 0;
+        int significant = 0;
+        int scale = 0;
+        const auto takeDigits = [&](bool fraction) {
+            for (; end < m_size && m_start[end] >= '0' && m_start[end] <= '9'; ++end)
+            {
+                if (mantissa == 0 && m_start[end] == '0')
+                {
+                    scale -= fraction ? 1 : 0;
+                    continue;
+                }
+                if (++significant <= 18)
+                {
+                    mantissa = mantissa * 10 + static_cast<uint64_t>(m_start[end] - '0');
+                    scale -= fraction ? 1 : 0;
+                }
+            }
+        };
+        takeDigits(false);
+        bool plain =
+            end > firstDigit && !(m_start[firstDigit] == '0' && end == firstDigit + 1 &&
+                                  end < m_size && (m_start[end] == 'x' || m_start[end] == 'X'));
+        if (plain && end < m_size && m_start[end] == '.')
+        {
+            ++end;
+            takeDigits(true);
+        }
+        if (plain && end < m_size && (m_start[end] == 'e' || m_start[end] == 'E'))
+        {
+            int exponentAt = end + 1;
+            const bool negativeExponent = exponentAt < m_size && m_start[exponentAt] == '-';
+            if (exponentAt < m_size && (m_start[exponentAt] == '-' || m_start[exponentAt] == '+'))
+                ++exponentAt;
+            const int exponentDigits = exponentAt;
+            int exponent = 0;
+            for (; exponentAt < m_size && m_start[exponentAt] >= '0' && m_start[exponentAt] <= '9';
+                 ++exponentAt)
+                if (exponent < 10000)
+                    exponent = exponent * 10 + (m_start[exponentAt] - '0');
+            plain = exponentAt > exponentDigits;
+            scale += negativeExponent ? -exponent : exponent;
+            end = exponentAt;
+        }
+        if (plain && end - at < 63)
+        {
+            if (significant <= 18 && mantissa <= kExactMantissa && scale <= kExactPower &&
+                scale >= -kExactPower)
+            {
+                T result = static_cast<T>(mantissa);
+                if (scale > 0)
+                    result *= stringReaderPowerOfTen<T>(scale);
+                else if (scale < 0)
+                    result /= stringReaderPowerOfTen<T>(-scale);
+                value = negative ? -result : result;
+                m_position = end;
+                return;
+            }
+            T parsed{};
+            const auto [next, error] = std::from_chars(m_start + at, m_start + end, parsed);
+            if (error == std::errc() && next == m_start + end)
+            {
+                value = parsed;
+                m_position = end;
+                return;
+            }
         }
     }
     // A bounded, terminated copy: the block itself need not end in a zero byte.

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +57,23 @@ void CStringBufferWriter::putUnsigned(uint32_t value)
 {
     makeRoom();
     char* end = std::to_chars(m_buffer + m_pending, m_buffer + kBufferSize, value).ptr;
+    *end++ = ' ';
+    m_pending = static_cast<int>(end - m_buffer);
+}
+
+void CStringBufferWriter::putScientific(double value)
+{
+    // The standard conversion rounds exactly as the C library's "%e" does; infinities and NaNs
+    // keep the C library's spelling.
+    if (!std::isfinite(value))
+    {
+        format("%e ", value);
+        return;
+    }
+    makeRoom();
+    char* end = std::to_chars(m_buffer + m_pending, m_buffer + kBufferSize, value,
+                              std::chars_format::scientific, 6)
+                    .ptr;
     *end++ = ' ';
     m_pending = static_cast<int>(end - m_buffer);
 }
@@ -123,13 +141,13 @@ BTI::ITypedWriter& CStringBufferWriter::write(int32_t value)
 
 BTI::ITypedWriter& CStringBufferWriter::write(float value)
 {
-    format("%e ", static_cast<double>(value));
+    putScientific(static_cast<double>(value));
     return *this;
 }
 
 BTI::ITypedWriter& CStringBufferWriter::write(double value)
 {
-    format("%le ", value);
+    putScientific(value);
     return *this;
 }
 

@@ -47,6 +47,8 @@ private:
     void put(char c);
     void putInteger(int32_t value);
     void putUnsigned(uint32_t value);
+    // Same text as "%e " for a finite value.
+    void putScientific(double value);
     void putQuoted(std::string_view value);
     void format(const char* format, ...) __attribute__((format(printf, 2, 3)));
 };

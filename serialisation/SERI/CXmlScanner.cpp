@@ -3,6 +3,10 @@
 #include "serialisation/SERI/CBufferedFileReader.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace SERI
 {
 
@@ -31,6 +35,34 @@ bool xmlScannerIsDelimiter(char c)
     default:
         return false;
     }
+}
+
+// The index of the first character at or after at that is no white space (the size when there
+// is none). The indentation between tags is mostly blanks: those go sixteen at a time.
+std::size_t xmlScannerSkipSpace(std::string_view text, std::size_t at)
+{
+    while (at < text.size())
+    {
+#ifdef __SSE2__
+        if (text.size() - at >= 16)
+        {
+            const __m128i block =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+            const unsigned blanks =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
+            if (blanks == 0xFFFFu)
+            {
+                at += 16;
+                continue;
+            }
+            at += static_cast<std::size_t>(__builtin_ctz(~blanks));
+        }
+#endif
+        if (!xmlScannerIsSpace(text[at]))
+            return at;
+        ++at;
+    }
+    return at;
 }
 
 // ASCII case folding, as the C library's tolower and toupper in the C locale.
@@ -100,8 +132,7 @@ bool CXmlScanner::namesMatch(std::string_view name, std::string_view expected)
 int32_t CXmlScanner::toNumber(std::string_view text)
 {
     std::size_t at = 0;
-    while (at < text.size() && xmlScannerIsSpace(text[at]))
-        ++at;
+    at = xmlScannerSkipSpace(text, at);
     bool negative = false;
     if (at < text.size() && (text[at] == '-' || text[at] == '+'))
         negative = text[at++] == '-';
@@ -362,39 +393,72 @@ bool CXmlScanner::parseAttributes(CAttributes& attributes, bool& selfClosing)
     }
 }
 
-bool CXmlScanner::quickStartTag(std::string_view name, bool& selfClosing)
+CXmlScanner::EQuick CXmlScanner::quickStartTag(std::string_view name, CAttributes& attributes,
+                                               bool& selfClosing)
 {
     if (m_text == nullptr || !m_text->isOk())
-        return false;
+        return eQuickUnknown;
     const std::string_view text = m_text->peekRest();
     std::size_t at = 0;
-    while (at < text.size() && xmlScannerIsSpace(text[at]))
-        ++at;
+    at = xmlScannerSkipSpace(text, at);
+    // An end tag where a start tag is expected is a mismatch for any name: the full scan stops
+    // right after its "<".
+    if (!name.empty() && text.size() - at >= 2 && text[at] == '<' && text[at + 1] == '/')
+    {
+        m_text->setCurrentPos(m_text->getCurrentPos() + static_cast<int>(at + 1));
+        return eQuickMismatch;
+    }
     // "<", not "<!", the name, then ">" or "/>" with at least one character left after it (the
     // reader cannot be placed at the very end of its text).
     if (name.empty() || name[0] == '!' || text.size() - at < name.size() + 3 || text[at] != '<' ||
         !xmlScannerSameAt(text, at + 1, name))
-        return false;
+        return eQuickUnknown;
     for (const char c : name)
-        if (xmlScannerIsSpace(c) || c == '>' || c == '/')
-            return false;
+        if (xmlScannerIsSpace(c) || xmlScannerIsDelimiter(c))
+            return eQuickUnknown;
     at += 1 + name.size();
-    if (text[at] == '>')
+    // Attributes in the writer's form: white space, a name, "=" and a quoted value, each.
+    while (at < text.size() && xmlScannerIsSpace(text[at]))
+    {
+        at = xmlScannerSkipSpace(text, at);
+        const std::size_t nameStart = at;
+        while (at < text.size() && !xmlScannerIsSpace(text[at]) && !xmlScannerIsDelimiter(text[at]))
+            ++at;
+        if (at == nameStart)
+            break;
+        const std::size_t nameEnd = at;
+        if (at + 1 >= text.size() || text[at] != '=' ||
+            (text[at + 1] != '"' && text[at + 1] != '\''))
+            return eQuickUnknown;
+        const char quote = text[at + 1];
+        const std::size_t valueStart = at + 2;
+        const std::size_t valueEnd = text.find(quote, valueStart);
+        if (valueEnd == std::string_view::npos)
+            return eQuickUnknown;
+        // A repeated name fails the tag: the full scan says so.
+        if (!attributes.add(text.substr(nameStart, nameEnd - nameStart),
+                            text.substr(valueStart, valueEnd - valueStart)))
+            return eQuickUnknown;
+        at = valueEnd + 1;
+    }
+    if (at < text.size() && text[at] == '>')
     {
         selfClosing = false;
         at += 1;
     }
-    else if (text[at] == '/' && at + 2 < text.size() && text[at + 1] == '>')
+    else if (at + 1 < text.size() && text[at] == '/' && text[at + 1] == '>')
     {
         selfClosing = true;
         at += 2;
     }
     else
     {
-        return false;
+        return eQuickUnknown;
     }
+    if (at >= text.size())
+        return eQuickUnknown;
     m_text->setCurrentPos(m_text->getCurrentPos() + static_cast<int>(at));
-    return true;
+    return eQuickMatch;
 }
 
 bool CXmlScanner::quickEndTag(std::string_view name)
@@ -403,8 +467,7 @@ bool CXmlScanner::quickEndTag(std::string_view name)
         return false;
     const std::string_view text = m_text->peekRest();
     std::size_t at = 0;
-    while (at < text.size() && xmlScannerIsSpace(text[at]))
-        ++at;
+    at = xmlScannerSkipSpace(text, at);
     // "</", the name, ">" and at least one character after it.
     if (name.empty() || text.size() - at < name.size() + 4 || text[at] != '<' ||
         text[at + 1] != '/' || !xmlScannerSameAt(text, at + 2, name) ||
@@ -420,8 +483,16 @@ bool CXmlScanner::quickEndTag(std::string_view name)
 bool CXmlScanner::expectStartTag(std::string_view name, CAttributes& attributes, bool& selfClosing)
 {
     attributes.clear();
-    if (quickStartTag(name, selfClosing))
+    switch (quickStartTag(name, attributes, selfClosing))
+    {
+    case eQuickMatch:
         return true;
+    case eQuickMismatch:
+        return false;
+    case eQuickUnknown:
+        break;
+    }
+    attributes.clear();
     CScan scan(*this);
     return expectStartTagHere(name, attributes, selfClosing);
 }

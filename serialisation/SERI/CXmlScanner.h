@@ -98,9 +98,18 @@ private:
     // The reader's position and moving it, straight to the text reader when there is one.
     int readerPosition();
     void moveReader(int position);
-    // The plain forms "<name>", "<name/>" and "</name>" with the exact name, read straight from
-    // a lent text; false (nothing consumed) leaves every other form to the full scan.
-    bool quickStartTag(std::string_view name, bool& selfClosing);
+    // The plain forms "<name>", "<name/>" and "</name>" with the exact name, start tags with
+    // attributes as the writer spaces them (name="value"), read straight from a lent text, and
+    // an end tag where a start tag is expected, which matches no name. Unknown (nothing
+    // consumed, attributes to be cleared) leaves every other form to the full scan.
+    enum EQuick
+    {
+        eQuickMatch,
+        // Left where the full scan would leave it.
+        eQuickMismatch,
+        eQuickUnknown
+    };
+    EQuick quickStartTag(std::string_view name, CAttributes& attributes, bool& selfClosing);
     bool quickEndTag(std::string_view name);
     // The scans themselves, inside a public operation.
     bool skipCommentHere();

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -223,3 +227,123 @@ TEST(SERIStringBuffer, PendingTextReachesTheTargetInBlocks)
 }
 
 } // namespace
+
+// Floating values read as the C library's scan formats read them (value and characters taken),
+// whichever way the text is spelt, and written as its "%e " writes them.
+TEST(SERIStringBuffer, FloatingTextAgreesWithTheCLibrary)
+{
+    const char* texts[] = {
+        "-1.500000e+00 ",
+        "0.000000e+00 ",
+        "-0.000000e+00 ",
+        "1.250000e-01<",
+        "7 ",
+        "-7.",
+        "0.1",
+        "3.4028235e38 ",
+        "3.4028236e38 ",
+        "1e39 ",
+        "1e-39 ",
+        "1e-50 ",
+        "1.17549435e-38 ",
+        "16777217 ",
+        "16777216.5 ",
+        "123456789012345678901234567890 ",
+        "0.000000000001234567 ",
+        "1e10 ",
+        "1e11 ",
+        "9999999999e-10 ",
+        "+1.5 ",
+        ".5 ",
+        "1.e2 ",
+        "0x1p3 ",
+        "0X10 ",
+        "00x1 ",
+        "inf ",
+        "-nan ",
+        "1.5e ",
+        "1.5e+ ",
+        "1.5E-2x",
+        "2.5e00007 ",
+        "- 1 ",
+        "-",
+        "1e100000 ",
+        "0.30000000000000004441 ",
+        "123456789.123456789e-5 ",
+        "1234567890123456789012345678901234567890123456789012345678901234567890 "};
+    for (const char* text : texts)
+    {
+        const int size = static_cast<int>(std::strlen(text));
+        float expectedFloat = -42.0F;
+        double expectedDouble = -42.0;
+        int floatLength = 0;
+        int doubleLength = 0;
+        char copy[64] = {};
+        std::strncpy(copy, text, sizeof copy - 1);
+        const bool floatTaken =
+            std::sscanf(copy, "%e%n", &expectedFloat, &floatLength) == 1 && floatLength > 0;
+        const bool doubleTaken =
+            std::sscanf(copy, "%le%n", &expectedDouble, &doubleLength) == 1 && doubleLength > 0;
+
+        float readFloat = -42.0F;
+        SERI::CStringBufferReader floats(text, size);
+        floats.read(readFloat);
+        double readDouble = -42.0;
+        SERI::CStringBufferReader doubles(text, size);
+        doubles.read(readDouble);
+        EXPECT_EQ(floatTaken, doubleTaken) << text;
+        if (floatTaken)
+        {
+            EXPECT_EQ(std::memcmp(&readFloat, &expectedFloat, sizeof readFloat), 0)
+                << text << " " << readFloat << " " << expectedFloat;
+            EXPECT_EQ(floats.getCurrentPos(), floatLength) << text;
+        }
+        else
+        {
+            EXPECT_EQ(readFloat, -42.0F) << text;
+            EXPECT_FALSE(floats.isOk()) << text;
+        }
+        if (doubleTaken)
+        {
+            EXPECT_EQ(std::memcmp(&readDouble, &expectedDouble, sizeof readDouble), 0)
+                << text << " " << readDouble << " " << expectedDouble;
+            EXPECT_EQ(doubles.getCurrentPos(), doubleLength) << text;
+        }
+    }
+
+    // Written and read back: the C library's text, and the very value again.
+    std::mt19937 random(7);
+    std::string written;
+    std::string expected;
+    std::vector<float> values;
+    {
+        SERI::CStringBufferWriter writer(&written);
+        for (int i = 0; i < 20000; ++i)
+        {
+            uint32_t bits = random();
+            float value = 0;
+            std::memcpy(&value, &bits, sizeof value);
+            if (!std::isfinite(value))
+                value = static_cast<float>(i) / 64.0F - 100.0F;
+            values.push_back(value);
+            writer.write(value);
+            char text[48];
+            std::snprintf(text, sizeof text, "%e ", static_cast<double>(value));
+            expected += text;
+        }
+        writer.write(1.0 / 3.0);
+        writer.write(-2.5e300);
+        writer.write(std::numeric_limits<float>::infinity());
+        expected += "3.333333e-01 -2.500000e+300 inf ";
+    }
+    EXPECT_EQ(written, expected);
+    SERI::CStringBufferReader reader(written.data(), static_cast<int>(written.size()));
+    for (const float value : values)
+    {
+        float back = 0;
+        reader.read(back);
+        char text[48];
+        std::snprintf(text, sizeof text, "%e", static_cast<double>(value));
+        EXPECT_EQ(back, std::strtof(text, nullptr)) << text;
+    }
+}

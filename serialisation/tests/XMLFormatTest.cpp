@@ -459,3 +459,64 @@ TEST(XMLFormat, ScannerNamesAndNumbers)
     EXPECT_EQ(SERI::CXmlScanner::toNumber("x"), 0);
     EXPECT_EQ(SERI::CXmlScanner::toNumber("99999999999"), INT32_MAX);
 }
+
+// Start tags in many spellings give the same answer, attributes and end position whether the
+// scanner looks at the text in place (where the writer's spellings take a short cut) or copies
+// it through the general scan.
+TEST(XMLFormat, StartTagsInPlaceAgreeWithTheGeneralScan)
+{
+    const struct
+    {
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {"\r\n      <Element TYPE=\"Action\">\r\n<X>", "Element"},
+        {"<Property TYPE=\"NULL\"/>  </Element>", "Property"},
+        {"<Pattern ID=\"1 \"  VERSION=\"2 \">x", "Pattern"},
+        {"<Pattern ID='1'>x", "Pattern"},
+        {"<Pattern ID = \"1\">x", "Pattern"},
+        {"<Pattern ID=\"1\"VERSION=\"2\">x", "Pattern"},
+        {"<Pattern ID=\"1\" / >x", "Pattern"},
+        {"<Pattern ID=\"1\" id=\"2\">x", "Pattern"},
+        {"<Pattern ID=\"1>x", "Pattern"},
+        {"<pattern ID=\"1\">x", "Pattern"},
+        {"<PatternX ID=\"1\">x", "Pattern"},
+        {"<!-- note --><Pattern ID=\"1\">x", "Pattern"},
+        {"                    <X>1</X>", "X"},
+        {"  </Element>\r\n", "FFX"},
+        {"  </Element>", "Element"},
+        {"<X/>", "X"},
+        {"<X ID=\"1\">", "X"},
+    };
+    for (const auto& testCase : cases)
+    {
+        const std::string text = testCase.text;
+        SERI::CStringBufferReader inPlace(text.data(), static_cast<int>(text.size()));
+        CCopyingReader copied(text);
+        SERI::CXmlScanner inPlaceScanner(inPlace);
+        SERI::CXmlScanner copyingScanner(copied);
+        SERI::CXmlScanner::CAttributes inPlaceAttributes;
+        SERI::CXmlScanner::CAttributes copiedAttributes;
+        bool inPlaceClosed = false;
+        bool copiedClosed = false;
+        const bool inPlaceMatch =
+            inPlaceScanner.expectStartTag(testCase.name, inPlaceAttributes, inPlaceClosed);
+        const bool copiedMatch =
+            copyingScanner.expectStartTag(testCase.name, copiedAttributes, copiedClosed);
+        EXPECT_EQ(inPlaceMatch, copiedMatch) << text;
+        EXPECT_EQ(inPlace.getCurrentPos(), copied.getCurrentPos()) << text;
+        if (!inPlaceMatch || !copiedMatch)
+            continue;
+        EXPECT_EQ(inPlaceClosed, copiedClosed) << text;
+        for (const char* attribute : {"TYPE", "ID", "VERSION"})
+        {
+            const std::string* own = inPlaceAttributes.find(attribute);
+            const std::string* general = copiedAttributes.find(attribute);
+            ASSERT_EQ(own == nullptr, general == nullptr) << text << " " << attribute;
+            if (own != nullptr)
+            {
+                EXPECT_EQ(*own, *general) << text << " " << attribute;
+            }
+        }
+    }
+}
