@@ -12,9 +12,11 @@
 #include "platform/win/WinFolders.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYM/runApplication.h"
+#include "runtime/tests/MSGITestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -127,6 +129,59 @@ TEST_F(EmbroideryDesignRoad, MotifsOfAFreshMachineLoadWithTheirThreads)
     EXPECT_EQ(hoop->getDesign(2)->getStitchCount() + hoop->getDesign(1)->getStitchCount() +
                   hoop->getDesign(0)->getStitchCount(),
               hoop->getStitchCount());
+}
+
+// What the user interface's progress model would hear; any thread.
+class CProgress : public UEPI::IUepProgressCB
+{
+public:
+    void progress(int percent) override { last.store(percent); }
+    void finished(bool ok) override { (ok ? succeeded : failed).fetch_add(1); }
+    std::atomic<int> last{-1};
+    std::atomic<int> succeeded{0};
+    std::atomic<int> failed{0};
+};
+
+TEST_F(EmbroideryDesignRoad, AMotifResizedByOneAndAHalfIsRecalculatedByTheMachine)
+{
+    UEPI::IUepMGR* provider = UEPI::IUepMGR::getInstance();
+    ASSERT_NE(provider, nullptr);
+    // The embroidery screen's control thread stands in as the designs' worker thread.
+    MSGITest::CTestThread control("EbyControl", 0);
+    provider->setWorkerThread(control.get());
+    UEPI::ICombinedDesign* hoop = provider->getCombinedDesign();
+
+    SDDI::CSynchronousStorageDeviceCatalog motifs("Motifs");
+    SDDI::CEntryHandle entry = motifs.findEntryByProperty(
+        motifs.getRootFolder(), PARI::CParameterPtr(new PARI::CParameter(
+                                    PARI::TAV_CATALOG_NODE_NAME, new PARI::CVariant("Star.exp"))));
+    ASSERT_FALSE(entry.isNull());
+    UEPI::IDesign* design = hoop->loadAndAddDesign(motifs.openReader(entry), entry, 0);
+    ASSERT_NE(design, nullptr);
+    const std::vector<std::string> threads = threadsOf(design);
+    UEPI::CRect before;
+    design->getBoundingRect(before, false);
+
+    UEPI::CTransformation resize;
+    resize.scale(1.5, 1.5);
+    design->applyTransformation(resize);
+    EXPECT_TRUE(design->needsRecalculation());
+    CProgress progress;
+    ASSERT_NE(hoop->recalculateStitchData(&progress), nullptr);
+    OXF::stepMs(600);
+    EXPECT_EQ(progress.succeeded.load(), 1);
+    EXPECT_EQ(progress.failed.load(), 0);
+    EXPECT_EQ(progress.last.load(), 100);
+    EXPECT_FALSE(design->needsRecalculation());
+
+    UEPI::CRect after;
+    design->getBoundingRect(after, false);
+    EXPECT_NEAR(after.width() - 1, (before.width() - 1) * 1.5, 1.0);
+    EXPECT_NEAR(after.height() - 1, (before.height() - 1) * 1.5, 1.0);
+    EXPECT_EQ(after.left, before.left) << "the new stitches start where the old ones did";
+    EXPECT_EQ(threadsOf(design), threads);
+    provider->setWorkerThread(nullptr);
+    OXF::waitAllIdle();
 }
 
 } // namespace embroideryroad

@@ -5,12 +5,16 @@
 #include "embroidery/UEPExp/CStitchIterator.h"
 #include "embroidery/UEPExp/CStopLayerIterator.h"
 #include "embroidery/UEPExp/CThreadListWriter.h"
+#include "embroidery/UEPExp/CUepRecalculateStitchData.h"
 #include "embroidery/UEPI/IUepProgressCB.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/IParameterSet.h"
 #include "persistence/PCC/CCatalogEntry.h"
 #include "persistence/SDDI/CDeviceCatalogReader.h"
 #include "persistence/SDDI/CDeviceCatalogWriter.h"
+#include "platform/oxf/OXF.h"
+#include "runtime/MSBI/IMsgBus.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/TCSI/assertionFailed.h"
@@ -110,10 +114,68 @@ UEPI::CIteratorAccess<UEPI::IStopLayerIterator> CCombinedDesign::createStopLayer
 UEPI::IUepStopWorkCB* CCombinedDesign::recalculateStitchData(UEPI::IUepProgressCB* callback)
 {
     normalizeStitchData();
+    int count = 0;
+    for (CDesign* design = m_firstDesign; design != nullptr; design = design->getNext())
+        if (design->needsRecalculation())
+            ++count;
     m_stopHandles.clear();
-    if (callback != nullptr)
-        callback->finished(true);
-    return nullptr;
+    if (count == 0)
+    {
+        if (callback != nullptr)
+            callback->finished(true);
+        return nullptr;
+    }
+    TCSI_ASSERT(CUepRecalculateStitchData::getPendingBatch() == nullptr);
+    auto* batch = new MSBI::CMsgEbyRecalculateStitchData;
+    batch->addRef();
+    CUepRecalculateStitchData::setPendingBatch(batch);
+    auto* merged = new CRecalculateStitchDataProgressCB(count, callback);
+    for (CDesign* design = m_firstDesign; design != nullptr; design = design->getNext())
+        if (design->needsRecalculation())
+            m_stopHandles.push_back(design->recalculateStitchData(merged));
+    CUepRecalculateStitchData::setPendingBatch(nullptr);
+    if (batch->begin() != batch->end())
+    {
+        MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::getInstance();
+        MSBI::IMsgBus* bus = manager != nullptr ? manager->getMsgBus() : nullptr;
+        TCSI_ASSERT(bus != nullptr);
+        bus->sendMsg(batch);
+    }
+    batch->release();
+    return this;
+}
+
+CCombinedDesign::CRecalculateStitchDataProgressCB::CRecalculateStitchDataProgressCB(
+    int count, UEPI::IUepProgressCB* progressClient)
+    : remaining(count), total(count), client(progressClient)
+{
+    TCSI_ASSERT(count > 0);
+}
+
+void CCombinedDesign::CRecalculateStitchDataProgressCB::progress(int percent)
+{
+    TCSI_ASSERT(total > 0 && remaining > 0);
+    if (client == nullptr)
+        return;
+    const float share = 100.0f / static_cast<float>(total);
+    client->progress(static_cast<int>(static_cast<float>(total - remaining) * share +
+                                      static_cast<float>(percent) * share / 100.0f));
+}
+
+void CCombinedDesign::CRecalculateStitchDataProgressCB::finished(bool ok)
+{
+    TCSI_ASSERT(remaining > 0);
+    --remaining;
+    if (!ok)
+        allOk = false;
+    if (remaining > 0)
+        return;
+    if (client != nullptr)
+    {
+        client->finished(allOk);
+        OXF::delay(kPauseMs);
+    }
+    delete this;
 }
 
 void CCombinedDesign::stopWork()

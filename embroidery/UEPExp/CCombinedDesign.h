@@ -26,6 +26,26 @@ class CCombinedDesign : public UEPI::ICombinedDesign,
                         public UEPI::IUepStopWorkCB
 {
 public:
+    // Merges the progress of the designs of one recalculation: each design contributes its
+    // percentage to its share of the whole; the client hears finished once, false when any
+    // design failed, and the worker's thread then pauses 500 ms. Deletes itself after the
+    // last design has finished. Runs on the worker's thread.
+    class CRecalculateStitchDataProgressCB : public UEPI::IUepProgressCB
+    {
+    public:
+        static constexpr uint32_t kPauseMs = 500;
+
+        // count must be above 0.
+        CRecalculateStitchDataProgressCB(int count, UEPI::IUepProgressCB* client);
+        void progress(int percent) override;
+        void finished(bool ok) override;
+
+        bool allOk = true;
+        int remaining;
+        int total;
+        UEPI::IUepProgressCB* client;
+    };
+
     CCombinedDesign() = default;
     ~CCombinedDesign() override;
     CCombinedDesign(const CCombinedDesign&) = delete;
@@ -46,6 +66,8 @@ public:
     // Every colour block of every design in list order.
     UEPI::CIteratorAccess<UEPI::IStopLayerIterator> createStopLayerIterator() override;
     bool needsRecalculation() override { return true; }
+    // Normalises all designs and sends the requests of every design that needs one as one
+    // batch; finished(true) at once and null when none does, else its own stop handle.
     UEPI::IUepStopWorkCB* recalculateStitchData(UEPI::IUepProgressCB* callback) override;
     // Across all designs: blocks with equal threads (colours, name, number) are brought
     // together where no 50-unit piece of the path overlaps a block in between, merged, and the
@@ -99,6 +121,8 @@ public:
     // connected; thread cuts flagged or cleared.
     void normalizeStitchData();
     void flagThreadCuts(bool enable);
+    // Deletes the connecting and splitting jumps of all designs.
+    void stripNonStitches();
 
     CDesign* getFirstDesign() const { return m_firstDesign; }
     OMThread* getWorkerThread() const { return m_workerThread; }
@@ -108,7 +132,6 @@ private:
     // colour information and inserts it; deletes it and answers null when nothing was read.
     UEPI::IDesign* addLoaded(CDesign* design, bool read, const PARI::CParameterPtr& colours,
                              int position);
-    void stripNonStitches();
 
     OMThread* m_workerThread = nullptr;
     CDesign* m_firstDesign = nullptr;

@@ -1,6 +1,7 @@
 #include "embroidery/UEPExp/CUepExpMGR.h"
 
 #include "embroidery/UEPExp/CCombinedDesign.h"
+#include "embroidery/UEPExp/CRecalculationService.h"
 
 #include <new>
 
@@ -10,6 +11,7 @@ namespace UEPExp
 CUepExpMGR::~CUepExpMGR()
 {
     delete m_sharedDesign;
+    CRecalculationService::shutdown();
 }
 
 UEPI::ICombinedDesign* CUepExpMGR::getCombinedDesign()
@@ -26,6 +28,9 @@ UEPI::ICombinedDesign* CUepExpMGR::createCombinedDesign()
 
 void CUepExpMGR::setWorkerThread(OMThread* thread)
 {
+    // The user interface hands over its thread once the machine runs: the bus exists then.
+    if (thread != nullptr)
+        CRecalculationService::ensureRunning();
     if (getCombinedDesign() != nullptr)
         m_sharedDesign->setWorkerThread(thread);
 }
