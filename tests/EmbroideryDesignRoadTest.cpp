@@ -3,6 +3,7 @@
 // combined design loads them through the real catalog with their thread names and colours.
 // Booted in this process on the virtual clock, in a fresh copy of the data folder.
 #include "embroidery/UEPExp/CCombinedDesign.h"
+#include "embroidery/UEPI/ILetteringData.h"
 #include "embroidery/UEPI/IUepMGR.h"
 #include "parameters/PARI/EParameterId.h"
 #include "persistence/PCC/CCatalogEntry.h"
@@ -129,6 +130,42 @@ TEST_F(EmbroideryDesignRoad, MotifsOfAFreshMachineLoadWithTheirThreads)
     EXPECT_EQ(hoop->getDesign(2)->getStitchCount() + hoop->getDesign(1)->getStitchCount() +
                   hoop->getDesign(0)->getStitchCount(),
               hoop->getStitchCount());
+}
+
+TEST_F(EmbroideryDesignRoad, TheMachinesFontsLayATextOut)
+{
+    UEPI::ICombinedDesign* hoop = UEPI::IUepMGR::getInstance()->getCombinedDesign();
+    SDDI::CSynchronousStorageDeviceCatalog fonts("EbyAlphabets");
+    ASSERT_FALSE(fonts.getRootFolder().isNull());
+    EXPECT_EQ(fonts.countEntries(fonts.getRootFolder(), true), 2);
+    struct Case
+    {
+        const char* font;
+        bool vertical;
+    };
+    for (const Case& c : {Case{"Block.exp", false}, Case{"Column.exp", true}})
+    {
+        SCOPED_TRACE(c.font);
+        SDDI::CEntryHandle entry = fonts.findEntryByProperty(
+            fonts.getRootFolder(), PARI::CParameterPtr(new PARI::CParameter(
+                                       PARI::TAV_CATALOG_NODE_NAME, new PARI::CVariant(c.font))));
+        ASSERT_FALSE(entry.isNull());
+        UEPI::IDesign* design = hoop->loadAndAddLetteringDesign(fonts.openReader(entry), entry, 0);
+        ASSERT_NE(design, nullptr);
+        UEPI::ILetteringData* lettering = design->getLetteringData();
+        ASSERT_NE(lettering, nullptr);
+        lettering->setText("HELLO WORLD");
+        EXPECT_GT(design->getStitchCount(), 200);
+        UEPI::CRect text;
+        design->getBoundingRect(text, true);
+        // Eleven letters (the space made from 'C') one behind the other, each 4 cells wide
+        // or 6 high, with a cell between them.
+        if (c.vertical)
+            EXPECT_GT(text.height(), 10 * 6 * 30);
+        else
+            EXPECT_GT(text.width(), 10 * 4 * 40);
+        EXPECT_LT(c.vertical ? text.width() : text.height(), 300);
+    }
 }
 
 // What the user interface's progress model would hear; any thread.

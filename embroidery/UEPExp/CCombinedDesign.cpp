@@ -2,6 +2,7 @@
 
 #include "embroidery/UEPExp/CDSTDesign.h"
 #include "embroidery/UEPExp/CDesignIterator.h"
+#include "embroidery/UEPExp/CLetteringDesign.h"
 #include "embroidery/UEPExp/CStitchIterator.h"
 #include "embroidery/UEPExp/CStopLayerIterator.h"
 #include "embroidery/UEPExp/CThreadListWriter.h"
@@ -469,20 +470,47 @@ UEPI::IDesign* CCombinedDesign::loadAndAddLetteringDesign(SERI::IInputStreamer* 
                                                           PARI::IParameterSet* properties,
                                                           int position)
 {
-    (void)stream;
-    (void)properties;
-    (void)position;
-    return nullptr;
+    auto* design = new (std::nothrow) CLetteringDesign(m_workerThread);
+    if (design == nullptr)
+        return nullptr;
+    design->setOwner(this);
+    if (properties != nullptr)
+    {
+        PARI::CParameterPtr characters;
+        properties->getParameter(characters, PARI::EBY_FONT_FILE_SUPPORTED_CHARACTERS);
+        setSupportedCharacters(*design, characters);
+    }
+    if (stream != nullptr)
+        stream->readSerializable(*design);
+    insertDesign(design, position);
+    return design;
 }
 
 UEPI::IDesign*
 CCombinedDesign::loadAndAddLetteringDesign(const RcHandle<SDDI::CDeviceCatalogReader>& reader,
                                            const RcHandle<PCC::CCatalogEntry>& entry, int position)
 {
-    (void)reader;
-    (void)entry;
-    (void)position;
-    return nullptr;
+    auto* design = new (std::nothrow) CLetteringDesign(m_workerThread);
+    if (design == nullptr)
+        return nullptr;
+    design->setOwner(this);
+    if (!entry.isNull())
+        setSupportedCharacters(*design,
+                               entry->getProperty(PARI::EBY_FONT_FILE_SUPPORTED_CHARACTERS));
+    if (!reader.isNull())
+        reader->readObject(design);
+    insertDesign(design, position);
+    return design;
+}
+
+void CCombinedDesign::setSupportedCharacters(CLetteringDesign& design,
+                                             const PARI::CParameterPtr& characters)
+{
+    if (characters.isNull())
+        return;
+    PARI::CVariant* value = characters->getValue(PARI::TEMP, true);
+    if (value != nullptr && value->isString())
+        design.setSupportedCharacters(value->getString());
 }
 
 void CCombinedDesign::writeTo(SERI::IOutputStreamer& stream)

@@ -21,6 +21,8 @@ class OMThread;
 namespace UEPExp
 {
 
+class CLetteringDesign;
+
 class CCombinedDesign : public UEPI::ICombinedDesign,
                         public SERI::ISerializable,
                         public UEPI::IUepStopWorkCB
@@ -91,6 +93,8 @@ public:
     UEPI::IDesign* loadAndAddDesign(const RcHandle<SDDI::CDeviceCatalogReader>& reader,
                                     const RcHandle<PCC::CCatalogEntry>& entry,
                                     int position) override;
+    // A lettering design read from a font; its characters come from property 145. Nothing is
+    // normalised or flagged.
     UEPI::IDesign* loadAndAddLetteringDesign(SERI::IInputStreamer* stream,
                                              PARI::IParameterSet* properties,
                                              int position) override;
@@ -128,6 +132,9 @@ public:
     OMThread* getWorkerThread() const { return m_workerThread; }
 
 private:
+    // The font's characters from a string property, when it is one.
+    static void setSupportedCharacters(CLetteringDesign& design,
+                                       const PARI::CParameterPtr& characters);
     // Reads a made design (and what splits off it) from the reader or stream, applies the
     // colour information and inserts it; deletes it and answers null when nothing was read.
     UEPI::IDesign* addLoaded(CDesign* design, bool read, const PARI::CParameterPtr& colours,

@@ -72,7 +72,6 @@ protected:
     ~CUepRecalculateStitchData() override = default;
 
 private:
-
     bool m_registeredWorker = false;
     MSBI::CStitchListPtr m_result;
     std::atomic<int> m_jobId{0};
