@@ -26,8 +26,7 @@ CRecalculationService* s_service = nullptr;
 
 MSBI::IMsgBus* findBus()
 {
-    MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::getInstance();
-    return manager != nullptr ? manager->getMsgBus() : nullptr;
+    return MSBI::IMsgBusMGR::findMsgBus();
 }
 
 } // namespace

@@ -28,6 +28,12 @@ void sendOnBus(MSBI::IMsg* message)
     bus->sendMsg(message);
 }
 
+// Once the bus has ended (the machine's teardown) nobody runs a job any more.
+bool busRuns()
+{
+    return MSBI::IMsgBusMGR::findMsgBus() != nullptr;
+}
+
 } // namespace
 
 CUepRecalculateStitchData::CUepRecalculateStitchData(OMThread* thread) : MSBI::CMsgBusClient(thread)
@@ -94,7 +100,8 @@ void CUepRecalculateStitchData::stopWork()
     const int jobId = m_jobId.load();
     if (jobId == 0)
         return;
-    sendOnBus(new MSBI::CMsgEbyRecalculateStitchDataAbort(jobId));
+    if (busRuns())
+        sendOnBus(new MSBI::CMsgEbyRecalculateStitchDataAbort(jobId));
     UEPI::IUepProgressCB* callback = m_progressCallback;
     m_progressCallback = nullptr;
     m_result.reset();
@@ -117,6 +124,14 @@ void CUepRecalculateStitchData::releaseWorker()
         return;
     }
     stopWork();
+    if (!busRuns())
+    {
+        // The bus ended and dropped its handlers: nothing reaches the worker any more, and
+        // deleting it drops what still waits on its thread.
+        m_registeredWorker = false;
+        delete this;
+        return;
+    }
     m_registeredWorker = false;
     // The bus answers through onUnsubscribed, which ends the behaviour; nothing of this worker
     // may be touched after the call.

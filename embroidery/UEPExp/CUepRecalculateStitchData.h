@@ -48,8 +48,9 @@ public:
     // Hands over the stored result and forgets it.
     void takeResult(MSBI::CStitchListPtr& out);
     // Ends the worker's life: unregistered from the bus, it is deleted on its own thread once
-    // the bus has let it go; a worker that never registered is deleted at once. The caller
-    // must not touch it afterwards.
+    // the bus has let it go; a worker that never registered, or whose bus has already ended
+    // (designs deleted at teardown), is deleted at once. The caller must not touch it
+    // afterwards.
     void releaseWorker();
 
     int getJobId() const { return m_jobId.load(); }

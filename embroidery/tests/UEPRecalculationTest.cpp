@@ -138,7 +138,8 @@ protected:
     void TearDown() override
     {
         OXF::waitAllIdle();
-        service->unregisterFromMsgBus();
+        if (service->isRegistered())
+            service->unregisterFromMsgBus();
         worker.reset();
         CBusFixture::TearDown();
     }
@@ -252,6 +253,24 @@ TEST_F(UEPRecalculation, AWorkerThatNeverRegisteredIsDeletedAtOnce)
     recalc->releaseWorker();
     EXPECT_EQ(deleted.load(), 1);
     EXPECT_TRUE(takeSeen().empty());
+}
+
+TEST_F(UEPRecalculation, AfterTheBusHasEndedAWorkerIsDeletedAtOnce)
+{
+    std::atomic<OMThread*> deletedOn{nullptr};
+    std::atomic<int> deleted{0};
+    auto* recalc = new CObservedWorker(worker->get(), deletedOn, deleted);
+    CRecordingCB callback;
+    CStopLayer block;
+    block.setFirstNode(new CStitchCoord(0, 0, 0));
+    UEPExp::CStitchIterator it(&block);
+    recalc->start(it, 2.0f, 2.0f, UEPI::CRecalculationParameters(), &callback);
+    takeSeen();
+    service->unregisterFromMsgBus();
+    onBusThread([this] { m_manager->doTerminate(); });
+    recalc->releaseWorker();
+    EXPECT_EQ(deleted.load(), 1);
+    EXPECT_EQ(callback.take(), std::vector<std::string>{"finished failed"});
 }
 
 // ---------------------------------------------------------------------------------------------
