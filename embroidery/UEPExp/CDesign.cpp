@@ -1,7 +1,9 @@
 #include "embroidery/UEPExp/CDesign.h"
 
+#include "embroidery/UEPExp/CCombinedDesign.h"
 #include "embroidery/UEPExp/CStitchIterator.h"
 #include "embroidery/UEPExp/CStopLayerIterator.h"
+#include "embroidery/UEPExp/CUepRecalculateStitchData.h"
 #include "embroidery/UEPExp/UEPTraceZone.h"
 #include "embroidery/UEPI/IUepProgressCB.h"
 #include "serialisation/SERI/IInputStreamer.h"
@@ -87,6 +89,11 @@ void CDesign::clear()
     m_firstLayer = nullptr;
     deleteLayerChain(m_sourceLayers);
     m_sourceLayers = nullptr;
+    if (m_worker != nullptr)
+    {
+        m_worker->releaseWorker();
+        m_worker = nullptr;
+    }
     delete m_progressCallback;
     m_progressCallback = nullptr;
     invalidateExtents();
@@ -152,9 +159,173 @@ bool CDesign::needsRecalculation()
 
 UEPI::IUepStopWorkCB* CDesign::recalculateStitchData(UEPI::IUepProgressCB* callback)
 {
-    if (callback != nullptr)
-        callback->finished(true);
-    return nullptr;
+    if (!needsRecalculation() || m_sourceLayers == nullptr || m_workerThread == nullptr)
+    {
+        if (callback != nullptr)
+            callback->finished(true);
+        return nullptr;
+    }
+    if (m_worker == nullptr)
+        m_worker = new CUepRecalculateStitchData(m_workerThread);
+    if (m_progressCallback == nullptr)
+        m_progressCallback = new CRecalculateStitchDataProgressCB(this);
+    // A job still running ends first and tells its own caller, not the new one.
+    m_worker->stopWork();
+    m_progressCallback->client = callback;
+    m_progressCallback->worker = m_worker;
+    CStitchIterator(m_sourceLayers).prepareMoves(127, false);
+    CStitchIterator source(m_sourceLayers);
+    return m_worker->start(source, static_cast<float>(m_scaleX), static_cast<float>(m_scaleY),
+                           m_recalculationParameters, m_progressCallback);
+}
+
+void CDesign::setWorkerThread(OMThread* thread)
+{
+    if (thread == m_workerThread)
+        return;
+    m_workerThread = thread;
+    if (thread == nullptr && m_worker != nullptr)
+    {
+        if (m_progressCallback != nullptr)
+        {
+            m_progressCallback->client = nullptr;
+            m_progressCallback->worker = nullptr;
+        }
+        m_worker->releaseWorker();
+        m_worker = nullptr;
+    }
+}
+
+CDesign::CRecalculateStitchDataProgressCB::CRecalculateStitchDataProgressCB(CDesign* owner)
+    : design(owner)
+{
+    TCSI_ASSERT(design != nullptr);
+}
+
+void CDesign::CRecalculateStitchDataProgressCB::progress(int percent)
+{
+    if (client != nullptr)
+        client->progress(percent);
+}
+
+void CDesign::CRecalculateStitchDataProgressCB::finished(bool ok)
+{
+    if (ok && worker != nullptr)
+    {
+        MSBI::CStitchListPtr result;
+        worker->takeResult(result);
+        design->applyRecalculatedStitchData(result);
+    }
+    if (client != nullptr)
+        client->finished(ok);
+}
+
+void CDesign::applyRecalculatedStitchData(const MSBI::CStitchListPtr& steps)
+{
+    m_scaleX = 1.0;
+    m_scaleY = 1.0;
+    m_recalculationParameters.settled = true;
+    deleteLayerChain(m_sourceLayers);
+    m_sourceLayers = nullptr;
+    if (m_firstLayer != nullptr)
+        CStitchIterator(m_firstLayer).stripNonStitches();
+    if (steps.isNull())
+        return;
+
+    // The new chain takes the old blocks' threads one by one.
+    CStopLayer* old = m_firstLayer;
+    auto takeThread = [&old](CStopLayer* block) {
+        if (old == nullptr)
+            return;
+        block->setColor1(old->getColor1());
+        block->setColor2(old->getColor2());
+        block->setColor3(old->getColor3());
+        block->setName(old->getName());
+        block->setNumber(old->getNumber());
+        // The brand too: a resized design keeps the whole thread it is sewn with.
+        block->setBrand(old->getBrand());
+    };
+    auto* first = new (std::nothrow) CStopLayer;
+    if (first == nullptr)
+        return;
+    first->setColor1(150);
+    first->setColor2(30);
+    first->setColor3(255);
+    takeThread(first);
+    CStopLayer* block = first;
+    CStitchCoord* last = new CStitchCoord(0.0f, 0.0f, UEPI::eFunction_Jump);
+    if (last != nullptr)
+        block->setFirstNode(last);
+    int x = 0;
+    int y = 0;
+    for (int i = 0; i < steps->getCount() && last != nullptr; ++i)
+    {
+        const MSBI::CStitchStepArray::SStep& step = steps->getStep(i);
+        x += step.dx;
+        y += step.dy;
+        auto* node = new CStitchCoord(float(x), float(y), UEPI::eFunction_Design);
+        if (node == nullptr)
+            break;
+        if (step.function == UEPI::eFunction_Jump)
+        {
+            node->function = UEPI::eFunction_Jump;
+            last->next = node;
+        }
+        else if (step.function == UEPI::eFunction_Stop)
+        {
+            if (old != nullptr && old->getNext() != nullptr)
+                old = old->getNext();
+            else
+                old = nullptr;
+            auto* next = new (std::nothrow) CStopLayer;
+            if (next == nullptr)
+            {
+                delete node;
+                break;
+            }
+            next->setColor3(static_cast<unsigned char>((block->getColor3() + 60) % 255));
+            next->setColor2(static_cast<unsigned char>((block->getColor2() + 90) % 255));
+            next->setColor1(static_cast<unsigned char>((block->getColor1() + 80) % 255));
+            takeThread(next);
+            node->function = UEPI::eFunction_Jump;
+            next->setFirstNode(node);
+            block->setNext(next);
+            block = next;
+        }
+        else
+            last->next = node;
+        last = node;
+    }
+    if (last != nullptr && (truncatePosition(last->x) != x || truncatePosition(last->y) != y))
+        if (auto* node = new CStitchCoord(float(x), float(y), last->function))
+            last = last->next = node;
+
+    // The new stitches start where the old ones did and end with the old last function.
+    float ox = 0.0f, oy = 0.0f, nx = 0.0f, ny = 0.0f;
+    if (m_firstLayer != nullptr && m_firstLayer->getFirstNode() != nullptr &&
+        first->getFirstNode() != nullptr)
+    {
+        ox = m_firstLayer->getFirstNode()->x;
+        oy = m_firstLayer->getFirstNode()->y;
+        nx = first->getFirstNode()->x;
+        ny = first->getFirstNode()->y;
+        CStitchCoord* oldLast = CStitchIterator(m_firstLayer).lastNode();
+        if (oldLast != nullptr && last != nullptr)
+            last->function = oldLast->function;
+    }
+    deleteLayerChain(m_firstLayer);
+    m_firstLayer = first;
+    invalidateExtents();
+    UEPI::CTransformation align;
+    align.translate(truncatePosition(ox - nx), truncatePosition(oy - ny));
+    applyTransformation(align);
+
+    if (auto* combined = dynamic_cast<CCombinedDesign*>(m_owner))
+        combined->normalizeStitchData();
+    else
+        CStitchIterator(m_firstLayer).prepareMoves(127, true);
+    CStitchIterator(m_firstLayer).flagThreadCuts(true);
+    invalidateExtents();
 }
 
 bool CDesign::combineEqualColours()
@@ -216,7 +387,9 @@ void CDesign::applyTransformation(const UEPI::CTransformation& t)
     const float c = static_cast<float>(t.c), d = static_cast<float>(t.d),
                 ty = static_cast<float>(t.ty);
     const bool pureMove = a == 1.0f && b == 0.0f && c == 0.0f && d == 1.0f;
-    auto map = [&](CStopLayer* first) {
+    // Maps the nodes of a chain; with rect, rebuilds it from the mapped design stitches.
+    auto map = [&](CStopLayer* first, UEPI::CRect* rect) {
+        bool started = false;
         for (CStopLayer* layer = first; layer != nullptr; layer = layer->getNext())
             for (CStitchCoord* node = layer->getFirstNode(); node != nullptr; node = node->next)
             {
@@ -224,28 +397,45 @@ void CDesign::applyTransformation(const UEPI::CTransformation& t)
                 {
                     node->x += tx;
                     node->y += ty;
+                    continue;
                 }
+                const float x = node->x;
+                const float y = node->y;
+                node->x = a * x + b * y + tx;
+                node->y = c * x + d * y + ty;
+                if (rect == nullptr || !node->hasStitchFlag() ||
+                    node->function != UEPI::eFunction_Design)
+                    continue;
+                const int32_t px = truncatePosition(node->x);
+                const int32_t py = truncatePosition(node->y);
+                if (!started)
+                    *rect = UEPI::CRect(px, py, px, py);
                 else
-                {
-                    const float x = node->x;
-                    const float y = node->y;
-                    node->x = a * x + b * y + tx;
-                    node->y = c * x + d * y + ty;
-                }
+                    rect->unite(UEPI::CRect(px, py, px, py));
+                started = true;
             }
     };
-    map(m_firstLayer);
     if (pureMove)
     {
+        map(m_firstLayer, nullptr);
         if (!m_stitchRect.isEmpty())
             m_stitchRect.offset(truncatePosition(tx), truncatePosition(ty));
         if (!m_fullRect.isEmpty())
             m_fullRect.offset(truncatePosition(tx), truncatePosition(ty));
     }
     else
+    {
+        // Connecting and splitting jumps would be mapped off the stitches they join: they go,
+        // and the next normalisation makes them anew.
+        if (auto* combined = dynamic_cast<CCombinedDesign*>(m_owner))
+            combined->stripNonStitches();
+        else if (m_firstLayer != nullptr)
+            CStitchIterator(m_firstLayer).stripNonStitches();
         invalidateExtents();
+        map(m_firstLayer, &m_stitchRect);
+    }
     if (!resized)
-        map(m_sourceLayers);
+        map(m_sourceLayers, nullptr);
 }
 
 CDesign* CDesign::clone()

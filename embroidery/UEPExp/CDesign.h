@@ -10,6 +10,8 @@
 
 #include "embroidery/UEPExp/CStopLayer.h"
 #include "embroidery/UEPI/IDesign.h"
+#include "embroidery/UEPI/IUepProgressCB.h"
+#include "runtime/MSBI/CStitchStepArray.h"
 #include "serialisation/BTI/CByteArray.h"
 #include "serialisation/SERI/ISerializable.h"
 
@@ -20,9 +22,25 @@ class OMThread;
 namespace UEPExp
 {
 
+class CUepRecalculateStitchData;
+
 class CDesign : public UEPI::IDesign, public SERI::ISerializable
 {
 public:
+    // Carries a recalculation's progress to the caller and applies its result to the design;
+    // runs on the worker's thread.
+    class CRecalculateStitchDataProgressCB : public UEPI::IUepProgressCB
+    {
+    public:
+        explicit CRecalculateStitchDataProgressCB(CDesign* design);
+        void progress(int percent) override;
+        void finished(bool ok) override;
+
+        CDesign* design;
+        CUepRecalculateStitchData* worker = nullptr;
+        UEPI::IUepProgressCB* client = nullptr;
+    };
+
     // Largest distance from the origin a read position may have.
     static constexpr int32_t kPositionLimit = 1 << 24;
 
@@ -46,20 +64,25 @@ public:
     UEPI::ILetteringData* getLetteringData() override { return nullptr; }
     UEPI::CIteratorAccess<UEPI::IStopLayerIterator> createStopLayerIterator() override;
     bool needsRecalculation() override;
-    // Without a running recalculation service the request finishes at once.
+    // Sends the source stitches to the recalculation service when the design needs it, has
+    // source blocks and a worker thread; otherwise finished(true) at once and null.
     UEPI::IUepStopWorkCB* recalculateStitchData(UEPI::IUepProgressCB* callback) override;
     // Moves a later block with the same thread name and number behind each block unless it
     // overlaps a block in between; always true.
     bool combineEqualColours() override;
     // A null name changes nothing.
     void setName(const char* name) override;
+    // Moves, rotations and mirrors map the stitches (and the source blocks); a resize maps the
+    // stitches and multiplies the size factors, the source blocks keep the unresized geometry.
+    // Factors must be above 0. A design without owner strips only its own blocks.
     void applyTransformation(const UEPI::CTransformation& transformation) override;
 
     virtual void reservedHook(int32_t value) { (void)value; }
     // A plain design with a new id and copies of the blocks, source blocks, factors, parameters
     // and name; null when it cannot be made.
     virtual CDesign* clone();
-    virtual void setWorkerThread(OMThread* thread) { m_workerThread = thread; }
+    // A null thread releases the worker.
+    virtual void setWorkerThread(OMThread* thread);
     // Reads stitch tokens into this (cleared) design from the running position, which it
     // updates; returns the design reading must go on in (split off at a separator), or null.
     virtual CDesign* parseStitchStream(SERI::IInputStreamer& stream, int& x, int& y);
@@ -81,6 +104,13 @@ public:
     void invalidateExtents();
     // A copy of the whole chain; null for null.
     static CStopLayer* cloneLayerChain(CStopLayer* first);
+
+    // Replaces the stitches by a recalculation's steps (code 1 jump, 2 colour change, else a
+    // stitch), keeping the blocks' threads (colours, name, number, brand) one by one and the start
+    // where the old one was; factors back to 1, parameters settled, source blocks gone. An empty
+    // list only does that.
+    void applyRecalculatedStitchData(const MSBI::CStitchListPtr& steps);
+    CUepRecalculateStitchData* getWorker() const { return m_worker; }
 
     // What went wrong with the last read, empty when the stream was read as a whole.
     const std::string& getReadError() const { return m_readError; }
@@ -120,8 +150,9 @@ private:
     UEPI::CRecalculationParameters m_recalculationParameters;
     OMThread* m_workerThread;
     CStopLayer* m_firstLayer = nullptr;
-    UEPI::IUepProgressCB* m_progressCallback = nullptr;
+    CRecalculateStitchDataProgressCB* m_progressCallback = nullptr;
     CStopLayer* m_sourceLayers = nullptr;
+    CUepRecalculateStitchData* m_worker = nullptr;
     std::string m_readError;
 };
 

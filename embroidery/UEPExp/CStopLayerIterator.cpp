@@ -9,17 +9,12 @@
 namespace UEPExp
 {
 
-namespace
-{
-
-bool equalThreads(CStopLayer* a, CStopLayer* b)
+bool CStopLayerIterator::equalThreads(CStopLayer* a, CStopLayer* b)
 {
     return std::strcmp(a->getName(), b->getName()) == 0 &&
            std::strcmp(a->getNumber(), b->getNumber()) == 0 && a->getColor1() == b->getColor1() &&
            a->getColor2() == b->getColor2() && a->getColor3() == b->getColor3();
 }
-
-} // namespace
 
 CStopLayerIterator::CStopLayerIterator(CDesign* start) : m_startDesign(start)
 {

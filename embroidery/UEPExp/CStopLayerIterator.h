@@ -35,6 +35,8 @@ public:
 
     void reset();
     CStopLayer* nextLayer();
+    // Thread names, numbers and the three colours are equal.
+    static bool equalThreads(CStopLayer* a, CStopLayer* b);
     // Appends the rectangles that cover the block's stitch path piece by piece.
     static void computeSubRects(CStopLayer* block, std::vector<UEPI::CRect>& out);
 

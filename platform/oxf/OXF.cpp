@@ -190,6 +190,20 @@ bool OXF::stepTicks(uint32_t n)
     return true;
 }
 
+void OXF::delay(uint32_t ms)
+{
+    if (ms == 0)
+        return;
+    if (!isVirtualClock())
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    // A flag nobody signals: its timed wait follows the virtual clock.
+    OMOSEventFlag never;
+    never.wait(static_cast<int32_t>(ms));
+}
+
 bool OXF::stepMs(uint32_t ms)
 {
     const uint32_t tickMs = s_oxfTickMs.load();

@@ -53,6 +53,10 @@ public:
     // Blocks until no framework thread has an event to take or is busy with one. Not from a
     // framework thread.
     static void waitAllIdle();
+    // Pauses the calling thread for ms milliseconds of the framework's clock. On the virtual
+    // clock the pause ends when stepTicks has moved the time past it; a framework thread counts
+    // as idle meanwhile.
+    static void delay(uint32_t ms);
 
     // Pending timeouts, their high-water mark, the limit and how many were refused.
     static uint32_t getPendingTimeouts();

@@ -17,10 +17,10 @@ namespace PCC
 {
 class CCatalogEntry;
 }
-class CStitchListPtr;
-
 namespace MSBI
 {
+
+class CStitchListPtr;
 
 class IMsg;
 

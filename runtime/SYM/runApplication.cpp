@@ -7,6 +7,7 @@
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
 #include "embroidery/EMCI/EMCIRegistration.h"
 #include "embroidery/EMMI/EMMIRegistration.h"
+#include "embroidery/UEPExp/CUepExpMGR.h"
 #include "emulator/PFE/CPlatformEmulatorMGR.h"
 #include "emulator/PFEI/PFEIRegistration.h"
 #include "emulator/PFGWin32/CPlatformEmulatorStandardGuiMGR.h"
@@ -148,6 +149,8 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     // The storage device manager and the two file-system devices (the memory cards).
     SDD::CDeviceMGR::create();
     SDDWin32::createDevices();
+    // The design provider.
+    UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
     // The system manager, which must exist before the first manager registers.
     SYM::CSystemMGR::createInstance();
 
@@ -165,7 +168,9 @@ void finishApplication()
     // The tick hook reaches the message timers and the emulator: stop it before anything it
     // uses goes.
     OXF::stopTick();
-    // Teardown: the file-system devices and the storage device manager.
+    // Teardown: the design provider with every design it holds, the file-system devices and the
+    // storage device manager.
+    UEPI::IUepMGR::deleteInstance();
     SDDWin32::destroyDevices();
     SDDI::IDeviceMGR::deleteInstance();
     CContainerPoolCollection::destroy();

@@ -4,6 +4,7 @@
 #include "platform/oxf/OMOSEventFlag.h"
 #include "platform/oxf/OMOSMutex.h"
 
+#include <atomic>
 #include <cstdio>
 #include <thread>
 
@@ -218,3 +219,22 @@ TEST(OMOSMutexTest, IsRecursiveAndTryLockFailsFromAnotherThread)
 }
 
 } // namespace
+
+// A framework thread pauses on the framework's clock: on the virtual clock the pause ends once
+// the test has stepped past it, and the paused thread counts as idle meanwhile.
+TEST_F(OxfTest, DelayPausesTheCallingThreadOnTheVirtualClock)
+{
+    std::atomic<bool> resumed{false};
+    TestChart chart([&](TestChart& c) {
+        c.root().leaf("Idle").on<evA>([&] {
+            OXF::delay(500);
+            resumed.store(true);
+        });
+    });
+    ASSERT_TRUE(chart.startBehavior());
+    ASSERT_TRUE(chart.send(new evA));
+    OXF::stepMs(490);
+    EXPECT_FALSE(resumed.load());
+    OXF::stepMs(20);
+    EXPECT_TRUE(resumed.load());
+}

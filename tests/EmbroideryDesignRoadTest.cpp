@@ -1,0 +1,224 @@
+// The designs of the running machine: the start-up routine registers the design provider, a
+// fresh data folder holds the sample designs of the internal folder "Motifs", and the shared
+// combined design loads them through the real catalog with their thread names and colours.
+// Booted in this process on the virtual clock, in a fresh copy of the data folder.
+#include "embroidery/UEPExp/CCombinedDesign.h"
+#include "embroidery/UEPI/ILetteringData.h"
+#include "embroidery/UEPI/IUepMGR.h"
+#include "parameters/PARI/EParameterId.h"
+#include "persistence/PCC/CCatalogEntry.h"
+#include "persistence/PCC/CCatalogFolder.h"
+#include "persistence/SDDI/CDeviceCatalogReader.h"
+#include "persistence/SDDI/CSynchronousStorageDeviceCatalog.h"
+#include "platform/win/WinFolders.h"
+#include "runtime/SYM/CSystemMGR.h"
+#include "runtime/SYM/runApplication.h"
+#include "runtime/tests/MSGITestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace embroideryroad
+{
+
+namespace fs = std::filesystem;
+
+constexpr int BOOT_TICKS = 1000;
+constexpr int TERMINATION_TICKS = 1000;
+
+class EmbroideryDesignRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path();
+        std::string pattern = (fs::temp_directory_path() / "t52designs.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        fs::copy(buildDir / "AppData", m_dir / "AppData", fs::copy_options::recursive);
+        WinFolders::setModulePath((m_dir / "t52sim").string());
+        ASSERT_TRUE(WinFolders::setCurrentFolder(WinFolders::getDataFolder()));
+
+        ASSERT_TRUE(startApplication(0, nullptr, OXF::Clock::Virtual));
+        m_started = true;
+        for (int tick = 0; tick < BOOT_TICKS && !isStarted(); ++tick)
+            OXF::stepTicks(1);
+        ASSERT_TRUE(isStarted()) << "the system did not finish booting";
+    }
+
+    void TearDown() override
+    {
+        if (m_started)
+        {
+            SYM::CSystemMGR::requestTermination();
+            for (int tick = 0; tick < TERMINATION_TICKS && SYM::CSystemMGR::hasInstance(); ++tick)
+                OXF::stepTicks(1);
+            EXPECT_FALSE(SYM::CSystemMGR::hasInstance()) << "the system did not terminate";
+            finishApplication();
+            EXPECT_EQ(UEPI::IUepMGR::getInstance(), nullptr) << "deleted at teardown";
+        }
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+
+    static bool isStarted()
+    {
+        OXF::waitAllIdle();
+        return SYM::CSystemMGR::getInstance()->isIn("Started");
+    }
+
+    fs::path m_dir;
+    bool m_started = false;
+};
+
+std::vector<std::string> threadsOf(UEPI::IDesign* design)
+{
+    std::vector<std::string> out;
+    UEPI::CIteratorAccess<UEPI::IStopLayerIterator> blocks = design->createStopLayerIterator();
+    while (UEPI::IStopLayer* block = blocks->next())
+    {
+        UEPI::IThreadData* thread = block->getThreadData();
+        out.push_back(std::string(thread->getName()) + " " + thread->getNumber() + " " +
+                      thread->getBrand() + " " + std::to_string(thread->getColor3()));
+    }
+    return out;
+}
+
+TEST_F(EmbroideryDesignRoad, MotifsOfAFreshMachineLoadWithTheirThreads)
+{
+    UEPI::IUepMGR* provider = UEPI::IUepMGR::getInstance();
+    ASSERT_NE(provider, nullptr) << "registered by the start-up routine";
+    UEPI::ICombinedDesign* hoop = provider->getCombinedDesign();
+    ASSERT_NE(hoop, nullptr);
+
+    SDDI::CSynchronousStorageDeviceCatalog motifs("Motifs");
+    SDDI::CFolderHandle root = motifs.getRootFolder();
+    ASSERT_FALSE(root.isNull());
+    EXPECT_EQ(motifs.countEntries(root, true), 3);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> threads;
+    };
+    for (const Case& c :
+         {Case{"Heart.exp", {"Poppy 1147 Standard 208", "Blush 1121 Standard 240"}},
+          Case{"Star.exp", {"Sunflower 1024 Standard 248", "Navy 1966 Standard 16"}},
+          Case{"Flower.exp",
+               {"Leaf 1049 Standard 48", "Rose 1119 Standard 224", "Sunflower 1024 Standard 248"}}})
+    {
+        SCOPED_TRACE(c.name);
+        SDDI::CEntryHandle entry = motifs.findEntryByProperty(
+            root, PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_CATALOG_NODE_NAME,
+                                                           new PARI::CVariant(c.name))));
+        ASSERT_FALSE(entry.isNull());
+        SDDI::CReaderHandle reader = motifs.openReader(entry);
+        ASSERT_FALSE(reader.isNull());
+        UEPI::IDesign* design = hoop->loadAndAddDesign(reader, entry, 0);
+        ASSERT_NE(design, nullptr);
+        EXPECT_EQ(threadsOf(design), c.threads);
+        EXPECT_GT(design->getStitchCount(), 50);
+        UEPI::CRect extent;
+        design->getBoundingRect(extent, true);
+        EXPECT_GT(extent.width(), 300);
+        EXPECT_LT(extent.width(), 700);
+    }
+    EXPECT_EQ(hoop->getDesign(2)->getStitchCount() + hoop->getDesign(1)->getStitchCount() +
+                  hoop->getDesign(0)->getStitchCount(),
+              hoop->getStitchCount());
+}
+
+TEST_F(EmbroideryDesignRoad, TheMachinesFontsLayATextOut)
+{
+    UEPI::ICombinedDesign* hoop = UEPI::IUepMGR::getInstance()->getCombinedDesign();
+    SDDI::CSynchronousStorageDeviceCatalog fonts("EbyAlphabets");
+    ASSERT_FALSE(fonts.getRootFolder().isNull());
+    EXPECT_EQ(fonts.countEntries(fonts.getRootFolder(), true), 2);
+    struct Case
+    {
+        const char* font;
+        bool vertical;
+    };
+    for (const Case& c : {Case{"Block.exp", false}, Case{"Column.exp", true}})
+    {
+        SCOPED_TRACE(c.font);
+        SDDI::CEntryHandle entry = fonts.findEntryByProperty(
+            fonts.getRootFolder(), PARI::CParameterPtr(new PARI::CParameter(
+                                       PARI::TAV_CATALOG_NODE_NAME, new PARI::CVariant(c.font))));
+        ASSERT_FALSE(entry.isNull());
+        UEPI::IDesign* design = hoop->loadAndAddLetteringDesign(fonts.openReader(entry), entry, 0);
+        ASSERT_NE(design, nullptr);
+        UEPI::ILetteringData* lettering = design->getLetteringData();
+        ASSERT_NE(lettering, nullptr);
+        lettering->setText("HELLO WORLD");
+        EXPECT_GT(design->getStitchCount(), 200);
+        UEPI::CRect text;
+        design->getBoundingRect(text, true);
+        // Eleven letters (the space made from 'C') one behind the other, each 4 cells wide
+        // or 6 high, with a cell between them.
+        if (c.vertical)
+            EXPECT_GT(text.height(), 10 * 6 * 30);
+        else
+            EXPECT_GT(text.width(), 10 * 4 * 40);
+        EXPECT_LT(c.vertical ? text.width() : text.height(), 300);
+    }
+}
+
+// What the user interface's progress model would hear; any thread.
+class CProgress : public UEPI::IUepProgressCB
+{
+public:
+    void progress(int percent) override { last.store(percent); }
+    void finished(bool ok) override { (ok ? succeeded : failed).fetch_add(1); }
+    std::atomic<int> last{-1};
+    std::atomic<int> succeeded{0};
+    std::atomic<int> failed{0};
+};
+
+TEST_F(EmbroideryDesignRoad, AMotifResizedByOneAndAHalfIsRecalculatedByTheMachine)
+{
+    UEPI::IUepMGR* provider = UEPI::IUepMGR::getInstance();
+    ASSERT_NE(provider, nullptr);
+    // The embroidery screen's control thread stands in as the designs' worker thread.
+    MSGITest::CTestThread control("EbyControl", 0);
+    provider->setWorkerThread(control.get());
+    UEPI::ICombinedDesign* hoop = provider->getCombinedDesign();
+
+    SDDI::CSynchronousStorageDeviceCatalog motifs("Motifs");
+    SDDI::CEntryHandle entry = motifs.findEntryByProperty(
+        motifs.getRootFolder(), PARI::CParameterPtr(new PARI::CParameter(
+                                    PARI::TAV_CATALOG_NODE_NAME, new PARI::CVariant("Star.exp"))));
+    ASSERT_FALSE(entry.isNull());
+    UEPI::IDesign* design = hoop->loadAndAddDesign(motifs.openReader(entry), entry, 0);
+    ASSERT_NE(design, nullptr);
+    const std::vector<std::string> threads = threadsOf(design);
+    UEPI::CRect before;
+    design->getBoundingRect(before, false);
+
+    UEPI::CTransformation resize;
+    resize.scale(1.5, 1.5);
+    design->applyTransformation(resize);
+    EXPECT_TRUE(design->needsRecalculation());
+    CProgress progress;
+    ASSERT_NE(hoop->recalculateStitchData(&progress), nullptr);
+    OXF::stepMs(600);
+    EXPECT_EQ(progress.succeeded.load(), 1);
+    EXPECT_EQ(progress.failed.load(), 0);
+    EXPECT_EQ(progress.last.load(), 100);
+    EXPECT_FALSE(design->needsRecalculation());
+
+    UEPI::CRect after;
+    design->getBoundingRect(after, false);
+    EXPECT_NEAR(after.width() - 1, (before.width() - 1) * 1.5, 1.0);
+    EXPECT_NEAR(after.height() - 1, (before.height() - 1) * 1.5, 1.0);
+    EXPECT_EQ(after.left, before.left) << "the new stitches start where the old ones did";
+    EXPECT_EQ(threadsOf(design), threads);
+    provider->setWorkerThread(nullptr);
+    OXF::waitAllIdle();
+}
+
+} // namespace embroideryroad

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Writes the lettering fonts of the internal design folder "EbyAlphabets".
+
+    tools/designs/make_fonts.py data/V
+
+A font is an EXP stitch stream with one colour block per character, in the order of its
+character list; the folder's catalog V/INTERN_EBY_DESIGNS7.xml lists each font with that list
+as its supported characters (property 145, a string). Every letter is drawn from stroke
+outlines on a grid 4 wide and 6 high (y up): it begins at its entry point, jumps to each stroke
+and sews it as running stitches, then jumps to its exit point, where the next letter begins.
+"Block" is a horizontal font (entry at the lower left, exit one cell right of the letter);
+"Column" is a vertical one (entry at the upper left, exit one cell below the letter), so its
+letters stand one under the other. Units are tenths of a millimetre.
+"""
+import math
+import os
+import struct
+import sys
+
+EBY_ALPHABETS_FOLDER_ID = 7
+FONT_DIR = os.path.join('EBY_DATA', 'INTERN_EBY_DESIGNS', 'EmbroideryUserDesigns', 'EbyAlphabets')
+STITCH = 25
+
+O = [(1, 0), (0, 1), (0, 5), (1, 6), (3, 6), (4, 5), (4, 1), (3, 0), (1, 0)]
+P = [(0, 0), (0, 6), (3, 6), (4, 5), (4, 4), (3, 3), (0, 3)]
+GLYPHS = {
+    'A': [[(0, 0), (2, 6), (4, 0)], [(1, 3), (3, 3)]],
+    'B': [[(0, 0), (0, 6), (3, 6), (4, 5), (3, 3), (0, 3)], [(3, 3), (4, 2), (4, 1), (3, 0), (0, 0)]],
+    'C': [[(4, 5), (3, 6), (1, 6), (0, 5), (0, 1), (1, 0), (3, 0), (4, 1)]],
+    'D': [[(0, 0), (0, 6), (3, 6), (4, 5), (4, 1), (3, 0), (0, 0)]],
+    'E': [[(4, 6), (0, 6), (0, 0), (4, 0)], [(0, 3), (3, 3)]],
+    'F': [[(4, 6), (0, 6), (0, 0)], [(0, 3), (3, 3)]],
+    'G': [[(4, 5), (3, 6), (1, 6), (0, 5), (0, 1), (1, 0), (3, 0), (4, 1), (4, 3), (2, 3)]],
+    'H': [[(0, 0), (0, 6)], [(4, 0), (4, 6)], [(0, 3), (4, 3)]],
+    'I': [[(1, 6), (3, 6)], [(2, 6), (2, 0)], [(1, 0), (3, 0)]],
+    'J': [[(4, 6), (4, 1), (3, 0), (1, 0), (0, 1)]],
+    'K': [[(0, 0), (0, 6)], [(4, 6), (0, 2)], [(1, 3), (4, 0)]],
+    'L': [[(0, 6), (0, 0), (4, 0)]],
+    'M': [[(0, 0), (0, 6), (2, 3), (4, 6), (4, 0)]],
+    'N': [[(0, 0), (0, 6), (4, 0), (4, 6)]],
+    'O': [O],
+    'P': [P],
+    'Q': [O, [(2, 2), (4, 0)]],
+    'R': [P, [(2, 3), (4, 0)]],
+    'S': [[(4, 5), (3, 6), (1, 6), (0, 5), (0, 4), (1, 3), (3, 3), (4, 2), (4, 1), (3, 0), (1, 0),
+           (0, 1)]],
+    'T': [[(0, 6), (4, 6)], [(2, 6), (2, 0)]],
+    'U': [[(0, 6), (0, 1), (1, 0), (3, 0), (4, 1), (4, 6)]],
+    'V': [[(0, 6), (2, 0), (4, 6)]],
+    'W': [[(0, 6), (1, 0), (2, 3), (3, 0), (4, 6)]],
+    'X': [[(0, 0), (4, 6)], [(0, 6), (4, 0)]],
+    'Y': [[(0, 6), (2, 3), (4, 6)], [(2, 3), (2, 0)]],
+    'Z': [[(0, 6), (4, 6), (0, 0), (4, 0)]],
+}
+CHARACTERS = ''.join(sorted(GLYPHS))
+
+# name: (cell unit, vertical)
+FONTS = {'Block.exp': (40, False), 'Column.exp': (30, True)}
+
+
+def s8(v):
+    assert -127 <= v <= 127, v
+    return struct.pack('b', v)
+
+
+class Stream:
+    def __init__(self):
+        self.out = bytearray()
+        self.x = self.y = 0
+
+    def _steps(self, x, y):
+        dx, dy = x - self.x, y - self.y
+        parts = max(1, math.ceil(max(abs(dx), abs(dy)) / 127))
+        done = (0, 0)
+        for i in range(1, parts + 1):
+            step = (int(dx * i / parts), int(dy * i / parts))
+            yield step[0] - done[0], step[1] - done[1]
+            done = step
+        self.x, self.y = x, y
+
+    def jump(self, x, y):
+        for dx, dy in self._steps(x, y):
+            self.out += b'\x80\x04' + s8(dx) + s8(dy)
+
+    def colour_change(self, x, y):
+        """The next block begins at (x, y), which must be within a byte's reach."""
+        (dx, dy), = list(self._steps(x, y))
+        self.out += b'\x80\x01' + s8(dx) + s8(dy)
+
+
+    def stitch(self, x, y):
+        for dx, dy in self._steps(x, y):
+            self.out += s8(dx) + s8(dy)
+
+    def run(self, points):
+        self.jump(*points[0])
+        for (ax, ay), (bx, by) in zip(points, points[1:]):
+            n = max(1, math.ceil(math.hypot(bx - ax, by - ay) / STITCH))
+            for i in range(1, n + 1):
+                self.stitch(round(ax + (bx - ax) * i / n), round(ay + (by - ay) * i / n))
+
+
+def font_bytes(unit, vertical):
+    s = Stream()
+    # Each letter begins where the one before it ended: the colour change does not move, and
+    # only the steps inside a letter matter to the layout.
+    for index, c in enumerate(CHARACTERS):
+        if index > 0:
+            s.colour_change(s.x, s.y)
+        ox, oy = (s.x, s.y - 6 * unit) if vertical else (s.x, s.y)
+        for stroke in GLYPHS[c]:
+            s.run([(ox + x * unit, oy + y * unit) for x, y in stroke])
+        s.jump(*((ox, oy - unit) if vertical else (ox + 5 * unit, oy)))
+    return bytes(s.out)
+
+
+def entry_xml(name, characters):
+    return (
+        '    <Element TYPE="CatalogEntry">\r\n'
+        '      <Name>"%s"</Name>\r\n'
+        '      <Properties TYPE="ParameterSet">\r\n'
+        '        <Content SIZE="1 ">\r\n'
+        '          <Element TYPE="Parameter"><PARAM_ID>145 </PARAM_ID>\r\n'
+        '            <MIN_VALUE TYPE="VARIANT"><VARIANT_TYPE>0 </VARIANT_TYPE></MIN_VALUE>\r\n'
+        '            <VALUE TYPE="VARIANT"><VARIANT_TYPE>4 </VARIANT_TYPE>'
+        '<VARIANT_VALUE>"%s"</VARIANT_VALUE></VALUE>\r\n'
+        '            <MAX_VALUE TYPE="VARIANT"><VARIANT_TYPE>0 </VARIANT_TYPE></MAX_VALUE>\r\n'
+        '          </Element>\r\n'
+        '        </Content>\r\n'
+        '      </Properties>\r\n'
+        '    </Element>\r\n' % (name, characters))
+
+
+def main(folder):
+    os.makedirs(os.path.join(folder, FONT_DIR), exist_ok=True)
+    entries = ''
+    for name, (unit, vertical) in FONTS.items():
+        with open(os.path.join(folder, FONT_DIR, name), 'wb') as f:
+            f.write(font_bytes(unit, vertical))
+        entries += entry_xml(name, CHARACTERS)
+    with open(os.path.join(folder, 'INTERN_EBY_DESIGNS%d.xml' % EBY_ALPHABETS_FOLDER_ID), 'wb') as f:
+        f.write(('<OBJECT>\r\n'
+                 '<INTERN_EBY_DESIGNS ID="%d "  VERSION="0 ">\r\n'
+                 '  <FolderEntries SIZE="%d ">\r\n%s  </FolderEntries>\r\n'
+                 '</INTERN_EBY_DESIGNS>\r\n'
+                 '</OBJECT>\r\n' % (EBY_ALPHABETS_FOLDER_ID, len(FONTS), entries)).encode('ascii'))
+
+
+if __name__ == '__main__':
+    main(sys.argv[1] if len(sys.argv) > 1 else 'data/V')

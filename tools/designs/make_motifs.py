@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Writes the sample designs of the internal design folder "Motifs".
+
+    tools/designs/make_motifs.py data/V
+
+Each motif is an EXP stitch stream drawn from simple shapes (outlines sewn as running stitches
+of at most 2.5 mm, jumps between shapes, a colour change per shape) and its thread list as INF
+bytes. The streams go to V/EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/Motifs/, and the
+folder's catalog V/INTERN_EBY_DESIGNS8.xml lists one entry per motif with the INF bytes as its
+colour information (property 79, a byte array in base64). Units are tenths of a millimetre.
+"""
+import base64
+import math
+import os
+import struct
+import sys
+
+MOTIFS_FOLDER_ID = 8
+DESIGN_DIR = os.path.join('EBY_DATA', 'INTERN_EBY_DESIGNS', 'EmbroideryUserDesigns', 'Motifs')
+STITCH = 25  # longest running stitch
+
+
+def s8(v):
+    assert -127 <= v <= 127, v
+    return struct.pack('b', v)
+
+
+class Stream:
+    """EXP tokens from absolute positions; the design starts at (0, 0)."""
+
+    def __init__(self):
+        self.out = bytearray()
+        self.x = self.y = 0
+
+    def _steps(self, x, y):
+        dx, dy = x - self.x, y - self.y
+        parts = max(1, math.ceil(max(abs(dx), abs(dy)) / 127))
+        done = (0, 0)
+        for i in range(1, parts + 1):
+            step = (dx * i // parts if dx >= 0 else -((-dx) * i // parts),
+                    dy * i // parts if dy >= 0 else -((-dy) * i // parts))
+            yield step[0] - done[0], step[1] - done[1]
+            done = step
+        self.x, self.y = x, y
+
+    def jump(self, x, y):
+        for dx, dy in self._steps(x, y):
+            self.out += b'\x80\x04' + s8(dx) + s8(dy)
+
+    def colour_change(self):
+        self.out += b'\x80\x01' + s8(0) + s8(0)
+
+    def stitch(self, x, y):
+        for dx, dy in self._steps(x, y):
+            self.out += s8(dx) + s8(dy)
+
+    def run(self, points):
+        """Running stitches along a closed or open polyline, starting with a jump to it."""
+        self.jump(*points[0])
+        for (ax, ay), (bx, by) in zip(points, points[1:]):
+            n = max(1, math.ceil(math.hypot(bx - ax, by - ay) / STITCH))
+            for i in range(1, n + 1):
+                self.stitch(round(ax + (bx - ax) * i / n), round(ay + (by - ay) * i / n))
+
+
+def circle(cx, cy, r, n=48):
+    return [(cx + r * math.cos(2 * math.pi * i / n), cy + r * math.sin(2 * math.pi * i / n))
+            for i in range(n + 1)]
+
+
+def heart(cx, cy, size, n=72):
+    pts = []
+    for i in range(n + 1):
+        t = 2 * math.pi * i / n
+        x = 16 * math.sin(t) ** 3
+        y = -(13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t))
+        pts.append((cx + x * size / 32, cy + y * size / 32))
+    return pts
+
+
+def star(cx, cy, outer, inner, points=5):
+    pts = []
+    for i in range(2 * points + 1):
+        r = outer if i % 2 == 0 else inner
+        a = -math.pi / 2 + math.pi * i / points
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+# name: list of (thread (name, number, brand, red, green, blue), shapes)
+MOTIFS = {
+    'Heart.exp': [
+        (('Poppy', '1147', 'Standard', 0xD0, 0x10, 0x20), [heart(300, 300, 500)]),
+        (('Blush', '1121', 'Standard', 0xF0, 0x90, 0xA8), [heart(300, 300, 300)]),
+    ],
+    'Star.exp': [
+        (('Sunflower', '1024', 'Standard', 0xF8, 0xC8, 0x10), [star(300, 300, 260, 110)]),
+        (('Navy', '1966', 'Standard', 0x10, 0x20, 0x70), [circle(300, 300, 290)]),
+    ],
+    'Flower.exp': [
+        (('Leaf', '1049', 'Standard', 0x30, 0x90, 0x30), [[(300, 330), (300, 650)],
+                                                        [(300, 520), (220, 460), (300, 490)]]),
+        (('Rose', '1119', 'Standard', 0xE0, 0x50, 0x90),
+         [circle(300 + 110 * math.cos(a), 210 + 110 * math.sin(a), 70)
+          for a in (2 * math.pi * k / 6 for k in range(6))]),
+        (('Sunflower', '1024', 'Standard', 0xF8, 0xC8, 0x10), [circle(300, 210, 45, 24)]),
+    ],
+}
+
+
+def exp_bytes(blocks):
+    s = Stream()
+    for i, (_, shapes) in enumerate(blocks):
+        if i > 0:
+            s.colour_change()
+        for shape in shapes:
+            s.run([(round(x), round(y)) for x, y in shape])
+    return bytes(s.out)
+
+
+def inf_bytes(blocks):
+    records = b''
+    for i, ((name, number, brand, red, green, blue), _) in enumerate(blocks):
+        body = struct.pack('>HBBBH', i + 1, red, green, blue, int(number))
+        body += name.encode('latin-1') + b'\0' + brand.encode('latin-1') + b'\0'
+        records += struct.pack('>H', len(body) + 2) + body  # the length counts itself
+    header = bytearray(16)
+    header[3] = 1
+    header[7] = 8
+    struct.pack_into('>H', header, 10, 16 + len(records) - 8)
+    header[15] = len(blocks)
+    return bytes(header) + records
+
+
+def entry_xml(name, inf):
+    return (
+        '    <Element TYPE="CatalogEntry">\r\n'
+        '      <Name>"%s"</Name>\r\n'
+        '      <Properties TYPE="ParameterSet">\r\n'
+        '        <Content SIZE="1 ">\r\n'
+        '          <Element TYPE="Parameter"><PARAM_ID>79 </PARAM_ID>\r\n'
+        '            <MIN_VALUE TYPE="VARIANT"><VARIANT_TYPE>0 </VARIANT_TYPE></MIN_VALUE>\r\n'
+        '            <VALUE TYPE="VARIANT"><VARIANT_TYPE>8 </VARIANT_TYPE>'
+        '<VARIANT_VALUE>"%s"</VARIANT_VALUE></VALUE>\r\n'
+        '            <MAX_VALUE TYPE="VARIANT"><VARIANT_TYPE>0 </VARIANT_TYPE></MAX_VALUE>\r\n'
+        '          </Element>\r\n'
+        '        </Content>\r\n'
+        '      </Properties>\r\n'
+        '    </Element>\r\n' % (name, base64.b64encode(inf).decode('ascii')))
+
+
+def main(folder):
+    os.makedirs(os.path.join(folder, DESIGN_DIR), exist_ok=True)
+    entries = ''
+    for name, blocks in MOTIFS.items():
+        with open(os.path.join(folder, DESIGN_DIR, name), 'wb') as f:
+            f.write(exp_bytes(blocks))
+        entries += entry_xml(name, inf_bytes(blocks))
+    with open(os.path.join(folder, 'INTERN_EBY_DESIGNS%d.xml' % MOTIFS_FOLDER_ID), 'wb') as f:
+        f.write(('<OBJECT>\r\n'
+                 '<INTERN_EBY_DESIGNS ID="%d "  VERSION="0 ">\r\n'
+                 '  <FolderEntries SIZE="%d ">\r\n%s  </FolderEntries>\r\n'
+                 '</INTERN_EBY_DESIGNS>\r\n'
+                 '</OBJECT>\r\n' % (MOTIFS_FOLDER_ID, len(MOTIFS), entries)).encode('ascii'))
+
+
+if __name__ == '__main__':
+    main(sys.argv[1] if len(sys.argv) > 1 else 'data/V')
