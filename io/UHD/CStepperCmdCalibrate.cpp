@@ -1,6 +1,6 @@
 #include "io/UHD/CStepperCmdCalibrate.h"
 
-#include "platform/oxf/OMOSDelay.h"
+#include "platform/oxf/OXF.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <cstdlib>
@@ -44,7 +44,7 @@ int32_t CStepperCmdCalibrate::getMotionDuration()
 
 void CStepperCmdCalibrate::executorDone()
 {
-    OMOS::delay(SETTLE_MS);
+    OXF::delay(SETTLE_MS);
     if (m_position != nullptr)
         *m_position = m_target;
     IStepperCmd::executorDone();

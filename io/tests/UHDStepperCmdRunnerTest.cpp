@@ -380,11 +380,13 @@ TEST_F(UHDStepperCmdRunnerTest, CalibrationWritesItsTargetAfterSettlingAndThenRe
               }),
               "A prepare calibrate 100, arm calibrate 100 | prepared");
     EXPECT_EQ(act([&] { trigger.fire(); }), "A execute calibrate 100 | executing");
-    const uint64_t ticks = OXF::getTicks();
-    EXPECT_EQ(act([&] { stepperA.finish(); }),
-              "finished calibrate 100, cmdDone calibrate 100 at 100 | idle")
+    // The stepper settles on the framework's clock before the target is written.
+    m_thread->post([&] { stepperA.finish(); });
+    OXF::waitAllIdle();
+    EXPECT_EQ(position, 0) << "written before the stepper settled";
+    ASSERT_TRUE(OXF::stepMs(UHD::CStepperCmdCalibrate::SETTLE_MS));
+    EXPECT_EQ(act([] {}), "finished calibrate 100, cmdDone calibrate 100 at 100 | idle")
         << "the position is written before done is reported";
-    EXPECT_EQ(OXF::getTicks(), ticks) << "the wait takes no real time on the virtual clock";
     EXPECT_EQ(UHD::CStepperCmdCalibrate::getPoolUsedCount(), 0);
 }
 
