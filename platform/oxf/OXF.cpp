@@ -135,6 +135,13 @@ uint32_t OXF::getTickMs()
     return s_oxfTickMs.load();
 }
 
+void OXF::delay(uint32_t ms)
+{
+    if (ms == 0 || !isInitialized() || isVirtualClock())
+        return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 bool OXF::isVirtualClock()
 {
     return s_oxfVirtual.load();

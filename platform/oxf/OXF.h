@@ -60,6 +60,10 @@ public:
     static uint32_t getMaxTimeouts();
     static uint32_t getRefusedTimeouts();
 
+    // Pauses the calling thread for ms milliseconds; at once on the virtual clock
+    // or before init.
+    static void delay(uint32_t ms);
+
 private:
     friend class OMOSEventFlag;
     static void tick();
