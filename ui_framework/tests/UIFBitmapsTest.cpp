@@ -16,6 +16,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -454,8 +455,10 @@ TEST(UIFImageConverters, RefuseEmptyHugeAndBrokenImages)
     ASSERT_TRUE(run("convert -size 5000x1 xc:red '" + dir + "/wide.png'"));
     ASSERT_TRUE(run("convert -size 4x4 xc:red '" + dir + "/ok.bmp'"));
     auto bmp = readFile(dir + "/ok.bmp");
-    auto zeroWidth = bmp;
-    zeroWidth[18] = zeroWidth[19] = 0;
+    ASSERT_GT(bmp.size(), 54u);
+    std::vector<uint8_t> zeroWidth(bmp.begin(), bmp.begin() + 18);
+    zeroWidth.insert(zeroWidth.end(), {0, 0});
+    zeroWidth.insert(zeroWidth.end(), bmp.begin() + 20, bmp.end());
     auto truncated = bmp;
     truncated.resize(bmp.size() - 10);
     auto png = readFile(dir + "/wide.png");
