@@ -270,12 +270,13 @@ void CUIFStreamedBitmapProvider::drawFrame(PegThing* thing, int x, int y, const 
 }
 
 void CUIFStreamedBitmapProvider::draw(PegThing* thing, const CUIFPlacement& placement, int mode,
-                                      const PegRect& area, PegRect* remaining)
+                                      const PegRect& areaIn, PegRect* remaining)
 {
+    const PegRect area = areaIn; // remaining may be the caller's area itself
     if (!thing)
         return;
     if (m_bitmap || m_frames.empty())
-        IUIFBitmapProvider::draw(thing, placement, mode, area, remaining);
+        IUIFBitmapProvider::draw(thing, placement, mode, areaIn, remaining);
     else
     {
         const PegBitmap& first = m_frames[0].bitmap->bitmap;

@@ -14,8 +14,9 @@ bool IUIFBitmapProvider::isAnimated()
 
 void IUIFBitmapProvider::drawMissing(PegThing*) {}
 void IUIFBitmapProvider::draw(PegThing* thing, const CUIFPlacement& placement, int mode,
-                              const PegRect& area, PegRect* remaining)
+                              const PegRect& areaIn, PegRect* remaining)
 {
+    const PegRect area = areaIn; // remaining may be the caller's area itself
     if (!thing)
         return;
     PegBitmap* bitmap = getBitmap();
