@@ -5,6 +5,7 @@
 #include "ui_framework/UIF/CUIFDefaultValueModel.h"
 #include "ui_framework/UIF/CUIFStreamedBitmapProvider.h"
 #include "ui_framework/UIF/UIFKit.h"
+#include "ui_framework/UUIWin32/CPegWinScreen16Bit.h"
 
 #include "platform/peg/tests/PegTestSupport.h"
 
@@ -303,4 +304,49 @@ TEST_F(ButtonTest, UnderlayComesFromATiledAncestorAndStopsAtOtherThings)
     clearScreen();
     lone->draw();
     EXPECT_EQ(kit.screen.getPixel(lone->mClient.left, lone->mClient.top), 0);
+}
+
+TEST_F(ButtonTest, WashedFrameIsDrawnAgainUnfilledAndModelBitmapsGetADescriptor)
+{
+    // On the host screen a wash fill lightens what lies under it, frame included; the second,
+    // unfilled drawing puts the frame colour back on top.
+    UUIWin32::CPegWinScreen16Bit host(PegRect(0, 0, 319, 239), nullptr);
+    PegThing::setScreen(&host);
+    std::fill(host.frame(), host.frame() + 320 * 240, 0x0000);
+    auto* b = new CUIFActionButton(10, 10, 20, 10);
+    auto* aspect = new CUIFVisualAspect(eVisualNormal);
+    aspect->getKind() = eAspectFrame;
+    aspect->getFillColor() = CUIFColor(0xF800);
+    aspect->getFillColor().setFillMode(CUIFColor::eFillWash);
+    aspect->getFrameColor() = CUIFColor(0x001F);
+    b->addVisualAspect(aspect);
+    kit.pm->add(b, false);
+    b->draw();
+    EXPECT_EQ(host.getPixel(10, 10), 0x001F);
+    EXPECT_EQ(host.getPixel(20, 15), 0x6B6D); // black washed
+    kit.pm->remove(b);
+    delete b;
+    PegThing::setScreen(&kit.screen);
+
+    // A model that gives a bitmap provider: the model bitmap descriptor is made on first draw.
+    struct NoPicture : IUIFBitmapProvider
+    {
+        PegBitmap* getBitmap() override { return nullptr; }
+    };
+    struct Model : CUIFDefaultPresentationModel
+    {
+        IUIFBitmapProvider* getBitmapProvider() override { return provider; }
+        IUIFBitmapProvider* provider = nullptr;
+    };
+    TUIFRef<IUIFBitmapProvider> picture(new NoPicture);
+    auto* model = new Model;
+    model->provider = picture.get();
+    auto* withModel = new CUIFActionButton(10, 10, 20, 10, model);
+    auto* look = new CUIFVisualAspect(eVisualNormal);
+    withModel->addVisualAspect(look);
+    EXPECT_EQ(look->findModelBitmap(), nullptr);
+    kit.pm->add(withModel);
+    EXPECT_NE(look->findModelBitmap(), nullptr);
+    kit.pm->remove(withModel);
+    delete withModel;
 }
