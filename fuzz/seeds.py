@@ -221,6 +221,18 @@ def serial_peer_seeds():
     }
 
 
+def bitmap_stream_seeds():
+    raw = b"peg" + struct.pack("<BBHHI", 0x10, 16, 2, 1, 0xFFFF) + bytes([0, 0xF8, 0x1F, 0])
+    row = bytes([0, 0, 255, 0])
+    bmp = b"BM" + struct.pack("<IIIIiiHHIIiiII", 58, 0, 54, 40, 1, 1, 1, 24, 0, 4, 0, 0, 0, 0) + row
+    gif = (b"GIF89a" + struct.pack("<HHBBB", 2, 1, 0x80, 0, 0) + bytes([255, 0, 0, 0, 0, 255])
+           + bytes([0x21, 0xF9, 4, 0, 10, 0, 0, 0])
+           + b"," + struct.pack("<HHHHB", 0, 0, 2, 1, 0) + bytes([2, 2, 0x44, 0x01, 0]))
+    two = gif + gif[19:] + b";"
+    return {"raw": b"\0" + raw, "bmp": b"\0bmp" + bmp, "gif": b"\0gif" + gif + b";",
+            "animation": b"\1" + two}
+
+
 def main(root):
     for target, seeds in (("element_tree", element_tree_seeds()), ("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
@@ -229,7 +241,8 @@ def main(root):
                           ("ramp_strategy", ramp_seeds()),
                           ("exp_reader", exp_seeds()), ("dst_reader", dst_seeds()),
                           ("inf_reader", inf_seeds()), ("monitor_request", monitor_seeds()),
-                          ("serial_peers", serial_peer_seeds())):
+                          ("serial_peers", serial_peer_seeds()),
+                          ("bitmap_stream", bitmap_stream_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

@@ -4,6 +4,7 @@
 #include "platform/peg/PegThing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 PegScreen::PegScreen(const PegRect& rect) : m_rect(rect) {}
@@ -109,6 +110,61 @@ void PegScreen::rectangle(PegThing* caller, const PegRect& rect, const PegColor&
     }
     if (color.flags & PegColor::Fill)
         fillRect(clip, PegRect(innerLeft, innerTop, innerRight, innerBottom), color.background);
+}
+
+namespace
+{
+// The span [left, right] of row y (pixel centres) inside the ellipse with centre (cx, cy) and
+// half axes a, b; false when the row misses it.
+bool ellipseSpan(double cx, double cy, double a, double b, int y, int& left, int& right)
+{
+    if (a <= 0 || b <= 0)
+        return false;
+    const double dy = (y - cy) / b;
+    if (dy * dy > 1.0)
+        return false;
+    const double half = a * std::sqrt(1.0 - dy * dy);
+    left = static_cast<int>(std::ceil(cx - half - 1e-9));
+    right = static_cast<int>(std::floor(cx + half + 1e-9));
+    return left <= right;
+}
+} // namespace
+
+void PegScreen::ellipse(PegThing* caller, const PegRect& rect, const PegColor& color,
+                        int frameWidth)
+{
+    const PegRect clip = clipFor(caller, false);
+    if (rect.isEmpty() || !rect.overlaps(clip))
+        return;
+    const int fw = std::max(frameWidth, 0);
+    const double cx = (rect.left + rect.right) / 2.0;
+    const double cy = (rect.top + rect.bottom) / 2.0;
+    const double a = rect.width() / 2.0, b = rect.height() / 2.0;
+    for (int y = rect.top; y <= rect.bottom; ++y)
+    {
+        int ol, orr;
+        if (!ellipseSpan(cx, cy, a, b, y, ol, orr))
+            continue;
+        ol = std::max<int>(ol, rect.left);
+        orr = std::min<int>(orr, rect.right);
+        int il = 0, ir = -1;
+        const bool inner = ellipseSpan(cx, cy, a - fw, b - fw, y, il, ir);
+        if (!inner)
+        {
+            if (fw > 0)
+                clippedHRun(clip, ol, orr, y, color.foreground);
+            else if (color.flags & PegColor::Fill)
+                clippedHRun(clip, ol, orr, y, color.background);
+            continue;
+        }
+        if (fw > 0)
+        {
+            clippedHRun(clip, ol, il - 1, y, color.foreground);
+            clippedHRun(clip, ir + 1, orr, y, color.foreground);
+        }
+        if (color.flags & PegColor::Fill)
+            clippedHRun(clip, il, ir, y, color.background);
+    }
 }
 
 void PegScreen::line(PegThing* caller, int x0, int y0, int x1, int y1, const PegColor& color,

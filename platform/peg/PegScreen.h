@@ -48,6 +48,10 @@ public:
     // background colour when the flags have Fill.
     virtual void rectangle(PegThing* caller, const PegRect& rect, const PegColor& color,
                            int frameWidth);
+    // An ellipse inscribed in rect: an outline `frameWidth` pixels thick in the foreground colour,
+    // the inside filled with the background colour when the flags have Fill.
+    virtual void ellipse(PegThing* caller, const PegRect& rect, const PegColor& color,
+                         int frameWidth);
     virtual void line(PegThing* caller, int x0, int y0, int x1, int y1, const PegColor& color,
                       int width);
     // The first `length` characters of text (all with a negative length) in the font, the glyph

@@ -15,3 +15,9 @@ add_custom_command(OUTPUT ${T52_FONTS_CPP}
   VERBATIM)
 set_source_files_properties(${T52_FONTS_CPP} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 target_sources(t52_platform_peg PRIVATE ${T52_FONTS_CPP})
+# The image converters: PNG on libpng, GIF on giflib (Debian's libgif-dev; no pkg-config file).
+find_package(PNG REQUIRED)
+find_path(T52_GIF_INCLUDE gif_lib.h REQUIRED)
+find_library(T52_GIF_LIBRARY gif REQUIRED)
+target_include_directories(t52_platform_peg PRIVATE ${T52_GIF_INCLUDE})
+target_link_libraries(t52_common INTERFACE PNG::PNG ${T52_GIF_LIBRARY})

@@ -5,7 +5,9 @@
 namespace UIF
 {
 
-void* CUIFSmallObject::operator new(std::size_t size)
+// Kept out of line: inlined into a unity batch, the allocator's fallback to the global heap
+// makes the compiler pair it wrongly with the class's delete.
+[[gnu::noinline]] void* CUIFSmallObject::operator new(std::size_t size)
 {
     return CUIFSmallObjectAllocator::getInstance().allocate(size);
 }

@@ -3,7 +3,11 @@
 #include "ui_framework/UIF/CUIFWidget.h"
 
 #include "platform/peg/PegMessageQueue.h"
+#include "platform/peg/PegScreen.h"
 #include "serialisation/TCSI/assertionFailed.h"
+#include "ui_framework/UIF/CUIFStyleSheet.h"
+#include "ui_framework/UIF/IUIFNumericValueProvider.h"
+#include "ui_framework/UIF/IUIFTextProvider.h"
 #include "ui_framework/UIF/UIFFonts.h"
 #include "ui_framework/UIF/UIFKit.h"
 
@@ -381,6 +385,17 @@ void CUIFWidget::performClick()
         queue->push(up);
 }
 
+void CUIFWidget::signalParent(int signal)
+{
+    PegThing* parent = getParent();
+    if (!parent || getId() == 0 || !(getSignals() & (1u << signal)) || !parent->isVisible() ||
+        !messageQueue())
+        return;
+    PegMessage msg(static_cast<uint16_t>(getId() * 16 + signal + 128), parent, getId());
+    msg.source = this;
+    messageQueue()->push(msg);
+}
+
 void CUIFWidget::startTimer(uint16_t id, int32_t firstTicks, int32_t periodTicks)
 {
     setTimer(id, firstTicks, periodTicks);
@@ -542,6 +557,185 @@ void CUIFWidget::drawTextDescriptor(CUIFTextDescriptor* descriptor, IUIFTextProv
     }
     if (remaining)
         *remaining = left;
+}
+
+namespace
+{
+
+CUIFWidget* asWidget(PegThing* thing)
+{
+    return thing && thing->getType() == CUIFWidget::kWidgetTypeByte
+               ? static_cast<CUIFWidget*>(thing)
+               : nullptr;
+}
+
+// A fixed bitmap descriptor drawn tiled (draw mode 3).
+CUIFBitmapDescriptor* tiledBitmap(CUIFVisualAspect* aspect)
+{
+    CUIFBitmapDescriptor* bitmap = aspect ? aspect->findFixedBitmap() : nullptr;
+    return bitmap && bitmap->getDrawMode() == 3 ? bitmap : nullptr;
+}
+
+PegColor fillOnly(const CUIFColor& fill)
+{
+    return PegColor(fill.getRGB565(), fill.getRGB565(), fill.getScreenFillFlags());
+}
+
+} // namespace
+
+void CUIFWidget::draw()
+{
+    if (!(getStatusFlags() & PegStatus::Visible) || !isVisible())
+        return;
+    beginDraw();
+    if (CUIFStyleSheet* sheet = getStyleSheet())
+        sheet->applyTo(this);
+    if (CUIFPresentationModel* model = getModel())
+        model->prepareDraw(this);
+    CUIFVisualAspect* aspect = getCurrentVisualAspect();
+    if ((getStatusFlags() & kPaintsUnderlay) && aspect)
+        drawUnderlay(aspect);
+    drawBackground();
+    drawContent();
+    drawChildren();
+    endDraw();
+}
+
+void CUIFWidget::drawUnderlay(CUIFVisualAspect* own)
+{
+    const CUIFColor& fill = own->getFillColor();
+    if (fill.isEnabled() && fill.getFillMode() == CUIFColor::eFillSolid &&
+        own->getKind() == eAspectFill)
+        return;
+    for (CUIFWidget* ancestor = asWidget(getParent()); ancestor;
+         ancestor = asWidget(ancestor->getParent()))
+    {
+        CUIFVisualAspect* aspect = ancestor->getCurrentVisualAspect();
+        if (CUIFBitmapDescriptor* tiled = tiledBitmap(aspect))
+        {
+            ancestor->drawBitmap(this, tiled, nullptr, ancestor->mClient, nullptr);
+            return;
+        }
+        if (aspect && aspect->getFillColor().isEnabled())
+        {
+            const CUIFColor& colour = aspect->getFillColor();
+            // A wash or shade is translucent: what lies under the ancestor shows through it.
+            if (colour.getFillMode() != CUIFColor::eFillSolid)
+                drawBelowTranslucent(ancestor->getParent());
+            drawRectangle(mClient, fillOnly(colour), 0);
+            return;
+        }
+    }
+}
+
+void CUIFWidget::drawBelowTranslucent(PegThing* from)
+{
+    for (CUIFWidget* ancestor = asWidget(from); ancestor;
+         ancestor = asWidget(ancestor->getParent()))
+    {
+        CUIFVisualAspect* aspect = ancestor->getCurrentVisualAspect();
+        if (CUIFBitmapDescriptor* tiled = tiledBitmap(aspect))
+        {
+            ancestor->drawBitmap(this, tiled, nullptr, ancestor->mClient, nullptr);
+            return;
+        }
+        if (aspect && aspect->getFillColor().isEnabled() &&
+            aspect->getFillColor().getFillMode() == CUIFColor::eFillSolid)
+        {
+            const uint16_t c = aspect->getFillColor().getRGB565();
+            drawRectangle(mClient, PegColor(c, c, PegColor::Fill), 0);
+            return;
+        }
+    }
+}
+
+void CUIFWidget::drawBackground()
+{
+    CUIFVisualAspect* aspect = getCurrentVisualAspect();
+    if (!aspect)
+        return;
+    const CUIFColor& frame = aspect->getFrameColor();
+    const CUIFColor& fill = aspect->getFillColor();
+    const int kind = aspect->getKind();
+    int frameWidth = kind == eAspectFill ? 0 : kind == eAspectDoubleFrame ? 2 : 1;
+    if (!frame.isEnabled())
+        frameWidth = 0;
+    const uint8_t fillFlags = fill.isEnabled() ? fill.getScreenFillFlags() : 0;
+    if (!frame.isEnabled() && !fill.isEnabled())
+        return;
+    const PegColor colour(frame.getRGB565(), fill.getRGB565(), fillFlags);
+    const PegRect& r = mReal;
+    if (kind == eAspectEllipse)
+    {
+        fillAspectKind8(this, r, colour, frameWidth);
+        return;
+    }
+    if (kind == eAspectChamfered)
+    {
+        if (fill.isEnabled())
+            drawRectangle(PegRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1),
+                          PegColor(fill.getRGB565(), fill.getRGB565(), fillFlags), 0);
+        const uint16_t c = frame.isEnabled() ? frame.getRGB565() : fill.getRGB565();
+        const PegColor line(c, c, 0);
+        const int L = r.left, T = r.top, R = r.right, B = r.bottom;
+        const int lines[8][4] = {{R - 3, T, L + 2, T}, {L + 2, T, L, T + 2}, {L, T + 2, L, B - 3},
+                                 {R - 2, T, R, T + 2}, {R, T + 2, R, B - 2}, {R, B - 2, R - 2, B},
+                                 {R - 2, B, L + 2, B}, {L + 2, B, L, B - 2}};
+        for (const auto& l : lines)
+            drawLine(l[0], l[1], l[2], l[3], line, 1);
+        return;
+    }
+    drawRectangle(r, colour, frameWidth);
+    if (frameWidth != 0 && (fillFlags & 0x21) == 0x21)
+        drawRectangle(r, PegColor(frame.getRGB565(), fill.getRGB565(), 0), frameWidth);
+}
+
+void CUIFWidget::drawContent()
+{
+    CUIFVisualAspect* aspect = getCurrentVisualAspect();
+    if (!aspect)
+        return;
+    PegRect area = mClient;
+    drawBitmap(this, aspect->findFixedBitmap(), nullptr, area, &area);
+    drawOverlay();
+    CUIFPresentationModel* model = getModel();
+    if (model)
+    {
+        TUIFRef<IUIFBitmapProvider> provider(model->getBitmapProvider());
+        if (provider)
+            drawBitmap(this, aspect->getModelBitmap(), provider.get(), area, &area);
+    }
+    if (CUIFTextDescriptor* text = aspect->findFixedText(); text && text->getColor().isEnabled())
+        drawTextDescriptor(text, nullptr, nullptr, area, &area);
+    CUIFTextDescriptor* text = aspect->findModelText();
+    if (model && text && text->getColor().isEnabled())
+    {
+        TUIFRef<IUIFTextProvider> textProvider(model->getTextProvider());
+        TUIFRef<IUIFNumericValueProvider> numeric(textProvider ? nullptr
+                                                               : model->getNumericValueProvider());
+        drawTextDescriptor(text, textProvider.get(), numeric.get(), area, &area);
+    }
+}
+
+void CUIFWidget::drawOverlay() {}
+
+void CUIFWidget::drawBitmap(PegThing* thing, CUIFBitmapDescriptor* descriptor,
+                            IUIFBitmapProvider* provider, const PegRect& area, PegRect* remaining)
+{
+    if (!descriptor)
+        return;
+    IUIFBitmapProvider* use = descriptor->getProvider() ? descriptor->getProvider() : provider;
+    if (!use)
+        return;
+    TUIFRef<IUIFBitmapProvider> hold(use);
+    use->draw(thing, descriptor->getPlacement(), descriptor->getDrawMode(), area, remaining);
+    registerProvider(use);
+}
+
+void fillAspectKind8(PegThing* thing, const PegRect& rect, const PegColor& color, int frameWidth)
+{
+    if (PegScreen* screen = PegThing::screen())
+        screen->ellipse(thing, rect, color, frameWidth);
 }
 
 } // namespace UIF

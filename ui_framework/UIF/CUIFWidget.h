@@ -123,6 +123,9 @@ public:
     // A pointer down at the client area's corner now, the matching up through the queue; only
     // while shown with a visible, enabled model.
     void performClick();
+    // Posts the kit signal message (type id * 16 + signal + 128, parameter the id) to the parent:
+    // only with a visible parent, a non-zero id and the signal in the signal mask.
+    void signalParent(int signal);
     void startTimer(uint16_t id, int32_t firstTicks, int32_t periodTicks);
     void stopTimer(uint16_t id);
 
@@ -130,11 +133,35 @@ public:
     // number of the numeric provider (truncated). A text wider than the area is wrapped, with
     // smaller fonts while it does not fit. remaining, when given, receives what the placement
     // left of the area.
+    // The drawing pipeline: the style sheet, the model's prepareDraw, the background of what lies
+    // under a widget with kit status 0x8000, drawBackground, drawContent and the children. Only
+    // while shown and visible.
+    void draw() override;
+    // The background and frame by aspect kind (8 ellipse, 7 chamfered, others rectangles).
+    virtual void drawBackground();
+    // Fixed bitmap, overlay, model bitmap, fixed text and model text, one after the other in the
+    // client area.
+    virtual void drawContent();
+    // Drawn between the two bitmaps; nothing here.
+    virtual void drawOverlay();
+    // The descriptor's provider (else the given one) drawn into thing and registered with this
+    // widget's bitmap callback, so an animated bitmap repaints it.
+    void drawBitmap(PegThing* thing, CUIFBitmapDescriptor* descriptor, IUIFBitmapProvider* provider,
+                    const PegRect& area, PegRect* remaining);
+    using PegThing::drawBitmap;
+
+    // Kit status bit of a widget that paints the background of what lies under it.
+    static constexpr uint16_t kPaintsUnderlay = 0x8000;
+
     void drawTextDescriptor(CUIFTextDescriptor* descriptor, IUIFTextProvider* textProvider,
                             IUIFNumericValueProvider* numericProvider, const PegRect& area,
                             PegRect* remaining);
 
 private:
+    void drawUnderlay(CUIFVisualAspect* own);
+    // Paints what an ancestor with a translucent fill lies over: its tiled bitmap or solid fill.
+    void drawBelowTranslucent(PegThing* from);
+
     template <class T> static void addTo(std::vector<T*>& list, T* action);
     template <class T> static void removeFrom(std::vector<T*>& list, T* action);
     template <class T> static void releaseAll(std::vector<T*>& list);
@@ -159,6 +186,8 @@ private:
 
 // The style sheet the widgets are drawn with; none by default. Not owned.
 void setStyleSheet(CUIFStyleSheet* sheet);
+// The kit screen's ellipse for aspect kind 8.
+void fillAspectKind8(PegThing* thing, const PegRect& rect, const PegColor& color, int frameWidth);
 CUIFStyleSheet* getStyleSheet();
 
 } // namespace UIF

@@ -1,0 +1,283 @@
+// The bitmap drawer and the RGB565 helpers. The drawer's tables are static (1000 rows of 1000
+// pixels at most), shared by every drawer: one drawing routine at a time on the window thread.
+#include "ui_framework/UIF/CUIFBitmapDrawer.h"
+
+#include "platform/peg/L16Screen.h"
+#include "platform/peg/PegBitmap.h"
+#include "platform/peg/PegRect.h"
+#include "platform/peg/PegScreen.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace UIF
+{
+
+namespace
+{
+
+uint16_t s_scratchA[CUIFBitmapDrawer::MaxSide];
+uint16_t s_scratchB[CUIFBitmapDrawer::MaxSide];
+uint16_t* s_rowTable[CUIFBitmapDrawer::MaxSide];
+
+bool in2(uint16_t v, uint16_t a, uint16_t b)
+{
+    return v == a || v == b;
+}
+bool in4(uint16_t v, uint16_t a, uint16_t b, uint16_t c, uint16_t d)
+{
+    return v == a || v == b || v == c || v == d;
+}
+
+} // namespace
+
+CUIFBitmapDrawer::CUIFBitmapDrawer(PegBitmap* bitmap)
+    : m_scratchA(s_scratchA), m_scratchB(s_scratchB), m_rows(s_rowTable)
+{
+    TCSI_ASSERT(bitmap != nullptr);
+    TCSI_ASSERT(bitmap->width <= MaxSide && bitmap->height <= MaxSide);
+    TCSI_ASSERT(bitmap->bitsPerPixel == 16 && bitmap->pixels != nullptr);
+    m_width = static_cast<int16_t>(bitmap->width);
+    m_height = static_cast<int16_t>(bitmap->height);
+    // The drawer edits the pixels the bitmap's owner keeps.
+    auto* pixels = reinterpret_cast<uint16_t*>(const_cast<uint8_t*>(bitmap->pixels));
+    for (int i = 0; i < m_height; ++i)
+        m_rows[i] = pixels + static_cast<size_t>(i) * bitmap->width;
+}
+
+CUIFBitmapDrawer::CUIFBitmapDrawer(L16Screen* screen, const PegRect& rect)
+    : m_scratchA(s_scratchA), m_scratchB(s_scratchB), m_rows(s_rowTable)
+{
+    TCSI_ASSERT(screen != nullptr);
+    const PegRect area = rect & PegRect(0, 0, screen->width() - 1, screen->height() - 1);
+    if (area.isEmpty())
+        return;
+    TCSI_ASSERT(area.width() <= MaxSide && area.height() <= MaxSide);
+    m_width = static_cast<int16_t>(area.width());
+    m_height = static_cast<int16_t>(area.height());
+    for (int i = 0; i < m_height; ++i)
+        m_rows[i] =
+            screen->frame() + static_cast<size_t>(area.top + i) * screen->width() + area.left;
+}
+
+void CUIFBitmapDrawer::drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour)
+{
+    if (x1 < 0 || x2 < 0 || y1 < 0 || y2 < 0 || x1 >= m_width || x2 >= m_width || y1 >= m_height ||
+        y2 >= m_height)
+        return;
+    const int dx = x2 - x1;
+    const int dy = y2 - y1;
+    if (std::abs(dx) < std::abs(dy))
+    {
+        const int32_t step = dx * 65536 / dy;
+        const int dir = dy > 0 ? 1 : -1;
+        int32_t fx = x1 * 65536 + 32768;
+        for (int y = y1;; y += dir)
+        {
+            at(fx >> 16, y) = colour;
+            if (y == y2)
+                break;
+            fx += step * dir;
+        }
+    }
+    else
+    {
+        const int32_t step = dx == 0 ? 0 : dy * 65536 / dx;
+        const int dir = dx >= 0 ? 1 : -1;
+        int32_t fy = y1 * 65536 + 32768;
+        for (int x = x1;; x += dir)
+        {
+            at(x, fy >> 16) = colour;
+            if (x == x2)
+                break;
+            fy += step * dir;
+        }
+    }
+}
+
+void CUIFBitmapDrawer::smooth()
+{
+    if (m_width < 3 || m_height < 3)
+        return;
+    // scratch A: the row above as it was; scratch B: the current row as it was.
+    std::memcpy(m_scratchA, m_rows[0], static_cast<size_t>(m_width) * 2);
+    for (int y = 1; y < m_height - 1; ++y)
+    {
+        std::memcpy(m_scratchB, m_rows[y], static_cast<size_t>(m_width) * 2);
+        const uint16_t* below = m_rows[y + 1];
+        for (int x = 1; x < m_width - 1; ++x)
+        {
+            const uint16_t v[5] = {m_scratchB[x], m_scratchB[x - 1], m_scratchB[x + 1],
+                                   m_scratchA[x], below[x]};
+            int sum[3] = {0, 0, 0};
+            for (int k = 0; k < 5; ++k)
+            {
+                uint8_t c[3];
+                splitRgb565(v[k], c[0], c[1], c[2]);
+                for (int ch = 0; ch < 3; ++ch)
+                    sum[ch] += k == 0 ? 3 * c[ch] : c[ch];
+            }
+            at(x, y) =
+                makeRgb565(static_cast<uint8_t>(sum[0] / 7), static_cast<uint8_t>(sum[1] / 7),
+                           static_cast<uint8_t>(sum[2] / 7));
+        }
+        std::swap(m_scratchA, m_scratchB);
+    }
+    m_scratchA = s_scratchA;
+    m_scratchB = s_scratchB;
+}
+
+// The forward passes look at p's upper and left neighbours, scanning top-left to bottom-right;
+// the backward passes at its right and lower ones, scanning from the bottom-right.
+void CUIFBitmapDrawer::shadeForward(uint16_t a, uint16_t b, uint16_t colour)
+{
+    for (int y = 1; y < m_height; ++y)
+        for (int x = 1; x < m_width; ++x)
+            if (at(x, y) == a)
+            {
+                if (!in2(at(x, y - 1), a, b))
+                    at(x, y - 1) = colour;
+                if (!in2(at(x - 1, y), a, b))
+                    at(x - 1, y) = colour;
+            }
+}
+
+void CUIFBitmapDrawer::shadeBackward(uint16_t a, uint16_t b, uint16_t colour)
+{
+    for (int y = m_height - 2; y >= 0; --y)
+        for (int x = m_width - 2; x >= 0; --x)
+            if (at(x, y) == a)
+            {
+                if (!in2(at(x + 1, y), a, b))
+                    at(x + 1, y) = colour;
+                if (!in2(at(x, y + 1), a, b))
+                    at(x, y + 1) = colour;
+            }
+}
+
+void CUIFBitmapDrawer::outlineForward(uint16_t colour)
+{
+    for (int y = 1; y < m_height; ++y)
+        for (int x = 1; x < m_width; ++x)
+            if (at(x, y) != Transparent)
+            {
+                if (at(x, y - 1) == Transparent)
+                    at(x, y - 1) = colour;
+                if (at(x - 1, y) == Transparent)
+                    at(x - 1, y) = colour;
+            }
+}
+
+void CUIFBitmapDrawer::outline(uint16_t colour)
+{
+    for (int y = m_height - 2; y >= 0; --y)
+        for (int x = m_width - 2; x >= 0; --x)
+            if (at(x, y) != Transparent)
+            {
+                if (at(x + 1, y) == Transparent)
+                    at(x + 1, y) = colour;
+                if (at(x, y + 1) == Transparent)
+                    at(x, y + 1) = colour;
+            }
+}
+
+void CUIFBitmapDrawer::edgeForward(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t colour)
+{
+    for (int y = 1; y < m_height; ++y)
+        for (int x = 1; x < m_width; ++x)
+            if (in2(at(x, y), a, b))
+            {
+                if (!in4(at(x, y - 1), a, b, c, d))
+                    at(x, y - 1) = colour;
+                if (!in4(at(x - 1, y), a, b, c, d))
+                    at(x - 1, y) = colour;
+            }
+}
+
+void CUIFBitmapDrawer::edgeBackward(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t colour)
+{
+    for (int y = m_height - 2; y >= 0; --y)
+        for (int x = m_width - 2; x >= 0; --x)
+            if (in2(at(x, y), a, b))
+            {
+                if (!in4(at(x + 1, y), a, b, c, d))
+                    at(x + 1, y) = colour;
+                if (!in4(at(x, y + 1), a, b, c, d))
+                    at(x, y + 1) = colour;
+            }
+}
+
+void CUIFBitmapDrawer::markEdges(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t colour1,
+                                 uint16_t colour2)
+{
+    for (int y = m_height - 2; y >= 1; --y)
+        for (int x = 1; x <= m_width - 2; ++x)
+            if (in2(at(x, y), a, b))
+            {
+                if (!in4(at(x + 1, y), a, b, c, d))
+                    at(x + 1, y) = colour2;
+                if (!in4(at(x, y + 1), a, b, c, d))
+                    at(x, y + 1) = colour2;
+                if (!in4(at(x, y - 1), a, b, c, d))
+                    at(x, y - 1) = colour1;
+                if (!in4(at(x - 1, y), a, b, c, d))
+                    at(x - 1, y) = colour1;
+            }
+}
+
+void splitRgb565(uint16_t value, uint8_t& r, uint8_t& g, uint8_t& b)
+{
+    r = static_cast<uint8_t>((value >> 11) << 3);
+    g = static_cast<uint8_t>(((value >> 5) & 0x3F) << 2);
+    b = static_cast<uint8_t>((value & 0x1F) << 3);
+}
+
+uint16_t makeRgb565(uint8_t r, uint8_t g, uint8_t b)
+{
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+void drawBitmapIntoBitmap(PegBitmap* target, int x, int y, const PegBitmap* source)
+{
+    if (!target || !source || !target->pixels || !source->pixels || target->bitsPerPixel != 16)
+        return;
+    auto* out = reinterpret_cast<uint16_t*>(const_cast<uint8_t*>(target->pixels));
+    const bool transparent = source->isTransparent();
+    for (int sy = 0; sy < source->height; ++sy)
+    {
+        const int ty = y + sy;
+        if (ty < 0 || ty >= target->height)
+            continue;
+        for (int sx = 0; sx < source->width; ++sx)
+        {
+            const int tx = x + sx;
+            if (tx < 0 || tx >= target->width)
+                continue;
+            uint16_t c;
+            if (source->bitsPerPixel == 16)
+            {
+                if (source->hasAlpha() && source->alpha(sx, sy) == 0)
+                    continue;
+                c = source->pixel16(sx, sy);
+                if (transparent && c == source->transparentColor)
+                    continue;
+            }
+            else
+            {
+                const uint8_t index = source->pixels[static_cast<size_t>(sy) * source->width + sx];
+                if (transparent && index == source->transparentColor)
+                    continue;
+                uint8_t rgb[3];
+                if (source->palette && (source->flags & PegBitmap::OwnPalette))
+                    std::memcpy(rgb, source->palette + 3 * index, 3);
+                else
+                    PegScreen::defaultPaletteEntry(index, rgb);
+                c = makeRgb565(rgb[0], rgb[1], rgb[2]);
+            }
+            out[static_cast<size_t>(ty) * target->width + tx] = c;
+        }
+    }
+}
+
+} // namespace UIF

@@ -1,0 +1,33 @@
+// The provider of one named bitmap: it decodes the stream the registered factory opens for its
+// name at the first getBitmap (again after unload), else the factory's missing-bitmap picture,
+// else its fallback provider's bitmap. Every live loadable provider sits in one process-wide
+// registry, so that unloadAll makes them all decode again (a changed language shows its own
+// pictures). Window thread only.
+#pragma once
+
+#include "ui_framework/UIF/CUIFStreamedBitmapProvider.h"
+
+#include <string>
+
+namespace UIF
+{
+
+class CUIFLoadableBitmapProvider : public CUIFStreamedBitmapProvider
+{
+public:
+    // Takes one reference to the fallback (may be null).
+    CUIFLoadableBitmapProvider(const char* name, IUIFBitmapProvider* fallback);
+    ~CUIFLoadableBitmapProvider() override;
+
+    PegBitmap* getBitmap() override;
+    const std::string& getName() const { return m_name; }
+
+    static void unloadAll();
+    static size_t getRegisteredCount();
+
+private:
+    TUIFRef<IUIFBitmapProvider> m_fallback;
+    std::string m_name;
+};
+
+} // namespace UIF
