@@ -76,6 +76,32 @@ public:
     double getScaleRatioX() const { return m_scaleRatioX; }
     double getScaleRatioY() const { return m_scaleRatioY; }
 
+    // ---- scaling (CSegmentScale.cpp) ----
+    // The X limits, then (only when they succeeded) the Y limits.
+    bool configureScale();
+    // The permitted segment scale in X from machine, sewable and pattern width, the fixed-width
+    // restriction output, scaleRatioX and the dynamic limits of SEW_SCALE_X. False on an
+    // invalid or empty machine range.
+    bool configureScaleX();
+    // The same in Y from the published reference measure and the Y extrema; scaleRatioY is 1
+    // until a reference measure is published.
+    bool configureScaleY();
+    // Narrows the own scale properties to what the actuators can reach.
+    bool restrictScaleLimits();
+
+    // ---- repeat conditions (CSegmentRepeat.cpp) ----
+    // Builds the condition of the first rule that applies (LMS, stitch counter, mm counter,
+    // manual with tapering, manual, tapering, change, count, count or change) into the own
+    // repeat condition; no rule leaves it as it is.
+    void createRepeatCondition();
+    IRepeatConditionPtr getOwnRepeatCondition() const { return m_ownRepeatCondition; }
+    // An LMS recording is finished; an mm-counter recording when no programming sequence is
+    // left.
+    void checkRecordingFinished();
+    // One programming sequence less, published; true when none is left.
+    bool countDownProgrammingSequences();
+    IOperandPtr getScaledLengthOperand() const { return m_scaledLengthOperand; }
+
     // ---- geometry (CSegmentGeometry.cpp) ----
     // The measures from the action steps: running X, Y measures from the second action on, FFX
     // and the skip flag; the end point is the sum of all steps.
@@ -124,6 +150,27 @@ public:
     void setHeightOperand(const IOperandPtr& operand) { m_heightOperand = operand; }
 
 protected:
+    IRepeatConditionPtr createChangeRepeatCondition();
+    IRepeatConditionPtr createCountedRepeatCondition();
+    IRepeatConditionPtr createCountedOrChangeRepeatCondition();
+    IRepeatConditionPtr createManualRepeatCondition();
+    IRepeatConditionPtr createLmsRepeatCondition();
+    IRepeatConditionPtr createMmCounterRepeatCondition();
+    IRepeatConditionPtr createStitchCounterRepeatCondition();
+    IRepeatConditionPtr createLengthRepeatCondition();
+    IRepeatConditionPtr changeTrigger();
+    IOperandPtr controlInput(int id);
+    IOperandPtr stateOutput(int id);
+    bool hasOwnProperty(int id);
+    // The scaled length: the Y of the end point times the scaler.
+    void rebuildScaledLength(const IOperandPtr& scaler);
+    // The LMS count, or with remainder the count still to sew; 9999 when undetermined.
+    int lmsQuotient(bool remainder);
+    int stitchCounterCount();
+
+    // Publishes a clone of the control input with the limits to the owner, then sets them on
+    // the input itself.
+    bool publishScaleInputLimits(int inputId, double min, double max);
     void refOwner(IOperandPtr& out, int id, bool controlInput);
 
     IOperandPtr m_heightOperand;
