@@ -89,6 +89,22 @@ public:
     // Narrows the own scale properties to what the actuators can reach.
     bool restrictScaleLimits();
 
+    // ---- link builders (CSegmentLinkBuilders.cpp) ----
+    // Own offset and scale defaults where they are missing, each a warning.
+    void addMissingDefaultProperties();
+    // The stitch-counter links, else the mm-counter links.
+    void createCounterControlInputs();
+    void createCounterStateOutputs();
+    void createGeometryControlInputs();
+    void createGeometryStateOutputs();
+    void createLmsControlInputs();
+    void createLmsLengthStateOutput();
+    // The linked segment scale X, times -1 for each horizontal mirror flag that is set.
+    void createMirrorScalerXOperand();
+    // The linked segment scale Y, times -1 for each allowed reverse flag that is set.
+    void createReverseScalerYOperand();
+    void createTranslatorXOperand();
+
     // ---- repeat conditions (CSegmentRepeat.cpp) ----
     // Builds the condition of the first rule that applies (LMS, stitch counter, mm counter,
     // manual with tapering, manual, tapering, change, count, count or change) into the own
@@ -150,6 +166,9 @@ public:
     void setHeightOperand(const IOperandPtr& operand) { m_heightOperand = operand; }
 
 protected:
+    PARI::CParameterHandle ownParameter(int id);
+    // Observes the control input of the id found on the segment or upwards.
+    void observeEffective(int id);
     IRepeatConditionPtr createChangeRepeatCondition();
     IRepeatConditionPtr createCountedRepeatCondition();
     IRepeatConditionPtr createCountedOrChangeRepeatCondition();

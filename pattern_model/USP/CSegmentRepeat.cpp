@@ -15,6 +15,7 @@
 #include "pattern_model/USP/CRepeatConditionSwitched.h"
 #include "pattern_model/USP/CRepeatConditionTriggered.h"
 #include "pattern_model/USP/CSegment.h"
+#include "pattern_model/USP/IErrorHandler.h"
 
 #include <cmath>
 #include <string>

@@ -8,6 +8,7 @@
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/CControlLink.h"
 #include "pattern_model/USP/CSegment.h"
+#include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IParameterNotifier.h"
 #include "serialisation/BTI/TextUtilities.h"
 
