@@ -291,14 +291,4 @@ bool CSegment::traceIfInvalid()
     return true;
 }
 
-bool CSegment::createControlLinks()
-{
-    return checkLevelSettings() && computeScopes();
-}
-
-bool CSegment::removeControlLinks()
-{
-    return clearScopeSets();
-}
-
 } // namespace USP

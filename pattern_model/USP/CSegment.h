@@ -89,6 +89,35 @@ public:
     // Narrows the own scale properties to what the actuators can reach.
     bool restrictScaleLimits();
 
+    // ---- control links (CSegmentControlLinks.cpp) ----
+    // Reacts to the links the segment observes: the sewable range, offset and scale inputs.
+    void controlLinkChanged(int parameterId) override;
+    bool createCounterControlLinks();
+    bool createGeometryControlLinks();
+    bool createLmsControlLinks();
+    // The links of the referenced properties, taken over from the segments they belong to.
+    bool createRefPropertyControlLinks();
+    bool createRepeatControlLinks();
+    // The scaler Y of a dynamic feed range.
+    bool createScalerYOperand();
+    bool createSelectiveBalanceStateOutputs();
+    bool createSkipStitchesControlLink();
+    bool createTaperingControlLinks();
+    // Width, height and scaled length from the scalers and the design rectangle.
+    bool processExtentOperands();
+    bool removeCounterKeys();
+    bool removeExtentOperands();
+    bool removeGeometryKeys();
+    bool removeLmsKeys();
+    bool removeRefPropertyKeys();
+    bool removeRepeatKeys();
+    bool removeSelectiveBalanceKeys();
+    bool removeSkipStitchesKeys();
+    bool removeTaperingKeys();
+    IOperandPtr getWidthOperand() const { return m_widthOperand; }
+    IOperandPtr getHeightOperand() const { return m_heightOperand; }
+    IOperandPtr getLmsCurrentLengthOperand() const { return m_lmsCurrentLengthOperand; }
+
     // ---- link builders (CSegmentLinkBuilders.cpp) ----
     // Own offset and scale defaults where they are missing, each a warning.
     void addMissingDefaultProperties();

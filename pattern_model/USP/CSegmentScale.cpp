@@ -143,7 +143,7 @@ bool CSegment::configureScaleX()
     }
 
     PARI::CParameterHandle own;
-    AElement::getOwnProperty(own, PARI::SEW_SEGMENT_SCALE_X);
+    getOwnProperty(own, PARI::SEW_SEGMENT_SCALE_X);
     if (own.isNull())
     {
         reportMissingScale(*this, PARI::SEW_SEGMENT_SCALE_X);
@@ -154,7 +154,7 @@ bool CSegment::configureScaleX()
     const double minWidth = wP * sMin;
 
     PARI::CParameterHandle ownRestriction;
-    AElement::getOwnProperty(ownRestriction, PARI::SEW_SCALE_X_RESTRICTION);
+    getOwnProperty(ownRestriction, PARI::SEW_SCALE_X_RESTRICTION);
     if (ownRestriction.isNull())
     {
         if (sMin == sMax)
@@ -281,7 +281,7 @@ bool CSegment::configureScaleY()
     rMax = roundedScale(rMax);
 
     PARI::CParameterHandle restriction;
-    AElement::getOwnProperty(restriction, PARI::SEW_SCALE_Y_RESTRICTION);
+    getOwnProperty(restriction, PARI::SEW_SCALE_Y_RESTRICTION);
     double lo = 0.0, hi = m;
     if (!restriction.isNull() &&
         determineParameterLimits(lo, hi, PARI::CParameterPtr(restriction.get())) && m > 0.0)
@@ -295,7 +295,7 @@ bool CSegment::configureScaleY()
     }
 
     PARI::CParameterHandle own;
-    AElement::getOwnProperty(own, PARI::SEW_SEGMENT_SCALE_Y);
+    getOwnProperty(own, PARI::SEW_SEGMENT_SCALE_Y);
     if (own.isNull())
     {
         reportMissingScale(*this, PARI::SEW_SEGMENT_SCALE_Y);
