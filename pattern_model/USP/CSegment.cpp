@@ -288,6 +288,8 @@ bool CSegment::traceIfInvalid()
         getErrorHandler().error(34, "Segment");
         return false;
     }
+    // Once processed, the scale and offset inputs show the segment's own values again.
+    transferScaleAndOffsetBackward();
     return true;
 }
 

@@ -235,3 +235,16 @@ TEST_F(SegmentControlLinksTest, ReferencedScaleSharesTheOtherSegmentsLinks)
     EXPECT_TRUE(second->removeControlLinks());
     EXPECT_TRUE(first->removeControlLinks());
 }
+
+TEST_F(SegmentControlLinksTest, ProcessedSegmentShowsItsOwnOffsetOnTheInput)
+{
+    USP::CSegment* s = addSegment("S");
+    s->setProperty(makeParameter(PARI::SEW_SEGMENT_OFFSET_X, 0.25, -1, 1));
+    ASSERT_TRUE(p->calculateExtents());
+    ASSERT_TRUE(s->validate(true));
+    const USP::IOperandPtr offset = input(s, PARI::SEW_OFFSET_X);
+    offset->getParameter()->setTempFloat(-0.5F);
+    EXPECT_TRUE(s->traceIfInvalid());
+    EXPECT_FLOAT_EQ(offset->getParameter()->getValue(PARI::TEMP, true)->getFloat(), 0.25F);
+    EXPECT_TRUE(s->removeControlLinks());
+}
