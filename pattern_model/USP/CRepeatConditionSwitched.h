@@ -23,6 +23,10 @@ public:
     // Advances the selector, then the condition it now chooses; true whatever they answered.
     bool update() override;
 
+    const IRepeatConditionPtr& getSelector() const { return m_selector; }
+    const IRepeatConditionPtr& getAfterSwitch() const { return m_afterSwitch; }
+    const IRepeatConditionPtr& getBeforeSwitch() const { return m_beforeSwitch; }
+
     void setSelector(const IRepeatConditionPtr& selector)
     {
         setConditionField(m_selector, selector);

@@ -245,30 +245,6 @@ bool CSegment::checkRefPropertyControlLink(int id)
     return true;
 }
 
-int CSegment::getRepeatCount()
-{
-    int32_t count = 0;
-    if (!getOwnLong(PARI::SEW_SEGMENT_REPEAT_COUNT, count))
-    {
-        return 0;
-    }
-    return count == 0 ? 9999 : count;
-}
-
-int CSegment::getRepeatRemainder()
-{
-    IOperandPtr remainder;
-    getStateOutputOperand(remainder, PARI::SEW_SEGMENT_REPEAT_REMAINDER);
-    if (remainder.isNull())
-    {
-        return 0;
-    }
-    PARI::CParameterHandle parameter = remainder->getParameter();
-    const PARI::CVariant* value =
-        parameter.isNull() ? nullptr : parameter->getValue(PARI::TEMP, true);
-    return value != nullptr ? value->getLong() : 0;
-}
-
 bool CSegment::getVerticalMirror(bool inherit)
 {
     const bool own = getOwnFlag(PARI::SEW_SEGMENT_MIRROR_VERTICAL);
@@ -312,17 +288,9 @@ bool CSegment::traceIfInvalid()
         getErrorHandler().error(34, "Segment");
         return false;
     }
+    // Once processed, the scale and offset inputs show the segment's own values again.
+    transferScaleAndOffsetBackward();
     return true;
-}
-
-bool CSegment::createControlLinks()
-{
-    return checkLevelSettings() && computeScopes();
-}
-
-bool CSegment::removeControlLinks()
-{
-    return clearScopeSets();
 }
 
 } // namespace USP

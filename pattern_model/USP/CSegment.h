@@ -76,6 +76,77 @@ public:
     double getScaleRatioX() const { return m_scaleRatioX; }
     double getScaleRatioY() const { return m_scaleRatioY; }
 
+    // ---- scaling (CSegmentScale.cpp) ----
+    // The X limits, then (only when they succeeded) the Y limits.
+    bool configureScale();
+    // The permitted segment scale in X from machine, sewable and pattern width, the fixed-width
+    // restriction output, scaleRatioX and the dynamic limits of SEW_SCALE_X. False on an
+    // invalid or empty machine range.
+    bool configureScaleX();
+    // The same in Y from the published reference measure and the Y extrema; scaleRatioY is 1
+    // until a reference measure is published.
+    bool configureScaleY();
+    // Narrows the own scale properties to what the actuators can reach.
+    bool restrictScaleLimits();
+
+    // ---- control links (CSegmentControlLinks.cpp) ----
+    // Reacts to the links the segment observes: the sewable range, offset and scale inputs.
+    void controlLinkChanged(int parameterId) override;
+    bool createCounterControlLinks();
+    bool createGeometryControlLinks();
+    bool createLmsControlLinks();
+    // The links of the referenced properties, taken over from the segments they belong to.
+    bool createRefPropertyControlLinks();
+    bool createRepeatControlLinks();
+    // The scaler Y of a dynamic feed range.
+    bool createScalerYOperand();
+    bool createSelectiveBalanceStateOutputs();
+    bool createSkipStitchesControlLink();
+    bool createTaperingControlLinks();
+    // Width, height and scaled length from the scalers and the design rectangle.
+    bool processExtentOperands();
+    bool removeCounterKeys();
+    bool removeExtentOperands();
+    bool removeGeometryKeys();
+    bool removeLmsKeys();
+    bool removeRefPropertyKeys();
+    bool removeRepeatKeys();
+    bool removeSelectiveBalanceKeys();
+    bool removeSkipStitchesKeys();
+    bool removeTaperingKeys();
+    IOperandPtr getWidthOperand() const { return m_widthOperand; }
+    IOperandPtr getHeightOperand() const { return m_heightOperand; }
+    IOperandPtr getLmsCurrentLengthOperand() const { return m_lmsCurrentLengthOperand; }
+
+    // ---- link builders (CSegmentLinkBuilders.cpp) ----
+    // Own offset and scale defaults where they are missing, each a warning.
+    void addMissingDefaultProperties();
+    // The stitch-counter links, else the mm-counter links.
+    void createCounterControlInputs();
+    void createCounterStateOutputs();
+    void createGeometryControlInputs();
+    void createGeometryStateOutputs();
+    void createLmsControlInputs();
+    void createLmsLengthStateOutput();
+    // The linked segment scale X, times -1 for each horizontal mirror flag that is set.
+    void createMirrorScalerXOperand();
+    // The linked segment scale Y, times -1 for each allowed reverse flag that is set.
+    void createReverseScalerYOperand();
+    void createTranslatorXOperand();
+
+    // ---- repeat conditions (CSegmentRepeat.cpp) ----
+    // Builds the condition of the first rule that applies (LMS, stitch counter, mm counter,
+    // manual with tapering, manual, tapering, change, count, count or change) into the own
+    // repeat condition; no rule leaves it as it is.
+    void createRepeatCondition();
+    IRepeatConditionPtr getOwnRepeatCondition() const { return m_ownRepeatCondition; }
+    // An LMS recording is finished; an mm-counter recording when no programming sequence is
+    // left.
+    void checkRecordingFinished();
+    // One programming sequence less, published; true when none is left.
+    bool countDownProgrammingSequences();
+    IOperandPtr getScaledLengthOperand() const { return m_scaledLengthOperand; }
+
     // ---- geometry (CSegmentGeometry.cpp) ----
     // The measures from the action steps: running X, Y measures from the second action on, FFX
     // and the skip flag; the end point is the sum of all steps.
@@ -124,6 +195,30 @@ public:
     void setHeightOperand(const IOperandPtr& operand) { m_heightOperand = operand; }
 
 protected:
+    PARI::CParameterHandle ownParameter(int id);
+    // Observes the control input of the id found on the segment or upwards.
+    void observeEffective(int id);
+    IRepeatConditionPtr createChangeRepeatCondition();
+    IRepeatConditionPtr createCountedRepeatCondition();
+    IRepeatConditionPtr createCountedOrChangeRepeatCondition();
+    IRepeatConditionPtr createManualRepeatCondition();
+    IRepeatConditionPtr createLmsRepeatCondition();
+    IRepeatConditionPtr createMmCounterRepeatCondition();
+    IRepeatConditionPtr createStitchCounterRepeatCondition();
+    IRepeatConditionPtr createLengthRepeatCondition();
+    IRepeatConditionPtr changeTrigger();
+    IOperandPtr controlInput(int id);
+    IOperandPtr stateOutput(int id);
+    bool hasOwnProperty(int id);
+    // The scaled length: the Y of the end point times the scaler.
+    void rebuildScaledLength(const IOperandPtr& scaler);
+    // The LMS count, or with remainder the count still to sew; 9999 when undetermined.
+    int lmsQuotient(bool remainder);
+    int stitchCounterCount();
+
+    // Publishes a clone of the control input with the limits to the owner, then sets them on
+    // the input itself.
+    bool publishScaleInputLimits(int inputId, double min, double max);
     void refOwner(IOperandPtr& out, int id, bool controlInput);
 
     IOperandPtr m_heightOperand;

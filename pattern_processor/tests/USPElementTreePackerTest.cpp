@@ -157,7 +157,12 @@ TEST_F(ElementTreePackerTest, HandWrittenCombinationLoadsValueForValue)
     PARI::CParameterHandle count;
     main->getOwnProperty(count, PARI::SEW_SEGMENT_REPEAT_COUNT);
     EXPECT_EQ(count->getValue(PARI::TEMP, true)->getType(), PARI::VT_LONG);
+    // The segment counts its repeats once its repeat links exist.
+    EXPECT_EQ(main->getRepeatCount(), 0);
+    auto* segment = static_cast<USP::CSegment*>(main);
+    ASSERT_TRUE(segment->createRepeatControlLinks());
     EXPECT_EQ(main->getRepeatCount(), 6);
+    EXPECT_TRUE(segment->removeRepeatKeys());
 }
 
 TEST_F(ElementTreePackerTest, WrittenBackItParsesAndReadsAgainByteIdentical)
