@@ -3,6 +3,7 @@
 #include "io/IOPI/IDigitalInput.h"
 #include "io/IOPI/IIOPointMGR.h"
 #include "io/IOPI/IMachinePosition.h"
+#include "main_shaft/UMS/CSyncObservers.h"
 #include "main_shaft/UMS/ISpeedSensor.h"
 #include "main_shaft/UMS/UMSTraceZone.h"
 #include "main_shaft/UMS/evUMSEncoder.h"
@@ -106,6 +107,12 @@ CWindowEncoderManager::~CWindowEncoderManager()
             }
         }
         m_positionPoint->setPositionParameter(nullptr);
+        m_positionPoint->registerPositionCB(nullptr);
+    }
+    if (m_syncObserver != nullptr)
+    {
+        m_syncObserver->cancelEvents();
+        m_syncLostObserver->cancelEvents();
     }
     m_windows.clear();
     for (auto& edge : m_edges)
@@ -163,6 +170,8 @@ bool CWindowEncoderManager::initialize(std::string& error)
     {
         m_edges.push_back(std::make_unique<CEncoder2Window>(i, this, m_thread));
     }
+    m_syncObserver = std::make_unique<CSyncObserver>(this, false);
+    m_syncLostObserver = std::make_unique<CSyncObserver>(this, true);
     for (auto& [name, window] : m_windows)
     {
         if (!window->resolve(this, name))
@@ -179,6 +188,8 @@ bool CWindowEncoderManager::initialize(std::string& error)
     }
     m_speedSensor = ISpeedSensor::getInstance();
     m_positionPoint->setPositionParameter(this);
+    m_positionPoint->registerPositionCB(m_syncLostObserver.get());
+    m_positionPoint->requestPosition(m_syncObserver.get());
     return true;
 }
 
@@ -248,6 +259,12 @@ void CWindowEncoderManager::synchronize(unsigned long position, bool forward)
         }
     }
     m_synchronized = true;
+}
+
+void CWindowEncoderManager::throwSyncError()
+{
+    ++m_syncErrors;
+    trace(TCSI::eError, "Sync Error");
 }
 
 void CWindowEncoderManager::registerEdgeInterrupt(CEncoder2Window* edge)

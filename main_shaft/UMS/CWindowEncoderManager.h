@@ -28,6 +28,7 @@ namespace UMS
 {
 
 class CMinTimeCB;
+class CSyncObserver;
 class ISpeedSensor;
 class CWindowEncoderManager;
 
@@ -98,6 +99,11 @@ public:
 
     // Every active window decides its state from the position, then edges count.
     void synchronize(unsigned long position, bool forward);
+    // A loss of synchronisation: an error trace "Sync Error"; the windows keep running.
+    void throwSyncError();
+    uint32_t getSyncErrors() const { return m_syncErrors; }
+    CSyncObserver* getSyncObserver() { return m_syncObserver.get(); }
+    CSyncObserver* getSyncLostObserver() { return m_syncLostObserver.get(); }
     void registerEdgeInterrupt(CEncoder2Window* edge);
     void unregisterEdgeInterrupt(CEncoder2Window* edge);
 
@@ -124,6 +130,9 @@ private:
     IOPI::IMachinePosition* m_positionPoint = nullptr;
     ISpeedSensor* m_speedSensor = nullptr;
     uint32_t m_lostCrossings = 0;
+    uint32_t m_syncErrors = 0;
+    std::unique_ptr<CSyncObserver> m_syncObserver;
+    std::unique_ptr<CSyncObserver> m_syncLostObserver;
 };
 
 } // namespace UMS

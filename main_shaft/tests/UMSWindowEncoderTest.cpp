@@ -7,6 +7,7 @@
 #include "main_shaft/UMS/CSpeedMeasuring.h"
 #include "main_shaft/UMS/CSpeedMsgHandler.h"
 #include "main_shaft/UMS/CSpeedSensorKR.h"
+#include "main_shaft/UMS/CSyncObservers.h"
 #include "main_shaft/UMS/CWindowEncoderManager.h"
 #include "main_shaft/UMS/evUMSEncoder.h"
 #include "runtime/tests/MSGITestSupport.h"
@@ -334,6 +335,60 @@ TEST_F(UMSWindowEncoderTest, InitialisationNamesWhatIsWrong)
     std::string error;
     EXPECT_FALSE(m_manager->initialize(error));
     EXPECT_NE(error.find("diUmsAbDirection"), std::string::npos);
+}
+
+TEST_F(UMSWindowEncoderTest, SyncObserversRunOnTheShaftThread)
+{
+    addWindow("W", 2, 4);
+    init();
+    CRecorder rec(m_log, 1);
+    rec.setManager(m_manager.get());
+    m_ums->run([&] { rec.registerWindow("W", true, true); });
+    // Reported from another thread with level 0: position 3 decides from 2, inside.
+    m_manager->getSyncObserver()->onInterruptData(3, 0);
+    flush();
+    EXPECT_TRUE(m_manager->isSynchronized());
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_EQ(m_log[0], (SNote{"W", true, -1, 0, 1}));
+    m_manager->getSyncLostObserver()->onInterruptData(0, 1);
+    flush();
+    EXPECT_EQ(m_manager->getSyncErrors(), 1u);
+    m_ums->run([&] { rec.registerWindow("W", false, false); });
+}
+
+class CPositionLog : public UMS::CPropagatePosParam
+{
+public:
+    using CPropagatePosParam::CPropagatePosParam;
+    std::vector<float> angles;
+    std::vector<std::pair<int, bool>> bits;
+
+protected:
+    void publishAngle(float angle) override { angles.push_back(angle); }
+    void publishBit(int id, bool value) override { bits.emplace_back(id, value); }
+};
+
+TEST_F(UMSWindowEncoderTest, PositionPropagationPublishesChanges)
+{
+    init();
+    CFakeInput absolute;
+    absolute.m_value = 7;
+    IOPI::IIOPointMGR::getInstance()->registerIOPoint("eDI_AbsoluteMachinePosition", &absolute);
+    CPositionLog propagation(m_manager.get());
+    m_point.m_position = 5;
+    propagation.start();
+    propagation.propagate(); // unchanged: nothing
+    EXPECT_EQ(propagation.angles, (std::vector<float>{180.0F}));
+    EXPECT_EQ(propagation.bits, (std::vector<std::pair<int, bool>>{{PARI::SRC_PPRINT_1, true},
+                                                                   {PARI::SRC_PPRINT_2, true}}));
+    absolute.m_value = 2;
+    propagation.propagate();
+    EXPECT_EQ(propagation.bits.back(), (std::pair<int, bool>{PARI::SRC_PPRINT_1, false}));
+    propagation.onDriveState(1);
+    EXPECT_FALSE(propagation.isPublishing());
+    propagation.onDriveState(0);
+    EXPECT_TRUE(propagation.isPublishing());
+    IOPI::IIOPointMGR::getInstance()->unregisterIOPoint("eDI_AbsoluteMachinePosition");
 }
 
 class CSpeedLog : public UMS::ISpeedMeasureCB
