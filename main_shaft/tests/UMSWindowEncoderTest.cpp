@@ -8,6 +8,7 @@
 #include "main_shaft/UMS/CSpeedMsgHandler.h"
 #include "main_shaft/UMS/CSpeedSensorKR.h"
 #include "main_shaft/UMS/CSyncObservers.h"
+#include "main_shaft/UMS/CWindow2Msg.h"
 #include "main_shaft/UMS/CWindowEncoderManager.h"
 #include "main_shaft/UMS/evUMSEncoder.h"
 #include "runtime/tests/MSGITestSupport.h"
@@ -354,6 +355,52 @@ TEST_F(UMSWindowEncoderTest, SyncObserversRunOnTheShaftThread)
     flush();
     EXPECT_EQ(m_manager->getSyncErrors(), 1u);
     m_ums->run([&] { rec.registerWindow("W", false, false); });
+}
+
+class CReachedLog : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver
+{
+public:
+    void receive(const UMSI::CMsgUMSPositionWindowReached& message) override
+    {
+        notes.push_back({message.getWindowName(), message.getInWindow(), message.getDirection(),
+                         static_cast<unsigned long>(message.getWindowTimeUs()), 0});
+    }
+    std::vector<SNote> notes;
+};
+
+TEST_F(UMSWindowEncoderTest, WindowsReachTheSystemAsMessages)
+{
+    addWindow("USC_NeedleStopTop", 2, 4);
+    init();
+    std::unique_ptr<UMS::CWindow2Msg> bridge;
+    m_ums->run([&] {
+        bridge = std::make_unique<UMS::CWindow2Msg>();
+        bridge->setManager(m_manager.get());
+        m_manager->synchronize(0, true);
+    });
+    MSGITest::CTestThread peer("USC", 20);
+    std::unique_ptr<CReachedLog> log;
+    peer.run([&] {
+        log = std::make_unique<CReachedLog>();
+        log->registerWindow("USC_NeedleStopTop", 50000);
+        log->registerWindow("NoSuchWindow");
+    });
+    OXF::waitAllIdle();
+    EXPECT_EQ(bridge->getRefusedNames(), 1u);
+    EXPECT_EQ(m_manager->findWindow("USC_NeedleStopTop")->getMinTimeUs(), 52300u);
+    m_point.step(3, 10);
+    OXF::waitAllIdle();
+    OXF::waitAllIdle();
+    peer.run([&] {
+        ASSERT_EQ(log->notes.size(), 2u);
+        EXPECT_FALSE(log->notes[0].inWindow); // the state at registration
+        EXPECT_EQ(log->notes[1].name, "USC_NeedleStopTop");
+        EXPECT_TRUE(log->notes[1].inWindow);
+        EXPECT_EQ(log->notes[1].direction, 1);
+        log.reset();
+    });
+    OXF::waitAllIdle();
+    m_ums->run([&] { bridge.reset(); });
 }
 
 class CPositionLog : public UMS::CPropagatePosParam
