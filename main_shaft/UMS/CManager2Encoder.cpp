@@ -3,12 +3,31 @@
 #include "main_shaft/UMS/CWindowCB.h"
 #include "main_shaft/UMS/CWindowEncoderManager.h"
 #include "main_shaft/UMS/UMSTraceZone.h"
+#include "serialisation/SERI/Declare.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
 
 namespace UMS
 {
+
+void CManager2Encoder::serializeAttributes(SERI::ISerContext& context)
+{
+    uint32_t start = static_cast<uint32_t>(m_start);
+    uint32_t stop = static_cast<uint32_t>(m_stop);
+    SERI::declare(context, "Start", start);
+    SERI::declare(context, "Stop", stop);
+    m_start = start;
+    m_stop = stop;
+}
+
+void CTrigger2Encoder::serializeAttributes(SERI::ISerContext& context)
+{
+    uint32_t trigger = static_cast<uint32_t>(m_start);
+    SERI::declare(context, "Trigger", trigger);
+    m_start = trigger;
+    m_stop = trigger;
+}
 
 bool CManager2Encoder::resolve(CWindowEncoderManager* manager, const std::string& name)
 {

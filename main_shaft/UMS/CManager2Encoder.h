@@ -5,6 +5,8 @@
 // subscription order. Windows and triggers belong to the main shaft thread.
 #pragma once
 
+#include "serialisation/SERI/IComplexType.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@ class CMinTimeCB;
 class CWindowCB;
 class CWindowEncoderManager;
 
-class CManager2Encoder
+class CManager2Encoder : public SERI::IComplexType
 {
 public:
     static constexpr unsigned long kUnlimitedSpeed = 2147483647UL;
@@ -28,6 +30,11 @@ public:
     CManager2Encoder& operator=(const CManager2Encoder&) = delete;
 
     virtual const char* getTypeName() const = 0;
+    const char* getName() const override { return getTypeName(); }
+    void serializeAttributes(SERI::ISerContext& context) override;
+    uint16_t getObjectId() const override { return 1; }
+    void setObjectId(uint16_t) override {}
+    int32_t getVersion() const override { return 1; }
 
     // Binds the window to its manager and computes its length and edges. Start or Stop off the
     // circle is refused (false); the manager reports it.
@@ -80,7 +87,9 @@ class CWindow2Encoder : public CManager2Encoder
 public:
     static constexpr unsigned long kAllowanceUs = 2300;
 
-    CWindow2Encoder(unsigned long start, unsigned long stop) : CManager2Encoder(start, stop) {}
+    CWindow2Encoder(unsigned long start = 0, unsigned long stop = 0) : CManager2Encoder(start, stop)
+    {
+    }
 
     const char* getTypeName() const override { return "UMS_Window2Encoder"; }
     bool resolve(CWindowEncoderManager* manager, const std::string& name) override;
@@ -110,7 +119,8 @@ private:
 class CTrigger2Encoder : public CManager2Encoder
 {
 public:
-    explicit CTrigger2Encoder(unsigned long trigger) : CManager2Encoder(trigger, trigger) {}
+    explicit CTrigger2Encoder(unsigned long trigger = 0) : CManager2Encoder(trigger, trigger) {}
+    void serializeAttributes(SERI::ISerContext& context) override;
 
     const char* getTypeName() const override { return "UMS_Trigger2Encoder"; }
     bool resolve(CWindowEncoderManager* manager, const std::string& name) override;

@@ -7,6 +7,8 @@
 #include "main_shaft/UMS/ISpeedSensor.h"
 #include "main_shaft/UMS/UMSTraceZone.h"
 #include "main_shaft/UMS/evUMSEncoder.h"
+#include "persistence/PLAI/IPersistenceMGR.h"
+#include "serialisation/SERI/Declare.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
@@ -134,6 +136,40 @@ void CWindowEncoderManager::addWindow(const std::string& name,
                                       std::unique_ptr<CManager2Encoder> window)
 {
     m_windows[name] = std::move(window);
+}
+
+void CWindowEncoderManager::serializeAttributes(SERI::ISerContext& context)
+{
+    uint32_t size = static_cast<uint32_t>(m_encoderSize);
+    SERI::declare(context, "EncoderSize", size);
+    m_encoderSize = size;
+    SERI::declare(context, "Windows", m_windows, this);
+}
+
+SERI::IComplexType* CWindowEncoderManager::create(const std::string& className)
+{
+    if (className == "UMS_Window2Encoder")
+    {
+        return new CWindow2Encoder();
+    }
+    if (className == "UMS_Trigger2Encoder")
+    {
+        return new CTrigger2Encoder();
+    }
+    trace(TCSI::eError,
+          std::string(CLASS_NAME) + ": window of type \"" + className + "\" is left out");
+    return nullptr;
+}
+
+bool CWindowEncoderManager::readConfiguration()
+{
+    PLAI::IPersistenceMGR* persistence = PLAI::IPersistenceMGR::getInstance();
+    if (persistence == nullptr || !persistence->loadObject(this))
+    {
+        trace(TCSI::eError, std::string(CLASS_NAME) + " could not be loaded");
+        return false;
+    }
+    return true;
 }
 
 bool CWindowEncoderManager::initialize(std::string& error)

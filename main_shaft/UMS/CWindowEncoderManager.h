@@ -12,6 +12,8 @@
 #include "io/IOPI/IInterruptCB.h"
 #include "main_shaft/UMS/CManager2Encoder.h"
 #include "platform/oxf/OMReactive.h"
+#include "serialisation/SERI/IComplexType.h"
+#include "serialisation/SERI/IComplexTypeFactory.h"
 
 #include <map>
 #include <memory>
@@ -58,7 +60,9 @@ private:
     bool m_interruptRegistered = false;
 };
 
-class CWindowEncoderManager : public IOPI::IInterruptCB
+class CWindowEncoderManager : public IOPI::IInterruptCB,
+                              public SERI::IComplexType,
+                              public SERI::IComplexTypeFactory
 {
 public:
     using CWindow2Encoder = UMS::CWindow2Encoder;
@@ -74,6 +78,17 @@ public:
     // Configuration (before initialise): the encoder size and the window table.
     void setEncoderSize(unsigned long size) { m_encoderSize = size; }
     void addWindow(const std::string& name, std::unique_ptr<CManager2Encoder> window);
+    // Loads the configuration object "UMS_WindowEncoderManager"; false when it cannot be read.
+    bool readConfiguration();
+
+    static constexpr const char* CLASS_NAME = "UMS_WindowEncoderManager";
+    const char* getName() const override { return CLASS_NAME; }
+    void serializeAttributes(SERI::ISerContext& context) override;
+    uint16_t getObjectId() const override { return 1; }
+    void setObjectId(uint16_t) override {}
+    int32_t getVersion() const override { return 1; }
+    // "UMS_Window2Encoder" or "UMS_Trigger2Encoder"; any other type is traced and left out.
+    SERI::IComplexType* create(const std::string& className) override;
 
     // Binds the position point and direction input, makes the edges and resolves the windows.
     // False with the reason in error when a point is missing, the encoder size is 0 or a window

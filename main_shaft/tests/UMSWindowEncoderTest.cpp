@@ -11,10 +11,14 @@
 #include "main_shaft/UMS/CWindow2Msg.h"
 #include "main_shaft/UMS/CWindowEncoderManager.h"
 #include "main_shaft/UMS/evUMSEncoder.h"
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "runtime/tests/MSGITestSupport.h"
+#include "serialisation/SERI/CTextFileInput.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <tuple>
 
@@ -436,6 +440,32 @@ TEST_F(UMSWindowEncoderTest, PositionPropagationPublishesChanges)
     propagation.onDriveState(0);
     EXPECT_TRUE(propagation.isPublishing());
     IOPI::IIOPointMGR::getInstance()->unregisterIOPoint("eDI_AbsoluteMachinePosition");
+}
+
+TEST_F(UMSWindowEncoderTest, TheMachineWindowTableLoadsAndResolves)
+{
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    const std::string file =
+        std::string(source != nullptr ? source : ".") + "/data/V/UMS_WindowEncoderManager1.xml";
+    m_ums->run([&] { m_manager.reset(); });
+    m_manager = std::make_unique<CWindowEncoderManager>(m_ums->get());
+    if (FSAI::IAbstractFactory::getInstance() == nullptr)
+    {
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+    }
+    SERI::CTextFileInput input(file, "", 2, false);
+    ASSERT_TRUE(input.isOk());
+    input.readComplexType(*m_manager);
+    ASSERT_TRUE(input.isOk());
+    EXPECT_EQ(m_manager->getEncoderSize(), 144u);
+    init();
+    for (const char* name : {"USC_NeedleStopTop", "MMP_SpeedMeasuring", "MAC_Stitchcounter",
+                             "CCV_NeedleTop", "UMS_ObserveHammer"})
+    {
+        EXPECT_TRUE(m_manager->hasWindow(name)) << name;
+    }
+    EXPECT_EQ(m_manager->findWindow("USC_NeedleStopTop")->getLength(), 9u);
+    EXPECT_STREQ(m_manager->findWindow("MAC_Stitchcounter")->getName(), "UMS_Trigger2Encoder");
 }
 
 class CSpeedLog : public UMS::ISpeedMeasureCB
