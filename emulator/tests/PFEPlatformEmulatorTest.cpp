@@ -15,9 +15,13 @@
 #include "io/IOPI/IDigitalInput.h"
 #include "io/IOPI/IDigitalOutput.h"
 #include "io/IOPI/IMachinePosition.h"
+#include "main_shaft/UMS/CSpeedSensorKR.h"
+#include "main_shaft/UMS/CWindowCB.h"
+#include "main_shaft/UMS/CWindowEncoderManager.h"
 #include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/THM/CThreadMGR.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -332,6 +336,68 @@ TEST_F(PFEPlatformEmulatorTest, AScriptActivationRunsItsScriptOncePerChangeToIts
     set(1);
     EXPECT_EQ(activation->getRuns(), 2);
     m_listener->run([&] { activation.reset(); });
+}
+
+} // namespace
+
+namespace
+{
+
+class CNeedleTopLog : public UMS::CWindowCB
+{
+public:
+    void onWindow(const std::string&, bool inWindow, long direction, unsigned long, void*) override
+    {
+        if (inWindow)
+        {
+            entries.push_back(direction);
+        }
+    }
+    std::vector<long> entries;
+};
+
+TEST_F(PFEPlatformEmulatorTest, TheTurningShaftEntersTheNeedleTopWindowEveryTurn)
+{
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream in(std::string(source) + "/data/V/PFE/Machine1.xml");
+    std::stringstream xml;
+    xml << in.rdbuf();
+    writeFiles(xml.str(), "PFE\\\\Machine");
+    m_folder->write("AppData/V/PFE/Machine1.xml", xml.str());
+    ASSERT_TRUE(PFE::CPlatformEmulatorMGR::createInstance())
+        << PFE::CPlatformEmulatorMGR::getStartupError();
+
+    MSGITest::CTestThread ums("UMS", 13);
+    UMS::CSpeedSensorKR sensor;
+    std::string error;
+    ASSERT_TRUE(sensor.initialize(error)) << error;
+    auto manager = std::make_unique<UMS::CWindowEncoderManager>(ums.get());
+    manager->setEncoderSize(144);
+    manager->addWindow("USC_NeedleStopTop", std::make_unique<UMS::CWindow2Encoder>(140, 4));
+    ASSERT_TRUE(manager->initialize(error)) << error;
+    CNeedleTopLog log;
+    log.setManager(manager.get());
+    ums.run([&] { log.registerWindow("USC_NeedleStopTop", true, false); });
+    OXF::waitAllIdle();
+    EXPECT_TRUE(manager->isSynchronized());
+
+    // 300 rpm by the factory calibration: a turn every 200 ms.
+    ASSERT_TRUE(IOPI::IAnalogOutput::castFrom(point("aoMainMotor"))->write(16000));
+    EXPECT_EQ(sensor.getSpeed(), 300);
+    MSGI::startMessaging();
+    announce();
+    OXF::stepTicks(100);
+    OXF::waitAllIdle();
+    ums.run([] {});
+    EXPECT_GE(log.entries.size(), 4u);
+    EXPECT_LE(log.entries.size(), 6u);
+    EXPECT_EQ(std::count(log.entries.begin(), log.entries.end(), 1L),
+              static_cast<long>(log.entries.size()));
+    ums.run([&] {
+        log.registerWindow("USC_NeedleStopTop", false, false);
+        manager.reset();
+    });
 }
 
 } // namespace

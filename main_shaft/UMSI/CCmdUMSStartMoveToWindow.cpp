@@ -12,7 +12,7 @@ namespace UMSI
 
 namespace
 {
-constexpr int32_t SHORTEST_TIMEOUT_MS = 10;
+constexpr int32_t SHORTEST_START_TIMEOUT_MS = 10;
 const char* const SLIDER_WINDOW = "TAV_SSU_SLIDER_POS";
 } // namespace
 
@@ -52,7 +52,7 @@ void CCmdUMSStartMoveToWindow::doExecute()
     channel.moveToWindow(name, m_softStop, m_direction, m_rotations, speed);
     follow();
     if (m_timeoutMs == 0)
-        m_timeoutMs = SHORTEST_TIMEOUT_MS;
+        m_timeoutMs = SHORTEST_START_TIMEOUT_MS;
     if (m_timeoutMs > 0)
         startTimeout(m_timeoutMs);
 }
