@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 #include <tuple>
 
@@ -46,7 +48,11 @@ public:
         s = true;
         return true;
     }
-    bool enablePositionCB(int32_t p) override { return m_enabled.insert(p).second; }
+    bool enablePositionCB(int32_t p) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_enabled.insert(p).second;
+    }
     bool setPositionParameter(IOPI::IInterruptCB* cb) override
     {
         m_callback = cb;
@@ -54,7 +60,11 @@ public:
     }
     bool requestPosition(IOPI::IInterruptCB*) override { return true; }
     void cancelRequest(OMThread*) override {}
-    bool disablePositionCB(int32_t p) override { return m_enabled.erase(p) == 1; }
+    bool disablePositionCB(int32_t p) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_enabled.erase(p) == 1;
+    }
 
     // Steps one position at a time, reporting every enabled position passed.
     void step(int count, int size)
@@ -62,15 +72,23 @@ public:
         const int dir = count >= 0 ? 1 : -1;
         for (int i = 0; i != count; i += dir)
         {
-            m_position = (m_position + dir + size) % size;
-            if (m_enabled.count(m_position) != 0 && m_callback != nullptr)
+            const int position = (m_position + dir + size) % size;
+            m_position = position;
+            bool enabled = false;
             {
-                m_callback->onInterruptData(m_position, dir > 0 ? 1 : 0);
+                std::lock_guard<std::mutex> lock(m_mutex);
+                enabled = m_enabled.count(position) != 0;
+            }
+            if (enabled && m_callback != nullptr)
+            {
+                m_callback->onInterruptData(position, dir > 0 ? 1 : 0);
             }
         }
     }
 
-    int m_position = 0;
+    // Written by the test, read on the main-shaft thread.
+    std::atomic<int> m_position{0};
+    std::mutex m_mutex;
     std::set<int32_t> m_enabled;
     IOPI::IInterruptCB* m_callback = nullptr;
 };
