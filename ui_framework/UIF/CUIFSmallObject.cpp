@@ -5,14 +5,14 @@
 namespace UIF
 {
 
-// Kept out of line: inlined into a unity batch, the allocator's fallback to the global heap
-// makes the compiler pair it wrongly with the class's delete.
+// Both kept out of line: inlined into a unity batch, the allocator's fallback to the global
+// heap makes the compiler pair the class's new wrongly with the global delete.
 [[gnu::noinline]] void* CUIFSmallObject::operator new(std::size_t size)
 {
     return CUIFSmallObjectAllocator::getInstance().allocate(size);
 }
 
-void CUIFSmallObject::operator delete(void* block, std::size_t size)
+[[gnu::noinline]] void CUIFSmallObject::operator delete(void* block, std::size_t size)
 {
     CUIFSmallObjectAllocator::getInstance().deallocate(block, size);
 }
