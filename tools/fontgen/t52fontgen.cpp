@@ -97,12 +97,14 @@ int main(int argc, char** argv)
     const int count = argc - 2;
     for (int i = 0; i < count; ++i)
     {
-        const std::string spec = argv[i + 2];
-        const size_t colon = spec.rfind(':');
+        // Each font is asked for as "<face file>:<pixel size>".
+        const std::string request = argv[i + 2];
+        const size_t colon = request.rfind(':');
         if (colon == std::string::npos)
             return 2;
         Font font;
-        if (!render(library, spec.substr(0, colon), std::atoi(spec.c_str() + colon + 1), font))
+        if (!render(library, request.substr(0, colon), std::atoi(request.c_str() + colon + 1),
+                    font))
             return 1;
         out += "const uint16_t offsets" + std::to_string(i) + "[] = {";
         for (size_t k = 0; k < font.offsets.size(); ++k)

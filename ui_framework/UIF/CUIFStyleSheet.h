@@ -9,7 +9,7 @@
 #pragma once
 
 #include "serialisation/TCSI/CTraceZone.h"
-#include "ui_framework/UIF/CUIFVisualAspect.h"
+#include "ui_framework/UIF/CUIFVisualLook.h"
 
 #include <map>
 #include <string>

@@ -11,7 +11,7 @@
 #include "platform/peg/PegThing.h"
 #include "ui_framework/UIF/CUIFModelCB.h"
 #include "ui_framework/UIF/CUIFPresentationModel.h"
-#include "ui_framework/UIF/CUIFVisualAspect.h"
+#include "ui_framework/UIF/CUIFVisualLook.h"
 #include "ui_framework/UIF/IUIFActionCB.h"
 #include "ui_framework/UIF/IUIFBitmapCB.h"
 

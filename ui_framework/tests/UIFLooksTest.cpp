@@ -1,7 +1,7 @@
 #include "ui_framework/UIF/CUIFColor.h"
 #include "ui_framework/UIF/CUIFPlacement.h"
 #include "ui_framework/UIF/CUIFSimpleTextProvider.h"
-#include "ui_framework/UIF/CUIFVisualAspect.h"
+#include "ui_framework/UIF/CUIFVisualLook.h"
 #include "ui_framework/UIF/UIFFonts.h"
 #include "ui_framework/tests/UIFTestFonts.h"
 

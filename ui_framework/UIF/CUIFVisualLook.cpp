@@ -1,4 +1,4 @@
-#include "ui_framework/UIF/CUIFVisualAspect.h"
+#include "ui_framework/UIF/CUIFVisualLook.h"
 
 #include "serialisation/TCSI/assertionFailed.h"
 
