@@ -20,6 +20,8 @@
 #include "serialisation/EXMI/CTAV_MainDriveBlocked.h"
 #include "serialisation/EXMI/EExceptionId.h"
 #include "serialisation/EXMI/IExceptionHandler.h"
+#include "serialisation/SERI/CObj2XMLStreamer.h"
+#include "serialisation/SERI/CStringBufferWriter.h"
 #include "serialisation/tests/EXMRecordingManager.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +162,26 @@ TEST_F(UMSBlockingTest, AnySampleWithSpeedResetsTheWatchAndAStopEndsIt)
     m_ums->run([&] { m_blocking->stopMeasure(); });
     OXF::stepMs(10000);
     EXPECT_EQ(m_exceptions.thrown().size(), 1u);
+}
+
+TEST_F(UMSBlockingTest, ItsConfigurationHoldsTheSampleAndBlockingTimesInThatOrder)
+{
+    std::string data;
+    m_ums->run([&] {
+        EXPECT_EQ(m_blocking->getWaitTimeMs(), 1000);
+        EXPECT_EQ(m_blocking->getWaitBlockingMs(), 5000u);
+        m_blocking->setTimes(500, 2000);
+        SERI::CStringBufferWriter writer(&data);
+        SERI::CObj2XMLStreamer streamer(&writer, nullptr);
+        streamer.stream(static_cast<SERI::IComplexType&>(*m_blocking));
+        EXPECT_EQ(streamer.getState(), SERI::IStreamer::eOk);
+    });
+    const size_t time = data.find("<WaitTimeMs>500 </WaitTimeMs>");
+    const size_t blocking = data.find("<WaitBlockingMs>2000 </WaitBlockingMs>");
+    ASSERT_NE(time, std::string::npos) << data;
+    ASSERT_NE(blocking, std::string::npos) << data;
+    EXPECT_LT(time, blocking);
+    EXPECT_NE(data.find("UMS_CBlockingController"), std::string::npos) << data;
 }
 
 // The exception consumer with the window encoder manager of its thread.
