@@ -181,9 +181,12 @@ void CElementTreePacker::failLoad(SERI::IInputStreamer& streamer)
         m_combination->getElementPath(path);
     }
     AElement::getErrorHandler().error(1, path.c_str());
-    if (streamer.isOk())
+    // A reader that ran dry leaves the state as it was: the state says so too, for callers
+    // that ask for the state rather than isOk.
+    if (streamer.getState() == SERI::IStreamer::eOk)
     {
-        streamer.setState(SERI::IStreamer::eBadFormat);
+        streamer.setState(streamer.isOk() ? SERI::IStreamer::eBadFormat
+                                          : SERI::IStreamer::eReadWriteError);
     }
     releaseReferencedPatterns();
     reset();
