@@ -11,6 +11,7 @@
 #include "pattern_model/USP/COperandFactory.h"
 #include "pattern_model/USP/CSegment.h"
 #include "pattern_model/tests/USPLevelSupport.h"
+#include "pattern_model/tests/USPProcessingSupport.h"
 #include "pattern_model/tests/USPTestSupport.h"
 #include "pattern_processor/USP/CElementTreePacker.h"
 #include "persistence/PLA/CArchiveBasedDevice.h"
@@ -473,6 +474,80 @@ TEST_F(InternalStitches, EveryFileIsWellFormedXml)
             command += " " + file.path().string();
     }
     EXPECT_EQ(std::system((command + " 2>&1").c_str()), 0) << command;
+}
+
+// Whether each observed condition of a tree is done, in the order describeCondition lists them:
+// the recording and manual selectors of the counter modes.
+std::string observedStates(const USP::IRepeatConditionPtr& condition)
+{
+    USP::IRepeatCondition* c = condition.get();
+    if (c == nullptr)
+        return "";
+    if (auto* switched = dynamic_cast<USP::CRepeatConditionSwitched*>(c))
+        return observedStates(switched->getSelector()) +
+               observedStates(switched->getAfterSwitch()) +
+               observedStates(switched->getBeforeSwitch());
+    if (dynamic_cast<USP::CRepeatConditionObserved*>(c) != nullptr)
+        return c->isDone() ? "1" : "0";
+    return "";
+}
+
+TEST_F(InternalStitches, EachButtonholeMainSegmentBuildsTheConditionOfItsMode)
+{
+    const std::string change = "Triggered(PARI::SEW_SEGMENT_CHANGE)";
+    const std::string stitches = "Switched(PARI::SEW_STITCH_COUNTER_AMOUNT)[Observed(PARI::SEW_"
+                                 "STITCH_COUNTER_AMOUNT); " +
+                                 change + "; CountedAscending(PARI::SEW_STITCH_COUNTER_AMOUNT)]";
+    const std::string millimetres =
+        "Switched(MM COUNTER UND MANUAL REPEAT CONDITION)[Observed(PARI::SEW_LENGTH_CONTROL_MODE "
+        "is MANUAL?); " +
+        change + "; Switched(MM COUNTER REPEAT CONDITION)[Observed(PARI::SEW_MM_COUNTER_AMOUNT); " +
+        change + "; Compared(PARI::SEW_MM_COUNTER_AMOUNT)]]";
+    struct SRow
+    {
+        const char* entry;
+        std::string condition;
+        // The observed selectors: recording (stitch counter), manual then recording (mm
+        // counter).
+        const char* observed;
+    };
+    const SRow rows[] = {
+        {"Buttonhole/1.xml", stitches, "1"},
+        {"Buttonhole/2.xml", stitches, "0"},
+        {"Buttonhole/3.xml", "Observed(MANUAL MODE)", "0"},
+        {"Buttonhole/4.xml",
+         "Switched(MASTER REPEAT CONDITION)[Observed(PARI::SEW_LMS_CURRENT_LENGTH); " + change +
+             "; Compared(COMPARE REPEAT CONDITION)]",
+         "1"},
+        {"Buttonhole/5.xml", millimetres, "01"},
+        {"Buttonhole/6.xml", millimetres, "00"},
+    };
+    startHandler();
+    const auto entries = listEntries(PLA::CPersistenceMGR::createInternalDevices(handler.get()));
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.entry);
+        errors.reports.clear();
+        packer.reset();
+        ASSERT_TRUE(load(entries.at(row.entry)));
+        USP::AElementPtr root;
+        packer.getCombination(root);
+        ASSERT_FALSE(root.isNull());
+        USPTest::addProcessingLinks(*root);
+        USPTest::CCallRecorder owner;
+        root->setOwner(&owner);
+        ASSERT_TRUE(root->processScope(true, true, false))
+            << ::testing::PrintToString(errors.reports);
+
+        USP::IRepeatConditionPtr condition;
+        root->getChild(0)->getChild(1)->getMyRepeatCondition(condition);
+        EXPECT_EQ(USPTest::describeCondition(condition), row.condition);
+        EXPECT_EQ(observedStates(condition), row.observed);
+
+        EXPECT_TRUE(root->reset(true, true));
+        root->setOwner(nullptr);
+    }
+    USP::CMachineDefaultFactory::destroy();
 }
 
 // A stored combination whose patterns' class is missing from the class catalog: storing and
