@@ -777,3 +777,71 @@ TEST_F(InternalStitchGeometry, MirrorsOfEveryAuthoredPattern)
         }
     }
 }
+
+TEST_F(InternalStitchGeometry, TaperedPatternPublishesTheSegmentLengthsItsStepsCallFor)
+{
+    // Widths and repeat units from the action steps, computed as the machine stores them (32-bit
+    // floats, values read back to five decimals); then, per angle and total, the intro and
+    // finish tapering lengths rounded up to whole units and the main part in whole units.
+    const std::string script =
+        "import sys, math, struct, fractions, xml.etree.ElementTree as E\n"
+        "f = lambda v: struct.unpack('f', struct.pack('f', v))[0]\n"
+        "d = lambda v: int(fractions.Fraction(f(v)) * 100000) / 100000.0\n"
+        "r = E.parse(sys.argv[1]).getroot()\n"
+        "parts = []\n"
+        "for s in r.find('.//Pattern').find('Child').findall('Element'):\n"
+        "  steps = [(f(float(a.find('X').text)), f(float(a.find('Y').text)))"
+        " for a in s.find('Child').findall('Element')]\n"
+        "  x = y = lo = hi = 0.0\n"
+        "  for sx, sy in steps:\n"
+        "    x, y = f(x + sx), f(y + sy)\n"
+        "    lo, hi = min(lo, x), max(hi, x)\n"
+        "  parts.append((f(hi - lo), y - steps[0][1]))\n"
+        "def whole(v, u, up):\n"
+        "  n = math.trunc(v / u)\n"
+        "  if up or v - n * u > u / 2: n += 1\n"
+        "  return n * u\n"
+        "for angle, total in ((30.0, 40.0), (30.0, 60.0), (60.0, 60.0)):\n"
+        "  ends = [whole(d(w / math.tan(angle * (2 * math.asin(1)) / 180) / 2), u, True)"
+        " for w, u in (parts[0], parts[2])]\n"
+        "  main = total - ends[0] - ends[1]\n"
+        "  main = parts[1][1] if main <= 0 else whole(main, parts[1][1], False)\n"
+        "  print('changeControlLinkValue SEW_SEGMENT_LENGTH %g' % d(main))\n";
+    const std::filesystem::path file =
+        stitchtest::sourceData() / stitchtest::STITCH_FOLDERS / "Decorative" / "1.xml";
+    const std::vector<std::string> expected =
+        stitchtest::run("python3 -c \"" + script + "\" " + file.string() + " 2>&1");
+    ASSERT_EQ(expected.size(), 3U) << ::testing::PrintToString(expected);
+
+    const USP::AElementPtr root = readAll().at("Decorative/1.xml");
+    ASSERT_FALSE(root.isNull());
+    USPTest::addProcessingLinks(*root);
+    USPTest::CCallRecorder owner;
+    root->setOwner(&owner);
+    ASSERT_TRUE(root->processScope(true, true, false)) << ::testing::PrintToString(errors.reports);
+
+    // The pattern's tapering links, as the pattern's own link builders make them.
+    USP::AElement* pattern = root->getChild(0);
+    const auto patternLink = [pattern](int id) {
+        PARI::CParameterHandle own;
+        pattern->getOwnProperty(own, id);
+        USP::IOperandPtr link(new USP::CControlLink(own));
+        pattern->addControlLink(id, link);
+        pattern->observeLink(id, link);
+        return link;
+    };
+    const USP::IOperandPtr angle = patternLink(PARI::SEW_PATTERN_TAPERING_ANGLE);
+    const USP::IOperandPtr total = patternLink(PARI::SEW_PATTERN_TAPERING_LENGTH);
+    owner.calls.clear();
+    angle->getParameter()->setTempFloat(30.0F);
+    angle->notify();
+    total->getParameter()->setTempFloat(60.0F);
+    total->notify();
+    angle->getParameter()->setTempFloat(60.0F);
+    angle->notify();
+    EXPECT_EQ(owner.calls, expected);
+
+    EXPECT_TRUE(root->reset(true, true));
+    root->setOwner(nullptr);
+    USP::CMachineDefaultFactory::destroy();
+}
