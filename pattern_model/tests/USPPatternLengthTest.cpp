@@ -194,7 +194,7 @@ TEST_F(PatternLengthTest, CountedMainPartGivesTheTotalAndTheCounterAmount)
     EXPECT_EQ(owner.calls, expected);
     EXPECT_DOUBLE_EQ(lengthTemp(amount), 20.0) << "the processor took the clone";
 
-    // A refused amount is kept in the lengthLink itself.
+    // A refused amount is kept in the link itself.
     owner.calls.clear();
     owner.accept = false;
     p->updatePatternLength(false);

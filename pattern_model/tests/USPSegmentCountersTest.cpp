@@ -239,6 +239,23 @@ TEST_F(SegmentCountersTest, StitchCounterCountsFromZeroAfterInitialisation)
     EXPECT_DOUBLE_EQ(counterTemp(output(s, PARI::SEW_STITCH_COUNTER_AMOUNT_TEMP)), 0.0);
 }
 
+TEST_F(SegmentCountersTest, StoredStitchAmountWithoutValueLeavesTheCounterAlone)
+{
+    mode(2);
+    USP::CSegment* s = addSegment("S");
+    own(s, PARI::SEW_STITCH_COUNTER_IS_ACTIVE, 1);
+    s->setProperty(PARI::CParameterHandle(new PARI::CParameter(PARI::SEW_STITCH_COUNTER_AMOUNT)));
+    process(s);
+    errors.reports.clear();
+    EXPECT_TRUE(s->initializeCounters());
+    ASSERT_EQ(errors.reports.size(), 1U);
+    EXPECT_EQ(errors.reports[0].rfind(
+                  "warning 8 p=" + std::to_string(PARI::SEW_STITCH_COUNTER_AMOUNT), 0),
+              0U)
+        << errors.reports[0];
+    EXPECT_TRUE(owner.calls.empty()) << ::testing::PrintToString(owner.calls);
+}
+
 TEST_F(SegmentCountersTest, SegmentChangeEndsAProgrammingSequence)
 {
     root->addStateOutputLink(PARI::SEW_RECORDING_OF_PATTERN_IS_FINISHED,
@@ -302,6 +319,12 @@ TEST_F(SegmentCountersTest, LmsLengthReachingTheCuttingSpaceEndsTheRecording)
 
     s->resetLmsCurrentLength();
     EXPECT_FALSE(current->getParameter()->isLayerSet(PARI::TEMP));
+
+    // The machine may end an LMS recording itself.
+    owner.calls.clear();
+    s->finishLmsRecording();
+    EXPECT_EQ(owner.calls,
+              CounterCalls{"changeStateOutputValue SEW_RECORDING_OF_PATTERN_IS_FINISHED 1"});
 }
 
 TEST_F(SegmentCountersTest, AccumulatedLengthIsTheCountedLengthUntilReset)
@@ -378,7 +401,14 @@ TEST_F(SegmentCountersTest, TaperingLengthFollowsWidthAngleAndCentreLine)
         EXPECT_NEAR(length->getValue(PARI::DEFAULT, false)->getDouble(), c.length, 1e-4);
     }
 
-    // Without its own angle counterLink the segment takes the pattern's.
+    // A changed sewable range works the length out again.
+    s->updateTaperingAngle(45);
+    length->setTempFloat(99.0F);
+    sewable->notify();
+    EXPECT_NEAR(length->getValue(PARI::TEMP, true)->getDouble(), 6.0, 1e-4);
+    owner.calls.clear();
+
+    // Without its own angle link the segment takes the pattern's.
     s->removeControlInputLink(PARI::SEW_SEGMENT_TAPERING_ANGLE);
     s->updateTaperingCenterLine(0);
     p->addControlLink(PARI::SEW_PATTERN_TAPERING_ANGLE,
