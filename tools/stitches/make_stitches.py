@@ -352,7 +352,8 @@ def tapered_buttonhole(title):
     by hand (length-control mode 4)."""
     bead = Segment('Bead', [(-2.0, 0.35), (-0.5, 0.35)], [
         flag('SEW_SEGMENT_CHANGE', False), count('SEW_BREAK_AT_END', 1, 1)])
-    return Entry(None, title, [Pattern(title, [taper('Taper in'), bead, taper('Taper out')], [
+    segments = [taper('Taper in', 30), bead, taper('Taper out', -30)]
+    return Entry(None, title, [Pattern(title, segments, [
         flag('SEW_TAPERING_IS_ACTIVE'),
         real('SEW_PATTERN_TAPERING_CENTER_LINE_POSITION', 0, -1, 1),
         real('SEW_PATTERN_TAPERING_ANGLE', 30, 1, 89),
