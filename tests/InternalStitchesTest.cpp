@@ -172,7 +172,7 @@ const std::map<std::string, SExpected>& expectedEntries()
            {0, -1, SEW_TAPERING_IS_ACTIVE, 1},
            {0, -1, SEW_PATTERN_TAPERING_ANGLE, 30},
            {0, -1, SEW_PATTERN_TAPERING_LENGTH, 20},
-           {0, 0, SEW_SEGMENT_TAPERING_ANGLE, 45},
+           {0, 0, SEW_SEGMENT_TAPERING_ANGLE, 30},
            {0, 1, SEW_BREAK_AT_END, 1},
            {0, 2, SEW_SEGMENT_LENGTH, 5}}}},
         {"Decorative/1.xml",
