@@ -78,6 +78,20 @@ public:
 
     void controlLinkChanged(int parameterId) override;
 
+    // ---- lengths and tapering (CPatternLength.cpp) ----
+    // Rounds length to a whole number of units (up on roundUp, or when the rest is more than
+    // half a unit); remainder is what was taken off, negative when rounded up. A unit of 0 or
+    // less changes nothing.
+    static void roundToRepeatUnit(double& length, double unit, double& remainder, bool roundUp);
+    // The total length as intro, whole main units and finish, published; the main segment's
+    // length or mm-counter amount follows.
+    void updatePatternLength(bool roundUp) override;
+    void updatePatternTaperingLengthRecordingResult(bool final) override;
+    void updateRecordingState() override;
+    void updateTaperingLength() override;
+    // Shares the total length out: the main segment gets what intro and finish leave.
+    void updateSegmentLengths() override;
+
     virtual bool createRepeatCondition();
     // Adds the scale and offset properties processing needs and a file may leave out, each
     // with warning 2; marks the special pattern types of combination mode.
@@ -87,9 +101,9 @@ public:
 
     // The reactions of the link table; their rules live with the pattern's scaling, lengths,
     // counters and tapering.
-    virtual void onCounterSequencesChanged() {}
-    virtual void onTaperingCenterLineChanged() {}
-    virtual void onTaperingAngleChanged() {}
+    virtual void onCounterSequencesChanged();
+    virtual void onTaperingCenterLineChanged();
+    virtual void onTaperingAngleChanged();
 
     // ---- scale limits (CPatternScale.cpp) ----
     // Narrows the own scale properties to the design range and what the actions allow (Y only
