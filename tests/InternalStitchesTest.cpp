@@ -479,6 +479,80 @@ TEST_F(InternalStitches, EveryFileIsWellFormedXml)
     EXPECT_EQ(std::system((command + " 2>&1").c_str()), 0) << command;
 }
 
+// Whether each observed condition of a tree is done, in the order describeCondition lists them:
+// the recording and manual selectors of the counter modes.
+std::string observedStates(const USP::IRepeatConditionPtr& condition)
+{
+    USP::IRepeatCondition* c = condition.get();
+    if (c == nullptr)
+        return "";
+    if (auto* switched = dynamic_cast<USP::CRepeatConditionSwitched*>(c))
+        return observedStates(switched->getSelector()) +
+               observedStates(switched->getAfterSwitch()) +
+               observedStates(switched->getBeforeSwitch());
+    if (dynamic_cast<USP::CRepeatConditionObserved*>(c) != nullptr)
+        return c->isDone() ? "1" : "0";
+    return "";
+}
+
+TEST_F(InternalStitches, EachButtonholeMainSegmentBuildsTheConditionOfItsMode)
+{
+    const std::string change = "Triggered(PARI::SEW_SEGMENT_CHANGE)";
+    const std::string stitches = "Switched(PARI::SEW_STITCH_COUNTER_AMOUNT)[Observed(PARI::SEW_"
+                                 "STITCH_COUNTER_AMOUNT); " +
+                                 change + "; CountedAscending(PARI::SEW_STITCH_COUNTER_AMOUNT)]";
+    const std::string millimetres =
+        "Switched(MM COUNTER UND MANUAL REPEAT CONDITION)[Observed(PARI::SEW_LENGTH_CONTROL_MODE "
+        "is MANUAL?); " +
+        change + "; Switched(MM COUNTER REPEAT CONDITION)[Observed(PARI::SEW_MM_COUNTER_AMOUNT); " +
+        change + "; Compared(PARI::SEW_MM_COUNTER_AMOUNT)]]";
+    struct SRow
+    {
+        const char* entry;
+        std::string condition;
+        // The observed selectors: recording (stitch counter), manual then recording (mm
+        // counter).
+        const char* observed;
+    };
+    const SRow rows[] = {
+        {"Buttonhole/1.xml", stitches, "1"},
+        {"Buttonhole/2.xml", stitches, "0"},
+        {"Buttonhole/3.xml", "Observed(MANUAL MODE)", "0"},
+        {"Buttonhole/4.xml",
+         "Switched(MASTER REPEAT CONDITION)[Observed(PARI::SEW_LMS_CURRENT_LENGTH); " + change +
+             "; Compared(COMPARE REPEAT CONDITION)]",
+         "1"},
+        {"Buttonhole/5.xml", millimetres, "01"},
+        {"Buttonhole/6.xml", millimetres, "00"},
+    };
+    startHandler();
+    const auto entries = listEntries(PLA::CPersistenceMGR::createInternalDevices(handler.get()));
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.entry);
+        errors.reports.clear();
+        packer.reset();
+        ASSERT_TRUE(load(entries.at(row.entry)));
+        USP::AElementPtr root;
+        packer.getCombination(root);
+        ASSERT_FALSE(root.isNull());
+        USPTest::addProcessingLinks(*root);
+        USPTest::CCallRecorder owner;
+        root->setOwner(&owner);
+        ASSERT_TRUE(root->processScope(true, true, false))
+            << ::testing::PrintToString(errors.reports);
+
+        USP::IRepeatConditionPtr condition;
+        root->getChild(0)->getChild(1)->getMyRepeatCondition(condition);
+        EXPECT_EQ(USPTest::describeCondition(condition), row.condition);
+        EXPECT_EQ(observedStates(condition), row.observed);
+
+        EXPECT_TRUE(root->reset(true, true));
+        root->setOwner(nullptr);
+    }
+    USP::CMachineDefaultFactory::destroy();
+}
+
 // A stored combination whose patterns' class is missing from the class catalog: storing and
 // reading it fail with reported errors, and the program goes on.
 class StitchesWithoutPatternClass : public plastore::CStoreFolder
@@ -811,4 +885,72 @@ TEST_F(InternalStitchProcessing, EveryCombinationIsPreparedInBothModesAndResetLe
         }
         EXPECT_EQ(processed, 14);
     }
+}
+
+TEST_F(InternalStitchGeometry, TaperedPatternPublishesTheSegmentLengthsItsStepsCallFor)
+{
+    // Widths and repeat units from the action steps, computed as the machine stores them (32-bit
+    // floats, values read back to five decimals); then, per angle and total, the intro and
+    // finish tapering lengths rounded up to whole units and the main part in whole units.
+    const std::string script =
+        "import sys, math, struct, fractions, xml.etree.ElementTree as E\n"
+        "f = lambda v: struct.unpack('f', struct.pack('f', v))[0]\n"
+        "d = lambda v: int(fractions.Fraction(f(v)) * 100000) / 100000.0\n"
+        "r = E.parse(sys.argv[1]).getroot()\n"
+        "parts = []\n"
+        "for s in r.find('.//Pattern').find('Child').findall('Element'):\n"
+        "  steps = [(f(float(a.find('X').text)), f(float(a.find('Y').text)))"
+        " for a in s.find('Child').findall('Element')]\n"
+        "  x = y = lo = hi = 0.0\n"
+        "  for sx, sy in steps:\n"
+        "    x, y = f(x + sx), f(y + sy)\n"
+        "    lo, hi = min(lo, x), max(hi, x)\n"
+        "  parts.append((f(hi - lo), y - steps[0][1]))\n"
+        "def whole(v, u, up):\n"
+        "  n = math.trunc(v / u)\n"
+        "  if up or v - n * u > u / 2: n += 1\n"
+        "  return n * u\n"
+        "for angle, total in ((30.0, 40.0), (30.0, 60.0), (60.0, 60.0)):\n"
+        "  ends = [whole(d(w / math.tan(angle * (2 * math.asin(1)) / 180) / 2), u, True)"
+        " for w, u in (parts[0], parts[2])]\n"
+        "  main = total - ends[0] - ends[1]\n"
+        "  main = parts[1][1] if main <= 0 else whole(main, parts[1][1], False)\n"
+        "  print('changeControlLinkValue SEW_SEGMENT_LENGTH %g' % d(main))\n";
+    const std::filesystem::path file =
+        stitchtest::sourceData() / stitchtest::STITCH_FOLDERS / "Decorative" / "1.xml";
+    const std::vector<std::string> expected =
+        stitchtest::run("python3 -c \"" + script + "\" " + file.string() + " 2>&1");
+    ASSERT_EQ(expected.size(), 3U) << ::testing::PrintToString(expected);
+
+    const USP::AElementPtr root = readAll().at("Decorative/1.xml");
+    ASSERT_FALSE(root.isNull());
+    USPTest::addProcessingLinks(*root);
+    USPTest::CCallRecorder owner;
+    root->setOwner(&owner);
+    ASSERT_TRUE(root->processScope(true, true, false)) << ::testing::PrintToString(errors.reports);
+
+    // The pattern's tapering links, as the pattern's own link builders make them.
+    USP::AElement* pattern = root->getChild(0);
+    const auto patternLink = [pattern](int id) {
+        PARI::CParameterHandle own;
+        pattern->getOwnProperty(own, id);
+        USP::IOperandPtr link(new USP::CControlLink(own));
+        pattern->addControlLink(id, link);
+        pattern->observeLink(id, link);
+        return link;
+    };
+    const USP::IOperandPtr angle = patternLink(PARI::SEW_PATTERN_TAPERING_ANGLE);
+    const USP::IOperandPtr total = patternLink(PARI::SEW_PATTERN_TAPERING_LENGTH);
+    owner.calls.clear();
+    angle->getParameter()->setTempFloat(30.0F);
+    angle->notify();
+    total->getParameter()->setTempFloat(60.0F);
+    total->notify();
+    angle->getParameter()->setTempFloat(60.0F);
+    angle->notify();
+    EXPECT_EQ(owner.calls, expected);
+
+    EXPECT_TRUE(root->reset(true, true));
+    root->setOwner(nullptr);
+    USP::CMachineDefaultFactory::destroy();
 }

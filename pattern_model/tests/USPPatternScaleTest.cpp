@@ -57,7 +57,7 @@ public:
     std::vector<std::string> calls;
 };
 
-USP::IOperandPtr link(int id, double value, double min, double max)
+USP::IOperandPtr patternTestLink(int id, double value, double min, double max)
 {
     return USP::IOperandPtr(new USP::CControlLink(makeParameter(id, value, min, max)));
 }
@@ -96,17 +96,17 @@ protected:
     void combinationMode()
     {
         root->addControlLink(PARI::SEW_MODE_IS_COMBINATION,
-                             link(PARI::SEW_MODE_IS_COMBINATION, 1, 0, 1));
+                             patternTestLink(PARI::SEW_MODE_IS_COMBINATION, 1, 0, 1));
     }
     void machineRange(double min, double max)
     {
         root->addControlLink(PARI::SEW_MACHINE_RANGE_X,
-                             link(PARI::SEW_MACHINE_RANGE_X, 0, min, max));
+                             patternTestLink(PARI::SEW_MACHINE_RANGE_X, 0, min, max));
     }
     void sewable(double min, double max)
     {
         root->addStateOutputLink(PARI::SEW_RANGE_SEWABLE,
-                                 link(PARI::SEW_RANGE_SEWABLE, 0, min, max));
+                                 patternTestLink(PARI::SEW_RANGE_SEWABLE, 0, min, max));
     }
     PARI::CParameterHandle own(USP::AElement* element, int id, double value, double min, double max)
     {
@@ -249,9 +249,10 @@ TEST_F(PatternScaleTest, ActionsRestrictTheOwnScales)
         root = factory->createCombination();
         p = makePattern({-1.0F, 1.0F});
         root->addControlLink(PARI::SEW_MIN_STEP_X,
-                             link(PARI::SEW_MIN_STEP_X, 0, -c.minStepX, c.minStepX));
-        root->addControlLink(PARI::SEW_MAX_STEP_X, link(PARI::SEW_MAX_STEP_X, 0, -3, 3));
-        root->addControlLink(PARI::SEW_MIN_STEP_Y, link(PARI::SEW_MIN_STEP_Y, 0, -0.7, 0.7));
+                             patternTestLink(PARI::SEW_MIN_STEP_X, 0, -c.minStepX, c.minStepX));
+        root->addControlLink(PARI::SEW_MAX_STEP_X, patternTestLink(PARI::SEW_MAX_STEP_X, 0, -3, 3));
+        root->addControlLink(PARI::SEW_MIN_STEP_Y,
+                             patternTestLink(PARI::SEW_MIN_STEP_Y, 0, -0.7, 0.7));
         const PARI::CParameterHandle scaleX = own(p, PARI::SEW_PATTERN_SCALE_X, 1, 0, 10);
         const PARI::CParameterHandle scaleY = own(p, PARI::SEW_PATTERN_SCALE_Y, 1, 0.5, 2);
         if (c.referencedX)
@@ -287,7 +288,7 @@ TEST_F(PatternScaleTest, ScalerXNegatesOncePerActiveHorizontalMirror)
         p->addControlLink(PARI::SEW_PATTERN_MIRROR_HORIZONTAL, new USP::CControlLink(mirror));
         root->addControlLink(
             PARI::SEW_COMBINATION_MIRROR_HORIZONTAL,
-            link(PARI::SEW_COMBINATION_MIRROR_HORIZONTAL, c.combinationMirror, 0, 1));
+            patternTestLink(PARI::SEW_COMBINATION_MIRROR_HORIZONTAL, c.combinationMirror, 0, 1));
         p->createScaleStateOutputs();
         p->createScalerXOperand();
         USP::IOperandPtr scaler;
@@ -304,14 +305,14 @@ TEST_F(PatternScaleTest, ScalerYIsOneWithoutAnOutputTimesTheAllowedReverses)
     EXPECT_DOUBLE_EQ(evaluate(scaler), 1.0);
 
     root->addControlLink(PARI::SEW_TEMPORARY_REVERSE_Y,
-                         link(PARI::SEW_TEMPORARY_REVERSE_Y, 1, 0, 1));
+                         patternTestLink(PARI::SEW_TEMPORARY_REVERSE_Y, 1, 0, 1));
     p->createScalerYOperand();
     p->getScalerY(scaler);
     EXPECT_DOUBLE_EQ(evaluate(scaler), -1.0);
 
     // A reverse that a state output says nothing about counts; one it forbids does not.
     root->addStateOutputLink(PARI::SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED,
-                             link(PARI::SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED, 0, 0, 1));
+                             patternTestLink(PARI::SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED, 0, 0, 1));
     p->createScalerYOperand();
     p->getScalerY(scaler);
     EXPECT_DOUBLE_EQ(evaluate(scaler), 1.0);

@@ -10,6 +10,7 @@
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/CCombination.h"
 #include "pattern_model/USP/CControlLink.h"
 #include "pattern_model/USP/CMachineDefaultFactory.h"
 #include "pattern_model/USP/CRepeatConditionCompared.h"
@@ -96,7 +97,7 @@ private:
     }
 };
 
-// The machine default factory's control inputs and state outputs on the combination, then the
+// The machine default factory's links handed to the combination, as the processor does, then the
 // sewable range (returned, for tests that change it) and the snapshot mode the processor adds.
 inline USP::IOperandPtr addProcessingLinks(USP::AElement& root, double sewableMin = -3.0,
                                            double sewableMax = 3.0)
@@ -104,18 +105,23 @@ inline USP::IOperandPtr addProcessingLinks(USP::AElement& root, double sewableMi
     USP::IMachineDefaultFactory* machine = USP::CMachineDefaultFactory::getInstance();
     PARI::CParameterIdSet keys;
     std::vector<int32_t> ids;
+    USP::CCombination::LinkMap inputs;
+    USP::CCombination::LinkMap outputs;
     machine->getMachineControlInputKeys(keys);
     keys.toIds(ids);
     for (int32_t id : ids)
     {
-        root.addControlLink(id, machine->getMachineControlInput(id));
+        inputs[id] = machine->getMachineControlInput(id);
     }
     machine->getMachineStateOutputKeys(keys);
     keys.toIds(ids);
     for (int32_t id : ids)
     {
-        root.addStateOutputLink(id, machine->getMachineStateOutput(id));
+        outputs[id] = machine->getMachineStateOutput(id);
     }
+    auto& combination = dynamic_cast<USP::CCombination&>(root);
+    combination.setMachineControlInputs(inputs);
+    combination.setMachineStateOutputs(outputs);
     USP::IOperandPtr sewable(
         new USP::CControlLink(makeParameter(PARI::SEW_RANGE_SEWABLE, 0, sewableMin, sewableMax)));
     root.addStateOutputLink(PARI::SEW_RANGE_SEWABLE, sewable);

@@ -1,11 +1,14 @@
 // Segment scaling on real element levels: the X and Y limits from machine, sewable and pattern
 // extents, the fixed-width restriction output, the two ratios, the published input limits and
 // the narrowing of the own scale properties to the actuator range.
+#include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/CControlLink.h"
 #include "pattern_model/USP/IParameterNotifier.h"
 #include "pattern_model/tests/USPLevelSupport.h"
+#include "runtime/MSGI/CPendingMessages.h"
+#include "runtime/tests/MSGITestSupport.h"
 
 #include <string>
 #include <vector>
@@ -53,6 +56,25 @@ public:
 
     std::vector<std::string> calls;
 };
+
+// Publishes the parameter as the machine does, which fills the process-wide cache of last
+// published values that the segment reads its reference measure from.
+void publish(PARI::CParameter* parameter)
+{
+    const PARI::CParameterPtr held(parameter);
+    ASSERT_TRUE(OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual));
+    MSGI::CPendingMessages::getInstance().resetForTest();
+    MSGI::startMessaging();
+    {
+        MSGITest::CTestThread thread("USPScaleTest", 0);
+        thread.run([&held] {
+            PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+            sender.send(held);
+        });
+    }
+    OXF::waitAllIdle();
+    OXF::end();
+}
 
 USP::IOperandPtr link(int id, double value, double min, double max)
 {
@@ -280,4 +302,41 @@ TEST_F(SegmentScaleTest, ActuatorRangeNarrowsOrRefusesTheScale)
             EXPECT_EQ(CRangeNotifier::limits(*own), c.limits);
         }
     }
+}
+
+TEST_F(SegmentScaleTest, PublishedReferenceMeasureScalesYAgainstThePatternsYExtent)
+{
+    // The actions reach Y 1 and -1: the measure over 1 is the ratio.
+    struct SCase
+    {
+        double measure;
+        double ratio;
+        const char* input;
+        const char* own;
+    };
+    const SCase cases[] = {
+        {4.0, 4.0, "[0.125, 0.500]", "[0.500, 2.000]"},
+        {0.5, 0.5, "[1.000, 1.000]", "[0.500, 0.500]"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.measure);
+        notifier.calls.clear();
+        publish(new PARI::CParameter(PARI::SEW_SCALE_MEASURE_Y,
+                                     new PARI::CVariant(static_cast<float>(c.measure))));
+        ownScale(PARI::SEW_SEGMENT_SCALE_Y, 0.5, 2);
+        ASSERT_TRUE(s->configureScaleY()) << ::testing::PrintToString(errors.reports);
+        EXPECT_DOUBLE_EQ(s->getScaleRatioY(), c.ratio);
+        EXPECT_EQ(notifier.calls,
+                  std::vector<std::string>{"controlRange " + std::to_string(PARI::SEW_SCALE_Y) +
+                                           " " + c.input});
+        EXPECT_EQ(CRangeNotifier::limits(*input(PARI::SEW_SCALE_Y)), c.input);
+        PARI::CParameterHandle own;
+        s->AElement::getOwnProperty(own, PARI::SEW_SEGMENT_SCALE_Y);
+        EXPECT_EQ(CRangeNotifier::limits(*own), c.own);
+    }
+    // A measure without a value is no measure: back to 1:1 for the tests that follow.
+    publish(new PARI::CParameter(PARI::SEW_SCALE_MEASURE_Y));
+    ASSERT_TRUE(s->configureScaleY());
+    EXPECT_DOUBLE_EQ(s->getScaleRatioY(), 1.0);
 }

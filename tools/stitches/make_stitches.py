@@ -370,9 +370,10 @@ def securing():
         [count('SEW_PATTERN_TYPE', 31, 100), flag('SEW_INSERT_SECURING_STITCHES')])
 
 
-def taper(title):
+# The finish tapers the other way: its angle is the pattern's, negated.
+def taper(title, angle):
     return Segment(title, [(-0.5, 0.3), (0.5, 0.3)], [
-        real('SEW_SEGMENT_LENGTH', 5, 0, 10000), real('SEW_SEGMENT_TAPERING_ANGLE', 45, 1, 89),
+        real('SEW_SEGMENT_LENGTH', 5, 0, 10000), real('SEW_SEGMENT_TAPERING_ANGLE', angle, -89, 89),
         real('SEW_SEGMENT_TAPERING_CENTER_LINE_POSITION', 0, -1, 1)])
 
 
@@ -395,10 +396,10 @@ def folders():
         ],
         'Decorative': [
             Entry('1.xml', 'Tapered satin', [Pattern('Tapered satin', [
-                taper('Taper in'),
+                taper('Taper in', 45),
                 Segment('Satin', [(-2.5, 0.3), (2.5, 0.3)], [
                     real('SEW_SEGMENT_LENGTH', 30, 0, 10000), flag('SEW_SEGMENT_CHANGE', False)]),
-                taper('Taper out'),
+                taper('Taper out', -45),
             ], [flag('SEW_TAPERING_IS_ACTIVE'),
                 real('SEW_PATTERN_TAPERING_CENTER_LINE_POSITION', 0, -1, 1),
                 real('SEW_PATTERN_TAPERING_ANGLE', 45, 1, 89),
