@@ -7,7 +7,11 @@
 #include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
 #include "ui_framework/UIF/CUIFDefaultValueModel.h"
 #include "ui_framework/UIF/CUIFPanel.h"
+#include "ui_framework/UIF/CUIFSimpleTextProvider.h"
 #include "ui_framework/UIF/UIFKit.h"
+#include "ui_framework/tests/GoldenPicture.h"
+
+#include "platform/peg/PegDefaultFonts.h"
 
 #include "platform/peg/tests/PegTestSupport.h"
 
@@ -242,6 +246,68 @@ TEST_F(CardDeckTest, ChildrenWithTheSameIdSlideToWhereTheNextCardHasThem)
     window->add(d, false);
     EXPECT_EQ(mover->mReal.left, start.left);
     EXPECT_EQ(mover->mReal.top, start.top);
+}
+
+// A look of kind and colours, with a text when given.
+CUIFVisualAspect* look(CUIFWidget* w, int kind, const CUIFColor& fill, const CUIFColor& frame,
+                       const char* text = nullptr)
+{
+    auto* a = new CUIFVisualAspect(eVisualNormal);
+    a->getKind() = kind;
+    a->getFillColor() = fill;
+    a->getFrameColor() = frame;
+    if (text)
+    {
+        TUIFRef<IUIFTextProvider> provider(new CUIFSimpleTextProvider(text, false));
+        TUIFRef<CUIFTextDescriptor> d(new CUIFTextDescriptor());
+        d->setText(provider.get(), CUIFPlacement(), CUIFColor(0, 0, 0), pegDefaultFont(2));
+        a->setFixedTextDescriptor(d.get());
+    }
+    w->addVisualAspect(a);
+    return a;
+}
+
+TEST_F(CardDeckTest, PageMatchesTheGoldenPicture)
+{
+    look(window, eAspectFill, CUIFColor(240, 240, 235), CUIFColor());
+    model = new CUIFDefaultValueModel;
+    model->setMaximum(2);
+    auto* d = new CUIFCardDeck(10, 10, 300, 180, model.get());
+    const char* titles[3] = {"Page one", "Page two", "Page three"};
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* page = new CUIFPanel(0, 0, 300, 180);
+        look(page, eAspectFrame, CUIFColor(200, 215 - 20 * i, 230), CUIFColor(0, 0, 90));
+        auto* title = new CUIFPanel(10, 10, 280, 30);
+        look(title, eAspectFill, CUIFColor(0, 0, 90), CUIFColor(), titles[i])
+            ->getFixedText()
+            ->setColor(CUIFColor(255, 255, 255));
+        page->add(title, false);
+        for (int b = 0; b <= i; ++b)
+        {
+            auto* button = new CUIFActionButton(static_cast<int16_t>(10 + 95 * b), 60, 85, 40);
+            look(button, eAspectButton, CUIFColor(230, 230, 230), CUIFColor(),
+                 b == 0   ? "First"
+                 : b == 1 ? "Second"
+                          : "Third");
+            page->add(button, false);
+        }
+        d->addCard(page);
+    }
+    auto* previous = new CUIFActionButton(10, 200, 60, 30);
+    look(previous, eAspectButton, CUIFColor(230, 230, 230), CUIFColor(), "<");
+    auto* next = new CUIFActionButton(250, 200, 60, 30);
+    look(next, eAspectButton, CUIFColor(230, 230, 230), CUIFColor(), ">");
+    window->add(previous, false);
+    window->add(next, false);
+    window->add(d, false);
+    d->setPreviousCardItem(previous);
+    d->setNextCardItem(next);
+    next->runClickActions();
+    next->runClickActions();
+    flushPendingRedraw();
+    kit.pm->draw();
+    goldenpicture::expectGoldenPicture(kit.screen.frame(), "card_deck_page");
 }
 
 } // namespace cardtest
