@@ -52,7 +52,8 @@ int PegWindow::execute()
         pm->dispatch(msg);
     if (*closed)
         return PegMsg::CloseDialog;
-    pm->releasePointer(this);
+    if (pm)
+        pm->releasePointer(this);
     m_closed = outer;
     return 0;
 }
