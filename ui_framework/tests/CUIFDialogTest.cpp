@@ -82,6 +82,46 @@ TEST(CUIFDialog, OpeningHidesWhatItCoversAndClosingShowsItDownToTheNextDialog)
     flushPendingRedraw();
 }
 
+struct Action : IUIFActionCB
+{
+    explicit Action(std::function<void()> f) : fn(std::move(f)) {}
+    void execute(CUIFWidget*) override { fn(); }
+    std::function<void()> fn;
+};
+
+TEST(CUIFDialog, TouchesOfAModalRunReachItsContentAndItsCloseEndsTheRun)
+{
+    flushPendingRedraw();
+    PegKit kit;
+    auto* behind = new CUIFActionButton(0, 0, 320, 240);
+    int behindClicks = 0;
+    behind->addClickAction(new Action([&] { ++behindClicks; }));
+    kit.pm->add(behind, false);
+    auto* content = new CUIFPanel(0, 0, 100, 60);
+    auto* close = new CUIFActionButton(10, 10, 40, 20);
+    content->add(close, false);
+    auto* dialog = new CUIFDialog(content);
+    close->addClickAction(new Action([dialog, content] { dialog->remove(content); }));
+    // Queued before the run: a touch beside the dialog, then one on its close button
+    // (the dialog lies centred at 110, 90).
+    for (const PegPoint at : {PegPoint{5, 5}, PegPoint{125, 105}})
+        for (uint16_t type : {PegMsg::PointerDown, PegMsg::PointerUp})
+        {
+            PegMessage touch(type, nullptr);
+            touch.setPoint(at);
+            kit.queue.push(touch);
+        }
+    dialog->execute(kit.pm.get());
+    // The run ended on the close; the dialog is gone from the screen, the thing behind shown
+    // again and never touched.
+    EXPECT_EQ(kit.pm->getFirstChild(), behind);
+    EXPECT_TRUE(shown(behind));
+    EXPECT_EQ(behindClicks, 0);
+    kit.run();
+    delete content;
+    flushPendingRedraw();
+}
+
 struct StepResult : SYMI::IManagerCB
 {
     void onDone() override { done = true; }
