@@ -237,7 +237,9 @@ def bitmap_stream_seeds():
            + bytes([0x21, 0xF9, 4, 0, 10, 0, 0, 0])
            + b"," + struct.pack("<HHHHB", 0, 0, 2, 1, 0) + bytes([2, 2, 0x44, 0x01, 0]))
     two = gif + gif[19:] + b";"
-    return {"raw": b"\0" + raw, "bmp": b"\0bmp" + bmp, "gif": b"\0gif" + gif + b";",
+    # 4 x 2 run-length coded indices: a run of three, three literals, a run of two.
+    coded = b"peg" + struct.pack("<BBHHI", 0x11, 8, 4, 2, 0) + bytes([2, 5, 0x82, 1, 2, 3, 1, 7])
+    return {"raw": b"\0" + raw, "runlength": b"\0" + coded, "bmp": b"\0bmp" + bmp, "gif": b"\0gif" + gif + b";",
             "animation": b"\1" + two}
 
 

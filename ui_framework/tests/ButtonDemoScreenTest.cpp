@@ -9,16 +9,32 @@
 #include "ui_framework/UIF/CUIFStreamedBitmapProvider.h"
 #include "ui_framework/UIF/UIFKit.h"
 
+#include "ui_framework/UUII/CUUIWinThread.h"
+#include "ui_framework/UUIWin32/CWinMsgAdapter.h"
+
+#include "io/PDCI/CMsgPDCPointingStateChanged.h"
+#include "platform/oxf/OXF.h"
 #include "platform/peg/PegDefaultFonts.h"
 #include "platform/peg/tests/PegTestSupport.h"
+#include "platform/win/WinHostWindow.h"
 #include "platform/win/WinPng.h"
+#include "platform/win/WinRegistry.h"
+#include "runtime/MSGI/CPendingMessages.h"
+#include "runtime/OSSI/IOSServiceMGR.h"
+#include "runtime/OSSWin32/COSServiceMGR.h"
+#include "runtime/SYMI/CStepToken.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -46,9 +62,10 @@ std::vector<uint8_t> raw(int w, int h, const std::vector<uint16_t>& px)
     return s;
 }
 
-struct Demo
+// The demo's widgets under a host thing (a presentation manager).
+struct DemoScreen
 {
-    Demo()
+    explicit DemoScreen(PegThing* host)
     {
         std::vector<uint16_t> tile, arrow;
         for (int i = 0; i < 16; ++i)
@@ -61,7 +78,7 @@ struct Demo
 
         root = new CUIFActionButton(0, 0, 320, 240);
         look(root, eAspectFill, CUIFColor(250, 250, 245), CUIFColor());
-        kit.pm->add(root, false);
+        host->add(root, false);
 
         const struct
         {
@@ -146,6 +163,47 @@ struct Demo
         w->addVisualAspect(a);
         return a;
     }
+
+    std::vector<uint8_t> tileBytes, arrowBytes;
+    CUIFActionButton* root = nullptr;
+    CUIFActionButton* panel = nullptr;
+    CUIFValueButton* value = nullptr;
+    std::vector<CUIFClickable*> buttons;
+};
+
+// The number of pixels that differ between two pictures, or the part of them that region names
+// ("WxH+X+Y"), as ImageMagick counts them ("" when it cannot compare them).
+std::string differingPixels(const std::string& expected, const std::string& actual,
+                            const std::string& region = "")
+{
+    const std::string part = region.empty() ? "" : "[" + region + "]";
+    FILE* p = ::popen(
+        ("compare -metric AE '" + expected + part + "' '" + actual + part + "' null: 2>&1").c_str(),
+        "r");
+    if (!p)
+        return {};
+    char buf[256] = {0};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+    ::pclose(p);
+    return std::string(buf, n);
+}
+
+std::string tempPicture(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() /
+            ("t52-" + name + "-" + std::to_string(::getpid()) + ".png"))
+        .string();
+}
+
+struct KitHolder
+{
+    PegKit kit;
+};
+
+// The demo on an in-memory screen of its own.
+struct Demo : KitHolder, DemoScreen
+{
+    Demo() : DemoScreen(kit.pm.get()) {}
     void render()
     {
         flushPendingRedraw();
@@ -154,31 +212,17 @@ struct Demo
     // Exact comparison with the golden picture (T52_UPDATE_GOLDEN rewrites it).
     void expectGolden(const std::string& name)
     {
-        const std::string actual = (std::filesystem::temp_directory_path() /
-                                    ("t52-" + name + "-" + std::to_string(::getpid()) + ".png"))
-                                       .string();
+        const std::string actual = tempPicture(name);
         ASSERT_TRUE(WinPng::writeRgb565(actual, kit.screen.frame(), 320, 320, 240, ""));
         const std::string golden = sourceDir() + "/ui_framework/tests/golden/" + name + ".png";
         if (std::getenv("T52_UPDATE_GOLDEN"))
             std::filesystem::copy_file(actual, golden,
                                        std::filesystem::copy_options::overwrite_existing);
-        FILE* p = ::popen(
-            ("compare -metric AE '" + golden + "' '" + actual + "' null: 2>&1").c_str(), "r");
-        ASSERT_NE(nullptr, p);
-        char buf[256] = {0};
-        const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
-        ::pclose(p);
-        EXPECT_EQ("0", std::string(buf, n)) << "actual picture: " << actual;
-        if (std::string(buf, n) == "0")
+        const std::string differing = differingPixels(golden, actual);
+        EXPECT_EQ("0", differing) << "actual picture: " << actual;
+        if (differing == "0")
             std::filesystem::remove(actual);
     }
-
-    PegKit kit;
-    std::vector<uint8_t> tileBytes, arrowBytes;
-    CUIFActionButton* root = nullptr;
-    CUIFActionButton* panel = nullptr;
-    CUIFValueButton* value = nullptr;
-    std::vector<CUIFClickable*> buttons;
 };
 
 } // namespace buttondemo
@@ -207,3 +251,163 @@ TEST(ButtonDemoScreen, NormalPressedAndDisabledMatchTheGoldenPictures)
     for (CUIFClickable* b : demo.buttons)
         b->setEnableModel(nullptr);
 }
+
+namespace buttondemo
+{
+
+struct StepResult : SYMI::IManagerCB
+{
+    void onDone() override { done = true; }
+    void onFatalError() override {}
+    std::atomic<bool> done{false};
+};
+
+struct evRunOnWindow : OMEventOf<912>
+{
+    explicit evRunOnWindow(std::function<void()> f) : fn(std::move(f)) {}
+    std::function<void()> fn;
+};
+
+// Runs functions on the window thread.
+class WindowRunner : public OMReactive
+{
+public:
+    WindowRunner() : OMReactive(UUII::CUUIWinThread::getInstance()) { setShouldDelete(false); }
+    void run(std::function<void()> fn)
+    {
+        ASSERT_TRUE(send(new evRunOnWindow(std::move(fn))));
+        OXF::waitAllIdle();
+    }
+
+protected:
+    bool takeEvent(OMEvent& event) override
+    {
+        static_cast<evRunOnWindow&>(event).fn();
+        return true;
+    }
+};
+
+bool hasTool(const char* name)
+{
+    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The demo screen in the machine's real host window on an X server, driven by xdotool and
+// photographed by ImageMagick's import. Runs under xvfb-run (the HostWindowOnXvfb test).
+class ButtonDemoOnDisplay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!WinHostWindow::displayWanted())
+            GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
+        for (const char* tool : {"xdotool", "import", "compare"})
+            if (!hasTool(tool))
+                GTEST_SKIP() << tool << " is not installed (tools/install-deps installs it)";
+        // What the window must show after the click: the demo with the value 4, drawn in
+        // memory before the window thread owns the kit.
+        {
+            Demo reference;
+            reference.value->getValueModel()->setValue(4);
+            reference.render();
+            ASSERT_TRUE(
+                WinPng::writeRgb565(expected, reference.kit.screen.frame(), 320, 320, 240, ""));
+        }
+        registry = (std::filesystem::temp_directory_path() /
+                    ("t52-demo-registry-" + std::to_string(::getpid())))
+                       .string();
+        ::setenv("T52_REGISTRY", registry.c_str(), 1);
+        std::filesystem::remove(registry);
+        WinRegistry::reset();
+        ::setenv("T52_HEADLESS", "0", 1);
+        if (!OSSI::IOSServiceMGR::hasInstance())
+            OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
+        ASSERT_TRUE(OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual));
+        MSGI::CPendingMessages::getInstance().resetForTest();
+        MSGI::startMessaging();
+        PDCI::CMsgPDCPointingStateChanged::resetPointerState();
+        ASSERT_TRUE(OXF::start());
+        runner = std::make_unique<WindowRunner>();
+        StepResult started;
+        UUII::CUUIWinThread::getInstance()->startWinLoop(
+            new UUIWin32::CWinMsgAdapter(), SYMI::CStepTokenPtr(new SYMI::CStepToken(&started)));
+        OXF::waitAllIdle();
+        ASSERT_TRUE(started.done);
+        adapter = UUIWin32::CWinMsgAdapter::getInstance();
+        ASSERT_NE(nullptr, adapter);
+    }
+    void TearDown() override
+    {
+        if (!runner)
+            return;
+        UUII::CUUIWinThread::getInstance()->terminateWinLoop();
+        OXF::waitAllIdle();
+        UUII::CUUIWinThread::deleteInstance();
+        runner.reset();
+        OXF::end();
+        demo.reset();
+        ::unsetenv("T52_HEADLESS");
+        std::filesystem::remove(registry);
+        ::unsetenv("T52_REGISTRY");
+    }
+    float valueOnWindow()
+    {
+        float v = 0;
+        runner->run([this, &v] { v = demo->value->getValueModel()->getValue(); });
+        return v;
+    }
+
+    const std::string expected = tempPicture("demo-value-4");
+    std::string registry;
+    std::unique_ptr<WindowRunner> runner;
+    UUIWin32::CWinMsgAdapter* adapter = nullptr;
+    std::unique_ptr<DemoScreen> demo;
+};
+
+TEST_F(ButtonDemoOnDisplay, ClickOnTheValueButtonStepsItAndTheWindowShowsTheNewValue)
+{
+    runner->run([this] {
+        demo = std::make_unique<DemoScreen>(UIF::getPresentationManager());
+        flushPendingRedraw();
+        UIF::getPresentationManager()->draw();
+    });
+    ASSERT_EQ(valueOnWindow(), 3);
+
+    WinHostWindow* window = adapter->getWindow();
+    ASSERT_FALSE(window->isHeadless());
+    const std::string id = std::to_string(window->nativeId());
+    // The centre of the value button (160, 50, 70 x 40).
+    ASSERT_EQ(0, std::system(("xdotool mousemove --window " + id + " 195 70 click 1").c_str()));
+    // The X server delivers on its own time: wait for the step under a generous bound.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (valueOnWindow() != 4 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(valueOnWindow(), 4);
+
+    // The window's picture, taken from the X server, shows the value button with the new value.
+    // (Only that button: the host screen paints washed fills translucent, the plain in-memory
+    // screen of the reference solid.)
+    const std::string button = "70x40+160+50";
+    const std::string shot = tempPicture("demo-value-4-x11");
+    std::string differing;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        runner->run([] {});
+        ASSERT_EQ(0, std::system(("import -window " + id + " png24:'" + shot + "'").c_str()));
+        differing = differingPixels(expected, shot, button);
+        if (differing == "0")
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ("0", differing) << "window picture: " << shot << ", expected: " << expected;
+    // And not the old value: the golden picture of the demo with 3 differs.
+    EXPECT_NE("0",
+              differingPixels(sourceDir() + "/ui_framework/tests/golden/buttons_normal.png", shot));
+    if (differing == "0")
+    {
+        std::filesystem::remove(shot);
+        std::filesystem::remove(expected);
+    }
+}
+
+} // namespace buttondemo

@@ -6,7 +6,7 @@ find_program(T52_XVFB_RUN xvfb-run)
 if(T52_XVFB_RUN)
   # A fresh X server is started for each try; a heavily loaded machine can miss the server's
   # timing once, so a failed first try is run once more and both outputs are kept.
-  set(T52_XVFB_COMMAND "${T52_XVFB_RUN} -a -s '-screen 0 640x480x24' $<TARGET_FILE:${tgt}> --gtest_filter=HostWindowOnDisplay.*:AdapterOnDisplayTest.*:AdapterCorruptStore*")
+  set(T52_XVFB_COMMAND "${T52_XVFB_RUN} -a -s '-screen 0 640x480x24' $<TARGET_FILE:${tgt}> --gtest_filter=HostWindowOnDisplay.*:AdapterOnDisplayTest.*:AdapterCorruptStore*:ButtonDemoOnDisplay.*")
   add_test(NAME HostWindowOnXvfb
            COMMAND sh -c "${T52_XVFB_COMMAND} || { echo '== first try failed, trying again'; ${T52_XVFB_COMMAND}; }")
   set_tests_properties(HostWindowOnXvfb PROPERTIES

@@ -1,0 +1,60 @@
+// A window of the embedded GUI stand-in: a thing that closes itself on message 6 (it is taken
+// out of the tree and deleted by the presentation manager) and that can run modally.
+//
+// Modal execution runs the kit's message loop nested inside the caller: messages are taken from
+// the queue and dispatched until the window closes or no message can come any more. On the
+// window thread the queue's pop runs the framework's nested loop, so other statecharts' events
+// go on while the caller's own statechart, being in the middle of its step, is not re-entered.
+// While it runs the window holds the pointer, passing what falls on a child to that child. A
+// window deleted while it runs modally only ends the loop; execute never touches it again.
+// Window thread only.
+#pragma once
+
+#include "platform/peg/PegThing.h"
+
+#include <memory>
+
+class PegWindow : public PegThing
+{
+public:
+    explicit PegWindow(const PegRect& rect = PegRect(), uint16_t style = 0);
+    // Ends a modal run of this window.
+    ~PegWindow() override;
+
+    // Message 6 destroys the window; the rest is the thing's.
+    int message(const PegMessage& msg) override;
+    // Runs modally until the window closes; answers 6 when it closed, 0 when the queue could
+    // deliver no more while it was still open.
+    virtual int execute();
+    bool isModal() const { return m_closed != nullptr; }
+
+private:
+    // The flag of the modal run under way, shared with the run so that it outlives the window.
+    std::shared_ptr<bool> m_closed;
+};
+
+// A window with a title and an owner (neither drawn by the stand-in).
+class PegDecoratedWindow : public PegWindow
+{
+public:
+    PegDecoratedWindow(const PegRect& rect, const char* title, PegThing* owner, uint16_t style)
+        : PegWindow(rect, style), m_title(title), m_owner(owner)
+    {
+    }
+    const char* getTitle() const { return m_title; }
+    PegThing* getOwner() const { return m_owner; }
+
+private:
+    const char* m_title;
+    PegThing* m_owner;
+};
+
+// A dialog: a decorated window meant to run modally.
+class PegDialog : public PegDecoratedWindow
+{
+public:
+    PegDialog(const char* title, PegThing* owner, uint16_t style)
+        : PegDecoratedWindow(PegRect(), title, owner, style)
+    {
+    }
+};
