@@ -3,8 +3,9 @@
 // Pixels are stored row after row from the top. 16-bit bitmaps hold RGB565 values, two bytes a
 // pixel in host order; with flag Alpha one alpha byte per pixel follows all the pixels
 // (width * height * 2 bytes, then width * height bytes). 8-bit bitmaps hold palette indices, of
-// the bitmap's own palette (flag OwnPalette) or else of the screen's. Flag Transparent skips
-// the pixels equal to the transparent colour when drawing.
+// the bitmap's own palette (flag OwnPalette) or else of the screen's; with flag RunLength they
+// are run-length coded (PegRunLength.h) in codeSize bytes. Flag Transparent skips the pixels
+// equal to the transparent colour when drawing.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 
 struct PegBitmap
 {
+    static constexpr uint8_t RunLength = 0x01;
     static constexpr uint8_t Transparent = 0x10;
     static constexpr uint8_t Alpha = 0x40;
     static constexpr uint8_t OwnPalette = 0x80;
@@ -24,8 +26,11 @@ struct PegBitmap
     const uint8_t* pixels = nullptr;
     // With OwnPalette: 256 entries of red, green, blue bytes.
     const uint8_t* palette = nullptr;
+    // With RunLength: bytes of run-length code at pixels.
+    uint32_t codeSize = 0;
 
     bool hasAlpha() const { return bitsPerPixel == 16 && (flags & Alpha) != 0; }
+    bool isRunLength() const { return bitsPerPixel == 8 && (flags & RunLength) != 0; }
     bool isTransparent() const { return (flags & Transparent) != 0; }
     // The 16-bit pixel at (x, y) of a 16-bit bitmap.
     uint16_t pixel16(int x, int y) const
@@ -43,6 +48,8 @@ struct PegBitmap
         const size_t n = static_cast<size_t>(width) * height;
         if (bitsPerPixel == 16)
             return n * ((flags & Alpha) ? 3 : 2);
+        if (isRunLength())
+            return codeSize;
         return n;
     }
 };

@@ -18,6 +18,15 @@ void PegOwnedBitmap::allocate(int width, int height, int bitsPerPixel, uint8_t f
     bitmap.pixels = pixelStore.data();
 }
 
+void PegOwnedBitmap::setRunLengthCode(std::vector<uint8_t> code)
+{
+    pixelStore = std::move(code);
+    bitmap.bitsPerPixel = 8;
+    bitmap.flags |= PegBitmap::RunLength;
+    bitmap.codeSize = static_cast<uint32_t>(pixelStore.size());
+    bitmap.pixels = pixelStore.data();
+}
+
 void PegOwnedBitmap::setPalette(const uint8_t* rgb, int entries)
 {
     paletteStore.assign(256 * 3, 0);

@@ -28,6 +28,8 @@ struct PegOwnedBitmap
     void allocate(int width, int height, int bitsPerPixel, uint8_t flags);
     uint16_t* pixels16() { return reinterpret_cast<uint16_t*>(pixelStore.data()); }
     void setPalette(const uint8_t* rgb, int entries);
+    // Makes the bitmap an 8-bit run-length coded one over this code.
+    void setRunLengthCode(std::vector<uint8_t> code);
 
     PegBitmap bitmap;
     std::vector<uint8_t> pixelStore;

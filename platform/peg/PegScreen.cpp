@@ -1,6 +1,7 @@
 // Drawing sessions, clipping and the shapes of the screen, built from the subclass's runs.
 #include "platform/peg/PegScreen.h"
 
+#include "platform/peg/PegRunLength.h"
 #include "platform/peg/PegThing.h"
 
 #include <algorithm>
@@ -221,7 +222,21 @@ void PegScreen::bitmap(PegThing* caller, PegPoint where, const PegBitmap& bm, bo
         return;
     PegRect src = visible;
     src.shift(-where.x, -where.y);
-    bitmapCopy(visible.left, visible.top, bm, src);
+    if (!bm.isRunLength())
+        return bitmapCopy(visible.left, visible.top, bm, src);
+    PegRunLengthReader reader(bm);
+    reader.read(nullptr, static_cast<size_t>(src.top) * bm.width);
+    m_row.resize(bm.width);
+    PegBitmap row = bm;
+    row.flags &= static_cast<uint8_t>(~PegBitmap::RunLength);
+    row.height = 1;
+    row.pixels = m_row.data();
+    for (int y = src.top; y <= src.bottom; ++y)
+    {
+        reader.read(m_row.data(), bm.width);
+        bitmapCopy(visible.left, visible.top + (y - src.top), row,
+                   PegRect(src.left, 0, src.right, 0));
+    }
 }
 
 void PegScreen::text(PegThing* caller, PegPoint where, const char* text, const PegColor& color,

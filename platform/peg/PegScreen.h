@@ -15,6 +15,7 @@
 #include "platform/peg/PegRect.h"
 
 #include <cstdint>
+#include <vector>
 
 class PegThing;
 
@@ -59,7 +60,8 @@ public:
     // background colour first when the flags have Fill.
     virtual void text(PegThing* caller, PegPoint where, const char* text, const PegColor& color,
                       const PegFont& font, int length = -1);
-    // The whole bitmap with its top-left corner at `where` (onTop: ignore the redraw area).
+    // The whole bitmap with its top-left corner at `where` (onTop: ignore the redraw area). A
+    // run-length coded bitmap reaches bitmapCopy one plain row at a time.
     virtual void bitmap(PegThing* caller, PegPoint where, const PegBitmap& bitmap, bool onTop);
 
     // The default palette entry i as red, green, blue.
@@ -90,4 +92,5 @@ private:
     PegRect m_session; // the area the current session may paint
     PegRect m_changed;
     int m_drawDepth = 0;
+    std::vector<uint8_t> m_row; // one decoded row of a run-length coded bitmap
 };

@@ -5,11 +5,13 @@
 #include "platform/peg/L16Screen.h"
 #include "platform/peg/PegBitmap.h"
 #include "platform/peg/PegRect.h"
+#include "platform/peg/PegRunLength.h"
 #include "platform/peg/PegScreen.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace UIF
 {
@@ -244,6 +246,13 @@ void drawBitmapIntoBitmap(PegBitmap* target, int x, int y, const PegBitmap* sour
         return;
     auto* out = reinterpret_cast<uint16_t*>(const_cast<uint8_t*>(target->pixels));
     const bool transparent = source->isTransparent();
+    std::vector<uint8_t> decoded;
+    const uint8_t* indices = source->pixels;
+    if (source->isRunLength())
+    {
+        decoded = pegExpandIndices(*source);
+        indices = decoded.data();
+    }
     for (int sy = 0; sy < source->height; ++sy)
     {
         const int ty = y + sy;
@@ -265,7 +274,7 @@ void drawBitmapIntoBitmap(PegBitmap* target, int x, int y, const PegBitmap* sour
             }
             else
             {
-                const uint8_t index = source->pixels[static_cast<size_t>(sy) * source->width + sx];
+                const uint8_t index = indices[static_cast<size_t>(sy) * source->width + sx];
                 if (transparent && index == source->transparentColor)
                     continue;
                 uint8_t rgb[3];

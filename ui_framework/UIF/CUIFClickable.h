@@ -47,27 +47,6 @@ public:
     static void removeGlobalPressObserver(IUIFActionCB* action);
     static void notifyGlobalPressObservers(CUIFClickable* clickable);
 
-protected:
-    // Swaps a model held with one reference and registered as observer.
-    template <class M> void swapModel(M*& slot, M* model)
-    {
-        if (slot == model)
-            return;
-        if (slot)
-        {
-            slot->removeObserver(this);
-            slot->release();
-        }
-        slot = model;
-        if (slot)
-        {
-            slot->addRef();
-            slot->addObserver(this);
-        }
-        if (getStatusFlags() & PegStatus::Visible)
-            modelChanged(slot);
-    }
-
 private:
     void stopRepeat();
     bool holdsCapture() const { return (getStatusFlags() & PegStatus::HasCapture) != 0; }

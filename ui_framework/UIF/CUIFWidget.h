@@ -146,8 +146,8 @@ public:
     virtual void drawOverlay();
     // The descriptor's provider (else the given one) drawn into thing and registered with this
     // widget's bitmap callback, so an animated bitmap repaints it.
-    void drawBitmap(PegThing* thing, CUIFBitmapDescriptor* descriptor, IUIFBitmapProvider* provider,
-                    const PegRect& area, PegRect* remaining);
+    virtual void drawBitmap(PegThing* thing, CUIFBitmapDescriptor* descriptor,
+                            IUIFBitmapProvider* provider, const PegRect& area, PegRect* remaining);
     using PegThing::drawBitmap;
 
     // Kit status bit of a widget that paints the background of what lies under it.
@@ -156,6 +156,28 @@ public:
     void drawTextDescriptor(CUIFTextDescriptor* descriptor, IUIFTextProvider* textProvider,
                             IUIFNumericValueProvider* numericProvider, const PegRect& area,
                             PegRect* remaining);
+
+protected:
+    // Swaps a model held with one reference and registered as observer; a shown widget then
+    // runs its model callback.
+    template <class M> void swapModel(M*& slot, M* model)
+    {
+        if (slot == model)
+            return;
+        if (slot)
+        {
+            slot->removeObserver(this);
+            slot->release();
+        }
+        slot = model;
+        if (slot)
+        {
+            slot->addRef();
+            slot->addObserver(this);
+        }
+        if (getStatusFlags() & PegStatus::Visible)
+            modelChanged(slot);
+    }
 
 private:
     void drawUnderlay(CUIFVisualAspect* own);

@@ -1,6 +1,7 @@
 // Readers and writers of the raw "peg" stream and the writer of the "bmp" stream.
 #include "ui_framework/UIF/UIFBitmapStreams.h"
 
+#include "platform/peg/PegRunLength.h"
 #include "platform/peg/PegScreen.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
@@ -61,6 +62,13 @@ std::unique_ptr<uint8_t[]> createBmpStream(const PegBitmap* bitmap, int32_t& len
     const uint32_t padded = (rowBytes + 3) & ~3u;
     const uint32_t offset = 54 + masksSize + 4 * colours;
     const uint32_t fileSize = offset + padded * h;
+    std::vector<uint8_t> decoded;
+    const uint8_t* pixels = bitmap->pixels;
+    if (bitmap->isRunLength())
+    {
+        decoded = pegExpandIndices(*bitmap);
+        pixels = decoded.data();
+    }
 
     std::vector<uint8_t> out{'b', 'm', 'p', 'B', 'M'};
     out.reserve(fileSize + 3);
@@ -95,7 +103,7 @@ std::unique_ptr<uint8_t[]> createBmpStream(const PegBitmap* bitmap, int32_t& len
     }
     for (uint32_t y = h; y-- > 0;)
     {
-        const uint8_t* row = bitmap->pixels + static_cast<size_t>(y) * rowBytes;
+        const uint8_t* row = pixels + static_cast<size_t>(y) * rowBytes;
         if (bits == 8)
             out.insert(out.end(), row, row + rowBytes);
         else
@@ -119,8 +127,8 @@ std::unique_ptr<PegOwnedBitmap> readRawBitmapStream(const uint8_t* bytes, int32_
     const int bits = bytes[4];
     const int width = bytes[5] | (bytes[6] << 8);
     const int height = bytes[7] | (bytes[8] << 8);
-    const uint8_t allowed =
-        bits == 16 ? (PegBitmap::Transparent | PegBitmap::Alpha) : PegBitmap::Transparent;
+    const uint8_t allowed = bits == 16 ? (PegBitmap::Transparent | PegBitmap::Alpha)
+                                       : (PegBitmap::Transparent | PegBitmap::RunLength);
     if ((bits != 8 && bits != 16) || (flags & ~allowed) != 0)
     {
         error = "raw bitmap with flags " + std::to_string(flags) + " and " + std::to_string(bits) +
@@ -137,8 +145,12 @@ std::unique_ptr<PegOwnedBitmap> readRawBitmapStream(const uint8_t* bytes, int32_
     auto image = std::make_unique<PegOwnedBitmap>();
     image->allocate(width, height, bits, flags);
     const size_t available = static_cast<size_t>(length - RawBitmapHeaderSize);
-    std::memcpy(image->pixelStore.data(), bytes + RawBitmapHeaderSize,
-                std::min(available, image->pixelStore.size()));
+    if (image->bitmap.isRunLength())
+        image->setRunLengthCode(pegRunLengthFit(bytes + RawBitmapHeaderSize, available,
+                                                static_cast<size_t>(width) * height));
+    else
+        std::memcpy(image->pixelStore.data(), bytes + RawBitmapHeaderSize,
+                    std::min(available, image->pixelStore.size()));
     // The stored transparent colour is not used: raw bitmaps are transparent in white.
     image->bitmap.flags |= PegBitmap::Transparent;
     image->bitmap.transparentColor = 0xFFFF;

@@ -9,6 +9,7 @@
 
 #include "platform/peg/L16Screen.h"
 #include "platform/peg/PegMessageQueue.h"
+#include "platform/peg/PegRunLength.h"
 #include "platform/peg/PegThing.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
@@ -335,6 +336,7 @@ TEST(UIFBitmapStreams, RawStreamReadsCheckedHeadersAsWhiteTransparent)
         rawStream(4, 2, 1, 0, {0, 0}),
         rawStream(8, 2, 1, 0, {0, 0}, 0x80),
         rawStream(8, 2, 1, 0, {0, 0}, 0x40),
+        rawStream(16, 2, 1, 0, {0, 0, 0, 0}, 0x01),
         {'p', 'e', 'g', 0, 16, 1, 0, 1, 0},
         {'p', 'e', 'g'},
         {'x', 'y', 'z', 0, 16, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0}};
@@ -372,6 +374,120 @@ TEST(UIFBitmapStreams, RawWriterCopiesTheRealPixelsOfEveryDepth)
     ASSERT_EQ(length, 13 + 6);
     EXPECT_EQ(std::vector<uint8_t>(bytes.get() + 13, bytes.get() + 19),
               std::vector<uint8_t>(indices, indices + 6));
+}
+
+TEST(UIFBitmapStreams, RunLengthCodeDecodesAcrossRowsAndPadsWhatItLacks)
+{
+    // 4 x 2: a run of three, three literals, a run of two that crosses into the second row.
+    const std::vector<uint8_t> indices = {5, 5, 5, 1, 2, 3, 7, 7};
+    const std::vector<uint8_t> code = {0x02, 5, 0x82, 1, 2, 3, 0x01, 7};
+    EXPECT_EQ(pegRunLengthEncode(indices.data(), indices.size()), code);
+    PegBitmap bm;
+    bm.bitsPerPixel = 8;
+    bm.flags = PegBitmap::RunLength;
+    bm.width = 4;
+    bm.height = 2;
+    bm.pixels = code.data();
+    bm.codeSize = static_cast<uint32_t>(code.size());
+    EXPECT_EQ(pegExpandIndices(bm), indices);
+
+    // Long runs split at 128; the code of random-looking data decodes back.
+    std::vector<uint8_t> long_(300, 9);
+    for (size_t i = 200; i < 300; ++i)
+        long_[i] = static_cast<uint8_t>(i * 37);
+    const auto longCode = pegRunLengthEncode(long_.data(), long_.size());
+    std::vector<uint8_t> back(long_.size());
+    PegRunLengthReader(longCode.data(), longCode.size()).read(back.data(), back.size());
+    EXPECT_EQ(back, long_);
+
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> code;
+        std::vector<uint8_t> fitted;
+    };
+    const Case cases[] = {
+        {"exact code kept", code, code},
+        {"bytes past the pixels dropped", {0x02, 5, 0x82, 1, 2, 3, 0x01, 7, 0x7F, 4}, code},
+        {"run past the end cut", {0x02, 5, 0x82, 1, 2, 3, 0x05, 7}, code},
+        {"missing pixels zero", {0x02, 5, 0x80, 1}, {0x02, 5, 0x80, 1, 0x03, 0}},
+        {"literal cut short", {0x02, 5, 0x84, 1}, {0x02, 5, 0x80, 1, 0x03, 0}},
+        {"run without its value", {0x02}, {0x07, 0}},
+        {"empty", {}, {0x07, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pegRunLengthFit(c.code.data(), c.code.size(), 8), c.fitted) << c.what;
+}
+
+TEST(UIFBitmapStreams, RunLengthBitmapsDrawWriteAndReadAsStored)
+{
+    // 5 x 3 indices of the default 3-3-2 palette; 0 is transparent.
+    const std::vector<uint8_t> indices = {0xE0, 0xE0, 0xE0, 0x1C, 0x03, 0x03, 0x03, 0x00,
+                                          0x00, 0xFF, 0x1C, 0x1C, 0x1C, 0x1C, 0xE0};
+    const std::vector<uint8_t> code = pegRunLengthEncode(indices.data(), indices.size());
+    ASSERT_LT(code.size(), indices.size());
+    PegBitmap coded;
+    coded.bitsPerPixel = 8;
+    coded.flags = PegBitmap::RunLength | PegBitmap::Transparent;
+    coded.width = 5;
+    coded.height = 3;
+    coded.pixels = code.data();
+    coded.codeSize = static_cast<uint32_t>(code.size());
+    PegBitmap plain = coded;
+    plain.flags = PegBitmap::Transparent;
+    plain.pixels = indices.data();
+
+    // Drawn partly off the screen's left and top edges, equal to the plain bitmap's drawing.
+    auto draw = [](const PegBitmap& bm) {
+        L16Screen screen(PegRect(0, 0, 5, 3));
+        std::fill(screen.frame(), screen.frame() + 24, 0x1111);
+        for (const PegPoint at : {PegPoint{-1, -1}, PegPoint{2, 2}})
+            screen.bitmap(nullptr, at, bm, true);
+        return std::vector<uint16_t>(screen.frame(), screen.frame() + 24);
+    };
+    const auto drawn = draw(coded);
+    EXPECT_EQ(drawn, draw(plain));
+    // The screen is 6 wide: (0, 0) shows the bitmap's (1, 1), blue; (1, 0) its transparent (2, 1).
+    EXPECT_EQ(drawn[0], 0x001F);
+    EXPECT_EQ(drawn[1], 0x1111);
+    EXPECT_EQ(drawn[3], 0xFFFF);
+    EXPECT_EQ(drawn[2 * 6 + 2], 0xF800); // the second drawing's (0, 0)
+
+    // The raw stream holds the code as stored and reads back to the same code and drawing.
+    int32_t length = 0;
+    auto bytes = createRawBitmapStream(&coded, length);
+    ASSERT_EQ(length, 13 + static_cast<int32_t>(code.size()));
+    EXPECT_EQ(bytes[3], PegBitmap::RunLength | PegBitmap::Transparent);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.get() + 13, bytes.get() + length), code);
+    CUIFStreamedBitmapProvider back;
+    ASSERT_TRUE(back.loadFromStream(bytes.get(), length));
+    const PegBitmap* read = back.getBitmap();
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(read->isRunLength());
+    EXPECT_EQ(std::vector<uint8_t>(read->pixels, read->pixels + read->codeSize), code);
+    EXPECT_EQ(pegExpandIndices(*read), indices);
+
+    // A cut stream reads with its missing pixels zero, never past its end.
+    ASSERT_TRUE(back.loadFromStream(bytes.get(), 13 + 2));
+    std::vector<uint8_t> cut(indices.size(), 0);
+    std::copy_n(indices.begin(), 3, cut.begin());
+    EXPECT_EQ(pegExpandIndices(*back.getBitmap()), cut);
+
+    // The BMP writer decodes the rows: ImageMagick reads the plain bitmap's pixels.
+    auto bmp = createBmpStream(&coded, length);
+    int32_t plainLength = 0;
+    auto plainBmp = createBmpStream(&plain, plainLength);
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(bmp.get(), bmp.get() + length),
+              std::vector<uint8_t>(plainBmp.get(), plainBmp.get() + plainLength));
+    writeFile(tempDir() + "/coded.bmp", bmp.get() + 3, static_cast<size_t>(length - 3));
+    EXPECT_EQ(magickRgb565(tempDir() + "/coded.bmp")[9], 0xFFFF);
+
+    // Into a 16-bit bitmap as into the screen.
+    Pixels target(5, 3, 0x1111), expected(5, 3, 0x1111);
+    drawBitmapIntoBitmap(&target.bitmap, 0, 0, &coded);
+    drawBitmapIntoBitmap(&expected.bitmap, 0, 0, &plain);
+    EXPECT_EQ(target.data, expected.data);
 }
 
 TEST(UIFBitmapStreams, BmpWriterIsReadAlikeByImageMagickAndByUs)

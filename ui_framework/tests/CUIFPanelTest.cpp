@@ -1,0 +1,131 @@
+// Panels on the kit: the scroll range of a panel taller than its parent, the scrolled position
+// and bitmap, the models it holds, and its own pool.
+#include "ui_framework/UIF/CUIFPanel.h"
+
+#include "ui_framework/UIF/CUIFBitmapDescriptor.h"
+#include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
+#include "ui_framework/UIF/CUIFDefaultValueModel.h"
+#include "ui_framework/UIF/CUIFStreamedBitmapProvider.h"
+#include "ui_framework/UIF/UIFKit.h"
+
+#include "platform/peg/tests/PegTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace UIF;
+
+namespace paneltest
+{
+
+class PanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        flushPendingRedraw();
+        window = new CUIFPanel(0, 6, 320, 234);
+        kit.pm->add(window, false);
+    }
+    void TearDown() override { flushPendingRedraw(); }
+    PegKit kit;
+    CUIFPanel* window = nullptr;
+};
+
+TEST_F(PanelTest, TallPanelScrollsThroughItsModel)
+{
+    auto* page = new CUIFPanel(0, 0, 320, 400);
+    window->add(page, false);
+    CUIFValueModel* scroll = page->getScrollModel();
+    EXPECT_EQ(scroll->getMinimum(), 0);
+    EXPECT_EQ(scroll->getMaximum(), 166);
+    EXPECT_EQ(scroll->getValue(), 0);
+    EXPECT_EQ(page->mReal.top, 6);
+
+    scroll->setValue(100);
+    EXPECT_EQ(page->mReal.top, 6 - 100);
+    EXPECT_EQ(page->mReal.bottom, 6 - 100 + 399);
+    EXPECT_EQ(page->mReal.left, 0);
+
+    // Shown again, it starts from the top.
+    window->remove(page, false);
+    window->add(page, false);
+    EXPECT_EQ(scroll->getValue(), 0);
+    EXPECT_EQ(page->mReal.top, 6);
+
+    // A panel that fits does not move, and its model keeps its own range.
+    auto* low = new CUIFPanel(0, 0, 320, 100);
+    window->add(low, false);
+    CUIFValueModel* lowScroll = low->getScrollModel();
+    lowScroll->setMaximum(50);
+    lowScroll->setValue(20);
+    EXPECT_EQ(low->mReal.top, 6);
+}
+
+TEST_F(PanelTest, ModelsAreSwappedWithTheirReferencesAndObservers)
+{
+    TUIFRef<CUIFDefaultPresentationModel> hidden(new CUIFDefaultPresentationModel);
+    auto* panel = new CUIFPanel(10, 10, 50, 50, hidden.get());
+    EXPECT_EQ(hidden->getRefCount(), 2);
+    EXPECT_EQ(hidden->getObserverCount(), 1u);
+    window->add(panel, false);
+    hidden->setVisible(false);
+    EXPECT_TRUE(panel->mReal.isEmpty());
+
+    TUIFRef<CUIFDefaultValueModel> scroll(new CUIFDefaultValueModel);
+    panel->setScrollModel(scroll.get());
+    EXPECT_EQ(panel->getScrollModel(), scroll.get());
+    EXPECT_EQ(scroll->getObserverCount(), 1u);
+    panel->setModel(nullptr);
+    EXPECT_EQ(hidden->getRefCount(), 1);
+    EXPECT_EQ(hidden->getObserverCount(), 0u);
+    window->remove(panel, false);
+    delete panel;
+    EXPECT_EQ(scroll->getRefCount(), 1);
+    EXPECT_EQ(scroll->getObserverCount(), 0u);
+}
+
+TEST_F(PanelTest, BitmapScrollsUpByItsModel)
+{
+    // A 4 x 10 bitmap whose row y has the colour y + 1, drawn at the top of a 4 x 4 panel.
+    std::vector<uint8_t> stream{'p', 'e', 'g', 0, 16, 4, 0, 10, 0, 0, 0, 0, 0};
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 4; ++x)
+            stream.insert(stream.end(), {static_cast<uint8_t>(y + 1), 0});
+    TUIFRef<CUIFStreamedBitmapProvider> provider(new CUIFStreamedBitmapProvider);
+    provider->setData(stream.data(), static_cast<int32_t>(stream.size()));
+    auto* panel = new CUIFPanel(20, 20, 4, 4);
+    auto* aspect = new CUIFVisualAspect(eVisualNormal);
+    aspect->getFixedBitmap()->setBitmap(
+        provider.get(), CUIFPlacement(CUIFPlacement::eLeft, 0, CUIFPlacement::eTop, 0, false));
+    panel->addVisualAspect(aspect);
+    CUIFValueModel* scroll = panel->getBitmapScrollModel();
+    window->add(panel, false);
+    auto column = [&] {
+        kit.pm->draw();
+        std::vector<uint16_t> c;
+        for (int y = 26; y < 30; ++y)
+            c.push_back(kit.screen.getPixel(21, y));
+        return c;
+    };
+    EXPECT_EQ(column(), (std::vector<uint16_t>{1, 2, 3, 4}));
+    EXPECT_EQ(scroll->getMaximum(), 6);
+    scroll->setValue(6);
+    flushPendingRedraw();
+    EXPECT_EQ(column(), (std::vector<uint16_t>{7, 8, 9, 10}));
+}
+
+TEST(CUIFPanelPool, PanelsComeFromTheirOwnPool)
+{
+    PegKit kit;
+    CSmallObjectPool& pool = CUIFPanel::getSmallObjectPool();
+    const size_t before = pool.getLiveCount();
+    auto* panel = new CUIFPanel(0, 0, 10, 10);
+    EXPECT_EQ(pool.getLiveCount(), before + 1);
+    EXPECT_EQ(pool.getBlockSize(), sizeof(CUIFPanel));
+    delete panel;
+    EXPECT_EQ(pool.getLiveCount(), before);
+}
+
+} // namespace paneltest
