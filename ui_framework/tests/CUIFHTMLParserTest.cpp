@@ -151,7 +151,8 @@ TEST(HTMLParser, EntityTableMatchesPythonsHtmlEntities)
     std::size_t count = 0;
     const CUIFHTMLEntity* table = getHTMLEntities(count);
     ASSERT_EQ(count, 125u);
-    FILE* pipe = popen("python3 -c \"import html.entities as e\n"
+    // From a folder that surely exists: other tests may leave the working folder removed.
+    FILE* pipe = popen("cd / && python3 -c \"import html.entities as e\n"
                        "for c in range(0xA0, 0x100): print(e.codepoint2name[c], c)\"",
                        "r");
     ASSERT_TRUE(pipe);
