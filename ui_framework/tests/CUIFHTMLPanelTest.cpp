@@ -215,6 +215,24 @@ TEST(HTMLPanel, LinksOpenPagesAndHandScriptsToTheFactory)
     EXPECT_EQ(s.panel->getPageName(), "next.htm");
 }
 
+TEST(HTMLPanel, TheBusySignShowsOnTheLinkBeingFollowed)
+{
+    Scene s;
+    s.factory.bitmaps["hourglass_small"] = bmp(6, 6, 0xFF0000, 0xFF0000);
+    s.factory.pages["start.htm"] = "<body>text<br><a href=script://x.scr>run the script</a></body>";
+    s.panel->openPage("start", true);
+    s.render();
+    // The link's text is 84 x 9 at (0, 9): the sign is centred on (42, 13), drawn at once.
+    s.touch(3, 12);
+    EXPECT_EQ(s.pixel(42, 13), 0xF800);
+    EXPECT_EQ(s.pixel(39, 10), 0xF800);
+    EXPECT_EQ(s.panel->getLinkPoint(), (PegPoint{0, 0}));
+    // The deferred repaint that follows the script takes it away.
+    EXPECT_TRUE(isRedrawPending());
+    s.render();
+    EXPECT_NE(s.pixel(39, 10), 0xF800);
+}
+
 TEST(HTMLPanel, AnImageInsideALinkIsNotFollowed)
 {
     Scene s;
