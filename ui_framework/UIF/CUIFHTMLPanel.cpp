@@ -61,6 +61,7 @@ CUIFHTMLPanel::CUIFHTMLPanel(int16_t x, int16_t y, uint16_t width, uint16_t heig
                              CUIFPresentationModel* model, uint16_t id, uint16_t style)
     : CUIFPanel(x, y, width, height, model, id, style), m_firstHeight(height)
 {
+    addVisualAspect(new CUIFVisualAspect(eVisualNormal));
 }
 
 CUIFHTMLPanel::~CUIFHTMLPanel()
