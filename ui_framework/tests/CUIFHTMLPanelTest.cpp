@@ -11,6 +11,7 @@
 #include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_framework/UIF/CUIFSimpleTextPresentationModel.h"
 #include "ui_framework/UIF/CUIFSimpleTextProvider.h"
+#include "ui_framework/UIF/CUIFStreamedBitmapProvider.h"
 #include "ui_framework/UIF/IUIFBitmapStreamFactory.h"
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/tests/HTMLTestSupport.h"
@@ -233,16 +234,27 @@ TEST(HTMLPanel, TheBusySignShowsOnTheLinkBeingFollowed)
     EXPECT_NE(s.pixel(39, 10), 0xF800);
 }
 
-TEST(HTMLPanel, AnImageInsideALinkIsNotFollowed)
+TEST(HTMLPanel, AnImageInsideALinkTogglesItsAnimationInsteadOfFollowing)
 {
     Scene s;
-    s.factory.bitmaps["language::pic"] = bmp(20, 10, 0xFF0000, 0x000000);
-    s.factory.pages["start.htm"] = "<body><a href=next.htm><img src=pics/pic.bmp></a></body>";
+    s.factory.bitmaps["language::anim"] = htmltest::twoFrameGif();
+    s.factory.pages["start.htm"] = "<body><a href=next.htm><img src=pics/anim.gif></a></body>";
     s.panel->openPage("start", true);
     s.render();
-    EXPECT_EQ(s.item({0, 0})->getWidth(), 20);
-    s.touch(5, 5);
+    auto* img = dynamic_cast<CUIFHTMLPanel::CItemImg*>(s.item({0, 0}));
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->getWidth(), 8);
+    auto* provider = dynamic_cast<CUIFStreamedBitmapProvider*>(img->getProvider());
+    ASSERT_TRUE(provider);
+    EXPECT_TRUE(img->isRegistered()); // drawing started the animation
+    EXPECT_TRUE(provider->isRunning());
+    s.touch(4, 3);
+    EXPECT_FALSE(provider->isRunning());
     EXPECT_EQ(s.panel->getPageName(), "start.htm");
+    s.touch(4, 3);
+    EXPECT_TRUE(provider->isRunning());
+    EXPECT_EQ(s.panel->getPageName(), "start.htm");
+    EXPECT_EQ(s.panel->getHistory().size(), 1u);
 }
 
 TEST(HTMLPanel, ThePanelGrowsToItsPage)

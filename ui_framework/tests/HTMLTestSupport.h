@@ -8,8 +8,14 @@
 #include "ui_framework/UIF/CUIFSimpleTextProvider.h"
 #include "ui_framework/UIF/IUIFBitmapStreamFactory.h"
 
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +57,40 @@ inline std::vector<uint8_t> bmp(int w, int h, uint32_t colour, uint32_t frame)
     return b;
 }
 
+// A GIF of two frames of 8 x 6 pixels (red, then blue), 100 ms each, written by giflib.
+inline std::vector<uint8_t> twoFrameGif()
+{
+    const std::string path =
+        testing::TempDir() + "html-anim-" + std::to_string(::getpid()) + ".gif";
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    if (!gif)
+        return {};
+    GifColorType colours[2] = {{255, 0, 0}, {0, 0, 255}};
+    ColorMapObject* map = GifMakeMapObject(2, colours);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, 8, 6, 1, 0, map);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        GraphicsControlBlock control{};
+        control.DelayTime = 10;
+        control.TransparentColor = NO_TRANSPARENT_COLOR;
+        GifByteType extension[4];
+        EGifGCBToExtension(&control, extension);
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+        EGifPutImageDesc(gif, 0, 0, 8, 6, false, nullptr);
+        std::vector<GifPixelType> line(8, static_cast<GifPixelType>(frame));
+        for (int y = 0; y < 6; ++y)
+            EGifPutLine(gif, line.data(), 8);
+    }
+    GifFreeMapObject(map);
+    EGifCloseFile(gif, &error);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::remove(path.c_str());
+    return bytes;
+}
+
 // A parameter model that shows its value as text.
 class ValueTextModel : public CUIFDefaultValueModel
 {
@@ -74,7 +114,12 @@ public:
     {
         explicit Reader(std::vector<uint8_t> b) : bytes(std::move(b)) {}
         int getSize() override { return static_cast<int>(bytes.size()); }
-        std::string getType() override { return "bmp"; }
+        std::string getType() override
+        {
+            return bytes.size() > 3 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F'
+                       ? "gif"
+                       : "bmp";
+        }
         int read(uint8_t* buffer, int count) override
         {
             const size_t n = std::min(static_cast<size_t>(count), bytes.size() - at);
