@@ -283,6 +283,8 @@ TEST(HTMLPanel, DraggingScrollsWithinTheRange)
     scroll->setValue(100);
     s.drag(3, 3, 0, 30); // 30 pixels down over the text
     EXPECT_EQ(scroll->getValue(), 70);
+    s.drag(3, 100, 5, 30); // over an image the drag scrubs the image instead
+    EXPECT_EQ(scroll->getValue(), 70);
     s.drag(3, 3, 0, 100);
     EXPECT_EQ(scroll->getValue(), 0);
     s.drag(3, 3, 0, -1000); // the page is 509 high
