@@ -243,6 +243,17 @@ def bitmap_stream_seeds():
             "animation": b"\1" + two}
 
 
+def html_page_seeds():
+    page = ("<html><body bgcolor=silver><p>Thread &amp; needle &Uuml;ber &mdash; &#220;</p>"
+            "<ul><li>one</li><li type=square><a href=\"htm://w4724.htm\">two</a></li></ul>"
+            "<table width=50%><tr><td>a</td><td><b>b</b></td></tr></table><br>"
+            "<font color=red size=2>speed $$speed$$ $$open</font>"
+            "<img src=pics/help1.png usemap=#m><map name=m><area shape=rect coords=1,2,30,20 "
+            "href=script://run.scr></map><!-- end --></body></html>")
+    return {"page": page.encode("latin-1"), "open_items": b"<ul>" + b"<li>x" * 100 + b"</ul>",
+            "nested": b"".join(b"<e%d>" % i for i in range(80)) + b"deep"}
+
+
 def main(root):
     for target, seeds in (("element_tree", element_tree_seeds()), ("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
@@ -252,7 +263,8 @@ def main(root):
                           ("exp_reader", exp_seeds()), ("dst_reader", dst_seeds()),
                           ("inf_reader", inf_seeds()), ("monitor_request", monitor_seeds()),
                           ("serial_peers", serial_peer_seeds()),
-                          ("bitmap_stream", bitmap_stream_seeds())):
+                          ("bitmap_stream", bitmap_stream_seeds()),
+                          ("html_page", html_page_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

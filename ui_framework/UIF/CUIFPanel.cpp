@@ -1,6 +1,8 @@
 // The panel: its models, the vertical scroll of a tall panel and the scrolled bitmap.
 #include "ui_framework/UIF/CUIFPanel.h"
 
+#include "ui_framework/UIF/CUIFHTMLPanel.h"
+
 #include "platform/peg/PegBitmap.h"
 #include "ui_framework/UIF/CUIFBitmapDescriptor.h"
 #include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
@@ -58,6 +60,9 @@ int CUIFPanel::overflow() const
 
 CUIFValueModel* CUIFPanel::getScrollModel()
 {
+    // A panel that holds a help page scrolls the page.
+    if (auto* page = dynamic_cast<CUIFHTMLPanel*>(getFirstChild()))
+        return page->getScrollModel();
     if (!m_scrollModel)
     {
         TUIFRef<CUIFValueModel> made(new CUIFDefaultValueModel);

@@ -37,6 +37,7 @@ public:
     void modelChanged(CUIFModel* model) override;
 
     virtual CUIFValueModel* getBitmapScrollModel();
+    // A panel whose first child is an HTML panel answers that panel's scroll model.
     virtual CUIFValueModel* getScrollModel();
 
     void setModel(CUIFPresentationModel* model);

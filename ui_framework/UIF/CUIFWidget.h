@@ -15,6 +15,7 @@
 #include "ui_framework/UIF/IUIFActionCB.h"
 #include "ui_framework/UIF/IUIFBitmapCB.h"
 
+#include <string>
 #include <vector>
 
 namespace UIF
@@ -118,6 +119,9 @@ public:
     void setFixedText(IUIFTextProvider* provider);
     void setModelText(IUIFTextProvider* provider);
 
+    // Shows a help page over the widget: an HTML panel filling it (inset by 3 pixels unless the
+    // current look is of kind 0 or 1, or there is none) opens the page with history.
+    void showHtmlPage(const std::string& page);
     // A sibling before this one in its parent's list covers part of it.
     bool isOverlappedBySibling() const;
     // A pointer down at the client area's corner now, the matching up through the queue; only
