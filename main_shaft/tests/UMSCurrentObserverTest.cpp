@@ -304,4 +304,26 @@ TEST_F(UMSCurrentObserverTest, AnInputThatCannotBeScaledIsNeverSampled)
     EXPECT_TRUE(m_exm->thrown().empty());
 }
 
+TEST_F(UMSCurrentObserverTest, TheOverCurrentControlSwitchesBetweenFastAndNormalSampling)
+{
+    start();
+    sample(kNormal, 10);
+    const int before = m_input.reads;
+    m_ums->run([] {
+        UMSI::CMsgUMSOverCurrentControl::CMsgUMSOverCurrentControlSender sender;
+        sender.send(true);
+    });
+    m_ums->run([] {});
+    sample(kNormal, 10);
+    EXPECT_EQ(m_input.reads - before, 10);
+    m_ums->run([] {
+        UMSI::CMsgUMSOverCurrentControl::CMsgUMSOverCurrentControlSender sender;
+        sender.send(false);
+    });
+    m_ums->run([] {});
+    const int fast = m_input.reads;
+    sample(kNormal, 20);
+    EXPECT_EQ(m_input.reads - fast, 2);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "io/IOPI/IAnalogOutput.h"
 #include "io/IOPI/IDigitalOutput.h"
 #include "io/IOPI/IMachinePosition.h"
+#include "io/PDOI/IPowerDownObserverMGR.h"
 #include "machine_control/CCVI/CMsgCCVConditionItemStateChanged.h"
 #include "main_shaft/UMS/CBrakeObserver.h"
 #include "main_shaft/UMS/CBrakePWM.h"
@@ -438,11 +439,6 @@ TEST_F(UMSDriveTest, BrakeOverheatIsRaisedOncePerEpisodeAndOnDriveStates)
     });
 }
 
-} // namespace UMSDriveTest
-
-namespace UMSDriveTest
-{
-
 class CWindowSender
 {
 public:
@@ -614,6 +610,76 @@ TEST_F(UMSDriveTest, TheMachinesConfigurationAndCalibrationLoad)
     EXPECT_EQ(dac(55), 3070u);
     EXPECT_EQ(dac(100), 5500u);
     EXPECT_EQ(dac(1200), 63250u);
+}
+
+class CPowerDown : public PDOI::IPowerDownObserverMGR, public PDOI::IPowerDownObserver
+{
+public:
+    CPowerDown() { PDOI::IPowerDownObserverMGR::setInstance(this); }
+    unsigned getPriority() const override { return 0; }
+    PDOI::IPowerDownObserver* getPowerDownObserver() override { return this; }
+    void registerPowerDownCB(PDOI::IPowerDownCB* participant) override
+    {
+        participants.push_back(participant);
+    }
+    void unregisterPowerDownCB(PDOI::IPowerDownCB* participant) override
+    {
+        std::erase(participants, participant);
+    }
+    std::vector<PDOI::IPowerDownCB*> participants;
+
+protected:
+    void doCreateSubSystem() override {}
+    void doInitialize(SYMI::CStepTokenPtr) override {}
+    bool doReadConfiguration() override { return true; }
+    bool doResolveRelations() override { return true; }
+    void doTerminate() override {}
+};
+
+TEST_F(UMSDriveTest, TheDriveTakesPartInThePowerDownAndStopsTheMotorOutput)
+{
+    // Without a power-down manager the drive runs all the same.
+    makeDrive();
+    setSpeed(300, 1);
+    EXPECT_EQ(m_motor.value(), 16000u);
+    m_ums->run([&] { m_drive.reset(); });
+
+    CPowerDown powerDown;
+    makeDrive();
+    ASSERT_EQ(powerDown.participants.size(), 1u);
+    PDOI::IPowerDownCB* participant = powerDown.participants[0];
+    EXPECT_EQ(participant->getPowerDownOrder(), 5);
+    setSpeed(300, 1);
+    m_ums->run([&] {
+        participant->onPowerDown();
+        participant->onPowerDownFinished();
+    });
+    EXPECT_EQ(m_motor.value(), 0u);
+    m_ums->run([&] { m_drive.reset(); });
+    EXPECT_TRUE(powerDown.participants.empty());
+}
+
+TEST_F(UMSDriveTest, AMissingMandatoryOutputFailsTheStepAndTheCompanionsStillStart)
+{
+    IOPI::IIOPointMGR::getInstance()->unregisterIOPoint("aoMainMotor");
+    CStepResult result;
+    std::string rampState;
+    std::string pwmState;
+    m_ums->run([&] {
+        m_drive = std::make_unique<UMS::CDrive>(m_ums->get());
+        m_drive->resolveRelations();
+        m_drive->initialize(SYMI::CStepTokenPtr(new SYMI::CStepToken(&result)));
+        rampState = m_drive->getRamp()->getCurrentStateName();
+        pwmState = m_drive->getBrakePWM()->getCurrentStateName();
+        ASSERT_TRUE(m_drive->startBehavior());
+        // Commands reach no output, and nothing breaks.
+        m_drive->setSpeed(300, 0);
+        m_drive->setSpeed(100, 0);
+    });
+    EXPECT_EQ(result.failed, 1);
+    EXPECT_EQ(rampState, "init");
+    EXPECT_EQ(pwmState, "NotBraking");
+    EXPECT_TRUE(m_dir.writes().empty());
 }
 
 } // namespace UMSDriveTest
