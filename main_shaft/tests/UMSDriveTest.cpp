@@ -530,6 +530,10 @@ TEST_F(UMSDriveTest, WithoutPositionPointOrUsablePulserTheHammerModeIsOff)
         {hammerConfig(true, "UMS_CPulseByMagic"), true, false}, // the file is refused
         {hammerConfig(true, "UMS_CPulseByFpga"), true, false},  // its outputs are missing
         {hammerConfig(false, "UMS_CPulseByBrake"), true, false},
+        {"<OBJECT>\n<UMS_CHammerObserver ID=\"0 \" VERSION=\"1 \">\n<InUse>1 </InUse>\n"
+         "<TimeoutMs>50 </TimeoutMs>\n<TimeoutHammerMs>3000 </TimeoutHammerMs>\n"
+         "<Pulser TYPE=\"NULL\"/></UMS_CHammerObserver>\n</OBJECT>\n",
+         true, false}, // no pulser
     };
     for (const SCase& c : cases)
     {
