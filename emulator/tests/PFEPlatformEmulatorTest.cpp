@@ -15,6 +15,7 @@
 #include "io/IOPI/IDigitalInput.h"
 #include "io/IOPI/IDigitalOutput.h"
 #include "io/IOPI/IMachinePosition.h"
+#include "main_shaft/UMS/CSpeedMeasuring.h"
 #include "main_shaft/UMS/CSpeedSensorKR.h"
 #include "main_shaft/UMS/CWindowCB.h"
 #include "main_shaft/UMS/CWindowEncoderManager.h"
@@ -351,11 +352,22 @@ public:
         if (inWindow)
         {
             entries.push_back(direction);
+            ticks.push_back(OXF::getTicks());
         }
     }
     std::vector<long> entries;
+    std::vector<uint64_t> ticks;
 };
 
+class CMeasuredSpeeds : public UMS::ISpeedMeasureCB
+{
+public:
+    void onSpeedMeasured(unsigned long rpm) override { speeds.push_back(rpm); }
+    std::vector<unsigned long> speeds;
+};
+
+// The shaft on the machine's own file, the window encoder and the speed measuring of the main
+// shaft, all in virtual time: forward and, with the direction output low, backward.
 TEST_F(PFEPlatformEmulatorTest, TheTurningShaftEntersTheNeedleTopWindowEveryTurn)
 {
     const char* source = std::getenv("T52_SOURCE_DIR");
@@ -369,24 +381,31 @@ TEST_F(PFEPlatformEmulatorTest, TheTurningShaftEntersTheNeedleTopWindowEveryTurn
         << PFE::CPlatformEmulatorMGR::getStartupError();
 
     MSGITest::CTestThread ums("UMS", 13);
-    UMS::CSpeedSensorKR sensor;
+    UMS::CSpeedSensorKR sensor(ums.get());
     std::string error;
     ASSERT_TRUE(sensor.initialize(error)) << error;
     auto manager = std::make_unique<UMS::CWindowEncoderManager>(ums.get());
     manager->setEncoderSize(144);
     manager->addWindow("USC_NeedleStopTop", std::make_unique<UMS::CWindow2Encoder>(140, 4));
-    ASSERT_TRUE(manager->initialize(error)) << error;
+    manager->addWindow("MMP_SpeedMeasuring", std::make_unique<UMS::CWindow2Encoder>(0, 71));
+    bool initialised = false;
+    ums.run([&] { initialised = manager->initialize(error); });
+    ASSERT_TRUE(initialised) << error;
     CNeedleTopLog log;
     log.setManager(manager.get());
     ums.run([&] { log.registerWindow("USC_NeedleStopTop", true, false); });
     OXF::waitAllIdle();
     EXPECT_TRUE(manager->isSynchronized());
+    CMeasuredSpeeds measured;
+    std::unique_ptr<UMS::CSpeedMeasuring> measuring;
 
     // 300 rpm by the factory calibration: a turn every 200 ms.
     ASSERT_TRUE(IOPI::IAnalogOutput::castFrom(point("aoMainMotor"))->write(16000));
     EXPECT_EQ(sensor.getSpeed(), 300);
     MSGI::startMessaging();
     announce();
+    OXF::stepTicks(1); // the rotor's first tick only starts its clock
+    ums.run([&] { measuring = std::make_unique<UMS::CSpeedMeasuring>(500, &measured, ums.get()); });
     OXF::stepTicks(100);
     OXF::waitAllIdle();
     ums.run([] {});
@@ -394,7 +413,38 @@ TEST_F(PFEPlatformEmulatorTest, TheTurningShaftEntersTheNeedleTopWindowEveryTurn
     EXPECT_LE(log.entries.size(), 6u);
     EXPECT_EQ(std::count(log.entries.begin(), log.entries.end(), 1L),
               static_cast<long>(log.entries.size()));
+    for (size_t i = 1; i < log.ticks.size(); ++i)
+    {
+        EXPECT_NEAR(static_cast<double>(log.ticks[i] - log.ticks[i - 1]), 20.0, 1.0) << i;
+    }
+    // Within one emulator tick and the position's rounding (8 positions in 800 ms, 4.2 rpm):
+    // the rotor and the measuring run on their own threads in the same tick.
+    ASSERT_EQ(measured.speeds.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(measured.speeds[0]), 300.0, 5.0);
+
+    // Direction output low: the shaft turns backward at the same speed.
+    int direction = -1;
+    ASSERT_TRUE(IOPI::IDigitalOutput::castFrom(point("doMainMotorDirection"))->write(0));
+    ASSERT_TRUE(IOPI::IDigitalInput::castFrom(point("diUmsAbDirection"))->read(direction));
+    EXPECT_EQ(direction, 0);
+    log.entries.clear();
+    log.ticks.clear();
+    int before = -1;
+    ASSERT_TRUE(IOPI::IMachinePosition::castFrom(point("IO_MachinePosition"))->getPosition(before));
+    OXF::stepTicks(160);
+    OXF::waitAllIdle();
+    ums.run([] {});
+    int after = -1;
+    ASSERT_TRUE(IOPI::IMachinePosition::castFrom(point("IO_MachinePosition"))->getPosition(after));
+    EXPECT_NE(before, after);
+    EXPECT_GE(log.entries.size(), 7u);
+    EXPECT_EQ(std::count(log.entries.begin(), log.entries.end(), -1L),
+              static_cast<long>(log.entries.size()));
+    // The measurement across the reversal turns no distance; the next one is 300 again.
+    ASSERT_GE(measured.speeds.size(), 3u);
+    EXPECT_NEAR(static_cast<double>(measured.speeds.back()), 300.0, 5.0);
     ums.run([&] {
+        measuring.reset();
         log.registerWindow("USC_NeedleStopTop", false, false);
         manager.reset();
     });

@@ -296,8 +296,10 @@ TEST_F(PFEMachinePositionTest, EveryEnabledPositionPassedIsReportedTheTargetIncl
     ASSERT_TRUE(position->disablePositionCB(11));
     turnTo(10);
     EXPECT_EQ(callback.take(), (std::vector<std::pair<int32_t, int>>{{355, 1}, {5, 1}, {10, 1}}));
+    // Backward an edge is crossed on leaving its position: 10 (the start) and 5, not 356.
+    ASSERT_TRUE(position->enablePositionCB(356));
     turnTo(356);
-    EXPECT_EQ(callback.take(), (std::vector<std::pair<int32_t, int>>{{5, 0}}));
+    EXPECT_EQ(callback.take(), (std::vector<std::pair<int32_t, int>>{{10, 0}, {5, 0}}));
     bool synchronized = false;
     EXPECT_TRUE(position->isSynchronized(synchronized) && synchronized);
 }
@@ -327,14 +329,14 @@ TEST_F(PFEMachinePositionTest, HalfATurnGoesForwardAndMoreGoesBackThroughZero)
 
     turnTo(10);
     callback.take();
-    // From 10, +181 walks backward: 9 .. 0, 359 .. 191.
+    // From 10, +181 walks backward to 9 .. 0, 359 .. 191, crossing the edges 10 .. 0, 359 .. 192.
     turnTo(191);
     walked = callback.take();
     ASSERT_EQ(walked.size(), 179u);
-    EXPECT_EQ(walked[0], std::make_pair(9, 0));
-    EXPECT_EQ(walked[9], std::make_pair(0, 0));
-    EXPECT_EQ(walked[10], std::make_pair(359, 0));
-    EXPECT_EQ(walked.back(), std::make_pair(191, 0));
+    EXPECT_EQ(walked[0], std::make_pair(10, 0));
+    EXPECT_EQ(walked[10], std::make_pair(0, 0));
+    EXPECT_EQ(walked[11], std::make_pair(359, 0));
+    EXPECT_EQ(walked.back(), std::make_pair(192, 0));
 }
 
 TEST_F(PFEMachinePositionTest, ALateCallbackStepsFromTheLastPositionAndARequestAnswersAtOnce)

@@ -1,5 +1,6 @@
 #include "main_shaft/UMS/CSpeedMsgHandler.h"
 
+#include "main_shaft/UMS/UMSTraceZone.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
@@ -7,16 +8,23 @@
 namespace UMS
 {
 
-void CSpeedMsgHandler::start(CWindowEncoderManager* manager)
+CSpeedMsgHandler::CSpeedMsgHandler(OMThread* thread)
+    : m_thread(thread), m_observable("Speed (rpm)", traceZone, 0)
 {
-    m_measuring = std::make_unique<CSpeedMeasuring>(kIntervalMs, this, manager);
+}
+
+CSpeedMsgHandler::~CSpeedMsgHandler() = default;
+
+void CSpeedMsgHandler::start()
+{
+    m_measuring = std::make_unique<CSpeedMeasuring>(kIntervalMs, this, m_thread);
     publish(m_last);
 }
 
 void CSpeedMsgHandler::onSpeedMeasured(unsigned long rpm)
 {
     const long speed = static_cast<long>(rpm);
-    m_observedSpeed = speed;
+    m_observable.setValue(static_cast<int32_t>(speed));
     if (speed > m_last + kHysteresis || speed < m_last - kHysteresis)
     {
         publish(speed);

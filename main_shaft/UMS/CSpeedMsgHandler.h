@@ -1,11 +1,14 @@
 // Publishes the speed measured from the window encoder as TAV_CURRENT_SPEED, with a hysteresis
-// of 2 rpm.
+// of 2 rpm. Lives on the main shaft thread, where its speed measuring runs.
 #pragma once
 
 #include "main_shaft/UMS/CSpeedMeasuring.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "serialisation/TCSI/CObservableLong.h"
 
 #include <memory>
+
+class OMThread;
 
 namespace UMS
 {
@@ -17,8 +20,11 @@ public:
     static constexpr long kHysteresis = 2;
     static constexpr unsigned long kIntervalMs = 500;
 
-    // Makes the speed measuring and publishes the last speed (0).
-    void start(CWindowEncoderManager* manager);
+    explicit CSpeedMsgHandler(OMThread* thread);
+    ~CSpeedMsgHandler() override;
+
+    // On the thread: makes the speed measuring and publishes the last speed (0).
+    void start();
     void onSpeedMeasured(unsigned long rpm) override;
 
     long getLastPublished() const { return m_last; }
@@ -28,8 +34,9 @@ protected:
     virtual void publish(long rpm);
 
 private:
+    OMThread* m_thread;
     long m_last = 0;
-    long m_observedSpeed = 0;
+    TCSI::CObservableLong m_observable;
     std::unique_ptr<CSpeedMeasuring> m_measuring;
 };
 

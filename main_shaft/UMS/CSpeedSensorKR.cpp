@@ -4,18 +4,33 @@
 #include "io/IOPI/IIOPointMGR.h"
 #include "io/IOPI/ISpeedMeasuring.h"
 #include "main_shaft/UMS/CWindowEncoderManager.h"
+#include "main_shaft/UMS/UMSTraceZone.h"
+#include "serialisation/TCSI/assertionFailed.h"
 
 #include <cstdint>
 
 namespace UMS
 {
 
+CSpeedSensorKR::CMoveDetection::CMoveDetection(OMThread* thread) : OMReactive(thread)
+{
+    OMLeafState& idle = root().leaf("idle");
+    idle.timeout(1, kSamplePeriodMs, [this, &idle] {
+        sample();
+        transitionTo(idle);
+    });
+}
+
 void CSpeedSensorKR::CMoveDetection::start()
 {
+    TCSI_ASSERT_TEXT(getThread() != nullptr && getThread() != OMThread::getMainThread(),
+                     "the move detection belongs to the main shaft thread");
+    m_manager = CWindowEncoderManager::getInstance(getThread());
     if (m_manager != nullptr)
     {
         m_manager->getPosition(m_lastPosition);
     }
+    startBehavior();
 }
 
 void CSpeedSensorKR::CMoveDetection::sample()
@@ -25,9 +40,11 @@ void CSpeedSensorKR::CMoveDetection::sample()
     {
         m_manager->getPosition(p);
     }
-    m_moved = p != m_lastPosition;
+    m_moved.store(p != m_lastPosition, std::memory_order_relaxed);
     m_lastPosition = p;
 }
+
+CSpeedSensorKR::CSpeedSensorKR(OMThread* thread) : m_thread(thread) {}
 
 CSpeedSensorKR::~CSpeedSensorKR()
 {
@@ -37,13 +54,12 @@ CSpeedSensorKR::~CSpeedSensorKR()
 bool CSpeedSensorKR::initialize(std::string& error)
 {
     IOPI::IIOPointMGR* points = IOPI::IIOPointMGR::getInstance();
-    if (points == nullptr)
+    bool ok = points != nullptr;
+    if (!ok)
     {
         error = "no I/O point registry";
-        return false;
     }
-    bool ok = true;
-    if (points->hasIOPoint("diActualSpeed"))
+    if (ok && points->hasIOPoint("diActualSpeed"))
     {
         m_speedInput = IOPI::ISpeedMeasuring::castFrom(points->getIOPoint("diActualSpeed"));
         if (m_speedInput == nullptr || !m_speedInput->open() || !m_speedInput->activate())
@@ -66,14 +82,30 @@ bool CSpeedSensorKR::initialize(std::string& error)
             m_periodInput->activate();
         }
     }
+    if (m_moveDetection == nullptr)
+    {
+        m_moveDetection = new CMoveDetection(m_thread);
+        m_moveDetection->setShouldDelete(false);
+    }
     return ok;
 }
 
-void CSpeedSensorKR::start(CWindowEncoderManager* manager)
+void CSpeedSensorKR::initialize(SYMI::CStepTokenPtr token)
 {
-    delete m_moveDetection;
-    m_moveDetection = new CMoveDetection(manager);
-    m_moveDetection->start();
+    std::string error;
+    if (!initialize(error))
+    {
+        trace(TCSI::eError, "speed sensor: " + error);
+        token.get()->fail();
+    }
+}
+
+void CSpeedSensorKR::start()
+{
+    if (m_moveDetection != nullptr)
+    {
+        m_moveDetection->start();
+    }
 }
 
 long CSpeedSensorKR::periodToRpm(long period)

@@ -1,13 +1,18 @@
 #include "main_shaft/UMS/CWindowEncoderManager.h"
 
 #include "io/IOPI/IDigitalInput.h"
+#include "io/IOPI/IDigitalOutput.h"
 #include "io/IOPI/IIOPointMGR.h"
 #include "io/IOPI/IMachinePosition.h"
 #include "main_shaft/UMS/CSyncObservers.h"
+#include "main_shaft/UMS/CWindow2Msg.h"
+#include "main_shaft/UMS/CWindowData.h"
 #include "main_shaft/UMS/ISpeedSensor.h"
 #include "main_shaft/UMS/UMSTraceZone.h"
 #include "main_shaft/UMS/evUMSEncoder.h"
 #include "persistence/PLAI/IPersistenceMGR.h"
+#include "serialisation/EXMI/CTAV_MainDriveBlocked.h"
+#include "serialisation/EXMI/IExmMGR.h"
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
@@ -116,6 +121,11 @@ CWindowEncoderManager::~CWindowEncoderManager()
         m_syncObserver->cancelEvents();
         m_syncLostObserver->cancelEvents();
     }
+    m_syncObserver.reset();
+    m_syncLostObserver.reset();
+    m_propagation.reset();
+    m_bridge.reset();
+    m_windowData.reset();
     m_windows.clear();
     for (auto& edge : m_edges)
     {
@@ -164,12 +174,37 @@ SERI::IComplexType* CWindowEncoderManager::create(const std::string& className)
 bool CWindowEncoderManager::readConfiguration()
 {
     PLAI::IPersistenceMGR* persistence = PLAI::IPersistenceMGR::getInstance();
-    if (persistence == nullptr || !persistence->loadObject(this))
+    const bool loaded = persistence != nullptr && persistence->loadObject(this);
+    if (!loaded)
     {
         trace(TCSI::eError, std::string(CLASS_NAME) + " could not be loaded");
-        return false;
     }
-    return true;
+    bindConfiguration();
+    return loaded;
+}
+
+void CWindowEncoderManager::bindConfiguration()
+{
+    IOPI::IIOPointMGR* points = IOPI::IIOPointMGR::getInstance();
+    if (m_probeOutput == nullptr && points != nullptr && points->hasIOPoint(m_probeOutputName))
+    {
+        IOPI::IDigitalOutput* probe =
+            IOPI::IDigitalOutput::castFrom(points->getIOPoint(m_probeOutputName));
+        if (probe != nullptr && probe->open() && probe->activate())
+        {
+            (void)probe->write(0);
+            m_probeOutput = probe;
+        }
+        else
+        {
+            trace(TCSI::eError, "probe output \"" + m_probeOutputName +
+                                    "\" is not a usable digital output: left unbound");
+        }
+    }
+    if (m_windowData == nullptr)
+    {
+        m_windowData = std::make_unique<CWindowData>(this);
+    }
 }
 
 bool CWindowEncoderManager::initialize(std::string& error)
@@ -207,7 +242,7 @@ bool CWindowEncoderManager::initialize(std::string& error)
         m_edges.push_back(std::make_unique<CEncoder2Window>(i, this, m_thread));
     }
     m_syncObserver = std::make_unique<CSyncObserver>(this, false);
-    m_syncLostObserver = std::make_unique<CSyncObserver>(this, true);
+    m_syncLostObserver = std::make_unique<CSyncLostObserver>(this);
     for (auto& [name, window] : m_windows)
     {
         if (!window->resolve(this, name))
@@ -223,10 +258,23 @@ bool CWindowEncoderManager::initialize(std::string& error)
         }
     }
     m_speedSensor = ISpeedSensor::getInstance();
+    m_bridge = std::make_unique<CWindow2Msg>();
+    m_bridge->setManager(this);
+    m_propagation = std::make_unique<CPropagatePosParam>(this);
     m_positionPoint->setPositionParameter(this);
     m_positionPoint->registerPositionCB(m_syncLostObserver.get());
     m_positionPoint->requestPosition(m_syncObserver.get());
     return true;
+}
+
+void CWindowEncoderManager::doInitialize(SYMI::CStepTokenPtr token)
+{
+    std::string error;
+    if (!initialize(error))
+    {
+        trace(TCSI::eError, std::string(CLASS_NAME) + ": " + error);
+        token.get()->fail();
+    }
 }
 
 void CWindowEncoderManager::setMinTimeCB(CMinTimeCB* cb)
@@ -300,7 +348,15 @@ void CWindowEncoderManager::synchronize(unsigned long position, bool forward)
 void CWindowEncoderManager::throwSyncError()
 {
     ++m_syncErrors;
-    trace(TCSI::eError, "Sync Error");
+    if (EXMI::IExmMGR* exceptions = EXMI::IExmMGR::findInstance())
+    {
+        exceptions->throwException(new EXMI::CTAV_MainDriveBlocked("Sync Error"));
+    }
+    else
+    {
+        trace(TCSI::eError, "Sync Error (no exception manager to report it)");
+    }
+    send(CCVI::MainShaftPositionSynchronized, false, true);
 }
 
 void CWindowEncoderManager::registerEdgeInterrupt(CEncoder2Window* edge)
@@ -325,6 +381,10 @@ void CWindowEncoderManager::onInterruptData(int32_t edge, int level)
     {
         trace(TCSI::eError, "encoder edge " + std::to_string(edge) + " off the circle");
         return;
+    }
+    if (m_probeOutput != nullptr && level != 0 && static_cast<unsigned long>(edge) == m_probeEdge)
+    {
+        (void)m_probeOutput->write(1);
     }
     if (!m_edges[static_cast<size_t>(edge)]->post(level != 0, edgeTimeStamp()))
     {

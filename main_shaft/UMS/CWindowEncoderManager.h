@@ -10,8 +10,10 @@
 #pragma once
 
 #include "io/IOPI/IInterruptCB.h"
+#include "machine_control/CCVI/CMsgCCVConditionItemStateChanged.h"
 #include "main_shaft/UMS/CManager2Encoder.h"
 #include "platform/oxf/OMReactive.h"
+#include "runtime/SYMI/CStepTokenPtr.h"
 #include "serialisation/SERI/IComplexType.h"
 #include "serialisation/SERI/IComplexTypeFactory.h"
 
@@ -23,6 +25,7 @@
 namespace IOPI
 {
 class IDigitalInput;
+class IDigitalOutput;
 class IMachinePosition;
 } // namespace IOPI
 
@@ -30,7 +33,10 @@ namespace UMS
 {
 
 class CMinTimeCB;
+class CPropagatePosParam;
 class CSyncObserver;
+class CWindow2Msg;
+class CWindowData;
 class ISpeedSensor;
 class CWindowEncoderManager;
 
@@ -60,9 +66,11 @@ private:
     bool m_interruptRegistered = false;
 };
 
-class CWindowEncoderManager : public IOPI::IInterruptCB,
-                              public SERI::IComplexType,
-                              public SERI::IComplexTypeFactory
+class CWindowEncoderManager
+    : public IOPI::IInterruptCB,
+      public SERI::IComplexType,
+      public SERI::IComplexTypeFactory,
+      public CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender
 {
 public:
     using CWindow2Encoder = UMS::CWindow2Encoder;
@@ -78,8 +86,11 @@ public:
     // Configuration (before initialise): the encoder size and the window table.
     void setEncoderSize(unsigned long size) { m_encoderSize = size; }
     void addWindow(const std::string& name, std::unique_ptr<CManager2Encoder> window);
-    // Loads the configuration object "UMS_WindowEncoderManager"; false when it cannot be read.
+    // Loads the configuration object "UMS_WindowEncoderManager" (false when it cannot be read),
+    // binds the probe output when the machine has one and makes the window data.
     bool readConfiguration();
+    // The probe output and the window data, without loading (a configuration set up by code).
+    void bindConfiguration();
 
     static constexpr const char* CLASS_NAME = "UMS_WindowEncoderManager";
     const char* getName() const override { return CLASS_NAME; }
@@ -90,10 +101,13 @@ public:
     // "UMS_Window2Encoder" or "UMS_Trigger2Encoder"; any other type is traced and left out.
     SERI::IComplexType* create(const std::string& className) override;
 
-    // Binds the position point and direction input, makes the edges and resolves the windows.
-    // False with the reason in error when a point is missing, the encoder size is 0 or a window
-    // lies off the circle.
+    // Binds the position point and direction input, makes the edges, the sync observers, the
+    // message bridge and the position propagation, and resolves the windows. False with the
+    // reason in error when a point is missing, the encoder size is 0 or a window lies off the
+    // circle. On the main shaft thread: the observers' timers and the bridge belong to it.
     bool initialize(std::string& error);
+    // The initialise phase: as initialize, failing the step with the reason traced.
+    void doInitialize(SYMI::CStepTokenPtr token);
 
     bool hasWindow(const std::string& name) const { return m_windows.count(name) != 0; }
     // A name the table lacks is a broken invariant.
@@ -114,11 +128,19 @@ public:
 
     // Every active window decides its state from the position, then edges count.
     void synchronize(unsigned long position, bool forward);
-    // A loss of synchronisation: an error trace "Sync Error"; the windows keep running.
+    // A loss of synchronisation: the machine error CTAV_MainDriveBlocked "Sync Error" and the
+    // condition item MainShaftPositionSynchronized unfulfilled, to be confirmed by the user. The
+    // windows keep running.
     void throwSyncError();
     uint32_t getSyncErrors() const { return m_syncErrors; }
     CSyncObserver* getSyncObserver() { return m_syncObserver.get(); }
     CSyncObserver* getSyncLostObserver() { return m_syncLostObserver.get(); }
+    CWindow2Msg* getMessageBridge() { return m_bridge.get(); }
+    CPropagatePosParam* getPositionPropagation() { return m_propagation.get(); }
+    CWindowData* getWindowData() { return m_windowData.get(); }
+    // The probe output ("doProbe1") is written 1 when the shaft crosses this edge forward.
+    bool hasProbeOutput() const { return m_probeOutput != nullptr; }
+    unsigned long getProbeEdge() const { return m_probeEdge; }
     void registerEdgeInterrupt(CEncoder2Window* edge);
     void unregisterEdgeInterrupt(CEncoder2Window* edge);
 
@@ -146,8 +168,14 @@ private:
     ISpeedSensor* m_speedSensor = nullptr;
     uint32_t m_lostCrossings = 0;
     uint32_t m_syncErrors = 0;
+    unsigned long m_probeEdge = 0;
+    std::string m_probeOutputName{"doProbe1"};
+    IOPI::IDigitalOutput* m_probeOutput = nullptr;
     std::unique_ptr<CSyncObserver> m_syncObserver;
     std::unique_ptr<CSyncObserver> m_syncLostObserver;
+    std::unique_ptr<CWindow2Msg> m_bridge;
+    std::unique_ptr<CPropagatePosParam> m_propagation;
+    std::unique_ptr<CWindowData> m_windowData;
 };
 
 } // namespace UMS

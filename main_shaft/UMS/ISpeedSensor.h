@@ -3,6 +3,8 @@
 // deletes the implementation directly.
 #pragma once
 
+#include "runtime/SYMI/CStepTokenPtr.h"
+
 #include <cstdint>
 
 namespace UMS
@@ -12,6 +14,13 @@ class ISpeedSensor
 {
 public:
     static ISpeedSensor* getInstance();
+
+    // The initialise phase: binds the sensor's inputs, failing the step when it cannot.
+    virtual void initialize(SYMI::CStepTokenPtr /*token*/) {}
+    // The resolve phase.
+    virtual bool resolveRelations() { return true; }
+    // After initialisation, on the main shaft thread.
+    virtual void start() {}
 
     // Share of the measured speed (percent) the stop decision uses.
     virtual long getSpeedFactorPercent() = 0;

@@ -1,8 +1,12 @@
 // The window encoder manager, its windows and the speed components on a test thread, against
 // a hand-driven machine position point.
+#include "UMSTestSupport.h"
+
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IDigitalInput.h"
+#include "io/IOPI/IDigitalOutput.h"
 #include "io/IOPI/IMachinePosition.h"
+#include "machine_control/CCVI/CMsgCCVConditionItemStateChanged.h"
 #include "main_shaft/UMS/CManager2Encoder.h"
 #include "main_shaft/UMS/CSpeedMeasuring.h"
 #include "main_shaft/UMS/CSpeedMsgHandler.h"
@@ -11,10 +15,18 @@
 #include "main_shaft/UMS/CWindow2Msg.h"
 #include "main_shaft/UMS/CWindowEncoderManager.h"
 #include "main_shaft/UMS/evUMSEncoder.h"
+#include "main_shaft/UMSI/CMsgUMSDriveState.h"
+#include "main_shaft/UMSI/IWindowData.h"
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/EParameterId.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "runtime/tests/MSGITestSupport.h"
+#include "serialisation/EXMI/EExceptionId.h"
+#include "serialisation/EXMI/IExceptionHandler.h"
 #include "serialisation/SERI/CTextFileInput.h"
+#include "serialisation/tests/EXMRecordingManager.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +34,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 namespace
@@ -32,91 +45,10 @@ using UMS::CTrigger2Encoder;
 using UMS::CWindow2Encoder;
 using UMS::CWindowEncoderManager;
 
-class CFakePosition : public IOPI::IMachinePosition
-{
-public:
-    bool deactivate() override { return true; }
-    bool activate() override { return true; }
-    bool open() override { return true; }
-    bool getPosition(int& position) override
-    {
-        position = m_position;
-        return true;
-    }
-    bool isSynchronized(bool& s) override
-    {
-        s = true;
-        return true;
-    }
-    bool enablePositionCB(int32_t p) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_enabled.insert(p).second;
-    }
-    bool setPositionParameter(IOPI::IInterruptCB* cb) override
-    {
-        m_callback = cb;
-        return true;
-    }
-    bool requestPosition(IOPI::IInterruptCB*) override { return true; }
-    void cancelRequest(OMThread*) override {}
-    bool disablePositionCB(int32_t p) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_enabled.erase(p) == 1;
-    }
-
-    // Steps one position at a time, reporting every enabled position passed.
-    void step(int count, int size)
-    {
-        const int dir = count >= 0 ? 1 : -1;
-        for (int i = 0; i != count; i += dir)
-        {
-            const int position = (m_position + dir + size) % size;
-            m_position = position;
-            bool enabled = false;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                enabled = m_enabled.count(position) != 0;
-            }
-            if (enabled && m_callback != nullptr)
-            {
-                m_callback->onInterruptData(position, dir > 0 ? 1 : 0);
-            }
-        }
-    }
-
-    // Written by the test, read on the main-shaft thread.
-    std::atomic<int> m_position{0};
-    std::mutex m_mutex;
-    std::set<int32_t> m_enabled;
-    IOPI::IInterruptCB* m_callback = nullptr;
-};
-
-class CFakeInput : public IOPI::IDigitalInput
-{
-public:
-    bool deactivate() override { return true; }
-    bool activate() override { return true; }
-    bool open() override { return true; }
-    bool read(int& value) override
-    {
-        value = m_value;
-        return true;
-    }
-    bool setInterruptCB(IOPI::IInterruptCB*) override { return true; }
-    uint32_t getRangeMax() override { return 1; }
-    uint32_t getRangeMin() override { return 0; }
-    int m_value = 1;
-};
-
-class CFakeSpeedSensor : public UMS::ISpeedSensor
-{
-public:
-    long getSpeedFactorPercent() override { return 90; }
-    long getSpeed() override { return m_speed; }
-    long m_speed = 0;
-};
+using UMSTest::CFakeInput;
+using UMSTest::CFakeOutput;
+using UMSTest::CFakePosition;
+using UMSTest::CFakeSpeedSensor;
 
 struct SNote
 {
@@ -177,11 +109,14 @@ protected:
         m_manager->addWindow(name, std::make_unique<CWindow2Encoder>(start, stop));
     }
 
+    // On the main shaft thread, as the subsystem does: the observers' timers belong to it.
     void init()
     {
         m_manager->setMinTimeCB(&m_minTime);
         std::string error;
-        ASSERT_TRUE(m_manager->initialize(error)) << error;
+        bool ok = false;
+        m_ums->run([&] { ok = m_manager->initialize(error); });
+        ASSERT_TRUE(ok) << error;
     }
 
     void flush()
@@ -191,7 +126,7 @@ protected:
 
     CFakePosition m_point;
     CFakeInput m_direction;
-    CFakeSpeedSensor m_sensor;
+    std::unique_ptr<CFakeSpeedSensor> m_sensor{std::make_unique<CFakeSpeedSensor>()};
     CMinTimeRecorder m_minTime;
     std::unique_ptr<MSGITest::CTestThread> m_ums;
     std::unique_ptr<CWindowEncoderManager> m_manager;
@@ -270,7 +205,7 @@ TEST_F(UMSWindowEncoderTest, NothingBeforeSynchronisationThenEdgesInOrder)
         EXPECT_EQ(m_log[i].inWindow, i % 2 == 1) << i;
         EXPECT_EQ(m_log[i].direction, 1);
     }
-    // Backward, the point reports the position reached and the window decides the one before.
+    // Backward, an edge is reported on leaving its position: the window decides the one reached.
     EXPECT_EQ(m_log[6], (SNote{"W", false, -1, 0, 1}));
     EXPECT_EQ(m_log[7], (SNote{"W", true, -1, 0, 1}));
     EXPECT_EQ(UMS::CEncoderEventPool::instance().getInUse(), 0u);
@@ -342,6 +277,11 @@ TEST_F(UMSWindowEncoderTest, InitialisationNamesWhatIsWrong)
         {0, 2, "EncoderSize 0"},
         {10, 10, "Start 10"},
     };
+    const auto initialise = [&](std::string& error) {
+        bool ok = true;
+        m_ums->run([&] { ok = m_manager->initialize(error); });
+        return ok;
+    };
     for (const auto& [size, start, text] : cases)
     {
         m_ums->run([&] { m_manager.reset(); });
@@ -349,21 +289,46 @@ TEST_F(UMSWindowEncoderTest, InitialisationNamesWhatIsWrong)
         m_manager->setEncoderSize(size);
         addWindow("W", start, 2);
         std::string error;
-        EXPECT_FALSE(m_manager->initialize(error));
+        EXPECT_FALSE(initialise(error));
         EXPECT_NE(error.find(text), std::string::npos) << error;
     }
     IOPI::IIOPointMGR::getInstance()->unregisterIOPoint("diUmsAbDirection");
     m_ums->run([&] { m_manager.reset(); });
     m_manager = std::make_unique<CWindowEncoderManager>(m_ums->get());
     std::string error;
-    EXPECT_FALSE(m_manager->initialize(error));
+    EXPECT_FALSE(initialise(error));
     EXPECT_NE(error.find("diUmsAbDirection"), std::string::npos);
 }
 
-TEST_F(UMSWindowEncoderTest, SyncObserversRunOnTheShaftThread)
+class CConditionLog
+    : public CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedReceiver
 {
+public:
+    void receive(const CCVI::CMsgCCVConditionItemStateChanged& message) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        states.push_back({message.getConditionItem(), message.getFulFilled(),
+                          message.getNeedsUserConfirmation()});
+    }
+    std::vector<std::tuple<int, bool, bool>> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(states, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::tuple<int, bool, bool>> states;
+};
+
+TEST_F(UMSWindowEncoderTest, SyncObserversRunOnTheShaftThreadAndALossIsAMachineError)
+{
+    EXMTest::CRecordingExm exceptions;
     addWindow("W", 2, 4);
     init();
+    MSGITest::CTestThread peer("CCV", 20);
+    std::unique_ptr<CConditionLog> conditions;
+    peer.run([&] { conditions = std::make_unique<CConditionLog>(); });
     CRecorder rec(m_log, 1);
     rec.setManager(m_manager.get());
     m_ums->run([&] { rec.registerWindow("W", true, true); });
@@ -373,10 +338,43 @@ TEST_F(UMSWindowEncoderTest, SyncObserversRunOnTheShaftThread)
     EXPECT_TRUE(m_manager->isSynchronized());
     ASSERT_EQ(m_log.size(), 1u);
     EXPECT_EQ(m_log[0], (SNote{"W", true, -1, 0, 1}));
+
     m_manager->getSyncLostObserver()->onInterruptData(0, 1);
-    flush();
+    OXF::waitAllIdle();
+    OXF::waitAllIdle();
     EXPECT_EQ(m_manager->getSyncErrors(), 1u);
+    EXPECT_EQ(exceptions.thrownWithIds(),
+              (std::vector<std::string>{std::to_string(EXMI::TAV_MainDriveBlocked) + "/" +
+                                        std::to_string(EXMI::eSeverityError) + " Sync Error"}));
+    EXPECT_EQ(conditions->take(), (std::vector<std::tuple<int, bool, bool>>{
+                                      {CCVI::MainShaftPositionSynchronized, false, true}}));
+    // The windows keep running.
+    m_point.m_position = 3;
+    m_point.step(3, 10);
+    flush();
+    EXPECT_EQ(m_log.size(), 2u);
     m_ums->run([&] { rec.registerWindow("W", false, false); });
+    peer.run([&] { conditions.reset(); });
+}
+
+TEST_F(UMSWindowEncoderTest, TheSyncInputIsPolledEvery20msUntilItIsSet)
+{
+    CFakeInput sync;
+    sync.m_value = 0;
+    IOPI::IIOPointMGR::getInstance()->registerIOPoint("diSyncState", &sync);
+    m_point.m_position = 3;
+    addWindow("W", 2, 4);
+    init();
+    EXPECT_TRUE(m_manager->getSyncObserver()->isTimerRunning());
+    OXF::stepMs(100);
+    EXPECT_FALSE(m_manager->isSynchronized());
+    sync.m_value = 1;
+    OXF::stepMs(20);
+    EXPECT_TRUE(m_manager->isSynchronized());
+    // The poll path leaves the observer's own flag clear and stops polling.
+    EXPECT_FALSE(m_manager->getSyncObserver()->isSynchronized());
+    EXPECT_FALSE(m_manager->getSyncObserver()->isTimerRunning());
+    IOPI::IIOPointMGR::getInstance()->unregisterIOPoint("diSyncState");
 }
 
 class CReachedLog : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver
@@ -394,12 +392,7 @@ TEST_F(UMSWindowEncoderTest, WindowsReachTheSystemAsMessages)
 {
     addWindow("USC_NeedleStopTop", 2, 4);
     init();
-    std::unique_ptr<UMS::CWindow2Msg> bridge;
-    m_ums->run([&] {
-        bridge = std::make_unique<UMS::CWindow2Msg>();
-        bridge->setManager(m_manager.get());
-        m_manager->synchronize(0, true);
-    });
+    m_ums->run([&] { m_manager->synchronize(0, true); });
     MSGITest::CTestThread peer("USC", 20);
     std::unique_ptr<CReachedLog> log;
     peer.run([&] {
@@ -408,7 +401,7 @@ TEST_F(UMSWindowEncoderTest, WindowsReachTheSystemAsMessages)
         log->registerWindow("NoSuchWindow");
     });
     OXF::waitAllIdle();
-    EXPECT_EQ(bridge->getRefusedNames(), 1u);
+    EXPECT_EQ(m_manager->getMessageBridge()->getRefusedNames(), 1u);
     EXPECT_EQ(m_manager->findWindow("USC_NeedleStopTop")->getMinTimeUs(), 52300u);
     m_point.step(3, 10);
     OXF::waitAllIdle();
@@ -422,42 +415,126 @@ TEST_F(UMSWindowEncoderTest, WindowsReachTheSystemAsMessages)
         log.reset();
     });
     OXF::waitAllIdle();
-    m_ums->run([&] { bridge.reset(); });
 }
 
-class CPositionLog : public UMS::CPropagatePosParam
+class CParameterLog : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver
 {
 public:
-    using CPropagatePosParam::CPropagatePosParam;
-    std::vector<float> angles;
-    std::vector<std::pair<int, bool>> bits;
+    explicit CParameterLog(std::initializer_list<int> ids)
+    {
+        for (int id : ids)
+        {
+            subscribe(id, true);
+        }
+    }
+    void receive(const PARI::CMsgPARParameterChanged& message) override
+    {
+        const PARI::CParameterPtr& parameter = message.getParameter();
+        const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
+        std::ostringstream line;
+        line << parameter->getId() << "=";
+        if (parameter->getId() == PARI::SRC_PPRINT_POSITION)
+        {
+            line << value->getFloat();
+        }
+        else if (parameter->getId() == PARI::TAV_CURRENT_SPEED)
+        {
+            line << value->getLong();
+        }
+        else
+        {
+            line << value->getBool();
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(line.str());
+    }
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_lines, {});
+    }
 
-protected:
-    void publishAngle(float angle) override { angles.push_back(angle); }
-    void publishBit(int id, bool value) override { bits.emplace_back(id, value); }
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
 };
 
-TEST_F(UMSWindowEncoderTest, PositionPropagationPublishesChanges)
+TEST_F(UMSWindowEncoderTest, PositionPropagationPublishesWhileTheDriveStands)
 {
-    init();
     CFakeInput absolute;
     absolute.m_value = 7;
     IOPI::IIOPointMGR::getInstance()->registerIOPoint("eDI_AbsoluteMachinePosition", &absolute);
-    CPositionLog propagation(m_manager.get());
+    MSGITest::CTestThread peer("SRV", 20);
+    std::unique_ptr<CParameterLog> log;
+    std::unique_ptr<UMSI::CMsgUMSDriveState::CMsgUMSDriveStateSender> drive;
+    peer.run([&] {
+        log = std::make_unique<CParameterLog>(std::initializer_list<int>{
+            PARI::SRC_PPRINT_POSITION, PARI::SRC_PPRINT_1, PARI::SRC_PPRINT_2});
+        drive = std::make_unique<UMSI::CMsgUMSDriveState::CMsgUMSDriveStateSender>();
+    });
+    const std::string angle = std::to_string(PARI::SRC_PPRINT_POSITION) + "=";
+    const std::string a = std::to_string(PARI::SRC_PPRINT_1) + "=";
+    const std::string b = std::to_string(PARI::SRC_PPRINT_2) + "=";
     m_point.m_position = 5;
-    propagation.start();
-    propagation.propagate(); // unchanged: nothing
-    EXPECT_EQ(propagation.angles, (std::vector<float>{180.0F}));
-    EXPECT_EQ(propagation.bits, (std::vector<std::pair<int, bool>>{{PARI::SRC_PPRINT_1, true},
-                                                                   {PARI::SRC_PPRINT_2, true}}));
+    init();
+    OXF::waitAllIdle();
+    // Once at start whatever the values: 5 of 10 is 180 degrees; 7 mod 4 = 3 sets A and B.
+    EXPECT_EQ(log->take(), (std::vector<std::string>{angle + "180", a + "1", b + "1"}));
+    OXF::stepMs(300);
+    EXPECT_TRUE(log->take().empty()); // unchanged
     absolute.m_value = 2;
-    propagation.propagate();
-    EXPECT_EQ(propagation.bits.back(), (std::pair<int, bool>{PARI::SRC_PPRINT_1, false}));
-    propagation.onDriveState(1);
-    EXPECT_FALSE(propagation.isPublishing());
-    propagation.onDriveState(0);
-    EXPECT_TRUE(propagation.isPublishing());
+    m_point.m_position = 1;
+    OXF::stepMs(100);
+    EXPECT_EQ(log->take(), (std::vector<std::string>{angle + "36", a + "0"}));
+
+    peer.run([&] { (void)drive->send(1); });
+    OXF::waitAllIdle();
+    EXPECT_FALSE(m_manager->getPositionPropagation()->isPublishing());
+    m_point.m_position = 2;
+    OXF::stepMs(500);
+    EXPECT_TRUE(log->take().empty());
+    peer.run([&] { (void)drive->send(0); });
+    OXF::waitAllIdle();
+    EXPECT_TRUE(m_manager->getPositionPropagation()->isPublishing());
+    OXF::stepMs(100);
+    EXPECT_EQ(log->take(), (std::vector<std::string>{angle + "72"}));
+    peer.run([&] {
+        log.reset();
+        drive.reset();
+    });
     IOPI::IIOPointMGR::getInstance()->unregisterIOPoint("eDI_AbsoluteMachinePosition");
+}
+
+TEST_F(UMSWindowEncoderTest, WindowDataAndTheProbeOutput)
+{
+    CFakeOutput probe;
+    IOPI::IIOPointMGR::getInstance()->registerIOPoint("doProbe1", &probe);
+    addWindow("W", 8, 2);
+    addWindow("Zero", 0, 1);
+    m_manager->bindConfiguration();
+    init();
+    UMSI::IWindowData* data = UMSI::IWindowData::getInstance();
+    ASSERT_NE(data, nullptr);
+    short start = 0, stop = 0;
+    EXPECT_TRUE(data->getWindowLimits("W", start, stop));
+    EXPECT_EQ(std::make_pair(start, stop), std::make_pair(short{8}, short{2}));
+    EXPECT_EQ(data->getWindowLength("W"), 5);
+    EXPECT_FALSE(data->getWindowLimits("NoSuchWindow", start, stop));
+    EXPECT_EQ(data->getWindowLength("NoSuchWindow"), -1);
+
+    // Written 0 when bound, 1 at every forward crossing of edge 0 (where some window needs it).
+    EXPECT_TRUE(m_manager->hasProbeOutput());
+    CRecorder rec(m_log, 1);
+    rec.setManager(m_manager.get());
+    m_ums->run([&] { rec.registerWindow("Zero", true, false); });
+    m_point.step(12, 10);
+    m_point.step(-4, 10);
+    flush();
+    EXPECT_EQ(probe.writes, (std::vector<uint32_t>{0, 1}));
+    m_ums->run([&] { rec.registerWindow("Zero", false, false); });
+    m_ums->run([&] { m_manager.reset(); });
+    EXPECT_EQ(UMSI::IWindowData::getInstance(), nullptr);
+    IOPI::IIOPointMGR::getInstance()->unregisterIOPoint("doProbe1");
 }
 
 TEST_F(UMSWindowEncoderTest, TheMachineWindowTableLoadsAndResolves)
@@ -501,52 +578,109 @@ TEST_F(UMSWindowEncoderTest, SpeedMeasuringFromPositionAndEntries)
     m_ums->run([&] {
         m_manager->synchronize(0, true);
         m_point.m_position = 2;
-        m_sensor.m_speed = 300;
-        UMS::CSpeedMeasuring measuring(500, &log, m_manager.get());
+        m_sensor->m_speed = 300;
+        UMS::CSpeedMeasuring measuring(500, &log, m_ums->get());
         m_point.m_position = 7;
-        measuring.measure(); // 5 positions in 500 ms on 10: 300 rpm
-        measuring.measure(); // forward, same position, no entry: 0
-        m_sensor.m_speed = 0;
-        measuring.measure(); // standing: 0 is handed on
-        m_sensor.m_speed = 300;
+        measuring.measureOver(100); // half a turn of 10 in 100 ms: 300 rpm
+        measuring.measureOver(100); // forward, same position, no entry: 0
+        m_sensor->m_speed = 0;
+        measuring.measureOver(100); // standing: 0 is handed on
+        m_sensor->m_speed = 300;
         m_point.m_position = 2;
         measuring.onWindow("MMP_SpeedMeasuring", true, 1, 0, nullptr);
         measuring.onWindow("MMP_SpeedMeasuring", false, 1, 0, nullptr);
-        measuring.measure(); // 7 -> 2 over the window: 5 positions, 300
+        measuring.measureOver(200); // 7 -> 2 over the window: 5 positions, 150
+        m_point.m_position = 3;
+        measuring.onWindow("MMP_SpeedMeasuring", true, 1, 0, nullptr);
+        measuring.onWindow("MMP_SpeedMeasuring", false, 1, 0, nullptr);
+        measuring.measureOver(1000); // 2 -> 3 and a whole turn: 11 positions, 66
     });
-    EXPECT_EQ(log.speeds, (std::vector<unsigned long>{300, 0, 0, 300}));
-    // Faster than 5000 rpm is dropped: 9 positions in a 5 ms interval.
+    EXPECT_EQ(log.speeds, (std::vector<unsigned long>{300, 0, 0, 150, 66}));
+    // Faster than 5000 rpm is dropped: 9 positions in 10 ms.
     m_ums->run([&] {
-        UMS::CSpeedMeasuring fast(5, &log, m_manager.get());
-        m_point.m_position = 1;
-        fast.measure();
+        UMS::CSpeedMeasuring fast(500, &log, m_ums->get());
+        m_point.m_position = 2;
+        fast.measureOver(10);
         EXPECT_EQ(fast.getLastSpeed(), 0u);
     });
-    EXPECT_EQ(log.speeds.size(), 4u);
+    EXPECT_EQ(log.speeds.size(), 5u);
+}
+
+TEST_F(UMSWindowEncoderTest, SpeedIsMeasuredAtEveryFourthTimerExpiryOverTheTimeThatPassed)
+{
+    addWindow("MMP_SpeedMeasuring", 0, 1);
+    init();
+    CSpeedLog log;
+    std::unique_ptr<UMS::CSpeedMeasuring> measuring;
+    m_sensor->m_speed = 60;
+    m_ums->run([&] {
+        m_manager->synchronize(0, true);
+        measuring = std::make_unique<UMS::CSpeedMeasuring>(500, &log, m_ums->get());
+    });
+    // 0.8 turns in 800 ms, 60 rpm: measured once, at the fourth expiry.
+    for (int i = 1; i <= 8; ++i)
+    {
+        m_point.step(1, 10);
+        OXF::stepMs(100);
+        flush();
+        EXPECT_EQ(log.speeds.size(), i < 8 ? 0u : 1u) << i;
+    }
+    EXPECT_EQ(log.speeds, (std::vector<unsigned long>{60}));
+    m_ums->run([&] { measuring.reset(); });
 }
 
 TEST_F(UMSWindowEncoderTest, SpeedSensorPeriodAndMoveDetection)
 {
     EXPECT_EQ(UMS::CSpeedSensorKR::periodToRpm(1), 214566);
     EXPECT_EQ(UMS::CSpeedSensorKR::periodToRpm(0), 0);
-    // A zero period: the move detection tells creeping from standing.
+    CFakeInput period;
+    period.m_value = 0;
+    IOPI::IIOPointMGR::getInstance()->registerIOPoint("diUmsSpeed", &period);
+    m_sensor.reset(); // one speed sensor at a time
+    std::unique_ptr<UMS::CSpeedSensorKR> sensor;
+    std::string error;
+    m_ums->run([&] {
+        sensor = std::make_unique<UMS::CSpeedSensorKR>(m_ums->get());
+        EXPECT_TRUE(sensor->initialize(error)) << error;
+        EXPECT_TRUE(sensor->resolveRelations());
+    });
     addWindow("W", 0, 1);
     init();
-    UMS::CSpeedSensorKR::CMoveDetection detection(m_manager.get());
     m_point.m_position = 3;
-    detection.start();
-    detection.sample();
-    EXPECT_FALSE(detection.hasMoved());
+    // A zero period: the move detection, sampling every 250 ms, tells creeping from standing.
+    m_ums->run([&] { sensor->start(); });
+    EXPECT_TRUE(sensor->getMoveDetection()->isIn("idle"));
+    OXF::stepMs(250);
+    EXPECT_EQ(sensor->getSpeed(), 0);
     m_point.m_position = 4;
-    detection.sample();
-    EXPECT_TRUE(detection.hasMoved());
-    detection.sample();
-    EXPECT_FALSE(detection.hasMoved());
+    OXF::stepMs(240);
+    EXPECT_EQ(sensor->getSpeed(), 0);
+    OXF::stepMs(10);
+    EXPECT_EQ(sensor->getSpeed(), 2);
+    OXF::stepMs(250);
+    EXPECT_EQ(sensor->getSpeed(), 0);
+    period.m_value = 1;
+    EXPECT_EQ(sensor->getSpeed(), 214566);
+    m_ums->run([&] { m_manager.reset(); });
+    m_ums->run([&] { sensor.reset(); });
+    IOPI::IIOPointMGR::getInstance()->unregisterIOPoint("diUmsSpeed");
+}
+
+TEST_F(UMSWindowEncoderTest, SpeedSensorWithoutItsPeriodInputFailsTheStep)
+{
+    m_sensor.reset();
+    m_ums->run([&] {
+        UMS::CSpeedSensorKR sensor(m_ums->get());
+        std::string error;
+        EXPECT_FALSE(sensor.initialize(error));
+        EXPECT_NE(error.find("diUmsSpeed"), std::string::npos) << error;
+    });
 }
 
 class CPublishLog : public UMS::CSpeedMsgHandler
 {
 public:
+    using CSpeedMsgHandler::CSpeedMsgHandler;
     std::vector<long> published;
 
 protected:
@@ -557,17 +691,15 @@ TEST_F(UMSWindowEncoderTest, SpeedPublicationWithHysteresis)
 {
     addWindow("MMP_SpeedMeasuring", 0, 1);
     init();
-    CPublishLog handler;
     m_ums->run([&] {
-        handler.start(m_manager.get());
+        CPublishLog handler(m_ums->get());
+        handler.start();
         for (unsigned long rpm : {100UL, 102UL, 103UL, 101UL, 100UL})
         {
             handler.onSpeedMeasured(rpm);
         }
-        handler.getSpeedMeasuring()->registerWindow(UMS::CSpeedMeasuring::kWindowName, false,
-                                                    false);
+        EXPECT_EQ(handler.published, (std::vector<long>{0, 100, 103, 100}));
     });
-    EXPECT_EQ(handler.published, (std::vector<long>{0, 100, 103, 100}));
 }
 
 } // namespace

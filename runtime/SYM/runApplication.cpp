@@ -49,6 +49,7 @@
 #include "service_mode/SRCI/SRCIRegistration.h"
 #include "ui_framework/UUII/CUUIWinThread.h"
 #include "ui_framework/UUII/CUUIWinThreadHolder.h"
+#include "upper_shaft/USSI/USSIRegistration.h"
 
 #include <cstdio>
 
@@ -115,6 +116,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     SRCI::registerMessageCreators();
     UMSI::registerMessageCreators();
     UMSI::registerCommandCreators();
+    USSI::registerMessageCreators();
     CCVI::registerMessageCreators();
     MACI::registerMessageCreators();
     // The window-thread holder before the thread manager.

@@ -1,0 +1,36 @@
+#include "upper_shaft/USSI/CMsgUSSState.h"
+
+#include "serialisation/TCSI/CObservableBool.h"
+#include "upper_shaft/USSI/USSITraceZone.h"
+
+#include <memory>
+
+namespace USSI
+{
+
+namespace
+{
+// Guarded by the class channel's mutex.
+bool s_lastActive = false;
+std::unique_ptr<TCSI::CObservableBool> s_stateObservable;
+} // namespace
+
+bool CMsgUSSState::getLastActive()
+{
+    CMutexGuard guard(getStaticChannel().getMutex());
+    return s_lastActive;
+}
+
+bool CMsgUSSState::deliverToReceivers(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* target)
+{
+    s_lastActive = m_active;
+    if (s_stateObservable == nullptr)
+    {
+        s_stateObservable =
+            std::make_unique<TCSI::CObservableBool>("USS State", traceZone, m_active);
+    }
+    s_stateObservable->setValue(m_active);
+    return TMessage::deliverToReceivers(receivers, target);
+}
+
+} // namespace USSI

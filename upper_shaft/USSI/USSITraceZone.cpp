@@ -1,0 +1,8 @@
+#include "upper_shaft/USSI/USSITraceZone.h"
+
+namespace USSI
+{
+
+TCSI::CTraceZone traceZone("USSI", TCSI::eWarning);
+
+} // namespace USSI
