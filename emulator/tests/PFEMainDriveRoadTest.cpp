@@ -1,7 +1,8 @@
 // The main drive against the machine's own expression file on the virtual clock: a commanded
 // speed turns the simulated shaft at that speed as the speed measuring sees it (the motor model
 // inverts the factory calibration), and the simulator's motor load item raised past the
-// over-current threshold blocks the drive after the warm-up time.
+// over-current threshold blocks the drive after the warm-up time. The speed measuring runs on
+// its own timer, as on the machine.
 #include "PFETestSupport.h"
 
 #include "emulator/PFE/CPlatformEmulatorMGR.h"
@@ -47,8 +48,8 @@ std::string sourceText(const std::string& relative)
 class CSpeeds : public UMS::ISpeedMeasureCB
 {
 public:
-    void onSpeedMeasured(unsigned long rpm) override { last = static_cast<long>(rpm); }
-    long last = -1;
+    void onSpeedMeasured(unsigned long rpm) override { values.push_back(static_cast<long>(rpm)); }
+    std::vector<long> values;
 };
 
 class PFEMainDriveRoadTest : public MSGITest::CMessagingFixture
@@ -78,12 +79,15 @@ protected:
 
         // The drive's side as the main shaft manager wires it, with the factory calibration.
         std::string error;
-        ASSERT_TRUE(m_sensor.initialize(error)) << error;
+        m_sensor = std::make_unique<UMS::CSpeedSensorKR>(m_ums->get());
+        ASSERT_TRUE(m_sensor->initialize(error)) << error;
         m_manager = std::make_unique<UMS::CWindowEncoderManager>(m_ums->get());
         m_manager->setEncoderSize(144);
         m_manager->addWindow(UMS::CSpeedMeasuring::kWindowName,
                              std::make_unique<UMS::CWindow2Encoder>(0, 71));
-        ASSERT_TRUE(m_manager->initialize(error)) << error;
+        bool initialised = false;
+        m_ums->run([&] { initialised = m_manager->initialize(error); });
+        ASSERT_TRUE(initialised) << error;
         m_folder->write("calibration.xml", sourceText("data/V/SRC_CALIBRATION_SPEED1.xml"));
         m_ums->run([&] {
             m_drive = std::make_unique<UMS::CDrive>(m_ums->get());
@@ -98,7 +102,7 @@ protected:
             m_current->createPowerEvaluator();
             m_current->initialize(SYMI::CStepTokenPtr());
             m_measuring =
-                std::make_unique<UMS::CSpeedMeasuring>(kIntervalMs, &m_speeds, m_manager.get());
+                std::make_unique<UMS::CSpeedMeasuring>(kIntervalMs, &m_speeds, m_ums->get());
         });
 
         MSGI::startMessaging();
@@ -113,6 +117,7 @@ protected:
             m_current.reset();
             m_drive.reset();
             m_manager.reset();
+            m_sensor.reset();
         });
         m_ums.reset();
         PFE::CPlatformEmulatorMGR::deleteInstance();
@@ -126,23 +131,23 @@ protected:
         MSGITest::CMessagingFixture::TearDown();
     }
 
-    // The speed over the next 500 ms, as the speed measuring computes it from the positions and
-    // window entries (its interval of 2500 ms stands for a measurement every 500 ms).
-    long measure()
+    // The speeds the speed measuring hands on by itself (every 800 ms) over the next seconds.
+    std::vector<long> measureFor(uint32_t ticks)
     {
-        m_ums->run([&] { m_measuring->measure(); });
-        OXF::stepTicks(50);
-        m_ums->run([&] { m_measuring->measure(); });
-        return m_speeds.last;
+        m_ums->run([&] { m_speeds.values.clear(); });
+        OXF::stepTicks(ticks);
+        std::vector<long> values;
+        m_ums->run([&] { values = m_speeds.values; });
+        return values;
     }
 
-    static constexpr unsigned long kIntervalMs = 2500;
+    static constexpr unsigned long kIntervalMs = 500;
 
     std::unique_ptr<WinTestFolder> m_folder;
     std::unique_ptr<EXMTest::CRecordingExm> m_exm;
     std::unique_ptr<MSGITest::CTestThread> m_listener;
     std::unique_ptr<MSGITest::CTestThread> m_ums;
-    UMS::CSpeedSensorKR m_sensor;
+    std::unique_ptr<UMS::CSpeedSensorKR> m_sensor;
     std::unique_ptr<UMS::CWindowEncoderManager> m_manager;
     std::unique_ptr<UMS::CDrive> m_drive;
     std::unique_ptr<UMS::CCurrentObserver> m_current;
@@ -155,14 +160,18 @@ TEST_F(PFEMainDriveRoadTest, TheShaftTurnsAtTheCommandedSpeedInBothRanges)
     for (long speed : {55L, 100L, 300L, 1200L})
     {
         m_ums->run([&] { m_drive->setSpeed(speed, 1); });
-        OXF::stepTicks(20);
-        const long measured = measure();
-        EXPECT_NEAR(measured, speed, 2) << "commanded " << speed;
+        OXF::stepTicks(100);
+        const std::vector<long> values = measureFor(400);
+        ASSERT_GE(values.size(), 4u) << speed;
+        for (long measured : values)
+            EXPECT_NEAR(measured, speed, 2) << "commanded " << speed;
     }
     // Stopping brakes the shaft to a stand.
     m_ums->run([&] { m_drive->setSpeed(0, 0); });
-    OXF::stepTicks(20);
-    EXPECT_EQ(measure(), 0);
+    OXF::stepTicks(100);
+    const std::vector<long> values = measureFor(200);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back(), 0);
 }
 
 TEST_F(PFEMainDriveRoadTest, AMotorLoadPastTheThresholdBlocksTheDriveAfterTheWarmUpTime)

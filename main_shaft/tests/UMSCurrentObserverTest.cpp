@@ -27,7 +27,7 @@
 #include <sstream>
 #include <vector>
 
-namespace
+namespace UMSCurrentObserverTests
 {
 
 class CCurrentInput : public IOPI::IAnalogInput
@@ -57,10 +57,10 @@ constexpr int kNormal = 2816; // 303 mA
 constexpr int kHigh = 1000;   // 5787 mA, above the fast threshold 5200
 constexpr int kMiddle = 1590; // 4004 mA, between the slow 3500 and the fast 5200
 
-class CParameterLog : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver
+class CCurrentParameterLog : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver
 {
 public:
-    CParameterLog()
+    CCurrentParameterLog()
     {
         subscribe(PARI::TAV_CURRENT, true);
         subscribe(PARI::SRC_MAIN_MOTOR_POWER, true);
@@ -109,7 +109,7 @@ protected:
     void start(bool withDrive = false)
     {
         m_ums->run([&] {
-            m_log = std::make_unique<CParameterLog>();
+            m_log = std::make_unique<CCurrentParameterLog>();
             if (withDrive)
                 m_drive = std::make_unique<UMS::CDrive>(m_ums->get());
             m_observer = std::make_unique<UMS::CCurrentObserver>(m_ums->get(), m_drive.get());
@@ -134,7 +134,7 @@ protected:
     CCurrentInput m_input;
     std::unique_ptr<EXMTest::CRecordingExm> m_exm;
     std::unique_ptr<MSGITest::CTestThread> m_ums;
-    std::unique_ptr<CParameterLog> m_log;
+    std::unique_ptr<CCurrentParameterLog> m_log;
     std::unique_ptr<UMS::CDrive> m_drive;
     std::unique_ptr<UMS::CCurrentObserver> m_observer;
 };
@@ -326,4 +326,4 @@ TEST_F(UMSCurrentObserverTest, TheOverCurrentControlSwitchesBetweenFastAndNormal
     EXPECT_EQ(m_input.reads - fast, 2);
 }
 
-} // namespace
+} // namespace UMSCurrentObserverTests
