@@ -161,10 +161,18 @@ TEST_F(PFEMainDriveRoadTest, TheShaftTurnsAtTheCommandedSpeedInBothRanges)
     {
         m_ums->run([&] { m_drive->setSpeed(speed, 1); });
         OXF::stepTicks(100);
-        const std::vector<long> values = measureFor(400);
-        ASSERT_GE(values.size(), 4u) << speed;
+        // Each value may be off by the shaft's travel in one emulator tick (the rotor and the
+        // measuring run on their own threads in the same tick); those errors cancel in the mean.
+        const std::vector<long> values = measureFor(800);
+        ASSERT_GE(values.size(), 9u) << speed;
+        double sum = 0;
         for (long measured : values)
-            EXPECT_NEAR(measured, speed, 2) << "commanded " << speed;
+        {
+            EXPECT_NEAR(measured, speed, speed / 80 + 2) << "commanded " << speed;
+            sum += static_cast<double>(measured);
+        }
+        EXPECT_NEAR(sum / static_cast<double>(values.size()), static_cast<double>(speed), 2.0)
+            << "commanded " << speed;
     }
     // Stopping brakes the shaft to a stand.
     m_ums->run([&] { m_drive->setSpeed(0, 0); });
