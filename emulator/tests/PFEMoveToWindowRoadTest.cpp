@@ -15,7 +15,11 @@
 #include "main_shaft/UMS/CWindowEncoderManager.h"
 #include "main_shaft/UMSI/CMsgUMSMoveToWindow.h"
 #include "main_shaft/UMSI/CMsgUMSResult.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CPublicParamSetPacker.h"
+#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/EParameterId.h"
 #include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/SYMI/CStepToken.h"
 #include "runtime/THM/CThreadMGR.h"
@@ -351,6 +355,42 @@ TEST_F(PFEMoveToWindowRoadTest, ThreeRotationsFromInsideCountTwoExitsAndEndOnThe
     OXF::stepTicks(70);
     EXPECT_EQ(results(), (std::vector<std::string>{line(id, 1, 2, 0), line(id, 0, 0, 0)}));
     EXPECT_TRUE(inNeedleStopTop(position())) << position();
+}
+
+TEST_F(PFEMoveToWindowRoadTest, WindowLimitsCapTheSpeedButNeverAboveTheMachinesSpeedLimit)
+{
+    const uint32_t run = move("", false, 1, 1, 300);
+    OXF::stepTicks(50);
+    EXPECT_EQ(results(), std::vector<std::string>{line(run, 1, 2147483647, 0)});
+    unsigned long speed = 0;
+    long limit = 0;
+    m_ums->run([&] {
+        m_controller->setMaxSpeedFromWindowControl(120, false);
+        speed = m_drive->getSpeed();
+        limit = m_controller->getWindowControlLimit();
+    });
+    EXPECT_EQ(speed, 120u);
+    EXPECT_EQ(limit, 120);
+    // A window limit above the machine's speed limit is held at that limit.
+    m_ums->run([] {
+        PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+        sender.send(PARI::CParameterPtr(
+            new PARI::CParameter(PARI::TAV_SPEED_LIMIT, new PARI::CVariant(int32_t{200}))));
+    });
+    OXF::waitAllIdle();
+    m_ums->run([&] {
+        m_controller->setMaxSpeedFromWindowControl(1000, true);
+        speed = m_drive->getSpeed();
+        limit = m_controller->getWindowControlLimit();
+    });
+    EXPECT_EQ(speed, 200u);
+    EXPECT_EQ(limit, 200);
+    m_ums->run([] {
+        PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+        sender.send(PARI::CParameterPtr(
+            new PARI::CParameter(PARI::TAV_SPEED_LIMIT, new PARI::CVariant(int32_t{1200}))));
+    });
+    move("STOP", false, 0, 0, 0);
 }
 
 class PFEMoveTimeOutTest : public PFEMoveToWindowRoadTest
