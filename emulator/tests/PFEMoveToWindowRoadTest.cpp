@@ -13,6 +13,7 @@
 #include "main_shaft/UMS/CPositionController.h"
 #include "main_shaft/UMS/CSpeedSensorKR.h"
 #include "main_shaft/UMS/CWindowEncoderManager.h"
+#include "main_shaft/UMSI/CMsgUMSDisableStart.h"
 #include "main_shaft/UMSI/CMsgUMSMoveToWindow.h"
 #include "main_shaft/UMSI/CMsgUMSResult.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -391,6 +392,25 @@ TEST_F(PFEMoveToWindowRoadTest, WindowLimitsCapTheSpeedButNeverAboveTheMachinesS
             new PARI::CParameter(PARI::TAV_SPEED_LIMIT, new PARI::CVariant(int32_t{1200}))));
     });
     move("STOP", false, 0, 0, 0);
+}
+
+TEST_F(PFEMoveToWindowRoadTest, ALockedStartRefusesTheMoveUntilReleased)
+{
+    std::unique_ptr<UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartSender> lock;
+    m_client->run([&] {
+        lock = std::make_unique<UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartSender>();
+        lock->send(true);
+    });
+    OXF::waitAllIdle();
+    const uint32_t refused = move("UMS_ObserveHammer", false, 0, 0, 300);
+    EXPECT_EQ(results(), std::vector<std::string>{line(refused, -1, 0, 4)});
+    EXPECT_FALSE(USSI::CMsgUSSSet::getLastActivate());
+    m_client->run([&] { lock->send(false); });
+    OXF::waitAllIdle();
+    const uint32_t id = move("UMS_ObserveHammer", false, 0, 0, 300);
+    OXF::stepTicks(200);
+    EXPECT_EQ(results(), (std::vector<std::string>{line(id, 1, 0, 0), line(id, 0, 0, 0)}));
+    m_client->run([&] { lock.reset(); });
 }
 
 class PFEMoveTimeOutTest : public PFEMoveToWindowRoadTest
