@@ -413,6 +413,20 @@ TEST_F(PFEMoveToWindowRoadTest, ALockedStartRefusesTheMoveUntilReleased)
     m_client->run([&] { lock.reset(); });
 }
 
+TEST_F(PFEMoveToWindowRoadTest, AFatalErrorStopsARunningMove)
+{
+    const uint32_t id = move("", false, -1, 1, 300);
+    OXF::stepTicks(50);
+    EXPECT_EQ(results(), std::vector<std::string>{line(id, 1, 2147483647, 0)});
+    m_ums->run([&] { m_controller->onFatalError(); });
+    EXPECT_EQ(results(), std::vector<std::string>{line(id, -1, 2147483647, 6)});
+    EXPECT_EQ(state(), "waitForCommand");
+    EXPECT_FALSE(USSI::CMsgUSSSet::getLastActivate());
+    const int stoppedAt = position();
+    OXF::stepTicks(50);
+    EXPECT_EQ(position(), stoppedAt);
+}
+
 class PFEMoveTimeOutTest : public PFEMoveToWindowRoadTest
 {
 protected:
