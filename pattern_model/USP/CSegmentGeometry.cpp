@@ -5,6 +5,7 @@
 // and offset control inputs. Actions store steps: X and Y are relative to the stitch before.
 // Used like the whole tree, by one thread at a time.
 #include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CRwParamSet.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/CAction.h"

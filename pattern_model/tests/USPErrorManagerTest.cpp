@@ -1,5 +1,6 @@
 #include "pattern_model/tests/USPTestSupport.h"
 
+#include "parameters/PARI/EParameterId.h"
 #include "pattern_model/USP/CDefaultErrorTable.h"
 #include "pattern_model/USP/CErrorManager.h"
 
