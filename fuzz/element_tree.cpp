@@ -90,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool ready = [] {
         OSSWin32::COSServiceMGR::installDefault();
         USP::COperandFactory::createInstance();
+        USP::CElementFactory::create();
         USP::CElementFactory::getInstance()->setOperandFactory(USP::COperandFactory::getInstance());
         return true;
     }();

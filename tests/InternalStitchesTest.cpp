@@ -246,6 +246,7 @@ protected:
         PLA::CCatalogLoader::setImportPrefix(PLA::CPersistenceMGR::CATALOG_IMPORT_PREFIX);
 
         USP::COperandFactory::createInstance();
+        USP::CElementFactory::create();
         factory = USP::CElementFactory::getInstance();
         factory->setOperandFactory(USP::COperandFactory::getInstance());
         factory->setErrorHandler(&errors);
@@ -483,6 +484,7 @@ protected:
     StitchesWithoutPatternClass()
     {
         USP::COperandFactory::createInstance();
+        USP::CElementFactory::create();
         factory = USP::CElementFactory::getInstance();
         factory->setOperandFactory(USP::COperandFactory::getInstance());
         factory->setErrorHandler(&errors);

@@ -8,6 +8,7 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "pattern_model/USP/CDefaultPropertyDescriptionTable.h"
+#include "pattern_model/USP/CUspManager.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <cstdint>
@@ -391,6 +392,10 @@ void CElementDefaultFactory::create()
 
 IElementDefaultFactory* CElementDefaultFactory::getInstance()
 {
+    if (s_instance == nullptr)
+    {
+        CUspManager::wirePackage();
+    }
     create();
     return s_instance;
 }

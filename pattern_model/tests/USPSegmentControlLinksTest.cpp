@@ -66,6 +66,7 @@ class SegmentControlLinksTest : public LevelTest
 protected:
     SegmentControlLinksTest() : root(factory->createCombination())
     {
+        USP::CMachineDefaultFactory::create();
         machine = USP::CMachineDefaultFactory::getInstance();
         PARI::CParameterIdSet keys;
         machine->getMachineControlInputKeys(keys);
