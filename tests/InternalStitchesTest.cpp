@@ -7,10 +7,14 @@
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "pattern_model/USP/CCombination.h"
+#include "pattern_model/USP/CControlLink.h"
 #include "pattern_model/USP/CElementFactory.h"
+#include "pattern_model/USP/CMachineDefaultFactory.h"
 #include "pattern_model/USP/COperandFactory.h"
 #include "pattern_model/USP/CSegment.h"
 #include "pattern_model/tests/USPLevelSupport.h"
+#include "pattern_model/tests/USPProcessingSupport.h"
 #include "pattern_model/tests/USPTestSupport.h"
 #include "pattern_processor/USP/CElementTreePacker.h"
 #include "persistence/PLA/CArchiveBasedDevice.h"
@@ -702,5 +706,112 @@ TEST_F(InternalStitchGeometry, MirrorsOfEveryAuthoredPattern)
                 EXPECT_NEAR(x, 0.0, 1e-5) << name << " pattern " << p << " segment " << s;
             }
         }
+    }
+}
+
+// Every authored combination prepared for sewing as the processor does it: the machine's links
+// handed to the combination, the recording owner set, the tree initialised and every level's
+// links built by processScope, in single and in combination mode; then reset takes every link
+// and every observer registration down again.
+class InternalStitchProcessing : public InternalStitchGeometry
+{
+protected:
+    ~InternalStitchProcessing() override { USP::CMachineDefaultFactory::destroy(); }
+
+    // The machine default factory's links plus the two state outputs the processor adds.
+    void handOver(USP::AElement& root, bool combinationMode)
+    {
+        USP::CMachineDefaultFactory::destroy();
+        USP::CMachineDefaultFactory::create();
+        USP::IMachineDefaultFactory* machine = USP::CMachineDefaultFactory::getInstance();
+        PARI::CParameterIdSet keys;
+        std::vector<int32_t> ids;
+        USP::CCombination::LinkMap inputs;
+        machine->getMachineControlInputKeys(keys);
+        keys.toIds(ids);
+        for (int32_t id : ids)
+            inputs[id] = machine->getMachineControlInput(id);
+        USP::CCombination::LinkMap outputs;
+        machine->getMachineStateOutputKeys(keys);
+        keys.toIds(ids);
+        for (int32_t id : ids)
+            outputs[id] = machine->getMachineStateOutput(id);
+        outputs[PARI::SEW_RANGE_SEWABLE] = new USP::CControlLink(
+            USPTest::makeParameter(PARI::SEW_RANGE_SEWABLE, 0, -10000, 10000));
+        outputs[PARI::SEW_SNAPSHOT_MODE] = new USP::CControlLink(PARI::CParameterHandle(
+            new PARI::CParameter(PARI::SEW_SNAPSHOT_MODE, new PARI::CVariant(false))));
+        inputs.at(PARI::SEW_MODE_IS_COMBINATION)
+            ->getParameter()
+            ->setTempValue(new PARI::CVariant(combinationMode));
+        auto* combination = dynamic_cast<USP::CCombination*>(&root);
+        ASSERT_NE(combination, nullptr);
+        combination->setMachineControlInputs(inputs);
+        combination->setMachineStateOutputs(outputs);
+        machineLinks.clear();
+        for (const auto& [id, link] : inputs)
+            machineLinks.push_back(link);
+        for (const auto& [id, link] : outputs)
+            machineLinks.push_back(link);
+    }
+
+    // Every link, observed link and scaler left on an element of the tree, as text.
+    static void leftovers(USP::AElement* element, std::vector<std::string>& found)
+    {
+        std::string title;
+        element->getTitle(title);
+        for (const auto& [id, link] : element->getControlInputLinks())
+            found.push_back(title + " input " + USPTest::CCallRecorder::name(id));
+        for (const auto& [id, link] : element->getStateOutputLinks())
+            found.push_back(title + " output " + USPTest::CCallRecorder::name(id));
+        for (const auto& [id, link] : element->getObservedLinks())
+            found.push_back(title + " observes " + USPTest::CCallRecorder::name(id));
+        for (int i = 0; i < element->getChildCount(); ++i)
+            leftovers(element->getChild(i), found);
+    }
+
+    int observersOfMachineLinks() const
+    {
+        std::size_t count = 0;
+        for (const USP::IOperandPtr& link : machineLinks)
+            count += static_cast<USP::CControlLink*>(link.get())->getObservers().size();
+        return static_cast<int>(count);
+    }
+
+    std::vector<USP::IOperandPtr> machineLinks;
+};
+
+TEST_F(InternalStitchProcessing, EveryCombinationIsPreparedInBothModesAndResetLeavesNoLink)
+{
+    // The buttonholes keep their length-control features on their segments, below what the
+    // combination checks before its links exist: they are prepared in combination mode too.
+    for (bool combinationMode : {false, true})
+    {
+        SCOPED_TRACE(combinationMode ? "combination mode" : "single mode");
+        int processed = 0;
+        for (const auto& [name, root] : readAll())
+        {
+            ASSERT_FALSE(root.isNull()) << name;
+            errors.reports.clear();
+            handOver(*root, combinationMode);
+            USPTest::CCallRecorder owner;
+            root->setOwner(&owner);
+            root->initialize();
+            EXPECT_TRUE(root->processScope(true, true, false)) << name;
+            // Combination mode adds the scale and offset defaults a file leaves out.
+            std::vector<std::string> reports;
+            for (const std::string& report : errors.reports)
+                if (!combinationMode || report.rfind("warning 2 ", 0) != 0)
+                    reports.push_back(report);
+            EXPECT_EQ(reports, std::vector<std::string>{}) << name;
+            processed += 1;
+
+            EXPECT_TRUE(root->reset(true, false)) << name;
+            std::vector<std::string> left;
+            leftovers(root.get(), left);
+            EXPECT_EQ(left, std::vector<std::string>{}) << name;
+            EXPECT_EQ(observersOfMachineLinks(), 0) << name;
+            root->setOwner(nullptr);
+        }
+        EXPECT_EQ(processed, 14);
     }
 }

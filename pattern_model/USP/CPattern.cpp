@@ -247,7 +247,11 @@ bool CPattern::traceIfInvalid()
         getErrorHandler().error(34, "Pattern");
         return false;
     }
-    return true;
+    if (m_specialType)
+    {
+        return true;
+    }
+    return syncScaleControlLinks() && syncOffsetControlLink();
 }
 
 void CPattern::releaseOwn()
@@ -258,16 +262,6 @@ void CPattern::releaseOwn()
     {
         m_owner->stateOutputChanged(PARI::SEW_PATTERN_REPEAT_REMAINDER);
     }
-}
-
-bool CPattern::createControlLinks()
-{
-    return checkLevelSettings() && computeScopes();
-}
-
-bool CPattern::removeControlLinks()
-{
-    return clearScopeSets();
 }
 
 bool CPattern::createRepeatCondition()
@@ -341,7 +335,7 @@ void CPattern::controlLinkChanged(int parameterId)
         onScaleYChanged();
         break;
     case PARI::SEW_RANGE_SEWABLE:
-        updateScaleRangeX();
+        (void)updateScaleRangeX();
         break;
     case PARI::SEW_PATTERN_TAPERING_CENTER_LINE_POSITION:
         onTaperingCenterLineChanged();

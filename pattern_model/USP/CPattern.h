@@ -68,9 +68,29 @@ public:
     void releaseOwn() override;
     bool createControlLinks() override;
     bool removeControlLinks() override;
-    bool initializeCounters() override { return true; }
+    // The segments' LMS lengths and counters, then the programming sequences back to their
+    // number.
+    bool initializeCounters() override;
+    void resetCounters() override;
+    void resetLmsCurrentLength() override;
+    // Withdraws the request for securing stitches from the processor.
+    void checkSecuringStitches() override;
 
     void controlLinkChanged(int parameterId) override;
+
+    // ---- lengths and tapering (CPatternLength.cpp) ----
+    // Rounds length to a whole number of units (up on roundUp, or when the rest is more than
+    // half a unit); remainder is what was taken off, negative when rounded up. A unit of 0 or
+    // less changes nothing.
+    static void roundToRepeatUnit(double& length, double unit, double& remainder, bool roundUp);
+    // The total length as intro, whole main units and finish, published; the main segment's
+    // length or mm-counter amount follows.
+    void updatePatternLength(bool roundUp) override;
+    void updatePatternTaperingLengthRecordingResult(bool final) override;
+    void updateRecordingState() override;
+    void updateTaperingLength() override;
+    // Shares the total length out: the main segment gets what intro and finish leave.
+    void updateSegmentLengths() override;
 
     virtual bool createRepeatCondition();
     // Adds the scale and offset properties processing needs and a file may leave out, each
@@ -81,14 +101,66 @@ public:
 
     // The reactions of the link table; their rules live with the pattern's scaling, lengths,
     // counters and tapering.
-    virtual void onRepeatCountChanged() {}
-    virtual void onCounterSequencesChanged() {}
-    virtual void onOffsetXChanged() {}
-    virtual void onScaleXChanged() {}
-    virtual void onScaleYChanged() {}
-    virtual void updateScaleRangeX() {}
-    virtual void onTaperingCenterLineChanged() {}
-    virtual void onTaperingAngleChanged() {}
+    virtual void onCounterSequencesChanged();
+    virtual void onTaperingCenterLineChanged();
+    virtual void onTaperingAngleChanged();
+
+    // ---- scale limits (CPatternScale.cpp) ----
+    // Narrows the own scale properties to the design range and what the actions allow (Y only
+    // for a pattern not referenced in X).
+    bool applyScaleRestrictions();
+    // X, then Y when X succeeded.
+    bool updateScaleRanges();
+    // The dynamic limits of SEW_SCALE_X (fractions of the machine width) and of the own scale
+    // output (multiples of the design width) from the machine, sewable and pattern widths; sets
+    // designScaleFactorX. False on an inverted or empty range.
+    bool updateScaleRangeX();
+    // The same in Y from the published reference measure; sets designScaleFactorY.
+    bool updateScaleRangeY();
+
+    // ---- scale links and operands (CPatternScaleLinks.cpp) ----
+    void createScaleControlLinks();
+    void createScaleStateOutputs();
+    // The X scale, negated once for each active horizontal mirror.
+    void createScalerXOperand();
+    // The Y scale (1 without an output), negated for each allowed reverse.
+    void createScalerYOperand();
+    void createTranslatorXOperand();
+    void copyOffsetToControlLink();
+    // The own scale layers divided by the design factors into the machine's scale inputs.
+    void copyScalesToControlLinks();
+
+    // ---- control links and counters (CPatternControlLinks.cpp) ----
+    virtual bool createCounterControlLinks();
+    virtual bool createGeometryControlLinks();
+    virtual bool createSkipStitchesControlLink();
+    virtual bool createPatternInfoStateOutputs();
+    virtual bool createAccessoryControlLinks();
+    virtual bool createManualControlLink();
+    virtual bool createLmsControlLinks();
+    virtual bool createRepeatControlLinks();
+    virtual bool createSecuringStitchesControlLinks();
+    // A missing tapering property is added with warning 2 and gets its link next time.
+    virtual bool createTaperingControlLinks();
+    virtual bool removeCounterKeys();
+    virtual bool removeGeometryKeys();
+    virtual bool removePatternInfoKeys();
+    virtual bool removeAccessoryKeys();
+    virtual bool removeManualKeys();
+    virtual bool removeLmsKeys();
+    virtual bool removeRepeatKeys();
+    virtual bool removeSecuringStitchesKeys();
+    virtual bool removeTaperingKeys();
+    void resetCounterSequences();
+    // The remainder follows the change of the count, at least 1 and at most the count (0 for
+    // an endless count); a pending temporary break at the end is cancelled.
+    virtual void onRepeatCountChanged();
+    virtual void onOffsetXChanged();
+    virtual void onScaleXChanged();
+    virtual void onScaleYChanged();
+    bool syncScaleControlLinks();
+    bool syncOffsetControlLink();
+    PARI::CParameterHandle getLastRepeatCount() const { return m_lastRepeatCount; }
 
     bool isSpecialType() const { return m_specialType; }
     bool getStoredVerticalMirror() const { return m_storedVerticalMirror; }

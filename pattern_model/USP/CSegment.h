@@ -63,7 +63,9 @@ public:
     bool traceIfInvalid() override;
     bool createControlLinks() override;
     bool removeControlLinks() override;
-    bool initializeCounters() override { return true; }
+    // Arms the package-wide first count and clears the stitch counter (published in
+    // stitch-counter recording).
+    bool initializeCounters() override;
 
     virtual bool isTagged() { return m_tagged; }
     virtual void getRefControlInputOperand(IOperandPtr& out, int id);
@@ -147,6 +149,39 @@ public:
     bool countDownProgrammingSequences();
     IOperandPtr getScaledLengthOperand() const { return m_scaledLengthOperand; }
 
+    // ---- counters, recording and processing hooks (CSegmentCounters.cpp) ----
+    // How many repeats the segment needs for its length; ratio is the exact quotient (the count
+    // itself when there is none). A later length source overrides an earlier one.
+    int getRepeatCountSnapshot(double& ratio);
+    int getRepeatCountSnapshot() override;
+    // Publishes SEW_RECORDING_OF_PATTERN_IS_FINISHED true.
+    void signalRecordingFinished() override;
+    bool prepareForProcessing() override;
+    // Ends a recording that a segment change or the LMS marked as finishing.
+    void processPendingChange() override;
+    void resetCounters() override;
+    void resetLmsCurrentLength() override;
+    bool selectElementPointer(const CElementPointer& target, int mode) override;
+    bool selectAll() override;
+    void finishLmsRecording() override;
+    // A segment change consumes a programming sequence: the stitch counter restarts, an mm
+    // counter recording is marked as finishing.
+    void updateRecordingState() override;
+    void initializeOwn() override;
+    // One repetition done: the stitch counter counts it, the remainder is announced.
+    void releaseOwn() override;
+    bool isRecordingFinishPending() const { return m_recordingFinishPending; }
+    // The package-wide flag: the next stitch count starts from 0.
+    static bool isFirstCountPending();
+
+    // ---- tapering length (CSegmentTapering.cpp) ----
+    void updateTaperingAngle(double angle) override;
+    void updateTaperingCenterLine(double position) override;
+    // L = width / tan(angle) / (2 - |centre|) into the own SEW_SEGMENT_LENGTH.
+    void updateTaperingLength() override;
+    // Every segment of the pattern, then the pattern's own segment lengths.
+    void updateSiblingTaperingLengths();
+
     // ---- geometry (CSegmentGeometry.cpp) ----
     // The measures from the action steps: running X, Y measures from the second action on, FFX
     // and the skip flag; the end point is the sum of all steps.
@@ -210,6 +245,15 @@ protected:
     IOperandPtr controlInput(int id);
     IOperandPtr stateOutput(int id);
     bool hasOwnProperty(int id);
+    // The reactions of controlLinkChanged.
+    void onSegmentChangeChanged();
+    void updateRepeatRemainder();
+    void updateDynamicFeedRange();
+    void onLmsCurrentLengthChanged();
+    void updateAccumulatedLength();
+    // The reference operands in the order they are bound and resolved: X offset, X extent,
+    // Y extent (each when set), then the referenced properties by ascending id.
+    std::vector<IOperandPtr> referenceOperands() const;
     // The scaled length: the Y of the end point times the scaler.
     void rebuildScaledLength(const IOperandPtr& scaler);
     // The LMS count, or with remainder the count still to sew; 9999 when undetermined.

@@ -487,25 +487,4 @@ bool CSegment::removeTaperingKeys()
     return true;
 }
 
-void CSegment::controlLinkChanged(int parameterId)
-{
-    switch (parameterId)
-    {
-    case PARI::SEW_RANGE_SEWABLE:
-        configureScaleX();
-        break;
-    case PARI::SEW_OFFSET_X:
-        onOffsetXChanged();
-        break;
-    case PARI::SEW_SCALE_X:
-        onScaleXChanged();
-        break;
-    case PARI::SEW_SCALE_Y:
-        onScaleYChanged();
-        break;
-    default:
-        break;
-    }
-}
-
 } // namespace USP

@@ -345,8 +345,8 @@ int CSegment::stitchCounterCount()
     {
         std::string path;
         getElementPath(path);
-        getErrorHandler().warning(kWarningInvalidProperty, PARI::SEW_STITCH_COUNTER_AMOUNT_TEMP,
-                                  path.c_str());
+        getErrorHandler().warning(segment_repeat::kWarningInvalidProperty,
+                                  PARI::SEW_STITCH_COUNTER_AMOUNT_TEMP, path.c_str());
         return kEndless;
     }
     return repeatParameterValue(counted, value) ? static_cast<int>(value) : kEndless;

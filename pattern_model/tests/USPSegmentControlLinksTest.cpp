@@ -12,6 +12,7 @@
 #include "pattern_model/USP/CRepeatConditionCountedDescending.h"
 #include "pattern_model/USP/IParameterNotifier.h"
 #include "pattern_model/tests/USPLevelSupport.h"
+#include "pattern_model/tests/USPProcessingSupport.h"
 
 #include <algorithm>
 #include <string>
@@ -19,74 +20,12 @@
 
 using namespace USPTest;
 
-namespace segment_links_test
-{
-
-class CCallRecorder : public USP::IParameterNotifier
-{
-public:
-    void changeControlLinkRange(const PARI::CParameterPtr& p, bool, bool, int, int, int) override
-    {
-        add("changeControlLinkRange", p);
-    }
-    bool changeControlLinkValue(const PARI::CParameterPtr& p, bool, bool, int, int, int) override
-    {
-        add("changeControlLinkValue", p);
-        return true;
-    }
-    void changeStateOutputRange(const PARI::CParameterPtr& p, bool, bool, int, int, int) override
-    {
-        add("changeStateOutputRange", p);
-    }
-    void changeStateOutputValue(const PARI::CParameterPtr& p, bool, bool, int, int, int) override
-    {
-        add("changeStateOutputValue", p);
-    }
-    void stateOutputChanged(int id) override
-    {
-        calls.push_back("stateOutputChanged " + std::to_string(id));
-    }
-
-    void add(const char* name, const PARI::CParameterPtr& p)
-    {
-        const PARI::CVariant* value = p->getValue(PARI::TEMP, true);
-        calls.push_back(std::string(name) + " " + std::to_string(p->getId()) + " " +
-                        std::to_string(value != nullptr ? value->getDouble() : 0.0));
-    }
-
-    std::vector<std::string> calls;
-};
-
-} // namespace segment_links_test
-
-using namespace segment_links_test;
-
 class SegmentControlLinksTest : public LevelTest
 {
 protected:
     SegmentControlLinksTest() : root(factory->createCombination())
     {
-        USP::CMachineDefaultFactory::create();
-        machine = USP::CMachineDefaultFactory::getInstance();
-        PARI::CParameterIdSet keys;
-        machine->getMachineControlInputKeys(keys);
-        std::vector<int32_t> ids;
-        keys.toIds(ids);
-        for (int32_t id : ids)
-        {
-            root->addControlLink(id, machine->getMachineControlInput(id));
-        }
-        machine->getMachineStateOutputKeys(keys);
-        keys.toIds(ids);
-        for (int32_t id : ids)
-        {
-            root->addStateOutputLink(id, machine->getMachineStateOutput(id));
-        }
-        sewable = new USP::CControlLink(makeParameter(PARI::SEW_RANGE_SEWABLE, 0, -3, 3));
-        root->addStateOutputLink(PARI::SEW_RANGE_SEWABLE, sewable);
-        root->addStateOutputLink(PARI::SEW_SNAPSHOT_MODE,
-                                 new USP::CControlLink(PARI::CParameterHandle(new PARI::CParameter(
-                                     PARI::SEW_SNAPSHOT_MODE, new PARI::CVariant(false)))));
+        sewable = addProcessingLinks(*root);
         p = pattern(root.get(), "P", 1);
         root->setOwner(&owner);
     }
@@ -115,7 +54,6 @@ protected:
         return found;
     }
 
-    USP::IMachineDefaultFactory* machine = nullptr;
     USP::AElementPtr root;
     USP::AElement* p = nullptr;
     USP::IOperandPtr sewable;

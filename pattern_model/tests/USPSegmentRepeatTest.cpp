@@ -12,6 +12,7 @@
 #include "pattern_model/USP/CRepeatConditionSwitched.h"
 #include "pattern_model/USP/CRepeatConditionTriggered.h"
 #include "pattern_model/tests/USPLevelSupport.h"
+#include "pattern_model/tests/USPProcessingSupport.h"
 
 #include <string>
 #include <vector>
@@ -21,43 +22,9 @@ using namespace USPTest;
 namespace segment_repeat_test
 {
 
-// Kind(label) and, for a switched condition, [selector; after switch; before switch].
 std::string describe(const USP::IRepeatConditionPtr& condition)
 {
-    USP::IRepeatCondition* c = condition.get();
-    if (c == nullptr)
-    {
-        return "-";
-    }
-    std::string kind = "?";
-    if (dynamic_cast<USP::CRepeatConditionTriggered*>(c) != nullptr)
-    {
-        kind = "Triggered";
-    }
-    else if (dynamic_cast<USP::CRepeatConditionObserved*>(c) != nullptr)
-    {
-        kind = "Observed";
-    }
-    else if (dynamic_cast<USP::CRepeatConditionCompared*>(c) != nullptr)
-    {
-        kind = "Compared";
-    }
-    else if (dynamic_cast<USP::CRepeatConditionCountedDescending*>(c) != nullptr)
-    {
-        kind = "CountedDescending";
-    }
-    else if (dynamic_cast<USP::CRepeatConditionCountedAscending*>(c) != nullptr)
-    {
-        kind = "CountedAscending";
-    }
-    std::string out;
-    if (auto* switched = dynamic_cast<USP::CRepeatConditionSwitched*>(c))
-    {
-        return std::string("Switched(") + c->getLabel() + ")[" + describe(switched->getSelector()) +
-               "; " + describe(switched->getAfterSwitch()) + "; " +
-               describe(switched->getBeforeSwitch()) + "]";
-    }
-    return kind + "(" + c->getLabel() + ")";
+    return describeCondition(condition);
 }
 
 USP::IOperandPtr link(int id, double value)
