@@ -59,7 +59,6 @@ USP::IOperandPtr link(int id, double value, double min, double max)
     return USP::IOperandPtr(new USP::CControlLink(makeParameter(id, value, min, max)));
 }
 
-
 class PatternScaleTest : public LevelTest
 {
 protected:
