@@ -173,6 +173,14 @@ def element_tree_seeds():
     with open(os.path.join(here, "..", "pattern_processor", "tests", "data", "StoredCombination.xml"), "rb") as f:
         stored = f.read()
     seeds = {"stored": stored}
+    data = os.path.join(here, "..", "pattern_processor", "tests", "data")
+    with open(os.path.join(data, "OnePattern.xml"), "rb") as f:
+        seeds["one-pattern"] = f.read()
+    # The binary object form of the stored combination, and the same cut short.
+    with open(os.path.join(data, "StoredCombination.bin"), "rb") as f:
+        binary = f.read()
+    seeds["stored-binary"] = binary
+    seeds["stored-binary-cut"] = binary[:len(binary) * 2 // 3]
     # The machine's own stitch patterns, without the object file's frame.
     stitches = os.path.join(here, "..", "data", "V", "SEW_DATA", "INTERN_SEW_STITCHES")
     for folder in sorted(os.listdir(stitches)):

@@ -23,6 +23,7 @@
 #include "persistence/PLA/CFlashFileArchive.h"
 #include "persistence/PLA/CPersistenceMGR.h"
 #include "persistence/tests/PLAInternalDeviceTestTools.h"
+#include "serialisation/SERI/CGlobalFactory.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
 #include "serialisation/SERI/CTextFileOutput.h"
@@ -167,6 +168,16 @@ const std::map<std::string, SExpected>& expectedEntries()
          {"Buttonhole millimetre counter replay",
           {"Buttonhole millimetre counter replay"},
           {{-1, 0, SEW_LENGTH_CONTROL_MODE, 7}, {0, 1, SEW_MM_COUNTER_IS_ACTIVE, 1}}}},
+        {"Buttonhole/7.xml",
+         {"Tapered buttonhole",
+          {"Tapered buttonhole"},
+          {{-1, 0, SEW_LENGTH_CONTROL_MODE, 4},
+           {0, -1, SEW_TAPERING_IS_ACTIVE, 1},
+           {0, -1, SEW_PATTERN_TAPERING_ANGLE, 30},
+           {0, -1, SEW_PATTERN_TAPERING_LENGTH, 20},
+           {0, 0, SEW_SEGMENT_TAPERING_ANGLE, 45},
+           {0, 1, SEW_BREAK_AT_END, 1},
+           {0, 2, SEW_SEGMENT_LENGTH, 5}}}},
         {"Decorative/1.xml",
          {"Tapered satin",
           {"Tapered satin"},
@@ -330,6 +341,17 @@ protected:
         }
         EXPECT_EQ(counts, pythonCounts) << name;
 
+        // Every entry counts its own repeats, and a load starts the count afresh.
+        EXPECT_FALSE(
+            std::isnan(stitchtest::ownValue(root.get(), PARI::SEW_COMBINATION_REPEAT_COUNT)))
+            << name;
+        PARI::CParameterHandle repeats;
+        root->getOwnProperty(repeats, PARI::SEW_COMBINATION_REPEAT_COUNT);
+        ASSERT_FALSE(repeats.isNull()) << name;
+        const PARI::CVariant* temp = repeats->getValue(PARI::TEMP, false);
+        ASSERT_NE(temp, nullptr) << name;
+        EXPECT_EQ(temp->getLong(), 0) << name;
+
         const auto found = stitchtest::expectedEntries().find(name);
         ASSERT_NE(found, stitchtest::expectedEntries().end()) << name << " is not in the table";
         const stitchtest::SExpected& expected = found->second;
@@ -411,6 +433,55 @@ TEST_F(InternalStitches, EveryEntryLoadsFromItsImportFileAndFromTheArchiveAndWri
         stopHandler();
         handler.reset();
     }
+}
+
+// The packer that the global class factory hands out is the package's one packer: reads through
+// the persistence layer, those that load and those that fail, fill it and never end it (under
+// AddressSanitizer a reader that deleted it would fail here).
+TEST_F(InternalStitches, ReadsThroughThePersistenceLayerLeaveTheFactorysPackerAlive)
+{
+    SERI::IComplexType* made = SERI::CGlobalFactory::getInstance().create("ElementTreePacker");
+    auto* single = dynamic_cast<USP::CElementTreePacker*>(made);
+    ASSERT_NE(single, nullptr);
+    ASSERT_EQ(single, USP::CElementTreePacker::getInstance());
+    single->setElementFactory(factory);
+
+    startHandler();
+    const PLA::CPersistenceMGR::DeviceList devices =
+        PLA::CPersistenceMGR::createInternalDevices(handler.get());
+    const auto entries = listEntries(devices);
+    ASSERT_FALSE(entries.empty());
+    const SEntry& practical = entries.at("Practical/2.xml");
+    SDDI::CEntryHandle noRecord(
+        new PCC::CCatalogEntry("9.xml", practical.entry->getParentFolder()));
+    noRecord->setProperty(PARI::CParameterPtr(
+        new PARI::CParameter(PARI::TAV_PERSISTENT_OBJECT_ID, new PARI::CVariant(int32_t(99)))));
+    // The first round imports every file, the second reads the stored records.
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const auto& [name, entry] : entries)
+        {
+            plaplaces::CAnswer answer;
+            entry.device->openReader(entry.entry, &answer);
+            ASSERT_FALSE(answer.reader.isNull()) << name;
+            EXPECT_TRUE(answer.reader->readObject(made)) << name;
+            EXPECT_EQ(SERI::CGlobalFactory::getInstance().create("ElementTreePacker"), made);
+        }
+        plaplaces::CAnswer answer;
+        practical.device->openReader(noRecord, &answer);
+        ASSERT_FALSE(answer.reader.isNull());
+        EXPECT_FALSE(answer.reader->readObject(made)) << "no import file and no stored record";
+    }
+    EXPECT_EQ(USP::CElementTreePacker::getInstance(), single);
+    plaplaces::CAnswer answer;
+    practical.device->openReader(practical.entry, &answer);
+    ASSERT_TRUE(answer.reader->readObject(single));
+    USP::AElementPtr root;
+    single->getCombination(root);
+    ASSERT_FALSE(root.isNull());
+    EXPECT_EQ(stitchtest::titleOf(root.get()), "Zigzag");
+    single->reset();
+    USP::CElementTreePacker::destroyInstance();
 }
 
 TEST_F(InternalStitches, ArchiveRecordsInflateToTheirClassHeaders)

@@ -28,15 +28,22 @@ namespace USP
 namespace
 {
 
-// "ElementTreePacker" in the global class factory: a stored packer is read into the one packer.
+// "ElementTreePacker" in the global class factory from program start to program exit: a
+// stored packer is read into the one packer. The creator goes before the factory itself does,
+// so nothing created at exit can outlive the singleton it would hand out.
+const char* const PACKER_CLASS = "ElementTreePacker";
+
+SERI::IComplexType* createPacker()
+{
+    return CElementTreePacker::getInstance();
+}
+
 struct SPackerRegistration
 {
-    SPackerRegistration()
-    {
-        SERI::CGlobalFactory::registerClass("ElementTreePacker", []() -> SERI::IComplexType* {
-            return CElementTreePacker::getInstance();
-        });
-    }
+    SPackerRegistration() { SERI::CGlobalFactory::registerClass(PACKER_CLASS, &createPacker); }
+    ~SPackerRegistration() { SERI::CGlobalFactory::getInstance().unregisterCreator(PACKER_CLASS); }
+    SPackerRegistration(const SPackerRegistration&) = delete;
+    SPackerRegistration& operator=(const SPackerRegistration&) = delete;
 } s_packerRegistration;
 
 // The properties of a layer as the binary collection "Properties".
@@ -81,7 +88,14 @@ void CElementTreePacker::destroyInstance()
     s_instance = nullptr;
 }
 
-CElementTreePacker::~CElementTreePacker() = default;
+CElementTreePacker::~CElementTreePacker()
+{
+    // Whoever ends the singleton, getInstance never hands out a deleted packer.
+    if (s_instance == this)
+    {
+        s_instance = nullptr;
+    }
+}
 
 void CElementTreePacker::serializeAttributes(SERI::ISerContext& context)
 {
@@ -172,9 +186,12 @@ void CElementTreePacker::failLoad(SERI::IInputStreamer& streamer)
         m_combination->getElementPath(path);
     }
     AElement::getErrorHandler().error(1, path.c_str());
-    if (streamer.isOk())
+    // A reader that ran dry leaves the state as it was: the state says so too, for callers
+    // that ask for the state rather than isOk.
+    if (streamer.getState() == SERI::IStreamer::eOk)
     {
-        streamer.setState(SERI::IStreamer::eBadFormat);
+        streamer.setState(streamer.isOk() ? SERI::IStreamer::eBadFormat
+                                          : SERI::IStreamer::eReadWriteError);
     }
     releaseReferencedPatterns();
     reset();

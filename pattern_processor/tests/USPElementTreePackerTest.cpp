@@ -9,15 +9,41 @@
 #include "pattern_processor/USP/CPropertyLayerStreamer.h"
 #include "persistence/PLA/CDeflateBufferWriter.h"
 #include "persistence/PLA/CInflateBufferReader.h"
+#include "serialisation/SERI/CBinaryBufferReader.h"
+#include "serialisation/SERI/CBinaryBufferWriter.h"
 #include "serialisation/SERI/CByteStream2Obj.h"
 #include "serialisation/SERI/CGlobalFactory.h"
 #include "serialisation/SERI/CObj2ByteStream.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 using namespace USPTest;
+
+namespace
+{
+
+// A reading streamer that counts the contexts taken and not released again.
+template <class TStreamer> class TContextCounting : public TStreamer
+{
+public:
+    using TStreamer::TStreamer;
+    SERI::ISerContext& getContext() override
+    {
+        ++open;
+        return TStreamer::getContext();
+    }
+    void releaseContext() override
+    {
+        --open;
+        TStreamer::releaseContext();
+    }
+    int open = 0;
+};
+
+} // namespace
 
 class ElementTreePackerTest : public LevelTest
 {
@@ -28,7 +54,8 @@ protected:
     {
         const char* source = std::getenv("T52_SOURCE_DIR");
         std::ifstream in(std::string(source != nullptr ? source : ".") +
-                         "/pattern_processor/tests/data/" + name);
+                             "/pattern_processor/tests/data/" + name,
+                         std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -56,6 +83,43 @@ protected:
         return text;
     }
 
+    std::string writeBinary()
+    {
+        std::string bytes;
+        SERI::CBinaryBufferWriter writer(&bytes);
+        std::vector<SERI::IReference*> references;
+        SERI::CObj2ByteStream streamer(&writer, &references);
+        streamer.stream(packer);
+        streamer.flush();
+        EXPECT_TRUE(streamer.isOk());
+        return bytes;
+    }
+
+    // Reads either form; the contexts the packer left taken go to openContexts.
+    int32_t readAny(const std::string& bytes, bool xml, int& openContexts)
+    {
+        std::vector<SERI::IReference*> references;
+        int32_t state = 0;
+        if (xml)
+        {
+            SERI::CStringBufferReader reader(bytes.data(), static_cast<int>(bytes.size()));
+            TContextCounting<SERI::CXML2ObjStreamer> streamer(&reader, &references);
+            streamer.stream(packer);
+            state = streamer.getState();
+            openContexts = streamer.open;
+        }
+        else
+        {
+            SERI::CBinaryBufferReader reader(bytes.data(), static_cast<int>(bytes.size()));
+            TContextCounting<SERI::CByteStream2Obj> streamer(&reader, &references);
+            streamer.stream(packer);
+            state = streamer.getState();
+            openContexts = streamer.open;
+        }
+        EXPECT_TRUE(references.empty()) << "the packer takes its references off the list";
+        return state;
+    }
+
     USP::AElementPtr combination()
     {
         USP::AElementPtr out;
@@ -77,6 +141,17 @@ protected:
         const PARI::CVariant* variant =
             property.isNull() ? nullptr : property->getValue(layer, false);
         return variant != nullptr ? variant->getLong() : -12345;
+    }
+
+    // A layer's value as a number; NaN when the element does not own the key or the layer is
+    // not set.
+    static double layerValue(USP::AElement* element, int id, int layer)
+    {
+        PARI::CParameterHandle property;
+        element->getOwnProperty(property, id);
+        const PARI::CVariant* variant =
+            property.isNull() ? nullptr : property->getValue(layer, false);
+        return variant != nullptr ? variant->getDouble() : std::nan("");
     }
 
     // How many elements of each level a text holds, as python3's own parser counts them.
@@ -165,6 +240,44 @@ TEST_F(ElementTreePackerTest, HandWrittenCombinationLoadsValueForValue)
     EXPECT_TRUE(segment->removeRepeatKeys());
 }
 
+TEST_F(ElementTreePackerTest, HandWrittenSinglePatternLoadsWithItsTemporaryValues)
+{
+    ASSERT_EQ(read(fixture("OnePattern.xml")), SERI::IStreamer::eOk);
+    EXPECT_TRUE(errors.reports.empty());
+    EXPECT_EQ(packer.getObjectId(), 3);
+    EXPECT_EQ(packer.getPatternReferenceCount(), 1U);
+    USP::AElementPtr root = combination();
+    ASSERT_FALSE(root.isNull());
+    EXPECT_EQ(title(root.get()), "Single");
+    ASSERT_EQ(root->getChildCount(), 1);
+    USP::AElement* satin = root->getChild(0);
+    EXPECT_EQ(title(satin), "Satin");
+    EXPECT_EQ(satin->getObjectId(), 7);
+    ASSERT_EQ(satin->getChildCount(), 2);
+    USP::AElement* edge = satin->getChild(0);
+    USP::AElement* fill = satin->getChild(1);
+    EXPECT_EQ(title(edge), "Edge");
+    EXPECT_EQ(edge->getChildCount(), 2);
+    EXPECT_EQ(title(fill), "Fill");
+    EXPECT_EQ(fill->getChildCount(), 3);
+
+    EXPECT_EQ(value(root.get(), PARI::SEW_COMBINATION_REPEAT_COUNT, PARI::DEFAULT), 2);
+    EXPECT_EQ(value(root.get(), PARI::SEW_COMBINATION_REPEAT_COUNT, PARI::TEMP), 0)
+        << "the stored 5 starts afresh";
+    EXPECT_EQ(layerValue(edge, PARI::SEW_THREAD_TENSION, PARI::DEFAULT), 3.5);
+    EXPECT_EQ(layerValue(edge, PARI::SEW_THREAD_TENSION, PARI::TEMP), 6.25);
+    EXPECT_TRUE(std::isnan(layerValue(edge, PARI::SEW_THREAD_TENSION, PARI::USER)));
+    EXPECT_TRUE(std::isnan(layerValue(fill, PARI::SEW_THREAD_TENSION, PARI::DEFAULT)));
+
+    // Written back it has the Part's counts and reads into the same text again.
+    const std::string canonical = write();
+    EXPECT_EQ(levelCounts(canonical), (std::vector<int>{1, 1, 2, 5}));
+    EXPECT_NE(canonical.find("<PatternReference SIZE=\"1 \">"), std::string::npos);
+    EXPECT_NE(canonical.find("<UserProperties SIZE=\"4 \">"), std::string::npos);
+    ASSERT_EQ(read(canonical), SERI::IStreamer::eOk);
+    EXPECT_EQ(write(), canonical);
+}
+
 TEST_F(ElementTreePackerTest, WrittenBackItParsesAndReadsAgainByteIdentical)
 {
     const std::string handWritten = fixture("StoredCombination.xml");
@@ -227,6 +340,73 @@ TEST_F(ElementTreePackerTest, BrokenStoredTreesFailWholeWithErrorOne)
     // The packer is whole again afterwards.
     ASSERT_EQ(read(good), SERI::IStreamer::eOk);
     EXPECT_EQ(combination()->getChildCount(), 2);
+}
+
+TEST_F(ElementTreePackerTest, BinaryFormWritesReadsAndWritesByteIdentical)
+{
+    ASSERT_EQ(read(fixture("StoredCombination.xml")), SERI::IStreamer::eOk);
+    const std::string xml = write();
+    const std::string binary = writeBinary();
+    int open = -1;
+    ASSERT_EQ(readAny(binary, false, open), SERI::IStreamer::eOk);
+    EXPECT_EQ(open, 0);
+    EXPECT_EQ(packer.getObjectId(), 12);
+    EXPECT_EQ(writeBinary(), binary);
+    EXPECT_EQ(write(), xml) << "both forms carry the same tree";
+}
+
+// The stored binary form is fixed: the checked-in record (also the fuzzer's binary seed) is what
+// the writer makes of the hand-written XML, and it reads into the same tree.
+TEST_F(ElementTreePackerTest, TheStoredBinaryFixtureIsWhatTheWriterMakes)
+{
+    ASSERT_EQ(read(fixture("StoredCombination.xml")), SERI::IStreamer::eOk);
+    const std::string xml = write();
+    const std::string binary = writeBinary();
+    const std::string stored = fixture("StoredCombination.bin");
+    if (binary != stored)
+    {
+        const std::string path = ::testing::TempDir() + "StoredCombination.bin";
+        std::ofstream(path, std::ios::binary) << binary;
+        ADD_FAILURE() << "the binary form differs from the fixture; written to " << path;
+    }
+    int open = -1;
+    ASSERT_EQ(readAny(stored, false, open), SERI::IStreamer::eOk);
+    EXPECT_EQ(write(), xml);
+}
+
+// A stream that ends anywhere before its end fails the load: the streamer reports it, every
+// context the packer took is released, the packer holds no tree and no references, and it loads
+// the whole stream afterwards.
+TEST_F(ElementTreePackerTest, ATruncatedStreamInEitherFormLeavesAnEmptyPackerAndNoContextTaken)
+{
+    ASSERT_EQ(read(fixture("StoredCombination.xml")), SERI::IStreamer::eOk);
+    for (const bool xml : {true, false})
+    {
+        const std::string whole = xml ? write() : writeBinary();
+        // Every cut of the binary form once the packer's own part has begun (before it the
+        // streamer never reaches the packer); the XML form in steps that reach into every part.
+        const std::size_t begin = whole.find(xml ? "<Combination" : "Combination");
+        ASSERT_NE(begin, std::string::npos);
+        const std::size_t step = xml ? 97 : 1;
+        for (std::size_t cut = begin; cut < whole.size(); cut += step)
+        {
+            SCOPED_TRACE((xml ? "XML cut at " : "binary cut at ") + std::to_string(cut));
+            errors.reports.clear();
+            int open = -1;
+            EXPECT_NE(readAny(whole.substr(0, cut), xml, open), SERI::IStreamer::eOk);
+            EXPECT_EQ(open, 0);
+            EXPECT_TRUE(combination().isNull());
+            EXPECT_EQ(packer.getPatternReferenceCount(), 0U);
+            if (HasFailure())
+            {
+                return;
+            }
+        }
+        int open = -1;
+        ASSERT_EQ(readAny(whole, xml, open), SERI::IStreamer::eOk);
+        EXPECT_EQ(open, 0);
+        EXPECT_EQ(combination()->getChildCount(), 2);
+    }
 }
 
 TEST_F(ElementTreePackerTest, ReferenceItemsOfAnotherClassAreDropped)
@@ -319,12 +499,66 @@ TEST_F(ElementTreePackerTest, PackerOperations)
     EXPECT_EQ(packer.getPatternReferenceCount(), 0U);
 }
 
+TEST_F(ElementTreePackerTest, CommitTemporaryValuesTakesOneSegmentsThreadTensionIntoUser)
+{
+    USP::AElementPtr root(factory->createCombination());
+    root->setProperty(makeParameter(PARI::SEW_COMBINATION_REPEAT_COUNT, 1, 0, 9999));
+    USP::AElement* first = pattern(root.get(), "A", 1);
+    USP::AElement* edge = segment(first, "Edge", 2);
+    USP::AElement* fill = segment(first, "Fill", 3);
+    USP::AElement* second = pattern(root.get(), "B", 2);
+    USP::AElement* run = segment(second, "Run", 2);
+    for (USP::AElement* element : {edge, fill, run})
+    {
+        element->setProperty(makeParameter(PARI::SEW_THREAD_TENSION, 3.5, 0, 10));
+    }
+    PARI::CParameterHandle tension;
+    fill->getOwnProperty(tension, PARI::SEW_THREAD_TENSION);
+    tension->setTempValue(new PARI::CVariant(6.25F));
+    packer.setCombination(root);
+
+    // Every layer of every key of the tree, before and after.
+    auto layers = [&] {
+        std::vector<double> all;
+        for (USP::AElement* element : {root.get(), first, edge, fill, second, run})
+        {
+            for (int id : {PARI::SEW_COMBINATION_REPEAT_COUNT, PARI::SEW_THREAD_TENSION})
+            {
+                for (int layer : {PARI::DEFAULT, PARI::USER, PARI::TEMP})
+                {
+                    all.push_back(layerValue(element, id, layer));
+                }
+            }
+        }
+        return all;
+    };
+    std::vector<double> expected = layers();
+    // fill, SEW_THREAD_TENSION, USER
+    const std::size_t fillUser = 3 * 6 + 1 * 3 + 1;
+    ASSERT_TRUE(std::isnan(expected[fillUser]));
+    expected[fillUser] = 6.25;
+    packer.commitTemporaryValues();
+    const std::vector<double> after = layers();
+    ASSERT_EQ(after.size(), expected.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+    {
+        EXPECT_TRUE(after[i] == expected[i] || (std::isnan(after[i]) && std::isnan(expected[i])))
+            << "value " << i << ": " << after[i] << " instead of " << expected[i];
+    }
+}
+
 TEST_F(ElementTreePackerTest, TheGlobalFactoryHandsOutTheOnePacker)
 {
     SERI::IComplexType* one = SERI::CGlobalFactory::getInstance().create("ElementTreePacker");
     SERI::IComplexType* two = SERI::CGlobalFactory::getInstance().create("ElementTreePacker");
     EXPECT_EQ(one, two);
     EXPECT_EQ(one, USP::CElementTreePacker::getInstance());
+    USP::CElementTreePacker::destroyInstance();
+    // Once ended, the factory hands out a new one packer rather than the old.
+    SERI::IComplexType* fresh = SERI::CGlobalFactory::getInstance().create("ElementTreePacker");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh, USP::CElementTreePacker::getInstance());
+    EXPECT_EQ(SERI::CGlobalFactory::getInstance().create("ElementTreePacker"), fresh);
     USP::CElementTreePacker::destroyInstance();
 }
 

@@ -23,6 +23,11 @@ void CGlobalFactory::registerCreator(const std::string& className, Creator creat
     m_creators.emplace(className, creator);
 }
 
+void CGlobalFactory::unregisterCreator(const std::string& className)
+{
+    m_creators.erase(className);
+}
+
 IComplexType* CGlobalFactory::create(const std::string& className)
 {
     const Creator creator = getCreator(className);

@@ -28,6 +28,9 @@ public:
 
     // Asserts that the name is not registered yet.
     void registerCreator(const std::string& className, Creator creator);
+    // Forgets a class, as an exit handler does for a creator whose objects are about to go;
+    // an unknown name is ignored.
+    void unregisterCreator(const std::string& className);
     // A new object owned by the caller; null for a name that is not registered.
     IComplexType* create(const std::string& className) override;
     // Null for a name that is not registered.

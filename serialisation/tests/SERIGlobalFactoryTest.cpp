@@ -44,6 +44,22 @@ TEST(SERIGlobalFactory, CreatesRegisteredClassesByExactName)
     EXPECT_EQ(factory.getCreator("TEST::Other"), &globalFactoryMakeOther);
 }
 
+TEST(SERIGlobalFactory, AnUnregisteredClassCreatesNothingAndMayBeRegisteredAgain)
+{
+    CGlobalFactory& factory = CGlobalFactory::getInstance();
+    CGlobalFactory::registerClass("TEST::Leaving", &globalFactoryMakeOther);
+    factory.unregisterCreator("TEST::Leaving");
+    EXPECT_EQ(factory.getCreator("TEST::Leaving"), nullptr);
+    EXPECT_EQ(factory.create("TEST::Leaving"), nullptr);
+    factory.unregisterCreator("TEST::Leaving");
+    factory.unregisterCreator("TEST::NeverThere");
+    EXPECT_EQ(factory.getCreator("TEST::Other"), &globalFactoryMakeOther) << "the others stay";
+    CGlobalFactory::registerClass("TEST::Leaving", &CGlobalFactory::newInstance<SERITest::CInner>);
+    std::unique_ptr<SERI::IComplexType> again(factory.create("TEST::Leaving"));
+    EXPECT_NE(dynamic_cast<SERITest::CInner*>(again.get()), nullptr);
+    factory.unregisterCreator("TEST::Leaving");
+}
+
 TEST(SERIGlobalFactory, ANestedObjectDeclaredWithoutFactoryComesFromTheGlobalOne)
 {
     struct CHolder : SERI::AComplexType

@@ -347,6 +347,19 @@ def buttonhole(mode, title):
                  [count('SEW_LENGTH_CONTROL_MODE', mode, 7)])
 
 
+def tapered_buttonhole(title):
+    """A buttonhole whose bead is sewn between a tapered start and a tapered end, its length set
+    by hand (length-control mode 4)."""
+    bead = Segment('Bead', [(-2.0, 0.35), (-0.5, 0.35)], [
+        flag('SEW_SEGMENT_CHANGE', False), count('SEW_BREAK_AT_END', 1, 1)])
+    return Entry(None, title, [Pattern(title, [taper('Taper in'), bead, taper('Taper out')], [
+        flag('SEW_TAPERING_IS_ACTIVE'),
+        real('SEW_PATTERN_TAPERING_CENTER_LINE_POSITION', 0, -1, 1),
+        real('SEW_PATTERN_TAPERING_ANGLE', 30, 1, 89),
+        real('SEW_PATTERN_TAPERING_LENGTH', 20, 0, 10000)])],
+        [count('SEW_LENGTH_CONTROL_MODE', 4, 7)])
+
+
 def letter_a():
     return Pattern('A', [
         Segment('Left stroke', [(-1.5, 0.0), (-1.0, 0.8), (-0.5, 0.8), (0.0, 0.8)],
@@ -392,6 +405,7 @@ def folders():
             buttonhole(5, 'Buttonhole length measured'),
             buttonhole(6, 'Buttonhole millimetre counter'),
             buttonhole(7, 'Buttonhole millimetre counter replay'),
+            tapered_buttonhole('Tapered buttonhole'),
         ],
         'Decorative': [
             Entry('1.xml', 'Tapered satin', [Pattern('Tapered satin', [
