@@ -39,7 +39,10 @@ public:
     void changeStateOutputValue(const PARI::CParameterPtr& parameter, bool, bool, int, int,
                                 int) override
     {
-        calls.push_back("output " + std::to_string(parameter->getId()));
+        char value[32];
+        std::snprintf(value, sizeof value, " %.3f",
+                      parameter->getValue(PARI::TEMP, true)->getDouble());
+        calls.push_back("output " + std::to_string(parameter->getId()) + value);
     }
     void stateOutputChanged(int) override {}
 
@@ -364,6 +367,35 @@ TEST_F(PatternScaleTest, OffsetLayersAreCopiedAndSecuringStitchesWithdrawn)
     EXPECT_EQ(owner.calls,
               std::vector<std::string>{
                   "value " + std::to_string(PARI::SEW_INSERT_SECURING_STITCHES) + " 0.000000"});
+}
+
+TEST_F(PatternScaleTest, MachineScaleAndOffsetChangesReachThePattern)
+{
+    combinationMode();
+    const PARI::CParameterHandle scale = own(p, PARI::SEW_PATTERN_SCALE_X, 1, 0.5, 2);
+    const PARI::CParameterHandle offset = own(p, PARI::SEW_PATTERN_OFFSET_X, 0, -1, 1);
+    scaleLinks();
+    ASSERT_TRUE(p->updateScaleRangeX());
+    ASSERT_DOUBLE_EQ(p->getDesignScaleFactorX(), 2.0);
+    owner.calls.clear();
+
+    // The machine's fraction times the design factor is published as the pattern's scale.
+    input(PARI::SEW_SCALE_X)->setTempValue(new PARI::CVariant(0.3F));
+    p->controlLinkChanged(PARI::SEW_SCALE_X);
+    EXPECT_EQ(owner.calls, std::vector<std::string>{
+                               "output " + std::to_string(PARI::SEW_PATTERN_SCALE_X) + " 0.600"});
+
+    // And back: the pattern's own scale divided by the factor into the machine's input.
+    scale->setTempValue(new PARI::CVariant(1.2F));
+    EXPECT_TRUE(p->syncScaleControlLinks());
+    EXPECT_NEAR(input(PARI::SEW_SCALE_X)->getValue(PARI::TEMP, true)->getDouble(), 0.6, 1e-5);
+
+    input(PARI::SEW_OFFSET_X)->setTempValue(new PARI::CVariant(0.25F));
+    p->controlLinkChanged(PARI::SEW_OFFSET_X);
+    EXPECT_FLOAT_EQ(offset->getValue(PARI::TEMP, true)->getFloat(), 0.25F);
+    offset->setTempValue(new PARI::CVariant(-0.5F));
+    EXPECT_TRUE(p->syncOffsetControlLink());
+    EXPECT_FLOAT_EQ(input(PARI::SEW_OFFSET_X)->getValue(PARI::TEMP, true)->getFloat(), -0.5F);
 }
 
 } // namespace pattern_scale_test
