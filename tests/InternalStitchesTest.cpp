@@ -883,6 +883,6 @@ TEST_F(InternalStitchProcessing, EveryCombinationIsPreparedInBothModesAndResetLe
             EXPECT_EQ(observersOfMachineLinks(), 0) << name;
             root->setOwner(nullptr);
         }
-        EXPECT_EQ(processed, 14);
+        EXPECT_EQ(processed, static_cast<int>(stitchtest::expectedEntries().size()));
     }
 }
