@@ -132,6 +132,7 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     USP::COperandFactory::createInstance();
+    USP::CElementFactory::create();
     USP::CElementFactory* factory = USP::CElementFactory::getInstance();
     factory->setOperandFactory(USP::COperandFactory::getInstance());
 

@@ -2,11 +2,22 @@
 // the bytes start like XML and in the binary form otherwise. Any input must end in a tree or an
 // error: never a crash, a hang or a leak. A tree that loads is initialised and level-checked
 // (every child one level below its parent, its parent link set), walked in sewing order,
-// written in both forms and read again without error.
+// written in both forms and read again without error. Then it is prepared as the processor
+// prepares a combination: initialised, handed the machine's links and an owner, its scope
+// processed in single and in combination mode, and reset; the package comes from its manager.
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/EParameterId.h"
+#include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/CCombination.h"
+#include "pattern_model/USP/CControlLink.h"
 #include "pattern_model/USP/CElementFactory.h"
 #include "pattern_model/USP/CElementPointer.h"
 #include "pattern_model/USP/COperandFactory.h"
+#include "pattern_model/USP/CUspManager.h"
+#include "pattern_model/USP/IMachineDefaultFactory.h"
+#include "pattern_model/USP/IParameterNotifier.h"
 #include "pattern_processor/USP/CElementTreePacker.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "serialisation/SERI/CBinaryBufferReader.h"
@@ -83,14 +94,78 @@ void checkLevels(USP::AElement* root)
     }
 }
 
+// An owner that takes every value it is offered.
+class CAcceptingOwner : public USP::IParameterNotifier
+{
+public:
+    void changeControlLinkRange(const PARI::CParameterPtr&, bool, bool, int, int, int) override {}
+    bool changeControlLinkValue(const PARI::CParameterPtr&, bool, bool, int, int, int) override
+    {
+        return true;
+    }
+    void changeStateOutputRange(const PARI::CParameterPtr&, bool, bool, int, int, int) override {}
+    void changeStateOutputValue(const PARI::CParameterPtr&, bool, bool, int, int, int) override {}
+    void stateOutputChanged(int) override {}
+};
+
+// The machine's links as the processor hands them over: the machine default factory's, and
+// the sewable range and snapshot mode it adds to the state outputs.
+void handMachineLinks(USP::CCombination& combination, USP::IMachineDefaultFactory& machine)
+{
+    USP::CCombination::LinkMap inputs;
+    USP::CCombination::LinkMap outputs;
+    PARI::CParameterIdSet keys;
+    std::vector<int32_t> ids;
+    machine.getMachineControlInputKeys(keys);
+    keys.toIds(ids);
+    for (int32_t id : ids)
+        inputs[id] = machine.getMachineControlInput(id);
+    machine.getMachineStateOutputKeys(keys);
+    keys.toIds(ids);
+    for (int32_t id : ids)
+        outputs[id] = machine.getMachineStateOutput(id);
+    outputs[PARI::SEW_RANGE_SEWABLE] =
+        USP::IOperandPtr(new USP::CControlLink(PARI::CParameterHandle(
+            new PARI::CParameter(PARI::SEW_RANGE_SEWABLE, new PARI::CVariant(0.0F),
+                                 new PARI::CVariant(-10000.0F), new PARI::CVariant(10000.0F)))));
+    outputs[PARI::SEW_SNAPSHOT_MODE] =
+        USP::IOperandPtr(new USP::CControlLink(PARI::CParameterHandle(
+            new PARI::CParameter(PARI::SEW_SNAPSHOT_MODE, new PARI::CVariant(false)))));
+    combination.setMachineControlInputs(inputs);
+    combination.setMachineStateOutputs(outputs);
+}
+
+// Processes the tree's scope in single and in combination mode, resetting it after each.
+void prepare(const USP::AElementPtr& root)
+{
+    USP::IMachineDefaultFactory* machine =
+        USP::CUspManager::getInstance()->getMachineDefaultFactory();
+    auto* combination = static_cast<USP::CCombination*>(root.get());
+    CAcceptingOwner owner;
+    root->initialize();
+    handMachineLinks(*combination, *machine);
+    root->setOwner(&owner);
+    PARI::CParameter* mode =
+        machine->getMachineControlInput(PARI::SEW_MODE_IS_COMBINATION)->getParameter().get();
+    for (bool combinationMode : {false, true})
+    {
+        mode->setTempValue(new PARI::CVariant(combinationMode));
+        root->processScope(true, true, false);
+        root->reset(true, false);
+    }
+    mode->clearLayer(PARI::TEMP);
+    root->setOwner(nullptr);
+    combination->setMachineControlInputs({});
+    combination->setMachineStateOutputs({});
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = [] {
         OSSWin32::COSServiceMGR::installDefault();
-        USP::COperandFactory::createInstance();
-        USP::CElementFactory::getInstance()->setOperandFactory(USP::COperandFactory::getInstance());
+        USP::CUspManager::create();
         return true;
     }();
     (void)ready;
@@ -115,5 +190,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!readTree(again, written, form))
             __builtin_trap();
     }
+    prepare(root);
     return 0;
 }

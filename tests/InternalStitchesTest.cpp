@@ -261,6 +261,7 @@ protected:
         PLA::CCatalogLoader::setImportPrefix(PLA::CPersistenceMGR::CATALOG_IMPORT_PREFIX);
 
         USP::COperandFactory::createInstance();
+        USP::CElementFactory::create();
         factory = USP::CElementFactory::getInstance();
         factory->setOperandFactory(USP::COperandFactory::getInstance());
         factory->setErrorHandler(&errors);
@@ -632,6 +633,7 @@ protected:
     StitchesWithoutPatternClass()
     {
         USP::COperandFactory::createInstance();
+        USP::CElementFactory::create();
         factory = USP::CElementFactory::getInstance();
         factory->setOperandFactory(USP::COperandFactory::getInstance());
         factory->setErrorHandler(&errors);
@@ -865,6 +867,7 @@ protected:
     void handOver(USP::AElement& root, bool combinationMode)
     {
         USP::CMachineDefaultFactory::destroy();
+        USP::CMachineDefaultFactory::create();
         USP::IMachineDefaultFactory* machine = USP::CMachineDefaultFactory::getInstance();
         PARI::CParameterIdSet keys;
         std::vector<int32_t> ids;

@@ -1,5 +1,6 @@
 #include "pattern_model/USP/CDefaultErrorTable.h"
 
+#include "pattern_model/USP/CUspManager.h"
 namespace USP
 {
 
@@ -105,6 +106,10 @@ void CDefaultErrorTable::create()
 
 CDefaultErrorTable* CDefaultErrorTable::getInstance()
 {
+    if (s_instance == nullptr)
+    {
+        CUspManager::wirePackage();
+    }
     create();
     return s_instance;
 }

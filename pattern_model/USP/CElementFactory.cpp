@@ -9,6 +9,7 @@
 #include "pattern_model/USP/CPattern.h"
 #include "pattern_model/USP/CPatternReference.h"
 #include "pattern_model/USP/CSegment.h"
+#include "pattern_model/USP/CUspManager.h"
 #include "pattern_model/USP/IOperandFactory.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
@@ -33,6 +34,10 @@ void CElementFactory::create()
 
 CElementFactory* CElementFactory::getInstance()
 {
+    if (s_instance == nullptr)
+    {
+        CUspManager::wirePackage();
+    }
     create();
     return s_instance;
 }

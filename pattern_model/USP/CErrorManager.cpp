@@ -1,6 +1,7 @@
 #include "pattern_model/USP/CErrorManager.h"
 
 #include "pattern_model/USP/CDefaultErrorTable.h"
+#include "pattern_model/USP/CUspManager.h"
 
 namespace USP
 {
@@ -17,6 +18,10 @@ void CErrorManager::create()
 
 CErrorManager* CErrorManager::getInstance()
 {
+    if (s_instance == nullptr)
+    {
+        CUspManager::wirePackage();
+    }
     create();
     return s_instance;
 }

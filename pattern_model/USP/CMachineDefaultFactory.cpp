@@ -5,6 +5,7 @@
 #include "parameters/PARI/EVariantType.h"
 #include "parameters/PARI/IParameterSet.h"
 #include "pattern_model/USP/CMachineControlLink.h"
+#include "pattern_model/USP/CUspManager.h"
 
 #include <cstdint>
 
@@ -130,6 +131,10 @@ void CMachineDefaultFactory::create()
 
 IMachineDefaultFactory* CMachineDefaultFactory::getInstance()
 {
+    if (s_instance == nullptr)
+    {
+        CUspManager::wirePackage();
+    }
     create();
     return s_instance;
 }

@@ -18,6 +18,7 @@
 #include "pattern_model/USP/CSmallerOperation.h"
 #include "pattern_model/USP/CSmallerOrEqualOperation.h"
 #include "pattern_model/USP/CSumOperation.h"
+#include "pattern_model/USP/CUspManager.h"
 #include "pattern_model/USP/CWidthOfOperation.h"
 
 namespace USP
@@ -73,6 +74,10 @@ void COperandFactory::createInstance()
 
 COperandFactory* COperandFactory::getInstance()
 {
+    if (s_instance == nullptr)
+    {
+        CUspManager::wirePackage();
+    }
     createInstance();
     return s_instance;
 }

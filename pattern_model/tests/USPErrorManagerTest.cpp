@@ -1,7 +1,9 @@
 #include "pattern_model/tests/USPTestSupport.h"
 
+#include "parameters/PARI/EParameterId.h"
 #include "pattern_model/USP/CDefaultErrorTable.h"
 #include "pattern_model/USP/CErrorManager.h"
+#include "pattern_model/USP/CUspManager.h"
 
 #include <gmock/gmock.h>
 
@@ -101,9 +103,11 @@ TEST_F(ErrorManagerTest, SingletonsAreMadeOnceAndAnewAfterDestroy)
     USP::CErrorManager::create();
     EXPECT_EQ(USP::CErrorManager::getInstance(), manager);
     USP::CErrorManager::destroy();
+    // A manager asked for after destroy comes with its table, never unwired.
     USP::CErrorManager* fresh = USP::CErrorManager::getInstance();
-    EXPECT_EQ(fresh->getErrorTable(), nullptr);
+    EXPECT_EQ(fresh->getErrorTable(), USP::CDefaultErrorTable::getInstance());
     EXPECT_EQ(fresh->getErrorHandler(), nullptr);
+    USP::CUspManager::destroy();
 }
 
 } // namespace

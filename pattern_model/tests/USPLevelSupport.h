@@ -19,6 +19,7 @@ protected:
     LevelTest()
     {
         USP::COperandFactory::createInstance();
+        USP::CElementFactory::create();
         factory = USP::CElementFactory::getInstance();
         factory->setOperandFactory(USP::COperandFactory::getInstance());
         factory->setErrorHandler(&errors);

@@ -16,7 +16,11 @@ namespace
 class MachineDefaultFactoryTest : public ModelTest
 {
 protected:
-    MachineDefaultFactoryTest() { factory = USP::CMachineDefaultFactory::getInstance(); }
+    MachineDefaultFactoryTest()
+    {
+        USP::CMachineDefaultFactory::create();
+        factory = USP::CMachineDefaultFactory::getInstance();
+    }
     ~MachineDefaultFactoryTest() override { USP::CMachineDefaultFactory::destroy(); }
 
     static std::vector<int32_t> ids(const PARI::CParameterIdSet& keys)

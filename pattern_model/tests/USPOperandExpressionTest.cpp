@@ -31,6 +31,7 @@ namespace
 class OperandExpressionTest : public ModelTest
 {
 protected:
+    OperandExpressionTest() { USP::COperandFactory::createInstance(); }
     ~OperandExpressionTest() override { USP::COperandFactory::destroyInstance(); }
 
     static IOperandPtr constant(double value) { return new USP::CConstantOperation(value); }

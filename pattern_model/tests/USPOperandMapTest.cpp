@@ -23,6 +23,7 @@ class OperandMapTest : public ModelTest
 protected:
     OperandMapTest()
     {
+        USP::COperandFactory::createInstance();
         combination = new CTestContainer(1, "C");
         root = combination;
         segment = combination->container(2, "P0")->container(3, "S00");

@@ -63,6 +63,7 @@ protected:
     PatternControlLinksTest() : root(factory->createCombination())
     {
         // The machine's links as the processor hands them over.
+        USP::CMachineDefaultFactory::create();
         machine = USP::CMachineDefaultFactory::getInstance();
         PARI::CParameterIdSet keys;
         std::vector<int32_t> ids;

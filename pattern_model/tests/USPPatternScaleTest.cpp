@@ -62,10 +62,6 @@ USP::IOperandPtr patternTestLink(int id, double value, double min, double max)
     return USP::IOperandPtr(new USP::CControlLink(makeParameter(id, value, min, max)));
 }
 
-} // namespace pattern_scale_test
-
-using namespace pattern_scale_test;
-
 class PatternScaleTest : public LevelTest
 {
 protected:
@@ -402,3 +398,5 @@ TEST_F(PatternScaleTest, MachineScaleAndOffsetChangesReachThePattern)
     EXPECT_TRUE(p->syncOffsetControlLink());
     EXPECT_FLOAT_EQ(input(PARI::SEW_OFFSET_X)->getValue(PARI::TEMP, true)->getFloat(), -0.5F);
 }
+
+} // namespace pattern_scale_test

@@ -102,6 +102,7 @@ private:
 inline USP::IOperandPtr addProcessingLinks(USP::AElement& root, double sewableMin = -3.0,
                                            double sewableMax = 3.0)
 {
+    USP::CMachineDefaultFactory::create();
     USP::IMachineDefaultFactory* machine = USP::CMachineDefaultFactory::getInstance();
     PARI::CParameterIdSet keys;
     std::vector<int32_t> ids;

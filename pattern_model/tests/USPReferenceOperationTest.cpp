@@ -23,6 +23,7 @@ protected:
     // C > P0 (S00, S01), P1 (S10); S01 holds SEW_MAX_SPEED, P0 holds SEW_BALANCE_X.
     ReferenceOperationTest()
     {
+        USP::COperandFactory::createInstance();
         combination = new CTestContainer(1, "C");
         root = combination;
         p0 = combination->container(2, "P0");

@@ -6,6 +6,7 @@
 #include "pattern_model/USP/AElement.h"
 #include "pattern_model/USP/CElementPointer.h"
 #include "pattern_model/USP/CPattern.h"
+#include "pattern_model/USP/CUspManager.h"
 #include "pattern_model/USP/IElementFactory.h"
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_processor/USP/CPropertyLayerStreamer.h"
@@ -73,6 +74,10 @@ void CElementTreePacker::createInstance()
 
 CElementTreePacker* CElementTreePacker::getInstance()
 {
+    if (s_instance == nullptr)
+    {
+        CUspManager::wirePackage();
+    }
     createInstance();
     return s_instance;
 }

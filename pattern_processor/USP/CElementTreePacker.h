@@ -67,6 +67,9 @@ public:
     void setElementFactory(IElementFactory* factory) { m_elementFactory = factory; }
     void setErrorManager(IErrorManager* manager) { m_errorManager = manager; }
     void setOperandFactory(IOperandFactory* factory) { m_operandFactory = factory; }
+    IElementFactory* getElementFactory() const { return m_elementFactory; }
+    IErrorManager* getErrorManager() const { return m_errorManager; }
+    IOperandFactory* getOperandFactory() const { return m_operandFactory; }
     std::size_t getPatternReferenceCount() const { return m_references.size(); }
 
 private:
