@@ -508,3 +508,40 @@ TEST_F(ProcessorTest, ObserversAreKeptOnceButProcessorObserversTwice)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ProcessorTest, ClearingALayerTellsTheObserversOfTheChangedLinks)
+{
+    USP::AElementPtr c = tree();
+    PARI::CParameterHandle property = makeParameter(PARI::SEW_BALANCE_X, 0, -5, 5);
+    property->setTempFloat(2.0F);
+    s1->setProperty(property);
+    s1->addControlLink(PARI::SEW_BALANCE_X, link(makeParameter(PARI::SEW_BALANCE_X, 0, -5, 5)));
+    ready(c);
+    processor.clearParameterLayer(PARI::TEMP);
+    EXPECT_EQ(rec.take(), (Lines{"CI changeValue SEW_BALANCE_X"}));
+    processor.clearParameterLayer(PARI::TEMP); // nothing left to clear
+    EXPECT_TRUE(rec.take().empty());
+}
+
+TEST_F(ProcessorTest, BalanceValuesSkipActionsOfASelectiveSegment)
+{
+    USP::AElementPtr c = tree();
+    s1->addControlLink(PARI::SEW_BALANCE_X, link(makeParameter(PARI::SEW_BALANCE_X, 1.5, -5, 5)));
+    s1->addControlLink(PARI::SEW_BALANCE_Y, link(makeParameter(PARI::SEW_BALANCE_Y, -0.5, -5, 5)));
+    ready(c);
+    USP::CCommandPtr command = USP::CCommand::create(USP::eSew, 0, 0, 0, -10, 10, 0);
+    processor.setBalanceValues(s1, command);
+    EXPECT_FLOAT_EQ(command->getMyAuxValue1(), 1.5F);
+    EXPECT_FLOAT_EQ(command->getMyAuxValue2(), -0.5F);
+
+    s1->setProperty(makeParameter(PARI::SEW_SEGMENT_HAS_SELECTIVE_BALANCE_X, 1));
+    USP::CCommandPtr onAction = USP::CCommand::create(USP::eSew, 0, 0, 0, -10, 10, 0);
+    processor.setBalanceValues(s1->getChild(0), onAction);
+    EXPECT_FLOAT_EQ(onAction->getMyAuxValue1(), 0.0F);
+    EXPECT_FLOAT_EQ(onAction->getMyAuxValue2(), -0.5F);
+}
+
+} // namespace
