@@ -1,26 +1,42 @@
+// The processor's life cycle: the singleton, start (machine links rebuilt), setCombination
+// with its initialisation, reset, rewind and the command getters' state checks. Everything
+// runs on the sewing controller's thread; observers are called synchronously in registration
+// order. Control links are in CProcessorLinks.cpp, the processing pass in CProcessorPass.cpp.
 #include "pattern_processor/USP/CProcessor.h"
 
+#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/EParameterId.h"
+#include "parameters/PARI/EParameterLayer.h"
+#include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/CMachineControlLink.h"
 #include "pattern_model/USP/CUspManager.h"
+#include "pattern_model/USP/IErrorHandler.h"
+#include "pattern_model/USP/IMachineDefaultFactory.h"
+#include "pattern_model/USP/IOperand.h"
+#include "pattern_model/USP/IParameterObserver.h"
+#include "pattern_processor/USP/IProcessorObserver.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-#include <new>
+#include <algorithm>
+#include <string>
 
 namespace USP
 {
 
 CProcessor* CProcessor::s_instance = nullptr;
+bool CProcessor::s_iteratorPatternMode = false;
 
 void CProcessor::createInstance()
 {
     if (s_instance == nullptr)
     {
-        s_instance = new (std::nothrow) CProcessor();
-        TCSI_ASSERT(s_instance != nullptr);
+        s_instance = new CProcessor();
     }
 }
 
 CProcessor* CProcessor::getInstance()
 {
+    // The processor is part of the package: asked for alone, the package is wired with it.
     if (s_instance == nullptr)
     {
         CUspManager::wirePackage();
@@ -31,8 +47,428 @@ CProcessor* CProcessor::getInstance()
 
 void CProcessor::destroyInstance()
 {
-    delete s_instance;
-    s_instance = nullptr;
+    if (s_instance != nullptr)
+    {
+        s_instance->m_machineControlInputs.clear();
+        s_instance->m_machineStateOutputs.clear();
+        delete s_instance;
+        s_instance = nullptr;
+    }
+}
+
+CProcessor::CProcessor()
+    : m_iterator(this), m_parameterNotifier(std::make_unique<CParameterNotifierAdapter>(this))
+{
+    m_iterator.getPosition().clear();
+    double xMin = 0.0;
+    double xMax = 0.0;
+    getMachineXRange(xMin, xMax);
+    m_previousUpdateCommand = CCommand::create(eSewDualLayered, 0.0, 0.0, 0.0, xMin, xMax, 0.0);
+    m_currentUpdateCommand = CCommand::create(eSewDualLayered, 0.0, 0.0, 0.0, xMin, xMax, 0.0);
+}
+
+CProcessor::~CProcessor()
+{
+    // The tree must not call back into a processor that is gone.
+    if (!m_combination.isNull())
+    {
+        m_combination->setOwner(nullptr);
+    }
+}
+
+void CProcessor::reportError(int id, const char* info, AElement* titled)
+{
+    if (m_errorHandler == nullptr)
+    {
+        return;
+    }
+    std::string text;
+    if (titled != nullptr)
+    {
+        titled->getElementPath(text);
+    }
+    text += info;
+    m_errorHandler->error(id, text.c_str());
+}
+
+void CProcessor::addProcessorObserver(IProcessorObserver* observer)
+{
+    m_processorObservers.push_back(observer);
+}
+
+void CProcessor::removeProcessorObserver(IProcessorObserver* observer)
+{
+    auto it = std::find(m_processorObservers.begin(), m_processorObservers.end(), observer);
+    if (it != m_processorObservers.end())
+    {
+        m_processorObservers.erase(it);
+    }
+}
+
+void CProcessor::rebuildMachineLinks(bool controlInputs)
+{
+    LinkMap& links = controlInputs ? m_machineControlInputs : m_machineStateOutputs;
+    links.clear();
+    PARI::CParameterIdSet keys;
+    if (controlInputs)
+    {
+        m_machineDefaultFactory->getMachineControlInputKeys(keys);
+    }
+    else
+    {
+        m_machineDefaultFactory->getMachineStateOutputKeys(keys);
+    }
+    PARI::CParameterIdSet::Iterator it;
+    keys.begin(it);
+    while (keys.findNext(it))
+    {
+        const int id = keys.next(it);
+        IOperandPtr link = controlInputs ? m_machineDefaultFactory->getMachineControlInput(id)
+                                         : m_machineDefaultFactory->getMachineStateOutput(id);
+        if (!link.isNull())
+        {
+            links[id] = link;
+        }
+    }
+}
+
+void CProcessor::addStateOutputIfMissing(int id, PARI::CVariant* value, PARI::CVariant* min,
+                                         PARI::CVariant* max)
+{
+    if (!findStateOutput(id).isNull())
+    {
+        delete value;
+        delete min;
+        delete max;
+        return;
+    }
+    PARI::CParameterHandle parameter(new PARI::CParameter(id, value, min, max));
+    m_machineStateOutputs[id] = IOperandPtr(new CMachineControlLink(parameter));
+}
+
+void CProcessor::start(bool observeBreakAtEnd)
+{
+    TCSI_ASSERT(m_machineDefaultFactory != nullptr);
+    reset();
+    for (const auto& [id, link] : m_machineControlInputs)
+    {
+        notifyControlInputs(eExitScope, id);
+    }
+    for (const auto& [id, link] : m_machineStateOutputs)
+    {
+        notifyStateOutputs(eExitScope, id);
+    }
+    rebuildMachineLinks(true);
+    rebuildMachineLinks(false);
+    addStateOutputIfMissing(PARI::SEW_RANGE_SEWABLE, new PARI::CVariant(0.0F),
+                            new PARI::CVariant(-10000.0F), new PARI::CVariant(10000.0F));
+    addStateOutputIfMissing(PARI::SEW_SNAPSHOT_MODE, new PARI::CVariant(false),
+                            new PARI::CVariant(false), new PARI::CVariant(true));
+    for (const auto& [id, link] : m_machineControlInputs)
+    {
+        notifyControlInputs(eEnterScope, id);
+    }
+    for (const auto& [id, link] : m_machineStateOutputs)
+    {
+        notifyStateOutputs(eEnterScope, id);
+    }
+    m_setUp = true;
+    m_initialized = false;
+    m_observingBreakAtEnd = observeBreakAtEnd;
+    m_processed = false;
+    for (IProcessorObserver* observer : m_processorObservers)
+    {
+        observer->started();
+    }
+}
+
+void CProcessor::forgetLinkObservers()
+{
+    for (LinkMap* links : {&m_machineControlInputs, &m_machineStateOutputs})
+    {
+        for (auto& [id, link] : *links)
+        {
+            link->removeAllControlLinkObservers();
+        }
+    }
+}
+
+bool CProcessor::setCombination(AElementPtr combination)
+{
+    m_lookBackIterator.reset();
+    m_secondLookBackIterator.reset();
+    m_patternStartIterator.reset();
+    if (!combination.isNull() && combination->getChildCount() == 0)
+    {
+        combination = nullptr;
+    }
+    CElementPointer& position = m_iterator.getPosition();
+    if (!m_combination.isNull())
+    {
+        CElementPointer old(position);
+        position.clear();
+        scopeTransition(old, position);
+    }
+    bool initialised = false;
+    if (!combination.isNull())
+    {
+        PARI::CParameterIdSet keys;
+        acquireMachineControlInputKeys(keys);
+        combination->setMachineControlInputKeys(keys);
+        acquireMachineStateOutputKeys(keys);
+        combination->setMachineStateOutputKeys(keys);
+        if (!combination->checkTree(true, false))
+        {
+            return false;
+        }
+        initialised = initialize(combination);
+    }
+    m_processed = false;
+    forgetLinkObservers();
+    if (!initialised)
+    {
+        if (!m_combination.isNull())
+        {
+            m_combination->setOwner(nullptr);
+        }
+        m_combination = nullptr;
+        position.update(nullptr);
+        position.clear();
+        // Without a combination there is nothing to process: the flag must not outlive it.
+        m_initialized = false;
+    }
+    return initialised;
+}
+
+bool CProcessor::initialize(const AElementPtr& combination)
+{
+    if (!m_setUp)
+    {
+        reportError(24, "CProcessor::initialize()");
+        return false;
+    }
+    if (!m_combination.isNull() && m_combination.get() != combination.get())
+    {
+        m_combination->setOwner(nullptr);
+    }
+    combination->setOwner(m_parameterNotifier.get());
+    m_combination = combination;
+    CElementPointer& position = m_iterator.getPosition();
+    position.update(combination.get());
+    position.clear();
+    publishPosition();
+    const bool wrap = position.getWrap();
+    position.goToCombination();
+    position.setWrap(false);
+    if (position.setIndices(0, 0, 0) != nullptr)
+    {
+        position.goToCombination();
+        m_initialized = true;
+    }
+    else
+    {
+        position.setWrap(wrap);
+        m_initialized = false;
+    }
+    return m_initialized;
+}
+
+void CProcessor::reset()
+{
+    m_lookBackIterator.reset();
+    m_secondLookBackIterator.reset();
+    m_patternStartIterator.reset();
+    if (m_combination.isNull() || !m_processed)
+    {
+        return;
+    }
+    CElementPointer& position = m_iterator.getPosition();
+    const bool wrap = position.getWrap();
+    CElementPointer old(position);
+    position.clear();
+    scopeTransition(old, position);
+    if (!m_combination->reset(true, true) && m_errorHandler != nullptr)
+    {
+        std::string text;
+        m_combination->getElementPath(text);
+        text += "CProcessor::reset()";
+        m_errorHandler->warning(1, text.c_str());
+    }
+    forgetLinkObservers();
+    position.clear();
+    position.setWrap(wrap);
+    m_processed = false;
+    for (IProcessorObserver* observer : m_processorObservers)
+    {
+        observer->resetDone();
+    }
+}
+
+bool CProcessor::rewind(int patternIndex, int segmentIndex, int actionIndex)
+{
+    if (actionIndex < 0)
+    {
+        m_iterator.getCreator().setAccumulatedFfy(0.0);
+    }
+    m_lookBackIterator.reset();
+    m_secondLookBackIterator.reset();
+    if (m_combination.isNull())
+    {
+        return false;
+    }
+    if (!m_processed)
+    {
+        reportError(26, "CProcessor::rewind()   ", m_combination.get());
+        for (IProcessorObserver* observer : m_processorObservers)
+        {
+            observer->rewound(false);
+        }
+        return false;
+    }
+    for (int id :
+         {PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, PARI::SEW_SEGMENT_TEMPORARY_BREAK_AT_END,
+          PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END})
+    {
+        IOperandPtr link = findControlLink(id);
+        if (!link.isNull())
+        {
+            PARI::CParameterHandle parameter = link->getParameter();
+            if (!parameter.isNull())
+            {
+                parameter->setTempValue(new PARI::CVariant(int32_t(0)));
+            }
+            link->notify();
+        }
+    }
+    const bool result = m_iterator.rewind(patternIndex, segmentIndex, actionIndex, false);
+    for (IProcessorObserver* observer : m_processorObservers)
+    {
+        observer->rewound(result);
+    }
+    return result;
+}
+
+bool CProcessor::CCommandIterator::rewind(int patternIndex, int segmentIndex, int actionIndex,
+                                          bool silent)
+{
+    CElementPointer old(m_position);
+    AElement* target = m_position.setIndices(patternIndex, segmentIndex, actionIndex);
+    if (!silent && m_processor != nullptr)
+    {
+        m_processor->scopeTransition(old, m_position);
+    }
+    return target != nullptr;
+}
+
+CCommandPtr CProcessor::getCurrentCommand()
+{
+    CCommandPtr command;
+    if (!m_processed)
+    {
+        reportError(26, "CProcessor::getCurrentCommand()");
+    }
+    // The command for the current element comes from the creator's walk, which is not part
+    // of this processor yet: until then no command is delivered.
+    for (IProcessorObserver* observer : m_processorObservers)
+    {
+        observer->commandDelivered(command);
+    }
+    return command;
+}
+
+CCommandPtr CProcessor::getNextCommand()
+{
+    // The iterator's command sequence delivers the commands; without it the walk is at its end.
+    return CCommandPtr();
+}
+
+bool CProcessor::getNextCommands(std::list<CCommandPtr>& commands, int count)
+{
+    if (!m_processed)
+    {
+        return false;
+    }
+    if (count == 0)
+    {
+        return true;
+    }
+    (void)commands;
+    // The look-ahead walks a separate iterator through the command sequence; without the
+    // sequence it runs out at once.
+    return false;
+}
+
+void CProcessor::getIteratorScaledExtendY(double& extent)
+{
+    AElement* segment = m_iterator.getCreator().getCurrentSegment();
+    if (segment != nullptr)
+    {
+        segment->getScaledExtendY(extent);
+    }
+}
+
+void CProcessor::getIteratorPosition(int& patternIndex, int& segmentIndex, int& actionIndex)
+{
+    patternIndex = -1;
+    segmentIndex = -1;
+    actionIndex = -1;
+    AElement* pattern = m_iterator.getPosition().getPattern();
+    if (pattern == nullptr)
+    {
+        return;
+    }
+    int32_t type = 0;
+    if (pattern->getOwnLong(PARI::SEW_PATTERN_TYPE, type) && (type == 31 || type == 35))
+    {
+        patternIndex = m_iterator.getPosition().getPatternIndex();
+    }
+}
+
+bool CProcessor::isIteratorAtLastAction()
+{
+    const CElementPointer& position = m_iterator.getPosition();
+    AElement* segment = position.getSegment();
+    return segment != nullptr && position.getActionIndex() >= 0 &&
+           position.getActionIndex() == segment->getChildCount() - 1;
+}
+
+bool CProcessor::isIteratorAtSecondAction()
+{
+    return m_iterator.getPosition().getActionIndex() == 1;
+}
+
+void CProcessor::savePatternStartIterator()
+{
+    m_patternStartIterator = std::make_unique<CCommandIterator>(m_iterator);
+}
+
+void CProcessor::saveSecuringStartIterator()
+{
+    m_securingStartIterator = std::make_unique<CCommandIterator>(m_iterator);
+}
+
+bool CProcessor::isCombinationMode()
+{
+    IOperandPtr link = findControlLink(PARI::SEW_MODE_IS_COMBINATION);
+    if (link.isNull())
+    {
+        return false;
+    }
+    PARI::CParameterHandle parameter = link->getParameter();
+    return PARI::CParameter::hasValue(parameter, PARI::TEMP, true) &&
+           parameter->getValue(PARI::TEMP, true)->getBool();
+}
+
+bool CProcessor::isSnapshotMode()
+{
+    IOperandPtr link = findStateOutput(PARI::SEW_SNAPSHOT_MODE);
+    if (link.isNull())
+    {
+        return false;
+    }
+    PARI::CParameterHandle parameter = link->getParameter();
+    return PARI::CParameter::hasValue(parameter, PARI::TEMP, true) &&
+           parameter->getValue(PARI::TEMP, true)->getBool();
 }
 
 } // namespace USP

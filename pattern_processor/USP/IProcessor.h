@@ -1,15 +1,83 @@
 // The stitch processor as the rest of the machine software sees it: the one object through
-// which the sewing controller has a combination checked and prepared and takes its stitch
-// commands. The package manager creates and wires it; its operations grow with the processor.
+// which the sewing controller has a combination checked and prepared, takes its stitch
+// commands and reads and sets the control links and state outputs that travel between the
+// combination and the machine. The package manager creates and wires it. Used on the sewing
+// controller's thread only.
 #pragma once
+
+#include "parameters/PARI/CParameter.h"
+#include "pattern_model/USP/USPHandles.h"
+#include "pattern_processor/USP/CCommand.h"
+
+#include <list>
+
+namespace PARI
+{
+class CParameterIdSet;
+}
 
 namespace USP
 {
+
+class IParameterObserver;
+class IProcessorObserver;
 
 class IProcessor
 {
 public:
     virtual ~IProcessor() = default;
+
+    virtual void acquireControlInputKeys(PARI::CParameterIdSet& keys) = 0;
+    virtual void acquireMachineControlInputKeys(PARI::CParameterIdSet& keys) = 0;
+    virtual void acquireMachineStateOutputKeys(PARI::CParameterIdSet& keys) = 0;
+    virtual void acquireStateOutputKeys(PARI::CParameterIdSet& keys) = 0;
+    virtual void addObservedControlInput(IParameterObserver* observer) = 0;
+    virtual void addObservedStateOutput(IParameterObserver* observer) = 0;
+    virtual void addProcessorObserver(IProcessorObserver* observer) = 0;
+    virtual void clearParameterLayer(int patternIndex, int segmentIndex, int layer) = 0;
+    virtual void clearParameterLayer(int layer) = 0;
+    virtual AElementPtr getCombination() = 0;
+    virtual PARI::CParameterPtr getControlLinkParameter(int id) = 0;
+    virtual PARI::CParameterPtr getControlLinkParameterAt(int id, int patternIndex,
+                                                          int segmentIndex, int actionIndex) = 0;
+    virtual CCommandPtr getCurrentCommand() = 0;
+    virtual void getIteratorScaledExtendY(double& extent) = 0;
+    virtual bool getNextCommands(std::list<CCommandPtr>& commands, int count) = 0;
+    virtual PARI::CParameterPtr getMachineControlInputParameter(int id) = 0;
+    virtual PARI::CParameterPtr getMachineStateOutputParameter(int id) = 0;
+    virtual CCommandPtr getNextCommand() = 0;
+    virtual PARI::CParameterPtr getStateOutputParameter(int id) = 0;
+    virtual PARI::CParameterPtr getStateOutputParameterAt(int id, int patternIndex,
+                                                          int segmentIndex, int actionIndex) = 0;
+    virtual bool isObservingBreakAtEnd() = 0;
+    virtual bool isCombinationMode() = 0;
+    virtual bool isSnapshotMode() = 0;
+    virtual bool isInitialized() = 0;
+    virtual void getIteratorPosition(int& patternIndex, int& segmentIndex, int& actionIndex) = 0;
+    virtual bool isProcessed() = 0;
+    virtual bool isSetUp() = 0;
+    virtual bool hasSidewayMotion() = 0;
+    virtual bool hasOrientationOrSkipStitches() = 0;
+    virtual bool process(bool option) = 0;
+    virtual void removeObservedControlInput(IParameterObserver* observer) = 0;
+    virtual void removeObservedStateOutput(IParameterObserver* observer) = 0;
+    virtual void removeProcessorObserver(IProcessorObserver* observer) = 0;
+    virtual void reset() = 0;
+    virtual void resetMachineControlInputs() = 0;
+    virtual void resetMachineStateOutputs() = 0;
+    virtual bool rewind(int patternIndex, int segmentIndex, int actionIndex) = 0;
+    virtual bool saveTemporaryLayer() = 0;
+    virtual bool setCombination(AElementPtr combination) = 0;
+    virtual bool setControlLinkRange(const PARI::CParameterPtr& parameter, bool notifyObservers,
+                                     bool notifyLink, bool force) = 0;
+    virtual bool setControlLinkValue(const PARI::CParameterPtr& parameter, bool notifyObservers,
+                                     bool notifyLink, bool force, int layer) = 0;
+    virtual bool setElementControlLinkValue(const PARI::CParameterPtr& parameter, int patternIndex,
+                                            int segmentIndex, int actionIndex, bool force,
+                                            int layer) = 0;
+    virtual void setIteratorPatternMode(bool) {}
+    virtual void start(bool observeBreakAtEnd) = 0;
+    virtual void setMode(bool simplifiedScope) = 0;
 };
 
 } // namespace USP

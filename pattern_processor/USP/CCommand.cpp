@@ -1,0 +1,211 @@
+// Stitch commands: construction checks, the 0.001 mm rounding setters and accumulation.
+#include "pattern_processor/USP/CCommand.h"
+
+#include "parameters/PARI/CRwParamSet.h"
+#include "serialisation/BTI/TextUtilities.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+namespace USP
+{
+
+CSMALLOBJECTPOOL_DEFINE(CCommand)
+
+namespace
+{
+constexpr double kGrid = 0.001;
+
+double rounded(double value)
+{
+    BTI::roundToStep(value, kGrid);
+    return value;
+}
+} // namespace
+
+CCommandPtr CCommand::create(int32_t kind, double absX, double relX, double ffy, double xMin,
+                             double xMax, double ffx)
+{
+    return CCommandPtr(new CCommand(kind, absX, relX, ffy, xMin, xMax, ffx));
+}
+
+CCommand::CCommand(int32_t kind, double absX, double relX, double ffy, double xMin, double xMax,
+                   double ffx)
+    : m_kind(kind), m_myAbsX(absX), m_myFFX(ffx), m_myFFY(ffy), m_myXMin(xMin), m_myXMax(xMax),
+      m_myRelX(relX)
+{
+    if (kind <= 0)
+    {
+        std::string name;
+        getCommandTypeName(name);
+        std::string text = "CCommand: invalid command kind " + name;
+        TCSI_FAIL(text.c_str());
+    }
+}
+
+CCommand* CCommand::clone(const CCommand* source)
+{
+    TCSI_ASSERT(source != nullptr);
+    CCommand* copy = new CCommand(source->m_kind, source->m_myAbsX, 0.0, source->m_myFFY,
+                                  source->m_myXMin, source->m_myXMax, source->m_myFFX);
+    if (source->m_parameterSet)
+    {
+        copy->m_parameterSet = new PARI::CRwParamSet(*source->m_parameterSet);
+    }
+    copy->m_repeatCount = source->m_repeatCount;
+    copy->m_myAuxValue1 = source->m_myAuxValue1;
+    copy->m_myAuxValue2 = source->m_myAuxValue2;
+    copy->m_myBreakAtEnd = source->m_myBreakAtEnd;
+    copy->m_myFadeAndBreak = source->m_myFadeAndBreak;
+    copy->m_myIsConcatenationStitch = source->m_myIsConcatenationStitch;
+    copy->m_myIsConnectingStitch = source->m_myIsConnectingStitch;
+    copy->m_myIsSecuringStitch = source->m_myIsSecuringStitch;
+    copy->m_myThreadTension = source->m_myThreadTension;
+    copy->setMyRelX(source->m_myRelX);
+    return copy;
+}
+
+CCommand::~CCommand()
+{
+    TCSI_ASSERT(m_refCount == 0);
+    delete m_parameterSet;
+}
+
+void CCommand::release()
+{
+    TCSI_ASSERT(m_refCount != 0);
+    if (--m_refCount == 0)
+    {
+        delete this;
+    }
+}
+
+void CCommand::setMyAbsX(double value)
+{
+    value = rounded(value);
+    if (value < m_myXMin)
+    {
+        value = m_myXMin;
+    }
+    else if (value > m_myXMax)
+    {
+        value = m_myXMax;
+    }
+    m_myAbsX = value;
+}
+
+void CCommand::setMyRelX(double value)
+{
+    value = rounded(value);
+    const double low = m_myXMin - m_myXMax;
+    const double high = m_myXMax - m_myXMin;
+    if (value < low)
+    {
+        value = low;
+    }
+    else if (value > high)
+    {
+        value = high;
+    }
+    m_myRelX = value;
+}
+
+void CCommand::setMyFFX(double value)
+{
+    m_myFFX = rounded(value);
+}
+
+void CCommand::setMyFFY(double value)
+{
+    m_myFFY = rounded(value);
+}
+
+void CCommand::incrementValues(const CCommandPtr& other)
+{
+    if (other.isNull())
+    {
+        return;
+    }
+    const CCommand& o = *other;
+    setMyRelX(m_myRelX + o.m_myRelX);
+    setMyAbsX(o.m_myAbsX);
+    setMyFFX(m_myFFX + o.m_myFFX);
+    setMyFFY(m_myFFY + o.m_myFFY);
+    m_myAuxValue1 += o.m_myAuxValue1;
+    m_myAuxValue2 += o.m_myAuxValue2;
+    if (m_myBreakAtEnd == 0)
+    {
+        m_myBreakAtEnd = o.m_myBreakAtEnd;
+        m_myFadeAndBreak = false;
+    }
+    else
+    {
+        m_myFadeAndBreak = m_myFadeAndBreak || o.m_myFadeAndBreak;
+    }
+    m_kind = o.m_kind;
+}
+
+const char* CCommand::commandTypeName(int32_t kind)
+{
+    switch (kind)
+    {
+    case eCombinationOrigin:
+        return "eCombinationOrigin";
+    case ePatternOrigin:
+        return "ePatternOrigin";
+    case eSegmentOrigin:
+        return "eSegmentOrigin";
+    case eSew:
+        return "eSew";
+    case eMove:
+        return "eMove";
+    case eStartSkip:
+        return "eStartSkip";
+    case eStopSkip:
+        return "eStopSkip";
+    case eStopSkipMove:
+        return "eStopSkipMove";
+    case eSewOrigin:
+        return "eSewOrigin";
+    case eSewDualLayered:
+        return "eSewDualLayered";
+    case eMoveDualLayered:
+        return "eMoveDualLayered";
+    case eAlsoInvalidCommandType:
+        return "eAlsoInvalidCommandType";
+    default:
+        return "eInvalidCommandType";
+    }
+}
+
+void CCommand::getCommandTypeName(std::string& name) const
+{
+    name = commandTypeName(m_kind);
+}
+
+void CCommand::setParameter(const PARI::CParameterHandle& parameter)
+{
+    if (parameter.isNull())
+    {
+        return;
+    }
+    if (!m_parameterSet)
+    {
+        m_parameterSet = new PARI::CRwParamSet();
+    }
+    m_parameterSet->addParameter(parameter);
+}
+
+void CCommand::getParameter(PARI::CParameterHandle& out, int16_t id) const
+{
+    out = nullptr;
+    if (m_parameterSet)
+    {
+        out = m_parameterSet->getParameter(id);
+    }
+}
+
+bool CCommand::hasParameter(int16_t id) const
+{
+    return m_parameterSet != nullptr && m_parameterSet->contains(id);
+}
+
+} // namespace USP

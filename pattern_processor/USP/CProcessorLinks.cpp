@@ -1,0 +1,974 @@
+// The processor's control links and state outputs: the lookups (the element at the position
+// first, then the machine's), the setters, scope transitions as the position moves, position
+// publishing, layer clearing and saving, and the notifier the element tree calls. The
+// observers learn of changes synchronously; value and range notifications are held back while
+// a snapshot or look-ahead runs.
+#include "pattern_processor/USP/CProcessor.h"
+
+#include "parameters/PARI/CReadParamSet.h"
+#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/EParameterId.h"
+#include "parameters/PARI/EParameterLayer.h"
+#include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/IErrorHandler.h"
+#include "pattern_model/USP/IOperand.h"
+#include "pattern_model/USP/IParameterObserver.h"
+#include "serialisation/TCSI/assertionFailed.h"
+
+#include <algorithm>
+
+namespace USP
+{
+
+namespace
+{
+
+void addOnce(std::vector<IParameterObserver*>& observers, IParameterObserver* observer)
+{
+    auto it = std::find(observers.begin(), observers.end(), observer);
+    if (it != observers.end())
+    {
+        observers.erase(it);
+    }
+    observers.push_back(observer);
+}
+
+void removeFirst(std::vector<IParameterObserver*>& observers, IParameterObserver* observer)
+{
+    auto it = std::find(observers.begin(), observers.end(), observer);
+    if (it != observers.end())
+    {
+        observers.erase(it);
+    }
+}
+
+template <typename Function> void forEachId(const PARI::CParameterIdSet& keys, Function f)
+{
+    PARI::CParameterIdSet::Iterator it;
+    keys.begin(it);
+    while (keys.findNext(it))
+    {
+        f(keys.next(it));
+    }
+}
+
+PARI::CParameterPtr parameterOf(const IOperandPtr& link)
+{
+    if (link.isNull())
+    {
+        return PARI::CParameterPtr();
+    }
+    PARI::CParameterHandle parameter = link->getParameter();
+    return PARI::CParameterPtr(parameter.get());
+}
+
+// Both values present and equal as the key's type.
+bool sameValue(const PARI::CVariant* a, const PARI::CVariant* b, int type)
+{
+    return a != nullptr && b != nullptr && PARI::CVariant::isEqualAs(a, b, type);
+}
+
+PARI::CVariant* copyOf(const PARI::CVariant* value)
+{
+    return new PARI::CVariant(*value);
+}
+
+// The elements from the position's target up to, not including, the shared element.
+std::vector<AElement*> chainOf(const CElementPointer& position, AElement* common)
+{
+    std::vector<AElement*> chain;
+    for (AElement* element = position.getTarget(); element != nullptr && element != common;
+         element = element->getParent())
+    {
+        chain.push_back(element);
+    }
+    return chain;
+}
+
+} // namespace
+
+void CProcessor::notifyObservers(const std::vector<IParameterObserver*>& observers,
+                                 ENotification kind, int id)
+{
+    if (!m_notificationsEnabled && (kind == eChangeValue || kind == eChangeRange))
+    {
+        return;
+    }
+    // An observer may register or remove observers while it is told.
+    const std::vector<IParameterObserver*> copy = observers;
+    for (IParameterObserver* observer : copy)
+    {
+        switch (kind)
+        {
+        case eChangeRange:
+            observer->changeRange(id);
+            break;
+        case eChangeScope:
+            observer->changeScope(id);
+            break;
+        case eChangeValue:
+            observer->changeValue(id);
+            break;
+        case eEnterScope:
+            observer->enterScope(id);
+            break;
+        case eExitScope:
+            observer->exitScope(id);
+            break;
+        }
+    }
+}
+
+void CProcessor::addObservedControlInput(IParameterObserver* observer)
+{
+    addOnce(m_controlInputObservers, observer);
+}
+
+void CProcessor::addObservedStateOutput(IParameterObserver* observer)
+{
+    addOnce(m_stateOutputObservers, observer);
+}
+
+void CProcessor::removeObservedControlInput(IParameterObserver* observer)
+{
+    removeFirst(m_controlInputObservers, observer);
+}
+
+void CProcessor::removeObservedStateOutput(IParameterObserver* observer)
+{
+    removeFirst(m_stateOutputObservers, observer);
+}
+
+IOperandPtr CProcessor::findControlLink(int id)
+{
+    IOperandPtr link;
+    AElement* element = m_iterator.getPosition().getTarget();
+    if (element != nullptr)
+    {
+        element->getEffectiveControlInputOperand(link, id);
+    }
+    return link.isNull() ? findMachineControlInput(id) : link;
+}
+
+IOperandPtr CProcessor::findStateOutput(int id)
+{
+    IOperandPtr link;
+    AElement* element = m_iterator.getPosition().getTarget();
+    if (element != nullptr)
+    {
+        element->getEffectiveStateOutputOperand(link, id);
+    }
+    return link.isNull() ? findMachineStateOutput(id) : link;
+}
+
+IOperandPtr CProcessor::findMachineControlInput(int id)
+{
+    auto it = m_machineControlInputs.find(id);
+    return it == m_machineControlInputs.end() ? IOperandPtr() : it->second;
+}
+
+IOperandPtr CProcessor::findMachineStateOutput(int id)
+{
+    auto it = m_machineStateOutputs.find(id);
+    return it == m_machineStateOutputs.end() ? IOperandPtr() : it->second;
+}
+
+void CProcessor::acquireControlInputKeys(PARI::CParameterIdSet& keys)
+{
+    keys.clear();
+    if (!m_initialized || m_combination.isNull())
+    {
+        reportError(25, "CProcessor::acquireControlInputKeys()");
+        return;
+    }
+    m_combination->acquireControlInputKeys(keys, true);
+}
+
+void CProcessor::acquireStateOutputKeys(PARI::CParameterIdSet& keys)
+{
+    keys.clear();
+    if (!m_initialized || m_combination.isNull())
+    {
+        reportError(25, "CProcessor::acquireStateOutputKeys()");
+        return;
+    }
+    m_combination->acquireStateOutputKeys(keys, true);
+}
+
+void CProcessor::acquireMachineControlInputKeys(PARI::CParameterIdSet& keys)
+{
+    keys.clear();
+    for (const auto& [id, link] : m_machineControlInputs)
+    {
+        keys.insert(id);
+    }
+}
+
+void CProcessor::acquireMachineStateOutputKeys(PARI::CParameterIdSet& keys)
+{
+    keys.clear();
+    for (const auto& [id, link] : m_machineStateOutputs)
+    {
+        keys.insert(id);
+    }
+}
+
+AElement* CProcessor::elementAt(int patternIndex, int segmentIndex, int actionIndex)
+{
+    if (m_combination.isNull())
+    {
+        return nullptr;
+    }
+    CElementPointer position(m_iterator.getPosition());
+    position.update(m_combination.get());
+    return position.setIndices(patternIndex, segmentIndex, actionIndex);
+}
+
+PARI::CParameterPtr CProcessor::getControlLinkParameter(int id)
+{
+    PARI::CParameterPtr parameter = parameterOf(findControlLink(id));
+    TCSI_ASSERT(parameter.isNull() || parameter->getId() == id);
+    return parameter;
+}
+
+PARI::CParameterPtr CProcessor::getStateOutputParameter(int id)
+{
+    PARI::CParameterPtr parameter = parameterOf(findStateOutput(id));
+    TCSI_ASSERT(parameter.isNull() || parameter->getId() == id);
+    return parameter;
+}
+
+PARI::CParameterPtr CProcessor::getControlLinkParameterAt(int id, int patternIndex,
+                                                          int segmentIndex, int actionIndex)
+{
+    AElement* element = elementAt(patternIndex, segmentIndex, actionIndex);
+    IOperandPtr link;
+    if (element != nullptr)
+    {
+        element->getControlInputOperand(link, id);
+    }
+    return parameterOf(link);
+}
+
+PARI::CParameterPtr CProcessor::getStateOutputParameterAt(int id, int patternIndex,
+                                                          int segmentIndex, int actionIndex)
+{
+    AElement* element = elementAt(patternIndex, segmentIndex, actionIndex);
+    IOperandPtr link;
+    if (element != nullptr)
+    {
+        element->getStateOutputOperand(link, id);
+    }
+    return parameterOf(link);
+}
+
+PARI::CParameterPtr CProcessor::getMachineControlInputParameter(int id)
+{
+    return parameterOf(findMachineControlInput(id));
+}
+
+PARI::CParameterPtr CProcessor::getMachineStateOutputParameter(int id)
+{
+    return parameterOf(findMachineStateOutput(id));
+}
+
+namespace
+{
+
+// Steps 2 to 5 of a range change on a link; false on a type mismatch. Tells whether the
+// range was changed through changed.
+bool applyRange(const IOperandPtr& link, const PARI::CParameterPtr& given, bool notifyLink,
+                bool force, bool& changed)
+{
+    changed = false;
+    PARI::CParameterPtr own = parameterOf(link);
+    if (own.isNull() || own->getType() != given->getType())
+    {
+        return false;
+    }
+    TCSI_ASSERT(given->getMin() != nullptr && given->getMax() != nullptr);
+    TCSI_ASSERT(own->getMin() != nullptr && own->getMax() != nullptr);
+    const int type = own->getType();
+    if (!force && sameValue(own->getMin(), given->getMin(), type) &&
+        sameValue(own->getMax(), given->getMax(), type))
+    {
+        return true;
+    }
+    own->setDynamicMin(copyOf(given->getMin()));
+    own->setDynamicMax(copyOf(given->getMax()));
+    if (notifyLink)
+    {
+        link->notify();
+    }
+    changed = true;
+    return true;
+}
+
+// The value steps of the setters; false on a type mismatch.
+bool applyValue(const IOperandPtr& link, const PARI::CParameterPtr& given, bool notifyLink,
+                bool force, int layer, bool& changed)
+{
+    changed = false;
+    PARI::CParameterPtr own = parameterOf(link);
+    if (own.isNull() || own->getType() != given->getType())
+    {
+        return false;
+    }
+    const PARI::CVariant* current = own->getValue(PARI::TEMP, true);
+    const PARI::CVariant* value = given->getValue(PARI::TEMP, true);
+    TCSI_ASSERT(current != nullptr && value != nullptr);
+    if (layer == PARI::DEFAULT)
+    {
+        own->setDefaultValue(copyOf(value));
+    }
+    else if (force || !PARI::CVariant::isEqualAs(current, value, own->getType()))
+    {
+        own->setTempValue(copyOf(value));
+    }
+    else
+    {
+        return true;
+    }
+    if (notifyLink)
+    {
+        link->notify();
+    }
+    changed = true;
+    return true;
+}
+
+} // namespace
+
+bool CProcessor::setControlLinkRange(const PARI::CParameterPtr& parameter, bool notifyObservers,
+                                     bool notifyLink, bool force)
+{
+    if (parameter.isNull())
+    {
+        return false;
+    }
+    IOperandPtr link = findControlLink(parameter->getId());
+    if (link.isNull())
+    {
+        return false;
+    }
+    bool changed = false;
+    if (!applyRange(link, parameter, notifyLink, force, changed))
+    {
+        return false;
+    }
+    if (changed && notifyObservers)
+    {
+        notifyControlInputs(eChangeRange, parameter->getId());
+    }
+    return true;
+}
+
+bool CProcessor::setElementControlLinkRange(const PARI::CParameterPtr& parameter, bool notifyLink,
+                                            bool force, int patternIndex, int segmentIndex,
+                                            int actionIndex)
+{
+    if (parameter.isNull())
+    {
+        return false;
+    }
+    AElement* element = elementAt(patternIndex, segmentIndex, actionIndex);
+    if (element == nullptr)
+    {
+        return false;
+    }
+    IOperandPtr link;
+    element->getControlInputOperand(link, parameter->getId());
+    if (link.isNull())
+    {
+        return false;
+    }
+    bool changed = false;
+    return applyRange(link, parameter, notifyLink, force, changed);
+}
+
+void CProcessor::mirrorPatterns()
+{
+    if (m_combination.isNull())
+    {
+        return;
+    }
+    const int count = m_combination->getChildCount();
+    for (int index = 0; index < count; ++index)
+    {
+        AElement* pattern = m_combination->getChild(index);
+        int32_t type = 0;
+        if (pattern == nullptr || (pattern->getOwnLong(PARI::SEW_PATTERN_TYPE, type) && type == 44))
+        {
+            continue;
+        }
+        IOperandPtr link;
+        pattern->getControlInputOperand(link, PARI::SEW_PATTERN_MIRROR_HORIZONTAL);
+        PARI::CParameterPtr parameter = parameterOf(link);
+        if (!parameter.isNull())
+        {
+            const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
+            parameter->setTempBool(!(value != nullptr && value->getBool()));
+            link->notify();
+        }
+        for (int id :
+             {PARI::SEW_CHANGE_PATTERN_OFFSET_X, PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X})
+        {
+            IOperandPtr offset;
+            pattern->getControlInputOperand(offset, id);
+            PARI::CParameterPtr offsetParameter = parameterOf(offset);
+            if (!offsetParameter.isNull())
+            {
+                const PARI::CVariant* value = offsetParameter->getValue(PARI::TEMP, true);
+                offsetParameter->setTempLong(value != nullptr ? -value->getLong() : 0);
+                offset->notify();
+            }
+        }
+    }
+    notifyControlInputs(eChangeValue, PARI::SEW_PATTERN_MIRROR_HORIZONTAL);
+}
+
+bool CProcessor::setControlLinkValue(const PARI::CParameterPtr& parameter, bool notifyObservers,
+                                     bool notifyLink, bool force, int layer)
+{
+    if (parameter.isNull())
+    {
+        return false;
+    }
+    const int id = parameter->getId();
+    IOperandPtr link = findControlLink(id);
+    if (link.isNull())
+    {
+        return false;
+    }
+    if (id == PARI::SEW_COMBINATION_MIRROR_HORIZONTAL)
+    {
+        // A request to mirror: the patterns are toggled whatever value is passed.
+        mirrorPatterns();
+        return true;
+    }
+    bool changed = false;
+    if (!applyValue(link, parameter, notifyLink, force, layer, changed))
+    {
+        return false;
+    }
+    if (changed && notifyObservers)
+    {
+        notifyControlInputs(eChangeValue, id);
+    }
+    return true;
+}
+
+bool CProcessor::setElementControlLinkValue(const PARI::CParameterPtr& parameter, int patternIndex,
+                                            int segmentIndex, int actionIndex, bool force,
+                                            int layer)
+{
+    if (parameter.isNull())
+    {
+        return false;
+    }
+    AElement* element = elementAt(patternIndex, segmentIndex, actionIndex);
+    if (element == nullptr)
+    {
+        return false;
+    }
+    IOperandPtr link;
+    element->getControlInputOperand(link, parameter->getId());
+    if (link.isNull())
+    {
+        return false;
+    }
+    bool changed = false;
+    return applyValue(link, parameter, true, force, layer, changed);
+}
+
+void CProcessor::setStateOutputRange(const PARI::CParameterPtr& parameter, bool notifyObservers,
+                                     bool notifyLink)
+{
+    if (parameter.isNull())
+    {
+        return;
+    }
+    IOperandPtr link = findStateOutput(parameter->getId());
+    PARI::CParameterPtr own = parameterOf(link);
+    if (own.isNull() || own->getType() != parameter->getType())
+    {
+        return;
+    }
+    if (parameter->getMin() != nullptr)
+    {
+        own->setDynamicMin(copyOf(parameter->getMin()));
+    }
+    if (parameter->getMax() != nullptr)
+    {
+        own->setDynamicMax(copyOf(parameter->getMax()));
+    }
+    const PARI::CVariant* current = own->getValue(PARI::TEMP, true);
+    if (current != nullptr)
+    {
+        own->setTempValue(copyOf(current));
+    }
+    if (notifyLink)
+    {
+        link->notify();
+    }
+    if (notifyObservers)
+    {
+        notifyStateOutputs(eChangeRange, parameter->getId());
+    }
+}
+
+void CProcessor::setStateOutputValue(const PARI::CParameterPtr& parameter, bool notifyObservers,
+                                     bool notifyLink)
+{
+    if (parameter.isNull())
+    {
+        return;
+    }
+    IOperandPtr link = findStateOutput(parameter->getId());
+    PARI::CParameterPtr own = parameterOf(link);
+    if (own.isNull() || own->getType() != parameter->getType())
+    {
+        return;
+    }
+    const PARI::CVariant* current = own->getValue(PARI::TEMP, true);
+    const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
+    TCSI_ASSERT(current != nullptr && value != nullptr);
+    if (PARI::CVariant::isEqualAs(current, value, own->getType()))
+    {
+        return;
+    }
+    own->setTempValue(copyOf(value));
+    if (notifyLink)
+    {
+        link->notify();
+    }
+    if (notifyObservers)
+    {
+        notifyStateOutputs(eChangeValue, parameter->getId());
+    }
+}
+
+void CProcessor::scopeTransition(const CElementPointer& from, const CElementPointer& to)
+{
+    if (!m_notificationsEnabled)
+    {
+        return;
+    }
+    AElement* oldTarget = from.getTarget();
+    AElement* newTarget = to.getTarget();
+    if ((oldTarget == nullptr && newTarget == nullptr) || oldTarget == newTarget)
+    {
+        return;
+    }
+    AElement* common = nullptr;
+    if (oldTarget != nullptr && newTarget != nullptr)
+    {
+        common = from.getCommonElement(to);
+    }
+    const std::vector<AElement*> leaving = chainOf(from, common);
+    const std::vector<AElement*> entering = chainOf(to, common);
+
+    if (m_simplifiedScopeMode)
+    {
+        for (AElement* element : leaving)
+        {
+            for (int id : element->getControlInputChangeSet())
+                notifyControlInputs(eChangeScope, id);
+            for (int id : element->getStateOutputChangeSet())
+                notifyStateOutputs(eChangeScope, id);
+            for (int id : element->getControlInputExitSet())
+                notifyControlInputs(eExitScope, id);
+            for (int id : element->getStateOutputExitSet())
+                notifyStateOutputs(eExitScope, id);
+        }
+        for (auto it = entering.rbegin(); it != entering.rend(); ++it)
+        {
+            for (int id : (*it)->getControlInputChangeSet())
+                notifyControlInputs(eChangeScope, id);
+            for (int id : (*it)->getStateOutputChangeSet())
+                notifyStateOutputs(eChangeScope, id);
+            for (int id : (*it)->getControlInputEnterSet())
+                notifyControlInputs(eEnterScope, id);
+            for (int id : (*it)->getStateOutputEnterSet())
+                notifyStateOutputs(eEnterScope, id);
+        }
+        publishPosition();
+        return;
+    }
+
+    PARI::CParameterIdSet ciOld, ciNew, soOld, soNew;
+    auto collect = [](const std::vector<AElement*>& chain, PARI::CParameterIdSet& ci,
+                      PARI::CParameterIdSet& so) {
+        for (AElement* element : chain)
+        {
+            for (int id : element->getControlInputChangeSet())
+                ci.insert(id);
+            for (int id : element->getControlInputEnterSet())
+                ci.insert(id);
+            for (int id : element->getStateOutputChangeSet())
+                so.insert(id);
+            for (int id : element->getStateOutputEnterSet())
+                so.insert(id);
+        }
+    };
+    collect(leaving, ciOld, soOld);
+    collect(entering, ciNew, soNew);
+
+    if (oldTarget != nullptr && newTarget != nullptr)
+    {
+        auto compare = [&](const PARI::CParameterIdSet& olds, const PARI::CParameterIdSet& news,
+                           bool controlInputs) {
+            forEachId(olds, [&](int id) {
+                if (!news.contains(id))
+                {
+                    return;
+                }
+                IOperandPtr a;
+                IOperandPtr b;
+                if (controlInputs)
+                {
+                    oldTarget->getEffectiveControlInputOperand(a, id);
+                    newTarget->getEffectiveControlInputOperand(b, id);
+                }
+                else
+                {
+                    oldTarget->getEffectiveStateOutputOperand(a, id);
+                    newTarget->getEffectiveStateOutputOperand(b, id);
+                }
+                TCSI_ASSERT(!a.isNull() && !b.isNull());
+                PARI::CParameterPtr pa = parameterOf(a);
+                PARI::CParameterPtr pb = parameterOf(b);
+                const bool equal = !pa.isNull() && !pb.isNull() &&
+                                   sameValue(pa->getValue(PARI::TEMP, true),
+                                             pb->getValue(PARI::TEMP, true), pb->getType());
+                if (!equal)
+                {
+                    if (controlInputs)
+                        notifyControlInputs(eChangeScope, id);
+                    else
+                        notifyStateOutputs(eChangeScope, id);
+                }
+            });
+        };
+        compare(ciOld, ciNew, true);
+        compare(soOld, soNew, false);
+    }
+    forEachId(ciOld, [&](int id) {
+        if (!ciNew.contains(id))
+        {
+            notifyControlInputs(m_machineControlInputs.count(id) != 0 ? eChangeScope : eExitScope,
+                                id);
+        }
+    });
+    forEachId(soOld, [&](int id) {
+        if (!soNew.contains(id))
+        {
+            notifyStateOutputs(eExitScope, id);
+        }
+    });
+    forEachId(ciNew, [&](int id) {
+        if (!ciOld.contains(id))
+        {
+            notifyControlInputs(eEnterScope, id);
+        }
+    });
+    forEachId(soNew, [&](int id) {
+        if (!soOld.contains(id))
+        {
+            notifyStateOutputs(eEnterScope, id);
+        }
+    });
+    publishPosition();
+}
+
+void CProcessor::publishPosition()
+{
+    const CElementPointer& position = m_iterator.getPosition();
+    const bool resolves = position.getTarget() != nullptr;
+    AElement* root = position.getRoot();
+    AElement* pattern = position.getPattern();
+    AElement* segment = position.getSegment();
+    struct Entry
+    {
+        int id;
+        int32_t index;
+        int32_t maximum;
+    } entries[] = {
+        {PARI::SEW_ELEMENT_COMBINATION_INDEX, position.getCombinationIndex(), resolves ? 0 : -1},
+        {PARI::SEW_ELEMENT_PATTERN_INDEX, position.getPatternIndex(),
+         resolves && root != nullptr ? root->getChildCount() - 1 : -1},
+        {PARI::SEW_ELEMENT_SEGMENT_INDEX, position.getSegmentIndex(),
+         pattern != nullptr ? pattern->getChildCount() - 1 : -1},
+        {PARI::SEW_ELEMENT_ACTION_INDEX, position.getActionIndex(),
+         segment != nullptr ? segment->getChildCount() - 1 : -1},
+    };
+    for (const Entry& entry : entries)
+    {
+        IOperandPtr link = findMachineStateOutput(entry.id);
+        PARI::CParameterPtr parameter = parameterOf(link);
+        if (parameter.isNull())
+        {
+            continue;
+        }
+        const PARI::CVariant* max = parameter->getMax();
+        const PARI::CVariant* temp =
+            parameter->isLayerSet(PARI::TEMP) ? parameter->getValue(PARI::TEMP, false) : nullptr;
+        if (max != nullptr && max->getLong() == entry.maximum && temp != nullptr &&
+            temp->getLong() == entry.index)
+        {
+            continue;
+        }
+        parameter->setMax(new PARI::CVariant(entry.maximum));
+        parameter->setTempValue(new PARI::CVariant(entry.index));
+        link->notify();
+        notifyStateOutputs(eChangeValue, entry.id);
+    }
+}
+
+void CProcessor::suppressNotifications()
+{
+    PARI::CParameterPtr mode = parameterOf(findStateOutput(PARI::SEW_SNAPSHOT_MODE));
+    TCSI_ASSERT(!mode.isNull());
+    mode->setTempBool(true);
+    m_notificationsEnabled = false;
+}
+
+void CProcessor::restoreNotifications()
+{
+    PARI::CParameterPtr mode = parameterOf(findStateOutput(PARI::SEW_SNAPSHOT_MODE));
+    TCSI_ASSERT(!mode.isNull());
+    mode->setTempBool(false);
+    m_notificationsEnabled = true;
+}
+
+void CProcessor::clearLayerOf(AElement* element, int layer)
+{
+    PARI::CReadParamSet changed;
+    element->clearParameterLayer(layer, changed);
+    PARI::IParameterSet::Iterator it;
+    changed.begin(it);
+    while (changed.iteratorValid(it))
+    {
+        const int id = changed.nextId(it);
+        IOperandPtr link;
+        element->getControlInputOperand(link, id);
+        if (!link.isNull())
+        {
+            link->notify();
+            notifyControlInputs(eChangeValue, id);
+            continue;
+        }
+        element->getStateOutputOperand(link, id);
+        if (!link.isNull())
+        {
+            link->notify();
+            notifyStateOutputs(eChangeValue, id);
+        }
+    }
+}
+
+void CProcessor::clearParameterLayer(int layer)
+{
+    if (!m_processed || m_combination.isNull())
+    {
+        reportError(26, "CProcessor::clearParameterLayer()");
+        return;
+    }
+    CElementPointer walker(m_combination.get(), false);
+    for (AElement* element = walker.goToCombination(); element != nullptr;
+         element = walker.goToNext())
+    {
+        clearLayerOf(element, layer);
+    }
+    m_combination->checkTree(true, false);
+}
+
+void CProcessor::clearParameterLayer(int patternIndex, int segmentIndex, int layer)
+{
+    if (patternIndex == -1)
+    {
+        if (m_processed)
+        {
+            clearParameterLayer(layer);
+        }
+        return;
+    }
+    if (!m_processed || m_combination.isNull())
+    {
+        reportError(26, "CProcessor::clearParameterLayer()");
+        return;
+    }
+    for (int id : {PARI::SEW_PERMANENT_REVERSE_Y, PARI::SEW_PRESSER_FOOT_PRESSURE})
+    {
+        IOperandPtr link = findControlLink(id);
+        PARI::CParameterPtr parameter = parameterOf(link);
+        if (!parameter.isNull())
+        {
+            parameter->clearLayer(layer);
+            link->notify();
+            notifyControlInputs(eChangeValue, id);
+        }
+    }
+    if (isCombinationMode())
+    {
+        clearLayerOf(m_combination.get(), layer);
+    }
+    AElement* pattern = m_combination->getChild(patternIndex);
+    if (pattern != nullptr)
+    {
+        clearLayerOf(pattern, layer);
+        if (segmentIndex < 0)
+        {
+            for (int index = 0; index < pattern->getChildCount(); ++index)
+            {
+                clearLayerOf(pattern->getChild(index), layer);
+            }
+        }
+        else if (AElement* segment = pattern->getChild(segmentIndex))
+        {
+            clearLayerOf(segment, layer);
+        }
+    }
+    m_combination->checkTree(true, false);
+}
+
+void CProcessor::resetMachineControlInputs()
+{
+    for (const auto& [id, link] : m_machineControlInputs)
+    {
+        PARI::CParameterPtr parameter = parameterOf(link);
+        if (!parameter.isNull())
+        {
+            parameter->clearLayer(PARI::TEMP);
+            parameter->clearLayer(PARI::USER);
+            parameter->clearDynamicMin();
+            parameter->clearDynamicMax();
+        }
+        notifyControlInputs(eChangeValue, id);
+    }
+}
+
+void CProcessor::resetMachineStateOutputs()
+{
+    for (const auto& [id, link] : m_machineStateOutputs)
+    {
+        PARI::CParameterPtr parameter = parameterOf(link);
+        if (!parameter.isNull())
+        {
+            parameter->clearLayer(PARI::TEMP);
+            parameter->clearLayer(PARI::USER);
+            parameter->clearDynamicMin();
+            parameter->clearDynamicMax();
+        }
+        notifyStateOutputs(eChangeValue, id);
+    }
+}
+
+bool CProcessor::saveTemporaryLayer()
+{
+    if (m_combination.isNull())
+    {
+        return false;
+    }
+    CElementPointer walker(m_combination.get(), false);
+    for (AElement* element = walker.goToCombination(); element != nullptr;
+         element = walker.goToNext())
+    {
+        element->commitTemporaryValues();
+    }
+    return true;
+}
+
+void CProcessor::setBalanceValues(AElement* element, const CCommandPtr& command)
+{
+    if (element == nullptr || command.isNull())
+    {
+        return;
+    }
+    struct Axis
+    {
+        int link;
+        int selective;
+        int balanced;
+        bool x;
+    } axes[] = {{PARI::SEW_BALANCE_X, PARI::SEW_SEGMENT_HAS_SELECTIVE_BALANCE_X,
+                 PARI::SEW_ACTION_HAS_TO_BE_X_BALANCED, true},
+                {PARI::SEW_BALANCE_Y, PARI::SEW_SEGMENT_HAS_SELECTIVE_BALANCE_Y,
+                 PARI::SEW_ACTION_HAS_TO_BE_Y_BALANCED, false}};
+    for (const Axis& axis : axes)
+    {
+        if (element->getType() == 4 && element->hasEffectiveProperty(axis.selective) &&
+            !element->hasProperty(axis.balanced))
+        {
+            continue;
+        }
+        IOperandPtr link;
+        element->getEffectiveControlInputOperand(link, axis.link);
+        PARI::CParameterPtr parameter = parameterOf(link);
+        if (parameter.isNull())
+        {
+            continue;
+        }
+        const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
+        if (value == nullptr)
+        {
+            continue;
+        }
+        if (axis.x)
+        {
+            command->setMyAuxValue1(value->getFloat());
+        }
+        else
+        {
+            command->setMyAuxValue2(value->getFloat());
+        }
+    }
+}
+
+void CProcessor::CParameterNotifierAdapter::changeControlLinkRange(
+    const PARI::CParameterPtr& parameter, bool notifyObservers, bool notifyLink, int patternIndex,
+    int segmentIndex, int actionIndex)
+{
+    if (patternIndex < 0 && segmentIndex < 0 && actionIndex < 0)
+    {
+        m_processor->setControlLinkRange(parameter, notifyObservers, notifyLink, false);
+    }
+    else
+    {
+        m_processor->setElementControlLinkRange(parameter, notifyLink, false, patternIndex,
+                                                segmentIndex, actionIndex);
+    }
+}
+
+bool CProcessor::CParameterNotifierAdapter::changeControlLinkValue(
+    const PARI::CParameterPtr& parameter, bool notifyObservers, bool notifyLink, int patternIndex,
+    int segmentIndex, int actionIndex)
+{
+    if (patternIndex < 0 && segmentIndex < 0 && actionIndex < 0)
+    {
+        return m_processor->setControlLinkValue(parameter, notifyObservers, notifyLink, false,
+                                                PARI::TEMP);
+    }
+    return m_processor->setElementControlLinkValue(parameter, patternIndex, segmentIndex,
+                                                   actionIndex, false, PARI::TEMP);
+}
+
+// State outputs are addressed by id only: element indices are ignored.
+void CProcessor::CParameterNotifierAdapter::changeStateOutputRange(
+    const PARI::CParameterPtr& parameter, bool notifyObservers, bool notifyLink, int, int, int)
+{
+    m_processor->setStateOutputRange(parameter, notifyObservers, notifyLink);
+}
+
+void CProcessor::CParameterNotifierAdapter::changeStateOutputValue(
+    const PARI::CParameterPtr& parameter, bool notifyObservers, bool notifyLink, int, int, int)
+{
+    m_processor->setStateOutputValue(parameter, notifyObservers, notifyLink);
+}
+
+void CProcessor::CParameterNotifierAdapter::stateOutputChanged(int id)
+{
+    m_processor->notifyStateOutputs(eChangeValue, id);
+}
+
+} // namespace USP
