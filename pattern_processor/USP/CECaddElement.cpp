@@ -71,6 +71,12 @@ bool CECaddElement::apply()
                     "pNewElement->getType() != ( pParent->getType() + 1 )");
         return false;
     }
+    if (!added.isNull() && added->getParent() != nullptr)
+    {
+        // An element already in a tree would end up with two owners.
+        reportError(ERROR_INVALID_ARGUMENTS, "CECaddElement::apply()");
+        return false;
+    }
     if (added.isNull())
     {
         switch (owner->getType())

@@ -246,6 +246,9 @@ TEST_F(EditCommandTest, AddElementRefusals)
         {{s0, s1}, {}, "error 4 info=CECaddElement::apply()"},
         {{s0}, arguments({new CArgument("X", int32_t{1})}), "error 4 info=CECaddElement::apply()"},
         {{s0}, arguments({new CArgument("Position", 5)}), "error 5 info=CECaddElement::apply()"},
+        {{s1},
+         arguments({new CArgument("NewElement", AElementPtr(s0->getChild(0)))}),
+         "error 5 info=CECaddElement::apply()"},
     };
     for (const SCase& each : cases)
     {
