@@ -163,6 +163,7 @@ protected:
             m_sensor->start();
             ASSERT_TRUE(m_drive->startBehavior());
             ASSERT_TRUE(m_controller->startBehavior());
+            ASSERT_TRUE(m_minTime->startBehavior());
         });
         ASSERT_EQ(m_step.failed, 0);
         m_client->run([&] { m_requester = std::make_unique<CClient>(); });
