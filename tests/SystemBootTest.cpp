@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -92,23 +93,23 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
 
     const auto order = tableOrder();
     ASSERT_EQ(order.size(), 29u);
-    // The exception manager asks for the bus while it resolves its relations: from then on the
-    // bus manager goes first.
-    auto bootOrder = order;
-    const auto exm = std::find(bootOrder.begin(), bootOrder.end(), "EXM");
-    const auto msb = std::find(bootOrder.begin(), bootOrder.end(), "MSB");
-    ASSERT_TRUE(exm != bootOrder.end() && msb == exm + 1);
-    std::iter_swap(exm, msb);
-    // The condition manager asks for persistence while it resolves its relations: persistence
-    // resolves right after it and goes before it from then on.
-    auto resolveOrder = order;
+    // A manager that asks for another while it resolves its relations has that one resolve
+    // right after it, and boot before it from then on: the main shaft asks for the exception
+    // manager, the exception manager for the bus, the condition manager for persistence.
     const auto moveBeside = [](std::vector<std::string>& names, const char* moved,
                                const char* beside, int offset) {
         names.erase(std::find(names.begin(), names.end(), moved));
         names.insert(std::find(names.begin(), names.end(), beside) + offset, moved);
     };
-    moveBeside(resolveOrder, "PLA", "CCV", 1);
-    moveBeside(bootOrder, "PLA", "CCV", 0);
+    auto resolveOrder = order;
+    auto bootOrder = order;
+    const std::pair<const char*, const char*> asks[] = {
+        {"UMS", "EXM"}, {"EXM", "MSB"}, {"CCV", "PLA"}};
+    for (const auto& [asking, asked] : asks)
+    {
+        moveBeside(resolveOrder, asked, asking, 1);
+        moveBeside(bootOrder, asked, asking, 0);
+    }
     std::size_t previousPhaseEnd = 0;
     for (const char* phase : BOOT_PHASES)
     {

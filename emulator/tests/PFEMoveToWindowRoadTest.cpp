@@ -8,12 +8,14 @@
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IMachinePosition.h"
+#include "machine_control/CCVI/CMsgCCVConditionSetResult.h"
 #include "main_shaft/UMS/CDrive.h"
 #include "main_shaft/UMS/CMinTimeManager.h"
 #include "main_shaft/UMS/CPositionController.h"
 #include "main_shaft/UMS/CSpeedSensorKR.h"
 #include "main_shaft/UMS/CWindowEncoderManager.h"
 #include "main_shaft/UMSI/CMsgUMSDisableStart.h"
+#include "main_shaft/UMSI/CMsgUMSDisableStartResult.h"
 #include "main_shaft/UMSI/CMsgUMSMoveToWindow.h"
 #include "main_shaft/UMSI/CMsgUMSResult.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -24,16 +26,20 @@
 #include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/SYMI/CStepToken.h"
 #include "runtime/THM/CThreadMGR.h"
+#include "serialisation/EXMI/CTAV_HwError.h"
 #include "serialisation/SERI/CTextFileInput.h"
 #include "serialisation/SERI/CTextFileOutput.h"
 #include "serialisation/tests/EXMRecordingManager.h"
+#include "serialisation/tests/EXMTestSupport.h"
 #include "upper_shaft/USSI/CMsgUSSSet.h"
 #include "upper_shaft/USSI/CMsgUSSState.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 namespace PFEMoveToWindowRoad
 {
@@ -125,7 +131,7 @@ protected:
         FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
         IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
         THM::CThreadMGR::createInstance();
-        m_exm = std::make_unique<EXMTest::CRecordingExm>();
+        createExceptionManager();
         m_listener = std::make_unique<MSGITest::CTestThread>("Listener", 13);
         m_ums = std::make_unique<MSGITest::CTestThread>("UMS", 13);
         m_client = std::make_unique<MSGITest::CTestThread>("Client", 12);
@@ -163,6 +169,7 @@ protected:
             m_sensor->start();
             ASSERT_TRUE(m_drive->startBehavior());
             ASSERT_TRUE(m_controller->startBehavior());
+            ASSERT_TRUE(m_minTime->startBehavior());
         });
         ASSERT_EQ(m_step.failed, 0);
         m_client->run([&] { m_requester = std::make_unique<CClient>(); });
@@ -188,7 +195,7 @@ protected:
         m_ums.reset();
         PFE::CPlatformEmulatorMGR::deleteInstance();
         m_listener.reset();
-        m_exm.reset();
+        deleteExceptionManager();
         THM::CThreadMGR::deleteInstance();
         IOPI::IIOPointMGR::deleteInstance();
         FSAI::IAbstractFactory::deleteInstance();
@@ -199,6 +206,9 @@ protected:
 
     // A test's own settings on the UMS thread, after the configuration is read.
     virtual void configure() {}
+    // A stand-in that notes what is thrown; the exception tests use the real manager.
+    virtual void createExceptionManager() { m_exm = std::make_unique<EXMTest::CRecordingExm>(); }
+    virtual void deleteExceptionManager() { m_exm.reset(); }
 
     void setSecurity(bool active)
     {
@@ -425,6 +435,197 @@ TEST_F(PFEMoveToWindowRoadTest, AFatalErrorStopsARunningMove)
     const int stoppedAt = position();
     OXF::stepTicks(50);
     EXPECT_EQ(position(), stoppedAt);
+}
+
+// A locking party: sends the start lock and keeps the answers as "id state".
+class CLocker : public UMSI::CMsgUMSDisableStartResult::CMsgUMSDisableStartResultReceiver
+{
+public:
+    uint32_t lock(bool set) { return m_sender.send(set); }
+    void receive(const UMSI::CMsgUMSDisableStartResult& message) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answers.push_back(std::to_string(message.getId()) + " " +
+                            std::to_string(message.getState()));
+    }
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_answers, {});
+    }
+
+private:
+    UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartSender m_sender;
+    std::mutex m_mutex;
+    std::vector<std::string> m_answers;
+};
+
+TEST_F(PFEMoveToWindowRoadTest, ALockAnswersWhetherAMoveRunsAndTheRunningMoveGoesToItsEnd)
+{
+    std::unique_ptr<CLocker> locker;
+    m_client->run([&] { locker = std::make_unique<CLocker>(); });
+    const auto lock = [&](bool set) {
+        uint32_t id = 0;
+        m_client->run([&] { id = locker->lock(set); });
+        OXF::waitAllIdle();
+        return id;
+    };
+    const auto answers = [&] {
+        OXF::waitAllIdle();
+        std::vector<std::string> out;
+        m_client->run([&] { out = locker->take(); });
+        return out;
+    };
+
+    // Idle: State 0, and the next move is refused.
+    const uint32_t idleLock = lock(true);
+    EXPECT_EQ(answers(), std::vector<std::string>{std::to_string(idleLock) + " 0"});
+    const uint32_t refused = move("UMS_ObserveHammer", false, 0, 0, 300);
+    EXPECT_EQ(results(), std::vector<std::string>{line(refused, -1, 0, 4)});
+    lock(false);
+    EXPECT_TRUE(answers().empty()) << "a release is not answered";
+
+    // During a move: State 1; the move is not stopped and ends in its window.
+    const uint32_t id = move("UMS_ObserveHammer", false, 0, 0, 300);
+    OXF::stepTicks(2);
+    EXPECT_EQ(state(), "waitForWindowReached");
+    const uint32_t movingLock = lock(true);
+    EXPECT_EQ(answers(), std::vector<std::string>{std::to_string(movingLock) + " 1"});
+    OXF::stepTicks(200);
+    EXPECT_EQ(results(), (std::vector<std::string>{line(id, 1, 0, 0), line(id, 0, 0, 0)}));
+    const uint32_t after = move("USC_NeedleStopTop", false, 0, 0, 300);
+    EXPECT_EQ(results(), std::vector<std::string>{line(after, -1, 0, 4)});
+    m_client->run([&] { locker.reset(); });
+}
+
+TEST_F(PFEMoveToWindowRoadTest, TheConditionSetUmsUnfulfilledRefusesTheMoveAsNoPositionChange)
+{
+    m_client->run([] {
+        CCVI::CMsgCCVConditionSetResult::CMsgCCVConditionSetResultSender sender;
+        sender.send(std::string("UMS"), false);
+    });
+    OXF::waitAllIdle();
+    const uint32_t id = move("UMS_ObserveHammer", false, 0, 0, 300);
+    EXPECT_EQ(results(), std::vector<std::string>{line(id, -1, 0, 6)});
+    EXPECT_EQ(state(), "waitForCommand");
+    const std::vector<std::string> thrown = m_exm->thrown();
+    ASSERT_EQ(thrown.size(), 1u);
+    EXPECT_NE(thrown[0].find("No Position Change"), std::string::npos) << thrown[0];
+    EXPECT_FALSE(USSI::CMsgUSSSet::getLastActivate());
+}
+
+TEST_F(PFEMoveToWindowRoadTest, AHeldShaftRaisesNoPositionChangeAfterTheWaitAndTheBlockingTime)
+{
+    setItem("ShaftHeld", 1);
+    const uint32_t id = move("UMS_ObserveHammer", false, 1, 0, 300);
+    // The first sample after 1000 ms finds the shaft standing; 5000 ms later it still stands.
+    OXF::stepTicks(590);
+    EXPECT_EQ(results(), std::vector<std::string>{line(id, 1, -1, 0)});
+    EXPECT_TRUE(m_exm->thrown().empty());
+    OXF::stepTicks(20);
+    const std::vector<std::string> thrown = m_exm->thrown();
+    ASSERT_EQ(thrown.size(), 1u);
+    EXPECT_NE(thrown[0].find("No Position Change"), std::string::npos) << thrown[0];
+    move("STOP", false, 0, 0, 0);
+    setItem("ShaftHeld", 0);
+}
+
+// The exception manager of the machine hands the errors to the position controller's handler.
+class PFEMoveExceptionTest : public PFEMoveToWindowRoadTest
+{
+protected:
+    void createExceptionManager() override
+    {
+        TCSI::ITraceController::setInstance(&m_traceController);
+        m_realExm = new EXM::CExmMGR();
+        SYMI::registerThreadOwner(m_realExm);
+        EXMI::IExmMGR::setInstance(m_realExm);
+        m_realExm->doCreateSubSystem();
+        m_realExm->doResolveRelations();
+        m_realExm->doInitialize(SYMI::CStepTokenPtr());
+    }
+    void deleteExceptionManager() override
+    {
+        OXF::waitAllIdle();
+        m_realExm->doTerminate();
+        OXF::waitAllIdle();
+        delete m_realExm;
+        TCSI::ITraceController::setInstance(nullptr);
+    }
+
+    void raise(EXMI::IException* exception)
+    {
+        m_client->run([&] { EXMI::IExmMGR::getInstance()->throwException(exception); });
+        OXF::waitAllIdle();
+        m_ums->run([] {});
+    }
+
+    unsigned long driveSpeed()
+    {
+        unsigned long speed = 0;
+        m_ums->run([&] { speed = m_drive->getSpeed(); });
+        return speed;
+    }
+
+    EXMTest::CDrainCounter m_traceController;
+    EXM::CExmMGR* m_realExm = nullptr;
+};
+
+class CCurrentOverload : public EXMI::IException
+{
+public:
+    CCurrentOverload() : IException(EXMI::TAV_CurrentOverload, "overload", EXMI::eSeverityError) {}
+    EXMI_EXCEPTION_DISPATCH(handleTAV_CurrentOverload)
+};
+
+TEST_F(PFEMoveExceptionTest, AnErrorDuringAMoveEndsItAtTheNeedleTopAtExceptionSpeed)
+{
+    const uint32_t id = move("", false, 1, 1, 300);
+    OXF::stepTicks(50);
+    ASSERT_EQ(results(), std::vector<std::string>{line(id, 1, 2147483647, 0)});
+    ASSERT_FALSE(inNeedleStopTop(position())) << position();
+    raise(new EXMI::CTAV_HwError("motor", EXMI::eSeverityError));
+    EXPECT_EQ(state(), "exception");
+    EXPECT_EQ(driveSpeed(), 100u);
+    EXPECT_TRUE(results().empty());
+    OXF::stepTicks(150);
+    EXPECT_EQ(results(), std::vector<std::string>{line(id, -1, 2147483647, 6)});
+    EXPECT_EQ(state(), "waitForCommand");
+    EXPECT_TRUE(inNeedleStopTop(position())) << position();
+    EXPECT_FALSE(USSI::CMsgUSSSet::getLastActivate());
+}
+
+TEST_F(PFEMoveExceptionTest, ABlockedDriveOrACurrentOverloadStopsTheMoveAtOnce)
+{
+    const std::function<EXMI::IException*()> errors[] = {
+        [] { return new EXMI::CTAV_MainDriveBlocked("blocked"); },
+        [] { return new CCurrentOverload(); },
+    };
+    for (const auto& make : errors)
+    {
+        const uint32_t id = move("", false, 1, 1, 300);
+        OXF::stepTicks(50);
+        ASSERT_EQ(results(), std::vector<std::string>{line(id, 1, 2147483647, 0)});
+        raise(make());
+        EXPECT_EQ(results(), std::vector<std::string>{line(id, -1, 2147483647, 6)});
+        EXPECT_EQ(state(), "waitForCommand");
+        EXPECT_EQ(driveSpeed(), 0u);
+        OXF::stepTicks(100);
+    }
+}
+
+TEST_F(PFEMoveExceptionTest, AnErrorWhileTheShaftStandsInTheStopWindowStopsAtOnce)
+{
+    // The shaft held at 0, inside the needle's stop window, while a move runs.
+    setItem("ShaftHeld", 1);
+    ASSERT_TRUE(inNeedleStopTop(position()));
+    const uint32_t id = move("", false, 1, 1, 300);
+    OXF::stepTicks(10);
+    ASSERT_EQ(results(), std::vector<std::string>{line(id, 1, 2147483647, 0)});
+    raise(new EXMI::CTAV_HwError("motor", EXMI::eSeverityError));
+    EXPECT_EQ(results(), std::vector<std::string>{line(id, -1, 2147483647, 6)});
+    EXPECT_EQ(state(), "waitForCommand");
+    setItem("ShaftHeld", 0);
 }
 
 class PFEMoveTimeOutTest : public PFEMoveToWindowRoadTest

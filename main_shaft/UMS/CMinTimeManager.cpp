@@ -107,7 +107,6 @@ CMinTimeManager::CMinTimeManager(OMThread* thread)
     assertMinTimeThread(thread);
     setShouldDelete(false);
     buildStates();
-    startBehavior();
 }
 
 CMinTimeManager::~CMinTimeManager()

@@ -239,6 +239,7 @@ protected:
         m_ums->run([&] {
             m_manager = std::make_unique<UMS::CMinTimeManager>(m_ums->get());
             m_manager->setPositionController(&m_controller);
+            ASSERT_TRUE(m_manager->startBehavior());
         });
     }
     void TearDown() override

@@ -3,6 +3,7 @@
 #include "emulator/PFE/CListenerMGR.h"
 #include "io/ATMELKR7/CAtmelMGR.h"
 #include "machine_control/CCV/CCCVMGR.h"
+#include "main_shaft/UMS/CUpperMainShaftMGR.h"
 #include "persistence/PLA/CPersistenceMGR.h"
 #include "runtime/MSB/CMsgBusMGR.h"
 #include "runtime/SYM/CMachineControllerPlaceholderMGR.h"
@@ -31,7 +32,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"MSS", nullptr},                                   // foot control
     {"NPX", nullptr},                                   // needle position X
     {"USS", nullptr},                                   // upper shaft security
-    {"UMS", nullptr},                                   // main shaft
+    {"UMS", &UMS::CUpperMainShaftMGR::create},          // main shaft
     {"WFC", nullptr},                                   // wireless foot control
     {"KIC", nullptr},                                   // keys
     {"MIE", nullptr},                                   // encoder
