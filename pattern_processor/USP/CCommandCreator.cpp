@@ -514,7 +514,8 @@ void CCommandCreator::getNext(CCommandPtr& out, bool silent, bool updating)
         double min = 0.0;
         double max = 0.0;
         machineRange(min, max);
-        CCommandPtr closing = CCommand::create(eStopSkip, 0.0, -m_concatAbsX, 0.0, min, max, 0.0);
+        CCommandPtr closing =
+            CCommand::create(eStopSkip, 0.0, 0.0 - m_concatAbsX, 0.0, min, max, 0.0);
         closing->setMyIsConcatenationStitch(true);
         closing->setMyAngle(getConcatenationAngle());
         const bool connecting = patternType(m_pattern) == kConnectingStitchPattern;
