@@ -277,4 +277,30 @@ TEST_F(CommandIteratorTest, AssembledSequenceFoldsOriginsAndSkips)
     EXPECT_EQ(lines[2].substr(0, 5), "eSew ") << lines[2];
 }
 
+// The sewing sequence delays the needle by one stitch; the dual-layered kinds follow.
+TEST_F(CommandIteratorTest, DualLayeredWalkDelaysTheNeedleByOneStitch)
+{
+    USP::AElementPtr c = tree({{{0.0F, 1.0F}, {1.0F, 1.0F}, {1.0F, 1.0F}, {-2.0F, 1.0F}}});
+    start(c);
+    std::vector<double> absX;
+    for (int i = 0; i < 12; ++i)
+    {
+        CCommandPtr cmd;
+        bool a = false, b = false, d = false;
+        it.getNextDualLayeredCommand(cmd, true, a, b, d);
+        ASSERT_FALSE(cmd.isNull());
+        EXPECT_EQ(cmd->getKind(), USP::eSewDualLayered) << i;
+        absX.push_back(cmd->getMyAbsX());
+    }
+    // Origins, A1 and A2 fold into the first (at A1's 0; the needle is then at 1); A3 (own 2)
+    // is shown at 1; the stop-skip run (A4, the next origins, A1: back to 0) at 2; then A2
+    // (own 1) at 0.
+    EXPECT_EQ(absX[0], 0.0);
+    EXPECT_EQ(absX[1], 1.0);
+    EXPECT_EQ(absX[2], 2.0);
+    EXPECT_EQ(absX[3], 0.0);
+    // The twelfth command is a stop-skip run that stays a stitch: the count restarts there.
+    EXPECT_EQ(it.getCommandCounter(), 1);
+}
+
 } // namespace
