@@ -5,6 +5,8 @@
 // written in both forms and read again without error. Then it is prepared as the processor
 // prepares a combination: initialised, handed the machine's links and an owner, its scope
 // processed in single and in combination mode, and reset; the package comes from its manager.
+// Finally a bounded number of stitch commands is taken through the plain and the dual-layered
+// sequences.
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
@@ -19,6 +21,7 @@
 #include "pattern_model/USP/IMachineDefaultFactory.h"
 #include "pattern_model/USP/IParameterNotifier.h"
 #include "pattern_processor/USP/CElementTreePacker.h"
+#include "pattern_processor/USP/CProcessor.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "serialisation/SERI/CBinaryBufferReader.h"
 #include "serialisation/SERI/CBinaryBufferWriter.h"
@@ -159,6 +162,32 @@ void prepare(const USP::AElementPtr& root)
     combination->setMachineStateOutputs({});
 }
 
+// Takes a bounded number of commands through the plain and the dual-layered sequences.
+void walk(const USP::AElementPtr& root)
+{
+    for (bool dualLayered : {false, true})
+    {
+        USP::CProcessor::CCommandIterator iterator;
+        iterator.getPosition().update(root.get());
+        iterator.rewind(-1, -1, -1, true);
+        for (int i = 0; i < 2000; ++i)
+        {
+            USP::CCommandPtr command;
+            bool lastPattern = false;
+            bool lastAction = false;
+            bool lastActionOfPattern = false;
+            if (dualLayered)
+                iterator.getNextDualLayeredCommand(command, true, lastPattern, lastAction,
+                                                   lastActionOfPattern);
+            else
+                iterator.getNextCommand(command, true, false, lastPattern, lastAction,
+                                        lastActionOfPattern);
+            if (command.isNull())
+                break;
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -191,5 +220,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
     }
     prepare(root);
+    walk(root);
     return 0;
 }

@@ -63,6 +63,7 @@ CProcessor::CProcessor()
     double xMin = 0.0;
     double xMax = 0.0;
     getMachineXRange(xMin, xMax);
+    CCommandCreator::setDefaultSecuringData(xMin, xMax);
     m_previousUpdateCommand = CCommand::create(eSewDualLayered, 0.0, 0.0, 0.0, xMin, xMax, 0.0);
     m_currentUpdateCommand = CCommand::create(eSewDualLayered, 0.0, 0.0, 0.0, xMin, xMax, 0.0);
 }
@@ -340,6 +341,7 @@ bool CProcessor::rewind(int patternIndex, int segmentIndex, int actionIndex)
             link->notify();
         }
     }
+    m_iterator.getPosition().update(m_combination.get());
     const bool result = m_iterator.rewind(patternIndex, segmentIndex, actionIndex, false);
     for (IProcessorObserver* observer : m_processorObservers)
     {
@@ -348,16 +350,12 @@ bool CProcessor::rewind(int patternIndex, int segmentIndex, int actionIndex)
     return result;
 }
 
-bool CProcessor::CCommandIterator::rewind(int patternIndex, int segmentIndex, int actionIndex,
-                                          bool silent)
+void CProcessor::notifyCommand(const CCommandPtr& command)
 {
-    CElementPointer old(m_position);
-    AElement* target = m_position.setIndices(patternIndex, segmentIndex, actionIndex);
-    if (!silent && m_processor != nullptr)
+    for (IProcessorObserver* observer : m_processorObservers)
     {
-        m_processor->scopeTransition(old, m_position);
+        observer->commandDelivered(command);
     }
-    return target != nullptr;
 }
 
 CCommandPtr CProcessor::getCurrentCommand()
@@ -367,19 +365,29 @@ CCommandPtr CProcessor::getCurrentCommand()
     {
         reportError(26, "CProcessor::getCurrentCommand()");
     }
-    // The command for the current element comes from the creator's walk, which is not part
-    // of this processor yet: until then no command is delivered.
-    for (IProcessorObserver* observer : m_processorObservers)
+    else
     {
-        observer->commandDelivered(command);
+        m_iterator.getCreator().createCommand(command);
     }
+    notifyCommand(command);
     return command;
 }
 
 CCommandPtr CProcessor::getNextCommand()
 {
-    // The iterator's command sequence delivers the commands; without it the walk is at its end.
-    return CCommandPtr();
+    CElementPointer old(m_iterator.getPosition());
+    CCommandPtr command;
+    bool lastPattern = false;
+    bool lastAction = false;
+    bool lastActionOfPattern = false;
+    m_iterator.getNextCommandWithBreak(command, false, true, lastPattern, lastAction,
+                                       lastActionOfPattern);
+    if (m_processed)
+    {
+        scopeTransition(old, m_iterator.getPosition());
+    }
+    m_currentCommand = command;
+    return command;
 }
 
 bool CProcessor::getNextCommands(std::list<CCommandPtr>& commands, int count)
@@ -388,14 +396,35 @@ bool CProcessor::getNextCommands(std::list<CCommandPtr>& commands, int count)
     {
         return false;
     }
-    if (count == 0)
+    CCommandIterator iterator(this);
+    iterator.getCreator().setMode(CCommandCreator::eSeparateMode);
+    iterator.getPosition().update(m_combination.get());
+    iterator.rewind(-1, -1, -1, true);
+    suppressNotifications();
+    bool result = true;
+    bool lastPattern = false;
+    bool lastActionOfPattern = false;
+    bool collected = false;
+    for (int taken = 0; count < 0 || taken < count; ++taken)
     {
-        return true;
+        CCommandPtr command;
+        bool lastAction = false;
+        iterator.getNextDualLayeredCommand(command, true, lastPattern, lastAction,
+                                           lastActionOfPattern);
+        if (command.isNull())
+        {
+            result = false;
+            break;
+        }
+        if (collected)
+        {
+            break;
+        }
+        commands.push_front(command);
+        collected = lastPattern && lastActionOfPattern;
     }
-    (void)commands;
-    // The look-ahead walks a separate iterator through the command sequence; without the
-    // sequence it runs out at once.
-    return false;
+    restoreNotifications();
+    return result;
 }
 
 void CProcessor::getIteratorScaledExtendY(double& extent)

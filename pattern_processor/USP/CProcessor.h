@@ -15,6 +15,8 @@
 #include "pattern_model/USP/CElementPointer.h"
 #include "pattern_model/USP/IControlLinkObserver.h"
 #include "pattern_model/USP/IParameterNotifier.h"
+#include "pattern_processor/USP/CCommandCreator.h"
+#include "pattern_processor/USP/IElementPosition.h"
 #include "pattern_processor/USP/IProcessor.h"
 
 #include <map>
@@ -31,59 +33,89 @@ class IMachineDefaultFactory;
 class CProcessor : public IProcessor, public IControlLinkObserver
 {
 public:
-    // Turns elements into commands for the iterator; here its range and mode settings and the
-    // segment it stands on.
-    class CCommandCreator
+    using CCommandCreator = ::USP::CCommandCreator;
+
+    // Walks the combination in sewing order and yields the stitch commands: the plain sequence
+    // (one command per element plus the creator's own stitches) and the sequences built on it
+    // (break tagging, fade look-ahead, assembled, sewing and dual-layered). Copies continue
+    // independently from the same position.
+    class CCommandIterator : public IElementPosition
     {
     public:
-        void reset(bool combinationMode)
-        {
-            m_combinationMode = combinationMode;
-            m_accumulatedFfy = 0.0;
-            m_currentSegment = nullptr;
-        }
-        void setXRange(double min, double max)
-        {
-            m_xMin = min;
-            m_xMax = max;
-        }
-        double getXMin() const { return m_xMin; }
-        double getXMax() const { return m_xMax; }
-        bool isCombinationMode() const { return m_combinationMode; }
-        void setMode(int mode) { m_mode = mode; }
-        int getMode() const { return m_mode; }
-        void setAccumulatedFfy(double value) { m_accumulatedFfy = value; }
-        double getAccumulatedFfy() const { return m_accumulatedFfy; }
-        AElement* getCurrentSegment() const { return m_currentSegment; }
-        void setCurrentSegment(AElement* segment) { m_currentSegment = segment; }
+        explicit CCommandIterator(CProcessor* processor = nullptr);
+        CCommandIterator(CProcessor* processor, const CElementPointer& position,
+                         const CCommandCreator& creator);
+        CCommandIterator(const CCommandIterator& other) = default;
+        CCommandIterator& operator=(const CCommandIterator& other) = default;
+        ~CCommandIterator() override = default;
 
-    private:
-        double m_xMin = -10000.0;
-        double m_xMax = 10000.0;
-        double m_accumulatedFfy = 0.0;
-        bool m_combinationMode = false;
-        int m_mode = 0;
-        AElement* m_currentSegment = nullptr;
-    };
-
-    // Walks the combination; its element pointer is the processor's position.
-    class CCommandIterator
-    {
-    public:
-        explicit CCommandIterator(CProcessor* processor = nullptr) : m_processor(processor) {}
-        void bind(CProcessor* processor) { m_processor = processor; }
+        void bind(CProcessor* processor) { setProcessor(processor); }
+        void setProcessor(CProcessor* processor);
         CProcessor* getProcessor() const { return m_processor; }
         CElementPointer& getPosition() { return m_position; }
         const CElementPointer& getPosition() const { return m_position; }
         CCommandCreator& getCreator() { return m_creator; }
-        // Sets the position to the indices (all -1: the combination itself); false when they do
-        // not resolve. The walk that follows is the command sequence's.
-        bool rewind(int patternIndex, int segmentIndex, int actionIndex, bool silent);
+        void setLastAbsX(double x) { m_myLastAbsX = x; }
+        double getLastAbsX() const { return m_myLastAbsX; }
+        void setNoAssembling() { m_creator.setNoAssembling(true); }
+        int getCommandCounter() const { return m_counter; }
+        void setCommandCounter(int counter) { m_counter = counter; }
+
+        // ---- IElementPosition ----
+        int getBreakAtEnd() override;
+        void getPosition(int& pattern, int& segment, int& action) override;
+        bool isFirstAction() override;
+        bool isLastAction(bool respectFinalize) override;
+        bool isFirstPattern() override;
+        bool isLastPattern() override;
+        bool isFirstSegment() override;
+        bool isLastSegment() override;
+        bool isSecondAction() override;
+        // Sets the position (all -1: before the combination) and rebuilds the creator as a
+        // walk that arrived there would have; false when the indices do not resolve.
+        bool rewind(int patternIndex, int segmentIndex, int actionIndex, bool silent) override;
+        bool makeDualLayered(const CCommandPtr& command) override;
+        bool isLastActionOfPattern(bool respectFinalize)
+        {
+            return isLastAction(respectFinalize) && isLastSegment();
+        }
+
+        // ---- sequences ----
+        void getNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAndBreak,
+                            bool& lastPattern, bool& lastAction, bool& lastActionOfPattern);
+        void getNextCommandWithBreak(CCommandPtr& out, bool silent, bool updatingFadeAndBreak,
+                                     bool& lastPattern, bool& lastAction,
+                                     bool& lastActionOfPattern);
+        void getNextUpdatedAssembledSewCommand(CCommandPtr& out, bool absorbStart,
+                                               bool& lastPattern, bool& lastAction,
+                                               bool& lastActionOfPattern);
+        bool makeSewCommand(CCommandPtr& out, bool silent, bool& lastPattern, bool& lastAction,
+                            bool& lastActionOfPattern);
+        void getNextDualLayeredCommand(CCommandPtr& out, bool silent, bool& lastPattern,
+                                       bool& lastAction, bool& lastActionOfPattern);
+        AElement* advance(bool silent);
+        void fadeLookAhead(const CCommandPtr& command);
+        void rotate(const CCommandPtr& command);
+        // k <= 0: nothing; k == 1: odd counts that are not from a stop-skip run move; k > 1:
+        // counts that are not a multiple of k + 1 move.
+        static void applySkipStitches(int count, int counter, const CCommandPtr& command,
+                                      bool fromStopSkip);
 
     private:
-        CProcessor* m_processor;
-        CElementPointer m_position;
+        void orFlags(bool& lastPattern, bool& lastAction, bool& lastActionOfPattern);
+        void tellObservers(const CCommandPtr& command, bool silent);
+        bool repeatsFrozen();
+        // The next pattern by the pattern-type rule from the position's pattern; -1 when none.
+        int nextPatternIndex(bool skipping);
+        bool linkDouble(int id, double& value);
+
+        double m_myLastAbsX = 0.0;
+        int32_t m_counter = 0;
         CCommandCreator m_creator;
+        CElementPointer m_position;
+        bool m_temporaryBreakSet = false;
+        int32_t m_maximumSkipRun = 5;
+        CProcessor* m_processor = nullptr;
     };
 
     // The processor's side of the element tree's owner link.
@@ -166,6 +198,9 @@ public:
     bool hasSidewayMotion() override;
     bool hasOrientationOrSkipStitches() override;
     bool process(bool option) override;
+    // The command at the position, as getCurrentCommand answers it.
+    void setCurrentCommand(const CCommandPtr& command) { m_currentCommand = command; }
+    void notifyCommand(const CCommandPtr& command);
     void removeObservedControlInput(IParameterObserver* observer) override;
     void removeObservedStateOutput(IParameterObserver* observer) override;
     void removeProcessorObserver(IProcessorObserver* observer) override;
@@ -258,6 +293,7 @@ private:
     std::unique_ptr<CCommandIterator> m_patternStartIterator;
     std::unique_ptr<CCommandIterator> m_securingStartIterator;
     CCommandPtr m_pendingSewCommand;
+    CCommandPtr m_currentCommand;
     double m_tolerance = 0.001;
     bool m_observingBreakAtEnd = false;
     bool m_notificationsEnabled = true;

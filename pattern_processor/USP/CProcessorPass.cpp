@@ -186,6 +186,7 @@ bool CProcessor::process(bool option)
     computeXRange(min, max);
     CCommandCreator& creator = m_iterator.getCreator();
     creator.reset(isCombinationMode());
+    creator.setProcessor(this);
     creator.setXRange(min, max);
     observeRangeLinks();
     updateSewableRange();

@@ -1,0 +1,91 @@
+// The stitch processor's dual-layered command walk over combinations of 1,000 and 100,000
+// actions (one pattern of segments of 100 actions), beside a loop that copies as many
+// precomputed commands into handles, in the same run. Prints both per command and the ratios.
+// Goals: within 100 times the copy loop per command, and per command at 100,000 actions
+// within 1.5 times the cost at 1,000.
+#include "pattern_model/USP/CAction.h"
+#include "pattern_model/USP/CCombination.h"
+#include "pattern_model/USP/CPattern.h"
+#include "pattern_model/USP/CSegment.h"
+#include "pattern_processor/USP/CProcessor.h"
+#include "runtime/OSSWin32/COSServiceMGR.h"
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+USP::AElementPtr makeTree(int actions)
+{
+    auto* combination = new USP::CCombination(0.0F, 0.0F);
+    auto* pattern = new USP::CPattern(0.0F, 0.0F);
+    combination->addChild(pattern);
+    USP::CSegment* segment = nullptr;
+    for (int i = 0; i < actions; ++i)
+    {
+        if (i % 100 == 0)
+        {
+            segment = new USP::CSegment(0.0F, 0.0F);
+            pattern->addChild(segment);
+        }
+        segment->addChild(new USP::CAction(static_cast<float>(i % 3) - 1.0F, 0.5F, false));
+    }
+    return USP::AElementPtr(combination);
+}
+
+// Nanoseconds per command of the dual-layered walk and of the copy loop.
+void measure(int actions, double& walk, double& copy)
+{
+    USP::AElementPtr tree = makeTree(actions);
+    USP::CProcessor::CCommandIterator iterator;
+    iterator.getPosition().update(tree.get());
+    iterator.rewind(-1, -1, -1, true);
+    const int commands = actions;
+    std::vector<USP::CCommandPtr> out(commands);
+    auto begin = Clock::now();
+    for (int i = 0; i < commands; ++i)
+    {
+        bool a = false;
+        bool b = false;
+        bool c = false;
+        iterator.getNextDualLayeredCommand(out[i], true, a, b, c);
+    }
+    walk = std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / commands;
+
+    std::vector<USP::CCommandPtr> source;
+    source.reserve(commands);
+    for (int i = 0; i < commands; ++i)
+    {
+        source.push_back(USP::CCommand::create(USP::eSew, 0.0, 1.0, 0.5, -10.0, 10.0, 0.0));
+    }
+    std::vector<USP::CCommandPtr> copies(commands);
+    begin = Clock::now();
+    for (int i = 0; i < commands; ++i)
+    {
+        copies[i] = source[i];
+    }
+    copy = std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / commands;
+}
+
+} // namespace
+
+int main()
+{
+    OSSWin32::COSServiceMGR::installDefault();
+    double walkSmall = 0.0;
+    double copySmall = 0.0;
+    double walkLarge = 0.0;
+    double copyLarge = 0.0;
+    measure(1000, walkSmall, copySmall);
+    measure(100000, walkLarge, copyLarge);
+    std::printf("dual-layered walk, 1,000 actions:   %.1f ns/command (copy %.1f, ratio %.1f)\n",
+                walkSmall, copySmall, walkSmall / copySmall);
+    std::printf("dual-layered walk, 100,000 actions: %.1f ns/command (copy %.1f, ratio %.1f)\n",
+                walkLarge, copyLarge, walkLarge / copyLarge);
+    std::printf("per command 100,000 / 1,000: %.2f (goal 1.5)\n", walkLarge / walkSmall);
+    return 0;
+}

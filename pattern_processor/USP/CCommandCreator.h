@@ -1,0 +1,148 @@
+// Turns the element at the command iterator's position into stitch commands: decides each
+// command's kind, places the needle (design X scaled and placed inside the needle's X range,
+// back to 0 at each segment end, tapered along a segment), and adds the stitches no element
+// holds: the concatenation stitch at a pattern's end, the closing stitch after it, and the
+// securing stitches replayed from the program-wide securing data. Copied by value with its
+// iterator, so a look-ahead copy never disturbs the sewing walk. Sewing controller's thread.
+#pragma once
+
+#include "pattern_model/USP/IOperand.h"
+#include "pattern_processor/USP/CCommand.h"
+
+#include <vector>
+
+namespace USP
+{
+
+class AElement;
+class CProcessor;
+class IElementPosition;
+
+class CCommandCreator
+{
+public:
+    // 0: the processor's own iterator; 1: its separate look-ahead and snapshot iterators;
+    // 2: a fade look-ahead copy.
+    enum EMode
+    {
+        eOwnMode = 0,
+        eSeparateMode = 1,
+        eLookAheadMode = 2
+    };
+
+    CCommandCreator() = default;
+
+    void reset(bool combinationMode);
+    void setProcessor(CProcessor* processor) { m_processor = processor; }
+    void setXRange(double min, double max)
+    {
+        m_xMin = min;
+        m_xMax = max;
+    }
+    double getXMin() const { return m_xMin; }
+    double getXMax() const { return m_xMax; }
+    bool isCombinationMode() const { return m_combinationMode; }
+    void setMode(int mode) { m_mode = mode; }
+    int getMode() const { return m_mode; }
+    void setNoAssembling(bool value) { m_noAssembling = value; }
+    bool isNoAssembling() const { return m_noAssembling; }
+    void setAccumulatedFfy(double value) { m_accumulatedFfy = value; }
+    double getAccumulatedFfy() const { return m_accumulatedFfy; }
+    AElement* getCurrentSegment() const { return m_segment; }
+    void setCurrentSegment(AElement* segment) { m_segment = segment; }
+    AElement* getCurrentPattern() const { return m_pattern; }
+    AElement* getCurrentElement() const { return m_element; }
+
+    void setCurrentElement(AElement* element, IElementPosition* position);
+    void getNext(CCommandPtr& out, bool silent, bool updatingFadeAndBreak);
+    bool hasNext() const;
+    void setLastCommand(const CCommandPtr& command);
+    float getConcatenationAngle() const;
+    bool isReplayingSecuringData() const { return m_replayActive; }
+    bool hasEndPasses() const { return m_endPasses > 0; }
+
+    // Needle geometry.
+    double getMyAbsoluteX();
+    void setMyAbsoluteX(double x);
+    void createCommand(CCommandPtr& out);
+    double placeX(double designX);
+    void taper(const CCommandPtr& command, double segmentLength, double accumulatedFfy,
+               double scaledExtentY);
+
+    static int kindOf(AElement* element);
+    // The program-wide securing stitches; the processor fills them with the defaults.
+    static std::vector<CCommandPtr>& securingData();
+    static void setDefaultSecuringData(double machineXMin, double machineXMax);
+
+private:
+    void takeOperands(AElement* element);
+    double placeAction(double x, int kind, AElement* element);
+    double placeReferenced(double x, AElement* element);
+    double scaled(double x);
+    bool controlLinkDouble(int id, double& value) const;
+    bool finalizeFlag(bool silent) const;
+    void machineRange(double& min, double& max) const;
+    CCommandPtr nextSecuringCommand(bool silent);
+    void startReplay(const CCommandPtr& pending, double startX, bool silent, bool updating);
+    int breakForConcatenation();
+    bool isInLastSegment() const;
+    bool isInFirstSegment() const;
+
+    CProcessor* m_processor = nullptr;
+    IElementPosition* m_position = nullptr;
+    AElement* m_element = nullptr;
+    AElement* m_pattern = nullptr;
+    AElement* m_segment = nullptr;
+    int m_segmentCount = -1;
+    int m_segmentIndex = -1;
+
+    int m_mode = eOwnMode;
+    bool m_combinationMode = false;
+    bool m_noAssembling = false;
+    bool m_actionSkip = false;
+
+    int m_commandsPerElement = 1;
+    int m_commandsMade = 0;
+
+    double m_myAbsoluteX = 0.0;
+    double m_designX = 0.0;
+    double m_segmentXSum = 0.0;
+    double m_placedX = 0.0;
+    double m_lastTaperedX = 0.0;
+    double m_accumulatedFfy = 0.0;
+    double m_xMin = -10.0;
+    double m_xMax = 10.0;
+    double m_designMin = -10.0;
+    double m_designMax = 10.0;
+    double m_scaleFactor = 1.0;
+    IOperandPtr m_scalerX;
+    IOperandPtr m_scalerY;
+    IOperandPtr m_refOffX;
+    IOperandPtr m_refExtX;
+    IOperandPtr m_translatorX;
+    double m_fillGapY = 0.0;
+    double m_descender = 0.0;
+    double m_baselinePosition = 0.0;
+    bool m_isAlphabet = false;
+    bool m_shiftedBaseline = false;
+
+    double m_concatAbsX = 0.0;
+    double m_concatAngle = 0.0;
+    double m_concatFfx = 0.0;
+    double m_concatFfy = 0.0;
+    bool m_concatPending = false;
+    bool m_firstStitchRemembered = false;
+    CCommandPtr m_lastCommand;
+    bool m_inFinalizedPattern = false;
+    bool m_inUnfinalizedPattern = false;
+
+    bool m_endFlag = true;
+    std::size_t m_securingIndex = 0;
+    int m_startPasses = 0;
+    int m_endPasses = 0;
+    double m_replayStartX = 0.0;
+    bool m_replayActive = false;
+    CCommandPtr m_pendingCommand;
+};
+
+} // namespace USP

@@ -1,0 +1,957 @@
+// The processor's command iterator: the walk through the element tree and the command
+// sequences built on it.
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/EParameterId.h"
+#include "parameters/PARI/EParameterLayer.h"
+#include "pattern_model/USP/AAdvancedElement.h"
+#include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/IErrorHandler.h"
+#include "pattern_model/USP/IRepeatCondition.h"
+#include "pattern_processor/USP/CProcessor.h"
+#include "pattern_processor/USP/IProcessorObserver.h"
+
+#include <cmath>
+
+namespace USP
+{
+
+namespace
+{
+
+constexpr int kSecuringType = 31;
+constexpr int kBreakType = 32;
+constexpr int kWrapType = 35;
+constexpr int kConnectingType = 44;
+
+int patternTypeOf(AElement* pattern)
+{
+    int32_t type = 0;
+    if (pattern != nullptr)
+    {
+        pattern->getOwnLong(PARI::SEW_PATTERN_TYPE, type);
+    }
+    return type;
+}
+
+IRepeatConditionPtr repeatCondition(AElement* element)
+{
+    IRepeatConditionPtr condition;
+    if (dynamic_cast<AAdvancedElement*>(element) != nullptr)
+    {
+        element->getMyRepeatCondition(condition);
+    }
+    return condition;
+}
+
+bool repeatAnswers(AElement* element)
+{
+    IRepeatConditionPtr condition = repeatCondition(element);
+    return condition.isNull() || !condition->isDone();
+}
+
+} // namespace
+
+using Iterator = CProcessor::CCommandIterator;
+
+Iterator::CCommandIterator(CProcessor* processor) : m_processor(processor)
+{
+    m_creator.setProcessor(processor);
+}
+
+Iterator::CCommandIterator(CProcessor* processor, const CElementPointer& position,
+                           const CCommandCreator& creator)
+    : m_creator(creator), m_position(position), m_processor(processor)
+{
+    m_creator.setProcessor(processor);
+}
+
+void Iterator::setProcessor(CProcessor* processor)
+{
+    m_processor = processor;
+    m_creator.setProcessor(processor);
+}
+
+bool Iterator::linkDouble(int id, double& value)
+{
+    if (m_processor == nullptr)
+    {
+        return false;
+    }
+    IOperandPtr link = m_processor->findControlLink(id);
+    if (link.isNull())
+    {
+        return false;
+    }
+    PARI::CParameterHandle parameter = link->getParameter();
+    if (!PARI::CParameter::hasValue(parameter, PARI::TEMP, true))
+    {
+        return false;
+    }
+    value = parameter->getValue(PARI::TEMP, true)->getDouble();
+    return true;
+}
+
+// ---- position predicates ----
+
+void Iterator::getPosition(int& pattern, int& segment, int& action)
+{
+    pattern = m_position.getPatternIndex();
+    segment = m_position.getSegmentIndex();
+    action = m_position.getActionIndex();
+}
+
+bool Iterator::isFirstAction()
+{
+    return m_position.getActionIndex() == 0;
+}
+
+bool Iterator::isSecondAction()
+{
+    return m_position.getActionIndex() == 1;
+}
+
+bool Iterator::isLastAction(bool respectFinalize)
+{
+    AElement* segment = m_position.getSegment();
+    if (segment == nullptr || m_position.getActionIndex() < 0)
+    {
+        return false;
+    }
+    int last = segment->getChildCount() - 1;
+    if (respectFinalize)
+    {
+        int32_t finalize = 1;
+        AElement* pattern = m_position.getPattern();
+        if (pattern != nullptr && pattern->getOwnLong(PARI::SEW_FINALIZE_PATTERN, finalize) &&
+            finalize == 0)
+        {
+            last -= 1;
+        }
+    }
+    return m_position.getActionIndex() == last;
+}
+
+bool Iterator::isFirstPattern()
+{
+    return m_position.getPatternIndex() == 0;
+}
+
+bool Iterator::isLastPattern()
+{
+    AElement* combination = m_position.getRoot();
+    return combination != nullptr && m_position.getPatternIndex() >= 0 &&
+           m_position.getPatternIndex() == combination->getChildCount() - 1;
+}
+
+bool Iterator::isFirstSegment()
+{
+    AElement* pattern = m_position.getPattern();
+    if (pattern == nullptr || m_position.getSegmentIndex() < 0)
+    {
+        return false;
+    }
+    const int first = pattern->getVerticalMirror(true) ? pattern->getChildCount() - 1 : 0;
+    return m_position.getSegmentIndex() == first;
+}
+
+bool Iterator::isLastSegment()
+{
+    AElement* pattern = m_position.getPattern();
+    if (pattern == nullptr || m_position.getSegmentIndex() < 0)
+    {
+        return false;
+    }
+    const int last = pattern->getVerticalMirror(false) ? 0 : pattern->getChildCount() - 1;
+    return m_position.getSegmentIndex() == last;
+}
+
+bool Iterator::makeDualLayered(const CCommandPtr& command)
+{
+    if (command.isNull())
+    {
+        return false;
+    }
+    if (command->getKind() == eMove || command->getKind() == eStopSkipMove)
+    {
+        command->setKind(eMoveDualLayered);
+        return true;
+    }
+    command->setKind(eSewDualLayered);
+    return false;
+}
+
+// ---- break value ----
+
+int Iterator::getBreakAtEnd()
+{
+    AElement* action = m_position.getTarget();
+    if (action == nullptr || m_position.getActionIndex() < 0)
+    {
+        return 0;
+    }
+    int32_t value = 0;
+    if (action->getOwnLong(PARI::SEW_BREAK_AT_END, value))
+    {
+        return value;
+    }
+    AElement* pattern = m_position.getPattern();
+    AElement* segment = m_position.getSegment();
+    const bool lastOfPattern = isLastActionOfPattern(false);
+    if (lastOfPattern && pattern->getOwnLong(PARI::SEW_BREAK_AT_END, value))
+    {
+        return value;
+    }
+    int candidate = 1;
+    if (isLastAction(false) && segment->getOwnLong(PARI::SEW_BREAK_AT_END, value))
+    {
+        IRepeatConditionPtr condition = repeatCondition(pattern);
+        if (condition.isNull())
+        {
+            return value;
+        }
+        candidate = value;
+    }
+    IOperandPtr temporary;
+    if (m_processor != nullptr)
+    {
+        temporary = m_processor->findControlLink(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END);
+    }
+    double temporaryValue = 0.0;
+    const bool temporaryBreak =
+        !temporary.isNull() && temporary->evaluate(&temporaryValue) && temporaryValue != 0.0;
+    const bool combinationMode = m_creator.isCombinationMode();
+    if (!combinationMode)
+    {
+        IRepeatConditionPtr condition = repeatCondition(pattern);
+        if (!condition.isNull() && !condition->isDone() && lastOfPattern)
+        {
+            return candidate;
+        }
+        if (temporaryBreak && lastOfPattern)
+        {
+            return candidate;
+        }
+        return 0;
+    }
+    AElement* combination = m_position.getRoot();
+    IRepeatConditionPtr condition = repeatCondition(combination);
+    if (!condition.isNull() && !condition->isDone() && lastOfPattern &&
+        nextPatternIndex(true) <= m_position.getPatternIndex() && repeatAnswers(pattern) &&
+        repeatAnswers(segment))
+    {
+        return 1;
+    }
+    if (temporaryBreak && lastOfPattern)
+    {
+        return 1;
+    }
+    return 0;
+}
+
+// ---- the walk ----
+
+bool Iterator::repeatsFrozen()
+{
+    return m_creator.getMode() != CCommandCreator::eSeparateMode && m_processor != nullptr &&
+           m_processor->isSnapshotMode();
+}
+
+int Iterator::nextPatternIndex(bool skipping)
+{
+    AElement* combination = m_position.getRoot();
+    if (combination == nullptr)
+    {
+        return -1;
+    }
+    const int count = combination->getChildCount();
+    const int start = m_position.getPatternIndex();
+    if (count == 0)
+    {
+        return -1;
+    }
+    int index = start;
+    for (int guard = 0; guard <= count; ++guard)
+    {
+        int candidate = index + 1;
+        if (candidate >= count ||
+            (index >= 0 && patternTypeOf(combination->getChild(index)) == kWrapType))
+        {
+            candidate = 0;
+            for (int i = std::min(index, count - 1) - 1; i >= 0; --i)
+            {
+                if (patternTypeOf(combination->getChild(i)) == kWrapType)
+                {
+                    candidate = i + 1;
+                    break;
+                }
+            }
+        }
+        const int type = patternTypeOf(combination->getChild(candidate));
+        const bool special = type == kSecuringType || type == kBreakType;
+        if (!special || !skipping)
+        {
+            if (type == kWrapType && candidate != start)
+            {
+                index = candidate;
+                if (!skipping)
+                {
+                    return candidate;
+                }
+                continue;
+            }
+            return candidate;
+        }
+        if (candidate == start)
+        {
+            return candidate;
+        }
+        index = candidate;
+    }
+    return -1;
+}
+
+AElement* Iterator::advance(bool silent)
+{
+    if (CProcessor::getIteratorPatternMode() && m_processor != nullptr)
+    {
+        CCommandIterator copy(*this);
+        int next = copy.nextPatternIndex(false);
+        AElement* combination = m_position.getRoot();
+        while (next >= 0 && combination != nullptr &&
+               patternTypeOf(combination->getChild(next)) == kSecuringType &&
+               next + 1 < combination->getChildCount())
+        {
+            copy.m_position.setIndices(next, -1, -1);
+            next = copy.nextPatternIndex(false);
+        }
+        if (next >= 0 && combination != nullptr &&
+            patternTypeOf(combination->getChild(next)) == kBreakType)
+        {
+            PARI::CParameterHandle parameter(new PARI::CParameter(
+                PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, new PARI::CVariant(int32_t(1))));
+            m_processor->setControlLinkValue(parameter, true, true, true, PARI::TEMP);
+        }
+    }
+
+    if (!isLastAction(false))
+    {
+        AElement* target = m_position.getTarget();
+        if (target == nullptr)
+        {
+            m_position.setIndices(-1, -1, -1);
+            target = m_position.getTarget();
+        }
+        else if (target->getType() == AElement::TYPE_ACTION)
+        {
+            target = m_position.goToNext();
+        }
+        else if (target->getChildCount() > 0)
+        {
+            target = target->getVerticalMirror(false) ? m_position.goToLastChild()
+                                                      : m_position.goToFirstChild();
+        }
+        else
+        {
+            target = m_position.goToNext();
+        }
+        if (target == nullptr)
+        {
+            m_position.clear();
+        }
+    }
+    else
+    {
+        std::vector<AElement*> collected;
+        const bool combinationMode = m_creator.isCombinationMode();
+        if (!silent)
+        {
+            collected.push_back(m_position.getSegment());
+            if (isLastSegment())
+            {
+                collected.push_back(m_position.getPattern());
+            }
+        }
+        // Climb from the action.
+        m_position.goToParent();
+        bool stopped = false;
+        while (!stopped)
+        {
+            AElement* element = m_position.getTarget();
+            if (element == nullptr)
+            {
+                break;
+            }
+            if (!silent)
+            {
+                element->processPendingChange();
+            }
+            const int level = element->getType();
+            if (!repeatsFrozen())
+            {
+                const bool again = element->isRepeatable() && element->needsAnotherRepeat();
+                if (again && !(level == AElement::TYPE_PATTERN && combinationMode))
+                {
+                    stopped = true;
+                    break;
+                }
+                if (level == AElement::TYPE_PATTERN && !combinationMode)
+                {
+                    stopped = true;
+                    break;
+                }
+                m_creator.setAccumulatedFfy(0.0);
+                if (level == AElement::TYPE_PATTERN && combinationMode)
+                {
+                    const int next = nextPatternIndex(true);
+                    if (next > m_position.getPatternIndex())
+                    {
+                        m_position.setIndices(next, -1, -1);
+                        stopped = true;
+                        break;
+                    }
+                    if (next >= 0 && !silent)
+                    {
+                        collected.push_back(m_position.getRoot());
+                    }
+                    if (next >= 0)
+                    {
+                        m_position.setIndices(next, -1, -1);
+                        stopped = true;
+                        break;
+                    }
+                }
+            }
+            if (level == AElement::TYPE_COMBINATION)
+            {
+                m_position.clear();
+                break;
+            }
+            AElement* owner = element->getParent();
+            const bool backwards = owner != nullptr && owner->getVerticalMirror(false);
+            CElementPointer probe(m_position);
+            AElement* sibling = backwards ? probe.goToPreviousSibling() : probe.goToNextSibling();
+            if (sibling != nullptr)
+            {
+                m_position = probe;
+                stopped = true;
+                break;
+            }
+            m_position.goToParent();
+        }
+        if (!silent)
+        {
+            for (AElement* element : collected)
+            {
+                IRepeatConditionPtr condition = repeatCondition(element);
+                if (!condition.isNull())
+                {
+                    condition->update();
+                }
+            }
+        }
+    }
+
+    AElement* target = m_position.getTarget();
+    if (target != nullptr && target->getType() == AElement::TYPE_PATTERN && !repeatsFrozen())
+    {
+        const int type = patternTypeOf(target);
+        if (type == kSecuringType || type == kWrapType)
+        {
+            int next = nextPatternIndex(true);
+            m_position.setIndices(next < 0 ? 0 : next, -1, -1);
+            target = m_position.getTarget();
+        }
+    }
+    if (target == nullptr)
+    {
+        m_position.setIndices(-1, -1, -1);
+        m_position.clear();
+    }
+    return target;
+}
+
+void Iterator::orFlags(bool& lastPattern, bool& lastAction, bool& lastActionOfPattern)
+{
+    lastPattern = lastPattern || isLastPattern();
+    lastAction = lastAction || isLastAction(false);
+    lastActionOfPattern = lastActionOfPattern || isLastActionOfPattern(false);
+}
+
+void Iterator::tellObservers(const CCommandPtr& command, bool silent)
+{
+    if (!silent && m_processor != nullptr)
+    {
+        m_processor->notifyCommand(command);
+    }
+}
+
+void Iterator::getNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAndBreak,
+                              bool& lastPattern, bool& lastAction, bool& lastActionOfPattern)
+{
+    out = CCommandPtr();
+    if (m_processor != nullptr && !m_processor->isProcessed() && !silent)
+    {
+        IErrorHandler* handler = m_processor->getErrorHandler();
+        if (handler != nullptr)
+        {
+            handler->error(26, "CProcessor::getNextCommand()");
+        }
+        tellObservers(out, false);
+        orFlags(lastPattern, lastAction, lastActionOfPattern);
+        return;
+    }
+    AElement* element = m_position.getTarget();
+    if (element != nullptr)
+    {
+        m_creator.setCurrentElement(element, this);
+        m_creator.getNext(out, silent, updatingFadeAndBreak);
+        if (!out.isNull())
+        {
+            tellObservers(out, silent);
+            orFlags(lastPattern, lastAction, lastActionOfPattern);
+            return;
+        }
+    }
+    element = advance(silent);
+    if (element == nullptr)
+    {
+        tellObservers(out, silent);
+        orFlags(lastPattern, lastAction, lastActionOfPattern);
+        return;
+    }
+    m_creator.setCurrentElement(element, this);
+    m_creator.getNext(out, silent, updatingFadeAndBreak);
+    tellObservers(out, silent);
+    orFlags(lastPattern, lastAction, lastActionOfPattern);
+}
+
+bool Iterator::rewind(int patternIndex, int segmentIndex, int actionIndex, bool silent)
+{
+    if (segmentIndex < 0 && actionIndex < 0)
+    {
+        m_counter = -1;
+    }
+    if (m_processor != nullptr)
+    {
+        m_processor->setCurrentCommand(CCommandPtr());
+    }
+    CElementPointer old(m_position);
+    if (!silent && m_processor != nullptr && m_creator.isCombinationMode() && !repeatsFrozen() &&
+        m_position.getPatternIndex() >= 0 && patternIndex == -1)
+    {
+        AElement* combination = m_position.getRoot();
+        int target = -1;
+        for (int i = m_position.getPatternIndex() - 1; i >= 0; --i)
+        {
+            if (patternTypeOf(combination->getChild(i)) == kWrapType)
+            {
+                target = i;
+                break;
+            }
+        }
+        m_position.setIndices(target, -1, -1);
+        combination->restartRepeatCondition();
+    }
+    else
+    {
+        m_position.setIndices(patternIndex, segmentIndex, actionIndex);
+    }
+    AElement* target = m_position.getTarget();
+    if (target != nullptr && !silent && m_processor != nullptr)
+    {
+        m_processor->scopeTransition(old, m_position);
+    }
+    const bool combinationMode =
+        m_processor != nullptr ? m_processor->isCombinationMode() : m_creator.isCombinationMode();
+    double min = m_creator.getXMin();
+    double max = m_creator.getXMax();
+    m_creator.reset(combinationMode);
+    m_creator.setProcessor(m_processor);
+    if (m_processor != nullptr)
+    {
+        m_processor->computeXRange(min, max);
+    }
+    m_creator.setXRange(min, max);
+    if (target != nullptr)
+    {
+        const int p = m_position.getPatternIndex();
+        const int s = m_position.getSegmentIndex();
+        const int a = m_position.getActionIndex();
+        const int levels[4][3] = {{-1, -1, -1}, {p, -1, -1}, {p, s, -1}, {p, s, a}};
+        for (const auto& level : levels)
+        {
+            AElement* element = m_position.resolve(level[0], level[1], level[2]);
+            if (element != nullptr)
+            {
+                m_creator.setCurrentElement(element, this);
+            }
+            if (element == target)
+            {
+                break;
+            }
+        }
+    }
+    return target != nullptr;
+}
+
+// ---- sequences ----
+
+void Iterator::getNextCommandWithBreak(CCommandPtr& out, bool silent, bool updatingFadeAndBreak,
+                                       bool& lastPattern, bool& lastAction,
+                                       bool& lastActionOfPattern)
+{
+    getNextCommand(out, silent, updatingFadeAndBreak, lastPattern, lastAction, lastActionOfPattern);
+    if (out.isNull() || m_creator.hasNext())
+    {
+        return;
+    }
+    if (out->getMyBreakAtEnd() == 0)
+    {
+        const int value = getBreakAtEnd();
+        if (value != 0)
+        {
+            out->setMyBreakAtEnd(value);
+            out->setMyFadeAndBreak(false);
+        }
+    }
+}
+
+void Iterator::fadeLookAhead(const CCommandPtr& command)
+{
+    if (command.isNull() || command->getMyBreakAtEnd() != 0)
+    {
+        return;
+    }
+    double distance = 1.0;
+    int n = 1;
+    if (linkDouble(PARI::TAV_FADE_DISTANCE_TO_STOP, distance))
+    {
+        n = static_cast<int>(distance);
+        if (n > 1)
+        {
+            n -= 1;
+        }
+    }
+    if (n <= 0)
+    {
+        return;
+    }
+    CCommandIterator copy(*this);
+    copy.m_creator.setMode(CCommandCreator::eLookAheadMode);
+    for (int i = 0; i < n; ++i)
+    {
+        CCommandPtr next;
+        bool a = false;
+        bool b = false;
+        bool c = false;
+        copy.getNextCommandWithBreak(next, true, true, a, b, c);
+        if (!next.isNull() && next->getMyBreakAtEnd() != 0)
+        {
+            double insert = 0.0;
+            const bool securing = linkDouble(PARI::SEW_INSERT_SECURING_STITCHES, insert) &&
+                                  insert != 0.0 && !m_creator.hasEndPasses();
+            command->setMyFadeAndBreak(!securing);
+            return;
+        }
+    }
+}
+
+void Iterator::applySkipStitches(int count, int counter, const CCommandPtr& command,
+                                 bool fromStopSkip)
+{
+    if (command.isNull() || count <= 0)
+    {
+        return;
+    }
+    if (count == 1)
+    {
+        if (counter % 2 != 0 && !fromStopSkip)
+        {
+            command->setKind(eMove);
+        }
+        return;
+    }
+    if (counter % (count + 1) != 0)
+    {
+        command->setKind(eMove);
+    }
+}
+
+void Iterator::getNextUpdatedAssembledSewCommand(CCommandPtr& out, bool absorbStart,
+                                                 bool& lastPattern, bool& lastAction,
+                                                 bool& lastActionOfPattern)
+{
+    getNextCommandWithBreak(out, true, false, lastPattern, lastAction, lastActionOfPattern);
+    if (out.isNull())
+    {
+        return;
+    }
+    auto next = [&]() {
+        CCommandPtr command;
+        getNextCommand(command, true, false, lastPattern, lastAction, lastActionOfPattern);
+        return command;
+    };
+    if (!m_creator.isNoAssembling())
+    {
+        int kind = out->getKind();
+        if (kind == eCombinationOrigin)
+        {
+            out->incrementValues(next());
+            kind = ePatternOrigin;
+        }
+        if (kind == ePatternOrigin)
+        {
+            out->incrementValues(next());
+            kind = eSegmentOrigin;
+        }
+        if (kind == eSegmentOrigin)
+        {
+            out->incrementValues(next());
+            out->setKind(eSewOrigin);
+            kind = eStartSkip;
+        }
+        if (kind == eStartSkip)
+        {
+            CCommandPtr following = next();
+            if (!absorbStart)
+            {
+                if (!following.isNull())
+                {
+                    out->setMyFFX(following->getMyFFX());
+                    out->setMyFFY(following->getMyFFY());
+                }
+            }
+            else
+            {
+                out->incrementValues(following);
+            }
+        }
+        else if (kind == eStopSkip || kind == eStopSkipMove)
+        {
+            // A run that meets the end of the tree ends there with what it folded.
+            for (int i = 0; i <= m_maximumSkipRun; ++i)
+            {
+                CCommandPtr following = next();
+                if (following.isNull())
+                {
+                    break;
+                }
+                const bool start = following->getKind() == eStartSkip;
+                out->incrementValues(following);
+                if (start)
+                {
+                    break;
+                }
+            }
+            out->setKind(kind == eStopSkipMove ? eMove : eSew);
+        }
+    }
+    double count = 0.0;
+    linkDouble(PARI::SEW_SKIP_STITCHES_COUNT, count);
+    applySkipStitches(static_cast<int>(count), m_counter, out, false);
+}
+
+bool Iterator::makeSewCommand(CCommandPtr& out, bool silent, bool& lastPattern, bool& lastAction,
+                              bool& lastActionOfPattern)
+{
+    getNextCommandWithBreak(out, silent, false, lastPattern, lastAction, lastActionOfPattern);
+    if (out.isNull())
+    {
+        return false;
+    }
+    auto next = [&]() {
+        CCommandPtr command;
+        getNextCommand(command, silent, false, lastPattern, lastAction, lastActionOfPattern);
+        return command;
+    };
+    int kind = out->getKind();
+    if (kind == eCombinationOrigin || kind == ePatternOrigin || kind == eSegmentOrigin ||
+        kind == eStartSkip)
+    {
+        double before = out->getMyAbsX();
+        auto absorb = [&](const CCommandPtr& following) {
+            before = out->getMyAbsX();
+            out->incrementValues(following);
+            if (!following.isNull())
+            {
+                out->setMyAbsX(following->getMyAbsX());
+            }
+        };
+        if (kind == eCombinationOrigin)
+        {
+            absorb(next());
+            kind = ePatternOrigin;
+        }
+        if (kind == ePatternOrigin)
+        {
+            absorb(next());
+            kind = eSegmentOrigin;
+        }
+        if (kind == eSegmentOrigin)
+        {
+            absorb(next());
+            out->setKind(eSewOrigin);
+        }
+        absorb(next());
+        const double produced = out->getMyAbsX();
+        out->setMyAbsX(before);
+        m_myLastAbsX = produced;
+        return false;
+    }
+    if (kind == eStopSkip || kind == eStopSkipMove)
+    {
+        for (int i = 0; i <= m_maximumSkipRun; ++i)
+        {
+            CCommandPtr following = next();
+            if (following.isNull())
+            {
+                break;
+            }
+            const bool start = following->getKind() == eStartSkip;
+            out->incrementValues(following);
+            out->setMyAbsX(following->getMyAbsX());
+            if (start)
+            {
+                break;
+            }
+        }
+        const double finalX = out->getMyAbsX();
+        const double former = m_myLastAbsX;
+        out->setKind(kind == eStopSkipMove ? eMove : eSew);
+        out->setMyRelX(kind == eStopSkipMove ? 0.0 : finalX - former);
+        m_myLastAbsX = finalX;
+        out->setMyAbsX(former);
+        return true;
+    }
+    const double own = out->getMyAbsX();
+    out->setMyAbsX(m_myLastAbsX);
+    m_myLastAbsX = own;
+    return false;
+}
+
+void Iterator::getNextDualLayeredCommand(CCommandPtr& out, bool silent, bool& lastPattern,
+                                         bool& lastAction, bool& lastActionOfPattern)
+{
+    const bool fromStopSkip =
+        makeSewCommand(out, silent, lastPattern, lastAction, lastActionOfPattern);
+    if (out.isNull())
+    {
+        return;
+    }
+    double count = 0.0;
+    linkDouble(PARI::SEW_SKIP_STITCHES_COUNT, count);
+    applySkipStitches(static_cast<int>(count), m_counter, out, fromStopSkip);
+    if (fromStopSkip && out->getKind() != eMove)
+    {
+        m_counter = 0;
+    }
+    ++m_counter;
+    fadeLookAhead(out);
+    if (!silent && m_processor != nullptr)
+    {
+        IOperandPtr operand =
+            m_processor->findControlLink(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END);
+        if (!operand.isNull())
+        {
+            PARI::CParameterHandle parameter = operand->getParameter();
+            auto value = [&]() {
+                return PARI::CParameter::hasValue(parameter, PARI::TEMP, true)
+                           ? parameter->getValue(PARI::TEMP, true)->getLong()
+                           : 0;
+            };
+            auto set = [&](int32_t v) {
+                parameter->setTempValue(new PARI::CVariant(v));
+                operand->notify();
+            };
+            if (!parameter.isNull())
+            {
+                if (out->getMyFadeAndBreak())
+                {
+                    if (value() != 1)
+                    {
+                        m_temporaryBreakSet = true;
+                        set(1);
+                    }
+                }
+                else if (m_temporaryBreakSet)
+                {
+                    m_temporaryBreakSet = false;
+                    if (value() != 0)
+                    {
+                        set(0);
+                    }
+                }
+                if (out->getMyBreakAtEnd() != 0 && value() != 0)
+                {
+                    set(0);
+                }
+            }
+        }
+    }
+    if (patternTypeOf(m_creator.getCurrentPattern()) == kConnectingType &&
+        out->getMyIsConcatenationStitch())
+    {
+        out->setKind(eMove);
+    }
+    makeDualLayered(out);
+    if (!silent)
+    {
+        double angle = 0.0;
+        double value = 0.0;
+        if (linkDouble(PARI::SEW_PATTERN_ORIENTATION_ANGLE, value))
+        {
+            angle += value;
+        }
+        if (linkDouble(PARI::SEW_COMBINATION_ORIENTATION_ANGLE, value))
+        {
+            angle += value;
+        }
+        if (!out->getMyIsConcatenationStitch())
+        {
+            out->setMyAngle(angle);
+        }
+        rotate(out);
+    }
+}
+
+void Iterator::rotate(const CCommandPtr& command)
+{
+    double sideways = 0.0;
+    if (command.isNull() ||
+        (linkDouble(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, sideways) && sideways != 0.0))
+    {
+        return;
+    }
+    if (command->getMyAngle() == 0.0)
+    {
+        return;
+    }
+    float angle = static_cast<float>(command->getMyAngle());
+    command->setMyAngle(0.0);
+    while (angle > 360.0F)
+    {
+        angle -= 360.0F;
+    }
+    angle = 360.0F - angle;
+    const double pi = 2.0 * std::asin(1.0);
+    const double r = static_cast<double>(angle) * pi / 180.0;
+    const double c = std::cos(r);
+    const double s = std::sin(r);
+    const bool noRelX = command->getMyIsConcatenationStitch() && command->getMyIsConnectingStitch();
+    const double absX = command->getMyAbsX();
+    const double relX = noRelX ? 0.0 : command->getMyRelX();
+    const double ffx = command->getMyFFX();
+    const double ffy = command->getMyFFY();
+    // (relX + feed X, feed Y) turns by the angle: feed X and relative X share one sign.
+    const double newAbsX = c * absX;
+    const double newRelX = c * relX;
+    const double newFfx = c * ffx + s * ffy;
+    const double newFfy = c * ffy - s * ffx - s * relX;
+    command->setMyAbsX(newAbsX);
+    command->setMyRelX(newRelX);
+    command->setMyFFX(newFfx);
+    command->setMyFFY(newFfy);
+}
+
+} // namespace USP

@@ -1,0 +1,306 @@
+#include "parameters/PARI/EParameterId.h"
+#include "pattern_model/USP/CAction.h"
+#include "pattern_model/USP/CCombination.h"
+#include "pattern_model/USP/CPattern.h"
+#include "pattern_model/USP/CSegment.h"
+#include "pattern_model/tests/USPTestSupport.h"
+#include "pattern_processor/USP/CProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using USP::CCommandPtr;
+using Iterator = USP::CProcessor::CCommandIterator;
+using USPTest::makeParameter;
+
+// One line per command: kind, absX, relX, feed Y, break, and C for a concatenation stitch.
+std::string line(const CCommandPtr& c)
+{
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(3);
+    out << USP::CCommand::commandTypeName(c->getKind()) << ' ' << c->getMyAbsX() << ' '
+        << c->getMyRelX() << ' ' << c->getMyFFY() << ' ' << c->getMyBreakAtEnd();
+    if (c->getMyIsConcatenationStitch())
+        out << " C";
+    if (c->getMyIsSecuringStitch())
+        out << " S";
+    return out.str();
+}
+
+class CommandIteratorTest : public USPTest::ModelTest
+{
+protected:
+    // C > P > segments, each a list of action (x, y).
+    USP::AElementPtr tree(const std::vector<std::vector<std::pair<float, float>>>& segments)
+    {
+        auto* c = new USP::CCombination(0.0F, 0.0F);
+        pattern = new USP::CPattern(0.0F, 0.0F);
+        c->addChild(pattern);
+        for (const auto& actions : segments)
+        {
+            auto* s = new USP::CSegment(0.0F, 0.0F);
+            pattern->addChild(s);
+            for (const auto& [x, y] : actions)
+            {
+                auto* a = new USP::CAction(x, y, false);
+                s->addChild(a);
+                last = a;
+            }
+        }
+        return USP::AElementPtr(c);
+    }
+
+    void start(const USP::AElementPtr& combination)
+    {
+        it.getPosition().update(combination.get());
+        it.getCreator().setXRange(-4.5, 4.5);
+        ASSERT_TRUE(it.rewind(-1, -1, -1, true));
+        it.getCreator().setXRange(-4.5, 4.5);
+    }
+
+    std::vector<std::string> plain(int n, bool withBreak = false)
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < n; ++i)
+        {
+            CCommandPtr c;
+            bool a = false, b = false, d = false;
+            if (withBreak)
+                it.getNextCommandWithBreak(c, true, false, a, b, d);
+            else
+                it.getNextCommand(c, true, false, a, b, d);
+            lines.push_back(c.isNull() ? "null" : line(c));
+        }
+        return lines;
+    }
+
+    Iterator it;
+    USP::CPattern* pattern = nullptr;
+    USP::CAction* last = nullptr;
+};
+
+TEST_F(CommandIteratorTest, NeedleIsClampedToFourAndAHalf)
+{
+    USP::CCommandCreator creator;
+    creator.setXRange(-10.0, 10.0);
+    creator.setMyAbsoluteX(7.0);
+    EXPECT_DOUBLE_EQ(creator.getMyAbsoluteX(), 4.5);
+    creator.setMyAbsoluteX(-70.0);
+    EXPECT_DOUBLE_EQ(creator.getMyAbsoluteX(), -4.5);
+}
+
+TEST_F(CommandIteratorTest, OneActionSegmentGivesOneStartSkip)
+{
+    USP::AElementPtr c = tree({{{0.0F, 1.0F}}});
+    EXPECT_EQ(USP::CCommandCreator::kindOf(last), USP::eStartSkip);
+    EXPECT_EQ(USP::CCommandCreator::kindOf(nullptr), 0);
+}
+
+// A single pattern walks origins, start-skip, stitch, stop-skip (needle back to 0) and then
+// starts again at its own origin and first segment.
+TEST_F(CommandIteratorTest, SinglePatternRestartsAtItsFirstSegment)
+{
+    USP::AElementPtr c = tree({{{0.0F, 1.0F}, {1.0F, 1.0F}, {-1.0F, 1.0F}}});
+    start(c);
+    const std::vector<std::string> lines = plain(10);
+    ASSERT_EQ(lines.size(), 10U);
+    EXPECT_EQ(lines[0].substr(0, 18), "eCombinationOrigin");
+    EXPECT_EQ(lines[1].substr(0, 14), "ePatternOrigin");
+    EXPECT_EQ(lines[2].substr(0, 14), "eSegmentOrigin");
+    EXPECT_EQ(lines[3].substr(0, 10), "eStartSkip");
+    EXPECT_EQ(lines[4].substr(0, 4), "eSew");
+    EXPECT_EQ(lines[5].substr(0, 9), "eStopSkip");
+    EXPECT_EQ(lines[6].substr(0, 14), "ePatternOrigin");
+    EXPECT_EQ(lines[7].substr(0, 14), "eSegmentOrigin");
+    EXPECT_EQ(lines[8].substr(0, 10), "eStartSkip");
+    // The stop-skip brings the needle back to 0: its relative X undoes the segment's moves.
+    EXPECT_EQ(lines[5].substr(10, 5), "0.000");
+}
+
+TEST_F(CommandIteratorTest, FinalizedPatternEndsWithConcatenationAndClosingStitch)
+{
+    USP::AElementPtr c = tree({{{0.0F, 1.0F}, {1.0F, 1.0F}, {-1.0F, 1.0F}}});
+    last->setProperty(makeParameter(PARI::SEW_BREAK_AT_END, 2));
+    start(c);
+    const std::vector<std::string> lines = plain(7, true);
+    // The concatenation stitch: kind eSew, no break yet; the closing stitch carries the break.
+    EXPECT_EQ(lines[5].substr(0, 5), "eSew ");
+    EXPECT_NE(lines[5].find(" 0 C"), std::string::npos);
+    EXPECT_EQ(lines[6].substr(0, 16), "eStopSkip 0.000 ");
+    EXPECT_NE(lines[6].find(" 2 C"), std::string::npos);
+}
+
+TEST_F(CommandIteratorTest, SkippedActionMoves)
+{
+    USP::AElementPtr c = tree({{{0.0F, 1.0F}, {1.0F, 1.0F}, {-1.0F, 1.0F}}});
+    USP::AElement* middle = pattern->getChild(0)->getChild(1);
+    middle->setProperty(makeParameter(PARI::SEW_ACTION_SKIP, 1));
+    start(c);
+    EXPECT_EQ(plain(5)[4].substr(0, 6), "eMove ");
+}
+
+TEST_F(CommandIteratorTest, UnfinalizedPatternEndsOneActionEarlier)
+{
+    USP::AElementPtr c = tree({{{0.0F, 1.0F}, {1.0F, 1.0F}, {-1.0F, 1.0F}}});
+    start(c);
+    ASSERT_TRUE(it.rewind(0, 0, 1, true));
+    EXPECT_FALSE(it.isLastAction(true));
+    pattern->setProperty(makeParameter(PARI::SEW_FINALIZE_PATTERN, 0));
+    EXPECT_TRUE(it.isLastAction(true));
+    EXPECT_FALSE(it.isLastAction(false));
+    EXPECT_TRUE(it.isSecondAction());
+    EXPECT_TRUE(it.isAtSecondActionOfFirstSegment());
+    EXPECT_TRUE(it.isLastSegment());
+    EXPECT_TRUE(it.isLastPattern());
+}
+
+TEST_F(CommandIteratorTest, InsertedSecuringStitchesFollowTheSecondAction)
+{
+    USP::CCommandCreator::setDefaultSecuringData(-10.0, 10.0);
+    USP::AElementPtr c = tree({{{0.0F, 1.0F}, {1.0F, 1.0F}, {0.0F, 1.0F}, {-1.0F, 1.0F}}});
+    pattern->setProperty(makeParameter(PARI::SEW_INSERT_SECURING_STITCHES, 1));
+    start(c);
+    const std::vector<std::string> lines = plain(11);
+    // Origins, start-skip, then five securing stitches at the needle before action 2, then
+    // action 2 itself.
+    const std::vector<double> feeds{0.125, -0.25, 0.25, -0.25, 0.125};
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_NE(lines[4 + i].find(" S"), std::string::npos) << lines[4 + i];
+        std::ostringstream feed;
+        feed.setf(std::ios::fixed);
+        feed.precision(3);
+        feed << ' ' << feeds[i] << ' ';
+        EXPECT_NE(lines[4 + i].find(feed.str()), std::string::npos) << lines[4 + i];
+    }
+    EXPECT_EQ(lines[9].substr(0, 5), "eSew ");
+    EXPECT_EQ(lines[9].find(" S"), std::string::npos);
+}
+
+TEST_F(CommandIteratorTest, SkipStitchRule)
+{
+    struct Case
+    {
+        int count, counter;
+        bool fromStopSkip;
+        int kind;
+    };
+    const Case cases[] = {
+        {0, 1, false, USP::eSew}, {1, 1, false, USP::eMove}, {1, 1, true, USP::eSew},
+        {1, 2, false, USP::eSew}, {2, 0, false, USP::eSew},  {2, 1, false, USP::eMove},
+        {2, 2, true, USP::eMove}, {2, 3, false, USP::eSew},  {2, -1, false, USP::eMove}};
+    for (const Case& k : cases)
+    {
+        CCommandPtr c = USP::CCommand::create(USP::eSew, 0, 0, 1, -10, 10, 0);
+        Iterator::applySkipStitches(k.count, k.counter, c, k.fromStopSkip);
+        EXPECT_EQ(c->getKind(), k.kind) << k.count << ' ' << k.counter;
+    }
+}
+
+TEST_F(CommandIteratorTest, DualLayeredKinds)
+{
+    Iterator iterator;
+    EXPECT_FALSE(iterator.makeDualLayered(CCommandPtr()));
+    for (int kind : {USP::eMove, USP::eStopSkipMove})
+    {
+        CCommandPtr c = USP::CCommand::create(kind, 0, 0, 1, -10, 10, 0);
+        EXPECT_TRUE(iterator.makeDualLayered(c));
+        EXPECT_EQ(c->getKind(), USP::eMoveDualLayered);
+    }
+    CCommandPtr c = USP::CCommand::create(USP::eStartSkip, 0, 0, 1, -10, 10, 0);
+    EXPECT_FALSE(iterator.makeDualLayered(c));
+    EXPECT_EQ(c->getKind(), USP::eSewDualLayered);
+}
+
+// The rotation turns the move (relative X + feed X, feed Y) by the orientation angle.
+TEST_F(CommandIteratorTest, RotationTurnsTheMoveByTheAngle)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> move(-2.0, 2.0);
+    std::uniform_real_distribution<double> turn(1.0, 719.0);
+    Iterator iterator;
+    for (int i = 0; i < 200; ++i)
+    {
+        const double relX = move(random), ffx = move(random), ffy = move(random);
+        const float angle = static_cast<float>(turn(random));
+        CCommandPtr c = USP::CCommand::create(USP::eSew, 0.0, 0.0, 0.0, -100, 100, 0.0);
+        c->setMyRelX(relX);
+        c->setMyFFX(ffx);
+        c->setMyFFY(ffy);
+        const double x0 = c->getMyRelX() + c->getMyFFX(), y0 = c->getMyFFY();
+        c->setMyAngle(angle);
+        iterator.rotate(c);
+        EXPECT_EQ(c->getMyAngle(), 0.0);
+        const double r = static_cast<double>(angle) * M_PI / 180.0;
+        const double x1 = std::cos(r) * x0 - std::sin(r) * y0;
+        const double y1 = std::sin(r) * x0 + std::cos(r) * y0;
+        EXPECT_NEAR(c->getMyRelX() + c->getMyFFX(), x1, 0.003);
+        EXPECT_NEAR(c->getMyFFY(), y1, 0.003);
+        EXPECT_NEAR(std::hypot(c->getMyRelX() + c->getMyFFX(), c->getMyFFY()), std::hypot(x0, y0),
+                    0.003);
+    }
+    CCommandPtr still = USP::CCommand::create(USP::eSew, 1.0, 1.0, 1.0, -10, 10, 1.0);
+    iterator.rotate(still);
+    EXPECT_EQ(line(still), "eSew 1.000 1.000 1.000 0");
+}
+
+// Origins and A1 fold into one "eSewOrigin" that takes A2's feed (A2 is dropped); A3 absorbs
+// the next segment's origin and B1 and becomes "eSew".
+TEST_F(CommandIteratorTest, AssembledSequenceFoldsOriginsAndSkips)
+{
+    USP::AElementPtr c =
+        tree({{{0.0F, 1.0F}, {1.0F, 2.0F}, {-1.0F, 3.0F}}, {{0.0F, 4.0F}, {1.0F, 5.0F}}});
+    start(c);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3; ++i)
+    {
+        CCommandPtr cmd;
+        bool a = false, b = false, d = false;
+        it.getNextUpdatedAssembledSewCommand(cmd, false, a, b, d);
+        ASSERT_FALSE(cmd.isNull());
+        lines.push_back(line(cmd));
+    }
+    EXPECT_EQ(lines[0].substr(0, 11), "eSewOrigin ");
+    EXPECT_NE(lines[0].find(" 2.000 0"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].substr(0, 5), "eSew ") << lines[1];
+    // A3's feed plus the segment origin's and B1's.
+    EXPECT_NE(lines[1].find(" 7.000 0"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2].substr(0, 5), "eSew ") << lines[2];
+}
+
+// The sewing sequence delays the needle by one stitch; the dual-layered kinds follow.
+TEST_F(CommandIteratorTest, DualLayeredWalkDelaysTheNeedleByOneStitch)
+{
+    USP::AElementPtr c = tree({{{0.0F, 1.0F}, {1.0F, 1.0F}, {1.0F, 1.0F}, {-2.0F, 1.0F}}});
+    start(c);
+    std::vector<double> absX;
+    for (int i = 0; i < 12; ++i)
+    {
+        CCommandPtr cmd;
+        bool a = false, b = false, d = false;
+        it.getNextDualLayeredCommand(cmd, true, a, b, d);
+        ASSERT_FALSE(cmd.isNull());
+        EXPECT_EQ(cmd->getKind(), USP::eSewDualLayered) << i;
+        absX.push_back(cmd->getMyAbsX());
+    }
+    // Origins, A1 and A2 fold into the first (at A1's 0; the needle is then at 1); A3 (own 2)
+    // is shown at 1; the stop-skip run (A4, the next origins, A1: back to 0) at 2; then A2
+    // (own 1) at 0.
+    EXPECT_EQ(absX[0], 0.0);
+    EXPECT_EQ(absX[1], 1.0);
+    EXPECT_EQ(absX[2], 2.0);
+    EXPECT_EQ(absX[3], 0.0);
+    // The twelfth command is a stop-skip run that stays a stitch: the count restarts there.
+    EXPECT_EQ(it.getCommandCounter(), 1);
+}
+
+} // namespace
