@@ -65,12 +65,21 @@ TEST_F(ElementTreeEditorTest, FactoryClonesTheRegisteredPrototypesByExactName)
     const char* const names[] = {"reset",
                                  "add element",
                                  "remove element",
+                                 "transfer element",
+                                 "reverse element",
                                  "select element",
                                  "select indexed element",
+                                 "track selection",
+                                 "track feed selection",
+                                 "rotate selection",
+                                 "mirror selection",
                                  "add property",
                                  "remove property",
+                                 "add reference",
+                                 "remove reference",
                                  "set element title",
                                  "set element id"};
+    EXPECT_EQ(commands.getCount(), 17U);
     for (const char* name : names)
     {
         AEditCommandPtr first;
