@@ -248,3 +248,22 @@ TEST_F(ElementTreeEditorTest, CallerArgumentsReachOnlyDeclaredNames)
     p1->getTitle(title);
     EXPECT_EQ(title, "T");
 }
+
+TEST_F(ElementTreeEditorTest, TrackSelectionMovesTheSelectedActionByName)
+{
+    editor.enableUndo(true);
+    ASSERT_TRUE(
+        apply("select indexed element", arguments({new CArgument("PatternIndex", int32_t{0}),
+                                                   new CArgument("SegmentIndex", int32_t{0}),
+                                                   new CArgument("ActionIndex", int32_t{1})})));
+    ASSERT_EQ(selected(0), s0->getChild(1));
+    const std::string before = dump();
+    ASSERT_TRUE(apply("track selection",
+                      arguments({new CArgument("OldLeft", 0.0), new CArgument("OldTop", 0.0),
+                                 new CArgument("NewLeft", 2.0), new CArgument("NewTop", 1.0)})));
+    EXPECT_EQ(s0->getChild(1)->getX(), 3.0F);
+    EXPECT_EQ(s0->getChild(1)->getY(), 3.0F);
+    EXPECT_EQ(s0->getChild(2)->getX(), -1.5F);
+    ASSERT_TRUE(editor.undo(false));
+    EXPECT_EQ(dump(), before);
+}
