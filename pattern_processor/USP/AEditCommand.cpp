@@ -71,6 +71,24 @@ bool AEditCommand::hasCombination() const
     return !combination.isNull();
 }
 
+bool AEditCommand::hasUniformSelection() const
+{
+    const CElementVector& selection = getSelection();
+    if (selection.size() == 0)
+    {
+        return false;
+    }
+    const int type = selection.at(0)->getType();
+    for (unsigned index = 1; index < selection.size(); ++index)
+    {
+        if (selection.at(index)->getType() != type)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 void AEditCommand::reportError(int id, const char* info) const
 {
     TCSI_ASSERT(m_errorManager != nullptr);

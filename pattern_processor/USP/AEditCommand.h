@@ -75,6 +75,8 @@ protected:
     // Element 0 of the selection, or null.
     AElement* getSelected() const { return getSelection().at(0); }
     bool hasCombination() const;
+    // A selection that is not empty and whose elements are all of one type.
+    bool hasUniformSelection() const;
     // Builds a fresh command of the same class and gives it this command's context.
     template <class TCommand> void cloneInto(AEditCommandPtr& out) const
     {

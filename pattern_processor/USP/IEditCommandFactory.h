@@ -1,6 +1,8 @@
-// Makes the tree editor's edit commands by name. The package manager creates it and hands it
-// to the editor; its operations grow with the edit commands.
+// Makes the tree editor's edit commands by name: every call hands out a fresh clone of the
+// prototype registered under that name.
 #pragma once
+
+#include "pattern_processor/USP/AEditCommand.h"
 
 namespace USP
 {
@@ -9,6 +11,8 @@ class IEditCommandFactory
 {
 public:
     virtual ~IEditCommandFactory() = default;
+    // A clone of the prototype registered under the exact name, or a null handle.
+    virtual void create(AEditCommandPtr& out, const char* name) = 0;
 };
 
 } // namespace USP
