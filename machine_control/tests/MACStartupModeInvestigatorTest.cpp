@@ -185,6 +185,15 @@ TEST_F(MACStartupModeInvestigatorTest, ControlKeyHeldStartsInServiceIdle)
     EXPECT_TRUE(investigator->isDone());
 }
 
+TEST_F(MACStartupModeInvestigatorTest, ServiceKeyFunctionStartsInServiceIdle)
+{
+    EXPECT_EQ(investigator->getKeyCodeHandler().callVirtualFunction(29), 1);
+    OXF::waitAllIdle();
+    EXPECT_FALSE(investigator->getCalibrationKeyState().isPressed());
+    systemStarted();
+    EXPECT_EQ(CLog::take(), "sys Service::Idle");
+}
+
 TEST_F(MACStartupModeInvestigatorTest, CalibrationKeyStartsTheCalibrationAndWaits)
 {
     EXPECT_EQ(investigator->getKeyCodeHandler().callVirtualFunction(28), 1);
