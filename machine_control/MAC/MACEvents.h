@@ -61,4 +61,74 @@ struct evMACPrepareTerminate : OMEventOf<28217>
     SYMI::CStepTokenPtr token;
 };
 
+// The start-up investigation and the key states.
+class evMACEmbroideryNotOk : public OMEventOf<28202>
+{
+    CMEMORYPOOL_DECLARE(evMACEmbroideryNotOk)
+};
+
+struct evMACEmbroideryOk : OMEventOf<28203>
+{
+};
+
+struct evMACEnterInitialMode : OMEventOf<28205>
+{
+};
+
+// Holds the step's token until the event is deleted after processing, so the phase step that
+// posted it completes only when the receiver has handled it.
+class evMACDeInit : public OMEventOf<28208>
+{
+    CMEMORYPOOL_DECLARE(evMACDeInit)
+
+public:
+    explicit evMACDeInit(const SYMI::CStepTokenPtr& t) : token(t) {}
+    SYMI::CStepTokenPtr token;
+};
+
+// A preferred start mode: of the production-test master (28210) or of an automatic-update
+// controller (28215).
+template <uint16_t ID> struct TPreferredModeEvent : OMEventOf<ID>
+{
+    TPreferredModeEvent(bool f, SYMI::ESYMISubModes sub, SYMI::ERunModes run)
+        : found(f), subMode(sub), runMode(run)
+    {
+    }
+    bool found;
+    SYMI::ESYMISubModes subMode;
+    SYMI::ERunModes runMode;
+};
+
+class evMACProductionTest : public TPreferredModeEvent<28210>
+{
+    CMEMORYPOOL_DECLARE(evMACProductionTest)
+
+public:
+    using TPreferredModeEvent::TPreferredModeEvent;
+};
+
+class evMACVirtualFunctionCalled : public OMEventOf<28211>
+{
+    CMEMORYPOOL_DECLARE(evMACVirtualFunctionCalled)
+};
+
+// The main drive started (28213) or stopped (28214).
+class evMACMotorStart : public OMEventOf<28213>
+{
+    CMEMORYPOOL_DECLARE(evMACMotorStart)
+};
+
+class evMACMotorStop : public OMEventOf<28214>
+{
+    CMEMORYPOOL_DECLARE(evMACMotorStop)
+};
+
+class evMACAutomaticUpdate : public TPreferredModeEvent<28215>
+{
+    CMEMORYPOOL_DECLARE(evMACAutomaticUpdate)
+
+public:
+    using TPreferredModeEvent::TPreferredModeEvent;
+};
+
 } // namespace MAC
