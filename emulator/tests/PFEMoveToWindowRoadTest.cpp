@@ -191,6 +191,8 @@ protected:
             m_sensor.reset();
             m_manager.reset();
         });
+        // The exception handlers end on the UMS thread: let it take their last events.
+        OXF::waitAllIdle();
         m_client.reset();
         m_ums.reset();
         PFE::CPlatformEmulatorMGR::deleteInstance();

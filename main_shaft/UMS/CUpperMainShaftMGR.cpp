@@ -127,6 +127,10 @@ void CUpperMainShaftMGR::onFatalError()
 
 void CUpperMainShaftMGR::release()
 {
+    // The windows still report to the minimum-time manager while the others go: it must not
+    // call the controller deleted first.
+    if (m_minTime)
+        m_minTime->setPositionController(nullptr);
     m_positionController.reset();
     m_drive.reset();
     m_speedMsgHandler.reset();
