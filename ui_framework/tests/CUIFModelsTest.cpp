@@ -322,7 +322,8 @@ TEST(CUIFNumericTextPresentationModel, RoundsHalfAwayAtItsResolution)
 
 TEST(CUIFNumericTextPresentationModel, LongTextsAreCutAtTheBuffer)
 {
-    const std::string format = std::string(100, 'x') + "%.0f";
+    std::string format(100, 'x');
+    format.append("%.0f");
     TUIFRef<CUIFDefaultValueModel> value(new CUIFDefaultValueModel());
     TUIFRef<CUIFNumericTextPresentationModel> text(
         new CUIFNumericTextPresentationModel(value.get(), format.c_str()));
