@@ -140,7 +140,8 @@ def scenario_cycles(port, seed, count):
             try:
                 s = connect(port)
                 break
-            except ConnectionRefusedError:
+            # A listener that closes during the handshake resets it: try again, as when refused.
+            except (ConnectionRefusedError, ConnectionResetError):
                 if time.monotonic() > deadline:
                     raise RuntimeError("the channel did not listen again")
                 time.sleep(0.005)
