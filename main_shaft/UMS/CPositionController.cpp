@@ -269,14 +269,26 @@ void CPositionController::receive(const MSGI::CMsgTimer&)
     trigger(new toTimer_CPositionController_Event);
 }
 
+// The minimum-time manager answers from inside its own step, which this controller's step may
+// have called into: its answer is queued, so the two never hold each other's step in turn.
 void CPositionController::startAccepted()
 {
-    trigger(new toStartAccept_CPositionController_Event);
+    queueAnswer(new toStartAccept_CPositionController_Event);
 }
 
 void CPositionController::startRefused()
 {
-    trigger(new toStartRefuse_CPositionController_Event);
+    queueAnswer(new toStartRefuse_CPositionController_Event);
+}
+
+void CPositionController::queueAnswer(OMEvent* event)
+{
+    if (!OMReactive::send(event) && m_traceZone.isEnabled(TCSI::eError))
+    {
+        RcPtr<BTI::ITypedWriter> writer;
+        m_traceZone.getWriter(writer, TCSI::eError, TCSI::eDefault);
+        writer->write("UMS_CPositionControl: the start answer was refused by the queue");
+    }
 }
 
 void CPositionController::sendResult(int32_t state, int32_t reason)

@@ -177,6 +177,7 @@ public:
 private:
     void buildStates();
     void trigger(OMEvent* event) { triggerEvent(event); }
+    void queueAnswer(OMEvent* event);
     void sendResult(int32_t state, int32_t reason);
     void applySpeed();
     bool prepareCommand();
