@@ -141,7 +141,7 @@ enum class ESequence
 
 struct Act
 {
-    float x, y;
+    float x, y, ffx = 0.0F;
 };
 
 class GoldenSequenceTest : public USPTest::ModelTest
@@ -176,7 +176,11 @@ protected:
             auto* s = new USP::CSegment(0.0F, 0.0F);
             p->addChild(s);
             for (const Act& a : actions)
-                s->addChild(new USP::CAction(a.x, a.y, false));
+            {
+                auto* action = new USP::CAction(a.x, a.y, false);
+                action->setFfx(a.ffx);
+                s->addChild(action);
+            }
         }
         return p;
     }
@@ -246,6 +250,62 @@ TEST_F(GoldenSequenceTest, ZigzagAloneRepeatsItsPattern)
 {
     pattern({ZIGZAG});
     expectTable("zigzag_two_passes.txt", ESequence::eWithBreak);
+}
+
+TEST_F(GoldenSequenceTest, AssembledSequenceFoldsOriginsAndSkipsOfTwoSegments)
+{
+    pattern({ZIGZAG, {{1.0F, 4.0F}, {-1.0F, 5.0F}}});
+    expectTable("assembled_two_segments.txt", ESequence::eAssembled);
+}
+
+TEST_F(GoldenSequenceTest, FinalizedPatternBreaksAfterItsClosingStitch)
+{
+    flag(machine.outputs, PARI::SEW_FINALIZE_PATTERN, true);
+    USP::CPattern* p = pattern({ZIGZAG});
+    action(p, 0, 2)->setProperty(makeParameter(PARI::SEW_BREAK_AT_END, 2));
+    expectTable("finalized_break_two.txt", ESequence::eWithBreak);
+}
+
+TEST_F(GoldenSequenceTest, InsertedSecuringStitchesAtTheSecondAndLastAction)
+{
+    pattern({ZIGZAG})->setProperty(makeParameter(PARI::SEW_INSERT_SECURING_STITCHES, 1));
+    expectTable("insert_securing.txt", ESequence::eWithBreak);
+}
+
+TEST_F(GoldenSequenceTest, SkippedActionsMove)
+{
+    USP::CPattern* p = pattern({{{-1.0F, 1.0F}, {1.0F, 2.0F}, {1.0F, 3.0F}, {-1.0F, 4.0F}}});
+    action(p, 0, 1)->setProperty(makeParameter(PARI::SEW_ACTION_SKIP, 1));
+    action(p, 0, 3)->setProperty(makeParameter(PARI::SEW_ACTION_SKIP, 1));
+    expectTable("skipped_actions.txt", ESequence::eWithBreak);
+}
+
+TEST_F(GoldenSequenceTest, DualLayeredSkipsEveryOtherTwoAndTurnsByNinetyDegrees)
+{
+    input(PARI::SEW_SKIP_STITCHES_COUNT, 2, 0, 10);
+    input(PARI::SEW_PATTERN_ORIENTATION_ANGLE, 90, 0, 360);
+    pattern({{{-1.0F, 1.0F}, {2.0F, 2.0F, 0.5F}, {-1.0F, 3.0F}}});
+    expectTable("dual_skip2_angle90.txt", ESequence::eDualLayered);
+}
+
+TEST_F(GoldenSequenceTest, FadeLooksTwoCommandsAheadAtDistanceThree)
+{
+    input(PARI::TAV_FADE_DISTANCE_TO_STOP, 3, 0, 10);
+    USP::CPattern* p =
+        pattern({{{-1.0F, 1.0F}, {1.0F, 2.0F}, {1.0F, 3.0F}, {-1.0F, 4.0F}, {0.0F, 5.0F}},
+                 {{1.0F, 6.0F}, {-1.0F, 7.0F}}});
+    action(p, 0, 4)->setProperty(makeParameter(PARI::SEW_BREAK_AT_END, 1));
+    expectTable("fade_distance3.txt", ESequence::eDualLayered);
+}
+
+TEST_F(GoldenSequenceTest, CombinationModeSkipsSecuringPatternAndWrapsAtTypeThirtyFive)
+{
+    flag(machine.inputs, PARI::SEW_MODE_IS_COMBINATION, true);
+    pattern({{{-1.0F, 1.0F}, {2.0F, 1.0F}, {-1.0F, 1.0F}}});
+    pattern({{{0.0F, 1.0F}, {0.0F, 1.0F}}})->setProperty(makeParameter(PARI::SEW_PATTERN_TYPE, 31));
+    pattern({{{-1.0F, 2.0F}, {2.0F, 2.0F}, {-1.0F, 2.0F}}});
+    pattern({{{0.0F, 1.0F}, {0.0F, 1.0F}}})->setProperty(makeParameter(PARI::SEW_PATTERN_TYPE, 35));
+    expectTable("combination_securing.txt", ESequence::eWithBreak);
 }
 
 } // namespace USPGolden
