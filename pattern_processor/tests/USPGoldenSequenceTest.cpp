@@ -288,6 +288,15 @@ TEST_F(GoldenSequenceTest, DualLayeredSkipsEveryOtherTwoAndTurnsByNinetyDegrees)
     expectTable("dual_skip2_angle90.txt", ESequence::eDualLayered);
 }
 
+TEST_F(GoldenSequenceTest, ConnectingStitchPatternMovesOnItsConcatenationAndTurnsByThirty)
+{
+    input(PARI::SEW_PATTERN_ORIENTATION_ANGLE, 30, 0, 360);
+    USP::CPattern* p = pattern({ZIGZAG});
+    p->setProperty(makeParameter(PARI::SEW_PATTERN_TYPE, 44));
+    action(p, 0, 2)->setProperty(makeParameter(PARI::SEW_BREAK_AT_END, 2));
+    expectTable("dual_connecting_angle30.txt", ESequence::eDualLayered);
+}
+
 TEST_F(GoldenSequenceTest, FadeLooksTwoCommandsAheadAtDistanceThree)
 {
     input(PARI::TAV_FADE_DISTANCE_TO_STOP, 3, 0, 10);
