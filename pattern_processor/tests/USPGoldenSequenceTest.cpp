@@ -191,13 +191,17 @@ protected:
 
     // Starts the processor, sets and processes the combination, takes as many commands from
     // the sequence as the table has lines and compares them.
-    void expectTable(const std::string& name, ESequence sequence)
+    void expectTable(const std::string& name, ESequence sequence, bool rewound = false)
     {
         const std::vector<std::string> expected = table(name);
         ASSERT_FALSE(expected.empty());
         processor.start(false);
         ASSERT_TRUE(processor.setCombination(combinationHandle));
         ASSERT_TRUE(processor.process(false));
+        if (rewound)
+        {
+            ASSERT_TRUE(processor.rewind(-1, -1, -1));
+        }
         USP::CProcessor::CCommandIterator& it = *processor.getIterator();
         std::vector<std::string> actual;
         for (std::size_t i = 0; i < expected.size(); ++i)
@@ -286,6 +290,13 @@ TEST_F(GoldenSequenceTest, DualLayeredSkipsEveryOtherTwoAndTurnsByNinetyDegrees)
     input(PARI::SEW_PATTERN_ORIENTATION_ANGLE, 90, 0, 360);
     pattern({{{-1.0F, 1.0F}, {2.0F, 2.0F, 0.5F}, {-1.0F, 3.0F}}});
     expectTable("dual_skip2_angle90.txt", ESequence::eDualLayered);
+}
+
+TEST_F(GoldenSequenceTest, DualLayeredAfterARewindStartsWithAMove)
+{
+    input(PARI::SEW_SKIP_STITCHES_COUNT, 2, 0, 10);
+    pattern({ZIGZAG});
+    expectTable("dual_skip2_after_rewind.txt", ESequence::eDualLayered, true);
 }
 
 TEST_F(GoldenSequenceTest, ConnectingStitchPatternMovesOnItsConcatenationAndTurnsByThirty)
