@@ -136,6 +136,7 @@ enum class ESequence
 {
     eWithBreak, // the processor's getNextCommand
     eAssembled, // getNextUpdatedAssembledSewCommand, start skips take the next feed only
+    eAssembledAbsorbingStart,
     eDualLayered
 };
 
@@ -217,6 +218,10 @@ protected:
                 it.getNextUpdatedAssembledSewCommand(c, false, lastPattern, lastAction,
                                                      lastActionOfPattern);
                 break;
+            case ESequence::eAssembledAbsorbingStart:
+                it.getNextUpdatedAssembledSewCommand(c, true, lastPattern, lastAction,
+                                                     lastActionOfPattern);
+                break;
             case ESequence::eDualLayered:
                 it.getNextDualLayeredCommand(c, false, lastPattern, lastAction,
                                              lastActionOfPattern);
@@ -260,6 +265,12 @@ TEST_F(GoldenSequenceTest, AssembledSequenceFoldsOriginsAndSkipsOfTwoSegments)
 {
     pattern({ZIGZAG, {{1.0F, 4.0F}, {-1.0F, 5.0F}}});
     expectTable("assembled_two_segments.txt", ESequence::eAssembled);
+}
+
+TEST_F(GoldenSequenceTest, AssembledSequenceAbsorbingTheStartTakesTheNextStitch)
+{
+    pattern({ZIGZAG, {{1.0F, 4.0F}, {-1.0F, 5.0F}}});
+    expectTable("assembled_absorb_start.txt", ESequence::eAssembledAbsorbingStart);
 }
 
 TEST_F(GoldenSequenceTest, FinalizedPatternBreaksAfterItsClosingStitch)
