@@ -106,8 +106,8 @@ double stepCount(double move, double bound)
     return std::floor(move / bound) + 1.0;
 }
 
-// Whether the feed handed out has reached the move (within the completion mark). Feed Y must
-// pass the mark before a step is due, feed X may just meet it.
+// Whether the feed handed out has reached the move, within the completion mark: feed Y only
+// once past the mark, feed X already at it.
 bool targetReached(double target, double handedOut, bool strict)
 {
     if (target >= 0.0)
