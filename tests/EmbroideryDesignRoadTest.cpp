@@ -10,69 +10,30 @@
 #include "persistence/PCC/CCatalogFolder.h"
 #include "persistence/SDDI/CDeviceCatalogReader.h"
 #include "persistence/SDDI/CSynchronousStorageDeviceCatalog.h"
-#include "platform/win/WinFolders.h"
-#include "runtime/SYM/CSystemMGR.h"
-#include "runtime/SYM/runApplication.h"
 #include "runtime/tests/MSGITestSupport.h"
+#include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace embroideryroad
 {
 
-namespace fs = std::filesystem;
-
-constexpr int BOOT_TICKS = 1000;
-constexpr int TERMINATION_TICKS = 1000;
-
-class EmbroideryDesignRoad : public ::testing::Test
+// The design provider is deleted at the machine's teardown.
+class EmbroideryDesignRoad : public t52process::CBootedMachineTest
 {
 protected:
-    void SetUp() override
-    {
-        const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path();
-        std::string pattern = (fs::temp_directory_path() / "t52designs.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        fs::copy(buildDir / "AppData", m_dir / "AppData", fs::copy_options::recursive);
-        WinFolders::setModulePath((m_dir / "t52sim").string());
-        ASSERT_TRUE(WinFolders::setCurrentFolder(WinFolders::getDataFolder()));
-
-        ASSERT_TRUE(startApplication(0, nullptr, OXF::Clock::Virtual));
-        m_started = true;
-        for (int tick = 0; tick < BOOT_TICKS && !isStarted(); ++tick)
-            OXF::stepTicks(1);
-        ASSERT_TRUE(isStarted()) << "the system did not finish booting";
-    }
-
     void TearDown() override
     {
+        CBootedMachineTest::TearDown();
         if (m_started)
         {
-            SYM::CSystemMGR::requestTermination();
-            for (int tick = 0; tick < TERMINATION_TICKS && SYM::CSystemMGR::hasInstance(); ++tick)
-                OXF::stepTicks(1);
-            EXPECT_FALSE(SYM::CSystemMGR::hasInstance()) << "the system did not terminate";
-            finishApplication();
             EXPECT_EQ(UEPI::IUepMGR::getInstance(), nullptr) << "deleted at teardown";
         }
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
-
-    static bool isStarted()
-    {
-        OXF::waitAllIdle();
-        return SYM::CSystemMGR::getInstance()->isIn("Started");
-    }
-
-    fs::path m_dir;
-    bool m_started = false;
 };
 
 std::vector<std::string> threadsOf(UEPI::IDesign* design)

@@ -28,6 +28,7 @@
 #include "serialisation/SERI/CStringBufferWriter.h"
 #include "serialisation/SERI/CTextFileOutput.h"
 #include "serialisation/SERI/CXML2ObjStreamer.h"
+#include "tests/InternalStitchSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -45,16 +46,7 @@ namespace stitchtest
 
 namespace fs = std::filesystem;
 using plaplaces::CAnswer;
-
-const char* const STITCH_FOLDERS = "V/SEW_DATA/INTERN_SEW_STITCHES";
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using namespace stitchsupport;
 
 // Every line a command prints.
 std::vector<std::string> run(const std::string& command)
@@ -74,12 +66,6 @@ std::vector<std::string> run(const std::string& command)
     }
     pclose(pipe);
     return lines;
-}
-
-fs::path sourceData()
-{
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    return fs::path(source != nullptr ? source : ".") / "data";
 }
 
 // A key's DEFAULT value as a number (bools as 0 and 1); NaN when the element does not own it.
@@ -245,19 +231,7 @@ protected:
     void SetUp() override
     {
         CPlacesFixture::SetUp();
-        const std::filesystem::path data =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "AppData";
-        const std::filesystem::path target = folder.data();
-        ASSERT_TRUE(std::filesystem::exists(data / stitchtest::STITCH_FOLDERS))
-            << "the build assembles " << data;
-        std::filesystem::copy_file(data / "EmulatorKR7_V28.45.90_1.xml",
-                                   target / "EmulatorKR7_V28.45.90_1.xml");
-        for (const std::filesystem::directory_entry& file :
-             std::filesystem::directory_iterator(data / "V"))
-            if (file.path().filename().string().rfind("INTERN_", 0) == 0)
-                std::filesystem::copy_file(file.path(), target / "V" / file.path().filename());
-        std::filesystem::copy(data / "V" / "SEW_DATA", target / "V" / "SEW_DATA",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_NO_FATAL_FAILURE(stitchsupport::copyStitchData(folder.data()));
         PLA::CCatalogLoader::setImportPrefix(PLA::CPersistenceMGR::CATALOG_IMPORT_PREFIX);
 
         USP::COperandFactory::createInstance();
@@ -276,35 +250,13 @@ protected:
         CPlacesFixture::TearDown();
     }
 
-    // The entries of every stitch folder device, by "<folder>/<entry>", with their devices.
-    struct SEntry
+    using SEntry = stitchsupport::SEntry;
+
+    // Every device answers its catalog with the folder alone.
+    static std::map<std::string, SEntry>
+    listEntries(const PLA::CPersistenceMGR::DeviceList& devices)
     {
-        RcHandle<SDDI::ILogicDeviceProvider> device;
-        SDDI::CEntryHandle entry;
-    };
-    std::map<std::string, SEntry> listEntries(const PLA::CPersistenceMGR::DeviceList& devices)
-    {
-        std::map<std::string, SEntry> entries;
-        for (const auto& device : devices)
-        {
-            if (dynamic_cast<PLA::CArchiveBasedDevice*>(device.get()) == nullptr)
-                continue;
-            plaplaces::CAnswer answer;
-            device->openCatalog(&answer);
-            EXPECT_EQ(answer.answers, std::vector<std::string>{"folder"}) << device->getName();
-            if (answer.folder.isNull())
-                continue;
-            std::vector<PCC::CCatalogNodeHandle> children;
-            answer.folder->getSortedChildren(-1, true, children);
-            for (const PCC::CCatalogNodeHandle& child : children)
-            {
-                auto* entry = dynamic_cast<PCC::CCatalogEntry*>(child.get());
-                if (entry != nullptr)
-                    entries[device->getName() + "/" + entry->getName()] = {
-                        device, SDDI::CEntryHandle(entry)};
-            }
-        }
-        return entries;
+        return stitchsupport::listEntries(devices, true);
     }
 
     // Reads one entry into the packer through its device's catalog reader.
@@ -868,23 +820,9 @@ protected:
     {
         USP::CMachineDefaultFactory::destroy();
         USP::CMachineDefaultFactory::create();
-        USP::IMachineDefaultFactory* machine = USP::CMachineDefaultFactory::getInstance();
-        PARI::CParameterIdSet keys;
-        std::vector<int32_t> ids;
         USP::CCombination::LinkMap inputs;
-        machine->getMachineControlInputKeys(keys);
-        keys.toIds(ids);
-        for (int32_t id : ids)
-            inputs[id] = machine->getMachineControlInput(id);
         USP::CCombination::LinkMap outputs;
-        machine->getMachineStateOutputKeys(keys);
-        keys.toIds(ids);
-        for (int32_t id : ids)
-            outputs[id] = machine->getMachineStateOutput(id);
-        outputs[PARI::SEW_RANGE_SEWABLE] = new USP::CControlLink(
-            USPTest::makeParameter(PARI::SEW_RANGE_SEWABLE, 0, -10000, 10000));
-        outputs[PARI::SEW_SNAPSHOT_MODE] = new USP::CControlLink(PARI::CParameterHandle(
-            new PARI::CParameter(PARI::SEW_SNAPSHOT_MODE, new PARI::CVariant(false))));
+        stitchsupport::machineLinks(*USP::CMachineDefaultFactory::getInstance(), inputs, outputs);
         inputs.at(PARI::SEW_MODE_IS_COMBINATION)
             ->getParameter()
             ->setTempValue(new PARI::CVariant(combinationMode));

@@ -24,6 +24,7 @@
 #include "persistence/tests/PLAInternalDeviceTestTools.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
 #include "serialisation/SERI/CTextFileOutput.h"
+#include "tests/InternalStitchSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,21 +39,12 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-const char* const STITCH_FOLDERS = "V/SEW_DATA/INTERN_SEW_STITCHES";
+using stitchsupport::readFile;
+using stitchsupport::SEntry;
 
 fs::path sourceStitches()
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    return fs::path(source != nullptr ? source : ".") / "data" / STITCH_FOLDERS;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return stitchsupport::sourceData() / stitchsupport::STITCH_FOLDERS;
 }
 
 // Per file "<folder>/<entry>": the counts of combinations, patterns, segments and actions and
@@ -142,14 +134,7 @@ protected:
     void SetUp() override
     {
         CPlacesFixture::SetUp();
-        const fs::path data = fs::read_symlink("/proc/self/exe").parent_path() / "AppData";
-        const fs::path target = folder.data();
-        ASSERT_TRUE(fs::exists(data / STITCH_FOLDERS)) << "the build assembles " << data;
-        fs::copy_file(data / "EmulatorKR7_V28.45.90_1.xml", target / "EmulatorKR7_V28.45.90_1.xml");
-        for (const fs::directory_entry& file : fs::directory_iterator(data / "V"))
-            if (file.path().filename().string().rfind("INTERN_", 0) == 0)
-                fs::copy_file(file.path(), target / "V" / file.path().filename());
-        fs::copy(data / "V" / "SEW_DATA", target / "V" / "SEW_DATA", fs::copy_options::recursive);
+        ASSERT_NO_FATAL_FAILURE(stitchsupport::copyStitchData(folder.data()));
         PLA::CCatalogLoader::setImportPrefix(PLA::CPersistenceMGR::CATALOG_IMPORT_PREFIX);
         freeValuesBefore = PARI::CVariant::getPoolFreeCount();
     }
@@ -158,32 +143,6 @@ protected:
         stopHandler();
         USP::CUspManager::destroy();
         CPlacesFixture::TearDown();
-    }
-
-    struct SEntry
-    {
-        RcHandle<SDDI::ILogicDeviceProvider> device;
-        SDDI::CEntryHandle entry;
-    };
-    std::map<std::string, SEntry> listEntries(const PLA::CPersistenceMGR::DeviceList& devices)
-    {
-        std::map<std::string, SEntry> entries;
-        for (const auto& device : devices)
-        {
-            if (dynamic_cast<PLA::CArchiveBasedDevice*>(device.get()) == nullptr)
-                continue;
-            plaplaces::CAnswer answer;
-            device->openCatalog(&answer);
-            if (answer.folder.isNull())
-                continue;
-            std::vector<PCC::CCatalogNodeHandle> children;
-            answer.folder->getSortedChildren(-1, true, children);
-            for (const PCC::CCatalogNodeHandle& child : children)
-                if (auto* entry = dynamic_cast<PCC::CCatalogEntry*>(child.get()))
-                    entries[device->getName() + "/" + entry->getName()] = {
-                        device, SDDI::CEntryHandle(entry)};
-        }
-        return entries;
     }
 
     // Counts and titles in the form python3 gives them, by an element-pointer walk in sewing
@@ -241,28 +200,12 @@ protected:
         return text;
     }
 
-    // The machine's links as the processor hands them over: the machine default factory's,
-    // and the sewable range and snapshot mode it adds to the state outputs.
     static void handMachineLinks(USP::CCombination& combination,
                                  USP::IMachineDefaultFactory& machine)
     {
         USP::CCombination::LinkMap inputs;
         USP::CCombination::LinkMap outputs;
-        PARI::CParameterIdSet keys;
-        std::vector<int32_t> ids;
-        machine.getMachineControlInputKeys(keys);
-        keys.toIds(ids);
-        for (int32_t id : ids)
-            inputs[id] = machine.getMachineControlInput(id);
-        machine.getMachineStateOutputKeys(keys);
-        keys.toIds(ids);
-        for (int32_t id : ids)
-            outputs[id] = machine.getMachineStateOutput(id);
-        outputs[PARI::SEW_RANGE_SEWABLE] = USP::IOperandPtr(new USP::CControlLink(
-            USPTest::makeParameter(PARI::SEW_RANGE_SEWABLE, 0, -10000, 10000)));
-        outputs[PARI::SEW_SNAPSHOT_MODE] =
-            USP::IOperandPtr(new USP::CControlLink(PARI::CParameterHandle(
-                new PARI::CParameter(PARI::SEW_SNAPSHOT_MODE, new PARI::CVariant(false)))));
+        stitchsupport::machineLinks(machine, inputs, outputs);
         combination.setMachineControlInputs(inputs);
         combination.setMachineStateOutputs(outputs);
     }
@@ -283,7 +226,7 @@ TEST_F(PatternPackageRoad, EveryEntryIsLoadedInspectedWrittenBackPreparedAndRese
         startHandler();
         const PLA::CPersistenceMGR::DeviceList devices =
             PLA::CPersistenceMGR::createInternalDevices(handler.get());
-        const std::map<std::string, SEntry> entries = listEntries(devices);
+        const std::map<std::string, SEntry> entries = stitchsupport::listEntries(devices, false);
         std::vector<std::string> names;
         for (const auto& [name, entry] : entries)
             names.push_back(name);

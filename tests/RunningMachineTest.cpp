@@ -5,31 +5,22 @@
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/EParameterId.h"
-#include "platform/win/WinFolders.h"
 #include "runtime/MSGI/CMsgTimer.h"
-#include "runtime/SYM/CSystemMGR.h"
-#include "runtime/SYM/runApplication.h"
 #include "runtime/THM/CThreadMGR.h"
 #include "runtime/tests/MSGITestSupport.h"
+#include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 namespace
 {
 
-namespace fs = std::filesystem;
 using MSGITest::CTestThread;
 using PARI::CMsgPARParameterChanged;
-
-// Ticks the boot may take at most (it needs none unless a manager waits on a timeout).
-constexpr int BOOT_TICK_LIMIT = 1000;
-// Ticks the termination may take at most: its closing pause is 500 ms.
-constexpr int TERMINATION_TICK_LIMIT = 1000;
 
 class CChangedProbe : public CMsgPARParameterChanged::CMsgPARParameterChangedReceiver
 {
@@ -48,25 +39,12 @@ public:
     std::atomic<int> expiries{0};
 };
 
-class RunningMachine : public ::testing::Test
+class RunningMachine : public t52process::CBootedMachineTest
 {
 protected:
     void SetUp() override
     {
-        const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path();
-        std::string pattern = (fs::temp_directory_path() / "t52machine.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        fs::copy(buildDir / "AppData", m_dir / "AppData", fs::copy_options::recursive);
-        // The data folder is found beside the program, as t52sim finds its own.
-        WinFolders::setModulePath((m_dir / "t52sim").string());
-        ASSERT_TRUE(WinFolders::setCurrentFolder(WinFolders::getDataFolder()));
-
-        ASSERT_TRUE(startApplication(0, nullptr, OXF::Clock::Virtual));
-        m_started = true;
-        for (int tick = 0; tick < BOOT_TICK_LIMIT && !isStarted(); ++tick)
-            OXF::stepTicks(1);
-        ASSERT_TRUE(isStarted()) << "the system did not finish booting";
+        ASSERT_NO_FATAL_FAILURE(CBootedMachineTest::SetUp());
         m_sender = makeProbe("ProbeSender");
         m_receiver = makeProbe("ProbeReceiver");
     }
@@ -75,24 +53,7 @@ protected:
     {
         m_sender.reset();
         m_receiver.reset();
-        if (m_started)
-        {
-            SYM::CSystemMGR::requestTermination();
-            for (int tick = 0; tick < TERMINATION_TICK_LIMIT && SYM::CSystemMGR::hasInstance();
-                 ++tick)
-                OXF::stepTicks(1);
-            EXPECT_FALSE(SYM::CSystemMGR::hasInstance()) << "the system did not terminate";
-            finishApplication();
-        }
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
-
-    // Every framework thread is idle, so the system manager's state holds still while read.
-    static bool isStarted()
-    {
-        OXF::waitAllIdle();
-        return SYM::CSystemMGR::getInstance()->isIn("Started");
+        CBootedMachineTest::TearDown();
     }
 
     static std::unique_ptr<CTestThread> makeProbe(const char* name)
@@ -102,8 +63,6 @@ protected:
         return probe;
     }
 
-    fs::path m_dir;
-    bool m_started = false;
     std::unique_ptr<CTestThread> m_sender;
     std::unique_ptr<CTestThread> m_receiver;
 };

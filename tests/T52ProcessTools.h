@@ -1,7 +1,13 @@
 // The machine program run as a whole on a copy of its data folder: the program and a fresh
 // data folder copied from the build into a temporary directory, started with the boot log on,
-// taken to the end of boot and ended with SIGTERM.
+// taken to the end of boot and ended with SIGTERM; or the machine booted inside the test's
+// process on the virtual clock, in a fresh copy of the data folder, and terminated in order.
 #pragma once
+
+#include "platform/oxf/OXF.h"
+#include "platform/win/WinFolders.h"
+#include "runtime/SYM/CSystemMGR.h"
+#include "runtime/SYM/runApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +30,14 @@ namespace t52process
 class CMachineCopy
 {
 public:
-    CMachineCopy()
+    // A machine booted inside the test's process needs no program of its own.
+    enum class EContent
+    {
+        eProgramAndData,
+        eDataOnly
+    };
+
+    explicit CMachineCopy(EContent content = EContent::eProgramAndData)
     {
         namespace fs = std::filesystem;
         const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path();
@@ -32,7 +45,8 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr)
             return;
         dir = pattern;
-        fs::copy_file(buildDir / "t52sim", dir / "t52sim");
+        if (content == EContent::eProgramAndData)
+            fs::copy_file(buildDir / "t52sim", dir / "t52sim");
         fs::copy(buildDir / "AppData", dir / "AppData", fs::copy_options::recursive);
     }
     ~CMachineCopy()
@@ -193,5 +207,52 @@ inline int CMachineCopy::bootAndTerminate(std::string& log)
     log = run.text();
     return booted ? status : -1;
 }
+
+// The whole machine booted in this process by the start-up routine on the virtual clock, in a
+// fresh copy of the data folder, and terminated in order at teardown. The test runs on its own
+// thread beside the machine's framework threads and moves the time itself.
+class CBootedMachineTest : public ::testing::Test
+{
+protected:
+    // Ticks the boot may take at most (it needs none unless a manager waits on a timeout).
+    static constexpr int BOOT_TICK_LIMIT = 1000;
+    // Ticks the termination may take at most: its closing pause is 500 ms.
+    static constexpr int TERMINATION_TICK_LIMIT = 1000;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_machine.dir.empty()) << "no temporary folder for the data";
+        // The data folder is found beside the program, as t52sim finds its own.
+        WinFolders::setModulePath((m_machine.dir / "t52sim").string());
+        ASSERT_TRUE(WinFolders::setCurrentFolder(WinFolders::getDataFolder()));
+
+        ASSERT_TRUE(startApplication(0, nullptr, OXF::Clock::Virtual));
+        m_started = true;
+        for (int tick = 0; tick < BOOT_TICK_LIMIT && !isStarted(); ++tick)
+            OXF::stepTicks(1);
+        ASSERT_TRUE(isStarted()) << "the system did not finish booting";
+    }
+
+    void TearDown() override
+    {
+        if (!m_started)
+            return;
+        SYM::CSystemMGR::requestTermination();
+        for (int tick = 0; tick < TERMINATION_TICK_LIMIT && SYM::CSystemMGR::hasInstance(); ++tick)
+            OXF::stepTicks(1);
+        EXPECT_FALSE(SYM::CSystemMGR::hasInstance()) << "the system did not terminate";
+        finishApplication();
+    }
+
+    // Every framework thread is idle, so the system manager's state holds still while read.
+    static bool isStarted()
+    {
+        OXF::waitAllIdle();
+        return SYM::CSystemMGR::getInstance()->isIn("Started");
+    }
+
+    CMachineCopy m_machine{CMachineCopy::EContent::eDataOnly};
+    bool m_started = false;
+};
 
 } // namespace t52process

@@ -14,8 +14,6 @@
 #include "persistence/SDDI/CDeviceCatalogReader.h"
 #include "persistence/SDDI/CDeviceCatalogWriter.h"
 #include "platform/oxf/OXF.h"
-#include "runtime/MSBI/IMsgBus.h"
-#include "runtime/MSBI/IMsgBusMGR.h"
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/TCSI/assertionFailed.h"
@@ -136,12 +134,7 @@ UEPI::IUepStopWorkCB* CCombinedDesign::recalculateStitchData(UEPI::IUepProgressC
             m_stopHandles.push_back(design->recalculateStitchData(merged));
     CUepRecalculateStitchData::setPendingBatch(nullptr);
     if (batch->begin() != batch->end())
-    {
-        MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::getInstance();
-        MSBI::IMsgBus* bus = manager != nullptr ? manager->getMsgBus() : nullptr;
-        TCSI_ASSERT(bus != nullptr);
-        bus->sendMsg(batch);
-    }
+        CUepRecalculateStitchData::sendOnBus(batch);
     batch->release();
     return this;
 }
@@ -269,9 +262,7 @@ CCombinedDesign::addDesignFromIterator(UEPI::CIteratorAccess<UEPI::IStitchIterat
         delete design;
         return nullptr;
     }
-    layer->setColor1(150);
-    layer->setColor2(30);
-    layer->setColor3(255);
+    layer->setFirstBlockColours();
     design->setFirstLayer(layer);
     CStitchCoord* last = nullptr;
     if (stitches.get() != nullptr)

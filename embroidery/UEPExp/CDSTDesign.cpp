@@ -67,9 +67,7 @@ CDesign* CDSTDesign::parseStitchStream(SERI::IInputStreamer& stream, int& startX
     CStopLayer* layer = new (std::nothrow) CStopLayer;
     if (layer == nullptr)
         return nullptr;
-    layer->setColor3(255);
-    layer->setColor2(30);
-    layer->setColor1(150);
+    layer->setFirstBlockColours();
     setFirstLayer(layer);
     CStitchCoord* last = new CStitchCoord(float(startX), float(startY), UEPI::eFunction_Jump);
     if (last == nullptr)
@@ -128,9 +126,7 @@ CDesign* CDSTDesign::parseStitchStream(SERI::IInputStreamer& stream, int& startX
                 delete node;
                 return nullptr;
             }
-            block->setColor3(static_cast<unsigned char>((layer->getColor3() + 60) % 255));
-            block->setColor2(static_cast<unsigned char>((layer->getColor2() + 90) % 255));
-            block->setColor1(static_cast<unsigned char>((layer->getColor1() + 80) % 255));
+            block->setColoursFollowing(*layer);
             block->setFirstNode(node);
             layer->setNext(block);
             layer = block;

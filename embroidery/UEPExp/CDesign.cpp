@@ -232,26 +232,18 @@ void CDesign::applyRecalculatedStitchData(const MSBI::CStitchListPtr& steps)
     if (steps.isNull())
         return;
 
-    // The new chain takes the old blocks' threads one by one.
+    // The new chain takes the old blocks' whole threads, brand too, one by one: a resized design
+    // keeps the thread it is sewn with.
     CStopLayer* old = m_firstLayer;
-    auto takeThread = [&old](CStopLayer* block) {
-        if (old == nullptr)
-            return;
-        block->setColor1(old->getColor1());
-        block->setColor2(old->getColor2());
-        block->setColor3(old->getColor3());
-        block->setName(old->getName());
-        block->setNumber(old->getNumber());
-        // The brand too: a resized design keeps the whole thread it is sewn with.
-        block->setBrand(old->getBrand());
+    auto takeOldThread = [&old](CStopLayer* block) {
+        if (old != nullptr)
+            block->takeThread(*old);
     };
     auto* first = new (std::nothrow) CStopLayer;
     if (first == nullptr)
         return;
-    first->setColor1(150);
-    first->setColor2(30);
-    first->setColor3(255);
-    takeThread(first);
+    first->setFirstBlockColours();
+    takeOldThread(first);
     CStopLayer* block = first;
     CStitchCoord* last = new CStitchCoord(0.0f, 0.0f, UEPI::eFunction_Jump);
     if (last != nullptr)
@@ -283,10 +275,8 @@ void CDesign::applyRecalculatedStitchData(const MSBI::CStitchListPtr& steps)
                 delete node;
                 break;
             }
-            next->setColor3(static_cast<unsigned char>((block->getColor3() + 60) % 255));
-            next->setColor2(static_cast<unsigned char>((block->getColor2() + 90) % 255));
-            next->setColor1(static_cast<unsigned char>((block->getColor1() + 80) % 255));
-            takeThread(next);
+            next->setColoursFollowing(*block);
+            takeOldThread(next);
             node->function = UEPI::eFunction_Jump;
             next->setFirstNode(node);
             block->setNext(next);
@@ -568,9 +558,7 @@ CDesign* CDesign::parseStitchStream(SERI::IInputStreamer& stream, int& x, int& y
     CStopLayer* layer = new (std::nothrow) CStopLayer;
     if (layer == nullptr)
         return nullptr;
-    layer->setColor1(150);
-    layer->setColor2(30);
-    layer->setColor3(255);
+    layer->setFirstBlockColours();
     m_firstLayer = layer;
     CStitchCoord* last = nullptr;
     CStitchCoord* start =
@@ -676,9 +664,7 @@ CDesign* CDesign::parseStitchStream(SERI::IInputStreamer& stream, int& x, int& y
                 delete node;
                 return invalidateExtents(), nullptr;
             }
-            block->setColor3(static_cast<unsigned char>((layer->getColor3() + 60) % 255));
-            block->setColor2(static_cast<unsigned char>((layer->getColor2() + 90) % 255));
-            block->setColor1(static_cast<unsigned char>((layer->getColor1() + 80) % 255));
+            block->setColoursFollowing(*layer);
             block->setFirstNode(node);
             layer->setNext(block);
             layer = block;

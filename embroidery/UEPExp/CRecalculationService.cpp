@@ -24,11 +24,6 @@ std::mutex s_serviceMutex;
 OMThread* s_serviceThread = nullptr;
 CRecalculationService* s_service = nullptr;
 
-MSBI::IMsgBus* findBus()
-{
-    return MSBI::IMsgBusMGR::findMsgBus();
-}
-
 } // namespace
 
 CRecalculationService::CRecalculationService(OMThread* thread) : MSBI::CMsgBusClient(thread)
@@ -39,7 +34,7 @@ CRecalculationService::CRecalculationService(OMThread* thread) : MSBI::CMsgBusCl
 void CRecalculationService::ensureRunning()
 {
     std::lock_guard<std::mutex> lock(s_serviceMutex);
-    if (s_service != nullptr || findBus() == nullptr)
+    if (s_service != nullptr || MSBI::IMsgBusMGR::findMsgBus() == nullptr)
         return;
     s_serviceThread = new OMThread("UEPRecalculation");
     TCSI_ASSERT(s_serviceThread->start());
@@ -56,7 +51,7 @@ void CRecalculationService::shutdown()
     if (s_service == nullptr)
         return;
     // While the bus lives it lets the service go; a bus already gone dropped its handlers.
-    if (s_service->isRegistered() && findBus() != nullptr)
+    if (s_service->isRegistered() && MSBI::IMsgBusMGR::findMsgBus() != nullptr)
         s_service->unregisterFromMsgBus();
     // The thread goes first: its loop ends and the events still queued are dropped.
     delete s_serviceThread;
@@ -84,7 +79,7 @@ void CRecalculationService::dispatchMsg(MSBI::IMsg& message)
 
 void CRecalculationService::handle(MSBI::CMsgEbyRecalculateStitchData& message)
 {
-    MSBI::IMsgBus* bus = findBus();
+    MSBI::IMsgBus* bus = MSBI::IMsgBusMGR::findMsgBus();
     if (bus == nullptr)
         return;
     for (auto it = message.begin(); it != message.end(); ++it)

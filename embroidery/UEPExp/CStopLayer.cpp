@@ -57,14 +57,7 @@ CStopLayer* CStopLayer::clone()
     CStopLayer* copy = new (std::nothrow) CStopLayer;
     if (copy == nullptr)
         return nullptr;
-    UEPI::IThreadData* from = getThreadData();
-    UEPI::IThreadData* to = copy->getThreadData();
-    to->setColor1(from->getColor1());
-    to->setColor2(from->getColor2());
-    to->setColor3(from->getColor3());
-    to->setName(from->getName());
-    to->setNumber(from->getNumber());
-    to->setBrand(from->getBrand());
+    copy->takeThread(*this);
     CStitchCoord* last = nullptr;
     for (const CStitchCoord* node = m_firstNode; node != nullptr; node = node->next)
     {
@@ -75,6 +68,30 @@ CStopLayer* CStopLayer::clone()
         last = made;
     }
     return copy;
+}
+
+void CStopLayer::setFirstBlockColours()
+{
+    m_color1 = 150;
+    m_color2 = 30;
+    m_color3 = 255;
+}
+
+void CStopLayer::setColoursFollowing(CStopLayer& previous)
+{
+    m_color1 = static_cast<unsigned char>((previous.m_color1 + 80) % 255);
+    m_color2 = static_cast<unsigned char>((previous.m_color2 + 90) % 255);
+    m_color3 = static_cast<unsigned char>((previous.m_color3 + 60) % 255);
+}
+
+void CStopLayer::takeThread(CStopLayer& other)
+{
+    m_color1 = other.m_color1;
+    m_color2 = other.m_color2;
+    m_color3 = other.m_color3;
+    m_name = other.m_name;
+    m_number = other.m_number;
+    m_brand = other.m_brand;
 }
 
 CStitchCoord* CStopLayer::getLastNode() const

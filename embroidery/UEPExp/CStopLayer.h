@@ -42,6 +42,14 @@ public:
     void setNumber(const char* number) override { m_number = number != nullptr ? number : ""; }
     void setBrand(const char* brand) override { m_brand = brand != nullptr ? brand : ""; }
 
+    // The colours of a design's first block until a thread list names them.
+    void setFirstBlockColours();
+    // The colours of a block that a colour change starts: each moved on from the block before,
+    // so that neighbouring blocks differ without a thread list.
+    void setColoursFollowing(CStopLayer& previous);
+    // The whole thread of other: colours, name, number and brand.
+    void takeThread(CStopLayer& other);
+
     // A new block with the same thread and a copy of every node; when a node copy fails the
     // copy holds the nodes made so far. Null when the block cannot be made.
     CStopLayer* clone();

@@ -20,14 +20,6 @@ namespace
 std::atomic<int> s_nextJobId{1};
 std::atomic<MSBI::CMsgEbyRecalculateStitchData*> s_pendingBatch{nullptr};
 
-void sendOnBus(MSBI::IMsg* message)
-{
-    MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::getInstance();
-    MSBI::IMsgBus* bus = manager != nullptr ? manager->getMsgBus() : nullptr;
-    TCSI_ASSERT(bus != nullptr);
-    bus->sendMsg(message);
-}
-
 // Once the bus has ended (the machine's teardown) nobody runs a job any more.
 bool busRuns()
 {
@@ -48,6 +40,14 @@ MSBI::CMsgEbyRecalculateStitchData* CUepRecalculateStitchData::getPendingBatch()
 void CUepRecalculateStitchData::setPendingBatch(MSBI::CMsgEbyRecalculateStitchData* batch)
 {
     s_pendingBatch.store(batch);
+}
+
+void CUepRecalculateStitchData::sendOnBus(MSBI::IMsg* message)
+{
+    MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::getInstance();
+    MSBI::IMsgBus* bus = manager != nullptr ? manager->getMsgBus() : nullptr;
+    TCSI_ASSERT(bus != nullptr);
+    bus->sendMsg(message);
 }
 
 UEPI::IUepStopWorkCB*

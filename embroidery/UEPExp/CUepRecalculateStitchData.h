@@ -59,6 +59,8 @@ public:
     // The one batch being filled by a combined design, or null.
     static MSBI::CMsgEbyRecalculateStitchData* getPendingBatch();
     static void setPendingBatch(MSBI::CMsgEbyRecalculateStitchData* batch);
+    // Sends on the machine's bus; a missing bus is a broken invariant.
+    static void sendOnBus(MSBI::IMsg* message);
 
     const char* getName() const override { return "CUepRecalculateStitchData"; }
     // Results and progress of the running job only.

@@ -9,6 +9,7 @@
 #include "embroidery/UEPExp/CThreadListWriter.h"
 #include "embroidery/UEPExp/CUepExpMGR.h"
 #include "embroidery/UEPI/CSimpleStitchIterator.h"
+#include "embroidery/tests/UEPTestSupport.h"
 #include "parameters/PARI/EParameterId.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
@@ -22,9 +23,7 @@
 #include "platform/oxf/OMThread.h"
 #include "platform/win/tests/WinTestFolder.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
-#include "serialisation/SERI/CBinaryBufferReader.h"
 #include "serialisation/SERI/CBinaryBufferWriter.h"
-#include "serialisation/SERI/CByteStream2Obj.h"
 #include "serialisation/SERI/CObj2ByteStream.h"
 
 #include <gtest/gtest.h>
@@ -50,23 +49,12 @@ using UEPExp::CStitchCoord;
 using UEPExp::CStitchIterator;
 using UEPExp::CStopLayer;
 using Points = std::vector<std::pair<int, int>>;
-
-std::string bytesOf(std::initializer_list<int> values)
-{
-    std::string out;
-    for (int v : values)
-        out.push_back(static_cast<char>(v));
-    return out;
-}
-
-CDesign* load(CCombinedDesign& combined, const std::string& bytes, int position = 0,
-              PARI::IParameterSet* properties = nullptr)
-{
-    OSSWin32::COSServiceMGR::installDefault();
-    SERI::CBinaryBufferReader reader(bytes.data(), static_cast<int>(bytes.size()));
-    SERI::CByteStream2Obj streamer(&reader, nullptr);
-    return dynamic_cast<CDesign*>(combined.loadAndAddDesign(&streamer, properties, position));
-}
+using UEPTest::bytesOf;
+using UEPTest::CBytesReader;
+using UEPTest::findTestData;
+using UEPTest::load;
+using UEPTest::readFile;
+using UEPTest::runPython;
 
 std::string written(CCombinedDesign& combined)
 {
@@ -209,29 +197,6 @@ std::vector<std::string> blockNames(CCombinedDesign& combined)
             names.push_back(std::string(l->getName()) + "/" + std::to_string(l->getColor3()));
     return names;
 }
-
-// A catalog reader over bytes in memory; an unreadable entry reads nothing.
-class CBytesReader : public SDDI::CDeviceCatalogReader
-{
-public:
-    explicit CBytesReader(std::string bytes, bool readable = true)
-        : m_bytes(std::move(bytes)), m_readable(readable)
-    {
-    }
-    bool readObject(SERI::ISerializable* object) override
-    {
-        if (!m_readable)
-            return false;
-        SERI::CBinaryBufferReader reader(m_bytes.data(), static_cast<int>(m_bytes.size()));
-        SERI::CByteStream2Obj streamer(&reader, nullptr);
-        streamer.readSerializable(*object);
-        return streamer.isOk();
-    }
-
-private:
-    std::string m_bytes;
-    bool m_readable;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Loading and placing
@@ -614,45 +579,6 @@ else:
         out.append('%d %d' % (x, y))
 print('\n'.join(out))
 )PY";
-
-std::filesystem::path findTestData()
-{
-    if (const char* env = std::getenv("T52_TESTDATA"))
-        return std::filesystem::path(env) / "embroidery";
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    std::filesystem::path dir =
-        source != nullptr ? std::filesystem::path(source) : std::filesystem::current_path();
-    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path())
-    {
-        const auto candidate = dir.parent_path() / "shared" / "testdata" / "embroidery";
-        if (std::filesystem::is_directory(candidate))
-            return candidate;
-    }
-    return {};
-}
-
-std::string runPython(const std::string& script, const std::string& argument)
-{
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("uep_positions_" + std::to_string(getpid()) + ".py");
-    std::ofstream(path) << script;
-    std::string out;
-    if (FILE* pipe = popen(("python3 '" + path.string() + "' '" + argument + "'").c_str(), "r"))
-    {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-            out += buffer;
-        pclose(pipe);
-    }
-    std::filesystem::remove(path);
-    return out;
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Keeps what the card device answers.
 class CAnswer : public SDDI::ILogicDeviceClientCB

@@ -7,9 +7,7 @@
 #include "embroidery/UEPExp/CStitchIterator.h"
 #include "embroidery/UEPExp/CStopLayerIterator.h"
 #include "embroidery/UEPI/CSimpleStitchIterator.h"
-#include "runtime/OSSWin32/COSServiceMGR.h"
-#include "serialisation/SERI/CBinaryBufferReader.h"
-#include "serialisation/SERI/CByteStream2Obj.h"
+#include "embroidery/tests/UEPTestSupport.h"
 #include "serialisation/tests/EXMRecordingManager.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +32,9 @@ using UEPExp::CStitchIterator;
 using UEPExp::CStopLayer;
 using UEPI::CRect;
 using UEPI::CTransformation;
+using UEPTest::bytesOf;
+using UEPTest::findTestData;
+using UEPTest::runPython;
 
 // The designs one stream read into: the first and every one split off behind it.
 struct DesignChain
@@ -60,19 +61,8 @@ struct DesignChain
 
 void readInto(DesignChain& chain, const std::string& bytes)
 {
-    OSSWin32::COSServiceMGR::installDefault(); // the reader reports faults through the trace
     chain.first = std::make_unique<CDesign>();
-    SERI::CBinaryBufferReader reader(bytes.data(), static_cast<int>(bytes.size()));
-    SERI::CByteStream2Obj streamer(&reader, nullptr);
-    streamer.readSerializable(*chain.first);
-}
-
-std::string bytesOf(std::initializer_list<int> values)
-{
-    std::string out;
-    for (int v : values)
-        out.push_back(static_cast<char>(v));
-    return out;
+    UEPTest::readBytes(*chain.first, bytes);
 }
 
 struct Node
@@ -770,39 +760,6 @@ while i + 1 < len(data):
         break
 print(stitches, jumps, colours, min(xs), max(xs), min(ys), max(ys))
 )PY";
-
-std::filesystem::path findTestData()
-{
-    if (const char* env = std::getenv("T52_TESTDATA"))
-        return std::filesystem::path(env) / "embroidery";
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    std::filesystem::path dir =
-        source != nullptr ? std::filesystem::path(source) : std::filesystem::current_path();
-    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path())
-    {
-        const auto candidate = dir.parent_path() / "shared" / "testdata" / "embroidery";
-        if (std::filesystem::is_directory(candidate))
-            return candidate;
-    }
-    return {};
-}
-
-std::string runPython(const std::string& script, const std::string& argument)
-{
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("uep_exp_reader_" + std::to_string(getpid()) + ".py");
-    std::ofstream(path) << script;
-    std::string out;
-    if (FILE* pipe = popen(("python3 '" + path.string() + "' '" + argument + "'").c_str(), "r"))
-    {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-            out += buffer;
-        pclose(pipe);
-    }
-    std::filesystem::remove(path);
-    return out;
-}
 
 TEST(UEPExpInterop, RealFilesAgreeWithAnIndependentReader)
 {

@@ -5,12 +5,11 @@
 #include "embroidery/UEPExp/CCombinedDesign.h"
 #include "embroidery/UEPExp/CLetteringDesign.h"
 #include "embroidery/UEPExp/CStitchIterator.h"
+#include "embroidery/tests/UEPTestSupport.h"
 #include "parameters/PARI/EParameterId.h"
 #include "persistence/PCC/CCatalogEntry.h"
 #include "persistence/SDDI/CDeviceCatalogReader.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
-#include "serialisation/SERI/CBinaryBufferReader.h"
-#include "serialisation/SERI/CByteStream2Obj.h"
 
 #include <gtest/gtest.h>
 
@@ -63,10 +62,7 @@ std::unique_ptr<CLetteringDesign> readFont(const std::string& characters,
     OSSWin32::COSServiceMGR::installDefault();
     auto design = std::make_unique<CLetteringDesign>();
     design->setSupportedCharacters(characters);
-    const std::string bytes = fontOf(letters);
-    SERI::CBinaryBufferReader reader(bytes.data(), static_cast<int>(bytes.size()));
-    SERI::CByteStream2Obj streamer(&reader, nullptr);
-    streamer.readSerializable(*design);
+    UEPTest::readBytes(*design, fontOf(letters));
     return design;
 }
 
@@ -179,23 +175,6 @@ TEST(UEPLettering, TransformationsAreKeptAcrossLayouts)
     EXPECT_NEAR(nodes.back()->y, 20.0f + 198.0f, 1e-3);
 }
 
-// A catalog reader over a font in memory.
-class CFontReader : public SDDI::CDeviceCatalogReader
-{
-public:
-    explicit CFontReader(std::string bytes) : m_bytes(std::move(bytes)) {}
-    bool readObject(SERI::ISerializable* object) override
-    {
-        SERI::CBinaryBufferReader reader(m_bytes.data(), static_cast<int>(m_bytes.size()));
-        SERI::CByteStream2Obj streamer(&reader, nullptr);
-        streamer.readSerializable(*object);
-        return true;
-    }
-
-private:
-    std::string m_bytes;
-};
-
 TEST(UEPLettering, TheCombinedDesignLoadsAFontWithTheCharactersOfItsEntry)
 {
     OSSWin32::COSServiceMGR::installDefault();
@@ -203,7 +182,8 @@ TEST(UEPLettering, TheCombinedDesignLoadsAFontWithTheCharactersOfItsEntry)
     RcHandle<PCC::CCatalogEntry> entry(new PCC::CCatalogEntry("Test.exp", nullptr));
     entry->setProperty(PARI::CParameterPtr(
         new PARI::CParameter(PARI::EBY_FONT_FILE_SUPPORTED_CHARACTERS, new PARI::CVariant("XY"))));
-    RcHandle<SDDI::CDeviceCatalogReader> reader(new CFontReader(fontOf({kLine99, kLine99})));
+    RcHandle<SDDI::CDeviceCatalogReader> reader(
+        new UEPTest::CBytesReader(fontOf({kLine99, kLine99})));
     UEPI::IDesign* design = combined.loadAndAddLetteringDesign(reader, entry, 0);
     ASSERT_NE(design, nullptr);
     UEPI::ILetteringData* lettering = design->getLetteringData();

@@ -7,12 +7,11 @@
 #include "embroidery/UEPExp/CRecalculationService.h"
 #include "embroidery/UEPExp/CStitchIterator.h"
 #include "embroidery/UEPExp/CUepRecalculateStitchData.h"
+#include "embroidery/tests/UEPTestSupport.h"
 #include "runtime/MSBI/CMsgEbyRecalculateStitchDataAbort.h"
 #include "runtime/MSBI/CMsgEbyRecalculateStitchDataProgress.h"
 #include "runtime/MSBI/CMsgEbyRecalculateStitchDataResult.h"
 #include "runtime/tests/MSBTestSupport.h"
-#include "serialisation/SERI/CBinaryBufferReader.h"
-#include "serialisation/SERI/CByteStream2Obj.h"
 
 #include <gtest/gtest.h>
 
@@ -29,21 +28,8 @@ using UEPExp::CDesign;
 using UEPExp::CStitchCoord;
 using UEPExp::CStopLayer;
 using UEPExp::CUepRecalculateStitchData;
-
-std::string bytesOf(std::initializer_list<int> values)
-{
-    std::string out;
-    for (int v : values)
-        out.push_back(static_cast<char>(v));
-    return out;
-}
-
-CDesign* load(CCombinedDesign& combined, const std::string& bytes)
-{
-    SERI::CBinaryBufferReader reader(bytes.data(), static_cast<int>(bytes.size()));
-    SERI::CByteStream2Obj streamer(&reader, nullptr);
-    return dynamic_cast<CDesign*>(combined.loadAndAddDesign(&streamer, nullptr, 0));
-}
+using UEPTest::bytesOf;
+using UEPTest::load;
 
 // A run of stitches every 20 units from (0, 0) to (length, 0).
 std::string runOf(int length)

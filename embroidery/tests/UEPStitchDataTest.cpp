@@ -8,11 +8,10 @@
 #include "embroidery/UEPExp/CStitchIterator.h"
 #include "embroidery/UEPExp/CStopLayerIterator.h"
 #include "embroidery/UEPExp/CThreadListWriter.h"
+#include "embroidery/tests/UEPTestSupport.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
-#include "serialisation/SERI/CBinaryBufferReader.h"
-#include "serialisation/SERI/CByteStream2Obj.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +35,11 @@ using UEPExp::CDSTDesign;
 using UEPExp::CStitchCoord;
 using UEPExp::CStitchIterator;
 using UEPExp::CStopLayer;
+using UEPTest::bytesOf;
+using UEPTest::findTestData;
+using UEPTest::readBytes;
+using UEPTest::readFile;
+using UEPTest::runPython;
 
 struct Node
 {
@@ -77,42 +81,9 @@ CStopLayer* makeLayer(std::initializer_list<Node> nodes)
     return layer;
 }
 
-void readDesign(CDesign& design, const std::string& bytes)
-{
-    OSSWin32::COSServiceMGR::installDefault(); // the readers report faults through the trace
-    SERI::CBinaryBufferReader reader(bytes.data(), static_cast<int>(bytes.size()));
-    SERI::CByteStream2Obj streamer(&reader, nullptr);
-    streamer.readSerializable(design);
-}
-
 std::string dst(const std::string& records)
 {
     return std::string(512, ' ') + records;
-}
-
-std::string bytesOf(std::initializer_list<int> values)
-{
-    std::string out;
-    for (int v : values)
-        out.push_back(static_cast<char>(v));
-    return out;
-}
-
-std::string runPython(const std::string& script, const std::string& argument)
-{
-    const auto path =
-        std::filesystem::temp_directory_path() / ("uep_stitch_" + std::to_string(getpid()) + ".py");
-    std::ofstream(path) << script;
-    std::string out;
-    if (FILE* pipe = popen(("python3 '" + path.string() + "' '" + argument + "'").c_str(), "r"))
-    {
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-            out += buffer;
-        pclose(pipe);
-    }
-    std::filesystem::remove(path);
-    return out;
 }
 
 std::string fromHex(const std::string& hex)
@@ -154,7 +125,7 @@ TEST(UEPDstReader, RecordCases)
     {
         SCOPED_TRACE(c.what);
         CDSTDesign design;
-        readDesign(design, dst(c.records));
+        readBytes(design, dst(c.records));
         const auto got = blocksOf(design);
         ASSERT_EQ(got.size(), c.blocks.size());
         for (std::size_t b = 0; b < got.size(); ++b)
@@ -180,7 +151,7 @@ TEST(UEPDstReader, DerivedColoursOfSixBlocks)
     std::string records;
     for (int i = 0; i < 5; ++i)
         records += bytesOf({0, 0, 0xC3});
-    readDesign(design, dst(records + bytesOf({0, 0, 0xF3})));
+    readBytes(design, dst(records + bytesOf({0, 0, 0xF3})));
     std::vector<std::vector<int>> colours;
     for (CStopLayer* l = design.getFirstLayer(); l != nullptr; l = l->getNext())
         colours.push_back({l->getColor3(), l->getColor2(), l->getColor1()});
@@ -206,7 +177,7 @@ TEST(UEPDstReader, FilesCutShortKeepWhatWasReadAndSaySo)
     {
         SCOPED_TRACE(c.what);
         CDSTDesign design;
-        readDesign(design, c.bytes);
+        readBytes(design, c.bytes);
         EXPECT_EQ(nodesOf(design.getFirstLayer()).size(), c.nodes);
         EXPECT_NE(design.getReadError().find(c.error), std::string::npos) << design.getReadError();
     }
@@ -240,28 +211,6 @@ print(stitches, jumps, colours, min(xs), max(xs), min(ys), max(ys), int(ended))
 print(fields.get('CO', '-'), fields.get('+X', '-'), fields.get('-X', '-'), fields.get('+Y', '-'), fields.get('-Y', '-'))
 )PY";
 
-std::filesystem::path findTestData()
-{
-    if (const char* env = std::getenv("T52_TESTDATA"))
-        return std::filesystem::path(env) / "embroidery";
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    std::filesystem::path dir =
-        source != nullptr ? std::filesystem::path(source) : std::filesystem::current_path();
-    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path())
-    {
-        const auto candidate = dir.parent_path() / "shared" / "testdata" / "embroidery";
-        if (std::filesystem::is_directory(candidate))
-            return candidate;
-    }
-    return {};
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 TEST(UEPDstInterop, RealFilesAgreeWithAnIndependentReaderAndTheirHeaders)
 {
     const auto folder = findTestData();
@@ -275,7 +224,7 @@ TEST(UEPDstInterop, RealFilesAgreeWithAnIndependentReaderAndTheirHeaders)
         ++files;
         SCOPED_TRACE(entry.path().filename().string());
         CDSTDesign design;
-        readDesign(design, readFile(entry.path()));
+        readBytes(design, readFile(entry.path()));
         EXPECT_TRUE(design.getReadError().empty()) << design.getReadError();
         int stitches = 0, jumps = 0, colours = -1;
         for (CStopLayer* l = design.getFirstLayer(); l != nullptr; l = l->getNext())

@@ -7,43 +7,19 @@
 
 #include "emulator/PFE/CPlatformEmulatorMGR.h"
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
-#include "io/IOP/CIOPointMGR.h"
 #include "main_shaft/UMS/CCurrentObserver.h"
 #include "main_shaft/UMS/CDrive.h"
 #include "main_shaft/UMS/CSpeedMeasuring.h"
 #include "main_shaft/UMS/CSpeedSensorKR.h"
 #include "main_shaft/UMS/CWindowEncoderManager.h"
 #include "parameters/PARI/CPublicParamSetPacker.h"
-#include "runtime/MSGI/CMsgTimer.h"
-#include "runtime/THM/CThreadMGR.h"
 #include "serialisation/SERI/CTextFileInput.h"
 #include "serialisation/tests/EXMRecordingManager.h"
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
 
 using namespace PFETest;
-
-const char* const kCatalog =
-    "<OBJECT>\n<CLASS_CATALOG ID=\"1 \" VERSION=\"0 \">\n<CLASS_CATALOG SIZE=\"1 \">"
-    "<Element TYPE=\"CClassClass\"><ClsId>70 </ClsId><Name>\"ExpressionNamespace\"</Name>"
-    "<ArchiveName>\"Emulator.oba\"</ArchiveName><ImportFileName>\"PFE\\\\Machine\""
-    "</ImportFileName><ImportFileExt>\".xml\"</ImportFileExt><nextObjIds SIZE=\"1 \">2 "
-    "</nextObjIds></Element></CLASS_CATALOG>\n</CLASS_CATALOG>\n</OBJECT>\n";
-
-std::string sourceText(const std::string& relative)
-{
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    std::ifstream in(std::string(source != nullptr ? source : ".") + "/" + relative,
-                     std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class CSpeeds : public UMS::ISpeedMeasureCB
 {
@@ -52,28 +28,16 @@ public:
     std::vector<long> values;
 };
 
-class PFEMainDriveRoadTest : public MSGITest::CMessagingFixture
+class PFEMainDriveRoadTest : public CPlatformFixture
 {
 protected:
-    bool startMessaging() const override { return false; }
-
     void SetUp() override
     {
-        MSGITest::CMessagingFixture::SetUp();
-        addTestTypes();
-        MSGI::CMsgTimer::initTimerSlots();
-        m_folder = std::make_unique<WinTestFolder>();
-        ::setenv("T52_REGISTRY", (m_folder->root + "/registry").c_str(), 1);
-        WinRegistry::reset();
-        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
-        IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
-        THM::CThreadMGR::createInstance();
+        CPlatformFixture::SetUp();
         m_exm = std::make_unique<EXMTest::CRecordingExm>();
-        m_listener = std::make_unique<MSGITest::CTestThread>("Listener", 13);
         m_ums = std::make_unique<MSGITest::CTestThread>("UMS", 13);
 
-        m_folder->write("AppData/EmulatorKR7_V28.45.90_1.xml", kCatalog);
-        m_folder->write("AppData/V/PFE/Machine1.xml", sourceText("data/V/PFE/Machine1.xml"));
+        writeMachineFiles();
         ASSERT_TRUE(PFE::CPlatformEmulatorMGR::createInstance())
             << PFE::CPlatformEmulatorMGR::getStartupError();
 
@@ -106,8 +70,7 @@ protected:
         });
 
         MSGI::startMessaging();
-        m_listener->run([] { PFE::CPlatformEmulatorMGR::getInstance()->initializeItems(nullptr); });
-        OXF::waitAllIdle();
+        announce();
     }
 
     void TearDown() override
@@ -123,12 +86,7 @@ protected:
         PFE::CPlatformEmulatorMGR::deleteInstance();
         m_listener.reset();
         m_exm.reset();
-        THM::CThreadMGR::deleteInstance();
-        IOPI::IIOPointMGR::deleteInstance();
-        FSAI::IAbstractFactory::deleteInstance();
-        m_folder.reset();
-        WinRegistry::reset();
-        MSGITest::CMessagingFixture::TearDown();
+        CPlatformFixture::TearDown();
     }
 
     // The speeds the speed measuring hands on by itself (every 800 ms) over the next seconds.
@@ -143,9 +101,7 @@ protected:
 
     static constexpr unsigned long kIntervalMs = 500;
 
-    std::unique_ptr<WinTestFolder> m_folder;
     std::unique_ptr<EXMTest::CRecordingExm> m_exm;
-    std::unique_ptr<MSGITest::CTestThread> m_listener;
     std::unique_ptr<MSGITest::CTestThread> m_ums;
     std::unique_ptr<UMS::CSpeedSensorKR> m_sensor;
     std::unique_ptr<UMS::CWindowEncoderManager> m_manager;

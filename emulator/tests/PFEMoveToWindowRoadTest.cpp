@@ -6,7 +6,6 @@
 
 #include "emulator/PFE/CPlatformEmulatorMGR.h"
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
-#include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IMachinePosition.h"
 #include "machine_control/CCVI/CMsgCCVConditionSetResult.h"
 #include "main_shaft/UMS/CDrive.h"
@@ -23,9 +22,7 @@
 #include "parameters/PARI/CPublicParamSetPacker.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
-#include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/SYMI/CStepToken.h"
-#include "runtime/THM/CThreadMGR.h"
 #include "serialisation/EXMI/CTAV_HwError.h"
 #include "serialisation/SERI/CTextFileInput.h"
 #include "serialisation/SERI/CTextFileOutput.h"
@@ -34,38 +31,14 @@
 #include "upper_shaft/USSI/CMsgUSSSet.h"
 #include "upper_shaft/USSI/CMsgUSSState.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <mutex>
-#include <sstream>
 #include <utility>
 
 namespace PFEMoveToWindowRoad
 {
 
 using namespace PFETest;
-
-const char* const kCatalog =
-    "<OBJECT>\n<CLASS_CATALOG ID=\"1 \" VERSION=\"0 \">\n<CLASS_CATALOG SIZE=\"1 \">"
-    "<Element TYPE=\"CClassClass\"><ClsId>70 </ClsId><Name>\"ExpressionNamespace\"</Name>"
-    "<ArchiveName>\"Emulator.oba\"</ArchiveName><ImportFileName>\"PFE\\\\Machine\""
-    "</ImportFileName><ImportFileExt>\".xml\"</ImportFileExt><nextObjIds SIZE=\"1 \">2 "
-    "</nextObjIds></Element></CLASS_CATALOG>\n</CLASS_CATALOG>\n</OBJECT>\n";
-
-std::string sourcePath(const std::string& relative)
-{
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    return std::string(source != nullptr ? source : ".") + "/" + relative;
-}
-
-std::string sourceText(const std::string& relative)
-{
-    std::ifstream in(sourcePath(relative), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool readFile(SERI::IComplexType& object, const std::string& file)
 {
@@ -115,29 +88,17 @@ private:
     std::vector<std::string> m_results;
 };
 
-class PFEMoveToWindowRoadTest : public MSGITest::CMessagingFixture
+class PFEMoveToWindowRoadTest : public CPlatformFixture
 {
 protected:
-    bool startMessaging() const override { return false; }
-
     void SetUp() override
     {
-        MSGITest::CMessagingFixture::SetUp();
-        addTestTypes();
-        MSGI::CMsgTimer::initTimerSlots();
-        m_folder = std::make_unique<WinTestFolder>();
-        ::setenv("T52_REGISTRY", (m_folder->root + "/registry").c_str(), 1);
-        WinRegistry::reset();
-        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
-        IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
-        THM::CThreadMGR::createInstance();
+        CPlatformFixture::SetUp();
         createExceptionManager();
-        m_listener = std::make_unique<MSGITest::CTestThread>("Listener", 13);
         m_ums = std::make_unique<MSGITest::CTestThread>("UMS", 13);
         m_client = std::make_unique<MSGITest::CTestThread>("Client", 12);
 
-        m_folder->write("AppData/EmulatorKR7_V28.45.90_1.xml", kCatalog);
-        m_folder->write("AppData/V/PFE/Machine1.xml", sourceText("data/V/PFE/Machine1.xml"));
+        writeMachineFiles();
         ASSERT_TRUE(PFE::CPlatformEmulatorMGR::createInstance())
             << PFE::CPlatformEmulatorMGR::getStartupError();
 
@@ -175,8 +136,7 @@ protected:
         m_client->run([&] { m_requester = std::make_unique<CClient>(); });
 
         MSGI::startMessaging();
-        m_listener->run([] { PFE::CPlatformEmulatorMGR::getInstance()->initializeItems(nullptr); });
-        OXF::waitAllIdle();
+        announce();
         setSecurity(true);
         OXF::stepTicks(10);
     }
@@ -198,12 +158,7 @@ protected:
         PFE::CPlatformEmulatorMGR::deleteInstance();
         m_listener.reset();
         deleteExceptionManager();
-        THM::CThreadMGR::deleteInstance();
-        IOPI::IIOPointMGR::deleteInstance();
-        FSAI::IAbstractFactory::deleteInstance();
-        m_folder.reset();
-        WinRegistry::reset();
-        MSGITest::CMessagingFixture::TearDown();
+        CPlatformFixture::TearDown();
     }
 
     // A test's own settings on the UMS thread, after the configuration is read.
@@ -258,9 +213,7 @@ protected:
     int position()
     {
         int p = -1;
-        IOPI::IMachinePosition::castFrom(
-            IOPI::IIOPointMGR::getInstance()->getIOPoint("IO_MachinePosition"))
-            ->getPosition(p);
+        IOPI::IMachinePosition::castFrom(point("IO_MachinePosition"))->getPosition(p);
         return p;
     }
 
@@ -271,9 +224,7 @@ protected:
     }
 
     const char* kControllerFile = "data/V/UMS_CPositionController1.xml";
-    std::unique_ptr<WinTestFolder> m_folder;
     std::unique_ptr<EXMTest::CRecordingExm> m_exm;
-    std::unique_ptr<MSGITest::CTestThread> m_listener;
     std::unique_ptr<MSGITest::CTestThread> m_ums;
     std::unique_ptr<MSGITest::CTestThread> m_client;
     std::unique_ptr<CClient> m_requester;

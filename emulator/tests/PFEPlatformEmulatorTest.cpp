@@ -9,7 +9,6 @@
 #include "emulator/PFE/CPlatformEmulator.h"
 #include "emulator/PFE/CPlatformEmulatorMGR.h"
 #include "emulator/PFE/CScriptActivator.h"
-#include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IAnalogInput.h"
 #include "io/IOPI/IAnalogOutput.h"
 #include "io/IOPI/IDigitalInput.h"
@@ -19,95 +18,22 @@
 #include "main_shaft/UMS/CSpeedSensorKR.h"
 #include "main_shaft/UMS/CWindowCB.h"
 #include "main_shaft/UMS/CWindowEncoderManager.h"
-#include "runtime/MSGI/CMsgTimer.h"
-#include "runtime/THM/CThreadMGR.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
 
 using namespace PFETest;
 
-std::string catalog(const std::string& importFileName)
-{
-    std::string entry;
-    if (!importFileName.empty())
-    {
-        entry = "<Element TYPE=\"CClassClass\"><ClsId>70 </ClsId><Name>\"ExpressionNamespace\""
-                "</Name><ArchiveName>\"Emulator.oba\"</ArchiveName><ImportFileName>\"" +
-                importFileName +
-                "\"</ImportFileName><ImportFileExt>\".xml\"</ImportFileExt><nextObjIds "
-                "SIZE=\"1 \">2 </nextObjIds></Element>";
-    }
-    return "<OBJECT>\n<CLASS_CATALOG ID=\"1 \" VERSION=\"0 \">\n<CLASS_CATALOG SIZE=\"" +
-           std::string(importFileName.empty() ? "0" : "1") + " \">" + entry +
-           "</CLASS_CATALOG>\n</CLASS_CATALOG>\n</OBJECT>\n";
-}
-
-class PFEPlatformEmulatorTest : public MSGITest::CMessagingFixture
+class PFEPlatformEmulatorTest : public CPlatformFixture
 {
 protected:
-    bool startMessaging() const override { return false; }
-
-    void SetUp() override
-    {
-        MSGITest::CMessagingFixture::SetUp();
-        addTestTypes();
-        MSGI::CMsgTimer::initTimerSlots();
-        m_folder = std::make_unique<WinTestFolder>();
-        ::setenv("T52_REGISTRY", (m_folder->root + "/registry").c_str(), 1);
-        WinRegistry::reset();
-        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
-        IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
-        THM::CThreadMGR::createInstance();
-        m_listener = std::make_unique<MSGITest::CTestThread>("Listener", 13);
-    }
-
-    void TearDown() override
-    {
-        if (PFE::CPlatformEmulatorMGR::getInstance() != nullptr)
-        {
-            PFE::CPlatformEmulatorMGR::deleteInstance();
-        }
-        m_listener.reset();
-        THM::CThreadMGR::deleteInstance();
-        IOPI::IIOPointMGR::deleteInstance();
-        FSAI::IAbstractFactory::deleteInstance();
-        m_folder.reset();
-        WinRegistry::reset();
-        MSGITest::CMessagingFixture::TearDown();
-    }
-
-    // The catalog entry and the expression file V:\emu\Test1.xml.
-    void writeFiles(const std::string& xml, const std::string& importFileName = "emu\\\\Test")
-    {
-        m_folder->write("AppData/EmulatorKR7_V28.45.90_1.xml", catalog(importFileName));
-        m_folder->write("AppData/V/emu/Test1.xml", xml);
-    }
-
-    IOPI::IIOPoint* point(const std::string& name)
-    {
-        return IOPI::IIOPointMGR::getInstance()->getIOPoint(name);
-    }
-
     PFE::CExpression& node(const std::string& name)
     {
         return *PFE::CPlatformEmulatorMGR::getInstance()->getEmulator().getNamespace()->findNode(
             name);
     }
-
-    void announce()
-    {
-        m_listener->run([] { PFE::CPlatformEmulatorMGR::getInstance()->initializeItems(nullptr); });
-        OXF::waitAllIdle();
-    }
-
-    std::unique_ptr<WinTestFolder> m_folder;
-    std::unique_ptr<MSGITest::CTestThread> m_listener;
 };
 
 std::string rotorFile(bool withOutputItem)
@@ -226,13 +152,7 @@ TEST_F(PFEPlatformEmulatorTest, AnImportNameWithoutAFolderLiesInTheDriveItself)
 
 TEST_F(PFEPlatformEmulatorTest, TheMachinesFileLoadsWithThePointsTheDriversOpen)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::ifstream in(std::string(source) + "/data/V/PFE/Machine1.xml");
-    std::stringstream xml;
-    xml << in.rdbuf();
-    writeFiles(xml.str(), "PFE\\\\Machine");
-    m_folder->write("AppData/V/PFE/Machine1.xml", xml.str());
+    writeMachineFiles();
     ASSERT_TRUE(PFE::CPlatformEmulatorMGR::createInstance())
         << PFE::CPlatformEmulatorMGR::getStartupError();
     for (const char* name : {"doMainMotorDirection", "doMainMotorBrake", "doMainMotorSpeedLow",
@@ -370,13 +290,7 @@ public:
 // shaft, all in virtual time: forward and, with the direction output low, backward.
 TEST_F(PFEPlatformEmulatorTest, TheTurningShaftEntersTheNeedleTopWindowEveryTurn)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::ifstream in(std::string(source) + "/data/V/PFE/Machine1.xml");
-    std::stringstream xml;
-    xml << in.rdbuf();
-    writeFiles(xml.str(), "PFE\\\\Machine");
-    m_folder->write("AppData/V/PFE/Machine1.xml", xml.str());
+    writeMachineFiles();
     ASSERT_TRUE(PFE::CPlatformEmulatorMGR::createInstance())
         << PFE::CPlatformEmulatorMGR::getStartupError();
 

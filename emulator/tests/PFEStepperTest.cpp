@@ -9,10 +9,6 @@
 #include "io/IOPI/IDigitalInput.h"
 #include "io/IOPI/IInterruptCB.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 namespace
 {
 
@@ -314,12 +310,7 @@ TEST_F(PFEStepperTest, TheMotionTimeListFollowsTheTablesInTheirOrder)
 
 TEST_F(PFEStepperTest, TheMachinesSteppersStayWithinTheirStops)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::ifstream in(std::string(source) + "/data/V/PFE/Machine1.xml");
-    std::stringstream xml;
-    xml << in.rdbuf();
-    ASSERT_TRUE(load(xml.str())) << errorText();
+    ASSERT_TRUE(load(sourceText("data/V/PFE/Machine1.xml"))) << errorText();
     for (const char* name :
          {"stNeedlePositionX", "stFabricFeedY", "stPresserFoot", "stThreadTension", "stConsole"})
     {

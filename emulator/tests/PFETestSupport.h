@@ -2,23 +2,31 @@
 // framework on the virtual clock with a thread "PFE" that loads and owns the graph, a fresh
 // machine layout with the file access the loader reads through, and a registry file of the
 // test's own. Test-only node classes (an input the test sets, a probe that counts its
-// computations and hooks, a cloned point) are entered with the factory.
+// computations and hooks, a cloned point) are entered with the factory. The emulator manager's
+// fixture sets up what the manager needs (points, threads, a listener) and loads a file through
+// the class catalog, the machine's own file among them.
 #pragma once
 
 #include "emulator/PFE/CExpressionFactory.h"
 #include "emulator/PFE/CExpressionNamespace.h"
 #include "emulator/PFE/CInputExpression.h"
 #include "emulator/PFE/COutputExpression.h"
+#include "emulator/PFE/CPlatformEmulatorMGR.h"
+#include "io/IOP/CIOPointMGR.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/win/WinRegistry.h"
 #include "platform/win/tests/WinTestFolder.h"
+#include "runtime/MSGI/CMsgTimer.h"
+#include "runtime/THM/CThreadMGR.h"
 #include "runtime/tests/MSGITestSupport.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -211,6 +219,109 @@ protected:
     std::unique_ptr<WinTestFolder> m_folder;
     std::unique_ptr<MSGITest::CTestThread> m_thread;
     std::unique_ptr<PFE::CExpressionNamespace> m_namespace;
+};
+
+// A file of the source tree, such as the machine's own expression file.
+inline std::string sourcePath(const std::string& relative)
+{
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    if (source == nullptr)
+        ADD_FAILURE() << "T52_SOURCE_DIR is not set";
+    return std::string(source != nullptr ? source : ".") + "/" + relative;
+}
+
+inline std::string sourceText(const std::string& relative)
+{
+    std::ifstream in(sourcePath(relative), std::ios::binary);
+    if (!in)
+        ADD_FAILURE() << "cannot open " << relative;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The class catalog naming the expression file the emulator imports; none for an empty name.
+inline std::string catalog(const std::string& importFileName)
+{
+    std::string entry;
+    if (!importFileName.empty())
+    {
+        entry = "<Element TYPE=\"CClassClass\"><ClsId>70 </ClsId><Name>\"ExpressionNamespace\""
+                "</Name><ArchiveName>\"Emulator.oba\"</ArchiveName><ImportFileName>\"" +
+                importFileName +
+                "\"</ImportFileName><ImportFileExt>\".xml\"</ImportFileExt><nextObjIds "
+                "SIZE=\"1 \">2 </nextObjIds></Element>";
+    }
+    return "<OBJECT>\n<CLASS_CATALOG ID=\"1 \" VERSION=\"0 \">\n<CLASS_CATALOG SIZE=\"" +
+           std::string(importFileName.empty() ? "0" : "1") + " \">" + entry +
+           "</CLASS_CATALOG>\n</CLASS_CATALOG>\n</OBJECT>\n";
+}
+
+// The emulator manager on the virtual clock with the points, the thread manager and a thread
+// "Listener" it needs. Messaging starts when the test says so: the tick waits for it.
+class CPlatformFixture : public MSGITest::CMessagingFixture
+{
+protected:
+    bool startMessaging() const override { return false; }
+
+    void SetUp() override
+    {
+        MSGITest::CMessagingFixture::SetUp();
+        addTestTypes();
+        MSGI::CMsgTimer::initTimerSlots();
+        m_folder = std::make_unique<WinTestFolder>();
+        ::setenv("T52_REGISTRY", (m_folder->root + "/registry").c_str(), 1);
+        WinRegistry::reset();
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+        IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+        THM::CThreadMGR::createInstance();
+        m_listener = std::make_unique<MSGITest::CTestThread>("Listener", 13);
+    }
+
+    // A test that keeps objects of its own deletes the emulator and the listener before them.
+    void TearDown() override
+    {
+        if (PFE::CPlatformEmulatorMGR::getInstance() != nullptr)
+        {
+            PFE::CPlatformEmulatorMGR::deleteInstance();
+        }
+        m_listener.reset();
+        THM::CThreadMGR::deleteInstance();
+        IOPI::IIOPointMGR::deleteInstance();
+        FSAI::IAbstractFactory::deleteInstance();
+        m_folder.reset();
+        WinRegistry::reset();
+        MSGITest::CMessagingFixture::TearDown();
+    }
+
+    // The catalog entry and the expression file V:\emu\Test1.xml.
+    void writeFiles(const std::string& xml, const std::string& importFileName = "emu\\\\Test")
+    {
+        m_folder->write("AppData/EmulatorKR7_V28.45.90_1.xml", catalog(importFileName));
+        m_folder->write("AppData/V/emu/Test1.xml", xml);
+    }
+
+    // The catalog entry and the machine's own expression file V:\PFE\Machine1.xml.
+    void writeMachineFiles()
+    {
+        m_folder->write("AppData/EmulatorKR7_V28.45.90_1.xml", catalog("PFE\\\\Machine"));
+        m_folder->write("AppData/V/PFE/Machine1.xml", sourceText("data/V/PFE/Machine1.xml"));
+    }
+
+    // The listener's announcement, which starts the tick once messaging runs.
+    void announce()
+    {
+        m_listener->run([] { PFE::CPlatformEmulatorMGR::getInstance()->initializeItems(nullptr); });
+        OXF::waitAllIdle();
+    }
+
+    IOPI::IIOPoint* point(const std::string& name)
+    {
+        return IOPI::IIOPointMGR::getInstance()->getIOPoint(name);
+    }
+
+    std::unique_ptr<WinTestFolder> m_folder;
+    std::unique_ptr<MSGITest::CTestThread> m_listener;
 };
 
 } // namespace PFETest

@@ -9,6 +9,7 @@
 #include "main_shaft/UMS/CHammerObserver.h"
 #include "main_shaft/UMS/CSpeedRamp.h"
 #include "main_shaft/UMS/ISpeedSensor.h"
+#include "main_shaft/UMS/UMSTraceZone.h"
 #include "main_shaft/UMSI/UMSICmdParameters.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CPublicParamSetPacker.h"
@@ -31,12 +32,7 @@ TCSI::CTraceZone driveTraceZone("UMS_CDrive", TCSI::eWarning);
 
 void traceDrive(int level, const std::string& text)
 {
-    if (driveTraceZone.isEnabled(level))
-    {
-        RcPtr<BTI::ITypedWriter> writer;
-        driveTraceZone.getWriter(writer, level, TCSI::eDefault);
-        writer->write(text);
-    }
+    trace(driveTraceZone, level, text);
 }
 
 namespace

@@ -5,14 +5,19 @@ namespace UMS
 
 TCSI::CTraceZone traceZone("UMS", TCSI::eWarning);
 
-void trace(int level, const std::string& text)
+void trace(const TCSI::CTraceZone& zone, int level, const std::string& text)
 {
-    if (traceZone.isEnabled(level))
+    if (zone.isEnabled(level))
     {
         RcPtr<BTI::ITypedWriter> writer;
-        traceZone.getWriter(writer, level, TCSI::eDefault);
+        zone.getWriter(writer, level, TCSI::eDefault);
         writer->write(text);
     }
+}
+
+void trace(int level, const std::string& text)
+{
+    trace(traceZone, level, text);
 }
 
 } // namespace UMS

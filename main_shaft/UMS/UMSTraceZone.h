@@ -11,6 +11,9 @@ namespace UMS
 extern TCSI::CTraceZone traceZone;
 
 // Writes one line at the level when the zone is enabled for it.
+void trace(const TCSI::CTraceZone& zone, int level, const std::string& text);
+
+// Writes one line to the package's zone.
 void trace(int level, const std::string& text);
 
 } // namespace UMS

@@ -35,6 +35,7 @@
 namespace
 {
 
+using UMSTest::CControllerLog;
 using UMSTest::CFakeInput;
 using UMSTest::CFakePosition;
 using UMSTest::CFakeSpeedSensor;
@@ -228,24 +229,6 @@ protected:
         IOPI::IIOPointMGR::deleteInstance();
         UMSBlockingTest::TearDown();
     }
-
-    class CControllerLog : public OMReactive
-    {
-    public:
-        explicit CControllerLog(OMThread* thread) : OMReactive(thread)
-        {
-            setShouldDelete(false);
-            startBehavior();
-        }
-        std::vector<int> ids;
-
-    protected:
-        bool takeEvent(OMEvent& event) override
-        {
-            ids.push_back(event.getId());
-            return true;
-        }
-    };
 
     class CCheckLog
         : public CCVI::CMsgCCVCheckAndAssertConditionSet::CMsgCCVCheckAndAssertConditionSetReceiver

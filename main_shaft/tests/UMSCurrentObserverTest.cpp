@@ -8,7 +8,7 @@
 #include "main_shaft/UMS/CDrive.h"
 #include "main_shaft/UMS/CPowerEvaluator.h"
 #include "main_shaft/UMSI/CMsgUMSDriveState.h"
-#include "main_shaft/tests/UMSDriveTestSupport.h"
+#include "main_shaft/tests/UMSTestSupport.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"

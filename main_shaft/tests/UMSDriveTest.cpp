@@ -18,7 +18,7 @@
 #include "main_shaft/UMS/ISpeedSensor.h"
 #include "main_shaft/UMSI/CMsgUMSDriveState.h"
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
-#include "main_shaft/tests/UMSDriveTestSupport.h"
+#include "main_shaft/tests/UMSTestSupport.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CPublicParamSetPacker.h"
 #include "parameters/PARI/CVariant.h"
@@ -45,50 +45,10 @@ namespace UMSDriveTest
 {
 
 using UMSTest::COutput;
+using UMSTest::CStepResult;
 using UMSTest::readFile;
 using UMSTest::readXml;
 using UMSTest::sourceFile;
-
-class CPosition : public IOPI::IMachinePosition
-{
-public:
-    bool deactivate() override { return true; }
-    bool activate() override { return true; }
-    bool open() override { return true; }
-    bool getPosition(int& position) override
-    {
-        position = m_position;
-        return true;
-    }
-    bool isSynchronized(bool& s) override
-    {
-        s = true;
-        return true;
-    }
-    bool enablePositionCB(int32_t) override { return true; }
-    bool setPositionParameter(IOPI::IInterruptCB*) override { return true; }
-    bool requestPosition(IOPI::IInterruptCB*) override { return true; }
-    void cancelRequest(OMThread*) override {}
-    bool disablePositionCB(int32_t) override { return true; }
-    std::atomic<int> m_position{0};
-};
-
-class CSpeedSensor : public UMS::ISpeedSensor
-{
-public:
-    long getSpeedFactorPercent() override { return 90; }
-    long getSpeed() override { return m_speed; }
-    std::atomic<long> m_speed{0};
-};
-
-class CStepResult : public SYMI::IManagerCB
-{
-public:
-    void onDone() override { ++done; }
-    void onFatalError() override { ++failed; }
-    int done = 0;
-    int failed = 0;
-};
 
 std::string hammerConfig(bool inUse, const std::string& pulser)
 {
@@ -178,8 +138,8 @@ protected:
     COutput m_motor{65535};
     COutput m_lowHigh;
     COutput m_lowLow;
-    CPosition m_position;
-    CSpeedSensor m_sensor;
+    UMSTest::CFakePosition m_position;
+    UMSTest::CFakeSpeedSensor m_sensor;
     std::unique_ptr<EXMTest::CRecordingExm> m_exm;
     std::unique_ptr<MSGITest::CTestThread> m_ums;
     std::unique_ptr<UMS::CDrive> m_drive;

@@ -23,24 +23,7 @@
 namespace
 {
 
-// The position controller's statechart as the helpers see it: the ids of the events taken.
-class CControllerLog : public OMReactive
-{
-public:
-    explicit CControllerLog(OMThread* thread) : OMReactive(thread)
-    {
-        setShouldDelete(false);
-        startBehavior();
-    }
-    std::vector<int> ids;
-
-protected:
-    bool takeEvent(OMEvent& event) override
-    {
-        ids.push_back(event.getId());
-        return true;
-    }
-};
+using UMSTest::CControllerLog;
 
 class CResultLog : public UMSI::CMsgUMSDisableStartResult::CMsgUMSDisableStartResultReceiver
 {

@@ -1,19 +1,31 @@
-// Fakes of the main shaft's tests: a hand-driven machine position point, digital inputs and
-// outputs, a speed sensor whose speed the test sets, and a step callback that records the
-// outcome of a phase step.
+// Fakes of the main shaft's tests: a hand-driven machine position point, digital inputs, an
+// output that keeps what is written, a speed sensor whose speed the test sets, a step callback
+// that records the outcome of a phase step, a stand-in for the position controller's statechart
+// that logs the events it takes, and configuration text and files read into objects.
 #pragma once
 
+#include "io/IOPI/IAnalogOutput.h"
 #include "io/IOPI/IDigitalInput.h"
 #include "io/IOPI/IDigitalOutput.h"
 #include "io/IOPI/IInterruptCB.h"
 #include "io/IOPI/IMachinePosition.h"
 #include "main_shaft/UMS/ISpeedSensor.h"
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "platform/oxf/OMReactive.h"
 #include "runtime/SYMI/IManagerCB.h"
+#include "serialisation/SERI/CTextFileInput.h"
+
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace UMSTest
@@ -108,22 +120,6 @@ public:
     std::atomic<long> m_speed{0};
 };
 
-class CFakeOutput : public IOPI::IDigitalOutput
-{
-public:
-    bool deactivate() override { return true; }
-    bool activate() override { return true; }
-    bool open() override { return true; }
-    uint32_t getRangeMax() override { return 1; }
-    uint32_t getRangeMin() override { return 0; }
-    bool write(uint32_t value) override
-    {
-        writes.push_back(value);
-        return true;
-    }
-    std::vector<uint32_t> writes;
-};
-
 class CStepResult : public SYMI::IManagerCB
 {
 public:
@@ -132,5 +128,103 @@ public:
     std::atomic<int> done{0};
     std::atomic<int> failed{0};
 };
+
+// The position controller's statechart as its helpers see it: the ids of the events taken.
+class CControllerLog : public OMReactive
+{
+public:
+    explicit CControllerLog(OMThread* thread) : OMReactive(thread)
+    {
+        setShouldDelete(false);
+        startBehavior();
+    }
+    std::vector<int> ids;
+
+protected:
+    bool takeEvent(OMEvent& event) override
+    {
+        ids.push_back(event.getId());
+        return true;
+    }
+};
+
+// A digital or analog output that keeps every value written.
+class COutput : public IOPI::IDigitalOutput, public IOPI::IAnalogOutput
+{
+public:
+    explicit COutput(uint32_t rangeMax = 1, uint32_t initial = 0)
+        : m_rangeMax(rangeMax), m_value(initial)
+    {
+    }
+    bool deactivate() override { return true; }
+    bool activate() override { return true; }
+    bool open() override { return true; }
+    uint32_t getRangeMax() override { return m_rangeMax; }
+    uint32_t getRangeMin() override { return 0; }
+    bool write(uint32_t value) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_value = value;
+        m_writes.push_back(value);
+        return true;
+    }
+    uint32_t value()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_value;
+    }
+    std::vector<uint32_t> writes()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_writes;
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_writes.clear();
+    }
+
+private:
+    uint32_t m_rangeMax;
+    std::mutex m_mutex;
+    uint32_t m_value;
+    std::vector<uint32_t> m_writes;
+};
+
+// Reads a configuration file into an object.
+inline bool readFile(SERI::IComplexType& object, const std::string& file)
+{
+    if (FSAI::IAbstractFactory::getInstance() == nullptr)
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+    SERI::CTextFileInput input(file, "", 2, false);
+    bool ok = input.isOk();
+    if (ok)
+    {
+        input.readComplexType(object);
+        ok = input.isOk();
+    }
+    return ok;
+}
+
+// A configuration text in a temporary file, read into an object.
+inline bool readXml(SERI::IComplexType& object, const std::string& xml)
+{
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("umsdrive_" + std::to_string(::getpid()) + ".xml"))
+                                 .string();
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << xml;
+    }
+    const bool ok = readFile(object, file);
+    std::filesystem::remove(file);
+    return ok;
+}
+
+inline std::string sourceFile(const std::string& relative)
+{
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    return std::string(source != nullptr ? source : ".") + "/" + relative;
+}
 
 } // namespace UMSTest

@@ -46,7 +46,6 @@ using UMS::CWindow2Encoder;
 using UMS::CWindowEncoderManager;
 
 using UMSTest::CFakeInput;
-using UMSTest::CFakeOutput;
 using UMSTest::CFakePosition;
 using UMSTest::CFakeSpeedSensor;
 
@@ -507,8 +506,9 @@ TEST_F(UMSWindowEncoderTest, PositionPropagationPublishesWhileTheDriveStands)
 
 TEST_F(UMSWindowEncoderTest, WindowDataAndTheProbeOutput)
 {
-    CFakeOutput probe;
-    IOPI::IIOPointMGR::getInstance()->registerIOPoint("doProbe1", &probe);
+    UMSTest::COutput probe;
+    IOPI::IIOPointMGR::getInstance()->registerIOPoint("doProbe1",
+                                                      static_cast<IOPI::IDigitalOutput*>(&probe));
     addWindow("W", 8, 2);
     addWindow("Zero", 0, 1);
     m_manager->bindConfiguration();
@@ -530,7 +530,7 @@ TEST_F(UMSWindowEncoderTest, WindowDataAndTheProbeOutput)
     m_point.step(12, 10);
     m_point.step(-4, 10);
     flush();
-    EXPECT_EQ(probe.writes, (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(probe.writes(), (std::vector<uint32_t>{0, 1}));
     m_ums->run([&] { rec.registerWindow("Zero", false, false); });
     m_ums->run([&] { m_manager.reset(); });
     EXPECT_EQ(UMSI::IWindowData::getInstance(), nullptr);

@@ -13,6 +13,7 @@
 #include "pattern_model/USP/CPattern.h"
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IParameterNotifier.h"
+#include "pattern_model/USP/USPParameterValues.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <initializer_list>
@@ -26,24 +27,16 @@ namespace pattern_links
 
 constexpr int kWarningTaperingDefaultAdded = 2;
 
-PARI::CParameterHandle patternLinkParameter(const IOperandPtr& link)
-{
-    return link.isNull() ? PARI::CParameterHandle() : link->getParameter();
-}
-
 // The effective value as a number; the fallback without one.
 double patternNumberOf(const PARI::CParameterHandle& parameter, double fallback)
 {
-    const PARI::CVariant* value =
-        parameter.isNull() ? nullptr : parameter->getValue(PARI::TEMP, true);
-    return value != nullptr && !value->isEmpty() ? value->getDouble() : fallback;
+    return values::numberOr(values::heldValue(parameter, PARI::TEMP, true), fallback);
 }
 
 int32_t patternLongOf(const PARI::CParameterHandle& parameter, int32_t fallback)
 {
-    const PARI::CVariant* value =
-        parameter.isNull() ? nullptr : parameter->getValue(PARI::TEMP, true);
-    return value != nullptr && !value->isEmpty() ? value->getLong() : fallback;
+    const PARI::CVariant* value = values::heldValue(parameter, PARI::TEMP, true);
+    return value != nullptr ? value->getLong() : fallback;
 }
 
 PARI::CParameterHandle newPatternLongParameter(int id, int32_t value, int32_t min, int32_t max)
@@ -502,7 +495,7 @@ void CPattern::resetCounterSequences()
 {
     IOperandPtr input;
     getControlInputOperand(input, PARI::SEW_NUMBER_OF_COUNTER_PROGAMMING_SEQUENCES);
-    const PARI::CParameterHandle sequences = patternLinkParameter(input);
+    const PARI::CParameterHandle sequences = values::linkParameter(input);
     if (sequences.isNull())
     {
         return;
@@ -520,8 +513,8 @@ void CPattern::onRepeatCountChanged()
     getStateOutputOperand(remainderLink, PARI::SEW_PATTERN_REPEAT_REMAINDER);
     IOperandPtr countLink;
     getControlInputOperand(countLink, PARI::SEW_PATTERN_REPEAT_COUNT);
-    const PARI::CParameterHandle remainderParameter = patternLinkParameter(remainderLink);
-    const PARI::CParameterHandle countParameter = patternLinkParameter(countLink);
+    const PARI::CParameterHandle remainderParameter = values::linkParameter(remainderLink);
+    const PARI::CParameterHandle countParameter = values::linkParameter(countLink);
     if (remainderParameter.isNull() || countParameter.isNull())
     {
         return;
@@ -553,7 +546,7 @@ void CPattern::onRepeatCountChanged()
 
     IOperandPtr breakAtEnd;
     getEffectiveControlInputOperand(breakAtEnd, PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END);
-    const PARI::CParameterHandle breakParameter = patternLinkParameter(breakAtEnd);
+    const PARI::CParameterHandle breakParameter = values::linkParameter(breakAtEnd);
     if (!breakParameter.isNull() && patternLongOf(breakParameter, 0) != 0)
     {
         breakParameter->setTempValue(new PARI::CVariant(int32_t(0)));
@@ -565,7 +558,7 @@ void CPattern::onOffsetXChanged()
 {
     IOperandPtr input;
     getControlInputOperand(input, PARI::SEW_OFFSET_X);
-    const PARI::CParameterHandle offset = patternLinkParameter(input);
+    const PARI::CParameterHandle offset = values::linkParameter(input);
     PARI::CParameterHandle own;
     getOwnProperty(own, PARI::SEW_PATTERN_OFFSET_X);
     if (offset.isNull() || own.isNull())
@@ -587,8 +580,8 @@ void publishPatternScale(CPattern& pattern, IParameterNotifier* owner, int input
     pattern.getControlInputOperand(input, inputId);
     IOperandPtr output;
     pattern.getStateOutputOperand(output, outputId);
-    const PARI::CParameterHandle scale = patternLinkParameter(input);
-    const PARI::CParameterHandle own = patternLinkParameter(output);
+    const PARI::CParameterHandle scale = values::linkParameter(input);
+    const PARI::CParameterHandle own = values::linkParameter(output);
     if (scale.isNull() || own.isNull())
     {
         return;
@@ -610,8 +603,8 @@ void syncScale(CPattern& pattern, int inputId, int outputId, double factor)
     pattern.getControlInputOperand(input, inputId);
     IOperandPtr output;
     pattern.getStateOutputOperand(output, outputId);
-    const PARI::CParameterHandle scale = patternLinkParameter(input);
-    const PARI::CParameterHandle own = patternLinkParameter(output);
+    const PARI::CParameterHandle scale = values::linkParameter(input);
+    const PARI::CParameterHandle own = values::linkParameter(output);
     double value = 0.0;
     if (scale.isNull() || own.isNull() || factor == 0.0)
     {
@@ -655,7 +648,7 @@ bool CPattern::syncOffsetControlLink()
     getOwnProperty(own, PARI::SEW_PATTERN_OFFSET_X);
     IOperandPtr input;
     getControlInputOperand(input, PARI::SEW_OFFSET_X);
-    const PARI::CParameterHandle offset = patternLinkParameter(input);
+    const PARI::CParameterHandle offset = values::linkParameter(input);
     if (own.isNull() || offset.isNull())
     {
         return true;

@@ -9,6 +9,7 @@
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CPattern.h"
+#include "pattern_model/USP/USPParameterValues.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
@@ -25,13 +26,7 @@ bool ownNumber(AElement& element, int id, double& value)
 {
     PARI::CParameterHandle property;
     element.getOwnProperty(property, id);
-    const PARI::CVariant* held = property.isNull() ? nullptr : property->getValue(PARI::TEMP, true);
-    if (held == nullptr || held->isEmpty())
-    {
-        return false;
-    }
-    value = held->getDouble();
-    return true;
+    return values::effectiveNumber(property, value);
 }
 
 } // namespace

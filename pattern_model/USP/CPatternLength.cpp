@@ -14,6 +14,7 @@
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/CPattern.h"
 #include "pattern_model/USP/IParameterNotifier.h"
+#include "pattern_model/USP/USPParameterValues.h"
 
 #include <cmath>
 
@@ -32,22 +33,7 @@ PARI::CParameterHandle inputParameter(AElement& element, int id)
 {
     IOperandPtr link;
     element.getControlInputOperand(link, id);
-    return link.isNull() ? PARI::CParameterHandle() : link->getParameter();
-}
-
-bool lengthValue(const PARI::CParameterHandle& parameter, double& value)
-{
-    if (parameter.isNull())
-    {
-        return false;
-    }
-    const PARI::CVariant* held = parameter->getValue(PARI::TEMP, true);
-    if (held == nullptr || held->isEmpty())
-    {
-        return false;
-    }
-    value = held->getDouble();
-    return true;
+    return values::linkParameter(link);
 }
 
 // The effective length-control mode found on the element or upwards; false without the link
@@ -57,7 +43,7 @@ bool patternMode(AElement& element, int32_t& mode)
     IOperandPtr link;
     element.getEffectiveControlInputOperand(link, PARI::SEW_LENGTH_CONTROL_MODE);
     double value = 0.0;
-    if (link.isNull() || !lengthValue(link->getParameter(), value))
+    if (link.isNull() || !values::effectiveNumber(link->getParameter(), value))
     {
         return false;
     }
@@ -76,7 +62,7 @@ double repeatUnit(AElement& segment)
 double endLength(AElement& segment)
 {
     double length = 0.0;
-    if (!lengthValue(inputParameter(segment, PARI::SEW_SEGMENT_LENGTH), length))
+    if (!values::effectiveNumber(inputParameter(segment, PARI::SEW_SEGMENT_LENGTH), length))
     {
         return 0.0;
     }
@@ -167,7 +153,7 @@ void CPattern::updatePatternLength(bool roundUp)
     int32_t mode = 0;
     double total = 0.0;
     if (totalParameter.isNull() || !lengths::patternMode(*this, mode) ||
-        !lengths::lengthValue(totalParameter, total) || !lengths::partsReady(*this))
+        !values::effectiveNumber(totalParameter, total) || !lengths::partsReady(*this))
     {
         return;
     }
@@ -183,7 +169,7 @@ void CPattern::updatePatternLength(bool roundUp)
         main.getStateOutputOperand(counted, PARI::SEW_MM_COUNTER_AMOUNT_TEMP);
         if (!counted.isNull())
         {
-            lengths::lengthValue(counted->getParameter(), length);
+            values::effectiveNumber(counted->getParameter(), length);
         }
     }
     else
@@ -202,7 +188,7 @@ void CPattern::updatePatternLength(bool roundUp)
         const PARI::CParameterHandle segmentLength =
             lengths::inputParameter(main, PARI::SEW_SEGMENT_LENGTH);
         double current = 0.0;
-        if (lengths::lengthValue(segmentLength, current))
+        if (values::effectiveNumber(segmentLength, current))
         {
             segmentLength->setTempFloat(static_cast<float>(lengths::lastUnitStart(length, unit)));
         }
@@ -210,7 +196,7 @@ void CPattern::updatePatternLength(bool roundUp)
     }
     const PARI::CParameterHandle amount = amountLink->getParameter();
     double current = 0.0;
-    if (amount.isNull() || !lengths::lengthValue(amount, current))
+    if (amount.isNull() || !values::effectiveNumber(amount, current))
     {
         return;
     }
@@ -238,13 +224,13 @@ void CPattern::updatePatternTaperingLengthRecordingResult(bool final)
         return;
     }
     double total = 0.0;
-    if (!lengths::lengthValue(totalParameter, total))
+    if (!values::effectiveNumber(totalParameter, total))
     {
         (void)lengths::publishValue(m_owner, lengths::withTemp(totalParameter, 0.0));
         return;
     }
     double finished = 0.0;
-    if (!lengths::lengthValue(finishedLink->getParameter(), finished) || finished == 0.0 ||
+    if (!values::effectiveNumber(finishedLink->getParameter(), finished) || finished == 0.0 ||
         !lengths::partsReady(*this))
     {
         return;
@@ -255,18 +241,17 @@ void CPattern::updatePatternTaperingLengthRecordingResult(bool final)
     double length = 0.0;
     IOperandPtr countedLink;
     main.getStateOutputOperand(countedLink, PARI::SEW_MM_COUNTER_AMOUNT_TEMP);
-    const PARI::CParameterHandle counted =
-        countedLink.isNull() ? PARI::CParameterHandle() : countedLink->getParameter();
-    if (lengths::lengthValue(counted, length))
+    const PARI::CParameterHandle counted = values::linkParameter(countedLink);
+    if (values::effectiveNumber(counted, length))
     {
         double programmed = 0.0;
-        if (final && lengths::lengthValue(
+        if (final && values::effectiveNumber(
                          lengths::inputParameter(main, PARI::SEW_MM_COUNTER_AMOUNT), programmed))
         {
             counted->setTempFloat(static_cast<float>(programmed));
             counted->setDefaultValue(new PARI::CVariant(static_cast<float>(programmed)));
         }
-        lengths::lengthValue(counted, length);
+        values::effectiveNumber(counted, length);
         const double unit = lengths::repeatUnit(main);
         if (unit > 0.0)
         {
@@ -299,8 +284,8 @@ void CPattern::updateTaperingLength()
 void CPattern::updateSegmentLengths()
 {
     double total = 0.0;
-    if (!lengths::lengthValue(lengths::inputParameter(*this, PARI::SEW_PATTERN_TAPERING_LENGTH),
-                              total))
+    if (!values::effectiveNumber(lengths::inputParameter(*this, PARI::SEW_PATTERN_TAPERING_LENGTH),
+                                 total))
     {
         return;
     }
@@ -317,12 +302,12 @@ void CPattern::updateSegmentLengths()
     double value = 0.0;
     IOperandPtr target;
     main.getOwnProperty(own, PARI::SEW_SEGMENT_LENGTH);
-    if (lengths::lengthValue(own, value))
+    if (values::effectiveNumber(own, value))
     {
         main.getControlInputOperand(target, PARI::SEW_SEGMENT_LENGTH);
     }
     main.getOwnProperty(own, PARI::SEW_MM_COUNTER_AMOUNT);
-    if (lengths::lengthValue(own, value))
+    if (values::effectiveNumber(own, value))
     {
         main.getControlInputOperand(target, PARI::SEW_MM_COUNTER_AMOUNT);
     }
@@ -332,7 +317,7 @@ void CPattern::updateSegmentLengths()
     }
     const double intro = lengths::endLength(*getChild(0));
     const double finish = lengths::endLength(*getChild(2));
-    if (!lengths::lengthValue(target->getParameter(), value))
+    if (!values::effectiveNumber(target->getParameter(), value))
     {
         return;
     }
@@ -342,7 +327,7 @@ void CPattern::updateSegmentLengths()
 
     const PARI::CParameterHandle amount =
         lengths::inputParameter(main, PARI::SEW_MM_COUNTER_AMOUNT);
-    if (!amount.isNull() && lengths::lengthValue(amount, value))
+    if (!amount.isNull() && values::effectiveNumber(amount, value))
     {
         amount->setTempFloat(static_cast<float>(lengths::lastUnitStart(length, unit)));
     }
@@ -364,7 +349,7 @@ void CPattern::onTaperingAngleChanged()
         return;
     }
     double angle = 0.0;
-    if (!lengths::lengthValue(angleParameter, angle))
+    if (!values::effectiveNumber(angleParameter, angle))
     {
         return;
     }
@@ -380,7 +365,7 @@ void CPattern::onTaperingAngleChanged()
 void CPattern::onTaperingCenterLineChanged()
 {
     double position = 0.0;
-    if (!lengths::lengthValue(
+    if (!values::effectiveNumber(
             lengths::inputParameter(*this, PARI::SEW_PATTERN_TAPERING_CENTER_LINE_POSITION),
             position))
     {
@@ -406,7 +391,7 @@ void CPattern::onCounterSequencesChanged()
     if (sequences.isNull() || !lengths::patternMode(*this, mode) ||
         (mode != lengths::kModeStitchCounterRecording &&
          mode != lengths::kModeMmCounterRecording) ||
-        !lengths::lengthValue(sequences, n))
+        !values::effectiveNumber(sequences, n))
     {
         return;
     }

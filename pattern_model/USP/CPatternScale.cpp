@@ -13,7 +13,7 @@
 #include "pattern_model/USP/CPattern.h"
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IParameterNotifier.h"
-#include "serialisation/BTI/TextUtilities.h"
+#include "pattern_model/USP/USPParameterValues.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
@@ -26,7 +26,6 @@ namespace USP
 namespace pattern_scale
 {
 
-constexpr double kPatternScaleStep = 0.001;
 constexpr double kPatternDesignMin = 0.0;
 constexpr double kPatternDesignMax = 100.0;
 constexpr int kPatternErrorActionsX = 15;
@@ -34,44 +33,6 @@ constexpr int kPatternErrorActionsY = 16;
 constexpr int kPatternErrorMachineRangeX = 17;
 constexpr int kPatternErrorFatalX = 20;
 constexpr int kPatternErrorFatalY = 21;
-
-double roundedToScaleStep(double value)
-{
-    BTI::roundToStep(value, kPatternScaleStep);
-    return value;
-}
-
-PARI::CParameterHandle scaleParameterOfLink(const IOperandPtr& link)
-{
-    return link.isNull() ? PARI::CParameterHandle() : link->getParameter();
-}
-
-// The effective value (TEMP with inheritance) as double; false without one.
-bool scaleValueOf(const PARI::CParameterHandle& parameter, double& value)
-{
-    if (parameter.isNull())
-    {
-        return false;
-    }
-    const PARI::CVariant* held = parameter->getValue(PARI::TEMP, true);
-    if (held == nullptr || held->isEmpty())
-    {
-        return false;
-    }
-    value = held->getDouble();
-    return true;
-}
-
-double scaleLimitOf(const PARI::CVariant* limit, double fallback)
-{
-    return limit != nullptr && !limit->isEmpty() ? limit->getDouble() : fallback;
-}
-
-void setScaleDynamicLimits(PARI::CParameter& parameter, double min, double max)
-{
-    parameter.setDynamicMin(new PARI::CVariant(static_cast<float>(min), parameter.getType()));
-    parameter.setDynamicMax(new PARI::CVariant(static_cast<float>(max), parameter.getType()));
-}
 
 } // namespace pattern_scale
 
@@ -183,7 +144,7 @@ bool CPattern::updateScaleRangeX()
     double wP = m_boundingRect.getWidth();
     PARI::CParameterHandle initialWidth;
     getOwnProperty(initialWidth, PARI::SEW_PATTERN_INITIAL_WIDTH);
-    scaleValueOf(initialWidth, wP);
+    values::effectiveNumber(initialWidth, wP);
 
     PARI::CParameterHandle ownScale;
     getOwnProperty(ownScale, PARI::SEW_PATTERN_SCALE_X);
@@ -191,11 +152,11 @@ bool CPattern::updateScaleRangeX()
     {
         TCSI_FAIL("pattern without own SEW_PATTERN_SCALE_X");
     }
-    double minS = scaleLimitOf(ownScale->getMin(), 0.0);
-    double maxS = scaleLimitOf(ownScale->getMax(), 0.0);
+    double minS = values::numberOr(ownScale->getMin(), 0.0);
+    double maxS = values::numberOr(ownScale->getMax(), 0.0);
     const double minW = wP * minS;
-    minS = roundedToScaleStep(minS);
-    maxS = roundedToScaleStep(maxS);
+    minS = values::roundedScale(minS);
+    maxS = values::roundedScale(maxS);
 
     // A fixed scale sews exactly the pattern width: published as the restriction.
     if (minS == maxS && !hasProperty(PARI::SEW_SCALE_X_RESTRICTION))
@@ -211,10 +172,10 @@ bool CPattern::updateScaleRangeX()
 
     double lo = 0.0;
     double hi = 0.0;
-    if (std::fabs(wB) > kPatternScaleStep)
+    if (std::fabs(wB) > values::kScaleStep)
     {
-        hi = roundedToScaleStep(wB / wA);
-        lo = roundedToScaleStep(minW / wA);
+        hi = values::roundedScale(wB / wA);
+        lo = values::roundedScale(minW / wA);
         lo = std::max(lo, 0.0);
         hi = std::min(hi, 1.0);
         if (lo > hi)
@@ -227,7 +188,7 @@ bool CPattern::updateScaleRangeX()
     double restrictionHi = wA;
     IOperandPtr restriction;
     getStateOutputOperand(restriction, PARI::SEW_SCALE_X_RESTRICTION);
-    const PARI::CParameterHandle restrictionParameter = scaleParameterOfLink(restriction);
+    const PARI::CParameterHandle restrictionParameter = values::linkParameter(restriction);
     if (determineParameterLimits(restrictionLo, restrictionHi,
                                  PARI::CParameterPtr(restrictionParameter.get())) &&
         wA > 0.0)
@@ -248,32 +209,32 @@ bool CPattern::updateScaleRangeX()
 
     PARI::CParameterHandle extrema;
     getOwnProperty(extrema, PARI::SEW_PATTERN_EXTREMA_X);
-    scaleValueOf(extrema, wP);
+    values::effectiveNumber(extrema, wP);
     m_designScaleFactorX = wP > 0.0 ? wA / wP : 1.0;
 
     IOperandPtr output;
     getStateOutputOperand(output, PARI::SEW_PATTERN_SCALE_X);
-    const PARI::CParameterHandle outputParameter = scaleParameterOfLink(output);
+    const PARI::CParameterHandle outputParameter = values::linkParameter(output);
     double current = 0.0;
-    if (scaleValueOf(outputParameter, current))
+    if (values::effectiveNumber(outputParameter, current))
     {
-        setScaleDynamicLimits(*outputParameter, lo * m_designScaleFactorX,
-                              hi * m_designScaleFactorX);
+        values::setDynamicLimits(*outputParameter, lo * m_designScaleFactorX,
+                                 hi * m_designScaleFactorX);
         IOperandPtr input;
         getControlInputOperand(input, PARI::SEW_SCALE_X);
-        const PARI::CParameterHandle inputParameter = scaleParameterOfLink(input);
+        const PARI::CParameterHandle inputParameter = values::linkParameter(input);
         if (inputParameter.isNull())
         {
             TCSI_FAIL("pattern without SEW_SCALE_X control input");
         }
         PARI::CParameterHandle published(PARI::CParameter::clone(inputParameter.get()));
-        setScaleDynamicLimits(*published, lo, hi);
+        values::setDynamicLimits(*published, lo, hi);
         if (m_owner != nullptr)
         {
             m_owner->changeControlLinkRange(PARI::CParameterPtr(published.get()), true, false, -1,
                                             -1, -1);
         }
-        setScaleDynamicLimits(*inputParameter, lo, hi);
+        values::setDynamicLimits(*inputParameter, lo, hi);
     }
     return true;
 }
@@ -293,10 +254,10 @@ bool CPattern::updateScaleRangeY()
     PARI::CParameterHandle ownScale;
     getOwnProperty(ownScale, PARI::SEW_PATTERN_SCALE_Y);
     double value = 0.0;
-    if (scaleValueOf(ownScale, value))
+    if (values::effectiveNumber(ownScale, value))
     {
-        maxS = scaleLimitOf(ownScale->getMax(), maxS);
-        minS = scaleLimitOf(ownScale->getMin(), minS);
+        maxS = values::numberOr(ownScale->getMax(), maxS);
+        minS = values::numberOr(ownScale->getMin(), minS);
     }
     double maxH = height * maxS;
     double ratio = 1.0;
@@ -304,7 +265,7 @@ bool CPattern::updateScaleRangeY()
     PARI::CParameterHandle extrema;
     getOwnProperty(extrema, PARI::SEW_PATTERN_EXTREMA_Y);
     double extremum = 0.0;
-    if (scaleValueOf(extrema, extremum))
+    if (values::effectiveNumber(extrema, extremum))
     {
         double machineMin = 0.0;
         double machineMax = 0.0;
@@ -331,8 +292,8 @@ bool CPattern::updateScaleRangeY()
     {
         ratio = 1.0;
     }
-    double lo = roundedToScaleStep(minS / m_designScaleFactorY / ratio);
-    double hi = roundedToScaleStep(maxS / m_designScaleFactorY / ratio);
+    double lo = values::roundedScale(minS / m_designScaleFactorY / ratio);
+    double hi = values::roundedScale(maxS / m_designScaleFactorY / ratio);
 
     double restrictionLo = 0.0;
     double restrictionHi = measure;
@@ -357,19 +318,19 @@ bool CPattern::updateScaleRangeY()
 
     IOperandPtr input;
     getControlInputOperand(input, PARI::SEW_SCALE_Y);
-    const PARI::CParameterHandle inputParameter = scaleParameterOfLink(input);
+    const PARI::CParameterHandle inputParameter = values::linkParameter(input);
     if (inputParameter.isNull())
     {
         TCSI_FAIL("pattern without SEW_SCALE_Y control input");
     }
     PARI::CParameterHandle published(PARI::CParameter::clone(inputParameter.get()));
-    setScaleDynamicLimits(*published, lo, hi);
+    values::setDynamicLimits(*published, lo, hi);
     if (m_owner != nullptr)
     {
         m_owner->changeControlLinkRange(PARI::CParameterPtr(published.get()), true, false, -1, -1,
                                         -1);
     }
-    setScaleDynamicLimits(*inputParameter, lo, hi);
+    values::setDynamicLimits(*inputParameter, lo, hi);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "pattern_model/USP/CLinkingOperation.h"
 #include "pattern_model/USP/CPattern.h"
 #include "pattern_model/USP/CProductOperation.h"
+#include "pattern_model/USP/USPParameterValues.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 namespace USP
@@ -38,11 +39,6 @@ IOperandPtr negatedWhile(const IOperandPtr& flag, const IOperandPtr& previous)
     return new CProductOperation(previous, new CConditionalOperation(new CLinkingOperation(flag),
                                                                      new CConstantOperation(-1.0),
                                                                      new CConstantOperation(1.0)));
-}
-
-PARI::CParameterHandle scaleLinkTarget(const IOperandPtr& link)
-{
-    return link.isNull() ? PARI::CParameterHandle() : link->getParameter();
 }
 
 // Each layer the source has, divided by the divisor, into the target as a float; layers the
@@ -204,7 +200,7 @@ void CPattern::copyOffsetToControlLink()
     getOwnProperty(own, PARI::SEW_PATTERN_OFFSET_X);
     IOperandPtr input;
     getControlInputOperand(input, PARI::SEW_OFFSET_X);
-    const PARI::CParameterHandle target = scaleLinkTarget(input);
+    const PARI::CParameterHandle target = values::linkParameter(input);
     if (own.isNull() || target.isNull())
     {
         return;
@@ -222,7 +218,7 @@ void CPattern::copyScalesToControlLinks()
     const auto copyScale = [this](int inputId, int ownId, double factor, const int(&order)[3]) {
         IOperandPtr input;
         getControlInputOperand(input, inputId);
-        const PARI::CParameterHandle target = scaleLinkTarget(input);
+        const PARI::CParameterHandle target = values::linkParameter(input);
         PARI::CParameterHandle own;
         getOwnProperty(own, ownId);
         if (own.isNull())

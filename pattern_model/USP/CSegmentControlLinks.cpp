@@ -14,6 +14,7 @@
 #include "pattern_model/USP/CProductOperation.h"
 #include "pattern_model/USP/CSegment.h"
 #include "pattern_model/USP/IErrorHandler.h"
+#include "pattern_model/USP/USPParameterValues.h"
 
 #include <cmath>
 #include <string>
@@ -33,11 +34,6 @@ constexpr int kErrorFeedWithoutLength = 52;
 IOperandPtr constant(double value)
 {
     return new CConstantOperation(value);
-}
-
-double parameterNumber(const PARI::CVariant* value, double fallback)
-{
-    return value != nullptr && !value->isEmpty() ? value->getDouble() : fallback;
 }
 
 } // namespace segment_links
@@ -302,8 +298,8 @@ bool CSegment::createRepeatControlLinks()
         getControlInputOperand(input, PARI::SEW_SEGMENT_REPEAT_COUNT);
         observeLink(PARI::SEW_SEGMENT_REPEAT_COUNT, input);
         const auto value =
-            static_cast<int32_t>(parameterNumber(count->getValue(PARI::TEMP, true), 0.0));
-        const auto max = static_cast<int32_t>(parameterNumber(count->getMax(), 9999.0));
+            static_cast<int32_t>(values::numberOr(count->getValue(PARI::TEMP, true), 0.0));
+        const auto max = static_cast<int32_t>(values::numberOr(count->getMax(), 9999.0));
         const PARI::CParameterHandle remainder(new PARI::CParameter(
             PARI::SEW_SEGMENT_REPEAT_REMAINDER,
             new PARI::CVariant(static_cast<int32_t>(value > 0 ? value - 1 : value)),
@@ -338,8 +334,8 @@ bool CSegment::createScalerYOperand()
         return false;
     }
     const PARI::CParameterHandle range = feed->getParameter();
-    const double lo = parameterNumber(range->getMin(), 0.0) / endY;
-    const double hi = parameterNumber(range->getMax(), 0.0) / endY;
+    const double lo = values::numberOr(range->getMin(), 0.0) / endY;
+    const double hi = values::numberOr(range->getMax(), 0.0) / endY;
     IOperandPtr mode, snapshot;
     getEffectiveControlInputOperand(mode, PARI::SEW_LENGTH_CONTROL_MODE);
     getEffectiveStateOutputOperand(snapshot, PARI::SEW_SNAPSHOT_MODE);

@@ -15,6 +15,7 @@
 #include "pattern_model/USP/CSegment.h"
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IParameterNotifier.h"
+#include "pattern_model/USP/USPParameterValues.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <cmath>
@@ -35,45 +36,9 @@ constexpr int kModeMmCounterRecording = 6;
 // The first stitch count after initializeCounters in stitch-counter recording starts from 0.
 bool s_firstCountPending = false;
 
-PARI::CParameterHandle parameterOf(const IOperandPtr& link)
-{
-    return link.isNull() ? PARI::CParameterHandle() : link->getParameter();
-}
-
-// The effective value (TEMP, else USER, else DEFAULT); false when there is none.
-bool effectiveValue(const PARI::CParameterHandle& parameter, double& value)
-{
-    if (parameter.isNull())
-    {
-        return false;
-    }
-    const PARI::CVariant* held = parameter->getValue(PARI::TEMP, true);
-    if (held == nullptr || held->isEmpty())
-    {
-        return false;
-    }
-    value = held->getDouble();
-    return true;
-}
-
-bool layerValue(const PARI::CParameterHandle& parameter, int layer, bool inherit, double& value)
-{
-    if (parameter.isNull())
-    {
-        return false;
-    }
-    const PARI::CVariant* held = parameter->getValue(layer, inherit);
-    if (held == nullptr || held->isEmpty())
-    {
-        return false;
-    }
-    value = held->getDouble();
-    return true;
-}
-
 bool linkValue(const IOperandPtr& link, double& value)
 {
-    return effectiveValue(parameterOf(link), value);
+    return values::effectiveNumber(values::linkParameter(link), value);
 }
 
 bool linkFlag(const IOperandPtr& link)
@@ -217,17 +182,17 @@ void CSegment::updateRepeatRemainder()
 {
     const IOperandPtr remainder = stateOutput(PARI::SEW_SEGMENT_REPEAT_REMAINDER);
     const IOperandPtr count = controlInput(PARI::SEW_SEGMENT_REPEAT_COUNT);
-    const PARI::CParameterHandle remainderParameter = counters::parameterOf(remainder);
-    const PARI::CParameterHandle countParameter = counters::parameterOf(count);
+    const PARI::CParameterHandle remainderParameter = values::linkParameter(remainder);
+    const PARI::CParameterHandle countParameter = values::linkParameter(count);
     double n = 0.0;
-    if (remainderParameter.isNull() || !counters::effectiveValue(countParameter, n))
+    if (remainderParameter.isNull() || !values::effectiveNumber(countParameter, n))
     {
         return;
     }
     double old = n;
-    counters::effectiveValue(m_lastRepeatCount, old);
+    values::effectiveNumber(m_lastRepeatCount, old);
     double r = 0.0;
-    counters::effectiveValue(remainderParameter, r);
+    values::effectiveNumber(remainderParameter, r);
     r += n - old;
     if (r < 1.0)
     {
@@ -251,7 +216,7 @@ void CSegment::updateRepeatRemainder()
 void CSegment::updateDynamicFeedRange()
 {
     const PARI::CParameterHandle range =
-        counters::parameterOf(controlInput(PARI::SEW_DYNAMIC_FEED_RANGE));
+        values::linkParameter(controlInput(PARI::SEW_DYNAMIC_FEED_RANGE));
     if (range.isNull())
     {
         return;
@@ -275,17 +240,17 @@ void CSegment::onLmsCurrentLengthChanged()
     }
     IOperandPtr cutting;
     getEffectiveControlInputOperand(cutting, PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH);
-    const PARI::CParameterHandle cuttingParameter = counters::parameterOf(cutting);
+    const PARI::CParameterHandle cuttingParameter = values::linkParameter(cutting);
 
     double length = 0.0;
     double c = 0.0;
-    if (counters::layerValue(counters::parameterOf(controlInput(PARI::SEW_LMS_CURRENT_LENGTH)),
-                             PARI::TEMP, false, c))
+    if (values::layerNumber(values::linkParameter(controlInput(PARI::SEW_LMS_CURRENT_LENGTH)),
+                            PARI::TEMP, false, c))
     {
         length = c;
         double s = 0.0;
         double e = 0.0;
-        if (!m_refExtY.isNull() && counters::effectiveValue(cuttingParameter, s))
+        if (!m_refExtY.isNull() && values::effectiveNumber(cuttingParameter, s))
         {
             counters::operandValue(m_refExtY, e);
             length = c - (e - s);
@@ -296,7 +261,7 @@ void CSegment::onLmsCurrentLengthChanged()
     }
     double s = 0.0;
     const PARI::CVariant* max = cuttingParameter.isNull() ? nullptr : cuttingParameter->getMax();
-    if (counters::effectiveValue(cuttingParameter, s) && max != nullptr && !max->isEmpty() &&
+    if (values::effectiveNumber(cuttingParameter, s) && max != nullptr && !max->isEmpty() &&
         length >= max->getDouble())
     {
         m_recordingFinishPending = true;
@@ -313,9 +278,9 @@ void CSegment::updateAccumulatedLength()
     double accumulated = 0.0;
     double counted = 0.0;
     const PARI::CParameterHandle output =
-        counters::parameterOf(stateOutput(PARI::SEW_MM_COUNTER_AMOUNT_TEMP));
+        values::linkParameter(stateOutput(PARI::SEW_MM_COUNTER_AMOUNT_TEMP));
     if (!counters::linkValue(controlInput(PARI::SEW_SEGMENT_ACCUMULATED_LENGTH), accumulated) ||
-        !counters::effectiveValue(output, counted))
+        !values::effectiveNumber(output, counted))
     {
         return;
     }
@@ -343,7 +308,7 @@ void CSegment::updateRecordingState()
         getOwnProperty(own, PARI::SEW_SEGMENT_CHANGE);
         double pressed = 0.0;
         if (mode != counters::kModeStitchCounterRecording ||
-            !counters::effectiveValue(own, pressed) || pressed == 0.0)
+            !values::effectiveNumber(own, pressed) || pressed == 0.0)
         {
             return;
         }
@@ -352,7 +317,7 @@ void CSegment::updateRecordingState()
             return;
         }
         const IOperandPtr counter = stateOutput(PARI::SEW_STITCH_COUNTER_AMOUNT_TEMP);
-        const PARI::CParameterHandle counted = counters::parameterOf(counter);
+        const PARI::CParameterHandle counted = values::linkParameter(counter);
         if (counted.isNull())
         {
             return;
@@ -399,15 +364,15 @@ void CSegment::resetCounters()
 {
     double value = 0.0;
     const PARI::CParameterHandle counted =
-        counters::parameterOf(stateOutput(PARI::SEW_MM_COUNTER_AMOUNT_TEMP));
-    if (counters::effectiveValue(counted, value))
+        values::linkParameter(stateOutput(PARI::SEW_MM_COUNTER_AMOUNT_TEMP));
+    if (values::effectiveNumber(counted, value))
     {
         counted->setTempFloat(0.0F);
         counters::announceOutput(m_owner, PARI::SEW_MM_COUNTER_AMOUNT_TEMP);
     }
     const PARI::CParameterHandle accumulated =
-        counters::parameterOf(controlInput(PARI::SEW_SEGMENT_ACCUMULATED_LENGTH));
-    if (counters::effectiveValue(accumulated, value))
+        values::linkParameter(controlInput(PARI::SEW_SEGMENT_ACCUMULATED_LENGTH));
+    if (values::effectiveNumber(accumulated, value))
     {
         accumulated->setTempFloat(0.0F);
     }
@@ -416,7 +381,7 @@ void CSegment::resetCounters()
 void CSegment::resetLmsCurrentLength()
 {
     const PARI::CParameterHandle current =
-        counters::parameterOf(controlInput(PARI::SEW_LMS_CURRENT_LENGTH));
+        values::linkParameter(controlInput(PARI::SEW_LMS_CURRENT_LENGTH));
     if (!current.isNull())
     {
         current->clearLayer(PARI::TEMP);
@@ -436,10 +401,10 @@ bool CSegment::initializeCounters()
     // The counter links come with the stitch-counter property; a stored amount without a value
     // leaves the counter alone rather than stopping the machine.
     const PARI::CParameterHandle counted =
-        counters::parameterOf(stateOutput(PARI::SEW_STITCH_COUNTER_AMOUNT_TEMP));
+        values::linkParameter(stateOutput(PARI::SEW_STITCH_COUNTER_AMOUNT_TEMP));
     double value = 0.0;
     if (!counters::linkValue(controlInput(PARI::SEW_STITCH_COUNTER_AMOUNT), value) ||
-        !counters::effectiveValue(counted, value))
+        !values::effectiveNumber(counted, value))
     {
         std::string path;
         getElementPath(path);
@@ -469,11 +434,11 @@ void CSegment::releaseOwn()
         hasProperty(PARI::SEW_SEGMENT_CHANGE) && hasProperty(PARI::SEW_STITCH_COUNTER_AMOUNT))
     {
         const PARI::CParameterHandle output =
-            counters::parameterOf(stateOutput(PARI::SEW_STITCH_COUNTER_AMOUNT_TEMP));
+            values::linkParameter(stateOutput(PARI::SEW_STITCH_COUNTER_AMOUNT_TEMP));
         const PARI::CParameterHandle counted =
             output.isNull() ? PARI::CParameterHandle() : counters::copyOf(output);
         double value = 0.0;
-        if (counters::effectiveValue(counted, value))
+        if (values::effectiveNumber(counted, value))
         {
             if (counters::s_firstCountPending)
             {
@@ -485,7 +450,7 @@ void CSegment::releaseOwn()
             counters::publishOutput(m_owner, counted);
             counters::announceOutput(m_owner, PARI::SEW_STITCH_COUNTER_AMOUNT_TEMP);
             const PARI::CParameterHandle amount =
-                counters::parameterOf(controlInput(PARI::SEW_STITCH_COUNTER_AMOUNT));
+                values::linkParameter(controlInput(PARI::SEW_STITCH_COUNTER_AMOUNT));
             if (!amount.isNull())
             {
                 const PARI::CParameterHandle target = counters::copyOf(amount);
@@ -522,7 +487,7 @@ int CSegment::getRepeatCountSnapshot(double& ratio)
     {
         PARI::CParameterHandle own;
         getOwnProperty(own, PARI::SEW_SEGMENT_REPEAT_COUNT);
-        if (counters::effectiveValue(own, value))
+        if (values::effectiveNumber(own, value))
         {
             count = static_cast<int>(value);
         }
@@ -553,7 +518,7 @@ int CSegment::getRepeatCountSnapshot(double& ratio)
     {
         PARI::CParameterHandle own;
         getOwnProperty(own, PARI::SEW_STITCH_COUNTER_AMOUNT);
-        if (counters::layerValue(own, engaged ? PARI::DEFAULT : PARI::TEMP, true, value))
+        if (values::layerNumber(own, engaged ? PARI::DEFAULT : PARI::TEMP, true, value))
         {
             count = static_cast<int>(value);
         }
@@ -564,14 +529,14 @@ int CSegment::getRepeatCountSnapshot(double& ratio)
         PARI::CParameterHandle own;
         getOwnProperty(own, PARI::SEW_MM_COUNTER_AMOUNT);
         double amount = 0.0;
-        counters::layerValue(own, PARI::DEFAULT, true, amount);
+        values::layerNumber(own, PARI::DEFAULT, true, amount);
         double extent = 0.0;
         bool scaled = getScaledExtendY(extent);
         if (!engaged)
         {
             double programmed = 0.0;
-            if (counters::layerValue(
-                    counters::parameterOf(controlInput(PARI::SEW_MM_COUNTER_AMOUNT)), PARI::TEMP,
+            if (values::layerNumber(
+                    values::linkParameter(controlInput(PARI::SEW_MM_COUNTER_AMOUNT)), PARI::TEMP,
                     false, programmed))
             {
                 amount = programmed;
@@ -598,7 +563,7 @@ int CSegment::getRepeatCountSnapshot(double& ratio)
         PARI::CParameterHandle feed;
         getOwnProperty(feed, PARI::SEW_DYNAMIC_FEED_RANGE);
         const PARI::CVariant* min = feed.isNull() ? nullptr : feed->getMin();
-        return min != nullptr && !min->isEmpty() ? min->getDouble() : 0.0;
+        return values::numberOr(min, 0.0);
     };
     IOperandPtr cutting;
     getEffectiveControlInputOperand(cutting, PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH);

@@ -13,6 +13,7 @@
 #include "pattern_model/USP/COperandMap.h"
 #include "pattern_model/USP/CSegment.h"
 #include "pattern_model/USP/IParameterNotifier.h"
+#include "pattern_model/USP/USPParameterValues.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
@@ -24,30 +25,6 @@ namespace USP
 
 namespace
 {
-
-const PARI::CVariant* layerValue(const PARI::CParameterHandle& parameter, int layer, bool inherit)
-{
-    const PARI::CVariant* value =
-        parameter.isNull() ? nullptr : parameter->getValue(layer, inherit);
-    return value != nullptr && !value->isEmpty() ? value : nullptr;
-}
-
-// The TEMP value (with inheritance) of a parameter as a number.
-bool tempNumber(const PARI::CParameterHandle& parameter, double& value)
-{
-    const PARI::CVariant* held = layerValue(parameter, PARI::TEMP, true);
-    if (held == nullptr)
-    {
-        return false;
-    }
-    value = held->getDouble();
-    return true;
-}
-
-PARI::CParameterHandle parameterOf(const IOperandPtr& link)
-{
-    return link.isNull() ? PARI::CParameterHandle() : link->getParameter();
-}
 
 bool evaluated(const IOperandPtr& operand, double& value)
 {
@@ -80,7 +57,7 @@ void transferLayers(const PARI::CParameterHandle& source, const PARI::CParameter
     {
         if (source->isLayerSet(layer))
         {
-            const PARI::CVariant* value = layerValue(source, layer, false);
+            const PARI::CVariant* value = values::heldValue(source, layer, false);
             if (value != nullptr)
             {
                 setLayer(*target, layer, value->getDouble() / factor);
@@ -168,7 +145,7 @@ void findExtrema(CSegment& self, const SCoordinate& coordinate, double& negative
     PARI::CParameterHandle extrema;
     pattern->getOwnProperty(extrema, coordinate.extremaKey);
     double fixedValue = 0.0;
-    const bool fixed = tempNumber(extrema, fixedValue) && fixedValue != 0.0;
+    const bool fixed = values::effectiveNumber(extrema, fixedValue) && fixedValue != 0.0;
     for (int index = 0; index < pattern->getChildCount(); ++index)
     {
         AElement* segment = pattern->getChild(index);
@@ -317,7 +294,7 @@ bool CSegment::getHeight(double& height)
         if (!parameter.isNull() && parameter->isLayerSet(PARI::TEMP))
         {
             double value = 0.0;
-            if (tempNumber(parameter, value))
+            if (values::effectiveNumber(parameter, value))
             {
                 height = value;
             }
@@ -364,7 +341,7 @@ void CSegment::invertSegmentOffsetX()
     PARI::CParameterHandle offset;
     getOwnProperty(offset, PARI::SEW_SEGMENT_OFFSET_X);
     double value = 0.0;
-    if (!tempNumber(offset, value))
+    if (!values::effectiveNumber(offset, value))
     {
         return;
     }
@@ -372,7 +349,7 @@ void CSegment::invertSegmentOffsetX()
     offset->setTempFloat(inverted);
     IOperandPtr link;
     getControlInputOperand(link, PARI::SEW_OFFSET_X);
-    const PARI::CParameterHandle linked = parameterOf(link);
+    const PARI::CParameterHandle linked = values::linkParameter(link);
     if (!linked.isNull())
     {
         linked->setTempFloat(inverted);
@@ -454,7 +431,8 @@ bool CSegment::needsFillGapY(double& gap, double& step, bool skip)
         {
             getParent()->getControlInputOperand(active, PARI::SEW_MM_COUNTER_IS_ACTIVE);
         }
-        const PARI::CVariant* flag = layerValue(parameterOf(active), PARI::TEMP, true);
+        const PARI::CVariant* flag =
+            values::heldValue(values::linkParameter(active), PARI::TEMP, true);
         if (flag == nullptr || flag->getBool())
         {
             return false;
@@ -462,8 +440,10 @@ bool CSegment::needsFillGapY(double& gap, double& step, bool skip)
         IOperandPtr amount, accumulated;
         getControlInputOperand(amount, PARI::SEW_MM_COUNTER_AMOUNT);
         getControlInputOperand(accumulated, PARI::SEW_SEGMENT_ACCUMULATED_LENGTH);
-        const PARI::CVariant* a = layerValue(parameterOf(amount), PARI::TEMP, false);
-        const PARI::CVariant* b = layerValue(parameterOf(accumulated), PARI::TEMP, false);
+        const PARI::CVariant* a =
+            values::heldValue(values::linkParameter(amount), PARI::TEMP, false);
+        const PARI::CVariant* b =
+            values::heldValue(values::linkParameter(accumulated), PARI::TEMP, false);
         const double d =
             (a != nullptr ? a->getDouble() : 0.0) - (b != nullptr ? b->getDouble() : 0.0);
         if (d < gap)
@@ -490,7 +470,7 @@ bool CSegment::needsFillGapY(double& gap, double& step, bool skip)
         return false;
     }
     double c = 0.0;
-    tempNumber(current, c);
+    values::effectiveNumber(current, c);
     double r = 0.0;
     if (!m_refExtY.isNull())
     {
@@ -504,7 +484,7 @@ bool CSegment::needsFillGapY(double& gap, double& step, bool skip)
         IOperandPtr recorded;
         getStateOutputOperand(recorded, PARI::SEW_LMS_LENGTH_TEMP);
         if (m_lmsCurrentLengthOperand.isNull() || measured != 0.0 ||
-            !tempNumber(parameterOf(recorded), r))
+            !values::effectiveNumber(values::linkParameter(recorded), r))
         {
             return false;
         }
@@ -583,9 +563,9 @@ void CSegment::transferScaleAndOffsetForward()
     {
         getControlInputOperand(link, PARI::SEW_SCALE_X);
         AElement::getOwnProperty(own, PARI::SEW_SEGMENT_SCALE_X);
-        if (!parameterOf(link).isNull() && !own.isNull() && m_scaleRatioX != 0.0)
+        if (!values::linkParameter(link).isNull() && !own.isNull() && m_scaleRatioX != 0.0)
         {
-            transferLayers(own, parameterOf(link), m_scaleRatioX,
+            transferLayers(own, values::linkParameter(link), m_scaleRatioX,
                            {PARI::TEMP, PARI::USER, PARI::DEFAULT});
         }
     }
@@ -594,9 +574,9 @@ void CSegment::transferScaleAndOffsetForward()
     {
         getControlInputOperand(link, PARI::SEW_SCALE_Y);
         AElement::getOwnProperty(own, PARI::SEW_SEGMENT_SCALE_Y);
-        if (!parameterOf(link).isNull() && !own.isNull() && m_scaleRatioY != 0.0)
+        if (!values::linkParameter(link).isNull() && !own.isNull() && m_scaleRatioY != 0.0)
         {
-            transferLayers(own, parameterOf(link), m_scaleRatioY,
+            transferLayers(own, values::linkParameter(link), m_scaleRatioY,
                            {PARI::DEFAULT, PARI::USER, PARI::TEMP});
         }
     }
@@ -604,8 +584,9 @@ void CSegment::transferScaleAndOffsetForward()
     {
         getControlInputOperand(link, PARI::SEW_OFFSET_X);
         AElement::getOwnProperty(own, PARI::SEW_SEGMENT_OFFSET_X);
-        TCSI_ASSERT(!own.isNull() && !parameterOf(link).isNull());
-        transferLayers(own, parameterOf(link), 1.0, {PARI::TEMP, PARI::USER, PARI::DEFAULT});
+        TCSI_ASSERT(!own.isNull() && !values::linkParameter(link).isNull());
+        transferLayers(own, values::linkParameter(link), 1.0,
+                       {PARI::TEMP, PARI::USER, PARI::DEFAULT});
     }
 }
 
@@ -618,19 +599,20 @@ void CSegment::transferScaleAndOffsetBackward()
         double value = 0.0;
         getStateOutputOperand(output, PARI::SEW_SEGMENT_SCALE_Y);
         getControlInputOperand(input, PARI::SEW_SCALE_Y);
-        if (tempNumber(parameterOf(output), value) && !parameterOf(input).isNull() &&
-            m_scaleRatioY != 0.0)
+        if (values::effectiveNumber(values::linkParameter(output), value) &&
+            !values::linkParameter(input).isNull() && m_scaleRatioY != 0.0)
         {
-            parameterOf(input)->setTempFloat(static_cast<float>(value / m_scaleRatioY));
+            values::linkParameter(input)->setTempFloat(static_cast<float>(value / m_scaleRatioY));
         }
         if (!hasReferenceX())
         {
             getStateOutputOperand(output, PARI::SEW_SEGMENT_SCALE_X);
             getControlInputOperand(input, PARI::SEW_SCALE_X);
-            if (tempNumber(parameterOf(output), value) && !parameterOf(input).isNull() &&
-                m_scaleRatioX != 0.0)
+            if (values::effectiveNumber(values::linkParameter(output), value) &&
+                !values::linkParameter(input).isNull() && m_scaleRatioX != 0.0)
             {
-                parameterOf(input)->setTempFloat(static_cast<float>(value / m_scaleRatioX));
+                values::linkParameter(input)->setTempFloat(
+                    static_cast<float>(value / m_scaleRatioX));
             }
         }
     }
@@ -641,9 +623,9 @@ void CSegment::transferScaleAndOffsetBackward()
         IOperandPtr input;
         getControlInputOperand(input, PARI::SEW_OFFSET_X);
         double value = 0.0;
-        if (tempNumber(own, value) && !parameterOf(input).isNull())
+        if (values::effectiveNumber(own, value) && !values::linkParameter(input).isNull())
         {
-            parameterOf(input)->setTempFloat(static_cast<float>(value));
+            values::linkParameter(input)->setTempFloat(static_cast<float>(value));
         }
     }
 }
@@ -655,7 +637,7 @@ void CSegment::onOffsetXChanged()
     PARI::CParameterHandle own;
     AElement::getOwnProperty(own, PARI::SEW_SEGMENT_OFFSET_X);
     double value = 0.0;
-    if (tempNumber(parameterOf(input), value) && !own.isNull())
+    if (values::effectiveNumber(values::linkParameter(input), value) && !own.isNull())
     {
         own->setTempFloat(static_cast<float>(value));
     }
@@ -667,12 +649,13 @@ void CSegment::onScaleXChanged()
     getStateOutputOperand(output, PARI::SEW_SEGMENT_SCALE_X);
     getControlInputOperand(input, PARI::SEW_SCALE_X);
     double value = 0.0;
-    if (parameterOf(output).isNull() || !tempNumber(parameterOf(input), value))
+    if (values::linkParameter(output).isNull() ||
+        !values::effectiveNumber(values::linkParameter(input), value))
     {
         return;
     }
     const float scaled = static_cast<float>(value * m_scaleRatioX);
-    PARI::CParameterHandle published(PARI::CParameter::clone(parameterOf(output).get()));
+    PARI::CParameterHandle published(PARI::CParameter::clone(values::linkParameter(output).get()));
     published->setTempFloat(scaled);
     if (m_owner != nullptr)
     {
@@ -705,11 +688,12 @@ void CSegment::onScaleYChanged()
     getStateOutputOperand(output, PARI::SEW_SEGMENT_SCALE_Y);
     getControlInputOperand(input, PARI::SEW_SCALE_Y);
     double value = 0.0;
-    if (parameterOf(output).isNull() || !tempNumber(parameterOf(input), value))
+    if (values::linkParameter(output).isNull() ||
+        !values::effectiveNumber(values::linkParameter(input), value))
     {
         return;
     }
-    PARI::CParameterHandle published(PARI::CParameter::clone(parameterOf(output).get()));
+    PARI::CParameterHandle published(PARI::CParameter::clone(values::linkParameter(output).get()));
     published->setTempFloat(static_cast<float>(value * m_scaleRatioY));
     if (m_owner != nullptr)
     {

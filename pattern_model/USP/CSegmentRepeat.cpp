@@ -16,6 +16,7 @@
 #include "pattern_model/USP/CRepeatConditionTriggered.h"
 #include "pattern_model/USP/CSegment.h"
 #include "pattern_model/USP/IErrorHandler.h"
+#include "pattern_model/USP/USPParameterValues.h"
 
 #include <cmath>
 #include <string>
@@ -37,24 +38,9 @@ bool repeatOperandValue(const IOperandPtr& operand, double& value)
     return !operand.isNull() && operand->evaluate(&value);
 }
 
-bool repeatEffectiveValue(const PARI::CParameterHandle& parameter, double& value)
-{
-    if (parameter.isNull())
-    {
-        return false;
-    }
-    const PARI::CVariant* held = parameter->getValue(PARI::TEMP, true);
-    if (held == nullptr || held->isEmpty())
-    {
-        return false;
-    }
-    value = held->getDouble();
-    return true;
-}
-
 bool repeatParameterValue(const IOperandPtr& operand, double& value)
 {
-    return !operand.isNull() && repeatEffectiveValue(operand->getParameter(), value);
+    return !operand.isNull() && values::effectiveNumber(operand->getParameter(), value);
 }
 
 // True when the control-input mode found upwards equals the value.
@@ -179,7 +165,7 @@ IRepeatConditionPtr CSegment::createManualRepeatCondition()
         PARI::CParameterHandle count;
         getOwnProperty(count, PARI::SEW_SEGMENT_REPEAT_COUNT);
         double value = 0.0;
-        if (repeatEffectiveValue(count, value) && value == 1.0)
+        if (values::effectiveNumber(count, value) && value == 1.0)
         {
             return {};
         }
@@ -331,7 +317,7 @@ int CSegment::lmsQuotient(bool remainder)
         PARI::CParameterHandle own;
         getOwnProperty(own, PARI::SEW_LMS_CURRENT_LENGTH);
         double c = 0.0;
-        repeatEffectiveValue(own, c);
+        values::effectiveNumber(own, c);
         target -= c;
     }
     return static_cast<int>(std::trunc(target / scaled));
@@ -366,7 +352,7 @@ int CSegment::getRepeatCount()
     getOwnProperty(count, PARI::SEW_SEGMENT_REPEAT_COUNT);
     double value = 0.0;
     if (stateOutput(PARI::SEW_SEGMENT_REPEAT_REMAINDER).isNull() || count.isNull() ||
-        !repeatEffectiveValue(count, value))
+        !values::effectiveNumber(count, value))
     {
         return 0;
     }
@@ -384,7 +370,7 @@ int CSegment::getRepeatRemainder()
             return lmsQuotient(true);
         }
         double value = 0.0;
-        return repeatEffectiveValue(change, value) && value != 0.0 ? 0 : kEndless;
+        return values::effectiveNumber(change, value) && value != 0.0 ? 0 : kEndless;
     }
     if (hasProperty(PARI::SEW_STITCH_COUNTER_AMOUNT))
     {
@@ -398,7 +384,7 @@ int CSegment::getRepeatRemainder()
     PARI::CParameterHandle count;
     getOwnProperty(count, PARI::SEW_SEGMENT_REPEAT_COUNT);
     double c = -1.0;
-    repeatEffectiveValue(count, c);
+    values::effectiveNumber(count, c);
     return r == 0.0 && c == 0.0 ? kEndless : static_cast<int>(r);
 }
 
@@ -432,7 +418,7 @@ bool CSegment::countDownProgrammingSequences()
     }
     const PARI::CParameterHandle parameter = sequences->getParameter();
     double value = 0.0;
-    repeatEffectiveValue(parameter, value);
+    values::effectiveNumber(parameter, value);
     const double n = value - 1.0;
     parameter->setTempValue(new PARI::CVariant(static_cast<float>(n), parameter->getType()));
     sequences->notify();

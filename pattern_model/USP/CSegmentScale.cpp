@@ -10,7 +10,7 @@
 #include "pattern_model/USP/CSegment.h"
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IParameterNotifier.h"
-#include "serialisation/BTI/TextUtilities.h"
+#include "pattern_model/USP/USPParameterValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,6 @@ namespace USP
 namespace segment_scale
 {
 
-constexpr double kStep = 0.001;
 constexpr int kErrorNotProcessable = 7;
 constexpr int kErrorActuatorScaleX = 15;
 constexpr int kErrorActuatorScaleY = 16;
@@ -30,48 +29,14 @@ constexpr int kErrorMachineRangeX = 17;
 constexpr int kErrorFatalScaleX = 20;
 constexpr int kErrorFatalScaleY = 21;
 
-double roundedScale(double value)
-{
-    BTI::roundToStep(value, kStep);
-    return value;
-}
-
-PARI::CParameterHandle scaleLinkParameter(const IOperandPtr& link)
-{
-    return link.isNull() ? PARI::CParameterHandle() : link->getParameter();
-}
-
-bool scaleEffectiveValue(const PARI::CParameterHandle& parameter, double& value)
-{
-    if (parameter.isNull())
-    {
-        return false;
-    }
-    const PARI::CVariant* held = parameter->getValue(PARI::TEMP, true);
-    if (held == nullptr || held->isEmpty())
-    {
-        return false;
-    }
-    value = held->getDouble();
-    return true;
-}
-
 double scaleEffectiveMin(const PARI::CParameterHandle& parameter, double fallback)
 {
-    const PARI::CVariant* min = parameter.isNull() ? nullptr : parameter->getMin();
-    return min != nullptr && !min->isEmpty() ? min->getDouble() : fallback;
+    return values::numberOr(parameter.isNull() ? nullptr : parameter->getMin(), fallback);
 }
 
 double scaleEffectiveMax(const PARI::CParameterHandle& parameter, double fallback)
 {
-    const PARI::CVariant* max = parameter.isNull() ? nullptr : parameter->getMax();
-    return max != nullptr && !max->isEmpty() ? max->getDouble() : fallback;
-}
-
-void setScaleLimits(PARI::CParameter& parameter, double min, double max)
-{
-    parameter.setDynamicMin(new PARI::CVariant(static_cast<float>(min), parameter.getType()));
-    parameter.setDynamicMax(new PARI::CVariant(static_cast<float>(max), parameter.getType()));
+    return values::numberOr(parameter.isNull() ? nullptr : parameter->getMax(), fallback);
 }
 
 void reportMissingScale(AElement& element, int parameterId)
@@ -89,20 +54,20 @@ bool CSegment::publishScaleInputLimits(int inputId, double min, double max)
 {
     IOperandPtr input;
     getControlInputOperand(input, inputId);
-    const PARI::CParameterHandle parameter = scaleLinkParameter(input);
+    const PARI::CParameterHandle parameter = values::linkParameter(input);
     if (parameter.isNull())
     {
         reportMissingScale(*this, inputId);
         return false;
     }
     PARI::CParameterHandle published(PARI::CParameter::clone(parameter.get()));
-    setScaleLimits(*published, min, max);
+    values::setDynamicLimits(*published, min, max);
     if (m_owner != nullptr)
     {
         m_owner->changeControlLinkRange(PARI::CParameterPtr(published.get()), true, false, -1, -1,
                                         -1);
     }
-    setScaleLimits(*parameter, min, max);
+    values::setDynamicLimits(*parameter, min, max);
     return true;
 }
 
@@ -130,9 +95,9 @@ bool CSegment::configureScaleX()
     }
     AElement* parent = getParent();
     double wP = parent != nullptr ? parent->getChangeSet().getWidth() : 0.0;
-    wP = roundedScale(wP);
-    wB = roundedScale(wB);
-    wA = roundedScale(wA);
+    wP = values::roundedScale(wP);
+    wB = values::roundedScale(wB);
+    wA = values::roundedScale(wA);
     // A machine range without width leaves nothing to scale against.
     if (wA <= 0.0)
     {
@@ -149,8 +114,8 @@ bool CSegment::configureScaleX()
         reportMissingScale(*this, PARI::SEW_SEGMENT_SCALE_X);
         return false;
     }
-    const double sMin = roundedScale(scaleEffectiveMin(own, 0.0));
-    const double sMax = roundedScale(scaleEffectiveMax(own, 1.0));
+    const double sMin = values::roundedScale(scaleEffectiveMin(own, 0.0));
+    const double sMax = values::roundedScale(scaleEffectiveMax(own, 1.0));
     const double minWidth = wP * sMin;
 
     PARI::CParameterHandle ownRestriction;
@@ -174,10 +139,10 @@ bool CSegment::configureScaleX()
     }
 
     double rMin = 0.0, rMax = 0.0;
-    if (std::fabs(wB) > kStep)
+    if (std::fabs(wB) > values::kScaleStep)
     {
-        rMax = roundedScale(std::max(wB, minWidth) / wA);
-        rMin = roundedScale(minWidth / wA);
+        rMax = values::roundedScale(std::max(wB, minWidth) / wA);
+        rMin = values::roundedScale(minWidth / wA);
         rMin = std::max(rMin, 0.0);
         rMax = std::min(rMax, 1.0);
     }
@@ -185,7 +150,7 @@ bool CSegment::configureScaleX()
     double lo = 0.0, hi = wA;
     IOperandPtr restriction;
     getStateOutputOperand(restriction, PARI::SEW_SCALE_X_RESTRICTION);
-    const PARI::CParameterHandle restrictionParameter = scaleLinkParameter(restriction);
+    const PARI::CParameterHandle restrictionParameter = values::linkParameter(restriction);
     if (!restrictionParameter.isNull() &&
         determineParameterLimits(lo, hi, PARI::CParameterPtr(restrictionParameter.get())) &&
         wA > 0.0)
@@ -203,7 +168,7 @@ bool CSegment::configureScaleX()
     if (parent != nullptr)
     {
         parent->getOwnProperty(extrema, PARI::SEW_PATTERN_EXTREMA_X);
-        if (!scaleEffectiveValue(extrema, patternWidth))
+        if (!values::effectiveNumber(extrema, patternWidth))
         {
             patternWidth = parent->getChangeSet().getWidth();
         }
@@ -214,11 +179,11 @@ bool CSegment::configureScaleX()
     {
         IOperandPtr output;
         getStateOutputOperand(output, PARI::SEW_SEGMENT_SCALE_X);
-        const PARI::CParameterHandle outputParameter = scaleLinkParameter(output);
+        const PARI::CParameterHandle outputParameter = values::linkParameter(output);
         double value = 0.0;
-        if (scaleEffectiveValue(outputParameter, value))
+        if (values::effectiveNumber(outputParameter, value))
         {
-            setScaleLimits(*outputParameter, rMin * m_scaleRatioX, rMax * m_scaleRatioX);
+            values::setDynamicLimits(*outputParameter, rMin * m_scaleRatioX, rMax * m_scaleRatioX);
             if (!publishScaleInputLimits(PARI::SEW_SCALE_X, rMin, rMax))
             {
                 return false;
@@ -237,7 +202,7 @@ bool CSegment::configureScaleY()
     }
     IOperandPtr output;
     getStateOutputOperand(output, PARI::SEW_SEGMENT_SCALE_Y);
-    const PARI::CParameterHandle outputParameter = scaleLinkParameter(output);
+    const PARI::CParameterHandle outputParameter = values::linkParameter(output);
     if (outputParameter.isNull())
     {
         return true;
@@ -261,7 +226,7 @@ bool CSegment::configureScaleY()
         PARI::CParameterHandle extrema;
         parent->getOwnProperty(extrema, PARI::SEW_PATTERN_EXTREMA_Y);
         double v = 0.0;
-        if (scaleEffectiveValue(extrema, v))
+        if (values::effectiveNumber(extrema, v))
         {
             sMax = v;
             sMin = 0.0;
@@ -277,8 +242,8 @@ bool CSegment::configureScaleY()
     {
         rMax = 1.0;
     }
-    rMin = roundedScale(rMin);
-    rMax = roundedScale(rMax);
+    rMin = values::roundedScale(rMin);
+    rMax = values::roundedScale(rMax);
 
     PARI::CParameterHandle restriction;
     getOwnProperty(restriction, PARI::SEW_SCALE_Y_RESTRICTION);
@@ -301,7 +266,7 @@ bool CSegment::configureScaleY()
         reportMissingScale(*this, PARI::SEW_SEGMENT_SCALE_Y);
         return false;
     }
-    setScaleLimits(*own, rMin * m_scaleRatioY, rMax * m_scaleRatioY);
+    values::setDynamicLimits(*own, rMin * m_scaleRatioY, rMax * m_scaleRatioY);
     return publishScaleInputLimits(PARI::SEW_SCALE_Y, rMin, rMax);
 }
 

@@ -7,20 +7,16 @@
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/CSegment.h"
+#include "pattern_model/USP/USPParameterValues.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace USP
 {
 
 namespace tapering
 {
-
-double pi()
-{
-    static const double value = 2.0 * std::asin(1.0);
-    return value;
-}
 
 // The parameter of the segment's control input of the id, else of its parent's control input
 // of the pattern-level id.
@@ -32,22 +28,7 @@ PARI::CParameterHandle ownOrPatternInput(AElement& segment, int id, int patternI
     {
         segment.getParent()->getControlInputOperand(link, patternId);
     }
-    return link.isNull() ? PARI::CParameterHandle() : link->getParameter();
-}
-
-bool taperingValue(const PARI::CParameterHandle& parameter, double& value)
-{
-    if (parameter.isNull())
-    {
-        return false;
-    }
-    const PARI::CVariant* held = parameter->getValue(PARI::TEMP, true);
-    if (held == nullptr || held->isEmpty())
-    {
-        return false;
-    }
-    value = held->getDouble();
-    return true;
+    return values::linkParameter(link);
 }
 
 } // namespace tapering
@@ -55,10 +36,9 @@ bool taperingValue(const PARI::CParameterHandle& parameter, double& value)
 void CSegment::updateTaperingAngle(double angle)
 {
     const IOperandPtr link = controlInput(PARI::SEW_SEGMENT_TAPERING_ANGLE);
-    const PARI::CParameterHandle parameter =
-        link.isNull() ? PARI::CParameterHandle() : link->getParameter();
+    const PARI::CParameterHandle parameter = values::linkParameter(link);
     double value = 0.0;
-    if (!tapering::taperingValue(parameter, value))
+    if (!values::effectiveNumber(parameter, value))
     {
         return;
     }
@@ -69,10 +49,9 @@ void CSegment::updateTaperingAngle(double angle)
 void CSegment::updateTaperingCenterLine(double position)
 {
     const IOperandPtr link = controlInput(PARI::SEW_SEGMENT_TAPERING_CENTER_LINE_POSITION);
-    const PARI::CParameterHandle parameter =
-        link.isNull() ? PARI::CParameterHandle() : link->getParameter();
+    const PARI::CParameterHandle parameter = values::linkParameter(link);
     double value = 0.0;
-    if (!tapering::taperingValue(parameter, value))
+    if (!values::effectiveNumber(parameter, value))
     {
         return;
     }
@@ -83,7 +62,7 @@ void CSegment::updateTaperingCenterLine(double position)
 void CSegment::updateTaperingLength()
 {
     double angle = 0.0;
-    if (!tapering::taperingValue(tapering::ownOrPatternInput(*this,
+    if (!values::effectiveNumber(tapering::ownOrPatternInput(*this,
                                                              PARI::SEW_SEGMENT_TAPERING_ANGLE,
                                                              PARI::SEW_PATTERN_TAPERING_ANGLE),
                                  angle))
@@ -97,9 +76,9 @@ void CSegment::updateTaperingLength()
     {
         return;
     }
-    double length = width / std::tan(angle * tapering::pi() / 180.0);
+    double length = width / std::tan(angle * std::numbers::pi / 180.0);
     double centre = 0.0;
-    if (tapering::taperingValue(
+    if (values::effectiveNumber(
             tapering::ownOrPatternInput(*this, PARI::SEW_SEGMENT_TAPERING_CENTER_LINE_POSITION,
                                         PARI::SEW_PATTERN_TAPERING_CENTER_LINE_POSITION),
             centre))

@@ -58,6 +58,19 @@ protected:
         combination->addChild(made);
         return made;
     }
+    // The element's own control input and state output of the id; empty when it has none.
+    static USP::IOperandPtr input(USP::AElement* element, int id)
+    {
+        USP::IOperandPtr found;
+        element->getControlInputOperand(found, id);
+        return found;
+    }
+    static USP::IOperandPtr output(USP::AElement* element, int id)
+    {
+        USP::IOperandPtr found;
+        element->getStateOutputOperand(found, id);
+        return found;
+    }
 
     USP::CElementFactory* factory = nullptr;
     CRecordingErrorHandler errors;

@@ -109,18 +109,6 @@ protected:
             ->getParameter()
             ->setTempValue(new PARI::CVariant(true));
     }
-    USP::IOperandPtr input(USP::AElement* e, int id)
-    {
-        USP::IOperandPtr found;
-        e->getControlInputOperand(found, id);
-        return found;
-    }
-    USP::IOperandPtr output(USP::AElement* e, int id)
-    {
-        USP::IOperandPtr found;
-        e->getStateOutputOperand(found, id);
-        return found;
-    }
     static bool observes(const USP::IOperandPtr& link, const USP::IControlLinkObserver* observer)
     {
         const auto& observers = static_cast<USP::CControlLink*>(link.get())->getObservers();

@@ -98,18 +98,6 @@ protected:
         }
         owner.calls.clear();
     }
-    USP::IOperandPtr input(USP::AElement* e, int id)
-    {
-        USP::IOperandPtr found;
-        e->getControlInputOperand(found, id);
-        return found;
-    }
-    USP::IOperandPtr output(USP::AElement* e, int id)
-    {
-        USP::IOperandPtr found;
-        e->getStateOutputOperand(found, id);
-        return found;
-    }
 
     USP::AElementPtr root;
     USP::AElement* p = nullptr;

@@ -41,18 +41,6 @@ protected:
         s->setOwner(&owner);
         return s;
     }
-    USP::IOperandPtr input(USP::AElement* e, int id)
-    {
-        USP::IOperandPtr found;
-        e->getControlInputOperand(found, id);
-        return found;
-    }
-    USP::IOperandPtr output(USP::AElement* e, int id)
-    {
-        USP::IOperandPtr found;
-        e->getStateOutputOperand(found, id);
-        return found;
-    }
 
     USP::AElementPtr root;
     USP::AElement* p = nullptr;

@@ -166,26 +166,6 @@ int CCommandCreator::kindOf(AElement* element)
     return eSew;
 }
 
-bool CCommandCreator::controlLinkDouble(int id, double& value) const
-{
-    if (m_processor == nullptr)
-    {
-        return false;
-    }
-    IOperandPtr link = m_processor->findControlLink(id);
-    if (link.isNull())
-    {
-        return false;
-    }
-    PARI::CParameterHandle parameter = link->getParameter();
-    if (!PARI::CParameter::hasValue(parameter, PARI::TEMP, true))
-    {
-        return false;
-    }
-    value = parameter->getValue(PARI::TEMP, true)->getDouble();
-    return true;
-}
-
 void CCommandCreator::machineRange(double& min, double& max) const
 {
     min = -10000.0;
@@ -604,16 +584,7 @@ void CCommandCreator::getNext(CCommandPtr& out, bool silent, bool updating)
             command->setMyRelX(relX);
             command->setMyFFX(m_concatFfx);
             command->setMyFFY(m_concatFfy);
-            double angle = 0.0;
-            double value = 0.0;
-            if (controlLinkDouble(PARI::SEW_PATTERN_ORIENTATION_ANGLE, value))
-            {
-                angle += value;
-            }
-            if (controlLinkDouble(PARI::SEW_COMBINATION_ORIENTATION_ANGLE, value))
-            {
-                angle += value;
-            }
+            const double angle = m_processor != nullptr ? m_processor->orientationAngle() : 0.0;
             m_concatAngle = angle;
             command->setMyAngle(angle);
             m_lastCommand = command;

@@ -79,7 +79,6 @@ private:
     double placeAction(double x, int kind, AElement* element);
     double placeReferenced(double x, AElement* element);
     double scaled(double x);
-    bool controlLinkDouble(int id, double& value) const;
     bool finalizeFlag(bool silent) const;
     void machineRange(double& min, double& max) const;
     CCommandPtr nextSecuringCommand(bool silent);

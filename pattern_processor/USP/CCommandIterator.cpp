@@ -74,22 +74,7 @@ void Iterator::setProcessor(CProcessor* processor)
 
 bool Iterator::linkDouble(int id, double& value)
 {
-    if (m_processor == nullptr)
-    {
-        return false;
-    }
-    IOperandPtr link = m_processor->findControlLink(id);
-    if (link.isNull())
-    {
-        return false;
-    }
-    PARI::CParameterHandle parameter = link->getParameter();
-    if (!PARI::CParameter::hasValue(parameter, PARI::TEMP, true))
-    {
-        return false;
-    }
-    value = parameter->getValue(PARI::TEMP, true)->getDouble();
-    return true;
+    return m_processor != nullptr && m_processor->controlLinkDouble(id, value);
 }
 
 // ---- position predicates ----
@@ -899,19 +884,9 @@ void Iterator::getNextDualLayeredCommand(CCommandPtr& out, bool silent, bool& la
     makeDualLayered(out);
     if (!silent)
     {
-        double angle = 0.0;
-        double value = 0.0;
-        if (linkDouble(PARI::SEW_PATTERN_ORIENTATION_ANGLE, value))
-        {
-            angle += value;
-        }
-        if (linkDouble(PARI::SEW_COMBINATION_ORIENTATION_ANGLE, value))
-        {
-            angle += value;
-        }
         if (!out->getMyIsConcatenationStitch())
         {
-            out->setMyAngle(angle);
+            out->setMyAngle(m_processor != nullptr ? m_processor->orientationAngle() : 0.0);
         }
         rotate(out);
     }

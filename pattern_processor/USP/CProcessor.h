@@ -244,6 +244,10 @@ public:
     IOperandPtr findStateOutput(int id);
     IOperandPtr findMachineControlInput(int id);
     IOperandPtr findMachineStateOutput(int id);
+    // The control link's temporary value, inherited, as a number; false when it has none.
+    bool controlLinkDouble(int id, double& value);
+    // The pattern's and the combination's orientation angles together.
+    double orientationAngle();
     void setStateOutputRange(const PARI::CParameterPtr& parameter, bool notifyObservers,
                              bool notifyLink);
     void setStateOutputValue(const PARI::CParameterPtr& parameter, bool notifyObservers,

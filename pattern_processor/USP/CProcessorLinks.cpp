@@ -5,6 +5,7 @@
 // a snapshot or look-ahead runs.
 #include "pattern_processor/USP/CProcessor.h"
 
+#include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CReadParamSet.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
@@ -66,6 +67,37 @@ PARI::CParameterPtr parameterOf(const IOperandPtr& link)
 bool sameValue(const PARI::CVariant* a, const PARI::CVariant* b, int type)
 {
     return a != nullptr && b != nullptr && PARI::CVariant::isEqualAs(a, b, type);
+}
+
+// The link's own parameter when it is of the given parameter's type; null otherwise.
+PARI::CParameterPtr sameTypedParameterOf(const IOperandPtr& link, const PARI::CParameterPtr& given)
+{
+    PARI::CParameterPtr own = parameterOf(link);
+    return own.isNull() || own->getType() != given->getType() ? PARI::CParameterPtr() : own;
+}
+
+// The element's own control input; null when there is no element or no such input.
+IOperandPtr controlInputOf(AElement* element, int id)
+{
+    IOperandPtr link;
+    if (element != nullptr)
+    {
+        element->getControlInputOperand(link, id);
+    }
+    return link;
+}
+
+// Drops what sewing set on a machine link: its temporary and user layers and dynamic limits.
+void resetMachineLink(const IOperandPtr& link)
+{
+    PARI::CParameterPtr parameter = parameterOf(link);
+    if (!parameter.isNull())
+    {
+        parameter->clearLayer(PARI::TEMP);
+        parameter->clearLayer(PARI::USER);
+        parameter->clearDynamicMin();
+        parameter->clearDynamicMax();
+    }
 }
 
 PARI::CVariant* copyOf(const PARI::CVariant* value)
@@ -173,6 +205,37 @@ IOperandPtr CProcessor::findMachineStateOutput(int id)
     return it == m_machineStateOutputs.end() ? IOperandPtr() : it->second;
 }
 
+bool CProcessor::controlLinkDouble(int id, double& value)
+{
+    IOperandPtr link = findControlLink(id);
+    if (link.isNull())
+    {
+        return false;
+    }
+    PARI::CParameterHandle parameter = link->getParameter();
+    if (!PARI::CParameter::hasValue(parameter, PARI::TEMP, true))
+    {
+        return false;
+    }
+    value = parameter->getValue(PARI::TEMP, true)->getDouble();
+    return true;
+}
+
+double CProcessor::orientationAngle()
+{
+    double angle = 0.0;
+    double value = 0.0;
+    if (controlLinkDouble(PARI::SEW_PATTERN_ORIENTATION_ANGLE, value))
+    {
+        angle += value;
+    }
+    if (controlLinkDouble(PARI::SEW_COMBINATION_ORIENTATION_ANGLE, value))
+    {
+        angle += value;
+    }
+    return angle;
+}
+
 void CProcessor::acquireControlInputKeys(PARI::CParameterIdSet& keys)
 {
     keys.clear();
@@ -241,13 +304,7 @@ PARI::CParameterPtr CProcessor::getStateOutputParameter(int id)
 PARI::CParameterPtr CProcessor::getControlLinkParameterAt(int id, int patternIndex,
                                                           int segmentIndex, int actionIndex)
 {
-    AElement* element = elementAt(patternIndex, segmentIndex, actionIndex);
-    IOperandPtr link;
-    if (element != nullptr)
-    {
-        element->getControlInputOperand(link, id);
-    }
-    return parameterOf(link);
+    return parameterOf(controlInputOf(elementAt(patternIndex, segmentIndex, actionIndex), id));
 }
 
 PARI::CParameterPtr CProcessor::getStateOutputParameterAt(int id, int patternIndex,
@@ -275,14 +332,14 @@ PARI::CParameterPtr CProcessor::getMachineStateOutputParameter(int id)
 namespace
 {
 
-// Steps 2 to 5 of a range change on a link; false on a type mismatch. Tells whether the
-// range was changed through changed.
+// A range change on a link: both limits are taken unless equal already (or forced); false on
+// a type mismatch. Tells whether the range was changed through changed.
 bool applyRange(const IOperandPtr& link, const PARI::CParameterPtr& given, bool notifyLink,
                 bool force, bool& changed)
 {
     changed = false;
-    PARI::CParameterPtr own = parameterOf(link);
-    if (own.isNull() || own->getType() != given->getType())
+    PARI::CParameterPtr own = sameTypedParameterOf(link, given);
+    if (own.isNull())
     {
         return false;
     }
@@ -309,8 +366,8 @@ bool applyValue(const IOperandPtr& link, const PARI::CParameterPtr& given, bool 
                 bool force, int layer, bool& changed)
 {
     changed = false;
-    PARI::CParameterPtr own = parameterOf(link);
-    if (own.isNull() || own->getType() != given->getType())
+    PARI::CParameterPtr own = sameTypedParameterOf(link, given);
+    if (own.isNull())
     {
         return false;
     }
@@ -371,17 +428,9 @@ bool CProcessor::setElementControlLinkRange(const PARI::CParameterPtr& parameter
     {
         return false;
     }
-    AElement* element = elementAt(patternIndex, segmentIndex, actionIndex);
-    if (element == nullptr)
-    {
-        return false;
-    }
-    IOperandPtr link;
-    element->getControlInputOperand(link, parameter->getId());
-    if (link.isNull())
-    {
-        return false;
-    }
+    // A missing element or input leaves the link null, which the setter refuses.
+    IOperandPtr link =
+        controlInputOf(elementAt(patternIndex, segmentIndex, actionIndex), parameter->getId());
     bool changed = false;
     return applyRange(link, parameter, notifyLink, force, changed);
 }
@@ -466,17 +515,9 @@ bool CProcessor::setElementControlLinkValue(const PARI::CParameterPtr& parameter
     {
         return false;
     }
-    AElement* element = elementAt(patternIndex, segmentIndex, actionIndex);
-    if (element == nullptr)
-    {
-        return false;
-    }
-    IOperandPtr link;
-    element->getControlInputOperand(link, parameter->getId());
-    if (link.isNull())
-    {
-        return false;
-    }
+    // A missing element or input leaves the link null, which the setter refuses.
+    IOperandPtr link =
+        controlInputOf(elementAt(patternIndex, segmentIndex, actionIndex), parameter->getId());
     bool changed = false;
     return applyValue(link, parameter, true, force, layer, changed);
 }
@@ -489,8 +530,8 @@ void CProcessor::setStateOutputRange(const PARI::CParameterPtr& parameter, bool 
         return;
     }
     IOperandPtr link = findStateOutput(parameter->getId());
-    PARI::CParameterPtr own = parameterOf(link);
-    if (own.isNull() || own->getType() != parameter->getType())
+    PARI::CParameterPtr own = sameTypedParameterOf(link, parameter);
+    if (own.isNull())
     {
         return;
     }
@@ -525,8 +566,8 @@ void CProcessor::setStateOutputValue(const PARI::CParameterPtr& parameter, bool 
         return;
     }
     IOperandPtr link = findStateOutput(parameter->getId());
-    PARI::CParameterPtr own = parameterOf(link);
-    if (own.isNull() || own->getType() != parameter->getType())
+    PARI::CParameterPtr own = sameTypedParameterOf(link, parameter);
+    if (own.isNull())
     {
         return;
     }
@@ -836,14 +877,7 @@ void CProcessor::resetMachineControlInputs()
 {
     for (const auto& [id, link] : m_machineControlInputs)
     {
-        PARI::CParameterPtr parameter = parameterOf(link);
-        if (!parameter.isNull())
-        {
-            parameter->clearLayer(PARI::TEMP);
-            parameter->clearLayer(PARI::USER);
-            parameter->clearDynamicMin();
-            parameter->clearDynamicMax();
-        }
+        resetMachineLink(link);
         notifyControlInputs(eChangeValue, id);
     }
 }
@@ -852,14 +886,7 @@ void CProcessor::resetMachineStateOutputs()
 {
     for (const auto& [id, link] : m_machineStateOutputs)
     {
-        PARI::CParameterPtr parameter = parameterOf(link);
-        if (!parameter.isNull())
-        {
-            parameter->clearLayer(PARI::TEMP);
-            parameter->clearLayer(PARI::USER);
-            parameter->clearDynamicMin();
-            parameter->clearDynamicMax();
-        }
+        resetMachineLink(link);
         notifyStateOutputs(eChangeValue, id);
     }
 }

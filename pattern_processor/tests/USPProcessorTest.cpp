@@ -381,6 +381,36 @@ TEST_F(ProcessorTest, ControlLinkSetters)
     EXPECT_EQ(rec.take(), (Lines{"CI changeRange SEW_BALANCE_X"}));
 }
 
+// A setter addressed by indices reaches that element's own input and no other; an element
+// without the input, or no element at all, refuses.
+TEST_F(ProcessorTest, ElementAddressedSettersChangeOnlyThatElementsInput)
+{
+    USP::AElementPtr c = tree();
+    PARI::CParameterHandle own = makeParameter(PARI::SEW_BALANCE_X, 0, -5, 5);
+    s2->addControlLink(PARI::SEW_BALANCE_X, link(own));
+    ready(c);
+    EXPECT_EQ(processor.getControlLinkParameterAt(PARI::SEW_BALANCE_X, 0, 1, -1).get(), own.get());
+    EXPECT_TRUE(processor.getControlLinkParameterAt(PARI::SEW_BALANCE_X, 0, 0, -1).isNull());
+    EXPECT_TRUE(processor.getControlLinkParameterAt(PARI::SEW_BALANCE_X, 7, 0, -1).isNull());
+
+    PARI::CParameterPtr value(makeParameter(PARI::SEW_BALANCE_X, 3, -5, 5).get());
+    EXPECT_FALSE(processor.setElementControlLinkValue(value, 0, 0, -1, false, PARI::TEMP));
+    EXPECT_FALSE(processor.setElementControlLinkValue(value, 7, 0, -1, false, PARI::TEMP));
+    EXPECT_FALSE(
+        processor.setElementControlLinkValue(PARI::CParameterPtr(), 0, 1, -1, false, PARI::TEMP));
+    EXPECT_FLOAT_EQ(own->getValue(PARI::TEMP, true)->getFloat(), 0.0F);
+    EXPECT_TRUE(processor.setElementControlLinkValue(value, 0, 1, -1, false, PARI::TEMP));
+    EXPECT_FLOAT_EQ(own->getValue(PARI::TEMP, true)->getFloat(), 3.0F);
+
+    PARI::CParameterPtr range(makeParameter(PARI::SEW_BALANCE_X, 0, -2, 3).get());
+    EXPECT_FALSE(processor.setElementControlLinkRange(range, false, false, 0, 0, -1));
+    EXPECT_FALSE(processor.setElementControlLinkRange(range, false, false, 7, 0, -1));
+    EXPECT_FLOAT_EQ(own->getMax()->getFloat(), 5.0F);
+    EXPECT_TRUE(processor.setElementControlLinkRange(range, false, false, 0, 1, -1));
+    EXPECT_FLOAT_EQ(own->getMin()->getFloat(), -2.0F);
+    EXPECT_FLOAT_EQ(own->getMax()->getFloat(), 3.0F);
+}
+
 TEST_F(ProcessorTest, SetterTypeMismatchIsRefused)
 {
     // The machine's balance X link carries a bool parameter: the key types differ.
@@ -493,6 +523,31 @@ TEST_F(ProcessorTest, NegativeOrientationAngleDoesNotCount)
     angle->setTempFloat(10.0F);
     EXPECT_TRUE(processor.hasOrientationOrSkipStitches());
     EXPECT_FALSE(processor.hasSidewayMotion());
+}
+
+TEST_F(ProcessorTest, OrientationAngleWithoutAngleLinksIsNone)
+{
+    USP::AElementPtr c = tree();
+    ready(c);
+    ASSERT_TRUE(processor.rewind(0, 0, 0));
+    EXPECT_DOUBLE_EQ(processor.orientationAngle(), 0.0);
+}
+
+TEST_F(ProcessorTest, OrientationAngleAddsThePatternsToTheCombinations)
+{
+    USP::AElementPtr c = tree();
+    c->addControlLink(PARI::SEW_COMBINATION_ORIENTATION_ANGLE,
+                      link(makeParameter(PARI::SEW_COMBINATION_ORIENTATION_ANGLE, 10)));
+    c->getChild(0)->addControlLink(PARI::SEW_PATTERN_ORIENTATION_ANGLE,
+                                   link(makeParameter(PARI::SEW_PATTERN_ORIENTATION_ANGLE, 25)));
+    ready(c);
+    ASSERT_TRUE(processor.rewind(0, 0, 0));
+    EXPECT_DOUBLE_EQ(processor.orientationAngle(), 35.0);
+    double value = 0.0;
+    EXPECT_TRUE(processor.controlLinkDouble(PARI::SEW_PATTERN_ORIENTATION_ANGLE, value));
+    EXPECT_DOUBLE_EQ(value, 25.0);
+    EXPECT_FALSE(processor.controlLinkDouble(PARI::SEW_BALANCE_Y, value));
+    EXPECT_DOUBLE_EQ(value, 25.0) << "a missing link leaves the value as it was";
 }
 
 TEST_F(ProcessorTest, ObserversAreKeptOnceButProcessorObserversTwice)

@@ -12,14 +12,13 @@ and sews it as running stitches, then jumps to its exit point, where the next le
 "Column" is a vertical one (entry at the upper left, exit one cell below the letter), so its
 letters stand one under the other. Units are tenths of a millimetre.
 """
-import math
-import os
-import struct
 import sys
 
+# A run leaves no byte-code cache of the shared module in the source tree.
+sys.dont_write_bytecode = True
+from eby_designs import Stream, entry_xml, write_folder
+
 EBY_ALPHABETS_FOLDER_ID = 7
-FONT_DIR = os.path.join('EBY_DATA', 'INTERN_EBY_DESIGNS', 'EmbroideryUserDesigns', 'EbyAlphabets')
-STITCH = 25
 
 O = [(1, 0), (0, 1), (0, 5), (1, 6), (3, 6), (4, 5), (4, 1), (3, 0), (1, 0)]
 P = [(0, 0), (0, 6), (3, 6), (4, 5), (4, 4), (3, 3), (0, 3)]
@@ -58,55 +57,13 @@ CHARACTERS = ''.join(sorted(GLYPHS))
 FONTS = {'Block.exp': (40, False), 'Column.exp': (30, True)}
 
 
-def s8(v):
-    assert -127 <= v <= 127, v
-    return struct.pack('b', v)
-
-
-class Stream:
-    def __init__(self):
-        self.out = bytearray()
-        self.x = self.y = 0
-
-    def _steps(self, x, y):
-        dx, dy = x - self.x, y - self.y
-        parts = max(1, math.ceil(max(abs(dx), abs(dy)) / 127))
-        done = (0, 0)
-        for i in range(1, parts + 1):
-            step = (int(dx * i / parts), int(dy * i / parts))
-            yield step[0] - done[0], step[1] - done[1]
-            done = step
-        self.x, self.y = x, y
-
-    def jump(self, x, y):
-        for dx, dy in self._steps(x, y):
-            self.out += b'\x80\x04' + s8(dx) + s8(dy)
-
-    def colour_change(self, x, y):
-        """The next block begins at (x, y), which must be within a byte's reach."""
-        (dx, dy), = list(self._steps(x, y))
-        self.out += b'\x80\x01' + s8(dx) + s8(dy)
-
-
-    def stitch(self, x, y):
-        for dx, dy in self._steps(x, y):
-            self.out += s8(dx) + s8(dy)
-
-    def run(self, points):
-        self.jump(*points[0])
-        for (ax, ay), (bx, by) in zip(points, points[1:]):
-            n = max(1, math.ceil(math.hypot(bx - ax, by - ay) / STITCH))
-            for i in range(1, n + 1):
-                self.stitch(round(ax + (bx - ax) * i / n), round(ay + (by - ay) * i / n))
-
-
 def font_bytes(unit, vertical):
     s = Stream()
     # Each letter begins where the one before it ended: the colour change does not move, and
     # only the steps inside a letter matter to the layout.
     for index, c in enumerate(CHARACTERS):
         if index > 0:
-            s.colour_change(s.x, s.y)
+            s.colour_change()
         ox, oy = (s.x, s.y - 6 * unit) if vertical else (s.x, s.y)
         for stroke in GLYPHS[c]:
             s.run([(ox + x * unit, oy + y * unit) for x, y in stroke])
@@ -114,36 +71,10 @@ def font_bytes(unit, vertical):
     return bytes(s.out)
 
 
-def entry_xml(name, characters):
-    return (
-        '    <Element TYPE="CatalogEntry">\r\n'
-        '      <Name>"%s"</Name>\r\n'
-        '      <Properties TYPE="ParameterSet">\r\n'
-        '        <Content SIZE="1 ">\r\n'
-        '          <Element TYPE="Parameter"><PARAM_ID>145 </PARAM_ID>\r\n'
-        '            <MIN_VALUE TYPE="VARIANT"><VARIANT_TYPE>0 </VARIANT_TYPE></MIN_VALUE>\r\n'
-        '            <VALUE TYPE="VARIANT"><VARIANT_TYPE>4 </VARIANT_TYPE>'
-        '<VARIANT_VALUE>"%s"</VARIANT_VALUE></VALUE>\r\n'
-        '            <MAX_VALUE TYPE="VARIANT"><VARIANT_TYPE>0 </VARIANT_TYPE></MAX_VALUE>\r\n'
-        '          </Element>\r\n'
-        '        </Content>\r\n'
-        '      </Properties>\r\n'
-        '    </Element>\r\n' % (name, characters))
-
-
 def main(folder):
-    os.makedirs(os.path.join(folder, FONT_DIR), exist_ok=True)
-    entries = ''
-    for name, (unit, vertical) in FONTS.items():
-        with open(os.path.join(folder, FONT_DIR, name), 'wb') as f:
-            f.write(font_bytes(unit, vertical))
-        entries += entry_xml(name, CHARACTERS)
-    with open(os.path.join(folder, 'INTERN_EBY_DESIGNS%d.xml' % EBY_ALPHABETS_FOLDER_ID), 'wb') as f:
-        f.write(('<OBJECT>\r\n'
-                 '<INTERN_EBY_DESIGNS ID="%d "  VERSION="0 ">\r\n'
-                 '  <FolderEntries SIZE="%d ">\r\n%s  </FolderEntries>\r\n'
-                 '</INTERN_EBY_DESIGNS>\r\n'
-                 '</OBJECT>\r\n' % (EBY_ALPHABETS_FOLDER_ID, len(FONTS), entries)).encode('ascii'))
+    write_folder(folder, EBY_ALPHABETS_FOLDER_ID, 'EbyAlphabets',
+                 [(name, font_bytes(unit, vertical), entry_xml(name, 145, 4, CHARACTERS))
+                  for name, (unit, vertical) in FONTS.items()])
 
 
 if __name__ == '__main__':

@@ -11,56 +11,14 @@ colour information (property 79, a byte array in base64). Units are tenths of a 
 """
 import base64
 import math
-import os
 import struct
 import sys
 
+# A run leaves no byte-code cache of the shared module in the source tree.
+sys.dont_write_bytecode = True
+from eby_designs import Stream, entry_xml, write_folder
+
 MOTIFS_FOLDER_ID = 8
-DESIGN_DIR = os.path.join('EBY_DATA', 'INTERN_EBY_DESIGNS', 'EmbroideryUserDesigns', 'Motifs')
-STITCH = 25  # longest running stitch
-
-
-def s8(v):
-    assert -127 <= v <= 127, v
-    return struct.pack('b', v)
-
-
-class Stream:
-    """EXP tokens from absolute positions; the design starts at (0, 0)."""
-
-    def __init__(self):
-        self.out = bytearray()
-        self.x = self.y = 0
-
-    def _steps(self, x, y):
-        dx, dy = x - self.x, y - self.y
-        parts = max(1, math.ceil(max(abs(dx), abs(dy)) / 127))
-        done = (0, 0)
-        for i in range(1, parts + 1):
-            step = (dx * i // parts if dx >= 0 else -((-dx) * i // parts),
-                    dy * i // parts if dy >= 0 else -((-dy) * i // parts))
-            yield step[0] - done[0], step[1] - done[1]
-            done = step
-        self.x, self.y = x, y
-
-    def jump(self, x, y):
-        for dx, dy in self._steps(x, y):
-            self.out += b'\x80\x04' + s8(dx) + s8(dy)
-
-    def colour_change(self):
-        self.out += b'\x80\x01' + s8(0) + s8(0)
-
-    def stitch(self, x, y):
-        for dx, dy in self._steps(x, y):
-            self.out += s8(dx) + s8(dy)
-
-    def run(self, points):
-        """Running stitches along a closed or open polyline, starting with a jump to it."""
-        self.jump(*points[0])
-        for (ax, ay), (bx, by) in zip(points, points[1:]):
-            n = max(1, math.ceil(math.hypot(bx - ax, by - ay) / STITCH))
-            for i in range(1, n + 1):
-                self.stitch(round(ax + (bx - ax) * i / n), round(ay + (by - ay) * i / n))
 
 
 def circle(cx, cy, r, n=48):
@@ -132,36 +90,11 @@ def inf_bytes(blocks):
     return bytes(header) + records
 
 
-def entry_xml(name, inf):
-    return (
-        '    <Element TYPE="CatalogEntry">\r\n'
-        '      <Name>"%s"</Name>\r\n'
-        '      <Properties TYPE="ParameterSet">\r\n'
-        '        <Content SIZE="1 ">\r\n'
-        '          <Element TYPE="Parameter"><PARAM_ID>79 </PARAM_ID>\r\n'
-        '            <MIN_VALUE TYPE="VARIANT"><VARIANT_TYPE>0 </VARIANT_TYPE></MIN_VALUE>\r\n'
-        '            <VALUE TYPE="VARIANT"><VARIANT_TYPE>8 </VARIANT_TYPE>'
-        '<VARIANT_VALUE>"%s"</VARIANT_VALUE></VALUE>\r\n'
-        '            <MAX_VALUE TYPE="VARIANT"><VARIANT_TYPE>0 </VARIANT_TYPE></MAX_VALUE>\r\n'
-        '          </Element>\r\n'
-        '        </Content>\r\n'
-        '      </Properties>\r\n'
-        '    </Element>\r\n' % (name, base64.b64encode(inf).decode('ascii')))
-
-
 def main(folder):
-    os.makedirs(os.path.join(folder, DESIGN_DIR), exist_ok=True)
-    entries = ''
-    for name, blocks in MOTIFS.items():
-        with open(os.path.join(folder, DESIGN_DIR, name), 'wb') as f:
-            f.write(exp_bytes(blocks))
-        entries += entry_xml(name, inf_bytes(blocks))
-    with open(os.path.join(folder, 'INTERN_EBY_DESIGNS%d.xml' % MOTIFS_FOLDER_ID), 'wb') as f:
-        f.write(('<OBJECT>\r\n'
-                 '<INTERN_EBY_DESIGNS ID="%d "  VERSION="0 ">\r\n'
-                 '  <FolderEntries SIZE="%d ">\r\n%s  </FolderEntries>\r\n'
-                 '</INTERN_EBY_DESIGNS>\r\n'
-                 '</OBJECT>\r\n' % (MOTIFS_FOLDER_ID, len(MOTIFS), entries)).encode('ascii'))
+    write_folder(folder, MOTIFS_FOLDER_ID, 'Motifs',
+                 [(name, exp_bytes(blocks),
+                   entry_xml(name, 79, 8, base64.b64encode(inf_bytes(blocks)).decode('ascii')))
+                  for name, blocks in MOTIFS.items()])
 
 
 if __name__ == '__main__':

@@ -88,32 +88,6 @@ void CUIFCardDeck::CCard::prepareMoves(CCard* next, int ticks)
     }
 }
 
-CUIFCardDeck::CScrollItem::CScrollItem(CUIFCardDeck* deck, CUIFWidget* widget, bool previous)
-    : m_previous(previous), m_widget(widget), m_deck(deck)
-{
-    TCSI_ASSERT_TEXT(deck && widget, "card deck control without its deck or widget");
-    widget->addClickAction(this);
-    update();
-}
-
-void CUIFCardDeck::CScrollItem::execute(CUIFWidget*)
-{
-    if (!m_deck)
-        return;
-    if (m_previous)
-        m_deck->showPrevious();
-    else
-        m_deck->showNext();
-}
-
-void CUIFCardDeck::CScrollItem::update()
-{
-    if (!m_deck || !m_deck->getModel() || !m_widget->getModel())
-        return;
-    m_widget->getModel()->setEnabled(m_previous ? m_deck->canShowPrevious()
-                                                : m_deck->canShowNext());
-}
-
 CUIFCardDeck::CUIFCardDeck(int16_t x, int16_t y, uint16_t width, uint16_t height, uint16_t id,
                            uint16_t style)
     : CUIFCardDeck(x, y, width, height, new CUIFDefaultValueModel, id, style)
@@ -130,12 +104,8 @@ CUIFCardDeck::CUIFCardDeck(int16_t x, int16_t y, uint16_t width, uint16_t height
 
 CUIFCardDeck::~CUIFCardDeck()
 {
-    for (CScrollItem** item : {&m_nextItem, &m_previousItem})
-        if (*item)
-        {
-            (*item)->detach();
-            std::exchange(*item, nullptr)->release();
-        }
+    CScrollItem::drop(m_nextItem);
+    CScrollItem::drop(m_previousItem);
     if (m_shown)
         remove(m_shown->getWidget(), false);
     m_shown = nullptr;
@@ -191,27 +161,22 @@ void CUIFCardDeck::showPrevious()
         m_model->setValue(m_model->getValue() - 1);
 }
 
-void CUIFCardDeck::replaceItem(CScrollItem*& slot, CUIFWidget* widget, bool previous)
+void CUIFCardDeck::updateItem(CScrollItem* item, bool canGo)
 {
-    if (slot)
-    {
-        slot->detach();
-        std::exchange(slot, nullptr)->release();
-    }
-    if (!widget)
-        return;
-    slot = new CScrollItem(this, widget, previous);
-    slot->addRef();
+    if (item && m_model && item->getWidget()->getModel())
+        item->getWidget()->getModel()->setEnabled(canGo);
 }
 
 void CUIFCardDeck::setNextCardItem(CUIFWidget* widget)
 {
-    replaceItem(m_nextItem, widget, false);
+    CScrollItem::replace(m_nextItem, this, widget, &CUIFCardDeck::showNext);
+    updateItem(m_nextItem, canShowNext());
 }
 
 void CUIFCardDeck::setPreviousCardItem(CUIFWidget* widget)
 {
-    replaceItem(m_previousItem, widget, true);
+    CScrollItem::replace(m_previousItem, this, widget, &CUIFCardDeck::showPrevious);
+    updateItem(m_previousItem, canShowPrevious());
 }
 
 CUIFCardDeck::CCard* CUIFCardDeck::chooseCard()
@@ -260,10 +225,8 @@ void CUIFCardDeck::modelChanged(CUIFModel* model)
             add(chosen->getWidget(), false);
         m_shown = chosen;
     }
-    if (m_previousItem)
-        m_previousItem->update();
-    if (m_nextItem)
-        m_nextItem->update();
+    updateItem(m_previousItem, canShowPrevious());
+    updateItem(m_nextItem, canShowNext());
     CUIFWidget::modelChanged(model);
 }
 

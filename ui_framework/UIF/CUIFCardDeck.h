@@ -12,6 +12,7 @@
 
 #include "ui_framework/UIF/CUIFValueModel.h"
 #include "ui_framework/UIF/CUIFWidget.h"
+#include "ui_framework/UIF/TUIFStepControl.h"
 
 #include <vector>
 
@@ -63,21 +64,8 @@ public:
         CUIFWidget* m_widget;
     };
 
-    // A next (direction 0) or previous (1) control: a click action of its widget.
-    class CScrollItem : public IUIFActionCB
-    {
-    public:
-        CScrollItem(CUIFCardDeck* deck, CUIFWidget* widget, bool previous);
-        void execute(CUIFWidget* source) override;
-        // The control's model enabled while the deck can go its way.
-        void update();
-        void detach() { m_deck = nullptr; }
-
-    private:
-        bool m_previous;
-        CUIFWidget* m_widget;
-        CUIFCardDeck* m_deck;
-    };
+    // A next or previous control: a click action of its widget.
+    using CScrollItem = TUIFStepControl<CUIFCardDeck>;
 
     CUIFCardDeck(int16_t x, int16_t y, uint16_t width, uint16_t height, uint16_t id = 0,
                  uint16_t style = 0);
@@ -117,7 +105,8 @@ private:
     CCard* chooseCard();
     void prepareTransition();
     void restoreAll();
-    void replaceItem(CScrollItem*& slot, CUIFWidget* widget, bool previous);
+    // The control's model enabled while the deck can go its way.
+    void updateItem(CScrollItem* item, bool canGo);
 
     int m_period = 0;
     bool m_slideShow = false;

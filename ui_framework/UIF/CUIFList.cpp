@@ -69,38 +69,6 @@ void CUIFList::CListItem::refresh()
         showItemModel(m_widget, nullptr);
 }
 
-CUIFList::CScrollItem::CScrollItem(CUIFList* list, CUIFWidget* widget, uint8_t direction)
-    : m_direction(direction), m_widget(widget), m_list(list)
-{
-    TCSI_ASSERT_TEXT(list && widget, "list scroll control without its list or widget");
-    widget->addClickAction(this);
-}
-
-void CUIFList::CScrollItem::execute(CUIFWidget*)
-{
-    if (!m_list)
-        return;
-    if (m_direction == 1)
-        m_list->scrollBack();
-    else
-        m_list->scrollForward();
-}
-
-void CUIFList::CScrollItem::refresh()
-{
-    if (!m_list || !m_list->getValueModel() || !m_widget->getModel())
-        return;
-    CUIFPresentationModel* model = m_widget->getModel();
-    const bool back = m_list->canScrollBack(), forward = m_list->canScrollForward();
-    if (!back && !forward)
-    {
-        model->setVisible(false);
-        return;
-    }
-    model->setVisible(true);
-    model->setEnabled(m_direction == 1 ? back : forward);
-}
-
 CUIFList::CUIFList(int16_t x, int16_t y, uint16_t width, uint16_t height, uint16_t id,
                    uint16_t style)
     : CUIFList(x, y, width, height, new CUIFDefaultValueModel, id, style)
@@ -117,12 +85,8 @@ CUIFList::CUIFList(int16_t x, int16_t y, uint16_t width, uint16_t height, CUIFVa
 
 CUIFList::~CUIFList()
 {
-    for (CScrollItem** control : {&m_forward, &m_back})
-        if (*control)
-        {
-            (*control)->detach();
-            std::exchange(*control, nullptr)->release();
-        }
+    CScrollItem::drop(m_forward);
+    CScrollItem::drop(m_back);
     for (CListItem* item : std::exchange(m_items, {}))
         item->release();
     setModel(nullptr);
@@ -141,27 +105,14 @@ void CUIFList::addItem(CUIFWidget* widget)
     add(widget, false);
 }
 
-void CUIFList::replaceControl(CScrollItem*& slot, CUIFWidget* widget, uint8_t direction)
-{
-    if (slot)
-    {
-        slot->detach();
-        std::exchange(slot, nullptr)->release();
-    }
-    if (!widget)
-        return;
-    slot = new CScrollItem(this, widget, direction);
-    slot->addRef();
-}
-
 void CUIFList::setScrollForwardItem(CUIFWidget* widget)
 {
-    replaceControl(m_forward, widget, 0);
+    CScrollItem::replace(m_forward, this, widget, &CUIFList::scrollForward);
 }
 
 void CUIFList::setScrollBackItem(CUIFWidget* widget)
 {
-    replaceControl(m_back, widget, 1);
+    CScrollItem::replace(m_back, this, widget, &CUIFList::scrollBack);
 }
 
 int CUIFList::getFirstValue()
@@ -185,12 +136,24 @@ void CUIFList::refreshItems()
         item->refresh();
 }
 
+void CUIFList::refreshControl(CScrollItem* control, bool canGo)
+{
+    CUIFPresentationModel* model = control ? control->getWidget()->getModel() : nullptr;
+    if (!model || !m_model)
+        return;
+    if (!canScrollBack() && !canScrollForward())
+    {
+        model->setVisible(false);
+        return;
+    }
+    model->setVisible(true);
+    model->setEnabled(canGo);
+}
+
 void CUIFList::refreshControls()
 {
-    if (m_back)
-        m_back->refresh();
-    if (m_forward)
-        m_forward->refresh();
+    refreshControl(m_back, canScrollBack());
+    refreshControl(m_forward, canScrollForward());
 }
 
 void CUIFList::scrollForward()

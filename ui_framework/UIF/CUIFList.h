@@ -8,6 +8,7 @@
 
 #include "ui_framework/UIF/CUIFValueModel.h"
 #include "ui_framework/UIF/CUIFWidget.h"
+#include "ui_framework/UIF/TUIFStepControl.h"
 
 #include <vector>
 
@@ -34,22 +35,8 @@ public:
         CUIFList* m_list;
     };
 
-    // A forward (direction 0) or back (1) control: its click action.
-    class CScrollItem : public IUIFActionCB
-    {
-    public:
-        // A null list or widget is a broken invariant.
-        CScrollItem(CUIFList* list, CUIFWidget* widget, uint8_t direction);
-        void execute(CUIFWidget* source) override;
-        // Hidden when the list cannot scroll at all; else shown, enabled when it can go this way.
-        void refresh();
-        void detach() { m_list = nullptr; }
-
-    private:
-        uint8_t m_direction;
-        CUIFWidget* m_widget;
-        CUIFList* m_list;
-    };
+    // A forward or back control: its click action.
+    using CScrollItem = TUIFStepControl<CUIFList>;
 
     CUIFList(int16_t x, int16_t y, uint16_t width, uint16_t height, uint16_t id = 0,
              uint16_t style = 0);
@@ -81,7 +68,8 @@ public:
 
 private:
     void refreshControls();
-    void replaceControl(CScrollItem*& slot, CUIFWidget* widget, uint8_t direction);
+    // Hidden when the list cannot scroll at all; else shown, enabled when it can go this way.
+    void refreshControl(CScrollItem* control, bool canGo);
 
     bool m_relayout = true;
     int m_position = 0;

@@ -5,37 +5,27 @@
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
 #include "ui_framework/UIF/CUIFDefaultValueModel.h"
-#include "ui_framework/UIF/CUIFSimpleTextProvider.h"
 #include "ui_framework/UIF/CUIFStreamedBitmapProvider.h"
 #include "ui_framework/UIF/UIFKit.h"
+#include "ui_framework/tests/GoldenPicture.h"
+#include "ui_framework/tests/KitWindow.h"
+#include "ui_framework/tests/WindowThreadSupport.h"
 
-#include "ui_framework/UUII/CUUIWinThread.h"
 #include "ui_framework/UUIWin32/CWinMsgAdapter.h"
 
-#include "io/PDCI/CMsgPDCPointingStateChanged.h"
-#include "platform/oxf/OXF.h"
 #include "platform/peg/PegDefaultFonts.h"
 #include "platform/peg/tests/PegTestSupport.h"
 #include "platform/win/WinHostWindow.h"
 #include "platform/win/WinPng.h"
-#include "platform/win/WinRegistry.h"
-#include "runtime/MSGI/CPendingMessages.h"
-#include "runtime/OSSI/IOSServiceMGR.h"
-#include "runtime/OSSWin32/COSServiceMGR.h"
-#include "runtime/SYMI/CStepToken.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 using namespace UIF;
@@ -43,11 +33,10 @@ using namespace UIF;
 namespace buttondemo
 {
 
-std::string sourceDir()
-{
-    const char* dir = std::getenv("T52_SOURCE_DIR");
-    return dir ? dir : T52_SOURCE_FALLBACK;
-}
+using goldenpicture::differingPixels;
+using goldenpicture::goldenPath;
+using goldenpicture::tempPicture;
+using kitwindow::look;
 
 // The pictures' pixels as raw streams: a 4 x 4 checker tile and an 8 x 8 arrow.
 std::vector<uint8_t> raw(int w, int h, const std::vector<uint16_t>& px)
@@ -146,23 +135,6 @@ struct DemoScreen
         root->add(b, false);
         buttons.push_back(b);
     }
-    static CUIFVisualAspect* look(CUIFWidget* w, int kind, const CUIFColor& fill,
-                                  const CUIFColor& frame, const char* text = nullptr)
-    {
-        auto* a = new CUIFVisualAspect(eVisualNormal);
-        a->getKind() = kind;
-        a->getFillColor() = fill;
-        a->getFrameColor() = frame;
-        if (text)
-        {
-            TUIFRef<IUIFTextProvider> provider(new CUIFSimpleTextProvider(text, false));
-            TUIFRef<CUIFTextDescriptor> d(new CUIFTextDescriptor());
-            d->setText(provider.get(), CUIFPlacement(), CUIFColor(0, 0, 0), pegDefaultFont(2));
-            a->setFixedTextDescriptor(d.get());
-        }
-        w->addVisualAspect(a);
-        return a;
-    }
 
     std::vector<uint8_t> tileBytes, arrowBytes;
     CUIFActionButton* root = nullptr;
@@ -170,30 +142,6 @@ struct DemoScreen
     CUIFValueButton* value = nullptr;
     std::vector<CUIFClickable*> buttons;
 };
-
-// The number of pixels that differ between two pictures, or the part of them that region names
-// ("WxH+X+Y"), as ImageMagick counts them ("" when it cannot compare them).
-std::string differingPixels(const std::string& expected, const std::string& actual,
-                            const std::string& region = "")
-{
-    const std::string part = region.empty() ? "" : "[" + region + "]";
-    FILE* p = ::popen(
-        ("compare -metric AE '" + expected + part + "' '" + actual + part + "' null: 2>&1").c_str(),
-        "r");
-    if (!p)
-        return {};
-    char buf[256] = {0};
-    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
-    ::pclose(p);
-    return std::string(buf, n);
-}
-
-std::string tempPicture(const std::string& name)
-{
-    return (std::filesystem::temp_directory_path() /
-            ("t52-" + name + "-" + std::to_string(::getpid()) + ".png"))
-        .string();
-}
 
 struct KitHolder
 {
@@ -209,19 +157,9 @@ struct Demo : KitHolder, DemoScreen
         flushPendingRedraw();
         kit.pm->draw();
     }
-    // Exact comparison with the golden picture (T52_UPDATE_GOLDEN rewrites it).
     void expectGolden(const std::string& name)
     {
-        const std::string actual = tempPicture(name);
-        ASSERT_TRUE(WinPng::writeRgb565(actual, kit.screen.frame(), 320, 320, 240, ""));
-        const std::string golden = sourceDir() + "/ui_framework/tests/golden/" + name + ".png";
-        if (std::getenv("T52_UPDATE_GOLDEN"))
-            std::filesystem::copy_file(actual, golden,
-                                       std::filesystem::copy_options::overwrite_existing);
-        const std::string differing = differingPixels(golden, actual);
-        EXPECT_EQ("0", differing) << "actual picture: " << actual;
-        if (differing == "0")
-            std::filesystem::remove(actual);
+        goldenpicture::expectGoldenPicture(kit.screen.frame(), name);
     }
 };
 
@@ -255,38 +193,6 @@ TEST(ButtonDemoScreen, NormalPressedAndDisabledMatchTheGoldenPictures)
 namespace buttondemo
 {
 
-struct StepResult : SYMI::IManagerCB
-{
-    void onDone() override { done = true; }
-    void onFatalError() override {}
-    std::atomic<bool> done{false};
-};
-
-struct evRunOnWindow : OMEventOf<912>
-{
-    explicit evRunOnWindow(std::function<void()> f) : fn(std::move(f)) {}
-    std::function<void()> fn;
-};
-
-// Runs functions on the window thread.
-class WindowRunner : public OMReactive
-{
-public:
-    WindowRunner() : OMReactive(UUII::CUUIWinThread::getInstance()) { setShouldDelete(false); }
-    void run(std::function<void()> fn)
-    {
-        ASSERT_TRUE(send(new evRunOnWindow(std::move(fn))));
-        OXF::waitAllIdle();
-    }
-
-protected:
-    bool takeEvent(OMEvent& event) override
-    {
-        static_cast<evRunOnWindow&>(event).fn();
-        return true;
-    }
-};
-
 bool hasTool(const char* name)
 {
     return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
@@ -313,26 +219,11 @@ protected:
             ASSERT_TRUE(
                 WinPng::writeRgb565(expected, reference.kit.screen.frame(), 320, 320, 240, ""));
         }
-        registry = (std::filesystem::temp_directory_path() /
-                    ("t52-demo-registry-" + std::to_string(::getpid())))
-                       .string();
-        ::setenv("T52_REGISTRY", registry.c_str(), 1);
-        std::filesystem::remove(registry);
-        WinRegistry::reset();
-        ::setenv("T52_HEADLESS", "0", 1);
-        if (!OSSI::IOSServiceMGR::hasInstance())
-            OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
-        ASSERT_TRUE(OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual));
-        MSGI::CPendingMessages::getInstance().resetForTest();
-        MSGI::startMessaging();
-        PDCI::CMsgPDCPointingStateChanged::resetPointerState();
-        ASSERT_TRUE(OXF::start());
-        runner = std::make_unique<WindowRunner>();
-        StepResult started;
-        UUII::CUUIWinThread::getInstance()->startWinLoop(
-            new UUIWin32::CWinMsgAdapter(), SYMI::CStepTokenPtr(new SYMI::CStepToken(&started)));
-        OXF::waitAllIdle();
-        ASSERT_TRUE(started.done);
+        registry = windowthread::useFreshRegistry("demo");
+        ASSERT_NO_FATAL_FAILURE(windowthread::startFramework(false));
+        runner = std::make_unique<windowthread::WindowRunner>();
+        windowthread::StepResult started;
+        ASSERT_NO_FATAL_FAILURE(windowthread::startWindowLoop(started));
         adapter = UUIWin32::CWinMsgAdapter::getInstance();
         ASSERT_NE(nullptr, adapter);
     }
@@ -340,33 +231,29 @@ protected:
     {
         if (!runner)
             return;
-        UUII::CUUIWinThread::getInstance()->terminateWinLoop();
-        OXF::waitAllIdle();
-        UUII::CUUIWinThread::deleteInstance();
+        windowthread::stopWindowLoop();
         runner.reset();
-        OXF::end();
+        windowthread::endFramework();
         demo.reset();
-        ::unsetenv("T52_HEADLESS");
-        std::filesystem::remove(registry);
-        ::unsetenv("T52_REGISTRY");
+        windowthread::dropRegistry(registry);
     }
     float valueOnWindow()
     {
         float v = 0;
-        runner->run([this, &v] { v = demo->value->getValueModel()->getValue(); });
+        runner->runAndWait([this, &v] { v = demo->value->getValueModel()->getValue(); });
         return v;
     }
 
     const std::string expected = tempPicture("demo-value-4");
     std::string registry;
-    std::unique_ptr<WindowRunner> runner;
+    std::unique_ptr<windowthread::WindowRunner> runner;
     UUIWin32::CWinMsgAdapter* adapter = nullptr;
     std::unique_ptr<DemoScreen> demo;
 };
 
 TEST_F(ButtonDemoOnDisplay, ClickOnTheValueButtonStepsItAndTheWindowShowsTheNewValue)
 {
-    runner->run([this] {
+    runner->runAndWait([this] {
         demo = std::make_unique<DemoScreen>(UIF::getPresentationManager());
         flushPendingRedraw();
         UIF::getPresentationManager()->draw();
@@ -392,7 +279,7 @@ TEST_F(ButtonDemoOnDisplay, ClickOnTheValueButtonStepsItAndTheWindowShowsTheNewV
     std::string differing;
     while (std::chrono::steady_clock::now() < deadline)
     {
-        runner->run([] {});
+        runner->runAndWait([] {});
         ASSERT_EQ(0, std::system(("import -window " + id + " png24:'" + shot + "'").c_str()));
         differing = differingPixels(expected, shot, button);
         if (differing == "0")
@@ -401,8 +288,7 @@ TEST_F(ButtonDemoOnDisplay, ClickOnTheValueButtonStepsItAndTheWindowShowsTheNewV
     }
     EXPECT_EQ("0", differing) << "window picture: " << shot << ", expected: " << expected;
     // And not the old value: the golden picture of the demo with 3 differs.
-    EXPECT_NE("0",
-              differingPixels(sourceDir() + "/ui_framework/tests/golden/buttons_normal.png", shot));
+    EXPECT_NE("0", differingPixels(goldenPath("buttons_normal"), shot));
     if (differing == "0")
     {
         std::filesystem::remove(shot);

@@ -1,4 +1,5 @@
 #include "ui_framework/UUIWin32/CPegWinScreen16Bit.h"
+#include "ui_framework/tests/GoldenPicture.h"
 #include "ui_framework/tests/ScreenScene.h"
 
 #include "platform/peg/PegThing.h"
@@ -52,12 +53,6 @@ PegBitmap bitmap16(const std::vector<uint16_t>& px, int w, int h, uint8_t flags 
     return bm;
 }
 
-std::string sourceDir()
-{
-    const char* dir = std::getenv("T52_SOURCE_DIR");
-    return dir ? dir : T52_SOURCE_FALLBACK;
-}
-
 // Where pictures of the tests go: the build folder.
 std::string outputDir()
 {
@@ -69,17 +64,11 @@ std::string outputDir()
 // in the test's working folder as <name>.actual.png.
 void expectGolden(const std::string& actual, const std::string& name)
 {
-    const std::string golden = sourceDir() + "/ui_framework/tests/golden/" + name + ".png";
+    const std::string golden = goldenpicture::goldenPath(name);
     if (std::getenv("T52_UPDATE_GOLDEN"))
         std::filesystem::copy_file(actual, golden,
                                    std::filesystem::copy_options::overwrite_existing);
-    const std::string cmd = "compare -metric AE '" + golden + "' '" + actual + "' null: 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(nullptr, p);
-    char buf[256] = {0};
-    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
-    ::pclose(p);
-    const std::string differing(buf, n);
+    const std::string differing = goldenpicture::differingPixels(golden, actual);
     if (differing != "0")
     {
         const std::string kept = outputDir() + "/" + name + ".actual.png";

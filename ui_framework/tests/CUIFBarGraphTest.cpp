@@ -9,6 +9,7 @@
 #include "ui_framework/UIF/CUIFStreamedBitmapProvider.h"
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/tests/GoldenPicture.h"
+#include "ui_framework/tests/KitWindow.h"
 
 #include "platform/peg/tests/PegTestSupport.h"
 
@@ -26,20 +27,17 @@ namespace bargraphtest
 constexpr uint16_t kBar = 0x001F;
 constexpr uint16_t kAtDefault = 0xF800;
 
-class BarGraphTest : public ::testing::Test
+class BarGraphTest : public kitwindow::KitWindowTest
 {
 protected:
     void SetUp() override
     {
-        flushPendingRedraw();
-        window = new CUIFPanel(0, 0, 320, 240);
+        KitWindowTest::SetUp();
         auto* white = new CUIFVisualAspect(eVisualNormal);
         white->getKind() = eAspectFill;
         white->getFillColor() = CUIFColor(200, 200, 200);
         window->addVisualAspect(white);
-        kit.pm->add(window, false);
     }
-    void TearDown() override { flushPendingRedraw(); }
 
     CUIFBarGraph* graph(int x, int y, int w, int h, float minimum, float maximum, float value,
                         int barKind = eAspectFill)
@@ -84,8 +82,6 @@ protected:
         return xs.empty() ? std::make_pair(-1, -1) : std::make_pair(xs.front(), xs.back());
     }
 
-    PegKit kit;
-    CUIFPanel* window = nullptr;
     TUIFRef<CUIFDefaultValueModel> model;
 };
 

@@ -7,11 +7,9 @@
 #include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
 #include "ui_framework/UIF/CUIFDefaultValueModel.h"
 #include "ui_framework/UIF/CUIFPanel.h"
-#include "ui_framework/UIF/CUIFSimpleTextProvider.h"
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/tests/GoldenPicture.h"
-
-#include "platform/peg/PegDefaultFonts.h"
+#include "ui_framework/tests/KitWindow.h"
 
 #include "platform/peg/tests/PegTestSupport.h"
 
@@ -24,17 +22,11 @@ using namespace UIF;
 namespace cardtest
 {
 
-class CardDeckTest : public ::testing::Test
+using kitwindow::look;
+
+class CardDeckTest : public kitwindow::KitWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        flushPendingRedraw();
-        window = new CUIFPanel(0, 0, 320, 240);
-        kit.pm->add(window, false);
-    }
-    void TearDown() override { flushPendingRedraw(); }
-
     // A deck of n cards, each a panel with a fill (so it has a look), user values 10, 20, ...
     CUIFCardDeck* deck(int n, float minimum, float maximum, float value, int mode = 0)
     {
@@ -78,8 +70,6 @@ protected:
         }
     }
 
-    PegKit kit;
-    CUIFPanel* window = nullptr;
     TUIFRef<CUIFDefaultValueModel> model;
     std::vector<CUIFWidget*> cards;
 };
@@ -246,25 +236,6 @@ TEST_F(CardDeckTest, ChildrenWithTheSameIdSlideToWhereTheNextCardHasThem)
     window->add(d, false);
     EXPECT_EQ(mover->mReal.left, start.left);
     EXPECT_EQ(mover->mReal.top, start.top);
-}
-
-// A look of kind and colours, with a text when given.
-CUIFVisualAspect* look(CUIFWidget* w, int kind, const CUIFColor& fill, const CUIFColor& frame,
-                       const char* text = nullptr)
-{
-    auto* a = new CUIFVisualAspect(eVisualNormal);
-    a->getKind() = kind;
-    a->getFillColor() = fill;
-    a->getFrameColor() = frame;
-    if (text)
-    {
-        TUIFRef<IUIFTextProvider> provider(new CUIFSimpleTextProvider(text, false));
-        TUIFRef<CUIFTextDescriptor> d(new CUIFTextDescriptor());
-        d->setText(provider.get(), CUIFPlacement(), CUIFColor(0, 0, 0), pegDefaultFont(2));
-        a->setFixedTextDescriptor(d.get());
-    }
-    w->addVisualAspect(a);
-    return a;
 }
 
 TEST_F(CardDeckTest, PageMatchesTheGoldenPicture)

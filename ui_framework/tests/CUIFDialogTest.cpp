@@ -6,29 +6,19 @@
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_framework/UIF/UIFKit.h"
-#include "ui_framework/UUII/CUUIWinThread.h"
-#include "ui_framework/UUIWin32/CWinMsgAdapter.h"
+#include "ui_framework/tests/WindowThreadSupport.h"
 
-#include "io/PDCI/CMsgPDCPointingStateChanged.h"
 #include "platform/oxf/OXF.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/tests/PegTestSupport.h"
-#include "platform/win/WinRegistry.h"
-#include "runtime/MSGI/CPendingMessages.h"
-#include "runtime/OSSI/IOSServiceMGR.h"
-#include "runtime/OSSWin32/COSServiceMGR.h"
-#include "runtime/SYMI/CStepToken.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace UIF;
@@ -122,79 +112,33 @@ TEST(CUIFDialog, TouchesOfAModalRunReachItsContentAndItsCloseEndsTheRun)
     flushPendingRedraw();
 }
 
-struct StepResult : SYMI::IManagerCB
-{
-    void onDone() override { done = true; }
-    void onFatalError() override {}
-    std::atomic<bool> done{false};
-};
-
-struct evCall : OMEventOf<913>
-{
-    explicit evCall(std::function<void()> f) : fn(std::move(f)) {}
-    std::function<void()> fn;
-};
-
-// A statechart-like reactive of the window thread that runs what it is sent.
-class Caller : public OMReactive
-{
-public:
-    Caller() : OMReactive(UUII::CUUIWinThread::getInstance()) { setShouldDelete(false); }
-    void call(std::function<void()> fn) { ASSERT_TRUE(send(new evCall(std::move(fn)))); }
-
-protected:
-    bool takeEvent(OMEvent& event) override
-    {
-        static_cast<evCall&>(event).fn();
-        return true;
-    }
-};
-
-// The window thread with a headless host window.
+// The window thread with a headless host window, and two statechart-like reactives of it.
 class WindowThreadTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        registry = (std::filesystem::temp_directory_path() /
-                    ("t52-dialog-registry-" + std::to_string(::getpid())))
-                       .string();
-        ::setenv("T52_REGISTRY", registry.c_str(), 1);
-        WinRegistry::reset();
-        ::setenv("T52_HEADLESS", "1", 1);
-        if (!OSSI::IOSServiceMGR::hasInstance())
-            OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
-        ASSERT_TRUE(OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual));
-        MSGI::CPendingMessages::getInstance().resetForTest();
-        MSGI::startMessaging();
-        PDCI::CMsgPDCPointingStateChanged::resetPointerState();
-        ASSERT_TRUE(OXF::start());
-        opener = std::make_unique<Caller>();
-        other = std::make_unique<Caller>();
-        StepResult started;
-        UUII::CUUIWinThread::getInstance()->startWinLoop(
-            new UUIWin32::CWinMsgAdapter(), SYMI::CStepTokenPtr(new SYMI::CStepToken(&started)));
-        OXF::waitAllIdle();
-        ASSERT_TRUE(started.done);
+        registry = windowthread::useFreshRegistry("dialog");
+        ASSERT_NO_FATAL_FAILURE(windowthread::startFramework(true));
+        opener = std::make_unique<windowthread::WindowRunner>();
+        other = std::make_unique<windowthread::WindowRunner>();
+        windowthread::StepResult started;
+        ASSERT_NO_FATAL_FAILURE(windowthread::startWindowLoop(started));
     }
     void TearDown() override
     {
         if (!opener)
             return;
-        UUII::CUUIWinThread::getInstance()->terminateWinLoop();
-        OXF::waitAllIdle();
-        UUII::CUUIWinThread::deleteInstance();
+        windowthread::stopWindowLoop();
         opener.reset();
         other.reset();
-        OXF::end();
-        ::unsetenv("T52_HEADLESS");
-        std::filesystem::remove(registry);
-        ::unsetenv("T52_REGISTRY");
+        windowthread::endFramework();
+        windowthread::dropRegistry(registry);
     }
 
     std::string registry;
-    std::unique_ptr<Caller> opener;
-    std::unique_ptr<Caller> other;
+    std::unique_ptr<windowthread::WindowRunner> opener;
+    std::unique_ptr<windowthread::WindowRunner> other;
 };
 
 TEST_F(WindowThreadTest, ModalDialogReturnsAfterItsCloseWhileOtherStatechartsGoOn)
@@ -202,7 +146,7 @@ TEST_F(WindowThreadTest, ModalDialogReturnsAfterItsCloseWhileOtherStatechartsGoO
     std::vector<std::string> log;
     CUIFDialog* dialog = nullptr;
     CUIFPanel* content = nullptr;
-    opener->call([&] {
+    opener->run([&] {
         content = new CUIFPanel(0, 0, 100, 60);
         dialog = new CUIFDialog(content);
         log.push_back("execute");
@@ -213,8 +157,8 @@ TEST_F(WindowThreadTest, ModalDialogReturnsAfterItsCloseWhileOtherStatechartsGoO
     EXPECT_EQ(log, (std::vector<std::string>{"execute"}));
 
     // The opener is in the middle of its step: its next event waits; another statechart's runs.
-    opener->call([&] { log.push_back("opener again"); });
-    other->call([&] {
+    opener->run([&] { log.push_back("opener again"); });
+    other->run([&] {
         log.push_back("other");
         EXPECT_TRUE(dialog->isModal());
         EXPECT_EQ(dialog->mReal.width(), 320);
@@ -223,14 +167,14 @@ TEST_F(WindowThreadTest, ModalDialogReturnsAfterItsCloseWhileOtherStatechartsGoO
     EXPECT_EQ(log, (std::vector<std::string>{"execute", "other"}));
 
     // Closing it: the content leaves, the dialog posts its close and the run returns.
-    other->call([&] {
+    other->run([&] {
         dialog->remove(content);
         delete content;
     });
     OXF::waitAllIdle();
     EXPECT_EQ(log, (std::vector<std::string>{"execute", "other", "returned", "opener again"}));
     std::atomic<bool> gone{true};
-    other->call([&] {
+    other->run([&] {
         for (PegThing* t = getPresentationManager()->getFirstChild(); t; t = t->getNext())
             if (t == dialog)
                 gone = false;

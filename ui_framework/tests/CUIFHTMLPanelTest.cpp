@@ -14,23 +14,19 @@
 #include "ui_framework/UIF/CUIFStreamedBitmapProvider.h"
 #include "ui_framework/UIF/IUIFBitmapStreamFactory.h"
 #include "ui_framework/UIF/UIFKit.h"
+#include "ui_framework/tests/GoldenPicture.h"
 #include "ui_framework/tests/HTMLTestSupport.h"
 #include "ui_framework/tests/UIFTestFonts.h"
 
 #include "platform/peg/tests/PegTestSupport.h"
-#include "platform/win/WinPng.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace UIF;
@@ -43,12 +39,6 @@ const bool s_services = [] {
         OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
     return true;
 }();
-
-std::string sourceDir()
-{
-    const char* dir = std::getenv("T52_SOURCE_DIR");
-    return dir ? dir : T52_SOURCE_FALLBACK;
-}
 
 using htmltest::bmp;
 using htmltest::TestFactory;
@@ -396,28 +386,6 @@ TEST(HTMLPanel, APanelScrollsWithItsHTMLFirstChild)
     EXPECT_NE(plain->getScrollModel(), nullptr);
 }
 
-// Exact comparison with the golden picture (T52_UPDATE_GOLDEN rewrites it).
-void expectGolden(PegKit& kit, const std::string& name)
-{
-    const std::string actual = (std::filesystem::temp_directory_path() /
-                                ("t52-" + name + "-" + std::to_string(::getpid()) + ".png"))
-                                   .string();
-    ASSERT_TRUE(WinPng::writeRgb565(actual, kit.screen.frame(), 320, 320, 240, ""));
-    const std::string golden = sourceDir() + "/ui_framework/tests/golden/" + name + ".png";
-    if (std::getenv("T52_UPDATE_GOLDEN"))
-        std::filesystem::copy_file(actual, golden,
-                                   std::filesystem::copy_options::overwrite_existing);
-    FILE* p =
-        ::popen(("compare -metric AE '" + golden + "' '" + actual + "' null: 2>&1").c_str(), "r");
-    ASSERT_NE(nullptr, p);
-    char buf[256] = {0};
-    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
-    ::pclose(p);
-    EXPECT_EQ("0", std::string(buf, n)) << "actual picture: " << actual;
-    if (std::string(buf, n) == "0")
-        std::filesystem::remove(actual);
-}
-
 TEST(HTMLPanel, SamplePagesMatchTheGoldenPictures)
 {
     Scene s(false);
@@ -449,10 +417,10 @@ TEST(HTMLPanel, SamplePagesMatchTheGoldenPictures)
         "</body></html>";
     s.panel->openPage("sample1", true);
     s.render();
-    expectGolden(s.kit, "html_sample1");
+    goldenpicture::expectGoldenPicture(s.kit.screen.frame(), "html_sample1");
     s.panel->openPage("sample2", true);
     s.render();
-    expectGolden(s.kit, "html_sample2");
+    goldenpicture::expectGoldenPicture(s.kit.screen.frame(), "html_sample2");
 }
 
 } // namespace htmlpaneltest

@@ -6,6 +6,7 @@
 #include "ui_framework/UIF/CUIFDefaultValueModel.h"
 #include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_framework/UIF/UIFKit.h"
+#include "ui_framework/tests/KitWindow.h"
 
 #include "platform/peg/tests/PegTestSupport.h"
 
@@ -19,17 +20,9 @@ using namespace UIF;
 namespace listtest
 {
 
-class ListTest : public ::testing::Test
+class ListTest : public kitwindow::KitWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        flushPendingRedraw();
-        window = new CUIFPanel(0, 0, 320, 240);
-        kit.pm->add(window, false);
-    }
-    void TearDown() override { flushPendingRedraw(); }
-
     // A list of n items (buttons 20 high) over minimum..maximum with the value, and its two
     // controls; shown unless asked.
     CUIFList* list(int n, float minimum, float maximum, float value, int step = 1,
@@ -81,8 +74,6 @@ protected:
         return !m->isVisible() ? "hidden" : m->isEnabled() ? "enabled" : "disabled";
     }
 
-    PegKit kit;
-    CUIFPanel* window = nullptr;
     TUIFRef<CUIFDefaultValueModel> model;
     std::vector<CUIFActionButton*> items;
     CUIFActionButton* forward = nullptr;

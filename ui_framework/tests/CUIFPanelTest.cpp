@@ -7,6 +7,7 @@
 #include "ui_framework/UIF/CUIFDefaultValueModel.h"
 #include "ui_framework/UIF/CUIFStreamedBitmapProvider.h"
 #include "ui_framework/UIF/UIFKit.h"
+#include "ui_framework/tests/KitWindow.h"
 
 #include "platform/peg/tests/PegTestSupport.h"
 
@@ -19,18 +20,11 @@ using namespace UIF;
 namespace paneltest
 {
 
-class PanelTest : public ::testing::Test
+// The window below a 6-pixel strip.
+class PanelTest : public kitwindow::KitWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        flushPendingRedraw();
-        window = new CUIFPanel(0, 6, 320, 234);
-        kit.pm->add(window, false);
-    }
-    void TearDown() override { flushPendingRedraw(); }
-    PegKit kit;
-    CUIFPanel* window = nullptr;
+    PanelTest() : KitWindowTest(0, 6, 320, 234) {}
 };
 
 TEST_F(PanelTest, TallPanelScrollsThroughItsModel)

@@ -4,20 +4,16 @@
 #include "ui_framework/UIF/CUIFSimpleTextProvider.h"
 #include "ui_framework/UIF/CUIFStyleSheet.h"
 #include "ui_framework/UIF/UIFKit.h"
+#include "ui_framework/tests/GoldenPicture.h"
 #include "ui_framework/tests/UIFTestFonts.h"
 
 #include "platform/peg/PegDefaultFonts.h"
 #include "platform/peg/tests/PegTestSupport.h"
-#include "platform/win/WinPng.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace UIF;
@@ -376,12 +372,6 @@ TEST_F(WidgetTest, TextDescriptorsPlaceNumbersAndTextsAndShrinkToFit)
     EXPECT_TRUE(inked(kit.screen, ink).isEmpty());
 }
 
-std::string sourceDir()
-{
-    const char* dir = std::getenv("T52_SOURCE_DIR");
-    return dir ? dir : T52_SOURCE_FALLBACK;
-}
-
 TEST_F(WidgetTest, TextDescriptorsInTheDefaultFontsMatchTheGoldenPicture)
 {
     TestWidget w(0, 0, 320, 240);
@@ -413,23 +403,7 @@ TEST_F(WidgetTest, TextDescriptorsInTheDefaultFontsMatchTheGoldenPicture)
         d->setText(text.get(), i.placement, CUIFColor(i.color), pegDefaultFont(i.font));
         w.drawTextDescriptor(d.get(), nullptr, nullptr, i.area, nullptr);
     }
-    const std::string actual = (std::filesystem::temp_directory_path() /
-                                ("t52-text-" + std::to_string(::getpid()) + ".png"))
-                                   .string();
-    ASSERT_TRUE(WinPng::writeRgb565(actual, kit.screen.frame(), 320, 320, 240, ""));
-    const std::string golden = sourceDir() + "/ui_framework/tests/golden/text_descriptors.png";
-    if (std::getenv("T52_UPDATE_GOLDEN"))
-        std::filesystem::copy_file(actual, golden,
-                                   std::filesystem::copy_options::overwrite_existing);
-    FILE* p =
-        ::popen(("compare -metric AE '" + golden + "' '" + actual + "' null: 2>&1").c_str(), "r");
-    ASSERT_NE(nullptr, p);
-    char buf[256] = {0};
-    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
-    ::pclose(p);
-    EXPECT_EQ("0", std::string(buf, n)) << "actual picture: " << actual;
-    if (std::string(buf, n) == "0")
-        std::filesystem::remove(actual);
+    goldenpicture::expectGoldenPicture(kit.screen.frame(), "text_descriptors");
 }
 
 // Styles: a panel holding a button, each with a normal look.

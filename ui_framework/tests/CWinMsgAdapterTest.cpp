@@ -1,6 +1,7 @@
 #include "ui_framework/UUIWin32/CWinMsgAdapter.h"
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/UUII/CUUIWinThread.h"
+#include "ui_framework/tests/WindowThreadSupport.h"
 
 #include "io/PDCI/CMsgPDCPointingStateChanged.h"
 #include "platform/oxf/OXF.h"
@@ -8,10 +9,6 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/win/WinHostWindow.h"
 #include "platform/win/WinRegistry.h"
-#include "runtime/MSGI/CPendingMessages.h"
-#include "runtime/OSSI/IOSServiceMGR.h"
-#include "runtime/OSSWin32/COSServiceMGR.h"
-#include "runtime/SYMI/CStepToken.h"
 #include "serialisation/TCSI/CTraceZone.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +18,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 using UUIWin32::CWinMsgAdapter;
 
@@ -80,14 +75,6 @@ TEST(CWinMsgAdapter, KeyTranslation)
     }
 }
 
-struct StepResult : SYMI::IManagerCB
-{
-    void onDone() override { done = true; }
-    void onFatalError() override { failed = true; }
-    std::atomic<bool> done{false};
-    std::atomic<bool> failed{false};
-};
-
 // A thing that writes down what reaches it.
 class Recorder : public PegThing
 {
@@ -122,26 +109,6 @@ public:
     std::vector<std::string> lines;
 };
 
-struct evRun : OMEventOf<911>
-{
-    explicit evRun(std::function<void()> f) : fn(std::move(f)) {}
-    std::function<void()> fn;
-};
-
-class Runner : public OMReactive
-{
-public:
-    Runner() : OMReactive(UUII::CUUIWinThread::getInstance()) { setShouldDelete(false); }
-    void run(std::function<void()> fn) { ASSERT_TRUE(send(new evRun(std::move(fn)))); }
-
-protected:
-    bool takeEvent(OMEvent& event) override
-    {
-        static_cast<evRun&>(event).fn();
-        return true;
-    }
-};
-
 WinHostEvent input(WinHostEvent::Kind kind, int x = 0, int y = 0)
 {
     WinHostEvent e;
@@ -159,31 +126,13 @@ protected:
 
     void SetUp() override
     {
-        ::setenv("T52_REGISTRY",
-                 (std::filesystem::temp_directory_path() /
-                  ("t52-adapter-registry-" + std::to_string(::getpid())))
-                     .c_str(),
-                 1);
-        std::filesystem::remove(std::getenv("T52_REGISTRY"));
-        std::filesystem::remove(std::string(std::getenv("T52_REGISTRY")) + ".bad");
-        WinRegistry::reset();
+        registry = windowthread::useFreshRegistry("adapter");
         prepareRegistry();
         if (onDisplay() && !WinHostWindow::displayWanted())
             GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
-        ::setenv("T52_HEADLESS", onDisplay() ? "0" : "1", 1);
-        if (!OSSI::IOSServiceMGR::hasInstance())
-            OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
-        ASSERT_TRUE(OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual));
-        // Touches travel as pointing messages: messaging runs, the pointer state is fresh.
-        MSGI::CPendingMessages::getInstance().resetForTest();
-        MSGI::startMessaging();
-        PDCI::CMsgPDCPointingStateChanged::resetPointerState();
-        ASSERT_TRUE(OXF::start());
-        runner = std::make_unique<Runner>();
-        UUII::CUUIWinThread::getInstance()->startWinLoop(
-            new CWinMsgAdapter(), SYMI::CStepTokenPtr(new SYMI::CStepToken(&started)));
-        OXF::waitAllIdle();
-        ASSERT_TRUE(started.done);
+        ASSERT_NO_FATAL_FAILURE(windowthread::startFramework(!onDisplay()));
+        runner = std::make_unique<windowthread::WindowRunner>();
+        ASSERT_NO_FATAL_FAILURE(windowthread::startWindowLoop(started));
         adapter = CWinMsgAdapter::getInstance();
         ASSERT_NE(nullptr, adapter);
         recorder = new Recorder(PegRect(100, 100, 199, 149));
@@ -195,15 +144,10 @@ protected:
     {
         if (!runner)
             return;
-        UUII::CUUIWinThread::getInstance()->terminateWinLoop();
-        OXF::waitAllIdle();
-        UUII::CUUIWinThread::deleteInstance();
+        windowthread::stopWindowLoop();
         runner.reset();
-        OXF::end();
-        ::unsetenv("T52_HEADLESS");
-        std::filesystem::remove(std::getenv("T52_REGISTRY"));
-        std::filesystem::remove(std::string(std::getenv("T52_REGISTRY")) + ".bad");
-        ::unsetenv("T52_REGISTRY");
+        windowthread::endFramework();
+        windowthread::dropRegistry(registry);
     }
 
     // Host input is no framework event: a framework event queued behind it is taken after the
@@ -214,8 +158,9 @@ protected:
         OXF::waitAllIdle();
     }
 
-    StepResult started;
-    std::unique_ptr<Runner> runner;
+    std::string registry;
+    windowthread::StepResult started;
+    std::unique_ptr<windowthread::WindowRunner> runner;
     CWinMsgAdapter* adapter = nullptr;
     Recorder* recorder = nullptr;
 };
@@ -392,11 +337,8 @@ TEST_F(AdapterOnDisplayTest, WindowReopensWhereItWasMoved)
 
     UUII::CUUIWinThread::getInstance()->terminateWinLoop();
     settle();
-    StepResult again;
-    UUII::CUUIWinThread::getInstance()->startWinLoop(
-        new CWinMsgAdapter(), SYMI::CStepTokenPtr(new SYMI::CStepToken(&again)));
-    OXF::waitAllIdle();
-    ASSERT_TRUE(again.done);
+    windowthread::StepResult again;
+    ASSERT_NO_FATAL_FAILURE(windowthread::startWindowLoop(again));
     adapter = CWinMsgAdapter::getInstance();
     const std::string geometry = geometryOf(std::to_string(adapter->getWindow()->nativeId()));
     EXPECT_NE(std::string::npos, geometry.find("Position: 40,50")) << geometry;

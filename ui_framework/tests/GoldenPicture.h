@@ -16,26 +16,54 @@
 namespace goldenpicture
 {
 
-inline void expectGoldenPicture(const uint16_t* frame, const std::string& name)
+// The golden picture of the name in the source tree (outside CTest: the configured one).
+inline std::string goldenPath(const std::string& name)
 {
     const char* source = std::getenv("T52_SOURCE_DIR");
-    const std::string golden = std::string(source ? source : T52_SOURCE_FALLBACK) +
-                               "/ui_framework/tests/golden/" + name + ".png";
-    const std::string actual = (std::filesystem::temp_directory_path() /
-                                ("t52-" + name + "-" + std::to_string(::getpid()) + ".png"))
-                                   .string();
+    return std::string(source ? source : T52_SOURCE_FALLBACK) + "/ui_framework/tests/golden/" +
+           name + ".png";
+}
+
+// A picture file of this test process in the temporary folder.
+inline std::string tempPicture(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() /
+            ("t52-" + name + "-" + std::to_string(::getpid()) + ".png"))
+        .string();
+}
+
+// The number of pixels that differ between two pictures, or the part of them that region names
+// ("WxH+X+Y"), as ImageMagick counts them ("" when it cannot compare them; a failure when it
+// cannot run).
+inline std::string differingPixels(const std::string& expected, const std::string& actual,
+                                   const std::string& region = "")
+{
+    const std::string part = region.empty() ? "" : "[" + region + "]";
+    FILE* p = ::popen(
+        ("compare -metric AE '" + expected + part + "' '" + actual + part + "' null: 2>&1").c_str(),
+        "r");
+    if (!p)
+    {
+        ADD_FAILURE() << "compare could not be started";
+        return {};
+    }
+    char buf[256] = {0};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+    ::pclose(p);
+    return std::string(buf, n);
+}
+
+inline void expectGoldenPicture(const uint16_t* frame, const std::string& name)
+{
+    const std::string golden = goldenPath(name);
+    const std::string actual = tempPicture(name);
     ASSERT_TRUE(WinPng::writeRgb565(actual, frame, 320, 320, 240, ""));
     if (std::getenv("T52_UPDATE_GOLDEN"))
         std::filesystem::copy_file(actual, golden,
                                    std::filesystem::copy_options::overwrite_existing);
-    FILE* p =
-        ::popen(("compare -metric AE '" + golden + "' '" + actual + "' null: 2>&1").c_str(), "r");
-    ASSERT_NE(nullptr, p);
-    char buf[256] = {0};
-    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
-    ::pclose(p);
-    EXPECT_EQ("0", std::string(buf, n)) << "actual picture: " << actual;
-    if (std::string(buf, n) == "0")
+    const std::string differing = differingPixels(golden, actual);
+    EXPECT_EQ("0", differing) << "actual picture: " << actual;
+    if (differing == "0")
         std::filesystem::remove(actual);
 }
 
