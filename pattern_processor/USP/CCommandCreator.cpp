@@ -74,6 +74,18 @@ bool controlInput(AElement* element, int id, double& value)
     return operandValue(operand, value);
 }
 
+// The control input of the element or, when it has none, of its nearest owner that has one.
+bool inheritedControlInput(AElement* element, int id, double& value)
+{
+    if (element == nullptr)
+    {
+        return false;
+    }
+    IOperandPtr operand;
+    element->getEffectiveControlInputOperand(operand, id);
+    return operandValue(operand, value);
+}
+
 bool hasControlInput(AElement* element, int id)
 {
     if (element == nullptr)
@@ -824,7 +836,7 @@ double CCommandCreator::placeReferenced(double x, AElement* element)
         double c = 0.0;
         double r = 0.0;
         if (ownDouble(m_pattern, PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, c) &&
-            controlInput(m_pattern, PARI::SEW_X_AXIS_RESOLUTION, r) && r != 0.0)
+            inheritedControlInput(m_pattern, PARI::SEW_X_AXIS_RESOLUTION, r) && r != 0.0)
         {
             const long n = static_cast<long>(std::trunc((c + r / 2.0) / r));
             if (n % 2 != 0)
