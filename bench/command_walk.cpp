@@ -1,6 +1,7 @@
 // The stitch processor's dual-layered command walk over combinations of 1,000 and 100,000
 // actions (one pattern of segments of 100 actions), beside a loop that copies as many
-// precomputed commands into handles, in the same run. Prints both per command and the ratios.
+// precomputed commands into handles, in the same run. Prints both per command (medians of
+// several rounds after a warm-up round) and the ratios.
 // Goals: within 100 times the copy loop per command, and per command at 100,000 actions
 // within 1.5 times the cost at 1,000.
 #include "pattern_model/USP/CAction.h"
@@ -10,8 +11,10 @@
 #include "pattern_processor/USP/CProcessor.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <malloc.h>
 #include <vector>
 
 namespace
@@ -37,38 +40,67 @@ USP::AElementPtr makeTree(int actions)
     return USP::AElementPtr(combination);
 }
 
+// The median of kRuns rounds after one warm-up round, the walk and the copy loop taking turns;
+// a walk starts from the combination's start with a fresh iterator and keeps every command it
+// yields in a handle, as the copy loop keeps its copies. Handles are released between rounds,
+// outside the timed part. Freed memory stays in the heap, as in the other benchmarks, so the
+// walk is measured at its own work rather than at the heap growing again each round.
+constexpr int kRuns = 7;
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 // Nanoseconds per command of the dual-layered walk and of the copy loop.
 void measure(int actions, double& walk, double& copy)
 {
     USP::AElementPtr tree = makeTree(actions);
-    USP::CProcessor::CCommandIterator iterator;
-    iterator.getPosition().update(tree.get());
-    iterator.rewind(-1, -1, -1, true);
     const int commands = actions;
-    std::vector<USP::CCommandPtr> out(commands);
-    auto begin = Clock::now();
-    for (int i = 0; i < commands; ++i)
-    {
-        bool a = false;
-        bool b = false;
-        bool c = false;
-        iterator.getNextDualLayeredCommand(out[i], true, a, b, c);
-    }
-    walk = std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / commands;
-
     std::vector<USP::CCommandPtr> source;
     source.reserve(commands);
     for (int i = 0; i < commands; ++i)
     {
         source.push_back(USP::CCommand::create(USP::eSew, 0.0, 1.0, 0.5, -10.0, 10.0, 0.0));
     }
+    std::vector<USP::CCommandPtr> out(commands);
     std::vector<USP::CCommandPtr> copies(commands);
-    begin = Clock::now();
-    for (int i = 0; i < commands; ++i)
+    std::vector<double> walks;
+    std::vector<double> copied;
+    for (int run = 0; run <= kRuns; ++run)
     {
-        copies[i] = source[i];
+        USP::CProcessor::CCommandIterator iterator;
+        iterator.getPosition().update(tree.get());
+        iterator.rewind(-1, -1, -1, true);
+        auto begin = Clock::now();
+        for (int i = 0; i < commands; ++i)
+        {
+            bool a = false;
+            bool b = false;
+            bool c = false;
+            iterator.getNextDualLayeredCommand(out[i], true, a, b, c);
+        }
+        const double walked =
+            std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / commands;
+
+        begin = Clock::now();
+        for (int i = 0; i < commands; ++i)
+        {
+            copies[i] = source[i];
+        }
+        const double copiedNs =
+            std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / commands;
+        if (run > 0)
+        {
+            walks.push_back(walked);
+            copied.push_back(copiedNs);
+        }
+        std::fill(out.begin(), out.end(), USP::CCommandPtr());
+        std::fill(copies.begin(), copies.end(), USP::CCommandPtr());
     }
-    copy = std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / commands;
+    walk = median(walks);
+    copy = median(copied);
 }
 
 } // namespace
@@ -76,6 +108,8 @@ void measure(int actions, double& walk, double& copy)
 int main()
 {
     OSSWin32::COSServiceMGR::installDefault();
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     double walkSmall = 0.0;
     double copySmall = 0.0;
     double walkLarge = 0.0;

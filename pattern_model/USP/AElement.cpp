@@ -582,6 +582,11 @@ bool AElement::initializeAllCounters(bool, bool)
     return initializeCounters();
 }
 
+bool AElement::setEnabled(bool, bool)
+{
+    return true;
+}
+
 void AElement::setFirstAbsoluteX(float)
 {
     unsupported();

@@ -292,6 +292,9 @@ public:
     virtual bool selectAll();
     virtual void reverseChildren(bool recursive);
     virtual bool initializeAllCounters(bool recursive, bool childrenFirst);
+    // The processor asks the combination at every rewind (enabled, not recursive) whether it
+    // is consistent; a tree that is walked at all is, so the answer is true.
+    virtual bool setEnabled(bool enabled, bool recursive);
     virtual void setFirstAbsoluteX(float x);
     virtual void setLastAbsoluteX(float x);
     virtual void setMachineControlInputKeys(const PARI::CParameterIdSet& keys);

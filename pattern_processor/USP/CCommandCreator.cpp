@@ -74,6 +74,18 @@ bool controlInput(AElement* element, int id, double& value)
     return operandValue(operand, value);
 }
 
+// The control input of the element or, when it has none, of its nearest owner that has one.
+bool inheritedControlInput(AElement* element, int id, double& value)
+{
+    if (element == nullptr)
+    {
+        return false;
+    }
+    IOperandPtr operand;
+    element->getEffectiveControlInputOperand(operand, id);
+    return operandValue(operand, value);
+}
+
 bool hasControlInput(AElement* element, int id)
 {
     if (element == nullptr)
@@ -145,21 +157,14 @@ int CCommandCreator::kindOf(AElement* element)
     {
         return 0;
     }
+    // Only the two ends of the segment matter, so the action is not looked for among the
+    // children in between.
     const int count = segment->getChildCount();
-    int index = -1;
-    for (int i = 0; i < count; ++i)
-    {
-        if (segment->getChild(i) == element)
-        {
-            index = i;
-            break;
-        }
-    }
-    if (index == 0)
+    if (count > 0 && segment->getChild(0) == element)
     {
         return eStartSkip;
     }
-    if (index == count - 1)
+    if (count > 0 && segment->getChild(count - 1) == element)
     {
         return eStopSkip;
     }
@@ -265,11 +270,13 @@ void CCommandCreator::setCurrentElement(AElement* element, IElementPosition* pos
         m_segment = element;
         m_segmentIndex = -1;
         AElement* pattern = element->getParent();
-        for (int i = 0; pattern != nullptr && i < pattern->getChildCount(); ++i)
+        const int count = pattern != nullptr ? pattern->getChildCount() : 0;
+        for (int i = 0; i < count; ++i)
         {
             if (pattern->getChild(i) == element)
             {
                 m_segmentIndex = i;
+                break;
             }
         }
     }
@@ -795,7 +802,7 @@ double CCommandCreator::placeReferenced(double x, AElement* element)
         double c = 0.0;
         double r = 0.0;
         if (ownDouble(m_pattern, PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, c) &&
-            controlInput(m_pattern, PARI::SEW_X_AXIS_RESOLUTION, r) && r != 0.0)
+            inheritedControlInput(m_pattern, PARI::SEW_X_AXIS_RESOLUTION, r) && r != 0.0)
         {
             const long n = static_cast<long>(std::trunc((c + r / 2.0) / r));
             if (n % 2 != 0)
@@ -846,8 +853,10 @@ void CCommandCreator::createCommand(CCommandPtr& out)
     {
         y *= factorY;
     }
-    auto* fillSegment = dynamic_cast<CSegment*>(m_segment);
-    if (isAction && hasOwn(element, PARI::SEW_ACTION_ALLOW_ADJUST_Y) && fillSegment != nullptr)
+    auto* fillSegment = isAction && hasOwn(element, PARI::SEW_ACTION_ALLOW_ADJUST_Y)
+                            ? dynamic_cast<CSegment*>(m_segment)
+                            : nullptr;
+    if (fillSegment != nullptr)
     {
         double step = y;
         if (fillSegment->needsFillGapY(step, m_fillGapY, m_mode == eSeparateMode) && y < 0.0)

@@ -12,6 +12,7 @@
 #include "pattern_processor/USP/IProcessorObserver.h"
 
 #include <cmath>
+#include <string>
 
 namespace USP
 {
@@ -548,6 +549,14 @@ bool Iterator::rewind(int patternIndex, int segmentIndex, int actionIndex, bool 
     if (target != nullptr && !silent && m_processor != nullptr)
     {
         m_processor->scopeTransition(old, m_position);
+        AElement* combination = m_position.getRoot();
+        IErrorHandler* handler = m_processor->getErrorHandler();
+        if (combination != nullptr && !combination->setEnabled(true, false) && handler != nullptr)
+        {
+            std::string title;
+            combination->getTitle(title);
+            handler->warning(6, ("CProcessor::rewind()   " + title).c_str());
+        }
     }
     const bool combinationMode =
         m_processor != nullptr ? m_processor->isCombinationMode() : m_creator.isCombinationMode();

@@ -1,14 +1,22 @@
 #include "parameters/PARI/EParameterId.h"
 #include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CCombination.h"
+#include "pattern_model/USP/CMachineDefaultFactory.h"
 #include "pattern_model/USP/CPattern.h"
 #include "pattern_model/USP/CSegment.h"
+#include "pattern_model/tests/USPLevelSupport.h"
 #include "pattern_model/tests/USPTestSupport.h"
+#include "pattern_processor/USP/CElementTreePacker.h"
 #include "pattern_processor/USP/CProcessor.h"
+#include "serialisation/SERI/CStringBufferReader.h"
+#include "serialisation/SERI/CXML2ObjStreamer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <list>
 #include <random>
 #include <sstream>
 #include <string>
@@ -301,6 +309,207 @@ TEST_F(CommandIteratorTest, DualLayeredWalkDelaysTheNeedleByOneStitch)
     EXPECT_EQ(absX[3], 0.0);
     // The twelfth command is a stop-skip run that stays a stitch: the count restarts there.
     EXPECT_EQ(it.getCommandCounter(), 1);
+}
+
+// Only the processor's own walk (and its look-ahead copies) closes a pattern that ends in a
+// break with a concatenation stitch; a separate iterator (mode 1) sews the plain stop-skip.
+TEST_F(CommandIteratorTest, SeparateIteratorMakesNoConcatenationOutsideCombinationMode)
+{
+    const std::pair<int, bool> cases[] = {{USP::CCommandCreator::eOwnMode, true},
+                                          {USP::CCommandCreator::eSeparateMode, false},
+                                          {USP::CCommandCreator::eLookAheadMode, true}};
+    for (const auto& [mode, concatenates] : cases)
+    {
+        USP::AElementPtr c = tree({{{0.0F, 1.0F}, {1.0F, 1.0F}, {-1.0F, 1.0F}}});
+        last->setProperty(makeParameter(PARI::SEW_BREAK_AT_END, 2));
+        it = Iterator();
+        it.getCreator().setMode(mode);
+        start(c);
+        const std::vector<std::string> lines = plain(7, true);
+        if (concatenates)
+        {
+            EXPECT_EQ(lines[5].substr(0, 5), "eSew ") << mode;
+            EXPECT_NE(lines[6].find(" 2 C"), std::string::npos) << mode << ' ' << lines[6];
+            continue;
+        }
+        for (const std::string& l : lines)
+            EXPECT_EQ(l.find(" C"), std::string::npos) << l;
+        EXPECT_EQ(lines[5].substr(0, 10), "eStopSkip ");
+        EXPECT_EQ(lines[5].substr(lines[5].size() - 2), " 2") << "the break stays on the stop-skip";
+        EXPECT_EQ(lines[6].substr(0, 14), "ePatternOrigin");
+    }
+}
+
+// Seven empty segments follow a stop-skip before the next start-skip: both folding sequences
+// absorb six of their origins and stop at the seventh.
+TEST_F(CommandIteratorTest, StopSkipRunAbsorbsAtMostSix)
+{
+    for (bool sewing : {false, true})
+    {
+        USP::AElementPtr c = tree({{{0.0F, 1.0F}, {1.0F, 1.0F}, {-1.0F, 1.0F}},
+                                   {},
+                                   {},
+                                   {},
+                                   {},
+                                   {},
+                                   {},
+                                   {},
+                                   {{0.0F, 1.0F}, {0.0F, 1.0F}}});
+        it = Iterator();
+        start(c);
+        std::vector<CCommandPtr> folded;
+        for (int i = 0; i < 3; ++i)
+        {
+            CCommandPtr cmd;
+            bool a = false, b = false, d = false;
+            if (sewing)
+                it.makeSewCommand(cmd, true, a, b, d);
+            else
+                it.getNextUpdatedAssembledSewCommand(cmd, false, a, b, d);
+            ASSERT_FALSE(cmd.isNull());
+            folded.push_back(cmd);
+            if (i == 1)
+            {
+                int p = 0, s = 0, act = 0;
+                it.getPosition(p, s, act);
+                EXPECT_EQ(s, 6) << sewing << ": the run ends on the seventh segment";
+                EXPECT_EQ(act, -1) << sewing;
+            }
+        }
+        EXPECT_EQ(folded[1]->getKind(), USP::eSew) << sewing;
+        if (!sewing)
+        {
+            EXPECT_EQ(folded[2]->getKind(), USP::eSewOrigin) << "the seventh origin folds on";
+        }
+    }
+}
+
+// Combination mode: a securing pattern (31) is passed over but secures the end of the pattern
+// before it and the start of the pattern after it; a type-35 pattern wraps the walk back to
+// the first pattern, so what follows it is only reached from behind it, where it repeats.
+TEST_F(CommandIteratorTest, CombinationModeSkipsSecuringPatternsAndWrapsAtType35)
+{
+    USP::CCommandCreator::setDefaultSecuringData(-10.0, 10.0);
+    auto* c = new USP::CCombination(0.0F, 0.0F);
+    for (int type : {0, 31, 0, 35, 0})
+    {
+        auto* p = new USP::CPattern(0.0F, 0.0F);
+        c->addChild(p);
+        if (type != 0)
+            p->setProperty(makeParameter(PARI::SEW_PATTERN_TYPE, type));
+        auto* s = new USP::CSegment(0.0F, 0.0F);
+        p->addChild(s);
+        for (float x : {0.0F, 1.0F, -1.0F})
+            s->addChild(new USP::CAction(x, 1.0F, false));
+    }
+    USP::AElementPtr combination(c);
+
+    // Pattern origins by index, "c" for a concatenation or closing stitch, "s" for a securing
+    // stitch; the other commands are left out.
+    auto walk = [&](int fromPattern, int commands) {
+        it = Iterator();
+        it.getPosition().update(combination.get());
+        it.getCreator().reset(true);
+        it.getCreator().setXRange(-4.5, 4.5);
+        EXPECT_TRUE(it.rewind(fromPattern, -1, -1, true));
+        std::string tokens;
+        for (int i = 0; i < commands; ++i)
+        {
+            CCommandPtr cmd;
+            bool a = false, b = false, d = false;
+            it.getNextCommand(cmd, true, false, a, b, d);
+            if (cmd.isNull())
+                return tokens + "null";
+            int p = 0, s = 0, act = 0;
+            it.getPosition(p, s, act);
+            if (cmd->getKind() == USP::ePatternOrigin)
+                tokens += "P" + std::to_string(p) + ' ';
+            else if (cmd->getMyIsSecuringStitch())
+                tokens += "s";
+            else if (cmd->getMyIsConcatenationStitch())
+                tokens += "c ";
+        }
+        return tokens;
+    };
+    EXPECT_EQ(walk(-1, 45), "P0 c sssssc P2 sssssc c P0 c sssssc P2 sssssc c ");
+    EXPECT_EQ(walk(4, 12), "P4 c c P4 c c ");
+}
+
+// A stored combination read by the packer, processed, then asked for its commands: the list is
+// filled last-first from the start of the combination up to the last action of its last pattern,
+// and the processor's own position does not move.
+class LoadedCombinationTest : public USPTest::LevelTest
+{
+protected:
+    LoadedCombinationTest()
+    {
+        packer.setElementFactory(factory);
+        processor.setErrorHandler(&errors);
+        processor.setMachineDefaultFactory(&machine);
+        machine.initialize();
+    }
+
+    USP::AElementPtr load(const char* name)
+    {
+        const char* source = std::getenv("T52_SOURCE_DIR");
+        std::ifstream in(std::string(source != nullptr ? source : ".") +
+                             "/pattern_processor/tests/data/" + name,
+                         std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string bytes = text.str();
+        SERI::CStringBufferReader reader(bytes.data(), static_cast<int>(bytes.size()));
+        std::vector<SERI::IReference*> references;
+        SERI::CXML2ObjStreamer streamer(&reader, &references);
+        streamer.stream(packer);
+        EXPECT_EQ(streamer.getState(), SERI::IStreamer::eOk);
+        USP::AElementPtr root;
+        packer.getCombination(root);
+        return root;
+    }
+
+    USP::CElementTreePacker packer;
+    USP::CMachineDefaultFactory machine;
+    USP::CProcessor processor;
+};
+
+TEST_F(LoadedCombinationTest, NextCommandsComeLastFirstWithoutMovingTheProcessor)
+{
+    // "Satin": Edge (-1.5, 1.5; feed 0.25 each), Fill (0, 1, -1; feed 0.5 each). The sewing
+    // sequence folds the origins with Edge's start-skip and stop-skip (0.5), Fill's origin
+    // with its first two actions (1.0), and Fill's stop-skip with the next pass's origins and
+    // start-skip (0.5 + 0.25): that command holds the pattern's last action.
+    USP::AElementPtr root = load("OnePattern.xml");
+    ASSERT_FALSE(root.isNull());
+    processor.start(false);
+    ASSERT_TRUE(processor.setCombination(root));
+    ASSERT_TRUE(processor.process(false));
+    ASSERT_TRUE(processor.rewind(0, 1, 1));
+    int p0 = 0, s0 = 0, a0 = 0;
+    processor.getIterator()->getPosition(p0, s0, a0);
+
+    std::list<CCommandPtr> commands;
+    ASSERT_TRUE(processor.getNextCommands(commands, -1));
+    std::vector<double> feeds;
+    for (const CCommandPtr& c : commands)
+    {
+        EXPECT_EQ(c->getKind(), USP::eSewDualLayered);
+        EXPECT_FALSE(c->getMyIsConcatenationStitch()) << "a separate walk never concatenates";
+        feeds.push_back(c->getMyFFY());
+    }
+    EXPECT_EQ(feeds, (std::vector<double>{0.75, 1.0, 0.5}));
+
+    // Limited by the count; the list is added to, not emptied.
+    ASSERT_TRUE(processor.getNextCommands(commands, 2));
+    ASSERT_EQ(commands.size(), 5U);
+    EXPECT_DOUBLE_EQ(commands.front()->getMyFFY(), 1.0);
+    EXPECT_DOUBLE_EQ((*std::next(commands.begin()))->getMyFFY(), 0.5);
+
+    int p = 0, s = 0, a = 0;
+    processor.getIterator()->getPosition(p, s, a);
+    EXPECT_EQ((std::vector<int>{p, s, a}), (std::vector<int>{p0, s0, a0}));
+    EXPECT_EQ((std::vector<int>{p, s, a}), (std::vector<int>{0, 1, 1}));
+    EXPECT_FALSE(processor.isSnapshotMode()) << "notifications are restored";
 }
 
 } // namespace

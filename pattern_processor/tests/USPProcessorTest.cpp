@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -579,6 +581,47 @@ TEST_F(ProcessorTest, ClearingALayerTellsTheObserversOfTheChangedLinks)
     EXPECT_EQ(rec.take(), (Lines{"CI changeValue SEW_BALANCE_X"}));
     processor.clearParameterLayer(PARI::TEMP); // nothing left to clear
     EXPECT_TRUE(rec.take().empty());
+}
+
+// A combination that can be told how to answer the consistency query of a rewind.
+class CQueriedCombination : public CTestElement
+{
+public:
+    CQueriedCombination() : CTestElement(1, "C") {}
+    bool setEnabled(bool enabled, bool recursive) override
+    {
+        asked.push_back(std::string(enabled ? "enabled" : "disabled") +
+                        (recursive ? " recursive" : ""));
+        return consistent;
+    }
+    bool consistent = true;
+    std::vector<std::string> asked;
+};
+
+// Every rewind that reaches an element asks the combination (enabled, not recursive); only an
+// inconsistent answer is reported, as warning 6 naming the combination, and the rewind goes on.
+TEST_F(ProcessorTest, RewindAsksTheCombinationWhetherItIsConsistent)
+{
+    auto* c = new CQueriedCombination;
+    c->add(new CTestElement(2, "P"))->add(new CTestElement(3, "S"))->add(new CTestElement(4, "A"));
+    USP::AElementPtr handle(c);
+    ready(handle);
+    c->asked.clear();
+    ASSERT_TRUE(processor.rewind(0, 0, 0));
+    EXPECT_EQ(c->asked, (Lines{"enabled"}));
+    EXPECT_FALSE(rec.contains("warning 6 [CProcessor::rewind()   C]"));
+
+    c->consistent = false;
+    rec.take();
+    EXPECT_TRUE(processor.rewind(0, 0, -1));
+    const Lines log = rec.take();
+    EXPECT_NE(std::find(log.begin(), log.end(), "warning 6 [CProcessor::rewind()   C]"), log.end());
+    EXPECT_EQ(log.back(), "rewound true");
+    EXPECT_EQ(c->asked.size(), 2U);
+    // A silent rewind of a separate iterator does not ask.
+    std::list<USP::CCommandPtr> commands;
+    EXPECT_TRUE(processor.getNextCommands(commands, 1));
+    EXPECT_EQ(c->asked.size(), 2U);
 }
 
 TEST_F(ProcessorTest, BalanceValuesSkipActionsOfASelectiveSegment)
