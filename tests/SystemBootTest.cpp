@@ -148,9 +148,9 @@ TEST_F(SystemBoot, BootsIntoSewingAndExitsZeroOnSigtermInEveryPhase)
     // The boot phases, the welcome screen (it shows from the end of booting for 800 ms) and
     // the first run mode.
     const char* const marks[] = {
-        "boot: MAC create",          "boot: MAC read configuration", "boot: MAC initialise",
-        "boot: MAC calibrate",       "boot: MAC post-calibrate",     "boot: SYM started",
-        "boot: MAC run mode Sewing",
+        "boot: MAC create",     "boot: MAC resolve relations", "boot: MAC read configuration",
+        "boot: MAC initialise", "boot: MAC calibrate",         "boot: MAC post-calibrate",
+        "boot: SYM started",    "boot: MAC run mode Sewing",
     };
     for (const char* mark : marks)
     {

@@ -3,12 +3,17 @@
 // data folder of its own: the parameters it publishes when the system is initialised and when
 // they arrive, the start-up archive made by zip, the calibrate step held by a waiting script,
 // and the road from the end of booting through the welcome screen to Sewing and termination.
+#include "io/IOP/CIOPointMGR.h"
+#include "io/IOPI/IAnalogOutput.h"
+#include "io/IOPI/IDigitalOutput.h"
 #include "machine_control/MAC/CChangeRunModeCB.h"
 #include "machine_control/MAC/CMachineControllerMGR.h"
 #include "machine_control/MAC/CMessageBusClient.h"
+#include "machine_control/MAC/CRotaryHookConfiguration.h"
 #include "machine_control/MAC/CStartupModeInvestigator.h"
 #include "machine_control/MACI/MACIRegistration.h"
 #include "machine_control/MACI/TModeMessage.h"
+#include "machine_control/VFM/CKeyCodeHandler.h"
 #include "main_shaft/UMSI/CMsgUMSDisableStart.h"
 #include "main_shaft/UMSI/CMsgUMSDisableStartResult.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -225,8 +230,15 @@ protected:
     // onSystemInitialized, then the end of booting as the system manager reports it.
     void start()
     {
+        // No stitch-regulator foot, whatever an earlier test in this process published.
+        m_peer->run([] {
+            PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+            sender.send(PARI::CParameterPtr(new PARI::CParameter(
+                MAC::CStartupModeInvestigator::FOOT_INSTALLED_ID, new PARI::CVariant(false))));
+        });
         onMac([this] { manager->onSystemInitialized(); });
         OXF::waitAllIdle();
+        CLog::take(); // the system parameters
         m_system.master->onSystemStarted();
         OXF::waitAllIdle();
     }
@@ -366,6 +378,26 @@ TEST_F(MACMachineControllerMGRTest, BootsThroughTheWelcomeIntoSewingAndTakesBusR
     EXPECT_EQ(manager->getObserver(), nullptr);
 }
 
+TEST_F(MACMachineControllerMGRTest, ATouchCalibrationKeepsTheInvestigatorPastStart)
+{
+    boot();
+    EXPECT_EQ(manager->getInvestigator()->getKeyCodeHandler().callVirtualFunction(28), 1);
+    OXF::waitAllIdle();
+    start();
+    EXPECT_EQ(CLog::take(), "sys UICalibration");
+    onMac([this] { manager->doStart(); });
+    ASSERT_NE(manager->getInvestigator(), nullptr);
+    // The end of the calibration reaches it over the bus and the start goes on.
+    sendToBus(new MSBI::CMsgEnterInitialMode());
+    EXPECT_EQ(CLog::take(), "sys Sewing");
+    EXPECT_TRUE(manager->getInvestigator()->isDone());
+    onMac([this] { manager->doPrepareTerminate(SYMI::CStepTokenPtr()); });
+    m_terminated = true;
+    OXF::waitAllIdle();
+    onMac([this] { manager->doTerminate(); });
+    EXPECT_EQ(manager->getInvestigator(), nullptr);
+}
+
 TEST_F(MACMachineControllerMGRTest, TerminationDuringTheWelcomeWaitsForTheInvestigation)
 {
     boot();
@@ -382,6 +414,56 @@ TEST_F(MACMachineControllerMGRTest, TerminationDuringTheWelcomeWaitsForTheInvest
     EXPECT_EQ(CLog::take().find("sys Sewing"), std::string::npos);
     onMac([this] { manager->doTerminate(); });
     EXPECT_EQ(manager->getInvestigator(), nullptr);
+}
+
+} // namespace macmgrtest
+
+namespace macmgrtest
+{
+
+// Logs what is done to it, as digital or analog output.
+template <class Output> class CLoggedOutput : public Output
+{
+public:
+    bool open() override { return log("open"); }
+    bool activate() override { return log("activate"); }
+    bool deactivate() override { return log("deactivate"); }
+    uint32_t getRangeMax() override { return 1; }
+    uint32_t getRangeMin() override { return 0; }
+    bool write(uint32_t value) override { return log("write " + std::to_string(value)); }
+    std::string text;
+
+private:
+    bool log(const std::string& what)
+    {
+        text += (text.empty() ? "" : " ") + what;
+        return true;
+    }
+};
+
+TEST(MACRotaryHookConfiguration, WritesTheSelectionOnlyToADigitalOutputOfItsName)
+{
+    IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+    IOPI::IIOPointMGR* registry = IOPI::IIOPointMGR::getInstance();
+    MAC::CRotaryHookConfiguration configuration;
+    // No point: nothing happens.
+    configuration.setRotaryHookSelect(true);
+    configuration.apply();
+
+    CLoggedOutput<IOPI::IAnalogOutput> analog;
+    registry->registerIOPoint(MAC::CRotaryHookConfiguration::POINT_NAME, &analog);
+    configuration.apply();
+    EXPECT_EQ(analog.text, "");
+    ASSERT_TRUE(registry->unregisterIOPoint(MAC::CRotaryHookConfiguration::POINT_NAME));
+
+    CLoggedOutput<IOPI::IDigitalOutput> digital;
+    registry->registerIOPoint(MAC::CRotaryHookConfiguration::POINT_NAME, &digital);
+    configuration.apply();
+    configuration.setRotaryHookSelect(false);
+    configuration.apply();
+    EXPECT_EQ(digital.text, "open activate write 1 deactivate open activate write 0 deactivate");
+    ASSERT_TRUE(registry->unregisterIOPoint(MAC::CRotaryHookConfiguration::POINT_NAME));
+    IOPI::IIOPointMGR::deleteInstance();
 }
 
 } // namespace macmgrtest
