@@ -143,6 +143,34 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
     EXPECT_LT(messaging, indexOf("boot: SYM started"));
 }
 
+TEST_F(SystemBoot, BootsIntoSewingAndExitsZeroOnSigtermInEveryPhase)
+{
+    // The boot phases, the welcome screen (it shows from the end of booting for 800 ms) and
+    // the first run mode.
+    const char* const marks[] = {
+        "boot: MAC create",     "boot: MAC resolve relations", "boot: MAC read configuration",
+        "boot: MAC initialise", "boot: MAC calibrate",         "boot: MAC post-calibrate",
+        "boot: SYM started",    "boot: MAC run mode Sewing",
+    };
+    for (const char* mark : marks)
+    {
+        SCOPED_TRACE(mark);
+        start();
+        ASSERT_TRUE(readUntil(mark));
+        signal(SIGTERM);
+        EXPECT_EQ(waitForExit(), 0);
+        ASSERT_FALSE(lines().empty());
+        EXPECT_EQ(lines().back(), "boot: SYM terminated");
+    }
+    // Left alone, the machine shows the welcome and enters Sewing once.
+    start();
+    ASSERT_TRUE(readUntil("boot: MAC run mode Sewing"));
+    signal(SIGTERM);
+    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_EQ(std::count(lines().begin(), lines().end(), "boot: MAC run mode Sewing"), 1);
+    EXPECT_LT(indexOf("boot: SYM started"), indexOf("boot: MAC run mode Sewing"));
+}
+
 TEST_F(SystemBoot, SigintDuringBootTerminatesEveryManagerAndExitsZero)
 {
     start();

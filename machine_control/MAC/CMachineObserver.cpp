@@ -83,7 +83,9 @@ CMachineObserver::CMachineObserver(OMThread* thread)
 
 CMachineObserver::~CMachineObserver()
 {
-    TCSI_ASSERT(m_deinitialized != nullptr && m_deinitialized->isActive());
+    // A statechart that never started has nothing to wind down.
+    TCSI_ASSERT(!isBehaviorStarted() ||
+                (m_deinitialized != nullptr && m_deinitialized->isActive()));
     m_windowReceiver.reset();
     m_driveReceiver.reset();
     m_changeReceiver.reset();

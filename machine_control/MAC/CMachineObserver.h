@@ -52,7 +52,7 @@ public:
 
     // A null thread is a broken invariant.
     explicit CMachineObserver(OMThread* thread);
-    // Outside Deinitialized a broken invariant.
+    // Once started, outside Deinitialized a broken invariant.
     ~CMachineObserver() override;
 
     // Phases, called by the manager on the machine controller's thread.

@@ -100,7 +100,8 @@ CModeController::CModeController(OMThread* thread, ISystemManagerPort* port)
 
 CModeController::~CModeController()
 {
-    TCSI_ASSERT(m_terminate != nullptr && m_terminate->isActive());
+    // A statechart that never started has nothing to wind down.
+    TCSI_ASSERT(!isBehaviorStarted() || (m_terminate != nullptr && m_terminate->isActive()));
     // No message reaches a handler of a controller that goes.
     m_footReceiver.reset();
     m_receivers.clear();

@@ -77,7 +77,7 @@ public:
 
     // A null thread is a broken invariant. The statechart starts in initialize.
     explicit CModeController(OMThread* thread, ISystemManagerPort* port = nullptr);
-    // Outside Terminate a broken invariant.
+    // Once started, outside Terminate a broken invariant.
     ~CModeController() override;
 
     // IMachineController.

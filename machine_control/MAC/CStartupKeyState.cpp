@@ -22,7 +22,9 @@ CStartupKeyState::CStartupKeyState(OMThread* thread, int functionId, VFM::CKeyCo
 
 CStartupKeyState::~CStartupKeyState()
 {
-    TCSI_ASSERT(m_deinitialized != nullptr && m_deinitialized->isActive());
+    // A statechart that never started has nothing to wind down.
+    TCSI_ASSERT(!isBehaviorStarted() ||
+                (m_deinitialized != nullptr && m_deinitialized->isActive()));
     cancelEvents();
 }
 

@@ -36,7 +36,7 @@ public:
 
     // A null thread or handler is a broken invariant.
     CStartupKeyState(OMThread* thread, int functionId, VFM::CKeyCodeHandler* handler);
-    // Outside Deinitialized a broken invariant.
+    // Once started, outside Deinitialized a broken invariant.
     ~CStartupKeyState() override;
 
     // Starts the statechart and registers with the handler; a statechart that does not start

@@ -107,7 +107,8 @@ CStartupModeInvestigator::CStartupModeInvestigator(OMThread* thread,
 
 CStartupModeInvestigator::~CStartupModeInvestigator()
 {
-    TCSI_ASSERT(m_done != nullptr && m_done->isActive());
+    // A statechart that never started has nothing to wind down.
+    TCSI_ASSERT(!isBehaviorStarted() || (m_done != nullptr && m_done->isActive()));
     m_footReceiver.reset();
     m_ebyStateReceiver.reset();
     cancelEvents();

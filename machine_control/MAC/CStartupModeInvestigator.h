@@ -63,7 +63,7 @@ public:
     // welcome text).
     CStartupModeInvestigator(OMThread* thread, CModeController* modeController,
                              PARI::CParamSetPacker* parameters);
-    // Outside InvestigationDone a broken invariant.
+    // Once started, outside InvestigationDone a broken invariant.
     ~CStartupModeInvestigator() override;
 
     // Starts the statechart and the key-code handler, then initialises the key states; fails

@@ -3,10 +3,10 @@
 #include "emulator/PFE/CListenerMGR.h"
 #include "io/ATMELKR7/CAtmelMGR.h"
 #include "machine_control/CCV/CCCVMGR.h"
+#include "machine_control/MAC/CMachineControllerMGR.h"
 #include "main_shaft/UMS/CUpperMainShaftMGR.h"
 #include "persistence/PLA/CPersistenceMGR.h"
 #include "runtime/MSB/CMsgBusMGR.h"
-#include "runtime/SYM/CMachineControllerPlaceholderMGR.h"
 #include "runtime/SYM/CPlaceholderMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYMI/ISubSystemMGR.h"
@@ -20,35 +20,35 @@ namespace
 {
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
-    {"ASL", nullptr},                                   // stitch-regulator foot
-    {"CAtmelMGR", &ATMELKR7::CAtmelMGR::create},        // microcontroller link
-    {"CNS", nullptr},                                   // console stepper
-    {"HSC", nullptr},                                   // hook swivel
-    {"LTO", nullptr},                                   // lower thread
-    {"PFP", nullptr},                                   // presser-foot pressure
-    {"PFRKR7", nullptr},                                // presser-foot recognition
-    {"TTA", nullptr},                                   // thread tension
-    {"FFY", nullptr},                                   // fabric feed Y
-    {"MSS", nullptr},                                   // foot control
-    {"NPX", nullptr},                                   // needle position X
-    {"USS", nullptr},                                   // upper shaft security
-    {"UMS", &UMS::CUpperMainShaftMGR::create},          // main shaft
-    {"WFC", nullptr},                                   // wireless foot control
-    {"KIC", nullptr},                                   // keys
-    {"MIE", nullptr},                                   // encoder
-    {"LMS", nullptr},                                   // length measurement
-    {"NBC", nullptr},                                   // needle bar clutch
-    {"CCV", &CCV::CCCVMGR::create},                     // conditions
-    {"MAC", &CMachineControllerPlaceholderMGR::create}, // machine controller (stand-in)
-    {"SRC", nullptr},                                   // service mode
-    {"SWC", nullptr},                                   // sewing controller
-    {"EXM", &EXM::CExmMGR::create},                     // exceptions
-    {"MSB", &MSB::CMsgBusMGR::create},                  // message bus
-    {"PFE", &PFE::CListenerMGR::create},                // emulator listener
-    {"PLA", &PLA::CPersistenceMGR::create},             // persistence
-    {"UUI", &UUIWin32::CUUIWin32MGR::create},           // window host
-    {"UIC", nullptr},                                   // user interface
-    {"CUICSimKR7MGR", nullptr},                         // simulator panel
+    {"ASL", nullptr},                             // stitch-regulator foot
+    {"CAtmelMGR", &ATMELKR7::CAtmelMGR::create},  // microcontroller link
+    {"CNS", nullptr},                             // console stepper
+    {"HSC", nullptr},                             // hook swivel
+    {"LTO", nullptr},                             // lower thread
+    {"PFP", nullptr},                             // presser-foot pressure
+    {"PFRKR7", nullptr},                          // presser-foot recognition
+    {"TTA", nullptr},                             // thread tension
+    {"FFY", nullptr},                             // fabric feed Y
+    {"MSS", nullptr},                             // foot control
+    {"NPX", nullptr},                             // needle position X
+    {"USS", nullptr},                             // upper shaft security
+    {"UMS", &UMS::CUpperMainShaftMGR::create},    // main shaft
+    {"WFC", nullptr},                             // wireless foot control
+    {"KIC", nullptr},                             // keys
+    {"MIE", nullptr},                             // encoder
+    {"LMS", nullptr},                             // length measurement
+    {"NBC", nullptr},                             // needle bar clutch
+    {"CCV", &CCV::CCCVMGR::create},               // conditions
+    {"MAC", &MAC::CMachineControllerMGR::create}, // machine controller
+    {"SRC", nullptr},                             // service mode
+    {"SWC", nullptr},                             // sewing controller
+    {"EXM", &EXM::CExmMGR::create},               // exceptions
+    {"MSB", &MSB::CMsgBusMGR::create},            // message bus
+    {"PFE", &PFE::CListenerMGR::create},          // emulator listener
+    {"PLA", &PLA::CPersistenceMGR::create},       // persistence
+    {"UUI", &UUIWin32::CUUIWin32MGR::create},     // window host
+    {"UIC", nullptr},                             // user interface
+    {"CUICSimKR7MGR", nullptr},                   // simulator panel
 };
 
 void createPlaceholder(const char* name)
