@@ -1,10 +1,10 @@
 // The whole machine booted in this process on the virtual clock, in a fresh copy of the data
 // folder with a registry file of its own: the machine controller starts messaging, runs the
 // start-up scripts and, after the welcome screen, enters the first run mode; then a script turns
-// the main motor through the emulated machine and stops it again. The test plays the absent
-// upper shaft security by sending its state, and watches the shaft the way a subsystem does:
-// a window subscriber, the drive's results and states, the motor's output point and the
-// published stitch statistics.
+// the main motor through the emulated machine and stops it again, and the stitches counted are
+// still there after a restart. The test plays the absent upper shaft security by sending its
+// state, and watches the shaft the way a subsystem does: window subscriptions, the drive's
+// results and states, the motor's output point and the published stitch statistics.
 #include "emulator/PFE/CExpression.h"
 #include "io/IOPI/IIOPoint.h"
 #include "io/IOPI/IIOPointMGR.h"
@@ -31,6 +31,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,8 +47,10 @@ using MSGITest::CTestThread;
 constexpr int BOOT_TICK_LIMIT = 1000;
 constexpr int TERMINATION_TICK_LIMIT = 1000;
 constexpr int SEWING_STITCHES = 475; // published total of stitches sewn in sewing mode
+const char* const NEEDLE_TOP = "USC_NeedleStopTop";
+const char* const STITCH_COUNTER = "MAC_Stitchcounter"; // the machine controller's window
 
-// The ticks at which the shaft entered the needle's top stop window, and every window event.
+// The ticks at which the shaft entered each subscribed window, and the count of every window event.
 class CWindowProbe : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver
 {
 public:
@@ -55,12 +59,12 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_events;
         if (message.getInWindow())
-            m_entries.push_back(OXF::getTicks());
+            m_entries[message.getWindowName()].push_back(OXF::getTicks());
     }
-    std::vector<uint64_t> entries()
+    std::vector<uint64_t> takeEntries(const std::string& window)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_entries;
+        return std::exchange(m_entries[window], {});
     }
     int events()
     {
@@ -70,7 +74,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::vector<uint64_t> m_entries;
+    std::map<std::string, std::vector<uint64_t>> m_entries;
     int m_events = 0;
 };
 
@@ -133,6 +137,17 @@ std::string move(const char* type, const std::string& window, uint32_t speed, in
            "</TimeoutMs></Element>";
 }
 
+// Runs a shell command, true when it exits 0.
+bool shell(const std::string& command)
+{
+    return std::system(command.c_str()) == 0;
+}
+
+std::string quoted(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
 class MachineControllerRoad : public ::testing::Test
 {
 protected:
@@ -143,12 +158,45 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
         fs::copy(buildDir / "AppData", m_dir / "AppData", fs::copy_options::recursive);
+        // A start-up archive packed by zip: the machine's own script, one that leaves a mark,
+        // and two members that must not run (a leading underscore, not ".xml").
+        const fs::path members = m_dir / "members";
+        fs::create_directories(members);
+        ASSERT_TRUE(shell("cd " + quoted(members) + " && unzip -q " +
+                          quoted(m_dir / "AppData" / "startupscripts.zip")));
+        for (const char* name : {"mark.xml", "_mark.xml", "mark.txt"})
+            std::ofstream(members / name) << script(copyFile(std::string("started-") + name), 1);
+        fs::remove(m_dir / "AppData" / "startupscripts.zip");
+        ASSERT_TRUE(shell("cd " + quoted(members) + " && zip -q " +
+                          quoted(m_dir / "AppData" / "startupscripts.zip") + " *"));
+        std::ofstream(m_dir / "AppData" / "mark-source.txt") << "started";
         ::setenv("T52_REGISTRY", (m_dir / "registry").c_str(), 1);
         WinRegistry::reset();
         WinFolders::setModulePath((m_dir / "t52sim").string());
         ASSERT_TRUE(WinFolders::setCurrentFolder(WinFolders::getDataFolder()));
-        MACI::CMsgMACSystemModeChanged::resetLastSystemMode();
+        boot();
+    }
 
+    void TearDown() override
+    {
+        terminate();
+        ::unsetenv("T52_REGISTRY");
+        WinRegistry::reset();
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+
+    static std::string copyFile(const std::string& destination)
+    {
+        return "<Element TYPE=\"CCmdCopyFile\"><SourcePath>\"mark-source.txt\"</SourcePath>"
+               "<DestinationPath>\"" +
+               destination + "\"</DestinationPath></Element>";
+    }
+
+    // Starts the machine and steps the virtual clock until the system manager has started it.
+    void boot()
+    {
+        MACI::CMsgMACSystemModeChanged::resetLastSystemMode();
         ASSERT_TRUE(startApplication(0, nullptr, OXF::Clock::Virtual));
         m_started = true;
         for (int tick = 0; tick < BOOT_TICK_LIMIT && !isStarted(); ++tick)
@@ -158,13 +206,14 @@ protected:
         THM::CThreadMGR::getInstance()->registerThread(m_probe->get(), "RoadProbe");
         m_probe->run([this] {
             m_window = std::make_unique<CWindowProbe>();
-            m_window->registerWindow("USC_NeedleStopTop");
+            m_window->registerWindow(NEEDLE_TOP);
+            m_window->registerWindow(STITCH_COUNTER);
             m_drive = std::make_unique<CDriveProbe>();
         });
         OXF::waitAllIdle();
     }
 
-    void TearDown() override
+    void terminate()
     {
         if (m_probe)
         {
@@ -176,6 +225,7 @@ protected:
         }
         if (m_started)
         {
+            m_started = false;
             SYM::CSystemMGR::requestTermination();
             for (int tick = 0; tick < TERMINATION_TICK_LIMIT && SYM::CSystemMGR::hasInstance();
                  ++tick)
@@ -183,16 +233,20 @@ protected:
             EXPECT_FALSE(SYM::CSystemMGR::hasInstance()) << "the system did not terminate";
             finishApplication();
         }
-        ::unsetenv("T52_REGISTRY");
-        WinRegistry::reset();
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
 
     static bool isStarted()
     {
         OXF::waitAllIdle();
         return SYM::CSystemMGR::getInstance()->isIn("Started");
+    }
+
+    static std::string lastSystemMode()
+    {
+        int32_t runMode = -1;
+        int32_t subMode = -1;
+        MACI::CMsgMACSystemModeChanged::getLastSystemMode(runMode, subMode);
+        return std::to_string(runMode) + "/" + std::to_string(subMode);
     }
 
     // Loads the script on the probe thread and starts it; it ends itself when done.
@@ -213,6 +267,24 @@ protected:
             sender.send(true);
         });
         OXF::waitAllIdle();
+    }
+
+    // Turns the motor at 300 rpm for the ticks, then stops it; answers how often the shaft
+    // passed the stitch counter's window.
+    size_t turnAndStop(uint32_t ticks)
+    {
+        sendSecurityActive();
+        m_window->takeEntries(NEEDLE_TOP);
+        m_window->takeEntries(STITCH_COUNTER);
+        CScriptOutcome start;
+        runScript(script(move("CCmdUMSStartMoveToWindow", "", 300, 1000), 1), start);
+        OXF::stepTicks(ticks);
+        EXPECT_EQ(start.outcome.load(), 1);
+        CScriptOutcome stop;
+        runScript(script(move("CCmdUMSMoveToWindow", "STOP", 0, 1000), 1), stop);
+        OXF::stepTicks(10);
+        EXPECT_EQ(stop.outcome.load(), 1);
+        return m_window->takeEntries(STITCH_COUNTER).size();
     }
 
     static double mainMotorOutput()
@@ -237,9 +309,49 @@ protected:
     std::unique_ptr<CDriveProbe> m_drive;
 };
 
+TEST_F(MachineControllerRoad, StartUpScriptsRunAndSewingFollowsTheWelcomeScreen)
+{
+    // The system manager has just started the system: the welcome screen shows.
+    EXPECT_EQ(lastSystemMode(),
+              std::to_string(SYMI::LAST_RUNMODE) + "/" + std::to_string(SYMI::LAST_SUBMODE));
+    OXF::stepMs(780);
+    EXPECT_EQ(lastSystemMode(),
+              std::to_string(SYMI::LAST_RUNMODE) + "/" + std::to_string(SYMI::LAST_SUBMODE));
+    OXF::stepMs(40);
+    EXPECT_EQ(lastSystemMode(), std::to_string(SYMI::Sewing) + "/" + std::to_string(SYMI::Default));
+
+    const fs::path data = m_dir / "AppData";
+    EXPECT_TRUE(fs::exists(data / "started-mark.xml"));
+    EXPECT_FALSE(fs::exists(data / "started-_mark.xml"));
+    EXPECT_FALSE(fs::exists(data / "started-mark.txt"));
+}
+
+TEST_F(MachineControllerRoad, CountedStitchesAreStoredAtTheExitAndReadBackAtTheNextStart)
+{
+    OXF::stepMs(1000); // Sewing
+    const int32_t before = lastPublished(SEWING_STITCHES);
+    ASSERT_GE(before, 0);
+    const size_t first = turnAndStop(200);
+    ASSERT_GT(first, 5u);
+    EXPECT_EQ(lastPublished(SEWING_STITCHES), before + static_cast<int32_t>(first));
+    terminate();
+
+    boot();
+    OXF::stepMs(1000);
+    const size_t second = turnAndStop(100);
+    ASSERT_GT(second, 2u);
+    EXPECT_EQ(lastPublished(SEWING_STITCHES),
+              before + static_cast<int32_t>(first) + static_cast<int32_t>(second));
+}
+
 TEST_F(MachineControllerRoad, AScriptTurnsTheMainMotorAtThreeHundredRpmAndStopsIt)
 {
+    OXF::stepMs(1000); // past the welcome screen: Sewing
     sendSecurityActive();
+    const int32_t stitchesBefore = lastPublished(SEWING_STITCHES);
+    // A new subscriber is told the window's state at once: the shaft stands in it.
+    m_window->takeEntries(NEEDLE_TOP);
+    m_window->takeEntries(STITCH_COUNTER);
     CScriptOutcome start;
     runScript(script(move("CCmdUMSStartMoveToWindow", "", 300, 1000), 1), start);
     OXF::stepTicks(5);
@@ -250,7 +362,7 @@ TEST_F(MachineControllerRoad, AScriptTurnsTheMainMotorAtThreeHundredRpmAndStopsI
     // A turn takes 200 ms at 300 rpm: the needle's top window comes every 20 ticks, give or
     // take one.
     OXF::stepTicks(2000);
-    const std::vector<uint64_t> entries = m_window->entries();
+    const std::vector<uint64_t> entries = m_window->takeEntries(NEEDLE_TOP);
     ASSERT_GE(entries.size(), 9u);
     for (size_t i = 1; i < entries.size(); ++i)
     {
@@ -271,8 +383,15 @@ TEST_F(MachineControllerRoad, AScriptTurnsTheMainMotorAtThreeHundredRpmAndStopsI
     EXPECT_EQ(mainMotorOutput(), 0.0);
 
     const int eventsAtStop = m_window->events();
+    const auto turns =
+        static_cast<int32_t>(entries.size() + m_window->takeEntries(NEEDLE_TOP).size());
+    const auto passes = static_cast<int32_t>(m_window->takeEntries(STITCH_COUNTER).size());
     OXF::stepTicks(100);
     EXPECT_EQ(m_window->events(), eventsAtStop) << "the shaft stands";
+    // The stitch counter's window passes once a turn (one less when the shaft stopped between
+    // the needle's top and the counter), and the count is published at the stop.
+    EXPECT_NEAR(passes, turns, 1);
+    EXPECT_EQ(lastPublished(SEWING_STITCHES) - stitchesBefore, passes);
 }
 
 } // namespace
