@@ -19,6 +19,9 @@
 #include "platform/oxf/OXF.h"
 #include "platform/win/WinFolders.h"
 #include "platform/win/WinRegistry.h"
+#include "runtime/MSBI/CMsgEnterInitialMode.h"
+#include "runtime/MSBI/IMsgBus.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYM/runApplication.h"
 #include "runtime/SYMI/ERunModes.h"
@@ -35,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -170,6 +174,7 @@ protected:
         ASSERT_TRUE(shell("cd " + quoted(members) + " && zip -q " +
                           quoted(m_dir / "AppData" / "startupscripts.zip") + " *"));
         std::ofstream(m_dir / "AppData" / "mark-source.txt") << "started";
+        editData(m_dir / "AppData");
         ::setenv("T52_REGISTRY", (m_dir / "registry").c_str(), 1);
         WinRegistry::reset();
         WinFolders::setModulePath((m_dir / "t52sim").string());
@@ -185,6 +190,9 @@ protected:
         std::error_code ignored;
         fs::remove_all(m_dir, ignored);
     }
+
+    // A case's own changes to the data folder before the machine starts.
+    virtual void editData(const fs::path&) {}
 
     static std::string copyFile(const std::string& destination)
     {
@@ -324,6 +332,41 @@ TEST_F(MachineControllerRoad, StartUpScriptsRunAndSewingFollowsTheWelcomeScreen)
     EXPECT_TRUE(fs::exists(data / "started-mark.xml"));
     EXPECT_FALSE(fs::exists(data / "started-_mark.xml"));
     EXPECT_FALSE(fs::exists(data / "started-mark.txt"));
+}
+
+// The welcome text "DEBUG" holds the welcome screen for 10 s; the user interface's request for
+// the initial mode on the message bus ends it early.
+class MachineControllerDebugWelcomeRoad : public MachineControllerRoad
+{
+protected:
+    void editData(const fs::path& data) override
+    {
+        const fs::path set = data / "V" / "MAC1.xml";
+        std::ifstream in(set);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string xml = text.str();
+        const std::string from = "<VARIANT_VALUE>\"Welcome\"</VARIANT_VALUE>";
+        const size_t at = xml.find(from);
+        ASSERT_NE(at, std::string::npos);
+        xml.replace(at, from.size(), "<VARIANT_VALUE>\"DEBUG\"</VARIANT_VALUE>");
+        std::ofstream(set, std::ios::trunc) << xml;
+    }
+};
+
+TEST_F(MachineControllerDebugWelcomeRoad, TheBusRequestForTheInitialModeEndsTheLongWelcome)
+{
+    const std::string none =
+        std::to_string(SYMI::LAST_RUNMODE) + "/" + std::to_string(SYMI::LAST_SUBMODE);
+    OXF::stepMs(3000);
+    EXPECT_EQ(lastSystemMode(), none);
+    m_probe->run([] {
+        MSBI::IMsgBus* bus = MSBI::IMsgBusMGR::findMsgBus();
+        ASSERT_NE(bus, nullptr);
+        bus->sendMsg(new MSBI::CMsgEnterInitialMode());
+    });
+    OXF::stepTicks(2);
+    EXPECT_EQ(lastSystemMode(), std::to_string(SYMI::Sewing) + "/" + std::to_string(SYMI::Default));
 }
 
 TEST_F(MachineControllerRoad, CountedStitchesAreStoredAtTheExitAndReadBackAtTheNextStart)
