@@ -49,6 +49,12 @@ template <class T> void registerStrategy()
 
 void registerStrategyCreators()
 {
+    // The class factory keeps its entries for the whole process, and a name entered twice is
+    // a broken invariant: a second start of the machine in one process registers nothing.
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
     registerStrategy<CStepperRampStrategySimpleRamp>();
     registerStrategy<CStepperRampStrategySimpleRampInvertedDirection>();
     registerStrategy<CStepperRampStrategyStepRange>();

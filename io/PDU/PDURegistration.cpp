@@ -17,6 +17,12 @@ template <class T> void registerTable()
 
 void registerTableCreators()
 {
+    // Once per process, as the class factory keeps its entries (a second start registers
+    // nothing).
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
     registerTable<CStepTableRow>();
     registerTable<CStepTable>();
     registerTable<CAdjustmentTableEntry>();

@@ -1,14 +1,20 @@
 // The start-up investigation against a mode controller whose system manager and main drive the
-// test plays: which first mode each start situation gives, the welcome screen's length in
-// virtual time, the touch calibration and termination while the welcome screen shows.
+// test plays: which first mode each start situation gives (the test registers an automatic-update
+// controller, a production-test master or an embroidery module where a case needs one), the
+// welcome screen's length in virtual time, the autorun script, the touch calibration and
+// termination while the welcome screen shows.
+#include "embroidery/EMMI/IEmbroideryModuleMGR.h"
+#include "machine_control/AUCI/IAutomaticUpdateControllerMGR.h"
 #include "machine_control/MAC/CModeController.h"
 #include "machine_control/MAC/CStartupKeyState.h"
 #include "machine_control/MAC/CStartupModeInvestigator.h"
 #include "machine_control/MACI/TModeMessage.h"
+#include "machine_control/SRCI/ISRCMGR.h"
 #include "machine_control/VFM/CKeyCodeHandler.h"
 #include "main_shaft/UMSI/CMsgUMSDisableStart.h"
 #include "main_shaft/UMSI/CMsgUMSDisableStartResult.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/CParamSetPacker.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -20,9 +26,11 @@
 #include "runtime/tests/MSGITestSupport.h"
 #include "scripts/tests/CMDITestSupport.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -72,12 +80,86 @@ public:
     int failed = 0;
 };
 
-class MACStartupModeInvestigatorTest : public MSGITest::CMessagingFixture
+// A subsystem manager that does nothing in its phases: the registration of an optional peer.
+template <class TBase> class TIdleManager : public TBase
+{
+public:
+    unsigned getPriority() const override { return 20; }
+    void doCreateSubSystem() override {}
+    void doInitialize(SYMI::CStepTokenPtr) override {}
+    bool doReadConfiguration() override { return true; }
+    bool doResolveRelations() override { return true; }
+    void doTerminate() override {}
+};
+
+// The start mode an automatic-update controller or the production-test master prefers.
+struct SPreferred
+{
+    bool found;
+    SYMI::ESYMISubModes subMode;
+    SYMI::ERunModes runMode;
+};
+
+class CUpdateController : public TIdleManager<AUCI::IAutomaticUpdateControllerMGR>,
+                          public AUCI::IAutomaticUpdateController
+{
+public:
+    explicit CUpdateController(SPreferred answer) : m_answer(answer) {}
+    AUCI::IAutomaticUpdateController* getAutomaticUpdateController() override { return this; }
+    void getPreferredMode(AUCI::IAUCPreferredModeCB* callback) override
+    {
+        CLog::add("asked AUC");
+        callback->preferredMode(m_answer.found, m_answer.subMode, m_answer.runMode);
+    }
+
+private:
+    SPreferred m_answer;
+};
+
+class CProductionTestMaster : public TIdleManager<SRCI::ISRCMGR>, public SRCI::IPTCModeChecker
+{
+public:
+    explicit CProductionTestMaster(SPreferred answer) : m_answer(answer) {}
+    SRCI::IPTCModeChecker* getServiceModeMaster() override { return this; }
+    void getPreferredMode(SRCI::IPTCPreferredModeCB* callback) override
+    {
+        CLog::add("asked PTC");
+        callback->preferredMode(m_answer.found, m_answer.subMode, m_answer.runMode);
+    }
+
+private:
+    SPreferred m_answer;
+};
+
+// An embroidery module whose state request is answered by the test (on the peer thread).
+class CEmbroideryModule : public TIdleManager<EMMI::IEmbroideryModuleMGR>,
+                          public EMMI::IEmbroideryModule
+{
+public:
+    EMMI::IEmbroideryModule* getEmbroideryModule() override { return this; }
+};
+
+class CModuleStateAnswer : public EMMI::CMsgEMMGetEbyModuleState::CMsgEMMGetEbyModuleStateReceiver
+{
+public:
+    void receive(const EMMI::CMsgEMMGetEbyModuleState&) override
+    {
+        CLog::add("asked EMM");
+        if (answer.has_value())
+            m_state.send(*answer, 0, 0, 0);
+    }
+    std::optional<bool> answer;
+
+private:
+    EMMI::CMsgEMMEbyModuleState::CMsgEMMEbyModuleStateSender m_state;
+};
+
+class MACStartupModeInvestigatorTest : public CMDITest::CMDIFixture
 {
 protected:
     void SetUp() override
     {
-        CMessagingFixture::SetUp();
+        CMDIFixture::SetUp();
         if (FSAI::IAbstractFactory::getInstance() == nullptr)
             FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
         m_folder = fs::temp_directory_path() /
@@ -85,17 +167,47 @@ protected:
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder / "PC_CARD" / "AppData");
+        fs::create_directories(m_folder / "V");
+        ::setenv("T52_DRIVE_V", (m_folder / "V").c_str(), 1);
         m_oldFolder = WinFolders::getCurrentFolder();
         ASSERT_TRUE(WinFolders::setCurrentFolder(m_folder.string()));
         WinKeyState::reset();
         m_mac = std::make_unique<MSGITest::CTestThread>("MAC", 25);
         m_peer = std::make_unique<MSGITest::CTestThread>("Peer", 20);
-        m_peer->run([this] { m_drive = std::make_unique<CStandingDrive>(); });
+        m_peer->run([this] {
+            m_drive = std::make_unique<CStandingDrive>();
+            m_moduleAnswer = std::make_unique<CModuleStateAnswer>();
+        });
+        // The last published value is kept for late subscribers: no foot from earlier tests.
+        publish(CStartupModeInvestigator::FOOT_INSTALLED_ID, new PARI::CVariant(false));
+        create();
+    }
+
+    void TearDown() override
+    {
+        destroy();
+        m_peer->run([this] {
+            m_drive.reset();
+            m_moduleAnswer.reset();
+        });
+        m_peer.reset();
+        m_mac.reset();
+        m_peerManager.reset();
+        WinKeyState::reset();
+        ::unsetenv("T52_DRIVE_V");
+        WinFolders::setCurrentFolder(m_oldFolder);
+        fs::remove_all(m_folder);
+        CMDIFixture::TearDown();
+    }
+
+    // A fresh mode controller and investigator, as at a new start.
+    void create()
+    {
         m_mac->run([this] {
             controller = new CModeController(m_mac->get(), &m_system);
             m_system.controller = controller;
             controller->initialize(SYMI::CStepTokenPtr());
-            investigator = new CStartupModeInvestigator(m_mac->get(), controller, nullptr);
+            investigator = new CStartupModeInvestigator(m_mac->get(), controller, &m_parameters);
             investigator->setWelcomeSink(
                 [this](const std::string& text) { CLog::add("welcome '" + text + "'"); });
             investigator->initialize(SYMI::CStepTokenPtr());
@@ -104,7 +216,7 @@ protected:
         CLog::take();
     }
 
-    void TearDown() override
+    void destroy()
     {
         m_mac->run([this] {
             if (!investigator->isDone())
@@ -116,13 +228,13 @@ protected:
             delete investigator;
             delete controller;
         });
-        m_peer->run([this] { m_drive.reset(); });
-        m_peer.reset();
-        m_mac.reset();
-        WinKeyState::reset();
-        WinFolders::setCurrentFolder(m_oldFolder);
-        fs::remove_all(m_folder);
-        CMessagingFixture::TearDown();
+        CLog::take();
+    }
+
+    void restart()
+    {
+        destroy();
+        create();
     }
 
     void systemStarted()
@@ -140,15 +252,33 @@ protected:
         OXF::waitAllIdle();
     }
 
+    void setWelcomeText(const char* text)
+    {
+        m_parameters.getSet().addSharedParameter(new PARI::CParameter(
+            CStartupModeInvestigator::WELCOME_TEXT_ID, new PARI::CVariant(text)));
+    }
+
+    void writeAutorun(const std::string& mainMode, const std::string& script)
+    {
+        std::ofstream(m_folder / "PC_CARD" / "AppData" / "autorun.xml")
+            << "<OBJECT>\n<autorunner ID=\"1 \"  VERSION=\"0 \">\n  <MainMode>\"" + mainMode +
+                   "\"</MainMode>\n  <SubMode>\"\"</SubMode>\n  <Script>\"" + script +
+                   "\"</Script>\n</autorunner>\n</OBJECT>\n";
+    }
+
     CModeController* controller = nullptr;
     CStartupModeInvestigator* investigator = nullptr;
     fs::path m_folder;
+    // An optional peer the case registers (its destructor unregisters it).
+    std::unique_ptr<THMI::IThreadOwner> m_peerManager;
+    std::unique_ptr<CModuleStateAnswer> m_moduleAnswer;
+    std::unique_ptr<MSGITest::CTestThread> m_peer;
 
 private:
+    PARI::CParamSetPacker m_parameters{"MAC"};
     CStartupSystemManager m_system;
     std::unique_ptr<CStandingDrive> m_drive;
     std::unique_ptr<MSGITest::CTestThread> m_mac;
-    std::unique_ptr<MSGITest::CTestThread> m_peer;
     std::string m_oldFolder;
 };
 
@@ -217,26 +347,144 @@ TEST_F(MACStartupModeInvestigatorTest, InstalledFootStartsInStitchRegulator)
     EXPECT_EQ(CLog::take(), "welcome '' sys StitchRegulator::StitchRegulatorZLTSewing");
 }
 
-TEST_F(MACStartupModeInvestigatorTest, AutorunFileDecidesWhenItsModesResolve)
+TEST_F(MACStartupModeInvestigatorTest, AutorunFileDecidesWhenItsModesResolveAndRunsItsScript)
 {
-    const auto write = [this](const std::string& mainMode) {
-        std::ofstream(m_folder / "PC_CARD" / "AppData" / "autorun.xml")
-            << "<OBJECT>\n<autorunner ID=\"1 \"  VERSION=\"0 \">\n  <MainMode>\"" + mainMode +
-                   "\"</MainMode>\n  <SubMode>\"\"</SubMode>\n  <Script>\"\"</Script>\n"
-                   "</autorunner>\n</OBJECT>\n";
-    };
-    write("Setup");
+    std::ofstream(m_folder / "V" / "run.xml") << CMDITest::script(CMDITest::step("autorun"), 1);
+    writeAutorun("Setup", "run.xml");
     systemStarted();
-    EXPECT_EQ(CLog::take(), "sys Setup::Idle");
+    EXPECT_EQ(CLog::take(), "sys Setup::Idle autorun");
+    EXPECT_TRUE(investigator->isDone());
 }
 
-TEST_F(MACStartupModeInvestigatorTest, AutorunFileWithAnUnknownModeShowsTheWelcome)
+TEST_F(MACStartupModeInvestigatorTest, AutorunFileWithAnUnknownModeRunsItsScriptAndShowsTheWelcome)
 {
-    std::ofstream(m_folder / "PC_CARD" / "AppData" / "autorun.xml")
-        << "<OBJECT>\n<autorunner ID=\"1 \"  VERSION=\"0 \">\n  <MainMode>\"sewing\"</MainMode>\n"
-           "  <SubMode>\"\"</SubMode>\n  <Script>\"\"</Script>\n</autorunner>\n</OBJECT>\n";
+    std::ofstream(m_folder / "V" / "run.xml") << CMDITest::script(CMDITest::step("autorun"), 1);
+    writeAutorun("sewing", "run.xml");
     systemStarted();
-    EXPECT_EQ(CLog::take(), "welcome ''");
+    EXPECT_EQ(CLog::take(), "welcome '' autorun");
+    OXF::stepMs(800);
+    EXPECT_EQ(CLog::take(), "sys Sewing");
+}
+
+TEST_F(MACStartupModeInvestigatorTest, DebugWelcomeTextHoldsTheWelcomeTenSecondsUnlessShortened)
+{
+    setWelcomeText("DEBUG");
+    systemStarted();
+    EXPECT_EQ(CLog::take(), "welcome 'DEBUG'");
+    OXF::stepMs(9990);
+    EXPECT_EQ(CLog::take(), "");
+    OXF::stepMs(20);
+    EXPECT_EQ(CLog::take(), "sys Sewing");
+}
+
+TEST_F(MACStartupModeInvestigatorTest, DebugWelcomeIsShortenedByEnterInitialMode)
+{
+    setWelcomeText("DEBUG");
+    systemStarted();
+    OXF::stepMs(3000);
+    EXPECT_EQ(CLog::take(), "welcome 'DEBUG'");
+    investigator->enterInitialMode();
+    OXF::waitAllIdle();
+    EXPECT_EQ(CLog::take(), "sys Sewing");
+    // The welcome's timeout died with its state.
+    OXF::stepMs(8000);
+    EXPECT_EQ(CLog::take(), "");
+}
+
+TEST_F(MACStartupModeInvestigatorTest, AnyOtherWelcomeTextShowsForTheShortTime)
+{
+    setWelcomeText("Welcome");
+    systemStarted();
+    OXF::stepMs(810);
+    EXPECT_EQ(CLog::take(), "welcome 'Welcome' sys Sewing");
+}
+
+TEST_F(MACStartupModeInvestigatorTest, FoundPreferredModesDecideBeforeKeysAndAutorun)
+{
+    // The Control key and an autorun file would each decide otherwise: a found answer wins.
+    WinKeyState::set(WinKeyState::VK_CONTROL_KEY, true);
+    writeAutorun("Setup", "");
+    const struct
+    {
+        std::optional<SPreferred> update; // no automatic-update controller when empty
+        SPreferred productionTest;
+        const char* log;
+    } cases[] = {
+        {SPreferred{true, SYMI::Idle, SYMI::ProductionTest},
+         {true, SYMI::Idle, SYMI::Service},
+         "asked AUC sys ProductionTest::Idle"},
+        {SPreferred{false, SYMI::Idle, SYMI::Setup},
+         {true, SYMI::Idle, SYMI::ProductionTest},
+         "asked AUC asked PTC sys ProductionTest::Idle"},
+        {std::nullopt, {true, SYMI::Default, SYMI::Embroidery}, "asked PTC sys Embroidery"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.log);
+        std::unique_ptr<CUpdateController> update;
+        if (c.update.has_value())
+        {
+            update = std::make_unique<CUpdateController>(*c.update);
+            AUCI::IAutomaticUpdateControllerMGR::setInstance(update.get());
+        }
+        CProductionTestMaster master(c.productionTest);
+        SRCI::ISRCMGR::setInstance(&master);
+        systemStarted();
+        EXPECT_EQ(CLog::take(), c.log);
+        EXPECT_TRUE(investigator->isDone());
+        EXPECT_TRUE(investigator->getServiceKeyState().isDeinitialized());
+        restart();
+    }
+}
+
+TEST_F(MACStartupModeInvestigatorTest, NothingFoundByEitherPeerLeadsToTheWelcome)
+{
+    CUpdateController update({false, SYMI::Idle, SYMI::Setup});
+    AUCI::IAutomaticUpdateControllerMGR::setInstance(&update);
+    CProductionTestMaster master({false, SYMI::Idle, SYMI::Setup});
+    SRCI::ISRCMGR::setInstance(&master);
+    systemStarted();
+    EXPECT_EQ(CLog::take(), "asked AUC asked PTC welcome ''");
+    OXF::stepMs(800);
+    EXPECT_EQ(CLog::take(), "sys Sewing");
+}
+
+TEST_F(MACStartupModeInvestigatorTest, PresentEmbroideryModuleDecidesBetweenEmbroideryAndSewing)
+{
+    CEmbroideryModule module;
+    EMMI::IEmbroideryModuleMGR::setInstance(&module);
+    const struct
+    {
+        bool cmdDone;
+        const char* log;
+    } cases[] = {{true, "welcome '' asked EMM sys Embroidery"},
+                 {false, "welcome '' asked EMM sys Sewing"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.log);
+        m_peer->run([&] { m_moduleAnswer->answer = c.cmdDone; });
+        systemStarted();
+        OXF::stepMs(800);
+        EXPECT_EQ(CLog::take(), c.log);
+        EXPECT_TRUE(investigator->isDone());
+        // The state receiver left its channel with the answer.
+        EXPECT_EQ(EMMI::CMsgEMMEbyModuleState::getReceiverCount(), 0);
+        restart();
+    }
+}
+
+TEST_F(MACStartupModeInvestigatorTest, SilentEmbroideryModuleKeepsTheInvestigationWaiting)
+{
+    CEmbroideryModule module;
+    EMMI::IEmbroideryModuleMGR::setInstance(&module);
+    systemStarted();
+    OXF::stepMs(5000);
+    EXPECT_EQ(CLog::take(), "welcome '' asked EMM");
+    EXPECT_FALSE(investigator->isDone());
+    // Termination still ends it.
+    investigator->prepareTerminate(SYMI::CStepTokenPtr());
+    OXF::waitAllIdle();
+    EXPECT_TRUE(investigator->isDone());
 }
 
 TEST_F(MACStartupModeInvestigatorTest, TerminationDuringTheWelcomeWaitsForAllThree)

@@ -49,8 +49,14 @@ std::string streamErrorText(const char* kind, int position, const char* name,
 
 void installStreamErrorReports()
 {
-    SERI::setFormatErrorReporter(&exmiFormatError);
-    SERI::setReadWriteErrorReporter(&exmiReadWriteError);
+    // Once per process: a test may start the machine again after it has terminated, and the
+    // reporters, which only reach whichever exception manager exists, stay valid across starts.
+    static const bool installed = [] {
+        SERI::setFormatErrorReporter(&exmiFormatError);
+        SERI::setReadWriteErrorReporter(&exmiReadWriteError);
+        return true;
+    }();
+    (void)installed;
 }
 
 } // namespace EXMI

@@ -5,7 +5,8 @@
 // handlers and posts it on the bus for the user interface. The text names the file being read
 // on the reporting thread, where the byte is, and what was wrong. While there is no exception
 // manager (early in the boot, late in the teardown) the text goes to the error output, so no
-// report goes nowhere. Installed once by the start-up routine; reports come from any thread.
+// report goes nowhere. Installed by the start-up routine, once per process however often it
+// runs; reports come from any thread.
 #pragma once
 
 #include <string>
