@@ -657,12 +657,12 @@ void Iterator::fadeLookAhead(const CCommandPtr& command)
     }
 }
 
-void Iterator::applySkipStitches(int count, int counter, const CCommandPtr& command,
+bool Iterator::applySkipStitches(int count, int counter, const CCommandPtr& command,
                                  bool fromStopSkip)
 {
     if (command.isNull() || count <= 0)
     {
-        return;
+        return false;
     }
     if (count == 1)
     {
@@ -670,12 +670,14 @@ void Iterator::applySkipStitches(int count, int counter, const CCommandPtr& comm
         {
             command->setKind(eMove);
         }
-        return;
+        return false;
     }
     if (counter % (count + 1) != 0)
     {
         command->setKind(eMove);
+        return fromStopSkip;
     }
+    return false;
 }
 
 void Iterator::getNextUpdatedAssembledSewCommand(CCommandPtr& out, bool absorbStart,
