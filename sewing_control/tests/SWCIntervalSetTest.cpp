@@ -17,16 +17,23 @@ struct Case
 TEST(IntervalSet, BordersCountAsInsideAndGapsAsOutside)
 {
     const Case cases[] = {
-        {{10, 20, 30, 40}, 10, true},  {{10, 20, 30, 40}, 20, true},
-        {{10, 20, 30, 40}, 15, true},  {{10, 20, 30, 40}, 25, false},
-        {{10, 20, 30, 40}, 35, true},  {{10, 20, 30, 40}, 40, true},
-        {{10, 20, 30, 40}, 45, false}, {{10, 20, 30, 40}, 9.999, false},
+        {{10, 20, 30, 40}, 10, true},
+        {{10, 20, 30, 40}, 20, true},
+        {{10, 20, 30, 40}, 15, true},
+        {{10, 20, 30, 40}, 25, false},
+        {{10, 20, 30, 40}, 35, true},
+        {{10, 20, 30, 40}, 40, true},
+        {{10, 20, 30, 40}, 45, false},
+        {{10, 20, 30, 40}, 9.999, false},
         // Out of order: the walk stops at 20 for anything below it, and the closing 10 ends
         // the range for anything above.
-        {{20, 10}, 20, true},          {{20, 10}, 15, false},
-        {{20, 10}, 25, false},         {{20, 10}, 10, false},
+        {{20, 10}, 20, true},
+        {{20, 10}, 15, false},
+        {{20, 10}, 25, false},
+        {{20, 10}, 10, false},
         // An open end reaches as far as the values go.
-        {{-2}, 1e9, true},             {{-2}, -2.001, false},
+        {{-2}, 1e9, true},
+        {{-2}, -2.001, false},
         {{}, 0, false},
     };
     for (const Case& c : cases)
