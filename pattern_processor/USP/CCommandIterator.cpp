@@ -532,9 +532,11 @@ bool Iterator::rewind(int patternIndex, int segmentIndex, int actionIndex, bool 
     {
         m_counter = -1;
     }
-    if (m_processor != nullptr)
+    // Only the sewing walk's own rewind abandons what the processor holds for it: a copy
+    // rewound for a look-ahead or a snapshot must not cut a feed step short.
+    if (m_processor != nullptr && m_processor->getIterator() == this)
     {
-        m_processor->setCurrentCommand(CCommandPtr());
+        m_processor->dropPendingCommands();
     }
     CElementPointer old(m_position);
     if (!silent && m_processor != nullptr && m_creator.isCombinationMode() && !repeatsFrozen() &&

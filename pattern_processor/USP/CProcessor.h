@@ -175,6 +175,9 @@ public:
     void addProcessorObserver(IProcessorObserver* observer) override;
     void clearParameterLayer(int patternIndex, int segmentIndex, int layer) override;
     void clearParameterLayer(int layer) override;
+    bool compileToDualLayeredCommands(AElementPtr combination,
+                                      std::list<CCommandPtr>& commands) override;
+    bool compileToSecuringData(AElementPtr combination) override;
     AElementPtr getCombination() override { return m_combination; }
     PARI::CParameterPtr getControlLinkParameter(int id) override;
     PARI::CParameterPtr getControlLinkParameterAt(int id, int patternIndex, int segmentIndex,
@@ -183,9 +186,11 @@ public:
     CCommandIterator* getIterator() { return &m_iterator; }
     void getIteratorScaledExtendY(double& extent) override;
     bool getNextCommands(std::list<CCommandPtr>& commands, int count) override;
+    void getUpdateCommands(std::list<CCommandPtr>& commands) override;
     PARI::CParameterPtr getMachineControlInputParameter(int id) override;
     PARI::CParameterPtr getMachineStateOutputParameter(int id) override;
     CCommandPtr getNextCommand() override;
+    CCommandPtr getUpdatedSewCommand(bool silent) override;
     PARI::CParameterPtr getStateOutputParameter(int id) override;
     PARI::CParameterPtr getStateOutputParameterAt(int id, int patternIndex, int segmentIndex,
                                                   int actionIndex) override;
@@ -201,6 +206,10 @@ public:
     bool process(bool option) override;
     // The command at the position, as getCurrentCommand answers it.
     void setCurrentCommand(const CCommandPtr& command) { m_currentCommand = command; }
+    // What the sewing walk holds for its position: the last command and the pending sew
+    // command with the rest of its feed steps. Dropped when the processor's own iterator is
+    // rewound, never by a copy's rewind.
+    void dropPendingCommands();
     void notifyCommand(const CCommandPtr& command);
     void removeObservedControlInput(IParameterObserver* observer) override;
     void removeObservedStateOutput(IParameterObserver* observer) override;
@@ -244,6 +253,8 @@ public:
     // ---- for the iterator, the creator and the snapshots ----
     bool isIteratorAtLastAction();
     bool isIteratorAtSecondAction();
+    // Keeps the two look-back copies of the iterator and takes its next dual-layered command.
+    virtual CCommandPtr computeNextSewCommand(bool silent);
     void savePatternStartIterator();
     void saveSecuringStartIterator();
     IOperandPtr findControlLink(int id);
@@ -304,6 +315,10 @@ private:
     bool checkSewingMode();
     void observeRangeLinks();
     void observeLink(int id);
+    // One feed step of the command against the feed handed out so far (previous); true when
+    // the step completes the command's move.
+    bool splitFeedStep(const CCommandPtr& command, const CCommandPtr& previous);
+    void feedRange(int id, double& min, double& max);
 
     AElementPtr m_combination;
     CCommandPtr m_previousUpdateCommand;

@@ -41,6 +41,12 @@ public:
     virtual void addProcessorObserver(IProcessorObserver* observer) = 0;
     virtual void clearParameterLayer(int patternIndex, int segmentIndex, int layer) = 0;
     virtual void clearParameterLayer(int layer) = 0;
+    // Compiles the first segment of the combination's first pattern (at least two actions):
+    // into the caller's list as dual-layered replay commands, or into the program-wide
+    // securing data. False (error 55; list or securing data untouched) when it cannot.
+    virtual bool compileToDualLayeredCommands(AElementPtr combination,
+                                              std::list<CCommandPtr>& commands) = 0;
+    virtual bool compileToSecuringData(AElementPtr combination) = 0;
     virtual AElementPtr getCombination() = 0;
     virtual PARI::CParameterPtr getControlLinkParameter(int id) = 0;
     virtual PARI::CParameterPtr getControlLinkParameterAt(int id, int patternIndex,
@@ -48,9 +54,13 @@ public:
     virtual CCommandPtr getCurrentCommand() = 0;
     virtual void getIteratorScaledExtendY(double& extent) = 0;
     virtual bool getNextCommands(std::list<CCommandPtr>& commands, int count) = 0;
+    // The two dual-layered update commands for the position the walk has just left.
+    virtual void getUpdateCommands(std::list<CCommandPtr>& commands) = 0;
     virtual PARI::CParameterPtr getMachineControlInputParameter(int id) = 0;
     virtual PARI::CParameterPtr getMachineStateOutputParameter(int id) = 0;
     virtual CCommandPtr getNextCommand() = 0;
+    // The next sew command, handed out in feed steps that fit the machine's feed ranges.
+    virtual CCommandPtr getUpdatedSewCommand(bool silent) = 0;
     virtual PARI::CParameterPtr getStateOutputParameter(int id) = 0;
     virtual PARI::CParameterPtr getStateOutputParameterAt(int id, int patternIndex,
                                                           int segmentIndex, int actionIndex) = 0;
