@@ -371,6 +371,36 @@ TEST_F(SnapshotTest, SkipStitchRestartsAreBounded)
     EXPECT_EQ(visual(0, -1), expected);
 }
 
+// The sewing walk hands a feed of 7 mm out in three steps of 2.333 (feed X range [-3, 3]); a
+// snapshot taken after the first step rewinds only its own iterator and leaves the rest.
+TEST_F(SnapshotTest, SnapshotBetweenFeedStepsKeepsThePendingStep)
+{
+    machine.inputs[PARI::SEW_MACHINE_RANGE_X] =
+        makeParameter(PARI::SEW_MACHINE_RANGE_X, 0, -4.5, 4.5);
+    machine.inputs[PARI::SEW_MACHINE_RANGE_Y] = makeParameter(PARI::SEW_MACHINE_RANGE_Y, 0, -5, 5);
+    machine.inputs[PARI::SEW_MACHINE_RANGE_FFX] =
+        makeParameter(PARI::SEW_MACHINE_RANGE_FFX, 0, -3, 3);
+    USP::CPattern* pattern = addPattern({{{0.0F, 0.5F}, {0.0F, 0.5F}, {0.0F, 0.5F}, {0.0F, 0.5F}}});
+    static_cast<USP::CAction*>(pattern->getChild(0)->getChild(1))->setFfx(7.0F);
+    static_cast<USP::CAction*>(pattern->getChild(0)->getChild(2))->setFfx(2.0F);
+    ready();
+    ASSERT_TRUE(processor.rewind(-1, -1, -1));
+    auto step = [this] {
+        USP::CCommandPtr c = processor.getUpdatedSewCommand(false);
+        std::ostringstream line;
+        line.setf(std::ios::fixed);
+        line.precision(3);
+        line << USP::CCommand::commandTypeName(c->getKind()) << ' ' << c->getMyFFX();
+        return line.str();
+    };
+    EXPECT_EQ(step(), "eMoveDualLayered 2.333");
+    EXPECT_FALSE(visual(0, -1).empty());
+    EXPECT_FALSE(commands(0).empty());
+    EXPECT_EQ(step(), "eMoveDualLayered 2.333");
+    EXPECT_EQ(step(), "eSewDualLayered 2.333");
+    EXPECT_EQ(step(), "eSewDualLayered 2.000");
+}
+
 TEST_F(SnapshotTest, UnprocessedCombinationIsLeftUntouched)
 {
     addPattern({kThree});
