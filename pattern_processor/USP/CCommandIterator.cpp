@@ -389,7 +389,8 @@ AElement* Iterator::advance(bool silent)
             const int level = element->getType();
             if (!repeatsFrozen())
             {
-                const bool again = element->isRepeatable() && element->needsAnotherRepeat();
+                const bool again =
+                    m_followRepeats && element->isRepeatable() && element->needsAnotherRepeat();
                 if (again && !(level == AElement::TYPE_PATTERN && combinationMode))
                 {
                     stopped = true;

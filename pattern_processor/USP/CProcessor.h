@@ -59,6 +59,9 @@ public:
         double getLastAbsX() const { return m_myLastAbsX; }
         void setNoAssembling() { m_creator.setNoAssembling(true); }
         int getCommandCounter() const { return m_counter; }
+        // A walk that does not follow repeats takes every element once: a silent walk counts
+        // no repeat, so a repeat would come round for ever. Snapshots show the repeat count.
+        void setFollowRepeats(bool follow) { m_followRepeats = follow; }
         void setCommandCounter(int counter) { m_counter = counter; }
 
         // ---- IElementPosition ----
@@ -116,6 +119,7 @@ public:
         CElementPointer m_position;
         bool m_temporaryBreakSet = false;
         int32_t m_maximumSkipRun = 5;
+        bool m_followRepeats = true;
         CProcessor* m_processor = nullptr;
     };
 

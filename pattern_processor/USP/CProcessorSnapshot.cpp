@@ -138,13 +138,23 @@ private:
 
 // A walk visits every element of the combination at most once, each with a bounded number of
 // commands; a walk far beyond that (a repeat that never ends) is cut off.
+std::size_t elementCount(AElement* element)
+{
+    std::size_t count = 1;
+    for (int i = 0; i < element->getChildCount(); ++i)
+    {
+        AElement* child = element->getChild(i);
+        if (child != nullptr)
+        {
+            count += elementCount(child);
+        }
+    }
+    return count;
+}
+
 std::size_t walkLimit(AElement* combination)
 {
-    std::size_t elements = 1;
-    if (combination != nullptr)
-    {
-        elements += static_cast<std::size_t>(std::max(0, combination->getCount(true)));
-    }
+    const std::size_t elements = combination != nullptr ? elementCount(combination) : 1;
     return (elements + 1) * (16 + CCommandCreator::securingData().size());
 }
 
@@ -658,6 +668,7 @@ bool CProcessor::startSnapshot(CCommandIterator& iterator, int patternIndex, int
     }
     iterator.getCreator().setMode(CCommandCreator::eSeparateMode);
     iterator.bind(this);
+    iterator.setFollowRepeats(false);
     iterator.getPosition().update(m_combination.get());
     return iterator.rewind(patternIndex, segmentIndex, -1, true);
 }

@@ -401,6 +401,19 @@ TEST_F(SnapshotTest, SnapshotBetweenFeedStepsKeepsThePendingStep)
     EXPECT_EQ(step(), "eSewDualLayered 2.000");
 }
 
+// A silent walk counts no repeat: the snapshot takes a repeated segment once and shows its
+// repeat count, and goes on to the next segment.
+TEST_F(SnapshotTest, RepeatedSegmentIsTakenOnceWithItsCount)
+{
+    USP::CPattern* pattern = addPattern({kThree, kThree});
+    pattern->getChild(0)->setProperty(makeParameter(PARI::SEW_SEGMENT_REPEAT_COUNT, 3));
+    ready();
+    EXPECT_EQ(visual(0, -1),
+              (Lines{"P 0 1", "S 0 3", "0 0 0 0 m", "1000 2000 0 0 s", "-1000 0 0 0 m", "S 1 1",
+                     "0 0 0 0 m", "1000 2000 0 0 s", "-1000 0 0 0 s", "0 0 0 0 m"}));
+    EXPECT_TRUE(errors.log.empty());
+}
+
 TEST_F(SnapshotTest, UnprocessedCombinationIsLeftUntouched)
 {
     addPattern({kThree});
