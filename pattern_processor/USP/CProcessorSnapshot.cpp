@@ -105,7 +105,9 @@ bool isStopSkip(int kind)
 }
 
 // The iterator's end rule: once it has held, the first command for which it no longer holds
-// ends the walk.
+// ends the walk. A walk also ends when it comes back to a pattern it has taken: a single
+// pattern starts over at its end and a wrap pattern sends the walk back, so a walk of the
+// whole combination may never meet its last pattern.
 class CWalkEnd
 {
 public:
@@ -115,8 +117,17 @@ public:
     }
 
     // False when the command just taken is past the end.
-    bool admits(Iterator& iterator)
+    bool admits(Iterator& iterator, const CCommandPtr& command)
     {
+        if (command->getKind() == ePatternOrigin)
+        {
+            const int index = iterator.getPosition().getPatternIndex();
+            if (std::find(m_taken.begin(), m_taken.end(), index) != m_taken.end())
+            {
+                return false;
+            }
+            m_taken.push_back(index);
+        }
         const bool holds =
             (m_pattern >= 0 && iterator.isLastActionOfPattern(false)) ||
             (m_visual && m_segment >= 0 && iterator.isLastAction(false)) ||
@@ -134,6 +145,7 @@ private:
     int m_segment;
     bool m_visual;
     bool m_held = false;
+    std::vector<int> m_taken;
 };
 
 // A walk visits every element of the combination at most once, each with a bounded number of
@@ -694,7 +706,7 @@ bool CProcessor::getSnapshot(std::list<CCommandPtr>& commands, int patternIndex,
         bool lastAction = false;
         bool lastActionOfPattern = false;
         iterator.getNextCommand(command, true, false, lastPattern, lastAction, lastActionOfPattern);
-        if (command.isNull() || !end.admits(iterator))
+        if (command.isNull() || !end.admits(iterator, command))
         {
             complete = true;
             break;
@@ -759,7 +771,7 @@ bool CProcessor::getVisualStitchSnapshot(int patternIndex, int segmentIndex,
         bool lastAction = false;
         bool lastActionOfPattern = false;
         iterator.getNextCommand(command, true, false, lastPattern, lastAction, lastActionOfPattern);
-        if (command.isNull() || !end.admits(iterator))
+        if (command.isNull() || !end.admits(iterator, command))
         {
             complete = true;
             break;

@@ -414,6 +414,20 @@ TEST_F(SnapshotTest, RepeatedSegmentIsTakenOnceWithItsCount)
     EXPECT_TRUE(errors.log.empty());
 }
 
+// Outside combination mode a pattern starts over at its end, so the walk of the whole
+// combination never meets the last pattern: it ends when it comes back to the first.
+TEST_F(SnapshotTest, WholeCombinationTakesEachPatternOnce)
+{
+    addPattern({kThree});
+    addPattern({kThree});
+    ready();
+    EXPECT_EQ(visual(-1, -1), (Lines{"P 0 1", "S 0 1", "0 0 0 0 m", "1000 2000 0 0 s",
+                                     "-1000 0 0 0 s", "0 0 0 0 m"}));
+    // The combination origin, then the pattern's five.
+    EXPECT_EQ(commands(-1).size(), 6U);
+    EXPECT_TRUE(errors.log.empty());
+}
+
 TEST_F(SnapshotTest, UnprocessedCombinationIsLeftUntouched)
 {
     addPattern({kThree});
