@@ -28,7 +28,6 @@ public:
     bool contains(double x) const;
 
     const std::vector<CBorder>& getBorders() const { return m_borders; }
-    bool isEmpty() const { return m_borders.empty(); }
 
 private:
     std::vector<CBorder> m_borders;
