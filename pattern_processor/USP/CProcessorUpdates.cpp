@@ -65,7 +65,7 @@ ECompileCheck readCompileInput(const AElementPtr& combination, SCompileInput& in
         return eNoSegment;
     }
     input.actions = input.segment->getChildCount();
-    if (input.actions < 2)
+    if (input.actions < 2 || input.segment->getChild(0) == nullptr)
     {
         return eTooFewActions;
     }
@@ -106,8 +106,8 @@ double stepCount(double move, double bound)
     return std::floor(move / bound) + 1.0;
 }
 
-// Whether the feed handed out has reached the move (within the completion mark). Feed Y must
-// pass the mark before a step is due, feed X may just meet it.
+// Whether the feed handed out has reached the move, within the completion mark: feed Y only
+// once past the mark, feed X already at it.
 bool targetReached(double target, double handedOut, bool strict)
 {
     if (target >= 0.0)
@@ -182,6 +182,10 @@ bool CProcessor::compileToDualLayeredCommands(AElementPtr combination,
                 previousX = action->getX();
                 runningX += action->getX();
             }
+            if (last.isNull())
+            {
+                continue;
+            }
             if (input.hasBreak && j == input.actions - 1)
             {
                 last->setMyBreakAtEnd(input.breakAtEnd);
@@ -212,6 +216,10 @@ bool CProcessor::compileToSecuringData(AElementPtr combination)
         for (int j = 1; j < input.actions; ++j)
         {
             AElement* action = input.segment->getChild(j);
+            if (action == nullptr)
+            {
+                continue;
+            }
             runningX += action->getX();
             CCommandPtr command =
                 CCommand::create(eSew, runningX, action->getX(), action->getY(), xMin, xMax, 0.0);

@@ -279,12 +279,35 @@ TEST_F(CommandUpdateTest, FeedBeyondTheRangeGoesOutInEqualSteps)
                                "eSewDualLayered 2.333 0.000", "eSewDualLayered 2.000 0.500"}));
 }
 
-// A machine without a feed X range hands every feed out in one step.
-TEST_F(CommandUpdateTest, MissingFeedRangeMeansOneStep)
+// A machine without a feed X range, or with one too narrow to hold a step on the 0.001 mm
+// grid, hands every feed out in one step.
+TEST_F(CommandUpdateTest, UnusableFeedRangeMeansOneStep)
 {
-    machine.inputs.erase(PARI::SEW_MACHINE_RANGE_FFX);
-    ready(tree({{0, 0.5F, 0}, {0, 0.5F, 7}, {0, 0.5F, -2}, {0, 0.5F, 0}}));
-    EXPECT_EQ(steps(2), (Lines{"eSewDualLayered 7.000 1.000", "eSewDualLayered -2.000 0.500"}));
+    struct Case
+    {
+        bool present;
+        double bound;
+    };
+    for (const Case& k : {Case{false, 0.0}, Case{true, 0.0}, Case{true, 0.0004}})
+    {
+        SCOPED_TRACE(k.bound);
+        machine.inputs.erase(PARI::SEW_MACHINE_RANGE_FFX);
+        if (k.present)
+            setFeedXRange(-k.bound, k.bound);
+        ready(tree({{0, 0.5F, 0}, {0, 0.5F, 7}, {0, 0.5F, -2}, {0, 0.5F, 0}}));
+        EXPECT_EQ(steps(2), (Lines{"eSewDualLayered 7.000 1.000", "eSewDualLayered -2.000 0.500"}));
+    }
+}
+
+// Without a processed combination the update operations hand out the templates.
+TEST_F(CommandUpdateTest, UpdatesWithoutACombinationAreTemplates)
+{
+    processor.start(false);
+    for (bool silent : {true, false})
+        EXPECT_EQ(step(processor.getUpdatedSewCommand(silent)), "eSewDualLayered 0.000 0.000");
+    std::list<CCommandPtr> commands;
+    processor.getUpdateCommands(commands);
+    EXPECT_EQ(commands.size(), 2U);
 }
 
 // The machine's default feed X range [-1.08, 1.08] and Y range [-5, 5]; all X are 0, so the
