@@ -1,14 +1,16 @@
-// The stitch processor's dual-layered command walk over combinations of 1,000 and 100,000
-// actions (one pattern of segments of 100 actions), beside a loop that copies as many
-// precomputed commands into handles, in the same run. Prints both per command (medians of
-// several rounds after a warm-up round) and the ratios.
-// Goals: within 100 times the copy loop per command, and per command at 100,000 actions
-// within 1.5 times the cost at 1,000.
+// The stitch processor's dual-layered command walk, and its visual stitch snapshot, over
+// combinations of 1,000 and 100,000 actions (one pattern of segments of 100 actions), beside a
+// loop that copies as many precomputed commands into handles, in the same run. Prints each per
+// command (per action for the snapshot; medians of several rounds after a warm-up round) and
+// the ratios. Goals, for both: within 100 times the copy loop per command, and per command at
+// 100,000 actions within 1.5 times the cost at 1,000.
 #include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CCombination.h"
+#include "pattern_model/USP/CMachineDefaultFactory.h"
 #include "pattern_model/USP/CPattern.h"
 #include "pattern_model/USP/CSegment.h"
 #include "pattern_processor/USP/CProcessor.h"
+#include "runtime/MSBI/CSewCombinationStitches.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 
 #include <algorithm>
@@ -51,6 +53,42 @@ double median(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Nanoseconds per action of the visual snapshot of the whole pattern, by a processor that has
+// processed the combination (the median of kRuns snapshots after a warm-up one).
+double measureSnapshot(int actions)
+{
+    USP::CMachineDefaultFactory::create();
+    USP::CProcessor processor;
+    processor.setMachineDefaultFactory(USP::CMachineDefaultFactory::getInstance());
+    processor.start(false);
+    USP::AElementPtr tree = makeTree(actions);
+    if (!processor.setCombination(tree) || !processor.process(false))
+    {
+        std::printf("the combination of %d actions cannot be processed\n", actions);
+        return 0.0;
+    }
+    std::vector<double> times;
+    for (int run = 0; run <= kRuns; ++run)
+    {
+        MSBI::CSewCombinationStitchesPtr records(new MSBI::CSewCombinationStitches);
+        bool inRange = true;
+        const auto begin = Clock::now();
+        const bool made = processor.getVisualStitchSnapshot(
+            0, -1, records.get(), PARI::CParameterPtr(), &inRange, nullptr, nullptr);
+        const double elapsed =
+            std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
+        if (!made || records->getPatternCount() != 1)
+        {
+            std::printf("the snapshot of %d actions failed\n", actions);
+        }
+        if (run > 0)
+        {
+            times.push_back(elapsed / actions);
+        }
+    }
+    return median(times);
 }
 
 // Nanoseconds per command of the dual-layered walk and of the copy loop.
@@ -121,5 +159,12 @@ int main()
     std::printf("dual-layered walk, 100,000 actions: %.1f ns/command (copy %.1f, ratio %.1f)\n",
                 walkLarge, copyLarge, walkLarge / copyLarge);
     std::printf("per command 100,000 / 1,000: %.2f (goal 1.5)\n", walkLarge / walkSmall);
+    const double snapshotSmall = measureSnapshot(1000);
+    const double snapshotLarge = measureSnapshot(100000);
+    std::printf("visual snapshot, 1,000 actions:   %.1f ns/action (copy %.1f, ratio %.1f)\n",
+                snapshotSmall, copySmall, snapshotSmall / copySmall);
+    std::printf("visual snapshot, 100,000 actions: %.1f ns/action (copy %.1f, ratio %.1f)\n",
+                snapshotLarge, copyLarge, snapshotLarge / copyLarge);
+    std::printf("per action 100,000 / 1,000: %.2f (goal 1.5)\n", snapshotLarge / snapshotSmall);
     return 0;
 }

@@ -5,8 +5,9 @@
 // written in both forms and read again without error. Then it is prepared as the processor
 // prepares a combination: initialised, handed the machine's links and an owner, its scope
 // processed in single and in combination mode, and reset; the package comes from its manager.
-// Finally a bounded number of stitch commands is taken through the plain and the dual-layered
-// sequences.
+// Then a bounded number of stitch commands is taken through the plain and the dual-layered
+// sequences. Finally a processor processes the tree and takes its visual stitch snapshot, of
+// the whole combination and of its first pattern, with a needle-bar range to check.
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
@@ -22,6 +23,7 @@
 #include "pattern_model/USP/IParameterNotifier.h"
 #include "pattern_processor/USP/CElementTreePacker.h"
 #include "pattern_processor/USP/CProcessor.h"
+#include "runtime/MSBI/CSewCombinationStitches.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "serialisation/SERI/CBinaryBufferReader.h"
 #include "serialisation/SERI/CBinaryBufferWriter.h"
@@ -188,6 +190,24 @@ void walk(const USP::AElementPtr& root)
     }
 }
 
+void snapshot(const USP::AElementPtr& root)
+{
+    USP::CProcessor processor;
+    processor.setMachineDefaultFactory(USP::CUspManager::getInstance()->getMachineDefaultFactory());
+    processor.start(false);
+    if (!processor.setCombination(root) || !processor.process(false))
+        return;
+    PARI::CParameterPtr range(new PARI::CParameter(
+        PARI::TAV_ALLOWED_NEEDLE_BAR_RANGE, new PARI::CVariant(std::vector<double>{-2.0, 2.0})));
+    for (int pattern : {-1, 0})
+    {
+        MSBI::CSewCombinationStitchesPtr records(new MSBI::CSewCombinationStitches);
+        bool inRange = true;
+        processor.getVisualStitchSnapshot(pattern, -1, records.get(), range, &inRange, nullptr,
+                                          nullptr);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -221,5 +241,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     prepare(root);
     walk(root);
+    snapshot(root);
     return 0;
 }

@@ -375,7 +375,8 @@ AElement* Iterator::advance(bool silent)
             const int level = element->getType();
             if (!repeatsFrozen())
             {
-                const bool again = element->isRepeatable() && element->needsAnotherRepeat();
+                const bool again =
+                    m_followRepeats && element->isRepeatable() && element->needsAnotherRepeat();
                 if (again && !(level == AElement::TYPE_PATTERN && combinationMode))
                 {
                     stopped = true;
@@ -653,12 +654,12 @@ void Iterator::fadeLookAhead(const CCommandPtr& command)
     }
 }
 
-void Iterator::applySkipStitches(int count, int counter, const CCommandPtr& command,
+bool Iterator::applySkipStitches(int count, int counter, const CCommandPtr& command,
                                  bool fromStopSkip)
 {
     if (command.isNull() || count <= 0)
     {
-        return;
+        return false;
     }
     if (count == 1)
     {
@@ -666,12 +667,14 @@ void Iterator::applySkipStitches(int count, int counter, const CCommandPtr& comm
         {
             command->setKind(eMove);
         }
-        return;
+        return false;
     }
     if (counter % (count + 1) != 0)
     {
         command->setKind(eMove);
+        return fromStopSkip;
     }
+    return false;
 }
 
 void Iterator::getNextUpdatedAssembledSewCommand(CCommandPtr& out, bool absorbStart,

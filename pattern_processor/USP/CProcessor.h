@@ -59,6 +59,9 @@ public:
         double getLastAbsX() const { return m_myLastAbsX; }
         void setNoAssembling() { m_creator.setNoAssembling(true); }
         int getCommandCounter() const { return m_counter; }
+        // A walk that does not follow repeats takes every element once: a silent walk counts
+        // no repeat, so a repeat would come round for ever. Snapshots show the repeat count.
+        void setFollowRepeats(bool follow) { m_followRepeats = follow; }
         void setCommandCounter(int counter) { m_counter = counter; }
 
         // ---- IElementPosition ----
@@ -97,8 +100,9 @@ public:
         void fadeLookAhead(const CCommandPtr& command);
         void rotate(const CCommandPtr& command);
         // k <= 0: nothing; k == 1: odd counts that are not from a stop-skip run move; k > 1:
-        // counts that are not a multiple of k + 1 move.
-        static void applySkipStitches(int count, int counter, const CCommandPtr& command,
+        // counts that are not a multiple of k + 1 move, and true (restart) for such a count
+        // from a stop-skip.
+        static bool applySkipStitches(int count, int counter, const CCommandPtr& command,
                                       bool fromStopSkip);
 
     private:
@@ -115,6 +119,7 @@ public:
         CElementPointer m_position;
         bool m_temporaryBreakSet = false;
         int32_t m_maximumSkipRun = 5;
+        bool m_followRepeats = true;
         CProcessor* m_processor = nullptr;
     };
 
@@ -230,6 +235,22 @@ public:
     void start(bool observeBreakAtEnd) override;
     void setMode(bool simplifiedScope) override { m_simplifiedScopeMode = simplifiedScope; }
 
+    // ---- snapshots (CProcessorSnapshot.cpp) ----
+    // The commands of one pattern (or of all, pattern -1) as a walk of its own would take
+    // them; the processor's position does not move. The action index must be -1.
+    bool getSnapshot(std::list<CCommandPtr>& commands, int patternIndex, int segmentIndex,
+                     int actionIndex) override;
+    // Fills the records with the stitches from the pattern (and segment) on, in micrometres;
+    // clears *inRange when a needle position lies outside the allowed needle-bar ranges (no
+    // check without ranges). False, records untouched, when nothing is processed or the
+    // indices do not resolve. The two doubles are not written.
+    bool getVisualStitchSnapshot(int patternIndex, int segmentIndex,
+                                 MSBI::CSewCombinationStitches* stitches,
+                                 PARI::CParameterPtr allowedRange, bool* inRange, double* unusedX,
+                                 double* unusedY) override;
+    // Not supported: a broken invariant.
+    [[noreturn]] void getSewCommandUpdate() override;
+
     // ---- IControlLinkObserver ----
     void controlLinkChanged(int parameterId) override;
 
@@ -287,6 +308,8 @@ private:
         notifyObservers(m_stateOutputObservers, kind, id);
     }
     void reportError(int id, const char* info, AElement* titled = nullptr);
+    bool startSnapshot(CCommandIterator& iterator, int patternIndex, int segmentIndex,
+                       const char* info);
     void forgetLinkObservers();
     bool initialize(const AElementPtr& combination);
     void rebuildMachineLinks(bool controlInputs);

@@ -11,6 +11,11 @@
 
 #include <list>
 
+namespace MSBI
+{
+class CSewCombinationStitches;
+}
+
 namespace PARI
 {
 class CParameterIdSet;
@@ -88,6 +93,14 @@ public:
     virtual void setIteratorPatternMode(bool) {}
     virtual void start(bool observeBreakAtEnd) = 0;
     virtual void setMode(bool simplifiedScope) = 0;
+
+    virtual bool getSnapshot(std::list<CCommandPtr>& commands, int patternIndex, int segmentIndex,
+                             int actionIndex) = 0;
+    virtual bool getVisualStitchSnapshot(int patternIndex, int segmentIndex,
+                                         MSBI::CSewCombinationStitches* stitches,
+                                         PARI::CParameterPtr allowedRange, bool* inRange,
+                                         double* unusedX, double* unusedY) = 0;
+    virtual void getSewCommandUpdate() = 0;
 };
 
 } // namespace USP

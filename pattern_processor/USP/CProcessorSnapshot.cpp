@@ -1,0 +1,794 @@
+// The processor's snapshots: what the processor would sew, taken by a command iterator of the
+// snapshot's own so that the sewing walk and the processor's position never move. getSnapshot
+// hands the commands over as they come; getVisualStitchSnapshot turns them into the stitch
+// records of the sewing screen's preview, in integer micrometres: one record per pattern, per
+// segment and per stitch. A segment's commands are gathered until its stop-skip command and
+// then turned into stitches in one go, because a tapered segment with a repeat count is shown
+// expanded and the needle's X is closed back to the segment's start at its end. Runs on the
+// sewing controller's thread inside the processor's calls; no locks.
+#include "pattern_processor/USP/CProcessor.h"
+
+#include "parameters/PARI/CReadParamSet.h"
+#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/EParameterId.h"
+#include "parameters/PARI/EParameterLayer.h"
+#include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/IOperand.h"
+#include "runtime/MSBI/CSewCombinationStitches.h"
+#include "serialisation/BTI/TextUtilities.h"
+#include "serialisation/TCSI/assertionFailed.h"
+#include "sewing_control/SWC/CIntervalSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace USP
+{
+
+namespace
+{
+
+constexpr int32_t kSecuringType = 31;
+constexpr int32_t kBreakType = 32;
+constexpr int32_t kWrapType = 35;
+constexpr int32_t kConnectingType = 44;
+
+using Iterator = CProcessor::CCommandIterator;
+
+// Truncation toward zero into the record's width; values beyond it saturate.
+int32_t truncated(double value)
+{
+    if (!(value == value))
+    {
+        return 0;
+    }
+    const double t = std::trunc(value);
+    return static_cast<int32_t>(
+        std::clamp(t, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
+int16_t narrow(int32_t value)
+{
+    return static_cast<int16_t>(std::clamp(value, int32_t(INT16_MIN), int32_t(INT16_MAX)));
+}
+
+bool hasValue(const PARI::CParameterPtr& parameter, int layer, bool inherit)
+{
+    return PARI::CParameter::hasValue(parameter, layer, inherit) &&
+           parameter->hasNumericValue(layer, inherit);
+}
+
+// The parameter's value in the layer, or nothing (false, value kept).
+bool numberOf(const PARI::CParameterPtr& parameter, int layer, bool inherit, double& value)
+{
+    if (!hasValue(parameter, layer, inherit))
+    {
+        return false;
+    }
+    value = parameter->getValue(layer, inherit)->getDouble();
+    return true;
+}
+
+// A bool, long or float value that is not 0; false without one.
+bool flagOf(const PARI::CParameterPtr& parameter)
+{
+    if (!PARI::CParameter::hasValue(parameter, PARI::TEMP, true))
+    {
+        return false;
+    }
+    const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
+    return (value->isBool() || value->isNumeric()) && value->getBool();
+}
+
+float floatOf(const PARI::CParameterPtr& parameter, int layer, bool inherit)
+{
+    return hasValue(parameter, layer, inherit) ? parameter->getValue(layer, inherit)->getFloat()
+                                               : 0.0F;
+}
+
+int32_t ownType(AElement* pattern)
+{
+    int32_t type = 0;
+    if (pattern != nullptr)
+    {
+        pattern->getOwnLong(PARI::SEW_PATTERN_TYPE, type);
+    }
+    return type;
+}
+
+bool isStopSkip(int kind)
+{
+    return kind == eStopSkip || kind == eStopSkipMove;
+}
+
+// The iterator's end rule: once it has held, the first command for which it no longer holds
+// ends the walk. A walk also ends when it comes back to a pattern it has taken: a single
+// pattern starts over at its end and a wrap pattern sends the walk back, so a walk of the
+// whole combination may never meet its last pattern.
+class CWalkEnd
+{
+public:
+    CWalkEnd(int patternIndex, int segmentIndex, bool visual)
+        : m_pattern(patternIndex), m_segment(segmentIndex), m_visual(visual)
+    {
+    }
+
+    // False when the command just taken is past the end.
+    bool admits(Iterator& iterator, const CCommandPtr& command)
+    {
+        if (command->getKind() == ePatternOrigin)
+        {
+            const int index = iterator.getPosition().getPatternIndex();
+            if (std::find(m_taken.begin(), m_taken.end(), index) != m_taken.end())
+            {
+                return false;
+            }
+            m_taken.push_back(index);
+        }
+        const bool holds =
+            (m_pattern >= 0 && iterator.isLastActionOfPattern(false)) ||
+            (m_visual && m_segment >= 0 && iterator.isLastAction(false)) ||
+            (m_pattern == -1 && iterator.isLastPattern() && iterator.isLastActionOfPattern(false));
+        if (m_held && !holds)
+        {
+            return false;
+        }
+        m_held = m_held || holds;
+        return true;
+    }
+
+private:
+    int m_pattern;
+    int m_segment;
+    bool m_visual;
+    bool m_held = false;
+    std::vector<int> m_taken;
+};
+
+// A walk visits every element of the combination at most once, each with a bounded number of
+// commands; a walk far beyond that (a repeat that never ends) is cut off.
+std::size_t elementCount(AElement* element)
+{
+    std::size_t count = 1;
+    for (int i = 0; i < element->getChildCount(); ++i)
+    {
+        AElement* child = element->getChild(i);
+        if (child != nullptr)
+        {
+            count += elementCount(child);
+        }
+    }
+    return count;
+}
+
+std::size_t walkLimit(AElement* combination)
+{
+    const std::size_t elements = combination != nullptr ? elementCount(combination) : 1;
+    return (elements + 1) * (16 + CCommandCreator::securingData().size());
+}
+
+// One visual snapshot: the state the walk carries from command to command.
+class CVisualSnapshot
+{
+public:
+    CVisualSnapshot(CProcessor& processor, Iterator& iterator,
+                    MSBI::CSewCombinationStitches& records, int patternIndex)
+        : m_processor(processor), m_iterator(iterator), m_records(records)
+    {
+        m_combinationAngle =
+            floatOf(processor.getControlLinkParameter(PARI::SEW_COMBINATION_ORIENTATION_ANGLE),
+                    PARI::TEMP, true);
+        m_patternCounter = patternIndex >= 0 ? patternIndex - 1 : patternIndex;
+        m_records.clearPatterns();
+    }
+
+    void setRange(const SWC::CIntervalSet* range, bool* inRange)
+    {
+        m_range = range;
+        m_inRange = inRange;
+    }
+
+    void take(const CCommandPtr& command)
+    {
+        const int kind = command->getKind();
+        if (kind == ePatternOrigin)
+        {
+            patternOrigin();
+            return;
+        }
+        if (kind == eSegmentOrigin)
+        {
+            segmentOrigin(command);
+            return;
+        }
+        if (m_segment == nullptr || command->getMyIsSecuringStitch())
+        {
+            return;
+        }
+        command->setMyAngle(static_cast<double>(m_combinationAngle + m_patternAngle));
+        m_iterator.rotate(command);
+        if (m_connecting)
+        {
+            if (kind != eStartSkip)
+            {
+                command->setMyFFX(m_connectingFfx / 1000.0);
+                command->setMyFFY(m_connectingFfy / 1000.0);
+            }
+        }
+        else
+        {
+            m_processor.setBalanceValues(m_iterator.getPosition().getTarget(), command);
+        }
+        m_commands.push_back(command);
+        if (isStopSkip(kind))
+        {
+            getSegmentSnapshot(m_sideway || m_angle);
+            m_commands.clear();
+            m_passes = 0;
+        }
+    }
+
+private:
+    PARI::CParameterPtr linkAt(int id, int pattern)
+    {
+        return m_processor.getControlLinkParameterAt(id, pattern, -1, -1);
+    }
+
+    void patternOrigin()
+    {
+        m_angle = false;
+        m_connecting = false;
+        AElement* pattern = m_iterator.getPosition().getPattern();
+        const int position = m_iterator.getPosition().getPatternIndex();
+        // The walk steps over securing and wrap patterns: the counter follows the walk, so the
+        // links read below are those of the pattern whose records are made.
+        m_patternCounter = position >= 0 ? position : m_patternCounter + 1;
+        PARI::CReadParamSet parameters;
+        if (pattern == nullptr)
+        {
+            m_pattern = nullptr;
+            m_segment = nullptr;
+            return;
+        }
+        int32_t type = 0;
+        if (pattern->getOwnLong(PARI::SEW_PATTERN_TYPE, type))
+        {
+            PARI::CParameterHandle copy;
+            pattern->getOwnPropertyCopy(copy, PARI::SEW_PATTERN_TYPE);
+            parameters.addParameter(copy);
+            if (type == kConnectingType)
+            {
+                findConnectingOffsets();
+                m_connecting = true;
+            }
+        }
+        if (!m_connecting && pattern->hasProperty(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION) &&
+            pattern->getOwnFlag(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION))
+        {
+            PARI::CParameterHandle copy;
+            pattern->getOwnPropertyCopy(copy, PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION);
+            parameters.addParameter(copy);
+            m_sideway = true;
+        }
+        double skip = 0.0;
+        if (numberOf(linkAt(PARI::SEW_SKIP_STITCHES_COUNT, m_patternCounter), PARI::TEMP, true,
+                     skip))
+        {
+            m_skipCount = static_cast<int32_t>(skip);
+        }
+        double angle = 0.0;
+        if (numberOf(linkAt(PARI::SEW_COMBINATION_ORIENTATION_ANGLE, -1), PARI::TEMP, true,
+                     angle) &&
+            angle != 0.0)
+        {
+            m_angle = true;
+        }
+        const bool connectingOutput = stateOutputType() == kConnectingType;
+        const PARI::CParameterPtr patternAngle =
+            linkAt(PARI::SEW_PATTERN_ORIENTATION_ANGLE, m_patternCounter);
+        angle = 0.0;
+        const bool hasAngle = connectingOutput ? numberOf(patternAngle, PARI::DEFAULT, false, angle)
+                                               : numberOf(patternAngle, PARI::TEMP, true, angle);
+        if (hasAngle && angle != 0.0)
+        {
+            m_angle = true;
+        }
+        if (m_angle && !connectingOutput)
+        {
+            parameters.addParameter(PARI::CParameterHandle(new PARI::CParameter(
+                PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, new PARI::CVariant(true))));
+        }
+        m_pattern = m_records.addPattern(narrow(position),
+                                         narrow(pattern->getRepeatCountSnapshot()), parameters);
+        m_segment = nullptr;
+    }
+
+    int32_t stateOutputType()
+    {
+        double type = 0.0;
+        numberOf(
+            m_processor.getStateOutputParameterAt(PARI::SEW_PATTERN_TYPE, m_patternCounter, -1, -1),
+            PARI::TEMP, true, type);
+        return static_cast<int32_t>(type);
+    }
+
+    // The next real pattern after the connecting one (wrapping) gives the offsets.
+    void findConnectingOffsets()
+    {
+        AElement* combination = m_iterator.getPosition().getRoot();
+        const int count = combination != nullptr ? combination->getChildCount() : 0;
+        int index = m_patternCounter + 1;
+        for (int inspected = 0; inspected < count; ++inspected, ++index)
+        {
+            if (index >= count)
+            {
+                index = 0;
+            }
+            AElement* candidate = combination->getChild(index);
+            if (candidate == nullptr)
+            {
+                continue;
+            }
+            const int32_t type = ownType(candidate);
+            if (type == kSecuringType || type == kBreakType || type == kWrapType)
+            {
+                continue;
+            }
+            const struct
+            {
+                int id;
+                double* target;
+            } offsets[] = {{PARI::SEW_CHANGE_PATTERN_OFFSET_X, &m_connectingFfx},
+                           {PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X, &m_connectingBx},
+                           {PARI::SEW_CHANGE_PATTERN_OFFSET_Y, &m_connectingFfy},
+                           {PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y, &m_connectingBy}};
+            for (const auto& offset : offsets)
+            {
+                const PARI::CParameterPtr parameter = linkAt(offset.id, index);
+                if (hasValue(parameter, PARI::TEMP, true))
+                {
+                    *offset.target =
+                        static_cast<double>(parameter->getValue(PARI::TEMP, true)->getLong());
+                }
+            }
+            return;
+        }
+    }
+
+    void segmentOrigin(const CCommandPtr& command)
+    {
+        const PARI::CParameterPtr angle =
+            linkAt(PARI::SEW_PATTERN_ORIENTATION_ANGLE, m_patternCounter);
+        m_patternAngle =
+            m_connecting ? floatOf(angle, PARI::DEFAULT, false) : floatOf(angle, PARI::TEMP, true);
+        AElement* segment = m_iterator.getPosition().getSegment();
+        int32_t repeat = 1;
+        if (!m_connecting && segment != nullptr)
+        {
+            repeat = segment->getRepeatCountSnapshot();
+        }
+        command->setMyRepeatCount(repeat);
+        if (m_pattern == nullptr || segment == nullptr)
+        {
+            return;
+        }
+        if (!m_processor.findControlLink(PARI::SEW_TAPERING_IS_ACTIVE).isNull() &&
+            !segment->hasProperty(PARI::SEW_SEGMENT_CHANGE))
+        {
+            m_passes = repeat;
+            repeat = 1;
+        }
+        int index = m_iterator.getPosition().getSegmentIndex();
+        if (flagOf(linkAt(PARI::SEW_PATTERN_MIRROR_VERTICAL, m_patternCounter)))
+        {
+            AElement* pattern = m_iterator.getPosition().getPattern();
+            index = pattern->getChildCount() - index - 1;
+        }
+        m_segment = m_pattern->addSegment(narrow(index), narrow(repeat));
+    }
+
+    // ---- the stitches of one segment ----
+
+    struct CPass
+    {
+        CCommandPtr a;
+        bool finalize = true;
+        bool startSeen = false;
+        int32_t n = 0;
+        double lastAbsX = 0.0;
+        int32_t xAccumulator = 0;
+        double accumulatedFfy = 0.0;
+        int32_t startBx = 0;
+        int32_t startBy = 0;
+    };
+
+    // Folds c into the accumulator; true when c makes no stitch. restart: the skip rule wants
+    // the pass to begin again.
+    bool mergeSnapshotCommand(CPass& s, const CCommandPtr& c, bool finalPass, bool& restart)
+    {
+        CCommand& a = *s.a;
+        if (c->getKind() == eStartSkip && s.startSeen)
+        {
+            a.incrementValues(c);
+            a.setKind(eSew);
+        }
+        else
+        {
+            if (c->getKind() == eStartSkip)
+            {
+                s.startSeen = true;
+            }
+            a.setKind(c->getKind());
+            a.setMyAbsX(c->getMyAbsX());
+            a.setMyRelX(c->getMyRelX());
+            a.setMyFFY(c->getMyFFY());
+            a.setMyFFX(c->getMyFFX());
+        }
+        a.setMyAuxValue1(c->getMyAuxValue1());
+        a.setMyAuxValue2(c->getMyAuxValue2());
+        restart = Iterator::applySkipStitches(m_skipCount, s.n, s.a, isStopSkip(c->getKind()));
+        return (c->getKind() == eStopSkip && !finalPass) || restart;
+    }
+
+    // True when the segment is tapered: the accumulator is then tapered as the creator does.
+    bool applySnapshotTapering(CPass& s)
+    {
+        AElement* element = m_iterator.getPosition().getTarget();
+        if (element == nullptr || !element->hasEffectiveProperty(PARI::SEW_TAPERING_IS_ACTIVE))
+        {
+            return false;
+        }
+        s.accumulatedFfy += s.a->getMyFFY();
+        double length = 0.0;
+        AElement* segment = m_iterator.getPosition().getSegment();
+        if (segment != nullptr)
+        {
+            IOperandPtr link;
+            segment->getControlInputOperand(link, PARI::SEW_SEGMENT_LENGTH);
+            if (!link.isNull())
+            {
+                numberOf(PARI::CParameterPtr(link->getParameter().get()), PARI::TEMP, true, length);
+            }
+        }
+        double extent = 0.0;
+        if (element->getType() == AElement::TYPE_ACTION && element->getParent() != nullptr)
+        {
+            element->getParent()->getScaledExtendY(extent);
+        }
+        else if (element->getType() == AElement::TYPE_SEGMENT)
+        {
+            element->getScaledExtendY(extent);
+        }
+        m_iterator.getCreator().taper(s.a, length, s.accumulatedFfy, extent);
+        return true;
+    }
+
+    double machineMaximum(int id)
+    {
+        IOperandPtr link = m_processor.findControlLink(id);
+        if (link.isNull())
+        {
+            return 0.0;
+        }
+        PARI::CParameterHandle parameter = link->getParameter();
+        if (parameter.isNull() || parameter->getMax() == nullptr ||
+            !parameter->getMax()->isNumeric())
+        {
+            return 0.0;
+        }
+        return parameter->getMax()->getDouble();
+    }
+
+    void computeStitchDeltas(CPass& s, int32_t& x, int32_t& y, int32_t& bx, int32_t& by)
+    {
+        const CCommand& a = *s.a;
+        x = truncated((a.getMyAbsX() - s.lastAbsX) * 1000.0) + truncated(a.getMyFFX() * 1000.0);
+        y = truncated(a.getMyFFY() * 1000.0);
+        if (m_connecting && a.getKind() != eStartSkip)
+        {
+            bx = truncated(m_connectingBx);
+            by = truncated(m_connectingBy);
+        }
+        else
+        {
+            bx = truncated(m_rangeFfx * static_cast<double>(a.getMyAuxValue1()) * 1000.0);
+            by = truncated(m_rangeY * static_cast<double>(a.getMyAuxValue2()) * 1000.0);
+        }
+        s.lastAbsX = a.getMyAbsX();
+    }
+
+    void add(int32_t x, int32_t y, int32_t bx, int32_t by, bool move)
+    {
+        m_segment->addStitch(x, y, narrow(bx), narrow(by), move ? 1 : 0);
+    }
+
+    // The X of a stop-skip closes the segment's X moves unless sideways or turned patterns
+    // keep them.
+    void closeX(CPass& s, int32_t& x, bool noXClosing)
+    {
+        if (s.xAccumulator != 0 && !noXClosing)
+        {
+            x -= s.xAccumulator;
+            s.xAccumulator = 0;
+        }
+    }
+
+    void addStitches(CPass& s, bool tapered, bool finalPass, bool noXClosing)
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t bx = 0;
+        int32_t by = 0;
+        computeStitchDeltas(s, x, y, bx, by);
+        const int kind = s.a->getKind();
+        if (tapered)
+        {
+            s.xAccumulator += x;
+            if (isStopSkip(kind))
+            {
+                closeX(s, x, noXClosing);
+            }
+            add(x, y, bx, by, kind != eSew);
+        }
+        else if (kind == eMove)
+        {
+            add(x, y, bx, by, true);
+            s.xAccumulator += x;
+        }
+        else if (kind == eStartSkip)
+        {
+            if (m_iterator.isFirstSegment())
+            {
+                m_firstX = x;
+                m_firstY = y;
+            }
+            s.startBx = bx;
+            s.startBy = by;
+            add(x, y, bx, by, true);
+            s.xAccumulator = x;
+        }
+        else if (isStopSkip(kind))
+        {
+            s.xAccumulator += x;
+            closeX(s, x, noXClosing);
+            if (finalPass && m_iterator.isLastSegment() && s.finalize)
+            {
+                add(x + m_firstX, y + m_firstY, bx + s.startBx, by + s.startBy, false);
+                add(-m_firstX, -m_firstY, 0, 0, true);
+            }
+            else
+            {
+                add(x, y, -bx, -by, true);
+            }
+        }
+        else
+        {
+            add(x, y, bx, by, false);
+            s.xAccumulator += x;
+        }
+        ++s.n;
+        if (!isStopSkip(kind))
+        {
+            checkNeedleBar(s.lastAbsX);
+        }
+    }
+
+    void checkNeedleBar(double absX)
+    {
+        if (m_range == nullptr || m_inRange == nullptr)
+        {
+            return;
+        }
+        double v = absX;
+        BTI::roundToStep(v, m_processor.getTolerance());
+        if (!m_range->contains(v))
+        {
+            *m_inRange = false;
+        }
+    }
+
+    void getSegmentSnapshot(bool noXClosing)
+    {
+        double xMin = 0.0;
+        double xMax = 0.0;
+        m_processor.getMachineXRange(xMin, xMax);
+        m_rangeFfx = machineMaximum(PARI::SEW_MACHINE_RANGE_FFX);
+        m_rangeY = machineMaximum(PARI::SEW_MACHINE_RANGE_Y);
+        CPass s;
+        s.a = CCommand::create(eSew, 0.0, 0.0, 0.0, xMin, xMax, 0.0);
+        int32_t finalize = 1;
+        AElement* pattern = m_iterator.getPosition().getPattern();
+        if (pattern != nullptr)
+        {
+            pattern->getOwnLong(PARI::SEW_FINALIZE_PATTERN, finalize);
+        }
+        s.finalize = finalize != 0;
+        const int passes = std::max(m_passes, 1);
+        // Each restart adds one stitch per other command, so k + 1 restarts reach every
+        // remainder the count can reach; after them the pass goes on.
+        const int maximumRestarts = std::max(m_skipCount, 0) + 1;
+        for (int pass = 0; pass < passes; ++pass)
+        {
+            const bool finalPass = pass == passes - 1;
+            int restarts = 0;
+            for (std::size_t i = 0; i < m_commands.size(); ++i)
+            {
+                const CCommandPtr& c = m_commands[i];
+                TCSI_ASSERT(!c.isNull());
+                bool restart = false;
+                bool skip = mergeSnapshotCommand(s, c, finalPass, restart);
+                if (restart)
+                {
+                    if (restarts < maximumRestarts)
+                    {
+                        ++restarts;
+                        i = static_cast<std::size_t>(-1);
+                        continue;
+                    }
+                    skip = c->getKind() == eStopSkip && !finalPass;
+                }
+                if (skip)
+                {
+                    continue;
+                }
+                const bool tapered = applySnapshotTapering(s);
+                addStitches(s, tapered, finalPass, noXClosing);
+            }
+        }
+    }
+
+    CProcessor& m_processor;
+    Iterator& m_iterator;
+    MSBI::CSewCombinationStitches& m_records;
+    MSBI::CSewPatternStitches* m_pattern = nullptr;
+    MSBI::CSewSegmentStitches* m_segment = nullptr;
+    const SWC::CIntervalSet* m_range = nullptr;
+    bool* m_inRange = nullptr;
+    float m_combinationAngle = 0.0F;
+    float m_patternAngle = 0.0F;
+    int m_patternCounter = -1;
+    int32_t m_skipCount = -1;
+    bool m_connecting = false;
+    bool m_angle = false;
+    bool m_sideway = false;
+    double m_connectingFfx = 0.0;
+    double m_connectingFfy = 0.0;
+    double m_connectingBx = 0.0;
+    double m_connectingBy = 0.0;
+    int m_passes = 0;
+    std::vector<CCommandPtr> m_commands;
+    double m_rangeFfx = 0.0;
+    double m_rangeY = 0.0;
+    // The deltas of the pattern's first start-skip, for the closing stitch of a finalized
+    // pattern; they belong to this snapshot only.
+    int32_t m_firstX = 0;
+    int32_t m_firstY = 0;
+};
+
+} // namespace
+
+bool CProcessor::startSnapshot(CCommandIterator& iterator, int patternIndex, int segmentIndex,
+                               const char* info)
+{
+    if (!m_processed || m_combination.isNull())
+    {
+        reportError(26, info);
+        return false;
+    }
+    iterator.getCreator().setMode(CCommandCreator::eSeparateMode);
+    iterator.bind(this);
+    iterator.setFollowRepeats(false);
+    iterator.getPosition().update(m_combination.get());
+    return iterator.rewind(patternIndex, segmentIndex, -1, true);
+}
+
+bool CProcessor::getSnapshot(std::list<CCommandPtr>& commands, int patternIndex, int segmentIndex,
+                             int actionIndex)
+{
+    TCSI_ASSERT(actionIndex == -1);
+    (void)segmentIndex;
+    CCommandIterator iterator(this);
+    if (!startSnapshot(iterator, patternIndex, -1, "CProcessor::getSnapshot()"))
+    {
+        return false;
+    }
+    suppressNotifications();
+    CWalkEnd end(patternIndex, -1, false);
+    const std::size_t limit = walkLimit(m_combination.get());
+    bool complete = false;
+    for (std::size_t taken = 0; taken < limit; ++taken)
+    {
+        CCommandPtr command;
+        bool lastPattern = false;
+        bool lastAction = false;
+        bool lastActionOfPattern = false;
+        iterator.getNextCommand(command, true, false, lastPattern, lastAction, lastActionOfPattern);
+        if (command.isNull() || !end.admits(iterator, command))
+        {
+            complete = true;
+            break;
+        }
+        AElement* element = iterator.getPosition().getTarget();
+        if (command->getKind() == ePatternOrigin && element != nullptr)
+        {
+            command->setMyRepeatCount(element->getRepeatCountSnapshot());
+            if (element->hasProperty(PARI::SEW_PATTERN_TYPE))
+            {
+                PARI::CParameterHandle type;
+                element->getOwnPropertyCopy(type, PARI::SEW_PATTERN_TYPE);
+                command->setParameter(type);
+            }
+        }
+        else if (command->getKind() == eSegmentOrigin && element != nullptr)
+        {
+            command->setMyRepeatCount(element->getRepeatCountSnapshot());
+        }
+        setBalanceValues(element, command);
+        commands.push_back(command);
+    }
+    restoreNotifications();
+    if (!complete)
+    {
+        reportError(7, "CProcessor::getSnapshot()");
+    }
+    return complete;
+}
+
+bool CProcessor::getVisualStitchSnapshot(int patternIndex, int segmentIndex,
+                                         MSBI::CSewCombinationStitches* stitches,
+                                         PARI::CParameterPtr allowedRange, bool* inRange,
+                                         double* /*unusedX*/, double* /*unusedY*/)
+{
+    CCommandIterator iterator(this);
+    if (!startSnapshot(iterator, patternIndex, segmentIndex,
+                       "CProcessor::getVisualStitchSnapshot()"))
+    {
+        return false;
+    }
+    TCSI_ASSERT(stitches != nullptr);
+    SWC::CIntervalSet range;
+    bool checkRange = false;
+    if (!allowedRange.isNull() && allowedRange->getValue(PARI::TEMP, true) != nullptr &&
+        allowedRange->getValue(PARI::TEMP, true)->isDoubleList() &&
+        !allowedRange->getValue(PARI::TEMP, true)->getDoubleList().empty())
+    {
+        range.build(allowedRange->getValue(PARI::TEMP, true)->getDoubleList());
+        checkRange = true;
+    }
+    suppressNotifications();
+    CVisualSnapshot snapshot(*this, iterator, *stitches, patternIndex);
+    snapshot.setRange(checkRange ? &range : nullptr, inRange);
+    CWalkEnd end(patternIndex, segmentIndex, true);
+    const std::size_t limit = walkLimit(m_combination.get());
+    bool complete = false;
+    for (std::size_t taken = 0; taken < limit; ++taken)
+    {
+        CCommandPtr command;
+        bool lastPattern = false;
+        bool lastAction = false;
+        bool lastActionOfPattern = false;
+        iterator.getNextCommand(command, true, false, lastPattern, lastAction, lastActionOfPattern);
+        if (command.isNull() || !end.admits(iterator, command))
+        {
+            complete = true;
+            break;
+        }
+        snapshot.take(command);
+    }
+    restoreNotifications();
+    if (!complete)
+    {
+        reportError(7, "CProcessor::getVisualStitchSnapshot()");
+    }
+    return complete;
+}
+
+void CProcessor::getSewCommandUpdate()
+{
+    TCSI_FAIL("CProcessor::getSewCommandUpdate is not supported");
+}
+
+} // namespace USP
