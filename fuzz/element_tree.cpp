@@ -228,7 +228,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     USP::AElementPtr root;
     packer.getCombination(root);
-    if (root.isNull() || root->getType() != 1)
+    // An empty packer element ("<ElementTreePacker ID=.../>") is taken as it stands, without
+    // its content being read: a fresh packer then holds no combination, and there is nothing to
+    // take further.
+    if (root.isNull())
+        return 0;
+    if (root->getType() != 1)
         __builtin_trap();
     checkLevels(root.get());
     for (bool form : {true, false})
