@@ -193,6 +193,9 @@ protected:
             OXF::waitAllIdle();
             onMac([this] { manager->doTerminate(); });
         }
+        // The runner's last closure has answered, but its thread may still be leaving the
+        // dispatch that ran it.
+        OXF::waitAllIdle();
         m_mac.reset();
         delete manager;
         m_scripts.reset();
