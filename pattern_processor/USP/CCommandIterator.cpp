@@ -196,15 +196,21 @@ int Iterator::getBreakAtEnd()
     {
         return value;
     }
+    const bool lastOfSegment = isLastAction(false);
+    if (!lastOfSegment)
+    {
+        // Every other source of a break below asks for the last action of the segment.
+        return 0;
+    }
     AElement* pattern = m_position.getPattern();
     AElement* segment = m_position.getSegment();
-    const bool lastOfPattern = isLastActionOfPattern(false);
+    const bool lastOfPattern = isLastSegment();
     if (lastOfPattern && pattern->getOwnLong(PARI::SEW_BREAK_AT_END, value))
     {
         return value;
     }
     int candidate = 1;
-    if (isLastAction(false) && segment->getOwnLong(PARI::SEW_BREAK_AT_END, value))
+    if (segment->getOwnLong(PARI::SEW_BREAK_AT_END, value))
     {
         IRepeatConditionPtr condition = repeatCondition(pattern);
         if (condition.isNull())
@@ -212,6 +218,11 @@ int Iterator::getBreakAtEnd()
             return value;
         }
         candidate = value;
+    }
+    if (!lastOfPattern)
+    {
+        // Both the repeat and the temporary break below are for the pattern's last action.
+        return 0;
     }
     IOperandPtr temporary;
     if (m_processor != nullptr)
@@ -475,8 +486,13 @@ AElement* Iterator::advance(bool silent)
 void Iterator::orFlags(bool& lastPattern, bool& lastAction, bool& lastActionOfPattern)
 {
     lastPattern = lastPattern || isLastPattern();
-    lastAction = lastAction || isLastAction(false);
-    lastActionOfPattern = lastActionOfPattern || isLastActionOfPattern(false);
+    if (lastAction && lastActionOfPattern)
+    {
+        return;
+    }
+    const bool last = isLastAction(false);
+    lastAction = lastAction || last;
+    lastActionOfPattern = lastActionOfPattern || (last && isLastSegment());
 }
 
 void Iterator::tellObservers(const CCommandPtr& command, bool silent)
