@@ -642,6 +642,41 @@ void Iterator::getNextCommandWithBreak(CCommandPtr& out, bool silent, bool updat
     }
 }
 
+// True where the next `count` steps of the walk plainly move on to the following actions of
+// the current segment: the current action's command is made, none of those actions is the
+// second of its segment, the segment's last one or one with a break of its own. Such steps
+// make plain stitches without a break, so the fade look-ahead need not walk them.
+bool Iterator::plainActionsAhead(int count)
+{
+    if (CProcessor::getIteratorPatternMode() && m_processor != nullptr)
+    {
+        return false;
+    }
+    AElement* action = m_position.getTarget();
+    const int index = m_position.getActionIndex();
+    if (action == nullptr || index < 1 || action->getType() != AElement::TYPE_ACTION ||
+        m_creator.getCurrentElement() != action || m_creator.hasNext())
+    {
+        return false;
+    }
+    AElement* segment = m_position.getSegment();
+    if (segment == nullptr || index + count > segment->getChildCount() - 2)
+    {
+        return false;
+    }
+    for (int i = index + 1; i <= index + count; ++i)
+    {
+        AElement* next = segment->getChild(i);
+        int32_t value = 0;
+        if (next == nullptr || next->getType() != AElement::TYPE_ACTION ||
+            next->getOwnLong(PARI::SEW_BREAK_AT_END, value))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Iterator::fadeLookAhead(const CCommandPtr& command)
 {
     if (command.isNull() || command->getMyBreakAtEnd() != 0)
@@ -658,7 +693,7 @@ void Iterator::fadeLookAhead(const CCommandPtr& command)
             n -= 1;
         }
     }
-    if (n <= 0)
+    if (n <= 0 || plainActionsAhead(n))
     {
         return;
     }
