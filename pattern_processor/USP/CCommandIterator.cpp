@@ -346,7 +346,23 @@ AElement* Iterator::advance(bool silent)
         }
     }
 
-    if (!isLastAction(false))
+    // The usual step, from an action to the next one of its segment, moves the action index
+    // alone rather than finding the position again from the combination.
+    AElement* stepped = nullptr;
+    AElement* segment = m_position.getSegment();
+    const int index = m_position.getActionIndex();
+    if (segment != nullptr && index >= 0 && index + 1 < segment->getChildCount() &&
+        m_position.getCombinationIndex() == 0)
+    {
+        AElement* current = segment->getChild(index);
+        AElement* next = segment->getChild(index + 1);
+        if (current != nullptr && next != nullptr && current->getType() == AElement::TYPE_ACTION)
+        {
+            m_position.setActionIndex(index + 1);
+            stepped = next;
+        }
+    }
+    if (stepped == nullptr && !isLastAction(false))
     {
         AElement* target = m_position.getTarget();
         if (target == nullptr)
@@ -372,7 +388,7 @@ AElement* Iterator::advance(bool silent)
             m_position.clear();
         }
     }
-    else
+    else if (stepped == nullptr)
     {
         std::vector<AElement*> collected;
         const bool combinationMode = m_creator.isCombinationMode();
@@ -464,7 +480,7 @@ AElement* Iterator::advance(bool silent)
         }
     }
 
-    AElement* target = m_position.getTarget();
+    AElement* target = stepped != nullptr ? stepped : m_position.getTarget();
     if (target != nullptr && target->getType() == AElement::TYPE_PATTERN && !repeatsFrozen())
     {
         const int type = patternTypeOf(target);
