@@ -498,7 +498,6 @@ void CCommandCreator::startReplay(const CCommandPtr& pending, double startX, boo
 void CCommandCreator::getNext(CCommandPtr& out, bool silent, bool updating)
 {
     out = CCommandPtr();
-    const bool finalize = finalizeFlag(silent);
 
     // 1. Securing replay.
     if (m_replayActive)
@@ -560,6 +559,7 @@ void CCommandCreator::getNext(CCommandPtr& out, bool silent, bool updating)
     {
         return;
     }
+    const bool finalize = finalizeFlag(silent);
 
     // 4. The element's own command.
     const double needleBefore = getMyAbsoluteX();

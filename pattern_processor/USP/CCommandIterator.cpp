@@ -186,8 +186,14 @@ bool Iterator::makeDualLayered(const CCommandPtr& command)
 
 int Iterator::getBreakAtEnd()
 {
-    AElement* action = m_position.getTarget();
-    if (action == nullptr || m_position.getActionIndex() < 0)
+    const int index = m_position.getActionIndex();
+    if (index < 0)
+    {
+        return 0;
+    }
+    AElement* segment = m_position.getSegment();
+    AElement* action = segment != nullptr ? segment->getChild(index) : nullptr;
+    if (action == nullptr)
     {
         return 0;
     }
@@ -196,14 +202,12 @@ int Iterator::getBreakAtEnd()
     {
         return value;
     }
-    const bool lastOfSegment = isLastAction(false);
-    if (!lastOfSegment)
+    if (index != segment->getChildCount() - 1)
     {
         // Every other source of a break below asks for the last action of the segment.
         return 0;
     }
     AElement* pattern = m_position.getPattern();
-    AElement* segment = m_position.getSegment();
     const bool lastOfPattern = isLastSegment();
     if (lastOfPattern && pattern->getOwnLong(PARI::SEW_BREAK_AT_END, value))
     {
@@ -668,15 +672,19 @@ bool Iterator::plainActionsAhead(int count)
     {
         return false;
     }
-    AElement* action = m_position.getTarget();
     const int index = m_position.getActionIndex();
-    if (action == nullptr || index < 1 || action->getType() != AElement::TYPE_ACTION ||
-        m_creator.getCurrentElement() != action || m_creator.hasNext())
+    if (index < 1 || m_creator.hasNext())
     {
         return false;
     }
     AElement* segment = m_position.getSegment();
     if (segment == nullptr || index + count > segment->getChildCount() - 2)
+    {
+        return false;
+    }
+    AElement* action = segment->getChild(index);
+    if (action == nullptr || action->getType() != AElement::TYPE_ACTION ||
+        m_creator.getCurrentElement() != action)
     {
         return false;
     }
