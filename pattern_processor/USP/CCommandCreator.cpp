@@ -392,7 +392,7 @@ float CCommandCreator::getConcatenationAngle() const
 
 bool CCommandCreator::isInFirstSegment() const
 {
-    if (m_pattern == nullptr)
+    if (m_pattern == nullptr || (m_segmentIndex != 0 && m_segmentIndex != m_segmentCount - 1))
     {
         return false;
     }
@@ -402,7 +402,7 @@ bool CCommandCreator::isInFirstSegment() const
 
 bool CCommandCreator::isInLastSegment() const
 {
-    if (m_pattern == nullptr)
+    if (m_pattern == nullptr || (m_segmentIndex != 0 && m_segmentIndex != m_segmentCount - 1))
     {
         return false;
     }

@@ -973,8 +973,8 @@ void Iterator::getNextDualLayeredCommand(CCommandPtr& out, bool silent, bool& la
             }
         }
     }
-    if (patternTypeOf(m_creator.getCurrentPattern()) == kConnectingType &&
-        out->getMyIsConcatenationStitch())
+    if (out->getMyIsConcatenationStitch() &&
+        patternTypeOf(m_creator.getCurrentPattern()) == kConnectingType)
     {
         out->setKind(eMove);
     }
