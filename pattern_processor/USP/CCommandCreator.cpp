@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace USP
 {
@@ -924,7 +925,13 @@ void CCommandCreator::createCommand(CCommandPtr& out)
     double min = 0.0;
     double max = 0.0;
     machineRange(min, max);
-    const auto* action = isAction ? dynamic_cast<const CAction*>(element) : nullptr;
+    // An action is nearly always a plain CAction: its exact type spares the cast a search.
+    const CAction* action = nullptr;
+    if (isAction)
+    {
+        action = typeid(*element) == typeid(CAction) ? static_cast<const CAction*>(element)
+                                                     : dynamic_cast<const CAction*>(element);
+    }
     const double ffx = action != nullptr ? action->getFfx() : 0.0;
     out = CCommand::create(kind, getMyAbsoluteX(), x, y, min, max, ffx);
     m_accumulatedFfy += out->getMyFFY();
