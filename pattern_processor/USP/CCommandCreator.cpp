@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace USP
 {
@@ -372,7 +373,7 @@ float CCommandCreator::getConcatenationAngle() const
 
 bool CCommandCreator::isInFirstSegment() const
 {
-    if (m_pattern == nullptr)
+    if (m_pattern == nullptr || (m_segmentIndex != 0 && m_segmentIndex != m_segmentCount - 1))
     {
         return false;
     }
@@ -382,7 +383,7 @@ bool CCommandCreator::isInFirstSegment() const
 
 bool CCommandCreator::isInLastSegment() const
 {
-    if (m_pattern == nullptr)
+    if (m_pattern == nullptr || (m_segmentIndex != 0 && m_segmentIndex != m_segmentCount - 1))
     {
         return false;
     }
@@ -478,7 +479,6 @@ void CCommandCreator::startReplay(const CCommandPtr& pending, double startX, boo
 void CCommandCreator::getNext(CCommandPtr& out, bool silent, bool updating)
 {
     out = CCommandPtr();
-    const bool finalize = finalizeFlag(silent);
 
     // 1. Securing replay.
     if (m_replayActive)
@@ -540,6 +540,7 @@ void CCommandCreator::getNext(CCommandPtr& out, bool silent, bool updating)
     {
         return;
     }
+    const bool finalize = finalizeFlag(silent);
 
     // 4. The element's own command.
     const double needleBefore = getMyAbsoluteX();
@@ -895,7 +896,13 @@ void CCommandCreator::createCommand(CCommandPtr& out)
     double min = 0.0;
     double max = 0.0;
     machineRange(min, max);
-    const auto* action = isAction ? dynamic_cast<const CAction*>(element) : nullptr;
+    // An action is nearly always a plain CAction: its exact type spares the cast a search.
+    const CAction* action = nullptr;
+    if (isAction)
+    {
+        action = typeid(*element) == typeid(CAction) ? static_cast<const CAction*>(element)
+                                                     : dynamic_cast<const CAction*>(element);
+    }
     const double ffx = action != nullptr ? action->getFfx() : 0.0;
     out = CCommand::create(kind, getMyAbsoluteX(), x, y, min, max, ffx);
     m_accumulatedFfy += out->getMyFFY();

@@ -171,8 +171,14 @@ bool Iterator::makeDualLayered(const CCommandPtr& command)
 
 int Iterator::getBreakAtEnd()
 {
-    AElement* action = m_position.getTarget();
-    if (action == nullptr || m_position.getActionIndex() < 0)
+    const int index = m_position.getActionIndex();
+    if (index < 0)
+    {
+        return 0;
+    }
+    AElement* segment = m_position.getSegment();
+    AElement* action = segment != nullptr ? segment->getChild(index) : nullptr;
+    if (action == nullptr)
     {
         return 0;
     }
@@ -181,15 +187,19 @@ int Iterator::getBreakAtEnd()
     {
         return value;
     }
+    if (index != segment->getChildCount() - 1)
+    {
+        // Every other source of a break below asks for the last action of the segment.
+        return 0;
+    }
     AElement* pattern = m_position.getPattern();
-    AElement* segment = m_position.getSegment();
-    const bool lastOfPattern = isLastActionOfPattern(false);
+    const bool lastOfPattern = isLastSegment();
     if (lastOfPattern && pattern->getOwnLong(PARI::SEW_BREAK_AT_END, value))
     {
         return value;
     }
     int candidate = 1;
-    if (isLastAction(false) && segment->getOwnLong(PARI::SEW_BREAK_AT_END, value))
+    if (segment->getOwnLong(PARI::SEW_BREAK_AT_END, value))
     {
         IRepeatConditionPtr condition = repeatCondition(pattern);
         if (condition.isNull())
@@ -197,6 +207,11 @@ int Iterator::getBreakAtEnd()
             return value;
         }
         candidate = value;
+    }
+    if (!lastOfPattern)
+    {
+        // Both the repeat and the temporary break below are for the pattern's last action.
+        return 0;
     }
     IOperandPtr temporary;
     if (m_processor != nullptr)
@@ -320,7 +335,23 @@ AElement* Iterator::advance(bool silent)
         }
     }
 
-    if (!isLastAction(false))
+    // The usual step, from an action to the next one of its segment, moves the action index
+    // alone rather than finding the position again from the combination.
+    AElement* stepped = nullptr;
+    AElement* segment = m_position.getSegment();
+    const int index = m_position.getActionIndex();
+    if (segment != nullptr && index >= 0 && index + 1 < segment->getChildCount() &&
+        m_position.getCombinationIndex() == 0)
+    {
+        AElement* current = segment->getChild(index);
+        AElement* next = segment->getChild(index + 1);
+        if (current != nullptr && next != nullptr && current->getType() == AElement::TYPE_ACTION)
+        {
+            m_position.setActionIndex(index + 1);
+            stepped = next;
+        }
+    }
+    if (stepped == nullptr && !isLastAction(false))
     {
         AElement* target = m_position.getTarget();
         if (target == nullptr)
@@ -346,7 +377,7 @@ AElement* Iterator::advance(bool silent)
             m_position.clear();
         }
     }
-    else
+    else if (stepped == nullptr)
     {
         std::vector<AElement*> collected;
         const bool combinationMode = m_creator.isCombinationMode();
@@ -439,7 +470,7 @@ AElement* Iterator::advance(bool silent)
         }
     }
 
-    AElement* target = m_position.getTarget();
+    AElement* target = stepped != nullptr ? stepped : m_position.getTarget();
     if (target != nullptr && target->getType() == AElement::TYPE_PATTERN && !repeatsFrozen())
     {
         const int type = patternTypeOf(target);
@@ -461,8 +492,13 @@ AElement* Iterator::advance(bool silent)
 void Iterator::orFlags(bool& lastPattern, bool& lastAction, bool& lastActionOfPattern)
 {
     lastPattern = lastPattern || isLastPattern();
-    lastAction = lastAction || isLastAction(false);
-    lastActionOfPattern = lastActionOfPattern || isLastActionOfPattern(false);
+    if (lastAction && lastActionOfPattern)
+    {
+        return;
+    }
+    const bool last = isLastAction(false);
+    lastAction = lastAction || last;
+    lastActionOfPattern = lastActionOfPattern || (last && isLastSegment());
 }
 
 void Iterator::tellObservers(const CCommandPtr& command, bool silent)
@@ -614,6 +650,45 @@ void Iterator::getNextCommandWithBreak(CCommandPtr& out, bool silent, bool updat
     }
 }
 
+// True where the next `count` steps of the walk plainly move on to the following actions of
+// the current segment: the current action's command is made, none of those actions is the
+// second of its segment, the segment's last one or one with a break of its own. Such steps
+// make plain stitches without a break, so the fade look-ahead need not walk them.
+bool Iterator::plainActionsAhead(int count)
+{
+    if (CProcessor::getIteratorPatternMode() && m_processor != nullptr)
+    {
+        return false;
+    }
+    const int index = m_position.getActionIndex();
+    if (index < 1 || m_creator.hasNext())
+    {
+        return false;
+    }
+    AElement* segment = m_position.getSegment();
+    if (segment == nullptr || index + count > segment->getChildCount() - 2)
+    {
+        return false;
+    }
+    AElement* action = segment->getChild(index);
+    if (action == nullptr || action->getType() != AElement::TYPE_ACTION ||
+        m_creator.getCurrentElement() != action)
+    {
+        return false;
+    }
+    for (int i = index + 1; i <= index + count; ++i)
+    {
+        AElement* next = segment->getChild(i);
+        int32_t value = 0;
+        if (next == nullptr || next->getType() != AElement::TYPE_ACTION ||
+            next->getOwnLong(PARI::SEW_BREAK_AT_END, value))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Iterator::fadeLookAhead(const CCommandPtr& command)
 {
     if (command.isNull() || command->getMyBreakAtEnd() != 0)
@@ -630,7 +705,7 @@ void Iterator::fadeLookAhead(const CCommandPtr& command)
             n -= 1;
         }
     }
-    if (n <= 0)
+    if (n <= 0 || plainActionsAhead(n))
     {
         return;
     }
@@ -888,8 +963,8 @@ void Iterator::getNextDualLayeredCommand(CCommandPtr& out, bool silent, bool& la
             }
         }
     }
-    if (patternTypeOf(m_creator.getCurrentPattern()) == kConnectingType &&
-        out->getMyIsConcatenationStitch())
+    if (out->getMyIsConcatenationStitch() &&
+        patternTypeOf(m_creator.getCurrentPattern()) == kConnectingType)
     {
         out->setKind(eMove);
     }

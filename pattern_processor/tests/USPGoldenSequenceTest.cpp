@@ -339,4 +339,49 @@ TEST_F(GoldenSequenceTest, CombinationModeSkipsSecuringPatternAndWrapsAtTypeThir
     expectTable("combination_securing.txt", ESequence::eWithBreak);
 }
 
+// The fade look-ahead meets a break that an action in the middle of a long segment carries:
+// the commands before it fade as far ahead as the distance reaches, and no further.
+class FadeBeforeMiddleBreakTest : public GoldenSequenceTest,
+                                  public ::testing::WithParamInterface<std::pair<int, std::string>>
+{
+};
+
+TEST_P(FadeBeforeMiddleBreakTest, FadesAsFarAheadAsTheDistanceReaches)
+{
+    const int distance = GetParam().first; // 0: no fade distance link, one command ahead
+    if (distance > 0)
+    {
+        input(PARI::TAV_FADE_DISTANCE_TO_STOP, distance, 0, 10);
+    }
+    std::vector<Act> actions;
+    for (int i = 0; i < 9; ++i)
+    {
+        actions.push_back({i % 2 == 0 ? -1.0F : 1.0F, 1.0F});
+    }
+    USP::CPattern* p = pattern({actions});
+    action(p, 0, 5)->setProperty(makeParameter(PARI::SEW_BREAK_AT_END, 1));
+    processor.start(false);
+    ASSERT_TRUE(processor.setCombination(combinationHandle));
+    ASSERT_TRUE(processor.process(false));
+    USP::CProcessor::CCommandIterator& it = *processor.getIterator();
+    // The first command takes actions 0 and 1, each further one the next action.
+    std::string fades;
+    std::string breaks;
+    for (int i = 0; i < 5; ++i)
+    {
+        CCommandPtr command;
+        bool lastPattern = false, lastAction = false, lastActionOfPattern = false;
+        it.getNextDualLayeredCommand(command, false, lastPattern, lastAction, lastActionOfPattern);
+        ASSERT_FALSE(command.isNull());
+        fades += command->getMyFadeAndBreak() ? '1' : '0';
+        breaks += std::to_string(command->getMyBreakAtEnd());
+    }
+    EXPECT_EQ(fades, GetParam().second);
+    EXPECT_EQ(breaks, "00001");
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, FadeBeforeMiddleBreakTest,
+                         ::testing::Values(std::make_pair(0, std::string("00010")),
+                                           std::make_pair(3, std::string("00110")),
+                                           std::make_pair(4, std::string("01110"))));
 } // namespace USPGolden
