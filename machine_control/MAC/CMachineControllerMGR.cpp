@@ -62,9 +62,13 @@ CMachineControllerMGR::systemParameters(const CVersionInfo& version, const std::
 {
     SSystemParameters result;
     result.version = version.getMajor() * 10000 + version.getMinor() * 100 + version.getBuild();
-    result.versionText = "V" + std::to_string(version.getMajor()) + "." +
-                         std::to_string(version.getMinor()) + "." +
-                         std::to_string(version.getBuild());
+    // Built by appending: the optimiser of the release builds misreads a chain of operator+.
+    result.versionText = "V";
+    result.versionText.append(std::to_string(version.getMajor()));
+    result.versionText.append(".");
+    result.versionText.append(std::to_string(version.getMinor()));
+    result.versionText.append(".");
+    result.versionText.append(std::to_string(version.getBuild()));
     result.bootloader = bootloader;
     result.flashSizeKB = toBytes(flashBytes) / 1024;
     if (ramBytes == 0)
