@@ -1,5 +1,6 @@
 #include "pattern_model/USP/CControlLink.h"
 
+#include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/IControlLinkObserver.h"
 #include "serialisation/SERI/IInputStreamer.h"
@@ -39,11 +40,14 @@ bool CControlLink::acceptsOperandType(int) const
 bool CControlLink::evaluate(double* value)
 {
     *value = 0.0;
-    if (!PARI::CParameter::hasValue(m_parameter, PARI::TEMP, true))
+    // One lookup: the value's presence and the value itself come from the same call.
+    const PARI::CVariant* found =
+        m_parameter.isNull() ? nullptr : m_parameter->getValue(PARI::TEMP, true);
+    if (found == nullptr || found->isEmpty())
     {
         return false;
     }
-    *value = m_parameter->getValue(PARI::TEMP, true)->getDouble();
+    *value = found->getDouble();
     return true;
 }
 
