@@ -397,9 +397,11 @@ double CVariant::getDouble() const
         return static_cast<double>(m_value.l);
     case VT_FLOAT:
     {
-        // A float read as double keeps five decimals, so 0.1f reads as exactly 0.1.
-        const long double scaled = static_cast<long double>(m_value.f) * 100000.0L;
-        if (!(scaled > -2147483649.0L && scaled < 2147483648.0L))
+        // A float read as double keeps five decimals, so 0.1f reads as exactly 0.1. The
+        // product is exact in double: a float's 24-bit significand times 100000 (2^5 * 3125)
+        // needs at most 36 bits, so no wider type is wanted.
+        const double scaled = static_cast<double>(m_value.f) * 100000.0;
+        if (!(scaled > -2147483649.0 && scaled < 2147483648.0))
         {
             // Beyond the cut's range (or NaN) the float's own value is the best answer.
             return static_cast<double>(m_value.f);
