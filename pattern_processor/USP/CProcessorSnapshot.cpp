@@ -149,26 +149,66 @@ private:
 };
 
 // A walk visits every element of the combination at most once, each with a bounded number of
-// commands; a walk far beyond that (a repeat that never ends) is cut off.
-std::size_t elementCount(AElement* element)
+// commands; a walk far beyond that (a repeat that never ends) is cut off. The elements are
+// counted only as far as the walk has gone, so a walk that ends does not visit the whole
+// combination a second time for its bound.
+class CWalkLimit
 {
-    std::size_t count = 1;
-    for (int i = 0; i < element->getChildCount(); ++i)
+public:
+    explicit CWalkLimit(AElement* combination)
+        : m_perElement(16 + CCommandCreator::securingData().size())
     {
-        AElement* child = element->getChild(i);
-        if (child != nullptr)
+        if (combination != nullptr)
         {
-            count += elementCount(child);
+            m_open.push_back({combination, 0});
         }
     }
-    return count;
-}
 
-std::size_t walkLimit(AElement* combination)
-{
-    const std::size_t elements = combination != nullptr ? elementCount(combination) : 1;
-    return (elements + 1) * (16 + CCommandCreator::securingData().size());
-}
+    // True while a walk that has taken this many commands may take another.
+    bool admits(std::size_t taken)
+    {
+        while (taken >= bound() && !m_open.empty())
+        {
+            countMore();
+        }
+        return taken < bound();
+    }
+
+private:
+    struct COpen
+    {
+        AElement* element;
+        int next;
+    };
+
+    std::size_t bound() const { return (m_counted + 1) * m_perElement; }
+
+    void countMore()
+    {
+        for (int counted = 0; counted < kStep && !m_open.empty();)
+        {
+            COpen& top = m_open.back();
+            if (top.next >= top.element->getChildCount())
+            {
+                m_open.pop_back();
+                continue;
+            }
+            AElement* child = top.element->getChild(top.next++);
+            if (child != nullptr)
+            {
+                ++m_counted;
+                ++counted;
+                m_open.push_back({child, 0});
+            }
+        }
+    }
+
+    static constexpr int kStep = 64;
+    std::size_t m_perElement;
+    // The combination itself, or the one element a walk without one is allowed.
+    std::size_t m_counted = 1;
+    std::vector<COpen> m_open;
+};
 
 // One visual snapshot: the state the walk carries from command to command.
 class CVisualSnapshot
@@ -697,9 +737,9 @@ bool CProcessor::getSnapshot(std::list<CCommandPtr>& commands, int patternIndex,
     }
     suppressNotifications();
     CWalkEnd end(patternIndex, -1, false);
-    const std::size_t limit = walkLimit(m_combination.get());
+    CWalkLimit limit(m_combination.get());
     bool complete = false;
-    for (std::size_t taken = 0; taken < limit; ++taken)
+    for (std::size_t taken = 0; limit.admits(taken); ++taken)
     {
         CCommandPtr command;
         bool lastPattern = false;
@@ -762,9 +802,9 @@ bool CProcessor::getVisualStitchSnapshot(int patternIndex, int segmentIndex,
     CVisualSnapshot snapshot(*this, iterator, *stitches, patternIndex);
     snapshot.setRange(checkRange ? &range : nullptr, inRange);
     CWalkEnd end(patternIndex, segmentIndex, true);
-    const std::size_t limit = walkLimit(m_combination.get());
+    CWalkLimit limit(m_combination.get());
     bool complete = false;
-    for (std::size_t taken = 0; taken < limit; ++taken)
+    for (std::size_t taken = 0; limit.admits(taken); ++taken)
     {
         CCommandPtr command;
         bool lastPattern = false;
