@@ -213,11 +213,14 @@ bool CProcessor::controlLinkDouble(int id, double& value)
         return false;
     }
     PARI::CParameterHandle parameter = link->getParameter();
-    if (!PARI::CParameter::hasValue(parameter, PARI::TEMP, true))
+    // One lookup: the value's presence and the value itself come from the same call.
+    const PARI::CVariant* found =
+        parameter.isNull() ? nullptr : parameter->getValue(PARI::TEMP, true);
+    if (found == nullptr || found->isEmpty())
     {
         return false;
     }
-    value = parameter->getValue(PARI::TEMP, true)->getDouble();
+    value = found->getDouble();
     return true;
 }
 
