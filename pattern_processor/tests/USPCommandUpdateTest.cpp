@@ -10,6 +10,7 @@
 #include "pattern_model/USP/IMachineDefaultFactory.h"
 #include "pattern_model/tests/USPTestSupport.h"
 #include "pattern_processor/USP/CProcessor.h"
+#include "pattern_processor/tests/USPProcessorSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,56 +24,9 @@ namespace
 {
 
 using USP::CCommandPtr;
+using USPTest::CFakeMachine;
 using USPTest::CTestElement;
 using USPTest::makeParameter;
-
-// Makes the machine links the test gives it, fresh at every start.
-class CFakeMachine : public USP::IMachineDefaultFactory
-{
-public:
-    void getMachineControlInputKeys(PARI::CParameterIdSet& keys) override { fill(inputs, keys); }
-    void getMachineStateOutputKeys(PARI::CParameterIdSet& keys) override { fill(outputs, keys); }
-    USP::IOperandPtr getMachineControlInput(int id) override { return link(inputs[id]); }
-    USP::IOperandPtr getMachineStateOutput(int id) override { return link(outputs[id]); }
-    void setMachineDefaults(const PARI::IParameterSet&, const PARI::IParameterSet&) override {}
-    void initialize() override {}
-
-    std::map<int, PARI::CParameterHandle> inputs;
-    std::map<int, PARI::CParameterHandle> outputs;
-
-private:
-    static USP::IOperandPtr link(const PARI::CParameterHandle& p)
-    {
-        return USP::IOperandPtr(
-            new USP::CControlLink(PARI::CParameterHandle(PARI::CParameter::clone(p.get()))));
-    }
-    static void fill(const std::map<int, PARI::CParameterHandle>& map, PARI::CParameterIdSet& keys)
-    {
-        keys.clear();
-        for (const auto& entry : map)
-            keys.insert(entry.first);
-    }
-};
-
-class CErrors : public USP::IErrorHandler
-{
-public:
-    void error(int id, const char* info) override
-    {
-        log.push_back("error " + std::to_string(id) + " [" + info + "]");
-    }
-    void error(int id, int, const char* info) override { error(id, info); }
-    void error(int id, int) override { error(id, ""); }
-    void error(int id, const PARI::CParameterPtr&) override { error(id, ""); }
-    void error(int id) override { error(id, ""); }
-    void warning(int, const char*) override {}
-    void warning(int, int, const char*) override {}
-    void warning(int, int) override {}
-    void warning(int, const PARI::CParameterPtr&) override {}
-    void warning(int) override {}
-
-    std::vector<std::string> log;
-};
 
 // Kind, feed X and feed Y of a command: what one feed step shows the machine.
 std::string step(const CCommandPtr& c)
@@ -175,7 +129,7 @@ protected:
     }
 
     CFakeMachine machine;
-    CErrors errors;
+    USPTest::CErrorLog errors;
     USP::CProcessor processor;
     USP::CPattern* pattern = nullptr;
     USP::CSegment* segment = nullptr;

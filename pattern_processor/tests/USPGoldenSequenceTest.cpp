@@ -15,6 +15,7 @@
 #include "pattern_model/USP/IMachineDefaultFactory.h"
 #include "pattern_model/tests/USPTestSupport.h"
 #include "pattern_processor/USP/CProcessor.h"
+#include "pattern_processor/tests/USPProcessorSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,34 +32,6 @@ namespace USPGolden
 
 using USP::CCommandPtr;
 using USPTest::makeParameter;
-
-// Makes the machine links the test gives it, fresh at every start.
-class CMachine : public USP::IMachineDefaultFactory
-{
-public:
-    void getMachineControlInputKeys(PARI::CParameterIdSet& keys) override { fill(inputs, keys); }
-    void getMachineStateOutputKeys(PARI::CParameterIdSet& keys) override { fill(outputs, keys); }
-    USP::IOperandPtr getMachineControlInput(int id) override { return link(inputs[id]); }
-    USP::IOperandPtr getMachineStateOutput(int id) override { return link(outputs[id]); }
-    void setMachineDefaults(const PARI::IParameterSet&, const PARI::IParameterSet&) override {}
-    void initialize() override {}
-
-    std::map<int, PARI::CParameterHandle> inputs;
-    std::map<int, PARI::CParameterHandle> outputs;
-
-private:
-    static USP::IOperandPtr link(const PARI::CParameterHandle& p)
-    {
-        return USP::IOperandPtr(
-            new USP::CControlLink(PARI::CParameterHandle(PARI::CParameter::clone(p.get()))));
-    }
-    static void fill(const std::map<int, PARI::CParameterHandle>& map, PARI::CParameterIdSet& keys)
-    {
-        keys.clear();
-        for (const auto& entry : map)
-            keys.insert(entry.first);
-    }
-};
 
 // Every error or warning the processor reports, as text; a golden walk reports none.
 class CErrors : public USP::IErrorHandler
@@ -244,7 +217,7 @@ protected:
         EXPECT_TRUE(errors.log.empty()) << errors.log.front();
     }
 
-    CMachine machine;
+    USPTest::CFakeMachine machine;
     CErrors errors;
     USP::CProcessor processor;
     USP::CCombination* combination = new USP::CCombination(0.0F, 0.0F);

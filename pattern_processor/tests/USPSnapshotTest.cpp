@@ -11,6 +11,7 @@
 #include "pattern_model/USP/IMachineDefaultFactory.h"
 #include "pattern_model/tests/USPTestSupport.h"
 #include "pattern_processor/USP/CProcessor.h"
+#include "pattern_processor/tests/USPProcessorSupport.h"
 #include "runtime/MSBI/CSewCombinationStitches.h"
 
 #include <gtest/gtest.h>
@@ -27,53 +28,6 @@ namespace
 using USPTest::makeParameter;
 using Lines = std::vector<std::string>;
 using Segment = std::vector<std::pair<float, float>>;
-
-// The machine's links, fresh at every start.
-class CMachine : public USP::IMachineDefaultFactory
-{
-public:
-    void getMachineControlInputKeys(PARI::CParameterIdSet& keys) override { fill(inputs, keys); }
-    void getMachineStateOutputKeys(PARI::CParameterIdSet& keys) override { fill(outputs, keys); }
-    USP::IOperandPtr getMachineControlInput(int id) override { return link(inputs[id]); }
-    USP::IOperandPtr getMachineStateOutput(int id) override { return link(outputs[id]); }
-    void setMachineDefaults(const PARI::IParameterSet&, const PARI::IParameterSet&) override {}
-    void initialize() override {}
-
-    std::map<int, PARI::CParameterHandle> inputs;
-    std::map<int, PARI::CParameterHandle> outputs;
-
-private:
-    static USP::IOperandPtr link(const PARI::CParameterHandle& p)
-    {
-        return USP::IOperandPtr(
-            new USP::CControlLink(PARI::CParameterHandle(PARI::CParameter::clone(p.get()))));
-    }
-    static void fill(const std::map<int, PARI::CParameterHandle>& map, PARI::CParameterIdSet& keys)
-    {
-        keys.clear();
-        for (const auto& entry : map)
-            keys.insert(entry.first);
-    }
-};
-
-class CErrors : public USP::IErrorHandler
-{
-public:
-    void error(int id, const char* info) override
-    {
-        log.push_back("error " + std::to_string(id) + " [" + info + "]");
-    }
-    void error(int id, int, const char* info) override { error(id, info); }
-    void error(int id, int) override { error(id, ""); }
-    void error(int id, const PARI::CParameterPtr&) override { error(id, ""); }
-    void error(int id) override { error(id, ""); }
-    void warning(int, const char*) override {}
-    void warning(int, int, const char*) override {}
-    void warning(int, int) override {}
-    void warning(int, const PARI::CParameterPtr&) override {}
-    void warning(int) override {}
-    Lines log;
-};
 
 // One line per record: "P index repeat", "S index repeat", and a stitch "x y bx by s|m".
 Lines lines(const MSBI::CSewCombinationStitches& records)
@@ -166,8 +120,8 @@ protected:
         return out;
     }
 
-    CMachine machine;
-    CErrors errors;
+    USPTest::CFakeMachine machine;
+    USPTest::CErrorLog errors;
     USP::CProcessor processor;
     USP::CCombination* combination = new USP::CCombination(0.0F, 0.0F);
     USP::AElementPtr root{combination};
