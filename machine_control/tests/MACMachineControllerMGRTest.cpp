@@ -14,6 +14,7 @@
 #include "machine_control/MACI/MACIRegistration.h"
 #include "machine_control/MACI/TModeMessage.h"
 #include "machine_control/VFM/CKeyCodeHandler.h"
+#include "machine_control/tests/MACTestSupport.h"
 #include "main_shaft/UMSI/CMsgUMSDisableStart.h"
 #include "main_shaft/UMSI/CMsgUMSDisableStartResult.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -89,20 +90,7 @@ public:
     SYMI::IChangeRunModeCB* master = nullptr;
 };
 
-// Answers every start lock: the drive stands.
-class CStandingDrive : public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartReceiver
-{
-public:
-    using UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartReceiver::receive;
-    void receive(const UMSI::CMsgUMSDisableStart& m) override
-    {
-        if (m.getSet())
-            m_result.send(0, static_cast<int32_t>(m.getSerialNumber()));
-    }
-
-private:
-    UMSI::CMsgUMSDisableStartResult::CMsgUMSDisableStartResultSender m_result;
-};
+using MACTest::CStandingDrive;
 
 // Logs the ids of the published system parameters with their values.
 class CParameterLog : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver

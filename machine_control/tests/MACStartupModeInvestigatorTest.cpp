@@ -11,6 +11,7 @@
 #include "machine_control/MACI/TModeMessage.h"
 #include "machine_control/SRCI/ISRCMGR.h"
 #include "machine_control/VFM/CKeyCodeHandler.h"
+#include "machine_control/tests/MACTestSupport.h"
 #include "main_shaft/UMSI/CMsgUMSDisableStart.h"
 #include "main_shaft/UMSI/CMsgUMSDisableStartResult.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -56,20 +57,7 @@ public:
     CModeController* controller = nullptr;
 };
 
-// Answers every start lock: the drive stands.
-class CStandingDrive : public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartReceiver
-{
-public:
-    using UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartReceiver::receive;
-    void receive(const UMSI::CMsgUMSDisableStart& m) override
-    {
-        if (m.getSet())
-            m_result.send(0, static_cast<int32_t>(m.getSerialNumber()));
-    }
-
-private:
-    UMSI::CMsgUMSDisableStartResult::CMsgUMSDisableStartResultSender m_result;
-};
+using MACTest::CStandingDrive;
 
 class CStartupStepCB : public SYMI::IManagerCB
 {
