@@ -23,45 +23,7 @@
 namespace macbusclienttest
 {
 
-// The persistence manager's loads and stores, handed to a storage handler as the real one does.
-class CHandlerPersistence : public PLAI::IPersistenceMGR
-{
-public:
-    explicit CHandlerPersistence(PLA::CStorageHandler* handler) : m_handler(handler)
-    {
-        PLAI::IPersistenceMGR::setInstance(this);
-    }
-    unsigned getPriority() const override { return 20; }
-    void doCreateSubSystem() override {}
-    bool doResolveRelations() override { return true; }
-    bool doReadConfiguration() override { return true; }
-    void doInitialize(SYMI::CStepTokenPtr) override {}
-    void doTerminate() override {}
-    void deleteObject(const std::string& className, uint16_t objId,
-                      PLAI::IReceiveDataCB* callback) override
-    {
-        m_handler->deleteObject(className, objId, callback);
-    }
-    PLAI::IStorageHandler* getStorageHandler() override { return m_handler; }
-    bool hasClass(const char* className) override { return m_handler->hasClass(className); }
-    bool loadObject(SERI::IComplexType* object, const char* className) override
-    {
-        return m_handler->loadObject(object, className);
-    }
-    bool loadObject(SERI::IComplexType* object) override { return m_handler->loadObject(object); }
-    void selectObject(const std::string& className, uint16_t objId,
-                      SERI::IComplexTypeFactory* creator, PLAI::IReceiveDataCB* callback) override
-    {
-        m_handler->selectObject(className, objId, creator, callback);
-    }
-    void storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback) override
-    {
-        m_handler->storeObject(object, callback);
-    }
-
-private:
-    PLA::CStorageHandler* m_handler;
-};
+using plastore::CHandlerPersistence;
 
 // Takes no request: the sets' work is all this test looks at.
 class CNoController : public MACI::IMachineController
