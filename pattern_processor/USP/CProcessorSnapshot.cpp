@@ -708,6 +708,29 @@ private:
     int32_t m_firstY = 0;
 };
 
+// Takes the commands of a snapshot walk one by one until the walk ends; false when the walk
+// was cut off at its limit instead.
+template <typename Take>
+bool walkToEnd(CProcessor::CCommandIterator& iterator, CWalkEnd& end, AElement* combination,
+               Take take)
+{
+    CWalkLimit limit(combination);
+    for (std::size_t taken = 0; limit.admits(taken); ++taken)
+    {
+        CCommandPtr command;
+        bool lastPattern = false;
+        bool lastAction = false;
+        bool lastActionOfPattern = false;
+        iterator.getNextCommand(command, true, false, lastPattern, lastAction, lastActionOfPattern);
+        if (command.isNull() || !end.admits(iterator, command))
+        {
+            return true;
+        }
+        take(command);
+    }
+    return false;
+}
+
 } // namespace
 
 bool CProcessor::startSnapshot(CCommandIterator& iterator, int patternIndex, int segmentIndex,
@@ -737,20 +760,7 @@ bool CProcessor::getSnapshot(std::list<CCommandPtr>& commands, int patternIndex,
     }
     suppressNotifications();
     CWalkEnd end(patternIndex, -1, false);
-    CWalkLimit limit(m_combination.get());
-    bool complete = false;
-    for (std::size_t taken = 0; limit.admits(taken); ++taken)
-    {
-        CCommandPtr command;
-        bool lastPattern = false;
-        bool lastAction = false;
-        bool lastActionOfPattern = false;
-        iterator.getNextCommand(command, true, false, lastPattern, lastAction, lastActionOfPattern);
-        if (command.isNull() || !end.admits(iterator, command))
-        {
-            complete = true;
-            break;
-        }
+    const bool complete = walkToEnd(iterator, end, m_combination.get(), [&](CCommandPtr& command) {
         AElement* element = iterator.getPosition().getTarget();
         if (command->getKind() == ePatternOrigin && element != nullptr)
         {
@@ -768,7 +778,7 @@ bool CProcessor::getSnapshot(std::list<CCommandPtr>& commands, int patternIndex,
         }
         setBalanceValues(element, command);
         commands.push_back(command);
-    }
+    });
     restoreNotifications();
     if (!complete)
     {
@@ -791,33 +801,19 @@ bool CProcessor::getVisualStitchSnapshot(int patternIndex, int segmentIndex,
     TCSI_ASSERT(stitches != nullptr);
     SWC::CIntervalSet range;
     bool checkRange = false;
-    if (!allowedRange.isNull() && allowedRange->getValue(PARI::TEMP, true) != nullptr &&
-        allowedRange->getValue(PARI::TEMP, true)->isDoubleList() &&
-        !allowedRange->getValue(PARI::TEMP, true)->getDoubleList().empty())
+    const PARI::CVariant* rangeValue =
+        allowedRange.isNull() ? nullptr : allowedRange->getValue(PARI::TEMP, true);
+    if (rangeValue != nullptr && rangeValue->isDoubleList() && !rangeValue->getDoubleList().empty())
     {
-        range.build(allowedRange->getValue(PARI::TEMP, true)->getDoubleList());
+        range.build(rangeValue->getDoubleList());
         checkRange = true;
     }
     suppressNotifications();
     CVisualSnapshot snapshot(*this, iterator, *stitches, patternIndex);
     snapshot.setRange(checkRange ? &range : nullptr, inRange);
     CWalkEnd end(patternIndex, segmentIndex, true);
-    CWalkLimit limit(m_combination.get());
-    bool complete = false;
-    for (std::size_t taken = 0; limit.admits(taken); ++taken)
-    {
-        CCommandPtr command;
-        bool lastPattern = false;
-        bool lastAction = false;
-        bool lastActionOfPattern = false;
-        iterator.getNextCommand(command, true, false, lastPattern, lastAction, lastActionOfPattern);
-        if (command.isNull() || !end.admits(iterator, command))
-        {
-            complete = true;
-            break;
-        }
-        snapshot.take(command);
-    }
+    const bool complete = walkToEnd(iterator, end, m_combination.get(),
+                                    [&](const CCommandPtr& command) { snapshot.take(command); });
     restoreNotifications();
     if (!complete)
     {
