@@ -28,6 +28,7 @@
 #include "runtime/THM/CThreadMGR.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "scripts/CMDI/CCmdExecuter.h"
+#include "tests/T52ProcessTools.h"
 #include "upper_shaft/USSI/CMsgUSSState.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,6 @@ namespace
 namespace fs = std::filesystem;
 using MSGITest::CTestThread;
 
-constexpr int BOOT_TICK_LIMIT = 1000;
-constexpr int TERMINATION_TICK_LIMIT = 1000;
 constexpr int SEWING_STITCHES = 475; // published total of stitches sewn in sewing mode
 const char* const NEEDLE_TOP = "USC_NeedleStopTop";
 const char* const STITCH_COUNTER = "MAC_Stitchcounter"; // the machine controller's window
@@ -205,11 +204,7 @@ protected:
     void boot()
     {
         MACI::CMsgMACSystemModeChanged::resetLastSystemMode();
-        ASSERT_TRUE(startApplication(0, nullptr, OXF::Clock::Virtual));
-        m_started = true;
-        for (int tick = 0; tick < BOOT_TICK_LIMIT && !isStarted(); ++tick)
-            OXF::stepTicks(1);
-        ASSERT_TRUE(isStarted()) << "the system did not finish booting";
+        ASSERT_NO_FATAL_FAILURE(t52process::bootMachine(m_started));
         m_probe = std::make_unique<CTestThread>("RoadProbe", 0);
         THM::CThreadMGR::getInstance()->registerThread(m_probe->get(), "RoadProbe");
         m_probe->run([this] {
@@ -234,19 +229,8 @@ protected:
         if (m_started)
         {
             m_started = false;
-            SYM::CSystemMGR::requestTermination();
-            for (int tick = 0; tick < TERMINATION_TICK_LIMIT && SYM::CSystemMGR::hasInstance();
-                 ++tick)
-                OXF::stepTicks(1);
-            EXPECT_FALSE(SYM::CSystemMGR::hasInstance()) << "the system did not terminate";
-            finishApplication();
+            t52process::terminateMachine();
         }
-    }
-
-    static bool isStarted()
-    {
-        OXF::waitAllIdle();
-        return SYM::CSystemMGR::getInstance()->isIn("Started");
     }
 
     static std::string lastSystemMode()

@@ -208,17 +208,46 @@ inline int CMachineCopy::bootAndTerminate(std::string& log)
     return booted ? status : -1;
 }
 
+// Every framework thread is idle, so the system manager's state holds still while read.
+inline bool isMachineStarted()
+{
+    OXF::waitAllIdle();
+    return SYM::CSystemMGR::getInstance()->isIn("Started");
+}
+
+// Ticks the boot may take at most (it needs none unless a manager waits on a timeout).
+constexpr int BOOT_TICK_LIMIT = 1000;
+// Ticks the termination may take at most: its closing pause is 500 ms.
+constexpr int TERMINATION_TICK_LIMIT = 1000;
+
+// Starts the machine in this process on the virtual clock, in the current data folder, and
+// steps the clock until the system manager has started it. started tells whether
+// finishApplication is owed.
+inline void bootMachine(bool& started)
+{
+    ASSERT_TRUE(startApplication(0, nullptr, OXF::Clock::Virtual));
+    started = true;
+    for (int tick = 0; tick < BOOT_TICK_LIMIT && !isMachineStarted(); ++tick)
+        OXF::stepTicks(1);
+    ASSERT_TRUE(isMachineStarted()) << "the system did not finish booting";
+}
+
+// Asks the system to terminate, steps the clock until it has, and tears the machine down.
+inline void terminateMachine()
+{
+    SYM::CSystemMGR::requestTermination();
+    for (int tick = 0; tick < TERMINATION_TICK_LIMIT && SYM::CSystemMGR::hasInstance(); ++tick)
+        OXF::stepTicks(1);
+    EXPECT_FALSE(SYM::CSystemMGR::hasInstance()) << "the system did not terminate";
+    finishApplication();
+}
+
 // The whole machine booted in this process by the start-up routine on the virtual clock, in a
 // fresh copy of the data folder, and terminated in order at teardown. The test runs on its own
 // thread beside the machine's framework threads and moves the time itself.
 class CBootedMachineTest : public ::testing::Test
 {
 protected:
-    // Ticks the boot may take at most (it needs none unless a manager waits on a timeout).
-    static constexpr int BOOT_TICK_LIMIT = 1000;
-    // Ticks the termination may take at most: its closing pause is 500 ms.
-    static constexpr int TERMINATION_TICK_LIMIT = 1000;
-
     void SetUp() override
     {
         ASSERT_FALSE(m_machine.dir.empty()) << "no temporary folder for the data";
@@ -226,30 +255,16 @@ protected:
         WinFolders::setModulePath((m_machine.dir / "t52sim").string());
         ASSERT_TRUE(WinFolders::setCurrentFolder(WinFolders::getDataFolder()));
 
-        ASSERT_TRUE(startApplication(0, nullptr, OXF::Clock::Virtual));
-        m_started = true;
-        for (int tick = 0; tick < BOOT_TICK_LIMIT && !isStarted(); ++tick)
-            OXF::stepTicks(1);
-        ASSERT_TRUE(isStarted()) << "the system did not finish booting";
+        bootMachine(m_started);
     }
 
     void TearDown() override
     {
-        if (!m_started)
-            return;
-        SYM::CSystemMGR::requestTermination();
-        for (int tick = 0; tick < TERMINATION_TICK_LIMIT && SYM::CSystemMGR::hasInstance(); ++tick)
-            OXF::stepTicks(1);
-        EXPECT_FALSE(SYM::CSystemMGR::hasInstance()) << "the system did not terminate";
-        finishApplication();
+        if (m_started)
+            terminateMachine();
     }
 
-    // Every framework thread is idle, so the system manager's state holds still while read.
-    static bool isStarted()
-    {
-        OXF::waitAllIdle();
-        return SYM::CSystemMGR::getInstance()->isIn("Started");
-    }
+    static bool isStarted() { return isMachineStarted(); }
 
     CMachineCopy m_machine{CMachineCopy::EContent::eDataOnly};
     bool m_started = false;
