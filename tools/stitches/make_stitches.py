@@ -18,6 +18,9 @@ file back byte for byte. Every pattern carries its four change offsets and the s
 properties that processing would otherwise add with a warning; every segment its offset and
 scales (a segment referenced in X takes them from the segment it refers to). Values are checked
 against the type of their key in parameters/PARI/ParameterKeys.def.
+
+Patterns are given as the needle positions they sew (see "the patterns" below); the script turns
+them into actions of X and Y steps. `build/t52stitchplot` draws what the processor makes of them.
 """
 import os
 import re
