@@ -15,6 +15,7 @@
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IErrorManager.h"
 #include "platform/win/WinPng.h"
+#include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "tools/stitches/StitchPlot.h"
 
@@ -133,6 +134,9 @@ class ShippedStitches : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The service manager this test installs goes with it: a machine booted later in the
+        // process installs its own.
+        ownServices = !OSSI::IOSServiceMGR::hasInstance();
         OSSWin32::COSServiceMGR::installDefault();
         USP::CUspManager::getInstance()->getErrorManager()->setErrorHandler(&errors);
         std::string error;
@@ -143,6 +147,8 @@ protected:
         if (USP::CUspManager::exists())
             USP::CUspManager::getInstance()->getErrorManager()->setErrorHandler(nullptr);
         USP::CUspManager::destroy();
+        if (ownServices)
+            OSSI::IOSServiceMGR::deleteInstance();
     }
 
     // The entry "<folder>/<name>" read from the built data folder.
@@ -187,6 +193,7 @@ protected:
 
     CErrors errors;
     std::vector<stitchplot::SEntry> entries;
+    bool ownServices = false;
 };
 
 TEST_F(ShippedStitches, TheCatalogsListEveryShippedEntry)
