@@ -213,21 +213,42 @@ TEST_F(UICIParamAdapter, ShowsEachParameterByItsRules)
 
 TEST_F(UICIParamAdapter, LongTextIsShownWholeAfterOneRegrowth)
 {
-    const std::string name = "FOOT-0123456789ABCDEFGHIJKLMNO"; // 30 characters
-    ASSERT_EQ(name.size(), 30u);
-    publish(makeParameter<std::string>(PARI::TAV_PRESSER_FOOT_NAME, "", name));
-    onWin([&] {
-        CUIParameters cache;
-        UIF::TUIFRef<CUIParamAdapter> adapter(cache.getParamAdapter(PARI::TAV_PRESSER_FOOT_NAME));
-        auto* provider =
-            static_cast<CUIParamAdapter::CValueTextProvider*>(adapter->getTextProvider());
-        char small[CUIParamAdapter::CValueTextProvider::INITIAL_SIZE];
-        EXPECT_EQ(CUIParamAdapter::CValueTextProvider::format(*adapter, small, sizeof small), 31);
-        EXPECT_EQ(std::string(small), name.substr(0, 19));
-        EXPECT_EQ(provider->getText(), name);
-        EXPECT_EQ(provider->getBufferSize(), 31);
-        adapter.reset(nullptr);
-    });
+    const struct
+    {
+        const char* name;
+        PARI::CParameterPtr parameter;
+        std::string text;
+    } rows[] = {
+        // 30 characters: the first format fills the 20-byte buffer with 19 and answers 31.
+        {"FootName",
+         makeParameter<std::string>(PARI::TAV_PRESSER_FOOT_NAME, "",
+                                    std::string("FOOT-0123456789ABCDEFGHIJKLMNO")),
+         "FOOT-0123456789ABCDEFGHIJKLMNO"},
+        // 1e30 in single precision is 13234890 x 2^76 = 1000000015047466219876688855040;
+        // "%.2f" of it has 34 characters.
+        {"HugeFloat", makeParameter<float>(PARI::SEW_PATTERN_OFFSET_X, 0.0f, 1e30f),
+         "1000000015047466219876688855040.00"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        publish(row.parameter);
+        const int id = row.parameter->getId();
+        const int needed = static_cast<int>(row.text.size()) + 1;
+        onWin([&] {
+            CUIParameters cache;
+            UIF::TUIFRef<CUIParamAdapter> adapter(cache.getParamAdapter(id));
+            auto* provider =
+                static_cast<CUIParamAdapter::CValueTextProvider*>(adapter->getTextProvider());
+            char small[CUIParamAdapter::CValueTextProvider::INITIAL_SIZE];
+            EXPECT_EQ(CUIParamAdapter::CValueTextProvider::format(*adapter, small, sizeof small),
+                      needed);
+            EXPECT_EQ(std::string(small), row.text.substr(0, sizeof small - 1));
+            EXPECT_EQ(provider->getText(), row.text);
+            EXPECT_EQ(provider->getBufferSize(), needed);
+            adapter.reset(nullptr);
+        });
+    }
 }
 
 TEST_F(UICIParamAdapter, OnlyChangesOfWhatIsShownReachTheWidgets)
