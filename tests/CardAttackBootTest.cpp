@@ -89,8 +89,8 @@ protected:
                   copyScript("PC_CARD\\\\AppData\\\\marker.txt", "ran-card-archive.txt"));
         run("cd " + quoted((m_machine.dir / "src").string()) + " && zip -q -X " +
             quoted((card / "startupscripts.zip").string()) + " evil.xml");
-        m_archiveDigest = run("sha256sum " + quoted((card / "startupscripts.zip").string()))
-                              .substr(0, 64);
+        m_archiveDigest =
+            run("sha256sum " + quoted((card / "startupscripts.zip").string())).substr(0, 64);
         writeFile(card / "list.txt", m_archiveDigest + "\n");
         // Configuration imports the machine has already taken from its own V: by the second
         // boot, which the card offers again.
@@ -115,8 +115,8 @@ protected:
         t52process::CMachineRun machine;
         if (!machine.start(m_machine.dir))
             return -1;
-        const bool started = machine.readUntilAny({"boot: MAC run mode Sewing",
-                                                   "boot: SYM fatal error"});
+        const bool started =
+            machine.readUntilAny({"boot: MAC run mode Sewing", "boot: SYM fatal error"});
         machine.signal(started ? SIGTERM : SIGKILL);
         const int status = machine.waitForExit();
         log = machine.text();

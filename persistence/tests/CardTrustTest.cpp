@@ -85,8 +85,7 @@ const SCardInput kCardInputs[] = {
     {"unlisted catalog import", EKind::eCatalog, EPut::eUnlisted, false, "digest"},
     {"listed catalog import", EKind::eCatalog, EPut::eListed, true, ""},
     {"unlisted archive bomb", EKind::eArchive, EPut::eBomb, false, "digest"},
-    {"unlisted archive that does not decode", EKind::eArchive, EPut::eUndecodable, false,
-     "digest"},
+    {"unlisted archive that does not decode", EKind::eArchive, EPut::eUndecodable, false, "digest"},
     {"archive FIFO", EKind::eArchive, EPut::eFifo, false, "it is not a regular file"},
     {"link to a listed archive outside", EKind::eArchive, EPut::eLinkToListed, false,
      "it is a symbolic link"},
@@ -123,11 +122,11 @@ public:
 
     std::string digestOf(const std::string& path) const
     {
-        std::string out = ziptest::run(
-            ziptest::python() +
-            " -c 'import hashlib,sys; "
-            "print(hashlib.sha256(open(sys.argv[1],\"rb\").read()).hexdigest())' " +
-            ziptest::shellQuote(path));
+        std::string out =
+            ziptest::run(ziptest::python() +
+                         " -c 'import hashlib,sys; "
+                         "print(hashlib.sha256(open(sys.argv[1],\"rb\").read()).hexdigest())' " +
+                         ziptest::shellQuote(path));
         while (!out.empty() && out.back() == '\n')
             out.pop_back();
         return out;
@@ -153,8 +152,8 @@ public:
 
 // The bytes the card brings for the input, put under name on the card; the digest of what was
 // put (empty for a FIFO).
-std::string putOnCard(const CCardMachine& machine, const SCardInput& input,
-                      const std::string& name, const std::string& content)
+std::string putOnCard(const CCardMachine& machine, const SCardInput& input, const std::string& name,
+                      const std::string& content)
 {
     const std::string card = machine.card(name);
     const std::string outside = machine.folder.root + "/outside-" + name;
@@ -174,8 +173,9 @@ std::string putOnCard(const CCardMachine& machine, const SCardInput& input,
         return machine.digestOf(outside);
     case EPut::eBomb:
         ziptest::writeFile(machine.folder.root + "/bomb.py", kBombScript);
-        ziptest::run(ziptest::python() + " " + ziptest::shellQuote(machine.folder.root + "/bomb.py") +
-                     " " + ziptest::shellQuote(card));
+        ziptest::run(ziptest::python() + " " +
+                     ziptest::shellQuote(machine.folder.root + "/bomb.py") + " " +
+                     ziptest::shellQuote(card));
         return machine.digestOf(card);
     case EPut::eUndecodable:
     {
