@@ -616,8 +616,7 @@ protected:
 TEST_F(UEPCardRoad, ARealDstFileFromTheCardIsWrittenAsExpAtTheSamePositions)
 {
     const auto folder = findTestData();
-    if (folder.empty())
-        GTEST_SKIP() << "no shared test data beside the source tree";
+    UEP_REQUIRE_TEST_DATA(folder);
     int files = 0;
     for (const auto& file : std::filesystem::directory_iterator(folder))
     {
