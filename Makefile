@@ -61,13 +61,17 @@ fuzz-smoke: deps
 	done
 
 # The one format of every C++ source (.clang-format): `make format` applies it, `make
-# format-check` (run by CI) fails on any file that differs.
+# format-check` (run by CI) fails on any file that differs, and on an unlocated assertion.
 FORMAT_FILES = git ls-files '*.cpp' '*.h' '*.c'
 format: deps
 	$(FORMAT_FILES) | xargs clang-format -i
 
 format-check: deps
 	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
+	@if $(FORMAT_FILES) | grep -v '^serialisation/tests/AssertionFailedTest.cpp$$' | \
+	    xargs grep -n 'assertionFailed("?"'; then \
+	  echo 'format-check: a broken invariant of our own code names its file and line:' \
+	       'TCSI_ASSERT or TCSI_FAIL, not assertionFailed("?", 0)'; exit 1; fi
 
 clean:
 	rm -rf build build-asan build-tsan build-bench build-fuzz
