@@ -539,8 +539,8 @@ TEST(UEPDesignProviderDeathTest, ASecondRegistrationIsABrokenInvariant)
             UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR);
             UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR);
         },
-        "");
-    EXPECT_DEATH(UEPI::IUepMGR::setInstance(nullptr), "");
+        "IUepMGR\\.cpp:[0-9]+\\) second embroidery-design manager");
+    EXPECT_DEATH(UEPI::IUepMGR::setInstance(nullptr), "IUepMGR\\.cpp:[0-9]+\\) manager != nullptr");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -287,7 +287,7 @@ TEST(UEPIteratorAccessDeathTest, ReleaseAtZeroIsABrokenInvariant)
             CountedIterator it(destroyed);
             it.release();
         },
-        "");
+        "IRCIterator\\.cpp:[0-9]+\\) iterator released more often than held");
 }
 
 TEST(UEPIteratorAccess, DesignMadeHandleHoldsTheOnlyReference)

@@ -99,7 +99,7 @@ inline std::filesystem::path findTestData()
         if ((folder).empty())                                                                      \
         {                                                                                          \
             if (std::getenv("CI") != nullptr)                                                      \
-                FAIL() << "no shared test data beside the source tree, and T52_TESTDATA unset";   \
+                FAIL() << "no shared test data beside the source tree, and T52_TESTDATA unset";    \
             GTEST_SKIP() << "no shared test data beside the source tree";                          \
         }                                                                                          \
     } while (false)
