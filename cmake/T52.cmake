@@ -85,10 +85,10 @@ endfunction()
 # One test program per tests/ folder. Tests run in the folder's own working directory in the
 # build tree, and get T52_SOURCE_DIR and T52_BUILD_DIR to find fixtures and the data folder.
 #
-# Tests that start threads carry the label "threads"; the ThreadSanitizer build runs only those
-# (`make tsan`). A program's tests all count as such, unless its tests.cmake sets
-# T52_THREAD_TESTS to a gtest filter naming the few that do, or to NONE; under ThreadSanitizer
-# such a program offers only those tests, or is not built at all.
+# The ThreadSanitizer build offers only the tests that start threads. A program's tests all
+# count as such, unless its tests.cmake sets T52_THREAD_TESTS to a gtest filter naming the few
+# that do, or to NONE; under ThreadSanitizer such a program offers only those tests, or is not
+# built at all.
 function(t52_add_tests name dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
@@ -104,24 +104,20 @@ function(t52_add_tests name dir)
   if(EXISTS ${dir}/tests.cmake)
     include(${dir}/tests.cmake)
   endif()
-  set(labels "${name}")
   set(filter "*")
-  if(T52_THREAD_TESTS STREQUAL "")
-    list(APPEND labels threads)
-  elseif(T52_SANITIZE STREQUAL "thread")
+  if(T52_SANITIZE STREQUAL "thread" AND NOT T52_THREAD_TESTS STREQUAL "")
     if(T52_THREAD_TESTS STREQUAL "NONE")
       set_target_properties(${tgt} PROPERTIES EXCLUDE_FROM_ALL ON)
       return()
     endif()
     set(filter "${T52_THREAD_TESTS}")
-    list(APPEND labels threads)
   endif()
   gtest_discover_tests(${tgt}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     TEST_FILTER "${filter}"
     PROPERTIES
-      LABELS "${labels}"
+      LABELS "${name}"
       TIMEOUT 300
       ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
       ENVIRONMENT_MODIFICATION "T52_BUILD_DIR=set:${CMAKE_BINARY_DIR}")

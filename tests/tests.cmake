@@ -8,7 +8,7 @@ if(T52_XVFB_RUN AND TARGET t52sim)
   # The display libraries (SDL2, D-Bus, the X client libraries) keep allocations to the end of
   # the process, which the leak checker of the sanitizer build counts; our own leaks are checked
   # by every other test.
-  set_tests_properties(WindowCloseEndsTheMachine PROPERTIES LABELS "system;x11;threads" TIMEOUT 120 RUN_SERIAL TRUE
+  set_tests_properties(WindowCloseEndsTheMachine PROPERTIES LABELS "system;x11" TIMEOUT 120 RUN_SERIAL TRUE
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endif()
 
