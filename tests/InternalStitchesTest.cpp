@@ -9,6 +9,7 @@
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/CCombination.h"
 #include "pattern_model/USP/CControlLink.h"
+#include "pattern_model/USP/CElementDefaultFactory.h"
 #include "pattern_model/USP/CElementFactory.h"
 #include "pattern_model/USP/CMachineDefaultFactory.h"
 #include "pattern_model/USP/COperandFactory.h"
@@ -254,6 +255,9 @@ protected:
         packer.reset();
         USP::CElementFactory::destroy();
         USP::COperandFactory::destroyInstance();
+        // Made on first use by the reads; the next test starts without their default values.
+        USP::CElementDefaultFactory::destroy();
+        USP::CMachineDefaultFactory::destroy();
         CPlacesFixture::TearDown();
     }
 

@@ -378,7 +378,8 @@ TEST_F(FileAccessTest, FactorySingletonRefusesASecondRegistration)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
     EXPECT_NE(FSAI::IAbstractFactory::getInstance(), nullptr);
-    EXPECT_DEATH(FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory), "");
+    EXPECT_DEATH(FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory),
+                 "IAbstractFactory\\.cpp:[0-9]+\\) first");
     FSAI::IAbstractFactory::deleteInstance();
     EXPECT_EQ(FSAI::IAbstractFactory::getInstance(), nullptr);
     FSAI::IAbstractFactory::deleteInstance();
@@ -390,7 +391,8 @@ TEST_F(FileAccessTest, ReadingAFileThatDidNotOpenIsABrokenInvariant)
     FSAWin32::CFileAccessFactory factory;
     std::unique_ptr<FSAI::IReader> reader(factory.createReader(false, "missing.bin"));
     char buffer[4];
-    EXPECT_DEATH(reader->read(buffer, 4), "");
+    EXPECT_DEATH(reader->read(buffer, 4),
+                 "CFileReader\\.cpp:[0-9]+\\) m_file != nullptr && buffer != nullptr");
 }
 
 namespace

@@ -272,7 +272,11 @@ TEST_F(PLAFlashArchiveTest, BrokenInvariantsStopTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto archive = open();
-    EXPECT_DEATH(archive->write(0, 1, "x"), "");
-    EXPECT_DEATH(archive->write(1, 0, "x"), "");
-    EXPECT_DEATH(archive->write(1, 1, std::string(CFlashFileArchive::RECORD_LIMIT, 'x')), "");
+    EXPECT_DEATH(archive->write(0, 1, "x"),
+                 "CFlashFileArchive\\.cpp:[0-9]+\\) clsId != 0 && objId != 0");
+    EXPECT_DEATH(archive->write(1, 0, "x"),
+                 "CFlashFileArchive\\.cpp:[0-9]+\\) clsId != 0 && objId != 0");
+    EXPECT_DEATH(archive->write(1, 1, std::string(CFlashFileArchive::RECORD_LIMIT, 'x')),
+                 "CFlashFileArchive\\.cpp:[0-9]+\\) data\\.size\\(\\) < RECORD_LIMIT && length < "
+                 "RECORD_LIMIT");
 }

@@ -261,11 +261,14 @@ void CExmMGR::onPoolLow(const char* poolName, int value)
             new EXMI::CTAV_MemoryPoolLow(poolName != nullptr ? poolName : "", value));
 }
 
-void CExmMGR::onPoolEmpty(const char* poolName, int)
+void CExmMGR::onPoolEmpty(const char* poolName, int heapBlocks)
 {
+    // A pool that served the block from the heap is worth knowing about, not worth stopping the
+    // machine for; a request that got no block at all is.
+    const int severity = heapBlocks > 0 ? EXMI::eSeverityInfo : EXMI::eSeverityFatal;
     if (CExmMGR* manager = exmProcessData().instance.load())
         manager->throwException(
-            new EXMI::CTAV_MemoryPoolEmpty(poolName != nullptr ? poolName : ""));
+            new EXMI::CTAV_MemoryPoolEmpty(poolName != nullptr ? poolName : "", severity));
 }
 
 void CExmMGR::onAbort(int, const char* threadName)

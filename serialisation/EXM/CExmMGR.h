@@ -63,7 +63,9 @@ public:
 
     // The installed runtime hooks (public for the tests that call them as the runtime would).
     static void onPoolLow(const char* poolName, int value);
-    static void onPoolEmpty(const char* poolName, int value);
+    // heapBlocks: how many blocks the pool has served from the heap (information), or 0 when
+    // the request got no block (fatal).
+    static void onPoolEmpty(const char* poolName, int heapBlocks);
     static void onAbort(int pc, const char* threadName);
     static void onAuxiliary();
     static void onMemoryStatus(unsigned first, unsigned second);
