@@ -1,8 +1,11 @@
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 
 #include "persistence/FSAWin32/CFileReader.h"
+#include "persistence/FSAWin32/CFileReplacementWriter.h"
 #include "persistence/FSAWin32/CFileWriter.h"
 #include "persistence/FSAWin32/CWin32FileEnumerator.h"
+#include "platform/win/WinFileCalls.h"
+#include "platform/win/WinFileReplacement.h"
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinFindFile.h"
 #include "platform/win/WinFolders.h"
@@ -10,8 +13,6 @@
 #include "serialisation/TCSI/CTraceZone.h"
 
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace FSAWin32
 {
@@ -24,6 +25,12 @@ TCSI::CTraceZone g_fsaWin32Zone("FSAWin32", TCSI::eWarning);
 CFileAccessFactory::CFileAccessFactory()
 {
     chooseCurrentFolder();
+    const std::string current = WinFolders::getCurrentFolder();
+    WinFileReplacement::removeLeftovers(current);
+    // Drive V: may lie outside the data folder.
+    const std::string driveV = WinPath::toHost("V:\\");
+    if (!driveV.empty() && driveV.rfind(current + "/", 0) != 0)
+        WinFileReplacement::removeLeftovers(driveV);
 }
 
 void CFileAccessFactory::chooseCurrentFolder()
@@ -98,29 +105,31 @@ bool CFileAccessFactory::deleteFile(const std::string& path)
     return WinFiles::deleteFile(path);
 }
 
+namespace
+{
+
+// A rename survives a power cut only once the folder holding the new name is on the medium.
+void fileAccessSyncFolderOf(const std::string& path)
+{
+    WinFileCalls::syncFolder(WinFileCalls::folderOf(WinPath::toHost(path)));
+}
+
+} // namespace
+
 bool CFileAccessFactory::moveFile(const std::string& from, const std::string& to)
 {
     if (!WinFiles::moveFile(from, to))
         return false;
-    // The rename itself survives a power cut only once the folder holding the new name is on
-    // the medium; archives rely on it when they swap in a compacted file.
-    const std::string host = WinPath::toHost(to);
-    const std::string::size_type slash = host.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : host.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-    {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    fileAccessSyncFolderOf(to);
     return true;
 }
 
 bool CFileAccessFactory::replaceFile(const std::string& from, const std::string& to)
 {
-    return WinFiles::replaceFile(from, to);
+    if (!WinFiles::replaceFile(from, to))
+        return false;
+    fileAccessSyncFolderOf(to);
+    return true;
 }
 
 float CFileAccessFactory::getFreeSpace()
@@ -156,6 +165,12 @@ FSAI::IWriter* CFileAccessFactory::createWriter(bool /*withFolder*/, const std::
                                                 bool truncate)
 {
     return new CFileWriter(path, truncate);
+}
+
+FSAI::IWriter* CFileAccessFactory::createReplacement(const std::string& path,
+                                                     const std::string& backup)
+{
+    return new CFileReplacementWriter(path, backup);
 }
 
 } // namespace FSAWin32

@@ -3,7 +3,9 @@
 // else the data folder "AppData" beside the program when it can be written (proved by the probe
 // file "checkreadwrite.txt"), else a copy of that folder's plain files in the temporary folder
 // (only the files missing there: a copy from an earlier run keeps what the machine wrote since).
-// Afterwards it keeps no state and serves any thread.
+// Then it removes what replacements cut short by a kill left in the chosen folder and on drive
+// V: (WinFileReplacement::removeLeftovers), so such bytes are never read as data. Afterwards it
+// keeps no state and serves any thread.
 #pragma once
 
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -25,6 +27,7 @@ public:
                               const std::string& pattern) override;
     FSAI::IReader* createReader(bool withFolder, const std::string& path) override;
     FSAI::IWriter* createWriter(bool withFolder, const std::string& path, bool truncate) override;
+    FSAI::IWriter* createReplacement(const std::string& path, const std::string& backup) override;
 
 private:
     void chooseCurrentFolder();

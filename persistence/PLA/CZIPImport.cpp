@@ -74,7 +74,8 @@ bool zipImportSame(FSAI::IAbstractFactory& factory, const std::string& a, const 
     });
 }
 
-// Copies the file whole; false when anything of it did not arrive.
+// Copies the file whole and puts it on the medium (it is about to take the machine's copy's
+// name); false when anything of it did not arrive.
 bool zipImportCopy(FSAI::IAbstractFactory& factory, const std::string& from, const std::string& to)
 {
     std::unique_ptr<FSAI::IReader> in = zipImportOpen(factory, from);
@@ -89,7 +90,7 @@ bool zipImportCopy(FSAI::IAbstractFactory& factory, const std::string& from, con
                            [&](const char* data, int count) {
                                return out->write(data, count) == count && out->isOk();
                            }) &&
-           out->close();
+           out->sync() && out->close();
 }
 
 // Reads the archive's table and decodes every member; the error says what is wrong.
