@@ -72,6 +72,20 @@ uint16_t CClassClass::takeNextObjectId()
     return id;
 }
 
+void CClassClass::reserveObjectId(uint16_t objId)
+{
+    if (objId == 0 || m_nextObjIds.empty())
+        return;
+    uint16_t& counter = m_nextObjIds.back();
+    if (objId >= counter)
+    {
+        counter = objId == 0xFFFF ? objId : static_cast<uint16_t>(objId + 1);
+        return;
+    }
+    m_nextObjIds.erase(std::remove(m_nextObjIds.begin(), m_nextObjIds.end() - 1, objId),
+                       m_nextObjIds.end() - 1);
+}
+
 bool CClassClass::storeObject(SERI::IComplexType* object)
 {
     std::string bytes;
@@ -124,46 +138,61 @@ bool CClassClass::readObject(uint16_t objId, SERI::IComplexType* object)
     return streamer.isOk();
 }
 
-bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFactory*,
-                               const char* fileName)
+std::string CClassClass::importFileOf(const SERI::IComplexType& object, const char* fileName,
+                                      std::string& location) const
 {
-    TCSI_ASSERT(object != nullptr);
-    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
-    TCSI_ASSERT(files != nullptr);
-    std::string location = IMPORT_LOCATION;
-    std::string file;
+    location = IMPORT_LOCATION;
     if (fileName != nullptr)
     {
         location += m_importFileName;
-        file = fileName;
+        return fileName;
     }
-    else
-    {
-        char id[16];
-        std::snprintf(id, sizeof id, "%i", static_cast<int>(object->getObjectId()));
-        file = m_importFileName + id + m_importFileExt;
-    }
+    char id[16];
+    std::snprintf(id, sizeof id, "%i", static_cast<int>(object.getObjectId()));
+    return m_importFileName + id + m_importFileExt;
+}
+
+std::string CClassClass::findImportFile(const std::string& location, const std::string& file)
+{
+    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
+    TCSI_ASSERT(files != nullptr);
     // The places the serialisation layer looks in, in its order; the one found is the one
-    // opened and, after a successful import, the one deleted.
+    // opened and, after a successful import, the one kept aside.
     const size_t slash = file.rfind('\\');
     const std::string baseName = slash == std::string::npos ? file : file.substr(slash + 1);
     std::string underLocation = location;
     if (!underLocation.empty() && underLocation.back() != '\\')
         underLocation += '\\';
     underLocation += file;
-    std::string found;
     for (const std::string& candidate : {underLocation, "PC_CARD\\AppData\\" + baseName, baseName})
     {
         if (files->exists(candidate))
-        {
-            found = candidate;
-            break;
-        }
+            return candidate.find_first_of("*?") == std::string::npos ? candidate : std::string();
     }
-    if (found.empty() || found.find_first_of("*?") != std::string::npos)
+    return std::string();
+}
+
+std::string CClassClass::findKeptImport(const SERI::IComplexType& object) const
+{
+    std::string location;
+    const std::string file = importFileOf(object, nullptr, location);
+    return findImportFile(location, file + IMPORTED_SUFFIX);
+}
+
+bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFactory*,
+                               const char* fileName)
+{
+    TCSI_ASSERT(object != nullptr);
+    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
+    TCSI_ASSERT(files != nullptr);
+    std::string location;
+    const std::string file = importFileOf(*object, fileName, location);
+    const std::string found = findImportFile(location, file);
+    if (found.empty())
         return false;
 
     bool ok = false;
+    std::vector<CClassClass*> referencedClasses;
     {
         SERI::CTextFileInput input(found, "", 2, false);
         if (!input.isOk())
@@ -181,11 +210,13 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
             }
             if (ok && reference->getReferencedObject() != nullptr)
                 ok = referenced->storeObject(reference->getReferencedObject());
+            referencedClasses.push_back(referenced);
         }
     }
-    // The import file is the only copy until the stored object is known to be on disk whole.
-    // It is stored in exchange mode: an object that keeps its references to itself (a stitch
-    // combination and its patterns) stores what they refer to through their own classes too.
+    // The import file is the only copy until the stored object is known to be on the medium
+    // whole. It is stored in exchange mode: an object that keeps its references to itself (a
+    // stitch combination and its patterns) stores what they refer to through their own classes
+    // too.
     std::string stored;
     const bool previous = m_exchangeMode;
     m_exchangeMode = true;
@@ -193,7 +224,15 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
     m_exchangeMode = previous;
     if (!ok || !readsBackAs(object->getObjectId(), stored))
         return false;
-    files->deleteFile(found);
+    for (CClassClass* referenced : referencedClasses)
+        if (referenced->m_archive != nullptr && !referenced->m_archive->sync())
+            return false;
+    if (!m_archive->sync())
+        return false;
+    // Kept aside rather than deleted: the stored object can be made again from it when its
+    // archive is damaged later. A name that cannot be changed leaves the file to be imported
+    // again, which does no harm.
+    files->replaceFile(found, found + IMPORTED_SUFFIX);
     return true;
 }
 
