@@ -196,10 +196,12 @@ void CSystemMGR::buildStatechart()
 
     // Booting: one runner at a time, phase after phase.
     bootingSubSystems.onEntry([this] { restartCursor(); });
-    bootingSubSystems.on<evSYMFatalError>(fatalErrorOccured, [this] {
+    // The reason is taken while the phase that failed is still the current state.
+    bootingSubSystems.on<evSYMFatalError>([this, &fatalErrorOccured] {
         noteFatalReason();
         m_stepPending = false;
         broadcastFatalError();
+        transitionTo(fatalErrorOccured);
     });
     bootingSubSystems.on<evSYMTerminate>(terminate);
 
