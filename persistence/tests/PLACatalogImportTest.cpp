@@ -33,7 +33,7 @@ std::vector<std::string> takeReports()
     for (EXMI::IException* exception : EXMI::takeKeptExceptions())
     {
         texts.emplace_back(exception->getText());
-        exception->release();
+        delete exception;
     }
     return texts;
 }

@@ -14,6 +14,22 @@ WinFileReplacement::WinFileReplacement(const std::string& path)
     : m_path(path), m_temporary(path + SUFFIX)
 {
     WinFileCalls& calls = WinFileCalls::current();
+    // A folder is not a file to replace, and a read-only file is not replaced, as the host
+    // this software was written for refuses to write over one (also for a privileged user).
+    struct stat target;
+    const bool exists = ::stat(m_path.c_str(), &target) == 0;
+    if (exists && S_ISDIR(target.st_mode))
+    {
+        errno = EISDIR;
+        fail("cannot replace");
+        return;
+    }
+    if (exists && (target.st_mode & S_IWUSR) == 0)
+    {
+        errno = EACCES;
+        fail("cannot replace the read-only file");
+        return;
+    }
     // A leftover of an earlier replacement, or a link planted under its name: removed, never
     // written through.
     if (calls.unlink(m_temporary) != 0 && errno != ENOENT)
@@ -29,6 +45,9 @@ WinFileReplacement::WinFileReplacement(const std::string& path)
     }
     m_created = true;
     m_ok = true;
+    // The new file keeps the permissions of the one it replaces.
+    if (exists)
+        setMode(target.st_mode & 07777);
 }
 
 WinFileReplacement::~WinFileReplacement()

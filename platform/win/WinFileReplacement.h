@@ -3,10 +3,11 @@
 //
 // The new bytes go to "<name>.new": any leftover of that name is removed first, and the file
 // is created exclusively and without following a link, so nothing planted under that name is
-// ever written through. Every write is checked. commit puts the file on the medium (fsync),
-// checks its close, renames it over the target and puts the folder on the medium. Any failure
-// on the way removes "<name>.new", leaves the target byte for byte and answers false, with the
-// reason in WinFiles::lastError. A replacement that is not committed removes its "<name>.new"
+// ever written through; it gets the permissions of the file it replaces. A folder or a
+// read-only file is not replaced. Every write is checked. commit puts the file on the medium
+// (fsync), checks its close, renames it over the target and puts the folder on the medium. Any
+// failure on the way removes "<name>.new", leaves the target byte for byte and answers false, with
+// the reason in WinFiles::lastError. A replacement that is not committed removes its "<name>.new"
 // when it goes. A kill leaves at most a "<name>.new" beside the old file: removeLeftovers,
 // called when the machine starts, removes those, so they are never read as data.
 //

@@ -144,6 +144,8 @@ void CExmMGR::doInitialize(SYMI::CStepTokenPtr token)
     }
     // First those thrown before there was a manager, then those thrown before the server ran.
     std::vector<EXMI::IException*> early = EXMI::takeKeptExceptions();
+    for (EXMI::IException* exception : early)
+        exception->addRef();
     {
         CMutexGuard guard(m_earlyMutex);
         m_serverRunning = true;

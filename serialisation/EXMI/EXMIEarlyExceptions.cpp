@@ -15,7 +15,8 @@ namespace EXMI
 namespace
 {
 
-// The kept exceptions; what no manager took is let go at the end of the process.
+// The kept exceptions, owned by the list without a reference (so that they can go at the end
+// of the process, after the operating-system services that count references are gone).
 struct SKeptExceptions
 {
     std::mutex mutex;
@@ -24,7 +25,7 @@ struct SKeptExceptions
     ~SKeptExceptions()
     {
         for (IException* exception : exceptions)
-            exception->release();
+            delete exception;
     }
 };
 
@@ -44,7 +45,6 @@ void raiseException(IException* exception)
         manager->throwException(exception);
         return;
     }
-    exception->addRef();
     announceEarlyException(*exception);
     SKeptExceptions& kept = keptExceptions();
     std::lock_guard<std::mutex> lock(kept.mutex);
@@ -76,7 +76,7 @@ std::vector<IException*> takeKeptExceptions()
 void forgetKeptExceptions()
 {
     for (IException* exception : takeKeptExceptions())
-        exception->release();
+        delete exception;
 }
 
 } // namespace EXMI

@@ -22,8 +22,9 @@ void raiseException(IException* exception);
 // to the boot log; information (severity 0) is not written.
 void announceEarlyException(const IException& exception);
 
-// The exceptions kept while there was no manager, each with the reference kept for it; none
-// are kept afterwards.
+// The exceptions kept while there was no manager, in the order they were raised, unreferenced
+// (count 0) and owned by the caller now: thrown at a manager or deleted. None are kept
+// afterwards.
 std::vector<IException*> takeKeptExceptions();
 
 // Lets go of exceptions kept by an earlier start that no manager took.

@@ -106,6 +106,26 @@ TEST_F(WinFileReplacementTest, AFailedReplacementLeavesTheOldBytesNoNewFileAndSa
     EXPECT_FALSE(has("x.new"));
 }
 
+TEST_F(WinFileReplacementTest, AReadOnlyFileOrAFolderIsNotReplacedAndAFileKeepsItsPermissions)
+{
+    put("locked", "old");
+    ASSERT_TRUE(WinFiles::setReadOnly(path("locked"), true));
+    EXPECT_FALSE(WinFileReplacement::replaceWhole(path("locked"), "new", 3));
+    EXPECT_NE(WinFiles::lastError().find("read-only"), std::string::npos) << WinFiles::lastError();
+    EXPECT_EQ(read("locked"), "old");
+    std::filesystem::create_directory(path("folder"));
+    EXPECT_FALSE(WinFileReplacement::replaceWhole(path("folder"), "new", 3));
+    EXPECT_TRUE(std::filesystem::is_directory(path("folder")));
+
+    put("private", "old");
+    std::filesystem::permissions(path("private"), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_write);
+    ASSERT_TRUE(WinFileReplacement::replaceWhole(path("private"), "new", 3));
+    EXPECT_EQ(std::filesystem::status(path("private")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_FALSE(has("locked.new") || has("folder.new") || has("private.new"));
+}
+
 TEST_F(WinFileReplacementTest, TheReplacedFileCanStayAsABackup)
 {
     put("x", "first");
