@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ protected:
     {
         MSGITest::CMessagingFixture::SetUp();
         THM::CThreadMGR::createInstance();
+        m_exmThread = std::make_unique<MSGITest::CTestThread>("EXM", 0);
         EXMI::forgetKeptExceptions();
     }
     void TearDown() override
@@ -34,11 +37,13 @@ protected:
             OXF::waitAllIdle();
             delete m_manager;
         }
+        m_exmThread.reset();
         EXMI::forgetKeptExceptions();
         THM::CThreadMGR::deleteInstance();
         MSGITest::CMessagingFixture::TearDown();
     }
 
+    std::unique_ptr<MSGITest::CTestThread> m_exmThread;
     EXM::CExmMGR* m_manager = nullptr;
 };
 
@@ -53,9 +58,13 @@ TEST_F(EXMEarlyExceptions, AnErrorMetBeforeTheManagerRunsIsSaidAtOnceAndHandedOn
     EXPECT_EQ(said.find("quiet information"), std::string::npos) << said;
 
     m_manager = new EXM::CExmMGR();
-    SYMI::registerThreadOwner(m_manager);
+    m_manager->setThread(m_exmThread->get());
     EXMI::IExmMGR::setInstance(m_manager);
     m_manager->doCreateSubSystem();
+    // The manager's thread holds still until the server runs, so that the handler's
+    // registration, made now, reaches the server before what the server hands on.
+    std::promise<void> gate;
+    m_exmThread->post([held = gate.get_future().share()] { held.wait(); });
     MSGITest::CTestThread thread("handler", 0);
     CRecordingHandler* handler = nullptr;
     thread.run([&] {
@@ -73,6 +82,7 @@ TEST_F(EXMEarlyExceptions, AnErrorMetBeforeTheManagerRunsIsSaidAtOnceAndHandedOn
 
     m_manager->doResolveRelations();
     m_manager->doInitialize(SYMI::CStepTokenPtr());
+    gate.set_value();
     OXF::waitAllIdle();
     const std::vector<std::string> expected = {"generic 3 before any manager",
                                                "generic 7 quiet information",
