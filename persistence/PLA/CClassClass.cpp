@@ -192,7 +192,6 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
         return false;
 
     bool ok = false;
-    std::vector<CClassClass*> referencedClasses;
     {
         SERI::CTextFileInput input(found, "", 2, false);
         if (!input.isOk())
@@ -210,7 +209,6 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
             }
             if (ok && reference->getReferencedObject() != nullptr)
                 ok = referenced->storeObject(reference->getReferencedObject());
-            referencedClasses.push_back(referenced);
         }
     }
     // The import file is the only copy until the stored object is known to be on the medium
@@ -224,11 +222,14 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
     m_exchangeMode = previous;
     if (!ok || !readsBackAs(object->getObjectId(), stored))
         return false;
-    for (CClassClass* referenced : referencedClasses)
-        if (referenced->m_archive != nullptr && !referenced->m_archive->sync())
-            return false;
+    // On the medium first: the object, and what it refers to, stored through their own
+    // classes' archives.
     if (!m_archive->sync())
         return false;
+    if (const std::vector<CClassClass*>* catalog = s_registeredCatalog.load())
+        for (const CClassClass* entry : *catalog)
+            if (entry->m_archive != nullptr && !entry->m_archive->sync())
+                return false;
     // Kept aside rather than deleted: the stored object can be made again from it when its
     // archive is damaged later. A name that cannot be changed leaves the file to be imported
     // again, which does no harm.

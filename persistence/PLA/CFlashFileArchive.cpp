@@ -292,14 +292,17 @@ bool CFlashFileArchive::write(unsigned short clsId, unsigned short objId, const 
 bool CFlashFileArchive::sync()
 {
     FSAI::IAbstractFactory& files = factory();
-    if (!files.exists(m_name))
+    if (!m_unsynced || !files.exists(m_name))
         return true;
     std::unique_ptr<FSAI::IWriter> writer(files.createWriter(false, m_name, false));
     if (writer == nullptr || !writer->isOk() || !writer->sync() || !writer->close())
         return false;
     // A new archive file lasts a power cut only once its folder holds its name on the medium.
-    return WinFileCalls::syncFolder(WinFileCalls::folderOf(WinPath::toHost(m_name))) ||
-           errno == EINVAL;
+    if (!WinFileCalls::syncFolder(WinFileCalls::folderOf(WinPath::toHost(m_name))) &&
+        errno != EINVAL)
+        return false;
+    m_unsynced = false;
+    return true;
 }
 
 void CFlashFileArchive::rescan()
@@ -309,6 +312,7 @@ void CFlashFileArchive::rescan()
     m_garbage = 0;
     m_used = 0;
     m_loaded = false;
+    m_unsynced = false;
 }
 
 bool CFlashFileArchive::append(unsigned short clsId, unsigned short objId, const std::string& data)
@@ -341,6 +345,7 @@ bool CFlashFileArchive::append(unsigned short clsId, unsigned short objId, const
     }
     m_index[makeKey(clsId, objId)] = static_cast<uint32_t>(position);
     m_used += length;
+    m_unsynced = true;
     return true;
 }
 
@@ -377,6 +382,7 @@ bool CFlashFileArchive::deleteInPlace(uint32_t dataPos, uint32_t length, bool sy
         return false;
     m_garbage += length;
     m_used -= std::min(m_used, length);
+    m_unsynced = true;
     return true;
 }
 
@@ -487,6 +493,8 @@ bool CFlashFileArchive::compact(unsigned short dropClsId)
             m_index.swap(index);
             m_garbage = 0;
             m_used = used;
+            // The file is whole on the medium, but the folder's new name for it is not yet.
+            m_unsynced = true;
             return true;
         }
     }

@@ -58,8 +58,8 @@ public:
     bool remove(unsigned short clsId, unsigned short objId) override;
     bool read(unsigned short clsId, unsigned short objId, std::string& data) override;
     bool write(unsigned short clsId, unsigned short objId, const std::string& data) override;
-    // fsync of the archive file and its folder; true also when there is no file (nothing was
-    // written).
+    // fsync of the archive file and its folder when it changed since the last sync; true also
+    // when there is nothing to put on the medium.
     bool sync() override;
     // Forgets what it read of its file (after the file was moved aside); the next use scans
     // the file of its name again.
@@ -114,6 +114,9 @@ private:
     std::string m_name;
     uint32_t m_garbage = 0;
     bool m_loaded = false;
+    // A record was appended or flagged, or the file renamed, and that is not known to be on
+    // the medium yet.
+    bool m_unsynced = false;
     uint32_t m_used = 0;
 };
 
