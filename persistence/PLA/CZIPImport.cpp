@@ -265,22 +265,17 @@ bool CZIPImport::importArchive(const std::string& archiveName, std::string& erro
         return false;
     }
 
-    // Renames never replace a file here, so the old archive steps aside first.
+    // The old archive is kept as a copy, so the machine's archive keeps its name until the
+    // new one takes it in one step.
     const std::string backup = backupName(archiveName);
-    if (haveArchive)
+    if (haveArchive && !SERI::copyFile(archiveName, backup))
     {
-        factory->deleteFile(backup);
-        if (!factory->moveFile(archiveName, backup))
-        {
-            factory->deleteFile(temporary);
-            error = "ZIP archive '" + archiveName + "': cannot be kept as '" + backup + "'";
-            return false;
-        }
+        factory->deleteFile(temporary);
+        error = "ZIP archive '" + archiveName + "': cannot be kept as '" + backup + "'";
+        return false;
     }
-    if (!factory->moveFile(temporary, archiveName))
+    if (!factory->replaceFile(temporary, archiveName))
     {
-        if (haveArchive)
-            factory->moveFile(backup, archiveName);
         factory->deleteFile(temporary);
         error = "ZIP archive '" + archiveName + "': the imported copy cannot take its name";
         return false;
