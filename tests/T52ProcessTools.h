@@ -6,6 +6,7 @@
 
 #include "platform/oxf/OXF.h"
 #include "platform/win/WinFolders.h"
+#include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYM/runApplication.h"
 
@@ -225,6 +226,10 @@ constexpr int TERMINATION_TICK_LIMIT = 1000;
 // finishApplication is owed.
 inline void bootMachine(bool& started)
 {
+    // Fixtures of earlier tests in this program leave their default service manager installed;
+    // the start-up registers the machine's own.
+    if (OSSI::IOSServiceMGR::hasInstance())
+        OSSI::IOSServiceMGR::deleteInstance();
     ASSERT_TRUE(startApplication(0, nullptr, OXF::Clock::Virtual));
     started = true;
     for (int tick = 0; tick < BOOT_TICK_LIMIT && !isMachineStarted(); ++tick)
