@@ -1,6 +1,6 @@
 // A fresh machine layout in a temporary directory: <tmp>/t52sim as the module path, its data
 // folder <tmp>/AppData with drive V: inside, and the data folder as current folder. Removed
-// again when the test ends.
+// again when the test ends, and the process back in the folder it was in.
 #pragma once
 
 #include "platform/win/WinFolders.h"
@@ -15,6 +15,8 @@ class WinTestFolder
 public:
     WinTestFolder()
     {
+        std::error_code ignored;
+        previous = std::filesystem::current_path(ignored);
         char pattern[] = "/tmp/t52win.XXXXXX";
         root = ::mkdtemp(pattern);
         std::filesystem::create_directories(root + "/AppData/V");
@@ -32,6 +34,9 @@ public:
                                      std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(root, ignored);
         WinFolders::reset();
+        // The process leaves the removed folder for the one it was in.
+        if (!previous.empty())
+            std::filesystem::current_path(previous, ignored);
     }
 
     std::string data() const { return root + "/AppData"; }
@@ -55,4 +60,7 @@ public:
     }
 
     std::string root;
+
+private:
+    std::filesystem::path previous;
 };
