@@ -41,6 +41,8 @@ public:
     explicit CMachineCopy(EContent content = EContent::eProgramAndData)
     {
         namespace fs = std::filesystem;
+        std::error_code ignored;
+        previous = fs::current_path(ignored);
         const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path();
         std::string pattern = (fs::temp_directory_path() / "t52copy.XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
@@ -55,6 +57,9 @@ public:
         std::error_code ignored;
         if (!dir.empty())
             std::filesystem::remove_all(dir, ignored);
+        // A test that made the copy its current folder leaves the removed folder.
+        if (!previous.empty())
+            std::filesystem::current_path(previous, ignored);
     }
     CMachineCopy(const CMachineCopy&) = delete;
     CMachineCopy& operator=(const CMachineCopy&) = delete;
@@ -68,6 +73,9 @@ public:
     int bootAndTerminate(std::string& log);
 
     std::filesystem::path dir;
+
+private:
+    std::filesystem::path previous;
 };
 
 // One run of a machine copy with the boot log on: its error output read line by line, under a
