@@ -2,6 +2,7 @@
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinFolders.h"
+#include "platform/win/tests/WinFileFaults.h"
 #include "platform/win/tests/WinTestFolder.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "scripts/tests/CMDITraceCapture.h"
@@ -175,6 +176,25 @@ TEST_F(FileAccessTest, FilesPlantedInTheTemporaryFolderAreNeitherUsedNorWrittenT
     EXPECT_EQ(readAll(second, "ParamEEPromBackup.bin"), "factory image");
     EXPECT_EQ(folder.read(first.substr(folder.root.size() + 1) + "/ParamEEPromBackup.bin"),
               "changed image");
+}
+
+TEST_F(FileAccessTest, ACopyCutByAFullDiskIsNeverTakenForTheMachinesOwnOnALaterStart)
+{
+    std::filesystem::create_directories(folder.data() + "/checkreadwrite.txt");
+    const std::string image(20000, 'e');
+    folder.write("AppData/ParamEEPromBackup.bin", image);
+    {
+        // Room for a part of the image only.
+        winfaults::CFullDisk full(winfaults::CFullDisk::eRefuseWrite, 4096);
+        FSAWin32::CFileAccessFactory first;
+        ASSERT_EQ(WinFolders::getCurrentFolder(), folder.root + "/temp");
+    }
+    EXPECT_FALSE(folder.has("temp/ParamEEPromBackup.bin")) << "a torn copy was kept";
+    EXPECT_FALSE(folder.has("temp/ParamEEPromBackup.bin.new"));
+
+    WinFolders::setCurrentFolder(folder.data());
+    FSAWin32::CFileAccessFactory second;
+    EXPECT_TRUE(folder.read("temp/ParamEEPromBackup.bin") == image) << "copied whole";
 }
 
 TEST_F(FileAccessTest, WriterUpdatesInPlaceOrTruncates)

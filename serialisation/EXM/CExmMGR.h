@@ -79,7 +79,8 @@ private:
     std::atomic<CRegistrationServer*> m_server{nullptr};
     std::atomic<uint32_t> m_refused{0};
     // Exceptions thrown before the registration server runs (a damaged file met while the
-    // managers are created): kept, each with a reference, and handed on once it runs.
+    // managers are created): written to the error output at once, kept, each with a reference,
+    // and handed on once it runs, after those kept before there was a manager.
     CMutex m_earlyMutex;
     bool m_serverRunning = false;
     std::vector<EXMI::IException*> m_early;
