@@ -27,7 +27,13 @@ evDispatchMsg::~evDispatchMsg()
 
 CMsgBusClient::CMsgBusClient(OMThread* thread) : OMReactive(thread)
 {
-    OMLeafState& listening = root().leaf("Listening");
+    takeDispatches(root().leaf("Listening"));
+}
+
+CMsgBusClient::CMsgBusClient(OMThread* thread, COwnChart) : OMReactive(thread) {}
+
+void CMsgBusClient::takeDispatches(OMState& listening)
+{
     listening.on<evDispatchMsg>([this](evDispatchMsg& event) { processMsg(*event.getMessage()); });
 }
 

@@ -63,6 +63,15 @@ public:
     static uint32_t getRefusedCount();
 
 protected:
+    // For a client that draws its own chart: no state is made here; the client hands its
+    // listening state to takeDispatches.
+    struct COwnChart
+    {
+    };
+    CMsgBusClient(OMThread* thread, COwnChart);
+    // Lets the state take the dispatch events (processMsg).
+    void takeDispatches(OMState& listening);
+
     // On the client's thread: the typed handle operation of the message.
     virtual void processMsg(IMsg& message);
 };

@@ -37,9 +37,10 @@
 // factory knows the class by name.
 //
 // A class whose last message must stay readable (a state) passes KeepsLast = true and gets
-// getLastMessage. A class whose receivers need more than the plain receiver (per-key
-// subscription, say) uses MSGI_MESSAGE_BASE and declares its own nested classes derived from
-// TMsgSender and TMsgReceiver.
+// getLastMessage. A class declared with 0 blocks has no pool: its messages come from the heap.
+// A class whose receivers need more than the plain receiver (per-key subscription, say) uses
+// MSGI_MESSAGE_BASE and declares its own nested classes derived from TMsgSender and
+// TMsgReceiver; MSGI::TCodeRoutedMessage is that shape for messages delivered per code.
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
@@ -116,7 +117,7 @@ public:
     }
 
     // Never destroyed: a message that a static destructor lets go still finds its pool.
-    static CMemoryPool& getMemoryPool()
+    static CMemoryPool& getMemoryPool() requires(Derived::poolBlocks > 0)
     {
         static CMemoryPool* pool =
             new CMemoryPool(Derived::poolBlocks, sizeof(Derived), Derived::className);
@@ -127,10 +128,19 @@ public:
     {
         // A class derived from a message class would need a pool of its own.
         TCSI_ASSERT(size == sizeof(Derived));
-        return getMemoryPool().allocate();
+        if constexpr (Derived::poolBlocks == 0)
+            return ::operator new(size);
+        else
+            return getMemoryPool().allocate();
     }
 
-    static void operator delete(void* block) { getMemoryPool().deallocate(block); }
+    static void operator delete(void* block)
+    {
+        if constexpr (Derived::poolBlocks == 0)
+            ::operator delete(block);
+        else
+            getMemoryPool().deallocate(block);
+    }
 
     // The factory's creator: a default message from the pool, or from the general heap.
     static IMessage* create(bool pooled)
@@ -149,7 +159,8 @@ public:
     static void registerCreator()
     {
         getStaticChannel();
-        getMemoryPool();
+        if constexpr (Derived::poolBlocks > 0)
+            getMemoryPool();
         IMsgFactory::registerMsgCreator(Derived::className, &create);
     }
 

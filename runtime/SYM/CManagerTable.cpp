@@ -10,6 +10,8 @@
 #include "runtime/SYM/CPlaceholderMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYMI/ISubSystemMGR.h"
+#include "sensors_inputs/KICS/CKeyInputControlMGR.h"
+#include "sensors_inputs/MIES/CManualIncrementEncoderMGR.h"
 #include "serialisation/EXM/CExmMGR.h"
 #include "ui_framework/UUIWin32/CUUIWin32MGR.h"
 
@@ -18,6 +20,8 @@ namespace SYM
 
 namespace
 {
+
+using MIES::CManualIncrementEncoderMGR;
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"ASL", nullptr},                             // stitch-regulator foot
@@ -34,8 +38,8 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"USS", nullptr},                             // upper shaft security
     {"UMS", &UMS::CUpperMainShaftMGR::create},    // main shaft
     {"WFC", nullptr},                             // wireless foot control
-    {"KIC", nullptr},                             // keys
-    {"MIE", nullptr},                             // encoder
+    {"KIC", &KICS::CKeyInputControlMGR::create},  // keys
+    {"MIE", &CManualIncrementEncoderMGR::create}, // encoder
     {"LMS", nullptr},                             // length measurement
     {"NBC", nullptr},                             // needle bar clutch
     {"CCV", &CCV::CCCVMGR::create},               // conditions

@@ -41,12 +41,16 @@
 #include "runtime/THM/CThreadMGR.h"
 #include "runtime/THMI/IWinThread.h"
 #include "scripts/CMDI/CMDIRegistration.h"
+#include "sensors_inputs/AODI/AODIRegistration.h"
+#include "sensors_inputs/KICI/KICIRegistration.h"
+#include "sensors_inputs/MIEI/MIEIRegistration.h"
 #include "serialisation/EXMI/EXMIRegistration.h"
 #include "serialisation/EXMI/EXMIStreamErrorReports.h"
 #include "serialisation/TCS/CTraceControlMGR.h"
 #include "serialisation/TCS/TCSRegistration.h"
 #include "serialisation/TCSI/CObservableRegistry.h"
 #include "service_mode/SRCI/SRCIRegistration.h"
+#include "stitch_regulator/ASLI/ASLIRegistration.h"
 #include "ui_framework/UUII/CUUIWinThread.h"
 #include "ui_framework/UUII/CUUIWinThreadHolder.h"
 #include "upper_shaft/USSI/USSIRegistration.h"
@@ -97,6 +101,8 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
     // Registrations of the message, command and serialisable-class creators, each through its
     // package's registration function, with the platform singletons between them.
+    AODI::registerMessageCreators();
+    ASLI::registerMessageCreators();
     EMMI::registerMessageCreators();
     EMMI::registerCommandCreators();
     IOPI::registerStrategyCreators();
@@ -105,6 +111,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     // activates it.
     UCSWin32::CCommunicationChannelTcpIp::createInstance();
     IOPI::registerCommandCreators();
+    KICI::registerMessageCreators();
+    KICI::registerCommandCreators();
+    MIEI::registerMessageCreators();
     UTOI::registerMessageCreators();
     UTOI::registerCommandCreators();
     PDCI::registerMessageCreators();

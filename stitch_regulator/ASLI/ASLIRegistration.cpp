@@ -1,0 +1,21 @@
+#include "stitch_regulator/ASLI/ASLIRegistration.h"
+
+#include "stitch_regulator/ASLI/CMsgASLFabricMovedTooFast.h"
+#include "stitch_regulator/ASLI/CMsgASLRange.h"
+#include "stitch_regulator/ASLI/CMsgASLSetStitchLength.h"
+#include "stitch_regulator/ASLI/CMsgASLSew.h"
+#include "stitch_regulator/ASLI/CMsgASLSewResult.h"
+
+namespace ASLI
+{
+
+void registerMessageCreators()
+{
+    CMsgASLSew::registerCreator();
+    CMsgASLSewResult::registerCreator();
+    CMsgASLSetStitchLength::registerCreator();
+    CMsgASLRange::registerCreator();
+    CMsgASLFabricMovedTooFast::registerCreator();
+}
+
+} // namespace ASLI
