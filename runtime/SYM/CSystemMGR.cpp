@@ -12,6 +12,7 @@
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace SYM
@@ -25,6 +26,8 @@ std::mutex s_systemMGRInstanceMutex;
 CSystemMGR* s_systemMGRInstance = nullptr;
 bool s_systemMGRCreated = false;
 bool s_systemMGRTerminationRequested = false;
+// Asked for since the system began, whatever became of the request: long work stops early.
+std::atomic<bool> s_systemMGRTerminationAsked{false};
 OMOSEventFlag* s_systemMGRShutdownEvent = nullptr;
 
 TCSI::CTraceZone s_systemMGRZone("SYM", TCSI::eWarning);
@@ -74,8 +77,14 @@ bool CSystemMGR::hasInstance()
     return s_systemMGRInstance != nullptr;
 }
 
+bool CSystemMGR::isTerminationRequested()
+{
+    return s_systemMGRTerminationAsked.load();
+}
+
 void CSystemMGR::requestTermination()
 {
+    s_systemMGRTerminationAsked.store(true);
     std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
     if (s_systemMGRInstance != nullptr)
     {
@@ -117,6 +126,7 @@ void CSystemMGR::waitUntilTerminated()
     // the next system manager.
     s_systemMGRCreated = false;
     s_systemMGRTerminationRequested = false;
+    s_systemMGRTerminationAsked.store(false);
 }
 
 CSystemMGR::CSystemMGR() : OMReactive(OMThread::getMainThread())
@@ -363,6 +373,7 @@ void CSystemMGR::receiveEvChangeRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubM
 
 void CSystemMGR::receiveEvTerminate()
 {
+    s_systemMGRTerminationAsked.store(true);
     post(new evSYMTerminate());
 }
 

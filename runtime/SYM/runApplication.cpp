@@ -41,6 +41,7 @@
 #include "runtime/THM/CThreadMGR.h"
 #include "runtime/THMI/IWinThread.h"
 #include "scripts/CMDI/CMDIRegistration.h"
+#include "scripts/CMDI/CScriptBudget.h"
 #include "serialisation/EXMI/EXMIRegistration.h"
 #include "serialisation/EXMI/EXMIStreamErrorReports.h"
 #include "serialisation/TCS/CTraceControlMGR.h"
@@ -135,6 +136,8 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     MSGI::registerMessageCreators();
     TCS::registerMessageCreators();
     CMDI::registerCommandCreators();
+    // A script being read when the machine is asked to end stops reading.
+    CMDI::CScriptBudget::setStopQuery(&SYM::CSystemMGR::isTerminationRequested);
     CMDI::registerMessageCreators();
     EXMI::registerMessageCreators();
     PARI::registerCommandCreators();
