@@ -55,6 +55,7 @@ TEST(HostileDataBoot, ThreadSettingsOutOfBoundsAreReportedAndTheMachineBootsOnDe
     setOwnerValue(text, "MSB", "EventQueueSize", "50000000");
     setOwnerValue(text, "SWC", "StackSize", "2147483647");
     setOwnerValue(text, "SRC", "Priority", "4294967295");
+    setOwnerValue(text, "UMS", "EventQueueSize", "4294967360");
     writeFile(machine.data() / THREAD_CONFIGURATION, text);
 
     std::string log;
@@ -66,6 +67,8 @@ TEST(HostileDataBoot, ThreadSettingsOutOfBoundsAreReportedAndTheMachineBootsOnDe
         "'MSB': EventQueueSize 50000000 is above the most allowed 10000",
         "'SWC': StackSize 2147483647 is above the most allowed 16777216",
         "'SRC': Priority 4294967295 is above the most allowed 31",
+        // Beyond 32 bits: the largest value, not 64 as the value modulo 2^32 would be.
+        "'UMS': EventQueueSize 4294967295 is above the most allowed 10000",
     };
     for (const char* report : reports)
         EXPECT_NE(log.find(std::string("Thread configuration of ") + report +
