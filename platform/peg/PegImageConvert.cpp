@@ -321,7 +321,9 @@ int gifRead(GifFileType* gif, GifByteType* buffer, int count)
     auto* in = static_cast<GifInput*>(gif->UserData);
     const size_t left = in->data->size() - in->at;
     const size_t n = count < 0 ? 0 : std::min(left, static_cast<size_t>(count));
-    std::memcpy(buffer, in->data->data() + in->at, n);
+    // An empty input has no storage to copy from.
+    if (n > 0)
+        std::memcpy(buffer, in->data->data() + in->at, n);
     in->at += n;
     return static_cast<int>(n);
 }

@@ -590,6 +590,7 @@ TEST(UIFImageConverters, RefuseEmptyHugeAndBrokenImages)
         tagged("bmp", truncated),
         tagged("gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0}),
         tagged("gif", gifWithoutCodeSize),
+        tagged("gif", {}),
         tagged("png", {1, 2, 3, 4, 5})};
     for (const auto& stream : bad)
     {
