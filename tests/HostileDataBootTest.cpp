@@ -126,3 +126,32 @@ TEST(HostileDataBoot, ADamagedCatalogEndsTheStartAsTheEmulatorCannotFindItsFile)
             << log;
     }
 }
+
+TEST(HostileDataBoot, AStartUpArchiveOfAThousandScriptsAndAHugeOneBootsAndEndsInOrder)
+{
+    // A thousand empty start scripts (they once flooded the script thread's queue and the
+    // executers' pools and ended the boot) and one of fifty megabytes of commands (refused at
+    // its command bound), packed by python3's zipfile.
+    t52process::CMachineCopy machine;
+    ASSERT_FALSE(machine.dir.empty());
+    const std::string pack =
+        "cd '" + machine.data().string() +
+        "' && python3 -c '\n"
+        "import zipfile\n"
+        "empty = \"<OBJECT><CCmdComposite ID=\\\"0\\\"><Commands SIZE=\\\"0\\\"></Commands>"
+        "</CCmdComposite></OBJECT>\"\n"
+        "one = \"<Element TYPE=\\\"CCmdXXXYYY\\\"><MyArgument>7</MyArgument></Element>\\r\\n\"\n"
+        "big = (\"<OBJECT><CCmdComposite ID=\\\"0\\\"><Commands SIZE=\\\"810000\\\">\" + one * "
+        "810000"
+        " + \"</Commands></CCmdComposite></OBJECT>\")\n"
+        "with zipfile.ZipFile(\"startupscripts.zip\", \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+        "    for i in range(1000):\n"
+        "        z.writestr(\"s%04d.xml\" % i, empty)\n"
+        "    z.writestr(\"big.xml\", big)\n"
+        "'";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    std::string log;
+    EXPECT_EQ(machine.bootAndTerminate(log), 0) << log;
+    for (const char* fault : {"event queue full", "Memory Pool empty", "Assertion failed"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+}
