@@ -1,20 +1,26 @@
 // A fresh machine layout in a temporary directory: <tmp>/t52sim as the module path, its data
 // folder <tmp>/AppData with drive V: inside, and the data folder as current folder. Removed
-// again when the test ends.
+// again when the test ends, the process's current folder given back first, so the tests after
+// it in the same process do not run in a folder that no longer exists.
 #pragma once
 
 #include "platform/win/WinFolders.h"
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 class WinTestFolder
 {
 public:
     WinTestFolder()
     {
+        char previous[PATH_MAX];
+        if (::getcwd(previous, sizeof previous) != nullptr)
+            m_previousFolder = previous;
         char pattern[] = "/tmp/t52win.XXXXXX";
         root = ::mkdtemp(pattern);
         std::filesystem::create_directories(root + "/AppData/V");
@@ -27,6 +33,8 @@ public:
     }
     ~WinTestFolder()
     {
+        if (m_previousFolder.empty() || ::chdir(m_previousFolder.c_str()) != 0)
+            (void)!::chdir("/");
         std::error_code ignored;
         std::filesystem::permissions(root, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
@@ -55,4 +63,7 @@ public:
     }
 
     std::string root;
+
+private:
+    std::string m_previousFolder;
 };
