@@ -93,11 +93,13 @@ bool CCmdExecuter::load(const char* path)
         fileName = m_scriptPath.substr(backslash + 1);
     }
     // The form follows the file name; a member is found through the container factory, which
-    // opens archives in the machine's own folder (where the import rule let them in).
+    // opens archives in the machine's own folder (where the import rule let them in). A script
+    // runs with the machine's rights, so a card's loose files are never one.
     bool ok = false;
     {
         CScriptBudget::CLoad budget(CScriptBudget::of(*m_session), m_scriptPath);
-        SERI::CTextFileInput input(fileName, folder, SERI::CTextFileOutput::eFromName, false);
+        SERI::CTextFileInput input(fileName, folder, SERI::CTextFileOutput::eFromName, false,
+                                   SERI::EFileSource::eMachineOnly);
         ok = readScript(input, budget);
     }
     if (ok && !m_scriptZone)

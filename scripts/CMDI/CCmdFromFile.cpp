@@ -134,7 +134,8 @@ void CCmdFromFile::load(const CIncludeChain& chain, const std::string& key)
         m_loadError = budget.getRefusal();
         return;
     }
-    SERI::CBufferedFileReader reader(fileName, folder, 2, false);
+    // Like every script, never a card's loose file.
+    SERI::CBufferedFileReader reader(fileName, folder, 2, false, SERI::EFileSource::eMachineOnly);
     if (!reader.isOk())
         return;
     SERI::CXmlScanner scanner(reader);
