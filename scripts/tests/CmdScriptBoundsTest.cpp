@@ -207,10 +207,9 @@ TEST_F(CmdScriptBoundsTest, HostileScriptsEndInARefusalOrACleanRunWithinBoundedM
     writeScript("fan8.xml", script(step("leaf"), 1));
     // One file including itself under nine spellings of its path, one of them a link.
     std::string spellings;
-    for (const char* spelling :
-         {"V:\\x\\self.xml", "V:\\x\\.\\self.xml", "V:\\X\\SELF.XML", "V:\\x\\\\self.xml",
-          "V:\\x/self.xml", "V:\\.\\x\\self.xml", "v:\\x\\Self.Xml", "V:\\x\\./self.xml",
-          "V:\\x\\link.xml"})
+    for (const char* spelling : {"V:\\x\\self.xml", "V:\\x\\.\\self.xml", "V:\\X\\SELF.XML",
+                                 "V:\\x\\\\self.xml", "V:\\x/self.xml", "V:\\.\\x\\self.xml",
+                                 "v:\\x\\Self.Xml", "V:\\x\\./self.xml", "V:\\x\\link.xml"})
         spellings += fromFile(spelling);
     writeScript("x/self.xml", script(step("self") + spellings, 10));
     std::filesystem::create_symlink("self.xml", m_folder.data() + "/V/x/link.xml");
