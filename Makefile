@@ -60,9 +60,12 @@ bench: deps
 	cmake --build --preset bench -j $(JOBS) --target bench_all
 	@for b in build-bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || exit 1; done
 
-# Each fuzz target for a bounded run from the seeds of fuzz/seeds.py; a crash fails the target.
-# The corpus folders are absolute: a target may work in a current folder of its own.
+# Each fuzz target for a bounded run from the seeds of fuzz/seeds.py; a crash fails the target,
+# and so does a target that executed fewer than FUZZ_MIN_RUNS inputs (one that dies or stops
+# before its first input fuzzes nothing). The corpus folders are absolute: a target may work in
+# a current folder of its own.
 FUZZ_RUNS ?= 20000
+FUZZ_MIN_RUNS ?= 100
 fuzz-smoke: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_all
@@ -72,6 +75,10 @@ fuzz-smoke: deps
 	  mkdir -p build-fuzz/corpus/$$name build-fuzz/seeds/$$name; \
 	  "$$f" -runs=$(FUZZ_RUNS) -max_total_time=30 $(CURDIR)/build-fuzz/corpus/$$name $(CURDIR)/build-fuzz/seeds/$$name \
 	    2>build-fuzz/$$name.log || { tail -40 build-fuzz/$$name.log; exit 1; }; \
+	  runs=$$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' build-fuzz/$$name.log | tail -1); \
+	  if [ -z "$$runs" ] || [ "$$runs" -lt $(FUZZ_MIN_RUNS) ]; then \
+	    tail -40 build-fuzz/$$name.log; echo "fuzz_$$name executed $${runs:-no} inputs, fewer than $(FUZZ_MIN_RUNS)"; exit 1; \
+	  fi; \
 	  tail -1 build-fuzz/$$name.log; \
 	done
 

@@ -26,7 +26,9 @@ struct Reader : UIF::CUIFStreamedBitmapProvider::IStreamReader
     int read(uint8_t* buffer, int count) override
     {
         const size_t n = std::min(static_cast<size_t>(count), bytes.size() - at);
-        std::memcpy(buffer, bytes.data() + at, n);
+        // An empty input has no storage to copy from.
+        if (n > 0)
+            std::memcpy(buffer, bytes.data() + at, n);
         at += n;
         return static_cast<int>(n);
     }

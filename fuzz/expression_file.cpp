@@ -1,8 +1,10 @@
 // Fuzz target: the emulator's expression file. The input is written as the file, loaded and set
 // up; a file that sets up is then driven by a change at every top-level node. Any input must end
 // in a graph or in one reported error: never a crash, a hang, a leak or endless recursion (a
-// node that depends on itself is refused at set-up).
+// node that depends on itself is refused at set-up). The graph is made, driven and deleted on a
+// framework thread, as on the machine (its points receive messages there).
 #include "emulator/PFE/CExpressionNamespace.h"
+#include "fuzz/FuzzFramework.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/win/WinFolders.h"
@@ -51,17 +53,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     std::fwrite(bytes, 1, size, out);
     std::fclose(out);
 
-    PFE::CExpressionNamespace graph;
-    if (!graph.load("fuzz1.xml", "V:\\emu") || !graph.setUp())
-    {
-        if (!graph.getError().isSet())
-            __builtin_trap();
-        return 0;
-    }
-    for (const auto& [name, node] : graph.getExpressions())
-    {
-        node->propagateChange();
-        (void)node->getValue();
-    }
+    fuzzframework::CFrameworkThread::instance().run([] {
+        PFE::CExpressionNamespace graph;
+        if (!graph.load("fuzz1.xml", "V:\\emu") || !graph.setUp())
+        {
+            if (!graph.getError().isSet())
+                __builtin_trap();
+            return;
+        }
+        for (const auto& [name, node] : graph.getExpressions())
+        {
+            node->propagateChange();
+            (void)node->getValue();
+        }
+    });
     return 0;
 }

@@ -150,7 +150,22 @@ def expression_seeds():
              nested=[reference("FloatingValue", "C"), constant("Denominator", "200")]),
     ])
     loop = namespace([reference("A", "B"), reference("B", "A")])
-    return {"diamond": diamond.encode(), "loop": loop.encode()}
+
+    def point(key, kind, nested=()):
+        return node(key, kind, [attribute("PointId", "String", key), attribute("Description", "String", key),
+                                attribute("RangeMin", "UnsignedInteger", "0"),
+                                attribute("RangeMax", "UnsignedInteger", "255")], nested)
+
+    # Points: they receive messages, so the graph lives on a framework thread.
+    points = namespace([
+        point("Out", "DigitalOutputPoint"),
+        point("In", "DigitalInputPoint", [reference("Value", "Out")]),
+        point("Analog", "AnalogInputPoint", [constant("Value", "3")]),
+        point("Foot", "ZltOutputPoint", [constant("Connected", "1"), constant("PositionX", "3"),
+                                         constant("PositionY", "4"), constant("ResolutionX", "0"),
+                                         constant("ResolutionY", "800"), constant("Behavior", "0")]),
+    ])
+    return {"diamond": diamond.encode(), "loop": loop.encode(), "points": points.encode()}
 
 
 def registry_seeds():
@@ -167,7 +182,15 @@ def ramp_seeds():
              b'<RealStrategyName>"B"</RealStrategyName></Element><Element TYPE="CStepperRampStrategyBestSpeed">'
              b'<StrategyName>"B"</StrategyName><Strategies SIZE="0 "></Strategies><Fastest>1 </Fastest></Element>'
              b'</Strategies></CStepperRampStrategyRoot></OBJECT>')
-    return {"strategies": b"X" + tree, "proxy": proxy}
+    # A composite named by a proxy inside it, then a delay without its "DelayUs": the stream
+    # fails after the proxy was bound to its own composite (this once leaked the pair).
+    self_bound = (b'X<OBJECT><CStepperRampStrategyRoot ID="1 " VERSION="0 "><StrategyName>""</StrategyName>'
+                  b'<Strategies SIZE="2 "><Element TYPE="CStepperRampStrategyRoot"><StrategyName>"A"</StrategyName>'
+                  b'<Strategies SIZE="1 "><Element TYPE="CStepperRampStrategyProxy"><StrategyName>"P"</StrategyName>'
+                  b'<RealStrategyName>"A"</RealStrategyName></Element></Strategies></Element>'
+                  b'<Element TYPE="CStepperRampStrategyDelay"><StrategyName>"D"</StrategyName></Element>'
+                  b'</Strategies></CStepperRampStrategyRoot></OBJECT>')
+    return {"strategies": b"X" + tree, "proxy": proxy, "self-bound": self_bound}
 def element_tree_seeds():
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "..", "pattern_processor", "tests", "data", "StoredCombination.xml"), "rb") as f:
@@ -239,8 +262,12 @@ def bitmap_stream_seeds():
     two = gif + gif[19:] + b";"
     # 4 x 2 run-length coded indices: a run of three, three literals, a run of two.
     coded = b"peg" + struct.pack("<BBHHI", 0x11, 8, 4, 2, 0) + bytes([2, 5, 0x82, 1, 2, 3, 1, 7])
+    # A GIF that ends after its image descriptor, before the code size (this once crashed the
+    # converter): through the tagged stream and through the reader.
+    cut = (b"GIF89a" + struct.pack("<HHBBB", 1, 1, 0x80, 0, 0) + bytes([0, 0, 0, 255, 255, 255])
+           + b"," + struct.pack("<HHHHB", 0, 0, 1, 1, 0))
     return {"raw": b"\0" + raw, "runlength": b"\0" + coded, "bmp": b"\0bmp" + bmp, "gif": b"\0gif" + gif + b";",
-            "animation": b"\1" + two}
+            "animation": b"\1" + two, "gif-cut": b"\0gif" + cut, "gif-cut-reader": b"\1" + cut}
 
 
 def html_page_seeds():

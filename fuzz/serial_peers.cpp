@@ -2,10 +2,13 @@
 // connected stitch-regulator foot, an embroidery module of each kind and a microcontroller is
 // set up once; each input is cut into commands (a selector byte, a length byte, the bytes),
 // which are written to the peer selected, while every answer is read back. Any bytes must get
-// an answer or none: never a crash, a hang or a read or write out of bounds.
+// an answer or none: never a crash, a hang or a read or write out of bounds. The points live on
+// a framework thread, as on the machine (they receive messages there): the graph is made and
+// every input is fed on it.
 #include "emulator/PFE/CExpressionNamespace.h"
 #include "emulator/PFE/CKrAtmelOutputPoint.h"
 #include "emulator/PFE/CUartOutputPoint.h"
+#include "fuzz/FuzzFramework.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/win/WinFolders.h"
@@ -78,6 +81,7 @@ std::string graphFile()
     return xml + "</Expressions>\n</ExpressionNamespace>\n</OBJECT>\n";
 }
 
+// Made on the framework thread at the first call.
 PFE::CExpressionNamespace& graph()
 {
     static PFE::CExpressionNamespace* graph = [] {
@@ -86,7 +90,6 @@ PFE::CExpressionNamespace& graph()
         const std::string data = root + "/AppData";
         std::filesystem::create_directories(data + "/V/emu");
         ::setenv("T52_REGISTRY", (root + "/registry").c_str(), 1);
-        OSSWin32::COSServiceMGR::installDefault();
         WinFolders::setModulePath(root + "/t52sim");
         WinFolders::setCommonAppDataFolder(root + "/common");
         WinFolders::setTempFolder(root + "/temp");
@@ -104,9 +107,7 @@ PFE::CExpressionNamespace& graph()
     return *graph;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+void feed(const uint8_t* bytes, size_t size)
 {
     PFE::CExpressionNamespace& peers = graph();
     PFE::CUartOutputPoint* uarts[] = {
@@ -140,5 +141,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             atmel->read(0, command.data(), static_cast<uint32_t>(command.size()), nullptr);
         }
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+{
+    fuzzframework::CFrameworkThread::instance().run([bytes, size] { feed(bytes, size); });
     return 0;
 }

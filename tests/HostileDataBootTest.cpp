@@ -89,6 +89,7 @@ TEST(HostileDataBoot, ThreadSettingsOutOfBoundsAreReportedAndTheMachineBootsOnDe
     setOwnerValue(text, "MSB", "EventQueueSize", "50000000");
     setOwnerValue(text, "SWC", "StackSize", "2147483647");
     setOwnerValue(text, "SRC", "Priority", "4294967295");
+    setOwnerValue(text, "UMS", "EventQueueSize", "4294967360");
     writeFile(machine.data() / THREAD_CONFIGURATION, text);
 
     std::string log;
@@ -100,6 +101,8 @@ TEST(HostileDataBoot, ThreadSettingsOutOfBoundsAreReportedAndTheMachineBootsOnDe
         "'MSB': EventQueueSize 50000000 is above the most allowed 10000",
         "'SWC': StackSize 2147483647 is above the most allowed 16777216",
         "'SRC': Priority 4294967295 is above the most allowed 31",
+        // Beyond 32 bits: the largest value, not 64 as the value modulo 2^32 would be.
+        "'UMS': EventQueueSize 4294967295 is above the most allowed 10000",
     };
     for (const char* report : reports)
         EXPECT_NE(log.find(std::string("Thread configuration of ") + report +
@@ -259,4 +262,33 @@ TEST(HostileDataBoot, AFirstBootOnACompletelyFullDiskSaysWhyAndEnds)
     EXPECT_NE(log.find("t52sim: fatal error: "), std::string::npos) << log;
     // Nothing was kept, so the import file is where it was for the next start.
     EXPECT_TRUE(std::filesystem::exists(machine.data() / "EmulatorKR7_V28.45.90_1.xml"));
+}
+
+TEST(HostileDataBoot, AStartUpArchiveOfAThousandScriptsAndAHugeOneBootsAndEndsInOrder)
+{
+    // A thousand empty start scripts (they once flooded the script thread's queue and the
+    // executers' pools and ended the boot) and one of fifty megabytes of commands (refused at
+    // its command bound), packed by python3's zipfile.
+    t52process::CMachineCopy machine;
+    ASSERT_FALSE(machine.dir.empty());
+    const std::string pack =
+        "cd '" + machine.data().string() +
+        "' && python3 -c '\n"
+        "import zipfile\n"
+        "empty = \"<OBJECT><CCmdComposite ID=\\\"0\\\"><Commands SIZE=\\\"0\\\"></Commands>"
+        "</CCmdComposite></OBJECT>\"\n"
+        "one = \"<Element TYPE=\\\"CCmdXXXYYY\\\"><MyArgument>7</MyArgument></Element>\\r\\n\"\n"
+        "big = (\"<OBJECT><CCmdComposite ID=\\\"0\\\"><Commands SIZE=\\\"810000\\\">\" + one * "
+        "810000"
+        " + \"</Commands></CCmdComposite></OBJECT>\")\n"
+        "with zipfile.ZipFile(\"startupscripts.zip\", \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+        "    for i in range(1000):\n"
+        "        z.writestr(\"s%04d.xml\" % i, empty)\n"
+        "    z.writestr(\"big.xml\", big)\n"
+        "'";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    std::string log;
+    EXPECT_EQ(machine.bootAndTerminate(log), 0) << log;
+    for (const char* fault : {"event queue full", "Memory Pool empty", "Assertion failed"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
 }

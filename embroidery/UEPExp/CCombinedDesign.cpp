@@ -389,20 +389,25 @@ UEPI::CIteratorAccess<UEPI::IDesignIterator> CCombinedDesign::createDesignIterat
                                                          CDesignIterator(m_firstDesign));
 }
 
+void CCombinedDesign::deleteDesignChain(CDesign* first)
+{
+    while (first != nullptr)
+    {
+        CDesign* following = first->getNext();
+        delete first;
+        first = following;
+    }
+}
+
 UEPI::IDesign* CCombinedDesign::addLoaded(CDesign* design, bool read,
                                           const PARI::CParameterPtr& colours, int position)
 {
     // A design that never got to parse its stream (the entry could not be opened) holds no
-    // block: it is not a design the user loaded, so nothing is added.
-    if (!read && design->getFirstLayer() == nullptr)
+    // block: it is not a design the user loaded, so nothing is added; nor is one whose stream
+    // was refused for its size (the reader reported it).
+    if ((!read && design->getFirstLayer() == nullptr) || design->isRefused())
     {
-        CDesign* chain = design;
-        while (chain != nullptr)
-        {
-            CDesign* following = chain->getNext();
-            delete chain;
-            chain = following;
-        }
+        deleteDesignChain(design);
         return nullptr;
     }
     if (!colours.isNull())
@@ -473,6 +478,11 @@ UEPI::IDesign* CCombinedDesign::loadAndAddLetteringDesign(SERI::IInputStreamer* 
     }
     if (stream != nullptr)
         stream->readSerializable(*design);
+    if (design->isRefused())
+    {
+        deleteDesignChain(design);
+        return nullptr;
+    }
     insertDesign(design, position);
     return design;
 }
@@ -490,6 +500,11 @@ CCombinedDesign::loadAndAddLetteringDesign(const RcHandle<SDDI::CDeviceCatalogRe
                                entry->getProperty(PARI::EBY_FONT_FILE_SUPPORTED_CHARACTERS));
     if (!reader.isNull())
         reader->readObject(design);
+    if (design->isRefused())
+    {
+        deleteDesignChain(design);
+        return nullptr;
+    }
     insertDesign(design, position);
     return design;
 }

@@ -94,7 +94,7 @@ public:
                                     const RcHandle<PCC::CCatalogEntry>& entry,
                                     int position) override;
     // A lettering design read from a font; its characters come from property 145. Nothing is
-    // normalised or flagged.
+    // normalised or flagged. A font refused for its size adds nothing (null).
     UEPI::IDesign* loadAndAddLetteringDesign(SERI::IInputStreamer* stream,
                                              PARI::IParameterSet* properties,
                                              int position) override;
@@ -136,9 +136,12 @@ private:
     static void setSupportedCharacters(CLetteringDesign& design,
                                        const PARI::CParameterPtr& characters);
     // Reads a made design (and what splits off it) from the reader or stream, applies the
-    // colour information and inserts it; deletes it and answers null when nothing was read.
+    // colour information and inserts it; deletes it and answers null when nothing was read or
+    // the stream was refused for its size.
     UEPI::IDesign* addLoaded(CDesign* design, bool read, const PARI::CParameterPtr& colours,
                              int position);
+    // Deletes the design and every design chained behind it.
+    static void deleteDesignChain(CDesign* first);
 
     OMThread* m_workerThread = nullptr;
     CDesign* m_firstDesign = nullptr;

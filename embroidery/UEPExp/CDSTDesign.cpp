@@ -93,6 +93,11 @@ CDesign* CDSTDesign::parseStitchStream(SERI::IInputStreamer& stream, int& startX
                 setReadError("DST", offset, "file ends inside a record");
             break;
         }
+        if (!countStreamRecord("DST", offset))
+        {
+            ended = true;
+            break;
+        }
         const uint8_t b0 = record[0], b1 = record[1], b2 = record[2];
         int dx = 0;
         int dy = 0;

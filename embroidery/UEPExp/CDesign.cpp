@@ -536,8 +536,31 @@ void CDesign::setReadError(const char* kind, int offset, const std::string& what
     reportDesignStreamError(kind, offset, what);
 }
 
+bool CDesign::countStreamRecord(const char* kind, int offset)
+{
+    if (m_streamRecords < kMaxStitchRecords)
+    {
+        ++m_streamRecords;
+        return true;
+    }
+    m_refused = true;
+    setReadError(kind, offset,
+                 "more than " + std::to_string(kMaxStitchRecords) +
+                     " stitch records, the most a design may have: the design is refused");
+    return false;
+}
+
+bool CDesign::isRefused() const
+{
+    for (const CDesign* design = this; design != nullptr; design = design->m_next)
+        if (design->m_refused)
+            return true;
+    return false;
+}
+
 void CDesign::read(SERI::IInputStreamer& stream)
 {
+    m_streamRecords = 0;
     int x = 0;
     int y = 0;
     CDesign* design = this;
@@ -554,7 +577,7 @@ void CDesign::write(SERI::IOutputStreamer& stream)
 CDesign* CDesign::parseStitchStream(SERI::IInputStreamer& stream, int& x, int& y)
 {
     clear();
-    m_readError.clear();
+    clearReadError();
     CStopLayer* layer = new (std::nothrow) CStopLayer;
     if (layer == nullptr)
         return nullptr;
@@ -596,6 +619,8 @@ CDesign* CDesign::parseStitchStream(SERI::IInputStreamer& stream, int& x, int& y
     bool failed = false;
     while (state != EReadState::eEnd && pair == EPair::eOk && !failed)
     {
+        if (!countStreamRecord("EXP", pairOffset))
+            break;
         CStitchCoord* node = nullptr;
         switch (state)
         {
@@ -721,6 +746,7 @@ CDesign* CDesign::parseStitchStream(SERI::IInputStreamer& stream, int& x, int& y
                 if (following == nullptr)
                     return nullptr;
                 following->setOwner(m_owner);
+                following->m_streamRecords = m_streamRecords;
                 m_next = following;
                 return following;
             }

@@ -43,6 +43,12 @@ public:
 
     // Largest distance from the origin a read position may have.
     static constexpr int32_t kPositionLimit = 1 << 24;
+    // The most stitch records (EXP byte pairs, DST records) one design stream may hold, the
+    // designs split off it counted together. The largest hoop's field, 200 x 360 mm, covered at
+    // the densest fill a machine sews (some five stitches a square millimetre) takes 360,000
+    // stitches; two million leave a margin of more than five (a DST file of about 6 MB, an
+    // EXP file of 4 MB). A longer stream is refused: reading stops there with a reported error.
+    static constexpr int32_t kMaxStitchRecords = 2000000;
 
     explicit CDesign(OMThread* workerThread = nullptr);
     ~CDesign() override;
@@ -114,6 +120,9 @@ public:
 
     // What went wrong with the last read, empty when the stream was read as a whole.
     const std::string& getReadError() const { return m_readError; }
+    // Whether the last read of this design, or of a design split off behind it, passed
+    // kMaxStitchRecords: such a design is not to be used.
+    bool isRefused() const;
 
     CDesign* getNext() const { return m_next; }
     void setNext(CDesign* next) { m_next = next; }
@@ -131,9 +140,17 @@ public:
     }
 
 protected:
-    void clearReadError() { m_readError.clear(); }
+    // Before a read: no error, not refused.
+    void clearReadError()
+    {
+        m_readError.clear();
+        m_refused = false;
+    }
     // Records and reports a fault of the stream being read.
     void setReadError(const char* kind, int offset, const std::string& what);
+    // Counts one record of the stream being read; false, with the design refused and the
+    // read error reported, when it is one more than kMaxStitchRecords.
+    bool countStreamRecord(const char* kind, int offset);
     static void deleteLayerChain(CStopLayer* first);
 
 private:
@@ -154,6 +171,10 @@ private:
     CStopLayer* m_sourceLayers = nullptr;
     CUepRecalculateStitchData* m_worker = nullptr;
     std::string m_readError;
+    // Records of the stream read so far, those of the designs split off before this one
+    // counted; whether the stream passed the bound.
+    int32_t m_streamRecords = 0;
+    bool m_refused = false;
 };
 
 } // namespace UEPExp

@@ -23,7 +23,9 @@
 #include "platform/oxf/OMThread.h"
 #include "platform/win/tests/WinTestFolder.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
+#include "serialisation/SERI/CBinaryBufferReader.h"
 #include "serialisation/SERI/CBinaryBufferWriter.h"
+#include "serialisation/SERI/CByteStream2Obj.h"
 #include "serialisation/SERI/CObj2ByteStream.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +223,85 @@ TEST(UEPCombinedDesign, CatalogEntriesHoldingDstInAnyCaseMakeDstDesigns)
         ASSERT_NE(design, nullptr);
         EXPECT_EQ(dynamic_cast<UEPExp::CDSTDesign*>(design) != nullptr, c.dst);
         EXPECT_EQ(combined.getDesign(0), design);
+    }
+}
+
+TEST(UEPCombinedDesign, DesignStreamsBeyondTheStitchBoundAreRefusedAndNotReadToTheirEnd)
+{
+    OSSWin32::COSServiceMGR::installDefault();
+    constexpr int kBound = CDesign::kMaxStitchRecords;
+    // DST: a header and plain stitches (+1 in x), with an end record. EXP: plain stitch pairs;
+    // one stream split into two designs by a colour change and a separator counts as one.
+    auto repeat = [](const std::string& unit, int count) {
+        std::string bytes;
+        bytes.reserve(unit.size() * static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            bytes.append(unit);
+        return bytes;
+    };
+    auto dst = [&](int records, int extra) {
+        return std::string(512, ' ') + repeat(bytesOf({0x01, 0x00, 0x03}), records + extra) +
+               bytesOf({0x00, 0x00, 0xF3});
+    };
+    auto exp = [&](int pairs) { return repeat(bytesOf({0x01, 0x00}), pairs); };
+    const std::string split = exp(kBound / 2) +
+                              bytesOf({0x80, 0x01, 0x00, 0x00, 0x80, 0x80, 0x07, 0x00}) +
+                              exp(kBound / 2);
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        std::string bytes;
+        bool refused;
+        // Where reading stopped: at the record past the bound, not at the end of the stream.
+        int readTo;
+    };
+    const Case cases[] = {
+        {"DST at the bound (its end record read)", "at.dst", dst(kBound - 1, 0), false,
+         512 + 3 * kBound},
+        {"DST one record beyond and a megabyte more", "over.dst", dst(kBound, 350000), true,
+         512 + 3 * (kBound + 1)},
+        {"EXP one pair beyond", "over.exp", exp(kBound + 1), true, 2 * (kBound + 1)},
+        // The first design counts its half and the four pairs of the split, so the second
+        // passes the bound three pairs before its end.
+        {"EXP split into two designs, beyond together", "split.exp", split, true,
+         static_cast<int>(split.size()) - 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CDesign> design(std::string(c.name).find(".dst") != std::string::npos
+                                            ? new UEPExp::CDSTDesign()
+                                            : new CDesign());
+        SERI::CBinaryBufferReader reader(c.bytes.data(), static_cast<int>(c.bytes.size()));
+        SERI::CByteStream2Obj streamer(&reader, nullptr);
+        streamer.readSerializable(*design);
+        EXPECT_EQ(design->isRefused(), c.refused);
+        EXPECT_EQ(reader.getCurrentPos(), c.readTo);
+        const CDesign* last = design.get();
+        while (last->getNext() != nullptr)
+            last = last->getNext();
+        EXPECT_EQ(last->getReadError().find("more than 2000000 stitch records") !=
+                      std::string::npos,
+                  c.refused)
+            << last->getReadError();
+        for (CDesign* d = design->getNext(); d != nullptr;)
+        {
+            CDesign* following = d->getNext();
+            delete d;
+            d = following;
+        }
+
+        // Loaded from a card's entry, a refused design is not added (the same road for every
+        // kind; the two DST cases show it).
+        if (std::string(c.name).find(".dst") == std::string::npos)
+            continue;
+        CCombinedDesign combined;
+        RcHandle<PCC::CCatalogEntry> entry(new PCC::CCatalogEntry(c.name, nullptr));
+        RcHandle<SDDI::CDeviceCatalogReader> catalogReader(new CBytesReader(c.bytes));
+        UEPI::IDesign* loaded = combined.loadAndAddDesign(catalogReader, entry, 0);
+        EXPECT_EQ(loaded == nullptr, c.refused);
+        EXPECT_EQ(combined.getFirstDesign() == nullptr, c.refused);
     }
 }
 

@@ -48,8 +48,15 @@ void IStepperRampStrategy::read(SERI::IInputStreamer& streamer)
     SERI::IComplexType::read(streamer);
     resolveReferences(this);
     --t_readDepth;
-    if (t_readDepth != 0 || !streamer.isOk())
+    if (t_readDepth != 0)
         return;
+    if (!streamer.isOk())
+    {
+        // A tree read in part may have bound a reference back into itself: dropped, or the
+        // counted pointers of that cycle would keep the tree alive for ever.
+        unbindReferences();
+        return;
+    }
     const std::string refusal = validateTree();
     if (refusal.empty())
         return;

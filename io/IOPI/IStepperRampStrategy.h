@@ -70,7 +70,8 @@ public:
 
     // Reads the attributes, then binds the references of the tree under this object. The
     // outermost strategy read checks the tree: a refused tree fails the stream (format error)
-    // with a trace in "IOP" naming strategy, attribute, value and limit, its references unbound.
+    // with a trace in "IOP" naming strategy, attribute, value and limit, its references unbound;
+    // so are those of a tree whose stream failed.
     void read(SERI::IInputStreamer& streamer) override;
     void write(SERI::IOutputStreamer& streamer) override;
     // Declares "StrategyName"; subclasses declare theirs after it.

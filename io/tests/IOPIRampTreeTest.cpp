@@ -153,6 +153,32 @@ TEST_F(IOPIRampTreeTest, ElementsThatAreNoStrategiesAreDropped)
     EXPECT_EQ(root.getChildren()[0]->getStrategyName(), "Wait");
 }
 
+// A proxy inside a composite that it names itself binds to its composite when the composite's
+// read ends; a stream that fails further on must let that reference go, or the pair holds
+// itself for ever (a leak a fuzzer found).
+TEST_F(IOPIRampTreeTest, ATreeWhoseStreamFailsLetsGoOfTheReferencesItBound)
+{
+    const std::string selfNamed =
+        "<Element TYPE=\"CStepperRampStrategyRoot\"><StrategyName>\"A\"</StrategyName>"
+        "<Strategies SIZE=\"1 \">" +
+        strategyXml("Element", "CStepperRampStrategyProxy", "P",
+                    "<RealStrategyName>\"A\"</RealStrategyName>") +
+        "</Strategies></Element>\n";
+    // A delay without its mandatory "DelayUs".
+    const std::string broken = strategyXml("Element", "CStepperRampStrategyDelay", "D", "");
+    IStepperRampStrategyPtr tree(new IOPI::CStepperRampStrategyRoot());
+    EXPECT_FALSE(readTree(rootXml({selfNamed, broken}), *tree));
+    auto* root = dynamic_cast<IOPI::CStepperRampStrategyRoot*>(tree.get());
+    ASSERT_FALSE(root->getChildren().empty());
+    auto* composite =
+        dynamic_cast<IOPI::CStepperRampStrategyWithChildren*>(root->getChildren()[0].get());
+    ASSERT_NE(composite, nullptr);
+    ASSERT_EQ(composite->getChildren().size(), 1u);
+    auto* proxy = dynamic_cast<IOPI::CStepperRampStrategyProxy*>(composite->getChildren()[0].get());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->getTarget(), nullptr);
+}
+
 struct CTreeRefusalCase
 {
     const char* what;

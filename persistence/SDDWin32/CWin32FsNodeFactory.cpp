@@ -10,6 +10,7 @@
 #include "persistence/SDDI/CNodePropertySet.h"
 #include "platform/win/WinFiles.h"
 #include "serialisation/BTI/CByteArray.h"
+#include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
@@ -145,8 +146,16 @@ void CWin32FsNodeFactory::addDesignColours(PCC::CCatalogNode& entry,
     const int size = reader->tell();
     // The property holds at most 65535 bytes: a larger companion is not colour information
     // this machine can carry, so the design goes without it rather than with a cut copy.
-    if (!reader->isOk() || size <= 0 || size > 0xFFFF)
+    if (!reader->isOk() || size <= 0)
         return;
+    if (size > 0xFFFF)
+    {
+        const std::string text =
+            "colour information " + companionName(fileName) + " of " + std::to_string(size) +
+            " bytes refused, more than 65535: the design keeps its own colours";
+        SERI::reportFormatError(-1, text.c_str());
+        return;
+    }
     reader->seek(0, 0);
     auto* colours = new BTI::CByteArray(static_cast<uint16_t>(size));
     if (reader->read(colours->getData(), size) != size)

@@ -19,6 +19,7 @@
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/SERI/ISerializable.h"
+#include "serialisation/tests/SERIFileContainerFake.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,7 @@ TEST_F(SDDWin32Device, DesignCarriesExactlyItsCompanionColourBytes)
     file("EBY_PC_CARD/lonely.exp", "design");
     file("EBY_PC_CARD/huge.exp", "design");
     file("EBY_PC_CARD/huge.inf", std::string(70000, 'c'));
+    SERIFilesTest::reports().clear();
     SDDWin32::CWin32FsDevice ebyCard("EBY_PC_CARD", true);
     const SDDI::CFolderHandle root = open(ebyCard);
 
@@ -266,6 +268,13 @@ TEST_F(SDDWin32Device, DesignCarriesExactlyItsCompanionColourBytes)
         EXPECT_TRUE(
             entryNamed(root, without)->getProperty(PARI::EBY_DESIGN_COLOR_INFORMATION).isNull())
             << without;
+    // Only the companion over what the property holds is a fault of the data, and it is said
+    // (each time the folder is listed).
+    const std::vector<std::string>& said = SERIFilesTest::reports().format;
+    ASSERT_FALSE(said.empty());
+    for (const std::string& report : said)
+        EXPECT_EQ(report, "colour information EBY_PC_CARD\\huge.inf of 70000 bytes refused, more "
+                          "than 65535: the design keeps its own colours");
 }
 
 TEST_F(SDDWin32Device, DeletingAFolderThatIsNotEmptyIsAnError)

@@ -321,7 +321,9 @@ int gifRead(GifFileType* gif, GifByteType* buffer, int count)
     auto* in = static_cast<GifInput*>(gif->UserData);
     const size_t left = in->data->size() - in->at;
     const size_t n = count < 0 ? 0 : std::min(left, static_cast<size_t>(count));
-    std::memcpy(buffer, in->data->data() + in->at, n);
+    // An empty input has no storage to copy from.
+    if (n > 0)
+        std::memcpy(buffer, in->data->data() + in->at, n);
     in->at += n;
     return static_cast<int>(n);
 }
@@ -335,6 +337,14 @@ void paletteOf(const ColorMapObject* map, uint8_t rgb[256 * 3])
         rgb[3 * i + 1] = map->Colors[i].Green;
         rgb[3 * i + 2] = map->Colors[i].Blue;
     }
+}
+
+// The library's text of an error code. Some of its failures leave no code behind (a file that
+// ends before an image's code size), for which it has no text.
+std::string gifError(int code)
+{
+    const char* text = GifErrorString(code);
+    return std::string("GIF: ") + (text != nullptr ? text : "damaged or truncated file");
 }
 
 // Reads the records one by one so that decoding stops after the images asked for.
@@ -367,7 +377,7 @@ protected:
         int error = 0;
         GifFileType* gif = DGifOpen(&input, gifRead, &error);
         if (!gif)
-            return fail(std::string("GIF: ") + GifErrorString(error));
+            return fail(gifError(error));
         const bool ok = decodeOpen(gif, count, d.size() >= 6 && std::memcmp(&d[3], "89a", 3) == 0);
         DGifCloseFile(gif, &error);
         return ok;
@@ -389,7 +399,7 @@ private:
         {
             GifRecordType type;
             if (DGifGetRecordType(gif, &type) != GIF_OK)
-                return fail(std::string("GIF: ") + GifErrorString(gif->Error));
+                return fail(gifError(gif->Error));
             if (type == TERMINATE_RECORD_TYPE)
                 break;
             if (type == EXTENSION_RECORD_TYPE)
@@ -397,7 +407,7 @@ private:
                 int code = 0;
                 GifByteType* ext = nullptr;
                 if (DGifGetExtension(gif, &code, &ext) != GIF_OK)
-                    return fail(std::string("GIF: ") + GifErrorString(gif->Error));
+                    return fail(gifError(gif->Error));
                 if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4)
                 {
                     GraphicsControlBlock gcb;
@@ -409,7 +419,7 @@ private:
                 }
                 while (ext)
                     if (DGifGetExtensionNext(gif, &ext) != GIF_OK)
-                        return fail(std::string("GIF: ") + GifErrorString(gif->Error));
+                        return fail(gifError(gif->Error));
                 continue;
             }
             if (type != IMAGE_DESC_RECORD_TYPE)
@@ -428,7 +438,7 @@ private:
     bool readImageRecord(GifFileType* gif, ImageInfo info)
     {
         if (DGifGetImageDesc(gif) != GIF_OK)
-            return fail(std::string("GIF: ") + GifErrorString(gif->Error));
+            return fail(gifError(gif->Error));
         const GifImageDesc& desc = gif->Image;
         if (!checkSize(desc.Width, desc.Height))
             return false;
@@ -456,12 +466,12 @@ private:
             for (int pass = 0; pass < 4; ++pass)
                 for (int y = start[pass]; y < h; y += step[pass])
                     if (line(y) != GIF_OK)
-                        return fail(std::string("GIF: ") + GifErrorString(gif->Error));
+                        return fail(gifError(gif->Error));
         }
         else
             for (int y = 0; y < h; ++y)
                 if (line(y) != GIF_OK)
-                    return fail(std::string("GIF: ") + GifErrorString(gif->Error));
+                    return fail(gifError(gif->Error));
         addImage(std::move(image), info);
         return true;
     }

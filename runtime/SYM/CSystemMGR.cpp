@@ -26,6 +26,8 @@ std::mutex s_systemMGRInstanceMutex;
 CSystemMGR* s_systemMGRInstance = nullptr;
 bool s_systemMGRCreated = false;
 bool s_systemMGRTerminationRequested = false;
+// Asked for since the system began, whatever became of the request: long work stops early.
+std::atomic<bool> s_systemMGRTerminationAsked{false};
 OMOSEventFlag* s_systemMGRShutdownEvent = nullptr;
 std::atomic<CSystemMGR::FatalErrorObserver> s_systemMGRFatalErrorObserver{nullptr};
 
@@ -76,8 +78,14 @@ bool CSystemMGR::hasInstance()
     return s_systemMGRInstance != nullptr;
 }
 
+bool CSystemMGR::isTerminationRequested()
+{
+    return s_systemMGRTerminationAsked.load();
+}
+
 void CSystemMGR::requestTermination()
 {
+    s_systemMGRTerminationAsked.store(true);
     std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
     if (s_systemMGRInstance != nullptr)
     {
@@ -124,6 +132,7 @@ void CSystemMGR::waitUntilTerminated()
     // the next system manager.
     s_systemMGRCreated = false;
     s_systemMGRTerminationRequested = false;
+    s_systemMGRTerminationAsked.store(false);
 }
 
 CSystemMGR::CSystemMGR() : OMReactive(OMThread::getMainThread())
@@ -380,6 +389,7 @@ void CSystemMGR::receiveEvChangeRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubM
 
 void CSystemMGR::receiveEvTerminate()
 {
+    s_systemMGRTerminationAsked.store(true);
     post(new evSYMTerminate());
 }
 

@@ -82,6 +82,10 @@ public:
     // receiveEvTerminate when the system manager exists; remembered when it does not exist
     // yet; ignored once it has ended. Any thread.
     static void requestTermination();
+    // Whether termination was asked for (requestTermination, receiveEvTerminate) in the life
+    // of the present system, so that long work under way (a script being read) ends early.
+    // Any thread.
+    static bool isTerminationRequested();
 
     // Told, on the dispatcher thread, why booting or running stopped, as the system manager
     // enters its fatal state. The program ends itself there; without an observer the system

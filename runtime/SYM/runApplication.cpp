@@ -41,6 +41,7 @@
 #include "runtime/THM/CThreadMGR.h"
 #include "runtime/THMI/IWinThread.h"
 #include "scripts/CMDI/CMDIRegistration.h"
+#include "scripts/CMDI/CScriptBudget.h"
 #include "sensors_inputs/AODI/AODIRegistration.h"
 #include "sensors_inputs/KICI/KICIRegistration.h"
 #include "sensors_inputs/MIEI/MIEIRegistration.h"
@@ -144,6 +145,8 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     MSGI::registerMessageCreators();
     TCS::registerMessageCreators();
     CMDI::registerCommandCreators();
+    // A script being read when the machine is asked to end stops reading.
+    CMDI::CScriptBudget::setStopQuery(&SYM::CSystemMGR::isTerminationRequested);
     CMDI::registerMessageCreators();
     EXMI::registerMessageCreators();
     PARI::registerCommandCreators();

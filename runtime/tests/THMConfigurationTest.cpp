@@ -273,6 +273,13 @@ TEST(THMConfiguration, AValueOutOfBoundsIsRefusedWithAReportAndTheOwnersDefaultI
         {"EventQueueSize", "50000000", "EventQueueSize 50000000 is above the most allowed 10000"},
         {"StackSize", "2147483647", "StackSize 2147483647 is above the most allowed 16777216"},
         {"Priority", "4294967295", "Priority 4294967295 is above the most allowed 31"},
+        // Beyond 32 bits: read as the largest value, never wrapped (4294967360 once became 64,
+        // a queue size inside the bounds).
+        {"EventQueueSize", "4294967360",
+         "EventQueueSize 4294967295 is above the most allowed 10000"},
+        {"StackSize", "18446744073709551680",
+         "StackSize 4294967295 is above the most allowed 16777216"},
+        {"Priority", "4294967297", "Priority 4294967295 is above the most allowed 31"},
     };
     for (const Case& c : cases)
     {

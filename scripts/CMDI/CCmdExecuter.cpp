@@ -4,6 +4,7 @@
 #include "persistence/FSAI/IFileEnumerator.h"
 #include "platform/oxf/OMThread.h"
 #include "runtime/THM/CThreadMGR.h"
+#include "scripts/CMDI/CArchiveScriptRunner.h"
 #include "scripts/CMDI/CMDIEvents.h"
 #include "serialisation/BTI/ITypedWriter.h"
 #include "serialisation/SERI/CStringBufferReader.h"
@@ -13,22 +14,21 @@
 #include "serialisation/TCSI/CObservableRegistry.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <algorithm>
+
 namespace CMDI
 {
 
-namespace
-{
-OMThread* executerThreadOfCaller()
+OMThread* CCmdExecuter::getThreadOfCaller()
 {
     OMThread* thread = nullptr;
     if (THM::CThreadMGR::hasInstance())
         thread = THM::CThreadMGR::getInstance()->findThread(OMThread::getCurrentOsId());
     return thread != nullptr ? thread : OMThread::getCurrentThread();
 }
-} // namespace
 
 CCmdExecuter::CCmdExecuter(OMThread* thread)
-    : OMReactive(thread != nullptr ? thread : executerThreadOfCaller())
+    : OMReactive(thread != nullptr ? thread : getThreadOfCaller())
 {
     OMThread* own = OMReactive::getThread();
     TCSI_ASSERT(own != nullptr && own != OMThread::getMainThread());
@@ -62,12 +62,13 @@ void CCmdExecuter::post(OMEvent* event)
     TCSI_ASSERT(accepted);
 }
 
-bool CCmdExecuter::readScript(SERI::CTextFileInput& input)
+bool CCmdExecuter::readScript(SERI::CTextFileInput& input, CScriptBudget::CLoad& budget)
 {
     if (!input.isOk())
         return false;
     input.stream(static_cast<SERI::IComplexType&>(*m_root));
-    const bool ok = input.getState() == SERI::IStreamer::eOk;
+    const bool ok = input.getState() == SERI::IStreamer::eOk &&
+                    budget.commit(static_cast<uint32_t>(std::max(input.getCurrentPos(), 0)));
     if (!ok)
     {
         // What was read before the failure must never run.
@@ -96,9 +97,10 @@ bool CCmdExecuter::load(const char* path)
     // runs with the machine's rights, so a card's loose files are never one.
     bool ok = false;
     {
+        CScriptBudget::CLoad budget(CScriptBudget::of(*m_session), m_scriptPath);
         SERI::CTextFileInput input(fileName, folder, SERI::CTextFileOutput::eFromName, false,
                                    SERI::EFileSource::eMachineOnly);
-        ok = readScript(input);
+        ok = readScript(input, budget);
     }
     if (ok && !m_scriptZone)
     {
@@ -113,8 +115,9 @@ bool CCmdExecuter::loadFromString(const std::string& script)
 {
     RcPtr<BTI::ITypedReader> reader(
         new SERI::CStringBufferReader(script.data(), static_cast<int>(script.size())));
+    CScriptBudget::CLoad budget(CScriptBudget::of(*m_session), "(script text)");
     SERI::CTextFileInput input(reader, SERI::CTextFileOutput::eXml);
-    return readScript(input);
+    return readScript(input, budget);
 }
 
 int32_t CCmdExecuter::execute(ICmdExecuterCB* callback, bool terminateWhenDone)
@@ -197,18 +200,14 @@ void CCmdExecuter::runArchiveScripts(const std::string& archiveName)
     archive->createFileEnumerator(members, "*.xml");
     if (members.isNull())
         return;
+    std::vector<std::string> names;
     while (members->hasMore())
     {
-        const std::string name = members->getNext().getName();
-        if (name.empty() || name[0] == '_')
-            continue;
-        auto* executer = new CCmdExecuter();
-        const std::string path = archiveName + "|" + name;
-        if (executer->load(path.c_str()))
-            executer->execute(nullptr, true);
-        else
-            executer->terminate();
+        std::string name = members->getNext().getName();
+        if (!name.empty() && name[0] != '_')
+            names.push_back(std::move(name));
     }
+    CArchiveScriptRunner::start(archiveName, std::move(names));
 }
 
 } // namespace CMDI

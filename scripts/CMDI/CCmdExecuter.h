@@ -6,7 +6,8 @@
 // While the script runs, its owner may set session variables; "$abort" stops a script that did
 // not define it (a script that wants to clean up defines and observes it). The executer is a
 // statechart on the thread given at construction (by default the calling thread's statechart
-// thread); the session and every command run there. It may run its script again after a run
+// thread); the session and every command run there. A script and the files it includes are
+// read within the session's bounds (CScriptBudget). It may run its script again after a run
 // has ended, and is deleted by the framework after terminate. While it lives it is an observable
 // of the process's registry: a diagnostic reader on any thread sees its thread, script path and
 // running command.
@@ -15,6 +16,7 @@
 #include "platform/oxf/OMReactive.h"
 #include "scripts/CMDI/CCmdComposite.h"
 #include "scripts/CMDI/CCmdSession.h"
+#include "scripts/CMDI/CScriptBudget.h"
 #include "scripts/CMDI/ICmdCB.h"
 #include "scripts/CMDI/ICmdSessionCB.h"
 #include "serialisation/TCSI/CTraceZone.h"
@@ -68,8 +70,10 @@ public:
     // Asks for a change of an existing variable, handled on the executer's thread.
     void setSessionVariable(const std::string& name, double value);
     // Runs every XML member of the archive whose name does not start with "_", each in an
-    // executer of its own on the calling thread, all at the same time.
+    // executer of its own on the calling thread, one after another (CArchiveScriptRunner).
     static void runArchiveScripts(const std::string& archiveName);
+    // The statechart thread an executer made without a thread takes: the calling thread's.
+    static OMThread* getThreadOfCaller();
 
     OMThread* getThread() override { return m_session->getThread(); }
     void cmdFailed() override { scriptEnded(false); }
@@ -84,7 +88,7 @@ public:
     CCmdComposite& getRoot() { return *m_root; }
 
 private:
-    bool readScript(SERI::CTextFileInput& input);
+    bool readScript(SERI::CTextFileInput& input, CScriptBudget::CLoad& budget);
     void scriptEnded(bool successful);
     void onSetSessionVariable(const std::string& name, double value);
     void post(OMEvent* event);

@@ -1,6 +1,8 @@
 #include "scripts/CMDI/CCmdFromFile.h"
 
+#include "platform/win/WinPath.h"
 #include "scripts/CMDI/CCmdSession.h"
+#include "scripts/CMDI/CScriptBudget.h"
 #include "scripts/CMDI/ICmdContext.h"
 #include "serialisation/SERI/CBufferedFileReader.h"
 #include "serialisation/SERI/CXML2ObjStreamer.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <vector>
 
 namespace CMDI
@@ -50,9 +53,39 @@ void CCmdFromFile::serializeAttributes(SERI::ISerContext& context)
 
 std::string CCmdFromFile::chainKey() const
 {
-    std::string key = m_fileName.find('\\') == std::string::npos ? "V:\\" + m_fileName : m_fileName;
+    std::string key;
+    const std::size_t bar = m_fileName.find('|');
+    if (bar != std::string::npos)
+    {
+        // A member is found by its container's own name and its name without bars, wherever
+        // the container is said to be.
+        const std::size_t separator = m_fileName.find_last_of("\\/", bar);
+        const std::size_t from = separator == std::string::npos ? 0 : separator + 1;
+        std::string member;
+        for (char c : m_fileName.substr(bar + 1))
+            if (c != '|')
+                member += c;
+        key = "|" + m_fileName.substr(from, bar - from) + "|" + WinPath::normalise(member);
+    }
+    else
+    {
+        // The file the name reaches: drive, separators, "." and "..", letter case and links
+        // resolved, so no other spelling of a file in the chain gets past it.
+        const std::string path =
+            m_fileName.find('\\') == std::string::npos ? "V:\\" + m_fileName : m_fileName;
+        key = WinPath::toHost(path);
+        if (key.empty())
+            key = WinPath::normalise(path);
+        else
+        {
+            std::error_code ignored;
+            const std::filesystem::path resolved = std::filesystem::weakly_canonical(key, ignored);
+            if (!resolved.empty())
+                key = resolved.string();
+        }
+    }
     for (char& c : key)
-        c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return key;
 }
 
@@ -95,6 +128,12 @@ void CCmdFromFile::load(const CIncludeChain& chain, const std::string& key)
     // Scripts are XML object files; no other object format holds one.
     if (!SERI::containsNoCase(fileName.c_str(), "xml"))
         return;
+    CScriptBudget::CLoad budget(CScriptBudget::of(*getSession()), m_fileName);
+    if (!budget.takeFile())
+    {
+        m_loadError = budget.getRefusal();
+        return;
+    }
     // Like every script, never a card's loose file.
     SERI::CBufferedFileReader reader(fileName, folder, 2, false, SERI::EFileSource::eMachineOnly);
     if (!reader.isOk())
@@ -104,10 +143,13 @@ void CCmdFromFile::load(const CIncludeChain& chain, const std::string& key)
     auto script = std::make_unique<CCmdComposite>();
     SERI::CXML2ObjStreamer streamer(&reader, nullptr);
     streamer.stream(static_cast<SERI::IComplexType&>(*script));
-    if (streamer.getState() != SERI::IStreamer::eOk)
+    if (streamer.getState() != SERI::IStreamer::eOk ||
+        !budget.commit(static_cast<uint32_t>(std::max(reader.getCurrentPos(), 0))))
     {
         // Half a script must never run.
-        m_loadError = "FileName: " + m_fileName + " is not a readable script";
+        m_loadError = budget.getRefusal().empty()
+                          ? "FileName: " + m_fileName + " is not a readable script"
+                          : budget.getRefusal();
         return;
     }
     m_script = std::move(script);

@@ -2,9 +2,11 @@
 // and contexts). The file (a path, or an archive member "archive.zip|member.xml"; without a
 // folder it is on "V:"; never a memory card's file) is read at the first initialisation and kept,
 // so a run inside a repeat reads it once; a file that could not be read is tried again at the next
-// initialisation. A file that is being initialised already higher up the include chain, or a chain
-// deeper than MAX_NESTING files, is not loaded: a script that includes itself, directly or through
-// other files, fails instead of loading for ever. Runs on the session's thread.
+// initialisation. A file that is being initialised already higher up the include chain (under any
+// spelling of its path), or a chain deeper than MAX_NESTING files, is not loaded: a script that
+// includes itself, directly or through other files, fails instead of loading for ever. However
+// the files include each other, one script loads at most CScriptBudget::MAX_FILES of them and
+// holds at most CScriptBudget::MAX_COMMANDS commands. Runs on the session's thread.
 #pragma once
 
 #include "scripts/CMDI/ACmdContainer.h"
@@ -42,7 +44,8 @@ private:
     class CIncludeChain;
 
     void load(const CIncludeChain& chain, const std::string& key);
-    // The file name as the include chain compares it: folder given, one case, backslashes.
+    // The file as the include chain compares it: the host file the name reaches, in one case;
+    // for an archive member the container's name and the member's.
     std::string chainKey() const;
 
     std::string m_fileName;

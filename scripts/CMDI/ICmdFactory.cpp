@@ -1,6 +1,7 @@
 #include "scripts/CMDI/ICmdFactory.h"
 
 #include "scripts/CMDI/CMDITraceZone.h"
+#include "scripts/CMDI/CScriptBudget.h"
 
 namespace CMDI
 {
@@ -20,7 +21,12 @@ SERI::IComplexType* ICmdFactory::create(const std::string& className)
 {
     auto it = m_creators.find(className);
     if (it != m_creators.end() && it->second != nullptr)
+    {
+        // A script being read takes every command from its budget; the load tells why not.
+        if (!CScriptBudget::takeCommand())
+            return nullptr;
         return it->second();
+    }
     if (traceZone.isEnabled(TCSI::eError))
     {
         RcPtr<BTI::ITypedWriter> writer;

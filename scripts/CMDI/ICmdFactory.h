@@ -2,7 +2,8 @@
 // XML reader asks this factory for a new, default-made object of that class. Every command class
 // of every package registers its name and creator at start-up, on the main thread, before any
 // script is read; afterwards the map is only read. A name nobody registered gives no object
-// (with an error trace), so the script's reading fails and the process goes on.
+// (with an error trace), so the script's reading fails and the process goes on; so does a
+// command over the bounds of the script being read (CScriptBudget).
 //
 // A command class declares itself with CMDI_COMMAND(CCmdName) in its body, which gives getName
 // and the registration function registerClass.

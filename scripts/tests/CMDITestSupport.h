@@ -13,6 +13,7 @@
 #include "scripts/CMDI/ICmd.h"
 #include "scripts/CMDI/ICmdFactory.h"
 #include "serialisation/SERI/Declare.h"
+#include "serialisation/SERI/SERIStreamErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -140,10 +141,33 @@ inline std::string boundStep(const std::string& name, const std::string& alias)
     return element("CCmdTestStep", "<Name>\"" + name + "\"</Name><Value ALIAS=\"" + alias + "\"/>");
 }
 
+// Includes the script file at the path (backslashes written escaped, as the XML form wants).
+inline std::string fromFile(const std::string& path)
+{
+    std::string escaped;
+    for (char c : path)
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return element("CCmdFromFile", "<FileName>\"" + escaped + "\"</FileName>");
+}
+
 inline std::string setter(const std::string& name, const std::string& variable)
 {
     return element("CCmdTestStep", "<Name>\"" + name + "\"</Name><Value>2</Value><Sets>\"" +
                                        variable + "\"</Sets>");
+}
+
+// The format errors reported in this process, each the name the report gives (the element
+// where a stream went wrong, or the text of a refusal). The recorder is installed at the first
+// call and stays: a process has one.
+inline std::vector<std::string>& formatReports()
+{
+    static std::vector<std::string> recorded;
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        SERI::setFormatErrorReporter(
+            [](int, const char* name) { recorded.push_back(name != nullptr ? name : ""); });
+    });
+    return recorded;
 }
 
 class CMDIFixture : public MSGITest::CMessagingFixture

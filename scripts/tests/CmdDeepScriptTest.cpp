@@ -5,25 +5,11 @@
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/win/tests/WinTestFolder.h"
 #include "scripts/tests/CMDITestSupport.h"
-#include "serialisation/SERI/SERIStreamErrors.h"
-
-#include <mutex>
 
 using namespace CMDITest;
 
 namespace CmdDeepScriptTestHelpers
 {
-
-std::vector<std::string>& formatReports()
-{
-    static std::vector<std::string> recorded;
-    static std::once_flag installed;
-    std::call_once(installed, [] {
-        SERI::setFormatErrorReporter(
-            [](int, const char* name) { recorded.push_back(name != nullptr ? name : ""); });
-    });
-    return recorded;
-}
 
 // `depth` composites inside each other around one step.
 std::string nestedScript(int depth)

@@ -14,14 +14,6 @@ using namespace CMDITest;
 namespace
 {
 
-std::string fromFile(const std::string& path)
-{
-    std::string escaped;
-    for (char c : path)
-        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return element("CCmdFromFile", "<FileName>\"" + escaped + "\"</FileName>");
-}
-
 std::string checkValue(const std::string& name, const std::string& value)
 {
     return element("CCmdCheckVariable", "<TimeoutMs>0</TimeoutMs><Name>\"" + name +

@@ -3,10 +3,13 @@
 #include "serialisation/SERI/CBase64.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cinttypes>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -164,7 +167,36 @@ template <typename T> void CStringBufferReader::scan(const char* format, T& valu
     text[length] = '\0';
     T parsed{};
     int consumed = 0;
-    if (length > 0 && std::sscanf(text, format, &parsed, &consumed) == 1 && consumed > 0)
+    if constexpr (std::is_same_v<T, uint32_t> || std::is_same_v<T, int32_t>)
+    {
+        // As the machine's 32-bit long reads them (strtoul, strtol): a number beyond the type
+        // saturates at its nearest limit, so 4294967360 is read as 4294967295, never wrapped
+        // to 64, and a bound check behind the reader refuses it. A minus before an unsigned
+        // number negates it in 32 bits, as "%u" does.
+        (void)format;
+        if (length > 0)
+        {
+            char* end = text;
+            errno = 0;
+            const long long wide = std::strtoll(text, &end, std::is_same_v<T, uint32_t> ? 10 : 0);
+            consumed = static_cast<int>(end - text);
+            const bool overflow = errno == ERANGE;
+            if constexpr (std::is_same_v<T, uint32_t>)
+                parsed = overflow || wide > UINT32_MAX || wide < -static_cast<long long>(UINT32_MAX)
+                             ? UINT32_MAX
+                             : static_cast<uint32_t>(wide);
+            else
+                parsed = wide > INT32_MAX   ? INT32_MAX
+                         : wide < INT32_MIN ? INT32_MIN
+                                            : static_cast<int32_t>(wide);
+        }
+    }
+    else if (length > 0)
+    {
+        if (std::sscanf(text, format, &parsed, &consumed) != 1)
+            consumed = 0;
+    }
+    if (consumed > 0)
     {
         value = parsed;
         m_position = at + consumed;

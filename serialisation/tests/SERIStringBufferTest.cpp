@@ -129,6 +129,42 @@ TEST(SERIStringBuffer, NumbersSkipBlanksAndBoolTakesTheLowestByte)
     EXPECT_TRUE(reader.isOk());
 }
 
+TEST(SERIStringBuffer, ThirtyTwoBitNumbersBeyondTheirTypeSaturateInsteadOfWrapping)
+{
+    // As the machine's 32-bit strtoul and strtol read them: the nearest limit, never the value
+    // modulo 2^32 (4294967360 once became 64).
+    const struct
+    {
+        const char* text;
+        uint32_t unsignedValue;
+        int32_t signedValue;
+    } cases[] = {
+        {"4294967295 ", 4294967295u, INT32_MAX},
+        {"4294967296 ", 4294967295u, INT32_MAX},
+        {"4294967360 ", 4294967295u, INT32_MAX},
+        {"99999999999999999999999 ", 4294967295u, INT32_MAX},
+        {"2147483648 ", 2147483648u, INT32_MAX},
+        {"-1 ", 4294967295u, -1},
+        {"-4294967295 ", 1u, INT32_MIN},
+        {"-4294967296 ", 4294967295u, INT32_MIN},
+        {"-99999999999999999999999 ", 4294967295u, INT32_MIN},
+        {"0x100000040 ", 0u, INT32_MAX},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string text = c.text;
+        SERI::CStringBufferReader reader(text.data(), static_cast<int>(text.size()));
+        uint32_t unsignedValue = 7;
+        reader.read(unsignedValue);
+        EXPECT_EQ(unsignedValue, c.unsignedValue) << c.text;
+        reader.setCurrentPos(0);
+        int32_t signedValue = 7;
+        reader.read(signedValue);
+        EXPECT_EQ(signedValue, c.signedValue) << c.text;
+        EXPECT_EQ(reader.getCurrentPos(), static_cast<int>(text.size()) - 1) << c.text;
+    }
+}
+
 TEST(SERIStringBuffer, StringReadSkipsToTheFirstQuote)
 {
     const std::string text = "<Name>\"Tav\"</Name>";

@@ -578,9 +578,20 @@ TEST(UIFImageConverters, RefuseEmptyHugeAndBrokenImages)
     auto truncated = bmp;
     truncated.resize(bmp.size() - 10);
     auto png = readFile(dir + "/wide.png");
+    // A 1 x 1 GIF with a two-colour palette whose file ends right after the image descriptor,
+    // before the image's code size: the library fails without an error code of its own (this
+    // crashed the converter, as a fuzzer found).
+    const std::vector<uint8_t> gifWithoutCodeSize = {
+        'G', 'I', 'F', '8', '9',  'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0,
+        0,   255, 255, 255, 0x2C, 0,   0, 0, 0, 1, 0,    1, 0, 0};
     const std::vector<std::vector<uint8_t>> bad = {
-        tagged("png", png), tagged("bmp", zeroWidth), tagged("bmp", truncated),
-        tagged("gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0}), tagged("png", {1, 2, 3, 4, 5})};
+        tagged("png", png),
+        tagged("bmp", zeroWidth),
+        tagged("bmp", truncated),
+        tagged("gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0}),
+        tagged("gif", gifWithoutCodeSize),
+        tagged("gif", {}),
+        tagged("png", {1, 2, 3, 4, 5})};
     for (const auto& stream : bad)
     {
         CUIFStreamedBitmapProvider p;

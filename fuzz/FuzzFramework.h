@@ -1,0 +1,84 @@
+// What a fuzz target needs of the framework when the component it feeds lives on a framework
+// thread (the emulator's points make message receivers, which belong to the thread that makes
+// them): the operating-system services, the framework on the virtual clock with messaging
+// started, and one framework thread that runs the target's work. Made at the first use and
+// kept for the whole process, as the fuzzer calls the target again and again.
+#pragma once
+
+#include "platform/oxf/OMEvent.h"
+#include "platform/oxf/OMReactive.h"
+#include "platform/oxf/OMThread.h"
+#include "platform/oxf/OXF.h"
+#include "runtime/MSGI/CPendingMessages.h"
+#include "runtime/OSSWin32/COSServiceMGR.h"
+
+#include <functional>
+#include <future>
+#include <utility>
+
+namespace fuzzframework
+{
+
+class CFrameworkThread
+{
+public:
+    // The process's one, started at the first call.
+    static CFrameworkThread& instance()
+    {
+        static CFrameworkThread* thread = new CFrameworkThread();
+        return *thread;
+    }
+
+    // Runs fn on the framework thread and returns when it is done.
+    void run(std::function<void()> fn)
+    {
+        auto* event = new CRun(std::move(fn));
+        std::future<void> done = event->done.get_future();
+        if (!m_runner->send(event))
+            __builtin_trap();
+        done.wait();
+    }
+
+private:
+    struct CRun : OMEventOf<61900>
+    {
+        explicit CRun(std::function<void()> f) : fn(std::move(f)) {}
+        std::function<void()> fn;
+        std::promise<void> done;
+    };
+
+    class CRunner : public OMReactive
+    {
+    public:
+        using OMReactive::OMReactive;
+
+    protected:
+        bool takeEvent(OMEvent& event) override
+        {
+            if (event.getId() != CRun::Id)
+                return OMReactive::takeEvent(event);
+            auto& run = static_cast<CRun&>(event);
+            run.fn();
+            run.done.set_value();
+            return true;
+        }
+    };
+
+    CFrameworkThread()
+    {
+        OSSWin32::COSServiceMGR::installDefault();
+        if (!OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual))
+            __builtin_trap();
+        MSGI::startMessaging();
+        m_thread = new OMThread("Fuzz", 15);
+        if (!m_thread->start())
+            __builtin_trap();
+        m_runner = new CRunner(m_thread);
+        m_runner->startBehavior();
+    }
+
+    OMThread* m_thread;
+    CRunner* m_runner;
+};
+
+} // namespace fuzzframework

@@ -1,0 +1,94 @@
+// The bounds of one script: the files it includes, the commands it holds and the bytes of
+// script text read for it, its own file and every included file together. A script keeps what
+// it loaded for as long as its session lives, so the budget is the session's (a context of
+// it) and counts for the session's whole life; a load that fails gives back what it took.
+//
+// While a script file is read on a thread, a CLoad names that thread's budget: the command
+// factory takes one command from it for every command it makes and makes none once the budget
+// is spent, so a file far over the bound stops being read at the command that passes it, with
+// the cost of the bound and not of the file. A load also stops at its next command once the
+// machine is asked to terminate (the stop query the start-up installs), so a large script
+// never holds up the machine's end. Lives on the session's thread.
+#pragma once
+
+#include "scripts/CMDI/ICmdContext.h"
+
+#include <cstdint>
+#include <string>
+
+namespace CMDI
+{
+
+class CCmdSession;
+
+class CScriptBudget : public ICmdContext
+{
+public:
+    // Files one script loads through its includes.
+    static constexpr uint32_t MAX_FILES = 256;
+    // Commands one script holds, its includes' commands counted.
+    static constexpr uint32_t MAX_COMMANDS = 20000;
+    // Bytes of script text read for one script, its includes counted: as much as one file may
+    // have (the whole-file limit of the object file reader).
+    static constexpr uint32_t MAX_BYTES = 64u << 20;
+
+    // Answers whether loads are to stop now (the machine is terminating).
+    using StopQuery = bool (*)();
+
+    // The session's budget, made at the first call.
+    static CScriptBudget& of(CCmdSession& session);
+
+    // Installs the query asked before every command a load makes; null asks nothing. Any
+    // thread; installed by the start-up before any script is read.
+    static void setStopQuery(StopQuery query);
+    // Whether the installed query answers that loads are to stop.
+    static bool loadsStopped();
+
+    // One file being read for the budget's script on the calling thread, from construction to
+    // commit or destruction. A load not committed gives back the commands it took.
+    class CLoad
+    {
+    public:
+        // name: the file as the script names it, for the refusal.
+        CLoad(CScriptBudget& budget, std::string name);
+        ~CLoad();
+        CLoad(const CLoad&) = delete;
+        CLoad& operator=(const CLoad&) = delete;
+
+        // False, with the refusal set, when the script already holds MAX_FILES files.
+        bool takeFile();
+        // Keeps what the load took, its bytes counted; false, with the refusal set and
+        // nothing kept, when the bytes pass the bound.
+        bool commit(uint32_t bytes);
+        // Why the load was refused ("... holds more than 20000 commands"); empty when it was
+        // not (a file that cannot be read is not refused by the budget).
+        const std::string& getRefusal() const { return m_refusal; }
+
+    private:
+        friend class CScriptBudget;
+
+        CScriptBudget& m_budget;
+        std::string m_name;
+        std::string m_refusal;
+        uint32_t m_commands = 0;
+        bool m_file = false;
+        bool m_committed = false;
+        CLoad* m_outer;
+    };
+
+    // Takes one command for the load under way on the calling thread; true when no load is
+    // under way. False when the budget is spent or the machine is terminating: the caller
+    // makes no command, and the load knows why.
+    static bool takeCommand();
+
+    uint32_t getFiles() const { return m_files; }
+    uint32_t getCommands() const { return m_commands; }
+    uint32_t getBytes() const { return m_bytes; }
+
+private:
+    uint32_t m_files = 0;
+    uint32_t m_commands = 0;
+    uint32_t m_bytes = 0;
+};
+
+} // namespace CMDI
