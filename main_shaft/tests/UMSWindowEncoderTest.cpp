@@ -182,7 +182,8 @@ TEST_F(UMSWindowEncoderTest, NothingBeforeSynchronisationThenEdgesInOrder)
     rec.setManager(m_manager.get());
     m_ums->run([&] { rec.registerWindow("W", true, true); });
     EXPECT_TRUE(m_log.empty());
-    EXPECT_EQ(m_point.m_enabled, (std::set<int32_t>{2, 5}));
+    // Edges 2 and 5, each with the position on either side.
+    EXPECT_EQ(m_point.m_enabled, (std::set<int32_t>{1, 2, 4, 5}));
     m_point.step(3, 10); // crosses edge 2 unsynchronised: dropped
     flush();
     EXPECT_TRUE(m_log.empty());
@@ -204,7 +205,8 @@ TEST_F(UMSWindowEncoderTest, NothingBeforeSynchronisationThenEdgesInOrder)
         EXPECT_EQ(m_log[i].inWindow, i % 2 == 1) << i;
         EXPECT_EQ(m_log[i].direction, 1);
     }
-    // Backward, an edge is reported on leaving its position: the window decides the one reached.
+    // Backward, reaching 4 crosses edge 5 and reaching 1 crosses edge 2: the window decides the
+    // position reached.
     EXPECT_EQ(m_log[6], (SNote{"W", false, -1, 0, 1}));
     EXPECT_EQ(m_log[7], (SNote{"W", true, -1, 0, 1}));
     EXPECT_EQ(UMS::CEncoderEventPool::instance().getInUse(), 0u);
@@ -237,7 +239,7 @@ TEST_F(UMSWindowEncoderTest, SubscribersInOrderAndEdgesReleasedAfterTheLast)
     EXPECT_FALSE(m_log[3].inWindow);
     EXPECT_EQ(m_log[4], (SNote{"T", true, 1, 0, 1}));
     m_ums->run([&] { a.registerWindow("W", false, false); });
-    EXPECT_EQ(m_point.m_enabled, (std::set<int32_t>{2, 5, 7}));
+    EXPECT_EQ(m_point.m_enabled, (std::set<int32_t>{1, 2, 4, 5, 6, 7}));
     m_ums->run([&] {
         b.registerWindow("W", false, false);
         a.registerWindow("T", false, false);
