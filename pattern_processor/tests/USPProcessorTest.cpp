@@ -17,6 +17,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -640,6 +641,46 @@ TEST_F(ProcessorTest, BalanceValuesSkipActionsOfASelectiveSegment)
     processor.setBalanceValues(s1->getChild(0), onAction);
     EXPECT_FLOAT_EQ(onAction->getMyAuxValue1(), 0.0F);
     EXPECT_FLOAT_EQ(onAction->getMyAuxValue2(), -0.5F);
+}
+
+// Patterns of types 0, 31, 0, 31, 31, 0, 35, 0 (0: no type). getIteratorPosition answers -1
+// everywhere but at a type-31 or type-35 pattern, where the pattern index is the one the walk
+// goes on to by the pattern-type rule with skipping (31 and 32 passed over):
+//   at 1 (31): candidate 2, type 0, taken                                   -> 2
+//   at 3 (31): candidate 4 is 31, passed over; candidate 5, type 0, taken    -> 5
+//   at 4 (31): candidate 5                                                   -> 5
+//   at 6 (35): a wrap pattern; no 35 precedes it, so back to pattern 0        -> 0
+//   at 0, 2, 7 (no type)                                                     -> -1
+// Segment and action stay -1; the plain position is the iterator's.
+TEST_F(ProcessorTest, IteratorPositionAtSecuringAndWrapPatternsNamesWhereTheWalkGoesOn)
+{
+    auto* c = new CTestElement(1, "C");
+    for (int type : {0, 31, 0, 31, 31, 0, 35, 0})
+    {
+        CTestElement* p = c->add(new CTestElement(2, "P"));
+        if (type != 0)
+            p->setProperty(makeParameter(PARI::SEW_PATTERN_TYPE, type));
+        p->add(new CTestElement(3, "S"))->add(new CTestElement(4, "A"));
+    }
+    USP::AElementPtr handle(c);
+    ready(handle);
+    USP::IProcessor& usp = processor;
+    const std::pair<int, int> cases[] = {{0, -1}, {1, 2},  {2, -1}, {3, 5},
+                                         {4, 5},  {5, -1}, {6, 0},  {7, -1}};
+    for (const auto& [at, expected] : cases)
+    {
+        for (int inside : {-1, 0})
+        {
+            ASSERT_TRUE(usp.rewind(at, inside, inside)) << at;
+            int pattern = 9, segment = 9, action = 9;
+            usp.getIteratorPosition(pattern, segment, action);
+            EXPECT_EQ(std::make_tuple(pattern, segment, action), std::make_tuple(expected, -1, -1))
+                << "at pattern " << at << ", segment and action " << inside;
+            usp.getIterator()->getPosition(pattern, segment, action);
+            EXPECT_EQ(std::make_tuple(pattern, segment, action),
+                      std::make_tuple(at, inside, inside));
+        }
+    }
 }
 
 } // namespace
