@@ -294,6 +294,7 @@ protected:
                    : p->getValue(PARI::TEMP, true)->getLong();
     }
 
+    t52process::CBootGround m_ground;
     fs::path m_dir;
     bool m_started = false;
     std::unique_ptr<CTestThread> m_probe;

@@ -1,6 +1,7 @@
 // A fresh machine layout in a temporary directory: <tmp>/t52sim as the module path, its data
 // folder <tmp>/AppData with drive V: inside, and the data folder as current folder. Removed
-// again when the test ends.
+// again when the test ends, and the process's own current folder is restored, so a later test
+// that starts a program or opens a relative name does not find itself in a folder that is gone.
 #pragma once
 
 #include "platform/win/WinFolders.h"
@@ -15,6 +16,8 @@ class WinTestFolder
 public:
     WinTestFolder()
     {
+        std::error_code ignored;
+        previousFolder = std::filesystem::current_path(ignored);
         char pattern[] = "/tmp/t52win.XXXXXX";
         root = ::mkdtemp(pattern);
         std::filesystem::create_directories(root + "/AppData/V");
@@ -28,6 +31,8 @@ public:
     ~WinTestFolder()
     {
         std::error_code ignored;
+        if (!previousFolder.empty())
+            std::filesystem::current_path(previousFolder, ignored);
         std::filesystem::permissions(root, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(root, ignored);
@@ -55,4 +60,7 @@ public:
     }
 
     std::string root;
+
+private:
+    std::filesystem::path previousFolder;
 };
