@@ -1,8 +1,9 @@
 // The stitch processor's dual-layered command walk, and its visual stitch snapshot, over
 // combinations of 1,000 and 100,000 actions (one pattern of segments of 100 actions), beside a
-// loop that copies as many precomputed commands into handles, in the same run. Prints each per
-// command (per action for the snapshot; medians of several rounds after a warm-up round) and
-// the ratios. Goals, for both: within 100 times the copy loop per command, and per command at
+// loop that copies as many precomputed commands into handles, in the same run. The walk is
+// the processor's own, bound to it and not silent, as the sewing controller takes it. Prints
+// each per command (per action for the snapshot; medians of several rounds after a warm-up round)
+// and the ratios. Goals, for both: within 100 times the copy loop per command, and per command at
 // 100,000 actions within 1.5 times the cost at 1,000.
 #include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CCombination.h"
@@ -55,18 +56,29 @@ double median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
+// A processor with the machine's default links that has processed the tree, as the sewing
+// controller holds it; false (said) when the tree cannot be processed.
+bool processTree(USP::CProcessor& processor, const USP::AElementPtr& tree, int actions)
+{
+    USP::CMachineDefaultFactory::create();
+    processor.setMachineDefaultFactory(USP::CMachineDefaultFactory::getInstance());
+    processor.start(false);
+    if (!processor.setCombination(tree) || !processor.process(false))
+    {
+        std::printf("the combination of %d actions cannot be processed\n", actions);
+        return false;
+    }
+    return true;
+}
+
 // Nanoseconds per action of the visual snapshot of the whole pattern, by a processor that has
 // processed the combination (the median of kRuns snapshots after a warm-up one).
 double measureSnapshot(int actions)
 {
-    USP::CMachineDefaultFactory::create();
     USP::CProcessor processor;
-    processor.setMachineDefaultFactory(USP::CMachineDefaultFactory::getInstance());
-    processor.start(false);
     USP::AElementPtr tree = makeTree(actions);
-    if (!processor.setCombination(tree) || !processor.process(false))
+    if (!processTree(processor, tree, actions))
     {
-        std::printf("the combination of %d actions cannot be processed\n", actions);
         return 0.0;
     }
     std::vector<double> times;
@@ -91,10 +103,19 @@ double measureSnapshot(int actions)
     return median(times);
 }
 
-// Nanoseconds per command of the dual-layered walk and of the copy loop.
+// Nanoseconds per command of the dual-layered walk and of the copy loop. The walk is the
+// processor's own, as the sewing controller takes it: bound to the processor that processed
+// the tree and not silent, so the control links, the temporary break and the repeat
+// conditions are served on the way.
 void measure(int actions, double& walk, double& copy)
 {
+    USP::CProcessor processor;
     USP::AElementPtr tree = makeTree(actions);
+    if (!processTree(processor, tree, actions))
+    {
+        walk = copy = 0.0;
+        return;
+    }
     const int commands = actions;
     std::vector<USP::CCommandPtr> source;
     source.reserve(commands);
@@ -108,16 +129,23 @@ void measure(int actions, double& walk, double& copy)
     std::vector<double> copied;
     for (int run = 0; run <= kRuns; ++run)
     {
-        USP::CProcessor::CCommandIterator iterator;
-        iterator.getPosition().update(tree.get());
-        iterator.rewind(-1, -1, -1, true);
+        if (!processor.rewind(-1, -1, -1))
+        {
+            std::printf("the processor of %d actions cannot rewind\n", actions);
+        }
+        USP::CProcessor::CCommandIterator& iterator = *processor.getIterator();
         auto begin = Clock::now();
         for (int i = 0; i < commands; ++i)
         {
             bool a = false;
             bool b = false;
             bool c = false;
-            iterator.getNextDualLayeredCommand(out[i], true, a, b, c);
+            iterator.getNextDualLayeredCommand(out[i], false, a, b, c);
+            if (out[i].isNull())
+            {
+                std::printf("the walk of %d actions ended at command %d\n", actions, i);
+                break;
+            }
         }
         const double walked =
             std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / commands;

@@ -924,12 +924,14 @@ protected:
 
 TEST_F(InternalStitchProcessing, EveryCombinationIsPreparedInBothModesAndResetLeavesNoLink)
 {
-    // The buttonholes keep their length-control features on their segments, below what the
-    // combination checks before its links exist: they are prepared in combination mode too.
+    // The buttonholes keep their LMS and stitch-counter features on their segments, below what
+    // the combination checks: they are prepared in combination mode too. A combination set for
+    // manual length control (its own SEW_LENGTH_CONTROL_MODE 4) is refused there with error 29.
     for (bool combinationMode : {false, true})
     {
         SCOPED_TRACE(combinationMode ? "combination mode" : "single mode");
         int processed = 0;
+        int refused = 0;
         for (const auto& [name, root] : readAll())
         {
             ASSERT_FALSE(root.isNull()) << name;
@@ -938,14 +940,22 @@ TEST_F(InternalStitchProcessing, EveryCombinationIsPreparedInBothModesAndResetLe
             USPTest::CCallRecorder owner;
             root->setOwner(&owner);
             root->initialize();
-            EXPECT_TRUE(root->processScope(true, true, false)) << name;
+            int32_t lengthControl = 0;
+            const bool manual = combinationMode &&
+                                root->getOwnLong(PARI::SEW_LENGTH_CONTROL_MODE, lengthControl) &&
+                                lengthControl == 4;
+            EXPECT_EQ(root->processScope(true, true, false), !manual) << name;
             // Combination mode adds the scale and offset defaults a file leaves out.
             std::vector<std::string> reports;
             for (const std::string& report : errors.reports)
                 if (!combinationMode || report.rfind("warning 2 ", 0) != 0)
                     reports.push_back(report);
-            EXPECT_EQ(reports, std::vector<std::string>{}) << name;
+            EXPECT_EQ(reports, manual ? std::vector<std::string>{"error 29 info=ButtonholeMode in "
+                                                                 "CombinationMode"}
+                                      : std::vector<std::string>{})
+                << name;
             processed += 1;
+            refused += manual ? 1 : 0;
 
             EXPECT_TRUE(root->reset(true, false)) << name;
             std::vector<std::string> left;
@@ -955,6 +965,7 @@ TEST_F(InternalStitchProcessing, EveryCombinationIsPreparedInBothModesAndResetLe
             root->setOwner(nullptr);
         }
         EXPECT_EQ(processed, static_cast<int>(stitchtest::expectedEntries().size()));
+        EXPECT_TRUE(!combinationMode || refused > 0) << "the machine ships manual buttonholes";
     }
 }
 

@@ -423,4 +423,50 @@ TEST_F(MachineControllerRoad, AScriptTurnsTheMainMotorAtThreeHundredRpmAndStopsI
     EXPECT_EQ(lastPublished(SEWING_STITCHES) - stitchesBefore, passes);
 }
 
+// The road as a script alone: it sets the upper shaft security's state (until that subsystem
+// arms the emulated safety circuit itself), starts the shaft at 300 rpm, waits for two entries
+// of the needle's top window, stops with "STOP" and checks that the drive stands.
+TEST_F(MachineControllerRoad, AScriptArmsTheSecurityTurnsTheShaftTwiceThroughTheTopAndStops)
+{
+    OXF::stepMs(1000); // Sewing
+    m_probe->run([] {
+        USSI::CMsgUSSState::CMsgUSSStateSender sender;
+        sender.send(false); // as after a cold start: no move before the script arms it
+    });
+    OXF::waitAllIdle();
+    m_drive->takeStates();
+    m_window->takeEntries(NEEDLE_TOP);
+    // No subsystem receives the state yet (the drive reads the last one delivered), so the
+    // message command says that nobody took it: the try without a catch forgives that.
+    const std::string road =
+        "<Element TYPE=\"CCmdTryCatch\"><CommandTry TYPE=\"CCmdMsg\"><Message "
+        "TYPE=\"CMsgUSSState\"><Active>1</Active></Message></CommandTry><CommandCatch "
+        "TYPE=\"NULL\"/></Element>"
+        "<Element TYPE=\"CCmdUMSContextWindowRegister\"><WindowName>\"" +
+        std::string(NEEDLE_TOP) + "\"</WindowName><Register>1</Register></Element>" +
+        move("CCmdUMSStartMoveToWindow", "", 300, 1000) +
+        "<Element TYPE=\"CCmdUMSContextWindowReached\"><InWindow>1</InWindow>"
+        "<TimeoutMs>1000</TimeoutMs></Element>"
+        "<Element TYPE=\"CCmdUMSContextWindowReached\"><InWindow>1</InWindow>"
+        "<TimeoutMs>1000</TimeoutMs></Element>" +
+        move("CCmdUMSMoveToWindow", "STOP", 0, 1000) +
+        "<Element TYPE=\"CCmdUMSCheckDriveState\"><TimeoutMs>1000</TimeoutMs><State>0</State>"
+        "</Element>";
+    CScriptOutcome outcome;
+    runScript(script(road, 7), outcome);
+    // Two turns of 200 ms and the stop: well within 100 ticks.
+    for (int tick = 0; tick < 100 && outcome.outcome.load() == 0; ++tick)
+        OXF::stepTicks(1);
+    ASSERT_EQ(outcome.outcome.load(), 1);
+    EXPECT_TRUE(USSI::CMsgUSSState::getLastActive());
+    EXPECT_EQ(m_drive->takeStates(), (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(mainMotorOutput(), 0.0);
+    const size_t entries = m_window->takeEntries(NEEDLE_TOP).size();
+    EXPECT_GE(entries, 2u);
+    EXPECT_LE(entries, 3u) << "stopped soon after the second entry";
+    const int eventsAtStop = m_window->events();
+    OXF::stepTicks(50);
+    EXPECT_EQ(m_window->events(), eventsAtStop) << "the shaft stands";
+}
+
 } // namespace

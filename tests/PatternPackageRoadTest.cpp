@@ -136,6 +136,9 @@ protected:
         CPlacesFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(stitchsupport::copyStitchData(folder.data()));
         PLA::CCatalogLoader::setImportPrefix(PLA::CPersistenceMGR::CATALOG_IMPORT_PREFIX);
+        // The count is taken without a manager an earlier test in this process left: the
+        // values it holds would be freed below and counted as this package's.
+        USP::CUspManager::destroy();
         freeValuesBefore = PARI::CVariant::getPoolFreeCount();
     }
     void TearDown() override

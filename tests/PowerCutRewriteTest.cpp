@@ -12,6 +12,7 @@
 #include "persistence/PLA/CFlashFileArchive.h"
 #include "persistence/tests/PLAFaultyFiles.h"
 #include "platform/win/WinFolders.h"
+#include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "tests/T52ProcessTools.h"
 
@@ -149,6 +150,11 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(m_machine.dir.empty());
+        // The current folder and the service manager this test sets go with it: a later test
+        // in the process starts programs from the folder it began in and boots its own machine.
+        std::error_code ignored;
+        m_previousFolder = fs::current_path(ignored);
+        m_ownServices = !OSSI::IOSServiceMGR::hasInstance();
         WinFolders::reset();
         WinFolders::setModulePath((m_machine.dir / "t52sim").string());
         WinFolders::setCommonAppDataFolder((m_machine.dir / "common").string());
@@ -162,10 +168,17 @@ protected:
     {
         if (FSAI::IAbstractFactory::getInstance() != nullptr)
             FSAI::IAbstractFactory::deleteInstance();
+        if (m_ownServices)
+            OSSI::IOSServiceMGR::deleteInstance();
         WinFolders::reset();
+        std::error_code ignored;
+        if (!m_previousFolder.empty())
+            fs::current_path(m_previousFolder, ignored);
     }
 
     t52process::CMachineCopy m_machine;
+    fs::path m_previousFolder;
+    bool m_ownServices = false;
 };
 
 } // namespace powercut

@@ -17,6 +17,7 @@ void ACmdEMMModuleMove::doExecute()
         return;
     }
     m_wait.listen(*this);
+    startTimeout(MODULE_ANSWER_TIMEOUT_MS);
     m_wait.expect(sendRequest());
 }
 
@@ -27,6 +28,13 @@ void ACmdEMMModuleMove::onMessage(const CMsgEMMEbyModuleMoved& answer)
     if (answer.getCmdDone())
         notifySuccessful();
     else
+        notifyFailed();
+}
+
+void ACmdEMMModuleMove::onTimeout()
+{
+    m_wait.stop();
+    if (isExecuting())
         notifyFailed();
 }
 

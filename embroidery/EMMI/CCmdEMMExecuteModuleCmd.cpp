@@ -26,6 +26,7 @@ void CCmdEMMExecuteModuleCmd::doExecute()
     m_doneWait.listen(*this);
     m_stateWait.listen(*this);
     m_hoopWait.listen(*this);
+    startTimeout(MODULE_ANSWER_TIMEOUT_MS);
     const uint32_t request = send(m_command, m_data);
     m_doneWait.expect(request);
     m_stateWait.expect(request);
@@ -58,6 +59,13 @@ template <class Msg> void CCmdEMMExecuteModuleCmd::answer(const Msg& answer, boo
     if (successful)
         notifySuccessful();
     else
+        notifyFailed();
+}
+
+void CCmdEMMExecuteModuleCmd::onTimeout()
+{
+    stopWaiting();
+    if (isExecuting())
         notifyFailed();
 }
 

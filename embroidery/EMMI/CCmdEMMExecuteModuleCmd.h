@@ -1,8 +1,9 @@
 // Script command: passes a module command word ("Command") with its argument text ("Data") to
-// the embroidery module and waits, without a time limit, for the first answer to it: a command
-// done report ("Result"), a module state ("CmdDone") or a hoop status that says the hoop came to
-// rest (success) or that its move failed; a hoop still moving is no answer yet. With no module
-// the command fails at once and sends nothing. Runs on the session's thread; answers arrive
+// the embroidery module and waits for the first answer to it: a command done report
+// ("Result"), a module state ("CmdDone") or a hoop status that says the hoop came to rest
+// (success) or that its move failed; a hoop still moving is no answer yet. No answer within
+// MODULE_ANSWER_TIMEOUT_MS fails it. With no module the command fails at once and sends
+// nothing. Runs on the session's thread; answers arrive
 // there.
 #pragma once
 
@@ -42,6 +43,7 @@ public:
 protected:
     void doExecute() override;
     void doStop() override;
+    void onTimeout() override;
 
 private:
     // Hoop status "MovingStatus" values that answer the command.

@@ -11,6 +11,10 @@
 namespace EMMI
 {
 
+// How long a module command waits for the module's answer to its request before it fails: a
+// module that lost the request, or never got it, must not hold its script for ever.
+constexpr int32_t MODULE_ANSWER_TIMEOUT_MS = 10000;
+
 // Listen before the request goes out, expect the request's serial number, and let accept decide
 // whether an arriving answer ends the command.
 template <class Msg, class Command> class TCmdAnswerWait

@@ -23,12 +23,32 @@ namespace
 std::mutex s_serviceMutex;
 OMThread* s_serviceThread = nullptr;
 CRecalculationService* s_service = nullptr;
+bool s_wanted = false;
 
 } // namespace
 
 CRecalculationService::CRecalculationService(OMThread* thread) : MSBI::CMsgBusClient(thread)
 {
     setShouldDelete(false);
+}
+
+void CRecalculationService::want()
+{
+    {
+        std::lock_guard<std::mutex> lock(s_serviceMutex);
+        s_wanted = true;
+    }
+    ensureRunning();
+}
+
+void CRecalculationService::startIfWanted()
+{
+    {
+        std::lock_guard<std::mutex> lock(s_serviceMutex);
+        if (!s_wanted)
+            return;
+    }
+    ensureRunning();
 }
 
 void CRecalculationService::ensureRunning()
@@ -48,6 +68,7 @@ void CRecalculationService::ensureRunning()
 void CRecalculationService::shutdown()
 {
     std::lock_guard<std::mutex> lock(s_serviceMutex);
+    s_wanted = false;
     if (s_service == nullptr)
         return;
     // While the bus lives it lets the service go; a bus already gone dropped its handlers.

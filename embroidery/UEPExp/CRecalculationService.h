@@ -5,8 +5,9 @@
 // at most 127 units per axis, jumps on the parts, the step's own function on the last part;
 // the end mark is not a step and is left out). A job whose abort message the bus delivered
 // before the request was answered gets no answer. Value and factor are carried but do not
-// change the stitches. Started once the bus exists (the design provider does it when the user
-// interface hands it a worker thread), stopped at teardown.
+// change the stitches. Wanted once the user interface hands the design provider a worker
+// thread; it starts then when the bus exists, else before the first request goes out on the
+// bus, so neither order of the two leaves a request unanswered. Stopped at teardown.
 #pragma once
 
 #include "runtime/MSBI/CMsgBusClient.h"
@@ -28,7 +29,11 @@ public:
     // Makes the service on its own thread and registers it at the bus, once; nothing without a
     // bus.
     static void ensureRunning();
-    // Stops and deletes the service and its thread; nothing when none runs.
+    // The service is wanted: starts it now when the bus exists, else at startIfWanted.
+    static void want();
+    // Starts the wanted service when it does not run yet (before a request is sent).
+    static void startIfWanted();
+    // Stops and deletes the service and its thread and forgets the wish; nothing runs after.
     static void shutdown();
     static bool isRunning();
 

@@ -28,9 +28,9 @@ UEPI::ICombinedDesign* CUepExpMGR::createCombinedDesign()
 
 void CUepExpMGR::setWorkerThread(OMThread* thread)
 {
-    // The user interface hands over its thread once the machine runs: the bus exists then.
+    // The service starts now when the bus exists, else with the first request.
     if (thread != nullptr)
-        CRecalculationService::ensureRunning();
+        CRecalculationService::want();
     if (getCombinedDesign() != nullptr)
         m_sharedDesign->setWorkerThread(thread);
 }

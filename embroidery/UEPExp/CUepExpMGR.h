@@ -2,7 +2,8 @@
 // the start-up routine before the subsystem managers, deleted at teardown. It owns the shared
 // combined design (everything placed in the hoop), made when first needed, and makes
 // temporary combined designs that their callers own. The machine's recalculation service is
-// started when a worker thread is first handed over and stopped with the manager. Made and deleted
+// wanted from the first worker thread handed over (it starts as soon as the bus is there) and
+// stopped with the manager. Made and deleted
 // on the main thread, used on the user interface's thread; no lock.
 #pragma once
 

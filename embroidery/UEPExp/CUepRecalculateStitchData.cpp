@@ -1,5 +1,7 @@
 #include "embroidery/UEPExp/CUepRecalculateStitchData.h"
 
+#include "embroidery/UEPExp/CRecalculationService.h"
+
 #include "embroidery/UEPI/IStitchIterator.h"
 #include "embroidery/UEPI/IUepProgressCB.h"
 #include "runtime/MSBI/CMsgEbyRecalculateStitchDataAbort.h"
@@ -47,6 +49,9 @@ void CUepRecalculateStitchData::sendOnBus(MSBI::IMsg* message)
     MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::getInstance();
     MSBI::IMsgBus* bus = manager != nullptr ? manager->getMsgBus() : nullptr;
     TCSI_ASSERT(bus != nullptr);
+    // The machine's service, when wanted, is there for what goes out, even if the worker
+    // thread was handed over before the bus existed.
+    CRecalculationService::startIfWanted();
     bus->sendMsg(message);
 }
 

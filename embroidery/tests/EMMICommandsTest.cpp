@@ -324,6 +324,40 @@ TEST_F(EMMICommands, HoopPositionCommandSendsTheIdBelowAndWaitsItsTimeOut)
     EXPECT_EQ(CMsgEMMEbyModuleMoved::getReceiverCount(), 0);
 }
 
+// No Part gives the module an answer time for moves and module commands: they wait 10 s. An
+// answer to another request does not end the wait; none to this one within 10 s fails the
+// command, leaves no receiver behind, and a late answer changes nothing.
+TEST_F(EMMICommands, MovesAndModuleCommandsFailWhenTheirAnswerDoesNotComeWithinTenSeconds)
+{
+    attachModule();
+    for (const std::string& command : {moveTo(1, 2, false), moveBy(3, 4), moduleCommand("A", "")})
+    {
+        startCommand(command);
+        m_module->requests();
+        answer([&](CModuleSenders& s) {
+            s.moved.send(true, 0, 0, -1, false, 0, msgId(EId::Other));
+            s.done.send(true, "", 0, msgId(EId::Other));
+        });
+        OXF::stepMs(9990);
+        EXPECT_EQ(CLog::take(), "") << command;
+        OXF::stepMs(20);
+        EXPECT_EQ(CLog::take(), "=F") << command;
+        EXPECT_EQ(CMsgEMMEbyModuleMoved::getReceiverCount(), 0);
+        EXPECT_EQ(CMsgEMMEbyModuleCmdDone::getReceiverCount(), 0);
+        answer([&](CModuleSenders& s) {
+            s.moved.send(true, 0, 0, -1, false, 0, msgId(EId::Request));
+            s.done.send(true, "", 0, msgId(EId::Request));
+        });
+        EXPECT_EQ(CLog::take(), "") << command;
+    }
+    // An answer within the time cancels the time-out: the script goes on undisturbed.
+    startCommand(moveTo(5, 6, true));
+    answer([&](CModuleSenders& s) { s.moved.send(true, 0, 0, -1, false, 0, msgId(EId::Request)); });
+    EXPECT_EQ(CLog::take(), "=S");
+    OXF::stepMs(20000);
+    EXPECT_EQ(CLog::take(), "");
+}
+
 TEST_F(EMMICommands, InvalidHoopPositionOrTimeOutFailsWithoutSending)
 {
     attachModule();

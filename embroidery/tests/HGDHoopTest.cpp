@@ -9,6 +9,7 @@
 #include "persistence/tests/PLAObjectStoreTestTools.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "runtime/tests/MSGITestSupport.h"
+#include "scripts/tests/CMDITraceCapture.h"
 #include "serialisation/EXMI/CTAV_DataNotFound.h"
 #include "serialisation/SERI/CObj2XMLStreamer.h"
 #include "serialisation/SERI/CStringBufferReader.h"
@@ -163,12 +164,16 @@ TEST_F(HGDGeometry, DiagonalEdgesNeedTheInsideOnTheirRightHandSide)
 
 TEST_F(HGDGeometry, AnOutlineLineWithEqualEndsIsLeftOutAndReported)
 {
+    CMDITest::CZoneTraces traces({"HGD"});
     CHoop hoop(10);
     rectangle(hoop, 1000, 1000);
     hoop.outline().addLine(CPoint(20, 20), CPoint(20, 20));
     hoop.computeEdges();
     EXPECT_EQ(hoop.getEdges().size(), 4u);
     EXPECT_TRUE(hoop.isInside(500, 500));
+    EXPECT_EQ(traces.take(), std::vector<std::string>{
+                                 "HGD 2 Hoop data 10: outline line with equal ends at (20, 20) "
+                                 "left out"});
 }
 
 // A stand-in store: descriptions as XML texts by (class, id), loads counted.
@@ -326,8 +331,12 @@ TEST_F(HGDLoader, AStoredDescriptionNamingAnotherClassIsNotLoaded)
     const size_t line = text.find("TYPE=\"CLine\"");
     ASSERT_NE(line, std::string::npos);
     text.replace(line, 12, "TYPE=\"CEvil\"");
+    CMDITest::CZoneTraces traces({"HGD"});
     CHoopPtr result;
     EXPECT_TRUE(HGD::getHoopData(result, 14).isNull());
+    const std::vector<std::string> lines = traces.take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "HGD 2 Hoop data 14: unknown class \"CEvil\" in the description");
     EXPECT_EQ(exceptions.thrown(),
               std::vector<std::string>{"1 Unable to load Hoop Data. Data not found."});
 }

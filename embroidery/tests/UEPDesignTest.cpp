@@ -8,6 +8,7 @@
 #include "embroidery/UEPExp/CStopLayerIterator.h"
 #include "embroidery/UEPI/CSimpleStitchIterator.h"
 #include "embroidery/tests/UEPTestSupport.h"
+#include "scripts/tests/CMDITraceCapture.h"
 #include "serialisation/tests/EXMRecordingManager.h"
 
 #include <gtest/gtest.h>
@@ -425,11 +426,16 @@ TEST(UEPExpReader, BadStreamsKeepWhatWasReadAndSaySo)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        CMDITest::CZoneTraces traces({"UEP"});
         DesignChain chain;
         readInto(chain, c.bytes);
         EXPECT_EQ(nodesOf(chain.first->getFirstLayer()).size(), c.nodes);
         EXPECT_NE(chain.first->getReadError().find(c.error), std::string::npos)
             << chain.first->getReadError();
+        const std::vector<std::string> lines = traces.take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("UEP 2 EXP stream at byte ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(c.error), std::string::npos) << lines[0];
     }
 }
 

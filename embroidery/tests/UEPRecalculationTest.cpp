@@ -6,6 +6,7 @@
 #include "embroidery/UEPExp/CCombinedDesign.h"
 #include "embroidery/UEPExp/CRecalculationService.h"
 #include "embroidery/UEPExp/CStitchIterator.h"
+#include "embroidery/UEPExp/CUepExpMGR.h"
 #include "embroidery/UEPExp/CUepRecalculateStitchData.h"
 #include "embroidery/tests/UEPTestSupport.h"
 #include "runtime/MSBI/CMsgEbyRecalculateStitchDataAbort.h"
@@ -489,6 +490,45 @@ TEST_F(UEPRecalculation, OurServiceResizesADesignByOneAndAHalf)
     EXPECT_NEAR(after.height() - 1, (before.height() - 1) * 1.5, 1.0);
     combined.setWorkerThread(nullptr);
     UEPExp::CRecalculationService::shutdown();
+}
+
+// The user interface hands the design provider its worker thread before the bus exists (the
+// thread here only marks the order; the designs below use the fixture's worker).
+class UEPRecalculationWorkerBeforeTheBus : public UEPRecalculation
+{
+protected:
+    void SetUp() override
+    {
+        provider = std::make_unique<UEPExp::CUepExpMGR>();
+        provider->setWorkerThread(&early);
+        runningBeforeTheBus = UEPExp::CRecalculationService::isRunning();
+        UEPRecalculation::SetUp();
+    }
+    void TearDown() override
+    {
+        provider.reset(); // stops the service while the bus is there
+        UEPRecalculation::TearDown();
+    }
+
+    OMThread early{"UEPEarlyWorker"};
+    std::unique_ptr<UEPExp::CUepExpMGR> provider;
+    bool runningBeforeTheBus = true;
+};
+
+TEST_F(UEPRecalculationWorkerBeforeTheBus, TheServiceStartsWithTheFirstRequestAndAnswersIt)
+{
+    EXPECT_FALSE(runningBeforeTheBus) << "no bus yet: nothing to register at";
+    CCombinedDesign combined;
+    combined.setWorkerThread(worker->get());
+    CDesign* design = load(combined, runOf(400));
+    design->applyTransformation(resize(1.5)); // outside 0.9 .. 1.21: recalculated
+    CRecordingCB client;
+    ASSERT_NE(combined.recalculateStitchData(&client), nullptr);
+    EXPECT_TRUE(UEPExp::CRecalculationService::isRunning());
+    OXF::stepMs(600);
+    EXPECT_EQ(client.take(), (std::vector<std::string>{"progress 100", "finished ok"}));
+    EXPECT_FALSE(design->needsRecalculation());
+    combined.setWorkerThread(nullptr);
 }
 
 } // namespace UEPRecalculationTestSupport

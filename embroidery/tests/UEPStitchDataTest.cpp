@@ -12,6 +12,7 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
+#include "scripts/tests/CMDITraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -176,10 +177,16 @@ TEST(UEPDstReader, FilesCutShortKeepWhatWasReadAndSaySo)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        CMDITest::CZoneTraces traces({"UEP"});
         CDSTDesign design;
         readBytes(design, c.bytes);
         EXPECT_EQ(nodesOf(design.getFirstLayer()).size(), c.nodes);
         EXPECT_NE(design.getReadError().find(c.error), std::string::npos) << design.getReadError();
+        // Traced as an error with the byte where the file ends.
+        const std::vector<std::string> lines = traces.take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("UEP 2 DST stream at byte ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(c.error), std::string::npos) << lines[0];
     }
 }
 
@@ -487,7 +494,18 @@ TEST(UEPInfData, TheWriterNeverWritesAHeaderThatLies)
     makeBlocks(many, 300);
     many.getStopLayerAt(0)->setNumber("70000");
     many.getStopLayerAt(1)->setNumber("-3");
+    CMDITest::CZoneTraces traces({"UEP"});
     const std::string bytes = written(many);
+    // Both caps are said: the 45 blocks beyond the 255 records, then each number that does not
+    // fit, by its record number (counted from 1).
+    EXPECT_EQ(traces.take(),
+              (std::vector<std::string>{
+                  "UEP 3 thread list: 45 colour blocks left out beyond the limit of 255 records "
+                  "or 65535 bytes",
+                  "UEP 3 thread list: number \"70000\" of colour block 1 does not fit 16 bits, "
+                  "written as 0",
+                  "UEP 3 thread list: number \"-3\" of colour block 2 does not fit 16 bits, "
+                  "written as 0"}));
     EXPECT_EQ(static_cast<unsigned char>(bytes[15]), 255);
     EXPECT_EQ(bytes.size(), 16u + 255u * (9u + 8u + 1u)) << "\"Default\" names, empty brands";
     EXPECT_EQ((static_cast<unsigned char>(bytes[10]) << 8 | static_cast<unsigned char>(bytes[11])),

@@ -124,9 +124,6 @@ void CMachinePositionInputPoint::onValueChanged(double value)
     const int forward = delta < 0 ? 0 : 1;
     while (delta != 0)
     {
-        // Position p's edge lies between p - 1 and p: forward it is crossed on reaching p,
-        // backward on leaving it.
-        const int64_t left = position;
         delta -= step;
         position += step;
         if (position < 0)
@@ -137,11 +134,12 @@ void CMachinePositionInputPoint::onValueChanged(double value)
         {
             position = 0;
         }
-        const int64_t edge = forward != 0 ? position : left;
-        if (m_enabled[static_cast<std::size_t>(edge)])
+        // Every enabled position reached is reported, in both directions: the start never,
+        // the target always.
+        if (m_enabled[static_cast<std::size_t>(position)])
         {
             m_position.store(static_cast<int32_t>(position), std::memory_order_relaxed);
-            m_callback->onInterruptData(static_cast<int32_t>(edge), forward);
+            m_callback->onInterruptData(static_cast<int32_t>(position), forward);
         }
     }
     m_position.store(target, std::memory_order_relaxed);

@@ -4,11 +4,9 @@
 //
 // On every change the point walks from the last position to the new one the shorter way round
 // (exactly half a turn goes forward when the difference is positive, backward when negative)
-// and calls the position callback's onInterruptData(edge, 1 forward / 0 backward) for every
-// enabled edge it crosses, in order. The edge of position p lies between p - 1 and p, as on the
-// machine's encoder: forward it is crossed on reaching p (the target included, the start left
-// out), backward on leaving p (the start included, the target left out), so a backward report
-// of p always means the shaft now stands at p - 1.
+// and calls the position callback's onInterruptData(position, 1 forward / 0 backward) for every
+// enabled position it steps onto, in order, the target included and the start left out, in
+// both directions. Telling edges from positions is the window encoder's business.
 //
 // The walk runs in the propagating thread under the propagation mutex. The enabled positions
 // are a bit vector sized to the circle at set-up and never reallocated; enabling, disabling and

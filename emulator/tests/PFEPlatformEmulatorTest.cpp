@@ -13,6 +13,7 @@
 #include "io/IOPI/IAnalogOutput.h"
 #include "io/IOPI/IDigitalInput.h"
 #include "io/IOPI/IDigitalOutput.h"
+#include "io/IOPI/IIicDevice.h"
 #include "io/IOPI/IMachinePosition.h"
 #include "main_shaft/UMS/CSpeedMeasuring.h"
 #include "main_shaft/UMS/CSpeedSensorKR.h"

@@ -296,10 +296,10 @@ TEST_F(PFEMachinePositionTest, EveryEnabledPositionPassedIsReportedTheTargetIncl
     ASSERT_TRUE(position->disablePositionCB(11));
     turnTo(10);
     EXPECT_EQ(callback.take(), (std::vector<std::pair<int32_t, int>>{{355, 1}, {5, 1}, {10, 1}}));
-    // Backward an edge is crossed on leaving its position: 10 (the start) and 5, not 356.
+    // Backward as forward: the positions reached, 5 and the target 356, never the start 10.
     ASSERT_TRUE(position->enablePositionCB(356));
     turnTo(356);
-    EXPECT_EQ(callback.take(), (std::vector<std::pair<int32_t, int>>{{10, 0}, {5, 0}}));
+    EXPECT_EQ(callback.take(), (std::vector<std::pair<int32_t, int>>{{5, 0}, {356, 0}}));
     bool synchronized = false;
     EXPECT_TRUE(position->isSynchronized(synchronized) && synchronized);
 }
@@ -329,14 +329,41 @@ TEST_F(PFEMachinePositionTest, HalfATurnGoesForwardAndMoreGoesBackThroughZero)
 
     turnTo(10);
     callback.take();
-    // From 10, +181 walks backward to 9 .. 0, 359 .. 191, crossing the edges 10 .. 0, 359 .. 192.
+    // From 10, +181 walks backward through 9 .. 0, 359 .. 191.
     turnTo(191);
     walked = callback.take();
     ASSERT_EQ(walked.size(), 179u);
-    EXPECT_EQ(walked[0], std::make_pair(10, 0));
-    EXPECT_EQ(walked[10], std::make_pair(0, 0));
-    EXPECT_EQ(walked[11], std::make_pair(359, 0));
-    EXPECT_EQ(walked.back(), std::make_pair(192, 0));
+    EXPECT_EQ(walked[0], std::make_pair(9, 0));
+    EXPECT_EQ(walked[9], std::make_pair(0, 0));
+    EXPECT_EQ(walked[10], std::make_pair(359, 0));
+    EXPECT_EQ(walked.back(), std::make_pair(191, 0));
+}
+
+// Positions 10 and 20 enabled: a move reports each enabled position it reaches, the target and
+// never the start, with its direction, the same way in both directions.
+TEST_F(PFEMachinePositionTest, BothDirectionsReportThePositionsReachedNotTheStart)
+{
+    loadCircle("0");
+    ASSERT_TRUE(position->setPositionParameter(&callback));
+    ASSERT_TRUE(position->enablePositionCB(10));
+    ASSERT_TRUE(position->enablePositionCB(20));
+    struct SMove
+    {
+        int from, to;
+        std::vector<std::pair<int32_t, int>> reports;
+    };
+    const SMove moves[] = {
+        {11, 10, {{10, 0}}},         {10, 9, {}},  {21, 10, {{20, 0}, {10, 0}}},
+        {9, 10, {{10, 1}}},          {10, 11, {}}, {9, 21, {{10, 1}, {20, 1}}},
+        {25, 5, {{20, 0}, {10, 0}}}, {20, 20, {}},
+    };
+    for (const SMove& move : moves)
+    {
+        turnTo(move.from);
+        callback.take();
+        turnTo(move.to);
+        EXPECT_EQ(callback.take(), move.reports) << move.from << " -> " << move.to;
+    }
 }
 
 TEST_F(PFEMachinePositionTest, ALateCallbackStepsFromTheLastPositionAndARequestAnswersAtOnce)

@@ -1,10 +1,12 @@
-// The contract every implementation of the I/O point interfaces keeps, as a test suite over a
-// point factory. The fakes of these tests run it, and so do the emulator's points: a test
-// program instantiates it once with its own factory,
+// The contract every implementation of the I/O point interfaces keeps, as test suites over a
+// point factory. IOPIContract covers the kinds every provider has (digital and analog inputs,
+// the stepper, the machine position); IOPIDeviceContract the speed sensor and the channel,
+// which only the fakes provide. The fakes of these tests run both, the emulator's points the
+// first: a test program instantiates a suite once with its own factory,
 //
 //     INSTANTIATE_TEST_SUITE_P(Emulator, IOPIContract, ::testing::Values(&makeEmulatorPoints));
 //
-// A factory that cannot make a point of some kind answers null and that case is skipped.
+// A factory that cannot make a point of some kind answers null.
 // Points stay the factory's; stimuli that only the provider can give (moving the shaft,
 // connecting a channel's peer) go through the factory, which returns once the point has made
 // its reports.
@@ -102,6 +104,11 @@ protected:
     std::unique_ptr<IPointFactory> factory;
 };
 
+// The speed sensor and the communication channel.
+class IOPIDeviceContract : public IOPIContract
+{
+};
+
 TEST_P(IOPIContract, ConversionsCheckTheKindAcrossTheClassTree)
 {
     IOPI::IIOPoint* analog = factory->makeAnalogInput();
@@ -119,7 +126,7 @@ TEST_P(IOPIContract, ConversionsCheckTheKindAcrossTheClassTree)
     EXPECT_EQ(IOPI::IStepper::castFrom(nullptr), nullptr);
 }
 
-TEST_P(IOPIContract, SpeedConversionHandsOutTheDelegateWhenThereIsOne)
+TEST_P(IOPIDeviceContract, SpeedConversionHandsOutTheDelegateWhenThereIsOne)
 {
     IOPI::IIOPoint* plain = factory->makeSpeedMeasuring(nullptr);
     IOPI::IIOPoint* delegating =
@@ -153,8 +160,9 @@ TEST_P(IOPIContract, StepperPreparesNothingWithoutARampStrategy)
     EXPECT_FALSE(stepper->doPrepareMotion(-200, 100000));
 }
 
-// Each enabled position the shaft steps onto, in order, with the direction of travel; a move
-// that ends where it began reports nothing.
+// Each enabled position the shaft steps onto, in order, with the direction of travel: the
+// target always, the start never, in both directions; a move that ends where it began reports
+// nothing.
 TEST_P(IOPIContract, MachinePositionReportsEnabledPositionsPassedWithDirection)
 {
     IOPI::IIOPoint* point = factory->makeMachinePosition();
@@ -172,11 +180,10 @@ TEST_P(IOPIContract, MachinePositionReportsEnabledPositionsPassedWithDirection)
         int32_t to;
         std::vector<std::string> reports;
     };
-    const CMove moves[] = {{5, 25, {"10/1", "20/1"}},
-                           {25, 5, {"20/0", "10/0"}},
-                           {9, 10, {"10/1"}},
-                           {10, 10, {}},
-                           {140, 12, {"10/1"}}};
+    const CMove moves[] = {{5, 25, {"10/1", "20/1"}},  {25, 5, {"20/0", "10/0"}},
+                           {9, 10, {"10/1"}},          {10, 10, {}},
+                           {11, 10, {"10/0"}},         {10, 9, {}},
+                           {21, 10, {"20/0", "10/0"}}, {140, 12, {"10/1"}}};
     for (const CMove& move : moves)
     {
         factory->moveMachinePosition(point, move.from);
@@ -192,7 +199,7 @@ TEST_P(IOPIContract, MachinePositionReportsEnabledPositionsPassedWithDirection)
     EXPECT_EQ(recorder.take(), std::vector<std::string>{"10/1"});
 }
 
-TEST_P(IOPIContract, ZeroLengthReceiveCompletesAtOnce)
+TEST_P(IOPIDeviceContract, ZeroLengthReceiveCompletesAtOnce)
 {
     CChannelRecorder recorder;
     auto* channel = IOPI::ICommunicationChannel::castFrom(factory->makeConnectedChannel(&recorder));

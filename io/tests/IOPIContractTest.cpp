@@ -52,5 +52,6 @@ std::unique_ptr<IPointFactory> makeFakePoints()
 }
 
 INSTANTIATE_TEST_SUITE_P(Fakes, IOPIContract, ::testing::Values(&makeFakePoints));
+INSTANTIATE_TEST_SUITE_P(Fakes, IOPIDeviceContract, ::testing::Values(&makeFakePoints));
 
 } // namespace

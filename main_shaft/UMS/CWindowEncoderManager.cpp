@@ -51,8 +51,8 @@ void CEncoder2Window::attachWindow(CManager2Encoder* window, bool attach)
     {
         if (m_windows.empty())
         {
-            m_interruptRegistered = true;
             m_manager->registerEdgeInterrupt(this);
+            m_interruptRegistered.store(true, std::memory_order_release);
         }
         m_windows.push_back(window);
         return;
@@ -65,7 +65,7 @@ void CEncoder2Window::attachWindow(CManager2Encoder* window, bool attach)
     m_windows.erase(it);
     if (m_windows.empty())
     {
-        m_interruptRegistered = false;
+        m_interruptRegistered.store(false, std::memory_order_release);
         m_manager->unregisterEdgeInterrupt(this);
     }
 }
@@ -106,11 +106,11 @@ CWindowEncoderManager::~CWindowEncoderManager()
 {
     if (m_positionPoint != nullptr)
     {
-        for (auto& edge : m_edges)
+        for (size_t p = 0; p < m_positionUsers.size(); ++p)
         {
-            if (edge->isInterruptRegistered())
+            if (m_positionUsers[p] != 0)
             {
-                m_positionPoint->disablePositionCB(static_cast<int32_t>(edge->getIndex()));
+                m_positionPoint->disablePositionCB(static_cast<int32_t>(p));
             }
         }
         m_positionPoint->setPositionParameter(nullptr);
@@ -236,6 +236,7 @@ bool CWindowEncoderManager::initialize(std::string& error)
         return false;
     }
     TCSI_ASSERT(m_edges.empty());
+    m_positionUsers.assign(m_encoderSize, 0);
     m_edges.reserve(m_encoderSize);
     for (unsigned long i = 0; i < m_encoderSize; ++i)
     {
@@ -359,34 +360,63 @@ void CWindowEncoderManager::throwSyncError()
     send(CCVI::MainShaftPositionSynchronized, false, true);
 }
 
+// Edge e lies between positions e - 1 and e. The point reports the positions the shaft reaches,
+// so the edge needs both: e to see it crossed forward, e - 1 to see it crossed backward. Two
+// neighbouring edges share a position; each position is enabled while some edge uses it.
 void CWindowEncoderManager::registerEdgeInterrupt(CEncoder2Window* edge)
 {
-    if (m_positionPoint != nullptr)
+    if (m_positionPoint == nullptr)
     {
-        m_positionPoint->enablePositionCB(static_cast<int32_t>(edge->getIndex()));
+        return;
+    }
+    const unsigned long e = edge->getIndex();
+    for (unsigned long p : {e, (e + m_encoderSize - 1) % m_encoderSize})
+    {
+        if (m_positionUsers[p]++ == 0)
+        {
+            m_positionPoint->enablePositionCB(static_cast<int32_t>(p));
+        }
     }
 }
 
 void CWindowEncoderManager::unregisterEdgeInterrupt(CEncoder2Window* edge)
 {
-    if (m_positionPoint != nullptr)
+    if (m_positionPoint == nullptr)
     {
-        m_positionPoint->disablePositionCB(static_cast<int32_t>(edge->getIndex()));
+        return;
+    }
+    const unsigned long e = edge->getIndex();
+    for (unsigned long p : {e, (e + m_encoderSize - 1) % m_encoderSize})
+    {
+        TCSI_ASSERT(m_positionUsers[p] != 0);
+        if (--m_positionUsers[p] == 0)
+        {
+            m_positionPoint->disablePositionCB(static_cast<int32_t>(p));
+        }
     }
 }
 
-void CWindowEncoderManager::onInterruptData(int32_t edge, int level)
+void CWindowEncoderManager::onInterruptData(int32_t position, int level)
 {
-    if (edge < 0 || static_cast<unsigned long>(edge) >= m_edges.size())
+    if (position < 0 || static_cast<unsigned long>(position) >= m_edges.size())
     {
-        trace(TCSI::eError, "encoder edge " + std::to_string(edge) + " off the circle");
+        trace(TCSI::eError, "encoder position " + std::to_string(position) + " off the circle");
+        return;
+    }
+    // Forward, reaching p crosses edge p; backward, reaching p crosses edge p + 1. A report of a
+    // position enabled only for the neighbouring edge crossed nothing that a window needs.
+    const unsigned long edge = level != 0
+                                   ? static_cast<unsigned long>(position)
+                                   : (static_cast<unsigned long>(position) + 1) % m_encoderSize;
+    if (!m_edges[edge]->isInterruptRegistered())
+    {
         return;
     }
     if (m_probeOutput != nullptr && level != 0 && static_cast<unsigned long>(edge) == m_probeEdge)
     {
         (void)m_probeOutput->write(1);
     }
-    if (!m_edges[static_cast<size_t>(edge)]->post(level != 0, edgeTimeStamp()))
+    if (!m_edges[edge]->post(level != 0, edgeTimeStamp()))
     {
         ++m_lostCrossings;
         trace(TCSI::eError, "crossing of encoder edge " + std::to_string(edge) + " lost: pool " +
@@ -403,10 +433,6 @@ void CWindowEncoderManager::onInterrupt()
     if (p == 2147483647 && d == 0)
     {
         return;
-    }
-    if (d == 0)
-    {
-        p = (p + 1) % static_cast<long>(m_encoderSize);
     }
     onInterruptData(static_cast<int32_t>(p), d != 0 ? 1 : 0);
 }

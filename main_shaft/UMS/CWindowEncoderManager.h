@@ -1,7 +1,9 @@
 // The window encoder manager: turns the main shaft's encoder position into named position
 // windows. It encodes every window into the edges where the shaft enters and leaves it, asks the
-// machine position point for a callback at every edge some window needs, and decodes each
-// callback into "entered" or "left" notifications for the window's subscribers.
+// machine position point for callbacks around every edge some window needs, and decodes each
+// callback into "entered" or "left" notifications for the window's subscribers. Edge e lies
+// between positions e - 1 and e; the point reports the positions the shaft reaches, so edge e
+// is crossed forward on reaching e and backward on reaching e - 1.
 //
 // One manager per process. It, its edge objects and its windows belong to the main shaft thread:
 // a callback from the point (any thread) only queues an encoder event to the edge object, and
@@ -17,6 +19,8 @@
 #include "serialisation/SERI/IComplexType.h"
 #include "serialisation/SERI/IComplexTypeFactory.h"
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,10 +52,14 @@ public:
     CEncoder2Window(unsigned long index, CWindowEncoderManager* manager, OMThread* thread);
 
     unsigned long getIndex() const { return m_index; }
-    // Attaches or detaches a window; the point's callback at this position is requested while
+    // Attaches or detaches a window; the point's callbacks for this edge are requested while
     // some window is attached.
     void attachWindow(CManager2Encoder* window, bool attach);
-    bool isInterruptRegistered() const { return m_interruptRegistered; }
+    // Read by the point's callback on the propagating thread.
+    bool isInterruptRegistered() const
+    {
+        return m_interruptRegistered.load(std::memory_order_acquire);
+    }
     size_t getWindowCount() const { return m_windows.size(); }
     // Queues one crossing; false when the event pool or the thread refused it.
     bool post(bool forward, uint64_t timeStamp);
@@ -63,7 +71,7 @@ private:
     unsigned long m_index;
     CWindowEncoderManager* m_manager;
     std::vector<CManager2Encoder*> m_windows;
-    bool m_interruptRegistered = false;
+    std::atomic<bool> m_interruptRegistered{false};
 };
 
 class CWindowEncoderManager
@@ -141,11 +149,15 @@ public:
     // The probe output ("doProbe1") is written 1 when the shaft crosses this edge forward.
     bool hasProbeOutput() const { return m_probeOutput != nullptr; }
     unsigned long getProbeEdge() const { return m_probeEdge; }
+    // Enables at the point the two positions on either side of the edge (on the main shaft
+    // thread).
     void registerEdgeInterrupt(CEncoder2Window* edge);
     void unregisterEdgeInterrupt(CEncoder2Window* edge);
 
-    // The machine position point's edge callback (any thread): queues the crossing.
-    void onInterruptData(int32_t edge, int level) override;
+    // The machine position point's callback (any thread): the shaft reached position, forward
+    // when level is non-zero. Queues the crossing of the edge that move passed, when a window
+    // needs that edge.
+    void onInterruptData(int32_t position, int level) override;
     void onInterrupt() override;
 
     // Crossings lost because the event pool or the thread queue was full.
@@ -161,6 +173,8 @@ private:
     unsigned long m_encoderSize = 10;
     bool m_synchronized = false;
     std::vector<std::unique_ptr<CEncoder2Window>> m_edges;
+    // Per position, how many registered edges need the point's callback there (0 to 2).
+    std::vector<uint8_t> m_positionUsers;
     std::map<std::string, std::unique_ptr<CManager2Encoder>> m_windows;
     CMinTimeCB* m_minTimeCB = nullptr;
     IOPI::IDigitalInput* m_directionInput = nullptr;

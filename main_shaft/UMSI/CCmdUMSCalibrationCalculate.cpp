@@ -28,7 +28,8 @@ void CCmdUMSCalibrationCalculate::doExecute()
         !variables->getVariable(m_name1 + "_dac", dac1) ||
         !variables->getVariable(m_name2 + "_dac", dac2) ||
         !variables->getVariable(m_name1 + "_realspeed", real1) ||
-        !variables->getVariable(m_name2 + "_realspeed", real2) || dac1 == dac2 || real1 == real2)
+        !variables->getVariable(m_name2 + "_realspeed", real2) || dac1 == dac2 || real1 == real2 ||
+        divisor == 0)
     {
         notifyFailed();
         return;

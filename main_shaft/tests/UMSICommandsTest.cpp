@@ -638,6 +638,11 @@ TEST_F(UMSICommands, CalibrationComputesTheCharacteristicThroughBothPoints)
         EXPECT_EQ(CLog::take(), "=F") << f.commands;
         EXPECT_EQ(m_shaft->requests(), "");
     }
+    // Divisor 0 fails as the get-speed command does: no factor 0 is requested.
+    publish(PARI::SRC_CALIBRATION_SPEED_DIVISOR, 0);
+    startScript(point("a", 200, 300) + point("b", 1000, 1100) + calculate("a", "b"), 5);
+    EXPECT_EQ(CLog::take(), "=F");
+    EXPECT_EQ(m_shaft->requests(), "");
 }
 
 TEST_F(UMSICommands, GetSpeedRecordsAPointAndFailsWithoutParametersOrWithDivisorZero)

@@ -65,25 +65,23 @@ public:
         return m_enabled.erase(p) == 1;
     }
 
-    // Steps one position at a time, reporting every enabled edge crossed: the edge of position
-    // p lies between p - 1 and p, so forward it is reported on reaching p, backward on leaving it.
+    // Steps one position at a time, as the machine's point does: every enabled position reached
+    // is reported with the direction, the start never.
     void step(int count, int size)
     {
         const int dir = count >= 0 ? 1 : -1;
         for (int i = 0; i != count; i += dir)
         {
-            const int left = m_position;
             const int position = (m_position + dir + size) % size;
             m_position = position;
-            const int edge = dir > 0 ? position : left;
             bool enabled = false;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                enabled = m_enabled.count(edge) != 0;
+                enabled = m_enabled.count(position) != 0;
             }
             if (enabled && m_callback != nullptr)
             {
-                m_callback->onInterruptData(edge, dir > 0 ? 1 : 0);
+                m_callback->onInterruptData(position, dir > 0 ? 1 : 0);
             }
         }
     }

@@ -23,6 +23,7 @@
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "runtime/tests/MSGITestSupport.h"
+#include "scripts/tests/CMDITraceCapture.h"
 #include "serialisation/EXMI/EExceptionId.h"
 #include "serialisation/EXMI/IExceptionHandler.h"
 #include "serialisation/SERI/CTextFileInput.h"
@@ -182,7 +183,8 @@ TEST_F(UMSWindowEncoderTest, NothingBeforeSynchronisationThenEdgesInOrder)
     rec.setManager(m_manager.get());
     m_ums->run([&] { rec.registerWindow("W", true, true); });
     EXPECT_TRUE(m_log.empty());
-    EXPECT_EQ(m_point.m_enabled, (std::set<int32_t>{2, 5}));
+    // Edges 2 and 5, each with the position on either side.
+    EXPECT_EQ(m_point.m_enabled, (std::set<int32_t>{1, 2, 4, 5}));
     m_point.step(3, 10); // crosses edge 2 unsynchronised: dropped
     flush();
     EXPECT_TRUE(m_log.empty());
@@ -204,7 +206,8 @@ TEST_F(UMSWindowEncoderTest, NothingBeforeSynchronisationThenEdgesInOrder)
         EXPECT_EQ(m_log[i].inWindow, i % 2 == 1) << i;
         EXPECT_EQ(m_log[i].direction, 1);
     }
-    // Backward, an edge is reported on leaving its position: the window decides the one reached.
+    // Backward, reaching 4 crosses edge 5 and reaching 1 crosses edge 2: the window decides the
+    // position reached.
     EXPECT_EQ(m_log[6], (SNote{"W", false, -1, 0, 1}));
     EXPECT_EQ(m_log[7], (SNote{"W", true, -1, 0, 1}));
     EXPECT_EQ(UMS::CEncoderEventPool::instance().getInUse(), 0u);
@@ -237,7 +240,7 @@ TEST_F(UMSWindowEncoderTest, SubscribersInOrderAndEdgesReleasedAfterTheLast)
     EXPECT_FALSE(m_log[3].inWindow);
     EXPECT_EQ(m_log[4], (SNote{"T", true, 1, 0, 1}));
     m_ums->run([&] { a.registerWindow("W", false, false); });
-    EXPECT_EQ(m_point.m_enabled, (std::set<int32_t>{2, 5, 7}));
+    EXPECT_EQ(m_point.m_enabled, (std::set<int32_t>{1, 2, 4, 5, 6, 7}));
     m_ums->run([&] {
         b.registerWindow("W", false, false);
         a.registerWindow("T", false, false);
@@ -272,31 +275,76 @@ TEST_F(UMSWindowEncoderTest, MinimumTimeGivesMaximumSpeed)
 
 TEST_F(UMSWindowEncoderTest, InitialisationNamesWhatIsWrong)
 {
-    const std::vector<std::tuple<unsigned long, unsigned long, std::string>> cases = {
-        {0, 2, "EncoderSize 0"},
-        {10, 10, "Start 10"},
-    };
+    // (encoder size, window start, window stop, what the error names)
+    const std::vector<std::tuple<unsigned long, unsigned long, unsigned long, std::string>> cases =
+        {
+            {0, 2, 2, "EncoderSize 0"},
+            {10, 10, 2, "Start 10"},
+            {10, 2, 10, "Stop 10"},
+        };
     const auto initialise = [&](std::string& error) {
         bool ok = true;
         m_ums->run([&] { ok = m_manager->initialize(error); });
         return ok;
     };
-    for (const auto& [size, start, text] : cases)
+    for (const auto& [size, start, stop, text] : cases)
     {
         m_ums->run([&] { m_manager.reset(); });
         m_manager = std::make_unique<CWindowEncoderManager>(m_ums->get());
         m_manager->setEncoderSize(size);
-        addWindow("W", start, 2);
+        addWindow("W", start, stop);
         std::string error;
         EXPECT_FALSE(initialise(error));
         EXPECT_NE(error.find(text), std::string::npos) << error;
     }
-    IOPI::IIOPointMGR::getInstance()->unregisterIOPoint("diUmsAbDirection");
-    m_ums->run([&] { m_manager.reset(); });
-    m_manager = std::make_unique<CWindowEncoderManager>(m_ums->get());
-    std::string error;
-    EXPECT_FALSE(initialise(error));
-    EXPECT_NE(error.find("diUmsAbDirection"), std::string::npos);
+    for (const char* missing : {"IO_MachinePosition", "diUmsAbDirection"})
+    {
+        IOPI::IIOPointMGR::getInstance()->unregisterIOPoint(missing);
+        m_ums->run([&] { m_manager.reset(); });
+        m_manager = std::make_unique<CWindowEncoderManager>(m_ums->get());
+        std::string error;
+        EXPECT_FALSE(initialise(error));
+        EXPECT_NE(error.find(missing), std::string::npos) << error;
+        IOPI::IIOPointMGR::getInstance()->registerIOPoint(
+            missing, std::string(missing) == "IO_MachinePosition"
+                         ? static_cast<IOPI::IIOPoint*>(&m_point)
+                         : static_cast<IOPI::IIOPoint*>(&m_direction));
+    }
+}
+
+// Crossings while every event of the pool is taken are lost: counted, and said with the pool's
+// name; the window decides again at the next crossing it gets.
+TEST_F(UMSWindowEncoderTest, CrossingsWhileTheEventPoolIsExhaustedAreCountedAndSaid)
+{
+    addWindow("W", 2, 4);
+    init();
+    CRecorder rec(m_log, 1);
+    rec.setManager(m_manager.get());
+    m_ums->run([&] {
+        m_manager->synchronize(0, true);
+        rec.registerWindow("W", true, false);
+    });
+    UMS::CEncoderEventPool& pool = UMS::CEncoderEventPool::instance();
+    std::vector<void*> taken;
+    while (pool.getInUse() < pool.getCapacity())
+        taken.push_back(pool.allocate());
+    const uint32_t exhausted = pool.getExhaustedCount();
+    CMDITest::CZoneTraces traces({"UMS"});
+    m_point.step(3, 10); // edge 2 crossed forward
+    flush();
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(m_manager->getLostCrossings(), 1u);
+    EXPECT_EQ(pool.getExhaustedCount(), exhausted + 1);
+    const std::vector<std::string> lines = traces.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "UMS 2 crossing of encoder edge 2 lost: pool UMS_EncoderEvents exhausted "
+                        "or queue full");
+    for (void* slot : taken)
+        pool.release(slot);
+    m_point.step(3, 10); // edge 5 crossed forward: left
+    flush();
+    EXPECT_EQ(m_log, (std::vector<SNote>{{"W", false, 1, 0, 1}}));
+    m_ums->run([&] { rec.registerWindow("W", false, false); });
 }
 
 class CConditionLog
@@ -675,6 +723,24 @@ TEST_F(UMSWindowEncoderTest, SpeedSensorWithoutItsPeriodInputFailsTheStep)
         EXPECT_FALSE(sensor.initialize(error));
         EXPECT_NE(error.find("diUmsSpeed"), std::string::npos) << error;
     });
+}
+
+// A "diActualSpeed" that is not a speed input (here a digital input) fails the step, naming it.
+TEST_F(UMSWindowEncoderTest, ASpeedInputOfTheWrongKindFailsTheStep)
+{
+    m_sensor.reset();
+    CFakeInput period;
+    CFakeInput wrongKind;
+    IOPI::IIOPointMGR::getInstance()->registerIOPoint("diUmsSpeed", &period);
+    IOPI::IIOPointMGR::getInstance()->registerIOPoint("diActualSpeed", &wrongKind);
+    m_ums->run([&] {
+        UMS::CSpeedSensorKR sensor(m_ums->get());
+        std::string error;
+        EXPECT_FALSE(sensor.initialize(error));
+        EXPECT_EQ(error, "\"diActualSpeed\" is not a usable speed input");
+    });
+    IOPI::IIOPointMGR::getInstance()->unregisterIOPoint("diActualSpeed");
+    IOPI::IIOPointMGR::getInstance()->unregisterIOPoint("diUmsSpeed");
 }
 
 class CPublishLog : public UMS::CSpeedMsgHandler

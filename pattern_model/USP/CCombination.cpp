@@ -271,11 +271,13 @@ void CCombination::releaseOwn()
     }
 }
 
+// The length-control mode's link comes first: the level check asks it whether the combination
+// is set for manual length control, which combination mode refuses.
 bool CCombination::createControlLinks()
 {
-    return checkLevelSettings() && calculateExtents() && createBaselinePositionControlLink() &&
-           createElongationControlLinks() && createMirrorControlLinks() &&
-           createAccessoryControlLinks() && createLengthControlModeControlLink() &&
+    return createLengthControlModeControlLink() && checkLevelSettings() && calculateExtents() &&
+           createBaselinePositionControlLink() && createElongationControlLinks() &&
+           createMirrorControlLinks() && createAccessoryControlLinks() &&
            createRepeatControlLinks() && createBreakAtEndControlLink() &&
            createMaxSpeedControlLink() && createBalanceControlLinks() &&
            createThreadTensionControlLinks() && computeScopes();

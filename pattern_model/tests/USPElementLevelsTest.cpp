@@ -379,18 +379,31 @@ TEST_F(ElementLevelsTest, CombinationLevelChecks)
     pattern(root.get(), "P", 1);
     EXPECT_TRUE(root->checkLevelSettings());
 
-    USP::CCombination::LinkMap machine;
-    machine[PARI::SEW_MODE_IS_COMBINATION] =
-        USP::IOperandPtr(new USP::CControlLink(makeParameter(PARI::SEW_MODE_IS_COMBINATION, 1)));
-    combination->setMachineControlInputs(machine);
-    root->setProperty(makeParameter(PARI::SEW_LENGTH_CONTROL_MODE, 5));
-    ASSERT_TRUE(static_cast<USP::CCombination*>(root.get())->createLengthControlModeControlLink());
-    EXPECT_TRUE(root->checkLevelSettings());
-    root->removeControlInputLink(PARI::SEW_LENGTH_CONTROL_MODE);
-    root->setProperty(makeParameter(PARI::SEW_LENGTH_CONTROL_MODE, 4));
-    ASSERT_TRUE(static_cast<USP::CCombination*>(root.get())->createLengthControlModeControlLink());
-    EXPECT_FALSE(root->checkLevelSettings());
-    EXPECT_EQ(errors.reports.back(), "error 29 info=ButtonholeMode in CombinationMode");
+    // Combination mode from the machine; the length-control mode is the combination's own
+    // property. Building the links makes the mode's link and then checks: manual length control
+    // (4) is refused with error 29, LMS recording (5) passes. Outside combination mode 4 passes.
+    struct SCase
+    {
+        bool combinationMode;
+        int lengthControlMode;
+        bool built;
+    };
+    const SCase cases[] = {{true, 5, true}, {true, 4, false}, {false, 4, true}};
+    for (const SCase& c : cases)
+    {
+        USP::CCombination::LinkMap machine;
+        machine[PARI::SEW_MODE_IS_COMBINATION] = USP::IOperandPtr(new USP::CControlLink(
+            makeParameter(PARI::SEW_MODE_IS_COMBINATION, c.combinationMode ? 1 : 0)));
+        combination->setMachineControlInputs(machine);
+        root->setProperty(makeParameter(PARI::SEW_LENGTH_CONTROL_MODE, c.lengthControlMode));
+        errors.reports.clear();
+        EXPECT_EQ(root->validate(true), c.built) << c.combinationMode << " " << c.lengthControlMode;
+        EXPECT_EQ(errors.reports,
+                  c.built
+                      ? std::vector<std::string>{}
+                      : std::vector<std::string>{"error 29 info=ButtonholeMode in CombinationMode"})
+            << c.combinationMode << " " << c.lengthControlMode;
+    }
 }
 
 TEST_F(ElementLevelsTest, CombinationRepeatCountChangesMoveTheRemainder)

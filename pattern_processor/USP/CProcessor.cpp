@@ -460,7 +460,8 @@ void CProcessor::getIteratorPosition(int& patternIndex, int& segmentIndex, int& 
     int32_t type = 0;
     if (pattern->getOwnLong(PARI::SEW_PATTERN_TYPE, type) && (type == 31 || type == 35))
     {
-        patternIndex = m_iterator.getPosition().getPatternIndex();
+        // Where the walk goes on from here, as it does when it reaches such a pattern.
+        patternIndex = m_iterator.nextPatternIndex(true);
     }
 }
 

@@ -105,13 +105,14 @@ public:
         // from a stop-skip.
         static bool applySkipStitches(int count, int counter, const CCommandPtr& command,
                                       bool fromStopSkip);
+        // The next pattern by the pattern-type rule from the position's pattern; -1 when none.
+        // The position itself does not move.
+        int nextPatternIndex(bool skipping);
 
     private:
         void orFlags(bool& lastPattern, bool& lastAction, bool& lastActionOfPattern);
         void tellObservers(const CCommandPtr& command, bool silent);
         bool repeatsFrozen();
-        // The next pattern by the pattern-type rule from the position's pattern; -1 when none.
-        int nextPatternIndex(bool skipping);
         bool linkDouble(int id, double& value);
 
         double m_myLastAbsX = 0.0;
@@ -188,7 +189,7 @@ public:
     PARI::CParameterPtr getControlLinkParameterAt(int id, int patternIndex, int segmentIndex,
                                                   int actionIndex) override;
     CCommandPtr getCurrentCommand() override;
-    CCommandIterator* getIterator() { return &m_iterator; }
+    CCommandIterator* getIterator() override { return &m_iterator; }
     void getIteratorScaledExtendY(double& extent) override;
     bool getNextCommands(std::list<CCommandPtr>& commands, int count) override;
     void getUpdateCommands(std::list<CCommandPtr>& commands) override;

@@ -8,6 +8,7 @@
 #include "parameters/PARI/CParameter.h"
 #include "pattern_model/USP/USPHandles.h"
 #include "pattern_processor/USP/CCommand.h"
+#include "pattern_processor/USP/IElementPosition.h"
 
 #include <list>
 
@@ -52,6 +53,8 @@ public:
     virtual PARI::CParameterPtr getControlLinkParameterAt(int id, int patternIndex,
                                                           int segmentIndex, int actionIndex) = 0;
     virtual CCommandPtr getCurrentCommand() = 0;
+    // The processor's own command iterator (not a copy): where the sewing walk stands.
+    virtual IElementPosition* getIterator() = 0;
     virtual void getIteratorScaledExtendY(double& extent) = 0;
     virtual bool getNextCommands(std::list<CCommandPtr>& commands, int count) = 0;
     // The two dual-layered update commands for the position the walk has just left.
@@ -68,6 +71,9 @@ public:
     virtual bool isCombinationMode() = 0;
     virtual bool isSnapshotMode() = 0;
     virtual bool isInitialized() = 0;
+    // All -1, except at a securing pattern (type 31) or a wrap pattern (type 35): there the
+    // pattern index is the pattern the walk goes on to, by the pattern-type rule with skipping.
+    // The plain position is getIterator()'s.
     virtual void getIteratorPosition(int& patternIndex, int& segmentIndex, int& actionIndex) = 0;
     virtual bool isProcessed() = 0;
     virtual bool isSetUp() = 0;

@@ -427,6 +427,44 @@ TEST_F(ElementTreePackerTest, ReferenceItemsOfAnotherClassAreDropped)
     EXPECT_EQ(combination()->getChild(0)->getChildCount(), 2);
 }
 
+// Four patterns written by the packer; the second reference item replaced by an item of another
+// class and its pattern taken out: the other three load, in their order.
+TEST_F(ElementTreePackerTest, AForeignReferenceItemAmongFourLeavesTheOtherThreeInOrder)
+{
+    USP::AElementPtr root(factory->createCombination());
+    for (const char* name : {"A", "B", "C", "D"})
+        segment(pattern(root.get(), name, 1), "S", 2);
+    packer.setCombination(root);
+    std::string text = write();
+    const auto nth = [&](const std::string& what, int n) {
+        std::size_t at = 0;
+        for (int i = 0; i <= n; ++i)
+        {
+            at = text.find(what, i == 0 ? 0 : at + 1);
+            if (at == std::string::npos)
+                ADD_FAILURE() << "no " << n << ". " << what;
+        }
+        return at;
+    };
+    const std::size_t reference = nth("<Element TYPE=\"PatternReference\">", 1);
+    ASSERT_NE(reference, std::string::npos);
+    const std::size_t referenceEnd = text.find("</Element>", reference) + 10;
+    text.replace(reference, referenceEnd - reference,
+                 "<Element TYPE=\"ParameterSet\"><Content SIZE=\"0\"></Content></Element>");
+    const std::size_t second = nth("<Pattern ID=", 1);
+    ASSERT_NE(second, std::string::npos);
+    const std::size_t secondEnd = text.find("</Pattern>", second) + 10;
+    text.erase(second, secondEnd - second);
+    packer.setCombination(USP::AElementPtr());
+    ASSERT_EQ(read(text), SERI::IStreamer::eOk)
+        << (errors.reports.empty() ? "" : errors.reports[0]);
+    ASSERT_EQ(combination()->getChildCount(), 3);
+    std::vector<std::string> titles;
+    for (int i = 0; i < 3; ++i)
+        titles.push_back(title(combination()->getChild(i)));
+    EXPECT_EQ(titles, (std::vector<std::string>{"A", "C", "D"}));
+}
+
 TEST_F(ElementTreePackerTest, WritingCountsReferencesAndNonActionElements)
 {
     USP::AElementPtr root(factory->createCombination());

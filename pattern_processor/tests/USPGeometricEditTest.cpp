@@ -334,6 +334,36 @@ TEST_F(GeometricEditTest, GeometricReferencesAreReplacedAndRestored)
     EXPECT_TRUE(errors.reports.empty());
 }
 
+// Reference edits with operands the packer stores (property operations): each apply changes the
+// stored bytes and each undo brings back the very same bytes, whether a reference is removed,
+// added where there was none, replaces another, or refers to a property.
+TEST_F(GeometricEditTest, ReferenceEditsAreUndoneByteForByteThroughThePacker)
+{
+    p0->setProperty(makeParameter(PARI::SEW_SEGMENT_SCALE_X, 2.5));
+    CElementPointer at(root.get(), false);
+    at.setIndices(0, -1, -1);
+    const auto operand = [&](int id) { return IOperandPtr(new CPropertyOperation(at, id)); };
+    s0->setRefExtX(operand(PARI::SEW_SEGMENT_SCALE_X));
+    s0->setRefOffX(operand(PARI::SEW_SEGMENT_OFFSET_X));
+    const std::vector<AEditCommandPtr> edits = {
+        make<CECremoveReference>({s0}, arguments({new CArgument("ReferenceName", "Extent X")})),
+        make<CECaddReference>(
+            {s1}, arguments({new CArgument("ReferenceName", "Offset X"),
+                             new CArgument("NewReference", operand(PARI::SEW_SEGMENT_OFFSET_X))})),
+        make<CECaddReference>(
+            {s0}, arguments({new CArgument("ReferenceName", "Offset X"),
+                             new CArgument("NewReference", operand(PARI::SEW_SEGMENT_SCALE_X))})),
+        make<CECaddReference>(
+            {s1}, arguments({new CArgument("ReferenceName", "Foo"),
+                             new CArgument("NewReference", operand(PARI::SEW_SEGMENT_SCALE_X))})),
+    };
+    for (const AEditCommandPtr& edit : edits)
+    {
+        expectRoundTrip(edit);
+        ASSERT_TRUE(edit->undo());
+    }
+}
+
 TEST_F(GeometricEditTest, PropertyReferencesAndRefusals)
 {
     p0->setProperty(makeParameter(PARI::SEW_SEGMENT_SCALE_X, 2.5));

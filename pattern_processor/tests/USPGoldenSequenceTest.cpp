@@ -312,6 +312,33 @@ TEST_F(GoldenSequenceTest, CombinationModeSkipsSecuringPatternAndWrapsAtTypeThir
     expectTable("combination_securing.txt", ESequence::eWithBreak);
 }
 
+TEST_F(GoldenSequenceTest, ScaledAndTranslatedDesignOffTheCentreIsPlacedWithinTheRange)
+{
+    USP::CPattern* p = pattern({{{1.0F, 1.0F}, {2.0F, 1.0F, 0.4F}, {-1.0F, 1.0F}}});
+    p->getChild(0)->setProperty(makeParameter(PARI::SEW_SEGMENT_SCALE_X, 0.5, 0.0, 100.0));
+    p->getChild(0)->setProperty(makeParameter(PARI::SEW_SEGMENT_OFFSET_X, 0.5, -1.0, 1.0));
+    expectTable("offcentre_scaled_translated.txt", ESequence::eWithBreak);
+}
+
+// An unfinalized pattern through two sequences: the processor's updating walk makes no
+// concatenation stitch; the sewing walk makes it where the needle stands, and its look-ahead,
+// silent, sees the break of the last action itself.
+TEST_F(GoldenSequenceTest, UnfinalizedPatternBreaksAtItsLastActionInTheUpdatingWalk)
+{
+    flag(machine.outputs, PARI::SEW_FINALIZE_PATTERN, false);
+    USP::CPattern* p = pattern({ZIGZAG});
+    action(p, 0, 2)->setProperty(makeParameter(PARI::SEW_BREAK_AT_END, 2));
+    expectTable("unfinalized_break_two.txt", ESequence::eWithBreak);
+}
+
+TEST_F(GoldenSequenceTest, UnfinalizedPatternThroughTheDualLayeredSequence)
+{
+    flag(machine.outputs, PARI::SEW_FINALIZE_PATTERN, false);
+    USP::CPattern* p = pattern({ZIGZAG});
+    action(p, 0, 2)->setProperty(makeParameter(PARI::SEW_BREAK_AT_END, 2));
+    expectTable("unfinalized_dual.txt", ESequence::eDualLayered);
+}
+
 // The fade look-ahead meets a break that an action in the middle of a long segment carries:
 // the commands before it fade as far ahead as the distance reaches, and no further.
 class FadeBeforeMiddleBreakTest : public GoldenSequenceTest,

@@ -17,6 +17,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -640,6 +641,159 @@ TEST_F(ProcessorTest, BalanceValuesSkipActionsOfASelectiveSegment)
     processor.setBalanceValues(s1->getChild(0), onAction);
     EXPECT_FLOAT_EQ(onAction->getMyAuxValue1(), 0.0F);
     EXPECT_FLOAT_EQ(onAction->getMyAuxValue2(), -0.5F);
+}
+
+// Patterns of types 0, 31, 0, 31, 31, 0, 35, 0 (0: no type). getIteratorPosition answers -1
+// everywhere but at a type-31 or type-35 pattern, where the pattern index is the one the walk
+// goes on to by the pattern-type rule with skipping (31 and 32 passed over):
+//   at 1 (31): candidate 2, type 0, taken                                   -> 2
+//   at 3 (31): candidate 4 is 31, passed over; candidate 5, type 0, taken    -> 5
+//   at 4 (31): candidate 5                                                   -> 5
+//   at 6 (35): a wrap pattern; no 35 precedes it, so back to pattern 0        -> 0
+//   at 0, 2, 7 (no type)                                                     -> -1
+// Segment and action stay -1; the plain position is the iterator's.
+TEST_F(ProcessorTest, IteratorPositionAtSecuringAndWrapPatternsNamesWhereTheWalkGoesOn)
+{
+    auto* c = new CTestElement(1, "C");
+    for (int type : {0, 31, 0, 31, 31, 0, 35, 0})
+    {
+        CTestElement* p = c->add(new CTestElement(2, "P"));
+        if (type != 0)
+            p->setProperty(makeParameter(PARI::SEW_PATTERN_TYPE, type));
+        p->add(new CTestElement(3, "S"))->add(new CTestElement(4, "A"));
+    }
+    USP::AElementPtr handle(c);
+    ready(handle);
+    USP::IProcessor& usp = processor;
+    const std::pair<int, int> cases[] = {{0, -1}, {1, 2},  {2, -1}, {3, 5},
+                                         {4, 5},  {5, -1}, {6, 0},  {7, -1}};
+    for (const auto& [at, expected] : cases)
+    {
+        for (int inside : {-1, 0})
+        {
+            ASSERT_TRUE(usp.rewind(at, inside, inside)) << at;
+            int pattern = 9, segment = 9, action = 9;
+            usp.getIteratorPosition(pattern, segment, action);
+            EXPECT_EQ(std::make_tuple(pattern, segment, action), std::make_tuple(expected, -1, -1))
+                << "at pattern " << at << ", segment and action " << inside;
+            usp.getIterator()->getPosition(pattern, segment, action);
+            EXPECT_EQ(std::make_tuple(pattern, segment, action),
+                      std::make_tuple(at, inside, inside));
+        }
+    }
+}
+
+// Keys are asked of a combination: without one (never set, or refused) the set is emptied and
+// error 25 names the call.
+TEST_F(ProcessorTest, KeyRequestsWithoutAnInitialisedCombinationAreError25)
+{
+    processor.start(false);
+    rec.take();
+    PARI::CParameterIdSet keys;
+    keys.insert(PARI::SEW_BALANCE_X);
+    processor.acquireControlInputKeys(keys);
+    EXPECT_TRUE(keys.isEmpty());
+    keys.insert(PARI::SEW_BALANCE_X);
+    processor.acquireStateOutputKeys(keys);
+    EXPECT_TRUE(keys.isEmpty());
+    EXPECT_EQ(rec.take(), (Lines{"error 25 [CProcessor::acquireControlInputKeys()]",
+                                 "error 25 [CProcessor::acquireStateOutputKeys()]"}));
+}
+
+// A combination that cannot be reset completely: warning 1 with its path, and the reset goes
+// on (observers told, the combination no longer processed).
+class CUnresettable : public CTestElement
+{
+public:
+    CUnresettable() : CTestElement(1, "C") {}
+    bool reset(bool recursive, bool childrenFirst) override
+    {
+        CTestElement::reset(recursive, childrenFirst);
+        return false;
+    }
+};
+
+TEST_F(ProcessorTest, AResetThatCannotBeCompletedIsWarning1AndGoesOn)
+{
+    auto* c = new CUnresettable;
+    c->add(new CTestElement(2, "P"))->add(new CTestElement(3, "S"))->add(new CTestElement(4, "A"));
+    USP::AElementPtr handle(c);
+    ready(handle);
+    std::string path;
+    c->getElementPath(path);
+    processor.reset();
+    const Lines log = rec.take();
+    EXPECT_NE(std::find(log.begin(), log.end(), "warning 1 [" + path + "CProcessor::reset()]"),
+              log.end())
+        << ::testing::PrintToString(log);
+    EXPECT_EQ(log.back(), "resetDone");
+    EXPECT_FALSE(processor.isProcessed());
+}
+
+// Resetting the machine links clears their TEMP and USER layers and their dynamic limits (the
+// DEFAULT value stays) and tells the observers of each, in ascending id order.
+TEST_F(ProcessorTest, ResettingTheMachineLinksClearsLayersAndLimitsAndTellsTheObservers)
+{
+    machine.inputs[PARI::SEW_BALANCE_X] = makeParameter(PARI::SEW_BALANCE_X, 1, -5, 5);
+    machine.inputs[PARI::SEW_BALANCE_Y] = makeParameter(PARI::SEW_BALANCE_Y, 1, -5, 5);
+    processor.start(false);
+    rec.take();
+    const auto dirty = [](const PARI::CParameterPtr& p) {
+        p->setUserValue(new PARI::CVariant(2.0F, p->getValue(PARI::DEFAULT, true)->getType()));
+        p->setTempValue(new PARI::CVariant(3.0F, p->getValue(PARI::DEFAULT, true)->getType()));
+        p->setDynamicMin(new PARI::CVariant(-1.0F, p->getValue(PARI::DEFAULT, true)->getType()));
+        p->setDynamicMax(new PARI::CVariant(4.0F, p->getValue(PARI::DEFAULT, true)->getType()));
+    };
+    // The limits are the static ones again: -5 .. 5.
+    const auto clean = [](const PARI::CParameterPtr& p) {
+        return !p->isLayerSet(PARI::TEMP) && !p->isLayerSet(PARI::USER) &&
+               p->getMin()->getFloat() == -5.0F && p->getMax()->getFloat() == 5.0F &&
+               p->getValue(PARI::TEMP, true)->getFloat() == 1.0F;
+    };
+    for (int id : {PARI::SEW_BALANCE_Y, PARI::SEW_BALANCE_X})
+        dirty(processor.getMachineControlInputParameter(id));
+    PARI::CParameterPtr range = processor.getMachineStateOutputParameter(PARI::SEW_RANGE_SEWABLE);
+    dirty(range);
+    processor.resetMachineControlInputs();
+    EXPECT_EQ(rec.take(), (Lines{"CI changeValue SEW_BALANCE_X", "CI changeValue SEW_BALANCE_Y"}));
+    for (int id : {PARI::SEW_BALANCE_X, PARI::SEW_BALANCE_Y})
+        EXPECT_TRUE(clean(processor.getMachineControlInputParameter(id))) << keyName(id);
+    EXPECT_FALSE(clean(range)) << "the state outputs are not the inputs";
+
+    processor.resetMachineStateOutputs();
+    const Lines told = rec.take();
+    EXPECT_NE(std::find(told.begin(), told.end(), "SO changeValue SEW_RANGE_SEWABLE"), told.end());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end(), [](const auto& a, const auto& b) {
+        return PARI::CParameterKeyTable::getIdByName(a.substr(15).c_str()) <
+               PARI::CParameterKeyTable::getIdByName(b.substr(15).c_str());
+    }));
+    EXPECT_FALSE(range->isLayerSet(PARI::TEMP));
+    EXPECT_FLOAT_EQ(range->getMin()->getFloat(), -10000.0F);
+    EXPECT_FLOAT_EQ(range->getMax()->getFloat(), 10000.0F);
+}
+
+// Every element's own TEMP values become its USER values; TEMP stays. Without a combination
+// nothing is saved.
+TEST_F(ProcessorTest, SavingTheTemporaryLayerCopiesEveryElementsTempValuesToUser)
+{
+    EXPECT_FALSE(processor.saveTemporaryLayer());
+    USP::AElementPtr c = tree();
+    PARI::CParameterHandle onSegment = makeParameter(PARI::SEW_BALANCE_X, 0, -5, 5);
+    PARI::CParameterHandle onCombination = makeParameter(PARI::SEW_BALANCE_Y, 0, -5, 5);
+    PARI::CParameterHandle untouched = makeParameter(PARI::SEW_BALANCE_Y, 1, -5, 5);
+    s2->setProperty(onSegment);
+    c->setProperty(onCombination);
+    s1->setProperty(untouched);
+    ready(c);
+    onSegment->setTempValue(
+        new PARI::CVariant(2.5F, onSegment->getValue(PARI::DEFAULT, true)->getType()));
+    onCombination->setTempValue(
+        new PARI::CVariant(-1.5F, onCombination->getValue(PARI::DEFAULT, true)->getType()));
+    EXPECT_TRUE(processor.saveTemporaryLayer());
+    EXPECT_FLOAT_EQ(onSegment->getValue(PARI::USER, false)->getFloat(), 2.5F);
+    EXPECT_FLOAT_EQ(onCombination->getValue(PARI::USER, false)->getFloat(), -1.5F);
+    EXPECT_TRUE(onSegment->isLayerSet(PARI::TEMP));
+    EXPECT_FALSE(untouched->isLayerSet(PARI::USER));
 }
 
 } // namespace

@@ -370,7 +370,7 @@ TEST_F(SnapshotTest, RepeatedSegmentIsTakenOnceWithItsCount)
 
 // Outside combination mode a pattern starts over at its end, so the walk of the whole
 // combination never meets the last pattern: it ends when it comes back to the first.
-TEST_F(SnapshotTest, WholeCombinationTakesEachPatternOnce)
+TEST_F(SnapshotTest, OutsideCombinationModeTheWholeWalkEndsWhereTheFirstPatternStartsOver)
 {
     addPattern({kThree});
     addPattern({kThree});

@@ -1,19 +1,24 @@
-// What the command package's tests read of the trace system: the texts traced while a
-// CTraceCapture lives (the package's zone then traces everything up to Info), and the texts
-// handed to the log-to-file output while a CLogToFileCapture is the registered trace controller.
+// What the tests read of the trace system: the texts traced while a CTraceCapture lives (the
+// command package's zone then traces everything up to Info), the texts of any named zones while
+// a CZoneTraces lives, and the texts handed to the log-to-file output while a CLogToFileCapture
+// is the registered trace controller.
 // Texts are written on the script thread and read on the test's thread after waitAllIdle.
 #pragma once
 
+#include "ExternalSource/PrecompiledHeader/CMutex.h"
 #include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
 #include "scripts/CMDI/CMDITraceZone.h"
 #include "serialisation/BTI/ITypedWriter.h"
 #include "serialisation/TCSI/CTraceZone.h"
 #include "serialisation/TCSI/ITraceController.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CMDITest
@@ -129,6 +134,56 @@ public:
     }
 
 private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
+// The texts of the named zones of any package while it lives (each zone then traces up to
+// level), as "<zone> <level> <text>" in the order traced; other zones are left out. Components
+// trace on their own threads; read after they are done.
+class CZoneTraces : public TCSI::CTraceZone::ISink
+{
+public:
+    CZoneTraces(std::initializer_list<std::string> zones, int level = TCSI::eInfo) : m_names(zones)
+    {
+        CMutexGuard guard(TCSI::CTraceZone::getZoneListMutex());
+        for (TCSI::CTraceZone* zone : TCSI::CTraceZone::getZoneList())
+            for (const std::string& name : m_names)
+                if (name == zone->getName())
+                {
+                    zone->setLevel(level);
+                    m_zones.push_back(zone);
+                }
+        TCSI::CTraceZone::setSink(this);
+    }
+    ~CZoneTraces() override
+    {
+        TCSI::CTraceZone::setSink(nullptr);
+        for (TCSI::CTraceZone* zone : m_zones)
+            zone->resetLevel();
+    }
+
+    void getWriter(RcPtr<BTI::ITypedWriter>& out, const TCSI::CTraceZone& zone, int level,
+                   int) override
+    {
+        if (std::find(m_names.begin(), m_names.end(), zone.getName()) == m_names.end())
+            return;
+        const std::string prefix = std::string(zone.getName()) + " " + std::to_string(level) + " ";
+        out = RcPtr<BTI::ITypedWriter>(new CTextWriter([this, prefix](const std::string& text) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_lines.push_back(prefix + text);
+        }));
+    }
+
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_lines, {});
+    }
+
+private:
+    std::vector<std::string> m_names;
+    std::vector<TCSI::CTraceZone*> m_zones;
     std::mutex m_mutex;
     std::vector<std::string> m_lines;
 };

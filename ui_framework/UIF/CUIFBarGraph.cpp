@@ -194,12 +194,15 @@ void CUIFBarGraph::moveIndicator()
             }
     if (!indicator)
         return;
-    float low = m_model->getMinimum(), high = m_model->getMaximum();
-    if (high < low)
-        std::swap(low, high);
-    if (high - low <= 0)
+    // The value stays within the model's limits; its place follows the graph's scale, as the
+    // bar's does.
+    float minimum = m_model->getMinimum(), maximum = m_model->getMaximum();
+    if (maximum < minimum)
+        std::swap(minimum, maximum);
+    float low, length;
+    if (!range(low, length))
         return;
-    const float f = (std::clamp(m_model->getValue(), low, high) - low) / (high - low);
+    const float f = (std::clamp(m_model->getValue(), minimum, maximum) - low) / length;
     const int W = getWidth(), H = getHeight();
     PegRect r = indicator->mReal;
     const int iw = r.width(), ih = r.height();

@@ -76,15 +76,20 @@ void* CUIFSmallObjectAllocator::CFixedAllocator::allocate()
             m_chunks.reserve(m_chunks.size() + 1);
             auto* data = static_cast<unsigned char*>(
                 ::operator new(static_cast<std::size_t>(m_blocksPerChunk) * m_blockSize));
+            Chunk fresh{data, 0, m_blocksPerChunk, {0, 0, 0, 0}};
             for (unsigned i = 0; i < m_blocksPerChunk; ++i)
+            {
                 data[i * m_blockSize] = static_cast<unsigned char>(i + 1);
-            m_chunks.push_back(Chunk{data, 0, m_blocksPerChunk});
+                fresh.markFree(i, true);
+            }
+            m_chunks.push_back(fresh);
             m_allocChunk = m_chunks.size() - 1;
             m_releaseChunk = 0;
         }
     }
     Chunk& chunk = m_chunks[m_allocChunk];
     unsigned char* block = chunk.data + static_cast<std::size_t>(chunk.firstFree) * m_blockSize;
+    chunk.markFree(chunk.firstFree, false);
     chunk.firstFree = *block;
     --chunk.freeBlocks;
     return block;
@@ -136,9 +141,12 @@ void CUIFSmallObjectAllocator::CFixedAllocator::deallocate(unsigned char* block)
     Chunk& chunk = m_chunks[index];
     const std::size_t offset = static_cast<std::size_t>(block - chunk.data);
     TCSI_ASSERT_TEXT(offset % m_blockSize == 0, "small-object block off a block boundary");
-    TCSI_ASSERT_TEXT(chunk.freeBlocks < m_blocksPerChunk, "small-object block released twice");
+    const std::size_t slot = offset / m_blockSize;
+    // Threaded into the free list a second time, the block would be handed out twice.
+    TCSI_ASSERT_TEXT(!chunk.isFree(slot), "small-object block released twice");
+    chunk.markFree(slot, true);
     *block = chunk.firstFree;
-    chunk.firstFree = static_cast<uint8_t>(offset / m_blockSize);
+    chunk.firstFree = static_cast<uint8_t>(slot);
     ++chunk.freeBlocks;
     if (chunk.freeBlocks == m_blocksPerChunk)
         releaseChunk(index);

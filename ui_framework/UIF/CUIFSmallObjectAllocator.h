@@ -3,11 +3,12 @@
 // chunks of about 2,048 bytes, so that making and dropping them does not go to the general heap.
 //
 // One fixed allocator per block size, kept sorted by size; each holds chunks of up to 255 blocks
-// whose free blocks form a list through their first byte. Cursors remember the allocator and the
-// chunk used last, so repeated allocations and releases of one size are O(1); a release searches
-// the chunks outwards from the one used for the last release. At most one completely free chunk
-// stays allocated, and it is kept at the end of the chunk array. Objects above 64 bytes go to the
-// general heap.
+// whose free blocks form a list through their first byte, and a bit per block that says it is
+// free, so that a block released twice is caught at once, whatever else its chunk holds. Cursors
+// remember the allocator and the chunk used last, so repeated allocations and releases of one size
+// are O(1); a release searches the chunks outwards from the one used for the last release. At most
+// one completely free chunk stays allocated, and it is kept at the end of the chunk array. Objects
+// above 64 bytes go to the general heap.
 //
 // Window thread only (or static initialisation): there is no lock.
 #pragma once
@@ -37,8 +38,9 @@ public:
 
     // A size of 0 is a broken invariant.
     void* allocate(std::size_t size);
-    // size is the size the block was allocated with. A size never allocated, or a block that no
-    // chunk of its size holds or that is off a block boundary, is a broken invariant.
+    // size is the size the block was allocated with. A size never allocated, a block that no
+    // chunk of its size holds or that is off a block boundary, or a block already released, is
+    // a broken invariant.
     void deallocate(void* block, std::size_t size);
 
     // Read-outs for tests: the block sizes of the fixed allocators in array order, and the chunks
@@ -76,6 +78,14 @@ private:
             unsigned char* data;
             uint8_t firstFree;
             uint8_t freeBlocks;
+            // Bit i set: block i is free.
+            uint64_t freeBits[4];
+            bool isFree(std::size_t i) const { return (freeBits[i / 64] >> (i % 64)) & 1U; }
+            void markFree(std::size_t i, bool isFree)
+            {
+                const uint64_t bit = uint64_t{1} << (i % 64);
+                freeBits[i / 64] = isFree ? freeBits[i / 64] | bit : freeBits[i / 64] & ~bit;
+            }
         };
         bool contains(const Chunk& chunk, const unsigned char* block) const;
         std::size_t findChunk(const unsigned char* block) const;

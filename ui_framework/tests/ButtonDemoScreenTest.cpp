@@ -1,7 +1,8 @@
 // The demo screen of the buttons: every framed look, a chamfered and an elliptic widget, a value
 // button showing its number, bitmaps and texts, and a see-through widget over a tiled panel;
-// rendered into the in-memory screen normal, with one button pressed and with all disabled, and
-// compared with golden pictures.
+// rendered on the machine's own 16-bit screen (washed fills wash what lies under them, as the
+// window shows them) normal, with one button pressed and with all disabled, and compared with
+// golden pictures.
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
 #include "ui_framework/UIF/CUIFDefaultValueModel.h"
@@ -11,6 +12,7 @@
 #include "ui_framework/tests/KitWindow.h"
 #include "ui_framework/tests/WindowThreadSupport.h"
 
+#include "ui_framework/UUIWin32/CPegWinScreen16Bit.h"
 #include "ui_framework/UUIWin32/CWinMsgAdapter.h"
 
 #include "platform/peg/PegDefaultFonts.h"
@@ -143,12 +145,16 @@ struct DemoScreen
     std::vector<CUIFClickable*> buttons;
 };
 
+// The machine's screen as the window loop makes it (one row more than the window), shown in
+// no window, under the kit's presentation manager; it outlives the kit.
 struct KitHolder
 {
+    KitHolder() { PegThing::setScreen(&screen); }
+    UUIWin32::CPegWinScreen16Bit screen{PegRect(0, 0, 319, 240), nullptr};
     PegKit kit;
 };
 
-// The demo on an in-memory screen of its own.
+// The demo on a screen of its own.
 struct Demo : KitHolder, DemoScreen
 {
     Demo() : DemoScreen(kit.pm.get()) {}
@@ -159,7 +165,7 @@ struct Demo : KitHolder, DemoScreen
     }
     void expectGolden(const std::string& name)
     {
-        goldenpicture::expectGoldenPicture(kit.screen.frame(), name);
+        goldenpicture::expectGoldenPicture(screen.frame(), name);
     }
 };
 
@@ -171,6 +177,14 @@ TEST(ButtonDemoScreen, NormalPressedAndDisabledMatchTheGoldenPictures)
 {
     Demo demo;
     demo.render();
+    // The "Frame" button (85, 50, 70 x 40) washes the root's fill (250, 250, 245): in RGB565
+    // 31, 62, 30, that is 248, 248, 240 in 8 bits; washed, (125 c + 28210) / 255 gives 232,
+    // 232, 228, so RGB565 29, 58, 28 = 0xEF5C inside. Its frame is drawn again unwashed in
+    // its frame colour (200, 0, 0) = 0xC800.
+    EXPECT_EQ(demo.screen.getPixel(90, 55), 0xEF5C);
+    EXPECT_EQ(demo.screen.getPixel(150, 85), 0xEF5C);
+    EXPECT_EQ(demo.screen.getPixel(85, 70), 0xC800);
+    EXPECT_EQ(demo.screen.getPixel(120, 50), 0xC800);
     demo.expectGolden("buttons_normal");
 
     demo.buttons[0]->press();
@@ -216,8 +230,7 @@ protected:
             Demo reference;
             reference.value->getValueModel()->setValue(4);
             reference.render();
-            ASSERT_TRUE(
-                WinPng::writeRgb565(expected, reference.kit.screen.frame(), 320, 320, 240, ""));
+            ASSERT_TRUE(WinPng::writeRgb565(expected, reference.screen.frame(), 320, 320, 240, ""));
         }
         registry = windowthread::useFreshRegistry("demo");
         ASSERT_NO_FATAL_FAILURE(windowthread::startFramework(false));
@@ -271,17 +284,15 @@ TEST_F(ButtonDemoOnDisplay, ClickOnTheValueButtonStepsItAndTheWindowShowsTheNewV
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(valueOnWindow(), 4);
 
-    // The window's picture, taken from the X server, shows the value button with the new value.
-    // (Only that button: the host screen paints washed fills translucent, the plain in-memory
-    // screen of the reference solid.)
-    const std::string button = "70x40+160+50";
+    // The window's picture, taken from the X server, is the reference drawn on the same kind
+    // of screen with the new value, pixel for pixel.
     const std::string shot = tempPicture("demo-value-4-x11");
     std::string differing;
     while (std::chrono::steady_clock::now() < deadline)
     {
         runner->runAndWait([] {});
         ASSERT_EQ(0, std::system(("import -window " + id + " png24:'" + shot + "'").c_str()));
-        differing = differingPixels(expected, shot, button);
+        differing = differingPixels(expected, shot);
         if (differing == "0")
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -167,6 +167,29 @@ TEST_F(BarGraphTest, IndicatorsSlideAndTheIndicatorWidgetFollows)
     EXPECT_EQ(indicator->mReal.right, 112);
 }
 
+// The indicator widget is placed by the graph's scale, not by the model's range: model 0..10,
+// scale 0..40, width 100 from x 10, indicator 10 wide (left = 10 + 100 * f - 5).
+TEST_F(BarGraphTest, TheIndicatorWidgetFollowsTheGraphsScale)
+{
+    CUIFBarGraph* g = graph(10, 20, 100, 10, 0, 10, 5);
+    auto* indicator = new CUIFActionButton(0, 40, 10, 10, 77);
+    window->add(indicator, false);
+    g->setIndicatorId(77);
+    g->setScale(0, 40);
+    const std::pair<float, int> cases[] = {
+        {5, 17},  // f = 5 / 40 = 0.125: 10 + 12.5 - 5 = 17.5, truncated
+        {10, 30}, // f = 0.25: 10 + 25 - 5
+        {30, 30}, // clamped to the model's maximum 10 first
+        {0, 5},   // f = 0: 10 - 5
+    };
+    for (const auto& [value, left] : cases)
+    {
+        model->setValue(value);
+        render();
+        EXPECT_EQ(indicator->mReal.left, left) << value;
+    }
+}
+
 TEST_F(BarGraphTest, LooksMatchTheGoldenPicture)
 {
     graph(10, 10, 200, 20, 0, 10, 3);

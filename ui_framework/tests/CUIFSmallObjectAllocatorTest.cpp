@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <random>
@@ -173,6 +174,34 @@ TEST(CUIFSmallObjectAllocatorDeathTest, ForeignReleasesAreBrokenInvariants)
     EXPECT_DEATH(a.deallocate(outside, 8), "not from");
     EXPECT_DEATH(a.deallocate(static_cast<unsigned char*>(b) + 1, 8), "block boundary");
     a.deallocate(b, 8);
+}
+
+// A block released twice, while its chunk holds other blocks (first, last, in the middle of
+// the free list) or nothing else, is a broken invariant before it reaches the free list.
+TEST(CUIFSmallObjectAllocatorDeathTest, ABlockReleasedTwiceIsABrokenInvariant)
+{
+    CUIFSmallObjectAllocator a;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5; ++i)
+        blocks.push_back(a.allocate(8));
+    a.deallocate(blocks[1], 8);
+    a.deallocate(blocks[3], 8);
+    for (int i : {1, 3})
+        EXPECT_DEATH(a.deallocate(blocks[i], 8), "released twice") << i;
+    for (int i : {0, 2})
+        a.deallocate(blocks[i], 8);
+    EXPECT_DEATH(a.deallocate(blocks[2], 8), "released twice");
+    a.deallocate(blocks[4], 8);
+    EXPECT_DEATH(a.deallocate(blocks[4], 8), "released twice");
+    // Unharmed: the blocks come back once each.
+    std::vector<void*> again;
+    for (int i = 0; i < 5; ++i)
+        again.push_back(a.allocate(8));
+    std::sort(again.begin(), again.end());
+    std::sort(blocks.begin(), blocks.end());
+    EXPECT_EQ(again, blocks);
+    for (void* b : again)
+        a.deallocate(b, 8);
 }
 
 struct Small : UIF::CUIFSmallObject
