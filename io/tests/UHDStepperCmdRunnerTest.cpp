@@ -406,6 +406,16 @@ TEST_F(UHDStepperCmdRunnerTest, DurationsComeFromTheProfileOrADryRunAgainstTheWi
     EXPECT_EQ(down.getMotionDuration(), up.getMotionDuration());
     EXPECT_EQ(free.getMotionDuration(), 0) << "no profile, no trigger";
     EXPECT_EQ(profiled.getMotionDuration(), profile.getStepValue(3));
+    // Beyond the profile every further step takes as long as its last one; a distance beyond
+    // 32 bits saturates.
+    UHD::CStepperCmdMove far(nullptr, &stepperA, ramp, 25, &position, &profile);
+    EXPECT_EQ(far.getMotionDuration(),
+              profile.getStepValue(10) + 10 * (profile.getStepValue(10) - profile.getStepValue(9)));
+    position = -10;
+    UHD::CStepperCmdMove farthest(nullptr, &stepperA, ramp, INT32_MAX, &position, &profile);
+    EXPECT_EQ(farthest.getDistance(), INT32_MAX);
+    EXPECT_GT(farthest.getMotionDuration(), far.getMotionDuration());
+    position = 5;
     EXPECT_EQ(up.getTriggerValue(), 20000);
 
     UHD::CStepperCmdNoMove noMove(&trigger, &stepperA, ramp, &position);
