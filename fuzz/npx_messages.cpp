@@ -1,9 +1,10 @@
 // Fuzz target: the needle position handler fed messages made from bytes. The handler runs on
-// its own thread over a fake stepper, configured once from the machine's configuration; each
-// input is cut into records (a selector byte, a length byte, the bytes): the six needle
-// position messages made by the message factory and read from the bytes in the binary object
-// format (a record that does not read is dropped, as a damaged message is), the window of the
-// selected band entered or left, and the presser foot position or stepper strategy parameter.
+// its own thread over a fake stepper and is made afresh for each input from the machine's
+// configuration; each input is cut into records (a selector byte, a length byte, the bytes):
+// the six needle position messages made by the message factory and read from the bytes in the
+// binary object format (a record that does not read is dropped, as a damaged message is), one
+// of the two band windows entered or left, and the presser foot position or stepper strategy
+// parameter.
 // Any sequence must leave the handler working: never a crash, an assertion, undefined
 // behaviour or a hang.
 #include "actuators/NPXI/CMsgNPXStateChanged.h"
@@ -11,7 +12,6 @@
 #include "actuators/NPXQD5/CNPXHandler.h"
 #include "actuators/tests/NPXTestSupport.h"
 #include "io/IOP/CIOPointMGR.h"
-#include "io/UHD/CStepperCmdTriggerUMSRestricted.h"
 #include "io/tests/IOPIFakePoints.h"
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -30,6 +30,7 @@
 #include "serialisation/SERI/CBinaryBufferReader.h"
 #include "serialisation/SERI/CByteStream2Obj.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -53,13 +54,16 @@ class CRunner : public OMReactive
 public:
     using OMReactive::OMReactive;
 
+    // Runs fn and returns when it has run. The thread may be paused on the virtual clock
+    // (a stepper command settling), so the clock is stepped meanwhile.
     void run(std::function<void()> fn)
     {
         auto* event = new CRun(std::move(fn));
         std::future<void> done = event->done.get_future();
         if (!send(event))
             __builtin_trap();
-        done.wait();
+        while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            OXF::stepTicks(1);
     }
 
 protected:
@@ -164,11 +168,8 @@ struct CRig
         }
         else if (kind == 6)
         {
-            std::string window;
-            onHandler->run([&] {
-                if (handler->getTrigger() != nullptr)
-                    window = handler->getTrigger()->getWindowName();
-            });
+            static const std::string bandWindows[] = {"NPX_EnableThin", "NPX_EnableThick"};
+            const std::string& window = bandWindows[length > 0 && (bytes[0] & 2) != 0 ? 1 : 0];
             const bool in = length > 0 && (bytes[0] & 1) != 0;
             feeder->run([&] { windows->send(&window, in, 1, 0, nullptr, nullptr); });
         }

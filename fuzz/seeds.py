@@ -265,8 +265,8 @@ def npx_message_seeds():
         "current": record(0, struct.pack("<i", 1)) + record(1, struct.pack("<ii", -300, 0))
         + record(3, struct.pack("<i", 1)) + record(0, struct.pack("<i", 0)) + record(6, b"\x01"),
         "report": record(4, report) + record(5, struct.pack("<fi", 2.0, 0)) + record(6, b"\x01"),
-        "bands": record(7, struct.pack("<f", 2.5)) + record(6, b"\x00") + record(5, struct.pack("<fi", -1.0, 0))
-        + record(6, b"\x01") + record(8, b"Calibrate") + record(7, struct.pack("<f", 30.0)),
+        "bands": record(7, struct.pack("<f", 2.5)) + record(6, b"\x02") + record(5, struct.pack("<fi", -1.0, 0))
+        + record(6, b"\x03") + record(8, b"Calibrate") + record(7, struct.pack("<f", 30.0)),
     }
 
 

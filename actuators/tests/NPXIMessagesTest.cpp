@@ -29,6 +29,11 @@ namespace NPXIMessages
 using NPXI::CMsgNPXStateChanged;
 using Nullable = PARI::CNullableValue<int32_t>;
 
+// Messages count their references through the operating-system services.
+class NPXIConversion : public MSGITest::CMessagingFixture
+{
+};
+
 // The Part's report: 0..1024 steps on 0.0..4.0 mm (256 steps per mm).
 CMsgNPXStateChanged report(int32_t stepOrg = 0, float mmOrg = 0.0f)
 {
@@ -49,7 +54,7 @@ std::string text(const PARI::CNullableValue<float>& value)
     return buffer;
 }
 
-TEST(NPXIConversion, ThePartsExamples)
+TEST_F(NPXIConversion, ThePartsExamples)
 {
     struct Case
     {
@@ -69,7 +74,7 @@ TEST(NPXIConversion, ThePartsExamples)
     EXPECT_EQ(text(report().toMm(1100)), "4.296875");
 }
 
-TEST(NPXIConversion, AReportThatMapsNothingAndValuesBeyondThirtyTwoBitsConvertToNull)
+TEST_F(NPXIConversion, AReportThatMapsNothingAndValuesBeyondThirtyTwoBitsConvertToNull)
 {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -96,7 +101,7 @@ TEST(NPXIConversion, AReportThatMapsNothingAndValuesBeyondThirtyTwoBitsConvertTo
 // The conversions of the configured needle position (-3.5..3.5 mm on -896..896 steps), the
 // Part's report and the Part's report with the origins 2.0 mm and 512 steps, over a few hundred
 // millimetres (every 1/256 mm shifted by half a step, and odd values) and steps, against python3.
-TEST(NPXIConversion, SinglePrecisionStepsAgreeWithPython)
+TEST_F(NPXIConversion, SinglePrecisionStepsAgreeWithPython)
 {
     struct Mapping
     {

@@ -7,6 +7,7 @@
 
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/CStepperRampProfile.h"
+#include "io/IOPI/CStepperRampStrategyCalculatedRamp.h"
 #include "io/UHD/CStepperCmdCalibrate.h"
 #include "io/UHD/CStepperCmdComposite.h"
 #include "io/UHD/CStepperCmdExecutorMove.h"
@@ -408,13 +409,18 @@ TEST_F(UHDStepperCmdRunnerTest, DurationsComeFromTheProfileOrADryRunAgainstTheWi
     EXPECT_EQ(profiled.getMotionDuration(), profile.getStepValue(3));
     // Beyond the profile every further step takes as long as its last one; a distance beyond
     // 32 bits saturates.
-    UHD::CStepperCmdMove far(nullptr, &stepperA, ramp, 25, &position, &profile);
-    EXPECT_EQ(far.getMotionDuration(),
-              profile.getStepValue(10) + 10 * (profile.getStepValue(10) - profile.getStepValue(9)));
+    auto* accelerating = new IOPI::CStepperRampStrategyCalculatedRamp();
+    accelerating->setSpeeds(400, 100);
+    IOPI::CStepperRampProfile rampProfile;
+    rampProfile.calculate(IOPI::IStepperRampStrategyPtr(accelerating), 10);
+    const int32_t lastStep = rampProfile.getStepValue(10) - rampProfile.getStepValue(9);
+    ASSERT_GT(lastStep, 0);
+    UHD::CStepperCmdMove far(nullptr, &stepperA, ramp, 25, &position, &rampProfile);
+    EXPECT_EQ(far.getMotionDuration(), rampProfile.getStepValue(10) + 10 * lastStep);
     position = -10;
-    UHD::CStepperCmdMove farthest(nullptr, &stepperA, ramp, INT32_MAX, &position, &profile);
+    UHD::CStepperCmdMove farthest(nullptr, &stepperA, ramp, INT32_MAX, &position, &rampProfile);
     EXPECT_EQ(farthest.getDistance(), INT32_MAX);
-    EXPECT_GT(farthest.getMotionDuration(), far.getMotionDuration());
+    EXPECT_EQ(farthest.getMotionDuration(), INT32_MAX);
     position = 5;
     EXPECT_EQ(up.getTriggerValue(), 20000);
 
