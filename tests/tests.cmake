@@ -11,3 +11,12 @@ if(T52_XVFB_RUN AND TARGET t52sim)
   set_tests_properties(WindowCloseEndsTheMachine PROPERTIES LABELS "system;x11" TIMEOUT 120 RUN_SERIAL TRUE
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endif()
+
+# The sewing of the shipped stitch patterns uses the plot tool's sewing and drawing, and runs
+# the tool itself.
+if(TARGET t52stitchplot)
+  target_sources(${tgt} PRIVATE ${CMAKE_SOURCE_DIR}/tools/stitches/StitchPlot.cpp)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/tools/stitches/StitchPlot.cpp
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  add_dependencies(${tgt} t52stitchplot)
+endif()

@@ -300,9 +300,11 @@ bool CSegment::createRepeatControlLinks()
         const auto value =
             static_cast<int32_t>(values::numberOr(count->getValue(PARI::TEMP, true), 0.0));
         const auto max = static_cast<int32_t>(values::numberOr(count->getMax(), 9999.0));
+        // The remainder counts the passes left, this one included, down to 1 (where the
+        // counted condition is done), as a change of the count keeps it in 1..count: starting
+        // it one lower would sew a count of n n - 1 times (and a count of 1 twice).
         const PARI::CParameterHandle remainder(new PARI::CParameter(
-            PARI::SEW_SEGMENT_REPEAT_REMAINDER,
-            new PARI::CVariant(static_cast<int32_t>(value > 0 ? value - 1 : value)),
+            PARI::SEW_SEGMENT_REPEAT_REMAINDER, new PARI::CVariant(value),
             new PARI::CVariant(static_cast<int32_t>(0)), new PARI::CVariant(max)));
         addStateOutputLink(PARI::SEW_SEGMENT_REPEAT_REMAINDER, new CControlLink(remainder));
         m_lastRepeatCount = PARI::CParameterHandle(PARI::CParameter::clone(count.get()));

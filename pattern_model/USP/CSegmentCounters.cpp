@@ -10,8 +10,10 @@
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "pattern_model/USP/CConstantOperation.h"
 #include "pattern_model/USP/CElementPointer.h"
 #include "pattern_model/USP/COperandMap.h"
+#include "pattern_model/USP/CProductOperation.h"
 #include "pattern_model/USP/CSegment.h"
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IParameterNotifier.h"
@@ -612,6 +614,13 @@ bool CSegment::prepareForProcessing()
         return true;
     }
     createMirrorScalerXOperand();
+    // The width operand was made with the link builders, before the segment had its X scaler:
+    // made again on the scaler, it gives a segment that takes this one's X extent its width.
+    if (!hasReferenceX())
+    {
+        m_widthOperand =
+            new CProductOperation(m_scalerX, new CConstantOperation(m_boundingRect.getWidth()));
+    }
     IOperandPtr sewable;
     getEffectiveStateOutputOperand(sewable, PARI::SEW_RANGE_SEWABLE);
     if (!sewable.isNull())

@@ -10,6 +10,7 @@
 #include "pattern_model/USP/COperandMap.h"
 #include "pattern_model/USP/CPropertyOperation.h"
 #include "pattern_model/USP/CRepeatConditionCountedDescending.h"
+#include "pattern_model/USP/CWidthOfOperation.h"
 #include "pattern_model/USP/IParameterNotifier.h"
 #include "pattern_model/tests/USPLevelSupport.h"
 #include "pattern_model/tests/USPProcessingSupport.h"
@@ -63,10 +64,11 @@ TEST_F(SegmentControlLinksTest, RepeatCountedSegmentIsReadyToSewAndTakenDownComp
         << ::testing::PrintToString(errors.reports);
     const USP::IOperandPtr remainder = output(s, PARI::SEW_SEGMENT_REPEAT_REMAINDER);
     ASSERT_FALSE(remainder.isNull());
-    EXPECT_EQ(remainder->getParameter()->getValue(PARI::TEMP, true)->getLong(), 2);
+    // All three passes are still to be sewn: the counted condition ends at 1.
+    EXPECT_EQ(remainder->getParameter()->getValue(PARI::TEMP, true)->getLong(), 3);
     EXPECT_EQ(remainder->getParameter()->getMax()->getLong(), 50);
     EXPECT_EQ(s->getRepeatCount(), 3);
-    EXPECT_EQ(s->getRepeatRemainder(), 2);
+    EXPECT_EQ(s->getRepeatRemainder(), 3);
     USP::IRepeatConditionPtr condition;
     s->getMyRepeatCondition(condition);
     EXPECT_NE(dynamic_cast<USP::CRepeatConditionCountedDescending*>(condition.get()), nullptr);
@@ -174,4 +176,31 @@ TEST_F(SegmentControlLinksTest, ProcessedSegmentShowsItsOwnOffsetOnTheInput)
     EXPECT_TRUE(s->traceIfInvalid());
     EXPECT_FLOAT_EQ(offset->getParameter()->getValue(PARI::TEMP, true)->getFloat(), 0.25F);
     EXPECT_TRUE(s->removeControlLinks());
+}
+
+// A segment that takes another one's X extent gets that segment's width once both are prepared
+// for sewing in single mode, when the X scaler the width is measured with exists.
+TEST_F(SegmentControlLinksTest, ReferencedExtentIsTheOtherSegmentsWidthOncePrepared)
+{
+    USP::CSegment* first = addSegment("A"); // X at 1, 2, 3: the rectangle [0, 3]
+    USP::CSegment* second = addSegment("B");
+    USP::CElementPointer at(root.get(), false);
+    at.setIndices(0, 0, -1);
+    second->setRefOffX(new USP::CPropertyOperation(at, PARI::SEW_SEGMENT_OFFSET_X));
+    second->setRefExtX(new USP::CWidthOfOperation(at));
+    root->initialize();
+    ASSERT_TRUE(p->calculateExtents());
+    for (USP::CSegment* s : {first, second})
+    {
+        ASSERT_TRUE(s->createControlLinks()) << ::testing::PrintToString(errors.reports);
+        ASSERT_TRUE(s->prepareForProcessing()) << ::testing::PrintToString(errors.reports);
+    }
+    double width = 0.0;
+    ASSERT_TRUE(first->getWidth(width));
+    EXPECT_DOUBLE_EQ(width, 3.0);
+    double extent = 0.0;
+    ASSERT_TRUE(second->getRefExtX()->evaluate(&extent));
+    EXPECT_DOUBLE_EQ(extent, 3.0);
+    EXPECT_TRUE(second->removeControlLinks());
+    EXPECT_TRUE(first->removeControlLinks());
 }

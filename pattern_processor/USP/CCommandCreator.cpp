@@ -555,7 +555,7 @@ void CCommandCreator::getNext(CCommandPtr& out, bool silent, bool updating)
     // 5. Concatenation stitch.
     bool concatenationMade = false;
     if (m_pattern != nullptr && !m_concatPending && isAction && isInLastSegment() &&
-        !(m_segment != nullptr && m_segment->isRepeatable() && m_segment->needsAnotherRepeat()))
+        !(m_segment != nullptr && m_segment->isRepeatable() && m_segment->needsRepeat()))
     {
         bool isLast = false;
         if (finalize)

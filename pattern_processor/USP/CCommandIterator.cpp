@@ -407,7 +407,7 @@ AElement* Iterator::advance(bool silent)
             if (!repeatsFrozen())
             {
                 const bool again =
-                    m_followRepeats && element->isRepeatable() && element->needsAnotherRepeat();
+                    m_followRepeats && element->isRepeatable() && element->needsRepeat();
                 if (again && !(level == AElement::TYPE_PATTERN && combinationMode))
                 {
                     stopped = true;
@@ -459,12 +459,12 @@ AElement* Iterator::advance(bool silent)
         }
         if (!silent)
         {
+            // Through the element, which also counts the pass where its counters ask for it.
             for (AElement* element : collected)
             {
-                IRepeatConditionPtr condition = repeatCondition(element);
-                if (!condition.isNull())
+                if (element != nullptr)
                 {
-                    condition->update();
+                    element->updateRepeatCondition();
                 }
             }
         }

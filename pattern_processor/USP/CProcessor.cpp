@@ -8,6 +8,7 @@
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/CCombination.h"
 #include "pattern_model/USP/CMachineControlLink.h"
 #include "pattern_model/USP/CUspManager.h"
 #include "pattern_model/USP/IErrorHandler.h"
@@ -213,11 +214,21 @@ bool CProcessor::setCombination(AElementPtr combination)
     bool initialised = false;
     if (!combination.isNull())
     {
-        PARI::CParameterIdSet keys;
-        acquireMachineControlInputKeys(keys);
-        combination->setMachineControlInputKeys(keys);
-        acquireMachineStateOutputKeys(keys);
-        combination->setMachineStateOutputKeys(keys);
+        // The tree reads the machine's settings (needle range, mode, snapshot mode ...) through
+        // these very links, which is why they forget their observers with every combination.
+        if (auto* root = dynamic_cast<CCombination*>(combination.get()))
+        {
+            root->setMachineControlInputs(m_machineControlInputs);
+            root->setMachineStateOutputs(m_machineStateOutputs);
+        }
+        else
+        {
+            PARI::CParameterIdSet keys;
+            acquireMachineControlInputKeys(keys);
+            combination->setMachineControlInputKeys(keys);
+            acquireMachineStateOutputKeys(keys);
+            combination->setMachineStateOutputKeys(keys);
+        }
         if (!combination->checkTree(true, false))
         {
             return false;

@@ -30,6 +30,7 @@ OMReactive::~OMReactive()
 void OMReactive::setThread(OMThread* thread)
 {
     m_thread.store(thread);
+    onThreadSet(thread);
 }
 
 bool OMReactive::startBehavior()

@@ -36,8 +36,10 @@ public:
     OMReactive(const OMReactive&) = delete;
     OMReactive& operator=(const OMReactive&) = delete;
 
-    // Binds (or moves) the reactive to a thread; later sends go there.
-    virtual void setThread(OMThread* thread);
+    // Binds (or moves) the reactive to a thread; later sends go there. Not virtual, so that a
+    // derived class may have a setThread of its own (a different answer); a class that must
+    // follow the binding overrides onThreadSet.
+    void setThread(OMThread* thread);
     OMThread* getThread() const { return m_thread.load(); }
 
     // Enters the default states; false when already started or ended.
@@ -82,6 +84,9 @@ public:
     uint32_t getRefusedTimeouts() const { return m_refusedTimeouts.load(); }
 
 protected:
+    // Called by setThread after the binding, on the calling thread.
+    virtual void onThreadSet(OMThread* /*thread*/) {}
+
     // The take-event hook: called for every event (not timeouts) in the reactive's step. The
     // default offers it to the states; returns whether anybody took it.
     virtual bool takeEvent(OMEvent& event);

@@ -32,9 +32,8 @@ CObservableReactive::~CObservableReactive()
         registry->removeReactive(this);
 }
 
-void CObservableReactive::setThread(OMThread* thread)
+void CObservableReactive::onThreadSet(OMThread* thread)
 {
-    OMReactive::setThread(thread);
     m_threadId.store(thread != nullptr ? thread->getOsId() : 0);
     std::lock_guard<std::mutex> lock(m_nameMutex);
     if (!m_hasName)

@@ -28,7 +28,6 @@ public:
     explicit CObservableReactive(const char* name);
     ~CObservableReactive() override;
 
-    void setThread(OMThread* thread) override;
     bool startBehavior() override;
 
     // Thread id, name, then the current leaf state's type name or "not started".
@@ -40,6 +39,9 @@ public:
     bool isObservedStarted() const { return m_started.load(); }
     // The type name of the active leaf state ("class NS::Name_State"), or "not started".
     std::string getStateTypeName() const;
+
+protected:
+    void onThreadSet(OMThread* thread) override;
 
 private:
     std::atomic<bool> m_started{false};

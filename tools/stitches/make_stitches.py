@@ -18,6 +18,9 @@ file back byte for byte. Every pattern carries its four change offsets and the s
 properties that processing would otherwise add with a warning; every segment its offset and
 scales (a segment referenced in X takes them from the segment it refers to). Values are checked
 against the type of their key in parameters/PARI/ParameterKeys.def.
+
+Patterns are given as the needle positions they sew (see "the patterns" below); the script turns
+them into actions of X and Y steps. `build/t52stitchplot` draws what the processor makes of them.
 """
 import os
 import re
@@ -255,8 +258,8 @@ def segment(x, s, pattern_index):
                 x.collection('OperandMap', [0], entry)
             x.complex('RefProperty', 'OperandMap', scale_map)
         property_set(x, 'Property', s.props)
-        if len(s.actions) < 2:
-            raise SystemExit('segment %s needs at least two actions' % s.title)
+        if len(s.actions) < 3:
+            raise SystemExit('segment %s needs at least three actions' % s.title)
         x.collection('Child', s.actions, lambda a: action(x, a))
     x.complex('Element', 'Segment', body)
 
@@ -324,101 +327,173 @@ def folder_catalog_text(folder_id, entries):
 
 
 # ---- the patterns ------------------------------------------------------------------------
+#
+# A segment is written as the needle positions it sews. Its actions hold steps: the first
+# action moves the needle from the centre to the first position without feed, each further one
+# steps to the next position and feeds the fabric, and the last one brings the needle back to
+# the centre and feeds the fabric on to whatever follows (the segment's next pass or the next
+# segment). The processor sews the first and the last action of a segment as skips: the last
+# one and the next segment's first one make one stitch, at the next segment's first position.
+# So every position given here is a stitch, and every segment ends at X 0 as the processor
+# expects. A pattern's X range is centred on the needle's centre, so the processor puts every
+# position where it is written.
 
-def bartack(title):
-    return Segment(title, [(-2.0, 0.0), (2.0, 0.0)], [count('SEW_SEGMENT_REPEAT_COUNT', 4)])
+CUT = 0.37  # the cutting space between the two beads of a buttonhole (the key's default)
 
 
-def buttonhole(mode, title):
-    main_props = [flag('SEW_SEGMENT_CHANGE', False)]
+def stitched(title, first_x, stitches, exit_y, props=(), ref_to=None):
+    """first_x: the first position; stitches: (x, feed to it); exit_y: the feed after the
+    last position."""
+    actions = [(first_x, 0.0)]
+    x = first_x
+    for next_x, feed in stitches:
+        actions.append((round(next_x - x, 6), feed))
+        x = next_x
+    actions.append((round(-x, 6), exit_y))
+    return Segment(title, actions, props, ref_to)
+
+
+def zigzag(first, other, feed, stitches):
+    """Stitches swinging between two positions, the segment having started at first."""
+    return [(other if i % 2 == 0 else first, feed) for i in range(stitches)]
+
+
+BARTACK_STITCHES = 5
+BARTACK_FEED = 0.1
+
+
+def bartack(title, start, exit_feed):
+    """A dense zigzag over both beads from one outer edge (start) to the other."""
+    return stitched(title, start, zigzag(start, -start, BARTACK_FEED, BARTACK_STITCHES),
+                    exit_feed)
+
+
+def bead(title, outer, inner, feed, props=(), ref_to=None):
+    """Two stitch pairs between the bead's outer and inner edge, fed in the direction of the
+    feed's sign."""
+    return stitched(title, outer, zigzag(outer, inner, feed, 3), feed, props, ref_to)
+
+
+# Each length-control mode gets its own buttonhole: bead width, stitch feed and what ends a
+# bead. Replays carry the amount they replay: passes (stitch counter) or millimetres.
+BUTTONHOLES = {
+    2: ('Buttonhole stitch counter', 2.0, 0.2),
+    3: ('Buttonhole stitch counter replay', 1.75, 0.25),
+    4: ('Buttonhole manual', 2.5, 0.2),
+    5: ('Buttonhole length measured', 2.25, 0.15),
+    6: ('Buttonhole millimetre counter', 2.0, 0.3),
+    7: ('Buttonhole millimetre counter replay', 1.5, 0.2),
+}
+REPLAYED_PASSES = 14
+REPLAYED_LENGTH = 12.0
+
+
+def buttonhole(mode):
+    """A bar tack, the left bead sewn forward (the main segment, whose length the mode
+    controls), the bar tack at the far end where the seam turns, and the right bead sewn back
+    on the other side of the cut to the first bar tack."""
+    title, width, feed = BUTTONHOLES[mode]
+    inner = CUT / 2
+    change = flag('SEW_SEGMENT_CHANGE', False)
     if mode in (2, 3):
-        main_props += [flag('SEW_STITCH_COUNTER_IS_ACTIVE'),
-                       count('SEW_STITCH_COUNTER_AMOUNT', 0, 2000)]
+        left = [change, flag('SEW_STITCH_COUNTER_IS_ACTIVE'),
+                count('SEW_STITCH_COUNTER_AMOUNT', REPLAYED_PASSES if mode == 3 else 0, 2000)]
+        right = list(left) if mode == 3 else [change]
     elif mode == 4:
-        main_props += [count('SEW_BREAK_AT_END', 1, 1)]
+        left = [change, count('SEW_BREAK_AT_END', 1, 1)]
+        right = [change]
     elif mode == 5:
-        main_props += [flag('SEW_LMS_IS_ACTIVE'), real('SEW_LMS_CURRENT_LENGTH', 0, 0, 1000)]
+        left = [change, flag('SEW_LMS_IS_ACTIVE'), real('SEW_LMS_CURRENT_LENGTH', 0, 0, 1000)]
+        right = [change]
     else:
-        main_props += [flag('SEW_MM_COUNTER_IS_ACTIVE'), real('SEW_MM_COUNTER_AMOUNT', 0, 0, 1000)]
-    main = Segment('Bead', [(-2.0, 0.35), (-0.5, 0.35)], main_props)
-    finish = (Segment('Bartack', [(0.5, 0.0), (2.0, 0.0)], [count('SEW_SEGMENT_REPEAT_COUNT', 4)],
-                      ref_to=1) if mode == 5 else bartack('Bartack'))
-    return Entry(None, title, [Pattern(title, [bartack('Bartack'), main, finish])],
-                 [count('SEW_LENGTH_CONTROL_MODE', mode, 7)])
+        amount = REPLAYED_LENGTH if mode == 7 else 0.0
+        left = [change, flag('SEW_MM_COUNTER_IS_ACTIVE'),
+                real('SEW_MM_COUNTER_AMOUNT', amount, -1000, 1000)]
+        # Sewn backwards, the right bead counts its length downwards.
+        right = [change, flag('SEW_MM_COUNTER_IS_ACTIVE'),
+                 real('SEW_MM_COUNTER_AMOUNT', -amount, -1000, 1000)] if mode == 7 else [change]
+    segments = [
+        bartack('Bar tack', width, feed),
+        bead('Left bead', -width, -inner, feed, left),
+        # Where the seam turns: the right bead is sewn backwards, from beside the left bead's
+        # last stitch.
+        bartack('Bar tack', -width, -(BARTACK_STITCHES * BARTACK_FEED + feed)),
+        # In the length-measured buttonhole the right bead takes the left bead's X offset,
+        # X extent and X scale.
+        bead('Right bead', width, inner, -feed, right, ref_to=1 if mode == 5 else None),
+    ]
+    return Entry(None, title, [Pattern(title, segments, [
+        real('SEW_PATTERN_CUTTING_SPACE_WIDTH', CUT, 0, 10)])],
+        [count('SEW_LENGTH_CONTROL_MODE', mode, 7)])
 
 
-def tapered_buttonhole(title):
-    """A buttonhole whose bead is sewn between a tapered start and a tapered end, its length set
-    by hand (length-control mode 4)."""
-    bead = Segment('Bead', [(-2.0, 0.35), (-0.5, 0.35)], [
-        flag('SEW_SEGMENT_CHANGE', False), count('SEW_BREAK_AT_END', 1, 1)])
-    segments = [taper('Taper in', 30), bead, taper('Taper out', -30)]
+def tapered_satin(title, angle, main_props, props=()):
+    """A satin whose width grows from nothing over the intro, stays over the main part and
+    shrinks to nothing over the finish; the intro and finish lengths follow from the tapering
+    angle, the main part's from the pattern's length."""
+    def satin(segment_title, segment_props):
+        return stitched(segment_title, -2.5, zigzag(-2.5, 2.5, 0.3, 3), 0.3, segment_props)
+    centre = real('SEW_SEGMENT_TAPERING_CENTER_LINE_POSITION', 0, -1, 1)
+    segments = [
+        satin('Taper in', [real('SEW_SEGMENT_LENGTH', 5, 0, 10000),
+                           real('SEW_SEGMENT_TAPERING_ANGLE', angle, -89, 89), centre]),
+        # The main part keeps its full width: its tapering angle is 0.
+        satin('Satin', [real('SEW_SEGMENT_LENGTH', 30, 0, 10000),
+                        real('SEW_SEGMENT_TAPERING_ANGLE', 0, -89, 89), centre] + main_props),
+        satin('Taper out', [real('SEW_SEGMENT_LENGTH', 5, 0, 10000),
+                            real('SEW_SEGMENT_TAPERING_ANGLE', -angle, -89, 89), centre]),
+    ]
     return Entry(None, title, [Pattern(title, segments, [
         flag('SEW_TAPERING_IS_ACTIVE'),
         real('SEW_PATTERN_TAPERING_CENTER_LINE_POSITION', 0, -1, 1),
-        real('SEW_PATTERN_TAPERING_ANGLE', 30, 1, 89),
-        real('SEW_PATTERN_TAPERING_LENGTH', 20, 0, 10000)])],
-        [count('SEW_LENGTH_CONTROL_MODE', 4, 7)])
+        real('SEW_PATTERN_TAPERING_ANGLE', angle, 1, 89),
+        real('SEW_PATTERN_TAPERING_LENGTH', 40, 0, 10000)])], props)
 
 
 def letter_a():
+    """An A sewn from the left foot to the apex, down to the right foot, back to the bar and
+    across it. Forward feed runs from the apex towards the feet: the strokes towards the apex
+    are sewn with reverse feed."""
     return Pattern('A', [
-        Segment('Left stroke', [(-1.5, 0.0), (-1.0, 0.8), (-0.5, 0.8), (0.0, 0.8)],
-                [count('SEW_SEGMENT_REPEAT_COUNT', 1)]),
-        Segment('Right stroke', [(0.5, -0.8), (1.0, -0.8), (1.5, -0.8)],
-                [count('SEW_SEGMENT_REPEAT_COUNT', 1)]),
-        Segment('Bar', [(-0.75, 1.2), (0.75, 0.0)], [count('SEW_SEGMENT_REPEAT_COUNT', 1)]),
+        stitched('Left stroke', -2.0, [(-1.6, -1.0), (-1.2, -1.0), (-0.8, -1.0), (-0.4, -1.0),
+                                       (0.0, -1.0)], 1.0),
+        stitched('Right stroke', 0.4, [(0.8, 1.0), (1.2, 1.0), (1.6, 1.0), (2.0, 1.0)], -1.0),
+        stitched('Bar', 1.6, [(1.2, -1.0), (0.4, 0.0), (-0.4, 0.0), (-1.2, 0.0)], 0.0),
     ], [flag('SEW_PATTERN_IS_ALPHABET_TYPE'), count('SEW_PATTERN_ASCII_VALUE', 65, 255),
         real('SEW_BASELINE_POSITION', 0, -10, 10)])
 
 
 def connecting():
+    """Three long straight stitches that carry the seam from one pattern to the next."""
     return Pattern('Connecting stitch', [
-        Segment('Connect', [(0.0, 1.0), (0.0, 1.0)], [flag('SEW_SEGMENT_CHANGE', False)])],
+        stitched('Connect', 0.0, [(0.0, 3.0), (0.0, 3.0)], 3.0)],
         [count('SEW_PATTERN_TYPE', 44, 100)])
 
 
 def securing():
+    """Short stitches forward, back over them and forward again, on the spot."""
     return Pattern('Securing stitches', [
-        Segment('Secure', [(0.0, 0.5), (0.0, -0.5)], [count('SEW_SEGMENT_REPEAT_COUNT', 4)])],
+        stitched('Secure', 0.0, [(0.0, 0.5), (0.0, 0.5), (0.0, -0.5), (0.0, -0.5), (0.0, 0.5),
+                                 (0.0, 0.5)], 0.5, [count('SEW_SEGMENT_REPEAT_COUNT', 2)])],
         [count('SEW_PATTERN_TYPE', 31, 100), flag('SEW_INSERT_SECURING_STITCHES')])
-
-
-# The finish tapers the other way: its angle is the pattern's, negated.
-def taper(title, angle):
-    return Segment(title, [(-0.5, 0.3), (0.5, 0.3)], [
-        real('SEW_SEGMENT_LENGTH', 5, 0, 10000), real('SEW_SEGMENT_TAPERING_ANGLE', angle, -89, 89),
-        real('SEW_SEGMENT_TAPERING_CENTER_LINE_POSITION', 0, -1, 1)])
 
 
 def folders():
     return {
         'Practical': [
             Entry('1.xml', 'Straight stitch', [Pattern('Straight stitch', [
-                Segment('Run', [(0.0, 2.5), (0.0, 2.5)], [count('SEW_SEGMENT_REPEAT_COUNT', 0)])])]),
+                stitched('Run', 0.0, [(0.0, 2.5), (0.0, 2.5)], 2.5,
+                         [count('SEW_SEGMENT_REPEAT_COUNT', 0)])])]),
             Entry('2.xml', 'Zigzag', [Pattern('Zigzag', [
-                Segment('Zigzag', [(-2.5, 0.4), (2.5, 0.4, 0.125)],
-                        [count('SEW_SEGMENT_REPEAT_COUNT', 6)])])]),
+                stitched('Zigzag', -2.5, zigzag(-2.5, 2.5, 0.4, 3), 0.4,
+                         [count('SEW_SEGMENT_REPEAT_COUNT', 6)])])]),
         ],
-        'Buttonhole': [
-            buttonhole(2, 'Buttonhole stitch counter'),
-            buttonhole(3, 'Buttonhole stitch counter replay'),
-            buttonhole(4, 'Buttonhole manual'),
-            buttonhole(5, 'Buttonhole length measured'),
-            buttonhole(6, 'Buttonhole millimetre counter'),
-            buttonhole(7, 'Buttonhole millimetre counter replay'),
-            tapered_buttonhole('Tapered buttonhole'),
-        ],
+        'Buttonhole': [buttonhole(mode) for mode in sorted(BUTTONHOLES)],
         'Decorative': [
-            Entry('1.xml', 'Tapered satin', [Pattern('Tapered satin', [
-                taper('Taper in', 45),
-                Segment('Satin', [(-2.5, 0.3), (2.5, 0.3)], [
-                    real('SEW_SEGMENT_LENGTH', 30, 0, 10000), flag('SEW_SEGMENT_CHANGE', False)]),
-                taper('Taper out', -45),
-            ], [flag('SEW_TAPERING_IS_ACTIVE'),
-                real('SEW_PATTERN_TAPERING_CENTER_LINE_POSITION', 0, -1, 1),
-                real('SEW_PATTERN_TAPERING_ANGLE', 45, 1, 89),
-                real('SEW_PATTERN_TAPERING_LENGTH', 40, 0, 10000)])]),
+            tapered_satin('Tapered satin', 45, [flag('SEW_SEGMENT_CHANGE', False)]),
+            # Manual length: the main part ends when the operator says so (or at its length).
+            tapered_satin('Tapered satin, manual length', 30, [flag('SEW_SEGMENT_CHANGE', False)],
+                          [count('SEW_LENGTH_CONTROL_MODE', 4, 7)]),
         ],
         'SewAlphabets': [Entry('1.xml', 'A', [letter_a()])],
         'Utility': [
@@ -427,8 +502,11 @@ def folders():
         ],
         'Quilt': [
             Entry('1.xml', 'Stipple', [Pattern('Stipple', [
-                Segment('Run', [(0.0, 1.5), (0.5, 1.5)], [count('SEW_SEGMENT_REPEAT_COUNT', 2)]),
-                Segment('Wave', [(1.0, 1.0), (-1.0, 1.0)], [
+                stitched('Run', 0.0, [(0.0, 2.0)], 2.0, [count('SEW_SEGMENT_REPEAT_COUNT', 2)]),
+                # One wave across the seam and back, repeated until counted or changed.
+                stitched('Wave', 1.0, [(2.0, 0.5), (2.5, 0.5), (2.0, 0.5), (1.0, 0.5), (0.0, 0.5),
+                                       (-1.0, 0.5), (-2.0, 0.5), (-2.5, 0.5), (-2.0, 0.5),
+                                       (-1.0, 0.5)], 0.5, [
                     count('SEW_SEGMENT_REPEAT_COUNT', 4), flag('SEW_SEGMENT_CHANGE', False)]),
             ], [count('SEW_PATTERN_REPEAT_COUNT', 3)])]),
         ],
@@ -469,6 +547,11 @@ def main(data):
             write(os.path.join(data, 'V', 'SEW_DATA', 'INTERN_SEW_STITCHES', folder, entry.name),
                   packer_text(entry, number))
             listed.append((entry.name, number))
+        # An entry that left the table leaves its folder too.
+        folder_path = os.path.join(data, 'V', 'SEW_DATA', 'INTERN_SEW_STITCHES', folder)
+        for name in os.listdir(folder_path):
+            if name.endswith('.xml') and name not in [e[0] for e in listed]:
+                os.remove(os.path.join(folder_path, name))
         folder_id = FOLDERS[folder]
         write(os.path.join(data, 'V', 'INTERN_SEW_STITCHES%d.xml' % folder_id),
               folder_catalog_text(folder_id, listed))

@@ -1,0 +1,116 @@
+#include "ui_utilities/UICI/IUIReactive.h"
+
+#include "serialisation/TCSI/assertionFailed.h"
+#include "ui_utilities/UICI/CUIConfirmation.h"
+#include "ui_utilities/UICI/CUIThingContainer.h"
+#include "ui_utilities/UICI/UICIEvents.h"
+
+namespace UICI
+{
+
+IUIReactive::IUIReactive(OMThread* thread) : IUIReactive(thread, "UIReactive") {}
+
+IUIReactive::IUIReactive(OMThread* thread, const char* outerStateName) : OMReactive(thread)
+{
+    buildStates(outerStateName);
+}
+
+IUIReactive::~IUIReactive() = default;
+
+void IUIReactive::buildStates(const char* outerStateName)
+{
+    OMOrState& outer = root().orState(outerStateName);
+    OMLeafState& uninitialized = outer.leaf("uninitialized");
+    OMLeafState& initializing = outer.leaf("initializing");
+    OMOrState& ready = outer.orState("ready");
+    OMLeafState& initialized = ready.leaf("initialized");
+    OMLeafState& started = ready.leaf("started");
+    OMLeafState& uninitializing = outer.leaf("uninitializing");
+    m_ready = &ready;
+    m_initialized = &initialized;
+    m_started = &started;
+
+    uninitialized.on<evUICIInitialize>(
+        initializing, [this](evUICIInitialize& event) { activate(event.getHandle()); });
+    uninitialized.on<evUICITerminate>([this] {
+        terminateThings();
+        OMReactive::terminate();
+    });
+
+    initializing.on<evUICIConfirmDone>(ready);
+    initializing.on<evUICIConfirmFailed>(uninitialized);
+
+    ready.on<evUICIDeInitialize>(
+        uninitializing, [this](evUICIDeInitialize& event) { deactivate(event.getHandle()); });
+    initialized.on<evUICIStart>(started, [this] { startThings(); });
+
+    uninitializing.on<evUICIConfirmDone>(uninitialized);
+}
+
+void IUIReactive::startThings()
+{
+    if (CUIThingContainer* children = findContainer())
+        children->start();
+}
+
+void IUIReactive::terminateThings()
+{
+    if (CUIThingContainer* children = findContainer())
+        children->terminate();
+}
+
+bool IUIReactive::createThings()
+{
+    return true;
+}
+
+void IUIReactive::deInitialize(CUIConfirmationPtr handle)
+{
+    m_pendingOperation.store(eDeInitialize);
+    postToSelf(new evUICIDeInitialize(CUIConfirmation::create(handle, this)));
+}
+
+void IUIReactive::initialize(CUIConfirmationPtr handle)
+{
+    m_pendingOperation.store(eInitialize);
+    postToSelf(new evUICIInitialize(CUIConfirmation::create(handle, this)));
+}
+
+void IUIReactive::terminate()
+{
+    postToSelf(new evUICITerminate());
+}
+
+bool IUIReactive::setThread(OMThread* thread)
+{
+    OMReactive::setThread(thread);
+    if (!startBehavior())
+        return false;
+    CUIThingContainer* children = findContainer();
+    return children == nullptr || children->setThread(thread);
+}
+
+void IUIReactive::start()
+{
+    postToSelf(new evUICIStart());
+}
+
+void IUIReactive::onUIConfirmDone()
+{
+    postToSelf(new evUICIConfirmDone());
+    m_pendingOperation.store(eNone);
+}
+
+void IUIReactive::onUIConfirmFailed()
+{
+    postToSelf(new evUICIConfirmFailed());
+    m_pendingOperation.store(eNone);
+}
+
+void IUIReactive::postToSelf(OMEvent* event)
+{
+    // A refused event is disposed at once, releasing what it carries.
+    TCSI_ASSERT_TEXT(send(event), "UI event not queued");
+}
+
+} // namespace UICI
