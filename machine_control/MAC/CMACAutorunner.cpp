@@ -104,9 +104,13 @@ bool CMACAutorunner::runScript()
         return false;
     }
     auto* executer = new CMDI::CCmdExecuter();
+    // The card names the script, the machine supplies it: a script found only on the card is
+    // not taken.
     if (!executer->load(path.c_str()))
     {
         executer->terminate();
+        traceError("CMACAutorunner: autorun file " + m_fileName + ": Script \"" + m_script +
+                   "\" is not in the machine's folders or a trusted archive and is not run");
         return false;
     }
     executer->execute(nullptr, true);

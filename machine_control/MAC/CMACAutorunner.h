@@ -6,8 +6,9 @@
 // The card is outside input while scripts run with the machine's rights, so the script runs
 // only when it names one of the machine's own scripts: a relative path below drive V: (no
 // "..", drive letter or leading separator), or a member of one of the machine's script archives
-// ("startupscripts.zip|member.xml"). Any other is refused with an error trace naming the file
-// and the path; the modes of the file still apply.
+// ("startupscripts.zip|member.xml"), and only when it is there: the card's own files are never
+// taken for it. Any other is refused with an error trace naming the file and the path; the
+// modes of the file still apply.
 #pragma once
 
 #include "runtime/SYMI/ERunModes.h"

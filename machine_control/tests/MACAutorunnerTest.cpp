@@ -196,6 +196,49 @@ TEST_F(MACAutorunnerTest, TheScriptRunsOrIsRefusedWithATraceNamingFileAndPath)
               "\"..\\outside.xml\" is not one of the machine's scripts and is not run");
 }
 
+TEST_F(MACAutorunnerTest, AScriptTheMachineDoesNotHaveIsNotTakenFromTheCard)
+{
+    // The card brings the script it names: it is neither on V: nor in an archive.
+    std::ofstream(m_folder / "PC_CARD" / "AppData" / "cardscript.xml")
+        << CMDITest::script(CMDITest::step("card"), 1);
+    std::ofstream(m_folder / "PC_CARD" / "AppData" / "startup.xml")
+        << CMDITest::script(CMDITest::step("card member"), 1);
+    CMDITest::CTraceCapture traces;
+    for (const char* script : {"cardscript.xml", "startupscripts.zip|startup.xml"})
+    {
+        SCOPED_TRACE(script);
+        writeAutorun(autorunFile("Setup", "", script));
+        bool ran = true;
+        m_thread->run([&] {
+            CMACAutorunner autorunner;
+            ASSERT_TRUE(autorunner.load());
+            ran = autorunner.runScript();
+        });
+        OXF::waitAllIdle();
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(CLog::take(), "");
+        EXPECT_EQ(traces.take("CMACAutorunner"),
+                  std::string("2 CMACAutorunner: autorun file PC_CARD\\AppData\\autorun.xml: "
+                              "Script \"") +
+                      script +
+                      "\" is not in the machine's folders or a trusted archive and is not run");
+    }
+
+    // The same name on V: is the machine's own and runs.
+    std::ofstream(m_folder / "V" / "cardscript.xml")
+        << CMDITest::script(CMDITest::step("machine"), 1);
+    writeAutorun(autorunFile("Setup", "", "cardscript.xml"));
+    bool ran = false;
+    m_thread->run([&] {
+        CMACAutorunner autorunner;
+        ASSERT_TRUE(autorunner.load());
+        ran = autorunner.runScript();
+    });
+    OXF::waitAllIdle();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(CLog::take(), "machine");
+}
+
 TEST_F(MACAutorunnerTest, AuthoredFilesAreWellFormedAndLoad)
 {
     const std::string source = sourceDir();

@@ -1,5 +1,7 @@
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 
+#include "persistence/FSAI/CMemoryCard.h"
+#include "persistence/FSAI/CTrustList.h"
 #include "persistence/FSAWin32/CFileReader.h"
 #include "persistence/FSAWin32/CFileWriter.h"
 #include "persistence/FSAWin32/CWin32FileEnumerator.h"
@@ -9,7 +11,10 @@
 #include "platform/win/WinPath.h"
 #include "serialisation/TCSI/CTraceZone.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,6 +24,35 @@ namespace FSAWin32
 namespace
 {
 TCSI::CTraceZone g_fsaWin32Zone("FSAWin32", TCSI::eWarning);
+
+void fsaWin32Error(const std::string& text)
+{
+    if (g_fsaWin32Zone.isEnabled(TCSI::eError))
+    {
+        RcPtr<BTI::ITypedWriter> trace;
+        g_fsaWin32Zone.getWriter(trace, TCSI::eError, TCSI::eDefault);
+        trace->write(text);
+    }
+}
+
+// What the operator must know although nobody traces: at error level and on the error output.
+void fsaWin32Alarm(const std::string& text)
+{
+    fsaWin32Error(text);
+    std::fprintf(stderr, "t52sim: %s\n", text.c_str());
+}
+
+// The trust list is changed by hand only: no write, rename or deletion reaches it.
+bool fsaWin32Protected(const std::string& path, const char* what)
+{
+    if (!FSAI::CTrustList::isTrustList(path))
+        return false;
+    const std::string text = std::string(what) + " '" + path +
+                             "' refused: " + FSAI::CTrustList::FILE_NAME + " is the machine's own";
+    WinFiles::setLastError(text);
+    fsaWin32Error(text);
+    return true;
+}
 } // namespace
 
 CFileAccessFactory::CFileAccessFactory()
@@ -56,23 +90,30 @@ void CFileAccessFactory::chooseCurrentFolder()
         std::fclose(probe);
         return;
     }
-    useTemporaryCopy(dataFolder);
+    useTemporaryCopy(dataFolder, baseName);
 }
 
-void CFileAccessFactory::useTemporaryCopy(const std::string& dataFolder)
+void CFileAccessFactory::useTemporaryCopy(const std::string& dataFolder,
+                                          const std::string& programName)
 {
-    std::string temp = WinFolders::getTempFolder();
-    if (g_fsaWin32Zone.isEnabled(TCSI::eWarning))
-    {
-        RcPtr<BTI::ITypedWriter> trace;
-        g_fsaWin32Zone.getWriter(trace, TCSI::eWarning, TCSI::eDefault);
-        trace->write("data folder not writable, working in a copy in ").write(temp);
-    }
-    if (temp.empty())
-        return;
-    while (temp.size() > 1 && (temp.back() == '/' || temp.back() == '\\'))
-        temp.pop_back();
+    // A folder of its own for this run, which nobody else can have put files or links in: a
+    // shared name in the temporary folder would let anyone plant what the machine then runs
+    // or writes through.
+    const std::string temp = WinFolders::getTempFolder();
     WinFiles::createFolder(temp);
+    std::string folder =
+        WinPath::toHost(temp) + "/" + (programName.empty() ? "t52" : programName) + ".XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr)
+    {
+        fsaWin32Alarm("the data folder " + dataFolder +
+                      " cannot be written and no private folder can be made in " + temp + ": " +
+                      std::strerror(errno));
+        return;
+    }
+    fsaWin32Alarm("the data folder " + dataFolder + " cannot be written; this run works in " +
+                  folder +
+                  ", a private copy made for it, and what it writes there is not "
+                  "used by the next start");
 
     WinFindFile find(dataFolder + "\\*");
     for (int retry = 0; retry < 10 && !find.hasEntry(); ++retry)
@@ -82,24 +123,24 @@ void CFileAccessFactory::useTemporaryCopy(const std::string& dataFolder)
         const WinFindData& entry = find.entry();
         if (entry.isFolder)
             continue;
-        const std::string copy = temp + "\\" + entry.name;
-        // A copy from an earlier run holds what the machine wrote since (EEPROM image,
-        // archives, catalog): it is kept, only missing files are copied.
-        if (WinFiles::exists(copy))
-            continue;
+        const std::string copy = folder + "/" + entry.name;
         WinFiles::copyFile(dataFolder + "\\" + entry.name, copy, true);
         WinFiles::setReadOnly(copy, false);
     }
-    WinFolders::setCurrentFolder(temp);
+    WinFolders::setCurrentFolder(folder);
 }
 
 bool CFileAccessFactory::deleteFile(const std::string& path)
 {
+    if (fsaWin32Protected(path, "deleting"))
+        return false;
     return WinFiles::deleteFile(path);
 }
 
 bool CFileAccessFactory::moveFile(const std::string& from, const std::string& to)
 {
+    if (fsaWin32Protected(from, "renaming") || fsaWin32Protected(to, "renaming onto"))
+        return false;
     if (!WinFiles::moveFile(from, to))
         return false;
     // The rename itself survives a power cut only once the folder holding the new name is on
@@ -120,6 +161,8 @@ bool CFileAccessFactory::moveFile(const std::string& from, const std::string& to
 
 bool CFileAccessFactory::replaceFile(const std::string& from, const std::string& to)
 {
+    if (fsaWin32Protected(from, "renaming") || fsaWin32Protected(to, "replacing"))
+        return false;
     return WinFiles::replaceFile(from, to);
 }
 
@@ -149,12 +192,18 @@ void CFileAccessFactory::createFileEnumerator(RcHandle<FSAI::IFileEnumerator>& o
 
 FSAI::IReader* CFileAccessFactory::createReader(bool /*withFolder*/, const std::string& path)
 {
+    // A card's file is read only as a regular file reached without a link.
+    const std::string card = FSAI::CMemoryCard::cardOf(path);
+    if (!card.empty())
+        return new CFileReader(WinFiles::openRegularStream(card, path));
     return new CFileReader(path);
 }
 
 FSAI::IWriter* CFileAccessFactory::createWriter(bool /*withFolder*/, const std::string& path,
                                                 bool truncate)
 {
+    if (fsaWin32Protected(path, "writing"))
+        return new CFileWriter();
     return new CFileWriter(path, truncate);
 }
 

@@ -1,9 +1,11 @@
 // The host's file access factory. Its construction chooses the process's current folder once:
 // a folder named after the program in the shared application-data folder when there is one,
 // else the data folder "AppData" beside the program when it can be written (proved by the probe
-// file "checkreadwrite.txt"), else a copy of that folder's plain files in the temporary folder
-// (only the files missing there: a copy from an earlier run keeps what the machine wrote since).
-// Afterwards it keeps no state and serves any thread.
+// file "checkreadwrite.txt"), else a copy of that folder's plain files in a private folder made
+// for this run in the temporary folder (reported as an error: nothing written there is kept for
+// the next start). Afterwards it keeps no state and serves any thread. Files on a memory card
+// are read only as regular files reached without a link, and the trust list is never written,
+// renamed or deleted.
 #pragma once
 
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -28,7 +30,7 @@ public:
 
 private:
     void chooseCurrentFolder();
-    void useTemporaryCopy(const std::string& dataFolder);
+    void useTemporaryCopy(const std::string& dataFolder, const std::string& programName);
 };
 
 } // namespace FSAWin32

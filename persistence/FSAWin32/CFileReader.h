@@ -15,6 +15,8 @@ class CFileReader : public FSAI::IReader
 {
 public:
     explicit CFileReader(const std::string& path);
+    // Takes a stream opened elsewhere (null: never ok) and closes it.
+    explicit CFileReader(FILE* file) : m_file(file), m_ok(file != nullptr) {}
     ~CFileReader() override;
 
     int tell() override;

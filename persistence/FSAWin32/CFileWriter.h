@@ -17,6 +17,8 @@ class CFileWriter : public FSAI::IWriter
 {
 public:
     CFileWriter(const std::string& path, bool truncate);
+    // A writer on no file: never ok (a refused file).
+    CFileWriter() = default;
     ~CFileWriter() override;
 
     int tell() override;

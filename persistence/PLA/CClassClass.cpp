@@ -1,12 +1,17 @@
 #include "persistence/PLA/CClassClass.h"
 
+#include "persistence/FSAI/CMemoryCard.h"
+#include "persistence/FSAI/CTrustList.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAI/IArchiveAccess.h"
 #include "persistence/PLA/CClassClassInputStreamer.h"
 #include "persistence/PLA/CClassClassOutputStreamer.h"
 #include "persistence/PLA/CDeflateBufferWriter.h"
 #include "persistence/PLA/CInflateBufferReader.h"
+#include "persistence/PLA/PLATraceZone.h"
 #include "persistence/PLAI/IInstanceUpdateOperator.h"
+#include "serialisation/SERI/CBufferedFileReader.h"
+#include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CTextFileInput.h"
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/SERI/IComplexTypeFactory.h"
@@ -25,6 +30,19 @@ namespace PLA
 namespace
 {
 std::atomic<const std::vector<CClassClass*>*> s_registeredCatalog{nullptr};
+
+// Reads a card's import file when its digest is listed in the trust list; otherwise it stays on
+// the card, reported with its name and digest, and the machine keeps its stored object.
+bool takeCardImport(const std::string& cardName, std::string& bytes)
+{
+    std::string digest;
+    std::string error;
+    if (FSAI::CTrustList::readTrusted(cardName, SERI::CBufferedFileReader::WHOLE_FILE_LIMIT, bytes,
+                                      digest, error))
+        return true;
+    reportRefusedImport("import file " + error + ", left on the card; the stored object is kept");
+    return false;
+}
 } // namespace
 
 CClassClass::CClassClass(SERI::IComplexTypeFactory* creator, uint16_t clsId,
@@ -151,10 +169,15 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
     if (!underLocation.empty() && underLocation.back() != '\\')
         underLocation += '\\';
     underLocation += file;
+    // A card's file replaces the machine's object only when the machine trusts its digest; its
+    // bytes are read once, so the ones checked are the ones imported.
+    const std::string cardName = FSAI::CMemoryCard::importName(baseName);
     std::string found;
-    for (const std::string& candidate : {underLocation, "PC_CARD\\AppData\\" + baseName, baseName})
+    std::string cardBytes;
+    for (const std::string& candidate : {underLocation, cardName, baseName})
     {
-        if (files->exists(candidate))
+        if (files->exists(candidate) &&
+            (candidate != cardName || takeCardImport(cardName, cardBytes)))
         {
             found = candidate;
             break;
@@ -165,7 +188,13 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
 
     bool ok = false;
     {
-        SERI::CTextFileInput input(found, "", 2, false);
+        const SERI::CStreamFileScope scope(found);
+        SERI::CTextFileInput input(
+            found == cardName
+                ? RcPtr<BTI::ITypedReader>(new SERI::CStringBufferReader(
+                      cardBytes.data(), static_cast<int>(cardBytes.size())))
+                : RcPtr<BTI::ITypedReader>(new SERI::CBufferedFileReader(found, "", 2, false)),
+            2);
         if (!input.isOk())
             return false;
         input.readComplexType(*object);

@@ -1,5 +1,7 @@
 #include "persistence/PLA/CZIPImport.h"
 
+#include "persistence/FSAI/CMemoryCard.h"
+#include "persistence/FSAI/CTrustList.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/PLA/CZIPDirectory.h"
 #include "persistence/PLA/CZIPFileSource.h"
@@ -7,12 +9,8 @@
 #include "serialisation/SERI/SERIUtilities.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
-#include <cctype>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace PLA
@@ -127,75 +125,6 @@ bool zipImportCheck(FSAI::IAbstractFactory& factory, const std::string& name,
     return true;
 }
 
-// The SHA-256 of the file in lower-case hex; empty when it cannot be read whole.
-std::string zipImportDigest(FSAI::IAbstractFactory& factory, const std::string& name)
-{
-    std::unique_ptr<FSAI::IReader> file = zipImportOpen(factory, name);
-    if (!file)
-        return std::string();
-    const int size = zipImportSize(*file);
-    if (size < 0)
-        return std::string();
-    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
-        return std::string();
-    if (!zipImportChunks(*file, size, [&](const char* data, int count) {
-            return EVP_DigestUpdate(context.get(), data, static_cast<size_t>(count)) == 1;
-        }))
-        return std::string();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
-        return std::string();
-    static const char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned int i = 0; i < length; ++i)
-    {
-        text += kHex[digest[i] >> 4];
-        text += kHex[digest[i] & 0x0f];
-    }
-    return text;
-}
-
-// The digests of the trust list in the machine's own folder: the first word of every line that
-// is not empty and not a comment ("#"), taken in lower case. A missing list trusts nothing.
-std::set<std::string> zipImportTrusted(FSAI::IAbstractFactory& factory)
-{
-    std::set<std::string> trusted;
-    std::unique_ptr<FSAI::IReader> file = zipImportOpen(factory, CZIPImport::TRUST_LIST_NAME);
-    if (!file)
-        return trusted;
-    file->seek(0, 2);
-    const int size = file->tell();
-    file->seek(0, 0);
-    if (size <= 0 || size > (1 << 20))
-        return trusted;
-    std::string text(static_cast<size_t>(size), '\0');
-    if (file->read(text.data(), size) != size)
-        return trusted;
-    size_t begin = 0;
-    while (begin < text.size())
-    {
-        size_t end = text.find('\n', begin);
-        if (end == std::string::npos)
-            end = text.size();
-        size_t first = begin;
-        while (first < end && std::isspace(static_cast<unsigned char>(text[first])))
-            ++first;
-        size_t last = first;
-        while (last < end && !std::isspace(static_cast<unsigned char>(text[last])))
-            ++last;
-        if (last > first && text[first] != '#')
-        {
-            std::string word = text.substr(first, last - first);
-            SERI::toLower(word);
-            trusted.insert(word);
-        }
-        begin = end + 1;
-    }
-    return trusted;
-}
-
 } // namespace
 
 bool CZIPImport::isImportable(const std::string& archiveName)
@@ -212,7 +141,7 @@ bool CZIPImport::isImportable(const std::string& archiveName)
 
 std::string CZIPImport::sourceName(const std::string& archiveName)
 {
-    return "PC_CARD\\AppData\\" + archiveName;
+    return FSAI::CMemoryCard::importName(archiveName);
 }
 
 std::string CZIPImport::temporaryName(const std::string& archiveName)
@@ -235,9 +164,27 @@ bool CZIPImport::importArchive(const std::string& archiveName, std::string& erro
     const std::string source = sourceName(archiveName);
     if (!factory->exists(source))
         return true;
+
+    // A card that holds the machine's own archive brings nothing.
     const bool haveArchive = factory->exists(archiveName);
     if (haveArchive && zipImportSame(*factory, source, archiveName))
         return true;
+
+    // The trust decision comes first, over the card's bytes as stored: nothing of an archive
+    // the machine does not trust is copied or decoded.
+    std::string digest;
+    std::string why;
+    if (!FSAI::CTrustList::digestOfFile(source, digest, why))
+    {
+        error = "ZIP archive " + why + ", import refused";
+        return false;
+    }
+    if (!FSAI::CTrustList::isListed(digest))
+    {
+        error = "ZIP archive '" + source + "' (SHA-256 " + digest + "): not listed in " +
+                TRUST_LIST_NAME + ", import refused";
+        return false;
+    }
 
     const std::string temporary = temporaryName(archiveName);
     factory->deleteFile(temporary);
@@ -247,20 +194,18 @@ bool CZIPImport::importArchive(const std::string& archiveName, std::string& erro
         error = "ZIP archive '" + source + "': cannot be copied to '" + temporary + "'";
         return false;
     }
+    // The copy is what would be used: it must be the bytes that were trusted, whatever the
+    // card holds by now.
+    std::string copied;
+    if (!FSAI::CTrustList::digestOfFile(temporary, copied, why) || copied != digest)
+    {
+        factory->deleteFile(temporary);
+        error = "ZIP archive '" + source + "' changed while it was copied, import refused";
+        return false;
+    }
     if (!zipImportCheck(*factory, temporary, source, error))
     {
         factory->deleteFile(temporary);
-        return false;
-    }
-    // The digest is taken of the copy that would be used, not of the card's file, which may
-    // change meanwhile.
-    const std::string digest = zipImportDigest(*factory, temporary);
-    if (digest.empty() || zipImportTrusted(*factory).count(digest) == 0)
-    {
-        factory->deleteFile(temporary);
-        error = "ZIP archive '" + source + "' (SHA-256 " +
-                (digest.empty() ? std::string("unknown") : digest) + "): not listed in " +
-                TRUST_LIST_NAME + ", import refused";
         return false;
     }
 

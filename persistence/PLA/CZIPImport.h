@@ -2,14 +2,17 @@
 // opens, a copy of the archive in the memory-card folder "PC_CARD\AppData\" replaces the
 // machine's own archive. A memory card is outside input and scripts run with the machine's
 // rights, so only the script archives may come in this way, and only archives the machine
-// trusts: the SHA-256 of the copy must be listed in "trusted-imports.txt" in the machine's own
-// folder (one lower-case hex digest per line, "#" comments; never read from the card). A copy
-// replaces the archive only when it differs from it, has been checked whole (every member
-// decodes and matches its CRC-32) in a temporary file beside it and is trusted. The temporary
-// file then takes the archive's name by renaming; the archive it replaces is kept as
+// trusts: the SHA-256 of the card's archive, taken over its bytes as stored before anything in
+// it is decoded, must be listed in the machine's trust list (FSAI::CTrustList; never read from
+// the card). An archive that is not trusted is refused at once. A trusted one replaces the
+// archive only when it differs from it and its copy in a temporary file beside it has the
+// trusted digest and has been checked whole (every member decodes and matches its CRC-32).
+// The temporary file then takes the archive's name by renaming; the archive it replaces is kept as
 // "<name>.bak" (the previous backup goes), so a failed or unwanted import can be undone by hand.
 // Runs on the thread that opens the container, under the container's lock.
 #pragma once
+
+#include "persistence/FSAI/CTrustList.h"
 
 #include <string>
 
@@ -20,7 +23,7 @@ class CZIPImport
 {
 public:
     // The trust list, in the current folder (the machine's data folder).
-    static constexpr const char* TRUST_LIST_NAME = "trusted-imports.txt";
+    static constexpr const char* TRUST_LIST_NAME = FSAI::CTrustList::FILE_NAME;
 
     // Whether an archive of that name may be imported: the script archives, letter case ignored.
     static bool isImportable(const std::string& archiveName);

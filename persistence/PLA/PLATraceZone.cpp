@@ -30,6 +30,17 @@ void reportDataError(const std::string& file, uint32_t position, const char* wha
     }
 }
 
+void reportRefusedImport(const std::string& text)
+{
+    SERI::reportFormatError(-1, text.c_str());
+    if (s_plaDataZone.isEnabled(TCSI::eError))
+    {
+        RcPtr<BTI::ITypedWriter> writer;
+        s_plaDataZone.getWriter(writer, TCSI::eError, TCSI::eDefault);
+        writer->write(text);
+    }
+}
+
 uint32_t getDataErrorCount()
 {
     return s_plaDataErrors.load();

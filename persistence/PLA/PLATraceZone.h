@@ -11,6 +11,9 @@ namespace PLA
 
 // Who (the file), where (the byte position) and what was wrong.
 void reportDataError(const std::string& file, uint32_t position, const char* what);
+// A file from outside that the machine did not take (a card's import it does not trust): the
+// text names the file and why; reported like a damaged file, at error level.
+void reportRefusedImport(const std::string& text);
 // Reports made so far in this run.
 uint32_t getDataErrorCount();
 

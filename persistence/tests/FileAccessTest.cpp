@@ -4,10 +4,16 @@
 #include "platform/win/WinFolders.h"
 #include "platform/win/tests/WinTestFolder.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
+#include "scripts/tests/CMDITraceCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 #include <vector>
 
 class FileAccessTest : public ::testing::Test
@@ -48,43 +54,127 @@ TEST_F(FileAccessTest, ProgramFolderInSharedApplicationDataWins)
     EXPECT_TRUE(factory.exists("classcatalog.oba"));
 }
 
-TEST_F(FileAccessTest, UnwritableDataFolderIsCopiedToTheTemporaryFolder)
+namespace
 {
-    // A folder in the probe's place makes the probe fail even for a privileged user.
+
+// The error output of the process while it lives, kept in a file.
+class CStderrCapture
+{
+public:
+    CStderrCapture()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        m_file = std::tmpfile();
+        ::dup2(::fileno(m_file), STDERR_FILENO);
+    }
+    ~CStderrCapture()
+    {
+        restore();
+        std::fclose(m_file);
+    }
+    std::string text()
+    {
+        restore();
+        std::string out;
+        std::rewind(m_file);
+        char buffer[512];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0;)
+            out.append(buffer, n);
+        return out;
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    int m_saved = -1;
+    FILE* m_file = nullptr;
+};
+
+// The data folder made unwritable for every user: a folder stands in the probe's place.
+void blockProbe(const WinTestFolder& folder)
+{
     std::filesystem::create_directories(folder.data() + "/checkreadwrite.txt");
+}
+
+} // namespace
+
+TEST_F(FileAccessTest, UnwritableDataFolderIsCopiedToAPrivateFolderMadeForThisRun)
+{
+    blockProbe(folder);
     folder.write("AppData/ClassCatalog.oba", "catalog");
     folder.write("AppData/Locked.bin", "locked");
     folder.write("AppData/Sub/inner.txt", "inner");
     ASSERT_TRUE(WinFiles::setReadOnly(folder.data() + "/Locked.bin", true));
 
+    CStderrCapture errors;
+    CMDITest::CTraceCapture traces;
     FSAWin32::CFileAccessFactory factory;
-    EXPECT_EQ(WinFolders::getCurrentFolder(), folder.root + "/temp");
-    EXPECT_EQ(folder.read("temp/ClassCatalog.oba"), "catalog");
-    EXPECT_EQ(folder.read("temp/Locked.bin"), "locked");
-    EXPECT_FALSE(folder.has("temp/Sub"));
+    const std::filesystem::path current = WinFolders::getCurrentFolder();
+    EXPECT_EQ(current.parent_path(), folder.root + "/temp");
+    EXPECT_EQ(current.filename().string().rfind("t52sim.", 0), 0u) << current;
+    struct stat status;
+    ASSERT_EQ(::lstat(current.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0700u) << "nobody else may put files in it";
+    EXPECT_EQ(readAll(factory, "ClassCatalog.oba"), "catalog");
+    EXPECT_EQ(readAll(factory, "Locked.bin"), "locked");
+    EXPECT_FALSE(factory.exists("Sub"));
     WinFileAttributes attributes;
     ASSERT_TRUE(WinFiles::getAttributes("Locked.bin", attributes));
     EXPECT_FALSE(attributes.isReadOnly);
+
+    // The operator learns it at error level and on the error output, with both folders.
+    const std::string reported = errors.text();
+    EXPECT_NE(reported.find("t52sim: the data folder " + folder.data()), std::string::npos)
+        << reported;
+    EXPECT_NE(reported.find(current.string()), std::string::npos) << reported;
+    const std::string traced = traces.takeContaining("cannot be written");
+    EXPECT_EQ(traced.rfind("2 the data folder ", 0), 0u) << traced;
 }
 
-TEST_F(FileAccessTest, SecondStartOnTheTemporaryCopyKeepsWhatTheMachineWrote)
+TEST_F(FileAccessTest, FilesPlantedInTheTemporaryFolderAreNeitherUsedNorWrittenThrough)
 {
-    std::filesystem::create_directories(folder.data() + "/checkreadwrite.txt");
+    blockProbe(folder);
     folder.write("AppData/ParamEEPromBackup.bin", "factory image");
-    folder.write("AppData/ClassCatalog.oba", "catalog");
-    {
-        FSAWin32::CFileAccessFactory first;
-        ASSERT_EQ(WinFolders::getCurrentFolder(), folder.root + "/temp");
-    }
-    folder.write("temp/ParamEEPromBackup.bin", "changed image");
-    folder.write("AppData/New.bin", "added since");
+    folder.write("AppData/startupscripts.zip", "shipped");
+    // What another user may have left under the shared names.
+    folder.write("temp/startupscripts.zip", "planted");
+    folder.write("temp/planted.xml", "planted");
+    folder.write("outside.bin", "outside");
+    std::filesystem::create_symlink(folder.root + "/outside.bin",
+                                    folder.root + "/temp/ParamEEPromBackup.bin");
 
+    std::string first;
+    {
+        CStderrCapture quiet;
+        FSAWin32::CFileAccessFactory factory;
+        first = WinFolders::getCurrentFolder();
+        EXPECT_EQ(readAll(factory, "startupscripts.zip"), "shipped");
+        EXPECT_FALSE(factory.exists("planted.xml"));
+        std::unique_ptr<FSAI::IWriter> writer(
+            factory.createWriter(false, "ParamEEPromBackup.bin", true));
+        ASSERT_TRUE(writer->isOk());
+        writer->write("changed image", 13);
+    }
+    EXPECT_EQ(folder.read("outside.bin"), "outside");
+    EXPECT_EQ(folder.read("temp/startupscripts.zip"), "planted");
+
+    // Each start has a folder of its own: what the previous run wrote is not taken up.
     WinFolders::setCurrentFolder(folder.data());
+    CStderrCapture quiet;
     FSAWin32::CFileAccessFactory second;
-    EXPECT_EQ(WinFolders::getCurrentFolder(), folder.root + "/temp");
-    EXPECT_EQ(folder.read("temp/ParamEEPromBackup.bin"), "changed image");
-    EXPECT_EQ(folder.read("temp/ClassCatalog.oba"), "catalog");
-    EXPECT_EQ(folder.read("temp/New.bin"), "added since") << "a file missing in the copy is copied";
+    EXPECT_NE(WinFolders::getCurrentFolder(), first);
+    EXPECT_EQ(readAll(second, "ParamEEPromBackup.bin"), "factory image");
+    EXPECT_EQ(folder.read(first.substr(folder.root.size() + 1) + "/ParamEEPromBackup.bin"),
+              "changed image");
 }
 
 TEST_F(FileAccessTest, WriterUpdatesInPlaceOrTruncates)
@@ -186,6 +276,101 @@ TEST_F(FileAccessTest, DeleteMoveAndSpace)
     factory.getBootloaderVersion(version);
     EXPECT_EQ(version, "Undefined Bootloader Version");
     EXPECT_FALSE(factory.queryPlatformFlag());
+}
+
+TEST_F(FileAccessTest, CardFilesAreReadOnlyAsRegularFilesReachedWithoutALink)
+{
+    FSAWin32::CFileAccessFactory factory;
+    folder.write("AppData/PC_CARD/AppData/plain.xml", "card");
+    folder.write("AppData/EBY_PC_CARD/design.exp", "design");
+    folder.write("outside/secret.txt", "secret");
+    folder.write("AppData/data.bin", "data");
+    const std::string card = folder.data() + "/PC_CARD/AppData/";
+    ASSERT_EQ(::mkfifo((card + "fifo.zip").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder.root + "/outside/secret.txt", card + "link.xml");
+    std::filesystem::create_symlink(folder.root + "/outside", card + "linked");
+    std::filesystem::create_symlink(folder.data() + "/data.bin", folder.data() + "/V/data.lnk");
+
+    const struct
+    {
+        const char* path;
+        const char* content; // null: refused
+        const char* why;
+    } table[] = {
+        {"PC_CARD\\AppData\\plain.xml", "card", nullptr},
+        {"pc_card\\appdata\\PLAIN.XML", "card", nullptr},
+        {"EBY_PC_CARD\\design.exp", "design", nullptr},
+        // A FIFO would block the reader for ever; it is not opened at all.
+        {"PC_CARD\\AppData\\fifo.zip", nullptr, "it is not a regular file"},
+        {"PC_CARD\\AppData\\link.xml", nullptr, "it is a symbolic link"},
+        {"PC_CARD\\AppData\\linked\\secret.txt", nullptr, "a folder on its way is a symbolic link"},
+        {"PC_CARD\\AppData", nullptr, "it is not a regular file"},
+        // Elsewhere the machine's own links are followed.
+        {"V:\\data.lnk", "data", nullptr},
+    };
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.path);
+        std::unique_ptr<FSAI::IReader> reader(factory.createReader(false, row.path));
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->isOk(), row.content != nullptr) << WinFiles::lastError();
+        if (row.content != nullptr)
+        {
+            EXPECT_EQ(readAll(factory, row.path), row.content);
+        }
+        else
+        {
+            EXPECT_NE(WinFiles::lastError().find(row.why), std::string::npos)
+                << WinFiles::lastError();
+        }
+    }
+
+    // A card that is itself a link (a mounted medium) is read as usual.
+    std::filesystem::rename(folder.data() + "/EBY_PC_CARD", folder.root + "/medium");
+    std::filesystem::create_symlink(folder.root + "/medium", folder.data() + "/EBY_PC_CARD");
+    EXPECT_EQ(readAll(factory, "EBY_PC_CARD\\design.exp"), "design");
+}
+
+TEST_F(FileAccessTest, TheTrustListIsNeverWrittenRenamedOrDeleted)
+{
+    FSAWin32::CFileAccessFactory factory;
+    const std::string list = "# by hand\n" + std::string(64, 'a') + "\n";
+    folder.write("AppData/trusted-imports.txt", list);
+    folder.write("AppData/V/other.txt", "other");
+    std::filesystem::create_symlink(folder.data() + "/trusted-imports.txt",
+                                    folder.data() + "/V/list.lnk");
+    std::filesystem::create_symlink(folder.data(), folder.data() + "/V/data");
+
+    CMDITest::CTraceCapture traces;
+    for (const char* name : {"trusted-imports.txt", "TRUSTED-IMPORTS.TXT", "V:\\list.lnk",
+                             "V:\\data\\Trusted-Imports.txt", ".\\trusted-imports.txt"})
+    {
+        SCOPED_TRACE(name);
+        for (bool truncate : {true, false})
+        {
+            std::unique_ptr<FSAI::IWriter> writer(factory.createWriter(false, name, truncate));
+            EXPECT_FALSE(writer->isOk());
+        }
+        EXPECT_FALSE(factory.deleteFile(name));
+        EXPECT_FALSE(factory.moveFile(name, "V:\\moved.txt"));
+        EXPECT_FALSE(factory.moveFile("V:\\other.txt", name));
+        EXPECT_FALSE(factory.replaceFile("V:\\other.txt", name));
+        EXPECT_NE(traces.takeContaining(std::string("'") + name +
+                                        "' refused: trusted-imports.txt "
+                                        "is the machine's own"),
+                  "");
+    }
+    EXPECT_EQ(folder.read("AppData/trusted-imports.txt"), list);
+    EXPECT_EQ(folder.read("AppData/V/other.txt"), "other");
+
+    // A list the machine has not yet is not made by it either; a copy elsewhere is any file.
+    std::filesystem::remove(folder.data() + "/trusted-imports.txt");
+    std::unique_ptr<FSAI::IWriter> fresh(factory.createWriter(false, "trusted-imports.txt", true));
+    EXPECT_FALSE(fresh->isOk());
+    EXPECT_FALSE(folder.has("AppData/trusted-imports.txt"));
+    std::unique_ptr<FSAI::IWriter> copy(
+        factory.createWriter(false, "V:\\trusted-imports.txt", true));
+    EXPECT_TRUE(copy->isOk());
 }
 
 TEST_F(FileAccessTest, FactorySingletonRefusesASecondRegistration)

@@ -5,6 +5,7 @@
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "persistence/PLA/CZIPFileContainer.h"
 #include "persistence/PLA/CZIPFileHandler.h"
+#include "persistence/PLA/CZIPImport.h"
 #include "persistence/tests/ZIPTestTools.h"
 #include "platform/win/tests/WinTestFolder.h"
 
@@ -374,6 +375,15 @@ TEST_F(ZIPImportTest, OnlyArchivesWhoseDigestTheMachineListsAreImported)
     ziptest::writeFile(m_folder.data() + "/trusted-imports.txt",
                        "# trusted\n\n  " + std::string(64, 'a') + "\n" + digest + "  # startup\n");
     EXPECT_EQ(readMember("startupscripts.zip|a.xml"), "<card/>");
+
+    // A card that holds the machine's own archive brings nothing and is no error, listed or not.
+    std::filesystem::copy_file(m_folder.data() + "/startupscripts.zip", card("startupscripts.zip"),
+                               std::filesystem::copy_options::overwrite_existing);
+    ziptest::writeFile(m_folder.data() + "/trusted-imports.txt", "");
+    std::string error = "unset";
+    EXPECT_TRUE(PLA::CZIPImport::importArchive("startupscripts.zip", error));
+    EXPECT_EQ(error, "");
+    ziptest::writeFile(m_folder.data() + "/trusted-imports.txt", digest + "\n");
 
     // Different bytes under the same name on the card: the listed digest is not theirs.
     makeArchive("PC_CARD/AppData/startupscripts.zip", {{"a.xml", "<forged/>"}});

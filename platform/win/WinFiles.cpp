@@ -244,3 +244,78 @@ FILE* WinFiles::openStream(const std::string& path, const char* mode)
         winFilesFail("cannot open", path);
     return file;
 }
+
+FILE* WinFiles::openRegularStream(const std::string& folder, const std::string& path)
+{
+    std::string root;
+    std::string host;
+    if (!winFilesHost(folder, root) || !winFilesHost(path, host))
+        return nullptr;
+    if (host.size() <= root.size() + 1 || host.compare(0, root.size(), root) != 0 ||
+        host[root.size()] != '/')
+    {
+        winFilesRefuse("cannot open", path, "it is not below its folder");
+        return nullptr;
+    }
+    int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Each step below the folder is taken as it is: a link is not followed.
+    std::string rest = host.substr(root.size() + 1);
+    for (size_t slash = rest.find('/'); dir >= 0 && slash != std::string::npos;
+         slash = rest.find('/'))
+    {
+        const std::string step = rest.substr(0, slash);
+        const int next =
+            ::openat(dir, step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        struct stat link;
+        if (next < 0 && ::fstatat(dir, step.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(link.st_mode))
+        {
+            ::close(dir);
+            winFilesRefuse("cannot open", path, "a folder on its way is a symbolic link");
+            return nullptr;
+        }
+        ::close(dir);
+        errno = error;
+        dir = next;
+        rest.erase(0, slash + 1);
+    }
+    struct stat info;
+    if (dir < 0 || ::fstatat(dir, rest.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    {
+        winFilesFail("cannot open", path);
+        if (dir >= 0)
+            ::close(dir);
+        return nullptr;
+    }
+    int fd = -1;
+    if (S_ISREG(info.st_mode))
+    {
+        // Not blocking, and checked again once open, in case the name was swapped meanwhile.
+        fd = ::openat(dir, rest.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            winFilesFail("cannot open", path);
+        else if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ::close(dir);
+    if (fd < 0)
+    {
+        if (!S_ISREG(info.st_mode))
+            winFilesRefuse("cannot open", path,
+                           S_ISLNK(info.st_mode) ? "it is a symbolic link"
+                                                 : "it is not a regular file");
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr)
+    {
+        winFilesFail("cannot open", path);
+        ::close(fd);
+    }
+    return file;
+}

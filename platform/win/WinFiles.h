@@ -52,6 +52,13 @@ public:
     // A C stream on the file (stdio modes); null on failure.
     static FILE* openStream(const std::string& path, const char* mode);
 
+    // A C stream for reading a file below folder (both machine paths) that is opened only when
+    // it is a regular file reached without following a symbolic link below the folder (the
+    // folder itself may be one): a link, FIFO, device, socket or folder is refused without
+    // being opened for reading, so it can neither block nor lead the reader elsewhere. Null on
+    // refusal or failure.
+    static FILE* openRegularStream(const std::string& folder, const std::string& path);
+
     // Why the calling thread's last failed operation failed.
     static std::string lastError();
     static void setLastError(const std::string& text);

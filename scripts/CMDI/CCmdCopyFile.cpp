@@ -1,5 +1,6 @@
 #include "scripts/CMDI/CCmdCopyFile.h"
 
+#include "persistence/FSAI/CTrustList.h"
 #include "platform/win/WinFolders.h"
 #include "platform/win/WinPath.h"
 #include "serialisation/SERI/Declare.h"
@@ -55,6 +56,10 @@ void CCmdCopyFile::doExecute()
     if (!sourceInside || !isInsideMachineFolders(m_destinationPath))
         trace("Refused path " + (sourceInside ? m_destinationPath : m_sourcePath) +
                   ": only the data folder and the machine's drives may be copied from and to",
+              TCSI::eError);
+    else if (FSAI::CTrustList::isTrustList(m_destinationPath))
+        trace("Refused path " + m_destinationPath + ": " + FSAI::CTrustList::FILE_NAME +
+                  " is the machine's own and no script changes it",
               TCSI::eError);
     else if (SERI::copyFile(m_sourcePath, m_destinationPath))
     {

@@ -1,7 +1,8 @@
 // Copies a file, for instance a log or a test result to a drive. Scripts come from outside the
 // machine, so both paths must stay inside the machine's data folder or a folder behind one of
 // its drive letters: a path with a ".." component, a drive the machine has not or any path that
-// leads elsewhere is refused. Runs on the session's thread.
+// leads elsewhere is refused. The machine's trust list is never a destination. Runs on the
+// session's thread.
 #pragma once
 
 #include "scripts/CMDI/ICmd.h"

@@ -92,10 +92,12 @@ bool CCmdExecuter::load(const char* path)
         fileName = m_scriptPath.substr(backslash + 1);
     }
     // The form follows the file name; a member is found through the container factory, which
-    // opens archives in the machine's own folder (where the import rule let them in).
+    // opens archives in the machine's own folder (where the import rule let them in). A script
+    // runs with the machine's rights, so a card's loose files are never one.
     bool ok = false;
     {
-        SERI::CTextFileInput input(fileName, folder, SERI::CTextFileOutput::eFromName, false);
+        SERI::CTextFileInput input(fileName, folder, SERI::CTextFileOutput::eFromName, false,
+                                   SERI::EFileSource::eMachineOnly);
         ok = readScript(input);
     }
     if (ok && !m_scriptZone)

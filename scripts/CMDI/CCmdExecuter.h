@@ -57,7 +57,8 @@ public:
     ~CCmdExecuter() override;
 
     // Reads a script file or archive member ("archive.zip|member.xml"); the folder is the path up
-    // to its first backslash, "V:" when it has none. False when it cannot be opened or read.
+    // to its first backslash, "V:" when it has none. Only the machine's own folders and archives
+    // are read: never a memory card's files. False when it cannot be opened or read.
     bool load(const char* path);
     bool loadFromString(const std::string& script);
     // Starts the loaded script; returns the session id. Not while a run is in progress.

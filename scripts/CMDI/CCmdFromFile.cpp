@@ -95,7 +95,8 @@ void CCmdFromFile::load(const CIncludeChain& chain, const std::string& key)
     // Scripts are XML object files; no other object format holds one.
     if (!SERI::containsNoCase(fileName.c_str(), "xml"))
         return;
-    SERI::CBufferedFileReader reader(fileName, folder, 2, false);
+    // Like every script, never a card's loose file.
+    SERI::CBufferedFileReader reader(fileName, folder, 2, false, SERI::EFileSource::eMachineOnly);
     if (!reader.isOk())
         return;
     SERI::CXmlScanner scanner(reader);

@@ -1,10 +1,10 @@
 // Runs another script file as part of the current script, in the same session (same variables
 // and contexts). The file (a path, or an archive member "archive.zip|member.xml"; without a
-// folder it is on "V:") is read at the first initialisation and kept, so a run inside a repeat
-// reads it once; a file that could not be read is tried again at the next initialisation. A
-// file that is being initialised already higher up the include chain, or a chain deeper than
-// MAX_NESTING files, is not loaded: a script that includes itself, directly or through other
-// files, fails instead of loading for ever. Runs on the session's thread.
+// folder it is on "V:"; never a memory card's file) is read at the first initialisation and kept,
+// so a run inside a repeat reads it once; a file that could not be read is tried again at the next
+// initialisation. A file that is being initialised already higher up the include chain, or a chain
+// deeper than MAX_NESTING files, is not loaded: a script that includes itself, directly or through
+// other files, fails instead of loading for ever. Runs on the session's thread.
 #pragma once
 
 #include "scripts/CMDI/ACmdContainer.h"

@@ -113,6 +113,21 @@ public:
         return joined;
     }
 
+    // The texts so far, of any zone, that contain part, in order, joined by '\n'; all of them
+    // are forgotten.
+    std::string takeContaining(const std::string& part)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::string joined;
+        for (const std::string& line : m_lines)
+        {
+            if (line.find(part) != std::string::npos)
+                joined += (joined.empty() ? "" : "\n") + line;
+        }
+        m_lines.clear();
+        return joined;
+    }
+
 private:
     std::mutex m_mutex;
     std::vector<std::string> m_lines;

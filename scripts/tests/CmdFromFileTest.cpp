@@ -111,6 +111,33 @@ TEST_F(CmdFromFileTest, UnreadableIncludedFileFailsWithoutRunningAnyOfIt)
         EXPECT_EQ(run(script(fromFile(path) + step("after"), 2)), "=F") << path;
 }
 
+TEST_F(CmdFromFileTest, ScriptsAreNeverTakenFromTheCard)
+{
+    // The card's copies of names the machine lacks, and a path naming the card itself.
+    m_folder.write("AppData/PC_CARD/AppData/cardonly.xml", script(step("card"), 1));
+    m_folder.write("AppData/PC_CARD/AppData/deeper.xml", script(step("card"), 1));
+    m_folder.write("AppData/EBY_PC_CARD/design.xml", script(step("card"), 1));
+    for (const char* path :
+         {"cardonly.xml", "V:\\sub\\deeper.xml", "PC_CARD\\AppData\\cardonly.xml",
+          "pc_card\\AppData\\CARDONLY.xml", "EBY_PC_CARD\\design.xml"})
+        EXPECT_EQ(run(script(fromFile(path) + step("after"), 2)), "=F") << path;
+
+    // The executer loads no card file either.
+    bool loaded = true;
+    m_thread->run([&] {
+        auto* executer = new CMDI::CCmdExecuter(m_thread->get());
+        loaded = executer->load("cardonly.xml") || executer->load("PC_CARD\\AppData\\cardonly.xml");
+        executer->terminate();
+    });
+    OXF::waitAllIdle();
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(CLog::take(), "");
+
+    // A script of the machine's own under the same name runs.
+    writeScript("cardonly.xml", script(step("machine"), 1));
+    EXPECT_EQ(run(script(fromFile("cardonly.xml"), 1)), "machine =S");
+}
+
 TEST_F(CmdFromFileTest, ScriptThatIncludesItselfFailsAtABoundedDepth)
 {
     writeScript("self.xml", script(step("self") + fromFile("self.xml"), 2));

@@ -401,4 +401,26 @@ TEST_F(CmdCopyFileTest, PathsLeavingTheMachineFoldersAreRefused)
     EXPECT_EQ(m_folder.read("outside.txt"), "secret");
 }
 
+TEST_F(CmdCopyFileTest, TheTrustListIsNeverADestination)
+{
+    const std::string list = "# by hand\n" + std::string(64, 'a') + "\n";
+    m_folder.write("AppData/trusted-imports.txt", list);
+    m_folder.write("AppData/PC_CARD/AppData/list.txt", std::string(64, 'b') + "\n");
+    std::filesystem::create_symlink(m_folder.data() + "/trusted-imports.txt",
+                                    m_folder.data() + "/V/list.lnk");
+    for (const char* to : {"trusted-imports.txt", "Trusted-Imports.TXT", "V:\\list.lnk"})
+    {
+        SCOPED_TRACE(to);
+        EXPECT_EQ(runCommands({copyFile("PC_CARD\\AppData\\list.txt", to)}), "=F");
+        EXPECT_NE(m_traces.take("CCmdCopyFile")
+                      .find(std::string("Refused path ") + to +
+                            ": trusted-imports.txt is the machine's own and no script changes it"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(m_folder.read("AppData/trusted-imports.txt"), list);
+    // Reading it is no change.
+    EXPECT_EQ(runCommands({copyFile("trusted-imports.txt", "V:\\copy.txt")}), "=S");
+    EXPECT_EQ(m_folder.read("AppData/V/copy.txt"), list);
+}
+
 } // namespace CmdTraceLogTests

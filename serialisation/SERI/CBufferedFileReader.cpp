@@ -2,6 +2,7 @@
 
 #include "ExternalSource/PrecompiledHeader/RcHandle.h"
 #include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
+#include "persistence/FSAI/CMemoryCard.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinPath.h"
@@ -61,7 +62,7 @@ FSAI::IReader* bufferedFileOpen(FSAI::IAbstractFactory& factory, int locationFla
 } // namespace
 
 CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std::string& location,
-                                         int mode, bool import)
+                                         int mode, bool import, EFileSource from)
     : m_fileScope(location.empty() ? fileName : location + "\\" + fileName)
 {
     bool importRequest = import && isImportFromExternalMedia();
@@ -99,11 +100,19 @@ CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std:
         // Only a plain base name may be looked for or copied into the machine's own folders.
         baseName = WinPath::baseName(fileName);
         const bool plainBase = WinPath::staysInside(baseName);
+        const bool cardAllowed = from == EFileSource::eMachineOrCard;
+        if (!cardAllowed && FSAI::CMemoryCard::isOnCard(path))
+        {
+            const std::string text = "refused '" + path + "': it is on a memory card";
+            WinFiles::setLastError(text);
+            reportReadWriteError(-1, text.c_str());
+            return;
+        }
         foundName = path;
         file.reset(bufferedFileOpen(*factory, 1, path));
-        if (!file && plainBase)
+        if (!file && plainBase && cardAllowed)
         {
-            foundName = "PC_CARD\\AppData\\" + baseName;
+            foundName = FSAI::CMemoryCard::importName(baseName);
             file.reset(bufferedFileOpen(*factory, 0, foundName));
         }
         if (!file && plainBase)

@@ -8,8 +8,10 @@
 // copied under its base name into the current folder: the copy replaces the local file only
 // when it was written whole, the local file it replaces is kept as "<name>.bak", and a copy
 // that fails leaves the local file as it was and is reported as a read/write error. Names that
-// climb out of their folder ("..") are refused and reported. Opened once, by the constructor;
-// belongs to one thread.
+// climb out of their folder ("..") are refused and reported. Scripts, which run with the
+// machine's rights, are opened from the machine's own folders only: neither the card's folder
+// nor any path on a memory card is tried. Opened once, by the constructor; belongs to one
+// thread.
 #pragma once
 
 #include "serialisation/BTI/ITypedReader.h"
@@ -24,6 +26,14 @@ namespace SERI
 
 class CStringBufferReader;
 
+// Where a file may come from: the machine's folders or else the memory card's folder (data), or
+// the machine's folders only (scripts).
+enum class EFileSource
+{
+    eMachineOrCard,
+    eMachineOnly
+};
+
 class CBufferedFileReader : public BTI::ITypedReader
 {
 public:
@@ -33,7 +43,7 @@ public:
 
     // mode: 1 text, 2 XML, 3 binary.
     CBufferedFileReader(const std::string& fileName, const std::string& location, int mode,
-                        bool import);
+                        bool import, EFileSource source = EFileSource::eMachineOrCard);
     ~CBufferedFileReader() override;
     CBufferedFileReader(const CBufferedFileReader&) = delete;
     CBufferedFileReader& operator=(const CBufferedFileReader&) = delete;

@@ -18,13 +18,14 @@ CTextFileInput::CTextFileInput(const std::string& fileName, int mode)
 }
 
 CTextFileInput::CTextFileInput(const std::string& fileName, const std::string& location, int mode,
-                               bool import)
+                               bool import, EFileSource source)
     : m_mode(mode == CTextFileOutput::eFromName ? CTextFileOutput::modeFromName(fileName) : mode)
 {
     const int readerMode = m_mode == CTextFileOutput::eText || m_mode == CTextFileOutput::eXml
                                ? m_mode
                                : CTextFileOutput::eBinary;
-    BTI::ITypedReader* reader = new CBufferedFileReader(fileName, location, readerMode, import);
+    BTI::ITypedReader* reader =
+        new CBufferedFileReader(fileName, location, readerMode, import, source);
     TCSI_ASSERT(reader != nullptr);
     m_reader = reader;
     open();

@@ -1,9 +1,10 @@
 // Reads a whole object file: finds and opens the file through the buffered file reader (under
-// a location, in a container, or in the import folder), picks the form (text, XML or binary)
-// from the mode or the file name, and forwards every stream operation to an inner streamer of
-// that form. In XML the contents must be framed by one "OBJECT" element, which may be preceded
-// by one processing instruction (the usual XML declaration) and comments; a file without it is
-// a format error from the start. The end of the frame is read when the wrapper is destroyed.
+// a location, in a container, or in the import folder unless the source is the machine only), picks
+// the form (text, XML or binary) from the mode or the file name, and forwards every stream
+// operation to an inner streamer of that form. In XML the contents must be framed by one "OBJECT"
+// element, which may be preceded by one processing instruction (the usual XML declaration) and
+// comments; a file without it is a format error from the start. The end of the frame is read when
+// the wrapper is destroyed.
 //
 // Modes as for CTextFileOutput. A file that cannot be found or opened leaves the wrapper
 // without inner streamer (isOk false, state 2). Used on one thread.
@@ -11,6 +12,7 @@
 
 #include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
 #include "serialisation/BTI/ITypedReader.h"
+#include "serialisation/SERI/CBufferedFileReader.h"
 #include "serialisation/SERI/IInputStreamer.h"
 
 #include <memory>
@@ -24,7 +26,8 @@ class CTextFileInput : public IInputStreamer
 {
 public:
     CTextFileInput(const std::string& fileName, int mode);
-    CTextFileInput(const std::string& fileName, const std::string& location, int mode, bool import);
+    CTextFileInput(const std::string& fileName, const std::string& location, int mode, bool import,
+                   EFileSource source = EFileSource::eMachineOrCard);
     // reader must be given; mode 0 counts as binary here.
     CTextFileInput(RcPtr<BTI::ITypedReader> reader, int mode);
     ~CTextFileInput() override;

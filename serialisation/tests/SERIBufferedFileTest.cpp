@@ -114,6 +114,27 @@ TEST_F(SERIBufferedFile, FileIsFoundUnderPathThenExternalMediaThenBaseName)
     // Without the import argument nothing is copied.
     EXPECT_FALSE(folder.has("AppData/media.txt"));
     EXPECT_FALSE(folder.has("AppData/direct.txt"));
+
+    // Read for the machine only (a script), the card is neither a fallback nor a path.
+    const struct
+    {
+        const char* name;
+        const char* location;
+        const char* content;
+    } machineOnly[] = {
+        {"direct.txt", "V:\\Sub", "direct"},     {"media.txt", "V:\\Sub", ""},
+        {"Elsewhere\\local.txt", "", "local"},   {"AppData\\media.txt", "PC_CARD", ""},
+        {"PC_CARD\\AppData\\media.txt", "", ""},
+    };
+    for (const auto& c : machineOnly)
+    {
+        SERI::CBufferedFileReader file(c.name, c.location, 2, false,
+                                       SERI::EFileSource::eMachineOnly);
+        std::string text;
+        if (file.isOk())
+            file.read(text);
+        EXPECT_EQ(text, c.content) << c.name;
+    }
 }
 
 TEST_F(SERIBufferedFile, ImportCopiesUnderTheBaseNameIntoTheCurrentFolderOnly)
