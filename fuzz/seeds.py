@@ -281,6 +281,22 @@ def html_page_seeds():
             "nested": b"".join(b"<e%d>" % i for i in range(80)) + b"deep"}
 
 
+def npx_message_seeds():
+    def record(selector, data):
+        return bytes([selector, len(data)]) + data
+    report = (struct.pack("<H", 13) + b"NullableValue" + struct.pack("<Hi", 0, 384)
+              + struct.pack("<iiffif", 0, 1024, 0.0, 4.0, 0, 0.0))
+    return {
+        "moves": record(5, struct.pack("<fi", 1.5, 0)) + record(6, b"\x01") + record(1, struct.pack("<ii", 100, 1))
+        + record(5, struct.pack("<fi", 5.0, 1)) + record(2, struct.pack("<fff", -1.0, 1.0, 0.4)),
+        "current": record(0, struct.pack("<i", 1)) + record(1, struct.pack("<ii", -300, 0))
+        + record(3, struct.pack("<i", 1)) + record(0, struct.pack("<i", 0)) + record(6, b"\x01"),
+        "report": record(4, report) + record(5, struct.pack("<fi", 2.0, 0)) + record(6, b"\x01"),
+        "bands": record(7, struct.pack("<f", 2.5)) + record(6, b"\x02") + record(5, struct.pack("<fi", -1.0, 0))
+        + record(6, b"\x03") + record(8, b"Calibrate") + record(7, struct.pack("<f", 30.0)),
+    }
+
+
 def main(root):
     for target, seeds in (("element_tree", element_tree_seeds()), ("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
@@ -291,7 +307,8 @@ def main(root):
                           ("inf_reader", inf_seeds()), ("monitor_request", monitor_seeds()),
                           ("serial_peers", serial_peer_seeds()),
                           ("bitmap_stream", bitmap_stream_seeds()),
-                          ("html_page", html_page_seeds())):
+                          ("html_page", html_page_seeds()),
+                          ("npx_messages", npx_message_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

@@ -7,6 +7,7 @@
 #include "platform/oxf/OXF.h"
 #include "platform/win/WinFolders.h"
 #include "platform/win/tests/WinTestFolder.h"
+#include "runtime/MSGI/CPendingMessages.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYM/runApplication.h"
@@ -233,10 +234,13 @@ constexpr int TERMINATION_TICK_LIMIT = 1000;
 // finishApplication is owed.
 inline void bootMachine(bool& started)
 {
-    // The unit fixtures of a test program keep the host services for the rest of the process
-    // (installDefault); the start-up routine makes its own, as in a fresh process.
+    // As at program start: what an earlier test of this process left behind belongs to no
+    // machine. The start-up routine installs the machine's own service manager, and messages
+    // sent while the managers are made wait until messaging starts, so that a receiver made
+    // later in the boot still gets them.
     if (OSSI::IOSServiceMGR::hasInstance())
         OSSI::IOSServiceMGR::deleteInstance();
+    MSGI::CPendingMessages::getInstance().resetForTest();
     ASSERT_TRUE(startApplication(0, nullptr, OXF::Clock::Virtual));
     started = true;
     for (int tick = 0; tick < BOOT_TICK_LIMIT && !isMachineStarted(); ++tick)

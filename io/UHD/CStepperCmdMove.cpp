@@ -2,6 +2,7 @@
 
 #include "io/IOPI/CStepperRampProfile.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace UHD
@@ -30,14 +31,27 @@ bool CStepperCmdMove::mergeWith(IStepperCmd* other)
 
 int32_t CStepperCmdMove::getDistance()
 {
-    return m_target - (m_currentPosition != nullptr ? *m_currentPosition : 0);
+    // A handler passes targets on unlimited: a distance beyond 32 bits saturates.
+    const int64_t distance =
+        static_cast<int64_t>(m_target) - (m_currentPosition != nullptr ? *m_currentPosition : 0);
+    return static_cast<int32_t>(std::clamp<int64_t>(distance, -INT32_MAX, INT32_MAX));
 }
 
 int32_t CStepperCmdMove::getMotionDuration()
 {
     const int32_t steps = std::abs(getDistance());
-    if (m_profile != nullptr)
-        return m_profile->getStepValue(steps);
+    if (m_profile != nullptr && m_profile->getSize() > 0)
+    {
+        const auto last = static_cast<int32_t>(m_profile->getSize() - 1);
+        if (steps <= last)
+            return m_profile->getStepValue(steps);
+        // A move longer than the profile covers (a target beyond the travel range) takes the
+        // time of its last step for every further step.
+        const int64_t end = m_profile->getStepValue(last);
+        const int64_t perStep = last > 0 ? end - m_profile->getStepValue(last - 1) : 0;
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(end + (steps - last) * perStep, INT32_MIN, INT32_MAX));
+    }
     if (m_strategy.isNull() || getTrigger() == nullptr)
         return 0;
     const int32_t windowTime = getTrigger()->getWindowValue();

@@ -1,7 +1,9 @@
 // A move of the stepper to a target position under a ramp strategy. A newer move with the
 // same trigger and executor merges into a waiting one, which takes over its strategy and
-// target. Its duration comes from the ramp profile when there is one, else from a dry run of
-// the strategy against the trigger's window time. From a pool of 32.
+// target. Its duration comes from the ramp profile when there is one (beyond the profile's
+// last entry each further step takes as long as the last one), else from a dry run of the
+// strategy against the trigger's window time. The distance saturates at 32 bits. From a pool
+// of 32.
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"

@@ -118,7 +118,15 @@ void CStepperCmdTriggerUMSRestricted::receive(const UMSI::CMsgUMSPositionWindowR
 void CStepperCmdTriggerUMSRestricted::setWindowName(const std::string& name)
 {
     if (name == m_windowName)
+    {
+        // Back to the current window before a change took effect: the change is dropped.
+        if (!m_pendingWindowName.empty())
+        {
+            unregisterWindow(m_pendingWindowName);
+            m_pendingWindowName.clear();
+        }
         return;
+    }
     if (!m_pendingWindowName.empty() && m_pendingWindowName != name)
         unregisterWindow(m_pendingWindowName);
     if (name != m_pendingWindowName)

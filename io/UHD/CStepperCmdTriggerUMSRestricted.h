@@ -4,8 +4,8 @@
 // asks the drive to keep the window open at least as long as the armed move needs.
 //
 // A change of window waits until no command is armed or running: the new window is subscribed
-// at once and its messages are kept meanwhile. An optional digital output shows when a
-// command fired by the window runs.
+// at once and its messages are kept meanwhile; a change back to the current window before then
+// drops it. An optional digital output shows when a command fired by the window runs.
 //
 // Constructed, called and told of windows on the stepper handler's thread.
 #pragma once

@@ -7,6 +7,7 @@
 
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/CStepperRampProfile.h"
+#include "io/IOPI/CStepperRampStrategyCalculatedRamp.h"
 #include "io/UHD/CStepperCmdCalibrate.h"
 #include "io/UHD/CStepperCmdComposite.h"
 #include "io/UHD/CStepperCmdExecutorMove.h"
@@ -406,6 +407,21 @@ TEST_F(UHDStepperCmdRunnerTest, DurationsComeFromTheProfileOrADryRunAgainstTheWi
     EXPECT_EQ(down.getMotionDuration(), up.getMotionDuration());
     EXPECT_EQ(free.getMotionDuration(), 0) << "no profile, no trigger";
     EXPECT_EQ(profiled.getMotionDuration(), profile.getStepValue(3));
+    // Beyond the profile every further step takes as long as its last one; a distance beyond
+    // 32 bits saturates.
+    auto* accelerating = new IOPI::CStepperRampStrategyCalculatedRamp();
+    accelerating->setSpeeds(400, 100);
+    IOPI::CStepperRampProfile rampProfile;
+    rampProfile.calculate(IOPI::IStepperRampStrategyPtr(accelerating), 10);
+    const int32_t lastStep = rampProfile.getStepValue(10) - rampProfile.getStepValue(9);
+    ASSERT_GT(lastStep, 0);
+    UHD::CStepperCmdMove far(nullptr, &stepperA, ramp, 25, &position, &rampProfile);
+    EXPECT_EQ(far.getMotionDuration(), rampProfile.getStepValue(10) + 10 * lastStep);
+    position = -10;
+    UHD::CStepperCmdMove farthest(nullptr, &stepperA, ramp, INT32_MAX, &position, &rampProfile);
+    EXPECT_EQ(farthest.getDistance(), INT32_MAX);
+    EXPECT_EQ(farthest.getMotionDuration(), INT32_MAX);
+    position = 5;
     EXPECT_EQ(up.getTriggerValue(), 20000);
 
     UHD::CStepperCmdNoMove noMove(&trigger, &stepperA, ramp, &position);

@@ -240,6 +240,25 @@ TEST_F(UHDStepperCmdTriggerTest, AWindowChangeWaitsForTheArmedCommandAndKeepsThe
     EXPECT_EQ(trigger->getWindowValue(), 7000);
 }
 
+TEST_F(UHDStepperCmdTriggerTest, AChangeBackToTheCurrentWindowDropsTheDeferredOne)
+{
+    makeTrigger("NeedleUp");
+    CTimedCmd command(0, lines);
+    window("NeedleUp", false, 30000);
+    EXPECT_EQ(on([&] { trigger->arm(&command, &command); }), "");
+    EXPECT_EQ(on([&] { trigger->setWindowName("FeedDown"); }), "");
+    EXPECT_EQ(trigger->getPendingWindowName(), "FeedDown");
+    EXPECT_EQ(on([&] { trigger->setWindowName("NeedleUp"); }), "");
+    EXPECT_EQ(trigger->getPendingWindowName(), "");
+    EXPECT_EQ(
+        CMsgUMSPositionWindowReached::CWindowManager::getInstance().getReceiverCount("FeedDown"),
+        0);
+    window("NeedleUp", true, 30000);
+    EXPECT_EQ(lines.take(), "triggered");
+    EXPECT_EQ(on([&] { trigger->commandFinished(&command); }), "");
+    EXPECT_EQ(trigger->getWindowName(), "NeedleUp") << "the dropped change does not come back";
+}
+
 // A stepper that records each motion into the single-step recorder and plays it on a thread of
 // its own, reporting the end from there. With holdEnd the end waits for the test.
 class CThreadedStepper : public IOPITest::CFakeStepper

@@ -82,6 +82,11 @@ bool OMOSEventFlag::wait(int32_t timeoutMs)
         std::lock_guard<std::mutex> lock(omEventFlagRegistryMutex());
         omEventFlagRegistry().push_back(this);
     }
+    // Until the clock moves, what is queued for a framework thread waiting on it cannot be
+    // taken. The thread itself still counts as busy here, so the count cannot reach zero early.
+    OMThread* sleeper = virtualWait ? OMThread::getCurrentThread() : nullptr;
+    if (sleeper != nullptr)
+        sleeper->beginVirtualSleep();
     bool result = false;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -123,6 +128,8 @@ bool OMOSEventFlag::wait(int32_t timeoutMs)
             result = waiter.signalled;
         }
     }
+    if (sleeper != nullptr)
+        sleeper->endVirtualSleep();
     if (virtualWait)
     {
         std::lock_guard<std::mutex> lock(omEventFlagRegistryMutex());

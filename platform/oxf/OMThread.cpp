@@ -121,6 +121,30 @@ void* OMThread::threadMain(void* self)
     return nullptr;
 }
 
+void OMThread::beginVirtualSleep()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_counting)
+        return;
+    const int queued = static_cast<int>(m_count + m_urgent.size());
+    if (queued > 0)
+        oxf::Activity::remove(queued);
+    m_counting = false;
+    m_virtualSleep = true;
+}
+
+void OMThread::endVirtualSleep()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_virtualSleep)
+        return;
+    m_virtualSleep = false;
+    m_counting = true;
+    const int queued = static_cast<int>(m_count + m_urgent.size());
+    if (queued > 0)
+        oxf::Activity::add(queued);
+}
+
 void OMThread::runOnCallingThread()
 {
     {

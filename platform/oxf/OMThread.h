@@ -137,6 +137,11 @@ private:
     void queueUrgent(OMEvent* event, OMReactive* receiver);
     void dropAll();
     void stopCounting();
+    // Brackets a timed wait of this thread on the virtual clock: nothing queued here can be
+    // taken before the clock moves, so the queued events are not work meanwhile (else stepping
+    // the clock would wait for them for ever).
+    void beginVirtualSleep();
+    void endVirtualSleep();
     static void forEachThread(const std::function<void(OMThread&)>& fn);
 
     const std::string m_name;
@@ -158,7 +163,8 @@ private:
     bool m_stopping = false;
     bool m_wakeRequested = false;
     bool m_started = false;
-    bool m_counting = false; // queued events and the thread count as work (see Activity.h)
+    bool m_counting = false;     // queued events and the thread count as work (see Activity.h)
+    bool m_virtualSleep = false; // in a timed wait on the virtual clock, queued events not counted
     bool m_exited = false;
     bool m_ownThread = false;
     int m_depth = 0;

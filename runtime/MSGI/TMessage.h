@@ -173,6 +173,15 @@ public:
         CMutexGuard guard(getStaticChannel().getMutex());
         out = lastMessage().get();
     }
+    // Back to no last message (classes with KeepsLast only); for tests that start afresh in
+    // one process.
+    static void resetLastMessage() requires KeepsLast
+    {
+        CMsgPtr<Derived> dropped;
+        CMutexGuard guard(getStaticChannel().getMutex());
+        dropped = lastMessage();
+        lastMessage() = nullptr;
+    }
 
     const char* getName() const override { return Derived::className; }
     IMsgChannel* getChannel() override { return &getStaticChannel(); }

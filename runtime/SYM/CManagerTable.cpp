@@ -1,5 +1,6 @@
 #include "runtime/SYM/CManagerTable.h"
 
+#include "actuators/NPXQD5/CNeedlePositionXMGR.h"
 #include "emulator/PFE/CListenerMGR.h"
 #include "io/ATMELKR7/CAtmelMGR.h"
 #include "machine_control/CCV/CCCVMGR.h"
@@ -34,7 +35,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"TTA", nullptr},                             // thread tension
     {"FFY", nullptr},                             // fabric feed Y
     {"MSS", nullptr},                             // foot control
-    {"NPX", nullptr},                             // needle position X
+    {"NPX", NPXQD5::CNeedlePositionXMGR::create}, // needle position X
     {"USS", nullptr},                             // upper shaft security
     {"UMS", &UMS::CUpperMainShaftMGR::create},    // main shaft
     {"WFC", nullptr},                             // wireless foot control

@@ -5,6 +5,8 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "actuators/NPXI/NPXIRegistration.h"
+#include "actuators/NPXQD5/NPXQD5Registration.h"
 #include "embroidery/EMCI/EMCIRegistration.h"
 #include "embroidery/EMMI/EMMIRegistration.h"
 #include "embroidery/UEPExp/CUepExpMGR.h"
@@ -129,6 +131,10 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     USSI::registerMessageCreators();
     CCVI::registerMessageCreators();
     MACI::registerMessageCreators();
+    // The needle position's messages and commands, then its thickness band.
+    NPXI::registerMessageCreators();
+    NPXI::registerCommandCreators();
+    NPXQD5::registerClassCreators();
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();

@@ -183,7 +183,10 @@ def machine():
     # needle position, feed and presser foot, steps for thread tension and console); Reduction
     # is quarter steps per unit / 16; MinValue and MaxValue are the mechanical stops beyond the
     # actuators' ranges, against which a stepper loses whole cycles.
-    n["stNeedlePositionX"] = stepper("stNeedlePositionX", "needle position", 16, -0.5, 4.5, 2)
+    # Needle position: 256 steps per mm in half steps (2 quarter steps a step), the device range
+    # -3.5..3.5 mm inside the stops at -3.75 and 3.75 mm; the calibration runs into the lower one.
+    n["stNeedlePositionX"] = stepper("stNeedlePositionX", "needle position", 256 * 2 // 16, -3.75,
+                                     3.75, 0)
     n["stFabricFeedY"] = stepper("stFabricFeedY", "fabric feed", 16, -6, 6, 0)
     n["stPresserFoot"] = stepper("stPresserFoot", "presser foot height", 39.5 / 16, -1, 14, 0)
     n["stThreadTension"] = stepper("stThreadTension", "thread tension", 1 / 16, -50, 1050, 0)

@@ -238,3 +238,28 @@ TEST_F(OxfTest, DelayPausesTheCallingThreadOnTheVirtualClock)
     OXF::stepMs(20);
     EXPECT_TRUE(resumed.load());
 }
+
+// Events queued for a thread paused on the virtual clock cannot be taken before the clock
+// moves: they do not keep the framework busy, so stepping the clock ends the pause and then
+// they are taken.
+TEST_F(OxfTest, EventsQueuedForAPausedThreadDoNotStopTheClock)
+{
+    Trace trace;
+    TestChart chart([&](TestChart& c) {
+        c.root()
+            .leaf("Idle")
+            .on<evA>([&] {
+                OXF::delay(20);
+                trace.add("resumed");
+            })
+            .on<evB>([&] { trace.add("B"); });
+    });
+    ASSERT_TRUE(chart.startBehavior());
+    ASSERT_TRUE(chart.send(new evA));
+    OXF::waitAllIdle();
+    ASSERT_TRUE(chart.send(new evB));
+    OXF::waitAllIdle(); // returns although evB waits behind the pause
+    EXPECT_TRUE(trace.take().empty());
+    OXF::stepMs(20);
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{"resumed", "B"}));
+}

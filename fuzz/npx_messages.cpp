@@ -1,0 +1,227 @@
+// Fuzz target: the needle position handler fed messages made from bytes. The handler runs on
+// its own thread over a fake stepper and is made afresh for each input from the machine's
+// configuration; each input is cut into records (a selector byte, a length byte, the bytes):
+// the six needle position messages made by the message factory and read from the bytes in the
+// binary object format (a record that does not read is dropped, as a damaged message is), one
+// of the two band windows entered or left, and the presser foot position or stepper strategy
+// parameter.
+// Any sequence must leave the handler working: never a crash, an assertion, undefined
+// behaviour or a hang.
+#include "actuators/NPXI/CMsgNPXStateChanged.h"
+#include "actuators/NPXI/NPXIRegistration.h"
+#include "actuators/NPXQD5/CNPXHandler.h"
+#include "actuators/tests/NPXTestSupport.h"
+#include "io/IOP/CIOPointMGR.h"
+#include "io/tests/IOPIFakePoints.h"
+#include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/EParameterId.h"
+#include "platform/oxf/OMEvent.h"
+#include "platform/oxf/OMReactive.h"
+#include "platform/oxf/OMThread.h"
+#include "platform/oxf/OXF.h"
+#include "runtime/MSGI/CPendingMessages.h"
+#include "runtime/MSGI/IMessage.h"
+#include "runtime/MSGI/IMsgFactory.h"
+#include "runtime/MSGI/IMsgSender.h"
+#include "runtime/OSSWin32/COSServiceMGR.h"
+#include "serialisation/SERI/CBinaryBufferReader.h"
+#include "serialisation/SERI/CByteStream2Obj.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+const char* const CLASSES[] = {
+    "CMsgNPXSetCurrent", "CMsgNPXMoveToPositionSteps", "CMsgNPXSetMaxTraversingRangeMm",
+    "CMsgNPXCalibrate",  "CMsgNPXStateChanged",        "CMsgNPXMoveToPositionMm"};
+
+// Runs closures on a framework thread.
+class CRunner : public OMReactive
+{
+public:
+    using OMReactive::OMReactive;
+
+    // Runs fn and returns when it has run. The thread may be paused on the virtual clock
+    // (a stepper command settling), so the clock is stepped meanwhile.
+    void run(std::function<void()> fn)
+    {
+        auto* event = new CRun(std::move(fn));
+        std::future<void> done = event->done.get_future();
+        if (!send(event))
+            __builtin_trap();
+        while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            OXF::stepTicks(1);
+    }
+
+protected:
+    bool takeEvent(OMEvent& event) override
+    {
+        if (event.getId() != CRun::Id)
+            return OMReactive::takeEvent(event);
+        auto& run = static_cast<CRun&>(event);
+        run.fn();
+        run.done.set_value();
+        return true;
+    }
+
+private:
+    struct CRun : OMEventOf<61088>
+    {
+        explicit CRun(std::function<void()> f) : fn(std::move(f)) {}
+        std::function<void()> fn;
+        std::promise<void> done;
+    };
+};
+
+struct CRig
+{
+    CRig()
+    {
+        OSSWin32::COSServiceMGR::installDefault();
+        OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual);
+        MSGI::startMessaging();
+        NPXI::registerMessageCreators();
+        IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+        IOPI::IIOPointMGR::getInstance()->registerIOPoint(NPXQD5::CNPXHandler::STEPPER_NAME,
+                                                          &stepper);
+        handlerThread = std::make_unique<OMThread>("NPX", 1);
+        handlerThread->start();
+        feederThread = std::make_unique<OMThread>("Feeder", 10);
+        feederThread->start();
+        onHandler = std::make_unique<CRunner>(handlerThread.get());
+        onHandler->startBehavior();
+        feeder = std::make_unique<CRunner>(feederThread.get());
+        feeder->startBehavior();
+
+        // From the source root (where make fuzz-smoke runs the targets) or T52_SOURCE_DIR.
+        configuration = NPXTest::machineConfiguration();
+        if (configuration.empty())
+        {
+            std::fprintf(stderr, "npx_messages: no data/V/NPXQD5_CNPXHandler1.xml here\n");
+            std::abort();
+        }
+        feeder->run([this] {
+            windows = std::make_unique<
+                UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender>();
+            parameters =
+                std::make_unique<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender>();
+        });
+    }
+
+    void makeHandler()
+    {
+        NPXI::CMsgNPXStateChanged::resetLastMessage();
+        onHandler->run([this] {
+            handler.reset();
+            handler = std::make_unique<NPXQD5::CNPXHandler>(handlerThread.get());
+            if (!NPXTest::readConfiguration(configuration, *handler) || !handler->configure())
+                __builtin_trap();
+        });
+    }
+
+    // Lets every command end: each holds the handler's thread for a few milliseconds.
+    static void settle()
+    {
+        OXF::waitAllIdle();
+        OXF::stepTicks(2);
+    }
+
+    void feed(uint8_t selector, const uint8_t* bytes, size_t length)
+    {
+        const unsigned kind = selector % 9;
+        if (kind < 6)
+        {
+            MSGI::IMessage* message = MSGI::IMsgFactory::getInstance().createMessage(CLASSES[kind]);
+            if (message == nullptr)
+                __builtin_trap();
+            message->addRef();
+            bool read = true;
+            if (length > 0)
+            {
+                SERI::CBinaryBufferReader reader(reinterpret_cast<const char*>(bytes),
+                                                 static_cast<int>(length));
+                SERI::CByteStream2Obj streamer(&reader, nullptr);
+                message->read(streamer);
+                read = streamer.getState() == SERI::IStreamer::eOk && reader.isOk();
+            }
+            if (read)
+            {
+                feeder->run([message] {
+                    MSGI::IMsgSender sender(message->getChannel());
+                    sender.send(message);
+                });
+            }
+            message->release();
+        }
+        else if (kind == 6)
+        {
+            static const std::string bandWindows[] = {"NPX_EnableThin", "NPX_EnableThick"};
+            const std::string& window = bandWindows[length > 0 && (bytes[0] & 2) != 0 ? 1 : 0];
+            const bool in = length > 0 && (bytes[0] & 1) != 0;
+            feeder->run([&] { windows->send(&window, in, 1, 0, nullptr, nullptr); });
+        }
+        else
+        {
+            PARI::CVariant* value = nullptr;
+            float number = 0.0f;
+            if (kind == 7 && length >= sizeof number)
+            {
+                std::memcpy(&number, bytes, sizeof number);
+                value = new PARI::CVariant(number);
+            }
+            else
+            {
+                value =
+                    new PARI::CVariant(std::string(reinterpret_cast<const char*>(bytes), length));
+            }
+            const int id =
+                kind == 7 ? PARI::TAV_PRESSER_FOOT_POSITION : PARI::TAV_NPX_STEPPER_STRATEGY;
+            feeder->run(
+                [&] { parameters->send(PARI::CParameterPtr(new PARI::CParameter(id, value))); });
+        }
+        settle();
+    }
+
+    IOPITest::CFakeStepper stepper;
+    std::unique_ptr<OMThread> handlerThread;
+    std::unique_ptr<OMThread> feederThread;
+    std::unique_ptr<CRunner> onHandler;
+    std::unique_ptr<CRunner> feeder;
+    std::unique_ptr<NPXQD5::CNPXHandler> handler;
+    std::unique_ptr<UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender> windows;
+    std::unique_ptr<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender> parameters;
+    std::string configuration;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 2048)
+        return 0;
+    static CRig* rig = new CRig();
+    rig->makeHandler();
+    rig->settle();
+    size_t at = 0;
+    for (int records = 0; records < 48 && at + 2 <= size; ++records)
+    {
+        const uint8_t selector = data[at];
+        const size_t length = std::min<size_t>(data[at + 1], size - at - 2);
+        rig->feed(selector, data + at + 2, length);
+        at += 2 + length;
+    }
+    return 0;
+}
