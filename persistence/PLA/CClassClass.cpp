@@ -189,9 +189,8 @@ std::string CClassClass::findImportFile(const std::string& location, const std::
     const std::string cardName = FSAI::CMemoryCard::importName(baseName);
     for (const std::string& candidate : {underLocation, cardName, baseName})
     {
-        if (candidate == cardName &&
-            (cardBytes == nullptr || !files->exists(candidate) ||
-             !takeCardImport(cardName, *cardBytes)))
+        if (candidate == cardName && (cardBytes == nullptr || !files->exists(candidate) ||
+                                      !takeCardImport(cardName, *cardBytes)))
             continue;
         if (files->exists(candidate))
             return candidate.find_first_of("*?") == std::string::npos ? candidate : std::string();
