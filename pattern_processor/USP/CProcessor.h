@@ -188,7 +188,7 @@ public:
     PARI::CParameterPtr getControlLinkParameterAt(int id, int patternIndex, int segmentIndex,
                                                   int actionIndex) override;
     CCommandPtr getCurrentCommand() override;
-    CCommandIterator* getIterator() { return &m_iterator; }
+    CCommandIterator* getIterator() override { return &m_iterator; }
     void getIteratorScaledExtendY(double& extent) override;
     bool getNextCommands(std::list<CCommandPtr>& commands, int count) override;
     void getUpdateCommands(std::list<CCommandPtr>& commands) override;

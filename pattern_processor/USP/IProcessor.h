@@ -24,6 +24,7 @@ class CParameterIdSet;
 namespace USP
 {
 
+class IElementPosition;
 class IParameterObserver;
 class IProcessorObserver;
 
@@ -52,6 +53,9 @@ public:
     virtual PARI::CParameterPtr getControlLinkParameterAt(int id, int patternIndex,
                                                           int segmentIndex, int actionIndex) = 0;
     virtual CCommandPtr getCurrentCommand() = 0;
+    // The command iterator: where the walk stands in the combination (getPosition) and how it
+    // steps on.
+    virtual IElementPosition* getIterator() = 0;
     virtual void getIteratorScaledExtendY(double& extent) = 0;
     virtual bool getNextCommands(std::list<CCommandPtr>& commands, int count) = 0;
     // The two dual-layered update commands for the position the walk has just left.
