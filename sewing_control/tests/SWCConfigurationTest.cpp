@@ -4,7 +4,10 @@
 #include "sewing_control/SWC/ASwcObject.h"
 #include "sewing_control/SWC/CSwcConfiguration.h"
 
+#include "persistence/PLA/CPersistenceMGR.h"
+#include "persistence/tests/PLAObjectStoreTestTools.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
+#include "runtime/tests/MSGITestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -177,6 +181,62 @@ TEST_F(SWCConfigurationTest, TheMachinesStoredObjectIsWellFormedAndHoldsEveryKey
     EXPECT_EQ(keysOf(authored), keysOf(write(defaults)));
     EXPECT_FLOAT_EQ(machine.getBalanceXResolution(), 0.1F);
     EXPECT_EQ(machine.getTriggerPointForRelativeCoordsProcessing(), "NPX_Enable");
+}
+
+// The machine's catalog and stored object in a fresh data folder, with the real persistence
+// manager on its thread.
+class SWCStoredConfigurationTest : public plastore::TStoreFolder<MSGITest::CMessagingFixture>
+{
+protected:
+    void SetUp() override
+    {
+        TStoreFolder::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path data = fs::read_symlink("/proc/self/exe").parent_path() / "AppData";
+        ASSERT_TRUE(fs::exists(data / "EmulatorKR7_V28.45.90_1.xml"))
+            << "the build assembles " << data;
+        for (const char* name : {"EmulatorKR7_V28.45.90_1.xml", "V/SWC_CSwcConfiguration1.xml"})
+            fs::copy_file(data / name, fs::path(folder.data()) / name);
+        PLA::CCatalogLoader::setImportPrefix(PLA::CPersistenceMGR::CATALOG_IMPORT_PREFIX);
+        FSAI::IArchiveAccess::registerArchiveCreator(1, &PLA::CFlashFileArchive::create);
+        pla = std::make_unique<MSGITest::CTestThread>("PLA", 0);
+        pla->run([this] {
+            manager = std::make_unique<PLA::CPersistenceMGR>();
+            manager->setThread(pla->get());
+            manager->doCreateSubSystem();
+            PLAI::IPersistenceMGR::setInstance(manager.get());
+        });
+    }
+
+    void TearDown() override
+    {
+        OXF::waitAllIdle();
+        pla->run([this] {
+            manager->setThread(nullptr);
+            manager.reset();
+        });
+        pla.reset();
+        TStoreFolder::TearDown();
+    }
+
+    std::unique_ptr<MSGITest::CTestThread> pla;
+    std::unique_ptr<PLA::CPersistenceMGR> manager;
+};
+
+// What the controller's configuration phase does: the persistence manager finds the stored
+// object of the class and reads every key of it.
+TEST_F(SWCStoredConfigurationTest, ThePersistenceManagerLoadsTheMachinesObject)
+{
+    CSwcConfiguration c;
+    c.setObjectId(1);
+    ASSERT_TRUE(PLAI::IPersistenceMGR::getInstance()->loadObject(&c));
+    EXPECT_EQ(c.getMissingKeys(), std::vector<std::string>{});
+    EXPECT_TRUE(c.getWantFadeAndBreak());
+    EXPECT_TRUE(c.getWantGetSnapShot());
+    EXPECT_FLOAT_EQ(c.getBalanceYResolution(), 0.05F);
+    EXPECT_FLOAT_EQ(c.getDefaultThreadTension(), 4.0F);
+    EXPECT_EQ(c.getNotificationTimeOutSnapShotEnabled(), 333);
+    EXPECT_EQ(c.getTriggerPointForAbsoluteCoordsProcessing(), "FFY_Enable");
 }
 
 struct CCounted : SWC::ASwcObject
