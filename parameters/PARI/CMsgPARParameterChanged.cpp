@@ -33,6 +33,21 @@ CParameterPtr CMsgPARParameterChanged::getLastParameter(int id)
     return cache.slots[id];
 }
 
+void CMsgPARParameterChanged::forgetLastParameters()
+{
+    SParameterChangedCache& cache = parameterChangedCache();
+    CParameterPtr forgotten[PARAMETER_ID_COUNT];
+    {
+        CMutexGuard guard(cache.mutex);
+        for (int id = 0; id < PARAMETER_ID_COUNT; ++id)
+        {
+            forgotten[id] = cache.slots[id];
+            cache.slots[id].release();
+        }
+    }
+    // The parameters are released outside the cache lock.
+}
+
 void CMsgPARParameterChanged::beforeDelivery(const CParameterPtr& parameter)
 {
     const int id = parameter->getId();

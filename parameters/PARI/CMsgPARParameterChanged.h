@@ -18,6 +18,8 @@ public:
 
     // A copy of the cache slot of the id; empty when nothing was delivered for it since start.
     static CParameterPtr getLastParameter(int id);
+    // Empties every slot, as at start (tests that need a machine where nothing was published).
+    static void forgetLastParameters();
 
     class CMsgPARParameterChangedReceiver : public Receiver
     {

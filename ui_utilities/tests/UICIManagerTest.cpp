@@ -58,6 +58,7 @@ public:
     {
         keep("prepareModeChange", handle);
     }
+    UICI::IUISubApp* getSubApp(SYMI::ERunModes, SYMI::ESYMISubModes) override { return nullptr; }
 
     bool setThreadAnswer = true;
     bool answer = true;
@@ -296,15 +297,19 @@ TEST_F(UICIManager, OneManagerIsRegistered)
     EXPECT_DEATH(UICI::IUICMGR::setInstance(nullptr), "");
 }
 
-// A reactive main application with one reactive child, on a framework thread standing in for
-// the window thread, with the message bus running.
+// A reactive main application with one reactive child and no sub-applications, on a framework
+// thread standing in for the window thread, with the message bus running. As the machine's main
+// application does, it starts its children before the current sub-application.
 class CReactiveMainApp : public UICITest::TRecording<UICI::IUIMainApp>
 {
 public:
     using TRecording::TRecording;
-    const char* getName() const override { return "UIMainApp"; }
-    void enterRunMode(SYMI::ERunModes, SYMI::ESYMISubModes, CUIConfirmationPtr) override {}
-    void prepareModeChange(CUIConfirmationPtr) override {}
+    UICI::IUISubApp* getSubApp(SYMI::ERunModes, SYMI::ESYMISubModes) override { return nullptr; }
+    void startThings() override
+    {
+        getContainer()->start();
+        TRecording::startThings();
+    }
 };
 
 class UICIManagerRoad : public UICITest::CUIFixture

@@ -197,6 +197,16 @@ protected:
         return reactive;
     }
 
+    // The same, made on the test's UI thread: things that receive or send messages belong to the
+    // thread that makes them.
+    template <class R> R* makeOnUIThread(const std::string& name)
+    {
+        R* reactive = nullptr;
+        onUIThread([&] { reactive = new R(name, log); });
+        m_made.push_back({reactive, reactive->deleted, [reactive] { reactive->releaseKept(); }});
+        return reactive;
+    }
+
     // Lets the reactive's kept handles go, then deletes it on its thread, outside its step.
     void destroy(UICI::IUIReactive* reactive)
     {
