@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,10 +60,22 @@ protected:
     static std::vector<std::string> keysOf(const std::string& text)
     {
         std::vector<std::string> keys;
-        const std::regex element("\n  <([A-Za-z0-9_]+)>");
-        for (std::sregex_iterator i(text.begin(), text.end(), element), end; i != end; ++i)
-            keys.push_back((*i)[1]);
+        for (std::size_t at = text.find("\n  <"); at != std::string::npos;
+             at = text.find("\n  <", at + 1))
+        {
+            const std::size_t name = at + 4;
+            keys.push_back(text.substr(name, text.find('>', name) - name));
+        }
         return keys;
+    }
+
+    static std::string replaced(std::string text, const std::string& from, const std::string& to)
+    {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+        return text;
     }
 
     static std::string object(const std::string& body)
@@ -105,10 +116,9 @@ TEST_F(SWCConfigurationTest, WhatIsReadWritesBackTheSameBytes)
     EXPECT_EQ(keys[54], "StepStitchTTShifterOffsetSL0_3");
     EXPECT_EQ(keys.back(), "DecorativeStitchTTShifterOffsetSB9");
 
-    std::string changed = std::regex_replace(written, std::regex("<TestPin2>\"\"</TestPin2>"),
-                                             "<TestPin2>\"doTestPin2\"</TestPin2>");
-    changed = std::regex_replace(changed, std::regex("<BackSteppingHistorySize>100 "),
-                                 "<BackSteppingHistorySize>250 ");
+    std::string changed =
+        replaced(written, "<TestPin2>\"\"</TestPin2>", "<TestPin2>\"doTestPin2\"</TestPin2>");
+    changed = replaced(changed, "<BackSteppingHistorySize>100 ", "<BackSteppingHistorySize>250 ");
     CSwcConfiguration second;
     ASSERT_TRUE(read(changed, second));
     EXPECT_EQ(second.getTestPin2(), "doTestPin2");
