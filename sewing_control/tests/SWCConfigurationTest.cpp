@@ -221,10 +221,12 @@ protected:
     void TearDown() override
     {
         OXF::waitAllIdle();
-        pla->run([this] {
-            manager->setThread(nullptr);
-            manager.reset();
-        });
+        // SetUp may have stopped before the manager was made.
+        if (pla != nullptr)
+            pla->run([this] {
+                manager->setThread(nullptr);
+                manager.reset();
+            });
         pla.reset();
         TStoreFolder::TearDown();
     }
