@@ -25,6 +25,7 @@ class CParameterIdSet;
 namespace USP
 {
 
+class IElementPosition;
 class IParameterObserver;
 class IProcessorObserver;
 

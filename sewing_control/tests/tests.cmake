@@ -1,2 +1,3 @@
-# No test here starts a thread.
-set(T52_THREAD_TESTS NONE)
+# The tests that start threads: the events on a sewing controller thread, the published
+# parameters of the helpers and the persistence manager's thread.
+set(T52_THREAD_TESTS "SWCEventsTest.*:SWCHelperTest.*:SWCStoredConfigurationTest.*")

@@ -1,0 +1,43 @@
+#include "sewing_control/SWC/SWCEvents.h"
+
+namespace SWC
+{
+
+SWC_EVENT_POOL(evSWCStartFading)
+SWC_EVENT_POOL(evSWCCancelFading)
+SWC_EVENT_POOL(evSWCStopPreselected)
+SWC_EVENT_POOL(evSWCStopTop)
+SWC_EVENT_POOL(evSWCStopBottom)
+SWC_EVENT_POOL(evSWCStopPositionReached)
+SWC_EVENT_POOL(evSWCEnterSewingMode)
+SWC_EVENT_POOL(evSWCDoStart)
+SWC_EVENT_POOL(evSWCPrepareTerminate)
+SWC_EVENT_POOL(evSWCEnterZLTSewingMode)
+SWC_EVENT_POOL(evSWCEnterFreeHandSewing)
+SWC_EVENT_POOL(evSWCTerminate)
+SWC_EVENT_POOL(evSWCEnterServiceBalanceAdjustmentMode)
+SWC_EVENT_POOL(evSWCEnterEmbroideryMode)
+SWC_EVENT_POOL(evSwcLMSSensorOn)
+SWC_EVENT_POOL(evSwcLMSSensorOff)
+SWC_EVENT_POOL(evSWCValueFromLMSReceived)
+SWC_EVENT_POOL(evSwcDeactivateLMS)
+SWC_EVENT_POOL(evSwcActivateLMS)
+SWC_EVENT_POOL(evSwcExitRecordableSegment)
+SWC_EVENT_POOL(evSwcEnterRecordableSegment)
+SWC_EVENT_POOL(evSwcLMSSensorValueChanged)
+SWC_EVENT_POOL(evSwcUpdateLMSValue)
+SWC_EVENT_POOL(evSWCDisableSnapshot)
+SWC_EVENT_POOL(evSWCEnableSnapshot)
+SWC_EVENT_POOL(evSWCForceNotification)
+SWC_EVENT_POOL(evSWCNotifyEnterAbsoluteCoordRegion)
+SWC_EVENT_POOL(evSWCNotifyEnterRelativeCoordRegion)
+SWC_EVENT_POOL(evSWCHandleEnterAbsoluteCoordsWindow)
+SWC_EVENT_POOL(evSWCHandleEnterRelativeCoordsWindow)
+SWC_EVENT_POOL(evSwcStartFunctionChainSecuring)
+SWC_EVENT_POOL(evSwcCancelFunctionChainSecuring)
+SWC_EVENT_POOL(evSwcFunctionChainSecuringSWCPartFinished)
+SWC_EVENT_POOL(evSwcFunctionChainStopPositionReached)
+SWC_EVENT_POOL(evSwcFunctionChainMachineStopped)
+SWC_EVENT_POOL(evSWCPrimeFunctionChain)
+
+} // namespace SWC
