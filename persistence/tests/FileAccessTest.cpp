@@ -183,18 +183,27 @@ TEST_F(FileAccessTest, ACopyCutByAFullDiskIsNeverTakenForTheMachinesOwnOnALaterS
     std::filesystem::create_directories(folder.data() + "/checkreadwrite.txt");
     const std::string image(20000, 'e');
     folder.write("AppData/ParamEEPromBackup.bin", image);
+    std::string first;
     {
         // Room for a part of the image only.
+        CStderrCapture quiet;
         winfaults::CFullDisk full(winfaults::CFullDisk::eRefuseWrite, 4096);
-        FSAWin32::CFileAccessFactory first;
-        ASSERT_EQ(WinFolders::getCurrentFolder(), folder.root + "/temp");
+        FSAWin32::CFileAccessFactory cut;
+        first = WinFolders::getCurrentFolder();
+        ASSERT_EQ(first.rfind(folder.root + "/temp/", 0), 0u) << first;
     }
-    EXPECT_FALSE(folder.has("temp/ParamEEPromBackup.bin")) << "a torn copy was kept";
-    EXPECT_FALSE(folder.has("temp/ParamEEPromBackup.bin.new"));
+    EXPECT_FALSE(std::filesystem::exists(first + "/ParamEEPromBackup.bin"))
+        << "a torn copy was kept";
+    EXPECT_FALSE(std::filesystem::exists(first + "/ParamEEPromBackup.bin.new"));
 
     WinFolders::setCurrentFolder(folder.data());
+    CStderrCapture quiet;
     FSAWin32::CFileAccessFactory second;
-    EXPECT_TRUE(folder.read("temp/ParamEEPromBackup.bin") == image) << "copied whole";
+    const std::string again = WinFolders::getCurrentFolder();
+    EXPECT_NE(again, first);
+    EXPECT_TRUE(folder.read(again.substr(folder.root.size() + 1) + "/ParamEEPromBackup.bin") ==
+                image)
+        << "copied whole";
 }
 
 TEST_F(FileAccessTest, WriterUpdatesInPlaceOrTruncates)
