@@ -254,6 +254,19 @@ def html_page_seeds():
             "nested": b"".join(b"<e%d>" % i for i in range(80)) + b"deep"}
 
 
+def pt_config_seeds():
+    """The production-test configuration fixtures of the service tests, and the shipped sample."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    files = [os.path.join(here, "..", "data", "ProductionTest", "PTConfig.xml")]
+    data = os.path.join(here, "..", "service_mode", "tests", "data")
+    files += [os.path.join(data, name) for name in sorted(os.listdir(data)) if name.startswith("PTConfig")]
+    seeds = {}
+    for path in files:
+        with open(path, "rb") as f:
+            seeds[os.path.basename(os.path.dirname(path)) + "-" + os.path.basename(path)] = f.read()
+    return seeds
+
+
 def main(root):
     for target, seeds in (("element_tree", element_tree_seeds()), ("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
@@ -264,7 +277,8 @@ def main(root):
                           ("inf_reader", inf_seeds()), ("monitor_request", monitor_seeds()),
                           ("serial_peers", serial_peer_seeds()),
                           ("bitmap_stream", bitmap_stream_seeds()),
-                          ("html_page", html_page_seeds())):
+                          ("html_page", html_page_seeds()),
+                          ("pt_config", pt_config_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():
