@@ -1,14 +1,20 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing,
-# configure and build first. `make check` runs the suite under the sanitizers, `make bench`
-# the benchmarks, `make fuzz-smoke` each fuzz target for a short bounded run, `make
-# format-check` the format of every source.
+# configure and build first. `make test-whole` runs every test program whole, in one process.
+# `make check` runs the suite under the sanitizers (ThreadSanitizer: the tests that start
+# threads), `make bench` the benchmarks, `make fuzz-smoke` each fuzz target for a short bounded
+# run, `make format-check` the format of every source.
 
 JOBS ?= $(shell nproc)
+# ccache (used by the build when present): paths below the source root count relative to it and
+# the build folder is not hashed, so clones in other folders share hits. The test programs
+# include the precompiled test-framework header, which ccache caches only when told that the
+# header's macros and time stamps do not matter.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_COMPILERCHECK := content
+export CCACHE_SLOPPINESS := pch_defines,time_macros
 
-.PHONY: all deps build run test check asan tsan bench fuzz-smoke format format-check clean
+.PHONY: all deps build run test test-whole check asan tsan bench fuzz-smoke format format-check clean
 
 all: build
 
@@ -27,6 +33,15 @@ run: build
 
 test: build
 	ctest --preset default -j $(JOBS)
+
+# Every test program once more, whole, in one process (as a developer runs it): a test that
+# passes only alone, or only after another, fails here.
+test-whole: build
+	@for t in build/test_*; do \
+	  [ -f "$$t" ] && [ -x "$$t" ] || continue; echo "== $$t"; \
+	  (cd build && T52_SOURCE_DIR=$(CURDIR) T52_BUILD_DIR=$(CURDIR)/build ./$${t#build/} --gtest_brief=1) \
+	    || exit 1; \
+	done
 
 check: asan tsan
 
@@ -61,13 +76,17 @@ fuzz-smoke: deps
 	done
 
 # The one format of every C++ source (.clang-format): `make format` applies it, `make
-# format-check` (run by CI) fails on any file that differs.
+# format-check` (run by CI) fails on any file that differs, and on an unlocated assertion.
 FORMAT_FILES = git ls-files '*.cpp' '*.h' '*.c'
 format: deps
 	$(FORMAT_FILES) | xargs clang-format -i
 
 format-check: deps
 	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
+	@if $(FORMAT_FILES) | grep -v '^serialisation/tests/AssertionFailedTest.cpp$$' | \
+	    xargs grep -n 'assertionFailed("?"'; then \
+	  echo 'format-check: a broken invariant of our own code names its file and line:' \
+	       'TCSI_ASSERT or TCSI_FAIL, not assertionFailed("?", 0)'; exit 1; fi
 
 clean:
 	rm -rf build build-asan build-tsan build-bench build-fuzz

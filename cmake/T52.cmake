@@ -84,6 +84,11 @@ endfunction()
 
 # One test program per tests/ folder. Tests run in the folder's own working directory in the
 # build tree, and get T52_SOURCE_DIR and T52_BUILD_DIR to find fixtures and the data folder.
+#
+# The ThreadSanitizer build offers only the tests that start threads. A program's tests all
+# count as such, unless its tests.cmake sets T52_THREAD_TESTS to a gtest filter naming the few
+# that do, or to NONE; under ThreadSanitizer such a program offers only those tests, or is not
+# built at all.
 function(t52_add_tests name dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
@@ -95,12 +100,22 @@ function(t52_add_tests name dir)
   target_link_libraries(${tgt} PRIVATE t52 GTest::gtest GTest::gtest_main)
   target_precompile_headers(${tgt} REUSE_FROM t52_test_pch)
   set_target_properties(${tgt} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set(T52_THREAD_TESTS "")
   if(EXISTS ${dir}/tests.cmake)
     include(${dir}/tests.cmake)
+  endif()
+  set(filter "*")
+  if(T52_SANITIZE STREQUAL "thread" AND NOT T52_THREAD_TESTS STREQUAL "")
+    if(T52_THREAD_TESTS STREQUAL "NONE")
+      set_target_properties(${tgt} PROPERTIES EXCLUDE_FROM_ALL ON)
+      return()
+    endif()
+    set(filter "${T52_THREAD_TESTS}")
   endif()
   gtest_discover_tests(${tgt}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    TEST_FILTER "${filter}"
     PROPERTIES
       LABELS "${name}"
       TIMEOUT 300

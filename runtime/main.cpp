@@ -4,7 +4,9 @@
 // writes all its files, and runs the start-up routine. SIGINT and SIGTERM ask the machine for
 // its orderly termination: they are blocked in every thread, and one watcher thread takes them
 // with sigwait and passes the request to the system manager, so no work happens in a signal
-// handler. The console window that the original host hid at start does not exist here.
+// handler. A machine stopped at a fatal error ends itself in order, after saying why, and the
+// program's exit status is then 1. The console window that the original host hid at start does not
+// exist here.
 #include "platform/win/WinFolders.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYM/runApplication.h"
@@ -13,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <string>
 #include <thread>
 
 namespace
@@ -59,6 +62,18 @@ private:
     std::thread m_thread;
 };
 
+// Set when booting or running stopped at a fatal error; the program then ends with 1.
+std::atomic<bool> g_endedOnFatalError{false};
+
+// A machine stopped at a fatal error can do nothing more: say why and end in order, rather
+// than wait in that state for a signal.
+void endOnFatalError(const std::string& reason)
+{
+    g_endedOnFatalError = true;
+    std::fprintf(stderr, "t52sim: fatal error: %s; the machine ends\n", reason.c_str());
+    SYM::CSystemMGR::requestTermination();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,5 +85,7 @@ int main(int argc, char** argv)
         return 1;
     }
     TerminationSignalWatcher watcher;
-    return runApplication(argc, argv);
+    SYM::CSystemMGR::setFatalErrorObserver(&endOnFatalError);
+    const int result = runApplication(argc, argv);
+    return result != 0 || g_endedOnFatalError ? 1 : 0;
 }

@@ -1,15 +1,21 @@
 // The machine booted on data a hostile user or a damaged medium left behind: out-of-range
 // thread settings are refused with a report and the machine boots on the owners' defaults;
 // the smallest allowed event queues hold everything the system sends itself while booting; a
-// damaged catalog ends the start, since the emulator cannot find its expression file.
+// damaged catalog is made again from the import the first start kept; damaged stored data is
+// said at once and ends the start, in order and with exit status 1, only where its owner
+// cannot go on; and a first boot on a full disk says why it ends.
 #include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 
 namespace hostiledata
 {
@@ -39,6 +45,34 @@ void setOwnerValue(std::string& text, const std::string& owner, const std::strin
     const size_t at = text.find(open, key) + open.size();
     text.replace(at, text.find(' ', at) - at, value);
 }
+
+const char* const KEPT_CATALOG_IMPORT = "EmulatorKR7_V28.45.90_1.xml.imported";
+
+// While it lives, no file of this process, nor of a program it starts then, can grow by one
+// byte: a completely full disk, for a program the tests cannot give a small disk of its own.
+class CNoRoomForBytes
+{
+public:
+    CNoRoomForBytes()
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        struct rlimit none = m_old;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~CNoRoomForBytes()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    CNoRoomForBytes(const CNoRoomForBytes&) = delete;
+    CNoRoomForBytes& operator=(const CNoRoomForBytes&) = delete;
+
+private:
+    struct rlimit m_old = {};
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 } // namespace hostiledata
 
@@ -94,32 +128,135 @@ TEST(HostileDataBoot, TheSmallestAllowedEventQueuesHoldTheBootsOwnBursts)
     EXPECT_EQ(log.find("event queue full"), std::string::npos) << log;
 }
 
-TEST(HostileDataBoot, ADamagedCatalogEndsTheStartAsTheEmulatorCannotFindItsFile)
+TEST(HostileDataBoot, ADamagedCatalogIsMadeAgainFromTheKeptImportAndTheMachineBoots)
 {
-    // The emulator is the first to read the catalog, before any manager exists: without the
-    // entry of its expression file the simulated machine cannot be built, and the start ends
-    // with that fault on stderr instead of running without hardware.
+    // The emulator is the first to read the catalog, before any manager exists: it sets the
+    // damaged file aside, says so at once, and imports the catalog again from the copy the
+    // first start kept; the exception manager hands the report on once it runs.
     const std::function<void(std::string&)> damages[] = {
         [](std::string& bytes) { bytes.replace(40, 40, std::string(40, '\xff')); },
         [](std::string& bytes) { bytes.assign(bytes.size(), '\0'); },
     };
+    const std::string report = "ClassCatalog.oba cannot be read: kept as ClassCatalog.oba.damaged, "
+                               "the class catalog is made again from "
+                               "EmulatorKR7_V28.45.90_1.xml.imported";
     for (const auto& damage : damages)
     {
         t52process::CMachineCopy machine;
         ASSERT_FALSE(machine.dir.empty());
         std::string log;
-        // The first boot imports the catalog into its archive.
+        // The first boot imports the catalog into its archive and keeps the import file aside.
         ASSERT_EQ(machine.bootAndTerminate(log), 0) << log;
         EXPECT_EQ(log.find("boot: EXM exception"), std::string::npos) << log;
+        EXPECT_TRUE(std::filesystem::exists(machine.data() / KEPT_CATALOG_IMPORT));
         std::string catalog = readFile(machine.data() / "ClassCatalog.oba");
         ASSERT_GT(catalog.size(), 80u);
         damage(catalog);
         writeFile(machine.data() / "ClassCatalog.oba", catalog);
         log.clear();
-        // Not booted: the program ended on its own.
-        ASSERT_EQ(machine.bootAndTerminate(log), -1) << log;
-        EXPECT_NE(log.find("the class catalog has no entry \"ExpressionNamespace\""),
-                  std::string::npos)
+        ASSERT_EQ(machine.bootAndTerminate(log), 0) << log;
+        EXPECT_NE(log.find("t52sim: exception 3 severity 1: " + report + "\n"), std::string::npos)
             << log;
+        EXPECT_NE(log.find("boot: EXM exception 3 severity 1: " + report + "\n"), std::string::npos)
+            << log;
+        EXPECT_TRUE(std::filesystem::exists(machine.data() / "ClassCatalog.oba.damaged"));
+        // Made again for good: the next start reads it without a word.
+        log.clear();
+        ASSERT_EQ(machine.bootAndTerminate(log), 0) << log;
+        EXPECT_EQ(log.find("boot: EXM exception"), std::string::npos) << log;
     }
+}
+
+TEST(HostileDataBoot, DamagedStoredDataIsSaidAtOnceAndEndsTheStartOnlyWhereItsOwnerCannotGoOn)
+{
+    struct SCase
+    {
+        const char* file;
+        bool zeroed;
+        // The owner cannot read its configuration: the machine ends.
+        bool ends;
+    };
+    // The condition manager's sets live in MachineController.oba, the parameter sets of the
+    // machine controller and the main shaft in Params.oba (their defaults serve without them).
+    const SCase cases[] = {
+        {"MachineController.oba", false, true},
+        {"MachineController.oba", true, true},
+        {"Params.oba", false, false},
+        {"Params.oba", true, false},
+    };
+    for (const SCase& c : cases)
+    {
+        const std::string what = std::string(c.file) + (c.zeroed ? " zeroed" : " garbled");
+        t52process::CMachineCopy machine;
+        ASSERT_FALSE(machine.dir.empty());
+        std::string log;
+        ASSERT_EQ(machine.bootAndTerminate(log), 0) << log;
+        std::string bytes = readFile(machine.data() / c.file);
+        ASSERT_GT(bytes.size(), 80u) << what;
+        if (c.zeroed)
+            bytes.assign(bytes.size(), '\0');
+        else
+            bytes.replace(40, 40, std::string(40, '\xff'));
+        writeFile(machine.data() / c.file, bytes);
+
+        t52process::CMachineRun run;
+        ASSERT_TRUE(run.start(machine.dir));
+        ASSERT_TRUE(run.readUntilAny({"boot: SYM started", "boot: SYM fatal error"})) << what;
+        const auto stopped = std::chrono::steady_clock::now();
+        const bool booted = run.lines().back() == "boot: SYM started";
+        if (booted)
+            run.signal(SIGTERM);
+        const int status = run.waitForExit();
+        const auto ended = std::chrono::steady_clock::now();
+        log = run.text();
+        EXPECT_EQ(booted, !c.ends) << what << "\n" << log;
+        if (c.ends)
+        {
+            // On its own, in order, saying why; never waiting in the fatal state for a signal.
+            EXPECT_EQ(status, 1) << what << "\n" << log;
+            EXPECT_LT(ended - stopped, std::chrono::seconds(5)) << what;
+            EXPECT_NE(log.find("t52sim: fatal error: CCV failed its step in ReadingConfiguration; "
+                               "the machine ends\n"),
+                      std::string::npos)
+                << what << "\n"
+                << log;
+            EXPECT_NE(log.find("boot: SYM terminated"), std::string::npos) << what << "\n" << log;
+        }
+        else
+        {
+            EXPECT_EQ(status, 0) << what << "\n" << log;
+            // Handed on once the exception manager runs.
+            EXPECT_NE(log.find("boot: EXM exception 3 severity 1: "), std::string::npos)
+                << what << "\n"
+                << log;
+        }
+        // Said at once, naming the file, before the boot went any further.
+        const size_t said = log.find(std::string("t52sim: exception 3 severity 1: "));
+        ASSERT_NE(said, std::string::npos) << what << "\n" << log;
+        EXPECT_NE(log.find(c.file, said), std::string::npos) << what << "\n" << log;
+        EXPECT_LT(said, log.find("boot: SYM ")) << what << "\n" << log;
+    }
+}
+
+TEST(HostileDataBoot, AFirstBootOnACompletelyFullDiskSaysWhyAndEnds)
+{
+    t52process::CMachineCopy machine;
+    ASSERT_FALSE(machine.dir.empty());
+    t52process::CMachineRun run;
+    {
+        // Not one byte more fits on the disk of the program started now.
+        CNoRoomForBytes full;
+        ASSERT_TRUE(run.start(machine.dir));
+    }
+    const int status = run.waitForExit();
+    const std::string log = run.text();
+    EXPECT_EQ(status, 1) << log;
+    EXPECT_NE(log.find("t52sim: exception 3 severity 1: read/write error at byte 0: "
+                       "ClassCatalog.oba cannot be written: "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("boot: SYM fatal error\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("t52sim: fatal error: "), std::string::npos) << log;
+    // Nothing was kept, so the import file is where it was for the next start.
+    EXPECT_TRUE(std::filesystem::exists(machine.data() / "EmulatorKR7_V28.45.90_1.xml"));
 }

@@ -9,6 +9,7 @@
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/CCombination.h"
 #include "pattern_model/USP/CControlLink.h"
+#include "pattern_model/USP/CElementDefaultFactory.h"
 #include "pattern_model/USP/CElementFactory.h"
 #include "pattern_model/USP/CMachineDefaultFactory.h"
 #include "pattern_model/USP/COperandFactory.h"
@@ -23,6 +24,7 @@
 #include "persistence/PLA/CFlashFileArchive.h"
 #include "persistence/PLA/CPersistenceMGR.h"
 #include "persistence/tests/PLAInternalDeviceTestTools.h"
+#include "platform/win/tests/WinFileFaults.h"
 #include "serialisation/SERI/CGlobalFactory.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -254,6 +257,9 @@ protected:
         packer.reset();
         USP::CElementFactory::destroy();
         USP::COperandFactory::destroyInstance();
+        // Made on first use by the reads; the next test starts without their default values.
+        USP::CElementDefaultFactory::destroy();
+        USP::CMachineDefaultFactory::destroy();
         CPlacesFixture::TearDown();
     }
 
@@ -658,6 +664,52 @@ TEST_F(StitchesWithoutPatternClass, StoringAndReadingFailWithReportedErrors)
     EXPECT_TRUE(loaded.isNull()) << "a failed load leaves no tree";
     ASSERT_EQ(errors.reports.size(), 1U);
     EXPECT_EQ(errors.reports[0].rfind("error 1 info=", 0), 0U) << errors.reports[0];
+}
+
+// An imported combination stores its patterns through their own class: when that class keeps
+// another archive, the import file is still kept aside only once both archives are on the
+// medium, so a power cut right after the import leaves the import or the whole combination.
+TEST_F(StitchesWithoutPatternClass, AnImportIsKeptAsideOnlyOnceThePatternsArchiveIsOnTheMediumToo)
+{
+    PLA::CFlashFileArchive patternArchive{"Patterns.oba"};
+    patterns.setArchive(&patternArchive);
+    const std::vector<PLA::CClassClass*> full = {&patterns, &practical};
+    PLA::CClassClass::registerCatalog(&full);
+    std::filesystem::copy_file(stitchtest::sourceData() / stitchtest::STITCH_FOLDERS / "Practical" /
+                                   "2.xml",
+                               std::filesystem::path(folder.data()) / "Practical2.xml");
+    std::vector<std::string> log;
+    {
+        winfaults::CPowerCut power(folder.data());
+        packer.setObjectId(2);
+        ASSERT_TRUE(practical.importObject(&packer, nullptr, nullptr));
+        log = power.getLog();
+        power.powerCut();
+    }
+    const auto at = [&log](const std::string& entry) {
+        return std::find(log.begin(), log.end(), entry) - log.begin();
+    };
+    const auto keptAside = at("rename Practical2.xml Practical2.xml.imported");
+    ASSERT_LT(keptAside, static_cast<long>(log.size()));
+    EXPECT_LT(at("fsync Patterns.oba"), keptAside);
+    EXPECT_LT(at("fsync InternalStitches.oba"), keptAside);
+
+    if (!std::filesystem::exists(std::filesystem::path(folder.data()) / "Practical2.xml"))
+    {
+        // Read as the next start reads it: archives that know nothing of this run.
+        PLA::CFlashFileArchive stitchesAgain{"InternalStitches.oba"};
+        PLA::CFlashFileArchive patternsAgain{"Patterns.oba"};
+        practical.setArchive(&stitchesAgain);
+        patterns.setArchive(&patternsAgain);
+        USP::CElementTreePacker back;
+        back.setElementFactory(factory);
+        EXPECT_TRUE(practical.readObject(2, &back)) << "the import was kept aside too early";
+        USP::AElementPtr loaded;
+        back.getCombination(loaded);
+        ASSERT_FALSE(loaded.isNull());
+        EXPECT_EQ(loaded->getChildCount(), 1);
+    }
+    PLA::CClassClass::unregisterCatalog();
 }
 
 TEST_F(InternalStitches, AnEntryWithoutUsableObjectIdOrRecordIsAnErrorNotACrash)

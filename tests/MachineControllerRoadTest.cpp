@@ -294,6 +294,8 @@ protected:
                    : p->getValue(PARI::TEMP, true)->getLong();
     }
 
+    // Back in the test's own folder when the copy goes.
+    WinCurrentFolderGuard m_previousFolder;
     fs::path m_dir;
     bool m_started = false;
     std::unique_ptr<CTestThread> m_probe;

@@ -1,19 +1,33 @@
 // The whole machine, booted in this process by the start-up routine on the virtual clock, in a
 // fresh copy of the data folder: what a component of the running machine relies on once the
 // system is initialised. Typed messages are delivered (not parked) and message timers count.
-// The probes are framework threads named at the thread manager, as a subsystem's would be.
+// The probes are framework threads named at the thread manager, as a subsystem's would be. A
+// burst past a message pool is told and the machine goes on; termination ends a modal window.
+#include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
+#include "embroidery/EMMI/CMsgEMMEbyHoopStatus.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/EParameterId.h"
+#include "platform/peg/PegPresentationManager.h"
+#include "platform/peg/PegWindow.h"
 #include "runtime/MSGI/CMsgTimer.h"
+#include "runtime/SYM/CSystemMGR.h"
 #include "runtime/THM/CThreadMGR.h"
 #include "runtime/tests/MSGITestSupport.h"
+#include "serialisation/EXMI/CExceptionHandler.h"
+#include "serialisation/EXMI/IException.h"
+#include "serialisation/EXMI/IExmMGR.h"
 #include "tests/T52ProcessTools.h"
+#include "ui_framework/UIF/UIFKit.h"
+#include "ui_framework/tests/WindowThreadSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace
@@ -37,6 +51,36 @@ class CTimerProbe : public MSGI::CMsgTimer::CMsgTimerReceiver
 public:
     void receive(const MSGI::CMsgTimer&) override { expiries.fetch_add(1); }
     std::atomic<int> expiries{0};
+};
+
+// Every exception that reaches it, as "<id> <severity> <text>", on its own thread.
+class CExceptionProbe : public EXMI::CExceptionHandler
+{
+public:
+    using EXMI::CExceptionHandler::CExceptionHandler;
+    ~CExceptionProbe() override { setRegistered(false); }
+    void handleException(EXMI::IException& exception) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.push_back(std::to_string(exception.getId()) + " " +
+                            std::to_string(exception.getSeverity()) + " " + exception.getText());
+    }
+    std::vector<std::string> entries()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_entries;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_entries;
+};
+
+class CHoopStatusProbe : public EMMI::CMsgEMMEbyHoopStatus::CMsgEMMEbyHoopStatusReceiver
+{
+public:
+    void receive(const EMMI::CMsgEMMEbyHoopStatus&) override { received.fetch_add(1); }
+    std::atomic<int> received{0};
 };
 
 class RunningMachine : public t52process::CBootedMachineTest
@@ -100,6 +144,79 @@ TEST_F(RunningMachine, AMessageTimerFiresWhenItsTimeHasPassed)
     OXF::stepTicks(10);
     EXPECT_EQ(probe->expiries.load(), 1) << "a one-shot timer fires once";
     m_receiver->run([&probe] { probe.reset(); });
+}
+
+TEST_F(RunningMachine, ABurstPastAMessagePoolIsToldOnceAndTheMachineGoesOn)
+{
+    CMemoryPool& pool = EMMI::CMsgEMMEbyHoopStatus::getMemoryPool();
+    ASSERT_EQ(pool.getHeapAllocationCount(), 0u) << "the burst is the pool's first";
+    const auto watcher = makeProbe("ProbeExceptions");
+    std::unique_ptr<CExceptionProbe> exceptions;
+    watcher->run([&] {
+        exceptions = std::make_unique<CExceptionProbe>(watcher->get());
+        ASSERT_TRUE(exceptions->start());
+        exceptions->setRegistered(true);
+    });
+    std::unique_ptr<CHoopStatusProbe> statuses;
+    m_receiver->run([&statuses] { statuses = std::make_unique<CHoopStatusProbe>(); });
+
+    // The receiver's thread is held, so the whole burst is alive at once: 36 hoop states
+    // against the pool's 32 blocks.
+    constexpr int BURST = 36;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    m_receiver->post([released] { released.wait(); });
+    m_sender->run([] {
+        EMMI::CMsgEMMEbyHoopStatus::CMsgEMMEbyHoopStatusSender sender;
+        for (int i = 0; i < BURST; ++i)
+            sender.send(1, 0, i, i, true, true, 0, i);
+    });
+    EXPECT_GT(pool.getHeapAllocationCount(), 0u);
+    ASSERT_LT(pool.getHeapAllocationCount(), 10u) << "told at the first heap block only";
+    release.set_value();
+    OXF::waitAllIdle();
+
+    EXPECT_EQ(statuses->received.load(), BURST);
+    EXPECT_EQ(exceptions->entries(),
+              std::vector<std::string>{"10 0 Memory Pool empty: CMsgEMMEbyHoopStatus"});
+    EXPECT_FALSE(EXMI::IExmMGR::findInstance()->hasFatalError());
+    EXPECT_FALSE(SYM::CSystemMGR::getInstance()->isIn("FatalErrorOccured"));
+    m_receiver->run([&statuses] { statuses.reset(); });
+    watcher->run([&exceptions] { exceptions.reset(); });
+}
+
+// SIGTERM and closing the host window both ask the system manager to terminate: with a modal
+// window open (a message box, the hoop selection) the run ends as cancelled when the window
+// loop closes, and the machine terminates and is torn down.
+TEST_F(RunningMachine, TerminationEndsAModalWindowAsCancelledAndTheMachineEnds)
+{
+    auto opener = std::make_unique<windowthread::WindowRunner>();
+    std::atomic<int> result{-1};
+    opener->run([&result] {
+        PegPresentationManager* pm = UIF::getPresentationManager();
+        auto* window = new PegWindow(PegRect(40, 40, 279, 199));
+        pm->add(window);
+        result = window->execute();
+    });
+    OXF::waitAllIdle();
+    EXPECT_EQ(result.load(), -1) << "the window runs modally";
+
+    m_sender.reset();
+    m_receiver.reset();
+    SYM::CSystemMGR::requestTermination();
+    int ticks = 0;
+    while (ticks < t52process::TERMINATION_TICK_LIMIT && SYM::CSystemMGR::hasInstance())
+    {
+        OXF::stepTicks(1);
+        ++ticks;
+    }
+    EXPECT_FALSE(SYM::CSystemMGR::hasInstance());
+    EXPECT_EQ(result.load(), 0) << "cancelled when the window loop closed";
+    // The closing pause, and one tick for each manager's 5 ms after its termination.
+    EXPECT_LE(ticks, 50 + 29 + 2);
+    opener.reset();
+    m_started = false;
+    finishApplication();
 }
 
 } // namespace

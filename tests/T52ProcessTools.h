@@ -6,6 +6,8 @@
 
 #include "platform/oxf/OXF.h"
 #include "platform/win/WinFolders.h"
+#include "platform/win/tests/WinTestFolder.h"
+#include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYM/runApplication.h"
 
@@ -15,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -51,6 +54,7 @@ public:
     }
     ~CMachineCopy()
     {
+        m_previousFolder.reset();
         std::error_code ignored;
         if (!dir.empty())
             std::filesystem::remove_all(dir, ignored);
@@ -67,6 +71,10 @@ public:
     int bootAndTerminate(std::string& log);
 
     std::filesystem::path dir;
+
+private:
+    // A test that enters the copy is back in its own folder before the copy goes.
+    std::optional<WinCurrentFolderGuard> m_previousFolder{std::in_place};
 };
 
 // One run of a machine copy with the boot log on: its error output read line by line, under a
@@ -225,6 +233,10 @@ constexpr int TERMINATION_TICK_LIMIT = 1000;
 // finishApplication is owed.
 inline void bootMachine(bool& started)
 {
+    // The unit fixtures of a test program keep the host services for the rest of the process
+    // (installDefault); the start-up routine makes its own, as in a fresh process.
+    if (OSSI::IOSServiceMGR::hasInstance())
+        OSSI::IOSServiceMGR::deleteInstance();
     ASSERT_TRUE(startApplication(0, nullptr, OXF::Clock::Virtual));
     started = true;
     for (int tick = 0; tick < BOOT_TICK_LIMIT && !isMachineStarted(); ++tick)

@@ -91,7 +91,10 @@ void* CMemoryPool::allocate()
         // Reported by name; a pool that stays empty is reported at 1, 10, 100 ... fallbacks.
         if (memoryPoolIsPowerOfTen(fallbacks))
             reportEmpty(fallbacks);
-        return ::operator new(m_blockSize);
+        // Only a heap that fails too ends the process.
+        void* block = ::operator new(m_blockSize, std::nothrow);
+        TCSI_ASSERT_TEXT(block != nullptr, "the heap cannot serve an empty pool's block");
+        return block;
     }
     TCSI_ASSERT(index < m_count);
     // A set flag here means the ring held an index twice: the pool is corrupt.

@@ -559,7 +559,7 @@ void CCombinedDesign::setWorkerThread(OMThread* thread)
 void CCombinedDesign::read(SERI::IInputStreamer& stream)
 {
     (void)stream;
-    TCSI::assertionFailed("?", 0);
+    TCSI_FAIL("a combined design cannot be read");
 }
 
 void CCombinedDesign::write(SERI::IOutputStreamer& out)
@@ -586,7 +586,7 @@ void CCombinedDesign::write(SERI::IOutputStreamer& out)
             case UEPI::eFunction_EndOfData:
                 continue;
             default:
-                TCSI::assertionFailed("?", 0);
+                TCSI_FAIL("stitch function without an EXP form");
                 continue;
             }
             writeToken(out, dx, dy);

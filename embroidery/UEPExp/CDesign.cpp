@@ -548,7 +548,7 @@ void CDesign::read(SERI::IInputStreamer& stream)
 void CDesign::write(SERI::IOutputStreamer& stream)
 {
     (void)stream;
-    TCSI::assertionFailed("?", 0);
+    TCSI_FAIL("a design is written through its combined design");
 }
 
 CDesign* CDesign::parseStitchStream(SERI::IInputStreamer& stream, int& x, int& y)

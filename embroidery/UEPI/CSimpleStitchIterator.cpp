@@ -28,7 +28,7 @@ bool CSimpleStitchIterator::nextWithInfo(char& dx, char& dy, int& function)
     (void)dx;
     (void)dy;
     (void)function;
-    TCSI::assertionFailed("?", 0);
+    TCSI_FAIL("a simple stitch iterator gives no byte displacements");
     return false;
 }
 

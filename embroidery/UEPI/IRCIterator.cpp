@@ -7,8 +7,7 @@ namespace UEPI
 
 void IRCIterator::release()
 {
-    if (m_refCount <= 0)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT_TEXT(m_refCount > 0, "iterator released more often than held");
     if (--m_refCount == 0)
         destroy();
 }

@@ -17,8 +17,8 @@ IUepMGR* IUepMGR::getInstance()
 
 void IUepMGR::setInstance(IUepMGR* manager)
 {
-    if (manager == nullptr || s_instance != nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT(manager != nullptr);
+    TCSI_ASSERT_TEXT(s_instance == nullptr, "second embroidery-design manager");
     s_instance = manager;
 }
 

@@ -388,15 +388,20 @@ protected:
         });
     }
 
+    // Also after a set-up that stopped early (no catalog import in the build's data folder):
+    // there is then no manager to take down.
     void TearDown() override
     {
         HGD::clearHoopDataCache();
         OXF::waitAllIdle();
-        pla->run([this] {
-            manager->setThread(nullptr);
-            manager.reset();
-        });
-        pla.reset();
+        if (pla)
+        {
+            pla->run([this] {
+                manager->setThread(nullptr);
+                manager.reset();
+            });
+            pla.reset();
+        }
         TStoreFolder::TearDown();
     }
 

@@ -539,8 +539,8 @@ TEST(UEPDesignProviderDeathTest, ASecondRegistrationIsABrokenInvariant)
             UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR);
             UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR);
         },
-        "");
-    EXPECT_DEATH(UEPI::IUepMGR::setInstance(nullptr), "");
+        "IUepMGR\\.cpp:[0-9]+\\) second embroidery-design manager");
+    EXPECT_DEATH(UEPI::IUepMGR::setInstance(nullptr), "IUepMGR\\.cpp:[0-9]+\\) manager != nullptr");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -616,8 +616,7 @@ protected:
 TEST_F(UEPCardRoad, ARealDstFileFromTheCardIsWrittenAsExpAtTheSamePositions)
 {
     const auto folder = findTestData();
-    if (folder.empty())
-        GTEST_SKIP() << "no shared test data beside the source tree";
+    UEP_REQUIRE_TEST_DATA(folder);
     int files = 0;
     for (const auto& file : std::filesystem::directory_iterator(folder))
     {

@@ -287,7 +287,7 @@ TEST(UEPIteratorAccessDeathTest, ReleaseAtZeroIsABrokenInvariant)
             CountedIterator it(destroyed);
             it.release();
         },
-        "");
+        "IRCIterator\\.cpp:[0-9]+\\) iterator released more often than held");
 }
 
 TEST(UEPIteratorAccess, DesignMadeHandleHoldsTheOnlyReference)
@@ -764,8 +764,7 @@ print(stitches, jumps, colours, min(xs), max(xs), min(ys), max(ys))
 TEST(UEPExpInterop, RealFilesAgreeWithAnIndependentReader)
 {
     const auto folder = findTestData();
-    if (folder.empty())
-        GTEST_SKIP() << "no shared test data beside the source tree";
+    UEP_REQUIRE_TEST_DATA(folder);
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
     {

@@ -436,8 +436,10 @@ TEST(UEPStitchStepArrayDeathTest, AnIndexAtOrPastTheCountIsABrokenInvariant)
     EXPECT_EQ(steps->getStep(1).function, 4);
     MSBI::CStitchListPtr shared = steps; // one array, counted
     EXPECT_EQ(shared.get(), steps.get());
-    EXPECT_DEATH(steps->setStep(2, 0, 0, 0), "");
-    EXPECT_DEATH(steps->getStep(-1), "");
+    EXPECT_DEATH(steps->setStep(2, 0, 0, 0),
+                 "CStitchStepArray\\.cpp:[0-9]+\\) index >= 0 && index < getCount\\(\\)");
+    EXPECT_DEATH(steps->getStep(-1),
+                 "CStitchStepArray\\.cpp:[0-9]+\\) index >= 0 && index < getCount\\(\\)");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -214,8 +214,7 @@ print(fields.get('CO', '-'), fields.get('+X', '-'), fields.get('-X', '-'), field
 TEST(UEPDstInterop, RealFilesAgreeWithAnIndependentReaderAndTheirHeaders)
 {
     const auto folder = findTestData();
-    if (folder.empty())
-        GTEST_SKIP() << "no shared test data beside the source tree";
+    UEP_REQUIRE_TEST_DATA(folder);
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
     {

@@ -90,6 +90,20 @@ inline std::filesystem::path findTestData()
     return {};
 }
 
+// The interop tests read real files from the shared test data. Without it they skip on a
+// developer's machine, but fail under CI (the variable CI set, as .ci/run sets it), where a
+// skip would pass unseen.
+#define UEP_REQUIRE_TEST_DATA(folder)                                                              \
+    do                                                                                             \
+    {                                                                                              \
+        if ((folder).empty())                                                                      \
+        {                                                                                          \
+            if (std::getenv("CI") != nullptr)                                                      \
+                FAIL() << "no shared test data beside the source tree, and T52_TESTDATA unset";    \
+            GTEST_SKIP() << "no shared test data beside the source tree";                          \
+        }                                                                                          \
+    } while (false)
+
 inline std::string readFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -1,9 +1,11 @@
 #include "emulator/PFE/CSimIIcDevice.h"
 
 #include "io/IOPI/IStreamerClientCB.h"
+#include "platform/win/WinFileReplacement.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace PFE
 {
@@ -66,18 +68,28 @@ bool CSimIIcDevice::readFile(uint32_t offset, char* buffer, uint32_t length)
 
 bool CSimIIcDevice::writeFile(uint32_t offset, const char* data, uint32_t length)
 {
-    std::FILE* file = std::fopen(m_path.c_str(), "r+b");
-    if (file == nullptr && errno == ENOENT)
+    // The image is replaced whole with the transfer in it, so a cut in the middle of a write
+    // leaves the image as it was before the transfer, never half of it.
+    std::string image;
+    errno = 0;
+    if (std::FILE* file = std::fopen(m_path.c_str(), "rb"))
     {
-        file = std::fopen(m_path.c_str(), "w+b");
+        char buffer[kSize];
+        const size_t got = std::fread(buffer, 1, sizeof buffer, file);
+        const bool read = std::ferror(file) == 0;
+        if (std::fclose(file) != 0 || !read)
+            return false;
+        image.assign(buffer, got);
     }
-    if (file == nullptr)
+    else if (errno != ENOENT)
     {
         return false;
     }
-    const bool ok = std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
-                    std::fwrite(data, 1, length, file) == length;
-    return std::fclose(file) == 0 && ok;
+    // A write past the end grows the image; the gap reads as zeros, as it did on the file.
+    if (image.size() < offset + length)
+        image.resize(offset + length, '\0');
+    image.replace(offset, length, data, length);
+    return WinFileReplacement::replaceWhole(m_path, image.data(), image.size());
 }
 
 } // namespace PFE

@@ -1,7 +1,8 @@
 // The simulated EEPROM on the IIC bus, registered as "IO_IicDevice": 4096 bytes kept in a file
 // ("EEPROM" in the data folder), addressed by byte offset, without a header. A read of a missing
 // or short file leaves the buffer, or its tail, as it was and completes: that is an erased
-// device. A write creates the file when it is missing and grows it.
+// device. A write creates the file when it is missing and grows it; it replaces the image whole
+// (WinFileReplacement), so a cut during a write leaves the image as it was before it.
 //
 // Anything else that goes wrong (an existing file that cannot be opened, a failed seek, read,
 // write or close, a transfer reaching past 4096 bytes) completes with onStreamError, so the

@@ -163,8 +163,10 @@ TEST_F(CorrectionTableTest, TableThatCannotBeInterpolatedIsRefusedWhenRead)
 
 TEST_F(CorrectionTableTest, ObjectIdZeroIsABrokenInvariant)
 {
-    EXPECT_DEATH(PDU::CCorrectionTableHolder("SWC_TTARegPractical", 0), "");
-    EXPECT_DEATH(PDU::CCorrectionTable("SWC_TTARegPractical", 0), "");
+    EXPECT_DEATH(PDU::CCorrectionTableHolder("SWC_TTARegPractical", 0),
+                 "CCorrectionTableHolder\\.cpp:[0-9]+\\) objectId != 0");
+    EXPECT_DEATH(PDU::CCorrectionTable("SWC_TTARegPractical", 0),
+                 "CCorrectionTable\\.cpp:[0-9]+\\) objectId != 0");
 }
 
 TEST(CorrectionTableSearchTest, FindsTheLastPairAtOrBelowTheValue)

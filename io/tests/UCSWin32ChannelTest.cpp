@@ -212,6 +212,8 @@ TEST_F(UCSWin32Channel, RegistersByNameAndListensOnlyWithACallback)
     EXPECT_FALSE(channel.deactivate());
     CHostClient refused("refused", channel.getBoundPort());
     EXPECT_EQ(0, refused.result());
+    OXF::waitAllIdle();
+    EXPECT_EQ(user.take(), std::vector<std::string>{}) << "a channel that only listened";
     ASSERT_TRUE(channel.activate());
     CHostClient basic("basic", channel.getBoundPort());
     ASSERT_TRUE(user.waitFor("connected"));

@@ -1,44 +1,32 @@
 #include "machine_control/AUCI/IAutomaticUpdateControllerMGR.h"
 
-#include "runtime/SYM/CSystemMGR.h"
+#include "runtime/SYMI/TManagerInstance.h"
 #include "serialisation/TCSI/assertionFailed.h"
-
-#include <atomic>
 
 namespace AUCI
 {
 
 namespace
 {
-std::atomic<IAutomaticUpdateControllerMGR*> s_manager{nullptr};
+SYMI::TManagerInstance<IAutomaticUpdateControllerMGR> s_instance;
 }
 
 IAutomaticUpdateControllerMGR::~IAutomaticUpdateControllerMGR()
 {
-    IAutomaticUpdateControllerMGR* self = this;
-    s_manager.compare_exchange_strong(self, nullptr);
+    s_instance.forget(this);
 }
 
 void IAutomaticUpdateControllerMGR::setInstance(THMI::IThreadOwner* owner)
 {
+    // Only a manager of this interface can be registered here.
     auto* manager = dynamic_cast<IAutomaticUpdateControllerMGR*>(owner);
     TCSI_ASSERT(manager != nullptr);
-    IAutomaticUpdateControllerMGR* none = nullptr;
-    TCSI_ASSERT(s_manager.compare_exchange_strong(none, manager));
-    if (SYM::CSystemMGR::hasInstance())
-    {
-        SYM::CSystemMGR::getInstance()->registerSubSystem(manager);
-    }
+    s_instance.set(manager);
 }
 
 IAutomaticUpdateControllerMGR* IAutomaticUpdateControllerMGR::getInstance()
 {
-    IAutomaticUpdateControllerMGR* manager = s_manager.load();
-    if (manager != nullptr && SYM::CSystemMGR::hasInstance())
-    {
-        SYM::CSystemMGR::getInstance()->resolveRelation(manager);
-    }
-    return manager;
+    return s_instance.get();
 }
 
 } // namespace AUCI

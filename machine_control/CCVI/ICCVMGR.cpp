@@ -1,44 +1,32 @@
 #include "machine_control/CCVI/ICCVMGR.h"
 
-#include "runtime/SYM/CSystemMGR.h"
+#include "runtime/SYMI/TManagerInstance.h"
 #include "serialisation/TCSI/assertionFailed.h"
-
-#include <atomic>
 
 namespace CCVI
 {
 
 namespace
 {
-std::atomic<ICCVMGR*> s_manager{nullptr};
+SYMI::TManagerInstance<ICCVMGR> s_instance;
 }
 
 ICCVMGR::~ICCVMGR()
 {
-    ICCVMGR* self = this;
-    s_manager.compare_exchange_strong(self, nullptr);
+    s_instance.forget(this);
 }
 
 void ICCVMGR::setInstance(THMI::IThreadOwner* owner)
 {
+    // Only a manager of this interface can be registered here.
     auto* manager = dynamic_cast<ICCVMGR*>(owner);
     TCSI_ASSERT(manager != nullptr);
-    ICCVMGR* none = nullptr;
-    TCSI_ASSERT(s_manager.compare_exchange_strong(none, manager));
-    if (SYM::CSystemMGR::hasInstance())
-    {
-        SYM::CSystemMGR::getInstance()->registerSubSystem(manager);
-    }
+    s_instance.set(manager);
 }
 
 ICCVMGR* ICCVMGR::getInstance()
 {
-    ICCVMGR* manager = s_manager.load();
-    if (manager != nullptr && SYM::CSystemMGR::hasInstance())
-    {
-        SYM::CSystemMGR::getInstance()->resolveRelation(manager);
-    }
-    return manager;
+    return s_instance.get();
 }
 
 } // namespace CCVI

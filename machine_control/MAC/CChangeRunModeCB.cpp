@@ -25,7 +25,7 @@ CChangeRunModeCB::~CChangeRunModeCB()
 
 void CChangeRunModeCB::onRunModeChangeRejected()
 {
-    TCSI::assertionFailed("?", 0);
+    TCSI_FAIL("run-mode change rejected while none may run");
 }
 
 void CChangeRunModeCB::onSystemStarted()

@@ -1,44 +1,32 @@
 #include "machine_control/MACI/IMachineControllerMGR.h"
 
-#include "runtime/SYM/CSystemMGR.h"
+#include "runtime/SYMI/TManagerInstance.h"
 #include "serialisation/TCSI/assertionFailed.h"
-
-#include <atomic>
 
 namespace MACI
 {
 
 namespace
 {
-std::atomic<IMachineControllerMGR*> s_manager{nullptr};
+SYMI::TManagerInstance<IMachineControllerMGR> s_instance;
 }
 
 IMachineControllerMGR::~IMachineControllerMGR()
 {
-    IMachineControllerMGR* self = this;
-    s_manager.compare_exchange_strong(self, nullptr);
+    s_instance.forget(this);
 }
 
 void IMachineControllerMGR::setInstance(THMI::IThreadOwner* owner)
 {
+    // Only a manager of this interface can be registered here.
     auto* manager = dynamic_cast<IMachineControllerMGR*>(owner);
     TCSI_ASSERT(manager != nullptr);
-    IMachineControllerMGR* none = nullptr;
-    TCSI_ASSERT(s_manager.compare_exchange_strong(none, manager));
-    if (SYM::CSystemMGR::hasInstance())
-    {
-        SYM::CSystemMGR::getInstance()->registerSubSystem(manager);
-    }
+    s_instance.set(manager);
 }
 
 IMachineControllerMGR* IMachineControllerMGR::getInstance()
 {
-    IMachineControllerMGR* manager = s_manager.load();
-    if (manager != nullptr && SYM::CSystemMGR::hasInstance())
-    {
-        SYM::CSystemMGR::getInstance()->resolveRelation(manager);
-    }
-    return manager;
+    return s_instance.get();
 }
 
 } // namespace MACI

@@ -16,6 +16,7 @@
 #include "machine_control/CCVI/CMsgCCVConditionSetUserCancelled.h"
 #include "machine_control/CCVI/CMsgCCVIgnoreConditionSet.h"
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
+#include "machine_control/tests/MACTestSupport.h"
 #include "main_shaft/UMSI/CMsgUMSDriveState.h"
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
@@ -24,14 +25,13 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
-#include "persistence/FSAI/IAbstractFactory.h"
-#include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "scripts/tests/CMDITestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
 #include "serialisation/SERI/CTextFileInput.h"
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,8 +118,7 @@ protected:
     void SetUp() override
     {
         CMDIFixture::SetUp();
-        if (FSAI::IAbstractFactory::getInstance() == nullptr)
-            FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+        m_fileAccess.emplace();
         m_ccv = std::make_unique<MSGITest::CTestThread>("CCV", 20);
         m_peer = std::make_unique<MSGITest::CTestThread>("Peer", 15);
         m_peer->run([this] {
@@ -148,6 +147,7 @@ protected:
         });
         m_peer.reset();
         m_ccv.reset();
+        m_fileAccess.reset();
         CMDIFixture::TearDown();
     }
 
@@ -205,6 +205,7 @@ protected:
         return I::CMsgCCVConditionItemStateChanged::isConditionItemObserved(item);
     }
 
+    std::optional<MACTest::CHostFileAccess> m_fileAccess;
     std::unique_ptr<MSGITest::CTestThread> m_ccv;
     std::unique_ptr<MSGITest::CTestThread> m_peer;
     CConditionSetDescriptorList configuration;

@@ -231,12 +231,15 @@ TEST_F(CCVIConditionTest, AMessageWithAMisspeltItemIsDroppedWithATraceNamingIt)
         CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender sender;
         EXPECT_EQ(sender.send(message), message->getSerialNumber());
     });
-    sendViolation(UNDEFINED);
-    EXPECT_EQ(CLog::take(), "");
+    OXF::waitAllIdle();
     EXPECT_EQ(traces.take("CMsgCCVConditionItemStateChanged"),
               "2 CMsgCCVConditionItemStateChanged: unknown condition item \"MainDriveUnblokced\" "
               "dropped");
-    EXPECT_EQ(traces.take("CMsgCCVConditionItemViolated").empty(), true);
+    // A violation of no known item is dropped the same way (each take empties the capture).
+    sendViolation(UNDEFINED);
+    EXPECT_EQ(CLog::take(), "");
+    EXPECT_EQ(traces.take("CMsgCCVConditionItemViolated"),
+              "2 CMsgCCVConditionItemViolated: unknown condition item \"UNDEFINED\" dropped");
 }
 
 TEST_F(CCVIConditionTest, CheckAndAssertWithNoTimeFailsAfterAssertingAndIgnoring)

@@ -3,8 +3,7 @@
 // formed and load.
 #include "machine_control/MAC/CMACAutorunner.h"
 #include "machine_control/MAC/CModeChangeRestrictor.h"
-#include "persistence/FSAI/IAbstractFactory.h"
-#include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "machine_control/tests/MACTestSupport.h"
 #include "platform/win/WinFolders.h"
 #include "scripts/tests/CMDITestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
@@ -15,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace
@@ -28,13 +28,6 @@ std::string sourceDir()
 {
     const char* dir = std::getenv("T52_SOURCE_DIR");
     return dir != nullptr ? dir : ".";
-}
-
-// File readers go through the file-access factory of the machine.
-void ensureFileAccess()
-{
-    if (FSAI::IAbstractFactory::getInstance() == nullptr)
-        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
 }
 
 std::string autorunFile(const std::string& mainMode, const std::string& subMode,
@@ -52,7 +45,8 @@ protected:
     void SetUp() override
     {
         CMDIFixture::SetUp();
-        ensureFileAccess();
+        // File readers go through the file-access factory of the machine.
+        m_fileAccess.emplace();
         m_folder = fs::temp_directory_path() /
                    ("mac-autorun-" + std::to_string(::getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -69,6 +63,7 @@ protected:
         ::unsetenv("T52_DRIVE_V");
         WinFolders::setCurrentFolder(m_oldFolder);
         fs::remove_all(m_folder);
+        m_fileAccess.reset();
     }
 
     void writeAutorun(const std::string& text)
@@ -78,6 +73,7 @@ protected:
 
     fs::path m_folder;
     std::string m_oldFolder;
+    std::optional<MACTest::CHostFileAccess> m_fileAccess;
 };
 
 TEST_F(MACAutorunnerTest, ModeNamesAreMatchedExactly)

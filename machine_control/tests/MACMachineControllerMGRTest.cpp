@@ -21,8 +21,6 @@
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
-#include "persistence/FSAI/IAbstractFactory.h"
-#include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "persistence/PLA/CZIPFileHandler.h"
 #include "platform/win/WinFolders.h"
 #include "runtime/MSBI/CMsgEnterInitialMode.h"
@@ -34,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <unistd.h>
 
 namespace macmgrtest
@@ -137,8 +136,7 @@ protected:
         CMDITest::CCmdTestStep::registerClass();
         MACI::registerMessageCreators();
         MACI::registerCommandCreators();
-        if (FSAI::IAbstractFactory::getInstance() == nullptr)
-            FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+        m_fileAccess.emplace();
         m_folder = fs::temp_directory_path() /
                    ("mac-mgr-" + std::to_string(::getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -199,6 +197,7 @@ protected:
         THM::CThreadMGR::deleteInstance();
         WinFolders::setCurrentFolder(m_oldFolder);
         fs::remove_all(m_folder);
+        m_fileAccess.reset();
         OXF::end();
     }
 
@@ -272,6 +271,7 @@ private:
     std::unique_ptr<CStandingDrive> m_drive;
     std::unique_ptr<CParameterLog> m_parameterLog;
     std::string m_oldFolder;
+    std::optional<MACTest::CHostFileAccess> m_fileAccess;
 };
 
 TEST_F(MACMachineControllerMGRTest, SystemParametersArriveInOrderOnceMessagingStarts)

@@ -17,8 +17,6 @@
 #include "parameters/PARI/CParamSetPacker.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
-#include "persistence/FSAI/IAbstractFactory.h"
-#include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/oxf/OXF.h"
 #include "platform/win/WinFolders.h"
 #include "platform/win/WinKeyState.h"
@@ -148,8 +146,7 @@ protected:
     void SetUp() override
     {
         CMDIFixture::SetUp();
-        if (FSAI::IAbstractFactory::getInstance() == nullptr)
-            FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+        m_fileAccess.emplace();
         m_folder = fs::temp_directory_path() /
                    ("mac-startup-" + std::to_string(::getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -185,6 +182,7 @@ protected:
         ::unsetenv("T52_DRIVE_V");
         WinFolders::setCurrentFolder(m_oldFolder);
         fs::remove_all(m_folder);
+        m_fileAccess.reset();
         CMDIFixture::TearDown();
     }
 
@@ -268,6 +266,7 @@ private:
     std::unique_ptr<CStandingDrive> m_drive;
     std::unique_ptr<MSGITest::CTestThread> m_mac;
     std::string m_oldFolder;
+    std::optional<MACTest::CHostFileAccess> m_fileAccess;
 };
 
 TEST_F(MACStartupModeInvestigatorTest, NothingSpecialShowsTheWelcomeThenSewing)

@@ -166,12 +166,14 @@ bool CMsgUMSPositionWindowReached::CWindowManager::deliver(CMsgUMSPositionWindow
         return false;
     }
     // Each event in use should have a receiver to go to; more events than receivers means they
-    // pile up somewhere. Told once, and delivery goes on.
+    // pile up somewhere. Told once per pile-up, and delivery goes on; once the events are back
+    // to at most one per receiver, the next pile-up is told again.
     const int inUse = getMemoryPool().getUsedCount();
     const int receivers = static_cast<int>(getStaticChannel().getReceivers().size());
-    if (inUse > receivers && !m_overuseTraced)
+    if (inUse <= receivers)
+        m_overuseTraced.store(false);
+    else if (!m_overuseTraced.exchange(true))
     {
-        m_overuseTraced = true;
         if (traceZone.isEnabled(TCSI::eWarning))
         {
             RcPtr<BTI::ITypedWriter> writer;

@@ -14,6 +14,7 @@
 #include "main_shaft/UMSI/CMsgUMSPositionSetMinWindowTime.h"
 #include "runtime/MSGI/TMessage.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -124,7 +125,7 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<CWindow2ReceiverList>> m_lists;
-    bool m_overuseTraced = false;
+    std::atomic<bool> m_overuseTraced{false};
 };
 
 } // namespace UMSI

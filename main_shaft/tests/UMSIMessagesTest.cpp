@@ -224,24 +224,29 @@ TEST_F(UMSIMessagesTest, MoreWindowEventsInUseThanReceiversIsToldOnceAndDelivery
         subscriber->registerWindow("Busy");
     });
     log.take();
-    // The subscriber's thread is held, so the events wait in its queue, each one in use.
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    thread->post([released] { released.wait(); });
     CTestThread encoderThread("Encoder", 12);
-    encoderThread.run([&] {
-        CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender sender;
-        static const std::string busy = "Busy";
-        for (int i = 0; i < 3; ++i)
-        {
-            sender.send(&busy, i % 2 == 0, 1, 0, nullptr, nullptr);
-        }
-    });
-    release.set_value();
-    EXPECT_EQ(log.take(),
-              (std::vector<std::string>{"slow:Busy in 1", "slow:Busy out 1", "slow:Busy in 1"}));
-    EXPECT_EQ(traces.take("CMsgUMSPositionWindowReached"),
-              "3 CMsgUMSPositionWindowReached: 2 window events in use, 1 receivers registered");
+    // Each pile-up is told once, also when an earlier one was told (in this test or before).
+    for (int pileUp = 0; pileUp < 2; ++pileUp)
+    {
+        SCOPED_TRACE(pileUp);
+        // The subscriber's thread is held, so the events wait in its queue, each one in use.
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        thread->post([released] { released.wait(); });
+        encoderThread.run([&] {
+            CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender sender;
+            static const std::string busy = "Busy";
+            for (int i = 0; i < 3; ++i)
+            {
+                sender.send(&busy, i % 2 == 0, 1, 0, nullptr, nullptr);
+            }
+        });
+        release.set_value();
+        EXPECT_EQ(log.take(), (std::vector<std::string>{"slow:Busy in 1", "slow:Busy out 1",
+                                                        "slow:Busy in 1"}));
+        EXPECT_EQ(traces.take("CMsgUMSPositionWindowReached"),
+                  "3 CMsgUMSPositionWindowReached: 2 window events in use, 1 receivers registered");
+    }
     thread->run([&] { subscriber.reset(); });
 }
 

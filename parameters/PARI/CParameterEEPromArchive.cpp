@@ -210,7 +210,8 @@ bool CParameterEEPromArchive::writeBackupFile(const std::string& block)
     FSAI::IAbstractFactory* factory = FSAI::IAbstractFactory::getInstance();
     if (factory == nullptr)
         return false;
-    std::unique_ptr<FSAI::IWriter> writer(factory->createWriter(false, m_backupFileName, true));
+    // Replaced whole: a cut leaves the previous backup, never a torn one.
+    std::unique_ptr<FSAI::IWriter> writer(factory->createReplacement(m_backupFileName, ""));
     if (!writer || !writer->isOk())
         return false;
     const int written = writer->write(block.data(), static_cast<int>(block.size()));

@@ -32,26 +32,43 @@ protected:
     virtual bool isSatisfiedBy(const CParameterPtr& parameter) = 0;
 
     // The commands that wait for a state test the last published parameter first: true
-    // succeeds, false fails at once with no time, or waits.
+    // succeeds, false fails at once with no time, or waits. A command that may wait subscribes
+    // before it looks: a delivery fills the last-parameter cache under the channel's lock, which
+    // the subscription takes too, so a publication is either in the cache or on its way to the
+    // receiver, never lost between the look and the subscription.
     void testPublishedThenWait()
     {
         if (!isResolved())
+        {
             notifyFailed();
-        else if (isSatisfiedBy(CMsgPARParameterChanged::getLastParameter(m_id)))
+            return;
+        }
+        if (m_timeoutMs != 0)
+            setSubscribed(true);
+        if (isSatisfiedBy(CMsgPARParameterChanged::getLastParameter(m_id)))
+        {
+            if (m_timeoutMs != 0)
+                setSubscribed(false);
             notifySuccessful();
+        }
         else if (m_timeoutMs == 0)
             notifyFailed();
-        else
-            startWaiting();
+        else if (m_timeoutMs > 0)
+            startTimeout(m_timeoutMs);
     }
 
     void startWaiting()
     {
-        if (m_receiver == nullptr)
-            m_receiver = std::make_unique<CParamReceiver>(this);
-        m_receiver->subscribe(m_id, true);
+        setSubscribed(true);
         if (m_timeoutMs > 0)
             startTimeout(m_timeoutMs);
+    }
+
+    void setSubscribed(bool on)
+    {
+        if (m_receiver == nullptr)
+            m_receiver = std::make_unique<CParamReceiver>(this);
+        m_receiver->subscribe(m_id, on);
     }
 
     void onTimeout() override

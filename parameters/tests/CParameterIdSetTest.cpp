@@ -85,7 +85,7 @@ TEST_F(CParameterIdSetTest, IdsOfAParameterSet)
 TEST_F(CParameterIdSetTest, IdsOutsideTheSetAreProgrammingErrors)
 {
     CParameterIdSet set;
-    EXPECT_DEATH(set.insert(512), "");
-    EXPECT_DEATH(set.insert(-1), "");
-    EXPECT_DEATH(set.contains(600), "");
+    EXPECT_DEATH(set.insert(512), "CParameterIdSet\\.cpp:[0-9]+\\) id >= 0 && id < ID_LIMIT");
+    EXPECT_DEATH(set.insert(-1), "CParameterIdSet\\.cpp:[0-9]+\\) id >= 0 && id < ID_LIMIT");
+    EXPECT_DEATH(set.contains(600), "CParameterIdSet\\.cpp:[0-9]+\\) id >= 0 && id < ID_LIMIT");
 }

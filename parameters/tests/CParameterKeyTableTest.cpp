@@ -164,8 +164,11 @@ TEST(CParameterKeyTableDeathTest, SearchCountOfEFFFOrMoreIsAProgrammingError)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const CParameterKeyTable::SIdIndexRow rows[] = {{1, 0}};
-    EXPECT_DEATH(CParameterKeyTable::findIndex(rows, 1, static_cast<int16_t>(0xEFFF)), "");
+    EXPECT_DEATH(CParameterKeyTable::findIndex(rows, 1, static_cast<int16_t>(0xEFFF)),
+                 "CParameterKeyTable\\.cpp:[0-9]+\\) static_cast<uint16_t>\\(count\\) < "
+                 "KEY_TABLE_SEARCH_LIMIT");
     EXPECT_DEATH(CParameterKeyTable::findByName(CParameterKeyTable::getNameTable(), "X",
                                                 static_cast<int16_t>(0xFFFF)),
-                 "");
+                 "CParameterKeyTable\\.cpp:[0-9]+\\) static_cast<uint16_t>\\(count\\) < "
+                 "KEY_TABLE_SEARCH_LIMIT");
 }

@@ -173,7 +173,9 @@ TEST_F(CParameterTest, TypedSettersKeepALongALong)
     CParameterPtr flag(new CParameter(PARI::SEW_SEGMENT_CHANGE));
     flag->setTempFloat(0.5f);
     EXPECT_TRUE(flag->getValue(PARI::TEMP, false)->getBool());
-    EXPECT_DEATH(CParameterPtr(new CParameter(PARI::SEW_PATTERN_ID))->setTempLong(1), "");
+    EXPECT_DEATH(CParameterPtr(new CParameter(PARI::SEW_PATTERN_ID))->setTempLong(1),
+                 "CParameter\\.cpp:[0-9]+\\) type == VT_BOOL \\|\\| type == VT_LONG \\|\\| type == "
+                 "VT_FLOAT");
 }
 
 TEST_F(CParameterTest, CloneSharesValuesAndDynamicLimitsButNoObservers)
@@ -204,7 +206,9 @@ TEST_F(CParameterTest, ThumbnailAcceptsATextDefault)
 {
     CParameterPtr thumbnail(new CParameter(PARI::TAV_THUMBNAIL, new CVariant("picture.png")));
     EXPECT_EQ("picture.png", thumbnail->getValue(PARI::DEFAULT, false)->getString());
-    EXPECT_DEATH(CParameter(PARI::SEW_MAX_SPEED, new CVariant("x")), "");
+    EXPECT_DEATH(CParameter(PARI::SEW_MAX_SPEED, new CVariant("x")),
+                 "CParameter\\.cpp:[0-9]+\\) value->getType\\(\\) == type \\|\\| \\(id == "
+                 "TAV_THUMBNAIL && value->isString\\(\\)\\)");
 }
 
 TEST_F(CParameterTest, PointersCountReferences)
@@ -220,7 +224,8 @@ TEST_F(CParameterTest, PointersCountReferences)
     }
     EXPECT_FALSE(CParameter::hasValue(CParameterPtr(), PARI::TEMP, true));
     EXPECT_EQ(-1, CParameter::getIdOf(CParameterHandle()));
-    EXPECT_DEATH(CParameterPtr()->getId(), "");
+    EXPECT_DEATH(CParameterPtr()->getId(),
+                 "CParameter\\.cpp:[0-9]+\\) parameter pointer without a parameter dereferenced");
 }
 
 TEST_F(CParameterTest, ObserverMayLeaveWhileBeingTold)
@@ -276,11 +281,16 @@ TEST_F(CParameterTest, ReferencesAsKeyAndLayer)
 TEST_F(CParameterTest, ProgrammingErrorsStopTheProgram)
 {
     CParameterPtr parameter = makeLimitedLong();
-    EXPECT_DEATH(CParameter(-1), "");
-    EXPECT_DEATH(parameter->setUserValue(new CVariant(1.0f)), "");
-    EXPECT_DEATH(parameter->clearLayer(PARI::DEFAULT), "");
-    EXPECT_DEATH(parameter->setMax(nullptr), "");
-    EXPECT_DEATH(parameter->setDynamicMin(nullptr), "");
+    EXPECT_DEATH(CParameter(-1), "CParameter\\.cpp:[0-9]+\\) id >= 0 && id <= 0xFFFF");
+    EXPECT_DEATH(parameter->setUserValue(new CVariant(1.0f)),
+                 "CParameter\\.cpp:[0-9]+\\) value == nullptr \\|\\| value->isEmpty\\(\\) \\|\\| "
+                 "value->getType\\(\\) == getType\\(\\)");
+    EXPECT_DEATH(parameter->clearLayer(PARI::DEFAULT),
+                 "CParameter\\.cpp:[0-9]+\\) the factory value cannot be cleared");
+    EXPECT_DEATH(
+        parameter->setMax(nullptr),
+        "CParameter\\.cpp:[0-9]+\\) value != nullptr && value->getType\\(\\) == getType\\(\\)");
+    EXPECT_DEATH(parameter->setDynamicMin(nullptr), "CParameter\\.cpp:[0-9]+\\) value != nullptr");
     CParameterPtr other(new CParameter(PARI::EBY_MAX_SPEED));
-    EXPECT_DEATH(*parameter = *other, "");
+    EXPECT_DEATH(*parameter = *other, "CParameter\\.cpp:[0-9]+\\) other\\.m_id == m_id");
 }

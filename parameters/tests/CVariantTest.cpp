@@ -208,10 +208,11 @@ TEST_F(CVariantTest, ToTextUsesTheTextWriterForms)
 TEST_F(CVariantTest, ProgrammingErrorsStopTheProgram)
 {
     CVariantPtr text(new CVariant("a"));
-    EXPECT_DEATH(text->getLong(), "");
-    EXPECT_DEATH(CVariantPtr(new CVariant(1))->getString(), "");
-    EXPECT_DEATH(CVariant(1.0f, PARI::VT_STRING), "");
-    EXPECT_DEATH(CVariant(static_cast<BTI::CByteArray*>(nullptr)), "");
-    EXPECT_DEATH(CVariant(true).add(text), "");
-    EXPECT_DEATH(CVariant::getByHandle(40000), "");
+    EXPECT_DEATH(text->getLong(), "CVariant\\.cpp:[0-9]+\\) accepted");
+    EXPECT_DEATH(CVariantPtr(new CVariant(1))->getString(), "CVariant\\.cpp:[0-9]+\\) accepted");
+    EXPECT_DEATH(CVariant(1.0f, PARI::VT_STRING), "CVariant\\.cpp:[0-9]+\\) false");
+    EXPECT_DEATH(CVariant(static_cast<BTI::CByteArray*>(nullptr)),
+                 "CVariant\\.cpp:[0-9]+\\) value != nullptr");
+    EXPECT_DEATH(CVariant(true).add(text), "CVariant\\.cpp:[0-9]+\\) accepted");
+    EXPECT_DEATH(CVariant::getByHandle(40000), "CVariant\\.cpp:[0-9]+\\) handle < POOL_SIZE");
 }

@@ -299,7 +299,8 @@ TEST_F(ParameterMessageTest, TraceLineNamesKeyValueAndLimits)
 TEST_F(ParameterMessageTest, EmptyParameterIsAProgrammingError)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(CMsgPARChangeParameter message{CParameterPtr()}, "");
+    EXPECT_DEATH(CMsgPARChangeParameter message{CParameterPtr()},
+                 "TParameterMessage\\.h:[0-9]+\\) !parameter\\.isNull\\(\\)");
 }
 
 namespace
@@ -360,7 +361,8 @@ TEST_F(ParameterMessageTest, RegistryRefusesANullObserver)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     PARI::CParameterObserverRegistry registry;
-    EXPECT_DEATH(registry.registerObserver(PARI::SEW_MAX_SPEED, nullptr), "");
+    EXPECT_DEATH(registry.registerObserver(PARI::SEW_MAX_SPEED, nullptr),
+                 "CParameterObserverRegistry\\.cpp:[0-9]+\\) observer != nullptr");
 }
 
 TEST_F(ParameterMessageTest, RegistryAdaptersSubscribeExactlyTheObservedIds)

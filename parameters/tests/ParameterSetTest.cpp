@@ -98,8 +98,10 @@ TEST_F(ParameterSetTest, SetAlgebraGivesTheListedParameters)
     CReadParamSet copy(left);
     left.symmetricDifference(copy, out);
     EXPECT_EQ(0, out.size());
-    EXPECT_DEATH(left.unite(right, left), "");
-    EXPECT_DEATH(left.intersection(right, right), "");
+    EXPECT_DEATH(left.unite(right, left),
+                 "IParameterSet\\.cpp:[0-9]+\\) &out != this && &out != &other");
+    EXPECT_DEATH(left.intersection(right, right),
+                 "IParameterSet\\.cpp:[0-9]+\\) &out != this && &out != &other");
 }
 
 TEST_F(ParameterSetTest, ReadSetSharesAndRwSetClones)
@@ -271,7 +273,8 @@ TEST_F(ParameterSetTest, LayerOperationsOfTheReadWriteSet)
 
     CParameterHandle withoutValue(new CParameter(A));
     withoutValue->setDefaultValue(nullptr);
-    EXPECT_DEATH(set.setUserValueFrom(withoutValue), "");
+    EXPECT_DEATH(set.setUserValueFrom(withoutValue),
+                 "CRwParamSet\\.cpp:[0-9]+\\) value != nullptr");
 }
 
 TEST_F(ParameterSetTest, ReplaceSharedAndCopyTo)

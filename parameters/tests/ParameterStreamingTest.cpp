@@ -222,7 +222,7 @@ TEST_F(ParameterStreamingTest, NullableValueWritesItsValueOnlyWhenPresent)
     EXPECT_EQ("abc", copy.getValue());
     EXPECT_EQ(5, copy.getObjectId());
     EXPECT_TRUE(copy.setNull().isNull());
-    EXPECT_DEATH(copy.getValue(), "");
+    EXPECT_DEATH(copy.getValue(), "CNullableValue\\.h:[0-9]+\\) !m_isNull");
 }
 
 TEST_F(ParameterStreamingTest, XmlFormNamesSetContentAndElements)

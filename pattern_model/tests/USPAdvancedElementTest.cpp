@@ -71,8 +71,10 @@ TEST_F(AdvancedElementTest, ChildrenAndTheirParents)
 
     combination->addChild(nullptr);
     EXPECT_EQ(combination->getChildCount(), 3);
-    EXPECT_DEATH(combination->addChild(new CTestContainer(3, "S")), "");
-    EXPECT_DEATH(s00->insertChild(new CTestContainer(3, "S"), 0), "");
+    EXPECT_DEATH(combination->addChild(new CTestContainer(3, "S")),
+                 "AElement\\.cpp:[0-9]+\\) operation not supported at this element level");
+    EXPECT_DEATH(s00->insertChild(new CTestContainer(3, "S"), 0),
+                 "AElement\\.cpp:[0-9]+\\) operation not supported at this element level");
 
     auto* inserted = new CTestLeaf("A00x");
     s00->insertChild(inserted, 1);
@@ -244,8 +246,9 @@ TEST_F(AdvancedElementTest, ElementVectorOperations)
     copy.assign(other);
     EXPECT_EQ(a->getRefCount(), 2);
     EXPECT_EQ(copy.size(), 2U);
-    EXPECT_DEATH(copy.assign(copy), "");
-    EXPECT_DEATH(copy.setObjectId(3), "");
+    EXPECT_DEATH(copy.assign(copy), "CElementVector\\.cpp:[0-9]+\\) &other != this");
+    EXPECT_DEATH(copy.setObjectId(3),
+                 "CElementVector\\.cpp:[0-9]+\\) a child vector has no object id");
     vector.clear();
     EXPECT_TRUE(vector.isEmpty());
     EXPECT_EQ(a->getRefCount(), 1);
@@ -289,7 +292,7 @@ TEST_F(AdvancedElementTest, ChildrenAreStoredAsElementItemsAndReadBackWithoutRef
     AElementPtr first(new CTestLeaf("A")), second(new CTestLeaf("B"));
     written.add(first);
     written.add(second);
-    EXPECT_DEATH(writeXml(holder), "");
+    EXPECT_DEATH(writeXml(holder), "CElementVector\\.cpp:[0-9]+\\) s_factory != nullptr");
 
     CLeafFactory factory;
     USP::CElementVector::setFactory(&factory);

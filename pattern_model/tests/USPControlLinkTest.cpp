@@ -166,7 +166,8 @@ TEST_F(ControlLinkTest, LinkingOperationFollowsItsSharedOperand)
     EXPECT_TRUE(copy->evaluate(&value));
     EXPECT_EQ(value, 4.0);
     EXPECT_EQ(linking->getDescription(), "returns the value of another linked operand");
-    EXPECT_DEATH(linking->getParameter(), "");
+    EXPECT_DEATH(linking->getParameter(),
+                 "IOperand\\.cpp:[0-9]+\\) operation not supported by this operand");
 }
 
 TEST_F(ControlLinkTest, LinksHaveNoStoredForm)
@@ -192,7 +193,7 @@ TEST_F(ControlLinkTest, LinksHaveNoStoredForm)
             SERI::CObj2XMLStreamer out(&writer, nullptr);
             out.stream(*link);
         },
-        "");
+        "CControlLink\\.cpp:[0-9]+\\) a control link is never stored");
 }
 
 } // namespace

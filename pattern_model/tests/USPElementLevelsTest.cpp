@@ -168,7 +168,8 @@ TEST_F(ElementLevelsTest, ActionReadsFfxAsOptionalAndAnswersAsALeaf)
                   SERI::IStreamer::eBadFormat)
             << bad;
     }
-    EXPECT_DEATH(a->setTitle("x"), "");
+    EXPECT_DEATH(a->setTitle("x"),
+                 "AElement\\.cpp:[0-9]+\\) operation not supported at this element level");
 }
 
 TEST_F(ElementLevelsTest, ActionMirrorFollowsItsParentOnlyWhenInherited)

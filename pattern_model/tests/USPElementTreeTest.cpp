@@ -68,20 +68,20 @@ TEST_F(ElementTreeTest, BrokenCountsAndEmptyHandlesStopTheProgram)
             CTestElement element(4, "A");
             element.release();
         },
-        "");
+        "AElement\\.cpp:[0-9]+\\) operation not supported at this element level");
     EXPECT_DEATH(
         {
             AElementPtr empty;
             empty->getType();
         },
-        "");
+        "TIntrusivePtr\\.h:[0-9]+\\) m_object != nullptr");
     EXPECT_DEATH(
         {
             auto* element = new CTestElement(4, "A");
             AElementPtr held(element);
             delete element;
         },
-        "");
+        "AElement\\.cpp:[0-9]+\\) operation not supported at this element level");
 }
 
 TEST_F(ElementTreeTest, CountStopsInsteadOfWrappingPast65535)
@@ -94,7 +94,7 @@ TEST_F(ElementTreeTest, CountStopsInsteadOfWrappingPast65535)
                 element->addRef();
             }
         },
-        "");
+        "AElement\\.cpp:[0-9]+\\) operation not supported at this element level");
 }
 
 TEST_F(ElementTreeTest, IndicesOfEveryLevel)
@@ -194,14 +194,16 @@ TEST_F(ElementTreeTest, DefaultsOfTheBaseSlots)
     EXPECT_FALSE(action->isRepeatable());
     EXPECT_TRUE(action->processScope(true, true, true));
     EXPECT_TRUE(action->areControlLinksValid());
-    EXPECT_DEATH(action->addChild(new CTestElement(5, "X")), "");
+    EXPECT_DEATH(action->addChild(new CTestElement(5, "X")),
+                 "AElement\\.cpp:[0-9]+\\) operation not supported at this element level");
     EXPECT_DEATH(
         {
             double width = 0.0;
             p0->getWidth(width);
         },
-        "");
-    EXPECT_DEATH(action->getObjectId(), "");
+        "AElement\\.cpp:[0-9]+\\) operation not supported at this element level");
+    EXPECT_DEATH(action->getObjectId(),
+                 "AElement\\.cpp:[0-9]+\\) operation not supported at this element level");
 }
 
 TEST_F(ElementTreeTest, MachineKeysOfAnElementWithoutCombinationAreEmpty)

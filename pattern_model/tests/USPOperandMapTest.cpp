@@ -202,7 +202,7 @@ TEST_F(OperandMapTest, OwnerAndParameterIds)
 TEST_F(OperandMapTest, WritingWithoutAFactoryStops)
 {
     COperandMap map;
-    EXPECT_DEATH(writeXml(map), "");
+    EXPECT_DEATH(writeXml(map), "COperandMap\\.cpp:[0-9]+\\) m_factory != nullptr");
 }
 
 } // namespace

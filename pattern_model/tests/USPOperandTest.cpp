@@ -32,7 +32,7 @@ TEST_F(OperandTest, ANewOperandIsUnownedUntilTheFirstHandle)
             CTestOperand unowned;
             unowned.release();
         },
-        "");
+        "IOperand\\.cpp:[0-9]+\\) operation not supported by this operand");
 }
 
 TEST_F(OperandTest, OperandListKeepsWhatTheKindTakes)
@@ -100,10 +100,13 @@ TEST_F(OperandTest, BaseAnswersAndStops)
     EXPECT_EQ(operand->getResolvedElement(), nullptr);
     USP::CElementPointer pointer;
     EXPECT_FALSE(operand->findElementPointer(pointer, pointer, pointer));
-    EXPECT_DEATH(operand->notify(), "");
-    EXPECT_DEATH(operand->getParameter(), "");
-    EXPECT_DEATH(operand->reset(), "");
-    EXPECT_DEATH(IOperandPtr()->isValid(), "");
+    EXPECT_DEATH(operand->notify(),
+                 "IOperand\\.cpp:[0-9]+\\) operation not supported by this operand");
+    EXPECT_DEATH(operand->getParameter(),
+                 "IOperand\\.cpp:[0-9]+\\) operation not supported by this operand");
+    EXPECT_DEATH(operand->reset(),
+                 "IOperand\\.cpp:[0-9]+\\) operation not supported by this operand");
+    EXPECT_DEATH(IOperandPtr()->isValid(), "TIntrusivePtr\\.h:[0-9]+\\) m_object != nullptr");
 }
 
 } // namespace

@@ -236,7 +236,7 @@ TEST_F(RepeatConditionTest, ConditionsAreCounted)
             USP::CRepeatConditionObserved unowned(IOperandPtr(), "X");
             unowned.release();
         },
-        "");
+        "IRepeatCondition\\.cpp:[0-9]+\\) m_refCount != 0");
 }
 
 } // namespace

@@ -186,9 +186,11 @@ TEST_F(USPCommand, HandlesCountAndTheLastOneDestroys)
 
 TEST_F(USPCommandDeathTest, KindZeroOrBelowIsABrokenInvariant)
 {
-    EXPECT_DEATH(CCommand::create(0, 0, 0, 0, -1, 1, 0), "");
-    EXPECT_DEATH(CCommand::create(-1, 0, 0, 0, -1, 1, 0), "");
-    EXPECT_DEATH(CCommand::clone(nullptr), "");
+    EXPECT_DEATH(CCommand::create(0, 0, 0, 0, -1, 1, 0),
+                 "CCommand\\.cpp:[0-9]+\\) CCommand: invalid command kind eInvalidCommandType");
+    EXPECT_DEATH(CCommand::create(-1, 0, 0, 0, -1, 1, 0),
+                 "CCommand\\.cpp:[0-9]+\\) CCommand: invalid command kind eInvalidCommandType");
+    EXPECT_DEATH(CCommand::clone(nullptr), "CCommand\\.cpp:[0-9]+\\) source != nullptr");
 }
 
 } // namespace

@@ -57,14 +57,14 @@ TEST(EditArgumentDeathTest, GetterOfAnotherTypeAndOverReleaseEndTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     CArgumentPtr real(new CArgument("R", 1.0));
-    EXPECT_DEATH(real->getInteger(), "");
-    EXPECT_DEATH(real->getString(), "");
+    EXPECT_DEATH(real->getInteger(), "CArgument\\.cpp:[0-9]+\\) m_type == eInteger");
+    EXPECT_DEATH(real->getString(), "CArgument\\.cpp:[0-9]+\\) m_type == eString");
     EXPECT_DEATH(
         {
             auto* loose = new CArgument("X", int32_t{1});
             loose->release();
         },
-        "");
+        "CArgument\\.cpp:[0-9]+\\) m_refCount > 0");
 }
 
 TEST(EditArgumentTest, MapAddReplacesIgnoresNullAndOrdersByBytes)

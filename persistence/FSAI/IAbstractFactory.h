@@ -26,6 +26,7 @@ public:
     // Whether anything matches the pattern; for a plain path, whether that file or folder exists.
     virtual bool exists(const std::string& pattern);
     virtual bool deleteFile(const std::string& path) = 0;
+    // Both put the changed folder on the medium once the file has its new name.
     virtual bool moveFile(const std::string& from, const std::string& to) = 0;
     // Puts the file from in the place of to, which may exist, in one step; false leaves to as
     // it was.
@@ -43,6 +44,12 @@ public:
     // false opens an existing file for update in place and creates a missing one.
     virtual IReader* createReader(bool withFolder, const std::string& path) = 0;
     virtual IWriter* createWriter(bool withFolder, const std::string& path, bool truncate) = 0;
+    // A new writer, owned by the caller, whose bytes replace the file whole: close puts them on
+    // the medium in the file's place and answers whether they are kept there; a failure on the
+    // way, or deleting the writer without close, leaves the file byte for byte as it was. With
+    // a backup name, the file replaced stays under that name. Every file the machine keeps is
+    // written this way.
+    virtual IWriter* createReplacement(const std::string& path, const std::string& backup) = 0;
 
     // The forms the serialisation layer uses; this host ignores the location flag.
     IReader* openReader(int locationFlag, const std::string& name);

@@ -33,6 +33,9 @@ public:
     virtual bool read(unsigned short clsId, unsigned short objId, std::string& data) = 0;
     // Stores or replaces the object.
     virtual bool write(unsigned short clsId, unsigned short objId, const std::string& data) = 0;
+    // Puts every object written so far on the medium, so that it outlives a power cut; true
+    // when it is there. An archive that keeps its objects there at once has nothing to do.
+    virtual bool sync() { return true; }
 
     // Enters the creator of a kind (0..2), replacing an earlier one.
     static void registerArchiveCreator(int kind, Creator creator);

@@ -3,8 +3,11 @@
 #include "persistence/FSAI/CMemoryCard.h"
 #include "persistence/FSAI/CTrustList.h"
 #include "persistence/FSAWin32/CFileReader.h"
+#include "persistence/FSAWin32/CFileReplacementWriter.h"
 #include "persistence/FSAWin32/CFileWriter.h"
 #include "persistence/FSAWin32/CWin32FileEnumerator.h"
+#include "platform/win/WinFileCalls.h"
+#include "platform/win/WinFileReplacement.h"
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinFindFile.h"
 #include "platform/win/WinFolders.h"
@@ -58,6 +61,12 @@ bool fsaWin32Protected(const std::string& path, const char* what)
 CFileAccessFactory::CFileAccessFactory()
 {
     chooseCurrentFolder();
+    const std::string current = WinFolders::getCurrentFolder();
+    WinFileReplacement::removeLeftovers(current);
+    // Drive V: may lie outside the data folder.
+    const std::string driveV = WinPath::toHost("V:\\");
+    if (!driveV.empty() && driveV.rfind(current + "/", 0) != 0)
+        WinFileReplacement::removeLeftovers(driveV);
 }
 
 void CFileAccessFactory::chooseCurrentFolder()
@@ -137,25 +146,24 @@ bool CFileAccessFactory::deleteFile(const std::string& path)
     return WinFiles::deleteFile(path);
 }
 
+namespace
+{
+
+// A rename survives a power cut only once the folder holding the new name is on the medium.
+void fileAccessSyncFolderOf(const std::string& path)
+{
+    WinFileCalls::syncFolder(WinFileCalls::folderOf(WinPath::toHost(path)));
+}
+
+} // namespace
+
 bool CFileAccessFactory::moveFile(const std::string& from, const std::string& to)
 {
     if (fsaWin32Protected(from, "renaming") || fsaWin32Protected(to, "renaming onto"))
         return false;
     if (!WinFiles::moveFile(from, to))
         return false;
-    // The rename itself survives a power cut only once the folder holding the new name is on
-    // the medium; archives rely on it when they swap in a compacted file.
-    const std::string host = WinPath::toHost(to);
-    const std::string::size_type slash = host.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : host.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-    {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    fileAccessSyncFolderOf(to);
     return true;
 }
 
@@ -163,7 +171,10 @@ bool CFileAccessFactory::replaceFile(const std::string& from, const std::string&
 {
     if (fsaWin32Protected(from, "renaming") || fsaWin32Protected(to, "replacing"))
         return false;
-    return WinFiles::replaceFile(from, to);
+    if (!WinFiles::replaceFile(from, to))
+        return false;
+    fileAccessSyncFolderOf(to);
+    return true;
 }
 
 float CFileAccessFactory::getFreeSpace()
@@ -205,6 +216,12 @@ FSAI::IWriter* CFileAccessFactory::createWriter(bool /*withFolder*/, const std::
     if (fsaWin32Protected(path, "writing"))
         return new CFileWriter();
     return new CFileWriter(path, truncate);
+}
+
+FSAI::IWriter* CFileAccessFactory::createReplacement(const std::string& path,
+                                                     const std::string& backup)
+{
+    return new CFileReplacementWriter(path, backup);
 }
 
 } // namespace FSAWin32

@@ -1,9 +1,8 @@
 #include "persistence/FSAWin32/CFileWriter.h"
 
+#include "platform/win/WinFileCalls.h"
 #include "platform/win/WinFiles.h"
 #include "serialisation/TCSI/assertionFailed.h"
-
-#include <unistd.h>
 
 namespace FSAWin32
 {
@@ -66,7 +65,7 @@ bool CFileWriter::flush()
 
 bool CFileWriter::sync()
 {
-    if (flush() && ::fsync(::fileno(m_file)) != 0)
+    if (flush() && WinFileCalls::current().fsync(::fileno(m_file)) != 0)
         m_ok = false;
     return m_ok;
 }

@@ -1,9 +1,17 @@
 #include "persistence/PLA/CCatalogLoader.h"
 
+#include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/PLA/CClassClass.h"
+#include "persistence/PLA/CFlashFileArchive.h"
+#include "serialisation/EXMI/CTAV_DataError.h"
+#include "serialisation/EXMI/EXMIEarlyExceptions.h"
 #include "serialisation/SERI/Declare.h"
+#include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <mutex>
 
 namespace PLA
@@ -35,6 +43,78 @@ void CCatalogLoader::read(SERI::IInputStreamer& streamer)
 SERI::IComplexType* CCatalogLoader::create(const std::string&)
 {
     return new CClassClass();
+}
+
+namespace
+{
+
+// Takes the object ids the catalog's archives hold out of the entries' free ids: a catalog made
+// again from its import knows only the ids handed out before that import.
+void catalogKeepIdsInUse(const std::vector<CClassClass*>& catalog)
+{
+    std::map<std::string, std::unique_ptr<CFlashFileArchive>> archives;
+    for (const CClassClass* entry : catalog)
+        if (entry->getArchiveName() != CClassClass::EEPROM_ARCHIVE)
+            archives.try_emplace(entry->getArchiveName(), nullptr);
+    for (auto& [name, archive] : archives)
+    {
+        archive = std::make_unique<CFlashFileArchive>(name);
+        uint16_t objId = 0;
+        uint16_t clsId = 0;
+        for (bool more = archive->getFirst(objId, clsId); more;
+             more = archive->getNext(objId, clsId))
+            for (CClassClass* entry : catalog)
+                if (entry->getClsId() == clsId && entry->getArchiveName() == name)
+                    entry->reserveObjectId(objId);
+    }
+}
+
+void catalogReport(const std::string& text)
+{
+    EXMI::raiseException(new EXMI::CTAV_DataError(text.c_str(), EXMI::eSeverityError));
+}
+
+} // namespace
+
+bool CCatalogLoader::load(CClassClass& entry, CFlashFileArchive& archive,
+                          std::vector<CClassClass*>* catalog)
+{
+    CCatalogLoader loader(catalog);
+    SERI::IComplexType* object = &loader;
+    if (entry.loadObject(object, loader.getObjectId(), &loader, nullptr))
+        return true;
+    const std::string kept = entry.findKeptImport(loader);
+    if (kept.empty())
+        return false;
+    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
+    TCSI_ASSERT(files != nullptr);
+    const std::string& name = entry.getArchiveName();
+    const std::string damaged = name + ".damaged";
+    if (files->exists(name))
+    {
+        if (!files->replaceFile(name, damaged))
+        {
+            catalogReport(name + " cannot be read, nor moved aside as " + damaged +
+                          ": the class catalog cannot be made again from " + kept);
+            return false;
+        }
+        catalogReport(name + " cannot be read: kept as " + damaged +
+                      ", the class catalog is made again from " + kept);
+    }
+    else
+    {
+        catalogReport(name + " is missing: the class catalog is made again from " + kept);
+    }
+    archive.rescan();
+    // The kept import becomes the import file again and is imported as on a first start; a cut
+    // on the way leaves one of the two names, and the next start does the same.
+    const std::string import =
+        kept.substr(0, kept.size() - std::strlen(CClassClass::IMPORTED_SUFFIX));
+    if (!files->replaceFile(kept, import) ||
+        !entry.loadObject(object, loader.getObjectId(), &loader, nullptr))
+        return false;
+    catalogKeepIdsInUse(*catalog);
+    return entry.storeObject(&loader) && archive.sync();
 }
 
 std::string CCatalogLoader::getImportPrefix()

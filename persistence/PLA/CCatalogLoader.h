@@ -14,6 +14,7 @@ namespace PLA
 {
 
 class CClassClass;
+class CFlashFileArchive;
 
 class CCatalogLoader : public SERI::IComplexType, public SERI::IComplexTypeFactory
 {
@@ -27,6 +28,15 @@ public:
     SERI::IComplexType* create(const std::string& className) override;
     uint16_t getObjectId() const override { return m_objectId; }
     void setObjectId(uint16_t id) override { m_objectId = id; }
+
+    // Loads the catalog into the list through the catalog's own entry (bound to the archive):
+    // from the catalog's import file when there is one, else from the archive. When neither
+    // gives a catalog but an earlier import was kept ("<import>.imported"), a stored catalog
+    // file is moved aside as "<archive>.damaged", that is reported, and the catalog is made
+    // again from the kept import; object ids that the archives hold by then are taken out of
+    // its free ids, so none is handed out twice. False when no catalog could be had.
+    static bool load(CClassClass& entry, CFlashFileArchive& archive,
+                     std::vector<CClassClass*>* catalog);
 
     // The first part of the catalog's import file name: empty at program start, set during
     // start-up before the catalog is loaded.

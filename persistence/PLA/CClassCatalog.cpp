@@ -21,9 +21,7 @@ void CClassCatalog::load()
     CClassClass entry(nullptr, CStorageHandler::CATALOG_CLASS_ID, "CLASS_CATALOG",
                       CStorageHandler::CATALOG_ARCHIVE, CCatalogLoader::getImportPrefix(), ".xml");
     entry.setArchive(m_archive.get());
-    CCatalogLoader loader(&m_entries);
-    SERI::IComplexType* object = &loader;
-    entry.loadObject(object, 1, &loader, nullptr);
+    CCatalogLoader::load(entry, *m_archive, &m_entries);
 }
 
 CClassClass* CClassCatalog::findClass(const std::string& name) const

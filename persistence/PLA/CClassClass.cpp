@@ -90,6 +90,20 @@ uint16_t CClassClass::takeNextObjectId()
     return id;
 }
 
+void CClassClass::reserveObjectId(uint16_t objId)
+{
+    if (objId == 0 || m_nextObjIds.empty())
+        return;
+    uint16_t& counter = m_nextObjIds.back();
+    if (objId >= counter)
+    {
+        counter = objId == 0xFFFF ? objId : static_cast<uint16_t>(objId + 1);
+        return;
+    }
+    m_nextObjIds.erase(std::remove(m_nextObjIds.begin(), m_nextObjIds.end() - 1, objId),
+                       m_nextObjIds.end() - 1);
+}
+
 bool CClassClass::storeObject(SERI::IComplexType* object)
 {
     std::string bytes;
@@ -142,27 +156,27 @@ bool CClassClass::readObject(uint16_t objId, SERI::IComplexType* object)
     return streamer.isOk();
 }
 
-bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFactory*,
-                               const char* fileName)
+std::string CClassClass::importFileOf(const SERI::IComplexType& object, const char* fileName,
+                                      std::string& location) const
 {
-    TCSI_ASSERT(object != nullptr);
-    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
-    TCSI_ASSERT(files != nullptr);
-    std::string location = IMPORT_LOCATION;
-    std::string file;
+    location = IMPORT_LOCATION;
     if (fileName != nullptr)
     {
         location += m_importFileName;
-        file = fileName;
+        return fileName;
     }
-    else
-    {
-        char id[16];
-        std::snprintf(id, sizeof id, "%i", static_cast<int>(object->getObjectId()));
-        file = m_importFileName + id + m_importFileExt;
-    }
+    char id[16];
+    std::snprintf(id, sizeof id, "%i", static_cast<int>(object.getObjectId()));
+    return m_importFileName + id + m_importFileExt;
+}
+
+std::string CClassClass::findImportFile(const std::string& location, const std::string& file,
+                                        std::string* cardBytes)
+{
+    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
+    TCSI_ASSERT(files != nullptr);
     // The places the serialisation layer looks in, in its order; the one found is the one
-    // opened and, after a successful import, the one deleted.
+    // opened and, after a successful import, the one kept aside.
     const size_t slash = file.rfind('\\');
     const std::string baseName = slash == std::string::npos ? file : file.substr(slash + 1);
     std::string underLocation = location;
@@ -170,21 +184,42 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
         underLocation += '\\';
     underLocation += file;
     // A card's file replaces the machine's object only when the machine trusts its digest; its
-    // bytes are read once, so the ones checked are the ones imported.
+    // bytes are read once, so the ones checked are the ones imported. Without a place for those
+    // bytes the card is not looked at.
     const std::string cardName = FSAI::CMemoryCard::importName(baseName);
-    std::string found;
-    std::string cardBytes;
     for (const std::string& candidate : {underLocation, cardName, baseName})
     {
-        if (files->exists(candidate) &&
-            (candidate != cardName || takeCardImport(cardName, cardBytes)))
-        {
-            found = candidate;
-            break;
-        }
+        if (candidate == cardName &&
+            (cardBytes == nullptr || !files->exists(candidate) ||
+             !takeCardImport(cardName, *cardBytes)))
+            continue;
+        if (files->exists(candidate))
+            return candidate.find_first_of("*?") == std::string::npos ? candidate : std::string();
     }
-    if (found.empty() || found.find_first_of("*?") != std::string::npos)
+    return std::string();
+}
+
+std::string CClassClass::findKeptImport(const SERI::IComplexType& object) const
+{
+    std::string location;
+    const std::string file = importFileOf(object, nullptr, location);
+    return findImportFile(location, file + IMPORTED_SUFFIX);
+}
+
+bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFactory*,
+                               const char* fileName)
+{
+    TCSI_ASSERT(object != nullptr);
+    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
+    TCSI_ASSERT(files != nullptr);
+    std::string location;
+    const std::string file = importFileOf(*object, fileName, location);
+    std::string cardBytes;
+    const std::string found = findImportFile(location, file, &cardBytes);
+    if (found.empty())
         return false;
+    const std::string cardName = FSAI::CMemoryCard::importName(
+        found.substr(found.rfind('\\') == std::string::npos ? 0 : found.rfind('\\') + 1));
 
     bool ok = false;
     {
@@ -212,9 +247,10 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
                 ok = referenced->storeObject(reference->getReferencedObject());
         }
     }
-    // The import file is the only copy until the stored object is known to be on disk whole.
-    // It is stored in exchange mode: an object that keeps its references to itself (a stitch
-    // combination and its patterns) stores what they refer to through their own classes too.
+    // The import file is the only copy until the stored object is known to be on the medium
+    // whole. It is stored in exchange mode: an object that keeps its references to itself (a
+    // stitch combination and its patterns) stores what they refer to through their own classes
+    // too.
     std::string stored;
     const bool previous = m_exchangeMode;
     m_exchangeMode = true;
@@ -222,7 +258,18 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
     m_exchangeMode = previous;
     if (!ok || !readsBackAs(object->getObjectId(), stored))
         return false;
-    files->deleteFile(found);
+    // On the medium first: the object, and what it refers to, stored through their own
+    // classes' archives.
+    if (!m_archive->sync())
+        return false;
+    if (const std::vector<CClassClass*>* catalog = s_registeredCatalog.load())
+        for (const CClassClass* entry : *catalog)
+            if (entry->m_archive != nullptr && !entry->m_archive->sync())
+                return false;
+    // Kept aside rather than deleted: the stored object can be made again from it when its
+    // archive is damaged later. A name that cannot be changed leaves the file to be imported
+    // again, which does no harm.
+    files->replaceFile(found, found + IMPORTED_SUFFIX);
     return true;
 }
 

@@ -40,6 +40,8 @@ public:
     static constexpr const char* EEPROM_ARCHIVE = "Eeprom";
     // The folder of import files.
     static constexpr const char* IMPORT_LOCATION = "v:\\";
+    // What an import file is renamed to once its object is stored and on the medium.
+    static constexpr const char* IMPORTED_SUFFIX = ".imported";
 
     CClassClass() = default;
     // Keeps the name as given.
@@ -55,13 +57,22 @@ public:
     void setObjectId(uint16_t id) override { m_clsId = id; }
 
     bool readObject(uint16_t objId, SERI::IComplexType* object);
+    // Fills the object from its import file and stores it; once the stored record and what it
+    // refers to are on the medium, the import file is kept as "<file>.imported". False leaves
+    // the import file where it was.
     bool importObject(SERI::IComplexType* object, SERI::IComplexTypeFactory* creator,
                       const char* fileName);
+    // The import file an earlier import of the object kept ("<file>.imported"), where an
+    // import file would be looked for; empty when there is none.
+    std::string findKeptImport(const SERI::IComplexType& object) const;
     bool loadObject(SERI::IComplexType*& object, uint16_t objId, SERI::IComplexTypeFactory* creator,
                     const char* fileName);
     bool storeObject(SERI::IComplexType* object);
     // 0 once the id range is used up.
     uint16_t takeNextObjectId();
+    // Takes an id that is in use out of the free ids: a given-back one is removed, and the
+    // counter moves past it.
+    void reserveObjectId(uint16_t objId);
     bool removeObject(uint16_t objId, bool giveIdBack);
     bool removeAll();
     bool updateAllOfClass(PLAI::IInstanceUpdateOperator* op);
@@ -92,6 +103,14 @@ public:
     static std::string upperCase(std::string text);
 
 private:
+    // The import file's name for the object (the one given, or the class's name, the object
+    // id and the extension), and the location it is looked for under.
+    std::string importFileOf(const SERI::IComplexType& object, const char* fileName,
+                             std::string& location) const;
+    // The first place the file is found: under the location, on the card, by its base name in
+    // the current folder; empty when it is nowhere (or the name has wildcards).
+    static std::string findImportFile(const std::string& location, const std::string& file,
+                                      std::string* cardBytes = nullptr);
     // storeObject, keeping the bytes handed to the archive.
     bool storeObject(SERI::IComplexType* object, std::string& stored);
     // Whether the archive gives back the bytes stored for the object (a record's padding aside).

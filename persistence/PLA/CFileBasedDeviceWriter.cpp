@@ -1,7 +1,6 @@
 #include "persistence/PLA/CFileBasedDeviceWriter.h"
 
 #include "persistence/FSAI/CNodeName.h"
-#include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/PCC/CCatalogEntry.h"
 #include "persistence/PCC/CCatalogFolder.h"
 #include "persistence/PLA/CFileBasedDevice.h"
@@ -49,20 +48,9 @@ bool CFileBasedDeviceWriter::writeObject(SERI::ISerializable* object)
 {
     if (object == nullptr || !m_safe || !makeFolders())
         return false;
-    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
-    const std::string scratch = m_filePath + ".~new";
-    static_cast<void>(files->deleteFile(scratch));
-    if (!m_storageHandler->storeSerializable(object, scratch))
-    {
-        static_cast<void>(files->deleteFile(scratch));
-        return false;
-    }
-    if (files->exists(m_filePath) && !files->deleteFile(m_filePath))
-    {
-        static_cast<void>(files->deleteFile(scratch));
-        return false;
-    }
-    return files->moveFile(scratch, m_filePath);
+    // The storage handler replaces the file whole: the old design stays until the new one is
+    // kept in its place.
+    return m_storageHandler->storeSerializable(object, m_filePath);
 }
 
 } // namespace PLA

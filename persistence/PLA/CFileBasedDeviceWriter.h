@@ -1,7 +1,8 @@
 // Writes a serialisable object as one design file of an internal design folder, through the
-// storage handler (blocking; never on the "PLA" thread). The new data goes to a scratch file
-// beside the entry's file first; only when that was written completely does it replace the old
-// file, so a failed save leaves the previous design intact. Missing folders on the way are made.
+// storage handler (blocking; never on the "PLA" thread), which replaces the file whole: only
+// when the new design is complete and on the medium does it take the old one's place, so a
+// failed save, a full disk or a kill leaves the previous design intact. Missing folders on the
+// way are made.
 #pragma once
 
 #include "persistence/SDDI/CDeviceCatalogWriter.h"

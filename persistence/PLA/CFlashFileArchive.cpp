@@ -2,8 +2,12 @@
 
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/PLA/PLATraceZone.h"
+#include "platform/win/WinFileCalls.h"
+#include "platform/win/WinPath.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -112,6 +116,11 @@ void CFlashFileArchive::scan()
              (live && header.length >= RECORD_LIMIT)))
         {
             sealDamagedTail(position, fileSize, "a record runs past the end of the file");
+            break;
+        }
+        if (header.length == 0 && position > 0)
+        {
+            sealDamagedTail(position, fileSize, "a record has no length");
             break;
         }
         if (live)
@@ -280,6 +289,32 @@ bool CFlashFileArchive::write(unsigned short clsId, unsigned short objId, const 
     return true;
 }
 
+bool CFlashFileArchive::sync()
+{
+    FSAI::IAbstractFactory& files = factory();
+    if (!m_unsynced || !files.exists(m_name))
+        return true;
+    std::unique_ptr<FSAI::IWriter> writer(files.createWriter(false, m_name, false));
+    if (writer == nullptr || !writer->isOk() || !writer->sync() || !writer->close())
+        return false;
+    // A new archive file lasts a power cut only once its folder holds its name on the medium.
+    if (!WinFileCalls::syncFolder(WinFileCalls::folderOf(WinPath::toHost(m_name))) &&
+        errno != EINVAL)
+        return false;
+    m_unsynced = false;
+    return true;
+}
+
+void CFlashFileArchive::rescan()
+{
+    m_index.clear();
+    m_iterating = false;
+    m_garbage = 0;
+    m_used = 0;
+    m_loaded = false;
+    m_unsynced = false;
+}
+
 bool CFlashFileArchive::append(unsigned short clsId, unsigned short objId, const std::string& data)
 {
     const uint32_t length = recordLength(static_cast<uint32_t>(data.size()));
@@ -297,10 +332,12 @@ bool CFlashFileArchive::append(unsigned short clsId, unsigned short objId, const
     SHeader header{clsId, objId, length};
     encode(header, reinterpret_cast<unsigned char*>(record.data()));
     std::memcpy(record.data() + HEADER_SIZE, data.data(), data.size());
+    errno = 0;
     const int written = writer->write(record.data(), static_cast<int>(length));
     // A full disk may refuse the last buffered bytes only when the file is closed.
     if (!writer->close() || written != static_cast<int>(length))
     {
+        reportWriteError(m_name, static_cast<uint32_t>(position), errno != 0 ? errno : EIO);
         // Whatever part of the record reached the file is a damaged tail: sealed now, so the
         // next append is found again, or by the next scan.
         sealAfterFailedAppend(static_cast<uint32_t>(position));
@@ -308,6 +345,7 @@ bool CFlashFileArchive::append(unsigned short clsId, unsigned short objId, const
     }
     m_index[makeKey(clsId, objId)] = static_cast<uint32_t>(position);
     m_used += length;
+    m_unsynced = true;
     return true;
 }
 
@@ -344,6 +382,7 @@ bool CFlashFileArchive::deleteInPlace(uint32_t dataPos, uint32_t length, bool sy
         return false;
     m_garbage += length;
     m_used -= std::min(m_used, length);
+    m_unsynced = true;
     return true;
 }
 
@@ -379,12 +418,18 @@ bool CFlashFileArchive::compact(unsigned short dropClsId)
         scan();
     if (dropClsId == 0 && (m_garbage < GARBAGE_THRESHOLD || m_used > 4u * m_garbage))
         return true;
+    if (dropClsId != 0 && std::none_of(m_index.begin(), m_index.end(), [dropClsId](const auto& e) {
+            return (e.first & 0xFFFFu) == dropClsId;
+        }))
+        return true;
     FSAI::IAbstractFactory& files = factory();
     // An archive without a file holds nothing to compact or drop.
     if (!files.exists(m_name))
         return true;
+    // Without room for the compacted copy the archive stays as it is; a class to be dropped is
+    // then still there, which its caller is told.
     if (files.getFreeSpace() < static_cast<float>(m_used) + COMPACTION_RESERVE)
-        return true;
+        return dropClsId == 0;
 
     const std::string target = "xx" + m_name;
     const std::string previous = "yy" + m_name;
@@ -448,6 +493,8 @@ bool CFlashFileArchive::compact(unsigned short dropClsId)
             m_index.swap(index);
             m_garbage = 0;
             m_used = used;
+            // The file is whole on the medium, but the folder's new name for it is not yet.
+            m_unsynced = true;
             return true;
         }
     }

@@ -11,9 +11,12 @@
 // fails the operation and leaves the stored objects as they were.
 //
 // The scan trusts no length: a record running past the end of the file (the tail of an
-// append cut short) or a length that cannot be a record ends the scan with a reported data
-// error, and the rest of the file is flagged as one deleted record so that later appends are
-// found again. Used on its owner's thread only (the storage handler's "PLA" thread).
+// append cut short), a length that cannot be a record, or a header without length anywhere but
+// at the start (the archive writes one only as the whole of an empty file; a file of zeros has
+// them throughout) ends the scan with a reported data error, and the rest of the file is
+// flagged as one deleted record so that later appends are found again. Used on its owner's
+// thread only (the storage handler's "PLA" thread). Dropping a class (deleteAllOfClass) needs
+// room for the compacted copy; without it the drop is refused.
 #pragma once
 
 #include "persistence/FSAI/IArchiveAccess.h"
@@ -55,6 +58,12 @@ public:
     bool remove(unsigned short clsId, unsigned short objId) override;
     bool read(unsigned short clsId, unsigned short objId, std::string& data) override;
     bool write(unsigned short clsId, unsigned short objId, const std::string& data) override;
+    // fsync of the archive file and its folder when it changed since the last sync; true also
+    // when there is nothing to put on the medium.
+    bool sync() override;
+    // Forgets what it read of its file (after the file was moved aside); the next use scans
+    // the file of its name again.
+    void rescan();
 
     const std::string& getArchiveName() const { return m_name; }
     uint32_t getGarbage() const { return m_garbage; }
@@ -105,6 +114,9 @@ private:
     std::string m_name;
     uint32_t m_garbage = 0;
     bool m_loaded = false;
+    // A record was appended or flagged, or the file renamed, and that is not known to be on
+    // the medium yet.
+    bool m_unsynced = false;
     uint32_t m_used = 0;
 };
 

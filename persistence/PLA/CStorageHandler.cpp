@@ -8,6 +8,7 @@
 #include "platform/oxf/OMLeafState.h"
 #include "runtime/MSGI/TypeName.h"
 #include "serialisation/EXMI/CTAV_DataError.h"
+#include "serialisation/EXMI/EXMIEarlyExceptions.h"
 #include "serialisation/EXMI/IExmMGR.h"
 #include "serialisation/SERI/CTextFileInput.h"
 #include "serialisation/SERI/CTextFileOutput.h"
@@ -153,19 +154,13 @@ void CStorageHandler::loadCatalog()
 {
     {
         std::unique_ptr<CClassClass> entry = makeCatalogEntry();
-        CCatalogLoader loader(&m_catalog);
-        SERI::IComplexType* object = &loader;
-        if (!entry->loadObject(object, 1, &loader, nullptr))
+        if (!CCatalogLoader::load(*entry, *m_catalogArchive, &m_catalog))
         {
             // Without its catalog the machine can reach none of its stored objects: say so.
-            if (EXMI::IExmMGR* manager = EXMI::IExmMGR::getInstance())
-            {
-                const std::string text = std::string("Class catalog could not be read from ") +
-                                         CATALOG_ARCHIVE + " nor imported from " +
-                                         CCatalogLoader::getImportPrefix() + "1.xml";
-                manager->throwException(
-                    new EXMI::CTAV_DataError(text.c_str(), EXMI::eSeverityError));
-            }
+            const std::string text = std::string("Class catalog could not be read from ") +
+                                     CATALOG_ARCHIVE + " nor imported from " +
+                                     CCatalogLoader::getImportPrefix() + "1.xml";
+            EXMI::raiseException(new EXMI::CTAV_DataError(text.c_str(), EXMI::eSeverityError));
         }
     }
     for (CClassClass* entry : m_catalog)
@@ -527,7 +522,8 @@ bool CStorageHandler::doStoreSerializable(SERI::ISerializable* object, const cha
     if (!output.isOk())
         return false;
     output.writeSerializable(*object);
-    return output.getState() == SERI::IStreamer::eOk;
+    // Done only once the file is whole in its place: a failure leaves the old file.
+    return output.getState() == SERI::IStreamer::eOk && output.close();
 }
 
 } // namespace PLA

@@ -72,7 +72,8 @@ bool zipImportSame(FSAI::IAbstractFactory& factory, const std::string& a, const 
     });
 }
 
-// Copies the file whole; false when anything of it did not arrive.
+// Copies the file whole and puts it on the medium (it is about to take the machine's copy's
+// name); false when anything of it did not arrive.
 bool zipImportCopy(FSAI::IAbstractFactory& factory, const std::string& from, const std::string& to)
 {
     std::unique_ptr<FSAI::IReader> in = zipImportOpen(factory, from);
@@ -87,7 +88,7 @@ bool zipImportCopy(FSAI::IAbstractFactory& factory, const std::string& from, con
                            [&](const char* data, int count) {
                                return out->write(data, count) == count && out->isOk();
                            }) &&
-           out->close();
+           out->sync() && out->close();
 }
 
 // Reads the archive's table and decodes every member; the error says what is wrong.
@@ -209,22 +210,17 @@ bool CZIPImport::importArchive(const std::string& archiveName, std::string& erro
         return false;
     }
 
-    // Renames never replace a file here, so the old archive steps aside first.
+    // The old archive is kept as a copy, so the machine's archive keeps its name until the
+    // new one takes it in one step.
     const std::string backup = backupName(archiveName);
-    if (haveArchive)
+    if (haveArchive && !SERI::copyFile(archiveName, backup))
     {
-        factory->deleteFile(backup);
-        if (!factory->moveFile(archiveName, backup))
-        {
-            factory->deleteFile(temporary);
-            error = "ZIP archive '" + archiveName + "': cannot be kept as '" + backup + "'";
-            return false;
-        }
+        factory->deleteFile(temporary);
+        error = "ZIP archive '" + archiveName + "': cannot be kept as '" + backup + "'";
+        return false;
     }
-    if (!factory->moveFile(temporary, archiveName))
+    if (!factory->replaceFile(temporary, archiveName))
     {
-        if (haveArchive)
-            factory->moveFile(backup, archiveName);
         factory->deleteFile(temporary);
         error = "ZIP archive '" + archiveName + "': the imported copy cannot take its name";
         return false;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 
 namespace PLA
 {
@@ -33,6 +34,18 @@ void reportDataError(const std::string& file, uint32_t position, const char* wha
 void reportRefusedImport(const std::string& text)
 {
     SERI::reportFormatError(-1, text.c_str());
+    if (s_plaDataZone.isEnabled(TCSI::eError))
+    {
+        RcPtr<BTI::ITypedWriter> writer;
+        s_plaDataZone.getWriter(writer, TCSI::eError, TCSI::eDefault);
+        writer->write(text);
+    }
+}
+
+void reportWriteError(const std::string& file, uint32_t position, int error)
+{
+    const std::string text = file + " cannot be written: " + std::strerror(error);
+    SERI::reportReadWriteError(static_cast<int>(position), text.c_str());
     if (s_plaDataZone.isEnabled(TCSI::eError))
     {
         RcPtr<BTI::ITypedWriter> writer;

@@ -1,6 +1,8 @@
-// The trace zone "PLA" of the persistence package and its report of damaged stored data. A
-// damaged archive is outside input: it is reported here (and through the serialisation layer's
-// format error hook) and then handled as missing data, never as a broken invariant. Any thread.
+// The trace zone "PLA" of the persistence package and its reports of damaged stored data and of
+// data that could not be stored. A damaged archive is outside input: it is reported here (and
+// through the serialisation layer's format error hook) and then handled as missing data, never
+// as a broken invariant. A store the medium refused (a full disk) goes through the read/write
+// error hook, so the failure reaches someone besides the caller. Any thread.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,9 @@ void reportDataError(const std::string& file, uint32_t position, const char* wha
 // A file from outside that the machine did not take (a card's import it does not trust): the
 // text names the file and why; reported like a damaged file, at error level.
 void reportRefusedImport(const std::string& text);
-// Reports made so far in this run.
+// Who (the file), where (the byte position) and why the host refused (errno).
+void reportWriteError(const std::string& file, uint32_t position, int error);
+// Data error reports made so far in this run.
 uint32_t getDataErrorCount();
 
 } // namespace PLA

@@ -1,8 +1,8 @@
 // Writes a serialised object into one file of a host folder device, in the form its name calls
-// for (as CWin32DeviceReader reads it). The object goes into a scratch file beside the target
-// first; only when all of it was written does the scratch file take the target's place, so a
-// failed save leaves the old file as it was. Made on the "SDD" thread, used by one client
-// thread.
+// for (as CWin32DeviceReader reads it). The file is replaced whole (CTextFileOutput::close):
+// only when all of the object is written and on the medium does it take the target's place, so
+// a failed save or a kill leaves the old file as it was. Made on the "SDD" thread, used by one
+// client thread.
 #pragma once
 
 #include "persistence/SDDI/CDeviceCatalogWriter.h"
@@ -27,8 +27,6 @@ public:
     const std::string& getFileName() const { return m_fileName; }
 
 private:
-    bool writeScratch(SERI::ISerializable& object, const std::string& scratch) const;
-
     std::string m_fileName;
 };
 

@@ -2,6 +2,7 @@
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinFolders.h"
+#include "platform/win/tests/WinFileFaults.h"
 #include "platform/win/tests/WinTestFolder.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "scripts/tests/CMDITraceCapture.h"
@@ -175,6 +176,25 @@ TEST_F(FileAccessTest, FilesPlantedInTheTemporaryFolderAreNeitherUsedNorWrittenT
     EXPECT_EQ(readAll(second, "ParamEEPromBackup.bin"), "factory image");
     EXPECT_EQ(folder.read(first.substr(folder.root.size() + 1) + "/ParamEEPromBackup.bin"),
               "changed image");
+}
+
+TEST_F(FileAccessTest, ACopyCutByAFullDiskIsNeverTakenForTheMachinesOwnOnALaterStart)
+{
+    std::filesystem::create_directories(folder.data() + "/checkreadwrite.txt");
+    const std::string image(20000, 'e');
+    folder.write("AppData/ParamEEPromBackup.bin", image);
+    {
+        // Room for a part of the image only.
+        winfaults::CFullDisk full(winfaults::CFullDisk::eRefuseWrite, 4096);
+        FSAWin32::CFileAccessFactory first;
+        ASSERT_EQ(WinFolders::getCurrentFolder(), folder.root + "/temp");
+    }
+    EXPECT_FALSE(folder.has("temp/ParamEEPromBackup.bin")) << "a torn copy was kept";
+    EXPECT_FALSE(folder.has("temp/ParamEEPromBackup.bin.new"));
+
+    WinFolders::setCurrentFolder(folder.data());
+    FSAWin32::CFileAccessFactory second;
+    EXPECT_TRUE(folder.read("temp/ParamEEPromBackup.bin") == image) << "copied whole";
 }
 
 TEST_F(FileAccessTest, WriterUpdatesInPlaceOrTruncates)
@@ -378,7 +398,8 @@ TEST_F(FileAccessTest, FactorySingletonRefusesASecondRegistration)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
     EXPECT_NE(FSAI::IAbstractFactory::getInstance(), nullptr);
-    EXPECT_DEATH(FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory), "");
+    EXPECT_DEATH(FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory),
+                 "IAbstractFactory\\.cpp:[0-9]+\\) first");
     FSAI::IAbstractFactory::deleteInstance();
     EXPECT_EQ(FSAI::IAbstractFactory::getInstance(), nullptr);
     FSAI::IAbstractFactory::deleteInstance();
@@ -390,7 +411,8 @@ TEST_F(FileAccessTest, ReadingAFileThatDidNotOpenIsABrokenInvariant)
     FSAWin32::CFileAccessFactory factory;
     std::unique_ptr<FSAI::IReader> reader(factory.createReader(false, "missing.bin"));
     char buffer[4];
-    EXPECT_DEATH(reader->read(buffer, 4), "");
+    EXPECT_DEATH(reader->read(buffer, 4),
+                 "CFileReader\\.cpp:[0-9]+\\) m_file != nullptr && buffer != nullptr");
 }
 
 namespace

@@ -311,7 +311,7 @@ TEST_F(CatalogTree, PathNamesTheAncestorsFromTheRootDown)
     EXPECT_EQ("R", path);
     EXPECT_EQ(folder.get(), entry->getParent().get());
     EXPECT_TRUE(root->getParent().isNull());
-    EXPECT_DEATH(root->getPath(path), "");
+    EXPECT_DEATH(root->getPath(path), "CCatalogNode\\.cpp:[0-9]+\\) m_parent != nullptr");
 }
 
 TEST_F(CatalogTree, AWalkStopsAtTheFirstMatchDepthFirst)
@@ -381,23 +381,26 @@ TEST_F(CatalogTree, NodesCallTheVisitorOperationOfTheirKind)
               visitor.seen);
     EXPECT_EQ(2u, entry->getRefCount()) << "the list's and ours; the visit's handle is gone";
 
-    EXPECT_DEATH(entry->accept(nullptr), "");
-    EXPECT_DEATH(entry->acceptConst(nullptr), "");
+    EXPECT_DEATH(entry->accept(nullptr), "CCatalogEntry\\.cpp:[0-9]+\\) visitor != nullptr");
+    EXPECT_DEATH(entry->acceptConst(nullptr), "CCatalogEntry\\.cpp:[0-9]+\\) visitor != nullptr");
     CCatalogEntry unheld("u", nullptr);
-    EXPECT_DEATH(unheld.accept(&visitor), "");
-    EXPECT_DEATH(unheld.acceptConst(&visitor), "");
+    EXPECT_DEATH(unheld.accept(&visitor), "CCatalogEntry\\.cpp:[0-9]+\\) getRefCount\\(\\) > 0");
+    EXPECT_DEATH(unheld.acceptConst(&visitor),
+                 "CCatalogEntry\\.cpp:[0-9]+\\) getRefCount\\(\\) > 0");
 }
 
 TEST_F(CatalogTree, AFolderNeedsAFactory)
 {
-    EXPECT_DEATH(new CCatalogFolder("f", nullptr, nullptr), "");
+    EXPECT_DEATH(new CCatalogFolder("f", nullptr, nullptr),
+                 "CCatalogFolder\\.cpp:[0-9]+\\) factory != nullptr");
 }
 
 TEST_F(CatalogTree, FeatureValueLivesInThePropertyItsTypeSelects)
 {
     CCatalogFolderHandle root = makeRoot("R");
     CCatalogNodeHandle node(addEntry(root, "e"));
-    EXPECT_DEATH(PCC::getFeatureValue(node), "");
+    EXPECT_DEATH(PCC::getFeatureValue(node),
+                 "CatalogFeatureValue\\.cpp:[0-9]+\\) !type\\.isNull\\(\\)");
 
     struct Case
     {

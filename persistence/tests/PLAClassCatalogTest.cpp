@@ -110,7 +110,7 @@ TEST_F(PLAClassCatalogTest, EepromRecordsCarryNoNameIdOrVersion)
     EXPECT_EQ(back.value, 1);
 }
 
-TEST_F(PLAClassCatalogTest, AnImportFileIsTakenStoredAndExactlyThatFileDeleted)
+TEST_F(PLAClassCatalogTest, AnImportFileIsTakenStoredAndExactlyThatFileKeptAside)
 {
     const std::string xml = "<OBJECT>\n<TestConfig ID=\"1 \" VERSION=\"0 \">\n<Value>42 </Value>\n"
                             "<Text>\"imported\"</Text>\n</TestConfig>\n</OBJECT>\n";
@@ -124,7 +124,9 @@ TEST_F(PLAClassCatalogTest, AnImportFileIsTakenStoredAndExactlyThatFileDeleted)
     EXPECT_EQ(object.value, 42);
     EXPECT_EQ(object.text, "imported");
     EXPECT_FALSE(has("V/TestConfig1.xml"));
+    EXPECT_EQ(file("V/TestConfig1.xml.imported"), xml) << "kept aside, not deleted";
     EXPECT_TRUE(has("TestConfig1.xml"));
+    EXPECT_FALSE(has("TestConfig1.xml.imported"));
 
     CTestConfig again;
     again.setObjectId(1);

@@ -1,5 +1,6 @@
 // The flash file archive: record layout on disk, rewrites that never touch the old record,
 // compaction, the exchange files of an interrupted compaction and damaged files.
+#include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "persistence/PLA/CFlashFileArchive.h"
 #include "persistence/PLA/PLATraceZone.h"
 #include "persistence/tests/PLAStoreTestTools.h"
@@ -153,6 +154,52 @@ TEST_F(PLAFlashArchiveTest, DeletingAllOfAClassCompactsAndDropsItsRecords)
     EXPECT_TRUE(again->read(6, 3, read));
 }
 
+TEST_F(PLAFlashArchiveTest, DroppingAClassWithoutRoomForTheCompactedCopyIsRefused)
+{
+    // A disk with no room left: the size rule keeps the archive as it is.
+    class CNoRoom : public FSAWin32::CFileAccessFactory
+    {
+    public:
+        float getFreeSpace() override { return 0.0f; }
+    };
+    auto archive = open();
+    ASSERT_TRUE(archive->write(5, 1, "five-one"));
+    ASSERT_TRUE(archive->write(6, 1, "six-one"));
+    const std::string before = file("Test.oba");
+    FSAI::IAbstractFactory::deleteInstance();
+    FSAI::IAbstractFactory::setInstance(new CNoRoom);
+    EXPECT_FALSE(archive->deleteAllOfClass(5)) << "nothing was dropped";
+    EXPECT_EQ(file("Test.oba"), before);
+    std::string read;
+    EXPECT_TRUE(archive->read(5, 1, read));
+    // A class that has nothing here needs no room to be dropped.
+    EXPECT_TRUE(archive->deleteAllOfClass(7));
+}
+
+TEST_F(PLAFlashArchiveTest, AFileOfZerosIsOneDataErrorWhileAnEmptyArchiveIsNone)
+{
+    put("Test.oba", std::string(8, '\0'));
+    uint32_t errors = PLA::getDataErrorCount();
+    {
+        auto archive = open();
+        unsigned short objId = 0, clsId = 0;
+        EXPECT_FALSE(archive->getFirst(objId, clsId));
+    }
+    EXPECT_EQ(PLA::getDataErrorCount(), errors) << "the archive writes this itself";
+
+    put("Test.oba", std::string(4096, '\0'));
+    auto archive = open();
+    unsigned short objId = 0, clsId = 0;
+    EXPECT_FALSE(archive->getFirst(objId, clsId));
+    EXPECT_EQ(PLA::getDataErrorCount(), errors + 1);
+    // Sealed as one deleted record after the first header: later stores are found again.
+    ASSERT_TRUE(archive->write(2, 3, "after"));
+    auto again = open();
+    std::string read;
+    EXPECT_TRUE(again->read(2, 3, read));
+    EXPECT_EQ(PLA::getDataErrorCount(), errors + 1);
+}
+
 TEST_F(PLAFlashArchiveTest, IteratesByObjectIdThenClassId)
 {
     auto archive = open();
@@ -228,6 +275,7 @@ TEST_F(PLAFlashArchiveTest, DamagedLengthsAndShortHeadersAreDataErrors)
         std::string("\x01\x00", 2),                                         // header cut short
         std::string("\x01\x00\x09\x00\x04\x00\x00\x00", 8),                 // length below a header
         std::string("\x01\x00\x09\x00\x00\x00\x20\x00", 8) + bytes(8, 'z'), // beyond the file
+        bytes(8, '\0') + bytes(8, 'z'), // no length after the start
     };
     for (const std::string& tail : tails)
     {
@@ -272,7 +320,11 @@ TEST_F(PLAFlashArchiveTest, BrokenInvariantsStopTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto archive = open();
-    EXPECT_DEATH(archive->write(0, 1, "x"), "");
-    EXPECT_DEATH(archive->write(1, 0, "x"), "");
-    EXPECT_DEATH(archive->write(1, 1, std::string(CFlashFileArchive::RECORD_LIMIT, 'x')), "");
+    EXPECT_DEATH(archive->write(0, 1, "x"),
+                 "CFlashFileArchive\\.cpp:[0-9]+\\) clsId != 0 && objId != 0");
+    EXPECT_DEATH(archive->write(1, 0, "x"),
+                 "CFlashFileArchive\\.cpp:[0-9]+\\) clsId != 0 && objId != 0");
+    EXPECT_DEATH(archive->write(1, 1, std::string(CFlashFileArchive::RECORD_LIMIT, 'x')),
+                 "CFlashFileArchive\\.cpp:[0-9]+\\) data\\.size\\(\\) < RECORD_LIMIT && length < "
+                 "RECORD_LIMIT");
 }

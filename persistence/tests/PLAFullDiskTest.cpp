@@ -81,7 +81,8 @@ TEST_F(PLAFullDiskTest, TheCatalogImportFileStaysUntilTheStoredCatalogReadsBack)
         PLA::CClassCatalog catalog;
         EXPECT_NE(catalog.findClass("INTERN_SEW_STITCHES"), nullptr);
     }
-    EXPECT_FALSE(has(CATALOG_IMPORT)) << "stored and read back: the import file goes";
+    EXPECT_FALSE(has(CATALOG_IMPORT)) << "stored and on the medium: the import file goes";
+    EXPECT_TRUE(has(std::string(CATALOG_IMPORT) + ".imported")) << "kept aside";
     PLA::CClassCatalog stored;
     EXPECT_NE(stored.findClass("INTERN_SEW_STITCHES"), nullptr) << "now from ClassCatalog.oba";
 }

@@ -214,7 +214,7 @@ TEST_F(PLAInternalDevice, ADesignIsWrittenReadRenamedAndDeletedInItsFolder)
     design.text = "rose";
     ASSERT_TRUE(last.writer->writeObject(&design));
     EXPECT_TRUE(has(std::string(MY_DESIGN_FOLDER) + "MyDesign1.exp"));
-    EXPECT_FALSE(has(std::string(MY_DESIGN_FOLDER) + "MyDesign1.exp.~new"));
+    EXPECT_FALSE(has(std::string(MY_DESIGN_FOLDER) + "MyDesign1.exp.new"));
     EXPECT_FALSE(has("MyDesign1.exp"));
 
     design.value = 78;

@@ -524,5 +524,6 @@ TEST(SynchronousCatalogWithoutManager, AGivenDeviceAndRootAreUsedAsTheyAre)
     CSynchronousStorageDeviceCatalog catalog(&device, device.m_root);
     EXPECT_EQ(1, catalog.countEntries(device.m_root, true));
     EXPECT_TRUE(device.takeLog().empty());
-    EXPECT_DEATH(CSynchronousStorageDeviceCatalog(nullptr, device.m_root), "");
+    EXPECT_DEATH(CSynchronousStorageDeviceCatalog(nullptr, device.m_root),
+                 "CSynchronousStorageDeviceCatalog\\.cpp:[0-9]+\\) device != nullptr");
 }

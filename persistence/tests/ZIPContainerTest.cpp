@@ -7,11 +7,13 @@
 #include "persistence/PLA/CZIPFileHandler.h"
 #include "persistence/PLA/CZIPImport.h"
 #include "persistence/tests/ZIPTestTools.h"
+#include "platform/win/tests/WinFileFaults.h"
 #include "platform/win/tests/WinTestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 using PLA::CZIPFileContainer;
@@ -305,6 +307,42 @@ TEST_F(ZIPImportTest, NewerScriptArchiveOnTheCardReplacesTheLocalOneWhichIsKept)
     trust("startupscripts.zip");
     IFileContainer::CFactory::getInstance().closeContainer("startupscripts.zip");
     EXPECT_EQ(readMember("startupscripts.zip|a.xml"), "<newer/>");
+}
+
+// The machine's archive keeps its name through the whole import: a power cut at any step
+// leaves the old archive or the new one under it, never neither.
+TEST_F(ZIPImportTest, APowerCutAtAnyStepOfTheImportLeavesTheOldOrTheNewArchive)
+{
+    makeArchive("PC_CARD/AppData/startupscripts.zip", {{"a.xml", "<card/>"}});
+    trust("startupscripts.zip");
+    const std::string local = m_folder.data() + "/startupscripts.zip";
+    const std::string before = ziptest::readFile(local);
+    const std::string after = ziptest::readFile(card("startupscripts.zip"));
+    bool finished = false;
+    int step = 1;
+    for (; !finished; ++step)
+    {
+        ziptest::writeFile(local, before);
+        std::filesystem::remove(local + ".bak");
+        {
+            winfaults::CPowerCut power(m_folder.data());
+            power.cutAt(step);
+            {
+                CZIPFileContainer container("startupscripts.zip");
+                container.open();
+            }
+            finished = !power.isCut();
+            power.powerCut();
+        }
+        const std::string kept = ziptest::readFile(local);
+        EXPECT_TRUE(kept == before || kept == after) << "cut at " << step;
+        if (finished)
+        {
+            EXPECT_TRUE(kept == after);
+        }
+        ASSERT_LT(step, 60);
+    }
+    EXPECT_GT(step, 3);
 }
 
 TEST_F(ZIPImportTest, MissingLocalArchiveIsTakenFromTheCard)

@@ -149,19 +149,24 @@ void OMThread::stopCounting()
     m_idle.notify_all();
 }
 
+void OMThread::requestStop()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_stopping = true;
+    m_wakeup.notify_all();
+    if (m_started)
+    {
+        lock.unlock();
+        onEventQueued();
+    }
+}
+
 void OMThread::stop()
 {
+    requestStop();
     bool join = false;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_stopping = true;
-        m_wakeup.notify_all();
-        if (m_started)
-        {
-            lock.unlock();
-            onEventQueued();
-            lock.lock();
-        }
         if (!m_started || t_currentThread == this)
             return;
         if (m_ownThread)

@@ -42,6 +42,9 @@ public:
     // Ends all loops of the thread after the event in hand and waits for the thread to end
     // (not when called on the thread itself).
     void stop();
+    // The first half of stop(): the loops end after the event in hand and events are refused
+    // from now on, without waiting. An owner of many threads asks them all, then joins each.
+    void requestStop();
 
     // Queues an event for a reactive; false when the queue is full or the thread stopped.
     // Components send through OMReactive::send; this is the framework's own entry.

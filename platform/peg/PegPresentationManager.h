@@ -25,6 +25,8 @@ public:
     // Runs until the manager gets a close message or the queue can deliver no more; returns
     // the close message's parameter (0 when the queue ran dry).
     int execute();
+    // A close message has reached the manager: the kit is ending, and modal runs end with it.
+    bool isClosed() const { return m_closed; }
     // Hands one message to its thing (routing as above).
     void dispatch(const PegMessage& msg);
 

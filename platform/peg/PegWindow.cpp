@@ -48,7 +48,9 @@ int PegWindow::execute()
     if (pm)
         pm->capturePointer(this);
     PegMessage msg;
-    while (!*closed && queue && pm && queue->pop(msg))
+    // The kit ends (the window loop closes, or the window thread ends and answers every pop
+    // with a close): the run ends too, as cancelled, with the window still open.
+    while (!*closed && queue && pm && !pm->isClosed() && queue->pop(msg))
         pm->dispatch(msg);
     if (*closed)
         return PegMsg::CloseDialog;

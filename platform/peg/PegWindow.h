@@ -2,7 +2,8 @@
 // out of the tree and deleted by the presentation manager) and that can run modally.
 //
 // Modal execution runs the kit's message loop nested inside the caller: messages are taken from
-// the queue and dispatched until the window closes or no message can come any more. On the
+// the queue and dispatched until the window closes, the presentation manager is closed (the
+// kit ends) or no message can come any more. On the
 // window thread the queue's pop runs the framework's nested loop, so other statecharts' events
 // go on while the caller's own statechart, being in the middle of its step, is not re-entered.
 // While it runs the window holds the pointer, passing what falls on a child to that child. A
@@ -23,8 +24,8 @@ public:
 
     // Message 6 destroys the window; the rest is the thing's.
     int message(const PegMessage& msg) override;
-    // Runs modally until the window closes; answers 6 when it closed, 0 when the queue could
-    // deliver no more while it was still open.
+    // Runs modally until the window closes; answers 6 when it closed, 0 (cancelled) when the
+    // kit ended or the queue could deliver no more while it was still open.
     virtual int execute();
     bool isModal() const { return m_closed != nullptr; }
 

@@ -1,5 +1,7 @@
 #include "platform/win/WinFiles.h"
 
+#include "platform/win/WinFileCalls.h"
+#include "platform/win/WinFileReplacement.h"
 #include "platform/win/WinPath.h"
 
 #include <cerrno>
@@ -24,6 +26,38 @@ bool winFilesRefuse(const std::string& what, const std::string& path, const char
 {
     t_winFilesLastError = what + " '" + path + "': " + why;
     return false;
+}
+
+// The open flags of a stdio mode ("r", "w" or "a", then "+" and "b" in any order); -1 for
+// anything else.
+int winFilesOpenFlags(const char* mode)
+{
+    if (mode == nullptr)
+        return -1;
+    int flags = 0;
+    switch (mode[0])
+    {
+    case 'r':
+        flags = 0;
+        break;
+    case 'w':
+        flags = O_CREAT | O_TRUNC;
+        break;
+    case 'a':
+        flags = O_CREAT | O_APPEND;
+        break;
+    default:
+        return -1;
+    }
+    bool update = false;
+    for (const char* c = mode + 1; *c != '\0'; ++c)
+    {
+        if (*c == '+')
+            update = true;
+        else if (*c != 'b')
+            return -1;
+    }
+    return flags | (update ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY));
 }
 
 // Host path of a machine path, with the reason recorded when it has none.
@@ -74,7 +108,7 @@ bool WinFiles::deleteFile(const std::string& path)
         return winFilesFail("cannot delete", path);
     if (S_ISDIR(info.st_mode))
         return winFilesRefuse("cannot delete", path, "is a folder");
-    if (::unlink(host.c_str()) != 0)
+    if (WinFileCalls::current().unlink(host) != 0)
         return winFilesFail("cannot delete", path);
     return true;
 }
@@ -86,17 +120,8 @@ bool WinFiles::moveFile(const std::string& from, const std::string& to)
     if (!winFilesHost(from, hostFrom) || !winFilesHost(to, hostTo))
         return false;
     // The target was looked up without regard to case, so an existing "B" stops a move to "b".
-    if (::renameat2(AT_FDCWD, hostFrom.c_str(), AT_FDCWD, hostTo.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
+    if (WinFileCalls::current().rename(hostFrom, hostTo, false) != 0)
         return winFilesFail("cannot move '" + from + "' to", to);
-    // File systems without the no-replace rename: a hard link cannot replace either.
-    struct stat info;
-    if (::lstat(hostTo.c_str(), &info) == 0)
-        return winFilesRefuse("cannot move '" + from + "' to", to, "it exists");
-    if (::link(hostFrom.c_str(), hostTo.c_str()) != 0)
-        return winFilesFail("cannot move '" + from + "' to", to);
-    ::unlink(hostFrom.c_str());
     return true;
 }
 
@@ -109,7 +134,7 @@ bool WinFiles::replaceFile(const std::string& from, const std::string& to)
     struct stat info;
     if (::lstat(hostTo.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         return winFilesRefuse("cannot replace", to, "is a folder");
-    if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0)
+    if (WinFileCalls::current().rename(hostFrom, hostTo, true) != 0)
         return winFilesFail("cannot replace '" + to + "' by", from);
     return true;
 }
@@ -136,47 +161,27 @@ bool WinFiles::copyFile(const std::string& from, const std::string& to, bool fai
     int in = ::open(hostFrom.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return winFilesFail("cannot copy", from);
-    int out = ::open(hostTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0)
-    {
-        ::close(in);
-        return winFilesFail("cannot copy to", to);
-    }
+    // The copy takes the target's place whole or not at all; it keeps the source's read-only
+    // flag.
+    WinFileReplacement out(hostTo);
     char buffer[16384];
-    bool ok = true;
-    for (;;)
+    bool ok = out.isOk();
+    while (ok)
     {
         ssize_t n = ::read(in, buffer, sizeof(buffer));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0)
+        {
+            winFilesFail("cannot copy", from);
+            ok = false;
+        }
         if (n <= 0)
-        {
-            ok = n == 0;
             break;
-        }
-        for (ssize_t done = 0; done < n;)
-        {
-            ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-            {
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-        if (!ok)
-            break;
+        ok = out.write(buffer, static_cast<size_t>(n));
     }
     ::close(in);
-    if (::close(out) != 0)
-        ok = false;
-    if (!ok)
-        return winFilesFail("cannot copy '" + from + "' to", to);
-    // The copy keeps the source's read-only flag.
-    ::chmod(hostTo.c_str(), info.st_mode & 07777);
-    return true;
+    return ok && out.setMode(info.st_mode & 07777) && out.commit();
 }
 
 bool WinFiles::createFolder(const std::string& path)
@@ -239,9 +244,27 @@ FILE* WinFiles::openStream(const std::string& path, const char* mode)
         winFilesFail("cannot open", path);
         return nullptr;
     }
-    FILE* file = std::fopen(host.c_str(), mode);
-    if (file == nullptr)
+    const int flags = winFilesOpenFlags(mode);
+    if (flags < 0)
+    {
+        errno = EINVAL;
         winFilesFail("cannot open", path);
+        return nullptr;
+    }
+    // Through the file calls, so a layer in their place sees every file the machine makes.
+    WinFileCalls& calls = WinFileCalls::current();
+    const int fd = calls.open(host, flags, 0666);
+    if (fd < 0)
+    {
+        winFilesFail("cannot open", path);
+        return nullptr;
+    }
+    FILE* file = ::fdopen(fd, mode);
+    if (file == nullptr)
+    {
+        winFilesFail("cannot open", path);
+        calls.close(fd);
+    }
     return file;
 }
 

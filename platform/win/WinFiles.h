@@ -34,7 +34,8 @@ public:
     static bool replaceFile(const std::string& from, const std::string& to);
 
     // Copies a file with its read-only flag; with failIfExists an existing target is refused,
-    // otherwise a writable target is replaced.
+    // otherwise a writable target is replaced. The copy takes the target's place whole, through
+    // WinFileReplacement: a copy that fails leaves the target as it was.
     static bool copyFile(const std::string& from, const std::string& to, bool failIfExists);
 
     // Creates one folder (its parent must exist); an existing one is a failure.

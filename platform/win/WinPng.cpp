@@ -1,5 +1,9 @@
-// Writing RGB565 pictures as PNG through libpng, into a temporary file renamed at the end.
+// Writing RGB565 pictures as PNG through libpng, encoded in memory and then kept through the
+// durable replacement of the file.
 #include "platform/win/WinPng.h"
+
+#include "platform/win/WinFileReplacement.h"
+#include "platform/win/WinFiles.h"
 
 #include <png.h>
 
@@ -18,8 +22,16 @@ void setError(std::string* error, const std::string& text)
         *error = text;
 }
 
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flushPngBytes(png_structp) {}
+
 // libpng reports through longjmp; nothing with a destructor lives in the frame that calls it.
-bool encode(FILE* f, const uint16_t* pixels, int stride, int width, int height,
+bool encode(std::vector<uint8_t>* out, const uint16_t* pixels, int stride, int width, int height,
             const std::string& title, std::vector<uint8_t>& row)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -31,7 +43,7 @@ bool encode(FILE* f, const uint16_t* pixels, int stride, int width, int height,
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, out, &appendPngBytes, &flushPngBytes);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -67,21 +79,16 @@ bool WinPng::writeRgb565(const std::string& path, const uint16_t* pixels, int st
         setError(error, "no picture to write to " + path);
         return false;
     }
-    const std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+    std::vector<uint8_t> bytes;
+    if (!encode(&bytes, pixels, stride, width, height, title, row))
     {
-        setError(error, "cannot create " + temp + ": " + std::strerror(errno));
+        setError(error, "cannot encode the picture for " + path);
         return false;
     }
-    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-    const bool encoded = encode(f, pixels, stride, width, height, title, row);
-    const bool closed = std::fclose(f) == 0;
-    if (!encoded || !closed || std::rename(temp.c_str(), path.c_str()) != 0)
+    if (!WinFileReplacement::replaceWhole(path, bytes.data(), bytes.size()))
     {
-        setError(error, std::string("cannot write ") + path +
-                            (encoded && closed ? std::string(": ") + std::strerror(errno) : ""));
-        std::remove(temp.c_str());
+        setError(error, "cannot write " + path + ": " + WinFiles::lastError());
         return false;
     }
     return true;

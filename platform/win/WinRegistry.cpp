@@ -1,5 +1,7 @@
 #include "platform/win/WinRegistry.h"
 
+#include "platform/win/WinFileReplacement.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -373,7 +375,7 @@ void refresh(CStore& s)
     }
 }
 
-// Writes the store to a temporary file and renames it over the store file.
+// Writes the store whole in the store file's place: the file holds the old store or the new one.
 bool flush(CStore& s)
 {
     const std::filesystem::path target(s.fileName);
@@ -382,25 +384,9 @@ bool flush(CStore& s)
     {
         std::filesystem::create_directories(target.parent_path(), error);
     }
-    const std::string temporary = s.fileName + ".tmp." + std::to_string(::getpid());
     const std::string text = serialise(s.keys);
+    if (!WinFileReplacement::replaceWhole(s.fileName, text.data(), text.size()))
     {
-        FILE* out = std::fopen(temporary.c_str(), "wb");
-        if (out == nullptr)
-        {
-            return false;
-        }
-        const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
-                             std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-        if (std::fclose(out) != 0 || !written)
-        {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), s.fileName.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
         return false;
     }
     s.stamp = stampOf(s.fileName);

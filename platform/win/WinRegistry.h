@@ -5,10 +5,11 @@
 // $XDG_CONFIG_HOME/t52sim/registry, else ~/.config/t52sim/registry. Key paths and value names
 // are compared regardless of letter case and keep the spelling they were first made with; runs
 // of backslashes count as one. The store is read on first use and read again whenever the file
-// changed on disk since, so a value written by another process is seen. Every change is written
-// to a temporary file beside the store and renamed over it, under one process-wide lock, so the
-// file is always whole. A file that cannot be parsed is reported (file and line) through the
-// report handler, moved aside as "<name>.bad", and the store starts empty.
+// changed on disk since, so a value written by another process is seen. Every change replaces
+// the file whole through WinFileReplacement, under one process-wide lock, so the file is always
+// whole and on the medium once the change is answered. A file that cannot be parsed is
+// reported (file and line) through the report handler, moved aside as "<name>.bad", and the
+// store starts empty.
 //
 // File format, one item a line: the header "T52SIM REGISTRY 1", then per key a line
 // "[<key path>]" followed by its values as "<quoted name>=<type>:<hex bytes>", with '\' and '"'

@@ -75,9 +75,8 @@ int virtualKey(SDL_Keycode sym)
     }
 }
 
-uint16_t modifierWord()
+uint16_t modifierWord(unsigned mod)
 {
-    const SDL_Keymod mod = SDL_GetModState();
     uint16_t word = 0;
     if (mod & KMOD_SHIFT)
         word |= 0x10;
@@ -104,7 +103,7 @@ class SdlWindow : public WinHostWindow
 {
 public:
     SdlWindow(const std::string& title, SDL_Window* window, int width, int height)
-        : WinHostWindow(title, width, height), m_window(window)
+        : WinHostWindow(title, width, height), m_window(window), m_modifiers(SDL_GetModState())
     {
     }
     ~SdlWindow() override
@@ -225,7 +224,7 @@ private:
         ev.kind = kind;
         ev.x = x;
         ev.y = y;
-        ev.modifiers = modifierWord();
+        ev.modifiers = modifierWord(m_modifiers);
         std::lock_guard<std::mutex> lock(m_eventMutex);
         m_events.push_back(ev);
     }
@@ -236,7 +235,7 @@ private:
         ev.kind = kind;
         ev.key = key;
         ev.ch = ch;
-        ev.modifiers = modifierWord();
+        ev.modifiers = modifierWord(m_modifiers);
         std::lock_guard<std::mutex> lock(m_eventMutex);
         m_events.push_back(ev);
     }
@@ -278,6 +277,7 @@ private:
         {
             const int vk = virtualKey(e.key.keysym.sym);
             const bool down = e.type == SDL_KEYDOWN;
+            m_modifiers = e.key.keysym.mod;
             addKey(down ? WinHostEvent::Kind::KeyDown : WinHostEvent::Kind::KeyUp, vk, 0);
             if (!down)
                 break;
@@ -302,6 +302,10 @@ private:
     }
 
     SDL_Window* m_window;
+    // The modifier keys as of the last key event translated. SDL's own state already holds
+    // every event of a pumped batch (shift released before the Insert it modified is taken),
+    // so each event carries the state that came with its key event instead.
+    unsigned m_modifiers;
     SDL_Cursor* m_arrow = nullptr;
     SDL_Cursor* m_hand = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace SYM
@@ -26,6 +27,7 @@ CSystemMGR* s_systemMGRInstance = nullptr;
 bool s_systemMGRCreated = false;
 bool s_systemMGRTerminationRequested = false;
 OMOSEventFlag* s_systemMGRShutdownEvent = nullptr;
+std::atomic<CSystemMGR::FatalErrorObserver> s_systemMGRFatalErrorObserver{nullptr};
 
 TCSI::CTraceZone s_systemMGRZone("SYM", TCSI::eWarning);
 
@@ -86,6 +88,11 @@ void CSystemMGR::requestTermination()
     {
         s_systemMGRTerminationRequested = true;
     }
+}
+
+void CSystemMGR::setFatalErrorObserver(FatalErrorObserver observer)
+{
+    s_systemMGRFatalErrorObserver.store(observer);
 }
 
 void CSystemMGR::runUntilTerminated()
@@ -167,7 +174,10 @@ void CSystemMGR::buildStatechart()
         if (m_terminationDeferred)
             transitionTo(terminate);
         else if (m_runners.empty())
+        {
+            m_fatalReason = "no subsystem was registered";
             transitionTo(fatalErrorOccured);
+        }
         else
             transitionTo(bootingSubSystems);
     };
@@ -186,9 +196,12 @@ void CSystemMGR::buildStatechart()
 
     // Booting: one runner at a time, phase after phase.
     bootingSubSystems.onEntry([this] { restartCursor(); });
-    bootingSubSystems.on<evSYMFatalError>(fatalErrorOccured, [this] {
+    // The reason is taken while the phase that failed is still the current state.
+    bootingSubSystems.on<evSYMFatalError>([this, &fatalErrorOccured] {
+        noteFatalReason();
         m_stepPending = false;
         broadcastFatalError();
+        transitionTo(fatalErrorOccured);
     });
     bootingSubSystems.on<evSYMTerminate>(terminate);
 
@@ -283,7 +296,11 @@ void CSystemMGR::buildStatechart()
 
     // Booting stopped; only termination leaves. A report of the step that was running when
     // the error came is the last one that step makes.
-    fatalErrorOccured.onEntry([] { CBootLog::write("SYM", "fatal error"); });
+    fatalErrorOccured.onEntry([this] {
+        CBootLog::write("SYM", "fatal error");
+        if (FatalErrorObserver observer = s_systemMGRFatalErrorObserver.load())
+            observer(m_fatalReason);
+    });
     fatalErrorOccured.on<evSYMTerminate>(terminate);
     fatalErrorOccured.on<evSYMDone>([this] { m_stepPending = false; });
 
@@ -465,6 +482,17 @@ void CSystemMGR::registerModeMasterIfFirst(SYMI::IChangeRunModeCB* modeMaster)
 {
     if (m_modeMaster == nullptr)
         m_modeMaster = modeMaster;
+}
+
+void CSystemMGR::noteFatalReason()
+{
+    // A runner whose step was pending failed it; otherwise the exception manager reported a
+    // fatal exception.
+    if (m_stepPending && m_cursor < m_runners.size())
+        m_fatalReason = std::string(m_runners[m_cursor]->getName()) + " failed its step in " +
+                        getCurrentStateName();
+    else
+        m_fatalReason = "a fatal exception was thrown";
 }
 
 void CSystemMGR::broadcastFatalError()

@@ -83,6 +83,12 @@ public:
     // yet; ignored once it has ended. Any thread.
     static void requestTermination();
 
+    // Told, on the dispatcher thread, why booting or running stopped, as the system manager
+    // enters its fatal state. The program ends itself there; without an observer the system
+    // waits in that state for termination. Set once, before the system manager is made.
+    using FatalErrorObserver = void (*)(const std::string& reason);
+    static void setFatalErrorObserver(FatalErrorObserver observer);
+
     // Registers a manager (which must have its thread) for booting. Called by the manager
     // interfaces' setInstance. A null manager is a broken invariant.
     void registerSubSystem(THMI::IThreadOwner* manager);
@@ -133,6 +139,8 @@ private:
     void orderRelation(THMI::IThreadOwner* requested);
     void registerModeMasterIfFirst(SYMI::IChangeRunModeCB* modeMaster);
     void broadcastFatalError();
+    // Why booting or running stopped, for the fatal-error observer.
+    void noteFatalReason();
     // True when a runner follows the cursor; moves the cursor there.
     bool advanceCursor();
     // Starts termination at the last runner; without runners goes straight to the pause.
@@ -154,6 +162,7 @@ private:
     bool m_stepPending = false;
     // Termination was asked for before registration ended.
     bool m_terminationDeferred = false;
+    std::string m_fatalReason;
 
     OMState* m_pause = nullptr;
     OMState* m_prepareTermination = nullptr;

@@ -55,7 +55,13 @@ CThreadMGR::CThreadMGR()
         std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-CThreadMGR::~CThreadMGR() = default;
+CThreadMGR::~CThreadMGR()
+{
+    // Nothing runs on the threads any more: all are asked to end at once, then each is joined,
+    // so the process does not wait for one thread to wake and end before asking the next.
+    for (auto& [id, worker] : m_workers)
+        worker->getThread()->requestStop();
+}
 
 CConfigurationItem& CThreadMGR::getConfiguration(THMI::IThreadOwner* owner)
 {

@@ -218,20 +218,21 @@ TEST_F(MSBIMessages, CopiesOfStitchDataShareTheRecords)
 TEST_F(MSBIMessages, BrokenInvariantsOfMessagesEndTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(MSBI::CMsgEbyInitializeStitchData::CData(0), "");
+    EXPECT_DEATH(MSBI::CMsgEbyInitializeStitchData::CData(0),
+                 "CMsgEbyInitializeStitchData\\.cpp:[0-9]+\\) count > 0");
     EXPECT_DEATH(
         {
             MSBI::CMsgEbyInitializeStitchData::CData data(1);
             data.setByte0(1, 0);
         },
-        "");
+        "CMsgEbyInitializeStitchData\\.cpp:[0-9]+\\) index < m_shared->count");
     EXPECT_DEATH(
         {
             auto* held = new MSBI::CMsgTerminateSystem();
             held->addRef();
             delete held;
         },
-        "");
+        "CMsg\\.cpp:[0-9]+\\) m_refCount == 0");
 }
 
 // A combination at (0, 0) with one pattern of one segment: (+10, 0), (-30, +5), (+5, -20).

@@ -98,20 +98,20 @@ TEST_F(SYMIStepToken, AssignmentKeepsCountsRight)
 TEST_F(SYMIStepToken, BrokenInvariantsEndTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(SYMI::CStepToken(nullptr), "");
+    EXPECT_DEATH(SYMI::CStepToken(nullptr), "CStepToken\\.cpp:[0-9]+\\) m_callback != nullptr");
     EXPECT_DEATH(
         {
             auto* token = new SYMI::CStepToken(&cb);
             token->release();
         },
-        "");
+        "CStepToken\\.cpp:[0-9]+\\) OSSI::loadUnlocked\\(m_count\\) != 0");
     EXPECT_DEATH(
         {
             auto* token = new SYMI::CStepToken(&cb);
             token->addRef();
             delete token;
         },
-        "");
+        "CStepToken\\.cpp:[0-9]+\\) m_count == 0");
 }
 
 } // namespace

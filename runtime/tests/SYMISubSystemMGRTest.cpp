@@ -120,8 +120,12 @@ TEST_F(SYMISubSystemMGR, RunModeNames)
 TEST_F(SYMISubSystemMGR, OutOfRangeModesAreBrokenInvariants)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(SYMI::getRunModeName(static_cast<SYMI::ERunModes>(8), SYMI::Default), "");
-    EXPECT_DEATH(SYMI::getRunModeName(SYMI::Sewing, static_cast<SYMI::ESYMISubModes>(153)), "");
+    EXPECT_DEATH(SYMI::getRunModeName(static_cast<SYMI::ERunModes>(8), SYMI::Default),
+                 "ERunModes\\.cpp:[0-9]+\\) runMode >= 0 && runMode < RUN_MODE_NAME_COUNT && "
+                 "subMode >= 0 && subMode < SUB_MODE_NAME_COUNT");
+    EXPECT_DEATH(SYMI::getRunModeName(SYMI::Sewing, static_cast<SYMI::ESYMISubModes>(153)),
+                 "ERunModes\\.cpp:[0-9]+\\) runMode >= 0 && runMode < RUN_MODE_NAME_COUNT && "
+                 "subMode >= 0 && subMode < SUB_MODE_NAME_COUNT");
     EXPECT_DEATH(
         {
             RoutingMGR mgr;
@@ -129,7 +133,7 @@ TEST_F(SYMISubSystemMGR, OutOfRangeModesAreBrokenInvariants)
             mgr.doEnterRunMode(SYMI::LAST_RUNMODE, SYMI::Default,
                                SYMI::CStepTokenPtr(new SYMI::CStepToken(&cb)));
         },
-        "");
+        "ISubSystemMGR\\.cpp:[0-9]+\\) unknown run mode");
 }
 
 } // namespace

@@ -350,6 +350,43 @@ TEST_F(SYMSystemMGR, FailedReadConfigurationStopsBootAndEveryManagerHearsOnItsTh
                      "C terminate", "B terminate", "A terminate"}));
 }
 
+namespace
+{
+
+std::mutex g_fatalReasonsMutex;
+std::vector<std::string> g_fatalReasons;
+
+// As the program does: notes why and asks for termination.
+void endOnFatalError(const std::string& reason)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_fatalReasonsMutex);
+        g_fatalReasons.push_back(reason);
+    }
+    SYM::CSystemMGR::requestTermination();
+}
+
+} // namespace
+
+TEST_F(SYMSystemMGR, AFailedStepTellsTheObserverWhoFailedWhereAndTheObserverEndsTheSystem)
+{
+    g_fatalReasons.clear();
+    SYM::CSystemMGR::setFatalErrorObserver(&endOnFatalError);
+    add("A");
+    add("B")->readConfigurationResult = false;
+    add("C");
+    boot();
+    // Nobody else asks for termination: the observer's request ends the system.
+    for (int tick = 0; tick < 1000 && !m_terminated; ++tick)
+        OXF::stepTicks(1);
+    m_waiter.join();
+    SYM::CSystemMGR::setFatalErrorObserver(nullptr);
+    EXPECT_TRUE(m_terminated);
+    std::lock_guard<std::mutex> lock(g_fatalReasonsMutex);
+    EXPECT_EQ(g_fatalReasons, (Calls{"B failed its step in ReadingConfiguration"}));
+    EXPECT_EQ(m_log.only({"terminate"}), (Calls{"C terminate", "B terminate", "A terminate"}));
+}
+
 TEST_F(SYMSystemMGR, TokenReleasedLateFromAnotherThreadGatesTheNextManager)
 {
     RecordingMGR* a = add("A");

@@ -216,10 +216,11 @@ TEST_F(THMThreadMGR, ThreadNamesAreWrittenWorkersFirstThenNamedThreadsEachInIdOr
     EXPECT_EQ(info.getThread(), ums.getThread());
     EXPECT_EQ(info.getPriority(), 1);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(THM::CThreadInfo().init(nullptr), "");
+    EXPECT_DEATH(THM::CThreadInfo().init(nullptr), "CThreadInfo\\.cpp:[0-9]+\\) broken invariant");
     OMThread stranger("stranger");
     ASSERT_TRUE(stranger.start());
-    EXPECT_DEATH(THM::CThreadInfo().init(&stranger), "");
+    EXPECT_DEATH(THM::CThreadInfo().init(&stranger),
+                 "CThreadInfo\\.cpp:[0-9]+\\) broken invariant");
     mgr().unregisterThreadOwner(&ums);
     mgr().unregisterThreadOwner(&ccv);
 }

@@ -12,6 +12,7 @@
 #include "serialisation/EXMI/CTAV_MemoryPoolEmpty.h"
 #include "serialisation/EXMI/CTAV_MemoryPoolLow.h"
 #include "serialisation/EXMI/CTAV_SerialBufferOverflow.h"
+#include "serialisation/EXMI/EXMIEarlyExceptions.h"
 #include "serialisation/EXMI/IAbortHandler.h"
 #include "serialisation/EXMI/IException.h"
 #include "serialisation/TCSI/CTraceZone.h"
@@ -141,11 +142,15 @@ void CExmMGR::doInitialize(SYMI::CStepTokenPtr token)
             token.get()->fail();
         return;
     }
-    std::vector<EXMI::IException*> early;
+    // First those thrown before there was a manager, then those thrown before the server ran.
+    std::vector<EXMI::IException*> early = EXMI::takeKeptExceptions();
+    for (EXMI::IException* exception : early)
+        exception->addRef();
     {
         CMutexGuard guard(m_earlyMutex);
         m_serverRunning = true;
-        early.swap(m_early);
+        early.insert(early.end(), m_early.begin(), m_early.end());
+        m_early.clear();
     }
     // Each kept reference goes with its event.
     for (EXMI::IException* exception : early)
@@ -195,9 +200,11 @@ void CExmMGR::throwException(EXMI::IException* exception)
     }
     {
         CMutexGuard guard(m_earlyMutex);
-        if (!m_serverRunning && m_server.load() != nullptr)
+        if (!m_serverRunning)
         {
-            // The server would drop the event before it runs: kept until it does.
+            // Nothing would hand it on before the server runs: said at once, so that it reaches
+            // someone even when the boot stops before then, and kept until the server runs.
+            EXMI::announceEarlyException(*exception);
             m_early.push_back(exception);
             return;
         }
@@ -261,11 +268,14 @@ void CExmMGR::onPoolLow(const char* poolName, int value)
             new EXMI::CTAV_MemoryPoolLow(poolName != nullptr ? poolName : "", value));
 }
 
-void CExmMGR::onPoolEmpty(const char* poolName, int)
+void CExmMGR::onPoolEmpty(const char* poolName, int heapBlocks)
 {
+    // A pool that served the block from the heap is worth knowing about, not worth stopping the
+    // machine for; a request that got no block at all is.
+    const int severity = heapBlocks > 0 ? EXMI::eSeverityInfo : EXMI::eSeverityFatal;
     if (CExmMGR* manager = exmProcessData().instance.load())
         manager->throwException(
-            new EXMI::CTAV_MemoryPoolEmpty(poolName != nullptr ? poolName : ""));
+            new EXMI::CTAV_MemoryPoolEmpty(poolName != nullptr ? poolName : "", severity));
 }
 
 void CExmMGR::onAbort(int, const char* threadName)

@@ -63,7 +63,9 @@ public:
 
     // The installed runtime hooks (public for the tests that call them as the runtime would).
     static void onPoolLow(const char* poolName, int value);
-    static void onPoolEmpty(const char* poolName, int value);
+    // heapBlocks: how many blocks the pool has served from the heap (information), or 0 when
+    // the request got no block (fatal).
+    static void onPoolEmpty(const char* poolName, int heapBlocks);
     static void onAbort(int pc, const char* threadName);
     static void onAuxiliary();
     static void onMemoryStatus(unsigned first, unsigned second);
@@ -77,7 +79,8 @@ private:
     std::atomic<CRegistrationServer*> m_server{nullptr};
     std::atomic<uint32_t> m_refused{0};
     // Exceptions thrown before the registration server runs (a damaged file met while the
-    // managers are created): kept, each with a reference, and handed on once it runs.
+    // managers are created): written to the error output at once, kept, each with a reference,
+    // and handed on once it runs, after those kept before there was a manager.
     CMutex m_earlyMutex;
     bool m_serverRunning = false;
     std::vector<EXMI::IException*> m_early;

@@ -1,4 +1,6 @@
-// A pool could not serve a request: fatal. The text names the pool.
+// A pool could not serve a request from its own blocks. The text names the pool. Fatal when
+// the request went unserved; a pool that served it from the heap is reported with the severity
+// its reporter gives (information: the machine goes on).
 #pragma once
 
 #include "serialisation/EXMI/IException.h"
@@ -12,9 +14,8 @@ namespace EXMI
 class CTAV_MemoryPoolEmpty : public IException
 {
 public:
-    explicit CTAV_MemoryPoolEmpty(const std::string& poolName)
-        : IException(TAV_MemoryPoolEmpty, ("Memory Pool empty: " + poolName).c_str(),
-                     eSeverityFatal),
+    explicit CTAV_MemoryPoolEmpty(const std::string& poolName, int severity = eSeverityFatal)
+        : IException(TAV_MemoryPoolEmpty, ("Memory Pool empty: " + poolName).c_str(), severity),
           m_poolName(poolName)
     {
     }

@@ -1,10 +1,9 @@
 #include "serialisation/EXMI/EXMIStreamErrorReports.h"
 
 #include "serialisation/EXMI/CTAV_DataError.h"
+#include "serialisation/EXMI/EXMIEarlyExceptions.h"
 #include "serialisation/EXMI/IExmMGR.h"
 #include "serialisation/SERI/SERIStreamErrors.h"
-
-#include <cstdio>
 
 namespace EXMI
 {
@@ -16,10 +15,7 @@ void exmiStreamErrorRaise(const char* kind, int position, const char* name)
 {
     const std::string text =
         streamErrorText(kind, position, name, SERI::CStreamFileScope::current());
-    if (IExmMGR* manager = IExmMGR::findInstance())
-        manager->throwException(new CTAV_DataError(text.c_str(), eSeverityError));
-    else
-        std::fprintf(stderr, "%s\n", text.c_str());
+    raiseException(new CTAV_DataError(text.c_str(), eSeverityError));
 }
 
 void exmiFormatError(int position, const char* name)
@@ -49,6 +45,8 @@ std::string streamErrorText(const char* kind, int position, const char* name,
 
 void installStreamErrorReports()
 {
+    // A new start: what an earlier one kept and no manager took is not this start's.
+    forgetKeptExceptions();
     // Once per process: a test may start the machine again after it has terminated, and the
     // reporters, which only reach whichever exception manager exists, stay valid across starts.
     static const bool installed = [] {

@@ -3,10 +3,11 @@
 // refused as too large or too deep, a bad configuration file) becomes a data error
 // (CTAV_DataError, severity error) thrown at the exception manager, which hands it to its
 // handlers and posts it on the bus for the user interface. The text names the file being read
-// on the reporting thread, where the byte is, and what was wrong. While there is no exception
-// manager (early in the boot, late in the teardown) the text goes to the error output, so no
-// report goes nowhere. Installed by the start-up routine, once per process however often it
-// runs; reports come from any thread.
+// on the reporting thread, where the byte is, and what was wrong. While the exception manager
+// does not run yet the report is written to the error output at once and kept for the manager
+// (EXMIEarlyExceptions), so no report goes nowhere. Installed by the start-up routine, once per
+// process however often it runs (each start forgets what an earlier one kept); reports come
+// from any thread.
 #pragma once
 
 #include <string>

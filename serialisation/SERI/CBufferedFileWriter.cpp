@@ -25,7 +25,9 @@ CBufferedFileWriter::CBufferedFileWriter(int locationFlag, const std::string& fi
     }
     FSAI::IAbstractFactory* factory = FSAI::IAbstractFactory::getInstance();
     TCSI_ASSERT(factory != nullptr);
-    m_file.reset(factory->openWriter(locationFlag, fileName, true));
+    // The location flag only tells whether the name holds a folder; the host ignores it.
+    static_cast<void>(locationFlag);
+    m_file.reset(factory->createReplacement(fileName, ""));
     TCSI_ASSERT(m_file != nullptr);
     if (!m_file->isOk())
         return;
@@ -40,31 +42,46 @@ CBufferedFileWriter::CBufferedFileWriter(int locationFlag, const std::string& fi
 
 CBufferedFileWriter::~CBufferedFileWriter()
 {
-    flush();
+    // Complete output is kept; a writer that failed leaves the old file (the replacement goes).
+    if (m_file != nullptr && m_inner != nullptr && !m_closed)
+        close();
     m_inner.reset();
     m_file.reset();
 }
 
 bool CBufferedFileWriter::isOk()
 {
+    if (m_closed)
+        return m_kept;
     return m_file != nullptr && m_file->isOk() && (m_inner == nullptr || m_inner->isOk());
+}
+
+bool CBufferedFileWriter::close()
+{
+    if (m_closed)
+        return m_kept;
+    flush();
+    const bool complete = isOk() && m_inner != nullptr;
+    m_closed = true;
+    m_kept = complete && m_file->close();
+    return m_kept;
 }
 
 void CBufferedFileWriter::flush()
 {
-    if (m_inner == nullptr)
+    if (m_inner == nullptr || m_closed)
         return;
     m_inner->flush();
     writeOutput();
-    // Bytes the host refuses (a full disk) show only once they leave the stream's buffer.
     if (m_file->isOk())
         m_file->flush();
 }
 
 void CBufferedFileWriter::writeOutput()
 {
-    // Once the file has failed, what is written goes nowhere rather than piling up in memory.
-    if (!m_output.empty() && m_file->isOk())
+    // Once the file has failed or is closed, what is written goes nowhere rather than piling up
+    // in memory.
+    if (!m_output.empty() && m_file->isOk() && !m_closed)
         m_file->write(m_output.data(), static_cast<int>(m_output.size()));
     m_output.clear();
 }
@@ -147,7 +164,8 @@ void CBufferedFileWriter::setCurrentPos(int position)
 {
     TCSI_ASSERT(m_file != nullptr);
     flush();
-    m_file->seek(position, 0);
+    if (!m_closed)
+        m_file->seek(position, 0);
 }
 
 void CBufferedFileWriter::writeBytes(const void* data, int length)

@@ -1,10 +1,12 @@
-// The typed writer of object files: opens the file through the file access factory (emptying
-// it) and hands every value to an inner writer of the file's form (binary values or text
-// values). Buffering has two levels: values are staged inside the inner writer, staged blocks
-// collect in an output string, and the string goes to the file once it reaches 32768 bytes, at
-// a flush, at setCurrentPos and at destruction. A name that climbs out of its folder ("..") is
-// refused and reported; like a file that cannot be opened it leaves the writer not ok, and
-// callers check isOk before writing. Belongs to one thread.
+// The typed writer of object files: writes the file whole through the file access factory's
+// replacement writer and hands every value to an inner writer of the file's form (binary values
+// or text values). Buffering has two levels: values are staged inside the inner writer, staged
+// blocks collect in an output string, and the string goes to the file once it reaches 32768
+// bytes, at a flush and at setCurrentPos. The file takes its name at close, which answers
+// whether it is kept; a writer destroyed without close keeps the file when nothing failed and
+// leaves the old one otherwise, so the file is never torn. A name that climbs out of its folder
+// ("..") is refused and reported; like a file that cannot be opened it leaves the writer not
+// ok, and callers check isOk before writing. Belongs to one thread.
 #pragma once
 
 #include "persistence/FSAI/IWriter.h"
@@ -30,6 +32,9 @@ public:
     CBufferedFileWriter& operator=(const CBufferedFileWriter&) = delete;
 
     void flush() override;
+    // Flushes and puts the file in its place; true when every value is kept there. Writes after
+    // it go nowhere; later calls answer the same.
+    bool close();
     // The sink calls this while the inner writer is handing it bytes: only the output string
     // goes to the file, the inner writer is not re-entered.
     void onBufferFull() override { writeOutput(); }
@@ -64,6 +69,8 @@ private:
     std::string m_output;
     std::unique_ptr<FSAI::IWriter> m_file;
     std::unique_ptr<BTI::ITypedWriter> m_inner;
+    bool m_closed = false;
+    bool m_kept = false;
 };
 
 } // namespace SERI

@@ -36,9 +36,9 @@ CTextFileOutput::CTextFileOutput(int locationFlag, const std::string& fileName, 
     : m_mode(mode == eFromName ? modeFromName(fileName) : mode)
 {
     const bool binary = m_mode != eText && m_mode != eXml;
-    BTI::ITypedWriter* writer = new CBufferedFileWriter(locationFlag, fileName, binary);
-    TCSI_ASSERT(writer != nullptr);
-    m_writer = writer;
+    m_fileWriter = new CBufferedFileWriter(locationFlag, fileName, binary);
+    TCSI_ASSERT(m_fileWriter != nullptr);
+    m_writer = m_fileWriter;
     open();
 }
 
@@ -72,15 +72,36 @@ void CTextFileOutput::open()
 
 CTextFileOutput::~CTextFileOutput()
 {
-    flush();
-    m_inner.reset();
-    if (m_mode == eXml && m_writer->isOk())
-        m_writer->writeChars(kTextFileObjectEnd, static_cast<int>(sizeof kTextFileObjectEnd) - 1);
+    if (!m_closed)
+    {
+        flush();
+        m_inner.reset();
+        if (m_mode == eXml && m_writer->isOk())
+            m_writer->writeChars(kTextFileObjectEnd,
+                                 static_cast<int>(sizeof kTextFileObjectEnd) - 1);
+    }
     m_references.clear();
+}
+
+bool CTextFileOutput::close()
+{
+    if (m_closed)
+        return isOk();
+    flush();
+    const bool complete = isOk();
+    if (complete && m_mode == eXml)
+        m_writer->writeChars(kTextFileObjectEnd, static_cast<int>(sizeof kTextFileObjectEnd) - 1);
+    m_closed = true;
+    if (m_fileWriter != nullptr)
+        return complete && m_fileWriter->close();
+    m_writer->flush();
+    return complete && m_writer->isOk();
 }
 
 bool CTextFileOutput::isOk()
 {
+    if (m_closed)
+        return m_writer->isOk() && getState() == eOk && m_inner != nullptr;
     return m_writer->isOk() && getState() == eOk && m_inner != nullptr && m_inner->isOk();
 }
 
@@ -104,7 +125,7 @@ IOutputStreamer* CTextFileOutput::target()
 {
     // Writing without a file is an error of the caller; a file that failed part-way is not.
     TCSI_ASSERT(m_inner != nullptr);
-    return isOk() ? m_inner.get() : nullptr;
+    return isOk() && !m_closed ? m_inner.get() : nullptr;
 }
 
 ISerContext& CTextFileOutput::getContext()

@@ -1,8 +1,10 @@
 // Writes a whole object file: opens the file through the buffered file writer, picks the form
 // (text, XML or binary) from the mode or the file name, and forwards every stream operation to
 // an inner streamer of that form whose context comes back through this wrapper. In XML the
-// contents are framed by one "OBJECT" element, whose end is written when the wrapper is
-// destroyed; the file is closed when the last reference to its writer goes.
+// contents are framed by one "OBJECT" element, whose end is written at close or when the
+// wrapper is destroyed. The file is written whole (CBufferedFileWriter): close puts it in its
+// place and answers whether it is kept; without close, it takes its place when the last
+// reference to its writer goes, unless something failed.
 //
 // Modes: 0 from the name ("xml" anywhere in any letter case: XML, else "txt": text, else
 // binary), 1 text, 2 XML, any other value binary. A file that cannot be opened leaves the
@@ -20,6 +22,8 @@
 
 namespace SERI
 {
+
+class CBufferedFileWriter;
 
 class CTextFileOutput : public IOutputStreamer
 {
@@ -47,6 +51,9 @@ public:
     int32_t getState() const override;
     std::vector<IReference*>* getReferenceList() override { return &m_references; }
     void flush() override;
+    // Ends the contents and, for a file this wrapper opened, puts the file in its place; true
+    // when everything written is kept. Writes after it go nowhere.
+    bool close();
     int getCurrentPos() override;
 
     ISerContext& getContext() override;
@@ -77,6 +84,9 @@ private:
 
     int m_mode;
     RcPtr<BTI::ITypedWriter> m_writer;
+    // The file's writer when this wrapper opened the file; null for a writer given to it.
+    CBufferedFileWriter* m_fileWriter = nullptr;
+    bool m_closed = false;
     std::unique_ptr<IOutputStreamer> m_inner;
     std::vector<IReference*> m_references;
 };

@@ -24,48 +24,6 @@ int seriUtilitiesLocation(const std::string& path)
     return path.find_first_of("/\\") != std::string::npos ? 1 : 0;
 }
 
-// The name the bytes are written under until they are all there.
-std::string seriUtilitiesTemporary(const std::string& name)
-{
-    return name + ".new";
-}
-
-// Puts the complete temporary file in the place of name; the temporary file goes on failure.
-bool seriUtilitiesCommit(FSAI::IAbstractFactory& files, const std::string& name, bool complete,
-                         bool keepBackup)
-{
-    const std::string temporary = seriUtilitiesTemporary(name);
-    if (!complete)
-    {
-        files.deleteFile(temporary);
-        return false;
-    }
-    if (keepBackup && files.exists(name))
-    {
-        // Renames never replace here, so the old file steps aside under the backup name first.
-        const std::string backup = name + ".bak";
-        files.deleteFile(backup);
-        if (!files.moveFile(name, backup))
-        {
-            files.deleteFile(temporary);
-            return false;
-        }
-        if (!files.moveFile(temporary, name))
-        {
-            files.moveFile(backup, name);
-            files.deleteFile(temporary);
-            return false;
-        }
-        return true;
-    }
-    if (!files.replaceFile(temporary, name))
-    {
-        files.deleteFile(temporary);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool copyFile(const std::string& source, const std::string& destination)
@@ -81,22 +39,18 @@ bool copyFile(const std::string& source, const std::string& destination)
     in->seek(0, 0);
     if (size < 0 || !in->isOk())
         return false;
-    const std::string temporary = seriUtilitiesTemporary(destination);
-    bool complete = true;
+    std::unique_ptr<FSAI::IWriter> out(files->createReplacement(destination, ""));
+    bool complete = out && out->isOk();
+    char chunk[4096];
+    for (int copied = 0; complete && copied < size;)
     {
-        std::unique_ptr<FSAI::IWriter> out(
-            files->openWriter(seriUtilitiesLocation(temporary), temporary, true));
-        complete = out && out->isOk();
-        char chunk[4096];
-        for (int copied = 0; complete && copied < size;)
-        {
-            const int want = size - copied < int(sizeof chunk) ? size - copied : int(sizeof chunk);
-            const int got = in->read(chunk, want);
-            complete = got == want && out->write(chunk, got) == got && out->isOk();
-            copied += want;
-        }
+        const int want = size - copied < int(sizeof chunk) ? size - copied : int(sizeof chunk);
+        const int got = in->read(chunk, want);
+        complete = got == want && out->write(chunk, got) == got && out->isOk();
+        copied += want;
     }
-    return seriUtilitiesCommit(*files, destination, complete, false);
+    // Only a complete copy is kept; deleting the writer leaves the destination as it was.
+    return complete && out->close();
 }
 
 bool writeFileWhole(const std::string& name, const char* data, int size, bool keepBackup)
@@ -104,15 +58,10 @@ bool writeFileWhole(const std::string& name, const char* data, int size, bool ke
     FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
     if (files == nullptr || size < 0 || (data == nullptr && size > 0))
         return false;
-    const std::string temporary = seriUtilitiesTemporary(name);
-    bool complete = true;
-    {
-        std::unique_ptr<FSAI::IWriter> out(
-            files->openWriter(seriUtilitiesLocation(temporary), temporary, true));
-        complete =
-            out && out->isOk() && (size == 0 || (out->write(data, size) == size && out->isOk()));
-    }
-    return seriUtilitiesCommit(*files, name, complete, keepBackup);
+    std::unique_ptr<FSAI::IWriter> out(
+        files->createReplacement(name, keepBackup ? name + ".bak" : ""));
+    return out && out->isOk() && (size == 0 || (out->write(data, size) == size && out->isOk())) &&
+           out->close();
 }
 
 bool split(const std::string& text, const std::string& separator, std::vector<std::string>& parts)

@@ -9,15 +9,15 @@ namespace SERI
 {
 
 // Copies source to destination in 4096-byte chunks through the file access factory, so machine
-// names such as "PC_CARD\AppData\x.zip" work. The bytes go to a temporary file beside the
-// destination ("<destination>.new"), which takes the destination's place only when every byte
-// of the source arrived: a failed or short copy leaves an existing destination untouched and
-// answers false (as does a missing factory).
+// names such as "PC_CARD\AppData\x.zip" work. The copy replaces the destination through the
+// factory's replacement writer: only when every byte of the source arrived and is on the
+// medium does it take the destination's place. A failed or short copy leaves an existing
+// destination byte for byte and answers false (as does a missing factory).
 bool copyFile(const std::string& source, const std::string& destination);
 
-// Writes size bytes as the file name in the same way: through "<name>.new", which replaces name
-// only when all of them were written. With keepBackup the file it replaces stays as
-// "<name>.bak" (an older backup goes). False, with name untouched, otherwise.
+// Writes size bytes as the file name in the same way, true only once they are kept. With
+// keepBackup the file it replaces stays as "<name>.bak" (an older backup goes). False, with
+// name untouched, otherwise.
 bool writeFileWhole(const std::string& name, const char* data, int size, bool keepBackup);
 
 // Appends the pieces between occurrences of separator, then the rest when it is not empty;

@@ -74,7 +74,8 @@ void CLogToFileController::writeOneFile(const std::string& prefix, const std::st
     }
     FSAI::IAbstractFactory* factory = FSAI::IAbstractFactory::getInstance();
     TCSI_ASSERT(factory != nullptr);
-    std::unique_ptr<FSAI::IWriter> file(factory->openWriter(0, path, true));
+    // The file is replaced whole: a full disk leaves the previous one rather than a torn one.
+    std::unique_ptr<FSAI::IWriter> file(factory->createReplacement(path, ""));
     if (!file || !file->isOk())
         return;
     for (auto entry = m_pending.begin(); entry != m_pending.end();)
@@ -90,6 +91,8 @@ void CLogToFileController::writeOneFile(const std::string& prefix, const std::st
         entry = m_pending.erase(entry);
         --m_pendingCount;
     }
+    if (!file->close())
+        SERI::reportReadWriteError(-1, (path + " cannot be written").c_str());
 }
 
 } // namespace TCS

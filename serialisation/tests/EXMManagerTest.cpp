@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -243,6 +244,27 @@ TEST_F(EXMManager, InvalidContainerNodeSizeThrowsMemoryPoolEmptyNamingTheRequest
     EXPECT_EQ(handler->entries(),
               Entries{"generic 10 Memory Pool empty: CContainerPoolCollection::allocate - invalid "
                       "size requested"});
+    // The request got no block: fatal.
+    EXPECT_TRUE(manager().hasFatalError());
+}
+
+TEST_F(EXMManager, APoolThatServesFromTheHeapIsToldByNameAndTheMachineGoesOn)
+{
+    CTestThread thread("Handler", 0);
+    auto handler = makeHandler(thread);
+    {
+        // Two blocks, five requests: three come from the heap, told at the first.
+        CMemoryPool pool(2, 16, "TwoBlockPool");
+        std::vector<void*> blocks;
+        for (int i = 0; i < 5; ++i)
+            blocks.push_back(pool.allocate());
+        EXPECT_EQ(pool.getHeapAllocationCount(), 3u);
+        for (void* block : blocks)
+            pool.deallocate(block);
+    }
+    OXF::waitAllIdle();
+    EXPECT_EQ(handler->entries(), Entries{"generic 10 Memory Pool empty: TwoBlockPool"});
+    EXPECT_FALSE(manager().hasFatalError());
 }
 
 TEST_F(EXMManager, ScriptMessageThrowsAnInformationExceptionWithItsId)

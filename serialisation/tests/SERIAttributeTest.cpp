@@ -241,7 +241,7 @@ TEST(SERIAttributeObjects, ClearingAStaticAttributeIsABrokenInvariant)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     CInner held;
     SERI::CComplexAttribute fixed("Fixed", held);
-    EXPECT_DEATH(fixed.clearObject(), "");
+    EXPECT_DEATH(fixed.clearObject(), "CComplexAttribute\\.cpp:[0-9]+\\) m_dynamic");
     std::vector<int32_t> values;
     EXPECT_DEATH(
         {
@@ -256,5 +256,5 @@ TEST(SERIAttributeObjects, ClearingAStaticAttributeIsABrokenInvariant)
                 void write(SERI::IOutputStreamer&) override {}
             } negative;
         },
-        "");
+        "ICollectionAttribute\\.cpp:[0-9]+\\) size >= 0");
 }

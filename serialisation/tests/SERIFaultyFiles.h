@@ -32,10 +32,17 @@ public:
 
     FSAI::IWriter* createWriter(bool withFolder, const std::string& path, bool truncate) override
     {
-        if (!unwritablePrefix.empty() && lower(path).rfind(lower(unwritablePrefix), 0) == 0)
+        if (unwritable(path))
             return FSAWin32::CFileAccessFactory::createWriter(withFolder, "no such folder\\" + path,
                                                               truncate);
         return FSAWin32::CFileAccessFactory::createWriter(withFolder, path, truncate);
+    }
+    FSAI::IWriter* createReplacement(const std::string& path, const std::string& backup) override
+    {
+        if (unwritable(path))
+            return FSAWin32::CFileAccessFactory::createReplacement("no such folder\\" + path,
+                                                                   backup);
+        return FSAWin32::CFileAccessFactory::createReplacement(path, backup);
     }
 
 private:
@@ -60,6 +67,11 @@ private:
         int m_limit;
         bool m_ok = true;
     };
+
+    bool unwritable(const std::string& path) const
+    {
+        return !unwritablePrefix.empty() && lower(path).rfind(lower(unwritablePrefix), 0) == 0;
+    }
 
     static std::string lower(std::string text)
     {

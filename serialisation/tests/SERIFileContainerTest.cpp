@@ -77,5 +77,6 @@ TEST(SERIFileContainer, RegisteringAnExtensionTwiceIsABrokenInvariant)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     SERIFilesTest::registerFakeContainers();
     EXPECT_DEATH(
-        SERI::IFileContainer::CFactory::getInstance().registerType("fak", nullptr, nullptr), "");
+        SERI::IFileContainer::CFactory::getInstance().registerType("fak", nullptr, nullptr),
+        "IFileContainer\\.cpp:[0-9]+\\) m_creators\\.find\\(key\\) == m_creators\\.end\\(\\)");
 }

@@ -89,8 +89,11 @@ TEST(SERIGlobalFactory, ANestedObjectDeclaredWithoutFactoryComesFromTheGlobalOne
 TEST(SERIGlobalFactory, RegisteringANameTwiceOrANullCreatorIsABrokenInvariant)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(CGlobalFactory::registerClass("TEST::Inner", &globalFactoryMakeOther), "");
-    EXPECT_DEATH(CGlobalFactory::registerClass("TEST::NullCreator", nullptr), "");
+    EXPECT_DEATH(CGlobalFactory::registerClass("TEST::Inner", &globalFactoryMakeOther),
+                 "CGlobalFactory\\.cpp:[0-9]+\\) m_creators\\.find\\(className\\) == "
+                 "m_creators\\.end\\(\\)");
+    EXPECT_DEATH(CGlobalFactory::registerClass("TEST::NullCreator", nullptr),
+                 "CGlobalFactory\\.cpp:[0-9]+\\) creator != nullptr");
     EXPECT_EQ(CGlobalFactory::getInstance().getCreator("TEST::Inner"),
               &CGlobalFactory::newInstance<SERITest::CInner>)
         << "the first creator stays";

@@ -114,3 +114,23 @@ TEST(SERIUtilities, FailedCopyLeavesTheTargetByteForByte)
     }
     std::filesystem::current_path(previousFolder);
 }
+
+TEST(SERIUtilities, ACopyNeverWritesThroughALinkPlantedUnderItsNewName)
+{
+    // The script copy command copies through this: a link named "<target>.new" to a file
+    // outside the data folder must not carry the copy there.
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    {
+        WinTestFolder folder;
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+        folder.write("AppData/source.bin", "copied bytes");
+        folder.write("outside/victim", "untouched");
+        std::filesystem::create_symlink(folder.root + "/outside/victim",
+                                        folder.data() + "/target.bin.new");
+        EXPECT_TRUE(SERI::copyFile("source.bin", "target.bin"));
+        EXPECT_EQ(folder.read("outside/victim"), "untouched");
+        EXPECT_EQ(folder.read("AppData/target.bin"), "copied bytes");
+        FSAI::IAbstractFactory::deleteInstance();
+    }
+    std::filesystem::current_path(previousFolder);
+}

@@ -1,44 +1,32 @@
 #include "service_mode/SRCI/ISRCMGR.h"
 
-#include "runtime/SYM/CSystemMGR.h"
+#include "runtime/SYMI/TManagerInstance.h"
 #include "serialisation/TCSI/assertionFailed.h"
-
-#include <atomic>
 
 namespace SRCI
 {
 
 namespace
 {
-std::atomic<ISRCMGR*> s_manager{nullptr};
+SYMI::TManagerInstance<ISRCMGR> s_instance;
 }
 
 ISRCMGR::~ISRCMGR()
 {
-    ISRCMGR* self = this;
-    s_manager.compare_exchange_strong(self, nullptr);
+    s_instance.forget(this);
 }
 
 void ISRCMGR::setInstance(THMI::IThreadOwner* owner)
 {
+    // Only a manager of this interface can be registered here.
     auto* manager = dynamic_cast<ISRCMGR*>(owner);
     TCSI_ASSERT(manager != nullptr);
-    ISRCMGR* none = nullptr;
-    TCSI_ASSERT(s_manager.compare_exchange_strong(none, manager));
-    if (SYM::CSystemMGR::hasInstance())
-    {
-        SYM::CSystemMGR::getInstance()->registerSubSystem(manager);
-    }
+    s_instance.set(manager);
 }
 
 ISRCMGR* ISRCMGR::getInstance()
 {
-    ISRCMGR* manager = s_manager.load();
-    if (manager != nullptr && SYM::CSystemMGR::hasInstance())
-    {
-        SYM::CSystemMGR::getInstance()->resolveRelation(manager);
-    }
-    return manager;
+    return s_instance.get();
 }
 
 } // namespace SRCI

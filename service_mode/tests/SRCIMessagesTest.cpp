@@ -33,7 +33,8 @@ TEST_F(SRCIMessages, ValuesHaveTheirTexts)
     EXPECT_STREQ("OK", SRCI::CMsgSRCTestUserConfirmed::getValueText(0));
     EXPECT_STREQ("Cancelled", SRCI::CMsgSRCTestUserConfirmed::getValueText(1));
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(SRCI::CMsgSRCTestResponse::getValueText(5), "");
+    EXPECT_DEATH(SRCI::CMsgSRCTestResponse::getValueText(5),
+                 "CMsgSRCTestResponse\\.cpp:[0-9]+\\) response >= 0 && response < 5");
 }
 
 // Raises the zones of the three channels to Info while it lives.

@@ -1,19 +1,16 @@
 #include "ui_framework/UUII/IUUIMGR.h"
 
-#include "runtime/SYM/CSystemMGR.h"
-#include "serialisation/TCSI/assertionFailed.h"
+#include "runtime/SYMI/TManagerInstance.h"
 #include "ui_framework/UIF/UIFKit.h"
 
 #include "platform/peg/PegPresentationManager.h"
-
-#include <atomic>
 
 namespace UUII
 {
 
 namespace
 {
-std::atomic<IUUIMGR*> g_uuiManager{nullptr};
+SYMI::TManagerInstance<IUUIMGR> s_instance;
 }
 
 PegThing* IUUIMGR::CDefaultWindowManager::getRootWidget()
@@ -28,32 +25,22 @@ PegThing* IUUIMGR::CDefaultWindowManager::getScreenWidget()
 
 IUUIMGR::~IUUIMGR()
 {
-    IUUIMGR* self = this;
-    g_uuiManager.compare_exchange_strong(self, nullptr);
+    s_instance.forget(this);
 }
 
 void IUUIMGR::setInstance(IUUIMGR* manager)
 {
-    if (manager == nullptr)
-        TCSI_FAIL("broken invariant");
-    IUUIMGR* none = nullptr;
-    if (!g_uuiManager.compare_exchange_strong(none, manager))
-        TCSI_FAIL("broken invariant");
-    if (SYM::CSystemMGR::hasInstance())
-        SYM::CSystemMGR::getInstance()->registerSubSystem(manager);
+    s_instance.set(manager);
 }
 
 IUUIMGR* IUUIMGR::getInstance()
 {
-    IUUIMGR* manager = g_uuiManager.load();
-    if (manager != nullptr && SYM::CSystemMGR::hasInstance())
-        SYM::CSystemMGR::getInstance()->resolveRelation(manager);
-    return manager;
+    return s_instance.get();
 }
 
 void IUUIMGR::clearInstance()
 {
-    g_uuiManager.store(nullptr);
+    (void)s_instance.release();
 }
 
 IUUIWindowManager* IUUIMGR::getWindowManager()

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -100,6 +101,15 @@ public:
         });
     }
     std::condition_variable arrived;
+    // What has arrived so far, for a failure's message.
+    std::string seen()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::string all;
+        for (const std::string& line : lines)
+            all += line + "; ";
+        return all;
+    }
     std::vector<std::string> take()
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -297,16 +307,22 @@ TEST_F(AdapterOnDisplayTest, MouseAndKeysOfTheXServer)
     EXPECT_NE(std::string::npos, geometry.find("Geometry: 320x240")) << geometry;
 
     xdo("mousemove --window " + id + " 110 120 mousedown 1");
-    ASSERT_TRUE(recorder->waitFor("10:1 @110,120 d0,0"));
+    ASSERT_TRUE(recorder->waitFor("10:1 @110,120 d0,0")) << recorder->seen();
     xdo("mousemove --window " + id + " 130 135 mouseup 1");
-    ASSERT_TRUE(recorder->waitFor("11:0 @130,135 d0,0"));
+    ASSERT_TRUE(recorder->waitFor("11:0 @130,135 d0,0")) << recorder->seen();
     xdo("windowfocus --sync " + id);
     xdo("key a");
-    ASSERT_TRUE(recorder->waitFor("33:97"));
+    ASSERT_TRUE(recorder->waitFor("33:97")) << recorder->seen();
     xdo("key ctrl+Tab");
-    ASSERT_TRUE(recorder->waitFor("32:9"));
+    ASSERT_TRUE(recorder->waitFor("32:9")) << recorder->seen();
+    // The window thread is held while the X server takes shift down, Insert and shift up, so
+    // the whole chord is read in one batch: the Insert still counts as shifted.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    runner->run([released] { released.wait(); });
     xdo("key shift+Insert");
-    ASSERT_TRUE(recorder->waitFor("36:601"));
+    release.set_value();
+    ASSERT_TRUE(recorder->waitFor("36:601")) << recorder->seen();
     const std::vector<std::string> got = recorder->take();
     // Down, then the drag's moves, then up; the key-down of a comes from its character.
     const auto down = std::find(got.begin(), got.end(), "10:1 @110,120 d0,0");

@@ -4,11 +4,10 @@ target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DI
 # from the server with ImageMagick.
 find_program(T52_XVFB_RUN xvfb-run)
 if(T52_XVFB_RUN)
-  # A fresh X server is started for each try; a heavily loaded machine can miss the server's
-  # timing once, so a failed first try is run once more and both outputs are kept.
-  set(T52_XVFB_COMMAND "${T52_XVFB_RUN} -a -s '-screen 0 640x480x24' $<TARGET_FILE:${tgt}> --gtest_filter=HostWindowOnDisplay.*:AdapterOnDisplayTest.*:AdapterCorruptStore*:ButtonDemoOnDisplay.*")
+  # One try: the tests wait for the X server's own time up to their deadlines.
   add_test(NAME HostWindowOnXvfb
-           COMMAND sh -c "${T52_XVFB_COMMAND} || { echo '== first try failed, trying again'; ${T52_XVFB_COMMAND}; }")
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 640x480x24" $<TARGET_FILE:${tgt}>
+                   "--gtest_filter=HostWindowOnDisplay.*:AdapterOnDisplayTest.*:AdapterCorruptStore*:ButtonDemoOnDisplay.*")
   set_tests_properties(HostWindowOnXvfb PROPERTIES
     LABELS "${name};x11" TIMEOUT 120 RUN_SERIAL TRUE
     # The display libraries keep allocations to the end of the process (see tests/tests.cmake).

@@ -1,3 +1,4 @@
+#include "platform/peg/PegWindow.h"
 #include "platform/peg/tests/PegTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -135,4 +136,39 @@ TEST(PegPresentationManager, CentresAndClipsChildren)
     EXPECT_EQ(PegRect(200, 140, 209, 144), child->mClip);
     box->resize(PegRect(0, 0, 319, 239));
     EXPECT_EQ(PegRect(200, 140, 260, 160), child->mClip);
+}
+
+// A window thread that has ended answers every pop with a close for the presentation manager,
+// as the window loop's own end does once: a modal run ends there, cancelled, its window still
+// open. (A run that went on popping would spin on the closes for ever.)
+TEST(PegPresentationManager, AModalRunEndsCancelledWhenTheKitCloses)
+{
+    struct CEndedThread : PegMessageQueue::Server
+    {
+        void push(const PegMessage&) override {}
+        bool pop(PegMessage& out) override
+        {
+            ++pops;
+            out = PegMessage(PegMsg::Close, pm);
+            return pops < 5;
+        }
+        void fold(const PegMessage&) override {}
+        void purge(const PegThing*) override {}
+        PegPresentationManager* pm = nullptr;
+        int pops = 0;
+    } ended;
+    PegKit kit;
+    ended.pm = kit.pm.get();
+    kit.queue.setServer(&ended);
+    auto* window = new PegWindow(PegRect(10, 10, 99, 59));
+    kit.pm->add(window);
+    EXPECT_EQ(0, window->execute());
+    EXPECT_EQ(1, ended.pops);
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(kit.pm.get(), window->getParent());
+    EXPECT_EQ(nullptr, kit.pm->getPointerOwner());
+    // A modal run begun once the kit has closed returns at once.
+    EXPECT_EQ(0, window->execute());
+    EXPECT_EQ(1, ended.pops);
+    kit.queue.setServer(nullptr);
 }

@@ -95,7 +95,7 @@ TEST_F(WinRegistryTest, TheFileHoldsOneLinePerKeyAndValue)
     EXPECT_EQ(m_folder.read("config/registry"),
               "T52SIM REGISTRY 1\n[A\\B]\n\"Va\\\"l\\\\ue\"=3:000000000000f03f\n");
     // No temporary file is left behind.
-    EXPECT_FALSE(m_folder.has("config/registry.tmp." + std::to_string(::getpid())));
+    EXPECT_FALSE(m_folder.has("config/registry.new"));
 }
 
 TEST_F(WinRegistryTest, TheFileComesFromTheEnvironment)

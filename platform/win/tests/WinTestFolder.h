@@ -1,6 +1,6 @@
 // A fresh machine layout in a temporary directory: <tmp>/t52sim as the module path, its data
 // folder <tmp>/AppData with drive V: inside, and the data folder as current folder. Removed
-// again when the test ends.
+// again when the test ends, after the process's current folder is back where it was.
 #pragma once
 
 #include "platform/win/WinFolders.h"
@@ -8,7 +8,32 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+
+// Keeps the process's current folder and goes back there when it goes, so that a test which
+// enters a temporary folder (or makes a file-access factory, which enters the data folder)
+// leaves the next test of the same process where it started.
+class WinCurrentFolderGuard
+{
+public:
+    WinCurrentFolderGuard()
+    {
+        std::error_code error;
+        m_folder = std::filesystem::current_path(error);
+    }
+    // The host layer's own current folder goes back with the process's.
+    ~WinCurrentFolderGuard()
+    {
+        if (!m_folder.empty())
+            WinFolders::setCurrentFolder(m_folder.string());
+    }
+    WinCurrentFolderGuard(const WinCurrentFolderGuard&) = delete;
+    WinCurrentFolderGuard& operator=(const WinCurrentFolderGuard&) = delete;
+
+private:
+    std::filesystem::path m_folder;
+};
 
 class WinTestFolder
 {
@@ -27,6 +52,7 @@ public:
     }
     ~WinTestFolder()
     {
+        m_previousFolder.reset();
         std::error_code ignored;
         std::filesystem::permissions(root, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
@@ -55,4 +81,8 @@ public:
     }
 
     std::string root;
+
+private:
+    // Made first and undone before the folder is removed.
+    std::optional<WinCurrentFolderGuard> m_previousFolder{std::in_place};
 };

@@ -1,0 +1,42 @@
+// The host's file calls under everything the machine keeps on its medium: opening, writing,
+// putting a file or a folder on the medium (fsync), closing, renaming and removing. The
+// machine's file code makes these calls through current(), which is the host itself unless a
+// layer is installed in its place: the tests install one that refuses writes once a disk is
+// full, or one that records every call and plays a power cut. Paths are host paths; answers and
+// errno are the host's (-1 and errno on failure).
+//
+// Any thread. A layer is installed and removed while no file is being written, and lives until
+// it is removed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <sys/types.h>
+
+class WinFileCalls
+{
+public:
+    virtual ~WinFileCalls() = default;
+
+    virtual int open(const std::string& path, int flags, mode_t mode);
+    virtual ssize_t write(int fd, const void* data, size_t size);
+    // Puts what was written to the file, or a folder's entries, on the medium.
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    // replace false: fails (EEXIST) when to exists.
+    virtual int rename(const std::string& from, const std::string& to, bool replace);
+    virtual int unlink(const std::string& path);
+
+    // The layer in use: the host's own unless one is installed.
+    static WinFileCalls& current();
+    // Puts a layer in the host's place; null gives the host back.
+    static void install(WinFileCalls* layer);
+
+    // Writes all bytes, again after a short write or an interruption; false when the host
+    // refused some (errno tells why).
+    static bool writeAll(int fd, const void* data, size_t size);
+    // Puts the folder's entries (a rename or a new file in it) on the medium.
+    static bool syncFolder(const std::string& folder);
+    // The folder of a host path: "." for a bare name, "/" for a name at the root.
+    static std::string folderOf(const std::string& path);
+};

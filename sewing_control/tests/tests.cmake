@@ -1,0 +1,2 @@
+# No test here starts a thread.
+set(T52_THREAD_TESTS NONE)
