@@ -297,6 +297,19 @@ def npx_message_seeds():
     }
 
 
+def pt_config_seeds():
+    """The production-test configuration fixtures of the service tests, and the shipped sample."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    files = [os.path.join(here, "..", "data", "ProductionTest", "PTConfig.xml")]
+    data = os.path.join(here, "..", "service_mode", "tests", "data")
+    files += [os.path.join(data, name) for name in sorted(os.listdir(data)) if name.startswith("PTConfig")]
+    seeds = {}
+    for path in files:
+        with open(path, "rb") as f:
+            seeds[os.path.basename(os.path.dirname(path)) + "-" + os.path.basename(path)] = f.read()
+    return seeds
+
+
 def main(root):
     for target, seeds in (("element_tree", element_tree_seeds()), ("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
@@ -308,7 +321,8 @@ def main(root):
                           ("serial_peers", serial_peer_seeds()),
                           ("bitmap_stream", bitmap_stream_seeds()),
                           ("html_page", html_page_seeds()),
-                          ("npx_messages", npx_message_seeds())):
+                          ("npx_messages", npx_message_seeds()),
+                          ("pt_config", pt_config_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

@@ -6,7 +6,6 @@
 #include "machine_control/MAC/CModeController.h"
 #include "machine_control/MAC/MACEvents.h"
 #include "machine_control/MAC/MACTraceZone.h"
-#include "machine_control/SRCI/ISRCMGR.h"
 #include "machine_control/VFM/CKeyCodeHandler.h"
 #include "parameters/PARI/CParamSetPacker.h"
 #include "parameters/PARI/CParameter.h"
@@ -18,6 +17,7 @@
 #include "runtime/MSBI/IMsgBusMGR.h"
 #include "runtime/SYMI/CStepToken.h"
 #include "serialisation/TCSI/assertionFailed.h"
+#include "service_mode/SRCI/ISRCMGR.h"
 
 namespace MAC
 {

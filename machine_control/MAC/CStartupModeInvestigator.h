@@ -27,10 +27,10 @@
 #include "embroidery/EMMI/CMsgEMMGetEbyModuleState.h"
 #include "machine_control/AUCI/IAUCPreferredModeCB.h"
 #include "machine_control/MAC/CStartupKeyState.h"
-#include "machine_control/SRCI/IPTCModeChecker.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "runtime/SYMI/CStepTokenPtr.h"
 #include "serialisation/TCSI/CObservableReactive.h"
+#include "service_mode/SRCI/IPTCModeChecker.h"
 
 #include <atomic>
 #include <functional>

@@ -9,7 +9,6 @@
 #include "machine_control/MAC/CStartupKeyState.h"
 #include "machine_control/MAC/CStartupModeInvestigator.h"
 #include "machine_control/MACI/TModeMessage.h"
-#include "machine_control/SRCI/ISRCMGR.h"
 #include "machine_control/VFM/CKeyCodeHandler.h"
 #include "machine_control/tests/MACTestSupport.h"
 #include "main_shaft/UMSI/CMsgUMSDisableStart.h"
@@ -24,6 +23,7 @@
 #include "runtime/SYMI/CStepToken.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "scripts/tests/CMDITestSupport.h"
+#include "service_mode/SRCI/ISRCMGR.h"
 
 #include <cstdlib>
 #include <filesystem>

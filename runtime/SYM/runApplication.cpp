@@ -126,6 +126,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     EMCI::registerMessageCreators();
     EMCI::registerCommandCreators();
     SRCI::registerMessageCreators();
+    SRCI::registerCommandCreators();
     UMSI::registerMessageCreators();
     UMSI::registerCommandCreators();
     USSI::registerMessageCreators();

@@ -35,6 +35,9 @@ public:
     // "Start", "Step" or "Stop"; another value is a broken invariant.
     static const char* getValueText(int32_t command);
 
+    // The send header, then the text of the value.
+    void traceSend() override;
+
 private:
     int32_t m_command = eSRCTestCommandStart;
 };

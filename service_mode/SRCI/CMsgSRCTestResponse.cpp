@@ -1,10 +1,14 @@
 #include "service_mode/SRCI/CMsgSRCTestResponse.h"
 
+#include "service_mode/SRCI/SRCITrace.h"
+
 namespace SRCI
 {
 
 namespace
 {
+const char* const s_responseTexts[] = {"Not yet started", "Running", "Stepping", "Passed",
+                                       "Failed"};
 // Written during delivery and read under the channel's lock.
 int32_t s_lastSRCTestResponse = eSRCTestResponseNotYetStarted;
 } // namespace
@@ -22,12 +26,21 @@ int32_t CMsgSRCTestResponse::getLastResponse()
     return s_lastSRCTestResponse;
 }
 
+void CMsgSRCTestResponse::resetLastResponse()
+{
+    CMutexGuard guard(getStaticChannel().getMutex());
+    s_lastSRCTestResponse = eSRCTestResponseNotYetStarted;
+}
+
 const char* CMsgSRCTestResponse::getValueText(int32_t response)
 {
-    static const char* const texts[] = {"Not yet started", "Running", "Stepping", "Passed",
-                                        "Failed"};
     TCSI_ASSERT(response >= 0 && response < 5);
-    return texts[response];
+    return s_responseTexts[response];
+}
+
+void CMsgSRCTestResponse::traceSend()
+{
+    traceValueSend(*this, m_response, s_responseTexts, 5);
 }
 
 } // namespace SRCI

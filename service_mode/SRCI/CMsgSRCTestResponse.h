@@ -39,10 +39,15 @@ public:
 
     // The last response delivered on the channel; "Not yet started" before the first.
     static int32_t getLastResponse();
+    // Tests: back to the value at program start.
+    static void resetLastResponse();
 
     // "Not yet started", "Running", "Stepping", "Passed" or "Failed"; another value is a broken
     // invariant.
     static const char* getValueText(int32_t response);
+
+    // The send header, then the text of the value.
+    void traceSend() override;
 
 private:
     int32_t m_response = eSRCTestResponseNotYetStarted;

@@ -1,13 +1,24 @@
 #include "service_mode/SRCI/CMsgSRCTestUserConfirmed.h"
 
+#include "service_mode/SRCI/SRCITrace.h"
+
 namespace SRCI
 {
 
+namespace
+{
+const char* const s_confirmationTexts[] = {"OK", "Cancelled"};
+} // namespace
+
 const char* CMsgSRCTestUserConfirmed::getValueText(int32_t confirmation)
 {
-    static const char* const texts[] = {"OK", "Cancelled"};
     TCSI_ASSERT(confirmation >= 0 && confirmation < 2);
-    return texts[confirmation];
+    return s_confirmationTexts[confirmation];
+}
+
+void CMsgSRCTestUserConfirmed::traceSend()
+{
+    traceValueSend(*this, m_confirmation, s_confirmationTexts, 2);
 }
 
 } // namespace SRCI

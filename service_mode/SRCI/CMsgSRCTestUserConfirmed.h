@@ -33,6 +33,9 @@ public:
     // "OK" or "Cancelled"; another value is a broken invariant.
     static const char* getValueText(int32_t confirmation);
 
+    // The send header, then the text of the value.
+    void traceSend() override;
+
 private:
     int32_t m_confirmation = eSRCTestConfirmationOK;
 };

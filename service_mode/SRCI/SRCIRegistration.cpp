@@ -1,5 +1,6 @@
 #include "service_mode/SRCI/SRCIRegistration.h"
 
+#include "service_mode/SRCI/CCmdSRCCheckTestResponse.h"
 #include "service_mode/SRCI/CMsgSRCTestCommand.h"
 #include "service_mode/SRCI/CMsgSRCTestResponse.h"
 #include "service_mode/SRCI/CMsgSRCTestUserConfirmed.h"
@@ -12,6 +13,11 @@ void registerMessageCreators()
     CMsgSRCTestCommand::registerCreator();
     CMsgSRCTestResponse::registerCreator();
     CMsgSRCTestUserConfirmed::registerCreator();
+}
+
+void registerCommandCreators()
+{
+    CCmdSRCCheckTestResponse::registerClass();
 }
 
 } // namespace SRCI

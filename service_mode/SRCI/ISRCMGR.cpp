@@ -1,4 +1,4 @@
-#include "machine_control/SRCI/ISRCMGR.h"
+#include "service_mode/SRCI/ISRCMGR.h"
 
 #include "runtime/SYMI/TManagerInstance.h"
 #include "serialisation/TCSI/assertionFailed.h"

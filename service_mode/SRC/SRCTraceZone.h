@@ -1,0 +1,17 @@
+// The trace zone of the service subsystem ("SRC", level Warning), made while the program's
+// static objects are constructed.
+#pragma once
+
+#include "serialisation/TCSI/CTraceZone.h"
+
+#include <string>
+
+namespace SRC
+{
+
+extern TCSI::CTraceZone traceZone;
+
+// Writes the text to the zone at level Warning, when the zone is enabled for it.
+void traceWarning(const std::string& text);
+
+} // namespace SRC
