@@ -117,8 +117,11 @@ public:
     }
 
     // Never destroyed: a message that a static destructor lets go still finds its pool.
-    static CMemoryPool& getMemoryPool() requires(Derived::poolBlocks > 0)
+    // (Checked in the body, not in a constraint: the class is incomplete where the base is
+    // instantiated.)
+    static CMemoryPool& getMemoryPool()
     {
+        static_assert(Derived::poolBlocks > 0, "a message class without a pool has none to give");
         static CMemoryPool* pool =
             new CMemoryPool(Derived::poolBlocks, sizeof(Derived), Derived::className);
         return *pool;
