@@ -258,32 +258,6 @@ inline void terminateMachine()
     finishApplication();
 }
 
-// What a test that boots the machine in this process clears first and puts back after: the
-// machine installs its own service manager (one that a unit test installed for itself and left
-// goes first), and the process goes back to the folder it was in, as the machine's copy goes away.
-class CBootGround
-{
-public:
-    CBootGround()
-    {
-        if (OSSI::IOSServiceMGR::hasInstance())
-            OSSI::IOSServiceMGR::deleteInstance();
-        std::error_code ignored;
-        m_folder = std::filesystem::current_path(ignored);
-    }
-    ~CBootGround()
-    {
-        std::error_code ignored;
-        if (!m_folder.empty())
-            std::filesystem::current_path(m_folder, ignored);
-    }
-    CBootGround(const CBootGround&) = delete;
-    CBootGround& operator=(const CBootGround&) = delete;
-
-private:
-    std::filesystem::path m_folder;
-};
-
 // The whole machine booted in this process by the start-up routine on the virtual clock, in a
 // fresh copy of the data folder, and terminated in order at teardown. The test runs on its own
 // thread beside the machine's framework threads and moves the time itself.
@@ -308,7 +282,6 @@ protected:
 
     static bool isStarted() { return isMachineStarted(); }
 
-    CBootGround m_ground;
     CMachineCopy m_machine{CMachineCopy::EContent::eDataOnly};
     bool m_started = false;
 };
