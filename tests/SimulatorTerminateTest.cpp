@@ -84,6 +84,8 @@ protected:
         });
         if (!ran)
             std::_Exit(13);
+        // The runner's step may still be ending on the window thread.
+        OXF::waitAllIdle();
     }
     for (int tick = 0; tick < t52process::TERMINATION_TICK_LIMIT && SYM::CSystemMGR::hasInstance();
          ++tick)
