@@ -23,6 +23,8 @@
 #include "io/UTOI/UTOIRegistration.h"
 #include "machine_control/CCVI/CCVIRegistration.h"
 #include "machine_control/MACI/MACIRegistration.h"
+#include "machine_control/VFM/CKeyCodeMap.h"
+#include "machine_control/VFM/VFMRegistration.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
@@ -148,7 +150,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
         return false;
     }
     // The message classes of MSGI and TCS, the commands of CMDI, the message classes of EXM,
-    // the commands of PAR and CCV, then the message-timer slots.
+    // the commands of PAR, CCV, MAC and VFM, then the message-timer slots.
     MSGI::registerMessageCreators();
     TCS::registerMessageCreators();
     CMDI::registerCommandCreators();
@@ -159,6 +161,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     PARI::registerCommandCreators();
     CCVI::registerCommandCreators();
     MACI::registerCommandCreators();
+    VFM::registerCommandCreators();
     MSGI::CMsgTimer::initTimerSlots();
     // The emulator's item messages.
     PFEI::registerMessageCreators();
@@ -198,6 +201,8 @@ void finishApplication()
     // The EEPROM parameter archive (nothing is written) and the EEPROM device.
     PARI::CParameterEEPromArchive::deleteInstance();
     FSAI::IEepromDevice::deleteInstance();
+    // The key code map, which no key code handler uses any more.
+    VFM::CKeyCodeMap::deleteInstance();
     // Then the trace control manager (when one was made) and the observable registry (made by
     // the first observable).
     TCS::CTraceControlMGR::deleteInstance();
