@@ -5,6 +5,7 @@
 #include "machine_control/VFM/CVirtualFunctionDelegator.h"
 #include "machine_control/VFM/VFMEvents.h"
 #include "machine_control/tests/VFMTestSupport.h"
+#include "scripts/tests/CMDITraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +313,36 @@ TEST_F(VFMKeyCodeHandler, FeedbackRequestedFromTwoHandlersThreadsGivesOneSoundPe
 
     otherThread.run([&] { other.reset(); });
     onHandler([&] { m_handler->clearAudioFeedback(); });
+}
+
+TEST_F(VFMKeyCodeHandler, FeedbackTheHandlersQueueRefusesIsDroppedWithATrace)
+{
+    makeHandler({});
+    CFeedback feedback;
+    std::unique_ptr<VFM::CKeyCodeHandler> unbound;
+    CMDITest::CZoneTraces traces({"VFM"}, TCSI::eWarning);
+    // A handler bound to no thread takes no events.
+    onHandler([&] {
+        unbound = std::make_unique<VFM::CKeyCodeHandler>(nullptr);
+        unbound->setAudioFeedback(&feedback);
+    });
+    for (int n = 0; n < 12; ++n)
+        VFM::CKeyCodeHandler::requestAudioFeedback(true);
+    EXPECT_EQ(VFM::VFMevAudioFeedback::getPoolUsedCount(), 0);
+    const std::vector<std::string> lines = traces.take();
+    ASSERT_EQ(lines.size(), 2u) << "the 1st and the 10th";
+    EXPECT_NE(lines[0].find("VFMevAudioFeedback dropped"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("(10 dropped in a row)"), std::string::npos) << lines[1];
+
+    // The machine goes on: a handler that takes the role over plays again.
+    onHandler([&] { m_handler->setAudioFeedback(&feedback); });
+    VFM::CKeyCodeHandler::requestAudioFeedback(false);
+    OXF::waitAllIdle();
+    EXPECT_EQ(CLog::take(), "beep up");
+    onHandler([&] {
+        m_handler->clearAudioFeedback();
+        unbound.reset();
+    });
 }
 
 } // namespace VFMTest
