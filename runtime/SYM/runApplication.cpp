@@ -58,6 +58,7 @@
 #include "stitch_regulator/ASLI/ASLIRegistration.h"
 #include "ui_framework/UUII/CUUIWinThread.h"
 #include "ui_framework/UUII/CUUIWinThreadHolder.h"
+#include "ui_utilities/UICI/UICIRegistration.h"
 #include "upper_shaft/USSI/USSIRegistration.h"
 
 #include <cstdio>
@@ -175,6 +176,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     SDDWin32::createDevices();
     // The design provider.
     UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
+    // The user interface's messages and script commands (UIC).
+    UICI::registerMessageCreators();
+    UICI::registerCommandCreators();
     // The system manager, which must exist before the first manager registers.
     SYM::CSystemMGR::createInstance();
 
