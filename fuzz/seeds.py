@@ -59,7 +59,11 @@ def xml_seeds():
               '\r\n  </SubsystemConfiguration>\r\n</ThreadOwnerConfiguration>\r\n</OBJECT>\r\n')
     deep = ('<TEST::CNode ID="1 ">' + '<Children SIZE="1 "><Element TYPE="TEST::CNode">' * 5000 +
             '<Children SIZE="0 "></Children>' + '</Element></Children>' * 5000 + '</TEST::CNode>')
-    return {"everything": everything.encode(), "threads": thread.encode(), "deep": deep.encode()}
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "data", "V", "VFM_CKeyCodeMap1.xml"), "rb") as f:
+        key_map = f.read()
+    return {"everything": everything.encode(), "threads": thread.encode(), "deep": deep.encode(),
+            "key-code-map": key_map}
 
 
 def text_seeds():

@@ -23,6 +23,8 @@
 #include "io/UTOI/UTOIRegistration.h"
 #include "machine_control/CCVI/CCVIRegistration.h"
 #include "machine_control/MACI/MACIRegistration.h"
+#include "machine_control/VFM/CKeyCodeMap.h"
+#include "machine_control/VFM/VFMRegistration.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
@@ -56,6 +58,7 @@
 #include "stitch_regulator/ASLI/ASLIRegistration.h"
 #include "ui_framework/UUII/CUUIWinThread.h"
 #include "ui_framework/UUII/CUUIWinThreadHolder.h"
+#include "ui_utilities/UICI/UICIRegistration.h"
 #include "upper_shaft/USSI/USSIRegistration.h"
 
 #include <cstdio>
@@ -148,7 +151,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
         return false;
     }
     // The message classes of MSGI and TCS, the commands of CMDI, the message classes of EXM,
-    // the commands of PAR and CCV, then the message-timer slots.
+    // the commands of PAR, CCV, MAC and VFM, then the message-timer slots.
     MSGI::registerMessageCreators();
     TCS::registerMessageCreators();
     CMDI::registerCommandCreators();
@@ -159,6 +162,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     PARI::registerCommandCreators();
     CCVI::registerCommandCreators();
     MACI::registerCommandCreators();
+    VFM::registerCommandCreators();
     MSGI::CMsgTimer::initTimerSlots();
     // The emulator's item messages.
     PFEI::registerMessageCreators();
@@ -172,6 +176,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     SDDWin32::createDevices();
     // The design provider.
     UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
+    // The user interface's messages and script commands (UIC).
+    UICI::registerMessageCreators();
+    UICI::registerCommandCreators();
     // The system manager, which must exist before the first manager registers.
     SYM::CSystemMGR::createInstance();
 
@@ -198,6 +205,8 @@ void finishApplication()
     // The EEPROM parameter archive (nothing is written) and the EEPROM device.
     PARI::CParameterEEPromArchive::deleteInstance();
     FSAI::IEepromDevice::deleteInstance();
+    // The key code map, which no key code handler uses any more.
+    VFM::CKeyCodeMap::deleteInstance();
     // Then the trace control manager (when one was made) and the observable registry (made by
     // the first observable).
     TCS::CTraceControlMGR::deleteInstance();
