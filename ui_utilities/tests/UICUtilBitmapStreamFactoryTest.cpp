@@ -6,6 +6,7 @@
 
 #include "parameters/PARI/EParameterId.h"
 #include "platform/peg/PegRunLength.h"
+#include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
 #include "ui_framework/UIF/CUIFSimpleTextProvider.h"
 #include "ui_framework/UIF/UIFBitmapStreams.h"
 #include "ui_utilities/UICUtil/CUIBitmapStreamFactory.h"
@@ -225,6 +226,22 @@ TEST_F(BitmapStreamFactoryTest, LanguageChangeIsAskedForOnceAndFollowsThePublish
     onWin([&] { f.setLanguage("German"); });
     EXPECT_EQ(requests(), std::vector<std::string>{"change 138 string German"});
     EXPECT_EQ(open("logo"), "png:german");
+
+    // A picture already shown decodes again in the new language.
+    data().zip("ui_language_dutch.zip", {{"flag.png", UICUtilTest::png(3, 2, 255, 128, 0)}});
+    data().zip("ui_language_italian.zip", {{"flag.png", UICUtilTest::png(5, 4, 0, 128, 0)}});
+    onWin([&] {
+        f.setLanguage("Dutch");
+        UIF::TUIFRef<UIF::CUIFLoadableBitmapProvider> flag(
+            new UIF::CUIFLoadableBitmapProvider("language::flag", nullptr));
+        ASSERT_NE(flag->getBitmap(), nullptr);
+        EXPECT_EQ(flag->getBitmap()->width, 3);
+        f.setLanguage("Italian");
+        ASSERT_NE(flag->getBitmap(), nullptr);
+        EXPECT_EQ(flag->getBitmap()->width, 5);
+        f.setLanguage("German");
+    });
+    requests();
 
     // Published changes are followed only while the factory is initialised.
     publish(makeParameter<std::string>(PARI::TAV_CURRENT_LANGUAGE, "French"));
