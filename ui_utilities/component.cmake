@@ -15,3 +15,11 @@ add_custom_target(ui_archives ALL
           ${CMAKE_SOURCE_DIR}/tools/pack_zip.py
   COMMENT "Drawing the user interface's pictures and packing its archives into AppData")
 add_dependencies(ui_archives appdata)
+
+# The user interface's font files, 16 pixels over Latin-1, rendered by the font generator of the
+# GUI kit (platform/peg) into the data folder.
+add_custom_target(ui_fonts ALL
+  COMMAND t52fontgen --file ${CMAKE_BINARY_DIR}/AppData/ui_font_default.bin ${T52_FONT_FACE}:16
+  COMMAND t52fontgen --file ${CMAKE_BINARY_DIR}/AppData/ui_font_bold.bin ${T52_FONT_FACE_BOLD}:16
+  COMMENT "Rendering the user interface's font files into AppData")
+add_dependencies(ui_fonts appdata t52fontgen)

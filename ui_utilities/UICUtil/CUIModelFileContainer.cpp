@@ -246,7 +246,7 @@ void CUIModelFileContainer::getSelectedName(std::string& out)
 {
     const int index = static_cast<int>(getValue());
     out = index >= 0 && static_cast<size_t>(index) < m_files.size()
-              ? m_files[static_cast<size_t>(index)]->getName()
+              ? m_files[static_cast<size_t>(index)]->getMemberName()
               : std::string();
 }
 

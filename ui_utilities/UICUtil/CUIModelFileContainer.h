@@ -56,7 +56,7 @@ public:
         void toggleRun();
         bool isRunning() const { return m_executer != nullptr; }
         const std::string& getStatus() const { return m_status; }
-        const std::string& getName() const { return m_name; }
+        const std::string& getMemberName() const { return m_name; }
         const std::string& getPath() const { return m_path; }
 
         void scriptFailed() override { scriptEnded(); }

@@ -58,7 +58,7 @@ protected:
         onWin([&] {
             auto* file = static_cast<CUIModelFileContainer::CFile*>(
                 m_list->getItem(static_cast<float>(index)));
-            out = file->getName() + "|" + textOf(file->getTextProvider()) + "|" +
+            out = file->getMemberName() + "|" + textOf(file->getTextProvider()) + "|" +
                   (file->isSelected() ? "running" : "idle");
         });
         return out;
@@ -75,7 +75,7 @@ protected:
             for (int i = 0; i <= static_cast<int>(m_list->getMaximum()); ++i)
                 if (static_cast<CUIModelFileContainer::CFile*>(
                         m_list->getItem(static_cast<float>(i)))
-                        ->getName() == name)
+                        ->getMemberName() == name)
                     found = i;
         });
         return found;
