@@ -115,7 +115,7 @@ int CUIBitmapStreamFactory::CStreamReader::read(uint8_t* buffer, int count)
 CUIBitmapStreamFactory::CUIBitmapStreamFactory()
 {
     if (UIF::getBitmapStreamFactory() != nullptr)
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("a bitmap stream factory is registered already");
     UIF::setBitmapStreamFactory(this);
 }
 

@@ -331,7 +331,7 @@ UIF::CUIFStyleSheet* CUIVisualStyleFactory::findSheet(const std::string& name) c
 
 void CUIVisualStyleFactory::close()
 {
-    TCSI::assertionFailed("?", 0);
+    TCSI_FAIL("the visual style factory is no window and cannot be closed");
 }
 
 bool CUIVisualStyleFactory::loadWallpaper()
