@@ -34,6 +34,9 @@
 #include "persistence/SDD/CDeviceMGR.h"
 #include "persistence/SDDWin32/CWin32FsDevice.h"
 #include "platform/oxf/OXF.h"
+#include "presser_foot/PCS/CPCSFabricThicknessStratConstant.h"
+#include "presser_foot/PCS/CPCSFabricThicknessStratFloating.h"
+#include "presser_foot/PCS/CPCSFabricThicknessStratRegulation.h"
 #include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/MSGI/MSGIRegistration.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
@@ -172,6 +175,10 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     SDDWin32::createDevices();
     // The design provider.
     UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
+    // The pressure-control strategy prototypes; a later start in this process replaces them.
+    PCS::CPCSFabricThicknessStratFloating::registerStrategy();
+    PCS::CPCSFabricThicknessStratRegulation::registerStrategy();
+    PCS::CPCSFabricThicknessStratConstant::registerStrategy();
     // The system manager, which must exist before the first manager registers.
     SYM::CSystemMGR::createInstance();
 
