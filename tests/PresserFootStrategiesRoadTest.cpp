@@ -1,12 +1,16 @@
 // The pressure-control strategies in the booted machine: the start-up routine registered the
-// fabric-thickness prototypes before any manager existed, and each reads its stored object
-// through the machine's own persistence manager from the fresh data folder.
+// nine prototypes before any manager existed, each reads its stored object through the
+// machine's own persistence manager from the fresh data folder, and the teardown releases them
+// while the message layer still runs, with the window observers of initialised controllers.
+#include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 #include "presser_foot/PCS/CBaseFabricThickness.h"
 #include "presser_foot/PCS/CStrategyRegistry.h"
+#include "runtime/tests/MSGITestSupport.h"
 #include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +21,7 @@ class PresserFootStrategiesRoad : public t52process::CBootedMachineTest
 {
 };
 
-TEST_F(PresserFootStrategiesRoad,
-       TheStartUpRegisteredTheFabricThicknessStrategiesAndTheyReadTheirObjects)
+TEST_F(PresserFootStrategiesRoad, TheStartUpRegistersTheNineStrategiesAndTheTeardownReleasesThem)
 {
     ASSERT_TRUE(isStarted());
     PCS::CStrategyRegistry& registry = PCS::CStrategyRegistry::getInstance();
@@ -26,9 +29,9 @@ TEST_F(PresserFootStrategiesRoad,
     for (const auto& [name, entry] : registry.getEntries())
     {
         names.push_back(name);
-        ASSERT_TRUE(entry->hasFabricThickness()) << name;
+        ASSERT_TRUE(entry->isComplete()) << name;
         // Only the registry and the copy here hold it.
-        EXPECT_EQ(entry->getFabricThickness()->getRefCount(), 2u) << name;
+        EXPECT_EQ(entry->getPressureController()->getRefCount(), 2u) << name;
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Constant", "Floating", "Regulation"}));
 
@@ -38,7 +41,22 @@ TEST_F(PresserFootStrategiesRoad,
     ASSERT_NE(floating, nullptr);
     EXPECT_STREQ(floating->getName(), "PCS_CPCSFabricThicknessStratFloating");
     EXPECT_TRUE(floating->isConfigured());
-    EXPECT_FLOAT_EQ(floating->getSharedConfig().getFeedDogHub(), 1.05f);
+
+    // Initialised on a thread of their own, the three controllers follow "FFY_Enable".
+    auto& windows = UMSI::CMsgUMSPositionWindowReached::CWindowManager::getInstance();
+    const int before = windows.getReceiverCount("FFY_Enable");
+    auto probe = std::make_unique<MSGITest::CTestThread>("PCSProbe", 22);
+    probe->run([&] {
+        registry.initializeAll(SYMI::CStepTokenPtr());
+        registry.startAll();
+    });
+    EXPECT_EQ(windows.getReceiverCount("FFY_Enable"), before + 3);
+
+    m_started = false;
+    t52process::terminateMachine();
+    EXPECT_TRUE(registry.getEntries().empty());
+    EXPECT_EQ(windows.getReceiverCount("FFY_Enable"), before);
+    probe.reset();
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 // Registration runs on the start-up thread, everything else on the presser-foot pressure
 // thread; the registry has no lock. Entries and strategies are counted through the operating-
 // system services' atomic 16-bit operations, so their handles may be copied and released on any
-// thread. The single registry is made on first use and released at program exit, which releases
-// every entry and thereby every strategy.
+// thread. The single registry is made on first use and emptied by the start-up routine's teardown
+// (else at program exit), which releases every entry and thereby every strategy.
 #pragma once
 
 #include "presser_foot/PCSI/CPCSHandle.h"
@@ -99,10 +99,11 @@ public:
 
     // Registers a new instance of the variant under its strategy name; the registry's
     // reference keeps it alive.
-    template <class TVariant> static void registerVariant()
+    template <class TVariant>
+    static void registerVariant(CStrategyRegistry& registry = getInstance())
     {
         TVariant* variant = new TVariant();
-        getInstance().take(variant->getStrategyName(), variant);
+        registry.take(variant->getStrategyName(), variant);
     }
 
     // Empty when the name is not registered.
@@ -113,6 +114,10 @@ public:
     // Stops at the first strategy whose configuration cannot be read; true when all were read.
     bool readConfigurationAll();
     bool startAll();
+    // Releases every entry, and with them the strategies no other handle holds. The start-up
+    // routine's teardown calls it while the message layer and the threads still exist, since a
+    // strategy may hold receivers; the next start registers them again.
+    void clear() { m_entries.clear(); }
 
     const std::map<std::string, CEntryHandle>& getEntries() const { return m_entries; }
 

@@ -37,6 +37,13 @@
 #include "presser_foot/PCS/CPCSFabricThicknessStratConstant.h"
 #include "presser_foot/PCS/CPCSFabricThicknessStratFloating.h"
 #include "presser_foot/PCS/CPCSFabricThicknessStratRegulation.h"
+#include "presser_foot/PCS/CPCSPressureControllerStratConstant.h"
+#include "presser_foot/PCS/CPCSPressureControllerStratFloating.h"
+#include "presser_foot/PCS/CPCSPressureControllerStratRegulation.h"
+#include "presser_foot/PCS/CPCSPressureSettingStratConstant.h"
+#include "presser_foot/PCS/CPCSPressureSettingStratFloating.h"
+#include "presser_foot/PCS/CPCSPressureSettingStratRegulation.h"
+#include "presser_foot/PCS/CStrategyRegistry.h"
 #include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/MSGI/MSGIRegistration.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
@@ -179,6 +186,12 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     PCS::CPCSFabricThicknessStratFloating::registerStrategy();
     PCS::CPCSFabricThicknessStratRegulation::registerStrategy();
     PCS::CPCSFabricThicknessStratConstant::registerStrategy();
+    PCS::CPCSPressureSettingStratRegulation::registerStrategy();
+    PCS::CPCSPressureSettingStratFloating::registerStrategy();
+    PCS::CPCSPressureSettingStratConstant::registerStrategy();
+    PCS::CPCSPressureControllerStratFloating::registerStrategy();
+    PCS::CPCSPressureControllerStratRegulation::registerStrategy();
+    PCS::CPCSPressureControllerStratConstant::registerStrategy();
     // The system manager, which must exist before the first manager registers.
     SYM::CSystemMGR::createInstance();
 
@@ -196,6 +209,9 @@ void finishApplication()
     // The tick hook reaches the message timers and the emulator: stop it before anything it
     // uses goes.
     OXF::stopTick();
+    // The strategies: a pressure controller's window observer is a receiver, which must leave
+    // while the message layer and its thread still exist.
+    PCS::CStrategyRegistry::getInstance().clear();
     // Teardown: the design provider with every design it holds, the file-system devices and the
     // storage device manager.
     UEPI::IUepMGR::deleteInstance();
