@@ -5,6 +5,8 @@
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace PCS
@@ -19,6 +21,17 @@ std::string number(double value)
     return text.str();
 }
 } // namespace
+
+int32_t CBasePressureSetting::toPressure(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
 
 void CBasePressureSetting::CBaseConfig::serializeAttributes(SERI::ISerContext& context)
 {
@@ -87,9 +100,9 @@ int32_t CBasePressureSetting::CThicknessCorrection::lookup(float thickness) cons
     if (span == 0.0f)
         return lo->pressureCorr;
     const float share = (thickness - lo->fabThickn) / span;
-    return lo->pressureCorr +
-           static_cast<int32_t>(static_cast<float>(int64_t{hi->pressureCorr} - lo->pressureCorr) *
-                                share);
+    const float step =
+        static_cast<float>(static_cast<int64_t>(hi->pressureCorr) - lo->pressureCorr) * share;
+    return toPressure(static_cast<double>(lo->pressureCorr) + std::trunc(step));
 }
 
 CBasePressureSetting::CBasePressureSetting()

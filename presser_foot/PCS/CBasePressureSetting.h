@@ -95,7 +95,10 @@ public:
         virtual void limitRequired() = 0;
         // A hook none of the variants uses.
         virtual void observeThickness(float /*calculatedThickness*/, int32_t /*speed*/) {}
-        void addCorrection(int32_t correction) { required += correction; }
+        void addCorrection(int32_t correction)
+        {
+            required = toPressure(static_cast<double>(required) + correction);
+        }
         int32_t getRequired() const { return required; }
         void resetToMinimum() { required = getBaseConfig().pressureMin; }
         virtual void applyBase() = 0;
@@ -108,6 +111,11 @@ public:
     protected:
         virtual const CBaseConfig& getBaseConfig() const = 0;
     };
+
+    // A pressure in mN from a computed value, truncated toward zero; values beyond the 32-bit
+    // range give its ends and a NaN gives 0, so that no configuration makes the conversion
+    // undefined.
+    static int32_t toPressure(double value);
 
     CBasePressureSetting();
     ~CBasePressureSetting() override;

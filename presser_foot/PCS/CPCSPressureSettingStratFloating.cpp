@@ -38,7 +38,7 @@ void CPCSPressureSettingStratFloating::CStrategyImpl::applyBase()
     const float newtons = shared.getSpringPreload() + shared.getSpringRate() *
                                                           m_config->additionalPressureOffset *
                                                           shared.getResolutionPosEncoder();
-    required = static_cast<int32_t>(newtons * 1000.0f);
+    required = toPressure(newtons * 1000.0f);
 }
 
 void CPCSPressureSettingStratFloating::CStrategyImpl::limitRequired() {}

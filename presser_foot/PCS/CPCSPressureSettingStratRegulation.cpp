@@ -41,8 +41,7 @@ void CPCSPressureSettingStratRegulation::CStrategyImpl::applyBase()
 void CPCSPressureSettingStratRegulation::CStrategyImpl::limitRequired()
 {
     // The foot never presses less than its spring's preload.
-    const int32_t preload =
-        static_cast<int32_t>(getBaseConfig().getShared().getSpringPreload() * 1000.0f);
+    const int32_t preload = toPressure(getBaseConfig().getShared().getSpringPreload() * 1000.0f);
     if (required < preload)
         required = preload;
     if (required > getBaseConfig().pressureMax)

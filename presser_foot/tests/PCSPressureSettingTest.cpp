@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -163,6 +165,24 @@ TEST_F(PCSPressureSettingTest, TheResultIsTheTruncatedAverageOfTheLastSmoothingC
         EXPECT_EQ(constant->getCalculation().getRequired(), 5000) << "PressureMin";
         EXPECT_EQ(required(*constant, 12000), 12000);
     }
+}
+
+// Values a configuration may bring that no 32-bit pressure holds give its ends, never an
+// undefined conversion or overflow: a spring offset of ±1e30 increments; the largest nominal
+// pressure with the "Regulation" table's 3000 mN at 6 mm on top.
+TEST_F(PCSPressureSettingTest, PressuresBeyondTheRangeStopAtItsEnds)
+{
+    for (const auto& [offset, expected] : {std::pair{"1e30 ", INT32_MAX}, {"-1e30 ", INT32_MIN}})
+    {
+        auto floating = started<PCS::CPCSPressureSettingStratFloating>(
+            "<AdditionalPressureOffset>2.0 ", std::string("<AdditionalPressureOffset>") + offset);
+        EXPECT_EQ(required(*floating, 0), expected) << offset;
+    }
+    auto regulation = started<PCS::CPCSPressureSettingStratRegulation>("<PressureMax>22000 ",
+                                                                       "<PressureMax>2147483647 ");
+    EXPECT_EQ(required(*regulation, INT32_MAX, 6.0f), INT32_MAX);
+    EXPECT_EQ(CBasePressureSetting::toPressure(std::nan("")), 0);
+    EXPECT_EQ(CBasePressureSetting::toPressure(-2.9), -2);
 }
 
 } // namespace
