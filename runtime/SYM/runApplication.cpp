@@ -36,6 +36,16 @@
 #include "persistence/SDD/CDeviceMGR.h"
 #include "persistence/SDDWin32/CWin32FsDevice.h"
 #include "platform/oxf/OXF.h"
+#include "presser_foot/PCS/CPCSFabricThicknessStratConstant.h"
+#include "presser_foot/PCS/CPCSFabricThicknessStratFloating.h"
+#include "presser_foot/PCS/CPCSFabricThicknessStratRegulation.h"
+#include "presser_foot/PCS/CPCSPressureControllerStratConstant.h"
+#include "presser_foot/PCS/CPCSPressureControllerStratFloating.h"
+#include "presser_foot/PCS/CPCSPressureControllerStratRegulation.h"
+#include "presser_foot/PCS/CPCSPressureSettingStratConstant.h"
+#include "presser_foot/PCS/CPCSPressureSettingStratFloating.h"
+#include "presser_foot/PCS/CPCSPressureSettingStratRegulation.h"
+#include "presser_foot/PCS/CStrategyRegistry.h"
 #include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/MSGI/MSGIRegistration.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
@@ -176,6 +186,16 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     SDDWin32::createDevices();
     // The design provider.
     UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
+    // The pressure-control strategy prototypes; a later start in this process replaces them.
+    PCS::CPCSFabricThicknessStratFloating::registerStrategy();
+    PCS::CPCSFabricThicknessStratRegulation::registerStrategy();
+    PCS::CPCSFabricThicknessStratConstant::registerStrategy();
+    PCS::CPCSPressureSettingStratRegulation::registerStrategy();
+    PCS::CPCSPressureSettingStratFloating::registerStrategy();
+    PCS::CPCSPressureSettingStratConstant::registerStrategy();
+    PCS::CPCSPressureControllerStratFloating::registerStrategy();
+    PCS::CPCSPressureControllerStratRegulation::registerStrategy();
+    PCS::CPCSPressureControllerStratConstant::registerStrategy();
     // The user interface's messages and script commands (UIC).
     UICI::registerMessageCreators();
     UICI::registerCommandCreators();
@@ -196,6 +216,9 @@ void finishApplication()
     // The tick hook reaches the message timers and the emulator: stop it before anything it
     // uses goes.
     OXF::stopTick();
+    // The strategies: a pressure controller's window observer is a receiver, which must leave
+    // while the message layer and its thread still exist.
+    PCS::CStrategyRegistry::getInstance().clear();
     // Teardown: the design provider with every design it holds, the file-system devices and the
     // storage device manager.
     UEPI::IUepMGR::deleteInstance();
