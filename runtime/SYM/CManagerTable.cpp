@@ -1,5 +1,6 @@
 #include "runtime/SYM/CManagerTable.h"
 
+#include "actuators/NBCQD6/CNeedleBarClutchMGR.h"
 #include "actuators/NPXQD5/CNeedlePositionXMGR.h"
 #include "emulator/PFE/CListenerMGR.h"
 #include "io/ATMELKR7/CAtmelMGR.h"
@@ -42,7 +43,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"KIC", &KICS::CKeyInputControlMGR::create},  // keys
     {"MIE", &CManualIncrementEncoderMGR::create}, // encoder
     {"LMS", nullptr},                             // length measurement
-    {"NBC", nullptr},                             // needle bar clutch
+    {"NBC", NBCQD6::CNeedleBarClutchMGR::create}, // needle bar clutch
     {"CCV", &CCV::CCCVMGR::create},               // conditions
     {"MAC", &MAC::CMachineControllerMGR::create}, // machine controller
     {"SRC", nullptr},                             // service mode

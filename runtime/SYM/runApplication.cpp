@@ -5,6 +5,8 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "actuators/NBCI/NBCIRegistration.h"
+#include "actuators/NBCQD6/NBCQD6Registration.h"
 #include "actuators/NPXI/NPXIRegistration.h"
 #include "actuators/NPXQD5/NPXQD5Registration.h"
 #include "embroidery/EMCI/EMCIRegistration.h"
@@ -136,6 +138,10 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     NPXI::registerMessageCreators();
     NPXI::registerCommandCreators();
     NPXQD5::registerClassCreators();
+    // The needle bar clutch's messages, its basting message and its state command.
+    NBCI::registerMessageCreators();
+    NBCI::registerCommandCreators();
+    NBCQD6::registerMessageCreators();
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();
