@@ -1,5 +1,6 @@
 #include "runtime/SYM/CManagerTable.h"
 
+#include "actuators/HSCKR7/CHookSwivelControlMGR.h"
 #include "actuators/NBCQD6/CNeedleBarClutchMGR.h"
 #include "actuators/NPXQD5/CNeedlePositionXMGR.h"
 #include "emulator/PFE/CListenerMGR.h"
@@ -23,13 +24,14 @@ namespace SYM
 namespace
 {
 
+using HSCKR7::CHookSwivelControlMGR;
 using MIES::CManualIncrementEncoderMGR;
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"ASL", nullptr},                             // stitch-regulator foot
     {"CAtmelMGR", &ATMELKR7::CAtmelMGR::create},  // microcontroller link
     {"CNS", nullptr},                             // console stepper
-    {"HSC", nullptr},                             // hook swivel
+    {"HSC", &CHookSwivelControlMGR::create},      // hook swivel
     {"LTO", nullptr},                             // lower thread
     {"PFP", nullptr},                             // presser-foot pressure
     {"PFRKR7", nullptr},                          // presser-foot recognition

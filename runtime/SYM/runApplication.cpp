@@ -5,6 +5,8 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "actuators/HSCI/HSCIRegistration.h"
+#include "actuators/HSCKR7/HSCKR7GlobalTable.h"
 #include "actuators/NBCI/NBCIRegistration.h"
 #include "actuators/NBCQD6/NBCQD6Registration.h"
 #include "actuators/NPXI/NPXIRegistration.h"
@@ -84,6 +86,7 @@ void abandonStart()
         delete winThread;
     }
     UUII::CUUIWinThread::deleteInstance();
+    HSCKR7::destroyGlobalTable();
     IOPI::IIOPointMGR::deleteInstance();
     FSAI::IAbstractFactory::deleteInstance();
     OSSI::IOSServiceMGR::deleteInstance();
@@ -115,6 +118,10 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     // The host channel registers itself in the point registry; it listens once its user
     // activates it.
     UCSWin32::CCommunicationChannelTcpIp::createInstance();
+    // The hook swivel control's messages and commands, and its package table.
+    HSCI::registerMessageCreators();
+    HSCI::registerCommandCreators();
+    HSCKR7::createGlobalTable();
     IOPI::registerCommandCreators();
     KICI::registerMessageCreators();
     KICI::registerCommandCreators();
@@ -229,6 +236,7 @@ void finishApplication()
     // The window thread has ended its loop; join and delete it.
     UUII::CUUIWinThread::deleteInstance();
     UCSWin32::CCommunicationChannelTcpIp::deleteInstance();
+    HSCKR7::destroyGlobalTable();
     // The point registry, empty by now, so that a later start in this process makes its own.
     IOPI::IIOPointMGR::deleteInstance();
     FSAI::IAbstractFactory::deleteInstance();
