@@ -189,6 +189,8 @@ protected:
     void TearDown() override
     {
         m_nbc->run([this] { m_clutch.reset(); });
+        // The drive's last state is the process's: back to standing, as before any report.
+        send("drive 0");
         m_ums->run([this] { m_shaft.reset(); });
         m_others->run([this] { m_controller.reset(); });
         m_nbc.reset();
