@@ -5,6 +5,10 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "actuators/HSCI/HSCIRegistration.h"
+#include "actuators/HSCKR7/HSCKR7GlobalTable.h"
+#include "actuators/NBCI/NBCIRegistration.h"
+#include "actuators/NBCQD6/NBCQD6Registration.h"
 #include "actuators/NPXI/NPXIRegistration.h"
 #include "actuators/NPXQD5/NPXQD5Registration.h"
 #include "embroidery/EMCI/EMCIRegistration.h"
@@ -95,6 +99,7 @@ void abandonStart()
         delete winThread;
     }
     UUII::CUUIWinThread::deleteInstance();
+    HSCKR7::destroyGlobalTable();
     IOPI::IIOPointMGR::deleteInstance();
     FSAI::IAbstractFactory::deleteInstance();
     OSSI::IOSServiceMGR::deleteInstance();
@@ -126,6 +131,10 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     // The host channel registers itself in the point registry; it listens once its user
     // activates it.
     UCSWin32::CCommunicationChannelTcpIp::createInstance();
+    // The hook swivel control's messages and commands, and its package table.
+    HSCI::registerMessageCreators();
+    HSCI::registerCommandCreators();
+    HSCKR7::createGlobalTable();
     IOPI::registerCommandCreators();
     KICI::registerMessageCreators();
     KICI::registerCommandCreators();
@@ -149,6 +158,10 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     NPXI::registerMessageCreators();
     NPXI::registerCommandCreators();
     NPXQD5::registerClassCreators();
+    // The needle bar clutch's messages, its basting message and its state command.
+    NBCI::registerMessageCreators();
+    NBCI::registerCommandCreators();
+    NBCQD6::registerMessageCreators();
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();
@@ -255,6 +268,7 @@ void finishApplication()
     // The window thread has ended its loop; join and delete it.
     UUII::CUUIWinThread::deleteInstance();
     UCSWin32::CCommunicationChannelTcpIp::deleteInstance();
+    HSCKR7::destroyGlobalTable();
     // The point registry, empty by now, so that a later start in this process makes its own.
     IOPI::IIOPointMGR::deleteInstance();
     FSAI::IAbstractFactory::deleteInstance();
