@@ -1,5 +1,6 @@
 #include "runtime/SYM/CManagerTable.h"
 
+#include "actuators/FFYQD5/CFabricFeedYMGR.h"
 #include "actuators/NPXQD5/CNeedlePositionXMGR.h"
 #include "emulator/PFE/CListenerMGR.h"
 #include "io/ATMELKR7/CAtmelMGR.h"
@@ -33,7 +34,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"PFP", nullptr},                             // presser-foot pressure
     {"PFRKR7", nullptr},                          // presser-foot recognition
     {"TTA", nullptr},                             // thread tension
-    {"FFY", nullptr},                             // fabric feed Y
+    {"FFY", FFYQD5::CFabricFeedYMGR::create},     // fabric feed Y
     {"MSS", nullptr},                             // foot control
     {"NPX", NPXQD5::CNeedlePositionXMGR::create}, // needle position X
     {"USS", nullptr},                             // upper shaft security

@@ -5,6 +5,7 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "actuators/FFYI/FFYIRegistration.h"
 #include "actuators/NPXI/NPXIRegistration.h"
 #include "actuators/NPXQD5/NPXQD5Registration.h"
 #include "embroidery/EMCI/EMCIRegistration.h"
@@ -113,6 +114,8 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     // The host channel registers itself in the point registry; it listens once its user
     // activates it.
     UCSWin32::CCommunicationChannelTcpIp::createInstance();
+    FFYI::registerMessageCreators();
+    FFYI::registerCommandCreators();
     IOPI::registerCommandCreators();
     KICI::registerMessageCreators();
     KICI::registerCommandCreators();
