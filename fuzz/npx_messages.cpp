@@ -2,18 +2,20 @@
 // fabric feed. Each handler runs on its own thread over a fake stepper and is made afresh for
 // each input from the machine's configuration (the fabric feed's with its adjustment table);
 // each input is cut into records (a selector byte, a length byte, the bytes): the six needle
-// position and the seven fabric feed messages made by the message factory and read from the
-// bytes in the binary object format (a record that does not read is dropped, as a damaged
-// message is), one of the band windows or the feed window entered or left, the presser foot
-// position, stepper strategy or feed-dog balance parameter, and a system mode.
-// Any sequence must leave the handlers working: never a crash, an assertion, undefined
-// behaviour or a hang.
+// position and the seven fabric feed messages, and the six each of the fabric feed X and the
+// upper feed (which nothing receives), made by the message factory and read from the bytes in
+// the binary object format (a record that does not read is dropped, as a damaged message is), one
+// of the band windows or the feed window entered or left, the presser foot position, stepper
+// strategy or feed-dog balance parameter, and a system mode. Any sequence must leave the handlers
+// working: never a crash, an assertion, undefined behaviour or a hang.
+#include "actuators/FFXI/FFXIRegistration.h"
 #include "actuators/FFYI/CMsgFFYWorkFeedStateChanged.h"
 #include "actuators/FFYI/FFYIRegistration.h"
 #include "actuators/FFYQD5/CFFYHandler.h"
 #include "actuators/NPXI/CMsgNPXStateChanged.h"
 #include "actuators/NPXI/NPXIRegistration.h"
 #include "actuators/NPXQD5/CNPXHandler.h"
+#include "actuators/UFYI/UFYIRegistration.h"
 #include "actuators/tests/FFYTestSupport.h"
 #include "actuators/tests/NPXTestSupport.h"
 #include "io/IOP/CIOPointMGR.h"
@@ -54,10 +56,19 @@ const char* const CLASSES[] = {
     "CMsgNPXSetCurrent", "CMsgNPXMoveToPositionSteps", "CMsgNPXSetMaxTraversingRangeMm",
     "CMsgNPXCalibrate",  "CMsgNPXStateChanged",        "CMsgNPXMoveToPositionMm"};
 // Selectors 9 to 15.
-const char* const FFY_CLASSES[] = {
-    "CMsgFFYStepperStrategy",      "CMsgFFYSetCurrent",    "CMsgFFYMoveToPositionSteps",
-    "CMsgFFYWorkFeedStateChanged", "CMsgFFYSetWorkFeedMm", "CMsgFFYSetMaxTraversingRangeMm",
-    "CMsgFFYCalibrate"};
+const char* const FFY_CLASSES[] = {"CMsgFFYStepperStrategy",
+                                   "CMsgFFYSetCurrent",
+                                   "CMsgFFYMoveToPositionSteps",
+                                   "CMsgFFYWorkFeedStateChanged",
+                                   "CMsgFFYSetWorkFeedMm",
+                                   "CMsgFFYSetMaxTraversingRangeMm",
+                                   "CMsgFFYCalibrate"};
+// Selectors 19 to 30: the interfaces without a component behind them, read and sent to nobody.
+const char* const INTERFACE_CLASSES[] = {
+    "CMsgFFXSetCurrent",    "CMsgFFXMoveToPositionSteps",     "CMsgFFXWorkFeedStateChanged",
+    "CMsgFFXSetWorkFeedMm", "CMsgFFXSetMaxTraversingRangeMm", "CMsgFFXCalibrate",
+    "CMsgUFYSetCurrent",    "CMsgUFYMoveToPositionSteps",     "CMsgUFYWorkFeedStateChanged",
+    "CMsgUFYSetWorkFeedMm", "CMsgUFYSetMaxTraversingRangeMm", "CMsgUFYCalibrate"};
 
 // Runs closures on a framework thread.
 class CRunner : public OMReactive
@@ -106,6 +117,8 @@ struct CRig
         MSGI::startMessaging();
         NPXI::registerMessageCreators();
         FFYI::registerMessageCreators();
+        FFXI::registerMessageCreators();
+        UFYI::registerMessageCreators();
         MACI::CMsgMACSystemModeChanged::registerCreator();
         IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
         IOPI::IIOPointMGR::getInstance()->registerIOPoint(NPXQD5::CNPXHandler::STEPPER_NAME,
@@ -144,8 +157,8 @@ struct CRig
                 UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender>();
             parameters =
                 std::make_unique<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender>();
-            modes = std::make_unique<
-                MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender>();
+            modes =
+                std::make_unique<MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender>();
         });
     }
 
@@ -177,11 +190,13 @@ struct CRig
 
     void feed(uint8_t selector, const uint8_t* bytes, size_t length)
     {
-        const unsigned kind = selector % 19;
-        if (kind < 6 || (kind >= 9 && kind < 16))
+        const unsigned kind = selector % 31;
+        if (kind < 6 || (kind >= 9 && kind < 16) || kind >= 19)
         {
-            MSGI::IMessage* message = MSGI::IMsgFactory::getInstance().createMessage(
-                kind < 6 ? CLASSES[kind] : FFY_CLASSES[kind - 9]);
+            const char* name = kind < 6    ? CLASSES[kind]
+                               : kind < 16 ? FFY_CLASSES[kind - 9]
+                                           : INTERFACE_CLASSES[kind - 19];
+            MSGI::IMessage* message = MSGI::IMsgFactory::getInstance().createMessage(name);
             if (message == nullptr)
                 __builtin_trap();
             message->addRef();

@@ -300,6 +300,8 @@ def npx_message_seeds():
         "feed-current": record(10, struct.pack("<i", 1)) + record(13, struct.pack("<f", 2.0))
         + record(10, struct.pack("<i", 0)) + record(16, b"\x01") + record(18, bytes([90]))
         + record(9, struct.pack("<H", 4) + b"Back") + record(15, struct.pack("<i", 1)),
+        "interfaces": record(22, struct.pack("<f", 2.5)) + record(23, struct.pack("<fff", -1.0, 1.0, 0.5))
+        + record(28, struct.pack("<f", 1.5)) + record(29, struct.pack("<fffff", -3.0, 4.5, 2.0, -3.0, 4.5)),
     }
 
 

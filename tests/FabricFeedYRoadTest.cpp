@@ -1,13 +1,17 @@
-// The fabric feed on the whole machine booted in this process on the virtual clock: the boot
+// The fabric feeds on the whole machine booted in this process on the virtual clock: the boot
 // calibration leaves the emulated stepper "stFabricFeedY" at 0.0 mm; a work feed the sewing
 // controller sends waits for the main shaft to enter "FFY_Enable" and lands at its millimetres
 // (the graph reads millimetres); an announced range of long feeds caps the speed the
 // minimum-time manager passes to the position controller, and a range of short ones lifts it.
 // The test plays the absent upper shaft security by sending its state and moves the shaft from
-// window to window by script.
+// window to window by script. The fabric feed X and the upper feed exist as interfaces only:
+// nothing receives their work feeds, nothing sends the fabric feed X's state.
+#include "actuators/FFXI/CMsgFFXSetWorkFeedMm.h"
+#include "actuators/FFXI/CMsgFFXWorkFeedStateChanged.h"
 #include "actuators/FFYI/CMsgFFYSetMaxTraversingRangeMm.h"
 #include "actuators/FFYI/CMsgFFYSetWorkFeedMm.h"
 #include "actuators/FFYI/CMsgFFYWorkFeedStateChanged.h"
+#include "actuators/UFYI/CMsgUFYSetWorkFeedMm.h"
 #include "emulator/PFE/CExpression.h"
 #include "io/IOPI/IIOPointMGR.h"
 #include "main_shaft/UMS/CMinTimeManager.h"
@@ -130,17 +134,19 @@ protected:
 TEST_F(FabricFeedYRoad, AWorkFeedMovesOnlyInTheFeedWindowAndLongFeedsCapTheShaftSpeed)
 {
     // The boot's calibration ran into the lower stop and came back to the target 0.
-    EXPECT_EQ(graph("stFabricFeedY"), 0.0);
+    // A step is 1/80 mm, which binary fractions only approach.
+    const double mmTolerance = 1e-9;
+    EXPECT_NEAR(graph("stFabricFeedY"), 0.0, mmTolerance);
     EXPECT_EQ(reported(), "0");
     EXPECT_EQ(FFYI::CMsgFFYSetWorkFeedMm::getReceiverCount(), 1) << "the feed is present";
 
     ASSERT_NO_FATAL_FAILURE(shaftTo("UMS_ObserveHammer"));
     send([](CSenders& s) { s.feed.send(1.5f); });
     OXF::stepMs(200);
-    EXPECT_EQ(graph("stFabricFeedY"), 0.0) << "outside the window nothing moves";
+    EXPECT_NEAR(graph("stFabricFeedY"), 0.0, mmTolerance) << "outside the window nothing moves";
     EXPECT_EQ(reported(), "0");
     ASSERT_NO_FATAL_FAILURE(shaftTo("FFY_Enable"));
-    EXPECT_EQ(graph("stFabricFeedY"), 1.5);
+    EXPECT_NEAR(graph("stFabricFeedY"), 1.5, mmTolerance);
     EXPECT_EQ(reported(), "120");
 
     // 5 mm feeds: 1000 rpm less 100 per mm beyond 4 mm.
@@ -151,6 +157,14 @@ TEST_F(FabricFeedYRoad, AWorkFeedMovesOnlyInTheFeedWindowAndLongFeedsCapTheShaft
     send([](CSenders& s) { s.range.send(0.0f, 3.0f, 1.0f); });
     OXF::stepTicks(2);
     EXPECT_GT(speedLimit(), 900) << "short feeds lift the limit";
+}
+
+TEST_F(FabricFeedYRoad, NoFabricFeedXAndNoUpperFeedArePresent)
+{
+    EXPECT_EQ(FFXI::CMsgFFXSetWorkFeedMm::getReceiverCount(), 0);
+    EXPECT_EQ(UFYI::CMsgUFYSetWorkFeedMm::getReceiverCount(), 0);
+    EXPECT_EQ(FFXI::CMsgFFXWorkFeedStateChanged::getSenderCount(), 0);
+    EXPECT_EQ(FFYI::CMsgFFYSetWorkFeedMm::getReceiverCount(), 1) << "while the fabric feed Y is";
 }
 
 } // namespace FFYRoad

@@ -29,7 +29,7 @@ namespace FFYQD5
 
 namespace
 {
-std::string number(double value)
+std::string valueText(double value)
 {
     std::ostringstream text;
     text << value;
@@ -90,8 +90,9 @@ void CFFYHandler::CFFYMaxSpeed::updateSpeedLimit(double lower, double upper)
     if (m_currentLimitRpm == UNLIMITED)
         return;
     m_currentLimitRpm = UNLIMITED;
-    static_cast<void>(UMSI::CMsgUMSPositionSetMinWindowTime::CMsgUMSPositionSetMinWindowTimeSender::send(
-        0u, std::string(WINDOW_NAME), false));
+    static_cast<void>(
+        UMSI::CMsgUMSPositionSetMinWindowTime::CMsgUMSPositionSetMinWindowTimeSender::send(
+            0u, std::string(WINDOW_NAME), false));
 }
 
 // ---- handler ----
@@ -156,17 +157,17 @@ bool CFFYHandler::readConfiguration()
 std::string CFFYHandler::checkConfiguration()
 {
     if (!std::isfinite(m_logicalUnitRangeMin))
-        return "LogicalUnitRangeMin " + number(m_logicalUnitRangeMin) + " is no number";
+        return "LogicalUnitRangeMin " + valueText(m_logicalUnitRangeMin) + " is no number";
     if (!std::isfinite(m_logicalUnitRangeMax))
-        return "LogicalUnitRangeMax " + number(m_logicalUnitRangeMax) + " is no number";
+        return "LogicalUnitRangeMax " + valueText(m_logicalUnitRangeMax) + " is no number";
     if (m_logicalUnitRangeMin == m_logicalUnitRangeMax)
-        return "LogicalUnitRangeMin " + number(m_logicalUnitRangeMin) +
+        return "LogicalUnitRangeMin " + valueText(m_logicalUnitRangeMin) +
                " equals LogicalUnitRangeMax";
     if (m_deviceUnitRangeMin == m_deviceUnitRangeMax)
         return "DeviceUnitRangeMin " + std::to_string(m_deviceUnitRangeMin) +
                " equals DeviceUnitRangeMax";
     if (!std::isfinite(m_logicalUnitMappingOrigin))
-        return "LogicalUnitMappingOrigin " + number(m_logicalUnitMappingOrigin) +
+        return "LogicalUnitMappingOrigin " + valueText(m_logicalUnitMappingOrigin) +
                " is no number";
     static const char* const required[] = {"Default", "Calibrate", "CurrentOff"};
     for (const char* name : required)
@@ -252,6 +253,12 @@ int64_t CFFYHandler::roundedSteps(double shiftedMm, double& unrealised) const
 {
     const double factor = stepsPerMm();
     // A huge feed is cut before the cast; the range clamps it anyway.
+    // Without a configuration the mapping is no number: nothing is moved then.
+    if (std::isnan(factor * shiftedMm))
+    {
+        unrealised = 0.0;
+        return 0;
+    }
     const double x = std::clamp(factor * shiftedMm, -CAST_LIMIT, CAST_LIMIT);
     const double rounded = x >= 0.0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5);
     unrealised = (x - rounded) / factor;
@@ -288,9 +295,11 @@ bool CFFYHandler::stepsToMm(const int32_t& steps, double& mm)
 void CFFYHandler::receive(const FFYI::CMsgFFYSetWorkFeedMm& message)
 {
     const float feed = message.getFeedMm();
+    if (m_default.isNull())
+        return;
     if (!std::isfinite(feed))
     {
-        FFYQD5::trace(TCSI::eWarning, "work feed " + number(feed) + " ignored");
+        FFYQD5::trace(TCSI::eWarning, "work feed " + valueText(feed) + " ignored");
         return;
     }
     double realMm = feed;
@@ -308,12 +317,15 @@ void CFFYHandler::receive(const FFYI::CMsgFFYSetWorkFeedMm& message)
     if (m_target == m_position && !m_runner->isBusy())
         return;
     const IOPI::IStepperRampStrategyPtr strategy = m_position < m_target ? m_forward : m_back;
-    m_runner->runCmd(new UHD::CStepperCmdMove(m_trigger.get(), m_executor.get(), strategy,
-                                              m_target, &m_position, m_profile.get()));
+    m_runner->runCmd(new UHD::CStepperCmdMove(m_trigger.get(), m_executor.get(), strategy, m_target,
+                                              &m_position, m_profile.get()));
 }
 
 void CFFYHandler::receive(const FFYI::CMsgFFYMoveToPositionSteps& message)
 {
+    // Before the configuration there is no strategy to move with.
+    if (m_default.isNull())
+        return;
     if (message.getPositionSteps() == m_target)
         return;
     m_target = message.getPositionSteps();
@@ -331,7 +343,7 @@ void CFFYHandler::receive(const FFYI::CMsgFFYMoveToPositionSteps& message)
 
 void CFFYHandler::calibrate(bool immediate)
 {
-    if (m_currentOff)
+    if (m_currentOff || m_default.isNull())
         return;
     m_runner->abortAll();
     m_position = m_stepPositionAfterCalibration;
@@ -379,8 +391,8 @@ void CFFYHandler::receive(const FFYI::CMsgFFYSetMaxTraversingRangeMm& message)
     const double stroke = message.getMaxStroke();
     if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(stroke))
     {
-        FFYQD5::trace(TCSI::eWarning, "traversing range " + number(lo) + ".." + number(hi) +
-                                          " stroke " + number(stroke) + " ignored");
+        FFYQD5::trace(TCSI::eWarning, "traversing range " + valueText(lo) + ".." + valueText(hi) +
+                                          " stroke " + valueText(stroke) + " ignored");
         return;
     }
     // Before the configuration there is no profile to ask.

@@ -66,16 +66,17 @@ class CStepperCmdTriggerUMSRestricted;
 namespace FFYQD5
 {
 
-class CFFYHandler : public UHD::CStepperCmdRunner::IStepperCmdRunnerCB,
-                    public SERI::IComplexType,
-                    public FFYI::CMsgFFYCalibrate::CMsgFFYCalibrateReceiver,
-                    public FFYI::CMsgFFYSetCurrent::CMsgFFYSetCurrentReceiver,
-                    public FFYI::CMsgFFYSetWorkFeedMm::CMsgFFYSetWorkFeedMmReceiver,
-                    public FFYI::CMsgFFYMoveToPositionSteps::CMsgFFYMoveToPositionStepsReceiver,
-                    public FFYI::CMsgFFYSetMaxTraversingRangeMm::CMsgFFYSetMaxTraversingRangeMmReceiver,
-                    public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
-                    public MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedReceiver,
-                    public FFYI::CMsgFFYStepperStrategy::CMsgFFYStepperStrategyReceiver
+class CFFYHandler
+    : public UHD::CStepperCmdRunner::IStepperCmdRunnerCB,
+      public SERI::IComplexType,
+      public FFYI::CMsgFFYCalibrate::CMsgFFYCalibrateReceiver,
+      public FFYI::CMsgFFYSetCurrent::CMsgFFYSetCurrentReceiver,
+      public FFYI::CMsgFFYSetWorkFeedMm::CMsgFFYSetWorkFeedMmReceiver,
+      public FFYI::CMsgFFYMoveToPositionSteps::CMsgFFYMoveToPositionStepsReceiver,
+      public FFYI::CMsgFFYSetMaxTraversingRangeMm::CMsgFFYSetMaxTraversingRangeMmReceiver,
+      public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
+      public MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedReceiver,
+      public FFYI::CMsgFFYStepperStrategy::CMsgFFYStepperStrategyReceiver
 {
 public:
     // The speed limiter: from each announced feed range, the speed the main shaft may turn at
@@ -100,8 +101,8 @@ public:
         void updateSpeedLimit(double lower, double upper);
         int32_t getCurrentLimitRpm() const { return m_currentLimitRpm; }
 
-        using UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver::receive;
         using FFYI::CMsgFFYSetMaxTraversingRangeMm::CMsgFFYSetMaxTraversingRangeMmReceiver::receive;
+        using UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver::receive;
         void receive(const UMSI::CMsgUMSPositionWindowReached&) override {}
         void receive(const FFYI::CMsgFFYSetMaxTraversingRangeMm& message) override;
 
@@ -150,13 +151,13 @@ public:
     bool stepsToMm(const int32_t& steps, double& mm);
 
     using FFYI::CMsgFFYCalibrate::CMsgFFYCalibrateReceiver::receive;
-    using FFYI::CMsgFFYSetCurrent::CMsgFFYSetCurrentReceiver::receive;
-    using FFYI::CMsgFFYSetWorkFeedMm::CMsgFFYSetWorkFeedMmReceiver::receive;
     using FFYI::CMsgFFYMoveToPositionSteps::CMsgFFYMoveToPositionStepsReceiver::receive;
+    using FFYI::CMsgFFYSetCurrent::CMsgFFYSetCurrentReceiver::receive;
     using FFYI::CMsgFFYSetMaxTraversingRangeMm::CMsgFFYSetMaxTraversingRangeMmReceiver::receive;
-    using PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver::receive;
-    using MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedReceiver::receive;
+    using FFYI::CMsgFFYSetWorkFeedMm::CMsgFFYSetWorkFeedMmReceiver::receive;
     using FFYI::CMsgFFYStepperStrategy::CMsgFFYStepperStrategyReceiver::receive;
+    using MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedReceiver::receive;
+    using PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver::receive;
     void receive(const FFYI::CMsgFFYCalibrate& message) override;
     void receive(const FFYI::CMsgFFYSetCurrent& message) override;
     void receive(const FFYI::CMsgFFYSetWorkFeedMm& message) override;

@@ -14,8 +14,7 @@ void CFFYStepperAdjustment::serializeAttributes(SERI::ISerContext& context)
 bool CFFYStepperAdjustment::loadTable()
 {
     PLAI::IPersistenceMGR* persistence = PLAI::IPersistenceMGR::getInstance();
-    if (persistence != nullptr && persistence->hasClass(className) &&
-        persistence->loadObject(this))
+    if (persistence != nullptr && persistence->hasClass(className) && persistence->loadObject(this))
         return prepare();
     return m_loaded;
 }

@@ -56,8 +56,8 @@ class CDriveWatch
       public UMSI::CMsgUMSPositionSetMaxSpeed::CMsgUMSPositionSetMaxSpeedReceiver
 {
 public:
-    using UMSI::CMsgUMSPositionSetMinWindowTime::CMsgUMSPositionSetMinWindowTimeReceiver::receive;
     using UMSI::CMsgUMSPositionSetMaxSpeed::CMsgUMSPositionSetMaxSpeedReceiver::receive;
+    using UMSI::CMsgUMSPositionSetMinWindowTime::CMsgUMSPositionSetMinWindowTimeReceiver::receive;
     void receive(const UMSI::CMsgUMSPositionSetMinWindowTime& message) override
     {
         add(message.getWindowName() + "=" + std::to_string(message.getMinTimeUs()) +
@@ -287,9 +287,8 @@ TEST_F(FFYHandlerTest, WorkFeedsConvertHalfAwayFromZeroAndClampToTheDeviceRange)
         int32_t steps;
     };
     // 80 steps a millimetre: 0.00625 mm is half a step.
-    const Case cases[] = {{1.5, 120},   {0.00625, 1}, {-0.00625, -1}, {0.006125, 0},
-                          {6.0, 400},   {-6.0, -400}, {5.0, 400},     {1e30, 400},
-                          {-1e30, -400}};
+    const Case cases[] = {{1.5, 120},   {0.00625, 1}, {-0.00625, -1}, {0.006125, 0}, {6.0, 400},
+                          {-6.0, -400}, {5.0, 400},   {1e30, 400},    {-1e30, -400}};
     for (const Case& c : cases)
     {
         EXPECT_EQ(onHandler<int32_t>([&] {
@@ -323,9 +322,9 @@ TEST_F(FFYHandlerTest, FeedsMoveInTheWindowForwardOrBackAndARepeatedFeedIsSilent
     dropHandler();
 
     // Without a Forward strategy the feed moves with Default.
-    ASSERT_NO_FATAL_FAILURE(bootCalibrated(
-        replaced(FFYTest::machineConfiguration(), "<StrategyName>\"Forward\"</StrategyName>",
-                 "<StrategyName>\"Spare\"</StrategyName>")));
+    ASSERT_NO_FATAL_FAILURE(bootCalibrated(replaced(FFYTest::machineConfiguration(),
+                                                    "<StrategyName>\"Forward\"</StrategyName>",
+                                                    "<StrategyName>\"Spare\"</StrategyName>")));
     feed(1.0f);
     EXPECT_EQ(moves(), "80");
     EXPECT_EQ(lastStrategy(), "Default");
@@ -404,9 +403,9 @@ TEST_F(FFYHandlerTest, TheRemainderCarriesWhatRoundingLeftWhateverTheMappingOrig
                           {"1.0", {-79, -79, -80, -79, -79}, "40/1.5"}};
     for (const Case& c : cases)
     {
-        ASSERT_NO_FATAL_FAILURE(bootCalibrated(replaced(
-            FFYTest::machineConfiguration(), "<LogicalUnitMappingOrigin>0.0 ",
-            std::string("<LogicalUnitMappingOrigin>") + c.origin + " ")));
+        ASSERT_NO_FATAL_FAILURE(bootCalibrated(
+            replaced(FFYTest::machineConfiguration(), "<LogicalUnitMappingOrigin>0.0 ",
+                     std::string("<LogicalUnitMappingOrigin>") + c.origin + " ")));
         std::vector<int32_t> targets;
         for (int i = 0; i < 5; ++i)
         {
@@ -453,7 +452,9 @@ TEST_F(FFYHandlerTest, BadFeedsAndRangesChangeNothing)
 TEST_F(FFYHandlerTest, TheRangeKeepsTheWindowOpenForItsLargestMove)
 {
     ASSERT_NO_FATAL_FAILURE(bootCalibrated());
-    const auto asked = [](int32_t us) { return std::string(ENABLE) + "=" + std::to_string(us) + "!"; };
+    const auto asked = [](int32_t us) {
+        return std::string(ENABLE) + "=" + std::to_string(us) + "!";
+    };
     // The stroke is tried from every step of the range, each read back as the millimetres of
     // its nearest row: rows lie 8 steps apart, and a step midway between two takes the higher
     // one, 4 steps ahead, so 2 mm (160 steps) need up to 164.
@@ -472,7 +473,8 @@ TEST_F(FFYHandlerTest, TheRangeKeepsTheWindowOpenForItsLargestMove)
     // Without a table the stroke is tried once, from the lower bound.
     ASSERT_TRUE(configure(FFYTest::machineConfiguration(), ""));
     range(4.0f, 4.5f, 2.0f);
-    EXPECT_EQ(m_drive->take(ENABLE), std::string(ENABLE) + "=" + std::to_string(profileAt(80)) + "!");
+    EXPECT_EQ(m_drive->take(ENABLE),
+              std::string(ENABLE) + "=" + std::to_string(profileAt(80)) + "!");
     EXPECT_LT(profileAt(80), profileAt(164));
 }
 
@@ -555,9 +557,9 @@ TEST_F(FFYHandlerTest, TheDefaultStrategyFollowsTheMessageAndTheButtonholeCalibr
     EXPECT_EQ(defaultStrategy(), "Default");
     dropHandler();
 
-    ASSERT_NO_FATAL_FAILURE(bootCalibrated(replaced(FFYTest::machineConfiguration(),
-                                                    "<StrategyName>\"LMSCalibration\"",
-                                                    "<StrategyName>\"Spare\"")));
+    ASSERT_NO_FATAL_FAILURE(
+        bootCalibrated(replaced(FFYTest::machineConfiguration(), "<StrategyName>\"LMSCalibration\"",
+                                "<StrategyName>\"Spare\"")));
     request([](CRequests& r) { r.mode.send(1, CFFYHandler::CALIBRATION_BUTTONHOLE); });
     EXPECT_EQ(defaultStrategy(), "Default");
 }

@@ -30,8 +30,8 @@ class CFakeHandler : public FFYI::CMsgFFYSetWorkFeedMm::CMsgFFYSetWorkFeedMmRece
                      public FFYI::CMsgFFYMoveToPositionSteps::CMsgFFYMoveToPositionStepsReceiver
 {
 public:
-    using FFYI::CMsgFFYSetWorkFeedMm::CMsgFFYSetWorkFeedMmReceiver::receive;
     using FFYI::CMsgFFYMoveToPositionSteps::CMsgFFYMoveToPositionStepsReceiver::receive;
+    using FFYI::CMsgFFYSetWorkFeedMm::CMsgFFYSetWorkFeedMmReceiver::receive;
 
     void receive(const FFYI::CMsgFFYSetWorkFeedMm& m) override
     {
@@ -80,8 +80,7 @@ std::string push()
 }
 std::string pop(int32_t behavior = 0)
 {
-    return element("CCmdFFYPopPosition",
-                   "<Behavior>" + std::to_string(behavior) + "</Behavior>");
+    return element("CCmdFFYPopPosition", "<Behavior>" + std::to_string(behavior) + "</Behavior>");
 }
 std::string isReverse()
 {
@@ -179,10 +178,10 @@ TEST_F(FFYICommands, SavedPositionsComeBackInTheOrderTheyWereSavedWithoutWaiting
 {
     report(Nullable(10));
     // The fake answers each move with its report; the waits let that arrive before the next pop.
-    ASSERT_NE(start(script(push() + element("CCmdMsg",
-                                            "<Message TYPE=\"CMsgFFYMoveToPositionSteps\">"
-                                            "<PositionSteps>20</PositionSteps><Behavior>1</"
-                                            "Behavior></Message>") +
+    ASSERT_NE(start(script(push() +
+                               element("CCmdMsg", "<Message TYPE=\"CMsgFFYMoveToPositionSteps\">"
+                                                  "<PositionSteps>20</PositionSteps><Behavior>1</"
+                                                  "Behavior></Message>") +
                                wait(10) + push() + pop(1) + wait(10) + pop() + wait(10) + pop(),
                            9)),
               nullptr);

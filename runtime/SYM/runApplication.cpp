@@ -5,9 +5,11 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "actuators/FFXI/FFXIRegistration.h"
 #include "actuators/FFYI/FFYIRegistration.h"
 #include "actuators/NPXI/NPXIRegistration.h"
 #include "actuators/NPXQD5/NPXQD5Registration.h"
+#include "actuators/UFYI/UFYIRegistration.h"
 #include "embroidery/EMCI/EMCIRegistration.h"
 #include "embroidery/EMMI/EMMIRegistration.h"
 #include "embroidery/UEPExp/CUepExpMGR.h"
@@ -114,6 +116,8 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     // The host channel registers itself in the point registry; it listens once its user
     // activates it.
     UCSWin32::CCommunicationChannelTcpIp::createInstance();
+    FFXI::registerMessageCreators();
+    FFXI::registerCommandCreators();
     FFYI::registerMessageCreators();
     FFYI::registerCommandCreators();
     IOPI::registerCommandCreators();
@@ -139,6 +143,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     NPXI::registerMessageCreators();
     NPXI::registerCommandCreators();
     NPXQD5::registerClassCreators();
+    UFYI::registerMessageCreators();
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();
