@@ -45,8 +45,6 @@ int32_t saturated(int64_t value)
 }
 } // namespace
 
-// ---- speed limiter ----
-
 CFFYHandler::CFFYMaxSpeed::CFFYMaxSpeed()
 {
     registerWindow(WINDOW_NAME, 0);
@@ -94,8 +92,6 @@ void CFFYHandler::CFFYMaxSpeed::updateSpeedLimit(double lower, double upper)
         UMSI::CMsgUMSPositionSetMinWindowTime::CMsgUMSPositionSetMinWindowTimeSender::send(
             0u, std::string(WINDOW_NAME), false));
 }
-
-// ---- handler ----
 
 CFFYHandler::CFFYHandler(OMThread* thread)
     : m_thread(thread), m_profile(std::make_unique<IOPI::CStepperRampProfile>()),
@@ -252,13 +248,13 @@ double CFFYHandler::stepsPerMm() const
 int64_t CFFYHandler::roundedSteps(double shiftedMm, double& unrealised) const
 {
     const double factor = stepsPerMm();
-    // A huge feed is cut before the cast; the range clamps it anyway.
     // Without a configuration the mapping is no number: nothing is moved then.
     if (std::isnan(factor * shiftedMm))
     {
         unrealised = 0.0;
         return 0;
     }
+    // A huge feed is cut before the cast; the range clamps it anyway.
     const double x = std::clamp(factor * shiftedMm, -CAST_LIMIT, CAST_LIMIT);
     const double rounded = x >= 0.0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5);
     unrealised = (x - rounded) / factor;
