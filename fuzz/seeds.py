@@ -318,6 +318,28 @@ def pt_config_seeds():
     return seeds
 
 
+def property_stream_seeds():
+    """Stored stitch settings: a record (length, then bytes) holding a layer of three elements."""
+    def text(t):
+        return struct.pack("<H", len(t)) + t
+
+    def variant(kind, fmt, value):
+        return text(b"VARIANT") + struct.pack("<H", kind) + struct.pack(fmt, value)
+
+    def item(entries):
+        return struct.pack("<i", len(entries)) + b"".join(struct.pack("<h", i) + v for i, v in entries)
+
+    def record(data):
+        return struct.pack("<I", len(data)) + data
+
+    head = text(b"Properties") + struct.pack("<Hi", 0, 0)
+    layer = head + struct.pack("<i", 3) + item([]) + item(
+        [(14, variant(3, "<f", 6.25)), (382, variant(2, "<i", -40))]) + item([(24, variant(2, "<i", 5))])
+    return {"layer": record(layer), "empty-layer": record(head + struct.pack("<i", 0)),
+            "cut": record(layer)[:-5], "trailing": record(layer) + b"more",
+            "over-limit": struct.pack("<I", (1 << 20) + 1) + layer}
+
+
 def main(root):
     for target, seeds in (("element_tree", element_tree_seeds()), ("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
@@ -330,7 +352,8 @@ def main(root):
                           ("bitmap_stream", bitmap_stream_seeds()),
                           ("html_page", html_page_seeds()),
                           ("npx_messages", npx_message_seeds()),
-                          ("pt_config", pt_config_seeds())):
+                          ("pt_config", pt_config_seeds()),
+                          ("property_stream", property_stream_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

@@ -18,6 +18,7 @@
 #include "io/IOPI/IStreamReader.h"
 #include "io/IOPI/IStreamWriter.h"
 #include "io/IOPI/IUartDevice.h"
+#include "io/IOPI/IUartDeviceCB.h"
 
 #include <array>
 #include <atomic>
@@ -31,7 +32,7 @@ class CUartOutputPoint : public CExpression, public IOPI::IUartDevice
 public:
     static constexpr uint32_t kBufferSize = 4096;
     // The code onUartError carries when an answer was cut at the end of the reader's buffer.
-    static constexpr int kOverflowError = 1;
+    static constexpr int kOverflowError = IOPI::IUartDeviceCB::eError_BufferOverflow;
 
     // Machine software to device.
     class CStreamWriter : public IOPI::IStreamWriter

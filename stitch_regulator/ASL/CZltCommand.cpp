@@ -1,0 +1,96 @@
+#include "stitch_regulator/ASL/CZltCommand.h"
+
+#include "stitch_regulator/ASL/CZLTReader.h"
+#include "stitch_regulator/ASL/CZLTWriter.h"
+#include "stitch_regulator/ASL/IZLTFootCB.h"
+#include "stitch_regulator/ASL/IZltCommandExecutor.h"
+
+namespace ASL
+{
+
+CZltCommand::CZltCommand(CZLTReader& reader, CZLTWriter& writer)
+    : m_reader(reader), m_writer(writer)
+{
+}
+
+void CZltCommand::resetRetryCounters()
+{
+    m_replyErrorRetries = 0;
+    m_timeoutRetries = 0;
+}
+
+void CZltCommand::detach()
+{
+    m_caller = nullptr;
+    m_executor = nullptr;
+}
+
+void CZltCommand::begin(IZLTFootCB* callback, IZltCommandExecutor* executor)
+{
+    m_caller = callback;
+    m_executor = executor;
+}
+
+void CZltCommand::exchange(const char* request, int requestLength, char* reply, int replyLength,
+                           int timeoutMs)
+{
+    m_writer.write(request, requestLength, this);
+    m_reader.read(reply, replyLength, this, timeoutMs);
+}
+
+void CZltCommand::fail()
+{
+    if (m_caller != nullptr)
+        m_caller->commandFailed();
+    finish();
+}
+
+void CZltCommand::finish()
+{
+    if (m_executor != nullptr)
+        m_executor->onCommandExecuted(this);
+}
+
+void CZltCommand::onReplyError(const char* /*name*/, char /*firstByte*/)
+{
+    m_reader.resetUartDevice();
+    m_writer.onStreamSent();
+    if (m_replyErrorRetries < MAX_RETRIES)
+    {
+        ++m_replyErrorRetries;
+        if (m_executor != nullptr)
+            m_executor->onCommandFailed(this, m_caller);
+        return;
+    }
+    fail();
+}
+
+void CZltCommand::onTimeout()
+{
+    m_reader.resetUartDevice();
+    m_writer.onStreamSent();
+    if (m_timeoutRetries < MAX_RETRIES)
+    {
+        ++m_timeoutRetries;
+        if (m_executor != nullptr)
+            m_executor->onCommandTimeout(this, m_caller);
+        return;
+    }
+    if (m_caller != nullptr)
+        m_caller->commandTimeout();
+    finish();
+}
+
+void CZltCommand::onStreamError(bool retry)
+{
+    m_writer.onStreamSent();
+    if (retry)
+    {
+        if (m_executor != nullptr)
+            m_executor->onCommandFailed(this, m_caller);
+        return;
+    }
+    fail();
+}
+
+} // namespace ASL
