@@ -1,18 +1,26 @@
-// Fuzz target: the needle position handler fed messages made from bytes. The handler runs on
-// its own thread over a fake stepper and is made afresh for each input from the machine's
-// configuration; each input is cut into records (a selector byte, a length byte, the bytes):
-// the six needle position messages made by the message factory and read from the bytes in the
-// binary object format (a record that does not read is dropped, as a damaged message is), one
-// of the two band windows entered or left, and the presser foot position or stepper strategy
-// parameter.
-// Any sequence must leave the handler working: never a crash, an assertion, undefined
-// behaviour or a hang.
+// Fuzz target: the actuator handlers fed messages made from bytes: the needle position and the
+// fabric feed. Each handler runs on its own thread over a fake stepper and is made afresh for
+// each input from the machine's configuration (the fabric feed's with its adjustment table);
+// each input is cut into records (a selector byte, a length byte, the bytes): the six needle
+// position and the seven fabric feed messages, and the six each of the fabric feed X and the
+// upper feed (which nothing receives), made by the message factory and read from the bytes in
+// the binary object format (a record that does not read is dropped, as a damaged message is), one
+// of the band windows or the feed window entered or left, the presser foot position, stepper
+// strategy or feed-dog balance parameter, and a system mode. Any sequence must leave the handlers
+// working: never a crash, an assertion, undefined behaviour or a hang.
+#include "actuators/FFXI/FFXIRegistration.h"
+#include "actuators/FFYI/CMsgFFYWorkFeedStateChanged.h"
+#include "actuators/FFYI/FFYIRegistration.h"
+#include "actuators/FFYQD5/CFFYHandler.h"
 #include "actuators/NPXI/CMsgNPXStateChanged.h"
 #include "actuators/NPXI/NPXIRegistration.h"
 #include "actuators/NPXQD5/CNPXHandler.h"
+#include "actuators/UFYI/UFYIRegistration.h"
+#include "actuators/tests/FFYTestSupport.h"
 #include "actuators/tests/NPXTestSupport.h"
 #include "io/IOP/CIOPointMGR.h"
 #include "io/tests/IOPIFakePoints.h"
+#include "machine_control/MACI/CMsgMACSystemModeChanged.h"
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
@@ -47,6 +55,20 @@ namespace
 const char* const CLASSES[] = {
     "CMsgNPXSetCurrent", "CMsgNPXMoveToPositionSteps", "CMsgNPXSetMaxTraversingRangeMm",
     "CMsgNPXCalibrate",  "CMsgNPXStateChanged",        "CMsgNPXMoveToPositionMm"};
+// Selectors 9 to 15.
+const char* const FFY_CLASSES[] = {"CMsgFFYStepperStrategy",
+                                   "CMsgFFYSetCurrent",
+                                   "CMsgFFYMoveToPositionSteps",
+                                   "CMsgFFYWorkFeedStateChanged",
+                                   "CMsgFFYSetWorkFeedMm",
+                                   "CMsgFFYSetMaxTraversingRangeMm",
+                                   "CMsgFFYCalibrate"};
+// Selectors 19 to 30: the interfaces without a component behind them, read and sent to nobody.
+const char* const INTERFACE_CLASSES[] = {
+    "CMsgFFXSetCurrent",    "CMsgFFXMoveToPositionSteps",     "CMsgFFXWorkFeedStateChanged",
+    "CMsgFFXSetWorkFeedMm", "CMsgFFXSetMaxTraversingRangeMm", "CMsgFFXCalibrate",
+    "CMsgUFYSetCurrent",    "CMsgUFYMoveToPositionSteps",     "CMsgUFYWorkFeedStateChanged",
+    "CMsgUFYSetWorkFeedMm", "CMsgUFYSetMaxTraversingRangeMm", "CMsgUFYCalibrate"};
 
 // Runs closures on a framework thread.
 class CRunner : public OMReactive
@@ -94,15 +116,25 @@ struct CRig
         OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual);
         MSGI::startMessaging();
         NPXI::registerMessageCreators();
+        FFYI::registerMessageCreators();
+        FFXI::registerMessageCreators();
+        UFYI::registerMessageCreators();
+        MACI::CMsgMACSystemModeChanged::registerCreator();
         IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
         IOPI::IIOPointMGR::getInstance()->registerIOPoint(NPXQD5::CNPXHandler::STEPPER_NAME,
                                                           &stepper);
+        IOPI::IIOPointMGR::getInstance()->registerIOPoint(FFYQD5::CFFYHandler::STEPPER_NAME,
+                                                          &feedStepper);
         handlerThread = std::make_unique<OMThread>("NPX", 1);
         handlerThread->start();
+        feedThread = std::make_unique<OMThread>("FFY", 1);
+        feedThread->start();
         feederThread = std::make_unique<OMThread>("Feeder", 10);
         feederThread->start();
         onHandler = std::make_unique<CRunner>(handlerThread.get());
         onHandler->startBehavior();
+        onFeed = std::make_unique<CRunner>(feedThread.get());
+        onFeed->startBehavior();
         feeder = std::make_unique<CRunner>(feederThread.get());
         feeder->startBehavior();
 
@@ -113,11 +145,20 @@ struct CRig
             std::fprintf(stderr, "npx_messages: no data/V/NPXQD5_CNPXHandler1.xml here\n");
             std::abort();
         }
+        feedConfiguration = FFYTest::machineConfiguration();
+        feedTable = FFYTest::machineTable();
+        if (feedConfiguration.empty() || feedTable.empty())
+        {
+            std::fprintf(stderr, "npx_messages: no fabric feed configuration in data/V here\n");
+            std::abort();
+        }
         feeder->run([this] {
             windows = std::make_unique<
                 UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender>();
             parameters =
                 std::make_unique<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender>();
+            modes =
+                std::make_unique<MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender>();
         });
     }
 
@@ -128,6 +169,14 @@ struct CRig
             handler.reset();
             handler = std::make_unique<NPXQD5::CNPXHandler>(handlerThread.get());
             if (!NPXTest::readConfiguration(configuration, *handler) || !handler->configure())
+                __builtin_trap();
+        });
+        FFYI::CMsgFFYWorkFeedStateChanged::resetLastMessage();
+        onFeed->run([this] {
+            feedHandler.reset();
+            feedHandler = std::make_unique<FFYQD5::CFFYHandler>(feedThread.get());
+            if (!FFYTest::readConfiguration(feedConfiguration, feedTable, *feedHandler) ||
+                !feedHandler->configure())
                 __builtin_trap();
         });
     }
@@ -141,10 +190,13 @@ struct CRig
 
     void feed(uint8_t selector, const uint8_t* bytes, size_t length)
     {
-        const unsigned kind = selector % 9;
-        if (kind < 6)
+        const unsigned kind = selector % 31;
+        if (kind < 6 || (kind >= 9 && kind < 16) || kind >= 19)
         {
-            MSGI::IMessage* message = MSGI::IMsgFactory::getInstance().createMessage(CLASSES[kind]);
+            const char* name = kind < 6    ? CLASSES[kind]
+                               : kind < 16 ? FFY_CLASSES[kind - 9]
+                                           : INTERFACE_CLASSES[kind - 19];
+            MSGI::IMessage* message = MSGI::IMsgFactory::getInstance().createMessage(name);
             if (message == nullptr)
                 __builtin_trap();
             message->addRef();
@@ -165,6 +217,26 @@ struct CRig
                 });
             }
             message->release();
+        }
+        else if (kind == 16)
+        {
+            static const std::string feedWindow = FFYQD5::CFFYHandler::WINDOW_NAME;
+            const bool in = length > 0 && (bytes[0] & 1) != 0;
+            feeder->run([&] { windows->send(&feedWindow, in, 1, 0, nullptr, nullptr); });
+        }
+        else if (kind == 17)
+        {
+            int32_t number = 0;
+            std::memcpy(&number, bytes, std::min(length, sizeof number));
+            feeder->run([&] {
+                parameters->send(PARI::CParameterPtr(new PARI::CParameter(
+                    PARI::SEW_FEED_DOG_BALANCE_ADJUSTMENT, new PARI::CVariant(number))));
+            });
+        }
+        else if (kind == 18)
+        {
+            const int32_t subMode = length > 0 ? bytes[0] : 0;
+            feeder->run([&] { modes->send(1, subMode); });
         }
         else if (kind == 6)
         {
@@ -196,10 +268,17 @@ struct CRig
     }
 
     IOPITest::CFakeStepper stepper;
+    IOPITest::CFakeStepper feedStepper;
     std::unique_ptr<OMThread> handlerThread;
+    std::unique_ptr<OMThread> feedThread;
     std::unique_ptr<OMThread> feederThread;
     std::unique_ptr<CRunner> onHandler;
     std::unique_ptr<CRunner> feeder;
+    std::unique_ptr<CRunner> onFeed;
+    std::unique_ptr<FFYQD5::CFFYHandler> feedHandler;
+    std::unique_ptr<MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender> modes;
+    std::string feedConfiguration;
+    std::string feedTable;
     std::unique_ptr<NPXQD5::CNPXHandler> handler;
     std::unique_ptr<UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender> windows;
     std::unique_ptr<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender> parameters;

@@ -298,6 +298,14 @@ def npx_message_seeds():
         "report": record(4, report) + record(5, struct.pack("<fi", 2.0, 0)) + record(6, b"\x01"),
         "bands": record(7, struct.pack("<f", 2.5)) + record(6, b"\x02") + record(5, struct.pack("<fi", -1.0, 0))
         + record(6, b"\x03") + record(8, b"Calibrate") + record(7, struct.pack("<f", 30.0)),
+        "feed": record(13, struct.pack("<f", 1.5)) + record(16, b"\x01") + record(17, struct.pack("<i", 5))
+        + record(13, struct.pack("<f", 0.01)) + record(11, struct.pack("<ii", -400, 1))
+        + record(14, struct.pack("<fff", -1.0, 50.0, 2.0)) + record(14, struct.pack("<fff", 0.0, 15.0, 0.0)),
+        "feed-current": record(10, struct.pack("<i", 1)) + record(13, struct.pack("<f", 2.0))
+        + record(10, struct.pack("<i", 0)) + record(16, b"\x01") + record(18, bytes([90]))
+        + record(9, struct.pack("<H", 4) + b"Back") + record(15, struct.pack("<i", 1)),
+        "interfaces": record(22, struct.pack("<f", 2.5)) + record(23, struct.pack("<fff", -1.0, 1.0, 0.5))
+        + record(28, struct.pack("<f", 1.5)) + record(29, struct.pack("<fffff", -3.0, 4.5, 2.0, -3.0, 4.5)),
     }
 
 

@@ -8,17 +8,11 @@
 // it under the same mutex and holds its own reference. The static conversions use the last
 // report, each its own copy.
 //
-// The conversions compute in single precision as the machine always did, so their results
-// stay step for step what earlier releases produced:
-//   mm to steps: d = mm - MappingMmOrg, p = (MaxSteps - MinSteps) x d and r = p / (MaxMm - MinMm)
-//   are floats (the range difference is a double); n is r rounded half away from zero; the
-//   result n + MappingStepOrg is not limited to the range.
-//   steps to mm: f = steps - MappingStepOrg, q = (MaxMm - MinMm) x f, r = q / (MaxSteps -
-//   MinSteps) and MappingMmOrg + r are floats.
-// A report whose range ends are equal, or a value whose result is not finite or leaves 32 bits
-// (a script may send either), converts to null.
+// The conversions are those of the report's mapping (UHD::SStepMapping): single precision, not
+// limited to the range, null for a report that maps nothing or a value beyond 32 bits.
 #pragma once
 
+#include "io/UHD/SStepMapping.h"
 #include "parameters/PARI/CNullableValue.h"
 #include "runtime/MSGI/TMessage.h"
 
@@ -50,6 +44,10 @@ public:
     int32_t getMappingStepOrg() const { return m_mappingStepOrg; }
     float getMappingMmOrg() const { return m_mappingMmOrg; }
 
+    UHD::SStepMapping getMapping() const
+    {
+        return {m_minSteps, m_maxSteps, m_minMm, m_maxMm, m_mappingStepOrg, m_mappingMmOrg};
+    }
     // The conversions with this report's mapping.
     PARI::CNullableValue<int32_t> toSteps(float mm) const;
     PARI::CNullableValue<float> toMm(int32_t steps) const;

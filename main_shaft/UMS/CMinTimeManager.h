@@ -115,6 +115,8 @@ public:
     size_t getTempStopCount() const { return m_tempStops.size(); }
     long getWait() const { return m_wait; }
     long getLongestCalculationUs() const { return m_longestCalculation; }
+    // The limit last passed to the controller; any thread may read it.
+    int32_t getSpeedLimitRpm() const { return m_speedLimit.getValue(); }
 
 private:
     void buildStates();

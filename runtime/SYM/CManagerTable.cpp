@@ -1,5 +1,6 @@
 #include "runtime/SYM/CManagerTable.h"
 
+#include "actuators/FFYQD5/CFabricFeedYMGR.h"
 #include "actuators/HSCKR7/CHookSwivelControlMGR.h"
 #include "actuators/NBCQD6/CNeedleBarClutchMGR.h"
 #include "actuators/NPXQD5/CNeedlePositionXMGR.h"
@@ -36,7 +37,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"PFP", nullptr},                             // presser-foot pressure
     {"PFRKR7", nullptr},                          // presser-foot recognition
     {"TTA", nullptr},                             // thread tension
-    {"FFY", nullptr},                             // fabric feed Y
+    {"FFY", FFYQD5::CFabricFeedYMGR::create},     // fabric feed Y
     {"MSS", nullptr},                             // foot control
     {"NPX", NPXQD5::CNeedlePositionXMGR::create}, // needle position X
     {"USS", nullptr},                             // upper shaft security

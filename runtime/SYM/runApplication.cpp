@@ -5,12 +5,15 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "actuators/FFXI/FFXIRegistration.h"
+#include "actuators/FFYI/FFYIRegistration.h"
 #include "actuators/HSCI/HSCIRegistration.h"
 #include "actuators/HSCKR7/HSCKR7GlobalTable.h"
 #include "actuators/NBCI/NBCIRegistration.h"
 #include "actuators/NBCQD6/NBCQD6Registration.h"
 #include "actuators/NPXI/NPXIRegistration.h"
 #include "actuators/NPXQD5/NPXQD5Registration.h"
+#include "actuators/UFYI/UFYIRegistration.h"
 #include "embroidery/EMCI/EMCIRegistration.h"
 #include "embroidery/EMMI/EMMIRegistration.h"
 #include "embroidery/UEPExp/CUepExpMGR.h"
@@ -135,6 +138,11 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     HSCI::registerMessageCreators();
     HSCI::registerCommandCreators();
     HSCKR7::createGlobalTable();
+    // The fabric feeds X and Y: their messages and commands.
+    FFXI::registerMessageCreators();
+    FFXI::registerCommandCreators();
+    FFYI::registerMessageCreators();
+    FFYI::registerCommandCreators();
     IOPI::registerCommandCreators();
     KICI::registerMessageCreators();
     KICI::registerCommandCreators();
@@ -162,6 +170,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     NBCI::registerMessageCreators();
     NBCI::registerCommandCreators();
     NBCQD6::registerMessageCreators();
+    UFYI::registerMessageCreators();
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();

@@ -209,7 +209,10 @@ def machine():
     # -3.5..3.5 mm inside the stops at -3.75 and 3.75 mm; the calibration runs into the lower one.
     n["stNeedlePositionX"] = stepper("stNeedlePositionX", "needle position", 256 * 2 // 16, -3.75,
                                      3.75, 0)
-    n["stFabricFeedY"] = stepper("stFabricFeedY", "fabric feed", 16, -6, 6, 0)
+    # Fabric feed: 80 steps per mm in half steps, the device range -5..5 mm and the feed-dog
+    # balance's shift of up to 0.5 mm inside the stops at -6 and 6 mm; the calibration runs into
+    # the lower one.
+    n["stFabricFeedY"] = stepper("stFabricFeedY", "fabric feed", 80 * 2 // 16, -6, 6, 0)
     n["stPresserFoot"] = stepper("stPresserFoot", "presser foot height", 39.5 / 16, -1, 14, 0)
     n["stThreadTension"] = stepper("stThreadTension", "thread tension", 1 / 16, -50, 1050, 0)
     n["stConsole"] = stepper("stConsole", "console", 1 / 16, -50, 1050, 0)

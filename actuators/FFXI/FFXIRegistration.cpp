@@ -1,0 +1,33 @@
+#include "actuators/FFXI/FFXIRegistration.h"
+
+#include "actuators/FFXI/CCmdFFXPopPositionMm.h"
+#include "actuators/FFXI/CCmdFFXPushPositionMm.h"
+#include "actuators/FFXI/CCmdFFXSetWorkFeedMm.h"
+#include "actuators/FFXI/CMsgFFXCalibrate.h"
+#include "actuators/FFXI/CMsgFFXMoveToPositionSteps.h"
+#include "actuators/FFXI/CMsgFFXSetCurrent.h"
+#include "actuators/FFXI/CMsgFFXSetMaxTraversingRangeMm.h"
+#include "actuators/FFXI/CMsgFFXSetWorkFeedMm.h"
+#include "actuators/FFXI/CMsgFFXWorkFeedStateChanged.h"
+
+namespace FFXI
+{
+
+void registerMessageCreators()
+{
+    CMsgFFXSetCurrent::registerCreator();
+    CMsgFFXMoveToPositionSteps::registerCreator();
+    CMsgFFXWorkFeedStateChanged::registerCreator();
+    CMsgFFXSetWorkFeedMm::registerCreator();
+    CMsgFFXSetMaxTraversingRangeMm::registerCreator();
+    CMsgFFXCalibrate::registerCreator();
+}
+
+void registerCommandCreators()
+{
+    CCmdFFXSetWorkFeedMm::registerClass();
+    CCmdFFXPushPositionMm::registerClass();
+    CCmdFFXPopPositionMm::registerClass();
+}
+
+} // namespace FFXI

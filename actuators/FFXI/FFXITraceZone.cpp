@@ -1,0 +1,8 @@
+#include "actuators/FFXI/FFXITraceZone.h"
+
+namespace FFXI
+{
+
+TCSI::CTraceZone traceZone("FFXI", TCSI::eWarning);
+
+} // namespace FFXI

@@ -1,0 +1,8 @@
+#include "actuators/FFYI/FFYITraceZone.h"
+
+namespace FFYI
+{
+
+TCSI::CTraceZone traceZone("FFYI", TCSI::eWarning);
+
+} // namespace FFYI

@@ -1,0 +1,8 @@
+#include "actuators/UFYI/UFYITraceZone.h"
+
+namespace UFYI
+{
+
+TCSI::CTraceZone traceZone("UFYI", TCSI::eWarning);
+
+} // namespace UFYI
