@@ -1,6 +1,7 @@
 #include "runtime/SYM/CManagerTable.h"
 
 #include "actuators/NPXQD5/CNeedlePositionXMGR.h"
+#include "actuators/TTAKR7/CThreadingRegulationMGR.h"
 #include "emulator/PFE/CListenerMGR.h"
 #include "io/ATMELKR7/CAtmelMGR.h"
 #include "machine_control/CCV/CCCVMGR.h"
@@ -23,6 +24,7 @@ namespace
 {
 
 using MIES::CManualIncrementEncoderMGR;
+using TTAKR7::CThreadingRegulationMGR;
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"ASL", nullptr},                             // stitch-regulator foot
@@ -32,7 +34,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"LTO", nullptr},                             // lower thread
     {"PFP", nullptr},                             // presser-foot pressure
     {"PFRKR7", nullptr},                          // presser-foot recognition
-    {"TTA", nullptr},                             // thread tension
+    {"TTA", &CThreadingRegulationMGR::create},    // thread tension
     {"FFY", nullptr},                             // fabric feed Y
     {"MSS", nullptr},                             // foot control
     {"NPX", NPXQD5::CNeedlePositionXMGR::create}, // needle position X

@@ -7,6 +7,7 @@
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
 #include "actuators/NPXI/NPXIRegistration.h"
 #include "actuators/NPXQD5/NPXQD5Registration.h"
+#include "actuators/TTAI/TTAIRegistration.h"
 #include "embroidery/EMCI/EMCIRegistration.h"
 #include "embroidery/EMMI/EMMIRegistration.h"
 #include "embroidery/UEPExp/CUepExpMGR.h"
@@ -136,6 +137,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     NPXI::registerMessageCreators();
     NPXI::registerCommandCreators();
     NPXQD5::registerClassCreators();
+    // The thread tension's messages and commands.
+    TTAI::registerMessageCreators();
+    TTAI::registerCommandCreators();
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();

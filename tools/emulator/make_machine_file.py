@@ -132,7 +132,8 @@ def machine():
                                                             InputB=ref("doLowSpeedHighCurrent")),
                                                TrueValue=low, FalseValue=high)))
     n["MotorSpeed"] = op("Condition", Condition=ref("doMainMotorDirection"),
-                         TrueValue=ref("MotorRpm"), FalseValue=op("Negation", Input=ref("MotorRpm")))
+                         TrueValue=ref("MotorRpm"),
+                         FalseValue=op("Substraction", Minuend=const(0), Subtrahend=ref("MotorRpm")))
     # The shaft in revolutions, turned every tick by the speed in revolutions per second.
     n["Shaft"] = node("Rotor", [attr("InitialValue", "Float", 0)],
                       [("Input", op("Division", Dividend=ref("MotorSpeed"), Divisor=const(60)))])
@@ -189,8 +190,15 @@ def machine():
                                      3.75, 0)
     n["stFabricFeedY"] = stepper("stFabricFeedY", "fabric feed", 16, -6, 6, 0)
     n["stPresserFoot"] = stepper("stPresserFoot", "presser foot height", 39.5 / 16, -1, 14, 0)
-    n["stThreadTension"] = stepper("stThreadTension", "thread tension", 1 / 16, -50, 1050, 0)
-    n["stConsole"] = stepper("stConsole", "console", 1 / 16, -50, 1050, 0)
+    # Thread tension and console: one unit is one of their steps, a half step (2 quarter steps);
+    # their ranges lie inside the stops at -50 and 1050.
+    n["stThreadTension"] = stepper("stThreadTension", "thread tension", 2 / 16, -50, 1050, 0)
+    n["stConsole"] = stepper("stConsole", "console", 2 / 16, -50, 1050, 0)
+    # The thread tension's home sensor: on from step 100 up, the calibration's
+    # StepPositionAfterCalibration, so its rising edge lies there.
+    n["eDI_CalibrationPosTTS"] = input_point(
+        "DigitalInputPoint", "eDI_CalibrationPosTTS", "thread tension home sensor", 1,
+        op("AGreaterThanBComparsion", AValue=ref("stThreadTension"), BValue=const(99.5)))
 
     # The serial peers: the stitch-regulator foot on "uartZlt" over the fabric position, and an
     # embroidery module on the line the service mode's UART adapter opens.
