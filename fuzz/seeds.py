@@ -294,6 +294,18 @@ def npx_message_seeds():
         "report": record(4, report) + record(5, struct.pack("<fi", 2.0, 0)) + record(6, b"\x01"),
         "bands": record(7, struct.pack("<f", 2.5)) + record(6, b"\x02") + record(5, struct.pack("<fi", -1.0, 0))
         + record(6, b"\x03") + record(8, b"Calibrate") + record(7, struct.pack("<f", 30.0)),
+        # The thread tension: its calibration published (S_lo, S_hi, done), a requested tension,
+        # a raw move, the tension modes, a tension by message and the other requests.
+        "tension": record(17, b"\x04" + struct.pack("<i", 100)) + record(17, b"\x05" + struct.pack("<i", 350))
+        + record(17, b"\x06" + struct.pack("<i", 1)) + record(17, b"\x07" + struct.pack("<f", 0.44))
+        + record(12, struct.pack("<i", 500)) + record(14, struct.pack("<i", 0))
+        + record(17, b"\x07" + struct.pack("<f", 0.8)) + record(14, struct.pack("<i", -1))
+        + record(10, struct.pack("<d", 1.0)) + record(17, b"\x00" + struct.pack("<i", 10))
+        + record(11, b"") + record(16, b"") + record(15, b"") + record(13, b""),
+        # The console stepper: a move, its calibration and an overrun as a named value.
+        "console": record(19, struct.pack("<i", 250)) + record(18, b"")
+        + record(21, struct.pack("<H", 21) + b"CNSCalibrationOverrun" + struct.pack("<d", 3.7))
+        + record(19, struct.pack("<i", 1030)),
     }
 
 

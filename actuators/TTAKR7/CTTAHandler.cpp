@@ -1,21 +1,15 @@
 #include "actuators/TTAKR7/CTTAHandler.h"
 
 #include "actuators/TTAKR7/TTAKR7TraceZone.h"
-#include "io/UHD/CStepperCmdComposite.h"
 #include "io/UHD/CStepperCmdExecutorMove.h"
-#include "io/UHD/CStepperCmdExecutorScript.h"
 #include "io/UHD/CStepperCmdMove.h"
-#include "io/UHD/CStepperCmdScript.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CPublicParamSetPacker.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "persistence/PLAI/IPersistenceMGR.h"
-#include "runtime/SYMI/CStepToken.h"
 #include "scripts/CMDI/CMDIVariableOrNumber.h"
-#include "serialisation/EXMI/CTAV_HwError.h"
-#include "serialisation/EXMI/EXMIEarlyExceptions.h"
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/TCSI/ETraceLevel.h"
 
@@ -77,7 +71,7 @@ CTTAHandler::CTTAHandler(OMThread* thread)
     : m_thread(thread),
       m_paramSetPacker(std::make_unique<PARI::CPublicParamSetPacker>(PARAMETER_SET)),
       m_moveExecutor(std::make_unique<UHD::CStepperCmdExecutorMove>(STEPPER_NAME)),
-      m_scriptExecutor(std::make_unique<UHD::CStepperCmdExecutorScript>()),
+      m_calibration(STEPPER_NAME, CALIBRATION_SCRIPT),
       m_runner(std::make_unique<UHD::CStepperCmdRunner>(thread))
 {
     m_runner->setCallback(this);
@@ -438,7 +432,7 @@ void CTTAHandler::applyTension(double tension)
 
 void CTTAHandler::calibrate(SYMI::CStepTokenPtr token)
 {
-    m_calibrationToken = token;
+    m_calibration.holdPhase(token);
     startCalibration();
 }
 
@@ -446,11 +440,8 @@ void CTTAHandler::startCalibration()
 {
     m_runner->abortAll();
     m_position = m_stepPositionAfterCalibration;
-    auto* script = new UHD::CStepperCmdScript(nullptr, m_scriptExecutor.get(), CALIBRATION_SCRIPT,
-                                              &m_position);
-    auto* load = new UHD::CStepperCmdMove(nullptr, m_moveExecutor.get(), m_calibrateStrategy,
-                                          m_position, &m_position, nullptr);
-    m_runner->runCmd(new UHD::CStepperCmdComposite(nullptr, load, script, m_thread));
+    m_runner->runCmd(m_calibration.makeCommand(m_moveExecutor.get(), m_calibrateStrategy,
+                                               &m_position, m_thread));
 }
 
 // Receivers.
@@ -639,8 +630,11 @@ void CTTAHandler::receive(const TTAI::CMsgTTASetTension& message)
 
 void CTTAHandler::cmdDone(UHD::IStepperCmd* command)
 {
+    // A command the calibration aborted ends as if it had been dropped.
+    if (m_calibration.isSuperseded(command))
+        return;
     // Ends an open calibrate phase.
-    m_calibrationToken = nullptr;
+    m_calibration.commandDone(command);
     m_position = command->getTargetPosition();
     sendState(PARI::CNullableValue<int32_t>(m_position));
     if (m_skipTensionReport)
@@ -672,16 +666,13 @@ void CTTAHandler::cmdDone(UHD::IStepperCmd* command)
                            : PARI::CNullableValue<float>());
 }
 
-void CTTAHandler::cmdFailed(UHD::IStepperCmd*)
+void CTTAHandler::cmdFailed(UHD::IStepperCmd* command)
 {
-    m_approachPending = false;
-    if (m_calibrationToken.isNull())
+    if (m_calibration.isSuperseded(command))
         return;
-    // The boot ends here: say which calibration failed before the phase does.
-    const std::string text =
-        std::string("the calibration of ") + STEPPER_NAME + " by " + CALIBRATION_SCRIPT + " failed";
-    EXMI::raiseException(new EXMI::CTAV_HwError(text.c_str(), EXMI::eSeverityError));
-    m_calibrationToken.get()->fail();
+    m_approachPending = false;
+    // During the boot the calibrate phase fails, saying which calibration it was.
+    m_calibration.commandFailed(command);
 }
 
 void CTTAHandler::sendState(const PARI::CNullableValue<int32_t>& position)

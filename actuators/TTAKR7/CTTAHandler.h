@@ -42,10 +42,10 @@
 #include "actuators/TTAI/CMsgTTAStepperStateChanged.h"
 #include "io/IOPI/CStepperRampStrategyRoot.h"
 #include "io/UHD/CStepperCmdRunner.h"
+#include "io/UHD/CStepperScriptCalibration.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "runtime/MSGI/CMsgValue.h"
-#include "runtime/SYMI/CStepTokenPtr.h"
 #include "serialisation/SERI/IComplexType.h"
 
 #include <cstdint>
@@ -63,8 +63,7 @@ class CPublicParamSetPacker;
 namespace UHD
 {
 class CStepperCmdExecutorMove;
-class CStepperCmdExecutorScript;
-} // namespace UHD
+}
 
 namespace TTAKR7
 {
@@ -170,7 +169,7 @@ public:
     int32_t getTarget() const { return m_target; }
     int32_t getRegulatorPosition() const { return m_regulatorPosition; }
     int32_t getTensionState() const { return m_tensionState; }
-    bool isCalibrating() const { return !m_calibrationToken.isNull(); }
+    bool isHoldingCalibratePhase() const { return m_calibration.isHoldingPhase(); }
 
 private:
     // Why the configuration cannot work, empty when it can.
@@ -193,7 +192,6 @@ private:
     int32_t m_calibrationSteps = 0;
     double m_calibrationTensionHigh = 4.0;
     double m_calibrationTensionLow = 1.5;
-    SYMI::CStepTokenPtr m_calibrationToken;
     int32_t m_position = 0;
     int32_t m_defaultNoTensionPosition = 0;
     int32_t m_deviceUnitRangeMax = 0;
@@ -221,7 +219,8 @@ private:
     uint16_t m_objectId = 1;
     std::unique_ptr<PARI::CPublicParamSetPacker> m_paramSetPacker;
     std::unique_ptr<UHD::CStepperCmdExecutorMove> m_moveExecutor;
-    std::unique_ptr<UHD::CStepperCmdExecutorScript> m_scriptExecutor;
+    // The calibration script with its executor, and the boot phase it holds.
+    UHD::CStepperScriptCalibration m_calibration;
     TTAI::CMsgTTAStepperStateChanged::CMsgTTAStepperStateChangedSender m_stateSender;
     PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender m_parameterSender;
     // Last: its commands refer to the executors and the position.

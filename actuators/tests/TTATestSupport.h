@@ -6,21 +6,14 @@
 
 #include "actuators/TTAI/CMsgTTAStepperStateChanged.h"
 #include "actuators/TTAKR7/CTTAHandler.h"
-#include "io/IOPI/IOPIRegistration.h"
+#include "actuators/tests/StepperTestSupport.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
-#include "serialisation/SERI/CGlobalFactory.h"
-#include "serialisation/SERI/CStringBufferReader.h"
-#include "serialisation/SERI/CXML2ObjStreamer.h"
-#include "serialisation/SERI/CXmlScanner.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -30,37 +23,11 @@ namespace TTATest
 // The handler's configuration as the data folder ships it.
 inline std::string machineConfiguration()
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    std::ifstream in(std::string(source != nullptr ? source : ".") +
-                     "/data/V/TTAKR7_CTTAHandler1.xml");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return StepperTest::dataFile("V/TTAKR7_CTTAHandler1.xml");
 }
 
-// text with the first from replaced by to (unchanged when from is not there).
-inline std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-// Reads the configuration text (framed by OBJECT) into the handler; true when it was read
-// whole. The handler's configure checks and takes it.
-inline bool readConfiguration(const std::string& xml, TTAKR7::CTTAHandler& handler)
-{
-    if (SERI::CGlobalFactory::getInstance().getCreator("CStepperRampStrategyRoot") == nullptr)
-        IOPI::registerStrategyCreators();
-    SERI::CStringBufferReader reader(xml.data(), static_cast<int>(xml.size()));
-    SERI::CXmlScanner scanner(reader);
-    if (!scanner.readObjectStart())
-        return false;
-    SERI::CXML2ObjStreamer streamer(&reader, nullptr);
-    streamer.readComplexType(handler);
-    return streamer.isOk();
-}
+using StepperTest::readConfiguration;
+using StepperTest::replaced;
 
 // Publishes a parameter as its owner does (value null: without a value); any thread that may
 // send.

@@ -1,5 +1,6 @@
 #include "runtime/SYM/CManagerTable.h"
 
+#include "actuators/CNSKR7/CConsoleStepperMGR.h"
 #include "actuators/NPXQD5/CNeedlePositionXMGR.h"
 #include "actuators/TTAKR7/CThreadingRegulationMGR.h"
 #include "emulator/PFE/CListenerMGR.h"
@@ -23,13 +24,14 @@ namespace SYM
 namespace
 {
 
+using CNSKR7::CConsoleStepperMGR;
 using MIES::CManualIncrementEncoderMGR;
 using TTAKR7::CThreadingRegulationMGR;
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"ASL", nullptr},                             // stitch-regulator foot
     {"CAtmelMGR", &ATMELKR7::CAtmelMGR::create},  // microcontroller link
-    {"CNS", nullptr},                             // console stepper
+    {"CNS", &CConsoleStepperMGR::create},         // console stepper
     {"HSC", nullptr},                             // hook swivel
     {"LTO", nullptr},                             // lower thread
     {"PFP", nullptr},                             // presser-foot pressure

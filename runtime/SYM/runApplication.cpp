@@ -5,6 +5,7 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "actuators/CNSI/CNSIRegistration.h"
 #include "actuators/NPXI/NPXIRegistration.h"
 #include "actuators/NPXQD5/NPXQD5Registration.h"
 #include "actuators/TTAI/TTAIRegistration.h"
@@ -114,6 +115,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     // The host channel registers itself in the point registry; it listens once its user
     // activates it.
     UCSWin32::CCommunicationChannelTcpIp::createInstance();
+    // The console stepper's messages and commands.
+    CNSI::registerMessageCreators();
+    CNSI::registerCommandCreators();
     IOPI::registerCommandCreators();
     KICI::registerMessageCreators();
     KICI::registerCommandCreators();

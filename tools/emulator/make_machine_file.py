@@ -199,6 +199,10 @@ def machine():
     n["eDI_CalibrationPosTTS"] = input_point(
         "DigitalInputPoint", "eDI_CalibrationPosTTS", "thread tension home sensor", 1,
         op("AGreaterThanBComparsion", AValue=ref("stThreadTension"), BValue=const(99.5)))
+    # The console's home sensor: the same, on from step 100 up.
+    n["eDI_CalibrationPosCNS"] = input_point(
+        "DigitalInputPoint", "eDI_CalibrationPosCNS", "console home sensor", 1,
+        op("AGreaterThanBComparsion", AValue=ref("stConsole"), BValue=const(99.5)))
 
     # The serial peers: the stitch-regulator foot on "uartZlt" over the fabric position, and an
     # embroidery module on the line the service mode's UART adapter opens.
