@@ -169,7 +169,10 @@ struct CRig
             std::abort();
         std::filesystem::create_directories(std::string(pattern) + "/AppData/V");
         WinFolders::setModulePath(std::string(pattern) + "/t52sim");
+        // The factory enters that data folder; the fuzzer's own paths stay where they were given.
+        const std::filesystem::path started = std::filesystem::current_path();
         FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+        std::filesystem::current_path(started);
         feeder->run([this] {
             windows = std::make_unique<
                 UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender>();
@@ -246,11 +249,13 @@ struct CRig
                 std::memcpy(&number, bytes, sizeof number);
                 value = new PARI::CVariant(number);
             }
-            else
+            else if (kind == 8)
             {
                 value =
                     new PARI::CVariant(std::string(reinterpret_cast<const char*>(bytes), length));
             }
+            // A foot position too short for a float is published without a value (a value of
+            // another type than its key's is refused where the parameter is made).
             const int id =
                 kind == 7 ? PARI::TAV_PRESSER_FOOT_POSITION : PARI::TAV_NPX_STEPPER_STRATEGY;
             feeder->run(
