@@ -120,12 +120,11 @@ bool CTTAHandler::readConfiguration()
         trace(TCSI::eError, std::string(className) + " could not be loaded");
         return false;
     }
+    // A set that cannot be read leaves the handler on its table: said, not fatal, as for every
+    // owner of a damaged set.
     if (!m_paramSetPacker->initialize())
-    {
         trace(TCSI::eError,
               std::string("the parameter set ") + PARAMETER_SET + " could not be loaded");
-        return false;
-    }
     return configure();
 }
 

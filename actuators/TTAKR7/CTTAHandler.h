@@ -107,7 +107,8 @@ public:
     ~CTTAHandler() override;
 
     // Loads the configuration through the persistence manager, initialises the public set
-    // "TTA" and takes the configuration (configure); false when one of them fails.
+    // "TTA" (a set that cannot be read is traced; the handler goes on) and takes the
+    // configuration (configure); false when it cannot be loaded or is refused.
     bool readConfiguration();
     // Checks the configuration read into the handler and takes its strategies, then sends the
     // first state report, without a position. False (with an error trace) when it is refused.
