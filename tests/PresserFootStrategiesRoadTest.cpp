@@ -55,7 +55,9 @@ TEST_F(PresserFootStrategiesRoad, TheStartUpRegistersTheNineStrategiesAndTheTear
     m_started = false;
     t52process::terminateMachine();
     EXPECT_TRUE(registry.getEntries().empty());
-    EXPECT_EQ(windows.getReceiverCount("FFY_Enable"), before);
+    // Nobody follows the window any more: neither the controllers nor the machine's own fabric
+    // feed, which ended with the machine.
+    EXPECT_EQ(windows.getReceiverCount("FFY_Enable"), 0);
     probe.reset();
 }
 
