@@ -10,13 +10,18 @@
 #include "platform/win/tests/WinTestFolder.h"
 #include "runtime/SYMI/ERunModes.h"
 #include "scripts/tests/CMDITestSupport.h"
+#include "service_mode/SRCI/CMsgSRCTestCommand.h"
 #include "service_mode/SRCI/CMsgSRCTestResponse.h"
 #include "service_mode/SRCI/CMsgSRCTestUserConfirmed.h"
+#include "service_mode/SRCI/SRCIRegistration.h"
 #include "ui_framework/UIF/IUIFTextProvider.h"
 #include "ui_subapps/UICSrc/CUICSrcScriptRunner.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 
 using namespace CMDITest;
 using UICSrc::CUICSrcScriptRunner;
@@ -266,6 +271,47 @@ TEST_F(UICSrcScriptRunnerTest, StatusShowsOwnSessionLinesCutToTheDisplayAndReset
     OXF::stepMs(1000);
     OXF::waitAllIdle();
     EXPECT_EQ(shown(), "Successful!");
+}
+
+// The shipped buttonhole-calibration script: well-formed XML that, run by the executer, sends
+// one start command, which the bus bridge turns into MsgSrcCommand eStart.
+class CCommandCounter : public SRCI::CMsgSRCTestCommand::CMsgSRCTestCommandReceiver
+{
+public:
+    void receive(const SRCI::CMsgSRCTestCommand& message) override
+    {
+        commands.push_back(message.getCommand());
+    }
+    std::vector<int32_t> commands;
+};
+
+class UICSrcShippedScripts : public CMDIFixture
+{
+};
+
+TEST_F(UICSrcShippedScripts, CalibrationScriptIsWellFormedAndSendsOneStartCommand)
+{
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    const std::string path = std::string(source != nullptr ? source : ".") +
+                             "/data/servicescriptsstandard/CalibrateLMSSubmode.xml";
+    EXPECT_EQ(std::system(("xmllint --noout " + ziptest::shellQuote(path)).c_str()), 0);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty()) << path;
+
+    SRCI::registerMessageCreators();
+    MSGITest::CTestThread listener("Listener", 10);
+    CCommandCounter* counter = nullptr;
+    listener.run([&] { counter = new CCommandCounter(); });
+    EXPECT_EQ(run(text.str()), "=S");
+    OXF::waitAllIdle();
+    std::vector<int32_t> commands;
+    listener.run([&] {
+        commands = counter->commands;
+        delete counter;
+    });
+    EXPECT_EQ(commands, std::vector<int32_t>{0});
 }
 
 } // namespace
