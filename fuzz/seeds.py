@@ -59,7 +59,11 @@ def xml_seeds():
               '\r\n  </SubsystemConfiguration>\r\n</ThreadOwnerConfiguration>\r\n</OBJECT>\r\n')
     deep = ('<TEST::CNode ID="1 ">' + '<Children SIZE="1 "><Element TYPE="TEST::CNode">' * 5000 +
             '<Children SIZE="0 "></Children>' + '</Element></Children>' * 5000 + '</TEST::CNode>')
-    return {"everything": everything.encode(), "threads": thread.encode(), "deep": deep.encode()}
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "data", "V", "VFM_CKeyCodeMap1.xml"), "rb") as f:
+        key_map = f.read()
+    return {"everything": everything.encode(), "threads": thread.encode(), "deep": deep.encode(),
+            "key-code-map": key_map}
 
 
 def text_seeds():
@@ -310,6 +314,20 @@ def pt_config_seeds():
     return seeds
 
 
+def font_file_seeds():
+    """Font files of one and two pages, and one whose second page is cut short."""
+    def page(first, last, width, height=8, kind=1):
+        glyphs = last - first + 1
+        bpl = (glyphs * width + 7) // 8
+        offsets = b"".join(struct.pack("<H", i * width) for i in range(glyphs + 1))
+        bits = bytes([0x80 >> (i % 8) for i in range(height * bpl)])
+        return (struct.pack("<BBBBHHH", kind, height - 2, 2, height, bpl, first, last) + bytes(14) +
+                struct.pack("<H", glyphs + 1) + offsets + struct.pack("<I", len(bits)) + bits)
+    head = b"\x34\x12" + bytes(144)
+    two = head + page(0x20, 0x7E, 6) + page(0xA0, 0xFF, 7, 12)
+    return {"one": head + page(0x41, 0x43, 3), "two": two, "cut": two[:-20]}
+
+
 def property_stream_seeds():
     """Stored stitch settings: a record (length, then bytes) holding a layer of three elements."""
     def text(t):
@@ -345,7 +363,8 @@ def main(root):
                           ("html_page", html_page_seeds()),
                           ("npx_messages", npx_message_seeds()),
                           ("pt_config", pt_config_seeds()),
-                          ("property_stream", property_stream_seeds())):
+                          ("property_stream", property_stream_seeds()),
+                          ("font_file", font_file_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

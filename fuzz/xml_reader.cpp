@@ -2,7 +2,9 @@
 // as the thread configuration file behind its "OBJECT" frame and as a tree of any depth. Any input
 // must end in an object or an error state: never a crash, a hang or a read out of bounds. An object
 // that reads without error is written again and must read again without error. The object and its
-// factory are those of the serialisation tests.
+// factory are those of the serialisation tests. The same bytes are also read as the stored key
+// code map, whose lookups must hold on whatever it kept.
+#include "machine_control/VFM/CKeyCodeMap.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "runtime/THM/CConfigurationLoader.h"
 #include "serialisation/SERI/CObj2XMLStreamer.h"
@@ -56,6 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         SERI::CStringBufferReader reader(data, length);
         SERI::CXML2ObjStreamer streamer(&reader, nullptr);
         streamer.stream(static_cast<SERI::IComplexType&>(node));
+    }
+
+    {
+        // As the key code map: what it kept is sorted, so each entry is found by its code.
+        VFM::CKeyCodeMap map;
+        SERI::CStringBufferReader reader(data, length);
+        SERI::CXML2ObjStreamer streamer(&reader, nullptr);
+        streamer.stream(static_cast<SERI::IComplexType&>(map));
+        for (const auto& entry : map.getEntries())
+            if (map.findEntry(entry->getVirtualFunctionCode()) == nullptr)
+                __builtin_trap();
     }
 
     SERITest::CTestFactory factory;

@@ -11,6 +11,7 @@
 #include "machine_control/MACI/TModeMessage.h"
 #include "machine_control/VFM/CKeyCodeHandler.h"
 #include "machine_control/tests/MACTestSupport.h"
+#include "machine_control/tests/VFMTestSupport.h"
 #include "main_shaft/UMSI/CMsgUMSDisableStart.h"
 #include "main_shaft/UMSI/CMsgUMSDisableStartResult.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -184,6 +185,9 @@ protected:
         fs::remove_all(m_folder);
         m_fileAccess.reset();
         CMDIFixture::TearDown();
+        // The key code map made by the first use, and the keys a case held.
+        VFM::CKeyCodeMap::deleteInstance();
+        KICI::CMsgKICKeyStateChanged::forgetKeyStates();
     }
 
     // A fresh mode controller and investigator, as at a new start.
@@ -306,6 +310,24 @@ TEST_F(MACStartupModeInvestigatorTest, ServiceKeyFunctionStartsInServiceIdle)
 {
     EXPECT_EQ(investigator->getKeyCodeHandler().callVirtualFunction(29), 1);
     OXF::waitAllIdle();
+    EXPECT_FALSE(investigator->getCalibrationKeyState().isPressed());
+    systemStarted();
+    EXPECT_EQ(CLog::take(), "sys Service::Idle");
+}
+
+TEST_F(MACStartupModeInvestigatorTest, TheServiceChordHeldAtStartStartsInServiceIdle)
+{
+    // The keys are down before the investigation registers its key states.
+    KICI::registerMessageCreators();
+    VFM::CKeyCodeMap::deleteInstance();
+    VFM::CKeyCodeMap::installInstance(VFMTest::mapOf({{28, {3, 9}}, {29, {4, 10}}}));
+    m_peer->run([] {
+        KICI::CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender keys;
+        ASSERT_TRUE(keys.send(4, true));
+        ASSERT_TRUE(keys.send(10, true));
+    });
+    restart();
+    EXPECT_TRUE(investigator->getServiceKeyState().isPressed());
     EXPECT_FALSE(investigator->getCalibrationKeyState().isPressed());
     systemStarted();
     EXPECT_EQ(CLog::take(), "sys Service::Idle");

@@ -137,7 +137,19 @@ bool CZIPImport::isImportable(const std::string& archiveName)
         if (lower == name)
             return true;
     }
-    return false;
+    // The user interface's pictures, wallpapers and language archives ("ui_language_<name>.zip",
+    // the name one plain component).
+    if (lower == "ui_graphics.zip" || lower == "ui_wallpapers.zip")
+        return true;
+    const std::string prefix = "ui_language_";
+    const std::string suffix = ".zip";
+    if (lower.size() <= prefix.size() + suffix.size() || lower.rfind(prefix, 0) != 0 ||
+        lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const std::string language =
+        lower.substr(prefix.size(), lower.size() - prefix.size() - suffix.size());
+    return language.find_first_of("/\\:|") == std::string::npos &&
+           language.find("..") == std::string::npos;
 }
 
 std::string CZIPImport::sourceName(const std::string& archiveName)

@@ -1,11 +1,12 @@
 // The import of a ZIP archive from external media: before a container given by a bare file name
 // opens, a copy of the archive in the memory-card folder "PC_CARD\AppData\" replaces the
 // machine's own archive. A memory card is outside input and scripts run with the machine's
-// rights, so only the script archives may come in this way, and only archives the machine
-// trusts: the SHA-256 of the card's archive, taken over its bytes as stored before anything in
-// it is decoded, must be listed in the machine's trust list (FSAI::CTrustList; never read from
-// the card). An archive that is not trusted is refused at once. A trusted one replaces the
-// archive only when it differs from it and its copy in a temporary file beside it has the
+// rights, so only the script archives and the user interface's picture, wallpaper and language
+// archives (whose help pages carry script links) may come in this way, and only archives the
+// machine trusts: the SHA-256 of the card's archive, taken over its bytes as stored before
+// anything in it is decoded, must be listed in the machine's trust list (FSAI::CTrustList; never
+// read from the card). An archive that is not trusted is refused at once. A trusted one replaces
+// the archive only when it differs from it and its copy in a temporary file beside it has the
 // trusted digest and has been checked whole (every member decodes and matches its CRC-32).
 // The temporary file then takes the archive's name by renaming; the archive it replaces is kept as
 // "<name>.bak" (the previous backup goes), so a failed or unwanted import can be undone by hand.
@@ -25,7 +26,9 @@ public:
     // The trust list, in the current folder (the machine's data folder).
     static constexpr const char* TRUST_LIST_NAME = FSAI::CTrustList::FILE_NAME;
 
-    // Whether an archive of that name may be imported: the script archives, letter case ignored.
+    // Whether an archive of that name may be imported, letter case ignored: the script archives,
+    // the user interface's "ui_graphics.zip" and "ui_wallpapers.zip", and its language archives
+    // "ui_language_<name>.zip" (help pages carry script links, so they come in only trusted too).
     static bool isImportable(const std::string& archiveName);
 
     // Imports the archive when it is importable and a different, trusted copy is on the card;

@@ -370,11 +370,32 @@ TEST_F(ZIPImportTest, DamagedCopyOnTheCardLeavesTheLocalArchive)
     EXPECT_FALSE(std::filesystem::exists(m_folder.data() + "/startupscripts.zip.bak"));
 }
 
-TEST_F(ZIPImportTest, OnlyBareScriptArchiveNamesAreImported)
+TEST_F(ZIPImportTest, OnlyBareNamesOfTheMachinesOwnArchivesAreImported)
 {
+    struct SName
+    {
+        const char* name;
+        bool importable;
+    };
+    const SName names[] = {
+        {"startupscripts.zip", true},      {"TestScripts.zip", true},
+        {"ui_graphics.zip", true},         {"UI_Wallpapers.zip", true},
+        {"ui_language_english.zip", true}, {"ui_language_French.ZIP", true},
+        {"ui_language_.zip", false},       {"ui_language_english.zip.bak", false},
+        {"ui_language_../x.zip", false},   {"ui_language_a\\b.zip", false},
+        {"ui_language_c:.zip", false},     {"ui_fonts.zip", false},
+        {"my_ui_graphics.zip", false},     {"V:\\startupscripts.zip", false},
+    };
+    for (const SName& n : names)
+        EXPECT_EQ(PLA::CZIPImport::isImportable(n.name), n.importable) << n.name;
+
+    // The user interface's archives come in as the script archives do: only trusted.
     makeArchive("ui_graphics.zip", {{"a.png", "local"}});
     makeArchive("PC_CARD/AppData/ui_graphics.zip", {{"a.png", "card"}});
     EXPECT_EQ(readMember("ui_graphics.zip|a.png"), "local");
+    trust("ui_graphics.zip");
+    IFileContainer::CFactory::getInstance().closeContainer("ui_graphics.zip");
+    EXPECT_EQ(readMember("ui_graphics.zip|a.png"), "card");
 
     makeArchive("V/startupscripts.zip", {{"a.xml", "<on V/>"}});
     makeArchive("PC_CARD/AppData/startupscripts.zip", {{"a.xml", "<card/>"}});

@@ -1,15 +1,18 @@
-# The kit's six default fonts, rendered at build time from the DejaVu Sans face (Debian's
+# The kit's six default fonts and its two built-in fonts, rendered at build time from the DejaVu Sans face (Debian's
 # fonts-dejavu-core) by the generator in tools/fontgen (FreeType, build time only).
 find_package(Freetype REQUIRED)
 add_executable(t52fontgen ${CMAKE_SOURCE_DIR}/tools/fontgen/t52fontgen.cpp)
 target_link_libraries(t52fontgen PRIVATE Freetype::Freetype)
 set(T52_FONT_FACE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH
     "The TrueType face the default fonts are rendered from")
+set(T52_FONT_FACE_BOLD /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH
+    "The TrueType face the bold font file of the user interface is rendered from")
 set(T52_FONTS_CPP ${CMAKE_BINARY_DIR}/generated/PegDefaultFonts.cpp)
 add_custom_command(OUTPUT ${T52_FONTS_CPP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
   COMMAND t52fontgen ${T52_FONTS_CPP} ${T52_FONT_FACE}:8 ${T52_FONT_FACE}:10 ${T52_FONT_FACE}:12
           ${T52_FONT_FACE}:14 ${T52_FONT_FACE}:17 ${T52_FONT_FACE}:22
+          --builtin ${T52_FONT_FACE}:12 --builtin13 ${T52_FONT_FACE}:10
   DEPENDS t52fontgen ${T52_FONT_FACE}
   COMMENT "Rendering the default fonts"
   VERBATIM)

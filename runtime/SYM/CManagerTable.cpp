@@ -1,5 +1,7 @@
 #include "runtime/SYM/CManagerTable.h"
 
+#include "actuators/HSCKR7/CHookSwivelControlMGR.h"
+#include "actuators/NBCQD6/CNeedleBarClutchMGR.h"
 #include "actuators/NPXQD5/CNeedlePositionXMGR.h"
 #include "emulator/PFE/CListenerMGR.h"
 #include "io/ATMELKR7/CAtmelMGR.h"
@@ -22,13 +24,14 @@ namespace SYM
 namespace
 {
 
+using HSCKR7::CHookSwivelControlMGR;
 using MIES::CManualIncrementEncoderMGR;
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"ASL", nullptr},                             // stitch-regulator foot
     {"CAtmelMGR", &ATMELKR7::CAtmelMGR::create},  // microcontroller link
     {"CNS", nullptr},                             // console stepper
-    {"HSC", nullptr},                             // hook swivel
+    {"HSC", &CHookSwivelControlMGR::create},      // hook swivel
     {"LTO", nullptr},                             // lower thread
     {"PFP", nullptr},                             // presser-foot pressure
     {"PFRKR7", nullptr},                          // presser-foot recognition
@@ -42,7 +45,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"KIC", &KICS::CKeyInputControlMGR::create},  // keys
     {"MIE", &CManualIncrementEncoderMGR::create}, // encoder
     {"LMS", nullptr},                             // length measurement
-    {"NBC", nullptr},                             // needle bar clutch
+    {"NBC", NBCQD6::CNeedleBarClutchMGR::create}, // needle bar clutch
     {"CCV", &CCV::CCCVMGR::create},               // conditions
     {"MAC", &MAC::CMachineControllerMGR::create}, // machine controller
     {"SRC", nullptr},                             // service mode

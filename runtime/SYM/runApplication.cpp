@@ -5,6 +5,10 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "actuators/HSCI/HSCIRegistration.h"
+#include "actuators/HSCKR7/HSCKR7GlobalTable.h"
+#include "actuators/NBCI/NBCIRegistration.h"
+#include "actuators/NBCQD6/NBCQD6Registration.h"
 #include "actuators/NPXI/NPXIRegistration.h"
 #include "actuators/NPXQD5/NPXQD5Registration.h"
 #include "embroidery/EMCI/EMCIRegistration.h"
@@ -23,6 +27,8 @@
 #include "io/UTOI/UTOIRegistration.h"
 #include "machine_control/CCVI/CCVIRegistration.h"
 #include "machine_control/MACI/MACIRegistration.h"
+#include "machine_control/VFM/CKeyCodeMap.h"
+#include "machine_control/VFM/VFMRegistration.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
@@ -34,6 +40,16 @@
 #include "persistence/SDD/CDeviceMGR.h"
 #include "persistence/SDDWin32/CWin32FsDevice.h"
 #include "platform/oxf/OXF.h"
+#include "presser_foot/PCS/CPCSFabricThicknessStratConstant.h"
+#include "presser_foot/PCS/CPCSFabricThicknessStratFloating.h"
+#include "presser_foot/PCS/CPCSFabricThicknessStratRegulation.h"
+#include "presser_foot/PCS/CPCSPressureControllerStratConstant.h"
+#include "presser_foot/PCS/CPCSPressureControllerStratFloating.h"
+#include "presser_foot/PCS/CPCSPressureControllerStratRegulation.h"
+#include "presser_foot/PCS/CPCSPressureSettingStratConstant.h"
+#include "presser_foot/PCS/CPCSPressureSettingStratFloating.h"
+#include "presser_foot/PCS/CPCSPressureSettingStratRegulation.h"
+#include "presser_foot/PCS/CStrategyRegistry.h"
 #include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/MSGI/MSGIRegistration.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
@@ -56,6 +72,7 @@
 #include "stitch_regulator/ASLI/ASLIRegistration.h"
 #include "ui_framework/UUII/CUUIWinThread.h"
 #include "ui_framework/UUII/CUUIWinThreadHolder.h"
+#include "ui_utilities/UICI/UICIRegistration.h"
 #include "upper_shaft/USSI/USSIRegistration.h"
 
 #include <cstdio>
@@ -82,6 +99,7 @@ void abandonStart()
         delete winThread;
     }
     UUII::CUUIWinThread::deleteInstance();
+    HSCKR7::destroyGlobalTable();
     IOPI::IIOPointMGR::deleteInstance();
     FSAI::IAbstractFactory::deleteInstance();
     OSSI::IOSServiceMGR::deleteInstance();
@@ -113,6 +131,10 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     // The host channel registers itself in the point registry; it listens once its user
     // activates it.
     UCSWin32::CCommunicationChannelTcpIp::createInstance();
+    // The hook swivel control's messages and commands, and its package table.
+    HSCI::registerMessageCreators();
+    HSCI::registerCommandCreators();
+    HSCKR7::createGlobalTable();
     IOPI::registerCommandCreators();
     KICI::registerMessageCreators();
     KICI::registerCommandCreators();
@@ -136,6 +158,10 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     NPXI::registerMessageCreators();
     NPXI::registerCommandCreators();
     NPXQD5::registerClassCreators();
+    // The needle bar clutch's messages, its basting message and its state command.
+    NBCI::registerMessageCreators();
+    NBCI::registerCommandCreators();
+    NBCQD6::registerMessageCreators();
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();
@@ -148,7 +174,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
         return false;
     }
     // The message classes of MSGI and TCS, the commands of CMDI, the message classes of EXM,
-    // the commands of PAR and CCV, then the message-timer slots.
+    // the commands of PAR, CCV, MAC and VFM, then the message-timer slots.
     MSGI::registerMessageCreators();
     TCS::registerMessageCreators();
     CMDI::registerCommandCreators();
@@ -159,6 +185,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     PARI::registerCommandCreators();
     CCVI::registerCommandCreators();
     MACI::registerCommandCreators();
+    VFM::registerCommandCreators();
     MSGI::CMsgTimer::initTimerSlots();
     // The emulator's item messages.
     PFEI::registerMessageCreators();
@@ -172,6 +199,19 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     SDDWin32::createDevices();
     // The design provider.
     UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
+    // The pressure-control strategy prototypes; a later start in this process replaces them.
+    PCS::CPCSFabricThicknessStratFloating::registerStrategy();
+    PCS::CPCSFabricThicknessStratRegulation::registerStrategy();
+    PCS::CPCSFabricThicknessStratConstant::registerStrategy();
+    PCS::CPCSPressureSettingStratRegulation::registerStrategy();
+    PCS::CPCSPressureSettingStratFloating::registerStrategy();
+    PCS::CPCSPressureSettingStratConstant::registerStrategy();
+    PCS::CPCSPressureControllerStratFloating::registerStrategy();
+    PCS::CPCSPressureControllerStratRegulation::registerStrategy();
+    PCS::CPCSPressureControllerStratConstant::registerStrategy();
+    // The user interface's messages and script commands (UIC).
+    UICI::registerMessageCreators();
+    UICI::registerCommandCreators();
     // The system manager, which must exist before the first manager registers.
     SYM::CSystemMGR::createInstance();
 
@@ -189,6 +229,9 @@ void finishApplication()
     // The tick hook reaches the message timers and the emulator: stop it before anything it
     // uses goes.
     OXF::stopTick();
+    // The strategies: a pressure controller's window observer is a receiver, which must leave
+    // while the message layer and its thread still exist.
+    PCS::CStrategyRegistry::getInstance().clear();
     // Teardown: the design provider with every design it holds, the file-system devices and the
     // storage device manager.
     UEPI::IUepMGR::deleteInstance();
@@ -198,6 +241,8 @@ void finishApplication()
     // The EEPROM parameter archive (nothing is written) and the EEPROM device.
     PARI::CParameterEEPromArchive::deleteInstance();
     FSAI::IEepromDevice::deleteInstance();
+    // The key code map, which no key code handler uses any more.
+    VFM::CKeyCodeMap::deleteInstance();
     // Then the trace control manager (when one was made) and the observable registry (made by
     // the first observable).
     TCS::CTraceControlMGR::deleteInstance();
@@ -223,6 +268,7 @@ void finishApplication()
     // The window thread has ended its loop; join and delete it.
     UUII::CUUIWinThread::deleteInstance();
     UCSWin32::CCommunicationChannelTcpIp::deleteInstance();
+    HSCKR7::destroyGlobalTable();
     // The point registry, empty by now, so that a later start in this process makes its own.
     IOPI::IIOPointMGR::deleteInstance();
     FSAI::IAbstractFactory::deleteInstance();

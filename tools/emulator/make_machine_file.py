@@ -90,6 +90,9 @@ def machine():
                                               "main motor low-speed range, high current", 1, 0)
     n["doRotaryHookSelect"] = output_point("DigitalOutputPoint", "doRotaryHookSelect",
                                            "rotary hook select", 1, 0)
+    # The needle bar clutch's magnet: on, the needle bar is uncoupled from the shaft.
+    n["doNbcMagnet"] = output_point("DigitalOutputPoint", "doNbcMagnet", "needle bar clutch magnet",
+                                    1, 0)
 
     # Panel items.
     settable(n, "Binary", "ShaftHeld", "shaft held by hand", 0, 1, "")
@@ -100,6 +103,7 @@ def machine():
     settable(n, "Binary", "HookSwingPosition", "hook swing position", 0, 1, "")
     settable(n, "Round", "LowerThreadCounter", "lower thread counter", 0, 255, "")
     settable(n, "Binary", "LowerThreadSignal", "lower thread signal", 0, 1, "")
+    settable(n, "Floating", "HookAngle", "hook swivel angle (below 40 turned out)", 90, 180, "deg")
 
     # The motor: the inverse of the drive's speed characteristic with the factory calibration
     # (factor 525, divisor 10, offset 55000, 3070 at 55 rpm; 1630 rpm x 100 per step below
@@ -132,7 +136,9 @@ def machine():
                                                             InputB=ref("doLowSpeedHighCurrent")),
                                                TrueValue=low, FalseValue=high)))
     n["MotorSpeed"] = op("Condition", Condition=ref("doMainMotorDirection"),
-                         TrueValue=ref("MotorRpm"), FalseValue=op("Negation", Input=ref("MotorRpm")))
+                         TrueValue=ref("MotorRpm"),
+                         FalseValue=op("Substraction", Minuend=const(0),
+                                       Subtrahend=ref("MotorRpm")))
     # The shaft in revolutions, turned every tick by the speed in revolutions per second.
     n["Shaft"] = node("Rotor", [attr("InitialValue", "Float", 0)],
                       [("Input", op("Division", Dividend=ref("MotorSpeed"), Divisor=const(60)))])
@@ -170,6 +176,22 @@ def machine():
     n["diFootControlConnection"] = input_point("DigitalInputPoint", "diFootControlConnection",
                                                "foot control connected", 1,
                                                ref("FootControlConnectedIn"))
+    # The hook position sensor: the sector of the panel's hook angle, 2 below 40 degrees (the
+    # hook turned out), 0 up to 133, 1 up to 177, 3 above.
+    n["diHookPosition"] = input_point(
+        "DigitalInputPoint", "diHookPosition",
+        "hook sector: 2 below 40 degrees, 0 up to 133, 1 up to 177, 3 above", 3,
+        op("Condition",
+           Condition=op("ALessThanBComparsion", AValue=ref("HookAngleIn"), BValue=const(40)),
+           TrueValue=const(2),
+           FalseValue=op("Condition",
+                         Condition=op("AGreaterThanBComparsion", AValue=ref("HookAngleIn"),
+                                      BValue=const(177)),
+                         TrueValue=const(3),
+                         FalseValue=op("Condition",
+                                       Condition=op("AGreaterThanBComparsion",
+                                                    AValue=ref("HookAngleIn"), BValue=const(133)),
+                                       TrueValue=const(1), FalseValue=const(0)))))
     n["LowerThreadObserver"] = node(
         "KrAtmelOutputPoint",
         [attr("PointId", "String", "LowerThreadObserver"),
@@ -219,6 +241,9 @@ def machine():
     n["NeedleBar"] = output_item("FloatingOutputItem", "NeedleBar", "needle bar height",
                                  op("Addition", SummandA=const(0.5),
                                     SummandB=op("Sinus", Input=ref("Shaft"))), 1, "")
+    n["NeedleBarClutchMagnet"] = output_item("BinaryOutputItem", "NeedleBarClutchMagnet",
+                                             "needle bar clutch magnet on (needle bar uncoupled)",
+                                             ref("doNbcMagnet"), 1, "")
     n["MainMotorSpeed"] = output_item("FloatingOutputItem", "MainMotorSpeed", "main motor speed",
                                       ref("MotorSpeed"), 1500, "rpm", range_min=-1500)
     return n

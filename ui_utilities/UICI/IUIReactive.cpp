@@ -24,7 +24,9 @@ void IUIReactive::buildStates(const char* outerStateName)
     OMLeafState& initializing = outer.leaf("initializing");
     OMOrState& ready = outer.orState("ready");
     OMLeafState& initialized = ready.leaf("initialized");
-    OMLeafState& started = ready.leaf("started");
+    // An or-state without children behaves as a leaf; a derived statechart may nest its own
+    // states in it.
+    OMOrState& started = ready.orState("started");
     OMLeafState& uninitializing = outer.leaf("uninitializing");
     m_ready = &ready;
     m_initialized = &initialized;

@@ -94,7 +94,7 @@ protected:
     // For derived statecharts that add reactions.
     OMOrState& getReadyState() const { return *m_ready; }
     OMState& getInitializedState() const { return *m_initialized; }
-    OMState& getStartedState() const { return *m_started; }
+    OMOrState& getStartedState() const { return *m_started; }
 
 private:
     void buildStates(const char* outerStateName);
@@ -102,7 +102,7 @@ private:
     std::atomic<EPendingOperation> m_pendingOperation{eNone};
     OMOrState* m_ready = nullptr;
     OMState* m_initialized = nullptr;
-    OMState* m_started = nullptr;
+    OMOrState* m_started = nullptr;
 };
 
 } // namespace UICI

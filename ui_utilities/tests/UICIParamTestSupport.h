@@ -39,7 +39,7 @@ PARI::CParameterPtr makeParameter(int id, T def, std::optional<T> value = std::n
     return parameter;
 }
 
-// What the owner received, one line each: "change <id> bool|long|float <value>", "save",
+// What the owner received, one line each: "change <id> bool|long|string|float <value>", "save",
 // "clear <layer>".
 class COwner : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
                public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
@@ -57,6 +57,8 @@ public:
             line += std::string(" bool ") + (value->getBool() ? "true" : "false");
         else if (value->isLong())
             line += " long " + std::to_string(value->getLong());
+        else if (value->isString())
+            line += " string " + value->getString();
         else
             line += " float " + std::to_string(value->getFloat());
         add(line);

@@ -25,7 +25,9 @@ TEST(PegDefaultFonts, SixFontsGrowingWithTheIndex)
     const PegFont& font = *pegDefaultFont(2);
     EXPECT_EQ(font.charWidth('A') + font.charWidth('b'), font.textWidth("Ab"));
     EXPECT_EQ(font.charWidth('A'), font.textWidth("Ab", 1));
-    EXPECT_EQ(0, font.charWidth(0xE9)); // outside the font: no width
+    EXPECT_GT(font.charWidth(0xE9), 0); // Latin-1 as Windows-1252: "é"
+    EXPECT_EQ(0, font.charWidth(0x1F)); // a control code: no width
+    EXPECT_EQ(0, font.charWidth(0x81)); // unassigned in Windows-1252: no width
     EXPECT_GT(font.charWidth(' '), 0);
 }
 

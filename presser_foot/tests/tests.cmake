@@ -1,0 +1,3 @@
+# The tests that start threads: the handles released on several threads, the published
+# parameters, the persistence manager's thread and the controllers' own thread.
+set(T52_THREAD_TESTS "PCSStrategyRegistryTest.*:PCSSpringTest.*:PCSPressureSettingTest.*:PCSPressureControllerTest.*:PCSStoredStrategiesTest.*:*PCSRefusedStrategyTest.*")

@@ -1,0 +1,205 @@
+// The hook position observer on the whole machine booted in this process on the virtual clock:
+// the emulator models the hook's angle as the panel item "HookAngle" (degrees) and gives its
+// sector as the input "diHookPosition" (2 below 40 degrees, 0 up to 133, 1 up to 177, 3 above).
+// With the observation switched on and the shaft turned at 300 rpm by a script, the hook item is
+// stepped through the sectors; every reported angle lies inside the modelled sector, and the
+// observable "Position (deg)" shows the last report.
+#include "actuators/HSCI/CMsgHSCGetHookPosition.h"
+#include "actuators/HSCI/CMsgHSCHookPosition.h"
+#include "emulator/PFEI/CMsgPFEChangeItemValue.h"
+#include "platform/oxf/OXF.h"
+#include "runtime/THM/CThreadMGR.h"
+#include "runtime/tests/MSGITestSupport.h"
+#include "scripts/CMDI/CCmdExecuter.h"
+#include "scripts/tests/CMDITraceCapture.h"
+#include "serialisation/TCSI/CObservableRegistry.h"
+#include "tests/T52ProcessTools.h"
+#include "upper_shaft/USSI/CMsgUSSState.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace HSCRoad
+{
+
+using HSCI::CMsgHSCGetHookPosition;
+using HSCI::CMsgHSCHookPosition;
+using MSGITest::CTestThread;
+
+class CScriptOutcome : public CMDI::CCmdExecuter::ICmdExecuterCB
+{
+public:
+    void scriptFailed() override { outcome = -1; }
+    void scriptSuccessful() override { outcome = 1; }
+    std::atomic<int> outcome{0};
+};
+
+// The lower thread observer's ear: every report.
+class CReports : public CMsgHSCHookPosition::CMsgHSCHookPositionReceiver
+{
+public:
+    void receive(const CMsgHSCHookPosition& message) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_angles.push_back(message.getPosition());
+    }
+    std::vector<int32_t> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_angles, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<int32_t> m_angles;
+};
+
+struct CProbe
+{
+    CMsgHSCGetHookPosition::CMsgHSCGetHookPositionSender request;
+    PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender panel;
+    USSI::CMsgUSSState::CMsgUSSStateSender security;
+    CReports reports;
+};
+
+class HookPositionRoad : public t52process::CBootedMachineTest
+{
+protected:
+    void SetUp() override
+    {
+        CBootedMachineTest::SetUp();
+        if (!m_started)
+            return;
+        m_thread = std::make_unique<CTestThread>("RoadProbe", 0);
+        THM::CThreadMGR::getInstance()->registerThread(m_thread->get(), "RoadProbe");
+        m_thread->run([this] { m_probe = std::make_unique<CProbe>(); });
+        OXF::stepMs(1000); // past the welcome screen
+    }
+
+    void TearDown() override
+    {
+        if (m_thread)
+        {
+            m_thread->run([this] { m_probe.reset(); });
+            m_thread.reset();
+        }
+        CBootedMachineTest::TearDown();
+    }
+
+    void send(const std::function<void(CProbe&)>& fn)
+    {
+        m_thread->run([&] { fn(*m_probe); });
+        OXF::waitAllIdle();
+    }
+    void hookAt(double degrees)
+    {
+        send([degrees](CProbe& p) { p.panel.send("HookAngle", degrees); });
+        OXF::stepMs(30); // sampled
+    }
+
+    // The observable as the trace system reads it.
+    static std::string observed()
+    {
+        std::string written;
+        {
+            CMDITest::CTextWriter writer([&](const std::string& text) { written = text; }, "|");
+            TCSI::CObservableRegistry::getInstance()->writeObservables(writer);
+        }
+        const std::string name = "|Position (deg)|7|";
+        const size_t at = written.find(name);
+        if (at == std::string::npos)
+            return "none";
+        const size_t value = at + name.size();
+        return written.substr(value, written.find('|', value) - value);
+    }
+
+    // Asks for a report every 50 ms for the time; the reports, each checked against the
+    // observable.
+    std::vector<int32_t> reportsFor(int ms)
+    {
+        std::vector<int32_t> angles;
+        for (int elapsed = 0; elapsed < ms; elapsed += 50)
+        {
+            send([](CProbe& p) { p.request.send(CMsgHSCGetHookPosition::REPORT); });
+            const std::vector<int32_t> got = m_probe->reports.take();
+            EXPECT_EQ(got.size(), 1u);
+            if (got.size() == 1)
+            {
+                EXPECT_EQ(observed(), std::to_string(got[0]));
+                angles.push_back(got[0]);
+            }
+            OXF::stepMs(50);
+        }
+        return angles;
+    }
+
+    void move(const char* command, uint32_t speed)
+    {
+        const std::string text =
+            std::string("<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\"><Element "
+                        "TYPE=\"") +
+            command + "\"><WindowName>\"" + (speed == 0 ? "STOP" : "") +
+            "\"</WindowName><SoftStop>0</SoftStop><Direction>1</Direction><Rotations>0</"
+            "Rotations><Speed>" +
+            std::to_string(speed) +
+            "</Speed><TimeoutMs>1000</TimeoutMs></Element></Commands></CCmdComposite>\r\n</"
+            "OBJECT>\r\n";
+        CScriptOutcome outcome;
+        m_thread->run([&] {
+            auto* executer = new CMDI::CCmdExecuter(m_thread->get());
+            ASSERT_TRUE(executer->loadFromString(text));
+            executer->execute(&outcome, true);
+        });
+        for (int tick = 0; tick < 100 && outcome.outcome.load() == 0; ++tick)
+            OXF::stepTicks(1);
+        ASSERT_EQ(outcome.outcome.load(), 1) << command;
+    }
+
+    std::unique_ptr<CTestThread> m_thread;
+    std::unique_ptr<CProbe> m_probe;
+};
+
+TEST_F(HookPositionRoad, TheReportedAngleStaysInsideTheModelledSector)
+{
+    ASSERT_TRUE(m_started);
+    // Switched off, the input alone: a hook that is not turned out (sector 0) is at 90 degrees.
+    EXPECT_EQ(reportsFor(50), std::vector<int32_t>{90});
+
+    send([](CProbe& p) { p.request.send(CMsgHSCGetHookPosition::ENABLE); });
+    send([](CProbe& p) { p.security.send(true); });
+    ASSERT_NO_FATAL_FAILURE(move("CCmdUMSStartMoveToWindow", 300));
+    const struct
+    {
+        double degrees;
+        int32_t low;
+        int32_t high;
+    } sectors[] = {{90, 40, 133}, {150, 134, 177}, {179, 178, 180}, {160, 134, 177}, {60, 40, 133}};
+    for (const auto& sector : sectors)
+    {
+        hookAt(sector.degrees);
+        const std::vector<int32_t> angles = reportsFor(400);
+        ASSERT_FALSE(angles.empty());
+        for (const int32_t angle : angles)
+        {
+            EXPECT_GE(angle, sector.low) << "hook at " << sector.degrees;
+            EXPECT_LE(angle, sector.high) << "hook at " << sector.degrees;
+        }
+    }
+
+    // Turned out with the shaft standing: the sector's upper end, and there it stays.
+    ASSERT_NO_FATAL_FAILURE(move("CCmdUMSMoveToWindow", 0));
+    hookAt(20);
+    EXPECT_EQ(reportsFor(200), (std::vector<int32_t>{40, 40, 40, 40}));
+
+    send([](CProbe& p) { p.request.send(CMsgHSCGetHookPosition::DISABLE); });
+    EXPECT_EQ(reportsFor(50), std::vector<int32_t>{0}) << "switched off: turned out is 0";
+}
+
+} // namespace HSCRoad

@@ -1,0 +1,62 @@
+// The pressure-control strategies in the booted machine: the start-up routine registered the
+// nine prototypes before any manager existed, each reads its stored object through the
+// machine's own persistence manager from the fresh data folder, and the teardown releases them
+// while the message layer still runs, with the window observers of initialised controllers.
+#include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
+#include "presser_foot/PCS/CBaseFabricThickness.h"
+#include "presser_foot/PCS/CStrategyRegistry.h"
+#include "runtime/tests/MSGITestSupport.h"
+#include "tests/T52ProcessTools.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class PresserFootStrategiesRoad : public t52process::CBootedMachineTest
+{
+};
+
+TEST_F(PresserFootStrategiesRoad, TheStartUpRegistersTheNineStrategiesAndTheTeardownReleasesThem)
+{
+    ASSERT_TRUE(isStarted());
+    PCS::CStrategyRegistry& registry = PCS::CStrategyRegistry::getInstance();
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : registry.getEntries())
+    {
+        names.push_back(name);
+        ASSERT_TRUE(entry->isComplete()) << name;
+        // Only the registry and the copy here hold it.
+        EXPECT_EQ(entry->getPressureController()->getRefCount(), 2u) << name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Constant", "Floating", "Regulation"}));
+
+    ASSERT_TRUE(registry.readConfigurationAll());
+    auto* floating = dynamic_cast<PCS::CBaseFabricThickness*>(
+        registry.find("Floating")->getFabricThickness().get());
+    ASSERT_NE(floating, nullptr);
+    EXPECT_STREQ(floating->getName(), "PCS_CPCSFabricThicknessStratFloating");
+    EXPECT_TRUE(floating->isConfigured());
+
+    // Initialised on a thread of their own, the three controllers follow "FFY_Enable".
+    auto& windows = UMSI::CMsgUMSPositionWindowReached::CWindowManager::getInstance();
+    const int before = windows.getReceiverCount("FFY_Enable");
+    auto probe = std::make_unique<MSGITest::CTestThread>("PCSProbe", 22);
+    probe->run([&] {
+        registry.initializeAll(SYMI::CStepTokenPtr());
+        registry.startAll();
+    });
+    EXPECT_EQ(windows.getReceiverCount("FFY_Enable"), before + 3);
+
+    m_started = false;
+    t52process::terminateMachine();
+    EXPECT_TRUE(registry.getEntries().empty());
+    EXPECT_EQ(windows.getReceiverCount("FFY_Enable"), before);
+    probe.reset();
+}
+
+} // namespace

@@ -1,0 +1,11 @@
+#include "ui_simulator/UICSim/CUISimActionSavePFEItemValues.h"
+
+namespace UICSim
+{
+
+void CUISimActionSavePFEItemValues::execute(UIF::CUIFWidget*)
+{
+    send();
+}
+
+} // namespace UICSim

@@ -1,0 +1,25 @@
+# The user interface's archives, made into the data folder after it is assembled: the pictures
+# and wallpapers drawn by tools/make_ui_graphics.py ("ui_graphics.zip", "ui_wallpapers.zip") and
+# the English help pages packed from data/ui_language/english ("ui_language_english.zip"; the
+# copied source folder is not part of the data folder).
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+file(GLOB T52_UI_ENGLISH_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/ui_language/english/*)
+add_custom_target(ui_archives ALL
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make_ui_graphics.py
+          ${CMAKE_BINARY_DIR}/AppData
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_zip.py
+          ${CMAKE_SOURCE_DIR}/data/ui_language/english
+          ${CMAKE_BINARY_DIR}/AppData/ui_language_english.zip
+  COMMAND ${CMAKE_COMMAND} -E remove_directory ${CMAKE_BINARY_DIR}/AppData/ui_language
+  DEPENDS ${T52_UI_ENGLISH_PAGES} ${CMAKE_SOURCE_DIR}/tools/make_ui_graphics.py
+          ${CMAKE_SOURCE_DIR}/tools/pack_zip.py
+  COMMENT "Drawing the user interface's pictures and packing its archives into AppData")
+add_dependencies(ui_archives appdata)
+
+# The user interface's font files, 16 pixels over Latin-1, rendered by the font generator of the
+# GUI kit (platform/peg) into the data folder.
+add_custom_target(ui_fonts ALL
+  COMMAND t52fontgen --file ${CMAKE_BINARY_DIR}/AppData/ui_font_default.bin ${T52_FONT_FACE}:16
+  COMMAND t52fontgen --file ${CMAKE_BINARY_DIR}/AppData/ui_font_bold.bin ${T52_FONT_FACE_BOLD}:16
+  COMMENT "Rendering the user interface's font files into AppData")
+add_dependencies(ui_fonts appdata t52fontgen)
