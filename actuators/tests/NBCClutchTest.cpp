@@ -577,8 +577,14 @@ TEST_F(NBCTest, EventsTheQueueRefusesAreTracedAndDeInitActsAtOnce)
           {"enter D", "declutch magnet=1"}});
     std::promise<void> gate;
     std::shared_future<void> opened = gate.get_future().share();
-    m_nbc->post([opened] { opened.wait(); });
-    // Events that no state takes fill the queue.
+    std::promise<void> entered;
+    m_nbc->post([opened, &entered] {
+        entered.set_value();
+        opened.wait();
+    });
+    // The thread holds the gate and has taken it off its queue: events that no state takes now
+    // fill the queue.
+    entered.get_future().wait();
     while (m_clutch->OMReactive::send(new NBCQD6::evNBCOnNeedleBarClutchStateClutched()))
     {
     }

@@ -283,9 +283,15 @@ bool CUUIWinThread::runEventLoop(PegMessage* out)
         {
             // Top level after the start event: the window loop, until the kit closes.
             m_adapter->runWindowLoop(m_startToken);
-            std::lock_guard<std::mutex> lock(m_adapterMutex);
-            delete m_adapter;
-            m_adapter = nullptr;
+            // Taken out under the lock, deleted outside it: the windows it tears down stop
+            // timers, whose tick may be posting to this thread (and so waiting for the lock).
+            IUUIWinMsgAdapter* adapter = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(m_adapterMutex);
+                adapter = m_adapter;
+                m_adapter = nullptr;
+            }
+            delete adapter;
         }
     }
     if (out != nullptr && !delivered)
