@@ -9,6 +9,9 @@ class CCmdUICInput::CInputReceiver : public CMsgUICInput::CMsgUICInputReceiver
 {
 public:
     explicit CInputReceiver(CCmdUICInput& command) : m_command(command) {}
+    // Leaves the channel before it stops being a receiver: a result sent on another thread
+    // meanwhile must not reach an object half torn down.
+    ~CInputReceiver() override { unregisterFromChannel(); }
     using CMsgUICInput::CMsgUICInputReceiver::receive;
     void receive(const CMsgUICInput& message) override { m_command.onInput(message.getText()); }
 

@@ -10,6 +10,9 @@ class CCmdUICMessageBox::CResultReceiver
 {
 public:
     explicit CResultReceiver(CCmdUICMessageBox& command) : m_command(command) {}
+    // Leaves the channel before it stops being a receiver: a result sent on another thread
+    // meanwhile must not reach an object half torn down.
+    ~CResultReceiver() override { unregisterFromChannel(); }
     using CMsgUICMessageBoxResult::CMsgUICMessageBoxResultReceiver::receive;
     void receive(const CMsgUICMessageBoxResult& message) override { m_command.onResult(message); }
 
