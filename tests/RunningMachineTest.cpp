@@ -183,6 +183,9 @@ TEST_F(RunningMachine, ABurstPastAMessagePoolIsToldOnceAndTheMachineGoesOn)
     EXPECT_FALSE(SYM::CSystemMGR::getInstance()->isIn("FatalErrorOccured"));
     m_receiver->run([&statuses] { statuses.reset(); });
     watcher->run([&exceptions] { exceptions.reset(); });
+    // The handler's automaton ends on the terminate event its destructor queued; let the
+    // watcher take it before its thread stops (a stopped thread drops what is still queued).
+    watcher->run([] {});
 }
 
 // SIGTERM and closing the host window both ask the system manager to terminate: with a modal
