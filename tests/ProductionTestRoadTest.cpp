@@ -14,6 +14,7 @@
 #include "runtime/MSBI/CMsgPTUserConfirmed.h"
 #include "runtime/MSBI/IMsgBus.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
+#include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYMI/ERunModes.h"
 #include "tests/T52ProcessTools.h"
 
@@ -99,8 +100,7 @@ protected:
         MSGI::CPendingMessages::getInstance().resetForTest();
         ASSERT_TRUE(startApplication(0, nullptr, OXF::Clock::Virtual));
         m_started = true;
-        for (int tick = 0; tick < t52process::BOOT_TICK_LIMIT && lastSystemMode() == NO_MODE;
-             ++tick)
+        for (int tick = 0; tick < t52process::BOOT_TICK_LIMIT && !isRunModeSet(); ++tick)
         {
             if (!m_recorder.isRegistered() && MSBI::IMsgBusMGR::findMsgBus() != nullptr)
             {
@@ -108,9 +108,15 @@ protected:
                 m_registeredBeforeTheFirstMode = lastSystemMode() == NO_MODE;
             }
             OXF::stepTicks(1);
-            OXF::waitAllIdle();
         }
-        ASSERT_TRUE(t52process::isMachineStarted()) << "the system did not finish booting";
+        ASSERT_TRUE(isRunModeSet()) << "the system did not enter its first run mode";
+    }
+
+    // Every thread idle and the system manager done with a run-mode entry.
+    static bool isRunModeSet()
+    {
+        OXF::waitAllIdle();
+        return SYM::CSystemMGR::getInstance()->isIn("RunModeSet");
     }
 
     static std::string lastSystemMode()
@@ -121,19 +127,21 @@ protected:
         return std::to_string(runMode) + "/" + std::to_string(subMode);
     }
 
-    void send(MSBI::IMsg* message)
+    // Sends the message on the bus and steps the clock until the system mode is the one
+    // expected and the system manager is done with the change.
+    void sendAndWaitFor(MSBI::IMsg* message, const std::string& mode)
     {
         MSBI::IMsgBusMGR::findMsgBus()->sendMsg(message);
-        for (int tick = 0; tick < 10; ++tick)
+        for (int tick = 0; tick < t52process::BOOT_TICK_LIMIT; ++tick)
         {
-            OXF::waitAllIdle();
+            if (lastSystemMode() == mode && isRunModeSet())
+                return;
             OXF::stepTicks(1);
         }
-        OXF::waitAllIdle();
     }
 
-    const std::string NO_MODE = std::to_string(SYMI::LAST_RUNMODE) + "/" +
-                                std::to_string(SYMI::LAST_SUBMODE);
+    const std::string NO_MODE =
+        std::to_string(SYMI::LAST_RUNMODE) + "/" + std::to_string(SYMI::LAST_SUBMODE);
 
     t52process::CMachineCopy m_machine{t52process::CMachineCopy::EContent::eDataOnly};
     CServiceRecorder m_recorder;
@@ -149,11 +157,12 @@ TEST_F(ProductionTestRoad, TheSampleStartsProductionTestAndOkAsksForTheNextOffer
     EXPECT_EQ("4/4", lastSystemMode()); // ProductionTest/IdleProduction
     EXPECT_EQ((Lines{"status 77 1 0", "status 79 0 0", "status 76 1 0"}), m_recorder.take());
 
-    // The page asks for the first step; the operator's OK skips the step not offered.
-    send(new MSBI::CMsgEnterProductionTestMode(SYMI::TestMainMotor));
+    // The page asks for the first step (the recorder sees the page's own request); the
+    // operator's OK skips the step not offered.
+    sendAndWaitFor(new MSBI::CMsgEnterProductionTestMode(SYMI::TestMainMotor), "4/77");
     EXPECT_EQ("4/77", lastSystemMode());
     EXPECT_EQ(Lines{"request 77"}, m_recorder.take());
-    send(new MSBI::CMsgPTUserConfirmed(MSBI::CMsgPTUserConfirmed::eConfirmedOK));
+    sendAndWaitFor(new MSBI::CMsgPTUserConfirmed(MSBI::CMsgPTUserConfirmed::eConfirmedOK), "4/76");
     EXPECT_EQ("4/76", lastSystemMode());
     EXPECT_EQ(Lines{"request 76"}, m_recorder.take());
 }

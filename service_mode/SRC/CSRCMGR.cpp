@@ -41,8 +41,8 @@ void CSRCMGR::doCreateSubSystem()
     m_outputGenerator = std::make_unique<CServiceOutputGenerator>(m_persistentIO.get());
     m_modeMaster = std::make_unique<CServiceModeMaster>(m_outputGenerator.get(),
                                                         m_persistentIO.get(), getThread());
-    m_commandListener = std::make_unique<CServiceCommandListener>(
-        m_outputGenerator.get(), m_modeMaster.get(), getThread());
+    m_commandListener = std::make_unique<CServiceCommandListener>(m_outputGenerator.get(),
+                                                                  m_modeMaster.get(), getThread());
 }
 
 bool CSRCMGR::doResolveRelations()

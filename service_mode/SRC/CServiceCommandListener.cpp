@@ -27,8 +27,7 @@ void CServiceCommandListener::CCmdStartStop::onStateOff(int)
 }
 
 CServiceCommandListener::CServiceCommandListener(CServiceOutputGenerator* outputGenerator,
-                                                 CServiceModeMaster* modeMaster,
-                                                 OMThread* thread)
+                                                 CServiceModeMaster* modeMaster, OMThread* thread)
     : CMsgBusClient(thread), m_modeMaster(modeMaster), m_outputGenerator(outputGenerator)
 {
     TCSI_ASSERT(modeMaster != nullptr && thread != nullptr);

@@ -87,8 +87,8 @@ void CServiceModeMaster::buildStatechart()
         m_homeSubMode = SYMI::Idle;
         releaseStepToken();
     });
-    initialized.on<evSRCenterTestMode>(
-        inTestMode, [this](evSRCenterTestMode& e) { enterTestMode(e.subMode); });
+    initialized.on<evSRCenterTestMode>(inTestMode,
+                                       [this](evSRCenterTestMode& e) { enterTestMode(e.subMode); });
     initialized.on<evSRCenterOtherMode>(otherMode);
     initialized.on<evSRCgetPTMode>(initialized, answer);
 
@@ -262,7 +262,8 @@ void CServiceModeMaster::enterTestMode(SYMI::ESYMISubModes subMode)
 void CServiceModeMaster::onConfirmation(bool ok)
 {
     SRCI::ISRCMGR* manager = SRCI::ISRCMGR::getInstance();
-    if (manager == nullptr || manager->getRunMode() != SYMI::ProductionTest || m_mainMode == nullptr)
+    if (manager == nullptr || manager->getRunMode() != SYMI::ProductionTest ||
+        m_mainMode == nullptr)
         return;
     m_mainMode->setCurrentResult(ok);
     if (!ok)
@@ -322,7 +323,8 @@ void CServiceModeMaster::publishStatuses()
 void CServiceModeMaster::readConfiguration()
 {
     m_homeSubMode = SYMI::Default;
-    if (m_testConfiguration != nullptr && m_persistentIO->loadTestConfiguration(*m_testConfiguration))
+    if (m_testConfiguration != nullptr &&
+        m_persistentIO->loadTestConfiguration(*m_testConfiguration))
         m_homeSubMode = m_mainMode->getSubMode();
 }
 

@@ -55,8 +55,8 @@ class CServiceModeMaster : public SRCI::IPTCModeChecker,
                            public TCSI::CObservableReactive
 {
 public:
-    CServiceModeMaster(CServiceOutputGenerator* outputGenerator,
-                       CServicePersistentIO* persistentIO, OMThread* thread);
+    CServiceModeMaster(CServiceOutputGenerator* outputGenerator, CServicePersistentIO* persistentIO,
+                       OMThread* thread);
     ~CServiceModeMaster() override;
 
     // IPTCModeChecker: posts the question; the answer comes on the service thread. Any thread.

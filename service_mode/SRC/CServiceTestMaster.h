@@ -35,8 +35,8 @@ class CSRMIOAdapter;
 class CServiceTestMaster : public IReactive, public TCSI::CObservableReactive
 {
 public:
-    CServiceTestMaster(CServiceOutputGenerator* outputGenerator,
-                       CServicePersistentIO* persistentIO, OMThread* thread);
+    CServiceTestMaster(CServiceOutputGenerator* outputGenerator, CServicePersistentIO* persistentIO,
+                       OMThread* thread);
     ~CServiceTestMaster() override;
 
     // IReactive.

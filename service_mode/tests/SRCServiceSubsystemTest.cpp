@@ -89,8 +89,8 @@ public:
     void preferredMode(bool found, SYMI::ESYMISubModes subMode, SYMI::ERunModes runMode) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_answers.push_back(std::string(found ? "true" : "false") + " " +
-                            std::to_string(subMode) + " " + SYMI::getRunModeName(runMode, {}));
+        m_answers.push_back(std::string(found ? "true" : "false") + " " + std::to_string(subMode) +
+                            " " + SYMI::getRunModeName(runMode, {}));
     }
     std::vector<std::string> take()
     {
@@ -162,7 +162,8 @@ protected:
             ASSERT_TRUE(m_srcManager->doResolveRelations());
             ASSERT_TRUE(m_srcManager->doReadConfiguration());
         });
-        ASSERT_EQ("at once", step([this](SYMI::CStepTokenPtr t) { m_srcManager->doInitialize(t); }));
+        ASSERT_EQ("at once",
+                  step([this](SYMI::CStepTokenPtr t) { m_srcManager->doInitialize(t); }));
         ASSERT_EQ("at once", step([this](SYMI::CStepTokenPtr t) { m_srcManager->doCalibrate(t); }));
         m_booted = true;
     }
@@ -338,6 +339,9 @@ TEST_F(SRCSubsystemTest, ConfirmationsWalkTheEnabledStepsAndReturnHome)
         // OK on the last step goes home, where the results are shown.
         {SYMI::CalibrateMainMotor, 0, {"request 2"}},
         {SYMI::IdlePAM, -1, {"status 77 1 1", "status 79 0 0", "status 76 1 1"}},
+        // The publication left the walk past the last step: a test that is no step of the file
+        // records and asks for nothing.
+        {SYMI::TestDurationRun, 0, {}},
         // Cancel goes home at once; any value but OK cancels.
         {SYMI::TestMainMotor, 1, {"request 2"}},
         {SYMI::TestMainMotor, 7, {"request 2"}},
@@ -417,9 +421,8 @@ TEST_F(SRCSubsystemTest, EntriesThatAreNoStatesCompleteAtOnce)
 
 TEST_F(SRCSubsystemTest, AStepThatNamesNoSubModeEndsThePublicationWithAWarning)
 {
-    writeConfiguration(configuration("IdleProduction",
-                                     {"TestMainMotor", "ThreadRegulator", "CalibrateMainMotor"},
-                                     {1, 1, 1}));
+    writeConfiguration(configuration(
+        "IdleProduction", {"TestMainMotor", "ThreadRegulator", "CalibrateMainMotor"}, {1, 1, 1}));
     boot();
     takeTrace();
     EXPECT_EQ("later", enter(SYMI::ProductionTest, SYMI::IdleProduction));
@@ -479,9 +482,12 @@ TEST_F(SRCSubsystemTest, TheTestMasterFollowsStartAndStopOnlyWhileTheKeysAreOn)
     EXPECT_EQ("later", change(SYMI::ProductionTest, SYMI::TestMainMotor));
     EXPECT_TRUE(listener().areKeysEnabled());
     const SCase cases[] = {
-        {MSBI::CMsgSrcCommand::eStart, "running"}, {MSBI::CMsgSrcCommand::eStep, "ready"},
-        {MSBI::CMsgSrcCommand::eStop, "ready"},    {MSBI::CMsgSrcCommand::eStart, "running"},
-        {5, "running"},                            {MSBI::CMsgSrcCommand::eStop, "ready"},
+        {MSBI::CMsgSrcCommand::eStart, "running"},
+        {MSBI::CMsgSrcCommand::eStep, "ready"},
+        {MSBI::CMsgSrcCommand::eStop, "ready"},
+        {MSBI::CMsgSrcCommand::eStart, "running"},
+        {5, "running"},
+        {MSBI::CMsgSrcCommand::eStop, "ready"},
     };
     for (const SCase& c : cases)
     {
@@ -522,12 +528,11 @@ TEST_F(SRCSubsystemTest, KeysAndTheSafetyStateReachTheTestMasterAsCodes)
         onBusThread([activate] { USSI::CMsgUSSSet::CMsgUSSSetSender().send(activate); });
         OXF::waitAllIdle();
     }
-    EXPECT_EQ((Lines{"CServiceTestMaster: service command 6", "CServiceTestMaster: service command 7",
-                     "CServiceTestMaster: service command 32",
-                     "CServiceTestMaster: service command 33",
-                     "CServiceTestMaster: service command 29",
-                     "CServiceTestMaster: service command 13"}),
-              takeTrace());
+    EXPECT_EQ(
+        (Lines{"CServiceTestMaster: service command 6", "CServiceTestMaster: service command 7",
+               "CServiceTestMaster: service command 32", "CServiceTestMaster: service command 33",
+               "CServiceTestMaster: service command 29", "CServiceTestMaster: service command 13"}),
+        takeTrace());
 
     // The idle sub-modes switch the keys off.
     onSrc([this] { listener().enterRunMode(SYMI::ProductionTest, SYMI::IdleCover, {}); });
