@@ -4,19 +4,14 @@
 // runner as the service page starts it, runs the motor with a line a second until the page's
 // stop, and the test responses reach the bus through the bridge as MsgSrcResponse (what the
 // page's state model reads). The motor's speed is read from the emulator's output "aoMainMotor".
-#include "emulator/PFE/CExpression.h"
-#include "io/IOPI/IIOPoint.h"
-#include "io/IOPI/IIOPointMGR.h"
 #include "platform/oxf/OXF.h"
 #include "runtime/MSBI/CMsgHandler.h"
 #include "runtime/MSBI/CMsgSrcResponse.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
 #include "runtime/SYMI/ERunModes.h"
-#include "runtime/THM/CThreadMGR.h"
-#include "runtime/tests/MSGITestSupport.h"
 #include "scripts/CMDI/CCmdExecuter.h"
 #include "scripts/CMDI/CMsgCMDOutput.h"
-#include "tests/T52ProcessTools.h"
+#include "tests/RoadTestSupport.h"
 #include "ui_subapps/UICSrc/CUICSrcScriptRunner.h"
 
 #include <gtest/gtest.h>
@@ -79,46 +74,30 @@ private:
     std::vector<int32_t> m_responses;
 };
 
-// A script's outcome: 0 running, 1 succeeded, -1 failed.
-class COutcome : public CMDI::CCmdExecuter::ICmdExecuterCB
+// What a test plays with on the probe thread: the script output of every session.
+struct CScriptProbe
 {
-public:
-    void scriptFailed() override { outcome = -1; }
-    void scriptSuccessful() override { outcome = 1; }
-    std::atomic<int> outcome{0};
+    COutputLog output;
 };
 
-class ServiceScriptsRoad : public t52process::CBootedMachineTest
+class ServiceScriptsRoad : public t52road::CProbedMachineTest<CScriptProbe>
 {
 protected:
     void SetUp() override
     {
-        CBootedMachineTest::SetUp();
-        // The welcome screen ends in Sewing.
-        OXF::stepMs(1000);
-        m_probe = std::make_unique<MSGITest::CTestThread>("RoadProbe", 0);
-        THM::CThreadMGR::getInstance()->registerThread(m_probe->get(), "RoadProbe");
-        m_probe->run([this] { m_output = std::make_unique<COutputLog>(); });
+        CProbedMachineTest::SetUp();
         m_responses.registerAtMsgBus(1);
         OXF::waitAllIdle();
     }
 
     void TearDown() override
     {
-        if (MSBI::IMsgBusMGR::findMsgBus() != nullptr)
+        if (m_responses.isRegistered() && MSBI::IMsgBusMGR::findMsgBus() != nullptr)
             m_responses.unregisterFromMsgBus();
-        m_probe->run([this] { m_output.reset(); });
-        OXF::waitAllIdle();
-        m_probe.reset();
-        CBootedMachineTest::TearDown();
+        CProbedMachineTest::TearDown();
     }
 
-    static double motorSpeed()
-    {
-        auto* point = dynamic_cast<PFE::CExpression*>(
-            IOPI::IIOPointMGR::getInstance()->getIOPoint("aoMainMotor"));
-        return point != nullptr ? point->getValue() : -1.0;
-    }
+    static double motorSpeed() { return t52road::graph("aoMainMotor"); }
 
     void stepMs(uint32_t ms)
     {
@@ -126,8 +105,8 @@ protected:
         OXF::waitAllIdle();
     }
 
-    std::unique_ptr<MSGITest::CTestThread> m_probe;
-    std::unique_ptr<COutputLog> m_output;
+    Lines takeOutput() { return m_probe->output.take(); }
+
     CResponseRecorder m_responses;
 };
 
@@ -142,39 +121,40 @@ TEST(ServiceScriptsFiles, TheMotorScriptsAreWellFormedXml)
 
 TEST_F(ServiceScriptsRoad, TheMainMotorTestTurnsTheMotorForThreeSecondsAndSucceeds)
 {
-    COutcome outcome;
-    m_probe->run([&] {
-        auto* executer = new CMDI::CCmdExecuter(m_probe->get());
+    t52road::CScriptOutcome outcome;
+    m_thread->run([&] {
+        auto* executer = new CMDI::CCmdExecuter(m_thread->get());
         ASSERT_TRUE(executer->load("servicescriptsstandard.zip|TestMainMotor.xml"));
         executer->execute(&outcome, true);
     });
     stepMs(1000);
     EXPECT_GT(motorSpeed(), 0.0);
-    EXPECT_EQ((Lines{"Main motor test: starting at 300 rpm", "Main motor test: running at 300 rpm"}),
-              m_output->take());
+    EXPECT_EQ(
+        (Lines{"Main motor test: starting at 300 rpm", "Main motor test: running at 300 rpm"}),
+        takeOutput());
     stepMs(1500);
     EXPECT_GT(motorSpeed(), 0.0);
     EXPECT_EQ(0, outcome.outcome.load());
     stepMs(1000);
     EXPECT_EQ(1, outcome.outcome.load());
-    EXPECT_EQ((Lines{"Main motor test: stopping", "Main motor test: stopped"}), m_output->take());
+    EXPECT_EQ((Lines{"Main motor test: stopping", "Main motor test: stopped"}), takeOutput());
     EXPECT_EQ(0.0, motorSpeed());
 }
 
 TEST_F(ServiceScriptsRoad, TheDurationRunTurnsTheMotorUntilThePageStopsIt)
 {
     UICSrc::CUICSrcScriptRunner* runner = nullptr;
-    m_probe->run([&] {
+    m_thread->run([&] {
         runner = new UICSrc::CUICSrcScriptRunner();
         runner->addRef();
     });
     const auto shown = [&] {
         std::string text;
-        m_probe->run([&] { text = runner->getTextProvider()->getText(); });
+        m_thread->run([&] { text = runner->getTextProvider()->getText(); });
         return text;
     };
     const auto command = [&](int32_t code) {
-        m_probe->run([&] { runner->run(SYMI::Service, SYMI::TestDurationRun, code); });
+        m_thread->run([&] { runner->run(SYMI::Service, SYMI::TestDurationRun, code); });
         OXF::waitAllIdle();
     };
 
@@ -184,16 +164,16 @@ TEST_F(ServiceScriptsRoad, TheDurationRunTurnsTheMotorUntilThePageStopsIt)
     EXPECT_EQ("Duration run: running at 300 rpm", shown());
     EXPECT_GT(motorSpeed(), 0.0);
     // A line a second: the first at the start, then one after each second.
-    EXPECT_EQ(Lines(3, "Duration run: running at 300 rpm"), m_output->take());
+    EXPECT_EQ(Lines(3, "Duration run: running at 300 rpm"), takeOutput());
 
     command(2);
     stepMs(500);
     EXPECT_EQ("Successful!", shown());
     EXPECT_EQ(std::vector<int32_t>{3}, m_responses.take());
-    EXPECT_EQ((Lines{"Duration run: stopping", "Duration run: stopped"}), m_output->take());
+    EXPECT_EQ((Lines{"Duration run: stopping", "Duration run: stopped"}), takeOutput());
     stepMs(500);
     EXPECT_EQ(0.0, motorSpeed());
-    m_probe->run([&] { runner->release(); });
+    m_thread->run([&] { runner->release(); });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "service_mode/SRC/CServiceModeMaster.h"
 #include "service_mode/SRC/CServiceOutputGenerator.h"
 #include "service_mode/SRC/CServicePersistentIO.h"
+#include "service_mode/SRC/CServiceTestMaster.h"
 
 namespace SRC
 {
@@ -55,8 +56,8 @@ bool CSRCMGR::doResolveRelations()
 
 bool CSRCMGR::doReadConfiguration()
 {
-    // The test master has nothing to read; the production-test file is read in calibration.
-    return true;
+    // The production-test file is read in calibration.
+    return m_modeMaster->getTestMaster()->readConfiguration();
 }
 
 void CSRCMGR::doInitialize(SYMI::CStepTokenPtr token)
