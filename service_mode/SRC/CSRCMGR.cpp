@@ -102,6 +102,9 @@ void CSRCMGR::doEnterServiceOrSetupMode(SYMI::ERunModes runMode, SYMI::ESYMISubM
 
 void CSRCMGR::doPrepareTerminate(SYMI::CStepTokenPtr token)
 {
+    // A termination before the create phase finds nothing to stop.
+    if (m_commandListener == nullptr || m_modeMaster == nullptr)
+        return;
     const bool listener = m_commandListener->prepareTerminate(token);
     const bool master = m_modeMaster->prepareTerminate(token);
     failUnless(listener && master, token);

@@ -144,6 +144,10 @@ bool CServiceModeMaster::prepareModeChange(SYMI::CStepTokenPtr token)
 
 bool CServiceModeMaster::prepareTerminate(SYMI::CStepTokenPtr token)
 {
+    // Ended before the statecharts were started (a termination during the boot): nothing
+    // would take the event, and the step would never complete.
+    if (!isBehaviorStarted())
+        return true;
     m_stepToken = token;
     postEvent(*this, new evSRCprepareTerminate());
     return true;

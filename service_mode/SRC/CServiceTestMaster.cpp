@@ -81,6 +81,9 @@ bool CServiceTestMaster::prepareModeChange(SYMI::CStepTokenPtr)
 
 bool CServiceTestMaster::prepareTerminate(SYMI::CStepTokenPtr token)
 {
+    // Not started: nothing would take the event.
+    if (!isBehaviorStarted())
+        return true;
     m_stepToken = token;
     postEvent(*this, new evSRCstopTest());
     postEvent(*this, new evSRCprepareTerminate());

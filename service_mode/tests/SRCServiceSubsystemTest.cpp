@@ -584,4 +584,14 @@ TEST_F(SRCSubsystemTest, ServiceMakesNoSerialLinkAndAMissingPointIsTraced)
               takeTrace());
 }
 
+// A termination while the machine still boots (before the statecharts were started) has
+// nothing to wait for.
+TEST_F(SRCSubsystemTest, ATerminationBeforeTheStartCompletesAtOnce)
+{
+    onSrc([this] { m_srcManager->doCreateSubSystem(); });
+    EXPECT_EQ("at once",
+              step([this](SYMI::CStepTokenPtr t) { m_srcManager->doPrepareTerminate(t); }));
+    onSrc([this] { m_srcManager->doTerminate(); });
+}
+
 } // namespace SRCSubsystem
