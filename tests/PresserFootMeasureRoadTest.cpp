@@ -85,16 +85,18 @@ protected:
         });
         ASSERT_TRUE(read);
         EXPECT_EQ(phase.failed.load(), 0);
-        ASSERT_EQ(m_owner.take(), "-/-");
-        std::string reports;
-        for (int tick = 0; tick < 500 && reports.empty(); ++tick)
+        // The first report has no position; the calibration's end reports one.
+        std::string reports = m_owner.take();
+        for (int tick = 0; tick < 500 && reports.find(" ") == std::string::npos; ++tick)
         {
             OXF::stepTicks(1);
             OXF::waitAllIdle();
-            reports = m_owner.take();
+            const std::string more = m_owner.take();
+            if (!more.empty())
+                reports += (reports.empty() ? "" : " ") + more;
         }
-        ASSERT_FALSE(reports.empty()) << "the calibration did not end";
-        ASSERT_NE(reports.substr(0, 2), "-/") << "no position reached: " << reports;
+        ASSERT_EQ(reports.substr(0, 4), "-/- ") << "the calibration did not end: " << reports;
+        ASSERT_NE(reports.substr(4, 2), "-/") << reports;
     }
 
     void moveToMm(double mm)
@@ -134,7 +136,7 @@ protected:
 
 TEST_F(PresserFootMeasureRoad, TheCalibratedFootIsMeasuredWithinOneCountOfTheStepper)
 {
-    ASSERT_TRUE(isStarted());
+    ASSERT_TRUE(m_started);
     ASSERT_NO_FATAL_FAILURE(bootFoot());
     // The script lifted the foot past the overlift switch: the counter is referenced.
     bool referenced = false;
