@@ -118,6 +118,8 @@ CPresserFootMeasure::CPresserFootPosition::CPresserFootPosition(double calibrati
 {
     // Lives as long as its measure, which deletes it.
     setShouldDelete(false);
+    // The interrupt's pool is made now, not at the first switch change on the input's thread.
+    static_cast<void>(evPFPFootOverlift::getMemoryPool());
     bool ok = false;
     if (IOPI::IIOPointMGR* points = IOPI::IIOPointMGR::getInstance())
     {
