@@ -278,7 +278,8 @@ TEST_F(LTODetectionTest, StartResetsIntoObservingAndDeInitEndsIt)
     stitch(5);
     EXPECT_EQ(detector->calls.take(), Lines());
 
-    m_peers->items.send(CCVI::LowerThreadInserted, false, false); // as after a break
+    // As after a break.
+    peers([](CPeers& p) { p.items.send(CCVI::LowerThreadInserted, false, false); });
     m_lto->run([&] { m_detection->start(); });
     OXF::waitAllIdle();
     EXPECT_EQ(state(), "Observing");
