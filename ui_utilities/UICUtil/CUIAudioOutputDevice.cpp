@@ -22,7 +22,7 @@ CUIAudioOutputDevice* s_audioDevice = nullptr;
 
 // The beep type of each event, by event number.
 constexpr int16_t kEventParameters[] = {
-    PARI::TAV_AUDIO_SELECT_FUNCTION_BEEP_TYPE,     PARI::TAV_AUDIO_SELECT_STITCH_BEEP_TYPE,
+    PARI::TAV_AUDIO_SELECT_FUNCTION_BEEP_TYPE,      PARI::TAV_AUDIO_SELECT_STITCH_BEEP_TYPE,
     PARI::TAV_AUDIO_BOBBIN_WINDER_SWITCH_BEEP_TYPE, PARI::TAV_AUDIO_FEED_DOG_BEEP_TYPE,
     PARI::TAV_AUDIO_LOWER_THREAD_MONITOR_BEEP_TYPE, PARI::TAV_AUDIO_PRESSER_FOOT_BEEP_TYPE,
     PARI::TAV_AUDIO_THREADER_ACTIVE_BEEP_TYPE,      PARI::TAV_AUDIO_UPPER_THREAD_MONITOR_BEEP_TYPE,
@@ -119,10 +119,9 @@ void CUIAudioOutputDevice::buildTestSoundStates()
     OMLeafState& playTestSound = getStartedState().leaf("CUIAudioOutputDevice_playTestSound");
     idle.on<evUICUtilTestSoundOn>(playTestSound);
     playTestSound
-        .timeout(1, kTestSoundPeriodMs,
-                 [this, &playTestSound] {
-                     transitionTo(playTestSound, [this] { play(kTestSound); });
-                 })
+        .timeout(
+            1, kTestSoundPeriodMs,
+            [this, &playTestSound] { transitionTo(playTestSound, [this] { play(kTestSound); }); })
         .on<evUICUtilTestSoundOff>(idle);
 }
 
@@ -242,7 +241,8 @@ void CUIAudioOutputDevice::terminateThings()
 
 void CUIAudioOutputDevice::adaptParameter(PARI::CParameterPtr& out, const PARI::CParameterPtr& in)
 {
-    out = in.isNull() ? PARI::CParameterPtr() : PARI::CParameterPtr(PARI::CParameter::clone(in.get()));
+    out = in.isNull() ? PARI::CParameterPtr()
+                      : PARI::CParameterPtr(PARI::CParameter::clone(in.get()));
     float beepType = 0.0f;
     if (!beepTypeOf(in, beepType))
         return;

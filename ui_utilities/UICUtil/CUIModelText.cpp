@@ -232,8 +232,7 @@ void CUIModelText::terminate()
 
 UIF::IUIFBitmapProvider* CUIModelText::getBitmapProvider()
 {
-    if (!m_bitmapProvider && !m_parameter.isNull() &&
-        m_parameter->getId() == PARI::TAV_THUMBNAIL)
+    if (!m_bitmapProvider && !m_parameter.isNull() && m_parameter->getId() == PARI::TAV_THUMBNAIL)
     {
         const PARI::CVariant* value = m_parameter->getValue(PARI::TEMP, true);
         if (UICI::ParamRules::isDefined(value) && value->isByteArray() &&
@@ -276,8 +275,8 @@ void CUIModelText::receive(const MIEI::CMsgMIEEncoderValueChanged& message)
 {
     if (!m_scrollModel || message.getTicksPerRotation() == 0)
         return;
-    const int64_t step = static_cast<int64_t>(message.getDelta()) * kScrollPerTurn /
-                         message.getTicksPerRotation();
+    const int64_t step =
+        static_cast<int64_t>(message.getDelta()) * kScrollPerTurn / message.getTicksPerRotation();
     int64_t position = UICI::ParamRules::truncate(m_scrollModel->getValue()) + step;
     if (m_scrollModel->getMaximum() < static_cast<float>(position))
         position = UICI::ParamRules::truncate(m_scrollModel->getMaximum());

@@ -212,14 +212,14 @@ void CUIMsgBusMsgBox::handle(MSBI::CMsgUIMessageBox& message)
 {
     PARI::CParameterHandle thumbnail;
     if (!message.getSecondText().empty())
-        thumbnail = new PARI::CParameter(PARI::TAV_THUMBNAIL,
-                                         new PARI::CVariant(message.getSecondText()));
+        thumbnail =
+            new PARI::CParameter(PARI::TAV_THUMBNAIL, new PARI::CVariant(message.getSecondText()));
     const int result = IUIWinMsgBox::showMessageBox(boxTypeOfBusBox(message.getType()),
                                                     message.getText().c_str(), thumbnail);
     MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::getInstance();
     if (MSBI::IMsgBus* bus = manager != nullptr ? manager->getMsgBus() : nullptr)
-        bus->sendMsg(new MSBI::CMsgUIMessageBoxResult(
-            message.getNumber(), result == IUIWinMsgBox::kConfirmed ? 0 : 1));
+        bus->sendMsg(new MSBI::CMsgUIMessageBoxResult(message.getNumber(),
+                                                      result == IUIWinMsgBox::kConfirmed ? 0 : 1));
 }
 
 } // namespace UICUtil

@@ -68,8 +68,8 @@ public:
     void activate(UICI::CUIConfirmationPtr handle) override;
     void deactivate(UICI::CUIConfirmationPtr handle) override;
 
-    using UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver::receive;
     using UICI::CMsgUICMessageBoxClose::CMsgUICMessageBoxCloseReceiver::receive;
+    using UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver::receive;
     // onMessageBoxShow and onMessageBoxClose.
     void receive(const UICI::CMsgUICMessageBoxShow& message) override;
     void receive(const UICI::CMsgUICMessageBoxClose& message) override;

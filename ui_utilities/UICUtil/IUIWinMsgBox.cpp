@@ -34,11 +34,17 @@ void IUIWinMsgBox::CConfirmationAction::doExecute(int)
 
 void IUIWinMsgBox::CActionChangeParam::doExecute(int)
 {
-    const PARI::CParameterPtr last = PARI::CMsgPARParameterChanged::getLastParameter(m_id);
-    const PARI::CParameterPtr edited(last.isNull() ? new PARI::CParameter(m_id)
+    editParameter(m_id, *this);
+}
+
+void IUIWinMsgBox::editParameter(int id,
+                                 PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender& sender)
+{
+    const PARI::CParameterPtr last = PARI::CMsgPARParameterChanged::getLastParameter(id);
+    const PARI::CParameterPtr edited(last.isNull() ? new PARI::CParameter(id)
                                                    : PARI::CParameter::clone(last.get()));
     if (showMessageBox(kEditParameter, "", PARI::CParameterHandle(edited)) == kConfirmed)
-        send(edited);
+        (void)sender.send(edited);
 }
 
 IUIWinMsgBox::IUIWinMsgBox(int boxType, const char* text, const PARI::CParameterHandle& parameter)

@@ -123,13 +123,19 @@ public:
     void onTextFinished(const PARI::CParameterPtr& parameter) override;
 
     // The registered factory's box, or 1 (cancelled) with an error trace without a factory.
-    static int showMessageBox(int boxType, const char* text, const PARI::CParameterHandle& parameter,
+    static int showMessageBox(int boxType, const char* text,
+                              const PARI::CParameterHandle& parameter,
                               IUIWinMsgBox** box = nullptr);
     // Takes the factory over (one replaced is deleted).
     static void setFactory(IFactory* factory);
     static void deleteFactory();
     static bool hasFactory();
     static UICI::IUIAction* createChangeParamAction(int id);
+    // Edits a copy of the last published parameter of the id (with all its layers and limits;
+    // one without values when none was published) in a box of type 5 and, when confirmed,
+    // sends the edited copy through the sender as a change request.
+    static void editParameter(int id,
+                              PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender& sender);
 
 private:
     int m_result = kCancelled;

@@ -7,9 +7,9 @@
 // security receiver belongs to the thread that makes the popup.
 #pragma once
 
-#include "upper_shaft/USSI/CMsgUSSSet.h"
 #include "ui_utilities/UICI/IUIAction.h"
 #include "ui_utilities/UICI/IUIWinAdapter.h"
+#include "upper_shaft/USSI/CMsgUSSSet.h"
 
 class PegThing;
 

@@ -1,8 +1,8 @@
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
+#include "platform/peg/PegPresentationManager.h"
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/UUII/IUUIMGR.h"
-#include "platform/peg/PegPresentationManager.h"
 
 namespace UICUtil
 {

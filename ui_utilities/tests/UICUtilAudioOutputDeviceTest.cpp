@@ -59,21 +59,25 @@ protected:
         m_audio->run([this] { m_output = std::make_unique<CAudioOutput>(); });
         m_peer = std::make_unique<MSGITest::CTestThread>("Peer", 0);
         m_peer->run([this] {
-            changes = std::make_unique<PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender>();
-            fabric = std::make_unique<ASLI::CMsgASLFabricMovedTooFast::CMsgASLFabricMovedTooFastSender>();
+            changes =
+                std::make_unique<PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender>();
+            fabric = std::make_unique<
+                ASLI::CMsgASLFabricMovedTooFast::CMsgASLFabricMovedTooFastSender>();
         });
         onWin([this] {
             kit = std::make_unique<PegKit>();
             device = new CUIAudioOutputDevice();
             device->setShouldDelete(false);
             PARI::CRwParamSet& set = device->getParameterSet().getSet();
-            set.addSharedParameter(new PARI::CParameter(PARI::TAV_AUDIO_OUTPUT_IS_ON, new PARI::CVariant(true)));
+            set.addSharedParameter(
+                new PARI::CParameter(PARI::TAV_AUDIO_OUTPUT_IS_ON, new PARI::CVariant(true)));
             const int16_t types[][2] = {{PARI::TAV_AUDIO_SELECT_FUNCTION_BEEP_TYPE, 1},
                                         {PARI::TAV_AUDIO_SELECT_STITCH_BEEP_TYPE, 2},
                                         {PARI::TAV_AUDIO_LOWER_THREAD_MONITOR_BEEP_TYPE, 5},
                                         {PARI::ZLT_AUDIO_FABRIC_MOVED_TOO_FAST_BEEP_TYPE, 1}};
             for (const auto& type : types)
-                set.addSharedParameter(new PARI::CParameter(type[0], new PARI::CVariant(int32_t{type[1]})));
+                set.addSharedParameter(
+                    new PARI::CParameter(type[0], new PARI::CVariant(int32_t{type[1]})));
             EXPECT_TRUE(device->createThings());
             EXPECT_TRUE(device->setThread(OMThread::getCurrentThread()));
             device->readConfiguration();
@@ -88,9 +92,7 @@ protected:
     void TearDown() override
     {
         OXF::waitAllIdle();
-        onWin([this] {
-            device->deInitialize(UICI::CUIConfirmation::create(nullptr));
-        });
+        onWin([this] { device->deInitialize(UICI::CUIConfirmation::create(nullptr)); });
         onWin([this] {
             device->terminateThings();
             delete device;
@@ -192,10 +194,12 @@ TEST_F(UICUtilAudioOutputDeviceTest, AChangedBeepTypeIsPreviewedAndTheFabricWarn
     EXPECT_EQ(sounds(), (std::vector<int32_t>{3}));
     fabricTooFast();
     EXPECT_EQ(sounds(), (std::vector<int32_t>{12}));
-    change(UICIParamTest::makeParameter<int32_t>(PARI::ZLT_AUDIO_FABRIC_MOVED_TOO_FAST_BEEP_TYPE, 0));
+    change(
+        UICIParamTest::makeParameter<int32_t>(PARI::ZLT_AUDIO_FABRIC_MOVED_TOO_FAST_BEEP_TYPE, 0));
     fabricTooFast();
     EXPECT_TRUE(sounds().empty());
-    change(UICIParamTest::makeParameter<int32_t>(PARI::ZLT_AUDIO_FABRIC_MOVED_TOO_FAST_BEEP_TYPE, 5));
+    change(
+        UICIParamTest::makeParameter<int32_t>(PARI::ZLT_AUDIO_FABRIC_MOVED_TOO_FAST_BEEP_TYPE, 5));
     fabricTooFast();
     EXPECT_EQ(sounds(), (std::vector<int32_t>{12, 12}));
 }

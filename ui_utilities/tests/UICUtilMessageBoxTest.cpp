@@ -13,6 +13,7 @@
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_utilities/UICI/CUIConfirmation.h"
 #include "ui_utilities/UICI/UICIDebugWord.h"
+#include "ui_utilities/UICUtil/CUIActionEditParameter.h"
 #include "ui_utilities/UICUtil/CUIMsgBusMsgBox.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 #include "ui_utilities/UICUtil/IUIWinPopup.h"
@@ -94,7 +95,8 @@ protected:
         bus = std::make_unique<UICUtilTest::CBootedBus>();
         busAnswers.onMessage = [this](MSBI::IMsg& message) {
             if (auto* r = dynamic_cast<MSBI::CMsgUIMessageBoxResult*>(&message))
-                busResults.add(std::to_string(r->getNumber()) + ":" + std::to_string(r->getAnswer()));
+                busResults.add(std::to_string(r->getNumber()) + ":" +
+                               std::to_string(r->getAnswer()));
         };
         busAnswers.setSubscription(MSBI::CMsgUIMessageBoxResult::ID, true);
         busAnswers.registerAtMsgBus(1);
@@ -104,7 +106,8 @@ protected:
         windowthread::StepResult started;
         ASSERT_NO_FATAL_FAILURE(windowthread::startWindowLoop(started));
         s_boxes = {};
-        window->runAndWait([] { IUIWinMsgBox::setFactory(new IUIWinMsgBox::TFactory<CTestBox>()); });
+        window->runAndWait(
+            [] { IUIWinMsgBox::setFactory(new IUIWinMsgBox::TFactory<CTestBox>()); });
 
         peerThread = std::make_unique<MSGITest::CTestThread>("Peer", 0);
         peerThread->run([this] { peer = std::make_unique<CPeer>(); });
@@ -126,6 +129,7 @@ protected:
         bus.reset();
         windowthread::endFramework();
         windowthread::dropRegistry(registry);
+        PARI::CMsgPARParameterChanged::forgetLastParameters();
         s_boxes = {};
     }
 
@@ -246,6 +250,75 @@ TEST_F(UICUtilMessageBoxTest, AnEditBoxAppliesTheTypedValueOnlyWhenConfirmed)
     ownerThread.run([&] { delete owner; });
 }
 
+// What the owner of SEW_MAX_SPEED received: "default user temp min max" of each request.
+class CLayerOwner : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver
+{
+public:
+    CLayerOwner() { subscribeAll(true); }
+    void receive(const PARI::CMsgPARChangeParameter& message) override
+    {
+        const PARI::CParameterPtr p = message.getParameter();
+        auto text = [](const PARI::CVariant* v) {
+            return v != nullptr && !v->isEmpty() ? std::to_string(v->getLong()) : std::string("-");
+        };
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(text(p->getValue(PARI::DEFAULT, false)) + " " +
+                          text(p->getValue(PARI::USER, false)) + " " +
+                          text(p->getValue(PARI::TEMP, false)) + " " + text(p->getMin()) + " " +
+                          text(p->getMax()));
+    }
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_lines, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
+// The edit button edits a copy of the published parameter with all its layers and limits.
+TEST_F(UICUtilMessageBoxTest, TheEditButtonSendsTheEditedCopyOnlyWhenConfirmed)
+{
+    MSGITest::CTestThread ownerThread("Owner", 0);
+    CLayerOwner* owner = nullptr;
+    ownerThread.run([&] {
+        owner = new CLayerOwner();
+        PARI::CParameterPtr published = UICIParamTest::makeParameter<int32_t>(
+            PARI::SEW_MAX_SPEED, 700, std::nullopt, 100, 1000);
+        published->setUserValue(new PARI::CVariant(int32_t{800}));
+        PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender().send(published);
+    });
+    OXF::waitAllIdle();
+    for (const int button : {IUIWinMsgBox::kCancelled, IUIWinMsgBox::kConfirmed})
+    {
+        window->run([&] {
+            UIF::TUIFRef<UICI::IUIAction> edit(
+                new UICUtil::CUIActionEditParameter(PARI::SEW_MAX_SPEED));
+            edit->execute();
+        });
+        OXF::waitAllIdle();
+        user->runAndWait([&] {
+            ASSERT_EQ(shownBoxes().size(), 1u);
+            EXPECT_STREQ(shownBoxes()[0]->getTextEntryModel()->getText(), "800");
+            shownBoxes()[0]->getTextEntryModel()->setClearOnNextInput();
+            shownBoxes()[0]->getTextEntryModel()->addText("950");
+            shownBoxes()[0]->confirm(button);
+        });
+        EXPECT_EQ(owner->take(), button == IUIWinMsgBox::kConfirmed
+                                     ? std::vector<std::string>{"700 800 950 100 1000"}
+                                     : std::vector<std::string>{});
+    }
+    // Id -1 does nothing.
+    window->runAndWait([&] {
+        UIF::TUIFRef<UICI::IUIAction> none(new UICUtil::CUIActionEditParameter(-1));
+        none->execute();
+    });
+    EXPECT_EQ(openBoxes(), 0u);
+    ownerThread.run([&] { delete owner; });
+}
+
 // Item of the fault list: without a factory (before the main application registers it, after it
 // deleted it) a box cannot be shown; the caller gets "cancelled" and the error is traced.
 TEST_F(UICUtilMessageBoxTest, WithoutAFactoryABoxAnswersCancelledWithAnErrorTrace)
@@ -278,7 +351,8 @@ TEST_F(UICUtilMessageBoxTest, ARequestIsShownAsItsBoxTypeAndAnsweredWithTheUsers
         int shownAs;
         int button;
         int32_t answer;
-    } cases[] = {{0, 8, 0, 1}, {1, 0, 1, 0}, {2, 1, 0, 1}, {3, 2, 0, 1}, {4, 9, 1, 0}, {7, 0, 0, 1}};
+    } cases[] = {{0, 8, 0, 1}, {1, 0, 1, 0}, {2, 1, 0, 1},
+                 {3, 2, 0, 1}, {4, 9, 1, 0}, {7, 0, 0, 1}};
     for (const auto& c : cases)
     {
         const uint32_t id = show(c.requested, "Go on?");
@@ -379,7 +453,7 @@ TEST_F(UICUtilMessageBoxTest, ABusBoxIsAnsweredOnTheBusWithItsNumber)
     answer(0, IUIWinMsgBox::kCancelled);
     EXPECT_EQ(s_boxes.shown, (std::vector<std::string>{"0 Plain none", "0 Pictured 44"}));
     EXPECT_EQ(busResults.get(), (std::vector<std::string>{std::to_string(plainNumber) + ":0",
-                                                      std::to_string(picturedNumber) + ":1"}));
+                                                          std::to_string(picturedNumber) + ":1"}));
 }
 
 // ----- welcome and popups

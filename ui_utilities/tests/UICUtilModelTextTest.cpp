@@ -29,7 +29,10 @@ using UICUtil::CUIModelText;
 class CTextLog : public CUIModelText::ITextCB
 {
 public:
-    void onTextChanged(const PARI::CParameterPtr& p) override { lines.push_back("changed " + of(p)); }
+    void onTextChanged(const PARI::CParameterPtr& p) override
+    {
+        lines.push_back("changed " + of(p));
+    }
     void onTextFinished(const PARI::CParameterPtr& p) override
     {
         lines.push_back("finished " + of(p));
