@@ -44,8 +44,7 @@ UICI::IUIAction* CUIActionAlterParameterFactory::createChangeAction(int id, floa
     return new CActionChangeParameter(id, value);
 }
 
-UICI::IUIAction* CUIActionAlterParameterFactory::createIncrementAction(int firstId,
-                                                                       float firstStep,
+UICI::IUIAction* CUIActionAlterParameterFactory::createIncrementAction(int firstId, float firstStep,
                                                                        int secondId,
                                                                        float secondStep)
 {

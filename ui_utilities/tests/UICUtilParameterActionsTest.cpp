@@ -58,7 +58,8 @@ TEST_F(UICUtilParameterActionsTest, AChangeActionAsksForItsValueOnlyWhileInitial
     {
         float value;
         const char* request;
-    } cases[] = {{0.5f, "change 84 bool true"}, {0.0f, "change 84 bool false"},
+    } cases[] = {{0.5f, "change 84 bool true"},
+                 {0.0f, "change 84 bool false"},
                  {-1.0f, "change 84 bool false"}};
     for (const auto& c : cases)
     {
