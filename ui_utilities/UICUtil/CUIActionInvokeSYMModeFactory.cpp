@@ -11,20 +11,14 @@
 #include "runtime/MSBI/CMsgEnterStitchRegulatorMode.h"
 #include "runtime/MSBI/CMsgTerminateSystem.h"
 #include "runtime/MSBI/IMsgBus.h"
-#include "runtime/MSBI/IMsgBusMGR.h"
 #include "serialisation/TCSI/assertionFailed.h"
+#include "ui_utilities/UICUtil/UICUtilMsgBus.h"
 
 namespace UICUtil
 {
 
 namespace
 {
-
-MSBI::IMsgBus* runModeBus()
-{
-    MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::getInstance();
-    return manager != nullptr ? manager->getMsgBus() : nullptr;
-}
 
 // The request for a run mode; null (after the broken invariant) for one a screen cannot ask for.
 MSBI::IMsg* runModeRequest(int32_t runMode, int32_t subMode)
@@ -98,7 +92,7 @@ void CUIActionInvokeSYMModeFactory::CUIActionInvokeSYMMode::doExecute(int)
     }
     if (message == nullptr)
         return;
-    if (MSBI::IMsgBus* bus = runModeBus())
+    if (MSBI::IMsgBus* bus = findMsgBus())
         bus->sendMsg(message);
     else
         message->deleteMsg();
@@ -139,7 +133,7 @@ CUIActionInvokeSYMModeFactory::createTerminateAction()
 
 bool CUIActionInvokeSYMModeFactory::resolveRelations()
 {
-    return runModeBus() != nullptr;
+    return findMsgBus() != nullptr;
 }
 
 void CUIActionInvokeSYMModeFactory::terminate()

@@ -3,8 +3,7 @@
 namespace UICUtil
 {
 
-CUIActionSelectValue::CUIActionSelectValue(UIF::CUIFValueModel* model, float value)
-    : m_value(value)
+CUIActionSelectValue::CUIActionSelectValue(UIF::CUIFValueModel* model, float value) : m_value(value)
 {
     m_model = model;
 }

@@ -5,10 +5,10 @@
 #include "platform/oxf/OMState.h"
 #include "runtime/MSBI/CMsgUIMessageBoxResult.h"
 #include "runtime/MSBI/IMsgBus.h"
-#include "runtime/MSBI/IMsgBusMGR.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 #include "ui_utilities/UICUtil/UICUtilEvents.h"
+#include "ui_utilities/UICUtil/UICUtilMsgBus.h"
 
 #include <algorithm>
 
@@ -216,8 +216,7 @@ void CUIMsgBusMsgBox::handle(MSBI::CMsgUIMessageBox& message)
             new PARI::CParameter(PARI::TAV_THUMBNAIL, new PARI::CVariant(message.getSecondText()));
     const int result = IUIWinMsgBox::showMessageBox(boxTypeOfBusBox(message.getType()),
                                                     message.getText().c_str(), thumbnail);
-    MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::getInstance();
-    if (MSBI::IMsgBus* bus = manager != nullptr ? manager->getMsgBus() : nullptr)
+    if (MSBI::IMsgBus* bus = findMsgBus())
         bus->sendMsg(new MSBI::CMsgUIMessageBoxResult(message.getNumber(),
                                                       result == IUIWinMsgBox::kConfirmed ? 0 : 1));
 }

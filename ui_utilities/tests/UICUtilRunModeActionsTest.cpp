@@ -146,8 +146,8 @@ TEST(UICUtilRunModeActions, TheSubModeModelIsHighlightedInSpecialSubModes)
         int subMode;
         bool highlighted;
         int notifications;
-    } cases[] = {{0, false, 0}, {1, false, 1}, {1, false, 1}, {2, true, 2}, {27, true, 3},
-                 {-1, true, 4}, {0, false, 5}};
+    } cases[] = {{0, false, 0}, {1, false, 1}, {1, false, 1}, {2, true, 2},
+                 {27, true, 3}, {-1, true, 4}, {0, false, 5}};
     for (const auto& c : cases)
     {
         model->setSubMode(c.subMode);
