@@ -27,7 +27,8 @@ namespace settingstest
 using Requests = std::vector<std::string>;
 
 // "reset <scope>" of each reset request.
-class CResetLog : public PARI::CMsgPARResetParameterToFactory::CMsgPARResetParameterToFactoryReceiver
+class CResetLog
+    : public PARI::CMsgPARResetParameterToFactory::CMsgPARResetParameterToFactoryReceiver
 {
 public:
     void receive(const PARI::CMsgPARResetParameterToFactory& message) override
@@ -131,8 +132,10 @@ TEST_F(UICUtilSettingsActionsTest, TheRelationPhaseNeedsTheBus)
         bool start = false;
         bool clear = false;
         onWin([&] {
-            UIF::TUIFRef<UICUtil::CUIActionEnterInitialMode> a(new UICUtil::CUIActionEnterInitialMode());
-            UIF::TUIFRef<UICUtil::CUIActionParamClearSettings> b(new UICUtil::CUIActionParamClearSettings(2));
+            UIF::TUIFRef<UICUtil::CUIActionEnterInitialMode> a(
+                new UICUtil::CUIActionEnterInitialMode());
+            UIF::TUIFRef<UICUtil::CUIActionParamClearSettings> b(
+                new UICUtil::CUIActionParamClearSettings(2));
             start = a->resolveRelations();
             clear = b->resolveRelations();
         });
