@@ -1,0 +1,111 @@
+#include "sensors_inputs/MSSQD5/CVFMObserver.h"
+
+#include "machine_control/VFM/CKeyCodeHandler.h"
+#include "platform/oxf/OMState.h"
+
+namespace MSSQD5
+{
+
+using KeyObserver = CManualSpeedSensor::CVFMObserver;
+
+KeyObserver::CVFMObserver(int32_t onCode, int32_t offCode, CManualSpeedSensor& owner,
+                          OMThread* thread)
+    : OMReactive(thread), m_onCode(onCode), m_offCode(offCode),
+      m_handler(std::make_unique<VFM::CKeyCodeHandler>(thread)), m_owner(owner)
+{
+    setShouldDelete(false);
+    m_handler->setShouldDelete(false);
+    buildStates();
+}
+
+KeyObserver::~CVFMObserver()
+{
+    m_handler->unregisterStateObserver(m_onCode, m_offCode, this);
+    m_handler.reset();
+    cancelEvents();
+}
+
+void KeyObserver::buildStates()
+{
+    OMLeafState& idle = root().leaf("idle");
+    OMLeafState& waitUss = root().leaf("waitUss");
+
+    idle.on<toButtonPressed_CVFMObserver_Event>([this, &waitUss] {
+            if (!forwardOnIfSecurityActive())
+                transitionTo(waitUss);
+        })
+        .on<toButtonReleased_CVFMObserver_Event>([this, &idle] {
+            forwardOff();
+            transitionTo(idle);
+        });
+
+    waitUss
+        .on<toUSSActivated_CVFMObserver_Event>([this, &idle] {
+            if (forwardOnIfSecurityActive())
+                transitionTo(idle);
+        })
+        .on<toButtonReleased_CVFMObserver_Event>([this, &idle] {
+            forwardOff();
+            transitionTo(idle);
+        });
+}
+
+void KeyObserver::registerObserver()
+{
+    if (!m_handler->isBehaviorStarted() && !m_handler->startBehavior())
+        return;
+    m_handler->registerStateObserver(m_onCode, m_offCode, this);
+    if (!isBehaviorStarted())
+        startBehavior();
+}
+
+void KeyObserver::unregisterObserver()
+{
+    m_handler->unregisterStateObserver(m_onCode, m_offCode, this);
+}
+
+void KeyObserver::onStateOn(int)
+{
+    toButtonPressed();
+}
+
+void KeyObserver::onStateOff(int)
+{
+    toButtonReleased();
+}
+
+void KeyObserver::toButtonPressed()
+{
+    static_cast<void>(triggerEvent(new toButtonPressed_CVFMObserver_Event()));
+}
+
+void KeyObserver::toButtonReleased()
+{
+    static_cast<void>(triggerEvent(new toButtonReleased_CVFMObserver_Event()));
+}
+
+void KeyObserver::toUSSActivated()
+{
+    static_cast<void>(triggerEvent(new toUSSActivated_CVFMObserver_Event()));
+}
+
+void KeyObserver::receive(const USSI::CMsgUSSState& message)
+{
+    if (message.getActive())
+        toUSSActivated();
+}
+
+bool KeyObserver::forwardOnIfSecurityActive()
+{
+    if (!USSI::CMsgUSSState::getLastActive())
+        return false;
+    m_owner.onVirtualFunction(m_onCode);
+    return true;
+}
+
+void KeyObserver::forwardOff()
+{
+    m_owner.onVirtualFunction(m_offCode);
+}
+
+} // namespace MSSQD5
