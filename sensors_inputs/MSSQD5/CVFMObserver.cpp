@@ -52,6 +52,14 @@ void KeyObserver::buildStates()
 
 void KeyObserver::registerObserver()
 {
+    // A handler keeps an unregistered observer's codes and makes no triggers for them again, so
+    // a button registered anew after a stop would stay dead: it gets a fresh handler instead.
+    if (m_unregistered)
+    {
+        m_handler = std::make_unique<VFM::CKeyCodeHandler>(OMReactive::getThread());
+        m_handler->setShouldDelete(false);
+        m_unregistered = false;
+    }
     if (!m_handler->isBehaviorStarted() && !m_handler->startBehavior())
         return;
     m_handler->registerStateObserver(m_onCode, m_offCode, this);
@@ -62,6 +70,7 @@ void KeyObserver::registerObserver()
 void KeyObserver::unregisterObserver()
 {
     m_handler->unregisterStateObserver(m_onCode, m_offCode, this);
+    m_unregistered = true;
 }
 
 void KeyObserver::onStateOn(int)

@@ -49,6 +49,7 @@ public:
 
     // Starts the key code handler and, when it runs, registers as its state observer for the
     // pair; then starts the own statechart. Either start has no effect when it already runs.
+    // After an unregistration the handler is made anew, so the button works again.
     void registerObserver();
     void unregisterObserver();
 
@@ -76,6 +77,7 @@ private:
     int32_t m_onCode;
     int32_t m_offCode;
     std::unique_ptr<VFM::CKeyCodeHandler> m_handler;
+    bool m_unregistered = false;
     CManualSpeedSensor& m_owner;
 };
 

@@ -465,6 +465,16 @@ TEST_F(MSSObservers, AButtonPressWaitsForTheSecurityAndAReleaseGoesOnAtOnce)
     key(5, false);
     m_record.take();
 
+    // Stopped, the button reaches nobody; started again, it works as before.
+    m_mss->run([&] { startStop.unregisterObserver(); });
+    key(5, true);
+    key(5, false);
+    EXPECT_EQ(m_record.take(), "");
+    m_mss->run([&] { startStop.registerObserver(); });
+    key(5, true);
+    key(5, false);
+    EXPECT_EQ(m_record.take(), "function 32, function 33");
+
     // Pressed and released while the security is off: only the release.
     Button& kickback = makeButton(30, 31);
     security(false);
