@@ -5,6 +5,7 @@
 // and points refused when they are read.
 #include "io/tests/IOPIFakePoints.h"
 #include "machine_control/tests/VFMTestSupport.h"
+#include "parameters/tests/PublicSetTestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
 
 #include "io/IOP/CIOPointMGR.h"
@@ -515,34 +516,45 @@ TEST_F(MSSObservers, TheTogglerSendsOneToggleWhenTheButtonIsHeldForTheHoldTime)
 // Configuration is outside data: each refusal fails its step and the trace names it.
 TEST_F(MSSObservers, ConfigurationsAndPointsThatWouldBreakTheArithmeticAreRefusedByName)
 {
+    // The stored configuration, read in the read-configuration phase.
     struct CBands
     {
         const char* bands;
-        const char* refusal;
+        bool loaded;
+        const char* trace;
     } bands[] = {
-        {"105 105", "Range5ForwardPercentage 105 is not above Range4ForwardMin 105"},
-        {"175 105", "Range5ForwardPercentage 105 is not above Range4ForwardMin 175"},
-        {"105 175", ""},
+        {"105 105", false,
+         "MSS_FootControlSensorObserver: Range5ForwardPercentage 105 is not above "
+         "Range4ForwardMin 105"},
+        {"175 105", false,
+         "MSS_FootControlSensorObserver: Range5ForwardPercentage 105 is not above "
+         "Range4ForwardMin 175"},
+        {"100 101", true, ""},
     };
+    CMssTraces traces;
+    pubset::CMemoryPersistence persistence;
     for (const CBands& row : bands)
     {
         m_mss->run([&] {
-            Pedal pedal(*m_owner, m_mss->get());
             std::string min;
             std::string max;
             std::istringstream(row.bands) >> min >> max;
-            const std::string text =
-                "<MSS_FootControlSensorObserver ID=\"1 \" VERSION=\"1 \"><Range0Inactive>5"
-                "</Range0Inactive><Range1Undefined>40</Range1Undefined><Range2Backward>55"
-                "</Range2Backward><Range3Undefined>80</Range3Undefined><Range4ForwardMin>" +
-                min + "</Range4ForwardMin><Range5ForwardPercentage>" + max +
-                "</Range5ForwardPercentage><FilterCount>5</FilterCount>"
-                "</MSS_FootControlSensorObserver>";
-            SERI::CStringBufferReader reader(text.data(), static_cast<int>(text.size()));
-            SERI::CXML2ObjStreamer streamer(&reader, nullptr);
-            streamer.stream(static_cast<SERI::IComplexType&>(pedal));
-            EXPECT_EQ(pedal.checkConfiguration(), row.refusal) << row.bands;
+            Pedal stored(*m_owner, m_mss->get());
+            ASSERT_EQ(pubset::readXml("<MSS_FootControlSensorObserver ID=\"1 \" VERSION=\"1 \">"
+                                      "<Range0Inactive>5</Range0Inactive><Range1Undefined>40"
+                                      "</Range1Undefined><Range2Backward>55</Range2Backward>"
+                                      "<Range3Undefined>80</Range3Undefined><Range4ForwardMin>" +
+                                          min + "</Range4ForwardMin><Range5ForwardPercentage>" +
+                                          max +
+                                          "</Range5ForwardPercentage><FilterCount>5</FilterCount>"
+                                          "</MSS_FootControlSensorObserver>",
+                                      stored),
+                      SERI::IStreamer::eOk);
+            persistence.records[Pedal::CLASS_NAME] = pubset::writeBinary(stored);
+            Pedal pedal(*m_owner, m_mss->get());
+            EXPECT_EQ(pedal.loadConfiguration(), row.loaded) << row.bands;
         });
+        EXPECT_EQ(traces.take(), row.trace) << row.bands;
     }
 
     IOPITest::CFakeAnalogInput flat;
@@ -550,7 +562,6 @@ TEST_F(MSSObservers, ConfigurationsAndPointsThatWouldBreakTheArithmeticAreRefuse
     IOPI::IIOPointMGR::getInstance()->registerIOPoint("aiFlat", &flat);
     IOPI::IIOPointMGR::getInstance()->registerIOPoint("diDigital", &digital);
     flat.rangeMax = 0;
-    CMssTraces traces;
     m_mss->run([this] {
         Pedal pedal(*m_owner, m_mss->get());
         EXPECT_FALSE(pedal.setIOPoint("aiNowhere"));
