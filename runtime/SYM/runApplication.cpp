@@ -163,6 +163,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     UMSI::registerMessageCreators();
     UMSI::registerCommandCreators();
     USSI::registerMessageCreators();
+    USSI::registerCommandCreators();
     CCVI::registerMessageCreators();
     MACI::registerMessageCreators();
     // The needle position's messages and commands, then its thickness band.

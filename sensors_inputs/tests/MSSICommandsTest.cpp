@@ -105,6 +105,9 @@ protected:
     void TearDown() override
     {
         OXF::waitAllIdle();
+        // Later tests of the process find the last set state of a fresh start.
+        send(0, 0);
+        OXF::waitAllIdle();
         m_peerThread->run([this] {
             m_peer.reset();
             m_footControl.reset();

@@ -187,6 +187,7 @@ protected:
     void TearDown() override
     {
         OXF::waitAllIdle();
+        security(false);
         m_mss->run([this] {
             m_pedal.reset();
             m_slider.reset();
