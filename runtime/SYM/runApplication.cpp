@@ -67,6 +67,7 @@
 #include "sensors_inputs/AODI/AODIRegistration.h"
 #include "sensors_inputs/KICI/KICIRegistration.h"
 #include "sensors_inputs/MIEI/MIEIRegistration.h"
+#include "sensors_inputs/MSSI/MSSIRegistration.h"
 #include "serialisation/EXMI/EXMIRegistration.h"
 #include "serialisation/EXMI/EXMIStreamErrorReports.h"
 #include "serialisation/TCS/CTraceControlMGR.h"
@@ -148,6 +149,8 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     KICI::registerMessageCreators();
     KICI::registerCommandCreators();
     MIEI::registerMessageCreators();
+    MSSI::registerMessageCreators();
+    MSSI::registerCommandCreators();
     UTOI::registerMessageCreators();
     UTOI::registerCommandCreators();
     PDCI::registerMessageCreators();
@@ -161,6 +164,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     UMSI::registerMessageCreators();
     UMSI::registerCommandCreators();
     USSI::registerMessageCreators();
+    USSI::registerCommandCreators();
     CCVI::registerMessageCreators();
     MACI::registerMessageCreators();
     // The needle position's messages and commands, then its thickness band.
