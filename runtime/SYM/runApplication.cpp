@@ -5,6 +5,7 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "actuators/CNSI/CNSIRegistration.h"
 #include "actuators/FFXI/FFXIRegistration.h"
 #include "actuators/FFYI/FFYIRegistration.h"
 #include "actuators/HSCI/HSCIRegistration.h"
@@ -13,6 +14,7 @@
 #include "actuators/NBCQD6/NBCQD6Registration.h"
 #include "actuators/NPXI/NPXIRegistration.h"
 #include "actuators/NPXQD5/NPXQD5Registration.h"
+#include "actuators/TTAI/TTAIRegistration.h"
 #include "actuators/UFYI/UFYIRegistration.h"
 #include "embroidery/EMCI/EMCIRegistration.h"
 #include "embroidery/EMMI/EMMIRegistration.h"
@@ -143,6 +145,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     FFXI::registerCommandCreators();
     FFYI::registerMessageCreators();
     FFYI::registerCommandCreators();
+    // The console stepper's messages and commands.
+    CNSI::registerMessageCreators();
+    CNSI::registerCommandCreators();
     IOPI::registerCommandCreators();
     KICI::registerMessageCreators();
     KICI::registerCommandCreators();
@@ -171,6 +176,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     NBCI::registerCommandCreators();
     NBCQD6::registerMessageCreators();
     UFYI::registerMessageCreators();
+    // The thread tension's messages and commands.
+    TTAI::registerMessageCreators();
+    TTAI::registerCommandCreators();
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();

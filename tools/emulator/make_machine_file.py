@@ -214,8 +214,19 @@ def machine():
     # the lower one.
     n["stFabricFeedY"] = stepper("stFabricFeedY", "fabric feed", 80 * 2 // 16, -6, 6, 0)
     n["stPresserFoot"] = stepper("stPresserFoot", "presser foot height", 39.5 / 16, -1, 14, 0)
-    n["stThreadTension"] = stepper("stThreadTension", "thread tension", 1 / 16, -50, 1050, 0)
-    n["stConsole"] = stepper("stConsole", "console", 1 / 16, -50, 1050, 0)
+    # Thread tension and console: one unit is one of their steps, a half step (2 quarter steps);
+    # their ranges lie inside the stops at -50 and 1050.
+    n["stThreadTension"] = stepper("stThreadTension", "thread tension", 2 / 16, -50, 1050, 0)
+    n["stConsole"] = stepper("stConsole", "console", 2 / 16, -50, 1050, 0)
+    # The thread tension's home sensor: on from step 100 up, the calibration's
+    # StepPositionAfterCalibration, so its rising edge lies there.
+    n["eDI_CalibrationPosTTS"] = input_point(
+        "DigitalInputPoint", "eDI_CalibrationPosTTS", "thread tension home sensor", 1,
+        op("AGreaterThanBComparsion", AValue=ref("stThreadTension"), BValue=const(99.5)))
+    # The console's home sensor: the same, on from step 100 up.
+    n["eDI_CalibrationPosCNS"] = input_point(
+        "DigitalInputPoint", "eDI_CalibrationPosCNS", "console home sensor", 1,
+        op("AGreaterThanBComparsion", AValue=ref("stConsole"), BValue=const(99.5)))
 
     # The serial peers: the stitch-regulator foot on "uartZlt" over the fabric position, and an
     # embroidery module on the line the service mode's UART adapter opens.
