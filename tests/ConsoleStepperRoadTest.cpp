@@ -40,8 +40,6 @@ class ConsoleStepperRoad : public t52process::CBootedMachineTest
 protected:
     void SetUp() override
     {
-        // A report of an earlier machine in this process is not this machine's.
-        CNSI::CMsgCNSStateChanged::resetLastMessage();
         CBootedMachineTest::SetUp();
         if (!m_started)
             return;

@@ -4,8 +4,9 @@
 // handler's reported position is the stepper's graph value; the thread tension counts as
 // present (a change-request receiver of TAV_THREAD_TENSION), and a requested tension moves the
 // stepper to its step on the calibrated line of the set "TTA" (S_lo 100, S_hi 350: 0.44 is 400
-// steps) and is published. Run as a program: a start-up archive without the calibration script
-// fails the boot, which says which script it was.
+// steps) and is published. A machine started again in this process calibrates as the first did:
+// the first one's published tension and last report went with it. Run as a program: a start-up
+// archive without the calibration script fails the boot, which says which script it was.
 #include "actuators/TTAI/CMsgTTAStepperStateChanged.h"
 #include "emulator/PFE/CExpression.h"
 #include "io/IOPI/IIOPoint.h"
@@ -37,11 +38,19 @@ class ThreadTensionRoad : public t52process::CBootedMachineTest
 protected:
     void SetUp() override
     {
-        // A report of an earlier machine in this process is not this machine's.
-        TTAI::CMsgTTAStepperStateChanged::resetLastMessage();
         CBootedMachineTest::SetUp();
-        if (!m_started)
-            return;
+        if (m_started)
+            startProbe();
+    }
+
+    void TearDown() override
+    {
+        stopProbe();
+        CBootedMachineTest::TearDown();
+    }
+
+    void startProbe()
+    {
         m_probe = std::make_unique<CTestThread>("RoadProbe", 0);
         THM::CThreadMGR::getInstance()->registerThread(m_probe->get(), "RoadProbe");
         m_probe->run([this] {
@@ -49,15 +58,20 @@ protected:
                 std::make_unique<PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender>();
         });
     }
-
-    void TearDown() override
+    void stopProbe()
     {
-        if (m_probe)
-        {
-            m_probe->run([this] { m_change.reset(); });
-            m_probe.reset();
-        }
-        CBootedMachineTest::TearDown();
+        if (!m_probe)
+            return;
+        m_probe->run([this] { m_change.reset(); });
+        m_probe.reset();
+    }
+
+    // Requests the tension and lets the handler move and publish.
+    void requestTension(float tension)
+    {
+        m_probe->run([&] { ASSERT_TRUE(m_change->sendFloat(PARI::TAV_THREAD_TENSION, tension)); });
+        OXF::waitAllIdle();
+        OXF::stepMs(200);
     }
 
     static double graph(const char* point)
@@ -102,12 +116,31 @@ TEST_F(ThreadTensionRoad, TheBootCalibratesTheStepperByScriptAndATensionRequestM
     EXPECT_EQ(PARI::CMsgPARChangeParameter::getReceiverCount(PARI::TAV_THREAD_TENSION), 1)
         << "the thread tension is present";
 
-    m_probe->run([this] { ASSERT_TRUE(m_change->sendFloat(PARI::TAV_THREAD_TENSION, 0.44f)); });
-    OXF::waitAllIdle();
-    OXF::stepMs(200);
+    requestTension(0.44f);
     EXPECT_EQ(graph("stThreadTension"), 400.0);
     EXPECT_EQ(reported(), "400");
     EXPECT_EQ(publishedTension(), "0.44");
+}
+
+TEST_F(ThreadTensionRoad, AMachineStartedAgainInThisProcessCalibratesAsTheFirstDid)
+{
+    // The first machine ends with a published tension and a report of its stepper at 400.
+    const double firstCalibration = graph("stThreadTension");
+    requestTension(0.44f);
+    ASSERT_EQ(publishedTension(), "0.44");
+    stopProbe();
+    t52process::terminateMachine();
+    m_started = false;
+    // Nothing of it is left for the next start: its published tension would otherwise move the
+    // new machine's stepper above the home sensor before the calibration, which then finds the
+    // sensor's edge at once and brakes no steps past it.
+    EXPECT_EQ(publishedTension(), "none");
+    EXPECT_EQ(reported(), "none");
+
+    t52process::bootMachine(m_started);
+    ASSERT_TRUE(m_started);
+    EXPECT_EQ(graph("stThreadTension"), firstCalibration);
+    EXPECT_EQ(reported(), std::to_string(static_cast<int32_t>(firstCalibration)));
 }
 
 TEST(ThreadTensionBoot, AStartupArchiveWithoutTheCalibrationScriptFailsTheBootNamingIt)

@@ -85,6 +85,9 @@ CTTAHandler::~CTTAHandler()
 {
     // The commands refer to the executors and the position: they go first.
     m_runner.reset();
+    // The last report told where this handler's stepper stood; without the handler it stands
+    // for nothing, and a handler made later in this process reports afresh.
+    TTAI::CMsgTTAStepperStateChanged::resetLastMessage();
 }
 
 void CTTAHandler::serializeAttributes(SERI::ISerContext& context)

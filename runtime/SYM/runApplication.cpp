@@ -35,6 +35,7 @@
 #include "machine_control/VFM/CKeyCodeMap.h"
 #include "machine_control/VFM/VFMRegistration.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -285,6 +286,10 @@ void finishApplication()
     // The window thread has ended its loop; join and delete it.
     UUII::CUUIWinThread::deleteInstance();
     UCSWin32::CCommunicationChannelTcpIp::deleteInstance();
+    // No thread publishes any more: the parameters this machine published are forgotten, so
+    // that a handler reading a last value while a later start in this process boots meets none
+    // of this machine's.
+    PARI::CMsgPARParameterChanged::forgetLastParameters();
     HSCKR7::destroyGlobalTable();
     // The point registry, empty by now, so that a later start in this process makes its own.
     IOPI::IIOPointMGR::deleteInstance();
