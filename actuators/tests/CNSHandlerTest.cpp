@@ -253,6 +253,9 @@ TEST_F(CNSHandlerTest, TheBootCalibrationHoldsThePhaseUntilItsScriptEndsAndTakes
         EXPECT_EQ(m_probe->take(), c.report) << c.overrun;
         EXPECT_EQ(CLog::take(), "calibrating");
         m_cns->run([this] { m_handler.reset(); });
+        MSGI::CMsgPtr<CNSI::CMsgCNSStateChanged> last;
+        CNSI::CMsgCNSStateChanged::getLastMessage(last);
+        EXPECT_TRUE(last.isNull()) << "a handler that went leaves no report of its position";
     }
 }
 
