@@ -6,59 +6,27 @@
 // script fails the boot in the console stepper's calibrate phase, which says which script it
 // was, and no manager registered after it enters its own calibrate phase.
 #include "actuators/CNSI/CMsgCNSStateChanged.h"
-#include "emulator/PFE/CExpression.h"
-#include "io/IOPI/IIOPoint.h"
-#include "io/IOPI/IIOPointMGR.h"
 #include "persistence/tests/ZIPTestTools.h"
-#include "platform/oxf/OXF.h"
-#include "runtime/THM/CThreadMGR.h"
-#include "runtime/tests/MSGITestSupport.h"
-#include "scripts/CMDI/CCmdExecuter.h"
+#include "tests/RoadTestSupport.h"
 #include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <memory>
 #include <string>
 
 namespace CNSRoad
 {
 
-using MSGITest::CTestThread;
+using t52road::graph;
 
-class CScriptOutcome : public CMDI::CCmdExecuter::ICmdExecuterCB
+// The test sends nothing itself: its script's commands do.
+struct CNoSenders
 {
-public:
-    void scriptFailed() override { outcome = -1; }
-    void scriptSuccessful() override { outcome = 1; }
-    std::atomic<int> outcome{0};
 };
 
-class ConsoleStepperRoad : public t52process::CBootedMachineTest
+class ConsoleStepperRoad : public t52road::CProbedMachineTest<CNoSenders>
 {
 protected:
-    void SetUp() override
-    {
-        CBootedMachineTest::SetUp();
-        if (!m_started)
-            return;
-        m_probe = std::make_unique<CTestThread>("RoadProbe", 0);
-        THM::CThreadMGR::getInstance()->registerThread(m_probe->get(), "RoadProbe");
-    }
-
-    void TearDown() override
-    {
-        m_probe.reset();
-        CBootedMachineTest::TearDown();
-    }
-
-    static double graph(const char* point)
-    {
-        auto* node =
-            dynamic_cast<PFE::CExpression*>(IOPI::IIOPointMGR::getInstance()->getIOPoint(point));
-        return node != nullptr ? node->getValue() : -1000.0;
-    }
     static std::string reported()
     {
         MSGI::CMsgPtr<CNSI::CMsgCNSStateChanged> last;
@@ -69,24 +37,14 @@ protected:
         return position.isNull() ? "null" : std::to_string(position.getValue());
     }
 
-    // Runs the commands as a script on the probe's thread; its outcome, 0 while it runs.
-    int runScript(const std::string& commands, int count)
+    // Runs the commands as a script on the probe's thread: its outcome, 0 while it runs.
+    int runCommands(const std::string& commands, int count)
     {
-        const std::string text = "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"" +
-                                 std::to_string(count) + "\">" + commands +
-                                 "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
-        CScriptOutcome outcome;
-        m_probe->run([&] {
-            auto* executer = new CMDI::CCmdExecuter(m_probe->get());
-            ASSERT_TRUE(executer->loadFromString(text));
-            executer->execute(&outcome, true);
-        });
-        for (int tick = 0; tick < 300 && outcome.outcome.load() == 0; ++tick)
-            OXF::stepTicks(1);
-        return outcome.outcome.load();
+        return runScript("<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"" +
+                             std::to_string(count) + "\">" + commands +
+                             "</Commands></CCmdComposite>\r\n</OBJECT>\r\n",
+                         300);
     }
-
-    std::unique_ptr<CTestThread> m_probe;
 };
 
 TEST_F(ConsoleStepperRoad, TheBootCalibratesTheStepperByScriptAndAScriptMovesItInSteps)
@@ -97,9 +55,9 @@ TEST_F(ConsoleStepperRoad, TheBootCalibratesTheStepperByScriptAndAScriptMovesItI
     EXPECT_LT(calibrated, 120.0);
     EXPECT_EQ(reported(), std::to_string(static_cast<int32_t>(calibrated)));
 
-    EXPECT_EQ(runScript("<Element TYPE=\"CCmdCNSStepperMoveToPosition\"><PositionSteps>150"
-                        "</PositionSteps></Element>",
-                        1),
+    EXPECT_EQ(runCommands("<Element TYPE=\"CCmdCNSStepperMoveToPosition\"><PositionSteps>150"
+                          "</PositionSteps></Element>",
+                          1),
               1);
     EXPECT_EQ(graph("stConsole"), 150.0);
     EXPECT_EQ(reported(), "150");

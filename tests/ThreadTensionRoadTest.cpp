@@ -8,9 +8,6 @@
 // the first one's published tension and last report went with it. Run as a program: a start-up
 // archive without the calibration script fails the boot, which says which script it was.
 #include "actuators/TTAI/CMsgTTAStepperStateChanged.h"
-#include "emulator/PFE/CExpression.h"
-#include "io/IOPI/IIOPoint.h"
-#include "io/IOPI/IIOPointMGR.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
@@ -18,68 +15,28 @@
 #include "parameters/PARI/EParameterId.h"
 #include "persistence/tests/ZIPTestTools.h"
 #include "platform/oxf/OXF.h"
-#include "runtime/THM/CThreadMGR.h"
-#include "runtime/tests/MSGITestSupport.h"
+#include "tests/RoadTestSupport.h"
 #include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace TTARoad
 {
 
-using MSGITest::CTestThread;
+using t52road::graph;
 
-class ThreadTensionRoad : public t52process::CBootedMachineTest
+// What the sewing controller sends the thread tension.
+struct CSenders
+{
+    PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender change;
+};
+
+class ThreadTensionRoad : public t52road::CProbedMachineTest<CSenders>
 {
 protected:
-    void SetUp() override
-    {
-        CBootedMachineTest::SetUp();
-        if (m_started)
-            startProbe();
-    }
-
-    void TearDown() override
-    {
-        stopProbe();
-        CBootedMachineTest::TearDown();
-    }
-
-    void startProbe()
-    {
-        m_probe = std::make_unique<CTestThread>("RoadProbe", 0);
-        THM::CThreadMGR::getInstance()->registerThread(m_probe->get(), "RoadProbe");
-        m_probe->run([this] {
-            m_change =
-                std::make_unique<PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender>();
-        });
-    }
-    void stopProbe()
-    {
-        if (!m_probe)
-            return;
-        m_probe->run([this] { m_change.reset(); });
-        m_probe.reset();
-    }
-
-    // Requests the tension and lets the handler move and publish.
-    void requestTension(float tension)
-    {
-        m_probe->run([&] { ASSERT_TRUE(m_change->sendFloat(PARI::TAV_THREAD_TENSION, tension)); });
-        OXF::waitAllIdle();
-        OXF::stepMs(200);
-    }
-
-    static double graph(const char* point)
-    {
-        auto* node =
-            dynamic_cast<PFE::CExpression*>(IOPI::IIOPointMGR::getInstance()->getIOPoint(point));
-        return node != nullptr ? node->getValue() : -1000.0;
-    }
     static std::string reported()
     {
         MSGI::CMsgPtr<TTAI::CMsgTTAStepperStateChanged> last;
@@ -101,8 +58,14 @@ protected:
         return text;
     }
 
-    std::unique_ptr<CTestThread> m_probe;
-    std::unique_ptr<PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender> m_change;
+    // Requests the tension and lets the handler move and publish.
+    void requestTension(float tension)
+    {
+        send([tension](CSenders& s) {
+            ASSERT_TRUE(s.change.sendFloat(PARI::TAV_THREAD_TENSION, tension));
+        });
+        OXF::stepMs(200);
+    }
 };
 
 TEST_F(ThreadTensionRoad, TheBootCalibratesTheStepperByScriptAndATensionRequestMovesIt)
@@ -128,7 +91,8 @@ TEST_F(ThreadTensionRoad, AMachineStartedAgainInThisProcessCalibratesAsTheFirstD
     const double firstCalibration = graph("stThreadTension");
     requestTension(0.44f);
     ASSERT_EQ(publishedTension(), "0.44");
-    stopProbe();
+    m_thread->run([this] { m_probe.reset(); });
+    m_thread.reset();
     t52process::terminateMachine();
     m_started = false;
     // Nothing of it is left for the next start: its published tension would otherwise move the
