@@ -290,11 +290,13 @@ struct CRig
                 std::memcpy(&number, bytes, sizeof number);
                 value = new PARI::CVariant(number);
             }
-            else
+            else if (kind == 8)
             {
                 value =
                     new PARI::CVariant(std::string(reinterpret_cast<const char*>(bytes), length));
             }
+            // A foot position too short for a float is published without a value (a value of
+            // another type than its key's is refused where the parameter is made).
             const int id =
                 kind == 7 ? PARI::TAV_PRESSER_FOOT_POSITION : PARI::TAV_NPX_STEPPER_STRATEGY;
             feeder->run(

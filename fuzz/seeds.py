@@ -313,6 +313,25 @@ def npx_message_seeds():
     }
 
 
+def tension_message_seeds():
+    def record(selector, data):
+        return bytes([selector, len(data)]) + data
+    return {
+        # The thread tension: its calibration published (S_lo, S_hi, done), a requested tension,
+        # a raw move, the tension modes, a tension by message and the other requests.
+        "tension": record(8, b"\x04" + struct.pack("<i", 100)) + record(8, b"\x05" + struct.pack("<i", 350))
+        + record(8, b"\x06" + struct.pack("<i", 1)) + record(8, b"\x07" + struct.pack("<f", 0.44))
+        + record(3, struct.pack("<i", 500)) + record(5, struct.pack("<i", 0))
+        + record(8, b"\x07" + struct.pack("<f", 0.8)) + record(5, struct.pack("<i", -1))
+        + record(1, struct.pack("<d", 1.0)) + record(8, b"\x00" + struct.pack("<i", 10))
+        + record(2, b"") + record(7, b"") + record(6, b"") + record(4, b""),
+        # The console stepper: a move, its calibration and an overrun as a named value.
+        "console": record(10, struct.pack("<i", 250)) + record(9, b"")
+        + record(12, struct.pack("<H", 21) + b"CNSCalibrationOverrun" + struct.pack("<d", 3.7))
+        + record(10, struct.pack("<i", 1030)),
+    }
+
+
 def pt_config_seeds():
     """The production-test configuration fixtures of the service tests, and the shipped sample."""
     here = os.path.dirname(os.path.abspath(__file__))
@@ -374,6 +393,7 @@ def main(root):
                           ("bitmap_stream", bitmap_stream_seeds()),
                           ("html_page", html_page_seeds()),
                           ("npx_messages", npx_message_seeds()),
+                          ("tension_messages", tension_message_seeds()),
                           ("pt_config", pt_config_seeds()),
                           ("property_stream", property_stream_seeds()),
                           ("font_file", font_file_seeds())):

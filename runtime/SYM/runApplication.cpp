@@ -5,6 +5,7 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "actuators/CNSI/CNSIRegistration.h"
 #include "actuators/FFXI/FFXIRegistration.h"
 #include "actuators/FFYI/FFYIRegistration.h"
 #include "actuators/HSCI/HSCIRegistration.h"
@@ -13,6 +14,7 @@
 #include "actuators/NBCQD6/NBCQD6Registration.h"
 #include "actuators/NPXI/NPXIRegistration.h"
 #include "actuators/NPXQD5/NPXQD5Registration.h"
+#include "actuators/TTAI/TTAIRegistration.h"
 #include "actuators/UFYI/UFYIRegistration.h"
 #include "embroidery/EMCI/EMCIRegistration.h"
 #include "embroidery/EMMI/EMMIRegistration.h"
@@ -33,6 +35,7 @@
 #include "machine_control/VFM/CKeyCodeMap.h"
 #include "machine_control/VFM/VFMRegistration.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -145,6 +148,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     FFXI::registerCommandCreators();
     FFYI::registerMessageCreators();
     FFYI::registerCommandCreators();
+    // The console stepper's messages and commands.
+    CNSI::registerMessageCreators();
+    CNSI::registerCommandCreators();
     IOPI::registerCommandCreators();
     KICI::registerMessageCreators();
     KICI::registerCommandCreators();
@@ -179,6 +185,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     // The presser foot's messages and stepper commands.
     PFPI::registerMessageCreators();
     PFPI::registerCommandCreators();
+    // The thread tension's messages and commands.
+    TTAI::registerMessageCreators();
+    TTAI::registerCommandCreators();
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();
@@ -285,6 +294,10 @@ void finishApplication()
     // The window thread has ended its loop; join and delete it.
     UUII::CUUIWinThread::deleteInstance();
     UCSWin32::CCommunicationChannelTcpIp::deleteInstance();
+    // No thread publishes any more: the parameters this machine published are forgotten, so
+    // that a handler reading a last value while a later start in this process boots meets none
+    // of this machine's.
+    PARI::CMsgPARParameterChanged::forgetLastParameters();
     HSCKR7::destroyGlobalTable();
     // The point registry, empty by now, so that a later start in this process makes its own.
     IOPI::IIOPointMGR::deleteInstance();

@@ -104,6 +104,18 @@ def machine():
     settable(n, "Round", "LowerThreadCounter", "lower thread counter", 0, 255, "")
     settable(n, "Binary", "LowerThreadSignal", "lower thread signal", 0, 1, "")
     settable(n, "Floating", "HookAngle", "hook swivel angle (below 40 turned out)", 90, 180, "deg")
+    # The length measurement's front end: the two channels' sensitivities, the filter circuit
+    # and the up/down counter, whose count is the panel item "LmsCounter".
+    settable(n, "Round", "LmsCounter", "length measurement counter", 0, 65535, "")
+    n["aoLmsChannelA"] = output_point("AnalogOutputPoint", "aoLmsChannelA",
+                                      "length measurement channel A sensitivity", 255, 0)
+    n["aoLmsChannelB"] = output_point("AnalogOutputPoint", "aoLmsChannelB",
+                                      "length measurement channel B sensitivity", 255, 0)
+    n["doLmsFilter"] = output_point("DigitalOutputPoint", "doLmsFilter",
+                                    "length measurement filter circuit", 1, 0)
+    n["diLmsAbCounter"] = input_point("DigitalInputPoint", "diLmsAbCounter",
+                                      "length measurement up/down counter", 65535,
+                                      ref("LmsCounterIn"))
 
     # The motor: the inverse of the drive's speed characteristic with the factory calibration
     # (factor 525, divisor 10, offset 55000, 3070 at 55 rpm; 1630 rpm x 100 per step below
@@ -239,8 +251,19 @@ def machine():
            InputA=op("AGreaterThanBComparsion", AValue=ref("PresserFootHeight"),
                      BValue=const(10.5)),
            InputB=op("Multiplication", FactorA=ref("diPfpAbCounter"), FactorB=const(0))))
-    n["stThreadTension"] = stepper("stThreadTension", "thread tension", 1 / 16, -50, 1050, 0)
-    n["stConsole"] = stepper("stConsole", "console", 1 / 16, -50, 1050, 0)
+    # Thread tension and console: one unit is one of their steps, a half step (2 quarter steps);
+    # their ranges lie inside the stops at -50 and 1050.
+    n["stThreadTension"] = stepper("stThreadTension", "thread tension", 2 / 16, -50, 1050, 0)
+    n["stConsole"] = stepper("stConsole", "console", 2 / 16, -50, 1050, 0)
+    # The thread tension's home sensor: on from step 100 up, the calibration's
+    # StepPositionAfterCalibration, so its rising edge lies there.
+    n["eDI_CalibrationPosTTS"] = input_point(
+        "DigitalInputPoint", "eDI_CalibrationPosTTS", "thread tension home sensor", 1,
+        op("AGreaterThanBComparsion", AValue=ref("stThreadTension"), BValue=const(99.5)))
+    # The console's home sensor: the same, on from step 100 up.
+    n["eDI_CalibrationPosCNS"] = input_point(
+        "DigitalInputPoint", "eDI_CalibrationPosCNS", "console home sensor", 1,
+        op("AGreaterThanBComparsion", AValue=ref("stConsole"), BValue=const(99.5)))
 
     # The serial peers: the stitch-regulator foot on "uartZlt" over the fabric position, and an
     # embroidery module on the line the service mode's UART adapter opens.
