@@ -344,7 +344,10 @@ TEST_F(ASLFootCommands, TheStopAcceptsAckAndBothModesWhereTheModeQueryAcceptsOnl
     auto& mode = link->make<CGetMode>();
     EXPECT_EQ(run(mode, {reply("p")}), (Lines{"reset", "write 4a"}));
     EXPECT_EQ(caller.take(), Lines{"mode p"});
-    EXPECT_EQ(run(mode, {reply(ack()), reply(ack()), reply(ack())}).size(), 6u);
+    // Each request after a reset of its own; each rejection resets once more.
+    EXPECT_EQ(run(mode, {reply(ack()), reply(ack()), reply(ack())}),
+              (Lines{"reset", "write 4a", "reset", "reset", "write 4a", "reset", "reset",
+                     "write 4a", "reset"}));
     EXPECT_EQ(caller.take(), Lines{"failed"});
 }
 
