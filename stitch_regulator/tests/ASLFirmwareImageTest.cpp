@@ -393,6 +393,9 @@ TEST_F(ASLFirmwareImage, EveryCorruptionRefusesTheImageNamingLineFieldValueAndLi
     int status = 0;
     shell("cd '" + folder + "' && srec_cat a.bin -binary -o default.hex -intel", status);
     ASSERT_EQ(status, 0);
+    shell("cd '" + folder + "' && srec_cat a.bin -binary -o long.hex -intel -address-length=2",
+          status);
+    ASSERT_EQ(status, 0);
     struct SCase
     {
         const char* name;
@@ -404,6 +407,8 @@ TEST_F(ASLFirmwareImage, EveryCorruptionRefusesTheImageNamingLineFieldValueAndLi
          "t.hex line 2: field \"checksum\" value 0x69, expected the record's sum 0x68"},
         {"srec_cat's default records", readFile("default.hex"),
          "t.hex line 1: field \"record type\" value 0x04, expected 00 (data) or 01 (end of file)"},
+        {"srec_cat's 32-byte records without the address record", readFile("long.hex"),
+         "t.hex line 1: field \"byte count\" value 32, expected 16 bytes"},
         {"a record of 32 bytes", ":20000000" + std::string(64, '0') + "E0\r\n" + eof,
          "t.hex line 1: field \"byte count\" value 32, expected 16 bytes"},
         {"a character that is no hex digit",
