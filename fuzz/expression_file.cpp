@@ -4,17 +4,13 @@
 // node that depends on itself is refused at set-up). The graph is made, driven and deleted on a
 // framework thread, as on the machine (its points receive messages there).
 #include "emulator/PFE/CExpressionNamespace.h"
+#include "fuzz/FuzzDataFolder.h"
 #include "fuzz/FuzzFramework.h"
-#include "persistence/FSAI/IAbstractFactory.h"
-#include "persistence/FSAWin32/CFileAccessFactory.h"
-#include "platform/win/WinFolders.h"
-#include "runtime/OSSWin32/COSServiceMGR.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace
@@ -22,21 +18,7 @@ namespace
 
 const std::string& fuzzFolder()
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/t52fuzzpfe.XXXXXX";
-        const std::string root = ::mkdtemp(pattern);
-        const std::string data = root + "/AppData";
-        std::filesystem::create_directories(data + "/V/emu");
-        ::setenv("T52_REGISTRY", (root + "/registry").c_str(), 1);
-        OSSWin32::COSServiceMGR::installDefault();
-        WinFolders::setModulePath(root + "/t52sim");
-        WinFolders::setCommonAppDataFolder(root + "/common");
-        WinFolders::setTempFolder(root + "/temp");
-        WinFolders::setCurrentFolder(data);
-        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
-        WinFolders::setCurrentFolder(data);
-        return data;
-    }();
+    static const std::string folder = fuzzdata::makeMachineFolder("pfe", "V/emu");
     return folder;
 }
 

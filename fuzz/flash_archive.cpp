@@ -1,17 +1,13 @@
 // Fuzz target: the flash file archive's scan. The input is taken as an archive file; the scan
 // must end (sealing a damaged tail), and every object it indexes must read, and one object
 // write and compaction must then succeed, without a crash or a read outside the file.
-#include "persistence/FSAI/IAbstractFactory.h"
-#include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "fuzz/FuzzDataFolder.h"
 #include "persistence/PLA/CFlashFileArchive.h"
-#include "platform/win/WinFolders.h"
-#include "runtime/OSSWin32/COSServiceMGR.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace
@@ -19,21 +15,7 @@ namespace
 
 const std::string& fuzzFolder()
 {
-    static const std::string folder = [] {
-        // A machine layout of its own, so that the factory's choice of folder stays inside it.
-        char pattern[] = "/tmp/t52fuzzoba.XXXXXX";
-        const std::string root = ::mkdtemp(pattern);
-        const std::string made = root + "/AppData";
-        std::filesystem::create_directories(made);
-        OSSWin32::COSServiceMGR::installDefault();
-        WinFolders::setModulePath(root + "/t52sim");
-        WinFolders::setCommonAppDataFolder(root + "/common");
-        WinFolders::setTempFolder(root + "/temp");
-        WinFolders::setCurrentFolder(made);
-        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
-        WinFolders::setCurrentFolder(made);
-        return made;
-    }();
+    static const std::string folder = fuzzdata::makeMachineFolder("oba");
     return folder;
 }
 

@@ -1,16 +1,12 @@
 // Fuzz target: the font file loader. The input is taken as a font file; whatever pages it keeps
 // must measure and draw every character (each set pixel read) without a read outside them.
-#include "persistence/FSAI/IAbstractFactory.h"
-#include "persistence/FSAWin32/CFileAccessFactory.h"
-#include "platform/win/WinFolders.h"
-#include "runtime/OSSWin32/COSServiceMGR.h"
+#include "fuzz/FuzzDataFolder.h"
 #include "ui_utilities/UICUtil/UICUtilFontLoader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace
@@ -18,20 +14,7 @@ namespace
 
 const std::string& fuzzFolder()
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/t52fuzzfont.XXXXXX";
-        const std::string root = ::mkdtemp(pattern);
-        const std::string made = root + "/AppData";
-        std::filesystem::create_directories(made);
-        OSSWin32::COSServiceMGR::installDefault();
-        WinFolders::setModulePath(root + "/t52sim");
-        WinFolders::setCommonAppDataFolder(root + "/common");
-        WinFolders::setTempFolder(root + "/temp");
-        WinFolders::setCurrentFolder(made);
-        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
-        WinFolders::setCurrentFolder(made);
-        return made;
-    }();
+    static const std::string folder = fuzzdata::makeMachineFolder("font");
     return folder;
 }
 

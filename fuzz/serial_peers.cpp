@@ -8,17 +8,13 @@
 #include "emulator/PFE/CExpressionNamespace.h"
 #include "emulator/PFE/CKrAtmelOutputPoint.h"
 #include "emulator/PFE/CUartOutputPoint.h"
+#include "fuzz/FuzzDataFolder.h"
 #include "fuzz/FuzzFramework.h"
-#include "persistence/FSAI/IAbstractFactory.h"
-#include "persistence/FSAWin32/CFileAccessFactory.h"
-#include "platform/win/WinFolders.h"
-#include "runtime/OSSWin32/COSServiceMGR.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,16 +81,7 @@ std::string graphFile()
 PFE::CExpressionNamespace& graph()
 {
     static PFE::CExpressionNamespace* graph = [] {
-        char pattern[] = "/tmp/t52fuzzuart.XXXXXX";
-        const std::string root = ::mkdtemp(pattern);
-        const std::string data = root + "/AppData";
-        std::filesystem::create_directories(data + "/V/emu");
-        ::setenv("T52_REGISTRY", (root + "/registry").c_str(), 1);
-        WinFolders::setModulePath(root + "/t52sim");
-        WinFolders::setCommonAppDataFolder(root + "/common");
-        WinFolders::setTempFolder(root + "/temp");
-        WinFolders::setCurrentFolder(data);
-        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+        const std::string data = fuzzdata::makeMachineFolder("uart", "V/emu");
         FILE* out = std::fopen((data + "/V/emu/peers1.xml").c_str(), "wb");
         const std::string xml = graphFile();
         std::fwrite(xml.data(), 1, xml.size(), out);

@@ -7,18 +7,11 @@
 #include "actuators/HSCI/CMsgHSCGetHookPosition.h"
 #include "actuators/HSCI/CMsgHSCHookPosition.h"
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
-#include "platform/oxf/OXF.h"
-#include "runtime/THM/CThreadMGR.h"
-#include "runtime/tests/MSGITestSupport.h"
-#include "scripts/CMDI/CCmdExecuter.h"
-#include "scripts/tests/CMDITraceCapture.h"
-#include "serialisation/TCSI/CObservableRegistry.h"
-#include "tests/T52ProcessTools.h"
+#include "tests/RoadTestSupport.h"
 #include "upper_shaft/USSI/CMsgUSSState.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -31,15 +24,6 @@ namespace HSCRoad
 
 using HSCI::CMsgHSCGetHookPosition;
 using HSCI::CMsgHSCHookPosition;
-using MSGITest::CTestThread;
-
-class CScriptOutcome : public CMDI::CCmdExecuter::ICmdExecuterCB
-{
-public:
-    void scriptFailed() override { outcome = -1; }
-    void scriptSuccessful() override { outcome = 1; }
-    std::atomic<int> outcome{0};
-};
 
 // The lower thread observer's ear: every report.
 class CReports : public CMsgHSCHookPosition::CMsgHSCHookPositionReceiver
@@ -69,56 +53,18 @@ struct CProbe
     CReports reports;
 };
 
-class HookPositionRoad : public t52process::CBootedMachineTest
+class HookPositionRoad : public t52road::CProbedMachineTest<CProbe>
 {
 protected:
-    void SetUp() override
-    {
-        CBootedMachineTest::SetUp();
-        if (!m_started)
-            return;
-        m_thread = std::make_unique<CTestThread>("RoadProbe", 0);
-        THM::CThreadMGR::getInstance()->registerThread(m_thread->get(), "RoadProbe");
-        m_thread->run([this] { m_probe = std::make_unique<CProbe>(); });
-        OXF::stepMs(1000); // past the welcome screen
-    }
-
-    void TearDown() override
-    {
-        if (m_thread)
-        {
-            m_thread->run([this] { m_probe.reset(); });
-            m_thread.reset();
-        }
-        CBootedMachineTest::TearDown();
-    }
-
-    void send(const std::function<void(CProbe&)>& fn)
-    {
-        m_thread->run([&] { fn(*m_probe); });
-        OXF::waitAllIdle();
-    }
     void hookAt(double degrees)
     {
         send([degrees](CProbe& p) { p.panel.send("HookAngle", degrees); });
         OXF::stepMs(30); // sampled
     }
 
-    // The observable as the trace system reads it.
-    static std::string observed()
-    {
-        std::string written;
-        {
-            CMDITest::CTextWriter writer([&](const std::string& text) { written = text; }, "|");
-            TCSI::CObservableRegistry::getInstance()->writeObservables(writer);
-        }
-        const std::string name = "|Position (deg)|7|";
-        const size_t at = written.find(name);
-        if (at == std::string::npos)
-            return "none";
-        const size_t value = at + name.size();
-        return written.substr(value, written.find('|', value) - value);
-    }
+    // The observable as the trace system reads it (the main shaft's angle has the same name,
+    // as a float).
+    static std::string observed() { return t52road::observable("Position (deg)", "7"); }
 
     // Asks for a report every 50 ms for the time; the reports, each checked against the
     // observable.
@@ -142,28 +88,12 @@ protected:
 
     void move(const char* command, uint32_t speed)
     {
-        const std::string text =
-            std::string("<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\"><Element "
-                        "TYPE=\"") +
-            command + "\"><WindowName>\"" + (speed == 0 ? "STOP" : "") +
-            "\"</WindowName><SoftStop>0</SoftStop><Direction>1</Direction><Rotations>0</"
-            "Rotations><Speed>" +
-            std::to_string(speed) +
-            "</Speed><TimeoutMs>1000</TimeoutMs></Element></Commands></CCmdComposite>\r\n</"
-            "OBJECT>\r\n";
-        CScriptOutcome outcome;
-        m_thread->run([&] {
-            auto* executer = new CMDI::CCmdExecuter(m_thread->get());
-            ASSERT_TRUE(executer->loadFromString(text));
-            executer->execute(&outcome, true);
-        });
-        for (int tick = 0; tick < 100 && outcome.outcome.load() == 0; ++tick)
-            OXF::stepTicks(1);
-        ASSERT_EQ(outcome.outcome.load(), 1) << command;
+        ASSERT_EQ(
+            runScript(t52road::shaftMoveScript(command, speed == 0 ? "STOP" : "", speed, 1000),
+                      100),
+            1)
+            << command;
     }
-
-    std::unique_ptr<CTestThread> m_thread;
-    std::unique_ptr<CProbe> m_probe;
 };
 
 TEST_F(HookPositionRoad, TheReportedAngleStaysInsideTheModelledSector)

@@ -14,20 +14,12 @@
 #include "emulator/PFE/CExpressionNamespace.h"
 #include "emulator/PFE/CPlatformEmulator.h"
 #include "emulator/PFE/CPlatformEmulatorMGR.h"
-#include "io/IOPI/IIOPointMGR.h"
-#include "io/IOPI/IMachinePosition.h"
 #include "platform/oxf/OXF.h"
-#include "runtime/THM/CThreadMGR.h"
-#include "runtime/tests/MSGITestSupport.h"
-#include "scripts/CMDI/CCmdExecuter.h"
-#include "scripts/tests/CMDITraceCapture.h"
-#include "serialisation/TCSI/CObservableRegistry.h"
-#include "tests/T52ProcessTools.h"
+#include "tests/RoadTestSupport.h"
 #include "upper_shaft/USSI/CMsgUSSState.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,16 +27,9 @@
 namespace NBCRoad
 {
 
-using MSGITest::CTestThread;
 using NBCI::CMsgNBCSetNeedleBarClutch;
-
-class CScriptOutcome : public CMDI::CCmdExecuter::ICmdExecuterCB
-{
-public:
-    void scriptFailed() override { outcome = -1; }
-    void scriptSuccessful() override { outcome = 1; }
-    std::atomic<int> outcome{0};
-};
+using t52road::graph;
+using t52road::shaftPosition;
 
 // What the sewing controller's needle bar clutch axis and the upper shaft security send.
 struct CSenders
@@ -54,38 +39,16 @@ struct CSenders
     USSI::CMsgUSSState::CMsgUSSStateSender security;
 };
 
-class NeedleBarClutchRoad : public t52process::CBootedMachineTest
+class NeedleBarClutchRoad : public t52road::CProbedMachineTest<CSenders>
 {
 protected:
     void SetUp() override
     {
         // A report of an earlier machine in this process is not this machine's.
         NBCI::CMsgNBCStateChanged::resetLastMessage();
-        CBootedMachineTest::SetUp();
-        if (!m_started)
-            return;
-        m_probe = std::make_unique<CTestThread>("RoadProbe", 0);
-        THM::CThreadMGR::getInstance()->registerThread(m_probe->get(), "RoadProbe");
-        m_probe->run([this] { m_senders = std::make_unique<CSenders>(); });
-        OXF::stepMs(1000); // past the welcome screen
+        CProbedMachineTest::SetUp();
     }
 
-    void TearDown() override
-    {
-        if (m_probe)
-        {
-            m_probe->run([this] { m_senders.reset(); });
-            m_probe.reset();
-        }
-        CBootedMachineTest::TearDown();
-    }
-
-    static double graph(const char* point)
-    {
-        auto* node =
-            dynamic_cast<PFE::CExpression*>(IOPI::IIOPointMGR::getInstance()->getIOPoint(point));
-        return node != nullptr ? node->getValue() : -1000.0;
-    }
     static double magnet() { return graph("doNbcMagnet"); }
     // The value of the emulator's panel item that shows the magnet.
     static double panelItem()
@@ -94,15 +57,6 @@ protected:
             PFE::CPlatformEmulatorMGR::getInstance()->getEmulator().getNamespace()->findNode(
                 "NeedleBarClutchMagnet");
         return node != nullptr ? node->getValue() : -1000.0;
-    }
-    static int shaftPosition()
-    {
-        auto* point = IOPI::IMachinePosition::castFrom(
-            IOPI::IIOPointMGR::getInstance()->getIOPoint("IO_MachinePosition"));
-        int position = -1;
-        if (point != nullptr)
-            static_cast<void>(point->getPosition(position));
-        return position;
     }
     static std::string reported()
     {
@@ -113,50 +67,13 @@ protected:
         return last->getNeedleBarClutchStateClutched() ? "clutched" : "declutched";
     }
     // The minimum-time manager's speed limit as its observable shows it.
-    static std::string speedLimit()
-    {
-        std::string written;
-        {
-            CMDITest::CTextWriter writer([&](const std::string& text) { written = text; }, "|");
-            TCSI::CObservableRegistry::getInstance()->writeObservables(writer);
-        }
-        const std::string name = "|Speed Max minTime(rpm)|";
-        const size_t at = written.find(name);
-        if (at == std::string::npos)
-            return "none";
-        // name | type | value |
-        const size_t type = at + name.size();
-        const size_t value = written.find('|', type) + 1;
-        return written.substr(value, written.find('|', value) - value);
-    }
-
-    void send(const std::function<void(CSenders&)>& fn)
-    {
-        m_probe->run([&] { fn(*m_senders); });
-        OXF::waitAllIdle();
-    }
+    static std::string speedLimit() { return t52road::observable("Speed Max minTime(rpm)"); }
 
     // Runs the move command to its answer (at most 1 s).
     void move(const char* command, const std::string& window, uint32_t speed)
     {
-        const std::string text =
-            std::string("<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\"><Element "
-                        "TYPE=\"") +
-            command + "\"><WindowName>\"" + window +
-            "\"</WindowName><SoftStop>0</SoftStop><Direction>1</Direction><Rotations>0</"
-            "Rotations><Speed>" +
-            std::to_string(speed) +
-            "</Speed><TimeoutMs>1000</TimeoutMs></Element></Commands></CCmdComposite>\r\n</"
-            "OBJECT>\r\n";
-        CScriptOutcome outcome;
-        m_probe->run([&] {
-            auto* executer = new CMDI::CCmdExecuter(m_probe->get());
-            ASSERT_TRUE(executer->loadFromString(text));
-            executer->execute(&outcome, true);
-        });
-        for (int tick = 0; tick < 100 && outcome.outcome.load() == 0; ++tick)
-            OXF::stepTicks(1);
-        ASSERT_EQ(outcome.outcome.load(), 1) << command << " " << window;
+        ASSERT_EQ(runScript(t52road::shaftMoveScript(command, window, speed, 1000), 100), 1)
+            << command << " " << window;
     }
 
     // Steps tick by tick until the magnet reads on (or off); the shaft position then, or -1.
@@ -170,9 +87,6 @@ protected:
         }
         return -1;
     }
-
-    std::unique_ptr<CTestThread> m_probe;
-    std::unique_ptr<CSenders> m_senders;
 };
 
 TEST_F(NeedleBarClutchRoad, TheMagnetSwitchesAtTheWindowsOfTheTurningShaft)

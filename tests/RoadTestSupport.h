@@ -1,0 +1,155 @@
+// What the road tests of the actuators share: a machine booted in this process on the virtual
+// clock, a probe thread that holds the senders and receivers a test plays with, the emulator's
+// graph values and the shaft's position, the observables as the trace system writes them, and
+// shaft moves run as scripts of the main shaft's commands.
+#pragma once
+
+#include "emulator/PFE/CExpression.h"
+#include "io/IOPI/IIOPointMGR.h"
+#include "io/IOPI/IMachinePosition.h"
+#include "platform/oxf/OXF.h"
+#include "runtime/THM/CThreadMGR.h"
+#include "runtime/tests/MSGITestSupport.h"
+#include "scripts/CMDI/CCmdExecuter.h"
+#include "scripts/tests/CMDITraceCapture.h"
+#include "serialisation/TCSI/CObservableRegistry.h"
+#include "tests/T52ProcessTools.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace t52road
+{
+
+class CScriptOutcome : public CMDI::CCmdExecuter::ICmdExecuterCB
+{
+public:
+    void scriptFailed() override { outcome = -1; }
+    void scriptSuccessful() override { outcome = 1; }
+    std::atomic<int> outcome{0};
+};
+
+// The value of an emulator's point (a stepper's graph reads millimetres), or -1000 if there is
+// no such point.
+inline double graph(const char* point)
+{
+    auto* node =
+        dynamic_cast<PFE::CExpression*>(IOPI::IIOPointMGR::getInstance()->getIOPoint(point));
+    return node != nullptr ? node->getValue() : -1000.0;
+}
+
+// The main shaft's position in encoder counts, or -1.
+inline int32_t shaftPosition()
+{
+    auto* point = IOPI::IMachinePosition::castFrom(
+        IOPI::IIOPointMGR::getInstance()->getIOPoint("IO_MachinePosition"));
+    int position = -1;
+    if (point != nullptr)
+        static_cast<void>(point->getPosition(position));
+    return position;
+}
+
+// The value column of an observable as the trace system writes it ("name|type|value|"), or
+// "none" where no observable has that name. Where two observables share a name, the type (the
+// trace system's number of the value's type) tells them apart.
+inline std::string observable(const std::string& name, const std::string& type = "")
+{
+    std::string written;
+    {
+        CMDITest::CTextWriter writer([&](const std::string& text) { written = text; }, "|");
+        TCSI::CObservableRegistry::getInstance()->writeObservables(writer);
+    }
+    const std::string field = "|" + name + "|" + (type.empty() ? "" : type + "|");
+    const size_t at = written.find(field);
+    if (at == std::string::npos)
+        return "none";
+    const size_t value =
+        type.empty() ? written.find('|', at + field.size()) + 1 : at + field.size();
+    return written.substr(value, written.find('|', value) - value);
+}
+
+// A script of one main shaft move ("CCmdUMSMoveToWindow", "CCmdUMSRunWithSpeed" ...), forward.
+inline std::string shaftMoveScript(const std::string& command, const std::string& window,
+                                   uint32_t speed, uint32_t timeoutMs)
+{
+    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\"><Element TYPE=\"" + command +
+           "\"><WindowName>\"" + window +
+           "\"</WindowName><SoftStop>0</SoftStop><Direction>1</Direction><Rotations>0</"
+           "Rotations><Speed>" +
+           std::to_string(speed) + "</Speed><TimeoutMs>" + std::to_string(timeoutMs) +
+           "</TimeoutMs></Element></Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+}
+
+// The booted machine with a probe thread "RoadProbe" that makes, uses and destroys a TProbe
+// (the senders and receivers of one test) on its own thread.
+template <class TProbe> class CProbedMachineTest : public t52process::CBootedMachineTest
+{
+protected:
+    void SetUp() override
+    {
+        CBootedMachineTest::SetUp();
+        if (!m_started)
+            return;
+        m_thread = std::make_unique<MSGITest::CTestThread>("RoadProbe", 0);
+        THM::CThreadMGR::getInstance()->registerThread(m_thread->get(), "RoadProbe");
+        m_thread->run([this] { m_probe = std::make_unique<TProbe>(); });
+        OXF::stepMs(1000); // past the welcome screen
+    }
+
+    void TearDown() override
+    {
+        if (m_thread)
+        {
+            m_thread->run([this] { m_probe.reset(); });
+            m_thread.reset();
+        }
+        CBootedMachineTest::TearDown();
+    }
+
+    // Runs fn with the probe on the probe's thread, then lets the machine take what it sent.
+    void send(const std::function<void(TProbe&)>& fn)
+    {
+        m_thread->run([&] { fn(*m_probe); });
+        OXF::waitAllIdle();
+    }
+
+    // Runs a script on the probe's thread, stepping the clock tick by tick until it ends or
+    // maxTicks have passed: 1 succeeded, -1 failed, 0 still running.
+    int runScript(const std::string& text, int maxTicks)
+    {
+        CScriptOutcome outcome;
+        bool loaded = false;
+        m_thread->run([&] {
+            auto* executer = new CMDI::CCmdExecuter(m_thread->get());
+            loaded = executer->loadFromString(text);
+            if (loaded)
+                executer->execute(&outcome, true);
+            else
+                delete executer;
+        });
+        EXPECT_TRUE(loaded) << text;
+        for (int tick = 0; tick < maxTicks && outcome.outcome.load() == 0; ++tick)
+            OXF::stepTicks(1);
+        return outcome.outcome.load();
+    }
+
+    // Moves the shaft forward into the window at a slow speed, so that it stops near the
+    // window's start; the upper shaft security (TProbe::security) is played active first.
+    void shaftTo(const std::string& window)
+    {
+        send([](TProbe& p) { p.security.send(true); });
+        ASSERT_EQ(runScript(shaftMoveScript("CCmdUMSMoveToWindow", window, 60, 5000), 600), 1)
+            << "the shaft reached " << window;
+        OXF::stepTicks(5); // the stepper's move and its report
+    }
+
+    std::unique_ptr<MSGITest::CTestThread> m_thread;
+    std::unique_ptr<TProbe> m_probe;
+};
+
+} // namespace t52road
