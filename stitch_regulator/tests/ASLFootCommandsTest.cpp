@@ -15,6 +15,8 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "platform/oxf/OXF.h"
+#include "runtime/SYMI/CStepToken.h"
+#include "runtime/SYMI/IManagerCB.h"
 #include "scripts/tests/CMDITraceCapture.h"
 #include "serialisation/tests/EXMRecordingManager.h"
 #include "stitch_regulator/ASL/CAckCommands.h"
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -332,6 +335,15 @@ TEST_F(ASLFootCommands, RejectedRepliesRepeatTwiceThenFailAndAreTracedWithWhatWa
     }
 }
 
+class CStep : public SYMI::IManagerCB
+{
+public:
+    void onDone() override { done = true; }
+    void onFatalError() override { failed = true; }
+    std::atomic<bool> done{false};
+    std::atomic<bool> failed{false};
+};
+
 TEST_F(ASLFootCommands, TheStopAcceptsAckAndBothModesWhereTheModeQueryAcceptsOnlyTheModes)
 {
     auto& stop = link->make<CStopMeasurement>(link->thread->get());
@@ -341,6 +353,16 @@ TEST_F(ASLFootCommands, TheStopAcceptsAckAndBothModesWhereTheModeQueryAcceptsOnl
         EXPECT_EQ(run(stop, {reply(answer)}), (Lines{"reset", "write 4a"}));
         EXPECT_EQ(caller.take(), Lines{"done"}) << asltest::hex(answer);
     }
+    link->thread->run(
+        [&] { EXPECT_STREQ(stop.getCurrentLeaf()->getName(), "CStopMeasurement_working"); });
+    CStep step;
+    stop.prepareTerminate(SYMI::CStepTokenPtr(new SYMI::CStepToken(&step)));
+    settle();
+    EXPECT_TRUE(step.done.load());
+    link->thread->run([&] {
+        EXPECT_STREQ(stop.getCurrentLeaf()->getName(), "CStopMeasurement_terminationPrepared");
+    });
+
     auto& mode = link->make<CGetMode>();
     EXPECT_EQ(run(mode, {reply("p")}), (Lines{"reset", "write 4a"}));
     EXPECT_EQ(caller.take(), Lines{"mode p"});
