@@ -306,6 +306,10 @@ def npx_message_seeds():
         + record(9, struct.pack("<H", 4) + b"Back") + record(15, struct.pack("<i", 1)),
         "interfaces": record(22, struct.pack("<f", 2.5)) + record(23, struct.pack("<fff", -1.0, 1.0, 0.5))
         + record(28, struct.pack("<f", 1.5)) + record(29, struct.pack("<fffff", -3.0, 4.5, 2.0, -3.0, 4.5)),
+        "presser-foot": record(31, struct.pack("<H", 3) + b"Hop") + record(33, struct.pack("<d", 12.5))
+        + record(34, struct.pack("<i", 59)) + record(36, b"\x01")
+        + record(37, struct.pack("<H", 22) + b"v_PFPCalibrationOffset" + struct.pack("<d", 12.7))
+        + record(31, struct.pack("<H", 4) + b"Nope"),
     }
 
 

@@ -53,6 +53,7 @@
 #include "presser_foot/PCS/CPCSPressureSettingStratFloating.h"
 #include "presser_foot/PCS/CPCSPressureSettingStratRegulation.h"
 #include "presser_foot/PCS/CStrategyRegistry.h"
+#include "presser_foot/PFPI/PFPIRegistration.h"
 #include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/MSGI/MSGIRegistration.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
@@ -171,6 +172,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     NBCI::registerCommandCreators();
     NBCQD6::registerMessageCreators();
     UFYI::registerMessageCreators();
+    // The presser foot's messages and stepper commands.
+    PFPI::registerMessageCreators();
+    PFPI::registerCommandCreators();
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();

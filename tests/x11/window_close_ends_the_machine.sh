@@ -10,7 +10,15 @@ cp "$build/t52sim" "$work/" && cp -r "$build/AppData" "$work/" || exit 1
 cd "$work" || exit 1
 T52_REGISTRY="$work/registry" ./t52sim > "$work/out.log" 2>&1 &
 pid=$!
-id=$(timeout 30 xdotool search --sync --name '^UUIWin$' | head -1)
+# Polled rather than waited for with --sync: a search that meets a window closing meanwhile (the
+# host's own short-lived windows) fails with an X error, and is simply asked again.
+id=""
+tries=0
+while [ -z "$id" ] && [ "$tries" -lt 300 ] && kill -0 "$pid" 2>/dev/null; do
+  id=$(xdotool search --name '^UUIWin$' 2>/dev/null | head -1)
+  [ -n "$id" ] || sleep 0.1
+  tries=$((tries + 1))
+done
 if [ -z "$id" ]; then
   echo "no window UUIWin appeared"; kill "$pid"; cat "$work/out.log"; exit 1
 fi

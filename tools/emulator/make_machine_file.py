@@ -214,6 +214,31 @@ def machine():
     # the lower one.
     n["stFabricFeedY"] = stepper("stFabricFeedY", "fabric feed", 80 * 2 // 16, -6, 6, 0)
     n["stPresserFoot"] = stepper("stPresserFoot", "presser foot height", 39.5 / 16, -1, 14, 0)
+    # The presser foot: its height is the stepper's, unless the fabric under it holds it higher.
+    # The encoder counts -0.14 mm per count on an 8-bit counter (the offset before the cut is a
+    # whole number of counter turns, so heights down to below 0 count without a sign); the
+    # overlift switch closes above 10.5 mm. The switch reads the counter, so the counter is
+    # current when the switch's change is reported.
+    settable(n, "Floating", "FabricThickness", "fabric thickness under the presser foot", 0, 20,
+             "mm")
+    n["PresserFootHeight"] = op("Maximum", InputA=ref("stPresserFoot"),
+                                InputB=ref("FabricThicknessIn"))
+    turns = 4 * 256 * 0.14
+    n["diPfpAbCounter"] = input_point(
+        "DigitalInputPoint", "diPfpAbCounter", "presser foot position counter, -0.14 mm a count",
+        255,
+        op("FloatingToDigitalConversion",
+           FloatingValue=op("Division",
+                            Dividend=op("Substraction", Minuend=const(turns),
+                                        Subtrahend=ref("PresserFootHeight")),
+                            Divisor=const(256 * 0.14)),
+           Denominator=const(256)))
+    n["diPfpOverlift"] = input_point(
+        "DigitalInputPoint", "diPfpOverlift", "presser foot lifted above 10.5 mm", 1,
+        op("Maximum",
+           InputA=op("AGreaterThanBComparsion", AValue=ref("PresserFootHeight"),
+                     BValue=const(10.5)),
+           InputB=op("Multiplication", FactorA=ref("diPfpAbCounter"), FactorB=const(0))))
     n["stThreadTension"] = stepper("stThreadTension", "thread tension", 1 / 16, -50, 1050, 0)
     n["stConsole"] = stepper("stConsole", "console", 1 / 16, -50, 1050, 0)
 
