@@ -381,6 +381,35 @@ def property_stream_seeds():
             "over-limit": struct.pack("<I", (1 << 20) + 1) + layer}
 
 
+def zlt_foot_seeds():
+    def record(address, kind, data):
+        fields = bytes([len(data), address >> 8, address & 0xFF, kind]) + data
+        return b":" + (fields + bytes([(-sum(fields)) & 0xFF])).hex().upper().encode() + b"\r\n"
+
+    image = b"".join(record(a, 0, bytes(range(a & 0xFF, (a & 0xFF) + 16))) for a in range(0, 80, 16))
+    image += record(0, 1, b"")
+    table = (b'<OBJECT><ZltUpdateTable ID="1 " VERSION="0 "><Date>"d"</Date>'
+             b'<Updatetablerevision>"01.00"</Updatetablerevision><Versions SIZE="1 ">'
+             b'<Element TYPE="ASL::CZltVersionElement"><ZLTHardwarerevision>"00.30"'
+             b'</ZLTHardwarerevision><ZLTBootloaderrevision>"00.27"</ZLTBootloaderrevision>'
+             b'<ZLTApplicationrevision>"00.33"</ZLTApplicationrevision></Element>'
+             b'</Versions></ZltUpdateTable></OBJECT>')
+
+    def run(command, steps):
+        out = bytes([command, len(steps)])
+        for kind, data in steps:
+            out += bytes([kind, len(data)]) + data
+        return out
+
+    k = b"K\x44\x48\x00\x00"
+    commands = (run(0, [(0, k)] * 4) + run(8, [(0, b"L\x02")] * 3) + run(12, [(0, b"\x04\x01")]) +
+                run(13, [(0, b"Z\xff\xfe"), (0, b"\x00\x05")]) + run(17, [(2, b"\x01"), (0, b"a")]) +
+                run(18, [(1, b"")]))
+    return {"image": b"\x00\x20" + image, "image-split": b"\x00\x05" + image,
+            "image-lf": b"\x00\x08" + image.replace(b"\r\n", b"\n"),
+            "table": b"\x01" + table, "commands": b"\x02" + commands}
+
+
 def main(root):
     for target, seeds in (("element_tree", element_tree_seeds()), ("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
@@ -396,7 +425,8 @@ def main(root):
                           ("tension_messages", tension_message_seeds()),
                           ("pt_config", pt_config_seeds()),
                           ("property_stream", property_stream_seeds()),
-                          ("font_file", font_file_seeds())):
+                          ("font_file", font_file_seeds()),
+                          ("zlt_foot", zlt_foot_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():
