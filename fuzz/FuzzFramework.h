@@ -39,6 +39,9 @@ public:
         done.wait();
     }
 
+    // The framework thread, for targets whose objects must be made on it.
+    OMThread* getThread() const { return m_thread; }
+
 private:
     struct CRun : OMEventOf<61900>
     {

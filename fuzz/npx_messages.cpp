@@ -1,9 +1,11 @@
-// Fuzz target: the actuator handlers fed messages made from bytes: the needle position and the
-// fabric feed. Each handler runs on its own thread over a fake stepper and is made afresh for
-// each input from the machine's configuration (the fabric feed's with its adjustment table);
-// each input is cut into records (a selector byte, a length byte, the bytes): the six needle
-// position and the seven fabric feed messages, and the six each of the fabric feed X and the
-// upper feed (which nothing receives), made by the message factory and read from the bytes in
+// Fuzz target: the actuator handlers fed messages made from bytes: the needle position, the
+// fabric feed and the presser foot stepper. Each handler runs on its own thread over a fake
+// stepper and is made afresh for each input from the machine's configuration (the fabric feed's
+// with its adjustment table); each input is cut into records (a selector byte, a length byte, the
+// bytes): the six needle position and the seven fabric feed messages, the six each of the fabric
+// feed X and the upper feed (which nothing receives), the six presser foot messages and the
+// named values (the presser foot stepper takes its strategy and calibration offset; the others
+// go to nobody), made by the message factory and read from the bytes in
 // the binary object format (a record that does not read is dropped, as a damaged message is), one
 // of the band windows or the feed window entered or left, the presser foot position, stepper
 // strategy or feed-dog balance parameter, and a system mode. Any sequence must leave the handlers
@@ -30,6 +32,10 @@
 #include "platform/oxf/OMReactive.h"
 #include "platform/oxf/OMThread.h"
 #include "platform/oxf/OXF.h"
+#include "presser_foot/PFPI/PFPIRegistration.h"
+#include "presser_foot/PFPKR7/CPFPStepperHandler.h"
+#include "presser_foot/tests/PFPTestSupport.h"
+#include "runtime/MSGI/CMsgValue.h"
 #include "runtime/MSGI/CPendingMessages.h"
 #include "runtime/MSGI/IMessage.h"
 #include "runtime/MSGI/IMsgFactory.h"
@@ -69,6 +75,14 @@ const char* const INTERFACE_CLASSES[] = {
     "CMsgFFXSetWorkFeedMm", "CMsgFFXSetMaxTraversingRangeMm", "CMsgFFXCalibrate",
     "CMsgUFYSetCurrent",    "CMsgUFYMoveToPositionSteps",     "CMsgUFYWorkFeedStateChanged",
     "CMsgUFYSetWorkFeedMm", "CMsgUFYSetMaxTraversingRangeMm", "CMsgUFYCalibrate"};
+// Selectors 31 to 37: the presser foot's messages and the named values.
+const char* const PFP_CLASSES[] = {"CMsgPFPStepperStrategy",
+                                   "CMsgPFPStepperStateChanged",
+                                   "CMsgPFPStepperMoveToPositionMm",
+                                   "CMsgPFPStepperMoveToPosition",
+                                   "CMsgPFPStepperCalibrate",
+                                   "CMsgPFPControlUnit",
+                                   "CMsgValue"};
 
 // Runs closures on a framework thread.
 class CRunner : public OMReactive
@@ -119,16 +133,24 @@ struct CRig
         FFYI::registerMessageCreators();
         FFXI::registerMessageCreators();
         UFYI::registerMessageCreators();
+        PFPI::registerMessageCreators();
+        MSGI::CMsgValue::registerCreator();
         MACI::CMsgMACSystemModeChanged::registerCreator();
         IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
         IOPI::IIOPointMGR::getInstance()->registerIOPoint(NPXQD5::CNPXHandler::STEPPER_NAME,
                                                           &stepper);
         IOPI::IIOPointMGR::getInstance()->registerIOPoint(FFYQD5::CFFYHandler::STEPPER_NAME,
                                                           &feedStepper);
+        IOPI::IIOPointMGR::getInstance()->registerIOPoint(PFPKR7::CPFPStepperHandler::STEPPER_NAME,
+                                                          &footStepper);
         handlerThread = std::make_unique<OMThread>("NPX", 1);
         handlerThread->start();
         feedThread = std::make_unique<OMThread>("FFY", 1);
         feedThread->start();
+        footThread = std::make_unique<OMThread>("PFP", 22);
+        footThread->start();
+        onFoot = std::make_unique<CRunner>(footThread.get());
+        onFoot->startBehavior();
         feederThread = std::make_unique<OMThread>("Feeder", 10);
         feederThread->start();
         onHandler = std::make_unique<CRunner>(handlerThread.get());
@@ -150,6 +172,12 @@ struct CRig
         if (feedConfiguration.empty() || feedTable.empty())
         {
             std::fprintf(stderr, "npx_messages: no fabric feed configuration in data/V here\n");
+            std::abort();
+        }
+        footConfiguration = PFPTest::dataFile("V/PFPKR7_PFPStepperHandler1.xml");
+        if (footConfiguration.empty())
+        {
+            std::fprintf(stderr, "npx_messages: no data/V/PFPKR7_PFPStepperHandler1.xml here\n");
             std::abort();
         }
         feeder->run([this] {
@@ -179,6 +207,13 @@ struct CRig
                 !feedHandler->configure())
                 __builtin_trap();
         });
+        onFoot->run([this] {
+            footHandler.reset();
+            footHandler = std::make_unique<PFPKR7::CPFPStepperHandler>(nullptr, footThread.get());
+            if (!PFPTest::readConfiguration(footConfiguration, *footHandler) ||
+                !footHandler->configure())
+                __builtin_trap();
+        });
     }
 
     // Lets every command end: each holds the handler's thread for a few milliseconds.
@@ -190,12 +225,13 @@ struct CRig
 
     void feed(uint8_t selector, const uint8_t* bytes, size_t length)
     {
-        const unsigned kind = selector % 31;
+        const unsigned kind = selector % 38;
         if (kind < 6 || (kind >= 9 && kind < 16) || kind >= 19)
         {
             const char* name = kind < 6    ? CLASSES[kind]
                                : kind < 16 ? FFY_CLASSES[kind - 9]
-                                           : INTERFACE_CLASSES[kind - 19];
+                               : kind < 31 ? INTERFACE_CLASSES[kind - 19]
+                                           : PFP_CLASSES[kind - 31];
             MSGI::IMessage* message = MSGI::IMsgFactory::getInstance().createMessage(name);
             if (message == nullptr)
                 __builtin_trap();
@@ -254,11 +290,13 @@ struct CRig
                 std::memcpy(&number, bytes, sizeof number);
                 value = new PARI::CVariant(number);
             }
-            else
+            else if (kind == 8)
             {
                 value =
                     new PARI::CVariant(std::string(reinterpret_cast<const char*>(bytes), length));
             }
+            // A foot position too short for a float is published without a value (a value of
+            // another type than its key's is refused where the parameter is made).
             const int id =
                 kind == 7 ? PARI::TAV_PRESSER_FOOT_POSITION : PARI::TAV_NPX_STEPPER_STRATEGY;
             feeder->run(
@@ -269,6 +307,11 @@ struct CRig
 
     IOPITest::CFakeStepper stepper;
     IOPITest::CFakeStepper feedStepper;
+    IOPITest::CFakeStepper footStepper;
+    std::unique_ptr<OMThread> footThread;
+    std::unique_ptr<CRunner> onFoot;
+    std::unique_ptr<PFPKR7::CPFPStepperHandler> footHandler;
+    std::string footConfiguration;
     std::unique_ptr<OMThread> handlerThread;
     std::unique_ptr<OMThread> feedThread;
     std::unique_ptr<OMThread> feederThread;

@@ -306,6 +306,29 @@ def npx_message_seeds():
         + record(9, struct.pack("<H", 4) + b"Back") + record(15, struct.pack("<i", 1)),
         "interfaces": record(22, struct.pack("<f", 2.5)) + record(23, struct.pack("<fff", -1.0, 1.0, 0.5))
         + record(28, struct.pack("<f", 1.5)) + record(29, struct.pack("<fffff", -3.0, 4.5, 2.0, -3.0, 4.5)),
+        "presser-foot": record(31, struct.pack("<H", 3) + b"Hop") + record(33, struct.pack("<d", 12.5))
+        + record(34, struct.pack("<i", 59)) + record(36, b"\x01")
+        + record(37, struct.pack("<H", 22) + b"v_PFPCalibrationOffset" + struct.pack("<d", 12.7))
+        + record(31, struct.pack("<H", 4) + b"Nope"),
+    }
+
+
+def tension_message_seeds():
+    def record(selector, data):
+        return bytes([selector, len(data)]) + data
+    return {
+        # The thread tension: its calibration published (S_lo, S_hi, done), a requested tension,
+        # a raw move, the tension modes, a tension by message and the other requests.
+        "tension": record(8, b"\x04" + struct.pack("<i", 100)) + record(8, b"\x05" + struct.pack("<i", 350))
+        + record(8, b"\x06" + struct.pack("<i", 1)) + record(8, b"\x07" + struct.pack("<f", 0.44))
+        + record(3, struct.pack("<i", 500)) + record(5, struct.pack("<i", 0))
+        + record(8, b"\x07" + struct.pack("<f", 0.8)) + record(5, struct.pack("<i", -1))
+        + record(1, struct.pack("<d", 1.0)) + record(8, b"\x00" + struct.pack("<i", 10))
+        + record(2, b"") + record(7, b"") + record(6, b"") + record(4, b""),
+        # The console stepper: a move, its calibration and an overrun as a named value.
+        "console": record(10, struct.pack("<i", 250)) + record(9, b"")
+        + record(12, struct.pack("<H", 21) + b"CNSCalibrationOverrun" + struct.pack("<d", 3.7))
+        + record(10, struct.pack("<i", 1030)),
     }
 
 
@@ -358,6 +381,35 @@ def property_stream_seeds():
             "over-limit": struct.pack("<I", (1 << 20) + 1) + layer}
 
 
+def zlt_foot_seeds():
+    def record(address, kind, data):
+        fields = bytes([len(data), address >> 8, address & 0xFF, kind]) + data
+        return b":" + (fields + bytes([(-sum(fields)) & 0xFF])).hex().upper().encode() + b"\r\n"
+
+    image = b"".join(record(a, 0, bytes(range(a & 0xFF, (a & 0xFF) + 16))) for a in range(0, 80, 16))
+    image += record(0, 1, b"")
+    table = (b'<OBJECT><ZltUpdateTable ID="1 " VERSION="0 "><Date>"d"</Date>'
+             b'<Updatetablerevision>"01.00"</Updatetablerevision><Versions SIZE="1 ">'
+             b'<Element TYPE="ASL::CZltVersionElement"><ZLTHardwarerevision>"00.30"'
+             b'</ZLTHardwarerevision><ZLTBootloaderrevision>"00.27"</ZLTBootloaderrevision>'
+             b'<ZLTApplicationrevision>"00.33"</ZLTApplicationrevision></Element>'
+             b'</Versions></ZltUpdateTable></OBJECT>')
+
+    def run(command, steps):
+        out = bytes([command, len(steps)])
+        for kind, data in steps:
+            out += bytes([kind, len(data)]) + data
+        return out
+
+    k = b"K\x44\x48\x00\x00"
+    commands = (run(0, [(0, k)] * 4) + run(8, [(0, b"L\x02")] * 3) + run(12, [(0, b"\x04\x01")]) +
+                run(13, [(0, b"Z\xff\xfe"), (0, b"\x00\x05")]) + run(17, [(2, b"\x01"), (0, b"a")]) +
+                run(18, [(1, b"")]))
+    return {"image": b"\x00\x20" + image, "image-split": b"\x00\x05" + image,
+            "image-lf": b"\x00\x08" + image.replace(b"\r\n", b"\n"),
+            "table": b"\x01" + table, "commands": b"\x02" + commands}
+
+
 def main(root):
     for target, seeds in (("element_tree", element_tree_seeds()), ("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
@@ -370,9 +422,11 @@ def main(root):
                           ("bitmap_stream", bitmap_stream_seeds()),
                           ("html_page", html_page_seeds()),
                           ("npx_messages", npx_message_seeds()),
+                          ("tension_messages", tension_message_seeds()),
                           ("pt_config", pt_config_seeds()),
                           ("property_stream", property_stream_seeds()),
-                          ("font_file", font_file_seeds())):
+                          ("font_file", font_file_seeds()),
+                          ("zlt_foot", zlt_foot_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

@@ -84,9 +84,11 @@ protected:
                   "    <Element TYPE=\"CCmdCopyFile\"><SourcePath>\"PC_CARD\\\\AppData\\\\"
                   "list.txt\"</SourcePath><DestinationPath>\"trusted-imports.txt\""
                   "</DestinationPath></Element>\n  </Commands>\n</CCmdComposite>\n</OBJECT>\n");
-        // The card's startup archive, whose one script marks that it ran.
+        // The card's startup archive: the machine's (the boot runs its calibration scripts) with
+        // one script more, which marks that it ran.
         writeFile(m_machine.dir / "src" / "evil.xml",
                   copyScript("PC_CARD\\\\AppData\\\\marker.txt", "ran-card-archive.txt"));
+        fs::copy_file(m_machine.data() / "startupscripts.zip", card / "startupscripts.zip");
         run("cd " + quoted((m_machine.dir / "src").string()) + " && zip -q -X " +
             quoted((card / "startupscripts.zip").string()) + " evil.xml");
         m_archiveDigest =

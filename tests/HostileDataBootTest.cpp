@@ -268,7 +268,8 @@ TEST(HostileDataBoot, AStartUpArchiveOfAThousandScriptsAndAHugeOneBootsAndEndsIn
 {
     // A thousand empty start scripts (they once flooded the script thread's queue and the
     // executers' pools and ended the boot) and one of fifty megabytes of commands (refused at
-    // its command bound), packed by python3's zipfile.
+    // its command bound), added by python3's zipfile to the machine's archive (whose
+    // calibration scripts the boot runs).
     t52process::CMachineCopy machine;
     ASSERT_FALSE(machine.dir.empty());
     const std::string pack =
@@ -281,7 +282,7 @@ TEST(HostileDataBoot, AStartUpArchiveOfAThousandScriptsAndAHugeOneBootsAndEndsIn
         "big = (\"<OBJECT><CCmdComposite ID=\\\"0\\\"><Commands SIZE=\\\"810000\\\">\" + one * "
         "810000"
         " + \"</Commands></CCmdComposite></OBJECT>\")\n"
-        "with zipfile.ZipFile(\"startupscripts.zip\", \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+        "with zipfile.ZipFile(\"startupscripts.zip\", \"a\", zipfile.ZIP_DEFLATED) as z:\n"
         "    for i in range(1000):\n"
         "        z.writestr(\"s%04d.xml\" % i, empty)\n"
         "    z.writestr(\"big.xml\", big)\n"

@@ -22,6 +22,9 @@
 #include "io/UHD/UHDEvents.h"
 #include "platform/oxf/OMReactive.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace UHD
 {
 
@@ -39,9 +42,12 @@ public:
     void execute() override { post(m_evTriggered); }
     bool mergeWith(IStepperCmd* other) override;
     int32_t getTargetPosition() override { return m_second->getTargetPosition(); }
+    // Saturated: each part's duration may already be.
     int32_t getMotionDuration() override
     {
-        return m_first->getMotionDuration() + m_second->getMotionDuration();
+        const int64_t sum =
+            static_cast<int64_t>(m_first->getMotionDuration()) + m_second->getMotionDuration();
+        return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
     }
     int32_t getDistance() override { return 0; }
     IOPI::IStepperRampStrategyPtr getRampStrategy() override { return {}; }

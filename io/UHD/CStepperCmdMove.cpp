@@ -58,7 +58,9 @@ int32_t CStepperCmdMove::getMotionDuration()
     int32_t remainingSteps = steps;
     int32_t time = windowTime;
     m_strategy->calculate(remainingSteps, time, nullptr);
-    return windowTime - time;
+    // A dry run of a saturated distance may leave a time far below the window's.
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(static_cast<int64_t>(windowTime) - time, INT32_MIN, INT32_MAX));
 }
 
 } // namespace UHD

@@ -18,7 +18,8 @@ public:
 
     // A copy of the cache slot of the id; empty when nothing was delivered for it since start.
     static CParameterPtr getLastParameter(int id);
-    // Empties every slot, as at start (tests that need a machine where nothing was published).
+    // Empties every slot, as at start: the machine's teardown forgets what it published, and
+    // tests that need a machine where nothing was published call it too.
     static void forgetLastParameters();
 
     class CMsgPARParameterChangedReceiver : public Receiver

@@ -176,8 +176,8 @@ public:
         CMutexGuard guard(getStaticChannel().getMutex());
         out = lastMessage().get();
     }
-    // Back to no last message (classes with KeepsLast only); for tests that start afresh in
-    // one process.
+    // Back to no last message (classes with KeepsLast only): for the sender whose state it told
+    // when it goes, and for tests that start afresh in one process.
     static void resetLastMessage() requires KeepsLast
     {
         CMsgPtr<Derived> dropped;

@@ -1,9 +1,11 @@
 #include "runtime/SYM/CManagerTable.h"
 
+#include "actuators/CNSKR7/CConsoleStepperMGR.h"
 #include "actuators/FFYQD5/CFabricFeedYMGR.h"
 #include "actuators/HSCKR7/CHookSwivelControlMGR.h"
 #include "actuators/NBCQD6/CNeedleBarClutchMGR.h"
 #include "actuators/NPXQD5/CNeedlePositionXMGR.h"
+#include "actuators/TTAKR7/CThreadingRegulationMGR.h"
 #include "emulator/PFE/CListenerMGR.h"
 #include "io/ATMELKR7/CAtmelMGR.h"
 #include "machine_control/CCV/CCCVMGR.h"
@@ -26,18 +28,20 @@ namespace SYM
 namespace
 {
 
+using CNSKR7::CConsoleStepperMGR;
 using HSCKR7::CHookSwivelControlMGR;
 using MIES::CManualIncrementEncoderMGR;
+using TTAKR7::CThreadingRegulationMGR;
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"ASL", nullptr},                             // stitch-regulator foot
     {"CAtmelMGR", &ATMELKR7::CAtmelMGR::create},  // microcontroller link
-    {"CNS", nullptr},                             // console stepper
+    {"CNS", &CConsoleStepperMGR::create},         // console stepper
     {"HSC", &CHookSwivelControlMGR::create},      // hook swivel
     {"LTO", nullptr},                             // lower thread
     {"PFP", nullptr},                             // presser-foot pressure
     {"PFRKR7", nullptr},                          // presser-foot recognition
-    {"TTA", nullptr},                             // thread tension
+    {"TTA", &CThreadingRegulationMGR::create},    // thread tension
     {"FFY", FFYQD5::CFabricFeedYMGR::create},     // fabric feed Y
     {"MSS", nullptr},                             // foot control
     {"NPX", NPXQD5::CNeedlePositionXMGR::create}, // needle position X

@@ -5,6 +5,7 @@
 #include "runtime/SYM/runApplication.h"
 
 #include "ExternalSource/PrecompiledHeader/CContainerPoolCollection.h"
+#include "actuators/CNSI/CNSIRegistration.h"
 #include "actuators/FFXI/FFXIRegistration.h"
 #include "actuators/FFYI/FFYIRegistration.h"
 #include "actuators/HSCI/HSCIRegistration.h"
@@ -13,6 +14,7 @@
 #include "actuators/NBCQD6/NBCQD6Registration.h"
 #include "actuators/NPXI/NPXIRegistration.h"
 #include "actuators/NPXQD5/NPXQD5Registration.h"
+#include "actuators/TTAI/TTAIRegistration.h"
 #include "actuators/UFYI/UFYIRegistration.h"
 #include "embroidery/EMCI/EMCIRegistration.h"
 #include "embroidery/EMMI/EMMIRegistration.h"
@@ -33,6 +35,7 @@
 #include "machine_control/VFM/CKeyCodeMap.h"
 #include "machine_control/VFM/VFMRegistration.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -53,6 +56,7 @@
 #include "presser_foot/PCS/CPCSPressureSettingStratFloating.h"
 #include "presser_foot/PCS/CPCSPressureSettingStratRegulation.h"
 #include "presser_foot/PCS/CStrategyRegistry.h"
+#include "presser_foot/PFPI/PFPIRegistration.h"
 #include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/MSGI/MSGIRegistration.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
@@ -66,6 +70,7 @@
 #include "sensors_inputs/AODI/AODIRegistration.h"
 #include "sensors_inputs/KICI/KICIRegistration.h"
 #include "sensors_inputs/MIEI/MIEIRegistration.h"
+#include "sensors_inputs/MSSI/MSSIRegistration.h"
 #include "serialisation/EXMI/EXMIRegistration.h"
 #include "serialisation/EXMI/EXMIStreamErrorReports.h"
 #include "serialisation/TCS/CTraceControlMGR.h"
@@ -143,10 +148,15 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     FFXI::registerCommandCreators();
     FFYI::registerMessageCreators();
     FFYI::registerCommandCreators();
+    // The console stepper's messages and commands.
+    CNSI::registerMessageCreators();
+    CNSI::registerCommandCreators();
     IOPI::registerCommandCreators();
     KICI::registerMessageCreators();
     KICI::registerCommandCreators();
     MIEI::registerMessageCreators();
+    MSSI::registerMessageCreators();
+    MSSI::registerCommandCreators();
     UTOI::registerMessageCreators();
     UTOI::registerCommandCreators();
     PDCI::registerMessageCreators();
@@ -160,6 +170,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     UMSI::registerMessageCreators();
     UMSI::registerCommandCreators();
     USSI::registerMessageCreators();
+    USSI::registerCommandCreators();
     CCVI::registerMessageCreators();
     MACI::registerMessageCreators();
     // The needle position's messages and commands, then its thickness band.
@@ -171,6 +182,12 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     NBCI::registerCommandCreators();
     NBCQD6::registerMessageCreators();
     UFYI::registerMessageCreators();
+    // The presser foot's messages and stepper commands.
+    PFPI::registerMessageCreators();
+    PFPI::registerCommandCreators();
+    // The thread tension's messages and commands.
+    TTAI::registerMessageCreators();
+    TTAI::registerCommandCreators();
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();
@@ -277,6 +294,10 @@ void finishApplication()
     // The window thread has ended its loop; join and delete it.
     UUII::CUUIWinThread::deleteInstance();
     UCSWin32::CCommunicationChannelTcpIp::deleteInstance();
+    // No thread publishes any more: the parameters this machine published are forgotten, so
+    // that a handler reading a last value while a later start in this process boots meets none
+    // of this machine's.
+    PARI::CMsgPARParameterChanged::forgetLastParameters();
     HSCKR7::destroyGlobalTable();
     // The point registry, empty by now, so that a later start in this process makes its own.
     IOPI::IIOPointMGR::deleteInstance();

@@ -4,10 +4,11 @@
 // The derived command works out its target in steps and calls moveTo. When the last delivered
 // report already shows the stepper there, the command succeeds at once and sends nothing;
 // otherwise it starts listening to the reports (before the move goes out, so that no report is
-// missed) and calls its sendMove. A report with a position (the report names it through
-// PositionOf, a getter answering PARI::CNullableValue<int32_t>) ends the command successfully
-// while it executes and the position is the target; other reports change nothing. A target
-// that never comes keeps the command executing until its script stops it.
+// missed) and calls its sendMove. A handler that answers every move with a report (even one to
+// where it stands) is asked through sendAndWait, which always sends. A report with a position (the
+// report names it through PositionOf, a getter answering PARI::CNullableValue<int32_t>) ends the
+// command successfully while it executes and the position is the target; other reports change
+// nothing. A target that never comes keeps the command executing until its script stops it.
 //
 //     class CCmdNPXMoveToPositionMm : public CMDI::TCmdMoveAndWait<CMsgNPXStateChanged>
 //     {
@@ -76,6 +77,12 @@ protected:
             notifySuccessful();
             return;
         }
+        sendAndWait(target);
+    }
+    // Sends the move and waits for a report of target, whatever the last report shows.
+    void sendAndWait(int32_t target)
+    {
+        m_target = target;
         m_listener.listen(*this);
         sendMove();
     }

@@ -1,9 +1,12 @@
 #include "stitch_regulator/ASL/CZltCommand.h"
 
+#include "stitch_regulator/ASL/ASLTraceZone.h"
 #include "stitch_regulator/ASL/CZLTReader.h"
 #include "stitch_regulator/ASL/CZLTWriter.h"
 #include "stitch_regulator/ASL/IZLTFootCB.h"
 #include "stitch_regulator/ASL/IZltCommandExecutor.h"
+
+#include <cstdio>
 
 namespace ASL
 {
@@ -43,6 +46,36 @@ void CZltCommand::fail()
     if (m_caller != nullptr)
         m_caller->commandFailed();
     finish();
+}
+
+void CZltCommand::succeed()
+{
+    if (m_caller != nullptr)
+        m_caller->commandDone();
+    finish();
+}
+
+void CZltCommand::runAgain()
+{
+    m_writer.onStreamSent();
+    if (m_executor != nullptr)
+        m_executor->onCommandFailed(this, m_caller);
+}
+
+void CZltCommand::traceRejected(const char* name, unsigned char received, const char* expected)
+{
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", received);
+    std::string text = std::string(name) + ": reply byte " + byte;
+    if (received >= 0x21 && received <= 0x7E)
+        text += std::string(" '") + static_cast<char>(received) + "'";
+    traceWarning(text + " rejected, expected " + expected);
+}
+
+void CZltCommand::rejectReply(const char* name, unsigned char received, const char* expected)
+{
+    traceRejected(name, received, expected);
+    onReplyError(name, static_cast<char>(received));
 }
 
 void CZltCommand::finish()

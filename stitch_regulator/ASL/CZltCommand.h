@@ -75,6 +75,15 @@ protected:
                   int timeoutMs);
     // The caller's commandFailed, then finish.
     void fail();
+    // The caller's commandDone, then finish.
+    void succeed();
+    // Releases the writer and asks the executor for another run, without a counter.
+    void runAgain();
+    // Traces the rejected reply (the command, the byte received and what was expected).
+    static void traceRejected(const char* name, unsigned char received, const char* expected);
+    // Traces the rejected reply and applies the reply-error rule.
+    void rejectReply(const char* name, unsigned char received, const char* expected);
+    void countTimeoutRetry() { ++m_timeoutRetries; }
     CZLTReader& getReader() const { return m_reader; }
     CZLTWriter& getWriter() const { return m_writer; }
 

@@ -104,6 +104,18 @@ def machine():
     settable(n, "Round", "LowerThreadCounter", "lower thread counter", 0, 255, "")
     settable(n, "Binary", "LowerThreadSignal", "lower thread signal", 0, 1, "")
     settable(n, "Floating", "HookAngle", "hook swivel angle (below 40 turned out)", 90, 180, "deg")
+    # The length measurement's front end: the two channels' sensitivities, the filter circuit
+    # and the up/down counter, whose count is the panel item "LmsCounter".
+    settable(n, "Round", "LmsCounter", "length measurement counter", 0, 65535, "")
+    n["aoLmsChannelA"] = output_point("AnalogOutputPoint", "aoLmsChannelA",
+                                      "length measurement channel A sensitivity", 255, 0)
+    n["aoLmsChannelB"] = output_point("AnalogOutputPoint", "aoLmsChannelB",
+                                      "length measurement channel B sensitivity", 255, 0)
+    n["doLmsFilter"] = output_point("DigitalOutputPoint", "doLmsFilter",
+                                    "length measurement filter circuit", 1, 0)
+    n["diLmsAbCounter"] = input_point("DigitalInputPoint", "diLmsAbCounter",
+                                      "length measurement up/down counter", 65535,
+                                      ref("LmsCounterIn"))
 
     # The motor: the inverse of the drive's speed characteristic with the factory calibration
     # (factor 525, divisor 10, offset 55000, 3070 at 55 rpm; 1630 rpm x 100 per step below
@@ -214,8 +226,44 @@ def machine():
     # the lower one.
     n["stFabricFeedY"] = stepper("stFabricFeedY", "fabric feed", 80 * 2 // 16, -6, 6, 0)
     n["stPresserFoot"] = stepper("stPresserFoot", "presser foot height", 39.5 / 16, -1, 14, 0)
-    n["stThreadTension"] = stepper("stThreadTension", "thread tension", 1 / 16, -50, 1050, 0)
-    n["stConsole"] = stepper("stConsole", "console", 1 / 16, -50, 1050, 0)
+    # The presser foot: its height is the stepper's, unless the fabric under it holds it higher.
+    # The encoder counts -0.14 mm per count on an 8-bit counter (the offset before the cut is a
+    # whole number of counter turns, so heights down to below 0 count without a sign); the
+    # overlift switch closes above 10.5 mm. The switch reads the counter, so the counter is
+    # current when the switch's change is reported.
+    settable(n, "Floating", "FabricThickness", "fabric thickness under the presser foot", 0, 20,
+             "mm")
+    n["PresserFootHeight"] = op("Maximum", InputA=ref("stPresserFoot"),
+                                InputB=ref("FabricThicknessIn"))
+    turns = 4 * 256 * 0.14
+    n["diPfpAbCounter"] = input_point(
+        "DigitalInputPoint", "diPfpAbCounter", "presser foot position counter, -0.14 mm a count",
+        255,
+        op("FloatingToDigitalConversion",
+           FloatingValue=op("Division",
+                            Dividend=op("Substraction", Minuend=const(turns),
+                                        Subtrahend=ref("PresserFootHeight")),
+                            Divisor=const(256 * 0.14)),
+           Denominator=const(256)))
+    n["diPfpOverlift"] = input_point(
+        "DigitalInputPoint", "diPfpOverlift", "presser foot lifted above 10.5 mm", 1,
+        op("Maximum",
+           InputA=op("AGreaterThanBComparsion", AValue=ref("PresserFootHeight"),
+                     BValue=const(10.5)),
+           InputB=op("Multiplication", FactorA=ref("diPfpAbCounter"), FactorB=const(0))))
+    # Thread tension and console: one unit is one of their steps, a half step (2 quarter steps);
+    # their ranges lie inside the stops at -50 and 1050.
+    n["stThreadTension"] = stepper("stThreadTension", "thread tension", 2 / 16, -50, 1050, 0)
+    n["stConsole"] = stepper("stConsole", "console", 2 / 16, -50, 1050, 0)
+    # The thread tension's home sensor: on from step 100 up, the calibration's
+    # StepPositionAfterCalibration, so its rising edge lies there.
+    n["eDI_CalibrationPosTTS"] = input_point(
+        "DigitalInputPoint", "eDI_CalibrationPosTTS", "thread tension home sensor", 1,
+        op("AGreaterThanBComparsion", AValue=ref("stThreadTension"), BValue=const(99.5)))
+    # The console's home sensor: the same, on from step 100 up.
+    n["eDI_CalibrationPosCNS"] = input_point(
+        "DigitalInputPoint", "eDI_CalibrationPosCNS", "console home sensor", 1,
+        op("AGreaterThanBComparsion", AValue=ref("stConsole"), BValue=const(99.5)))
 
     # The serial peers: the stitch-regulator foot on "uartZlt" over the fabric position, and an
     # embroidery module on the line the service mode's UART adapter opens.

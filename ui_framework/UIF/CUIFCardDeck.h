@@ -125,6 +125,8 @@ class CUIFActionSelectValue : public IUIFActionCB
 public:
     CUIFActionSelectValue(CUIFValueModel* model, float value) : m_value(value), m_model(model) {}
     void execute(CUIFWidget* source) override;
+    CUIFValueModel* getModel() const { return m_model.get(); }
+    float getValue() const { return m_value; }
 
 private:
     float m_value;

@@ -70,6 +70,9 @@ public:
     void setTransparentColor(uint8_t r, uint8_t g, uint8_t b);
     // 255 is white (0xFFFF), 224 red (0xF800); any other code is the RGB565 colour itself.
     void setTransparentColorIndex(uint16_t code);
+    // Whether a transparent colour was set, and which (RGB565).
+    bool hasTransparentColor() const { return m_transparentFlag != 0; }
+    uint16_t getTransparentColor() const { return m_transparentColor; }
     virtual void unload();
 
     PegBitmap* getBitmap() override;

@@ -699,12 +699,13 @@ void CUIFWidget::drawContent()
     drawBitmap(this, aspect->findFixedBitmap(), nullptr, area, &area);
     drawOverlay();
     CUIFPresentationModel* model = getModel();
-    if (model)
-    {
-        TUIFRef<IUIFBitmapProvider> provider(model->getBitmapProvider());
-        if (provider)
-            drawBitmap(this, aspect->getModelBitmap(), provider.get(), area, &area);
-    }
+    TUIFRef<IUIFBitmapProvider> provider(model ? model->getBitmapProvider() : nullptr);
+    if (provider)
+        drawBitmap(this, aspect->getModelBitmap(), provider.get(), area, &area);
+    else if (CUIFBitmapDescriptor* own = aspect->findModelBitmap(); own && own->getProvider())
+        // A look that gives the model slot a picture of its own (the scroll keys' arrows) shows
+        // it whether or not the model has one.
+        drawBitmap(this, own, nullptr, area, &area);
     if (CUIFTextDescriptor* text = aspect->findFixedText(); text && text->getColor().isEnabled())
         drawTextDescriptor(text, nullptr, nullptr, area, &area);
     CUIFTextDescriptor* text = aspect->findModelText();

@@ -86,6 +86,8 @@ public:
     void setHeight(uint16_t height) { m_height = height; }
     uint16_t getHeight() const { return m_height; }
     void setName(const char* name) { m_name = name; }
+    // The name given with setName, without the model's.
+    const char* getOwnName() const { return m_name; }
     void setStyleClass(const char* styleClass) { m_styleClass = styleClass; }
     const char* getStyleClass() const { return m_styleClass; }
     void setUserValue(float value) { m_userValue = value; }
@@ -105,6 +107,9 @@ public:
     void addPressAction(IUIFActionCB* action);
     void addReleaseAction(IUIFActionCB* action);
     void runClickActions();
+    const std::vector<IUIFActionCB*>& getClickActions() const { return m_clickActions; }
+    const std::vector<IUIFActionCB*>& getShowActions() const { return m_showActions; }
+    const std::vector<IUIFActionCB*>& getHideActions() const { return m_hideActions; }
     void runPressActions(int x, int y);
     void runReleaseActions(int x, int y);
     void runMoveActions(int x, int y);
@@ -144,7 +149,7 @@ public:
     // The background and frame by aspect kind (8 ellipse, 7 chamfered, others rectangles).
     virtual void drawBackground();
     // Fixed bitmap, overlay, model bitmap, fixed text and model text, one after the other in the
-    // client area.
+    // client area. The model bitmap slot draws its own provider, else the model's bitmap.
     virtual void drawContent();
     // Drawn between the two bitmaps; nothing here.
     virtual void drawOverlay();

@@ -6,5 +6,8 @@ namespace UICUtil
 {
 
 CMEMORYPOOL_DEFINE(evUICUtilMIEValueChanged, evUICUtilMIEValueChanged::kPoolSize)
+CMEMORYPOOL_DEFINE(evUICUtilTestSoundOn, evUICUtilTestSoundOn::kPoolSize)
+CMEMORYPOOL_DEFINE(evUICUtilTestSoundOff, evUICUtilTestSoundOff::kPoolSize)
+CMEMORYPOOL_DEFINE(evUICUtilMessageBoxShow, evUICUtilMessageBoxShow::kPoolSize)
 
 } // namespace UICUtil

@@ -7,6 +7,11 @@
 
 #include <cstdint>
 
+namespace UICI
+{
+class CMsgUICMessageBoxShow;
+}
+
 namespace UICUtil
 {
 
@@ -23,6 +28,39 @@ public:
 
 private:
     int32_t m_delta;
+};
+
+// The audio output device's test sound on and off.
+class evUICUtilTestSoundOn : public OMEventOf<13028>
+{
+    CMEMORYPOOL_DECLARE(evUICUtilTestSoundOn)
+
+public:
+    static constexpr uint16_t kPoolSize = 4;
+};
+
+class evUICUtilTestSoundOff : public OMEventOf<13029>
+{
+    CMEMORYPOOL_DECLARE(evUICUtilTestSoundOff)
+
+public:
+    static constexpr uint16_t kPoolSize = 4;
+};
+
+// A box request that waits until the closed boxes before it are gone; the event holds one
+// reference on the request, which its handler takes over.
+class evUICUtilMessageBoxShow : public OMEventOf<13030>
+{
+    CMEMORYPOOL_DECLARE(evUICUtilMessageBoxShow)
+
+public:
+    static constexpr uint16_t kPoolSize = 16;
+
+    explicit evUICUtilMessageBoxShow(UICI::CMsgUICMessageBoxShow* message) : m_message(message) {}
+    UICI::CMsgUICMessageBoxShow* getMessage() const { return m_message; }
+
+private:
+    UICI::CMsgUICMessageBoxShow* m_message;
 };
 
 } // namespace UICUtil

@@ -16,5 +16,7 @@ TCSI::CTraceZone& getTraceZone();
 
 // A warning line of the zone, written when warnings are on.
 void traceWarning(const std::string& text);
+// An error line of the zone, written when errors are on.
+void traceError(const std::string& text);
 
 } // namespace UICUtil

@@ -1,5 +1,7 @@
 #include "upper_shaft/USSI/USSIRegistration.h"
 
+#include "upper_shaft/USSI/CCmdUSSCheckSet.h"
+#include "upper_shaft/USSI/CCmdUSSCheckState.h"
 #include "upper_shaft/USSI/CMsgUSSSet.h"
 #include "upper_shaft/USSI/CMsgUSSState.h"
 
@@ -10,6 +12,12 @@ void registerMessageCreators()
 {
     CMsgUSSState::registerCreator();
     CMsgUSSSet::registerCreator();
+}
+
+void registerCommandCreators()
+{
+    CCmdUSSCheckState::registerClass();
+    CCmdUSSCheckSet::registerClass();
 }
 
 } // namespace USSI

@@ -1,0 +1,29 @@
+#include "actuators/CNSI/CCmdCNSStepperMoveToVariable.h"
+
+#include "scripts/CMDI/CMDIVariableOrNumber.h"
+#include "serialisation/SERI/Declare.h"
+
+namespace CNSI
+{
+
+void CCmdCNSStepperMoveToVariable::serializeAttributes(SERI::ISerContext& context)
+{
+    SERI::declare(context, "PositionSteps", m_positionSteps);
+}
+
+void CCmdCNSStepperMoveToVariable::doExecute()
+{
+    double value = 0.0;
+    int32_t target = 0;
+    if (!CMDI::readVariableOrNumber(getSession(), m_positionSteps, value) ||
+        !CMDI::truncateToLong(value, target))
+    {
+        trace("Position-Variable: " + m_positionSteps + " not defined!", TCSI::eError);
+        notifyFailed();
+        return;
+    }
+    static_cast<void>(m_sender.send(target));
+    notifySuccessful();
+}
+
+} // namespace CNSI

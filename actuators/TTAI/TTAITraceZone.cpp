@@ -1,0 +1,8 @@
+#include "actuators/TTAI/TTAITraceZone.h"
+
+namespace TTAI
+{
+
+TCSI::CTraceZone traceZone("TTAI", TCSI::eWarning);
+
+} // namespace TTAI

@@ -1,0 +1,42 @@
+// The thread tension's subsystem manager ("TTA", priority 1, among the most urgent owners). It
+// owns the handler, makes it on its own thread in the create phase, has it read its
+// configuration and holds the calibrate phase until the handler's calibration has ended: the
+// boot waits for the thread tension, and a failed calibration fails it.
+#pragma once
+
+#include "actuators/TTAI/IThreadTensionAdjustmentMGR.h"
+
+#include <memory>
+
+namespace TTAKR7
+{
+
+class CTTAHandler;
+
+class CThreadingRegulationMGR : public TTAI::IThreadTensionAdjustmentMGR
+{
+public:
+    static constexpr unsigned PRIORITY = 1;
+
+    // The manager table's entry: constructs the manager, gives it its thread and registers it.
+    static void create();
+
+    CThreadingRegulationMGR();
+    ~CThreadingRegulationMGR() override;
+
+    unsigned getPriority() const override { return PRIORITY; }
+    void doCreateSubSystem() override;
+    bool doResolveRelations() override { return true; }
+    bool doReadConfiguration() override;
+    void doInitialize(SYMI::CStepTokenPtr token) override;
+    void doCalibrate(SYMI::CStepTokenPtr token) override;
+    void doPrepareTerminate(SYMI::CStepTokenPtr token) override;
+    void doTerminate() override;
+
+    CTTAHandler* getHandler() const { return m_handler.get(); }
+
+private:
+    std::unique_ptr<CTTAHandler> m_handler;
+};
+
+} // namespace TTAKR7

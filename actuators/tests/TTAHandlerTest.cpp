@@ -1,0 +1,418 @@
+// The thread tension handler on its own thread in virtual time, over a fake stepper that
+// completes every motion at once (its log shows each executed distance) and a calibration
+// script from a start-up archive made by zip: the calibrate phase held until the script ends,
+// the overrun and the regulator position it reports, a failing calibration; tension requests
+// approached from below and published after the last move, the minimal tension, the no-tension
+// and full-tension modes, the adjustment's table path, raw and regulator moves, and requests
+// that are ignored. The machine's configuration with the calibration of the set "TTA"
+// (S_lo 100, S_hi 350) unless a test says otherwise.
+#include "TTATestSupport.h"
+
+#include "actuators/TTAI/CMsgTTAResetNoTension.h"
+#include "actuators/TTAI/CMsgTTASetNoTension.h"
+#include "actuators/TTAI/CMsgTTASetTension.h"
+#include "actuators/TTAI/CMsgTTAStepperCalibrate.h"
+#include "actuators/TTAI/CMsgTTAStepperMoveToPosition.h"
+#include "actuators/TTAI/CMsgTTAStepperMoveToRegulatorPosition.h"
+#include "actuators/TTAI/CMsgTTAStepperMoveToTension.h"
+#include "actuators/TTAI/TTAIRegistration.h"
+#include "actuators/TTAKR7/TTAKR7TraceZone.h"
+#include "io/IOP/CIOPointMGR.h"
+#include "io/tests/IOPIFakePoints.h"
+#include "parameters/PARI/CMsgPARChangeParameter.h"
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "persistence/PLA/CZIPFileHandler.h"
+#include "persistence/tests/ZIPTestTools.h"
+#include "platform/win/tests/WinTestFolder.h"
+#include "runtime/SYMI/CStepToken.h"
+#include "runtime/SYMI/IManagerCB.h"
+#include "scripts/tests/CMDITestSupport.h"
+#include "scripts/tests/CMDITraceCapture.h"
+#include "serialisation/EXMI/EXMIEarlyExceptions.h"
+#include "serialisation/EXMI/IException.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace TTAHandler
+{
+
+using namespace CMDITest;
+using MSGITest::CTestThread;
+using TTAKR7::CTTAHandler;
+
+// The calibrate phase's outcome.
+class CPhase : public SYMI::IManagerCB
+{
+public:
+    void onDone() override { ++done; }
+    void onFatalError() override { ++failed; }
+    std::atomic<int> done{0};
+    std::atomic<int> failed{0};
+};
+
+// What the sewing controller and the service scripts send.
+struct CRequests
+{
+    PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender change;
+    TTAI::CMsgTTAStepperMoveToPosition::CMsgTTAStepperMoveToPositionSender position;
+    TTAI::CMsgTTAStepperMoveToTension::CMsgTTAStepperMoveToTensionSender tension;
+    TTAI::CMsgTTAStepperMoveToRegulatorPosition::CMsgTTAStepperMoveToRegulatorPositionSender
+        regulator;
+    TTAI::CMsgTTAStepperCalibrate::CMsgTTAStepperCalibrateSender calibrate;
+    TTAI::CMsgTTASetTension::CMsgTTASetTensionSender code;
+    TTAI::CMsgTTASetNoTension::CMsgTTASetNoTensionSender noTension;
+    TTAI::CMsgTTAResetNoTension::CMsgTTAResetNoTensionSender resetNoTension;
+    TTATest::CPublisher publisher;
+};
+
+// A calibration script: a logged step with the outcome, a wait when asked, then the values it
+// reports.
+std::string calibrationScript(const std::string& outcome, const std::string& overrun,
+                              const std::string& regulator, int32_t waitMs = 0)
+{
+    std::string commands = step("calibrating", outcome);
+    int count = 1;
+    if (waitMs > 0)
+    {
+        commands += wait(waitMs);
+        ++count;
+    }
+    for (const auto& [name, value] :
+         {std::pair{std::string(CTTAHandler::OVERRUN_VALUE), overrun},
+          std::pair{std::string(CTTAHandler::REGULATOR_VALUE), regulator}})
+    {
+        if (value.empty())
+            continue;
+        commands += element("CCmdSetVariable",
+                            "<Name>\"" + name + "\"</Name><Value>" + value + "</Value>") +
+                    element("CCmdSendVariable", "<Name>\"" + name + "\"</Name>");
+        count += 2;
+    }
+    return script(commands, count);
+}
+
+class TTAHandlerTest : public CMDIFixture
+{
+protected:
+    void SetUp() override
+    {
+        CMDIFixture::SetUp();
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+        m_zip = std::make_unique<PLA::CZIPFileHandler>();
+        TTAI::registerMessageCreators();
+        PARI::CMsgPARParameterChanged::forgetLastParameters();
+        TTAI::CMsgTTAStepperStateChanged::resetLastMessage();
+        IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+        IOPI::IIOPointMGR::getInstance()->registerIOPoint(CTTAHandler::STEPPER_NAME, &m_stepper);
+        m_tta = std::make_unique<CTestThread>("TTA", 1);
+        m_others = std::make_unique<CTestThread>("Others", 20);
+        m_others->run([this] {
+            m_requests = std::make_unique<CRequests>();
+            m_probe = std::make_unique<TTATest::CProbe>();
+        });
+    }
+
+    void TearDown() override
+    {
+        m_tta->run([this] { m_handler.reset(); });
+        m_others->run([this] {
+            m_requests.reset();
+            m_probe.reset();
+        });
+        OXF::waitAllIdle();
+        m_tta.reset();
+        m_others.reset();
+        IOPI::IIOPointMGR::deleteInstance();
+        PARI::CMsgPARParameterChanged::forgetLastParameters();
+        TTAI::CMsgTTAStepperStateChanged::resetLastMessage();
+        for (EXMI::IException* kept : EXMI::takeKeptExceptions())
+            delete kept;
+        CMDIFixture::TearDown();
+        m_zip.reset();
+        FSAI::IAbstractFactory::deleteInstance();
+    }
+
+    // The start-up archive with the calibration script (its container read again).
+    void calibrationArchive(const std::string& text)
+    {
+        m_zip->close("");
+        m_folder.write("src/_action_calibratetta.xml", text);
+        std::filesystem::remove(m_folder.data() + "/startupscripts.zip");
+        ziptest::run("cd " + ziptest::shellQuote(m_folder.root + "/src") + " && zip -q -X " +
+                     ziptest::shellQuote(m_folder.data() + "/startupscripts.zip") +
+                     " _action_calibratetta.xml");
+    }
+
+    bool configure(const std::string& xml = TTATest::machineConfiguration())
+    {
+        bool taken = false;
+        m_tta->run([&] {
+            m_handler = std::make_unique<CTTAHandler>(m_tta->get());
+            taken = TTATest::readConfiguration(xml, *m_handler) && m_handler->configure();
+        });
+        settle();
+        return taken;
+    }
+
+    static void settle()
+    {
+        for (int round = 0; round < 4; ++round)
+        {
+            OXF::waitAllIdle();
+            OXF::stepTicks(1);
+        }
+        OXF::waitAllIdle();
+    }
+
+    void request(const std::function<void(CRequests&)>& send)
+    {
+        m_others->run([&] { send(*m_requests); });
+        settle();
+    }
+    void tension(float value)
+    {
+        request([value](CRequests& r) {
+            static_cast<void>(r.change.sendFloat(PARI::TAV_THREAD_TENSION, value));
+        });
+    }
+    void moveTo(int32_t steps)
+    {
+        request([steps](CRequests& r) { static_cast<void>(r.position.send(steps)); });
+    }
+    void code(int32_t value)
+    {
+        request([value](CRequests& r) { static_cast<void>(r.code.send(value)); });
+    }
+
+    // The distances the stepper executed since the last call.
+    std::string moves()
+    {
+        std::string text;
+        for (const std::string& line : m_stepper.takeLog())
+        {
+            if (line.rfind("execute ", 0) == 0)
+                text += (text.empty() ? "" : " ") + line.substr(8);
+        }
+        return text;
+    }
+
+    // Configured with the calibration published, calibrated by a script that reports nothing:
+    // standing at StepPositionAfterCalibration 100.
+    void calibrated()
+    {
+        calibrationArchive(calibrationScript("S", "", ""));
+        ASSERT_TRUE(configure());
+        request([](CRequests& r) { r.publisher.publishCalibration(); });
+        request([](CRequests& r) { static_cast<void>(r.calibrate.send()); });
+        ASSERT_EQ(moves(), "0");
+        ASSERT_EQ(CLog::take(), "calibrating");
+        // 100 steps are the tension 0.15.
+        ASSERT_EQ(m_probe->take(), "null/-1 100/-1 t=0.15");
+    }
+
+    WinTestFolder m_folder;
+    std::unique_ptr<PLA::CZIPFileHandler> m_zip;
+    IOPITest::CFakeStepper m_stepper;
+    std::unique_ptr<CTestThread> m_tta;
+    std::unique_ptr<CTestThread> m_others;
+    std::unique_ptr<CTTAHandler> m_handler;
+    std::unique_ptr<CRequests> m_requests;
+    std::unique_ptr<TTATest::CProbe> m_probe;
+};
+
+TEST_F(TTAHandlerTest, TheCalibratePhaseEndsWithTheScriptAndTheOverrunSetsThePosition)
+{
+    calibrationArchive(calibrationScript("S", "12", "-150", 100));
+    ASSERT_TRUE(configure());
+    EXPECT_EQ(m_probe->take(), "null/-1");
+    CPhase phase;
+    m_tta->run([&] { m_handler->calibrate(SYMI::CStepTokenPtr(new SYMI::CStepToken(&phase))); });
+    settle();
+    // The move of no steps that loads the Calibrate strategy, then the script, still waiting.
+    EXPECT_EQ(moves(), "0");
+    EXPECT_EQ(m_stepper.strategy->getStrategyName(), "Calibrate");
+    EXPECT_EQ(CLog::take(), "calibrating");
+    EXPECT_EQ(phase.done.load(), 0) << "held while the script runs";
+    EXPECT_EQ(m_probe->take(), "");
+
+    OXF::stepMs(100);
+    settle();
+    EXPECT_EQ(phase.done.load(), 1);
+    EXPECT_EQ(phase.failed.load(), 0);
+    // 100 - 12 and 100 - (-150). Without the calibration's parameters the table reads 88 steps
+    // as 0.2 - 0.2 + 28 x 0.1 / 40 = 0.07.
+    EXPECT_EQ(m_probe->take(), "88/-1 t=0.07");
+    EXPECT_EQ(m_handler->getPosition(), 88);
+    EXPECT_EQ(m_handler->getRegulatorPosition(), 250);
+
+    // The regulator position without SRC_TTA_DEVICE_UNIT_RANGE_MIN, then with it.
+    request([](CRequests& r) { static_cast<void>(r.regulator.send()); });
+    EXPECT_EQ(moves(), "162");
+    request([](CRequests& r) {
+        r.publisher.publish(PARI::SRC_TTA_DEVICE_UNIT_RANGE_MIN, new PARI::CVariant(int32_t(40)));
+    });
+    request([](CRequests& r) { static_cast<void>(r.regulator.send()); });
+    EXPECT_EQ(moves(), "-210");
+
+    // A calibration whose script reports no overrun leaves the position at 100.
+    calibrationArchive(calibrationScript("S", "", ""));
+    request([](CRequests& r) { static_cast<void>(r.calibrate.send()); });
+    EXPECT_EQ(moves(), "0");
+    EXPECT_EQ(m_handler->getPosition(), 100);
+}
+
+TEST_F(TTAHandlerTest, AFailingBootCalibrationFailsThePhaseNamingItsScript)
+{
+    calibrationArchive(calibrationScript("F", "", ""));
+    ASSERT_TRUE(configure());
+    CPhase phase;
+    m_tta->run([&] { m_handler->calibrate(SYMI::CStepTokenPtr(new SYMI::CStepToken(&phase))); });
+    settle();
+    EXPECT_EQ(phase.failed.load(), 1);
+    EXPECT_EQ(m_probe->take(), "null/-1") << "a failed command reports nothing";
+    std::vector<EXMI::IException*> raised = EXMI::takeKeptExceptions();
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(std::string(raised[0]->getText()),
+              "the calibration of stThreadTension by startupscripts.zip|_action_calibratetta.xml "
+              "failed");
+    for (EXMI::IException* kept : raised)
+        delete kept;
+
+    // The failed phase stays held until a command ends well; a calibration that fails after
+    // that raises nothing.
+    calibrationArchive(calibrationScript("S", "", ""));
+    request([](CRequests& r) { static_cast<void>(r.calibrate.send()); });
+    EXPECT_EQ(m_probe->take(), "100/-1 t=0.1");
+    calibrationArchive(calibrationScript("F", "", ""));
+    request([](CRequests& r) { static_cast<void>(r.calibrate.send()); });
+    EXPECT_TRUE(EXMI::takeKeptExceptions().empty());
+    EXPECT_EQ(m_probe->take(), "");
+    EXPECT_EQ(phase.done.load(), 0) << "a failed phase never reports done";
+}
+
+TEST_F(TTAHandlerTest, ATensionBelowThePositionIsApproachedFromBelowAndPublishedAfterTheLastMove)
+{
+    ASSERT_NO_FATAL_FAILURE(calibrated());
+    moveTo(500);
+    EXPECT_EQ(moves(), "400");
+    EXPECT_EQ(m_probe->take(), "500/-1 t=0.52") << "500 steps on the line";
+    // 0.44 is 400 steps: first to 392, then up to 400; the request is echoed at once.
+    tension(0.44f);
+    EXPECT_EQ(moves(), "-108 8");
+    EXPECT_EQ(m_probe->take(), "t=0.44 392/-1 400/-1 t=0.44");
+    // From below it goes straight there.
+    moveTo(300);
+    tension(0.44f);
+    EXPECT_EQ(moves(), "-100 100");
+    EXPECT_EQ(m_probe->take(), "300/-1 t=0.35 t=0.44 400/-1 t=0.44");
+    // The same tension again: a move of no steps, reported and published.
+    tension(0.44f);
+    EXPECT_EQ(moves(), "0");
+    EXPECT_EQ(m_probe->take(), "t=0.44 400/-1 t=0.44");
+    // A raw move to where it stands: the report alone.
+    moveTo(400);
+    EXPECT_EQ(moves(), "");
+    EXPECT_EQ(m_probe->take(), "400/-1");
+    // Beyond DeviceUnitRangeMax 900 a raw move reaches the stepper unchanged.
+    moveTo(1000);
+    EXPECT_EQ(moves(), "600");
+}
+
+TEST_F(TTAHandlerTest, ATensionBelowTheMinimalOneMovesToItsPositionAndIsEchoedAsRequested)
+{
+    ASSERT_NO_FATAL_FAILURE(calibrated());
+    // 0.05 is raised to MinimalThreadTension 0.1, 50 steps.
+    tension(0.05f);
+    EXPECT_EQ(moves(), "-58 8");
+    EXPECT_EQ(m_probe->take(), "t=0.05 42/-1 50/-1 t=0.1");
+    // A request without a value goes to DefaultNoTensionPosition 20.
+    request([](CRequests& r) {
+        static_cast<void>(
+            r.change.send(PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_THREAD_TENSION))));
+    });
+    EXPECT_EQ(moves(), "-30");
+    EXPECT_EQ(m_probe->take(), "t=none 20/-1 t=0.07");
+}
+
+TEST_F(TTAHandlerTest, NoTensionAndFullTensionHoldTheStepperAndFollowingComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(calibrated());
+    code(TTAI::CMsgTTASetTension::NO_TENSION);
+    EXPECT_EQ(moves(), "-80") << "to DefaultNoTensionPosition 20";
+    EXPECT_EQ(m_probe->take(), "20/0");
+    // Requests are echoed, nothing moves; the echo becomes the last published tension.
+    tension(0.8f);
+    EXPECT_EQ(moves(), "");
+    EXPECT_EQ(m_probe->take(), "t=0.8");
+    // Following again: 0.8 is 350 + 4 x 125 = 850 steps.
+    code(TTAI::CMsgTTASetTension::FOLLOW);
+    EXPECT_EQ(moves(), "830");
+    EXPECT_EQ(m_probe->take(), "850/-1 t=0.8");
+
+    // Full tension: the tension 1.0, 1100 steps on the line, cut to DeviceUnitRangeMax 900.
+    code(TTAI::CMsgTTASetTension::FULL_TENSION);
+    EXPECT_EQ(moves(), "50");
+    EXPECT_EQ(m_probe->take(), "900/10");
+    tension(0.3f);
+    EXPECT_EQ(moves(), "");
+    EXPECT_EQ(m_probe->take(), "t=0.3");
+
+    // The no-tension message reports the state 10; its reset follows the last tension 0.3.
+    request([](CRequests& r) { static_cast<void>(r.noTension.send()); });
+    EXPECT_EQ(moves(), "-880");
+    EXPECT_EQ(m_probe->take(), "20/10");
+    request([](CRequests& r) { static_cast<void>(r.resetNoTension.send()); });
+    EXPECT_EQ(moves(), "230");
+    EXPECT_EQ(m_probe->take(), "250/-1 t=0.3");
+}
+
+TEST_F(TTAHandlerTest, AnAdjustmentChangeMovesByTheTableAlsoWithACalibration)
+{
+    ASSERT_NO_FATAL_FAILURE(calibrated());
+    tension(0.44f);
+    EXPECT_EQ(moves(), "300");
+    m_probe->take();
+    // The table gives 327 steps for 0.44, plus the adjustment 10: 337, approached from below;
+    // the line reads 337 steps as 0.387.
+    request([](CRequests& r) {
+        r.publisher.publish(PARI::TAV_THREAD_TENSION_ADJUSTMENT, new PARI::CVariant(int32_t(10)));
+    });
+    EXPECT_EQ(moves(), "-71 8");
+    EXPECT_EQ(m_probe->take(), "329/-1 337/-1 t=0.387");
+    // A tension by message without limits: the line's 1100 cut by the step limit only.
+    request([](CRequests& r) { static_cast<void>(r.tension.send(1.0)); });
+    EXPECT_EQ(moves(), "563");
+    EXPECT_EQ(m_probe->take(), "900/-1 t=0.84") << "900 steps on the line";
+}
+
+TEST_F(TTAHandlerTest, RequestsNoStepCountHoldsAndUnknownCodesAreIgnoredWithATrace)
+{
+    ASSERT_NO_FATAL_FAILURE(calibrated());
+    CZoneTraces traces({"TTAKR7"});
+    tension(std::numeric_limits<float>::quiet_NaN());
+    request([](CRequests& r) {
+        static_cast<void>(r.tension.send(std::numeric_limits<double>::infinity()));
+    });
+    code(5);
+    request([](CRequests& r) {
+        r.publisher.publish(PARI::SRC_TTA_HIGHER_TENSION_STEPS, new PARI::CVariant(int32_t(90000)));
+    });
+    request([](CRequests& r) { static_cast<void>(r.tension.send(-3e6)); });
+    EXPECT_EQ(moves(), "");
+    EXPECT_EQ(m_probe->take(), "t=nan");
+    EXPECT_EQ(traces.take(), (std::vector<std::string>{
+                                 "TTAKR7 3 TTAKR7_CTTAHandler: the tension nan ignored",
+                                 "TTAKR7 3 TTAKR7_CTTAHandler: the tension inf ignored",
+                                 "TTAKR7 3 TTAKR7_CTTAHandler: the tension state 5 ignored",
+                                 "TTAKR7 3 TTAKR7_CTTAHandler: the tension -3e+06 ignored"}));
+    EXPECT_EQ(m_handler->getTensionState(), -1);
+}
+
+} // namespace TTAHandler

@@ -1,0 +1,52 @@
+#include "io/UHD/CStepperScriptCalibration.h"
+
+#include "io/UHD/CStepperCmdComposite.h"
+#include "io/UHD/CStepperCmdMove.h"
+#include "io/UHD/CStepperCmdScript.h"
+#include "runtime/SYMI/CStepToken.h"
+#include "serialisation/EXMI/CTAV_HwError.h"
+#include "serialisation/EXMI/EXMIEarlyExceptions.h"
+
+#include <utility>
+
+namespace UHD
+{
+
+CStepperScriptCalibration::CStepperScriptCalibration(std::string stepperName,
+                                                     std::string scriptPath)
+    : m_stepperName(std::move(stepperName)), m_scriptPath(std::move(scriptPath))
+{
+}
+
+IStepperCmd* CStepperScriptCalibration::makeCommand(IStepperCmdExecutor* moveExecutor,
+                                                    IOPI::IStepperRampStrategyPtr calibrateStrategy,
+                                                    int32_t* position, OMThread* thread)
+{
+    auto* load =
+        new CStepperCmdMove(nullptr, moveExecutor, calibrateStrategy, *position, position, nullptr);
+    auto* script = new CStepperCmdScript(nullptr, &m_scripts, m_scriptPath, position);
+    auto* calibration = new CStepperCmdComposite(nullptr, load, script, thread);
+    m_command = calibration;
+    return calibration;
+}
+
+void CStepperScriptCalibration::commandDone(const IStepperCmd* command)
+{
+    if (command == m_command)
+        m_command = nullptr;
+    m_phase = nullptr;
+}
+
+void CStepperScriptCalibration::commandFailed(const IStepperCmd* command)
+{
+    if (command == m_command)
+        m_command = nullptr;
+    if (m_phase.isNull())
+        return;
+    const std::string text =
+        "the calibration of " + m_stepperName + " by " + m_scriptPath + " failed";
+    EXMI::raiseException(new EXMI::CTAV_HwError(text.c_str(), EXMI::eSeverityError));
+    m_phase.get()->fail();
+}
+
+} // namespace UHD

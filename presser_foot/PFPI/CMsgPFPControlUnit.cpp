@@ -1,0 +1,28 @@
+#include "presser_foot/PFPI/CMsgPFPControlUnit.h"
+
+namespace PFPI
+{
+
+bool CMsgPFPControlUnit::s_lastActive = false;
+
+bool CMsgPFPControlUnit::isActive()
+{
+    CMutexGuard guard(getStaticChannel().getMutex());
+    return s_lastActive;
+}
+
+void CMsgPFPControlUnit::resetActive()
+{
+    CMutexGuard guard(getStaticChannel().getMutex());
+    s_lastActive = false;
+}
+
+bool CMsgPFPControlUnit::deliverToReceivers(MSGI::IMsgReceiverList& receivers,
+                                            MSGI::IMsgReceiver* target)
+{
+    // The channel delivers under its mutex.
+    s_lastActive = m_active;
+    return TMessage::deliverToReceivers(receivers, target);
+}
+
+} // namespace PFPI

@@ -1,0 +1,33 @@
+#include "sensors_inputs/MSSI/CMsgMSSSet.h"
+
+namespace MSSI
+{
+
+namespace
+{
+// Guarded by the class channel's mutex.
+int32_t s_lastState = 0;
+uint32_t s_lastValue = 0;
+} // namespace
+
+int32_t CMsgMSSSet::getLastState()
+{
+    CMutexGuard guard(getStaticChannel().getMutex());
+    return s_lastState;
+}
+
+uint32_t CMsgMSSSet::getLastValue()
+{
+    CMutexGuard guard(getStaticChannel().getMutex());
+    return s_lastValue;
+}
+
+bool CMsgMSSSet::deliverToReceivers(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* target)
+{
+    // The channel holds its mutex while it delivers.
+    s_lastState = m_state;
+    s_lastValue = m_value;
+    return TMessage::deliverToReceivers(receivers, target);
+}
+
+} // namespace MSSI

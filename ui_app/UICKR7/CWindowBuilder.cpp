@@ -1,0 +1,395 @@
+// The build of a generated window's tree from its table; see the header for the order. Runs on
+// the window thread, inside the window's createLayout.
+#include "ui_app/UICKR7/CWindowBuilder.h"
+
+#include "serialisation/TCSI/assertionFailed.h"
+#include "ui_framework/UIF/CUIFBarGraph.h"
+#include "ui_framework/UIF/CUIFButton.h"
+#include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_framework/UIF/CUIFHTMLPanel.h"
+#include "ui_framework/UIF/CUIFList.h"
+#include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
+#include "ui_framework/UIF/CUIFPanel.h"
+#include "ui_framework/UIF/CUIFSimpleTextProvider.h"
+#include "ui_framework/UIF/UIFFonts.h"
+#include "ui_utilities/UICI/CUIParamAdapter.h"
+#include "ui_utilities/UICI/IUIWinAdapter.h"
+
+#include <cstring>
+#include <deque>
+#include <utility>
+
+namespace UICKR7
+{
+
+namespace
+{
+
+// One build: the table, the window, and the widgets made so far by row.
+class CBuild
+{
+public:
+    CBuild(const CWindowLayout& layout, UICI::IUIWinAdapter& window)
+        : m_layout(layout), m_window(window), m_widgets(layout.widgets.size(), nullptr)
+    {
+    }
+
+    UIF::CUIFWidget* run()
+    {
+        const std::vector<SWidget>& rows = m_layout.widgets;
+        TCSI_ASSERT_TEXT(!rows.empty(), "window layout without widgets");
+        for (size_t i = 0; i < rows.size(); ++i)
+            TCSI_ASSERT_TEXT(rows[i].number == static_cast<int>(i) + 1,
+                             "window layout rows are not numbered in build order");
+        TCSI_ASSERT_TEXT(rows[0].parent == 0, "window layout's first row is not the root");
+        const size_t end = buildSubtree(0);
+        TCSI_ASSERT_TEXT(end == rows.size(), "window layout row out of build order");
+        for (size_t i = 0; i < rows.size(); ++i)
+            attachReferences(rows[i], m_widgets[i]);
+        return m_widgets[0];
+    }
+
+private:
+    // Builds the row and its children, which follow it in the table; returns the first row
+    // after its subtree.
+    size_t buildSubtree(size_t index)
+    {
+        const SWidget& row = m_layout.widgets[index];
+        UIF::CUIFWidget* widget = makeWidget(row);
+        m_widgets[index] = widget;
+        if (row.container)
+            widget->setStatusFlags(UIF::CUIFWidget::kPaintsUnderlay);
+        if (row.style)
+            widget->setStyleClass(row.style);
+        if (row.name)
+            widget->setName(row.name);
+        CWindowBuilder::applyLook(m_layout, row.looks, widget);
+        if (row.user)
+            widget->setUserValue(*row.user);
+        applySettings(row, widget);
+        for (const SAction& action : row.actions)
+            if (action.kind != SAction::eSelectPage)
+                attach(widget, action.event, makeAction(action));
+
+        size_t next = index + 1;
+        while (next < m_layout.widgets.size() && m_layout.widgets[next].parent == row.number)
+        {
+            const size_t child = next;
+            next = buildSubtree(child);
+            addChild(row, widget, m_widgets[child]);
+        }
+        return next;
+    }
+
+    UIF::CUIFPresentationModel* makeModel(const SModel& model)
+    {
+        switch (model.kind)
+        {
+        case SModel::eParameter:
+            return m_window.getParameter(model.parameterId);
+        case SModel::eLogic:
+        {
+            TCSI_ASSERT_TEXT(model.factory != nullptr, "window layout model without a factory");
+            UIF::CUIFPresentationModel* made = model.factory(m_window);
+            TCSI_ASSERT_TEXT(made != nullptr, "window logic handed out no model");
+            return made;
+        }
+        case SModel::eOwn:
+            break;
+        }
+        return nullptr;
+    }
+
+    static UIF::CUIFValueModel* valueModel(UIF::CUIFPresentationModel* model)
+    {
+        if (!model)
+            return nullptr;
+        auto* value = dynamic_cast<UIF::CUIFValueModel*>(model);
+        TCSI_ASSERT_TEXT(value != nullptr, "widget needs a value model");
+        return value;
+    }
+
+    UIF::CUIFWidget* makeWidget(const SWidget& row)
+    {
+        UIF::CUIFPresentationModel* model = makeModel(row.model);
+        const int16_t x = row.x, y = row.y;
+        const uint16_t w = row.width, h = row.height, id = row.id;
+        switch (row.type)
+        {
+        case EWidget::Panel:
+            return model ? new UIF::CUIFPanel(x, y, w, h, model, id, 0)
+                         : new UIF::CUIFPanel(x, y, w, h, id, 0);
+        case EWidget::CardDeck:
+            return model ? new UIF::CUIFCardDeck(x, y, w, h, valueModel(model), id, 0)
+                         : new UIF::CUIFCardDeck(x, y, w, h, id, 0);
+        case EWidget::ActionButton:
+            return model ? new UIF::CUIFActionButton(x, y, w, h, model, id, 0)
+                         : new UIF::CUIFActionButton(x, y, w, h, id, 0);
+        case EWidget::ValueButton:
+            return model ? new UIF::CUIFValueButton(x, y, w, h, valueModel(model), id, 0)
+                         : new UIF::CUIFValueButton(x, y, w, h, id, 0);
+        case EWidget::List:
+            return model ? new UIF::CUIFList(x, y, w, h, valueModel(model), id, 0)
+                         : new UIF::CUIFList(x, y, w, h, id, 0);
+        case EWidget::BarGraph:
+            return model ? new UIF::CUIFBarGraph(x, y, w, h, valueModel(model), id, 0)
+                         : new UIF::CUIFBarGraph(x, y, w, h, id, 0);
+        case EWidget::HTMLPanel:
+            return model ? new UIF::CUIFHTMLPanel(x, y, w, h, model, id, 0)
+                         : new UIF::CUIFHTMLPanel(x, y, w, h, id, 0);
+        }
+        TCSI_FAIL("window layout row of no widget class");
+        return nullptr;
+    }
+
+    // The number of rows whose parent is the row.
+    int childCount(const SWidget& row) const
+    {
+        int count = 0;
+        for (const SWidget& other : m_layout.widgets)
+            if (other.parent == row.number)
+                ++count;
+        return count;
+    }
+
+    void applySettings(const SWidget& row, UIF::CUIFWidget* widget)
+    {
+        const SSettings& s = row.settings;
+        if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(widget))
+        {
+            if (s.selectMode)
+                deck->setSelectMode(*s.selectMode);
+            if (s.slideShowTicks > 0)
+            {
+                if (s.loopingSlideShow)
+                    deck->setLoopingSlideShow(s.slideShowTicks);
+                else
+                    deck->setSingleSlideShow(s.slideShowTicks);
+            }
+            UIF::CUIFValueModel* model = deck->getValueModel();
+            model->setMaximum(model->getMinimum() + static_cast<float>(childCount(row) - 1));
+        }
+        else
+            TCSI_ASSERT_TEXT(!s.selectMode && s.slideShowTicks == 0,
+                             "deck settings on a widget that is no card deck");
+
+        if (s.scrollStep)
+        {
+            auto* list = dynamic_cast<UIF::CUIFList*>(widget);
+            TCSI_ASSERT_TEXT(list != nullptr, "scroll step on a widget that is no list");
+            list->setScrollStep(*s.scrollStep);
+        }
+        if (s.pressMode)
+        {
+            auto* clickable = dynamic_cast<UIF::CUIFClickable*>(widget);
+            TCSI_ASSERT_TEXT(clickable != nullptr, "press mode on a widget that is no button");
+            clickable->setPressMode(*s.pressMode);
+        }
+        if (s.step || s.mode || s.fixedValue || s.wrap)
+        {
+            auto* button = dynamic_cast<UIF::CUIFValueButton*>(widget);
+            TCSI_ASSERT_TEXT(button != nullptr,
+                             "value settings on a widget that is no value button");
+            if (s.step)
+                button->setStep(*s.step);
+            if (s.mode)
+                button->setMode(*s.mode);
+            if (s.fixedValue)
+                button->setFixedValue(*s.fixedValue);
+            if (s.wrap)
+                button->setWrap(*s.wrap);
+        }
+    }
+
+    UIF::IUIFActionCB* makeAction(const SAction& action)
+    {
+        if (action.kind == SAction::eClose)
+            return m_window.getCloseAction();
+        TCSI_ASSERT_TEXT(action.factory != nullptr, "window layout action without a factory");
+        UIF::IUIFActionCB* made = action.factory(m_window);
+        TCSI_ASSERT_TEXT(made != nullptr, "window logic handed out no action");
+        return made;
+    }
+
+    static void attach(UIF::CUIFWidget* widget, SAction::EEvent event, UIF::IUIFActionCB* action)
+    {
+        switch (event)
+        {
+        case SAction::eClick:
+            widget->addClickAction(action);
+            break;
+        case SAction::eShow:
+            widget->addShowAction(action);
+            break;
+        case SAction::eHide:
+            widget->addHideAction(action);
+            break;
+        }
+    }
+
+    static void addChild(const SWidget& row, UIF::CUIFWidget* parent, UIF::CUIFWidget* child)
+    {
+        if (row.type == EWidget::CardDeck)
+            static_cast<UIF::CUIFCardDeck*>(parent)->addCard(child);
+        else if (row.type == EWidget::List)
+            static_cast<UIF::CUIFList*>(parent)->addItem(child);
+        else
+            parent->add(child, true);
+    }
+
+    // The widget of a row number the table refers to.
+    UIF::CUIFWidget* widgetOf(int number) const
+    {
+        TCSI_ASSERT_TEXT(number >= 1 && number <= static_cast<int>(m_widgets.size()),
+                         "window layout refers to a row it does not have");
+        return m_widgets[static_cast<size_t>(number - 1)];
+    }
+
+    template <class T> T* widgetAs(int number, const char* what) const
+    {
+        auto* widget = dynamic_cast<T*>(widgetOf(number));
+        TCSI_ASSERT_TEXT(widget != nullptr, what);
+        return widget;
+    }
+
+    void attachReferences(const SWidget& row, UIF::CUIFWidget* widget)
+    {
+        if (row.modelOf != 0)
+        {
+            auto* list = dynamic_cast<UIF::CUIFList*>(widget);
+            TCSI_ASSERT_TEXT(list != nullptr,
+                             "a model from another widget for a widget that is no list");
+            UIF::CUIFWidget* source = widgetOf(row.modelOf);
+            auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(source);
+            list->setModel(deck ? deck->getValueModel() : valueModel(source->getModel()));
+        }
+        for (const SAction& action : row.actions)
+        {
+            if (action.kind != SAction::eSelectPage)
+                continue;
+            auto* deck = widgetAs<UIF::CUIFCardDeck>(action.deck, "page selection of no card deck");
+            UIF::CUIFValueModel* model = deck->getValueModel();
+            attach(widget, action.event,
+                   new UIF::CUIFActionSelectValue(model, model->getMinimum() +
+                                                             static_cast<float>(action.card)));
+        }
+        if (row.scrollBack != 0 || row.scrollForward != 0)
+        {
+            auto* list = dynamic_cast<UIF::CUIFList*>(widget);
+            TCSI_ASSERT_TEXT(list != nullptr, "scroll keys for a widget that is no list");
+            if (row.scrollBack != 0)
+                list->setScrollBackItem(widgetOf(row.scrollBack));
+            if (row.scrollForward != 0)
+                list->setScrollForwardItem(widgetOf(row.scrollForward));
+        }
+    }
+
+    const CWindowLayout& m_layout;
+    UICI::IUIWinAdapter& m_window;
+    std::vector<UIF::CUIFWidget*> m_widgets;
+};
+
+void applyKindAndColours(UIF::CUIFVisualAspect* aspect, const SAspect& spec)
+{
+    if (spec.kind >= 0)
+        aspect->getKind() = spec.kind;
+    if (spec.fillColour.isSet())
+        spec.fillColour.applyTo(aspect->getFillColor());
+    if (spec.frameColour.isSet())
+        spec.frameColour.applyTo(aspect->getFrameColor());
+}
+
+} // namespace
+
+UIF::IUIFBitmapProvider* CWindowBuilder::makeBitmap(const CWindowLayout& layout, const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (const SBitmapName& bitmap : layout.bitmaps)
+    {
+        if (std::strcmp(bitmap.name, name) != 0)
+            continue;
+        auto* provider = new UIF::CUIFLoadableBitmapProvider(bitmap.name, nullptr);
+        if (bitmap.keyed)
+            provider->setTransparentColor(bitmap.r, bitmap.g, bitmap.b);
+        return provider;
+    }
+    TCSI_FAIL("window look names a picture its layout does not list");
+    return nullptr;
+}
+
+void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,
+                               UIF::CUIFWidget* widget)
+{
+    // One provider per literal, shared by the states that show it; held while the look is set.
+    std::deque<std::pair<const char*, UIF::TUIFRef<UIF::IUIFTextProvider>>> texts;
+    auto textOf = [&texts](const char* literal) -> UIF::IUIFTextProvider* {
+        for (auto& [text, provider] : texts)
+            if (std::strcmp(text, literal) == 0)
+                return provider.get();
+        return nullptr;
+    };
+    for (const SAspect& spec : look)
+        if (spec.fixedText.set && spec.fixedText.literal && !textOf(spec.fixedText.literal))
+            texts.emplace_back(spec.fixedText.literal,
+                               new UIF::CUIFSimpleTextProvider(spec.fixedText.literal, false));
+
+    const SAspect* byState[4] = {};
+    for (const SAspect& spec : look)
+    {
+        TCSI_ASSERT_TEXT(spec.state >= 0 && spec.state < 4 && !byState[spec.state],
+                         "window look gives a visual state twice or one that does not exist");
+        byState[spec.state] = &spec;
+    }
+
+    auto setText = [&](UIF::CUIFTextDescriptor* descriptor, const SText& text) {
+        UIF::CUIFColor colour;
+        text.colour.applyTo(colour);
+        descriptor->setText(text.literal ? textOf(text.literal) : nullptr, text.placement, colour,
+                            UIF::getFont(text.font));
+    };
+    auto setItems = [&](UIF::CUIFVisualAspect* aspect, const SAspect& spec) {
+        if (spec.fixedText.set)
+            setText(aspect->getFixedText(), spec.fixedText);
+        if (spec.modelTextSlot.set)
+            setText(aspect->getModelText(), spec.modelTextSlot);
+        if (spec.fixedBitmap.set)
+        {
+            UIF::TUIFRef<UIF::IUIFBitmapProvider> provider(
+                makeBitmap(layout, spec.fixedBitmap.name));
+            aspect->getFixedBitmap()->setBitmap(provider.get(), spec.fixedBitmap.placement);
+        }
+        if (spec.modelBitmapSlot.set)
+        {
+            UIF::TUIFRef<UIF::IUIFBitmapProvider> provider(
+                makeBitmap(layout, spec.modelBitmapSlot.name));
+            aspect->getModelBitmap()->setBitmap(provider.get(), spec.modelBitmapSlot.placement);
+        }
+    };
+    auto whole = [&](int state) {
+        UIF::CUIFVisualAspect* aspect = widget->getVisualAspect(state);
+        applyKindAndColours(aspect, *byState[state]);
+        setItems(aspect, *byState[state]);
+    };
+
+    if (byState[UIF::eVisualNormal])
+    {
+        UIF::CUIFVisualAspect* normal = widget->getVisualAspect(UIF::eVisualNormal);
+        applyKindAndColours(normal, *byState[UIF::eVisualNormal]);
+        if (byState[UIF::eVisualDisabled])
+            whole(UIF::eVisualDisabled);
+        setItems(normal, *byState[UIF::eVisualNormal]);
+    }
+    else if (byState[UIF::eVisualDisabled])
+        whole(UIF::eVisualDisabled);
+    for (int state : {UIF::eVisualHighlighted, UIF::eVisualSelected})
+        if (byState[state])
+            whole(state);
+}
+
+UIF::CUIFWidget* CWindowBuilder::build(const CWindowLayout& layout, UICI::IUIWinAdapter& window)
+{
+    return CBuild(layout, window).run();
+}
+
+} // namespace UICKR7

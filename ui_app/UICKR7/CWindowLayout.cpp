@@ -1,0 +1,71 @@
+#include "ui_app/UICKR7/CWindowLayout.h"
+
+#include "ui_framework/UIF/CUIFColor.h"
+
+namespace UICKR7
+{
+
+SColour rgb565(uint16_t value)
+{
+    SColour c;
+    c.form = SColour::eRGB565;
+    c.value = value;
+    return c;
+}
+
+SColour rgb(int r, int g, int b)
+{
+    SColour c;
+    c.form = SColour::eRGB;
+    c.r = static_cast<uint8_t>(r);
+    c.g = static_cast<uint8_t>(g);
+    c.b = static_cast<uint8_t>(b);
+    return c;
+}
+
+void SColour::applyTo(UIF::CUIFColor& colour) const
+{
+    if (form == eRGB565)
+        colour.setRGB565(value);
+    else if (form == eRGB)
+        colour.setRGB(r, g, b);
+}
+
+SAspect& SAspect::fill(SColour colour)
+{
+    fillColour = colour;
+    return *this;
+}
+
+SAspect& SAspect::frame(SColour colour)
+{
+    frameColour = colour;
+    return *this;
+}
+
+SAspect& SAspect::text(const char* literal, const UIF::CUIFPlacement& placement, SColour colour,
+                       int font)
+{
+    fixedText = {true, literal, placement, colour, font};
+    return *this;
+}
+
+SAspect& SAspect::modelText(const UIF::CUIFPlacement& placement, SColour colour, int font)
+{
+    modelTextSlot = {true, nullptr, placement, colour, font};
+    return *this;
+}
+
+SAspect& SAspect::bitmap(const char* name, const UIF::CUIFPlacement& placement)
+{
+    fixedBitmap = {true, name, placement};
+    return *this;
+}
+
+SAspect& SAspect::modelBitmap(const char* name, const UIF::CUIFPlacement& placement)
+{
+    modelBitmapSlot = {true, name, placement};
+    return *this;
+}
+
+} // namespace UICKR7

@@ -1,0 +1,382 @@
+// The layout of a generated window as data: the window's bitmaps with their transparent colours,
+// and its widgets in build order, each with its class, parent, place, model, container flag,
+// style class, name, user value, look, class settings, actions and the references to other
+// widgets of the tree that are attached once the tree is complete. Each window writes its layout
+// as one table in a source file of its own; CWindowBuilder turns a table into a widget tree, and
+// CWindowFrame writes the rows that recur in every window.
+//
+// Rows are numbered from 1 in build order, and a row names its parent by number (0 for the
+// root), so a table reads like the window's own description:
+//
+//     const CWindowLayout& speedLayout()
+//     {
+//         static const CWindowLayout layout{
+//             {{"ESC"}, CWindowLayout::unkeyed("ANIMATION_22")},
+//             {CWindowFrame::root(1, UIF::eAspectFrame),
+//              CWindowFrame::dialogBar(2, 1),
+//              CWindowFrame::delimiter(3, 2),
+//              CWindowFrame::escKey(4, 2).onClickClose(),
+//              SWidget(5, EWidget::ValueButton, 1, 3, 8, 45, 32)
+//                  .bind(SModel::parameter(PARI::TAV_BOBBIN_WINDER_FILL_LEVEL))
+//                  .look({SAspect(0, 4).fill(rgb565(0xC618)).text("25%", centredShrink(), black(),
+//                  2)}) .fixedValue(25)}};
+//         return layout;
+//     }
+//
+// Everything here is plain data, written once and read on the window thread.
+#pragma once
+
+#include "ui_framework/UIF/CUIFPlacement.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace UIF
+{
+class CUIFColor;
+class CUIFPresentationModel;
+class IUIFActionCB;
+} // namespace UIF
+
+namespace UICI
+{
+class IUIWinAdapter;
+}
+
+namespace UICKR7
+{
+
+// A colour as a look gives it: an RGB565 value or an RGB triplet, or none.
+struct SColour
+{
+    enum EForm : uint8_t
+    {
+        eUnset,
+        eRGB565,
+        eRGB,
+    };
+    EForm form = eUnset;
+    uint16_t value = 0;
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+
+    bool isSet() const { return form != eUnset; }
+    // Through the setter the form names (setRGB565 or setRGB).
+    void applyTo(UIF::CUIFColor& colour) const;
+};
+
+SColour rgb565(uint16_t value);
+SColour rgb(int r, int g, int b);
+inline SColour black()
+{
+    return rgb(0, 0, 0);
+}
+
+// The common placements (horizontal alignment, offset, vertical alignment, offset, shrink).
+inline UIF::CUIFPlacement centred()
+{
+    return {1, 0, 1, 0, false};
+}
+inline UIF::CUIFPlacement centredShrink()
+{
+    return {1, 0, 1, 0, true};
+}
+inline UIF::CUIFPlacement place(int h, int16_t hOffset, int v, int16_t vOffset, bool shrink)
+{
+    return {h, hOffset, v, vOffset, shrink};
+}
+
+// A text slot: the fixed text of a literal (one provider per literal and look), or the model's.
+struct SText
+{
+    bool set = false;
+    const char* literal = nullptr;
+    UIF::CUIFPlacement placement;
+    SColour colour;
+    int font = 2;
+};
+
+// A bitmap slot: a picture of the window's bitmap list by name, or none (the empty factory).
+struct SBitmap
+{
+    bool set = false;
+    const char* name = nullptr;
+    UIF::CUIFPlacement placement;
+};
+
+// The look of one visual state. Only what is given is set; a kind of -1 is left as it is.
+struct SAspect
+{
+    explicit SAspect(int state, int kind = -1) : state(state), kind(kind) {}
+
+    SAspect& fill(SColour colour);
+    SAspect& frame(SColour colour);
+    SAspect& text(const char* literal, const UIF::CUIFPlacement& placement, SColour colour,
+                  int font);
+    SAspect& modelText(const UIF::CUIFPlacement& placement, SColour colour, int font);
+    // name null: the slot is set with no provider.
+    SAspect& bitmap(const char* name, const UIF::CUIFPlacement& placement);
+    SAspect& modelBitmap(const char* name, const UIF::CUIFPlacement& placement);
+
+    int state;
+    int kind;
+    SColour fillColour;
+    SColour frameColour;
+    SText fixedText;
+    SText modelTextSlot;
+    SBitmap fixedBitmap;
+    SBitmap modelBitmapSlot;
+};
+
+using SLook = std::vector<SAspect>;
+
+enum class EWidget
+{
+    Panel,
+    CardDeck,
+    ActionButton,
+    ValueButton,
+    List,
+    BarGraph,
+    HTMLPanel,
+};
+
+// Made by the window's logic half when the widget is built.
+using ModelFactory = UIF::CUIFPresentationModel* (*)(UICI::IUIWinAdapter& window);
+using ActionFactory = UIF::IUIFActionCB* (*)(UICI::IUIWinAdapter& window);
+
+// The model a widget is constructed with.
+struct SModel
+{
+    enum EKind
+    {
+        eOwn,       // the class's own (a card deck makes a value model)
+        eParameter, // the window's adapter of a public parameter
+        eLogic,     // what the logic half hands out
+    };
+    static SModel own() { return {}; }
+    static SModel parameter(int id)
+    {
+        SModel m;
+        m.kind = eParameter;
+        m.parameterId = id;
+        return m;
+    }
+    static SModel logic(ModelFactory factory)
+    {
+        SModel m;
+        m.kind = eLogic;
+        m.factory = factory;
+        return m;
+    }
+
+    EKind kind = eOwn;
+    int parameterId = 0;
+    ModelFactory factory = nullptr;
+};
+
+struct SAction
+{
+    enum EEvent
+    {
+        eClick,
+        eShow,
+        eHide,
+    };
+    enum EKind
+    {
+        eClose,      // the window adapter's close action
+        eSelectPage, // the deck's model set to its minimum plus the card's index; after the tree
+        eLogic,      // what the logic half hands out
+    };
+
+    EEvent event = eClick;
+    EKind kind = eClose;
+    ActionFactory factory = nullptr;
+    int deck = 0;
+    int card = 0;
+};
+
+struct SSettings
+{
+    std::optional<int> selectMode;
+    // Slide show period in UI timer ticks (0: none), looping or once.
+    int slideShowTicks = 0;
+    bool loopingSlideShow = true;
+    std::optional<int> scrollStep;
+    std::optional<int> pressMode;
+    std::optional<float> step;
+    std::optional<int> mode;
+    std::optional<float> fixedValue;
+    std::optional<bool> wrap;
+};
+
+// One widget of the table. The setters return the row, so a row is written in one expression.
+struct SWidget
+{
+    SWidget(int number, EWidget type, int parent, int16_t x, int16_t y, uint16_t width,
+            uint16_t height)
+        : number(number), type(type), parent(parent), x(x), y(y), width(width), height(height)
+    {
+    }
+
+    SWidget& bind(SModel m)
+    {
+        model = m;
+        return *this;
+    }
+    SWidget& thingId(uint16_t value)
+    {
+        id = value;
+        return *this;
+    }
+    SWidget& asContainer()
+    {
+        container = true;
+        return *this;
+    }
+    SWidget& styled(const char* styleClass)
+    {
+        style = styleClass;
+        return *this;
+    }
+    SWidget& named(const char* helpId)
+    {
+        name = helpId;
+        return *this;
+    }
+    SWidget& userValue(float value)
+    {
+        user = value;
+        return *this;
+    }
+    SWidget& look(SLook aspects)
+    {
+        looks = std::move(aspects);
+        return *this;
+    }
+    SWidget& selectMode(int value)
+    {
+        settings.selectMode = value;
+        return *this;
+    }
+    SWidget& slideShow(int ticks, bool looping)
+    {
+        settings.slideShowTicks = ticks;
+        settings.loopingSlideShow = looping;
+        return *this;
+    }
+    SWidget& scrollStep(int value)
+    {
+        settings.scrollStep = value;
+        return *this;
+    }
+    SWidget& pressMode(int value)
+    {
+        settings.pressMode = value;
+        return *this;
+    }
+    SWidget& step(float value)
+    {
+        settings.step = value;
+        return *this;
+    }
+    SWidget& mode(int value)
+    {
+        settings.mode = value;
+        return *this;
+    }
+    SWidget& fixedValue(float value)
+    {
+        settings.fixedValue = value;
+        return *this;
+    }
+    SWidget& wrap(bool value)
+    {
+        settings.wrap = value;
+        return *this;
+    }
+    SWidget& onClickClose() { return action({SAction::eClick, SAction::eClose}); }
+    SWidget& onClick(ActionFactory factory)
+    {
+        return action({SAction::eClick, SAction::eLogic, factory});
+    }
+    SWidget& onShow(ActionFactory factory)
+    {
+        return action({SAction::eShow, SAction::eLogic, factory});
+    }
+    SWidget& onHide(ActionFactory factory)
+    {
+        return action({SAction::eHide, SAction::eLogic, factory});
+    }
+    // Click: the deck (by row number) shows its card of that index.
+    SWidget& selectsPage(int deckRow, int cardIndex)
+    {
+        return action({SAction::eClick, SAction::eSelectPage, nullptr, deckRow, cardIndex});
+    }
+    SWidget& action(SAction a)
+    {
+        actions.push_back(a);
+        return *this;
+    }
+    // A list driven by the value model of another row's widget (a deck's selector).
+    SWidget& modelFrom(int row)
+    {
+        modelOf = row;
+        return *this;
+    }
+    // A list's keys: back moves its position back by the step (the up arrow), forward on.
+    SWidget& scrollKeys(int backRow, int forwardRow)
+    {
+        scrollBack = backRow;
+        scrollForward = forwardRow;
+        return *this;
+    }
+
+    int number;
+    EWidget type;
+    int parent;
+    int16_t x;
+    int16_t y;
+    uint16_t width;
+    uint16_t height;
+    SModel model;
+    uint16_t id = 0;
+    bool container = false;
+    const char* style = nullptr;
+    const char* name = nullptr;
+    std::optional<float> user;
+    SLook looks;
+    SSettings settings;
+    std::vector<SAction> actions;
+    int modelOf = 0;
+    int scrollBack = 0;
+    int scrollForward = 0;
+};
+
+// A picture the window names, and the colour its factory makes transparent.
+struct SBitmapName
+{
+    const char* name;
+    bool keyed = true;
+    uint8_t r = 255;
+    uint8_t g = 255;
+    uint8_t b = 255;
+};
+
+struct CWindowLayout
+{
+    static SBitmapName keyedBy(const char* name, uint8_t r, uint8_t g, uint8_t b)
+    {
+        return {name, true, r, g, b};
+    }
+    static SBitmapName unkeyed(const char* name) { return {name, false}; }
+
+    std::vector<SBitmapName> bitmaps;
+    std::vector<SWidget> widgets;
+};
+
+} // namespace UICKR7

@@ -1,0 +1,393 @@
+// The generated windows' builder on a sample window that has every frame element: the tree it
+// builds (dumped and compared with golden text written from the table), what the built tree does
+// when clicked, the disabled scroll key as drawn, two widgets on one parameter, two builds, a
+// deck choosing its card by user value, the pictures checked against the shipped archive, and
+// tables that break the build order.
+//
+// golden/sample_window.txt was written by hand from SampleWindow.cpp's table and the build rules
+// before the builder ran: the colours as RGB565 truncate each channel ((92, 92, 92) and (95, 95,
+// 95) 0x5AEB, (128, 128, 128) 0x8410, (164, 164, 164) 0xA534, (255, 153, 187) 0xFCD7, (0, 255,
+// 0) 0x07E0; (128, 255, 255) and (0, 255, 255) are shown as 0xA79E); the page deck's maximum is
+// its minimum 5 plus three cards less one, 7; the page keys select 5 + 0 and 5 + 2; state 1 of a
+// scroll key is state 0 with kind 4 made 5 and its fill switched off, taken before state 0 had
+// its picture, so it shows only its own disabled picture; the close action attached twice is
+// listed once.
+#include "SampleWindow.h"
+#include "WindowTestSupport.h"
+
+#include "ui_app/UICKR7/CWindowBuilder.h"
+#include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_app/UICKR7/CWindowFrame.h"
+#include "ui_framework/UIF/CUIFBarGraph.h"
+#include "ui_framework/UIF/CUIFButton.h"
+#include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_framework/UIF/CUIFList.h"
+#include "ui_framework/UIF/IUIFBitmapStreamFactory.h"
+#include "ui_framework/UIF/UIFBitmapStreams.h"
+#include "ui_framework/UIF/UIFKit.h"
+#include "ui_utilities/UICI/CUIParamAdapter.h"
+#include "ui_utilities/UICI/CUIParameters.h"
+#include "ui_utilities/tests/UICIParamTestSupport.h"
+
+#include "platform/peg/tests/PegTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace windowbuildertest
+{
+
+using namespace UICKR7;
+using samplewindow::CSampleWindow;
+using samplewindow::sampleLayout;
+using Widgets = std::vector<UIF::CUIFWidget*>;
+
+// Serves each picture it holds as a solid block of one colour (a 16-bit BMP); any other name
+// cannot be opened and has no missing-picture stand-in, so it draws nothing.
+class CBlockPictures : public UIF::IUIFBitmapStreamFactory
+{
+public:
+    class CReader : public IStreamReader
+    {
+    public:
+        explicit CReader(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+        int getSize() override { return static_cast<int>(m_bytes.size()); }
+        std::string getType() override { return "bmp"; }
+        int read(uint8_t* buffer, int count) override
+        {
+            const int n = std::min(count, static_cast<int>(m_bytes.size() - m_at));
+            std::memcpy(buffer, m_bytes.data() + m_at, static_cast<size_t>(n));
+            m_at += static_cast<size_t>(n);
+            return n;
+        }
+
+    private:
+        std::vector<uint8_t> m_bytes;
+        size_t m_at = 0;
+    };
+
+    CBlockPictures() { UIF::setBitmapStreamFactory(this); }
+    ~CBlockPictures() override { UIF::setBitmapStreamFactory(nullptr); }
+
+    void add(const std::string& name, uint16_t colour, int size)
+    {
+        std::vector<uint16_t> pixels(static_cast<size_t>(size * size), colour);
+        PegBitmap bitmap;
+        bitmap.width = bitmap.height = static_cast<uint16_t>(size);
+        bitmap.pixels = reinterpret_cast<const uint8_t*>(pixels.data());
+        int32_t length = 0;
+        std::unique_ptr<uint8_t[]> stream = UIF::createBmpStream(&bitmap, length);
+        // Without the stream's "bmp" tag: the reader names the type.
+        m_pictures[name] = std::vector<uint8_t>(stream.get() + 3, stream.get() + length);
+    }
+
+    UIF::CUIFValueModel* createLanguageModel() override { return nullptr; }
+    const uint8_t* getMissingBitmapStream(const char*, int32_t& length) override
+    {
+        length = 0;
+        return nullptr;
+    }
+    IStreamReader* openStream(const char* name) override
+    {
+        auto it = m_pictures.find(name);
+        return it == m_pictures.end() ? nullptr : new CReader(it->second);
+    }
+    bool exists(const char* name) override { return m_pictures.count(name) != 0; }
+    void setLanguage(const char*) override {}
+
+private:
+    std::map<std::string, std::vector<uint8_t>> m_pictures;
+};
+
+class WindowBuilderTest : public UICIParamTest::CParamFixture
+{
+protected:
+    void SetUp() override
+    {
+        UICIParamTest::CParamFixture::SetUp();
+        onWin([this] {
+            UIF::flushPendingRedraw();
+            window = std::make_unique<CSampleWindow>();
+        });
+    }
+    void TearDown() override
+    {
+        onWin([this] {
+            UIF::flushPendingRedraw();
+            window.reset();
+        });
+        UICIParamTest::CParamFixture::TearDown();
+    }
+
+    // The sample's tree (call on the window thread).
+    std::unique_ptr<UIF::CUIFWidget> build()
+    {
+        return std::unique_ptr<UIF::CUIFWidget>(CWindowBuilder::build(sampleLayout(), *window));
+    }
+    // Widget #n of a tree in build order.
+    template <class T = UIF::CUIFWidget> static T* row(const Widgets& widgets, int number)
+    {
+        auto* widget = dynamic_cast<T*>(widgets.at(static_cast<size_t>(number - 1)));
+        EXPECT_NE(widget, nullptr) << "#" << number;
+        return widget;
+    }
+
+    std::unique_ptr<CSampleWindow> window;
+};
+
+TEST_F(WindowBuilderTest, SampleWindowDumpEqualsItsGolden)
+{
+    std::string text;
+    onWin([&] { text = CWindowDump::dump(build().get()); });
+    windowtest::expectGoldenText(text, "sample_window");
+}
+
+TEST_F(WindowBuilderTest, TheBuiltTreeSelectsPagesScrollsAndRunsTheWindowsActions)
+{
+    onWin([&] {
+        auto root = build();
+        const Widgets w = CWindowDump::widgets(root.get());
+        ASSERT_EQ(w.size(), 19u);
+        auto* deck = row<UIF::CUIFCardDeck>(w, 2);
+        auto* list = row<UIF::CUIFList>(w, 5);
+        EXPECT_EQ(deck->getShownCard()->getWidget(), row(w, 3));
+
+        row(w, 17)->runClickActions(); // next page key: card 2
+        EXPECT_EQ(window->pages->getValue(), 7.0f);
+        EXPECT_EQ(deck->getShownCard()->getWidget(), row(w, 11));
+        row(w, 16)->runClickActions();
+        EXPECT_EQ(deck->getShownCard()->getWidget(), row(w, 3));
+
+        // The down arrow moves the list on by its step of 2, the up arrow back.
+        EXPECT_EQ(list->getFirstValue(), 0);
+        row(w, 9)->runClickActions();
+        EXPECT_EQ(list->getFirstValue(), 2);
+        row(w, 8)->runClickActions();
+        EXPECT_EQ(list->getFirstValue(), 0);
+
+        row(w, 18)->runClickActions();
+        row(w, 19)->runClickActions();
+        EXPECT_EQ(window->log, (std::vector<std::string>{"ok", "close"}));
+    });
+}
+
+TEST_F(WindowBuilderTest, ADisabledScrollKeyShowsOnlyItsDisabledPictureOnAFaceWithoutFill)
+{
+    onWin([&] {
+        PegKit kit;
+        CBlockPictures pictures;
+        pictures.add("SCROLLUP", 0xF800, 9);           // red
+        pictures.add("SCROLL_UP_DISABLED", 0x001F, 9); // blue
+        pictures.add("SCROLLDOWN", 0xF800, 9);
+        UIF::CUIFWidget* root = CWindowBuilder::build(sampleLayout(), *window);
+        const Widgets w = CWindowDump::widgets(root);
+        kit.pm->add(root);
+        kit.run();
+        // The list of 10 rows, 2 shown, stands at its start: it cannot go back.
+        ASSERT_FALSE(row(w, 8)->isEnabled());
+        ASSERT_TRUE(row(w, 9)->isEnabled());
+        UIF::flushPendingRedraw();
+        kit.pm->draw();
+
+        // Count the colours inside a key's frame (the box at 10, 10 holds the keys).
+        auto count = [&](UIF::CUIFWidget* key, uint16_t colour) {
+            const PegRect r = key->mReal;
+            int n = 0;
+            for (int y = r.top + 3; y <= r.bottom - 3; ++y)
+                for (int x = r.left + 3; x <= r.right - 3; ++x)
+                    n += kit.screen.frame()[y * kit.screen.width() + x] == colour;
+            return n;
+        };
+        UIF::CUIFWidget* up = row(w, 8);
+        UIF::CUIFWidget* down = row(w, 9);
+        EXPECT_EQ(up->mReal, PegRect(174, 14, 204, 44));
+        EXPECT_EQ(count(up, 0x001F), 81);  // the disabled picture, whole
+        EXPECT_EQ(count(up, 0xF800), 0);   // no arrow over it
+        EXPECT_EQ(count(up, 0xFCD7), 0);   // no face fill: the root's yellow shows
+        EXPECT_GT(count(up, 0xFFE0), 400); // (25 x 25 inner pixels less the picture)
+        // The enabled key shows its face and its arrow.
+        EXPECT_EQ(count(down, 0xF800), 81);
+        EXPECT_GT(count(down, 0xFCD7), 400);
+        EXPECT_EQ(count(down, 0x001F), 0);
+        UIF::flushPendingRedraw();
+    });
+}
+
+TEST_F(WindowBuilderTest, WidgetsBoundToOneIdShareOneAdapter)
+{
+    UIF::CUIFWidget* root = nullptr;
+    Widgets w;
+    onWin([&] {
+        root = build().release();
+        w = CWindowDump::widgets(root);
+        EXPECT_EQ(row(w, 12)->getModel(), row(w, 13)->getModel());
+        EXPECT_EQ(window->getParameters()->getAdapterCount(), 1u);
+    });
+    publish(UICIParamTest::makeParameter<int32_t>(samplewindow::SPEED_ID, 0, 40, 0, 100));
+    onWin([&] { row<UIF::CUIFValueButton>(w, 12)->click(); });
+    EXPECT_EQ(requests(), (std::vector<std::string>{"change 258 long 50"}));
+    publish(UICIParamTest::makeParameter<int32_t>(samplewindow::SPEED_ID, 0, 50, 0, 100));
+    onWin([&] {
+        // The bar shows the value the key asked for once its owner published it.
+        UIF::IUIFTextProvider* text = row(w, 13)->getModel()->getTextProvider();
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text->getText(), "50");
+        delete root;
+    });
+}
+
+TEST_F(WindowBuilderTest, TwoBuildsAreIndependentTrees)
+{
+    onWin([&] {
+        auto first = build();
+        auto second = build();
+        const Widgets a = CWindowDump::widgets(first.get());
+        const Widgets b = CWindowDump::widgets(second.get());
+        ASSERT_EQ(a.size(), b.size());
+
+        // Everything a look holds, by object: aspects, descriptors and providers.
+        auto parts = [](const Widgets& widgets) {
+            std::set<const void*> out;
+            for (UIF::CUIFWidget* widget : widgets)
+            {
+                out.insert(widget);
+                for (int state = 0; state < 4; ++state)
+                {
+                    UIF::CUIFVisualAspect* aspect = widget->findVisualAspect(state);
+                    if (!aspect)
+                        continue;
+                    out.insert(aspect);
+                    for (UIF::CUIFBitmapDescriptor* d :
+                         {aspect->findFixedBitmap(), aspect->findModelBitmap()})
+                        if (d)
+                            out.insert({d, d->getProvider()});
+                    for (UIF::CUIFTextDescriptor* d :
+                         {aspect->findFixedText(), aspect->findModelText()})
+                        if (d)
+                            out.insert({d, d->getTextProvider()});
+                }
+            }
+            out.erase(nullptr);
+            return out;
+        };
+        const std::set<const void*> pa = parts(a);
+        for (const void* part : parts(b))
+            EXPECT_EQ(pa.count(part), 0u);
+
+        // Within one look, the states that show one literal share its provider.
+        UIF::CUIFWidget* plus = row(a, 12);
+        EXPECT_EQ(plus->findVisualAspect(0)->findFixedText()->getTextProvider(),
+                  plus->findVisualAspect(2)->findFixedText()->getTextProvider());
+        // Two uses of one picture are two providers.
+        UIF::CUIFWidget* ok = row(a, 18);
+        EXPECT_NE(ok->findVisualAspect(0)->findFixedBitmap()->getProvider(),
+                  ok->findVisualAspect(2)->findFixedBitmap()->getProvider());
+
+        const std::string before = CWindowDump::dump(second.get());
+        first.reset();
+        EXPECT_EQ(CWindowDump::dump(second.get()), before);
+        row(b, 17)->runClickActions();
+        EXPECT_EQ(dynamic_cast<UIF::CUIFCardDeck*>(row(b, 2))->getShownCard()->getWidget(),
+                  row(b, 11));
+    });
+}
+
+// A window of one deck in user-value mode on a model of its own, with cards 10, 20 and 30.
+class CDeckWindow : public UICI::IUIWinAdapter
+{
+public:
+    CDeckWindow() { model->setMinimum(4); }
+    void close() override {}
+    static UIF::CUIFPresentationModel* deckModel(UICI::IUIWinAdapter& window)
+    {
+        return static_cast<CDeckWindow&>(window).model.get();
+    }
+
+    UIF::TUIFRef<UIF::CUIFDefaultValueModel> model{new UIF::CUIFDefaultValueModel()};
+};
+
+const CWindowLayout& deckLayout()
+{
+    static const CWindowLayout layout{
+        {},
+        {CWindowFrame::root(1, UIF::eAspectFill),
+         CWindowFrame::pageDeck(2, 1, &CDeckWindow::deckModel).selectMode(1),
+         CWindowFrame::page(3, 2, false).userValue(10),
+         CWindowFrame::page(4, 2, false).userValue(20),
+         CWindowFrame::page(5, 2, false).userValue(30)}};
+    return layout;
+}
+
+TEST(WindowBuilder, ADeckGetsItsMaximumAndChoosesItsCardByUserValue)
+{
+    struct Case
+    {
+        float value;
+        int shownRow; // 0: no card
+    };
+    for (const Case& c : {Case{20, 4}, Case{30, 5}, Case{25, 0}})
+    {
+        SCOPED_TRACE(c.value);
+        CDeckWindow window;
+        window.model->setValue(c.value);
+        std::unique_ptr<UIF::CUIFWidget> root(CWindowBuilder::build(deckLayout(), window));
+        const Widgets w = CWindowDump::widgets(root.get());
+        // Minimum 4, three cards: the maximum is 6, set before the cards came.
+        EXPECT_EQ(window.model->getMaximum(), 6.0f);
+        auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(w.at(1));
+        ASSERT_NE(deck, nullptr);
+        UIF::CUIFCardDeck::CCard* shown = deck->getShownCard();
+        EXPECT_EQ(shown ? shown->getWidget() : nullptr,
+                  c.shownRow ? w.at(c.shownRow - 1) : nullptr);
+    }
+}
+
+TEST_F(WindowBuilderTest, EveryPictureTheSampleNamesIsShipped)
+{
+    onWin([&] {
+        auto root = build();
+        EXPECT_EQ(CWindowDump::pictureNames(root.get()).size(), 11u);
+        EXPECT_EQ(windowtest::unshippedPictures(root.get()), std::vector<std::string>{});
+    });
+}
+
+TEST(WindowBuilder, ThePictureCheckNamesAPictureTheArchiveLacks)
+{
+    static const CWindowLayout layout{
+        {{"OK"}, {"NO_SUCH_PICTURE"}},
+        {CWindowFrame::root(1, UIF::eAspectFill, "NO_SUCH_PICTURE"), CWindowFrame::okKey(2, 1)}};
+    CDeckWindow window;
+    std::unique_ptr<UIF::CUIFWidget> root(CWindowBuilder::build(layout, window));
+    EXPECT_EQ(CWindowDump::pictureNames(root.get()),
+              (std::vector<std::string>{"NO_SUCH_PICTURE", "OK"}));
+    EXPECT_EQ(windowtest::unshippedPictures(root.get()),
+              std::vector<std::string>{"NO_SUCH_PICTURE"});
+}
+
+TEST(WindowBuilderDeathTest, TablesThatBreakTheBuildOrderAreBrokenInvariants)
+{
+    auto buildOf = [](const CWindowLayout& layout) {
+        CDeckWindow window;
+        delete CWindowBuilder::build(layout, window);
+    };
+    // Row 4 goes back under row 2 after row 3 began another branch.
+    EXPECT_DEATH(buildOf({{},
+                          {CWindowFrame::root(1, 1), CWindowFrame::page(2, 1, true),
+                           CWindowFrame::page(3, 1, false), CWindowFrame::page(4, 2, false)}}),
+                 "");
+    // Rows not numbered in order.
+    EXPECT_DEATH(buildOf({{}, {CWindowFrame::root(1, 1), CWindowFrame::page(3, 1, false)}}), "");
+    // A picture the window's list lacks.
+    EXPECT_DEATH(buildOf({{}, {CWindowFrame::root(1, 1, "ESC")}}), "");
+    // A page key selecting a card of a widget that is no deck.
+    EXPECT_DEATH(buildOf({{{"NEXT_PAGE_ENABLED"}, {"NEXT_PAGE_DISABLED"}},
+                          {CWindowFrame::root(1, 1),
+                           CWindowFrame::pageKey(2, 1, false, 0, 0).selectsPage(1, 0)}}),
+                 "");
+}
+
+} // namespace windowbuildertest

@@ -1,0 +1,224 @@
+#include "ui_utilities/UICUtil/CUIMsgBusMsgBox.h"
+
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/EParameterId.h"
+#include "platform/oxf/OMState.h"
+#include "runtime/MSBI/CMsgUIMessageBoxResult.h"
+#include "runtime/MSBI/IMsgBus.h"
+#include "serialisation/TCSI/assertionFailed.h"
+#include "ui_utilities/UICUtil/IUIWinMsgBox.h"
+#include "ui_utilities/UICUtil/UICUtilEvents.h"
+#include "ui_utilities/UICUtil/UICUtilMsgBus.h"
+
+#include <algorithm>
+
+namespace UICUtil
+{
+
+// Runs one request's box in a step of its own; busy from the post until the box call returned.
+class CUIMsgBusMsgBox::CBoxRunner : public OMReactive
+{
+public:
+    CBoxRunner(CUIMsgBusMsgBox& owner, OMThread* thread) : OMReactive(thread), m_owner(owner)
+    {
+        setShouldDelete(false);
+    }
+    bool isBusy() const { return m_busy; }
+    void post(UICI::CMsgUICMessageBoxShow* message)
+    {
+        m_busy = true;
+        if (!send(new evUICUtilMessageBoxShow(message)))
+            TCSI_FAIL("a message box request could not be queued");
+    }
+
+protected:
+    bool takeEvent(OMEvent& event) override
+    {
+        if (event.getId() != evUICUtilMessageBoxShow::Id)
+            return false;
+        m_owner.handleMessageBoxShow(static_cast<evUICUtilMessageBoxShow&>(event).getMessage());
+        m_busy = false;
+        return true;
+    }
+
+private:
+    CUIMsgBusMsgBox& m_owner;
+    bool m_busy = false;
+};
+
+CUIMsgBusMsgBox::CUIMsgBusMsgBox(OMThread* thread) : UICI::IUIReactiveAndMsgHandler(thread)
+{
+    buildServiceStates();
+}
+
+CUIMsgBusMsgBox::~CUIMsgBusMsgBox()
+{
+    m_runners.clear();
+}
+
+void CUIMsgBusMsgBox::buildServiceStates()
+{
+    getStartedState()
+        .leaf("CUIMsgBusMsgBox_started")
+        .on<evUICUtilMessageBoxShow>(
+            [this](evUICUtilMessageBoxShow& event) { handleMessageBoxShow(event.getMessage()); });
+}
+
+bool CUIMsgBusMsgBox::setThread(OMThread* thread)
+{
+    if (!UICI::IUIReactiveAndMsgHandler::setThread(thread))
+        return false;
+    MSGI::IMsgReceiverThread::setThread(thread);
+    for (const auto& runner : m_runners)
+        runner->setThread(thread);
+    return true;
+}
+
+void CUIMsgBusMsgBox::activate(UICI::CUIConfirmationPtr)
+{
+    setSubscription(MSBI::CMsgUIMessageBox::ID, true);
+}
+
+void CUIMsgBusMsgBox::deactivate(UICI::CUIConfirmationPtr) {}
+
+int CUIMsgBusMsgBox::boxTypeOfRequest(int32_t boxType)
+{
+    switch (boxType)
+    {
+    case 0:
+        return 8;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    case 4:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+int CUIMsgBusMsgBox::boxTypeOfBusBox(int32_t type)
+{
+    if (type == 0)
+        return 0;
+    if (type == 1)
+        return 2;
+    TCSI_FAIL("a bus message box of an unknown type");
+    return 0;
+}
+
+void CUIMsgBusMsgBox::receive(const UICI::CMsgUICMessageBoxShow& message)
+{
+    auto* request = const_cast<UICI::CMsgUICMessageBoxShow*>(&message);
+    request->addRef();
+    m_entries.push_back(SEntry{false, message.getSerialNumber(), nullptr});
+    if (m_closedEntryCount == 0)
+        runSoon(request);
+    else
+        postToSelf(new evUICUtilMessageBoxShow(request));
+}
+
+void CUIMsgBusMsgBox::runSoon(UICI::CMsgUICMessageBoxShow* message)
+{
+    const auto idle = std::find_if(m_runners.begin(), m_runners.end(),
+                                   [](const auto& runner) { return !runner->isBusy(); });
+    if (idle != m_runners.end())
+    {
+        (*idle)->post(message);
+        return;
+    }
+    // One runner per box open at the same time: made while boxes nest, kept for the next ones.
+    m_runners.push_back(std::make_unique<CBoxRunner>(*this, OMReactive::getThread()));
+    m_runners.back()->post(message);
+}
+
+void CUIMsgBusMsgBox::receive(const UICI::CMsgUICMessageBoxClose& message)
+{
+    const auto boxId = static_cast<uint32_t>(message.getBoxId());
+    for (SEntry& entry : m_entries)
+    {
+        if (boxId != 0 && entry.boxId != boxId)
+            continue;
+        if (!entry.closed)
+        {
+            ++m_closedEntryCount;
+            entry.closed = true;
+        }
+        if (entry.openBox != nullptr)
+        {
+            entry.openBox->confirm(IUIWinMsgBox::kCancelled);
+            sendResult(entry.boxId, kResultNotConfirmed);
+        }
+        if (boxId != 0)
+            break;
+    }
+}
+
+void CUIMsgBusMsgBox::sendResult(uint32_t boxId, int32_t result)
+{
+    (void)UICI::CMsgUICMessageBoxResult::CMsgUICMessageBoxResultSender::send(
+        static_cast<int32_t>(boxId), result);
+}
+
+void CUIMsgBusMsgBox::handleMessageBoxShow(UICI::CMsgUICMessageBoxShow* message)
+{
+    const uint32_t boxId = message->getSerialNumber();
+    auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                              [boxId](const SEntry& e) { return e.boxId == boxId; });
+    if (entry != m_entries.end() && !entry->closed)
+    {
+        const int result =
+            IUIWinMsgBox::showMessageBox(boxTypeOfRequest(message->getBoxType()),
+                                         message->getText().c_str(), {}, &entry->openBox);
+        sendResult(boxId,
+                   result == IUIWinMsgBox::kConfirmed ? kResultConfirmed : kResultNotConfirmed);
+    }
+    // Entries of other requests came and went meanwhile; this one stayed where it was.
+    if (entry != m_entries.end())
+    {
+        if (entry->closed)
+            --m_closedEntryCount;
+        m_entries.erase(entry);
+    }
+    message->release();
+}
+
+void CUIMsgBusMsgBox::dropRequest(UICI::CMsgUICMessageBoxShow* message)
+{
+    const uint32_t boxId = message->getSerialNumber();
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [boxId](const SEntry& e) { return e.boxId == boxId; });
+    if (entry != m_entries.end())
+    {
+        if (entry->closed)
+            --m_closedEntryCount;
+        m_entries.erase(entry);
+    }
+    message->release();
+}
+
+bool CUIMsgBusMsgBox::takeEvent(OMEvent& event)
+{
+    if (UICI::IUIReactiveAndMsgHandler::takeEvent(event))
+        return true;
+    if (event.getId() != evUICUtilMessageBoxShow::Id)
+        return false;
+    dropRequest(static_cast<evUICUtilMessageBoxShow&>(event).getMessage());
+    return true;
+}
+
+void CUIMsgBusMsgBox::handle(MSBI::CMsgUIMessageBox& message)
+{
+    PARI::CParameterHandle thumbnail;
+    if (!message.getSecondText().empty())
+        thumbnail =
+            new PARI::CParameter(PARI::TAV_THUMBNAIL, new PARI::CVariant(message.getSecondText()));
+    const int result = IUIWinMsgBox::showMessageBox(boxTypeOfBusBox(message.getType()),
+                                                    message.getText().c_str(), thumbnail);
+    if (MSBI::IMsgBus* bus = findMsgBus())
+        bus->sendMsg(new MSBI::CMsgUIMessageBoxResult(message.getNumber(),
+                                                      result == IUIWinMsgBox::kConfirmed ? 0 : 1));
+}
+
+} // namespace UICUtil

@@ -1,0 +1,108 @@
+// The message-box service of the user interface for everything outside it: components and
+// scripts send UICI::CMsgUICMessageBoxShow and learn the answer from CMsgUICMessageBoxResult
+// ("Result" 1 confirmed, 0 declined or closed), and may take a box away with
+// CMsgUICMessageBoxClose; others post MSBI::CMsgUIMessageBox on the bus and get
+// MSBI::CMsgUIMessageBoxResult back. Each request is shown as a modal box of the message-box
+// window (IUIWinMsgBox::showMessageBox). A list of the requested boxes lets a close request reach
+// a box that is open or still waiting; a closed box that was open answers 0 at once and once
+// more when its call returns, one that never opened is dropped without an answer.
+//
+// A box runs the window thread's loop while it is open, and that loop holds back the events of
+// a reactive in the middle of its step. So a box never runs in the step that received its
+// request (the show and close receivers share one automaton, and a close must reach an open
+// box): a request is handed to a box runner, a small reactive of the window thread that is not
+// busy with a box, and a request that comes while an open box is open therefore opens over it
+// at once. While a closed entry is still in the list, a new request waits as an event of the
+// service's own statechart instead, and is shown when that event is taken:
+//
+//     started
+//       CUIMsgBusMsgBox_started     evUICUtilMessageBoxShow(m) / handleMessageBoxShow(m)
+//
+// A bus box runs in the statechart's step (bus messages are re-posted to it). Window thread.
+#pragma once
+
+#include "runtime/MSBI/CMsgUIMessageBox.h"
+#include "ui_utilities/UICI/CMsgUICMessageBoxClose.h"
+#include "ui_utilities/UICI/CMsgUICMessageBoxResult.h"
+#include "ui_utilities/UICI/CMsgUICMessageBoxShow.h"
+#include "ui_utilities/UICI/IUIReactiveAndMsgHandler.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace UICUtil
+{
+
+class IUIWinMsgBox;
+
+class CUIMsgBusMsgBox : public UICI::IUIReactiveAndMsgHandler,
+                        public UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver,
+                        public UICI::CMsgUICMessageBoxClose::CMsgUICMessageBoxCloseReceiver,
+                        public UICI::CMsgUICMessageBoxResult::CMsgUICMessageBoxResultSender
+{
+public:
+    // Result of a box that was confirmed, and of one that was not.
+    static constexpr int32_t kResultConfirmed = 1;
+    static constexpr int32_t kResultNotConfirmed = 0;
+
+    // One requested box, from its show request until its request was handled.
+    struct SEntry
+    {
+        bool closed = false;
+        uint32_t boxId = 0;
+        IUIWinMsgBox* openBox = nullptr;
+    };
+
+    // On the thread whose messages it takes (the window thread).
+    explicit CUIMsgBusMsgBox(OMThread* thread);
+    ~CUIMsgBusMsgBox() override;
+
+    const char* getName() const override { return "CUIMsgBusMsgBox"; }
+
+    // The statechart and the receivers both move to the thread.
+    bool setThread(OMThread* thread) override;
+    // Subscribes to the bus box; the handle goes at once. The subscription stays after
+    // deactivate.
+    void activate(UICI::CUIConfirmationPtr handle) override;
+    void deactivate(UICI::CUIConfirmationPtr handle) override;
+
+    using UICI::CMsgUICMessageBoxClose::CMsgUICMessageBoxCloseReceiver::receive;
+    using UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver::receive;
+    // onMessageBoxShow and onMessageBoxClose.
+    void receive(const UICI::CMsgUICMessageBoxShow& message) override;
+    void receive(const UICI::CMsgUICMessageBoxClose& message) override;
+    void handle(MSBI::CMsgUIMessageBox& message) override;
+
+    // Shows the box of the request's entry and answers; drops the entry and the reference on
+    // the request.
+    void handleMessageBoxShow(UICI::CMsgUICMessageBoxShow* message);
+
+    // The message box's type for a request's "BoxType", and for a bus box's type.
+    static int boxTypeOfRequest(int32_t boxType);
+    static int boxTypeOfBusBox(int32_t type);
+
+    // For tests: the entries and the closed ones among them.
+    std::size_t getEntryCount() const { return m_entries.size(); }
+    int getClosedEntryCount() const { return m_closedEntryCount; }
+    std::size_t getRunnerCount() const { return m_runners.size(); }
+
+protected:
+    // A queued request that no state took (the service not started) is dropped.
+    bool takeEvent(OMEvent& event) override;
+
+private:
+    class CBoxRunner;
+
+    void buildServiceStates();
+    void runSoon(UICI::CMsgUICMessageBoxShow* message);
+    void dropRequest(UICI::CMsgUICMessageBoxShow* message);
+    void sendResult(uint32_t boxId, int32_t result);
+
+    int m_closedEntryCount = 0;
+    std::list<SEntry> m_entries;
+    std::vector<std::unique_ptr<CBoxRunner>> m_runners;
+};
+
+} // namespace UICUtil
