@@ -19,6 +19,7 @@
 #include "sensors_inputs/KICS/CKeyInputControlMGR.h"
 #include "sensors_inputs/MIES/CManualIncrementEncoderMGR.h"
 #include "serialisation/EXM/CExmMGR.h"
+#include "service_mode/SRC/CSRCMGR.h"
 #include "ui_framework/UUIWin32/CUUIWin32MGR.h"
 
 namespace SYM
@@ -53,7 +54,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"NBC", NBCQD6::CNeedleBarClutchMGR::create}, // needle bar clutch
     {"CCV", &CCV::CCCVMGR::create},               // conditions
     {"MAC", &MAC::CMachineControllerMGR::create}, // machine controller
-    {"SRC", nullptr},                             // service mode
+    {"SRC", &SRC::CSRCMGR::create},               // service mode
     {"SWC", nullptr},                             // sewing controller
     {"EXM", &EXM::CExmMGR::create},               // exceptions
     {"MSB", &MSB::CMsgBusMGR::create},            // message bus

@@ -69,6 +69,11 @@ SYMI::ESYMISubModes CMainMode::getCurrentStep(bool& enabled, int32_t& result) co
     return step.getSubMode();
 }
 
+const char* CMainMode::getCurrentStepName() const
+{
+    return m_current < m_steps.size() ? m_steps[m_current]->getName() : nullptr;
+}
+
 void CMainMode::setCurrentResult(bool passed)
 {
     if (m_current < m_steps.size())

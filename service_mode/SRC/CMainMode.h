@@ -46,6 +46,8 @@ public:
     // The current step's sub-mode, whether it is enabled and its result; past the end Default,
     // not enabled, and result left as it was.
     SYMI::ESYMISubModes getCurrentStep(bool& enabled, int32_t& result) const;
+    // The current step's name, or null past the end.
+    const char* getCurrentStepName() const;
     // The current step's result becomes passed or failed; nothing past the end.
     void setCurrentResult(bool passed);
 

@@ -11,7 +11,9 @@ namespace SRC
 
 extern TCSI::CTraceZone traceZone;
 
-// Writes the text to the zone at level Warning, when the zone is enabled for it.
+// Write the text to the zone at level Error, Warning or Info, when the zone is enabled for it.
+void traceError(const std::string& text);
 void traceWarning(const std::string& text);
+void traceInfo(const std::string& text);
 
 } // namespace SRC

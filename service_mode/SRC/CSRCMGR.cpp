@@ -1,0 +1,129 @@
+#include "service_mode/SRC/CSRCMGR.h"
+
+#include "runtime/MSBI/IMsgBusMGR.h"
+#include "runtime/SYMI/CStepToken.h"
+#include "service_mode/SRC/CServiceCommandListener.h"
+#include "service_mode/SRC/CServiceModeMaster.h"
+#include "service_mode/SRC/CServiceOutputGenerator.h"
+#include "service_mode/SRC/CServicePersistentIO.h"
+#include "service_mode/SRC/CServiceTestMaster.h"
+
+namespace SRC
+{
+
+namespace
+{
+void failUnless(bool ok, const SYMI::CStepTokenPtr& token)
+{
+    if (!ok && !token.isNull())
+        token.get()->fail();
+}
+} // namespace
+
+void CSRCMGR::create()
+{
+    auto* manager = new CSRCMGR();
+    SYMI::registerThreadOwner(manager);
+    SRCI::ISRCMGR::setInstance(manager);
+}
+
+CSRCMGR::CSRCMGR() = default;
+
+CSRCMGR::~CSRCMGR() = default;
+
+SRCI::IPTCModeChecker* CSRCMGR::getServiceModeMaster()
+{
+    return m_modeMaster.get();
+}
+
+void CSRCMGR::doCreateSubSystem()
+{
+    m_persistentIO = std::make_unique<CServicePersistentIO>();
+    m_outputGenerator = std::make_unique<CServiceOutputGenerator>(m_persistentIO.get());
+    m_modeMaster = std::make_unique<CServiceModeMaster>(m_outputGenerator.get(),
+                                                        m_persistentIO.get(), getThread());
+    m_commandListener = std::make_unique<CServiceCommandListener>(m_outputGenerator.get(),
+                                                                  m_modeMaster.get(), getThread());
+}
+
+bool CSRCMGR::doResolveRelations()
+{
+    MSBI::IMsgBusMGR* bus = MSBI::IMsgBusMGR::getInstance();
+    if (bus == nullptr || bus->getMsgBus() == nullptr)
+        return false;
+    return m_modeMaster->resolveRelations();
+}
+
+bool CSRCMGR::doReadConfiguration()
+{
+    // The production-test file is read in calibration.
+    return m_modeMaster->getTestMaster()->readConfiguration();
+}
+
+void CSRCMGR::doInitialize(SYMI::CStepTokenPtr token)
+{
+    const bool master = m_modeMaster->initialize();
+    const bool listener = m_commandListener->initialize();
+    failUnless(master && listener, token);
+}
+
+void CSRCMGR::doCalibrate(SYMI::CStepTokenPtr)
+{
+    m_modeMaster->readConfiguration();
+}
+
+void CSRCMGR::doStart()
+{
+    m_modeMaster->start();
+    m_commandListener->start();
+}
+
+void CSRCMGR::doShutdown()
+{
+    if (m_commandListener != nullptr)
+        m_commandListener->shutdown();
+    if (m_modeMaster != nullptr)
+        m_modeMaster->shutdown();
+}
+
+void CSRCMGR::doPrepareModeChange(SYMI::CStepTokenPtr token)
+{
+    // The answers are not evaluated: each component's step ends with its token copy.
+    m_modeMaster->prepareModeChange(token);
+    m_commandListener->prepareModeChange(token);
+}
+
+void CSRCMGR::doEnterServiceOrSetupMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
+                                        SYMI::CStepTokenPtr token)
+{
+    m_commandListener->enterRunMode(runMode, subMode, token);
+    m_modeMaster->enterRunMode(runMode, subMode, token);
+}
+
+void CSRCMGR::doPrepareTerminate(SYMI::CStepTokenPtr token)
+{
+    // A termination before the create phase finds nothing to stop.
+    if (m_commandListener == nullptr || m_modeMaster == nullptr)
+        return;
+    const bool listener = m_commandListener->prepareTerminate(token);
+    const bool master = m_modeMaster->prepareTerminate(token);
+    failUnless(listener && master, token);
+}
+
+void CSRCMGR::doTerminate()
+{
+    if (m_commandListener != nullptr)
+    {
+        m_commandListener->terminate();
+        m_commandListener.reset();
+    }
+    if (m_modeMaster != nullptr)
+    {
+        m_modeMaster->terminate();
+        m_modeMaster.reset();
+    }
+    m_outputGenerator.reset();
+    m_persistentIO.reset();
+}
+
+} // namespace SRC

@@ -1,0 +1,124 @@
+#include "service_mode/SRC/CServiceTestMaster.h"
+
+#include "runtime/SYMI/CStepToken.h"
+#include "service_mode/SRC/CSRMIOAdapter.h"
+#include "service_mode/SRC/SRCEvents.h"
+#include "service_mode/SRC/SRCTraceZone.h"
+
+#include <string>
+
+namespace SRC
+{
+
+CServiceTestMaster::CServiceTestMaster(CServiceOutputGenerator* outputGenerator,
+                                       CServicePersistentIO* persistentIO, OMThread* thread)
+    : m_outputGenerator(outputGenerator), m_persistentIO(persistentIO)
+{
+    // The mode master owns the test master and deletes it after its final state.
+    setShouldDelete(false);
+    buildStatechart();
+    setThread(thread);
+}
+
+CServiceTestMaster::~CServiceTestMaster()
+{
+    cancelEvents();
+}
+
+void CServiceTestMaster::buildStatechart()
+{
+    OMLeafState& uninitialized = root().leaf("uninitialized");
+    OMLeafState& terminating = root().leaf("terminating");
+    OMFinalState& final = root().finalState("ROOT.state_13");
+    OMOrState& inTestMode = root().orState("inTestMode");
+    OMOrState& prepared = inTestMode.orState("prepared");
+    OMLeafState& ready = prepared.leaf("ready");
+    OMLeafState& running = prepared.leaf("running");
+    OMLeafState& idle = inTestMode.leaf("idle");
+    root().setDefault(uninitialized);
+
+    uninitialized.on<evSRCstart>(inTestMode);
+    uninitialized.on<evSRCprepareTerminate>(terminating, [this] { handOverTermination(); });
+    terminating.on<evSRCterminate>(final);
+
+    inTestMode.on<evSRCprepareModeChange>(uninitialized);
+    inTestMode.on<evSRCprepareTerminate>(terminating, [this] { handOverTermination(); });
+    prepared.on<evSRCstartTest>(running);
+    prepared.on<evSRCconditionsViolated>(idle);
+    ready.on<evSRCstopTest>([] {});
+    running.on<evSRCstopTest>(ready);
+    idle.on<evSRCconditionsFulfilled>(prepared);
+}
+
+void CServiceTestMaster::handOverTermination()
+{
+    if (!IReactive::prepareTerminate(m_stepToken) && !m_stepToken.isNull())
+        m_stepToken.get()->fail();
+    m_stepToken = nullptr;
+}
+
+void CServiceTestMaster::reinitialize()
+{
+    postEvent(*this, new evSRCstart());
+}
+
+bool CServiceTestMaster::start()
+{
+    const bool started = m_componentStarted;
+    postEvent(*this, new evSRCstart());
+    return started;
+}
+
+bool CServiceTestMaster::prepareModeChange(SYMI::CStepTokenPtr)
+{
+    if (m_componentStarted)
+    {
+        postEvent(*this, new evSRCstopTest());
+        postEvent(*this, new evSRCprepareModeChange());
+    }
+    return true;
+}
+
+bool CServiceTestMaster::prepareTerminate(SYMI::CStepTokenPtr token)
+{
+    // Not started: nothing would take the event.
+    if (!isBehaviorStarted())
+        return true;
+    m_stepToken = token;
+    postEvent(*this, new evSRCstopTest());
+    postEvent(*this, new evSRCprepareTerminate());
+    return true;
+}
+
+bool CServiceTestMaster::enterRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
+                                      SYMI::CStepTokenPtr)
+{
+    traceInfo("CServiceTestMaster: enters " + SYMI::getRunModeName(runMode, subMode));
+    const bool needsLink = runMode == SYMI::ProductionTest &&
+                           (subMode == SYMI::TestMainMotor || subMode == SYMI::TestStartStopUnit);
+    if (needsLink && m_uartAdapter == nullptr)
+        m_uartAdapter = CSRMIOAdapter::create();
+    return true;
+}
+
+void CServiceTestMaster::terminate()
+{
+    m_uartAdapter.reset();
+}
+
+bool CServiceTestMaster::startComponent()
+{
+    return startBehavior();
+}
+
+void CServiceTestMaster::stopComponent()
+{
+    postEvent(*this, new evSRCterminate());
+}
+
+void CServiceTestMaster::handleServiceCommand(int code)
+{
+    traceInfo("CServiceTestMaster: service command " + std::to_string(code));
+}
+
+} // namespace SRC
