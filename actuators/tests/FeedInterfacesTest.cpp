@@ -29,6 +29,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace FeedInterfaces
@@ -51,10 +52,11 @@ std::string text(const PARI::CNullableValue<float>& value)
     return buffer;
 }
 
-// What python3 prints for the script.
+// What python3 prints for the script. The script's file is this process's own, so that runs of
+// the program side by side never share it.
 std::string python(const std::string& script, const std::string& name)
 {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_" + name;
     FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr)
         return "no file";
@@ -327,7 +329,7 @@ TEST_F(FeedInterfacesTest, TheUpperFeedKeepsItsClassWideValuesAndWritesTheCurren
         streamer.stream(later);
     }
     xml += "</OBJECT>\r\n";
-    const std::string path = ::testing::TempDir() + "ufy_range.xml";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_ufy_range.xml";
     FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fputs(xml.c_str(), file);

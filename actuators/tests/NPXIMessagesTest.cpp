@@ -21,6 +21,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace NPXIMessages
@@ -159,7 +160,8 @@ TEST_F(NPXIConversion, SinglePrecisionStepsAgreeWithPython)
     }
     script << "print('\\n'.join(rows))\n";
 
-    const std::string path = ::testing::TempDir() + "npxi_conversion.py";
+    const std::string path =
+        ::testing::TempDir() + std::to_string(::getpid()) + "_npxi_conversion.py";
     {
         FILE* file = std::fopen(path.c_str(), "w");
         ASSERT_NE(file, nullptr);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -85,7 +86,8 @@ std::vector<double> pythonValues()
         script += std::string(c.python) + ",";
     }
     script += "]: print(float(v).hex())\n";
-    const std::string path = ::testing::TempDir() + "pfe_operators.py";
+    const std::string path =
+        ::testing::TempDir() + std::to_string(::getpid()) + "_pfe_operators.py";
     FILE* out = std::fopen(path.c_str(), "w");
     std::fputs(script.c_str(), out);
     std::fclose(out);

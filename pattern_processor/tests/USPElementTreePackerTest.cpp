@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 using namespace USPTest;
 
@@ -365,7 +366,8 @@ TEST_F(ElementTreePackerTest, TheStoredBinaryFixtureIsWhatTheWriterMakes)
     const std::string stored = fixture("StoredCombination.bin");
     if (binary != stored)
     {
-        const std::string path = ::testing::TempDir() + "StoredCombination.bin";
+        const std::string path =
+            ::testing::TempDir() + std::to_string(::getpid()) + "_StoredCombination.bin";
         std::ofstream(path, std::ios::binary) << binary;
         ADD_FAILURE() << "the binary form differs from the fixture; written to " << path;
     }

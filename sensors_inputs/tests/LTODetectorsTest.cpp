@@ -17,6 +17,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace LTODetectors
@@ -428,7 +429,8 @@ TEST(LTOVaroDetector, RollingBufferAgreesWithPythonOverASeededRandomSequence)
     script = "STITCHES = [" + list.str() + "]\nOBSERVED = " + std::to_string(observed) +
              "\nTHRESHOLD = " + std::to_string(threshold) + "\n" + script;
 
-    const std::string path = ::testing::TempDir() + "lto_varo_buffer.py";
+    const std::string path =
+        ::testing::TempDir() + std::to_string(::getpid()) + "_lto_varo_buffer.py";
     {
         FILE* file = std::fopen(path.c_str(), "w");
         ASSERT_NE(file, nullptr);
