@@ -12,6 +12,7 @@
 #include "runtime/MSGI/CPendingMessages.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <utility>
@@ -82,6 +83,45 @@ private:
 
     OMThread* m_thread;
     CRunner* m_runner;
+};
+
+// Runs closures on a framework thread of the caller's, stepping the virtual clock while it
+// waits (for targets whose components pause their thread on the clock).
+class CClockSteppingRunner : public OMReactive
+{
+public:
+    using OMReactive::OMReactive;
+
+    // Runs fn and returns when it has run. The thread may be paused on the virtual clock
+    // (a stepper command settling), so the clock is stepped meanwhile.
+    void run(std::function<void()> fn)
+    {
+        auto* event = new CRun(std::move(fn));
+        std::future<void> done = event->done.get_future();
+        if (!send(event))
+            __builtin_trap();
+        while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            OXF::stepTicks(1);
+    }
+
+protected:
+    bool takeEvent(OMEvent& event) override
+    {
+        if (event.getId() != CRun::Id)
+            return OMReactive::takeEvent(event);
+        auto& run = static_cast<CRun&>(event);
+        run.fn();
+        run.done.set_value();
+        return true;
+    }
+
+private:
+    struct CRun : OMEventOf<61088>
+    {
+        explicit CRun(std::function<void()> f) : fn(std::move(f)) {}
+        std::function<void()> fn;
+        std::promise<void> done;
+    };
 };
 
 } // namespace fuzzframework

@@ -20,6 +20,7 @@
 #include "actuators/UFYI/UFYIRegistration.h"
 #include "actuators/tests/FFYTestSupport.h"
 #include "actuators/tests/NPXTestSupport.h"
+#include "fuzz/FuzzFramework.h"
 #include "io/IOP/CIOPointMGR.h"
 #include "io/tests/IOPIFakePoints.h"
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
@@ -84,43 +85,7 @@ const char* const PFP_CLASSES[] = {"CMsgPFPStepperStrategy",
                                    "CMsgPFPControlUnit",
                                    "CMsgValue"};
 
-// Runs closures on a framework thread.
-class CRunner : public OMReactive
-{
-public:
-    using OMReactive::OMReactive;
-
-    // Runs fn and returns when it has run. The thread may be paused on the virtual clock
-    // (a stepper command settling), so the clock is stepped meanwhile.
-    void run(std::function<void()> fn)
-    {
-        auto* event = new CRun(std::move(fn));
-        std::future<void> done = event->done.get_future();
-        if (!send(event))
-            __builtin_trap();
-        while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            OXF::stepTicks(1);
-    }
-
-protected:
-    bool takeEvent(OMEvent& event) override
-    {
-        if (event.getId() != CRun::Id)
-            return OMReactive::takeEvent(event);
-        auto& run = static_cast<CRun&>(event);
-        run.fn();
-        run.done.set_value();
-        return true;
-    }
-
-private:
-    struct CRun : OMEventOf<61088>
-    {
-        explicit CRun(std::function<void()> f) : fn(std::move(f)) {}
-        std::function<void()> fn;
-        std::promise<void> done;
-    };
-};
+using CRunner = fuzzframework::CClockSteppingRunner;
 
 struct CRig
 {

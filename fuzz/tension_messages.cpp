@@ -12,6 +12,7 @@
 #include "actuators/TTAI/TTAIRegistration.h"
 #include "actuators/TTAKR7/CTTAHandler.h"
 #include "actuators/tests/TTATestSupport.h"
+#include "fuzz/FuzzFramework.h"
 #include "io/IOP/CIOPointMGR.h"
 #include "io/tests/IOPIFakePoints.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
@@ -70,43 +71,7 @@ const int TTA_PARAMETERS[] = {PARI::TAV_THREAD_TENSION_ADJUSTMENT,
                               PARI::SRC_TTA_LOWER_HIGHER_TENSION_STEPS_DONE,
                               PARI::TAV_THREAD_TENSION};
 
-// Runs closures on a framework thread.
-class CRunner : public OMReactive
-{
-public:
-    using OMReactive::OMReactive;
-
-    // Runs fn and returns when it has run. The thread may be paused on the virtual clock
-    // (a stepper command settling), so the clock is stepped meanwhile.
-    void run(std::function<void()> fn)
-    {
-        auto* event = new CRun(std::move(fn));
-        std::future<void> done = event->done.get_future();
-        if (!send(event))
-            __builtin_trap();
-        while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            OXF::stepTicks(1);
-    }
-
-protected:
-    bool takeEvent(OMEvent& event) override
-    {
-        if (event.getId() != CRun::Id)
-            return OMReactive::takeEvent(event);
-        auto& run = static_cast<CRun&>(event);
-        run.fn();
-        run.done.set_value();
-        return true;
-    }
-
-private:
-    struct CRun : OMEventOf<61088>
-    {
-        explicit CRun(std::function<void()> f) : fn(std::move(f)) {}
-        std::function<void()> fn;
-        std::promise<void> done;
-    };
-};
+using CRunner = fuzzframework::CClockSteppingRunner;
 
 struct CRig
 {
