@@ -77,7 +77,7 @@ std::string python(const std::string& script, const std::string& name)
 }
 
 // A fabric feed X as a script would see one: it takes each move and, while it answers, reports
-// the move's target with the Part's mapping (0..100 steps on 0..10 mm, origins 0).
+// the move's target with the reference mapping (0..100 steps on 0..10 mm, origins 0).
 class CTestPeer : public FFXI::CMsgFFXMoveToPositionSteps::CMsgFFXMoveToPositionStepsReceiver
 {
 public:

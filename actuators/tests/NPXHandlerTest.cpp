@@ -379,7 +379,7 @@ TEST_F(NPXHandlerTest, BandsAreSortedAndTheThicknessSelectsTheWindowMovesWaitFor
 
 TEST_F(NPXHandlerTest, MillimetresConvertWithTheReportsMappingUnlimitedByTheRange)
 {
-    // The Part's mapping: 0..4 mm on 0..1024 steps.
+    // The reference mapping: 0..4 mm on 0..1024 steps.
     std::string xml = NPXTest::machineConfiguration();
     for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
              {"<LogicalUnitRangeMin>-3.5 ", "<LogicalUnitRangeMin>0.0 "},

@@ -1,8 +1,8 @@
-// The needle position's messages: the conversions between millimetres and steps as the Part's
-// table, cross-checked over a few hundred values (halves of a step included) against python3
-// computing the same single-precision steps with struct; the conversions of the last delivered
-// report and null before any, or for a report that maps nothing; the classes in the message
-// factory with their pools, and the kept last report.
+// The needle position's messages: the conversions between millimetres and steps as the reference
+// table lists them, cross-checked over a few hundred values (halves of a step included) against
+// python3 computing the same single-precision steps with struct; the conversions of the last
+// delivered report and null before any, or for a report that maps nothing; the classes in the
+// message factory with their pools, and the kept last report.
 #include "actuators/NPXI/CMsgNPXCalibrate.h"
 #include "actuators/NPXI/CMsgNPXMoveToPositionMm.h"
 #include "actuators/NPXI/CMsgNPXMoveToPositionSteps.h"
@@ -35,7 +35,7 @@ class NPXIConversion : public MSGITest::CMessagingFixture
 {
 };
 
-// The Part's report: 0..1024 steps on 0.0..4.0 mm (256 steps per mm).
+// The reference report: 0..1024 steps on 0.0..4.0 mm (256 steps per mm).
 CMsgNPXStateChanged report(int32_t stepOrg = 0, float mmOrg = 0.0f)
 {
     return CMsgNPXStateChanged(Nullable(), 0, 1024, 0.0f, 4.0f, stepOrg, mmOrg);
@@ -100,8 +100,9 @@ TEST_F(NPXIConversion, AReportThatMapsNothingAndValuesBeyondThirtyTwoBitsConvert
 }
 
 // The conversions of the configured needle position (-3.5..3.5 mm on -896..896 steps), the
-// Part's report and the Part's report with the origins 2.0 mm and 512 steps, over a few hundred
-// millimetres (every 1/256 mm shifted by half a step, and odd values) and steps, against python3.
+// reference report and the reference report with the origins 2.0 mm and 512 steps, over a few
+// hundred millimetres (every 1/256 mm shifted by half a step, and odd values) and steps, against
+// python3.
 TEST_F(NPXIConversion, SinglePrecisionStepsAgreeWithPython)
 {
     struct Mapping

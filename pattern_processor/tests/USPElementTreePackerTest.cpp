@@ -270,7 +270,7 @@ TEST_F(ElementTreePackerTest, HandWrittenSinglePatternLoadsWithItsTemporaryValue
     EXPECT_TRUE(std::isnan(layerValue(edge, PARI::SEW_THREAD_TENSION, PARI::USER)));
     EXPECT_TRUE(std::isnan(layerValue(fill, PARI::SEW_THREAD_TENSION, PARI::DEFAULT)));
 
-    // Written back it has the Part's counts and reads into the same text again.
+    // Written back it has the stored form's counts and reads into the same text again.
     const std::string canonical = write();
     EXPECT_EQ(levelCounts(canonical), (std::vector<int>{1, 1, 2, 5}));
     EXPECT_NE(canonical.find("<PatternReference SIZE=\"1 \">"), std::string::npos);

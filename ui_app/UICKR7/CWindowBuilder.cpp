@@ -289,14 +289,14 @@ private:
     std::vector<UIF::CUIFWidget*> m_widgets;
 };
 
-void applyKindAndColours(UIF::CUIFVisualAspect* aspect, const SAspect& spec)
+void applyKindAndColours(UIF::CUIFVisualAspect* aspect, const SAspect& aspectRow)
 {
-    if (spec.kind >= 0)
-        aspect->getKind() = spec.kind;
-    if (spec.fillColour.isSet())
-        spec.fillColour.applyTo(aspect->getFillColor());
-    if (spec.frameColour.isSet())
-        spec.frameColour.applyTo(aspect->getFrameColor());
+    if (aspectRow.kind >= 0)
+        aspect->getKind() = aspectRow.kind;
+    if (aspectRow.fillColour.isSet())
+        aspectRow.fillColour.applyTo(aspect->getFillColor());
+    if (aspectRow.frameColour.isSet())
+        aspectRow.frameColour.applyTo(aspect->getFrameColor());
 }
 
 } // namespace
@@ -329,17 +329,18 @@ void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,
                 return provider.get();
         return nullptr;
     };
-    for (const SAspect& spec : look)
-        if (spec.fixedText.set && spec.fixedText.literal && !textOf(spec.fixedText.literal))
-            texts.emplace_back(spec.fixedText.literal,
-                               new UIF::CUIFSimpleTextProvider(spec.fixedText.literal, false));
+    for (const SAspect& aspectRow : look)
+        if (aspectRow.fixedText.set && aspectRow.fixedText.literal &&
+            !textOf(aspectRow.fixedText.literal))
+            texts.emplace_back(aspectRow.fixedText.literal,
+                               new UIF::CUIFSimpleTextProvider(aspectRow.fixedText.literal, false));
 
     const SAspect* byState[4] = {};
-    for (const SAspect& spec : look)
+    for (const SAspect& aspectRow : look)
     {
-        TCSI_ASSERT_TEXT(spec.state >= 0 && spec.state < 4 && !byState[spec.state],
+        TCSI_ASSERT_TEXT(aspectRow.state >= 0 && aspectRow.state < 4 && !byState[aspectRow.state],
                          "window look gives a visual state twice or one that does not exist");
-        byState[spec.state] = &spec;
+        byState[aspectRow.state] = &aspectRow;
     }
 
     auto setText = [&](UIF::CUIFTextDescriptor* descriptor, const SText& text) {
@@ -348,22 +349,23 @@ void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,
         descriptor->setText(text.literal ? textOf(text.literal) : nullptr, text.placement, colour,
                             UIF::getFont(text.font));
     };
-    auto setItems = [&](UIF::CUIFVisualAspect* aspect, const SAspect& spec) {
-        if (spec.fixedText.set)
-            setText(aspect->getFixedText(), spec.fixedText);
-        if (spec.modelTextSlot.set)
-            setText(aspect->getModelText(), spec.modelTextSlot);
-        if (spec.fixedBitmap.set)
+    auto setItems = [&](UIF::CUIFVisualAspect* aspect, const SAspect& aspectRow) {
+        if (aspectRow.fixedText.set)
+            setText(aspect->getFixedText(), aspectRow.fixedText);
+        if (aspectRow.modelTextSlot.set)
+            setText(aspect->getModelText(), aspectRow.modelTextSlot);
+        if (aspectRow.fixedBitmap.set)
         {
             UIF::TUIFRef<UIF::IUIFBitmapProvider> provider(
-                makeBitmap(layout, spec.fixedBitmap.name));
-            aspect->getFixedBitmap()->setBitmap(provider.get(), spec.fixedBitmap.placement);
+                makeBitmap(layout, aspectRow.fixedBitmap.name));
+            aspect->getFixedBitmap()->setBitmap(provider.get(), aspectRow.fixedBitmap.placement);
         }
-        if (spec.modelBitmapSlot.set)
+        if (aspectRow.modelBitmapSlot.set)
         {
             UIF::TUIFRef<UIF::IUIFBitmapProvider> provider(
-                makeBitmap(layout, spec.modelBitmapSlot.name));
-            aspect->getModelBitmap()->setBitmap(provider.get(), spec.modelBitmapSlot.placement);
+                makeBitmap(layout, aspectRow.modelBitmapSlot.name));
+            aspect->getModelBitmap()->setBitmap(provider.get(),
+                                                aspectRow.modelBitmapSlot.placement);
         }
     };
     auto whole = [&](int state) {
