@@ -99,33 +99,33 @@ void CPresserFootHop::serializeAttributes(SERI::ISerContext& context)
 
 bool CPresserFootHop::readConfiguration()
 {
-    const int32_t minHopSteps = m_minHopSteps;
-    const int32_t maxHopSteps = m_maxHopSteps;
-    const bool useFixPosition = m_useFixPosition;
-    const float fixPositionMm = m_fixPositionMm;
-    const std::string strategy = m_strategy;
     PLAI::IPersistenceMGR* persistence = PLAI::IPersistenceMGR::getInstance();
     if (persistence == nullptr || !persistence->loadObject(this))
     {
         trace(TCSI::eError, std::string(className) + " could not be loaded");
         return false;
     }
+    return configure();
+}
+
+bool CPresserFootHop::configure()
+{
     std::string refusal;
     if (m_minHopSteps < 0)
         refusal = "MinHopSteps " + std::to_string(m_minHopSteps) + " is below 0";
     else if (m_minHopSteps > m_maxHopSteps)
         refusal = "MinHopSteps " + std::to_string(m_minHopSteps) + " is above MaxHopSteps " +
                   std::to_string(m_maxHopSteps);
-    else if (m_useFixPosition && !std::isfinite(m_fixPositionMm))
+    else if (!std::isfinite(m_fixPositionMm))
         refusal = "FixPositionMm is no height";
     if (refusal.empty())
         return true;
     trace(TCSI::eError, std::string(className) + ": " + refusal);
-    m_minHopSteps = minHopSteps;
-    m_maxHopSteps = maxHopSteps;
-    m_useFixPosition = useFixPosition;
-    m_fixPositionMm = fixPositionMm;
-    m_strategy = strategy;
+    m_minHopSteps = MIN_HOP_STEPS;
+    m_maxHopSteps = MAX_HOP_STEPS;
+    m_useFixPosition = false;
+    m_fixPositionMm = 0.0f;
+    m_strategy = STRATEGY;
     return false;
 }
 

@@ -75,14 +75,19 @@ public:
     static constexpr double LIFT_MM = 5.2;
     // A hop stops this many steps short of the first step count that does not fit the window.
     static constexpr int32_t HOP_MARGIN = 4;
+    static constexpr int32_t MIN_HOP_STEPS = 10;
+    static constexpr int32_t MAX_HOP_STEPS = 40;
+    static constexpr const char* STRATEGY = "Hop";
 
     // Built on thread, which runs everything of the hop; a null thread is a broken invariant.
     explicit CPresserFootHop(OMThread* thread);
     ~CPresserFootHop() override;
 
-    // Loads the record; a record whose MinHopSteps lies below 0 or above MaxHopSteps is refused
-    // (the values before the load stay) with an error naming the attribute.
+    // Loads the record and checks it (configure).
     virtual bool readConfiguration();
+    // A record whose MinHopSteps lies below 0 or above MaxHopSteps, or whose FixPositionMm is
+    // not finite, is refused with an error naming the attribute, and the defaults are taken.
+    bool configure();
     // Opens the speed point when there is one, starts the statechart (Idle), releases the token.
     virtual void initialize(SYMI::CStepTokenPtr token);
     // A stepper report during pressure control: a known position ends the approach.
@@ -127,9 +132,9 @@ private:
     int32_t m_upPosition = -504;
     float m_fixPositionMm = 0.0f;
     int32_t m_hopSteps = 32;
-    int32_t m_maxHopSteps = 40;
-    int32_t m_minHopSteps = 10;
-    std::string m_strategy = "Hop";
+    int32_t m_maxHopSteps = MAX_HOP_STEPS;
+    int32_t m_minHopSteps = MIN_HOP_STEPS;
+    std::string m_strategy = STRATEGY;
     bool m_useFixPosition = false;
     std::string m_windowName = WINDOW_NAME;
     bool m_windowRegistered = false;

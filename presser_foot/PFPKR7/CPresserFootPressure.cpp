@@ -88,24 +88,11 @@ bool CPresserFootPressure::readConfiguration()
 {
     bool ok = m_calibrationParameters->initialize();
 
-    const int32_t timeMs = m_timeMs;
-    const int32_t begin = m_pressureRangeBegin;
-    const int32_t end = m_pressureRangeEnd;
     PLAI::IPersistenceMGR* persistence = PLAI::IPersistenceMGR::getInstance();
-    bool own = persistence != nullptr && persistence->loadObject(this);
-    if (!own)
-    {
+    const bool loaded = persistence != nullptr && persistence->loadObject(this);
+    if (!loaded)
         trace(TCSI::eError, std::string(className) + " could not be loaded");
-    }
-    else if (m_timeMs < 1 || m_timeMs > TIME_MS_MAX)
-    {
-        trace(TCSI::eError, std::string(className) + ": TimeMs " + std::to_string(m_timeMs) +
-                                " is outside 1 .. " + std::to_string(TIME_MS_MAX));
-        m_timeMs = timeMs;
-        m_pressureRangeBegin = begin;
-        m_pressureRangeEnd = end;
-        own = false;
-    }
+    const bool own = loaded && configure();
     ok = own && ok;
     ok = m_stepper->readConfiguration() && ok;
     ok = m_measure->readConfiguration() && ok;
@@ -113,6 +100,18 @@ bool CPresserFootPressure::readConfiguration()
     if (m_hop != nullptr)
         ok = m_hop->readConfiguration() && ok;
     return ok;
+}
+
+bool CPresserFootPressure::configure()
+{
+    if (m_timeMs >= 1 && m_timeMs <= TIME_MS_MAX)
+        return true;
+    trace(TCSI::eError, std::string(className) + ": TimeMs " + std::to_string(m_timeMs) +
+                            " is outside 1 .. " + std::to_string(TIME_MS_MAX));
+    m_timeMs = TIME_MS;
+    m_pressureRangeBegin = PRESSURE_RANGE_BEGIN;
+    m_pressureRangeEnd = PRESSURE_RANGE_END;
+    return false;
 }
 
 void CPresserFootPressure::initialize(SYMI::CStepTokenPtr token)

@@ -84,6 +84,9 @@ public:
     static constexpr const char* PARAMETER_SET = "SRC_CALIBRATION_PFP";
     // The message timer counts at most 65,535 ticks of 10 ms.
     static constexpr int32_t TIME_MS_MAX = 655350;
+    static constexpr int32_t TIME_MS = 20;
+    static constexpr int32_t PRESSURE_RANGE_BEGIN = 0;
+    static constexpr int32_t PRESSURE_RANGE_END = -896;
 
     // Built on thread, which runs everything of the presser foot; a null thread is a broken
     // invariant. Makes the control unit (controlUnit when given: tests pass their own), the
@@ -92,10 +95,12 @@ public:
                                   std::unique_ptr<CPresserFootControlUnit> controlUnit = nullptr);
     ~CPresserFootPressure() override;
 
-    // The public set, then the statechart's record and every part's configuration, each read
-    // whatever the others gave; false when any failed. A TimeMs outside 1 .. 655350 is refused
-    // (the values before the load stay) with an error naming it.
+    // The public set, then the statechart's record (checked by configure) and every part's
+    // configuration, each read whatever the others gave; false when any failed.
     virtual bool readConfiguration();
+    // A record whose TimeMs lies outside 1 .. 655350 is refused with an error naming it, and
+    // the defaults are taken.
+    bool configure();
     virtual bool resolveRelations() { return true; }
     // Initialises the parts, gives the hop the stepper, starts the timer and the statechart.
     virtual void initialize(SYMI::CStepTokenPtr token);
@@ -157,9 +162,9 @@ private:
     static bool isControlUnitActive();
 
     bool m_hopActive = false;
-    int32_t m_pressureRangeBegin = 0;
-    int32_t m_pressureRangeEnd = -896;
-    int32_t m_timeMs = 20;
+    int32_t m_pressureRangeBegin = PRESSURE_RANGE_BEGIN;
+    int32_t m_pressureRangeEnd = PRESSURE_RANGE_END;
+    int32_t m_timeMs = TIME_MS;
     uint16_t m_objectId = 1;
     PCSI::CFabricThicknessInput m_sample;
     std::unique_ptr<CPresserFootControlUnit> m_controlUnit;

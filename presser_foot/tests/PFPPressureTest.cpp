@@ -616,3 +616,62 @@ TEST_F(PFPPressureTest, WithoutAMeasuredFootTheHopStartsFromTheFixedPosition)
 }
 
 } // namespace PFPPressure
+
+namespace PFPPressure
+{
+
+TEST_F(PFPPressureFixture, HopAndPressureRecordsThatCannotWorkAreRefusedForTheDefaults)
+{
+    const std::string hop = PFPTest::dataFile("V/PFPKR7_CPresserFootHop1.xml");
+    const std::string own = PFPTest::dataFile("V/PFPKR7_CPresserFootPressure1.xml");
+    struct Case
+    {
+        std::string xml;
+        bool isHop;
+        const char* why; // empty: taken
+    };
+    const Case cases[] = {
+        {hop, true, ""},
+        {own, false, ""},
+        {PFPTest::replaced(hop, "<MinHopSteps>10 ", "<MinHopSteps>-1 "), true,
+         "PFPKR7_CPresserFootHop: MinHopSteps -1 is below 0"},
+        {PFPTest::replaced(hop, "<MinHopSteps>10 ", "<MinHopSteps>41 "), true,
+         "PFPKR7_CPresserFootHop: MinHopSteps 41 is above MaxHopSteps 40"},
+        {PFPTest::replaced(hop, "<FixPositionMm>5.2 ", "<FixPositionMm>nan "), true,
+         "PFPKR7_CPresserFootHop: FixPositionMm is no height"},
+        {PFPTest::replaced(own, "<TimeMs>20 ", "<TimeMs>0 "), false,
+         "PFPKR7_CPresserFootPressure: TimeMs 0 is outside 1 .. 655350"},
+        {PFPTest::replaced(own, "<TimeMs>20 ", "<TimeMs>655351 "), false,
+         "PFPKR7_CPresserFootPressure: TimeMs 655351 is outside 1 .. 655350"},
+    };
+    CTraceCapture traces;
+    for (const Case& c : cases)
+    {
+        const bool taken = c.why[0] == '\0';
+        m_pfp->run([&] {
+            if (c.isHop)
+            {
+                CPresserFootHop record(m_pfp->get());
+                EXPECT_EQ(PFPTest::readConfiguration(c.xml, record) && record.configure(), taken)
+                    << c.why;
+                // Refused: the defaults, not the record's values.
+                EXPECT_EQ(record.getMinHopSteps(), 10) << c.why;
+                EXPECT_EQ(record.getMaxHopSteps(), 40) << c.why;
+                EXPECT_EQ(record.getUseFixPosition(), false) << c.why;
+                EXPECT_EQ(record.getFixPositionMm(), taken ? 5.2f : 0.0f) << c.why;
+            }
+            else
+            {
+                CPresserFootPressure record(m_pfp->get());
+                EXPECT_EQ(PFPTest::readConfiguration(c.xml, record) && record.configure(), taken)
+                    << c.why;
+                EXPECT_EQ(record.getTimeMs(), 20) << c.why;
+                EXPECT_EQ(record.getPressureRangeEnd(), taken ? -434 : -896) << c.why;
+            }
+        });
+        EXPECT_EQ(traces.takeContaining("PFPKR7_CPresserFoot"),
+                  taken ? std::string() : std::string("2 ") + c.why);
+    }
+}
+
+} // namespace PFPPressure
