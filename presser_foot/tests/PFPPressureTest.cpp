@@ -403,6 +403,20 @@ protected:
         ASSERT_EQ(phase.done.load() + phase.failed.load(), 1) << "the token is released";
     }
 
+    // Motions of the fake stepper end at once, or only by finishMotion.
+    void holdMotions(bool hold)
+    {
+        m_pfp->run([&] { m_stepper.completeAtOnce = !hold; });
+    }
+    void finishMotion()
+    {
+        IOPI::IInterruptCB* done = nullptr;
+        m_pfp->run([&] { done = std::exchange(m_stepper.pendingDone, nullptr); });
+        ASSERT_NE(done, nullptr) << "no motion held";
+        m_pfp->run([done] { done->onInterrupt(); });
+        OXF::waitAllIdle();
+    }
+
     // One tick of 10 ms: one timer expiry.
     void tick()
     {
@@ -473,12 +487,11 @@ TEST_F(PFPPressureTest, EachTickAndMessageDoesWhatItsStateTakes)
     row("move -500");
     send([](CSenders& s) { s.moveMm.send(9.5); });
     row("move 9.5 mm");
-    m_stepper.completeAtOnce = false;
+    holdMotions(true);
     send([](CSenders& s) { s.move.send(-1000); });
     row("move -1000");
-    m_stepper.completeAtOnce = true;
-    std::exchange(m_stepper.pendingDone, nullptr)->onInterrupt();
-    OXF::waitAllIdle();
+    holdMotions(false);
+    ASSERT_NO_FATAL_FAILURE(finishMotion());
     row("arrived");
     send([](CSenders& s) { s.move.send(-100); });
     row("move -100 in wait");
@@ -526,7 +539,7 @@ TEST_F(PFPPressureTest, TheHopApproachesTheFabricAndHopsOnlyAfterTheStepperArriv
     publish(PARI::SRC_CALIBRATION_PFP_UPPER_BOUND, new PARI::CVariant(int32_t{2}));
     publish(PARI::TAV_PRESSER_FOOT_POSITION, new PARI::CVariant(3.0f));
     EXPECT_EQ(hopState(), "Idle");
-    m_stepper.completeAtOnce = false;
+    holdMotions(true);
     send([](CSenders& s) { s.controlUnit.send(true); });
     // 3.0 + 5.2 = 8.2 mm: (8.2 - 10.5) * 39.5 = -90.85, cut to -90.
     EXPECT_EQ(moves(), "-90");
@@ -537,9 +550,8 @@ TEST_F(PFPPressureTest, TheHopApproachesTheFabricAndHopsOnlyAfterTheStepperArriv
     window(true, 24000);
     EXPECT_EQ(moves(), "") << "no window taken before the hop";
 
-    m_stepper.completeAtOnce = true;
-    std::exchange(m_stepper.pendingDone, nullptr)->onInterrupt();
-    OXF::waitAllIdle();
+    holdMotions(false);
+    ASSERT_NO_FATAL_FAILURE(finishMotion());
     EXPECT_EQ(hopState(), "Up");
     onPressure([&](CPresserFootPressure& p) {
         EXPECT_TRUE(p.isHopActive());
