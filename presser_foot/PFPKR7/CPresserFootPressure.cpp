@@ -86,8 +86,9 @@ void CPresserFootPressure::serializeAttributes(SERI::ISerContext& context)
 
 bool CPresserFootPressure::readConfiguration()
 {
-    bool ok = m_calibrationParameters->initialize();
-
+    // An empty set (its file could not be loaded) leaves the configured values in force.
+    static_cast<void>(m_calibrationParameters->initialize());
+    bool ok = true;
     PLAI::IPersistenceMGR* persistence = PLAI::IPersistenceMGR::getInstance();
     const bool loaded = persistence != nullptr && persistence->loadObject(this);
     if (!loaded)

@@ -95,8 +95,9 @@ public:
                                   std::unique_ptr<CPresserFootControlUnit> controlUnit = nullptr);
     ~CPresserFootPressure() override;
 
-    // The public set, then the statechart's record (checked by configure) and every part's
-    // configuration, each read whatever the others gave; false when any failed.
+    // The public set (whatever its load gives), then the statechart's record (checked by
+    // configure) and every part's configuration, each read whatever the others gave; false when
+    // any of these failed.
     virtual bool readConfiguration();
     // A record whose TimeMs lies outside 1 .. 655350 is refused with an error naming it, and
     // the defaults are taken.

@@ -31,11 +31,14 @@ bool CPresserFootPressureMGR::doResolveRelations()
 
 bool CPresserFootPressureMGR::doReadConfiguration()
 {
-    // Both are read; a boot whose presser foot objects did not load must not go on.
+    // A boot whose presser foot objects did not load must not go on. The set is not one of
+    // them: one that cannot be loaded is said by the persistence manager and stays empty, and
+    // its readers keep their configured values, as for every set in "Params.oba".
     const bool statechart =
         m_pressureController != nullptr && m_pressureController->readConfiguration();
-    const bool set = m_calibrationParameters != nullptr && m_calibrationParameters->initialize();
-    return statechart && set;
+    if (m_calibrationParameters != nullptr)
+        static_cast<void>(m_calibrationParameters->initialize());
+    return statechart;
 }
 
 void CPresserFootPressureMGR::doInitialize(SYMI::CStepTokenPtr token)

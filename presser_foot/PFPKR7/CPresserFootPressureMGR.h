@@ -1,8 +1,9 @@
 // The presser foot pressure's subsystem manager ("PFP", priority 22). It makes the pressure
 // statechart (which makes the control unit, the measurement, the stepper handler and the hop)
 // and the public parameter set "SRC_CALIBRATION_PFP" on its own thread in the create phase, and
-// hands every boot phase on to the statechart. The read phase fails when the statechart's
-// configuration or the set fails. No run mode asks anything of the presser foot.
+// hands every boot phase on to the statechart. The read phase fails when any of the presser
+// foot's objects or strategies cannot be read; a set that cannot be loaded stays empty. No run
+// mode asks anything of the presser foot.
 #pragma once
 
 #include "presser_foot/PFPI/IPresserFootPressureMGR.h"
