@@ -625,6 +625,13 @@ TEST_F(PFPPressureTest, WithoutAMeasuredFootTheHopStartsFromTheFixedPosition)
     EXPECT_EQ(moves(), "-414");
     EXPECT_EQ(hopState(), "Up");
     EXPECT_NE(traces.takeContaining("no measured foot position"), "");
+
+    // Again, with the foot already there: no move, and still the hop starts.
+    send([](CSenders& s) { s.controlUnit.send(false); });
+    EXPECT_EQ(hopState(), "Idle");
+    send([](CSenders& s) { s.controlUnit.send(true); });
+    EXPECT_EQ(moves(), "");
+    EXPECT_EQ(hopState(), "Up");
 }
 
 } // namespace PFPPressure
