@@ -21,6 +21,8 @@
 #include "runtime/MSBI/CMsgUIMessageBox.h"
 #include "runtime/MSBI/IMsgBus.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
+#include "runtime/SYMI/CStepToken.h"
+#include "runtime/SYMI/IManagerCB.h"
 #include "scripts/tests/CMDITraceCapture.h"
 #include "serialisation/tests/EXMRecordingManager.h"
 #include "stitch_regulator/ASL/CAckCommands.h"
@@ -605,6 +607,54 @@ TEST_F(ASLFootComposites, TheServiceInformationReadsSixValuesWithItsPauseAndPubl
                                    CFakeUart::silence()}),
               (Lines{"failed", "first runner: executed"}));
     EXPECT_EQ(sent(), (Lines{"B", "E", "E", "E"}));
+}
+
+// ---- termination ----
+
+class CStep : public SYMI::IManagerCB
+{
+public:
+    void onDone() override { ++done; }
+    void onFatalError() override { ++failed; }
+    std::atomic<int> done{0};
+    std::atomic<int> failed{0};
+};
+
+TEST_F(ASLFootComposites, ATerminationDuringARunEndsItWithoutAReport)
+{
+    struct SRow
+    {
+        CZltCompositeCommand* composite;
+        Script replies; // the foot answers the first request only
+        const char* afterFirst;
+    };
+    const std::vector<SRow> rows = {
+        {foot->init, {reply("E0033")}, "CInitZltFoot_idle"},
+        {foot->download, {reply("B0027")}, "CDownload_idle"},
+        // The service information leaves at once, from whatever state.
+        {foot->service, {reply("B0027")}, "CGetServiceInfo_terminationPrepared"},
+    };
+    for (const SRow& row : rows)
+    {
+        CZltCompositeCommand& composite = *row.composite;
+        uart.script(row.replies);
+        foot->begin(composite);
+        settle();
+        CStep step;
+        composite.prepareTerminate(SYMI::CStepTokenPtr(new SYMI::CStepToken(&step)));
+        settle();
+        EXPECT_EQ(step.done.load(), 1) << row.afterFirst;
+        EXPECT_STREQ(foot->onThread([&] { return composite.getCurrentLeaf()->getName(); }),
+                     row.afterFirst);
+        composite.prepareTerminate(SYMI::CStepTokenPtr(new SYMI::CStepToken(&step)));
+        // The request still outstanding runs out; its reports reach nobody.
+        OXF::stepTicks(100);
+        settle();
+        EXPECT_TRUE(foot->onThread([&] { return composite.isTerminated(); })) << row.afterFirst;
+        EXPECT_EQ(step.done.load(), 2) << row.afterFirst;
+        EXPECT_EQ(foot->caller.take(), Lines{}) << row.afterFirst;
+        EXPECT_FALSE(foot->first.ended.load()) << row.afterFirst;
+    }
 }
 
 // ---- the download on the scripted foot ----
