@@ -154,6 +154,25 @@ Lines timed(const Requests& requests)
     return lines;
 }
 
+// The timed requests against the table: the same requests, each pause as the table gives it or
+// one tick (10 ms) shorter. A pause is counted in whole ticks from the tick in which it was
+// started; a pause started in the tick of a framework timeout may start before or after that
+// tick's count, as the threads of the link and the tick meet.
+void expectPauses(const Lines& actual, const Lines& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual);
+    for (std::size_t i = 0; i < actual.size(); ++i)
+    {
+        const std::size_t a = actual[i].find(' ');
+        const std::size_t e = expected[i].find(' ');
+        EXPECT_EQ(actual[i].substr(a), expected[i].substr(e)) << "line " << i + 1;
+        const int got = std::stoi(actual[i].substr(1, a - 1));
+        const int wanted = std::stoi(expected[i].substr(1, e - 1));
+        EXPECT_TRUE(got == wanted || (wanted > 0 && got == wanted - 10))
+            << "line " << i + 1 << ": " << actual[i] << ", expected " << expected[i];
+    }
+}
+
 // The bus of the machine as far as the download uses it: it keeps the text of each message box.
 class CBoxBus : public MSBI::IMsgBusMGR, public MSBI::IMsgBus
 {
@@ -597,7 +616,7 @@ TEST_F(ASLFootComposites, TheServiceInformationReadsSixValuesWithItsPauseAndPubl
     EXPECT_EQ(run(*foot->service, {reply("B0027"), reply("E0033"), reply("H0030"),
                                    reply("C06333355"), reply("N3333335566"), reply("D06122006")}),
               (Lines{"done", "first runner: executed"}));
-    EXPECT_EQ(timed(requests()), golden("service_info.txt"));
+    expectPauses(timed(requests()), golden("service_info.txt"));
     OXF::waitAllIdle();
     EXPECT_EQ(log->take(), (Lines{"444=\"0027\"", "445=\"0033\"", "448=\"0030\"",
                                   "442=\"06333355\"", "441=\"3333335566\"", "443=\"06122006\""}));
@@ -933,7 +952,7 @@ TEST_F(ASLEmulatedFootDownload, TheFlashEndsEqualToTheImageAfterEachOfTwoDownloa
     foot->table("00.34");
     ASSERT_TRUE(foot->onThread([&] { return foot->download->isDownloadNecessary(); }));
     EXPECT_EQ(run(*foot->download), (Lines{"done", "first runner: executed"}));
-    EXPECT_EQ(timed(line->take()), golden("download_emulated.txt"));
+    expectPauses(timed(line->take()), golden("download_emulated.txt"));
     EXPECT_EQ(emulated.getFlash(0, first.size() + 2), (first + Bytes{0xFF, 0xFF}));
     EXPECT_EQ(CPage::getPoolUsedCount(), 0);
     EXPECT_TRUE(PFE::CZltOutputPoint::isApplicationMode());
