@@ -808,6 +808,10 @@ TEST_F(ASLFootDownload, ABadImageNeverReachesTheFlash)
         EXPECT_FALSE(foot->onThread([&] { return foot->download->isDownloadNecessary(); }));
         EXPECT_EQ(pagesInUse(), 0u);
     }
+    // A table that cannot be loaded (no persistence manager here) stays empty.
+    foot->table("00.34");
+    EXPECT_FALSE(foot->onThread([&] { return foot->download->readUpdateTable(); }));
+    EXPECT_FALSE(foot->onThread([&] { return foot->download->isDownloadNecessary(); }));
 }
 
 TEST_F(ASLFootDownload, AFailureAfterTheEraseSendsNoStartAndTheFootIsOfferedTheDownloadAgain)

@@ -409,6 +409,31 @@ TEST_F(ASLSensorData, ATelegramEndsTheRunAsTheCallerMustHearIt)
     EXPECT_EQ(log->take(), Lines{});
 }
 
+TEST_F(ASLSensorData, ShotModeSwitchedDuringARunBeforeAnyMovementMovesTheShaft)
+{
+    CRecordingCaller caller;
+    play(std::string(kConfig) + "\nlength 2500\nreset\n");
+    // Switched while no run is under way: nothing moves.
+    onThread([&] { sensor->setShotModeEnabled(true); });
+    onThread([&] { sensor->setShotModeEnabled(false); });
+    // A run waits for its telegram: on stops the shaft at the top, off runs it at the lowest
+    // speed; switching to what is already set moves nothing.
+    link->queue(*sensor, caller);
+    uart.waitIdle();
+    onThread([&] {
+        sensor->setShotModeEnabled(true);
+        sensor->setShotModeEnabled(true);
+        sensor->setShotModeEnabled(false);
+        sensor->setShotModeEnabled(false);
+    });
+    OXF::waitAllIdle();
+    EXPECT_EQ(log->take(), (Lines{"move USC_NeedleStopTop 1 100", "move - 0 100"}));
+    uart.deliverLate(std::string("s\x01\x01", 3));
+    uart.waitIdle();
+    OXF::waitAllIdle();
+    EXPECT_EQ(caller.take(), Lines{"done"});
+}
+
 // ---- the stored configuration ----
 
 std::string written(CGetSensorData& object)
