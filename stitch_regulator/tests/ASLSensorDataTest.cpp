@@ -419,7 +419,10 @@ TEST_F(ASLSensorData, ShotModeSwitchedDuringARunBeforeAnyMovementMovesTheShaft)
     // A run waits for its telegram: on stops the shaft at the top, off runs it at the lowest
     // speed; switching to what is already set moves nothing.
     link->queue(*sensor, caller);
+    // The run starts on the link's thread: wait until it stands waiting for its telegram.
+    OXF::waitAllIdle();
     uart.waitIdle();
+    OXF::waitAllIdle();
     onThread([&] {
         sensor->setShotModeEnabled(true);
         sensor->setShotModeEnabled(true);
