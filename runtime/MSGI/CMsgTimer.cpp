@@ -9,6 +9,7 @@
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace MSGI
@@ -18,6 +19,8 @@ CMEMORYPOOL_DEFINE(CMsgTimer, 8)
 
 namespace
 {
+
+std::atomic<uint64_t> s_tickCount{0};
 
 struct CMsgTimerSlot
 {
@@ -203,12 +206,18 @@ void CMsgTimer::freeTimerSlot(int index)
     TCSI_FAIL("freeing a message timer slot that is not in use");
 }
 
+uint64_t CMsgTimer::getTickCount()
+{
+    return s_tickCount.load(std::memory_order_relaxed);
+}
+
 void CMsgTimer::onTick()
 {
     if (!CPendingMessages::isMessagingStarted())
     {
         return;
     }
+    s_tickCount.fetch_add(1, std::memory_order_relaxed);
     CMsgTimerService& service = msgTimerService();
     CMutexGuard guard(service.mutex);
     for (uint8_t i = 0; i < service.activeCount; ++i)

@@ -1,12 +1,24 @@
 #include "runtime/TWD/CThreadParasite.h"
 
 #include "runtime/MSGI/CPendingMessages.h"
-#include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/TWD/evTWDStop.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 namespace TWD
 {
+
+namespace
+{
+
+// The watch counts in the message timers' ticks, not in host time: on the virtual clock a tick
+// ends only when every thread has taken its messages, and a host that pauses between two ticks
+// (a loaded test machine) has no stalled thread.
+int64_t ticksToMs(uint64_t ticks)
+{
+    return static_cast<int64_t>(ticks) * MSGI::CMsgTimer::getTickUnit();
+}
+
+} // namespace
 
 CThreadParasite::CThreadParasite(OMThread* watchedThread, uint32_t deadlineMs)
     : m_deadline(deadlineMs), m_period(deadlineMs / 2), m_watchedThread(watchedThread)
@@ -23,9 +35,7 @@ CThreadParasite::CThreadParasite(OMThread* watchedThread, uint32_t deadlineMs)
     // Without a free message timer the thread is not watched (the refusal is traced): a watch
     // that never sees an expiry would report a healthy thread as stuck.
     m_timed = startPeriodicTimer(m_period);
-    OSSI::TimeStamp now = 0;
-    OSSI::getTimeStamp(now);
-    m_lastExpiryTime.store(now);
+    m_lastExpiryTick.store(MSGI::CMsgTimer::getTickCount());
     TCSI_ASSERT_TEXT(startBehavior(), "thread parasite did not start");
 }
 
@@ -43,19 +53,17 @@ bool CThreadParasite::isStopped() const
 
 void CThreadParasite::receive(const MSGI::CMsgTimer&)
 {
-    OSSI::TimeStamp now = 0;
-    OSSI::getTimeStamp(now);
-    m_lastExpiryTime.store(now);
-    if (getTimeSinceExpiry() / 1000 > static_cast<int32_t>(m_deadline))
+    // The expiry was posted a period after the last one was taken, at the latest.
+    const uint64_t now = MSGI::CMsgTimer::getTickCount();
+    const uint64_t last = m_lastExpiryTick.exchange(now);
+    const int64_t lateMs = ticksToMs(now - last) - static_cast<int64_t>(m_period);
+    if (lateMs > static_cast<int64_t>(m_deadline))
         m_alive.store(false);
 }
 
 int64_t CThreadParasite::getTimeSinceLastTaken() const
 {
-    OSSI::TimeStamp now = 0;
-    OSSI::getTimeStamp(now);
-    OSSI::TimeStamp last = m_lastExpiryTime.load();
-    return OSSI::getTimeStampDifference(last, now);
+    return ticksToMs(MSGI::CMsgTimer::getTickCount() - m_lastExpiryTick.load()) * 1000;
 }
 
 bool CThreadParasite::check()
@@ -74,14 +82,11 @@ bool CThreadParasite::check()
     if (m_waitingForMessaging)
     {
         m_waitingForMessaging = false;
-        OSSI::TimeStamp now = 0;
-        OSSI::getTimeStamp(now);
-        m_lastExpiryTime.store(now);
+        m_lastExpiryTick.store(MSGI::CMsgTimer::getTickCount());
         return true;
     }
-    // A negative difference is a counter that wrapped after a very long silence.
     const int64_t silenceMs = getTimeSinceLastTaken() / 1000;
-    return silenceMs >= 0 && silenceMs <= static_cast<int64_t>(m_period) + m_deadline;
+    return silenceMs <= static_cast<int64_t>(m_period) + m_deadline;
 }
 
 } // namespace TWD

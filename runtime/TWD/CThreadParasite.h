@@ -2,7 +2,8 @@
 // receiver that lives on that thread.
 //
 // Its periodic timer (half the deadline) must be taken by the watched thread. An expiry taken
-// more than the deadline after it was posted clears the alive flag (until reset). check answers
+// more than the deadline after it was due clears the alive flag (until reset). Time is counted
+// in the message timers' ticks. check answers
 // whether the thread still answers: false when the flag is cleared, and also while an expiry is
 // overdue, which is the case of a thread that is stalled or deadlocked and so never takes the
 // message at all: timer expiries are posted at least once per period after the last one was
@@ -47,7 +48,8 @@ private:
     const uint32_t m_period;
     OMThread* const m_watchedThread;
     std::atomic<bool> m_alive{true};
-    std::atomic<int64_t> m_lastExpiryTime{0};
+    // The message timers' tick at which the last expiry was taken (or at creation).
+    std::atomic<uint64_t> m_lastExpiryTick{0};
     // Messaging (and so the timer) had not started at the last check.
     bool m_waitingForMessaging = false;
     // The periodic timer runs; false when no message timer was free.
