@@ -4,6 +4,7 @@
 #include "ui_subapps/tests/UICSewSnapshotTestSupport.h"
 #include "ui_utilities/tests/UICITestSupport.h"
 
+#include "io/PDCI/CMsgPDCPointingStateChanged.h"
 #include "runtime/MSBI/CMsgSewRemovePatternFromCombination.h"
 #include "runtime/MSBI/CMsgSewStitchSnapShot.h"
 #include "runtime/MSBI/IMsgBus.h"
@@ -433,7 +434,11 @@ TEST_F(CombinationDrawing, ReferenceBalanceChainsByTheBalancedEnds)
     // reference balance it stays where it was and pattern 1 follows it on column 49; without,
     // pattern 1 starts 0.5 mm right, column 57.
     post({{0, {{0, 1000}, {0, 1000}}}, {1, kDown}}, true);
-    ui([&] { combination->keepRecentBalancedSegments(true); });
+    ui([&] {
+        UIF::TUIFRef<UICI::IUIAction> keep(
+            combination->createActionKeepRecentBalancedSegments(true));
+        keep->execute();
+    });
     post({{0, {{0, 1000}, {500, 1000, 500, 0}}}}, false);
     drawInto(Snapshot::SSF_REFERENCE_BALANCE);
     EXPECT_EQ(kLineGrey, pixel(49, 60));
@@ -442,7 +447,11 @@ TEST_F(CombinationDrawing, ReferenceBalanceChainsByTheBalancedEnds)
     EXPECT_EQ(kLineGrey, pixel(57, 60));
 
     // Dropping the reference draws the current balance even in the reference layout.
-    ui([&] { combination->keepRecentBalancedSegments(false); });
+    ui([&] {
+        UIF::TUIFRef<UICI::IUIAction> drop(
+            combination->createActionKeepRecentBalancedSegments(false));
+        drop->execute();
+    });
     drawInto(Snapshot::SSF_REFERENCE_BALANCE);
     EXPECT_EQ(kLineGrey, pixel(57, 60));
 }
@@ -465,7 +474,12 @@ TEST_F(CombinationSnapshot, APointerSelectsAndDragsByMappedDistances)
     EXPECT_TRUE(requests().empty());
     ui([&] {
         UIF::CUIFPanel widget(0, 0, 100, 200, uint16_t{0}, uint16_t{0});
-        combination->selectPatternAt(&widget, 51, 40);
+        UIF::TUIFRef<UIF::IUIFActionPosCB> select(combination->createActionSelectPattern());
+        UIF::TUIFRef<UIF::IUIFActionPosCB> move(combination->createActionMovePattern());
+        select->execute(&widget, 51, 40);
+        // The move action only works while the pointer is down.
+        PDCI::CMsgPDCPointingStateChanged::resetPointerState();
+        move->execute(&widget, 90, 40);
         // 10 pixels right: 733 - 122 = 611 um, plus the published offset.
         combination->movePattern(&widget, 61, 40);
     });
