@@ -7,6 +7,7 @@
 
 #include "parameters/PARI/CReadParamSet.h"
 #include "platform/peg/tests/PegTestSupport.h"
+#include "platform/win/WinPng.h"
 #include "runtime/MSBI/CSewPatternStitches.h"
 #include "ui_framework/UIF/CUIFBitmapDrawer.h"
 #include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
@@ -17,8 +18,13 @@
 #include "ui_subapps/UICSew/CUICSewStitchSnapshot.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshotPattern.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace UICSewTest
@@ -136,6 +142,32 @@ inline MSBI::CSewPatternStitchesPtr makePattern(int16_t index, int16_t repetitio
             segment->addStitch(s.dx, s.dy, s.xBalance, s.yBalance, s.move ? 1 : 0);
     }
     return pattern;
+}
+
+// The 320 x 240 frame against ui_subapps/tests/golden/<name>.png, compared by ImageMagick; on a
+// mismatch the actual picture stays in the temporary folder, and T52_UPDATE_GOLDEN rewrites the
+// golden one.
+inline void expectGoldenPicture(const uint16_t* frame, const std::string& name)
+{
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    ASSERT_NE(nullptr, source) << "T52_SOURCE_DIR names the source tree";
+    const std::string golden = std::string(source) + "/ui_subapps/tests/golden/" + name + ".png";
+    const std::string actual = (std::filesystem::temp_directory_path() /
+                                ("t52-" + name + "-" + std::to_string(::getpid()) + ".png"))
+                                   .string();
+    ASSERT_TRUE(WinPng::writeRgb565(actual, frame, 320, 320, 240, ""));
+    if (std::getenv("T52_UPDATE_GOLDEN"))
+        std::filesystem::copy_file(actual, golden,
+                                   std::filesystem::copy_options::overwrite_existing);
+    FILE* p =
+        ::popen(("compare -metric AE '" + golden + "' '" + actual + "' null: 2>&1").c_str(), "r");
+    ASSERT_NE(nullptr, p);
+    char buf[256] = {0};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+    ::pclose(p);
+    EXPECT_EQ("0", std::string(buf, n)) << "actual picture: " << actual;
+    if (std::string(buf, n) == "0")
+        std::filesystem::remove(actual);
 }
 
 // Publishing, the kit screen (320 x 240 unless told), the red-square factory; the display

@@ -499,3 +499,11 @@ TEST_F(CombinationSnapshot, TheLastReferenceOfTheValueModelEndsTheReactive)
     ui([&] { combination->release(); });
     combination = nullptr; // ended and deleted by the framework
 }
+
+// Two patterns chained and repeated four times (derivation in golden/README.txt).
+TEST_F(CombinationDrawing, ARepeatedCombinationMatchesItsPicture)
+{
+    post({{0, {{1000, 1000}, {-1000, 1000}}}, {1, {{0, 750}, {0, 750}}}}, true);
+    drawInto(Snapshot::SSF_REPEAT | Snapshot::SSF_GRID, 100, 230);
+    expectGoldenPicture(kit->screen.frame(), "sew_combination_repeat");
+}

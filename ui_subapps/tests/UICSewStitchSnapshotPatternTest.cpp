@@ -370,3 +370,21 @@ TEST_F(PatternSnapshotMarks, ASegmentPreviewSetsItsSegmentOff)
     item->getBitmapProvider()->drawMissing(&hidden);
     EXPECT_EQ(0, count(PegRect(0, 0, 99, 99), 0xFFFF));
 }
+
+// The whole frame in one picture (derivation in golden/README.txt): a zigzag 3 mm wide, three
+// passes, then a straight segment, in a 100 x 200 widget at (10, 10) with grid, stitch points
+// and the penetration range [-2, 2] while the needle bar may move in [-1, 1].
+TEST_F(PatternSnapshotMarks, AZigzagInTheFixedWidthLayoutMatchesItsPicture)
+{
+    publishList(PARI::TAV_ALLOWED_NEEDLE_PENETRATION_RANGE, {-2.0, 2.0});
+    owner.current = 0;
+    owner.segment = 1;
+    owner.action = 0;
+    auto pattern =
+        make(makePattern(0, 1, {{0, 3, {{1500, 700}, {-3000, 700}, {1500, 700}}}, {1, 1, kDown4}}));
+    pattern->setShowPenetrationPoints(true);
+    UIF::CUIFPanel widget(10, 10, 100, 200, uint16_t{0},
+                          Snapshot::SSF_GRID | Snapshot::SSF_STITCH_POINTS);
+    pattern->draw(&widget);
+    expectGoldenPicture(kit->screen.frame(), "sew_pattern_zigzag");
+}
