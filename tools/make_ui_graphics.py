@@ -129,6 +129,17 @@ def play():
     return [c]
 
 
+# The sign of a needle range the presser foot forbids: a foot sole crossed out in red.
+def forbidden_foot_range():
+    c = Canvas(12, 12)
+    c.frame(3, 1, 6, 10, BLACK)
+    c.rect(4, 2, 4, 8, GREY)
+    for i in range(12):
+        c.put(i, i, RED)
+        c.put(i, min(i + 1, 11), RED)
+    return [c]
+
+
 # Wallpapers: tiles drawn at any size, so that the preview is the wallpaper in small.
 def flowers(size):
     c = Canvas(size, size, LIGHT)
@@ -176,6 +187,7 @@ GRAPHICS = [
     ("hourglass_small", "gif", hourglass),
     ("pause_movie", "png", lambda: pause()),
     ("play_movie", "png", lambda: play()),
+    ("forbiddenfootrange", "png", forbidden_foot_range),
 ]
 
 # The wallpapers: a preview "<name>_.png" each, the wallpaper itself a GIF or a PNG.

@@ -1,6 +1,8 @@
 // The RGB565 frame and its plain writers.
 #include "platform/peg/L16Screen.h"
 
+#include "platform/peg/PegImageConvert.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -50,6 +52,24 @@ void L16Screen::setPalette(int first, int count, const uint8_t* rgb)
     }
 }
 
+std::unique_ptr<PegOwnedBitmap> L16Screen::createBitmap(int width, int height)
+{
+    if (width < 1 || height < 1 || width > PegImageConvert::MaxSide ||
+        height > PegImageConvert::MaxSide)
+        return nullptr;
+    auto bitmap = std::make_unique<PegOwnedBitmap>();
+    bitmap->allocate(width, height, 16, 0);
+    return bitmap;
+}
+
+uint16_t* L16Screen::row(int y)
+{
+    if (PegOwnedBitmap* target = drawTarget())
+        return target->pixels16() +
+               static_cast<size_t>(y - targetOrigin().y) * target->bitmap.width;
+    return m_frame.data() + static_cast<size_t>(y - rect().top) * width();
+}
+
 uint16_t L16Screen::getPixel(int x, int y)
 {
     if (!rect().contains(x, y))
@@ -67,7 +87,7 @@ void L16Screen::hRun(int x0, int x1, int y, uint16_t color)
 void L16Screen::fillArea(const PegRect& r, uint16_t color)
 {
     // Whole rows lie one after the other: one fill.
-    if (r.left == rect().left && r.right == rect().right)
+    if (!drawTarget() && r.left == rect().left && r.right == rect().right)
         fill16(row(r.top), static_cast<size_t>(r.height()) * width(), color);
     else
         for (int y = r.top; y <= r.bottom; ++y)

@@ -17,6 +17,7 @@ public:
 
     void setPalette(int first, int count, const uint8_t* rgb) override;
     uint16_t getPixel(int x, int y) override;
+    std::unique_ptr<PegOwnedBitmap> createBitmap(int width, int height) override;
 
     // The drawing frame: width() * height() pixels, row stride width().
     const uint16_t* frame() const { return m_frame.data(); }
@@ -34,8 +35,10 @@ protected:
     void bitmapCopy(int dx, int dy, const PegBitmap& bitmap, const PegRect& src) override;
     // The RGB565 value of an 8-bit bitmap's pixel.
     uint16_t paletteColor(const PegBitmap& bitmap, uint8_t index) const;
-    uint16_t* row(int y) { return m_frame.data() + static_cast<size_t>(y - rect().top) * width(); }
-    int column(int x) const { return x - rect().left; }
+    // The pixels of a row and the offset of a column, in the frame or in the open off-screen
+    // bitmap.
+    uint16_t* row(int y);
+    int column(int x) const { return drawTarget() ? x - targetOrigin().x : x - rect().left; }
 
 private:
     std::vector<uint16_t> m_frame;

@@ -1,6 +1,7 @@
 // Drawing sessions, clipping and the shapes of the screen, built from the subclass's runs.
 #include "platform/peg/PegScreen.h"
 
+#include "platform/peg/PegImageConvert.h"
 #include "platform/peg/PegRunLength.h"
 #include "platform/peg/PegThing.h"
 
@@ -40,6 +41,27 @@ void PegScreen::endDraw(PegThing*)
     }
 }
 
+std::unique_ptr<PegOwnedBitmap> PegScreen::createBitmap(int, int)
+{
+    return nullptr;
+}
+
+bool PegScreen::beginDraw(PegThing* caller, PegOwnedBitmap* target)
+{
+    if (!target || m_target || target->bitmap.bitsPerPixel != 16 || target->bitmap.flags != 0 ||
+        target->pixelStore.size() < target->bitmap.byteSize())
+        return false;
+    m_target = target;
+    m_targetOrigin = caller ? PegPoint{caller->mReal.left, caller->mReal.top} : PegPoint{0, 0};
+    return true;
+}
+
+void PegScreen::endDraw(PegThing*, PegOwnedBitmap* target)
+{
+    if (target && target == m_target)
+        m_target = nullptr;
+}
+
 void PegScreen::invalidate(const PegRect& rect)
 {
     m_invalid |= rect & m_rect;
@@ -47,6 +69,10 @@ void PegScreen::invalidate(const PegRect& rect)
 
 PegRect PegScreen::clipFor(PegThing* caller, bool onTop) const
 {
+    if (m_target)
+        return PegRect(m_targetOrigin.x, m_targetOrigin.y,
+                       m_targetOrigin.x + m_target->bitmap.width - 1,
+                       m_targetOrigin.y + m_target->bitmap.height - 1);
     PegRect clip = m_rect;
     if (caller)
         clip &= caller->mClip;
@@ -196,6 +222,40 @@ void PegScreen::line(PegThing* caller, int x0, int y0, int x1, int y1, const Peg
             clippedHRun(clip, x0, x0 + w - 1, y0, color.foreground);
         else
             clippedVRun(clip, x0, y0, y0 + w - 1, color.foreground);
+        if (x0 == x1 && y0 == y1)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy)
+        {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx)
+        {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+void PegScreen::patternLine(PegThing* caller, int x0, int y0, int x1, int y1, const PegColor& color,
+                            int width, uint32_t pattern)
+{
+    const PegRect clip = clipFor(caller, false);
+    const int w = std::max(width, 1);
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    const bool steep = -dy > dx;
+    int err = dx + dy;
+    for (uint32_t n = 0;; ++n)
+    {
+        if (pattern & (1u << (n % 32)))
+        {
+            if (steep)
+                clippedHRun(clip, x0, x0 + w - 1, y0, color.foreground);
+            else
+                clippedVRun(clip, x0, y0, y0 + w - 1, color.foreground);
+        }
         if (x0 == x1 && y0 == y1)
             break;
         const int e2 = 2 * err;

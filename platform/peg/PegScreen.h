@@ -6,7 +6,12 @@
 // count. At the end of the session the changed rectangle, when not empty, goes to
 // memoryToScreen(), which a host screen overrides to copy it into its window. The pixel format
 // is the subclass's (L16Screen: RGB565, L8Screen: palette indices); the shapes are drawn here
-// out of horizontal and vertical runs and bitmap copies the subclass writes. Window thread only.
+// out of horizontal and vertical runs and bitmap copies the subclass writes.
+//
+// Off-screen drawing: a screen that can (L16Screen) makes 16-bit bitmaps, and between
+// beginDraw(caller, bitmap) and endDraw(caller, bitmap) every drawing operation writes into that
+// bitmap instead of the frame, clipped to the bitmap alone, with the caller's top-left corner on
+// the bitmap's first pixel; the frame and its changed area stay untouched. Window thread only.
 #pragma once
 
 #include "platform/peg/PegBitmap.h"
@@ -15,9 +20,11 @@
 #include "platform/peg/PegRect.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class PegThing;
+struct PegOwnedBitmap;
 
 class PegScreen
 {
@@ -38,6 +45,14 @@ public:
 
     void beginDraw(PegThing* caller);
     void endDraw(PegThing* caller);
+    // A new bitmap of the screen's 16-bit format, zeroed, for off-screen drawing; null when the
+    // screen cannot draw into bitmaps (the base) or a side is not 1 to PegImageConvert::MaxSide.
+    virtual std::unique_ptr<PegOwnedBitmap> createBitmap(int width, int height);
+    // Redirects all drawing into target, a bitmap made by createBitmap, until endDraw with it;
+    // false (nothing redirected) for a null target, another format or while one is open.
+    bool beginDraw(PegThing* caller, PegOwnedBitmap* target);
+    void endDraw(PegThing* caller, PegOwnedBitmap* target);
+    bool isDrawingToBitmap() const { return m_target != nullptr; }
     bool isDrawing() const { return m_drawDepth > 0; }
     // Marks an area for the next redraw; a redraw session only paints there.
     void invalidate(const PegRect& rect);
@@ -55,6 +70,10 @@ public:
                          int frameWidth);
     virtual void line(PegThing* caller, int x0, int y0, int x1, int y1, const PegColor& color,
                       int width);
+    // A patterned line: the n-th point of the line (from x0, y0) is drawn, `width` pixels thick
+    // across its minor axis, when bit n % 32 of pattern is set (0x11111111: every fourth point).
+    void patternLine(PegThing* caller, int x0, int y0, int x1, int y1, const PegColor& color,
+                     int width, uint32_t pattern);
     // The first `length` characters of text (all with a negative length) in the font, the glyph
     // cells' top-left corner at `where`, in the foreground colour; the cells filled with the
     // background colour first when the flags have Fill.
@@ -78,7 +97,15 @@ protected:
     // Copies the part `src` (bitmap coordinates, already clipped) to (dx, dy).
     virtual void bitmapCopy(int dx, int dy, const PegBitmap& bitmap, const PegRect& src) = 0;
 
-    void markChanged(const PegRect& r) { m_changed |= r; }
+    // Off-screen writes leave the frame's changed area alone.
+    void markChanged(const PegRect& r)
+    {
+        if (!m_target)
+            m_changed |= r;
+    }
+    // The open off-screen bitmap (null: the frame) and the drawing position of its first pixel.
+    PegOwnedBitmap* drawTarget() const { return m_target; }
+    PegPoint targetOrigin() const { return m_targetOrigin; }
     void clearChanged() { m_changed = PegRect(); }
 
 private:
@@ -92,5 +119,7 @@ private:
     PegRect m_session; // the area the current session may paint
     PegRect m_changed;
     int m_drawDepth = 0;
+    PegOwnedBitmap* m_target = nullptr;
+    PegPoint m_targetOrigin;
     std::vector<uint8_t> m_row; // one decoded row of a run-length coded bitmap
 };

@@ -21,6 +21,10 @@ PegScreen* getScreen()
 {
     return PegThing::screen();
 }
+bool isLargeScreen()
+{
+    return PegThing::screen() && PegThing::screen()->width() > 500;
+}
 void setMessageQueue(PegMessageQueue* queue)
 {
     PegThing::setMessageQueue(queue);

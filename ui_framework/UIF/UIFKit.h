@@ -40,6 +40,8 @@ enum EPegMessage : uint16_t
 
 void setScreen(PegScreen* screen);
 PegScreen* getScreen();
+// True when there is a screen and it is wider than 500 pixels.
+bool isLargeScreen();
 void setMessageQueue(PegMessageQueue* queue);
 PegMessageQueue* getMessageQueue();
 void setPresentationManager(PegPresentationManager* manager);

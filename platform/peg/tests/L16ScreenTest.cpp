@@ -1,5 +1,7 @@
 #include "platform/peg/tests/PegTestSupport.h"
 
+#include "platform/peg/PegImageConvert.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -136,4 +138,55 @@ TEST(L16Screen, BitmapsSkipTheirTransparentColourAndUseTheirPalette)
                   ".......#",
               }),
               picture(kit.screen, PegRect(0, 0, 7, 3), 0xF800));
+}
+
+// Off-screen: a thing at (4, 2) draws into a 6 x 3 bitmap; its corner is the bitmap's first
+// pixel, drawing is clipped to the bitmap, and the frame and its changed area stay untouched.
+TEST(L16Screen, DrawingIntoABitmapLeavesTheFrameAlone)
+{
+    PegKit kit(16, 8);
+    PegThing thing(PegRect(4, 2, 9, 4));
+    std::unique_ptr<PegOwnedBitmap> bitmap = kit.screen.createBitmap(6, 3);
+    ASSERT_NE(nullptr, bitmap);
+    EXPECT_EQ(16, bitmap->bitmap.bitsPerPixel);
+    EXPECT_EQ(nullptr, kit.screen.createBitmap(0, 3));
+    EXPECT_EQ(nullptr, kit.screen.createBitmap(6, PegImageConvert::MaxSide + 1));
+
+    ASSERT_TRUE(kit.screen.beginDraw(&thing, bitmap.get()));
+    EXPECT_FALSE(kit.screen.beginDraw(&thing, bitmap.get())) << "one at a time";
+    thing.drawLine(0, 3, 15, 3, PegColor(0xF800, 0), 1); // row 1 of the bitmap, cut to 6
+    thing.drawRectangle(PegRect(8, 2, 20, 10), PegColor(0x001F, 0x001F, PegColor::Fill), 1);
+    kit.screen.endDraw(&thing, bitmap.get());
+    EXPECT_FALSE(kit.screen.isDrawingToBitmap());
+
+    std::string rows;
+    for (int y = 0; y < 3; ++y, rows += '|')
+        for (int x = 0; x < 6; ++x)
+        {
+            const uint16_t p = bitmap->pixels16()[y * 6 + x];
+            rows += p == 0 ? '.' : p == 0xF800 ? 'r' : p == 0x001F ? 'b' : '?';
+        }
+    EXPECT_EQ("....bb|rrrrbb|....bb|", rows);
+    EXPECT_EQ(std::vector<std::string>(8, "................"),
+              picture(kit.screen, PegRect(0, 0, 15, 7), 0xF800));
+    EXPECT_TRUE(kit.screen.changedRect().isEmpty());
+
+    // Afterwards drawing reaches the frame again.
+    thing.drawLine(4, 2, 5, 2, PegColor(0xF800, 0), 1);
+    EXPECT_EQ("....##..........", picture(kit.screen, PegRect(0, 2, 15, 2), 0xF800)[0]);
+}
+
+// Bit n % 32 of the pattern decides point n: 0x11111111 sets every fourth from the start, a
+// width of 2 doubles the points across the line.
+TEST(L16Screen, PatternLinesDrawThePointsTheirBitsSet)
+{
+    PegKit kit(16, 4);
+    PegThing thing(PegRect(0, 0, 15, 3));
+    thing.beginDraw();
+    kit.screen.patternLine(&thing, 0, 0, 15, 0, PegColor(0xF800, 0), 1, 0x11111111u);
+    kit.screen.patternLine(&thing, 15, 2, 0, 2, PegColor(0xF800, 0), 2, 0x3u);
+    thing.endDraw();
+    EXPECT_EQ((std::vector<std::string>{"#...#...#...#...", "................", "..............##",
+                                        "..............##"}),
+              picture(kit.screen, PegRect(0, 0, 15, 3), 0xF800));
 }
