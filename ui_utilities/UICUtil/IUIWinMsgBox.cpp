@@ -37,14 +37,16 @@ void IUIWinMsgBox::CActionChangeParam::doExecute(int)
     editParameter(m_id, *this);
 }
 
-void IUIWinMsgBox::editParameter(int id,
+bool IUIWinMsgBox::editParameter(int id,
                                  PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender& sender)
 {
     const PARI::CParameterPtr last = PARI::CMsgPARParameterChanged::getLastParameter(id);
     const PARI::CParameterPtr edited(last.isNull() ? new PARI::CParameter(id)
                                                    : PARI::CParameter::clone(last.get()));
-    if (showMessageBox(kEditParameter, "", PARI::CParameterHandle(edited)) == kConfirmed)
-        (void)sender.send(edited);
+    if (showMessageBox(kEditParameter, "", PARI::CParameterHandle(edited)) != kConfirmed)
+        return false;
+    (void)sender.send(edited);
+    return true;
 }
 
 IUIWinMsgBox::IUIWinMsgBox(int boxType, const char* text, const PARI::CParameterHandle& parameter)

@@ -133,8 +133,8 @@ public:
     static UICI::IUIAction* createChangeParamAction(int id);
     // Edits a copy of the last published parameter of the id (with all its layers and limits;
     // one without values when none was published) in a box of type 5 and, when confirmed,
-    // sends the edited copy through the sender as a change request.
-    static void editParameter(int id,
+    // sends the edited copy through the sender as a change request. True when confirmed.
+    static bool editParameter(int id,
                               PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender& sender);
 
 private:

@@ -7,6 +7,7 @@
 #include "ui_utilities/tests/UICIParamTestSupport.h"
 #include "ui_utilities/tests/UICUtilBusSupport.h"
 
+#include "parameters/PARI/CParameterKeyTable.h"
 #include "parameters/PARI/EParameterId.h"
 #include "runtime/MSBI/CMsgUIMessageBoxResult.h"
 #include "ui_framework/UIF/CUIFPanel.h"
@@ -14,6 +15,7 @@
 #include "ui_utilities/UICI/CUIConfirmation.h"
 #include "ui_utilities/UICI/UICIDebugWord.h"
 #include "ui_utilities/UICUtil/CUIActionEditParameter.h"
+#include "ui_utilities/UICUtil/CUIModelParams.h"
 #include "ui_utilities/UICUtil/CUIMsgBusMsgBox.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 #include "ui_utilities/UICUtil/IUIWinPopup.h"
@@ -317,6 +319,47 @@ TEST_F(UICUtilMessageBoxTest, TheEditButtonSendsTheEditedCopyOnlyWhenConfirmed)
     });
     EXPECT_EQ(openBoxes(), 0u);
     ownerThread.run([&] { delete owner; });
+}
+
+// A row of the parameter list edits its key in a box; confirmed, the change goes before the
+// request to store the settings.
+TEST_F(UICUtilMessageBoxTest, AConfirmedParameterRowIsChangedThenStored)
+{
+    MSGITest::CTestThread ownerThread("Owner", 0);
+    std::unique_ptr<UICIParamTest::COwner> owner;
+    ownerThread.run([&] {
+        owner = std::make_unique<UICIParamTest::COwner>();
+        PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender().send(
+            UICIParamTest::makeParameter<int32_t>(PARI::SEW_MAX_SPEED, 700));
+    });
+    OXF::waitAllIdle();
+    int row = 0;
+    while (PARI::CParameterKeyTable::getIdByName(PARI::CParameterKeyTable::getNameByIndex(
+               static_cast<int16_t>(row))) != PARI::SEW_MAX_SPEED)
+        ++row;
+    for (const int button : {IUIWinMsgBox::kCancelled, IUIWinMsgBox::kConfirmed})
+    {
+        window->run([&] {
+            UIF::TUIFRef<UICUtil::CUIModelParams> list(new UICUtil::CUIModelParams());
+            list->setValue(static_cast<float>(row));
+        });
+        OXF::waitAllIdle();
+        user->runAndWait([&] {
+            ASSERT_EQ(shownBoxes().size(), 1u);
+            EXPECT_EQ(s_boxes.shown.back(), "5  " + std::to_string(PARI::SEW_MAX_SPEED));
+            EXPECT_STREQ(shownBoxes()[0]->getTextEntryModel()->getText(), "700");
+            shownBoxes()[0]->getTextEntryModel()->setClearOnNextInput();
+            shownBoxes()[0]->getTextEntryModel()->addText("950");
+            shownBoxes()[0]->confirm(button);
+        });
+        OXF::waitAllIdle();
+        const std::vector<std::string> expected =
+            button == IUIWinMsgBox::kConfirmed
+                ? std::vector<std::string>{"change 1 long 950", "save"}
+                : std::vector<std::string>{};
+        EXPECT_EQ(owner->take(), expected);
+    }
+    ownerThread.run([&] { owner.reset(); });
 }
 
 // Item of the fault list: without a factory (before the main application registers it, after it

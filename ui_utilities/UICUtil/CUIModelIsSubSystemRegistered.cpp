@@ -1,0 +1,13 @@
+#include "ui_utilities/UICUtil/CUIModelIsSubSystemRegistered.h"
+
+#include "runtime/SYM/CSystemMGR.h"
+
+namespace UICUtil
+{
+
+CUIModelIsSubSystemRegistered::CUIModelIsSubSystemRegistered(const char* name)
+    : m_registered(name != nullptr && SYM::CSystemMGR::getInstance()->isSubSystemRegistered(name))
+{
+}
+
+} // namespace UICUtil
