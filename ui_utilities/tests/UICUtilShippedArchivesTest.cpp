@@ -79,7 +79,8 @@ TEST_F(ShippedArchivesTest, EveryPictureDecodesToThePixelsTheToolDrew)
                          shellQuote(name) + " > " + shellQuote(file));
             const std::string decoded =
                 ziptest::run("convert " + shellQuote(file) + " -depth 8 rgb:-");
-            const std::string drawn = ziptest::run(m_tool + " --rgb " + shellQuote(name));
+            const std::string drawn =
+                ziptest::run(m_tool + " --rgb " + shellQuote(name) + " " + shellQuote(m_appData));
             EXPECT_FALSE(drawn.empty());
             EXPECT_TRUE(decoded == drawn) << "ImageMagick decodes " << decoded.size()
                                           << " bytes, the tool drew " << drawn.size();
