@@ -314,7 +314,7 @@ def presser_foot_pressure(fonts):
     foot(c, 6, 8, 16, 16, DARK)
     for x in (3, 21):
         c.arrow(x, 0, x, 10, BLUE, 1, 4, 3)
-    c.rect(0, 25, 26, 1, GREY)
+    c.rect(1, 25, 24, 1, GREY)
     return c
 
 
@@ -322,7 +322,7 @@ def presser_foot_up(fonts):
     c = Canvas(26, 26)
     foot(c, 2, 4, 16, 16, DARK)
     c.arrow(22, 20, 22, 2, BLUE, 2, 5, 4)
-    c.rect(0, 25, 26, 1, GREY)
+    c.rect(1, 25, 24, 1, GREY)
     return c
 
 
@@ -342,7 +342,7 @@ def presser_foot_small(fonts):
 
 def feed_dog_down(fonts):
     c = Canvas(22, 5)
-    c.rect(0, 0, 22, 1, DARK)
+    c.rect(1, 0, 20, 1, DARK)
     for x in range(1, 22, 4):
         c.polygon([(x, 2), (x + 3, 2), (x + 1.5, 5)], GREY)
     return c
@@ -407,7 +407,7 @@ def width_scale(width_class):
     past the place's 78 pixels are not part of the picture."""
     def draw(fonts):
         c = Canvas(78, 22)
-        c.rect(27, 21, 51, 1, DARK)
+        c.rect(27, 21, 50, 1, DARK)
         mm = 0
         while mm <= width_class:
             x = bar_end_column(27, 65, mm / width_class)
@@ -652,7 +652,7 @@ def length_control(base, marker):
             c.rect(12, 9, 2, 4, BLUE)
         else:
             ruler(c, 0, 13, 26, DARK)
-            c.label("mm", BLACK, fonts["regular"], cx=13, cy=5)
+            c.label("mm", BLACK, fonts["regular"], x=1, y=2)
         x = 30
         for part in marker:
             if part == "dot":
@@ -673,6 +673,8 @@ def length_control(base, marker):
 def open_popup(fonts):
     c = Canvas(24, 14)
     c.frame(0, 0, 24, 14, DARK)
+    for x, y in ((0, 0), (23, 0), (0, 13), (23, 13)):
+        c.put(x, y, KEY)
     c.polygon([(7, 5), (17, 5), (12, 10)], BLACK)
     return c
 
@@ -714,7 +716,7 @@ def needle_position_scale(fonts):
 def needle_marker(colour):
     def draw(fonts):
         c = Canvas(5, 8)
-        c.polygon([(0, 0), (5, 0), (2.5, 5)], colour)
+        c.polygon([(1, 0), (4, 0), (2.5, 4)], colour)
         c.rect(2, 5, 1, 3, colour)
         return c
     return one(draw)

@@ -105,16 +105,6 @@ struct CDecoded
     }
 };
 
-CDecoded decode(const std::string& file)
-{
-    CDecoded picture;
-    std::istringstream size(run("identify -format '%w %h' " + quote(file)));
-    size >> picture.width >> picture.height;
-    picture.rgba = run("convert " + quote(file) + " -depth 8 rgba:-");
-    EXPECT_EQ(picture.rgba.size(), static_cast<size_t>(picture.width * picture.height * 4)) << file;
-    return picture;
-}
-
 constexpr uint16_t White = 0xFFFF;
 constexpr uint16_t Red = 0xF800;
 constexpr uint16_t Green = 0x07E0;
@@ -171,6 +161,40 @@ std::vector<std::string> windowNames()
     for (std::string name; in >> name;)
         names.push_back(name);
     return names;
+}
+
+// Every picture of the window as ImageMagick decodes it: the sizes from one identify, the
+// pixels from one convert of all members, cut apart by those sizes.
+const std::map<std::string, CDecoded>& shipped()
+{
+    static const std::map<std::string, CDecoded> pictures = [] {
+        std::map<std::string, CDecoded> decoded;
+        const std::vector<std::string> all = windowNames();
+        const std::set<std::string> names(all.begin(), all.end());
+        std::string files;
+        for (const std::string& name : names)
+            files += " " + quote(memberOf(name));
+        std::istringstream sizes(run("identify -format '%w %h\\n'" + files));
+        const std::string rgba = run("convert" + files + " -depth 8 rgba:-");
+        size_t at = 0;
+        for (const std::string& name : names)
+        {
+            CDecoded& picture = decoded[name];
+            sizes >> picture.width >> picture.height;
+            const size_t n = static_cast<size_t>(picture.width * picture.height * 4);
+            picture.rgba = rgba.substr(std::min(at, rgba.size()), n);
+            EXPECT_EQ(picture.rgba.size(), n) << name;
+            at += n;
+        }
+        EXPECT_EQ(at, rgba.size());
+        return decoded;
+    }();
+    return pictures;
+}
+
+const CDecoded& decoded(const std::string& name)
+{
+    return shipped().at(name);
 }
 
 TEST(SewingBitmapFactories, FollowTheWindowsListWithItsSixOtherKeys)
@@ -250,7 +274,7 @@ TEST(SewingPictures, EachNameIsShippedOnceAndDecodesWithATransparentGroundAndNoK
     {
         SCOPED_TRACE(name);
         EXPECT_EQ(members[name], 1);
-        const CDecoded picture = decode(memberOf(name));
+        const CDecoded& picture = decoded(name);
         ASSERT_GT(picture.width, 0);
         for (const auto& [x, y] : {std::pair{0, 0},
                                    {picture.width - 1, 0},
@@ -332,7 +356,7 @@ TEST(SewingPictures, FitThePlacesThatShowThem)
         for (const std::string& name : c.names)
         {
             SCOPED_TRACE(name);
-            const CDecoded picture = decode(memberOf(name));
+            const CDecoded& picture = decoded(name);
             if (c.exact)
             {
                 EXPECT_EQ(picture.width, c.width);
@@ -371,7 +395,7 @@ TEST(SewingPictures, ScalesCarryTheirMarksWhereTheBarsPutValues)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const CDecoded picture = decode(memberOf(c.name));
+        const CDecoded& picture = decoded(c.name);
         for (int place : c.places)
         {
             int marks = 0;
@@ -480,7 +504,7 @@ TEST_F(SewingPicturesDrawn, KeyColouredPixelsAreLeftOutAndTheOthersDrawn)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const CDecoded picture = decode(memberOf(c.name));
+        const CDecoded& picture = decoded(c.name);
         show(CUIWinSewingBitmaps::findFactory(c.name), picture.width, picture.height);
         int leftOut = 0;
         int white = 0;
@@ -500,7 +524,7 @@ TEST_F(SewingPicturesDrawn, KeyColouredPixelsAreLeftOutAndTheOthersDrawn)
 
 TEST_F(SewingPicturesDrawn, QuestionMarkLooksAlikeUnderTheWhiteAndTheRedKey)
 {
-    const CDecoded picture = decode(memberOf("QUESTIONMARK"));
+    const CDecoded& picture = decoded("QUESTIONMARK");
     // The setup window's factory of the name keys it red.
     auto redKeyed = []() -> UIF::IUIFBitmapProvider* {
         auto* provider = new UIF::CUIFLoadableBitmapProvider("QUESTIONMARK", nullptr);
