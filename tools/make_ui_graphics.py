@@ -241,27 +241,28 @@ def sheet(pictures, fonts, path):
         x += cell[4] + 3 * gap
         row = max(row, cell[5])
     height = y + row + gap
-    image = [[(255, 255, 255)] * width for _ in range(height)]
+    image = bytearray(b"\xff" * (width * height * 3))
     for (name, c, key, mask, w, h), x, y in placed:
         for j, r in enumerate(mask):
             for i, cell in enumerate(r):
                 if cell:
-                    image[y + j][x + i] = (0, 0, 0)
+                    at = ((y + j) * width + x + i) * 3
+                    image[at:at + 3] = b"\0\0\0"
         top = y + len(mask) + 4
-        palette = palette_of(key)
+        palette = [bytes(rgb) for rgb in palette_of(key)]
+        ground = (b"\xcc\xcc\xcc", b"\xf0\xf0\xf0")
         for scale, left in ((1, x), (4, x + c.width + gap)):
             for j in range(c.height * scale):
-                for i in range(c.width * scale):
-                    p = c.get(i // scale, j // scale)
-                    if p == KEY and key:
-                        image[top + j][left + i] = (204, 204, 204) if (i // 4 + j // 4) % 2 else (240, 240, 240)
-                    else:
-                        image[top + j][left + i] = palette[p]
+                line = b"".join(
+                    ground[(i // 4 + j // 4) % 2] if key and c.get(i // scale, j // scale) == KEY
+                    else palette[c.get(i // scale, j // scale)] for i in range(c.width * scale))
+                at = ((top + j) * width + left) * 3
+                image[at:at + len(line)] = line
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
-    raw = b"".join(b"\0" + b"".join(bytes(px) for px in r) for r in image)
+    raw = b"".join(b"\0" + bytes(image[r * width * 3:(r + 1) * width * 3]) for r in range(height))
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))

@@ -370,6 +370,50 @@ TEST(SewingPictures, FitThePlacesThatShowThem)
         }
 }
 
+// A disabled arrow is its arrow in grey: the same pixels opaque, all of one grey lighter than
+// the arrow. The tension cards grow from card 8 (the lowest tension) to card 1: each shows more
+// of its gauge than the one before.
+TEST(SewingPictures, FamiliesAreDrawnAsFamilies)
+{
+    const std::pair<const char*, const char*> arrows[] = {
+        {"SCROLLUP", "SCROLL_UP_DISABLED"},
+        {"SCROLLDOWN", "SCROLL_DOWN_DISABLED"},
+        {"NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED"},
+        {"PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED"}};
+    for (const auto& [enabled, disabled] : arrows)
+    {
+        SCOPED_TRACE(disabled);
+        const CDecoded& arrow = decoded(enabled);
+        const CDecoded& grey = decoded(disabled);
+        ASSERT_EQ(arrow.width, grey.width);
+        ASSERT_EQ(arrow.height, grey.height);
+        std::set<uint16_t> greys;
+        for (int y = 0; y < arrow.height; ++y)
+            for (int x = 0; x < arrow.width; ++x)
+            {
+                ASSERT_EQ(arrow.opaque(x, y), grey.opaque(x, y)) << x << "," << y;
+                if (!grey.opaque(x, y))
+                    continue;
+                greys.insert(grey.rgb565(x, y));
+                EXPECT_TRUE(grey.at(x, y, 0) == grey.at(x, y, 1) &&
+                            grey.at(x, y, 1) == grey.at(x, y, 2));
+                EXPECT_GT(grey.at(x, y, 0), arrow.at(x, y, 0));
+            }
+        EXPECT_EQ(greys.size(), 1u);
+    }
+    int before = 0;
+    for (int card = 8; card >= 1; --card)
+    {
+        const CDecoded& picture = decoded("THREAD_TENSION_CARD" + std::to_string(card));
+        int opaque = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                opaque += picture.opaque(x, y);
+        EXPECT_GT(opaque, before) << "card " << card;
+        before = opaque;
+    }
+}
+
 // Where the bars end for a value (the framework's bar: a horizontal bar of left L and width W
 // fills up to column int(L + W f) - 1, a vertical one of bottom B and height H from row
 // int(B - H f) + 1, for the fraction f of its range; the value 0 marks the first column or the
