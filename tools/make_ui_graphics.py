@@ -7,9 +7,10 @@ Usage:
                             drawing labels with its font files; --sheet also writes the contact
                             sheet of the windows' pictures (not shipped) for a person to review
     make_ui_graphics.py --list <archive>     the member names of "graphics" or "wallpapers"
-    make_ui_graphics.py --rgb <member> <data folder>
-                            the member's pixels as drawn: 8-bit red, green, blue per pixel, row
-                            by row, frame after frame (the ground in its key colour)
+    make_ui_graphics.py --rgb <data folder> <folder>
+                            each member's pixels as drawn into <folder>/<member>.rgb: 8-bit red,
+                            green, blue per pixel, row by row, frame after frame (the ground in
+                            its key colour)
 
 Every picture is drawn in code (ui_graphics/canvas.py, one module per window) on a canvas of
 palette indices and written by the encoders below (PNG with a palette, GIF with its own LZW
@@ -28,39 +29,9 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from ui_graphics import sewing  # noqa: E402
-from ui_graphics.canvas import (BLACK, BLUE, GREY, KEY, LIGHT, PALETTE, RED, WHITE, WHITE_RGB,  # noqa: E402
-                                YELLOW, Canvas, Font, rgb565)
-
-
-# The signs of animations (busy, pause, play), drawn over a picture by the framework itself.
-def hourglass():
-    frames = []
-    for sand_on_top in (True, False):
-        c = Canvas(12, 16)
-        c.rect(1, 0, 10, 1, BLACK)
-        c.rect(1, 15, 10, 1, BLACK)
-        c.polygon([(2, 1), (10, 1), (6, 8)], GREY)
-        c.polygon([(2, 15), (10, 15), (6, 8)], GREY)
-        if sand_on_top:
-            c.polygon([(3, 1), (9, 1), (6, 6)], YELLOW)
-        else:
-            c.polygon([(3, 15), (9, 15), (6, 10)], YELLOW)
-        frames.append(c)
-    return frames
-
-
-def pause():
-    c = Canvas(16, 16)
-    c.rect(3, 2, 4, 12, BLUE)
-    c.rect(9, 2, 4, 12, BLUE)
-    return [c]
-
-
-def play():
-    c = Canvas(16, 16)
-    c.polygon([(4, 2), (13, 8), (4, 14)], BLUE)
-    return [c]
+from ui_graphics import sewing, signs  # noqa: E402
+from ui_graphics.canvas import (BLUE, GREY, KEY, LIGHT, PALETTE, RED, WHITE, WHITE_RGB, YELLOW,  # noqa: E402
+                                Canvas, Font, rgb565)
 
 
 # Wallpapers: tiles drawn at any size, so that the preview is the wallpaper in small.
@@ -98,9 +69,9 @@ def waves(size):
 # The pictures of the archive "graphics": name, file type, draw (fonts -> frames), key colour.
 # The framework's signs, then each window's pictures by the module that draws them.
 GRAPHICS = [
-    ("hourglass_small", "gif", lambda fonts: hourglass(), WHITE_RGB),
-    ("pause_movie", "png", lambda fonts: pause(), WHITE_RGB),
-    ("play_movie", "png", lambda fonts: play(), WHITE_RGB),
+    ("hourglass_small", "gif", lambda fonts: signs.hourglass(), WHITE_RGB),
+    ("pause_movie", "png", lambda fonts: signs.pause(), WHITE_RGB),
+    ("play_movie", "png", lambda fonts: signs.play(), WHITE_RGB),
 ] + sewing.PICTURES
 
 # The wallpapers: a preview "<name>_.png" each, the wallpaper itself a GIF or a PNG.
@@ -265,7 +236,7 @@ def sheet(pictures, fonts, path):
     raw = b"".join(b"\0" + bytes(image[r * width * 3:(r + 1) * width * 3]) for r in range(height))
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+                chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
 
 
 def main(argv):
@@ -275,15 +246,13 @@ def main(argv):
             print(member)
         return 0
     if len(argv) == 4 and argv[1] == "--rgb":
-        fonts = load_fonts(argv[3])
+        fonts = load_fonts(argv[2])
         for _, pictures in ARCHIVES.values():
             for member, _, draw, key in members(pictures):
-                if member == argv[2]:
-                    palette = palette_of(key)
-                    sys.stdout.buffer.write(b"".join(bytes(palette[p]) for c in draw(fonts) for p in c.pixels))
-                    return 0
-        print("no picture " + argv[2], file=sys.stderr)
-        return 1
+                palette = palette_of(key)
+                with open(os.path.join(argv[3], member + ".rgb"), "wb") as f:
+                    f.write(b"".join(bytes(palette[p]) for c in draw(fonts) for p in c.pixels))
+        return 0
     if len(argv) not in (2, 4) or (len(argv) == 4 and argv[2] != "--sheet"):
         print(__doc__, file=sys.stderr)
         return 2

@@ -13,6 +13,7 @@ marker over x 1 to 93.
 """
 import math
 
+from . import signs
 from .canvas import (BLACK, BLUE, BROWN, CYAN, DARK, GREEN, GREEN_RGB, GREY, KEY, LIGHT, ORANGE,
                      PALE, PAPER, RED, RED_RGB, STEEL, WHITE, WHITE_RGB, YELLOW, YELLOW_RGB, Canvas)
 
@@ -1021,18 +1022,6 @@ def question_mark(fonts):
     return c
 
 
-def hourglass_still(fonts):
-    c = Canvas(16, 24)
-    c.rect(1, 0, 14, 2, BROWN)
-    c.rect(1, 22, 14, 2, BROWN)
-    glass = [(3, 2), (13, 2), (9, 12), (13, 22), (3, 22), (7, 12)]
-    c.polygon(glass, PALE)
-    c.polyline(glass, DARK, closed=True)
-    c.polygon([(5, 4), (11, 4), (8, 10)], YELLOW)
-    c.polygon([(4, 21), (12, 21), (8, 16)], YELLOW)
-    return c
-
-
 LMS, MM = "lms", "mm"
 
 # name, file type, draw (fonts -> frames), key colour; in the window's factory order.
@@ -1160,5 +1149,6 @@ PICTURES = [(name, kind, draw, key_of(name)) for name, kind, draw in [
     ("PRESSERFOOT_BIG", "png", one(presser_foot_big)),
     ("QUESTIONMARK", "png", one(question_mark)),
     ("NEXT_PAGE_DISABLED", "gif", page("right", GREY)),
-    ("HOURGLASS_SMALL", "png", one(hourglass_still)),
+    # The framework's busy sign itself: a name found regardless of case finds either member.
+    ("HOURGLASS_SMALL", "gif", lambda fonts: signs.hourglass()),
 ]]

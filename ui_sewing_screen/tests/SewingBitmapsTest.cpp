@@ -172,8 +172,9 @@ const std::map<std::string, CDecoded>& shipped()
         const std::vector<std::string> all = windowNames();
         const std::set<std::string> names(all.begin(), all.end());
         std::string files;
+        // The first frame of each: "HOURGLASS_SMALL" is the two-frame busy sign.
         for (const std::string& name : names)
-            files += " " + quote(memberOf(name));
+            files += " " + quote(memberOf(name) + "[0]");
         std::istringstream sizes(run("identify -format '%w %h\\n'" + files));
         const std::string rgba = run("convert" + files + " -depth 8 rgba:-");
         size_t at = 0;
