@@ -3,3 +3,5 @@
 if(TARGET ui_archives)
   add_dependencies(${tgt} ui_archives)
 endif()
+# No test here starts a thread: the ThreadSanitizer build leaves the program out.
+set(T52_THREAD_TESTS NONE)
