@@ -2,16 +2,23 @@
 """Draws the user interface's pictures and packs them into the machine's archives (build time).
 
 Usage:
-    make_ui_graphics.py <data folder>        writes ui_graphics.zip and ui_wallpapers.zip there
+    make_ui_graphics.py <data folder> [--sheet <png>]
+                            writes ui_graphics.zip and ui_wallpapers.zip into the data folder,
+                            drawing labels with its font files; --sheet also writes the contact
+                            sheet of the windows' pictures (not shipped) for a person to review
     make_ui_graphics.py --list <archive>     the member names of "graphics" or "wallpapers"
-    make_ui_graphics.py --rgb <member>       the member's pixels as drawn: 8-bit red, green, blue
-                                             per pixel, row by row, frame after frame
+    make_ui_graphics.py --rgb <data folder> <folder>
+                            each member's pixels as drawn into <folder>/<member>.rgb: 8-bit red,
+                            green, blue per pixel, row by row, frame after frame (the ground in
+                            its key colour)
 
-Every picture is drawn here in code on a canvas of palette indices and written by the encoders
-below (PNG with a palette, 8-bit BMP, GIF with its own LZW coder; a picture that animates is a
-two-frame GIF), using the Python standard library only. White is the transparent colour of the
-screens' pictures, so every picture has a white ground. The archives are packed by pack_zip.py
-beside this file, so the same bytes come out of every build.
+Every picture is drawn in code (ui_graphics/canvas.py, one module per window) on a canvas of
+palette indices and written by the encoders below (PNG with a palette, GIF with its own LZW
+coder; a picture that animates is a two-frame GIF), using the Python standard library only.
+A picture's ground is transparent (alpha 0 in a PNG, the transparent index of a GIF) and holds
+the picture's key colour, the colour its windows make transparent; no other pixel reduces to a
+key colour any window gives the name. The archives are packed by pack_zip.py beside this file,
+so the same bytes come out of every build.
 """
 import os
 import struct
@@ -20,124 +27,11 @@ import sys
 import tempfile
 import zlib
 
-WHITE, BLACK, GREY, LIGHT, RED, GREEN, BLUE, YELLOW = range(8)
-PALETTE = [
-    (255, 255, 255), (0, 0, 0), (128, 128, 128), (200, 200, 200),
-    (200, 30, 40), (40, 150, 60), (40, 80, 190), (240, 210, 40),
-]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-
-class Canvas:
-    def __init__(self, width, height, ground=WHITE):
-        self.width, self.height = width, height
-        self.pixels = [ground] * (width * height)
-
-    def put(self, x, y, colour):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.pixels[y * self.width + x] = colour
-
-    def rect(self, x, y, w, h, colour):
-        for j in range(y, y + h):
-            for i in range(x, x + w):
-                self.put(i, j, colour)
-
-    def frame(self, x, y, w, h, colour):
-        self.rect(x, y, w, 1, colour)
-        self.rect(x, y + h - 1, w, 1, colour)
-        self.rect(x, y, 1, h, colour)
-        self.rect(x + w - 1, y, 1, h, colour)
-
-    # A filled triangle pointing up, down, left or right inside the box.
-    def arrow(self, x, y, w, h, direction, colour):
-        for j in range(h):
-            for i in range(w):
-                if direction in ("up", "down"):
-                    row = j if direction == "up" else h - 1 - j
-                    half = (row + 1) * w / (2 * h)
-                    inside = abs(i + 0.5 - w / 2) <= half
-                else:
-                    column = i if direction == "left" else w - 1 - i
-                    half = (column + 1) * h / (2 * w)
-                    inside = abs(j + 0.5 - h / 2) <= half
-                if inside:
-                    self.put(x + i, y + j, colour)
-
-    def text(self, x, y, word, colour):
-        for c in word:
-            for j, row in enumerate(LETTERS[c]):
-                for i, cell in enumerate(row):
-                    if cell == "#":
-                        self.put(x + i, y + j, colour)
-            x += len(LETTERS[c][0]) + 1
-
-
-LETTERS = {
-    "E": ["####", "#...", "###.", "#...", "#...", "####"],
-    "S": [".###", "#...", ".##.", "...#", "...#", "###."],
-    "C": [".###", "#...", "#...", "#...", "#...", ".###"],
-    "O": [".##.", "#..#", "#..#", "#..#", "#..#", ".##."],
-    "K": ["#..#", "#.#.", "##..", "#.#.", "#..#", "#..#"],
-}
-
-
-def key_label(word):
-    c = Canvas(24, 20)
-    width = sum(len(LETTERS[ch][0]) + 1 for ch in word) - 1
-    c.text((24 - width) // 2, 7, word, BLACK)
-    return [c]
-
-
-def scroll(direction, colour):
-    c = Canvas(20, 16)
-    c.arrow(4, 3, 12, 10, direction, colour)
-    return [c]
-
-
-def page(direction, colour):
-    c = Canvas(24, 16)
-    c.arrow(5, 3, 7, 10, direction, colour)
-    c.arrow(12, 3, 7, 10, direction, colour)
-    return [c]
-
-
-def hourglass():
-    frames = []
-    for sand_on_top in (True, False):
-        c = Canvas(12, 16)
-        c.rect(1, 0, 10, 1, BLACK)
-        c.rect(1, 15, 10, 1, BLACK)
-        c.arrow(2, 1, 8, 7, "down", GREY)
-        c.arrow(2, 8, 8, 7, "up", GREY)
-        if sand_on_top:
-            c.arrow(3, 1, 6, 5, "down", YELLOW)
-        else:
-            c.arrow(3, 10, 6, 5, "up", YELLOW)
-        frames.append(c)
-    return frames
-
-
-def pause():
-    c = Canvas(16, 16)
-    c.rect(3, 2, 4, 12, BLUE)
-    c.rect(9, 2, 4, 12, BLUE)
-    return [c]
-
-
-def play():
-    c = Canvas(16, 16)
-    c.arrow(4, 2, 9, 12, "right", BLUE)
-    return [c]
-
-
-# The sign of a needle range the presser foot forbids: a foot sole crossed out in red.
-def forbidden_foot_range():
-    c = Canvas(12, 12)
-    c.frame(3, 1, 6, 10, BLACK)
-    c.rect(4, 2, 4, 8, GREY)
-    for i in range(12):
-        c.put(i, i, RED)
-        c.put(i, min(i + 1, 11), RED)
-    return [c]
+from ui_graphics import sewing, signs  # noqa: E402
+from ui_graphics.canvas import (BLUE, GREY, KEY, LIGHT, PALETTE, RED, WHITE, WHITE_RGB, YELLOW,  # noqa: E402
+                                Canvas, Font, rgb565)
 
 
 # Wallpapers: tiles drawn at any size, so that the preview is the wallpaper in small.
@@ -172,36 +66,31 @@ def waves(size):
     return c
 
 
-# The pictures of the user interface: name, file type, frames. Each window adds its own names.
+# The pictures of the archive "graphics": name, file type, draw (fonts -> frames), key colour.
+# The framework's signs, then each window's pictures by the module that draws them.
 GRAPHICS = [
-    ("ESC", "png", lambda: key_label("ESC")),
-    ("OK", "png", lambda: key_label("OK")),
-    ("SCROLLUP", "bmp", lambda: scroll("up", BLACK)),
-    ("SCROLLDOWN", "bmp", lambda: scroll("down", BLACK)),
-    ("SCROLL_UP_DISABLED", "bmp", lambda: scroll("up", GREY)),
-    ("SCROLL_DOWN_DISABLED", "bmp", lambda: scroll("down", GREY)),
-    ("PREVIOUS_PAGE_ENABLED", "gif", lambda: page("left", BLACK)),
-    ("PREVIOUS_PAGE_DISABLED", "gif", lambda: page("left", GREY)),
-    ("NEXT_PAGE_ENABLED", "gif", lambda: page("right", BLACK)),
-    ("NEXT_PAGE_DISABLED", "gif", lambda: page("right", GREY)),
-    ("hourglass_small", "gif", hourglass),
-    ("pause_movie", "png", lambda: pause()),
-    ("play_movie", "png", lambda: play()),
-    ("forbiddenfootrange", "png", forbidden_foot_range),
-]
+    ("hourglass_small", "gif", lambda fonts: signs.hourglass(), WHITE_RGB),
+    ("pause_movie", "png", lambda fonts: signs.pause(), WHITE_RGB),
+    ("play_movie", "png", lambda fonts: signs.play(), WHITE_RGB),
+    ("forbiddenfootrange", "png", lambda fonts: signs.forbidden_foot_range(), WHITE_RGB),
+] + sewing.PICTURES
 
 # The wallpapers: a preview "<name>_.png" each, the wallpaper itself a GIF or a PNG.
 WALLPAPERS = [
-    ("flowers_", "png", lambda: [flowers(24)]),
-    ("flowers", "gif", lambda: [flowers(64)]),
-    ("stone_", "png", lambda: [stone(24)]),
-    ("stone", "png", lambda: [stone(64)]),
-    ("waves_", "png", lambda: [waves(24)]),
-    ("waves", "png", lambda: [waves(64)]),
+    ("flowers_", "png", lambda fonts: [flowers(24)], None),
+    ("flowers", "gif", lambda fonts: [flowers(64)], None),
+    ("stone_", "png", lambda fonts: [stone(24)], None),
+    ("stone", "png", lambda fonts: [stone(64)], None),
+    ("waves_", "png", lambda fonts: [waves(24)], None),
+    ("waves", "png", lambda fonts: [waves(64)], None),
 ]
 
 
-def png(frames):
+def palette_of(key):
+    return [key or PALETTE[0]] + PALETTE[1:]
+
+
+def png(frames, key):
     c = frames[0]
 
     def chunk(kind, body):
@@ -209,21 +98,10 @@ def png(frames):
 
     raw = b"".join(b"\0" + bytes(c.pixels[y * c.width:(y + 1) * c.width]) for y in range(c.height))
     header = struct.pack(">IIBBBBB", c.width, c.height, 8, 3, 0, 0, 0)
-    palette = b"".join(bytes(rgb) for rgb in PALETTE)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", palette) +
+    palette = b"".join(bytes(rgb) for rgb in palette_of(key))
+    alpha = chunk(b"tRNS", b"\0") if key else b""
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", palette) + alpha +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def bmp(frames):
-    c = frames[0]
-    row = (c.width + 3) // 4 * 4
-    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
-    pixels = b"".join(bytes(c.pixels[y * c.width:(y + 1) * c.width]) + bytes(row - c.width)
-                      for y in reversed(range(c.height)))
-    offset = 14 + 40 + len(palette)
-    return (b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) +
-            struct.pack("<IiiHHIIiiII", 40, c.width, c.height, 1, 8, 0, len(pixels), 2835, 2835,
-                        len(PALETTE), len(PALETTE)) + palette + pixels)
 
 
 def lzw(indices, minimum):
@@ -269,18 +147,19 @@ def lzw(indices, minimum):
     return bytes(out)
 
 
-def gif(frames):
+def gif(frames, key):
     width, height = frames[0].width, frames[0].height
-    depth = 3  # 8 palette entries
-    palette = b"".join(bytes(rgb) for rgb in PALETTE)
+    depth = 4  # 16 palette entries
+    palette = b"".join(bytes(rgb) for rgb in palette_of(key))
     out = b"GIF89a" + struct.pack("<HHBBB", width, height, 0x80 | ((depth - 1) << 4) | (depth - 1), 0, 0)
     out += palette
     if len(frames) > 1:
         out += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
     for c in frames:
-        if len(frames) > 1:
-            # 50 hundredths of a second each, the frame left in place.
-            out += b"\x21\xf9\x04" + struct.pack("<BHBB", 1 << 2, 50, 0, 0)
+        if len(frames) > 1 or key:
+            # Frames of 50 hundredths of a second, each left in place; index 0 transparent.
+            flags = (1 << 2 if len(frames) > 1 else 0) | (1 if key else 0)
+            out += b"\x21\xf9\x04" + struct.pack("<BHBB", flags, 50 if len(frames) > 1 else 0, KEY, 0)
         out += b"\x2c" + struct.pack("<HHHHB", 0, 0, c.width, c.height, 0)
         code = lzw(c.pixels, depth)
         out += bytes([depth])
@@ -291,39 +170,104 @@ def gif(frames):
     return out + b"\x3b"
 
 
-ENCODERS = {"png": png, "bmp": bmp, "gif": gif}
+ENCODERS = {"png": png, "gif": gif}
 ARCHIVES = {"graphics": ("ui_graphics.zip", GRAPHICS), "wallpapers": ("ui_wallpapers.zip", WALLPAPERS)}
 
 
 def members(pictures):
-    return [(name + "." + kind, kind, draw) for name, kind, draw in pictures]
+    return [(name + "." + kind, kind, draw, key) for name, kind, draw, key in pictures]
+
+
+def load_fonts(folder):
+    return {"regular": Font(os.path.join(folder, "ui_font_default.bin")),
+            "bold": Font(os.path.join(folder, "ui_font_bold.bin"))}
+
+
+def checked(name, frames, key):
+    """The frames, once no opaque pixel reduces to a key colour any window gives the name."""
+    keys = {rgb565(k) for k in sewing.keys_of(name)} if key else set()
+    used = {p for c in frames for p in c.pixels if p != KEY}
+    for p in used:
+        if rgb565(PALETTE[p]) in keys:
+            raise ValueError("%s: colour %s reduces to a key colour of the name" % (name, PALETTE[p]))
+    return frames
+
+
+def sheet(pictures, fonts, path):
+    """The contact sheet: each picture with its name, at 1:1 and at 4:1, on a chequered ground
+    that shows which pixels are transparent; an RGB PNG."""
+    width, gap = 1400, 8
+    cells = []
+    for name, kind, draw, key in pictures:
+        frames = draw(fonts)
+        mask = fonts["regular"].ink(name)
+        c = frames[0]
+        w = max(len(mask[0]) if mask else 0, c.width + gap + 4 * c.width)
+        h = len(mask) + 4 + 4 * c.height
+        cells.append((name, c, key, mask, w, h))
+    placed, x, y, row = [], gap, gap, 0
+    for cell in cells:
+        if x + cell[4] + gap > width and x > gap:
+            x, y, row = gap, y + row + 2 * gap, 0
+        placed.append((cell, x, y))
+        x += cell[4] + 3 * gap
+        row = max(row, cell[5])
+    height = y + row + gap
+    image = bytearray(b"\xff" * (width * height * 3))
+    for (name, c, key, mask, w, h), x, y in placed:
+        for j, r in enumerate(mask):
+            for i, cell in enumerate(r):
+                if cell:
+                    at = ((y + j) * width + x + i) * 3
+                    image[at:at + 3] = b"\0\0\0"
+        top = y + len(mask) + 4
+        palette = [bytes(rgb) for rgb in palette_of(key)]
+        ground = (b"\xcc\xcc\xcc", b"\xf0\xf0\xf0")
+        for scale, left in ((1, x), (4, x + c.width + gap)):
+            for j in range(c.height * scale):
+                line = b"".join(
+                    ground[(i // 4 + j // 4) % 2] if key and c.get(i // scale, j // scale) == KEY
+                    else palette[c.get(i // scale, j // scale)] for i in range(c.width * scale))
+                at = ((top + j) * width + left) * 3
+                image[at:at + len(line)] = line
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    raw = b"".join(b"\0" + bytes(image[r * width * 3:(r + 1) * width * 3]) for r in range(height))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
 
 
 def main(argv):
     if len(argv) == 3 and argv[1] == "--list":
         # In the archive's order: pack_zip.py packs the names sorted.
-        for member in sorted(m for m, _, _ in members(ARCHIVES[argv[2]][1])):
+        for member in sorted(m for m, _, _, _ in members(ARCHIVES[argv[2]][1])):
             print(member)
         return 0
-    if len(argv) == 3 and argv[1] == "--rgb":
+    if len(argv) == 4 and argv[1] == "--rgb":
+        fonts = load_fonts(argv[2])
         for _, pictures in ARCHIVES.values():
-            for member, _, draw in members(pictures):
-                if member == argv[2]:
-                    sys.stdout.buffer.write(b"".join(bytes(PALETTE[p]) for c in draw() for p in c.pixels))
-                    return 0
-        print("no picture " + argv[2], file=sys.stderr)
-        return 1
-    if len(argv) != 2:
+            for member, _, draw, key in members(pictures):
+                palette = palette_of(key)
+                with open(os.path.join(argv[3], member + ".rgb"), "wb") as f:
+                    f.write(b"".join(bytes(palette[p]) for c in draw(fonts) for p in c.pixels))
+        return 0
+    if len(argv) not in (2, 4) or (len(argv) == 4 and argv[2] != "--sheet"):
         print(__doc__, file=sys.stderr)
         return 2
     target = argv[1]
+    fonts = load_fonts(target)
     pack = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pack_zip.py")
     for archive, pictures in ARCHIVES.values():
         with tempfile.TemporaryDirectory() as staging:
-            for member, kind, draw in members(pictures):
+            for member, kind, draw, key in members(pictures):
                 with open(os.path.join(staging, member), "wb") as f:
-                    f.write(ENCODERS[kind](draw()))
+                    f.write(ENCODERS[kind](checked(member[:member.rindex(".")], draw(fonts), key), key))
             subprocess.run([sys.executable, pack, staging, os.path.join(target, archive)], check=True)
+    if len(argv) == 4:
+        sheet(sewing.PICTURES, fonts, argv[3])
     return 0
 
 

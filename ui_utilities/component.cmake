@@ -1,20 +1,22 @@
 # The user interface's archives, made into the data folder after it is assembled: the pictures
-# and wallpapers drawn by tools/make_ui_graphics.py ("ui_graphics.zip", "ui_wallpapers.zip") and
-# the English help pages packed from data/ui_language/english ("ui_language_english.zip"; the
-# copied source folder is not part of the data folder).
+# and wallpapers drawn by tools/make_ui_graphics.py ("ui_graphics.zip", "ui_wallpapers.zip"),
+# their labels set in the font files, with the contact sheet of the windows' pictures beside the
+# data folder (not shipped), and the English help pages packed from data/ui_language/english
+# ("ui_language_english.zip"; the copied source folder is not part of the data folder).
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 file(GLOB T52_UI_ENGLISH_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/ui_language/english/*)
+file(GLOB T52_UI_DRAWINGS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/ui_graphics/*.py)
 add_custom_target(ui_archives ALL
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make_ui_graphics.py
-          ${CMAKE_BINARY_DIR}/AppData
+          ${CMAKE_BINARY_DIR}/AppData --sheet ${CMAKE_BINARY_DIR}/ui_contact_sheet.png
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_zip.py
           ${CMAKE_SOURCE_DIR}/data/ui_language/english
           ${CMAKE_BINARY_DIR}/AppData/ui_language_english.zip
   COMMAND ${CMAKE_COMMAND} -E remove_directory ${CMAKE_BINARY_DIR}/AppData/ui_language
   DEPENDS ${T52_UI_ENGLISH_PAGES} ${CMAKE_SOURCE_DIR}/tools/make_ui_graphics.py
-          ${CMAKE_SOURCE_DIR}/tools/pack_zip.py
+          ${CMAKE_SOURCE_DIR}/tools/pack_zip.py ${T52_UI_DRAWINGS}
   COMMENT "Drawing the user interface's pictures and packing its archives into AppData")
-add_dependencies(ui_archives appdata)
+add_dependencies(ui_archives appdata ui_fonts)
 
 # The user interface's font files, 16 pixels over Latin-1, rendered by the font generator of the
 # GUI kit (platform/peg) into the data folder.

@@ -64,26 +64,36 @@ protected:
 
 TEST_F(ShippedArchivesTest, EveryPictureDecodesToThePixelsTheToolDrew)
 {
-    const std::string temp = data().data() + "/member";
+    // The tool writes every member's pixels at once; ImageMagick decodes each archive's members
+    // in one run, frame after frame, member after member.
+    const std::string drawn = data().data() + "/drawn";
+    std::filesystem::create_directories(drawn);
+    ziptest::run(m_tool + " --rgb " + shellQuote(m_appData) + " " + shellQuote(drawn));
     for (const auto& [archive, list] :
          {std::pair<std::string, std::string>{"ui_graphics.zip", "graphics"},
           {"ui_wallpapers.zip", "wallpapers"}})
     {
+        SCOPED_TRACE(archive);
         const std::vector<std::string> names = zipNames(archive);
-        EXPECT_EQ(names, lines(ziptest::run(m_tool + " --list " + list))) << archive;
+        EXPECT_EQ(names, lines(ziptest::run(m_tool + " --list " + list)));
+        const std::string unpacked = data().data() + "/" + list;
+        ziptest::run("unzip -q -o " + shellQuote(m_appData + "/" + archive) + " -d " +
+                     shellQuote(unpacked));
+        std::string files;
+        for (const std::string& name : names)
+            files += " " + shellQuote(unpacked + "/" + name);
+        const std::string decoded = ziptest::run("convert" + files + " -depth 8 rgb:-");
+        size_t at = 0;
         for (const std::string& name : names)
         {
             SCOPED_TRACE(name);
-            const std::string file = temp + "." + name.substr(name.size() - 3);
-            ziptest::run("unzip -p " + shellQuote(m_appData + "/" + archive) + " " +
-                         shellQuote(name) + " > " + shellQuote(file));
-            const std::string decoded =
-                ziptest::run("convert " + shellQuote(file) + " -depth 8 rgb:-");
-            const std::string drawn = ziptest::run(m_tool + " --rgb " + shellQuote(name));
-            EXPECT_FALSE(drawn.empty());
-            EXPECT_TRUE(decoded == drawn) << "ImageMagick decodes " << decoded.size()
-                                          << " bytes, the tool drew " << drawn.size();
+            const std::string expected = ziptest::readFile(drawn + "/" + name + ".rgb");
+            EXPECT_FALSE(expected.empty());
+            ASSERT_TRUE(decoded.compare(at, expected.size(), expected) == 0)
+                << "ImageMagick's pixels differ from the tool's from byte " << at;
+            at += expected.size();
         }
+        EXPECT_EQ(at, decoded.size());
     }
 }
 
@@ -92,22 +102,28 @@ TEST_F(ShippedArchivesTest, MachineFindsAndDecodesEveryShippedPictureAndTheDefau
     for (const char* archive : {"ui_graphics.zip", "ui_language_english.zip"})
         std::filesystem::copy_file(m_appData + "/" + archive, data().data() + "/" + archive);
     std::vector<std::string> pictures = zipNames("ui_graphics.zip");
+    // The sizes as identify reads them, the first frame of each member, in one run.
+    const std::string unpacked = data().data() + "/sizes";
+    ziptest::run("unzip -q -o " + shellQuote(m_appData + "/ui_graphics.zip") + " -d " +
+                 shellQuote(unpacked));
+    std::string files;
+    for (const std::string& member : pictures)
+        files += " " + shellQuote(unpacked + "/" + member + "[0]");
+    const std::vector<std::string> sizes =
+        lines(ziptest::run("identify -format '%w %h\\n'" + files));
+    ASSERT_EQ(sizes.size(), pictures.size());
     onWin([&] {
         CUIBitmapStreamFactory factory;
-        for (const std::string& member : pictures)
+        for (size_t i = 0; i < pictures.size(); ++i)
         {
-            const std::string name = member.substr(0, member.size() - 4);
+            const std::string name = pictures[i].substr(0, pictures[i].size() - 4);
             SCOPED_TRACE(name);
-            const std::vector<std::string> size =
-                lines(ziptest::run("unzip -p " + shellQuote(m_appData + "/ui_graphics.zip") + " " +
-                                   shellQuote(member) + " | identify -format '%w %h\\n' -"));
-            ASSERT_FALSE(size.empty());
             UIF::TUIFRef<UIF::CUIFLoadableBitmapProvider> provider(
                 new UIF::CUIFLoadableBitmapProvider(name.c_str(), nullptr));
             PegBitmap* bitmap = provider->getBitmap();
             ASSERT_NE(bitmap, nullptr);
             EXPECT_EQ(std::to_string(bitmap->width) + " " + std::to_string(bitmap->height),
-                      size[0]);
+                      sizes[i]);
             // Not the built-in missing picture.
             EXPECT_TRUE(factory.exists(name.c_str()));
         }
