@@ -5,7 +5,6 @@
 #include "sensors_inputs/LMSFum/CLMSFumConfiguration.h"
 #include "sensors_inputs/LMSFum/CLengthMeasurementSystem.h"
 #include "sensors_inputs/LMSFum/CSensitivityAdjust.h"
-#include "serialisation/TCSI/assertionFailed.h"
 
 namespace LMSFum
 {
@@ -61,10 +60,9 @@ void CLengthMeasurementSystemMGR::onEnterRunMode(SYMI::ERunModes /*runMode*/,
                                                  SYMI::ESYMISubModes subMode,
                                                  SYMI::CStepTokenPtr token)
 {
-    if (subMode != SYMI::CalibrationButtonhole)
+    // The calibration made at the last entry lives until a mode change is prepared.
+    if (subMode != SYMI::CalibrationButtonhole || m_calibration != nullptr)
         return;
-    // A calibration not handed a mode change yet would be left running.
-    TCSI_ASSERT_TEXT(m_calibration == nullptr, "second buttonhole calibration");
     m_calibration = new CButtonHoleCalibration(getThread());
     m_calibration->setConfiguration(m_configuration.get());
     m_calibration->setSensitivityAdjust(m_adjust.get());

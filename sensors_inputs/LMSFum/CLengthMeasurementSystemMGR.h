@@ -43,7 +43,8 @@ public:
     // Configuration, front end, statechart; the step completes when all have, and fails when
     // any of them failed.
     void doInitialize(SYMI::CStepTokenPtr token) override;
-    // Sub-mode CalibrationButtonhole makes the calibration; any other makes nothing.
+    // Sub-mode CalibrationButtonhole makes the calibration (unless one is still held); any
+    // other makes nothing.
     void onEnterRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
                         SYMI::CStepTokenPtr token) override;
     // Hands the token to the calibration's terminate and forgets it; nothing without one.

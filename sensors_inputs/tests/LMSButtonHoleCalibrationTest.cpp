@@ -528,6 +528,35 @@ TEST_F(LMSButtonHoleCalibrationTest, ConditionResultsOfTheOwnSetDecideTheStart)
     EXPECT_TRUE(m_peers->take().empty());
 }
 
+// With the filter circuit enabled the filter is on from eStart until the chart is idle again,
+// after a cancel as after a run (the calibration reads the configuration afresh when made).
+TEST_F(LMSButtonHoleCalibrationTest, FilterIsOnFromTheStartUntilIdle)
+{
+    std::string configuration = LMSFumTest::shippedText("data/V/LMSFum_CLMSFumConfiguration1.xml");
+    const std::string off = "<FilterCircuitEnable>0 ";
+    configuration.replace(configuration.find(off), off.size(), "<FilterCircuitEnable>1 ");
+    m_lms->run([&] {
+        CLMSFumConfiguration read;
+        ASSERT_EQ(pubset::readXml(LMSFumTest::objectOf(configuration), read), SERI::IStreamer::eOk);
+        m_persistence->records[CLMSFumConfiguration::className] = pubset::writeBinary(read);
+    });
+    ASSERT_EQ(makeCalibration(), "done");
+    onPeers([](CPeers& peers) { peers.answerName = "LMS_OtherSet"; });
+    command(MSBI::CMsgSrcCommand::eStart);
+    EXPECT_EQ(m_filter.value, 1u);
+    command(MSBI::CMsgSrcCommand::eStop);
+    EXPECT_EQ(m_filter.value, 0u);
+    m_responses.take();
+
+    onPeers([](CPeers& peers) { peers.answerName.clear(); });
+    command(MSBI::CMsgSrcCommand::eStart);
+    OXF::stepMs(1200); // searching
+    EXPECT_EQ(m_filter.value, 1u);
+    EXPECT_EQ(runToEnd(), (std::vector<int32_t>{MSBI::CMsgSrcResponse::eTestRunning,
+                                                MSBI::CMsgSrcResponse::eTestPassed}));
+    EXPECT_EQ(m_filter.value, 0u);
+}
+
 TEST_F(LMSButtonHoleCalibrationTest, MissingCounterFailsTheModeEntryStepNamingIt)
 {
     IOPI::IIOPointMGR::deleteInstance();
