@@ -43,10 +43,13 @@ bool CLengthMeasurementSystemMGR::doResolveRelations()
 
 bool CLengthMeasurementSystemMGR::doReadConfiguration()
 {
-    const bool usable = m_configuration->readConfiguration();
+    static_cast<void>(m_configuration->readConfiguration());
     m_system.load()->setResolution(m_configuration.get());
     m_adjust->readConfiguration(m_configuration.get());
-    return usable;
+    // A calibration lost with its parameter set (traced by the configuration) leaves the
+    // channels at 0 but does not stop the machine, which must start to be calibrated again;
+    // a resolution of 0 does.
+    return m_configuration->checkAttributes().empty();
 }
 
 void CLengthMeasurementSystemMGR::doInitialize(SYMI::CStepTokenPtr token)

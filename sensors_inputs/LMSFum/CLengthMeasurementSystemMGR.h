@@ -38,7 +38,8 @@ public:
     void doCreateSubSystem() override;
     // The statechart's and the front end's points; a missing one is reported at initialisation.
     bool doResolveRelations() override;
-    // False when the configuration cannot be used.
+    // False when the configuration's attributes cannot be used; a calibration set without
+    // the sensitivities is traced and the channels stay at 0.
     bool doReadConfiguration() override;
     // Configuration, front end, statechart; the step completes when all have, and fails when
     // any of them failed.

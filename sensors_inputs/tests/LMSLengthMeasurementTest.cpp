@@ -177,7 +177,7 @@ protected:
 
     // The manager made as the start-up sequence makes it, walked through create, resolve
     // relations, read configuration and initialise; the initialise step's outcome.
-    std::string boot()
+    std::string boot(bool* read = nullptr)
     {
         m_manager = new CLengthMeasurementSystemMGR();
         SYMI::registerThreadOwner(m_manager);
@@ -199,7 +199,11 @@ protected:
         onLms([&] {
             m_manager->doCreateSubSystem();
             EXPECT_TRUE(m_manager->doResolveRelations());
-            EXPECT_TRUE(m_manager->doReadConfiguration());
+            const bool usable = m_manager->doReadConfiguration();
+            if (read != nullptr)
+                *read = usable;
+            else
+                EXPECT_TRUE(usable);
             m_manager->doInitialize(watch.token());
         });
         OXF::waitAllIdle();
@@ -450,6 +454,40 @@ TEST_F(LMSLengthMeasurementTest, MissingCounterFailsTheInitialiseStepNamingIt)
     EXPECT_EQ(capture.take(), std::vector<std::string>{"CLengthMeasurementSystem: "
                                                        "\"diLmsAbCounter\" is missing or not a "
                                                        "digital input"});
+}
+
+// A calibration lost with its set is said, and the machine goes on with that channel at 0 (it
+// must start to be calibrated again); a resolution of 0 stops the read-configuration step.
+TEST_F(LMSLengthMeasurementTest, LostCalibrationIsSaidWhileAResolutionOfZeroStopsTheBoot)
+{
+    addPoints();
+    const std::string shippedCalibration = m_calibrationText;
+    const size_t b = m_calibrationText.find("<Element TYPE=\"Parameter\"><PARAM_ID>269 ");
+    ASSERT_NE(b, std::string::npos);
+    m_calibrationText.erase(b, m_calibrationText.find("</Element>", b) + 10 - b);
+    m_calibrationText.replace(m_calibrationText.find("<Content SIZE=\"3 \">"), 19,
+                              "<Content SIZE=\"2 \">");
+    {
+        LMSFumTest::CZoneCapture capture("LMSFum");
+        bool read = false;
+        EXPECT_EQ(boot(&read), "done");
+        EXPECT_TRUE(read);
+        const std::vector<std::string> lines = capture.take();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(),
+                  "SRC_CALIBRATION_LMS: SRC_CALIBRATION_LMS_SENSITIVITY_B has no value");
+        EXPECT_EQ(m_channelA.value, 120u);
+        EXPECT_EQ(m_channelB.value, 0u);
+    }
+    terminateManager();
+
+    m_calibrationText = shippedCalibration;
+    const std::string resolution = "<lengthMeasurementSystemResolution>25 ";
+    m_configurationText.replace(m_configurationText.find(resolution), resolution.size(),
+                                "<lengthMeasurementSystemResolution>0 ");
+    bool read = true;
+    boot(&read);
+    EXPECT_FALSE(read);
 }
 
 // Sub-mode CalibrationButtonhole makes the calibration, and the next mode change completes
