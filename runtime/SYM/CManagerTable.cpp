@@ -18,6 +18,7 @@
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYMI/ISubSystemMGR.h"
 #include "sensors_inputs/KICS/CKeyInputControlMGR.h"
+#include "sensors_inputs/LMSFum/CLengthMeasurementSystemMGR.h"
 #include "sensors_inputs/MIES/CManualIncrementEncoderMGR.h"
 #include "serialisation/EXM/CExmMGR.h"
 #include "service_mode/SRC/CSRCMGR.h"
@@ -31,6 +32,7 @@ namespace
 
 using CNSKR7::CConsoleStepperMGR;
 using HSCKR7::CHookSwivelControlMGR;
+using CLengthMeasurementMGR = LMSFum::CLengthMeasurementSystemMGR;
 using MIES::CManualIncrementEncoderMGR;
 using PFPKR7::CPresserFootPressureMGR;
 using TTAKR7::CThreadingRegulationMGR;
@@ -52,7 +54,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"WFC", nullptr},                             // wireless foot control
     {"KIC", &KICS::CKeyInputControlMGR::create},  // keys
     {"MIE", &CManualIncrementEncoderMGR::create}, // encoder
-    {"LMS", nullptr},                             // length measurement
+    {"LMS", &CLengthMeasurementMGR::create},      // length measurement
     {"NBC", NBCQD6::CNeedleBarClutchMGR::create}, // needle bar clutch
     {"CCV", &CCV::CCCVMGR::create},               // conditions
     {"MAC", &MAC::CMachineControllerMGR::create}, // machine controller

@@ -50,8 +50,19 @@ void CLMSFumConfiguration::initialize(SYMI::CStepTokenPtr /*token*/) {}
 
 std::string CLMSFumConfiguration::checkConfiguration() const
 {
+    const std::string refused = checkAttributes();
+    return refused.empty() ? checkCalibration() : refused;
+}
+
+std::string CLMSFumConfiguration::checkAttributes() const
+{
     if (m_resolution == 0)
         return std::string(className) + ": lengthMeasurementSystemResolution 0 is below 1";
+    return {};
+}
+
+std::string CLMSFumConfiguration::checkCalibration() const
+{
     int32_t value = 0;
     if (!calibrated(PARI::SRC_CALIBRATION_LMS_SENSITIVITY_A, value))
         return std::string(PARAMETER_SET_NAME) + ": SRC_CALIBRATION_LMS_SENSITIVITY_A has no value";

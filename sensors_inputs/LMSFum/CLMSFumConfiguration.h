@@ -43,8 +43,13 @@ public:
     // Releases the token.
     void initialize(SYMI::CStepTokenPtr token);
     // What makes the read configuration unusable, naming the attribute or parameter; empty
-    // when it can be used.
+    // when it can be used: checkAttributes, then checkCalibration.
     std::string checkConfiguration() const;
+    // A resolution of 0, naming the attribute; empty when the attributes can be used.
+    std::string checkAttributes() const;
+    // A calibrated sensitivity without a value, naming the parameter; empty when the set holds
+    // both.
+    std::string checkCalibration() const;
 
     uint32_t getResolution() const { return m_resolution; }
     int32_t getCalibrationCorrection() const { return m_calibrationCorrection; }

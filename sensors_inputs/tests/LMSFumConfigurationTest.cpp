@@ -5,6 +5,7 @@
 #include "io/tests/IOPIFakePoints.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParamSetPacker.h"
+#include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/CPublicParamSetPacker.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/tests/PublicSetTestSupport.h"
@@ -12,14 +13,11 @@
 #include "runtime/tests/MSGITestSupport.h"
 #include "sensors_inputs/LMSFum/CLMSFumConfiguration.h"
 #include "sensors_inputs/LMSFum/CSensitivityAdjust.h"
+#include "sensors_inputs/tests/LMSFumTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <mutex>
-#include <sstream>
 #include <string>
 
 namespace LMSFumConfig
@@ -28,49 +26,9 @@ namespace LMSFumConfig
 using LMSFum::CLMSFumConfiguration;
 using LMSFum::CSensitivityAdjust;
 
-std::string shippedText(const std::string& relative)
-{
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    EXPECT_NE(source, nullptr) << "T52_SOURCE_DIR is not set";
-    std::ifstream in(std::string(source != nullptr ? source : ".") + "/" + relative,
-                     std::ios::binary);
-    EXPECT_TRUE(in.good()) << relative;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The object of an import file, without the file's <OBJECT> frame.
-std::string objectOf(const std::string& file)
-{
-    const size_t begin = file.find("<OBJECT>");
-    const size_t end = file.rfind("</OBJECT>");
-    if (begin == std::string::npos || end == std::string::npos)
-        return file;
-    return file.substr(begin + 8, end - begin - 8);
-}
-
-class CStepWatch : public SYMI::IManagerCB
-{
-public:
-    void onDone() override { set("done"); }
-    void onFatalError() override { set("failed"); }
-    SYMI::CStepTokenPtr token() { return SYMI::CStepTokenPtr(new SYMI::CStepToken(this)); }
-    std::string get() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_outcome;
-    }
-
-private:
-    void set(const std::string& text)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_outcome = text;
-    }
-    mutable std::mutex m_mutex;
-    std::string m_outcome;
-};
+using LMSFumTest::CStepWatch;
+using LMSFumTest::objectOf;
+using LMSFumTest::shippedText;
 
 class LMSFumConfigurationTest : public MSGITest::CMessagingFixture
 {
@@ -79,6 +37,8 @@ protected:
     {
         CMessagingFixture::SetUp();
         PARI::CMsgPARParameterChanged::forgetLastParameters();
+        // The calibration values live in the process-wide EEPROM archive.
+        PARI::CParameterEEPromArchive::deleteInstance();
         IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
         m_lms = std::make_unique<MSGITest::CTestThread>("LMS", 5);
         m_persistence = std::make_unique<pubset::CMemoryPersistence>();
@@ -97,6 +57,7 @@ protected:
         m_lms.reset();
         m_persistence.reset();
         IOPI::IIOPointMGR::deleteInstance();
+        PARI::CParameterEEPromArchive::deleteInstance();
         PARI::CMsgPARParameterChanged::forgetLastParameters();
         CMessagingFixture::TearDown();
     }
