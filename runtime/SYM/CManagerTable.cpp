@@ -18,6 +18,7 @@
 #include "runtime/SYMI/ISubSystemMGR.h"
 #include "sensors_inputs/KICS/CKeyInputControlMGR.h"
 #include "sensors_inputs/MIES/CManualIncrementEncoderMGR.h"
+#include "sensors_inputs/MSSQD5/CManualSpeedSensorMGR.h"
 #include "serialisation/EXM/CExmMGR.h"
 #include "service_mode/SRC/CSRCMGR.h"
 #include "ui_framework/UUIWin32/CUUIWin32MGR.h"
@@ -31,6 +32,7 @@ namespace
 using CNSKR7::CConsoleStepperMGR;
 using HSCKR7::CHookSwivelControlMGR;
 using MIES::CManualIncrementEncoderMGR;
+using MSSQD5::CManualSpeedSensorMGR;
 using TTAKR7::CThreadingRegulationMGR;
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
@@ -43,7 +45,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"PFRKR7", nullptr},                          // presser-foot recognition
     {"TTA", &CThreadingRegulationMGR::create},    // thread tension
     {"FFY", FFYQD5::CFabricFeedYMGR::create},     // fabric feed Y
-    {"MSS", nullptr},                             // foot control
+    {"MSS", &CManualSpeedSensorMGR::create},      // foot control
     {"NPX", NPXQD5::CNeedlePositionXMGR::create}, // needle position X
     {"USS", nullptr},                             // upper shaft security
     {"UMS", &UMS::CUpperMainShaftMGR::create},    // main shaft

@@ -12,14 +12,12 @@
 #include "runtime/tests/MSGITestSupport.h"
 #include "sensors_inputs/LMSFum/CLMSFumConfiguration.h"
 #include "sensors_inputs/LMSFum/CSensitivityAdjust.h"
+#include "sensors_inputs/tests/SensorsInputsTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 
 namespace LMSFumConfig
@@ -28,27 +26,8 @@ namespace LMSFumConfig
 using LMSFum::CLMSFumConfiguration;
 using LMSFum::CSensitivityAdjust;
 
-std::string shippedText(const std::string& relative)
-{
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    EXPECT_NE(source, nullptr) << "T52_SOURCE_DIR is not set";
-    std::ifstream in(std::string(source != nullptr ? source : ".") + "/" + relative,
-                     std::ios::binary);
-    EXPECT_TRUE(in.good()) << relative;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The object of an import file, without the file's <OBJECT> frame.
-std::string objectOf(const std::string& file)
-{
-    const size_t begin = file.find("<OBJECT>");
-    const size_t end = file.rfind("</OBJECT>");
-    if (begin == std::string::npos || end == std::string::npos)
-        return file;
-    return file.substr(begin + 8, end - begin - 8);
-}
+using SensorsInputsTest::objectOf;
+using SensorsInputsTest::shippedText;
 
 class CStepWatch : public SYMI::IManagerCB
 {
