@@ -120,7 +120,7 @@ private:
     void publishPosition(int32_t position);
 
     IManualSpeedSensorInputs& m_owner;
-    uint16_t m_objectId = 0;
+    uint16_t m_objectId = 1; // the one stored object of the class
     uint32_t m_range0Inactive = 5;
     uint32_t m_range1Undefined = 40;
     uint32_t m_range2Backward = 55;

@@ -141,7 +141,7 @@ public:
         uint32_t waitToggleStopMs = 2000;
 
     private:
-        uint16_t m_objectId = 0;
+        uint16_t m_objectId = 1; // the one stored object of the class
     };
 
     static constexpr const char* PARAMETER_SET_NAME = "SRC_CALIBRATION_SSU";
