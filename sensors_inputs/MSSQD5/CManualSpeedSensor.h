@@ -205,14 +205,6 @@ public:
     // slider x pedal x 100 / (Pmax x Pmax - Pmin x Smin), the points' ranges read now.
     uint32_t computeSpeedValue() const;
 
-    const CConfiguration& getConfiguration() const { return m_configuration; }
-    uint32_t getSpeedValue() const { return m_speedValue; }
-    uint32_t getPedalValue() const { return m_pedalValue; }
-    uint32_t getSliderValue() const { return m_sliderValue; }
-    int32_t getLastSetSerial() const { return m_lastSetSerial; }
-    bool isStartButtonEnabled() const { return m_startButtonEnabled; }
-    CChangeNeedleStopPosition* getToggler() const { return m_toggler.get(); }
-
 private:
     void buildStates();
     // The boot's check that the speed's divisor is above 0; empty when it is.

@@ -58,9 +58,6 @@ public:
     void processChannelReceived(int received);
     void onChannelClosed();
 
-    bool hasCurrentRead() const { return m_current.callback != nullptr; }
-    bool hasQueuedRead() const { return m_queued.callback != nullptr; }
-
 private:
     struct SRead
     {

@@ -52,8 +52,6 @@ public:
     void onChannelSent();
     void onChannelClosed() {}
 
-    bool hasPendingWrite() const { return m_pendingCallback != nullptr; }
-
 private:
     void post(OMEvent* event);
 
