@@ -223,11 +223,12 @@ void CManualSpeedSensor::createObservers()
 bool CManualSpeedSensor::readConfiguration()
 {
     TCSI_ASSERT_TEXT(m_pedalObserver != nullptr, "foot control configured before its observers");
-    bool ok = m_parameterSet->initialize();
-    if (!ok)
+    // A set that cannot be read leaves the slider uncorrected: said, not fatal, as for every
+    // owner of a damaged set.
+    if (!m_parameterSet->initialize())
         MSSQD5::trace(TCSI::eError,
                       std::string("parameter set ") + PARAMETER_SET_NAME + " could not be loaded");
-    ok = m_pedalObserver->loadConfiguration() && ok;
+    bool ok = m_pedalObserver->loadConfiguration();
     PLAI::IPersistenceMGR* persistence = PLAI::IPersistenceMGR::getInstance();
     if (persistence == nullptr || !persistence->loadObject(&m_configuration))
     {

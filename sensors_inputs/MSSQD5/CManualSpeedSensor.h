@@ -165,8 +165,8 @@ public:
     // Resolve relations: makes the companions.
     void createObservers();
     // Read configuration: the parameter set, the pedal's and the own configuration, the points
-    // and the times. False (traced) when a load failed or a point was refused; every load is
-    // tried.
+    // and the times. False (traced) when a configuration could not be loaded or a point was
+    // refused; every load is tried. A set that cannot be read is traced only.
     bool readConfiguration();
     // Initialise: the companions' pollers (each with a copy of the token), the check of the
     // speed divisor against the points' ranges (a divisor of 0 or less fails the token), then the

@@ -362,21 +362,27 @@ TEST_F(MSSFootControl, PointRangesThatMakeTheSpeedDivisorZeroFailTheInitialisati
     EXPECT_EQ(m_machine->lines.take(), std::vector<std::string>{});
 }
 
-// Each of the three loads is tried; any one missing fails the read (and so the boot).
+// Each of the three loads is tried; a missing configuration fails the read (and so the boot),
+// a missing calibration set does not: the slider then reads uncorrected.
 TEST_F(MSSFootControl, AMissingConfigurationFailsTheReadButEveryLoadIsTried)
 {
-    for (const char* missing :
-         {CManualSpeedSensor::CConfiguration::CLASS_NAME, CManualSpeedSensor::PARAMETER_SET_NAME,
-          CManualSpeedSensor::CFootControlSensorObserver::CLASS_NAME})
+    const struct
     {
-        const std::string record = m_persistence.records[missing];
-        m_persistence.records.erase(missing);
+        const char* missing;
+        bool read;
+    } rows[] = {{CManualSpeedSensor::CConfiguration::CLASS_NAME, false},
+                {CManualSpeedSensor::CFootControlSensorObserver::CLASS_NAME, false},
+                {CManualSpeedSensor::PARAMETER_SET_NAME, true}};
+    for (const auto& row : rows)
+    {
+        const std::string record = m_persistence.records[row.missing];
+        m_persistence.records.erase(row.missing);
         m_persistence.loads = 0;
-        bool read = true;
+        bool read = !row.read;
         boot(read);
-        EXPECT_FALSE(read) << missing;
-        EXPECT_EQ(m_persistence.loads, 3) << missing;
-        m_persistence.records[missing] = record;
+        EXPECT_EQ(read, row.read) << row.missing;
+        EXPECT_EQ(m_persistence.loads, 3) << row.missing;
+        m_persistence.records[row.missing] = record;
         m_mss->run([this] { m_sensor.reset(); });
     }
 }
