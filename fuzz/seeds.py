@@ -417,6 +417,19 @@ def zlt_foot_seeds():
             "table": b"\x01" + table, "commands": b"\x02" + commands, "sensor": b"\x03" + sensor}
 
 
+def wireless_link_seeds():
+    def steps(*items):
+        return b"".join(bytes([kind, len(data)]) + data for kind, data in items)
+
+    ids = b"m\x01\x02\x03\x04\x05\x0a\x0b\x0c\x0d\x0e"
+    return {"read-ids": b"\x00" + steps((1, b""), (0, b"ACK"), (0, ids)),
+            "read-ids-retries": b"\x00" + steps(*[(1, b""), (0, b"NAK")] * 7),
+            "read-ids-split": b"\x00" + steps((1, b""), (0, b"AC"), (0, b"ACK"), (0, ids[:4])),
+            "pair": b"\x01" + steps((1, b""), (0, b"ACK")),
+            "unpair-closed": b"\x02" + steps((1, b""), (2, b""), (0, b"ACK")),
+            "reconnect": b"\x00" + steps((1, b""), (3, b""), (1, b""), (0, b"ACK"))}
+
+
 def main(root):
     for target, seeds in (("element_tree", element_tree_seeds()), ("zip_reader", zip_seeds()), ("inflate_reader", inflate_seeds()),
                           ("xml_reader", xml_seeds()), ("text_reader", text_seeds()),
@@ -433,7 +446,8 @@ def main(root):
                           ("pt_config", pt_config_seeds()),
                           ("property_stream", property_stream_seeds()),
                           ("font_file", font_file_seeds()),
-                          ("zlt_foot", zlt_foot_seeds())):
+                          ("zlt_foot", zlt_foot_seeds()),
+                          ("wireless_link", wireless_link_seeds())):
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

@@ -20,6 +20,7 @@
 #include "sensors_inputs/KICS/CKeyInputControlMGR.h"
 #include "sensors_inputs/LMSFum/CLengthMeasurementSystemMGR.h"
 #include "sensors_inputs/MIES/CManualIncrementEncoderMGR.h"
+#include "sensors_inputs/MSSQD5/CManualSpeedSensorMGR.h"
 #include "serialisation/EXM/CExmMGR.h"
 #include "service_mode/SRC/CSRCMGR.h"
 #include "ui_framework/UUIWin32/CUUIWin32MGR.h"
@@ -34,6 +35,7 @@ using CNSKR7::CConsoleStepperMGR;
 using HSCKR7::CHookSwivelControlMGR;
 using CLengthMeasurementMGR = LMSFum::CLengthMeasurementSystemMGR;
 using MIES::CManualIncrementEncoderMGR;
+using MSSQD5::CManualSpeedSensorMGR;
 using PFPKR7::CPresserFootPressureMGR;
 using TTAKR7::CThreadingRegulationMGR;
 
@@ -47,7 +49,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"PFRKR7", nullptr},                          // presser-foot recognition
     {"TTA", &CThreadingRegulationMGR::create},    // thread tension
     {"FFY", FFYQD5::CFabricFeedYMGR::create},     // fabric feed Y
-    {"MSS", nullptr},                             // foot control
+    {"MSS", &CManualSpeedSensorMGR::create},      // foot control
     {"NPX", NPXQD5::CNeedlePositionXMGR::create}, // needle position X
     {"USS", nullptr},                             // upper shaft security
     {"UMS", &UMS::CUpperMainShaftMGR::create},    // main shaft

@@ -71,6 +71,7 @@
 #include "sensors_inputs/KICI/KICIRegistration.h"
 #include "sensors_inputs/MIEI/MIEIRegistration.h"
 #include "sensors_inputs/MSSI/MSSIRegistration.h"
+#include "sensors_inputs/WFCI/WFCIRegistration.h"
 #include "serialisation/EXMI/EXMIRegistration.h"
 #include "serialisation/EXMI/EXMIStreamErrorReports.h"
 #include "serialisation/TCS/CTraceControlMGR.h"
@@ -157,6 +158,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     MIEI::registerMessageCreators();
     MSSI::registerMessageCreators();
     MSSI::registerCommandCreators();
+    WFCI::registerMessageCreators();
     UTOI::registerMessageCreators();
     UTOI::registerCommandCreators();
     PDCI::registerMessageCreators();

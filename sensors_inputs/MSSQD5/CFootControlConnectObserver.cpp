@@ -13,7 +13,7 @@ namespace MSSQD5
 
 using ConnectObserver = CManualSpeedSensor::CFootControlConnectObserver;
 
-ConnectObserver::CFootControlConnectObserver(CManualSpeedSensor& owner, OMThread* thread)
+ConnectObserver::CFootControlConnectObserver(IManualSpeedSensorInputs& owner, OMThread* thread)
     : m_owner(owner), m_thread(thread)
 {
 }

@@ -31,7 +31,7 @@ class CManualSpeedSensor::CFootControlConnectObserver : public UHDI::IInputPolle
 public:
     static constexpr const char* TRACE_NAME = "MSS_FootControlConnectObserver";
 
-    CFootControlConnectObserver(CManualSpeedSensor& owner, OMThread* thread);
+    CFootControlConnectObserver(IManualSpeedSensorInputs& owner, OMThread* thread);
     ~CFootControlConnectObserver() override;
 
     // Looks the point up and activates it; false (traced) when it is missing or no digital
@@ -48,7 +48,7 @@ public:
     UHD::CDigitalInputPoller* getPoller() const { return m_poller.get(); }
 
 private:
-    CManualSpeedSensor& m_owner;
+    IManualSpeedSensorInputs& m_owner;
     OMThread* m_thread;
     uint32_t m_pollingRate = 0;
     IOPI::IDigitalInput* m_point = nullptr;

@@ -21,7 +21,7 @@ namespace MSSQD5
 
 using PedalObserver = CManualSpeedSensor::CFootControlSensorObserver;
 
-PedalObserver::CFootControlSensorObserver(CManualSpeedSensor& owner, OMThread* thread)
+PedalObserver::CFootControlSensorObserver(IManualSpeedSensorInputs& owner, OMThread* thread)
     : OMReactive(thread), m_owner(owner)
 {
     setShouldDelete(false);

@@ -63,7 +63,7 @@ public:
     // The class of no reading: the first reading after a restart of polling always counts.
     static constexpr int32_t NO_CLASS = 4;
 
-    CFootControlSensorObserver(CManualSpeedSensor& owner, OMThread* thread);
+    CFootControlSensorObserver(IManualSpeedSensorInputs& owner, OMThread* thread);
     ~CFootControlSensorObserver() override;
 
     // Loads the configuration through the persistence manager and checks it; false (traced)
@@ -119,8 +119,8 @@ private:
     uint32_t scaleForward(uint32_t reading) const;
     void publishPosition(int32_t position);
 
-    CManualSpeedSensor& m_owner;
-    uint16_t m_objectId = 0;
+    IManualSpeedSensorInputs& m_owner;
+    uint16_t m_objectId = 1; // the one stored object of the class
     uint32_t m_range0Inactive = 5;
     uint32_t m_range1Undefined = 40;
     uint32_t m_range2Backward = 55;

@@ -21,7 +21,7 @@ namespace MSSQD5
 
 using SliderObserver = CManualSpeedSensor::CStartStopSensorObserver;
 
-SliderObserver::CStartStopSensorObserver(CManualSpeedSensor& owner, OMThread* thread)
+SliderObserver::CStartStopSensorObserver(IManualSpeedSensorInputs& owner, OMThread* thread)
     : m_owner(owner), m_thread(thread)
 {
 }

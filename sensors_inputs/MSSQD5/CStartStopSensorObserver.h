@@ -44,7 +44,7 @@ public:
     // A calibrated value within this distance of the one taken last is not taken.
     static constexpr uint32_t DISCRIMINATOR = 3;
 
-    CStartStopSensorObserver(CManualSpeedSensor& owner, OMThread* thread);
+    CStartStopSensorObserver(IManualSpeedSensorInputs& owner, OMThread* thread);
     ~CStartStopSensorObserver() override;
 
     void setPollingRate(uint32_t ms) { m_pollingRate = ms; }
@@ -57,6 +57,8 @@ public:
     void startPolling();
     void stopPolling();
 
+    // Whether initialize found the point (the range getters need it).
+    bool hasPoint() const { return m_point != nullptr; }
     uint32_t getRangeMax() const;
     uint32_t getRangeMin() const;
 
@@ -71,7 +73,7 @@ public:
 private:
     uint32_t readCorrection(int id) const;
 
-    CManualSpeedSensor& m_owner;
+    IManualSpeedSensorInputs& m_owner;
     OMThread* m_thread;
     uint32_t m_discriminator = 0;
     uint16_t m_filterCount = 5;

@@ -8,7 +8,7 @@ namespace MSSQD5
 
 using KeyObserver = CManualSpeedSensor::CVFMObserver;
 
-KeyObserver::CVFMObserver(int32_t onCode, int32_t offCode, CManualSpeedSensor& owner,
+KeyObserver::CVFMObserver(int32_t onCode, int32_t offCode, IManualSpeedSensorInputs& owner,
                           OMThread* thread)
     : OMReactive(thread), m_onCode(onCode), m_offCode(offCode),
       m_handler(std::make_unique<VFM::CKeyCodeHandler>(thread)), m_owner(owner)

@@ -44,7 +44,8 @@ class CManualSpeedSensor::CVFMObserver : public OMReactive,
                                          public VFM::IStateObserver
 {
 public:
-    CVFMObserver(int32_t onCode, int32_t offCode, CManualSpeedSensor& owner, OMThread* thread);
+    CVFMObserver(int32_t onCode, int32_t offCode, IManualSpeedSensorInputs& owner,
+                 OMThread* thread);
     ~CVFMObserver() override;
 
     // Starts the key code handler and, when it runs, registers as its state observer for the
@@ -78,7 +79,7 @@ private:
     int32_t m_offCode;
     std::unique_ptr<VFM::CKeyCodeHandler> m_handler;
     bool m_unregistered = false;
-    CManualSpeedSensor& m_owner;
+    IManualSpeedSensorInputs& m_owner;
 };
 
 } // namespace MSSQD5

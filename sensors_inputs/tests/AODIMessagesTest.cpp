@@ -8,6 +8,7 @@
 #include "sensors_inputs/AODI/CMsgAODStopPlayingWaveFile.h"
 #include "sensors_inputs/KICI/KICIRegistration.h"
 #include "sensors_inputs/MIEI/MIEIRegistration.h"
+#include "sensors_inputs/WFCI/WFCIRegistration.h"
 #include "sensors_inputs/tests/SensorsInputsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -90,9 +91,12 @@ TEST_F(AODIMessages, TheFactoryMakesEverySensorsMessageByItsName)
     AODI::registerMessageCreators();
     KICI::registerMessageCreators();
     MIEI::registerMessageCreators();
+    WFCI::registerMessageCreators();
     for (const char* name : {"CMsgAODStartPlayingWaveFile", "CMsgAODStopPlayingWaveFile",
                              "CMsgAODPlayingWaveFileStateChanged", "CMsgKICKeyStateChanged",
-                             "CMsgKICActivateLED", "CMsgMIEEncoderValueChanged"})
+                             "CMsgKICActivateLED", "CMsgMIEEncoderValueChanged",
+                             "CMsgWFCRejectAllFeetControls", "CMsgWFCAcceptNewFootControl",
+                             "CMsgWFCNewFootControlPedalPressed", "CMsgWFCNewFootControlDetected"})
     {
         MSGI::IMessage* made = MSGI::IMsgFactory::getInstance().createMessage(name);
         ASSERT_NE(nullptr, made) << name;

@@ -72,7 +72,7 @@ private:
     std::vector<std::string> m_lines;
 };
 
-class CRecordingOwner : public CManualSpeedSensor
+class CRecordingOwner : public MSSQD5::IManualSpeedSensorInputs
 {
 public:
     explicit CRecordingOwner(CRecord& record) : m_record(record) {}

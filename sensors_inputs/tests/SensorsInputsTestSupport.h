@@ -14,15 +14,49 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace SensorsInputsTest
 {
+
+// The source tree's root: T52_SOURCE_DIR under CTest, the configured tree otherwise.
+inline std::string sourceDir()
+{
+    const char* source = std::getenv("T52_SOURCE_DIR");
+#ifdef T52_SOURCE_FALLBACK
+    return source != nullptr ? source : T52_SOURCE_FALLBACK;
+#else
+    return source != nullptr ? source : ".";
+#endif
+}
+
+// A file of the source tree (a shipped import file, a golden table) as text.
+inline std::string shippedText(const std::string& relative)
+{
+    std::ifstream in(sourceDir() + "/" + relative, std::ios::binary);
+    EXPECT_TRUE(in.good()) << relative;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The object of an import file, without the file's <OBJECT> frame.
+inline std::string objectOf(const std::string& file)
+{
+    const size_t begin = file.find("<OBJECT>");
+    const size_t end = file.rfind("</OBJECT>");
+    if (begin == std::string::npos || end == std::string::npos)
+        return file;
+    return file.substr(begin + 8, end - begin - 8);
+}
 
 // What a receiver got, one line per message, in arrival order; filled on its thread.
 class CLines

@@ -97,8 +97,10 @@ def machine():
     # Panel items.
     settable(n, "Binary", "ShaftHeld", "shaft held by hand", 0, 1, "")
     settable(n, "Floating", "MotorLoad", "extra motor current", 0, 5000, "mA")
-    settable(n, "Floating", "FootControlSensor", "foot control pedal", 0, 4095, "")
+    # The pedal's travel, 0 at rest to 1 fully pressed.
+    settable(n, "Floating", "FootControlSensor", "foot control pedal", 0, 1, "")
     settable(n, "Binary", "FootControlConnected", "foot control connected", 1, 1, "")
+    settable(n, "Round", "SsuSlider", "start/stop slider", 185, 185, "")
     settable(n, "Binary", "BobbinCaseCover", "bobbin case cover closed", 1, 1, "")
     settable(n, "Binary", "HookSwingPosition", "hook swing position", 0, 1, "")
     settable(n, "Round", "LowerThreadCounter", "lower thread counter", 0, 255, "")
@@ -183,8 +185,13 @@ def machine():
         op("Multiplication",
            FactorA=op("Substraction", Minuend=const(8502), Subtrahend=ref("MotorLoadIn")),
            FactorB=const(0.3312622)))
+    # The foot control reads the pedal on the 0..185 scale of its bands (below 5 at rest,
+    # forward from 80), and the slider on the same scale.
     n["aiFootControl"] = input_point("AnalogInputPoint", "aiFootControl", "foot control pedal",
-                                     4095, ref("FootControlSensorIn"))
+                                     185, op("Multiplication", FactorA=ref("FootControlSensorIn"),
+                                             FactorB=const(185)))
+    n["aiSsuSlider"] = input_point("AnalogInputPoint", "aiSsuSlider", "start/stop slider", 185,
+                                   ref("SsuSliderIn"))
     n["diFootControlConnection"] = input_point("DigitalInputPoint", "diFootControlConnection",
                                                "foot control connected", 1,
                                                ref("FootControlConnectedIn"))
