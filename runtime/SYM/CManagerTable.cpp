@@ -21,6 +21,7 @@
 #include "serialisation/EXM/CExmMGR.h"
 #include "service_mode/SRC/CSRCMGR.h"
 #include "ui_framework/UUIWin32/CUUIWin32MGR.h"
+#include "upper_shaft/USSQD5/CUpperShaftSecurityMGR.h"
 
 namespace SYM
 {
@@ -32,6 +33,7 @@ using CNSKR7::CConsoleStepperMGR;
 using HSCKR7::CHookSwivelControlMGR;
 using MIES::CManualIncrementEncoderMGR;
 using TTAKR7::CThreadingRegulationMGR;
+using USSQD5::CUpperShaftSecurityMGR;
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"ASL", nullptr},                             // stitch-regulator foot
@@ -45,7 +47,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"FFY", FFYQD5::CFabricFeedYMGR::create},     // fabric feed Y
     {"MSS", nullptr},                             // foot control
     {"NPX", NPXQD5::CNeedlePositionXMGR::create}, // needle position X
-    {"USS", nullptr},                             // upper shaft security
+    {"USS", &CUpperShaftSecurityMGR::create},     // upper shaft security
     {"UMS", &UMS::CUpperMainShaftMGR::create},    // main shaft
     {"WFC", nullptr},                             // wireless foot control
     {"KIC", &KICS::CKeyInputControlMGR::create},  // keys
