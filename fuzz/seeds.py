@@ -405,9 +405,16 @@ def zlt_foot_seeds():
     commands = (run(0, [(0, k)] * 4) + run(8, [(0, b"L\x02")] * 3) + run(12, [(0, b"\x04\x01")]) +
                 run(13, [(0, b"Z\xff\xfe"), (0, b"\x00\x05")]) + run(17, [(2, b"\x01"), (0, b"a")]) +
                 run(18, [(1, b"")]))
+    # Stitch-length regulation: a configuration (20 bytes), then events [kind][a][b]: phase 1, a
+    # standstill, moving telegrams, a fabric far too fast, shot mode with phase 2, a speed that
+    # is no number.
+    sensor = bytes([60, 60, 16, 32, 3, 5, 3, 1, 16, 7, 22, 5, 2, 100, 20, 1, 24, 50, 100, 6])
+    sensor += bytes([1, 1, 0]) + bytes([0, 0, 0]) * 4 + bytes([0, 3, 4]) * 4
+    sensor += bytes([0, 127, 127]) * 14 + bytes([2, 1, 0, 1, 2, 0, 0, 1, 1, 1, 1, 0])
+    sensor += bytes([0, 2, 0]) * 6 + bytes([5]) + b"\x00\x00\xc0\x7f\x00" + bytes([3, 40, 20])
     return {"image": b"\x00\x20" + image, "image-split": b"\x00\x05" + image,
             "image-lf": b"\x00\x08" + image.replace(b"\r\n", b"\n"),
-            "table": b"\x01" + table, "commands": b"\x02" + commands}
+            "table": b"\x01" + table, "commands": b"\x02" + commands, "sensor": b"\x03" + sensor}
 
 
 def main(root):

@@ -9,12 +9,17 @@
 //      reply (whole, short or long, so replies split and run on), silence or a UART error.
 //      Every run must end in virtual time with exactly one outcome for its caller (the surface
 //      quality query may end with none).
+//   3  the stitch-length regulation: a valid configuration made of the first 20 bytes, then
+//      events [kind][a][b] (a telegram dx dy, a needle phase, shot mode on or off, a stitch
+//      length, a reset, a speed of four bytes as a float); every speed sent to the main shaft
+//      lies within the configured limits.
 // Never a crash, a broken invariant or a hang. The link lives on the framework thread.
 #include "fuzz/FuzzFramework.h"
 #include "stitch_regulator/ASL/CAckCommands.h"
 #include "stitch_regulator/ASL/CCommandRunner.h"
 #include "stitch_regulator/ASL/CGetIdentityText.h"
 #include "stitch_regulator/ASL/CGetResolution.h"
+#include "stitch_regulator/ASL/CGetSensorData.h"
 #include "stitch_regulator/ASL/CImageReader.h"
 #include "stitch_regulator/ASL/CPage.h"
 #include "stitch_regulator/ASL/CPageCommands.h"
@@ -34,6 +39,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +74,7 @@ struct SLink
     std::vector<std::unique_ptr<CZltCommand>> commands;
     CPage page{0x0100, {1, 2, 3, 4, 5, 6, 7, 8}};
     CGetSurfaceQuality* quality = nullptr;
+    std::unique_ptr<CGetSensorData> sensor;
 };
 
 // Made on the framework thread at the first call.
@@ -136,6 +143,8 @@ SLink& link(OMThread* thread)
         l->commands.push_back(std::make_unique<CGetMode>(r, w));
         l->commands.push_back(std::make_unique<CStartMeasurement>(r, w));
         l->commands.push_back(std::make_unique<CStartApplication>(r, w));
+        l->sensor = std::make_unique<CGetSensorData>(r, w);
+        l->sensor->setVersions(l->versions.get());
         return l;
     }();
     return *made;
@@ -243,6 +252,74 @@ void feedCommands(const uint8_t* data, size_t size, SLink& l)
 
 } // namespace
 
+void feedSensor(const uint8_t* data, size_t size, SLink& l)
+{
+    if (size < 20)
+        return;
+    CGetSensorData& sensor = *l.sensor;
+    CGetSensorData::SConfiguration& c = sensor.configuration();
+    c.boostStartOffsetBaseMode1 = data[0] / 4.0F;
+    c.boostStartOffsetBaseMode2 = data[1] / 4.0F;
+    c.boostStartOffsetDyn = data[2] / 16.0F;
+    c.boostOffsetReduction = data[3] / 64.0F;
+    c.filterLengthMode1 = static_cast<uint16_t>(1 + data[4] % CGetSensorData::RING_SIZE);
+    c.filterLengthMode2 = static_cast<uint16_t>(1 + data[5] % CGetSensorData::RING_SIZE);
+    c.boostStartStopDetect = data[6];
+    c.baseResolution = data[7] / 100.0F;
+    c.machineDelayTimeQuad = data[8] / 16.0F;
+    c.speedSwitchToShotMode = data[9] * 40u;
+    c.speedSwitchToContMode = data[10] * 40u;
+    c.ssuSwitchOffSpeed = data[11] / 100.0F;
+    c.minSpeedMainDrive = data[12] * 40u;
+    c.maxSpeedMainDrive = c.minSpeedMainDrive + data[13] * 40u;
+    c.speedChangeHysteresis = data[14];
+    c.decelerationBreakOn = (data[15] & 1) != 0;
+    c.telegramValid = 0.25F + data[16] / 16.0F;
+    std::string error;
+    if (!sensor.checkConfiguration(true, error))
+        __builtin_trap();
+    const uint32_t shortest = 1u + data[17] * 20u;
+    sensor.setStitchLengthLimits(shortest, shortest + data[18] * 40u);
+    l.versions->setSensorResolutionX(data[19] / 64.0F);
+    l.versions->setSensorResolutionY(data[19] / 32.0F);
+    sensor.reset();
+    for (size_t at = 20; at + 3 <= size; at += 3)
+    {
+        const uint8_t a = data[at + 1];
+        const uint8_t b = data[at + 2];
+        switch (data[at] % 6)
+        {
+        case 0:
+            sensor.processTelegram(static_cast<int8_t>(a), static_cast<int8_t>(b));
+            break;
+        case 1:
+            sensor.onPositionReached(static_cast<uint16_t>(a % 3));
+            break;
+        case 2:
+            sensor.setShotModeEnabled((a & 1) != 0);
+            break;
+        case 3:
+            sensor.setStitchLength(static_cast<uint32_t>(a) * b * 8u);
+            break;
+        case 4:
+            sensor.reset();
+            break;
+        default:
+            if (at + 6 <= size)
+            {
+                float speed = 0.0F;
+                std::memcpy(&speed, data + at + 1, sizeof speed);
+                sensor.doRunMainDrive(speed);
+                at += 3;
+            }
+            break;
+        }
+        const uint32_t sent = CGetSensorData::getLastRotation();
+        if (sent != 0 && (sent < c.minSpeedMainDrive || sent > c.maxSpeedMainDrive))
+            __builtin_trap();
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 4096)
@@ -250,12 +327,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzframework::CFrameworkThread& framework = fuzzframework::CFrameworkThread::instance();
     SLink* l = nullptr;
     framework.run([&] { l = &link(framework.getThread()); });
-    const unsigned target = data[0] % 3;
+    const unsigned target = data[0] % 4;
     if (target == 0)
         feedImage(data + 1, size - 1);
     else if (target == 1)
         framework.run([&] { feedTable(data + 1, size - 1, *l); });
-    else
+    else if (target == 2)
         feedCommands(data + 1, size - 1, *l);
+    else
+        framework.run([&] { feedSensor(data + 1, size - 1, *l); });
     return 0;
 }

@@ -1,16 +1,15 @@
 // The pressure-control strategies in the booted machine: the start-up routine registered the
 // nine prototypes before any manager existed, each reads its stored object through the
 // machine's own persistence manager from the fresh data folder, and the teardown releases them
-// while the message layer still runs, with the window observers of initialised controllers.
+// while the message layer still runs, with the window observers of the controllers that the
+// presser foot initialised.
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 #include "presser_foot/PCS/CBaseFabricThickness.h"
 #include "presser_foot/PCS/CStrategyRegistry.h"
-#include "runtime/tests/MSGITestSupport.h"
 #include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,15 +41,10 @@ TEST_F(PresserFootStrategiesRoad, TheStartUpRegistersTheNineStrategiesAndTheTear
     EXPECT_STREQ(floating->getName(), "PCS_CPCSFabricThicknessStratFloating");
     EXPECT_TRUE(floating->isConfigured());
 
-    // Initialised on a thread of their own, the three controllers follow "FFY_Enable".
+    // The presser foot's control unit initialised and started them at boot: the three
+    // controllers follow "FFY_Enable" beside the fabric feed.
     auto& windows = UMSI::CMsgUMSPositionWindowReached::CWindowManager::getInstance();
-    const int before = windows.getReceiverCount("FFY_Enable");
-    auto probe = std::make_unique<MSGITest::CTestThread>("PCSProbe", 22);
-    probe->run([&] {
-        registry.initializeAll(SYMI::CStepTokenPtr());
-        registry.startAll();
-    });
-    EXPECT_EQ(windows.getReceiverCount("FFY_Enable"), before + 3);
+    EXPECT_EQ(windows.getReceiverCount("FFY_Enable"), 1 + 3);
 
     m_started = false;
     t52process::terminateMachine();
@@ -58,7 +52,6 @@ TEST_F(PresserFootStrategiesRoad, TheStartUpRegistersTheNineStrategiesAndTheTear
     // Nobody follows the window any more: neither the controllers nor the machine's own fabric
     // feed, which ended with the machine.
     EXPECT_EQ(windows.getReceiverCount("FFY_Enable"), 0);
-    probe.reset();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "emulator/PFE/CZltOutputPoint.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -14,7 +15,6 @@ namespace
 // One bootloader for every foot, as the machine has one foot line.
 std::atomic<bool> s_applicationMode{false};
 std::atomic<uint16_t> s_bootloaderAddress{0};
-std::atomic<std::size_t> s_readPosition{0};
 
 int truncated(float value)
 {
@@ -26,6 +26,8 @@ int truncated(float value)
 }
 
 } // namespace
+
+CZltOutputPoint::CZltOutputPoint() : m_flash(2u * kFlashWords, 0xFF) {}
 
 CZltOutputPoint::~CZltOutputPoint()
 {
@@ -154,34 +156,34 @@ void CZltOutputPoint::onWritten(int length)
         }
         else if (first == 'M' && command.size() >= 2)
         {
-            // k as an unsigned byte; only the bytes the command holds go into the buffer.
+            // k as an unsigned byte; only the bytes the command holds are written, from the
+            // address on.
             const unsigned k = static_cast<unsigned char>(command[1]);
             const std::size_t held = std::min<std::size_t>(2u * k, command.size() - 2);
-            m_firmware.insert(m_firmware.end(), command.begin() + 2,
-                              command.begin() + 2 + static_cast<std::ptrdiff_t>(held));
             const unsigned address = s_bootloaderAddress.load();
+            {
+                std::lock_guard<std::recursive_mutex> lock(m_mutex);
+                for (std::size_t i = 0; i < held && 2u * address + i < m_flash.size(); ++i)
+                    m_flash[2u * address + i] = static_cast<unsigned char>(command[2 + i]);
+            }
             const unsigned end = address + k;
             answer(std::string{static_cast<char>(k), static_cast<char>(address >> 8),
                                static_cast<char>(address), static_cast<char>(end >> 8),
                                static_cast<char>(end)});
         }
-        else if (command == "m")
+        else if (command == "e")
         {
-            s_readPosition.store(0);
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            std::fill(m_flash.begin(), m_flash.end(), 0xFF);
             ack();
         }
         else if (command == "R")
         {
-            const std::size_t at = s_readPosition.fetch_add(2);
-            if (at + 1 < m_firmware.size())
-            {
-                answer(std::string{static_cast<char>(m_firmware[at + 1]),
-                                   static_cast<char>(m_firmware[at])});
-            }
-            else
-            {
-                answer(std::string(2, '\xFF'));
-            }
+            // The word at the address, high byte first; the address moves on by one word.
+            const unsigned address = s_bootloaderAddress.fetch_add(1);
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            answer(std::string{static_cast<char>(m_flash[2u * address + 1]),
+                               static_cast<char>(m_flash[2u * address])});
         }
         else
         {
@@ -257,6 +259,15 @@ void CZltOutputPoint::onWritten(int length)
     {
         answer(std::string(1, kNak));
     }
+}
+
+std::vector<unsigned char> CZltOutputPoint::getFlash(uint16_t wordAddress, std::size_t bytes)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::size_t from = 2u * wordAddress;
+    const std::size_t to = std::min(m_flash.size(), from + bytes);
+    return std::vector<unsigned char>(m_flash.begin() + static_cast<std::ptrdiff_t>(from),
+                                      m_flash.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
 void CZltOutputPoint::receive(const MSGI::CMsgTimer&)

@@ -4,8 +4,10 @@
 // optical resolution (big-endian IEEE singles) and the movement of the fabric under it (the
 // increments since the last report, scaled by the resolution), switches its LED (its graph
 // value) and, while a measurement runs, pushes "s dx dy" every 10 ms from its timer on the
-// emulator's thread. A disconnected foot is silent. The bootloader's page commands are taken
-// and answered but program nothing.
+// emulator's thread. A disconnected foot is silent. The bootloader keeps the flash as a map of
+// 64 Ki words by address: 'e' erases it to 0xFF, 0x40 sets the word address, 'M' writes its
+// bytes from that address on (the address stays), 'm' answers, 'R' reads the word at the
+// address and moves it on by one word.
 //
 // Nested nodes: Connected, PositionX, PositionY, ResolutionX, ResolutionY, Behavior (read,
 // not used). The last positions start at the positions at set-up.
@@ -14,6 +16,8 @@
 #include "emulator/PFE/CUartOutputPoint.h"
 #include "runtime/MSGI/CMsgTimer.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -26,6 +30,9 @@ public:
     static constexpr char kAck = 0x06;
     static constexpr char kNak = 0x15;
 
+    static constexpr std::size_t kFlashWords = 0x10000;
+
+    CZltOutputPoint();
     ~CZltOutputPoint() override;
 
     const char* getName() const override { return "ZltOutputPoint"; }
@@ -40,6 +47,8 @@ public:
     static bool isApplicationMode();
     static void setApplicationMode(bool application);
     bool isMeasuring() const { return m_measuring; }
+    // The flash's bytes from the word address on (fewer at its end), in address order.
+    std::vector<unsigned char> getFlash(uint16_t wordAddress, std::size_t bytes);
 
 protected:
     void onWritten(int length) override;
@@ -65,8 +74,8 @@ private:
     int m_dy = 0;
     float m_lastX = 0.0F;
     float m_lastY = 0.0F;
-    std::vector<unsigned char> m_firmware;
-    // Increments and measuring: the writer's thread and the timer's thread.
+    std::vector<unsigned char> m_flash;
+    // Increments, measuring and the flash: the writer's thread and the timer's thread.
     std::recursive_mutex m_mutex;
 };
 

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -216,17 +217,34 @@ TEST_F(PFESerialPeersTest, AMeasurementSendsAPacketEveryTenMillisecondsUntilStop
     EXPECT_EQ(ask("uartZlt", "J"), "");
 }
 
-TEST_F(PFESerialPeersTest, TheBootloaderCollectsPagesWithinTheCommandsBytes)
+TEST_F(PFESerialPeersTest, TheBootloaderKeepsItsFlashByAddress)
 {
+    auto& foot = as<PFE::CZltOutputPoint>("Zlt");
+    using Bytes = std::vector<unsigned char>;
+    EXPECT_EQ(ask("uartZlt", "e"), "06");
     EXPECT_EQ(ask("uartZlt", std::string("\x40\x01\x00", 3)), "06");
     EXPECT_EQ(ask("uartZlt", std::string("M\x02\xAA\xBB\xCC\xDD", 6)), "0201000102");
-    // k 200 (not negative) but only the two bytes the command holds are taken.
+    // A fill again at the same address (a retry) writes the same words; k 200 (not negative)
+    // but only the two bytes the command holds are written.
     EXPECT_EQ(ask("uartZlt", std::string("M\xC8\x11\x22", 4)), "c8010001c8");
     EXPECT_EQ(ask("uartZlt", "m"), "06");
-    EXPECT_EQ(ask("uartZlt", "R"), "bbaa");
-    EXPECT_EQ(ask("uartZlt", "R"), "ddcc");
+    EXPECT_EQ(foot.getFlash(0x00FF, 8), (Bytes{0xFF, 0xFF, 0x11, 0x22, 0xCC, 0xDD, 0xFF, 0xFF}));
+    // Reading goes word by word from the address, high byte first.
     EXPECT_EQ(ask("uartZlt", "R"), "2211");
+    EXPECT_EQ(ask("uartZlt", "R"), "ddcc");
     EXPECT_EQ(ask("uartZlt", "R"), "ffff");
+    // A second read-back starts where the address is set again.
+    EXPECT_EQ(ask("uartZlt", std::string("\x40\x01\x01", 3)), "06");
+    EXPECT_EQ(ask("uartZlt", "R"), "ddcc");
+    // The erase takes everything back to 0xFF.
+    EXPECT_EQ(ask("uartZlt", "e"), "06");
+    EXPECT_EQ(foot.getFlash(0x0100, 4), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(ask("uartZlt", std::string("\x40\x01\x00", 3)), "06");
+    EXPECT_EQ(ask("uartZlt", "R"), "ffff");
+    // The last word of the flash, and no byte beyond it.
+    EXPECT_EQ(ask("uartZlt", std::string("\x40\xFF\xFF", 3)), "06");
+    EXPECT_EQ(ask("uartZlt", std::string("M\x02\x01\x02\x03\x04", 6)), "02ffff0001");
+    EXPECT_EQ(foot.getFlash(0xFFFF, 4), (Bytes{0x01, 0x02}));
     EXPECT_EQ(ask("uartZlt", "S"), "5320");
 }
 

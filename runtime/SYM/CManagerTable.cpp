@@ -12,6 +12,7 @@
 #include "machine_control/MAC/CMachineControllerMGR.h"
 #include "main_shaft/UMS/CUpperMainShaftMGR.h"
 #include "persistence/PLA/CPersistenceMGR.h"
+#include "presser_foot/PFPKR7/CPresserFootPressureMGR.h"
 #include "runtime/MSB/CMsgBusMGR.h"
 #include "runtime/SYM/CPlaceholderMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
@@ -32,6 +33,7 @@ namespace
 using CNSKR7::CConsoleStepperMGR;
 using HSCKR7::CHookSwivelControlMGR;
 using MIES::CManualIncrementEncoderMGR;
+using PFPKR7::CPresserFootPressureMGR;
 using TTAKR7::CThreadingRegulationMGR;
 using USSQD5::CUpperShaftSecurityMGR;
 
@@ -41,7 +43,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"CNS", &CConsoleStepperMGR::create},         // console stepper
     {"HSC", &CHookSwivelControlMGR::create},      // hook swivel
     {"LTO", nullptr},                             // lower thread
-    {"PFP", nullptr},                             // presser-foot pressure
+    {"PFP", &CPresserFootPressureMGR::create},    // presser-foot pressure
     {"PFRKR7", nullptr},                          // presser-foot recognition
     {"TTA", &CThreadingRegulationMGR::create},    // thread tension
     {"FFY", FFYQD5::CFabricFeedYMGR::create},     // fabric feed Y

@@ -1,9 +1,13 @@
 #include "stitch_regulator/ASL/CImageReader.h"
 
-#include "serialisation/SERI/CTextFileInput.h"
-#include "serialisation/SERI/CTextFileOutput.h"
+#include "persistence/FSAI/CMemoryCard.h"
+#include "persistence/FSAI/CTrustList.h"
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "platform/win/WinPath.h"
+#include "serialisation/TCSI/assertionFailed.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace ASL
 {
@@ -202,27 +206,36 @@ bool CImageReader::readText(std::string_view text, const std::string& fileName, 
 bool CImageReader::readFile(const std::string& fileName, PageList& pages, std::string& error)
 {
     pages.clear();
-    SERI::CTextFileInput input(fileName, SERI::CTextFileOutput::eText);
-    if (!input.isOk())
+    // The name comes from the update table: a plain file name, looked for in the data folder
+    // and then on the card.
+    if (fileName.empty() || !WinPath::staysInside(fileName) ||
+        WinPath::baseName(fileName) != fileName)
     {
         error = fileName + ": cannot be opened";
         return false;
     }
-    std::string text;
-    char chunk[4096];
-    for (;;)
+    FSAI::IAbstractFactory* factory = FSAI::IAbstractFactory::getInstance();
+    TCSI_ASSERT(factory != nullptr);
+    std::string name;
+    for (const std::string& candidate : {fileName, FSAI::CMemoryCard::importName(fileName)})
     {
-        const int got = input.readChars(chunk, static_cast<int>(sizeof chunk));
-        if (got > 0)
-            text.append(chunk, static_cast<std::size_t>(got));
-        if (text.size() > MAX_TEXT_BYTES)
+        std::unique_ptr<FSAI::IReader> reader(factory->openReader(0, candidate));
+        if (reader != nullptr && reader->isOk())
         {
-            error = fileName + ": longer than " + std::to_string(MAX_TEXT_BYTES) + " bytes";
-            return false;
-        }
-        if (got < static_cast<int>(sizeof chunk))
+            name = candidate;
             break;
+        }
     }
+    if (name.empty())
+    {
+        error = fileName + ": cannot be opened";
+        return false;
+    }
+    // Read once: the digest is taken of the very bytes that are cut into pages.
+    std::string text;
+    std::string digest;
+    if (!FSAI::CTrustList::readTrusted(name, MAX_TEXT_BYTES, text, digest, error))
+        return false;
     return readText(text, fileName, CPage::getPageSize(), pages, error);
 }
 

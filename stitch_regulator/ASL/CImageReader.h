@@ -35,9 +35,10 @@ public:
     static constexpr unsigned MAX_RECORD_BYTES = 16;
     static constexpr std::size_t MAX_TEXT_BYTES = 1u << 20;
 
-    // Opens the file for text input in the data folder (then the card's "PC_CARD\AppData\") and
-    // cuts it into pages of the class-wide page size. False, no page and the reason in error
-    // when it cannot be opened or is refused.
+    // Reads the file (a plain name: the data folder's, else the card's "PC_CARD\AppData\") once,
+    // takes it only when the SHA-256 of its bytes is listed in the machine's trust list, and cuts
+    // those bytes into pages of the class-wide page size. False, no page and the reason in error
+    // (naming the file, and the digest of an unlisted one) otherwise.
     static bool readFile(const std::string& fileName, PageList& pages, std::string& error);
     // The same for text at hand; fileName only names it in the reason.
     static bool readText(std::string_view text, const std::string& fileName, uint16_t pageWords,

@@ -120,6 +120,16 @@ bool CUpdateTable::findUpdateFile()
 {
     const std::string application = m_record->getApplicationVersion();
     const int current = application == "Invalid" ? 0 : footNumber(application);
+    return findFile([current](int revision) { return revision > current; });
+}
+
+bool CUpdateTable::findCompatibleFile()
+{
+    return findFile([](int) { return true; });
+}
+
+bool CUpdateTable::findFile(const std::function<bool(int)>& wanted)
+{
     const int bootloader = footNumber(m_record->getBootloaderVersion());
     const int hardware = footNumber(m_record->getHardwareRevision());
     for (const std::unique_ptr<CZltVersionElement>& element : m_versions)
@@ -128,7 +138,7 @@ bool CUpdateTable::findUpdateFile()
         // Only checked revisions reach a file name.
         if (!isRevision(revision))
             continue;
-        if (revisionNumber(revision) > current &&
+        if (wanted(revisionNumber(revision)) &&
             revisionNumber(element->getBootloaderRevision()) == bootloader &&
             revisionNumber(element->getHardwareRevision()) == hardware)
         {

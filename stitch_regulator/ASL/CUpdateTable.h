@@ -14,6 +14,7 @@
 #include "stitch_regulator/ASL/CZltVersionElement.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     // True and the update file name set when the table holds a newer application for the
     // foot's bootloader and hardware; false and the name unchanged otherwise.
     bool findUpdateFile();
+    // True and the update file name set when an element fits the foot's bootloader and hardware,
+    // whatever application the foot reports (a foot whose flash holds no verified application).
+    bool findCompatibleFile();
     void clearVersions();
 
     const std::string& getUpdateFileName() const { return m_updateFileName; }
@@ -73,6 +77,10 @@ public:
     static int revisionNumber(const std::string& revision);
 
 private:
+    // The first element for the foot's bootloader and hardware whose application revision is
+    // wanted.
+    bool findFile(const std::function<bool(int)>& wanted);
+
     std::string m_updateFileName;
     std::string m_date;
     std::string m_tableRevision;

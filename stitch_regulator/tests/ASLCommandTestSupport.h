@@ -43,6 +43,9 @@ public:
         add("xy " + std::to_string(x) + " " + std::to_string(y));
     }
 
+    // A line of someone else that belongs in the same order (the first runner's, say).
+    void note(std::string line) { add(std::move(line)); }
+
     std::vector<std::string> take()
     {
         std::lock_guard<std::mutex> lock(m_mutex);

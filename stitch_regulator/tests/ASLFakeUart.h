@@ -1,13 +1,15 @@
 // A UART device for the foot link's tests: every request written takes the next step of a
 // script (a reply, silence or a UART error), and the device calls its callback from a thread
 // of its own, as a real device does. What happened on the line is kept as text: "write 51" per
-// request (the bytes in hex) and "reset" per deactivation.
+// request (the bytes in hex) and "reset" per deactivation; the requests alone also with the
+// framework tick at which each was written.
 #pragma once
 
 #include "io/IOPI/IStreamReader.h"
 #include "io/IOPI/IStreamWriter.h"
 #include "io/IOPI/IUartDevice.h"
 #include "io/IOPI/IUartDeviceCB.h"
+#include "platform/oxf/OXF.h"
 
 #include <condition_variable>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace asltest
@@ -60,6 +63,12 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_line;
+    }
+    // The requests with the tick of each.
+    std::vector<std::pair<uint64_t, std::string>> requests()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_requests;
     }
     // Calls the callback from the device's thread, as a late error or reply would.
     void raiseError(int code)
@@ -152,6 +161,7 @@ private:
             {
                 std::lock_guard<std::mutex> lock(m_owner.m_mutex);
                 m_owner.m_line.push_back(text);
+                m_owner.m_requests.emplace_back(OXF::getTicks(), std::string(data, length));
                 if (!m_owner.m_script.empty())
                 {
                     step = m_owner.m_script.front();
@@ -236,6 +246,7 @@ private:
     std::deque<std::function<void()>> m_tasks;
     std::deque<SStep> m_script;
     std::vector<std::string> m_line;
+    std::vector<std::pair<uint64_t, std::string>> m_requests;
     std::string m_received;
     char* m_wanted = nullptr;
     uint32_t m_wantedLength = 0;

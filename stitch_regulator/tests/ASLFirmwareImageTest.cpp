@@ -448,10 +448,12 @@ TEST_F(ASLFirmwareImage, EveryCorruptionRefusesTheImageNamingLineFieldValueAndLi
     }
 }
 
-TEST_F(ASLFirmwareImage, TheReaderFindsTheImageInTheDataFolderAndTakesPagesFromItsPool)
+TEST_F(ASLFirmwareImage, TheReaderTakesAListedImageOnlyFromTheDataFolderOrTheCardIntoPooledPages)
 {
     WinTestFolder machine;
     FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+    // The shipped trust list lists the shipped image.
+    machine.write("AppData/trusted-imports.txt", sourceText("data/trusted-imports.txt"));
     machine.write("AppData/ZLTApplication0033.hex", sourceText("data/ZLTApplication0033.hex"));
     const uint16_t before = CPage::getPageSize();
     CPage::setPageSize(32);
@@ -464,6 +466,26 @@ TEST_F(ASLFirmwareImage, TheReaderFindsTheImageInTheDataFolderAndTakesPagesFromI
     EXPECT_EQ(CPage::getPoolUsedCount(), 0);
     EXPECT_FALSE(CImageReader::readFile("ZLTApplication9999.hex", pages, error));
     EXPECT_EQ(error, "ZLTApplication9999.hex: cannot be opened");
+    // From the card when the data folder has none; a path is never followed.
+    std::filesystem::create_directories(machine.data() + "/PC_CARD/AppData");
+    std::filesystem::rename(machine.data() + "/ZLTApplication0033.hex",
+                            machine.data() + "/PC_CARD/AppData/ZLTApplication0033.hex");
+    EXPECT_TRUE(CImageReader::readFile("ZLTApplication0033.hex", pages, error)) << error;
+    EXPECT_EQ(pages.size(), 47u);
+    pages.clear();
+    EXPECT_FALSE(CImageReader::readFile("PC_CARD\\AppData\\ZLTApplication0033.hex", pages, error));
+    EXPECT_EQ(error, "PC_CARD\\AppData\\ZLTApplication0033.hex: cannot be opened");
+    // A listed digest only: one byte more and the same image is refused, naming its digest.
+    std::ofstream(machine.data() + "/PC_CARD/AppData/ZLTApplication0033.hex", std::ios::app)
+        << "\n";
+    int status = 0;
+    const std::string digest =
+        shell("sha256sum '" + machine.data() + "/PC_CARD/AppData/ZLTApplication0033.hex'", status)
+            .substr(0, 64);
+    EXPECT_FALSE(CImageReader::readFile("ZLTApplication0033.hex", pages, error));
+    EXPECT_EQ(error, "'PC_CARD\\AppData\\ZLTApplication0033.hex' (SHA-256 " + digest +
+                         "): not listed in trusted-imports.txt");
+    EXPECT_TRUE(pages.empty());
     CPage::setPageSize(before);
     FSAI::IAbstractFactory::deleteInstance();
 }
