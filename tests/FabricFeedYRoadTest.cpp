@@ -3,8 +3,8 @@
 // controller sends waits for the main shaft to enter "FFY_Enable" and lands at its millimetres
 // (the graph reads millimetres); an announced range of long feeds caps the speed the
 // minimum-time manager passes to the position controller, and a range of short ones lifts it.
-// The test plays the absent upper shaft security by sending its state and moves the shaft from
-// window to window by script. The fabric feed X and the upper feed exist as interfaces only:
+// The test arms the upper shaft security as the panel does and moves the shaft from window to
+// window by script. The fabric feed X and the upper feed exist as interfaces only:
 // nothing receives their work feeds, nothing sends the fabric feed X's state.
 #include "actuators/FFXI/CMsgFFXSetWorkFeedMm.h"
 #include "actuators/FFXI/CMsgFFXWorkFeedStateChanged.h"
@@ -15,7 +15,6 @@
 #include "main_shaft/UMS/CMinTimeManager.h"
 #include "main_shaft/UMS/CUpperMainShaftMGR.h"
 #include "tests/RoadTestSupport.h"
-#include "upper_shaft/USSI/CMsgUSSState.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +32,6 @@ struct CSenders
 {
     FFYI::CMsgFFYSetWorkFeedMm::CMsgFFYSetWorkFeedMmSender feed;
     FFYI::CMsgFFYSetMaxTraversingRangeMm::CMsgFFYSetMaxTraversingRangeMmSender range;
-    USSI::CMsgUSSState::CMsgUSSStateSender security;
 };
 
 class FabricFeedYRoad : public t52road::CProbedMachineTest<CSenders>

@@ -8,7 +8,6 @@
 #include "actuators/HSCI/CMsgHSCHookPosition.h"
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
 #include "tests/RoadTestSupport.h"
-#include "upper_shaft/USSI/CMsgUSSState.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +48,6 @@ struct CProbe
 {
     CMsgHSCGetHookPosition::CMsgHSCGetHookPositionSender request;
     PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender panel;
-    USSI::CMsgUSSState::CMsgUSSStateSender security;
     CReports reports;
 };
 
@@ -103,7 +101,7 @@ TEST_F(HookPositionRoad, TheReportedAngleStaysInsideTheModelledSector)
     EXPECT_EQ(reportsFor(50), std::vector<int32_t>{90});
 
     send([](CProbe& p) { p.request.send(CMsgHSCGetHookPosition::ENABLE); });
-    send([](CProbe& p) { p.security.send(true); });
+    ASSERT_TRUE(t52road::armSecurity(*m_thread));
     ASSERT_NO_FATAL_FAILURE(move("CCmdUMSStartMoveToWindow", 300));
     const struct
     {

@@ -2,9 +2,10 @@
 // folder with a registry file of its own: the machine controller starts messaging, runs the
 // start-up scripts and, after the welcome screen, enters the first run mode; then a script turns
 // the main motor through the emulated machine and stops it again, and the stitches counted are
-// still there after a restart. The test plays the absent upper shaft security by sending its
-// state, and watches the shaft the way a subsystem does: window subscriptions, the drive's
-// results and states, the motor's output point and the published stitch statistics.
+// still there after a restart. Before each run the test arms the upper shaft security as the
+// panel does for a start key, and watches the shaft the way a subsystem does: window
+// subscriptions, the drive's results and states, the motor's output point and the published
+// stitch statistics.
 #include "emulator/PFE/CExpression.h"
 #include "io/IOPI/IIOPoint.h"
 #include "io/IOPI/IIOPointMGR.h"
@@ -28,6 +29,7 @@
 #include "runtime/THM/CThreadMGR.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "scripts/CMDI/CCmdExecuter.h"
+#include "tests/RoadTestSupport.h"
 #include "tests/T52ProcessTools.h"
 #include "upper_shaft/USSI/CMsgUSSState.h"
 
@@ -252,20 +254,14 @@ protected:
         OXF::waitAllIdle();
     }
 
-    void sendSecurityActive()
-    {
-        m_probe->run([] {
-            USSI::CMsgUSSState::CMsgUSSStateSender sender;
-            sender.send(true);
-        });
-        OXF::waitAllIdle();
-    }
+    // The security falls back after a run's STOP: each run arms it anew.
+    void armSecurity() { ASSERT_TRUE(t52road::armSecurity(*m_probe)) << "the security armed"; }
 
     // Turns the motor at 300 rpm for the ticks, then stops it; answers how often the shaft
     // passed the stitch counter's window.
     size_t turnAndStop(uint32_t ticks)
     {
-        sendSecurityActive();
+        armSecurity();
         m_window->takeEntries(NEEDLE_TOP);
         m_window->takeEntries(STITCH_COUNTER);
         CScriptOutcome start;
@@ -376,7 +372,7 @@ TEST_F(MachineControllerRoad, CountedStitchesAreStoredAtTheExitAndReadBackAtTheN
 TEST_F(MachineControllerRoad, AScriptTurnsTheMainMotorAtThreeHundredRpmAndStopsIt)
 {
     OXF::stepMs(1000); // past the welcome screen: Sewing
-    sendSecurityActive();
+    armSecurity();
     const int32_t stitchesBefore = lastPublished(SEWING_STITCHES);
     // A new subscriber is told the window's state at once: the shaft stands in it.
     m_window->takeEntries(NEEDLE_TOP);
@@ -423,25 +419,19 @@ TEST_F(MachineControllerRoad, AScriptTurnsTheMainMotorAtThreeHundredRpmAndStopsI
     EXPECT_EQ(lastPublished(SEWING_STITCHES) - stitchesBefore, passes);
 }
 
-// The road as a script alone: it sets the upper shaft security's state (until that subsystem
-// arms the emulated safety circuit itself), starts the shaft at 300 rpm, waits for two entries
-// of the needle's top window, stops with "STOP" and checks that the drive stands.
+// The road as a script: the operator's start key arms the upper shaft security (the panel's key
+// sense); the script waits until the security says Active, starts the shaft at 300 rpm, waits
+// for two entries of the needle's top window, stops with "STOP" and checks that the drive
+// stands.
 TEST_F(MachineControllerRoad, AScriptArmsTheSecurityTurnsTheShaftTwiceThroughTheTopAndStops)
 {
     OXF::stepMs(1000); // Sewing
-    m_probe->run([] {
-        USSI::CMsgUSSState::CMsgUSSStateSender sender;
-        sender.send(false); // as after a cold start: no move before the script arms it
-    });
-    OXF::waitAllIdle();
+    ASSERT_FALSE(USSI::CMsgUSSState::getLastActive()) << "no move before the key arms it";
     m_drive->takeStates();
     m_window->takeEntries(NEEDLE_TOP);
-    // No subsystem receives the state yet (the drive reads the last one delivered), so the
-    // message command says that nobody took it: the try without a catch forgives that.
     const std::string road =
-        "<Element TYPE=\"CCmdTryCatch\"><CommandTry TYPE=\"CCmdMsg\"><Message "
-        "TYPE=\"CMsgUSSState\"><Active>1</Active></Message></CommandTry><CommandCatch "
-        "TYPE=\"NULL\"/></Element>"
+        "<Element TYPE=\"CCmdUSSCheckState\"><TimeoutMs>500</TimeoutMs><Active>1</Active>"
+        "</Element>"
         "<Element TYPE=\"CCmdUMSContextWindowRegister\"><WindowName>\"" +
         std::string(NEEDLE_TOP) + "\"</WindowName><Register>1</Register></Element>" +
         move("CCmdUMSStartMoveToWindow", "", 300, 1000) +
@@ -454,6 +444,11 @@ TEST_F(MachineControllerRoad, AScriptArmsTheSecurityTurnsTheShaftTwiceThroughThe
         "</Element>";
     CScriptOutcome outcome;
     runScript(script(road, 7), outcome);
+    // The script waits for the security until the key arms it.
+    OXF::stepMs(100);
+    EXPECT_EQ(outcome.outcome.load(), 0);
+    EXPECT_EQ(m_drive->takeStates(), std::vector<int32_t>{}) << "nothing moves before";
+    armSecurity();
     // Two turns of 200 ms and the stop: well within 100 ticks.
     for (int tick = 0; tick < 100 && outcome.outcome.load() == 0; ++tick)
         OXF::stepTicks(1);

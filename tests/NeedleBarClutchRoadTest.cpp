@@ -5,8 +5,8 @@
 // enters "NBC_ClutchForward" (132 to 140) and reports it coupled the switch-off time later; with
 // the shaft stopped, a magnet held on goes off after the dwell time (2000 ms). While declutching
 // is allowed the minimum-time manager holds the shaft to MaxSpeed (400 rpm) in the declutch
-// window. The test plays the sewing controller and the absent upper shaft security, and reads
-// the magnet's point and the emulator's panel item.
+// window. The test plays the sewing controller, arms the upper shaft security as the panel
+// does, and reads the magnet's point and the emulator's panel item.
 #include "actuators/NBCI/CMsgNBCEnableDeclutch.h"
 #include "actuators/NBCI/CMsgNBCSetNeedleBarClutch.h"
 #include "actuators/NBCI/CMsgNBCStateChanged.h"
@@ -16,7 +16,6 @@
 #include "emulator/PFE/CPlatformEmulatorMGR.h"
 #include "platform/oxf/OXF.h"
 #include "tests/RoadTestSupport.h"
-#include "upper_shaft/USSI/CMsgUSSState.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +30,11 @@ using NBCI::CMsgNBCSetNeedleBarClutch;
 using t52road::graph;
 using t52road::shaftPosition;
 
-// What the sewing controller's needle bar clutch axis and the upper shaft security send.
+// What the sewing controller's needle bar clutch axis sends.
 struct CSenders
 {
     NBCI::CMsgNBCEnableDeclutch::CMsgNBCEnableDeclutchSender enable;
     CMsgNBCSetNeedleBarClutch::CMsgNBCSetNeedleBarClutchSender clutch;
-    USSI::CMsgUSSState::CMsgUSSStateSender security;
 };
 
 class NeedleBarClutchRoad : public t52road::CProbedMachineTest<CSenders>
@@ -105,7 +103,7 @@ TEST_F(NeedleBarClutchRoad, TheMagnetSwitchesAtTheWindowsOfTheTurningShaft)
     send([](CSenders& s) { s.enable.send(true); });
     EXPECT_EQ(speedLimit(), "400");
 
-    send([](CSenders& s) { s.security.send(true); });
+    ASSERT_TRUE(t52road::armSecurity(*m_thread));
     ASSERT_NO_FATAL_FAILURE(move("CCmdUMSStartMoveToWindow", "", 300));
     // The first pass of the clutch window couples the needle bar.
     OXF::stepMs(400);

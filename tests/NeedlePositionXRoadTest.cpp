@@ -2,9 +2,9 @@
 // boot calibration leaves the emulated stepper "stNeedlePositionX" at 0.0 mm; a needle position
 // the sewing controller sends waits for the main shaft to enter the window of the fabric
 // thickness ("NPX_EnableThin" for the thickness 0, "NPX_EnableThick" once the presser foot
-// publishes 2.5 mm) and goes to the stepper unlimited by the device range. The test plays the
-// absent upper shaft security by sending its state, moves the shaft from window to window by
-// script, and reads the stepper's graph value and the handler's state reports.
+// publishes 2.5 mm) and goes to the stepper unlimited by the device range. The test arms the
+// upper shaft security as the panel does, moves the shaft from window to window by script, and
+// reads the stepper's graph value and the handler's state reports.
 #include "actuators/NPXI/CMsgNPXMoveToPositionMm.h"
 #include "actuators/NPXI/CMsgNPXStateChanged.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -12,7 +12,6 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "tests/RoadTestSupport.h"
-#include "upper_shaft/USSI/CMsgUSSState.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,6 @@ struct CSenders
 {
     NPXI::CMsgNPXMoveToPositionMm::CMsgNPXMoveToPositionMmSender needle;
     PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender parameters;
-    USSI::CMsgUSSState::CMsgUSSStateSender security;
 };
 
 class NeedlePositionXRoad : public t52road::CProbedMachineTest<CSenders>

@@ -1,10 +1,12 @@
 // What the road tests of the actuators share: a machine booted in this process on the virtual
 // clock, a probe thread that holds the senders and receivers a test plays with, the emulator's
-// graph values and the shaft's position, the observables as the trace system writes them, and
-// shaft moves run as scripts of the main shaft's commands.
+// graph values and the shaft's position, the observables as the trace system writes them, the
+// upper shaft security armed as the panel arms it, and shaft moves run as scripts of the main
+// shaft's commands.
 #pragma once
 
 #include "emulator/PFE/CExpression.h"
+#include "emulator/PFEI/CMsgPFEChangeItemValue.h"
 #include "io/IOPI/IIOPointMGR.h"
 #include "io/IOPI/IMachinePosition.h"
 #include "platform/oxf/OXF.h"
@@ -14,6 +16,7 @@
 #include "scripts/tests/CMDITraceCapture.h"
 #include "serialisation/TCSI/CObservableRegistry.h"
 #include "tests/T52ProcessTools.h"
+#include "upper_shaft/USSI/CMsgUSSState.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,27 @@ inline std::string observable(const std::string& name, const std::string& type =
     const size_t value =
         type.empty() ? written.find('|', at + field.size()) + 1 : at + field.size();
     return written.substr(value, written.find('|', value) - value);
+}
+
+// Arms the upper shaft security as the simulator panel does for a start key: the emulator's item
+// "SCKeySenseActive" goes to 1 for a few ticks (the security polls its inputs every 20 ms) and
+// back to 0, and the clock steps until the security says Active, at most maxTicks. The item
+// changes are sent from thread. An armed security that is not asked for by the main drive falls
+// back after its time-out, and after the end of the drive's request, so each run arms it anew.
+inline bool armSecurity(MSGITest::CTestThread& thread, int maxTicks = 100)
+{
+    const auto sense = [&thread](double value) {
+        thread.run([value] {
+            PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender sender;
+            sender.send("SCKeySenseActive", value);
+        });
+    };
+    sense(1.0);
+    OXF::stepTicks(3);
+    sense(0.0);
+    for (int tick = 0; tick < maxTicks && !USSI::CMsgUSSState::getLastActive(); ++tick)
+        OXF::stepTicks(1);
+    return USSI::CMsgUSSState::getLastActive();
 }
 
 // A script of one main shaft move ("CCmdUMSMoveToWindow", "CCmdUMSRunWithSpeed" ...), forward.
@@ -139,10 +163,10 @@ protected:
     }
 
     // Moves the shaft forward into the window at a slow speed, so that it stops near the
-    // window's start; the upper shaft security (TProbe::security) is played active first.
+    // window's start; the upper shaft security is armed first.
     void shaftTo(const std::string& window)
     {
-        send([](TProbe& p) { p.security.send(true); });
+        ASSERT_TRUE(armSecurity(*m_thread)) << "the upper shaft security armed";
         ASSERT_EQ(runScript(shaftMoveScript("CCmdUMSMoveToWindow", window, 60, 5000), 600), 1)
             << "the shaft reached " << window;
         OXF::stepTicks(5); // the stepper's move and its report

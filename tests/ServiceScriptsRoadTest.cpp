@@ -3,7 +3,8 @@
 // at 300 rpm for 3 s and ends successfully; TestDurationRun, started by the service script
 // runner as the service page starts it, runs the motor with a line a second until the page's
 // stop, and the test responses reach the bus through the bridge as MsgSrcResponse (what the
-// page's state model reads). The motor's speed is read from the emulator's output "aoMainMotor".
+// page's state model reads). Both wait for the upper shaft security, which the test arms as the
+// panel does for a start key. The motor's speed is read from the emulator's output "aoMainMotor".
 #include "platform/oxf/OXF.h"
 #include "runtime/MSBI/CMsgHandler.h"
 #include "runtime/MSBI/CMsgSrcResponse.h"
@@ -127,6 +128,8 @@ TEST_F(ServiceScriptsRoad, TheMainMotorTestTurnsTheMotorForThreeSecondsAndSuccee
         ASSERT_TRUE(executer->load("servicescriptsstandard.zip|TestMainMotor.xml"));
         executer->execute(&outcome, true);
     });
+    // The script waits for the operator's start key, which arms the upper shaft security.
+    ASSERT_TRUE(t52road::armSecurity(*m_thread));
     stepMs(1000);
     EXPECT_GT(motorSpeed(), 0.0);
     EXPECT_EQ(
@@ -160,6 +163,7 @@ TEST_F(ServiceScriptsRoad, TheDurationRunTurnsTheMotorUntilThePageStopsIt)
 
     command(0);
     EXPECT_EQ(std::vector<int32_t>{1}, m_responses.take());
+    ASSERT_TRUE(t52road::armSecurity(*m_thread));
     stepMs(2500);
     EXPECT_EQ("Duration run: running at 300 rpm", shown());
     EXPECT_GT(motorSpeed(), 0.0);

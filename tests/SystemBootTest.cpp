@@ -90,10 +90,10 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
     const auto order = tableOrder();
     ASSERT_EQ(order.size(), 29u);
     // A manager that asks for another while it resolves its relations has that one resolve
-    // right after it, and boot before it from then on: the main shaft asks for the exception
-    // manager, the exception manager for the bus, the needle bar clutch for persistence (which
-    // so boots before the condition manager asks for it), the machine controller for the
-    // service subsystem.
+    // right after it, and boot before it from then on: the upper shaft security asks for
+    // persistence (which so boots before the needle bar clutch and the condition manager ask
+    // for it), the main shaft for the exception manager, the exception manager for the bus, the
+    // machine controller for the service subsystem.
     const auto moveBeside = [](std::vector<std::string>& names, const char* moved,
                                const char* beside, int offset) {
         names.erase(std::find(names.begin(), names.end(), moved));
@@ -102,7 +102,7 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
     auto resolveOrder = order;
     auto bootOrder = order;
     const std::pair<const char*, const char*> asks[] = {
-        {"UMS", "EXM"}, {"EXM", "MSB"}, {"NBC", "PLA"}, {"MAC", "SRC"}};
+        {"USS", "PLA"}, {"UMS", "EXM"}, {"EXM", "MSB"}, {"MAC", "SRC"}};
     for (const auto& [asking, asked] : asks)
     {
         moveBeside(resolveOrder, asked, asking, 1);

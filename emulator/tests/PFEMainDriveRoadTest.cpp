@@ -71,6 +71,8 @@ protected:
 
         MSGI::startMessaging();
         announce();
+        // The motor turns only while its safety circuit is armed.
+        playSafetyCircuit(true);
     }
 
     void TearDown() override
@@ -83,6 +85,7 @@ protected:
             m_sensor.reset();
         });
         m_ums.reset();
+        dropSafetyCircuitClock();
         PFE::CPlatformEmulatorMGR::deleteInstance();
         m_listener.reset();
         m_exm.reset();

@@ -155,6 +155,7 @@ protected:
         OXF::waitAllIdle();
         m_client.reset();
         m_ums.reset();
+        dropSafetyCircuitClock();
         PFE::CPlatformEmulatorMGR::deleteInstance();
         m_listener.reset();
         deleteExceptionManager();
@@ -167,8 +168,10 @@ protected:
     virtual void createExceptionManager() { m_exm = std::make_unique<EXMTest::CRecordingExm>(); }
     virtual void deleteExceptionManager() { m_exm.reset(); }
 
+    // Plays the upper shaft security: its state, and its clock on the motor's safety circuit.
     void setSecurity(bool active)
     {
+        playSafetyCircuit(active);
         m_client->run([active] {
             USSI::CMsgUSSState::CMsgUSSStateSender sender;
             sender.send(active);

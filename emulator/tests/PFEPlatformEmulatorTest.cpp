@@ -156,8 +156,9 @@ TEST_F(PFEPlatformEmulatorTest, TheMachinesFileLoadsWithThePointsTheDriversOpen)
     writeMachineFiles();
     ASSERT_TRUE(PFE::CPlatformEmulatorMGR::createInstance())
         << PFE::CPlatformEmulatorMGR::getStartupError();
-    for (const char* name : {"doMainMotorDirection", "doMainMotorBrake", "doMainMotorSpeedLow",
-                             "doLowSpeedHighCurrent", "doRotaryHookSelect"})
+    for (const char* name :
+         {"doMainMotorDirection", "doMainMotorBrake", "doMainMotorSpeedLow",
+          "doLowSpeedHighCurrent", "doRotaryHookSelect", "doScFlipflopClock", "doScMonoflopClock"})
     {
         EXPECT_NE(IOPI::IDigitalOutput::castFrom(point(name)), nullptr) << name;
     }
@@ -167,10 +168,15 @@ TEST_F(PFEPlatformEmulatorTest, TheMachinesFileLoadsWithThePointsTheDriversOpen)
     auto* position = IOPI::IMachinePosition::castFrom(point("IO_MachinePosition"));
     ASSERT_NE(position, nullptr);
     for (const char* name : {"diUmsAbDirection", "diUmsSpeed", "eDI_AbsoluteMachinePosition",
-                             "diFootControlConnection"})
+                             "diFootControlConnection", "diScActivationKey",
+                             "diScActivationFootControl", "diScActivationMainMotor"})
     {
         EXPECT_NE(IOPI::IDigitalInput::castFrom(point(name)), nullptr) << name;
     }
+    // The pedal on the scale of the foot control's bands.
+    auto* pedal = IOPI::IAnalogInput::castFrom(point("aiFootControl"));
+    ASSERT_NE(pedal, nullptr);
+    EXPECT_EQ(pedal->getRangeMax(), 185u);
     EXPECT_EQ(point("diActualSpeed"), nullptr);
     EXPECT_NE(IOPI::IIicDevice::castFrom(point("LowerThreadObserver")), nullptr);
 
@@ -185,8 +191,12 @@ TEST_F(PFEPlatformEmulatorTest, TheMachinesFileLoadsWithThePointsTheDriversOpen)
     EXPECT_GT(ma, 200);
     EXPECT_LT(ma, 500);
 
-    // 700 rpm forward: the drive writes ((700 - 100) x 525 + 55000) / 10 = 37000.
+    // 700 rpm forward: the drive writes ((700 - 100) x 525 + 55000) / 10 = 37000. The motor
+    // turns once its safety circuit is armed.
     ASSERT_TRUE(motor->write(37000));
+    ASSERT_TRUE(IOPI::IDigitalInput::castFrom(point("diUmsSpeed"))->read(period));
+    EXPECT_EQ(period, 0);
+    playSafetyCircuit(true);
     ASSERT_TRUE(IOPI::IDigitalInput::castFrom(point("diUmsSpeed"))->read(period));
     EXPECT_EQ(period, 214566 / 700);
     MSGI::startMessaging();
@@ -314,7 +324,9 @@ TEST_F(PFEPlatformEmulatorTest, TheTurningShaftEntersTheNeedleTopWindowEveryTurn
     CMeasuredSpeeds measured;
     std::unique_ptr<UMS::CSpeedMeasuring> measuring;
 
-    // 300 rpm by the factory calibration: a turn every 200 ms.
+    // 300 rpm by the factory calibration: a turn every 200 ms, with the motor's safety circuit
+    // armed.
+    playSafetyCircuit(true);
     ASSERT_TRUE(IOPI::IAnalogOutput::castFrom(point("aoMainMotor"))->write(16000));
     EXPECT_EQ(sensor.getSpeed(), 300);
     MSGI::startMessaging();

@@ -13,6 +13,7 @@
 #include "emulator/PFE/COutputExpression.h"
 #include "emulator/PFE/CPlatformEmulatorMGR.h"
 #include "io/IOP/CIOPointMGR.h"
+#include "io/IOPI/IDigitalOutput.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/win/WinRegistry.h"
@@ -257,6 +258,47 @@ inline std::string catalog(const std::string& importFileName)
            "</CLASS_CATALOG>\n</CLASS_CATALOG>\n</OBJECT>\n";
 }
 
+// The upper shaft security's clock played on the machine's safety circuit, for tests that run
+// the main motor without the security: arm gives a monoflop pulse and a flip-flop pulse, as the
+// security does when it arms the circuit, and then a monoflop pulse every 20 ms of the virtual
+// clock keeps the circuit's motor stop control on; release stops the pulses, and the circuit
+// falls back when its monoflop runs out. A pulse is ten writes of 1 and a 0. Made, used and
+// deleted on one framework thread, whose message timer gives the pulses.
+class CSafetyCircuitClock : public MSGI::CMsgTimer::CMsgTimerReceiver
+{
+public:
+    static constexpr unsigned RETRIGGER_MS = 20;
+
+    ~CSafetyCircuitClock() override { release(); }
+
+    void arm()
+    {
+        pulse("doScMonoflopClock");
+        pulse("doScFlipflopClock");
+        if (!isTimerRunning() && !startPeriodicTimer(RETRIGGER_MS))
+            ADD_FAILURE() << "no message timer for the safety circuit's clock";
+    }
+    void release()
+    {
+        if (isTimerRunning())
+            stopTimer();
+    }
+
+    using MSGI::CMsgTimer::CMsgTimerReceiver::receive;
+    void receive(const MSGI::CMsgTimer&) override { pulse("doScMonoflopClock"); }
+
+private:
+    static void pulse(const char* name)
+    {
+        IOPI::IDigitalOutput* clock =
+            IOPI::IDigitalOutput::castFrom(IOPI::IIOPointMGR::getInstance()->getIOPoint(name));
+        ASSERT_NE(clock, nullptr) << name;
+        for (int i = 0; i < 10; ++i)
+            static_cast<void>(clock->write(1));
+        static_cast<void>(clock->write(0));
+    }
+};
+
 // The emulator manager on the virtual clock with the points, the thread manager and a thread
 // "Listener" it needs. Messaging starts when the test says so: the tick waits for it.
 class CPlatformFixture : public MSGITest::CMessagingFixture
@@ -281,6 +323,7 @@ protected:
     // A test that keeps objects of its own deletes the emulator and the listener before them.
     void TearDown() override
     {
+        dropSafetyCircuitClock();
         if (PFE::CPlatformEmulatorMGR::getInstance() != nullptr)
         {
             PFE::CPlatformEmulatorMGR::deleteInstance();
@@ -315,6 +358,26 @@ protected:
         OXF::waitAllIdle();
     }
 
+    // Plays the security's clock on the machine file's safety circuit (on the listener's
+    // thread): on, the emulated motor may turn; off, the circuit falls back.
+    void playSafetyCircuit(bool on)
+    {
+        m_listener->run([&] {
+            if (!m_circuitClock)
+                m_circuitClock = std::make_unique<CSafetyCircuitClock>();
+            if (on)
+                m_circuitClock->arm();
+            else
+                m_circuitClock->release();
+        });
+    }
+    // Before the emulator or the listener goes.
+    void dropSafetyCircuitClock()
+    {
+        if (m_circuitClock)
+            m_listener->run([&] { m_circuitClock.reset(); });
+    }
+
     IOPI::IIOPoint* point(const std::string& name)
     {
         return IOPI::IIOPointMGR::getInstance()->getIOPoint(name);
@@ -322,6 +385,7 @@ protected:
 
     std::unique_ptr<WinTestFolder> m_folder;
     std::unique_ptr<MSGITest::CTestThread> m_listener;
+    std::unique_ptr<CSafetyCircuitClock> m_circuitClock;
 };
 
 } // namespace PFETest

@@ -24,6 +24,7 @@
 #include "serialisation/EXM/CExmMGR.h"
 #include "service_mode/SRC/CSRCMGR.h"
 #include "ui_framework/UUIWin32/CUUIWin32MGR.h"
+#include "upper_shaft/USSQD5/CUpperShaftSecurityMGR.h"
 
 namespace SYM
 {
@@ -38,6 +39,7 @@ using MIES::CManualIncrementEncoderMGR;
 using MSSQD5::CManualSpeedSensorMGR;
 using PFPKR7::CPresserFootPressureMGR;
 using TTAKR7::CThreadingRegulationMGR;
+using USSQD5::CUpperShaftSecurityMGR;
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"ASL", nullptr},                             // stitch-regulator foot
@@ -51,7 +53,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"FFY", FFYQD5::CFabricFeedYMGR::create},     // fabric feed Y
     {"MSS", &CManualSpeedSensorMGR::create},      // foot control
     {"NPX", NPXQD5::CNeedlePositionXMGR::create}, // needle position X
-    {"USS", nullptr},                             // upper shaft security
+    {"USS", &CUpperShaftSecurityMGR::create},     // upper shaft security
     {"UMS", &UMS::CUpperMainShaftMGR::create},    // main shaft
     {"WFC", nullptr},                             // wireless foot control
     {"KIC", &KICS::CKeyInputControlMGR::create},  // keys

@@ -119,9 +119,36 @@ def machine():
                                       "length measurement up/down counter", 65535,
                                       ref("LmsCounterIn"))
 
+    # The main motor's safety circuit. The panel sets "SCKeySenseActive" while one of the keys
+    # that may start the machine is down, and the pedal off its rest band activates as well.
+    # Arming takes a rising edge on the monoflop clock and then one on the flip-flop clock; the
+    # retriggerable monoflop holds for 1 s (its resolution) after each rising edge, and its fall
+    # resets the flip-flop, so a circuit that fell needs the whole arming again. The motor's stop
+    # control "diScActivationMainMotor" is on while both hold; the motor turns only then.
+    settable(n, "Binary", "SCKeySenseActive", "a start key is sensed", 0, 1, "")
+    n["diScActivationKey"] = input_point("DigitalInputPoint", "diScActivationKey",
+                                         "safety circuit: key sense", 1, ref("SCKeySenseActiveIn"))
+    n["diScActivationFootControl"] = input_point(
+        "DigitalInputPoint", "diScActivationFootControl", "safety circuit: foot control active", 1,
+        op("Negation", Input=op("ALessThanBComparsion", AValue=ref("aiFootControl"),
+                                BValue=const(5))))
+    n["doScFlipflopClock"] = output_point("DigitalOutputPoint", "doScFlipflopClock",
+                                          "safety circuit: flip-flop clock", 1, 0)
+    n["doScMonoflopClock"] = output_point("DigitalOutputPoint", "doScMonoflopClock",
+                                          "safety circuit: monoflop clock", 1, 0)
+    n["ScMonoflop"] = node("Monoflop", [attr("Time", "UnsignedInteger", 1)],
+                           [("InputB", ref("doScMonoflopClock")), ("InputNotA", const(0)),
+                            ("InputNotReset", const(1))])
+    n["ScFlipflop"] = op("DFlipflop", InputClock=ref("doScFlipflopClock"), InputData=const(1),
+                         InputNotReset=ref("ScMonoflop"), InputNotSet=const(1))
+    n["diScActivationMainMotor"] = input_point(
+        "DigitalInputPoint", "diScActivationMainMotor", "safety circuit: motor stop control", 1,
+        op("Conjunction", InputA=ref("ScMonoflop"), InputB=ref("ScFlipflop")))
+
     # The motor: the inverse of the drive's speed characteristic with the factory calibration
     # (factor 525, divisor 10, offset 55000, 3070 at 55 rpm; 1630 rpm x 100 per step below
-    # 100 rpm), 0 while braked or held, never negative, signed by the direction.
+    # 100 rpm), 0 while braked, held or not released by the safety circuit, never negative,
+    # signed by the direction.
     high = op("Addition",
               SummandA=op("Division",
                           Dividend=op("Substraction",
@@ -140,8 +167,12 @@ def machine():
                        Condition=op("Disjunction",
                                     InputA=op("Disjunction", InputA=ref("doMainMotorBrake"),
                                               InputB=ref("ShaftHeldIn")),
-                                    InputB=op("AEqualBComparsion", AValue=ref("aoMainMotor"),
-                                              BValue=const(0))),
+                                    InputB=op("Disjunction",
+                                              InputA=op("AEqualBComparsion",
+                                                        AValue=ref("aoMainMotor"),
+                                                        BValue=const(0)),
+                                              InputB=op("Negation",
+                                                        Input=ref("diScActivationMainMotor")))),
                        TrueValue=const(0),
                        FalseValue=op("Maximum", InputA=const(0),
                                      InputB=op("Condition",
