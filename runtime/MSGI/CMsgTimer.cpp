@@ -4,6 +4,7 @@
 #include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
 #include "runtime/MSGI/CMyTimerFactory.h"
 #include "runtime/MSGI/CPendingMessages.h"
+#include "runtime/MSGI/MsgTimerTicks.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "serialisation/TCSI/CTraceZone.h"
 #include "serialisation/TCSI/assertionFailed.h"
@@ -206,7 +207,7 @@ void CMsgTimer::freeTimerSlot(int index)
     TCSI_FAIL("freeing a message timer slot that is not in use");
 }
 
-uint64_t CMsgTimer::getTickCount()
+uint64_t getMsgTimerTicks()
 {
     return s_tickCount.load(std::memory_order_relaxed);
 }

@@ -82,9 +82,6 @@ public:
     static void freeTimerSlot(int index);
     // One tick of the tick thread.
     static void onTick();
-    // Ticks counted since messaging started: the timers' own time, which is the virtual clock's
-    // in tests, so a measure in these ticks does not see a host that pauses between two ticks.
-    static uint64_t getTickCount();
 
     // The start-up sequence builds the free list once (also done on first use).
     static void initTimerSlots();

@@ -1,6 +1,7 @@
 #include "runtime/TWD/CThreadParasite.h"
 
 #include "runtime/MSGI/CPendingMessages.h"
+#include "runtime/MSGI/MsgTimerTicks.h"
 #include "runtime/TWD/evTWDStop.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
@@ -35,7 +36,7 @@ CThreadParasite::CThreadParasite(OMThread* watchedThread, uint32_t deadlineMs)
     // Without a free message timer the thread is not watched (the refusal is traced): a watch
     // that never sees an expiry would report a healthy thread as stuck.
     m_timed = startPeriodicTimer(m_period);
-    m_lastExpiryTick.store(MSGI::CMsgTimer::getTickCount());
+    m_lastExpiryTick.store(MSGI::getMsgTimerTicks());
     TCSI_ASSERT_TEXT(startBehavior(), "thread parasite did not start");
 }
 
@@ -54,7 +55,7 @@ bool CThreadParasite::isStopped() const
 void CThreadParasite::receive(const MSGI::CMsgTimer&)
 {
     // The expiry was posted a period after the last one was taken, at the latest.
-    const uint64_t now = MSGI::CMsgTimer::getTickCount();
+    const uint64_t now = MSGI::getMsgTimerTicks();
     const uint64_t last = m_lastExpiryTick.exchange(now);
     const int64_t lateMs = ticksToMs(now - last) - static_cast<int64_t>(m_period);
     if (lateMs > static_cast<int64_t>(m_deadline))
@@ -63,7 +64,7 @@ void CThreadParasite::receive(const MSGI::CMsgTimer&)
 
 int64_t CThreadParasite::getTimeSinceLastTaken() const
 {
-    return ticksToMs(MSGI::CMsgTimer::getTickCount() - m_lastExpiryTick.load()) * 1000;
+    return ticksToMs(MSGI::getMsgTimerTicks() - m_lastExpiryTick.load()) * 1000;
 }
 
 bool CThreadParasite::check()
@@ -82,7 +83,7 @@ bool CThreadParasite::check()
     if (m_waitingForMessaging)
     {
         m_waitingForMessaging = false;
-        m_lastExpiryTick.store(MSGI::CMsgTimer::getTickCount());
+        m_lastExpiryTick.store(MSGI::getMsgTimerTicks());
         return true;
     }
     const int64_t silenceMs = getTimeSinceLastTaken() / 1000;
