@@ -1,8 +1,9 @@
 // The length measurement on the whole machine booted in this process on the virtual clock: the
 // emulator's up/down counter is the panel item "LmsCounter", read through "diLmsAbCounter".
 // With SEW_LENGTH_CONTROL_MODE published (the sewing controller's part) and the shaft turned at
-// 300 rpm by a script, a client registered through the manager's service interface gets the
-// counts the item was advanced by between two "LMS_ReadPosition" windows.
+// 300 rpm by a script (the security armed as the panel's start key does), a client registered
+// through the manager's service interface gets the counts the item was advanced by between two
+// "LMS_ReadPosition" windows.
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CVariant.h"
@@ -10,7 +11,6 @@
 #include "sensors_inputs/LMSI/ILengthMeasurementSystemCB.h"
 #include "sensors_inputs/LMSI/ILengthMeasurementSystemMGR.h"
 #include "tests/RoadTestSupport.h"
-#include "upper_shaft/USSI/CMsgUSSState.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,6 @@ struct CProbe
 {
     PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender panel;
     PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender parameters;
-    USSI::CMsgUSSState::CMsgUSSStateSender security;
 };
 
 class LengthMeasurementRoad : public t52road::CProbedMachineTest<CProbe>
@@ -71,8 +70,8 @@ TEST_F(LengthMeasurementRoad, CounterMovementBetweenWindowsReachesTheClient)
     send([](CProbe& p) {
         p.parameters.send(PARI::CParameterPtr(
             new PARI::CParameter(PARI::SEW_LENGTH_CONTROL_MODE, new PARI::CVariant(int32_t{2}))));
-        p.security.send(true);
     });
+    ASSERT_TRUE(t52road::armSecurity(*m_thread)) << "the upper shaft security armed";
     counterAt(100);
     ASSERT_EQ(runScript(t52road::shaftMoveScript("CCmdUMSStartMoveToWindow", "", 300, 1000), 100),
               1);

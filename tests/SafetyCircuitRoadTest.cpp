@@ -13,6 +13,7 @@
 #include "runtime/THMI/IThreadOwner.h"
 #include "sensors_inputs/MSSQD5/CFootControlSensorObserver.h"
 #include "sensors_inputs/MSSQD5/CManualSpeedSensor.h"
+#include "sensors_inputs/MSSQD5/IManualSpeedSensorInputs.h"
 #include "serialisation/EXMI/EExceptionId.h"
 #include "serialisation/tests/EXMRecordingManager.h"
 #include "upper_shaft/USSI/CMsgUSSSet.h"
@@ -69,7 +70,7 @@ public:
 };
 
 // The manual speed sensor's side: what the pedal observer passes on.
-class CFootControl : public CManualSpeedSensor
+class CFootControl : public MSSQD5::IManualSpeedSensorInputs
 {
 public:
     void setFootControlState(uint32_t value, int32_t footControlClass) override

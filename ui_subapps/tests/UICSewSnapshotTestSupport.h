@@ -114,7 +114,7 @@ struct CStep
     bool move = false;
 };
 
-struct CSegmentSpec
+struct CSegmentPlan
 {
     int16_t index;
     int16_t repeat;
@@ -123,7 +123,7 @@ struct CSegmentSpec
 
 // A pattern of the bus: index, repetition count, type and sideways flag when given, segments.
 inline MSBI::CSewPatternStitchesPtr makePattern(int16_t index, int16_t repetitions,
-                                                const std::vector<CSegmentSpec>& segments,
+                                                const std::vector<CSegmentPlan>& segments,
                                                 int32_t type = -1, bool sideways = false)
 {
     PARI::CReadParamSet parameters;
@@ -135,10 +135,10 @@ inline MSBI::CSewPatternStitchesPtr makePattern(int16_t index, int16_t repetitio
             new PARI::CParameter(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, new PARI::CVariant(true)));
     MSBI::CSewPatternStitchesPtr pattern(
         new MSBI::CSewPatternStitches(index, repetitions, parameters));
-    for (const CSegmentSpec& spec : segments)
+    for (const CSegmentPlan& plan : segments)
     {
-        MSBI::CSewSegmentStitches* segment = pattern->addSegment(spec.index, spec.repeat);
-        for (const CStep& s : spec.steps)
+        MSBI::CSewSegmentStitches* segment = pattern->addSegment(plan.index, plan.repeat);
+        for (const CStep& s : plan.steps)
             segment->addStitch(s.dx, s.dy, s.xBalance, s.yBalance, s.move ? 1 : 0);
     }
     return pattern;
