@@ -11,6 +11,7 @@
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "runtime/SYMI/CStepToken.h"
 #include "runtime/THMI/IThreadOwner.h"
+#include "runtime/tests/OSSTestClock.h"
 #include "sensors_inputs/MSSQD5/CFootControlSensorObserver.h"
 #include "sensors_inputs/MSSQD5/CManualSpeedSensor.h"
 #include "sensors_inputs/MSSQD5/IManualSpeedSensorInputs.h"
@@ -36,31 +37,7 @@ using MSGITest::CTestThread;
 using MSSQD5::CManualSpeedSensor;
 using Pedal = CManualSpeedSensor::CFootControlSensorObserver;
 
-// The host's services with time stamps from the framework's virtual clock.
-class CVirtualTimeOSServiceMGR : public OSSI::IOSServiceMGR
-{
-public:
-    CVirtualTimeOSServiceMGR()
-        : IOSServiceMGR(CServices{
-              &CVirtualTimeOSServiceMGR::now, &OSSWin32::COSServiceMGR::getTimeStampDifference,
-              &OSSWin32::COSServiceMGR::subtractTimes, &OSSWin32::COSServiceMGR::getTime,
-              &OSSWin32::COSServiceMGR::freeListPush, &OSSWin32::COSServiceMGR::freeListPop,
-              &OSSWin32::COSServiceMGR::interlockedIncrement32,
-              &OSSWin32::COSServiceMGR::interlockedDecrement32,
-              &OSSWin32::COSServiceMGR::interlockedIncrement,
-              &OSSWin32::COSServiceMGR::interlockedDecrement})
-    {
-    }
-    const char* getName() const override { return "virtual time"; }
-    void getOsVersionText(std::string& out) override { out = "test"; }
-    void registerThreadName(uint32_t, const char*) override {}
-
-private:
-    static void now(OSSI::TimeStamp& out)
-    {
-        out = 1000000000 + static_cast<int64_t>(OXF::getTicks()) * 10000000;
-    }
-};
+using OSSTest::CVirtualTimeOSServiceMGR;
 
 class COwner : public THMI::IThreadOwner
 {

@@ -3,6 +3,7 @@
 // for exactly 150 ms while the others keep taking their messages. Covers the round of
 // checkNext, a late thread, a thread that never takes its message again, reset and stop.
 #include "MSGITestSupport.h"
+#include "OSSTestClock.h"
 
 #include "platform/oxf/OMOSEventFlag.h"
 #include "runtime/MSGI/CMsgTimer.h"
@@ -25,28 +26,13 @@ using MSGITest::CThreadRunner;
 
 std::atomic<int64_t> s_twdTestNowNs{0};
 
-// The host's services with time stamps from the test clock.
-class CTestClockOSServiceMGR : public OSSI::IOSServiceMGR
+void testClockNow(OSSI::TimeStamp& out)
 {
-public:
-    CTestClockOSServiceMGR()
-        : IOSServiceMGR(CServices{
-              &CTestClockOSServiceMGR::now, &OSSWin32::COSServiceMGR::getTimeStampDifference,
-              &OSSWin32::COSServiceMGR::subtractTimes, &OSSWin32::COSServiceMGR::getTime,
-              &OSSWin32::COSServiceMGR::freeListPush, &OSSWin32::COSServiceMGR::freeListPop,
-              &OSSWin32::COSServiceMGR::interlockedIncrement32,
-              &OSSWin32::COSServiceMGR::interlockedDecrement32,
-              &OSSWin32::COSServiceMGR::interlockedIncrement,
-              &OSSWin32::COSServiceMGR::interlockedDecrement})
-    {
-    }
-    const char* getName() const override { return "test clock"; }
-    void getOsVersionText(std::string& out) override { out = "test"; }
-    void registerThreadName(uint32_t, const char*) override {}
+    out = s_twdTestNowNs.load();
+}
 
-private:
-    static void now(OSSI::TimeStamp& out) { out = s_twdTestNowNs.load(); }
-};
+// The host's services with time stamps from the test clock.
+using CTestClockOSServiceMGR = OSSTest::TClockOSServiceMGR<&testClockNow>;
 
 class COwner : public THMI::IThreadOwner
 {

@@ -17,6 +17,7 @@
 #include "runtime/SYMI/CStepToken.h"
 #include "runtime/THM/CThreadMGR.h"
 #include "runtime/THMI/IThreadOwner.h"
+#include "runtime/tests/OSSTestClock.h"
 #include "scripts/tests/CMDITestSupport.h"
 #include "serialisation/EXMI/EExceptionId.h"
 #include "serialisation/tests/EXMRecordingManager.h"
@@ -44,31 +45,7 @@ namespace
 using MSGITest::CTestThread;
 using USSQD5::CUpperShaftSecurity;
 
-// The host's services with time stamps from the framework's virtual clock.
-class CVirtualTimeOSServiceMGR : public OSSI::IOSServiceMGR
-{
-public:
-    CVirtualTimeOSServiceMGR()
-        : IOSServiceMGR(CServices{
-              &CVirtualTimeOSServiceMGR::now, &OSSWin32::COSServiceMGR::getTimeStampDifference,
-              &OSSWin32::COSServiceMGR::subtractTimes, &OSSWin32::COSServiceMGR::getTime,
-              &OSSWin32::COSServiceMGR::freeListPush, &OSSWin32::COSServiceMGR::freeListPop,
-              &OSSWin32::COSServiceMGR::interlockedIncrement32,
-              &OSSWin32::COSServiceMGR::interlockedDecrement32,
-              &OSSWin32::COSServiceMGR::interlockedIncrement,
-              &OSSWin32::COSServiceMGR::interlockedDecrement})
-    {
-    }
-    const char* getName() const override { return "virtual time"; }
-    void getOsVersionText(std::string& out) override { out = "test"; }
-    void registerThreadName(uint32_t, const char*) override {}
-
-private:
-    static void now(OSSI::TimeStamp& out)
-    {
-        out = 1000000000 + static_cast<int64_t>(OXF::getTicks()) * 10000000;
-    }
-};
+using OSSTest::CVirtualTimeOSServiceMGR;
 
 class COwner : public THMI::IThreadOwner
 {
