@@ -8,16 +8,14 @@
 #include "runtime/SYMI/CStepToken.h"
 #include "runtime/SYMI/IManagerCB.h"
 #include "scripts/tests/CMDITraceCapture.h"
+#include "sensors_inputs/tests/SensorsInputsTestSupport.h"
 #include "serialisation/TCSI/CTraceZone.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,27 +23,8 @@
 namespace LMSFumTest
 {
 
-inline std::string shippedText(const std::string& relative)
-{
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    EXPECT_NE(source, nullptr) << "T52_SOURCE_DIR is not set";
-    std::ifstream in(std::string(source != nullptr ? source : ".") + "/" + relative,
-                     std::ios::binary);
-    EXPECT_TRUE(in.good()) << relative;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The object of an import file, without the file's <OBJECT> frame.
-inline std::string objectOf(const std::string& file)
-{
-    const size_t begin = file.find("<OBJECT>");
-    const size_t end = file.rfind("</OBJECT>");
-    if (begin == std::string::npos || end == std::string::npos)
-        return file;
-    return file.substr(begin + 8, end - begin - 8);
-}
+using SensorsInputsTest::objectOf;
+using SensorsInputsTest::shippedText;
 
 // A step's outcome: "" while open, then "done" or "failed"; onDone runs when it completes.
 class CStepWatch : public SYMI::IManagerCB
