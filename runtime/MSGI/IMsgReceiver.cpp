@@ -6,7 +6,7 @@
 namespace MSGI
 {
 
-IMsgReceiver::IMsgReceiver(IMsgChannel* channel) : m_channel(channel)
+IMsgReceiver::IMsgReceiver(IMsgChannel* channel) : m_home(this), m_channel(channel)
 {
     registerAtChannel();
 }
@@ -34,7 +34,7 @@ bool IMsgReceiver::accept(IMessage& message)
     }
     else
     {
-        post(message, *this);
+        m_home->post(message, *this);
     }
     return true;
 }

@@ -43,6 +43,9 @@ public:
     bool isSynchronous() const { return m_synchronous.load(std::memory_order_relaxed); }
     // The value to pass as target of an addressed send.
     IMsgReceiver* getAddress() { return this; }
+    // The delivery priority, read by the channel without touching the virtual base (see
+    // m_home).
+    uint32_t getPriority() const { return m_home->getPriority(); }
     IMsgChannel* getChannel() const { return m_channel; }
 
     // Registration with the channel given at construction; both may be repeated.
@@ -52,6 +55,11 @@ public:
 private:
     std::atomic<IMsgSender*> m_ownSender{nullptr};
     std::atomic<bool> m_synchronous{false};
+    // The thread binding, taken before the receiver registers: a receiver made while its message
+    // class is in flight can be offered a message by another thread while the constructors of
+    // the classes derived from it still run, and reaching the virtual base through the object
+    // would read what those constructors are writing.
+    IMsgReceiverThread* const m_home;
     IMsgChannel* m_channel;
 };
 
