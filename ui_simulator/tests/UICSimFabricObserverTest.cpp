@@ -267,6 +267,8 @@ protected:
                 widget->setUserValue(5);
                 if (i == 1)
                     widget->setSignals(Observer::kClickedSignal);
+                // The look shows the model's picture, which the drawer paints.
+                widget->getVisualAspect(0)->getModelBitmap();
                 kit.pm->add(widget, false);
                 widgets.push_back(widget);
             }
@@ -342,7 +344,19 @@ TEST_F(UICSimFabricDrawerTest, APanelOutlivesItsObserverAndDrawsNothingThen)
         press = observer->getPressAction();
         observer.reset();
     });
-    draw();
+    // The panels repaint through their own drawing, which asks the model for its drawer.
+    onUIThread([this] {
+        kit.pm->beginDraw();
+        kit.pm->drawRectangle(PegRect(0, 0, 319, 239), PegColor(kGround, kGround), 0);
+        kit.pm->endDraw();
+        for (UIF::CUIFPanel* widget : widgets)
+        {
+            widget->invalidate();
+            widget->beginDraw();
+            widget->draw();
+            widget->endDraw();
+        }
+    });
     onUIThread([&] {
         auto* fabric = dynamic_cast<Observer::CFabric*>(widgets[0]->getModel());
         ASSERT_NE(fabric, nullptr);
