@@ -198,6 +198,12 @@ public:
         onThread([this, fn] { fn(*sew); });
         settle();
     }
+    int sensorReads()
+    {
+        int reads = 0;
+        onThread([&] { reads = sensor->reads; });
+        return reads;
+    }
     std::string state()
     {
         std::string name;
@@ -247,9 +253,9 @@ TEST_F(ASLSewWithZlt, ShotModeSewsOneStartStitchBeforeTheMeasurementAndResetsThe
     EXPECT_EQ(drive->take(), Lines{kReset});
     EXPECT_EQ(footRequests(), Lines{"1"});
     EXPECT_EQ(state(), "sewingActive");
-    EXPECT_EQ(sensor->reads, 1);
+    EXPECT_EQ(sensorReads(), 1);
     sensorSays("moved");
-    EXPECT_EQ(sensor->reads, 2);
+    EXPECT_EQ(sensorReads(), 2);
 
     call([](CSewWithZlt& s) { s.stopSewing(); });
     EXPECT_EQ(drive->take(), Lines{kBottom});
@@ -354,7 +360,7 @@ TEST_F(ASLSewWithZlt, FabricStillForTheSwitchOffTimeStopsTheSeamAtTheTop)
     drive->take();
     sensorSays("still");
     EXPECT_EQ(state(), "sewingPassive");
-    EXPECT_EQ(sensor->reads, 2);
+    EXPECT_EQ(sensorReads(), 2);
     // Fabric that moves again stops the timer.
     stepMs(7000);
     sensorSays("moved");
