@@ -69,6 +69,19 @@ def stepper(point_id, description, reduction, min_value, max_value, initial):
         attr("MaxValue", "Float", max_value)])
 
 
+def track_item(item_id, description, source, device_min, device_max, track_min, track_max):
+    """A value track's item: the source's device range mapped linearly onto the track's."""
+    scale = (track_max - track_min) / (device_max - device_min)
+    value = op("Addition",
+               SummandA=op("Multiplication",
+                           FactorA=op("Substraction", Minuend=ref(source),
+                                      Subtrahend=const(device_min)),
+                           FactorB=const(scale)),
+               SummandB=const(track_min))
+    return output_item("FloatingOutputItem", item_id, description, value, track_max, "",
+                       range_min=track_min)
+
+
 def settable(nodes, kind, item_id, description, initial, range_max, unit):
     """A panel item the user sets: an input item and the output item that shows it."""
     nodes[item_id + "In"] = input_item(kind + "InputItem", item_id, initial)
@@ -334,6 +347,55 @@ def machine():
                                              "needle bar clutch magnet on (needle bar uncoupled)",
                                              ref("doNbcMagnet"), 1, "")
     n["MainMotorSpeed"] = output_item("FloatingOutputItem", "MainMotorSpeed", "main motor speed",
+                                      ref("MotorSpeed"), 1500, "rpm", range_min=-1500)
+
+    # The fabric under the needle, as the panel's fabric window follows it (mm). The needle is in
+    # the fabric while the needle bar is at most 0.5, in the second half of each turn; the feed
+    # dog stands above the plate (height 0 or more) in the first half. It pushes the fabric
+    # forward by the feed stepper's stitch length in the middle third of that half and returns
+    # in the middle third of the other, so each turn feeds one stitch and no edge of a half
+    # falls into a move: with S = Sinus(Shaft + 0.25) = cos(2 pi turn) / 2 the stroke is
+    # 0.5 - 2 S held to 0..1. There is no sideways feed: its travel stays 0.
+    n["NeedlePosition"] = output_item("FloatingOutputItem", "NeedlePosition",
+                                      "needle offset from its centre", ref("stNeedlePositionX"),
+                                      3.75, "mm", range_min=-3.75)
+    n["FeedDogXPosition"] = output_item("FloatingOutputItem", "FeedDogXPosition",
+                                        "feed dog travel sideways", const(0), 6, "mm",
+                                        range_min=-6)
+    stroke = op("Minimum", InputA=const(1),
+                InputB=op("Maximum", InputA=const(0),
+                          InputB=op("Substraction", Minuend=const(0.5),
+                                    Subtrahend=op("Multiplication", FactorA=const(2),
+                                                  FactorB=op("Sinus", Input=op(
+                                                      "Addition", SummandA=ref("Shaft"),
+                                                      SummandB=const(0.25)))))))
+    n["FeedDogYPosition"] = output_item("FloatingOutputItem", "FeedDogYPosition",
+                                        "feed dog travel along the seam",
+                                        op("Multiplication", FactorA=ref("stFabricFeedY"),
+                                           FactorB=stroke), 6, "mm", range_min=-6)
+    n["FeedDogZPosition"] = output_item("FloatingOutputItem", "FeedDogZPosition",
+                                        "feed dog height above the plate",
+                                        op("Multiplication", FactorA=const(2),
+                                           FactorB=op("Sinus", Input=ref("Shaft"))), 1, "mm",
+                                        range_min=-1)
+
+    # The value tracks' items. The shaft in turns; the steppers' device ranges mapped onto the
+    # ranges the tracks plot, so each curve fills its track; the outputs as they are.
+    n["Handwheel"] = output_item("FloatingOutputItem", "Handwheel",
+                                 "hand wheel, a fraction of a turn", ref("Shaft"), 1, "turn")
+    n["CNSWheel"] = track_item("CNSWheel", "console stepper", "stConsole", 0, 1000, -1, 1)
+    n["TTAMotorAxis"] = track_item("TTAMotorAxis", "thread tension stepper", "stThreadTension", 0,
+                                   1000, -32 / 9, 101 / 12)
+    n["NPXMotorAxis"] = track_item("NPXMotorAxis", "needle position stepper", "stNeedlePositionX",
+                                   -3.5, 3.5, -25 / 96, 25 / 96)
+    n["FFYMotorAxis"] = track_item("FFYMotorAxis", "fabric feed stepper", "stFabricFeedY", -5, 5,
+                                   -0.3125, 0.3125)
+    # Item ids that are also point names: the item nodes take another key.
+    n["doMainMotorBrakeItem"] = output_item("BinaryOutputItem", "doMainMotorBrake",
+                                            "main motor brake", ref("doMainMotorBrake"), 1, "")
+    n["doNbcMagnetItem"] = output_item("BinaryOutputItem", "doNbcMagnet",
+                                       "needle bar clutch magnet", ref("doNbcMagnet"), 1, "")
+    n["MainDriveSpeed"] = output_item("FloatingOutputItem", "MainDriveSpeed", "main drive speed",
                                       ref("MotorSpeed"), 1500, "rpm", range_min=-1500)
     return n
 
