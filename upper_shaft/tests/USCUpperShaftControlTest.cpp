@@ -21,6 +21,7 @@
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
 #include "parameters/PARI/CParamSetPacker.h"
+#include "parameters/PARI/CPublicParamSetPacker.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
@@ -644,6 +645,129 @@ TEST_F(USCUpperShaftControl, TheStartUpRegistersOneManagerAtATime)
                  "second manager of one interface");
     USCI::IUpperShaftControlMGR::deleteInstance();
     EXPECT_EQ(USCI::IUpperShaftControlMGR::getInstance(), nullptr);
+}
+
+} // namespace USCControl
+
+namespace USCControl
+{
+
+// The base alone: a variant that records the drive-result operations and the speed change.
+class CRecordingControl : public CUpperShaftControl
+{
+public:
+    CRecordingControl(OMThread* thread, std::unique_ptr<PARI::CPublicParamSetPacker>& set)
+        : CUpperShaftControl(set)
+    {
+        makeParts(thread);
+    }
+    void cancelFading() override {}
+    void resumeSoftStop() override {}
+    void startFading() override {}
+    void stopAtNeedleBottom(bool) override {}
+    void stopAtNeedleStopPosition(bool) override {}
+    void stopAtNeedleTop(bool) override {}
+    uint32_t getMaxSpeed() const override { return 1000; }
+    void toChangeMaxSpeed() override { events.add("change"); }
+    void toUMSResultStop() override { events.add("stop"); }
+    void toUMSResultSoftStop() override { events.add("soft"); }
+    void toUMSControlLost() override { events.add("lost"); }
+    CLines events;
+};
+
+class USCBase : public USCUpperShaftControl
+{
+protected:
+    void makeControl()
+    {
+        m_swc->run([this] {
+            m_base = std::make_unique<CRecordingControl>(m_swc->get(), m_set);
+            m_base->setStartedCallback(&m_callback);
+            m_base->setStoppedCallback(&m_callback);
+        });
+        OXF::waitAllIdle();
+        m_peer->lines.take();
+    }
+    void TearDown() override
+    {
+        m_swc->run([this] {
+            m_base.reset();
+            m_set.reset();
+        });
+        USCUpperShaftControl::TearDown();
+    }
+    void result(int32_t offset, int32_t state, int32_t reason)
+    {
+        onPeer([&](CPeer& p) {
+            p.results.send(static_cast<int32_t>(p.lastMove.load()) + offset, state, 0u, reason);
+        });
+        OXF::waitAllIdle();
+    }
+
+    std::unique_ptr<PARI::CPublicParamSetPacker> m_set;
+    std::unique_ptr<CRecordingControl> m_base;
+};
+
+// Only the tracked move's results and a later move's normal end reach the statechart; the
+// observer turns them into the callbacks (here from run, where a start was reported first).
+TEST_F(USCBase, DriveResultsAreRoutedByTheirSerialNumber)
+{
+    makeControl();
+    struct Row
+    {
+        const char* id; // tracked, later (+1) or older (-1)
+        int32_t state, reason;
+        const char* event;    // what the statechart gets
+        const char* callback; // what the callback gets
+    };
+    const std::map<std::string, int32_t> offsets = {{"tracked", 0}, {"later", 1}, {"older", -1}};
+    for (const Row& row : std::vector<Row>{{"tracked", -1, 3, "lost", "-"},
+                                           {"tracked", -1, 0, "stop", "stopped 0"},
+                                           {"tracked", 0, 5, "soft", "stopped 1"},
+                                           {"tracked", 0, 0, "stop", "stopped 0"},
+                                           {"tracked", 1, 0, "-", "-"},
+                                           {"tracked", 2, 0, "-", "-"},
+                                           {"later", 0, 0, "stop", "stopped 0"},
+                                           {"later", 0, 5, "-", "-"},
+                                           {"later", -1, 0, "-", "-"},
+                                           {"older", 0, 0, "-", "-"}})
+    {
+        m_swc->run([this] { m_base->moveToBigWindow(); });
+        OXF::waitAllIdle();
+        result(0, 1, 0);
+        m_base->events.take();
+        m_callback.lines.take();
+        result(offsets.at(row.id), row.state, row.reason);
+        const std::string where = std::string(row.id) + " " + std::to_string(row.state) + "/" +
+                                  std::to_string(row.reason);
+        EXPECT_EQ(joined(m_base->events.take()), row.event) << where;
+        EXPECT_EQ(joined(m_callback.lines.take()), row.callback) << where;
+    }
+}
+
+// The base's limit: lowered to the parameters' maximum (1000 here); a change matters when the
+// commanded speed is above the new limit or the pedal's speed (5 at Value 0) above the old one.
+TEST_F(USCBase, TheBaseSpeedLimitReRunsTheShaftOnlyWhenTheChangeMatters)
+{
+    makeControl();
+    const auto limit = [this](uint32_t value) {
+        m_swc->run([&] { m_base->setSpeedLimit(value); });
+        return joined(m_base->events.take()) + " limit " + std::to_string(m_base->getSpeedLimit());
+    };
+    EXPECT_EQ(limit(300), "- limit 300");
+    m_swc->run([this] { m_base->runWithFootControl(1); });
+    EXPECT_EQ(m_base->getCommandedSpeed(), 5u);
+    EXPECT_EQ(limit(3), "change limit 3");
+    EXPECT_EQ(limit(2000), "change limit 1000");
+    EXPECT_EQ(limit(2000), "- limit 1000");
+}
+
+// Without a variant's override a kickback request is refused: the foot control hears State 0.
+TEST_F(USCBase, TheBaseRefusesAKickback)
+{
+    makeControl();
+    play("set 6 1");
+    EXPECT_EQ(joined(m_peer->lines.take()), "mss 0@set");
 }
 
 } // namespace USCControl
