@@ -266,6 +266,13 @@ protected:
         return name;
     }
 
+    std::string needleStopWindow()
+    {
+        std::string window;
+        m_swc->run([&] { window = m_control->getNeedleStopWindow(); });
+        return window;
+    }
+
     void onPeer(const std::function<void(CPeer&)>& fn)
     {
         m_peerThread->run([&] { fn(*m_peer); });
@@ -424,7 +431,7 @@ TEST_F(USCUpperShaftControl, AStopRequestMovesToItsWindowAndAnswersStateZero)
         // At rest the operation is dropped too.
         {"stopPosition", "stopZero: -"},
     });
-    EXPECT_STREQ(m_control->getNeedleStopWindow(), "USC_NeedleStopTop");
+    EXPECT_EQ(needleStopWindow(), "USC_NeedleStopTop");
 }
 
 TEST_F(USCUpperShaftControl, StartConditionsFailedOrAReleaseBeforeTheyAnswerReturnToStop)
@@ -554,9 +561,11 @@ TEST_F(USCUpperShaftControl, TheToggleFlipsTheNeedleStopPositionWhileSewing)
         {"toggle", "posMSS: change IS_UP=1"},
         {"stopPosition", "posMSS: -"},
     });
-    EXPECT_STREQ(m_control->getNeedleStopWindow(), "USC_NeedleStopTop");
+    EXPECT_EQ(needleStopWindow(), "USC_NeedleStopTop");
     // Every change is stored.
-    EXPECT_GE(m_persistence.stores, 2);
+    int stores = 0;
+    m_swc->run([&] { stores = m_persistence.stores; });
+    EXPECT_GE(stores, 2);
 }
 
 TEST_F(USCUpperShaftControl, WithoutSpeedParametersTheStartIsRefused)
