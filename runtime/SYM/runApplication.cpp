@@ -82,6 +82,8 @@
 #include "ui_framework/UUII/CUUIWinThread.h"
 #include "ui_framework/UUII/CUUIWinThreadHolder.h"
 #include "ui_utilities/UICI/UICIRegistration.h"
+#include "upper_shaft/USC/CUpperShaftControlMGR.h"
+#include "upper_shaft/USCI/IUpperShaftControlMGR.h"
 #include "upper_shaft/USSI/USSIRegistration.h"
 
 #include <cstdio>
@@ -100,6 +102,7 @@ namespace
 // Undoes what the start made up to the emulator manager, when that one fails.
 void abandonStart()
 {
+    USCI::IUpperShaftControlMGR::deleteInstance();
     THM::CThreadMGR::deleteInstance();
     if (THMI::IWinThread::hasInstance())
     {
@@ -190,6 +193,8 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     // The thread tension's messages and commands.
     TTAI::registerMessageCreators();
     TTAI::registerCommandCreators();
+    // The upper shaft control manager, which the sewing controller asks for its control.
+    USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
     // The window-thread holder before the thread manager.
     THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
     THM::CThreadMGR::createInstance();
@@ -271,6 +276,9 @@ void finishApplication()
     FSAI::IEepromDevice::deleteInstance();
     // The key code map, which no key code handler uses any more.
     VFM::CKeyCodeMap::deleteInstance();
+    // The upper shaft control manager and its set "USC" (the control's user released the control
+    // when it ended).
+    USCI::IUpperShaftControlMGR::deleteInstance();
     // Then the trace control manager (when one was made) and the observable registry (made by
     // the first observable).
     TCS::CTraceControlMGR::deleteInstance();
