@@ -274,6 +274,12 @@ void CUIStorageDeviceCatalog::buildStates()
             m_device->openReader(event.entry, client());
         })
         .on<evUICUtilSDOpenCatalogEntryWriter>([this](evUICUtilSDOpenCatalogEntryWriter& event) {
+            // The writer step of a create that failed meanwhile is nobody's request.
+            if (m_selfWriterOpens > 0)
+            {
+                --m_selfWriterOpens;
+                return;
+            }
             ++m_pendingOpens;
             m_device->openWriter(event.entry, client());
         })
@@ -322,7 +328,16 @@ void CUIStorageDeviceCatalog::buildStates()
                                                m_device->deleteEntry(event.name.c_str(),
                                                                      m_currentFolder, client());
                                            })
-        .on<evUICUtilSDDeleteAllCatalogEntries>(deleteAllEntries)
+        .on(evUICUtilSDDeleteAllCatalogEntries::Id,
+            [this, &deleteAllEntries](OMEvent&) {
+                // A step of a recursive delete that failed meanwhile must not start the
+                // deletion of the folder shown.
+                if (m_selfDeleteSteps > 0)
+                    --m_selfDeleteSteps;
+                else
+                    transitionTo(deleteAllEntries);
+                return true;
+            })
         .on<evUICUtilSDDeleteAllCatalogEntriesRecursively>(deleteAllEntriesRecursively)
         .on<evUICUtilSDEmptyAllCatalogEntries>(emptyAllEntries)
         .on<evUICUtilSDMakeUniqueEntryName>(

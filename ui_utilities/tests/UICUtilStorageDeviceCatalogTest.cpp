@@ -254,6 +254,22 @@ TEST_F(UICUtilStorageDeviceCatalogTest, DeleteAllRecursivelyDeletesEveryEntryOfT
     EXPECT_EQ(state(), stateName("idleCatalog"));
 }
 
+// An error that ends the recursive delete leaves its queued step behind; that step starts
+// nothing in idleCatalog (it is no request to delete the folder shown).
+TEST_F(UICUtilStorageDeviceCatalogTest, AFailedRecursiveDeleteLeavesNothingRunning)
+{
+    onWin([this] {
+        catalog->deleteAllCatalogEntriesRecursively();
+        catalog->receiveError();
+    });
+    EXPECT_EQ(told.take(), Lines{"error"});
+    EXPECT_EQ(thrown(),
+              Lines{std::string("1 ") + CUIStorageDeviceCatalog::kDeleteRecursivelyFailed});
+    EXPECT_EQ(requests.take(), Lines{});
+    EXPECT_EQ(state(), stateName("idleCatalog"));
+    EXPECT_EQ(listed(), (Lines{"a.exp", "F/", "b.exp"}));
+}
+
 TEST_F(UICUtilStorageDeviceCatalogTest, DeleteAllOnAnEmptyFolderAndEmptyAllWithoutThumbnails)
 {
     onWin([this] { catalog->setCurrentFolder(folderG); });
