@@ -458,7 +458,7 @@ void CUIStorageDeviceCatalog::buildStates()
 void CUIStorageDeviceCatalog::post(OMEvent* event)
 {
     if (!send(event))
-        TCSI::assertionFailed("?", 0, "storage-device catalog: event refused");
+        TCSI_FAIL("storage-device catalog: event refused");
 }
 
 SDDI::ILogicDeviceClientCB* CUIStorageDeviceCatalog::client()
