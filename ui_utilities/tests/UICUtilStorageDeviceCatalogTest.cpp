@@ -439,6 +439,8 @@ TEST_F(UICUtilStorageDeviceCatalogWaitingTest, ADeviceWithoutARootWaitsPassivate
 TEST(UICUtilEvents, EachEventAnswersItsOwnIdAndReleasesItsPayload)
 {
     using namespace UICUtil;
+    // The pools count through the operating-system services.
+    OSSWin32::COSServiceMGR::installDefault();
     const std::vector<std::pair<OMEvent*, uint16_t>> events = {
         {new evUICUtilInitialize(), 13001},
         {new evUICUtilDeinitialize(), 13002},
