@@ -1,13 +1,45 @@
 #include "ui_utilities/UICUtil/UICUtilEvents.h"
 
+#include "persistence/PCC/CCatalogEntry.h"
+#include "persistence/PCC/CCatalogFolder.h"
+#include "persistence/SDDI/CDeviceCatalogReader.h"
+#include "persistence/SDDI/CDeviceCatalogWriter.h"
+#include "persistence/SDDI/CNodePropertySet.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 namespace UICUtil
 {
 
-CMEMORYPOOL_DEFINE(evUICUtilMIEValueChanged, evUICUtilMIEValueChanged::kPoolSize)
-CMEMORYPOOL_DEFINE(evUICUtilTestSoundOn, evUICUtilTestSoundOn::kPoolSize)
-CMEMORYPOOL_DEFINE(evUICUtilTestSoundOff, evUICUtilTestSoundOff::kPoolSize)
-CMEMORYPOOL_DEFINE(evUICUtilMessageBoxShow, evUICUtilMessageBoxShow::kPoolSize)
+UICUTIL_EVENT_POOL(evUICUtilInitialize)
+UICUTIL_EVENT_POOL(evUICUtilDeinitialize)
+UICUTIL_EVENT_POOL(evUICUtilTerminate)
+UICUTIL_EVENT_POOL(evUICUtilSDAcquire)
+UICUTIL_EVENT_POOL(evUICUtilSDReceiveDevice)
+UICUTIL_EVENT_POOL(evUICUtilDevicePassivated)
+UICUTIL_EVENT_POOL(evUICUtilDeviceActivated)
+UICUTIL_EVENT_POOL(evUICUtilPCCReceiveFolder)
+UICUTIL_EVENT_POOL(evUICUtilSDOpenCatalogEntryReader)
+UICUTIL_EVENT_POOL(evUICUtilSDReceiveReader)
+UICUTIL_EVENT_POOL(evUICUtilPCCOpenFolder)
+UICUTIL_EVENT_POOL(evUICUtilMIEValueChanged)
+UICUTIL_EVENT_POOL(evUICUtilPCCCatalogChanged)
+UICUTIL_EVENT_POOL(evUICUtilSDCreateCatalogEntry)
+UICUTIL_EVENT_POOL(evUICUtilSDError)
+UICUTIL_EVENT_POOL(evUICUtilPCCReceiveEntry)
+UICUTIL_EVENT_POOL(evUICUtilSDOpenCatalogEntryWriter)
+UICUTIL_EVENT_POOL(evUICUtilSDReceiveWriter)
+UICUTIL_EVENT_POOL(evUICUtilSDDeleteCatalogEntry)
+UICUTIL_EVENT_POOL(evUICUtilSDSuccess)
+UICUTIL_EVENT_POOL(evUICUtilSDChangeCatalogEntry)
+UICUTIL_EVENT_POOL(evUICUtilSDReceiveEntryName)
+UICUTIL_EVENT_POOL(evUICUtilSDMakeUniqueEntryName)
+UICUTIL_EVENT_POOL(evUICUtilSDOverwriteCatalogEntry)
+UICUTIL_EVENT_POOL(evUICUtilSDDeleteAllCatalogEntries)
+UICUTIL_EVENT_POOL(evUICUtilFinished)
+UICUTIL_EVENT_POOL(evUICUtilSDEmptyAllCatalogEntries)
+UICUTIL_EVENT_POOL(evUICUtilTestSoundOn)
+UICUTIL_EVENT_POOL(evUICUtilTestSoundOff)
+UICUTIL_EVENT_POOL(evUICUtilMessageBoxShow)
+UICUTIL_EVENT_POOL(evUICUtilSDDeleteAllCatalogEntriesRecursively)
 
 } // namespace UICUtil
