@@ -14,6 +14,7 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "runtime/MSBI/CMsgEnterInitialMode.h"
+#include "runtime/MSBI/CMsgException.h"
 #include "runtime/MSBI/CMsgHandler.h"
 #include "runtime/MSBI/CMsgSystemInitialized.h"
 #include "runtime/MSBI/IMsgBus.h"
@@ -59,8 +60,12 @@ public:
     const char* getName() const override { return "UIBootRecorder"; }
     void dispatchMsg(MSBI::IMsg& message) override
     {
+        std::string entry = message.getName();
+        if (auto* exception = dynamic_cast<MSBI::CMsgException*>(&message))
+            entry += " " + std::to_string(exception->getSeverity()) + " " +
+                     std::to_string(exception->getExceptionId()) + " " + exception->getText();
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_names.emplace_back(message.getName());
+        m_names.push_back(entry);
     }
     int count(const std::string& name)
     {
@@ -98,6 +103,7 @@ protected:
             m_saves = std::make_unique<CSaveRecorder>();
         });
         m_bus.setSubscription(MSBI::CMsgEnterInitialMode::ID, true);
+        m_bus.setSubscription(MSBI::CMsgException::ID, true);
         m_bus.registerAtMsgBus(1);
         auto* manager = dynamic_cast<UICKR7::CUICKR7MGR*>(UICI::IUICMGR::getInstance());
         ASSERT_NE(manager, nullptr);
@@ -376,6 +382,13 @@ TEST_F(UserInterfaceBoot, OnlyAStartOffTheWaitPageUnloadsThePictures)
         EXPECT_EQ(picture->unloads, 1);
         EXPECT_EQ(mainApp->getWelcomeWindow()->getAppStatus(), 3);
     });
+}
+
+TEST_F(UserInterfaceBoot, AFatalErrorPutsTheRestartMessageOnTheBus)
+{
+    UICI::IUICMGR::getInstance()->onFatalError();
+    OXF::waitAllIdle();
+    EXPECT_EQ(m_bus.count("MsgException 2 -1 FATAL ERROR! PLEASE RESTART MACHINE!"), 1);
 }
 
 TEST_F(UserInterfaceBoot, TheDebugPagesScriptIsReadByTheScriptReader)

@@ -4,6 +4,7 @@
 #include "runtime/MSBI/IMsgBus.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
 #include "ui_app/UICKR7/CUIMainApp.h"
+#include "ui_framework/UUII/IUUIMGR.h"
 
 namespace UICKR7
 {
@@ -32,6 +33,27 @@ void CUICKR7MGR::onFatalError()
 UICI::IUIMainApp* CUICKR7MGR::getMainApp()
 {
     return m_mainApp;
+}
+
+bool CUICKR7MGR::putOnWindowThread()
+{
+    if (m_mainApp == nullptr || m_mainApp->OMReactive::getThread() != nullptr)
+        return true;
+    UUII::IUUIMGR* host = UUII::IUUIMGR::getInstance();
+    OMThread* thread = host != nullptr ? host->getWinThread() : nullptr;
+    return thread != nullptr && m_mainApp->setThread(thread);
+}
+
+void CUICKR7MGR::doPrepareTerminate(SYMI::CStepTokenPtr token)
+{
+    if (putOnWindowThread())
+        UICI::IUICMGR::doPrepareTerminate(token);
+}
+
+void CUICKR7MGR::doTerminate()
+{
+    if (putOnWindowThread())
+        UICI::IUICMGR::doTerminate();
 }
 
 } // namespace UICKR7

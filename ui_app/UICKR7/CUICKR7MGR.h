@@ -29,10 +29,18 @@ public:
     // Posts MSBI::CMsgException (fatal, id -1, FATAL_ERROR_TEXT) on the bus.
     void onFatalError() override;
     UICI::IUIMainApp* getMainApp() override;
+    // A boot that ended before the initialise phase left the main application without its
+    // thread: it is given the window thread first, so that it deinitialises and terminates as
+    // after a whole boot (without a window thread the two phases leave it alone).
+    void doPrepareTerminate(SYMI::CStepTokenPtr token) override;
+    void doTerminate() override;
 
     const CVersionInfo& getVersion() const { return m_version; }
 
 private:
+    // True when the main application is on a thread.
+    bool putOnWindowThread();
+
     CVersionInfo m_version{"UICD5", 1, 23, 45};
     CUIMainApp* m_mainApp = nullptr;
 };
