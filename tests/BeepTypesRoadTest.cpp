@@ -1,8 +1,9 @@
 // The beep set in the running machine: booted in this process on the virtual clock in a fresh
-// copy of the data folder, the set "UIIBeepTypes" is imported from the data folder through the
-// class catalog, with the master switch on and a beep type for every event.
+// copy of the data folder, the user interface's audio device imports the set "UIIBeepTypes" from
+// the data folder through the class catalog, with the master switch on and a beep type for
+// every event.
 #include "parameters/PARI/EParameterId.h"
-#include "runtime/THM/CThreadMGR.h"
+#include "runtime/THMI/IWinThread.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "tests/T52ProcessTools.h"
 #include "ui_utilities/UICUtil/CUIAudioOutputDevice.h"
@@ -18,12 +19,11 @@ class BeepTypesRoad : public t52process::CBootedMachineTest
 
 TEST_F(BeepTypesRoad, TheShippedSetLoadsWithTheSwitchOnAndABeepTypeForEveryEvent)
 {
-    MSGITest::CTestThread ui("BeepProbe", 0);
-    THM::CThreadMGR::getInstance()->registerThread(ui.get(), "BeepProbe");
+    // The user interface's own device, on the window thread.
+    MSGITest::CThreadRunner ui(THMI::IWinThread::getInstance()->getThread());
     ui.run([] {
-        auto* device = new UICUtil::CUIAudioOutputDevice();
-        device->setShouldDelete(false);
-        EXPECT_TRUE(device->readConfiguration());
+        UICUtil::CUIAudioOutputDevice* device = UICUtil::CUIAudioOutputDevice::getInstance();
+        ASSERT_NE(device, nullptr);
         EXPECT_TRUE(UICUtil::CUIAudioOutputDevice::isAudioOn());
         PARI::CParameterPtr master;
         device->getParameterSet().getParameter(master, PARI::TAV_AUDIO_OUTPUT_IS_ON);
@@ -45,7 +45,6 @@ TEST_F(BeepTypesRoad, TheShippedSetLoadsWithTheSwitchOnAndABeepTypeForEveryEvent
             ASSERT_TRUE(value != nullptr && value->isLong()) << id;
             EXPECT_GT(value->getLong(), 0) << id;
         }
-        delete device;
     });
     OXF::waitAllIdle();
 }

@@ -20,3 +20,6 @@ if(TARGET t52stitchplot)
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   add_dependencies(${tgt} t52stitchplot)
 endif()
+
+# The booted machine's screens compare with golden pictures of ui_framework/tests/golden.
+target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")

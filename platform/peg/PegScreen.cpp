@@ -67,6 +67,14 @@ void PegScreen::invalidate(const PegRect& rect)
     m_invalid |= rect & m_rect;
 }
 
+void PegScreen::setContrast(int level)
+{
+    if (level == m_contrast)
+        return;
+    m_contrast = level;
+    invalidate(m_rect);
+}
+
 PegRect PegScreen::clipFor(PegThing* caller, bool onTop) const
 {
     if (m_target)

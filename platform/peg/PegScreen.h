@@ -57,6 +57,11 @@ public:
     // Marks an area for the next redraw; a redraw session only paints there.
     void invalidate(const PegRect& rect);
     const PegRect& invalidRect() const { return m_invalid; }
+    // The display's contrast as a percentage of its default (100). The screen keeps it; a change
+    // marks the whole screen for the next redraw. What it does to the picture is the display's:
+    // the pixels drawn here do not change.
+    void setContrast(int level);
+    int getContrast() const { return m_contrast; }
     // Pixels written since the last copy into the host.
     const PegRect& changedRect() const { return m_changed; }
 
@@ -119,6 +124,7 @@ private:
     PegRect m_session; // the area the current session may paint
     PegRect m_changed;
     int m_drawDepth = 0;
+    int m_contrast = 100;
     PegOwnedBitmap* m_target = nullptr;
     PegPoint m_targetOrigin;
     std::vector<uint8_t> m_row; // one decoded row of a run-length coded bitmap

@@ -23,6 +23,7 @@
 #include "sensors_inputs/MSSQD5/CManualSpeedSensorMGR.h"
 #include "serialisation/EXM/CExmMGR.h"
 #include "service_mode/SRC/CSRCMGR.h"
+#include "ui_app/UICKR7/CUICKR7MGR.h"
 #include "ui_framework/UUIWin32/CUUIWin32MGR.h"
 #include "upper_shaft/USSQD5/CUpperShaftSecurityMGR.h"
 
@@ -69,7 +70,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"PFE", &PFE::CListenerMGR::create},          // emulator listener
     {"PLA", &PLA::CPersistenceMGR::create},       // persistence
     {"UUI", &UUIWin32::CUUIWin32MGR::create},     // window host
-    {"UIC", nullptr},                             // user interface
+    {"UIC", &UICKR7::CUICKR7MGR::create},         // user interface
     {"CUICSimKR7MGR", nullptr},                   // simulator panel
 };
 

@@ -207,7 +207,8 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
         return false;
     }
     // The message classes of MSGI and TCS, the commands of CMDI, the message classes of EXM,
-    // the commands of PAR, CCV, MAC and VFM, then the message-timer slots.
+    // the messages and commands of PAR, the commands of CCV, MAC and VFM, then the message-timer
+    // slots.
     MSGI::registerMessageCreators();
     TCS::registerMessageCreators();
     CMDI::registerCommandCreators();
@@ -215,6 +216,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     CMDI::CScriptBudget::setStopQuery(&SYM::CSystemMGR::isTerminationRequested);
     CMDI::registerMessageCreators();
     EXMI::registerMessageCreators();
+    PARI::registerMessageCreators();
     PARI::registerCommandCreators();
     CCVI::registerCommandCreators();
     MACI::registerCommandCreators();

@@ -16,8 +16,8 @@ namespace UUII
 class IUUIMGR : public SYMI::ISubSystemMGR
 {
 public:
-    // The bare machine screen: title "UUIWin", 320 x 240, the presentation manager as root and
-    // screen thing.
+    // The bare machine screen: title "UUIWin", 320 x 240 until set, the presentation manager as
+    // root and screen thing.
     class CDefaultWindowManager : public IUUIWindowManager
     {
     public:

@@ -1,6 +1,7 @@
-// Exact comparison of a 320 x 240 RGB565 frame with a golden picture (of ui_framework/tests/golden
-// unless another folder of the source tree is named) by ImageMagick; the actual picture is kept
-// beside in the temporary folder on a mismatch, and T52_UPDATE_GOLDEN rewrites the golden picture.
+// Exact comparison of an RGB565 frame (320 x 240 unless given) with a golden picture (of
+// ui_framework/tests/golden unless another folder of the source tree is named) by ImageMagick; the
+// actual picture is kept beside in the temporary folder on a mismatch, and T52_UPDATE_GOLDEN
+// rewrites the golden picture.
 #pragma once
 
 #include "platform/win/WinPng.h"
@@ -54,11 +55,12 @@ inline std::string differingPixels(const std::string& expected, const std::strin
 }
 
 inline void expectGoldenPicture(const uint16_t* frame, const std::string& name,
-                                const std::string& folder = "ui_framework/tests/golden")
+                                const std::string& folder = "ui_framework/tests/golden",
+                                int width = 320, int height = 240)
 {
     const std::string golden = goldenPath(name, folder);
     const std::string actual = tempPicture(name);
-    ASSERT_TRUE(WinPng::writeRgb565(actual, frame, 320, 320, 240, ""));
+    ASSERT_TRUE(WinPng::writeRgb565(actual, frame, width, width, height, ""));
     if (std::getenv("T52_UPDATE_GOLDEN"))
         std::filesystem::copy_file(actual, golden,
                                    std::filesystem::copy_options::overwrite_existing);

@@ -35,6 +35,10 @@ public:
         // invariant, kind 0 or above 5 sends nothing.
         void doExecute(int argument) override;
 
+        int32_t getKind() const { return m_kind; }
+        int32_t getRunMode() const { return m_runMode; }
+        int32_t getSubMode() const { return m_subMode; }
+
     private:
         int32_t m_kind = eNone;
         int32_t m_runMode = 0;

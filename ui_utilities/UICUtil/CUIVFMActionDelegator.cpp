@@ -290,4 +290,13 @@ void CUIVFMActionDelegator::removeAllBindings()
     m_stacks.clear();
 }
 
+std::vector<UICI::IUIAction*> CUIVFMActionDelegator::getActions(int functionId) const
+{
+    std::vector<UICI::IUIAction*> actions;
+    for (const auto& delegator : m_delegators)
+        if (delegator->getFunctionId() == functionId)
+            actions.push_back(delegator->getAction());
+    return actions;
+}
+
 } // namespace UICUtil

@@ -84,6 +84,7 @@ public:
         bool isActive() const { return m_active; }
         int getFunctionId() const { return m_functionId; }
         bool isRepeating() const { return m_periodMs != 0; }
+        UICI::IUIAction* getAction() const { return m_action.get(); }
 
     private:
         void run();
@@ -198,6 +199,8 @@ public:
 
     VFM::CKeyCodeHandler* getKeyCodeHandler() const { return m_handler.get(); }
     std::size_t getBindingCount() const { return m_delegators.size(); }
+    // The actions of the listed bindings of the press function, in the order bound.
+    std::vector<UICI::IUIAction*> getActions(int functionId) const;
 
 private:
     CActionDelegatorStack& stackOf(int functionId);

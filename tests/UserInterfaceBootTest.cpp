@@ -1,0 +1,450 @@
+// The user interface of the machine booted in this process on the virtual clock, in a fresh
+// copy of the data folder, with the headless host window: the main application created by the
+// user-interface manager, the sub-application it makes current for each mode, what it does with
+// the display contrast, the welcome text and the system's initialisation, and the welcome
+// window's pages as the screen shows them (golden pictures of ui_framework/tests/golden, written
+// by the run and checked by eye against the welcome window's table: the white splash with the
+// red welcome text, the machine picture, the logo outside on the right and the grey needle box
+// below; the yellow wait page with the hourglass in its middle).
+#include "tests/T52ProcessTools.h"
+
+#include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/CMsgPARSaveParameterSettings.h"
+#include "parameters/PARI/CParameter.h"
+#include "platform/peg/PegPresentationManager.h"
+#include "platform/peg/PegScreen.h"
+#include "runtime/MSBI/CMsgEnterInitialMode.h"
+#include "runtime/MSBI/CMsgException.h"
+#include "runtime/MSBI/CMsgHandler.h"
+#include "runtime/MSBI/CMsgSystemInitialized.h"
+#include "runtime/MSBI/IMsgBus.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
+#include "runtime/THMI/IWinThread.h"
+#include "runtime/tests/MSGITestSupport.h"
+#include "scripts/CMDI/CCmdExecuter.h"
+#include "ui_app/UICKR7/CUICKR7MGR.h"
+#include "ui_app/UICKR7/CUIMainApp.h"
+#include "ui_app/UICKR7/CUISubAppEmbroidery.h"
+#include "ui_app/UICKR7/CUISubAppService.h"
+#include "ui_app/UICKR7/CUISubAppSetup.h"
+#include "ui_app/UICKR7/CUISubAppSewing.h"
+#include "ui_app/UICKR7/CUISubAppZLT.h"
+#include "ui_app/UICKR7/CUIWinWelcome.h"
+#include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
+#include "ui_framework/UIF/UIFKit.h"
+#include "ui_framework/UUII/IUUIMGR.h"
+#include "ui_framework/tests/GoldenPicture.h"
+#include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using UICKR7::CUIMainApp;
+
+// The names of the bus messages it subscribed to, as the bus hands them over.
+class CBusRecorder : public MSBI::CMsgHandler
+{
+public:
+    const char* getName() const override { return "UIBootRecorder"; }
+    void dispatchMsg(MSBI::IMsg& message) override
+    {
+        std::string entry = message.getName();
+        if (auto* exception = dynamic_cast<MSBI::CMsgException*>(&message))
+            entry += " " + std::to_string(exception->getSeverity()) + " " +
+                     std::to_string(exception->getExceptionId()) + " " + exception->getText();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_names.push_back(entry);
+    }
+    int count(const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return static_cast<int>(std::count(m_names.begin(), m_names.end(), name));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_names;
+};
+
+// Counts the save requests of the parameter settings.
+class CSaveRecorder
+    : public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver
+{
+public:
+    void receive(const PARI::CMsgPARSaveParameterSettings&) override { ++saves; }
+    std::atomic<int> saves{0};
+};
+
+class UserInterfaceBoot : public t52process::CBootedMachineTest
+{
+protected:
+    void SetUp() override
+    {
+        t52process::CBootedMachineTest::SetUp();
+        ASSERT_TRUE(m_started);
+        m_win =
+            std::make_unique<MSGITest::CThreadRunner>(THMI::IWinThread::getInstance()->getThread());
+        m_peer = std::make_unique<MSGITest::CTestThread>("UIBootPeer", 0);
+        m_peer->run([this] {
+            m_publisher =
+                std::make_unique<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender>();
+            m_saves = std::make_unique<CSaveRecorder>();
+        });
+        m_bus.setSubscription(MSBI::CMsgEnterInitialMode::ID, true);
+        m_bus.setSubscription(MSBI::CMsgException::ID, true);
+        m_bus.registerAtMsgBus(1);
+        auto* manager = dynamic_cast<UICKR7::CUICKR7MGR*>(UICI::IUICMGR::getInstance());
+        ASSERT_NE(manager, nullptr);
+        mainApp = dynamic_cast<CUIMainApp*>(manager->getMainApp());
+        ASSERT_NE(mainApp, nullptr);
+        // The boot ends in Sewing: the splash was answered at once (no welcome text).
+        for (int tick = 0; tick < 1000 && !isCurrent(mainApp->getSewing()); ++tick)
+            OXF::stepTicks(1);
+        ASSERT_TRUE(isCurrent(mainApp->getSewing()));
+    }
+    void TearDown() override
+    {
+        if (m_bus.isRegistered())
+            m_bus.unregisterFromMsgBus();
+        OXF::waitAllIdle();
+        if (m_peer)
+            m_peer->run([this] {
+                m_publisher.reset();
+                m_saves.reset();
+            });
+        m_peer.reset();
+        m_win.reset();
+        t52process::CBootedMachineTest::TearDown();
+    }
+
+    void onWin(const std::function<void()>& fn)
+    {
+        m_win->run(fn);
+        OXF::waitAllIdle();
+    }
+    bool isCurrent(UICI::IUISubApp* subApp)
+    {
+        bool current = false;
+        onWin([&] { current = mainApp->getCurrentSubApp() == subApp; });
+        return current;
+    }
+    // Publishes as the parameter's owner would, and lets every receiver take it.
+    template <class T> void publish(int id, T byDefault, T value)
+    {
+        PARI::CParameterPtr parameter(new PARI::CParameter(id, new PARI::CVariant(byDefault)));
+        parameter->setTempValue(new PARI::CVariant(value));
+        m_peer->run([&] { m_publisher->send(parameter); });
+        OXF::waitAllIdle();
+    }
+    void sendOnBus(MSBI::IMsg* message)
+    {
+        MSBI::IMsgBusMGR::getInstance()->getMsgBus()->sendMsg(message);
+        OXF::waitAllIdle();
+    }
+    // Steps the virtual clock by whole 10 ms ticks.
+    static void stepMs(int ms)
+    {
+        for (int i = 0; i < ms / 10; ++i)
+        {
+            OXF::stepTicks(1);
+            OXF::waitAllIdle();
+        }
+    }
+    // The help key's bindings: "help", "machine state" or "?" each.
+    std::vector<std::string> helpKey()
+    {
+        std::vector<std::string> kinds;
+        onWin([&] {
+            for (UICI::IUIAction* action :
+                 mainApp->getVFMActionDelegator()->getActions(CUIMainApp::kHelpFunction))
+            {
+                if (dynamic_cast<CUIMainApp::CActionContextHelp*>(action))
+                    kinds.emplace_back("help");
+                else if (dynamic_cast<CUIMainApp::CActionShowMachineState*>(action))
+                    kinds.emplace_back("machine state");
+                else
+                    kinds.emplace_back("?");
+            }
+        });
+        return kinds;
+    }
+    // The whole screen drawn again and compared with its golden picture.
+    void expectScreen(const std::string& name)
+    {
+        std::vector<uint16_t> pixels;
+        int width = 0, height = 0;
+        onWin([&] {
+            PegScreen* screen = UIF::getScreen();
+            ASSERT_NE(screen, nullptr);
+            // The screen has one row more than the window shows.
+            width = screen->width();
+            height = std::min(screen->height(), CUIMainApp::kScreenHeight);
+            UIF::flushPendingRedraw();
+            screen->invalidate(screen->rect());
+            UIF::getPresentationManager()->draw();
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    pixels.push_back(screen->getPixel(x, y));
+        });
+        ASSERT_EQ(width, CUIMainApp::kScreenWidth);
+        ASSERT_EQ(height, CUIMainApp::kScreenHeight);
+        goldenpicture::expectGoldenPicture(pixels.data(), name, "ui_framework/tests/golden", width,
+                                           height);
+    }
+    int welcomeStatus()
+    {
+        int status = -1;
+        onWin([&] { status = mainApp->getWelcomeWindow()->getAppStatus(); });
+        return status;
+    }
+
+    CUIMainApp* mainApp = nullptr;
+    CBusRecorder m_bus;
+    std::unique_ptr<CSaveRecorder> m_saves;
+
+private:
+    std::unique_ptr<MSGITest::CThreadRunner> m_win;
+    std::unique_ptr<MSGITest::CTestThread> m_peer;
+    std::unique_ptr<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender> m_publisher;
+};
+
+TEST_F(UserInterfaceBoot, TheMainApplicationBootsOnA320By234ScreenAndWaitsOnTheWelcomePage)
+{
+    int width = 0, height = 0;
+    onWin([&] { UUII::IUUIMGR::getInstance()->getWindowManager()->getSize(width, height); });
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 234);
+    EXPECT_EQ(welcomeStatus(), 3);
+    EXPECT_EQ(helpKey(), std::vector<std::string>{"help"});
+    onWin([&] {
+        EXPECT_TRUE(mainApp->getSewing()->getWindow()->isShown());
+        EXPECT_TRUE(mainApp->isBobbinWinderSpeedEnabled());
+        EXPECT_TRUE(mainApp->isMaintenanceEnabled());
+    });
+    expectScreen("welcome_wait_page");
+}
+
+TEST_F(UserInterfaceBoot, RunModeAndSubModeChooseTheSubApplication)
+{
+    onWin([&] {
+        UICI::IUISubApp* sewing = mainApp->getSewing();
+        UICI::IUISubApp* zlt = mainApp->getZLT();
+        UICI::IUISubApp* setup = mainApp->getSetup();
+        UICI::IUISubApp* service = mainApp->getService();
+        UICI::IUISubApp* embroidery = mainApp->getEmbroidery();
+        const struct
+        {
+            UICI::IUISubApp* current;
+            int runMode;
+            int subMode;
+            UICI::IUISubApp* chosen;
+        } cases[] = {
+            {sewing, 0, 0, sewing},
+            {sewing, 1, 0, embroidery},
+            {sewing, 2, 30, sewing}, // a special sub-mode of Service over sewing keeps it
+            {embroidery, 2, 30, embroidery},
+            {sewing, 2, 0, service},
+            {sewing, 2, 1, service},
+            {setup, 2, 30, service},
+            {sewing, 2, 5, zlt}, // the sub-mode has the last word
+            {sewing, 3, 1, setup},
+            {sewing, 4, 0, service},
+            {sewing, 4, 124, embroidery},
+            {sewing, 5, 0, setup},
+            {sewing, 6, 0, zlt},
+            {sewing, 0, 6, zlt},
+            {embroidery, 1, 88, sewing},
+            {sewing, 2, 123, embroidery},
+            {sewing, 7, 0, nullptr},
+            {sewing, 7, 30, nullptr},
+        };
+        UICI::IUISubApp* before = mainApp->getCurrentSubApp();
+        for (const auto& c : cases)
+        {
+            mainApp->setCurrentSubApp(c.current);
+            EXPECT_EQ(mainApp->getSubApp(static_cast<SYMI::ERunModes>(c.runMode),
+                                         static_cast<SYMI::ESYMISubModes>(c.subMode)),
+                      c.chosen)
+                << c.runMode << "/" << c.subMode;
+        }
+        mainApp->setCurrentSubApp(before);
+    });
+}
+
+TEST_F(UserInterfaceBoot, TheModeBoundWindowsAreAllowedByRunModeAndTheWinderTests)
+{
+    const struct
+    {
+        int runMode;
+        int subMode;
+        bool bobbinWinder;
+        bool maintenance;
+    } cases[] = {
+        {0, 0, true, true},   {1, 0, true, true},    {2, 0, true, false},  {2, 61, false, false},
+        {2, 62, true, false}, {2, 81, false, false}, {3, 1, true, true},   {4, 0, false, false},
+        {5, 0, false, false}, {6, 0, true, true},    {7, 0, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        const auto runMode = static_cast<SYMI::ERunModes>(c.runMode);
+        EXPECT_EQ(CUIMainApp::isBobbinWinderSpeedShown(runMode,
+                                                       static_cast<SYMI::ESYMISubModes>(c.subMode)),
+                  c.bobbinWinder)
+            << c.runMode << "/" << c.subMode;
+        EXPECT_EQ(CUIMainApp::isMaintenanceShown(runMode), c.maintenance) << c.runMode;
+    }
+}
+
+TEST_F(UserInterfaceBoot, TheDisplayContrastIsTheEffectiveValueInPercentOfTheDefault)
+{
+    publish<int32_t>(PARI::TAV_DISPLAY_CONTRAST, 50, 40);
+    int contrast = 0;
+    onWin([&] { contrast = UIF::getScreen()->getContrast(); });
+    EXPECT_EQ(contrast, 80);
+    publish<int32_t>(PARI::TAV_DISPLAY_CONTRAST, 50, 50);
+    onWin([&] { contrast = UIF::getScreen()->getContrast(); });
+    EXPECT_EQ(contrast, 100);
+}
+
+TEST_F(UserInterfaceBoot, TheDebugWordBindsTheHelpKeyToTheMachineStatePageAndBack)
+{
+    const struct
+    {
+        const char* text;
+        const char* bound;
+    } steps[] = {
+        {"ZEMRA", "machine state"}, {"ZEMRA", "machine state"}, {"Hello", "help"},
+        {"zemra", "help"},          {"ZEMRA", "machine state"}, {"", "help"},
+    };
+    for (const auto& step : steps)
+    {
+        publish<std::string>(PARI::TAV_WELCOME_TEXT, "", step.text);
+        EXPECT_EQ(helpKey(), std::vector<std::string>{step.bound}) << step.text;
+    }
+}
+
+TEST_F(UserInterfaceBoot, TheSystemInitialisedWithoutAWelcomeTextAsksForTheInitialModeAtOnce)
+{
+    sendOnBus(new MSBI::CMsgSystemInitialized("Good morning"));
+    EXPECT_EQ(m_bus.count("MsgEnterInitialMode"), 0);
+    EXPECT_EQ(welcomeStatus(), 1);
+    std::string text;
+    onWin([&] { text = mainApp->getWelcomeWindow()->getWelcomeText(); });
+    EXPECT_EQ(text, "Good morning");
+
+    sendOnBus(new MSBI::CMsgSystemInitialized(""));
+    EXPECT_EQ(m_bus.count("MsgEnterInitialMode"), 1);
+    EXPECT_EQ(welcomeStatus(), 1);
+}
+
+TEST_F(UserInterfaceBoot, TheSplashShowsTheWelcomeText)
+{
+    sendOnBus(new MSBI::CMsgSystemInitialized("Welcome"));
+    publish<std::string>(PARI::TAV_WELCOME_TEXT, "", "Welcome");
+    stepMs(100);
+    expectScreen("welcome_splash");
+}
+
+// Counts how often the pictures were unloaded.
+class CCountingPicture : public UIF::CUIFLoadableBitmapProvider
+{
+public:
+    CCountingPicture() : UIF::CUIFLoadableBitmapProvider("HOURGLASS_SMALL", nullptr) {}
+    void unload() override
+    {
+        ++unloads;
+        UIF::CUIFLoadableBitmapProvider::unload();
+    }
+    int unloads = 0;
+};
+
+TEST_F(UserInterfaceBoot, OnlyAStartOffTheWaitPageUnloadsThePictures)
+{
+    onWin([&] {
+        UIF::TUIFRef<CCountingPicture> picture(new CCountingPicture());
+        mainApp->startThings();
+        EXPECT_EQ(picture->unloads, 0);
+        EXPECT_EQ(mainApp->getWelcomeWindow()->getAppStatus(), 3);
+
+        mainApp->getWelcomeWindow()->setAppStatus(1);
+        mainApp->startThings();
+        EXPECT_EQ(picture->unloads, 1);
+        EXPECT_EQ(mainApp->getWelcomeWindow()->getAppStatus(), 3);
+    });
+}
+
+TEST_F(UserInterfaceBoot, AFatalErrorPutsTheRestartMessageOnTheBus)
+{
+    UICI::IUICMGR::getInstance()->onFatalError();
+    OXF::waitAllIdle();
+    EXPECT_EQ(m_bus.count("MsgException 2 -1 FATAL ERROR! PLEASE RESTART MACHINE!"), 1);
+}
+
+TEST_F(UserInterfaceBoot, TheDebugPagesScriptIsReadByTheScriptReader)
+{
+    onWin([&] {
+        auto* executer = new CMDI::CCmdExecuter();
+        EXPECT_TRUE(executer->loadFromString(UICKR7::CUIWinWelcome::DEACTIVATION_SCRIPT));
+        executer->terminate();
+    });
+}
+
+// The debug page: its deck at "Confirm Debug Mode!" and, 60 ticks of the UI timer later (3 s),
+// "Debug Mode deactivated!", which clears the welcome text and saves; 3 s later "Starting...".
+class UserInterfaceDebugPage : public UserInterfaceBoot
+{
+protected:
+    void SetUp() override
+    {
+        UserInterfaceBoot::SetUp();
+        publish<std::string>(PARI::TAV_WELCOME_TEXT, "", "ZEMRA");
+        onWin([&] { mainApp->getWelcomeWindow()->setWelcomeText("ZEMRA"); });
+        ASSERT_EQ(welcomeStatus(), 4);
+    }
+    std::string lastWelcomeText()
+    {
+        const PARI::CParameterPtr last =
+            PARI::CMsgPARParameterChanged::getLastParameter(PARI::TAV_WELCOME_TEXT);
+        const PARI::CVariant* value = last.isNull() ? nullptr : last->getValue(PARI::TEMP, true);
+        return value != nullptr && value->isString() ? value->getString() : "(none)";
+    }
+};
+
+TEST_F(UserInterfaceDebugPage, ConfirmingTheDebugModeKeepsTheWordAndStartsOnce)
+{
+    stepMs(1000);
+    onWin([&] {
+        const auto widgets = UICKR7::CWindowDump::widgets(mainApp->getWelcomeWindow()->getRoot());
+        widgets.at(22)->runClickActions(); // "Confirm Debug Mode!"
+    });
+    stepMs(6500);
+    EXPECT_EQ(m_bus.count("MsgEnterInitialMode"), 1);
+    EXPECT_EQ(m_saves->saves.load(), 0);
+    EXPECT_EQ(lastWelcomeText(), "ZEMRA");
+}
+
+TEST_F(UserInterfaceDebugPage, LeftAloneItClearsTheWordSavesAndThenStartsOnce)
+{
+    stepMs(3000 + 100);
+    EXPECT_EQ(lastWelcomeText(), "");
+    EXPECT_EQ(m_saves->saves.load(), 1);
+    EXPECT_EQ(m_bus.count("MsgEnterInitialMode"), 0);
+    stepMs(3000);
+    EXPECT_EQ(m_bus.count("MsgEnterInitialMode"), 1);
+    stepMs(3000);
+    EXPECT_EQ(m_bus.count("MsgEnterInitialMode"), 1);
+}
+
+} // namespace

@@ -1,0 +1,319 @@
+#include "ui_app/UICKR7/CUIMainApp.h"
+
+#include "runtime/MSBI/CMsgEnterInitialMode.h"
+#include "runtime/MSBI/CMsgSystemInitialized.h"
+#include "runtime/MSBI/IMsgBus.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
+#include "ui_app/UICKR7/CKR7Fonts.h"
+#include "ui_app/UICKR7/CUISubAppEmbroidery.h"
+#include "ui_app/UICKR7/CUISubAppService.h"
+#include "ui_app/UICKR7/CUISubAppSetup.h"
+#include "ui_app/UICKR7/CUISubAppSewing.h"
+#include "ui_app/UICKR7/CUISubAppZLT.h"
+#include "ui_app/UICKR7/CUIWinSubAppScreen.h"
+#include "ui_app/UICKR7/CUIWinWelcome.h"
+#include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
+#include "ui_framework/UIF/UIFKit.h"
+#include "ui_framework/UUII/IUUIMGR.h"
+#include "ui_utilities/UICI/UICIDebugWord.h"
+#include "ui_utilities/UICUtil/CUIAudioOutputDevice.h"
+#include "ui_utilities/UICUtil/CUIBitmapStreamFactory.h"
+#include "ui_utilities/UICUtil/CUIFavoriteFunction.h"
+#include "ui_utilities/UICUtil/CUIMsgBusMsgBox.h"
+#include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
+#include "ui_utilities/UICUtil/CUIVisualStyleFactory.h"
+#include "ui_utilities/UICUtil/IUIWinMsgBox.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
+
+#include "platform/peg/PegScreen.h"
+
+namespace UICKR7
+{
+
+namespace
+{
+
+constexpr int kWaitStatus = 3;
+constexpr int kSplashStatus = 1;
+
+// The integer of a long or a float variant.
+int32_t integerOf(const PARI::CVariant& value)
+{
+    return value.isLong() ? value.getLong() : static_cast<int32_t>(value.getFloat());
+}
+
+} // namespace
+
+CUIMainApp::CUIMainApp(OMThread* thread) : UICI::IUIMainApp(thread) {}
+
+CUIMainApp::~CUIMainApp() = default;
+
+bool CUIMainApp::createThings()
+{
+    if (UUII::IUUIMGR* host = UUII::IUUIMGR::getInstance())
+        host->getWindowManager()->setSize(kScreenWidth, kScreenHeight);
+
+    m_fonts = new CKR7Fonts();
+    m_visualStyleFactory = new UICUtil::CUIVisualStyleFactory();
+
+    m_sewing = new CUISubAppSewing(nullptr);
+    m_subApps.add(m_sewing);
+    m_zlt = new CUISubAppZLT(nullptr);
+    m_subApps.add(m_zlt);
+    m_setup = new CUISubAppSetup(nullptr);
+    m_subApps.add(m_setup);
+    m_service = new CUISubAppService(nullptr);
+    m_subApps.add(m_service);
+    m_embroidery = new CUISubAppEmbroidery(nullptr);
+    m_subApps.add(m_embroidery);
+
+    UICI::CUIThingContainer* children = getContainer();
+    m_audio = new UICUtil::CUIAudioOutputDevice(nullptr);
+    children->add(m_audio);
+    m_favoriteFunction = new UICUtil::CUIFavoriteFunction();
+    children->add(m_favoriteFunction);
+    m_bitmapStreamFactory = new UICUtil::CUIBitmapStreamFactory();
+    children->add(m_bitmapStreamFactory);
+    m_delegator = new UICUtil::CUIVFMActionDelegator(nullptr);
+    children->add(m_delegator);
+    m_msgBusMsgBox = new UICUtil::CUIMsgBusMsgBox(nullptr);
+    children->add(m_msgBusMsgBox);
+    m_welcome = new CUIWinWelcome();
+    m_encoderMap = new UICUtil::CUIManualIncrementEncoder::CMIEMapAction();
+    children->add(m_encoderMap);
+    m_encoder1 = new UICUtil::CUIManualIncrementEncoder(1, nullptr);
+    children->add(m_encoder1);
+    m_encoder2 = new UICUtil::CUIManualIncrementEncoder(2, nullptr);
+    children->add(m_encoder2);
+
+    return m_subApps.createThings() && children->createThings();
+}
+
+bool CUIMainApp::setThread(OMThread* thread)
+{
+    return UICI::IUIMainApp::setThread(thread) && m_subApps.setThread(thread);
+}
+
+bool CUIMainApp::readConfiguration()
+{
+    return UICI::IUIMainApp::readConfiguration() && m_subApps.readConfiguration();
+}
+
+bool CUIMainApp::resolveRelations()
+{
+    return UICI::IUIMainApp::resolveRelations() && m_subApps.resolveRelations();
+}
+
+void CUIMainApp::activate(UICI::CUIConfirmationPtr handle)
+{
+    setSubscription(MSBI::CMsgSystemInitialized::ID, true);
+    if (m_welcome != nullptr)
+    {
+        m_welcome->setAppStatus(kSplashStatus);
+        m_welcome->build(UICUtil::getWindowRoot());
+    }
+    subscribe(PARI::TAV_WELCOME_TEXT, true);
+    subscribe(PARI::TAV_DISPLAY_CONTRAST, true);
+    m_encoderMap->addEncoder(m_encoder1);
+    m_encoderMap->addEncoder(m_encoder2);
+    getContainer()->initialize(handle);
+    if (UICI::IUIAction* favorite = UICUtil::CUIFavoriteFunction::getInvokeAction())
+        m_delegator->addAction(kFavoriteFunction, favorite);
+    m_delegator->addAction(kHelpFunction, createContextHelpAction());
+}
+
+void CUIMainApp::deactivate(UICI::CUIConfirmationPtr handle)
+{
+    // The delegator's bindings go with its deactivation: no welcome text rebinds the help key
+    // from here on.
+    subscribeAll(false);
+    m_encoderMap->removeEncoder(m_encoder1);
+    m_encoderMap->removeEncoder(m_encoder2);
+    getContainer()->deInitialize(handle);
+    UICI::IUIMainApp::deactivate(handle);
+}
+
+void CUIMainApp::startThings()
+{
+    if (m_welcome != nullptr && m_welcome->getAppStatus() != kWaitStatus)
+    {
+        m_welcome->setAppStatus(kWaitStatus);
+        UIF::CUIFLoadableBitmapProvider::unloadAll();
+    }
+    if (UICI::CUIThingContainer* children = findContainer())
+        children->start();
+    UICI::IUIMainApp::startThings();
+}
+
+void CUIMainApp::terminateThings()
+{
+    if (m_welcome != nullptr)
+    {
+        m_welcome->close();
+        delete m_welcome;
+        m_welcome = nullptr;
+    }
+    m_subApps.terminate();
+    if (UICI::CUIThingContainer* children = findContainer())
+        children->terminate();
+    // The reactive children end with their behaviour and the encoder map by itself; these two
+    // are the main application's to delete.
+    delete m_favoriteFunction;
+    m_favoriteFunction = nullptr;
+    delete m_bitmapStreamFactory;
+    m_bitmapStreamFactory = nullptr;
+    delete m_visualStyleFactory;
+    m_visualStyleFactory = nullptr;
+    delete m_fonts;
+    m_fonts = nullptr;
+    m_showMachineState = nullptr;
+}
+
+UICI::IUISubApp* CUIMainApp::getSubApp(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode)
+{
+    UICI::IUISubApp* subApp = nullptr;
+    switch (runMode)
+    {
+    case SYMI::Sewing:
+        subApp = m_sewing;
+        break;
+    case SYMI::Embroidery:
+        subApp = m_embroidery;
+        break;
+    case SYMI::Service:
+    {
+        UICI::IUISubApp* current = getCurrentSubApp();
+        const bool keepCurrent = (current == m_embroidery || current == m_sewing) &&
+                                 current != nullptr && subMode != SYMI::Default &&
+                                 subMode != SYMI::Idle;
+        subApp = keepCurrent ? current : m_service;
+        break;
+    }
+    case SYMI::Setup:
+    case SYMI::UICalibration:
+        subApp = m_setup;
+        break;
+    case SYMI::ProductionTest:
+        subApp = m_service;
+        break;
+    case SYMI::StitchRegulator:
+        subApp = m_zlt;
+        break;
+    default:
+        break;
+    }
+    switch (subMode)
+    {
+    case SYMI::StitchRegulatorFreeHand:
+    case SYMI::StitchRegulatorZLTSewing:
+        return m_zlt;
+    case SYMI::UserSewing:
+        return m_sewing;
+    case SYMI::UserEbyTestPattern:
+    case SYMI::UserEmbroidery:
+        return m_embroidery;
+    default:
+        return subApp;
+    }
+}
+
+bool CUIMainApp::isBobbinWinderSpeedShown(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode)
+{
+    switch (runMode)
+    {
+    case SYMI::Sewing:
+    case SYMI::Embroidery:
+    case SYMI::Setup:
+    case SYMI::StitchRegulator:
+        return true;
+    case SYMI::Service:
+        return subMode != SYMI::SensorBobbinWinderFillLevel &&
+               subMode != SYMI::TestBobbinWinderMotor;
+    default:
+        return false;
+    }
+}
+
+bool CUIMainApp::isMaintenanceShown(SYMI::ERunModes runMode)
+{
+    return runMode == SYMI::Sewing || runMode == SYMI::Embroidery || runMode == SYMI::Setup ||
+           runMode == SYMI::StitchRegulator;
+}
+
+void CUIMainApp::switchSubApp(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
+                              UICI::CUIConfirmationPtr handle)
+{
+    UICI::IUIMainApp::switchSubApp(runMode, subMode, handle);
+    m_bobbinWinderSpeedEnabled = isBobbinWinderSpeedShown(runMode, subMode);
+    m_maintenanceEnabled = isMaintenanceShown(runMode);
+}
+
+void CUIMainApp::onInitialUserSetup()
+{
+    UICUtil::IUIWinMsgBox::showMessageBox(10, "Initial User Setup", PARI::CParameterHandle());
+}
+
+void CUIMainApp::receive(const PARI::CMsgPARParameterChanged& message)
+{
+    const PARI::CParameterPtr parameter = message.getParameter();
+    if (parameter.isNull() || parameter->getValue(PARI::TEMP, true) == nullptr)
+        return;
+    if (parameter->getId() == PARI::TAV_DISPLAY_CONTRAST)
+        onDisplayContrast(parameter);
+    else if (parameter->getId() == PARI::TAV_WELCOME_TEXT)
+        onWelcomeText(parameter);
+}
+
+void CUIMainApp::onDisplayContrast(const PARI::CParameterPtr& parameter)
+{
+    PegScreen* screen = UIF::getScreen();
+    const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
+    const PARI::CVariant* byDefault = parameter->getValue(PARI::DEFAULT, false);
+    // Without a default to scale by there is no percentage to show.
+    if (screen == nullptr || byDefault == nullptr || integerOf(*byDefault) == 0)
+        return;
+    const int level = integerOf(*value) * 100 / integerOf(*byDefault);
+    if (level == screen->getContrast())
+        return;
+    screen->setContrast(level);
+    CUIWinSubAppScreen::postRedraw();
+}
+
+void CUIMainApp::onWelcomeText(const PARI::CParameterPtr& parameter)
+{
+    const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
+    m_delegator->removeAction(kHelpFunction);
+    if (value->isString() && UICI::isDebugWord(value->getString()))
+        m_delegator->addAction(kHelpFunction, getShowMachineStateAction());
+    else
+        m_delegator->addAction(kHelpFunction, createContextHelpAction());
+}
+
+void CUIMainApp::handle(MSBI::CMsgSystemInitialized& message)
+{
+    if (m_welcome != nullptr && !message.getText().empty())
+    {
+        m_welcome->setWelcomeText(message.getText().c_str());
+        m_welcome->setAppStatus(kSplashStatus);
+        return;
+    }
+    if (m_welcome != nullptr)
+        m_welcome->setAppStatus(kSplashStatus);
+    MSBI::IMsgBusMGR* busManager = MSBI::IMsgBusMGR::getInstance();
+    if (MSBI::IMsgBus* bus = busManager != nullptr ? busManager->getMsgBus() : nullptr)
+        bus->sendMsg(new MSBI::CMsgEnterInitialMode());
+}
+
+UICI::IUIAction* CUIMainApp::createContextHelpAction()
+{
+    return new CActionContextHelp();
+}
+
+UICI::IUIAction* CUIMainApp::getShowMachineStateAction()
+{
+    if (!m_showMachineState)
+        m_showMachineState = new CActionShowMachineState();
+    return m_showMachineState.get();
+}
+
+} // namespace UICKR7

@@ -1,0 +1,43 @@
+#include "ui_app/UICKR7/CUISubAppZLT.h"
+
+#include "ui_subapps/UICSew/CUICSewControl.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
+
+namespace UICKR7
+{
+
+CUISubAppZLT::CUISubAppZLT(OMThread* thread) : TUISubAppSewFrame<CUIWinZLT>(thread) {}
+
+void CUISubAppZLT::activate(UICI::CUIConfirmationPtr handle)
+{
+    UICSew::CUICSewApp::activate(handle);
+    m_window->build(UICUtil::getWindowRoot());
+    setInputsEnabled(true);
+    hookEncoders(true);
+    bindRepeatingKeys();
+
+    bind(16, getActionRewindToStart());
+    bind(17, getRunMode() == SYMI::StitchRegulator
+                 ? getActionClearStitchSettings()
+                 : getSYMModeFactory()->createPreviousModeAction());
+    bind(18, modeAction(SYMI::Setup, SYMI::Idle));
+    for (int function = 23; function <= 27; ++function)
+        bind(function, categoryAction(UICSew::CUICSewControl::eZLT));
+    getContainer()->initialize(handle);
+}
+
+void CUISubAppZLT::deactivate(UICI::CUIConfirmationPtr handle)
+{
+    UICSew::CUICSewApp::deactivate(handle);
+    hookEncoders(false);
+    getContainer()->deInitialize(handle);
+    m_window->close();
+}
+
+void CUISubAppZLT::enterRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode)
+{
+    getControl()->selectStitchCategory(UICSew::CUICSewControl::eZLT, false);
+    UICSew::CUICSewApp::enterRunMode(runMode, subMode);
+}
+
+} // namespace UICKR7

@@ -1,0 +1,33 @@
+#include "ui_embroidery/UICEby/CUICEbyApp.h"
+
+#include "ui_embroidery/UICEby/CUICEbyControl.h"
+#include "ui_utilities/UICI/CUIThingContainer.h"
+
+namespace UICEby
+{
+
+namespace
+{
+// Stitching out needs the embroidery road, which the machine does not have yet.
+class CActionStitchOut : public UICI::IUIAction
+{
+public:
+    void doExecute(int) override {}
+};
+} // namespace
+
+CUICEbyApp::CUICEbyApp(OMThread* thread) : UICUtil::CUISubAppLogic(thread) {}
+
+CUICEbyApp::~CUICEbyApp() = default;
+
+bool CUICEbyApp::createThings()
+{
+    if (!UICUtil::CUISubAppLogic::createThings())
+        return false;
+    m_control = new CUICEbyControl();
+    getContainer()->add(m_control);
+    m_stitchOut = new CActionStitchOut();
+    return true;
+}
+
+} // namespace UICEby

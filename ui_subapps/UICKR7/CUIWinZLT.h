@@ -1,0 +1,16 @@
+// The stitch-regulator window of the stitch-regulator sub-application; its pages are not part of
+// the machine yet. Window thread.
+#pragma once
+
+#include "ui_app/UICKR7/CUIWinSubAppScreen.h"
+
+namespace UICKR7
+{
+
+class CUIWinZLT : public CUIWinSubAppScreen
+{
+public:
+    using CUIWinSubAppScreen::CUIWinSubAppScreen;
+};
+
+} // namespace UICKR7

@@ -1,0 +1,39 @@
+#include "ui_utilities/UICUtil/CUISubAppLogic.h"
+
+#include "ui_utilities/UICI/CUIThingContainer.h"
+#include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
+
+namespace UICUtil
+{
+
+CUISubAppLogic::CUISubAppLogic(OMThread* thread) : UICI::IUISubApp(thread) {}
+
+bool CUISubAppLogic::createThings()
+{
+    m_modeFactory = createModeFactory();
+    if (m_modeFactory == nullptr)
+        return false;
+    m_encoderMap = new CUIManualIncrementEncoder::CMIEMapAction();
+    m_delegator = new CUIVFMActionDelegator(nullptr);
+    getContainer()->add(m_encoderMap);
+    getContainer()->add(m_delegator);
+    getContainer()->add(m_modeFactory);
+    return true;
+}
+
+void CUISubAppLogic::activate(UICI::CUIConfirmationPtr)
+{
+    m_active = true;
+}
+
+void CUISubAppLogic::deactivate(UICI::CUIConfirmationPtr)
+{
+    m_active = false;
+}
+
+CUIActionInvokeSYMModeFactory* CUISubAppLogic::createModeFactory()
+{
+    return new CUIActionInvokeSYMModeFactory();
+}
+
+} // namespace UICUtil
