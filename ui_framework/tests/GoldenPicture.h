@@ -1,6 +1,6 @@
 // Exact comparison of a 320 x 240 RGB565 frame with a golden picture of ui_framework/tests/golden
-// by ImageMagick; the actual picture is kept beside in the temporary folder on a mismatch, and
-// T52_UPDATE_GOLDEN rewrites the golden picture.
+// (or another folder of the source tree) by ImageMagick; the actual picture is kept beside in the
+// temporary folder on a mismatch, and T52_UPDATE_GOLDEN rewrites the golden picture.
 #pragma once
 
 #include "platform/win/WinPng.h"
@@ -17,11 +17,11 @@ namespace goldenpicture
 {
 
 // The golden picture of the name in the source tree (outside CTest: the configured one).
-inline std::string goldenPath(const std::string& name)
+inline std::string goldenPath(const std::string& name,
+                              const std::string& folder = "ui_framework/tests/golden")
 {
     const char* source = std::getenv("T52_SOURCE_DIR");
-    return std::string(source ? source : T52_SOURCE_FALLBACK) + "/ui_framework/tests/golden/" +
-           name + ".png";
+    return std::string(source ? source : T52_SOURCE_FALLBACK) + "/" + folder + "/" + name + ".png";
 }
 
 // A picture file of this test process in the temporary folder.
@@ -53,9 +53,10 @@ inline std::string differingPixels(const std::string& expected, const std::strin
     return std::string(buf, n);
 }
 
-inline void expectGoldenPicture(const uint16_t* frame, const std::string& name)
+inline void expectGoldenPicture(const uint16_t* frame, const std::string& name,
+                                const std::string& folder = "ui_framework/tests/golden")
 {
-    const std::string golden = goldenPath(name);
+    const std::string golden = goldenPath(name, folder);
     const std::string actual = tempPicture(name);
     ASSERT_TRUE(WinPng::writeRgb565(actual, frame, 320, 320, 240, ""));
     if (std::getenv("T52_UPDATE_GOLDEN"))
