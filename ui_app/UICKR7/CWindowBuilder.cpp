@@ -349,7 +349,9 @@ void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,
         descriptor->setText(text.literal ? textOf(text.literal) : nullptr, text.placement, colour,
                             UIF::getFont(text.font));
     };
-    auto setItems = [&](UIF::CUIFVisualAspect* aspect, const SAspect& aspectRow) {
+    // Texts first, then pictures: the disabled face may be taken between the fixed and the
+    // model picture.
+    auto setTextsAndFixedBitmap = [&](UIF::CUIFVisualAspect* aspect, const SAspect& aspectRow) {
         if (aspectRow.fixedText.set)
             setText(aspect->getFixedText(), aspectRow.fixedText);
         if (aspectRow.modelTextSlot.set)
@@ -360,6 +362,8 @@ void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,
                 makeBitmap(layout, aspectRow.fixedBitmap.name));
             aspect->getFixedBitmap()->setBitmap(provider.get(), aspectRow.fixedBitmap.placement);
         }
+    };
+    auto setModelBitmap = [&](UIF::CUIFVisualAspect* aspect, const SAspect& aspectRow) {
         if (aspectRow.modelBitmapSlot.set)
         {
             UIF::TUIFRef<UIF::IUIFBitmapProvider> provider(
@@ -371,16 +375,23 @@ void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,
     auto whole = [&](int state) {
         UIF::CUIFVisualAspect* aspect = widget->getVisualAspect(state);
         applyKindAndColours(aspect, *byState[state]);
-        setItems(aspect, *byState[state]);
+        setTextsAndFixedBitmap(aspect, *byState[state]);
+        setModelBitmap(aspect, *byState[state]);
     };
 
-    if (byState[UIF::eVisualNormal])
+    if (const SAspect* normalRow = byState[UIF::eVisualNormal])
     {
+        const bool keepsTexts =
+            layout.disabledDerivation == CWindowLayout::EDisabledDerivation::eBeforeModelBitmap;
         UIF::CUIFVisualAspect* normal = widget->getVisualAspect(UIF::eVisualNormal);
-        applyKindAndColours(normal, *byState[UIF::eVisualNormal]);
+        applyKindAndColours(normal, *normalRow);
+        if (keepsTexts)
+            setTextsAndFixedBitmap(normal, *normalRow);
         if (byState[UIF::eVisualDisabled])
             whole(UIF::eVisualDisabled);
-        setItems(normal, *byState[UIF::eVisualNormal]);
+        if (!keepsTexts)
+            setTextsAndFixedBitmap(normal, *normalRow);
+        setModelBitmap(normal, *normalRow);
     }
     else if (byState[UIF::eVisualDisabled])
         whole(UIF::eVisualDisabled);

@@ -375,8 +375,21 @@ struct CWindowLayout
     }
     static SBitmapName unkeyed(const char* name) { return {name, false}; }
 
+    // When a look's disabled state is derived from its normal state, which it copies as it
+    // stands at that moment.
+    enum class EDisabledDerivation
+    {
+        // Right after state 0's kind and colours: the disabled face gets none of state 0's
+        // texts and pictures (the global windows).
+        eBeforeItems,
+        // After state 0's texts and fixed picture, before its model picture: the disabled face
+        // keeps the texts and loses only the model's picture (the sewing screens).
+        eBeforeModelBitmap,
+    };
+
     std::vector<SBitmapName> bitmaps;
     std::vector<SWidget> widgets;
+    EDisabledDerivation disabledDerivation = EDisabledDerivation::eBeforeItems;
 };
 
 } // namespace UICKR7

@@ -1,7 +1,7 @@
 // Helpers of the generated windows' tests: the tree dump compared with golden text of
-// ui_app/tests/golden (the actual text kept beside in the temporary folder on a mismatch;
-// T52_UPDATE_GOLDEN rewrites the golden file), and the pictures a built tree names that the
-// shipped "ui_graphics.zip" of the build's data folder lacks, as python3's zipfile lists it.
+// ui_app/tests/golden or another folder (the actual text kept beside in the temporary folder on a
+// mismatch; T52_UPDATE_GOLDEN rewrites the golden file), and the pictures a built tree names that
+// the shipped "ui_graphics.zip" of the build's data folder lacks, as python3's zipfile lists it.
 #pragma once
 
 #include "ui_app/UICKR7/CWindowDump.h"
@@ -35,11 +35,12 @@ inline std::string readFile(const std::string& path)
     return text.str();
 }
 
-inline void expectGoldenText(const std::string& actual, const std::string& name)
+inline void expectGoldenText(const std::string& actual, const std::string& name,
+                             const std::string& folder = "ui_app/tests/golden")
 {
     const std::string source = envFolder("T52_SOURCE_DIR");
     ASSERT_FALSE(source.empty()) << "T52_SOURCE_DIR is not set";
-    const std::string golden = source + "/ui_app/tests/golden/" + name + ".txt";
+    const std::string golden = source + "/" + folder + "/" + name + ".txt";
     if (std::getenv("T52_UPDATE_GOLDEN"))
         std::ofstream(golden, std::ios::binary) << actual;
     const std::string expected = readFile(golden);
