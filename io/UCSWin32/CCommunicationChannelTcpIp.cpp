@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace UCSWin32
@@ -89,7 +91,24 @@ private:
 void CCommunicationChannelTcpIp::createInstance()
 {
     TCSI_ASSERT_TEXT(s_instance.load() == nullptr, "second host channel");
-    s_instance.store(new CCommunicationChannelTcpIp(kName, kPort));
+    s_instance.store(new CCommunicationChannelTcpIp(kName, getConfiguredPort()));
+}
+
+uint16_t CCommunicationChannelTcpIp::getConfiguredPort()
+{
+    const char* setting = std::getenv("T52_HOST_PORT");
+    if (setting == nullptr)
+        return kPort;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long port = std::strtoul(setting, &end, 10);
+    if (*setting == '\0' || *end != '\0' || errno != 0 || port > 65535)
+    {
+        traceUCS(TCSI::eError, std::string("T52_HOST_PORT \"") + setting +
+                                   "\" is no port (0..65535); " + std::to_string(kPort) + " taken");
+        return kPort;
+    }
+    return static_cast<uint16_t>(port);
 }
 
 void CCommunicationChannelTcpIp::deleteInstance()

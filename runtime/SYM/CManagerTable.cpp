@@ -21,6 +21,7 @@
 #include "sensors_inputs/LMSFum/CLengthMeasurementSystemMGR.h"
 #include "sensors_inputs/MIES/CManualIncrementEncoderMGR.h"
 #include "sensors_inputs/MSSQD5/CManualSpeedSensorMGR.h"
+#include "sensors_inputs/WFC/CWirelessFootControlMGR.h"
 #include "serialisation/EXM/CExmMGR.h"
 #include "service_mode/SRC/CSRCMGR.h"
 #include "ui_framework/UUIWin32/CUUIWin32MGR.h"
@@ -40,6 +41,7 @@ using MSSQD5::CManualSpeedSensorMGR;
 using PFPKR7::CPresserFootPressureMGR;
 using TTAKR7::CThreadingRegulationMGR;
 using USSQD5::CUpperShaftSecurityMGR;
+using WFC::CWirelessFootControlMGR;
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"ASL", nullptr},                             // stitch-regulator foot
@@ -55,7 +57,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"NPX", NPXQD5::CNeedlePositionXMGR::create}, // needle position X
     {"USS", &CUpperShaftSecurityMGR::create},     // upper shaft security
     {"UMS", &UMS::CUpperMainShaftMGR::create},    // main shaft
-    {"WFC", nullptr},                             // wireless foot control
+    {"WFC", &CWirelessFootControlMGR::create},    // wireless foot control
     {"KIC", &KICS::CKeyInputControlMGR::create},  // keys
     {"MIE", &CManualIncrementEncoderMGR::create}, // encoder
     {"LMS", &CLengthMeasurementMGR::create},      // length measurement
