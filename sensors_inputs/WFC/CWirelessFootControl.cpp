@@ -111,16 +111,27 @@ CWirelessFootControl::CWirelessFootControl(OMThread* thread) : OMReactive(thread
             if (m_pendingCommand != nullptr)
                 post(new evWFCExecuteCommand(std::exchange(m_pendingCommand, nullptr)));
             else
+            {
+                m_distributionReadPending = true;
                 m_reader->read(&m_distributionByte, 1, this);
+            }
         })
         .on<evWFCReaderDone>(distributingCmd,
-                             [this](evWFCReaderDone& e) { distributeCmd(e.received); })
-        .on<evWFCExecuteCommand>(executingCmd,
-                                 [this](evWFCExecuteCommand& e) { startCommand(e.command); });
+                             [this](evWFCReaderDone& e) {
+                                 m_distributionReadPending = false;
+                                 distributeCmd(e.received);
+                             })
+        .on<evWFCExecuteCommand>([this, &executingCmd](evWFCExecuteCommand& e) {
+            // The receiver's next bytes belong to the distribution byte's read: a command
+            // started now would lose its answer to it. The byte's command runs first.
+            if (m_distributionReadPending)
+                m_pendingCommand = e.command;
+            else
+                transitionTo(executingCmd, [this, command = e.command] { startCommand(command); });
+        });
     distributingCmd.on<evWFCCommandExecuted>(idle).on<evWFCCommandExecutionFailed>(idle);
     // Started beside the distributed command, both could write at once: the next idle starts it.
     init.on<evWFCExecuteCommand>([this](evWFCExecuteCommand& e) { m_pendingCommand = e.command; });
-    static_cast<void>(executingCmd);
 }
 
 CWirelessFootControl::~CWirelessFootControl()
@@ -197,23 +208,40 @@ void CWirelessFootControl::serializeAttributes(SERI::ISerContext& context)
 
 void CWirelessFootControl::configurationRead()
 {
-    // Written records name every key; a key missing from the one read keeps its value (0 for
-    // the keys without a default) and is named.
-    static const char* const keys[] = {
-        "FootControlTimeout",  "Timeout",       "PairingMeasurementsMin",
-        "PairingPercentMin",   "BatteryEmpty",  "BatteryEmptyGUI",
-        "BatteryLow",          "BatteryLowGUI", "WirelessBackward",
-        "FCBackward",          "WirelessDelta", "WirelessOffset",
-        "WirelessOffsetDelta", "FCOffset"};
-    m_missingKeys.clear();
-    for (const char* key : keys)
+    // Written records name every key. A key missing from the one read is named; those without a
+    // default read 0, the others keep their default.
+    struct SKey
     {
-        if (m_keysRead.count(key) == 0)
-        {
-            m_missingKeys.emplace_back(key);
-            trace(TCSI::eError,
-                  std::string(className) + ": key \"" + key + "\" is missing from the record");
-        }
+        const char* name;
+        int32_t* signedValue;
+        uint32_t* unsignedValue;
+    };
+    const SKey keys[] = {{"FootControlTimeout", nullptr, nullptr},
+                         {"Timeout", nullptr, nullptr},
+                         {"PairingMeasurementsMin", &m_pairingMeasurementsMin, nullptr},
+                         {"PairingPercentMin", &m_pairingPercentMin, nullptr},
+                         {"BatteryEmpty", &m_batteryEmpty, nullptr},
+                         {"BatteryEmptyGUI", nullptr, nullptr},
+                         {"BatteryLow", &m_batteryLow, nullptr},
+                         {"BatteryLowGUI", nullptr, nullptr},
+                         {"WirelessBackward", nullptr, &m_wirelessBackward},
+                         {"FCBackward", nullptr, &m_fcBackward},
+                         {"WirelessDelta", nullptr, &m_wirelessDelta},
+                         {"WirelessOffset", nullptr, &m_wirelessOffset},
+                         {"WirelessOffsetDelta", nullptr, &m_wirelessOffsetDelta},
+                         {"FCOffset", nullptr, &m_fcOffset}};
+    m_missingKeys.clear();
+    for (const SKey& key : keys)
+    {
+        if (m_keysRead.count(key.name) != 0)
+            continue;
+        m_missingKeys.emplace_back(key.name);
+        trace(TCSI::eError,
+              std::string(className) + ": key \"" + key.name + "\" is missing from the record");
+        if (key.signedValue != nullptr)
+            *key.signedValue = 0;
+        if (key.unsignedValue != nullptr)
+            *key.unsignedValue = 0;
     }
     CWirelessFootControlInput::SConfiguration c;
     c.fcBackward = m_fcBackward;

@@ -14,7 +14,8 @@
 //                                PrepareTerminate: detach -> terminated
 //         idle (default)         (entry: start the pending command, else read one byte)
 //                                ReaderDone: distribute the byte -> distributingCmd
-//                                ExecuteCommand: start it -> executingCmd
+//                                ExecuteCommand: while the byte's read is out, kept pending;
+//                                otherwise start it -> executingCmd
 //         distributingCmd        CommandExecuted, CommandExecutionFailed -> idle
 //           init (default)       ExecuteCommand: kept pending for the next idle
 //           executingCmd
@@ -116,7 +117,7 @@ public:
     void onCommandExecuted() override;
     void onCommandExecutionFailed() override;
     void onReadDone(int received) override;
-    void onReadAborted() override {}
+    void onReadAborted() override { m_distributionReadPending = false; }
     void onWriteDone() override {}
 
     // The channel's connection notifications, through the channel callback.
@@ -149,6 +150,8 @@ private:
     IWFCCommand* m_pendingCommand = nullptr;
     IWFCCommand* m_currentCommand = nullptr;
     char m_distributionByte = 0;
+    // idle's read of the distribution byte has not ended yet.
+    bool m_distributionReadPending = false;
     std::optional<bool> m_lastAvailability;
     uint16_t m_objectId = 1;
 

@@ -370,6 +370,13 @@ protected:
         EXPECT_EQ(answer("f"), Lines{"receive 11"});
         return answer(bytes);
     }
+    // What fn answers, asked on the wireless foot control's thread.
+    template <class F> auto onWfc(F&& fn)
+    {
+        decltype(fn()) result{};
+        m_wfc->run([&] { result = fn(); });
+        return result;
+    }
     template <class F> void peers(F&& fn)
     {
         m_peerThread->run([&] { fn(*m_peers); });
@@ -531,8 +538,11 @@ TEST_F(WFCPairingTest, AFootThatFollowsTheWiredPedalIsAnnouncedAcceptedAndPaired
     startPairing();
     followTheWiredPedal();
     EXPECT_EQ(m_messages.take(), Lines{"pedal pressed FOOTF"});
-    ASSERT_EQ(m_control->getDataCommand().getCandidates().size(), 1u);
-    EXPECT_EQ(m_control->getDataCommand().getCandidates()[0]->percent, 80u);
+    EXPECT_EQ(onWfc([this] {
+                  const auto& candidates = m_control->getDataCommand().getCandidates();
+                  return candidates.size() == 1 ? candidates[0]->percent : 0u;
+              }),
+              80u);
     data(packet(kFootF, 600, 0), 150);
     EXPECT_EQ(m_messages.take(), Lines{}) << "reported once";
 
@@ -555,21 +565,21 @@ TEST_F(WFCPairingTest, AFootThatFollowsTheWiredPedalIsAnnouncedAcceptedAndPaired
     EXPECT_EQ(request[0].substr(request[0].size() - 5), "FOOTF");
     EXPECT_EQ(sent(), Lines{"receive 3"});
     EXPECT_EQ(answer("ACK"), Lines{"receive 1"});
-    EXPECT_FALSE(m_control->getReadIdsCommand().pairingRequired());
-    EXPECT_TRUE(m_control->getDataCommand().isPairing());
+    EXPECT_FALSE(onWfc([this] { return m_control->getReadIdsCommand().pairingRequired(); }));
+    EXPECT_TRUE(onWfc([this] { return m_control->getDataCommand().isPairing(); }));
     // Another foot in paired mode does not end it; the paired foot's first packet does.
     data(packet(kFootG, 600, 1));
     EXPECT_EQ(m_messages.take(), Lines{});
     data(packet(kFootF, 600, 1));
     EXPECT_EQ(m_messages.take(), Lines{"unlock and previous"});
-    EXPECT_FALSE(m_control->getDataCommand().isPairing());
-    EXPECT_TRUE(m_control->getDataCommand().getCandidates().empty());
+    EXPECT_FALSE(onWfc([this] { return m_control->getDataCommand().isPairing(); }));
+    EXPECT_TRUE(onWfc([this] { return m_control->getDataCommand().getCandidates().empty(); }));
     data(packet(kFootF, 500, 1));
     EXPECT_EQ(inputValue(), 130);
 }
 
 // With two candidates one passes when the other's agreement is smaller and it has the full
-// minima (20 measurements, 40 %): G only sits at rest, F follows.
+// minima (20 measurements, 40 %): F follows (100 %), G about half of the time.
 TEST_F(WFCPairingTest, OfTwoCandidatesTheOneThatFollowsBetterPasses)
 {
     startPairing();
@@ -579,12 +589,13 @@ TEST_F(WFCPairingTest, OfTwoCandidatesTheOneThatFollowsBetterPasses)
     int measurementsOfF = 0;
     for (int k = 3; k <= 40 && reported.empty(); ++k)
     {
-        // F rises with the wired pedal (never held), G stays pressed part-way as F moves on.
+        // F moves with the wired pedal (its steps count as held: 4 and 10 are within the
+        // tolerances), G jumps between 200 and 600 and agrees only on its rising steps.
         const uint32_t w = 300 + 10 * static_cast<uint32_t>(k);
         data(packet(kFootF, w, 0), 4 * k + 30);
         if (k >= 5)
             ++measurementsOfF;
-        data(packet(kFootG, 200, 0), 4 * k + 30);
+        data(packet(kFootG, k % 2 == 0 ? 200 : 600, 0), 4 * k + 30);
         reported = m_messages.take();
     }
     EXPECT_EQ(reported, Lines{"pedal pressed FOOTF"});
@@ -607,26 +618,37 @@ TEST_F(WFCPairingTest, APairingThatFailsEndsAndUnlocks)
     sent();
     EXPECT_EQ(answer("NAK"), Lines{"receive 1"});
     EXPECT_EQ(m_messages.take(), Lines{"unlock and previous"});
-    EXPECT_FALSE(m_control->getDataCommand().isPairing());
-    EXPECT_TRUE(m_control->getReadIdsCommand().pairingRequired());
+    EXPECT_FALSE(onWfc([this] { return m_control->getDataCommand().isPairing(); }));
+    EXPECT_TRUE(onWfc([this] { return m_control->getReadIdsCommand().pairingRequired(); }));
 
     // A new procedure, declined: unlock, then the receiver is told to forget its ids.
     data(packet(kFootF, 0, 0));
     data(packet(kFootF, 300, 0));
-    EXPECT_EQ(m_messages.take(), (Lines{"change 0/151"}))
-        << "F was announced before; the procedure starts again with a new candidate";
+    EXPECT_EQ(m_messages.take(), (Lines{"detected FOOTF", "change 0/151"}))
+        << "the procedure starts again with a new candidate";
     peers([](CPeers& p) {
         p.WFCI::CMsgWFCAcceptNewFootControl::CMsgWFCAcceptNewFootControlSender::send(
             std::string("FOOTF"), false);
     });
     EXPECT_EQ(m_messages.take(), Lines{"unlock and previous"});
-    EXPECT_FALSE(m_control->getDataCommand().isPairing());
-    // The unpair runs as the next command, once the controller is idle.
+    EXPECT_FALSE(onWfc([this] { return m_control->getDataCommand().isPairing(); }));
+    // The unpair runs through the controller once the distribution byte that its read waits
+    // for has been taken (the receiver's answer must not go to that read).
+    EXPECT_EQ(m_wire.take(), Lines{});
     EXPECT_EQ(answer("x"), Lines{"send N\\xFF\\xFF\\xFF\\xFF\\xFF\\xFF\\xFF\\xFF\\xFF\\xFF"});
+    EXPECT_EQ(sent(), Lines{"receive 3"});
+    EXPECT_EQ(answer("ACK"), Lines{"receive 1"});
 
-    m_wfc->run(
-        [this] { m_control->getDataCommand().receive(MACI::CMsgMACRequestedSystemModeNotSet()); });
-    EXPECT_FALSE(m_control->getDataCommand().isPairing());
+    // A third procedure, refused by the machine controller: it stops without an unlock.
+    data(packet(kFootF, 0, 0));
+    data(packet(kFootF, 300, 0));
+    EXPECT_EQ(m_messages.take(), (Lines{"detected FOOTF", "change 0/151"}));
+    peers([](CPeers& p) {
+        p.MACI::CMsgMACRequestedSystemModeNotSet::CMsgMACRequestedSystemModeNotSetSender::send(
+            int32_t(SYMI::Sewing), int32_t(SYMI::PairingWirelessFootControl));
+    });
+    EXPECT_FALSE(onWfc([this] { return m_control->getDataCommand().isPairing(); }));
+    EXPECT_EQ(m_messages.take(), Lines{});
 }
 
 // The reject-all message while a distributed command runs is kept and started at the next
@@ -645,7 +667,7 @@ TEST_F(WFCControllerTest, RejectAllWhileACommandRunsUnpairsAfterIt)
     EXPECT_EQ(state(), "executingCmd");
     EXPECT_EQ(sent(), Lines{"receive 3"});
     EXPECT_EQ(answer("ACK"), Lines{"receive 1"});
-    EXPECT_TRUE(m_control->getReadIdsCommand().pairingRequired());
+    EXPECT_TRUE(onWfc([this] { return m_control->getReadIdsCommand().pairingRequired(); }));
 }
 
 // Keys missing from the record are named; those without a default read 0.
