@@ -3,6 +3,7 @@
 #include "io/IOPI/IIOPointMGR.h"
 #include "io/UCSWin32/UCSWin32Events.h"
 #include "io/UCSWin32/UCSWin32TraceZone.h"
+#include "platform/oxf/OMOutsideWait.h"
 #include "platform/oxf/OMReactive.h"
 #include "platform/oxf/OMThread.h"
 #include "platform/win/WinSocket.h"
@@ -26,7 +27,8 @@ constexpr uint32_t kReceiveChunk = 4096;
 } // namespace
 
 // One worker: a statechart whose one state does the blocking socket call of each event and
-// hands the outcome to the channel.
+// hands the outcome to the channel. While it blocks on the peer it counts as idle, so that a
+// machine on the virtual clock can be stepped while the channel listens or waits for bytes.
 class CCommunicationChannelTcpIp::CHelper : public OMReactive
 {
 public:
@@ -51,7 +53,11 @@ private:
     void doAccept(evUCSWin32Accept& e)
     {
         std::string error;
-        std::shared_ptr<WinSocket> peer = e.socket->accept(error);
+        std::shared_ptr<WinSocket> peer;
+        {
+            OMOutsideWait waiting;
+            peer = e.socket->accept(error);
+        }
         m_channel->onAccepted(e.activation, std::move(peer), error);
     }
 
@@ -62,7 +68,11 @@ private:
         while (received < e.length)
         {
             const uint32_t want = std::min<uint32_t>(e.length - received, kReceiveChunk);
-            const long n = e.socket->receive(m_chunk.data(), want, why);
+            long n = 0;
+            {
+                OMOutsideWait waiting;
+                n = e.socket->receive(m_chunk.data(), want, why);
+            }
             if (n <= 0)
             {
                 if (n == 0)
@@ -80,7 +90,11 @@ private:
     void doSend(evUCSWin32Send& e)
     {
         std::string why;
-        const bool complete = e.socket->sendAll(e.data.data(), e.data.size(), why);
+        bool complete = false;
+        {
+            OMOutsideWait waiting;
+            complete = e.socket->sendAll(e.data.data(), e.data.size(), why);
+        }
         m_channel->onSent(e.activation, complete, static_cast<uint32_t>(e.data.size()), why);
     }
 
