@@ -17,6 +17,7 @@
 #include "sensors_inputs/MSSI/CMsgMSSSet.h"
 #include "sensors_inputs/MSSQD5/CManualSpeedSensor.h"
 #include "sensors_inputs/MSSQD5/CManualSpeedSensorMGR.h"
+#include "sensors_inputs/WFC/CReadUniqueIdsFromAtmel.h"
 #include "sensors_inputs/WFC/CWirelessFootControl.h"
 #include "sensors_inputs/WFC/CWirelessFootControlMGR.h"
 #include "tests/RoadTestSupport.h"
@@ -253,6 +254,16 @@ protected:
     bool inputReads(int value)
     {
         const bool reached = waitFor([value] { return wirelessInput() == value; });
+        if (!reached)
+        {
+            WFC::CWirelessFootControl* control =
+                WFC::CWirelessFootControlMGR::getInstance()->getWirelessFootControl();
+            ADD_FAILURE() << "reads " << wirelessInput() << " in " << control->getCurrentStateName()
+                          << " foot " << WFC::toHex(control->getReadIdsCommand().getFootControlId())
+                          << " machine " << WFC::toHex(control->getReadIdsCommand().getMachineId())
+                          << " missing " << control->getMissingKeys().size() << " low "
+                          << control->getBatteryLow();
+        }
         OXF::stepMs(400);
         return reached;
     }
@@ -286,7 +297,7 @@ protected:
 // Position 500 reads 80 + trunc(200 x 101 / 400) = 130 on the wired scale, forward with
 // (130 - 105) x 185 / 70 = 66, so with the slider at 185 the start's Value is
 // 185 x 66 x 100 / (185 x 185) = 35; 510 reads 80 + trunc(210 x 101 / 400) = 133: (133 - 105) x
-// 185 / 70 = 74, Value 40.
+// 185 / 70 = 74, Value 40, sent as a change (State 3) of the running start.
 TEST_F(WirelessFootControlRoad, AReceiverOnTheHostChannelDrivesTheFootControl)
 {
     ASSERT_TRUE(m_started);
@@ -317,6 +328,8 @@ TEST_F(WirelessFootControlRoad, AReceiverOnTheHostChannelDrivesTheFootControl)
     EXPECT_EQ(seen, Lines{"available true"}) << "and no box: the receiver belongs to this machine";
 
     ASSERT_EQ(packet(kFootF, 0), "ok packet");
+    // The security active, as for a start (the wired pedal, which would arm it, stays at rest).
+    ASSERT_TRUE(t52road::armSecurity(*m_thread));
     ASSERT_EQ(packet(kFootF, 500), "ok packet");
     EXPECT_TRUE(inputReads(130));
     EXPECT_EQ(m_probe->take(), Lines{"1/35"});
@@ -326,7 +339,7 @@ TEST_F(WirelessFootControlRoad, AReceiverOnTheHostChannelDrivesTheFootControl)
     ASSERT_EQ(m_receiver->order("raw 78797a0001"), "ok raw");
     ASSERT_EQ(packet(kFootF, 510), "ok packet");
     EXPECT_TRUE(inputReads(133));
-    EXPECT_EQ(m_probe->take(), Lines{"1/40"});
+    EXPECT_EQ(m_probe->take(), Lines{"3/40"}) << "a change of speed";
 
     ASSERT_EQ(packet(kFootF, 0), "ok packet");
     EXPECT_TRUE(inputReads(0));

@@ -35,20 +35,27 @@ std::string idText(const CUniqueId& id)
 
 } // namespace
 
-CFootControlDataChanged::CFootControlDataChanged(CSetUniqueIdsOnAtmel& setIds,
-                                                 CReadUniqueIdsFromAtmel& readIds)
-    : m_setIds(setIds), m_readIds(readIds), m_input(std::make_unique<CWirelessFootControlInput>()),
-      m_connection(std::make_unique<CWirelessFootControlConnection>())
+CWirelessPoints::CWirelessPoints()
+    : input(std::make_unique<CWirelessFootControlInput>()),
+      connection(std::make_unique<CWirelessFootControlConnection>())
 {
-    registry().registerIOPoint(CWirelessFootControlInput::NAME, m_input.get());
+    registry().registerIOPoint(CWirelessFootControlInput::NAME, input.get());
 }
 
-CFootControlDataChanged::~CFootControlDataChanged()
+CWirelessPoints::~CWirelessPoints()
 {
     IOPI::IIOPointMGR* points = IOPI::IIOPointMGR::getInstance();
-    if (points != nullptr && points->getIOPoint(CWirelessFootControlInput::NAME) == m_input.get())
+    if (points != nullptr && points->getIOPoint(CWirelessFootControlInput::NAME) == input.get())
         static_cast<void>(points->unregisterIOPoint(CWirelessFootControlInput::NAME));
 }
+
+CFootControlDataChanged::CFootControlDataChanged(CSetUniqueIdsOnAtmel& setIds,
+                                                 CReadUniqueIdsFromAtmel& readIds)
+    : m_setIds(setIds), m_readIds(readIds), m_points(std::make_shared<CWirelessPoints>())
+{
+}
+
+CFootControlDataChanged::~CFootControlDataChanged() = default;
 
 void CFootControlDataChanged::initialize(SYMI::CStepTokenPtr)
 {
@@ -213,7 +220,7 @@ void CFootControlDataChanged::processNormalPacket(CFootControlEntry& entry, uint
     TCSI_ASSERT(m_owner != nullptr);
     if (battery > m_owner->getBatteryEmpty() || m_batteryWarned)
     {
-        m_input->setWirelessPosition(position);
+        m_points->input->setWirelessPosition(position);
         if (battery <= m_owner->getBatteryLow() && !m_batteryWarned)
         {
             static_cast<void>(UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowSender::send(

@@ -47,6 +47,22 @@ class CSetUniqueIdsOnAtmel;
 class CWirelessFootControlConnection;
 class CWirelessFootControlInput;
 
+// The two points of the wireless pedal, registered under their names while they live. Other
+// subsystems poll them up to their own termination, so the manager keeps them beyond the
+// statechart (sharePoints).
+class CWirelessPoints
+{
+public:
+    // An I/O point registry must be installed.
+    CWirelessPoints();
+    ~CWirelessPoints();
+    CWirelessPoints(const CWirelessPoints&) = delete;
+    CWirelessPoints& operator=(const CWirelessPoints&) = delete;
+
+    std::unique_ptr<CWirelessFootControlInput> input;
+    std::unique_ptr<CWirelessFootControlConnection> connection;
+};
+
 class CFootControlDataChanged
     : public AWFCCommand,
       public ICommandExecutor,
@@ -69,8 +85,8 @@ public:
     static constexpr const char* WIRED_INPUT = "aiFootControl";
     static constexpr const char* WIRED_CONNECTION = "diFootControlConnection";
 
-    // On the wireless foot control's thread; makes and registers the two points (an I/O point
-    // registry must be installed).
+    // On the wireless foot control's thread; makes the two points (an I/O point registry must be
+    // installed).
     CFootControlDataChanged(CSetUniqueIdsOnAtmel& setIds, CReadUniqueIdsFromAtmel& readIds);
     ~CFootControlDataChanged() override;
 
@@ -100,7 +116,8 @@ public:
     void processPacket();
     char* packetBuffer() { return m_packet; }
 
-    CWirelessFootControlInput& getInput() { return *m_input; }
+    CWirelessFootControlInput& getInput() { return *m_points->input; }
+    std::shared_ptr<CWirelessPoints> sharePoints() const { return m_points; }
     bool isPairing() const { return m_pairing; }
     size_t getFootControlCount() const { return m_footControls.size(); }
     const std::vector<std::unique_ptr<CPairingCandidate>>& getCandidates() const
@@ -137,8 +154,7 @@ private:
     bool m_wiredInputOpen = false;
     bool m_pairedConfirmed = false;
     bool m_pedalReported = false;
-    std::unique_ptr<CWirelessFootControlInput> m_input;
-    std::unique_ptr<CWirelessFootControlConnection> m_connection;
+    std::shared_ptr<CWirelessPoints> m_points;
     IOPI::IAnalogInput* m_wiredInput = nullptr;
     IOPI::IDigitalInput* m_wiredConnection = nullptr;
 };

@@ -189,7 +189,8 @@ void CWirelessFootControl::readConfiguration()
 
 void CWirelessFootControl::serializeAttributes(SERI::ISerContext& context)
 {
-    m_keysRead.clear();
+    // Also called to write the record (the persistence stores an imported one): the keys read
+    // are collected until configurationRead looks at them.
     declareNoted(context, "FootControlTimeout", m_footControlTimeout, m_keysRead);
     declareNoted(context, "Timeout", m_data->Timeout, m_keysRead);
     declareNoted(context, "PairingMeasurementsMin", m_pairingMeasurementsMin, m_keysRead);
@@ -243,6 +244,7 @@ void CWirelessFootControl::configurationRead()
         if (key.unsignedValue != nullptr)
             *key.unsignedValue = 0;
     }
+    m_keysRead.clear();
     CWirelessFootControlInput::SConfiguration c;
     c.fcBackward = m_fcBackward;
     c.fcOffset = m_fcOffset;

@@ -104,7 +104,8 @@ public:
     const std::string& getBatteryLowGUI() const { return m_batteryLowGUI; }
     int32_t getPairingMeasurementsMin() const { return m_pairingMeasurementsMin; }
     int32_t getPairingPercentMin() const { return m_pairingPercentMin; }
-    // Checks the record just read (each missing key is named) and hands the input its part.
+    // Checks the record read since the last call (each missing key is named) and hands the
+    // input its part.
     void configurationRead();
     // The keys the last read of the record lacked (in declaration order).
     const std::vector<std::string>& getMissingKeys() const { return m_missingKeys; }

@@ -2,6 +2,7 @@
 
 #include "persistence/PLAI/IPersistenceMGR.h"
 #include "runtime/SYMI/TManagerInstance.h"
+#include "sensors_inputs/WFC/CFootControlDataChanged.h"
 #include "sensors_inputs/WFC/CWirelessFootControl.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
@@ -11,6 +12,12 @@ namespace WFC
 namespace
 {
 SYMI::TManagerInstance<CWirelessFootControlMGR> s_instance;
+std::shared_ptr<CWirelessPoints> s_points;
+} // namespace
+
+void CWirelessFootControlMGR::releasePoints()
+{
+    s_points.reset();
 }
 
 void CWirelessFootControlMGR::create()
@@ -37,12 +44,14 @@ CWirelessFootControlMGR::CWirelessFootControlMGR() = default;
 
 CWirelessFootControlMGR::~CWirelessFootControlMGR()
 {
+    m_control.reset();
     s_instance.forget(this);
 }
 
 void CWirelessFootControlMGR::doCreateSubSystem()
 {
     m_control = std::make_unique<CWirelessFootControl>(getThread());
+    s_points = m_control->getDataCommand().sharePoints();
 }
 
 bool CWirelessFootControlMGR::doResolveRelations()

@@ -15,6 +15,7 @@ namespace WFC
 {
 
 class CWirelessFootControl;
+class CWirelessPoints;
 
 class CWirelessFootControlMGR : public SYMI::ISubSystemMGR, public SYMI::IChangeRunModeCB
 {
@@ -27,6 +28,10 @@ public:
     // another class or a second registration is a broken invariant.
     static void setInstance(THMI::IThreadOwner* manager);
     static CWirelessFootControlMGR* getInstance();
+    // The pedal's points outlive the subsystem: others poll them until their own termination,
+    // which comes after this one's. The start-up routine lets them go once every subsystem has
+    // ended.
+    static void releasePoints();
 
     CWirelessFootControlMGR();
     ~CWirelessFootControlMGR() override;
