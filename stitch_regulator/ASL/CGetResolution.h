@@ -31,6 +31,7 @@ public:
     void setVersions(CZltVersions* versions) { m_versions = versions; }
     // ZLT_RESOLUTION_RETRY_MAX of the stitch-regulator configuration.
     void setRequiredMatches(uint16_t matches) { m_requiredMatches = matches; }
+    uint16_t getRequiredMatches() const { return m_requiredMatches; }
     void reset();
 
     uint16_t getMatchCount() const { return m_matchCount; }

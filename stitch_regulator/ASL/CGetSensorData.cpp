@@ -2,6 +2,7 @@
 
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/TCSI/assertionFailed.h"
+#include "stitch_regulator/ASL/ASLDeclare.h"
 #include "stitch_regulator/ASL/ASLTraceZone.h"
 #include "stitch_regulator/ASL/CZLTReader.h"
 #include "stitch_regulator/ASL/CZltVersions.h"
@@ -43,12 +44,9 @@ void CGetSensorData::setStitchLengthLimits(uint32_t minimum, uint32_t maximum)
 
 void CGetSensorData::serializeAttributes(SERI::ISerContext& context)
 {
-    SERI::declareOptional(context, "cZLT_BOOST_START_OFFSET_BASE_MODE1",
-                          m_config.boostStartOffsetBaseMode1, 15.0F);
-    SERI::declareOptional(context, "cZLT_BOOST_START_OFFSET_BASE_MODE2",
-                          m_config.boostStartOffsetBaseMode2, 15.0F);
-    SERI::declareOptional(context, "cZLT_BOOST_START_OFFSET_DYN", m_config.boostStartOffsetDyn,
-                          1.0F);
+    declareKept(context, "cZLT_BOOST_START_OFFSET_BASE_MODE1", m_config.boostStartOffsetBaseMode1);
+    declareKept(context, "cZLT_BOOST_START_OFFSET_BASE_MODE2", m_config.boostStartOffsetBaseMode2);
+    declareKept(context, "cZLT_BOOST_START_OFFSET_DYN", m_config.boostStartOffsetDyn);
     SERI::declare(context, "cZLT_BOOST_OFFSET_REDUCTION", m_config.boostOffsetReduction);
     SERI::declare(context, "cZLT_FILTER_DEFAULTLEN_MODE1", m_config.filterLengthMode1);
     SERI::declare(context, "cZLT_FILTER_DEFAULTLEN_MODE2", m_config.filterLengthMode2);
@@ -65,7 +63,7 @@ void CGetSensorData::serializeAttributes(SERI::ISerContext& context)
     SERI::declare(context, "cZLT_SPEED_CHANGE_HYSTERESIS", m_config.speedChangeHysteresis);
     SERI::declare(context, "cZLT_SEWING_TIMEOUT", m_config.sewingTimeout);
     SERI::declare(context, "DecelerationBreakOn", m_config.decelerationBreakOn);
-    SERI::declareOptional(context, "TelegrammValid", m_config.telegramValid, 1.75F);
+    declareKept(context, "TelegrammValid", m_config.telegramValid);
 }
 
 bool CGetSensorData::checkConfiguration(bool read, std::string& error) const

@@ -699,4 +699,21 @@ TEST_F(ASLEmulatedFoot, TheCommandsOfBothModesGetTheFootsAnswers)
     });
 }
 
+// The foot keeps sending telegrams until the stop's UART reset, which also drops those it sent
+// before: the 'J' is answered by the foot itself, not by an old telegram.
+TEST_F(ASLEmulatedFoot, TheStopAfterTelegramsIsAnsweredAtTheFirstRequest)
+{
+    PFE::CZltOutputPoint::setApplicationMode(true);
+    auto& measure = link->make<CStartMeasurement>();
+    runOn(measure, 200);
+    auto& stop = link->make<CStopMeasurement>(link->thread->get());
+    link->thread->run([&] { stop.start(SYMI::CStepTokenPtr()); });
+    runOn(stop);
+    EXPECT_EQ(caller.take(), (Lines{"done", "done"}));
+    link->thread->run([&] {
+        EXPECT_EQ(stop.getReplyErrorRetries(), 0);
+        EXPECT_EQ(stop.getTimeoutRetries(), 0);
+    });
+}
+
 } // namespace
