@@ -427,7 +427,11 @@ def wireless_link_seeds():
             "read-ids-split": b"\x00" + steps((1, b""), (0, b"AC"), (0, b"ACK"), (0, ids[:4])),
             "pair": b"\x01" + steps((1, b""), (0, b"ACK")),
             "unpair-closed": b"\x02" + steps((1, b""), (2, b""), (0, b"ACK")),
-            "reconnect": b"\x00" + steps((1, b""), (3, b""), (1, b""), (0, b"ACK"))}
+            "reconnect": b"\x00" + steps((1, b""), (3, b""), (1, b""), (0, b"ACK")),
+            "paired-packets": b"\x03" + steps((0, b"\x01\x02\x03\x04\x05\xf4\x01\x01\xb8\x0b\x00"),
+                                               (0, b"FOOTG\xbc\x02\x01\xb8\x0b\x00")),
+            "pairing-packets": b"\x04" + steps(*[(0, b"FOOTF" + bytes([k * 20 % 256, 1, 0, 0xb8, 0x0b, 0]))
+                                                   for k in range(1, 30)])}
 
 
 def main(root):

@@ -109,10 +109,12 @@ public:
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addclose(&actions, fds[1]);
         // The copy's own data folder: no drive of the caller's environment.
-        std::vector<std::string> env{"T52_BOOT_LOG=1"};
+        // The host channel on a port the system picks, so that parallel boots never collide.
+        std::vector<std::string> env{"T52_BOOT_LOG=1", "T52_HOST_PORT=0"};
         for (char** e = environ; *e != nullptr; ++e)
             if (std::string(*e).rfind("T52_BOOT_LOG=", 0) != 0 &&
-                std::string(*e).rfind("T52_DRIVE_V=", 0) != 0)
+                std::string(*e).rfind("T52_DRIVE_V=", 0) != 0 &&
+                std::string(*e).rfind("T52_HOST_PORT=", 0) != 0)
                 env.emplace_back(*e);
         std::vector<char*> envp;
         for (auto& e : env)
@@ -232,8 +234,11 @@ constexpr int TERMINATION_TICK_LIMIT = 1000;
 // Starts the machine in this process on the virtual clock, in the current data folder, and
 // steps the clock until the system manager has started it. started tells whether
 // finishApplication is owed.
-inline void bootMachine(bool& started)
+// The host channel listens on hostPort ("0": a port the system picks, so that parallel boots
+// never collide; the machine's own port only for a test that holds its lock file).
+inline void bootMachine(bool& started, const char* hostPort = "0")
 {
+    ::setenv("T52_HOST_PORT", hostPort, 1);
     // As at program start: what an earlier test of this process left behind belongs to no
     // machine. The start-up routine installs the machine's own service manager, and messages
     // sent while the managers are made wait until messaging starts, so that a receiver made
@@ -271,8 +276,11 @@ protected:
         WinFolders::setModulePath((m_machine.dir / "t52sim").string());
         ASSERT_TRUE(WinFolders::setCurrentFolder(WinFolders::getDataFolder()));
 
-        bootMachine(m_started);
+        bootMachine(m_started, hostPort());
     }
+
+    // The host channel's port for this boot (see bootMachine).
+    virtual const char* hostPort() const { return "0"; }
 
     void TearDown() override
     {

@@ -232,6 +232,28 @@ TEST_F(PFEPointsTest, ACloneIsTheSamePointUnderASecondName)
     EXPECT_EQ(as<PFE::CDigitalOutputPoint>("Out").getCachedValue(), 1.0);
 }
 
+// A CloneOf that names no node but a point registered before the emulator (as the host channel
+// is) gives that point the second name, and the name goes with the namespace.
+TEST_F(PFEPointsTest, ACloneOfAPointRegisteredBeforeTheGraphIsThatPoint)
+{
+    struct CHostPoint : IOPI::IIOPoint
+    {
+        bool deactivate() override { return true; }
+        bool activate() override { return true; }
+        bool open() override { return true; }
+    } host;
+    IOPI::IIOPointMGR::getInstance()->registerIOPoint("comOutside", &host);
+    ASSERT_TRUE(load(file({node("Alias", "ClonedIOPoint",
+                                {attribute("PointId", "String", "ioAlias"),
+                                 attribute("CloneOf", "String", "comOutside")})})))
+        << errorText();
+    EXPECT_EQ(point("ioAlias"), &host);
+    m_thread->run([this] { m_namespace.reset(); });
+    EXPECT_EQ(point("ioAlias"), nullptr);
+    EXPECT_EQ(point("comOutside"), &host);
+    EXPECT_TRUE(IOPI::IIOPointMGR::getInstance()->unregisterIOPoint("comOutside"));
+}
+
 TEST_F(PFEPointsTest, SetUpFaultsOfPointsNameTheirNodes)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -246,7 +268,7 @@ TEST_F(PFEPointsTest, SetUpFaultsOfPointsNameTheirNodes)
         {file({node("Alias", "ClonedIOPoint",
                     {attribute("PointId", "String", "doAlias"),
                      attribute("CloneOf", "String", "Missing")})}),
-         "node Alias: reference \"Missing\": names no top-level node"},
+         "node Alias: CloneOf \"Missing\": names no node of the graph and no registered point"},
         {file({input("In", "0"), machinePosition("In", "4294967295")}),
          "node Position: RangeMax 4294967295: an encoder has at most 1048576 positions"},
         {file({input("In", "0"), node("D", "DigitalInputPoint", pointAttributes("diNoValue"))}),

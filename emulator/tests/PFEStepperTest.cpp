@@ -310,6 +310,7 @@ TEST_F(PFEStepperTest, TheMotionTimeListFollowsTheTablesInTheirOrder)
 
 TEST_F(PFEStepperTest, TheMachinesSteppersStayWithinTheirStops)
 {
+    CHostChannelStandIn hostChannel;
     ASSERT_TRUE(load(sourceText("data/V/PFE/Machine1.xml"))) << errorText();
     for (const char* name :
          {"stNeedlePositionX", "stFabricFeedY", "stPresserFoot", "stThreadTension", "stConsole"})

@@ -150,6 +150,25 @@ inline std::string file(std::initializer_list<std::string> topLevel)
     return xml + "</Expressions>\n</ExpressionNamespace>\n</OBJECT>\n";
 }
 
+// The host channel "comHostViaTcpIp" as the machine's file expects it: registered before the
+// emulator (its clone "ioWirelessData" names it), here a point that does nothing, for as long as
+// it lives.
+class CHostChannelStandIn : public IOPI::IIOPoint
+{
+public:
+    CHostChannelStandIn()
+    {
+        IOPI::IIOPointMGR::getInstance()->registerIOPoint("comHostViaTcpIp", this);
+    }
+    ~CHostChannelStandIn() override
+    {
+        static_cast<void>(IOPI::IIOPointMGR::getInstance()->unregisterIOPoint("comHostViaTcpIp"));
+    }
+    bool deactivate() override { return true; }
+    bool activate() override { return true; }
+    bool open() override { return true; }
+};
+
 // The framework, a thread "PFE", a machine layout and a registry file of the test's own.
 class CEmulatorFixture : public MSGITest::CMessagingFixture
 {
@@ -328,6 +347,7 @@ protected:
         {
             PFE::CPlatformEmulatorMGR::deleteInstance();
         }
+        m_hostChannel.reset();
         m_listener.reset();
         THM::CThreadMGR::deleteInstance();
         IOPI::IIOPointMGR::deleteInstance();
@@ -349,6 +369,8 @@ protected:
     {
         m_folder->write("AppData/EmulatorKR7_V28.45.90_1.xml", catalog("PFE\\\\Machine"));
         m_folder->write("AppData/V/PFE/Machine1.xml", sourceText("data/V/PFE/Machine1.xml"));
+        if (!m_hostChannel)
+            m_hostChannel = std::make_unique<CHostChannelStandIn>();
     }
 
     // The listener's announcement, which starts the tick once messaging runs.
@@ -385,6 +407,7 @@ protected:
 
     std::unique_ptr<WinTestFolder> m_folder;
     std::unique_ptr<MSGITest::CTestThread> m_listener;
+    std::unique_ptr<CHostChannelStandIn> m_hostChannel;
     std::unique_ptr<CSafetyCircuitClock> m_circuitClock;
 };
 

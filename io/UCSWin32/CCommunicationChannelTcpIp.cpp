@@ -3,6 +3,7 @@
 #include "io/IOPI/IIOPointMGR.h"
 #include "io/UCSWin32/UCSWin32Events.h"
 #include "io/UCSWin32/UCSWin32TraceZone.h"
+#include "platform/oxf/OMOutsideWait.h"
 #include "platform/oxf/OMReactive.h"
 #include "platform/oxf/OMThread.h"
 #include "platform/win/WinSocket.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace UCSWin32
@@ -24,7 +27,8 @@ constexpr uint32_t kReceiveChunk = 4096;
 } // namespace
 
 // One worker: a statechart whose one state does the blocking socket call of each event and
-// hands the outcome to the channel.
+// hands the outcome to the channel. While it blocks on the peer it counts as idle, so that a
+// machine on the virtual clock can be stepped while the channel listens or waits for bytes.
 class CCommunicationChannelTcpIp::CHelper : public OMReactive
 {
 public:
@@ -49,7 +53,11 @@ private:
     void doAccept(evUCSWin32Accept& e)
     {
         std::string error;
-        std::shared_ptr<WinSocket> peer = e.socket->accept(error);
+        std::shared_ptr<WinSocket> peer;
+        {
+            OMOutsideWait waiting;
+            peer = e.socket->accept(error);
+        }
         m_channel->onAccepted(e.activation, std::move(peer), error);
     }
 
@@ -60,7 +68,11 @@ private:
         while (received < e.length)
         {
             const uint32_t want = std::min<uint32_t>(e.length - received, kReceiveChunk);
-            const long n = e.socket->receive(m_chunk.data(), want, why);
+            long n = 0;
+            {
+                OMOutsideWait waiting;
+                n = e.socket->receive(m_chunk.data(), want, why);
+            }
             if (n <= 0)
             {
                 if (n == 0)
@@ -78,7 +90,11 @@ private:
     void doSend(evUCSWin32Send& e)
     {
         std::string why;
-        const bool complete = e.socket->sendAll(e.data.data(), e.data.size(), why);
+        bool complete = false;
+        {
+            OMOutsideWait waiting;
+            complete = e.socket->sendAll(e.data.data(), e.data.size(), why);
+        }
         m_channel->onSent(e.activation, complete, static_cast<uint32_t>(e.data.size()), why);
     }
 
@@ -89,7 +105,24 @@ private:
 void CCommunicationChannelTcpIp::createInstance()
 {
     TCSI_ASSERT_TEXT(s_instance.load() == nullptr, "second host channel");
-    s_instance.store(new CCommunicationChannelTcpIp(kName, kPort));
+    s_instance.store(new CCommunicationChannelTcpIp(kName, getConfiguredPort()));
+}
+
+uint16_t CCommunicationChannelTcpIp::getConfiguredPort()
+{
+    const char* setting = std::getenv("T52_HOST_PORT");
+    if (setting == nullptr)
+        return kPort;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long port = std::strtoul(setting, &end, 10);
+    if (*setting == '\0' || *end != '\0' || errno != 0 || port > 65535)
+    {
+        traceUCS(TCSI::eError, std::string("T52_HOST_PORT \"") + setting +
+                                   "\" is no port (0..65535); " + std::to_string(kPort) + " taken");
+        return kPort;
+    }
+    return static_cast<uint16_t>(port);
 }
 
 void CCommunicationChannelTcpIp::deleteInstance()

@@ -36,8 +36,11 @@ public:
     static constexpr uint16_t kPort = 58099;
     static constexpr const char* kAddress = "127.0.0.1";
 
-    // The process's channel on kPort; a second one is a broken invariant.
+    // The process's channel on the configured port; a second one is a broken invariant.
     static void createInstance();
+    // kPort, or the port the setting T52_HOST_PORT names (0: the system picks one); a value
+    // that is no port is reported and kPort taken.
+    static uint16_t getConfiguredPort();
     // None is a broken invariant.
     static void deleteInstance();
     static CCommunicationChannelTcpIp* getInstance();

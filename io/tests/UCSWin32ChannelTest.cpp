@@ -376,6 +376,33 @@ TEST_F(UCSWin32Channel, ConnectGarbageAndDisconnectOverAndOver)
     EXPECT_GE(user.count("connected"), 1u);
 }
 
+// T52_HOST_PORT chooses the port: unset the machine's own, a number that port (0: the
+// system's pick), anything else the machine's own again.
+TEST(UCSWin32ChannelPort, TheSettingChoosesThePort)
+{
+    const char* before = std::getenv("T52_HOST_PORT");
+    const std::string saved = before != nullptr ? before : "";
+    const struct
+    {
+        const char* setting;
+        uint16_t port;
+    } rows[] = {{nullptr, 58099}, {"0", 0},      {"58123", 58123}, {"65535", 65535},
+                {"65536", 58099}, {"-1", 58099}, {"", 58099},      {"12ab", 58099}};
+    for (const auto& row : rows)
+    {
+        if (row.setting == nullptr)
+            ::unsetenv("T52_HOST_PORT");
+        else
+            ::setenv("T52_HOST_PORT", row.setting, 1);
+        EXPECT_EQ(CCommunicationChannelTcpIp::getConfiguredPort(), row.port)
+            << (row.setting != nullptr ? row.setting : "unset");
+    }
+    if (before != nullptr)
+        ::setenv("T52_HOST_PORT", saved.c_str(), 1);
+    else
+        ::unsetenv("T52_HOST_PORT");
+}
+
 // The machine's own channel on its fixed port; a lock file keeps other test processes off it.
 TEST_F(UCSWin32Channel, TheMachinesChannelListensOnItsPortOnLoopback)
 {

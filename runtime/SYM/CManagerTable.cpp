@@ -21,6 +21,7 @@
 #include "sensors_inputs/LMSFum/CLengthMeasurementSystemMGR.h"
 #include "sensors_inputs/MIES/CManualIncrementEncoderMGR.h"
 #include "sensors_inputs/MSSQD5/CManualSpeedSensorMGR.h"
+#include "sensors_inputs/WFC/CWirelessFootControlMGR.h"
 #include "serialisation/EXM/CExmMGR.h"
 #include "service_mode/SRC/CSRCMGR.h"
 #include "ui_app/UICKR7/CUICKR7MGR.h"
@@ -41,6 +42,7 @@ using MSSQD5::CManualSpeedSensorMGR;
 using PFPKR7::CPresserFootPressureMGR;
 using TTAKR7::CThreadingRegulationMGR;
 using USSQD5::CUpperShaftSecurityMGR;
+using WFC::CWirelessFootControlMGR;
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"ASL", nullptr},                             // stitch-regulator foot
@@ -56,7 +58,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"NPX", NPXQD5::CNeedlePositionXMGR::create}, // needle position X
     {"USS", &CUpperShaftSecurityMGR::create},     // upper shaft security
     {"UMS", &UMS::CUpperMainShaftMGR::create},    // main shaft
-    {"WFC", nullptr},                             // wireless foot control
+    {"WFC", &CWirelessFootControlMGR::create},    // wireless foot control
     {"KIC", &KICS::CKeyInputControlMGR::create},  // keys
     {"MIE", &CManualIncrementEncoderMGR::create}, // encoder
     {"LMS", &CLengthMeasurementMGR::create},      // length measurement

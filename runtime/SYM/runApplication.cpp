@@ -71,6 +71,7 @@
 #include "sensors_inputs/KICI/KICIRegistration.h"
 #include "sensors_inputs/MIEI/MIEIRegistration.h"
 #include "sensors_inputs/MSSI/MSSIRegistration.h"
+#include "sensors_inputs/WFC/CWirelessFootControlMGR.h"
 #include "sensors_inputs/WFCI/WFCIRegistration.h"
 #include "serialisation/EXMI/EXMIRegistration.h"
 #include "serialisation/EXMI/EXMIStreamErrorReports.h"
@@ -289,6 +290,8 @@ void finishApplication()
     // The machine installs no serial-protocol manager; a build that does gets it deleted here.
     if (SPDI::ISerialProtokollMGR::hasInstance())
         SPDI::ISerialProtokollMGR::deleteInstance();
+    // The wireless pedal's points, which the foot control polled up to its termination.
+    WFC::CWirelessFootControlMGR::releasePoints();
     // The platform emulator: its points leave the registry before its nodes go.
     if (PFE::CPlatformEmulatorMGR::getInstance() != nullptr)
         PFE::CPlatformEmulatorMGR::deleteInstance();

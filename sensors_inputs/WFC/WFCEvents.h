@@ -27,6 +27,7 @@ class evWFCPrepareTerminate : public OMEventOf<27001>
 
 public:
     explicit evWFCPrepareTerminate(const SYMI::CStepTokenPtr& token) : m_token(token) {}
+    const SYMI::CStepTokenPtr& getToken() const { return m_token; }
 
 private:
     SYMI::CStepTokenPtr m_token;

@@ -239,6 +239,10 @@ def machine():
     n["diFootControlConnection"] = input_point("DigitalInputPoint", "diFootControlConnection",
                                                "foot control connected", 1,
                                                ref("FootControlConnectedIn"))
+    # The wireless foot control's radio receiver: a program on the same PC speaks its byte
+    # protocol over the host channel, which is registered before the emulator.
+    n["ioWirelessData"] = node("ClonedIOPoint", [attr("PointId", "String", "ioWirelessData"),
+                                                 attr("CloneOf", "String", "comHostViaTcpIp")])
     # The hook position sensor: the sector of the panel's hook angle, 2 below 40 degrees (the
     # hook turned out), 0 up to 133, 1 up to 177, 3 above.
     n["diHookPosition"] = input_point(

@@ -1,0 +1,366 @@
+// The wireless foot control on the whole machine booted in this process on the virtual clock:
+// a radio receiver played by an outside program (tests/wireless_receiver.py, python3's standard
+// library only, written from data/README.md) connects to the host channel on 127.0.0.1:58099,
+// answers the machine's request for the ids with this machine's id (the one in the data copy's
+// EEPROM) and foot control F, and sends F's packets. The foot control reads the wireless points
+// ("MSS_ManualSpeedSensor" names "aiWirelessFootControl" and "diWirelessFootControlConnection")
+// and its set messages reach the test, which plays the upper shaft control as the foot
+// control's own road test does. The machine's port is held under its lock file for the test.
+#include "io/IOPI/IAnalogInput.h"
+#include "io/IOPI/IIOPointMGR.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/EParameterId.h"
+#include "parameters/PARI/EParameterLayer.h"
+#include "sensors_inputs/MSSI/CMsgMSSResult.h"
+#include "sensors_inputs/MSSI/CMsgMSSSet.h"
+#include "sensors_inputs/MSSQD5/CManualSpeedSensor.h"
+#include "sensors_inputs/MSSQD5/CManualSpeedSensorMGR.h"
+#include "sensors_inputs/WFC/CReadUniqueIdsFromAtmel.h"
+#include "sensors_inputs/WFC/CWirelessFootControl.h"
+#include "sensors_inputs/WFC/CWirelessFootControlMGR.h"
+#include "tests/RoadTestSupport.h"
+#include "ui_utilities/UICI/CMsgUICMessageBoxShow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace WirelessFootControlRoad
+{
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+const char* const kMachineId = "1122334455";
+const char* const kFootF = "464f4f5446"; // "FOOTF"
+const char* const kFootG = "464f4f5447"; // "FOOTG"
+
+// What the upper shaft control, the settings page and the message boxes would see.
+class CProbe : public MSSI::CMsgMSSSet::CMsgMSSSetReceiver,
+               public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
+               public UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver
+{
+public:
+    CProbe() { subscribe(PARI::TAV_WIRELESS_AVAILABLE, true); }
+
+    using MSSI::CMsgMSSSet::CMsgMSSSetReceiver::receive;
+    using PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver::receive;
+    using UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver::receive;
+    void receive(const MSSI::CMsgMSSSet& m) override
+    {
+        lastSerial = m.getSerialNumber();
+        add(std::to_string(m.getState()) + "/" + std::to_string(m.getValue()));
+    }
+    void receive(const PARI::CMsgPARParameterChanged& m) override
+    {
+        const PARI::CParameterPtr p = m.getParameter();
+        add(std::string("available ") +
+            (p->getValue(PARI::TEMP, true)->getBool() ? "true" : "false"));
+    }
+    void receive(const UICI::CMsgUICMessageBoxShow& m) override { add("box " + m.getText()); }
+
+    Lines take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_lines, {});
+    }
+
+    MSSI::CMsgMSSResult::CMsgMSSResultSender results;
+    std::atomic<uint32_t> lastSerial{0};
+
+private:
+    void add(std::string line)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(std::move(line));
+    }
+    std::mutex m_mutex;
+    Lines m_lines;
+};
+
+// The receiver program: orders on its stdin, "ok <order>" back on its stdout.
+class CReceiverProgram
+{
+public:
+    explicit CReceiverProgram(const std::string& port)
+    {
+        const char* source = std::getenv("T52_SOURCE_DIR");
+        std::string script =
+            std::string(source != nullptr ? source : ".") + "/tests/wireless_receiver.py";
+        int in[2];
+        int out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            posix_spawn_file_actions_addclose(&actions, fd);
+        std::string python = "python3";
+        std::string portArg = port;
+        char* argv[] = {python.data(), script.data(), portArg.data(), nullptr};
+        if (::posix_spawnp(&m_pid, "python3", &actions, nullptr, argv, environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        m_in = in[1];
+        m_out = out[0];
+    }
+    ~CReceiverProgram()
+    {
+        if (m_in >= 0)
+        {
+            static_cast<void>(::write(m_in, "quit\n", 5));
+            ::close(m_in);
+        }
+        if (m_pid > 0)
+        {
+            int status = 0;
+            for (int i = 0; i < 3000 && ::waitpid(m_pid, &status, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (::waitpid(m_pid, &status, WNOHANG) == 0)
+            {
+                ::kill(m_pid, SIGKILL);
+                ::waitpid(m_pid, &status, 0);
+            }
+        }
+        if (m_out >= 0)
+            ::close(m_out);
+    }
+
+    // Sends the order and returns the program's answer line ("" after 30 s without one).
+    std::string order(const std::string& line)
+    {
+        const std::string text = line + "\n";
+        if (m_pid <= 0 || ::write(m_in, text.data(), text.size()) != ssize_t(text.size()))
+            return "not running";
+        std::string answer;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            pollfd fd{m_out, POLLIN, 0};
+            if (::poll(&fd, 1, 100) <= 0)
+                continue;
+            char c = 0;
+            if (::read(m_out, &c, 1) != 1)
+                break;
+            if (c == '\n')
+                return answer;
+            answer += c;
+        }
+        return answer;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_in = -1;
+    int m_out = -1;
+};
+
+class WirelessFootControlRoad : public t52road::CProbedMachineTest<CProbe>
+{
+protected:
+    void SetUp() override
+    {
+        // The machine's own port, shared with the other test that listens on it.
+        m_lock = ::open("/tmp/t52-host-channel-58099.lock", O_CREAT | O_RDWR, 0666);
+        ASSERT_GE(m_lock, 0);
+        ASSERT_EQ(0, ::flock(m_lock, LOCK_EX));
+        const fs::path data = m_machine.dir / "AppData";
+        // This machine's id in the EEPROM's unique-id record (bytes 2 to 6 at 4080).
+        std::string eeprom(4096, '\xFF');
+        eeprom.replace(4082, 5, "\x11\x22\x33\x44\x55");
+        std::ofstream(data / "EEPROM", std::ios::binary | std::ios::trunc) << eeprom;
+        // The foot control reads the wireless points.
+        const fs::path mss = data / "V" / "MSS_ManualSpeedSensor1.xml";
+        std::ifstream in(mss);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        for (auto [from, to] :
+             {std::pair<std::string, std::string>{"\"diFootControlConnection\"",
+                                                  "\"diWirelessFootControlConnection\""},
+              {"\"aiFootControl\"", "\"aiWirelessFootControl\""}})
+        {
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        std::ofstream(mss, std::ios::trunc) << text;
+        CProbedMachineTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        m_receiver.reset();
+        CProbedMachineTest::TearDown();
+        if (m_lock >= 0)
+        {
+            ::flock(m_lock, LOCK_UN);
+            ::close(m_lock);
+        }
+    }
+
+    const char* hostPort() const override { return "58099"; }
+
+    // Waits (at most 20 s of real time: the receiver is a real program) until done says so.
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            OXF::waitAllIdle();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    static int wirelessInput()
+    {
+        auto* input = dynamic_cast<IOPI::IAnalogInput*>(
+            IOPI::IIOPointMGR::getInstance()->getIOPoint("aiWirelessFootControl"));
+        int value = -1;
+        if (input == nullptr || !input->read(value, 1))
+            return -1;
+        return value;
+    }
+
+    // Waits until the wireless input reads value, then lets the foot control poll it.
+    bool inputReads(int value)
+    {
+        const bool reached = waitFor([value] { return wirelessInput() == value; });
+        if (!reached)
+        {
+            WFC::CWirelessFootControl* control =
+                WFC::CWirelessFootControlMGR::getInstance()->getWirelessFootControl();
+            ADD_FAILURE() << "reads " << wirelessInput() << " in " << control->getCurrentStateName()
+                          << " foot " << WFC::toHex(control->getReadIdsCommand().getFootControlId())
+                          << " machine " << WFC::toHex(control->getReadIdsCommand().getMachineId())
+                          << " missing " << control->getMissingKeys().size() << " low "
+                          << control->getBatteryLow();
+        }
+        OXF::stepMs(400);
+        return reached;
+    }
+
+    std::string mssState()
+    {
+        OXF::waitAllIdle();
+        MSSQD5::CManualSpeedSensorMGR* manager = MSSQD5::CManualSpeedSensorMGR::getInstance();
+        if (manager == nullptr || manager->getManualSpeedSensor() == nullptr)
+            return "none";
+        return manager->getManualSpeedSensor()->getCurrentStateName();
+    }
+
+    void answer(int32_t state)
+    {
+        send([state](CProbe& p) {
+            p.results.send(static_cast<int32_t>(p.lastSerial.load()), state);
+        });
+    }
+
+    std::string packet(const char* foot, int position, int mode = 1)
+    {
+        return m_receiver->order("packet " + std::string(foot) + " " + std::to_string(position) +
+                                 " " + std::to_string(mode) + " 3000");
+    }
+
+    int m_lock = -1;
+    std::unique_ptr<CReceiverProgram> m_receiver;
+};
+
+// Position 500 reads 80 + trunc(200 x 101 / 400) = 130 on the wired scale, forward with
+// (130 - 105) x 185 / 70 = 66, so with the slider at 185 the start's Value is
+// 185 x 66 x 100 / (185 x 185) = 35; 510 reads 80 + trunc(210 x 101 / 400) = 133: (133 - 105) x
+// 185 / 70 = 74, Value 40, sent as a change (State 3) of the running start.
+TEST_F(WirelessFootControlRoad, AReceiverOnTheHostChannelDrivesTheFootControl)
+{
+    ASSERT_TRUE(m_started);
+    WFC::CWirelessFootControlMGR* manager = WFC::CWirelessFootControlMGR::getInstance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->getWirelessFootControl(), nullptr);
+    EXPECT_TRUE(manager->getWirelessFootControl()->isHardwarePresent())
+        << "the host channel is the receiver's channel \"ioWirelessData\"";
+
+    // The upper shaft control switches the foot control on (State 7); the wireless pedal counts
+    // as plugged in and at rest.
+    send([](CProbe& p) { p.results.send(0, 7); });
+    OXF::stepMs(400);
+    EXPECT_EQ(m_probe->take(), Lines{"0/0"});
+    answer(0);
+    OXF::stepMs(1000);
+    EXPECT_EQ(mssState(), "runConnect_stop");
+
+    m_receiver = std::make_unique<CReceiverProgram>("58099");
+    ASSERT_EQ(m_receiver->order("connect"), "ok connect");
+    ASSERT_EQ(m_receiver->order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
+    Lines seen;
+    EXPECT_TRUE(waitFor([&] {
+        for (const std::string& line : m_probe->take())
+            seen.push_back(line);
+        return !seen.empty();
+    }));
+    EXPECT_EQ(seen, Lines{"available true"}) << "and no box: the receiver belongs to this machine";
+
+    ASSERT_EQ(packet(kFootF, 0), "ok packet");
+    // The security active, as for a start (the wired pedal, which would arm it, stays at rest).
+    ASSERT_TRUE(t52road::armSecurity(*m_thread));
+    ASSERT_EQ(packet(kFootF, 500), "ok packet");
+    EXPECT_TRUE(inputReads(130));
+    EXPECT_EQ(m_probe->take(), Lines{"1/35"});
+
+    // Another foot control and bytes that are no command move nothing; F's next packet does.
+    ASSERT_EQ(packet(kFootG, 700), "ok packet");
+    ASSERT_EQ(m_receiver->order("raw 78797a0001"), "ok raw");
+    ASSERT_EQ(packet(kFootF, 510), "ok packet");
+    EXPECT_TRUE(inputReads(133));
+    EXPECT_EQ(m_probe->take(), Lines{"3/40"}) << "a change of speed";
+
+    ASSERT_EQ(packet(kFootF, 0), "ok packet");
+    EXPECT_TRUE(inputReads(0));
+    EXPECT_EQ(m_probe->take(), Lines{"0/0"});
+    answer(0);
+
+    // Pressed, then the receiver drops the link: released, not available; a second connection
+    // is served without asking for the ids again.
+    ASSERT_EQ(packet(kFootF, 500), "ok packet");
+    EXPECT_TRUE(inputReads(130));
+    ASSERT_EQ(m_receiver->order("close"), "ok close");
+    seen.clear();
+    EXPECT_TRUE(waitFor([&] {
+        for (const std::string& line : m_probe->take())
+            seen.push_back(line);
+        return wirelessInput() == 0 &&
+               std::find(seen.begin(), seen.end(), "available false") != seen.end();
+    }));
+    ASSERT_EQ(m_receiver->order("connect"), "ok connect");
+    ASSERT_EQ(packet(kFootF, 510), "ok packet");
+    EXPECT_TRUE(waitFor([] { return wirelessInput() == 133; }));
+}
+
+} // namespace WirelessFootControlRoad
