@@ -19,10 +19,8 @@ double CMonoflop::calculate()
     double result = getCachedValue();
     if (m_running)
     {
-        OSSI::TimeStamp now = 0;
-        OSSI::getTimeStamp(now);
-        const double elapsed = OSSI::getTimeStampDifference(m_start, now) / 1000000.0;
-        if (m_time < elapsed)
+        const uint64_t elapsed = m_ticks - m_start;
+        if (static_cast<uint64_t>(m_time) * kTicksPerSecond < elapsed)
         {
             result = 0.0;
             m_running = false;
@@ -52,13 +50,20 @@ double CMonoflop::calculate()
         {
             result = 1.0;
             m_running = true;
-            OSSI::getTimeStamp(m_start);
+            m_start = m_ticks;
         }
     }
     m_previousNotA = notA;
     m_previousB = b;
     m_previousNotReset = notReset;
     return result;
+}
+
+void CMonoflop::receive(const CMsgPFETick&)
+{
+    CMutexGuard guard(getPropagationMutex());
+    ++m_ticks;
+    propagateChange();
 }
 
 } // namespace PFE
