@@ -176,16 +176,20 @@ TEST(HostileDataBoot, DamagedStoredDataIsSaidAtOnceAndEndsTheStartOnlyWhereItsOw
     {
         const char* file;
         bool zeroed;
-        // The owner cannot read its configuration: the machine ends.
-        bool ends;
+        // The step whose owner cannot go on without the file: the machine ends.
+        const char* ends;
     };
-    // The condition manager's sets live in MachineController.oba, the parameter sets of the
-    // machine controller and the main shaft in Params.oba (their defaults serve without them).
+    // The condition manager's sets live in MachineController.oba. Params.oba holds the
+    // parameter sets of the machine controller and the main shaft, whose defaults serve without
+    // them, and the lower thread's set "LTO", without whose last bobbin recognition the
+    // post-calibration fails.
+    const char* const conditions = "CCV failed its step in ReadingConfiguration";
+    const char* const lowerThread = "LTO failed its step in Postcalibrating";
     const SCase cases[] = {
-        {"MachineController.oba", false, true},
-        {"MachineController.oba", true, true},
-        {"Params.oba", false, false},
-        {"Params.oba", true, false},
+        {"MachineController.oba", false, conditions},
+        {"MachineController.oba", true, conditions},
+        {"Params.oba", false, lowerThread},
+        {"Params.oba", true, lowerThread},
     };
     for (const SCase& c : cases)
     {
@@ -212,15 +216,15 @@ TEST(HostileDataBoot, DamagedStoredDataIsSaidAtOnceAndEndsTheStartOnlyWhereItsOw
         const int status = run.waitForExit();
         const auto ended = std::chrono::steady_clock::now();
         log = run.text();
-        EXPECT_EQ(booted, !c.ends) << what << "\n" << log;
-        if (c.ends)
+        EXPECT_EQ(booted, c.ends == nullptr) << what << "\n" << log;
+        if (c.ends != nullptr)
         {
             // On its own, in order, saying why; never waiting in the fatal state for a signal.
             EXPECT_EQ(status, 1) << what << "\n" << log;
             EXPECT_LT(ended - stopped, std::chrono::seconds(5)) << what;
-            EXPECT_NE(log.find("t52sim: fatal error: CCV failed its step in ReadingConfiguration; "
-                               "the machine ends\n"),
-                      std::string::npos)
+            EXPECT_NE(
+                log.find(std::string("t52sim: fatal error: ") + c.ends + "; the machine ends\n"),
+                std::string::npos)
                 << what << "\n"
                 << log;
             EXPECT_NE(log.find("boot: SYM terminated"), std::string::npos) << what << "\n" << log;
