@@ -90,10 +90,10 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
     const auto order = tableOrder();
     ASSERT_EQ(order.size(), 29u);
     // A manager that asks for another while it resolves its relations has that one resolve
-    // right after it, and boot before it from then on: the upper shaft security asks for
-    // persistence (which so boots before the needle bar clutch and the condition manager ask
-    // for it), the main shaft for the exception manager, the exception manager for the bus, the
-    // machine controller for the service subsystem.
+    // right after it, and boot before it from then on: the lower-thread observer asks for
+    // persistence and then for the exception manager (which asks for the bus), so all three
+    // resolve right after it and boot before it; the machine controller asks for the service
+    // subsystem. (The upper shaft security's and the main shaft's asks find those resolved.)
     const auto moveBeside = [](std::vector<std::string>& names, const char* moved,
                                const char* beside, int offset) {
         names.erase(std::find(names.begin(), names.end(), moved));
@@ -101,13 +101,16 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
     };
     auto resolveOrder = order;
     auto bootOrder = order;
-    const std::pair<const char*, const char*> asks[] = {
-        {"USS", "PLA"}, {"UMS", "EXM"}, {"EXM", "MSB"}, {"MAC", "SRC"}};
-    for (const auto& [asking, asked] : asks)
-    {
+    // Each moved right after the asking one, in reverse of the order they resolve in.
+    const std::pair<const char*, const char*> resolveAsks[] = {
+        {"LTO", "EXM"}, {"LTO", "PLA"}, {"EXM", "MSB"}, {"MAC", "SRC"}};
+    for (const auto& [asking, asked] : resolveAsks)
         moveBeside(resolveOrder, asked, asking, 1);
+    // Each moved right before the asking one, in the order they finish resolving.
+    const std::pair<const char*, const char*> bootAsks[] = {
+        {"LTO", "PLA"}, {"LTO", "EXM"}, {"EXM", "MSB"}, {"MAC", "SRC"}};
+    for (const auto& [asking, asked] : bootAsks)
         moveBeside(bootOrder, asked, asking, 0);
-    }
     std::size_t previousPhaseEnd = 0;
     for (const char* phase : BOOT_PHASES)
     {

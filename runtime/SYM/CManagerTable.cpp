@@ -19,6 +19,7 @@
 #include "runtime/SYMI/ISubSystemMGR.h"
 #include "sensors_inputs/KICS/CKeyInputControlMGR.h"
 #include "sensors_inputs/LMSFum/CLengthMeasurementSystemMGR.h"
+#include "sensors_inputs/LTOKR7/CLowerThreadObserverMGR.h"
 #include "sensors_inputs/MIES/CManualIncrementEncoderMGR.h"
 #include "sensors_inputs/MSSQD5/CManualSpeedSensorMGR.h"
 #include "sensors_inputs/WFC/CWirelessFootControlMGR.h"
@@ -37,6 +38,7 @@ namespace
 using CNSKR7::CConsoleStepperMGR;
 using HSCKR7::CHookSwivelControlMGR;
 using CLengthMeasurementMGR = LMSFum::CLengthMeasurementSystemMGR;
+using LTOKR7::CLowerThreadObserverMGR;
 using MIES::CManualIncrementEncoderMGR;
 using MSSQD5::CManualSpeedSensorMGR;
 using PFPKR7::CPresserFootPressureMGR;
@@ -49,7 +51,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"CAtmelMGR", &ATMELKR7::CAtmelMGR::create},  // microcontroller link
     {"CNS", &CConsoleStepperMGR::create},         // console stepper
     {"HSC", &CHookSwivelControlMGR::create},      // hook swivel
-    {"LTO", nullptr},                             // lower thread
+    {"LTO", &CLowerThreadObserverMGR::create},    // lower thread
     {"PFP", &CPresserFootPressureMGR::create},    // presser-foot pressure
     {"PFRKR7", nullptr},                          // presser-foot recognition
     {"TTA", &CThreadingRegulationMGR::create},    // thread tension
