@@ -377,8 +377,9 @@ TEST_F(UCSWin32Channel, ConnectGarbageAndDisconnectOverAndOver)
 }
 
 // T52_HOST_PORT chooses the port: unset the machine's own, a number that port (0: the
-// system's pick), anything else the machine's own again.
-TEST(UCSWin32ChannelPort, TheSettingChoosesThePort)
+// system's pick), anything else the machine's own again (said in an error trace, which needs the
+// fixture's services).
+TEST_F(UCSWin32Channel, TheSettingChoosesThePort)
 {
     const char* before = std::getenv("T52_HOST_PORT");
     const std::string saved = before != nullptr ? before : "";
