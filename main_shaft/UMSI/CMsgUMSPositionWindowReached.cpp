@@ -112,7 +112,7 @@ void CMsgUMSPositionWindowReached::CWindowManager::registerReceiver(const std::s
     }
     if (first)
     {
-        send(windowName, true, list);
+        announce(windowName, true, list);
     }
     else
     {
@@ -149,8 +149,16 @@ void CMsgUMSPositionWindowReached::CWindowManager::unregisterReceiver(const std:
     }
     for (CWindow2ReceiverList* list : emptied)
     {
-        send(list->getWindowName(), false, list);
+        announce(list->getWindowName(), false, list);
     }
+}
+
+void CMsgUMSPositionWindowReached::CWindowManager::announce(const std::string& windowName,
+                                                            bool registered,
+                                                            CWindow2ReceiverList* list)
+{
+    CMsgUMSPositionRegisterWindow::CMsgUMSPositionRegisterWindowSender sender;
+    sender.send(windowName, registered, list);
 }
 
 bool CMsgUMSPositionWindowReached::CWindowManager::deliver(CMsgUMSPositionWindowReached& message,
