@@ -1,5 +1,7 @@
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 
+#include "runtime/MSGI/IThreadDirectory.h"
+
 #include "main_shaft/UMSI/UMSITraceZone.h"
 
 #include <utility>
@@ -157,6 +159,13 @@ void CMsgUMSPositionWindowReached::CWindowManager::announce(const std::string& w
                                                             bool registered,
                                                             CWindow2ReceiverList* list)
 {
+    const OMThread* thread = MSGI::IThreadDirectory::getInstance().findThread(
+        MSGI::IThreadDirectory::getCurrentThreadId());
+    if (thread == nullptr || MSGI::IThreadDirectory::isFrameworkMainThread(thread))
+    {
+        send(windowName, registered, list);
+        return;
+    }
     CMsgUMSPositionRegisterWindow::CMsgUMSPositionRegisterWindowSender sender;
     sender.send(windowName, registered, list);
 }
