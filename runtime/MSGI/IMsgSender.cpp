@@ -1,5 +1,7 @@
 #include "runtime/MSGI/IMsgSender.h"
 
+#include "platform/oxf/OMThread.h"
+
 #include "runtime/MSGI/IMessage.h"
 #include "runtime/MSGI/IMsgChannel.h"
 #include "runtime/MSGI/IThreadDirectory.h"
@@ -29,7 +31,15 @@ IMsgSender::~IMsgSender()
 uint32_t IMsgSender::send(IMessage* message, IMsgReceiver* target, bool* delivered)
 {
     TCSI_ASSERT(message != nullptr);
-    if (getThread() == nullptr)
+    // A sender that outlives the thread it was first used on (a registry of the program, while
+    // test machines come and go) takes the framework thread it is used on now; a thread outside
+    // the framework keeps the earlier binding.
+    OMThread* current = OMThread::getCurrentThread();
+    if (current != nullptr && !IThreadDirectory::isFrameworkMainThread(current))
+    {
+        m_thread.store(current, std::memory_order_relaxed);
+    }
+    else if (getThread() == nullptr)
     {
         m_thread.store(
             IThreadDirectory::getInstance().findThread(IThreadDirectory::getCurrentThreadId()),
