@@ -1,7 +1,5 @@
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 
-#include "runtime/MSGI/IThreadDirectory.h"
-
 #include "main_shaft/UMSI/UMSITraceZone.h"
 
 #include <utility>
@@ -114,7 +112,7 @@ void CMsgUMSPositionWindowReached::CWindowManager::registerReceiver(const std::s
     }
     if (first)
     {
-        announce(windowName, true, list);
+        send(windowName, true, list);
     }
     else
     {
@@ -151,23 +149,8 @@ void CMsgUMSPositionWindowReached::CWindowManager::unregisterReceiver(const std:
     }
     for (CWindow2ReceiverList* list : emptied)
     {
-        announce(list->getWindowName(), false, list);
+        send(list->getWindowName(), false, list);
     }
-}
-
-void CMsgUMSPositionWindowReached::CWindowManager::announce(const std::string& windowName,
-                                                            bool registered,
-                                                            CWindow2ReceiverList* list)
-{
-    const OMThread* thread = MSGI::IThreadDirectory::getInstance().findThread(
-        MSGI::IThreadDirectory::getCurrentThreadId());
-    if (thread == nullptr || MSGI::IThreadDirectory::isFrameworkMainThread(thread))
-    {
-        send(windowName, registered, list);
-        return;
-    }
-    CMsgUMSPositionRegisterWindow::CMsgUMSPositionRegisterWindowSender sender;
-    sender.send(windowName, registered, list);
 }
 
 bool CMsgUMSPositionWindowReached::CWindowManager::deliver(CMsgUMSPositionWindowReached& message,

@@ -104,10 +104,7 @@ private:
 
 // The window registry: one receiver list per window name ever subscribed. Announces a window's
 // first subscriber and its last leaving with CMsgUMSPositionRegisterWindow, outside the lock.
-// Made on first use; guarded by the window event channel's mutex. It lives as long as the program
-// while threads come and go, so an announcement made on a framework thread is sent by a sender of
-// that thread; one made elsewhere (a receiver ended by a thread outside the framework) by the
-// registry's own sender.
+// Made on first use; guarded by the window event channel's mutex.
 class CMsgUMSPositionWindowReached::CWindowManager
     : public CMsgUMSPositionRegisterWindow::CMsgUMSPositionRegisterWindowSender
 {
@@ -127,8 +124,6 @@ public:
     int getReceiverCount(const std::string& windowName);
 
 private:
-    void announce(const std::string& windowName, bool registered, CWindow2ReceiverList* list);
-
     std::map<std::string, std::unique_ptr<CWindow2ReceiverList>> m_lists;
     std::atomic<bool> m_overuseTraced{false};
 };

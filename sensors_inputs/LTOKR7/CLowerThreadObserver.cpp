@@ -170,7 +170,7 @@ void CLowerThreadObserver::initialize(SYMI::CStepTokenPtr token)
     m_detection->initialize(token);
 }
 
-void CLowerThreadObserver::postCalibrate(SYMI::CStepTokenPtr token)
+void CLowerThreadObserver::postCalibrate(SYMI::CStepTokenPtr /*token*/)
 {
     CCVI::CMsgCCVConditionItemStateChanged::setViolationReportCount(CCVI::LowerThreadLevelOk, 1);
     const PARI::CParameterPtr detected =
@@ -186,7 +186,6 @@ void CLowerThreadObserver::postCalibrate(SYMI::CStepTokenPtr token)
                                 ": TAV_LOWER_THREAD_BOBBIN_DETECTED has no value (public set "
                                 "\"LTO\"); the bobbin counts as recognised");
     report(CCVI::LowerBobbinRecognized, recognised);
-    static_cast<void>(token);
 }
 
 void CLowerThreadObserver::start()
