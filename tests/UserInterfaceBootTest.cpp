@@ -37,6 +37,7 @@
 #include "ui_framework/UUII/IUUIMGR.h"
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,8 @@ protected:
         });
         return kinds;
     }
-    // The whole screen drawn again and compared with its golden picture.
+    // The user interface's part of the screen, its root widget's rectangle (the simulator's
+    // screen panel), drawn again and compared with its golden picture.
     void expectScreen(const std::string& name)
     {
         std::vector<uint16_t> pixels;
@@ -188,14 +190,16 @@ protected:
         onWin([&] {
             PegScreen* screen = UIF::getScreen();
             ASSERT_NE(screen, nullptr);
-            // The screen has one row more than the window shows.
-            width = screen->width();
-            height = std::min(screen->height(), CUIMainApp::kScreenHeight);
+            PegThing* root = UICUtil::getWindowRoot();
+            ASSERT_NE(root, nullptr);
+            const PegRect area = root->mReal;
+            width = area.width();
+            height = area.height();
             UIF::flushPendingRedraw();
             screen->invalidate(screen->rect());
             UIF::getPresentationManager()->draw();
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
+            for (int y = area.top; y <= area.bottom; ++y)
+                for (int x = area.left; x <= area.right; ++x)
                     pixels.push_back(screen->getPixel(x, y));
         });
         ASSERT_EQ(width, CUIMainApp::kScreenWidth);
@@ -220,10 +224,14 @@ private:
     std::unique_ptr<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender> m_publisher;
 };
 
-TEST_F(UserInterfaceBoot, TheMainApplicationBootsOnA320By234ScreenAndWaitsOnTheWelcomePage)
+TEST_F(UserInterfaceBoot, TheMainApplicationBootsIntoA320By234ScreenAndWaitsOnTheWelcomePage)
 {
     int width = 0, height = 0;
-    onWin([&] { UUII::IUUIMGR::getInstance()->getWindowManager()->getSize(width, height); });
+    onWin([&] {
+        const PegRect root = UICUtil::getWindowRoot()->mReal;
+        width = root.width();
+        height = root.height();
+    });
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 234);
     EXPECT_EQ(welcomeStatus(), 3);
