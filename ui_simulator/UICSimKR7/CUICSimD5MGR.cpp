@@ -97,9 +97,12 @@ void CUICSimD5MGR::doStart()
 
 void CUICSimD5MGR::doTerminate()
 {
+    // The framework deletes the simulation object on its thread once its behaviour ends; one
+    // that never got a thread never started a behaviour and goes here, on the thread it was made.
     if (putOnWindowThread())
         m_simulation->terminate();
-    // The framework deletes the simulation object on its thread once its behaviour ends.
+    else
+        delete m_simulation;
     m_simulation = nullptr;
     delete m_window;
     m_window = nullptr;

@@ -267,9 +267,13 @@ private:
 
 TEST_F(UICSimPanelTest, TheTreeIsTheControlTableWithItsLooks)
 {
-    build();
+    // Built without being shown: drawing adds what the kit makes on the way (the model's picture
+    // slot of a self-drawn view, the disabled face of a disabled button).
     std::string actual;
-    onUIThread([&] { actual = CPanelDump(window->getMachinePanel()).text(); });
+    onUIThread([&] {
+        std::unique_ptr<UIF::CUIFPanel> panel(window->buildPanel());
+        actual = CPanelDump(panel.get()).text();
+    });
     const std::string golden = sourceDir() + "/ui_simulator/tests/golden/machine_panel.txt";
     std::ifstream in(golden);
     std::stringstream expected;

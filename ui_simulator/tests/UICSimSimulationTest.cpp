@@ -59,16 +59,10 @@ protected:
     {
         if (manager)
         {
-            onUIThread([this] {
-                if (manager->getSimulation()->OMReactive::getThread() != nullptr)
-                    manager->doTerminate();
-                else
-                {
-                    // Never on a thread: nothing would delete it.
-                    delete manager->getSimulation();
-                    manager->doTerminate();
-                }
-            });
+            // As the system ends it: deinitialise, then terminate.
+            onUIThread([this] { manager->doPrepareTerminate(new SYMI::CStepToken(&m_end)); });
+            OXF::waitAllIdle();
+            onUIThread([this] { manager->doTerminate(); });
             OXF::waitAllIdle();
             onUIThread([this] { manager.reset(); });
         }
@@ -104,6 +98,7 @@ protected:
     CFakeHost host;
     std::unique_ptr<CUICSimD5MGR> manager;
     MSBTest::CStepCB m_step;
+    MSBTest::CStepCB m_end;
 
 private:
     std::unique_ptr<MSGITest::CTestThread> m_peer;
