@@ -21,7 +21,7 @@ if(T52_XVFB_RUN AND TARGET t52sim)
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24"
                    $<TARGET_FILE:${tgt}> --gtest_filter=SimulatorPanelRoad.*)
   set_tests_properties(SimulatorPanelRoadOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RUN_SERIAL TRUE
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;T52_HEADLESS=0;T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()
 
 # The sewing of the shipped stitch patterns uses the plot tool's sewing and drawing, and runs

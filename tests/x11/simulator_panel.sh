@@ -1,9 +1,9 @@
 #!/bin/sh
 # Runs under xvfb-run on a 1280 x 800 x 24 screen: starts the machine in a copy of its data folder
 # with the boot log on, waits for the end of boot and the window "QUALLEX T52 Simulator V1.1",
-# clicks the pedal with xdotool and checks in an `import` screenshot that the pedal shows its
-# pressed picture, then clicks the exit button and expects the machine to end with exit code 0
-# after every subsystem manager's terminate phase.
+# presses the pedal with xdotool and checks in an `import` screenshot that the pedal shows its
+# pressed picture while it is held, then clicks the exit button and expects the machine to end
+# with exit code 0 after every subsystem manager's terminate phase.
 #
 # The pedal's picture is centred in its button (151, 499, 100 x 45), so it starts 2 rows down;
 # at (10, 15) of the picture the released pedal is drawn (44, 44, 48) and the pressed one leaves
@@ -35,28 +35,40 @@ while [ -z "$id" ] && [ "$tries" -lt 100 ]; do
 done
 [ -n "$id" ] || fail "no window 'QUALLEX T52 Simulator V1.1' appeared"
 
+# The pixel's red, green and blue as the screenshot has them.
 pixel() {
   import -window "$id" "$work/shot.png" 2>/dev/null &&
-    convert "$work/shot.png" -format "%[pixel:p{161,516}]" info: 2>/dev/null
+    convert "$work/shot.png" -format "%[fx:int(255*p{161,516}.r)] %[fx:int(255*p{161,516}.g)] %[fx:int(255*p{161,516}.b)]" info: 2>/dev/null
 }
-# The pedal at rest, then pressed; each picture is waited for, as the window repaints.
+# The pedal at rest, then pressed; each picture is waited for, as the window repaints. The window
+# shows the screen's RGB565 colours widened again, so a channel may be off by a few steps.
 wait_pedal() {
-  want="$1"
   tries=0
   while [ "$tries" -lt 50 ]; do
     got=$(pixel)
-    case "$got" in *"$want"*) return 0 ;; esac
+    if echo "$got" | awk -v r="$1" -v g="$2" -v b="$3" '
+        function d(a, b) { return a > b ? a - b : b - a }
+        NF == 3 && d($1, r) <= 4 && d($2, g) <= 4 && d($3, b) <= 4 { ok = 1 } END { exit !ok }'; then
+      return 0
+    fi
     sleep 0.1
     tries=$((tries + 1))
   done
-  fail "the pedal shows $got, not $want"
+  fail "the pedal shows ($got), not ($1, $2, $3)"
 }
-wait_pedal "44,44,48"
-xdotool mousemove --window "$id" 201 521 click 1 || fail "xdotool could not click the pedal"
-wait_pedal "170,165,150"
+wait_pedal 44 44 48
+# Moved there first, pressed and released a moment apart, as a hand clicks.
+click() {
+  xdotool mousemove --window "$id" "$1" "$2" && sleep 0.3 && xdotool mousedown 1 && sleep 0.2 &&
+    xdotool mouseup 1
+}
+xdotool mousemove --window "$id" 201 521 && sleep 0.3 && xdotool mousedown 1 ||
+  fail "xdotool could not press the pedal"
+wait_pedal 170 165 150
+xdotool mouseup 1
 
 # The exit button.
-xdotool mousemove --window "$id" 889 23 click 1 || fail "xdotool could not click the exit button"
+click 889 23 || fail "xdotool could not click the exit button"
 waited=0
 while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 600 ]; do
   sleep 0.1
