@@ -550,7 +550,6 @@ constexpr SSlot rowImage()
 {
     return {SSlot::eImage, nullptr, true, {}, 0};
 }
-constexpr SSlot kCentred = {};
 constexpr SSlot modelText(int font)
 {
     return {SSlot::eModelText, nullptr, false, {C, 0, M, 0, true}, font};
