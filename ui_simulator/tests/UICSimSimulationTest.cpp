@@ -156,7 +156,7 @@ TEST_F(UICSimSimulationTest, TheZigzagFootSetsFootType2EachTimeAndLeavingItSets1
     };
     for (const auto& c : cases)
     {
-        CUISimulation::resetZigzagFootFlag();
+        onUIThread([] { CUISimulation::resetZigzagFootFlag(); });
         log.clear();
         for (const std::string& foot : c.feet)
             selectFoot(foot);
