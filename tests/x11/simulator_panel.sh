@@ -1,9 +1,9 @@
 #!/bin/sh
 # Runs under xvfb-run on a 1280 x 800 x 24 screen: starts the machine in a copy of its data folder
 # with the boot log on, waits for the end of boot and the window "QUALLEX T52 Simulator V1.1",
-# presses the pedal with xdotool and checks in an `import` screenshot that the pedal shows its
-# pressed picture while it is held, then clicks the exit button and expects the machine to end
-# with exit code 0 after every subsystem manager's terminate phase.
+# clicks the pedal with xdotool and checks in `import` screenshots that the pedal shows its
+# pressed picture and, after a second click, its released one again; then clicks the exit button
+# and expects the machine to end with exit code 0 after every subsystem manager's terminate phase.
 #
 # The pedal's picture is centred in its button (151, 499, 100 x 45), so it starts 2 rows down;
 # at (10, 15) of the picture the released pedal is drawn (44, 44, 48) and the pressed one leaves
@@ -62,10 +62,10 @@ click() {
   xdotool mousemove --window "$id" "$1" "$2" && sleep 0.3 && xdotool mousedown 1 && sleep 0.2 &&
     xdotool mouseup 1
 }
-xdotool mousemove --window "$id" 201 521 && sleep 0.3 && xdotool mousedown 1 ||
-  fail "xdotool could not press the pedal"
+click 201 521 || fail "xdotool could not click the pedal"
 wait_pedal 170 165 150
-xdotool mouseup 1
+click 201 521 || fail "xdotool could not click the pedal"
+wait_pedal 44 44 48
 
 # The exit button.
 click 889 23 || fail "xdotool could not click the exit button"
