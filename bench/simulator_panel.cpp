@@ -114,5 +114,8 @@ int main()
     panelWindow.reset();
     UIF::setPresentationManager(nullptr);
     UIF::setScreen(nullptr);
+    std::fflush(stdout);
+    benchThread.reset();
+    OXF::end();
     return 0;
 }
