@@ -1,0 +1,411 @@
+// The sewing control on the window thread with the real bus, in a fresh data folder, without
+// storage devices: the pattern selection type and its lock while the machine runs (virtual
+// time), its models and actions, the upper-feed filter of its listings and the history, the
+// stitch the stopped drive adds to the history, and the room left in the combination.
+#include "ui_subapps/tests/UICSewSnapshotTestSupport.h"
+#include "ui_utilities/tests/UICITestSupport.h"
+
+#include "main_shaft/UMSI/CMsgUMSDriveState.h"
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "persistence/PCC/CCatalogEntry.h"
+#include "platform/win/tests/WinTestFolder.h"
+#include "runtime/MSBI/CMsgSewStitchSnapShot.h"
+#include "runtime/MSBI/IMsgBus.h"
+#include "ui_framework/UIF/IUIFTextProvider.h"
+#include "ui_subapps/UICSew/CUICSewControl.h"
+#include "ui_subapps/UICSew/CUICSewModelHistory.h"
+#include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
+#include "upper_shaft/USSI/CMsgUSSSet.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace sewcontroltest
+{
+
+using UICI::CUIConfirmation;
+using UICIParamTest::makeParameter;
+using Control = UICSew::CUICSewControl;
+using Entry = RcHandle<PCC::CCatalogEntry>;
+
+// Counts notifications and keeps the value the model reported at the last one.
+struct CValueObserver : UIF::CUIFModelCB
+{
+    void modelChanged(UIF::CUIFModel* model) override
+    {
+        ++count;
+        last = static_cast<UIF::CUIFValueModel*>(model)->getValue();
+    }
+    std::atomic<int> count{0};
+    std::atomic<float> last{-1.0F};
+};
+
+Entry entry(int32_t objectId)
+{
+    Entry e(new PCC::CCatalogEntry("stitch" + std::to_string(objectId), nullptr));
+    e->setProperty(makeParameter<int32_t>(PARI::TAV_PERSISTENT_OBJECT_ID, objectId));
+    return e;
+}
+
+} // namespace sewcontroltest
+
+using namespace sewcontroltest;
+
+class UICSewControlTest : public UICITest::CUIFixture
+{
+protected:
+    void SetUp() override
+    {
+        CUIFixture::SetUp();
+        PARI::CMsgPARParameterChanged::forgetLastParameters();
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+        onBusThread([this] {
+            m_publisher =
+                std::make_unique<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender>();
+            m_uss = std::make_unique<USSI::CMsgUSSSet::CMsgUSSSetSender>();
+            m_drive = std::make_unique<MSGI::TMsgSender<UMSI::CMsgUMSDriveState>>();
+        });
+        onUIThread([this] {
+            control = new Control();
+            EXPECT_TRUE(control->createThings());
+            EXPECT_TRUE(control->setThread(uiThread()));
+            control->resolveRelations();
+            control->initialize(CUIConfirmation::create(&rootCB));
+        });
+        OXF::waitAllIdle();
+        ASSERT_TRUE(control->isIn("ready"));
+    }
+    void TearDown() override
+    {
+        onUIThread([this] { control->deInitialize(CUIConfirmation::create(&rootCB)); });
+        OXF::waitAllIdle();
+        onUIThread([this] { control->terminate(); });
+        OXF::waitAllIdle();
+        onBusThread([this] {
+            m_drive.reset();
+            m_uss.reset();
+            m_publisher.reset();
+        });
+        OXF::waitAllIdle();
+        FSAI::IAbstractFactory::deleteInstance();
+        PARI::CMsgPARParameterChanged::forgetLastParameters();
+        CUIFixture::TearDown();
+    }
+
+    void publish(const PARI::CParameterPtr& parameter)
+    {
+        onBusThread([&] { m_publisher->send(parameter); });
+        OXF::waitAllIdle();
+    }
+    void machineRuns(bool on)
+    {
+        onBusThread([&] { m_uss->send(on); });
+        OXF::waitAllIdle();
+    }
+    void driveState(int32_t state)
+    {
+        onBusThread([&] { m_drive->send(state); });
+        OXF::waitAllIdle();
+    }
+    // A snapshot of the combination with that many patterns of one stitch each.
+    void combinationOf(int patterns)
+    {
+        MSBI::CSewCombinationStitches source;
+        for (int16_t i = 0; i < patterns; ++i)
+            source.addPattern(i, 1, PARI::CReadParamSet())
+                ->addSegment(0, 1)
+                ->addStitch(0, 100, 0, 0, 0);
+        onBusThread([&] { bus().sendMsg(new MSBI::CMsgSewStitchSnapShot(source, true)); });
+        OXF::waitAllIdle();
+    }
+    void ui(std::function<void()> fn)
+    {
+        onUIThread(std::move(fn));
+        OXF::waitAllIdle();
+    }
+
+    WinTestFolder folder;
+    Control* control = nullptr;
+
+private:
+    std::unique_ptr<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender> m_publisher;
+    std::unique_ptr<USSI::CMsgUSSSet::CMsgUSSSetSender> m_uss;
+    std::unique_ptr<MSGI::TMsgSender<UMSI::CMsgUMSDriveState>> m_drive;
+};
+
+// Each row starts at type 1 (previous 1) and sets the types in turn; the last call's outcome.
+TEST_F(UICSewControlTest, ThePatternSelectionTypeKeepsTheTypeBeneathItsOverlays)
+{
+    struct Case
+    {
+        std::vector<int> steps;
+        int stored;
+        int previous;
+        bool notified;
+    };
+    const Case cases[] = {
+        {{4}, 4, 1, true},       // an overlay remembers the type beneath
+        {{4, 4}, 1, 1, true},    // 4 again returns to it
+        {{4, 2}, 4, 2, false},   // another type while 4 only changes the type restored later
+        {{4, 2, 4}, 2, 2, true}, // ... which 4 then returns to
+        {{7}, 7, 1, true},       // the history view
+        {{7, 2}, 7, 2, false},   // 7 keeps 7 and remembers
+        {{7, 2, 0}, 2, 2, true}, // 0 restores
+        {{2, 0}, 1, 1, true},    // 0 returns to the previous type
+        {{2, 2}, 2, 1, false},   // the same type changes nothing
+        {{6}, 6, 1, true},
+    };
+    for (const Case& c : cases)
+    {
+        // A control of its own, never initialised; it ends with its thread's next step.
+        CValueObserver observer;
+        ui([&] {
+            auto* fresh = new Control();
+            ASSERT_TRUE(fresh->createThings());
+            ASSERT_TRUE(fresh->setThread(uiThread()));
+            fresh->getModelPatternSelectionType()->addObserver(&observer);
+            int before = 0;
+            for (int step : c.steps)
+            {
+                before = observer.count.load();
+                fresh->setPatternSelectionType(step);
+            }
+            std::string what;
+            for (int step : c.steps)
+                what += std::to_string(step) + " ";
+            EXPECT_EQ(fresh->getPatternSelectionType(), c.stored) << what;
+            EXPECT_EQ(fresh->getPreviousSelectionType(), c.previous) << what;
+            EXPECT_EQ(observer.count.load() > before, c.notified) << what;
+            fresh->getModelPatternSelectionType()->removeObserver(&observer);
+            fresh->terminate();
+        });
+    }
+}
+
+TEST_F(UICSewControlTest, TheModelsFollowTheControl)
+{
+    ui([&] {
+        // The file action takes 0 to 2 only.
+        auto* file = control->getModelFileAction();
+        file->setValue(2.0F);
+        file->setValue(3.0F);
+        file->setValue(-1.0F);
+        EXPECT_EQ(file->getValue(), 2.0F);
+
+        // The tutorial switch: 1 toggles, 0 always clears.
+        UIF::CUIFValueModel* tutorial = control->getModelTutorialIsActive();
+        tutorial->setValue(1.0F);
+        EXPECT_EQ(tutorial->getValue(), 1.0F);
+        tutorial->setValue(1.0F);
+        EXPECT_EQ(tutorial->getValue(), 0.0F);
+        tutorial->setValue(1.0F);
+        tutorial->setValue(0.0F);
+        EXPECT_EQ(tutorial->getValue(), 0.0F);
+        tutorial->setValue(0.0F);
+        EXPECT_EQ(tutorial->getValue(), 0.0F);
+
+        // The history view shows as category 8 whatever is stored; choosing 8 opens no device.
+        auto* category = control->getModelStitchCategory();
+        category->setValue(8.0F);
+        EXPECT_EQ(control->getStitchCategory(), Control::eHistory);
+        EXPECT_EQ(control->getPatternSelectionType(), 7);
+        EXPECT_EQ(control->getCatalogStitches()->getDeviceName(), nullptr);
+        category->setValue(2.0F);
+        EXPECT_EQ(control->getPatternSelectionType(), 1) << "leaving the history view";
+        control->setPatternSelectionType(7);
+        EXPECT_EQ(category->getValue(), 8.0F);
+        EXPECT_EQ(control->getStitchCategory(), Control::eDecorative);
+
+        // Combination modified: its model and the file action.
+        file->setValue(0.0F);
+        control->setCombiModified(true);
+        EXPECT_EQ(control->getModelIsCombiModified()->getValue(), 1.0F);
+        EXPECT_EQ(file->getValue(), 1.0F);
+    });
+}
+
+TEST_F(UICSewControlTest, TheSelectedStitchShowsItsNumberAndThumbnail)
+{
+    struct Case
+    {
+        const char* what;
+        PARI::CParameterPtr number;
+        const char* text;
+    };
+    const Case cases[] = {
+        // The key is an integer: a real or a string value cannot be made for it.
+        {"integer", makeParameter<int32_t>(43, 412), "412"},
+        {"negative", makeParameter<int32_t>(43, -7), "-7"},
+        {"none", PARI::CParameterPtr(), nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        ui([&] {
+            Entry e = entry(1);
+            if (!c.number.isNull())
+                e->setProperty(c.number);
+            auto* model = control->getModelSelectedStitch();
+            EXPECT_EQ(model->getTextProvider(), nullptr) << "no entry yet: " << c.what;
+            control->setCurrentEntry(e);
+            ASSERT_NE(model->getTextProvider(), nullptr) << c.what;
+            if (c.text == nullptr)
+                EXPECT_EQ(model->getTextProvider()->getText(), nullptr);
+            else
+                EXPECT_STREQ(model->getTextProvider()->getText(), c.text) << c.what;
+            EXPECT_EQ(model->getBitmapProvider(), nullptr) << "no thumbnail: " << c.what;
+            model->setEntry(Entry());
+        });
+    }
+}
+
+TEST_F(UICSewControlTest, TheUpperFeedListsOnlyStitchesWithoutSidewaysMotion)
+{
+    auto sideways = [&](UICUtil::CUIStorageDeviceCatalog* catalog) {
+        std::string text = "none";
+        ui([&] {
+            PARI::CParameterPtr p;
+            catalog->getFilterSet().getParameter(p, PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION);
+            if (!p.isNull())
+                text = p->getValue(PARI::TEMP, true)->getBool() ? "true" : "false";
+        });
+        return text;
+    };
+    auto historyFilter = [&] {
+        int size = 0;
+        ui([&] { size = control->getModelHistory()->getFilter().size(); });
+        return size;
+    };
+    publish(makeParameter<bool>(PARI::TAV_UPPER_FEED_IS_ACTIVATED, true));
+    EXPECT_EQ(sideways(control->getCatalogStitches()), "false");
+    EXPECT_EQ(sideways(control->getCatalogPersonal()), "false");
+    EXPECT_EQ(historyFilter(), 1);
+    publish(makeParameter<bool>(PARI::TAV_UPPER_FEED_IS_ACTIVATED, false));
+    EXPECT_EQ(sideways(control->getCatalogStitches()), "none");
+    EXPECT_EQ(sideways(control->getCatalogPersonal()), "none");
+    EXPECT_EQ(historyFilter(), 0);
+}
+
+TEST_F(UICSewControlTest, TheSelectionLocksOnlyWhenTheMachineStillRunsAfter600ms)
+{
+    CValueObserver type;
+    CValueObserver category;
+    // The catalogs tell their observers when they are disabled or enabled (without a device
+    // they list nothing, so their enabled flag reads false either way).
+    CValueObserver catalogs[4];
+    auto catalogList = [&] {
+        return std::vector<UICUtil::CUIStorageDeviceCatalog*>{
+            control->getCatalogStitches(), control->getCatalogMyCombination(),
+            control->getCatalogPersonal(), control->getCatalogPatternFamilies()};
+    };
+    auto told = [&] {
+        std::string text;
+        for (CValueObserver& c : catalogs)
+            text += std::to_string(c.count.load());
+        return text;
+    };
+    ui([&] {
+        control->getModelPatternSelectionType()->addObserver(&type);
+        control->getModelStitchCategory()->addObserver(&category);
+        for (int i = 0; i < 4; ++i)
+            catalogList()[static_cast<size_t>(i)]->addObserver(&catalogs[i]);
+    });
+    machineRuns(true);
+    EXPECT_EQ(told(), "1110") << "stitches, saved combinations, personal; not the families";
+    ui([&] { EXPECT_FALSE(control->getModelStitchCategory()->isEnabled()); });
+    EXPECT_EQ(category.count.load(), 1);
+    EXPECT_EQ(type.count.load(), 0);
+    // A second start within the 600 ms changes nothing.
+    OXF::stepMs(300);
+    machineRuns(true);
+    OXF::stepMs(280);
+    EXPECT_EQ(type.count.load(), 0);
+    OXF::stepMs(40);
+    EXPECT_EQ(type.count.load(), 1);
+    EXPECT_EQ(type.last.load(), 5.0F);
+    OXF::stepMs(700);
+    EXPECT_EQ(type.count.load(), 1) << "one refresh, 600 ms after the first start";
+
+    machineRuns(false);
+    EXPECT_EQ(type.count.load(), 2);
+    EXPECT_EQ(type.last.load(), 1.0F);
+    EXPECT_EQ(told(), "2220");
+    ui([&] { EXPECT_TRUE(control->getModelStitchCategory()->isEnabled()); });
+
+    // A short run leaves the screen as it was.
+    machineRuns(true);
+    OXF::stepMs(300);
+    machineRuns(false);
+    OXF::stepMs(700);
+    EXPECT_EQ(type.count.load(), 3);
+    EXPECT_EQ(type.last.load(), 1.0F);
+    ui([&] {
+        control->getModelPatternSelectionType()->removeObserver(&type);
+        control->getModelStitchCategory()->removeObserver(&category);
+        for (int i = 0; i < 4; ++i)
+            catalogList()[static_cast<size_t>(i)]->removeObserver(&catalogs[i]);
+    });
+}
+
+TEST_F(UICSewControlTest, TheStoppedDriveAddsThePendingStitchToTheHistoryOnce)
+{
+    ui([&] { control->setMaxHistoryItems(5); });
+    auto items = [&] {
+        int n = 0;
+        ui([&] { n = control->getModelHistory()->getItemCount(); });
+        return n;
+    };
+    driveState(0);
+    EXPECT_EQ(items(), 0) << "no stitch loaded yet";
+
+    ui([&] { control->setCurrentEntry(entry(3)); });
+    driveState(1);
+    EXPECT_EQ(items(), 0) << "the drive runs";
+    driveState(0);
+    EXPECT_EQ(items(), 1);
+    ui([&] { EXPECT_FALSE(control->isHistoryPending()); });
+    EXPECT_TRUE(folder.has("AppData/sewhistory.bin"));
+
+    // A new stitch is pending once; a second stop adds nothing.
+    ui([&] { control->setCurrentEntry(entry(4)); });
+    driveState(0);
+    driveState(0);
+    EXPECT_EQ(items(), 2);
+    ui([&] { EXPECT_FALSE(control->isHistoryPending()); });
+
+    // A remembered setting asked to change makes it pending again; others do not.
+    onBusThread([] {
+        PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender requests;
+        static_cast<void>(requests.sendFloat(PARI::SEW_PRESSER_FOOT_PRESSURE, 2.0F));
+    });
+    OXF::waitAllIdle();
+    ui([&] { EXPECT_FALSE(control->isHistoryPending()); });
+    onBusThread([] {
+        PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender requests;
+        static_cast<void>(requests.sendFloat(PARI::SEW_THREAD_TENSION, 2.0F));
+    });
+    OXF::waitAllIdle();
+    ui([&] { EXPECT_TRUE(control->isHistoryPending()); });
+}
+
+TEST_F(UICSewControlTest, ACombinationTakesPatternsUpTo70)
+{
+    combinationOf(69);
+    ui([&] { EXPECT_TRUE(control->canAddPattern()); });
+    combinationOf(70);
+    ui([&] { EXPECT_FALSE(control->canAddPattern()); });
+}
+
+TEST_F(UICSewControlTest, AnUnknownNumberShowsQuestionMarksUntilTheNextInput)
+{
+    ui([&] {
+        UICUtil::CUIModelText* text = control->getModelText();
+        EXPECT_FALSE(control->selectPatternByNumber(123));
+        EXPECT_STREQ(text->getText(), "???");
+        text->addText("4");
+        EXPECT_STREQ(text->getText(), "4");
+    });
+}
