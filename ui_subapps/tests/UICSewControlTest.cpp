@@ -4,6 +4,7 @@
 // stitch the stopped drive adds to the history, and the room left in the combination.
 #include "ui_subapps/tests/UICSewSnapshotTestSupport.h"
 #include "ui_utilities/tests/UICITestSupport.h"
+#include "ui_utilities/tests/UICUtilCatalogTestSupport.h"
 
 #include "main_shaft/UMSI/CMsgUMSDriveState.h"
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -11,6 +12,7 @@
 #include "persistence/PCC/CCatalogEntry.h"
 #include "platform/win/tests/WinTestFolder.h"
 #include "runtime/MSBI/CMsgSewStitchSnapShot.h"
+#include "runtime/MSBI/CMsgUIMessageBox.h"
 #include "runtime/MSBI/IMsgBus.h"
 #include "ui_framework/UIF/IUIFTextProvider.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
@@ -69,6 +71,7 @@ protected:
             m_uss = std::make_unique<USSI::CMsgUSSSet::CMsgUSSSetSender>();
             m_drive = std::make_unique<MSGI::TMsgSender<UMSI::CMsgUMSDriveState>>();
         });
+        beforeControl();
         onUIThread([this] {
             control = new Control();
             EXPECT_TRUE(control->createThings());
@@ -91,10 +94,13 @@ protected:
             m_publisher.reset();
         });
         OXF::waitAllIdle();
+        afterControl();
         FSAI::IAbstractFactory::deleteInstance();
         PARI::CMsgPARParameterChanged::forgetLastParameters();
         CUIFixture::TearDown();
     }
+    virtual void beforeControl() {}
+    virtual void afterControl() {}
 
     void publish(const PARI::CParameterPtr& parameter)
     {
@@ -408,4 +414,252 @@ TEST_F(UICSewControlTest, AnUnknownNumberShowsQuestionMarksUntilTheNextInput)
         text->addText("4");
         EXPECT_STREQ(text->getText(), "4");
     });
+}
+
+// ---- with storage devices: fakes that answer at once, over these listings
+//
+//     Practical:   p1 (number 5, id 101, sideways)  p2 (number 6, id 102)  p3 (id 103, sideways
+//                  false)
+//     Decorative:  d1 (number 5, id 201)  d2 (number 7, id 202)
+//     Personal:    m1 (number 9, id 301) on a device without free space
+//     PatternFamilies: b0 b1 b2 (family "BH", index 0 to 2)  x0 (family "X", index 0)
+
+namespace sewcontroltest
+{
+
+// The message boxes that went over the bus: "text|picture".
+class CMessageBoxRecorder : public MSBI::CMsgHandler
+{
+public:
+    CMessageBoxRecorder() { setSubscription(MSBI::CMsgUIMessageBox::ID, true); }
+    const char* getName() const override { return "message boxes"; }
+    void dispatchMsg(MSBI::IMsg& message) override { message.dispatch(*this); }
+    void handle(MSBI::CMsgUIMessageBox& m) override
+    {
+        seen.add(m.getText() + "|" + m.getSecondText());
+    }
+    catalogtest::CLog seen;
+};
+
+} // namespace sewcontroltest
+
+class UICSewControlDevices : public UICSewControlTest
+{
+protected:
+    void beforeControl() override
+    {
+        manager = new catalogtest::CFakeDeviceMGR(requests);
+        auto device = [this](const char* name) {
+            auto made = std::make_unique<catalogtest::CFakeDevice>(name, requests);
+            made->root = pcctest::makeRoot(name);
+            manager->devices.push_back(made.get());
+            catalogtest::CFakeDevice* raw = made.get();
+            m_devices.push_back(std::move(made));
+            return raw;
+        };
+        auto stitch = [](catalogtest::CFakeDevice* d, const char* name, int32_t id, int number,
+                         int sideways) {
+            PCC::CCatalogEntry* e = pcctest::addEntry(d->root, name);
+            e->setProperty(makeParameter<int32_t>(PARI::TAV_PERSISTENT_OBJECT_ID, id));
+            if (number >= 0)
+                e->setProperty(makeParameter<int32_t>(PARI::SEW_COMBINATION_NUMBER, number));
+            if (sideways >= 0)
+                e->setProperty(
+                    makeParameter<bool>(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, sideways == 1));
+        };
+        catalogtest::CFakeDevice* practical = device("Practical");
+        stitch(practical, "p1", 101, 5, 1);
+        stitch(practical, "p2", 102, 6, -1);
+        stitch(practical, "p3", 103, -1, 0);
+        catalogtest::CFakeDevice* decorative = device("Decorative");
+        stitch(decorative, "d1", 201, 5, -1);
+        stitch(decorative, "d2", 202, 7, -1);
+        device("Buttonhole");
+        device("Quilt");
+        catalogtest::CFakeDevice* personal = device("Personal");
+        stitch(personal, "m1", 301, 9, -1);
+        personal->freeSpace = 0.0F;
+        catalogtest::CFakeDevice* families = device("PatternFamilies");
+        for (int i = 0; i < 4; ++i)
+        {
+            PCC::CCatalogEntry* e =
+                pcctest::addEntry(families->root, (i < 3 ? "b" : "x") + std::to_string(i % 3));
+            e->setProperty(PARI::CParameterPtr(new PARI::CParameter(
+                PARI::SEW_PATTERN_FAMILY, new PARI::CVariant(i < 3 ? "BH" : "X"))));
+            e->setProperty(makeParameter<int32_t>(PARI::SEW_PATTERN_FAMILY_INDEX, i % 3));
+        }
+        onBusThread([this] { boxes.registerAtMsgBus(1); });
+    }
+    void afterControl() override
+    {
+        onBusThread([this] { boxes.unregisterFromMsgBus(); });
+        for (auto& d : m_devices)
+            d->answerAllWithError();
+        OXF::waitAllIdle();
+        SDDI::IDeviceMGR::deleteInstance();
+        m_devices.clear();
+    }
+
+    int category()
+    {
+        int value = -1;
+        ui([&] { value = control->getStitchCategory(); });
+        return value;
+    }
+    // The devices asked for since the last call.
+    std::string asked()
+    {
+        std::string text;
+        for (const std::string& line : requests.take())
+            if (line.rfind("getDeviceByName ", 0) == 0)
+                text += (text.empty() ? "" : " ") + line.substr(16);
+        return text;
+    }
+    // The stitch listing's device and selected entry: "Device/entry" ("-" for none).
+    std::string shown()
+    {
+        std::string text;
+        ui([&] {
+            UICUtil::CUIStorageDeviceCatalog* c = control->getCatalogStitches();
+            const char* device = c->getDeviceName();
+            text = std::string(device ? device : "-") + "/";
+            auto node = c->getNodeAt(static_cast<int>(c->getValue()));
+            text += node.isNull() ? "-" : node->getName();
+        });
+        return text;
+    }
+
+    catalogtest::CLog requests;
+    catalogtest::CFakeDeviceMGR* manager = nullptr;
+    CMessageBoxRecorder boxes;
+
+private:
+    std::vector<std::unique_ptr<catalogtest::CFakeDevice>> m_devices;
+};
+
+TEST_F(UICSewControlDevices, ANumberIsFoundInTheFirstCategoryThatHoldsItAndLoaded)
+{
+    ui([&] { EXPECT_TRUE(control->selectPatternByNumber(5)); });
+    EXPECT_EQ(category(), Control::ePractical);
+    EXPECT_EQ(shown(), "Practical/p1");
+    ui([&] { EXPECT_TRUE(control->selectPatternByNumber(7)); });
+    EXPECT_EQ(shown(), "Decorative/d2");
+    ui([&] {
+        EXPECT_EQ(control->getStitchCategory(), Control::eDecorative);
+        EXPECT_STREQ(control->getModelText()->getText(), "");
+    });
+    // By key: the Personal listing is searched once the catalogs list it.
+    ui([&] { EXPECT_FALSE(control->selectStitchByKey(makeParameter<int32_t>(45, 999), true)); });
+    ui([&] { EXPECT_TRUE(control->selectStitchByKey(makeParameter<int32_t>(45, 102), true)); });
+    EXPECT_EQ(shown(), "Practical/p2");
+}
+
+TEST_F(UICSewControlDevices, EachCategoryOpensItsDeviceAndTheChosenOneOpensOnce)
+{
+    asked();
+    struct Case
+    {
+        int category;
+        const char* device;
+    };
+    const Case cases[] = {{0, ""},
+                          {8, ""},
+                          {1, "Practical"},
+                          {6, "Personal"},
+                          {7, "MyCombination"},
+                          {9, "ZLT"},
+                          {13, "PTButtonhole"}};
+    for (const Case& c : cases)
+    {
+        ui([&] { control->openStitchCategory(c.category, PARI::CParameterPtr(), false); });
+        EXPECT_EQ(asked(), c.device) << c.category;
+        EXPECT_EQ(category(), c.category);
+    }
+
+    // The category chosen is not opened again; after a deactivation it is.
+    ui([&] { control->selectStitchCategory(1, false); });
+    EXPECT_EQ(asked(), "Practical");
+    ui([&] { control->selectStitchCategory(1, false); });
+    EXPECT_EQ(asked(), "");
+    onUIThread([this] { control->deInitialize(CUIConfirmation::create(&rootCB)); });
+    OXF::waitAllIdle();
+    onUIThread([this] { control->initialize(CUIConfirmation::create(&rootCB)); });
+    OXF::waitAllIdle();
+    ui([&] { control->selectStitchCategory(1, false); });
+    EXPECT_EQ(asked(), "Practical");
+
+    // In single mode with a current pattern only a forced choice opens the category.
+    ui([&] {
+        control->setCurrentEntry(entry(101));
+        control->selectStitchCategory(2, false);
+    });
+    EXPECT_EQ(asked(), "");
+    EXPECT_EQ(category(), Control::ePractical);
+    ui([&] { control->selectStitchCategory(2, true); });
+    EXPECT_EQ(asked(), "Decorative");
+}
+
+TEST_F(UICSewControlDevices, TheUpperFeedHidesStitchesWithSidewaysMotion)
+{
+    ui([&] { control->openStitchCategory(1, PARI::CParameterPtr(), false); });
+    auto listed = [&] {
+        std::string names;
+        ui([&] {
+            UICUtil::CUIStorageDeviceCatalog* c = control->getCatalogStitches();
+            for (int i = 0; i <= static_cast<int>(c->getMaximum()); ++i)
+                if (c->getItem(static_cast<float>(i))->isEnabled())
+                    names += c->getNodeAt(i)->getName() + " ";
+        });
+        return names;
+    };
+    EXPECT_EQ(listed(), "p1 p2 p3 ");
+    publish(makeParameter<bool>(PARI::TAV_UPPER_FEED_IS_ACTIVATED, true));
+    EXPECT_EQ(listed(), "p2 p3 ");
+    publish(makeParameter<bool>(PARI::TAV_UPPER_FEED_IS_ACTIVATED, false));
+    EXPECT_EQ(listed(), "p1 p2 p3 ");
+}
+
+TEST_F(UICSewControlDevices, AFamilyIndexRequestSelectsThatMemberOfTheFamily)
+{
+    onUIThread([this] { control->start(); });
+    OXF::waitAllIdle();
+    publish(PARI::CParameterPtr(
+        new PARI::CParameter(PARI::SEW_PATTERN_FAMILY, new PARI::CVariant("BH"))));
+    auto request = [&](int32_t index) {
+        onBusThread([index] {
+            PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender requests;
+            static_cast<void>(requests.sendLong(PARI::SEW_PATTERN_FAMILY_INDEX, index));
+        });
+        OXF::waitAllIdle();
+        int32_t kept = -1;
+        ui([&] {
+            const PARI::CParameterPtr p = control->getPatternFamilyIndex();
+            if (!p.isNull())
+                kept = p->getValue(PARI::TEMP, true)->getLong();
+        });
+        return kept;
+    };
+    EXPECT_EQ(request(2), 2);
+    EXPECT_EQ(request(5), 2) << "an index the family lacks changes nothing";
+    EXPECT_EQ(request(1), 1);
+}
+
+TEST_F(UICSewControlDevices, APersonalProgramOnAFullDeviceGetsAMessageBox)
+{
+    ui([&] { control->openStitchCategory(6, PARI::CParameterPtr(), false); });
+    ui([&] { control->addPatternToPersonalProgram(); });
+    EXPECT_EQ(boxes.seen.take(),
+              std::vector<std::string>{"Not enough free Storage-Space! Can NOT save Design!|"
+                                       "TAV_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE"});
+    ui([&] { control->openStitchCategory(1, PARI::CParameterPtr(), false); });
+    ui([&] { control->addPatternToPersonalProgram(); });
+    EXPECT_TRUE(boxes.seen.take().empty());
+    // The picture the box names is shipped, as python3's zipfile lists the archive.
+    const char* build = std::getenv("T52_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    const std::string command = "python3 -c \"import sys, zipfile; sys.exit(0 if "
+                                "'TAV_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE.png' in "
+                                "zipfile.ZipFile(sys.argv[1]).namelist() else 1)\" '" +
+                                std::string(build) + "/AppData/ui_graphics.zip'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
 }
