@@ -23,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -662,4 +665,51 @@ TEST_F(UICSewControlDevices, APersonalProgramOnAFullDeviceGetsAMessageBox)
                                 "zipfile.ZipFile(sys.argv[1]).namelist() else 1)\" '" +
                                 std::string(build) + "/AppData/ui_graphics.zip'";
     EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// The shipped folder catalogs, as python3's own XML parser reads them: per entry the folder id,
+// the name, the combination number, whether combination mode allows it, sideways motion, the
+// utility type, the family and its index, and whether a PNG thumbnail is there. Expected from
+// the data README: numbers unique over Practical (7), Buttonhole (4), Quilt (6) and Decorative
+// (5); the buttonholes not in combinations; Utility 44 and 31; the family of three.
+TEST(UICSewShippedCatalogs, EveryEntryCarriesWhatTheSewingScreensRead)
+{
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string script =
+        "import base64, sys, xml.etree.ElementTree as E\n"
+        "for fid in (7, 4, 6, 5, 11, 10):\n"
+        "  r = E.parse(sys.argv[1] + '/data/V/INTERN_SEW_STITCHES%d.xml' % fid).getroot()\n"
+        "  for e in r.iter('Element'):\n"
+        "    if e.get('TYPE') != 'CatalogEntry': continue\n"
+        "    p = {}\n"
+        "    for q in e.iter('Element'):\n"
+        "      if q.get('TYPE') != 'Parameter': continue\n"
+        "      v = q.find('VALUE').find('VARIANT_VALUE')\n"
+        "      p[int(q.find('PARAM_ID').text)] = v.text.strip().strip(chr(34)) if v is not None "
+        "else '-'\n"
+        "    png = base64.b64decode(p.get(44, ''))[:7] == b'png\\x89PNG'\n"
+        "    print(fid, e.find('Name').text.strip(chr(34)), p.get(43, '-'), p[116], p[120], "
+        "p.get(59, '-'), p.get(202, '-'), p.get(203, '-'), png)\n";
+    const std::string out = "/tmp/t52-catalogs-" + std::to_string(::getpid()) + ".txt";
+    ASSERT_EQ(std::system(("python3 -c \"" + script + "\" '" + source + "' > " + out).c_str()), 0);
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(out.c_str());
+    EXPECT_EQ(text, "7 1.xml 1 1 0 - - - True\n"
+                    "7 2.xml 2 1 1 - - - True\n"
+                    "4 1.xml 51 0 1 - Buttonhole - True\n"
+                    "4 2.xml 52 0 1 - - - True\n"
+                    "4 3.xml 53 0 1 - - - True\n"
+                    "4 4.xml 54 0 1 - - - True\n"
+                    "4 5.xml 55 0 1 - - - True\n"
+                    "4 6.xml 56 0 1 - - - True\n"
+                    "6 1.xml 71 1 1 - - - True\n"
+                    "5 1.xml 101 1 1 - - - True\n"
+                    "5 2.xml 102 1 1 - - - True\n"
+                    "11 1.xml - 1 0 44 - - True\n"
+                    "11 2.xml - 1 0 31 - - True\n"
+                    "10 1.xml - 0 1 - Buttonhole 0 True\n"
+                    "10 2.xml - 0 1 - Buttonhole 1 True\n"
+                    "10 3.xml - 0 1 - Buttonhole 2 True\n");
 }
