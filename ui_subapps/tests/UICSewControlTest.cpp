@@ -424,6 +424,7 @@ TEST_F(UICSewControlTest, AnUnknownNumberShowsQuestionMarksUntilTheNextInput)
 //     Practical:   p1 (number 5, id 101, sideways)  p2 (number 6, id 102)  p3 (id 103, sideways
 //                  false)
 //     Decorative:  d1 (number 5, id 201)  d2 (number 7, id 202)
+//     Quilt:       the folder Motifs            SewAlphabets: A (id 401)
 //     Personal:    m1 (number 9, id 301) on a device without free space
 //     PatternFamilies: b0 b1 b2 (family "BH", index 0 to 2)  x0 (family "X", index 0)
 
@@ -478,7 +479,8 @@ protected:
         stitch(decorative, "d1", 201, 5, -1);
         stitch(decorative, "d2", 202, 7, -1);
         device("Buttonhole");
-        device("Quilt");
+        pcctest::addFolder(device("Quilt")->root, "Motifs");
+        stitch(device("SewAlphabets"), "A", 401, -1, 1);
         catalogtest::CFakeDevice* personal = device("Personal");
         stitch(personal, "m1", 301, 9, -1);
         personal->freeSpace = 0.0F;
@@ -551,6 +553,12 @@ TEST_F(UICSewControlDevices, ANumberIsFoundInTheFirstCategoryThatHoldsItAndLoade
         EXPECT_EQ(control->getStitchCategory(), Control::eDecorative);
         EXPECT_STREQ(control->getModelText()->getText(), "");
     });
+    // The number entry's end selects too.
+    ui([&] {
+        control->getModelText()->setText("6");
+        control->getModelText()->notifyFinished();
+    });
+    EXPECT_EQ(shown(), "Practical/p2");
     // By key: the Personal listing is searched once the catalogs list it.
     ui([&] { EXPECT_FALSE(control->selectStitchByKey(makeParameter<int32_t>(45, 999), true)); });
     ui([&] { EXPECT_TRUE(control->selectStitchByKey(makeParameter<int32_t>(45, 102), true)); });
@@ -578,6 +586,15 @@ TEST_F(UICSewControlDevices, EachCategoryOpensItsDeviceAndTheChosenOneOpensOnce)
         EXPECT_EQ(asked(), c.device) << c.category;
         EXPECT_EQ(category(), c.category);
     }
+
+    // The listing tells how the screen shows it: a folder of folders 2, the alphabets 3, else 1.
+    const std::pair<int, int> looks[] = {{5, 2}, {3, 3}, {1, 1}};
+    for (const auto& [category, type] : looks)
+    {
+        ui([&] { control->openStitchCategory(category, PARI::CParameterPtr(), false); });
+        ui([&] { EXPECT_EQ(control->getPatternSelectionType(), type) << category; });
+    }
+    asked();
 
     // The category chosen is not opened again; after a deactivation it is.
     ui([&] { control->selectStitchCategory(1, false); });
