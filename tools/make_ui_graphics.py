@@ -73,6 +73,8 @@ GRAPHICS = [
     ("pause_movie", "png", lambda fonts: signs.pause(), WHITE_RGB),
     ("play_movie", "png", lambda fonts: signs.play(), WHITE_RGB),
     ("forbiddenfootrange", "png", lambda fonts: signs.forbidden_foot_range(), WHITE_RGB),
+    ("TAV_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE", "png", lambda fonts: signs.full_storage(),
+     WHITE_RGB),
 ] + sewing.PICTURES + stitch_regulator.PICTURES + welcome.PICTURES
 
 # The wallpapers: a preview "<name>_.png" each, the wallpaper itself a GIF or a PNG.
