@@ -420,10 +420,13 @@ TEST_F(UserInterfaceBoot, TheInitialUserSetupShowsTheLanguageChoiceThroughTheFac
         auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(dialog->getFirstChild()->getFirstChild());
         ASSERT_NE(deck, nullptr);
         shownType = deck->getShownCard()->getWidget()->getUserValue();
+        // The user interface's screen lies in the simulator window at its root widget's corner.
+        const PegRect screen = UICUtil::getWindowRoot()->mReal;
         for (uint16_t type : {PegMsg::PointerDown, PegMsg::PointerUp})
         {
             PegMessage touch(type, nullptr);
-            touch.setPoint(PegPoint{273 + 20, 192 + 4 + 17});
+            touch.setPoint(PegPoint{static_cast<int16_t>(screen.left + 273 + 20),
+                                    static_cast<int16_t>(screen.top + 192 + 4 + 17)});
             UIF::getMessageQueue()->push(touch);
         }
     });
