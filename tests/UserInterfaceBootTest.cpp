@@ -184,7 +184,8 @@ protected:
         });
         return kinds;
     }
-    // The whole screen drawn again and compared with its golden picture.
+    // The user interface's part of the screen, its root widget's rectangle (the simulator's
+    // screen panel), drawn again and compared with its golden picture.
     void expectScreen(const std::string& name)
     {
         std::vector<uint16_t> pixels;
@@ -192,14 +193,16 @@ protected:
         onWin([&] {
             PegScreen* screen = UIF::getScreen();
             ASSERT_NE(screen, nullptr);
-            // The screen has one row more than the window shows.
-            width = screen->width();
-            height = std::min(screen->height(), CUIMainApp::kScreenHeight);
+            PegThing* root = UICUtil::getWindowRoot();
+            ASSERT_NE(root, nullptr);
+            const PegRect area = root->mReal;
+            width = area.width();
+            height = area.height();
             UIF::flushPendingRedraw();
             screen->invalidate(screen->rect());
             UIF::getPresentationManager()->draw();
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
+            for (int y = area.top; y <= area.bottom; ++y)
+                for (int x = area.left; x <= area.right; ++x)
                     pixels.push_back(screen->getPixel(x, y));
         });
         ASSERT_EQ(width, CUIMainApp::kScreenWidth);
@@ -224,10 +227,14 @@ private:
     std::unique_ptr<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender> m_publisher;
 };
 
-TEST_F(UserInterfaceBoot, TheMainApplicationBootsOnA320By234ScreenAndWaitsOnTheWelcomePage)
+TEST_F(UserInterfaceBoot, TheMainApplicationBootsIntoA320By234ScreenAndWaitsOnTheWelcomePage)
 {
     int width = 0, height = 0;
-    onWin([&] { UUII::IUUIMGR::getInstance()->getWindowManager()->getSize(width, height); });
+    onWin([&] {
+        const PegRect root = UICUtil::getWindowRoot()->mReal;
+        width = root.width();
+        height = root.height();
+    });
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 234);
     EXPECT_EQ(welcomeStatus(), 3);
@@ -413,10 +420,13 @@ TEST_F(UserInterfaceBoot, TheInitialUserSetupShowsTheLanguageChoiceThroughTheFac
         auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(dialog->getFirstChild()->getFirstChild());
         ASSERT_NE(deck, nullptr);
         shownType = deck->getShownCard()->getWidget()->getUserValue();
+        // The user interface's screen lies in the simulator window at its root widget's corner.
+        const PegRect screen = UICUtil::getWindowRoot()->mReal;
         for (uint16_t type : {PegMsg::PointerDown, PegMsg::PointerUp})
         {
             PegMessage touch(type, nullptr);
-            touch.setPoint(PegPoint{273 + 20, 192 + 4 + 17});
+            touch.setPoint(PegPoint{static_cast<int16_t>(screen.left + 273 + 20),
+                                    static_cast<int16_t>(screen.top + 192 + 4 + 17)});
             UIF::getMessageQueue()->push(touch);
         }
     });

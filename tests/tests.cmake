@@ -2,7 +2,7 @@
 find_program(T52_XVFB_RUN xvfb-run)
 if(T52_XVFB_RUN AND TARGET t52sim)
   add_test(NAME WindowCloseEndsTheMachine
-           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 640x480x24"
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24"
                    sh ${CMAKE_SOURCE_DIR}/tests/x11/window_close_ends_the_machine.sh
                    ${CMAKE_BINARY_DIR})
   # The display libraries (SDL2, D-Bus, the X client libraries) keep allocations to the end of
@@ -10,6 +10,18 @@ if(T52_XVFB_RUN AND TARGET t52sim)
   # by every other test.
   set_tests_properties(WindowCloseEndsTheMachine PROPERTIES LABELS "system;x11" TIMEOUT 120 RUN_SERIAL TRUE
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  # The simulator panel on a real X server: the whole program clicked with xdotool, and the
+  # booted road of the panel's test on the SDL window instead of the headless one.
+  add_test(NAME SimulatorPanelOnXvfb
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24"
+                   sh ${CMAKE_SOURCE_DIR}/tests/x11/simulator_panel.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(SimulatorPanelOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RUN_SERIAL TRUE
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  add_test(NAME SimulatorPanelRoadOnXvfb
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24"
+                   $<TARGET_FILE:${tgt}> --gtest_filter=SimulatorPanelRoad.*)
+  set_tests_properties(SimulatorPanelRoadOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RUN_SERIAL TRUE
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;T52_HEADLESS=0;T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()
 
 # The sewing of the shipped stitch patterns uses the plot tool's sewing and drawing, and runs

@@ -106,6 +106,20 @@ def png(frames, key):
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def png_truecolour(c, palette, alpha):
+    """The canvas's palette indices as an 8-bit RGB PNG (colour type 2) or, with alpha, RGBA
+    (colour type 6, every pixel opaque: the windows key such pictures by colour)."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    pixel = [bytes(rgb) + (b"\xff" if alpha else b"") for rgb in palette]
+    raw = b"".join(b"\0" + b"".join(pixel[p] for p in c.pixels[y * c.width:(y + 1) * c.width])
+                   for y in range(c.height))
+    header = struct.pack(">IIBBBBB", c.width, c.height, 8, 6 if alpha else 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+            chunk(b"IEND", b""))
+
+
 def lzw(indices, minimum):
     """GIF's variable-length LZW code of the indices, packed least significant bit first."""
     clear, end = 1 << minimum, (1 << minimum) + 1

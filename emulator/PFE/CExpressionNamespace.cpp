@@ -272,6 +272,17 @@ CExpression& CExpressionNamespace::findExpression(const std::string& name)
     return *found;
 }
 
+std::string CExpressionNamespace::getFirstAnnouncedItemId() const
+{
+    for (const auto& [name, output] : m_expressions)
+    {
+        const std::string itemId = output->getItemId();
+        if (!itemId.empty() && !output->isInput())
+            return itemId;
+    }
+    return std::string();
+}
+
 void CExpressionNamespace::initializeItems(SYMI::CStepTokenPtr token)
 {
     for (auto& [name, output] : m_expressions)

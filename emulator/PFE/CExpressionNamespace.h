@@ -56,6 +56,8 @@ public:
 
     // Announces every output item, each followed by the input items of its item id.
     void initializeItems(SYMI::CStepTokenPtr token);
+    // The item id initializeItems announces first; empty without output items.
+    std::string getFirstAnnouncedItemId() const;
 
     // Registers point under name with the point registry, when there is one, for owner (a node
     // of this namespace). A name registered already is a set-up fault naming both nodes.

@@ -119,6 +119,11 @@ void CPlatformEmulator::initialize()
         fail("the emulator's expression file: " + m_namespace->getError().toText());
         return;
     }
+    // Only the first announcement starts the emulator: the receiver takes that item's alone, so
+    // the announcements of every item do not queue up on the emulator's thread as a burst that
+    // grows with the expression file.
+    if (const std::string first = m_namespace->getFirstAnnouncedItemId(); !first.empty())
+        m_receiver->setItemFilter(first);
     TCSI_ASSERT_TEXT(m_iicDevice == nullptr, "the emulator's IIC device exists already");
     m_iicDevice = std::make_unique<CSimIIcDevice>();
     if (IOPI::IIOPointMGR* registry = IOPI::IIOPointMGR::getInstance())

@@ -27,6 +27,7 @@
 #include "service_mode/SRC/CSRCMGR.h"
 #include "ui_app/UICKR7/CUICKR7MGR.h"
 #include "ui_framework/UUIWin32/CUUIWin32MGR.h"
+#include "ui_simulator/UICSimKR7/CUICSimD5MGR.h"
 #include "upper_shaft/USSQD5/CUpperShaftSecurityMGR.h"
 
 namespace SYM
@@ -43,6 +44,7 @@ using MIES::CManualIncrementEncoderMGR;
 using MSSQD5::CManualSpeedSensorMGR;
 using PFPKR7::CPresserFootPressureMGR;
 using TTAKR7::CThreadingRegulationMGR;
+using UICSimKR7::CUICSimD5MGR;
 using USSQD5::CUpperShaftSecurityMGR;
 using WFC::CWirelessFootControlMGR;
 
@@ -75,7 +77,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"PLA", &PLA::CPersistenceMGR::create},       // persistence
     {"UUI", &UUIWin32::CUUIWin32MGR::create},     // window host
     {"UIC", &UICKR7::CUICKR7MGR::create},         // user interface
-    {"CUICSimKR7MGR", nullptr},                   // simulator panel
+    {"CUICSimKR7MGR", &CUICSimD5MGR::create},     // simulator panel
 };
 
 void createPlaceholder(const char* name)

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs under xvfb-run: starts the machine in a copy of its data folder, waits for its window
-# "UUIWin", asks the window to close and expects the machine to end with exit code 0.
+# "QUALLEX T52 Simulator V1.1", asks the window to close and expects the machine to end with
+# exit code 0.
 set -u
 build="$1"
 here="$(dirname "$0")"
@@ -15,12 +16,12 @@ pid=$!
 id=""
 tries=0
 while [ -z "$id" ] && [ "$tries" -lt 300 ] && kill -0 "$pid" 2>/dev/null; do
-  id=$(xdotool search --name '^UUIWin$' 2>/dev/null | head -1)
+  id=$(xdotool search --name '^QUALLEX T52 Simulator V1.1$' 2>/dev/null | head -1)
   [ -n "$id" ] || sleep 0.1
   tries=$((tries + 1))
 done
 if [ -z "$id" ]; then
-  echo "no window UUIWin appeared"; kill "$pid"; cat "$work/out.log"; exit 1
+  echo "no window 'QUALLEX T52 Simulator V1.1' appeared"; kill "$pid"; cat "$work/out.log"; exit 1
 fi
 python3 "$here/close_window.py" "$id" || { kill "$pid"; exit 1; }
 # One close, asked as soon as the window can be found (the machine is still booting then), ends

@@ -82,11 +82,11 @@ def track_item(item_id, description, source, device_min, device_max, track_min, 
                        range_min=track_min)
 
 
-def settable(nodes, kind, item_id, description, initial, range_max, unit):
+def settable(nodes, kind, item_id, description, initial, range_max, unit, factor=1):
     """A panel item the user sets: an input item and the output item that shows it."""
     nodes[item_id + "In"] = input_item(kind + "InputItem", item_id, initial)
     nodes[item_id] = output_item(kind + "OutputItem", item_id, description,
-                                 ref(item_id + "In"), range_max, unit)
+                                 ref(item_id + "In"), range_max, unit, factor=factor)
 
 
 def machine():
@@ -110,8 +110,8 @@ def machine():
     # Panel items.
     settable(n, "Binary", "ShaftHeld", "shaft held by hand", 0, 1, "")
     settable(n, "Floating", "MotorLoad", "extra motor current", 0, 5000, "mA")
-    # The pedal's travel, 0 at rest to 1 fully pressed.
-    settable(n, "Floating", "FootControlSensor", "foot control pedal", 0, 1, "")
+    # The pedal's travel, 0 at rest to 1 fully pressed; the panel shows it in percent.
+    settable(n, "Floating", "FootControlSensor", "foot control pedal", 0, 1, "%", factor=100)
     settable(n, "Binary", "FootControlConnected", "foot control connected", 1, 1, "")
     settable(n, "Round", "SsuSlider", "start/stop slider", 185, 185, "")
     settable(n, "Binary", "BobbinCaseCover", "bobbin case cover closed", 1, 1, "")
@@ -342,6 +342,24 @@ def machine():
         "EmbroideryModuleKROutputPoint", point_attrs("eUART_Embroidery", "embroidery module", 255),
         [("Connected", ref("EmbroideryConnectedIn")), ("HoopType", ref("HoopTypeIn")),
          ("EFControl", ref("EFControlIn"))])
+
+    # The simulator panel's own items: the presser foot mounted (0 the 5 mm foot, 1 the 9 mm,
+    # 2 the foot "9XZ", 3 the stitch-regulator foot), the stitch-regulator foot's light, the
+    # bobbin on the winder (0 none, up to 1 full) and what the panel shows of the machine: the
+    # winder's motor, the presser foot's height and whether an embroidery module is connected.
+    settable(n, "Round", "AttachedPresserFootType", "presser foot attached", 0, 3, "")
+    settable(n, "Binary", "ZltPresserFootLight", "stitch-regulator foot light", 0, 1, "")
+    settable(n, "Floating", "BobbinWinderFillLevel", "bobbin winder fill level", 0, 1, "")
+    n["aoBobbinWinder"] = output_point("AnalogOutputPoint", "aoBobbinWinder",
+                                       "bobbin winder motor", 255, 0)
+    n["BobbinWinderMotor"] = output_item("FloatingOutputItem", "BobbinWinderMotor",
+                                         "bobbin winder motor", ref("aoBobbinWinder"), 255, "")
+    n["PresserFootPosition"] = output_item("FloatingOutputItem", "PresserFootPosition",
+                                           "presser foot height", ref("stPresserFoot"), 14, "mm",
+                                           range_min=-1)
+    n["EmbroideryModule"] = output_item("BinaryOutputItem", "EmbroideryModule",
+                                        "embroidery module connected",
+                                        ref("EmbroideryConnectedIn"), 1, "")
 
     # What the panel watches.
     n["NeedleBar"] = output_item("FloatingOutputItem", "NeedleBar", "needle bar height",

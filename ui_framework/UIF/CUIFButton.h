@@ -88,6 +88,9 @@ public:
         m_mode = eModeSet;
     }
     void setWrap(bool wrap) { m_wrap = wrap; }
+    float getStep() const { return m_step; }
+    int getMode() const { return m_mode; }
+    float getFixedValue() const { return m_fixedValue; }
 
 private:
     bool m_wrap = true;

@@ -123,6 +123,9 @@ public:
     bool isHighlighted() override;
     bool isVisible() override;
 
+    float getFactor() const { return m_factor; }
+    CUIFValueModel* getSource() const { return m_source.get(); }
+
 private:
     float m_factor;
     TUIFObservedSource<CUIFValueModel> m_source;

@@ -42,6 +42,8 @@ public:
 
     void setModel(CUIFPresentationModel* model);
     void setScrollModel(CUIFValueModel* model);
+    // The scroll model when one was made or set, else null (nothing is made).
+    CUIFValueModel* findScrollModel() const { return m_scrollModel; }
     void setBitmapScrollModel(CUIFValueModel* model);
 
 private:

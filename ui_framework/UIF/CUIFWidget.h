@@ -110,6 +110,8 @@ public:
     const std::vector<IUIFActionCB*>& getClickActions() const { return m_clickActions; }
     const std::vector<IUIFActionCB*>& getShowActions() const { return m_showActions; }
     const std::vector<IUIFActionCB*>& getHideActions() const { return m_hideActions; }
+    const std::vector<IUIFActionPosCB*>& getPressActions() const { return m_pressActions; }
+    const std::vector<IUIFActionPosCB*>& getReleaseActions() const { return m_releaseActions; }
     void runPressActions(int x, int y);
     void runReleaseActions(int x, int y);
     void runMoveActions(int x, int y);

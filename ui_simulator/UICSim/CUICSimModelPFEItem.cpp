@@ -71,6 +71,11 @@ float CUICSimModelPFEItem::getValue()
     return static_cast<float>(m_value);
 }
 
+bool CUICSimModelPFEItem::isHighlighted()
+{
+    return getValue() != getDefaultValue();
+}
+
 void CUICSimModelPFEItem::setValue(float value)
 {
     send(m_itemId, static_cast<double>(value));

@@ -58,6 +58,9 @@ public:
     // The value times the item's display factor.
     float getDisplayValue() override;
     float getValue() override;
+    // Off the default value, as the value model base answers for its own value: the pedal and
+    // the value buttons show their highlighted face while the emulator reports the item moved.
+    bool isHighlighted() override;
     // Asks the emulator for the value; the model changes when the emulator reports it.
     void setValue(float value) override;
     void notifyObservers() override;

@@ -21,6 +21,9 @@ public:
 
     void execute(UIF::CUIFWidget* source) override;
 
+    int16_t getEncoderId() const { return m_encoderId; }
+    int32_t getIncrement() const { return m_increment; }
+
 private:
     int16_t m_encoderId;
     int32_t m_increment;

@@ -1,7 +1,9 @@
 #include "ui_simulator/UICSim/CUISimWin.h"
 
 #include "ui_framework/UUII/CUUIWinThread.h"
+#include "ui_simulator/UICSim/CSimFabricObserver.h"
 #include "ui_simulator/UICSim/CUICSimModelPFEItem.h"
+#include "ui_simulator/UICSim/CUICSimTrackMgr.h"
 #include "ui_simulator/UICSim/CUISimActionChangePFEItemValue.h"
 #include "ui_simulator/UICSim/CUISimActionEncoder.h"
 #include "ui_simulator/UICSim/CUISimActionKey.h"
@@ -10,6 +12,7 @@
 #include "ui_simulator/UICSim/CUISimActionTerminate.h"
 #include "ui_simulator/UICSim/CUISimModelContextHelp.h"
 #include "ui_simulator/UICSim/CUISimModelKeyLED.h"
+#include "ui_simulator/UICSim/CUISimulation.h"
 
 namespace UICSim
 {
@@ -18,6 +21,35 @@ void CUISimWin::CActionCopyScreenToClipboard::doExecute(int)
 {
     if (UUII::CUUIWinThread* thread = UUII::CUUIWinThread::findInstance())
         thread->copyScreenToClipboard();
+}
+
+CUISimWin::CUISimWin(CUISimulation* simulation) : m_simulation(simulation) {}
+
+CUISimWin::~CUISimWin()
+{
+    if (m_trackMgr != nullptr)
+        m_trackMgr->release();
+}
+
+CSimFabricObserver* CUISimWin::getFabricObserver()
+{
+    return m_simulation != nullptr ? m_simulation->getFabricObserver() : nullptr;
+}
+
+UIF::CUIFValueModel* CUISimWin::getFabricModel()
+{
+    CSimFabricObserver* observer = getFabricObserver();
+    return observer != nullptr ? observer->getFabric() : nullptr;
+}
+
+CUICSimTrackMgr* CUISimWin::getTrackMgr()
+{
+    if (m_trackMgr == nullptr)
+    {
+        m_trackMgr = new CUICSimTrackMgr();
+        m_trackMgr->addRef();
+    }
+    return m_trackMgr;
 }
 
 CUICSimModelPFEItem* CUISimWin::createModelPFEItem(const std::string& itemId, bool angle)
