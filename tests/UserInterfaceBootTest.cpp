@@ -37,6 +37,7 @@
 #include "ui_framework/UUII/IUUIMGR.h"
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
+#include "ui_utilities/UICUtil/IUIWinSystemMode.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,7 @@ protected:
             {
                 if (dynamic_cast<CUIMainApp::CActionContextHelp*>(action))
                     kinds.emplace_back("help");
-                else if (dynamic_cast<CUIMainApp::CActionShowMachineState*>(action))
+                else if (dynamic_cast<UICUtil::IUIWinSystemMode::CActionShowMachineState*>(action))
                     kinds.emplace_back("machine state");
                 else
                     kinds.emplace_back("?");
