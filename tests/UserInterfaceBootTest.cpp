@@ -41,6 +41,7 @@
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
+#include "ui_utilities/UICUtil/IUIWinSystemMode.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +177,7 @@ protected:
             {
                 if (dynamic_cast<CUIMainApp::CActionContextHelp*>(action))
                     kinds.emplace_back("help");
-                else if (dynamic_cast<CUIMainApp::CActionShowMachineState*>(action))
+                else if (dynamic_cast<UICUtil::IUIWinSystemMode::CActionShowMachineState*>(action))
                     kinds.emplace_back("machine state");
                 else
                     kinds.emplace_back("?");

@@ -27,13 +27,15 @@ SEWING_KEYS = {
     "QUICKREVERSEREQUESTED2": RED_RGB,
 }
 # Keys other windows give names the sewing window shows too (setup: red "QUESTIONMARK";
-# service: red "STORE", "KNOBSTITCHWIDTH", "KNOBSTITCHLENGTH", white "FEEDDOGUP").
+# service: red "STORE", "KNOBSTITCHWIDTH", "KNOBSTITCHLENGTH", white "FEEDDOGUP"; system mode:
+# yellow "FEEDDOGDOWN").
 OTHER_KEYS = {
     "QUESTIONMARK": [RED_RGB],
     "STORE": [RED_RGB],
     "KNOBSTITCHWIDTH": [RED_RGB],
     "KNOBSTITCHLENGTH": [RED_RGB],
     "FEEDDOGUP": [WHITE_RGB],
+    "FEEDDOGDOWN": [YELLOW_RGB],
 }
 
 

@@ -12,6 +12,7 @@
 #include "ui_app/UICKR7/CUISubAppZLT.h"
 #include "ui_app/UICKR7/CUIWinMsgBox.h"
 #include "ui_app/UICKR7/CUIWinSubAppScreen.h"
+#include "ui_app/UICKR7/CUIWinSystemMode.h"
 #include "ui_app/UICKR7/CUIWinWelcome.h"
 #include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
 #include "ui_framework/UIF/UIFKit.h"
@@ -80,6 +81,9 @@ bool CUIMainApp::createThings()
     m_msgBusMsgBox = new UICUtil::CUIMsgBusMsgBox(nullptr);
     children->add(m_msgBusMsgBox);
     m_welcome = new CUIWinWelcome();
+    m_systemMode = new CUIWinSystemMode();
+    for (int subMode : CUIWinSystemMode::SHOWN_SUB_MODES)
+        m_systemMode->setSubModeFlag(subMode, true);
     m_encoderMap = new UICUtil::CUIManualIncrementEncoder::CMIEMapAction();
     children->add(m_encoderMap);
     m_encoder1 = new UICUtil::CUIManualIncrementEncoder(1, nullptr);
@@ -92,7 +96,11 @@ bool CUIMainApp::createThings()
 
 bool CUIMainApp::setThread(OMThread* thread)
 {
-    return UICI::IUIMainApp::setThread(thread) && m_subApps.setThread(thread);
+    if (!UICI::IUIMainApp::setThread(thread) || !m_subApps.setThread(thread))
+        return false;
+    if (m_systemMode != nullptr)
+        m_systemMode->MSGI::IMsgReceiverThread::setThread(thread);
+    return true;
 }
 
 bool CUIMainApp::readConfiguration()
@@ -156,6 +164,8 @@ void CUIMainApp::terminateThings()
         delete m_welcome;
         m_welcome = nullptr;
     }
+    delete m_systemMode;
+    m_systemMode = nullptr;
     m_subApps.terminate();
     if (UICI::CUIThingContainer* children = findContainer())
         children->terminate();
@@ -169,7 +179,6 @@ void CUIMainApp::terminateThings()
     m_visualStyleFactory = nullptr;
     delete m_fonts;
     m_fonts = nullptr;
-    m_showMachineState = nullptr;
 }
 
 UICI::IUISubApp* CUIMainApp::getSubApp(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode)
@@ -314,9 +323,7 @@ UICI::IUIAction* CUIMainApp::createContextHelpAction()
 
 UICI::IUIAction* CUIMainApp::getShowMachineStateAction()
 {
-    if (!m_showMachineState)
-        m_showMachineState = new CActionShowMachineState();
-    return m_showMachineState.get();
+    return m_systemMode->getShowMachineStateAction();
 }
 
 } // namespace UICKR7

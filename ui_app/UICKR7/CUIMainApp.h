@@ -3,10 +3,10 @@
 // service, embroidery), of which the run mode and sub-mode choose the current one, the shared
 // things of the user interface (fonts, visual styles, beeps, favourite function, pictures, the
 // key-function delegator, the two knobs with their encoder map, the bus's message boxes) and
-// the welcome window. It reacts itself to the display contrast, to the welcome text (the debug
-// word rebinds the help key, function 39, to the machine-state page) and to the system's
-// initialisation, which shows the welcome splash or asks the machine for its initial run mode
-// at once.
+// the welcome window and the system-mode window. It reacts itself to the display contrast, to the
+// welcome text (the debug word rebinds the help key, function 39, to the machine-state page) and to
+// the system's initialisation, which shows the welcome splash or asks the machine for its initial
+// run mode at once.
 //
 // Which sub-application serves a mode (getSubApp), first by run mode:
 //
@@ -49,20 +49,15 @@ class CUISubAppService;
 class CUISubAppSetup;
 class CUISubAppSewing;
 class CUISubAppZLT;
+class CUIWinSystemMode;
 class CUIWinWelcome;
 
 class CUIMainApp : public UICI::IUIMainApp,
                    public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver
 {
 public:
-    // The help key's actions until the context help and the machine-state page are part of the
-    // machine: they do nothing.
+    // The help key's action until the context help is part of the machine: it does nothing.
     class CActionContextHelp : public UICI::IUIAction
-    {
-    public:
-        void doExecute(int) override {}
-    };
-    class CActionShowMachineState : public UICI::IUIAction
     {
     public:
         void doExecute(int) override {}
@@ -76,10 +71,12 @@ public:
     explicit CUIMainApp(OMThread* thread);
     ~CUIMainApp() override;
 
-    // Sets the screen's size, then creates everything in the order the header lists; the
-    // sub-applications' createThings first, the children's only when they all answered true.
+    // Sets the screen's size, then creates everything in the order the header lists, the
+    // system-mode window with the sub-modes it shows flagged; the sub-applications' createThings
+    // first, the children's only when they all answered true.
     bool createThings() override;
-    // The inherited operation, then, only when it answered true, the sub-applications'.
+    // The inherited operation, then, only when it answered true, the sub-applications'; the
+    // system-mode window's receivers move along.
     bool setThread(OMThread* thread) override;
     bool readConfiguration() override;
     bool resolveRelations() override;
@@ -106,6 +103,7 @@ public:
 
     const CVersionInfo& getVersion() const { return m_version; }
     CUIWinWelcome* getWelcomeWindow() const { return m_welcome; }
+    CUIWinSystemMode* getSystemModeWindow() const { return m_systemMode; }
     UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const { return m_delegator; }
     UICUtil::CUIManualIncrementEncoder::CMIEMapAction* getMIEMapAction() const
     {
@@ -121,7 +119,8 @@ public:
     bool isMaintenanceEnabled() const { return m_maintenanceEnabled; }
 
 protected:
-    // New actions for the help key: the context help, and the machine-state page in debug.
+    // The help key's actions: a new context help, and in debug the system-mode window's
+    // machine-state action.
     virtual UICI::IUIAction* createContextHelpAction();
     virtual UICI::IUIAction* getShowMachineStateAction();
 
@@ -142,12 +141,12 @@ private:
     UICUtil::CUIVFMActionDelegator* m_delegator = nullptr;
     UICUtil::CUIVisualStyleFactory* m_visualStyleFactory = nullptr;
     CUIWinWelcome* m_welcome = nullptr;
+    CUIWinSystemMode* m_systemMode = nullptr;
     CUISubAppZLT* m_zlt = nullptr;
     CUISubAppEmbroidery* m_embroidery = nullptr;
     CUISubAppService* m_service = nullptr;
     CUISubAppSetup* m_setup = nullptr;
     CUISubAppSewing* m_sewing = nullptr;
-    UIF::TUIFRef<UICI::IUIAction> m_showMachineState;
     bool m_bobbinWinderSpeedEnabled = false;
     bool m_maintenanceEnabled = false;
 };

@@ -1,0 +1,392 @@
+// The system-mode window on the machine booted in this process on the virtual clock: a script
+// run by the script executer changes the system mode (CCmdMACChangeSystemMode) and the window
+// lays its page over the screen; a recording receiver reads the input texts the threading page
+// sends, as a running threading script would. The screens are compared with golden pictures of
+// tests/golden: drawn in memory with the headless host window, and, in SystemModeOnDisplay, taken
+// from the machine's real host window on an X server (run under xvfb-run by CTest) by ImageMagick
+// while xdotool clicks.
+//
+// The golden pictures, drawn by the run and checked by eye against the window's table:
+// - system_mode_threading: the wallpaper's yellow with the threading box (229 x 175 at 27, 9,
+//   chamfered grey frame) holding the automatic threader's picture, the manual key at 273, 81,
+//   and the dialog bar at y 192 with its grey delimiter, the needle at 5, 6 and "esc" at 273, 4;
+// - system_mode_foot_up_1 and _2: "Raising Presser Foot..." in bold black in the middle, the
+//   foot deck at 137, 94 over it (the deck repaints the wallpaper under itself), each taken as
+//   its frame comes up: the first with the up arrow at the frame's bottom right and the foot 12
+//   pixels down, the second with the foot alone at the top (from there the deck slides the foot,
+//   the child both frames share by id, towards the other frame's place, one step a tick); the
+//   frames change every 16 ticks of the UI timer (800 ms); the foot is the sewing window's
+//   picture, cut to its panel of 26 x 28;
+// - system_mode_pairing: the pairing picture centred, the dialog bar with "esc" at the right.
+// The welcome pages are those of the user interface's boot (ui_framework/tests/golden).
+#include "tests/T52ProcessTools.h"
+
+#include "machine_control/MACI/CMsgMACSystemModeChanged.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/EParameterId.h"
+#include "platform/peg/PegPresentationManager.h"
+#include "platform/peg/PegScreen.h"
+#include "platform/win/WinHostWindow.h"
+#include "runtime/MSBI/CMsgSystemInitialized.h"
+#include "runtime/MSBI/IMsgBus.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
+#include "runtime/THMI/IWinThread.h"
+#include "runtime/tests/MSGITestSupport.h"
+#include "scripts/CMDI/CCmdExecuter.h"
+#include "ui_app/UICKR7/CUICKR7MGR.h"
+#include "ui_app/UICKR7/CUIMainApp.h"
+#include "ui_app/UICKR7/CUISubAppSewing.h"
+#include "ui_app/UICKR7/CUIWinSystemMode.h"
+#include "ui_app/UICKR7/CUIWinWelcome.h"
+#include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_framework/UIF/CUIFWidget.h"
+#include "ui_framework/UIF/UIFKit.h"
+#include "ui_framework/UUIWin32/CWinMsgAdapter.h"
+#include "ui_framework/tests/GoldenPicture.h"
+#include "ui_utilities/UICI/CMsgUICInput.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sysmoderoadtest
+{
+
+using UICKR7::CUIMainApp;
+
+// The input texts it received, in order, as a threading script reads them.
+class CInputLog : public UICI::CMsgUICInput::CMsgUICInputReceiver
+{
+public:
+    using UICI::CMsgUICInput::CMsgUICInputReceiver::receive;
+    void receive(const UICI::CMsgUICInput& message) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_texts.push_back(message.getText());
+    }
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_texts, {});
+    }
+    bool has(const std::string& text)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::find(m_texts.begin(), m_texts.end(), text) != m_texts.end();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_texts;
+};
+
+class CScriptOutcome : public CMDI::CCmdExecuter::ICmdExecuterCB
+{
+public:
+    void scriptFailed() override { outcome = -1; }
+    void scriptSuccessful() override { outcome = 1; }
+    std::atomic<int> outcome{0};
+};
+
+// A script of one mode change, by the names of the run mode and the sub-mode.
+std::string changeMode(const std::string& runMode, const std::string& subMode)
+{
+    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\">"
+           "<Element TYPE=\"CCmdMACChangeSystemMode\"><RunMode>\"" +
+           runMode + "\"</RunMode><SubMode>\"" + subMode +
+           "\"</SubMode></Element></Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+}
+
+const char* const kGoldenFolder = "tests/golden";
+const char* const kWelcomeFolder = "ui_framework/tests/golden";
+
+class SystemModeRoad : public t52process::CBootedMachineTest
+{
+protected:
+    void SetUp() override
+    {
+        t52process::CBootedMachineTest::SetUp();
+        ASSERT_TRUE(m_started);
+        m_win =
+            std::make_unique<MSGITest::CThreadRunner>(THMI::IWinThread::getInstance()->getThread());
+        m_peer = std::make_unique<MSGITest::CTestThread>("SystemModePeer", 0);
+        m_peer->run([this] { inputs = std::make_unique<CInputLog>(); });
+        auto* manager = dynamic_cast<UICKR7::CUICKR7MGR*>(UICI::IUICMGR::getInstance());
+        ASSERT_NE(manager, nullptr);
+        mainApp = dynamic_cast<CUIMainApp*>(manager->getMainApp());
+        ASSERT_NE(mainApp, nullptr);
+        for (int tick = 0; tick < 1000 && !isSewing(); ++tick)
+            OXF::stepTicks(1);
+        ASSERT_TRUE(isSewing());
+    }
+    void TearDown() override
+    {
+        OXF::waitAllIdle();
+        if (m_peer)
+            m_peer->run([this] { inputs.reset(); });
+        m_peer.reset();
+        m_win.reset();
+        t52process::CBootedMachineTest::TearDown();
+    }
+
+    void onWin(const std::function<void()>& fn)
+    {
+        m_win->run(fn);
+        OXF::waitAllIdle();
+    }
+    bool isSewing()
+    {
+        bool sewing = false;
+        onWin([&] { sewing = mainApp->getCurrentSubApp() == mainApp->getSewing(); });
+        return sewing;
+    }
+    static void stepMs(int ms)
+    {
+        for (int i = 0; i < ms / 10; ++i)
+        {
+            OXF::stepTicks(1);
+            OXF::waitAllIdle();
+        }
+    }
+    static std::string lastMode()
+    {
+        int32_t runMode = -1, subMode = -1;
+        MACI::CMsgMACSystemModeChanged::getLastSystemMode(runMode, subMode);
+        return std::to_string(runMode) + "/" + std::to_string(subMode);
+    }
+    // Runs the script on the peer thread and steps the clock until it has ended.
+    void runScript(const std::string& text)
+    {
+        CScriptOutcome outcome;
+        m_peer->run([&] {
+            auto* executer = new CMDI::CCmdExecuter(m_peer->get());
+            ASSERT_TRUE(executer->loadFromString(text));
+            executer->execute(&outcome, true);
+        });
+        OXF::waitAllIdle();
+        for (int tick = 0; tick < 500 && outcome.outcome == 0; ++tick)
+        {
+            OXF::stepTicks(1);
+            OXF::waitAllIdle();
+        }
+        ASSERT_EQ(outcome.outcome.load(), 1) << "the script ended in mode " << lastMode();
+        // The window's pictures are in and every redraw asked for is done.
+        stepMs(100);
+    }
+    bool isWindowOpen()
+    {
+        bool open = false;
+        onWin([&] { open = mainApp->getSystemModeWindow()->isOpen(); });
+        return open;
+    }
+    // The screen drawn again, the rows the window shows.
+    std::vector<uint16_t> screenPixels()
+    {
+        std::vector<uint16_t> pixels;
+        onWin([&] {
+            PegScreen* screen = UIF::getScreen();
+            ASSERT_NE(screen, nullptr);
+            ASSERT_EQ(screen->width(), CUIMainApp::kScreenWidth);
+            UIF::flushPendingRedraw();
+            screen->invalidate(screen->rect());
+            UIF::getPresentationManager()->draw();
+            for (int y = 0; y < CUIMainApp::kScreenHeight; ++y)
+                for (int x = 0; x < CUIMainApp::kScreenWidth; ++x)
+                    pixels.push_back(screen->getPixel(x, y));
+        });
+        return pixels;
+    }
+    void expectScreen(const std::string& name, const char* folder = kGoldenFolder)
+    {
+        const std::vector<uint16_t> pixels = screenPixels();
+        ASSERT_EQ(pixels.size(),
+                  static_cast<size_t>(CUIMainApp::kScreenWidth * CUIMainApp::kScreenHeight));
+        goldenpicture::expectGoldenPicture(pixels.data(), name, folder, CUIMainApp::kScreenWidth,
+                                           CUIMainApp::kScreenHeight);
+    }
+
+    CUIMainApp* mainApp = nullptr;
+    std::unique_ptr<CInputLog> inputs;
+
+private:
+    std::unique_ptr<MSGITest::CThreadRunner> m_win;
+    std::unique_ptr<MSGITest::CTestThread> m_peer;
+};
+
+// Threading: the page over the screen sends "" as it shows, its "esc" sends "Exit"; back in the
+// default sub-mode the window is gone and the screen is the one it covered.
+TEST_F(SystemModeRoad, AThreadingScriptShowsTheThreadingPageUntilTheModeChangesBack)
+{
+    runScript(changeMode("Sewing", "ThreadRegulator"));
+    EXPECT_EQ(lastMode(), "0/137");
+    EXPECT_TRUE(isWindowOpen());
+    EXPECT_EQ(inputs->take(), std::vector<std::string>{""});
+    expectScreen("system_mode_threading");
+
+    onWin([&] {
+        const auto widgets =
+            UICKR7::CWindowDump::widgets(mainApp->getSystemModeWindow()->getContent());
+        widgets.at(12)->runClickActions(); // "esc" of the automatic card
+    });
+    EXPECT_EQ(inputs->take(), std::vector<std::string>{"Exit"});
+
+    runScript(changeMode("Sewing", "Default"));
+    EXPECT_FALSE(isWindowOpen());
+    expectScreen("welcome_wait_page", kWelcomeFolder);
+}
+
+TEST_F(SystemModeRoad, TheRaisingPresserFootAnimatesInTwoFrames)
+{
+    runScript(changeMode("Sewing", "RaisePresserFoot"));
+    ASSERT_TRUE(isWindowOpen());
+    // The foot-up deck (row 24 of the window's table) and its two frames (rows 25 and 27):
+    // each picture is taken at the moment its frame comes up, so at the start of its slide.
+    auto waitForFrame = [this](int row) {
+        bool shown = false;
+        for (int ms = 0; ms < 2000 && !shown; ms += 10)
+        {
+            stepMs(10);
+            onWin([&] {
+                const auto widgets =
+                    UICKR7::CWindowDump::widgets(mainApp->getSystemModeWindow()->getContent());
+                auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(widgets.at(23));
+                shown = deck != nullptr && deck->getShownCard() != nullptr &&
+                        deck->getShownCard()->getWidget() == widgets.at(row - 1);
+            });
+        }
+        ASSERT_TRUE(shown) << "frame of row " << row;
+    };
+    waitForFrame(27);
+    expectScreen("system_mode_foot_up_2");
+    waitForFrame(25);
+    expectScreen("system_mode_foot_up_1");
+    // A period of 16 ticks of the UI timer (50 ms each) later the second frame is back.
+    stepMs(800);
+    expectScreen("system_mode_foot_up_2");
+}
+
+TEST_F(SystemModeRoad, ThePairingPageShowsThePairingPictureWithItsDeclineKey)
+{
+    runScript(changeMode("Sewing", "PairingWirelessFootControl"));
+    ASSERT_TRUE(isWindowOpen());
+    expectScreen("system_mode_pairing");
+}
+
+bool hasTool(const char* name)
+{
+    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The same road on the machine's real host window on an X server: the pictures taken from the
+// X server, the "esc" clicked by xdotool.
+class SystemModeOnDisplay : public SystemModeRoad
+{
+protected:
+    void SetUp() override
+    {
+        if (!WinHostWindow::displayWanted())
+            GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
+        for (const char* tool : {"xdotool", "import", "compare"})
+            if (!hasTool(tool))
+                GTEST_SKIP() << tool << " is not installed (tools/install-deps installs it)";
+        SystemModeRoad::SetUp();
+        UUIWin32::CWinMsgAdapter* adapter = UUIWin32::CWinMsgAdapter::getInstance();
+        ASSERT_NE(adapter, nullptr);
+        ASSERT_FALSE(adapter->getWindow()->isHeadless());
+        m_windowId = std::to_string(adapter->getWindow()->nativeId());
+    }
+
+    // The window's picture from the X server equals the golden picture, under a generous bound
+    // for the X server's own time; the clock stands still meanwhile, so the picture waited for
+    // is the one of this moment. The last picture is kept on a mismatch.
+    void expectWindow(const std::string& name, const char* folder = kGoldenFolder)
+    {
+        const std::string golden = goldenpicture::goldenPath(name, folder);
+        const std::string shot = goldenpicture::tempPicture(name + "-x11");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::string differing;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            onWin([] {});
+            ASSERT_EQ(
+                0, std::system(("import -window " + m_windowId + " png24:'" + shot + "'").c_str()));
+            differing = goldenpicture::differingPixels(golden, shot);
+            if (differing == "0")
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (std::getenv("T52_UPDATE_GOLDEN") && differing != "0")
+            std::filesystem::copy_file(shot, golden,
+                                       std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ("0", differing) << "window picture: " << shot << ", golden: " << golden;
+        if (differing == "0")
+            std::filesystem::remove(shot);
+    }
+
+    void sendOnBus(MSBI::IMsg* message)
+    {
+        MSBI::IMsgBusMGR::getInstance()->getMsgBus()->sendMsg(message);
+        OXF::waitAllIdle();
+    }
+    // Published as the parameters' owner would.
+    void publishWelcomeText(const std::string& text)
+    {
+        PARI::CParameterPtr parameter(
+            new PARI::CParameter(PARI::TAV_WELCOME_TEXT, new PARI::CVariant(std::string())));
+        parameter->setTempValue(new PARI::CVariant(text));
+        MSGITest::CTestThread publisher("SystemModePublisher", 0);
+        publisher.run([&] {
+            PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+            sender.send(parameter);
+        });
+        OXF::waitAllIdle();
+    }
+
+    std::string m_windowId;
+};
+
+TEST_F(SystemModeOnDisplay, TheThreadingPageOnTheHostWindowAndItsEscClickedByXdotool)
+{
+    // The splash with a welcome text, then the wait page once a run mode starts again.
+    sendOnBus(new MSBI::CMsgSystemInitialized("Welcome"));
+    publishWelcomeText("Welcome");
+    stepMs(100);
+    expectScreen("welcome_splash", kWelcomeFolder);
+    expectWindow("welcome_splash", kWelcomeFolder);
+    runScript(changeMode("Setup", "Default"));
+    runScript(changeMode("Sewing", "Default"));
+    expectWindow("welcome_wait_page", kWelcomeFolder);
+
+    runScript(changeMode("Sewing", "ThreadRegulator"));
+    EXPECT_EQ(inputs->take(), std::vector<std::string>{""});
+    expectWindow("system_mode_threading");
+
+    // The centre of the automatic card's "esc" (273, 192 + 4, 40 x 35).
+    ASSERT_EQ(
+        0, std::system(("xdotool mousemove --window " + m_windowId + " 293 213 click 1").c_str()));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!inputs->has("Exit") && std::chrono::steady_clock::now() < deadline)
+    {
+        OXF::stepTicks(1);
+        OXF::waitAllIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(inputs->take(), std::vector<std::string>{"Exit"});
+
+    runScript(changeMode("Sewing", "Default"));
+    EXPECT_FALSE(isWindowOpen());
+    expectWindow("welcome_wait_page", kWelcomeFolder);
+}
+
+} // namespace sysmoderoadtest
