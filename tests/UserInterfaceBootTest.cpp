@@ -40,8 +40,8 @@
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
-#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 #include "ui_utilities/UICUtil/IUIWinSystemMode.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 #include <gtest/gtest.h>
 
