@@ -53,7 +53,10 @@ CUICSewModelStitchWidth::CUICSewModelStitchWidth(UICI::CUIParameters* parameters
     TCSI_ASSERT_TEXT(parameters != nullptr, "the stitch width model needs the parameters");
 }
 
-CUICSewModelStitchWidth::~CUICSewModelStitchWidth() = default;
+CUICSewModelStitchWidth::~CUICSewModelStitchWidth()
+{
+    releaseScaleModel();
+}
 
 bool CUICSewModelStitchWidth::createThings()
 {
@@ -69,14 +72,18 @@ bool CUICSewModelStitchWidth::createThings()
 void CUICSewModelStitchWidth::terminate()
 {
     m_adapters.unbind();
-    if (m_scaleModel != nullptr)
-    {
-        m_scaleModel->removeObserver(this);
-        m_scaleModel->release();
-        m_scaleModel = nullptr;
-    }
+    releaseScaleModel();
     // Last: the self reference may be the only one.
     release();
+}
+
+void CUICSewModelStitchWidth::releaseScaleModel()
+{
+    if (m_scaleModel == nullptr)
+        return;
+    m_scaleModel->removeObserver(this);
+    m_scaleModel->release();
+    m_scaleModel = nullptr;
 }
 
 void CUICSewModelStitchWidth::modelChanged(UIF::CUIFModel*)

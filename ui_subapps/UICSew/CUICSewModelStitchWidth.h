@@ -51,6 +51,7 @@ public:
 
     // A null parameters object is a broken invariant; nothing is bound yet.
     explicit CUICSewModelStitchWidth(UICI::CUIParameters* parameters);
+    // Lets go of what terminate did not.
     ~CUICSewModelStitchWidth() override;
 
     bool createThings() override;
@@ -74,6 +75,7 @@ public:
 
 private:
     void updateText();
+    void releaseScaleModel();
     float getMachineWidth() const;
     float getWidthClass() const;
     float getScale() const;

@@ -193,10 +193,6 @@ public:
     virtual void moveToNeedleStop(bool readParameter);
     virtual void moveToBigWindow();
 
-    // The variants' own moves: tracked ones become the move whose results reach the statechart.
-    void sendMoveToWindow(const char* window, bool softStop, int32_t direction, uint32_t rotations,
-                          uint32_t speed, bool tracked);
-
     // (MinMSSSpeed..maximum) by the pedal's Value in per cent.
     uint32_t getFootControlSpeed() const;
     static uint32_t footControlSpeed(uint32_t maximum, uint32_t minimum, uint32_t value);
@@ -263,6 +259,9 @@ protected:
     void startKickbackCheck();
     void stopKickbackCheck();
 
+    // The variants' own moves: tracked ones become the move whose results reach the statechart.
+    void sendMoveToWindow(const char* window, bool softStop, int32_t direction, uint32_t rotations,
+                          uint32_t speed, bool tracked);
     // Keeps the set message's serial number, State and Value as the foot control's request.
     void storeFootControlRequest(const MSSI::CMsgMSSSet& message);
     int32_t getFootControlState() const { return m_footControlState; }
