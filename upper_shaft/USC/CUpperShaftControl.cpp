@@ -208,18 +208,20 @@ void CUpperShaftControl::setSpeedLimit(uint32_t limit)
         toChangeMaxSpeed();
 }
 
-void CUpperShaftControl::sendMove(const char* window, int32_t direction, uint32_t rotations,
-                                  uint32_t speed)
+void CUpperShaftControl::sendMoveToWindow(const char* window, bool softStop, int32_t direction,
+                                          uint32_t rotations, uint32_t speed, bool tracked)
 {
-    m_trackedMove = static_cast<int32_t>(
-        m_moveSender.send(std::string(window), false, direction, rotations, speed));
+    const auto serial = static_cast<int32_t>(
+        m_moveSender.send(std::string(window), softStop, direction, rotations, speed));
+    if (tracked)
+        m_trackedMove = serial;
 }
 
 void CUpperShaftControl::moveToKickbackStop()
 {
     const bool inWindow = m_kickbackCheck != nullptr && m_kickbackCheck->isInWindow();
-    sendMove(inWindow ? WINDOW_NEEDLE_STOP_TOP : WINDOW_NEEDLE_STOP_BOTTOM, 1, 0,
-             m_configuration.posSpeed);
+    sendMoveToWindow(inWindow ? WINDOW_NEEDLE_STOP_TOP : WINDOW_NEEDLE_STOP_BOTTOM, false, 1, 0,
+                     m_configuration.posSpeed, true);
 }
 
 void CUpperShaftControl::reportReady()
@@ -230,13 +232,13 @@ void CUpperShaftControl::reportReady()
 void CUpperShaftControl::runWithFootControl(uint32_t rotations)
 {
     m_commandedSpeed = std::min(getFootControlSpeed(), m_speedLimit);
-    sendMove(WINDOW_NONE, 1, rotations, m_commandedSpeed);
+    sendMoveToWindow(WINDOW_NONE, false, 1, rotations, m_commandedSpeed, true);
 }
 
 void CUpperShaftControl::moveToNeedleTopSlow()
 {
     m_commandedSpeed = m_configuration.posSpeed;
-    sendMove(WINDOW_NEEDLE_STOP_TOP, 0, 0, SLOW_TOP_SPEED);
+    sendMoveToWindow(WINDOW_NEEDLE_STOP_TOP, false, 0, 0, SLOW_TOP_SPEED, true);
 }
 
 void CUpperShaftControl::moveToNeedleStop(bool readParameter)
@@ -244,14 +246,14 @@ void CUpperShaftControl::moveToNeedleStop(bool readParameter)
     if (readParameter)
         m_needleStopWindow = isNeedleStopUp() ? WINDOW_NEEDLE_STOP_TOP : WINDOW_NEEDLE_STOP_BOTTOM;
     m_commandedSpeed = m_configuration.posSpeed;
-    sendMove(m_needleStopWindow, 1, 1, m_configuration.posSpeed);
+    sendMoveToWindow(m_needleStopWindow, false, 1, 1, m_configuration.posSpeed, true);
 }
 
 void CUpperShaftControl::moveToBigWindow()
 {
     m_needleStopWindow = WINDOW_NEEDLE_STOP_TOP;
     m_commandedSpeed = m_configuration.posSpeed;
-    sendMove(WINDOW_BIG, 0, 0, m_configuration.posSpeed);
+    sendMoveToWindow(WINDOW_BIG, false, 0, 0, m_configuration.posSpeed, true);
 }
 
 bool CUpperShaftControl::isNeedleStopUp() const
@@ -262,18 +264,18 @@ bool CUpperShaftControl::isNeedleStopUp() const
            parameter->getValue(PARI::TEMP, true)->getBool();
 }
 
-void CUpperShaftControl::toggleNeedleStopPosition()
+void CUpperShaftControl::toggleNeedleStopPosition(int parameterId, const char* key)
 {
     const PARI::CParameterPtr parameter =
-        PARI::CMsgPARParameterChanged::getLastParameter(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP);
+        PARI::CMsgPARParameterChanged::getLastParameter(parameterId);
     if (!PARI::CParameter::hasValue(parameter, PARI::TEMP, true))
     {
-        trace(TCSI::eError, "needle stop toggle: SEW_NEEDLE_STOP_POSITION_IS_UP was never "
-                            "published; nothing is changed");
+        trace(TCSI::eError, std::string("needle stop toggle: ") + key +
+                                " was never published; nothing is changed");
         return;
     }
     const bool up = parameter->getValue(PARI::TEMP, true)->getBool();
-    static_cast<void>(m_changeSender.sendBool(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP, !up));
+    static_cast<void>(m_changeSender.sendBool(parameterId, !up));
 }
 
 void CUpperShaftControl::startKickbackCheck()
@@ -296,6 +298,13 @@ void CUpperShaftControl::loadScript(CMDI::CCmdExecuter*& executer, const char* p
         executer->terminate();
         executer = nullptr;
     }
+}
+
+void CUpperShaftControl::abortScript(CMDI::CCmdExecuter* executer)
+{
+    // An executer whose run has ended ignores the request.
+    if (executer != nullptr)
+        executer->setSessionVariable("$abort", 1.0);
 }
 
 bool CUpperShaftControl::runScript(CMDI::CCmdExecuter* executer)
@@ -337,11 +346,16 @@ void CUpperShaftControl::answerFootControl(int32_t state)
     static_cast<void>(m_footControlSender.send(m_footControlRequest, state));
 }
 
-void CUpperShaftControl::receive(const MSSI::CMsgMSSSet& message)
+void CUpperShaftControl::storeFootControlRequest(const MSSI::CMsgMSSSet& message)
 {
     m_footControlRequest = static_cast<int32_t>(message.getSerialNumber());
     m_footControlState = message.getState();
     m_footControlValue = message.getValue();
+}
+
+void CUpperShaftControl::receive(const MSSI::CMsgMSSSet& message)
+{
+    storeFootControlRequest(message);
     switch (m_footControlState)
     {
     case 0:

@@ -55,6 +55,18 @@ USC_OBSERVER_EVENT(toSoftStop, 31001)
 USC_OBSERVER_EVENT(toStop, 31002)
 #undef USC_OBSERVER_EVENT
 
+// The shape of the variants' statechart events and triggered operations: the event
+// name_CUpperShaftControlXXX_Event with its id, and the operation that takes it at once.
+#define USC_STATECHART_EVENT(variant, name, id)                                                    \
+    struct name##_##variant##_Event : OMEventOf<id>                                                \
+    {                                                                                              \
+    };
+#define USC_TRIGGERED_OPERATION(variant, name)                                                     \
+    void variant::name()                                                                           \
+    {                                                                                              \
+        static_cast<void>(triggerEvent(new name##_##variant##_Event()));                           \
+    }
+
 class CUpperShaftControl
     : public USCI::IUpperShaftControl,
       public MSSI::CMsgMSSSet::CMsgMSSSetReceiver,
@@ -239,15 +251,27 @@ protected:
     // The effective value of SEW_NEEDLE_STOP_POSITION_IS_UP in the set "USC".
     bool isNeedleStopUp() const;
     void setNeedleStopWindow(const char* window) { m_needleStopWindow = window; }
-    // Sends the parameter change that flips the last published SEW_NEEDLE_STOP_POSITION_IS_UP.
-    void toggleNeedleStopPosition();
+    // Sends the parameter change that flips the last published value of the boolean parameter.
+    void toggleNeedleStopPosition(int parameterId, const char* key);
     // Called for MSSI::CMsgMSSToggleStopPosition; nothing in the base.
     virtual void onToggleStopPosition() {}
 
     void startKickbackCheck();
     void stopKickbackCheck();
 
+    // The variants' own moves: tracked ones become the move whose results reach the statechart.
+    void sendMoveToWindow(const char* window, bool softStop, int32_t direction, uint32_t rotations,
+                          uint32_t speed, bool tracked);
+    // Keeps the set message's serial number, State and Value as the foot control's request.
+    void storeFootControlRequest(const MSSI::CMsgMSSSet& message);
     int32_t getFootControlState() const { return m_footControlState; }
+    int32_t getTrackedMove() const { return m_trackedMove; }
+    uint32_t getPosSpeed() const { return m_configuration.posSpeed; }
+    void setCommandedSpeed(uint32_t speed) { m_commandedSpeed = speed; }
+    // Asks the running start or resume script to end ("$abort" in its session); nothing when the
+    // script was not loaded or has ended.
+    void abortStartScript() { abortScript(m_startScript); }
+    void abortResumeScript() { abortScript(m_resumeScript); }
     uint32_t getFadingSpeed() const { return m_configuration.fadingSpeed; }
     uint32_t getCallersMaxSpeed() const { return m_callersMaxSpeed; }
     void assignSpeedLimit(uint32_t limit) { m_speedLimit = limit; }
@@ -260,8 +284,8 @@ private:
 
     void loadScript(CMDI::CCmdExecuter*& executer, const char* path);
     bool runScript(CMDI::CCmdExecuter* executer);
+    static void abortScript(CMDI::CCmdExecuter* executer);
     void showLEDs(bool startDisabled, bool startEnabled);
-    void sendMove(const char* window, int32_t direction, uint32_t rotations, uint32_t speed);
 
     MSSI::CMsgMSSResult::CMsgMSSResultSender m_footControlSender;
     UMSI::CMsgUMSMoveToWindow::CMsgUMSMoveToWindowSender m_moveSender;

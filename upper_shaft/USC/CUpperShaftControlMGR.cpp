@@ -2,7 +2,9 @@
 
 #include "parameters/PARI/CPublicParamSetPacker.h"
 #include "serialisation/TCSI/assertionFailed.h"
+#include "upper_shaft/USC/CUpperShaftControlEMC.h"
 #include "upper_shaft/USC/CUpperShaftControlSWC.h"
+#include "upper_shaft/USC/CUpperShaftControlZLT.h"
 
 #include <string>
 
@@ -24,6 +26,12 @@ USCI::IUpperShaftControl* CUpperShaftControlMGR::create(int type, OMThread* thre
     {
     case 0:
         m_control = std::make_unique<CUpperShaftControlSWC>(thread, m_parameterSet);
+        break;
+    case 1:
+        m_control = std::make_unique<CUpperShaftControlEMC>(thread, m_parameterSet);
+        break;
+    case 2:
+        m_control = std::make_unique<CUpperShaftControlZLT>(thread, m_parameterSet);
         break;
     default:
         TCSI_FAIL(("no upper shaft control of type " + std::to_string(type)).c_str());

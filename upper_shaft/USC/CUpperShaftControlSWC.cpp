@@ -277,11 +277,7 @@ void CUpperShaftControlSWC::reportReady()
 }
 
 // The triggered operations.
-#define USC_SWC_TRIGGER(name)                                                                      \
-    void CUpperShaftControlSWC::name()                                                             \
-    {                                                                                              \
-        static_cast<void>(triggerEvent(new name##_CUpperShaftControlSWC_Event()));                 \
-    }
+#define USC_SWC_TRIGGER(name) USC_TRIGGERED_OPERATION(CUpperShaftControlSWC, name)
 USC_SWC_TRIGGER(toChangeMaxSpeed)
 USC_SWC_TRIGGER(toConditionsFailed)
 USC_SWC_TRIGGER(toConditionsOk)

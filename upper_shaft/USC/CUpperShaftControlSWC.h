@@ -55,6 +55,7 @@
 // thread.
 #pragma once
 
+#include "parameters/PARI/EParameterId.h"
 #include "platform/oxf/OMReactive.h"
 #include "upper_shaft/USC/CUpperShaftControl.h"
 
@@ -64,10 +65,7 @@
 namespace USC
 {
 
-#define USC_SWC_EVENT(name, id)                                                                    \
-    struct name##_CUpperShaftControlSWC_Event : OMEventOf<id>                                      \
-    {                                                                                              \
-    };
+#define USC_SWC_EVENT(name, id) USC_STATECHART_EVENT(CUpperShaftControlSWC, name, id)
 USC_SWC_EVENT(toChangeMaxSpeed, 31000)
 USC_SWC_EVENT(toConditionsFailed, 31001)
 USC_SWC_EVENT(toConditionsOk, 31002)
@@ -167,7 +165,11 @@ public:
     bool isFading() const { return m_holder.isFading(); }
 
 protected:
-    void onToggleStopPosition() override { toggleNeedleStopPosition(); }
+    void onToggleStopPosition() override
+    {
+        toggleNeedleStopPosition(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP,
+                                 "SEW_NEEDLE_STOP_POSITION_IS_UP");
+    }
 
 private:
     void buildStates();
