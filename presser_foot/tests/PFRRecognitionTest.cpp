@@ -243,6 +243,18 @@ protected:
     // The feet whose sets were published since the last look, by the names their sets give.
     Lines loads() { return only(log(), "TAV_PRESSER_FOOT_NAME="); }
 
+    // What fn reads of the recognition, read on its thread.
+    template <class F> auto onRecognition(F fn)
+    {
+        decltype(fn(*m_manager->getRecognition())) value{};
+        onPfr([&] { value = fn(*m_manager->getRecognition()); });
+        return value;
+    }
+    int32_t lmsAbCounter()
+    {
+        return onRecognition([](CPresserFootRecognition& r) { return r.getLmsAbCounter(); });
+    }
+
     std::string state()
     {
         std::string name;
@@ -285,7 +297,8 @@ TEST_F(PFRRecognitionTest, ACodeTakesFourLightingsAndLoadsItsSetWhenTwoCodesAgre
                             "TAV_PRESSER_FOOT_WIDTH_RANGE=-4.5 4.5",
                             "TAV_PRESSER_FOOT_POSSIBLE_NAMES=5E", "TAV_THREADLESS_STITCHING=0",
                             "TAV_PRESSER_FOOT_RECOGNIZED=1", "TAV_PRESSER_FOOT_WARNING_LEVEL=0"}));
-    EXPECT_EQ(m_manager->getRecognition()->getPresserFoot().myName, "TAV_PFT_5E");
+    EXPECT_EQ(onRecognition([](CPresserFootRecognition& r) { return r.getPresserFoot().myName; }),
+              "TAV_PFT_5E");
     periods(8);
     EXPECT_EQ(log(), Lines()) << "the same foot is not loaded again";
 }
@@ -441,7 +454,7 @@ TEST_F(PFRRecognitionTest, TheLengthMeasurementDecidesBetweenItsFeet)
                      "TAV_PRESSER_FOOT_NAME=9XZ", width + "-2.5 2.5"}));
     m_manager->getRecognition()->onValueChanged(12);
     OXF::waitAllIdle();
-    EXPECT_EQ(m_manager->getRecognition()->getLmsAbCounter(), 12);
+    EXPECT_EQ(lmsAbCounter(), 12);
     periods(4);
     EXPECT_EQ(feetAndWidths(), Lines({"TAV_PRESSER_FOOT_NAME=LMS", width + "-4.5 4.5"}));
 }
@@ -564,7 +577,10 @@ TEST_F(PFRRecognitionTest, TheButtonholeCalibrationSuspendsTheSensing)
     const int timers = MSGI::CMsgTimer::getActiveCount();
     periods(10);
     EXPECT_EQ(m_optics.takeLightings(), Lines()) << "suspended";
-    EXPECT_EQ(CPresserFootRecognition::getSensingStep(), 0u);
+    EXPECT_EQ(onRecognition([](CPresserFootRecognition&) {
+                  return CPresserFootRecognition::getSensingStep();
+              }),
+              0u);
 
     enterSubMode(SYMI::Default);
     EXPECT_EQ(MSGI::CMsgTimer::getActiveCount(), timers + 1);
@@ -598,7 +614,7 @@ TEST_F(PFRRecognitionTest, LengthValuesArePostedWhileFewAreQueued)
         << "posted with 0 to 3 in use, dropped with 4";
     release.set_value();
     OXF::waitAllIdle();
-    EXPECT_EQ(recognition->getLmsAbCounter(), 4);
+    EXPECT_EQ(lmsAbCounter(), 4);
 }
 
 TEST_F(PFRRecognitionTest, ASensorValueAboveThreeRestartsTheCycle)
@@ -612,7 +628,10 @@ TEST_F(PFRRecognitionTest, ASensorValueAboveThreeRestartsTheCycle)
     periods(1);
     EXPECT_EQ(errors.take(), Lines({"CPresserFootRecognition: \"diLmsAbSignal\" gives 4, above 3; "
                                     "the sensing starts again"}));
-    EXPECT_EQ(CPresserFootRecognition::getSensingStep(), 0u);
+    EXPECT_EQ(onRecognition([](CPresserFootRecognition&) {
+                  return CPresserFootRecognition::getSensingStep();
+              }),
+              0u);
     m_optics.forced = -1;
     m_optics.takeLightings();
     periods(9);
