@@ -68,6 +68,13 @@ void CPlatformEmulator::buildStates()
 
 void CPlatformEmulator::doInitialize()
 {
+    // On the emulator's own thread the queue may still hold an announcement of every item, as
+    // many as the machine file has: the initialisation is taken at once instead of behind them.
+    if (OMThread::getCurrentThread() == getThread())
+    {
+        static_cast<void>(triggerEvent(new evPFEDoInitialize()));
+        return;
+    }
     if (!send(new evPFEDoInitialize()))
     {
         TCSI_FAIL("the emulator refused its initialisation");

@@ -74,7 +74,8 @@ public:
     CPlatformEmulator(OMThread* thread, OMOSEventFlag& startupSignal);
     ~CPlatformEmulator() override;
 
-    // Posts evPFEDoInitialize to the emulator; a refused post is a broken invariant.
+    // Takes evPFEDoInitialize at once on the emulator's thread, else posts it; a refused post is
+    // a broken invariant.
     virtual void doInitialize();
 
     // After the start-up signal: whether the set-up succeeded, and its fault otherwise.

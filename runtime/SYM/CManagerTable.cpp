@@ -13,6 +13,7 @@
 #include "main_shaft/UMS/CUpperMainShaftMGR.h"
 #include "persistence/PLA/CPersistenceMGR.h"
 #include "presser_foot/PFPKR7/CPresserFootPressureMGR.h"
+#include "presser_foot/PFRKR7/CPresserFootRecognitionMGR.h"
 #include "runtime/MSB/CMsgBusMGR.h"
 #include "runtime/SYM/CPlaceholderMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
@@ -43,6 +44,7 @@ using LTOKR7::CLowerThreadObserverMGR;
 using MIES::CManualIncrementEncoderMGR;
 using MSSQD5::CManualSpeedSensorMGR;
 using PFPKR7::CPresserFootPressureMGR;
+using CFootRecognitionMGR = PFRKR7::CPresserFootRecognitionMGR;
 using TTAKR7::CThreadingRegulationMGR;
 using UICSimKR7::CUICSimD5MGR;
 using USSQD5::CUpperShaftSecurityMGR;
@@ -55,7 +57,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"HSC", &CHookSwivelControlMGR::create},      // hook swivel
     {"LTO", &CLowerThreadObserverMGR::create},    // lower thread
     {"PFP", &CPresserFootPressureMGR::create},    // presser-foot pressure
-    {"PFRKR7", nullptr},                          // presser-foot recognition
+    {"PFRKR7", &CFootRecognitionMGR::create},     // presser-foot recognition
     {"TTA", &CThreadingRegulationMGR::create},    // thread tension
     {"FFY", FFYQD5::CFabricFeedYMGR::create},     // fabric feed Y
     {"MSS", &CManualSpeedSensorMGR::create},      // foot control

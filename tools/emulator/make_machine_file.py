@@ -131,6 +131,49 @@ def machine():
     n["diLmsAbCounter"] = input_point("DigitalInputPoint", "diLmsAbCounter",
                                       "length measurement up/down counter", 65535,
                                       ref("LmsCounterIn"))
+    # The same sensor reads the attached presser foot's 4-bit optical code "PresserFootCode"
+    # (0: no coded foot). Each lighting shows one bit as light on both channels (3): both
+    # selects off bit 8, the CD select alone bit 4, both selects bit 1, the LED2 select alone
+    # bit 2. With both selects off, ambient light ("LmsAmbientA", "LmsAmbientB") lights channel
+    # A (1) or B (2) on its own.
+    settable(n, "Round", "PresserFootCode", "presser foot optical code", 0, 15, "")
+    settable(n, "Binary", "LmsAmbientA", "ambient light on sensor channel A", 0, 1, "")
+    settable(n, "Binary", "LmsAmbientB", "ambient light on sensor channel B", 0, 1, "")
+    n["doLmsCdSignalSelect"] = output_point("DigitalOutputPoint", "doLmsCdSignalSelect",
+                                            "optical sensor CD select", 1, 0)
+    n["doLmsLed2Select"] = output_point("DigitalOutputPoint", "doLmsLed2Select",
+                                        "optical sensor LED2 select", 1, 0)
+
+    def bit_of(value, weight):
+        return op("AGreaterThanBComparsion", AValue=value, BValue=const(weight - 0.5))
+
+    def less(value, weight, bit):
+        return op("Substraction", Minuend=value,
+                  Subtrahend=op("Multiplication", FactorA=bit, FactorB=const(weight)))
+
+    code = ref("PresserFootCodeIn")
+    n["FootCodeBit8"] = bit_of(code, 8)
+    n["FootCodeRest8"] = less(code, 8, ref("FootCodeBit8"))
+    n["FootCodeBit4"] = bit_of(ref("FootCodeRest8"), 4)
+    n["FootCodeRest4"] = less(ref("FootCodeRest8"), 4, ref("FootCodeBit4"))
+    n["FootCodeBit2"] = bit_of(ref("FootCodeRest4"), 2)
+    n["FootCodeBit1"] = bit_of(less(ref("FootCodeRest4"), 2, ref("FootCodeBit2")), 1)
+    lit = op("Condition", Condition=ref("doLmsCdSignalSelect"),
+             TrueValue=op("Condition", Condition=ref("doLmsLed2Select"),
+                          TrueValue=ref("FootCodeBit1"), FalseValue=ref("FootCodeBit4")),
+             FalseValue=op("Condition", Condition=ref("doLmsLed2Select"),
+                           TrueValue=ref("FootCodeBit2"), FalseValue=ref("FootCodeBit8")))
+    ambient = op("Condition",
+                 Condition=op("Disjunction", InputA=ref("doLmsCdSignalSelect"),
+                              InputB=ref("doLmsLed2Select")),
+                 TrueValue=const(0),
+                 FalseValue=op("Addition", SummandA=ref("LmsAmbientAIn"),
+                               SummandB=op("Multiplication", FactorA=ref("LmsAmbientBIn"),
+                                           FactorB=const(2))))
+    n["diLmsAbSignal"] = input_point(
+        "DigitalInputPoint", "diLmsAbSignal", "optical sensor channels A (1) and B (2)", 3,
+        op("Maximum", InputA=op("Multiplication", FactorA=lit, FactorB=const(3)),
+           InputB=ambient))
 
     # The main motor's safety circuit. The panel sets "SCKeySenseActive" while one of the keys
     # that may start the machine is down, and the pedal off its rest band activates as well.
