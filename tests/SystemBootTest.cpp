@@ -90,11 +90,12 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
     const auto order = tableOrder();
     ASSERT_EQ(order.size(), 29u);
     // A manager that asks for another while it resolves its relations has that one resolve
-    // right after it, and boot before it from then on: the lower-thread observer asks for
-    // persistence and then for the exception manager (which asks for the bus), so all three
-    // resolve right after it and boot before it; the presser foot recognition asks for the length
-    // measurement; the machine controller asks for the service subsystem. (The upper shaft
-    // security's and the main shaft's asks find those resolved.)
+    // right after it, and boot before it from then on: the stitch-regulator subsystem asks for
+    // the bus; the lower-thread observer asks for persistence and then for the exception manager
+    // (whose bus is resolved by then), so both resolve right after it and boot before it; the
+    // presser foot recognition asks for the length measurement; the machine controller asks for
+    // the service subsystem. (The upper shaft security's and the main shaft's asks find those
+    // resolved.)
     const auto moveBeside = [](std::vector<std::string>& names, const char* moved,
                                const char* beside, int offset) {
         names.erase(std::find(names.begin(), names.end(), moved));
@@ -104,12 +105,12 @@ TEST_F(SystemBoot, BootsEveryManagerPhaseByPhaseAndExitsCleanlyOnSigterm)
     auto bootOrder = order;
     // Each moved right after the asking one, in reverse of the order they resolve in.
     const std::pair<const char*, const char*> resolveAsks[] = {
-        {"LTO", "EXM"}, {"LTO", "PLA"}, {"EXM", "MSB"}, {"PFRKR7", "LMS"}, {"MAC", "SRC"}};
+        {"ASL", "MSB"}, {"LTO", "EXM"}, {"LTO", "PLA"}, {"PFRKR7", "LMS"}, {"MAC", "SRC"}};
     for (const auto& [asking, asked] : resolveAsks)
         moveBeside(resolveOrder, asked, asking, 1);
     // Each moved right before the asking one, in the order they finish resolving.
     const std::pair<const char*, const char*> bootAsks[] = {
-        {"LTO", "PLA"}, {"LTO", "EXM"}, {"EXM", "MSB"}, {"PFRKR7", "LMS"}, {"MAC", "SRC"}};
+        {"ASL", "MSB"}, {"LTO", "PLA"}, {"LTO", "EXM"}, {"PFRKR7", "LMS"}, {"MAC", "SRC"}};
     for (const auto& [asking, asked] : bootAsks)
         moveBeside(bootOrder, asked, asking, 0);
     std::size_t previousPhaseEnd = 0;

@@ -114,6 +114,11 @@ void CZltOutputPoint::onWritten(int length)
 {
     std::string command(static_cast<std::size_t>(length), '\0');
     writer().take(command.data(), length);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_requestLog)
+            m_requestLog(command);
+    }
     if (!connected())
     {
         return;
@@ -268,6 +273,12 @@ std::vector<unsigned char> CZltOutputPoint::getFlash(uint16_t wordAddress, std::
     const std::size_t to = std::min(m_flash.size(), from + bytes);
     return std::vector<unsigned char>(m_flash.begin() + static_cast<std::ptrdiff_t>(from),
                                       m_flash.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+void CZltOutputPoint::setRequestLog(RequestLog log)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_requestLog = std::move(log);
 }
 
 void CZltOutputPoint::receive(const MSGI::CMsgTimer&)

@@ -18,7 +18,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace PFE
@@ -49,6 +51,10 @@ public:
     bool isMeasuring() const { return m_measuring; }
     // The flash's bytes from the word address on (fewer at its end), in address order.
     std::vector<unsigned char> getFlash(uint16_t wordAddress, std::size_t bytes);
+    // Who watches the line (a test): told every request the foot is written, connected or not,
+    // on the writing thread. Empty: nobody.
+    using RequestLog = std::function<void(const std::string&)>;
+    void setRequestLog(RequestLog log);
 
 protected:
     void onWritten(int length) override;
@@ -75,7 +81,9 @@ private:
     float m_lastX = 0.0F;
     float m_lastY = 0.0F;
     std::vector<unsigned char> m_flash;
-    // Increments, measuring and the flash: the writer's thread and the timer's thread.
+    RequestLog m_requestLog;
+    // Increments, measuring, the flash and the request log: the writer's thread and the timer's
+    // thread.
     std::recursive_mutex m_mutex;
 };
 

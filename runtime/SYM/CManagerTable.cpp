@@ -26,6 +26,7 @@
 #include "sensors_inputs/WFC/CWirelessFootControlMGR.h"
 #include "serialisation/EXM/CExmMGR.h"
 #include "service_mode/SRC/CSRCMGR.h"
+#include "stitch_regulator/ASL/CAutomaticStitchLengthMGR.h"
 #include "ui_app/UICKR7/CUICKR7MGR.h"
 #include "ui_framework/UUIWin32/CUUIWin32MGR.h"
 #include "ui_simulator/UICSimKR7/CUICSimD5MGR.h"
@@ -38,6 +39,7 @@ namespace
 {
 
 using CNSKR7::CConsoleStepperMGR;
+using CStitchRegulatorMGR = ASL::CAutomaticStitchLengthMGR;
 using HSCKR7::CHookSwivelControlMGR;
 using CLengthMeasurementMGR = LMSFum::CLengthMeasurementSystemMGR;
 using LTOKR7::CLowerThreadObserverMGR;
@@ -51,7 +53,7 @@ using USSQD5::CUpperShaftSecurityMGR;
 using WFC::CWirelessFootControlMGR;
 
 const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
-    {"ASL", nullptr},                             // stitch-regulator foot
+    {"ASL", &CStitchRegulatorMGR::create},        // stitch-regulator foot
     {"CAtmelMGR", &ATMELKR7::CAtmelMGR::create},  // microcontroller link
     {"CNS", &CConsoleStepperMGR::create},         // console stepper
     {"HSC", &CHookSwivelControlMGR::create},      // hook swivel

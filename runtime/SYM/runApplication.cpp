@@ -79,6 +79,7 @@
 #include "serialisation/TCS/TCSRegistration.h"
 #include "serialisation/TCSI/CObservableRegistry.h"
 #include "service_mode/SRCI/SRCIRegistration.h"
+#include "stitch_regulator/ASL/CASL.h"
 #include "stitch_regulator/ASLI/ASLIRegistration.h"
 #include "ui_framework/UUII/CUUIWinThread.h"
 #include "ui_framework/UUII/CUUIWinThreadHolder.h"
@@ -313,6 +314,7 @@ void finishApplication()
     // that a handler reading a last value while a later start in this process boots meets none
     // of this machine's.
     PARI::CMsgPARParameterChanged::forgetLastParameters();
+    ASL::CASL::forgetProcessState();
     HSCKR7::destroyGlobalTable();
     // The point registry, empty by now, so that a later start in this process makes its own.
     IOPI::IIOPointMGR::deleteInstance();

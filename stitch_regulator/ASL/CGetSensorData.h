@@ -111,6 +111,7 @@ public:
     // At the start of every seam.
     void reset();
     void setShotModeEnabled(bool on);
+    bool isShotModeEnabled() const { return m_shotModeEnabled; }
     void setSwitchOffEnabled(bool on) { m_switchOffEnabled = on; }
     void setStitchLength(uint32_t micrometres);
 

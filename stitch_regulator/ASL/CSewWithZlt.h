@@ -125,6 +125,7 @@ public:
     void stopSewing();
     void stopSewingWithPresserFootUp();
     void setNeedleStopDown(bool down) { m_needleStopDown = down; }
+    bool isNeedleStopDown() const { return m_needleStopDown; }
     void setShotModeEnabled(bool on) { m_shotModeEnabled = on; }
     bool isShotModeEnabled() const { return m_shotModeEnabled; }
     void setInsertSecuringStitches(bool on);

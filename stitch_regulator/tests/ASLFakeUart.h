@@ -5,6 +5,7 @@
 // framework tick at which each was written.
 #pragma once
 
+#include "io/IOPI/CUartSettings.h"
 #include "io/IOPI/IStreamReader.h"
 #include "io/IOPI/IStreamWriter.h"
 #include "io/IOPI/IUartDevice.h"
@@ -102,7 +103,18 @@ public:
         m_callback = callback;
         return true;
     }
-    bool configure(const IOPI::CUartSettings*) override { return true; }
+    bool configure(const IOPI::CUartSettings* settings) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_baudRate = settings != nullptr ? settings->getBaudRate() : 0;
+        return true;
+    }
+    // The baud rate of the last configuration, 0 before the first.
+    int32_t baudRate()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_baudRate;
+    }
     uint32_t getRangeMax() override { return 0; }
     uint32_t getRangeMin() override { return 0; }
     bool open() override { return true; }
@@ -246,6 +258,7 @@ private:
     std::deque<std::function<void()>> m_tasks;
     std::deque<SStep> m_script;
     std::vector<std::string> m_line;
+    int32_t m_baudRate = 0;
     std::vector<std::pair<uint64_t, std::string>> m_requests;
     std::string m_received;
     char* m_wanted = nullptr;

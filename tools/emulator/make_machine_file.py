@@ -365,7 +365,7 @@ def machine():
 
     # The serial peers: the stitch-regulator foot on "uartZlt" over the fabric position, and an
     # embroidery module on the line the service mode's UART adapter opens.
-    settable(n, "Binary", "ZltConnected", "stitch-regulator foot connected", 1, 1, "")
+    settable(n, "Binary", "ZltConnected", "stitch-regulator foot connected", 0, 1, "")
     settable(n, "Floating", "FabricPositionX", "fabric position X", 0, 1000, "mm")
     settable(n, "Floating", "FabricPositionY", "fabric position Y", 0, 1000, "mm")
     settable(n, "Floating", "ZltResolutionX", "foot resolution X", 1000, 5000, "")
