@@ -14,6 +14,8 @@
 #include "machine_control/CCVI/CCVIRegistration.h"
 #include "machine_control/VFM/CKeyCodeHandler.h"
 #include "machine_control/tests/VFMTestSupport.h"
+#include "main_shaft/UMSI/CMsgUMSImmediatelyBeforeStart.h"
+#include "main_shaft/UMSI/CMsgUMSImmediatelyBeforeStartOk.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
 #include "parameters/PARI/CParamSetPacker.h"
 #include "parameters/PARI/CVariant.h"
@@ -43,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -471,6 +474,46 @@ TEST_F(SWCSewingController, TheTestPinsAreTheNamedOutputsThatOpen)
     EXPECT_EQ(pin1.value.load(), 0u);
     onSwc([this] { m_facade.reset(); });
     IOPI::IIOPointMGR::deleteInstance();
+}
+
+// Counts the drive's go-ahead of the start handshake.
+class COkReceiver
+    : public UMSI::CMsgUMSImmediatelyBeforeStartOk::CMsgUMSImmediatelyBeforeStartOkReceiver
+{
+public:
+    void receive(const UMSI::CMsgUMSImmediatelyBeforeStartOk&) override { ++count; }
+    std::atomic<int> count{0};
+};
+
+TEST_F(SWCSewingController, TheStartHandshakeWaitsUntilTheFacadeConfirmsTheStart)
+{
+    std::unique_ptr<COkReceiver> ok;
+    std::unique_ptr<UMSI::CMsgUMSImmediatelyBeforeStart::CMsgUMSImmediatelyBeforeStartSender> drive;
+    m_panel->run([&] {
+        ok = std::make_unique<COkReceiver>();
+        drive = std::make_unique<
+            UMSI::CMsgUMSImmediatelyBeforeStart::CMsgUMSImmediatelyBeforeStartSender>();
+    });
+    auto announce = [&] {
+        CSwcCallLog::take();
+        m_panel->run([&] { drive->send(); });
+        OXF::waitAllIdle();
+        return CSwcCallLog::take();
+    };
+    // The facade prepares the start; the drive waits for it.
+    EXPECT_EQ(announce(), (Lines{"Worker.doCollisionCheck", "StitchManager.startSewing 0"}));
+    EXPECT_EQ(ok->count.load(), 0);
+    onSwc([this] { m_facade->confirmReadyForStart(0); });
+    EXPECT_EQ(ok->count.load(), 1);
+    // Without its registration the facade takes no part: the drive may go at once.
+    onSwc([this] { m_facade->unregisterImmediatelyBeforeStart(); });
+    EXPECT_FALSE(m_facade->isImmediatelyBeforeStartRegistered());
+    EXPECT_TRUE(announce().empty());
+    EXPECT_EQ(ok->count.load(), 2);
+    m_panel->run([&] {
+        ok.reset();
+        drive.reset();
+    });
 }
 
 class SWCMachineFunctions : public SWCSewingController
