@@ -324,13 +324,22 @@ std::unique_ptr<WinHostWindow> winOpenSdlWindow(const std::string& title, int x,
         x = SDL_WINDOWPOS_CENTERED;
     if (y == WinHostWindow::Centred)
         y = SDL_WINDOWPOS_CENTERED;
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
-    if (!window)
+    // The window shows a picture made in memory, so a plain surface serves. An accelerated one
+    // would make the host window again at the first picture, and a close asked of the first
+    // window (the user's, or a test's, while the machine boots) would be lost with it. The
+    // surface is taken before the window is shown, so whatever the host decides, the window
+    // found by its title is the one that stays.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN);
+    if (!window || !SDL_GetWindowSurface(window))
     {
         std::fprintf(stderr, "host window: cannot open a %dx%d window (%s)\n", width, height,
                      SDL_GetError());
+        if (window)
+            SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    SDL_ShowWindow(window);
     return std::make_unique<SdlWindow>(title, window, width, height);
 }

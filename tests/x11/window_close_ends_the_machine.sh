@@ -23,16 +23,12 @@ if [ -z "$id" ]; then
   echo "no window UUIWin appeared"; kill "$pid"; cat "$work/out.log"; exit 1
 fi
 python3 "$here/close_window.py" "$id" || { kill "$pid"; exit 1; }
-# A close that meets the window while the booting user interface makes it again (the first one
-# found may be replaced) is asked again every two seconds, for at most a minute.
+# One close, asked as soon as the window can be found (the machine is still booting then), ends
+# the machine in order.
 waited=0
 while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 600 ]; do
   sleep 0.1
   waited=$((waited + 1))
-  if [ $((waited % 20)) -eq 0 ]; then
-    id=$(xdotool search --name '^UUIWin$' 2>/dev/null | head -1)
-    [ -z "$id" ] || python3 "$here/close_window.py" "$id" 2>/dev/null
-  fi
 done
 kill -0 "$pid" 2>/dev/null && { echo "the machine did not end after the window's close"; kill "$pid"; }
 wait "$pid"

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 using UUIWin32::CPegWinScreen16Bit;
 
@@ -206,6 +207,22 @@ TEST(CPegWinScreen16Bit, SceneAndScreenCopyMatchTheGoldenPicture)
     ASSERT_TRUE(s.screen.copyToClipboard(PegRect(10, 20, 19, 24)));
     WinFolders::setModulePath(folder.root + "/nowhere/t52sim");
     EXPECT_FALSE(s.screen.copyToClipboard(PegRect(0, 0, 9, 9)));
+}
+
+// A close asked of the window as soon as it can be found must reach that window: the host's
+// first picture must not replace it by another (as a window made again for an accelerated
+// surface would be), or the close goes to a window that no longer exists.
+TEST(HostWindowOnDisplay, KeepsItsNativeWindowFromOpeningToTheFirstPicture)
+{
+    if (!WinHostWindow::displayWanted())
+        GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
+    auto window = WinHostWindow::open("UUIWin", 0, 0, 320, 240, WinHostWindow::Backend::Sdl);
+    ASSERT_NE(nullptr, window);
+    const uint64_t opened = window->nativeId();
+    ASSERT_NE(0u, opened);
+    const std::vector<uint16_t> frame(320 * 240, 0xF800);
+    window->present(frame.data(), 320, 0, 0, 320, 240, 0, 0);
+    EXPECT_EQ(opened, window->nativeId());
 }
 
 TEST(HostWindowOnDisplay, ShowsTheSceneExactly)
