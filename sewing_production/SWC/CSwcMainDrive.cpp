@@ -5,14 +5,17 @@
 #include "serialisation/TCSI/assertionFailed.h"
 #include "sewing_control/SWC/ISewingController.h"
 
+#include <string>
+
 namespace SWC
 {
 
 namespace
 {
-void notOverridden()
+// A strategy operation that the machine's strategy does not override.
+[[noreturn]] void notOverridden(const char* operation)
 {
-    TCSI::assertionFailed("?", 0);
+    TCSI_FAIL((std::string("CSwcMainDrive::") + operation + ": not overridden").c_str());
 }
 } // namespace
 
@@ -23,15 +26,15 @@ CSwcMainDrive::CSwcMainDrive(ISewingController* controller) : m_controller(contr
 
 void CSwcMainDrive::doConfirmReadyForStart(int)
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doDisableStart()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doEnableStart()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 bool CSwcMainDrive::doInitialize()
 {
@@ -39,97 +42,91 @@ bool CSwcMainDrive::doInitialize()
 }
 void CSwcMainDrive::doRegisterImmediatelyBeforeStart()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doRegisterMainDriveForZLT()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doRegisterMainDriveForZLTFreeHandSewing()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doRegisterMainDriveForRegularSewing()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 bool CSwcMainDrive::doReleaseBreakAtBottom()
 {
-    notOverridden();
-    return false;
+    notOverridden(__func__);
 }
 bool CSwcMainDrive::doReleaseBreakAtPreselected()
 {
-    notOverridden();
-    return false;
+    notOverridden(__func__);
 }
 bool CSwcMainDrive::doReleaseBreakAtTop()
 {
-    notOverridden();
-    return false;
+    notOverridden(__func__);
 }
 bool CSwcMainDrive::doReleaseCancelFading()
 {
-    notOverridden();
-    return false;
+    notOverridden(__func__);
 }
 bool CSwcMainDrive::doReleaseStartFading()
 {
-    notOverridden();
-    return false;
+    notOverridden(__func__);
 }
 bool CSwcMainDrive::doReleaseStopPositionReached()
 {
-    notOverridden();
-    return false;
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doRevokeAllRestrictions()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doRevokeConditions()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doRevokeConditionsForThreadlessSitchingMode()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doRevokeSpeedRestriction()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doSetConditionsForZLTMode()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doSetConditionsForFreeHandSewingMode()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doSetConditionsForServiceBalanceAdjustmentMode()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doSetConditionsForSewingMode()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doSetConditionsForThreadlessStitchingMode()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doSetSpeedRestriction(int32_t)
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doUnregisterImmediatelyBeforeStart()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 void CSwcMainDrive::doUnregisterMainDrive()
 {
-    notOverridden();
+    notOverridden(__func__);
 }
 bool CSwcMainDrive::isMachineRunning()
 {
@@ -155,8 +152,7 @@ void CSwcMainDrive::onMachineStopped()
 
 bool CSwcMainDrive::setSwcZLTStopController()
 {
-    notOverridden();
-    return false;
+    notOverridden(__func__);
 }
 bool CSwcMainDrive::unsetSwcZLTStopController()
 {
