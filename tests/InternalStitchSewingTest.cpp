@@ -209,7 +209,8 @@ TEST_F(ShippedStitches, TheCatalogsListEveryShippedEntry)
                   "SewAlphabets/1.xml", "Buttonhole/1.xml", "Buttonhole/2.xml", "Buttonhole/3.xml",
                   "Buttonhole/4.xml", "Buttonhole/5.xml", "Buttonhole/6.xml", "Decorative/1.xml",
                   "Decorative/2.xml", "Quilt/1.xml", "Practical/1.xml", "Practical/2.xml",
-                  "MyCombination/1.xml", "Utility/1.xml", "Utility/2.xml"}));
+                  "MyCombination/1.xml", "PatternFamilies/1.xml", "PatternFamilies/2.xml",
+                  "PatternFamilies/3.xml", "Utility/1.xml", "Utility/2.xml"}));
 }
 
 // Every pattern ends its pass within the needle's range, and every one of its segments sews.
@@ -239,7 +240,7 @@ TEST_F(ShippedStitches, EveryPatternIsSewnInsideTheNeedleRangeWithAllItsSegments
             EXPECT_EQ(static_cast<int>(segments.size()), combination->getChild(p)->getChildCount());
         }
     }
-    EXPECT_EQ(patterns, 17);
+    EXPECT_EQ(patterns, 20);
 }
 
 TEST_F(ShippedStitches, ZigzagSwingsBetweenItsTwoWidthsForItsSixPasses)

@@ -11,6 +11,7 @@
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CMsgPARSaveParameterSettings.h"
 #include "parameters/PARI/CParameter.h"
+#include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "runtime/MSBI/CMsgEnterInitialMode.h"
@@ -32,11 +33,14 @@
 #include "ui_app/UICKR7/CUIWinWelcome.h"
 #include "ui_app/UICKR7/CWindowDump.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_framework/UIF/CUIFDialog.h"
 #include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/UUII/IUUIMGR.h"
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
+#include "ui_utilities/UICUtil/IUIWinMsgBox.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -383,6 +387,43 @@ TEST_F(UserInterfaceBoot, OnlyAStartOffTheWaitPageUnloadsThePictures)
         EXPECT_EQ(picture->unloads, 1);
         EXPECT_EQ(mainApp->getWelcomeWindow()->getAppStatus(), 3);
     });
+}
+
+// The booted main application registered the message-box factory: the initial user setup shows
+// the language choice over the screen, and its "esc" (a touch at the middle of the key, 273, 196,
+// 40, 35 on the dialog bar at 0, 192) answers it and stores the parameter sets.
+TEST_F(UserInterfaceBoot, TheInitialUserSetupShowsTheLanguageChoiceThroughTheFactory)
+{
+    std::atomic<bool> returned{false};
+    const int saves = m_saves->saves.load();
+    onWin([&] { EXPECT_TRUE(UICUtil::IUIWinMsgBox::hasFactory()); });
+    // The box runs modally inside this call: posted, not waited for.
+    MSGITest::CThreadRunner opener(THMI::IWinThread::getInstance()->getThread());
+    opener.post([&] {
+        mainApp->onInitialUserSetup();
+        returned = true;
+    });
+    OXF::waitAllIdle();
+    EXPECT_FALSE(returned);
+    MSGITest::CThreadRunner user(THMI::IWinThread::getInstance()->getThread());
+    float shownType = -1;
+    user.run([&] {
+        auto* dialog = dynamic_cast<UIF::CUIFDialog*>(UICUtil::getWindowRoot()->getFirstChild());
+        ASSERT_NE(dialog, nullptr);
+        auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(dialog->getFirstChild()->getFirstChild());
+        ASSERT_NE(deck, nullptr);
+        shownType = deck->getShownCard()->getWidget()->getUserValue();
+        for (uint16_t type : {PegMsg::PointerDown, PegMsg::PointerUp})
+        {
+            PegMessage touch(type, nullptr);
+            touch.setPoint(PegPoint{273 + 20, 192 + 4 + 17});
+            UIF::getMessageQueue()->push(touch);
+        }
+    });
+    OXF::waitAllIdle();
+    EXPECT_EQ(shownType, 10.0f);
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(m_saves->saves.load(), saves + 1);
 }
 
 TEST_F(UserInterfaceBoot, AFatalErrorPutsTheRestartMessageOnTheBus)

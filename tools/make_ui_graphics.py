@@ -29,7 +29,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from ui_graphics import sewing, signs, stitch_regulator, welcome  # noqa: E402
+from ui_graphics import msgbox, sewing, signs, stitch_regulator, welcome  # noqa: E402
 from ui_graphics.canvas import (BLUE, GREY, KEY, LIGHT, PALETTE, RED, WHITE, WHITE_RGB, YELLOW,  # noqa: E402
                                 Canvas, Font, rgb565)
 
@@ -73,7 +73,9 @@ GRAPHICS = [
     ("pause_movie", "png", lambda fonts: signs.pause(), WHITE_RGB),
     ("play_movie", "png", lambda fonts: signs.play(), WHITE_RGB),
     ("forbiddenfootrange", "png", lambda fonts: signs.forbidden_foot_range(), WHITE_RGB),
-] + sewing.PICTURES + stitch_regulator.PICTURES + welcome.PICTURES
+    ("TAV_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE", "png", lambda fonts: signs.full_storage(),
+     WHITE_RGB),
+] + sewing.PICTURES + stitch_regulator.PICTURES + welcome.PICTURES + msgbox.PICTURES
 
 # The wallpapers: a preview "<name>_.png" each, the wallpaper itself a GIF or a PNG.
 WALLPAPERS = [

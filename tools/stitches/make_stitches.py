@@ -22,16 +22,29 @@ against the type of their key in parameters/PARI/ParameterKeys.def.
 Patterns are given as the needle positions they sew (see "the patterns" below); the script turns
 them into actions of X and Y steps. `build/t52stitchplot` draws what the processor makes of them.
 """
+import base64
 import os
 import re
 import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
 CATALOG = 'EmulatorKR7_V28.45.90_1.xml'
 FOLDERS = {'SewAlphabets': 3, 'Buttonhole': 4, 'Decorative': 5, 'Quilt': 6, 'Practical': 7,
-           'MyCombination': 9, 'Utility': 11}
+           'MyCombination': 9, 'PatternFamilies': 10, 'Utility': 11}
+# The first combination number of each folder the number entry searches: numbers are unique
+# over the four.
+COMBINATION_NUMBERS = {'Practical': 1, 'Buttonhole': 51, 'Quilt': 71, 'Decorative': 101}
+# Folders whose patterns are sewn alone, never inside a combination.
+SINGLE_ONLY = ('Buttonhole', 'PatternFamilies')
+# The buttonhole family: its members in "PatternFamilies" by index, and the Buttonhole entry
+# that stands for it.
+FAMILY = 'Buttonhole'
+FAMILY_MODES = (2, 4, 6)
+FAMILY_ENTRY = '1.xml'
+THUMBNAIL_SIZE = 32
 PATTERN_CLASS = 'PatternReference'
 
 
@@ -46,7 +59,7 @@ def read_keys():
 
 
 KEYS = read_keys()
-BOOL, LONG, FLOAT = 1, 2, 3
+BOOL, LONG, FLOAT, STRING, BYTES = 1, 2, 3, 4, 8
 
 
 def f32(x):
@@ -186,6 +199,10 @@ def variant(x, name, vtype, v):
             x.simple('VARIANT_VALUE', integer(1 if v else 0))
         elif vtype == LONG:
             x.simple('VARIANT_VALUE', integer(v))
+        elif vtype == STRING:
+            x.simple('VARIANT_VALUE', string(v))
+        elif vtype == BYTES:
+            x.simple('VARIANT_VALUE', '"%s"' % base64.b64encode(v).decode('ascii'))
         else:
             x.simple('VARIANT_VALUE', number(v))
     x.complex(name, 'VARIANT', body)
@@ -301,6 +318,7 @@ def packer_text(entry, oid):
 
 
 def folder_catalog_text(folder_id, entries):
+    """entries: (name, properties), the properties as (key, value)."""
     x = Xml()
     x.text('<OBJECT>\r\n')
 
@@ -308,22 +326,92 @@ def folder_catalog_text(folder_id, entries):
         def entry(e):
             def fields():
                 x.simple('Name', string(e[0]))
+                props = sorted(((KEYS[key], value) for key, value in e[1]), key=lambda p: p[0][0])
 
                 def content():
-                    def object_id(_):
-                        def p():
-                            x.simple('PARAM_ID', integer(KEYS['TAV_PERSISTENT_OBJECT_ID'][0]))
-                            variant(x, 'MIN_VALUE', LONG, None)
-                            variant(x, 'VALUE', LONG, e[1])
-                            variant(x, 'MAX_VALUE', LONG, None)
-                        x.complex('Element', 'Parameter', p)
-                    x.collection('Content', [0], object_id)
+                    def prop(p):
+                        (pid, vtype), value = p
+
+                        def body():
+                            x.simple('PARAM_ID', integer(pid))
+                            variant(x, 'MIN_VALUE', vtype, None)
+                            variant(x, 'VALUE', vtype, value)
+                            variant(x, 'MAX_VALUE', vtype, None)
+                        x.complex('Element', 'Parameter', body)
+                    x.collection('Content', props, prop)
                 x.complex('Properties', 'ParameterSet', content)
             x.complex('Element', 'CatalogEntry', fields)
         x.collection('FolderEntries', entries, entry)
     x.complex_type('INTERN_SEW_STITCHES', folder_id, 0, body)
     x.text('</OBJECT>\r\n')
     return ''.join(x.out)
+
+
+# ---- the entries' catalog properties -------------------------------------------------------
+
+def needle_path(entry):
+    """The needle positions of the entry's patterns in turn: (x, y) in millimetres, y the feed
+    summed up."""
+    points, y = [], 0.0
+    for p in entry.patterns:
+        for s in p.segments:
+            x = 0.0
+            for dx, dy in s.actions:
+                x += dx
+                y += dy
+                points.append((x, y))
+    return points
+
+
+def has_sideway_motion(entry):
+    return any(abs(dx) > 1e-9 for p in entry.patterns for s in p.segments for dx, _ in s.actions)
+
+
+def thumbnail(entry):
+    """The entry's stitches drawn black on white, fitted into a square; a tagged bitmap stream
+    ("png" and the PNG file)."""
+    n = THUMBNAIL_SIZE
+    pixels = [[255] * n for _ in range(n)]
+    points = needle_path(entry)
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    span = max(max(xs) - min(xs), max(ys) - min(ys), 1e-6)
+    scale = (n - 5) / span
+    ox = (n - (max(xs) - min(xs)) * scale) / 2 - min(xs) * scale
+    oy = (n - (max(ys) - min(ys)) * scale) / 2 - min(ys) * scale
+    pos = [(int(round(ox + x * scale)), int(round(oy + y * scale))) for x, y in points]
+    for (x0, y0), (x1, y1) in zip(pos, pos[1:]):
+        steps = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(steps + 1):
+            x = min(max(x0 + (x1 - x0) * i // steps, 0), n - 1)
+            y = min(max(y0 + (y1 - y0) * i // steps, 0), n - 1)
+            pixels[y][x] = 0
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+    raw = b''.join(b'\0' + bytes(v for value in row for v in (value, value, value)) for row in pixels)
+    png = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', n, n, 8, 2, 0, 0, 0)) +
+           chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+    return b'png' + png
+
+
+def catalog_properties(folder, number, entry):
+    """What the catalog tells about an entry: its object id, the combination number where the
+    number entry searches, the combination and sideways flags, the thumbnail, the utility
+    pattern's type and the family."""
+    props = [('TAV_PERSISTENT_OBJECT_ID', number),
+             ('SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE', folder not in SINGLE_ONLY),
+             ('SEW_PATTERN_HAS_SIDEWAY_MOTION', has_sideway_motion(entry)),
+             ('TAV_THUMBNAIL', thumbnail(entry))]
+    if folder in COMBINATION_NUMBERS:
+        props.append(('SEW_COMBINATION_NUMBER', COMBINATION_NUMBERS[folder] + number - 1))
+    if folder == 'Utility':
+        props += [('SEW_PATTERN_TYPE', p.value) for p in entry.patterns[0].props
+                  if p.key == 'SEW_PATTERN_TYPE']
+    if folder == 'PatternFamilies':
+        props += [('SEW_PATTERN_FAMILY', FAMILY), ('SEW_PATTERN_FAMILY_INDEX', number - 1)]
+    if folder == 'Buttonhole' and entry.name == FAMILY_ENTRY:
+        props.append(('SEW_PATTERN_FAMILY', FAMILY))
+    return props
 
 
 # ---- the patterns ------------------------------------------------------------------------
@@ -513,6 +601,9 @@ def folders():
         'MyCombination': [
             Entry('1.xml', 'My combination', [letter_a(), connecting(), securing()], repeat=2),
         ],
+        # The buttonhole family's members, index 0 to 2 (last: the other folders' pattern ids
+        # stay).
+        'PatternFamilies': [buttonhole(mode) for mode in FAMILY_MODES],
     }
 
 
@@ -524,7 +615,7 @@ def write(path, text):
 
 def next_ids(catalog, name, next_id):
     """Sets the counter of a class in the class catalog's text."""
-    pattern = re.compile(r'(<Name>"%s"</Name>.*?<nextObjIds SIZE="1 ">\r\n\s*)\d+' % name, re.S)
+    pattern = re.compile(r'(<Name>"%s"</Name>.*?<nextObjIds SIZE="1 ">\r?\n\s*)\d+' % name, re.S)
     catalog, n = pattern.subn(lambda m: m.group(1) + str(next_id), catalog, count=1)
     if n != 1:
         raise SystemExit('class %s is not in the class catalog' % name)
@@ -546,7 +637,7 @@ def main(data):
                 p.id = pattern_id
             write(os.path.join(data, 'V', 'SEW_DATA', 'INTERN_SEW_STITCHES', folder, entry.name),
                   packer_text(entry, number))
-            listed.append((entry.name, number))
+            listed.append((entry.name, catalog_properties(folder, number, entry)))
         # An entry that left the table leaves its folder too.
         folder_path = os.path.join(data, 'V', 'SEW_DATA', 'INTERN_SEW_STITCHES', folder)
         for name in os.listdir(folder_path):

@@ -41,3 +41,18 @@ def forbidden_foot_range():
         c.put(i, i, RED)
         c.put(i, min(i + 1, 11), RED)
     return [c]
+
+
+def full_storage():
+    """The picture of a storage device without room: a memory card filled to the top, with a
+    red bar across it."""
+    c = Canvas(24, 24)
+    c.polygon([(5, 2), (16, 2), (20, 6), (20, 22), (5, 22)], BLACK)
+    c.polygon([(6, 3), (16, 3), (19, 7), (19, 21), (6, 21)], GREY)
+    for x in (8, 11, 14):
+        c.rect(x, 4, 2, 4, YELLOW)
+    c.rect(7, 10, 11, 10, BLUE)
+    for i in range(24):
+        c.put(i, 23 - i, RED)
+        c.put(i, max(22 - i, 0), RED)
+    return [c]

@@ -10,6 +10,7 @@
 #include "ui_app/UICKR7/CUISubAppSetup.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
 #include "ui_app/UICKR7/CUISubAppZLT.h"
+#include "ui_app/UICKR7/CUIWinMsgBox.h"
 #include "ui_app/UICKR7/CUIWinSubAppScreen.h"
 #include "ui_app/UICKR7/CUIWinWelcome.h"
 #include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
@@ -114,6 +115,7 @@ void CUIMainApp::activate(UICI::CUIConfirmationPtr handle)
     }
     subscribe(PARI::TAV_WELCOME_TEXT, true);
     subscribe(PARI::TAV_DISPLAY_CONTRAST, true);
+    UICUtil::IUIWinMsgBox::setFactory(new CUIWinMsgBox::CFactory());
     m_encoderMap->addEncoder(m_encoder1);
     m_encoderMap->addEncoder(m_encoder2);
     getContainer()->initialize(handle);
@@ -130,6 +132,7 @@ void CUIMainApp::deactivate(UICI::CUIConfirmationPtr handle)
     m_encoderMap->removeEncoder(m_encoder1);
     m_encoderMap->removeEncoder(m_encoder2);
     getContainer()->deInitialize(handle);
+    UICUtil::IUIWinMsgBox::deleteFactory();
     UICI::IUIMainApp::deactivate(handle);
 }
 

@@ -205,6 +205,12 @@ private:
     {
         if (action.kind == SAction::eClose)
             return m_window.getCloseAction();
+        if (action.textFactory != nullptr)
+        {
+            UIF::IUIFActionCB* made = action.textFactory(m_window, action.text);
+            TCSI_ASSERT_TEXT(made != nullptr, "window logic handed out no action");
+            return made;
+        }
         TCSI_ASSERT_TEXT(action.factory != nullptr, "window layout action without a factory");
         UIF::IUIFActionCB* made = action.factory(m_window);
         TCSI_ASSERT_TEXT(made != nullptr, "window logic handed out no action");

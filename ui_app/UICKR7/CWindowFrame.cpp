@@ -8,7 +8,7 @@ namespace UICKR7
 
 namespace
 {
-SLook plain()
+SLook framePlain()
 {
     return {SAspect(UIF::eVisualNormal, UIF::eAspectFill)};
 }
@@ -28,7 +28,7 @@ SWidget CWindowFrame::pageDeck(int number, int parent, ModelFactory model)
         .bind(SModel::logic(model))
         .asContainer()
         .styled("default")
-        .look(plain());
+        .look(framePlain());
 }
 
 SWidget CWindowFrame::page(int number, int parent, bool container, const char* picture)
@@ -38,7 +38,7 @@ SWidget CWindowFrame::page(int number, int parent, bool container, const char* p
         row.asContainer();
     if (picture)
         return row.look({SAspect(UIF::eVisualNormal, UIF::eAspectFill).bitmap(picture, centred())});
-    return row.look(plain());
+    return row.look(framePlain());
 }
 
 SWidget CWindowFrame::dialogBar(int number, int parent, bool low)
@@ -46,7 +46,7 @@ SWidget CWindowFrame::dialogBar(int number, int parent, bool low)
     return SWidget(number, EWidget::Panel, parent, 0, low ? 198 : 192, WIDTH, low ? 36 : 42)
         .asContainer()
         .styled("_dialogbar")
-        .look(plain());
+        .look(framePlain());
 }
 
 SWidget CWindowFrame::delimiter(int number, int parent)

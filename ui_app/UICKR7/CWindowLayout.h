@@ -147,6 +147,8 @@ enum class EWidget
 // Made by the window's logic half when the widget is built.
 using ModelFactory = UIF::CUIFPresentationModel* (*)(UICI::IUIWinAdapter& window);
 using ActionFactory = UIF::IUIFActionCB* (*)(UICI::IUIWinAdapter& window);
+// As ActionFactory, for an action of a text the row gives (a key's string, not copied).
+using TextActionFactory = UIF::IUIFActionCB* (*)(UICI::IUIWinAdapter& window, const char* text);
 
 // The model a widget is constructed with.
 struct SModel
@@ -198,6 +200,9 @@ struct SAction
     ActionFactory factory = nullptr;
     int deck = 0;
     int card = 0;
+    // A logic action made of a text instead of factory.
+    TextActionFactory textFactory = nullptr;
+    const char* text = nullptr;
 };
 
 struct SSettings
@@ -303,6 +308,13 @@ struct SWidget
     SWidget& onClick(ActionFactory factory)
     {
         return action({SAction::eClick, SAction::eLogic, factory});
+    }
+    SWidget& onClick(TextActionFactory factory, const char* text)
+    {
+        SAction a{SAction::eClick, SAction::eLogic};
+        a.textFactory = factory;
+        a.text = text;
+        return action(a);
     }
     SWidget& onShow(ActionFactory factory)
     {

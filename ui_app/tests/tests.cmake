@@ -3,3 +3,9 @@
 if(TARGET ui_archives)
   add_dependencies(${tgt} ui_archives)
 endif()
+# The message-box window's keys are compared with the bold face they are rendered from.
+if(TARGET ui_fonts)
+  add_dependencies(${tgt} ui_fonts)
+endif()
+target_compile_definitions(${tgt} PRIVATE T52_FONT_FACE_BOLD="${T52_FONT_FACE_BOLD}"
+                                          T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")

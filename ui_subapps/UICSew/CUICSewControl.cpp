@@ -1,9 +1,241 @@
 #include "ui_subapps/UICSew/CUICSewControl.h"
 
+#include "parameters/PARI/EParameterId.h"
+#include "persistence/PCC/CCatalogEntry.h"
+#include "persistence/PCC/CCatalogFolder.h"
+#include "persistence/SDDI/CDeviceCatalogReader.h"
+#include "persistence/SDDI/CDeviceCatalogWriter.h"
+#include "persistence/SDDI/CSynchronousStorageDeviceCatalog.h"
+#include "runtime/MSBI/CMsgSewStitchSnapShot.h"
+#include "runtime/MSBI/CMsgUIMessageBox.h"
+#include "runtime/MSBI/IMsgBus.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
 #include "serialisation/TCSI/assertionFailed.h"
+#include "ui_framework/UIF/CUIFSimpleTextProvider.h"
+#include "ui_framework/UIF/CUIFStreamedBitmapProvider.h"
+#include "ui_subapps/UICSew/CUICSewModelHistory.h"
+#include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
+#include "ui_subapps/UICSew/UICSewEvents.h"
+#include "ui_subapps/UICSew/UICSewTraceZone.h"
+#include "ui_utilities/UICI/CUIThingContainer.h"
+
+#include <cstdio>
+#include <strings.h>
 
 namespace UICSew
 {
+
+namespace
+{
+
+constexpr const char* kCategoryDevices[] = {nullptr,
+                                            "Practical",
+                                            "Decorative",
+                                            "SewAlphabets",
+                                            "Buttonhole",
+                                            "Quilt",
+                                            "Personal",
+                                            "MyCombination",
+                                            nullptr,
+                                            "ZLT",
+                                            "SrcFeedDogBalanceStitches",
+                                            "SrcDurationRunStitches",
+                                            "PTFeedDogBalanceStitches",
+                                            "PTButtonhole"};
+constexpr int kCategoryCount = static_cast<int>(sizeof kCategoryDevices / sizeof *kCategoryDevices);
+
+// Sort and folder-kind properties, and the page size of the personal listing.
+constexpr int kNoSort = -1;
+
+// Pattern selection types.
+constexpr int kTypeBack = 0;
+constexpr int kTypeFolders = 2;
+constexpr int kTypeAlphabet = 3;
+constexpr int kTypeOverlay = 4;
+constexpr int kTypeLocked = 5;
+constexpr int kTypeBanner = 6;
+constexpr int kTypeHistory = 7;
+
+bool isDefined(const PARI::CParameterPtr& parameter)
+{
+    return PARI::CParameter::hasValue(parameter, PARI::TEMP, true);
+}
+
+PARI::CParameterPtr makeKey(int id, int32_t value)
+{
+    return PARI::CParameterPtr(new PARI::CParameter(id, new PARI::CVariant(value)));
+}
+
+// The entry's combination number as the models show it; empty without one.
+std::string numberText(const SDDI::CEntryHandle& entry)
+{
+    if (entry.isNull())
+        return {};
+    const PARI::CParameterPtr number = entry->getProperty(PARI::SEW_COMBINATION_NUMBER);
+    if (!isDefined(number))
+        return {};
+    const PARI::CVariant* value = number->getValue(PARI::TEMP, true);
+    char buffer[32];
+    if (value->isFloat())
+    {
+        std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value->getFloat()));
+        return buffer;
+    }
+    if (value->isLong())
+    {
+        std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(value->getLong()));
+        return buffer;
+    }
+    if (value->isString())
+        return value->getString().substr(0, 99);
+    return {};
+}
+
+} // namespace
+
+const char* CUICSewControl::getCategoryDevice(int category)
+{
+    return category >= 0 && category < kCategoryCount ? kCategoryDevices[category] : nullptr;
+}
+
+// ---- models
+
+CUICSewControl::CModel::CModel(CUICSewControl* control) : m_control(control)
+{
+    TCSI_ASSERT(control != nullptr);
+}
+
+float CUICSewControl::CModelPatternSelectionType::getValue()
+{
+    return static_cast<float>(m_control->getPatternSelectionType());
+}
+
+void CUICSewControl::CModelPatternSelectionType::setValue(float value)
+{
+    m_control->setPatternSelectionType(static_cast<int>(value));
+}
+
+bool CUICSewControl::CModelPatternSelectionType::isEnabled()
+{
+    return m_control->getPatternSelectionType() != kTypeLocked;
+}
+
+float CUICSewControl::CModelStitchCategory::getValue()
+{
+    if (m_control->getPatternSelectionType() == kTypeHistory)
+        return static_cast<float>(eHistory);
+    return static_cast<float>(m_control->getStitchCategory());
+}
+
+void CUICSewControl::CModelStitchCategory::setValue(float value)
+{
+    const int category = static_cast<int>(value);
+    m_control->openStitchCategory(category, PARI::CParameterPtr(), true);
+    if (category == eHistory)
+    {
+        m_control->setPatternSelectionType(kTypeHistory);
+        if (m_control->getPatternSelectionType() == kTypeOverlay)
+            m_control->setPatternSelectionType(kTypeBack);
+        return;
+    }
+    const int type = m_control->getPatternSelectionType();
+    if (type == kTypeOverlay || type == kTypeHistory)
+        m_control->setPatternSelectionType(kTypeBack);
+}
+
+bool CUICSewControl::CModelStitchCategory::isEnabled()
+{
+    return m_control->getPatternSelectionType() != kTypeLocked;
+}
+
+float CUICSewControl::CModelIsCombiModified::getValue()
+{
+    return m_control->isCombiModified() ? 1.0F : 0.0F;
+}
+
+float CUICSewControl::CModelIsPersonalStitchSelected::getValue()
+{
+    return m_control->isPersonalStitchSelected() ? 1.0F : 0.0F;
+}
+
+void CUICSewControl::CModelFileAction::setValue(float value)
+{
+    if (value >= 0.0F && value <= 2.0F)
+        setFileAction(static_cast<int>(value));
+}
+
+void CUICSewControl::CModelFileAction::setFileAction(int action)
+{
+    if (action == m_action)
+        return;
+    m_action = action;
+    notifyObservers();
+}
+
+void CUICSewControl::CModelTutorialIsActive::setValue(float value)
+{
+    m_active = value > 0.0F ? !m_active : false;
+    notifyObservers();
+}
+
+CUICSewControl::CModelSelectedStitch::CModelSelectedStitch(CUICSewControl* control)
+    : m_control(control)
+{
+    TCSI_ASSERT(control != nullptr);
+}
+
+CUICSewControl::CModelSelectedStitch::~CModelSelectedStitch()
+{
+    releaseProviders();
+}
+
+void CUICSewControl::CModelSelectedStitch::releaseProviders()
+{
+    if (m_textProvider != nullptr)
+        m_textProvider->release();
+    m_textProvider = nullptr;
+    if (m_bitmapProvider != nullptr)
+        m_bitmapProvider->release();
+    m_bitmapProvider = nullptr;
+}
+
+void CUICSewControl::CModelSelectedStitch::setEntry(const CEntryHandle& entry)
+{
+    m_entry = entry;
+    releaseProviders();
+    notifyObservers();
+}
+
+UIF::IUIFTextProvider* CUICSewControl::CModelSelectedStitch::getTextProvider()
+{
+    if (m_textProvider == nullptr && !m_entry.isNull())
+    {
+        m_textProvider = new UIF::CUIFSimpleTextProvider(numberText(m_entry).c_str(), true);
+        m_textProvider->addRef();
+    }
+    return m_textProvider;
+}
+
+UIF::IUIFBitmapProvider* CUICSewControl::CModelSelectedStitch::getBitmapProvider()
+{
+    if (m_bitmapProvider == nullptr && !m_entry.isNull())
+    {
+        const PARI::CParameterPtr thumbnail = m_entry->getProperty(PARI::TAV_THUMBNAIL);
+        if (!isDefined(thumbnail))
+            return nullptr;
+        const PARI::CVariant* value = thumbnail->getValue(PARI::TEMP, true);
+        if (!value->isByteArray() || value->getByteArray() == nullptr)
+            return nullptr;
+        const BTI::CByteArray* bytes = value->getByteArray();
+        m_bitmapProvider = new UIF::CUIFStreamedBitmapProvider();
+        m_bitmapProvider->setTransparentColorIndex(CUICSewModelHistory::kThumbnailTransparent);
+        m_bitmapProvider->loadFromStream(bytes->getData(), bytes->getSize());
+        m_bitmapProvider->addRef();
+    }
+    return m_bitmapProvider;
+}
+
+// ---- actions, the number callback and the delayer
 
 CUICSewControl::CActionSelectStitchCategory::CActionSelectStitchCategory(CUICSewControl* control,
                                                                          int category)
@@ -14,20 +246,427 @@ CUICSewControl::CActionSelectStitchCategory::CActionSelectStitchCategory(CUICSew
 
 void CUICSewControl::CActionSelectStitchCategory::doExecute(int)
 {
-    m_control->selectStitchCategory(m_category, false);
+    if (m_category == eHistory)
+    {
+        // The stored category stays: the history is an overlay over it.
+        m_control->setPatternSelectionType(kTypeHistory);
+        if (m_control->getPatternSelectionType() == kTypeOverlay)
+            m_control->setPatternSelectionType(kTypeBack);
+        return;
+    }
+    m_control->openStitchCategory(m_category, PARI::CParameterPtr(), true);
+    const int type = m_control->getPatternSelectionType();
+    if (type == kTypeOverlay || type == kTypeHistory)
+        m_control->setPatternSelectionType(kTypeBack);
 }
 
-CUICSewControl::CUICSewControl() : m_tutorial(new UIF::CUIFDefaultValueModel())
+CUICSewControl::CActionSelectUtilityPattern::CActionSelectUtilityPattern(CUICSewControl* control,
+                                                                         int patternType)
+    : m_control(control), m_patternType(patternType)
 {
-    m_tutorial->setMaximum(1.0f);
+    TCSI_ASSERT(control != nullptr);
+}
+
+void CUICSewControl::CActionSelectUtilityPattern::doExecute(int)
+{
+    m_control->selectUtilityEntry(makeKey(PARI::SEW_PATTERN_TYPE, m_patternType));
+}
+
+CUICSewControl::CSelectPatternByNumberCB::CSelectPatternByNumberCB(CUICSewControl* control)
+    : m_control(control)
+{
+    TCSI_ASSERT(control != nullptr);
+}
+
+void CUICSewControl::CSelectPatternByNumberCB::onNumberFinished(float number)
+{
+    m_control->selectPatternByNumber(static_cast<int>(number));
+}
+
+CUICSewControl::CDriveStartDelayer::CDriveStartDelayer(CUICSewControl* control, OMThread* thread)
+    : OMReactive(thread), m_control(control)
+{
+    TCSI_ASSERT(control != nullptr);
+    OMLeafState& stopped = root().leaf("CDriveStartDelayer_stopped");
+    OMLeafState& started = root().leaf("CDriveStartDelayer_started");
+    stopped.on<evUICSewEscape>(started);
+    started.timeout(1, kLockDelayMs, [this, &stopped] {
+        transitionTo(stopped, [this] { m_control->refreshLockedSelection(); });
+    });
+    // A start while started is not taken: the running time-out goes on.
+    started.on<evUICSewEscape>([] {});
+}
+
+void CUICSewControl::CDriveStartDelayer::start()
+{
+    const bool queued = send(new evUICSewEscape());
+    TCSI_ASSERT(queued);
+}
+
+// ---- life cycle
+
+CUICSewControl::CUICSewControl(OMThread* thread) : UICI::IUIReactiveAndMsgHandler(thread)
+{
+    // The drive state is followed only while the control is active.
+    UMSI::CMsgUMSDriveState::CMsgUMSDriveStateReceiver::unregisterFromChannel();
+    // The history exists from the start: the sub-application frames set its capacity before
+    // the control's things are made.
+    m_history = new CUICSewModelHistory(this);
+    m_history->addRef();
+    getReadyState().on<evUICSewAddPatternToHistory>([this] {
+        m_historyPending = false;
+        if (m_history != nullptr)
+            m_history->addEntry(m_currentEntry);
+    });
+}
+
+CUICSewControl::~CUICSewControl()
+{
+    if (m_history != nullptr)
+        m_history->release();
+    for (UIF::CUIFModel* model : std::initializer_list<UIF::CUIFModel*>{
+             m_modelFileAction, m_modelIsCombiModified, m_modelIsPersonalStitchSelected,
+             m_modelPatternSelectionType, m_modelSelectedStitch, m_modelStitchCategory,
+             m_modelTutorialIsActive})
+        if (model != nullptr)
+            model->release();
+    delete m_numberCB;
+}
+
+bool CUICSewControl::setThread(OMThread* thread)
+{
+    if (thread)
+        MSGI::IMsgReceiverThread::setThread(thread);
+    return UICI::IUIReactiveAndMsgHandler::setThread(thread);
+}
+
+bool CUICSewControl::createThings()
+{
+    auto addCatalog = [this](UICUtil::CUIStorageDeviceCatalog*& catalog) {
+        catalog = new UICUtil::CUIStorageDeviceCatalog();
+        getContainer()->add(static_cast<UICI::IUIBehavior*>(catalog));
+    };
+    addCatalog(m_catalogStitches);
+    m_catalogStitches->setFolderTextProperty(PARI::SEW_COMBINATION_NUMBER);
+    addCatalog(m_catalogPersonal);
+    addCatalog(m_catalogMyCombination);
+    addCatalog(m_catalogPatternFamilies);
+    addCatalog(m_catalogUtility);
+    m_snapshot = new CUICSewStitchSnapshotCombination(nullptr);
+    getContainer()->add(static_cast<UICI::IUIBehavior*>(m_snapshot));
+    auto hold = [](auto* model) {
+        model->addRef();
+        return model;
+    };
+    m_modelPatternSelectionType = hold(new CModelPatternSelectionType(this));
+    m_modelStitchCategory = hold(new CModelStitchCategory(this));
+    m_modelIsCombiModified = hold(new CModelIsCombiModified(this));
+    m_modelIsPersonalStitchSelected = hold(new CModelIsPersonalStitchSelected(this));
+    m_modelFileAction = hold(new CModelFileAction(this));
+    m_modelText = new UICUtil::CUIModelText();
+    getContainer()->add(m_modelText);
+    m_numberCB = new CSelectPatternByNumberCB(this);
+    m_modelSelectedStitch = hold(new CModelSelectedStitch(this));
+    m_modelTutorialIsActive = hold(new CModelTutorialIsActive(this));
+    return getContainer()->createThings();
+}
+
+void CUICSewControl::startThings()
+{
+    UICI::IUIReactiveAndMsgHandler::startThings();
+    m_catalogPersonal->setSortMode(PARI::SEW_COMBINATION_NUMBER, true);
+    m_catalogPersonal->setFolderTextProperty(PARI::SEW_COMBINATION_NUMBER);
+    m_catalogPersonal->acquireDevice("Personal", PARI::CParameterPtr(), true);
+    m_catalogMyCombination->setSortMode(PARI::TAV_CATALOG_NODE_INDEX, true);
+    m_catalogMyCombination->setFolderTextProperty(PARI::TAV_CATALOG_NODE_INDEX);
+    m_catalogMyCombination->acquireDevice("MyCombination", PARI::CParameterPtr(), true);
+    m_catalogPatternFamilies->acquireDevice("PatternFamilies", PARI::CParameterPtr(), true);
+    m_catalogUtility->acquireDevice("Utility", PARI::CParameterPtr(), true);
+}
+
+void CUICSewControl::terminateThings()
+{
+    if (getCatalog() != nullptr)
+        getCatalog()->setCatalogCB(nullptr);
+    auto drop = [](auto*& model) {
+        if (model != nullptr)
+            model->release();
+        model = nullptr;
+    };
+    drop(m_modelFileAction);
+    drop(m_modelIsCombiModified);
+    drop(m_modelIsPersonalStitchSelected);
+    drop(m_modelPatternSelectionType);
+    drop(m_modelSelectedStitch);
+    drop(m_modelStitchCategory);
+    drop(m_modelTutorialIsActive);
+    drop(m_history);
+    delete m_numberCB;
+    m_numberCB = nullptr;
+    if (m_driveStartDelayer != nullptr)
+        m_driveStartDelayer->terminate();
+    m_driveStartDelayer = nullptr;
+    UICI::IUIReactiveAndMsgHandler::terminateThings();
+}
+
+void CUICSewControl::activate(UICI::CUIConfirmationPtr handle)
+{
+    setSubscription(MSBI::CMsgSewStitchSnapShot::ID, true);
+    UMSI::CMsgUMSDriveState::CMsgUMSDriveStateReceiver::registerAtChannel();
+    for (int id :
+         {PARI::SEW_COMBINATION_ID, PARI::SEW_MODE_IS_COMBINATION, PARI::SEW_PATTERN_FAMILY,
+          PARI::SEW_PATTERN_FAMILY_INDEX, PARI::TAV_UPPER_FEED_IS_ACTIVATED})
+        PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver::subscribe(id, true);
+    const PARI::CParameterPtr upperFeed =
+        PARI::CMsgPARParameterChanged::getLastParameter(PARI::TAV_UPPER_FEED_IS_ACTIVATED);
+    if (!upperFeed.isNull())
+        applyUpperFeedFilter(upperFeed);
+    for (int id : {PARI::SEW_PATTERN_FAMILY_INDEX, PARI::SEW_PATTERN_MIRROR_HORIZONTAL,
+                   PARI::SEW_PATTERN_MIRROR_VERTICAL, PARI::SEW_COMBINATION_MIRROR_HORIZONTAL,
+                   PARI::SEW_CHANGE_PATTERN_OFFSET_X, PARI::SEW_CHANGE_PATTERN_OFFSET_Y})
+        PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::subscribe(id, true);
+    const PARI::CParameterIdSet& ids = CUICSewModelHistory::getHistoryParameterIds();
+    PARI::CParameterIdSet::Iterator it;
+    ids.begin(it);
+    while (ids.findNext(it))
+        PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::subscribe(ids.next(it), true);
+    if (m_catalogStitches != nullptr)
+        m_catalogStitches->setCatalogCB(this);
+    if (m_modelText != nullptr)
+        m_modelText->addTextCB(m_numberCB);
+    getContainer()->initialize(handle);
+}
+
+void CUICSewControl::deactivate(UICI::CUIConfirmationPtr handle)
+{
+    UMSI::CMsgUMSDriveState::CMsgUMSDriveStateReceiver::unregisterFromChannel();
+    PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver::subscribeAll(false);
+    PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::subscribeAll(false);
+    m_currentEntry = CEntryHandle();
+    m_categoryChosen = false;
+    m_stitchCategory = eNone;
+    if (m_catalogStitches != nullptr && m_catalogStitches->getCatalogCB() == this)
+        m_catalogStitches->setCatalogCB(nullptr);
+    if (m_modelText != nullptr)
+        m_modelText->removeTextCB(m_numberCB);
+    getContainer()->deInitialize(handle);
+}
+
+// ---- services
+
+bool CUICSewControl::isLinkedToStitches() const
+{
+    return m_catalogStitches != nullptr && getCatalog() == m_catalogStitches;
+}
+
+void CUICSewControl::openStitchCategory(int category, const PARI::CParameterPtr& key, bool notify)
+{
+    if (!isLinkedToStitches())
+        return;
+    m_stitchCategory = category;
+    m_catalogStitches->setSortMode(PARI::TAV_CATALOG_NODE_INDEX, true);
+    m_catalogStitches->setSortMode(kNoSort, true);
+    if (category == ePersonal)
+        m_catalogStitches->setSortMode(PARI::SEW_COMBINATION_NUMBER, true);
+    else if (category == eMyCombination)
+        m_catalogStitches->setSortMode(PARI::TAV_CATALOG_NODE_INDEX, true);
+    if (const char* device = getCategoryDevice(category))
+        m_catalogStitches->acquireDevice(device, key, notify);
+    if (m_modelStitchCategory != nullptr)
+        m_modelStitchCategory->notifyObservers();
 }
 
 void CUICSewControl::selectStitchCategory(int category, bool force)
 {
-    if (!force && category == m_category)
+    if (m_categoryChosen && category == m_stitchCategory)
         return;
-    m_category = category;
-    ++m_openCount;
+    m_categoryChosen = true;
+    if (isCombinationMode())
+    {
+        if (m_stitchCategory == eNone)
+            openStitchCategory(category, PARI::CParameterPtr(), false);
+    }
+    else if (m_currentEntry.isNull() || force)
+    {
+        // The first entry of the category is selected and loaded.
+        openStitchCategory(category, makeKey(PARI::TAV_CATALOG_NODE_INDEX, 1), true);
+    }
+}
+
+int CUICSewControl::findCategoryOfKey(const PARI::CParameterPtr& key,
+                                      std::initializer_list<int> categories)
+{
+    for (int category : categories)
+    {
+        SDDI::CSynchronousStorageDeviceCatalog catalog(getCategoryDevice(category));
+        if (!catalog.findEntryByProperty(catalog.getRootFolder(), key).isNull())
+            return category;
+    }
+    return eNone;
+}
+
+bool CUICSewControl::selectPatternByNumber(int number)
+{
+    const PARI::CParameterPtr key = makeKey(PARI::SEW_COMBINATION_NUMBER, number);
+    const int category = findCategoryOfKey(key, {ePractical, eButtonhole, eQuilt, eDecorative});
+    if (category != eNone)
+    {
+        openStitchCategory(category, key, true);
+        if (m_modelText != nullptr)
+            m_modelText->setText("");
+        return true;
+    }
+    if (m_modelText != nullptr)
+    {
+        m_modelText->setText(kUnknownNumber);
+        m_modelText->setClearOnNextInput();
+    }
+    return false;
+}
+
+bool CUICSewControl::selectStitchByKey(const PARI::CParameterPtr& key, bool notify)
+{
+    if (key.isNull())
+        return false;
+    int category = findCategoryOfKey(key, {ePractical, eButtonhole, eQuilt, eDecorative});
+    if (category == eNone && !findEntryByProperty(m_catalogPersonal, key).isNull())
+        category = ePersonal;
+    if (category == eNone)
+        category = findCategoryOfKey(key, {eSewAlphabets});
+    if (category == eNone)
+        return false;
+    openStitchCategory(category, key, notify);
+    return true;
+}
+
+CUICSewControl::CEntryHandle
+CUICSewControl::findEntryByProperty(UICUtil::CUIStorageDeviceCatalog* catalog,
+                                    const PARI::CParameterPtr& key)
+{
+    if (catalog == nullptr || key.isNull())
+        return {};
+    UICUtil::CUIStorageDeviceCatalog::CCheckCatalogNodeType check;
+    const int count = static_cast<int>(catalog->getMaximum()) + 1;
+    for (int index = 0; index < count; ++index)
+    {
+        const UICUtil::CUIStorageDeviceCatalog::CNodeHandle node = catalog->getNodeAt(index);
+        if (node.isNull())
+            continue;
+        const PARI::CParameterPtr property = node->getProperty(key->getId());
+        if (!property.isNull() && property->isEqual(key.get()))
+        {
+            const CEntryHandle entry = check.asEntry(node);
+            if (!entry.isNull())
+                return entry;
+        }
+    }
+    return {};
+}
+
+int CUICSewControl::getPatternSelectionType() const
+{
+    return m_selectionEnabled ? m_patternSelectionType : kTypeLocked;
+}
+
+void CUICSewControl::setPatternSelectionType(int type)
+{
+    if (type == kTypeOverlay && m_patternSelectionType == kTypeOverlay)
+        type = kTypeBack;
+    if (type == m_patternSelectionType)
+        return;
+    if (type == kTypeBack)
+    {
+        type = m_previousSelectionType;
+    }
+    else if (m_patternSelectionType == kTypeOverlay)
+    {
+        m_previousSelectionType = type;
+        return;
+    }
+    else if (type == kTypeOverlay)
+    {
+        m_previousSelectionType = m_patternSelectionType;
+    }
+    else if (m_patternSelectionType == kTypeHistory)
+    {
+        m_previousSelectionType = type;
+        return;
+    }
+    m_patternSelectionType = type;
+    if (m_modelPatternSelectionType != nullptr)
+        m_modelPatternSelectionType->notifyObservers();
+}
+
+bool CUICSewControl::isCombinationMode() const
+{
+    bool combination = false;
+    const PARI::CParameterPtr mode =
+        PARI::CMsgPARParameterChanged::getLastParameter(PARI::SEW_MODE_IS_COMBINATION);
+    if (isDefined(mode))
+        combination = mode->getValue(PARI::TEMP, true)->getBool();
+    return combination;
+}
+
+bool CUICSewControl::isPersonalStitchSelected()
+{
+    if (m_currentEntry.isNull() || m_catalogPersonal == nullptr)
+        return false;
+    const PARI::CParameterPtr objectId =
+        m_currentEntry->getProperty(PARI::TAV_PERSISTENT_OBJECT_ID);
+    if (objectId.isNull())
+        return false;
+    return !m_catalogPersonal->selectListedEntry(objectId, false).isNull();
+}
+
+void CUICSewControl::setCombiModified(bool modified)
+{
+    if (modified == m_combiModified)
+        return;
+    m_combiModified = modified;
+    if (m_modelIsCombiModified != nullptr)
+        m_modelIsCombiModified->notifyObservers();
+    if (modified && m_modelFileAction != nullptr)
+        m_modelFileAction->setFileAction(1);
+}
+
+bool CUICSewControl::canAddPattern()
+{
+    if (m_snapshot == nullptr)
+        return true;
+    return m_snapshot->getMaximum() < static_cast<float>(m_maxCombinationPatterns - 1);
+}
+
+void CUICSewControl::setFilterParameter(const PARI::CParameterPtr& parameter)
+{
+    if (m_catalogStitches != nullptr)
+        m_catalogStitches->setFilterParameters(parameter);
+    if (m_catalogPersonal != nullptr)
+        m_catalogPersonal->setFilterParameters(parameter);
+    if (m_history != nullptr)
+        m_history->setFilter(parameter);
+}
+
+void CUICSewControl::applyUpperFeedFilter(const PARI::CParameterPtr& upperFeed)
+{
+    const bool active = isDefined(upperFeed) && upperFeed->getValue(PARI::TEMP, true)->getBool();
+    if (active)
+        setFilterParameter(PARI::CParameterPtr(
+            new PARI::CParameter(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, new PARI::CVariant(false))));
+    else
+        setFilterParameter(
+            PARI::CParameterPtr(new PARI::CParameter(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION)));
+}
+
+void CUICSewControl::setMaxHistoryItems(int count)
+{
+    if (m_history != nullptr)
+        m_history->setCapacity(count);
+}
+
+void CUICSewControl::refreshLockedSelection()
+{
+    if (!m_selectionEnabled && m_modelPatternSelectionType != nullptr)
+        m_modelPatternSelectionType->notifyObservers();
 }
 
 CUICSewControl::CActionSelectStitchCategory*
@@ -36,10 +675,268 @@ CUICSewControl::createSelectStitchCategoryAction(int category)
     return new CActionSelectStitchCategory(this, category);
 }
 
-void CUICSewControl::terminate()
+CUICSewControl::CActionSelectUtilityPattern*
+CUICSewControl::createSelectUtilityPatternAction(int patternType)
 {
-    UICI::IUIThing::terminate();
-    delete this;
+    return new CActionSelectUtilityPattern(this, patternType);
+}
+
+void CUICSewControl::setCurrentEntry(const CEntryHandle& entry)
+{
+    m_currentEntry = entry;
+    m_historyPending = true;
+    if (m_modelSelectedStitch != nullptr)
+        m_modelSelectedStitch->setEntry(entry);
+}
+
+void CUICSewControl::escape()
+{
+    post(new evUICSewEscape());
+}
+
+void CUICSewControl::modeDeleteCombination()
+{
+    post(new evUICSewModeDeleteCombination());
+}
+
+void CUICSewControl::modeLoadNewCombination()
+{
+    post(new evUICSewModeLoadNewCombination());
+}
+
+void CUICSewControl::modeOverwriteCombination()
+{
+    post(new evUICSewModeOverwriteCombination());
+}
+
+void CUICSewControl::removeAllPatterns()
+{
+    post(new evUICSewRemoveAllPatterns());
+}
+
+void CUICSewControl::removePattern()
+{
+    post(new evUICSewRemovePattern());
+}
+
+void CUICSewControl::removePatternFromPersonalProgram()
+{
+    post(new evUICSewRemovePatternFromPersonalProgram());
+}
+
+void CUICSewControl::addPatternToHistory()
+{
+    post(new evUICSewAddPatternToHistory());
+}
+
+void CUICSewControl::selectUtilityEntry(const PARI::CParameterPtr& parameter)
+{
+    PARI::CParameterPtr copy;
+    if (!parameter.isNull())
+        copy = PARI::CParameterPtr(PARI::CParameter::clone(parameter.get()));
+    post(new evUICSewSelectUtilityEntry(copy));
+}
+
+void CUICSewControl::addPatternToPersonalProgram()
+{
+    UICUtil::CUIStorageDeviceCatalog* linked = getCatalog();
+    if (linked != nullptr && linked->getFreeSpaceModel() != nullptr &&
+        linked->getFreeSpaceModel()->isSelected())
+    {
+        if (MSBI::IMsgBus* bus = findBus())
+            bus->sendMsg(new MSBI::CMsgUIMessageBox(kNoFreeSpace, kNoFreeSpacePicture));
+        return;
+    }
+    post(new evUICSewAddPatternToPersonalProgram());
+}
+
+MSBI::IMsgBus* CUICSewControl::findBus()
+{
+    MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::getInstance();
+    MSBI::IMsgBus* bus = manager != nullptr ? manager->getMsgBus() : nullptr;
+    if (bus == nullptr)
+        traceError("CUICSewControl: no message bus; a message for the bus is not sent");
+    return bus;
+}
+
+// ---- the catalog callback
+
+void CUICSewControl::visitEntry(const PCC::CCatalogEntryConstHandle& entry)
+{
+    post(new evUICSewSelectCatalogEntry(PCC::writable(entry)));
+}
+
+void CUICSewControl::visitFolder(const PCC::CCatalogFolderConstHandle& folder)
+{
+    const CFolderHandle writable = PCC::writable(folder);
+    if (UICUtil::CUIStorageDeviceCatalog* linked = getCatalog())
+        linked->openFolder(writable);
+    if (m_stitchCategory == ePersonal && m_catalogPersonal != nullptr)
+        m_catalogPersonal->openFolder(writable);
+}
+
+void CUICSewControl::onCatalogError()
+{
+    post(new evUICSewError());
+}
+
+void CUICSewControl::onCatalogSuccess()
+{
+    post(new evUICSewSuccess());
+}
+
+void CUICSewControl::onReaderOpened(const SDDI::CReaderHandle& reader, const CEntryHandle& entry)
+{
+    // No pattern is loaded while the machine runs.
+    if (m_selectionEnabled)
+        post(new evUICSewLoadCombination(reader, entry));
+    else
+        post(new evUICSewError());
+}
+
+void CUICSewControl::onWriterOpened(const SDDI::CWriterHandle& writer, const CEntryHandle& entry)
+{
+    post(new evUICSewSaveCombination(writer, entry));
+}
+
+bool CUICSewControl::acceptFolder(const CFolderHandle&)
+{
+    return true;
+}
+
+void CUICSewControl::onUniqueEntryName(const std::string& name)
+{
+    post(new evUICSewUniqueEntryName(name));
+}
+
+void CUICSewControl::onFolderChanged(const CFolderHandle& folder)
+{
+    if (!isLinkedToStitches())
+        return;
+    int type = 1;
+    if (!folder.isNull() &&
+        UICUtil::CUIStorageDeviceCatalog::CCheckCatalogNodeType::hasSubFolders(folder))
+        type = kTypeFolders;
+    else if (m_stitchCategory == eSewAlphabets)
+        type = kTypeAlphabet;
+    else if (!folder.isNull() &&
+             (strcasecmp(folder->getName().c_str(), "23_BannerStitches") == 0 ||
+              strcasecmp(folder->getName().c_str(), "23_BannerStitches large") == 0))
+        type = kTypeBanner;
+    setPatternSelectionType(type);
+    if (isCombinationMode() || m_currentEntry.isNull())
+        return;
+    const PARI::CParameterPtr objectId =
+        m_currentEntry->getProperty(PARI::TAV_PERSISTENT_OBJECT_ID);
+    if (!objectId.isNull() && !m_catalogStitches->selectListedEntry(objectId, false).isNull())
+        return;
+    if (!m_patternFamily.isNull())
+        static_cast<void>(m_catalogStitches->selectListedEntry(m_patternFamily, false));
+}
+
+// ---- the receivers and the bus
+
+void CUICSewControl::receive(const PARI::CMsgPARParameterChanged& message)
+{
+    const PARI::CParameterPtr parameter = message.getParameter();
+    if (parameter.isNull())
+        return;
+    switch (parameter->getId())
+    {
+    case PARI::SEW_MODE_IS_COMBINATION:
+        if (isDefined(parameter))
+        {
+            if (parameter->getValue(PARI::TEMP, true)->getBool())
+                post(new evUICSewCombiMode());
+            else
+                post(new evUICSewSingleMode());
+        }
+        break;
+    case PARI::SEW_PATTERN_FAMILY:
+        m_patternFamily = parameter;
+        break;
+    case PARI::SEW_PATTERN_FAMILY_INDEX:
+        m_patternFamilyIndex = parameter;
+        break;
+    case PARI::TAV_UPPER_FEED_IS_ACTIVATED:
+        applyUpperFeedFilter(parameter);
+        break;
+    case PARI::SEW_COMBINATION_ID:
+        if (!isCombinationMode() && isDefined(parameter) &&
+            m_modelIsPersonalStitchSelected != nullptr)
+            m_modelIsPersonalStitchSelected->notifyObservers();
+        break;
+    default:
+        break;
+    }
+}
+
+void CUICSewControl::receive(const PARI::CMsgPARChangeParameter& message)
+{
+    const PARI::CParameterPtr parameter = message.getParameter();
+    if (parameter.isNull())
+        return;
+    const int id = parameter->getId();
+    if (id == PARI::SEW_PATTERN_FAMILY_INDEX && isDefined(parameter) &&
+        m_catalogPatternFamilies != nullptr)
+    {
+        // The family listing shows the members of the current family.
+        m_catalogPatternFamilies->setFilterParameter(m_patternFamily);
+        const CEntryHandle entry = m_catalogPatternFamilies->selectListedEntry(parameter, false);
+        if (!entry.isNull())
+        {
+            m_patternFamilyIndex = parameter;
+            post(new evUICSewSelectFamilyEntry(entry));
+        }
+    }
+    if ((id == PARI::SEW_COMBINATION_MIRROR_HORIZONTAL ||
+         id == PARI::SEW_PATTERN_MIRROR_HORIZONTAL || id == PARI::SEW_PATTERN_MIRROR_VERTICAL ||
+         id == PARI::SEW_CHANGE_PATTERN_OFFSET_X || id == PARI::SEW_CHANGE_PATTERN_OFFSET_Y) &&
+        isCombinationMode())
+        setCombiModified(true);
+    if (!m_historyPending)
+        m_historyPending = CUICSewModelHistory::isHistoryParameter(id);
+}
+
+void CUICSewControl::receive(const USSI::CMsgUSSSet& message)
+{
+    UICUtil::CUIStorageDeviceCatalog* locked[] = {m_catalogStitches, m_catalogMyCombination,
+                                                  m_catalogPersonal};
+    if (message.getActivate())
+    {
+        m_selectionEnabled = false;
+        for (UICUtil::CUIStorageDeviceCatalog* catalog : locked)
+            if (catalog != nullptr)
+                catalog->setEnabled(false);
+        if (m_driveStartDelayer == nullptr)
+        {
+            m_driveStartDelayer = new CDriveStartDelayer(this, OMReactive::getThread());
+            m_driveStartDelayer->startBehavior();
+        }
+        m_driveStartDelayer->start();
+    }
+    else
+    {
+        m_selectionEnabled = true;
+        for (UICUtil::CUIStorageDeviceCatalog* catalog : locked)
+            if (catalog != nullptr)
+                catalog->setEnabled(true);
+        if (m_modelPatternSelectionType != nullptr)
+            m_modelPatternSelectionType->notifyObservers();
+    }
+    if (m_modelStitchCategory != nullptr)
+        m_modelStitchCategory->notifyObservers();
+}
+
+void CUICSewControl::receive(const UMSI::CMsgUMSDriveState& message)
+{
+    if (message.getState() == 0 && m_historyPending)
+        addPatternToHistory();
+}
+
+void CUICSewControl::handle(MSBI::CMsgSewStitchSnapShot&)
+{
+    post(new evUICSewCombinationChanged());
 }
 
 } // namespace UICSew

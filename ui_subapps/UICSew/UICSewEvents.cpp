@@ -1,0 +1,32 @@
+#include "ui_subapps/UICSew/UICSewEvents.h"
+
+#include "persistence/PCC/CCatalogEntry.h"
+#include "persistence/SDDI/CDeviceCatalogReader.h"
+#include "persistence/SDDI/CDeviceCatalogWriter.h"
+
+namespace UICSew
+{
+
+UICSEW_EVENT_POOL(evUICSewSelectCatalogEntry)
+UICSEW_EVENT_POOL(evUICSewLoadCombination)
+UICSEW_EVENT_POOL(evUICSewCombiMode)
+UICSEW_EVENT_POOL(evUICSewSingleMode)
+UICSEW_EVENT_POOL(evUICSewRemovePattern)
+UICSEW_EVENT_POOL(evUICSewRemoveAllPatterns)
+UICSEW_EVENT_POOL(evUICSewModeLoadNewCombination)
+UICSEW_EVENT_POOL(evUICSewEscape)
+UICSEW_EVENT_POOL(evUICSewModeOverwriteCombination)
+UICSEW_EVENT_POOL(evUICSewSaveCombination)
+UICSEW_EVENT_POOL(evUICSewModeDeleteCombination)
+UICSEW_EVENT_POOL(evUICSewAddPatternToPersonalProgram)
+UICSEW_EVENT_POOL(evUICSewError)
+UICSEW_EVENT_POOL(evUICSewRemovePatternFromPersonalProgram)
+UICSEW_EVENT_POOL(evUICSewUniqueEntryName)
+UICSEW_EVENT_POOL(evUICSewSelectFamilyEntry)
+UICSEW_EVENT_POOL(evUICSewSelectUtilityEntry)
+UICSEW_EVENT_POOL(evUICSewInsertFamilyEntry)
+UICSEW_EVENT_POOL(evUICSewCombinationChanged)
+UICSEW_EVENT_POOL(evUICSewAddPatternToHistory)
+UICSEW_EVENT_POOL(evUICSewSuccess)
+
+} // namespace UICSew
