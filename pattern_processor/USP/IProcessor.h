@@ -10,6 +10,7 @@
 #include "pattern_processor/USP/CCommand.h"
 #include "pattern_processor/USP/IElementPosition.h"
 
+#include <atomic>
 #include <list>
 
 namespace MSBI
@@ -108,6 +109,14 @@ public:
                                          PARI::CParameterPtr allowedRange, bool* inRange,
                                          double* unusedX, double* unusedY) = 0;
     virtual void getSewCommandUpdate() = 0;
+
+    // The trace level the sewing controller sets: 1 while the machine runs, 0 while it stands.
+    // Process-wide; any thread.
+    static void setTraceLevel(int level) { s_traceLevel.store(level); }
+    static int getTraceLevel() { return s_traceLevel.load(); }
+
+private:
+    static inline std::atomic<int> s_traceLevel{0};
 };
 
 } // namespace USP

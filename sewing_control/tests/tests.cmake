@@ -1,3 +1,6 @@
+# The import files are read from the source tree when the test runs outside CTest.
+target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")
 # The tests that start threads: the events on a sewing controller thread, the published
-# parameters of the helpers, the persistence manager's thread and the storage device manager's.
-set(T52_THREAD_TESTS "SWCEventsTest.*:SWCHelperTest.*:SWCStoredConfigurationTest.*:SWCStoredSettingsTest.*:SWCExpSave.*")
+# parameters of the helpers, the persistence manager's thread and the storage device manager's,
+# and the facade with its key code handler on the sewing controller thread.
+set(T52_THREAD_TESTS "SWCEventsTest.*:SWCHelperTest.*:SWCStoredConfigurationTest.*:SWCStoredSettingsTest.*:SWCExpSave.*:SWCSewingController.*:SWCMachineFunctions.*")
