@@ -46,6 +46,7 @@
 #include "ui_framework/UUIWin32/CWinMsgAdapter.h"
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_utilities/UICI/CMsgUICInput.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -190,19 +191,24 @@ protected:
         onWin([&] { open = mainApp->getSystemModeWindow()->isOpen(); });
         return open;
     }
-    // The screen drawn again, the rows the window shows.
+    // The user interface's part of the screen (its root widget's rectangle, the simulator's
+    // screen panel), drawn again.
     std::vector<uint16_t> screenPixels()
     {
         std::vector<uint16_t> pixels;
         onWin([&] {
             PegScreen* screen = UIF::getScreen();
             ASSERT_NE(screen, nullptr);
-            ASSERT_EQ(screen->width(), CUIMainApp::kScreenWidth);
+            PegThing* root = UICUtil::getWindowRoot();
+            ASSERT_NE(root, nullptr);
+            const PegRect area = root->mReal;
+            ASSERT_EQ(area.width(), CUIMainApp::kScreenWidth);
+            ASSERT_EQ(area.height(), CUIMainApp::kScreenHeight);
             UIF::flushPendingRedraw();
             screen->invalidate(screen->rect());
             UIF::getPresentationManager()->draw();
-            for (int y = 0; y < CUIMainApp::kScreenHeight; ++y)
-                for (int x = 0; x < CUIMainApp::kScreenWidth; ++x)
+            for (int y = area.top; y <= area.bottom; ++y)
+                for (int x = area.left; x <= area.right; ++x)
                     pixels.push_back(screen->getPixel(x, y));
         });
         return pixels;
@@ -305,6 +311,12 @@ protected:
         ASSERT_NE(adapter, nullptr);
         ASSERT_FALSE(adapter->getWindow()->isHeadless());
         m_windowId = std::to_string(adapter->getWindow()->nativeId());
+        // The user interface's screen lies in the simulator window at its root widget's corner.
+        onWin([&] {
+            const PegRect root = UICUtil::getWindowRoot()->mReal;
+            m_rootX = root.left;
+            m_rootY = root.top;
+        });
     }
 
     // The window's picture from the X server equals the golden picture, under a generous bound
@@ -319,8 +331,12 @@ protected:
         while (std::chrono::steady_clock::now() < deadline)
         {
             onWin([] {});
-            ASSERT_EQ(
-                0, std::system(("import -window " + m_windowId + " png24:'" + shot + "'").c_str()));
+            const std::string crop = std::to_string(CUIMainApp::kScreenWidth) + "x" +
+                                     std::to_string(CUIMainApp::kScreenHeight) + "+" +
+                                     std::to_string(m_rootX) + "+" + std::to_string(m_rootY);
+            ASSERT_EQ(0, std::system(("import -window " + m_windowId + " -crop " + crop +
+                                      " +repage png24:'" + shot + "'")
+                                         .c_str()));
             differing = goldenpicture::differingPixels(golden, shot);
             if (differing == "0")
                 break;
@@ -354,6 +370,8 @@ protected:
     }
 
     std::string m_windowId;
+    int m_rootX = 0;
+    int m_rootY = 0;
 };
 
 TEST_F(SystemModeOnDisplay, TheThreadingPageOnTheHostWindowAndItsEscClickedByXdotool)
@@ -373,8 +391,10 @@ TEST_F(SystemModeOnDisplay, TheThreadingPageOnTheHostWindowAndItsEscClickedByXdo
     expectWindow("system_mode_threading");
 
     // The centre of the automatic card's "esc" (273, 192 + 4, 40 x 35).
-    ASSERT_EQ(
-        0, std::system(("xdotool mousemove --window " + m_windowId + " 293 213 click 1").c_str()));
+    ASSERT_EQ(0, std::system(("xdotool mousemove --window " + m_windowId + " " +
+                              std::to_string(m_rootX + 293) + " " + std::to_string(m_rootY + 213) +
+                              " click 1")
+                                 .c_str()));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!inputs->has("Exit") && std::chrono::steady_clock::now() < deadline)
     {

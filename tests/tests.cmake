@@ -28,7 +28,7 @@ endif()
 # on an X server: pictures by ImageMagick, clicks by xdotool.
 if(T52_XVFB_RUN)
   add_test(NAME SystemModeWindowOnXvfb
-           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 640x480x24" $<TARGET_FILE:${tgt}>
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SystemModeOnDisplay.*")
   set_tests_properties(SystemModeWindowOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RUN_SERIAL TRUE
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/system-mode-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"

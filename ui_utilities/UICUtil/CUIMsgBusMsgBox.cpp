@@ -11,6 +11,7 @@
 #include "ui_utilities/UICUtil/UICUtilMsgBus.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace UICUtil
 {
@@ -24,6 +25,12 @@ public:
         setShouldDelete(false);
     }
     bool isBusy() const { return m_busy; }
+    // Its owner went while its box was shown: it ends itself once the box call returned.
+    void orphan()
+    {
+        m_orphaned = true;
+        setShouldDelete(true);
+    }
     void post(UICI::CMsgUICMessageBoxShow* message)
     {
         m_busy = true;
@@ -37,6 +44,11 @@ protected:
         if (event.getId() != evUICUtilMessageBoxShow::Id)
             return false;
         m_owner.handleMessageBoxShow(static_cast<evUICUtilMessageBoxShow&>(event).getMessage());
+        if (m_orphaned)
+        {
+            terminate();
+            return true;
+        }
         m_busy = false;
         return true;
     }
@@ -44,6 +56,7 @@ protected:
 private:
     CUIMsgBusMsgBox& m_owner;
     bool m_busy = false;
+    bool m_orphaned = false;
 };
 
 CUIMsgBusMsgBox::CUIMsgBusMsgBox(OMThread* thread) : UICI::IUIReactiveAndMsgHandler(thread)
@@ -53,6 +66,11 @@ CUIMsgBusMsgBox::CUIMsgBusMsgBox(OMThread* thread) : UICI::IUIReactiveAndMsgHand
 
 CUIMsgBusMsgBox::~CUIMsgBusMsgBox()
 {
+    *m_alive = false;
+    // A runner whose box is still shown is inside its step further down this thread's stack.
+    for (auto& runner : m_runners)
+        if (runner->isBusy())
+            runner.release()->orphan();
     m_runners.clear();
 }
 
@@ -112,7 +130,9 @@ void CUIMsgBusMsgBox::receive(const UICI::CMsgUICMessageBoxShow& message)
 {
     auto* request = const_cast<UICI::CMsgUICMessageBoxShow*>(&message);
     request->addRef();
-    m_entries.push_back(SEntry{false, message.getSerialNumber(), nullptr});
+    SEntry entry;
+    entry.boxId = message.getSerialNumber();
+    m_entries.push_back(std::move(entry));
     if (m_closedEntryCount == 0)
         runSoon(request);
     else
@@ -145,9 +165,9 @@ void CUIMsgBusMsgBox::receive(const UICI::CMsgUICMessageBoxClose& message)
             ++m_closedEntryCount;
             entry.closed = true;
         }
-        if (entry.openBox != nullptr)
+        if (*entry.openBox != nullptr)
         {
-            entry.openBox->confirm(IUIWinMsgBox::kCancelled);
+            (*entry.openBox)->confirm(IUIWinMsgBox::kCancelled);
             sendResult(entry.boxId, kResultNotConfirmed);
         }
         if (boxId != 0)
@@ -168,9 +188,17 @@ void CUIMsgBusMsgBox::handleMessageBoxShow(UICI::CMsgUICMessageBoxShow* message)
                               [boxId](const SEntry& e) { return e.boxId == boxId; });
     if (entry != m_entries.end() && !entry->closed)
     {
+        const std::shared_ptr<bool> alive = m_alive;
+        const std::shared_ptr<IUIWinMsgBox*> openBox = entry->openBox;
         const int result =
             IUIWinMsgBox::showMessageBox(boxTypeOfRequest(message->getBoxType()),
-                                         message->getText().c_str(), {}, &entry->openBox);
+                                         message->getText().c_str(), {}, openBox.get());
+        if (!*alive)
+        {
+            // The machine ended while the box was shown; nobody waits for its answer.
+            message->release();
+            return;
+        }
         sendResult(boxId,
                    result == IUIWinMsgBox::kConfirmed ? kResultConfirmed : kResultNotConfirmed);
     }

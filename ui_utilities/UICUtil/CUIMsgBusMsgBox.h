@@ -52,7 +52,9 @@ public:
     {
         bool closed = false;
         uint32_t boxId = 0;
-        IUIWinMsgBox* openBox = nullptr;
+        // The box while it is shown. Held apart from the entry: the box call writes it back
+        // when it returns, also when the entry went meanwhile.
+        std::shared_ptr<IUIWinMsgBox*> openBox = std::make_shared<IUIWinMsgBox*>(nullptr);
     };
 
     // On the thread whose messages it takes (the window thread).
@@ -103,6 +105,9 @@ private:
     int m_closedEntryCount = 0;
     std::list<SEntry> m_entries;
     std::vector<std::unique_ptr<CBoxRunner>> m_runners;
+    // False once this object is gone: a box call that returns after the machine ended inside
+    // its loop (and the user interface with it) then touches nothing of it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace UICUtil
