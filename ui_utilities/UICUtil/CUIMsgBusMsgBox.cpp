@@ -190,9 +190,8 @@ void CUIMsgBusMsgBox::handleMessageBoxShow(UICI::CMsgUICMessageBoxShow* message)
     {
         const std::shared_ptr<bool> alive = m_alive;
         const std::shared_ptr<IUIWinMsgBox*> openBox = entry->openBox;
-        const int result =
-            IUIWinMsgBox::showMessageBox(boxTypeOfRequest(message->getBoxType()),
-                                         message->getText().c_str(), {}, openBox.get());
+        const int result = IUIWinMsgBox::showMessageBox(
+            boxTypeOfRequest(message->getBoxType()), message->getText().c_str(), {}, openBox.get());
         if (!*alive)
         {
             // The machine ended while the box was shown; nobody waits for its answer.
