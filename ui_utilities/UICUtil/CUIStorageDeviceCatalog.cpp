@@ -171,7 +171,17 @@ void CUIStorageDeviceCatalog::buildStates()
             return true;
         };
     };
-    storageDevice.on<evUICUtilTerminate>([this] { OMReactive::terminate(); })
+    storageDevice
+        .on<evUICUtilTerminate>([this] {
+            // Answers of the device arrive on its thread until the destructor hands the
+            // callbacks over; from the end on they must post nothing, as the ended catalog
+            // takes no events.
+            if (m_clientCB != nullptr)
+                m_clientCB->detach();
+            if (m_notificationCB != nullptr)
+                m_notificationCB->detach();
+            OMReactive::terminate();
+        })
         .on(evUICUtilSDOpenCatalogEntryReader::Id, refusal("open reader"))
         .on(evUICUtilSDOpenCatalogEntryWriter::Id,
             [this](OMEvent&) {
