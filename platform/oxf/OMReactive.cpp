@@ -48,6 +48,7 @@ bool OMReactive::startBehavior()
         m_inTransition = false;
         finishStep();
         m_inStep = false;
+        publishLeaf();
         m_busyOn.store(previous);
         ended = m_ended.load();
     }
@@ -96,6 +97,7 @@ bool OMReactive::triggerEvent(OMEvent* event)
             taken = takeEvent(*event);
             m_currentEvent = nullptr;
             m_inStep = false;
+            publishLeaf();
             m_busyOn.store(previous);
         }
         ended = m_ended.load();
@@ -151,6 +153,7 @@ void OMReactive::dispatch(OMEvent* event, OMThread* thread)
             m_currentEvent = nullptr;
         }
         m_inStep = false;
+        publishLeaf();
         m_busyOn.store(previous);
         endNow = m_ended.load();
     }
@@ -500,6 +503,11 @@ bool OMReactive::isIn(std::string_view stateName) const
 const OMState* OMReactive::getCurrentLeaf() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_stepMutex);
+    return findCurrentLeaf();
+}
+
+const OMState* OMReactive::findCurrentLeaf() const
+{
     const OMState* state = m_root.get();
     if (!state->m_active)
         return nullptr;

@@ -76,6 +76,10 @@ public:
     const OMState* getCurrentLeaf() const;
     // Its name, or "" when the behaviour has not started.
     const char* getCurrentStateName() const;
+    // The innermost active state as the last finished step left it, read without the step
+    // lock: for observers on other threads, which must neither wait for a running step nor
+    // take its lock under locks of their own.
+    const OMState* getPublishedLeaf() const { return m_publishedLeaf.load(); }
     // All innermost active states, one per active region, in region order.
     std::vector<const OMState*> getActiveLeaves() const;
     // Cancels the reactive's pending timeouts with the id; false when none was pending.
@@ -118,6 +122,9 @@ private:
     void purgeEverywhere();
     const OMState* findState(const OMState* from, std::string_view name) const;
     void collectLeaves(const OMState* state, std::vector<const OMState*>& out) const;
+    // Under the step lock.
+    const OMState* findCurrentLeaf() const;
+    void publishLeaf() { m_publishedLeaf.store(findCurrentLeaf()); }
 
     std::atomic<OMThread*> m_thread;
     std::atomic<OMThread*> m_busyOn{nullptr};
@@ -128,6 +135,7 @@ private:
     std::atomic<bool> m_shouldDelete{true};
     std::atomic<uint32_t> m_refusedTimeouts{0};
     mutable std::recursive_mutex m_stepMutex;
+    std::atomic<const OMState*> m_publishedLeaf{nullptr};
 
     std::unique_ptr<OMOrState> m_root;
     OMEvent m_endEvent{OMEvent::EndBehaviorId};

@@ -57,7 +57,10 @@ const char* CObservableReactive::getObservableName() const
 
 std::string CObservableReactive::getStateTypeName() const
 {
-    const OMState* leaf = m_started.load() ? getCurrentLeaf() : nullptr;
+    // Read on the registry's walk, under the registry lock: the published leaf takes no step
+    // lock, so a reactive whose step waits for the registry (one made or ended inside a step)
+    // cannot meet the walk in a deadlock.
+    const OMState* leaf = m_started.load() ? getPublishedLeaf() : nullptr;
     if (leaf == nullptr)
         return NOT_STARTED;
     // A state of a statechart is named after its class and the state, as generated state

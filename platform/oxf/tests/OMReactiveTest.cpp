@@ -2,6 +2,8 @@
 
 #include "platform/oxf/OMTimeout.h"
 
+#include <thread>
+
 namespace
 {
 
@@ -62,6 +64,42 @@ TEST_F(ReactiveTest, TimeoutFiresAfterItsTicksInVirtualTime)
     EXPECT_EQ(trace.take(), (std::vector<std::string>{"enter Off", "enter On", "timeout", "exit On",
                                                       "enter Off"}));
     EXPECT_EQ(OXF::getPendingTimeouts(), 0u);
+}
+
+// While On is entered the step holds its lock; another thread reads the published leaf then
+// without waiting for it, and sees the state the last finished step left.
+TEST_F(ReactiveTest, ThePublishedLeafIsTheLastFinishedStepsAndNeedsNoStepLock)
+{
+    class Probe : public OMReactive
+    {
+    public:
+        explicit Probe(OMThread* thread) : OMReactive(thread)
+        {
+            OMLeafState& off = root().leaf("Off");
+            OMLeafState& on = root().leaf("On");
+            off.on<evA>(on);
+            on.onEntry([this] {
+                std::thread reader([this] {
+                    const OMState* leaf = getPublishedLeaf();
+                    seenDuringStep = leaf != nullptr ? leaf->getName() : "none";
+                });
+                reader.join();
+            });
+            setShouldDelete(false);
+        }
+        std::string seenDuringStep;
+    };
+
+    Probe probe(OMThread::getMainThread());
+    EXPECT_EQ(probe.getPublishedLeaf(), nullptr) << "nothing published before the start";
+    ASSERT_TRUE(probe.startBehavior());
+    ASSERT_NE(probe.getPublishedLeaf(), nullptr);
+    EXPECT_STREQ(probe.getPublishedLeaf()->getName(), "Off");
+    ASSERT_TRUE(probe.send(new evA));
+    OXF::waitAllIdle();
+    EXPECT_EQ(probe.seenDuringStep, "Off");
+    EXPECT_STREQ(probe.getPublishedLeaf()->getName(), "On");
+    EXPECT_EQ(probe.getPublishedLeaf(), probe.getCurrentLeaf());
 }
 
 } // namespace
