@@ -28,6 +28,7 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "platform/win/WinHostWindow.h"
+#include "platform/win/WinPng.h"
 #include "runtime/MSBI/CMsgSystemInitialized.h"
 #include "runtime/MSBI/IMsgBus.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
@@ -324,7 +325,11 @@ protected:
     // is the one of this moment. The last picture is kept on a mismatch.
     void expectWindow(const std::string& name, const char* folder = kGoldenFolder)
     {
-        const std::string golden = goldenpicture::goldenPath(name, folder);
+        expectWindowShows(goldenpicture::goldenPath(name, folder), name);
+    }
+    // The same against any picture of the user interface's size.
+    void expectWindowShows(const std::string& golden, const std::string& name)
+    {
         const std::string shot = goldenpicture::tempPicture(name + "-x11");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         std::string differing;
@@ -373,6 +378,30 @@ protected:
     int m_rootX = 0;
     int m_rootY = 0;
 };
+
+// The splash's animation drawn part by part, with no full redraw: the X server's window shows,
+// at the user interface's place, what the screen holds.
+TEST_F(SystemModeOnDisplay, TheSplashAnimationReachesTheXServersWindowWhereTheScreenHasIt)
+{
+    sendOnBus(new MSBI::CMsgSystemInitialized("Welcome"));
+    publishWelcomeText("Welcome");
+    // 28 ticks of the UI timer (50 ms each) slide the logo in.
+    for (int step = 0; step < 32; ++step)
+        stepMs(50);
+    std::vector<uint16_t> pixels;
+    onWin([&] {
+        PegScreen* screen = UIF::getScreen();
+        const PegRect area = UICUtil::getWindowRoot()->mReal;
+        for (int y = area.top; y <= area.bottom; ++y)
+            for (int x = area.left; x <= area.right; ++x)
+                pixels.push_back(screen->getPixel(x, y));
+    });
+    const std::string expected = goldenpicture::tempPicture("splash-frame");
+    ASSERT_TRUE(WinPng::writeRgb565(expected, pixels.data(), CUIMainApp::kScreenWidth,
+                                    CUIMainApp::kScreenWidth, CUIMainApp::kScreenHeight, ""));
+    expectWindowShows(expected, "splash-animated");
+    std::filesystem::remove(expected);
+}
 
 TEST_F(SystemModeOnDisplay, TheThreadingPageOnTheHostWindowAndItsEscClickedByXdotool)
 {

@@ -14,6 +14,7 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
+#include "platform/win/WinHostWindow.h"
 #include "runtime/MSBI/CMsgEnterInitialMode.h"
 #include "runtime/MSBI/CMsgException.h"
 #include "runtime/MSBI/CMsgHandler.h"
@@ -37,6 +38,7 @@
 #include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/UUII/IUUIMGR.h"
+#include "ui_framework/UUIWin32/CWinMsgAdapter.h"
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
@@ -367,6 +369,38 @@ TEST_F(UserInterfaceBoot, TheSplashShowsTheWelcomeText)
     publish<std::string>(PARI::TAV_WELCOME_TEXT, "", "Welcome");
     stepMs(100);
     expectScreen("welcome_splash");
+}
+
+// While the splash animates, each partial redraw reaches the host window where the screen has
+// it: after every step of the UI timer the window shows, inside the user interface's rectangle,
+// exactly the screen's pixels, with no full redraw in between.
+TEST_F(UserInterfaceBoot, TheSplashAnimationReachesTheHostWindowWhereTheScreenHasIt)
+{
+    sendOnBus(new MSBI::CMsgSystemInitialized("Welcome"));
+    publish<std::string>(PARI::TAV_WELCOME_TEXT, "", "Welcome");
+    // 28 ticks of the UI timer (50 ms each) slide the logo in; a few more show it still.
+    int differing = 0;
+    int firstStep = -1;
+    for (int step = 0; step < 40 && differing == 0; ++step)
+    {
+        stepMs(50);
+        onWin([&] {
+            UIF::flushPendingRedraw();
+            UIF::getPresentationManager()->draw();
+            PegScreen* screen = UIF::getScreen();
+            const WinHostWindow* window = UUIWin32::CWinMsgAdapter::getInstance()->getWindow();
+            ASSERT_NE(window, nullptr);
+            const PegRect area = UICUtil::getWindowRoot()->mReal;
+            for (int y = area.top; y <= area.bottom; ++y)
+                for (int x = area.left; x <= area.right; ++x)
+                    if (window->shown()[static_cast<size_t>(y) * window->width() + x] !=
+                        screen->getPixel(x, y))
+                        ++differing;
+        });
+        if (differing != 0)
+            firstStep = step;
+    }
+    EXPECT_EQ(differing, 0) << "first seen after " << (firstStep + 1) * 50 << " ms";
 }
 
 // Counts how often the pictures were unloaded.
