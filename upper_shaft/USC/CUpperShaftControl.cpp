@@ -6,6 +6,7 @@
 #include "parameters/PARI/EParameterLayer.h"
 #include "persistence/PLAI/IPersistenceMGR.h"
 #include "platform/oxf/OMState.h"
+#include "runtime/MSGI/IThreadDirectory.h"
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/TCSI/ETraceLevel.h"
 #include "serialisation/TCSI/assertionFailed.h"
@@ -227,6 +228,16 @@ void CUpperShaftControl::moveToKickbackStop()
 void CUpperShaftControl::reportReady()
 {
     answerFootControl(4);
+}
+
+bool CUpperShaftControl::prepareStart(const OMReactive& chart)
+{
+    TCSI_ASSERT_TEXT(!MSGI::IThreadDirectory::isFrameworkMainThread(chart.getThread()),
+                     "upper shaft control on the framework's main thread");
+    if (chart.isBehaviorStarted())
+        return false;
+    reportReady();
+    return true;
 }
 
 void CUpperShaftControl::runWithFootControl(uint32_t rotations)

@@ -188,6 +188,10 @@ public:
     // The move table: each request's serial number becomes the tracked move.
     virtual void moveToKickbackStop();
     virtual void reportReady();
+    // What every variant's startBehavior does before the chart enters Init: a chart on the
+    // framework's main thread is a fatal assertion, a started one is not started again (false),
+    // and the root's default action reports the control ready.
+    bool prepareStart(const OMReactive& chart);
     virtual void runWithFootControl(uint32_t rotations);
     virtual void moveToNeedleTopSlow();
     virtual void moveToNeedleStop(bool readParameter);

@@ -5,7 +5,6 @@
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "platform/oxf/OMState.h"
-#include "runtime/MSGI/IThreadDirectory.h"
 #include "serialisation/TCSI/ETraceLevel.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "upper_shaft/USC/USCTraceZone.h"
@@ -179,13 +178,7 @@ void CUpperShaftControlEMC::buildStates()
 
 bool CUpperShaftControlEMC::startBehavior()
 {
-    TCSI_ASSERT_TEXT(!MSGI::IThreadDirectory::isFrameworkMainThread(OMReactive::getThread()),
-                     "upper shaft control on the framework's main thread");
-    if (isBehaviorStarted())
-        return false;
-    // The root's default action, before init is entered.
-    reportReady();
-    return OMReactive::startBehavior();
+    return prepareStart(*this) && OMReactive::startBehavior();
 }
 
 bool CUpperShaftControlEMC::runAtPedalSpeed()

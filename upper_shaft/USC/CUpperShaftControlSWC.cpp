@@ -5,7 +5,6 @@
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "platform/oxf/OMState.h"
-#include "runtime/MSGI/IThreadDirectory.h"
 #include "sensors_inputs/MSSI/CMsgMSSSet.h"
 #include "serialisation/TCSI/ETraceLevel.h"
 #include "serialisation/TCSI/assertionFailed.h"
@@ -182,13 +181,7 @@ void CUpperShaftControlSWC::buildStates()
 
 bool CUpperShaftControlSWC::startBehavior()
 {
-    TCSI_ASSERT_TEXT(!MSGI::IThreadDirectory::isFrameworkMainThread(OMReactive::getThread()),
-                     "upper shaft control on the framework's main thread");
-    if (isBehaviorStarted())
-        return false;
-    // The root's default action, before Init is entered.
-    reportReady();
-    return OMReactive::startBehavior();
+    return prepareStart(*this) && OMReactive::startBehavior();
 }
 
 bool CUpperShaftControlSWC::runAtPedalSpeed(uint32_t rotations)

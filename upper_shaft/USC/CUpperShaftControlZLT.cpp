@@ -1,7 +1,6 @@
 #include "upper_shaft/USC/CUpperShaftControlZLT.h"
 
 #include "platform/oxf/OMState.h"
-#include "runtime/MSGI/IThreadDirectory.h"
 #include "serialisation/TCSI/ETraceLevel.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "upper_shaft/USC/USCTraceZone.h"
@@ -128,13 +127,7 @@ void CUpperShaftControlZLT::buildStates()
 
 bool CUpperShaftControlZLT::startBehavior()
 {
-    TCSI_ASSERT_TEXT(!MSGI::IThreadDirectory::isFrameworkMainThread(OMReactive::getThread()),
-                     "upper shaft control on the framework's main thread");
-    if (isBehaviorStarted())
-        return false;
-    // The root's default action, before Init is entered.
-    reportReady();
-    return OMReactive::startBehavior();
+    return prepareStart(*this) && OMReactive::startBehavior();
 }
 
 void CUpperShaftControlZLT::startSewing()
