@@ -24,6 +24,43 @@
 namespace UICKR7
 {
 
+std::string CWindowDump::hex(uint16_t value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", value);
+    return text;
+}
+
+std::string CWindowDump::number(float value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::string CWindowDump::placement(const UIF::CUIFPlacement& p)
+{
+    return "(" + std::to_string(p.getHorizontalAlign()) + "," +
+           std::to_string(p.getHorizontalOffset()) + "," + std::to_string(p.getVerticalAlign()) +
+           "," + std::to_string(p.getVerticalOffset()) + "," + (p.getShrink() ? "1" : "0") + ")";
+}
+
+std::vector<UIF::CUIFWidget*> CWindowDump::children(UIF::CUIFWidget* widget)
+{
+    std::vector<UIF::CUIFWidget*> out;
+    if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(widget))
+    {
+        for (UIF::CUIFCardDeck::CCard* card : deck->getCards())
+            out.push_back(card->getWidget());
+        return out;
+    }
+    for (PegThing* child = widget->getFirstChild(); child; child = child->getNext())
+        if (auto* w = dynamic_cast<UIF::CUIFWidget*>(child))
+            out.push_back(w);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
 namespace
 {
 
@@ -54,39 +91,18 @@ const char* className(UIF::CUIFWidget* widget)
     return "CUIFWidget";
 }
 
-std::string hex(uint16_t value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", value);
-    return text;
-}
-
-std::string number(float value)
-{
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-
 std::string colour(const UIF::CUIFColor& c)
 {
     if (!c.isDefined())
         return "-";
     if (!c.isEnabled())
         return "off";
-    std::string text = hex(c.getRGB565());
+    std::string text = CWindowDump::hex(c.getRGB565());
     if (c.getFillMode() == UIF::CUIFColor::eFillWash)
         text += " wash";
     else if (c.getFillMode() == UIF::CUIFColor::eFillShade)
         text += " shade";
     return text;
-}
-
-std::string placement(const UIF::CUIFPlacement& p)
-{
-    return "(" + std::to_string(p.getHorizontalAlign()) + "," +
-           std::to_string(p.getHorizontalOffset()) + "," + std::to_string(p.getVerticalAlign()) +
-           "," + std::to_string(p.getVerticalOffset()) + "," + (p.getShrink() ? "1" : "0") + ")";
 }
 
 std::string font(const PegFont* font)
@@ -100,27 +116,10 @@ std::string font(const PegFont* font)
     return "?";
 }
 
-// The children in the order they were added (the kit links each new child in front).
-std::vector<UIF::CUIFWidget*> children(UIF::CUIFWidget* widget)
-{
-    std::vector<UIF::CUIFWidget*> out;
-    if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(widget))
-    {
-        for (UIF::CUIFCardDeck::CCard* card : deck->getCards())
-            out.push_back(card->getWidget());
-        return out;
-    }
-    for (PegThing* child = widget->getFirstChild(); child; child = child->getNext())
-        if (auto* w = dynamic_cast<UIF::CUIFWidget*>(child))
-            out.push_back(w);
-    std::reverse(out.begin(), out.end());
-    return out;
-}
-
 void collect(UIF::CUIFWidget* widget, std::vector<UIF::CUIFWidget*>& out)
 {
     out.push_back(widget);
-    for (UIF::CUIFWidget* child : children(widget))
+    for (UIF::CUIFWidget* child : CWindowDump::children(widget))
         collect(child, out);
 }
 
@@ -154,7 +153,7 @@ private:
         if (w->getOwnName())
             m_out << " name \"" << w->getOwnName() << "\"";
         if (w->getUserValue() != 0.0f)
-            m_out << " user " << number(w->getUserValue());
+            m_out << " user " << CWindowDump::number(w->getUserValue());
         m_out << " id " << w->getId();
         if (auto* clickable = dynamic_cast<UIF::CUIFClickable*>(w))
             m_out << " press " << clickable->getPressMode();
@@ -165,7 +164,7 @@ private:
         actions("click", w->getClickActions(), indent + "  ");
         actions("show", w->getShowActions(), indent + "  ");
         actions("hide", w->getHideActions(), indent + "  ");
-        for (UIF::CUIFWidget* child : children(w))
+        for (UIF::CUIFWidget* child : CWindowDump::children(w))
             widget(child, depth + 1);
     }
 
@@ -179,8 +178,9 @@ private:
             return "own";
         std::string text = typeName(*model);
         if (auto* value = dynamic_cast<UIF::CUIFValueModel*>(model))
-            text += " value " + number(value->getValue()) + " min " + number(value->getMinimum()) +
-                    " max " + number(value->getMaximum());
+            text += " value " + CWindowDump::number(value->getValue()) + " min " +
+                    CWindowDump::number(value->getMinimum()) + " max " +
+                    CWindowDump::number(value->getMaximum());
         return text;
     }
 
@@ -204,8 +204,8 @@ private:
             const char* text = provider->getText();
             m_out << " \"" << (text ? text : "") << "\"";
         }
-        m_out << " " << placement(d->getPlacement()) << " colour " << colour(d->getColor())
-              << " font " << font(d->getFont()) << "\n";
+        m_out << " " << CWindowDump::placement(d->getPlacement()) << " colour "
+              << colour(d->getColor()) << " font " << font(d->getFont()) << "\n";
     }
 
     void bitmap(const char* slot, UIF::CUIFBitmapDescriptor* d, const std::string& indent)
@@ -219,11 +219,11 @@ private:
         else if (auto* loadable = dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(provider))
             m_out << "\"" << loadable->getName() << "\" "
                   << (loadable->hasTransparentColor()
-                          ? "key " + hex(loadable->getTransparentColor())
+                          ? "key " + CWindowDump::hex(loadable->getTransparentColor())
                           : std::string("unkeyed"));
         else
             m_out << typeName(*provider);
-        m_out << " " << placement(d->getPlacement());
+        m_out << " " << CWindowDump::placement(d->getPlacement());
         if (d->getDrawMode() == UIF::CUIFBitmapDescriptor::eDrawGreyed)
             m_out << " greyed";
         else if (d->getDrawMode() != UIF::CUIFBitmapDescriptor::eDrawNormal)
@@ -239,7 +239,7 @@ private:
             m_out << indent << event << ": ";
             if (auto* select = dynamic_cast<UIF::CUIFActionSelectValue*>(action))
             {
-                m_out << "select " << number(select->getValue());
+                m_out << "select " << CWindowDump::number(select->getValue());
                 auto owner = m_modelOwners.find(select->getModel());
                 if (owner != m_modelOwners.end())
                     m_out << " of #" << owner->second;

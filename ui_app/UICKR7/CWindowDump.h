@@ -18,13 +18,15 @@
 // (horizontal, offset, vertical, offset, shrink); fonts by their index in UIF::getFont.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace UIF
 {
+class CUIFPlacement;
 class CUIFWidget;
-}
+} // namespace UIF
 
 namespace UICKR7
 {
@@ -37,6 +39,13 @@ public:
     static std::vector<std::string> pictureNames(UIF::CUIFWidget* root);
     // The widgets in build order.
     static std::vector<UIF::CUIFWidget*> widgets(UIF::CUIFWidget* root);
+
+    // The text forms of the lines, for other dumps of widget trees: RGB565 in hexadecimal, a
+    // number as the stream writes it, a placement, and a widget's children in build order.
+    static std::string hex(uint16_t value);
+    static std::string number(float value);
+    static std::string placement(const UIF::CUIFPlacement& placement);
+    static std::vector<UIF::CUIFWidget*> children(UIF::CUIFWidget* widget);
 };
 
 } // namespace UICKR7

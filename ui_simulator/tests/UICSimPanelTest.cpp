@@ -5,6 +5,7 @@
 #include "ui_simulator/tests/UICSimTestSupport.h"
 
 #include "platform/peg/tests/PegTestSupport.h"
+#include "ui_app/UICKR7/CWindowDump.h"
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_framework/UIF/CUIFDerivedValueModels.h"
@@ -39,6 +40,7 @@
 namespace
 {
 
+using UICKR7::CWindowDump;
 using UICSimKR7::CUIWinSimulation;
 
 std::string sourceDir()
@@ -46,20 +48,6 @@ std::string sourceDir()
     if (const char* dir = std::getenv("T52_SOURCE_DIR"))
         return dir;
     return T52_SOURCE_FALLBACK;
-}
-
-std::string hex(uint16_t value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", value);
-    return text;
-}
-
-std::string number(float value)
-{
-    std::ostringstream out;
-    out << value;
-    return out.str();
 }
 
 // The panel as text: per widget its class, box, name, flags, model and settings, then its
@@ -90,8 +78,10 @@ private:
         auto* item = dynamic_cast<UICSim::CUICSimModelPFEItem*>(model);
         if (!item)
             return "?";
-        return "item \"" + item->getItemId() + "\" default " + number(item->getDefaultValue()) +
-               " range " + number(item->getMinimum()) + ".." + number(item->getMaximum());
+        return "item \"" + item->getItemId() + "\" default " +
+               CWindowDump::number(item->getDefaultValue()) + " range " +
+               CWindowDump::number(item->getMinimum()) + ".." +
+               CWindowDump::number(item->getMaximum());
     }
     static std::string model(UIF::CUIFWidget* w)
     {
@@ -117,12 +107,12 @@ private:
         if (w->getStatusFlags() & UIF::CUIFWidget::kPaintsUnderlay)
             m_out << " transparent";
         if (w->getUserValue() != 0.0f)
-            m_out << " user " << number(w->getUserValue());
+            m_out << " user " << CWindowDump::number(w->getUserValue());
         m_out << model(w);
         if (auto* button = dynamic_cast<UIF::CUIFValueButton*>(w))
             m_out << (button->getMode() == UIF::CUIFValueButton::eModeSet
-                          ? " fixed " + number(button->getFixedValue())
-                          : " step " + number(button->getStep()));
+                          ? " fixed " + CWindowDump::number(button->getFixedValue())
+                          : " step " + CWindowDump::number(button->getStep()));
         if (auto* clickable = dynamic_cast<UIF::CUIFClickable*>(w))
             if (clickable->getPressMode() != 0)
                 m_out << " press " << clickable->getPressMode();
@@ -130,7 +120,7 @@ private:
             if (auto* scroll =
                     dynamic_cast<UIF::CUIFMultipliedValueModel*>(panel->findScrollModel()))
                 m_out << " scroll " << item(scroll->getSource()) << " x "
-                      << number(scroll->getFactor());
+                      << CWindowDump::number(scroll->getFactor());
         m_out << "\n";
         for (UIF::IUIFActionPosCB* a : w->getPressActions())
             m_out << indent << "  press: " << posAction(a) << "\n";
@@ -143,23 +133,8 @@ private:
         for (int state = 0; state < 4; ++state)
             if (UIF::CUIFVisualAspect* aspect = w->findVisualAspect(state))
                 this->aspect(*aspect, indent + "  ");
-        for (UIF::CUIFWidget* child : children(w))
+        for (UIF::CUIFWidget* child : CWindowDump::children(w))
             widget(child, depth + 1);
-    }
-    static std::vector<UIF::CUIFWidget*> children(UIF::CUIFWidget* w)
-    {
-        std::vector<UIF::CUIFWidget*> out;
-        if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(w))
-        {
-            for (UIF::CUIFCardDeck::CCard* card : deck->getCards())
-                out.push_back(card->getWidget());
-            return out;
-        }
-        for (PegThing* child = w->getFirstChild(); child; child = child->getNext())
-            if (auto* widget = dynamic_cast<UIF::CUIFWidget*>(child))
-                out.push_back(widget);
-        std::reverse(out.begin(), out.end());
-        return out;
     }
     static std::string posAction(UIF::IUIFActionPosCB* a)
     {
@@ -177,7 +152,7 @@ private:
         if (dynamic_cast<UICSim::CUISimActionTerminate*>(a))
             return "terminate";
         if (auto* select = dynamic_cast<UIF::CUIFActionSelectValue*>(a))
-            return std::string("select ") + number(select->getValue()) +
+            return std::string("select ") + CWindowDump::number(select->getValue()) +
                    (dynamic_cast<UICSim::CSimFabricObserver::CFabric*>(select->getModel())
                         ? " of fabric"
                         : "");
@@ -185,14 +160,7 @@ private:
     }
     static std::string colour(const UIF::CUIFColor& c)
     {
-        return c.isDefined() ? hex(c.getRGB565()) : "-";
-    }
-    static std::string place(const UIF::CUIFPlacement& p)
-    {
-        return "(" + std::to_string(p.getHorizontalAlign()) + "," +
-               std::to_string(p.getHorizontalOffset()) + "," +
-               std::to_string(p.getVerticalAlign()) + "," + std::to_string(p.getVerticalOffset()) +
-               "," + (p.getShrink() ? "1" : "0") + ")";
+        return c.isDefined() ? CWindowDump::hex(c.getRGB565()) : "-";
     }
     void aspect(UIF::CUIFVisualAspect& a, const std::string& indent)
     {
@@ -202,12 +170,13 @@ private:
         {
             const char* text = d->getTextProvider() ? d->getTextProvider()->getText() : nullptr;
             m_out << indent << "  text \"" << (text ? text : "") << "\" "
-                  << place(d->getPlacement()) << " colour " << colour(d->getColor()) << " font "
+                  << CWindowDump::placement(d->getPlacement()) << " colour "
+                  << colour(d->getColor()) << " font "
                   << (d->getFont() == UIF::getFont(3) ? "3" : "?") << "\n";
         }
         if (UIF::CUIFTextDescriptor* d = a.findModelText())
-            m_out << indent << "  model text " << place(d->getPlacement()) << " colour "
-                  << colour(d->getColor()) << " font "
+            m_out << indent << "  model text " << CWindowDump::placement(d->getPlacement())
+                  << " colour " << colour(d->getColor()) << " font "
                   << (d->getFont() == UIF::getFont(2) ? "2" : "?") << "\n";
         for (auto [slot, d] :
              {std::pair<const char*, UIF::CUIFBitmapDescriptor*>{"image", a.findFixedBitmap()},
@@ -219,8 +188,8 @@ private:
             const char* name = CUIWinSimulation::pictureName(streamed);
             m_out << indent << "  " << slot << " " << (name ? name : "none");
             if (streamed)
-                m_out << " key " << hex(streamed->getTransparentColor());
-            m_out << " " << place(d->getPlacement()) << "\n";
+                m_out << " key " << CWindowDump::hex(streamed->getTransparentColor());
+            m_out << " " << CWindowDump::placement(d->getPlacement()) << "\n";
         }
     }
 
