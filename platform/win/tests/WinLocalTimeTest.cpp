@@ -14,8 +14,9 @@
 namespace
 {
 
-// 2026-12-15 (a Tuesday) 07:29:55.000: 20437 days after 1970-01-01.
-constexpr int64_t kBaseMs = 20437LL * 86400000 + ((7 * 60 + 29) * 60 + 55) * 1000LL;
+// 2026-12-15 (a Tuesday) 07:29:55.000: 20802 days after 1970-01-01 (56 years of 365 days, 14
+// leap days from 1972 to 2024, and the 348 days of 2026 before 15 December).
+constexpr int64_t kBaseMs = 20802LL * 86400000 + ((7 * 60 + 29) * 60 + 55) * 1000LL;
 
 class WinLocalTimeTest : public ::testing::Test
 {
@@ -65,7 +66,7 @@ TEST_F(WinLocalTimeTest, FieldsAndMillisecondsConvertBothWays)
     } cases[] = {{0, at(1970, 1, 1, 0, 0), 4},
                  {11016, at(2000, 2, 29, 0, 0), 2},
                  {-1, at(1969, 12, 31, 0, 0), 3},
-                 {20437, at(2026, 12, 15, 0, 0), 2}};
+                 {20802, at(2026, 12, 15, 0, 0), 2}};
     for (const auto& c : cases)
     {
         int64_t ms = 0;
