@@ -235,9 +235,10 @@ void CUIClock::receive(const MSGI::CMsgTimer&)
 
 CUIClock::IUIWinClock::CModelHour::CModelHour()
 {
+    // Made first: setting the range notifies, which tells the AM/PM model too.
+    m_amPmModel = new UIF::CUIFSimpleTextPresentationModel(m_amPmText, false);
     setMinimum(0.0f);
     setMaximum(23.0f);
-    m_amPmModel = new UIF::CUIFSimpleTextPresentationModel(m_amPmText, false);
     formatHour(0, m_text, m_amPmText);
 }
 
