@@ -64,11 +64,11 @@ int64_t systemHostMs()
     std::tm local{};
     if (::localtime_r(&seconds, &local) == nullptr)
         return utcMs;
-    const int64_t days = daysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                                       static_cast<unsigned>(local.tm_mday));
+    const int64_t days =
+        daysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                      static_cast<unsigned>(local.tm_mday));
     return days * kMsPerDay +
-           ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * int64_t{1000} +
-           utcMs % 1000;
+           ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * int64_t{1000} + utcMs % 1000;
 }
 
 // Called with the lock held.

@@ -141,10 +141,9 @@ SLook colon()
 
 SLook stepLook(const char* name)
 {
-    return {SAspect(kNormal, kButton).fill(rgb565(0xC618)).modelBitmap(name, centred()),
-            SAspect(kPressed, kButtonPressed)
-                .fill(rgb(128, 255, 255))
-                .modelBitmap(name, centred())};
+    return {
+        SAspect(kNormal, kButton).fill(rgb565(0xC618)).modelBitmap(name, centred()),
+        SAspect(kPressed, kButtonPressed).fill(rgb(128, 255, 255)).modelBitmap(name, centred())};
 }
 
 // A step key of a time model: +1 or -1 per click, repeated while held, wrapping at the ends.
@@ -211,9 +210,7 @@ const CWindowLayout& CUIWinClock::layout()
             SWidget(17, EWidget::ValueButton, 8, 205, 25, 40, 35)
                 .bind(SModel::parameter(PARI::TAV_CLOCK_DISPLAY_FORMAT))
                 .named("w4726")
-                .look({SAspect(kNormal, kButton)
-                           .fill(rgb565(0xC618))
-                           .bitmap("PM-AM_24", centred()),
+                .look({SAspect(kNormal, kButton).fill(rgb565(0xC618)).bitmap("PM-AM_24", centred()),
                        SAspect(kPressed, kButtonPressed)
                            .fill(rgb(128, 255, 255))
                            .bitmap("PM-AM_24", centred())}),
@@ -250,9 +247,7 @@ const CWindowLayout& CUIWinClock::layout()
             field(34, 29, 1, &alarmHourModel),
             stepKey(35, 29, 41, true, &alarmHourModel),
             stepKey(36, 29, 0, false, &alarmHourModel),
-            panel(37, 29, 205, 0, 27, 23)
-                .bind(SModel::logic(&alarmHourSuffixModel))
-                .look(suffix()),
+            panel(37, 29, 205, 0, 27, 23).bind(SModel::logic(&alarmHourSuffixModel)).look(suffix()),
             SWidget(38, EWidget::ActionButton, 29, 0, 63, 235, 35)
                 .bind(SModel::parameter(PARI::TAV_CLOCK_ALARM_TEXT))
                 .styled("list")

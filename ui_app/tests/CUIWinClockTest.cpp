@@ -316,7 +316,7 @@ TEST_F(CUIClockTest, HourTextsFollowTheDisplayFormat)
         int hour;
         const char* text;
         const char* suffix;
-    } cases[] = {{-1, 13, "13", ""}, {1, 0, "12", "AM"},  {1, 11, "11", "AM"}, {1, 12, "12", "PM"},
+    } cases[] = {{-1, 13, "13", ""},  {1, 0, "12", "AM"},  {1, 11, "11", "AM"}, {1, 12, "12", "PM"},
                  {1, 13, "01", "PM"}, {1, 23, "11", "PM"}, {0, 13, "13", ""},   {2, 0, "00", ""}};
     for (const auto& c : cases)
     {
@@ -387,8 +387,10 @@ TEST_F(CUIClockTest, SettingTheTimeWritesTheRtcOutputsAndKeepsTheTimeOverARestar
         int hour, minute;
         uint32_t hourValue, minuteValue;
         const char* text;
-    } cases[] = {{7, 30, 0x07, 0x30, "07:30 "}, {23, 59, 0x23, 0x59, "23:59 "},
-                 {0, 0, 0x00, 0x00, "00:00 "}, {19, 8, 0x19, 0x08, "19:08 "}};
+    } cases[] = {{7, 30, 0x07, 0x30, "07:30 "},
+                 {23, 59, 0x23, 0x59, "23:59 "},
+                 {0, 0, 0x00, 0x00, "00:00 "},
+                 {19, 8, 0x19, 0x08, "19:08 "}};
     for (const auto& c : cases)
     {
         win->runAndWait([&] { clock->setTime(c.hour, c.minute); });
@@ -570,9 +572,9 @@ TEST_F(CUIClockTest, TheAlarmPageAndItsKnobsExistOnlyWhileTheAlarmIsOn)
     EXPECT_EQ(knobItems(), (std::vector<size_t>{0, 0}));
     // The switch itself asks the owner for the change.
     onTree([](const std::vector<UIF::CUIFWidget*>& widgets) { click(widgets, 19); });
-    EXPECT_EQ(requests(), std::vector<std::string>{
-                              "change " + std::to_string(PARI::TAV_CLOCK_ALARM_ACTIVE) +
-                              " bool true"});
+    EXPECT_EQ(requests(),
+              std::vector<std::string>{"change " + std::to_string(PARI::TAV_CLOCK_ALARM_ACTIVE) +
+                                       " bool true"});
 }
 
 TEST_F(CUIClockTest, TreeDumpEqualsItsGoldenAndNamesOnlyShippedPictures)

@@ -78,10 +78,11 @@ public:
     // The logic half of the clock popup: the hour and minute models loaded with the clock's time
     // and the alarm's when it opens, the set-time action that applies what the user changed, and
     // the model of the alarm text's edit. It registers its action part for UICI::getClockWindow.
-    class IUIWinClock : public IUIWinPopup,
-                        public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
-                        public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender,
-                        public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsSender
+    class IUIWinClock
+        : public IUIWinPopup,
+          public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
+          public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender,
+          public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsSender
     {
     public:
         // An hour 0 to 23 whose text follows the display format; its AM/PM text is a model of

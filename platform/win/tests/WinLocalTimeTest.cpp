@@ -87,10 +87,9 @@ TEST_F(WinLocalTimeTest, FieldsAndMillisecondsConvertBothWays)
 TEST_F(WinLocalTimeTest, FieldsOutOfRangeAreRefusedAndChangeNothing)
 {
     int64_t ms = 0;
-    for (const WinSystemTime& bad : {at(2026, 0, 1, 0, 0), at(2026, 13, 1, 0, 0),
-                                     at(2026, 4, 31, 0, 0), at(2025, 2, 29, 0, 0),
-                                     at(2026, 1, 1, 24, 0), at(2026, 1, 1, 0, 60),
-                                     at(2026, 1, 1, 0, 0, 60)})
+    for (const WinSystemTime& bad :
+         {at(2026, 0, 1, 0, 0), at(2026, 13, 1, 0, 0), at(2026, 4, 31, 0, 0), at(2025, 2, 29, 0, 0),
+          at(2026, 1, 1, 24, 0), at(2026, 1, 1, 0, 60), at(2026, 1, 1, 0, 0, 60)})
     {
         EXPECT_FALSE(WinLocalTime::toMs(bad, ms));
         EXPECT_FALSE(WinLocalTime::set(bad));
