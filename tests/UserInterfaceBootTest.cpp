@@ -8,6 +8,8 @@
 // below; the yellow wait page with the hourglass in its middle).
 #include "tests/T52ProcessTools.h"
 
+#include "emulator/PFE/CDigitalOutputPoint.h"
+#include "io/IOPI/IIOPointMGR.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CMsgPARSaveParameterSettings.h"
 #include "parameters/PARI/CParameter.h"
@@ -15,6 +17,8 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "platform/win/WinHostWindow.h"
+#include "platform/win/WinLocalTime.h"
+#include "platform/win/WinRegistry.h"
 #include "runtime/MSBI/CMsgEnterInitialMode.h"
 #include "runtime/MSBI/CMsgException.h"
 #include "runtime/MSBI/CMsgHandler.h"
@@ -31,6 +35,7 @@
 #include "ui_app/UICKR7/CUISubAppSetup.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
 #include "ui_app/UICKR7/CUISubAppZLT.h"
+#include "ui_app/UICKR7/CUIWinClock.h"
 #include "ui_app/UICKR7/CUIWinWelcome.h"
 #include "ui_app/UICKR7/CWindowDump.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
@@ -40,6 +45,8 @@
 #include "ui_framework/UUII/IUUIMGR.h"
 #include "ui_framework/UUIWin32/CWinMsgAdapter.h"
 #include "ui_framework/tests/GoldenPicture.h"
+#include "ui_utilities/UICI/UICIClockRegistry.h"
+#include "ui_utilities/UICUtil/CUIClock.h"
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 #include "ui_utilities/UICUtil/IUIWinSystemMode.h"
@@ -49,6 +56,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -531,6 +539,51 @@ TEST_F(UserInterfaceDebugPage, LeftAloneItClearsTheWordSavesAndThenStartsOnce)
     EXPECT_EQ(m_bus.count("MsgEnterInitialMode"), 1);
     stepMs(3000);
     EXPECT_EQ(m_bus.count("MsgEnterInitialMode"), 1);
+}
+
+// The main application makes the clock and the clock window; setting the time writes the
+// emulator's real-time clock points as two decimal digits and moves only the machine's offset,
+// in a registry store of the test's own.
+TEST_F(UserInterfaceBoot, TheClockAndItsWindowAreMadeAndSetTimeWritesTheEmulatorsRtcPoints)
+{
+    const std::string store = (std::filesystem::temp_directory_path() /
+                               ("t52-uiboot-clock-" + std::to_string(::getpid())))
+                                  .string();
+    ::setenv("T52_REGISTRY", store.c_str(), 1);
+    WinRegistry::reset();
+    // 2026-12-15 13:05:00 on the host.
+    const int64_t host = 20802LL * 86400000 + (13 * 60 + 5) * 60000LL;
+    WinLocalTime::setHostSource([host] { return host; });
+    std::vector<uint32_t> written;
+    std::string shown;
+    onWin([&] {
+        UICUtil::CUIClock* clock = mainApp->getClock();
+        ASSERT_NE(clock, nullptr);
+        ASSERT_NE(mainApp->getClockWindow(), nullptr);
+        EXPECT_EQ(UICI::getUIClock(), clock->getTimeModel());
+        EXPECT_EQ(UICI::getClockWindow(), static_cast<UICI::IUIAction*>(mainApp->getClockWindow()));
+        EXPECT_EQ(mainApp->getClockWindow()->getEncoderMap(), mainApp->getMIEMapAction());
+        for (const auto& [hour, minute] : {std::pair{7, 30}, std::pair{23, 59}})
+        {
+            clock->setTime(hour, minute);
+            for (const char* name : {"doRtcHour", "doRtcMinute"})
+            {
+                auto* point = dynamic_cast<PFE::CDigitalOutputPoint*>(
+                    IOPI::IIOPointMGR::getInstance()->getIOPoint(name));
+                ASSERT_NE(point, nullptr) << name;
+                written.push_back(static_cast<uint32_t>(point->calculate()));
+            }
+        }
+        shown = clock->getTimeModel()->getTimeText();
+    });
+    EXPECT_EQ(written, (std::vector<uint32_t>{0x07, 0x30, 0x23, 0x59}));
+    EXPECT_EQ(shown, "23:59");
+    EXPECT_EQ(WinLocalTime::getOffsetMs(), (10 * 60 + 54) * 60000LL);
+    WinLocalTime::setHostSource({});
+    WinLocalTime::reset();
+    WinRegistry::reset();
+    ::unsetenv("T52_REGISTRY");
+    std::filesystem::remove(store);
 }
 
 } // namespace

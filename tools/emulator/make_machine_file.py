@@ -462,6 +462,12 @@ def machine():
                                        "needle bar clutch magnet", ref("doNbcMagnet"), 1, "")
     n["MainDriveSpeed"] = output_item("FloatingOutputItem", "MainDriveSpeed", "main drive speed",
                                       ref("MotorSpeed"), 1500, "rpm", range_min=-1500)
+    # The real-time clock, set by the user interface's clock: hour and minute as two decimal
+    # digits, units in bits 0-3 and tens from bit 4 (2 bits for the hour, 3 for the minute).
+    n["doRtcHour"] = output_point("DigitalOutputPoint", "doRtcHour", "real-time clock hour, BCD",
+                                  0x3F, 0)
+    n["doRtcMinute"] = output_point("DigitalOutputPoint", "doRtcMinute",
+                                    "real-time clock minute, BCD", 0x7F, 0)
     return n
 
 

@@ -10,6 +10,7 @@
 #include "ui_app/UICKR7/CUISubAppSetup.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
 #include "ui_app/UICKR7/CUISubAppZLT.h"
+#include "ui_app/UICKR7/CUIWinClock.h"
 #include "ui_app/UICKR7/CUIWinMsgBox.h"
 #include "ui_app/UICKR7/CUIWinSubAppScreen.h"
 #include "ui_app/UICKR7/CUIWinSystemMode.h"
@@ -20,6 +21,7 @@
 #include "ui_utilities/UICI/UICIDebugWord.h"
 #include "ui_utilities/UICUtil/CUIAudioOutputDevice.h"
 #include "ui_utilities/UICUtil/CUIBitmapStreamFactory.h"
+#include "ui_utilities/UICUtil/CUIClock.h"
 #include "ui_utilities/UICUtil/CUIFavoriteFunction.h"
 #include "ui_utilities/UICUtil/CUIMsgBusMsgBox.h"
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
@@ -57,6 +59,7 @@ bool CUIMainApp::createThings()
 
     m_fonts = new CKR7Fonts();
     m_visualStyleFactory = new UICUtil::CUIVisualStyleFactory();
+    m_clock = new UICUtil::CUIClock();
 
     m_sewing = new CUISubAppSewing(nullptr);
     m_subApps.add(m_sewing);
@@ -90,6 +93,9 @@ bool CUIMainApp::createThings()
     children->add(m_encoder1);
     m_encoder2 = new UICUtil::CUIManualIncrementEncoder(2, nullptr);
     children->add(m_encoder2);
+    // The popup lives by the references on its action part: this one is the main application's.
+    m_clockWindow = new CUIWinClock(m_encoderMap);
+    m_clockWindow->addRef();
 
     return m_subApps.createThings() && children->createThings();
 }
@@ -100,6 +106,10 @@ bool CUIMainApp::setThread(OMThread* thread)
         return false;
     if (m_systemMode != nullptr)
         m_systemMode->MSGI::IMsgReceiverThread::setThread(thread);
+    if (m_clock != nullptr)
+        m_clock->setThread(thread);
+    if (m_clockWindow != nullptr)
+        m_clockWindow->MSGI::IMsgReceiverThread::setThread(thread);
     return true;
 }
 
@@ -166,6 +176,11 @@ void CUIMainApp::terminateThings()
     }
     delete m_systemMode;
     m_systemMode = nullptr;
+    if (m_clockWindow != nullptr)
+    {
+        m_clockWindow->closeAndRelease();
+        m_clockWindow = nullptr;
+    }
     m_subApps.terminate();
     if (UICI::CUIThingContainer* children = findContainer())
         children->terminate();
@@ -177,6 +192,8 @@ void CUIMainApp::terminateThings()
     m_bitmapStreamFactory = nullptr;
     delete m_visualStyleFactory;
     m_visualStyleFactory = nullptr;
+    delete m_clock;
+    m_clock = nullptr;
     delete m_fonts;
     m_fonts = nullptr;
 }

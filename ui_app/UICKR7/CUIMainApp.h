@@ -34,6 +34,7 @@ namespace UICUtil
 {
 class CUIAudioOutputDevice;
 class CUIBitmapStreamFactory;
+class CUIClock;
 class CUIFavoriteFunction;
 class CUIMsgBusMsgBox;
 class CUIVFMActionDelegator;
@@ -49,6 +50,7 @@ class CUISubAppService;
 class CUISubAppSetup;
 class CUISubAppSewing;
 class CUISubAppZLT;
+class CUIWinClock;
 class CUIWinSystemMode;
 class CUIWinWelcome;
 
@@ -104,6 +106,8 @@ public:
     const CVersionInfo& getVersion() const { return m_version; }
     CUIWinWelcome* getWelcomeWindow() const { return m_welcome; }
     CUIWinSystemMode* getSystemModeWindow() const { return m_systemMode; }
+    CUIWinClock* getClockWindow() const { return m_clockWindow; }
+    UICUtil::CUIClock* getClock() const { return m_clock; }
     UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const { return m_delegator; }
     UICUtil::CUIManualIncrementEncoder::CMIEMapAction* getMIEMapAction() const
     {
@@ -142,6 +146,8 @@ private:
     UICUtil::CUIVisualStyleFactory* m_visualStyleFactory = nullptr;
     CUIWinWelcome* m_welcome = nullptr;
     CUIWinSystemMode* m_systemMode = nullptr;
+    UICUtil::CUIClock* m_clock = nullptr;
+    CUIWinClock* m_clockWindow = nullptr;
     CUISubAppZLT* m_zlt = nullptr;
     CUISubAppEmbroidery* m_embroidery = nullptr;
     CUISubAppService* m_service = nullptr;
