@@ -5,6 +5,8 @@
 #include "serialisation/TCSI/assertionFailed.h"
 #include "sewing_control/SWCI/ISewingControllerMGR.h"
 
+#include <atomic>
+
 namespace SWC
 {
 
@@ -27,8 +29,22 @@ OMThread* getSwcThread()
     return manager->getThread();
 }
 
+namespace
+{
+
+std::atomic<USP::IProcessor*> testProcessor{nullptr};
+
+} // namespace
+
+void setUspProcessorForTest(USP::IProcessor* processor)
+{
+    testProcessor.store(processor);
+}
+
 USP::IProcessor* getUspProcessor()
 {
+    if (USP::IProcessor* processor = testProcessor.load())
+        return processor;
     TCSI_ASSERT_TEXT(USP::CUspManager::exists(), "no pattern package");
     USP::IProcessor* processor = USP::CUspManager::getInstance()->getProcessor();
     TCSI_ASSERT_TEXT(processor != nullptr, "no pattern processor");

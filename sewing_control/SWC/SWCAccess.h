@@ -27,6 +27,9 @@ void trace(int level, const std::string& text);
 
 OMThread* getSwcThread();
 USP::IProcessor* getUspProcessor();
+// Puts a processor in place of the pattern package's for getUspProcessor (null: the package's
+// again). Only tests do, to answer the sewing controller from a table of their own.
+void setUspProcessorForTest(USP::IProcessor* processor);
 USP::IElementTreeEditor* getUspTreeEditor();
 
 } // namespace SWC
