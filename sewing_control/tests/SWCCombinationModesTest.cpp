@@ -320,6 +320,36 @@ TEST_F(SWCFacadeModes, PreparingAModePublishesTheWorkersAxesAsMachineRanges)
     }
 }
 
+TEST_F(SWCFacadeModes, TheAxisResolutionDividesTheTravelByTheIndexes)
+{
+    // |max - min| / (indexHigh - indexLow); equal indexes count as -1 and 1, a divisor of 2.
+    struct SCase
+    {
+        int32_t indexLow;
+        int32_t indexHigh;
+        double resolution;
+    };
+    for (const SCase& row : {SCase{0, 180, 0.05}, SCase{180, 0, 0.05}, SCase{7, 7, 4.5}})
+    {
+        SCOPED_TRACE(std::to_string(row.indexLow) + ".." + std::to_string(row.indexHigh));
+        SWC::CSwcSewingWorker::SAxisLimits needle;
+        needle.min = -4.5F;
+        needle.max = 4.5F;
+        needle.minStepLow = -0.05F;
+        needle.minStepHigh = 0.05F;
+        needle.indexLow = row.indexLow;
+        needle.indexHigh = row.indexHigh;
+        onSwc([&] {
+            m_facade->getSewingWorker()->setNeedlePositionXLimits(needle);
+            EXPECT_TRUE(m_facade->prepareSewingMode());
+            const PARI::CParameterPtr p =
+                processor()->getControlLinkParameter(PARI::SEW_X_AXIS_RESOLUTION);
+            ASSERT_FALSE(p.isNull());
+            EXPECT_NEAR(p->getValue(PARI::TEMP, true)->getDouble(), row.resolution, 2e-5);
+        });
+    }
+}
+
 TEST_F(SWCFacadeModes, EachModeTakesItsStopControllerSecuringAndWorkerPreparation)
 {
     struct SCase
@@ -524,6 +554,11 @@ TEST_F(SWCFacadeModes, SidewayMotionLooksAtTheFlagAndTheAngleOfEachPattern)
 
 TEST_F(SWCFacadeModes, TheCommonPresserFootRecommendationNeedsAllPatternsToAgree)
 {
+    // Without a combination there is nothing to disagree.
+    std::string none = "unchanged";
+    onSwc([&] { EXPECT_TRUE(m_facade->getCommonPresserFootRecommendation(none)); });
+    EXPECT_EQ(none, "unchanged");
+
     auto recommending = [](const char* text) {
         USP::CPattern* pattern = plainPattern();
         if (text != nullptr)
