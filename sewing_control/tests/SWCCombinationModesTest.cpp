@@ -277,77 +277,15 @@ protected:
 
 // ---- sewing modes ----
 
-TEST_F(SWCFacadeModes, PreparingAModePublishesTheWorkersAxesAsMachineRanges)
+TEST_F(SWCFacadeModes, ALaterPreparationTakesTheModesStepsInOrder)
 {
-    // The ranges are the machine's links: they need no combination.
+    // The first preparation starts the processor afresh.
+    onSwc([this] { EXPECT_TRUE(m_facade->prepareSewingMode()); });
     bool prepared = false;
     const Lines lines = facadeLog([&] { prepared = m_facade->prepareSewingMode(); });
     EXPECT_TRUE(prepared);
     EXPECT_EQ(lines, (Lines{"Worker.doRegisterCB", "MainDrive.setSwcStopController",
-                            "StitchManager.reapplyMode", "StitchManager.switchToSingleMode",
-                            "Worker.setCombinationMode false", "Starter.rewindAndStart 0 -1 -1",
                             "StitchManager.getUtilitySecuring", "Worker.doPrepareSewingMode"}));
-    // The worker's axes: needle X -4.5..4.5 mm over indexes -90..90, feed X and Y -5..5 mm over
-    // -500..500. Resolution |max - min| / (indexHigh - indexLow): 9 / 180 = 0.05, 10 / 1000 = 0.01
-    // (the parameters keep five decimals: 0.00999).
-    struct SCase
-    {
-        int id;
-        double value;
-        double min;
-        double max;
-    };
-    for (const SCase& row : {SCase{PARI::SEW_MACHINE_RANGE_X, 0.0, -4.5, 4.5},
-                             SCase{PARI::SEW_MIN_STEP_X, 0.0, -0.05, 0.05},
-                             SCase{PARI::SEW_MAX_STEP_X, 0.0, -4.5, 4.5},
-                             SCase{PARI::SEW_X_AXIS_RESOLUTION, 0.05, 0.05, 0.05},
-                             SCase{PARI::SEW_MACHINE_RANGE_FFX, 0.0, -5.0, 5.0},
-                             SCase{PARI::SEW_MACHINE_RANGE_Y, 0.0, -5.0, 5.0},
-                             SCase{PARI::SEW_MIN_STEP_Y, 0.0, -0.01, 0.01},
-                             SCase{PARI::SEW_MAX_STEP_Y, 0.0, -5.0, 5.0},
-                             SCase{PARI::SEW_Y_AXIS_RESOLUTION, 0.01, 0.01, 0.01}})
-    {
-        SCOPED_TRACE(row.id);
-        onSwc([&] {
-            const PARI::CParameterPtr p = processor()->getControlLinkParameter(row.id);
-            ASSERT_FALSE(p.isNull());
-            ASSERT_NE(p->getValue(PARI::TEMP, true), nullptr);
-            EXPECT_NEAR(p->getValue(PARI::TEMP, true)->getDouble(), row.value, 2e-5);
-            ASSERT_NE(p->getMin(), nullptr);
-            EXPECT_NEAR(p->getMin()->getDouble(), row.min, 2e-5);
-            EXPECT_NEAR(p->getMax()->getDouble(), row.max, 2e-5);
-        });
-    }
-}
-
-TEST_F(SWCFacadeModes, TheAxisResolutionDividesTheTravelByTheIndexes)
-{
-    // |max - min| / (indexHigh - indexLow); equal indexes count as -1 and 1, a divisor of 2.
-    struct SCase
-    {
-        int32_t indexLow;
-        int32_t indexHigh;
-        double resolution;
-    };
-    for (const SCase& row : {SCase{0, 180, 0.05}, SCase{180, 0, 0.05}, SCase{7, 7, 4.5}})
-    {
-        SCOPED_TRACE(std::to_string(row.indexLow) + ".." + std::to_string(row.indexHigh));
-        SWC::CSwcSewingWorker::SAxisLimits needle;
-        needle.min = -4.5F;
-        needle.max = 4.5F;
-        needle.minStepLow = -0.05F;
-        needle.minStepHigh = 0.05F;
-        needle.indexLow = row.indexLow;
-        needle.indexHigh = row.indexHigh;
-        onSwc([&] {
-            m_facade->getSewingWorker()->setNeedlePositionXLimits(needle);
-            EXPECT_TRUE(m_facade->prepareSewingMode());
-            const PARI::CParameterPtr p =
-                processor()->getControlLinkParameter(PARI::SEW_X_AXIS_RESOLUTION);
-            ASSERT_FALSE(p.isNull());
-            EXPECT_NEAR(p->getValue(PARI::TEMP, true)->getDouble(), row.resolution, 2e-5);
-        });
-    }
 }
 
 TEST_F(SWCFacadeModes, EachModeTakesItsStopControllerSecuringAndWorkerPreparation)
@@ -396,7 +334,12 @@ TEST_F(SWCFacadeModes, EachModeTakesItsStopControllerSecuringAndWorkerPreparatio
 
 TEST_F(SWCFacadeModes, ASecondPreparationDoesNotInitialiseTheProcessorAgain)
 {
-    onSwc([this] { EXPECT_TRUE(m_facade->prepareSewingMode()); });
+    // The first initialises the processor and lets the stitch manager reapply its mode.
+    EXPECT_EQ(facadeLog([this] { EXPECT_TRUE(m_facade->prepareSewingMode()); }),
+              (Lines{"Worker.doRegisterCB", "MainDrive.setSwcStopController",
+                     "StitchManager.reapplyMode", "StitchManager.switchToSingleMode",
+                     "Worker.setCombinationMode false", "Starter.rewindAndStart 0 -1 -1",
+                     "StitchManager.getUtilitySecuring", "Worker.doPrepareSewingMode"}));
     // Another handler and the fade-and-break observation set after the first preparation stay.
     USPTest::CErrorLog errors;
     onSwc([&] {

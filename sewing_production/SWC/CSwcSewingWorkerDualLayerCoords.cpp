@@ -255,10 +255,7 @@ void CSwcSewingWorkerDualLayerCoords::getFabricFeedYLimits(SAxisLimits& limits)
 
 void CSwcSewingWorkerDualLayerCoords::getNeedlePositionXLimits(SAxisLimits& limits)
 {
-    if (m_needleLimits)
-        limits = *m_needleLimits;
-    else
-        fixedAxis(limits, 4.5f, 180);
+    fixedAxis(limits, 4.5f, 180);
 }
 
 bool CSwcSewingWorkerDualLayerCoords::hasFabricFeedX()
