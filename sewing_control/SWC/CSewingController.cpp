@@ -161,11 +161,6 @@ void CSewingController::injectLMSValue(float lengthMm)
     m_lmsSensorCB->postValueChanged(raw / resolution);
 }
 
-bool CSewingController::installCombination(USP::AElementPtr)
-{
-    return true;
-}
-
 void CSewingController::publishParameter(PARI::CParameterPtr parameter)
 {
     TCSI_ASSERT(!parameter.isNull());
@@ -341,18 +336,6 @@ void CSewingController::prepareMachineFunctions(bool zlt)
     activateVFFunctionChainSecuring(!zlt);
 }
 
-bool CSewingController::prepareZLTFreeHandSewingMode()
-{
-    prepareMachineFunctions(true);
-    return true;
-}
-
-bool CSewingController::prepareZLTSewingMode()
-{
-    prepareMachineFunctions(true);
-    return true;
-}
-
 void CSewingController::releaseSewingMode()
 {
     if (m_sewingWorker != nullptr)
@@ -361,12 +344,6 @@ void CSewingController::releaseSewingMode()
     TCSI_ASSERT(m_registeredControlInputCB != nullptr);
     getUspProcessor()->removeObservedStateOutput(m_registeredStateOutputCB);
     getUspProcessor()->removeObservedControlInput(m_registeredControlInputCB);
-}
-
-bool CSewingController::prepareSewingMode()
-{
-    prepareMachineFunctions(false);
-    return true;
 }
 
 void CSewingController::setConditionsForThreadlessStitchingMode()
@@ -536,13 +513,6 @@ void CSewingController::checkStitchManager()
     TCSI_ASSERT(m_stitchManager != nullptr);
 }
 
-bool CSewingController::getCommonPresserFootRecommendation(std::string&)
-{
-    return true;
-}
-
-void CSewingController::onStitchCommand(USP::CCommandPtr, bool) {}
-
 bool CSewingController::hasFabricFeedX()
 {
     return m_sewingWorker != nullptr && m_sewingWorker->hasFabricFeedX();
@@ -551,11 +521,6 @@ bool CSewingController::hasFabricFeedX()
 bool CSewingController::hasNeedleBarClutch()
 {
     return m_sewingWorker != nullptr && m_sewingWorker->hasNeedleBarClutch();
-}
-
-bool CSewingController::hasSidewayMotion(bool)
-{
-    return true;
 }
 
 bool CSewingController::restartSegment()
@@ -678,8 +643,6 @@ void CSewingController::applyScale(PARI::CParameterPtr parameter)
     m_sewingWorker->notifyScaleChanged(parameter);
 }
 
-void CSewingController::updateSidewayMotionAndBalance(bool) {}
-
 void CSewingController::setTieUpStrategy(int value)
 {
     m_sewingWorker->setTieUpStrategy(value);
@@ -689,8 +652,6 @@ void CSewingController::selectPattern(int value)
 {
     m_sewingWorker->selectPattern(value);
 }
-
-void CSewingController::checkNeedleBarRange(double) {}
 
 void CSewingController::setNeedleBarRangeCondition(bool fulfilled)
 {
@@ -702,16 +663,12 @@ void CSewingController::insertSecuringStitchesOnThreadCutterStarted()
     m_sewingWorker->insertSecuringStitchesOnThreadCutter();
 }
 
-void CSewingController::overrideSecuringStitchesForFunctionChain() {}
-
 void CSewingController::overrideSecuringStitchesForImmediatelyBeforeThreadCutter()
 {
     // No securing stitches before the thread cutter exist on this machine.
     trace(TCSI::eInfo, "CSewingController::overrideSecuringStitchesForImmediatelyBeforeThread"
                        "Cutter: no handler on this machine, ignored");
 }
-
-void CSewingController::restoreSingleModeSecuring() {}
 
 void CSewingController::registerImmediatelyBeforeStart()
 {
@@ -762,11 +719,6 @@ void CSewingController::rewindTo(int level)
     m_starter->restartAt(level);
 }
 
-bool CSewingController::selectCombination(USP::AElementPtr)
-{
-    return true;
-}
-
 void CSewingController::rewindProcessor(int pattern, int segment, int action)
 {
     m_stitchManager->rewind(pattern, segment, action);
@@ -789,10 +741,6 @@ void CSewingController::setZLTInsertSecuringStitchesIsActive(bool on)
     if (m_sewingWorker != nullptr)
         m_sewingWorker->setZLTInsertSecuringStitchesIsActive(on);
 }
-
-void CSewingController::setMaxDifferenceCoords(bool) {}
-
-void CSewingController::setMsgBusAllowed(bool) {}
 
 void CSewingController::setMyWaitForLMS(bool on)
 {

@@ -216,7 +216,7 @@ public:
     void sendSnapshot() override;
     void setZLTInsertSecuringStitchesIsActive(bool on) override;
     void reservedOperationG(int) override {}
-    void setMaxDifferenceCoords(bool flag) override;
+    bool setMaxDifferenceCoords(bool flag) override;
     void setMsgBusAllowed(bool allowed) override;
     void setStoredValue(float value) override { m_storedValue = value; }
     void setMyWaitForLMS(bool on) override;
@@ -266,8 +266,18 @@ private:
     template <class T> T* own(T* object);
     // The digital output of that name when it is one and can be opened and activated, or null.
     static IOPI::IDigitalOutput* findTestPin(const std::string& name);
+    enum class EPreparedMode
+    {
+        Sewing,
+        ZltSewing,
+        ZltFreeHandSewing
+    };
     // Step 4 of every mode preparation: the ZLT flag and the machine functions of the mode.
     void prepareMachineFunctions(bool zlt);
+    // The steps every mode preparation shares.
+    bool prepareMode(EPreparedMode mode);
+    // The sewing worker's axes as the processor's machine ranges, steps and resolutions.
+    void publishMachineRanges();
 
     bool m_processorInitPending = true;
     bool m_zltModeActive = false;

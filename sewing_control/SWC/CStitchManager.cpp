@@ -2,6 +2,7 @@
 #include "sewing_control/SWC/CStitchManager.h"
 
 #include "sewing_control/SWC/CSwcCallLog.h"
+#include "sewing_control/SWC/ISewingController.h"
 
 #include <string>
 
@@ -40,6 +41,48 @@ void CStitchManager::rewind(int pattern, int segment, int action)
 {
     CSwcCallLog::add("StitchManager.rewind " + std::to_string(pattern) + " " +
                      std::to_string(segment) + " " + std::to_string(action));
+}
+
+void CStitchManager::quitEditing()
+{
+    CSwcCallLog::add("StitchManager.quitEditing");
+}
+
+void CStitchManager::reapplyMode()
+{
+    CSwcCallLog::add("StitchManager.reapplyMode");
+    if (m_controller == nullptr)
+        return;
+    if (m_combinationMode)
+        m_controller->enterCombinationMode();
+    else
+        m_controller->enterSingleMode();
+}
+
+bool CStitchManager::updateConnectingStitches(USP::AElementPtr)
+{
+    CSwcCallLog::add("StitchManager.updateConnectingStitches");
+    return true;
+}
+
+void CStitchManager::getUtilitySecuring(USP::AElementPtr&)
+{
+    CSwcCallLog::add("StitchManager.getUtilitySecuring");
+}
+
+void CStitchManager::getSecuringOnPositionStyle(USP::AElementPtr&)
+{
+    CSwcCallLog::add("StitchManager.getSecuringOnPositionStyle");
+}
+
+void CStitchManager::getSecuringInLineStyle(USP::AElementPtr&)
+{
+    CSwcCallLog::add("StitchManager.getSecuringInLineStyle");
+}
+
+void CStitchManager::getSecuringStitchData(USP::AElementPtr&)
+{
+    CSwcCallLog::add("StitchManager.getSecuringStitchData");
 }
 
 } // namespace SWC

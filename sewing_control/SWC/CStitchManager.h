@@ -7,6 +7,7 @@
 #pragma once
 
 #include "parameters/PARI/CParameter.h"
+#include "pattern_model/USP/USPHandles.h"
 
 namespace SWC
 {
@@ -29,9 +30,21 @@ public:
     virtual void requestEditing();
     virtual void changePatternOffset(PARI::CParameterPtr parameter);
     virtual void rewind(int pattern, int segment, int action);
+    // The facade that reapplyMode calls back (set by the mode changer; not owned).
+    virtual void setController(ISewingController* controller) { m_controller = controller; }
+    virtual void quitEditing();
+    // Lets the facade enter the current mode again.
+    virtual void reapplyMode();
+    virtual bool updateConnectingStitches(USP::AElementPtr combination);
+    // The utility patterns; the least supply has none, so each leaves out empty.
+    virtual void getUtilitySecuring(USP::AElementPtr& out);
+    virtual void getSecuringOnPositionStyle(USP::AElementPtr& out);
+    virtual void getSecuringInLineStyle(USP::AElementPtr& out);
+    virtual void getSecuringStitchData(USP::AElementPtr& out);
 
 private:
     bool m_combinationMode = false;
+    ISewingController* m_controller = nullptr;
 };
 
 } // namespace SWC

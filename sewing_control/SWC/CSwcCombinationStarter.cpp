@@ -31,4 +31,9 @@ void CSwcCombinationStarter::restartAt(int level)
     CSwcCallLog::add("Starter.restartAt " + std::to_string(level));
 }
 
+void CSwcCombinationStarter::analyseCombination(USP::AElementPtr)
+{
+    CSwcCallLog::add("Starter.analyseCombination");
+}
+
 } // namespace SWC

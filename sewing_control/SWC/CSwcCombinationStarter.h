@@ -5,6 +5,7 @@
 // Made by the facade; runs on the sewing controller thread.
 #pragma once
 
+#include "pattern_model/USP/USPHandles.h"
 #include "sewing_control/SWC/ASwcObject.h"
 
 class OMThread;
@@ -24,6 +25,8 @@ public:
     void rewindAndStart(int pattern, int segment, int action);
     // 0 the combination, 1 the pattern, 2 the segment, 3 the action.
     void restartAt(int level);
+    // Learns the pattern indexes of a combination the processor has just taken.
+    void analyseCombination(USP::AElementPtr combination);
 };
 
 } // namespace SWC

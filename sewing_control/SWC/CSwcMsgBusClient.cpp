@@ -39,6 +39,17 @@ void CSwcMsgBusClient::forceNotification()
     CSwcCallLog::add("BusClient.forceNotification");
 }
 
+void CSwcMsgBusClient::allowMessages(int enabledTimeout, int disabledTimeout)
+{
+    CSwcCallLog::add("BusClient.allowMessages " + std::to_string(enabledTimeout) + " " +
+                     std::to_string(disabledTimeout));
+}
+
+void CSwcMsgBusClient::disallowMessages()
+{
+    CSwcCallLog::add("BusClient.disallowMessages");
+}
+
 void CSwcMsgBusClient::disableSnapshot()
 {
     CSwcCallLog::add("BusClient.disableSnapshot");

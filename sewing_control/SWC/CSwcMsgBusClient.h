@@ -31,6 +31,9 @@ public:
     // The kept parameters, in order; the list is emptied.
     std::vector<PARI::CParameterPtr> takePendingParameters();
     void forceNotification();
+    // Takes the snapshot periods (ms) and serves the bus; disallowMessages stops serving.
+    void allowMessages(int enabledTimeout, int disabledTimeout);
+    void disallowMessages();
     void disableSnapshot();
     void enableSnapshot();
     bool isRegistered() const { return false; }

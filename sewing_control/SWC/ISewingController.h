@@ -147,7 +147,7 @@ public:
     virtual void sendSnapshot() = 0;
     virtual void setZLTInsertSecuringStitchesIsActive(bool on) = 0;
     virtual void reservedOperationG(int) = 0;
-    virtual void setMaxDifferenceCoords(bool flag) = 0;
+    virtual bool setMaxDifferenceCoords(bool flag) = 0;
     virtual void setMsgBusAllowed(bool allowed) = 0;
     // -1 means no value.
     virtual void setStoredValue(float value) = 0;

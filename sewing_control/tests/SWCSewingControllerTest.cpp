@@ -7,6 +7,7 @@
 // key 10, 42 on key 11. The main drive is tested with a recording upper shaft control and with
 // the real one made by its manager.
 #include "sewing_control/SWC/CSewingController.h"
+#include "sewing_control/tests/SWCFacadeFixture.h"
 
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IIOPointMGR.h"
@@ -55,141 +56,13 @@
 namespace
 {
 
-using Lines = std::vector<std::string>;
 using SWC::CSewingController;
 using SWC::CSwcCallLog;
+using SWCTest::CFacadeFixture;
+using SWCTest::Lines;
 
-// A sewing controller manager that only owns a thread.
-class CThreadOnlyMGR : public SWCI::ISewingControllerMGR
+class SWCSewingController : public SWCTest::CFacadeFixture
 {
-public:
-    unsigned getPriority() const override { return 13; }
-    bool isInSewingMode() override { return false; }
-    bool isSilent() override { return false; }
-    bool isSilentSubMode(SYMI::ERunModes, SYMI::ESYMISubModes) override { return false; }
-    bool isSewingSubMode(SYMI::ERunModes, SYMI::ESYMISubModes) override { return false; }
-
-protected:
-    void doCreateSubSystem() override {}
-    void doInitialize(SYMI::CStepTokenPtr) override {}
-    bool doReadConfiguration() override { return true; }
-    bool doResolveRelations() override { return true; }
-    void doTerminate() override {}
-};
-
-// Hears every state of "AdequateSewingTool" that is delivered.
-class CConditionReceiver
-    : public CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedReceiver
-{
-public:
-    void receive(const CCVI::CMsgCCVConditionItemStateChanged& message) override
-    {
-        if (message.getConditionItem() != CCVI::AdequateSewingTool)
-            return;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_states.push_back(message.getFulFilled() ? "fulfilled" : "violated");
-    }
-    Lines take()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Lines taken;
-        taken.swap(m_states);
-        return taken;
-    }
-
-private:
-    std::mutex m_mutex;
-    Lines m_states;
-};
-
-class SWCSewingController : public VFMTest::CHandlerFixture
-{
-protected:
-    using ConditionSender =
-        CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender;
-
-    void SetUp() override
-    {
-        CHandlerFixture::SetUp();
-        CCVI::registerMessageCreators();
-        UMSI::registerMessageCreators();
-        PARI::CMsgPARParameterChanged::forgetLastParameters();
-        USP::CUspManager::create();
-        USP::IProcessor::setTraceLevel(0);
-        PARI::CParamSetPacker set("SWC");
-        ASSERT_EQ(pubset::readXml(SensorsInputsTest::objectOf(
-                                      SensorsInputsTest::shippedText("data/V/SWC1.xml")),
-                                  set),
-                  SERI::IStreamer::eOk);
-        m_persistence.records["SWC"] = pubset::writeBinary(set);
-        VFM::CKeyCodeMap::installInstance(
-            VFMTest::mapOf({{1, {3}}, {2, {9}}, {3, {9}, false}, {12, {10}}, {42, {11}}}));
-        m_swc = std::make_unique<MSGITest::CTestThread>("SWC", 13);
-        m_manager.setThread(m_swc->get());
-        SWCI::ISewingControllerMGR::setInstance(&m_manager);
-        m_panel->run([this] {
-            m_conditions = std::make_unique<CConditionReceiver>();
-            m_conditionSender = std::make_unique<ConditionSender>();
-        });
-        CSwcCallLog::setRecording(true);
-        onSwc([this] {
-            m_facade = std::make_unique<CSewingController>("SWC", &m_stitchManager, &m_manager);
-        });
-    }
-
-    void TearDown() override
-    {
-        onSwc([this] {
-            m_facade.reset();
-            if (USCI::IUpperShaftControlMGR::getInstance() != nullptr)
-                USCI::IUpperShaftControlMGR::deleteInstance();
-        });
-        CSwcCallLog::setRecording(false);
-        m_panel->run([this] {
-            m_conditions.reset();
-            m_conditionSender.reset();
-        });
-        m_manager.setThread(nullptr);
-        m_swc.reset();
-        USP::CUspManager::destroy();
-        PARI::CMsgPARParameterChanged::forgetLastParameters();
-        CHandlerFixture::TearDown();
-    }
-
-    void onSwc(const std::function<void()>& fn)
-    {
-        m_swc->run(fn);
-        OXF::waitAllIdle();
-    }
-
-    // Runs fn on the sewing controller thread and answers the lines it logged.
-    Lines logOf(const std::function<void()>& fn)
-    {
-        CSwcCallLog::take();
-        onSwc(fn);
-        return CSwcCallLog::take();
-    }
-
-    size_t callbacks(int functionId) const
-    {
-        return m_facade->getKeyCodeHandler()->getCallbackCount(functionId);
-    }
-
-    // Presses and releases the key; the lines the in-operations logged on the way.
-    Lines tapLogged(int32_t keyCode)
-    {
-        CSwcCallLog::take();
-        tap(keyCode);
-        return CSwcCallLog::take();
-    }
-
-    CThreadOnlyMGR m_manager;
-    SWC::CStitchManager m_stitchManager;
-    pubset::CMemoryPersistence m_persistence;
-    std::unique_ptr<MSGITest::CTestThread> m_swc;
-    std::unique_ptr<CConditionReceiver> m_conditions;
-    std::unique_ptr<ConditionSender> m_conditionSender;
-    std::unique_ptr<CSewingController> m_facade;
 };
 
 TEST_F(SWCSewingController, StartBehaviorStartsAllSixAfterAFailureThenWiresInOrder)

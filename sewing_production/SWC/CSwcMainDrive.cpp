@@ -154,6 +154,10 @@ bool CSwcMainDrive::setSwcZLTStopController()
 {
     notOverridden(__func__);
 }
+bool CSwcMainDrive::setSwcStopController()
+{
+    notOverridden(__func__);
+}
 bool CSwcMainDrive::unsetSwcZLTStopController()
 {
     return false;

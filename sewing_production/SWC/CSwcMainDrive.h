@@ -56,6 +56,7 @@ public:
     // Flag cleared, then the facade told.
     virtual void onMachineStopped();
     virtual bool setSwcZLTStopController();
+    virtual bool setSwcStopController();
     virtual bool unsetSwcZLTStopController();
 
 protected:

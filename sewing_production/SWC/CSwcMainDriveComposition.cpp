@@ -221,6 +221,12 @@ bool CSwcMainDriveComposition::setSwcZLTStopController()
     return false;
 }
 
+bool CSwcMainDriveComposition::setSwcStopController()
+{
+    logDrive("setSwcStopController");
+    return false;
+}
+
 bool CSwcMainDriveComposition::unsetSwcZLTStopController()
 {
     logDrive("unsetSwcZLTStopController");

@@ -75,6 +75,7 @@ public:
     void doUnregisterImmediatelyBeforeStart() override;
     void doUnregisterMainDrive() override;
     bool setSwcZLTStopController() override;
+    bool setSwcStopController() override;
     bool unsetSwcZLTStopController() override;
 
     // Creates the control of the type through the manager (none without a manager) and

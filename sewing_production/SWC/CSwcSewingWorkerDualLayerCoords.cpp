@@ -5,6 +5,9 @@
 #include "serialisation/TCSI/assertionFailed.h"
 #include "sewing_control/SWC/CSwcCallLog.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace SWC
 {
 
@@ -283,8 +286,9 @@ void CSwcSewingWorkerDualLayerCoords::insertTieUpStitches(int32_t count)
     logWorker("insertTieUpStitches " + std::to_string(count));
 }
 
-void CSwcSewingWorkerDualLayerCoords::setMaxDifferenceCoords(const float (&)[12], bool force)
+void CSwcSewingWorkerDualLayerCoords::setMaxDifferenceCoords(const float (&ranges)[12], bool force)
 {
+    std::copy(std::begin(ranges), std::end(ranges), m_maxDifferenceCoords.begin());
     logWorker("setMaxDifferenceCoords " + boolText(force));
 }
 

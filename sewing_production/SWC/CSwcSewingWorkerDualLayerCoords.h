@@ -9,6 +9,7 @@
 
 #include "sewing_production/SWC/CSwcSewingWorker.h"
 
+#include <array>
 #include <string>
 
 namespace SWC
@@ -78,6 +79,8 @@ public:
     void setReadConfigurationAnswer(bool answer) { m_readConfiguration = answer; }
     void setPrepareAnswer(bool answer) { m_prepare = answer; }
     bool getProcessTrigger() const { return m_processTrigger; }
+    // The twelve values of the last setMaxDifferenceCoords, in its order.
+    const std::array<float, 12>& getMaxDifferenceCoords() const { return m_maxDifferenceCoords; }
 
 private:
     bool m_collisionCheck = true;
@@ -85,6 +88,7 @@ private:
     bool m_readConfiguration = true;
     bool m_prepare = true;
     bool m_processTrigger = false;
+    std::array<float, 12> m_maxDifferenceCoords{};
 };
 
 } // namespace SWC

@@ -1,0 +1,210 @@
+// The facade's test fixture: a real sewing controller thread in virtual time, the package's
+// real processor, an in-memory persistence manager holding the shipped set "SWC", a key code
+// handler fed from a panel thread, and the stitch production's recording stand-ins, whose calls
+// are lines of the call log. The stitch manager stand-in hands out the utility patterns a test
+// gives it.
+#pragma once
+
+#include "machine_control/CCVI/CCVIRegistration.h"
+#include "machine_control/VFM/CKeyCodeHandler.h"
+#include "machine_control/tests/VFMTestSupport.h"
+#include "main_shaft/UMSI/UMSIRegistration.h"
+#include "parameters/PARI/CParamSetPacker.h"
+#include "parameters/tests/PublicSetTestSupport.h"
+#include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/CUspManager.h"
+#include "pattern_processor/USP/IProcessor.h"
+#include "sensors_inputs/tests/SensorsInputsTestSupport.h"
+#include "sewing_control/SWC/CSewingController.h"
+#include "sewing_control/SWC/CStitchManager.h"
+#include "sewing_control/SWC/CSwcCallLog.h"
+#include "sewing_control/SWCI/ISewingControllerMGR.h"
+#include "upper_shaft/USCI/IUpperShaftControlMGR.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace SWCTest
+{
+
+using Lines = std::vector<std::string>;
+using SWC::CSewingController;
+using SWC::CSwcCallLog;
+
+// The least stitch manager with utility patterns a test sets and a supply that may be non-empty.
+class CTestStitchManager : public SWC::CStitchManager
+{
+public:
+    bool isEmpty() const override { return empty; }
+    void getUtilitySecuring(USP::AElementPtr& out) override
+    {
+        CStitchManager::getUtilitySecuring(out);
+        out = securing;
+    }
+    void getSecuringOnPositionStyle(USP::AElementPtr& out) override
+    {
+        CStitchManager::getSecuringOnPositionStyle(out);
+        out = onPosition;
+    }
+    void getSecuringInLineStyle(USP::AElementPtr& out) override
+    {
+        CStitchManager::getSecuringInLineStyle(out);
+        out = inLine;
+    }
+    void getSecuringStitchData(USP::AElementPtr& out) override
+    {
+        CStitchManager::getSecuringStitchData(out);
+        out = stitchData;
+    }
+    bool updateConnectingStitches(USP::AElementPtr combination) override
+    {
+        return CStitchManager::updateConnectingStitches(combination) && connectingAnswer;
+    }
+
+    bool empty = true;
+    bool connectingAnswer = true;
+    USP::AElementPtr securing;
+    USP::AElementPtr onPosition;
+    USP::AElementPtr inLine;
+    USP::AElementPtr stitchData;
+};
+
+// A sewing controller manager that only owns a thread.
+class CThreadOnlyMGR : public SWCI::ISewingControllerMGR
+{
+public:
+    unsigned getPriority() const override { return 13; }
+    bool isInSewingMode() override { return false; }
+    bool isSilent() override { return false; }
+    bool isSilentSubMode(SYMI::ERunModes, SYMI::ESYMISubModes) override { return false; }
+    bool isSewingSubMode(SYMI::ERunModes, SYMI::ESYMISubModes) override { return false; }
+
+protected:
+    void doCreateSubSystem() override {}
+    void doInitialize(SYMI::CStepTokenPtr) override {}
+    bool doReadConfiguration() override { return true; }
+    bool doResolveRelations() override { return true; }
+    void doTerminate() override {}
+};
+
+// Hears every state of "AdequateSewingTool" that is delivered.
+class CConditionReceiver
+    : public CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedReceiver
+{
+public:
+    void receive(const CCVI::CMsgCCVConditionItemStateChanged& message) override
+    {
+        if (message.getConditionItem() != CCVI::AdequateSewingTool)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_states.push_back(message.getFulFilled() ? "fulfilled" : "violated");
+    }
+    Lines take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Lines taken;
+        taken.swap(m_states);
+        return taken;
+    }
+
+private:
+    std::mutex m_mutex;
+    Lines m_states;
+};
+
+class CFacadeFixture : public VFMTest::CHandlerFixture
+{
+protected:
+    using ConditionSender =
+        CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender;
+
+    void SetUp() override
+    {
+        CHandlerFixture::SetUp();
+        CCVI::registerMessageCreators();
+        UMSI::registerMessageCreators();
+        PARI::CMsgPARParameterChanged::forgetLastParameters();
+        USP::CUspManager::create();
+        USP::IProcessor::setTraceLevel(0);
+        PARI::CParamSetPacker set("SWC");
+        ASSERT_EQ(pubset::readXml(SensorsInputsTest::objectOf(
+                                      SensorsInputsTest::shippedText("data/V/SWC1.xml")),
+                                  set),
+                  SERI::IStreamer::eOk);
+        m_persistence.records["SWC"] = pubset::writeBinary(set);
+        VFM::CKeyCodeMap::installInstance(
+            VFMTest::mapOf({{1, {3}}, {2, {9}}, {3, {9}, false}, {12, {10}}, {42, {11}}}));
+        m_swc = std::make_unique<MSGITest::CTestThread>("SWC", 13);
+        m_manager.setThread(m_swc->get());
+        SWCI::ISewingControllerMGR::setInstance(&m_manager);
+        m_panel->run([this] {
+            m_conditions = std::make_unique<CConditionReceiver>();
+            m_conditionSender = std::make_unique<ConditionSender>();
+        });
+        CSwcCallLog::setRecording(true);
+        onSwc([this] {
+            m_facade = std::make_unique<CSewingController>("SWC", &m_stitchManager, &m_manager);
+        });
+    }
+
+    void TearDown() override
+    {
+        onSwc([this] {
+            m_facade.reset();
+            if (USCI::IUpperShaftControlMGR::getInstance() != nullptr)
+                USCI::IUpperShaftControlMGR::deleteInstance();
+        });
+        CSwcCallLog::setRecording(false);
+        m_panel->run([this] {
+            m_conditions.reset();
+            m_conditionSender.reset();
+        });
+        m_manager.setThread(nullptr);
+        m_swc.reset();
+        USP::CUspManager::destroy();
+        PARI::CMsgPARParameterChanged::forgetLastParameters();
+        CHandlerFixture::TearDown();
+    }
+
+    void onSwc(const std::function<void()>& fn)
+    {
+        m_swc->run(fn);
+        OXF::waitAllIdle();
+    }
+
+    // Runs fn on the sewing controller thread and answers the lines it logged.
+    Lines logOf(const std::function<void()>& fn)
+    {
+        CSwcCallLog::take();
+        onSwc(fn);
+        return CSwcCallLog::take();
+    }
+
+    size_t callbacks(int functionId) const
+    {
+        return m_facade->getKeyCodeHandler()->getCallbackCount(functionId);
+    }
+
+    // Presses and releases the key; the lines the in-operations logged on the way.
+    Lines tapLogged(int32_t keyCode)
+    {
+        CSwcCallLog::take();
+        tap(keyCode);
+        return CSwcCallLog::take();
+    }
+
+    CThreadOnlyMGR m_manager;
+    CTestStitchManager m_stitchManager;
+    pubset::CMemoryPersistence m_persistence;
+    std::unique_ptr<MSGITest::CTestThread> m_swc;
+    std::unique_ptr<CConditionReceiver> m_conditions;
+    std::unique_ptr<ConditionSender> m_conditionSender;
+    std::unique_ptr<CSewingController> m_facade;
+};
+
+} // namespace SWCTest
