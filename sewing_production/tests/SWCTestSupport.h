@@ -371,7 +371,11 @@ public:
         record("setZLTInsertSecuringStitchesIsActive", arg(on));
     }
     void reservedOperationG(int a0) override { record("reservedOperationG", arg(a0)); }
-    void setMaxDifferenceCoords(bool flag) override { record("setMaxDifferenceCoords", arg(flag)); }
+    bool setMaxDifferenceCoords(bool flag) override
+    {
+        record("setMaxDifferenceCoords", arg(flag));
+        return true;
+    }
     void setMsgBusAllowed(bool allowed) override { record("setMsgBusAllowed", arg(allowed)); }
     void setStoredValue(float value) override { record("setStoredValue", arg(value)); }
     void setMyWaitForLMS(bool on) override { record("setMyWaitForLMS", arg(on)); }
