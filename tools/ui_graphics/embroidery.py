@@ -1,6 +1,6 @@
-"""The hoop selection's pictures: the four hoops drawn to their buttons (the fifth, "Giant", has
-only its name), the reference point check's cross hair and the hoop calibration's sign. Each is
-keyed white by the dialog."""
+"""The hoop selection's pictures: the four hoops drawn to their buttons, between the name at the
+top and the size at the bottom (the fifth, "Giant", has only its name), the reference point
+check's cross hair and the hoop calibration's sign. Each is keyed white by the dialog."""
 from .canvas import BLACK, BROWN, DARK, GREY, PALE, RED, STEEL, WHITE_RGB, Canvas
 
 
@@ -59,10 +59,10 @@ def calibrate_hoop(fonts):
 
 
 PICTURES = [
-    ("SMALLHOOP", "png", lambda fonts: [hoop(40, 24, 4)], WHITE_RGB),
-    ("MIDDLEHOOP", "png", lambda fonts: [hoop(48, 62, 6)], WHITE_RGB),
-    ("LARGEHOOP", "png", lambda fonts: [oval(56, 96)], WHITE_RGB),
-    ("VASTOHOOP", "png", lambda fonts: [hoop(56, 120, 8)], WHITE_RGB),
+    ("SMALLHOOP", "png", lambda fonts: [hoop(30, 16, 3)], WHITE_RGB),
+    ("MIDDLEHOOP", "png", lambda fonts: [hoop(38, 48, 5)], WHITE_RGB),
+    ("LARGEHOOP", "png", lambda fonts: [oval(46, 72)], WHITE_RGB),
+    ("VASTOHOOP", "png", lambda fonts: [hoop(48, 110, 7)], WHITE_RGB),
     ("CHECKREFERENCEPOINT", "png", lambda fonts: [reference_point(fonts)], WHITE_RGB),
     ("EBY_CALIBRATE_HOOP", "png", lambda fonts: [calibrate_hoop(fonts)], WHITE_RGB),
 ]

@@ -1,5 +1,7 @@
 // The hoop selection's table: the root on the wallpaper, the cancel key, the list of the five
 // hoops (each key with its size panel, added to the list as its next item) and the calibrate key.
+// The size panels are wider than the 40 and 50 pixels of the dialog's first drawing, about the
+// same middle, so that the sizes ("260x400") fit in the machine's regular font.
 #include "ui_embroidery/UICKR7/CUIWinEmbroiderySelectHoop.h"
 
 #include "ui_embroidery/UICEby/CUIActionEbyCalibrate.h"
@@ -97,15 +99,15 @@ const CWindowLayout& CUIWinEmbroiderySelectHoop::layout()
                 .look({SAspect(kNormal, UIF::eAspectFill).modelText(centredShrink(), black(), 2)})
                 .scrollStep(1),
             hoop(4, 8, 12, 65, 50, "Small", "SMALLHOOP", 1),
-            size(5, 4, 13, 35, 40, "72x50"),
+            size(5, 4, 3, 35, 60, "72x50"),
             hoop(6, 8, 68, 75, 95, "Medium", "MIDDLEHOOP", 6),
-            size(7, 6, 13, 74, 50, "100x130"),
+            size(7, 6, 5, 74, 66, "100x130"),
             hoop(8, 92, 43, 90, 120, "Large Oval", "LARGEHOOP", 6),
-            size(9, 8, 19, 99, 50, "145x255"),
+            size(9, 8, 12, 99, 66, "145x255"),
             hoop(10, 192, 3, 95, 160, "Vasto", "VASTOHOOP", 6),
-            size(11, 10, 23, 139, 50, "150x400"),
+            size(11, 10, 15, 139, 66, "150x400"),
             hoop(12, 89, 3, 97, 38, "Giant", nullptr, 6),
-            size(13, 12, 23, 24, 50, "260x400"),
+            size(13, 12, 16, 24, 66, "260x400"),
             SWidget(14, EWidget::ActionButton, 1, 10, 171, 174, 40)
                 .styled("default")
                 .look({SAspect(kNormal, UIF::eAspectButton)
