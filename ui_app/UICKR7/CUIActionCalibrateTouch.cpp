@@ -18,6 +18,7 @@
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 #include <array>
+#include <utility>
 
 namespace UICKR7
 {
@@ -234,7 +235,9 @@ void CUIActionCalibrateTouch::onCalibrationPointDone(bool success)
 
 bool CUIActionCalibrateTouch::createThings()
 {
-    UICI::IUIAction::addRef();
+    if (!m_selfReferenced)
+        UICI::IUIAction::addRef();
+    m_selfReferenced = true;
     return true;
 }
 
@@ -251,7 +254,11 @@ bool CUIActionCalibrateTouch::resolveRelations()
 
 void CUIActionCalibrateTouch::terminate()
 {
-    UICI::IUIAction::release();
+    // An owner that ends before its things were created never gave the reference.
+    if (std::exchange(m_selfReferenced, false))
+        UICI::IUIAction::release();
+    else if (getRefCount() == 0)
+        destroy();
 }
 
 bool CUIActionCalibrateTouch::setThread(OMThread* thread)

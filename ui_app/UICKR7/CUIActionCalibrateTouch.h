@@ -132,7 +132,8 @@ public:
     void onCalibrationDone(bool success) override;
     void onCalibrationPointDone(bool success) override;
 
-    // Takes a reference on itself, released by terminate.
+    // Takes a reference on itself, released by terminate (which ends an object that never took
+    // it, when nobody else holds one).
     bool createThings() override;
     void deInitialize(UICI::CUIConfirmationPtr handle) override;
     void initialize(UICI::CUIConfirmationPtr handle) override;
@@ -175,6 +176,7 @@ private:
     CCalibrateWindow* m_window = nullptr;
     bool m_pushed1 = false;
     bool m_pushed2 = false;
+    bool m_selfReferenced = false;
 };
 
 } // namespace UICKR7
