@@ -335,7 +335,7 @@ void CUIMainApp::handle(MSBI::CMsgSystemInitialized& message)
 
 UICI::IUIAction* CUIMainApp::createContextHelpAction()
 {
-    return new CActionContextHelp();
+    return new CUIActionContextHelp(m_encoderMap);
 }
 
 UICI::IUIAction* CUIMainApp::getShowMachineStateAction()

@@ -25,6 +25,7 @@
 
 #include "ExternalSource/PrecompiledHeader/CVersionInfo.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "ui_app/UICKR7/CUIActionContextHelp.h"
 #include "ui_utilities/UICI/CUIThingContainer.h"
 #include "ui_utilities/UICI/IUIAction.h"
 #include "ui_utilities/UICI/IUIMainApp.h"
@@ -58,12 +59,8 @@ class CUIMainApp : public UICI::IUIMainApp,
                    public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver
 {
 public:
-    // The help key's action until the context help is part of the machine: it does nothing.
-    class CActionContextHelp : public UICI::IUIAction
-    {
-    public:
-        void doExecute(int) override {}
-    };
+    // The help key's action: the context help over the main application's knobs.
+    using CActionContextHelp = CUIActionContextHelp;
 
     static constexpr int kHelpFunction = 39;
     static constexpr int kFavoriteFunction = 14;

@@ -1,6 +1,7 @@
 #include "ui_app/UICKR7/CUISubAppEmbroidery.h"
 
 #include "ui_embroidery/UICEby/CUICEbyControl.h"
+#include "ui_embroidery/UICKR7/CUIWinEmbroiderySelectHoop.h"
 #include "ui_utilities/UICUtil/CUIActionSelectValue.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
@@ -66,6 +67,12 @@ void CUISubAppEmbroidery::resume()
 {
     UICEby::CUICEbyApp::resume();
     setInputsEnabled(true);
+}
+
+void CUISubAppEmbroidery::selectHoop()
+{
+    CUIWinEmbroiderySelectHoop window(this);
+    window.build(UICUtil::getWindowRoot());
 }
 
 } // namespace UICKR7

@@ -13,6 +13,9 @@ bool CUISubAppService::createThings()
     m_serviceWindow = new CUIWinService(this);
     m_productionTestWindow = new CUIWinPTPAM(this);
     createEncoders();
+    m_calibrateTouch = new CUIActionCalibrateTouch();
+    m_calibrateTouch->setRelations(getEncoder1(), getEncoder2(), getParameters());
+    getContainer()->add(m_calibrateTouch);
     return UICSrc::CUICSrcApp::createThings() && getContainer()->createThings();
 }
 

@@ -13,6 +13,9 @@ bool CUISubAppSetup::createThings()
         return false;
     m_window = new CUIWinSetup(this);
     createEncoders();
+    m_calibrateTouch = new CUIActionCalibrateTouch();
+    m_calibrateTouch->setRelations(getEncoder1(), getEncoder2(), getParameters());
+    getContainer()->add(m_calibrateTouch);
     return getContainer()->createThings();
 }
 
@@ -36,6 +39,11 @@ void CUISubAppSetup::enterRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes s
     // The touch calibration draws its own targets over the screen.
     if (runMode != SYMI::UICalibration)
         m_window->build(UICUtil::getWindowRoot());
+    else if (m_calibrateTouch != nullptr)
+    {
+        m_calibrateTouch->setRequestedByRunMode();
+        m_calibrateTouch->execute();
+    }
 }
 
 void CUISubAppSetup::terminateThings()

@@ -1,6 +1,9 @@
 #include "ui_embroidery/UICEby/CUICEbyApp.h"
 
+#include "ui_embroidery/UICEby/CUIActionEbyCalibrate.h"
+#include "ui_embroidery/UICEby/CUIActionEbySelectHoop.h"
 #include "ui_embroidery/UICEby/CUICEbyControl.h"
+#include "ui_embroidery/UICEby/CUICEbyModelHoop.h"
 #include "ui_utilities/UICI/CUIThingContainer.h"
 
 namespace UICEby
@@ -27,7 +30,25 @@ bool CUICEbyApp::createThings()
     m_control = new CUICEbyControl();
     getContainer()->add(m_control);
     m_stitchOut = new CActionStitchOut();
+    m_modelHoop = new CUICEbyModelHoop();
+    m_calibrate = new CUIActionEbyCalibrate();
+    m_selectHoop = new CUIActionEbySelectHoop(this);
     return true;
+}
+
+CUICEbyModelHoop* CUICEbyApp::getModelHoop() const
+{
+    return m_modelHoop.get();
+}
+
+CUIActionEbyCalibrate* CUICEbyApp::getActionCalibrate() const
+{
+    return m_calibrate.get();
+}
+
+CUIActionEbySelectHoop* CUICEbyApp::getActionSelectHoop() const
+{
+    return m_selectHoop.get();
 }
 
 } // namespace UICEby

@@ -1,7 +1,8 @@
-// The logic of the embroidery sub-application: its embroidery control and the actions of its
-// keys. The designs, their drawing and stitching out are not part of the machine yet: the
-// stitch-out action does nothing, and selecting a hoop is left to the screen (selectHoop).
-// Window thread.
+// The logic of the embroidery sub-application: its embroidery control, its hoop model (the
+// selected hoop, 0 to 4) and the actions of its keys and windows: stitch out, hoop calibration
+// and hoop selection. The designs, their drawing and stitching out are not part of the machine
+// yet: the stitch-out action does nothing, and selecting a hoop is left to the screen
+// (selectHoop). Window thread.
 #pragma once
 
 #include "ui_utilities/UICUtil/CUISubAppLogic.h"
@@ -10,6 +11,9 @@ namespace UICEby
 {
 
 class CUICEbyControl;
+class CUICEbyModelHoop;
+class CUIActionEbyCalibrate;
+class CUIActionEbySelectHoop;
 
 class CUICEbyApp : public UICUtil::CUISubAppLogic
 {
@@ -18,17 +22,23 @@ public:
     ~CUICEbyApp() override;
 
     const char* getName() const override { return "UISubAppEmbroidery"; }
-    // The logic's things (see CUISubAppLogic), the control and the stitch-out action.
+    // The logic's things (see CUISubAppLogic), the control, the hoop model and the actions.
     bool createThings() override;
     // Runs the hoop selection; the screen's sub-application builds it. Nothing here.
     virtual void selectHoop() {}
 
     CUICEbyControl* getControl() const { return m_control; }
     UICI::IUIAction* getActionStitchOut() const { return m_stitchOut.get(); }
+    CUICEbyModelHoop* getModelHoop() const;
+    CUIActionEbyCalibrate* getActionCalibrate() const;
+    CUIActionEbySelectHoop* getActionSelectHoop() const;
 
 private:
     CUICEbyControl* m_control = nullptr;
     UIF::TUIFRef<UICI::IUIAction> m_stitchOut;
+    UIF::TUIFRef<CUICEbyModelHoop> m_modelHoop;
+    UIF::TUIFRef<CUIActionEbyCalibrate> m_calibrate;
+    UIF::TUIFRef<CUIActionEbySelectHoop> m_selectHoop;
 };
 
 } // namespace UICEby

@@ -1,0 +1,413 @@
+// The context help and the hoop selection on the machine booted in this process on the virtual
+// clock, its window thread running the user interface headless: the help key's action (function
+// 39 of the main application's key delegator) lays the help layer over the sewing screen, a
+// touch turns it into the page of the touched control, the page's history keys follow the
+// history and the knobs scroll the page until it closes; the embroidery sub-application's hoop
+// dialog runs modally (posted to the window thread, not waited for) and answers touches of its
+// keys.
+//
+// The golden pictures (tests/golden), written by the run and checked by eye against the tables:
+// - context_help_layer: the help sign (finger on a key under a question mark in a blue disc) in
+//   the middle of the layer, which has no face of its own: the screen panel's dark ground shows;
+// - context_help_page: the white page area (320 x 192) with the page "w4724.htm" ("Help" and its
+//   two paragraphs), the page card's grey (0xC618) dialog bar at y 192 with its grey delimiter
+//   line, the question mark at 7, 2, the history keys at 105 and 155 (both hidden while the
+//   history holds one page), the knob sign at 227, 5 and "esc" at 273, 4;
+// - hoop_dialog: the yellow (0xFFE0) box of 295 x 215 with the chamfered grey (95, 95, 95) frame,
+//   centred on the screen, the five hoop keys at their places with their names on top, the hoop
+//   pictures and the sizes below ("Medium" pressed: the hoop selected before; "Giant" with its
+//   name and size only), the calibrate key with the reference point and the hoop calibration
+//   signs at 10, 171 and "esc" at 239, 171.
+#include "tests/T52ProcessTools.h"
+
+#include "platform/peg/PegPresentationManager.h"
+#include "platform/peg/PegScreen.h"
+#include "runtime/MSBI/CMsgEbyCalibrate.h"
+#include "runtime/MSBI/CMsgHandler.h"
+#include "runtime/THMI/IWinThread.h"
+#include "runtime/tests/MSGITestSupport.h"
+#include "ui_app/UICKR7/CUICKR7MGR.h"
+#include "ui_app/UICKR7/CUIMainApp.h"
+#include "ui_app/UICKR7/CUISubAppEmbroidery.h"
+#include "ui_app/UICKR7/CUISubAppSewing.h"
+#include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_embroidery/UICEby/CUIActionEbySelectHoop.h"
+#include "ui_embroidery/UICEby/CUICEbyModelHoop.h"
+#include "ui_framework/UIF/CUIFContextHelpDialog.h"
+#include "ui_framework/UIF/CUIFDialog.h"
+#include "ui_framework/UIF/CUIFHTMLPanel.h"
+#include "ui_framework/UIF/CUIFPanel.h"
+#include "ui_framework/UIF/UIFKit.h"
+#include "ui_framework/tests/GoldenPicture.h"
+#include "ui_utilities/UICUtil/CUIManualIncrementEncoder.h"
+#include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace helphooproadtest
+{
+
+using UICKR7::CUIMainApp;
+using Encoder = UICUtil::CUIManualIncrementEncoder;
+
+const char* const kGoldenFolder = "tests/golden";
+
+// Help window rows (numbered as in its table).
+constexpr int kEscRow = 7;
+constexpr int kPreviousRow = 10;
+constexpr int kNextRow = 11;
+constexpr int kPageRow = 13;
+
+class CBusNames : public MSBI::CMsgHandler
+{
+public:
+    const char* getName() const override { return "HelpHoopRecorder"; }
+    void dispatchMsg(MSBI::IMsg& message) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_names.emplace_back(message.getName());
+    }
+    int count(const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return static_cast<int>(std::count(m_names.begin(), m_names.end(), name));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_names;
+};
+
+class HelpAndHoopRoad : public t52process::CBootedMachineTest
+{
+protected:
+    void SetUp() override
+    {
+        t52process::CBootedMachineTest::SetUp();
+        ASSERT_TRUE(m_started);
+        OMThread* winThread = THMI::IWinThread::getInstance()->getThread();
+        m_win = std::make_unique<MSGITest::CThreadRunner>(winThread);
+        m_modal = std::make_unique<MSGITest::CThreadRunner>(winThread);
+        auto* manager = dynamic_cast<UICKR7::CUICKR7MGR*>(UICI::IUICMGR::getInstance());
+        ASSERT_NE(manager, nullptr);
+        mainApp = dynamic_cast<CUIMainApp*>(manager->getMainApp());
+        ASSERT_NE(mainApp, nullptr);
+        for (int tick = 0; tick < 1000 && !isSewing(); ++tick)
+            OXF::stepTicks(1);
+        ASSERT_TRUE(isSewing());
+        m_bus.setSubscription(MSBI::CMsgEbyCalibrate::ID, true);
+        m_bus.registerAtMsgBus(1);
+    }
+    void TearDown() override
+    {
+        if (m_bus.isRegistered())
+            m_bus.unregisterFromMsgBus();
+        OXF::waitAllIdle();
+        m_modal.reset();
+        m_win.reset();
+        t52process::CBootedMachineTest::TearDown();
+    }
+
+    void onWin(const std::function<void()>& fn)
+    {
+        m_win->run(fn);
+        OXF::waitAllIdle();
+    }
+    bool isSewing()
+    {
+        bool sewing = false;
+        onWin([&] { sewing = mainApp->getCurrentSubApp() == mainApp->getSewing(); });
+        return sewing;
+    }
+    static void stepMs(int ms)
+    {
+        for (int i = 0; i < ms / 10; ++i)
+        {
+            OXF::stepTicks(1);
+            OXF::waitAllIdle();
+        }
+    }
+    void expectScreen(const std::string& name)
+    {
+        std::vector<uint16_t> pixels;
+        onWin([&] {
+            PegScreen* screen = UIF::getScreen();
+            ASSERT_NE(screen, nullptr);
+            const PegRect area = UICUtil::getWindowRoot()->mReal;
+            ASSERT_EQ(area.width(), CUIMainApp::kScreenWidth);
+            ASSERT_EQ(area.height(), CUIMainApp::kScreenHeight);
+            UIF::flushPendingRedraw();
+            screen->invalidate(screen->rect());
+            UIF::getPresentationManager()->draw();
+            for (int y = area.top; y <= area.bottom; ++y)
+                for (int x = area.left; x <= area.right; ++x)
+                    pixels.push_back(screen->getPixel(x, y));
+        });
+        ASSERT_EQ(pixels.size(),
+                  static_cast<size_t>(CUIMainApp::kScreenWidth * CUIMainApp::kScreenHeight));
+        goldenpicture::expectGoldenPicture(pixels.data(), name, kGoldenFolder,
+                                           CUIMainApp::kScreenWidth, CUIMainApp::kScreenHeight);
+    }
+
+    // The help key, as the key-function delegator runs it.
+    void pressHelp()
+    {
+        onWin([&] {
+            const auto actions =
+                mainApp->getVFMActionDelegator()->getActions(CUIMainApp::kHelpFunction);
+            ASSERT_EQ(actions.size(), 1u);
+            actions[0]->execute();
+        });
+        stepMs(100);
+    }
+    // The help dialogs on the window root (window thread).
+    static std::vector<UIF::CUIFContextHelpDialog*> helpDialogs()
+    {
+        std::vector<UIF::CUIFContextHelpDialog*> found;
+        for (PegThing* t = UICUtil::getWindowRoot()->getFirstChild(); t; t = t->getNext())
+            if (auto* dialog = dynamic_cast<UIF::CUIFContextHelpDialog*>(t))
+                found.push_back(dialog);
+        return found;
+    }
+    // The open help window's widgets in table order (window thread).
+    static std::vector<UIF::CUIFWidget*> helpWidgets()
+    {
+        const auto dialogs = helpDialogs();
+        if (dialogs.size() != 1)
+            return {};
+        return UICKR7::CWindowDump::widgets(
+            dynamic_cast<UIF::CUIFWidget*>(dialogs[0]->getFirstChild()));
+    }
+    // A touch at (x, y) of the user interface's screen, as the help dialog takes it.
+    void touchHelp(int x, int y)
+    {
+        onWin([&] {
+            const auto dialogs = helpDialogs();
+            ASSERT_EQ(dialogs.size(), 1u);
+            const PegRect root = UICUtil::getWindowRoot()->mReal;
+            PegMessage down(PegMsg::PointerDown, dialogs[0]);
+            down.setPoint(
+                PegPoint{static_cast<int16_t>(root.left + x), static_cast<int16_t>(root.top + y)});
+            dialogs[0]->message(down);
+        });
+        stepMs(100);
+    }
+    std::string pageShown()
+    {
+        std::string name;
+        onWin([&] {
+            const auto widgets = helpWidgets();
+            ASSERT_GE(widgets.size(), static_cast<size_t>(kPageRow));
+            auto* page = dynamic_cast<UIF::CUIFHTMLPanel*>(widgets[kPageRow - 1]);
+            ASSERT_NE(page, nullptr);
+            name = page->getPageName();
+        });
+        return name;
+    }
+    // The main application's knob 1: its item count and top item.
+    std::pair<size_t, Encoder::CActionItem*> knob1()
+    {
+        std::pair<size_t, Encoder::CActionItem*> top{0, nullptr};
+        onWin([&] {
+            Encoder* encoder = mainApp->getMIEMapAction()->findEncoder(1);
+            ASSERT_NE(encoder, nullptr);
+            top = {encoder->getItemCount(), encoder->getTopItem()};
+        });
+        return top;
+    }
+    void closeHelp()
+    {
+        onWin([&] { helpWidgets().at(kEscRow - 1)->runClickActions(); });
+        stepMs(100);
+    }
+
+    // The hoop dialog, run modally on the window thread; done is set when it returned.
+    void selectHoop(std::atomic<bool>& done)
+    {
+        m_modal->post([this, &done] {
+            mainApp->getEmbroidery()->getActionSelectHoop()->execute();
+            done = true;
+        });
+        stepMs(100);
+    }
+    // The open hoop dialog's widgets in table order (window thread).
+    static std::vector<UIF::CUIFWidget*> hoopWidgets()
+    {
+        for (PegThing* t = UICUtil::getWindowRoot()->getFirstChild(); t; t = t->getNext())
+            if (dynamic_cast<UIF::CUIFDialog*>(t) && !dynamic_cast<UIF::CUIFContextHelpDialog*>(t))
+                return UICKR7::CWindowDump::widgets(
+                    dynamic_cast<UIF::CUIFWidget*>(t->getFirstChild()));
+        return {};
+    }
+    float hoop()
+    {
+        float value = -1;
+        onWin([&] { value = mainApp->getEmbroidery()->getModelHoop()->getValue(); });
+        return value;
+    }
+
+    CUIMainApp* mainApp = nullptr;
+    CBusNames m_bus;
+
+private:
+    std::unique_ptr<MSGITest::CThreadRunner> m_win;
+    std::unique_ptr<MSGITest::CThreadRunner> m_modal;
+};
+
+TEST_F(HelpAndHoopRoad, TheHelpKeyShowsTheLayerAndATouchOnNoNamedControlTheDefaultPage)
+{
+    const auto knobBefore = knob1();
+    pressHelp();
+    onWin([&] {
+        EXPECT_TRUE(UIF::CUIFContextHelpDialog::isOpen());
+        EXPECT_EQ(helpDialogs().size(), 1u);
+    });
+    expectScreen("context_help_layer");
+
+    // Pressing help again changes nothing.
+    pressHelp();
+    onWin([&] { EXPECT_EQ(helpDialogs().size(), 1u); });
+    EXPECT_EQ(knob1(), knobBefore);
+
+    touchHelp(160, 100);
+    EXPECT_EQ(pageShown(), "w4724.htm");
+    // The page pushed the knobs' scrolling.
+    const auto knobOnPage = knob1();
+    EXPECT_EQ(knobOnPage.first, knobBefore.first + 1);
+    EXPECT_NE(dynamic_cast<Encoder::CActionIncrementValue*>(knobOnPage.second), nullptr);
+    expectScreen("context_help_page");
+
+    // The history keys follow the history: a second page enables back; going back enables
+    // forward and disables back.
+    struct SKeys
+    {
+        bool back, forward;
+        bool operator==(const SKeys&) const = default;
+    };
+    // A key is usable while it is visible and enabled.
+    auto keys = [&] {
+        SKeys k{};
+        onWin([&] {
+            const auto w = helpWidgets();
+            auto usable = [](UIF::CUIFWidget* key) {
+                return key->getModel()->isVisible() && key->getModel()->isEnabled();
+            };
+            k = {usable(w.at(kPreviousRow - 1)), usable(w.at(kNextRow - 1))};
+        });
+        return k;
+    };
+    auto page = [&](const std::function<void(UIF::CUIFHTMLPanel*)>& fn) {
+        onWin([&] { fn(dynamic_cast<UIF::CUIFHTMLPanel*>(helpWidgets().at(kPageRow - 1))); });
+        stepMs(50);
+    };
+    EXPECT_EQ(keys(), (SKeys{false, false}));
+    page([](UIF::CUIFHTMLPanel* p) { p->openPage("w0326", true); });
+    EXPECT_EQ(pageShown(), "w0326.htm");
+    EXPECT_EQ(keys(), (SKeys{true, false}));
+    page([](UIF::CUIFHTMLPanel* p) { p->goBack(); });
+    EXPECT_EQ(pageShown(), "w4724.htm");
+    EXPECT_EQ(keys(), (SKeys{false, true}));
+
+    // Closing gives the knob its earlier mapping back and lets another help open.
+    closeHelp();
+    onWin([&] {
+        EXPECT_FALSE(UIF::CUIFContextHelpDialog::isOpen());
+        EXPECT_TRUE(helpDialogs().empty());
+    });
+    EXPECT_EQ(knob1(), knobBefore);
+    pressHelp();
+    onWin([&] { EXPECT_EQ(helpDialogs().size(), 1u); });
+    closeHelp();
+}
+
+TEST_F(HelpAndHoopRoad, ATouchOnANamedControlShowsThePageOfItsHelpId)
+{
+    UIF::CUIFPanel* named = nullptr;
+    onWin([&] {
+        named = new UIF::CUIFPanel(100, 60, 60, 40);
+        named->setName("w0326");
+        PegThing* root = UICUtil::getWindowRoot();
+        named->resize(PegRect(root->mReal.left + 100, root->mReal.top + 60, root->mReal.left + 159,
+                              root->mReal.top + 99));
+        // On top of the screen, right below where the help dialog opens.
+        root->add(named, false);
+    });
+    pressHelp();
+    touchHelp(120, 80);
+    EXPECT_EQ(pageShown(), "w0326.htm");
+    closeHelp();
+    onWin([&] {
+        UICUtil::getWindowRoot()->remove(named, false);
+        delete named;
+    });
+}
+
+TEST_F(HelpAndHoopRoad, TheHoopDialogSelectsTheTouchedHoopAndEscLeavesTheModel)
+{
+    // Rows of the dialog's table: 2 "esc", 4 "Small", 12 "Giant", 14 calibrate.
+    struct SCase
+    {
+        int row;
+        float expected;
+    };
+    const SCase cases[] = {{12, 4.0f}, {4, 0.0f}, {2, 1.0f}};
+    bool pictureTaken = false;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.row);
+        onWin([&] { mainApp->getEmbroidery()->getModelHoop()->setValue(1.0f); });
+        std::atomic<bool> done{false};
+        selectHoop(done);
+        EXPECT_FALSE(done.load());
+        onWin([&] { ASSERT_EQ(hoopWidgets().size(), 14u); });
+        if (!pictureTaken)
+        {
+            expectScreen("hoop_dialog");
+            pictureTaken = true;
+            // The calibrate key asks the module to calibrate and leaves the dialog open.
+            onWin([&] { hoopWidgets().at(13)->runClickActions(); });
+            stepMs(100);
+            EXPECT_EQ(m_bus.count("MsgEbyCalibrate"), 1);
+            EXPECT_FALSE(done.load());
+        }
+        onWin([&] { hoopWidgets().at(static_cast<size_t>(c.row - 1))->runClickActions(); });
+        stepMs(100);
+        EXPECT_TRUE(done.load());
+        EXPECT_EQ(hoop(), c.expected);
+        onWin([&] { EXPECT_TRUE(hoopWidgets().empty()); });
+    }
+}
+
+TEST_F(HelpAndHoopRoad, TheEmbroideryScreenBuiltTwiceAddsOnePanel)
+{
+    onWin([&] {
+        PegThing* root = UICUtil::getWindowRoot();
+        auto children = [root] {
+            int n = 0;
+            for (PegThing* t = root->getFirstChild(); t; t = t->getNext())
+                ++n;
+            return n;
+        };
+        UICKR7::CUIWinEmbroidery* window = mainApp->getEmbroidery()->getWindow();
+        const int before = children();
+        window->build(root);
+        window->build(root);
+        EXPECT_EQ(children(), before + 1);
+        EXPECT_TRUE(window->isShown());
+        window->close();
+        EXPECT_EQ(children(), before);
+        window->close();
+        EXPECT_EQ(children(), before);
+    });
+}
+
+} // namespace helphooproadtest
