@@ -373,7 +373,7 @@ void CASL::buildStates()
             runInitZltFoot();
             transitionTo(updateInit);
         }
-        else if (m_startRequested)
+        else if (m_startRequested && m_modeAnnounced)
         {
             if (m_serviceModeActive || m_regulatorModeActive)
                 requestUpdateSubMode();
@@ -388,8 +388,16 @@ void CASL::buildStates()
         post(new evASLDoStart);
         return true;
     });
+    // The machine controller refuses a request while its own change runs: the start call of
+    // a new mode may come before the mode is announced, and then the announcement starts.
     state188.on<evASLDoStart>([this, &state187] {
-        if (!m_serviceModeActive && !m_regulatorModeActive)
+        if ((!m_serviceModeActive && !m_regulatorModeActive) || !m_modeAnnounced)
+            return false;
+        transitionTo(state187, [this] { requestUpdateSubMode(); });
+        return true;
+    });
+    state188.on<evASLSystemModeChanged>([this, &state187] {
+        if ((!m_serviceModeActive && !m_regulatorModeActive) || !m_startRequested)
             return false;
         transitionTo(state187, [this] { requestUpdateSubMode(); });
         return true;
@@ -408,8 +416,7 @@ void CASL::buildStates()
     });
     updateInit.on<evASLCommandTimeout>(updateIdle);
     // The foot already runs a current application: ends as a completed update.
-    updateInit.on<evASLApplicationStarted>(downloading,
-                                           [this] { post(new evASLCommandDone); });
+    updateInit.on<evASLApplicationStarted>(downloading, [this] { post(new evASLCommandDone); });
 
     updateIdle.onEntry([this] { post(new evASLDownloadFailed); });
 
@@ -510,6 +517,7 @@ void CASL::prepareModeChange(const SYMI::CStepTokenPtr& token)
     m_busClient->leaveMode(token);
     m_sensorTest->setPublishEnabled(false);
     m_startRequested = false;
+    m_modeAnnounced = false;
 }
 
 void CASL::prepareTerminate(const SYMI::CStepTokenPtr& token)
@@ -641,6 +649,7 @@ void CASL::receive(const MSGI::CMsgTimer& /*message*/)
 
 void CASL::receive(const MACI::CMsgMACSystemModeChanged& /*message*/)
 {
+    m_modeAnnounced = true;
     if (m_modeChangeRequested && m_autoUpdateSubMode)
     {
         m_modeChangeRequested = false;

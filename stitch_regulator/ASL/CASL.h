@@ -67,10 +67,14 @@
 //                                       --> applicationIsNotStarted
 //           CASL_state_188            (entry: the mode poll, 1000 ms; exit: stopped)
 //                                     [update mode requested] / initialise --> init
-//                                     [else, start requested] / request 101 --> state_187
+//                                     [else, start requested, mode announced] / request 101
+//                                       --> state_187
 //                                     evASLTimeElapsed / mode query
 //                                     evASLModeIs [Service run mode, service flag] / evASLDoStart
-//                                     evASLDoStart [a foot sub-mode] / request 101 --> state_187
+//                                     evASLDoStart [a foot sub-mode, mode announced] / request
+//                                       101 --> state_187
+//                                     evASLSystemModeChanged [a foot sub-mode, start requested]
+//                                       / request 101 --> state_187
 //                                     evASLCommandFailed, evASLCommandTimeout --> idle
 //           CASL_state_187            evASLdoStartDownload / initialise --> init
 //           CASL_init                 evASLDownloadIsNecessary / download --> downloading
@@ -91,7 +95,9 @@
 // the machine is in a foot sub-mode, locks the system mode when 101 is entered, lets the
 // download replace the firmware and returns to the previous system mode, on success and on
 // failure alike. A failed update bars the next one (the remove-foot box instead) until the foot
-// has been reported unavailable. Three roads that would leave the foot unserved are closed: the
+// has been reported unavailable. Sub-mode 101 is asked for only once the machine controller has
+// announced the mode entered last: it refuses requests while its own change runs, and the start
+// call of a new mode may come first. Three roads that would leave the foot unserved are closed: the
 // remove-foot box answered 0 goes back to the availability poll as 1 does; a refusal of
 // sub-mode 101 ends the update as a failure even when it does not come from sub-mode 101; and
 // an initialisation that asks for the download again right after one completed (an image that
@@ -310,6 +316,8 @@ private:
     bool m_removeFootBox = false;
     // An update ended with the download done; the next initialisation tells whether it took.
     bool m_downloadCompleted = false;
+    // The machine controller has announced the mode entered last (its change has ended).
+    bool m_modeAnnounced = false;
     int32_t m_sewRequestId = 0;
     bool m_updateAllowed = true;
     bool m_updateModeRequested = false;

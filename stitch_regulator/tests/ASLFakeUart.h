@@ -1,9 +1,9 @@
 // A UART device for the foot link's tests: every request written takes the next step of a
 // script (a reply, silence or a UART error), or, once the script is used up, the step a
 // responder chooses for the request (a foot that answers by command); the device calls its
-// callback from a thread of its own, as a real device does. What happened on the line is kept as text: "write 51" per
-// request (the bytes in hex) and "reset" per deactivation; the requests alone also with the
-// framework tick at which each was written.
+// callback from a thread of its own, as a real device does. What happened on the line is kept as
+// text: "write 51" per request (the bytes in hex) and "reset" per deactivation; the requests alone
+// also with the framework tick at which each was written.
 #pragma once
 
 #include "io/IOPI/CUartSettings.h"

@@ -26,6 +26,7 @@
 #include "machine_control/MACI/CMsgMACRequestedSystemModeNotSet.h"
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
 #include "machine_control/MACI/CMsgMACUnlockAndChangeToPreviousSystemMode.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/oxf/OXF.h"
@@ -41,6 +42,7 @@
 #include "stitch_regulator/ASL/CPage.h"
 #include "stitch_regulator/ASL/CUpdateTable.h"
 #include "stitch_regulator/ASL/CZltVersionElement.h"
+#include "stitch_regulator/ASLI/CMsgASLRange.h"
 #include "ui_utilities/UICI/CMsgUICMessageBoxResult.h"
 #include "ui_utilities/UICI/CMsgUICMessageBoxShow.h"
 
@@ -125,13 +127,14 @@ public:
             if (first == 'M' && request.size() >= 2)
             {
                 const unsigned words = static_cast<unsigned char>(request[1]);
-                for (std::size_t i = 2; i < request.size() && 2 * m_address + i - 2 < m_flash.size();
-                     ++i)
+                for (std::size_t i = 2;
+                     i < request.size() && 2 * m_address + i - 2 < m_flash.size(); ++i)
                     m_flash[2 * m_address + i - 2] = static_cast<unsigned char>(request[i]);
                 const unsigned end = m_address + words;
-                return reply(std::string{static_cast<char>(words), static_cast<char>(m_address >> 8),
-                                         static_cast<char>(m_address),
-                                         static_cast<char>(end >> 8), static_cast<char>(end)});
+                return reply(std::string{static_cast<char>(words),
+                                         static_cast<char>(m_address >> 8),
+                                         static_cast<char>(m_address), static_cast<char>(end >> 8),
+                                         static_cast<char>(end)});
             }
             if (request == "m")
                 return reply(m_failPageWrites ? std::string(1, '\x15') : ack());
@@ -167,13 +170,22 @@ public:
         return reply(ack());
     }
 
-    void setConnected(bool on) { set([&] { m_connected = on; }); }
-    void setVersion(std::string version) { set([&] { m_version = std::move(version); }); }
+    void setConnected(bool on)
+    {
+        set([&] { m_connected = on; });
+    }
+    void setVersion(std::string version)
+    {
+        set([&] { m_version = std::move(version); });
+    }
     void setVersionAfterStart(std::string version)
     {
         set([&] { m_versionAfterStart = std::move(version); });
     }
-    void setFailPageWrites(bool on) { set([&] { m_failPageWrites = on; }); }
+    void setFailPageWrites(bool on)
+    {
+        set([&] { m_failPageWrites = on; });
+    }
 
     // "erases <n>, <application|bootloader> <version>".
     std::string summary()
@@ -371,6 +383,10 @@ protected:
         CPage::setPageSize(m_pagesBefore);
         FSAI::IAbstractFactory::deleteInstance();
         m_folder.reset();
+        // What the messages keep for the process: the foot's range, its installed flag, the mode.
+        ASLI::CMsgASLRange::resetLastMessage();
+        PARI::CMsgPARParameterChanged::forgetLastParameters();
+        MACI::CMsgMACSystemModeChanged::resetLastSystemMode();
         CASL::forgetProcessState();
         CMessagingFixture::TearDown();
     }
@@ -510,9 +526,9 @@ protected:
         }
         settle();
         noteState();
-        EXPECT_EQ(m_peer->take(), (Lines{"mode changed 0/0", "mode changed 6/6", "change mode 6/101",
-                                         "mode changed 6/101", "lock on", "box 3",
-                                         "state CASL_downloadingUpdateZLTSoftware"}));
+        EXPECT_EQ(m_peer->take(), (Lines{"mode changed 0/0", "mode changed 6/6",
+                                         "change mode 6/101", "mode changed 6/101", "lock on",
+                                         "box 3", "state CASL_downloadingUpdateZLTSoftware"}));
         EXPECT_EQ(m_foot.summary(), "erases 1, bootloader 0033");
     }
 
@@ -561,6 +577,28 @@ TEST_F(ASLUpdateMode, ANecessaryDownloadRunsInSubMode101LockedAndReturnsToTheMod
     runFor(2000);
     EXPECT_EQ(m_peer->take(), Lines{}) << "one download";
     EXPECT_EQ(m_foot.summary(), "erases 1, application 0034");
+}
+
+// The system manager's start call may come before the machine controller, which refuses
+// requests until its change has ended, announces the mode: the request waits for it.
+TEST_F(ASLUpdateMode, SubMode101IsAskedForOnlyOnceTheModeEnteredIsAnnounced)
+{
+    boot(SYMI::Sewing, SYMI::Default);
+    m_answer = eHold;
+    m_thread->run([this] {
+        m_manager->doPrepareModeChange(SYMI::CStepTokenPtr());
+        m_manager->onEnterRunMode(SYMI::StitchRegulator, SYMI::StitchRegulatorZLTSewing,
+                                  SYMI::CStepTokenPtr());
+        m_manager->doStart();
+    });
+    runFor(2000);
+    noteState();
+    m_peerThread->run(
+        [this] { m_peer->announce(SYMI::StitchRegulator, SYMI::StitchRegulatorZLTSewing); });
+    settle();
+    noteState();
+    EXPECT_EQ(m_peer->take(), (Lines{"mode changed 0/0", "state CASL_state_188", "mode changed 6/6",
+                                     "change mode 6/101", "state CASL_state_187"}));
 }
 
 TEST_F(ASLUpdateMode, AFootAlreadyCurrentWhenInitialisedIn101EndsAsASuccessWithoutADownload)
@@ -714,10 +752,9 @@ TEST_F(ASLUpdateMode, ARefusedUpdateSubModeEndsTheUpdateAndEitherRemoveFootAnswe
     EXPECT_FALSE(updateAllowed());
     runFor(1000);
     noteState();
-    EXPECT_EQ(m_peer->take(),
-              (Lines{"mode changed 0/0", "mode changed 6/6", "change mode 6/101",
-                     "mode not set 6/101", "state CASL_applicationIsNotStarted", "box 1",
-                     "state CASL_checkAction"}));
+    EXPECT_EQ(m_peer->take(), (Lines{"mode changed 0/0", "mode changed 6/6", "change mode 6/101",
+                                     "mode not set 6/101", "state CASL_applicationIsNotStarted",
+                                     "box 1", "state CASL_checkAction"}));
     for (const int32_t result : {0, 1})
     {
         answerBox(result);
