@@ -570,11 +570,16 @@ TEST_F(StitchRegulatorUpdateRoad, TheFootsFirmwareIsReplacedInSubMode101AndTheMo
     const Lines after = m_update->take();
     seen.insert(seen.end(), after.begin(), after.end());
     const std::string sr = std::to_string(SYMI::StitchRegulator) + "/";
-    EXPECT_EQ(seen, (Lines{"mode " + sr + std::to_string(SYMI::StitchRegulatorZLTSewing),
-                           "mode " + sr + std::to_string(SYMI::ZLTFirmwareAutoUpdate), "lock on",
-                           "lock off, previous mode",
-                           "mode " + sr + std::to_string(SYMI::StitchRegulatorZLTSewing),
-                           "box 1 Please remove the stitch regulator foot."}));
+    // The announcements and the foot's messages come from two threads: each in its own order.
+    Lines modes;
+    Lines others;
+    for (const std::string& line : seen)
+        (line.rfind("mode ", 0) == 0 ? modes : others).push_back(line);
+    EXPECT_EQ(modes, (Lines{"mode " + sr + std::to_string(SYMI::StitchRegulatorZLTSewing),
+                            "mode " + sr + std::to_string(SYMI::ZLTFirmwareAutoUpdate),
+                            "mode " + sr + std::to_string(SYMI::StitchRegulatorZLTSewing)}));
+    EXPECT_EQ(others, (Lines{"lock on", "lock off, previous mode",
+                             "box 1 Please remove the stitch regulator foot."}));
     EXPECT_EQ(systemMode(), sr + std::to_string(SYMI::StitchRegulatorZLTSewing));
     EXPECT_EQ(m_foot->getFlash(0, IMAGE_BYTES + 2), [&] {
         auto expected = m_image;
