@@ -21,7 +21,9 @@
 #include "io/IOPI/IIOPointMGR.h"
 #include "machine_control/MACI/CMsgMACChangeSystemMode.h"
 #include "machine_control/MACI/CMsgMACLockSystemMode.h"
+#include "machine_control/MACI/CMsgMACRequestedSystemModeNotSet.h"
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
+#include "machine_control/MACI/CMsgMACUnlockAndChangeToPreviousSystemMode.h"
 #include "main_shaft/UMSI/CMsgUMSMoveToWindow.h"
 #include "main_shaft/UMSI/CMsgUMSResult.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -41,6 +43,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -422,6 +427,168 @@ TEST_F(StitchRegulatorRoad, TheServiceSensorTestRunsOnBusCommandsUntilTheModeCha
     send([](CFootProbe& p) { p.mode.send(SYMI::Sewing, SYMI::Default); });
     OXF::stepMs(500);
     EXPECT_EQ(t52road::graph("uartZlt"), 0.0) << "the mode change switched the LED off";
+}
+
+// ---- the automatic firmware update ----
+
+// The machine controller's side of the update and the boxes shown, one line each.
+class CUpdateProbe
+    : public MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedReceiver,
+      public MACI::CMsgMACRequestedSystemModeNotSet::CMsgMACRequestedSystemModeNotSetReceiver,
+      public MACI::CMsgMACLockSystemMode::CMsgMACLockSystemModeReceiver,
+      public MACI::CMsgMACUnlockAndChangeToPreviousSystemMode::
+          CMsgMACUnlockAndChangeToPreviousSystemModeReceiver,
+      public UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver
+{
+public:
+    using MACI::CMsgMACRequestedSystemModeNotSet::CMsgMACRequestedSystemModeNotSetReceiver::receive;
+    void receive(const MACI::CMsgMACRequestedSystemModeNotSet& m) override
+    {
+        add("mode not set " + std::to_string(m.getRunMode()) + "/" +
+            std::to_string(m.getSubMode()));
+    }
+    using MACI::CMsgMACLockSystemMode::CMsgMACLockSystemModeReceiver::receive;
+    using MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedReceiver::receive;
+    using MACI::CMsgMACUnlockAndChangeToPreviousSystemMode::
+        CMsgMACUnlockAndChangeToPreviousSystemModeReceiver::receive;
+    using UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver::receive;
+    void receive(const MACI::CMsgMACSystemModeChanged& m) override
+    {
+        add("mode " + std::to_string(m.getRunMode()) + "/" + std::to_string(m.getSubMode()));
+    }
+    void receive(const MACI::CMsgMACLockSystemMode& m) override
+    {
+        add(std::string("lock ") + (m.getLock() ? "on" : "off"));
+    }
+    void receive(const MACI::CMsgMACUnlockAndChangeToPreviousSystemMode&) override
+    {
+        add("lock off, previous mode");
+    }
+    void receive(const UICI::CMsgUICMessageBoxShow& m) override
+    {
+        add("box " + std::to_string(m.getBoxType()) + " " + m.getText());
+    }
+    Lines take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_lines, {});
+    }
+
+private:
+    void add(std::string line)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(std::move(line));
+    }
+    std::mutex m_mutex;
+    Lines m_lines;
+};
+
+// A data folder whose update table lists application 00.34 for the emulated foot (bootloader
+// 00.27, hardware 00.30) and holds its image, 140 bytes (pages of 64, 64 and 12 bytes on the
+// emulated foot), listed as trusted. The emulated foot reports application 0033 whatever it is
+// sent.
+class StitchRegulatorUpdateRoad : public StitchRegulatorRoad
+{
+protected:
+    static constexpr std::size_t IMAGE_BYTES = 140;
+
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        const fs::path data = m_machine.data();
+        std::ofstream(data / "V" / "ZltUpdateTable1.xml")
+            << "<OBJECT>\n<ZltUpdateTable ID=\"1 \"  VERSION=\"0 \">\n"
+               "  <Date>\"2026-12-15\"</Date>\n"
+               "  <Updatetablerevision>\"01.01\"</Updatetablerevision>\n"
+               "  <Versions SIZE=\"1 \">\n"
+               "    <Element TYPE=\"ASL::CZltVersionElement\">\n"
+               "      <ZLTHardwarerevision>\"00.30\"</ZLTHardwarerevision>\n"
+               "      <ZLTBootloaderrevision>\"00.27\"</ZLTBootloaderrevision>\n"
+               "      <ZLTApplicationrevision>\"00.34\"</ZLTApplicationrevision>\n"
+               "    </Element>\n  </Versions>\n</ZltUpdateTable>\n</OBJECT>\n";
+        for (std::size_t i = 0; i < IMAGE_BYTES; ++i)
+            m_image.push_back(static_cast<unsigned char>((i * 37 + 3) & 0xFF));
+        const fs::path binary = data / "image.bin";
+        const fs::path image = data / "ZLTApplication0034.hex";
+        std::ofstream(binary, std::ios::binary)
+            .write(reinterpret_cast<const char*>(m_image.data()),
+                   static_cast<std::streamsize>(m_image.size()));
+        ASSERT_EQ(std::system(("objcopy -I binary -O ihex '" + binary.string() + "' '" +
+                               image.string() + "'")
+                                  .c_str()),
+                  0);
+        fs::remove(binary);
+        const fs::path digest = data / "image.sha256";
+        ASSERT_EQ(
+            std::system(("sha256sum '" + image.string() + "' > '" + digest.string() + "'").c_str()),
+            0);
+        std::string line;
+        std::getline(std::ifstream(digest), line);
+        fs::remove(digest);
+        std::ofstream(data / "trusted-imports.txt", std::ios::app) << line.substr(0, 64) << "\n";
+
+        StitchRegulatorRoad::SetUp();
+        if (!m_started)
+            return;
+        m_thread->run([this] { m_update = std::make_unique<CUpdateProbe>(); });
+    }
+    void TearDown() override
+    {
+        if (m_thread)
+            m_thread->run([this] { m_update.reset(); });
+        StitchRegulatorRoad::TearDown();
+    }
+
+    std::vector<unsigned char> m_image;
+    std::unique_ptr<CUpdateProbe> m_update;
+};
+
+// The foot is found needing 00.34 in Sewing; its installation takes the machine to
+// StitchRegulator/6, whose start call makes the update ask for 101; 101 is locked for the
+// download and left for 6 again. The foot still reports 0033 afterwards: the update ends as
+// failed, with one remove-foot box and no second download.
+TEST_F(StitchRegulatorUpdateRoad, TheFootsFirmwareIsReplacedInSubMode101AndTheModeRestored)
+{
+    for (int step = 0; step < 100 && systemMode() != "0/0"; ++step)
+        OXF::stepMs(100);
+    ASSERT_EQ(systemMode(), "0/0");
+    m_update->take();
+    attachFoot();
+    Lines seen;
+    for (int step = 0; step < 200 && std::find_if(seen.begin(), seen.end(),
+                                                  [](const auto& l) {
+                                                      return l.rfind("box", 0) == 0;
+                                                  }) == seen.end();
+         ++step)
+    {
+        OXF::stepMs(100);
+        const Lines more = m_update->take();
+        seen.insert(seen.end(), more.begin(), more.end());
+    }
+    OXF::stepMs(3000);
+    const Lines after = m_update->take();
+    seen.insert(seen.end(), after.begin(), after.end());
+    const std::string sr = std::to_string(SYMI::StitchRegulator) + "/";
+    // The announcements and the foot's messages come from two threads: each in its own order.
+    Lines modes;
+    Lines others;
+    for (const std::string& line : seen)
+        (line.rfind("mode ", 0) == 0 ? modes : others).push_back(line);
+    EXPECT_EQ(modes, (Lines{"mode " + sr + std::to_string(SYMI::StitchRegulatorZLTSewing),
+                            "mode " + sr + std::to_string(SYMI::ZLTFirmwareAutoUpdate),
+                            "mode " + sr + std::to_string(SYMI::StitchRegulatorZLTSewing)}));
+    EXPECT_EQ(others, (Lines{"lock on", "lock off, previous mode",
+                             "box 1 Please remove the stitch regulator foot."}));
+    EXPECT_EQ(systemMode(), sr + std::to_string(SYMI::StitchRegulatorZLTSewing));
+    EXPECT_EQ(m_foot->getFlash(0, IMAGE_BYTES + 2), [&] {
+        auto expected = m_image;
+        expected.push_back(0xFF);
+        expected.push_back(0xFF);
+        return expected;
+    }());
+    const Lines requests = letters(takeRequests());
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "e"), 1) << "one erase: one download";
 }
 
 } // namespace StitchRegulatorRoadTest

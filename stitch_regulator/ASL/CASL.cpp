@@ -8,6 +8,7 @@
 #include "platform/oxf/OMLeafState.h"
 #include "platform/oxf/OMOrState.h"
 #include "runtime/SYMI/CStepToken.h"
+#include "runtime/SYMI/ERunModes.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "stitch_regulator/ASL/ASLEvents.h"
 #include "stitch_regulator/ASL/ASLTraceZone.h"
@@ -34,6 +35,7 @@
 #include "stitch_regulator/ASL/CZltVersions.h"
 
 #include <atomic>
+#include <utility>
 
 namespace ASL
 {
@@ -204,12 +206,12 @@ void CASL::buildStates()
     OMLeafState& testStopping = testing.leaf("CASL_testingZLTSensor_stopping");
     OMOrState& updateMode = working.orState("CASL_UpdatMode");
     OMLeafState& state188 = updateMode.leaf("CASL_state_188");
-    updateMode.leaf("CASL_state_187");
-    updateMode.leaf("CASL_init");
-    updateMode.leaf("CASL_idle");
-    updateMode.leaf("CASL_downloadingUpdateZLTSoftware");
-    working.leaf("CASL_startMode");
-    working.leaf("CASL_startMode2");
+    OMLeafState& state187 = updateMode.leaf("CASL_state_187");
+    OMLeafState& updateInit = updateMode.leaf("CASL_init");
+    OMLeafState& updateIdle = updateMode.leaf("CASL_idle");
+    OMLeafState& downloading = updateMode.leaf("CASL_downloadingUpdateZLTSoftware");
+    OMLeafState& startMode = working.leaf("CASL_startMode");
+    OMLeafState& startMode2 = working.leaf("CASL_startMode2");
     OMFinalState& terminationPrepared = root().finalState("CASL_terminationPrepared");
     static_cast<void>(stopping);
     static_cast<void>(testStopping);
@@ -290,13 +292,26 @@ void CASL::buildStates()
 
     // ---- CASL_initializing ----
     initializing.on<evASLApplicationStarted>(initializing, [this] {
+        m_downloadCompleted = false;
         setFootAvailable(true);
         runGetServiceInfo();
     });
     initializing.on<evASLCommandDone>(started, [this] { m_updateModeRequested = false; });
-    initializing.on<evASLCommandFailed>(notStarted, [this] { setFootAvailable(false); });
+    initializing.on<evASLCommandFailed>(notStarted, [this] {
+        m_downloadCompleted = false;
+        setFootAvailable(false);
+    });
     initializing.on<evASLDownloadIsNecessary>([this, &updateMode, &checkAction] {
-        if (m_updateAllowed)
+        // The foot still asks for the image it was just given: another download would end the
+        // same way, so the update counts as failed.
+        if (std::exchange(m_downloadCompleted, false))
+        {
+            transitionTo(checkAction, [this] {
+                m_updateAllowed = false;
+                showRemoveFootMessage();
+            });
+        }
+        else if (m_updateAllowed)
             transitionTo(updateMode, [this] { setFootAvailable(true); });
         else
             transitionTo(checkAction, [this] { showRemoveFootMessage(); });
@@ -319,10 +334,101 @@ void CASL::buildStates()
     testing.on<evASLCommandDone>(started);
     testing.on<evASLCommandFailed>(started, [this] { showCheckFootMessage(); });
 
-    // ---- CASL_UpdatMode: the road of the automatic update is added with its own work ----
-    state188.onEntry([this] { startTimer(m_pollPeriodMs); });
-    state188.onExit([this] { stopTimer(); });
+    // ---- CASL_UpdatMode ----
     updateMode.onExit([this] { m_modeChangeRequested = false; });
+    updateMode.on<evASLCommandDone>([this, &startMode, &initializing, &downloading] {
+        if (downloading.isActive())
+            m_downloadCompleted = true;
+        if (m_updateModeRequested)
+        {
+            transitionTo(startMode, [this] {
+                m_modeChangeRequested = true;
+                static_cast<void>(m_unlockSender.send());
+                m_updateModeRequested = false;
+            });
+        }
+        else
+            transitionTo(initializing, [this] { runInitZltFoot(); });
+    });
+    updateMode.on<evASLDownloadFailed>([this, &startMode2, &notStarted] {
+        if (m_updateModeRequested)
+        {
+            transitionTo(startMode2, [this] {
+                m_updateAllowed = false;
+                m_modeChangeRequested = true;
+                unlockAndReturnToPreviousMode();
+                m_updateModeRequested = false;
+            });
+        }
+        else
+            transitionTo(notStarted, [this] { m_updateAllowed = false; });
+    });
+
+    // The two completion transitions are decided on entry; their actions run before the
+    // transition, as a transition asked for by an entry action carries none.
+    state188.onEntry([this, &updateInit, &state187] {
+        startTimer(m_pollPeriodMs);
+        if (m_updateModeRequested)
+        {
+            runInitZltFoot();
+            transitionTo(updateInit);
+        }
+        else if (m_startRequested && m_modeAnnounced)
+        {
+            if (m_serviceModeActive || m_regulatorModeActive)
+                requestUpdateSubMode();
+            transitionTo(state187);
+        }
+    });
+    state188.onExit([this] { stopTimer(); });
+    state188.on<evASLTimeElapsed>([this] { runGetMode(); });
+    state188.on<evASLModeIs>([this] {
+        if (!m_serviceModeActive || m_runMode != SYMI::Service)
+            return false;
+        post(new evASLDoStart);
+        return true;
+    });
+    // The machine controller refuses a request while its own change runs: the start call of
+    // a new mode may come before the mode is announced, and then the announcement starts.
+    state188.on<evASLDoStart>([this, &state187] {
+        if ((!m_serviceModeActive && !m_regulatorModeActive) || !m_modeAnnounced)
+            return false;
+        transitionTo(state187, [this] { requestUpdateSubMode(); });
+        return true;
+    });
+    state188.on<evASLSystemModeChanged>([this, &state187] {
+        if ((!m_serviceModeActive && !m_regulatorModeActive) || !m_startRequested)
+            return false;
+        transitionTo(state187, [this] { requestUpdateSubMode(); });
+        return true;
+    });
+    state188.on<evASLCommandFailed>(updateIdle);
+    state188.on<evASLCommandTimeout>(updateIdle);
+
+    state187.on<evASLdoStartDownload>(updateInit, [this] { runInitZltFoot(); });
+
+    updateInit.on<evASLDownloadIsNecessary>(downloading, [this] { runDownload(); });
+    updateInit.on<evASLCommandFailed>([this, &downloading, &updateIdle] {
+        if (m_initZltFoot->hasResolutionFailed())
+            transitionTo(downloading, [this] { runDownload(); });
+        else
+            transitionTo(updateIdle);
+    });
+    updateInit.on<evASLCommandTimeout>(updateIdle);
+    // The foot already runs a current application: ends as a completed update.
+    updateInit.on<evASLApplicationStarted>(downloading, [this] { post(new evASLCommandDone); });
+
+    updateIdle.onEntry([this] { post(new evASLDownloadFailed); });
+
+    downloading.on<evASLCommandTimeout>([this] { post(new evASLDownloadFailed); });
+    downloading.on<evASLCommandFailed>([this] { showUpdateFailedMessage(); });
+    downloading.on<evASLdoStartDownload>(updateInit, [this] { runInitZltFoot(); });
+
+    startMode.on<evASLSystemModeChanged>(initializing, [this] {
+        m_systemModeLocked = false;
+        runInitZltFoot();
+    });
+    startMode2.on<evASLSystemModeChanged>(notStarted);
 }
 
 void CASL::post(OMEvent* event)
@@ -411,6 +517,7 @@ void CASL::prepareModeChange(const SYMI::CStepTokenPtr& token)
     m_busClient->leaveMode(token);
     m_sensorTest->setPublishEnabled(false);
     m_startRequested = false;
+    m_modeAnnounced = false;
 }
 
 void CASL::prepareTerminate(const SYMI::CStepTokenPtr& token)
@@ -542,6 +649,7 @@ void CASL::receive(const MSGI::CMsgTimer& /*message*/)
 
 void CASL::receive(const MACI::CMsgMACSystemModeChanged& /*message*/)
 {
+    m_modeAnnounced = true;
     if (m_modeChangeRequested && m_autoUpdateSubMode)
     {
         m_modeChangeRequested = false;
@@ -555,16 +663,20 @@ void CASL::receive(const MACI::CMsgMACSystemModeChanged& /*message*/)
     post(new evASLSystemModeChanged);
 }
 
-void CASL::receive(const MACI::CMsgMACRequestedSystemModeNotSet& /*message*/)
+void CASL::receive(const MACI::CMsgMACRequestedSystemModeNotSet& message)
 {
-    if (m_modeChangeRequested && m_autoUpdateSubMode)
+    const bool awaited = m_modeChangeRequested && m_autoUpdateSubMode;
+    // The refusal of the update sub-mode itself, asked for from another sub-mode: without this
+    // the controller would wait for sub-mode 101 for ever.
+    const bool updateRefused = m_modeChangeRequested && m_updateModeRequested &&
+                               message.getSubMode() == SYMI::ZLTFirmwareAutoUpdate;
+    if (!awaited && !updateRefused)
+        return;
+    m_modeChangeRequested = false;
+    if (m_updateModeRequested)
     {
-        m_modeChangeRequested = false;
-        if (m_updateModeRequested)
-        {
-            m_updateModeRequested = false;
-            post(new evASLDownloadFailed);
-        }
+        m_updateModeRequested = false;
+        post(new evASLDownloadFailed);
     }
 }
 
@@ -572,9 +684,11 @@ void CASL::receive(const UICI::CMsgUICMessageBoxResult& message)
 {
     if (m_messageBoxId == 0 || message.getBoxId() != m_messageBoxId)
         return;
-    if (message.getResult() == 0)
+    // The remove-foot box has nothing to cancel: either answer goes back to the availability
+    // poll (its waiting state takes no evASLDownloadFailed).
+    if (message.getResult() == 0 && !m_removeFootBox)
         post(new evASLDownloadFailed);
-    else if (message.getResult() == 1)
+    else if (message.getResult() == 0 || message.getResult() == 1)
         post(new evASLdoStartDownload);
 }
 
@@ -652,12 +766,14 @@ void CASL::showRemoveFootMessage()
 {
     m_messageBoxId = static_cast<int32_t>(
         m_boxSender.send(REMOVE_FOOT_BOX, m_configuration->getMsgRemoveFoot()));
+    m_removeFootBox = true;
 }
 
 void CASL::showUpdateFailedMessage()
 {
     m_messageBoxId = static_cast<int32_t>(
         m_boxSender.send(UPDATE_FAILED_BOX, m_configuration->getMsgZltFootUpdateFailed()));
+    m_removeFootBox = false;
 }
 
 void CASL::lockSystemMode(bool lock)
@@ -666,6 +782,19 @@ void CASL::lockSystemMode(bool lock)
         return;
     static_cast<void>(m_lockSender.send(lock));
     m_systemModeLocked = lock;
+}
+
+void CASL::unlockAndReturnToPreviousMode()
+{
+    static_cast<void>(m_unlockSender.send());
+    m_systemModeLocked = false;
+}
+
+void CASL::requestUpdateSubMode()
+{
+    static_cast<void>(m_changeModeSender.send(m_runMode, SYMI::ZLTFirmwareAutoUpdate));
+    m_updateModeRequested = true;
+    m_modeChangeRequested = true;
 }
 
 void CASL::runGetMode()
@@ -681,6 +810,11 @@ void CASL::runGetServiceInfo()
 void CASL::runInitZltFoot()
 {
     m_runner1->addToCmdList(m_initZltFoot.get(), this);
+}
+
+void CASL::runDownload()
+{
+    m_runner1->addToCmdList(m_download.get(), this);
 }
 
 void CASL::runSewing()

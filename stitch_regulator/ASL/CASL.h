@@ -40,6 +40,8 @@
 //                                       --> initializing
 //                                     evASLCommandDone --> applicationIsStarted
 //                                     evASLCommandFailed / not available --> checkAvailability
+//                                     evASLDownloadIsNecessary [right after a download] /
+//                                       update barred, remove-foot box --> checkAction
 //                                     evASLDownloadIsNecessary [updateAllowed] / available
 //                                       --> CASL_UpdatMode
 //                                     evASLDownloadIsNecessary [else] / remove-foot box
@@ -54,11 +56,53 @@
 //           CASL_testingZLTSensor_running   evASLStartZLTTest / the test's startTest
 //                                     evASLDoPrepareModeChange / stop the test --> _stopping
 //           CASL_testingZLTSensor_stopping
-//         CASL_UpdatMode              (the automatic firmware update)
-//           CASL_state_188, CASL_state_187, CASL_init, CASL_idle,
-//           CASL_downloadingUpdateZLTSoftware
-//         CASL_startMode, CASL_startMode2
+//         CASL_UpdatMode              (the automatic firmware update; exit: no mode answer
+//                                     awaited any more)
+//                                     evASLCommandDone [update mode requested] / unlock and
+//                                       previous mode --> startMode
+//                                     evASLCommandDone [else] / initialise --> initializing
+//                                     evASLDownloadFailed [update mode requested] / update
+//                                       barred, unlock and previous mode --> startMode2
+//                                     evASLDownloadFailed [else] / update barred
+//                                       --> applicationIsNotStarted
+//           CASL_state_188            (entry: the mode poll, 1000 ms; exit: stopped)
+//                                     [update mode requested] / initialise --> init
+//                                     [else, start requested, mode announced] / request 101
+//                                       --> state_187
+//                                     evASLTimeElapsed / mode query
+//                                     evASLModeIs [Service run mode, service flag] / evASLDoStart
+//                                     evASLDoStart [a foot sub-mode, mode announced] / request
+//                                       101 --> state_187
+//                                     evASLSystemModeChanged [a foot sub-mode, start requested]
+//                                       / request 101 --> state_187
+//                                     evASLCommandFailed, evASLCommandTimeout --> idle
+//           CASL_state_187            evASLdoStartDownload / initialise --> init
+//           CASL_init                 evASLDownloadIsNecessary / download --> downloading
+//                                     evASLCommandFailed [resolution rejected] / download
+//                                       --> downloading
+//                                     evASLCommandFailed [else], evASLCommandTimeout --> idle
+//                                     evASLApplicationStarted / evASLCommandDone --> downloading
+//           CASL_idle                 (entry: evASLDownloadFailed)
+//           CASL_downloadingUpdateZLTSoftware  evASLCommandTimeout / evASLDownloadFailed
+//                                     evASLCommandFailed / update-failed box
+//                                     evASLdoStartDownload / initialise --> init
+//         CASL_startMode              evASLSystemModeChanged / unlocked, initialise
+//                                       --> initializing
+//         CASL_startMode2             evASLSystemModeChanged --> applicationIsNotStarted
 //       CASL_terminationPrepared      (final)
+//
+// The update mode asks the machine controller for sub-mode 101 in the current run mode once
+// the machine is in a foot sub-mode, locks the system mode when 101 is entered, lets the
+// download replace the firmware and returns to the previous system mode, on success and on
+// failure alike. A failed update bars the next one (the remove-foot box instead) until the foot
+// has been reported unavailable. Sub-mode 101 is asked for only once the machine controller has
+// announced the mode entered last: it refuses requests while its own change runs, and the start
+// call of a new mode may come first. Three roads that would leave the foot unserved are closed: the
+// remove-foot box answered 0 goes back to the availability poll as 1 does; a refusal of
+// sub-mode 101 ends the update as a failure even when it does not come from sub-mode 101; and
+// an initialisation that asks for the download again right after one completed (an image that
+// does not change the application version the foot reports) ends as a failed update instead
+// of downloading without end.
 //
 // The availability poll is started on every entry into applicationIsNotStarted (it is the
 // default action of checkAvailability, and every road into that state starts it), so a road
@@ -224,9 +268,12 @@ public:
     bool isStartRequested() const { return m_startRequested; }
     bool isSystemModeLocked() const { return m_systemModeLocked; }
     bool isUpdateAllowed() const { return m_updateAllowed; }
+    bool isUpdateModeRequested() const { return m_updateModeRequested; }
+    bool isModeChangeRequested() const { return m_modeChangeRequested; }
     int getRunMode() const { return m_runMode; }
     IOPI::IUartDevice* getUartDevice() const { return m_uartDevice; }
     CASLMsgBusClient& getBusClient() { return *m_busClient; }
+    CDownload& getDownload() { return *m_download; }
 
     // The machine's teardown forgets what the process-wide first availability report and the
     // first opening of the link did, so that a later start in this process starts afresh.
@@ -246,9 +293,12 @@ private:
     void showRemoveFootMessage();
     void showUpdateFailedMessage();
     void lockSystemMode(bool lock);
+    void unlockAndReturnToPreviousMode();
+    void requestUpdateSubMode();
     void runGetMode();
     void runGetServiceInfo();
     void runInitZltFoot();
+    void runDownload();
     void runSewing();
     void startSensorTest(const SYMI::CStepTokenPtr& token);
     void stopSensorTest(const SYMI::CStepTokenPtr& token);
@@ -262,6 +312,12 @@ private:
     bool m_modeChangeRequested = false;
     int m_runMode = 0;
     int32_t m_messageBoxId = 0;
+    // The box of m_messageBoxId is the remove-foot box (else the update-failed box).
+    bool m_removeFootBox = false;
+    // An update ended with the download done; the next initialisation tells whether it took.
+    bool m_downloadCompleted = false;
+    // The machine controller has announced the mode entered last (its change has ended).
+    bool m_modeAnnounced = false;
     int32_t m_sewRequestId = 0;
     bool m_updateAllowed = true;
     bool m_updateModeRequested = false;

@@ -1,8 +1,9 @@
 // A UART device for the foot link's tests: every request written takes the next step of a
-// script (a reply, silence or a UART error), and the device calls its callback from a thread
-// of its own, as a real device does. What happened on the line is kept as text: "write 51" per
-// request (the bytes in hex) and "reset" per deactivation; the requests alone also with the
-// framework tick at which each was written.
+// script (a reply, silence or a UART error), or, once the script is used up, the step a
+// responder chooses for the request (a foot that answers by command); the device calls its
+// callback from a thread of its own, as a real device does. What happened on the line is kept as
+// text: "write 51" per request (the bytes in hex) and "reset" per deactivation; the requests alone
+// also with the framework tick at which each was written.
 #pragma once
 
 #include "io/IOPI/CUartSettings.h"
@@ -53,6 +54,15 @@ public:
         }
         m_wake.notify_all();
         m_worker.join();
+    }
+
+    // Chooses the step of each request written while the script is empty; called on the
+    // writing thread, outside the device's lock.
+    using Responder = std::function<SStep(const std::string& request)>;
+    void respond(Responder responder)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_responder = std::move(responder);
     }
 
     void script(std::vector<SStep> steps)
@@ -170,6 +180,7 @@ private:
                 text += digits[b & 15];
             }
             SStep step = silence();
+            Responder responder;
             {
                 std::lock_guard<std::mutex> lock(m_owner.m_mutex);
                 m_owner.m_line.push_back(text);
@@ -179,7 +190,13 @@ private:
                     step = m_owner.m_script.front();
                     m_owner.m_script.pop_front();
                 }
+                else
+                {
+                    responder = m_owner.m_responder;
+                }
             }
+            if (responder)
+                step = responder(std::string(data, static_cast<std::size_t>(length)));
             m_owner.queue([this, step] {
                 m_owner.callback()->onDataSent();
                 if (step.kind == SStep::eReply)
@@ -257,6 +274,7 @@ private:
     std::condition_variable m_idle;
     std::deque<std::function<void()>> m_tasks;
     std::deque<SStep> m_script;
+    Responder m_responder;
     std::vector<std::string> m_line;
     int32_t m_baudRate = 0;
     std::vector<std::pair<uint64_t, std::string>> m_requests;
