@@ -10,6 +10,8 @@
 #include "ui_app/UICKR7/CUISubAppSetup.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
 #include "ui_app/UICKR7/CUISubAppZLT.h"
+#include "ui_app/UICKR7/CUIWinBobbinWinderSpeed.h"
+#include "ui_app/UICKR7/CUIWinMaintenance.h"
 #include "ui_app/UICKR7/CUIWinMsgBox.h"
 #include "ui_app/UICKR7/CUIWinSubAppScreen.h"
 #include "ui_app/UICKR7/CUIWinSystemMode.h"
@@ -21,6 +23,8 @@
 #include "ui_utilities/UICUtil/CUIAudioOutputDevice.h"
 #include "ui_utilities/UICUtil/CUIBitmapStreamFactory.h"
 #include "ui_utilities/UICUtil/CUIFavoriteFunction.h"
+#include "ui_utilities/UICUtil/CUIModelBobbinWinderSpeed.h"
+#include "ui_utilities/UICUtil/CUIModelMaintenance.h"
 #include "ui_utilities/UICUtil/CUIMsgBusMsgBox.h"
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
 #include "ui_utilities/UICUtil/CUIVisualStyleFactory.h"
@@ -90,6 +94,14 @@ bool CUIMainApp::createThings()
     children->add(m_encoder1);
     m_encoder2 = new UICUtil::CUIManualIncrementEncoder(2, nullptr);
     children->add(m_encoder2);
+    // Both models follow their parameters only once a switch of sub-application allowed it.
+    m_bobbinWinderSpeedModel = new UICUtil::CUIModelBobbinWinderSpeed(nullptr);
+    children->add(m_bobbinWinderSpeedModel);
+    m_maintenanceModel = new UICUtil::CUIModelMaintenance();
+    m_maintenanceModel->setEnabled(false);
+    children->add(m_maintenanceModel);
+    m_bobbinWinderSpeed = new CUIWinBobbinWinderSpeed(m_bobbinWinderSpeedModel);
+    m_maintenance = new CUIWinMaintenance(m_maintenanceModel);
 
     return m_subApps.createThings() && children->createThings();
 }
@@ -166,6 +178,13 @@ void CUIMainApp::terminateThings()
     }
     delete m_systemMode;
     m_systemMode = nullptr;
+    // The windows hold references on the models, which end with the children.
+    delete m_bobbinWinderSpeed;
+    m_bobbinWinderSpeed = nullptr;
+    delete m_maintenance;
+    m_maintenance = nullptr;
+    m_bobbinWinderSpeedModel = nullptr;
+    m_maintenanceModel = nullptr;
     m_subApps.terminate();
     if (UICI::CUIThingContainer* children = findContainer())
         children->terminate();
@@ -258,6 +277,10 @@ void CUIMainApp::switchSubApp(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMo
     UICI::IUIMainApp::switchSubApp(runMode, subMode, handle);
     m_bobbinWinderSpeedEnabled = isBobbinWinderSpeedShown(runMode, subMode);
     m_maintenanceEnabled = isMaintenanceShown(runMode);
+    if (m_bobbinWinderSpeedModel != nullptr)
+        m_bobbinWinderSpeedModel->setEnabled(m_bobbinWinderSpeedEnabled);
+    if (m_maintenanceModel != nullptr)
+        m_maintenanceModel->setEnabled(m_maintenanceEnabled);
 }
 
 void CUIMainApp::onInitialUserSetup()

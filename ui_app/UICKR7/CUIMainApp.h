@@ -34,6 +34,8 @@ namespace UICUtil
 {
 class CUIAudioOutputDevice;
 class CUIBitmapStreamFactory;
+class CUIModelBobbinWinderSpeed;
+class CUIModelMaintenance;
 class CUIFavoriteFunction;
 class CUIMsgBusMsgBox;
 class CUIVFMActionDelegator;
@@ -49,6 +51,8 @@ class CUISubAppService;
 class CUISubAppSetup;
 class CUISubAppSewing;
 class CUISubAppZLT;
+class CUIWinBobbinWinderSpeed;
+class CUIWinMaintenance;
 class CUIWinSystemMode;
 class CUIWinWelcome;
 
@@ -104,6 +108,13 @@ public:
     const CVersionInfo& getVersion() const { return m_version; }
     CUIWinWelcome* getWelcomeWindow() const { return m_welcome; }
     CUIWinSystemMode* getSystemModeWindow() const { return m_systemMode; }
+    CUIWinBobbinWinderSpeed* getBobbinWinderSpeedWindow() const { return m_bobbinWinderSpeed; }
+    CUIWinMaintenance* getMaintenanceWindow() const { return m_maintenance; }
+    UICUtil::CUIModelBobbinWinderSpeed* getBobbinWinderSpeedModel() const
+    {
+        return m_bobbinWinderSpeedModel;
+    }
+    UICUtil::CUIModelMaintenance* getMaintenanceModel() const { return m_maintenanceModel; }
     UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const { return m_delegator; }
     UICUtil::CUIManualIncrementEncoder::CMIEMapAction* getMIEMapAction() const
     {
@@ -142,6 +153,10 @@ private:
     UICUtil::CUIVisualStyleFactory* m_visualStyleFactory = nullptr;
     CUIWinWelcome* m_welcome = nullptr;
     CUIWinSystemMode* m_systemMode = nullptr;
+    UICUtil::CUIModelBobbinWinderSpeed* m_bobbinWinderSpeedModel = nullptr;
+    UICUtil::CUIModelMaintenance* m_maintenanceModel = nullptr;
+    CUIWinBobbinWinderSpeed* m_bobbinWinderSpeed = nullptr;
+    CUIWinMaintenance* m_maintenance = nullptr;
     CUISubAppZLT* m_zlt = nullptr;
     CUISubAppEmbroidery* m_embroidery = nullptr;
     CUISubAppService* m_service = nullptr;
