@@ -188,7 +188,8 @@ private:
         if (s.showDefaultValue)
         {
             auto* bar = dynamic_cast<UIF::CUIFBarGraph*>(widget);
-            TCSI_ASSERT_TEXT(bar != nullptr, "default value shown on a widget that is no bar graph");
+            TCSI_ASSERT_TEXT(bar != nullptr,
+                             "default value shown on a widget that is no bar graph");
             bar->setShowDefaultValue(true);
         }
         if (s.step || s.mode || s.fixedValue || s.wrap)
