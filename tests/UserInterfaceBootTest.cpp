@@ -36,6 +36,8 @@
 #include "ui_app/UICKR7/CUISubAppSewing.h"
 #include "ui_app/UICKR7/CUISubAppZLT.h"
 #include "ui_app/UICKR7/CUIWinClock.h"
+#include "ui_app/UICKR7/CUIWinBobbinWinderSpeed.h"
+#include "ui_app/UICKR7/CUIWinMaintenance.h"
 #include "ui_app/UICKR7/CUIWinWelcome.h"
 #include "ui_app/UICKR7/CWindowDump.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
@@ -47,6 +49,8 @@
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_utilities/UICI/UICIClockRegistry.h"
 #include "ui_utilities/UICUtil/CUIClock.h"
+#include "ui_utilities/UICUtil/CUIModelBobbinWinderSpeed.h"
+#include "ui_utilities/UICUtil/CUIModelMaintenance.h"
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 #include "ui_utilities/UICUtil/IUIWinSystemMode.h"
@@ -327,6 +331,21 @@ TEST_F(UserInterfaceBoot, TheModeBoundWindowsAreAllowedByRunModeAndTheWinderTest
             << c.runMode << "/" << c.subMode;
         EXPECT_EQ(CUIMainApp::isMaintenanceShown(runMode), c.maintenance) << c.runMode;
     }
+}
+
+// In Sewing both mode-bound models follow their parameters: the winder switched on shows its
+// window over the sewing screen, and off takes it away again.
+TEST_F(UserInterfaceBoot, InSewingTheWinderOpensItsWindowAndTheReminderIsArmed)
+{
+    onWin([&] {
+        EXPECT_TRUE(mainApp->getBobbinWinderSpeedModel()->isEnabled());
+        EXPECT_TRUE(mainApp->getMaintenanceModel()->isEnabled());
+        EXPECT_FALSE(mainApp->getBobbinWinderSpeedWindow()->isOpen());
+    });
+    publish<bool>(PARI::TAV_BOBBIN_WINDER_IS_ACTIVATED, false, true);
+    onWin([&] { EXPECT_TRUE(mainApp->getBobbinWinderSpeedWindow()->isOpen()); });
+    publish<bool>(PARI::TAV_BOBBIN_WINDER_IS_ACTIVATED, false, false);
+    onWin([&] { EXPECT_FALSE(mainApp->getBobbinWinderSpeedWindow()->isOpen()); });
 }
 
 TEST_F(UserInterfaceBoot, TheDisplayContrastIsTheEffectiveValueInPercentOfTheDefault)

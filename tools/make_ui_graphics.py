@@ -32,6 +32,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ui_graphics import msgbox, sewing, signs, stitch_regulator, system_mode, welcome  # noqa: E402
 from ui_graphics import clock  # noqa: E402
 from ui_graphics import context_help, embroidery  # noqa: E402
+from ui_graphics import maintenance  # noqa: E402
 from ui_graphics.canvas import (BLUE, GREY, KEY, LIGHT, PALETTE, RED, WHITE, WHITE_RGB, YELLOW,  # noqa: E402
                                 Canvas, Font, rgb565)
 
@@ -82,6 +83,7 @@ GRAPHICS = [
 GRAPHICS += clock.PICTURES
 GRAPHICS += context_help.PICTURES
 GRAPHICS += embroidery.PICTURES
+GRAPHICS += maintenance.PICTURES
 
 # The wallpapers: a preview "<name>_.png" each, the wallpaper itself a GIF or a PNG.
 WALLPAPERS = [

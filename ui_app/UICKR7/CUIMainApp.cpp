@@ -11,6 +11,8 @@
 #include "ui_app/UICKR7/CUISubAppSewing.h"
 #include "ui_app/UICKR7/CUISubAppZLT.h"
 #include "ui_app/UICKR7/CUIWinClock.h"
+#include "ui_app/UICKR7/CUIWinBobbinWinderSpeed.h"
+#include "ui_app/UICKR7/CUIWinMaintenance.h"
 #include "ui_app/UICKR7/CUIWinMsgBox.h"
 #include "ui_app/UICKR7/CUIWinSubAppScreen.h"
 #include "ui_app/UICKR7/CUIWinSystemMode.h"
@@ -23,6 +25,8 @@
 #include "ui_utilities/UICUtil/CUIBitmapStreamFactory.h"
 #include "ui_utilities/UICUtil/CUIClock.h"
 #include "ui_utilities/UICUtil/CUIFavoriteFunction.h"
+#include "ui_utilities/UICUtil/CUIModelBobbinWinderSpeed.h"
+#include "ui_utilities/UICUtil/CUIModelMaintenance.h"
 #include "ui_utilities/UICUtil/CUIMsgBusMsgBox.h"
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
 #include "ui_utilities/UICUtil/CUIVisualStyleFactory.h"
@@ -96,6 +100,14 @@ bool CUIMainApp::createThings()
     // The popup lives by the references on its action part: this one is the main application's.
     m_clockWindow = new CUIWinClock(m_encoderMap);
     m_clockWindow->addRef();
+    // Both models follow their parameters only once a switch of sub-application allowed it.
+    m_bobbinWinderSpeedModel = new UICUtil::CUIModelBobbinWinderSpeed(nullptr);
+    children->add(m_bobbinWinderSpeedModel);
+    m_maintenanceModel = new UICUtil::CUIModelMaintenance();
+    m_maintenanceModel->setEnabled(false);
+    children->add(m_maintenanceModel);
+    m_bobbinWinderSpeed = new CUIWinBobbinWinderSpeed(m_bobbinWinderSpeedModel);
+    m_maintenance = new CUIWinMaintenance(m_maintenanceModel);
 
     return m_subApps.createThings() && children->createThings();
 }
@@ -181,6 +193,13 @@ void CUIMainApp::terminateThings()
         m_clockWindow->closeAndRelease();
         m_clockWindow = nullptr;
     }
+    // The windows hold references on the models, which end with the children.
+    delete m_bobbinWinderSpeed;
+    m_bobbinWinderSpeed = nullptr;
+    delete m_maintenance;
+    m_maintenance = nullptr;
+    m_bobbinWinderSpeedModel = nullptr;
+    m_maintenanceModel = nullptr;
     m_subApps.terminate();
     if (UICI::CUIThingContainer* children = findContainer())
         children->terminate();
@@ -275,6 +294,10 @@ void CUIMainApp::switchSubApp(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMo
     UICI::IUIMainApp::switchSubApp(runMode, subMode, handle);
     m_bobbinWinderSpeedEnabled = isBobbinWinderSpeedShown(runMode, subMode);
     m_maintenanceEnabled = isMaintenanceShown(runMode);
+    if (m_bobbinWinderSpeedModel != nullptr)
+        m_bobbinWinderSpeedModel->setEnabled(m_bobbinWinderSpeedEnabled);
+    if (m_maintenanceModel != nullptr)
+        m_maintenanceModel->setEnabled(m_maintenanceEnabled);
 }
 
 void CUIMainApp::onInitialUserSetup()

@@ -36,6 +36,8 @@ namespace UICUtil
 class CUIAudioOutputDevice;
 class CUIBitmapStreamFactory;
 class CUIClock;
+class CUIModelBobbinWinderSpeed;
+class CUIModelMaintenance;
 class CUIFavoriteFunction;
 class CUIMsgBusMsgBox;
 class CUIVFMActionDelegator;
@@ -52,6 +54,8 @@ class CUISubAppSetup;
 class CUISubAppSewing;
 class CUISubAppZLT;
 class CUIWinClock;
+class CUIWinBobbinWinderSpeed;
+class CUIWinMaintenance;
 class CUIWinSystemMode;
 class CUIWinWelcome;
 
@@ -105,6 +109,13 @@ public:
     CUIWinSystemMode* getSystemModeWindow() const { return m_systemMode; }
     CUIWinClock* getClockWindow() const { return m_clockWindow; }
     UICUtil::CUIClock* getClock() const { return m_clock; }
+    CUIWinBobbinWinderSpeed* getBobbinWinderSpeedWindow() const { return m_bobbinWinderSpeed; }
+    CUIWinMaintenance* getMaintenanceWindow() const { return m_maintenance; }
+    UICUtil::CUIModelBobbinWinderSpeed* getBobbinWinderSpeedModel() const
+    {
+        return m_bobbinWinderSpeedModel;
+    }
+    UICUtil::CUIModelMaintenance* getMaintenanceModel() const { return m_maintenanceModel; }
     UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const { return m_delegator; }
     UICUtil::CUIManualIncrementEncoder::CMIEMapAction* getMIEMapAction() const
     {
@@ -145,6 +156,10 @@ private:
     CUIWinSystemMode* m_systemMode = nullptr;
     UICUtil::CUIClock* m_clock = nullptr;
     CUIWinClock* m_clockWindow = nullptr;
+    UICUtil::CUIModelBobbinWinderSpeed* m_bobbinWinderSpeedModel = nullptr;
+    UICUtil::CUIModelMaintenance* m_maintenanceModel = nullptr;
+    CUIWinBobbinWinderSpeed* m_bobbinWinderSpeed = nullptr;
+    CUIWinMaintenance* m_maintenance = nullptr;
     CUISubAppZLT* m_zlt = nullptr;
     CUISubAppEmbroidery* m_embroidery = nullptr;
     CUISubAppService* m_service = nullptr;

@@ -185,6 +185,13 @@ private:
             TCSI_ASSERT_TEXT(clickable != nullptr, "press mode on a widget that is no button");
             clickable->setPressMode(*s.pressMode);
         }
+        if (s.showDefaultValue)
+        {
+            auto* bar = dynamic_cast<UIF::CUIFBarGraph*>(widget);
+            TCSI_ASSERT_TEXT(bar != nullptr,
+                             "default value shown on a widget that is no bar graph");
+            bar->setShowDefaultValue(true);
+        }
         if (s.step || s.mode || s.fixedValue || s.wrap)
         {
             auto* button = dynamic_cast<UIF::CUIFValueButton*>(widget);

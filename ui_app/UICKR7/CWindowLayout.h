@@ -217,6 +217,8 @@ struct SSettings
     std::optional<int> mode;
     std::optional<float> fixedValue;
     std::optional<bool> wrap;
+    // A bar graph that shows its model's default value instead of its value.
+    bool showDefaultValue = false;
 };
 
 // One widget of the table. The setters return the row, so a row is written in one expression.
@@ -302,6 +304,11 @@ struct SWidget
     SWidget& wrap(bool value)
     {
         settings.wrap = value;
+        return *this;
+    }
+    SWidget& showsDefaultValue()
+    {
+        settings.showDefaultValue = true;
         return *this;
     }
     SWidget& onClickClose() { return action({SAction::eClick, SAction::eClose}); }
