@@ -82,7 +82,8 @@ PARI::CParameterPtr slotPicture(int width, int height)
     std::memcpy(bytes, stream.get(), static_cast<size_t>(length));
     auto* array = new BTI::CByteArray();
     array->attach(bytes, static_cast<uint16_t>(length));
-    return PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_THUMBNAIL, new PARI::CVariant(array)));
+    return PARI::CParameterPtr(
+        new PARI::CParameter(PARI::TAV_THUMBNAIL, new PARI::CVariant(array)));
 }
 
 // The sewing controller's side of the bus and the bus message boxes, one line each.
@@ -91,10 +92,10 @@ class CControllerRecorder : public MSBI::CMsgHandler
 public:
     CControllerRecorder()
     {
-        for (int id : {MSBI::CMsgSewLoadNewCombination::ID, MSBI::CMsgSewLoadAndInsertCombination::ID,
-                       MSBI::CMsgSewLoadCombinationAndReplacePattern::ID,
-                       MSBI::CMsgSewSaveCombination::ID,
-                       MSBI::CMsgSewRemovePatternFromCombination::ID, MSBI::CMsgUIMessageBox::ID})
+        for (int id :
+             {MSBI::CMsgSewLoadNewCombination::ID, MSBI::CMsgSewLoadAndInsertCombination::ID,
+              MSBI::CMsgSewLoadCombinationAndReplacePattern::ID, MSBI::CMsgSewSaveCombination::ID,
+              MSBI::CMsgSewRemovePatternFromCombination::ID, MSBI::CMsgUIMessageBox::ID})
             setSubscription(id, true);
     }
     const char* getName() const override { return "sewing controller"; }
@@ -243,7 +244,8 @@ protected:
                          const char* family) {
             PCC::CCatalogEntry* e = pcctest::addEntry(root, name);
             e->setProperty(makeParameter<int32_t>(PARI::TAV_PERSISTENT_OBJECT_ID, id));
-            e->setProperty(makeParameter<bool>(PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE, true));
+            e->setProperty(
+                makeParameter<bool>(PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE, true));
             if (family != nullptr)
                 e->setProperty(PARI::CParameterPtr(
                     new PARI::CParameter(PARI::SEW_PATTERN_FAMILY, new PARI::CVariant(family))));
@@ -355,7 +357,9 @@ protected:
     int patternCount()
     {
         int n = 0;
-        ui([&] { n = static_cast<int>(control->getStitchSnapshotCombination()->getMaximum()) + 1; });
+        ui([&] {
+            n = static_cast<int>(control->getStitchSnapshotCombination()->getMaximum()) + 1;
+        });
         return n;
     }
     bool modified()
@@ -472,13 +476,13 @@ TEST_F(UICSewControlChart, APatternGoesIntoThePersonalProgramUnderAUniqueName)
     ui([&] { control->addPatternToPersonalProgram(); });
     EXPECT_EQ(state(), "savePattern");
     EXPECT_EQ(asked(), Lines{"makeUniqueName in Personal"});
-    device("Personal")->answer(
-        [](SDDI::ILogicDeviceClientCB& cb) { cb.logicDeviceReceiveEntryName("P0001"); });
+    device("Personal")->answer([](SDDI::ILogicDeviceClientCB& cb) {
+        cb.logicDeviceReceiveEntryName("P0001");
+    });
     OXF::waitAllIdle();
     EXPECT_EQ(asked(), Lines{"createEntry P0001 in Personal"});
     device("Personal")->answer([](SDDI::ILogicDeviceClientCB& cb) {
-        cb.logicDeviceReceiveEntry(
-            SDDI::CEntryHandle(new PCC::CCatalogEntry("P0001", nullptr)));
+        cb.logicDeviceReceiveEntry(SDDI::CEntryHandle(new PCC::CCatalogEntry("P0001", nullptr)));
     });
     OXF::waitAllIdle();
     EXPECT_EQ(asked(), Lines{"openWriter P0001"});
