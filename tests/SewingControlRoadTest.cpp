@@ -98,7 +98,7 @@ private:
         return true;
     }
     // A complete snapshot of the whole combination; the first pattern is the current one after a
-// new combination, as the controller publishes it.
+    // new combination, as the controller publishes it.
     void answer()
     {
         USP::CProcessor processor;
@@ -176,8 +176,8 @@ protected:
     {
         CBootedMachineTest::SetUp();
         ASSERT_TRUE(m_started);
-        m_ui = std::make_unique<MSGITest::CThreadRunner>(
-            THMI::IWinThread::getInstance()->getThread());
+        m_ui =
+            std::make_unique<MSGITest::CThreadRunner>(THMI::IWinThread::getInstance()->getThread());
         m_controller.registerAtMsgBus(1);
         ui([this] {
             control = new Control();
