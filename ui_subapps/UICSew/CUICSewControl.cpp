@@ -5,7 +5,13 @@
 #include "persistence/PCC/CCatalogFolder.h"
 #include "persistence/SDDI/CDeviceCatalogReader.h"
 #include "persistence/SDDI/CDeviceCatalogWriter.h"
+#include "persistence/SDDI/CNodePropertySet.h"
 #include "persistence/SDDI/CSynchronousStorageDeviceCatalog.h"
+#include "platform/peg/PegThing.h"
+#include "runtime/MSBI/CMsgSewLoadAndInsertCombination.h"
+#include "runtime/MSBI/CMsgSewLoadCombinationAndReplacePattern.h"
+#include "runtime/MSBI/CMsgSewLoadNewCombination.h"
+#include "runtime/MSBI/CMsgSewSaveCombination.h"
 #include "runtime/MSBI/CMsgSewStitchSnapShot.h"
 #include "runtime/MSBI/CMsgUIMessageBox.h"
 #include "runtime/MSBI/IMsgBus.h"
@@ -18,6 +24,8 @@
 #include "ui_subapps/UICSew/UICSewEvents.h"
 #include "ui_subapps/UICSew/UICSewTraceZone.h"
 #include "ui_utilities/UICI/CUIThingContainer.h"
+#include "ui_utilities/UICUtil/IUIWinMsgBox.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -313,11 +321,471 @@ CUICSewControl::CUICSewControl(OMThread* thread) : UICI::IUIReactiveAndMsgHandle
     // the control's things are made.
     m_history = new CUICSewModelHistory(this);
     m_history->addRef();
-    getReadyState().on<evUICSewAddPatternToHistory>([this] {
-        m_historyPending = false;
-        if (m_history != nullptr)
-            m_history->addEntry(m_currentEntry);
+    buildSewingStates();
+}
+
+void CUICSewControl::buildSewingStates()
+{
+    OMOrState& started = getStartedState();
+    OMOrState& singleMode = started.orState("CUICSewControl_singleMode");
+    OMLeafState& selectPattern = singleMode.leaf("CUICSewControl_selectPattern");
+    OMLeafState& selectFamilyPattern = singleMode.leaf("CUICSewControl_selectFamilyPattern");
+    OMLeafState& savePattern = singleMode.leaf("CUICSewControl_savePattern");
+    OMOrState& combiMode = started.orState("CUICSewControl_combiMode");
+    OMLeafState& selectOrRemovePattern = combiMode.leaf("CUICSewControl_selectOrRemovePattern");
+    OMLeafState& waitCombinationChanged = combiMode.leaf("CUICSewControl_waitCombinationChanged");
+    OMLeafState& selectUtilityPattern = combiMode.leaf("CUICSewControl_selectUtilityPattern");
+    OMLeafState& combiSelectFamilyPattern =
+        combiMode.leaf("CUICSewControl_combiMode_selectFamilyPattern");
+    OMLeafState& insertFamilyPattern = combiMode.leaf("CUICSewControl_insertFamilyPattern");
+    OMOrState& loadOrOverwriteDelete = combiMode.orState("CUICSewControl_loadOrOverwriteDelete");
+    OMLeafState& loadNewCombination =
+        loadOrOverwriteDelete.leaf("CUICSewControl_loadNewCombination");
+    OMLeafState& overwriteCombination =
+        loadOrOverwriteDelete.leaf("CUICSewControl_overwriteCombination");
+    OMLeafState& deleteCombination = loadOrOverwriteDelete.leaf("CUICSewControl_deleteCombination");
+
+    // A state that needs another catalog links it while it is active.
+    auto linkWhileActive = [this](OMState& state, UICUtil::CUIStorageDeviceCatalog* const* which) {
+        state.onEntry([this, which] { link(*which); });
+        state.onExit([this] { link(m_catalogStitches); });
+    };
+    auto entryFamily = [](const CEntryHandle& entry) {
+        return entry.isNull() ? PARI::CParameterPtr()
+                              : entry->getProperty(PARI::SEW_PATTERN_FAMILY);
+    };
+
+    started.onEntry([this, &started, &singleMode, &combiMode] {
+        started.setDefault(isCombinationMode() ? static_cast<OMState&>(combiMode)
+                                               : static_cast<OMState&>(singleMode));
     });
+
+    // ---- single mode
+    singleMode.onEntry([this] {
+        // All patterns are listed; the current pattern's category opens with it selected.
+        setFilterParameter(PARI::CParameterPtr(
+            new PARI::CParameter(PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE)));
+        if (!m_currentEntry.isNull() &&
+            !selectStitchByKey(m_currentEntry->getProperty(PARI::TAV_PERSISTENT_OBJECT_ID), false))
+            selectStitchByKey(m_patternFamily, false);
+    });
+    singleMode.on<evUICSewCombiMode>(combiMode);
+
+    selectPattern
+        .on<evUICSewSelectCatalogEntry>(
+            [this](evUICSewSelectCatalogEntry& event) { resolveFamily(event.entry, false); })
+        .on<evUICSewLoadCombination>([this, entryFamily](evUICSewLoadCombination& event) {
+            if (!event.entry.isNull())
+                m_patternFamily = entryFamily(event.entry);
+            setCurrentEntry(event.entry);
+            if (m_history != nullptr)
+                m_history->selectEntry(m_currentEntry);
+            sendToController([&] { return new MSBI::CMsgSewLoadNewCombination(event.reader); });
+            if (m_history != nullptr)
+                m_history->applySelectedSettings();
+        })
+        .on<evUICSewSelectFamilyEntry>(selectFamilyPattern,
+                                       [this](evUICSewSelectFamilyEntry& event) {
+                                           link(m_catalogPatternFamilies);
+                                           openEntryReader(event.entry);
+                                       })
+        .on<evUICSewAddPatternToPersonalProgram>(savePattern)
+        .on<evUICSewRemovePatternFromPersonalProgram>([this] { removeFromPersonalProgram(); })
+        .on<evUICSewAddPatternToHistory>([this] {
+            if (m_history != nullptr)
+                m_history->addEntry(m_currentEntry);
+            m_historyPending = false;
+        });
+
+    linkWhileActive(selectFamilyPattern, &m_catalogPatternFamilies);
+    selectFamilyPattern
+        .on<evUICSewLoadCombination>(
+            selectPattern,
+            [this, entryFamily](evUICSewLoadCombination& event) {
+                m_patternFamily = entryFamily(event.entry);
+                sendToController([&] { return new MSBI::CMsgSewLoadNewCombination(event.reader); });
+            })
+        .on<evUICSewError>(selectPattern);
+
+    savePattern.onEntry([this] {
+        link(m_catalogPersonal);
+        enterSavePattern();
+    });
+    savePattern.onExit([this] { link(m_catalogStitches); });
+    savePattern
+        .on<evUICSewUniqueEntryName>([this](evUICSewUniqueEntryName& event) {
+            if (m_currentEntry.isNull())
+            {
+                post(new evUICSewError());
+                return;
+            }
+            SDDI::CNodePropertySetHandle properties(new SDDI::CNodePropertySet());
+            properties->assign(m_currentEntry->getProperties());
+            createEntry(event.name.c_str(), properties);
+        })
+        .on<evUICSewSaveCombination>(
+            selectPattern,
+            [this](evUICSewSaveCombination& event) {
+                sendToController([&] { return new MSBI::CMsgSewSaveCombination(event.writer); });
+            })
+        .on<evUICSewError>(selectPattern);
+
+    // ---- combination mode
+    combiMode.onEntry([this] {
+        setFilterParameter(PARI::CParameterPtr(new PARI::CParameter(
+            PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE, new PARI::CVariant(true))));
+        if (m_catalogStitches != nullptr)
+            m_catalogStitches->setValue(-1.0F);
+    });
+    combiMode.on<evUICSewSingleMode>(singleMode, [this] {
+        if (!m_categoryChosen)
+            selectStitchCategory(ePractical, false);
+    });
+
+    selectOrRemovePattern
+        .on<evUICSewSelectCatalogEntry>(
+            [this](evUICSewSelectCatalogEntry& event) { resolveFamily(event.entry, true); })
+        .on<evUICSewLoadCombination>(waitCombinationChanged,
+                                     [this, entryFamily](evUICSewLoadCombination& event) {
+                                         if (!canAddPattern())
+                                             return;
+                                         m_patternFamily = entryFamily(event.entry);
+                                         loadIntoCombination(event);
+                                         if (m_history != nullptr)
+                                             m_history->applySelectedSettings();
+                                     })
+        .on<evUICSewSelectUtilityEntry>(selectUtilityPattern,
+                                        [this](evUICSewSelectUtilityEntry& event) {
+                                            link(m_catalogUtility);
+                                            const CEntryHandle found =
+                                                event.parameter.isNull()
+                                                    ? CEntryHandle()
+                                                    : m_catalogUtility->selectListedEntry(
+                                                          event.parameter, false);
+                                            if (found.isNull())
+                                                post(new evUICSewError());
+                                            else
+                                                openEntryReader(found);
+                                        })
+        .on<evUICSewSelectFamilyEntry>(combiSelectFamilyPattern,
+                                       [this](evUICSewSelectFamilyEntry& event) {
+                                           link(m_catalogPatternFamilies);
+                                           openEntryReader(event.entry);
+                                       })
+        .on<evUICSewInsertFamilyEntry>(insertFamilyPattern,
+                                       [this](evUICSewInsertFamilyEntry& event) {
+                                           link(m_catalogPatternFamilies);
+                                           openEntryReader(event.entry);
+                                       })
+        .on<evUICSewRemovePattern>(waitCombinationChanged, [this] { removeSelectedPattern(); })
+        .on<evUICSewRemoveAllPatterns>([this] { removeAllPatternsAsked(); })
+        .on<evUICSewModeLoadNewCombination>(loadNewCombination)
+        .on<evUICSewModeOverwriteCombination>(overwriteCombination)
+        .on<evUICSewModeDeleteCombination>(deleteCombination);
+
+    // Touches and the other combination events are dropped while the controller answers.
+    waitCombinationChanged
+        .timeout(kCombinationChangedTimeoutId, kCombinationChangedTimeoutMs, selectOrRemovePattern)
+        .on<evUICSewCombinationChanged>(selectOrRemovePattern);
+
+    linkWhileActive(selectUtilityPattern, &m_catalogUtility);
+    selectUtilityPattern
+        .on<evUICSewLoadCombination>(waitCombinationChanged,
+                                     [this](evUICSewLoadCombination& event) {
+                                         if (canAddPattern())
+                                             loadIntoCombination(event);
+                                     })
+        .on<evUICSewError>(selectOrRemovePattern);
+
+    linkWhileActive(combiSelectFamilyPattern, &m_catalogPatternFamilies);
+    combiSelectFamilyPattern
+        .on<evUICSewLoadCombination>(
+            waitCombinationChanged,
+            [this, entryFamily](evUICSewLoadCombination& event) {
+                setCombiModified(true);
+                m_patternFamily = entryFamily(event.entry);
+                const int32_t selected =
+                    m_snapshot != nullptr ? static_cast<int32_t>(m_snapshot->getValue()) : 0;
+                sendToController([&] {
+                    return new MSBI::CMsgSewLoadCombinationAndReplacePattern(event.reader,
+                                                                             selected);
+                });
+            })
+        .on<evUICSewError>(selectOrRemovePattern);
+
+    linkWhileActive(insertFamilyPattern, &m_catalogPatternFamilies);
+    insertFamilyPattern
+        .on<evUICSewLoadCombination>(waitCombinationChanged,
+                                     [this, entryFamily](evUICSewLoadCombination& event) {
+                                         if (!canAddPattern())
+                                             return;
+                                         m_patternFamily = entryFamily(event.entry);
+                                         loadIntoCombination(event);
+                                     })
+        .on<evUICSewError>(selectOrRemovePattern);
+
+    loadOrOverwriteDelete.onEntry([this] {
+        link(m_catalogMyCombination);
+        if (m_modelFileAction != nullptr)
+            m_modelFileAction->setFileAction(m_combiModified ? 1 : 0);
+    });
+    loadOrOverwriteDelete.onExit([this] { link(m_catalogStitches); });
+    loadOrOverwriteDelete.on<evUICSewEscape>(selectOrRemovePattern)
+        .on<evUICSewError>(selectOrRemovePattern);
+
+    loadNewCombination
+        .on<evUICSewSelectCatalogEntry>(
+            [this](evUICSewSelectCatalogEntry& event) { openEntryReader(event.entry); })
+        .on<evUICSewLoadCombination>([this](evUICSewLoadCombination& event) {
+            setCombiModified(false);
+            sendToController([&] { return new MSBI::CMsgSewLoadNewCombination(event.reader); });
+            post(new evUICSewEscape());
+        })
+        .on<evUICSewModeOverwriteCombination>(overwriteCombination)
+        .on<evUICSewModeDeleteCombination>(deleteCombination);
+
+    overwriteCombination
+        .on<evUICSewSelectCatalogEntry>(
+            [this](evUICSewSelectCatalogEntry& event) { saveCombinationInto(event.entry); })
+        .on<evUICSewSaveCombination>([this](evUICSewSaveCombination& event) {
+            setCombiModified(false);
+            sendToController([&] { return new MSBI::CMsgSewSaveCombination(event.writer); });
+            post(new evUICSewEscape());
+        })
+        .on<evUICSewModeLoadNewCombination>(loadNewCombination)
+        .on<evUICSewModeDeleteCombination>(deleteCombination);
+
+    deleteCombination
+        .on<evUICSewSelectCatalogEntry>(
+            [this](evUICSewSelectCatalogEntry& event) { deleteSavedCombination(event.entry); })
+        .on<evUICSewModeLoadNewCombination>(loadNewCombination)
+        .on<evUICSewModeOverwriteCombination>(overwriteCombination);
+}
+
+// ---- the statechart's actions
+
+void CUICSewControl::link(UICUtil::CUIStorageDeviceCatalog* catalog)
+{
+    UICUtil::CUIStorageDeviceCatalog* linked = getCatalog();
+    if (linked == catalog)
+        return;
+    if (linked != nullptr)
+        linked->setCatalogCB(nullptr);
+    if (catalog != nullptr)
+        catalog->setCatalogCB(this);
+}
+
+void CUICSewControl::resolveFamily(const CEntryHandle& entry, bool combination)
+{
+    if (entry.isNull())
+        return;
+    UICUtil::CUIStorageDeviceCatalog* linked = getCatalog();
+    const char* device = linked != nullptr ? linked->getDeviceName() : nullptr;
+    const std::string deviceName = device != nullptr ? device : "";
+    std::string& remembered = combination ? m_familyDeviceCombi : m_familyDeviceSingle;
+    const PARI::CParameterPtr family = entry->getProperty(PARI::SEW_PATTERN_FAMILY);
+    const bool personal = !combination && m_stitchCategory == ePersonal;
+    if (!personal && isDefined(family) && isDefined(m_patternFamilyIndex) &&
+        m_catalogPatternFamilies != nullptr)
+    {
+        // A family touched in another category than the last starts at its first member.
+        const PARI::CParameterPtr index = !remembered.empty() && remembered != deviceName
+                                              ? makeKey(PARI::SEW_PATTERN_FAMILY_INDEX, 0)
+                                              : m_patternFamilyIndex;
+        remembered = deviceName;
+        m_catalogPatternFamilies->setFilterParameter(family);
+        const CEntryHandle member = m_catalogPatternFamilies->selectListedEntry(index, false);
+        if (!member.isNull())
+        {
+            if (combination)
+            {
+                post(new evUICSewInsertFamilyEntry(member));
+                return;
+            }
+            setCurrentEntry(entry);
+            if (m_history != nullptr)
+                m_history->selectEntry(m_currentEntry);
+            post(new evUICSewSelectFamilyEntry(member));
+            return;
+        }
+    }
+    if (combination && isDefined(family))
+        remembered = deviceName;
+    openEntryReader(entry);
+}
+
+int32_t CUICSewControl::getInsertPosition() const
+{
+    if (m_snapshot == nullptr)
+        return -1;
+    int32_t position = static_cast<int32_t>(m_snapshot->getValue());
+    if (m_snapshot->isInsertBeforeFirst())
+        --position;
+    return position < -1 ? -1 : position;
+}
+
+void CUICSewControl::sendToController(const std::function<MSBI::IMsg*()>& make)
+{
+    if (MSBI::IMsgBus* bus = findBus())
+        bus->sendMsg(make());
+}
+
+void CUICSewControl::loadIntoCombination(const evUICSewLoadCombination& event)
+{
+    setCombiModified(true);
+    sendToController([&] {
+        return new MSBI::CMsgSewLoadAndInsertCombination(event.reader, getInsertPosition());
+    });
+}
+
+void CUICSewControl::getThumbnailSize(int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    if (PegThing* root = UICUtil::getWindowRoot())
+    {
+        width = root->mReal.width() * 3 / 4;
+        height = root->mReal.height() / 9;
+    }
+}
+
+void CUICSewControl::removeSelectedPattern()
+{
+    if (m_snapshot == nullptr)
+        return;
+    const int32_t selected = static_cast<int32_t>(m_snapshot->getValue());
+    const int32_t last = static_cast<int32_t>(m_snapshot->getMaximum());
+    // An empty combination has nothing selected, whatever its index says.
+    if (selected < 0 || selected > last)
+        return;
+    setCombiModified(last != 0);
+    m_snapshot->removePattern(selected);
+}
+
+void CUICSewControl::removeAllPatternsAsked()
+{
+    if (m_snapshot == nullptr)
+        return;
+    int width = 0;
+    int height = 0;
+    getThumbnailSize(width, height);
+    PARI::CParameterPtr thumbnail;
+    m_snapshot->renderThumbnail(thumbnail, width, height, true, true);
+    if (UICUtil::IUIWinMsgBox::showMessageBox(kThumbnailBox, nullptr, thumbnail) !=
+        UICUtil::IUIWinMsgBox::kConfirmed)
+        return;
+    setCombiModified(false);
+    m_snapshot->removePattern(-1);
+}
+
+void CUICSewControl::removeFromPersonalProgram()
+{
+    if (m_catalogPersonal == nullptr)
+        return;
+    link(m_catalogPersonal);
+    const UICUtil::CUIStorageDeviceCatalog::CNodeHandle selected =
+        m_catalogPersonal->getNodeAt(static_cast<int>(m_catalogPersonal->getValue()));
+    if (!selected.isNull())
+        deleteEntry(selected->getName().c_str());
+    else if (!m_currentEntry.isNull())
+        deleteEntry(m_currentEntry->getName().c_str());
+    link(m_catalogStitches);
+}
+
+void CUICSewControl::enterSavePattern()
+{
+    if (m_currentEntry.isNull())
+    {
+        post(new evUICSewError());
+        return;
+    }
+    // The listing's maximum is its highest index: 99 means 100 entries pass the filter.
+    if (m_catalogPersonal != nullptr &&
+        m_catalogPersonal->getMaximum() >= static_cast<float>(kMaxPersonalEntries - 1))
+    {
+        if (MSBI::IMsgBus* bus = findBus())
+            bus->sendMsg(new MSBI::CMsgUIMessageBox(kPersonalFull, kNoFreeSpacePicture));
+        post(new evUICSewError());
+        return;
+    }
+    makeUniqueEntryName();
+}
+
+void CUICSewControl::saveCombinationInto(const CEntryHandle& entry)
+{
+    if (entry.isNull())
+    {
+        post(new evUICSewEscape());
+        return;
+    }
+    const PARI::CParameterPtr readOnly = entry->getProperty(PARI::TAV_CATALOG_IS_READ_ONLY);
+    if (isDefined(readOnly))
+    {
+        UICUtil::CUIStorageDeviceCatalog* linked = getCatalog();
+        if (linked != nullptr && linked->getFreeSpaceModel() != nullptr &&
+            linked->getFreeSpaceModel()->isSelected())
+        {
+            if (MSBI::IMsgBus* bus = findBus())
+                bus->sendMsg(new MSBI::CMsgUIMessageBox(kNoFreeSpace, kNoFreeSpacePicture));
+            post(new evUICSewEscape());
+            return;
+        }
+        if (readOnly->getValue(PARI::TEMP, true)->getBool())
+        {
+            UICUtil::IUIWinMsgBox::showMessageBox(kTextBox, kReadOnlyCombination,
+                                                  PARI::CParameterHandle());
+            post(new evUICSewEscape());
+            return;
+        }
+    }
+    // A slot that holds a combination is overwritten only when the user agrees.
+    const PARI::CParameterPtr existing = entry->getProperty(PARI::TAV_THUMBNAIL);
+    if (isDefined(existing) &&
+        UICUtil::IUIWinMsgBox::showMessageBox(kThumbnailBox, entry->getName().c_str(), existing) !=
+            UICUtil::IUIWinMsgBox::kConfirmed)
+    {
+        post(new evUICSewEscape());
+        return;
+    }
+    PARI::CParameterPtr thumbnail;
+    if (m_snapshot != nullptr && m_snapshot->getMaximum() >= 0.0F)
+    {
+        int width = 0;
+        int height = 0;
+        getThumbnailSize(width, height);
+        m_snapshot->renderThumbnail(thumbnail, width, height, true, true);
+    }
+    if (thumbnail.isNull())
+        thumbnail = PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_THUMBNAIL));
+    SDDI::CNodePropertySetHandle properties(new SDDI::CNodePropertySet());
+    properties->addParameter(thumbnail);
+    if (getCatalog() == nullptr)
+    {
+        post(new evUICSewEscape());
+        return;
+    }
+    overwriteEntry(entry, properties);
+}
+
+void CUICSewControl::deleteSavedCombination(const CEntryHandle& entry)
+{
+    if (!entry.isNull())
+    {
+        const PARI::CParameterPtr thumbnail = entry->getProperty(PARI::TAV_THUMBNAIL);
+        const bool agreed =
+            !isDefined(thumbnail) ||
+            UICUtil::IUIWinMsgBox::showMessageBox(kThumbnailBox, entry->getName().c_str(),
+                                                  thumbnail) == UICUtil::IUIWinMsgBox::kConfirmed;
+        if (agreed)
+        {
+            SDDI::CNodePropertySetHandle properties(new SDDI::CNodePropertySet());
+            properties->addParameter(
+                PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_THUMBNAIL)));
+            changeEntry(entry, properties, true);
+        }
+    }
+    if (UICUtil::CUIStorageDeviceCatalog* linked = getCatalog())
+        linked->setValue(-1.0F);
 }
 
 CUICSewControl::~CUICSewControl()

@@ -7,10 +7,33 @@
 // the pattern selection type and the lock while the machine runs.
 //
 // What the catalog callback, the receivers and the services decide is posted to the control's
-// own queue as the evUICSew events (UICSewEvents.h); the control's statechart takes them. Until
-// the sewing statechart is part of the machine the control runs with the life cycle of a
-// reactive bus handler, and takes only evUICSewAddPatternToHistory (the current entry goes to
-// the history). Bus messages are sent only when the bus manager and its bus exist.
+// own queue as the evUICSew events (UICSewEvents.h); the control's statechart takes them. In
+// single mode a touched stitch replaces the combination; in combination mode it is inserted
+// after the selected pattern, and the saved combinations are loaded, overwritten and deleted.
+// Bus messages are sent only when the bus manager and its bus exist.
+//
+// The statechart (states named CUICSewControl_<name>; the outer ones are the bus handler's):
+//
+//     UIApp
+//       uninitialized  initializing  uninitializing     the life cycle (IUIReactive)
+//       ready                                  evUICIDispatchMsg: the bus message is handled
+//         initialized                          evUICIStart / startThings --> started
+//         started          (entered in combiMode when the mode is published so, else single)
+//           singleMode     all patterns listed     evUICSewCombiMode --> combiMode
+//             selectPattern (default)          a touch: family resolution; a reader: loaded
+//             selectFamilyPattern              [PatternFamilies] the member's reader: loaded
+//             savePattern                      [Personal] name, create, writer: saved
+//           combiMode      combination patterns listed   evUICSewSingleMode --> singleMode
+//             selectOrRemovePattern (default)  a touch: family resolution; a reader: inserted
+//             waitCombinationChanged           the snapshot, or 800 ms --> selectOrRemovePattern
+//             selectUtilityPattern             [Utility] the reader: inserted
+//             combiMode_selectFamilyPattern    [PatternFamilies] the reader replaces the pattern
+//             insertFamilyPattern              [PatternFamilies] the reader: inserted
+//             loadOrOverwriteDelete            [MyCombination] escape, error --> selectOr...
+//               loadNewCombination (default)  overwriteCombination  deleteCombination
+//
+// The catalog callback is linked to one catalog at a time: the one in brackets while its state
+// is active, the stitch catalog otherwise. Touches and answers come only from the linked one.
 //
 // A reactive bus handler on the window thread; its receivers run there too. The searches by
 // number and by key hold that thread while a storage device answers (every device answers).
@@ -30,12 +53,14 @@
 #include "upper_shaft/USSI/CMsgUSSSet.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace MSBI
 {
+class IMsg;
 class IMsgBus;
-}
+} // namespace MSBI
 
 namespace UIF
 {
@@ -48,6 +73,7 @@ namespace UICSew
 
 class CUICSewModelHistory;
 class CUICSewStitchSnapshotCombination;
+class evUICSewLoadCombination;
 
 class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
                        public UICUtil::CUIStorageDeviceCatalog::ICatalogCB,
@@ -373,8 +399,37 @@ protected:
     virtual int findCategoryOfKey(const PARI::CParameterPtr& key,
                                   std::initializer_list<int> categories);
 
+    // Thumbnails of the combination: three quarters of the machine screen's width by a ninth of
+    // its height (the window root's, not the host window's).
+    static void getThumbnailSize(int& width, int& height);
+
+    static constexpr uint16_t kCombinationChangedTimeoutId = 1;
+    static constexpr uint32_t kCombinationChangedTimeoutMs = 800;
+    static constexpr int kMaxPersonalEntries = 100;
+    static constexpr const char* kPersonalFull =
+        "More than 100 Designs in Folder! Can NOT save Design!";
+    static constexpr const char* kReadOnlyCombination =
+        "Cant Overwrite Combination - it is read only!";
+    // The message box that shows a thumbnail, and one that shows a text.
+    static constexpr int kThumbnailBox = 7;
+    static constexpr int kTextBox = 0;
+
 private:
     void post(OMEvent* event) { postToSelf(event); }
+    void buildSewingStates();
+    // Links the callback to the catalog (unlinking the one linked).
+    void link(UICUtil::CUIStorageDeviceCatalog* catalog);
+    void resolveFamily(const CEntryHandle& entry, bool combination);
+    int32_t getInsertPosition() const;
+    // The message is made only when there is a bus to take it.
+    void sendToController(const std::function<MSBI::IMsg*()>& make);
+    void loadIntoCombination(const evUICSewLoadCombination& event);
+    void saveCombinationInto(const CEntryHandle& entry);
+    void deleteSavedCombination(const CEntryHandle& entry);
+    void removeSelectedPattern();
+    void removeAllPatternsAsked();
+    void removeFromPersonalProgram();
+    void enterSavePattern();
     void applyUpperFeedFilter(const PARI::CParameterPtr& upperFeed);
     bool isLinkedToStitches() const;
     // The message bus, or null (traced) while there is none.
@@ -390,6 +445,9 @@ private:
     bool m_selectionEnabled = true;
     int m_maxCombinationPatterns = kMaxCombinationPatterns;
     int m_patternSelectionType = 1;
+    // The device of the last family pattern touched, one per mode; empty: none yet.
+    std::string m_familyDeviceSingle;
+    std::string m_familyDeviceCombi;
     int m_previousSelectionType = 1;
     CDriveStartDelayer* m_driveStartDelayer = nullptr;
 

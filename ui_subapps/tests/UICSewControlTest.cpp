@@ -361,6 +361,9 @@ TEST_F(UICSewControlTest, TheSelectionLocksOnlyWhenTheMachineStillRunsAfter600ms
 
 TEST_F(UICSewControlTest, TheStoppedDriveAddsThePendingStitchToTheHistoryOnce)
 {
+    // The history takes the stitch in single mode, while a stitch is selected.
+    ui([&] { control->start(); });
+    ui([&] { EXPECT_STREQ(control->getCurrentStateName(), "CUICSewControl_selectPattern"); });
     ui([&] { control->setMaxHistoryItems(5); });
     auto items = [&] {
         int n = 0;

@@ -1,0 +1,302 @@
+// The sewing control's road in the running machine: booted in this process on the virtual clock
+// in a fresh copy of the data folder, with the shipped storage devices. A recording bus handler
+// stands in for the sewing controller: it loads each reader's file with the element tree packer,
+// keeps the combination, writes it through a save's writer, and answers each load with a
+// complete stitch snapshot of the combination from the stitch processor.
+//
+// A list click is the catalog's value model set to the item, as the list widget does. Thumbnails
+// are three quarters of the width and a ninth of the height of the machine's screen, the window
+// manager's root widget of 320 x 234: 240 x 26.
+#include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/EParameterId.h"
+#include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/CElementFactory.h"
+#include "pattern_model/USP/CUspManager.h"
+#include "pattern_processor/USP/CElementTreePacker.h"
+#include "pattern_processor/USP/CProcessor.h"
+#include "persistence/PLA/CArchiveBasedDevice.h"
+#include "persistence/SDDI/CDeviceCatalogReader.h"
+#include "persistence/SDDI/CDeviceCatalogWriter.h"
+#include "runtime/MSBI/CMsgSewLoadNewCombination.h"
+#include "runtime/MSBI/CMsgSewSaveCombination.h"
+#include "runtime/MSBI/CMsgSewStitchSnapShot.h"
+#include "runtime/MSBI/CSewCombinationStitches.h"
+#include "runtime/MSBI/IMsgBus.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
+#include "runtime/THMI/IWinThread.h"
+#include "runtime/tests/MSGITestSupport.h"
+#include "tests/T52ProcessTools.h"
+#include "ui_framework/UIF/CUIFStreamedBitmapProvider.h"
+#include "ui_subapps/UICSew/CUICSewControl.h"
+#include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
+#include "ui_utilities/UICI/CUIConfirmation.h"
+#include "ui_utilities/UICUtil/IUIWinMsgBox.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using Lines = std::vector<std::string>;
+using Control = UICSew::CUICSewControl;
+
+// Bus thread: one line per message, "LoadNew <object id>", "Save ok|failed"; a load that fails
+// is "LoadNew failed".
+class CStandInController : public MSBI::CMsgHandler
+{
+public:
+    CStandInController()
+    {
+        for (int id : {MSBI::CMsgSewLoadNewCombination::ID, MSBI::CMsgSewSaveCombination::ID})
+            setSubscription(id, true);
+    }
+    const char* getName() const override { return "stand-in sewing controller"; }
+    void dispatchMsg(MSBI::IMsg& message) override { message.dispatch(*this); }
+
+    void handle(MSBI::CMsgSewLoadNewCombination& m) override
+    {
+        USP::CElementTreePacker packer;
+        if (!load(m.getReader(), packer, "LoadNew"))
+            return;
+        packer.getCombination(m_combination);
+        answer();
+    }
+    void handle(MSBI::CMsgSewSaveCombination& m) override
+    {
+        USP::CElementTreePacker packer;
+        packer.setCombination(m_combination);
+        const bool written = !m.getWriter().isNull() && !m_combination.isNull() &&
+                             m.getWriter()->writeObject(&packer);
+        add(std::string("Save ") + (written ? "ok" : "failed"));
+    }
+
+    Lines take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_lines, {});
+    }
+
+private:
+    bool load(const SDDI::CReaderHandle& reader, USP::CElementTreePacker& packer,
+              const std::string& what)
+    {
+        packer.setElementFactory(USP::CElementFactory::getInstance());
+        packer.setObjectId(0);
+        if (reader.isNull() || !reader->readObject(&packer))
+        {
+            add(what + " failed");
+            return false;
+        }
+        add(what + " " + std::to_string(packer.getObjectId()));
+        return true;
+    }
+    // A complete snapshot of the whole combination; the first pattern is the current one after a
+    // new combination, as the controller publishes it.
+    void answer()
+    {
+        USP::CProcessor processor;
+        processor.setMachineDefaultFactory(
+            USP::CUspManager::getInstance()->getMachineDefaultFactory());
+        processor.start(false);
+        MSBI::CSewCombinationStitchesPtr records(new MSBI::CSewCombinationStitches);
+        if (!processor.setCombination(m_combination) || !processor.process(false))
+        {
+            add("process failed");
+            return;
+        }
+        PARI::CParameterPtr range(
+            new PARI::CParameter(PARI::TAV_ALLOWED_NEEDLE_BAR_RANGE,
+                                 new PARI::CVariant(std::vector<double>{-4.5, 4.5})));
+        // Pattern by pattern into one snapshot, each under its index.
+        for (int pattern = 0; pattern < m_combination->getChildCount(); ++pattern)
+        {
+            bool inRange = true;
+            if (!processor.getVisualStitchSnapshot(pattern, -1, records.get(), range, &inRange,
+                                                   nullptr, nullptr))
+            {
+                add("snapshot failed");
+                return;
+            }
+        }
+        MSBI::IMsgBusMGR::findMsgBus()->sendMsg(new MSBI::CMsgSewStitchSnapShot(*records, true));
+    }
+    void add(const std::string& line)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(line);
+    }
+
+    USP::AElementPtr m_combination;
+    std::mutex m_mutex;
+    Lines m_lines;
+};
+
+// The modal boxes, answered 0 at once: "type text WxH".
+class CConsentingBoxes : public UICUtil::IUIWinMsgBox::IFactory
+{
+public:
+    explicit CConsentingBoxes(Lines& shown) : m_shown(shown) {}
+    int create(int boxType, const char* text, const PARI::CParameterHandle& parameter,
+               UICUtil::IUIWinMsgBox**) override
+    {
+        m_shown.push_back(std::to_string(boxType) + " " + (text != nullptr ? text : "-"));
+        static_cast<void>(parameter);
+        return UICUtil::IUIWinMsgBox::kConfirmed;
+    }
+
+private:
+    Lines& m_shown;
+};
+
+std::string pictureSize(const PARI::CParameterPtr& thumbnail)
+{
+    if (!PARI::CParameter::hasValue(thumbnail, PARI::TEMP, true))
+        return "none";
+    const PARI::CVariant* value = thumbnail->getValue(PARI::TEMP, true);
+    if (!value->isByteArray() || value->getByteArray() == nullptr)
+        return "none";
+    UIF::TUIFRef<UIF::CUIFStreamedBitmapProvider> decoded(new UIF::CUIFStreamedBitmapProvider());
+    decoded->setData(value->getByteArray()->getData(), value->getByteArray()->getSize());
+    const PegBitmap* bitmap = decoded->getBitmap();
+    return bitmap == nullptr ? "undecodable"
+                             : std::to_string(bitmap->width) + "x" + std::to_string(bitmap->height);
+}
+
+class SewingControlRoad : public t52process::CBootedMachineTest
+{
+protected:
+    void SetUp() override
+    {
+        CBootedMachineTest::SetUp();
+        ASSERT_TRUE(m_started);
+        m_ui =
+            std::make_unique<MSGITest::CThreadRunner>(THMI::IWinThread::getInstance()->getThread());
+        m_controller.registerAtMsgBus(1);
+        ui([this] {
+            control = new Control();
+            ASSERT_TRUE(control->createThings());
+            ASSERT_TRUE(control->setThread(THMI::IWinThread::getInstance()->getThread()));
+            control->resolveRelations();
+            control->initialize(UICI::CUIConfirmation::create(nullptr));
+        });
+        ASSERT_TRUE(settle([&] { return control->isIn("ready"); }));
+        ui([this] { control->start(); });
+        ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_selectPattern"; }));
+    }
+    void TearDown() override
+    {
+        if (control != nullptr)
+        {
+            ui([this] { control->deInitialize(UICI::CUIConfirmation::create(nullptr)); });
+            settle([&] { return control->isIn("uninitialized"); });
+            ui([this] { control->terminate(); });
+            settle([] { return false; }, 5);
+        }
+        if (m_controller.isRegistered() && MSBI::IMsgBusMGR::findMsgBus() != nullptr)
+            m_controller.unregisterFromMsgBus();
+        m_ui.reset();
+        CBootedMachineTest::TearDown();
+    }
+
+    void ui(std::function<void()> fn)
+    {
+        m_ui->run(std::move(fn));
+        OXF::waitAllIdle();
+    }
+    // Steps the clock until the condition (read on the window thread) holds; false when it
+    // did not within the ticks.
+    bool settle(const std::function<bool()>& condition, int ticks = 300)
+    {
+        for (int tick = 0; tick < ticks; ++tick)
+        {
+            bool done = false;
+            ui([&] { done = condition(); });
+            if (done)
+                return true;
+            OXF::stepTicks(1);
+        }
+        return false;
+    }
+    std::string state() const { return control->getCurrentStateName(); }
+    // Clicks the named item of the listing; false when the listing does not show it.
+    bool click(UICUtil::CUIStorageDeviceCatalog* catalog, const std::string& name)
+    {
+        int index = -1;
+        if (!settle([&] { return (index = catalog->indexOfName(name)) >= 0; }))
+            return false;
+        ui([&] { catalog->setValue(static_cast<float>(index)); });
+        return true;
+    }
+    int patterns() const
+    {
+        return static_cast<int>(control->getStitchSnapshotCombination()->getMaximum()) + 1;
+    }
+    // Published from the window thread, as the sewing controller would from its own.
+    void publish(int id, bool value)
+    {
+        ui([&] {
+            PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+            sender.send(PARI::CParameterPtr(new PARI::CParameter(id, new PARI::CVariant(value))));
+        });
+    }
+
+    Control* control = nullptr;
+    CStandInController m_controller;
+
+private:
+    std::unique_ptr<MSGITest::CThreadRunner> m_ui;
+};
+
+TEST_F(SewingControlRoad, ATouchedStitchLoadsAndASavedSlotKeepsIt)
+{
+    // Single mode: the second stitch of Practical is the new combination.
+    ui([&] { control->openStitchCategory(Control::ePractical, PARI::CParameterPtr(), false); });
+    ASSERT_TRUE(click(control->getCatalogStitches(), "2.xml"));
+    ASSERT_TRUE(settle([&] { return patterns() == 1; }));
+    uint16_t second = 0;
+    ui([&] {
+        ASSERT_FALSE(control->getCurrentEntry().isNull());
+        EXPECT_EQ(control->getCurrentEntry()->getName(), "2.xml");
+        second = PLA::CArchiveBasedDevice::objectIdOf(*control->getCurrentEntry());
+    });
+    EXPECT_EQ(m_controller.take(), Lines{"LoadNew " + std::to_string(second)});
+
+    // Combination mode: the file actions work on the combination loaded.
+    publish(PARI::SEW_MODE_IS_COMBINATION, true);
+    ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_selectOrRemovePattern"; }));
+
+    // Overwriting slot 1.xml of MyCombination: asked with its picture, written with a new one.
+    Lines boxes;
+    ui([&] { UICUtil::IUIWinMsgBox::setFactory(new CConsentingBoxes(boxes)); });
+    ui([&] { control->modeOverwriteCombination(); });
+    ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_overwriteCombination"; }));
+    ASSERT_TRUE(click(control->getCatalogMyCombination(), "1.xml"));
+    ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_selectOrRemovePattern"; }));
+    EXPECT_EQ(boxes, Lines{"7 1.xml"});
+    EXPECT_EQ(m_controller.take(), Lines{"Save ok"});
+    ui([&] {
+        UICUtil::CUIStorageDeviceCatalog* slots = control->getCatalogMyCombination();
+        const auto node = slots->getNodeAt(slots->indexOfName("1.xml"));
+        ASSERT_FALSE(node.isNull());
+        EXPECT_EQ(pictureSize(node->getProperty(PARI::TAV_THUMBNAIL)), "240x26");
+    });
+
+    // Loading the slot again sends it back as the new combination.
+    ui([&] { control->modeLoadNewCombination(); });
+    ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_loadNewCombination"; }));
+    ASSERT_TRUE(click(control->getCatalogMyCombination(), "1.xml"));
+    ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_selectOrRemovePattern"; }));
+    ASSERT_TRUE(settle([&] { return patterns() == 1; }));
+    const Lines lines = m_controller.take();
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0].rfind("LoadNew ", 0), 0U) << lines[0];
+}
+
+} // namespace
