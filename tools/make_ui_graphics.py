@@ -30,6 +30,7 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from ui_graphics import msgbox, sewing, signs, stitch_regulator, system_mode, welcome  # noqa: E402
+from ui_graphics import exceptions  # noqa: E402
 from ui_graphics.canvas import (BLUE, GREY, KEY, LIGHT, PALETTE, RED, WHITE, WHITE_RGB, YELLOW,  # noqa: E402
                                 Canvas, Font, rgb565)
 
@@ -77,6 +78,7 @@ GRAPHICS = [
      WHITE_RGB),
 ] + sewing.PICTURES + stitch_regulator.PICTURES + welcome.PICTURES + msgbox.PICTURES \
     + system_mode.PICTURES
+GRAPHICS += exceptions.PICTURES
 
 # The wallpapers: a preview "<name>_.png" each, the wallpaper itself a GIF or a PNG.
 WALLPAPERS = [

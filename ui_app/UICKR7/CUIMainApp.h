@@ -35,6 +35,7 @@ namespace UICUtil
 class CUIAudioOutputDevice;
 class CUIBitmapStreamFactory;
 class CUIFavoriteFunction;
+class CUIModelExceptions;
 class CUIMsgBusMsgBox;
 class CUIVFMActionDelegator;
 class CUIVisualStyleFactory;
@@ -49,6 +50,7 @@ class CUISubAppService;
 class CUISubAppSetup;
 class CUISubAppSewing;
 class CUISubAppZLT;
+class CUIWinExceptions;
 class CUIWinSystemMode;
 class CUIWinWelcome;
 
@@ -104,6 +106,8 @@ public:
     const CVersionInfo& getVersion() const { return m_version; }
     CUIWinWelcome* getWelcomeWindow() const { return m_welcome; }
     CUIWinSystemMode* getSystemModeWindow() const { return m_systemMode; }
+    CUIWinExceptions* getExceptionsWindow() const { return m_exceptions; }
+    UICUtil::CUIModelExceptions* getExceptionsModel() const { return m_exceptionsModel; }
     UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const { return m_delegator; }
     UICUtil::CUIManualIncrementEncoder::CMIEMapAction* getMIEMapAction() const
     {
@@ -142,6 +146,8 @@ private:
     UICUtil::CUIVisualStyleFactory* m_visualStyleFactory = nullptr;
     CUIWinWelcome* m_welcome = nullptr;
     CUIWinSystemMode* m_systemMode = nullptr;
+    UICUtil::CUIModelExceptions* m_exceptionsModel = nullptr;
+    CUIWinExceptions* m_exceptions = nullptr;
     CUISubAppZLT* m_zlt = nullptr;
     CUISubAppEmbroidery* m_embroidery = nullptr;
     CUISubAppService* m_service = nullptr;
