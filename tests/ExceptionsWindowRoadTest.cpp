@@ -12,7 +12,7 @@
 //   black on grey at 185, 196; "OK" on grey (164, 164, 164) at 273, 196;
 // - exceptions_log_page: the yellow ground and "ESC" at 273, 196 only: the machine runs no trace
 //   controller, so the snapshot is empty, no line is shown and the arrows are hidden.
-// The screen the window covered is the welcome window's wait page (ui_framework/tests/golden).
+// Once closed, the window's dialog is gone from the user interface's root.
 #include "tests/T52ProcessTools.h"
 
 #include "platform/peg/PegPresentationManager.h"
@@ -26,6 +26,7 @@
 #include "serialisation/EXMI/IExmMGR.h"
 #include "ui_app/UICKR7/CUICKR7MGR.h"
 #include "ui_app/UICKR7/CUIMainApp.h"
+#include "ui_app/UICKR7/CUISubAppSewing.h"
 #include "ui_app/UICKR7/CUIWinExceptions.h"
 #include "ui_app/UICKR7/CWindowDump.h"
 #include "ui_framework/UIF/CUIFClickable.h"
@@ -169,6 +170,17 @@ protected:
         });
         return texts;
     }
+    // The things on the user interface's root: the screens and the open dialogs.
+    int rootChildren()
+    {
+        int count = 0;
+        onWin([&] {
+            for (PegThing* child = UICUtil::getWindowRoot()->getFirstChild(); child != nullptr;
+                 child = child->getNext())
+                ++count;
+        });
+        return count;
+    }
     // A touch on a row of the open window's table.
     void click(int row)
     {
@@ -225,12 +237,14 @@ private:
 TEST_F(ExceptionsRoad, TwoErrorsOpenTheWindowOnceWithOneBeepAndOKClosesIt)
 {
     EXPECT_FALSE(isOpen());
+    const int screens = rootChildren();
     raise(new EXMI::CTAV_DataError("Read Pattern failed", EXMI::eSeverityError));
     EXPECT_TRUE(isOpen());
     raise(new EXMI::CTAV_DataError("Write Settings failed", EXMI::eSeverityError));
     EXPECT_EQ(entries(),
               (std::vector<std::string>{"Read Pattern failed", "Write Settings failed"}));
     EXPECT_EQ(peer->takeSounds(), 1);
+    EXPECT_EQ(rootChildren(), screens + 1);
     expectScreen("exceptions_page");
 
     click(10); // "Log"
@@ -239,7 +253,7 @@ TEST_F(ExceptionsRoad, TwoErrorsOpenTheWindowOnceWithOneBeepAndOKClosesIt)
     click(7);  // "OK"
     EXPECT_FALSE(isOpen());
     EXPECT_TRUE(entries().empty());
-    expectScreen("welcome_wait_page", "ui_framework/tests/golden");
+    EXPECT_EQ(rootChildren(), screens) << "the window's dialog is still on the screen";
 }
 
 // The user interface's fatal error is listed; a thread break is not; low memory asks for its
