@@ -13,6 +13,7 @@
 #include "ui_app/UICKR7/CUIWinClock.h"
 #include "ui_app/UICKR7/CUIWinBobbinWinderSpeed.h"
 #include "ui_app/UICKR7/CUIWinMaintenance.h"
+#include "ui_app/UICKR7/CUIWinExceptions.h"
 #include "ui_app/UICKR7/CUIWinMsgBox.h"
 #include "ui_app/UICKR7/CUIWinSubAppScreen.h"
 #include "ui_app/UICKR7/CUIWinSystemMode.h"
@@ -27,6 +28,7 @@
 #include "ui_utilities/UICUtil/CUIFavoriteFunction.h"
 #include "ui_utilities/UICUtil/CUIModelBobbinWinderSpeed.h"
 #include "ui_utilities/UICUtil/CUIModelMaintenance.h"
+#include "ui_utilities/UICUtil/CUIModelExceptions.h"
 #include "ui_utilities/UICUtil/CUIMsgBusMsgBox.h"
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
 #include "ui_utilities/UICUtil/CUIVisualStyleFactory.h"
@@ -85,6 +87,9 @@ bool CUIMainApp::createThings()
     children->add(m_bitmapStreamFactory);
     m_delegator = new UICUtil::CUIVFMActionDelegator(nullptr);
     children->add(m_delegator);
+    m_exceptionsModel = new UICUtil::CUIModelExceptions(nullptr);
+    children->add(m_exceptionsModel);
+    m_exceptions = new CUIWinExceptions(m_exceptionsModel);
     m_msgBusMsgBox = new UICUtil::CUIMsgBusMsgBox(nullptr);
     children->add(m_msgBusMsgBox);
     m_welcome = new CUIWinWelcome();
@@ -186,6 +191,10 @@ void CUIMainApp::terminateThings()
         delete m_welcome;
         m_welcome = nullptr;
     }
+    // The model goes with the children's terminate, after the window let it go.
+    delete m_exceptions;
+    m_exceptions = nullptr;
+    m_exceptionsModel = nullptr;
     delete m_systemMode;
     m_systemMode = nullptr;
     if (m_clockWindow != nullptr)

@@ -39,6 +39,7 @@ class CUIClock;
 class CUIModelBobbinWinderSpeed;
 class CUIModelMaintenance;
 class CUIFavoriteFunction;
+class CUIModelExceptions;
 class CUIMsgBusMsgBox;
 class CUIVFMActionDelegator;
 class CUIVisualStyleFactory;
@@ -56,6 +57,7 @@ class CUISubAppZLT;
 class CUIWinClock;
 class CUIWinBobbinWinderSpeed;
 class CUIWinMaintenance;
+class CUIWinExceptions;
 class CUIWinSystemMode;
 class CUIWinWelcome;
 
@@ -116,6 +118,8 @@ public:
         return m_bobbinWinderSpeedModel;
     }
     UICUtil::CUIModelMaintenance* getMaintenanceModel() const { return m_maintenanceModel; }
+    CUIWinExceptions* getExceptionsWindow() const { return m_exceptions; }
+    UICUtil::CUIModelExceptions* getExceptionsModel() const { return m_exceptionsModel; }
     UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const { return m_delegator; }
     UICUtil::CUIManualIncrementEncoder::CMIEMapAction* getMIEMapAction() const
     {
@@ -160,6 +164,8 @@ private:
     UICUtil::CUIModelMaintenance* m_maintenanceModel = nullptr;
     CUIWinBobbinWinderSpeed* m_bobbinWinderSpeed = nullptr;
     CUIWinMaintenance* m_maintenance = nullptr;
+    UICUtil::CUIModelExceptions* m_exceptionsModel = nullptr;
+    CUIWinExceptions* m_exceptions = nullptr;
     CUISubAppZLT* m_zlt = nullptr;
     CUISubAppEmbroidery* m_embroidery = nullptr;
     CUISubAppService* m_service = nullptr;

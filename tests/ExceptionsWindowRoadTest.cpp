@@ -1,0 +1,278 @@
+// Machine errors on their way to the user, on the machine booted in this process on the virtual
+// clock: exceptions thrown through the machine's exception manager reach the exceptions model
+// over the message bus, and the exceptions window opens over the screen with one beep; the
+// user interface's own fatal error is listed like any other; low memory asks for its help page
+// in a message box instead. The screens are compared with golden pictures of tests/golden,
+// drawn in memory with the headless host window.
+//
+// The golden pictures, drawn by the run and checked by eye against the window's table:
+// - exceptions_page: the yellow ground; the white panel at 5, 5 with the error picture (a
+//   warning sign and "Error" in red) in its middle; two chamfered grey entries at 3, 57 and
+//   3, 121 with their texts in bold red, centred; no arrows (both entries fit); "Log" in bold
+//   black on grey at 185, 196; "OK" on grey (164, 164, 164) at 273, 196;
+// - exceptions_log_page: the yellow ground and "ESC" at 273, 196 only: the machine runs no trace
+//   controller, so the snapshot is empty, no line is shown and the arrows are hidden.
+// Once closed, the window's dialog is gone from the user interface's root.
+#include "tests/T52ProcessTools.h"
+
+#include "platform/peg/PegPresentationManager.h"
+#include "platform/peg/PegScreen.h"
+#include "runtime/THMI/IWinThread.h"
+#include "runtime/tests/MSGITestSupport.h"
+#include "sensors_inputs/AODI/CMsgAODStartPlayingWaveFile.h"
+#include "serialisation/EXMI/CTAV_DataError.h"
+#include "serialisation/EXMI/CTAV_LowMemory.h"
+#include "serialisation/EXMI/IExceptionHandler.h"
+#include "serialisation/EXMI/IExmMGR.h"
+#include "ui_app/UICKR7/CUICKR7MGR.h"
+#include "ui_app/UICKR7/CUIMainApp.h"
+#include "ui_app/UICKR7/CUISubAppSewing.h"
+#include "ui_app/UICKR7/CUIWinExceptions.h"
+#include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_framework/UIF/CUIFClickable.h"
+#include "ui_framework/UIF/UIFKit.h"
+#include "ui_framework/tests/GoldenPicture.h"
+#include "ui_utilities/UICI/CMsgUICMessageBoxClose.h"
+#include "ui_utilities/UICI/CMsgUICMessageBoxShow.h"
+#include "ui_utilities/UICUtil/CUIModelExceptions.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace exceptionsroadtest
+{
+
+using UICKR7::CUIMainApp;
+
+// What the peer hears: the sounds played and the message boxes asked for.
+class CPeerLog : public AODI::CMsgAODStartPlayingWaveFile::CMsgAODStartPlayingWaveFileReceiver,
+                 public UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver
+{
+public:
+    using AODI::CMsgAODStartPlayingWaveFile::CMsgAODStartPlayingWaveFileReceiver::receive;
+    using UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver::receive;
+    void receive(const AODI::CMsgAODStartPlayingWaveFile&) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_sounds;
+    }
+    void receive(const UICI::CMsgUICMessageBoxShow& message) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_boxes.push_back(std::to_string(message.getBoxType()) + " " + message.getText());
+    }
+    int takeSounds()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_sounds, 0);
+    }
+    std::vector<std::string> takeBoxes()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_boxes, {});
+    }
+
+    UICI::CMsgUICMessageBoxClose::CMsgUICMessageBoxCloseSender closes;
+
+private:
+    std::mutex m_mutex;
+    int m_sounds = 0;
+    std::vector<std::string> m_boxes;
+};
+
+// A thread break as the lower-thread observer reports it; its own window shows it.
+class CThreadBreak : public EXMI::IException
+{
+public:
+    CThreadBreak() : IException(EXMI::TAV_ThreadBreak, "Thread break", EXMI::eSeverityError) {}
+    void dispatch(EXMI::IExceptionHandler& handler) override { handler.handleException(*this); }
+};
+
+const char* const kGoldenFolder = "tests/golden";
+
+class ExceptionsRoad : public t52process::CBootedMachineTest
+{
+protected:
+    void SetUp() override
+    {
+        t52process::CBootedMachineTest::SetUp();
+        ASSERT_TRUE(m_started);
+        m_win =
+            std::make_unique<MSGITest::CThreadRunner>(THMI::IWinThread::getInstance()->getThread());
+        m_peer = std::make_unique<MSGITest::CTestThread>("ExceptionsPeer", 0);
+        m_peer->run([this] { peer = std::make_unique<CPeerLog>(); });
+        manager = dynamic_cast<UICKR7::CUICKR7MGR*>(UICI::IUICMGR::getInstance());
+        ASSERT_NE(manager, nullptr);
+        mainApp = dynamic_cast<CUIMainApp*>(manager->getMainApp());
+        ASSERT_NE(mainApp, nullptr);
+        for (int tick = 0; tick < 1000 && !isSewing(); ++tick)
+            OXF::stepTicks(1);
+        ASSERT_TRUE(isSewing());
+        stepMs(100);
+        peer->takeSounds();
+    }
+    void TearDown() override
+    {
+        OXF::waitAllIdle();
+        if (m_peer)
+            m_peer->run([this] { peer.reset(); });
+        m_peer.reset();
+        m_win.reset();
+        t52process::CBootedMachineTest::TearDown();
+    }
+
+    void onWin(const std::function<void()>& fn)
+    {
+        m_win->run(fn);
+        OXF::waitAllIdle();
+    }
+    bool isSewing()
+    {
+        bool sewing = false;
+        onWin([&] { sewing = mainApp->getCurrentSubApp() == mainApp->getSewing(); });
+        return sewing;
+    }
+    static void stepMs(int ms)
+    {
+        for (int i = 0; i < ms / 10; ++i)
+        {
+            OXF::stepTicks(1);
+            OXF::waitAllIdle();
+        }
+    }
+    static void raise(EXMI::IException* exception)
+    {
+        EXMI::IExmMGR::getInstance()->throwException(exception);
+        OXF::waitAllIdle();
+        stepMs(100);
+    }
+    bool isOpen()
+    {
+        bool open = false;
+        onWin([&] { open = mainApp->getExceptionsWindow()->isOpen(); });
+        return open;
+    }
+    std::vector<std::string> entries()
+    {
+        std::vector<std::string> texts;
+        onWin([&] {
+            UICUtil::CUIModelExceptions* model = mainApp->getExceptionsModel();
+            for (float i = 1; i <= model->getMaximum(); ++i)
+                texts.push_back(
+                    static_cast<UICUtil::CUIModelExceptions::CException*>(model->getItem(i))
+                        ->getText());
+        });
+        return texts;
+    }
+    // The things on the user interface's root: the screens and the open dialogs.
+    int rootChildren()
+    {
+        int count = 0;
+        onWin([&] {
+            for (PegThing* child = UICUtil::getWindowRoot()->getFirstChild(); child != nullptr;
+                 child = child->getNext())
+                ++count;
+        });
+        return count;
+    }
+    // A touch on a row of the open window's table.
+    void click(int row)
+    {
+        onWin([&] {
+            const auto widgets =
+                UICKR7::CWindowDump::widgets(mainApp->getExceptionsWindow()->getContent());
+            auto* button = dynamic_cast<UIF::CUIFClickable*>(widgets.at(row - 1));
+            ASSERT_NE(button, nullptr);
+            button->click();
+        });
+        stepMs(100);
+    }
+    void expectScreen(const std::string& name, const char* folder = kGoldenFolder)
+    {
+        std::vector<uint16_t> pixels;
+        onWin([&] {
+            PegScreen* screen = UIF::getScreen();
+            ASSERT_NE(screen, nullptr);
+            const PegRect area = UICUtil::getWindowRoot()->mReal;
+            ASSERT_EQ(area.width(), CUIMainApp::kScreenWidth);
+            ASSERT_EQ(area.height(), CUIMainApp::kScreenHeight);
+            UIF::flushPendingRedraw();
+            screen->invalidate(screen->rect());
+            UIF::getPresentationManager()->draw();
+            for (int y = area.top; y <= area.bottom; ++y)
+                for (int x = area.left; x <= area.right; ++x)
+                    pixels.push_back(screen->getPixel(x, y));
+        });
+        ASSERT_EQ(pixels.size(),
+                  static_cast<size_t>(CUIMainApp::kScreenWidth * CUIMainApp::kScreenHeight));
+        goldenpicture::expectGoldenPicture(pixels.data(), name, folder, CUIMainApp::kScreenWidth,
+                                           CUIMainApp::kScreenHeight);
+    }
+
+    // The box service takes every box away, as a peer may.
+    void closeBoxes()
+    {
+        m_peer->run([this] { (void)peer->closes.send(0); });
+        OXF::waitAllIdle();
+        stepMs(100);
+    }
+
+    UICKR7::CUICKR7MGR* manager = nullptr;
+    CUIMainApp* mainApp = nullptr;
+    std::unique_ptr<CPeerLog> peer;
+
+private:
+    std::unique_ptr<MSGITest::CThreadRunner> m_win;
+    std::unique_ptr<MSGITest::CTestThread> m_peer;
+};
+
+// Two errors open the window once, with one beep, and list both; "Log" shows the log page;
+// "ESC" and "OK" take the user back to the screen the window covered.
+TEST_F(ExceptionsRoad, TwoErrorsOpenTheWindowOnceWithOneBeepAndOKClosesIt)
+{
+    EXPECT_FALSE(isOpen());
+    const int screens = rootChildren();
+    raise(new EXMI::CTAV_DataError("Read Pattern failed", EXMI::eSeverityError));
+    EXPECT_TRUE(isOpen());
+    raise(new EXMI::CTAV_DataError("Write Settings failed", EXMI::eSeverityError));
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"Read Pattern failed", "Write Settings failed"}));
+    EXPECT_EQ(peer->takeSounds(), 1);
+    EXPECT_EQ(rootChildren(), screens + 1);
+    expectScreen("exceptions_page");
+
+    click(10); // "Log"
+    expectScreen("exceptions_log_page");
+    click(13); // "ESC"
+    click(7);  // "OK"
+    EXPECT_FALSE(isOpen());
+    EXPECT_TRUE(entries().empty());
+    EXPECT_EQ(rootChildren(), screens) << "the window's dialog is still on the screen";
+}
+
+// The user interface's fatal error is listed; a thread break is not; low memory asks for its
+// help page and opens no exceptions window.
+TEST_F(ExceptionsRoad, TheFatalErrorIsListedAndLowMemoryShowsItsHelpPage)
+{
+    raise(new EXMI::CTAV_LowMemory());
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(peer->takeBoxes(), std::vector<std::string>{"2 htm://w4742.htm"});
+    closeBoxes();
+
+    raise(new CThreadBreak());
+    EXPECT_FALSE(isOpen());
+
+    manager->onFatalError();
+    OXF::waitAllIdle();
+    stepMs(100);
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(entries(), std::vector<std::string>{"FATAL ERROR! PLEASE RESTART MACHINE!"});
+}
+
+} // namespace exceptionsroadtest
