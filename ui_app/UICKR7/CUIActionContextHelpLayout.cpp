@@ -7,7 +7,7 @@
 namespace UICKR7
 {
 
-namespace
+namespace contexthelplayout
 {
 
 UIF::CUIFPresentationModel* shownModel(UICI::IUIWinAdapter& window)
@@ -49,10 +49,11 @@ SWidget historyKey(int number, int16_t x, const char* enabled, const char* disab
         .pressMode(1);
 }
 
-} // namespace
+} // namespace contexthelplayout
 
 const CWindowLayout& CUIActionContextHelp::CWinContextHelp::layout()
 {
+    using namespace contexthelplayout;
     static const CWindowLayout table{
         {{"CONTEXTHELP"},
          {"ESC"},
