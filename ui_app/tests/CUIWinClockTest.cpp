@@ -365,6 +365,19 @@ TEST_F(CUIClockTest, TheAlarmRingsOnceOnTheFirstTickOfItsMinuteAndOpensThePopup)
     EXPECT_TRUE(sounds->take().empty());
 }
 
+TEST_F(CUIClockTest, AClockDoesNotRingInTheMinuteItStartedIn)
+{
+    alarm(true, 8, 30);
+    startClock(at(8, 30, 1));
+    after(5 * CUIClock::kTickMs);
+    EXPECT_FALSE(isOpen());
+    EXPECT_TRUE(sounds->take().empty());
+    alarm(true, 8, 31);
+    after(2 * CUIClock::kTickMs); // 08:31:11
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(sounds->take().back(), CUIClock::kAlarmSound);
+}
+
 TEST_F(CUIClockTest, AClockStartedInMinuteZeroDoesNotRingThatMinute)
 {
     alarm(true, 8, 0);

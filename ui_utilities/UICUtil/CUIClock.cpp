@@ -138,6 +138,9 @@ CUIClock::CUIClock()
     }
     m_timeModel = new CUIModelTime();
     m_timeModel->update();
+    // The minute the clock starts in has passed for the alarm: a machine switched on at the
+    // alarm's minute does not ring at once.
+    m_lastMinute = getMinute();
     UICI::setUIClock(m_timeModel.get());
     if (!startPeriodicTimer(kTickMs))
         traceError("clock: no message timer is free; the time on the screens stands still");
