@@ -18,7 +18,7 @@
 //   pictures and the sizes below ("Medium" pressed: the hoop selected before; "Giant" with its
 //   name and size only), the calibrate key with the reference point and the hoop calibration
 //   signs at 10, 171 and "esc" at 239, 171.
-#include "tests/T52ProcessTools.h"
+#include "tests/T52UserInterfaceTools.h"
 
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
@@ -87,23 +87,15 @@ private:
     std::vector<std::string> m_names;
 };
 
-class HelpAndHoopRoad : public t52process::CBootedMachineTest
+class HelpAndHoopRoad : public t52process::CBootedUserInterfaceTest
 {
 protected:
     void SetUp() override
     {
-        t52process::CBootedMachineTest::SetUp();
-        ASSERT_TRUE(m_started);
-        OMThread* winThread = THMI::IWinThread::getInstance()->getThread();
-        m_win = std::make_unique<MSGITest::CThreadRunner>(winThread);
-        m_modal = std::make_unique<MSGITest::CThreadRunner>(winThread);
-        auto* manager = dynamic_cast<UICKR7::CUICKR7MGR*>(UICI::IUICMGR::getInstance());
-        ASSERT_NE(manager, nullptr);
-        mainApp = dynamic_cast<CUIMainApp*>(manager->getMainApp());
-        ASSERT_NE(mainApp, nullptr);
-        for (int tick = 0; tick < 1000 && !isSewing(); ++tick)
-            OXF::stepTicks(1);
-        ASSERT_TRUE(isSewing());
+        t52process::CBootedUserInterfaceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_modal = std::make_unique<MSGITest::CThreadRunner>(getWinThread());
         m_bus.setSubscription(MSBI::CMsgEbyCalibrate::ID, true);
         m_bus.registerAtMsgBus(1);
     }
@@ -113,49 +105,12 @@ protected:
             m_bus.unregisterFromMsgBus();
         OXF::waitAllIdle();
         m_modal.reset();
-        m_win.reset();
-        t52process::CBootedMachineTest::TearDown();
+        t52process::CBootedUserInterfaceTest::TearDown();
     }
 
-    void onWin(const std::function<void()>& fn)
-    {
-        m_win->run(fn);
-        OXF::waitAllIdle();
-    }
-    bool isSewing()
-    {
-        bool sewing = false;
-        onWin([&] { sewing = mainApp->getCurrentSubApp() == mainApp->getSewing(); });
-        return sewing;
-    }
-    static void stepMs(int ms)
-    {
-        for (int i = 0; i < ms / 10; ++i)
-        {
-            OXF::stepTicks(1);
-            OXF::waitAllIdle();
-        }
-    }
     void expectScreen(const std::string& name)
     {
-        std::vector<uint16_t> pixels;
-        onWin([&] {
-            PegScreen* screen = UIF::getScreen();
-            ASSERT_NE(screen, nullptr);
-            const PegRect area = UICUtil::getWindowRoot()->mReal;
-            ASSERT_EQ(area.width(), CUIMainApp::kScreenWidth);
-            ASSERT_EQ(area.height(), CUIMainApp::kScreenHeight);
-            UIF::flushPendingRedraw();
-            screen->invalidate(screen->rect());
-            UIF::getPresentationManager()->draw();
-            for (int y = area.top; y <= area.bottom; ++y)
-                for (int x = area.left; x <= area.right; ++x)
-                    pixels.push_back(screen->getPixel(x, y));
-        });
-        ASSERT_EQ(pixels.size(),
-                  static_cast<size_t>(CUIMainApp::kScreenWidth * CUIMainApp::kScreenHeight));
-        goldenpicture::expectGoldenPicture(pixels.data(), name, kGoldenFolder,
-                                           CUIMainApp::kScreenWidth, CUIMainApp::kScreenHeight);
+        t52process::CBootedUserInterfaceTest::expectScreen(name, kGoldenFolder);
     }
 
     // The help key, as the key-function delegator runs it.
@@ -255,11 +210,9 @@ protected:
         return value;
     }
 
-    CUIMainApp* mainApp = nullptr;
     CBusNames m_bus;
 
 private:
-    std::unique_ptr<MSGITest::CThreadRunner> m_win;
     std::unique_ptr<MSGITest::CThreadRunner> m_modal;
 };
 

@@ -13,7 +13,7 @@
 // - exceptions_log_page: the yellow ground and "ESC" at 273, 196 only: the machine runs no trace
 //   controller, so the snapshot is empty, no line is shown and the arrows are hidden.
 // Once closed, the window's dialog is gone from the user interface's root.
-#include "tests/T52ProcessTools.h"
+#include "tests/T52UserInterfaceTools.h"
 
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
@@ -96,24 +96,19 @@ public:
 
 const char* const kGoldenFolder = "tests/golden";
 
-class ExceptionsRoad : public t52process::CBootedMachineTest
+class ExceptionsRoad : public t52process::CBootedUserInterfaceTest
 {
 protected:
-    void SetUp() override
+    void onBooted() override
     {
-        t52process::CBootedMachineTest::SetUp();
-        ASSERT_TRUE(m_started);
-        m_win =
-            std::make_unique<MSGITest::CThreadRunner>(THMI::IWinThread::getInstance()->getThread());
         m_peer = std::make_unique<MSGITest::CTestThread>("ExceptionsPeer", 0);
         m_peer->run([this] { peer = std::make_unique<CPeerLog>(); });
-        manager = dynamic_cast<UICKR7::CUICKR7MGR*>(UICI::IUICMGR::getInstance());
-        ASSERT_NE(manager, nullptr);
-        mainApp = dynamic_cast<CUIMainApp*>(manager->getMainApp());
-        ASSERT_NE(mainApp, nullptr);
-        for (int tick = 0; tick < 1000 && !isSewing(); ++tick)
-            OXF::stepTicks(1);
-        ASSERT_TRUE(isSewing());
+    }
+    void SetUp() override
+    {
+        t52process::CBootedUserInterfaceTest::SetUp();
+        if (HasFatalFailure())
+            return;
         stepMs(100);
         peer->takeSounds();
     }
@@ -123,29 +118,9 @@ protected:
         if (m_peer)
             m_peer->run([this] { peer.reset(); });
         m_peer.reset();
-        m_win.reset();
-        t52process::CBootedMachineTest::TearDown();
+        t52process::CBootedUserInterfaceTest::TearDown();
     }
 
-    void onWin(const std::function<void()>& fn)
-    {
-        m_win->run(fn);
-        OXF::waitAllIdle();
-    }
-    bool isSewing()
-    {
-        bool sewing = false;
-        onWin([&] { sewing = mainApp->getCurrentSubApp() == mainApp->getSewing(); });
-        return sewing;
-    }
-    static void stepMs(int ms)
-    {
-        for (int i = 0; i < ms / 10; ++i)
-        {
-            OXF::stepTicks(1);
-            OXF::waitAllIdle();
-        }
-    }
     static void raise(EXMI::IException* exception)
     {
         EXMI::IExmMGR::getInstance()->throwException(exception);
@@ -195,24 +170,7 @@ protected:
     }
     void expectScreen(const std::string& name, const char* folder = kGoldenFolder)
     {
-        std::vector<uint16_t> pixels;
-        onWin([&] {
-            PegScreen* screen = UIF::getScreen();
-            ASSERT_NE(screen, nullptr);
-            const PegRect area = UICUtil::getWindowRoot()->mReal;
-            ASSERT_EQ(area.width(), CUIMainApp::kScreenWidth);
-            ASSERT_EQ(area.height(), CUIMainApp::kScreenHeight);
-            UIF::flushPendingRedraw();
-            screen->invalidate(screen->rect());
-            UIF::getPresentationManager()->draw();
-            for (int y = area.top; y <= area.bottom; ++y)
-                for (int x = area.left; x <= area.right; ++x)
-                    pixels.push_back(screen->getPixel(x, y));
-        });
-        ASSERT_EQ(pixels.size(),
-                  static_cast<size_t>(CUIMainApp::kScreenWidth * CUIMainApp::kScreenHeight));
-        goldenpicture::expectGoldenPicture(pixels.data(), name, folder, CUIMainApp::kScreenWidth,
-                                           CUIMainApp::kScreenHeight);
+        t52process::CBootedUserInterfaceTest::expectScreen(name, folder);
     }
 
     // The box service takes every box away, as a peer may.
@@ -223,12 +181,9 @@ protected:
         stepMs(100);
     }
 
-    UICKR7::CUICKR7MGR* manager = nullptr;
-    CUIMainApp* mainApp = nullptr;
     std::unique_ptr<CPeerLog> peer;
 
 private:
-    std::unique_ptr<MSGITest::CThreadRunner> m_win;
     std::unique_ptr<MSGITest::CTestThread> m_peer;
 };
 

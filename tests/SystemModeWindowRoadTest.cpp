@@ -19,7 +19,7 @@
 //   picture, cut to its panel of 26 x 28;
 // - system_mode_pairing: the pairing picture centred, the dialog bar with "esc" at the right.
 // The welcome pages are those of the user interface's boot (ui_framework/tests/golden).
-#include "tests/T52ProcessTools.h"
+#include "tests/T52UserInterfaceTools.h"
 
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -113,24 +113,13 @@ std::string changeMode(const std::string& runMode, const std::string& subMode)
 const char* const kGoldenFolder = "tests/golden";
 const char* const kWelcomeFolder = "ui_framework/tests/golden";
 
-class SystemModeRoad : public t52process::CBootedMachineTest
+class SystemModeRoad : public t52process::CBootedUserInterfaceTest
 {
 protected:
-    void SetUp() override
+    void onBooted() override
     {
-        t52process::CBootedMachineTest::SetUp();
-        ASSERT_TRUE(m_started);
-        m_win =
-            std::make_unique<MSGITest::CThreadRunner>(THMI::IWinThread::getInstance()->getThread());
         m_peer = std::make_unique<MSGITest::CTestThread>("SystemModePeer", 0);
         m_peer->run([this] { inputs = std::make_unique<CInputLog>(); });
-        auto* manager = dynamic_cast<UICKR7::CUICKR7MGR*>(UICI::IUICMGR::getInstance());
-        ASSERT_NE(manager, nullptr);
-        mainApp = dynamic_cast<CUIMainApp*>(manager->getMainApp());
-        ASSERT_NE(mainApp, nullptr);
-        for (int tick = 0; tick < 1000 && !isSewing(); ++tick)
-            OXF::stepTicks(1);
-        ASSERT_TRUE(isSewing());
     }
     void TearDown() override
     {
@@ -138,29 +127,9 @@ protected:
         if (m_peer)
             m_peer->run([this] { inputs.reset(); });
         m_peer.reset();
-        m_win.reset();
-        t52process::CBootedMachineTest::TearDown();
+        t52process::CBootedUserInterfaceTest::TearDown();
     }
 
-    void onWin(const std::function<void()>& fn)
-    {
-        m_win->run(fn);
-        OXF::waitAllIdle();
-    }
-    bool isSewing()
-    {
-        bool sewing = false;
-        onWin([&] { sewing = mainApp->getCurrentSubApp() == mainApp->getSewing(); });
-        return sewing;
-    }
-    static void stepMs(int ms)
-    {
-        for (int i = 0; i < ms / 10; ++i)
-        {
-            OXF::stepTicks(1);
-            OXF::waitAllIdle();
-        }
-    }
     static std::string lastMode()
     {
         int32_t runMode = -1, subMode = -1;
@@ -194,40 +163,14 @@ protected:
     }
     // The user interface's part of the screen (its root widget's rectangle, the simulator's
     // screen panel), drawn again.
-    std::vector<uint16_t> screenPixels()
-    {
-        std::vector<uint16_t> pixels;
-        onWin([&] {
-            PegScreen* screen = UIF::getScreen();
-            ASSERT_NE(screen, nullptr);
-            PegThing* root = UICUtil::getWindowRoot();
-            ASSERT_NE(root, nullptr);
-            const PegRect area = root->mReal;
-            ASSERT_EQ(area.width(), CUIMainApp::kScreenWidth);
-            ASSERT_EQ(area.height(), CUIMainApp::kScreenHeight);
-            UIF::flushPendingRedraw();
-            screen->invalidate(screen->rect());
-            UIF::getPresentationManager()->draw();
-            for (int y = area.top; y <= area.bottom; ++y)
-                for (int x = area.left; x <= area.right; ++x)
-                    pixels.push_back(screen->getPixel(x, y));
-        });
-        return pixels;
-    }
     void expectScreen(const std::string& name, const char* folder = kGoldenFolder)
     {
-        const std::vector<uint16_t> pixels = screenPixels();
-        ASSERT_EQ(pixels.size(),
-                  static_cast<size_t>(CUIMainApp::kScreenWidth * CUIMainApp::kScreenHeight));
-        goldenpicture::expectGoldenPicture(pixels.data(), name, folder, CUIMainApp::kScreenWidth,
-                                           CUIMainApp::kScreenHeight);
+        t52process::CBootedUserInterfaceTest::expectScreen(name, folder);
     }
 
-    CUIMainApp* mainApp = nullptr;
     std::unique_ptr<CInputLog> inputs;
 
 private:
-    std::unique_ptr<MSGITest::CThreadRunner> m_win;
     std::unique_ptr<MSGITest::CTestThread> m_peer;
 };
 

@@ -1,0 +1,120 @@
+// The machine booted in this process with its user interface, taken to Sewing: what the road
+// tests of the user interface's windows share. The test reaches the window thread through a
+// runner (onWin), steps the virtual clock in whole ticks (stepMs) and compares the user
+// interface's part of the screen, its root widget's rectangle in the simulator window, drawn
+// whole, with a golden picture (expectScreen). A test that needs objects of its own on other
+// threads makes them in onBooted, before the boot is waited for, and lets them go in its
+// TearDown before this one's.
+#pragma once
+
+#include "tests/T52ProcessTools.h"
+
+#include "platform/peg/PegPresentationManager.h"
+#include "platform/peg/PegScreen.h"
+#include "runtime/THMI/IWinThread.h"
+#include "runtime/tests/MSGITestSupport.h"
+#include "ui_app/UICKR7/CUICKR7MGR.h"
+#include "ui_app/UICKR7/CUIMainApp.h"
+#include "ui_app/UICKR7/CUISubAppSewing.h"
+#include "ui_framework/UIF/UIFKit.h"
+#include "ui_framework/tests/GoldenPicture.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace t52process
+{
+
+class CBootedUserInterfaceTest : public CBootedMachineTest
+{
+protected:
+    void SetUp() override
+    {
+        CBootedMachineTest::SetUp();
+        ASSERT_TRUE(m_started);
+        m_win = std::make_unique<MSGITest::CThreadRunner>(getWinThread());
+        onBooted();
+        if (HasFatalFailure())
+            return;
+        manager = dynamic_cast<UICKR7::CUICKR7MGR*>(UICI::IUICMGR::getInstance());
+        ASSERT_NE(manager, nullptr);
+        mainApp = dynamic_cast<UICKR7::CUIMainApp*>(manager->getMainApp());
+        ASSERT_NE(mainApp, nullptr);
+        for (int tick = 0; tick < 1000 && !isSewing(); ++tick)
+            OXF::stepTicks(1);
+        ASSERT_TRUE(isSewing());
+    }
+    void TearDown() override
+    {
+        OXF::waitAllIdle();
+        m_win.reset();
+        CBootedMachineTest::TearDown();
+    }
+
+    // Called once the machine runs, before Sewing is waited for.
+    virtual void onBooted() {}
+
+    static OMThread* getWinThread() { return THMI::IWinThread::getInstance()->getThread(); }
+    void onWin(const std::function<void()>& fn)
+    {
+        m_win->run(fn);
+        OXF::waitAllIdle();
+    }
+    bool isSewing()
+    {
+        bool sewing = false;
+        onWin([&] { sewing = mainApp->getCurrentSubApp() == mainApp->getSewing(); });
+        return sewing;
+    }
+    // Steps the virtual clock by whole 10 ms ticks.
+    static void stepMs(int ms)
+    {
+        for (int i = 0; i < ms / 10; ++i)
+        {
+            OXF::stepTicks(1);
+            OXF::waitAllIdle();
+        }
+    }
+
+    // The user interface's part of the screen, drawn whole first.
+    std::vector<uint16_t> screenPixels()
+    {
+        std::vector<uint16_t> pixels;
+        onWin([&] {
+            PegScreen* screen = UIF::getScreen();
+            ASSERT_NE(screen, nullptr);
+            PegThing* root = UICUtil::getWindowRoot();
+            ASSERT_NE(root, nullptr);
+            const PegRect area = root->mReal;
+            ASSERT_EQ(area.width(), UICKR7::CUIMainApp::kScreenWidth);
+            ASSERT_EQ(area.height(), UICKR7::CUIMainApp::kScreenHeight);
+            UIF::flushPendingRedraw();
+            screen->invalidate(screen->rect());
+            UIF::getPresentationManager()->draw();
+            for (int y = area.top; y <= area.bottom; ++y)
+                for (int x = area.left; x <= area.right; ++x)
+                    pixels.push_back(screen->getPixel(x, y));
+        });
+        return pixels;
+    }
+    void expectScreen(const std::string& name, const char* folder)
+    {
+        const std::vector<uint16_t> pixels = screenPixels();
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(UICKR7::CUIMainApp::kScreenWidth *
+                                                     UICKR7::CUIMainApp::kScreenHeight));
+        goldenpicture::expectGoldenPicture(pixels.data(), name, folder,
+                                           UICKR7::CUIMainApp::kScreenWidth,
+                                           UICKR7::CUIMainApp::kScreenHeight);
+    }
+
+    UICKR7::CUICKR7MGR* manager = nullptr;
+    UICKR7::CUIMainApp* mainApp = nullptr;
+
+private:
+    std::unique_ptr<MSGITest::CThreadRunner> m_win;
+};
+
+} // namespace t52process
