@@ -192,6 +192,10 @@ protected:
             parameters.reset();
             encoder1.reset();
             encoder2.reset();
+            // The window the calibration destroyed goes with its destroy message, as the
+            // presentation manager's loop would take it.
+            if (kit)
+                kit->run();
             kit.reset();
         });
     }
