@@ -4,6 +4,7 @@
 #include "sewing_control/SWC/SWCEvents.h"
 #include "sewing_control/SWC/SWCAccess.h"
 #include "sewing_control/SWCI/ISewingControllerMGR.h"
+#include "sewing_control/tests/SWCFacadeFixture.h"
 
 #include "platform/oxf/OMReactive.h"
 #include "platform/oxf/OXF.h"
@@ -22,23 +23,7 @@ namespace
 
 using namespace SWC;
 
-// A sewing controller manager that only owns a thread.
-class CThreadOnlyMGR : public SWCI::ISewingControllerMGR
-{
-public:
-    unsigned getPriority() const override { return 13; }
-    bool isInSewingMode() override { return false; }
-    bool isSilent() override { return false; }
-    bool isSilentSubMode(SYMI::ERunModes, SYMI::ESYMISubModes) override { return false; }
-    bool isSewingSubMode(SYMI::ERunModes, SYMI::ESYMISubModes) override { return false; }
-
-protected:
-    void doCreateSubSystem() override {}
-    void doInitialize(SYMI::CStepTokenPtr) override {}
-    bool doReadConfiguration() override { return true; }
-    bool doResolveRelations() override { return true; }
-    void doTerminate() override {}
-};
+using SWCTest::CThreadOnlyMGR;
 
 // Takes evSWCDoStart in "idle" and evSWCEnterSewingMode in "standby"; notes whether the step
 // of the token was still open while the event was being taken.

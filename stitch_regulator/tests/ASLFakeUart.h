@@ -14,6 +14,7 @@
 #include "platform/oxf/OXF.h"
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -289,5 +290,27 @@ private:
     CWriter m_writer;
     std::thread m_worker;
 };
+
+// Two vectors one after the other (a frame from its parts).
+template <class T> std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// What a shell command wrote to its standard output ("" when it could not start).
+inline std::string runShell(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, got);
+    ::pclose(pipe);
+    return out;
+}
 
 } // namespace asltest

@@ -66,25 +66,8 @@ using Bytes = std::vector<unsigned char>;
 
 // ---- helpers ----
 
-template <class T> std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::string runShell(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, got);
-    ::pclose(pipe);
-    return out;
-}
+using asltest::operator+;
+using asltest::runShell;
 
 std::string readAll(const std::string& path)
 {

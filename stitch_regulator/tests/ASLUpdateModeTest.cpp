@@ -68,25 +68,8 @@ using Bytes = std::vector<unsigned char>;
 
 const Bytes kImage = {0x10, 0x11, 0x12, 0x13, 0x20, 0x21, 0x22, 0x23};
 
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::string runShell(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, got);
-    ::pclose(pipe);
-    return out;
-}
+using asltest::operator+;
+using asltest::runShell;
 
 // The foot: bootloader 0027, hardware 0030, a flash of 256 words, pages of 2 words, its sensor
 // at 800 and 1 micrometres a count. Called on the controller's thread; read by the test.
