@@ -144,6 +144,19 @@ struct SQueries
     double maxNegF, maxF, maxNegL, maxL, minNegF, minF, minNegL, minL;
 };
 
+// Each answer as the case expects it: the float ones to float precision, the whole ones exactly.
+void expectQueries(const SQueries& got, const SQueries& e)
+{
+    EXPECT_FLOAT_EQ(got.maxNegF, e.maxNegF);
+    EXPECT_FLOAT_EQ(got.maxF, e.maxF);
+    EXPECT_EQ(got.maxNegL, e.maxNegL);
+    EXPECT_EQ(got.maxL, e.maxL);
+    EXPECT_FLOAT_EQ(got.minNegF, e.minNegF);
+    EXPECT_FLOAT_EQ(got.minF, e.minF);
+    EXPECT_EQ(got.minNegL, e.minNegL);
+    EXPECT_EQ(got.minL, e.minL);
+}
+
 SQueries ask(CSwcLogicalAxis& axis)
 {
     float f[4] = {77.0F, 77.0F, 77.0F, 77.0F};
@@ -228,15 +241,7 @@ TEST_F(SWCLogicalAxesTest, EveryAxisAnswersTheRangeQueriesOfItsTable)
         }
         SQueries got{};
         onSwc([&] { got = ask(*axis); });
-        const SQueries& e = c.expected;
-        EXPECT_FLOAT_EQ(got.maxNegF, e.maxNegF);
-        EXPECT_FLOAT_EQ(got.maxF, e.maxF);
-        EXPECT_EQ(got.maxNegL, e.maxNegL);
-        EXPECT_EQ(got.maxL, e.maxL);
-        EXPECT_FLOAT_EQ(got.minNegF, e.minNegF);
-        EXPECT_FLOAT_EQ(got.minF, e.minF);
-        EXPECT_EQ(got.minNegL, e.minNegL);
-        EXPECT_EQ(got.minL, e.minL);
+        expectQueries(got, c.expected);
         if (!receiver.empty())
             m_recorder->detach(receiver);
     }
@@ -265,15 +270,7 @@ TEST_F(SWCLogicalAxesTest, TheZltAxisAnswersFromTheFootsRangeReportInItsResoluti
             report<ASLI::CMsgASLRange>(300u, 6000u, *c.resolution);
         SQueries got{};
         onSwc([&] { got = ask(*zlt); });
-        const SQueries& e = c.expected;
-        EXPECT_FLOAT_EQ(got.maxNegF, e.maxNegF);
-        EXPECT_FLOAT_EQ(got.maxF, e.maxF);
-        EXPECT_EQ(got.maxNegL, e.maxNegL);
-        EXPECT_EQ(got.maxL, e.maxL);
-        EXPECT_FLOAT_EQ(got.minNegF, e.minNegF);
-        EXPECT_FLOAT_EQ(got.minF, e.minF);
-        EXPECT_EQ(got.minNegL, e.minNegL);
-        EXPECT_EQ(got.minL, e.minL);
+        expectQueries(got, c.expected);
     }
 }
 
