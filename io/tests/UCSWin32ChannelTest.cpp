@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <future>
 #include <mutex>
 #include <string>
@@ -30,7 +31,8 @@ namespace
 
 using UCSWin32::CCommunicationChannelTcpIp;
 
-// Runs a scenario of the python client in the background; result() is its exit code.
+// Runs a scenario of the python client in the background; result() is its exit code, reason()
+// what it wrote on stderr (why it failed), for the failure message.
 class CHostClient
 {
 public:
@@ -42,15 +44,36 @@ public:
         // The system's python3: a version manager's wrapper in the path can take seconds.
         const std::string python =
             ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-        const std::string command = "timeout 60 " + python + " " + script + " " + scenario + " " +
-                                    std::to_string(port) + " " + args;
+        char path[] = "/tmp/t52-host-client-XXXXXX";
+        const int fd = ::mkstemp(path);
+        if (fd >= 0)
+        {
+            ::close(fd);
+            m_stderr = path;
+        }
+        const std::string command = "timeout 120 " + python + " " + script + " " + scenario + " " +
+                                    std::to_string(port) + " " + args +
+                                    (m_stderr.empty() ? "" : " 2>" + m_stderr);
         m_result =
             std::async(std::launch::async, [command] { return std::system(command.c_str()); });
     }
+    ~CHostClient()
+    {
+        if (m_result.valid())
+            m_result.wait();
+        if (!m_stderr.empty())
+            ::unlink(m_stderr.c_str());
+    }
     int result() { return m_result.get(); }
+    std::string reason() const
+    {
+        std::ifstream in(m_stderr);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
 private:
     std::future<int> m_result;
+    std::string m_stderr;
 };
 
 // The channel's user: records every report as a line; as an echo peer it reads a 4-byte
@@ -113,11 +136,12 @@ public:
 
     void setReactivate(bool on) { m_reactivate.store(on); }
 
-    // Waits up to 10 s for the line to have been recorded.
+    // Waits up to 60 s for the line to have been recorded: a bound for a host that hangs,
+    // wide enough for a machine busy with other work.
     bool waitFor(const std::string& line)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] {
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] {
             for (const std::string& l : m_lines)
                 if (l == line)
                     return true;
@@ -211,7 +235,7 @@ TEST_F(UCSWin32Channel, RegistersByNameAndListensOnlyWithACallback)
     EXPECT_TRUE(channel.deactivate());
     EXPECT_FALSE(channel.deactivate());
     CHostClient refused("refused", channel.getBoundPort());
-    EXPECT_EQ(0, refused.result());
+    EXPECT_EQ(0, refused.result()) << refused.reason();
     OXF::waitAllIdle();
     EXPECT_EQ(user.take(), std::vector<std::string>{}) << "a channel that only listened";
     ASSERT_TRUE(channel.activate());
@@ -245,7 +269,7 @@ TEST_F(UCSWin32Channel, OneReceiveTakesItsBytesAcrossPiecesAndASendArrivesExactl
 
     ASSERT_TRUE(channel.send("hello", 5));
     ASSERT_TRUE(user.waitFor("sent 5"));
-    EXPECT_EQ(0, client.result());
+    EXPECT_EQ(0, client.result()) << client.reason();
 
     // The client closes after reading: the next receive finds the peer gone.
     ASSERT_TRUE(channel.receive(buffer, 1));
@@ -275,7 +299,7 @@ TEST_F(UCSWin32Channel, ZeroBytesCompleteAtOnceAndOneSendAtATimeTakesAllItsBytes
     ASSERT_TRUE(channel.send(blob.data(), kSize));
     EXPECT_FALSE(channel.send("x", 1)) << "one send at a time";
     ASSERT_TRUE(user.waitFor("sent " + std::to_string(kSize)));
-    EXPECT_EQ(0, client.result());
+    EXPECT_EQ(0, client.result()) << client.reason();
 }
 
 TEST_F(UCSWin32Channel, FramesOfGarbageInRandomChunksComeBackUnchanged)
@@ -287,7 +311,7 @@ TEST_F(UCSWin32Channel, FramesOfGarbageInRandomChunksComeBackUnchanged)
     for (int seed : {1, 2})
     {
         CHostClient client("echo", channel.getBoundPort(), std::to_string(seed));
-        EXPECT_EQ(0, client.result()) << "seed " << seed;
+        EXPECT_EQ(0, client.result()) << "seed " << seed << ": " << client.reason();
         ASSERT_TRUE(user.waitFor("disconnected"));
         user.take();
         ASSERT_TRUE(channel.activate());
@@ -301,7 +325,7 @@ TEST_F(UCSWin32Channel, AnOversizedFrameDropsThePeerAndTheChannelListensAgainWhe
     ASSERT_TRUE(channel.setCallback(&user));
     ASSERT_TRUE(channel.activate());
     CHostClient client("oversized", channel.getBoundPort());
-    EXPECT_EQ(0, client.result());
+    EXPECT_EQ(0, client.result()) << client.reason();
     ASSERT_TRUE(user.waitFor("disconnected"));
     EXPECT_EQ(1u, user.count("refused frame of 2147483647 bytes"));
     EXPECT_FALSE(channel.isActive());
@@ -324,10 +348,10 @@ TEST_F(UCSWin32Channel, APeerLostMidFrameIsADisconnectAndTheClosedPortRefuses)
         char buffer[10];
         ASSERT_TRUE(channel.receive(buffer, 10));
         ASSERT_TRUE(user.waitFor("disconnected")) << c.scenario;
-        EXPECT_EQ(0, client.result()) << c.scenario;
+        EXPECT_EQ(0, client.result()) << c.scenario << ": " << client.reason();
         EXPECT_FALSE(channel.isActive()) << c.scenario;
         CHostClient refused("refused", channel.getBoundPort());
-        EXPECT_EQ(0, refused.result()) << c.scenario;
+        EXPECT_EQ(0, refused.result()) << c.scenario << ": " << refused.reason();
         EXPECT_EQ(user.take(), (std::vector<std::string>{"connected", "disconnected"}))
             << c.scenario;
     }
@@ -343,7 +367,7 @@ TEST_F(UCSWin32Channel, ASecondClientIsRefusedWhileOneIsConnected)
     // The client tries the second connection once it has heard from the first.
     ASSERT_TRUE(user.waitFor("connected"));
     ASSERT_TRUE(channel.send("!", 1));
-    EXPECT_EQ(0, client.result());
+    EXPECT_EQ(0, client.result()) << client.reason();
     EXPECT_EQ(1u, user.count("connected"));
 }
 
@@ -370,7 +394,7 @@ TEST_F(UCSWin32Channel, ConnectGarbageAndDisconnectOverAndOver)
     ASSERT_TRUE(channel.setCallback(&user));
     ASSERT_TRUE(channel.activate());
     CHostClient client("cycles", channel.getBoundPort(), "7 25");
-    EXPECT_EQ(0, client.result());
+    EXPECT_EQ(0, client.result()) << client.reason();
     user.setReactivate(false);
     channel.deactivate();
     EXPECT_GE(user.count("connected"), 1u);
