@@ -1,8 +1,10 @@
 // The sewing control's road in the running machine: booted in this process on the virtual clock
 // in a fresh copy of the data folder, with the shipped storage devices. A recording bus handler
 // stands in for the sewing controller: it loads each reader's file with the element tree packer,
-// keeps the combination, writes it through a save's writer, and answers each load with a
-// complete stitch snapshot of the combination from the stitch processor.
+// keeps the combination (a new one, or the loaded patterns inserted after the given index),
+// writes it through a save's writer, and answers each load as the controller does: it publishes
+// the current pattern's index and sends a complete stitch snapshot of the whole combination
+// from the stitch processor, in the machine's last published mode.
 //
 // A list click is the catalog's value model set to the item, as the list widget does. Thumbnails
 // are three quarters of the width and a ninth of the height of the machine's screen, the window
@@ -14,9 +16,11 @@
 #include "pattern_model/USP/CUspManager.h"
 #include "pattern_processor/USP/CElementTreePacker.h"
 #include "pattern_processor/USP/CProcessor.h"
+#include "persistence/PCC/CCatalogEntry.h"
 #include "persistence/PLA/CArchiveBasedDevice.h"
 #include "persistence/SDDI/CDeviceCatalogReader.h"
 #include "persistence/SDDI/CDeviceCatalogWriter.h"
+#include "runtime/MSBI/CMsgSewLoadAndInsertCombination.h"
 #include "runtime/MSBI/CMsgSewLoadNewCombination.h"
 #include "runtime/MSBI/CMsgSewSaveCombination.h"
 #include "runtime/MSBI/CMsgSewStitchSnapShot.h"
@@ -47,14 +51,15 @@ namespace
 using Lines = std::vector<std::string>;
 using Control = UICSew::CUICSewControl;
 
-// Bus thread: one line per message, "LoadNew <object id>", "Save ok|failed"; a load that fails
-// is "LoadNew failed".
+// Bus thread: one line per message, "LoadNew <object id>", "Insert <object id> after <index>",
+// "Save ok|failed"; a load that fails is "LoadNew failed" or "Insert failed".
 class CStandInController : public MSBI::CMsgHandler
 {
 public:
     CStandInController()
     {
-        for (int id : {MSBI::CMsgSewLoadNewCombination::ID, MSBI::CMsgSewSaveCombination::ID})
+        for (int id : {MSBI::CMsgSewLoadNewCombination::ID,
+                       MSBI::CMsgSewLoadAndInsertCombination::ID, MSBI::CMsgSewSaveCombination::ID})
             setSubscription(id, true);
     }
     const char* getName() const override { return "stand-in sewing controller"; }
@@ -66,7 +71,33 @@ public:
         if (!load(m.getReader(), packer, "LoadNew"))
             return;
         packer.getCombination(m_combination);
-        answer();
+        answer(0);
+    }
+    // The loaded combination's patterns go in after the index (-1: before the first); the
+    // first of them is then the current pattern.
+    void handle(MSBI::CMsgSewLoadAndInsertCombination& m) override
+    {
+        const int after = m.getInsertAfterIndex();
+        USP::CElementTreePacker packer;
+        if (!load(m.getReader(), packer, "Insert", " after " + std::to_string(after)))
+            return;
+        USP::AElementPtr loaded;
+        packer.getCombination(loaded);
+        if (m_combination.isNull() || loaded.isNull() || after < -1 ||
+            after >= m_combination->getChildCount())
+        {
+            add("Insert refused");
+            return;
+        }
+        const int first = after + 1;
+        int position = first;
+        while (loaded->getChildCount() > 0)
+        {
+            const USP::AElementPtr pattern(loaded->getChild(0));
+            loaded->removeChild(pattern.get());
+            m_combination->insertChild(pattern.get(), static_cast<unsigned>(position++));
+        }
+        answer(first);
     }
     void handle(MSBI::CMsgSewSaveCombination& m) override
     {
@@ -85,7 +116,7 @@ public:
 
 private:
     bool load(const SDDI::CReaderHandle& reader, USP::CElementTreePacker& packer,
-              const std::string& what)
+              const std::string& what, const std::string& detail = "")
     {
         packer.setElementFactory(USP::CElementFactory::getInstance());
         packer.setObjectId(0);
@@ -94,19 +125,26 @@ private:
             add(what + " failed");
             return false;
         }
-        add(what + " " + std::to_string(packer.getObjectId()));
+        add(what + " " + std::to_string(packer.getObjectId()) + detail);
         return true;
     }
-    // A complete snapshot of the whole combination; the first pattern is the current one after a
-    // new combination, as the controller publishes it.
-    void answer()
+    // The current pattern's index, then a complete snapshot of the whole combination (pattern
+    // -1: the walk over every pattern, one record each).
+    void answer(int current)
     {
         USP::CProcessor processor;
         processor.setMachineDefaultFactory(
             USP::CUspManager::getInstance()->getMachineDefaultFactory());
         processor.start(false);
         MSBI::CSewCombinationStitchesPtr records(new MSBI::CSewCombinationStitches);
-        if (!processor.setCombination(m_combination) || !processor.process(false))
+        // In combination mode, as last published, the walk goes on from pattern to pattern;
+        // in single mode it starts the first pattern over at its end.
+        const PARI::CParameterPtr mode =
+            PARI::CMsgPARParameterChanged::getLastParameter(PARI::SEW_MODE_IS_COMBINATION);
+        if (!processor.setCombination(m_combination) ||
+            (!mode.isNull() &&
+             !processor.setControlLinkValue(mode, true, true, false, PARI::TEMP)) ||
+            !processor.process(false))
         {
             add("process failed");
             return;
@@ -114,17 +152,17 @@ private:
         PARI::CParameterPtr range(
             new PARI::CParameter(PARI::TAV_ALLOWED_NEEDLE_BAR_RANGE,
                                  new PARI::CVariant(std::vector<double>{-4.5, 4.5})));
-        // Pattern by pattern into one snapshot, each under its index.
-        for (int pattern = 0; pattern < m_combination->getChildCount(); ++pattern)
+        // One walk of the whole combination: each snapshot call starts its records afresh.
+        bool inRange = true;
+        if (!processor.getVisualStitchSnapshot(-1, -1, records.get(), range, &inRange, nullptr,
+                                               nullptr))
         {
-            bool inRange = true;
-            if (!processor.getVisualStitchSnapshot(pattern, -1, records.get(), range, &inRange,
-                                                   nullptr, nullptr))
-            {
-                add("snapshot failed");
-                return;
-            }
+            add("snapshot failed");
+            return;
         }
+        PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+        sender.send(PARI::CParameterPtr(new PARI::CParameter(
+            PARI::SEW_ELEMENT_PATTERN_INDEX, new PARI::CVariant(static_cast<int32_t>(current)))));
         MSBI::IMsgBusMGR::findMsgBus()->sendMsg(new MSBI::CMsgSewStitchSnapShot(*records, true));
     }
     void add(const std::string& line)
@@ -268,9 +306,24 @@ TEST_F(SewingControlRoad, ATouchedStitchLoadsAndASavedSlotKeepsIt)
     });
     EXPECT_EQ(m_controller.take(), Lines{"LoadNew " + std::to_string(second)});
 
-    // Combination mode: the file actions work on the combination loaded.
+    // Combination mode: the first stitch goes in after the current pattern, index 0 as the
+    // controller published it, and the preview grows to two patterns.
     publish(PARI::SEW_MODE_IS_COMBINATION, true);
     ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_selectOrRemovePattern"; }));
+    ui([&] { EXPECT_EQ(control->getStitchSnapshotCombination()->getValue(), 0.0F); });
+    ASSERT_TRUE(click(control->getCatalogStitches(), "1.xml"));
+    ASSERT_TRUE(settle([&] { return patterns() == 2; }));
+    ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_selectOrRemovePattern"; }));
+    uint16_t first = 0;
+    ui([&] {
+        UICUtil::CUIStorageDeviceCatalog* stitches = control->getCatalogStitches();
+        const auto node = stitches->getNodeAt(stitches->indexOfName("1.xml"));
+        const auto* entry = dynamic_cast<const PCC::CCatalogEntry*>(node.get());
+        ASSERT_NE(entry, nullptr);
+        first = PLA::CArchiveBasedDevice::objectIdOf(*entry);
+        EXPECT_EQ(control->getStitchSnapshotCombination()->getValue(), 1.0F);
+    });
+    EXPECT_EQ(m_controller.take(), Lines{"Insert " + std::to_string(first) + " after 0"});
 
     // Overwriting slot 1.xml of MyCombination: asked with its picture, written with a new one.
     Lines boxes;
@@ -288,12 +341,12 @@ TEST_F(SewingControlRoad, ATouchedStitchLoadsAndASavedSlotKeepsIt)
         EXPECT_EQ(pictureSize(node->getProperty(PARI::TAV_THUMBNAIL)), "240x26");
     });
 
-    // Loading the slot again sends it back as the new combination.
+    // Loading the slot again sends it back as the new combination, both patterns in it.
     ui([&] { control->modeLoadNewCombination(); });
     ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_loadNewCombination"; }));
     ASSERT_TRUE(click(control->getCatalogMyCombination(), "1.xml"));
     ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_selectOrRemovePattern"; }));
-    ASSERT_TRUE(settle([&] { return patterns() == 1; }));
+    ASSERT_TRUE(settle([&] { return patterns() == 2; }));
     const Lines lines = m_controller.take();
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0].rfind("LoadNew ", 0), 0U) << lines[0];
