@@ -17,6 +17,7 @@
 #include "ui_app/UICKR7/CUIWinMsgBox.h"
 #include "ui_app/UICKR7/CUIWinSubAppScreen.h"
 #include "ui_app/UICKR7/CUIWinSystemMode.h"
+#include "ui_app/UICKR7/CUIWinViolatedConditions.h"
 #include "ui_app/UICKR7/CUIWinWelcome.h"
 #include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
 #include "ui_framework/UIF/UIFKit.h"
@@ -29,6 +30,7 @@
 #include "ui_utilities/UICUtil/CUIModelBobbinWinderSpeed.h"
 #include "ui_utilities/UICUtil/CUIModelExceptions.h"
 #include "ui_utilities/UICUtil/CUIModelMaintenance.h"
+#include "ui_utilities/UICUtil/CUIModelViolatedConditions.h"
 #include "ui_utilities/UICUtil/CUIMsgBusMsgBox.h"
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
 #include "ui_utilities/UICUtil/CUIVisualStyleFactory.h"
@@ -87,6 +89,9 @@ bool CUIMainApp::createThings()
     children->add(m_bitmapStreamFactory);
     m_delegator = new UICUtil::CUIVFMActionDelegator(nullptr);
     children->add(m_delegator);
+    m_violatedConditionsModel = new UICUtil::CUIModelViolatedConditions(nullptr);
+    children->add(m_violatedConditionsModel);
+    m_violatedConditions = new CUIWinViolatedConditions(m_violatedConditionsModel);
     m_exceptionsModel = new UICUtil::CUIModelExceptions(nullptr);
     children->add(m_exceptionsModel);
     m_exceptions = new CUIWinExceptions(m_exceptionsModel);
@@ -191,6 +196,9 @@ void CUIMainApp::terminateThings()
         delete m_welcome;
         m_welcome = nullptr;
     }
+    delete m_violatedConditions;
+    m_violatedConditions = nullptr;
+    m_violatedConditionsModel = nullptr;
     // The model goes with the children's terminate, after the window let it go.
     delete m_exceptions;
     m_exceptions = nullptr;

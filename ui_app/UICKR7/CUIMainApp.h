@@ -40,6 +40,7 @@ class CUIModelBobbinWinderSpeed;
 class CUIModelMaintenance;
 class CUIFavoriteFunction;
 class CUIModelExceptions;
+class CUIModelViolatedConditions;
 class CUIMsgBusMsgBox;
 class CUIVFMActionDelegator;
 class CUIVisualStyleFactory;
@@ -58,6 +59,7 @@ class CUIWinClock;
 class CUIWinBobbinWinderSpeed;
 class CUIWinMaintenance;
 class CUIWinExceptions;
+class CUIWinViolatedConditions;
 class CUIWinSystemMode;
 class CUIWinWelcome;
 
@@ -120,6 +122,11 @@ public:
     UICUtil::CUIModelMaintenance* getMaintenanceModel() const { return m_maintenanceModel; }
     CUIWinExceptions* getExceptionsWindow() const { return m_exceptions; }
     UICUtil::CUIModelExceptions* getExceptionsModel() const { return m_exceptionsModel; }
+    CUIWinViolatedConditions* getViolatedConditionsWindow() const { return m_violatedConditions; }
+    UICUtil::CUIModelViolatedConditions* getViolatedConditionsModel() const
+    {
+        return m_violatedConditionsModel;
+    }
     UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const { return m_delegator; }
     UICUtil::CUIManualIncrementEncoder::CMIEMapAction* getMIEMapAction() const
     {
@@ -166,6 +173,8 @@ private:
     CUIWinMaintenance* m_maintenance = nullptr;
     UICUtil::CUIModelExceptions* m_exceptionsModel = nullptr;
     CUIWinExceptions* m_exceptions = nullptr;
+    UICUtil::CUIModelViolatedConditions* m_violatedConditionsModel = nullptr;
+    CUIWinViolatedConditions* m_violatedConditions = nullptr;
     CUISubAppZLT* m_zlt = nullptr;
     CUISubAppEmbroidery* m_embroidery = nullptr;
     CUISubAppService* m_service = nullptr;
