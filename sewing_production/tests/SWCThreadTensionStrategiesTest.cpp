@@ -10,9 +10,12 @@
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "persistence/PLAI/IPersistenceMGR.h"
 #include "scripts/tests/CMDITraceCapture.h"
+#include "serialisation/SERI/CObj2XMLStreamer.h"
 #include "serialisation/SERI/CStringBufferReader.h"
+#include "serialisation/SERI/CStringBufferWriter.h"
 #include "serialisation/SERI/CTextFileInput.h"
 #include "serialisation/SERI/CTextFileOutput.h"
+#include "serialisation/SERI/CXML2ObjStreamer.h"
 #include "serialisation/TCSI/ETraceLevel.h"
 #include "sewing_control/SWC/CSwcConfiguration.h"
 #include "sewing_production/SWC/CSwcAxisRegistry.h"
@@ -22,6 +25,7 @@
 #include "sewing_production/SWC/CSwcTTShifterStrategyDependingOnDirectionOnly.h"
 #include "sewing_production/SWC/CSwcTTShifterStrategyRegularPracticalStitchPattern.h"
 #include "sewing_production/SWC/CSwcThreadTensionOneDimensionTable.h"
+#include "sewing_production/SWC/CSwcThreadTensionTable.h"
 #include "sewing_production/SWC/SWCStitchPatternShifters.h"
 #include "sewing_production/SWC/SWCThreadTensionShifters.h"
 #include "sewing_production/tests/SWCTestSupport.h"
@@ -799,6 +803,62 @@ TEST_F(SWCThreadTensionStrategiesTest, StrategiesWhoseTablesWereNeverLoadedGoQui
     });
     EXPECT_EQ(written(), Lines{});
     EXPECT_FLOAT_EQ(emphasis, 1.0F);
+}
+
+// ---- the serialisable identities ----
+
+// Each pair of the table's "Table" is one item of "Key" then "Value", in the map's order;
+// reading clears the map first. The table answers nothing.
+TEST(SWCThreadTensionIdentities, TheSerialisableTableStreamsItsPairsAsKeyAndValue)
+{
+    SWC::CSwcThreadTensionTable table;
+    EXPECT_STREQ(table.getName(), "SWC_TTARegPractical");
+    EXPECT_EQ(table.getObjectId(), 1);
+    table.getTable().insert(1.5F, 4.25F);
+    table.getTable().insert(21.5F, 3.5F);
+    std::string xml;
+    {
+        SERI::CStringBufferWriter writer(&xml);
+        SERI::CObj2XMLStreamer streamer(&writer, nullptr);
+        streamer.stream(table);
+        streamer.flush();
+        EXPECT_TRUE(streamer.isOk());
+    }
+    const size_t first = xml.find("<Key>1.5");
+    const size_t second = xml.find("<Value>4.25");
+    const size_t third = xml.find("<Key>21.5");
+    EXPECT_TRUE(first != std::string::npos && first < second && second < third) << xml;
+
+    SWC::CSwcThreadTensionTable read;
+    read.getTable().insert(99.0F, 99.0F);
+    SERI::CStringBufferReader reader(xml.data(), static_cast<int>(xml.size()));
+    SERI::CXML2ObjStreamer streamer(&reader, nullptr);
+    streamer.stream(read);
+    EXPECT_EQ(streamer.getState(), SERI::IStreamer::eOk);
+    const std::vector<std::pair<float, float>> pairs(read.getTable().begin(),
+                                                     read.getTable().end());
+    EXPECT_EQ(pairs, (std::vector<std::pair<float, float>>{{1.5F, 4.25F}, {21.5F, 3.5F}}));
+    double value = -1.0;
+    EXPECT_TRUE(read.load());
+    EXPECT_FALSE(read.getCorrespondingThreadTensionValue(1.5, 1.5, value));
+    EXPECT_EQ(value, -1.0);
+}
+
+TEST_F(SWCThreadTensionStrategiesTest, TheStrategiesAndSectorsAnswerTheirStoredNames)
+{
+    CSwcThreadTensionStrategies& strategies = make({});
+    EXPECT_STREQ(strategies.getDirectionOnly().getName(), "SWC_TTADirectionFactor");
+    EXPECT_STREQ(strategies.getDirectionAndScalings().getName(),
+                 "Tut gar Nix   SWC_TTADirectionFactor");
+    EXPECT_STREQ(strategies.getRegularPractical().getName(), "SWC_TTARegPractFactor");
+    SWC::ISwcTTShifterStrategyDirectionalSewing& directional = strategies.getDirectionOnly();
+    EXPECT_EQ(directional.getObjectId(), 1);
+    directional.setObjectId(3);
+    EXPECT_EQ(static_cast<SERI::IComplexType&>(strategies.getDirectionOnly()).getObjectId(), 3);
+    SWC::CSwcTTA_5_AngleSector sector;
+    EXPECT_STREQ(sector.getName(), "SWC_TTA_5_AngleSector");
+    EXPECT_EQ(sector.getObjectId(), 1);
+    EXPECT_EQ(sector.getTable(), nullptr);
 }
 
 } // namespace swcthreadtension
