@@ -10,6 +10,8 @@
 #include "ui_utilities/tests/UICUtilCatalogTestSupport.h"
 #include "ui_utilities/tests/UICUtilTestSupport.h"
 
+#include "runtime/MSBI/CMsgSrcResponse.h"
+#include "runtime/MSBI/IMsgBus.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYMI/ISubSystemMGR.h"
 #include "serialisation/BTI/CByteArray.h"
@@ -240,6 +242,13 @@ TEST_F(UICStpAppTest, EnteringASubModeResetsTheTestAndValueModels)
             app->getModelValue()->setValue(1.0F);
             app->getModelValue2()->setValue(c.second == 0.0F ? 1.0F : 0.0F);
         });
+        // A test runs when the sub-mode is entered.
+        bus().sendMsg(new MSBI::CMsgSrcResponse(1));
+        OXF::waitAllIdle();
+        ui([&] {
+            ASSERT_EQ(app->getModelState()->getTestState(), 1);
+            ASSERT_EQ(app->getModelStartStop()->getValue(), 1.0F);
+        });
         CCountingObserver state;
         CCountingObserver startStop;
         ui([&] {
@@ -250,6 +259,7 @@ TEST_F(UICStpAppTest, EnteringASubModeResetsTheTestAndValueModels)
             EXPECT_EQ(app->getModelValue2()->getValue(), c.second) << c.subMode;
             EXPECT_EQ(app->getModelState()->getTestState(), 0);
             EXPECT_EQ(app->getModelStartStop()->getTestState(), 0);
+            EXPECT_EQ(app->getModelStartStop()->getValue(), 0.0F);
             app->getModelState()->removeObserver(&state);
             app->getModelStartStop()->removeObserver(&startStop);
         });
@@ -498,6 +508,30 @@ TEST_F(UICStpAppTest, TheFileListModelListsTheScriptsOfTheShippedTestArchive)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (Lines{"testrununtilstopped.xml", "testscriptoutput.xml"}));
     folder.reset();
+}
+
+// One instance for the program: references change nothing, and its observers hear every setting
+// of the flag.
+TEST_F(UICStpAppTest, TheCalibrateAllowedModelIsOneSharedInstanceThatFollowsTheFlag)
+{
+    using Control = UICEby::CUICEbyControl;
+    CCountingObserver observer;
+    ui([&] {
+        auto* model = Control::CModelCalibrateAllowed::getInstance();
+        EXPECT_EQ(Control::CModelCalibrateAllowed::getInstance(), model);
+        model->addRef();
+        model->release();
+        EXPECT_EQ(model->getRefCount(), 0);
+        EXPECT_TRUE(model->isEnabled());
+        model->addObserver(&observer);
+        Control::setCalibrateAllowed(false);
+        EXPECT_FALSE(model->isEnabled());
+        Control::setCalibrateAllowed(false);
+        Control::setCalibrateAllowed(true);
+        EXPECT_TRUE(model->isEnabled());
+        model->removeObserver(&observer);
+    });
+    EXPECT_EQ(observer.count, 3);
 }
 
 TEST_F(UICStpAppTest, EveryMemberIsNullBeforeCreateThings)
