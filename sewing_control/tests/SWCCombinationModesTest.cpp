@@ -9,6 +9,7 @@
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
 #include "machine_control/MACI/MACIRegistration.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/CParameterKeyTable.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
@@ -21,6 +22,7 @@
 #include "pattern_model/tests/USPTestSupport.h"
 #include "pattern_processor/USP/CCommandCreator.h"
 #include "pattern_processor/tests/USPProcessorSupport.h"
+#include "platform/win/tests/WinTestFolder.h"
 #include "runtime/SYMI/ERunModes.h"
 #include "sensors_inputs/KICI/CMsgKICActivateLED.h"
 #include "sewing_control/SWC/CSWCHelper.h"
@@ -35,8 +37,10 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -365,6 +369,132 @@ TEST_F(SWCFacadeModes, TheRegularModeCompilesTheUtilitySecuring)
         combinationOf({withActions(new USP::CPattern(0.0F, 0.0F), {1.0F, 2.0F, 3.0F})});
     onSwc([this] { EXPECT_TRUE(m_facade->prepareSewingMode()); });
     EXPECT_EQ(USP::CCommandCreator::securingData().size(), 2u);
+}
+
+// ---- machine ranges, with the machine's own data ----
+
+// The facade with the set "SWC" and the configuration the machine ships, read from a copy of
+// the built data folder.
+class SWCFacadeRanges : public SWCFacadeModes
+{
+protected:
+    void SetUp() override
+    {
+        SWCFacadeModes::SetUp();
+        // Made after the shipped set was read from the source tree: the folder becomes the
+        // current one.
+        m_folder.emplace();
+        namespace fs = std::filesystem;
+        const fs::path built = fs::read_symlink("/proc/self/exe").parent_path() / "AppData";
+        ASSERT_TRUE(fs::exists(built / "V/SWC1.xml")) << "the build assembles " << built;
+        const fs::path copy = fs::path(m_folder->data()) / "V";
+        for (const char* name : {"SWC1.xml", "SWC_CSwcConfiguration1.xml"})
+            fs::copy_file(built / "V" / name, copy / name);
+
+        PARI::CParamSetPacker set("SWC");
+        ASSERT_EQ(
+            pubset::readXml(SensorsInputsTest::objectOf(m_folder->read("AppData/V/SWC1.xml")), set),
+            SERI::IStreamer::eOk);
+        m_persistence.records["SWC"] = pubset::writeBinary(set);
+        SWC::CSwcConfiguration configuration;
+        ASSERT_EQ(pubset::readXml(SensorsInputsTest::objectOf(
+                                      m_folder->read("AppData/V/SWC_CSwcConfiguration1.xml")),
+                                  configuration),
+                  SERI::IStreamer::eOk);
+        m_persistence.records[SWC::CSwcConfiguration::CLASS_NAME] =
+            pubset::writeBinary(configuration);
+        onSwc([this] { EXPECT_TRUE(m_facade->readConfiguration()); });
+    }
+
+    // The control link's value, minimum and maximum as the position reads them.
+    struct SLink
+    {
+        int id;
+        double value;
+        double min;
+        double max;
+    };
+    void expectLinks(const std::vector<SLink>& rows)
+    {
+        for (const SLink& row : rows)
+        {
+            SCOPED_TRACE(PARI::CParameterKeyTable::getNameById(static_cast<int16_t>(row.id)));
+            onSwc([&] {
+                const PARI::CParameterPtr p = processor()->getControlLinkParameter(row.id);
+                ASSERT_FALSE(p.isNull());
+                ASSERT_NE(p->getValue(PARI::TEMP, true), nullptr);
+                ASSERT_NE(p->getMin(), nullptr);
+                ASSERT_NE(p->getMax(), nullptr);
+                EXPECT_NEAR(p->getValue(PARI::TEMP, true)->getDouble(), row.value, 1e-9);
+                EXPECT_NEAR(p->getMin()->getDouble(), row.min, 1e-9);
+                EXPECT_NEAR(p->getMax()->getDouble(), row.max, 1e-9);
+            });
+        }
+    }
+
+    std::optional<WinTestFolder> m_folder;
+};
+
+TEST_F(SWCFacadeRanges, PreparingAModePublishesTheWorkersAxesAsControlLinks)
+{
+    onSwc([this] { EXPECT_TRUE(m_facade->prepareSewingMode()); });
+    // A combination at the position: the links are read through its elements, which have none
+    // of these, down to the machine's.
+    sew(combinationOf({plainPattern()}));
+    // The worker's axes: needle X -4.5..4.5 mm over indexes -90..90 (steps of 9 / 180 = 0.05),
+    // feed X and Y -5..5 mm over -500..500 (steps of 10 / 1000 = 0.01). Each range is value 0
+    // with the axis' limits; the resolution |max - min| / (indexHigh - indexLow) is value,
+    // minimum and maximum: 9 / 180 = 0.05 and 10 / 1000 = 0.01. A float parameter reads back
+    // cut to five decimals: 0.05f (0.0500000007) as 0.05, 0.01f (0.0099999998) as 0.00999.
+    expectLinks({{PARI::SEW_MACHINE_RANGE_X, 0.0, -4.5, 4.5},
+                 {PARI::SEW_MIN_STEP_X, 0.0, -0.05, 0.05},
+                 {PARI::SEW_MAX_STEP_X, 0.0, -4.5, 4.5},
+                 {PARI::SEW_X_AXIS_RESOLUTION, 0.05, 0.05, 0.05},
+                 {PARI::SEW_MACHINE_RANGE_FFX, 0.0, -5.0, 5.0},
+                 {PARI::SEW_MACHINE_RANGE_Y, 0.0, -5.0, 5.0},
+                 {PARI::SEW_MIN_STEP_Y, 0.0, -0.00999, 0.00999},
+                 {PARI::SEW_MAX_STEP_Y, 0.0, -5.0, 5.0},
+                 {PARI::SEW_Y_AXIS_RESOLUTION, 0.00999, 0.00999, 0.00999}});
+    double min = 0.0, max = 0.0;
+    onSwc([&] { EXPECT_TRUE(SWC::CSWCHelper::getMachineRangeX(min, max)); });
+    EXPECT_EQ(min, -4.5);
+    EXPECT_EQ(max, 4.5);
+}
+
+TEST_F(SWCFacadeRanges, EveryModeDividesTheNeedleTravelByItsIndexes)
+{
+    // |max - min| / (indexHigh - indexLow) over -4.5..4.5 mm: 9 / 180 = 0.05 either way round;
+    // equal indexes count as -1 and 1, so 9 / 2 = 4.5. Each row takes another mode: every
+    // preparation publishes the ranges last.
+    struct SCase
+    {
+        const char* mode;
+        int32_t indexLow;
+        int32_t indexHigh;
+        double resolution;
+    };
+    for (const SCase& row : {SCase{"regular", 0, 180, 0.05}, SCase{"zlt sewing", 180, 0, 0.05},
+                             SCase{"zlt free hand", 7, 7, 4.5}, SCase{"regular", -3, -3, 4.5}})
+    {
+        SCOPED_TRACE(std::string(row.mode) + " " + std::to_string(row.indexLow) + ".." +
+                     std::to_string(row.indexHigh));
+        SWC::CSwcSewingWorker::SAxisLimits needle;
+        needle.min = -4.5F;
+        needle.minStepLow = -0.05F;
+        needle.minStepHigh = 0.05F;
+        needle.max = 4.5F;
+        needle.indexLow = row.indexLow;
+        needle.indexHigh = row.indexHigh;
+        onSwc([&] {
+            m_facade->getSewingWorker()->setNeedlePositionXLimits(needle);
+            const std::string mode = row.mode;
+            EXPECT_TRUE(mode == "regular"      ? m_facade->prepareSewingMode()
+                        : mode == "zlt sewing" ? m_facade->prepareZLTSewingMode()
+                                               : m_facade->prepareZLTFreeHandSewingMode());
+        });
+        expectLinks({{PARI::SEW_X_AXIS_RESOLUTION, row.resolution, row.resolution, row.resolution},
+                     {PARI::SEW_MACHINE_RANGE_X, 0.0, -4.5, 4.5}});
+    }
 }
 
 // ---- combinations ----

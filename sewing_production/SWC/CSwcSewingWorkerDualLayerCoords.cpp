@@ -255,7 +255,10 @@ void CSwcSewingWorkerDualLayerCoords::getFabricFeedYLimits(SAxisLimits& limits)
 
 void CSwcSewingWorkerDualLayerCoords::getNeedlePositionXLimits(SAxisLimits& limits)
 {
-    fixedAxis(limits, 4.5f, 180);
+    if (m_needleLimits)
+        limits = *m_needleLimits;
+    else
+        fixedAxis(limits, 4.5f, 180);
 }
 
 bool CSwcSewingWorkerDualLayerCoords::hasFabricFeedX()

@@ -10,6 +10,7 @@
 #include "sewing_production/SWC/CSwcSewingWorker.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace SWC
@@ -79,6 +80,8 @@ public:
     void setReadConfigurationAnswer(bool answer) { m_readConfiguration = answer; }
     void setPrepareAnswer(bool answer) { m_prepare = answer; }
     bool getProcessTrigger() const { return m_processTrigger; }
+    // Another needle position X axis in place of the fixed one.
+    void setNeedlePositionXLimits(const SAxisLimits& limits) { m_needleLimits = limits; }
     // The twelve values of the last setMaxDifferenceCoords, in its order.
     const std::array<float, 12>& getMaxDifferenceCoords() const { return m_maxDifferenceCoords; }
 
@@ -89,6 +92,7 @@ private:
     bool m_prepare = true;
     bool m_processTrigger = false;
     std::array<float, 12> m_maxDifferenceCoords{};
+    std::optional<SAxisLimits> m_needleLimits;
 };
 
 } // namespace SWC
