@@ -314,7 +314,10 @@ void CUICSewFabrisor::load()
     {
         releaseFabrics();
         PLAI::IPersistenceMGR* persistence = PLAI::IPersistenceMGR::getInstance();
-        m_loaded = persistence != nullptr && persistence->loadObject(this);
+        // Without the class in the store's catalog there is nothing to load (and asking would
+        // report the missing class to the user).
+        m_loaded = persistence != nullptr && persistence->hasClass(CLASS_NAME) &&
+                   persistence->loadObject(this);
         if (!m_loaded)
         {
             releaseFabrics();
