@@ -256,7 +256,6 @@ private:
     std::unique_ptr<UICIParamTest::COwner> m_owner;
 };
 
-
 TEST_F(FabrisorRoad, TheKeyOpensTheDialogAndOKLoadsTheStitchThenItsSettings)
 {
     std::atomic<bool> done{false};
@@ -270,26 +269,25 @@ TEST_F(FabrisorRoad, TheKeyOpensTheDialogAndOKLoadsTheStitchThenItsSettings)
         golden << in.rdbuf();
         UIF::CUIFWidget* root = row(1);
         EXPECT_EQ(widgetLines(UICKR7::CWindowDump::dump(root)), golden.str());
-        const std::vector<std::string> pictures{
-            "ESC",
-            "FABRISOR",
-            "FB_HEAVY_FABRICS",
-            "FB_LIGHT_FABRICS",
-            "FB_MEDIUM_FABRICS",
-            "NEEDLEUP_SMALL",
-            "NEXT_PAGE_DISABLED",
-            "NEXT_PAGE_ENABLED",
-            "OK",
-            "PRESSERFOOT",
-            "PREVIOUS_PAGE_DISABLED",
-            "PREVIOUS_PAGE_ENABLED",
-            "SCROLLDOWN",
-            "SCROLLUP",
-            "SCROLL_DOWN_DISABLED",
-            "SCROLL_UP_DISABLED",
-            "STANDARDNEEDLE",
-            "STITCHCATEGORY_PRACTICAL",
-            "SW_KNOB_SL_KNOB"};
+        const std::vector<std::string> pictures{"ESC",
+                                                "FABRISOR",
+                                                "FB_HEAVY_FABRICS",
+                                                "FB_LIGHT_FABRICS",
+                                                "FB_MEDIUM_FABRICS",
+                                                "NEEDLEUP_SMALL",
+                                                "NEXT_PAGE_DISABLED",
+                                                "NEXT_PAGE_ENABLED",
+                                                "OK",
+                                                "PRESSERFOOT",
+                                                "PREVIOUS_PAGE_DISABLED",
+                                                "PREVIOUS_PAGE_ENABLED",
+                                                "SCROLLDOWN",
+                                                "SCROLLUP",
+                                                "SCROLL_DOWN_DISABLED",
+                                                "SCROLL_UP_DISABLED",
+                                                "STANDARDNEEDLE",
+                                                "STITCHCATEGORY_PRACTICAL",
+                                                "SW_KNOB_SL_KNOB"};
         EXPECT_EQ(UICKR7::CWindowDump::pictureNames(root), pictures);
     });
     EXPECT_EQ(page(), 0);
@@ -325,11 +323,10 @@ TEST_F(FabrisorRoad, TheKeyOpensTheDialogAndOKLoadsTheStitchThenItsSettings)
     stepMs(300);
     EXPECT_TRUE(settings().empty());
     stepMs(200);
-    EXPECT_EQ(settings(), (std::vector<std::string>{"change 14 float 4.000000",
-                                                    "change 217 string 1A",
-                                                    "change 218 string 2B",
-                                                    "change 220 string 80 universal",
-                                                    "change 386 string fb_seam.htm"}));
+    EXPECT_EQ(settings(),
+              (std::vector<std::string>{"change 14 float 4.000000", "change 217 string 1A",
+                                        "change 218 string 2B", "change 220 string 80 universal",
+                                        "change 386 string fb_seam.htm"}));
 }
 
 TEST_F(FabrisorRoad, BackKeepsTheChoicesAndEscapeOnAnyPageSendsNothing)

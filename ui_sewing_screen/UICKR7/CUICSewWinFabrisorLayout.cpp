@@ -284,28 +284,27 @@ std::vector<SWidget> rows()
 const CWindowLayout& CUICSewWinFabrisor::layout()
 {
     using namespace fabrisorlayout;
-    static const CWindowLayout table{
-        {{"SCROLLUP"},
-         {"SCROLL_UP_DISABLED"},
-         {"SCROLLDOWN"},
-         {"SCROLL_DOWN_DISABLED"},
-         {"ESC"},
-         {"FABRISOR"},
-         {"FB_LIGHT_FABRICS"},
-         {"FB_MEDIUM_FABRICS"},
-         {"FB_HEAVY_FABRICS"},
-         {"PREVIOUS_PAGE_ENABLED"},
-         {"PREVIOUS_PAGE_DISABLED"},
-         {"OK"},
-         {"NEXT_PAGE_ENABLED"},
-         {"NEXT_PAGE_DISABLED"},
-         {"SW_KNOB_SL_KNOB"},
-         {"STITCHCATEGORY_PRACTICAL"},
-         {"STANDARDNEEDLE"},
-         {"NEEDLEUP_SMALL"},
-         {"PRESSERFOOT"}},
-        rows(),
-        CWindowLayout::EDisabledDerivation::eBeforeModelBitmap};
+    static const CWindowLayout table{{{"SCROLLUP"},
+                                      {"SCROLL_UP_DISABLED"},
+                                      {"SCROLLDOWN"},
+                                      {"SCROLL_DOWN_DISABLED"},
+                                      {"ESC"},
+                                      {"FABRISOR"},
+                                      {"FB_LIGHT_FABRICS"},
+                                      {"FB_MEDIUM_FABRICS"},
+                                      {"FB_HEAVY_FABRICS"},
+                                      {"PREVIOUS_PAGE_ENABLED"},
+                                      {"PREVIOUS_PAGE_DISABLED"},
+                                      {"OK"},
+                                      {"NEXT_PAGE_ENABLED"},
+                                      {"NEXT_PAGE_DISABLED"},
+                                      {"SW_KNOB_SL_KNOB"},
+                                      {"STITCHCATEGORY_PRACTICAL"},
+                                      {"STANDARDNEEDLE"},
+                                      {"NEEDLEUP_SMALL"},
+                                      {"PRESSERFOOT"}},
+                                     rows(),
+                                     CWindowLayout::EDisabledDerivation::eBeforeModelBitmap};
     return table;
 }
 
@@ -317,8 +316,7 @@ UIF::CUIFWidget* CUICSewWinFabrisor::createLayout()
     TCSI_ASSERT(page != nullptr);
     page->setHistoryForwardItem(widgets.at(HELP_FORWARD_ROW - 1));
     page->setHistoryBackItem(widgets.at(HELP_BACK_ROW - 1));
-    if (UICUtil::CUIManualIncrementEncoder::CMIEMapAction* knobs =
-            getFabrisor()->getMIEMapAction())
+    if (UICUtil::CUIManualIncrementEncoder::CMIEMapAction* knobs = getFabrisor()->getMIEMapAction())
     {
         UIF::CUIFValueModel* scroll = page->getScrollModel();
         page->addShowAction(knobs->pushValueAction(KNOB_1, scroll, KNOB_ROTATION, 0.0F));

@@ -6,8 +6,7 @@
 namespace UICSew
 {
 
-CUIActionSewShowFabrisor::CUIActionSewShowFabrisor(CUICSewFabrisor* fabrisor)
-    : m_fabrisor(fabrisor)
+CUIActionSewShowFabrisor::CUIActionSewShowFabrisor(CUICSewFabrisor* fabrisor) : m_fabrisor(fabrisor)
 {
     TCSI_ASSERT(fabrisor != nullptr);
 }

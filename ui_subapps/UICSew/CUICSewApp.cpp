@@ -1,8 +1,8 @@
 #include "ui_subapps/UICSew/CUICSewApp.h"
 
+#include "ui_subapps/UICSew/CUIActionSewShowFabrisor.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
 #include "ui_subapps/UICSew/CUICSewFabrisor.h"
-#include "ui_subapps/UICSew/CUIActionSewShowFabrisor.h"
 #include "ui_utilities/UICI/CUIThingContainer.h"
 
 namespace UICSew

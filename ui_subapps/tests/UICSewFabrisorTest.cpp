@@ -90,11 +90,10 @@ std::string threeFabrics()
     return document({
         fabric("Light", {technique("Seam", {parameter(43, 2, "1")}),
                          technique("Overcast", {parameter(43, 2, "2")})}),
-        fabric("Medium",
-               {technique("Seam", {parameter(14, 3, "4.5"), parameter(43, 2, "7"),
-                                   parameter(217, 4, "\"1A\"")}),
-                technique("Hem", {parameter(43, 2, "9"), parameter(217, 4, "\"2B\"")}),
-                technique("Plain", {parameter(14, 3, "2.0")})}),
+        fabric("Medium", {technique("Seam", {parameter(14, 3, "4.5"), parameter(43, 2, "7"),
+                                             parameter(217, 4, "\"1A\"")}),
+                          technique("Hem", {parameter(43, 2, "9"), parameter(217, 4, "\"2B\"")}),
+                          technique("Plain", {parameter(14, 3, "2.0")})}),
         fabric("Heavy", {technique("Seam", {parameter(43, 2, "1")})}),
     });
 }
@@ -104,7 +103,6 @@ std::string sourceDir()
     const char* root = std::getenv("T52_SOURCE_DIR");
     return root != nullptr ? root : T52_SOURCE_FALLBACK;
 }
-
 
 class UICSewFabrisor : public UICIParamTest::CParamFixture
 {
@@ -418,9 +416,8 @@ TEST_F(UICSewFabrisor, TheShippedFileIsWellFormedAndLoadsWhole)
                 const int32_t stitch = number->getValue(PARI::TEMP, true)->getLong();
                 EXPECT_NE(std::find(numbers.begin(), numbers.end(), stitch), numbers.end())
                     << fabric->getLabel() << " " << technique->getLabel() << " " << stitch;
-                EXPECT_TRUE(std::filesystem::exists(
-                    sourceDir() + "/data/ui_language/english/" +
-                    page->getValue(PARI::TEMP, true)->getString()))
+                EXPECT_TRUE(std::filesystem::exists(sourceDir() + "/data/ui_language/english/" +
+                                                    page->getValue(PARI::TEMP, true)->getString()))
                     << technique->getLabel();
             }
         }
