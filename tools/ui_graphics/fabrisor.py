@@ -12,9 +12,9 @@ from .sewing import foot, needle, zigzag
 def _fabric_table():
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fabrisor",
                         "make_fabrisor.py")
-    spec = importlib.util.spec_from_file_location("make_fabrisor", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("make_fabrisor", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
