@@ -35,6 +35,7 @@ from ui_graphics import context_help, embroidery  # noqa: E402
 from ui_graphics import maintenance  # noqa: E402
 from ui_graphics import exceptions  # noqa: E402
 from ui_graphics import violated_conditions  # noqa: E402
+from ui_graphics import fabrisor  # noqa: E402
 from ui_graphics.canvas import (BLUE, GREY, KEY, LIGHT, PALETTE, RED, WHITE, WHITE_RGB, YELLOW,  # noqa: E402
                                 Canvas, Font, rgb565)
 
@@ -88,6 +89,7 @@ GRAPHICS += embroidery.PICTURES
 GRAPHICS += maintenance.PICTURES
 GRAPHICS += exceptions.PICTURES
 GRAPHICS += violated_conditions.PICTURES
+GRAPHICS += fabrisor.PICTURES
 
 # The wallpapers: a preview "<name>_.png" each, the wallpaper itself a GIF or a PNG.
 WALLPAPERS = [

@@ -328,7 +328,11 @@ void CUIFWidget::updateRect()
     PegRect rect(m_x, m_y, m_x + m_width - 1, m_y + m_height - 1);
     if (PegThing* parent = getParent())
         rect.shift(parent->mClient.left, parent->mClient.top);
-    mReal = mClient = mClip = rect;
+    mReal = mClient = rect;
+    // Drawn only inside the parent: a panel that grows beyond it (a long help page) scrolls
+    // there instead of covering its neighbours.
+    PegThing* parent = getParent();
+    mClip = parent ? (rect & parent->mClip) : rect;
 }
 
 bool CUIFWidget::isOverlappedBySibling() const

@@ -1,7 +1,7 @@
 // The logic of the sewing sub-application: its sewing control and the actions its keys and
-// buttons run. Rewinding the pattern to its start, clearing the stitch settings and showing the
-// fabric advisor need the sewing controller's road, which the machine does not have yet: the
-// actions exist and do nothing. Window thread.
+// buttons run, and the fabric advisor with the action that shows its dialog. Rewinding the
+// pattern to its start and clearing the stitch settings need the sewing controller's road, which
+// the machine does not have yet: those actions exist and do nothing. Window thread.
 #pragma once
 
 #include "ui_utilities/UICUtil/CUISubAppLogic.h"
@@ -10,6 +10,7 @@ namespace UICSew
 {
 
 class CUICSewControl;
+class CUICSewFabrisor;
 
 class CUICSewApp : public UICUtil::CUISubAppLogic
 {
@@ -29,12 +30,14 @@ public:
     bool createThings() override;
 
     CUICSewControl* getControl() const { return m_control; }
+    CUICSewFabrisor* getFabrisor() const { return m_fabrisor; }
     UICI::IUIAction* getActionRewindToStart() const { return m_rewindToStart.get(); }
     UICI::IUIAction* getActionClearStitchSettings() const { return m_clearStitchSettings.get(); }
     UICI::IUIAction* getActionShowFabrisor() const { return m_showFabrisor.get(); }
 
 private:
     CUICSewControl* m_control = nullptr;
+    CUICSewFabrisor* m_fabrisor = nullptr;
     UIF::TUIFRef<UICI::IUIAction> m_rewindToStart;
     UIF::TUIFRef<UICI::IUIAction> m_clearStitchSettings;
     UIF::TUIFRef<UICI::IUIAction> m_showFabrisor;

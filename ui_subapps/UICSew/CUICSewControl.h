@@ -297,7 +297,8 @@ public:
     // it); a key selects that entry once listed, notify loads it.
     void openStitchCategory(int category, const PARI::CParameterPtr& key, bool notify);
     // The typed number: searched in Practical, Buttonhole, Quilt and Decorative; "???" when none.
-    bool selectPatternByNumber(int number);
+    // Virtual for the fabric advisor's tests.
+    virtual bool selectPatternByNumber(int number);
     // As by number, then the Personal listing, then the alphabets. Virtual for the history's
     // tests.
     virtual bool selectStitchByKey(const PARI::CParameterPtr& key, bool notify);
