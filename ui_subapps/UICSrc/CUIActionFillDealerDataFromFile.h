@@ -8,7 +8,8 @@
 // The card is outside input: a line longer than the machine's text entry takes (199
 // characters) is cut there and the rest of it is read and dropped. A missing file shows the box
 // "File <name> not found!" with the name after the last backslash, a name too long for the
-// box's 200 characters (terminator included) cut to fit. Read in the action's call on the window thread.
+// box's 200 characters (terminator included) cut to fit. Read in the action's call on the window
+// thread.
 #pragma once
 
 #include "parameters/PARI/CMsgPARChangeParameter.h"
@@ -19,8 +20,9 @@
 namespace UICSrc
 {
 
-class CUIActionFillDealerDataFromFile : public UICI::IUIAction,
-                                        public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender
+class CUIActionFillDealerDataFromFile
+    : public UICI::IUIAction,
+      public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender
 {
 public:
     static constexpr const char* kDealerFile = "PC_CARD\\dealerdata.txt";

@@ -15,8 +15,9 @@
 namespace UICSrc
 {
 
-class CUIActionResetServiceStitches : public UICI::IUIAction,
-                                      public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender
+class CUIActionResetServiceStitches
+    : public UICI::IUIAction,
+      public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender
 {
 public:
     static constexpr int kSlots = 5;

@@ -75,7 +75,10 @@ CUICSrcApp::~CUICSrcApp()
     if (m_scriptRunner != nullptr)
         m_scriptRunner->release();
     m_scriptRunner = nullptr;
-    if (m_testModeHandler != nullptr)
+    // A handler that never got a thread has nothing queued: it goes at once.
+    if (m_testModeHandler != nullptr && m_testModeHandler->OMReactive::getThread() == nullptr)
+        delete m_testModeHandler;
+    else if (m_testModeHandler != nullptr)
         m_testModeHandler->terminate();
     m_testModeHandler = nullptr;
 }

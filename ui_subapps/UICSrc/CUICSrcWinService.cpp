@@ -86,12 +86,14 @@ UIF::CUIFPresentationModel* CUICSrcWinService::getModelPTUserOKConfirmation() co
     return factory != nullptr ? factory->getModelPTUserOKConfirmation() : nullptr;
 }
 
-UICUtil::CUIActionParamResetAllToFactory* CUICSrcWinService::getActionParamResetAllToFactory4() const
+UICUtil::CUIActionParamResetAllToFactory*
+CUICSrcWinService::getActionParamResetAllToFactory4() const
 {
     return m_app->getActionParamResetAllToFactory4();
 }
 
-UICUtil::CUIActionParamResetAllToFactory* CUICSrcWinService::getActionParamResetAllToFactory8() const
+UICUtil::CUIActionParamResetAllToFactory*
+CUICSrcWinService::getActionParamResetAllToFactory8() const
 {
     return m_app->getActionParamResetAllToFactory8();
 }
@@ -206,7 +208,8 @@ UICUtil::CUIModelKeyState* CUICSrcWinService::createModelKeyStateByKey(uint16_t 
     return factory != nullptr ? factory->createByKey(keyCode) : nullptr;
 }
 
-UICUtil::CUIModelKeyState* CUICSrcWinService::createModelKeyStateByFunction(int virtualFunction) const
+UICUtil::CUIModelKeyState*
+CUICSrcWinService::createModelKeyStateByFunction(int virtualFunction) const
 {
     auto* factory = m_app->getKeyStateFactory();
     return factory != nullptr ? factory->createByFunction(virtualFunction) : nullptr;
@@ -219,8 +222,8 @@ UICUtil::CUIModelObservables* CUICSrcWinService::createModelObservables()
 
 UICUtil::CUIModelFileContainer* CUICSrcWinService::createFileListModel(const char* container)
 {
-    auto* list = new UICUtil::CUIModelFileContainer(container != nullptr ? container : "",
-                                                    kScriptPattern);
+    auto* list =
+        new UICUtil::CUIModelFileContainer(container != nullptr ? container : "", kScriptPattern);
     list->addRef();
     return list;
 }

@@ -237,27 +237,31 @@ TEST_F(UICSrcApp, EveryEntryResetsTheTestStatesTheConfirmationsAndTheStatusLine)
         EXPECT_EQ(app->getModelStartStop()->getTestState(), 3);
         EXPECT_EQ(app->getModelStartStep()->getTestState(), 3);
         EXPECT_EQ(app->getModelStep()->getTestState(), 3);
-        EXPECT_TRUE(app->getPTUserConfirmationFactory()->getModelPTUserOKConfirmation()->isVisible());
+        EXPECT_TRUE(
+            app->getPTUserConfirmationFactory()->getModelPTUserOKConfirmation()->isVisible());
     });
     EXPECT_EQ(status(), "Failed to Load: servicescriptsstandard.zip|TestDurationRun.xml");
 
     enter(SYMI::Service, 33);
     ui([&] {
         for (UICSrc::CUICSrcModelState* model :
-             {app->getModelState(), static_cast<UICSrc::CUICSrcModelState*>(app->getModelStartStop()),
+             {app->getModelState(),
+              static_cast<UICSrc::CUICSrcModelState*>(app->getModelStartStop()),
               static_cast<UICSrc::CUICSrcModelState*>(app->getModelStartStep()),
               static_cast<UICSrc::CUICSrcModelState*>(app->getModelStep())})
             EXPECT_EQ(model->getTestState(), 0) << model->getName();
         auto* confirmations = app->getPTUserConfirmationFactory();
         EXPECT_FALSE(confirmations->getModelPTUserOKConfirmation()->isVisible());
-        EXPECT_EQ(static_cast<UICSrc::CUICSrcPTUserConfirmationFactory::CUICSrcModelPTUserConfirmation*>(
-                      confirmations->getModelPTUserOKConfirmation())
-                      ->getState(),
-                  0);
-        EXPECT_EQ(static_cast<UICSrc::CUICSrcPTUserConfirmationFactory::CUICSrcModelPTUserConfirmation*>(
-                      confirmations->getModelPTUserCancelConfirmation())
-                      ->getState(),
-                  0);
+        EXPECT_EQ(
+            static_cast<UICSrc::CUICSrcPTUserConfirmationFactory::CUICSrcModelPTUserConfirmation*>(
+                confirmations->getModelPTUserOKConfirmation())
+                ->getState(),
+            0);
+        EXPECT_EQ(
+            static_cast<UICSrc::CUICSrcPTUserConfirmationFactory::CUICSrcModelPTUserConfirmation*>(
+                confirmations->getModelPTUserCancelConfirmation())
+                ->getState(),
+            0);
     });
     EXPECT_EQ(status(), "");
 }

@@ -183,8 +183,8 @@ TEST_F(UICSrcServiceParam, TheDirectionDialPointsAtTheParameterFromTheWidgetsCen
                           {0.0F, 100, 50, 49, 24, 70, 24, 60, 24, 75, 24}};
     for (const Case& c : cases)
     {
-        publish(makeParameter<float>(PARI::ZLT_DIRECTION, c.degrees, std::nullopt, -180.0F,
-                                     180.0F));
+        publish(
+            makeParameter<float>(PARI::ZLT_DIRECTION, c.degrees, std::nullopt, -180.0F, 180.0F));
         PegKit kit(120, 60);
         onWin([&] {
             auto* model = new UICSrc::CUICSrcModelZLTDirection(m_parameters.get());
@@ -237,7 +237,8 @@ TEST_F(UICSrcServiceParam, ANegativeFootControlPositionReadsZeroWithoutTextAndLi
         const char* text; // null: no text provider
         bool kickBackLit;
     };
-    const Case cases[] = {{-5, 0.0F, nullptr, true}, {40, 40.0F, "40", false}, {0, 0.0F, "0", false}};
+    const Case cases[] = {
+        {-5, 0.0F, nullptr, true}, {40, 40.0F, "40", false}, {0, 0.0F, "0", false}};
     int round = 0;
     for (const Case& c : cases)
     {
@@ -282,9 +283,11 @@ TEST_F(UICSrcServiceParam, AMaintenanceNoteTakesTheFreeSlotClearsTheNextAndResta
     const Case cases[] = {
         {"all five empty", {}, {"478=oil changed", "479 without value", "252=0"}},
         {"the next", {478}, {"479=oil changed", "480 without value", "252=0"}},
-        {"the fifth, then round", {478, 479, 480, 481},
+        {"the fifth, then round",
+         {478, 479, 480, 481},
          {"482=oil changed", "478 without value", "252=0"}},
-        {"a gap is the free slot", {478, 480, 481, 482},
+        {"a gap is the free slot",
+         {478, 480, 481, 482},
          {"479=oil changed", "480 without value", "252=0"}},
     };
     boxesAnswer("oil changed", UICUtil::IUIWinMsgBox::kConfirmed);
@@ -351,7 +354,12 @@ TEST_F(UICSrcServiceParam, DealerDataTakesTheFirstFourNonEmptyLinesOfTheCardFile
         {"a line beyond the text entry's 199 characters",
          longLine + "\nB",
          {"284=" + longLine.substr(0, 199), "285=B"}},
-        {"8-bit text", "Stra\xdf" "e 1\n", {"284=Stra\xdf" "e 1", "285="}},
+        {"8-bit text",
+         "Stra\xdf"
+         "e 1\n",
+         {"284=Stra\xdf"
+          "e 1",
+          "285="}},
     };
     boxesAnswer("", UICUtil::IUIWinMsgBox::kConfirmed);
     for (const Case& c : cases)
