@@ -1,10 +1,11 @@
 // The service sub-application's road on the machine booted in this process on the virtual clock,
 // in a fresh copy of the data folder: a script changes the system mode to Service (Idle, which
-// brings up the service screen) and then to the sub-mode TestDurationRun; the service sub-application points its sewing control at the
-// duration run's stitches and the first one is loaded (the load request is recorded on the
-// bus); Start on the page's start/stop model runs the shipped duration-run script through the
-// sub-application's script runner, and Stop ends it as passed. The script turns the main motor,
-// so the test arms the upper shaft security as the operator's start key does.
+// brings up the service screen) and then to the sub-mode TestDurationRun; the service
+// sub-application points its sewing control at the duration run's stitches and the first one is
+// loaded (the load request is recorded on the bus); Start on the page's start/stop model runs the
+// shipped duration-run script through the sub-application's script runner, and Stop ends it as
+// passed. The script turns the main motor, so the test arms the upper shaft security as the
+// operator's start key does.
 #include "tests/RoadTestSupport.h"
 #include "tests/T52UserInterfaceTools.h"
 
