@@ -159,3 +159,17 @@ function(t52_add_appdata tgt)
     COMMENT "Assembling the data folder AppData")
   add_dependencies(${tgt} appdata)
 endfunction()
+
+# A folder of data/ packed as "<folder>.zip" into the data folder after the folder is assembled
+# (the copied source folder is not part of the data folder); the target is <folder>_zip.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+function(t52_pack_script_folder folder what)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/${folder}/*)
+  add_custom_target(${folder}_zip ALL
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_zip.py
+            ${CMAKE_SOURCE_DIR}/data/${folder} ${CMAKE_BINARY_DIR}/AppData/${folder}.zip
+    COMMAND ${CMAKE_COMMAND} -E remove_directory ${CMAKE_BINARY_DIR}/AppData/${folder}
+    DEPENDS ${sources} ${CMAKE_SOURCE_DIR}/tools/pack_zip.py
+    COMMENT "Packing ${what} into AppData/${folder}.zip")
+  add_dependencies(${folder}_zip appdata)
+endfunction()

@@ -204,13 +204,28 @@ TEST_F(ShippedStitches, TheCatalogsListEveryShippedEntry)
         names.push_back(entry.folder + "/" + entry.name);
         EXPECT_TRUE(fs::is_regular_file(entry.file)) << entry.file;
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{
-                  "SewAlphabets/1.xml", "Buttonhole/1.xml", "Buttonhole/2.xml", "Buttonhole/3.xml",
-                  "Buttonhole/4.xml", "Buttonhole/5.xml", "Buttonhole/6.xml", "Decorative/1.xml",
-                  "Decorative/2.xml", "Quilt/1.xml", "Practical/1.xml", "Practical/2.xml",
-                  "MyCombination/1.xml", "PatternFamilies/1.xml", "PatternFamilies/2.xml",
-                  "PatternFamilies/3.xml", "Utility/1.xml", "Utility/2.xml"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"SewAlphabets/1.xml",
+                                               "Buttonhole/1.xml",
+                                               "Buttonhole/2.xml",
+                                               "Buttonhole/3.xml",
+                                               "Buttonhole/4.xml",
+                                               "Buttonhole/5.xml",
+                                               "Buttonhole/6.xml",
+                                               "Decorative/1.xml",
+                                               "Decorative/2.xml",
+                                               "Quilt/1.xml",
+                                               "Practical/1.xml",
+                                               "Practical/2.xml",
+                                               "MyCombination/1.xml",
+                                               "PatternFamilies/1.xml",
+                                               "PatternFamilies/2.xml",
+                                               "PatternFamilies/3.xml",
+                                               "Utility/1.xml",
+                                               "Utility/2.xml",
+                                               "SrcFeedDogBalanceStitches/1.xml",
+                                               "SrcDurationRunStitches/1.xml",
+                                               "PTButtonhole/1.xml",
+                                               "PTFeedDogBalanceStitches/1.xml"}));
 }
 
 // Every pattern ends its pass within the needle's range, and every one of its segments sews.
@@ -240,7 +255,7 @@ TEST_F(ShippedStitches, EveryPatternIsSewnInsideTheNeedleRangeWithAllItsSegments
             EXPECT_EQ(static_cast<int>(segments.size()), combination->getChild(p)->getChildCount());
         }
     }
-    EXPECT_EQ(patterns, 20);
+    EXPECT_EQ(patterns, 24);
 }
 
 TEST_F(ShippedStitches, ZigzagSwingsBetweenItsTwoWidthsForItsSixPasses)

@@ -216,6 +216,15 @@ const std::map<std::string, SExpected>& expectedEntries()
          {"My combination",
           {"A", "Connecting stitch", "Securing stitches"},
           {{-1, 0, SEW_COMBINATION_REPEAT_COUNT, 2}, {1, -1, SEW_PATTERN_TYPE, 44}}}},
+        {"SrcFeedDogBalanceStitches/1.xml", {"Feed dog balance", {"Feed dog balance"}, {}}},
+        {"SrcDurationRunStitches/1.xml",
+         {"Duration run", {"Duration run"}, {{0, 0, SEW_SEGMENT_REPEAT_COUNT, 0}}}},
+        {"PTButtonhole/1.xml",
+         {"Buttonhole manual",
+          {"Buttonhole manual"},
+          {{-1, 0, SEW_LENGTH_CONTROL_MODE, 4}, {0, 1, SEW_BREAK_AT_END, 1}}}},
+        {"PTFeedDogBalanceStitches/1.xml",
+         {"Production feed dog balance", {"Production feed dog balance"}, {}}},
     };
     return table;
 }

@@ -33,7 +33,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
 CATALOG = 'EmulatorKR7_V28.45.90_1.xml'
 FOLDERS = {'SewAlphabets': 3, 'Buttonhole': 4, 'Decorative': 5, 'Quilt': 6, 'Practical': 7,
-           'MyCombination': 9, 'PatternFamilies': 10, 'Utility': 11}
+           'MyCombination': 9, 'PatternFamilies': 10, 'Utility': 11,
+           'SrcFeedDogBalanceStitches': 13, 'SrcDurationRunStitches': 14, 'PTButtonhole': 15,
+           'PTFeedDogBalanceStitches': 16}
 # The first combination number of each folder the number entry searches: numbers are unique
 # over the four.
 COMBINATION_NUMBERS = {'Practical': 1, 'Buttonhole': 51, 'Quilt': 71, 'Decorative': 101}
@@ -601,10 +603,25 @@ def folders():
         'MyCombination': [
             Entry('1.xml', 'My combination', [letter_a(), connecting(), securing()], repeat=2),
         ],
-        # The buttonhole family's members, index 0 to 2 (last: the other folders' pattern ids
-        # stay).
+        # The buttonhole family's members, index 0 to 2.
         'PatternFamilies': [buttonhole(mode) for mode in FAMILY_MODES],
+        # The stitch-out tests of the service and production-test screens, one stitch each
+        # (after the others: their pattern ids stay).
+        'SrcFeedDogBalanceStitches': [balance_run('Feed dog balance')],
+        'SrcDurationRunStitches': [Entry('1.xml', 'Duration run', [Pattern('Duration run', [
+            stitched('Run', 0.0, [(0.0, 3.0), (0.0, 3.0)], 3.0,
+                     [count('SEW_SEGMENT_REPEAT_COUNT', 0)])])])],
+        'PTButtonhole': [buttonhole(4)],
+        'PTFeedDogBalanceStitches': [balance_run('Production feed dog balance')],
     }
+
+
+def balance_run(title):
+    """A zigzag forward and the same back over it: with a balanced feed dog the backward
+    stitches fall on the forward ones."""
+    return Entry('1.xml', title, [Pattern(title, [
+        stitched('Forward', -2.0, zigzag(-2.0, 2.0, 0.5, 10), 0.5),
+        stitched('Backward', 2.0, zigzag(2.0, -2.0, -0.5, 10), -0.5)])])
 
 
 def write(path, text):
