@@ -67,25 +67,7 @@ constexpr int kPreviousRow = 10;
 constexpr int kNextRow = 11;
 constexpr int kPageRow = 13;
 
-class CBusNames : public MSBI::CMsgHandler
-{
-public:
-    const char* getName() const override { return "HelpHoopRecorder"; }
-    void dispatchMsg(MSBI::IMsg& message) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_names.emplace_back(message.getName());
-    }
-    int count(const std::string& name)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return static_cast<int>(std::count(m_names.begin(), m_names.end(), name));
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_names;
-};
+using t52process::CBusNames;
 
 class HelpAndHoopRoad : public t52process::CBootedUserInterfaceTest
 {
@@ -210,7 +192,7 @@ protected:
         return value;
     }
 
-    CBusNames m_bus;
+    CBusNames m_bus{"HelpHoopRecorder"};
 
 private:
     std::unique_ptr<MSGITest::CThreadRunner> m_modal;

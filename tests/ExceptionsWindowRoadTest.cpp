@@ -145,17 +145,6 @@ protected:
         });
         return texts;
     }
-    // The things on the user interface's root: the screens and the open dialogs.
-    int rootChildren()
-    {
-        int count = 0;
-        onWin([&] {
-            for (PegThing* child = UICUtil::getWindowRoot()->getFirstChild(); child != nullptr;
-                 child = child->getNext())
-                ++count;
-        });
-        return count;
-    }
     // A touch on a row of the open window's table.
     void click(int row)
     {

@@ -78,25 +78,7 @@ std::string sourceDir()
     return root != nullptr ? root : T52_SOURCE_FALLBACK;
 }
 
-class CBusNames : public MSBI::CMsgHandler
-{
-public:
-    const char* getName() const override { return "FabrisorRecorder"; }
-    void dispatchMsg(MSBI::IMsg& message) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_names.emplace_back(message.getName());
-    }
-    int count(const std::string& name)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return static_cast<int>(std::count(m_names.begin(), m_names.end(), name));
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_names;
-};
+using t52process::CBusNames;
 
 // The widget lines of a tree dump (the looks and actions left out).
 std::string widgetLines(const std::string& dump)
@@ -247,7 +229,7 @@ protected:
         t52process::CBootedUserInterfaceTest::expectScreen(name, kGoldenFolder);
     }
 
-    CBusNames m_bus;
+    CBusNames m_bus{"FabrisorRecorder"};
 
 private:
     std::unique_ptr<MSGITest::CThreadRunner> m_modal;

@@ -11,6 +11,8 @@
 
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
+#include "runtime/MSBI/CMsgHandler.h"
+#include "runtime/MSBI/IMsg.h"
 #include "runtime/THMI/IWinThread.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "ui_app/UICKR7/CUICKR7MGR.h"
@@ -20,8 +22,10 @@
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -69,6 +73,17 @@ protected:
         onWin([&] { sewing = mainApp->getCurrentSubApp() == mainApp->getSewing(); });
         return sewing;
     }
+    // The things on the user interface's root: the screens and the open dialogs.
+    int rootChildren()
+    {
+        int count = 0;
+        onWin([&] {
+            for (PegThing* child = UICUtil::getWindowRoot()->getFirstChild(); child != nullptr;
+                 child = child->getNext())
+                ++count;
+        });
+        return count;
+    }
     // Steps the virtual clock by whole 10 ms ticks.
     static void stepMs(int ms)
     {
@@ -115,6 +130,29 @@ protected:
 
 private:
     std::unique_ptr<MSGITest::CThreadRunner> m_win;
+};
+
+// A bus handler that records the names of the messages it is sent.
+class CBusNames : public MSBI::CMsgHandler
+{
+public:
+    explicit CBusNames(const char* name) : m_name(name) {}
+    const char* getName() const override { return m_name; }
+    void dispatchMsg(MSBI::IMsg& message) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_names.emplace_back(message.getName());
+    }
+    int count(const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return static_cast<int>(std::count(m_names.begin(), m_names.end(), name));
+    }
+
+private:
+    const char* m_name;
+    std::mutex m_mutex;
+    std::vector<std::string> m_names;
 };
 
 } // namespace t52process

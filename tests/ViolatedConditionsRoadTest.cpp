@@ -82,16 +82,6 @@ protected:
         });
         return names;
     }
-    int rootChildren()
-    {
-        int count = 0;
-        onWin([&] {
-            for (PegThing* child = UICUtil::getWindowRoot()->getFirstChild(); child != nullptr;
-                 child = child->getNext())
-                ++count;
-        });
-        return count;
-    }
 
     std::unique_ptr<CSounds> sounds;
 

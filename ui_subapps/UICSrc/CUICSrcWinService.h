@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ui_utilities/UICI/IUIWinAdapter.h"
+#include "ui_utilities/UICUtil/CUIManualIncrementEncoder.h"
 #include "ui_utilities/UICUtil/CUIModelKeyState.h"
 
 #include <cstdint>
