@@ -16,7 +16,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,11 +42,33 @@ std::string sourceData()
 // The pairs of a source file, as the file writes them.
 std::vector<std::pair<double, double>> pairsOf(const std::string& xml)
 {
-    static const std::regex pair(
-        "<SOLL_WERT>([^<]*)</SOLL_WERT>\\s*<EINSTELL_WERT>([^<]*)</EINSTELL_WERT>");
+    // The text between <tag> and </tag> at or after from; npos when there is none.
+    const auto element = [&xml](const std::string& tag, size_t& from) -> std::string {
+        const std::string open = "<" + tag + ">";
+        const size_t start = xml.find(open, from);
+        if (start == std::string::npos)
+        {
+            from = std::string::npos;
+            return {};
+        }
+        const size_t end = xml.find("</" + tag + ">", start);
+        from = end;
+        return end == std::string::npos
+                   ? std::string()
+                   : xml.substr(start + open.size(), end - start - open.size());
+    };
     std::vector<std::pair<double, double>> pairs;
-    for (std::sregex_iterator it(xml.begin(), xml.end(), pair), end; it != end; ++it)
-        pairs.emplace_back(std::stod((*it)[1].str()), std::stod((*it)[2].str()));
+    size_t at = 0;
+    while (true)
+    {
+        const std::string target = element("SOLL_WERT", at);
+        if (at == std::string::npos)
+            break;
+        const std::string setting = element("EINSTELL_WERT", at);
+        if (at == std::string::npos)
+            break;
+        pairs.emplace_back(std::stod(target), std::stod(setting));
+    }
     return pairs;
 }
 
