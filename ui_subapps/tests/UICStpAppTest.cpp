@@ -448,8 +448,9 @@ TEST_F(UICStpAppTest, TheWindowLogicHandsOutTheSubApplicationsMembersAndNewObjec
         EXPECT_EQ(win->getModelStartStop(), app->getModelStartStop());
         EXPECT_EQ(win->getModelState(), app->getModelState());
         EXPECT_EQ(win->getVFMActionDelegator(), app->getVFMActionDelegator());
-        EXPECT_EQ(win->getParameter(PARI::TAV_WELCOME_TEXT),
-                  app->getParameters()->getParamAdapter(PARI::TAV_WELCOME_TEXT));
+        // The sub-application's adapter, held here as a window's widget would hold it.
+        UIF::TUIFRef<UICI::CUIParamAdapter> welcome(win->getParameter(PARI::TAV_WELCOME_TEXT));
+        EXPECT_EQ(welcome.get(), app->getParameters()->getParamAdapter(PARI::TAV_WELCOME_TEXT));
         EXPECT_EQ(app->getModelResetToFactory()->getScope(), 12);
         EXPECT_NE(win->getTraceLog(), nullptr);
         EXPECT_EQ(win->getModelCalibrateAllowed(),
