@@ -101,6 +101,7 @@ function(t52_add_tests name dir)
   target_precompile_headers(${tgt} REUSE_FROM t52_test_pch)
   set_target_properties(${tgt} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   set(T52_THREAD_TESTS "")
+  set(T52_SERIAL_TESTS "")
   if(EXISTS ${dir}/tests.cmake)
     include(${dir}/tests.cmake)
   endif()
@@ -111,6 +112,21 @@ function(t52_add_tests name dir)
       return()
     endif()
     set(filter "${T52_THREAD_TESTS}")
+  endif()
+  # T52_SERIAL_TESTS (a test filter, set in tests.cmake): tests that need the machine to
+  # themselves, run one at a time with nothing beside them.
+  if(NOT T52_SERIAL_TESTS STREQUAL "" AND filter STREQUAL "*")
+    set(filter "*-${T52_SERIAL_TESTS}")
+    gtest_discover_tests(${tgt}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${T52_SERIAL_TESTS}"
+      PROPERTIES
+        LABELS "${name}"
+        TIMEOUT 300
+        RUN_SERIAL TRUE
+        ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+        ENVIRONMENT_MODIFICATION "T52_BUILD_DIR=set:${CMAKE_BINARY_DIR}")
   endif()
   gtest_discover_tests(${tgt}
     DISCOVERY_MODE PRE_TEST
