@@ -9,6 +9,7 @@
 #include "actuators/CNSI/CMsgCNSStepperMoveToPosition.h"
 #include "actuators/CNSI/CNSIRegistration.h"
 #include "actuators/CNSKR7/CCNSHandler.h"
+#include "actuators/tests/StepperCalibrationFixture.h"
 #include "actuators/tests/StepperTestSupport.h"
 #include "io/IOP/CIOPointMGR.h"
 #include "io/tests/IOPIFakePoints.h"
@@ -99,14 +100,12 @@ std::string calibrationScript(const std::string& outcome, const std::string& ove
     return script(commands, count);
 }
 
-class CNSHandlerTest : public CMDIFixture
+class CNSHandlerTest : public StepperTest::CCalibrationFixture
 {
 protected:
     void SetUp() override
     {
-        CMDIFixture::SetUp();
-        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
-        m_zip = std::make_unique<PLA::CZIPFileHandler>();
+        CCalibrationFixture::SetUp();
         CNSI::registerMessageCreators();
         CNSI::CMsgCNSStateChanged::resetLastMessage();
         IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
@@ -131,21 +130,12 @@ protected:
         m_others.reset();
         IOPI::IIOPointMGR::deleteInstance();
         CNSI::CMsgCNSStateChanged::resetLastMessage();
-        for (EXMI::IException* kept : EXMI::takeKeptExceptions())
-            delete kept;
-        CMDIFixture::TearDown();
-        m_zip.reset();
-        FSAI::IAbstractFactory::deleteInstance();
+        CCalibrationFixture::TearDown();
     }
 
     void calibrationArchive(const std::string& text)
     {
-        m_zip->close("");
-        m_folder.write("src/_action_calibratecnshandler.xml", text);
-        std::filesystem::remove(m_folder.data() + "/startupscripts.zip");
-        ziptest::run("cd " + ziptest::shellQuote(m_folder.root + "/src") + " && zip -q -X " +
-                     ziptest::shellQuote(m_folder.data() + "/startupscripts.zip") +
-                     " _action_calibratecnshandler.xml");
+        startupArchive("_action_calibratecnshandler.xml", text);
     }
 
     bool configure()
@@ -159,16 +149,6 @@ protected:
         });
         settle();
         return taken;
-    }
-
-    static void settle()
-    {
-        for (int round = 0; round < 4; ++round)
-        {
-            OXF::waitAllIdle();
-            OXF::stepTicks(1);
-        }
-        OXF::waitAllIdle();
     }
 
     void request(const std::function<void(CRequests&)>& send)
@@ -218,8 +198,6 @@ protected:
         return value;
     }
 
-    WinTestFolder m_folder;
-    std::unique_ptr<PLA::CZIPFileHandler> m_zip;
     IOPITest::CFakeStepper m_stepper;
     std::unique_ptr<CTestThread> m_cns;
     std::unique_ptr<CTestThread> m_others;

@@ -5,6 +5,7 @@
 
 #include "actuators/FFYI/CMsgFFYWorkFeedStateChanged.h"
 #include "actuators/FFYQD5/CFFYHandler.h"
+#include "actuators/tests/StepperTestSupport.h"
 #include "io/IOPI/IOPIRegistration.h"
 #include "io/PDU/PDURegistration.h"
 #include "serialisation/SERI/CGlobalFactory.h"
@@ -26,11 +27,7 @@ namespace FFYTest
 // A file of the data folder's V as the repository ships it.
 inline std::string dataFile(const char* name)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    std::ifstream in(std::string(source != nullptr ? source : ".") + "/data/V/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return StepperTest::dataFile(std::string("V/") + name);
 }
 inline std::string machineConfiguration()
 {
@@ -41,14 +38,7 @@ inline std::string machineTable()
     return dataFile("CFFYStepperAdjustment1.xml");
 }
 
-// text with the first from replaced by to (unchanged when from is not there).
-inline std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
+using StepperTest::replaced;
 
 inline void registerClassesOnce()
 {
@@ -62,13 +52,7 @@ inline void registerClassesOnce()
 inline bool readObject(const std::string& xml, SERI::IComplexType& object)
 {
     registerClassesOnce();
-    SERI::CStringBufferReader reader(xml.data(), static_cast<int>(xml.size()));
-    SERI::CXmlScanner scanner(reader);
-    if (!scanner.readObjectStart())
-        return false;
-    SERI::CXML2ObjStreamer streamer(&reader, nullptr);
-    streamer.readComplexType(object);
-    return streamer.isOk();
+    return StepperTest::readConfiguration(xml, object);
 }
 
 // The configuration into the handler and, when table is not empty, the adjustment table

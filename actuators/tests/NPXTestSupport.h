@@ -6,6 +6,7 @@
 #include "actuators/NPXI/CMsgNPXStateChanged.h"
 #include "actuators/NPXQD5/CNPXHandler.h"
 #include "actuators/NPXQD5/NPXQD5Registration.h"
+#include "actuators/tests/StepperTestSupport.h"
 #include "io/IOPI/IOPIRegistration.h"
 #include "serialisation/SERI/CGlobalFactory.h"
 #include "serialisation/SERI/CStringBufferReader.h"
@@ -25,22 +26,10 @@ namespace NPXTest
 // The handler's configuration as the data folder ships it.
 inline std::string machineConfiguration()
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    std::ifstream in(std::string(source != nullptr ? source : ".") +
-                     "/data/V/NPXQD5_CNPXHandler1.xml");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return StepperTest::dataFile("V/NPXQD5_CNPXHandler1.xml");
 }
 
-// text with the first from replaced by to (unchanged when from is not there).
-inline std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
+using StepperTest::replaced;
 
 inline void registerClassesOnce()
 {
@@ -54,13 +43,7 @@ inline void registerClassesOnce()
 inline bool readConfiguration(const std::string& xml, NPXQD5::CNPXHandler& handler)
 {
     registerClassesOnce();
-    SERI::CStringBufferReader reader(xml.data(), static_cast<int>(xml.size()));
-    SERI::CXmlScanner scanner(reader);
-    if (!scanner.readObjectStart())
-        return false;
-    SERI::CXML2ObjStreamer streamer(&reader, nullptr);
-    streamer.readComplexType(handler);
-    return streamer.isOk();
+    return StepperTest::readConfiguration(xml, handler);
 }
 
 // The positions of the state reports it got, "null" for none, joined by blanks; made and

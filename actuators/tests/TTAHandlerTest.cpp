@@ -17,6 +17,7 @@
 #include "actuators/TTAI/CMsgTTAStepperMoveToTension.h"
 #include "actuators/TTAI/TTAIRegistration.h"
 #include "actuators/TTAKR7/TTAKR7TraceZone.h"
+#include "actuators/tests/StepperCalibrationFixture.h"
 #include "io/IOP/CIOPointMGR.h"
 #include "io/tests/IOPIFakePoints.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
@@ -98,14 +99,12 @@ std::string calibrationScript(const std::string& outcome, const std::string& ove
     return script(commands, count);
 }
 
-class TTAHandlerTest : public CMDIFixture
+class TTAHandlerTest : public StepperTest::CCalibrationFixture
 {
 protected:
     void SetUp() override
     {
-        CMDIFixture::SetUp();
-        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
-        m_zip = std::make_unique<PLA::CZIPFileHandler>();
+        CCalibrationFixture::SetUp();
         TTAI::registerMessageCreators();
         PARI::CMsgPARParameterChanged::forgetLastParameters();
         TTAI::CMsgTTAStepperStateChanged::resetLastMessage();
@@ -132,22 +131,13 @@ protected:
         IOPI::IIOPointMGR::deleteInstance();
         PARI::CMsgPARParameterChanged::forgetLastParameters();
         TTAI::CMsgTTAStepperStateChanged::resetLastMessage();
-        for (EXMI::IException* kept : EXMI::takeKeptExceptions())
-            delete kept;
-        CMDIFixture::TearDown();
-        m_zip.reset();
-        FSAI::IAbstractFactory::deleteInstance();
+        CCalibrationFixture::TearDown();
     }
 
     // The start-up archive with the calibration script (its container read again).
     void calibrationArchive(const std::string& text)
     {
-        m_zip->close("");
-        m_folder.write("src/_action_calibratetta.xml", text);
-        std::filesystem::remove(m_folder.data() + "/startupscripts.zip");
-        ziptest::run("cd " + ziptest::shellQuote(m_folder.root + "/src") + " && zip -q -X " +
-                     ziptest::shellQuote(m_folder.data() + "/startupscripts.zip") +
-                     " _action_calibratetta.xml");
+        startupArchive("_action_calibratetta.xml", text);
     }
 
     bool configure(const std::string& xml = TTATest::machineConfiguration())
@@ -159,16 +149,6 @@ protected:
         });
         settle();
         return taken;
-    }
-
-    static void settle()
-    {
-        for (int round = 0; round < 4; ++round)
-        {
-            OXF::waitAllIdle();
-            OXF::stepTicks(1);
-        }
-        OXF::waitAllIdle();
     }
 
     void request(const std::function<void(CRequests&)>& send)
@@ -217,8 +197,6 @@ protected:
         ASSERT_EQ(m_probe->take(), "null/-1 100/-1 t=0.15");
     }
 
-    WinTestFolder m_folder;
-    std::unique_ptr<PLA::CZIPFileHandler> m_zip;
     IOPITest::CFakeStepper m_stepper;
     std::unique_ptr<CTestThread> m_tta;
     std::unique_ptr<CTestThread> m_others;

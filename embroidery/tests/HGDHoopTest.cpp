@@ -7,6 +7,7 @@
 #include "embroidery/HGD/getHoopData.h"
 #include "persistence/PLA/CPersistenceMGR.h"
 #include "persistence/tests/PLAObjectStoreTestTools.h"
+#include "persistence/tests/PLAPersistenceStandIn.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
@@ -177,19 +178,9 @@ TEST_F(HGDGeometry, AnOutlineLineWithEqualEndsIsLeftOutAndReported)
 }
 
 // A stand-in store: descriptions as XML texts by (class, id), loads counted.
-class CTextStore : public PLAI::IPersistenceMGR
+class CTextStore : public platest::CPersistenceStandIn
 {
 public:
-    CTextStore() { PLAI::IPersistenceMGR::setInstance(this); }
-
-    unsigned getPriority() const override { return 20; }
-    void doCreateSubSystem() override {}
-    bool doResolveRelations() override { return true; }
-    bool doReadConfiguration() override { return true; }
-    void doInitialize(SYMI::CStepTokenPtr) override {}
-    void doTerminate() override {}
-    void deleteObject(const std::string&, uint16_t, PLAI::IReceiveDataCB*) override {}
-    PLAI::IStorageHandler* getStorageHandler() override { return nullptr; }
     bool hasClass(const char*) override { return true; }
     bool loadObject(SERI::IComplexType* object, const char* className) override
     {
@@ -204,15 +195,7 @@ public:
         }
         return fromXml(text, *object);
     }
-    bool loadObject(SERI::IComplexType* object) override
-    {
-        return loadObject(object, object->getName());
-    }
-    void selectObject(const std::string&, uint16_t, SERI::IComplexTypeFactory*,
-                      PLAI::IReceiveDataCB*) override
-    {
-    }
-    void storeObject(SERI::IComplexType*, PLAI::IReceiveDataCB*) override {}
+    using platest::CPersistenceStandIn::loadObject;
 
     void put(SERI::IComplexType& object)
     {

@@ -3,7 +3,7 @@
 // written, and the streaming of one object to and from the binary and XML formats.
 #pragma once
 
-#include "persistence/PLAI/IPersistenceMGR.h"
+#include "persistence/tests/PLAPersistenceStandIn.h"
 #include "serialisation/SERI/CBinaryBufferReader.h"
 #include "serialisation/SERI/CBinaryBufferWriter.h"
 #include "serialisation/SERI/CByteStream2Obj.h"
@@ -75,7 +75,7 @@ inline int readXml(const std::string& text, SERI::IComplexType& object)
 }
 
 // Stores and loads synchronously on the caller's thread, keyed by class name.
-class CMemoryPersistence : public PLAI::IPersistenceMGR
+class CMemoryPersistence : public platest::CPersistenceStandIn
 {
 public:
     enum EFailure
@@ -85,20 +85,6 @@ public:
         eAfterWrite
     };
 
-    CMemoryPersistence() { PLAI::IPersistenceMGR::setInstance(this); }
-
-    unsigned getPriority() const override { return 20; }
-    void doCreateSubSystem() override {}
-    bool doResolveRelations() override { return true; }
-    bool doReadConfiguration() override { return true; }
-    void doInitialize(SYMI::CStepTokenPtr) override {}
-    void doTerminate() override {}
-
-    void deleteObject(const std::string&, uint16_t, PLAI::IReceiveDataCB* callback) override
-    {
-        callback->setState(2);
-    }
-    PLAI::IStorageHandler* getStorageHandler() override { return nullptr; }
     bool hasClass(const char* className) override { return records.count(className) != 0; }
     bool loadObject(SERI::IComplexType* object, const char* className) override
     {
@@ -106,15 +92,7 @@ public:
         auto found = records.find(className);
         return found != records.end() && readBinary(found->second, *object) == SERI::IStreamer::eOk;
     }
-    bool loadObject(SERI::IComplexType* object) override
-    {
-        return loadObject(object, object->getName());
-    }
-    void selectObject(const std::string&, uint16_t, SERI::IComplexTypeFactory*,
-                      PLAI::IReceiveDataCB* callback) override
-    {
-        callback->setState(2);
-    }
+    using platest::CPersistenceStandIn::loadObject;
     void storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback) override
     {
         ++stores;

@@ -7,7 +7,7 @@
 #include "persistence/PLA/CClassClass.h"
 #include "persistence/PLA/CFlashFileArchive.h"
 #include "persistence/PLA/CStorageHandler.h"
-#include "persistence/PLAI/IPersistenceMGR.h"
+#include "persistence/tests/PLAPersistenceStandIn.h"
 #include "persistence/tests/PLAStoreTestTools.h"
 #include "persistence/tests/ZIPTestTools.h"
 #include "serialisation/SERI/AComplexType.h"
@@ -91,19 +91,10 @@ inline std::string inflatedRecord(const std::string& archivePath, int clsId, int
 }
 
 // The persistence manager's requests, handed to a storage handler as the real manager does.
-class CHandlerPersistence : public PLAI::IPersistenceMGR
+class CHandlerPersistence : public platest::CPersistenceStandIn
 {
 public:
-    explicit CHandlerPersistence(PLA::CStorageHandler* handler) : m_handler(handler)
-    {
-        PLAI::IPersistenceMGR::setInstance(this);
-    }
-    unsigned getPriority() const override { return 20; }
-    void doCreateSubSystem() override {}
-    bool doResolveRelations() override { return true; }
-    bool doReadConfiguration() override { return true; }
-    void doInitialize(SYMI::CStepTokenPtr) override {}
-    void doTerminate() override {}
+    explicit CHandlerPersistence(PLA::CStorageHandler* handler) : m_handler(handler) {}
     void deleteObject(const std::string& className, uint16_t objId,
                       PLAI::IReceiveDataCB* callback) override
     {

@@ -6,6 +6,7 @@
 
 #include "PFPTestSupport.h"
 
+#include "actuators/tests/StepperCalibrationFixture.h"
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IStepperRampStrategy.h"
 #include "io/tests/IOPIFakePoints.h"
@@ -109,14 +110,12 @@ inline std::string calibrationScript(const std::string& outcome, const std::stri
     return script(commands, count);
 }
 
-class CStepperFixture : public CMDIFixture
+class CStepperFixture : public StepperTest::CCalibrationFixture
 {
 protected:
     void SetUp() override
     {
-        CMDIFixture::SetUp();
-        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
-        m_zip = std::make_unique<PLA::CZIPFileHandler>();
+        CCalibrationFixture::SetUp();
         PFPI::registerMessageCreators();
         PARI::CMsgPARParameterChanged::forgetLastParameters();
         IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
@@ -142,21 +141,12 @@ protected:
         m_others.reset();
         IOPI::IIOPointMGR::deleteInstance();
         PARI::CMsgPARParameterChanged::forgetLastParameters();
-        for (EXMI::IException* kept : EXMI::takeKeptExceptions())
-            delete kept;
-        CMDIFixture::TearDown();
-        m_zip.reset();
-        FSAI::IAbstractFactory::deleteInstance();
+        CCalibrationFixture::TearDown();
     }
 
     void calibrationArchive(const std::string& text)
     {
-        m_zip->close("");
-        m_folder.write("src/_action_calibratepfphandler.xml", text);
-        std::filesystem::remove(m_folder.data() + "/startupscripts.zip");
-        ziptest::run("cd " + ziptest::shellQuote(m_folder.root + "/src") + " && zip -q -X " +
-                     ziptest::shellQuote(m_folder.data() + "/startupscripts.zip") +
-                     " _action_calibratepfphandler.xml");
+        startupArchive("_action_calibratepfphandler.xml", text);
     }
 
     bool configure(const std::string& xml = PFPTest::dataFile("V/PFPKR7_PFPStepperHandler1.xml"))
@@ -168,16 +158,6 @@ protected:
         });
         settle();
         return taken;
-    }
-
-    static void settle()
-    {
-        for (int round = 0; round < 4; ++round)
-        {
-            OXF::waitAllIdle();
-            OXF::stepTicks(1);
-        }
-        OXF::waitAllIdle();
     }
 
     void onHandler(const std::function<void(CPFPStepperHandler&)>& fn)
@@ -233,8 +213,6 @@ protected:
         return text;
     }
 
-    WinTestFolder m_folder;
-    std::unique_ptr<PLA::CZIPFileHandler> m_zip;
     IOPITest::CFakeStepper m_stepper;
     PFPTest::COwnerProbe m_owner;
     std::unique_ptr<CTestThread> m_pfp;

@@ -5,26 +5,21 @@
 
 #include "actuators/FFXI/CMsgFFXSetMaxTraversingRangeMm.h"
 #include "actuators/FFXI/CMsgFFXSetWorkFeedMm.h"
+#include "actuators/FFXI/CMsgFFXWorkFeedStateChanged.h"
 #include "sewing_production/SWC/TSwcMovingAxis.h"
 
 namespace SWC
 {
 
 class CSwcAxisFabricFeedX
-    : public TSwcMovingAxis<FFXI::CMsgFFXSetWorkFeedMm, FFXI::CMsgFFXSetMaxTraversingRangeMm>
+    : public TSwcReportingAxis<FFXI::CMsgFFXSetWorkFeedMm, FFXI::CMsgFFXSetMaxTraversingRangeMm,
+                               FFXI::CMsgFFXWorkFeedStateChanged>
 {
 public:
-    CSwcAxisFabricFeedX() : TSwcMovingAxis("CSwcAxisFabricFeedX") {}
+    CSwcAxisFabricFeedX();
 
-    void getTargetValue(float& out) override;
-    void getMaxNegativeValue(int32_t& out) override;
-    void getMaxNegativeValue(float& out) override;
-    void getMaxValue(int32_t& out) override;
-    void getMaxValue(float& out) override;
-    void getMinNegativeValue(int32_t& out) override;
-    void getMinNegativeValue(float& out) override;
-    void getMinValue(int32_t& out) override;
-    void getMinValue(float& out) override;
+protected:
+    SSwcRangeEnds reportedEnds(const FFXI::CMsgFFXWorkFeedStateChanged& report) const override;
 };
 
 } // namespace SWC

@@ -5,26 +5,21 @@
 
 #include "actuators/FFYI/CMsgFFYSetMaxTraversingRangeMm.h"
 #include "actuators/FFYI/CMsgFFYSetWorkFeedMm.h"
+#include "actuators/FFYI/CMsgFFYWorkFeedStateChanged.h"
 #include "sewing_production/SWC/TSwcMovingAxis.h"
 
 namespace SWC
 {
 
 class CSwcAxisFabricFeedY
-    : public TSwcMovingAxis<FFYI::CMsgFFYSetWorkFeedMm, FFYI::CMsgFFYSetMaxTraversingRangeMm>
+    : public TSwcReportingAxis<FFYI::CMsgFFYSetWorkFeedMm, FFYI::CMsgFFYSetMaxTraversingRangeMm,
+                               FFYI::CMsgFFYWorkFeedStateChanged>
 {
 public:
-    CSwcAxisFabricFeedY() : TSwcMovingAxis("CSwcAxisFabricFeedY") {}
+    CSwcAxisFabricFeedY();
 
-    void getTargetValue(float& out) override;
-    void getMaxNegativeValue(int32_t& out) override;
-    void getMaxNegativeValue(float& out) override;
-    void getMaxValue(int32_t& out) override;
-    void getMaxValue(float& out) override;
-    void getMinNegativeValue(int32_t& out) override;
-    void getMinNegativeValue(float& out) override;
-    void getMinValue(int32_t& out) override;
-    void getMinValue(float& out) override;
+protected:
+    SSwcRangeEnds reportedEnds(const FFYI::CMsgFFYWorkFeedStateChanged& report) const override;
 };
 
 } // namespace SWC

@@ -1,9 +1,12 @@
 #include "sewing_production/SWC/CSwcAxisNeedlePositionX.h"
 
-#include "actuators/NPXI/CMsgNPXStateChanged.h"
-
 namespace SWC
 {
+
+CSwcAxisNeedlePositionX::CSwcAxisNeedlePositionX()
+    : TSwcReportingAxis("CSwcAxisNeedlePositionX", {-25, -4.5F, 25, 4.5F})
+{
+}
 
 void CSwcAxisNeedlePositionX::getCurrentPosition(float& out)
 {
@@ -22,66 +25,10 @@ void CSwcAxisNeedlePositionX::getCurrentPosition(float& out)
         out = mm.getValue();
 }
 
-void CSwcAxisNeedlePositionX::getTargetValue(float& out)
+SSwcRangeEnds CSwcAxisNeedlePositionX::reportedEnds(const NPXI::CMsgNPXStateChanged& report) const
 {
-    out = isAvailable() ? m_lastTarget : 0.0F;
-}
-
-void CSwcAxisNeedlePositionX::getMaxNegativeValue(int32_t& out)
-{
-    if (!isAvailable())
-        out = -25;
-    else if (const auto last = lastReport<NPXI::CMsgNPXStateChanged>(); !last.isNull())
-        out = -last->getMinSteps();
-}
-
-void CSwcAxisNeedlePositionX::getMaxNegativeValue(float& out)
-{
-    if (!isAvailable())
-        out = -4.5F;
-    else if (const auto last = lastReport<NPXI::CMsgNPXStateChanged>(); !last.isNull())
-        out = negativeEnd(last->getMinMm());
-}
-
-void CSwcAxisNeedlePositionX::getMaxValue(int32_t& out)
-{
-    if (!isAvailable())
-        out = 25;
-    else if (const auto last = lastReport<NPXI::CMsgNPXStateChanged>(); !last.isNull())
-        out = -last->getMaxSteps();
-}
-
-void CSwcAxisNeedlePositionX::getMaxValue(float& out)
-{
-    if (!isAvailable())
-        out = 4.5F;
-    else if (const auto last = lastReport<NPXI::CMsgNPXStateChanged>(); !last.isNull())
-        out = last->getMaxMm();
-}
-
-// The smallest step is 0 whenever the axis knows its range.
-void CSwcAxisNeedlePositionX::getMinNegativeValue(int32_t& out)
-{
-    if (!isAvailable() || !lastReport<NPXI::CMsgNPXStateChanged>().isNull())
-        out = 0;
-}
-
-void CSwcAxisNeedlePositionX::getMinNegativeValue(float& out)
-{
-    if (!isAvailable() || !lastReport<NPXI::CMsgNPXStateChanged>().isNull())
-        out = 0.0F;
-}
-
-void CSwcAxisNeedlePositionX::getMinValue(int32_t& out)
-{
-    if (!isAvailable() || !lastReport<NPXI::CMsgNPXStateChanged>().isNull())
-        out = 0;
-}
-
-void CSwcAxisNeedlePositionX::getMinValue(float& out)
-{
-    if (!isAvailable() || !lastReport<NPXI::CMsgNPXStateChanged>().isNull())
-        out = 0.0F;
+    return {-report.getMinSteps(), negativeEnd(report.getMinMm()), -report.getMaxSteps(),
+            report.getMaxMm()};
 }
 
 } // namespace SWC

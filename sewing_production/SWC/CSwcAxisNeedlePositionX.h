@@ -6,27 +6,23 @@
 
 #include "actuators/NPXI/CMsgNPXMoveToPositionMm.h"
 #include "actuators/NPXI/CMsgNPXSetMaxTraversingRangeMm.h"
+#include "actuators/NPXI/CMsgNPXStateChanged.h"
 #include "sewing_production/SWC/TSwcMovingAxis.h"
 
 namespace SWC
 {
 
 class CSwcAxisNeedlePositionX
-    : public TSwcMovingAxis<NPXI::CMsgNPXMoveToPositionMm, NPXI::CMsgNPXSetMaxTraversingRangeMm>
+    : public TSwcReportingAxis<NPXI::CMsgNPXMoveToPositionMm, NPXI::CMsgNPXSetMaxTraversingRangeMm,
+                               NPXI::CMsgNPXStateChanged>
 {
 public:
-    CSwcAxisNeedlePositionX() : TSwcMovingAxis("CSwcAxisNeedlePositionX") {}
+    CSwcAxisNeedlePositionX();
 
     void getCurrentPosition(float& out) override;
-    void getTargetValue(float& out) override;
-    void getMaxNegativeValue(int32_t& out) override;
-    void getMaxNegativeValue(float& out) override;
-    void getMaxValue(int32_t& out) override;
-    void getMaxValue(float& out) override;
-    void getMinNegativeValue(int32_t& out) override;
-    void getMinNegativeValue(float& out) override;
-    void getMinValue(int32_t& out) override;
-    void getMinValue(float& out) override;
+
+protected:
+    SSwcRangeEnds reportedEnds(const NPXI::CMsgNPXStateChanged& report) const override;
 };
 
 } // namespace SWC

@@ -7,18 +7,14 @@ namespace SWC
 
 void CSwcAxisUpperFeedY::getMaxNegativeValue(float& out)
 {
-    if (!isAvailable())
-        out = -5.0F;
-    else if (const auto last = lastReport<UFYI::CMsgUFYWorkFeedStateChanged>(); !last.isNull())
-        out = negativeEnd(last->getWorkFeedMinMm());
+    answerFromReport<UFYI::CMsgUFYWorkFeedStateChanged>(
+        out, -5.0F, [](const auto& report) { return negativeEnd(report.getWorkFeedMinMm()); });
 }
 
 void CSwcAxisUpperFeedY::getMaxValue(float& out)
 {
-    if (!isAvailable())
-        out = 5.0F;
-    else if (const auto last = lastReport<UFYI::CMsgUFYWorkFeedStateChanged>(); !last.isNull())
-        out = last->getWorkFeedMaxMm();
+    answerFromReport<UFYI::CMsgUFYWorkFeedStateChanged>(
+        out, 5.0F, [](const auto& report) { return report.getWorkFeedMaxMm(); });
 }
 
 } // namespace SWC

@@ -38,7 +38,7 @@ constexpr double SECTOR_BLEND_WIDTH = 35.0;
 
 CSwcTTShifterStrategyDependingOnDirectionAndScalings::
     CSwcTTShifterStrategyDependingOnDirectionAndScalings(CSwcConfiguration* configuration)
-    : ISwcTTShifterStrategyDirectionalSewing(configuration)
+    : ASwcTTShifterStrategyDirectionalSewing(configuration)
 {
 }
 
@@ -111,7 +111,7 @@ void CSwcTTShifterStrategyDependingOnDirectionAndScalings::notifyOrientationChan
     const PARI::CParameterPtr& angle)
 {
     double degrees = 0.0;
-    if (!getEffectiveValue(angle, degrees) || !std::isfinite(degrees))
+    if (!getAngleDegrees(angle, degrees))
         return;
     selectAngleSectors(degrees);
     static_cast<void>(notifyScaleChanged(PARI::CParameterPtr()));

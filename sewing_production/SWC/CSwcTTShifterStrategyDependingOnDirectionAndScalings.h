@@ -16,8 +16,7 @@
 // Sewing controller thread.
 #pragma once
 
-#include "serialisation/SERI/IComplexType.h"
-#include "sewing_production/SWC/ISwcTTShifterStrategyDirectionalSewing.h"
+#include "sewing_production/SWC/ASwcTTShifterStrategyDirectionalSewing.h"
 
 #include <array>
 #include <memory>
@@ -28,8 +27,7 @@ namespace SWC
 class ISwcTTAAngleSector;
 
 class CSwcTTShifterStrategyDependingOnDirectionAndScalings
-    : public SERI::IComplexType,
-      public ISwcTTShifterStrategyDirectionalSewing
+    : public ASwcTTShifterStrategyDirectionalSewing
 {
 public:
     // The name keeps its three blanks.
@@ -39,9 +37,6 @@ public:
     ~CSwcTTShifterStrategyDependingOnDirectionAndScalings() override;
 
     const char* getName() const override { return CLASS_NAME; }
-    void serializeAttributes(SERI::ISerContext&) override {}
-    uint16_t getObjectId() const override { return m_objectId; }
-    void setObjectId(uint16_t id) override { m_objectId = id; }
 
     // Makes and loads the eight sectors; the pair starts as sector 0 alone. True.
     bool loadTables() override;
@@ -67,7 +62,6 @@ private:
     // The sector's emphasis at width and length; 1.0 without a sector or a stored table.
     double sectorEmphasis(ISwcTTAAngleSector* sector, double width, double length) const;
 
-    uint16_t m_objectId = 1;
     double m_fraction = 0.5;
     std::array<std::unique_ptr<ISwcTTAAngleSector>, 8> m_sectors;
     ISwcTTAAngleSector* m_first = nullptr;

@@ -3,14 +3,12 @@
 #include "io/PDU/CCorrectionTableHolder.h"
 #include "sewing_production/SWC/CSwcLogicalAxis.h"
 
-#include <cmath>
-
 namespace SWC
 {
 
 CSwcTTShifterStrategyDependingOnDirectionOnly::CSwcTTShifterStrategyDependingOnDirectionOnly(
     CSwcConfiguration* configuration)
-    : ISwcTTShifterStrategyDirectionalSewing(configuration)
+    : ASwcTTShifterStrategyDirectionalSewing(configuration)
 {
 }
 
@@ -36,7 +34,7 @@ void CSwcTTShifterStrategyDependingOnDirectionOnly::notifyOrientationChanged(
     const PARI::CParameterPtr& angle)
 {
     double degrees = 0.0;
-    if (m_table == nullptr || !getEffectiveValue(angle, degrees) || !std::isfinite(degrees))
+    if (m_table == nullptr || !getAngleDegrees(angle, degrees))
         return;
     // A table storage does not hold would give an emphasis of 0: no upper thread at all.
     double emphasis = 1.0;

@@ -5,16 +5,14 @@
 // 1.0, no correction. Sewing controller thread.
 #pragma once
 
-#include "serialisation/SERI/IComplexType.h"
-#include "sewing_production/SWC/ISwcTTShifterStrategyDirectionalSewing.h"
+#include "sewing_production/SWC/ASwcTTShifterStrategyDirectionalSewing.h"
 
 #include <memory>
 
 namespace SWC
 {
 
-class CSwcTTShifterStrategyDependingOnDirectionOnly : public SERI::IComplexType,
-                                                      public ISwcTTShifterStrategyDirectionalSewing
+class CSwcTTShifterStrategyDependingOnDirectionOnly : public ASwcTTShifterStrategyDirectionalSewing
 {
 public:
     static constexpr const char* CLASS_NAME = "SWC_TTADirectionFactor";
@@ -23,9 +21,6 @@ public:
     ~CSwcTTShifterStrategyDependingOnDirectionOnly() override;
 
     const char* getName() const override { return CLASS_NAME; }
-    void serializeAttributes(SERI::ISerContext&) override {}
-    uint16_t getObjectId() const override { return m_objectId; }
-    void setObjectId(uint16_t id) override { m_objectId = id; }
 
     // Has storage load "SWC_TTADirectionFactor"; true.
     bool loadTables() override;
@@ -36,7 +31,6 @@ public:
     void notifyOrientationChanged(const PARI::CParameterPtr& angle) override;
 
 private:
-    uint16_t m_objectId = 1;
     std::unique_ptr<PDU::CCorrectionTableHolder> m_table;
 };
 

@@ -8,7 +8,7 @@
 
 #include "io/PDU/CCorrectionTableHolder.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
-#include "persistence/PLAI/IPersistenceMGR.h"
+#include "persistence/tests/PLAPersistenceStandIn.h"
 #include "scripts/tests/CMDITraceCapture.h"
 #include "serialisation/SERI/CObj2XMLStreamer.h"
 #include "serialisation/SERI/CStringBufferReader.h"
@@ -60,24 +60,11 @@ Pairs twoKey(const std::function<double(double, double)>& value)
 
 // Correction tables from memory: each table's pairs streamed in as its stored XML would be,
 // so a table it does not hold stays unloaded.
-class CTablePersistence : public PLAI::IPersistenceMGR
+class CTablePersistence : public platest::CPersistenceStandIn
 {
 public:
     std::map<std::string, Pairs> tables;
 
-    CTablePersistence() { PLAI::IPersistenceMGR::setInstance(this); }
-
-    unsigned getPriority() const override { return 20; }
-    void doCreateSubSystem() override {}
-    bool doResolveRelations() override { return true; }
-    bool doReadConfiguration() override { return true; }
-    void doInitialize(SYMI::CStepTokenPtr) override {}
-    void doTerminate() override {}
-    void deleteObject(const std::string&, uint16_t, PLAI::IReceiveDataCB* callback) override
-    {
-        callback->setState(2);
-    }
-    PLAI::IStorageHandler* getStorageHandler() override { return nullptr; }
     bool hasClass(const char* className) override { return tables.count(className) != 0; }
     bool loadObject(SERI::IComplexType* object, const char* className) override
     {
@@ -102,19 +89,7 @@ public:
         in.readComplexType(*object);
         return in.isOk();
     }
-    bool loadObject(SERI::IComplexType* object) override
-    {
-        return loadObject(object, object->getName());
-    }
-    void selectObject(const std::string&, uint16_t, SERI::IComplexTypeFactory*,
-                      PLAI::IReceiveDataCB* callback) override
-    {
-        callback->setState(2);
-    }
-    void storeObject(SERI::IComplexType*, PLAI::IReceiveDataCB* callback) override
-    {
-        callback->setState(2);
-    }
+    using platest::CPersistenceStandIn::loadObject;
 };
 
 PARI::CParameterPtr floatParameter(int id, float value, float min = 0.0F, float max = 1.0F)

@@ -69,6 +69,8 @@ namespace clockwindowtest
 using UICKR7::CUIWinClock;
 using UICKR7::CWindowDump;
 using UICUtil::CUIClock;
+using windowtest::clickRow;
+using windowtest::shownCardRow;
 
 constexpr int64_t kDayMs = 86400000;
 // 2026-12-15 (day 20802 after 1970-01-01), at hour:minute:second.
@@ -239,26 +241,10 @@ protected:
             fn(CWindowDump::widgets(window->root));
         });
     }
-    static void click(const std::vector<UIF::CUIFWidget*>& widgets, int row)
-    {
-        auto* button = dynamic_cast<UIF::CUIFClickable*>(widgets.at(row - 1));
-        ASSERT_NE(button, nullptr) << "row " << row;
-        button->click();
-    }
     static std::string text(const std::vector<UIF::CUIFWidget*>& widgets, int row)
     {
         UIF::IUIFTextProvider* provider = widgets.at(row - 1)->getModel()->getTextProvider();
         return provider != nullptr && provider->getText() != nullptr ? provider->getText() : "";
-    }
-    static int shownCard(const std::vector<UIF::CUIFWidget*>& widgets, int deckRow)
-    {
-        auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(widgets.at(deckRow - 1));
-        if (deck == nullptr || deck->getShownCard() == nullptr)
-            return 0;
-        for (size_t i = 0; i < widgets.size(); ++i)
-            if (widgets[i] == deck->getShownCard()->getWidget())
-                return static_cast<int>(i) + 1;
-        return -1;
     }
     std::vector<size_t> knobItems()
     {
@@ -272,15 +258,7 @@ protected:
     std::vector<uint16_t> screenPixels()
     {
         std::vector<uint16_t> pixels;
-        win->runAndWait([&] {
-            PegScreen* screen = UIF::getScreen();
-            UIF::flushPendingRedraw();
-            screen->invalidate(screen->rect());
-            UIF::getPresentationManager()->draw();
-            for (int y = 0; y < 234; ++y)
-                for (int x = 0; x < 320; ++x)
-                    pixels.push_back(screen->getPixel(x, y));
-        });
+        win->runAndWait([&] { pixels = windowtest::drawnScreenRows(234); });
         return pixels;
     }
 
@@ -481,7 +459,7 @@ TEST_F(CUIClockTest, AcceptWithoutChangesSendsOnlyTheSaveRequest)
     startClock(at(13, 5));
     alarm(true, 7, 30);
     toggle();
-    onTree([](const std::vector<UIF::CUIFWidget*>& widgets) { click(widgets, 5); });
+    onTree([](const std::vector<UIF::CUIFWidget*>& widgets) { clickRow(widgets, 5); });
     EXPECT_EQ(requests(), std::vector<std::string>{"save"});
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(hourPoint.writes.load(), 0);
@@ -494,10 +472,10 @@ TEST_F(CUIClockTest, ChangingOnlyTheMinuteSetsTheShownHourAndTheNewMinute)
     alarm(true, 7, 30);
     toggle();
     onTree([](const std::vector<UIF::CUIFWidget*>& widgets) {
-        click(widgets, 10); // minute up
-        click(widgets, 10);
+        clickRow(widgets, 10); // minute up
+        clickRow(widgets, 10);
         EXPECT_EQ(text(widgets, 9), "07");
-        click(widgets, 5);
+        clickRow(widgets, 5);
     });
     EXPECT_EQ(requests(), std::vector<std::string>{"save"});
     EXPECT_EQ(hourPoint.value.load(), 0x13u);
@@ -511,11 +489,11 @@ TEST_F(CUIClockTest, AnAlarmHourSetBackSendsNothingAndAChangedMinuteIsSent)
     alarm(true, 7, 30);
     toggle();
     onTree([](const std::vector<UIF::CUIFWidget*>& widgets) {
-        click(widgets, 35); // alarm hour up, then down again
+        clickRow(widgets, 35); // alarm hour up, then down again
         EXPECT_EQ(text(widgets, 34), "08");
-        click(widgets, 36);
-        click(widgets, 32); // alarm minute down
-        click(widgets, 5);
+        clickRow(widgets, 36);
+        clickRow(widgets, 32); // alarm minute down
+        clickRow(widgets, 5);
     });
     EXPECT_EQ(requests(),
               (std::vector<std::string>{
@@ -529,10 +507,10 @@ TEST_F(CUIClockTest, CancelClearsLayerTwoAndLeavesClockAndAlarm)
     alarm(true, 7, 30);
     toggle();
     onTree([](const std::vector<UIF::CUIFWidget*>& widgets) {
-        click(widgets, 14); // hour up
-        click(widgets, 35); // alarm hour up
-        click(widgets, 17); // display format
-        click(widgets, 4);  // esc
+        clickRow(widgets, 14); // hour up
+        clickRow(widgets, 35); // alarm hour up
+        clickRow(widgets, 17); // display format
+        clickRow(widgets, 4);  // esc
     });
     const std::vector<std::string> sent = requests();
     ASSERT_FALSE(sent.empty());
@@ -553,11 +531,11 @@ TEST_F(CUIClockTest, TheHourSteppedUpFrom23Shows00AndDownFrom00Shows23)
     startClock(at(23, 59));
     toggle();
     onTree([](const std::vector<UIF::CUIFWidget*>& widgets) {
-        click(widgets, 14);
+        clickRow(widgets, 14);
         EXPECT_EQ(text(widgets, 13), "00");
-        click(widgets, 15);
+        clickRow(widgets, 15);
         EXPECT_EQ(text(widgets, 13), "23");
-        click(widgets, 10); // minute 59 -> 00
+        clickRow(widgets, 10); // minute 59 -> 00
         EXPECT_EQ(text(widgets, 9), "00");
     });
 }
@@ -568,23 +546,23 @@ TEST_F(CUIClockTest, TheAlarmPageAndItsKnobsExistOnlyWhileTheAlarmIsOn)
     alarm(false, 7, 30);
     toggle();
     onTree([](const std::vector<UIF::CUIFWidget*>& widgets) {
-        EXPECT_EQ(shownCard(widgets, 26), 27);
-        EXPECT_EQ(shownCard(widgets, 20), 21);
+        EXPECT_EQ(shownCardRow(widgets, 26), 27);
+        EXPECT_EQ(shownCardRow(widgets, 20), 21);
     });
     EXPECT_EQ(knobItems(), (std::vector<size_t>{0, 0}));
     publish(UICIParamTest::makeParameter<bool>(PARI::TAV_CLOCK_ALARM_ACTIVE, false, true));
     onTree([](const std::vector<UIF::CUIFWidget*>& widgets) {
-        EXPECT_EQ(shownCard(widgets, 26), 28);
-        EXPECT_EQ(shownCard(widgets, 20), 22);
+        EXPECT_EQ(shownCardRow(widgets, 26), 28);
+        EXPECT_EQ(shownCardRow(widgets, 20), 22);
     });
     EXPECT_EQ(knobItems(), (std::vector<size_t>{1, 1}));
     publish(UICIParamTest::makeParameter<bool>(PARI::TAV_CLOCK_ALARM_ACTIVE, false, false));
     onTree([](const std::vector<UIF::CUIFWidget*>& widgets) {
-        EXPECT_EQ(shownCard(widgets, 26), 27);
+        EXPECT_EQ(shownCardRow(widgets, 26), 27);
     });
     EXPECT_EQ(knobItems(), (std::vector<size_t>{0, 0}));
     // The switch itself asks the owner for the change.
-    onTree([](const std::vector<UIF::CUIFWidget*>& widgets) { click(widgets, 19); });
+    onTree([](const std::vector<UIF::CUIFWidget*>& widgets) { clickRow(widgets, 19); });
     EXPECT_EQ(requests(),
               std::vector<std::string>{"change " + std::to_string(PARI::TAV_CLOCK_ALARM_ACTIVE) +
                                        " bool true"});

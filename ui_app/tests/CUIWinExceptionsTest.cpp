@@ -121,20 +121,13 @@ protected:
         return open;
     }
     // Runs on the window thread against the open tree's widgets (row numbers of the table).
-    void onTree(const std::function<void(const std::vector<UIF::CUIFWidget*>&)>& fn)
+    void onTree(const std::function<void(const windowtest::Widgets&)>& fn)
     {
-        win->runAndWait([&] {
-            ASSERT_NE(window->getContent(), nullptr);
-            fn(CWindowDump::widgets(window->getContent()));
-        });
+        windowtest::onOpenTree(*win, window, fn);
     }
     void click(int row)
     {
-        onTree([row](const std::vector<UIF::CUIFWidget*>& widgets) {
-            auto* button = dynamic_cast<UIF::CUIFClickable*>(widgets.at(row - 1));
-            ASSERT_NE(button, nullptr) << "row " << row;
-            button->click();
-        });
+        onTree([row](const windowtest::Widgets& widgets) { windowtest::clickRow(widgets, row); });
     }
     // The row of the page the deck shows.
     int shownPage()

@@ -314,15 +314,7 @@ protected:
     std::vector<uint16_t> screenPixels()
     {
         std::vector<uint16_t> pixels;
-        onUser([&] {
-            PegScreen* screen = UIF::getScreen();
-            UIF::flushPendingRedraw();
-            screen->invalidate(screen->rect());
-            UIF::getPresentationManager()->draw();
-            for (int y = 0; y < 234; ++y)
-                for (int x = 0; x < 320; ++x)
-                    pixels.push_back(screen->getPixel(x, y));
-        });
+        onUser([&] { pixels = windowtest::drawnScreenRows(234); });
         return pixels;
     }
     // A window of the type built and laid at the screen's top-left corner (not run as a dialog),

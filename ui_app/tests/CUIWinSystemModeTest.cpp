@@ -49,6 +49,8 @@ namespace sysmodewindowtest
 
 using UICKR7::CUIWinSystemMode;
 using UICKR7::CWindowDump;
+using windowtest::clickRow;
+using windowtest::shownCardRow;
 
 // The input texts it received, in order.
 class CInputLog : public UICI::CMsgUICInput::CMsgUICInputReceiver
@@ -127,36 +129,17 @@ protected:
         OXF::waitAllIdle();
     }
     // Runs on the window thread against the open tree's widgets (row numbers of the table).
-    void onTree(const std::function<void(const std::vector<UIF::CUIFWidget*>&)>& fn)
+    void onTree(const std::function<void(const windowtest::Widgets&)>& fn)
     {
-        win->runAndWait([&] {
-            ASSERT_NE(window->getContent(), nullptr);
-            fn(CWindowDump::widgets(window->getContent()));
-        });
+        windowtest::onOpenTree(*win, window, fn);
     }
     // The row number of the page the page deck shows, 0 for none.
     int shownPage()
     {
         int row = -1;
-        onTree([&](const std::vector<UIF::CUIFWidget*>& widgets) { row = shownRow(widgets, 2); });
+        onTree(
+            [&](const std::vector<UIF::CUIFWidget*>& widgets) { row = shownCardRow(widgets, 2); });
         return row;
-    }
-    static int shownRow(const std::vector<UIF::CUIFWidget*>& widgets, int deckRow)
-    {
-        auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(widgets.at(deckRow - 1));
-        if (deck == nullptr || deck->getShownCard() == nullptr)
-            return 0;
-        for (size_t i = 0; i < widgets.size(); ++i)
-            if (widgets[i] == deck->getShownCard()->getWidget())
-                return static_cast<int>(i) + 1;
-        return -1;
-    }
-    // As a touch would: the button's own click, then its actions.
-    static void click(const std::vector<UIF::CUIFWidget*>& widgets, int row)
-    {
-        auto* button = dynamic_cast<UIF::CUIFClickable*>(widgets.at(row - 1));
-        ASSERT_NE(button, nullptr) << "row " << row;
-        button->click();
     }
 
     std::string registry;
@@ -221,23 +204,23 @@ TEST_F(CUIWinSystemModeTest, TheThreadingPageAlwaysStartsOnItsAutomaticCard)
     mode(0, 137);
     EXPECT_EQ(peer->inputs.take(), std::vector<std::string>{""});
     onTree([](const std::vector<UIF::CUIFWidget*>& widgets) {
-        EXPECT_EQ(shownRow(widgets, 4), 5);
-        click(widgets, 6); // manual
-        EXPECT_EQ(shownRow(widgets, 4), 14);
+        EXPECT_EQ(shownCardRow(widgets, 4), 5);
+        clickRow(widgets, 6); // manual
+        EXPECT_EQ(shownCardRow(widgets, 4), 14);
     });
     EXPECT_EQ(peer->inputs.take(), std::vector<std::string>{"ManualThreading"});
     mode(0, 146);
     EXPECT_EQ(peer->inputs.take(), std::vector<std::string>{""});
     mode(0, 137);
     onTree([](const std::vector<UIF::CUIFWidget*>& widgets) {
-        EXPECT_EQ(shownRow(widgets, 4), 5);
-        click(widgets, 13); // esc
+        EXPECT_EQ(shownCardRow(widgets, 4), 5);
+        clickRow(widgets, 13); // esc
     });
     EXPECT_EQ(peer->inputs.take(), (std::vector<std::string>{"", "Exit"}));
     onTree([](const std::vector<UIF::CUIFWidget*>& widgets) {
-        click(widgets, 6);
-        click(widgets, 18); // back
-        EXPECT_EQ(shownRow(widgets, 4), 5);
+        clickRow(widgets, 6);
+        clickRow(widgets, 18); // back
+        EXPECT_EQ(shownCardRow(widgets, 4), 5);
     });
     EXPECT_EQ(peer->inputs.take(), (std::vector<std::string>{"ManualThreading", "", ""}));
 }
@@ -248,7 +231,7 @@ TEST_F(CUIWinSystemModeTest, LeavingTheHookOutPageRestoresTheSewingLight)
 {
     publish(UICIParamTest::makeParameter<bool>(PARI::TAV_SEWING_LIGHT_IS_ON, false, true));
     mode(0, 142);
-    onTree([](const std::vector<UIF::CUIFWidget*>& widgets) { click(widgets, 57); });
+    onTree([](const std::vector<UIF::CUIFWidget*>& widgets) { clickRow(widgets, 57); });
     EXPECT_EQ(peer->owner.take(),
               std::vector<std::string>{"change " + std::to_string(PARI::TAV_SEWING_LIGHT_IS_ON) +
                                        " bool false"});
@@ -267,20 +250,20 @@ TEST_F(CUIWinSystemModeTest, TheMachineStatePageStartsOnItsObservablesCardAtEver
     {
         win->runAndWait([this] { window->showMachineState(); });
         onTree([](const std::vector<UIF::CUIFWidget*>& widgets) {
-            EXPECT_EQ(shownRow(widgets, 2), 64);
-            EXPECT_EQ(shownRow(widgets, 65), 66);
-            click(widgets, 81); // next
-            EXPECT_EQ(shownRow(widgets, 65), 82);
-            click(widgets, 92); // next
-            EXPECT_EQ(shownRow(widgets, 65), 106);
-            click(widgets, 124); // previous
-            EXPECT_EQ(shownRow(widgets, 65), 82);
-            click(widgets, 91); // previous
-            EXPECT_EQ(shownRow(widgets, 65), 66);
-            click(widgets, 92 - 11); // next again, the window closes on another card
+            EXPECT_EQ(shownCardRow(widgets, 2), 64);
+            EXPECT_EQ(shownCardRow(widgets, 65), 66);
+            clickRow(widgets, 81); // next
+            EXPECT_EQ(shownCardRow(widgets, 65), 82);
+            clickRow(widgets, 92); // next
+            EXPECT_EQ(shownCardRow(widgets, 65), 106);
+            clickRow(widgets, 124); // previous
+            EXPECT_EQ(shownCardRow(widgets, 65), 82);
+            clickRow(widgets, 91); // previous
+            EXPECT_EQ(shownCardRow(widgets, 65), 66);
+            clickRow(widgets, 92 - 11); // next again, the window closes on another card
             EXPECT_EQ(widgets.at(122)->getPosition().x - widgets.at(116)->getPosition().x, 35);
             EXPECT_EQ(widgets.at(88)->getPosition().x - widgets.at(82)->getPosition().x, 36);
-            click(widgets, 85); // esc
+            clickRow(widgets, 85); // esc
         });
         OXF::waitAllIdle();
         win->runAndWait([this] { EXPECT_FALSE(window->isOpen()); });

@@ -104,20 +104,13 @@ protected:
         return open;
     }
     // Runs on the window thread against the open tree's widgets (row numbers of the table).
-    void onTree(const std::function<void(const std::vector<UIF::CUIFWidget*>&)>& fn)
+    void onTree(const std::function<void(const windowtest::Widgets&)>& fn)
     {
-        win->runAndWait([&] {
-            ASSERT_NE(window->getContent(), nullptr);
-            fn(CWindowDump::widgets(window->getContent()));
-        });
+        windowtest::onOpenTree(*win, window, fn);
     }
     void click(int row)
     {
-        onTree([row](const std::vector<UIF::CUIFWidget*>& widgets) {
-            auto* button = dynamic_cast<UIF::CUIFClickable*>(widgets.at(row - 1));
-            ASSERT_NE(button, nullptr) << "row " << row;
-            button->click();
-        });
+        onTree([row](const windowtest::Widgets& widgets) { windowtest::clickRow(widgets, row); });
     }
     // The row of the card the deck shows, 0 for none.
     int shownCard(int deckRow)
@@ -158,15 +151,7 @@ protected:
     std::vector<uint16_t> screenPixels()
     {
         std::vector<uint16_t> pixels;
-        win->runAndWait([&] {
-            PegScreen* screen = UIF::getScreen();
-            UIF::flushPendingRedraw();
-            screen->invalidate(screen->rect());
-            UIF::getPresentationManager()->draw();
-            for (int y = 0; y < 240; ++y)
-                for (int x = 0; x < 320; ++x)
-                    pixels.push_back(screen->getPixel(x, y));
-        });
+        win->runAndWait([&] { pixels = windowtest::drawnScreenRows(240); });
         return pixels;
     }
 

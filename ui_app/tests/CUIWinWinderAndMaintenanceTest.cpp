@@ -58,7 +58,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -71,31 +70,13 @@ using UICKR7::CWindowDump;
 using UICUtil::CUIModelBobbinWinderSpeed;
 using UICUtil::CUIModelMaintenance;
 
-// What a peer thread receives, in order: input texts, sounds to play.
-template <class T> class CLog
-{
-public:
-    void add(T value)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_items.push_back(std::move(value));
-    }
-    std::vector<T> take()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::exchange(m_items, {});
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<T> m_items;
-};
+using UICUtilTest::CRecord;
 
 struct CInputs : UICI::CMsgUICInput::CMsgUICInputReceiver
 {
     using UICI::CMsgUICInput::CMsgUICInputReceiver::receive;
     void receive(const UICI::CMsgUICInput& message) override { log.add(message.getText()); }
-    CLog<std::string> log;
+    CRecord<std::string> log;
 };
 
 struct CSounds : AODI::CMsgAODStartPlayingWaveFile::CMsgAODStartPlayingWaveFileReceiver
@@ -104,7 +85,7 @@ struct CSounds : AODI::CMsgAODStartPlayingWaveFile::CMsgAODStartPlayingWaveFileR
     {
         log.add(message.getSoundEnum());
     }
-    CLog<int32_t> log;
+    CRecord<int32_t> log;
 };
 
 // Publishes each request for the fill level and the speed as the owner's new value, within the
@@ -146,14 +127,7 @@ UIF::CUIFWidget* row(UIF::CUIFWidget* root, int number)
 
 int shownRow(UIF::CUIFWidget* root, int deckRow)
 {
-    auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(row(root, deckRow));
-    if (deck == nullptr || deck->getShownCard() == nullptr)
-        return 0;
-    const std::vector<UIF::CUIFWidget*> widgets = CWindowDump::widgets(root);
-    for (size_t i = 0; i < widgets.size(); ++i)
-        if (widgets[i] == deck->getShownCard()->getWidget())
-            return static_cast<int>(i) + 1;
-    return -1;
+    return windowtest::shownCardRow(CWindowDump::widgets(root), deckRow);
 }
 
 class CWinderAndMaintenanceTest : public UICUtilTest::CUtilFixture
@@ -340,15 +314,7 @@ protected:
     std::vector<uint16_t> screenPixels()
     {
         std::vector<uint16_t> pixels;
-        onUser([&] {
-            PegScreen* screen = UIF::getScreen();
-            UIF::flushPendingRedraw();
-            screen->invalidate(screen->rect());
-            UIF::getPresentationManager()->draw();
-            for (int y = 0; y < 240; ++y)
-                for (int x = 0; x < 320; ++x)
-                    pixels.push_back(screen->getPixel(x, y));
-        });
+        onUser([&] { pixels = windowtest::drawnScreenRows(240); });
         return pixels;
     }
     // The pixels on the middle line of a bar of the winder's tree that have the colour of its

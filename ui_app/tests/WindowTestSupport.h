@@ -2,17 +2,26 @@
 // ui_app/tests/golden or another folder (the actual text kept beside in the temporary folder on a
 // mismatch; T52_UPDATE_GOLDEN rewrites the golden file), and the pictures a built tree names that
 // the shipped "ui_graphics.zip" of the build's data folder lacks, as python3's zipfile lists it.
+// Also what the window tests do with an open tree on the window thread: its widgets numbered as
+// the rows of its table, a row's button clicked, the row a deck shows, and the screen drawn.
 #pragma once
 
+#include "platform/peg/PegPresentationManager.h"
+#include "platform/peg/PegScreen.h"
 #include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_framework/UIF/CUIFClickable.h"
+#include "ui_framework/UIF/UIFKit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -20,6 +29,54 @@
 
 namespace windowtest
 {
+
+// A tree's widgets in the order of its table: row n is widgets[n - 1].
+using Widgets = std::vector<UIF::CUIFWidget*>;
+
+// Runs fn on the window thread against the window's open tree; without one the test fails.
+template <class Runner, class Window>
+void onOpenTree(Runner& win, Window* const& window, const std::function<void(const Widgets&)>& fn)
+{
+    win.runAndWait([&] {
+        ASSERT_NE(window->getContent(), nullptr);
+        fn(UICKR7::CWindowDump::widgets(window->getContent()));
+    });
+}
+
+// As a touch would: the button's own click, then its actions. A row that is no button fails.
+inline void clickRow(const Widgets& widgets, int row)
+{
+    auto* button = dynamic_cast<UIF::CUIFClickable*>(widgets.at(row - 1));
+    ASSERT_NE(button, nullptr) << "row " << row;
+    button->click();
+}
+
+// The row of the card the deck of the row shows: 0 when the row is no deck or it shows no
+// card, -1 when the card is not in the tree.
+inline int shownCardRow(const Widgets& widgets, int deckRow)
+{
+    auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(widgets.at(deckRow - 1));
+    if (deck == nullptr || deck->getShownCard() == nullptr)
+        return 0;
+    for (size_t i = 0; i < widgets.size(); ++i)
+        if (widgets[i] == deck->getShownCard()->getWidget())
+            return static_cast<int>(i) + 1;
+    return -1;
+}
+
+// On the window thread: the whole screen drawn anew, then its top rows, 320 pixels each.
+inline std::vector<uint16_t> drawnScreenRows(int rows)
+{
+    std::vector<uint16_t> pixels;
+    PegScreen* screen = UIF::getScreen();
+    UIF::flushPendingRedraw();
+    screen->invalidate(screen->rect());
+    UIF::getPresentationManager()->draw();
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < 320; ++x)
+            pixels.push_back(screen->getPixel(x, y));
+    return pixels;
+}
 
 inline std::string envFolder(const char* name)
 {

@@ -27,32 +27,12 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace UICUtilTest
 {
-
-template <class T> class CRecord
-{
-public:
-    void add(T value)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_items.push_back(std::move(value));
-    }
-    std::vector<T> take()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::exchange(m_items, {});
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<T> m_items;
-};
 
 // The condition owner: its reports out, the user's answers in, "cancel <name>" and
 // "confirm <name>" in arrival order; and the sounds the audio output asked for.

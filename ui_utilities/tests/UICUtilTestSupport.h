@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 #include <zlib.h>
 
@@ -29,6 +30,27 @@ namespace UICUtilTest
 {
 
 using Members = std::vector<std::pair<std::string, std::string>>;
+
+// What a peer on another thread received, in arrival order; take hands it over and starts
+// afresh.
+template <class T> class CRecord
+{
+public:
+    void add(T value)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_items.push_back(std::move(value));
+    }
+    std::vector<T> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_items, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<T> m_items;
+};
 
 // One machine's data folder: made, entered and served by the file access factory and the ZIP
 // handler; everything goes when it goes.
