@@ -298,20 +298,20 @@ protected:
     SDDI::CReaderHandle made(uint16_t id, const std::vector<SMade>& patterns)
     {
         USP::AElementPtr stitch(USP::CElementFactory::getInstance()->createCombination());
-        for (const SMade& spec : patterns)
+        for (const SMade& wanted : patterns)
         {
-            const USP::AElementPtr pattern = shippedPattern(spec.source);
+            const USP::AElementPtr pattern = shippedPattern(wanted.source);
             setOwn(pattern.get(), PARI::SEW_PATTERN_OFFSET_X,
-                   new PARI::CVariant(static_cast<float>(spec.marker)));
+                   new PARI::CVariant(static_cast<float>(wanted.marker)));
             for (int s = 0; s < pattern->getChildCount(); ++s)
                 setOwn(pattern->getChild(s), PARI::SEW_SEGMENT_OFFSET_X,
-                       new PARI::CVariant(static_cast<float>(spec.marker)));
+                       new PARI::CVariant(static_cast<float>(wanted.marker)));
             setOwn(pattern.get(), PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE,
-                   new PARI::CVariant(spec.allowed));
-            if (spec.type >= 0)
+                   new PARI::CVariant(wanted.allowed));
+            if (wanted.type >= 0)
                 setOwn(pattern.get(), PARI::SEW_PATTERN_TYPE,
-                       new PARI::CVariant(int32_t{spec.type}));
-            if (spec.sideways)
+                       new PARI::CVariant(int32_t{wanted.type}));
+            if (wanted.sideways)
                 setOwn(pattern.get(), PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION,
                        new PARI::CVariant(true));
             stitch->addChild(pattern.get());
