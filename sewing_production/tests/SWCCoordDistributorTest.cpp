@@ -748,6 +748,37 @@ TEST_F(SWCCoordDistributorTest, SilentModeDropsTheWindowsAndLetsOnlyTheDirectTen
     EXPECT_EQ(sent(), (Lines{"TAV_THREAD_TENSION 0.75", "NPXMoveToPositionMm 2 0"}));
 }
 
+// ---- traversing ranges ----
+
+// Feed X takes the given range unless the pattern moves sideways (a turned pattern, a pattern
+// flagged so, or balance X): then its own limits (±2, stroke 2). The upper feed takes the fabric
+// feed Y bounds widened by the upper-feed balance (±3 by 1.0 → ±4).
+TEST_F(SWCCoordDistributorTest, TheFeedXRangeWidensForSidewaysMotion)
+{
+    m_recorder->attach("FFXSetMaxTraversingRangeMm");
+    m_recorder->attach("UFYSetMaxTraversingRangeMm");
+    m_processor->controlLinks[PARI::SEW_BALANCE_UPPER_Y] =
+        floatParameter(PARI::SEW_BALANCE_UPPER_Y, 1.0F);
+    auto ranges = [this] {
+        onSwc([this] {
+            m_distributor->setMaxTraversingRanges(9.0F, -4.5F, 4.5F, 0.0F, 0.0F, 0.0F, 1.0F, -0.5F,
+                                                  0.5F, 6.0F, -3.0F, 3.0F, true);
+        });
+        return sent();
+    };
+    EXPECT_EQ(ranges(), (Lines{"FFXSetMaxTraversingRangeMm -0.5 0.5 1",
+                               "UFYSetMaxTraversingRangeMm -4 4 6"}));
+    m_processor->controlLinks[PARI::SEW_PATTERN_ORIENTATION_ANGLE] =
+        floatParameter(PARI::SEW_PATTERN_ORIENTATION_ANGLE, 45.0F);
+    EXPECT_EQ(ranges(),
+              (Lines{"FFXSetMaxTraversingRangeMm -2 2 2", "UFYSetMaxTraversingRangeMm -4 4 6"}));
+    m_processor->controlLinks.erase(PARI::SEW_PATTERN_ORIENTATION_ANGLE);
+    m_processor->controlLinks[PARI::SEW_BALANCE_X] = floatParameter(PARI::SEW_BALANCE_X, 1.0F);
+    EXPECT_EQ(ranges().front(), "FFXSetMaxTraversingRangeMm -2 2 2");
+    onSwc([this] { m_distributor->setSidewayMotion(false); });
+    EXPECT_EQ(sent(), (Lines{"FFXSetMaxTraversingRangeMm 0 0 0"}));
+}
+
 // ---- command generators ----
 
 // The regular tie-up stitches (compiled from the authored pattern) run from the insertion to
