@@ -85,4 +85,24 @@ void CStitchManager::getSecuringStitchData(USP::AElementPtr&)
     CSwcCallLog::add("StitchManager.getSecuringStitchData");
 }
 
+void CStitchManager::getTieUpRegular(USP::AElementPtr&)
+{
+    CSwcCallLog::add("StitchManager.getTieUpRegular");
+}
+
+void CStitchManager::getTieUpStepStitch(USP::AElementPtr&)
+{
+    CSwcCallLog::add("StitchManager.getTieUpStepStitch");
+}
+
+void CStitchManager::getTieUpDecorativeStitch(USP::AElementPtr&)
+{
+    CSwcCallLog::add("StitchManager.getTieUpDecorativeStitch");
+}
+
+void CStitchManager::getTieUpButtonhole(USP::AElementPtr&)
+{
+    CSwcCallLog::add("StitchManager.getTieUpButtonhole");
+}
+
 } // namespace SWC

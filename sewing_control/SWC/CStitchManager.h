@@ -41,6 +41,11 @@ public:
     virtual void getSecuringOnPositionStyle(USP::AElementPtr& out);
     virtual void getSecuringInLineStyle(USP::AElementPtr& out);
     virtual void getSecuringStitchData(USP::AElementPtr& out);
+    // The tie-up stitches for regular, step-stitch, decorative-stitch and buttonhole patterns.
+    virtual void getTieUpRegular(USP::AElementPtr& out);
+    virtual void getTieUpStepStitch(USP::AElementPtr& out);
+    virtual void getTieUpDecorativeStitch(USP::AElementPtr& out);
+    virtual void getTieUpButtonhole(USP::AElementPtr& out);
 
 private:
     bool m_combinationMode = false;
