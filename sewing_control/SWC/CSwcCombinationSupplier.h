@@ -14,6 +14,7 @@
 #include "parameters/PARI/CParameter.h"
 #include "pattern_model/USP/USPHandles.h"
 #include "persistence/SDDI/SDDIHandles.h"
+#include "sewing_control/SWC/ISwcEditedCombination.h"
 
 #include <cstdint>
 #include <string>
@@ -31,7 +32,7 @@ class CSewingController;
 class CSwcCombinationStarter;
 class IStitchManager;
 
-class CSwcCombinationSupplier
+class CSwcCombinationSupplier : public ISwcEditedCombination
 {
 public:
     using Overrides = std::vector<PARI::CParameterPtr>;
@@ -39,7 +40,7 @@ public:
     // A null stitch manager is a broken invariant. Resets the tree editor's combination to an
     // empty one.
     explicit CSwcCombinationSupplier(IStitchManager* stitchManager);
-    virtual ~CSwcCombinationSupplier();
+    ~CSwcCombinationSupplier() override;
     CSwcCombinationSupplier(const CSwcCombinationSupplier&) = delete;
     CSwcCombinationSupplier& operator=(const CSwcCombinationSupplier&) = delete;
 
@@ -51,7 +52,7 @@ public:
     // Reads the combination of the catalog entry; out is null when nothing could be read.
     virtual void loadCombination(USP::AElementPtr& out, const SDDI::CReaderHandle& reader,
                                  bool makeCurrent) = 0;
-    virtual void getCombination(USP::AElementPtr& out) = 0;
+    void getCombination(USP::AElementPtr& out) override = 0;
     virtual void getEditedCombination(USP::AElementPtr& out) = 0;
     // Empties the tree editor's combination, gives it the default properties and hands it out.
     virtual void getEmptyCombination(USP::AElementPtr& out);
@@ -62,7 +63,7 @@ public:
     virtual bool getPackedPattern(USP::IElementTreePacker* packer, USP::AElementPtr& out,
                                   int index);
     // Inserts the pattern into the combination at the position, then the orientation rule.
-    virtual void addElement(USP::AElementPtr element, int position);
+    void addElement(USP::AElementPtr element, int position) override;
     virtual bool isEmpty() = 0;
     // Reads the stitch of the entry and inserts its patterns after the position (at the start
     // when the combination is empty); see the source for the steps.
