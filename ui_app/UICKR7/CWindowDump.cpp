@@ -155,6 +155,8 @@ private:
         if (w->getUserValue() != 0.0f)
             m_out << " user " << CWindowDump::number(w->getUserValue());
         m_out << " id " << w->getId();
+        if (w->getStyle() != 0)
+            m_out << " style " << CWindowDump::hex(w->getStyle());
         if (auto* clickable = dynamic_cast<UIF::CUIFClickable*>(w))
             m_out << " press " << clickable->getPressMode();
         m_out << " model " << model(w->getModel()) << "\n";

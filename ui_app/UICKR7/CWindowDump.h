@@ -5,7 +5,7 @@
 // against the shipped archives. Window thread.
 //
 // A widget line:  #<n> <class> <x>,<y>,<w>,<h> [flags 0x8000] [class "<style>"] [name "<help id>"]
-//                 [user <value>] id <id> [press <mode>] model <model>
+//                 [user <value>] id <id> [style <word>] [press <mode>] model <model>
 // A state line:   state <s> kind <k> fill <colour> frame <colour>
 // Its items:      fixed text "<text>" <placement> colour <colour> font <index>
 //                 model text [<text>] <placement> colour <colour> font <index>
