@@ -27,8 +27,10 @@ void CUISubAppSewing::activate(UICI::CUIConfirmationPtr handle)
 
     UICUtil::CUIActionInvokeSYMModeFactory* modes = getSYMModeFactory();
     bind(16, getActionRewindToStart());
-    bind(17, getSubMode() == SYMI::UserSewing ? modes->createPreviousModeAction()
-                                              : getActionClearStitchSettings());
+    if (getSubMode() == SYMI::UserSewing)
+        bind(17, modes->createPreviousModeAction());
+    else
+        bind(17, getActionClearStitchSettings());
     bind(18, modeAction(SYMI::Setup, SYMI::Idle));
     bind(19, new UICUtil::CUIActionSelectValue(getControl()->getModelTutorialIsActive(), 1.0f));
     bind(20, categoryAction(UICSew::CUICSewControl::ePersonal));

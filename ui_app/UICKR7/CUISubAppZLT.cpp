@@ -17,9 +17,10 @@ void CUISubAppZLT::activate(UICI::CUIConfirmationPtr handle)
     bindRepeatingKeys();
 
     bind(16, getActionRewindToStart());
-    bind(17, getRunMode() == SYMI::StitchRegulator
-                 ? getActionClearStitchSettings()
-                 : getSYMModeFactory()->createPreviousModeAction());
+    if (getRunMode() == SYMI::StitchRegulator)
+        bind(17, getActionClearStitchSettings());
+    else
+        bind(17, getSYMModeFactory()->createPreviousModeAction());
     bind(18, modeAction(SYMI::Setup, SYMI::Idle));
     for (int function = 23; function <= 27; ++function)
         bind(function, categoryAction(UICSew::CUICSewControl::eZLT));

@@ -6,6 +6,8 @@
 
 #include "parameters/PARI/EParameterId.h"
 #include "ui_app/UICKR7/TUISubAppFrame.h"
+#include "ui_subapps/UICSew/CUIActionSewBus.h"
+#include "ui_subapps/UICSew/CUIActionSewShowFabrisor.h"
 #include "ui_subapps/UICSew/CUICSewApp.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
 #include "ui_utilities/UICUtil/CUIActionIncrementParameter.h"

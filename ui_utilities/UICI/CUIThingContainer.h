@@ -35,6 +35,8 @@ public:
     void start() override;
 
     std::size_t getThingCount() const { return m_things.size(); }
+    // The index-th thing in the order added.
+    IUIThing* getThing(std::size_t index) const { return m_things.at(index); }
     std::size_t getBehaviorCount() const { return m_behaviors.size(); }
     bool contains(const IUIThing* child) const;
 

@@ -10,15 +10,37 @@ CUISubAppLogic::CUISubAppLogic(OMThread* thread) : UICI::IUISubApp(thread) {}
 
 bool CUISubAppLogic::createThings()
 {
+    if (!makeParts())
+        return false;
+    addMIEMapAction();
+    addVFMActionDelegator();
+    addSYMModeFactory();
+    return true;
+}
+
+bool CUISubAppLogic::makeParts()
+{
     m_modeFactory = createModeFactory();
     if (m_modeFactory == nullptr)
         return false;
     m_encoderMap = new CUIManualIncrementEncoder::CMIEMapAction();
     m_delegator = new CUIVFMActionDelegator(nullptr);
-    getContainer()->add(m_encoderMap);
-    getContainer()->add(m_delegator);
-    getContainer()->add(m_modeFactory);
     return true;
+}
+
+void CUISubAppLogic::addMIEMapAction()
+{
+    getContainer()->add(m_encoderMap);
+}
+
+void CUISubAppLogic::addVFMActionDelegator()
+{
+    getContainer()->add(m_delegator);
+}
+
+void CUISubAppLogic::addSYMModeFactory()
+{
+    getContainer()->add(m_modeFactory);
 }
 
 void CUISubAppLogic::activate(UICI::CUIConfirmationPtr)
