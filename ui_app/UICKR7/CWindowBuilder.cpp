@@ -196,8 +196,7 @@ private:
         }
         if (auto* bar = dynamic_cast<UIF::CUIFBarGraph*>(widget))
         {
-            TCSI_ASSERT_TEXT(!s.step && !s.fixedValue && !s.wrap,
-                             "value settings on a bar graph");
+            TCSI_ASSERT_TEXT(!s.step && !s.fixedValue && !s.wrap, "value settings on a bar graph");
             if (s.mode)
                 bar->setMode(*s.mode != 0);
             if (s.scale)

@@ -46,6 +46,8 @@ public:
     static std::string number(float value);
     static std::string placement(const UIF::CUIFPlacement& placement);
     static std::vector<UIF::CUIFWidget*> children(UIF::CUIFWidget* widget);
+    // The style word the widget was constructed with (without the bit a clickable adds itself).
+    static uint16_t styleWord(UIF::CUIFWidget* widget);
 };
 
 } // namespace UICKR7
