@@ -1,0 +1,242 @@
+// The sewing sub-application in the machine booted in this process, on the virtual clock, in a
+// fresh copy of the data folder: after the boot into Sewing the sewing frame is active and its
+// window logic hands out every model, action and catalog; the key functions the frame bound to
+// rewinding (16) and to clearing the stitch settings (17 outside sub-mode UserSewing) post their
+// requests to the sewing controller, seen by a bus recorder; and a script's mode change to
+// StitchRegulator activates the stitch-regulator frame, whose own control shows category 9
+// ("ZLT"). The functions are run as the frame's key-function delegator runs them for the key
+// mapped to them.
+#include "tests/T52UserInterfaceTools.h"
+
+#include "runtime/MSBI/CMsgSewResetStitchSettings.h"
+#include "runtime/MSBI/CMsgSewRewindToStart.h"
+#include "runtime/MSBI/CMsgSewSaveStitchSettings.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
+#include "runtime/tests/MSGITestSupport.h"
+#include "scripts/CMDI/CCmdExecuter.h"
+#include "ui_app/UICKR7/CUISubAppSewing.h"
+#include "ui_app/UICKR7/CUISubAppZLT.h"
+#include "ui_subapps/UICSew/CUICSewControl.h"
+#include "ui_subapps/UICSew/CUICSewWin.h"
+#include "ui_utilities/UICUtil/CUIModelSYMRunMode.h"
+#include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using Lines = std::vector<std::string>;
+
+// The sewing requests on the bus: "MsgSewResetStitchSettings 2", "MsgSewRewindToStart".
+class CSewRequests : public MSBI::CMsgHandler
+{
+public:
+    CSewRequests()
+    {
+        setSubscription(MSBI::CMsgSewRewindToStart::ID, true);
+        setSubscription(MSBI::CMsgSewSaveStitchSettings::ID, true);
+        setSubscription(MSBI::CMsgSewResetStitchSettings::ID, true);
+    }
+    const char* getName() const override { return "SewRequestRecorder"; }
+    void dispatchMsg(MSBI::IMsg& message) override
+    {
+        std::string line = message.getName();
+        if (line != "MsgSewResetStitchSettings" && line != "MsgSewRewindToStart" &&
+            line != "MsgSewSaveStitchSettings")
+            return;
+        if (auto* reset = dynamic_cast<MSBI::CMsgSewResetStitchSettings*>(&message))
+            line += " " + std::to_string(reset->getLayer());
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(line);
+    }
+    Lines take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_lines, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    Lines m_lines;
+};
+
+// The window logic as a layout would have it.
+class CSewingWindow : public UICSew::CUICSewWin
+{
+public:
+    using CUICSewWin::CUICSewWin;
+    void close() override {}
+};
+
+class CScriptOutcome : public CMDI::CCmdExecuter::ICmdExecuterCB
+{
+public:
+    void scriptFailed() override { outcome = -1; }
+    void scriptSuccessful() override { outcome = 1; }
+    std::atomic<int> outcome{0};
+};
+
+class SewingSubAppRoad : public t52process::CBootedUserInterfaceTest
+{
+protected:
+    void onBooted() override
+    {
+        m_peer = std::make_unique<MSGITest::CTestThread>("SewingPeer", 0);
+        m_requests.registerAtMsgBus(1);
+        OXF::waitAllIdle();
+    }
+    void TearDown() override
+    {
+        OXF::waitAllIdle();
+        if (m_requests.isRegistered() && MSBI::IMsgBusMGR::findMsgBus() != nullptr)
+            m_requests.unregisterFromMsgBus();
+        m_peer.reset();
+        t52process::CBootedUserInterfaceTest::TearDown();
+    }
+
+    // Runs the frame's actions of the key function, as its delegator does for the key.
+    void runFunction(UICUtil::CUIVFMActionDelegator* delegator, int function)
+    {
+        onWin([&] {
+            const auto actions = delegator->getActions(function);
+            ASSERT_EQ(actions.size(), 1u) << "function " << function;
+            actions[0]->execute();
+        });
+        stepMs(50);
+    }
+    // Runs a one-command mode change script on the peer thread until it has ended.
+    void changeMode(const std::string& runMode, const std::string& subMode)
+    {
+        const std::string text =
+            "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\">"
+            "<Element TYPE=\"CCmdMACChangeSystemMode\"><RunMode>\"" +
+            runMode + "\"</RunMode><SubMode>\"" + subMode +
+            "\"</SubMode></Element></Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+        CScriptOutcome outcome;
+        m_peer->run([&] {
+            auto* executer = new CMDI::CCmdExecuter(m_peer->get());
+            ASSERT_TRUE(executer->loadFromString(text));
+            executer->execute(&outcome, true);
+        });
+        for (int tick = 0; tick < 500 && outcome.outcome == 0; ++tick)
+            stepMs(10);
+        ASSERT_EQ(outcome.outcome.load(), 1);
+    }
+    bool settle(const std::function<bool()>& condition, int ms = 3000)
+    {
+        for (int t = 0; t <= ms; t += 10)
+        {
+            bool done = false;
+            onWin([&] { done = condition(); });
+            if (done)
+                return true;
+            stepMs(10);
+        }
+        return false;
+    }
+
+    CSewRequests m_requests;
+    std::unique_ptr<MSGITest::CTestThread> m_peer;
+};
+
+TEST_F(SewingSubAppRoad, TheActiveSewingFrameHandsOutItsModelsAndActionsThroughTheWindowLogic)
+{
+    onWin([&] {
+        UICKR7::CUISubAppSewing* sewing = mainApp->getSewing();
+        EXPECT_EQ(mainApp->getCurrentSubApp(), sewing);
+        EXPECT_TRUE(sewing->isActive());
+        CSewingWindow window(sewing);
+        const std::vector<std::pair<const char*, const void*>> rows = {
+            {"add to personal", window.getActionAddPatternToPersonalProgram()},
+            {"escape", window.getActionEscape()},
+            {"mode factory", window.getSYMModeFactory()},
+            {"delete combination", window.getActionModeDeleteCombination()},
+            {"load new combination", window.getActionModeLoadNewCombination()},
+            {"overwrite combination", window.getActionModeOverwriteCombination()},
+            {"apply and save", window.getActionParamApplyAndSave()},
+            {"revert and save", window.getActionParamRevertAndSave()},
+            {"remove all", window.getActionRemoveAllPatterns()},
+            {"remove", window.getActionRemovePattern()},
+            {"remove from personal", window.getActionRemovePatternFromPersonalProgram()},
+            {"reset settings", window.getActionResetStitchSettings()},
+            {"rewind", window.getActionRewindToStart()},
+            {"save and restore", window.getActionSaveRestoreParams()},
+            {"save settings", window.getActionSaveStitchSettings()},
+            {"encoder map", window.getMIEMapAction()},
+            {"my combinations", window.getCatalogMyCombination()},
+            {"file action", window.getModelFileAction()},
+            {"length control", window.getModelHasLengthControlFeature()},
+            {"combination modified", window.getModelIsCombiModified()},
+            {"manual segment", window.getModelIsManualSegmentFeatureActive()},
+            {"personal stitch", window.getModelIsPersonalStitchSelected()},
+            {"value", window.getModelValue()},
+            {"selection type", window.getModelPatternSelectionType()},
+            {"personal", window.getCatalogPersonal()},
+            {"at the start", window.getModelPositionAtCombiBegin()},
+            {"foot warning", window.getModelPresserFootWarning()},
+            {"recommended foot", window.getModelRecommendedPresserFootAlert()},
+            {"run mode", window.getModelSYMRunMode()},
+            {"sub-mode", window.getModelSYMSubMode()},
+            {"security", window.getModelSecuritySelected()},
+            {"stitches", window.getCatalogStitches()},
+            {"stitch length", window.getModelStitchLength()},
+            {"snapshot", window.getStitchSnapshotCombination()},
+            {"stitch width", window.getModelStitchWidth()},
+            {"text", window.getModelText()},
+            {"parameter", window.getParameter(PARI::SEW_OFFSET_X)},
+            {"control", window.getControl()},
+            {"key delegator", window.getVFMActionDelegator()},
+        };
+        for (const auto& [name, object] : rows)
+            EXPECT_NE(object, nullptr) << name;
+        // Entering Sewing left the run mode in its model and the plain value at 0.
+        EXPECT_EQ(window.getModelSYMRunMode()->getValue(), static_cast<float>(SYMI::Sewing));
+        EXPECT_EQ(window.getModelValue()->getValue(), 0.0f);
+        EXPECT_EQ(window.getControl()->getStitchCategory(), UICSew::CUICSewControl::ePractical);
+    });
+}
+
+TEST_F(SewingSubAppRoad, TheRewindAndClearKeysPostTheirRequestsOnceEach)
+{
+    UICUtil::CUIVFMActionDelegator* delegator = nullptr;
+    SYMI::ESYMISubModes subMode = SYMI::Default;
+    onWin([&] {
+        delegator = mainApp->getSewing()->getVFMActionDelegator();
+        subMode = mainApp->getSewing()->getSubMode();
+    });
+    ASSERT_NE(subMode, SYMI::UserSewing) << "key 17 clears the settings outside UserSewing";
+    m_requests.take();
+    runFunction(delegator, 16);
+    EXPECT_EQ(m_requests.take(), Lines{"MsgSewRewindToStart"});
+    runFunction(delegator, 17);
+    EXPECT_EQ(m_requests.take(), Lines{"MsgSewResetStitchSettings 2"});
+}
+
+TEST_F(SewingSubAppRoad, AScriptsModeChangeToTheStitchRegulatorActivatesItsFrameWithItsOwnControl)
+{
+    changeMode("StitchRegulator", "Default");
+    UICKR7::CUISubAppZLT* zlt = nullptr;
+    onWin([&] { zlt = mainApp->getZLT(); });
+    ASSERT_NE(zlt, nullptr);
+    ASSERT_TRUE(settle([&] { return mainApp->getCurrentSubApp() == zlt && zlt->isActive(); }));
+    onWin([&] {
+        UICSew::CUICSewControl* control = zlt->getControl();
+        ASSERT_NE(control, nullptr);
+        EXPECT_NE(control, mainApp->getSewing()->getControl());
+        EXPECT_EQ(control->getStitchCategory(), UICSew::CUICSewControl::eZLT);
+        EXPECT_EQ(control->getStitchCategory(), 9);
+        EXPECT_EQ(zlt->getModelSYMRunMode()->getValue(), static_cast<float>(SYMI::StitchRegulator));
+        EXPECT_FALSE(mainApp->getSewing()->isActive());
+    });
+}
+
+} // namespace
