@@ -1,29 +1,32 @@
-// The stitch-regulator window on the machine booted in this process on the virtual clock: a
-// script's mode change to StitchRegulator shows it in the screen; its tree, its pages, the keys
-// and knobs of its setting pages, the sub-mode switch, the securing keys and the decks that follow
-// the parameters, all through the parameters' real owners, which answer every change request the
-// window sends.
+// The stitch-regulator window on the machine booted in this process on the virtual clock, with
+// the stitch-regulator foot attached: a script's mode change to StitchRegulator shows it in the
+// screen; its tree, its pages, the keys and knobs of its setting pages, the sub-mode switch, the
+// securing keys and the decks that follow the parameters. The parameters the machine does not
+// publish yet (thread tension, its offset, presser-foot pressure) have an owner of the test's,
+// which publishes them once and answers every change request the window sends; the others are
+// answered by their owners in the machine.
 //
 // golden/stitch_regulator_window.txt was written from the window's description before the window
-// ran, one line per widget in build order, indented by depth: the class, the box, the flag 0x8000
-// on every widget that receives children and on the snapshot box, the style word of the two
-// snapshot panels (0x2400 the box, 0x0400 the view), the style class, the name, the user value,
-// the widget id (1 only for the blink deck's inset), the press mode of a clickable, the look by its
-// name, the model (a parameter by its id: 14 tension, 15 tension offset, 43 combination number,
-// 54 foot up, 56 securing, 65 needle, 67 plate, 84 audio, 101 beep type, 102 shot mode, 214
-// offset, 215 width, 216 length, 260 needle stop, 292 ZLT securing, 316 pressure, 337 bobbin;
-// "own" a widget's own plain model; else the model's class), the value-button settings (mode 1
-// with the fixed value, mode 2 reset), a bar's range where it is set in place of its model's limits, the enable model, then the
-// actions in the order they run: click, show, hide ("select n of #d": the deck of row d to its
-// value n).
+// ran (by golden/stitch_regulator_window.py), one line per widget in build order, indented by
+// depth: the class, the box, the flag 0x8000 on every widget that receives children and on the
+// snapshot box, the style word of the two snapshot panels (0x2400 the box, 0x0400 the view), the
+// style class, the name, the user value, the widget id (1 only for the blink deck's inset), the
+// press mode of a clickable, the look by its name, the model (a parameter by its id: 14 tension,
+// 15 tension offset, 43 combination number, 54 foot up, 56 securing, 65 needle, 67 plate, 84
+// audio, 101 beep type, 102 shot mode, 214 offset, 215 width, 216 length, 260 needle stop, 292
+// ZLT securing, 316 pressure, 337 bobbin; "own" a widget's own plain model; "by list" the items a
+// list fills; else the model's class), the value-button settings (mode 1 with the fixed value,
+// mode 2 reset), a bar's range where it is set in place of its model's limits, then the actions
+// in the order they run: click, show, hide ("select n of #d": the deck of row d to its value n).
 //
-// The golden pictures were drawn on the first run and checked by eye against the tables: the
-// grey utility panel on the right with the stitch list, the status keys and the clock, the yellow
-// stitch panel on the left with ZLT1 lit (shot mode off), the foot and needle stop, the stitch
-// display, the width and length bars and the position strip; the setting pages on yellow with
-// their dialog bar at y 192 (delimiter, keys at 155, 223 and 273); the needle page's twelve keys
-// with the standard needle in its green frame and the three stitch plates; the tension page's
-// scale, pictures and knob; the pressure page's scale; the help page with "sewing.htm".
+// The golden pictures were drawn on the first run and checked by eye against the tables: the grey
+// utility panel on the right with the status keys (ZLT on, audio, lock, tension, pressure, clock
+// at 10:30) over an empty selection (the stitch-regulator listing is empty), the yellow stitch
+// panel on the left with ZLT1 lit (shot mode off), the foot and needle stop, the stitch display
+// with combination 1, the width scale and the position strip; the setting pages on yellow with
+// their dialog bar at y 192; the needle page's twelve keys with the standard needle in its green
+// frame and the three stitch plates; the tension page's scale, pictures, knob and value; the
+// pressure page's scale and its hover card; the help page with "sewing.htm".
 #include "tests/T52UserInterfaceTools.h"
 
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
@@ -34,6 +37,8 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "platform/peg/PegMessageQueue.h"
+#include "platform/win/WinLocalTime.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "scripts/CMDI/CCmdExecuter.h"
 #include "sensors_inputs/MIEI/CMsgMIEEncoderValueChanged.h"
@@ -53,8 +58,6 @@
 #include "ui_subapps/UICSew/CUICSewControl.h"
 #include "ui_utilities/UICI/CUIParamAdapter.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
-#include "platform/peg/PegMessageQueue.h"
-#include "platform/win/WinLocalTime.h"
 #include "upper_shaft/USSI/CMsgUSSSet.h"
 
 #include <gtest/gtest.h>
@@ -64,8 +67,8 @@
 #include <cmath>
 #include <cxxabi.h>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -225,8 +228,7 @@ private:
             bar->getRange(low, high);
             UIF::CUIFValueModel* limits = bar->getValueModel();
             if (limits && (low != limits->getMinimum() || high != limits->getMaximum()))
-                m_out << " range " << CWindowDump::number(low) << ".."
-                      << CWindowDump::number(high);
+                m_out << " range " << CWindowDump::number(low) << ".." << CWindowDump::number(high);
         }
         m_out << "\n";
         const std::string indent(static_cast<size_t>(depth) * 2 + 2, ' ');
@@ -267,7 +269,8 @@ private:
         if (auto* adapter = dynamic_cast<UICI::CUIParamAdapter*>(m))
             return std::to_string(adapter->getId());
         if (typeid(*m) == typeid(UIF::CUIFDefaultPresentationModel) ||
-            (dynamic_cast<UIF::CUIFCardDeck*>(w) && typeid(*m) == typeid(UIF::CUIFDefaultValueModel)))
+            (dynamic_cast<UIF::CUIFCardDeck*>(w) &&
+             typeid(*m) == typeid(UIF::CUIFDefaultValueModel)))
             return "own";
         return typeName(*m);
     }
@@ -324,9 +327,9 @@ public:
     {
         if (!PARI::CMsgPARParameterChanged::getLastParameter(entry.id).isNull())
             return;
-        PARI::CParameterPtr parameter(new PARI::CParameter(entry.id, variant(entry.type, entry.value),
-                                                           variant(entry.type, entry.minimum),
-                                                           variant(entry.type, entry.maximum)));
+        PARI::CParameterPtr parameter(new PARI::CParameter(
+            entry.id, variant(entry.type, entry.value), variant(entry.type, entry.minimum),
+            variant(entry.type, entry.maximum)));
         parameter->setTempValue(variant(entry.type, entry.value));
         subscribe(entry.id, true);
         send(parameter);
@@ -343,8 +346,8 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_requests.emplace_back(request->getId(), value->getFloat());
         }
-        PARI::CParameterPtr next(
-            PARI::CParameter::clone(PARI::CMsgPARParameterChanged::getLastParameter(request->getId()).get()));
+        PARI::CParameterPtr next(PARI::CParameter::clone(
+            PARI::CMsgPARParameterChanged::getLastParameter(request->getId()).get()));
         next->setTempValue(new PARI::CVariant(*value));
         send(next);
     }
@@ -409,8 +412,8 @@ protected:
     {
         m_peer = std::make_unique<MSGITest::CTestThread>("ZLTRoadPeer", 0);
         m_peer->run([this] {
-            m_knob = std::make_unique<MIEI::CMsgMIEEncoderValueChanged::
-                                          CMsgMIEEncoderValueChangedSender>();
+            m_knob = std::make_unique<
+                MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender>();
             m_item = std::make_unique<PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender>();
             owner = std::make_unique<CParameterOwner>();
         });
@@ -715,7 +718,8 @@ TEST_F(StitchRegulatorWindowRoad, TensionPicturesAndTheHoverCardFollowTheirParam
     ASSERT_LT(minimum, standard);
     ASSERT_LT(standard, maximum);
     // Card 0 is "Tension card 8", card 7 "Tension card 1", card 3 "Tension card 5".
-    for (const auto& [v, card] : {std::pair{minimum, 0}, std::pair{maximum, 7}, std::pair{standard, 3}})
+    for (const auto& [v, card] :
+         {std::pair{minimum, 0}, std::pair{maximum, 7}, std::pair{standard, 3}})
     {
         request(PARI::SEW_THREAD_TENSION, v);
         EXPECT_EQ(shownCard(rows().tensionPictures), card) << v;
@@ -766,9 +770,8 @@ TEST_F(StitchRegulatorWindowRoad, TheSubModeKeysSwitchAndTheSecuringKeyFollowsTh
     EXPECT_EQ(lastMode(), "6/6");
 
     // A locked selection (the upper shaft security set) disables five keys.
-    const std::vector<int> locked = {rows().saveButton, rows().resetButton,
-                                     rows().securityButton, rows().zltOnButton,
-                                     rows().zltOffButton};
+    const std::vector<int> locked = {rows().saveButton, rows().resetButton, rows().securityButton,
+                                     rows().zltOnButton, rows().zltOffButton};
     onWin([&] {
         UICSew::CUICSewControl* control = window()->getControl();
         control->receive(USSI::CMsgUSSSet(true));

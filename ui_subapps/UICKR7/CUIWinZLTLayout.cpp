@@ -142,7 +142,8 @@ UIF::CUIFPresentationModel* tensionPercentage(UICI::IUIWinAdapter& w)
 // The pressure negated: how high the foot hovers above the fabric.
 UIF::CUIFPresentationModel* hoverModel(UICI::IUIWinAdapter& w)
 {
-    return new UIF::CUIFMultipliedValueModel(w.getParameter(PARI::SEW_PRESSER_FOOT_PRESSURE), -1.0F);
+    return new UIF::CUIFMultipliedValueModel(w.getParameter(PARI::SEW_PRESSER_FOOT_PRESSURE),
+                                             -1.0F);
 }
 
 // ---- actions ----
@@ -298,16 +299,15 @@ void utilityPanel(CTable& t, CUIWinZLT::SRows& r, int sewingPage, int pageDeck)
         t.add(panel(sewingPage, 142, 0, 178, 234, Look::eLookGreyPanel).styled("_swgutility"));
     const int utilityDeck = t.add(deck(utility, 0, 0, 178, 162, Look::eLookFrame));
     const int selection = t.add(panel(utilityDeck, 0, 0, 178, 162));
-    r.selectionDeck = t.add(
-        logic(deck(selection, 0, 0, 178, 162), selectionTypeModel).selectMode(kByUserValue));
+    r.selectionDeck =
+        t.add(logic(deck(selection, 0, 0, 178, 162), selectionTypeModel).selectMode(kByUserValue));
 
     // Selection type 1: the stitch list, twelve a page.
     const int stitchCard = t.add(panel(r.selectionDeck, 0, 0, 178, 162).userValue(1));
-    const int stitchList = t.add(logic(widget(EWidget::List, stitchCard, 0, 0, 140, 161,
-                                              Look::eLookPlain),
-                                       catalogModel)
-                                     .styled("list")
-                                     .scrollStep(12));
+    const int stitchList = t.add(
+        logic(widget(EWidget::List, stitchCard, 0, 0, 140, 161, Look::eLookPlain), catalogModel)
+            .styled("list")
+            .scrollStep(12));
     for (int16_t y : {3, 56, 109})
         for (int16_t x : {1, 36, 71, 106})
             t.add(key(stitchList, x, y, 32, 50, Look::eLookStitchItem).userValue(1));
@@ -327,24 +327,22 @@ void utilityPanel(CTable& t, CUIWinZLT::SRows& r, int sewingPage, int pageDeck)
         key(wideCard, 141, 72, 32, 32, Look::eLookScrollUp).named("w0326").pressMode(kRepeat));
     const int wideDown = t.add(
         key(wideCard, 141, 106, 32, 32, Look::eLookScrollDown).named("w0219").pressMode(kRepeat));
-    const int wideList = t.add(
-        logic(widget(EWidget::List, wideCard, 0, 0, 136, 156, Look::eLookPlain), catalogModel)
-            .styled("list")
-            .scrollStep(2)
-            .scrollKeys(wideUp, wideDown));
+    const int wideList =
+        t.add(logic(widget(EWidget::List, wideCard, 0, 0, 136, 156, Look::eLookPlain), catalogModel)
+                  .styled("list")
+                  .scrollStep(2)
+                  .scrollKeys(wideUp, wideDown));
     for (int16_t y : {2, 54, 106})
         for (int16_t x : {1, 71})
             t.add(key(wideList, x, y, 65, 50, Look::eLookWideItem).named("w0425"));
 
     // Selection type 5: the selection is locked; the knobs change width and length.
     const int snapshotCard = t.add(panel(r.selectionDeck, 0, 0, 178, 162).userValue(5));
-    r.snapshotBox = t.add(
-        knob<2, PARI::SEW_SCALE_Y, 180, 0>(knob<1, PARI::SEW_SCALE_X, 180, 0>(
-            logic(panel(snapshotCard, 5, 4, 167, 148), selectedPatternModel)
-                .styleWord(CUICSewStitchSnapshot::SSF_SINGLE |
-                           CUICSewStitchSnapshot::SSF_STITCH_POINTS)
-                .asContainer()
-                .styled("_box"))));
+    r.snapshotBox = t.add(knob<2, PARI::SEW_SCALE_Y, 180, 0>(knob<1, PARI::SEW_SCALE_X, 180, 0>(
+        logic(panel(snapshotCard, 5, 4, 167, 148), selectedPatternModel)
+            .styleWord(CUICSewStitchSnapshot::SSF_SINGLE | CUICSewStitchSnapshot::SSF_STITCH_POINTS)
+            .asContainer()
+            .styled("_box"))));
 
     const int status = t.add(panel(utility, 0, 164, 178, 70));
     r.securityButton = t.add(logic(key(status, 71, 35, 32, 32, Look::eLookSecurity), securityModel)
@@ -362,8 +360,9 @@ void utilityPanel(CTable& t, CUIWinZLT::SRows& r, int sewingPage, int pageDeck)
                               .named("w4499")
                               .onClick(changeMode<6, 5>));
     const int freeHandCard = t.add(panel(r.subModeDeck, 0, 0, 67, 32).userValue(5));
-    r.zltOffButton = t.add(
-        key(freeHandCard, 0, 0, 67, 32, Look::eLookZLTOff).named("w4499").onClick(changeMode<6, 6>));
+    r.zltOffButton = t.add(key(freeHandCard, 0, 0, 67, 32, Look::eLookZLTOff)
+                               .named("w4499")
+                               .onClick(changeMode<6, 6>));
 
     const int audioDeck =
         t.add(parameter(deck(status, 71, 1, 32, 32), PARI::TAV_AUDIO_OUTPUT_IS_ON));
@@ -376,8 +375,7 @@ void utilityPanel(CTable& t, CUIWinZLT::SRows& r, int sewingPage, int pageDeck)
     const int securingDeck =
         t.add(logic(deck(status, 1, 35, 33, 32), subModeModel).selectMode(kByUserValue));
     const int shotCard = t.add(panel(securingDeck, 0, 0, 33, 32).userValue(6));
-    r.shotDeck =
-        t.add(parameter(deck(shotCard, 0, 0, 33, 32), PARI::ZLT_SHOTMODE_IS_ENABLED));
+    r.shotDeck = t.add(parameter(deck(shotCard, 0, 0, 33, 32), PARI::ZLT_SHOTMODE_IS_ENABLED));
     t.add(panel(r.shotDeck, 0, 0, 33, 32));
     const int shotOnCard = t.add(panel(r.shotDeck, 0, 0, 33, 32));
     r.securingZLT = t.add(parameter(valueKey(shotOnCard, 0, 0, 33, 32, Look::eLookSecuring),
@@ -399,9 +397,8 @@ void utilityPanel(CTable& t, CUIWinZLT::SRows& r, int sewingPage, int pageDeck)
                     PARI::SEW_THREAD_TENSION));
     t.add(parameter(panel(r.tensionButton, 10, 3, 21, 10, Look::eLookValueText),
                     PARI::SEW_THREAD_TENSION));
-    const int offsetDeck =
-        t.add(logic(deck(r.tensionButton, 12, 15, 18, 15),
-                    flagModel<PARI::SEW_THREAD_TENSION_OFFSET, false>));
+    const int offsetDeck = t.add(logic(deck(r.tensionButton, 12, 15, 18, 15),
+                                       flagModel<PARI::SEW_THREAD_TENSION_OFFSET, false>));
     t.add(panel(offsetDeck, 0, 0, 18, 15));
     t.add(panel(offsetDeck, 0, 0, 18, 15, Look::eLookOffsetChanged));
 
@@ -536,17 +533,18 @@ void needlePage(CTable& t, CUIWinZLT::SRows& r, int pageDeck)
         // The standard needle sits in a green frame.
         if (needle.look == Look::eLookStandardNeedle)
             parent = t.add(panel(needlePanel, 39, 109, 44, 42, Look::eLookGreenFrame));
-        const int button = t.add(parameter(valueKey(parent, needle.x, needle.y, 40, 38, needle.look),
-                                           PARI::TAV_NEEDLE_WIDTH)
-                                     .fixedValue(needle.value)
-                                     .wrap(false)
-                                     .step(0.0F));
+        const int button =
+            t.add(parameter(valueKey(parent, needle.x, needle.y, 40, 38, needle.look),
+                            PARI::TAV_NEEDLE_WIDTH)
+                      .fixedValue(needle.value)
+                      .wrap(false)
+                      .step(0.0F));
         if (r.firstNeedle == 0)
             r.firstNeedle = button;
     }
     t.add(panel(page, 2, 199, 30, 30, Look::eLookSecurityLimitation));
-    r.needleOk = t.add(key(page, 223, 196, 40, 35, Look::eLookOK)
-                           .selectsPage(pageDeck, CUIWinZLT::ePageSewing));
+    r.needleOk = t.add(
+        key(page, 223, 196, 40, 35, Look::eLookOK).selectsPage(pageDeck, CUIWinZLT::ePageSewing));
     r.needleEsc =
         t.add(key(page, 273, 196, 40, 35, Look::eLookEscape)
                   .named("w0266")
@@ -568,12 +566,12 @@ void tensionPage(CTable& t, CUIWinZLT::SRows& r, int pageDeck)
     const int box = t.add(panel(page, 47, 12, 225, 170, Look::eLookBoxFrame).styled("_box"));
     const int scale = t.add(panel(box, 129, 1, 32, 167));
     t.add(parameter(bar(scale, 9, 7, 10, 149, Look::eLookTensionBar), PARI::SEW_THREAD_TENSION));
-    t.add(parameter(bar(scale, 5, 7, 4, 149, Look::eLookTensionDefaultBar),
-                    PARI::SEW_THREAD_TENSION)
-              .showsDefaultValue());
+    t.add(
+        parameter(bar(scale, 5, 7, 4, 149, Look::eLookTensionDefaultBar), PARI::SEW_THREAD_TENSION)
+            .showsDefaultValue());
     t.add(panel(scale, 11, 0, 18, 160, Look::eLookTensionScale));
-    r.tensionPictures = t.add(
-        logic(deck(box, 29, 55, 90, 65), tensionPercentage).selectMode(kProportional));
+    r.tensionPictures =
+        t.add(logic(deck(box, 29, 55, 90, 65), tensionPercentage).selectMode(kProportional));
     for (Look::ELook card :
          {Look::eLookTensionCard8, Look::eLookTensionCard7, Look::eLookTensionCard6,
           Look::eLookTensionCard5, Look::eLookTensionCard4, Look::eLookTensionCard3,
@@ -613,10 +611,10 @@ void pressurePage(CTable& t, CUIWinZLT::SRows& r, int pageDeck)
     const int page = t.add(knob<2, PARI::SEW_PRESSER_FOOT_PRESSURE, 0, 50>(
         panel(pageDeck, 0, 0, 320, 234, Look::eLookYellowPanel).styled("_dialog")));
     const int box = t.add(panel(page, 47, 12, 225, 170, Look::eLookBoxFrame).styled("_box"));
-    t.add(knob<1, PARI::SEW_PRESSER_FOOT_PRESSURE, 0, 10>(parameter(
-        panel(box, 146, 53, 32, 55, Look::eLookKnob), PARI::SEW_PRESSER_FOOT_PRESSURE)));
-    r.pressureDeck = t.add(logic(deck(box, 85, 2, 54, 165),
-                                 flagModel<PARI::SEW_PRESSER_FOOT_PRESSURE, true>));
+    t.add(knob<1, PARI::SEW_PRESSER_FOOT_PRESSURE, 0, 10>(
+        parameter(panel(box, 146, 53, 32, 55, Look::eLookKnob), PARI::SEW_PRESSER_FOOT_PRESSURE)));
+    r.pressureDeck =
+        t.add(logic(deck(box, 85, 2, 54, 165), flagModel<PARI::SEW_PRESSER_FOOT_PRESSURE, true>));
     const int scaleCard = t.add(panel(r.pressureDeck, 0, 0, 54, 165));
     t.add(parameter(bar(scaleCard, 9, 9, 10, 148, Look::eLookPressureBar),
                     PARI::SEW_PRESSER_FOOT_PRESSURE)
@@ -653,11 +651,10 @@ void helpPage(CTable& t, CUIWinZLT::SRows& r, int helpDeck)
     t.last().selectsPage(helpDeck, 0);
     delimiter(t, bar);
     t.add(panel(bar, 229, 4, 40, 35, Look::eLookKnobIcon));
-    r.previousButton = t.add(key(bar, 105, 4, 40, 35, Look::eLookPreviousPage)
-                                 .styled("scroll")
-                                 .pressMode(kRepeat));
-    r.nextButton = t.add(
-        key(bar, 155, 4, 40, 35, Look::eLookNextPage).styled("scroll").pressMode(kRepeat));
+    r.previousButton = t.add(
+        key(bar, 105, 4, 40, 35, Look::eLookPreviousPage).styled("scroll").pressMode(kRepeat));
+    r.nextButton =
+        t.add(key(bar, 155, 4, 40, 35, Look::eLookNextPage).styled("scroll").pressMode(kRepeat));
     const int area = t.add(panel(page, 0, 0, 320, 192));
     r.helpText = t.add(widget(EWidget::HTMLPanel, area, 0, 0, 320, 192, Look::eLookPlain));
 }
@@ -675,8 +672,8 @@ const STable& table()
         CUIWinZLT::SRows& r = result.rows;
         CTable t;
         const int root = t.add(panel(0, 0, 0, 320, 234).styled("default"));
-        r.busyDeck = t.add(
-            logic(deck(root, 0, 0, 320, 234, Look::eLookWallpaper), busyModel).styled("_wallpaper"));
+        r.busyDeck = t.add(logic(deck(root, 0, 0, 320, 234, Look::eLookWallpaper), busyModel)
+                               .styled("_wallpaper"));
         const int content = t.add(panel(r.busyDeck, 0, 0, 320, 234));
         r.helpDeck = t.add(logic(deck(content, 0, 0, 320, 234), tutorialModel));
         const int pages = t.add(panel(r.helpDeck, 0, 0, 320, 234));
@@ -749,7 +746,7 @@ UIF::CUIFWidget* CUIWinZLT::getWidget(int row) const
         return nullptr;
     const std::vector<UIF::CUIFWidget*> widgets = CWindowDump::widgets(m_root);
     return static_cast<size_t>(row) <= widgets.size() ? widgets[static_cast<size_t>(row - 1)]
-                                                       : nullptr;
+                                                      : nullptr;
 }
 
 void CUIWinZLT::attachAfterBuild(const std::vector<UIF::CUIFWidget*>& widgets)
