@@ -2,12 +2,14 @@
 // fresh copy of the data folder: after the boot into Sewing the sewing frame is active and its
 // window logic hands out every model, action and catalog; the key functions the frame bound to
 // rewinding (16) and to clearing the stitch settings (17 outside sub-mode UserSewing) post their
-// requests to the sewing controller, seen by a bus recorder; and a script's mode change to
-// StitchRegulator activates the stitch-regulator frame, whose own control shows category 9
-// ("ZLT"). The functions are run as the frame's key-function delegator runs them for the key
-// mapped to them.
+// requests to the sewing controller, seen by a bus recorder; and, with the stitch-regulator foot
+// reported attached, a script's mode change to StitchRegulator activates the stitch-regulator
+// frame, whose own control shows category 9 ("ZLT"). The functions are run as the frame's
+// key-function delegator runs them for the key mapped to them.
 #include "tests/T52UserInterfaceTools.h"
 
+#include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/CParameter.h"
 #include "runtime/MSBI/CMsgSewResetStitchSettings.h"
 #include "runtime/MSBI/CMsgSewRewindToStart.h"
 #include "runtime/MSBI/CMsgSewSaveStitchSettings.h"
@@ -91,6 +93,10 @@ protected:
     void onBooted() override
     {
         m_peer = std::make_unique<MSGITest::CTestThread>("SewingPeer", 0);
+        m_peer->run([this] {
+            m_publisher =
+                std::make_unique<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender>();
+        });
         m_requests.registerAtMsgBus(1);
         OXF::waitAllIdle();
     }
@@ -99,6 +105,8 @@ protected:
         OXF::waitAllIdle();
         if (m_requests.isRegistered() && MSBI::IMsgBusMGR::findMsgBus() != nullptr)
             m_requests.unregisterFromMsgBus();
+        if (m_peer)
+            m_peer->run([this] { m_publisher.reset(); });
         m_peer.reset();
         t52process::CBootedUserInterfaceTest::TearDown();
     }
@@ -112,6 +120,16 @@ protected:
             actions[0]->execute();
         });
         stepMs(50);
+    }
+    // The stitch-regulator foot reported attached, as its driver publishes it
+    // (ZLT_PRESSER_FOOT_INSTALLED, 248): without it the machine leaves StitchRegulator for
+    // Sewing at once.
+    void footInstalled()
+    {
+        PARI::CParameterPtr parameter(new PARI::CParameter(248, new PARI::CVariant(false)));
+        parameter->setTempValue(new PARI::CVariant(true));
+        m_peer->run([&] { m_publisher->send(parameter); });
+        OXF::waitAllIdle();
     }
     // Runs a one-command mode change script on the peer thread until it has ended.
     void changeMode(const std::string& runMode, const std::string& subMode)
@@ -146,6 +164,7 @@ protected:
 
     CSewRequests m_requests;
     std::unique_ptr<MSGITest::CTestThread> m_peer;
+    std::unique_ptr<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender> m_publisher;
 };
 
 TEST_F(SewingSubAppRoad, TheActiveSewingFrameHandsOutItsModelsAndActionsThroughTheWindowLogic)
@@ -223,6 +242,7 @@ TEST_F(SewingSubAppRoad, TheRewindAndClearKeysPostTheirRequestsOnceEach)
 
 TEST_F(SewingSubAppRoad, AScriptsModeChangeToTheStitchRegulatorActivatesItsFrameWithItsOwnControl)
 {
+    footInstalled();
     changeMode("StitchRegulator", "Default");
     UICKR7::CUISubAppZLT* zlt = nullptr;
     onWin([&] { zlt = mainApp->getZLT(); });

@@ -43,7 +43,7 @@ CUICSewApp::~CUICSewApp() = default;
 
 bool CUICSewApp::createThings()
 {
-    if (!makeParts())
+    if (!makeCommonThings())
         return false;
     UICI::CUIThingContainer* things = getContainer();
     UICI::CUIParameters* parameters = getParameters();

@@ -10,7 +10,7 @@ CUISubAppLogic::CUISubAppLogic(OMThread* thread) : UICI::IUISubApp(thread) {}
 
 bool CUISubAppLogic::createThings()
 {
-    if (!makeParts())
+    if (!makeCommonThings())
         return false;
     addMIEMapAction();
     addVFMActionDelegator();
@@ -18,7 +18,7 @@ bool CUISubAppLogic::createThings()
     return true;
 }
 
-bool CUISubAppLogic::makeParts()
+bool CUISubAppLogic::makeCommonThings()
 {
     m_modeFactory = createModeFactory();
     if (m_modeFactory == nullptr)

@@ -37,10 +37,10 @@ protected:
     // A new factory; the logic takes it over.
     virtual CUIActionInvokeSYMModeFactory* createModeFactory();
 
-    // For a logic that adds its members in an order of its own: makeParts makes the three
+    // For a logic that adds its members in an order of its own: makeCommonThings makes the three
     // without adding them (false, nothing made, when there is no factory); each add puts one
     // into the children.
-    bool makeParts();
+    bool makeCommonThings();
     void addMIEMapAction();
     void addVFMActionDelegator();
     void addSYMModeFactory();
