@@ -113,30 +113,30 @@ private:
     {
         UIF::CUIFPresentationModel* model = makeModel(row.model);
         const int16_t x = row.x, y = row.y;
-        const uint16_t w = row.width, h = row.height, id = row.id;
+        const uint16_t w = row.width, h = row.height, id = row.id, style = row.word;
         switch (row.type)
         {
         case EWidget::Panel:
-            return model ? new UIF::CUIFPanel(x, y, w, h, model, id, 0)
-                         : new UIF::CUIFPanel(x, y, w, h, id, 0);
+            return model ? new UIF::CUIFPanel(x, y, w, h, model, id, style)
+                         : new UIF::CUIFPanel(x, y, w, h, id, style);
         case EWidget::CardDeck:
-            return model ? new UIF::CUIFCardDeck(x, y, w, h, valueModel(model), id, 0)
-                         : new UIF::CUIFCardDeck(x, y, w, h, id, 0);
+            return model ? new UIF::CUIFCardDeck(x, y, w, h, valueModel(model), id, style)
+                         : new UIF::CUIFCardDeck(x, y, w, h, id, style);
         case EWidget::ActionButton:
-            return model ? new UIF::CUIFActionButton(x, y, w, h, model, id, 0)
-                         : new UIF::CUIFActionButton(x, y, w, h, id, 0);
+            return model ? new UIF::CUIFActionButton(x, y, w, h, model, id, style)
+                         : new UIF::CUIFActionButton(x, y, w, h, id, style);
         case EWidget::ValueButton:
-            return model ? new UIF::CUIFValueButton(x, y, w, h, valueModel(model), id, 0)
-                         : new UIF::CUIFValueButton(x, y, w, h, id, 0);
+            return model ? new UIF::CUIFValueButton(x, y, w, h, valueModel(model), id, style)
+                         : new UIF::CUIFValueButton(x, y, w, h, id, style);
         case EWidget::List:
-            return model ? new UIF::CUIFList(x, y, w, h, valueModel(model), id, 0)
-                         : new UIF::CUIFList(x, y, w, h, id, 0);
+            return model ? new UIF::CUIFList(x, y, w, h, valueModel(model), id, style)
+                         : new UIF::CUIFList(x, y, w, h, id, style);
         case EWidget::BarGraph:
-            return model ? new UIF::CUIFBarGraph(x, y, w, h, valueModel(model), id, 0)
-                         : new UIF::CUIFBarGraph(x, y, w, h, id, 0);
+            return model ? new UIF::CUIFBarGraph(x, y, w, h, valueModel(model), id, style)
+                         : new UIF::CUIFBarGraph(x, y, w, h, id, style);
         case EWidget::HTMLPanel:
-            return model ? new UIF::CUIFHTMLPanel(x, y, w, h, model, id, 0)
-                         : new UIF::CUIFHTMLPanel(x, y, w, h, id, 0);
+            return model ? new UIF::CUIFHTMLPanel(x, y, w, h, model, id, style)
+                         : new UIF::CUIFHTMLPanel(x, y, w, h, id, style);
         }
         TCSI_FAIL("window layout row of no widget class");
         return nullptr;
@@ -185,6 +185,8 @@ private:
             TCSI_ASSERT_TEXT(clickable != nullptr, "press mode on a widget that is no button");
             clickable->setPressMode(*s.pressMode);
         }
+        TCSI_ASSERT_TEXT(!s.scale || dynamic_cast<UIF::CUIFBarGraph*>(widget) != nullptr,
+                         "a scale on a widget that is no bar graph");
         if (s.showDefaultValue)
         {
             auto* bar = dynamic_cast<UIF::CUIFBarGraph*>(widget);
@@ -192,7 +194,15 @@ private:
                              "default value shown on a widget that is no bar graph");
             bar->setShowDefaultValue(true);
         }
-        if (s.step || s.mode || s.fixedValue || s.wrap)
+        if (auto* bar = dynamic_cast<UIF::CUIFBarGraph*>(widget))
+        {
+            TCSI_ASSERT_TEXT(!s.step && !s.fixedValue && !s.wrap, "value settings on a bar graph");
+            if (s.mode)
+                bar->setMode(*s.mode != 0);
+            if (s.scale)
+                bar->setScale(s.scale->first, s.scale->second);
+        }
+        else if (s.step || s.mode || s.fixedValue || s.wrap)
         {
             auto* button = dynamic_cast<UIF::CUIFValueButton*>(widget);
             TCSI_ASSERT_TEXT(button != nullptr,

@@ -31,6 +31,14 @@ std::string CWindowDump::hex(uint16_t value)
     return text;
 }
 
+uint16_t CWindowDump::styleWord(UIF::CUIFWidget* widget)
+{
+    uint16_t style = widget->getStyle();
+    if (dynamic_cast<UIF::CUIFClickable*>(widget))
+        style &= static_cast<uint16_t>(~UIF::CUIFClickable::kFireOnPress);
+    return style;
+}
+
 std::string CWindowDump::number(float value)
 {
     std::ostringstream out;
@@ -155,6 +163,8 @@ private:
         if (w->getUserValue() != 0.0f)
             m_out << " user " << CWindowDump::number(w->getUserValue());
         m_out << " id " << w->getId();
+        if (const uint16_t style = CWindowDump::styleWord(w))
+            m_out << " style " << CWindowDump::hex(style);
         if (auto* clickable = dynamic_cast<UIF::CUIFClickable*>(w))
             m_out << " press " << clickable->getPressMode();
         m_out << " model " << model(w->getModel()) << "\n";

@@ -5,7 +5,7 @@
 // against the shipped archives. Window thread.
 //
 // A widget line:  #<n> <class> <x>,<y>,<w>,<h> [flags 0x8000] [class "<style>"] [name "<help id>"]
-//                 [user <value>] id <id> [press <mode>] model <model>
+//                 [user <value>] id <id> [style <word>] [press <mode>] model <model>
 // A state line:   state <s> kind <k> fill <colour> frame <colour>
 // Its items:      fixed text "<text>" <placement> colour <colour> font <index>
 //                 model text [<text>] <placement> colour <colour> font <index>
@@ -46,6 +46,8 @@ public:
     static std::string number(float value);
     static std::string placement(const UIF::CUIFPlacement& placement);
     static std::vector<UIF::CUIFWidget*> children(UIF::CUIFWidget* widget);
+    // The style word the widget was constructed with (without the bit a clickable adds itself).
+    static uint16_t styleWord(UIF::CUIFWidget* widget);
 };
 
 } // namespace UICKR7

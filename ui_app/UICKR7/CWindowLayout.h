@@ -219,6 +219,8 @@ struct SSettings
     std::optional<bool> wrap;
     // A bar graph that shows its model's default value instead of its value.
     bool showDefaultValue = false;
+    // A bar graph's range in place of its model's limits.
+    std::optional<std::pair<float, float>> scale;
 };
 
 // One widget of the table. The setters return the row, so a row is written in one expression.
@@ -238,6 +240,12 @@ struct SWidget
     SWidget& thingId(uint16_t value)
     {
         id = value;
+        return *this;
+    }
+    // The style word the widget is constructed with (0 unless given).
+    SWidget& styleWord(uint16_t value)
+    {
+        word = value;
         return *this;
     }
     SWidget& asContainer()
@@ -311,6 +319,11 @@ struct SWidget
         settings.showDefaultValue = true;
         return *this;
     }
+    SWidget& scale(float minimum, float maximum)
+    {
+        settings.scale = std::make_pair(minimum, maximum);
+        return *this;
+    }
     SWidget& onClickClose() { return action({SAction::eClick, SAction::eClose}); }
     SWidget& onClick(ActionFactory factory)
     {
@@ -364,6 +377,7 @@ struct SWidget
     uint16_t height;
     SModel model;
     uint16_t id = 0;
+    uint16_t word = 0;
     bool container = false;
     const char* style = nullptr;
     const char* name = nullptr;

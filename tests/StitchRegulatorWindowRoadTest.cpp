@@ -1,0 +1,869 @@
+// The stitch-regulator window on the machine booted in this process on the virtual clock, with
+// the stitch-regulator foot attached: a script's mode change to StitchRegulator shows it in the
+// screen; its tree, its pages, the keys and knobs of its setting pages, the sub-mode switch, the
+// securing keys and the decks that follow the parameters. The parameters the machine does not
+// publish yet (thread tension, its offset, presser-foot pressure) have an owner of the test's,
+// which publishes them once and answers every change request the window sends; the others are
+// answered by their owners in the machine.
+//
+// golden/stitch_regulator_window.txt was written from the window's description before the window
+// ran (by golden/stitch_regulator_window.py), one line per widget in build order, indented by
+// depth: the class, the box, the flag 0x8000 on every widget that receives children and on the
+// snapshot box, the style word of the two snapshot panels (0x2400 the box, 0x0400 the view), the
+// style class, the name, the user value, the widget id (1 only for the blink deck's inset), the
+// press mode of a clickable, the look by its name, the model (a parameter by its id: 14 tension,
+// 15 tension offset, 43 combination number, 54 foot up, 56 securing, 65 needle, 67 plate, 84
+// audio, 101 beep type, 102 shot mode, 214 offset, 215 width, 216 length, 260 needle stop, 292
+// ZLT securing, 316 pressure, 337 bobbin; "own" a widget's own plain model; "by list" the items a
+// list fills; else the model's class), the value-button settings (mode 1 with the fixed value,
+// mode 2 reset), a bar's range where it is set in place of its model's limits, then the actions
+// in the order they run: click, show, hide ("select n of #d": the deck of row d to its value n).
+//
+// The golden pictures were drawn on the first run and checked by eye against the tables: the grey
+// utility panel on the right with the status keys (ZLT on, audio, lock, tension, pressure, clock
+// at 10:30) over an empty selection (the stitch-regulator listing is empty), the yellow stitch
+// panel on the left with ZLT1 lit (shot mode off), the foot and needle stop, the stitch display
+// with combination 1, the width scale and the position strip; the setting pages on yellow with
+// their dialog bar at y 192; the needle page's twelve keys with the standard needle in its green
+// frame and the three stitch plates; the tension page's scale, pictures, knob and value; the
+// pressure page's scale and its hover card; the help page with "sewing.htm".
+#include "tests/T52UserInterfaceTools.h"
+
+#include "emulator/PFEI/CMsgPFEChangeItemValue.h"
+#include "machine_control/MACI/CMsgMACSystemModeChanged.h"
+#include "parameters/PARI/CMsgPARChangeParameter.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/EParameterId.h"
+#include "parameters/PARI/EParameterLayer.h"
+#include "platform/peg/PegMessageQueue.h"
+#include "platform/win/WinLocalTime.h"
+#include "runtime/tests/MSGITestSupport.h"
+#include "scripts/CMDI/CCmdExecuter.h"
+#include "sensors_inputs/MIEI/CMsgMIEEncoderValueChanged.h"
+#include "ui_app/UICKR7/CUISubAppZLT.h"
+#include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_app/tests/WindowTestSupport.h"
+#include "ui_framework/UIF/CUIFBarGraph.h"
+#include "ui_framework/UIF/CUIFButton.h"
+#include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_framework/UIF/CUIFDefaultValueModel.h"
+#include "ui_framework/UIF/CUIFHTMLPanel.h"
+#include "ui_framework/UIF/CUIFList.h"
+#include "ui_framework/UIF/CUIFPanel.h"
+#include "ui_framework/UIF/UIFKit.h"
+#include "ui_subapps/UICKR7/CUIWinZLT.h"
+#include "ui_subapps/UICKR7/CUIWinZLTLooks.h"
+#include "ui_subapps/UICSew/CUICSewControl.h"
+#include "ui_utilities/UICI/CUIParamAdapter.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
+#include "upper_shaft/USSI/CMsgUSSSet.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cxxabi.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace zltroadtest
+{
+
+using UICKR7::CUIWinZLT;
+using UICKR7::CUIWinZLTLooks;
+using UICKR7::CWindowDump;
+
+const char* const kGoldenFolder = "tests/golden";
+
+class CScriptOutcome : public CMDI::CCmdExecuter::ICmdExecuterCB
+{
+public:
+    void scriptFailed() override { outcome = -1; }
+    void scriptSuccessful() override { outcome = 1; }
+    std::atomic<int> outcome{0};
+};
+
+std::string changeMode(const std::string& runMode, const std::string& subMode)
+{
+    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\">"
+           "<Element TYPE=\"CCmdMACChangeSystemMode\"><RunMode>\"" +
+           runMode + "\"</RunMode><SubMode>\"" + subMode +
+           "\"</SubMode></Element></Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+}
+
+template <class T> std::string typeName(const T& object)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : typeid(object).name();
+}
+
+// The look lines of a widget's dump: its states and their items, without actions or children.
+std::vector<std::string> lookLines(UIF::CUIFWidget* widget)
+{
+    std::istringstream in(CWindowDump::dump(widget));
+    std::string line;
+    std::vector<std::string> out;
+    std::getline(in, line);
+    while (std::getline(in, line))
+    {
+        const std::string text = line.substr(line.find_first_not_of(' '));
+        if (text[0] == '#')
+            break;
+        if (text.rfind("click:", 0) == 0 || text.rfind("show:", 0) == 0 ||
+            text.rfind("hide:", 0) == 0)
+            continue;
+        out.push_back(text);
+    }
+    return out;
+}
+
+// The window's look the widget wears: the look whose aspects the widget's hold, in order, with
+// the most lines ("?" for none); looks that give the same aspects are named together. Models may
+// add to a widget's aspects (a list on an empty listing takes its derived disabled face, the
+// clock its am/pm text): " (+n)" counts the lines beyond the look.
+std::string lookName(UIF::CUIFWidget* widget)
+{
+    static std::vector<std::pair<std::vector<std::string>, std::string>> looks;
+    if (looks.empty())
+        for (int look = 0; look < CUIWinZLTLooks::LookCount; ++look)
+        {
+            auto* bare = new UIF::CUIFPanel(0, 0, 10, 10);
+            CUIWinZLTLooks::apply(static_cast<CUIWinZLTLooks::ELook>(look), bare);
+            const std::vector<std::string> lines = lookLines(bare);
+            delete bare;
+            const std::string name =
+                CUIWinZLTLooks::getName(static_cast<CUIWinZLTLooks::ELook>(look));
+            auto same = std::find_if(looks.begin(), looks.end(),
+                                     [&](const auto& known) { return known.first == lines; });
+            if (same != looks.end())
+                same->second += " = " + name;
+            else
+                looks.emplace_back(lines, name);
+        }
+    const std::vector<std::string> lines = lookLines(widget);
+    const std::pair<std::vector<std::string>, std::string>* best = nullptr;
+    for (const auto& look : looks)
+    {
+        size_t at = 0;
+        for (const std::string& line : lines)
+            if (at < look.first.size() && line == look.first[at])
+                ++at;
+        if (at == look.first.size() && (!best || look.first.size() > best->first.size()))
+            best = &look;
+    }
+    if (!best)
+        return "?";
+    const size_t extra = lines.size() - best->first.size();
+    return extra == 0 ? best->second : best->second + " (+" + std::to_string(extra) + ")";
+}
+
+// The short form of the window's tree that golden/stitch_regulator_window.txt describes.
+class CTreeText
+{
+public:
+    explicit CTreeText(UIF::CUIFWidget* root)
+    {
+        const std::vector<UIF::CUIFWidget*> all = CWindowDump::widgets(root);
+        for (size_t i = 0; i < all.size(); ++i)
+        {
+            m_rows[all[i]] = static_cast<int>(i) + 1;
+            m_models.emplace(all[i]->getModel(), static_cast<int>(i) + 1);
+            if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(all[i]))
+                m_models.emplace(deck->getValueModel(), static_cast<int>(i) + 1);
+        }
+        widget(root, 0);
+    }
+    std::string text() const { return m_out.str(); }
+
+private:
+    void widget(UIF::CUIFWidget* w, int depth)
+    {
+        const PegPoint at = w->getPosition();
+        m_out << std::string(static_cast<size_t>(depth) * 2, ' ') << "#" << m_rows[w] << " "
+              << kind(w) << " " << at.x << "," << at.y << "," << w->getWidth() << ","
+              << w->getHeight();
+        if (w->getStatusFlags() & UIF::CUIFWidget::kPaintsUnderlay)
+            m_out << " flags 0x8000";
+        if (const uint16_t style = CWindowDump::styleWord(w))
+            m_out << " style " << CWindowDump::hex(style);
+        if (w->getStyleClass())
+            m_out << " class \"" << w->getStyleClass() << "\"";
+        if (w->getOwnName())
+            m_out << " name \"" << w->getOwnName() << "\"";
+        if (w->getUserValue() != 0.0F)
+            m_out << " user " << CWindowDump::number(w->getUserValue());
+        m_out << " id " << w->getId();
+        if (auto* clickable = dynamic_cast<UIF::CUIFClickable*>(w))
+            m_out << " press " << clickable->getPressMode();
+        const std::string look = lookName(w);
+        m_out << " look " << look;
+        // A list gives its items their models.
+        if (dynamic_cast<UIF::CUIFList*>(w->getParent()))
+            m_out << " model by list";
+        else
+            m_out << " model " << model(w);
+        if (auto* button = dynamic_cast<UIF::CUIFValueButton*>(w))
+        {
+            if (button->getMode() == 1)
+                m_out << " fixed " << CWindowDump::number(button->getFixedValue());
+            else if (button->getMode() == 2)
+                m_out << " reset";
+            if (button->getStep() != 1.0F)
+                m_out << " step " << CWindowDump::number(button->getStep());
+        }
+        if (auto* bar = dynamic_cast<UIF::CUIFBarGraph*>(w))
+        {
+            // Only a range set in place of the model's limits.
+            float low = 0, high = 0;
+            bar->getRange(low, high);
+            UIF::CUIFValueModel* limits = bar->getValueModel();
+            if (limits && (low != limits->getMinimum() || high != limits->getMaximum()))
+                m_out << " range " << CWindowDump::number(low) << ".." << CWindowDump::number(high);
+        }
+        m_out << "\n";
+        const std::string indent(static_cast<size_t>(depth) * 2 + 2, ' ');
+        if (look == "?")
+            for (const std::string& line : lookLines(w))
+                m_out << indent << "| " << line << "\n";
+        actions(indent, "click", w->getClickActions());
+        actions(indent, "show", w->getShowActions());
+        actions(indent, "hide", w->getHideActions());
+        for (UIF::CUIFWidget* child : CWindowDump::children(w))
+            widget(child, depth + 1);
+    }
+
+    static const char* kind(UIF::CUIFWidget* w)
+    {
+        if (dynamic_cast<UIF::CUIFHTMLPanel*>(w))
+            return "HTMLPanel";
+        if (dynamic_cast<UIF::CUIFPanel*>(w))
+            return "Panel";
+        if (dynamic_cast<UIF::CUIFCardDeck*>(w))
+            return "Deck";
+        if (dynamic_cast<UIF::CUIFActionButton*>(w))
+            return "ActionButton";
+        if (dynamic_cast<UIF::CUIFValueButton*>(w))
+            return "ValueButton";
+        if (dynamic_cast<UIF::CUIFList*>(w))
+            return "List";
+        if (dynamic_cast<UIF::CUIFBarGraph*>(w))
+            return "Bar";
+        return "?";
+    }
+
+    static std::string model(UIF::CUIFWidget* w)
+    {
+        UIF::CUIFPresentationModel* m = w->getModel();
+        if (!m)
+            return "none";
+        if (auto* adapter = dynamic_cast<UICI::CUIParamAdapter*>(m))
+            return std::to_string(adapter->getId());
+        if (typeid(*m) == typeid(UIF::CUIFDefaultPresentationModel) ||
+            (dynamic_cast<UIF::CUIFCardDeck*>(w) &&
+             typeid(*m) == typeid(UIF::CUIFDefaultValueModel)))
+            return "own";
+        return typeName(*m);
+    }
+
+    void actions(const std::string& indent, const char* event,
+                 const std::vector<UIF::IUIFActionCB*>& list)
+    {
+        for (UIF::IUIFActionCB* action : list)
+        {
+            m_out << indent << event << ": ";
+            if (auto* select = dynamic_cast<UIF::CUIFActionSelectValue*>(action))
+            {
+                m_out << "select " << CWindowDump::number(select->getValue());
+                auto owner = m_models.find(select->getModel());
+                if (owner != m_models.end())
+                    m_out << " of #" << owner->second;
+            }
+            else
+                m_out << typeName(*action);
+            m_out << "\n";
+        }
+    }
+
+    std::ostringstream m_out;
+    std::map<UIF::CUIFWidget*, int> m_rows;
+    std::map<UIF::CUIFPresentationModel*, int> m_models;
+};
+
+// The owner of the window's parameters that the booted machine does not publish (the thread
+// tension, its offset and the presser-foot pressure of the sewing controller, which the machine
+// does not have yet): it publishes each with its limits and its default as its value, then
+// answers every change request with the requested value and records the requests.
+class CParameterOwner : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
+                        public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender
+{
+public:
+    enum EType
+    {
+        eBool,
+        eInt,
+        eFloat,
+    };
+    struct SSpec
+    {
+        int id;
+        EType type;
+        float value;
+        float minimum;
+        float maximum;
+    };
+
+    // Publishes the parameter unless somebody has.
+    void own(const SSpec& entry)
+    {
+        if (!PARI::CMsgPARParameterChanged::getLastParameter(entry.id).isNull())
+            return;
+        PARI::CParameterPtr parameter(new PARI::CParameter(
+            entry.id, variant(entry.type, entry.value), variant(entry.type, entry.minimum),
+            variant(entry.type, entry.maximum)));
+        parameter->setTempValue(variant(entry.type, entry.value));
+        subscribe(entry.id, true);
+        send(parameter);
+    }
+
+    using PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::receive;
+    void receive(const PARI::CMsgPARChangeParameter& message) override
+    {
+        const PARI::CParameterPtr request = message.getParameter();
+        const PARI::CVariant* value = request->getValue(PARI::TEMP, true);
+        if (!value)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_requests.emplace_back(request->getId(), value->getFloat());
+        }
+        PARI::CParameterPtr next(PARI::CParameter::clone(
+            PARI::CMsgPARParameterChanged::getLastParameter(request->getId()).get()));
+        next->setTempValue(new PARI::CVariant(*value));
+        send(next);
+    }
+
+    // The requests since the last call: parameter id and value.
+    std::vector<std::pair<int, float>> takeRequests()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_requests, {});
+    }
+
+private:
+    static PARI::CVariant* variant(EType type, float value)
+    {
+        switch (type)
+        {
+        case eBool:
+            return new PARI::CVariant(value != 0.0F);
+        case eInt:
+            return new PARI::CVariant(static_cast<int32_t>(value));
+        case eFloat:
+            break;
+        }
+        return new PARI::CVariant(value);
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::pair<int, float>> m_requests;
+};
+
+// The window's parameters with the values, limits and defaults the owner gives those that nobody
+// publishes.
+const CParameterOwner::SSpec kParameters[] = {
+    {PARI::SEW_THREAD_TENSION, CParameterOwner::eFloat, 5.0F, 0.0F, 10.0F},
+    {PARI::SEW_THREAD_TENSION_OFFSET, CParameterOwner::eFloat, 0.0F, -2.0F, 2.0F},
+    {PARI::SEW_PRESSER_FOOT_PRESSURE, CParameterOwner::eFloat, 0.5F, -1.0F, 1.0F},
+    {PARI::SEW_COMBINATION_NUMBER, CParameterOwner::eInt, 1.0F, 0.0F, 999.0F},
+    {PARI::TAV_PRESSER_FOOT_IS_UP, CParameterOwner::eBool, 0.0F, 0.0F, 1.0F},
+    {PARI::SEW_INSERT_SECURING_STITCHES, CParameterOwner::eBool, 0.0F, 0.0F, 1.0F},
+    {PARI::TAV_NEEDLE_WIDTH, CParameterOwner::eFloat, 0.0F, 0.0F, 9.0F},
+    {PARI::TAV_STITCH_PLATE_WIDTH, CParameterOwner::eFloat, 9.0F, 0.0F, 9.0F},
+    {PARI::TAV_AUDIO_OUTPUT_IS_ON, CParameterOwner::eBool, 1.0F, 0.0F, 1.0F},
+    {PARI::ZLT_AUDIO_FABRIC_MOVED_TOO_FAST_BEEP_TYPE, CParameterOwner::eInt, 0.0F, 0.0F, 3.0F},
+    {PARI::ZLT_SHOTMODE_IS_ENABLED, CParameterOwner::eBool, 0.0F, 0.0F, 1.0F},
+    {PARI::ZLT_NEEDLE_STOP_POSITION_IS_UP, CParameterOwner::eBool, 1.0F, 0.0F, 1.0F},
+    {PARI::ZLT_INSERT_SECURING_STITCHES, CParameterOwner::eBool, 0.0F, 0.0F, 1.0F},
+    {PARI::TAV_LOWER_BOBBIN_FILL_LEVEL, CParameterOwner::eInt, 100.0F, 0.0F, 100.0F},
+    {PARI::TAV_LOWER_THREAD_MONITOR_IS_ON, CParameterOwner::eBool, 0.0F, 0.0F, 1.0F},
+};
+
+class StitchRegulatorWindowRoad : public t52process::CBootedUserInterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        // The clock key shows 10:30 on every run: the host's time stands at 2026-03-14 10:30.
+        const int64_t host = 20526LL * 86400000 + (10 * 60 + 30) * 60000LL;
+        WinLocalTime::setHostSource([host] { return host; });
+        t52process::CBootedUserInterfaceTest::SetUp();
+    }
+    void onBooted() override
+    {
+        m_peer = std::make_unique<MSGITest::CTestThread>("ZLTRoadPeer", 0);
+        m_peer->run([this] {
+            m_knob = std::make_unique<
+                MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender>();
+            m_item = std::make_unique<PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender>();
+            owner = std::make_unique<CParameterOwner>();
+        });
+    }
+    void TearDown() override
+    {
+        OXF::waitAllIdle();
+        if (m_peer)
+            m_peer->run([this] {
+                m_knob.reset();
+                m_item.reset();
+                owner.reset();
+            });
+        m_peer.reset();
+        t52process::CBootedUserInterfaceTest::TearDown();
+        WinLocalTime::setHostSource({});
+    }
+
+    static std::string lastMode()
+    {
+        int32_t runMode = -1, subMode = -1;
+        MACI::CMsgMACSystemModeChanged::getLastSystemMode(runMode, subMode);
+        return std::to_string(runMode) + "/" + std::to_string(subMode);
+    }
+    void runScript(const std::string& text)
+    {
+        CScriptOutcome outcome;
+        m_peer->run([&] {
+            auto* executer = new CMDI::CCmdExecuter(m_peer->get());
+            ASSERT_TRUE(executer->loadFromString(text));
+            executer->execute(&outcome, true);
+        });
+        OXF::waitAllIdle();
+        for (int tick = 0; tick < 500 && outcome.outcome == 0; ++tick)
+        {
+            OXF::stepTicks(1);
+            OXF::waitAllIdle();
+        }
+        ASSERT_EQ(outcome.outcome.load(), 1) << "the script ended in mode " << lastMode();
+        stepMs(100);
+    }
+    // The stitch-regulator foot attached and initialised, then into the stitch regulator with the
+    // foot sewing (sub-mode 6).
+    void enterStitchRegulator()
+    {
+        m_peer->run([this] {
+            for (const CParameterOwner::SSpec& entry : kParameters)
+                owner->own(entry);
+            m_item->send("ZltResolutionX", 1000.0);
+            m_item->send("ZltResolutionY", 1000.0);
+            m_item->send("ZltConnected", 1.0);
+        });
+        stepMs(3000);
+        runScript(changeMode("StitchRegulator", "StitchRegulatorZLTSewing"));
+        ASSERT_EQ(lastMode(), "6/6");
+        ASSERT_NE(window(), nullptr);
+        ASSERT_NE(window()->getRoot(), nullptr);
+    }
+    CUIWinZLT* window() { return mainApp->getZLT()->getWindow(); }
+    const CUIWinZLT::SRows& rows() { return CUIWinZLT::rows(); }
+    UIF::CUIFWidget* at(int row) { return window()->getWidget(row); }
+
+    // The index of the deck's shown card, -1 for none.
+    int shownCard(int deckRow)
+    {
+        int index = -1;
+        onWin([&] {
+            auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(at(deckRow));
+            ASSERT_NE(deck, nullptr);
+            const auto& cards = deck->getCards();
+            for (size_t i = 0; i < cards.size(); ++i)
+                if (cards[i] == deck->getShownCard())
+                    index = static_cast<int>(i);
+        });
+        return index;
+    }
+    // As a touch does: a button's own click (a value button sets its value), then its actions.
+    void click(int row)
+    {
+        onWin([&] {
+            auto* button = dynamic_cast<UIF::CUIFClickable*>(at(row));
+            ASSERT_NE(button, nullptr) << row;
+            button->click();
+        });
+        stepMs(50);
+    }
+    float value(int id)
+    {
+        float v = 0;
+        onWin([&] { v = window()->getParameter(id)->getValue(); });
+        return v;
+    }
+    // A change request, as a widget sends it, answered by the owner.
+    void request(int id, float v)
+    {
+        onWin([&] { window()->getParameter(id)->setValue(v); });
+        stepMs(50);
+    }
+    void turnKnob(int knob, int ticks)
+    {
+        m_peer->run([&] { EXPECT_TRUE(m_knob->send(knob, ticks, 96)); });
+        stepMs(100);
+    }
+    void expectScreen(const std::string& name)
+    {
+        stepMs(100);
+        t52process::CBootedUserInterfaceTest::expectScreen(name, kGoldenFolder);
+    }
+
+    std::unique_ptr<CParameterOwner> owner;
+
+private:
+    std::unique_ptr<MSGITest::CTestThread> m_peer;
+    std::unique_ptr<MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender> m_knob;
+    std::unique_ptr<PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender> m_item;
+};
+
+// The main road: the script's mode change shows the window in the screen; the tension key opens
+// the tension page, a quarter turn of knob 1 raises the tension by 0.2 (32 steps of 0.025 a
+// turn), ESC puts the first value back and shows the sewing page again.
+TEST_F(StitchRegulatorWindowRoad, AModeChangeShowsTheWindowAndTheTensionPageTurnsAndRestores)
+{
+    ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
+    int children = 0;
+    onWin([&] {
+        for (PegThing* c = UICUtil::getWindowRoot()->getFirstChild(); c; c = c->getNext())
+            children += c == window()->getRoot() ? 1 : 0;
+    });
+    EXPECT_EQ(children, 1);
+    expectScreen("stitch_regulator_sewing");
+
+    const float first = value(PARI::SEW_THREAD_TENSION);
+    click(rows().tensionButton);
+    EXPECT_EQ(shownCard(rows().pageDeck), CUIWinZLT::ePageTension);
+    turnKnob(1, 24);
+    EXPECT_NEAR(value(PARI::SEW_THREAD_TENSION), first + 0.2F, 1e-4);
+    click(rows().tensionEsc);
+    EXPECT_NEAR(value(PARI::SEW_THREAD_TENSION), first, 1e-4);
+    EXPECT_EQ(shownCard(rows().pageDeck), CUIWinZLT::ePageSewing);
+}
+
+// The GUI messages pushed while it is installed, passed on to the window thread's queue.
+class CRecordingServer : public PegMessageQueue::Server
+{
+public:
+    CRecordingServer() : m_next(UIF::getMessageQueue()->getServer())
+    {
+        UIF::getMessageQueue()->setServer(this);
+    }
+    ~CRecordingServer() override { UIF::getMessageQueue()->setServer(m_next); }
+    void push(const PegMessage& msg) override
+    {
+        if (msg.type == PegMsg::Draw && msg.target == UIF::getPresentationManager())
+            ++redraws;
+        else if (msg.type == PegMsg::Destroy)
+            ++destroys;
+        m_next->push(msg);
+    }
+    bool pop(PegMessage& out) override { return m_next->pop(out); }
+    void fold(const PegMessage& msg) override { m_next->fold(msg); }
+    void purge(const PegThing* target) override { m_next->purge(target); }
+
+    int redraws = 0;
+    int destroys = 0;
+
+private:
+    PegMessageQueue::Server* m_next;
+};
+
+// The tree as built, before anything draws it (drawing adds aspects of the moment, such as the
+// disabled face of an empty list), compared with the tables; a second build, a close before any
+// build, and a build after a close.
+TEST_F(StitchRegulatorWindowRoad, TheTreeIsTheOneOfTheTablesAndBuildsOnceUntilClosed)
+{
+    ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
+    onWin([&] {
+        CUIWinZLT fresh(mainApp->getZLT());
+        auto* holder = new UIF::CUIFPanel(0, 0, 320, 234);
+        {
+            CRecordingServer queue;
+            fresh.close();
+            EXPECT_EQ(queue.redraws + queue.destroys, 0) << "close before any build";
+            fresh.build(holder);
+        }
+        UIF::CUIFPanel* root = fresh.getRoot();
+        ASSERT_NE(root, nullptr);
+        windowtest::expectGoldenText(CTreeText(root).text(), "stitch_regulator_window",
+                                     kGoldenFolder);
+        EXPECT_EQ(windowtest::unshippedPictures(root), std::vector<std::string>{});
+        int plain = 0;
+        for (UIF::CUIFWidget* w : CWindowDump::widgets(root))
+            plain += lookName(w).rfind("Plain", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(plain, 57);
+        fresh.close();
+        delete holder;
+    });
+
+    onWin([&] {
+        UIF::CUIFPanel* root = window()->getRoot();
+        CRecordingServer queue;
+        window()->build(UICUtil::getWindowRoot());
+        EXPECT_EQ(window()->getRoot(), root);
+        EXPECT_EQ(queue.redraws, 1);
+        int shown = 0;
+        for (PegThing* c = UICUtil::getWindowRoot()->getFirstChild(); c; c = c->getNext())
+            shown += c == root ? 1 : 0;
+        EXPECT_EQ(shown, 1);
+    });
+
+    // Close and build again: a fresh tree of the same shape.
+    onWin([&] {
+        UIF::CUIFPanel* first = window()->getRoot();
+        CRecordingServer queue;
+        window()->close();
+        EXPECT_EQ(window()->getRoot(), nullptr);
+        EXPECT_EQ(first->getParent(), nullptr);
+        EXPECT_EQ(queue.redraws, 1);
+        EXPECT_EQ(queue.destroys, 1);
+    });
+    stepMs(50);
+    onWin([&] {
+        window()->build(UICUtil::getWindowRoot());
+        ASSERT_NE(window()->getRoot(), nullptr);
+        EXPECT_EQ(window()->getRoot()->getParent(), UICUtil::getWindowRoot());
+        EXPECT_EQ(CWindowDump::widgets(window()->getRoot()).size(), 192U);
+    });
+}
+
+// ESC on each setting page puts back what the page saved when it showed, then the sewing page
+// shows; OK keeps the new values.
+TEST_F(StitchRegulatorWindowRoad, EscapeRestoresWhatThePageSavedAndOKKeepsTheNewValues)
+{
+    ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
+    struct SPage
+    {
+        int key;
+        int page;
+        int ok;
+        int esc;
+        int id;
+        float changed;
+    };
+    const SPage pages[] = {
+        {rows().tensionButton, CUIWinZLT::ePageTension, rows().tensionOk, rows().tensionEsc,
+         PARI::SEW_THREAD_TENSION, 0.0F},
+        {rows().pressureButton, CUIWinZLT::ePagePressure, rows().pressureOk, rows().pressureEsc,
+         PARI::SEW_PRESSER_FOOT_PRESSURE, 0.0F},
+    };
+    for (const SPage& page : pages)
+    {
+        const float first = value(page.id);
+        click(page.key);
+        ASSERT_EQ(shownCard(rows().pageDeck), page.page);
+        const float other = first > 0.5F ? first - 0.25F : first + 0.25F;
+        request(page.id, other);
+        EXPECT_NEAR(value(page.id), other, 1e-4) << page.id;
+        click(page.esc);
+        EXPECT_NEAR(value(page.id), first, 1e-4) << page.id;
+        EXPECT_EQ(shownCard(rows().pageDeck), CUIWinZLT::ePageSewing);
+
+        click(page.key);
+        request(page.id, other);
+        click(page.ok);
+        EXPECT_NEAR(value(page.id), other, 1e-4) << page.id;
+        EXPECT_EQ(shownCard(rows().pageDeck), CUIWinZLT::ePageSewing);
+        request(page.id, first);
+    }
+
+    // The needle page saves the needle and the plate together.
+    const float needle = value(PARI::TAV_NEEDLE_WIDTH);
+    const float plate = value(PARI::TAV_STITCH_PLATE_WIDTH);
+    click(rows().securityButton);
+    ASSERT_EQ(shownCard(rows().pageDeck), CUIWinZLT::ePageNeedle);
+    // The key of the second "3.0" (3.51) shows state 2 while the needle is its value, the first
+    // (3.42) does not.
+    const int second30 = rows().firstNeedle + 6;
+    click(second30);
+    EXPECT_FLOAT_EQ(value(PARI::TAV_NEEDLE_WIDTH), 3.51F);
+    onWin([&] {
+        EXPECT_EQ(at(second30)->getVisualState(), UIF::eVisualHighlighted);
+        EXPECT_NE(at(rows().firstNeedle + 4)->getVisualState(), UIF::eVisualHighlighted);
+    });
+    request(PARI::TAV_STITCH_PLATE_WIDTH, plate == 9.0F ? 5.5F : 9.0F);
+    click(rows().needleEsc);
+    EXPECT_FLOAT_EQ(value(PARI::TAV_NEEDLE_WIDTH), needle);
+    EXPECT_FLOAT_EQ(value(PARI::TAV_STITCH_PLATE_WIDTH), plate);
+    EXPECT_EQ(shownCard(rows().pageDeck), CUIWinZLT::ePageSewing);
+}
+
+// The tension pictures follow the percentage of the tension's way from its default to a limit;
+// a pressure below 0 shows the hover card.
+TEST_F(StitchRegulatorWindowRoad, TensionPicturesAndTheHoverCardFollowTheirParameters)
+{
+    ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
+    float minimum = 0, maximum = 0, standard = 0;
+    onWin([&] {
+        UICI::CUIParamAdapter* tension = window()->getParameter(PARI::SEW_THREAD_TENSION);
+        minimum = tension->getMinimum();
+        maximum = tension->getMaximum();
+        standard = tension->getDefaultValue();
+    });
+    ASSERT_LT(minimum, standard);
+    ASSERT_LT(standard, maximum);
+    // Card 0 is "Tension card 8", card 7 "Tension card 1", card 3 "Tension card 5".
+    for (const auto& [v, card] :
+         {std::pair{minimum, 0}, std::pair{maximum, 7}, std::pair{standard, 3}})
+    {
+        request(PARI::SEW_THREAD_TENSION, v);
+        EXPECT_EQ(shownCard(rows().tensionPictures), card) << v;
+    }
+
+    float pressureMinimum = 0;
+    onWin([&] {
+        pressureMinimum = window()->getParameter(PARI::SEW_PRESSER_FOOT_PRESSURE)->getMinimum();
+    });
+    if (pressureMinimum < 0.0F)
+    {
+        request(PARI::SEW_PRESSER_FOOT_PRESSURE, -0.5F);
+        EXPECT_EQ(shownCard(rows().pressureDeck), 1);
+        click(rows().pressureButton);
+        expectScreen("stitch_regulator_pressure_hover");
+        click(rows().pressureEsc);
+    }
+    request(PARI::SEW_PRESSER_FOOT_PRESSURE, 0.0F);
+    EXPECT_EQ(shownCard(rows().pressureDeck), 0);
+}
+
+// The sub-mode switch, the securing keys of the two sub-modes and the keys a locked selection
+// disables.
+TEST_F(StitchRegulatorWindowRoad, TheSubModeKeysSwitchAndTheSecuringKeyFollowsTheSubMode)
+{
+    ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
+    // Sub-mode 6: the ZLT on key; the securing key only while shot mode is on.
+    EXPECT_EQ(shownCard(rows().subModeDeck), 0);
+    request(PARI::ZLT_SHOTMODE_IS_ENABLED, 0.0F);
+    const int shotDeck = rows().shotDeck;
+    EXPECT_EQ(shownCard(shotDeck), 0);
+    click(rows().zlt1Button);
+    EXPECT_EQ(value(PARI::ZLT_SHOTMODE_IS_ENABLED), 1.0F);
+    EXPECT_EQ(shownCard(shotDeck), 1);
+    const float zltSecuring = value(PARI::ZLT_INSERT_SECURING_STITCHES);
+    click(rows().securingZLT);
+    EXPECT_EQ(value(PARI::ZLT_INSERT_SECURING_STITCHES), 1.0F - zltSecuring);
+
+    click(rows().zltOnButton);
+    stepMs(500);
+    EXPECT_EQ(lastMode(), "6/5");
+    EXPECT_EQ(shownCard(rows().subModeDeck), 1);
+    const float securing = value(PARI::SEW_INSERT_SECURING_STITCHES);
+    click(rows().securingFreeHand);
+    EXPECT_EQ(value(PARI::SEW_INSERT_SECURING_STITCHES), 1.0F - securing);
+    click(rows().zltOffButton);
+    stepMs(500);
+    EXPECT_EQ(lastMode(), "6/6");
+
+    // A locked selection (the upper shaft security set) disables five keys.
+    const std::vector<int> locked = {rows().saveButton, rows().resetButton, rows().securityButton,
+                                     rows().zltOnButton, rows().zltOffButton};
+    onWin([&] {
+        UICSew::CUICSewControl* control = window()->getControl();
+        control->receive(USSI::CMsgUSSSet(true));
+        EXPECT_EQ(control->getPatternSelectionType(), 5);
+        for (int row : locked)
+            EXPECT_FALSE(at(row)->isEnabled()) << row;
+        control->receive(USSI::CMsgUSSSet(false));
+        for (int row : locked)
+            EXPECT_TRUE(at(row)->isEnabled()) << row;
+    });
+}
+
+// The width scale deck shows the card of the width class, 5.5 or 9.0; 11.0 has no card. The deck
+// is given a plain value model in place of the width class model, whose value follows the
+// attached foot.
+TEST_F(StitchRegulatorWindowRoad, TheWidthClassChoosesItsScale)
+{
+    ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
+    onWin([&] {
+        auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(at(rows().widthScaleDeck));
+        ASSERT_NE(deck, nullptr);
+        UIF::TUIFRef<UIF::CUIFDefaultValueModel> widthClass(new UIF::CUIFDefaultValueModel);
+        widthClass->setMaximum(20.0F);
+        deck->setModel(widthClass.get());
+        const auto& cards = deck->getCards();
+        ASSERT_EQ(cards.size(), 2U);
+        widthClass->setValue(5.5F);
+        EXPECT_EQ(deck->getShownCard(), cards[0]);
+        widthClass->setValue(9.0F);
+        EXPECT_EQ(deck->getShownCard(), cards[1]);
+        for (auto* card : cards)
+            EXPECT_NE(card->getWidget()->getUserValue(), 11.0F);
+    });
+}
+
+// The foot up: the foot deck's blink deck changes its picture every 16 ticks of the UI timer
+// (50 ms each); the bobbin low (monitor on, level 25 % or less): the level blinks every 15.
+TEST_F(StitchRegulatorWindowRoad, TheFootUpAndTheLowBobbinBlink)
+{
+    ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
+    request(PARI::TAV_PRESSER_FOOT_IS_UP, 1.0F);
+    request(PARI::TAV_LOWER_THREAD_MONITOR_IS_ON, 1.0F);
+    request(PARI::TAV_LOWER_BOBBIN_FILL_LEVEL, 20.0F);
+    ASSERT_EQ(shownCard(rows().footDeck), 1);
+    ASSERT_EQ(shownCard(rows().bobbinDeck), 1);
+    expectScreen("stitch_regulator_foot_up_bobbin_low");
+    // Each deck's card changes once per period.
+    auto changesOver = [this](int deckRow, int ms) {
+        const int first = shownCard(deckRow);
+        int changes = 0, last = first;
+        for (int t = 0; t < ms; t += 50)
+        {
+            stepMs(50);
+            const int now = shownCard(deckRow);
+            changes += now != last ? 1 : 0;
+            last = now;
+        }
+        return changes;
+    };
+    EXPECT_EQ(changesOver(rows().blinkDeck, 16 * 50 * 4), 4);
+    EXPECT_EQ(changesOver(rows().bobbinBlinkDeck, 15 * 50 * 4), 4);
+    request(PARI::TAV_PRESSER_FOOT_IS_UP, 0.0F);
+    EXPECT_EQ(shownCard(rows().footDeck), 0);
+}
+
+// The pictures of the pages.
+TEST_F(StitchRegulatorWindowRoad, ThePagesLookAsTheirTablesSay)
+{
+    ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
+    click(rows().stitchDisplay);
+    expectScreen("stitch_regulator_settings");
+    click(rows().settingsEsc);
+    click(rows().securityButton);
+    expectScreen("stitch_regulator_needle");
+    click(rows().needleOk);
+    click(rows().tensionButton);
+    expectScreen("stitch_regulator_tension");
+    click(rows().tensionOk);
+    click(rows().pressureButton);
+    expectScreen("stitch_regulator_pressure");
+    click(rows().pressureOk);
+    onWin([&] { window()->getControl()->getModelTutorialIsActive()->setValue(1.0F); });
+    stepMs(100);
+    EXPECT_EQ(shownCard(rows().helpDeck), 1);
+    onWin([&] {
+        auto* help = dynamic_cast<UIF::CUIFHTMLPanel*>(at(rows().helpText));
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->getPageName(), "sewing.htm");
+    });
+    expectScreen("stitch_regulator_help");
+    click(rows().helpEsc);
+    EXPECT_EQ(shownCard(rows().helpDeck), 0);
+}
+
+} // namespace zltroadtest
