@@ -36,6 +36,7 @@ public:
 
     // Serves the queue from elsewhere (null: the queue's own list again).
     void setServer(Server* server) { m_server = server; }
+    Server* getServer() const { return m_server; }
 
     void push(const PegMessage& msg);
     // The next message; on its own list false when the list is empty.
