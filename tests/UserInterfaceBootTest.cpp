@@ -258,6 +258,8 @@ TEST_F(UserInterfaceBoot, TheMainApplicationBootsIntoA320By234ScreenAndWaitsOnTh
         EXPECT_TRUE(mainApp->getSewing()->getWindow()->isShown());
         EXPECT_TRUE(mainApp->isBobbinWinderSpeedEnabled());
         EXPECT_TRUE(mainApp->isMaintenanceEnabled());
+        // The sewing screen covers the welcome window once Sewing is entered: looked beneath.
+        mainApp->getSewing()->getWindow()->close();
     });
     expectScreen("welcome_wait_page");
 }
@@ -395,6 +397,8 @@ TEST_F(UserInterfaceBoot, TheSplashShowsTheWelcomeText)
     sendOnBus(new MSBI::CMsgSystemInitialized("Welcome"));
     publish<std::string>(PARI::TAV_WELCOME_TEXT, "", "Welcome");
     stepMs(100);
+    // The splash lies beneath the sewing screen, which is closed to see it.
+    onWin([&] { mainApp->getSewing()->getWindow()->close(); });
     expectScreen("welcome_splash");
 }
 

@@ -23,12 +23,21 @@ SColour rgb(int r, int g, int b)
     return c;
 }
 
+SColour noColour()
+{
+    SColour c;
+    c.form = SColour::eNone;
+    return c;
+}
+
 void SColour::applyTo(UIF::CUIFColor& colour) const
 {
     if (form == eRGB565)
         colour.setRGB565(value);
     else if (form == eRGB)
         colour.setRGB(r, g, b);
+    else if (form == eNone)
+        colour.setEnabled(false);
 }
 
 SAspect& SAspect::fill(SColour colour)

@@ -56,6 +56,7 @@ struct SColour
         eUnset,
         eRGB565,
         eRGB,
+        eNone, // defined and not drawn: hides a text in its state
     };
     EForm form = eUnset;
     uint16_t value = 0;
@@ -70,6 +71,7 @@ struct SColour
 
 SColour rgb565(uint16_t value);
 SColour rgb(int r, int g, int b);
+SColour noColour();
 inline SColour black()
 {
     return rgb(0, 0, 0);

@@ -24,6 +24,8 @@
 #include "ui_utilities/UICUtil/CUIActionSelectValue.h"
 #include "ui_utilities/UICUtil/CUIModelSYMSubMode.h"
 
+#include "platform/peg/tests/PegTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,6 +74,15 @@ template <class Frame> std::string describe(Frame* frame, UICI::IUIAction* actio
 class UISubAppFrames : public UICITest::CUIFixture
 {
 protected:
+    void TearDown() override
+    {
+        onUIThread([this] { kit.run(); });
+        UICITest::CUIFixture::TearDown();
+    }
+
+    // The screen the sewing window is built into; what it posts is handled when a frame ends.
+    PegKit kit;
+
     // Made, created and put on the UI thread, with its modes as the main application stores
     // them before initialising.
     template <class Frame> Frame* make(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode)
@@ -101,6 +112,7 @@ protected:
         }
         frame->terminate();
         OXF::waitAllIdle();
+        onUIThread([this] { kit.run(); });
     }
     template <class Frame> std::string bindings(Frame* frame)
     {

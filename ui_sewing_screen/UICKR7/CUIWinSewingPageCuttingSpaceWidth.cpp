@@ -1,0 +1,13 @@
+// Card 15 of the sewing window's page stack, the cutting space width page. Its widgets are not part
+// of the machine yet: the page is its dialog panel.
+#include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
+
+namespace UICKR7
+{
+
+CUIWinSewingPages::SPage CUIWinSewingPages::cuttingSpaceWidthPage()
+{
+    return {dialogPanel()};
+}
+
+} // namespace UICKR7

@@ -1,0 +1,13 @@
+// Card 4 of the sewing window's page stack, the needle and stitch plate page. Its widgets are not
+// part of the machine yet: the page is its dialog panel.
+#include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
+
+namespace UICKR7
+{
+
+CUIWinSewingPages::SPage CUIWinSewingPages::needlePage()
+{
+    return {dialogPanel()};
+}
+
+} // namespace UICKR7

@@ -1,0 +1,13 @@
+// Card 14 of the sewing window's page stack, the presser foot page. Its widgets are not part of the
+// machine yet: the page is its dialog panel.
+#include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
+
+namespace UICKR7
+{
+
+CUIWinSewingPages::SPage CUIWinSewingPages::presserFootPage()
+{
+    return {dialogPanel()};
+}
+
+} // namespace UICKR7

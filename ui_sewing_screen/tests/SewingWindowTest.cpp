@@ -1,0 +1,167 @@
+// The sewing window on the booted machine in Sewing: the top of its tree and the placeholder page
+// against golden text, the first build's root and page stack, a second build, close, close twice
+// and a build after close, the outer deck on the plain value model (the empty page against a
+// golden picture), the help deck on the tutorial model, and the placeholder page's picture and
+// ESC button.
+//
+// golden/sewing_window_top.txt was transcribed from the window's description of its top: the
+// root panel "default" over the outer deck (the plain value model, 0 to 1), the screen panel
+// "_wallpaper" with its fixed bitmap slot without a provider centred (1,0,1,0,0), the help deck
+// (the tutorial model, 0 to 1), the page stack holder, the page stack (its own value model, 0 to
+// 16) with its 17 page panels ("swgmain" plain, the placeholder red 0xF800, the others "_dialog"
+// yellow 0xFFE0), the help page "_dialog" yellow, and the empty page "_wallpaper" yellow with
+// "HOURGLASS_SMALL" centred in its model bitmap slot, the one widget without the flag 0x8000;
+// the widgets inside the pages are left out and the widget numbers erased (they follow the
+// pages' sizes). golden/sewing_placeholder_page.txt: the red page, the message in font 3 centred
+// and shrunk, black, and the ESC button (170, 170, 170) = 0xAD55 with "ESC" centred, cyan 0xA79E
+// without the icon while pressed, its click selecting the page stack's minimum.
+//
+// The golden pictures were drawn on their first run and checked by eye: the empty page all
+// yellow with the hourglass in its middle; the placeholder page red with the black message at
+// the top and the grey ESC button with its icon at 91, 61.
+#include "SewingWindowFixture.h"
+
+#include "ui_utilities/UICUtil/CUIModelValue.h"
+
+namespace sewingwindowtest
+{
+
+using UICKR7::CUIWinSewingLayout;
+
+class SewingWindow : public CSewingWindowTest
+{
+};
+
+TEST_F(SewingWindow, TheTopOfTheTreeDumpsAsItsGolden)
+{
+    windowtest::expectGoldenText(topDump(), "sewing_window_top", GoldenFolder);
+}
+
+TEST_F(SewingWindow, ThePlaceholderPageDumpsAsItsGolden)
+{
+    std::string text;
+    onWin([&] { text = UICKR7::CWindowDump::dump(pageRow(3, 1)); });
+    windowtest::expectGoldenText(text, "sewing_placeholder_page", GoldenFolder);
+}
+
+TEST_F(SewingWindow, TheBuildAttachesAWholeScreenRootWithThePageStackOnItsMainPage)
+{
+    onWin([&] {
+        UIF::CUIFPanel* root = window->getRoot();
+        ASSERT_NE(root, nullptr);
+        PegThing* parent = UICUtil::getWindowRoot();
+        EXPECT_EQ(root->getParent(), parent);
+        EXPECT_EQ(root->mReal.left, parent->mReal.left);
+        EXPECT_EQ(root->mReal.top, parent->mReal.top);
+        EXPECT_EQ(root->mReal.width(), 320);
+        EXPECT_EQ(root->mReal.height(), 234);
+        UIF::CUIFCardDeck* stack = window->getPageStack();
+        ASSERT_NE(stack, nullptr);
+        EXPECT_EQ(stack->getCards().size(), 17u);
+        EXPECT_EQ(stack->getValueModel()->getMinimum(), 0.0f);
+        EXPECT_EQ(stack->getValueModel()->getMaximum(), 16.0f);
+        EXPECT_EQ(shownIndex(stack), 0);
+    });
+}
+
+// A second build posts one redraw and adds no tree; close takes the root off its parent and posts
+// the destroy (3) and then the redraw (14) to the presentation manager; a second close posts
+// nothing; the next build starts on the main page though page 7 showed before. The window
+// thread's queue keeps what the window posts on its own list while the test looks, and hands it
+// on afterwards.
+TEST_F(SewingWindow, BuildAndCloseActOnceEachAndARebuildStartsOnTheMainPage)
+{
+    showPage(7);
+    EXPECT_EQ(pageShown(), 7);
+    onWin([&] {
+        PegMessageQueue* queue = UIF::getMessageQueue();
+        PegMessageQueue::Server* server = queue->getServer();
+        queue->setServer(nullptr);
+        std::vector<PegMessage> posted;
+        auto take = [&] {
+            std::string types;
+            for (PegMessage message; queue->pop(message);)
+            {
+                types += std::to_string(message.type) +
+                         (message.target == UIF::getPresentationManager() ? " " : "? ");
+                posted.push_back(message);
+            }
+            return types;
+        };
+        PegThing* parent = UICUtil::getWindowRoot();
+        UIF::CUIFPanel* root = window->getRoot();
+        const size_t widgets = UICKR7::CWindowDump::widgets(root).size();
+        window->build(parent);
+        EXPECT_EQ(take(), "14 ");
+        EXPECT_EQ(window->getRoot(), root);
+        EXPECT_EQ(UICKR7::CWindowDump::widgets(root).size(), widgets);
+        int roots = 0;
+        for (PegThing* child = parent->getFirstChild(); child; child = child->getNext())
+            roots += child == root ? 1 : 0;
+        EXPECT_EQ(roots, 1);
+
+        window->close();
+        EXPECT_EQ(take(), "3 14 ");
+        EXPECT_FALSE(window->isShown());
+        EXPECT_EQ(window->getRoot(), nullptr);
+        for (PegThing* child = parent->getFirstChild(); child; child = child->getNext())
+            EXPECT_NE(child, root);
+        window->close();
+        EXPECT_EQ(take(), "");
+
+        queue->setServer(server);
+        for (const PegMessage& message : posted)
+            queue->push(message);
+    });
+    stepMs(50);
+    onWin([&] { window->build(UICUtil::getWindowRoot()); });
+    stepMs(50);
+    EXPECT_EQ(pageShown(), 0);
+    EXPECT_EQ(outerCard(), 0);
+}
+
+// The plain value model at 1 shows the empty page over the whole window, at 0 the screen panel
+// with the page stack; the tutorial model at 1 shows the help page, at 0 the page stack again.
+TEST_F(SewingWindow, TheOuterDeckFollowsThePlainValueModelAndTheHelpDeckTheTutorial)
+{
+    onWin([&] { window->getModelValue()->setValue(1.0f); });
+    stepMs(50);
+    EXPECT_EQ(outerCard(), 1);
+    expectScreen("sewing_empty_page", GoldenFolder);
+    onWin([&] { window->getModelValue()->setValue(0.0f); });
+    stepMs(50);
+    EXPECT_EQ(outerCard(), 0);
+    EXPECT_EQ(helpCard(), 0);
+
+    onWin([&] { window->getControl()->getModelTutorialIsActive()->setValue(1.0f); });
+    stepMs(50);
+    EXPECT_EQ(helpCard(), 1);
+    onWin([&] { window->getControl()->getModelTutorialIsActive()->setValue(0.0f); });
+    stepMs(50);
+    EXPECT_EQ(helpCard(), 0);
+    EXPECT_EQ(pageShown(), 0);
+}
+
+// The placeholder page: shown red with its message; a touch anywhere on the ESC button (91 to 231
+// across, 61 to 137 down) returns to the main page, a touch just outside it does nothing.
+TEST_F(SewingWindow, ThePlaceholderPagesEscButtonReturnsToTheMainPage)
+{
+    showPage(3);
+    ASSERT_EQ(pageShown(), 3);
+    expectScreen("sewing_placeholder_page", GoldenFolder);
+
+    const struct
+    {
+        int x;
+        int y;
+        int page;
+    } touches[] = {{90, 60, 3}, {232, 138, 3}, {91, 61, 0}, {231, 137, 0}, {160, 100, 0}};
+    for (const auto& t : touches)
+    {
+        showPage(3);
+        touch(t.x, t.y);
+        EXPECT_EQ(pageShown(), t.page) << t.x << ", " << t.y;
+    }
+}
+
+} // namespace sewingwindowtest
