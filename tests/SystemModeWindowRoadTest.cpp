@@ -175,9 +175,10 @@ private:
 };
 
 // Threading: the page over the screen sends "" as it shows, its "esc" sends "Exit"; back in the
-// default sub-mode the window is gone and the screen is the one it covered.
+// default sub-mode the window is gone and the screen is the one it covered (the sewing screen).
 TEST_F(SystemModeRoad, AThreadingScriptShowsTheThreadingPageUntilTheModeChangesBack)
 {
+    const std::vector<uint16_t> covered = screenPixels();
     runScript(changeMode("Sewing", "ThreadRegulator"));
     EXPECT_EQ(lastMode(), "0/137");
     EXPECT_TRUE(isWindowOpen());
@@ -193,7 +194,7 @@ TEST_F(SystemModeRoad, AThreadingScriptShowsTheThreadingPageUntilTheModeChangesB
 
     runScript(changeMode("Sewing", "Default"));
     EXPECT_FALSE(isWindowOpen());
-    expectScreen("welcome_wait_page", kWelcomeFolder);
+    EXPECT_TRUE(screenPixels() == covered);
 }
 
 TEST_F(SystemModeRoad, TheRaisingPresserFootAnimatesInTwoFrames)
@@ -243,6 +244,11 @@ bool hasTool(const char* name)
 class SystemModeOnDisplay : public SystemModeRoad
 {
 protected:
+    void closeSewingScreen()
+    {
+        onWin([&] { mainApp->getSewing()->getWindow()->close(); });
+    }
+
     void SetUp() override
     {
         if (!WinHostWindow::displayWanted())
@@ -352,10 +358,14 @@ TEST_F(SystemModeOnDisplay, TheThreadingPageOnTheHostWindowAndItsEscClickedByXdo
     sendOnBus(new MSBI::CMsgSystemInitialized("Welcome"));
     publishWelcomeText("Welcome");
     stepMs(100);
+    // The welcome window lies beneath the sewing screen, which is closed to see it each time
+    // Sewing is entered.
+    closeSewingScreen();
     expectScreen("welcome_splash", kWelcomeFolder);
     expectWindow("welcome_splash", kWelcomeFolder);
     runScript(changeMode("Setup", "Default"));
     runScript(changeMode("Sewing", "Default"));
+    closeSewingScreen();
     expectWindow("welcome_wait_page", kWelcomeFolder);
 
     runScript(changeMode("Sewing", "ThreadRegulator"));
@@ -378,6 +388,7 @@ TEST_F(SystemModeOnDisplay, TheThreadingPageOnTheHostWindowAndItsEscClickedByXdo
 
     runScript(changeMode("Sewing", "Default"));
     EXPECT_FALSE(isWindowOpen());
+    closeSewingScreen();
     expectWindow("welcome_wait_page", kWelcomeFolder);
 }
 
