@@ -24,14 +24,6 @@
 namespace setupresetroad
 {
 
-class CScriptOutcome : public CMDI::CCmdExecuter::ICmdExecuterCB
-{
-public:
-    void scriptFailed() override { outcome = -1; }
-    void scriptSuccessful() override { outcome = 1; }
-    std::atomic<int> outcome{0};
-};
-
 // The setup window's logic as the setup screen holds it.
 class CWinSetup : public UICStp::CUICStpWinSetup
 {
@@ -53,20 +45,7 @@ protected:
         t52process::CBootedUserInterfaceTest::TearDown();
     }
 
-    void runScript(const std::string& text)
-    {
-        CScriptOutcome outcome;
-        m_peer->run([&] {
-            auto* executer = new CMDI::CCmdExecuter(m_peer->get());
-            ASSERT_TRUE(executer->loadFromString(text));
-            executer->execute(&outcome, true);
-        });
-        OXF::waitAllIdle();
-        for (int tick = 0; tick < 500 && outcome.outcome == 0; ++tick)
-            stepMs(10);
-        ASSERT_EQ(outcome.outcome.load(), 1);
-        stepMs(200);
-    }
+    void runScript(const std::string& text) { runScriptOn(*m_peer, text, 200); }
     // The personal entries stored through a blocking catalog, as the sewing screen stores them.
     void storePersonal(const std::vector<std::string>& names)
     {

@@ -79,14 +79,6 @@ public:
     void close() override {}
 };
 
-class CScriptOutcome : public CMDI::CCmdExecuter::ICmdExecuterCB
-{
-public:
-    void scriptFailed() override { outcome = -1; }
-    void scriptSuccessful() override { outcome = 1; }
-    std::atomic<int> outcome{0};
-};
-
 class SewingSubAppRoad : public t52process::CBootedUserInterfaceTest
 {
 protected:
@@ -131,35 +123,9 @@ protected:
         m_peer->run([&] { m_publisher->send(parameter); });
         OXF::waitAllIdle();
     }
-    // Runs a one-command mode change script on the peer thread until it has ended.
     void changeMode(const std::string& runMode, const std::string& subMode)
     {
-        const std::string text =
-            "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\">"
-            "<Element TYPE=\"CCmdMACChangeSystemMode\"><RunMode>\"" +
-            runMode + "\"</RunMode><SubMode>\"" + subMode +
-            "\"</SubMode></Element></Commands></CCmdComposite>\r\n</OBJECT>\r\n";
-        CScriptOutcome outcome;
-        m_peer->run([&] {
-            auto* executer = new CMDI::CCmdExecuter(m_peer->get());
-            ASSERT_TRUE(executer->loadFromString(text));
-            executer->execute(&outcome, true);
-        });
-        for (int tick = 0; tick < 500 && outcome.outcome == 0; ++tick)
-            stepMs(10);
-        ASSERT_EQ(outcome.outcome.load(), 1);
-    }
-    bool settle(const std::function<bool()>& condition, int ms = 3000)
-    {
-        for (int t = 0; t <= ms; t += 10)
-        {
-            bool done = false;
-            onWin([&] { done = condition(); });
-            if (done)
-                return true;
-            stepMs(10);
-        }
-        return false;
+        runScriptOn(*m_peer, modeChangeScript(runMode, subMode), 0);
     }
 
     CSewRequests m_requests;

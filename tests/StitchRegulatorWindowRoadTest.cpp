@@ -83,22 +83,6 @@ using UICKR7::CWindowDump;
 
 const char* const kGoldenFolder = "tests/golden";
 
-class CScriptOutcome : public CMDI::CCmdExecuter::ICmdExecuterCB
-{
-public:
-    void scriptFailed() override { outcome = -1; }
-    void scriptSuccessful() override { outcome = 1; }
-    std::atomic<int> outcome{0};
-};
-
-std::string changeMode(const std::string& runMode, const std::string& subMode)
-{
-    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\">"
-           "<Element TYPE=\"CCmdMACChangeSystemMode\"><RunMode>\"" +
-           runMode + "\"</RunMode><SubMode>\"" + subMode +
-           "\"</SubMode></Element></Commands></CCmdComposite>\r\n</OBJECT>\r\n";
-}
-
 template <class T> std::string typeName(const T& object)
 {
     int status = 0;
@@ -432,29 +416,7 @@ protected:
         WinLocalTime::setHostSource({});
     }
 
-    static std::string lastMode()
-    {
-        int32_t runMode = -1, subMode = -1;
-        MACI::CMsgMACSystemModeChanged::getLastSystemMode(runMode, subMode);
-        return std::to_string(runMode) + "/" + std::to_string(subMode);
-    }
-    void runScript(const std::string& text)
-    {
-        CScriptOutcome outcome;
-        m_peer->run([&] {
-            auto* executer = new CMDI::CCmdExecuter(m_peer->get());
-            ASSERT_TRUE(executer->loadFromString(text));
-            executer->execute(&outcome, true);
-        });
-        OXF::waitAllIdle();
-        for (int tick = 0; tick < 500 && outcome.outcome == 0; ++tick)
-        {
-            OXF::stepTicks(1);
-            OXF::waitAllIdle();
-        }
-        ASSERT_EQ(outcome.outcome.load(), 1) << "the script ended in mode " << lastMode();
-        stepMs(100);
-    }
+    void runScript(const std::string& text) { runScriptOn(*m_peer, text, 100); }
     // The stitch-regulator foot attached and initialised, then into the stitch regulator with the
     // foot sewing (sub-mode 6).
     void enterStitchRegulator()
@@ -467,7 +429,7 @@ protected:
             m_item->send("ZltConnected", 1.0);
         });
         stepMs(3000);
-        runScript(changeMode("StitchRegulator", "StitchRegulatorZLTSewing"));
+        runScript(modeChangeScript("StitchRegulator", "StitchRegulatorZLTSewing"));
         ASSERT_EQ(lastMode(), "6/6");
         ASSERT_NE(window(), nullptr);
         ASSERT_NE(window()->getRoot(), nullptr);

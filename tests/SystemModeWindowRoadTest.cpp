@@ -93,23 +93,6 @@ private:
     std::vector<std::string> m_texts;
 };
 
-class CScriptOutcome : public CMDI::CCmdExecuter::ICmdExecuterCB
-{
-public:
-    void scriptFailed() override { outcome = -1; }
-    void scriptSuccessful() override { outcome = 1; }
-    std::atomic<int> outcome{0};
-};
-
-// A script of one mode change, by the names of the run mode and the sub-mode.
-std::string changeMode(const std::string& runMode, const std::string& subMode)
-{
-    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\">"
-           "<Element TYPE=\"CCmdMACChangeSystemMode\"><RunMode>\"" +
-           runMode + "\"</RunMode><SubMode>\"" + subMode +
-           "\"</SubMode></Element></Commands></CCmdComposite>\r\n</OBJECT>\r\n";
-}
-
 const char* const kGoldenFolder = "tests/golden";
 const char* const kWelcomeFolder = "ui_framework/tests/golden";
 
@@ -130,31 +113,7 @@ protected:
         t52process::CBootedUserInterfaceTest::TearDown();
     }
 
-    static std::string lastMode()
-    {
-        int32_t runMode = -1, subMode = -1;
-        MACI::CMsgMACSystemModeChanged::getLastSystemMode(runMode, subMode);
-        return std::to_string(runMode) + "/" + std::to_string(subMode);
-    }
-    // Runs the script on the peer thread and steps the clock until it has ended.
-    void runScript(const std::string& text)
-    {
-        CScriptOutcome outcome;
-        m_peer->run([&] {
-            auto* executer = new CMDI::CCmdExecuter(m_peer->get());
-            ASSERT_TRUE(executer->loadFromString(text));
-            executer->execute(&outcome, true);
-        });
-        OXF::waitAllIdle();
-        for (int tick = 0; tick < 500 && outcome.outcome == 0; ++tick)
-        {
-            OXF::stepTicks(1);
-            OXF::waitAllIdle();
-        }
-        ASSERT_EQ(outcome.outcome.load(), 1) << "the script ended in mode " << lastMode();
-        // The window's pictures are in and every redraw asked for is done.
-        stepMs(100);
-    }
+    void runScript(const std::string& text) { runScriptOn(*m_peer, text, 100); }
     bool isWindowOpen()
     {
         bool open = false;
@@ -179,7 +138,7 @@ private:
 TEST_F(SystemModeRoad, AThreadingScriptShowsTheThreadingPageUntilTheModeChangesBack)
 {
     const std::vector<uint16_t> covered = screenPixels();
-    runScript(changeMode("Sewing", "ThreadRegulator"));
+    runScript(modeChangeScript("Sewing", "ThreadRegulator"));
     EXPECT_EQ(lastMode(), "0/137");
     EXPECT_TRUE(isWindowOpen());
     EXPECT_EQ(inputs->take(), std::vector<std::string>{""});
@@ -192,14 +151,14 @@ TEST_F(SystemModeRoad, AThreadingScriptShowsTheThreadingPageUntilTheModeChangesB
     });
     EXPECT_EQ(inputs->take(), std::vector<std::string>{"Exit"});
 
-    runScript(changeMode("Sewing", "Default"));
+    runScript(modeChangeScript("Sewing", "Default"));
     EXPECT_FALSE(isWindowOpen());
     EXPECT_TRUE(screenPixels() == covered);
 }
 
 TEST_F(SystemModeRoad, TheRaisingPresserFootAnimatesInTwoFrames)
 {
-    runScript(changeMode("Sewing", "RaisePresserFoot"));
+    runScript(modeChangeScript("Sewing", "RaisePresserFoot"));
     ASSERT_TRUE(isWindowOpen());
     // The foot-up deck (row 24 of the window's table) and its two frames (rows 25 and 27):
     // each picture is taken at the moment its frame comes up, so at the start of its slide.
@@ -229,7 +188,7 @@ TEST_F(SystemModeRoad, TheRaisingPresserFootAnimatesInTwoFrames)
 
 TEST_F(SystemModeRoad, ThePairingPageShowsThePairingPictureWithItsDeclineKey)
 {
-    runScript(changeMode("Sewing", "PairingWirelessFootControl"));
+    runScript(modeChangeScript("Sewing", "PairingWirelessFootControl"));
     ASSERT_TRUE(isWindowOpen());
     expectScreen("system_mode_pairing");
 }
@@ -363,12 +322,12 @@ TEST_F(SystemModeOnDisplay, TheThreadingPageOnTheHostWindowAndItsEscClickedByXdo
     closeSewingScreen();
     expectScreen("welcome_splash", kWelcomeFolder);
     expectWindow("welcome_splash", kWelcomeFolder);
-    runScript(changeMode("Setup", "Default"));
-    runScript(changeMode("Sewing", "Default"));
+    runScript(modeChangeScript("Setup", "Default"));
+    runScript(modeChangeScript("Sewing", "Default"));
     closeSewingScreen();
     expectWindow("welcome_wait_page", kWelcomeFolder);
 
-    runScript(changeMode("Sewing", "ThreadRegulator"));
+    runScript(modeChangeScript("Sewing", "ThreadRegulator"));
     EXPECT_EQ(inputs->take(), std::vector<std::string>{""});
     expectWindow("system_mode_threading");
 
@@ -386,7 +345,7 @@ TEST_F(SystemModeOnDisplay, TheThreadingPageOnTheHostWindowAndItsEscClickedByXdo
     }
     EXPECT_EQ(inputs->take(), std::vector<std::string>{"Exit"});
 
-    runScript(changeMode("Sewing", "Default"));
+    runScript(modeChangeScript("Sewing", "Default"));
     EXPECT_FALSE(isWindowOpen());
     closeSewingScreen();
     expectWindow("welcome_wait_page", kWelcomeFolder);

@@ -9,12 +9,14 @@
 
 #include "tests/T52ProcessTools.h"
 
+#include "machine_control/MACI/CMsgMACSystemModeChanged.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "runtime/MSBI/CMsgHandler.h"
 #include "runtime/MSBI/IMsg.h"
 #include "runtime/THMI/IWinThread.h"
 #include "runtime/tests/MSGITestSupport.h"
+#include "scripts/CMDI/CCmdExecuter.h"
 #include "ui_app/UICKR7/CUICKR7MGR.h"
 #include "ui_app/UICKR7/CUIMainApp.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
@@ -23,6 +25,8 @@
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -31,6 +35,15 @@
 
 namespace t52process
 {
+
+// How a script a test runs ended: 1 well, -1 failed, 0 not yet.
+class CScriptOutcome : public CMDI::CCmdExecuter::ICmdExecuterCB
+{
+public:
+    void scriptFailed() override { outcome = -1; }
+    void scriptSuccessful() override { outcome = 1; }
+    std::atomic<int> outcome{0};
+};
 
 class CBootedUserInterfaceTest : public CBootedMachineTest
 {
@@ -123,6 +136,51 @@ protected:
         goldenpicture::expectGoldenPicture(pixels.data(), name, folder,
                                            UICKR7::CUIMainApp::kScreenWidth,
                                            UICKR7::CUIMainApp::kScreenHeight);
+    }
+
+    // A script of one mode change, by the names of the run mode and the sub-mode.
+    static std::string modeChangeScript(const std::string& runMode, const std::string& subMode)
+    {
+        return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\">"
+               "<Element TYPE=\"CCmdMACChangeSystemMode\"><RunMode>\"" +
+               runMode + "\"</RunMode><SubMode>\"" + subMode +
+               "\"</SubMode></Element></Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+    }
+    // The system mode the machine announced last, as "run/sub".
+    static std::string lastMode()
+    {
+        int32_t runMode = -1, subMode = -1;
+        MACI::CMsgMACSystemModeChanged::getLastSystemMode(runMode, subMode);
+        return std::to_string(runMode) + "/" + std::to_string(subMode);
+    }
+    // Runs the script on the peer's thread and steps the clock tick by tick until it has ended,
+    // which it must do well; then settleMs more for what it set going (pictures, redraws).
+    void runScriptOn(MSGITest::CTestThread& peer, const std::string& text, int settleMs)
+    {
+        CScriptOutcome outcome;
+        peer.run([&] {
+            auto* executer = new CMDI::CCmdExecuter(peer.get());
+            ASSERT_TRUE(executer->loadFromString(text));
+            executer->execute(&outcome, true);
+        });
+        OXF::waitAllIdle();
+        for (int tick = 0; tick < 500 && outcome.outcome == 0; ++tick)
+            stepMs(10);
+        ASSERT_EQ(outcome.outcome.load(), 1) << "the script ended in mode " << lastMode();
+        stepMs(settleMs);
+    }
+    // Steps the clock by ticks until the condition, read on the window thread, holds.
+    bool settle(const std::function<bool()>& condition, int ms = 3000)
+    {
+        for (int t = 0; t <= ms; t += 10)
+        {
+            bool done = false;
+            onWin([&] { done = condition(); });
+            if (done)
+                return true;
+            stepMs(10);
+        }
+        return false;
     }
 
     UICKR7::CUICKR7MGR* manager = nullptr;
