@@ -619,20 +619,24 @@ TEST_F(SWCCoordDistributorTest, TheBalancesCorrectTheFeedsWithinTheAxisLimits)
         const char* what;
         float in;
         float out;
-        void (CSwcCoordDistributor::*apply)(float&);
+        char axis; // 'x', 'y' or 'u' (upper feed)
     };
     const std::vector<SCase> cases = {
-        {"x 0.5", 0.5F, 0.7F, &CSwcCoordDistributor::applyBalanceX},
-        {"x 1.9", 1.9F, 2.0F, &CSwcCoordDistributor::applyBalanceX},
-        {"y 2", 2.0F, 3.0F, &CSwcCoordDistributor::applyBalanceY},
-        {"upper 2", 2.0F, 3.0F, &CSwcCoordDistributor::applyBalanceUpperY},
-        {"upper -2", -2.0F, -3.0F, &CSwcCoordDistributor::applyBalanceUpperY},
-        {"upper 4.5", 4.5F, 5.0F, &CSwcCoordDistributor::applyBalanceUpperY},
+        {"x 0.5", 0.5F, 0.7F, 'x'},      {"x 1.9", 1.9F, 2.0F, 'x'},
+        {"y 2", 2.0F, 3.0F, 'y'},        {"upper 2", 2.0F, 3.0F, 'u'},
+        {"upper -2", -2.0F, -3.0F, 'u'}, {"upper 4.5", 4.5F, 5.0F, 'u'},
     };
     for (const SCase& c : cases)
     {
         float value = c.in;
-        onSwc([&] { (m_distributor->*c.apply)(value); });
+        onSwc([&] {
+            if (c.axis == 'x')
+                m_distributor->applyBalanceX(value);
+            else if (c.axis == 'y')
+                m_distributor->applyBalanceY(value);
+            else
+                m_distributor->applyBalanceUpperY(value);
+        });
         EXPECT_NEAR(value, c.out, 1e-5) << c.what;
     }
 
