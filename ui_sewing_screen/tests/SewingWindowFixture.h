@@ -18,7 +18,6 @@
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
 
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -152,7 +151,16 @@ protected:
                 text += line + "\n";
             }
         });
-        return std::regex_replace(text, std::regex("#[0-9]+"), "#");
+        // Widget numbers follow the sizes of the pages before: "#12" reads "#".
+        std::string out;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            out += text[i];
+            if (text[i] == '#')
+                while (i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9')
+                    ++i;
+        }
+        return out;
     }
 
     UICKR7::CUIWinSewing* window = nullptr;
