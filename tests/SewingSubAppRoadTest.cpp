@@ -18,6 +18,7 @@
 #include "scripts/CMDI/CCmdExecuter.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
 #include "ui_app/UICKR7/CUISubAppZLT.h"
+#include "ui_framework/UIF/IUIFReferenceCounted.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
 #include "ui_subapps/UICSew/CUICSewWin.h"
 #include "ui_utilities/UICUtil/CUIModelSYMRunMode.h"
@@ -140,6 +141,8 @@ TEST_F(SewingSubAppRoad, TheActiveSewingFrameHandsOutItsModelsAndActionsThroughT
         EXPECT_EQ(mainApp->getCurrentSubApp(), sewing);
         EXPECT_TRUE(sewing->isActive());
         CSewingWindow window(sewing);
+        // The adapter is held, as a widget holds it.
+        const UIF::TUIFRef<UICI::CUIParamAdapter> offsetX(window.getParameter(PARI::SEW_OFFSET_X));
         const std::vector<std::pair<const char*, const void*>> rows = {
             {"add to personal", window.getActionAddPatternToPersonalProgram()},
             {"escape", window.getActionEscape()},
@@ -177,7 +180,7 @@ TEST_F(SewingSubAppRoad, TheActiveSewingFrameHandsOutItsModelsAndActionsThroughT
             {"snapshot", window.getStitchSnapshotCombination()},
             {"stitch width", window.getModelStitchWidth()},
             {"text", window.getModelText()},
-            {"parameter", window.getParameter(PARI::SEW_OFFSET_X)},
+            {"parameter", offsetX.get()},
             {"control", window.getControl()},
             {"key delegator", window.getVFMActionDelegator()},
         };

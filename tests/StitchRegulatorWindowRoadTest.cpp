@@ -52,6 +52,7 @@
 #include "ui_framework/UIF/CUIFHTMLPanel.h"
 #include "ui_framework/UIF/CUIFList.h"
 #include "ui_framework/UIF/CUIFPanel.h"
+#include "ui_framework/UIF/IUIFReferenceCounted.h"
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_subapps/UICKR7/CUIWinZLT.h"
 #include "ui_subapps/UICKR7/CUIWinZLTLooks.h"
@@ -465,13 +466,16 @@ protected:
     float value(int id)
     {
         float v = 0;
-        onWin([&] { v = window()->getParameter(id)->getValue(); });
+        onWin([&] {
+            v = UIF::TUIFRef<UICI::CUIParamAdapter>(window()->getParameter(id))->getValue();
+        });
         return v;
     }
     // A change request, as a widget sends it, answered by the owner.
     void request(int id, float v)
     {
-        onWin([&] { window()->getParameter(id)->setValue(v); });
+        onWin(
+            [&] { UIF::TUIFRef<UICI::CUIParamAdapter>(window()->getParameter(id))->setValue(v); });
         stepMs(50);
     }
     void turnKnob(int knob, int ticks)
@@ -672,7 +676,8 @@ TEST_F(StitchRegulatorWindowRoad, TensionPicturesAndTheHoverCardFollowTheirParam
     ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
     float minimum = 0, maximum = 0, standard = 0;
     onWin([&] {
-        UICI::CUIParamAdapter* tension = window()->getParameter(PARI::SEW_THREAD_TENSION);
+        UIF::TUIFRef<UICI::CUIParamAdapter> tension(
+            window()->getParameter(PARI::SEW_THREAD_TENSION));
         minimum = tension->getMinimum();
         maximum = tension->getMaximum();
         standard = tension->getDefaultValue();
@@ -689,7 +694,9 @@ TEST_F(StitchRegulatorWindowRoad, TensionPicturesAndTheHoverCardFollowTheirParam
 
     float pressureMinimum = 0;
     onWin([&] {
-        pressureMinimum = window()->getParameter(PARI::SEW_PRESSER_FOOT_PRESSURE)->getMinimum();
+        pressureMinimum = UIF::TUIFRef<UICI::CUIParamAdapter>(
+                              window()->getParameter(PARI::SEW_PRESSER_FOOT_PRESSURE))
+                              ->getMinimum();
     });
     if (pressureMinimum < 0.0F)
     {

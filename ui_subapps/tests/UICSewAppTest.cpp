@@ -22,6 +22,7 @@
 #include "runtime/MSBI/CMsgSewResetStitchSettings.h"
 #include "runtime/MSBI/CMsgSewRewindToStart.h"
 #include "runtime/MSBI/CMsgSewSaveStitchSettings.h"
+#include "ui_framework/UIF/IUIFReferenceCounted.h"
 #include "ui_subapps/UICSew/CUIActionSewBus.h"
 #include "ui_subapps/UICSew/CUIActionSewControl.h"
 #include "ui_subapps/UICSew/CUIActionSewShowFabrisor.h"
@@ -493,12 +494,16 @@ TEST_F(UICSewApp, TheWindowsOfOneSubApplicationShareItsParameterAdapters)
         CSewingWindow first(sewing);
         CSewingWindow second(sewing);
         CSewingWindow foreign(other);
-        UICI::CUIParamAdapter* adapter = first.getParameter(PARI::SEW_OFFSET_X);
-        ASSERT_NE(adapter, nullptr);
-        EXPECT_EQ(second.getParameter(PARI::SEW_OFFSET_X), adapter);
-        EXPECT_EQ(sewing->getParameters()->getParamAdapter(PARI::SEW_OFFSET_X), adapter);
-        EXPECT_NE(foreign.getParameter(PARI::SEW_OFFSET_X), adapter);
-        EXPECT_NE(first.getParameter(PARI::SEW_LMS_LENGTH), adapter);
+        // Each adapter asked for is held, as a widget holds it.
+        UIF::TUIFRef<UICI::CUIParamAdapter> adapter(first.getParameter(PARI::SEW_OFFSET_X));
+        ASSERT_NE(adapter.get(), nullptr);
+        EXPECT_EQ(second.getParameter(PARI::SEW_OFFSET_X), adapter.get());
+        EXPECT_EQ(sewing->getParameters()->getParamAdapter(PARI::SEW_OFFSET_X), adapter.get());
+        UIF::TUIFRef<UICI::CUIParamAdapter> foreignAdapter(
+            foreign.getParameter(PARI::SEW_OFFSET_X));
+        EXPECT_NE(foreignAdapter.get(), adapter.get());
+        UIF::TUIFRef<UICI::CUIParamAdapter> length(first.getParameter(PARI::SEW_LMS_LENGTH));
+        EXPECT_NE(length.get(), adapter.get());
         // None of the windows made a cache of its own.
         EXPECT_FALSE(first.hasParameters());
         EXPECT_FALSE(foreign.hasParameters());
