@@ -15,9 +15,7 @@ namespace UICKR7
 
 CUIWinSewing::CUIWinSewing(UICSew::CUICSewApp* owner) : UICSew::CUICSewWin(owner)
 {
-    // Checked as the generated windows check their owner.
-    if (owner == nullptr)
-        TCSI::assertionFailed("?", 0);
+    TCSI_ASSERT_TEXT(owner != nullptr, "sewing window without an owner");
     m_owner = owner;
 }
 

@@ -164,4 +164,9 @@ TEST_F(SewingWindow, ThePlaceholderPagesEscButtonReturnsToTheMainPage)
     }
 }
 
+TEST(SewingWindowDeathTest, AWindowWithoutAnOwnerIsABrokenInvariant)
+{
+    EXPECT_DEATH(UICKR7::CUIWinSewing(nullptr), "sewing window without an owner");
+}
+
 } // namespace sewingwindowtest
