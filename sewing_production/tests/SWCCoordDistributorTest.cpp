@@ -26,6 +26,7 @@
 #include "sewing_control/SWC/CStitchManager.h"
 #include "sewing_control/SWC/CSwcCallLog.h"
 #include "sewing_control/SWC/CSwcConfiguration.h"
+#include "sewing_control/tests/SWCEditorSupport.h"
 #include "sewing_production/SWC/CSwcAxisRegistry.h"
 #include "sewing_production/SWC/CSwcCommandSupplier.h"
 #include "sewing_production/SWC/CSwcCommandSupplierAddOnStitches.h"
@@ -82,29 +83,7 @@ PARI::CParameterPtr rangeList(const std::vector<double>& values)
 // (so each caller gets its own copy); null when it cannot be read.
 USP::AElementPtr utilityPattern(const char* file)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    std::ifstream in(std::string(source != nullptr ? source : ".") +
-                         "/data/V/SEW_DATA/INTERN_SEW_STITCHES/Utility/" + file,
-                     std::ios::binary);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    std::string text = whole.str();
-    const std::string start = "<OBJECT>\r\n";
-    const std::string end = "</OBJECT>\r\n";
-    if (text.size() < start.size() + end.size())
-        return USP::AElementPtr();
-    text = text.substr(start.size(), text.size() - start.size() - end.size());
-    USP::CElementTreePacker* packer = USP::CElementTreePacker::getInstance();
-    packer->reset();
-    SERI::CStringBufferReader reader(text.data(), static_cast<int>(text.size()));
-    std::vector<SERI::IReference*> references;
-    SERI::CXML2ObjStreamer streamer(&reader, &references);
-    streamer.stream(*packer);
-    USP::AElementPtr combination;
-    if (streamer.getState() == SERI::IStreamer::eOk)
-        packer->getCombination(combination);
-    packer->reset();
-    return combination;
+    return SWCEditorTest::readAuthored(std::string("Utility/") + file);
 }
 
 // The least stitch manager handing copies of the authored securing stitches for every utility
