@@ -85,6 +85,9 @@ protected:
         onWin([this] { log->terminate(); });
         TCSI::ITraceController::setInstance(nullptr);
         m_handlerThread->run([this] { m_errors.reset(); });
+        // The handler's automaton ends through an event on the handler thread; the thread stops
+        // only once it has taken it, or the automaton would never be deleted.
+        OXF::waitAllIdle();
         m_handlerThread.reset();
         m_exm->doTerminate();
         OXF::waitAllIdle();
