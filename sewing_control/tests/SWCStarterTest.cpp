@@ -73,7 +73,8 @@ protected:
     {
         std::map<int, std::string> out;
         onSwc([&] {
-            for (const PARI::CParameterPtr& p : m_facade->getMsgBusClient()->takePendingParameters())
+            for (const PARI::CParameterPtr& p :
+                 m_facade->getMsgBusClient()->takePendingParameters())
             {
                 const PARI::CVariant* v = p->getValue(PARI::TEMP, true);
                 std::string text = "other";
@@ -104,8 +105,8 @@ protected:
     std::map<int, std::string> modeWidgets(int32_t mode)
     {
         onSwc([&] {
-            starter()->setLengthControlModeWidgets(PARI::CParameterPtr(new PARI::CParameter(
-                PARI::SEW_LENGTH_CONTROL_MODE, new PARI::CVariant(mode))));
+            starter()->setLengthControlModeWidgets(PARI::CParameterPtr(
+                new PARI::CParameter(PARI::SEW_LENGTH_CONTROL_MODE, new PARI::CVariant(mode))));
         });
         return published();
     }
@@ -130,10 +131,10 @@ TEST_F(SWCStarter, ACombinationWithoutLengthControlModeOffersNoSwitch)
     EXPECT_EQ(published(), none);
 
     install(3, {{1, {LMS, MANUAL}}, {2, {MM, STITCH}}}, false);
-    for (auto rewind :
-         {&CSwcCombinationStarter::rewindToLMSPattern, &CSwcCombinationStarter::rewindToManualPattern,
-          &CSwcCombinationStarter::rewindToMmCounterPattern,
-          &CSwcCombinationStarter::rewindToStitchCounterPattern})
+    for (auto rewind : {&CSwcCombinationStarter::rewindToLMSPattern,
+                        &CSwcCombinationStarter::rewindToManualPattern,
+                        &CSwcCombinationStarter::rewindToMmCounterPattern,
+                        &CSwcCombinationStarter::rewindToStitchCounterPattern})
         EXPECT_EQ(patternAfter(rewind), 0);
     EXPECT_EQ(starter()->getActivePatternIndex(), -1);
     EXPECT_FALSE(starter()->hasLmsPattern());
@@ -145,12 +146,12 @@ TEST_F(SWCStarter, TheAnalysisPublishesEachSwitchOffOrHidden)
     install(3, {{1, {LMS}}, {2, {MM}}}, true);
     // Published during the install; the cutting space goes with the length measurement.
     onSwc([&] { starter()->analyseCombination(SWC::getUspProcessor()->getCombination()); });
-    EXPECT_EQ(published(), (std::map<int, std::string>{{PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH,
-                                                         "0.000000"},
-                                                        {LMS, "false"},
-                                                        {STITCH, "none"},
-                                                        {MM, "false"},
-                                                        {MANUAL, "none"}}));
+    EXPECT_EQ(published(),
+              (std::map<int, std::string>{{PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH, "0.000000"},
+                                          {LMS, "false"},
+                                          {STITCH, "none"},
+                                          {MM, "false"},
+                                          {MANUAL, "none"}}));
 }
 
 TEST_F(SWCStarter, TheModeSetsTheSwitchesOfTheFunctionsTheCombinationHas)
@@ -166,8 +167,9 @@ TEST_F(SWCStarter, TheModeSetsTheSwitchesOfTheFunctionsTheCombinationHas)
     for (int32_t m = 1; m <= 7; ++m)
     {
         const auto& row = table[m - 1];
-        EXPECT_EQ(modeWidgets(m), (std::map<int, std::string>{
-                                      {LMS, row[0]}, {STITCH, row[1]}, {MM, row[2]}, {MANUAL, row[3]}}))
+        EXPECT_EQ(modeWidgets(m),
+                  (std::map<int, std::string>{
+                      {LMS, row[0]}, {STITCH, row[1]}, {MM, row[2]}, {MANUAL, row[3]}}))
             << "mode " << m;
     }
     // A mode outside the table is a parameter value: ignored.
@@ -194,9 +196,9 @@ TEST_F(SWCStarter, RestartsGoToTheLevelAskedFor)
     EXPECT_EQ(std::find(segment.begin(), segment.end(), "Worker.doForceProcessTrigger"),
               segment.end());
     onSwc([] { ASSERT_TRUE(SWC::CSWCHelper::rewind(0, 0, 1)); });
-    EXPECT_EQ(logOf([&] { starter()->restartAt(3); }),
-              (Lines{"Worker.beginRewind true", "Worker.doForceProcessTrigger",
-                     "Worker.finishRewind"}));
+    EXPECT_EQ(
+        logOf([&] { starter()->restartAt(3); }),
+        (Lines{"Worker.beginRewind true", "Worker.doForceProcessTrigger", "Worker.finishRewind"}));
     EXPECT_EQ(logOf([&] { starter()->restartAt(7); }), Lines{});
 }
 

@@ -233,8 +233,8 @@ protected:
         onSwc([&] {
             m_facade->enterCombinationMode();
             ASSERT_TRUE(SWC::getUspProcessor()->setControlLinkValue(
-                PARI::CParameterPtr(new PARI::CParameter(PARI::SEW_MODE_IS_COMBINATION,
-                                                         new PARI::CVariant(true))),
+                PARI::CParameterPtr(
+                    new PARI::CParameter(PARI::SEW_MODE_IS_COMBINATION, new PARI::CVariant(true))),
                 true, true, false, PARI::TEMP));
             USP::AElementPtr root;
             m_sm->getCombiModeSupplier()->getEmptyCombination(root);
@@ -324,9 +324,9 @@ TEST_F(SWCStitchManager, SecuringStitchDataAndTheConnectingStitchAreReadyForUse)
     // The authored amount is 9 mm; a fresh connecting stitch bridges nothing yet.
     EXPECT_EQ(SWCEditorTest::tempOf(connecting->getChild(0), PARI::SEW_MM_COUNTER_AMOUNT), 0.0);
     EXPECT_EQ(SWCEditorTest::tempOf(connecting.get(), PARI::SEW_PATTERN_ORIENTATION_ANGLE), 0.0);
-    for (int id : {PARI::SEW_CHANGE_PATTERN_OFFSET_X, PARI::SEW_CHANGE_PATTERN_OFFSET_Y,
-                   PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X,
-                   PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y})
+    for (int id :
+         {PARI::SEW_CHANGE_PATTERN_OFFSET_X, PARI::SEW_CHANGE_PATTERN_OFFSET_Y,
+          PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X, PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y})
         EXPECT_TRUE(std::isnan(SWCEditorTest::tempOf(connecting.get(), id))) << id;
     EXPECT_EQ(failures(), Lines{});
 }
@@ -364,8 +364,8 @@ TEST_F(SWCStitchManager, WithoutTheDeviceEveryLoadIsReportedInOrderAndTriedAgain
 TEST_F(SWCStitchManager, ADeviceErrorEndsTheRequestWithAnEmptyResult)
 {
     registerDevices(false);
-    m_scripted = RcHandle<sddtest::CScriptedProvider>(
-        new sddtest::CScriptedProvider("Utility", m_log));
+    m_scripted =
+        RcHandle<sddtest::CScriptedProvider>(new sddtest::CScriptedProvider("Utility", m_log));
     m_scripted->refused.insert("openCatalog");
     SDDI::IDeviceMGR::getInstance()->registerDevice(m_scripted.get());
     m_registered.push_back(m_scripted.get());
@@ -373,9 +373,8 @@ TEST_F(SWCStitchManager, ADeviceErrorEndsTheRequestWithAnEmptyResult)
     USP::AElementPtr out;
     onSwc([&] { m_sm->getSecuringStitchData(out); });
     EXPECT_TRUE(out.isNull());
-    EXPECT_EQ(failures(),
-              (Lines{reported(CStitchManager::NO_CATALOG_ROOT),
-                     reported(CStitchManager::SECURING_STITCH_DATA_MISSING)}));
+    EXPECT_EQ(failures(), (Lines{reported(CStitchManager::NO_CATALOG_ROOT),
+                                 reported(CStitchManager::SECURING_STITCH_DATA_MISSING)}));
 }
 
 // ---- the statechart ----
@@ -520,11 +519,9 @@ TEST_F(SWCStitchManager, ResettingTheStitchSettingsKeepsThePatternOffsets)
         // The offsets are the current pattern's.
         ASSERT_TRUE(SWC::CSWCHelper::rewind(0, 0, 0));
         ASSERT_TRUE(processor->setControlLinkValue(
-            longParameter(PARI::SEW_CHANGE_PATTERN_OFFSET_X, 1500), true, true, false,
-            PARI::TEMP));
+            longParameter(PARI::SEW_CHANGE_PATTERN_OFFSET_X, 1500), true, true, false, PARI::TEMP));
         ASSERT_TRUE(processor->setControlLinkValue(
-            longParameter(PARI::SEW_CHANGE_PATTERN_OFFSET_Y, -700), true, true, false,
-            PARI::TEMP));
+            longParameter(PARI::SEW_CHANGE_PATTERN_OFFSET_Y, -700), true, true, false, PARI::TEMP));
         m_sm->resetStitchSettings(PARI::TEMP);
         for (auto [id, out] : {std::pair<int, int32_t*>{PARI::SEW_CHANGE_PATTERN_OFFSET_X, &x},
                                std::pair<int, int32_t*>{PARI::SEW_CHANGE_PATTERN_OFFSET_Y, &y}})
@@ -554,8 +551,8 @@ TEST_F(SWCStitchManager, ResetToFactoryThinsOrForgetsTheStoredSettings)
         tree->getChild(0)->setProperty(scale);
         if (tension)
         {
-            PARI::CParameterHandle t(new PARI::CParameter(PARI::SEW_THREAD_TENSION,
-                                                          new PARI::CVariant(4.0F)));
+            PARI::CParameterHandle t(
+                new PARI::CParameter(PARI::SEW_THREAD_TENSION, new PARI::CVariant(4.0F)));
             t->setUserValue(new PARI::CVariant(4.5F));
             tree->getChild(0)->setProperty(t);
         }
