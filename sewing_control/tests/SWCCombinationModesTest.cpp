@@ -342,7 +342,9 @@ TEST_F(SWCFacadeModes, ASecondPreparationDoesNotInitialiseTheProcessorAgain)
     EXPECT_EQ(facadeLog([this] { EXPECT_TRUE(m_facade->prepareSewingMode()); }),
               (Lines{"Worker.doRegisterCB", "MainDrive.setSwcStopController",
                      "StitchManager.reapplyMode", "StitchManager.switchToSingleMode",
-                     "Worker.setCombinationMode false", "Starter.rewindAndStart 0 -1 -1",
+                     "Worker.setCombinationMode false", "Worker.beginRewind true",
+                     "Worker.handleRestartSegment", "Worker.doRestartActuations",
+                     "Worker.setProcessTrigger false", "Worker.finishRewind",
                      "StitchManager.getUtilitySecuring", "Worker.doPrepareSewingMode"}));
     // Another handler and the fade-and-break observation set after the first preparation stay.
     USPTest::CErrorLog errors;
@@ -523,7 +525,7 @@ TEST_F(SWCFacadeModes, ARefusedCombinationLeavesTheStartDisabled)
     for (const SCase& row : {SCase{"accepted",
                                    true,
                                    true,
-                                   {"Starter.analyseCombination", "Worker.handleRestartSegment",
+                                   {"BusClient.publishParameter 61", "Worker.handleRestartSegment",
                                     "Worker.doRestartActuations", "Worker.setProcessTrigger true",
                                     "MainDrive.doEnableStart", "SnapShot.requestUpdate -1 -1 -1"}},
                              SCase{"refused",
@@ -561,6 +563,13 @@ TEST_F(SWCFacadeModes, SelectingPublishesTheCombinationsIdAndNumber)
         EXPECT_TRUE(selected);
         std::vector<PARI::CParameterPtr> published;
         onSwc([&] { published = m_facade->getMsgBusClient()->takePendingParameters(); });
+        // The starter's length-control switches come first (the processor took the
+        // combination).
+        std::erase_if(published, [](const PARI::CParameterPtr& p) {
+            const int id = PARI::CParameter::getIdOf(p);
+            return id == PARI::SEW_LMS_IS_ACTIVE || id == PARI::SEW_STITCH_COUNTER_IS_ACTIVE ||
+                   id == PARI::SEW_MM_COUNTER_IS_ACTIVE || id == PARI::SEW_MANUAL_IS_ACTIVE;
+        });
         ASSERT_EQ(published.size(), 2u);
         EXPECT_EQ(PARI::CParameter::getIdOf(published[0]), PARI::SEW_COMBINATION_ID);
         EXPECT_EQ(published[0]->getValue(PARI::TEMP, true)->getLong(), combination->getObjectId());

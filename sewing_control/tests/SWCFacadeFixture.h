@@ -16,9 +16,9 @@
 #include "pattern_processor/USP/IProcessor.h"
 #include "sensors_inputs/tests/SensorsInputsTestSupport.h"
 #include "sewing_control/SWC/CSewingController.h"
-#include "sewing_control/SWC/CStitchManager.h"
 #include "sewing_control/SWC/CSwcCallLog.h"
 #include "sewing_control/SWCI/ISewingControllerMGR.h"
+#include "sewing_control/tests/SWCRecordingStitchManager.h"
 #include "upper_shaft/USCI/IUpperShaftControlMGR.h"
 
 #include <gtest/gtest.h>
@@ -37,33 +37,33 @@ using SWC::CSewingController;
 using SWC::CSwcCallLog;
 
 // The least stitch manager with utility patterns a test sets and a supply that may be non-empty.
-class CTestStitchManager : public SWC::CStitchManager
+class CTestStitchManager : public CRecordingStitchManager
 {
 public:
     bool isEmpty() const override { return empty; }
     void getUtilitySecuring(USP::AElementPtr& out) override
     {
-        CStitchManager::getUtilitySecuring(out);
+        CRecordingStitchManager::getUtilitySecuring(out);
         out = securing;
     }
     void getSecuringOnPositionStyle(USP::AElementPtr& out) override
     {
-        CStitchManager::getSecuringOnPositionStyle(out);
+        CRecordingStitchManager::getSecuringOnPositionStyle(out);
         out = onPosition;
     }
     void getSecuringInLineStyle(USP::AElementPtr& out) override
     {
-        CStitchManager::getSecuringInLineStyle(out);
+        CRecordingStitchManager::getSecuringInLineStyle(out);
         out = inLine;
     }
     void getSecuringStitchData(USP::AElementPtr& out) override
     {
-        CStitchManager::getSecuringStitchData(out);
+        CRecordingStitchManager::getSecuringStitchData(out);
         out = stitchData;
     }
     bool updateConnectingStitches(USP::AElementPtr combination) override
     {
-        return CStitchManager::updateConnectingStitches(combination) && connectingAnswer;
+        return CRecordingStitchManager::updateConnectingStitches(combination) && connectingAnswer;
     }
 
     bool empty = true;

@@ -75,11 +75,11 @@ TEST_F(SWCSewingController, StartBehaviorStartsAllSixAfterAFailureThenWiresInOrd
     });
     EXPECT_FALSE(result);
     EXPECT_EQ(lines,
-              (Lines{"Starter.startBehavior", "Worker.doInitialize", "MainDrive.doInitialize",
-                     "LMSSensorCB.startBehavior", "FunctionChain.startBehavior",
-                     "BusClient.startBehavior", "LMSSensorCB.setOperations",
-                     "StateOutputCB.setOperations", "ControlInputCB.setOperations",
-                     "LMSSensorCB.register", "MainDrive.doDisableStart", "BusClient.setOperations",
+              (Lines{"Worker.doInitialize", "MainDrive.doInitialize", "LMSSensorCB.startBehavior",
+                     "FunctionChain.startBehavior", "BusClient.startBehavior",
+                     "LMSSensorCB.setOperations", "StateOutputCB.setOperations",
+                     "ControlInputCB.setOperations", "LMSSensorCB.register",
+                     "MainDrive.doDisableStart", "BusClient.setOperations",
                      "BusClient.setStitchManager", "BusClient.setSewingController"}));
     // Function-chain securing is on; the other machine functions wait for their switch.
     EXPECT_EQ(callbacks(42), 1u);
@@ -202,11 +202,13 @@ TEST_F(SWCSewingController, ForwardsReachTheirTarget)
         {"combination mode",
          [](auto& f) { f.enterCombinationMode(); },
          {"StitchManager.switchToCombinationMode", "Worker.setCombinationMode true",
-          "Starter.rewindAndStart 0 -1 -1"}},
+          "Worker.beginRewind true", "Worker.handleRestartSegment", "Worker.doRestartActuations",
+          "Worker.setProcessTrigger false", "Worker.finishRewind"}},
         {"single mode",
          [](auto& f) { f.enterSingleMode(); },
          {"StitchManager.switchToSingleMode", "Worker.setCombinationMode false",
-          "Starter.rewindAndStart 0 -1 -1"}},
+          "Worker.beginRewind true", "Worker.handleRestartSegment", "Worker.doRestartActuations",
+          "Worker.setProcessTrigger false", "Worker.finishRewind"}},
         {"tie-up on",
          [](auto& f) { f.enableTieUpStitchOperations(true); },
          {"Operations.register CInOpInsertTieUpStitches 394",
@@ -232,7 +234,8 @@ TEST_F(SWCSewingController, ForwardsReachTheirTarget)
              f.rewindTo(2);
              f.rewindProcessor(1, 0, -1);
          },
-         {"Starter.restartAt 2", "StitchManager.rewind 1 0 -1"}},
+         {"Worker.beginRewind true", "Worker.handleRestartSegment", "Worker.doRestartActuations",
+          "Worker.setProcessTrigger false", "Worker.finishRewind", "StitchManager.rewind 1 0 -1"}},
         {"start sewing",
          [](auto& f) { f.startSewing(1); },
          {"Worker.doCollisionCheck", "StitchManager.startSewing 1"}},

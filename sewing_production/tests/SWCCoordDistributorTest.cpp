@@ -23,10 +23,10 @@
 #include "serialisation/SERI/CTextFileInput.h"
 #include "serialisation/SERI/CTextFileOutput.h"
 #include "serialisation/SERI/CXML2ObjStreamer.h"
-#include "sewing_control/SWC/CStitchManager.h"
 #include "sewing_control/SWC/CSwcCallLog.h"
 #include "sewing_control/SWC/CSwcConfiguration.h"
 #include "sewing_control/tests/SWCEditorSupport.h"
+#include "sewing_control/tests/SWCRecordingStitchManager.h"
 #include "sewing_production/SWC/CSwcAxisRegistry.h"
 #include "sewing_production/SWC/CSwcCommandSupplier.h"
 #include "sewing_production/SWC/CSwcCommandSupplierAddOnStitches.h"
@@ -88,37 +88,37 @@ USP::AElementPtr utilityPattern(const char* file)
 
 // The least stitch manager handing copies of the authored securing stitches for every utility
 // pattern the distributor asks for; which one it asked for, the call log tells.
-class CUtilityStitchManager : public SWC::CStitchManager
+class CUtilityStitchManager : public SWCTest::CRecordingStitchManager
 {
 public:
     void getSecuringOnPositionStyle(USP::AElementPtr& out) override
     {
-        CStitchManager::getSecuringOnPositionStyle(out);
+        CRecordingStitchManager::getSecuringOnPositionStyle(out);
         out = utilityPattern("2.xml");
     }
     void getSecuringInLineStyle(USP::AElementPtr& out) override
     {
-        CStitchManager::getSecuringInLineStyle(out);
+        CRecordingStitchManager::getSecuringInLineStyle(out);
         out = utilityPattern("2.xml");
     }
     void getTieUpRegular(USP::AElementPtr& out) override
     {
-        CStitchManager::getTieUpRegular(out);
+        CRecordingStitchManager::getTieUpRegular(out);
         out = utilityPattern("2.xml");
     }
     void getTieUpStepStitch(USP::AElementPtr& out) override
     {
-        CStitchManager::getTieUpStepStitch(out);
+        CRecordingStitchManager::getTieUpStepStitch(out);
         out = utilityPattern("2.xml");
     }
     void getTieUpDecorativeStitch(USP::AElementPtr& out) override
     {
-        CStitchManager::getTieUpDecorativeStitch(out);
+        CRecordingStitchManager::getTieUpDecorativeStitch(out);
         out = utilityPattern("2.xml");
     }
     void getTieUpButtonhole(USP::AElementPtr& out) override
     {
-        CStitchManager::getTieUpButtonhole(out);
+        CRecordingStitchManager::getTieUpButtonhole(out);
         out = utilityPattern("2.xml");
     }
 };

@@ -131,9 +131,12 @@ class Pattern:
 
 
 class Entry:
-    def __init__(self, name, title, patterns, props=(), repeat=1):
+    def __init__(self, name, title, patterns, props=(), repeat=1, late=False):
         self.name, self.title, self.patterns = name, title, patterns
         self.props = [count('SEW_COMBINATION_REPEAT_COUNT', repeat)] + list(props)
+        # late: its pattern ids follow those of every other entry, so adding it moves no
+        # other pattern's id.
+        self.late = late
 
 
 # ---- the writer's XML --------------------------------------------------------------------
@@ -554,10 +557,13 @@ def letter_a():
 
 
 def connecting():
-    """Three long straight stitches that carry the seam from one pattern to the next."""
+    """Three long straight stitches that carry the seam from one pattern to the next. Its
+    segment's millimetre amount and its orientation are what the connecting-stitch editor sets
+    to the distance and the direction it bridges."""
     return Pattern('Connecting stitch', [
-        stitched('Connect', 0.0, [(0.0, 3.0), (0.0, 3.0)], 3.0)],
-        [count('SEW_PATTERN_TYPE', 44, 100)])
+        stitched('Connect', 0.0, [(0.0, 3.0), (0.0, 3.0)], 3.0,
+                 [real('SEW_MM_COUNTER_AMOUNT', 9, -1000, 1000)])],
+        [count('SEW_PATTERN_TYPE', 44, 100), real('SEW_PATTERN_ORIENTATION_ANGLE', 0, 0, 360)])
 
 
 def securing():
@@ -566,6 +572,25 @@ def securing():
         stitched('Secure', 0.0, [(0.0, 0.5), (0.0, 0.5), (0.0, -0.5), (0.0, -0.5), (0.0, 0.5),
                                  (0.0, 0.5)], 0.5, [count('SEW_SEGMENT_REPEAT_COUNT', 2)])],
         [count('SEW_PATTERN_TYPE', 31, 100), flag('SEW_INSERT_SECURING_STITCHES')])
+
+
+# The utility patterns stitch production asks for besides the connecting stitch and the
+# securing stitches: pattern type, title and the needle positions of one short segment.
+UTILITY_PATTERNS = [
+    (37, 'Securing stitch data', [(0.0, 0.4), (0.0, -0.4), (0.0, 0.4)], 0.4),
+    (38, 'Securing on position', [(0.0, 0.0), (0.0, 0.0), (0.0, 0.0)], 0.0),
+    (39, 'Securing in line', [(0.0, 0.5), (0.0, -0.5), (0.0, 0.5), (0.0, -0.5)], 0.5),
+    (43, 'Tie-up regular', [(0.0, 0.3), (0.0, -0.3), (0.0, 0.3)], 0.3),
+    (48, 'Tie-up step stitch', [(0.0, 0.2), (0.0, 0.0), (0.0, 0.2)], 0.2),
+    (49, 'Tie-up decorative stitch', [(0.0, 0.0), (0.0, 0.0), (0.0, 0.0), (0.0, 0.0)], 0.0),
+    (50, 'Tie-up buttonhole', [(0.0, 0.1), (0.0, 0.0), (0.0, 0.1)], 0.1),
+]
+
+
+def utility(number, pattern_type, title, stitches, exit_y):
+    return Entry('%d.xml' % number, title, [Pattern(title, [
+        stitched('Secure', 0.0, stitches, exit_y)], [count('SEW_PATTERN_TYPE', pattern_type, 100)])],
+        late=True)
 
 
 def folders():
@@ -589,7 +614,7 @@ def folders():
         'Utility': [
             Entry('1.xml', 'Connecting stitch', [connecting()]),
             Entry('2.xml', 'Securing stitches', [securing()]),
-        ],
+        ] + [utility(n, *u) for n, u in enumerate(UTILITY_PATTERNS, 3)],
         'Quilt': [
             Entry('1.xml', 'Stipple', [Pattern('Stipple', [
                 stitched('Run', 0.0, [(0.0, 2.0)], 2.0, [count('SEW_SEGMENT_REPEAT_COUNT', 2)]),
@@ -645,13 +670,20 @@ def main(data):
     catalog_path = os.path.join(data, CATALOG)
     with open(catalog_path, 'rb') as f:
         catalog = f.read().decode('ascii')
+    for late in (False, True):
+        for entries in table.values():
+            for entry in entries:
+                for p in entry.patterns if entry.late == late else ():
+                    pattern_id += 1
+                    p.id = pattern_id
     for folder, entries in table.items():
         listed = []
         for number, entry in enumerate(entries, 1):
             entry.name = entry.name or '%d.xml' % number
+            # The pattern itself says whether it may join a combination, as the catalog does.
             for p in entry.patterns:
-                pattern_id += 1
-                p.id = pattern_id
+                p.props.insert(0, flag('SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE',
+                                       folder not in SINGLE_ONLY))
             write(os.path.join(data, 'V', 'SEW_DATA', 'INTERN_SEW_STITCHES', folder, entry.name),
                   packer_text(entry, number))
             listed.append((entry.name, catalog_properties(folder, number, entry)))

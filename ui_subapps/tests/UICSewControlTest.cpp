@@ -691,7 +691,8 @@ TEST_F(UICSewControlDevices, APersonalProgramOnAFullDeviceGetsAMessageBox)
 // the name, the combination number, whether combination mode allows it, sideways motion, the
 // utility type, the family and its index, and whether a PNG thumbnail is there. Expected from
 // the data README: numbers unique over Practical (7), Buttonhole (4), Quilt (6) and Decorative
-// (5); the buttonholes not in combinations; Utility 44 and 31; the family of three.
+// (5); the buttonholes not in combinations; Utility 44, 31, 37, 38, 39, 43, 48, 49 and 50; the
+// family of three.
 TEST(UICSewShippedCatalogs, EveryEntryCarriesWhatTheSewingScreensRead)
 {
     const char* source = std::getenv("T52_SOURCE_DIR");
@@ -729,6 +730,13 @@ TEST(UICSewShippedCatalogs, EveryEntryCarriesWhatTheSewingScreensRead)
                     "5 2.xml 102 1 1 - - - True\n"
                     "11 1.xml - 1 0 44 - - True\n"
                     "11 2.xml - 1 0 31 - - True\n"
+                    "11 3.xml - 1 0 37 - - True\n"
+                    "11 4.xml - 1 0 38 - - True\n"
+                    "11 5.xml - 1 0 39 - - True\n"
+                    "11 6.xml - 1 0 43 - - True\n"
+                    "11 7.xml - 1 0 48 - - True\n"
+                    "11 8.xml - 1 0 49 - - True\n"
+                    "11 9.xml - 1 0 50 - - True\n"
                     "10 1.xml - 0 1 - Buttonhole 0 True\n"
                     "10 2.xml - 0 1 - Buttonhole 1 True\n"
                     "10 3.xml - 0 1 - Buttonhole 2 True\n");
