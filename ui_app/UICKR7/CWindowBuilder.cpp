@@ -67,6 +67,12 @@ private:
         if (row.user)
             widget->setUserValue(*row.user);
         applySettings(row, widget);
+        if (row.enable)
+        {
+            auto* clickable = dynamic_cast<UIF::CUIFClickable*>(widget);
+            TCSI_ASSERT_TEXT(clickable != nullptr, "an enable model on a widget that is no button");
+            clickable->setEnableModel(makeModel(SModel::logic(row.enable)));
+        }
         for (const SAction& action : row.actions)
             if (action.kind != SAction::eSelectPage)
                 attach(widget, action.event, makeAction(action));
@@ -76,7 +82,7 @@ private:
         {
             const size_t child = next;
             next = buildSubtree(child);
-            addChild(row, widget, m_widgets[child]);
+            addChild(row, m_layout.widgets[child], widget, m_widgets[child]);
         }
         return next;
     }
@@ -250,11 +256,14 @@ private:
         }
     }
 
-    static void addChild(const SWidget& row, UIF::CUIFWidget* parent, UIF::CUIFWidget* child)
+    static void addChild(const SWidget& row, const SWidget& childRow, UIF::CUIFWidget* parent,
+                         UIF::CUIFWidget* child)
     {
+        TCSI_ASSERT_TEXT(!childRow.plain || row.type == EWidget::List,
+                         "a plain child of a widget that is no list");
         if (row.type == EWidget::CardDeck)
             static_cast<UIF::CUIFCardDeck*>(parent)->addCard(child);
-        else if (row.type == EWidget::List)
+        else if (row.type == EWidget::List && !childRow.plain)
             static_cast<UIF::CUIFList*>(parent)->addItem(child);
         else
             parent->add(child, true);

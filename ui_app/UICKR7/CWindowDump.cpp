@@ -165,9 +165,13 @@ private:
         m_out << " id " << w->getId();
         if (const uint16_t style = CWindowDump::styleWord(w))
             m_out << " style " << CWindowDump::hex(style);
-        if (auto* clickable = dynamic_cast<UIF::CUIFClickable*>(w))
+        auto* clickable = dynamic_cast<UIF::CUIFClickable*>(w);
+        if (clickable)
             m_out << " press " << clickable->getPressMode();
-        m_out << " model " << model(w->getModel()) << "\n";
+        m_out << " model " << model(w->getModel());
+        if (clickable && clickable->getEnableModel())
+            m_out << " enable " << typeName(*clickable->getEnableModel());
+        m_out << "\n";
         for (int state = 0; state < 4; ++state)
             if (UIF::CUIFVisualAspect* aspect = w->findVisualAspect(state))
                 this->aspect(*aspect, indent + "  ");

@@ -326,6 +326,18 @@ struct SWidget
         settings.scale = std::make_pair(minimum, maximum);
         return *this;
     }
+    // A button enabled only while the logic's model is enabled.
+    SWidget& enabledBy(ModelFactory factory)
+    {
+        enable = factory;
+        return *this;
+    }
+    // A child of a list added as a plain child, not as one of its items.
+    SWidget& plainChild()
+    {
+        plain = true;
+        return *this;
+    }
     SWidget& onClickClose() { return action({SAction::eClick, SAction::eClose}); }
     SWidget& onClick(ActionFactory factory)
     {
@@ -388,6 +400,8 @@ struct SWidget
     SSettings settings;
     std::vector<SAction> actions;
     int modelOf = 0;
+    ModelFactory enable = nullptr;
+    bool plain = false;
     int scrollBack = 0;
     int scrollForward = 0;
 };

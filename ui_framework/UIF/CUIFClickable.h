@@ -42,6 +42,7 @@ public:
     void setPressMode(int mode) { m_pressMode = mode; }
     int getPressMode() const { return m_pressMode; }
     void setEnableModel(CUIFPresentationModel* model);
+    CUIFPresentationModel* getEnableModel() const { return m_enableModel; }
 
     static void addGlobalPressObserver(IUIFActionCB* action);
     static void removeGlobalPressObserver(IUIFActionCB* action);

@@ -12,6 +12,43 @@ const std::vector<CUIWinSewingLayout::SNavigation>& CUIWinSewingLayout::navigati
     static const std::vector<SNavigation> links{
         // The placeholder page's ESC button.
         {3, 3, EDeck::PageStack, 0},
+        // The combination overview page: remove all, ESC, subdivision and the twelve pattern
+        // cells, each after its own action.
+        {2, 2, EDeck::PageStack, 0},
+        {2, 3, EDeck::PageStack, 0},
+        {2, 8, EDeck::PageStack, 0},
+        {2, 11, EDeck::PageStack, 0},
+        {2, 12, EDeck::PageStack, 0},
+        {2, 13, EDeck::PageStack, 0},
+        {2, 14, EDeck::PageStack, 0},
+        {2, 15, EDeck::PageStack, 0},
+        {2, 16, EDeck::PageStack, 0},
+        {2, 17, EDeck::PageStack, 0},
+        {2, 18, EDeck::PageStack, 0},
+        {2, 19, EDeck::PageStack, 0},
+        {2, 20, EDeck::PageStack, 0},
+        {2, 21, EDeck::PageStack, 0},
+        {2, 22, EDeck::PageStack, 0},
+        // The pattern settings page: save and reset after their actions, ESC, personal program.
+        {5, 2, EDeck::PageStack, 0},
+        {5, 3, EDeck::PageStack, 0},
+        {5, 6, EDeck::PageStack, 0},
+        {5, 9, EDeck::PageStack, 13},
+        // The memory page: the open and store entries after handing their entry over, and the
+        // three escape buttons after leaving the file mode.
+        {7, 5, EDeck::PageStack, 0},
+        {7, 7, EDeck::PageStack, 0},
+        {7, 9, EDeck::PageStack, 0},
+        {7, 11, EDeck::PageStack, 0},
+        {7, 18, EDeck::PageStack, 0},
+        {7, 20, EDeck::PageStack, 0},
+        {7, 22, EDeck::PageStack, 0},
+        {7, 15, EDeck::PageStack, 0},
+        {7, 26, EDeck::PageStack, 0},
+        {7, 48, EDeck::PageStack, 0},
+        // The personal program page: ESC, and the add button after adding.
+        {13, 4, EDeck::PageStack, 0},
+        {13, 23, EDeck::PageStack, 0},
     };
     return links;
 }

@@ -1,0 +1,204 @@
+// The memory page (card 7) and the personal program page (card 13) on the booted machine in
+// Sewing: their trees against golden text, the memory's file action deck under the tabs and the
+// sewing control's file modes, the personal program page's inner deck kept while hidden and its
+// store sign blinking every 18 ticks, and the locked selection.
+//
+// golden/sewing_memory_page.txt was transcribed from the page's description: the file action deck
+// (0,50,320,190) on the file action model (0 to 2), select mode 0, with its open, store and delete
+// cards, each showing its mode action; the open and delete lists (5,9,266,174 and 5,9,266,173) by
+// 4 with four beige entries 266 x 40 at y 0, 44, 88, 132 carrying their icon ("FOLDER" at 235,7
+// 28 x 27; "DELETE" at 239,6 23 x 29), the store list (5,53,266,130) by 3 with three entries and
+// "STORE" at 243,10 20 x 20; on each card the pink scroll buttons at 275,53 and 275,97 ("w0326",
+// "w0219", press mode 1) and the grey escape at 275,141 clicking the escape action then page 0;
+// the open and store entries clicking page 0 and every entry enabled by the selection type; the
+// store card's strip (6,14,236,34) style 0x8000 on the combination, the modified deck on the
+// modified model with its empty card and the blink deck (22 ticks, looping) of the store sign card
+// ("STORE" 30 x 22 and "LOWERPRESSERFOOT" 13 x 13 at 8,17) and the blank card; the memory icon,
+// the tab list (34,7,153,40) by 1 on the file action model with its three tabs 42 x 40 at x 4, 55
+// and 106 ("w4636" "FOLDER", "w4635" "STORE", "w4637" "DELETE"), each enabled by the selection
+// type and selecting its file action; the capacity panel with the red used-space field
+// (255,24,0) = 0xF8C0 and the free-space bar on the catalogue's free-space model.
+// golden/sewing_personal_program_page.txt likewise: the dialog bar with its delimiter, ESC
+// clicking page 0 and the title panel with the selected stitch; the inner deck (0,0,320,191)
+// select mode 0 on its own model (0 to 1); card 0 showing the open action of "Personal", its frame
+// with the blue arrows (160,40 and 160,95; 35 x 32) and the program list (12,2,145,160) by 6 on the
+// personal catalogue with six cells 69 x 50 "w0425" each selecting card 1; card 1 with the back
+// button "w0116" selecting card 0, the pattern list (85,35,154,156) by 11 holding the add cell
+// frame first as its plain child with the add button "self" on the selected stitch, enabled by the
+// selection type, clicking the add action then page 0, and its blinker (8,15,22,22, 18 ticks) of a
+// blank card and "STORE"; the eleven pattern cells 35 x 49 clicking the remove action; the arrows
+// at 242,74 and 242,123 and the program header (87,3,151,32) on the selected folder model clicking
+// the rename action.
+#include "SewingWindowFixture.h"
+
+#include "ui_framework/UIF/CUIFList.h"
+
+namespace sewingwindowtest
+{
+
+namespace
+{
+
+// Rows of the memory page.
+constexpr int FileActionDeckRow = 2;
+constexpr int OpenEntryRow = 5;
+constexpr int OpenEscapeRow = 15;
+constexpr int StoreScrollDownRow = 25;
+constexpr int StoreEscapeRow = 26;
+constexpr int DeleteEntryRow = 38;
+constexpr int OpenTabRow = 51;
+constexpr int StoreTabRow = 52;
+constexpr int DeleteTabRow = 53;
+
+// Rows of the personal program page.
+constexpr int InnerDeckRow = 7;
+constexpr int BackRow = 20;
+constexpr int PatternListRow = 21;
+constexpr int AddButtonRow = 23;
+constexpr int BlinkerRow = 24;
+constexpr int PatternCellRow = 27;
+constexpr int PatternScrollUpRow = 38;
+constexpr int HeaderRow = 40;
+
+} // namespace
+
+class SewingPageStorage : public CSewingWindowTest
+{
+protected:
+    std::string pageDump(int page)
+    {
+        std::string text;
+        onWin([&] { text = UICKR7::CWindowDump::dump(pageRow(page, 1)); });
+        return text;
+    }
+
+    int cardOf(int page, int row)
+    {
+        int card = -2;
+        onWin([&] { card = shownIndex(dynamic_cast<UIF::CUIFCardDeck*>(pageRow(page, row))); });
+        return card;
+    }
+
+    bool enabled(int page, int row)
+    {
+        bool on = false;
+        onWin([&] { on = pageRow(page, row)->isEnabled(); });
+        return on;
+    }
+};
+
+TEST_F(SewingPageStorage, TheTwoPagesDumpAsTheirGoldens)
+{
+    // The free space follows the device the test runs on: its value is left out.
+    std::string memory = pageDump(7);
+    const std::string bar = "CModelDeviceFreeSpacePercentage value ";
+    const size_t at = memory.find(bar);
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = memory.find(' ', at + bar.size());
+    memory.replace(at + bar.size(), end - at - bar.size(), "-");
+    windowtest::expectGoldenText(memory, "sewing_memory_page", GoldenFolder);
+    windowtest::expectGoldenText(pageDump(13), "sewing_personal_program_page", GoldenFolder);
+}
+
+// The page opens on the file action's card; a tab sets the file action and shows its card, and
+// the page stays; escape returns to the main page, and the page reopens on the last card.
+TEST_F(SewingPageStorage, TheTabsChooseTheFileActionCard)
+{
+    showPage(7);
+    EXPECT_EQ(cardOf(7, FileActionDeckRow), 0);
+    const struct
+    {
+        int tab;
+        int card;
+    } tabs[] = {{StoreTabRow, 1}, {DeleteTabRow, 2}, {OpenTabRow, 0}, {StoreTabRow, 1}};
+    for (const auto& t : tabs)
+    {
+        pressWidget(pageRow(7, t.tab));
+        EXPECT_EQ(cardOf(7, FileActionDeckRow), t.card) << t.tab;
+        float action = -1;
+        onWin([&] { action = window->getModelFileAction()->getValue(); });
+        EXPECT_EQ(action, static_cast<float>(t.card));
+        EXPECT_EQ(pageShown(), 7);
+    }
+    pressWidget(pageRow(7, StoreEscapeRow));
+    EXPECT_EQ(pageShown(), 0);
+    showPage(7);
+    EXPECT_EQ(cardOf(7, FileActionDeckRow), 1);
+}
+
+// While the selection is locked the tabs, the entries and the add button take no touch; the
+// scroll and escape buttons, the back button and the header stay enabled.
+TEST_F(SewingPageStorage, ALockedSelectionDisablesTabsEntriesAndTheAddButton)
+{
+    setSecurity(true);
+    for (int row : {OpenTabRow, StoreTabRow, DeleteTabRow, OpenEntryRow, DeleteEntryRow})
+        EXPECT_FALSE(enabled(7, row)) << row;
+    for (int row : {OpenEscapeRow, StoreScrollDownRow})
+        EXPECT_TRUE(enabled(7, row)) << row;
+    EXPECT_FALSE(enabled(13, AddButtonRow));
+    for (int row : {BackRow, PatternScrollUpRow, HeaderRow})
+        EXPECT_TRUE(enabled(13, row)) << row;
+
+    showPage(7);
+    pressWidget(pageRow(7, StoreTabRow));
+    EXPECT_EQ(cardOf(7, FileActionDeckRow), 0);
+
+    setSecurity(false);
+    EXPECT_TRUE(enabled(7, StoreTabRow));
+    EXPECT_TRUE(enabled(13, AddButtonRow));
+}
+
+// The inner deck keeps its card while the page is hidden; the back button returns to the list.
+TEST_F(SewingPageStorage, ThePersonalProgramPageReopensOnTheCardLastShown)
+{
+    showPage(13);
+    EXPECT_EQ(cardOf(13, InnerDeckRow), 0);
+    onWin([&] {
+        auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(pageRow(13, InnerDeckRow));
+        deck->getValueModel()->setValue(deck->getValueModel()->getMinimum() + 1);
+    });
+    showPage(0);
+    showPage(13);
+    EXPECT_EQ(cardOf(13, InnerDeckRow), 1);
+    pressWidget(pageRow(13, BackRow));
+    EXPECT_EQ(cardOf(13, InnerDeckRow), 0);
+    EXPECT_EQ(pageShown(), 13);
+}
+
+// Each showing of card 1 starts the blinker on its blank card for 18 ticks of 50 ms, then
+// "STORE" for 18, then blank again.
+TEST_F(SewingPageStorage, TheStoreSignOverTheAddButtonIsBlankForTheFirstEighteenTicks)
+{
+    onWin([&] {
+        auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(pageRow(13, InnerDeckRow));
+        deck->getValueModel()->setValue(deck->getValueModel()->getMinimum() + 1);
+    });
+    showPage(13); // one tick
+    EXPECT_EQ(cardOf(13, BlinkerRow), 0);
+    stepMs(16 * 50);
+    EXPECT_EQ(cardOf(13, BlinkerRow), 0);
+    stepMs(50);
+    EXPECT_EQ(cardOf(13, BlinkerRow), 1);
+    stepMs(17 * 50);
+    EXPECT_EQ(cardOf(13, BlinkerRow), 1);
+    stepMs(50);
+    EXPECT_EQ(cardOf(13, BlinkerRow), 0);
+}
+
+// The add cell stays a plain child of the pattern list: the list's items are the eleven cells.
+TEST_F(SewingPageStorage, TheAddCellIsNoItemOfThePatternList)
+{
+    int items = 0;
+    bool frameInList = false;
+    onWin([&] {
+        auto* list = dynamic_cast<UIF::CUIFList*>(pageRow(13, PatternListRow));
+        ASSERT_NE(list, nullptr);
+        items = list->getItemCount();
+        frameInList = pageRow(13, AddButtonRow - 1)->getParent() == list &&
+                      pageRow(13, PatternCellRow)->getParent() == list;
+    });
+    EXPECT_EQ(items, 11);
+    EXPECT_TRUE(frameInList);
+}
+
+} // namespace sewingwindowtest
