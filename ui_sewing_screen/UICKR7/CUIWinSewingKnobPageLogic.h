@@ -114,4 +114,25 @@ UIF::CUIFPresentationModel* parameterState(UICI::IUIWinAdapter& window)
     return new UIF::CUIFSelectedValueModel(window.getParameter(Id), Selected);
 }
 
+// A boolean parameter's value that is visible only while the parameter is defined and on: a
+// cover bound to it lies over what is below only then, and takes no touch otherwise.
+class CModelShownWhileOn : public UIF::CUIFDerivedValueModel
+{
+public:
+    explicit CModelShownWhileOn(UIF::CUIFValueModel* source) : m_source(source, this) {}
+
+    float getValue() override { return m_source ? m_source->getValue() : 0.0f; }
+    float getMinimum() override { return 0.0f; }
+    float getMaximum() override { return 1.0f; }
+    bool isVisible() override { return m_source && m_source->isVisible() && getValue() != 0.0f; }
+
+private:
+    UIF::TUIFObservedSource<UIF::CUIFValueModel> m_source;
+};
+
+template <int Id> UIF::CUIFPresentationModel* shownWhileOn(UICI::IUIWinAdapter& window)
+{
+    return new CModelShownWhileOn(window.getParameter(Id));
+}
+
 } // namespace UICKR7::sewingknobs

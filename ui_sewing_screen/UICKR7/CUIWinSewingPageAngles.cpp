@@ -44,9 +44,7 @@ constexpr SAngleButton AngleButtons[] = {
 template <int Id> CUIWinSewingPages::SPage anglePage(bool pattern)
 {
     CUIWinSewingPages::SPage page{
-        CUIWinSewingPages::dialogPanel()
-            .onShow(pushKnob<2, Id, 1350.0f, 1.0f>)
-            .onHide(popKnob<2>),
+        CUIWinSewingPages::dialogPanel().onShow(pushKnob<2, Id, 1350.0f, 1.0f>).onHide(popKnob<2>),
         SWidget(2, EWidget::Panel, 1, 183, 39, 120, 120)
             .bind(SModel::parameter(Id))
             .look(Looks::custom(pattern ? "s0:k8 frame=rgb(128,128,128) "

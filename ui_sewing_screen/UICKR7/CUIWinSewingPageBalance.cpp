@@ -144,12 +144,13 @@ CUIWinSewingPages::SPage CUIWinSewingPages::balancePage()
                        .look(Looks::custom(ResetLook))
                        .onClick(keepBalancedSegments<false>));
     addTabList(page, 9); // rows 14 to 17
+    // The cover shows only while the pattern moves sideways: shown empty it would still take
+    // the touches meant for the upper-feed tab below it.
     page.push_back(SWidget(18, EWidget::CardDeck, 9, 65, 4, 40, 35)
-                       .bind(SModel::parameter(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION))
+                       .bind(SModel::logic(shownWhileOn<PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION>))
                        .asContainer()
                        .look(Looks::custom("s0:k1 MT=0/(1,0,1,0,1)/c(0,0,0)/font2")));
-    page.push_back(
-        SWidget(19, EWidget::Panel, 18, 0, 0, 40, 35).look(Looks::look("LookPlain")));
+    page.push_back(SWidget(19, EWidget::Panel, 18, 0, 0, 40, 35).look(Looks::look("LookPlain")));
     page.push_back(SWidget(20, EWidget::Panel, 18, 0, 0, 40, 35)
                        .asContainer()
                        .look(Looks::look("LookFramed")));

@@ -19,10 +19,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::presserFootPressurePage()
     using Looks = CUIWinSewingLooks;
     constexpr int Pressure = PARI::SEW_PRESSER_FOOT_PRESSURE;
     return {
-        dialogPanel()
-            .named("w4570")
-            .onShow(pushKnob<2, Pressure, 0.0f, 0.05f>)
-            .onHide(popKnob<2>),
+        dialogPanel().named("w4570").onShow(pushKnob<2, Pressure, 0.0f, 0.05f>).onHide(popKnob<2>),
         SWidget(2, EWidget::Panel, 1, 47, 12, 225, 170)
             .asContainer()
             .styled("_box")

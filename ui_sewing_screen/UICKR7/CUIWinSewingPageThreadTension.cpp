@@ -40,17 +40,12 @@ CUIWinSewingPages::SPage CUIWinSewingPages::threadTensionPage()
 {
     using namespace sewingtensionpage;
     return {
-        dialogPanel()
-            .named("w0230")
-            .onShow(pushKnob<2, Tension, 0.0f, 0.025f>)
-            .onHide(popKnob<2>),
+        dialogPanel().named("w0230").onShow(pushKnob<2, Tension, 0.0f, 0.025f>).onHide(popKnob<2>),
         SWidget(2, EWidget::Panel, 1, 47, 12, 225, 170)
             .asContainer()
             .styled("_box")
             .look(Looks::look("LookFramed")),
-        SWidget(3, EWidget::Panel, 2, 129, 1, 32, 167)
-            .asContainer()
-            .look(Looks::look("LookPlain")),
+        SWidget(3, EWidget::Panel, 2, 129, 1, 32, 167).asContainer().look(Looks::look("LookPlain")),
         SWidget(4, EWidget::BarGraph, 3, 9, 7, 10, 149)
             .bind(SModel::parameter(Tension))
             .look(Looks::custom("s0:k2 | s2:k2 fill=rgb(255,0,0) frame=rgb(255,0,0) "
@@ -86,9 +81,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::threadTensionPage()
             .look(Looks::look("LookPlain"))
             .selectMode(0),
         SWidget(18, EWidget::Panel, 17, 0, 0, 90, 34).look(Looks::look("LookPlain")),
-        SWidget(19, EWidget::Panel, 17, 0, 0, 90, 34)
-            .asContainer()
-            .look(Looks::look("LookFramed")),
+        SWidget(19, EWidget::Panel, 17, 0, 0, 90, 34).asContainer().look(Looks::look("LookFramed")),
         SWidget(20, EWidget::Panel, 19, 2, 1, 33, 32)
             .look(Looks::custom("s0:k1 FB=bmp:AS1-G(2,0,1,0,0)")),
         SWidget(21, EWidget::Panel, 19, 36, 2, 52, 30)
