@@ -49,6 +49,25 @@ const std::vector<CUIWinSewingLayout::SNavigation>& CUIWinSewingLayout::navigati
         // The personal program page: ESC, and the add button after adding.
         {13, 4, EDeck::PageStack, 0},
         {13, 23, EDeck::PageStack, 0},
+        // The balance page's ESC and OK buttons, on the feed card and on the upper-feed card.
+        {1, 11, EDeck::PageStack, 0},
+        {1, 12, EDeck::PageStack, 0},
+        {1, 26, EDeck::PageStack, 0},
+        {1, 27, EDeck::PageStack, 0},
+        // The needle and stitch plate page's OK and ESC buttons.
+        {4, 17, EDeck::PageStack, 0},
+        {4, 18, EDeck::PageStack, 0},
+        // The thread tension page's OK and ESC buttons.
+        {6, 28, EDeck::PageStack, 0},
+        {6, 29, EDeck::PageStack, 0},
+        // The presser-foot pressure page's ESC and OK buttons.
+        {9, 14, EDeck::PageStack, 0},
+        {9, 15, EDeck::PageStack, 0},
+        // The orientation angle pages' ESC and OK buttons.
+        {11, 6, EDeck::PageStack, 0},
+        {11, 7, EDeck::PageStack, 0},
+        {12, 6, EDeck::PageStack, 0},
+        {12, 7, EDeck::PageStack, 0},
     };
     return links;
 }

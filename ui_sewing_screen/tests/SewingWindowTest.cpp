@@ -11,6 +11,8 @@
 // 16) with its 17 page panels ("swgmain" plain, the placeholder red 0xF800, the others "_dialog"
 // yellow 0xFFE0), the help page "_dialog" yellow, and the empty page "_wallpaper" yellow with
 // "HOURGLASS_SMALL" centred in its model bitmap slot, the one widget without the flag 0x8000;
+// the knob pages' panels carry their help names and show and hide actions (balance: the save;
+// thread tension, presser-foot pressure and both angle pages: knob 2 pushed and popped);
 // the widgets inside the pages are left out and the widget numbers erased (they follow the
 // pages' sizes). golden/sewing_placeholder_page.txt: the red page, the message in font 3 centred
 // and shrunk, black, and the ESC button (170, 170, 170) = 0xAD55 with "ESC" centred, cyan 0xA79E
