@@ -54,6 +54,9 @@ TEST_F(SewingWindowFixture, TheSecurityRequestLocksTheSelectionAndItsReleaseFree
     EXPECT_TRUE(enabled);
 }
 
+// golden/sewing_fixture_esc_region.png is cut from golden/sewing_placeholder_page.png (the whole
+// placeholder page, root at 0,0 of the screen) at 70,40, 60 x 40: the region holds the page's ESC
+// button with its edge.
 TEST_F(SewingWindowFixture, ARegionOfTheScreenComparesWithItsGolden)
 {
     showPage(3);
