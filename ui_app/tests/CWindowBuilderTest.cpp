@@ -351,10 +351,10 @@ TEST(WindowBuilder, ADeckGetsItsMaximumAndChoosesItsCardByUserValue)
 TEST(WindowBuilder, AButtonIsGatedByTheEnableModelItsLogicHandsOut)
 {
     CDeckWindow window;
-    const CWindowLayout layout{{},
-                               {CWindowFrame::root(1, UIF::eAspectFill),
-                                SWidget(2, EWidget::ActionButton, 1, 0, 0, 40, 35)
-                                    .enabledBy(&CDeckWindow::deckModel)}};
+    const CWindowLayout layout{
+        {},
+        {CWindowFrame::root(1, UIF::eAspectFill),
+         SWidget(2, EWidget::ActionButton, 1, 0, 0, 40, 35).enabledBy(&CDeckWindow::deckModel)}};
     std::unique_ptr<UIF::CUIFWidget> root(CWindowBuilder::build(layout, window));
     auto* button = dynamic_cast<UIF::CUIFClickable*>(CWindowDump::widgets(root.get()).at(1));
     ASSERT_NE(button, nullptr);
@@ -403,11 +403,11 @@ TEST(WindowBuilderDeathTest, TablesThatBreakTheBuildOrderAreBrokenInvariants)
     // A picture the window's list lacks.
     EXPECT_DEATH(buildOf({{}, {CWindowFrame::root(1, 1, "ESC")}}), "");
     // An enable model on a widget that is no button.
-    EXPECT_DEATH(buildOf({{},
-                          {CWindowFrame::root(1, 1),
-                           SWidget(2, EWidget::Panel, 1, 0, 0, 40, 35)
-                               .enabledBy(&CDeckWindow::deckModel)}}),
-                 "");
+    EXPECT_DEATH(
+        buildOf({{},
+                 {CWindowFrame::root(1, 1),
+                  SWidget(2, EWidget::Panel, 1, 0, 0, 40, 35).enabledBy(&CDeckWindow::deckModel)}}),
+        "");
     // A page key selecting a card of a widget that is no deck.
     EXPECT_DEATH(buildOf({{{"NEXT_PAGE_ENABLED"}, {"NEXT_PAGE_DISABLED"}},
                           {CWindowFrame::root(1, 1),

@@ -62,10 +62,14 @@ CUIWinSewingPages::SPage CUIWinSewingPages::buttonholeLengthPage()
             .slideShow(20, false),
         // The first instruction card: the button pressed from the right.
         card(3),
-        SWidget(4, EWidget::Panel, 3, 45, 120, 127, 68).thingId(1).look(Looks::custom(buttonAndHand)),
+        SWidget(4, EWidget::Panel, 3, 45, 120, 127, 68)
+            .thingId(1)
+            .look(Looks::custom(buttonAndHand)),
         // The second: the hand has pushed it 45 pixels to the left.
         card(5),
-        SWidget(6, EWidget::Panel, 5, 0, 120, 127, 68).thingId(1).look(Looks::custom(buttonAndHand)),
+        SWidget(6, EWidget::Panel, 5, 0, 120, 127, 68)
+            .thingId(1)
+            .look(Looks::custom(buttonAndHand)),
         // The third: the hand goes to the knob, the indicator at the left edge.
         card(7),
         SWidget(8, EWidget::Panel, 7, 0, 120, 74, 68).look(Looks::custom(button)),
@@ -90,12 +94,8 @@ CUIWinSewingPages::SPage CUIWinSewingPages::buttonholeLengthPage()
             .thingId(2)
             .look(Looks::look("LookIconTop", {"LMSINDICATOR"})),
         // The setting card: its own mapping first, then the knob picture's, then the save.
-        card(18)
-            .onShow(SewPage::pushParam<2, Length, 0.0f, 0.5f>)
-            .onHide(SewPage::popKnob<2>),
-        knob(19, 18)
-            .onShow(SewPage::pushParam<1, Length, 0.0f, 0.5f>)
-            .onHide(SewPage::popKnob<1>),
+        card(18).onShow(SewPage::pushParam<2, Length, 0.0f, 0.5f>).onHide(SewPage::popKnob<2>),
+        knob(19, 18).onShow(SewPage::pushParam<1, Length, 0.0f, 0.5f>).onHide(SewPage::popKnob<1>),
         SWidget(20, EWidget::Panel, 18, 0, 120, 74, 68).look(Looks::custom(button)),
         SWidget(21, EWidget::Panel, 18, 2, 12, 85, 91)
             .bind(SModel::parameter(Length))

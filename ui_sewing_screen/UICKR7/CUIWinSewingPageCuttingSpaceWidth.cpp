@@ -17,9 +17,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::cuttingSpaceWidthPage()
     using Looks = CUIWinSewingLooks;
     constexpr int Width = PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH;
     return {
-        dialogPanel()
-            .onShow(SewPage::pushParam<2, Width, 0.0f, 0.1f>)
-            .onHide(SewPage::popKnob<2>),
+        dialogPanel().onShow(SewPage::pushParam<2, Width, 0.0f, 0.1f>).onHide(SewPage::popKnob<2>),
         SWidget(2, EWidget::Panel, 1, 47, 12, 225, 170)
             .asContainer()
             .styled("_box")

@@ -17,9 +17,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::darningLengthPage()
     using Looks = CUIWinSewingLooks;
     constexpr int Length = PARI::SEW_PATTERN_DARNING_LENGTH;
     return {
-        dialogPanel()
-            .onShow(SewPage::pushParam<2, Length, 0.0f, 1.0f>)
-            .onHide(SewPage::popKnob<2>),
+        dialogPanel().onShow(SewPage::pushParam<2, Length, 0.0f, 1.0f>).onHide(SewPage::popKnob<2>),
         SWidget(2, EWidget::Panel, 1, 47, 12, 225, 170)
             .asContainer()
             .styled("_box")
@@ -50,7 +48,8 @@ CUIWinSewingPages::SPage CUIWinSewingPages::darningLengthPage()
         SWidget(8, EWidget::ActionButton, 5, 223, 4, 40, 35)
             .styled("ok")
             .look(Looks::look("LookGreyIconButton", {"OK"})),
-        SWidget(9, EWidget::Panel, 5, 3, 4, 40, 36).look(Looks::look("LookIcon", {"DARNING_LENGTH"})),
+        SWidget(9, EWidget::Panel, 5, 3, 4, 40, 36)
+            .look(Looks::look("LookIcon", {"DARNING_LENGTH"})),
         SWidget(10, EWidget::ValueButton, 5, 155, 4, 55, 35)
             .bind(SModel::parameter(Length))
             .styled("reset")

@@ -50,7 +50,8 @@ inline UICUtil::CUIManualIncrementEncoder::CMIEMapAction& knobs(UICI::IUIWinAdap
 inline UICUtil::CUIActionSaveRestoreParams& saveRestore(UICI::IUIWinAdapter& window)
 {
     UICUtil::CUIActionSaveRestoreParams* keeper = sewWin(window).getActionSaveRestoreParams();
-    TCSI_ASSERT_TEXT(keeper != nullptr, "sewing window logic has no save and restore of parameters");
+    TCSI_ASSERT_TEXT(keeper != nullptr,
+                     "sewing window logic has no save and restore of parameters");
     return *keeper;
 }
 

@@ -17,9 +17,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::taperingLengthPage()
     using Looks = CUIWinSewingLooks;
     constexpr int Length = PARI::SEW_PATTERN_TAPERING_LENGTH;
     return {
-        dialogPanel()
-            .onShow(SewPage::pushParam<2, Length, 0.0f, 5.0f>)
-            .onHide(SewPage::popKnob<2>),
+        dialogPanel().onShow(SewPage::pushParam<2, Length, 0.0f, 5.0f>).onHide(SewPage::popKnob<2>),
         SWidget(2, EWidget::Panel, 1, 47, 12, 225, 170)
             .asContainer()
             .styled("_box")
@@ -50,7 +48,8 @@ CUIWinSewingPages::SPage CUIWinSewingPages::taperingLengthPage()
             .styled("ok")
             .look(Looks::look("LookGreyIconButton", {"OK"}))
             .onClick(SewPage::setParam<PARI::SEW_MM_COUNTER_IS_ACTIVE, 0.0f>),
-        SWidget(9, EWidget::Panel, 5, 3, 4, 40, 36).look(Looks::look("LookIcon", {"TAPERING_LENGTH"})),
+        SWidget(9, EWidget::Panel, 5, 3, 4, 40, 36)
+            .look(Looks::look("LookIcon", {"TAPERING_LENGTH"})),
     };
 }
 
