@@ -1,8 +1,8 @@
 // The generated windows' builder on a sample window that has every frame element: the tree it
 // builds (dumped and compared with golden text written from the table), what the built tree does
 // when clicked, the disabled scroll key as drawn, two widgets on one parameter, two builds, a
-// deck choosing its card by user value, the pictures checked against the shipped archive, and
-// tables that break the build order.
+// deck choosing its card by user value, a button gated by the enable model its logic hands out,
+// the pictures checked against the shipped archive, and tables that break the build order.
 //
 // golden/sample_window.txt was written by hand from SampleWindow.cpp's table and the build rules
 // before the builder ran: the colours as RGB565 truncate each channel ((92, 92, 92) and (95, 95,
@@ -346,6 +346,25 @@ TEST(WindowBuilder, ADeckGetsItsMaximumAndChoosesItsCardByUserValue)
     }
 }
 
+// A button's enable model comes from the window's logic: the button takes clicks only while that
+// model is enabled too.
+TEST(WindowBuilder, AButtonIsGatedByTheEnableModelItsLogicHandsOut)
+{
+    CDeckWindow window;
+    const CWindowLayout layout{
+        {},
+        {CWindowFrame::root(1, UIF::eAspectFill),
+         SWidget(2, EWidget::ActionButton, 1, 0, 0, 40, 35).enabledBy(&CDeckWindow::deckModel)}};
+    std::unique_ptr<UIF::CUIFWidget> root(CWindowBuilder::build(layout, window));
+    auto* button = dynamic_cast<UIF::CUIFClickable*>(CWindowDump::widgets(root.get()).at(1));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    window.model->setEnabled(false);
+    EXPECT_FALSE(button->isEnabled());
+    window.model->setEnabled(true);
+    EXPECT_TRUE(button->isEnabled());
+}
+
 TEST_F(WindowBuilderTest, EveryPictureTheSampleNamesIsShipped)
 {
     onWin([&] {
@@ -383,6 +402,12 @@ TEST(WindowBuilderDeathTest, TablesThatBreakTheBuildOrderAreBrokenInvariants)
     EXPECT_DEATH(buildOf({{}, {CWindowFrame::root(1, 1), CWindowFrame::page(3, 1, false)}}), "");
     // A picture the window's list lacks.
     EXPECT_DEATH(buildOf({{}, {CWindowFrame::root(1, 1, "ESC")}}), "");
+    // An enable model on a widget that is no button.
+    EXPECT_DEATH(
+        buildOf({{},
+                 {CWindowFrame::root(1, 1),
+                  SWidget(2, EWidget::Panel, 1, 0, 0, 40, 35).enabledBy(&CDeckWindow::deckModel)}}),
+        "");
     // A page key selecting a card of a widget that is no deck.
     EXPECT_DEATH(buildOf({{{"NEXT_PAGE_ENABLED"}, {"NEXT_PAGE_DISABLED"}},
                           {CWindowFrame::root(1, 1),

@@ -68,6 +68,21 @@ const std::vector<CUIWinSewingLayout::SNavigation>& CUIWinSewingLayout::navigati
         {11, 7, EDeck::PageStack, 0},
         {12, 6, EDeck::PageStack, 0},
         {12, 7, EDeck::PageStack, 0},
+        // The buttonhole length measurement page's OK and ESC, on its setting card.
+        {8, 23, EDeck::PageStack, 0},
+        {8, 24, EDeck::PageStack, 0},
+        // The tapering length page's ESC and OK.
+        {10, 7, EDeck::PageStack, 0},
+        {10, 8, EDeck::PageStack, 0},
+        // The presser foot page's OK and ESC.
+        {14, 9, EDeck::PageStack, 0},
+        {14, 11, EDeck::PageStack, 0},
+        // The cutting space width page's OK and ESC.
+        {15, 9, EDeck::PageStack, 0},
+        {15, 10, EDeck::PageStack, 0},
+        // The darning length page's ESC and OK.
+        {16, 7, EDeck::PageStack, 0},
+        {16, 8, EDeck::PageStack, 0},
     };
     return links;
 }

@@ -9,7 +9,8 @@
 // "_wallpaper" with its fixed bitmap slot without a provider centred (1,0,1,0,0), the help deck
 // (the tutorial model, 0 to 1), the page stack holder, the page stack (its own value model, 0 to
 // 16) with its 17 page panels ("swgmain" plain, the placeholder red 0xF800, the others "_dialog"
-// yellow 0xFFE0), the help page "_dialog" yellow, and the empty page "_wallpaper" yellow with
+// yellow 0xFFE0; pages 10, 15 and 16 with the knob mapping of their show and hide), the help
+// page "_dialog" yellow, and the empty page "_wallpaper" yellow with
 // "HOURGLASS_SMALL" centred in its model bitmap slot, the one widget without the flag 0x8000;
 // the knob pages' panels carry their help names and show and hide actions (balance: the save;
 // thread tension, presser-foot pressure and both angle pages: knob 2 pushed and popped);

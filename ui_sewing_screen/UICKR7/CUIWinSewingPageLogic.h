@@ -1,0 +1,109 @@
+// The models and actions that the sewing window's page tables take from the sewing window logic,
+// written once as factories the tables name: a row's model or action is a plain function of the
+// window adapter, so each parameter, knob and step a page uses is one instance of a template
+// here, e.g.
+//
+//     .onShow(SewPage::pushParam<2, PARI::SEW_PATTERN_DARNING_LENGTH, 0.0f, 1.0f>)
+//     .onHide(SewPage::popKnob<2>)
+//     .onShow(SewPage::saveParams<PARI::TAV_PRESSER_FOOT_NAME, PARI::TAV_FEED_DOG_IS_UP>)
+//     .onClick(SewPage::restoreParams)
+//     .onClick(SewPage::setParam<PARI::SEW_LMS_IS_ACTIVE, 0.0f>)
+//
+// Every factory is called while the window is built, on the window thread, with the window's own
+// adapter; a sub-application that has not made what a factory asks for is a broken invariant.
+#pragma once
+
+#include "serialisation/TCSI/assertionFailed.h"
+#include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
+#include "ui_subapps/UICSew/CUICSewWin.h"
+#include "ui_utilities/UICI/CUIParamAdapter.h"
+#include "ui_utilities/UICUtil/CUIActionSaveRestoreParams.h"
+#include "ui_utilities/UICUtil/CUIManualIncrementEncoder.h"
+
+#include <cstdint>
+
+namespace UICKR7::SewPage
+{
+
+inline UICSew::CUICSewWin& sewWin(UICI::IUIWinAdapter& window)
+{
+    auto* sew = dynamic_cast<UICSew::CUICSewWin*>(&window);
+    TCSI_ASSERT_TEXT(sew != nullptr, "sewing page built for a window that is no sewing window");
+    return *sew;
+}
+
+inline UICI::CUIParamAdapter* parameter(UICI::IUIWinAdapter& window, int id)
+{
+    UICI::CUIParamAdapter* adapter = sewWin(window).getParameter(id);
+    TCSI_ASSERT_TEXT(adapter != nullptr, "sewing window logic has no parameter model");
+    return adapter;
+}
+
+inline UICUtil::CUIManualIncrementEncoder::CMIEMapAction& knobs(UICI::IUIWinAdapter& window)
+{
+    UICUtil::CUIManualIncrementEncoder::CMIEMapAction* map = sewWin(window).getMIEMapAction();
+    TCSI_ASSERT_TEXT(map != nullptr, "sewing window logic has no encoder map");
+    return *map;
+}
+
+inline UICUtil::CUIActionSaveRestoreParams& saveRestore(UICI::IUIWinAdapter& window)
+{
+    UICUtil::CUIActionSaveRestoreParams* keeper = sewWin(window).getActionSaveRestoreParams();
+    TCSI_ASSERT_TEXT(keeper != nullptr,
+                     "sewing window logic has no save and restore of parameters");
+    return *keeper;
+}
+
+// The parameter model of the id, as a model factory.
+template <int Id> UIF::CUIFPresentationModel* param(UICI::IUIWinAdapter& window)
+{
+    return parameter(window, Id);
+}
+
+// Show: the knob of the code is mapped onto the parameter (degrees for the whole range, or 0 and
+// the step per 1/32 turn).
+template <int16_t Code, int Id, float Degrees, float Step>
+UIF::IUIFActionCB* pushParam(UICI::IUIWinAdapter& window)
+{
+    return knobs(window).pushParamAction(Code, parameter(window, Id), Degrees, Step);
+}
+
+// Hide: the knob's top mapping is dropped.
+template <int16_t Code> UIF::IUIFActionCB* popKnob(UICI::IUIWinAdapter& window)
+{
+    return knobs(window).popAction(Code);
+}
+
+// Show: the last published values of the ids are saved, an earlier saved set forgotten.
+template <int Id1, int Id2 = -1, int Id3 = -1>
+UIF::IUIFActionCB* saveParams(UICI::IUIWinAdapter& window)
+{
+    return saveRestore(window).createSaveAction(Id1, Id2, Id3);
+}
+
+// Click: the saved values are asked for again.
+inline UIF::IUIFActionCB* restoreParams(UICI::IUIWinAdapter& window)
+{
+    return saveRestore(window).createRestoreAction();
+}
+
+// Click: the parameter model is set to the value (a change request to the parameter's owner).
+template <int Id, float Value> UIF::IUIFActionCB* setParam(UICI::IUIWinAdapter& window)
+{
+    return new UIF::CUIFActionSelectValue(parameter(window, Id), Value);
+}
+
+// The selected pattern of the combination snapshot: the drawing of the pattern at the
+// combination's current position.
+inline UIF::CUIFPresentationModel* selectedPattern(UICI::IUIWinAdapter& window)
+{
+    UICSew::CUICSewStitchSnapshotCombination* combination =
+        sewWin(window).getStitchSnapshotCombination();
+    TCSI_ASSERT_TEXT(combination != nullptr, "sewing window logic has no combination snapshot");
+    UIF::CUIFPresentationModel* pattern = combination->getSelectedItem();
+    TCSI_ASSERT_TEXT(pattern != nullptr, "combination snapshot has no selected-pattern model");
+    return pattern;
+}
+
+} // namespace UICKR7::SewPage
