@@ -31,8 +31,8 @@ constexpr uint16_t StyleNoDrawing = 0x4000;
 
 PARI::CParameterPtr upperCase(bool value)
 {
-    return PARI::CParameterPtr(new PARI::CParameter(PARI::SEW_PATTERN_IS_UPPERCASE_CHARACTER,
-                                                    new PARI::CVariant(value)));
+    return PARI::CParameterPtr(
+        new PARI::CParameter(PARI::SEW_PATTERN_IS_UPPERCASE_CHARACTER, new PARI::CVariant(value)));
 }
 
 UIF::CUIFPresentationModel* lowerCaseCount(UICI::IUIWinAdapter& window)
@@ -66,8 +66,8 @@ SWidget pinkScroll(int parent, int16_t y, bool up)
                          .named(up ? "w0326" : "w0219")
                          .pressMode(1);
     if (up)
-        return button.look(Looks::look("LookPinkModelIconButton",
-                                       {"SCROLLUP", "SCROLL_UP_DISABLED", "SCROLLUP"}));
+        return button.look(
+            Looks::look("LookPinkModelIconButton", {"SCROLLUP", "SCROLL_UP_DISABLED", "SCROLLUP"}));
     return button.look(Looks::look("LookPinkModelIconButton",
                                    {"SCROLLDOWN", "SCROLL_DOWN_DISABLED", "SCROLLDOWN"}));
 }
@@ -143,11 +143,10 @@ void CUIWinSewingMainCards::alphabetCard(CUIWinSewingTable& table, int deck)
                                    .userValue(3)
                                    .look(Looks::look("LookPlain")));
 
-    const int first = table.add(
-        SWidget(0, EWidget::Panel, card, 0, 0, 178, 162).look(Looks::look("LookPlain")));
+    const int first =
+        table.add(SWidget(0, EWidget::Panel, card, 0, 0, 178, 162).look(Looks::look("LookPlain")));
     letterList(table, first, 132, true);
-    stripDeck(table, first,
-              Looks::custom("s0:k7 frame=rgb(128,128,128) MB=bmp:null(1,0,1,0,0)"));
+    stripDeck(table, first, Looks::custom("s0:k7 frame=rgb(128,128,128) MB=bmp:null(1,0,1,0,0)"));
     table.add(modeButton(first));
 
     const int second = table.add(SWidget(0, EWidget::Panel, card, 0, 0, 178, 162)

@@ -65,13 +65,14 @@ void CUIWinSewingMainCards::numberEntryCard(CUIWinSewingTable& table, int deck)
                                    .styled("_box")
                                    .userValue(4)
                                    .look(Looks::look("LookPlain")));
-    table.add(SWidget(0, EWidget::ActionButton, card, 1, 3, 88, 32)
-                  .bind(SModel::logic(textModel))
-                  .styled("list")
-                  .look(Looks::custom("s0:k4 fill=rgb(221,221,187) MT=0/(1,0,1,0,1)/c(0,0,255)/font3 | "
-                                      "s2:k6 fill=rgb(128,255,255) MT=0/(1,0,1,0,1)/c(0,0,255)/font3"))
-                  .onClick(clearText)
-                  .onShow(clearText));
+    table.add(
+        SWidget(0, EWidget::ActionButton, card, 1, 3, 88, 32)
+            .bind(SModel::logic(textModel))
+            .styled("list")
+            .look(Looks::custom("s0:k4 fill=rgb(221,221,187) MT=0/(1,0,1,0,1)/c(0,0,255)/font3 | "
+                                "s2:k6 fill=rgb(128,255,255) MT=0/(1,0,1,0,1)/c(0,0,255)/font3"))
+            .onClick(clearText)
+            .onShow(clearText));
     table.add(SWidget(0, EWidget::ActionButton, card, 95, 3, 40, 32)
                   .styled("list")
                   .pressMode(1)

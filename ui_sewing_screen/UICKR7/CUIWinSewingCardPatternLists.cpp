@@ -35,8 +35,8 @@ SWidget scrollButton(int parent, int16_t y, bool up)
                          .named(up ? "w0326" : "w0219")
                          .pressMode(1);
     if (up)
-        return button.look(Looks::look("LookBlueModelIconButton",
-                                       {"SCROLLUP", "SCROLL_UP_DISABLED", "SCROLLUP"}));
+        return button.look(
+            Looks::look("LookBlueModelIconButton", {"SCROLLUP", "SCROLL_UP_DISABLED", "SCROLLUP"}));
     return button.look(Looks::look("LookBlueModelIconButton",
                                    {"SCROLLDOWN", "SCROLL_DOWN_DISABLED", "SCROLLDOWN"}));
 }

@@ -37,12 +37,12 @@ class CUIWinSewingMainCards
 public:
     // The cards of the pattern-selection deck (row deck), in card order 0 to 6; the combination
     // view card (4) is the main page's own.
-    static void stitchGridCard(CUIWinSewingTable& table, int deck);   // card 0, type 1
-    static void folderGridCard(CUIWinSewingTable& table, int deck);   // card 1, type 2
-    static void alphabetCard(CUIWinSewingTable& table, int deck);     // card 2, type 3
-    static void numberEntryCard(CUIWinSewingTable& table, int deck);  // card 3, type 4
-    static void wideListCard(CUIWinSewingTable& table, int deck);     // card 5, type 6
-    static void historyGridCard(CUIWinSewingTable& table, int deck);  // card 6, type 7
+    static void stitchGridCard(CUIWinSewingTable& table, int deck);  // card 0, type 1
+    static void folderGridCard(CUIWinSewingTable& table, int deck);  // card 1, type 2
+    static void alphabetCard(CUIWinSewingTable& table, int deck);    // card 2, type 3
+    static void numberEntryCard(CUIWinSewingTable& table, int deck); // card 3, type 4
+    static void wideListCard(CUIWinSewingTable& table, int deck);    // card 5, type 6
+    static void historyGridCard(CUIWinSewingTable& table, int deck); // card 6, type 7
 
     // The mode button beside every list: a click steps SEW_MODE_IS_COMBINATION by 1, wrapping.
     static SWidget modeButton(int parent);
