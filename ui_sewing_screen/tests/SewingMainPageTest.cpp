@@ -28,7 +28,6 @@
 #include <filesystem>
 #include <set>
 
-
 namespace sewingwindowtest
 {
 
@@ -103,8 +102,14 @@ protected:
     {
         return dynamic_cast<UIF::CUIFList*>(child(card(cardIndex), cardIndex == 1 ? 2 : 0));
     }
-    UIF::CUIFWidget* scrollUp(int cardIndex) { return child(card(cardIndex), cardIndex == 1 ? 0 : 1); }
-    UIF::CUIFWidget* scrollDown(int cardIndex) { return child(card(cardIndex), cardIndex == 1 ? 1 : 2); }
+    UIF::CUIFWidget* scrollUp(int cardIndex)
+    {
+        return child(card(cardIndex), cardIndex == 1 ? 0 : 1);
+    }
+    UIF::CUIFWidget* scrollDown(int cardIndex)
+    {
+        return child(card(cardIndex), cardIndex == 1 ? 1 : 2);
+    }
     UIF::CUIFWidget* modeButton(int cardIndex) { return child(card(cardIndex), 3); }
 
     int selectionCard()
@@ -125,8 +130,9 @@ protected:
             if (cell->isVisible())
             {
                 name = "?";
-                if (auto* node = dynamic_cast<UICUtil::CUIStorageDeviceCatalog::CNodePresentationModel*>(
-                        cell->getModel()))
+                if (auto* node =
+                        dynamic_cast<UICUtil::CUIStorageDeviceCatalog::CNodePresentationModel*>(
+                            cell->getModel()))
                     name = node->getNode().isNull() ? "?" : node->getNode()->getName();
                 if (cell->isHighlighted())
                     name += "*";
@@ -227,9 +233,7 @@ TEST_F(SewingPageMain, TheUtilityDeckDrawsAsItsGoldenPictures)
     onWin([&] { control()->setPatternSelectionType(0); });
     ASSERT_EQ(selectionCard(), eAlphabet);
     region("sewing_main_alphabet_upper");
-    touchWidget([&] {
-        return child(child(child(child(card(eAlphabet), 1), 4), 0), 0);
-    });
+    touchWidget([&] { return child(child(child(child(card(eAlphabet), 1), 4), 0), 0); });
     region("sewing_main_alphabet_lower");
     onWin([&] { control()->setPatternSelectionType(4); });
     for (int key : {10, 10, 12}) // 9, 9, OK
@@ -249,7 +253,7 @@ TEST_F(SewingPageMain, TheDecksShowTheCardOfTheSelectionTypeAndTheUtilityDeckIts
 
     // The card whose user value is the type; 8 none. 4 is shown over the card before, which 0
     // brings back.
-    const std::pair<int, int> cases[] = {{2, eFolderGrid}, {3, eAlphabet}, {6, eWideList},
+    const std::pair<int, int> cases[] = {{2, eFolderGrid}, {3, eAlphabet},   {6, eWideList},
                                          {8, -1},          {1, eStitchGrid}, {4, eNumberEntry},
                                          {0, eStitchGrid}, {7, eHistory}};
     for (const auto& [type, shown] : cases)
@@ -292,8 +296,8 @@ TEST_F(SewingPageMain, ALockedSelectionShowsTheCombinationViewWithKnob1OnScaleX)
 
 TEST_F(SewingPageMain, AnEndIndicatorShowsOnlyWhileItsParameterIsOffItsDefault)
 {
-    for (int id : {PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END,
-                   PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END})
+    for (int id :
+         {PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END})
     {
         onWin([&] {
             UIF::CUIFWidget* box = child(card(eCombinationView), 0);
@@ -426,8 +430,8 @@ protected:
     {
         std::string text;
         onWin([&] {
-            text = page(letters(layerIndex), child(layer(layerIndex), 1),
-                        child(layer(layerIndex), 2));
+            text =
+                page(letters(layerIndex), child(layer(layerIndex), 1), child(layer(layerIndex), 2));
         });
         return text;
     }
@@ -435,10 +439,7 @@ protected:
     {
         return dynamic_cast<UIF::CUIFCardDeck*>(child(child(layer(1), 4), 0));
     }
-    UIF::CUIFWidget* caseButton()
-    {
-        return child(caseDeck()->getShownCard()->getWidget(), 0);
-    }
+    UIF::CUIFWidget* caseButton() { return child(caseDeck()->getShownCard()->getWidget(), 0); }
     bool secondLayerShows()
     {
         bool shows = false;
