@@ -164,12 +164,6 @@ protected:
         });
         touch(x, y);
     }
-    float parameter(int id)
-    {
-        float value = -1;
-        onWin([&] { value = window->getParameter(id)->getValue(); });
-        return value;
-    }
     std::string requestsOf(const std::string& device)
     {
         std::string text;
@@ -209,15 +203,7 @@ TEST_F(SewingPageMain, EveryHelpNameOfThePageHasAPage)
 // combination view while the selection is locked.
 TEST_F(SewingPageMain, TheUtilityDeckDrawsAsItsGoldenPictures)
 {
-    auto region = [&](const std::string& name) {
-        stepMs(100);
-        const std::vector<uint16_t> screen = screenPixels();
-        std::vector<uint16_t> part;
-        for (int y = 0; y < 162; ++y)
-            for (int x = 142; x < 320; ++x)
-                part.push_back(screen.at(static_cast<size_t>(y * 320 + x)));
-        goldenpicture::expectGoldenPicture(part.data(), name, GoldenFolder, 178, 162);
-    };
+    auto region = [&](const std::string& name) { expectRegion(name, 142, 0, 178, 162); };
     region("sewing_main_grid_first");
     touchWidget([&] { return scrollDown(eStitchGrid); });
     region("sewing_main_grid_second");
@@ -239,8 +225,8 @@ TEST_F(SewingPageMain, TheUtilityDeckDrawsAsItsGoldenPictures)
     for (int key : {10, 10, 12}) // 9, 9, OK
         touchWidget([&] { return child(card(eNumberEntry), static_cast<size_t>(key)); });
     region("sewing_main_number_entry");
-    onWin([&] { control()->receive(USSI::CMsgUSSSet(true)); });
-    stepMs(700);
+    setSecurity(true);
+    stepMs(650);
     region("sewing_main_combination_view");
 }
 
@@ -272,8 +258,8 @@ TEST_F(SewingPageMain, ALockedSelectionShowsTheCombinationViewWithKnob1OnScaleX)
         ASSERT_NE(knob, nullptr);
         before = knob->getItemCount();
     });
-    onWin([&] { control()->receive(USSI::CMsgUSSSet(true)); });
-    stepMs(500);
+    setSecurity(true);
+    stepMs(450);
     EXPECT_EQ(selectionCard(), eStitchGrid);
     stepMs(200);
     EXPECT_EQ(selectionType(), 5);
@@ -288,8 +274,7 @@ TEST_F(SewingPageMain, ALockedSelectionShowsTheCombinationViewWithKnob1OnScaleX)
         EXPECT_FLOAT_EQ(item->getFactor(), (scale->getMaximum() - scale->getMinimum()) * 2.0F);
     });
 
-    onWin([&] { control()->receive(USSI::CMsgUSSSet(false)); });
-    stepMs(50);
+    setSecurity(false);
     EXPECT_EQ(selectionCard(), eStitchGrid);
     onWin([&] { EXPECT_EQ(knob->getItemCount(), before); });
 }
@@ -306,8 +291,7 @@ TEST_F(SewingPageMain, AnEndIndicatorShowsOnlyWhileItsParameterIsOffItsDefault)
             EXPECT_FALSE(indicator->isHighlighted()) << id;
             EXPECT_EQ(indicator->getVisualState(), 0) << id;
         });
-        onWin([&] { window->getParameter(id)->setValue(1.0F); });
-        stepMs(100);
+        publish(id, 1.0F);
         onWin([&] {
             UIF::CUIFWidget* box = child(card(eCombinationView), 0);
             UIF::CUIFWidget* indicator =
@@ -315,8 +299,7 @@ TEST_F(SewingPageMain, AnEndIndicatorShowsOnlyWhileItsParameterIsOffItsDefault)
             EXPECT_TRUE(indicator->isHighlighted()) << id;
             EXPECT_EQ(indicator->getVisualState(), 2) << id;
         });
-        onWin([&] { window->getParameter(id)->setValue(0.0F); });
-        stepMs(100);
+        publish(id, 0.0F);
     }
 }
 
@@ -388,13 +371,13 @@ TEST_F(SewingPageMain, TouchingACellHandsItsNodeToTheSewingControl)
 
 TEST_F(SewingPageMain, TheModeButtonsSwitchCombinationSewingAndOnlyTheStitchGridsHasAHelpName)
 {
-    EXPECT_EQ(parameter(PARI::SEW_MODE_IS_COMBINATION), 0.0F);
+    EXPECT_EQ(value(PARI::SEW_MODE_IS_COMBINATION), 0.0F);
     touchWidget([&] { return modeButton(eStitchGrid); });
     stepMs(100);
-    EXPECT_EQ(parameter(PARI::SEW_MODE_IS_COMBINATION), 1.0F);
+    EXPECT_EQ(value(PARI::SEW_MODE_IS_COMBINATION), 1.0F);
     touchWidget([&] { return modeButton(eStitchGrid); });
     stepMs(100);
-    EXPECT_EQ(parameter(PARI::SEW_MODE_IS_COMBINATION), 0.0F);
+    EXPECT_EQ(value(PARI::SEW_MODE_IS_COMBINATION), 0.0F);
 
     onWin([&] {
         for (int c : {eStitchGrid, eFolderGrid, eWideList, eHistory})
@@ -517,7 +500,7 @@ TEST_F(SewingPageMainAlphabet, TheStripShowsTheLastFiveOfSevenCombinedWithTheSel
     openCategory(CUICSewControl::eSewAlphabets);
     touchWidget([&] { return child(layer(1), 5); });
     stepMs(100);
-    EXPECT_EQ(parameter(PARI::SEW_MODE_IS_COMBINATION), 1.0F);
+    EXPECT_EQ(value(PARI::SEW_MODE_IS_COMBINATION), 1.0F);
     // A snapshot of 7 patterns, then the last one selected; the strip follows at once (the
     // controller's answer to the selection comes later).
     onWin([&] {

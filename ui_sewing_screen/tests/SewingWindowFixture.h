@@ -1,11 +1,43 @@
 // The page fixture of the sewing window's tests: the machine booted in the test's process with
 // its user interface in Sewing (a fresh copy of the data folder, the headless host window, the
 // virtual clock), so the window is the real sewing frame's, built over the real sub-application
-// on the window thread, with the machine's parameter owners, sewing controller, fonts and
-// pictures. The tests reach the window on the window thread (onWin), set its decks, touch the
-// screen as the touch panel does and compare the tree's dump and the screen with golden text and
-// pictures of ui_sewing_screen/tests/golden. The machine terminates in Sewing after each test,
-// which closes the window before its frame deletes it.
+// on the window thread, with the machine's parameter owners, sewing controller (it answers a load
+// with a snapshot), internal stitch folders (the catalogues of the data folder), fonts and
+// pictures. The machine terminates in Sewing after each test, which closes the window before its
+// frame deletes it.
+//
+// Usage (a page's tests):
+//
+//     class SewingPage5 : public sewingwindowtest::CSewingWindowTest
+//     {
+//     protected:
+//         // Rows for the ids the page shows that no owner of the machine publishes.
+//         std::vector<SParameterRow> pageParameters() const override
+//         {
+//             return {{PARI::SEW_STITCH_WIDTH, SParameterRow::eFloat, 3.5F, 0.0F, 9.0F}};
+//         }
+//     };
+//     TEST_F(SewingPage5, ...)
+//     {
+//         showPage(5);                              // the page stack on card 5
+//         touch(91, 61);                            // a press at a point of the screen
+//         pressWidget(pageRow(5, 4));               // a press in the middle of a widget
+//         turnKnob(1, 8);                           // encoder 1 by 8 of 96 ticks a turn
+//         pressKey(code);                           // a machine key, down and up
+//         setSecurity(true);                        // the upper shaft security's request:
+//                                                   // locks the selection
+//         EXPECT_EQ(value(PARI::SEW_STITCH_WIDTH), 3.5F);
+//         request(PARI::SEW_STITCH_WIDTH, 4.0F);    // a change request, as a widget sends it
+//         publish(PARI::SEW_STITCH_WIDTH, 2.0F);    // a new value from the test's owner
+//         owner->takeRequests();                    // what the test's owner was asked
+//         recordBus({MSBI::CMsgSewLoadNewCombination::ID});  // then bus.take() / bus.count()
+//         controlState();                           // the sewing control's state by name
+//         expectScreen("page5_main");               // golden of the whole screen, or of a
+//         expectRegion("page5_list", 10, 40, 100, 80);  // region (left, top, width, height)
+//     }
+//
+// Golden files live in ui_sewing_screen/tests/golden (T52_UPDATE_GOLDEN rewrites them). Name the
+// suites SewingWindow* or SewingPage* (the ThreadSanitizer build runs those).
 #pragma once
 
 #include "tests/T52UserInterfaceTools.h"
@@ -18,18 +50,39 @@
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
 
+#include "parameters/PARI/CMsgPARChangeParameter.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/EParameterId.h"
+#include "parameters/PARI/EParameterLayer.h"
 #include "persistence/SDDI/IDeviceMGR.h"
 #include "persistence/SDDI/ILogicDeviceClientCB.h"
 #include "persistence/SDDI/ILogicDeviceProvider.h"
 #include "persistence/tests/PCCTestTools.h"
+#include "platform/oxf/OMState.h"
+#include "platform/peg/PegMessageQueue.h"
+#include "runtime/MSBI/CMsgHandler.h"
+#include "runtime/MSBI/IMsg.h"
+#include "runtime/tests/MSGITestSupport.h"
+#include "sensors_inputs/KICI/CMsgKICKeyStateChanged.h"
+#include "sensors_inputs/MIEI/CMsgMIEEncoderValueChanged.h"
+#include "ui_framework/UIF/IUIFReferenceCounted.h"
+#include "ui_framework/tests/GoldenPicture.h"
 #include "ui_subapps/UICSew/CUICSewModelHistory.h"
+#include "ui_utilities/UICI/CUIParamAdapter.h"
+#include "upper_shaft/USSI/CMsgUSSSet.h"
 
+#include <algorithm>
 #include <deque>
+#include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sewingwindowtest
@@ -37,9 +90,179 @@ namespace sewingwindowtest
 
 inline const char* const GoldenFolder = "ui_sewing_screen/tests/golden";
 
+// One row of the test's parameter owner: a parameter with its value and limits.
+struct SParameterRow
+{
+    enum EType
+    {
+        eBool,
+        eInt,
+        eFloat,
+    };
+    int id;
+    EType type;
+    float value;
+    float minimum;
+    float maximum;
+};
+
+// The test's parameter owner, on the fixture's peer thread: it publishes the rows no owner of the
+// machine has published (the machine's own owners come first), records every change request for
+// its ids and applies it (the new value published as the request's temporary value).
+class CPageParameterOwner : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
+                            public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender
+{
+public:
+    // Publishes the row unless somebody has; false when somebody had.
+    bool own(const SParameterRow& row)
+    {
+        if (!PARI::CMsgPARParameterChanged::getLastParameter(row.id).isNull())
+            return false;
+        PARI::CParameterPtr parameter(new PARI::CParameter(row.id, variant(row.type, row.value),
+                                                           variant(row.type, row.minimum),
+                                                           variant(row.type, row.maximum)));
+        parameter->setTempValue(variant(row.type, row.value));
+        subscribe(row.id, true);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_types.emplace_back(row.id, row.type);
+        }
+        send(parameter);
+        return true;
+    }
+    bool owns(int id) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::any_of(m_types.begin(), m_types.end(),
+                           [id](const auto& entry) { return entry.first == id; });
+    }
+    // Publishes a new value of an owned parameter (its limits kept); false for another's id.
+    bool publish(int id, float value)
+    {
+        SParameterRow::EType type = SParameterRow::eFloat;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto found = std::find_if(m_types.begin(), m_types.end(),
+                                      [id](const auto& entry) { return entry.first == id; });
+            if (found == m_types.end())
+                return false;
+            type = found->second;
+        }
+        PARI::CParameterPtr next(
+            PARI::CParameter::clone(PARI::CMsgPARParameterChanged::getLastParameter(id).get()));
+        next->setTempValue(variant(type, value));
+        send(next);
+        return true;
+    }
+
+    using PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::receive;
+    void receive(const PARI::CMsgPARChangeParameter& message) override
+    {
+        const PARI::CParameterPtr request = message.getParameter();
+        const PARI::CVariant* value = request->getValue(PARI::TEMP, true);
+        if (value == nullptr)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_requests.emplace_back(request->getId(), value->getFloat());
+        }
+        PARI::CParameterPtr next(PARI::CParameter::clone(
+            PARI::CMsgPARParameterChanged::getLastParameter(request->getId()).get()));
+        next->setTempValue(new PARI::CVariant(*value));
+        send(next);
+    }
+
+    // The change requests since the last call: parameter id and value.
+    std::vector<std::pair<int, float>> takeRequests()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_requests, {});
+    }
+
+private:
+    static PARI::CVariant* variant(SParameterRow::EType type, float value)
+    {
+        switch (type)
+        {
+        case SParameterRow::eBool:
+            return new PARI::CVariant(value != 0.0F);
+        case SParameterRow::eInt:
+            return new PARI::CVariant(static_cast<int32_t>(value));
+        case SParameterRow::eFloat:
+            break;
+        }
+        return new PARI::CVariant(value);
+    }
+
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<int, SParameterRow::EType>> m_types;
+    std::vector<std::pair<int, float>> m_requests;
+};
+
+// A recorder of bus messages: the names of the messages of the ids it subscribes to, in order.
+class CBusRecorder : public MSBI::CMsgHandler
+{
+public:
+    const char* getName() const override { return "SewingPageRecorder"; }
+    void dispatchMsg(MSBI::IMsg& message) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_names.emplace_back(message.getName());
+    }
+    int count(const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return static_cast<int>(std::count(m_names.begin(), m_names.end(), name));
+    }
+    // The names since the last call.
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_names, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_names;
+};
+
 class CSewingWindowTest : public t52process::CBootedUserInterfaceTest
 {
 protected:
+    // The rows the test's parameter owner publishes when no owner of the machine does; a page's
+    // fixture adds its own.
+    virtual std::vector<SParameterRow> pageParameters() const { return {}; }
+
+    void onBooted() override
+    {
+        m_peer = std::make_unique<MSGITest::CTestThread>("SewingPagePeer", 0);
+        m_peer->run([this] {
+            owner = std::make_unique<CPageParameterOwner>();
+            m_knob = std::make_unique<
+                MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender>();
+            m_key = std::make_unique<KICI::CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender>();
+            m_security = std::make_unique<USSI::CMsgUSSSet::CMsgUSSSetSender>();
+            for (const SParameterRow& row : pageParameters())
+                owner->own(row);
+        });
+        OXF::waitAllIdle();
+    }
+    void TearDown() override
+    {
+        if (bus.isRegistered())
+            bus.unregisterFromMsgBus();
+        OXF::waitAllIdle();
+        if (m_peer)
+            m_peer->run([this] {
+                m_knob.reset();
+                m_key.reset();
+                m_security.reset();
+                owner.reset();
+            });
+        m_peer.reset();
+        t52process::CBootedUserInterfaceTest::TearDown();
+    }
+
     void SetUp() override
     {
         t52process::CBootedUserInterfaceTest::SetUp();
@@ -172,7 +395,130 @@ protected:
         return out;
     }
 
+    // A press, down and up, in the middle of a widget of the tree.
+    void pressWidget(UIF::CUIFWidget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        int x = 0, y = 0;
+        onWin([&] {
+            const PegRect screen = UICUtil::getWindowRoot()->mReal;
+            x = (widget->mReal.left + widget->mReal.right) / 2 - screen.left;
+            y = (widget->mReal.top + widget->mReal.bottom) / 2 - screen.top;
+        });
+        touch(x, y);
+    }
+
+    // The value a widget of the window sees for the parameter (window thread's adapter).
+    float value(int id)
+    {
+        float v = 0.0F;
+        onWin([&] {
+            UIF::TUIFRef<UICI::CUIParamAdapter> adapter(window->getParameter(id));
+            ASSERT_NE(adapter.get(), nullptr);
+            v = adapter->getValue();
+        });
+        return v;
+    }
+    // A change request, as a widget sends it; the parameter's owner answers.
+    void request(int id, float v)
+    {
+        onWin([&] {
+            UIF::TUIFRef<UICI::CUIParamAdapter> adapter(window->getParameter(id));
+            ASSERT_NE(adapter.get(), nullptr);
+            adapter->setValue(v);
+        });
+        stepMs(50);
+    }
+    // A new value published by the test's owner (the id must be one of its rows).
+    void publish(int id, float v)
+    {
+        bool owned = false;
+        m_peer->run([&] { owned = owner->publish(id, v); });
+        ASSERT_TRUE(owned) << "parameter " << id << " is not the test owner's";
+        stepMs(50);
+    }
+
+    // The machine's messages: a turn of a knob (encoder 1 or 2) by ticks of ticksPerTurn a turn;
+    // a key's state and a key pressed and released; the main drive's request to the upper shaft
+    // security (true locks the sewing selection, false frees it).
+    void turnKnob(int knob, int ticks, int ticksPerTurn = 96)
+    {
+        m_peer->run([&] { EXPECT_TRUE(m_knob->send(knob, ticks, ticksPerTurn)); });
+        stepMs(100);
+    }
+    void setKey(int code, bool pressed)
+    {
+        m_peer->run([&] { EXPECT_TRUE(m_key->send(code, pressed)); });
+        stepMs(50);
+    }
+    void pressKey(int code)
+    {
+        setKey(code, true);
+        setKey(code, false);
+    }
+    void setSecurity(bool active)
+    {
+        m_peer->run([&] { m_security->send(active); });
+        stepMs(50);
+    }
+
+    // Starts recording the bus messages of the ids (bus.take(), bus.count(name)).
+    void recordBus(std::initializer_list<int> ids)
+    {
+        for (int id : ids)
+            bus.setSubscription(id, true);
+        if (!bus.isRegistered())
+            bus.registerAtMsgBus(1);
+        OXF::waitAllIdle();
+    }
+
+    // The sewing control of the window's sub-application (window thread only).
+    UICSew::CUICSewControl* control() const { return window->getControl(); }
+    // The sewing control's innermost state by name ("" before it runs).
+    std::string controlState()
+    {
+        std::string name;
+        onWin([&] {
+            const OMState* leaf = control() != nullptr ? control()->getCurrentLeaf() : nullptr;
+            if (leaf != nullptr)
+                name = leaf->getName();
+        });
+        return name;
+    }
+
+    using t52process::CBootedUserInterfaceTest::expectScreen;
+    // The screen, or a region of it (relative to the user interface's screen), against a golden
+    // picture of the golden folder; what was asked for draws first.
+    void expectScreen(const std::string& name)
+    {
+        stepMs(100);
+        t52process::CBootedUserInterfaceTest::expectScreen(name, GoldenFolder);
+    }
+    void expectRegion(const std::string& name, int left, int top, int width, int height)
+    {
+        stepMs(100);
+        const int screenWidth = UICKR7::CUIMainApp::kScreenWidth;
+        const int screenHeight = UICKR7::CUIMainApp::kScreenHeight;
+        ASSERT_TRUE(left >= 0 && top >= 0 && width > 0 && height > 0 &&
+                    left + width <= screenWidth && top + height <= screenHeight);
+        const std::vector<uint16_t> pixels = screenPixels();
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(screenWidth * screenHeight));
+        std::vector<uint16_t> region;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x)
+                region.push_back(pixels[static_cast<size_t>(y * screenWidth + x)]);
+        goldenpicture::expectGoldenPicture(region.data(), name, GoldenFolder, width, height);
+    }
+
     UICKR7::CUIWinSewing* window = nullptr;
+    std::unique_ptr<CPageParameterOwner> owner;
+    CBusRecorder bus;
+
+private:
+    std::unique_ptr<MSGITest::CTestThread> m_peer;
+    std::unique_ptr<MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender> m_knob;
+    std::unique_ptr<KICI::CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender> m_key;
+    std::unique_ptr<USSI::CMsgUSSSet::CMsgUSSSetSender> m_security;
 };
 
 // ---- the main sewing page's devices
@@ -281,6 +627,14 @@ public:
 class CSewingMainPageTest : public CSewingWindowTest
 {
 protected:
+    // The page's parameters that no owner of the machine publishes.
+    std::vector<SParameterRow> pageParameters() const override
+    {
+        return {{PARI::SEW_MODE_IS_COMBINATION, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
+                {PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, SParameterRow::eInt, 0.0F, 0.0F, 1.0F},
+                {PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END, SParameterRow::eInt, 0.0F, 0.0F,
+                 1.0F}};
+    }
     void SetUp() override
     {
         CSewingWindowTest::SetUp();
@@ -364,7 +718,6 @@ protected:
         throw std::logic_error("no page device " + name);
     }
 
-    UICSew::CUICSewControl* control() { return window->getControl(); }
     UICUtil::CUIStorageDeviceCatalog* catalog() { return window->getCatalogStitches(); }
     // Opens the category's device in the stitches catalogue, as the category buttons do.
     void openCategory(int category)

@@ -9,4 +9,4 @@ endif()
 # The window's screens compare with golden pictures of ui_sewing_screen/tests/golden.
 target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")
 # Only the window's tests start threads (the booted machine's).
-set(T52_THREAD_TESTS "SewingWindow.*")
+set(T52_THREAD_TESTS "SewingWindow*:SewingPage*")
