@@ -225,8 +225,8 @@ TEST_F(SewingPageMain, TheUtilityDeckDrawsAsItsGoldenPictures)
     for (int key : {10, 10, 12}) // 9, 9, OK
         touchWidget([&] { return child(card(eNumberEntry), static_cast<size_t>(key)); });
     region("sewing_main_number_entry");
-    setSecurity(true);
-    stepMs(650);
+    onWin([&] { control()->receive(USSI::CMsgUSSSet(true)); });
+    stepMs(700);
     region("sewing_main_combination_view");
 }
 
@@ -258,8 +258,10 @@ TEST_F(SewingPageMain, ALockedSelectionShowsTheCombinationViewWithKnob1OnScaleX)
         ASSERT_NE(knob, nullptr);
         before = knob->getItemCount();
     });
-    setSecurity(true);
-    stepMs(450);
+    // The security's request goes to the control itself: on the bus the machine's own security
+    // frees the selection again before 600 ms have passed.
+    onWin([&] { control()->receive(USSI::CMsgUSSSet(true)); });
+    stepMs(500);
     EXPECT_EQ(selectionCard(), eStitchGrid);
     stepMs(200);
     EXPECT_EQ(selectionType(), 5);
@@ -274,7 +276,8 @@ TEST_F(SewingPageMain, ALockedSelectionShowsTheCombinationViewWithKnob1OnScaleX)
         EXPECT_FLOAT_EQ(item->getFactor(), (scale->getMaximum() - scale->getMinimum()) * 2.0F);
     });
 
-    setSecurity(false);
+    onWin([&] { control()->receive(USSI::CMsgUSSSet(false)); });
+    stepMs(50);
     EXPECT_EQ(selectionCard(), eStitchGrid);
     onWin([&] { EXPECT_EQ(knob->getItemCount(), before); });
 }

@@ -630,10 +630,10 @@ protected:
     // The page's parameters that no owner of the machine publishes.
     std::vector<SParameterRow> pageParameters() const override
     {
-        return {{PARI::SEW_MODE_IS_COMBINATION, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
-                {PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, SParameterRow::eInt, 0.0F, 0.0F, 1.0F},
-                {PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END, SParameterRow::eInt, 0.0F, 0.0F,
-                 1.0F}};
+        return {
+            {PARI::SEW_MODE_IS_COMBINATION, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
+            {PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, SParameterRow::eInt, 0.0F, 0.0F, 1.0F},
+            {PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END, SParameterRow::eInt, 0.0F, 0.0F, 1.0F}};
     }
     void SetUp() override
     {
