@@ -1,18 +1,151 @@
-// Card 0 of the sewing window's page stack, the main sewing page: the utility area with the
-// pattern selection, the function button bar and the stitch view. Its widgets are not part of
-// the machine yet: the page is its panel.
-#include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
+// Card 0 of the sewing window's page stack, the main sewing page. Its right column is the
+// utility area: the utility deck on the manual-segment model, whose card 0 holds the
+// pattern-selection deck. That deck picks its card by user value (select mode 1, set before its
+// first card) from the sewing control's pattern-selection type: stitch grid (1), folder grid (2),
+// alphabet (3), number entry (4), combination view (5), wide list (6), history (7); 0 and 8 show
+// none. The combination view draws the pattern at the combination's current position large and
+// maps knob 1 onto SEW_SCALE_X while it shows. The function bar, the segment cards and the stitch
+// view join the page as their own tables.
+#include "ui_sewing_screen/UICKR7/CUIWinSewingMainCards.h"
+
+#include "parameters/PARI/EParameterId.h"
+#include "serialisation/TCSI/assertionFailed.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
+#include "ui_subapps/UICSew/CUICSewControl.h"
+#include "ui_subapps/UICSew/CUICSewModelIsManualSegmentFeatureActive.h"
+#include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
+#include "ui_subapps/UICSew/CUICSewWin.h"
+#include "ui_utilities/UICUtil/CUIStorageDeviceCatalog.h"
 
 namespace UICKR7
 {
 
+namespace
+{
+
+using Cards = CUIWinSewingMainCards;
+using Looks = CUIWinSewingLooks;
+
+// Drawing options of the stitch snapshot carried in the style word.
+constexpr uint16_t StyleFit = 0x2000;
+constexpr uint16_t StyleNeedlePoints = 0x0400;
+
+UIF::CUIFPresentationModel* manualSegment(UICI::IUIWinAdapter& window)
+{
+    return Cards::sewWin(window).getModelIsManualSegmentFeatureActive();
+}
+
+UIF::CUIFPresentationModel* selectionType(UICI::IUIWinAdapter& window)
+{
+    return Cards::sewWin(window).getModelPatternSelectionType();
+}
+
+UIF::IUIFActionCB* pushScaleX(UICI::IUIWinAdapter& window)
+{
+    return Cards::sewWin(window).getMIEMapAction()->pushParamAction(
+        1, window.getParameter(PARI::SEW_SCALE_X), 180.0F, 0.0F);
+}
+
+UIF::IUIFActionCB* popKnob1(UICI::IUIWinAdapter& window)
+{
+    return Cards::sewWin(window).getMIEMapAction()->popAction(1);
+}
+
+// An indicator drawn only while its parameter is off its default: PATTERN_END centred.
+SWidget endIndicator(int parent, int parameterId)
+{
+    return SWidget(0, EWidget::Panel, parent, 72, 117, 30, 30)
+        .bind(SModel::parameter(parameterId))
+        .look(Looks::custom("s0:k1 | s2:k1 FB=bmp:PATTERN_END(1,0,1,0,0)"));
+}
+
+void combinationViewCard(CUIWinSewingTable& table, int deck)
+{
+    const int card = table.add(SWidget(0, EWidget::Panel, deck, 0, 0, 178, 162)
+                                   .userValue(5)
+                                   .look(Looks::look("LookPlain")));
+    const int box = table.add(SWidget(0, EWidget::Panel, card, 4, 3, 170, 149)
+                                  .bind(SModel::logic(Cards::selectedPattern))
+                                  .styleWord(StyleFit | StyleNeedlePoints)
+                                  .styled("_box")
+                                  .look(Looks::look("LookPlain"))
+                                  .onShow(pushScaleX)
+                                  .onHide(popKnob1));
+    table.add(endIndicator(box, PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END));
+    table.add(endIndicator(box, PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END));
+}
+
+} // namespace
+
+int CUIWinSewingTable::add(SWidget row)
+{
+    TCSI_ASSERT_TEXT(row.parent >= 0 && row.parent <= size(),
+                     "sewing page row names a parent not added before it");
+    row.number = size() + 1;
+    if (row.parent != 0)
+        at(row.parent).asContainer();
+    m_rows.push_back(std::move(row));
+    return size();
+}
+
+UICSew::CUICSewWin& CUIWinSewingMainCards::sewWin(UICI::IUIWinAdapter& window)
+{
+    auto* sew = dynamic_cast<UICSew::CUICSewWin*>(&window);
+    TCSI_ASSERT_TEXT(sew != nullptr, "sewing page built for a window that is no sewing window");
+    return *sew;
+}
+
+UIF::CUIFPresentationModel* CUIWinSewingMainCards::catalogStitches(UICI::IUIWinAdapter& window)
+{
+    return sewWin(window).getCatalogStitches();
+}
+
+UIF::CUIFPresentationModel* CUIWinSewingMainCards::combination(UICI::IUIWinAdapter& window)
+{
+    return sewWin(window).getStitchSnapshotCombination();
+}
+
+UIF::CUIFPresentationModel* CUIWinSewingMainCards::selectedPattern(UICI::IUIWinAdapter& window)
+{
+    return sewWin(window).getStitchSnapshotCombination()->getSelectedItem();
+}
+
+SWidget CUIWinSewingMainCards::modeButton(int parent)
+{
+    return SWidget(0, EWidget::ValueButton, parent, 141, 3, 32, 68)
+        .bind(SModel::parameter(PARI::SEW_MODE_IS_COMBINATION))
+        .look(Looks::look("LookIconButton", {"SINGLEMODE", "COMBIMODE"}))
+        .mode(0)
+        .step(1.0F)
+        .wrap(true);
+}
+
 CUIWinSewingPages::SPage CUIWinSewingPages::mainPage()
 {
-    return {SWidget(1, EWidget::Panel, 0, 0, 0, 320, 234)
-                .asContainer()
-                .styled("swgmain")
-                .look(CUIWinSewingLooks::look("LookPlain"))};
+    CUIWinSewingTable table;
+    const int page = table.add(SWidget(0, EWidget::Panel, 0, 0, 0, 320, 234)
+                                   .styled("swgmain")
+                                   .look(Looks::look("LookPlain")));
+    const int utility = table.add(SWidget(0, EWidget::Panel, page, 142, 0, 178, 234)
+                                      .styled("_swgutility")
+                                      .look(Looks::custom("s0:k1 fill=565:0xc618")));
+    const int utilityDeck = table.add(SWidget(0, EWidget::CardDeck, utility, 0, 0, 178, 162)
+                                          .bind(SModel::logic(manualSegment))
+                                          .look(Looks::custom("s0:k2")));
+    const int holder = table.add(
+        SWidget(0, EWidget::Panel, utilityDeck, 0, 0, 178, 162).look(Looks::look("LookPlain")));
+    const int deck = table.add(SWidget(0, EWidget::CardDeck, holder, 0, 0, 178, 162)
+                                   .bind(SModel::logic(selectionType))
+                                   .selectMode(1)
+                                   .look(Looks::look("LookPlain")));
+    Cards::stitchGridCard(table, deck);
+    Cards::folderGridCard(table, deck);
+    Cards::alphabetCard(table, deck);
+    Cards::numberEntryCard(table, deck);
+    combinationViewCard(table, deck);
+    Cards::wideListCard(table, deck);
+    Cards::historyGridCard(table, deck);
+    return table.take();
 }
 
 } // namespace UICKR7

@@ -56,6 +56,10 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "persistence/SDDI/IDeviceMGR.h"
+#include "persistence/SDDI/ILogicDeviceClientCB.h"
+#include "persistence/SDDI/ILogicDeviceProvider.h"
+#include "persistence/tests/PCCTestTools.h"
 #include "platform/oxf/OMState.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "runtime/MSBI/CMsgHandler.h"
@@ -65,15 +69,18 @@
 #include "sensors_inputs/MIEI/CMsgMIEEncoderValueChanged.h"
 #include "ui_framework/UIF/IUIFReferenceCounted.h"
 #include "ui_framework/tests/GoldenPicture.h"
+#include "ui_subapps/UICSew/CUICSewModelHistory.h"
 #include "ui_utilities/UICI/CUIParamAdapter.h"
 #include "upper_shaft/USSI/CMsgUSSSet.h"
 
 #include <algorithm>
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -537,5 +544,226 @@ inline std::vector<SParameterRow> knobPageParameters()
         {PARI::SEW_COMBINATION_ORIENTATION_ANGLE, R::eFloat, 0.0F, 0.0F, 360.0F},
     };
 }
+// The main sewing page's devices.
+
+// A storage device served from a tree in memory, standing in for the machine's device of the
+// same name: the catalogue is answered at once; a reader, a writer or a change is logged
+// ("openReader P05") and fails when the test ends. Requests come on the "SDD" thread.
+class CPageDevice : public SDDI::ILogicDeviceProvider
+{
+public:
+    explicit CPageDevice(const std::string& name) : m_name(name), root(pcctest::makeRoot(name)) {}
+
+    bool isProvider() override { return true; }
+    const std::string& getName() const override { return m_name; }
+    float getFreeSpace() override { return 1.0e6F; }
+    float getTotalSpace() override { return 1.0e6F; }
+    void openCatalog(SDDI::ILogicDeviceClientCB* callback) override
+    {
+        callback->logicDeviceReceiveFolder(root);
+    }
+    void openCatalogPF(PARI::IParameterSet*, SDDI::ILogicDeviceClientCB* callback) override
+    {
+        callback->logicDeviceReceiveFolder(root);
+    }
+    void openReader(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback) override
+    {
+        request("openReader " + entry->getName(), callback);
+    }
+    void openWriter(const SDDI::CEntryHandle& entry, SDDI::ILogicDeviceClientCB* callback) override
+    {
+        request("openWriter " + entry->getName(), callback);
+    }
+    void changeCatalogEntry(const SDDI::CEntryHandle& entry, const SDDI::CNodePropertySetHandle&,
+                            bool, SDDI::ILogicDeviceClientCB* callback) override
+    {
+        request("changeCatalogEntry " + entry->getName(), callback);
+    }
+    void createEntry(const char* name, const SDDI::CNodePropertySetHandle&,
+                     const SDDI::CFolderHandle&, SDDI::ILogicDeviceClientCB* callback) override
+    {
+        request(std::string("createEntry ") + name, callback);
+    }
+    void createFolder(const char* name, const SDDI::CFolderHandle&,
+                      SDDI::ILogicDeviceClientCB* callback) override
+    {
+        request(std::string("createFolder ") + name, callback);
+    }
+    void deleteEntry(const char* name, const SDDI::CFolderHandle&,
+                     SDDI::ILogicDeviceClientCB* callback) override
+    {
+        request(std::string("deleteEntry ") + name, callback);
+    }
+    void deleteFolder(const char* name, const SDDI::CFolderHandle&,
+                      SDDI::ILogicDeviceClientCB* callback) override
+    {
+        request(std::string("deleteFolder ") + name, callback);
+    }
+    void makeUniqueName(const SDDI::CFolderHandle&, SDDI::ILogicDeviceClientCB* callback) override
+    {
+        request("makeUniqueName", callback);
+    }
+
+    // The requests logged since the last call.
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::string> lines;
+        lines.swap(m_log);
+        return lines;
+    }
+    void failAll()
+    {
+        std::deque<SDDI::ILogicDeviceClientCB*> pending;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            pending.swap(m_pending);
+        }
+        for (SDDI::ILogicDeviceClientCB* callback : pending)
+            callback->logicDeviceError();
+    }
+
+private:
+    void request(const std::string& line, SDDI::ILogicDeviceClientCB* callback)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_log.push_back(line);
+        m_pending.push_back(callback);
+    }
+
+    std::string m_name;
+    std::mutex m_mutex;
+    std::vector<std::string> m_log;
+    std::deque<SDDI::ILogicDeviceClientCB*> m_pending;
+
+public:
+    PCC::CCatalogFolderHandle root;
+};
+
+// The sewing window over devices named like the categories, each in place of the machine's own
+// (the device manager keeps one device per name and serves it from the provider registered
+// last): "Practical" 13 patterns P00..P12 numbered 1..13, "Decorative" 30 patterns D00..D29
+// numbered 1..30 but D20 numbered 50, "Quilt" 7 sub-folders Q0..Q6 each with one pattern numbered
+// 60 + folder, "Buttonhole" the folder "23_BannerStitches" of 4 patterns B0..B3, "SewAlphabets"
+// 26 upper-case letters A..Z and 26 lower-case a..z. Every pattern carries its object id
+// (counted from 1001). The stitches catalogue lists "Practical" when the test starts.
+class CSewingMainPageTest : public CSewingWindowTest
+{
+protected:
+    // The page's parameters that no owner of the machine publishes.
+    std::vector<SParameterRow> pageParameters() const override
+    {
+        return {
+            {PARI::SEW_MODE_IS_COMBINATION, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
+            {PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, SParameterRow::eInt, 0.0F, 0.0F, 1.0F},
+            {PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END, SParameterRow::eInt, 0.0F, 0.0F, 1.0F}};
+    }
+    void SetUp() override
+    {
+        CSewingWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        int32_t objectId = 1000;
+        auto pattern = [&objectId](CPageDevice&, const PCC::CCatalogFolderHandle& folder,
+                                   const std::string& name, int number) {
+            PCC::CCatalogEntry* entry = pcctest::addEntry(folder, name);
+            entry->setProperty(pcctest::makeLong(PARI::TAV_PERSISTENT_OBJECT_ID, ++objectId));
+            if (number > 0)
+                entry->setProperty(pcctest::makeLong(PARI::SEW_COMBINATION_NUMBER, number));
+            return entry;
+        };
+        auto named = [](const char* prefix, int i) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%s%02d", prefix, i);
+            return std::string(text);
+        };
+        CPageDevice& practical = device("Practical");
+        for (int i = 0; i < 13; ++i)
+            pattern(practical, practical.root, named("P", i), i + 1);
+        CPageDevice& decorative = device("Decorative");
+        for (int i = 0; i < 30; ++i)
+            pattern(decorative, decorative.root, named("D", i), i == 20 ? 50 : i + 1);
+        CPageDevice& quilt = device("Quilt");
+        for (int i = 0; i < 7; ++i)
+        {
+            PCC::CCatalogFolderHandle folder =
+                pcctest::addFolder(quilt.root, "Q" + std::to_string(i));
+            pattern(quilt, folder, "q" + std::to_string(i), 60 + i);
+        }
+        CPageDevice& buttonhole = device("Buttonhole");
+        PCC::CCatalogFolderHandle banner = pcctest::addFolder(buttonhole.root, "23_BannerStitches");
+        for (int i = 0; i < 4; ++i)
+            pattern(buttonhole, banner, "B" + std::to_string(i), 0);
+        CPageDevice& alphabets = device("SewAlphabets");
+        for (bool upper : {true, false})
+            for (char letter = 'A'; letter <= 'Z'; ++letter)
+            {
+                const char c = upper ? letter : static_cast<char>(letter - 'A' + 'a');
+                pattern(alphabets, alphabets.root, std::string(1, c), 0)
+                    ->setProperty(
+                        pcctest::makeBool(PARI::SEW_PATTERN_IS_UPPERCASE_CHARACTER, upper));
+            }
+
+        SDDI::IDeviceMGR* manager = SDDI::IDeviceMGR::getInstance();
+        ASSERT_NE(manager, nullptr);
+        for (CPageDevice* d : m_devices)
+        {
+            // Unbinds the machine's provider of the name, then binds this one.
+            manager->unregisterDevice(d);
+            manager->registerDevice(d);
+        }
+        OXF::waitAllIdle();
+        openCategory(UICSew::CUICSewControl::ePractical);
+        ASSERT_EQ(listed(), 13);
+    }
+    void TearDown() override
+    {
+        for (CPageDevice* d : m_devices)
+            d->failAll();
+        CSewingWindowTest::TearDown();
+        for (CPageDevice* d : m_devices)
+            d->release();
+        m_devices.clear();
+    }
+
+    CPageDevice& device(const std::string& name)
+    {
+        auto* made = new CPageDevice(name);
+        made->addRef();
+        m_devices.push_back(made);
+        return *made;
+    }
+    CPageDevice& deviceNamed(const std::string& name)
+    {
+        for (CPageDevice* d : m_devices)
+            if (d->getName() == name)
+                return *d;
+        throw std::logic_error("no page device " + name);
+    }
+
+    UICUtil::CUIStorageDeviceCatalog* catalog() { return window->getCatalogStitches(); }
+    // Opens the category's device in the stitches catalogue, as the category buttons do.
+    void openCategory(int category)
+    {
+        onWin([&] { control()->openStitchCategory(category, PARI::CParameterPtr(), false); });
+        stepMs(50);
+    }
+    // The number of nodes the catalogue lists.
+    int listed()
+    {
+        int count = 0;
+        onWin([&] { count = static_cast<int>(catalog()->getMaximum()) + 1; });
+        return count;
+    }
+    int selectionType()
+    {
+        int type = -1;
+        onWin([&] { type = control()->getPatternSelectionType(); });
+        return type;
+    }
+
+private:
+    std::vector<CPageDevice*> m_devices;
+};
 
 } // namespace sewingwindowtest
