@@ -154,7 +154,9 @@ TEST_F(SewingWorkerRoad, TheTriggerWindowClocksOneRelativeThenOneAbsolutePhasePe
         if (line == "relative")
         {
             if (!first)
+            {
                 EXPECT_EQ(opened, 3) << "every band window opened once since the last stitch";
+            }
             first = false;
             inRelative = true;
             opened = 0;

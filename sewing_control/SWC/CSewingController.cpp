@@ -754,12 +754,14 @@ void CSewingController::setNeedleBarClutchState(bool on)
 
 void CSewingController::setThreadTensionStrategy(int value)
 {
-    m_sewingWorker->setThreadTensionStrategy(longParameter(PARI::SEW_THREAD_TENSION_STRATEGY, value));
+    m_sewingWorker->setThreadTensionStrategy(
+        longParameter(PARI::SEW_THREAD_TENSION_STRATEGY, value));
 }
 
 void CSewingController::setThreadTensionStrategyDirectionalSewing(int value)
 {
-    m_sewingWorker->setThreadTensionStrategyDirectionalSewing(longParameter(PARI::SEW_THREAD_TENSION_STRATEGY_DIRECTIONAL_SEWING, value));
+    m_sewingWorker->setThreadTensionStrategyDirectionalSewing(
+        longParameter(PARI::SEW_THREAD_TENSION_STRATEGY_DIRECTIONAL_SEWING, value));
 }
 
 void CSewingController::setTestPin1(bool on)

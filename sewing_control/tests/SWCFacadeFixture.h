@@ -1,8 +1,8 @@
 // The facade's test fixture: a real sewing controller thread in virtual time, the package's
 // real processor, an in-memory persistence manager holding the shipped set "SWC", a key code
 // handler fed from a panel thread, and the stitch production's recording stand-ins (the sewing
-// worker among them, CRecordingSewingWorker), whose calls are lines of the call log. The stitch manager stand-in hands out the utility patterns a test
-// gives it.
+// worker among them, CRecordingSewingWorker), whose calls are lines of the call log. The stitch
+// manager stand-in hands out the utility patterns a test gives it.
 #pragma once
 
 #include "machine_control/CCVI/CCVIRegistration.h"
@@ -148,9 +148,7 @@ protected:
             m_conditionSender = std::make_unique<ConditionSender>();
         });
         CSwcCallLog::setRecording(true);
-        onSwc([this] {
-            m_facade = makeFacade();
-        });
+        onSwc([this] { m_facade = makeFacade(); });
     }
 
     void TearDown() override

@@ -53,12 +53,21 @@ public:
     void handleRestartSegment() override { log("handleRestartSegment"); }
     void doRefresh() override { log("doRefresh"); }
     void leaveSewingMode() override { log("leaveSewingMode"); }
-    void insertSecuringStitchesOnThreadCutter() override { log("insertSecuringStitchesOnThreadCutter"); }
+    void insertSecuringStitchesOnThreadCutter() override
+    {
+        log("insertSecuringStitchesOnThreadCutter");
+    }
     void selectSewingMode() override { log("selectSewingMode"); }
     void finishRewind() override { log("finishRewind"); }
     void valueFromLMSReceived() override { log("valueFromLMSReceived"); }
-    void setPresserFootRecommendation(int value) override { log("setPresserFootRecommendation " + std::to_string(value)); }
-    void setCoordinateOption(int value) override { log("setCoordinateOption " + std::to_string(value)); }
+    void setPresserFootRecommendation(int value) override
+    {
+        log("setPresserFootRecommendation " + std::to_string(value));
+    }
+    void setCoordinateOption(int value) override
+    {
+        log("setCoordinateOption " + std::to_string(value));
+    }
     void setTieUpStrategy(PARI::CParameterPtr strategy) override
     {
         log("setTieUpStrategy " + valueOf(strategy));
@@ -72,11 +81,20 @@ public:
     {
         log("setThreadTensionStrategyDirectionalSewing " + valueOf(strategy));
     }
-    void setCombinationMode(bool on) override { log(std::string("setCombinationMode ") + text(on)); }
+    void setCombinationMode(bool on) override
+    {
+        log(std::string("setCombinationMode ") + text(on));
+    }
     void setSidewayMotion(bool on) override { log(std::string("setSidewayMotion ") + text(on)); }
-    void setZLTInsertSecuringStitchesIsActive(bool on) override { log(std::string("setZLTInsertSecuringStitchesIsActive ") + text(on)); }
+    void setZLTInsertSecuringStitchesIsActive(bool on) override
+    {
+        log(std::string("setZLTInsertSecuringStitchesIsActive ") + text(on));
+    }
     void setMyWaitForLMS(bool on) override { log(std::string("setMyWaitForLMS ") + text(on)); }
-    void setNeedleBarClutchState(bool on) override { log(std::string("setNeedleBarClutchState ") + text(on)); }
+    void setNeedleBarClutchState(bool on) override
+    {
+        log(std::string("setNeedleBarClutchState ") + text(on));
+    }
     void beginRewind(bool on) override { log(std::string("beginRewind ") + text(on)); }
     void setProcessTrigger(bool on) override
     {

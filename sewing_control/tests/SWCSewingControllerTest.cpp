@@ -73,13 +73,13 @@ TEST_F(SWCSewingController, StartBehaviorStartsAllSixAfterAFailureThenWiresInOrd
         result = m_facade->startBehavior();
     });
     EXPECT_FALSE(result);
-    EXPECT_EQ(lines,
-              (Lines{"Starter.startBehavior", "Worker.doInitialize", "MainDrive.doInitialize",
-                     "LMSSensorCB.startBehavior", "FunctionChain.startBehavior",
-                     "BusClient.startBehavior", "LMSSensorCB.setOperations",
-                     "StateOutputCB.setOperations", "ControlInputCB.setOperations",
-                     "LMSSensorCB.requestResolution", "MainDrive.doDisableStart", "BusClient.setOperations",
-                     "BusClient.setStitchManager", "BusClient.setSewingController"}));
+    EXPECT_EQ(lines, (Lines{"Starter.startBehavior", "Worker.doInitialize",
+                            "MainDrive.doInitialize", "LMSSensorCB.startBehavior",
+                            "FunctionChain.startBehavior", "BusClient.startBehavior",
+                            "LMSSensorCB.setOperations", "StateOutputCB.setOperations",
+                            "ControlInputCB.setOperations", "LMSSensorCB.requestResolution",
+                            "MainDrive.doDisableStart", "BusClient.setOperations",
+                            "BusClient.setStitchManager", "BusClient.setSewingController"}));
     // Function-chain securing is on; the other machine functions wait for their switch.
     EXPECT_EQ(callbacks(42), 1u);
     EXPECT_EQ(callbacks(1) + callbacks(2) + callbacks(3) + callbacks(12), 0u);

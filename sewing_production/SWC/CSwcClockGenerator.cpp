@@ -69,14 +69,13 @@ void CSwcClockGenerator::buildStatechart()
     // A second exit changes nothing.
     absolute.on<toEnterAbsoluteCoordsWindow_CSwcClockGenerator_Event>([] { return true; });
     absolute.on<evSWCValueFromLMSReceived>(valueReceived);
-    absolute.on<toEnterRelativeCoordsWindow_CSwcClockGenerator_Event>(
-        [this, &relative, &waiting] {
-            if (m_waitForLmsValue)
-                transitionTo(waiting);
-            else
-                transitionTo(relative, [this] { notifyRelative(); });
-            return true;
-        });
+    absolute.on<toEnterRelativeCoordsWindow_CSwcClockGenerator_Event>([this, &relative, &waiting] {
+        if (m_waitForLmsValue)
+            transitionTo(waiting);
+        else
+            transitionTo(relative, [this] { notifyRelative(); });
+        return true;
+    });
 
     relative.onEntry([this] { m_controller->setTestPin2(true); });
     relative.onExit([this] { m_distributor->receiveEvSWCNotifyEnterAbsoluteCoordsWindow(); });

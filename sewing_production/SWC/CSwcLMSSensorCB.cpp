@@ -59,9 +59,9 @@ void CSwcLMSSensorCB::buildStatechart()
     active.on<evSwcLMSSensorValueChanged>([this](evSwcLMSSensorValueChanged& event) {
         if (event.spare == ABSOLUTE_READING)
             return false;
-        handleLMSValue(static_cast<int32_t>(
-                           static_cast<uint32_t>(m_pendingCounts.exchange(0) & 0xffffffffU)),
-                       false);
+        handleLMSValue(
+            static_cast<int32_t>(static_cast<uint32_t>(m_pendingCounts.exchange(0) & 0xffffffffU)),
+            false);
         return true;
     });
     active.on<evSwcLMSSensorOff>(inactive, [this] {
@@ -143,11 +143,15 @@ void CSwcLMSSensorCB::onValueChanged(int32_t counts)
 {
     constexpr uint64_t pendingBit = uint64_t{1} << 32;
     CSwcCallLog::add("LMSSensorCB.valueChanged " + std::to_string(counts));
+    // Before its start the chart would drop the event and leave the pending flag set.
+    if (!isBehaviorStarted())
+        return;
     uint64_t old = m_pendingCounts.load();
     uint64_t next = 0;
     do
     {
-        const uint32_t sum = static_cast<uint32_t>(old & 0xffffffffU) + static_cast<uint32_t>(counts);
+        const uint32_t sum =
+            static_cast<uint32_t>(old & 0xffffffffU) + static_cast<uint32_t>(counts);
         next = pendingBit | sum;
     } while (!m_pendingCounts.compare_exchange_weak(old, next));
     if ((old & pendingBit) == 0)
@@ -163,10 +167,9 @@ void CSwcLMSSensorCB::onResolution(int32_t micrometresPerCount)
 {
     if (micrometresPerCount < 1)
     {
-        trace(TCSI::eWarning, "CSwcLMSSensorCB::onResolution: resolution " +
-                                  std::to_string(micrometresPerCount) +
-                                  " um per count is below 1, keeping " +
-                                  std::to_string(m_resolution.load()));
+        trace(TCSI::eWarning,
+              "CSwcLMSSensorCB::onResolution: resolution " + std::to_string(micrometresPerCount) +
+                  " um per count is below 1, keeping " + std::to_string(m_resolution.load()));
         return;
     }
     m_resolution.store(micrometresPerCount);

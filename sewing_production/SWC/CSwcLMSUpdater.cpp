@@ -142,9 +142,9 @@ void CSwcLMSUpdater::updateLMSValue(const PARI::CParameterPtr& increment)
         {
             TCSI_ASSERT(link->getId() == id);
             PARI::CParameterHandle sum = CSWCHelper::relative2Absolut(link, increment, false);
-            static_cast<void>(processor->setElementControlLinkValue(
-                PARI::CParameterPtr(sum.get()), m_patternIndex, m_segmentIndex, -1, false,
-                PARI::TEMP));
+            static_cast<void>(processor->setElementControlLinkValue(PARI::CParameterPtr(sum.get()),
+                                                                    m_patternIndex, m_segmentIndex,
+                                                                    -1, false, PARI::TEMP));
         }
     }
 

@@ -10,7 +10,8 @@
 //         │   ├── idle (default)       enter segment (indices forgotten) ──> waiting
 //         │   └── lastLMSValueConsumed update: record ──> idle; enter segment ──> waiting
 //         ├── waitingOnFirstLMSValue   update: record ──> additionalLMSValue
-//         └── additionalLMSValue       update: record (stays); exit segment ──> lastLMSValueConsumed
+//         └── additionalLMSValue       update: record (stays);
+//                                          exit segment ──> lastLMSValueConsumed
 //
 // Recording only learns where the sewing stands from the processor's iterator, one update
 // late: the first updates of a segment entered from idle fill in the indices, and a change of

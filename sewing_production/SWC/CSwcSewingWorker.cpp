@@ -7,8 +7,7 @@
 namespace SWC
 {
 
-CSwcSewingWorker::CSwcSewingWorker(CSwcConfiguration* configuration,
-                                   ISewingController* controller)
+CSwcSewingWorker::CSwcSewingWorker(CSwcConfiguration* configuration, ISewingController* controller)
     : m_configuration(configuration), m_controller(controller)
 {
     TCSI_ASSERT(configuration != nullptr);

@@ -36,9 +36,10 @@ CSwcAxisRegistry& registry()
 
 } // namespace
 
-CSwcSewingWorkerDualLayerCoords::CSwcSewingWorkerDualLayerCoords(
-    CSwcConfiguration* configuration, ISewingController* controller,
-    CStitchManager* stitchManager, OMThread* thread)
+CSwcSewingWorkerDualLayerCoords::CSwcSewingWorkerDualLayerCoords(CSwcConfiguration* configuration,
+                                                                 ISewingController* controller,
+                                                                 CStitchManager* stitchManager,
+                                                                 OMThread* thread)
     : CSwcSewingWorker(configuration, controller)
 {
     m_coordDistributor = new CSwcCoordDistributor(controller, stitchManager, thread);
@@ -256,8 +257,8 @@ void CSwcSewingWorkerDualLayerCoords::setZLTInsertSecuringStitchesIsActive(bool 
 
 void CSwcSewingWorkerDualLayerCoords::setMaxDifferenceCoords(const float (&r)[12], bool force)
 {
-    m_coordDistributor->setMaxTraversingRanges(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7],
-                                               r[8], r[9], r[10], r[11], force);
+    m_coordDistributor->setMaxTraversingRanges(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8],
+                                               r[9], r[10], r[11], force);
 }
 
 void CSwcSewingWorkerDualLayerCoords::setMyWaitForLMS(bool on)

@@ -23,9 +23,8 @@ class CSwcSewingWorkerDualLayerCoords : public CSwcSewingWorker
 public:
     // A null configuration or controller is a broken invariant. The stitch manager hands the
     // distributor the utility patterns (none without one); the statecharts run on thread.
-    CSwcSewingWorkerDualLayerCoords(CSwcConfiguration* configuration,
-                                    ISewingController* controller, CStitchManager* stitchManager,
-                                    OMThread* thread);
+    CSwcSewingWorkerDualLayerCoords(CSwcConfiguration* configuration, ISewingController* controller,
+                                    CStitchManager* stitchManager, OMThread* thread);
     // The clock generator goes first: it calls the distributor.
     ~CSwcSewingWorkerDualLayerCoords() override;
     CSwcSewingWorkerDualLayerCoords(const CSwcSewingWorkerDualLayerCoords&) = delete;

@@ -104,8 +104,8 @@ class CRecordingProcessor : public SWCTest::CFakeProcessor
 {
 public:
     Lines written;
-    bool setElementControlLinkValue(const PARI::CParameterPtr& parameter, int pattern,
-                                    int segment, int action, bool force, int layer) override
+    bool setElementControlLinkValue(const PARI::CParameterPtr& parameter, int pattern, int segment,
+                                    int action, bool force, int layer) override
     {
         EXPECT_EQ(action, -1);
         EXPECT_FALSE(force);
@@ -268,10 +268,8 @@ TEST_F(SWCLengthMeasurementTest, CountsAndMillimetresConvertWithTheLastGoodResol
         int32_t mmCounts;
     };
     const SRow rows[] = {
-        {333, 333, 3, 1.0F, 0.999F, 3},
-        {0, 333, 3, 1.0F, 0.999F, 3},
-        {-5, 333, 10000000, 1.0F, 3330000.0F, 3},
-        {10, 10, 3, 1.0F, 0.03F, 100},
+        {333, 333, 3, 1.0F, 0.999F, 3},           {0, 333, 3, 1.0F, 0.999F, 3},
+        {-5, 333, 10000000, 1.0F, 3330000.0F, 3}, {10, 10, 3, 1.0F, 0.03F, 100},
         {0, 10, -7, -0.5F, -0.07F, -50},
     };
     for (const SRow& row : rows)
@@ -301,8 +299,8 @@ TEST_F(SWCLengthMeasurementTest, SwitchingOnRegistersRaisesTheSensitivityAndActi
 {
     onSwc([this] { m_sensor->requestResolution(); });
     ASSERT_EQ(m_lms.take(), (Lines{"getResolution"}));
-    EXPECT_EQ(m_lms.resolutionCB, static_cast<LMSI::ILengthMeasurementSystemResolutionCB*>(
-                                      m_sensor.get()));
+    EXPECT_EQ(m_lms.resolutionCB,
+              static_cast<LMSI::ILengthMeasurementSystemResolutionCB*>(m_sensor.get()));
 
     EXPECT_TRUE(activate(true, true));
     EXPECT_EQ(m_controller.calls, (Lines{"setMyWaitForLMS(true)"}));
@@ -320,7 +318,8 @@ TEST_F(SWCLengthMeasurementTest, SwitchingOnRegistersRaisesTheSensitivityAndActi
 
 // The value events are held back on the sewing controller thread while the length measurement
 // reports twice: the second increment joins the first, which arrives as their sum.
-TEST_F(SWCLengthMeasurementTest, IncrementsInQuickSuccessionAddUpAndAbsoluteReadingsComeOnTheSwcThread)
+TEST_F(SWCLengthMeasurementTest,
+       IncrementsInQuickSuccessionAddUpAndAbsoluteReadingsComeOnTheSwcThread)
 {
     ASSERT_TRUE(activate(true, false));
     m_controller.calls.clear();
