@@ -61,6 +61,11 @@ PARI::CParameterPtr boolParameter(int id, bool value)
     return PARI::CParameterPtr(new PARI::CParameter(id, new PARI::CVariant(value)));
 }
 
+PARI::CParameterPtr longParameter(int id, int32_t value)
+{
+    return PARI::CParameterPtr(new PARI::CParameter(id, new PARI::CVariant(value)));
+}
+
 // The child at index of element, or null.
 USP::AElement* childAt(USP::AElement* element, int index)
 {
@@ -87,7 +92,8 @@ template <class T> T* CSewingController::own(T* object)
 }
 
 CSewingController::CSewingController(const std::string& name, CStitchManager* stitchManager,
-                                     SWCI::ISewingControllerMGR* manager)
+                                     SWCI::ISewingControllerMGR* manager,
+                                     const WorkerFactory& makeWorker)
 {
     OMThread* thread = getSwcThread();
     m_parameterSet = std::make_unique<PARI::CPublicParamSetPacker>(name);
@@ -97,8 +103,9 @@ CSewingController::CSewingController(const std::string& name, CStitchManager* st
 
     m_starter = own(new CSwcCombinationStarter(this, thread));
     m_errorHandler = own(new CSwcUSPErrorHandler());
-    m_worker = own(new CSwcSewingWorkerDualLayerCoords(m_configuration.get(), this));
-    m_sewingWorker = m_worker;
+    m_sewingWorker = own(makeWorker ? makeWorker(m_configuration.get(), this)
+                                    : new CSwcSewingWorkerDualLayerCoords(
+                                          m_configuration.get(), this, stitchManager, thread));
     m_composition = own(new CSwcMainDriveComposition(this));
     m_mainDrive = m_composition;
 
@@ -149,16 +156,7 @@ void CSewingController::injectLMSValue(float lengthMm)
 {
     if (m_lmsSensorCB == nullptr)
         return;
-    const int32_t resolution = m_lmsSensorCB->getResolution();
-    if (resolution == 0)
-    {
-        // No resolution has arrived yet: the length cannot be put in counts.
-        trace(TCSI::eWarning, "CSewingController::injectLMSValue: no sensor resolution yet, " +
-                                  std::to_string(lengthMm) + " mm not injected");
-        return;
-    }
-    const int32_t raw = static_cast<int32_t>(std::trunc(lengthMm * 0.9f * 1000.0f));
-    m_lmsSensorCB->postValueChanged(raw / resolution);
+    m_lmsSensorCB->onValueChanged(m_lmsSensorCB->mmToCounts(lengthMm * 0.9f));
 }
 
 void CSewingController::publishParameter(PARI::CParameterPtr parameter)
@@ -283,7 +281,7 @@ bool CSewingController::startBehavior()
     m_lmsSensorCB->setOperations(m_operations);
     m_stateOutputCB->setOperations(m_operations);
     m_controlInputCB->setOperations(m_operations);
-    m_lmsSensorCB->registerWithLengthMeasurementSystem();
+    m_lmsSensorCB->requestResolution();
     m_registeredStateOutputCB = m_stateOutputCB;
     m_registeredControlInputCB = m_controlInputCB;
 
@@ -645,7 +643,7 @@ void CSewingController::applyScale(PARI::CParameterPtr parameter)
 
 void CSewingController::setTieUpStrategy(int value)
 {
-    m_sewingWorker->setTieUpStrategy(value);
+    m_sewingWorker->setTieUpStrategy(longParameter(PARI::SEW_PATTERN_TIE_UP_STRATEGY, value));
 }
 
 void CSewingController::selectPattern(int value)
@@ -756,12 +754,14 @@ void CSewingController::setNeedleBarClutchState(bool on)
 
 void CSewingController::setThreadTensionStrategy(int value)
 {
-    m_sewingWorker->setThreadTensionStrategy(value);
+    m_sewingWorker->setThreadTensionStrategy(
+        longParameter(PARI::SEW_THREAD_TENSION_STRATEGY, value));
 }
 
 void CSewingController::setThreadTensionStrategyDirectionalSewing(int value)
 {
-    m_sewingWorker->setThreadTensionStrategyDirectionalSewing(value);
+    m_sewingWorker->setThreadTensionStrategyDirectionalSewing(
+        longParameter(PARI::SEW_THREAD_TENSION_STRATEGY_DIRECTIONAL_SEWING, value));
 }
 
 void CSewingController::setTestPin1(bool on)

@@ -23,6 +23,7 @@
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "sewing_control/SWC/ISewingController.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,7 +59,6 @@ class CSwcMsgBusClient;
 class CSwcNeedlePositionXObserver;
 class CSwcOperations;
 class CSwcSewingWorker;
-class CSwcSewingWorkerDualLayerCoords;
 class CSwcMainDriveComposition;
 class CSwcUSPErrorHandler;
 
@@ -91,10 +91,13 @@ public:
         bool m_fulfilled = false;
     };
 
+    // Makes the sewing worker in place of the machine's (tests hand in their own).
+    using WorkerFactory = std::function<CSwcSewingWorker*(CSwcConfiguration*, CSewingController*)>;
+
     // Makes the owned objects in their order on the sewing controller thread; name names the
     // public parameter set. A null stitch manager or manager is a broken invariant.
     CSewingController(const std::string& name, CStitchManager* stitchManager,
-                      SWCI::ISewingControllerMGR* manager);
+                      SWCI::ISewingControllerMGR* manager, const WorkerFactory& makeWorker = {});
     // Switches the machine functions off while their objects exist, then deletes the owned
     // objects.
     ~CSewingController() override;
@@ -248,7 +251,7 @@ public:
     bool forceCombinationMode(PARI::CParameterPtr parameter);
 
     // What the facade owns, for its partners' tests.
-    CSwcSewingWorkerDualLayerCoords* getSewingWorker() const { return m_worker; }
+    CSwcSewingWorker* getSewingWorker() const { return m_sewingWorker; }
     CSwcMainDriveComposition* getMainDriveComposition() const { return m_composition; }
     CSwcOperations* getOperations() const { return m_operations; }
     CSwcMsgBusClient* getMsgBusClient() const { return m_busClient; }
@@ -301,7 +304,6 @@ private:
     CSwcNeedlePositionXObserver* m_needleObserver = nullptr;
     CSwcOperations* m_operations = nullptr;
     CSwcSewingWorker* m_sewingWorker = nullptr;
-    CSwcSewingWorkerDualLayerCoords* m_worker = nullptr;
     CSwcStitchSnapShot* m_snapShot = nullptr;
     CSwcUSPErrorHandler* m_errorHandler = nullptr;
     // Not owned.

@@ -410,7 +410,7 @@ void CSewingController::updateSidewayMotionAndBalance(bool force)
     if (numberOf(processor->getControlLinkParameter(PARI::SEW_BALANCE_X), balance) &&
         balance != 0.0)
         flag = true;
-    m_sewingWorker->setBalanceActive(flag);
+    m_sewingWorker->setSidewayMotion(flag);
 }
 
 void CSewingController::checkNeedleBarRange(double position)

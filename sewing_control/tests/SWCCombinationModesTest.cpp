@@ -31,7 +31,6 @@
 #include "sewing_control/SWC/CSwcMsgBusClient.h"
 #include "sewing_control/SWC/SWCAccess.h"
 #include "sewing_control/tests/SWCFacadeFixture.h"
-#include "sewing_production/SWC/CSwcSewingWorkerDualLayerCoords.h"
 
 #include <gtest/gtest.h>
 
@@ -330,7 +329,7 @@ TEST_F(SWCFacadeModes, EachModeTakesItsStopControllerSecuringAndWorkerPreparatio
     // A worker that fails its preparation fails the mode's.
     bool prepared = true;
     onSwc([&] {
-        m_facade->getSewingWorker()->setPrepareAnswer(false);
+        worker()->setPrepareAnswer(false);
         prepared = m_facade->prepareZLTSewingMode();
     });
     EXPECT_FALSE(prepared);
@@ -488,7 +487,7 @@ TEST_F(SWCFacadeRanges, EveryModeDividesTheNeedleTravelByItsIndexes)
         needle.indexLow = row.indexLow;
         needle.indexHigh = row.indexHigh;
         onSwc([&] {
-            m_facade->getSewingWorker()->setNeedlePositionXLimits(needle);
+            worker()->setNeedlePositionXLimits(needle);
             const std::string mode = row.mode;
             EXPECT_TRUE(mode == "regular"      ? m_facade->prepareSewingMode()
                         : mode == "zlt sewing" ? m_facade->prepareZLTSewingMode()
@@ -611,7 +610,7 @@ TEST_F(SWCFacadeModes, OrientationsAddingUpToAFullTurnAreNoSidewayMotion)
         EXPECT_EQ(PARI::CParameter::getIdOf(published[0]), PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION);
         EXPECT_EQ(published[0]->getValue(PARI::TEMP, true)->getBool(), row.sideway);
         EXPECT_EQ(lines.back(),
-                  std::string("Worker.setBalanceActive ") + (row.sideway ? "true" : "false"));
+                  std::string("Worker.setSidewayMotion ") + (row.sideway ? "true" : "false"));
         bool any = !row.sideway;
         onSwc([&] { any = m_facade->hasSidewayMotion(false); });
         // 200 alone counts for the combination either way.
@@ -794,7 +793,7 @@ protected:
     std::array<float, 12> limits(bool flag, bool& result)
     {
         onSwc([&] { result = m_facade->setMaxDifferenceCoords(flag); });
-        return m_facade->getSewingWorker()->getMaxDifferenceCoords();
+        return worker()->getMaxDifferenceCoords();
     }
 };
 

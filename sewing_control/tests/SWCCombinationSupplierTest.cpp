@@ -169,8 +169,11 @@ protected:
         SWCI::ISewingControllerMGR::setInstance(&m_manager);
         SWC::CSwcCallLog::setRecording(true);
         onSwc([this] {
-            m_facade =
-                std::make_unique<SWC::CSewingController>("SWC", &m_stitchManager, &m_manager);
+            m_facade = std::make_unique<SWC::CSewingController>(
+                "SWC", &m_stitchManager, &m_manager,
+                [](SWC::CSwcConfiguration* configuration, SWC::CSewingController* controller) {
+                    return new SWCTest::CRecordingSewingWorker(configuration, controller);
+                });
             SWC::getUspProcessor()->start(false);
         });
         m_stitches.controller = m_facade.get();

@@ -1,8 +1,8 @@
 // The facade's test fixture: a real sewing controller thread in virtual time, the package's
 // real processor, an in-memory persistence manager holding the shipped set "SWC", a key code
-// handler fed from a panel thread, and the stitch production's recording stand-ins, whose calls
-// are lines of the call log. The stitch manager stand-in hands out the utility patterns a test
-// gives it.
+// handler fed from a panel thread, and the stitch production's recording stand-ins (the sewing
+// worker among them, CRecordingSewingWorker), whose calls are lines of the call log. The stitch
+// manager stand-in hands out the utility patterns a test gives it.
 #pragma once
 
 #include "machine_control/CCVI/CCVIRegistration.h"
@@ -19,6 +19,7 @@
 #include "sewing_control/SWC/CSwcCallLog.h"
 #include "sewing_control/SWCI/ISewingControllerMGR.h"
 #include "sewing_control/tests/SWCRecordingStitchManager.h"
+#include "sewing_control/tests/SWCRecordingSewingWorker.h"
 #include "upper_shaft/USCI/IUpperShaftControlMGR.h"
 
 #include <gtest/gtest.h>
@@ -147,9 +148,7 @@ protected:
             m_conditionSender = std::make_unique<ConditionSender>();
         });
         CSwcCallLog::setRecording(true);
-        onSwc([this] {
-            m_facade = std::make_unique<CSewingController>("SWC", &m_stitchManager, &m_manager);
-        });
+        onSwc([this] { m_facade = makeFacade(); });
     }
 
     void TearDown() override
@@ -175,6 +174,21 @@ protected:
     {
         m_swc->run(fn);
         OXF::waitAllIdle();
+    }
+
+    // A facade with the recording sewing worker; on the sewing controller thread.
+    std::unique_ptr<CSewingController> makeFacade()
+    {
+        return std::make_unique<CSewingController>(
+            "SWC", &m_stitchManager, &m_manager,
+            [](SWC::CSwcConfiguration* configuration, CSewingController* controller) {
+                return new CRecordingSewingWorker(configuration, controller);
+            });
+    }
+
+    CRecordingSewingWorker* worker() const
+    {
+        return static_cast<CRecordingSewingWorker*>(m_facade->getSewingWorker());
     }
 
     // Runs fn on the sewing controller thread and answers the lines it logged.

@@ -38,7 +38,6 @@
 #include "sewing_production/SWC/CSwcLMSSensorCB.h"
 #include "sewing_production/SWC/CSwcMainDriveComposition.h"
 #include "sewing_production/SWC/CSwcOperations.h"
-#include "sewing_production/SWC/CSwcSewingWorkerDualLayerCoords.h"
 #include "sewing_production/SWC/SWCInOperations.h"
 #include "upper_shaft/USC/CUpperShaftControlMGR.h"
 #include "upper_shaft/USCI/IUpperShaftControl.h"
@@ -70,7 +69,7 @@ TEST_F(SWCSewingController, StartBehaviorStartsAllSixAfterAFailureThenWiresInOrd
     EXPECT_TRUE(m_facade->isImmediatelyBeforeStartRegistered());
     bool result = true;
     const Lines lines = logOf([&] {
-        m_facade->getSewingWorker()->setInitializeAnswer(false);
+        worker()->setInitializeAnswer(false);
         result = m_facade->startBehavior();
     });
     EXPECT_FALSE(result);
@@ -78,7 +77,7 @@ TEST_F(SWCSewingController, StartBehaviorStartsAllSixAfterAFailureThenWiresInOrd
               (Lines{"Worker.doInitialize", "MainDrive.doInitialize", "LMSSensorCB.startBehavior",
                      "FunctionChain.startBehavior", "BusClient.startBehavior",
                      "LMSSensorCB.setOperations", "StateOutputCB.setOperations",
-                     "ControlInputCB.setOperations", "LMSSensorCB.register",
+                     "ControlInputCB.setOperations", "LMSSensorCB.requestResolution",
                      "MainDrive.doDisableStart", "BusClient.setOperations",
                      "BusClient.setStitchManager", "BusClient.setSewingController"}));
     // Function-chain securing is on; the other machine functions wait for their switch.
@@ -100,7 +99,7 @@ TEST_F(SWCSewingController, ReadConfigurationReadsEveryPartAndAnswersTheirAnd)
         PARI::CMsgPARParameterChanged::forgetLastParameters();
         onSwc([this] {
             m_facade.reset();
-            m_facade = std::make_unique<CSewingController>("SWC", &m_stitchManager, &m_manager);
+            m_facade = makeFacade();
         });
         if (row.configurationStored)
         {
@@ -302,14 +301,17 @@ TEST_F(SWCSewingController, RestartSegmentWhileRunningTouchesNeitherWorkerNorTri
     EXPECT_EQ(USP::IProcessor::getTraceLevel(), 0);
 }
 
-TEST_F(SWCSewingController, AnLmsLengthIsInjectedOnlyOnceAResolutionIsKnown)
+TEST_F(SWCSewingController, AnInjectedLmsLengthIsNinetyPercentInCountsOfTheLastGoodResolution)
 {
-    EXPECT_TRUE(logOf([this] { m_facade->injectLMSValue(10.0f); }).empty());
+    // trunc(10 x 0.9 x 1000) / 333 (the start resolution), then / 9; a resolution of 0 is
+    // ignored and 9 stays.
+    EXPECT_EQ(logOf([this] { m_facade->injectLMSValue(10.0f); }),
+              (Lines{"LMSSensorCB.valueChanged 27"}));
     EXPECT_EQ(logOf([this] {
-                  m_facade->getLMSSensorCB()->setResolution(9);
+                  m_facade->getLMSSensorCB()->onResolution(9);
+                  m_facade->getLMSSensorCB()->onResolution(0);
                   m_facade->injectLMSValue(10.0f);
               }),
-              // trunc(10 x 0.9 x 1000) / 9
               (Lines{"LMSSensorCB.valueChanged 1000"}));
 }
 

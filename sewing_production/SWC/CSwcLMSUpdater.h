@@ -1,29 +1,72 @@
-// The process's one length-measurement updater, which hands measured lengths to the stitch
-// production. The facade's constructor makes it unless it exists and its destructor deletes it.
-// Until the length-measurement coupling exists it holds nothing.
+// The process's one length-measurement updater: while a recordable segment is being sewn, it
+// adds every measured length increment to that segment's SEW_LMS_CURRENT_LENGTH control link
+// in the pattern processor. The length out-operation reports the entry and exit of recordable
+// segments; the length in-operation hands it the increments.
 //
-// Made and deleted on the sewing controller thread.
+//     ROOT
+//     ├── inactiveLMS (default)        evSwcActivateLMS ──> activeLMS
+//     └── activeLMS                    evSwcDeactivateLMS ──> inactiveLMS
+//         ├── nonRecordableSegment (default)
+//         │   ├── idle (default)       enter segment (indices forgotten) ──> waiting
+//         │   └── lastLMSValueConsumed update: record ──> idle; enter segment ──> waiting
+//         ├── waitingOnFirstLMSValue   update: record ──> additionalLMSValue
+//         └── additionalLMSValue       update: record (stays);
+//                                          exit segment ──> lastLMSValueConsumed
+//
+// Recording only learns where the sewing stands from the processor's iterator, one update
+// late: the first updates of a segment entered from idle fill in the indices, and a change of
+// segment is taken over only after the class-wide delay (1 at start) has run down, when the
+// old segment's recording is over.
+//
+// Made and deleted by the facade on the sewing controller thread; its chart runs there. The
+// receive operations post, from any thread.
 #pragma once
 
+#include "parameters/PARI/CParameter.h"
+#include "serialisation/TCSI/CObservableReactive.h"
+
+class OMEvent;
 class OMThread;
 
 namespace SWC
 {
 
-class CSwcLMSUpdater
+class CSwcLMSUpdater : public TCSI::CObservableReactive
 {
 public:
-    // Makes the updater on the thread unless one exists.
+    // Makes the updater on the thread unless one exists, starts its chart and sets the
+    // segment change delay back to 1.
     static void createInstance(OMThread* thread);
-    // The updater, or null.
-    static CSwcLMSUpdater* getInstance();
+    // The updater; none is a broken invariant.
+    static CSwcLMSUpdater& getInstance();
+    static bool exists();
     // Deletes the updater; nothing without one.
     static void deleteInstance();
 
-private:
-    explicit CSwcLMSUpdater(OMThread* thread) : m_thread(thread) {}
+    static int getSegmentChangeDelay();
+    static void setSegmentChangeDelay(int delay);
 
-    OMThread* m_thread;
+    void receiveEvSwcActivateLMS();
+    void receiveEvSwcDeactivateLMS();
+    void receiveEvSwcEnterRecordableSegment();
+    void receiveEvSwcExitRecordableSegment();
+    // An increment of SEW_LMS_CURRENT_LENGTH (mm).
+    void receiveEvSwcUpdateLMSValue(const PARI::CParameterPtr& increment);
+
+    // The recording step: the increment into the recorded segment, then where the sewing
+    // stands.
+    void updateLMSValue(const PARI::CParameterPtr& increment);
+
+    int getPatternIndex() const { return m_patternIndex; }
+    int getSegmentIndex() const { return m_segmentIndex; }
+
+private:
+    explicit CSwcLMSUpdater(OMThread* thread);
+    void buildStatechart();
+    void post(OMEvent* event);
+
+    int m_patternIndex = -1;
+    int m_segmentIndex = -1;
 };
 
 } // namespace SWC

@@ -1,4 +1,4 @@
-// The needle position observer: each position goes to the facade's needle-bar range check.
+// The needle position X observer. Sewing controller thread.
 #include "sewing_production/SWC/CSwcNeedlePositionXObserver.h"
 
 #include "serialisation/TCSI/assertionFailed.h"
@@ -10,12 +10,21 @@ namespace SWC
 CSwcNeedlePositionXObserver::CSwcNeedlePositionXObserver(ISewingController* controller)
     : m_controller(controller)
 {
-    TCSI_ASSERT(controller != nullptr);
+    TCSI_ASSERT(m_controller != nullptr);
 }
 
-void CSwcNeedlePositionXObserver::onPositionChanged(double position)
+void CSwcNeedlePositionXObserver::receive(const NPXI::CMsgNPXStateChanged& message)
 {
-    m_controller->checkNeedleBarRange(position);
+    if (m_controller->isMachineRunning())
+        return;
+    const PARI::CNullableValue<int32_t> steps = message.getPositionSteps();
+    if (steps.isNull())
+        return;
+    const PARI::CNullableValue<float> mm =
+        NPXI::CMsgNPXStateChanged::convertStepsToMm(steps.getValue());
+    if (mm.isNull())
+        return;
+    m_controller->checkNeedleBarRange(static_cast<double>(mm.getValue()));
 }
 
 } // namespace SWC

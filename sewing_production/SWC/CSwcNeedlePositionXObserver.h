@@ -1,10 +1,11 @@
-// The stitch production's observer of the needle position X: when the needle moves sideways it
-// has the facade check the position against the allowed needle-bar ranges. Until the needle
-// axis reports its position the observer holds nothing but the facade.
+// The stitch production's observer of the needle position X: while the machine stands, each
+// position the needle actuator reports goes (in mm) to the facade, which checks it against the
+// allowed needle-bar ranges and reports the condition "AdequateSewingTool".
 //
-// Made by the facade; runs on the sewing controller thread.
+// Made by the facade; receives on the thread that made it, the sewing controller thread.
 #pragma once
 
+#include "actuators/NPXI/CMsgNPXStateChanged.h"
 #include "sewing_control/SWC/ASwcObject.h"
 
 namespace SWC
@@ -12,14 +13,16 @@ namespace SWC
 
 class ISewingController;
 
-class CSwcNeedlePositionXObserver : public ASwcObject
+class CSwcNeedlePositionXObserver : public NPXI::CMsgNPXStateChanged::CMsgNPXStateChangedReceiver,
+                                    public ASwcObject
 {
 public:
     // A null facade is a broken invariant.
     explicit CSwcNeedlePositionXObserver(ISewingController* controller);
 
-    // The needle stands at the position (mm): the facade checks it.
-    void onPositionChanged(double position);
+    using MSGI::TMsgReceiver<NPXI::CMsgNPXStateChanged>::receive;
+    // Nothing while the machine runs or for a report without a position.
+    void receive(const NPXI::CMsgNPXStateChanged& message) override;
 
 private:
     ISewingController* m_controller;

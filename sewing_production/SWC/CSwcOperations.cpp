@@ -73,6 +73,18 @@ std::vector<AInOperation*> CSwcOperations::getInOperations(int parameterId) cons
     return found;
 }
 
+void CSwcOperations::injectChangeRequest(const PARI::CParameterPtr& parameter)
+{
+    for (AInOperation* operation : getInOperations(PARI::CParameter::getIdOf(parameter)))
+        operation->notifyChange(parameter);
+}
+
+void CSwcOperations::injectRelativeChange(const PARI::CParameterPtr& parameter)
+{
+    for (AInOperation* operation : getInOperations(PARI::CParameter::getIdOf(parameter)))
+        operation->notifyRelativeChange(parameter);
+}
+
 void CSwcOperations::setTieUpStitchesObserved(bool on)
 {
     if (on)

@@ -9,6 +9,7 @@
 // Made by the facade; runs on the sewing controller thread.
 #pragma once
 
+#include "parameters/PARI/CParameter.h"
 #include "sewing_control/SWC/ASwcObject.h"
 
 #include <memory>
@@ -37,6 +38,10 @@ public:
     bool isRegistered(int parameterId, const AInOperation* operation) const;
     // The in-operations registered for the id, in registration order.
     std::vector<AInOperation*> getInOperations(int parameterId) const;
+    // Hands a new value (notifyChange) or a change of the value (notifyRelativeChange) to the
+    // in-operations registered for the parameter's id.
+    void injectChangeRequest(const PARI::CParameterPtr& parameter);
+    void injectRelativeChange(const PARI::CParameterPtr& parameter);
     // The tie-up in-operation for TAV_TIE_UP_STITCHES and then SEW_TIE_UP_STITCHES (on), or
     // taken out for SEW_TIE_UP_STITCHES and then TAV_TIE_UP_STITCHES (off).
     void setTieUpStitchesObserved(bool on);

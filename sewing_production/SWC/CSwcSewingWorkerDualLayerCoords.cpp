@@ -1,12 +1,12 @@
-// The machine's sewing worker until the stitch clock and the axes exist: every call recorded,
-// fixed answers and axis limits.
+// The machine's sewing worker: the forwards to the distributor, the clock generator and the
+// axis registry. Sewing controller thread.
 #include "sewing_production/SWC/CSwcSewingWorkerDualLayerCoords.h"
 
 #include "serialisation/TCSI/assertionFailed.h"
-#include "sewing_control/SWC/CSwcCallLog.h"
-
-#include <algorithm>
-#include <iterator>
+#include "sewing_production/SWC/CSwcAxisRegistry.h"
+#include "sewing_production/SWC/CSwcClockGenerator.h"
+#include "sewing_production/SWC/CSwcCoordDistributor.h"
+#include "sewing_production/SWC/CSwcLogicalAxis.h"
 
 namespace SWC
 {
@@ -14,285 +14,288 @@ namespace SWC
 namespace
 {
 
-void logWorker(const std::string& line)
+// The eight answers of the axis in a role, in the axis's order; nothing without an axis.
+void limitsOf(CSwcLogicalAxis* axis, CSwcSewingWorker::SAxisLimits& limits)
 {
-    CSwcCallLog::add("Worker." + line);
+    if (axis == nullptr)
+        return;
+    axis->getMaxNegativeValue(limits.min);
+    axis->getMinNegativeValue(limits.minStepLow);
+    axis->getMinValue(limits.minStepHigh);
+    axis->getMaxValue(limits.max);
+    axis->getMaxNegativeValue(limits.indexLow);
+    axis->getMinNegativeValue(limits.unusedA);
+    axis->getMinValue(limits.unusedB);
+    axis->getMaxValue(limits.indexHigh);
 }
 
-std::string boolText(bool value)
+CSwcAxisRegistry& registry()
 {
-    return value ? "true" : "false";
-}
-
-// Travel from -half to +half millimetres over steps steps, centred on index 0.
-void fixedAxis(CSwcSewingWorker::SAxisLimits& limits, float half, int32_t steps)
-{
-    const float step = 2.0f * half / static_cast<float>(steps);
-    limits.min = -half;
-    limits.minStepLow = -step;
-    limits.minStepHigh = step;
-    limits.max = half;
-    limits.indexLow = -steps / 2;
-    limits.unusedA = 0;
-    limits.unusedB = 0;
-    limits.indexHigh = steps / 2;
+    return CSwcAxisRegistry::getInstance();
 }
 
 } // namespace
 
 CSwcSewingWorkerDualLayerCoords::CSwcSewingWorkerDualLayerCoords(CSwcConfiguration* configuration,
-                                                                 ISewingController* controller)
+                                                                 ISewingController* controller,
+                                                                 CStitchManager* stitchManager,
+                                                                 OMThread* thread)
+    : CSwcSewingWorker(configuration, controller)
 {
-    TCSI_ASSERT(configuration != nullptr);
-    TCSI_ASSERT(controller != nullptr);
+    m_coordDistributor = new CSwcCoordDistributor(controller, stitchManager, thread);
+    TCSI_ASSERT(m_coordDistributor != nullptr);
+    m_coordDistributor->setShouldDelete(false);
+    m_clockGenerator = new CSwcClockGenerator(controller, m_coordDistributor, thread);
+    TCSI_ASSERT(m_clockGenerator != nullptr);
+    m_clockGenerator->setShouldDelete(false);
 }
 
-void CSwcSewingWorkerDualLayerCoords::doResynchronize()
+CSwcSewingWorkerDualLayerCoords::~CSwcSewingWorkerDualLayerCoords()
 {
-    logWorker("doResynchronize");
+    delete m_clockGenerator;
+    delete m_coordDistributor;
 }
 
-void CSwcSewingWorkerDualLayerCoords::doDisableAxisMoves()
+void CSwcSewingWorkerDualLayerCoords::doAbortTieUpStitches()
 {
-    logWorker("doDisableAxisMoves");
-}
-
-void CSwcSewingWorkerDualLayerCoords::doEnableAxisMoves()
-{
-    logWorker("doEnableAxisMoves");
-}
-
-void CSwcSewingWorkerDualLayerCoords::doEnterSilentMode()
-{
-    logWorker("doEnterSilentMode");
-}
-
-void CSwcSewingWorkerDualLayerCoords::doExitSilentMode()
-{
-    logWorker("doExitSilentMode");
-}
-
-void CSwcSewingWorkerDualLayerCoords::doForceProcessTrigger()
-{
-    logWorker("doForceProcessTrigger");
-}
-
-void CSwcSewingWorkerDualLayerCoords::doRegisterCB()
-{
-    logWorker("doRegisterCB");
-}
-
-void CSwcSewingWorkerDualLayerCoords::doRestartActuations()
-{
-    logWorker("doRestartActuations");
-}
-
-void CSwcSewingWorkerDualLayerCoords::doUnregisterCB()
-{
-    logWorker("doUnregisterCB");
-}
-
-void CSwcSewingWorkerDualLayerCoords::doUpdatePresserFootPressure()
-{
-    logWorker("doUpdatePresserFootPressure");
-}
-
-void CSwcSewingWorkerDualLayerCoords::doUpdateThreadTension()
-{
-    logWorker("doUpdateThreadTension");
-}
-
-void CSwcSewingWorkerDualLayerCoords::doUpdateUpperFeedY()
-{
-    logWorker("doUpdateUpperFeedY");
-}
-
-void CSwcSewingWorkerDualLayerCoords::handleRestartSegment()
-{
-    logWorker("handleRestartSegment");
-}
-
-void CSwcSewingWorkerDualLayerCoords::doRefresh()
-{
-    logWorker("doRefresh");
-}
-
-void CSwcSewingWorkerDualLayerCoords::leaveSewingMode()
-{
-    logWorker("leaveSewingMode");
-}
-
-void CSwcSewingWorkerDualLayerCoords::insertSecuringStitchesOnThreadCutter()
-{
-    logWorker("insertSecuringStitchesOnThreadCutter");
-}
-
-void CSwcSewingWorkerDualLayerCoords::selectSewingMode()
-{
-    logWorker("selectSewingMode");
-}
-
-void CSwcSewingWorkerDualLayerCoords::finishRewind()
-{
-    logWorker("finishRewind");
-}
-
-void CSwcSewingWorkerDualLayerCoords::valueFromLMSReceived()
-{
-    logWorker("valueFromLMSReceived");
-}
-
-void CSwcSewingWorkerDualLayerCoords::setPresserFootRecommendation(int value)
-{
-    logWorker("setPresserFootRecommendation " + std::to_string(value));
-}
-
-void CSwcSewingWorkerDualLayerCoords::setCoordinateOption(int value)
-{
-    logWorker("setCoordinateOption " + std::to_string(value));
-}
-
-void CSwcSewingWorkerDualLayerCoords::setTieUpStrategy(int value)
-{
-    logWorker("setTieUpStrategy " + std::to_string(value));
-}
-
-void CSwcSewingWorkerDualLayerCoords::selectPattern(int value)
-{
-    logWorker("selectPattern " + std::to_string(value));
-}
-
-void CSwcSewingWorkerDualLayerCoords::setThreadTensionStrategy(int value)
-{
-    logWorker("setThreadTensionStrategy " + std::to_string(value));
-}
-
-void CSwcSewingWorkerDualLayerCoords::setThreadTensionStrategyDirectionalSewing(int value)
-{
-    logWorker("setThreadTensionStrategyDirectionalSewing " + std::to_string(value));
-}
-
-void CSwcSewingWorkerDualLayerCoords::setCombinationMode(bool on)
-{
-    logWorker("setCombinationMode " + boolText(on));
-}
-
-void CSwcSewingWorkerDualLayerCoords::setBalanceActive(bool on)
-{
-    logWorker("setBalanceActive " + boolText(on));
-}
-
-void CSwcSewingWorkerDualLayerCoords::setZLTInsertSecuringStitchesIsActive(bool on)
-{
-    logWorker("setZLTInsertSecuringStitchesIsActive " + boolText(on));
-}
-
-void CSwcSewingWorkerDualLayerCoords::setMyWaitForLMS(bool on)
-{
-    logWorker("setMyWaitForLMS " + boolText(on));
-}
-
-void CSwcSewingWorkerDualLayerCoords::setNeedleBarClutchState(bool on)
-{
-    logWorker("setNeedleBarClutchState " + boolText(on));
-}
-
-void CSwcSewingWorkerDualLayerCoords::beginRewind(bool on)
-{
-    logWorker("beginRewind " + boolText(on));
+    m_coordDistributor->cancelTieUpStitches();
 }
 
 bool CSwcSewingWorkerDualLayerCoords::doCollisionCheck()
 {
-    logWorker("doCollisionCheck");
-    return m_collisionCheck;
+    return m_coordDistributor->isNeedlePositionAllowed();
+}
+
+void CSwcSewingWorkerDualLayerCoords::doDisableAxisMoves()
+{
+    m_coordDistributor->disableAxisMoves();
+}
+
+void CSwcSewingWorkerDualLayerCoords::doEnableAxisMoves()
+{
+    m_coordDistributor->enableAxisMoves();
+}
+
+void CSwcSewingWorkerDualLayerCoords::doEnterSilentMode()
+{
+    m_coordDistributor->enterSilentMode();
+    m_clockGenerator->toEnterSilentMode();
+}
+
+void CSwcSewingWorkerDualLayerCoords::doExitSilentMode()
+{
+    m_coordDistributor->exitSilentMode();
+    m_clockGenerator->toExitSilentMode();
+}
+
+void CSwcSewingWorkerDualLayerCoords::doForceProcessTrigger()
+{
+    m_coordDistributor->startCurrentCombination();
 }
 
 bool CSwcSewingWorkerDualLayerCoords::doInitialize()
 {
-    logWorker("doInitialize");
-    return m_initialize;
+    const bool distributor = m_coordDistributor->startBehavior();
+    const bool clock = m_clockGenerator->startBehavior();
+    return distributor && clock;
 }
 
 bool CSwcSewingWorkerDualLayerCoords::doPrepareZLTFreeHandSewingMode()
 {
-    logWorker("doPrepareZLTFreeHandSewingMode");
-    return m_prepare;
+    return doPrepareZLTSewingMode();
 }
 
 bool CSwcSewingWorkerDualLayerCoords::doPrepareZLTSewingMode()
 {
-    logWorker("doPrepareZLTSewingMode");
-    return m_prepare;
+    return registry().mountZltAxes();
 }
 
 bool CSwcSewingWorkerDualLayerCoords::doPrepareSewingMode()
 {
-    logWorker("doPrepareSewingMode");
-    return m_prepare;
+    return registry().mountRegularAxes();
 }
 
 bool CSwcSewingWorkerDualLayerCoords::doReadConfiguration()
 {
-    logWorker("doReadConfiguration");
-    return m_readConfiguration;
+    return m_coordDistributor->loadThreadTensionTables();
+}
+
+void CSwcSewingWorkerDualLayerCoords::doRegisterCB()
+{
+    m_clockGenerator->registerTriggerWindow();
+}
+
+void CSwcSewingWorkerDualLayerCoords::doRestartActuations()
+{
+    doForceProcessTrigger();
+}
+
+void CSwcSewingWorkerDualLayerCoords::doUnregisterCB()
+{
+    m_clockGenerator->unregisterTriggerWindow();
 }
 
 void CSwcSewingWorkerDualLayerCoords::doUpdateCurrentStitch(int parameterId, bool immediately)
 {
-    logWorker("doUpdateCurrentStitch " + std::to_string(parameterId) + " " + boolText(immediately));
+    if (immediately)
+        m_coordDistributor->updateCurrentStitchImmediately(parameterId);
+    else
+        m_coordDistributor->updateCurrentStitch(parameterId);
+}
+
+void CSwcSewingWorkerDualLayerCoords::doUpdatePresserFootPressure()
+{
+    m_coordDistributor->updatePresserFootPressure();
+}
+
+void CSwcSewingWorkerDualLayerCoords::doUpdateThreadTension()
+{
+    m_coordDistributor->updateThreadTension();
+}
+
+void CSwcSewingWorkerDualLayerCoords::doUpdateUpperFeedY()
+{
+    m_coordDistributor->updateUpperFeedY();
 }
 
 void CSwcSewingWorkerDualLayerCoords::getFabricFeedXLimits(SAxisLimits& limits)
 {
-    fixedAxis(limits, 5.0f, 1000);
+    limitsOf(registry().getFeedXRole(), limits);
 }
 
 void CSwcSewingWorkerDualLayerCoords::getFabricFeedYLimits(SAxisLimits& limits)
 {
-    fixedAxis(limits, 5.0f, 1000);
+    limitsOf(registry().getFeedYRole(), limits);
 }
 
 void CSwcSewingWorkerDualLayerCoords::getNeedlePositionXLimits(SAxisLimits& limits)
 {
-    if (m_needleLimits)
-        limits = *m_needleLimits;
-    else
-        fixedAxis(limits, 4.5f, 180);
+    limitsOf(registry().getNeedlePositionXRole(), limits);
+}
+
+void CSwcSewingWorkerDualLayerCoords::handleRestartSegment()
+{
+    m_coordDistributor->resetRegularSupplier();
 }
 
 bool CSwcSewingWorkerDualLayerCoords::hasFabricFeedX()
 {
-    logWorker("hasFabricFeedX");
-    return true;
+    CSwcLogicalAxis* axis = registry().getFeedXRole();
+    return axis != nullptr && axis->isAvailable();
 }
 
 bool CSwcSewingWorkerDualLayerCoords::hasNeedleBarClutch()
 {
-    logWorker("hasNeedleBarClutch");
-    return true;
+    CSwcLogicalAxis* axis = registry().getNeedleBarClutchRole();
+    return axis != nullptr && axis->isAvailable();
 }
 
-void CSwcSewingWorkerDualLayerCoords::setProcessTrigger(bool on)
+void CSwcSewingWorkerDualLayerCoords::setCombinationMode(bool on)
 {
-    logWorker("setProcessTrigger " + boolText(on));
-    m_processTrigger = on;
+    m_coordDistributor->setCombinationMode(on);
 }
 
-void CSwcSewingWorkerDualLayerCoords::notifyScaleChanged(PARI::CParameterPtr parameter)
+void CSwcSewingWorkerDualLayerCoords::notifyOrientationChanged(PARI::CParameterPtr angle)
 {
-    logWorker("notifyScaleChanged " + std::to_string(PARI::CParameter::getIdOf(parameter)));
+    m_coordDistributor->notifyOrientationChanged(angle);
+}
+
+void CSwcSewingWorkerDualLayerCoords::setNeedleBarClutchInvolved(bool involved)
+{
+    m_coordDistributor->setNeedleBarClutchInvolved(involved);
+}
+
+void CSwcSewingWorkerDualLayerCoords::restartCommandSupplier()
+{
+    m_coordDistributor->restartRegularSupplier();
+}
+
+void CSwcSewingWorkerDualLayerCoords::notifyScaleChanged(PARI::CParameterPtr scale)
+{
+    m_coordDistributor->notifyScaleChanged(scale);
+}
+
+void CSwcSewingWorkerDualLayerCoords::setSidewayMotion(bool on)
+{
+    m_coordDistributor->setSidewayMotion(on);
+}
+
+void CSwcSewingWorkerDualLayerCoords::setTieUpStrategy(PARI::CParameterPtr strategy)
+{
+    m_coordDistributor->setTieUpStrategy(strategy);
+}
+
+void CSwcSewingWorkerDualLayerCoords::suppressZltStitchLength(bool suppressed)
+{
+    m_coordDistributor->suppressZltStitchLength(suppressed);
+}
+
+void CSwcSewingWorkerDualLayerCoords::saveNeedleBarClutchState()
+{
+    m_coordDistributor->saveNeedleBarClutch();
+}
+
+void CSwcSewingWorkerDualLayerCoords::insertSecuringStitchesOnThreadCutter()
+{
+    m_coordDistributor->insertSecuringStitchesOnThreadCutter();
 }
 
 void CSwcSewingWorkerDualLayerCoords::insertTieUpStitches(int32_t count)
 {
-    logWorker("insertTieUpStitches " + std::to_string(count));
+    m_coordDistributor->insertTieUpStitches(count);
 }
 
-void CSwcSewingWorkerDualLayerCoords::setMaxDifferenceCoords(const float (&ranges)[12], bool force)
+void CSwcSewingWorkerDualLayerCoords::restoreNeedleBarClutchState()
 {
-    std::copy(std::begin(ranges), std::end(ranges), m_maxDifferenceCoords.begin());
-    logWorker("setMaxDifferenceCoords " + boolText(force));
+    m_coordDistributor->restoreNeedleBarClutch();
+}
+
+void CSwcSewingWorkerDualLayerCoords::setZLTInsertSecuringStitchesIsActive(bool on)
+{
+    m_coordDistributor->setZltSecuringStitches(on);
+}
+
+void CSwcSewingWorkerDualLayerCoords::setMaxDifferenceCoords(const float (&r)[12], bool force)
+{
+    m_coordDistributor->setMaxTraversingRanges(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8],
+                                               r[9], r[10], r[11], force);
+}
+
+void CSwcSewingWorkerDualLayerCoords::setMyWaitForLMS(bool on)
+{
+    m_clockGenerator->setMyWaitForLMS(on);
+}
+
+void CSwcSewingWorkerDualLayerCoords::setNeedleBarClutchState(bool on)
+{
+    if (hasNeedleBarClutch())
+        m_coordDistributor->setSkipStitch(on);
+}
+
+void CSwcSewingWorkerDualLayerCoords::setThreadTensionStrategy(PARI::CParameterPtr strategy)
+{
+    m_coordDistributor->setThreadTensionStrategy(strategy);
+}
+
+void CSwcSewingWorkerDualLayerCoords::setThreadTensionStrategyDirectionalSewing(
+    PARI::CParameterPtr strategy)
+{
+    m_coordDistributor->setThreadTensionStrategyDirectionalSewing(strategy);
+}
+
+void CSwcSewingWorkerDualLayerCoords::resumeSavedCommandGenerator()
+{
+    m_coordDistributor->restoreSavedSupplier();
+}
+
+void CSwcSewingWorkerDualLayerCoords::selectRegularCommandSupplier(bool keepCurrent)
+{
+    m_coordDistributor->selectCommandSupplier(keepCurrent);
+}
+
+void CSwcSewingWorkerDualLayerCoords::valueFromLMSReceived()
+{
+    m_clockGenerator->valueFromLMSReceived();
 }
 
 } // namespace SWC

@@ -1,39 +1,43 @@
-// The machine's sewing worker as the facade needs it until the stitch clock and the axes exist:
-// it records every call in the sewing controller's call log, answers the checks, start-ups and
-// preparations with success (each answer may be changed, for tests of the callers' failure
-// paths) and reports fixed axes: needle position X over -4.5..4.5 mm in 180 steps, fabric feed
-// X and Y over -5..5 mm in 1000 steps each.
+// The machine's sewing worker: it owns the coordinate distributor and the clock generator and
+// passes the sewing controller's calls on to them and to the axis registry. The distributor
+// does each phase's work on the current stitch; the clock generator tells it when a phase
+// begins, from the main shaft's trigger window.
 //
-// Made by the facade on the sewing controller thread.
+// Made by the facade on the sewing controller thread; everything runs there, except
+// valueFromLMSReceived, which only posts to the clock generator.
 #pragma once
 
 #include "sewing_production/SWC/CSwcSewingWorker.h"
 
-#include <array>
-#include <optional>
-#include <string>
+class OMThread;
 
 namespace SWC
 {
 
-class CSwcConfiguration;
-class ISewingController;
+class CStitchManager;
+class CSwcClockGenerator;
+class CSwcCoordDistributor;
 
 class CSwcSewingWorkerDualLayerCoords : public CSwcSewingWorker
 {
 public:
-    // A null configuration or facade is a broken invariant.
-    CSwcSewingWorkerDualLayerCoords(CSwcConfiguration* configuration,
-                                    ISewingController* controller);
+    // A null configuration or controller is a broken invariant. The stitch manager hands the
+    // distributor the utility patterns (none without one); the statecharts run on thread.
+    CSwcSewingWorkerDualLayerCoords(CSwcConfiguration* configuration, ISewingController* controller,
+                                    CStitchManager* stitchManager, OMThread* thread);
+    // The clock generator goes first: it calls the distributor.
+    ~CSwcSewingWorkerDualLayerCoords() override;
+    CSwcSewingWorkerDualLayerCoords(const CSwcSewingWorkerDualLayerCoords&) = delete;
+    CSwcSewingWorkerDualLayerCoords& operator=(const CSwcSewingWorkerDualLayerCoords&) = delete;
 
-    void doResynchronize() override;
-    void setPresserFootRecommendation(int value) override;
+    void doAbortTieUpStitches() override;
     bool doCollisionCheck() override;
     void doDisableAxisMoves() override;
     void doEnableAxisMoves() override;
     void doEnterSilentMode() override;
     void doExitSilentMode() override;
     void doForceProcessTrigger() override;
+    // Starts both statecharts, whatever the first answered; true when both started.
     bool doInitialize() override;
     bool doPrepareZLTFreeHandSewingMode() override;
     bool doPrepareZLTSewingMode() override;
@@ -53,46 +57,33 @@ public:
     bool hasFabricFeedX() override;
     bool hasNeedleBarClutch() override;
     void setCombinationMode(bool on) override;
-    void setCoordinateOption(int value) override;
-    void setProcessTrigger(bool on) override;
-    void doRefresh() override;
-    void notifyScaleChanged(PARI::CParameterPtr parameter) override;
-    void setBalanceActive(bool on) override;
-    void setTieUpStrategy(int value) override;
-    void selectPattern(int value) override;
-    void leaveSewingMode() override;
+    void notifyOrientationChanged(PARI::CParameterPtr angle) override;
+    void setNeedleBarClutchInvolved(bool involved) override;
+    void restartCommandSupplier() override;
+    void notifyScaleChanged(PARI::CParameterPtr scale) override;
+    void setSidewayMotion(bool on) override;
+    void setTieUpStrategy(PARI::CParameterPtr strategy) override;
+    void suppressZltStitchLength(bool suppressed) override;
+    void saveNeedleBarClutchState() override;
     void insertSecuringStitchesOnThreadCutter() override;
     void insertTieUpStitches(int32_t count) override;
-    void selectSewingMode() override;
+    void restoreNeedleBarClutchState() override;
     void setZLTInsertSecuringStitchesIsActive(bool on) override;
     void setMaxDifferenceCoords(const float (&ranges)[12], bool force) override;
     void setMyWaitForLMS(bool on) override;
     void setNeedleBarClutchState(bool on) override;
-    void setThreadTensionStrategy(int value) override;
-    void setThreadTensionStrategyDirectionalSewing(int value) override;
-    void finishRewind() override;
-    void beginRewind(bool flag) override;
+    void setThreadTensionStrategy(PARI::CParameterPtr strategy) override;
+    void setThreadTensionStrategyDirectionalSewing(PARI::CParameterPtr strategy) override;
+    void resumeSavedCommandGenerator() override;
+    void selectRegularCommandSupplier(bool keepCurrent) override;
     void valueFromLMSReceived() override;
 
-    // The answers of the calls that report success.
-    void setCollisionCheckAnswer(bool answer) { m_collisionCheck = answer; }
-    void setInitializeAnswer(bool answer) { m_initialize = answer; }
-    void setReadConfigurationAnswer(bool answer) { m_readConfiguration = answer; }
-    void setPrepareAnswer(bool answer) { m_prepare = answer; }
-    bool getProcessTrigger() const { return m_processTrigger; }
-    // Another needle position X axis in place of the fixed one.
-    void setNeedlePositionXLimits(const SAxisLimits& limits) { m_needleLimits = limits; }
-    // The twelve values of the last setMaxDifferenceCoords, in its order.
-    const std::array<float, 12>& getMaxDifferenceCoords() const { return m_maxDifferenceCoords; }
+    CSwcClockGenerator* getClockGenerator() const { return m_clockGenerator; }
+    CSwcCoordDistributor* getCoordDistributor() const { return m_coordDistributor; }
 
 private:
-    bool m_collisionCheck = true;
-    bool m_initialize = true;
-    bool m_readConfiguration = true;
-    bool m_prepare = true;
-    bool m_processTrigger = false;
-    std::array<float, 12> m_maxDifferenceCoords{};
-    std::optional<SAxisLimits> m_needleLimits;
+    CSwcClockGenerator* m_clockGenerator = nullptr;
+    CSwcCoordDistributor* m_coordDistributor = nullptr;
 };
 
 } // namespace SWC

@@ -7,6 +7,7 @@
 // and run on the sewing controller thread.
 #pragma once
 
+#include "parameters/PARI/CParameter.h"
 #include "sewing_control/SWC/ASwcObject.h"
 
 namespace SWC
@@ -19,6 +20,10 @@ public:
     virtual const char* getName() const = 0;
     // Carries out the function.
     virtual void trigger();
+    // A new value (absolute) or a change of the value (relative) of the parameter the
+    // operation is registered for.
+    virtual void notifyChange(const PARI::CParameterPtr& parameter);
+    virtual void notifyRelativeChange(const PARI::CParameterPtr& parameter);
 };
 
 } // namespace SWC
