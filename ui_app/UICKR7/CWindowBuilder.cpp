@@ -191,14 +191,6 @@ private:
             TCSI_ASSERT_TEXT(clickable != nullptr, "press mode on a widget that is no button");
             clickable->setPressMode(*s.pressMode);
         }
-        if (row.enableModel)
-        {
-            auto* clickable = dynamic_cast<UIF::CUIFClickable*>(widget);
-            TCSI_ASSERT_TEXT(clickable != nullptr, "enable model on a widget that is no button");
-            UIF::CUIFPresentationModel* gate = row.enableModel(m_window);
-            TCSI_ASSERT_TEXT(gate != nullptr, "window logic handed out no enable model");
-            clickable->setEnableModel(gate);
-        }
         TCSI_ASSERT_TEXT(!s.scale || dynamic_cast<UIF::CUIFBarGraph*>(widget) != nullptr,
                          "a scale on a widget that is no bar graph");
         if (s.showDefaultValue)

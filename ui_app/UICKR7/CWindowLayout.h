@@ -381,13 +381,6 @@ struct SWidget
         scrollForward = forwardRow;
         return *this;
     }
-    // A button's second model from the logic half: the button takes clicks only while this model
-    // is enabled too.
-    SWidget& enabledBy(ModelFactory factory)
-    {
-        enableModel = factory;
-        return *this;
-    }
 
     int number;
     EWidget type;
@@ -411,7 +404,6 @@ struct SWidget
     bool plain = false;
     int scrollBack = 0;
     int scrollForward = 0;
-    ModelFactory enableModel = nullptr;
 };
 
 // A picture the window names, and the colour its factory makes transparent.

@@ -35,7 +35,7 @@ UIF::CUIFPresentationModel* manualSegment(UICI::IUIWinAdapter& window)
     return Cards::sewWin(window).getModelIsManualSegmentFeatureActive();
 }
 
-UIF::CUIFPresentationModel* selectionType(UICI::IUIWinAdapter& window)
+UIF::CUIFPresentationModel* mainSelectionType(UICI::IUIWinAdapter& window)
 {
     return Cards::sewWin(window).getModelPatternSelectionType();
 }
@@ -135,7 +135,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::mainPage()
     const int holder = table.add(
         SWidget(0, EWidget::Panel, utilityDeck, 0, 0, 178, 162).look(Looks::look("LookPlain")));
     const int deck = table.add(SWidget(0, EWidget::CardDeck, holder, 0, 0, 178, 162)
-                                   .bind(SModel::logic(selectionType))
+                                   .bind(SModel::logic(mainSelectionType))
                                    .selectMode(1)
                                    .look(Looks::look("LookPlain")));
     Cards::stitchGridCard(table, deck);

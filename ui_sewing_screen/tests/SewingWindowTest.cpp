@@ -172,4 +172,16 @@ TEST(SewingWindowDeathTest, AWindowWithoutAnOwnerIsABrokenInvariant)
     EXPECT_DEATH(UICKR7::CUIWinSewing(nullptr), "sewing window without an owner");
 }
 
+// The booted machine's own window asked to build without a parent. The dying process boots its
+// own machine (threadsafe style: the child runs the test from its start).
+class SewingWindowDeathTestBooted : public CSewingWindowTest
+{
+};
+
+TEST_F(SewingWindowDeathTestBooted, ABuildWithoutAParentIsABrokenInvariant)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(onWin([&] { window->build(nullptr); }), "sewing window built without a parent");
+}
+
 } // namespace sewingwindowtest
