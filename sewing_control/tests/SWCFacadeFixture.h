@@ -18,8 +18,8 @@
 #include "sewing_control/SWC/CSewingController.h"
 #include "sewing_control/SWC/CSwcCallLog.h"
 #include "sewing_control/SWCI/ISewingControllerMGR.h"
-#include "sewing_control/tests/SWCRecordingStitchManager.h"
 #include "sewing_control/tests/SWCRecordingSewingWorker.h"
+#include "sewing_control/tests/SWCRecordingStitchManager.h"
 #include "upper_shaft/USCI/IUpperShaftControlMGR.h"
 
 #include <gtest/gtest.h>
