@@ -222,6 +222,13 @@ TEST_F(ShippedStitches, TheCatalogsListEveryShippedEntry)
                                                "PatternFamilies/3.xml",
                                                "Utility/1.xml",
                                                "Utility/2.xml",
+                                               "Utility/3.xml",
+                                               "Utility/4.xml",
+                                               "Utility/5.xml",
+                                               "Utility/6.xml",
+                                               "Utility/7.xml",
+                                               "Utility/8.xml",
+                                               "Utility/9.xml",
                                                "SrcFeedDogBalanceStitches/1.xml",
                                                "SrcDurationRunStitches/1.xml",
                                                "PTButtonhole/1.xml",
@@ -255,7 +262,8 @@ TEST_F(ShippedStitches, EveryPatternIsSewnInsideTheNeedleRangeWithAllItsSegments
             EXPECT_EQ(static_cast<int>(segments.size()), combination->getChild(p)->getChildCount());
         }
     }
-    EXPECT_EQ(patterns, 24);
+    // 24 before the seven single-pattern utility entries (types 37, 38, 39, 43, 48, 49, 50).
+    EXPECT_EQ(patterns, 31);
 }
 
 TEST_F(ShippedStitches, ZigzagSwingsBetweenItsTwoWidthsForItsSixPasses)

@@ -122,7 +122,11 @@ protected:
         SWC::CSwcCallLog::setRecording(true);
         onSwc([this] {
             m_sm = std::make_unique<CStitchManager>(m_swc->get());
-            m_facade = std::make_unique<SWC::CSewingController>("SWC", m_sm.get(), &m_manager);
+            m_facade = std::make_unique<SWC::CSewingController>(
+                "SWC", m_sm.get(), &m_manager,
+                [](SWC::CSwcConfiguration* configuration, SWC::CSewingController* controller) {
+                    return new SWCTest::CRecordingSewingWorker(configuration, controller);
+                });
             m_sm->setController(m_facade.get());
             SWC::getUspProcessor()->start(false);
             ASSERT_TRUE(m_sm->startBehavior());
