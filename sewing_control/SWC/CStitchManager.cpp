@@ -493,7 +493,12 @@ void CStitchManager::createConnectingStitch(USP::AElementPtr& out)
         return;
     itsCurrentSupplier->getPatternCopy(itsConnectingStitch, out, 0);
     TCSI_ASSERT_TEXT(!out.isNull(), "the connecting stitch could not be copied");
-    if (USP::AElement* segment = out->getChild(0))
+    clearConnectingStitchCopy(out);
+}
+
+void CStitchManager::clearConnectingStitchCopy(USP::AElementPtr& copy)
+{
+    if (USP::AElement* segment = copy->getChild(0))
     {
         PARI::CParameterHandle amount;
         segment->getOwnProperty(amount, PARI::SEW_MM_COUNTER_AMOUNT);
@@ -506,7 +511,7 @@ void CStitchManager::createConnectingStitch(USP::AElementPtr& out)
     for (int id :
          {PARI::SEW_CHANGE_PATTERN_OFFSET_X, PARI::SEW_CHANGE_PATTERN_OFFSET_Y,
           PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X, PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y})
-        out->removeProperty(id);
+        copy->removeProperty(id);
 }
 
 bool CStitchManager::setCombination(USP::AElementPtr combination, CSewingController* controller)

@@ -182,6 +182,9 @@ public:
     // ---- IStitchManager ----
     CSewingController* getSewingController() override { return itsCSewingController; }
     void createConnectingStitch(USP::AElementPtr& out) override;
+    // A copy of the connecting stitch made ready to insert: no length of its own on its segment
+    // and no offset change carried over from where it was taken.
+    static void clearConnectingStitchCopy(USP::AElementPtr& copy);
     bool setCombination(USP::AElementPtr combination, CSewingController* controller) override;
 
 protected:

@@ -21,6 +21,7 @@
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CXML2ObjStreamer.h"
 #include "sewing_control/SWC/CSWCHelper.h"
+#include "sewing_control/SWC/CStitchManager.h"
 #include "sewing_control/SWC/IStitchManager.h"
 #include "sewing_control/SWC/ISwcEditedCombination.h"
 
@@ -105,20 +106,7 @@ public:
     void createConnectingStitch(USP::AElementPtr& out) override
     {
         out = USP::AElementPtr(m_connecting->makeCopy());
-        if (USP::AElement* segment = out->getChild(0))
-        {
-            PARI::CParameterHandle amount;
-            segment->getOwnProperty(amount, PARI::SEW_MM_COUNTER_AMOUNT);
-            if (PARI::CParameter::hasValue(amount, PARI::TEMP, true))
-            {
-                amount->setTempFloat(0.0F);
-                segment->setProperty(amount);
-            }
-        }
-        for (int id :
-             {PARI::SEW_CHANGE_PATTERN_OFFSET_X, PARI::SEW_CHANGE_PATTERN_OFFSET_Y,
-              PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X, PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y})
-            out->removeProperty(id);
+        SWC::CStitchManager::clearConnectingStitchCopy(out);
         ++created;
     }
 

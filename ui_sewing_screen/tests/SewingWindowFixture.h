@@ -241,7 +241,6 @@ protected:
             m_knob = std::make_unique<
                 MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender>();
             m_key = std::make_unique<KICI::CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender>();
-            m_security = std::make_unique<USSI::CMsgUSSSet::CMsgUSSSetSender>();
             for (const SParameterRow& row : pageParameters())
                 owner->own(row);
         });
@@ -256,7 +255,6 @@ protected:
             m_peer->run([this] {
                 m_knob.reset();
                 m_key.reset();
-                m_security.reset();
                 owner.reset();
             });
         m_peer.reset();
@@ -440,7 +438,9 @@ protected:
 
     // The machine's messages: a turn of a knob (encoder 1 or 2) by ticks of ticksPerTurn a turn;
     // a key's state and a key pressed and released; the main drive's request to the upper shaft
-    // security (true locks the sewing selection, false frees it).
+    // security (true locks the sewing selection, false frees it), handed to the sewing control
+    // itself: on the bus the machine's own security answers it and frees the selection again at
+    // a time that depends on what ran before.
     void turnKnob(int knob, int ticks, int ticksPerTurn = 96)
     {
         m_peer->run([&] { EXPECT_TRUE(m_knob->send(knob, ticks, ticksPerTurn)); });
@@ -458,7 +458,7 @@ protected:
     }
     void setSecurity(bool active)
     {
-        m_peer->run([&] { m_security->send(active); });
+        onWin([&] { control()->receive(USSI::CMsgUSSSet(active)); });
         stepMs(50);
     }
 
@@ -518,7 +518,6 @@ private:
     std::unique_ptr<MSGITest::CTestThread> m_peer;
     std::unique_ptr<MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender> m_knob;
     std::unique_ptr<KICI::CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender> m_key;
-    std::unique_ptr<USSI::CMsgUSSSet::CMsgUSSSetSender> m_security;
 };
 
 // The parameters of the knob pages (balance, needle and stitch plate, thread tension,
@@ -673,9 +672,8 @@ protected:
             return entry;
         };
         auto named = [](const char* prefix, int i) {
-            char text[8];
-            std::snprintf(text, sizeof text, "%s%02d", prefix, i);
-            return std::string(text);
+            const std::string number = std::to_string(i);
+            return prefix + std::string(number.size() < 2 ? 2 - number.size() : 0, '0') + number;
         };
         CPageDevice& practical = device("Practical");
         for (int i = 0; i < 13; ++i)
