@@ -63,12 +63,19 @@ inline UIF::IUIFActionCB* restoreParameters(UICI::IUIWinAdapter& window)
     return saveRestore(window).createRestoreAction();
 }
 
+// Values in the templates' arguments are millionths (not every compiler of the project takes
+// floating-point template arguments).
+constexpr float micro(int64_t millionths)
+{
+    return static_cast<float>(static_cast<double>(millionths) / 1e6);
+}
+
 // The knob of the code turns the parameter: travel 0 moves it 32 steps a turn, any other travel
 // in degrees sweeps its whole range.
-template <int16_t Code, int Id, float Travel, float Step>
+template <int16_t Code, int Id, int64_t Travel, int64_t Step>
 UIF::IUIFActionCB* pushKnob(UICI::IUIWinAdapter& window)
 {
-    return knobs(window).pushParamAction(Code, window.getParameter(Id), Travel, Step);
+    return knobs(window).pushParamAction(Code, window.getParameter(Id), micro(Travel), micro(Step));
 }
 
 // The knob of the code does nothing until the mapping is popped.
@@ -101,10 +108,10 @@ inline UIF::CUIFPresentationModel* wholeCombination(UICI::IUIWinAdapter& window)
 }
 
 // The parameter's value times the factor.
-template <int Id, float Factor>
+template <int Id, int64_t Factor>
 UIF::CUIFPresentationModel* multipliedParameter(UICI::IUIWinAdapter& window)
 {
-    return new UIF::CUIFMultipliedValueModel(window.getParameter(Id), Factor);
+    return new UIF::CUIFMultipliedValueModel(window.getParameter(Id), micro(Factor));
 }
 
 // 1 while the parameter is selected (Selected) or highlighted (not Selected), else 0.

@@ -44,7 +44,9 @@ constexpr SAngleButton AngleButtons[] = {
 template <int Id> CUIWinSewingPages::SPage anglePage(bool pattern)
 {
     CUIWinSewingPages::SPage page{
-        CUIWinSewingPages::dialogPanel().onShow(pushKnob<2, Id, 1350.0f, 1.0f>).onHide(popKnob<2>),
+        CUIWinSewingPages::dialogPanel()
+            .onShow(pushKnob<2, Id, 1350000000, 1000000>)
+            .onHide(popKnob<2>),
         SWidget(2, EWidget::Panel, 1, 183, 39, 120, 120)
             .bind(SModel::parameter(Id))
             .look(Looks::custom(pattern ? "s0:k8 frame=rgb(128,128,128) "
@@ -53,7 +55,7 @@ template <int Id> CUIWinSewingPages::SPage anglePage(bool pattern)
                                         : "s0:k8 frame=rgb(128,128,128) "
                                           "MT=0/(1,0,0,2,1)/c(0,0,0)/font2 "
                                           "MB=bmp:SW_KNOB_SL_KNOB(1,0,1,0,0)"))
-            .onShow(pushKnob<1, Id, 1350.0f, 1.0f>)
+            .onShow(pushKnob<1, Id, 1350000000, 1000000>)
             .onHide(popKnob<1>),
         SWidget(3, EWidget::Panel, 1, 18, 14, 138, 168)
             .bind(SModel::logic(pattern ? selectedPattern : wholeCombination))

@@ -133,7 +133,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::balancePage()
         SWidget(8, EWidget::Panel, 3, 283, 99, 32, 47)
             .bind(SModel::parameter(Y))
             .look(Looks::look("LookModelTextModelIcon", {"KNOBSTITCHLENGTH"}))
-            .onShow(pushKnob<2, Y, 0.0f, 0.01f>)
+            .onShow(pushKnob<2, Y, 0, 10000>)
             .onHide(popKnob<2>),
     };
     addDialogBar(page, 3, true); // rows 9 to 12
@@ -159,7 +159,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::balancePage()
     page.push_back(SWidget(22, EWidget::Panel, 3, 283, 46, 32, 47)
                        .bind(SModel::parameter(X))
                        .look(Looks::look("LookModelTextModelIcon", {"KNOBSTITCHWIDTH"}))
-                       .onShow(pushKnob<1, X, 0.0f, 0.01f>)
+                       .onShow(pushKnob<1, X, 0, 10000>)
                        .onHide(popKnob<1>));
 
     // Card 1, the upper-feed balance.
@@ -182,12 +182,12 @@ CUIWinSewingPages::SPage CUIWinSewingPages::balancePage()
                        .look(Looks::look("LookFramed")));
     page.push_back(SWidget(34, EWidget::Panel, 33, 174, 31, 39, 31)
                        .look(Looks::custom("s0:k1 MB=bmp:SW_KNOB_SL_KNOB(1,0,2,0,0)"))
-                       .onShow(pushKnob<1, UpperY, 0.0f, 0.25f>)
+                       .onShow(pushKnob<1, UpperY, 0, 250000>)
                        .onHide(popKnob<1>));
     page.push_back(SWidget(35, EWidget::Panel, 33, 75, 88, 80, 10)
                        .look(Looks::custom("s0:k2 fill=rgb(0,0,255)")));
     page.push_back(SWidget(36, EWidget::BarGraph, 33, 115, 77, 80, 10)
-                       .bind(SModel::logic(multipliedParameter<UpperY, -1.0f>))
+                       .bind(SModel::logic(multipliedParameter<UpperY, -1000000>))
                        .look(Looks::custom("s0:k2 | s2:k2 fill=rgb(255,0,0) frame=rgb(255,0,0) "
                                            "MT=0/(1,0,1,0,1)/c(0,0,0)/font2")));
     page.push_back(SWidget(37, EWidget::Panel, 33, 67, 15, 60, 60)
@@ -197,7 +197,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::balancePage()
     page.push_back(SWidget(39, EWidget::Panel, 33, 134, 34, 37, 29)
                        .bind(SModel::logic(upperFeedText))
                        .look(Looks::custom("s0:k1 MT=0/(1,0,1,0,1)/c(0,0,255)/font3"))
-                       .onShow(pushKnob<2, UpperY, 0.0f, 0.25f>)
+                       .onShow(pushKnob<2, UpperY, 0, 250000>)
                        .onHide(popKnob<2>));
     page.push_back(SWidget(40, EWidget::Panel, 33, 75, 77, 40, 10)
                        .look(Looks::custom("s0:k2 fill=rgb(255,0,0)")));

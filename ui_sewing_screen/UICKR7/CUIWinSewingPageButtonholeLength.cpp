@@ -94,8 +94,8 @@ CUIWinSewingPages::SPage CUIWinSewingPages::buttonholeLengthPage()
             .thingId(2)
             .look(Looks::look("LookIconTop", {"LMSINDICATOR"})),
         // The setting card: its own mapping first, then the knob picture's, then the save.
-        card(18).onShow(SewPage::pushParam<2, Length, 0.0f, 0.5f>).onHide(SewPage::popKnob<2>),
-        knob(19, 18).onShow(SewPage::pushParam<1, Length, 0.0f, 0.5f>).onHide(SewPage::popKnob<1>),
+        card(18).onShow(SewPage::pushParam<2, Length, 0, 500000>).onHide(SewPage::popKnob<2>),
+        knob(19, 18).onShow(SewPage::pushParam<1, Length, 0, 500000>).onHide(SewPage::popKnob<1>),
         SWidget(20, EWidget::Panel, 18, 0, 120, 74, 68).look(Looks::custom(button)),
         SWidget(21, EWidget::Panel, 18, 2, 12, 85, 91)
             .bind(SModel::parameter(Length))
@@ -109,7 +109,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::buttonholeLengthPage()
         SWidget(23, EWidget::ActionButton, 18, 223, 196, 40, 35)
             .styled("ok")
             .look(Looks::look("LookGreyIconButton", {"OK"}))
-            .onClick(SewPage::setParam<PARI::SEW_LMS_IS_ACTIVE, 0.0f>),
+            .onClick(SewPage::setParam<PARI::SEW_LMS_IS_ACTIVE, 0>),
         SWidget(24, EWidget::ActionButton, 18, 273, 196, 40, 35)
             .styled("esc")
             .named("w0266")

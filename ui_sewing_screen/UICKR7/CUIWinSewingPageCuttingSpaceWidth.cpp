@@ -17,7 +17,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::cuttingSpaceWidthPage()
     using Looks = CUIWinSewingLooks;
     constexpr int Width = PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH;
     return {
-        dialogPanel().onShow(SewPage::pushParam<2, Width, 0.0f, 0.1f>).onHide(SewPage::popKnob<2>),
+        dialogPanel().onShow(SewPage::pushParam<2, Width, 0, 100000>).onHide(SewPage::popKnob<2>),
         SWidget(2, EWidget::Panel, 1, 47, 12, 225, 170)
             .asContainer()
             .styled("_box")
@@ -33,7 +33,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::cuttingSpaceWidthPage()
                                 "FB=bmp:SWG_CUTTING_SPACE_WIDTH(0,0,1,0,0)")),
         SWidget(5, EWidget::Panel, 2, 185, 52, 32, 47)
             .look(Looks::custom("s0:k1 MB=bmp:SW_KNOB_SL_KNOB(1,0,2,0,0)"))
-            .onShow(SewPage::pushParam<1, Width, 0.0f, 0.1f>)
+            .onShow(SewPage::pushParam<1, Width, 0, 100000>)
             .onHide(SewPage::popKnob<1>),
         SWidget(6, EWidget::Panel, 1, 0, 192, 320, 42)
             .asContainer()

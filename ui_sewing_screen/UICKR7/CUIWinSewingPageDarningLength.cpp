@@ -17,7 +17,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::darningLengthPage()
     using Looks = CUIWinSewingLooks;
     constexpr int Length = PARI::SEW_PATTERN_DARNING_LENGTH;
     return {
-        dialogPanel().onShow(SewPage::pushParam<2, Length, 0.0f, 1.0f>).onHide(SewPage::popKnob<2>),
+        dialogPanel().onShow(SewPage::pushParam<2, Length, 0, 1000000>).onHide(SewPage::popKnob<2>),
         SWidget(2, EWidget::Panel, 1, 47, 12, 225, 170)
             .asContainer()
             .styled("_box")
@@ -30,7 +30,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::darningLengthPage()
         SWidget(4, EWidget::Panel, 2, 148, 51, 42, 52)
             .bind(SModel::parameter(Length))
             .look(Looks::look("LookModelTextModelIcon", {"SW_KNOB_SL_KNOB"}))
-            .onShow(SewPage::pushParam<1, Length, 0.0f, 0.1f>)
+            .onShow(SewPage::pushParam<1, Length, 0, 100000>)
             .onHide(SewPage::popKnob<1>),
         SWidget(5, EWidget::Panel, 1, 0, 192, 320, 42)
             .asContainer()

@@ -61,12 +61,19 @@ template <int Id> UIF::CUIFPresentationModel* param(UICI::IUIWinAdapter& window)
     return parameter(window, Id);
 }
 
+// Values in the templates' arguments are millionths (not every compiler of the project takes
+// floating-point template arguments).
+constexpr float micro(int64_t millionths)
+{
+    return static_cast<float>(static_cast<double>(millionths) / 1e6);
+}
+
 // Show: the knob of the code is mapped onto the parameter (degrees for the whole range, or 0 and
 // the step per 1/32 turn).
-template <int16_t Code, int Id, float Degrees, float Step>
+template <int16_t Code, int Id, int64_t Degrees, int64_t Step>
 UIF::IUIFActionCB* pushParam(UICI::IUIWinAdapter& window)
 {
-    return knobs(window).pushParamAction(Code, parameter(window, Id), Degrees, Step);
+    return knobs(window).pushParamAction(Code, parameter(window, Id), micro(Degrees), micro(Step));
 }
 
 // Hide: the knob's top mapping is dropped.
@@ -89,9 +96,9 @@ inline UIF::IUIFActionCB* restoreParams(UICI::IUIWinAdapter& window)
 }
 
 // Click: the parameter model is set to the value (a change request to the parameter's owner).
-template <int Id, float Value> UIF::IUIFActionCB* setParam(UICI::IUIWinAdapter& window)
+template <int Id, int64_t Value> UIF::IUIFActionCB* setParam(UICI::IUIWinAdapter& window)
 {
-    return new UIF::CUIFActionSelectValue(parameter(window, Id), Value);
+    return new UIF::CUIFActionSelectValue(parameter(window, Id), micro(Value));
 }
 
 // The selected pattern of the combination snapshot: the drawing of the pattern at the

@@ -19,7 +19,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::presserFootPressurePage()
     using Looks = CUIWinSewingLooks;
     constexpr int Pressure = PARI::SEW_PRESSER_FOOT_PRESSURE;
     return {
-        dialogPanel().named("w4570").onShow(pushKnob<2, Pressure, 0.0f, 0.05f>).onHide(popKnob<2>),
+        dialogPanel().named("w4570").onShow(pushKnob<2, Pressure, 0, 50000>).onHide(popKnob<2>),
         SWidget(2, EWidget::Panel, 1, 47, 12, 225, 170)
             .asContainer()
             .styled("_box")
@@ -28,7 +28,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::presserFootPressurePage()
             .bind(SModel::parameter(Pressure))
             .look(Looks::custom(
                 "s0:k1 MT=0/(1,0,0,2,1)/c(0,0,255)/font3 MB=bmp:SW_KNOB_SL_KNOB(1,0,2,0,0)"))
-            .onShow(pushKnob<1, Pressure, 0.0f, 0.01f>)
+            .onShow(pushKnob<1, Pressure, 0, 10000>)
             .onHide(popKnob<1>),
         SWidget(4, EWidget::CardDeck, 2, 85, 2, 54, 165)
             .bind(SModel::logic(parameterState<Pressure, true>))
@@ -52,7 +52,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::presserFootPressurePage()
         SWidget(10, EWidget::Panel, 9, 0, 93, 54, 43)
             .look(Looks::look("LookIcon", {"FABRIC_THICKNESS"})),
         SWidget(11, EWidget::BarGraph, 9, 12, 50, 35, 49)
-            .bind(SModel::logic(multipliedParameter<Pressure, -1.0f>))
+            .bind(SModel::logic(multipliedParameter<Pressure, -1000000>))
             .look(Looks::custom("s0:k1 | s2:k1 MB=bmp:PRESSERFOOTUP(1,0,1,0,0)"))
             .mode(1)
             .scale(0.0f, 1.0f),

@@ -17,7 +17,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::taperingLengthPage()
     using Looks = CUIWinSewingLooks;
     constexpr int Length = PARI::SEW_PATTERN_TAPERING_LENGTH;
     return {
-        dialogPanel().onShow(SewPage::pushParam<2, Length, 0.0f, 5.0f>).onHide(SewPage::popKnob<2>),
+        dialogPanel().onShow(SewPage::pushParam<2, Length, 0, 5000000>).onHide(SewPage::popKnob<2>),
         SWidget(2, EWidget::Panel, 1, 47, 12, 225, 170)
             .asContainer()
             .styled("_box")
@@ -25,7 +25,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::taperingLengthPage()
         SWidget(3, EWidget::Panel, 2, 149, 57, 42, 51)
             .bind(SModel::parameter(Length))
             .look(Looks::look("LookModelTextModelIcon", {"SW_KNOB_SL_KNOB"}))
-            .onShow(SewPage::pushParam<1, Length, 0.0f, 1.0f>)
+            .onShow(SewPage::pushParam<1, Length, 0, 1000000>)
             .onHide(SewPage::popKnob<1>),
         SWidget(4, EWidget::Panel, 2, 39, 8, 88, 153)
             .styleWord(UICSew::CUICSewStitchSnapshot::SSF_SINGLE)
@@ -47,7 +47,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::taperingLengthPage()
         SWidget(8, EWidget::ActionButton, 5, 223, 4, 40, 35)
             .styled("ok")
             .look(Looks::look("LookGreyIconButton", {"OK"}))
-            .onClick(SewPage::setParam<PARI::SEW_MM_COUNTER_IS_ACTIVE, 0.0f>),
+            .onClick(SewPage::setParam<PARI::SEW_MM_COUNTER_IS_ACTIVE, 0>),
         SWidget(9, EWidget::Panel, 5, 3, 4, 40, 36)
             .look(Looks::look("LookIcon", {"TAPERING_LENGTH"})),
     };

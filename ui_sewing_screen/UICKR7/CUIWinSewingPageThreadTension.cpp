@@ -40,7 +40,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::threadTensionPage()
 {
     using namespace sewingtensionpage;
     return {
-        dialogPanel().named("w0230").onShow(pushKnob<2, Tension, 0.0f, 0.025f>).onHide(popKnob<2>),
+        dialogPanel().named("w0230").onShow(pushKnob<2, Tension, 0, 25000>).onHide(popKnob<2>),
         SWidget(2, EWidget::Panel, 1, 47, 12, 225, 170)
             .asContainer()
             .styled("_box")
@@ -73,7 +73,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::threadTensionPage()
             .bind(SModel::parameter(Tension))
             .look(Looks::custom(
                 "s0:k1 MT=0/(1,0,0,2,1)/c(0,0,255)/font3 MB=bmp:SW_KNOB_SL_KNOB(1,0,2,0,0)"))
-            .onShow(pushKnob<1, Tension, 0.0f, 0.025f>)
+            .onShow(pushKnob<1, Tension, 0, 25000>)
             .onHide(popKnob<1>),
         SWidget(17, EWidget::CardDeck, 2, 28, 125, 90, 34)
             .bind(SModel::logic(parameterState<Offset, false>))
