@@ -13,6 +13,7 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingPageLogic.h"
 #include "ui_subapps/UICSew/CUICSewWin.h"
 #include "ui_utilities/UICUtil/CUIStorageDeviceCatalog.h"
 
@@ -37,18 +38,18 @@ PARI::CParameterPtr upperCase(bool value)
 
 UIF::CUIFPresentationModel* lowerCaseCount(UICI::IUIWinAdapter& window)
 {
-    return Cards::sewWin(window).getCatalogStitches()->getFilterResultModel(upperCase(false));
+    return SewPage::sewWin(window).getCatalogStitches()->getFilterResultModel(upperCase(false));
 }
 
 template <bool Upper> UIF::IUIFActionCB* caseFilter(UICI::IUIWinAdapter& window)
 {
-    return Cards::sewWin(window).getCatalogStitches()->createSetFilterPropertyAction(
+    return SewPage::sewWin(window).getCatalogStitches()->createSetFilterPropertyAction(
         upperCase(Upper));
 }
 
 UIF::IUIFActionCB* noFilter(UICI::IUIWinAdapter& window)
 {
-    return Cards::sewWin(window).getCatalogStitches()->createSetFilterPropertyAction(
+    return SewPage::sewWin(window).getCatalogStitches()->createSetFilterPropertyAction(
         PARI::CParameterPtr());
 }
 
@@ -110,7 +111,7 @@ void stripDeck(CUIWinSewingTable& table, int layer, SLook frameLook)
                                    .bind(SModel::parameter(PARI::SEW_MODE_IS_COMBINATION))
                                    .look(Looks::look("LookPlain")));
     table.add(SWidget(0, EWidget::Panel, deck, 0, 0, 136, 28)
-                  .bind(SModel::logic(Cards::selectedPattern))
+                  .bind(SModel::logic(SewPage::selectedPattern))
                   .styleWord(StyleCell)
                   .look(std::move(frameLook)));
     const int holder =

@@ -8,6 +8,7 @@
 
 #include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingPageLogic.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
 #include "ui_subapps/UICSew/CUICSewWin.h"
 #include "ui_utilities/UICUtil/CUIModelText.h"
@@ -23,7 +24,7 @@ using Looks = CUIWinSewingLooks;
 
 UICUtil::CUIModelText& text(UICI::IUIWinAdapter& window)
 {
-    return *Cards::sewWin(window).getModelText();
+    return *SewPage::sewWin(window).getModelText();
 }
 
 UIF::CUIFPresentationModel* textModel(UICI::IUIWinAdapter& window)
@@ -53,7 +54,7 @@ UIF::IUIFActionCB* finished(UICI::IUIWinAdapter& window)
 
 UIF::IUIFActionCB* leave(UICI::IUIWinAdapter& window)
 {
-    return new UIF::CUIFActionSelectValue(Cards::sewWin(window).getModelPatternSelectionType(),
+    return new UIF::CUIFActionSelectValue(SewPage::sewWin(window).getModelPatternSelectionType(),
                                           0.0F);
 }
 

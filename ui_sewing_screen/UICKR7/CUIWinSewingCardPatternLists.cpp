@@ -8,6 +8,7 @@
 #include "ui_sewing_screen/UICKR7/CUIWinSewingMainCards.h"
 
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingPageLogic.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
 #include "ui_subapps/UICSew/CUICSewModelHistory.h"
 #include "ui_subapps/UICSew/CUICSewWin.h"
@@ -25,7 +26,7 @@ using Looks = CUIWinSewingLooks;
 
 UIF::CUIFPresentationModel* history(UICI::IUIWinAdapter& window)
 {
-    return Cards::sewWin(window).getControl()->getModelHistory();
+    return SewPage::sewWin(window).getControl()->getModelHistory();
 }
 
 SWidget scrollButton(int parent, int16_t y, bool up)

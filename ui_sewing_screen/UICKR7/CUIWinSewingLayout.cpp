@@ -6,6 +6,7 @@
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingBitmaps.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingPageLogic.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
 #include "ui_subapps/UICSew/CUICSewWin.h"
 
@@ -19,12 +20,7 @@ namespace
 
 using Looks = CUIWinSewingLooks;
 
-UICSew::CUICSewWin& sewWin(UICI::IUIWinAdapter& window)
-{
-    auto* sew = dynamic_cast<UICSew::CUICSewWin*>(&window);
-    TCSI_ASSERT_TEXT(sew != nullptr, "sewing layout built for a window that is no sewing window");
-    return *sew;
-}
+using SewPage::sewWin;
 
 UIF::CUIFPresentationModel* plainValueModel(UICI::IUIWinAdapter& window)
 {

@@ -47,11 +47,8 @@ public:
     // The mode button beside every list: a click steps SEW_MODE_IS_COMBINATION by 1, wrapping.
     static SWidget modeButton(int parent);
 
-    // The window logic of a sewing window; a window of another kind is a broken invariant.
-    static UICSew::CUICSewWin& sewWin(UICI::IUIWinAdapter& window);
     static UIF::CUIFPresentationModel* catalogStitches(UICI::IUIWinAdapter& window);
     static UIF::CUIFPresentationModel* combination(UICI::IUIWinAdapter& window);
-    static UIF::CUIFPresentationModel* selectedPattern(UICI::IUIWinAdapter& window);
 };
 
 } // namespace UICKR7

@@ -8,9 +8,9 @@
 // navigation list. The two pages differ only in their parameter, the dial's style class and
 // text place, the drawing and three help names.
 #include "parameters/PARI/EParameterId.h"
-#include "ui_sewing_screen/UICKR7/CUIWinSewingKnobPageLogic.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingPageLogic.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshot.h"
 
 namespace UICKR7
@@ -19,7 +19,7 @@ namespace UICKR7
 namespace sewinganglepages
 {
 
-using namespace sewingknobs;
+using namespace SewPage;
 using Looks = CUIWinSewingLooks;
 using Snapshot = UICSew::CUICSewStitchSnapshot;
 
@@ -45,7 +45,7 @@ template <int Id> CUIWinSewingPages::SPage anglePage(bool pattern)
 {
     CUIWinSewingPages::SPage page{
         CUIWinSewingPages::dialogPanel()
-            .onShow(pushKnob<2, Id, 1350000000, 1000000>)
+            .onShow(pushParam<2, Id, 1350000000, 1000000>)
             .onHide(popKnob<2>),
         SWidget(2, EWidget::Panel, 1, 183, 39, 120, 120)
             .bind(SModel::parameter(Id))
@@ -55,7 +55,7 @@ template <int Id> CUIWinSewingPages::SPage anglePage(bool pattern)
                                         : "s0:k8 frame=rgb(128,128,128) "
                                           "MT=0/(1,0,0,2,1)/c(0,0,0)/font2 "
                                           "MB=bmp:SW_KNOB_SL_KNOB(1,0,1,0,0)"))
-            .onShow(pushKnob<1, Id, 1350000000, 1000000>)
+            .onShow(pushParam<1, Id, 1350000000, 1000000>)
             .onHide(popKnob<1>),
         SWidget(3, EWidget::Panel, 1, 18, 14, 138, 168)
             .bind(SModel::logic(pattern ? selectedPattern : wholeCombination))
@@ -75,8 +75,8 @@ template <int Id> CUIWinSewingPages::SPage anglePage(bool pattern)
             .styled("esc")
             .named("w0266")
             .look(Looks::look("LookGreyIconButton", {"ESC"}))
-            .onClick(restoreParameters)
-            .onShow(saveParameters<Id>),
+            .onClick(restoreParams)
+            .onShow(saveParams<Id>),
         SWidget(7, EWidget::ActionButton, 4, 223, 4, 40, 35)
             .styled("ok")
             .look(Looks::look("LookGreyIconButton", {"OK"})),

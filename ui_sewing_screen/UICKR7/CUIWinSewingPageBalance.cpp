@@ -6,9 +6,9 @@
 // card's dialog bar carries a tab list on the deck's selector, given to it after the tree, so the
 // page reopens on the card it was left on.
 #include "parameters/PARI/EParameterId.h"
-#include "ui_sewing_screen/UICKR7/CUIWinSewingKnobPageLogic.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingPageLogic.h"
 #include "ui_subapps/UICSew/CUICSewModelResetBalanceFFYFFX.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshot.h"
 
@@ -18,7 +18,7 @@ namespace UICKR7
 namespace sewingbalancepage
 {
 
-using namespace sewingknobs;
+using namespace SewPage;
 using Looks = CUIWinSewingLooks;
 using Snapshot = UICSew::CUICSewStitchSnapshot;
 
@@ -61,7 +61,7 @@ void addDialogBar(CUIWinSewingPages::SPage& page, int card, bool silver)
                        .styled("esc")
                        .named("w0266")
                        .look(Looks::look(buttons, {"ESC"}))
-                       .onClick(restoreParameters));
+                       .onClick(restoreParams));
     page.push_back(SWidget(bar + 3, EWidget::ActionButton, bar, 223, 4, 40, 35)
                        .styled("ok")
                        .named("w0315")
@@ -101,7 +101,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::balancePage()
 {
     using namespace sewingbalancepage;
     SPage page{
-        dialogPanel().onShow(saveParameters<X, Y, UpperY>),
+        dialogPanel().onShow(saveParams<X, Y, UpperY>),
         SWidget(DeckRow, EWidget::CardDeck, 1, 0, 0, 320, 234)
             .asContainer()
             .look(Looks::look("LookPlain")),
@@ -133,7 +133,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::balancePage()
         SWidget(8, EWidget::Panel, 3, 283, 99, 32, 47)
             .bind(SModel::parameter(Y))
             .look(Looks::look("LookModelTextModelIcon", {"KNOBSTITCHLENGTH"}))
-            .onShow(pushKnob<2, Y, 0, 10000>)
+            .onShow(pushParam<2, Y, 0, 10000>)
             .onHide(popKnob<2>),
     };
     addDialogBar(page, 3, true); // rows 9 to 12
@@ -159,7 +159,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::balancePage()
     page.push_back(SWidget(22, EWidget::Panel, 3, 283, 46, 32, 47)
                        .bind(SModel::parameter(X))
                        .look(Looks::look("LookModelTextModelIcon", {"KNOBSTITCHWIDTH"}))
-                       .onShow(pushKnob<1, X, 0, 10000>)
+                       .onShow(pushParam<1, X, 0, 10000>)
                        .onHide(popKnob<1>));
 
     // Card 1, the upper-feed balance.
@@ -182,7 +182,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::balancePage()
                        .look(Looks::look("LookFramed")));
     page.push_back(SWidget(34, EWidget::Panel, 33, 174, 31, 39, 31)
                        .look(Looks::custom("s0:k1 MB=bmp:SW_KNOB_SL_KNOB(1,0,2,0,0)"))
-                       .onShow(pushKnob<1, UpperY, 0, 250000>)
+                       .onShow(pushParam<1, UpperY, 0, 250000>)
                        .onHide(popKnob<1>));
     page.push_back(SWidget(35, EWidget::Panel, 33, 75, 88, 80, 10)
                        .look(Looks::custom("s0:k2 fill=rgb(0,0,255)")));
@@ -197,7 +197,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::balancePage()
     page.push_back(SWidget(39, EWidget::Panel, 33, 134, 34, 37, 29)
                        .bind(SModel::logic(upperFeedText))
                        .look(Looks::custom("s0:k1 MT=0/(1,0,1,0,1)/c(0,0,255)/font3"))
-                       .onShow(pushKnob<2, UpperY, 0, 250000>)
+                       .onShow(pushParam<2, UpperY, 0, 250000>)
                        .onHide(popKnob<2>));
     page.push_back(SWidget(40, EWidget::Panel, 33, 75, 77, 40, 10)
                        .look(Looks::custom("s0:k2 fill=rgb(255,0,0)")));

@@ -15,6 +15,7 @@
 #include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingPageLogic.h"
 #include "ui_subapps/UICSew/CUIActionSewControl.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
@@ -41,12 +42,7 @@ constexpr float Knob2Travel = 1000.0F;
 constexpr int StripHeight = 4000;
 constexpr int PageHeight = 234;
 
-UICSew::CUICSewWin& sewWin(UICI::IUIWinAdapter& window)
-{
-    auto* sew = dynamic_cast<UICSew::CUICSewWin*>(&window);
-    TCSI_ASSERT_TEXT(sew != nullptr, "sewing page built for a window that is no sewing window");
-    return *sew;
-}
+using SewPage::sewWin;
 
 UIF::CUIFPresentationModel* combination(UICI::IUIWinAdapter& window)
 {

@@ -11,10 +11,14 @@
 //
 // Every factory is called while the window is built, on the window thread, with the window's own
 // adapter; a sub-application that has not made what a factory asks for is a broken invariant.
+// Every factory makes a new object that the widget takes over. Named, not anonymous: the unity
+// build joins the page files that include it.
 #pragma once
 
 #include "serialisation/TCSI/assertionFailed.h"
+#include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_framework/UIF/CUIFDerivedValueModels.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
 #include "ui_subapps/UICSew/CUICSewWin.h"
 #include "ui_utilities/UICI/CUIParamAdapter.h"
@@ -55,6 +59,13 @@ inline UICUtil::CUIActionSaveRestoreParams& saveRestore(UICI::IUIWinAdapter& win
     return *keeper;
 }
 
+inline UICSew::CUICSewStitchSnapshotCombination& combination(UICI::IUIWinAdapter& window)
+{
+    auto* snapshot = sewWin(window).getStitchSnapshotCombination();
+    TCSI_ASSERT_TEXT(snapshot != nullptr, "sewing window logic has no combination snapshot");
+    return *snapshot;
+}
+
 // The parameter model of the id, as a model factory.
 template <int Id> UIF::CUIFPresentationModel* param(UICI::IUIWinAdapter& window)
 {
@@ -74,6 +85,12 @@ template <int16_t Code, int Id, int64_t Degrees, int64_t Step>
 UIF::IUIFActionCB* pushParam(UICI::IUIWinAdapter& window)
 {
     return knobs(window).pushParamAction(Code, parameter(window, Id), micro(Degrees), micro(Step));
+}
+
+// The knob of the code does nothing until the mapping is popped.
+template <int16_t Code> UIF::IUIFActionCB* pushIdleKnob(UICI::IUIWinAdapter& window)
+{
+    return knobs(window).pushNULLAction(Code);
 }
 
 // Hide: the knob's top mapping is dropped.
@@ -105,12 +122,56 @@ template <int Id, int64_t Value> UIF::IUIFActionCB* setParam(UICI::IUIWinAdapter
 // combination's current position.
 inline UIF::CUIFPresentationModel* selectedPattern(UICI::IUIWinAdapter& window)
 {
-    UICSew::CUICSewStitchSnapshotCombination* combination =
-        sewWin(window).getStitchSnapshotCombination();
-    TCSI_ASSERT_TEXT(combination != nullptr, "sewing window logic has no combination snapshot");
-    UIF::CUIFPresentationModel* pattern = combination->getSelectedItem();
+    UIF::CUIFPresentationModel* pattern = combination(window).getSelectedItem();
     TCSI_ASSERT_TEXT(pattern != nullptr, "combination snapshot has no selected-pattern model");
     return pattern;
+}
+
+// Keep (true) or drop (false) a copy of every pattern's balanced segments as they are now.
+template <bool Keep> UIF::IUIFActionCB* keepBalancedSegments(UICI::IUIWinAdapter& window)
+{
+    return combination(window).createActionKeepRecentBalancedSegments(Keep);
+}
+
+// The whole combination's snapshot.
+inline UIF::CUIFPresentationModel* wholeCombination(UICI::IUIWinAdapter& window)
+{
+    return static_cast<UIF::CUIFValueModel*>(&combination(window));
+}
+
+// The parameter's value times the factor.
+template <int Id, int64_t Factor>
+UIF::CUIFPresentationModel* multipliedParameter(UICI::IUIWinAdapter& window)
+{
+    return new UIF::CUIFMultipliedValueModel(parameter(window, Id), micro(Factor));
+}
+
+// 1 while the parameter is selected (Selected) or highlighted (not Selected), else 0.
+template <int Id, bool Selected>
+UIF::CUIFPresentationModel* parameterState(UICI::IUIWinAdapter& window)
+{
+    return new UIF::CUIFSelectedValueModel(parameter(window, Id), Selected);
+}
+
+// A boolean parameter's value that is visible only while the parameter is defined and on: a
+// cover bound to it lies over what is below only then, and takes no touch otherwise.
+class CModelShownWhileOn : public UIF::CUIFDerivedValueModel
+{
+public:
+    explicit CModelShownWhileOn(UIF::CUIFValueModel* source) : m_source(source, this) {}
+
+    float getValue() override { return m_source ? m_source->getValue() : 0.0f; }
+    float getMinimum() override { return 0.0f; }
+    float getMaximum() override { return 1.0f; }
+    bool isVisible() override { return m_source && m_source->isVisible() && getValue() != 0.0f; }
+
+private:
+    UIF::TUIFObservedSource<UIF::CUIFValueModel> m_source;
+};
+
+template <int Id> UIF::CUIFPresentationModel* shownWhileOn(UICI::IUIWinAdapter& window)
+{
+    return new CModelShownWhileOn(parameter(window, Id));
 }
 
 } // namespace UICKR7::SewPage

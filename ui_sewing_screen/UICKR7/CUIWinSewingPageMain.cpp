@@ -11,6 +11,7 @@
 #include "parameters/PARI/EParameterId.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingPageLogic.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
 #include "ui_subapps/UICSew/CUICSewModelIsManualSegmentFeatureActive.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
@@ -32,23 +33,23 @@ constexpr uint16_t StyleNeedlePoints = 0x0400;
 
 UIF::CUIFPresentationModel* manualSegment(UICI::IUIWinAdapter& window)
 {
-    return Cards::sewWin(window).getModelIsManualSegmentFeatureActive();
+    return SewPage::sewWin(window).getModelIsManualSegmentFeatureActive();
 }
 
 UIF::CUIFPresentationModel* mainSelectionType(UICI::IUIWinAdapter& window)
 {
-    return Cards::sewWin(window).getModelPatternSelectionType();
+    return SewPage::sewWin(window).getModelPatternSelectionType();
 }
 
 UIF::IUIFActionCB* pushScaleX(UICI::IUIWinAdapter& window)
 {
-    return Cards::sewWin(window).getMIEMapAction()->pushParamAction(
+    return SewPage::sewWin(window).getMIEMapAction()->pushParamAction(
         1, window.getParameter(PARI::SEW_SCALE_X), 180.0F, 0.0F);
 }
 
 UIF::IUIFActionCB* popKnob1(UICI::IUIWinAdapter& window)
 {
-    return Cards::sewWin(window).getMIEMapAction()->popAction(1);
+    return SewPage::sewWin(window).getMIEMapAction()->popAction(1);
 }
 
 // An indicator drawn only while its parameter is off its default: PATTERN_END centred.
@@ -65,7 +66,7 @@ void combinationViewCard(CUIWinSewingTable& table, int deck)
                                    .userValue(5)
                                    .look(Looks::look("LookPlain")));
     const int box = table.add(SWidget(0, EWidget::Panel, card, 4, 3, 170, 149)
-                                  .bind(SModel::logic(Cards::selectedPattern))
+                                  .bind(SModel::logic(SewPage::selectedPattern))
                                   .styleWord(StyleFit | StyleNeedlePoints)
                                   .styled("_box")
                                   .look(Looks::look("LookPlain"))
@@ -88,26 +89,14 @@ int CUIWinSewingTable::add(SWidget row)
     return size();
 }
 
-UICSew::CUICSewWin& CUIWinSewingMainCards::sewWin(UICI::IUIWinAdapter& window)
-{
-    auto* sew = dynamic_cast<UICSew::CUICSewWin*>(&window);
-    TCSI_ASSERT_TEXT(sew != nullptr, "sewing page built for a window that is no sewing window");
-    return *sew;
-}
-
 UIF::CUIFPresentationModel* CUIWinSewingMainCards::catalogStitches(UICI::IUIWinAdapter& window)
 {
-    return sewWin(window).getCatalogStitches();
+    return SewPage::sewWin(window).getCatalogStitches();
 }
 
 UIF::CUIFPresentationModel* CUIWinSewingMainCards::combination(UICI::IUIWinAdapter& window)
 {
-    return sewWin(window).getStitchSnapshotCombination();
-}
-
-UIF::CUIFPresentationModel* CUIWinSewingMainCards::selectedPattern(UICI::IUIWinAdapter& window)
-{
-    return sewWin(window).getStitchSnapshotCombination()->getSelectedItem();
+    return SewPage::sewWin(window).getStitchSnapshotCombination();
 }
 
 SWidget CUIWinSewingMainCards::modeButton(int parent)

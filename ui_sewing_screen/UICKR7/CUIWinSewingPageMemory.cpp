@@ -17,6 +17,7 @@
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingPageLogic.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
 #include "ui_subapps/UICSew/CUICSewWin.h"
@@ -35,12 +36,7 @@ using Looks = CUIWinSewingLooks;
 constexpr int FileActionDeckRow = 2;
 constexpr int BlinkTicks = 22;
 
-UICSew::CUICSewWin& sewWin(UICI::IUIWinAdapter& window)
-{
-    auto* sew = dynamic_cast<UICSew::CUICSewWin*>(&window);
-    TCSI_ASSERT_TEXT(sew != nullptr, "sewing page built for a window that is no sewing window");
-    return *sew;
-}
+using SewPage::sewWin;
 
 UICUtil::CUIStorageDeviceCatalog& myCombination(UICI::IUIWinAdapter& window)
 {

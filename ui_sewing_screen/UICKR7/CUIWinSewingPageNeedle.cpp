@@ -5,9 +5,9 @@
 // 3.42, the triple "3.0" 3.51. ESC saves both parameters when it shows and asks for them again
 // when touched; its click to page 0, and OK's, are in the navigation list.
 #include "parameters/PARI/EParameterId.h"
-#include "ui_sewing_screen/UICKR7/CUIWinSewingKnobPageLogic.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingPageLogic.h"
 
 namespace UICKR7
 {
@@ -58,8 +58,8 @@ SWidget plate(int row, int16_t x, const char* picture, float value)
 CUIWinSewingPages::SPage CUIWinSewingPages::needlePage()
 {
     using namespace sewingneedlepage;
-    using sewingknobs::restoreParameters;
-    using sewingknobs::saveParameters;
+    using SewPage::restoreParams;
+    using SewPage::saveParams;
     return {
         dialogPanel().named("w0226"),
         SWidget(NeedlePanelRow, EWidget::Panel, 1, 0, 0, 320, 173)
@@ -88,8 +88,8 @@ CUIWinSewingPages::SPage CUIWinSewingPages::needlePage()
         SWidget(18, EWidget::ActionButton, 1, 273, 196, 40, 35)
             .named("w0266")
             .look(Looks::look("LookGreyIconButton", {"ESC"}))
-            .onShow(saveParameters<Needle, Plate>)
-            .onClick(restoreParameters),
+            .onShow(saveParams<Needle, Plate>)
+            .onClick(restoreParams),
         plate(19, 97, "STITCHPLATE5.5MM", 5.5f),
         plate(20, 34, "STITCHPLATE0MM", 0.0f),
         plate(21, 160, "STITCHPLATE9MM", 9.0f),

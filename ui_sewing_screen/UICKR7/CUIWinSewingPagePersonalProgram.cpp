@@ -20,6 +20,7 @@
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingPageLogic.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
 #include "ui_subapps/UICSew/CUICSewWin.h"
 #include "ui_utilities/UICI/IUIAction.h"
@@ -38,12 +39,7 @@ constexpr int InnerDeckRow = 7;
 constexpr int SewPatternId = 18;
 constexpr int BlinkTicks = 18;
 
-UICSew::CUICSewWin& sewWin(UICI::IUIWinAdapter& window)
-{
-    auto* sew = dynamic_cast<UICSew::CUICSewWin*>(&window);
-    TCSI_ASSERT_TEXT(sew != nullptr, "sewing page built for a window that is no sewing window");
-    return *sew;
-}
+using SewPage::sewWin;
 
 UICUtil::CUIStorageDeviceCatalog& personal(UICI::IUIWinAdapter& window)
 {

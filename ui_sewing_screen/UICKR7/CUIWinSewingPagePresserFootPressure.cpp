@@ -6,20 +6,20 @@
 // when it shows and asks for it again when touched; its click to page 0, and OK's, are in the
 // navigation list.
 #include "parameters/PARI/EParameterId.h"
-#include "ui_sewing_screen/UICKR7/CUIWinSewingKnobPageLogic.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingPageLogic.h"
 
 namespace UICKR7
 {
 
 CUIWinSewingPages::SPage CUIWinSewingPages::presserFootPressurePage()
 {
-    using namespace sewingknobs;
+    using namespace SewPage;
     using Looks = CUIWinSewingLooks;
     constexpr int Pressure = PARI::SEW_PRESSER_FOOT_PRESSURE;
     return {
-        dialogPanel().named("w4570").onShow(pushKnob<2, Pressure, 0, 50000>).onHide(popKnob<2>),
+        dialogPanel().named("w4570").onShow(pushParam<2, Pressure, 0, 50000>).onHide(popKnob<2>),
         SWidget(2, EWidget::Panel, 1, 47, 12, 225, 170)
             .asContainer()
             .styled("_box")
@@ -28,7 +28,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::presserFootPressurePage()
             .bind(SModel::parameter(Pressure))
             .look(Looks::custom(
                 "s0:k1 MT=0/(1,0,0,2,1)/c(0,0,255)/font3 MB=bmp:SW_KNOB_SL_KNOB(1,0,2,0,0)"))
-            .onShow(pushKnob<1, Pressure, 0, 10000>)
+            .onShow(pushParam<1, Pressure, 0, 10000>)
             .onHide(popKnob<1>),
         SWidget(4, EWidget::CardDeck, 2, 85, 2, 54, 165)
             .bind(SModel::logic(parameterState<Pressure, true>))
@@ -67,8 +67,8 @@ CUIWinSewingPages::SPage CUIWinSewingPages::presserFootPressurePage()
             .styled("esc")
             .named("w0266")
             .look(Looks::look("LookGreyIconButton", {"ESC"}))
-            .onClick(restoreParameters)
-            .onShow(saveParameters<Pressure>),
+            .onClick(restoreParams)
+            .onShow(saveParams<Pressure>),
         SWidget(15, EWidget::ActionButton, 12, 223, 4, 40, 35)
             .styled("ok")
             .look(Looks::look("LookGreyIconButton", {"OK"})),

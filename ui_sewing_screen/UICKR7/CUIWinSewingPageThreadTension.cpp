@@ -6,9 +6,9 @@
 // ESC saves the tension when it shows and asks for it again when touched; its click to page 0,
 // and OK's, are in the navigation list.
 #include "parameters/PARI/EParameterId.h"
-#include "ui_sewing_screen/UICKR7/CUIWinSewingKnobPageLogic.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingPageLogic.h"
 #include "ui_utilities/UICUtil/CUIModelModifiedPercentage.h"
 
 namespace UICKR7
@@ -17,7 +17,7 @@ namespace UICKR7
 namespace sewingtensionpage
 {
 
-using namespace sewingknobs;
+using namespace SewPage;
 using Looks = CUIWinSewingLooks;
 
 constexpr int Tension = PARI::SEW_THREAD_TENSION;
@@ -40,7 +40,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::threadTensionPage()
 {
     using namespace sewingtensionpage;
     return {
-        dialogPanel().named("w0230").onShow(pushKnob<2, Tension, 0, 25000>).onHide(popKnob<2>),
+        dialogPanel().named("w0230").onShow(pushParam<2, Tension, 0, 25000>).onHide(popKnob<2>),
         SWidget(2, EWidget::Panel, 1, 47, 12, 225, 170)
             .asContainer()
             .styled("_box")
@@ -73,7 +73,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::threadTensionPage()
             .bind(SModel::parameter(Tension))
             .look(Looks::custom(
                 "s0:k1 MT=0/(1,0,0,2,1)/c(0,0,255)/font3 MB=bmp:SW_KNOB_SL_KNOB(1,0,2,0,0)"))
-            .onShow(pushKnob<1, Tension, 0, 25000>)
+            .onShow(pushParam<1, Tension, 0, 25000>)
             .onHide(popKnob<1>),
         SWidget(17, EWidget::CardDeck, 2, 28, 125, 90, 34)
             .bind(SModel::logic(parameterState<Offset, false>))
@@ -123,8 +123,8 @@ CUIWinSewingPages::SPage CUIWinSewingPages::threadTensionPage()
             .styled("esc")
             .named("w0266")
             .look(Looks::look("LookGreyIconButton", {"ESC"}))
-            .onClick(restoreParameters)
-            .onShow(saveParameters<Tension>),
+            .onClick(restoreParams)
+            .onShow(saveParams<Tension>),
         SWidget(30, EWidget::Panel, 24, 0, 0, 320, 1)
             .styled("_delemiter")
             .look(Looks::look("LookDarkGrey")),
