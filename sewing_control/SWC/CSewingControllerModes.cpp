@@ -27,7 +27,9 @@
 #include "sewing_control/SWC/CSwcMsgBusClient.h"
 #include "sewing_control/SWC/CSwcUSPErrorHandler.h"
 #include "sewing_control/SWC/SWCAccess.h"
-#include "sewing_production/SWC/CProcessorParameterObserver.h"
+#include "sewing_production/SWC/CControlInputCB.h"
+#include "sewing_production/SWC/CStateOutputCB.h"
+#include "sewing_production/SWC/CSwcOperations.h"
 #include "sewing_production/SWC/CSwcMainDriveComposition.h"
 #include "sewing_production/SWC/CSwcSewingWorkerDualLayerCoords.h"
 
@@ -458,6 +460,7 @@ void CSewingController::setMsgBusAllowed(bool allowed)
         m_busClient->forceNotification();
         m_busClient->disallowMessages();
     }
+    m_operations->enableMessages(allowed);
 }
 
 bool CSewingController::setMaxDifferenceCoords(bool flag)

@@ -220,12 +220,13 @@ protected:
 
     static USP::IProcessor* processor() { return SWC::getUspProcessor(); }
 
-    // The log of fn without the processor's scope notifications to the parameter observers.
+    // The log of fn without what the processor's notifications publish through the
+    // out-operations (the facade publishes nothing itself while it prepares a mode).
     Lines facadeLog(const std::function<void()>& fn)
     {
         Lines lines = logOf(fn);
         std::erase_if(lines, [](const std::string& line) {
-            return line.rfind("ControlInputCB.", 0) == 0 || line.rfind("StateOutputCB.", 0) == 0;
+            return line.rfind("BusClient.publishParameter ", 0) == 0;
         });
         return lines;
     }
@@ -751,12 +752,14 @@ TEST_F(SWCFacadeModes, TheNeedleBarRangeCheckSendsTheConditionItem)
     EXPECT_TRUE(m_conditions->take().empty());
 }
 
+// The operations' parameter messages are switched together with the bus client.
 TEST_F(SWCFacadeModes, TheMessageBusIsAllowedWithTheConfiguredPeriods)
 {
     EXPECT_EQ(logOf([this] { m_facade->setMsgBusAllowed(true); }),
-              (Lines{"BusClient.allowMessages 333 100"}));
+              (Lines{"BusClient.allowMessages 333 100", "Operations.enableMessages true"}));
     EXPECT_EQ(logOf([this] { m_facade->setMsgBusAllowed(false); }),
-              (Lines{"BusClient.forceNotification", "BusClient.disallowMessages"}));
+              (Lines{"BusClient.forceNotification", "BusClient.disallowMessages",
+                     "Operations.enableMessages false"}));
 }
 
 // ---- coordinate limits ----
