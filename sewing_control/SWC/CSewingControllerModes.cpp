@@ -29,8 +29,8 @@
 #include "sewing_control/SWC/SWCAccess.h"
 #include "sewing_production/SWC/CControlInputCB.h"
 #include "sewing_production/SWC/CStateOutputCB.h"
-#include "sewing_production/SWC/CSwcOperations.h"
 #include "sewing_production/SWC/CSwcMainDriveComposition.h"
+#include "sewing_production/SWC/CSwcOperations.h"
 #include "sewing_production/SWC/CSwcSewingWorkerDualLayerCoords.h"
 
 #include <algorithm>

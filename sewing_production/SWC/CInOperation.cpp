@@ -26,8 +26,8 @@ void CInOperation::notifyChange(const PARI::CParameterPtr& parameter)
 {
     CSwcCallLog::add(std::string("InOp.") + m_name + ".notifyChange " +
                      std::to_string(PARI::CParameter::getIdOf(parameter)));
-    static_cast<void>(getUspProcessor()->setControlLinkValue(parameter, true, true, false,
-                                                             PARI::TEMP));
+    static_cast<void>(
+        getUspProcessor()->setControlLinkValue(parameter, true, true, false, PARI::TEMP));
 }
 
 void CInOperation::notifyRelativeChange(const PARI::CParameterPtr& parameter)

@@ -1,6 +1,6 @@
 // A machine function's key callback: when the key code handler calls the virtual function, the
-// adapter calls onVirtualFunction of the in-operation it was bound to at creation. The function state is kept for
-// the handler and means nothing to the adapter.
+// adapter calls onVirtualFunction of the in-operation it was bound to at creation. The function
+// state is kept for the handler and means nothing to the adapter.
 //
 // Called on the key code handler's thread, the sewing controller thread.
 #pragma once

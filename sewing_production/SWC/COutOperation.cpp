@@ -45,7 +45,8 @@ void COutOperation::publishCurrent()
     adjustParameter(m_current);
     if (m_current.isNull())
         return;
-    getController()->publishParameter(PARI::CParameterPtr(PARI::CParameter::clone(m_current.get())));
+    getController()->publishParameter(
+        PARI::CParameterPtr(PARI::CParameter::clone(m_current.get())));
 }
 
 void COutOperation::setCurrent(const PARI::CParameterPtr& parameter)
@@ -57,15 +58,16 @@ void COutOperation::setControlLinkValue(const PARI::CParameterPtr& parameter)
 {
     if (parameter.isNull())
         return;
-    static_cast<void>(getUspProcessor()->setControlLinkValue(parameter, true, true, false,
-                                                             PARI::TEMP));
+    static_cast<void>(
+        getUspProcessor()->setControlLinkValue(parameter, true, true, false, PARI::TEMP));
 }
 
 void COutOperation::publishEmpty(int parameterId)
 {
     m_current = new PARI::CParameter(parameterId);
     resetOutput();
-    getController()->publishParameter(PARI::CParameterPtr(PARI::CParameter::clone(m_current.get())));
+    getController()->publishParameter(
+        PARI::CParameterPtr(PARI::CParameter::clone(m_current.get())));
 }
 
 void COutOperation::onCLChangeRange(int parameterId)

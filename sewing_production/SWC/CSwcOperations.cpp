@@ -95,7 +95,8 @@ void CSwcOperations::createInOperations()
     m_backSteppingReleased = createIn<CInOpBackSteppingReleased>();
     auto* permanentReverse = createIn<CInOpPermanentReverseSewing>();
     m_segmentChange = createIn<CInOpSegmentChange>();
-    m_functionChain = createIn<CInOpFunctionChainSecuring>(m_controller->getFunctionChainSecuring());
+    m_functionChain =
+        createIn<CInOpFunctionChainSecuring>(m_controller->getFunctionChainSecuring());
     auto* combinationBreak = createIn<CInOpCombinationTemporaryBreakAtEnd>();
     m_patternBreakAtEnd = createIn<CInOpPatternTemporaryBreakAtEnd>();
     auto* segmentBreak = createIn<CInOpSegmentTemporaryBreakAtEnd>();
@@ -148,7 +149,8 @@ void CSwcOperations::createInOperations()
          {SEW_PATTERN_MIRROR_HORIZONTAL, SEW_SEGMENT_MIRROR_HORIZONTAL,
           SEW_COMBINATION_MIRROR_VERTICAL, SEW_PATTERN_MIRROR_VERTICAL,
           SEW_SEGMENT_MIRROR_VERTICAL}},
-        {generic, {SEW_COMBINATION_REPEAT_COUNT, SEW_PATTERN_REPEAT_COUNT, SEW_SEGMENT_REPEAT_COUNT}},
+        {generic,
+         {SEW_COMBINATION_REPEAT_COUNT, SEW_PATTERN_REPEAT_COUNT, SEW_SEGMENT_REPEAT_COUNT}},
         {offsetX, {SEW_OFFSET_X}},
         {scaleXY, {SEW_SCALE_X, SEW_SCALE_Y}},
         {permanentReverse, {SEW_PERMANENT_REVERSE_Y}},
@@ -258,7 +260,8 @@ void CSwcOperations::createOutOperations()
         {temporaryReverseNotAllowed, {SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED}},
         {permanentReverse, {SEW_PERMANENT_REVERSE_Y, SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED}},
         {balanceX, {SEW_BALANCE_X}},
-        {repeatCount, {SEW_COMBINATION_REPEAT_COUNT, SEW_PATTERN_REPEAT_COUNT, SEW_SEGMENT_REPEAT_COUNT}},
+        {repeatCount,
+         {SEW_COMBINATION_REPEAT_COUNT, SEW_PATTERN_REPEAT_COUNT, SEW_SEGMENT_REPEAT_COUNT}},
         {repeatRemainder,
          {SEW_COMBINATION_REPEAT_REMAINDER, SEW_PATTERN_REPEAT_REMAINDER,
           SEW_SEGMENT_REPEAT_REMAINDER}},
@@ -272,7 +275,8 @@ void CSwcOperations::createOutOperations()
          {SEW_COMBINATION_MIRROR_HORIZONTAL, SEW_PATTERN_MIRROR_HORIZONTAL,
           SEW_SEGMENT_MIRROR_HORIZONTAL}},
         {mirrorVertical,
-         {SEW_COMBINATION_MIRROR_VERTICAL, SEW_PATTERN_MIRROR_VERTICAL, SEW_SEGMENT_MIRROR_VERTICAL}},
+         {SEW_COMBINATION_MIRROR_VERTICAL, SEW_PATTERN_MIRROR_VERTICAL,
+          SEW_SEGMENT_MIRROR_VERTICAL}},
         {skip, {SEW_SKIP_STITCHES_COUNT}},
         {speed, {SEW_MAX_SPEED}},
         {segmentChange, {SEW_SEGMENT_CHANGE}},
@@ -325,7 +329,8 @@ void CSwcOperations::reactivateLengthControl()
         if (!PARI::CParameter::hasValue(link, PARI::TEMP, true))
             continue;
         if (!link->getValue(PARI::TEMP, true)->getBool())
-            injectChangeRequest(PARI::CParameterPtr(new PARI::CParameter(id, new PARI::CVariant(true))));
+            injectChangeRequest(
+                PARI::CParameterPtr(new PARI::CParameter(id, new PARI::CVariant(true))));
         m_controller->rewindTo(1);
     }
 }
@@ -367,7 +372,8 @@ bool CSwcOperations::enableSecuringStitchesInSingleMode()
 
 bool CSwcOperations::disableSecuringStitchesInSingleMode()
 {
-    const bool changed = removeInOperation(PARI::SEW_INSERT_SECURING_STITCHES, m_singleModeSecuring);
+    const bool changed =
+        removeInOperation(PARI::SEW_INSERT_SECURING_STITCHES, m_singleModeSecuring);
     m_controller->publishParameter(
         PARI::CParameterPtr(new PARI::CParameter(PARI::SEW_INSERT_SECURING_STITCHES)));
     return changed;

@@ -57,14 +57,29 @@ CParameterPtr anyParameter(int id)
     CVariant* value = nullptr;
     switch (CParameterKeyTable::getTypeById(static_cast<int16_t>(id)))
     {
-    case VT_BOOL: value = new CVariant(true); break;
-    case VT_LONG: value = new CVariant(int32_t{1}); break;
-    case VT_FLOAT: value = new CVariant(1.0F); break;
-    case VT_STRING: value = new CVariant("a"); break;
-    case VT_LONG_LIST: value = new CVariant(std::vector<int32_t>{1}); break;
-    case VT_DOUBLE_LIST: value = new CVariant(std::vector<double>{1.0}); break;
-    case VT_STRING_LIST: value = new CVariant(std::vector<std::string>{"a"}); break;
-    default: break;
+    case VT_BOOL:
+        value = new CVariant(true);
+        break;
+    case VT_LONG:
+        value = new CVariant(int32_t{1});
+        break;
+    case VT_FLOAT:
+        value = new CVariant(1.0F);
+        break;
+    case VT_STRING:
+        value = new CVariant("a");
+        break;
+    case VT_LONG_LIST:
+        value = new CVariant(std::vector<int32_t>{1});
+        break;
+    case VT_DOUBLE_LIST:
+        value = new CVariant(std::vector<double>{1.0});
+        break;
+    case VT_STRING_LIST:
+        value = new CVariant(std::vector<std::string>{"a"});
+        break;
+    default:
+        break;
     }
     return CParameterPtr(new CParameter(id, value));
 }
@@ -72,8 +87,7 @@ CParameterPtr anyParameter(int id)
 CParameterPtr floatParameter(int id, float value, std::optional<float> min = std::nullopt,
                              std::optional<float> max = std::nullopt)
 {
-    return CParameterPtr(new CParameter(id, new CVariant(value),
-                                        min ? new CVariant(*min) : nullptr,
+    return CParameterPtr(new CParameter(id, new CVariant(value), min ? new CVariant(*min) : nullptr,
                                         max ? new CVariant(*max) : nullptr));
 }
 
@@ -219,7 +233,10 @@ protected:
         ASSERT_TRUE(in.isOk());
     }
 
-    SWC::CSwcOperations& ops() { return *m_operations; }
+    SWC::CSwcOperations& ops()
+    {
+        return *m_operations;
+    }
 
     std::unique_ptr<MSGITest::CTestThread> m_swc;
     std::unique_ptr<MSGITest::CTestThread> m_device;
@@ -362,10 +379,9 @@ TEST_F(SWCOperationsTest, EveryChangeRequestReachesItsInOperationsInOrder)
         for (const auto& operation : ops().getInOperations())
             if (observing.count(operation->getName()) == 0)
                 unobserved.push_back(operation->getName());
-        EXPECT_EQ(unobserved,
-                  (Lines{"CInOpPatternRewind", "CInOpTemporaryReverseSewingStart",
-                         "CInOpTemporaryReverseSewingStop", "CInOpBackSteppingPressed",
-                         "CInOpBackSteppingReleased", "CInOpSegmentChange"}));
+        EXPECT_EQ(unobserved, (Lines{"CInOpPatternRewind", "CInOpTemporaryReverseSewingStart",
+                                     "CInOpTemporaryReverseSewingStop", "CInOpBackSteppingPressed",
+                                     "CInOpBackSteppingReleased", "CInOpSegmentChange"}));
         EXPECT_EQ(ops().getInOperations().size(), 36u);
     });
 }
@@ -405,7 +421,8 @@ TEST_F(SWCOperationsTest, MessagesFromAnotherThreadReachTheirRegistrysInOperatio
 }
 
 // Switching on hands each observed id's last published parameter over once, in the order of
-// the ids: a step and a range published before, nothing for an id never published, nothing on a second switch.
+// the ids: a step and a range published before, nothing for an id never published, nothing on a
+// second switch.
 TEST_F(SWCOperationsTest, EnablingMessagesHandsTheLastPublishedValuesOverOnce)
 {
     EXPECT_FALSE(publish(CParameterPtr(new CParameter(
@@ -437,16 +454,24 @@ TEST_F(SWCOperationsTest, SecuringStitchRegistrationsChangeAtRunTime)
         Lines reached;
     };
     const SStep steps[] = {
-        {"already registered", [&] { return ops().enableFunctionChainSecuring(); }, false,
+        {"already registered",
+         [&] { return ops().enableFunctionChainSecuring(); },
+         false,
          {single, chain}},
         {"chain off", [&] { return ops().disableFunctionChainSecuring(); }, true, {single}},
         {"chain on", [&] { return ops().enableFunctionChainSecuring(); }, true, {single, chain}},
-        {"chain on again", [&] { return ops().enableFunctionChainSecuring(); }, false,
+        {"chain on again",
+         [&] { return ops().enableFunctionChainSecuring(); },
+         false,
          {single, chain}},
         {"single off", [&] { return ops().disableSecuringStitchesInSingleMode(); }, true, {chain}},
-        {"single off again", [&] { return ops().disableSecuringStitchesInSingleMode(); }, false,
+        {"single off again",
+         [&] { return ops().disableSecuringStitchesInSingleMode(); },
+         false,
          {chain}},
-        {"single on", [&] { return ops().enableSecuringStitchesInSingleMode(); }, true,
+        {"single on",
+         [&] { return ops().enableSecuringStitchesInSingleMode(); },
+         true,
          {chain, single}},
     };
     for (const SStep& step : steps)
@@ -506,6 +531,25 @@ TEST_F(SWCOperationsTest, ReactivatingLengthControlRequestsASwitchedOffMeansBack
     EXPECT_EQ(logOf([&] { ops().reactivateLengthControl(); }),
               (Lines{"Operations.reactivateLengthControl"}));
     EXPECT_EQ(takeCalls(), (Lines{"rewindTo(1)", "rewindTo(1)"}));
+}
+
+// A relative change is added to the control link's value within its limits and written; with
+// no control link of the id nothing is written.
+TEST_F(SWCOperationsTest, ARelativeChangeIsAddedToTheControlLink)
+{
+    m_processor->controlLinks[SEW_SCALE_X] = floatParameter(SEW_SCALE_X, 1.0F, 0.5F, 2.0F);
+    for (const auto& [change, expected] : {std::pair{0.25F, 1.25F}, std::pair{1.0F, 2.0F}})
+    {
+        SCOPED_TRACE(change);
+        onSwc([&] { ops().injectRelativeChange(floatParameter(SEW_SCALE_X, change)); });
+        ASSERT_FALSE(m_processor->writtenControlLinks.empty());
+        const CParameterPtr written = m_processor->writtenControlLinks.back();
+        EXPECT_EQ(written->getId(), SEW_SCALE_X);
+        EXPECT_FLOAT_EQ(written->getValue(TEMP, true)->getFloat(), expected);
+    }
+    m_processor->writtenControlLinks.clear();
+    onSwc([&] { ops().injectRelativeChange(floatParameter(SEW_SCALE_Y, 0.25F)); });
+    EXPECT_TRUE(m_processor->writtenControlLinks.empty());
 }
 
 // The adapter of a machine function calls its in-operation; the function state is only kept.
@@ -645,26 +689,25 @@ TEST_F(SWCOperationsTest, AnIdWithoutOutOperationIsPublishedByTheDefault)
     const std::string published = "publishParameter(_)";
     m_processor->controlLinks[id] = floatParameter(id, 1.5F, 0.0F, 4.0F);
     m_processor->stateOutputs[id] = floatParameter(id, 2.5F);
-    using Notify = void (SWC::CSwcOperations::*)(int);
+    using O = SWC::CSwcOperations;
     struct SCase
     {
         const char* name;
-        Notify notify;
+        std::function<void(O&)> notify;
         Lines calls;
         std::optional<float> value; // nullopt: published without value
     };
-    using O = SWC::CSwcOperations;
     const SCase cases[] = {
-        {"CL range", &O::onCLChangeRange, {published}, 1.5F},
-        {"CL scope", &O::onCLChangeScope, {published}, 1.5F},
-        {"CL value", &O::onCLChangeValue, {published}, 1.5F},
-        {"CL enter", &O::onCLEnterScope, {published, vfOn}, 1.5F},
-        {"CL exit", &O::onCLExitScope, {vfOff, published}, std::nullopt},
-        {"SO range", &O::onSOChangeRange, {published}, 2.5F},
-        {"SO scope", &O::onSOChangeScope, {published}, 2.5F},
-        {"SO value", &O::onSOChangeValue, {published}, 2.5F},
-        {"SO enter", &O::onSOEnterScope, {published}, 2.5F},
-        {"SO exit", &O::onSOExitScope, {published}, std::nullopt},
+        {"CL range", [=](O& o) { o.onCLChangeRange(id); }, {published}, 1.5F},
+        {"CL scope", [=](O& o) { o.onCLChangeScope(id); }, {published}, 1.5F},
+        {"CL value", [=](O& o) { o.onCLChangeValue(id); }, {published}, 1.5F},
+        {"CL enter", [=](O& o) { o.onCLEnterScope(id); }, {published, vfOn}, 1.5F},
+        {"CL exit", [=](O& o) { o.onCLExitScope(id); }, {vfOff, published}, std::nullopt},
+        {"SO range", [=](O& o) { o.onSOChangeRange(id); }, {published}, 2.5F},
+        {"SO scope", [=](O& o) { o.onSOChangeScope(id); }, {published}, 2.5F},
+        {"SO value", [=](O& o) { o.onSOChangeValue(id); }, {published}, 2.5F},
+        {"SO enter", [=](O& o) { o.onSOEnterScope(id); }, {published}, 2.5F},
+        {"SO exit", [=](O& o) { o.onSOExitScope(id); }, {published}, std::nullopt},
     };
     for (const SCase& c : cases)
     {
@@ -672,7 +715,7 @@ TEST_F(SWCOperationsTest, AnIdWithoutOutOperationIsPublishedByTheDefault)
         onSwc([&] {
             m_controller.calls.clear();
             m_controller.m_parameters.clear();
-            (ops().*c.notify)(id);
+            c.notify(ops());
             EXPECT_EQ(m_controller.calls, c.calls);
             ASSERT_EQ(m_controller.m_parameters.size(), 1u);
             const CParameterPtr& sent = m_controller.m_parameters.front();
@@ -779,10 +822,10 @@ TEST_F(SWCOperationsTest, QuantizingPutsTheValueOnTheGridWithinTheLimits)
         float expected, expectedMin, expectedMax;
     };
     const SCase cases[] = {
-        {1.26F, 0.0F, 1.0F, 0.5, 1.0F, 0.0F, 1.0F},         // trunc(3.02) = 3 -> 1.5 -> 1.0
-        {0.74F, 0.0F, 1.0F, 0.5, 0.5F, 0.0F, 1.0F},         // trunc(1.98) = 1 -> 0.5
+        {1.26F, 0.0F, 1.0F, 0.5, 1.0F, 0.0F, 1.0F}, // trunc(3.02) = 3 -> 1.5 -> 1.0
+        {0.74F, 0.0F, 1.0F, 0.5, 0.5F, 0.0F, 1.0F}, // trunc(1.98) = 1 -> 0.5
         {20000.0F, std::nullopt, std::nullopt, 0.5, 10000.0F, 0.0F, 10000.0F},
-        {-3.0F, -5.0F, 5.0F, 1.0, 0.0F, 0.0F, 5.0F},        // a negative minimum counts as 0
+        {-3.0F, -5.0F, 5.0F, 1.0, 0.0F, 0.0F, 5.0F}, // a negative minimum counts as 0
         {0.37F, 0.0F, 1.0F, 0.0, 0.37F, 0.0F, 1.0F},
         {7.0F, 0.0F, 5.0F, 0.0, 5.0F, 0.0F, 5.0F},
     };
@@ -800,8 +843,8 @@ TEST_F(SWCOperationsTest, QuantizingPutsTheValueOnTheGridWithinTheLimits)
     // Without a value nothing is replaced.
     CParameterHandle empty(new CParameter(SEW_SCALE_X));
     CParameter* before = empty.get();
-    SWC::CSwcInOutOperation::quantizeValue(empty, CParameterHandle(floatParameter(SEW_SCALE_Y, 1.0F).get()),
-                                           0.5);
+    SWC::CSwcInOutOperation::quantizeValue(
+        empty, CParameterHandle(floatParameter(SEW_SCALE_Y, 1.0F).get()), 0.5);
     EXPECT_EQ(empty.get(), before);
 }
 
@@ -824,22 +867,44 @@ TEST_F(SWCOperationsTest, FittingToTheResolutionAppliesOnlyAFiniteStepAboveZero)
         {"no key", {}, false, SEW_SCALE_X, 1.013F, 1.013F},
         {"scale X to steps", {{"FitScaleXToResolution", "1"}}, false, SEW_SCALE_X, 1.013F, 1.02F},
         {"machine before screen",
-         {{"FitScaleXToResolution", "1"}, {"FitScaleXToGUIResolution", "1"},
+         {{"FitScaleXToResolution", "1"},
+          {"FitScaleXToGUIResolution", "1"},
           {"ScaleXGUIResolution", "0.9"}},
-         false, SEW_SCALE_X, 1.013F, 1.02F},
+         false,
+         SEW_SCALE_X,
+         1.013F,
+         1.02F},
         // 9 mm / 0.9 mm = 10 screen steps: 0.1.
         {"scale X to screen",
          {{"FitScaleXToGUIResolution", "1"}, {"ScaleXGUIResolution", "0.9"}},
-         false, SEW_SCALE_X, 1.013F, 1.0F},
-        {"scale X, equal step counts", {{"FitScaleXToResolution", "1"}}, true, SEW_SCALE_X, 1.013F,
+         false,
+         SEW_SCALE_X,
+         1.013F,
+         1.0F},
+        {"scale X, equal step counts",
+         {{"FitScaleXToResolution", "1"}},
+         true,
+         SEW_SCALE_X,
+         1.013F,
          1.013F},
-        {"width to steps", {{"FitCuttingSpaceWidthToResolution", "1"}}, false,
-         SEW_PATTERN_CUTTING_SPACE_WIDTH, 2.37F, 2.34F},
-        {"width, equal step counts", {{"FitCuttingSpaceWidthToResolution", "1"}}, true,
-         SEW_PATTERN_CUTTING_SPACE_WIDTH, 2.37F, 2.37F},
+        {"width to steps",
+         {{"FitCuttingSpaceWidthToResolution", "1"}},
+         false,
+         SEW_PATTERN_CUTTING_SPACE_WIDTH,
+         2.37F,
+         2.34F},
+        {"width, equal step counts",
+         {{"FitCuttingSpaceWidthToResolution", "1"}},
+         true,
+         SEW_PATTERN_CUTTING_SPACE_WIDTH,
+         2.37F,
+         2.37F},
         {"width to screen",
          {{"FitCuttingSpaceWidthToGUIResolution", "1"}, {"CuttingSpaceWidthGUIResolution", "0.25"}},
-         false, SEW_PATTERN_CUTTING_SPACE_WIDTH, 2.37F, 2.25F},
+         false,
+         SEW_PATTERN_CUTTING_SPACE_WIDTH,
+         2.37F,
+         2.25F},
         {"another id", {{"FitScaleXToResolution", "1"}}, false, SEW_OFFSET_X, 1.013F, 1.013F},
     };
     for (const SCase& c : cases)
@@ -864,6 +929,18 @@ TEST_F(SWCOperationsTest, FittingToTheResolutionAppliesOnlyAFiniteStepAboveZero)
         EXPECT_FALSE(std::isnan(fitted));
         EXPECT_FLOAT_EQ(fitted, c.expected);
     }
+}
+
+// The out-operation map and the injections keep their invariants: a key entered twice, a null
+// operation and a null parameter each end the process.
+TEST_F(SWCOperationsTest, BrokenInvariantsOfTheRegistryEndTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SWC::COutOperation* scale = ops().getOutOperation(SEW_SCALE_X);
+    EXPECT_DEATH(ops().addOutOperation(SEW_SCALE_X, scale), "Assertion failed");
+    EXPECT_DEATH(ops().addOutOperation(SEW_THREAD_TENSION_OFFSET, nullptr), "Assertion failed");
+    EXPECT_DEATH(ops().injectChangeRequest(CParameterPtr()), "Assertion failed");
+    EXPECT_DEATH(ops().injectRelativeChange(CParameterPtr()), "Assertion failed");
 }
 
 } // namespace swcoperations
