@@ -1067,4 +1067,19 @@ TEST_F(SWCFunctionChain, AChainThatSavedNothingRestoresNothing)
     EXPECT_EQ(linkAt(PARI::SEW_INSERT_SECURING_STITCHES, 1), "1");
 }
 
+// The road of the processor's reports: the facade's observers hand them to the operations, whose
+// out-operations publish what the processor holds, the scales and the offset among them.
+TEST_F(SWCFacadeModes, TheProcessorsReportsArePublishedThroughTheOutOperations)
+{
+    onSwc([this] { EXPECT_TRUE(m_facade->prepareSewingMode()); });
+    CSwcCallLog::take();
+    sew(combinationOf({plainPattern()}));
+    const Lines lines = CSwcCallLog::take();
+    for (int id : {PARI::SEW_OFFSET_X, PARI::SEW_SCALE_X, PARI::SEW_SCALE_Y})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                             "BusClient.publishParameter " + std::to_string(id)),
+                  1)
+            << id;
+}
+
 } // namespace
