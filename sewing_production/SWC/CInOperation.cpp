@@ -5,6 +5,7 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "parameters/PARI/EVariantType.h"
 #include "pattern_processor/USP/IProcessor.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "sewing_control/SWC/CSWCHelper.h"

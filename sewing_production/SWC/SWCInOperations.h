@@ -50,7 +50,6 @@ SWC_IN_OPERATION(CInOpPatternTemporaryBreakAtEnd)
 SWC_IN_OPERATION(CInOpSegmentTemporaryBreakAtEnd)
 SWC_IN_OPERATION_WITH_STARTER(CInOpSelectPattern)
 SWC_IN_OPERATION_WITH_STARTER(CInOpSelectSegment)
-SWC_IN_OPERATION(CInOpLMSSensor)
 SWC_IN_OPERATION_WITH_STARTER(CInOpActivateLMS)
 SWC_IN_OPERATION_WITH_STARTER(CInOpActivateStitchCounter)
 SWC_IN_OPERATION_WITH_STARTER(CInOpActivateMmCounter)
@@ -82,6 +81,19 @@ public:
 private:
     MACI::CMsgMACChangeSystemMode::CMsgMACChangeSystemModeSender m_modeSender;
     CSwcFunctionChainSecuring* m_securing;
+};
+
+// The measured length. An absolute reading arrives on the sensor's own thread and is ignored
+// (the processor belongs to the sewing controller thread); relative lengths arrive on the
+// sewing controller thread.
+class CInOpLMSSensor : public CInOperation
+{
+public:
+    explicit CInOpLMSSensor(ISewingController* controller)
+        : CInOperation(controller, "CInOpLMSSensor")
+    {
+    }
+    void notifyChange(const PARI::CParameterPtr&) override {}
 };
 
 // Starts tie-up stitches when SEW_TIE_UP_STITCHES or TAV_TIE_UP_STITCHES is published; it

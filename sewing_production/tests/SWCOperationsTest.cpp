@@ -255,6 +255,8 @@ struct SInRoute
 {
     int id;
     Lines operations;
+    // The length sensor's id takes only relative changes: an absolute one is ignored.
+    bool relative = false;
 };
 
 // The change-request registrations, written from the registry's first table: the observers of
@@ -278,7 +280,7 @@ const std::vector<SInRoute>& changeRequestRoutes()
         {SEW_PATTERN_CUTTING_SPACE_LENGTH, {G}},
         {SEW_PATTERN_CUTTING_SPACE_WIDTH, {"CInOpPatternCuttingSpaceWidth", G}},
         {SEW_PATTERN_CUTTING_SPACE_SYMETRY_IS_RIGHT, {G}},
-        {SEW_LMS_CURRENT_LENGTH, {"CInOpLMSSensor"}},
+        {SEW_LMS_CURRENT_LENGTH, {"CInOpLMSSensor"}, true},
         {SEW_LMS_IS_ACTIVE, {"CInOpActivateLMS"}},
         {SEW_STITCH_COUNTER_IS_ACTIVE, {"CInOpActivateStitchCounter"}},
         {SEW_MM_COUNTER_IS_ACTIVE, {"CInOpActivateMmCounter"}},
@@ -348,7 +350,9 @@ Lines expectedLines(const SInRoute& route)
 {
     Lines lines;
     for (const std::string& operation : route.operations)
-        lines.push_back(notified(operation.c_str(), route.id));
+        lines.push_back(route.relative ? "InOp." + operation + ".notifyRelativeChange " +
+                                             std::to_string(route.id)
+                                       : notified(operation.c_str(), route.id));
     return lines;
 }
 
@@ -361,9 +365,16 @@ TEST_F(SWCOperationsTest, EveryChangeRequestReachesItsInOperationsInOrder)
     for (const SInRoute& route : changeRequestRoutes())
     {
         SCOPED_TRACE(route.id);
-        EXPECT_EQ(logOf([&] { ops().injectChangeRequest(anyParameter(route.id)); }),
+        m_processor->writtenControlLinks.clear();
+        m_processor->controlLinks[route.id] = anyParameter(route.id);
+        EXPECT_EQ(logOf([&] {
+                      if (route.relative)
+                          ops().injectRelativeChange(anyParameter(route.id));
+                      else
+                          ops().injectChangeRequest(anyParameter(route.id));
+                  }),
                   expectedLines(route));
-        ASSERT_FALSE(m_processor->writtenControlLinks.empty());
+        ASSERT_EQ(m_processor->writtenControlLinks.size(), route.operations.size());
         EXPECT_EQ(m_processor->writtenControlLinks.back()->getId(), route.id);
     }
     for (const SInRoute& route : notificationRoutes())
@@ -404,7 +415,7 @@ TEST_F(SWCOperationsTest, MessagesFromAnotherThreadReachTheirRegistrysInOperatio
     {
         SCOPED_TRACE(route.id);
         EXPECT_TRUE(requestChange(anyParameter(route.id)));
-        EXPECT_EQ(SWC::CSwcCallLog::take(), expectedLines(route));
+        EXPECT_EQ(SWC::CSwcCallLog::take(), route.relative ? Lines{} : expectedLines(route));
     }
     EXPECT_FALSE(publish(anyParameter(SEW_SCALE_X)));
     EXPECT_FALSE(requestChange(anyParameter(SEW_MAX_SPEED)));
@@ -538,14 +549,18 @@ TEST_F(SWCOperationsTest, ReactivatingLengthControlRequestsASwitchedOffMeansBack
 TEST_F(SWCOperationsTest, ARelativeChangeIsAddedToTheControlLink)
 {
     m_processor->controlLinks[SEW_SCALE_X] = floatParameter(SEW_SCALE_X, 1.0F, 0.5F, 2.0F);
-    for (const auto& [change, expected] : {std::pair{0.25F, 1.25F}, std::pair{1.0F, 2.0F}})
+    struct SCase
     {
-        SCOPED_TRACE(change);
-        onSwc([&] { ops().injectRelativeChange(floatParameter(SEW_SCALE_X, change)); });
+        float change, expected;
+    };
+    for (const SCase& c : {SCase{0.25F, 1.25F}, SCase{1.0F, 2.0F}})
+    {
+        SCOPED_TRACE(c.change);
+        onSwc([&] { ops().injectRelativeChange(floatParameter(SEW_SCALE_X, c.change)); });
         ASSERT_FALSE(m_processor->writtenControlLinks.empty());
         const CParameterPtr written = m_processor->writtenControlLinks.back();
         EXPECT_EQ(written->getId(), SEW_SCALE_X);
-        EXPECT_FLOAT_EQ(written->getValue(TEMP, true)->getFloat(), expected);
+        EXPECT_FLOAT_EQ(written->getValue(TEMP, true)->getFloat(), c.expected);
     }
     m_processor->writtenControlLinks.clear();
     onSwc([&] { ops().injectRelativeChange(floatParameter(SEW_SCALE_Y, 0.25F)); });
