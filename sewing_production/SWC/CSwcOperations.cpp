@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace SWC
 {
@@ -33,13 +34,13 @@ void logOperations(const std::string& line)
 struct CInRegistration
 {
     CInOperation* operation;
-    std::initializer_list<int> ids;
+    std::vector<int> ids;
 };
 
 struct COutRegistration
 {
     COutOperation* operation;
-    std::initializer_list<int> ids;
+    std::vector<int> ids;
 };
 } // namespace
 
