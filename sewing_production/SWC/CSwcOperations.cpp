@@ -341,6 +341,8 @@ bool CSwcOperations::registerInOperation(int parameterId, CInOperation* operatio
     TCSI_ASSERT(operation != nullptr);
     logOperations(std::string("register ") + operation->getName() + " " +
                   std::to_string(parameterId));
+    if (parameterId == -1)
+        return false;
     const int before = m_changeRequests->getObserverCount(parameterId);
     m_changeRequests->registerObserver(parameterId, operation);
     return m_changeRequests->getObserverCount(parameterId) != before;
@@ -351,6 +353,8 @@ bool CSwcOperations::removeInOperation(int parameterId, CInOperation* operation)
     TCSI_ASSERT(operation != nullptr);
     logOperations(std::string("remove ") + operation->getName() + " " +
                   std::to_string(parameterId));
+    if (parameterId == -1)
+        return false;
     const int before = m_changeRequests->getObserverCount(parameterId);
     m_changeRequests->unregisterObserver(parameterId, operation);
     return m_changeRequests->getObserverCount(parameterId) != before;

@@ -73,7 +73,8 @@ public:
     void setTieUpStitchesObserved(bool on) { enableTieUpStitches(on); }
 
     // Change-request registrations by id (a second registration adds nothing); true when the
-    // registration changed. A null in-operation is a broken invariant.
+    // registration changed; -1 (no id) changes nothing. A null in-operation is a broken
+    // invariant.
     bool registerInOperation(int parameterId, CInOperation* operation);
     bool removeInOperation(int parameterId, CInOperation* operation);
 
