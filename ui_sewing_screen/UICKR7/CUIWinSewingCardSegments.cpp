@@ -34,8 +34,9 @@ constexpr uint16_t StyleNoDrawing = 0x4000;
 
 const char* const LookSegmentList =
     "s0:k1 | s3:k2 fill=rgb(255,0,0) frame=rgb(0,0,0) MT=0/(1,0,1,0,1)/c(0,0,0)/font2";
-const char* const LookPositionValue = "s0:k1 MT=0/(1,0,2,0,1)/c(0,0,255)/font2 | "
-                                      "s2:k6 fill=rgb(128,255,255) MT=0/(1,0,1,0,1)/c(0,0,255)/font2";
+const char* const LookPositionValue =
+    "s0:k1 MT=0/(1,0,2,0,1)/c(0,0,255)/font2 | "
+    "s2:k6 fill=rgb(128,255,255) MT=0/(1,0,1,0,1)/c(0,0,255)/font2";
 const char* const LookAngleValue = "s0:k1 MT=0/(1,0,0,0,1)/c(0,0,255)/font2 | "
                                    "s2:k6 fill=rgb(128,255,255) MT=0/(1,0,1,0,1)/c(0,0,255)/font2";
 
@@ -81,7 +82,8 @@ SWidget forward(int parent)
 // A card of the navigation deck for the preset whose sum is the user value.
 int pairCard(CUIWinSewingTable& table, int navigation, float sum)
 {
-    SWidget card = SWidget(0, EWidget::Panel, navigation, 0, 0, 67, 32).look(Looks::look("LookPlain"));
+    SWidget card =
+        SWidget(0, EWidget::Panel, navigation, 0, 0, 67, 32).look(Looks::look("LookPlain"));
     if (sum != 0.0F)
         card.userValue(sum);
     return table.add(card);
@@ -157,13 +159,11 @@ void styleView(CUIWinSewingTable& table, int taperingDeck)
     table.add(
         forward(second).onClick(setParam<Position, 1000000>).onClick(setParam<Angle, 45000000>));
     const int third = pairCard(table, navigation, 46.0F);
-    table.add(
-        back(third).onClick(setParam<Position, -1000000>).onClick(setParam<Angle, 45000000>));
+    table.add(back(third).onClick(setParam<Position, -1000000>).onClick(setParam<Angle, 45000000>));
     table.add(
         forward(third).onClick(setParam<Position, -1000000>).onClick(setParam<Angle, 60000000>));
     const int fourth = pairCard(table, navigation, 59.0F);
-    table.add(
-        back(fourth).onClick(setParam<Position, 1000000>).onClick(setParam<Angle, 45000000>));
+    table.add(back(fourth).onClick(setParam<Position, 1000000>).onClick(setParam<Angle, 45000000>));
     table.add(forward(fourth).selectsPage(taperingDeck, 1));
 }
 
@@ -225,8 +225,8 @@ void CUIWinSewingMainCards::taperingCard(CUIWinSewingTable& table, int utilityDe
     for (int index = 0; index < 3; ++index)
         table.add(segmentCell(column, 0, static_cast<int16_t>(53 * index), 32, 50, index)
                       .named(names[index]));
-    const int taperingDeck = table.add(SWidget(0, EWidget::CardDeck, card, 35, 2, 142, 160)
-                                           .look(Looks::look("LookPlain")));
+    const int taperingDeck = table.add(
+        SWidget(0, EWidget::CardDeck, card, 35, 2, 142, 160).look(Looks::look("LookPlain")));
     styleView(table, taperingDeck);
     freeEditor(table, taperingDeck);
 }

@@ -34,11 +34,13 @@ const char* const LookSecurity =
 const char* const LookPatternEnd =
     "s0:k4 FT='x'/(2,3,1,0,1)/c(0,0,0)/font2 MT=0/(2,0,1,0,1)/c(0,0,0)/font2 "
     "MB=bmp:PATTERNEND1-9(1,0,1,0,0) | "
-    "s2:k6 fill=rgb(128,255,255) FT='x'/(2,3,1,0,1)/c(none)/font2 MT=0/(2,1,1,0,1)/c(0,0,255)/font2 "
+    "s2:k6 fill=rgb(128,255,255) FT='x'/(2,3,1,0,1)/c(none)/font2 "
+    "MT=0/(2,1,1,0,1)/c(0,0,255)/font2 "
     "MB=bmp:PATTERNEND1-9(0,2,1,0,0)";
 const char* const LookCombinationEnd =
     "s0:k4 FT='x'/(2,3,1,0,1)/c(0,0,0)/font2 MB=bmp:PATTERNEND1-9(1,0,1,0,0) | "
-    "s2:k6 fill=rgb(128,255,255) FT='x'/(2,3,1,0,1)/c(none)/font2 MT=0/(2,1,1,0,1)/c(0,0,255)/font2 "
+    "s2:k6 fill=rgb(128,255,255) FT='x'/(2,3,1,0,1)/c(none)/font2 "
+    "MT=0/(2,1,1,0,1)/c(0,0,255)/font2 "
     "MB=bmp:PATTERNEND1-9(0,2,1,0,0)";
 const char* const LookRemainder = "s0:k1 FT='/'/(2,0,1,0,1)/c(none)/font2 | "
                                   "s2:k1 FT='/'/(2,0,1,0,1)/c(0,0,255)/font2 "
@@ -204,18 +206,17 @@ void feedDog(CUIWinSewingTable& table, int card)
 void securingDeck(CUIWinSewingTable& table, int card)
 {
     constexpr int Securing = PARI::SEW_INSERT_SECURING_STITCHES;
-    const int securing =
-        table.add(deck(card, 1, 35, 32, 32, SModel::logic(atCombinationBegin)));
+    const int securing = table.add(deck(card, 1, 35, 32, 32, SModel::logic(atCombinationBegin)));
     const int within = table.add(panel(securing, 0, 0, 32, 32));
     table.add(stepper(within, 0, 0, Securing)
                   .named("w0229")
                   .look(Looks::look("LookModelIconButton",
                                     {"SECURINGFUNCTION", "SECURINGATENDFUNCTION"})));
     const int start = table.add(panel(securing, 0, 0, 32, 32));
-    table.add(stepper(start, 0, 0, Securing)
-                  .named("w0229")
-                  .look(Looks::look("LookModelIconButton",
-                                    {"SECURINGFUNCTION", "SECURINGFUNCTION"})));
+    table.add(
+        stepper(start, 0, 0, Securing)
+            .named("w0229")
+            .look(Looks::look("LookModelIconButton", {"SECURINGFUNCTION", "SECURINGFUNCTION"})));
 }
 
 void singlePatternCard(CUIWinSewingTable& table, int bar)
@@ -257,9 +258,9 @@ void combinationCard(CUIWinSewingTable& table, int bar)
     table.add(icon(blink, 28, "MEMORYSEWING"));
     table.add(icon(blink, 28, "STORE"));
     balance(table, card);
-    table.add(selectionByNumber(card, 106, 35,
-                                Looks::look("LookModelIconButton",
-                                            {"SELECTIONBYNUMBER", "SELECTIONBYNUMBER"}))
+    table.add(selectionByNumber(
+                  card, 106, 35,
+                  Looks::look("LookModelIconButton", {"SELECTIONBYNUMBER", "SELECTIONBYNUMBER"}))
                   .enabledBy(selectionType));
     endCounter(table, card, PARI::SEW_COMBINATION_REPEAT_COUNT,
                PARI::SEW_COMBINATION_REPEAT_REMAINDER, Looks::custom(LookCombinationEnd));
@@ -269,9 +270,7 @@ void combinationCard(CUIWinSewingTable& table, int bar)
             .look(Looks::look("LookModelIconButton", {"SECURINGFUNCTION", "SECURINGFUNCTION"}))
             .enabledBy(selectionType)
             .onClick(selectUtilityPattern<31>);
-    favourite<10>(securingPattern)
-        .onShow(patternTypeIcon<31>)
-        .onShow(patternTypeIcon<35>);
+    favourite<10>(securingPattern).onShow(patternTypeIcon<31>).onShow(patternTypeIcon<35>);
     table.add(securingPattern);
     clock(table, card);
     feedDog(table, card);
@@ -284,8 +283,8 @@ void combinationCard(CUIWinSewingTable& table, int bar)
 void CUIWinSewingMainCards::functionBar(CUIWinSewingTable& table, int utility)
 {
     using namespace FunctionBar;
-    const int bar = table.add(
-        deck(utility, 0, 164, 178, 70, SModel::parameter(PARI::SEW_MODE_IS_COMBINATION)));
+    const int bar =
+        table.add(deck(utility, 0, 164, 178, 70, SModel::parameter(PARI::SEW_MODE_IS_COMBINATION)));
     singlePatternCard(table, bar);
     combinationCard(table, bar);
 }

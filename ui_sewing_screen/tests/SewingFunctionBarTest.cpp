@@ -10,6 +10,7 @@
 // editor, back 4 -> 3 -> 2 -> 1, back from any other setting or the free editor -> style 4.
 #include "SewingWindowFixture.h"
 
+#include "platform/win/WinLocalTime.h"
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFList.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshot.h"
@@ -26,6 +27,27 @@ class SewingPageFunctionBar : public CSewingWindowTest
 {
 protected:
     std::vector<SParameterRow> pageParameters() const override { return functionBarParameters(); }
+    // The clock reads 09:05 (the host's time the machine's clock starts from).
+    void SetUp() override
+    {
+        WinSystemTime at;
+        at.year = 2026;
+        at.month = 12;
+        at.day = 15;
+        at.hour = 9;
+        at.minute = 5;
+        int64_t ms = 0;
+        ASSERT_TRUE(WinLocalTime::toMs(at, ms));
+        WinLocalTime::setHostSource([ms] { return ms; });
+        WinLocalTime::reset();
+        CSewingWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CSewingWindowTest::TearDown();
+        WinLocalTime::setHostSource({});
+        WinLocalTime::reset();
+    }
 
     // Window thread.
     static UIF::CUIFWidget* child(UIF::CUIFWidget* parent, size_t index)
@@ -141,8 +163,9 @@ TEST_F(SewingPageFunctionBar, TheModeSwapsTheCardsAndTheirFavouriteRegistrations
 TEST_F(SewingPageFunctionBar, EachOpeningButtonShowsItsPageOnBothCards)
 {
     // (card, child) -> page.
-    const std::tuple<size_t, size_t, int> buttons[] = {
-        {0, 3, 1}, {0, 1, 4}, {0, 4, 6}, {0, 6, 9}, {1, 2, 1}, {1, 0, 4}, {1, 8, 6}, {1, 1, 7}, {1, 9, 9}};
+    const std::tuple<size_t, size_t, int> buttons[] = {{0, 3, 1}, {0, 1, 4}, {0, 4, 6},
+                                                       {0, 6, 9}, {1, 2, 1}, {1, 0, 4},
+                                                       {1, 8, 6}, {1, 1, 7}, {1, 9, 9}};
     for (const auto& [card, index, page] : buttons)
     {
         publish(PARI::SEW_MODE_IS_COMBINATION, static_cast<float>(card));
@@ -180,8 +203,9 @@ TEST_F(SewingPageFunctionBar, TheEndCounterWrapsOnAShortPressAndAHeldPressSetsTh
     owner->takeRequests();
     hold([&] { return button(0, 2); }, 600, 4, 28);
     const auto requests = owner->takeRequests();
-    EXPECT_EQ(requests, (std::vector<std::pair<int, float>>{{PARI::SEW_PATTERN_REPEAT_COUNT, 4.0F},
-                                                            {PARI::SEW_PATTERN_REPEAT_COUNT, 1.0F}}));
+    EXPECT_EQ(requests,
+              (std::vector<std::pair<int, float>>{{PARI::SEW_PATTERN_REPEAT_COUNT, 4.0F},
+                                                  {PARI::SEW_PATTERN_REPEAT_COUNT, 1.0F}}));
     EXPECT_EQ(value(PARI::SEW_PATTERN_REPEAT_COUNT), 1.0F);
 }
 
@@ -250,7 +274,8 @@ TEST_F(SewingPageFunctionBar, TheSecuringPatternButtonEntersItsIconsOnceAndKeeps
         icons.clear();
         icons.setIcon(35, UICKR7::CUIWinSewingBitmaps::findFactory("STORE")());
     });
-    UIF::IUIFBitmapProvider* kept = onWinGet<UIF::IUIFBitmapProvider*>([&] { return icons.findIcon(35); });
+    UIF::IUIFBitmapProvider* kept =
+        onWinGet<UIF::IUIFBitmapProvider*>([&] { return icons.findIcon(35); });
     publish(PARI::SEW_MODE_IS_COMBINATION, 1.0F);
     UIF::IUIFBitmapProvider* entered =
         onWinGet<UIF::IUIFBitmapProvider*>([&] { return icons.findIcon(31); });
@@ -358,8 +383,8 @@ TEST_F(SewingPageFunctionBar, TheTaperingStylesStepThroughThePresets)
         float position, angle;
         int picture, navigation;
     };
-    const SCase cases[] = {{0, 45, 0, 1}, {-1, 45, 1, 2}, {1, 45, 2, 3}, {-1, 60, 3, 4},
-                           {0, 50, -1, 0}, {1, 58, 3, 4}, {0.1F, 45, -1, 0}};
+    const SCase cases[] = {{0, 45, 0, 1},  {-1, 45, 1, 2}, {1, 45, 2, 3},    {-1, 60, 3, 4},
+                           {0, 50, -1, 0}, {1, 58, 3, 4},  {0.1F, 45, -1, 0}};
     for (const SCase& c : cases)
     {
         publish(PARI::SEW_PATTERN_TAPERING_CENTER_LINE_POSITION, c.position);
@@ -370,7 +395,8 @@ TEST_F(SewingPageFunctionBar, TheTaperingStylesStepThroughThePresets)
 
     // Forward from style 1 .. 3, back from 4 .. 2.
     auto navButton = [&](int card, size_t index) {
-        press([&] { return child(cardOf(child(styleView(), 2), static_cast<size_t>(card)), index); });
+        press(
+            [&] { return child(cardOf(child(styleView(), 2), static_cast<size_t>(card)), index); });
     };
     publish(PARI::SEW_PATTERN_TAPERING_CENTER_LINE_POSITION, 0.0F);
     publish(PARI::SEW_PATTERN_TAPERING_ANGLE, 45.0F);
@@ -407,7 +433,8 @@ TEST_F(SewingPageFunctionBar, TheFreeEditorStepsRepeatWhileHeldWithinTheLimits)
 {
     publish(PARI::SEW_TAPERING_IS_ACTIVE, 1.0F);
     onWin([&] {
-        UIF::CUIFValueModel* deck = dynamic_cast<UIF::CUIFCardDeck*>(taperingDeck())->getValueModel();
+        UIF::CUIFValueModel* deck =
+            dynamic_cast<UIF::CUIFCardDeck*>(taperingDeck())->getValueModel();
         deck->setValue(deck->getMinimum() + 1.0F);
     });
     stepMs(50);
@@ -438,6 +465,56 @@ TEST_F(SewingPageFunctionBar, TheTaperingEscapeShowsTheSelectionUntilAParameterC
     EXPECT_EQ(shownOf([&] { return utilityDeck(); }), 2);
     publish(PARI::SEW_TAPERING_IS_ACTIVE, 0.0F);
     EXPECT_EQ(shownOf([&] { return utilityDeck(); }), 1);
+}
+
+// ---- pictures, drawn on the first run and checked by eye against the description
+
+// The bar's region (142, 164, 178 x 70): the single-pattern card plain (balance, tension 4.0 with
+// its value and bar, pressure 0.5, feed dog up with the lower button, the end counter "1" with no
+// remainder, security, selection by number, the securing button, the clock "09:05"); then
+// highlighted (tension 5, pressure lifted, balance, end counter 3 with the remainder "/2", feed
+// dog down on the cyan raise button); then the combination card with its memory button in both
+// frames of the blink.
+TEST_F(SewingPageFunctionBar, TheBarDrawsAsItsGoldenPictures)
+{
+    auto region = [&](const std::string& name) { expectRegion(name, 142, 164, 178, 70); };
+    EXPECT_EQ(onWinGet<std::string>([&] {
+                  return std::string(button(0, 7)->getModel()->getTextProvider()->getText());
+              }),
+              "09:05");
+    region("sewing_bar_plain");
+    publish(PARI::SEW_THREAD_TENSION, 5.0F);
+    publish(PARI::SEW_PRESSER_FOOT_PRESSURE, -0.5F);
+    publish(PARI::SEW_BALANCE_X, 0.3F);
+    publish(PARI::SEW_PATTERN_REPEAT_COUNT, 3.0F);
+    publish(PARI::SEW_PATTERN_REPEAT_REMAINDER, 2.0F);
+    publish(PARI::TAV_FEED_DOG_IS_UP, 0.0F);
+    region("sewing_bar_highlighted");
+    publish(PARI::SEW_MODE_IS_COMBINATION, 1.0F);
+    onWin([&] { control()->setCombiModified(true); });
+    region("sewing_bar_combination_memory");
+    stepMs(1000);
+    region("sewing_bar_combination_store");
+    onWin([&] { control()->setCombiModified(false); });
+}
+
+// The utility deck's region (142, 0, 178 x 162): the manual segment card over a pattern of 3
+// segments (cells "1" to "3", the first highlighted, the escape button), the tapering card at
+// style 1 (the column, the style 1 picture, no back, forward, escape), at a setting that is no
+// preset (no picture, back and forward), and the free editor (minus and plus, the angle picture,
+// the position value at the bottom of its button and the angle at the top).
+TEST_F(SewingPageFunctionBar, TheSegmentCardsDrawAsTheirGoldenPictures)
+{
+    auto region = [&](const std::string& name) { expectRegion(name, 142, 0, 178, 162); };
+    onWin([&] { showPatternOfSegments(window, 3); });
+    publish(PARI::SEW_MANUAL_IS_ACTIVE, 1.0F);
+    region("sewing_segments_manual");
+    publish(PARI::SEW_TAPERING_IS_ACTIVE, 1.0F);
+    region("sewing_tapering_style1");
+    publish(PARI::SEW_PATTERN_TAPERING_ANGLE, 50.0F);
+    region("sewing_tapering_no_preset");
+    press([&] { return child(cardOf(child(styleView(), 2), 0), 1); });
+    region("sewing_tapering_free_editor");
 }
 
 } // namespace sewingwindowtest
