@@ -255,16 +255,25 @@ TEST_F(SewingPageFunctionBar, TheMemoryIconBlinksOnlyWhileTheCombinationIsModifi
 TEST_F(SewingPageFunctionBar, TheSecuringDeckShowsThePlainPictureAtTheStart)
 {
     publish(PARI::SEW_INSERT_SECURING_STITCHES, 1.0F);
-    onWin([&] {
-        UIF::CUIFWidget* securing = button(0, 9);
-        UIF::CUIFPresentationModel* begin = window->getModelPositionAtCombiBegin();
-        const int card = begin->isHighlighted() ? 1 : 0;
-        EXPECT_EQ(shown(securing), card);
-        UIF::CUIFWidget* shownButton = child(cardOf(securing, static_cast<size_t>(card)), 0);
-        EXPECT_EQ(shownButton->getVisualState(), 2);
-        const std::string dump = CWindowDump::dump(shownButton);
-        EXPECT_EQ(dump.find("SECURINGATENDFUNCTION") == std::string::npos, card == 1) << dump;
-    });
+    // The shown securing button: highlighted, with the picture of the end only within the
+    // pattern.
+    auto securing = [&](bool atStart) {
+        onWin([&] {
+            UIF::CUIFWidget* deck = button(0, 9);
+            ASSERT_EQ(window->getModelPositionAtCombiBegin()->isHighlighted(), atStart);
+            ASSERT_EQ(shown(deck), atStart ? 1 : 0);
+            UIF::CUIFWidget* shownButton = child(cardOf(deck, atStart ? 1 : 0), 0);
+            EXPECT_EQ(shownButton->getVisualState(), 2);
+            const std::string dump = CWindowDump::dump(shownButton);
+            EXPECT_EQ(dump.find("SECURINGATENDFUNCTION") != std::string::npos, !atStart) << dump;
+        });
+    };
+    // Booted at the start of the pattern; the second segment lies within it.
+    securing(true);
+    publish(PARI::SEW_ELEMENT_SEGMENT_INDEX, 1.0F);
+    securing(false);
+    publish(PARI::SEW_ELEMENT_SEGMENT_INDEX, 0.0F);
+    securing(true);
 }
 
 TEST_F(SewingPageFunctionBar, TheSecuringPatternButtonEntersItsIconsOnceAndKeepsOthers)

@@ -774,7 +774,7 @@ private:
 // and its offset 0, the pressure 0.5 within -1 to 3, the balances 0, both end counters 1 within 0
 // to 9 with their remainders 0, the feed dog up, no securing stitches, manual mode and tapering
 // off, the tapering pair at style 1 (position 0 within -1 to 1, angle 45 within 30 to 60), and
-// the segment index 0.
+// the sewing position at the start (segment 0, action 1).
 inline std::vector<SParameterRow> functionBarParameters()
 {
     using R = SParameterRow;
@@ -797,6 +797,7 @@ inline std::vector<SParameterRow> functionBarParameters()
         {PARI::SEW_PATTERN_TAPERING_CENTER_LINE_POSITION, R::eFloat, 0.0F, -1.0F, 1.0F},
         {PARI::SEW_PATTERN_TAPERING_ANGLE, R::eFloat, 45.0F, 30.0F, 60.0F},
         {PARI::SEW_ELEMENT_SEGMENT_INDEX, R::eInt, 0.0F, 0.0F, 100.0F},
+        {PARI::SEW_ELEMENT_ACTION_INDEX, R::eInt, 1.0F, 0.0F, 100.0F},
     };
 }
 
