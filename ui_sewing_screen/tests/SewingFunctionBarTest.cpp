@@ -247,9 +247,15 @@ TEST_F(SewingPageFunctionBar, TheMemoryIconBlinksOnlyWhileTheCombinationIsModifi
     EXPECT_EQ(shownOf(blink), 1);
     stepMs(1100);
     EXPECT_EQ(shownOf(blink), 0);
+    stepMs(1100);
+    EXPECT_EQ(shownOf(blink), 1);
     onWin([&] { control()->setCombiModified(false); });
     stepMs(50);
     EXPECT_EQ(shownOf(memory), 0);
+    // Shown again, the blink starts with the memory picture.
+    onWin([&] { control()->setCombiModified(true); });
+    stepMs(50);
+    EXPECT_EQ(shownOf(blink), 0);
 }
 
 TEST_F(SewingPageFunctionBar, TheSecuringDeckShowsThePlainPictureAtTheStart)
