@@ -342,10 +342,12 @@ TEST_F(SewingPageFunctionBar, TheManualSegmentListShowsTheSegmentsOfThePattern)
     publish(PARI::SEW_MANUAL_IS_ACTIVE, 1.0F);
     ASSERT_EQ(shownOf([&] { return utilityDeck(); }), 1);
     // Each cell as the index of its segment ("-" hidden), "*" on the current segment.
-    auto cells = [&] {
+    // The manual list, or the tapering card's column.
+    auto cells = [&](bool column = false) {
         return onWinGet<std::string>([&] {
             std::string text;
-            auto* list = dynamic_cast<UIF::CUIFList*>(segmentList());
+            auto* list = dynamic_cast<UIF::CUIFList*>(column ? child(cardOf(utilityDeck(), 2), 0)
+                                                             : segmentList());
             int k = 0;
             for (UIF::CUIFWidget* cell : CWindowDump::children(list))
             {
@@ -380,6 +382,11 @@ TEST_F(SewingPageFunctionBar, TheManualSegmentListShowsTheSegmentsOfThePattern)
     press([&] { return child(cardOf(utilityDeck(), 1), 1); });
     EXPECT_EQ(value(PARI::SEW_MANUAL_IS_ACTIVE), 0.0F);
     EXPECT_EQ(shownOf([&] { return utilityDeck(); }), 0);
+
+    // The tapering column pages by 3: segment 7 in its third cell.
+    publish(PARI::SEW_TAPERING_IS_ACTIVE, 1.0F);
+    publish(PARI::SEW_ELEMENT_SEGMENT_INDEX, 7.0F);
+    EXPECT_EQ(cells(true), "6 7* 8 ");
 }
 
 TEST_F(SewingPageFunctionBar, TheTaperingStylesStepThroughThePresets)
