@@ -756,7 +756,9 @@ TEST_F(SWCFacadeModes, TheMessageBusIsAllowedWithTheConfiguredPeriods)
     EXPECT_EQ(logOf([this] { m_facade->setMsgBusAllowed(true); }),
               (Lines{"BusClient.allowMessages 333 100"}));
     EXPECT_EQ(logOf([this] { m_facade->setMsgBusAllowed(false); }),
-              (Lines{"BusClient.forceNotification", "BusClient.disallowMessages"}));
+              (Lines{"BusClient.forceNotification", "BusClient.disallowMessages",
+                     // The forced notification runs after the call, on the client's thread.
+                     "SnapShot.send"}));
 }
 
 // ---- coordinate limits ----
