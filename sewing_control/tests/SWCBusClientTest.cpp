@@ -427,4 +427,19 @@ TEST_F(SWCBusClient, SnapshotsAtRestParametersOnlyWhileRunning)
     EXPECT_EQ(takeSnapshots().size(), 1u) << "the snapshot kept while running goes now";
 }
 
+// The bus never hands over a null message: one that arrives is a broken invariant.
+TEST_F(SWCBusClient, ANullDispatchIsABrokenInvariant)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            m_swc->run([this] {
+                static_cast<void>(static_cast<OMReactive*>(client())->send(
+                    new MSBI::evDispatchMsg(nullptr)));
+            });
+            OXF::waitAllIdle();
+        },
+        "Assertion failed");
+}
+
 } // namespace swcbusclient
