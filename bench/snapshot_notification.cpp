@@ -222,6 +222,7 @@ public:
     void finishRewind() override {}
     void beginRewind(bool) override {}
     void valueFromLMSReceived() override {}
+
 private:
     SWC::CSwcConfiguration m_configuration;
 };
@@ -275,9 +276,8 @@ int main()
             MSBI::CSewCombinationStitchesPtr records(new MSBI::CSewCombinationStitches);
             bool inRange = true;
             start = Clock::now();
-            const bool built = processor.getVisualStitchSnapshot(-1, -1, records.get(),
-                                                                 PARI::CParameterPtr(), &inRange,
-                                                                 nullptr, nullptr);
+            const bool built = processor.getVisualStitchSnapshot(
+                -1, -1, records.get(), PARI::CParameterPtr(), &inRange, nullptr, nullptr);
             const double baseline = std::chrono::duration<double>(Clock::now() - start).count();
             if (!built)
             {

@@ -208,8 +208,8 @@ void CStitchManager::exportSewingPattern()
     }
     CSwcExpGenerator monochrome;
     CSwcExpGenerator multiColor;
-    const bool multiColorUsed = feedExportGenerators(*stitches, combinationRepeat, patternRepeat,
-                                                     monochrome, multiColor);
+    const bool multiColorUsed =
+        feedExportGenerators(*stitches, combinationRepeat, patternRepeat, monochrome, multiColor);
     const PARI::CParameterPtr monochromeOnly =
         PARI::CMsgPARParameterChanged::getLastParameter(PARI::SEW_SHOW_MONOCHROME_ONLY);
     std::string name;

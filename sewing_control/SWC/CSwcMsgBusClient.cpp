@@ -37,8 +37,7 @@ constexpr int32_t kTempLayer = 2;
 
 } // namespace
 
-CSwcMsgBusClient::CSwcMsgBusClient(OMThread* thread)
-    : MSBI::CMsgBusClient(thread, COwnChart{})
+CSwcMsgBusClient::CSwcMsgBusClient(OMThread* thread) : MSBI::CMsgBusClient(thread, COwnChart{})
 {
     // The facade owns the client and deletes it on this thread.
     setShouldDelete(false);
@@ -67,25 +66,27 @@ void CSwcMsgBusClient::buildStatechart()
     });
 
     enabled
-        .timeout(ENABLED_TIMEOUT_ID, [this] { return uint32_t{itsSnapshotEnabledTimeout}; },
-                 [this, &enabled] {
-                     // The period goes on even when a notification is not allowed now.
-                     if (itsPublishingAllowed)
-                         transitionTo(enabled, [this] { notifyAll(); });
-                     else
-                         transitionTo(enabled);
-                 })
+        .timeout(
+            ENABLED_TIMEOUT_ID, [this] { return uint32_t{itsSnapshotEnabledTimeout}; },
+            [this, &enabled] {
+                // The period goes on even when a notification is not allowed now.
+                if (itsPublishingAllowed)
+                    transitionTo(enabled, [this] { notifyAll(); });
+                else
+                    transitionTo(enabled);
+            })
         .on<evSWCForceNotification>(enabled, [this] { notifyAll(); })
         .on<evSWCDisableSnapshot>(disabled);
 
     disabled
-        .timeout(DISABLED_TIMEOUT_ID, [this] { return uint32_t{itsSnapshotDisabledTimeout}; },
-                 [this, &disabled] {
-                     if (itsPublishingAllowed)
-                         transitionTo(disabled, [this] { notifyParameters(); });
-                     else
-                         transitionTo(disabled);
-                 })
+        .timeout(
+            DISABLED_TIMEOUT_ID, [this] { return uint32_t{itsSnapshotDisabledTimeout}; },
+            [this, &disabled] {
+                if (itsPublishingAllowed)
+                    transitionTo(disabled, [this] { notifyParameters(); });
+                else
+                    transitionTo(disabled);
+            })
         .on<evSWCForceNotification>(disabled, [this] { notifyParameters(); })
         .on<evSWCEnableSnapshot>(enabled);
 }
@@ -243,8 +244,7 @@ void CSwcMsgBusClient::handle(MSBI::CMsgSewLoadCombinationAndReplacePattern& mes
     itsSewingController->disableStart();
     itsPublishingAllowed = false;
     itsStitchManager->loadCombinationAndReplacePattern(message.getReader(),
-                                                       message.getReplaceIndex(),
-                                                       itsFacade);
+                                                       message.getReplaceIndex(), itsFacade);
     itsPublishingAllowed = true;
     itsSewingController->enableStartIfCombinationLoaded();
 }
@@ -255,8 +255,7 @@ void CSwcMsgBusClient::handle(MSBI::CMsgSewLoadNewCombination& message)
         return;
     itsSewingController->disableStart();
     itsPublishingAllowed = false;
-    const bool loaded = itsStitchManager->loadNewCombination(
-        message.getReader(), itsFacade);
+    const bool loaded = itsStitchManager->loadNewCombination(message.getReader(), itsFacade);
     itsPublishingAllowed = true;
     if (loaded)
         itsSewingController->enableStartIfCombinationLoaded();
@@ -268,8 +267,7 @@ void CSwcMsgBusClient::handle(MSBI::CMsgSewRemovePatternFromCombination& message
         return;
     itsSewingController->disableStart();
     itsPublishingAllowed = false;
-    itsStitchManager->removePatternFromCombination(message.getPatternIndex(),
-                                                   itsFacade);
+    itsStitchManager->removePatternFromCombination(message.getPatternIndex(), itsFacade);
     itsPublishingAllowed = true;
     itsSewingController->enableStartIfCombinationLoaded();
 }

@@ -104,14 +104,16 @@ void CSwcStitchSnapShot::send()
 
 MSBI::CSewCombinationStitches* CSwcStitchSnapShot::buildForExport(bool fullRange)
 {
-    const int start = itsSewingController->isCombinationMode() ? -1
-                                                                : CSWCHelper::getCurrentPatternIndex();
+    const int start =
+        itsSewingController->isCombinationMode() ? -1 : CSWCHelper::getCurrentPatternIndex();
     USP::IProcessor* processor = getUspProcessor();
     double range = DEFAULT_MACHINE_RANGE_X;
-    const PARI::CParameterPtr machine = processor->getControlLinkParameter(PARI::SEW_MACHINE_RANGE_X);
+    const PARI::CParameterPtr machine =
+        processor->getControlLinkParameter(PARI::SEW_MACHINE_RANGE_X);
     if (PARI::CParameter::hasValue(machine, PARI::TEMP, false) && machine->getMin() != nullptr &&
         machine->getMax() != nullptr)
-        range = std::fabs(machine->getMin()->getDouble()) + std::fabs(machine->getMax()->getDouble());
+        range =
+            std::fabs(machine->getMin()->getDouble()) + std::fabs(machine->getMax()->getDouble());
 
     // The processor's own parameter is changed in place by the range setter: a copy keeps the
     // range to put back.
@@ -123,8 +125,7 @@ MSBI::CSewCombinationStitches* CSwcStitchSnapShot::buildForExport(bool fullRange
         if (!own.isNull() && own->getMin() != nullptr && own->getMax() != nullptr)
         {
             old = PARI::CParameterPtr(PARI::CParameter::clone(own.get()));
-            const int type =
-                PARI::CParameterKeyTable::getTypeById(PARI::SEW_RESTRICTED_RANGE_X);
+            const int type = PARI::CParameterKeyTable::getTypeById(PARI::SEW_RESTRICTED_RANGE_X);
             const float half = static_cast<float>(range / 2.0);
             const PARI::CParameterPtr wide(new PARI::CParameter(
                 PARI::SEW_RESTRICTED_RANGE_X, new PARI::CVariant(0.0F, type),

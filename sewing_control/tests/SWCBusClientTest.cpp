@@ -15,8 +15,8 @@
 #include "runtime/MSBI/CMsgSewSaveCombination.h"
 #include "runtime/MSBI/CMsgSewSaveStitchSettings.h"
 #include "serialisation/tests/EXMRecordingManager.h"
-#include "sewing_production/SWC/CSwcMainDriveComposition.h"
 #include "sewing_control/tests/SWCEditorSupport.h"
+#include "sewing_production/SWC/CSwcMainDriveComposition.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +110,8 @@ TEST_F(SWCStitchSnapShot, RequestsBeforeOneSendCoalesceIntoOneRebuild)
              s.requestUpdate(5, -1, -1);
          },
          {"pattern 5 x1 type 4 delta"}},
-        {"-1: complete", [](auto& s) { s.requestUpdate(-1, -1, -1); },
+        {"-1: complete",
+         [](auto& s) { s.requestUpdate(-1, -1, -1); },
          {"pattern 0 x1 type 4 complete"}},
         {"-1 then 3: from the start",
          [](auto& s) {
@@ -173,9 +174,9 @@ TEST_F(SWCStitchSnapShot, BuildingForTheExportPutsTheRestrictedRangeBack)
         return text;
     };
     onSwc([] {
-        const PARI::CParameterPtr narrow(new PARI::CParameter(
-            PARI::SEW_RESTRICTED_RANGE_X, new PARI::CVariant(0.0F), new PARI::CVariant(-1.0F),
-            new PARI::CVariant(1.5F)));
+        const PARI::CParameterPtr narrow(
+            new PARI::CParameter(PARI::SEW_RESTRICTED_RANGE_X, new PARI::CVariant(0.0F),
+                                 new PARI::CVariant(-1.0F), new PARI::CVariant(1.5F)));
         ASSERT_TRUE(SWC::getUspProcessor()->setControlLinkRange(narrow, true, true, false));
     });
     const std::string before = restricted();
@@ -256,9 +257,8 @@ TEST_F(SWCBusClient, ANewCombinationReachesTheScreenCompleteAtTheNextPeriod)
     takeSnapshots();
     takeParameters();
 
-    const Lines lines =
-        handled(new MSBI::CMsgSewLoadNewCombination(SDDI::CReaderHandle(
-            new SWCTest::CAuthoredReader("Practical/2.xml"))));
+    const Lines lines = handled(new MSBI::CMsgSewLoadNewCombination(
+        SDDI::CReaderHandle(new SWCTest::CAuthoredReader("Practical/2.xml"))));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "MainDrive.doDisableStart");
     EXPECT_EQ(lines.back(), "MainDrive.doEnableStart");
@@ -313,9 +313,7 @@ TEST_F(SWCBusClient, WhileTheMachineRunsOnlyRewindAndSavingAreServed)
         {[] { return new MSBI::CMsgSewLoadAndInsertCombination(SDDI::CReaderHandle(), 3); },
          {"MainDrive.doDisableStart", "StitchManager.loadAndInsertCombination 3"},
          false},
-        {[] {
-             return new MSBI::CMsgSewLoadCombinationAndReplacePattern(SDDI::CReaderHandle(), 2);
-         },
+        {[] { return new MSBI::CMsgSewLoadCombinationAndReplacePattern(SDDI::CReaderHandle(), 2); },
          {"MainDrive.doDisableStart", "StitchManager.loadCombinationAndReplacePattern 2"},
          false},
         {[] { return new MSBI::CMsgSewRemovePatternFromCombination(4); },
@@ -434,8 +432,8 @@ TEST_F(SWCBusClient, ANullDispatchIsABrokenInvariant)
     EXPECT_DEATH(
         {
             m_swc->run([this] {
-                static_cast<void>(static_cast<OMReactive*>(client())->send(
-                    new MSBI::evDispatchMsg(nullptr)));
+                static_cast<void>(
+                    static_cast<OMReactive*>(client())->send(new MSBI::evDispatchMsg(nullptr)));
             });
             OXF::waitAllIdle();
         },

@@ -132,8 +132,7 @@ private:
 };
 
 // Hears the parameter-changed messages of the ids it subscribed, on its own thread: "id value".
-class CParameterScreen
-    : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver
+class CParameterScreen : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver
 {
 public:
     void receive(const PARI::CMsgPARParameterChanged& message) override
@@ -179,8 +178,7 @@ protected:
         MSBI::IMsgBusMGR::setInstance(m_busManager);
         m_busThread = std::make_unique<MSBTest::CThreadRunner>(m_busManager->getThread());
         m_busThread->run([this] { m_busManager->doCreateSubSystem(); });
-        m_busThread->run(
-            [this] { m_busManager->doInitialize(new SYMI::CStepToken(&m_busStep)); });
+        m_busThread->run([this] { m_busManager->doInitialize(new SYMI::CStepToken(&m_busStep)); });
         OXF::waitAllIdle();
         ASSERT_EQ(m_busStep.failed.load(), 0);
 

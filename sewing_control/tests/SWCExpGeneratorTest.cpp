@@ -129,7 +129,6 @@ void writeSampleDesign(CSwcExpGenerator& generator)
     generator.writeEnd();
 }
 
-
 class SWCExpDesign : public ::testing::Test
 {
 protected:

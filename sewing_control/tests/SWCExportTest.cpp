@@ -58,8 +58,8 @@ MSBI::CSewCombinationStitchesPtr stitchesOf(const std::vector<SPattern>& pattern
     for (size_t p = 0; p < patterns.size(); ++p)
     {
         PARI::CReadParamSet parameters;
-        parameters.addParameter(PARI::CParameterPtr(new PARI::CParameter(
-            PARI::SEW_PATTERN_TYPE, new PARI::CVariant(patterns[p].type))));
+        parameters.addParameter(PARI::CParameterPtr(
+            new PARI::CParameter(PARI::SEW_PATTERN_TYPE, new PARI::CVariant(patterns[p].type))));
         MSBI::CSewPatternStitches* pattern =
             stitches->addPattern(static_cast<int16_t>(p), 1, parameters);
         for (size_t s = 0; s < patterns[p].segments.size(); ++s)
@@ -105,8 +105,8 @@ Lines withoutColourChanges(Lines moves)
 // Each case by the walk's rules: the first entry's step is dropped, a segment's first step
 // joins the move before it, each entry's skip flag (not on a segment's last entry) and every
 // connecting stitch make the next move a jump, a new segment or pattern repetition puts a
-// colour change right after the move into it, and the end writes the last pending step plus the first
-// step of the last segment begun.
+// colour change right after the move into it, and the end writes the last pending step plus the
+// first step of the last segment begun.
 TEST(SWCExportWalk, MovesJumpsAndColourChangesFollowTheSegmentsAndRepeats)
 {
     OSSWin32::COSServiceMGR::installDefault();
@@ -164,8 +164,7 @@ TEST(SWCExportWalk, MovesJumpsAndColourChangesFollowTheSegmentsAndRepeats)
         CSwcExpGenerator monochrome;
         CSwcExpGenerator multiColour;
         const bool used = SWC::CStitchManager::feedExportGenerators(
-            *stitchesOf(c.patterns), c.combinationRepeat, c.patternRepeat, monochrome,
-            multiColour);
+            *stitchesOf(c.patterns), c.combinationRepeat, c.patternRepeat, monochrome, multiColour);
         EXPECT_EQ(used, c.multiColourUsed) << c.name;
         EXPECT_EQ(multiColour.getBytes(), designOf(c.multiColour)) << c.name;
         EXPECT_EQ(monochrome.getBytes(), designOf(withoutColourChanges(c.multiColour))) << c.name;
@@ -215,16 +214,16 @@ protected:
             m_facade->enterCombinationMode();
             USP::IProcessor* processor = SWC::getUspProcessor();
             ASSERT_TRUE(processor->setControlLinkValue(
-                PARI::CParameterPtr(new PARI::CParameter(PARI::SEW_MODE_IS_COMBINATION,
-                                                         new PARI::CVariant(true))),
+                PARI::CParameterPtr(
+                    new PARI::CParameter(PARI::SEW_MODE_IS_COMBINATION, new PARI::CVariant(true))),
                 true, true, false, PARI::TEMP));
             ASSERT_TRUE(processor->setCombination(held));
             ASSERT_TRUE(processor->process(false));
             if (combinationRepeat >= 0)
             {
                 ASSERT_TRUE(processor->setControlLinkValue(
-                    PARI::CParameterPtr(new PARI::CParameter(PARI::SEW_COMBINATION_REPEAT_COUNT,
-                                                             new PARI::CVariant(combinationRepeat))),
+                    PARI::CParameterPtr(new PARI::CParameter(
+                        PARI::SEW_COMBINATION_REPEAT_COUNT, new PARI::CVariant(combinationRepeat))),
                     true, true, false, PARI::TEMP));
             }
         });
@@ -252,7 +251,8 @@ protected:
             if (open != std::string::npos && close != std::string::npos)
                 names.push_back(line.substr(open + 1, close - open - 1));
         }
-        names.erase(names.begin(), names.begin() + static_cast<long>(std::min(m_seen, names.size())));
+        names.erase(names.begin(),
+                    names.begin() + static_cast<long>(std::min(m_seen, names.size())));
         m_seen += names.size();
         return names;
     }
@@ -329,8 +329,8 @@ TEST_F(SWCExport, TheDesignHoldsTheSnapshotsStitches)
         int x = 0;
         int y = 0;
         lines >> x >> y;
-        positions.push_back(std::to_string(UEPI::eFunction_Design) + " " + std::to_string(x) +
-                            " " + std::to_string(y));
+        positions.push_back(std::to_string(UEPI::eFunction_Design) + " " + std::to_string(x) + " " +
+                            std::to_string(y));
     }
     int counts[4] = {};
     int x = 0;
