@@ -3,6 +3,10 @@
 // snapshot of the same combination alone, in the same run. The bus here only takes and drops
 // the message (its delivery is the bus's own cost). Prints both (medians of several rounds
 // after a warm-up round) and their ratio; the goal is to stay within 1.2 times the baseline.
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/EParameterId.h"
+#include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CCombination.h"
 #include "pattern_model/USP/CMachineDefaultFactory.h"
@@ -26,6 +30,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,15 +95,23 @@ protected:
 class CSnapshotFacade : public SWC::ISewingController
 {
 public:
+    // The machine's own configuration, from the source tree (T52_SOURCE_DIR, else the folder
+    // above the benchmark's).
     CSnapshotFacade()
     {
-        const std::string text = "<SWC::CSwcConfiguration ID=\"1 \" VERSION=\"0 \">"
-                                 "<WantGetSnapShot>1 </WantGetSnapShot>"
-                                 "</SWC::CSwcConfiguration>";
-        SERI::CTextFileInput in(RcPtr<BTI::ITypedReader>(new SERI::CStringBufferReader(
-                                    text.data(), static_cast<int>(text.size()))),
-                                SERI::CTextFileOutput::eXml);
-        in.readComplexType(m_configuration);
+        const char* source = std::getenv("T52_SOURCE_DIR");
+        const std::filesystem::path root =
+            source != nullptr
+                ? std::filesystem::path(source)
+                : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+        std::ifstream in(root / "data" / "V" / "SWC_CSwcConfiguration1.xml", std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        const std::string text = buffer.str();
+        SERI::CTextFileInput input(RcPtr<BTI::ITypedReader>(new SERI::CStringBufferReader(
+                                       text.data(), static_cast<int>(text.size()))),
+                                   SERI::CTextFileOutput::eXml);
+        input.readComplexType(m_configuration);
     }
     SWC::CSwcConfiguration* getConfiguration() override { return &m_configuration; }
     bool isCombinationMode() override { return true; }
@@ -153,11 +169,11 @@ public:
     void getPatternTitle(std::string&) override {}
     void getSegmentTitle(std::string&) override {}
     void checkStitchManager() override {}
-    CSwcCombinationStarter* getCombinationStarter() override { return nullptr; }
-    CSwcFunctionChainSecuring* getFunctionChainSecuring() override { return nullptr; }
-    CSwcLMSSensorCB* getLMSSensorCB() override { return nullptr; }
-    CSwcMainDrive* getMainDrive() override { return nullptr; }
-    CSwcStitchSnapShot* getStitchSnapShot() override { return nullptr; }
+    SWC::CSwcCombinationStarter* getCombinationStarter() override { return nullptr; }
+    SWC::CSwcFunctionChainSecuring* getFunctionChainSecuring() override { return nullptr; }
+    SWC::CSwcLMSSensorCB* getLMSSensorCB() override { return nullptr; }
+    SWC::CSwcMainDrive* getMainDrive() override { return nullptr; }
+    SWC::CSwcStitchSnapShot* getStitchSnapShot() override { return nullptr; }
     float getStoredValue() override { return 0.0F; }
     bool getCommonPresserFootRecommendation(std::string&) override { return false; }
     void onStitchCommand(USP::CCommandPtr, bool) override {}
@@ -249,7 +265,11 @@ int main()
         processor.setMachineDefaultFactory(USP::CMachineDefaultFactory::getInstance());
         processor.start(false);
         const USP::AElementPtr combination = makeCombination();
-        if (!processor.setCombination(combination) || !processor.process(false))
+        // In combination mode the processor walks on from pattern to pattern.
+        const PARI::CParameterPtr combinationMode(
+            new PARI::CParameter(PARI::SEW_MODE_IS_COMBINATION, new PARI::CVariant(true)));
+        if (!processor.setControlLinkValue(combinationMode, true, true, false, PARI::TEMP) ||
+            !processor.setCombination(combination) || !processor.process(false))
         {
             std::printf("the combination of %d patterns cannot be processed\n", kPatterns);
             return 1;
@@ -258,7 +278,7 @@ int main()
         CSnapshotFacade facade;
         if (!facade.getConfiguration()->getWantGetSnapShot())
         {
-            std::printf("snapshots are not wanted by the configuration\n");
+            std::printf("the machine's configuration was not found or wants no snapshots\n");
             return 1;
         }
         SWC::CSwcStitchSnapShot snapshot(&facade);
@@ -301,7 +321,7 @@ int main()
             std::printf("the processor's visual stitch snapshot alone: %.3f ms\n", b * 1e3);
             std::printf("ratio: %.2f (goal: at most 1.2)\n", n / b);
             std::printf("messages sent: %d\n", busManager->bus.sent);
-            if (busManager->bus.sent != kRuns + 1)
+            if (busManager->bus.sent != kRuns + 1 || patterns != kPatterns)
                 status = 1;
         }
     }
