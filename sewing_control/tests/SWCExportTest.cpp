@@ -1,20 +1,25 @@
 // The export of the sewing pattern as EXP designs: the walk over hand-made stitch snapshots
 // (moves, jumps and colour changes worked out by hand from the walk's rules, written through a
-// second generator), which designs the stitch manager writes for a processed combination, and
-// the design of the snapshot's stitches read back by python3 and by the embroidery side's EXP
-// reader.
+// second generator), and the road from a processed combination through the snapshot and the
+// stitch manager to the designs stored in "MyDesign", read back by python3 and by the
+// embroidery side's EXP reader.
 #include "embroidery/UEPExp/CDesign.h"
 #include "embroidery/UEPExp/CStitchIterator.h"
 #include "embroidery/tests/UEPTestSupport.h"
 #include "parameters/PARI/CReadParamSet.h"
 #include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CCombination.h"
+#include "pattern_model/USP/CElementFactory.h"
 #include "pattern_model/USP/CPattern.h"
 #include "pattern_model/USP/CSegment.h"
+#include "persistence/PLA/CFileBasedDevice.h"
 #include "persistence/SDD/CDeviceMGR.h"
+#include "persistence/SDDI/CSynchronousStorageDeviceCatalog.h"
 #include "persistence/SDDI/IDeviceMGR.h"
+#include "persistence/tests/PLAInternalDeviceTestTools.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "serialisation/tests/EXMRecordingManager.h"
+#include "sewing_control/SWC/CSWCHelper.h"
 #include "sewing_control/SWC/CSwcExpGenerator.h"
 #include "sewing_control/tests/SWCBusFixture.h"
 #include "sewing_control/tests/SWCExpDecoder.h"
@@ -174,28 +179,90 @@ TEST(SWCExportWalk, MovesJumpsAndColourChangesFollowTheSegmentsAndRepeats)
 const std::string MONOCHROME = "Sew-Stitch-Monochrome";
 const std::string MULTI_COLOUR = "Sew-Stitch-Multi-Color";
 
-// The bus facade with the storage device manager but no device "MyDesign": each design the
-// export writes is reported as not saved, by name, which tells which designs were written.
-// (Storing a design in the device is the generator's own road.)
-class SWCExport : public SWCTest::CBusFacadeFixture
+const std::string MY_DESIGN_FOLDER =
+    "V/EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/MyDesign/";
+
+// The bus facade with the storage handler on its thread holding the designs' folder catalogs,
+// the storage device manager, and the device "MyDesign" registered with it as the persistence
+// manager registers it.
+class SWCExport : public plastore::TStoreFolder<SWCTest::CBusFacadeFixture>
 {
 protected:
     void SetUp() override
     {
-        CBusFacadeFixture::SetUp();
+        TStoreFolder::SetUp();
+        FSAI::IArchiveAccess::registerArchiveCreator(1, &PLA::CFlashFileArchive::create);
+        m_pla = std::make_unique<MSGITest::CTestThread>("PLA", 0);
+        seedTree();
         SDD::CDeviceMGR::create();
+        m_device = RcHandle<PLA::CFileBasedDevice>(
+            new PLA::CFileBasedDevice("INTERN_EBY_DESIGNS", "MyDesign", 3, m_handler.get(),
+                                      "EBY_DATA\\INTERN_EBY_DESIGNS\\EmbroideryUserDesigns"));
+        SDDI::IDeviceMGR::getInstance()->registerDevice(m_device.get());
         OXF::waitAllIdle();
     }
 
     void TearDown() override
     {
+        if (SDDI::IDeviceMGR* manager = SDDI::IDeviceMGR::getInstance())
+        {
+            manager->unregisterDevice(m_device.get());
+            OXF::waitAllIdle();
+            SDDI::IDeviceMGR::deleteInstance();
+        }
+        m_device.reset();
         OXF::waitAllIdle();
-        SDDI::IDeviceMGR::deleteInstance();
-        CBusFacadeFixture::TearDown();
+        if (m_handler != nullptr)
+            m_pla->run([this] { m_handler.reset(); });
+        m_pla.reset();
+        TStoreFolder::TearDown();
+    }
+
+    // The class catalog and the folder catalogs as the internal devices keep them: SEW root
+    // catalog 1 with INTERN_SEW_STITCHES (2) holding SewAlphabets (3); EBY root catalog 1 with
+    // INTERN_EBY_DESIGNS (2) holding EmbroideryUserDesigns (3) with Motifs (4) and MyDesign (5).
+    void seedTree()
+    {
+        plastore::writeCatalog({{10, "INTERN_SEW_STITCHES", "Catalogs.oba", {4}},
+                                {11, "INTERN_EBY_DESIGNS", "Catalogs.oba", {6}},
+                                {20, "SewAlphabets", "Stitches.oba", {1}}});
+        m_pla->run([this] {
+            m_handler = std::make_unique<PLA::CStorageHandler>(m_pla->get());
+            ASSERT_TRUE(m_handler->startBehavior());
+        });
+        storeCatalog("INTERN_SEW_STITCHES", 1, {{"INTERN_SEW_STITCHES", 2}});
+        storeCatalog("INTERN_SEW_STITCHES", 2, {{"SewAlphabets", 3}});
+        storeCatalog("INTERN_SEW_STITCHES", 3, {});
+        storeCatalog("INTERN_EBY_DESIGNS", 1, {{"INTERN_EBY_DESIGNS", 2}});
+        storeCatalog("INTERN_EBY_DESIGNS", 2, {{"EmbroideryUserDesigns", 3}});
+        storeCatalog("INTERN_EBY_DESIGNS", 3, {{"Motifs", 4}, {"MyDesign", 5}});
+        storeCatalog("INTERN_EBY_DESIGNS", 4, {});
+        storeCatalog("INTERN_EBY_DESIGNS", 5, {});
+    }
+
+    void storeCatalog(const std::string& className, uint16_t id,
+                      const std::vector<std::pair<std::string, uint16_t>>& folders)
+    {
+        PCC::IChildNodeFactory::ChildList children;
+        for (const auto& [name, folderId] : folders)
+        {
+            PCC::CCatalogNodeHandle folder(
+                new PCC::CCatalogFolder(name, nullptr, new pcctest::CMemoryFactory));
+            folder->setObjectId(folderId);
+            children.push_back(folder);
+        }
+        plaplaces::CNoElements none;
+        PLA::CChildNodeLoader loader(children, className, &none);
+        loader.setObjectId(id);
+        PLAI::CAccessSynch synch;
+        m_handler->storeObject(&loader, &synch);
+        synch.wait();
+        ASSERT_TRUE(synch.isSucceeded()) << className << " " << id;
     }
 
     // A processed combination in combination mode: one pattern of the given segments, each
-    // segment one action per X move (Y 1 mm each).
+    // segment one action per X move (Y 1 mm each), under a combination of the element factory
+    // (which gives it its control links); the combination repeat count set when given.
     void sew(const std::vector<std::vector<float>>& segments, int32_t combinationRepeat = -1)
     {
         auto* pattern = new USP::CPattern(0.0F, 0.0F);
@@ -207,9 +274,13 @@ protected:
                 segment->addChild(new USP::CAction(x, 1.0F, false));
             pattern->addChild(segment);
         }
-        auto* combination = new USP::CCombination(0.0F, 0.0F);
+        USP::AElementPtr combination(USP::CElementFactory::getInstance()->createCombination());
         combination->addChild(pattern);
-        USP::AElementPtr held(combination);
+        if (combinationRepeat >= 0)
+            combination->setProperty(PARI::CParameterHandle(new PARI::CParameter(
+                PARI::SEW_COMBINATION_REPEAT_COUNT, new PARI::CVariant(combinationRepeat))));
+        combination->initialize();
+        int32_t repeat = -1;
         onSwc([&] {
             m_facade->enterCombinationMode();
             USP::IProcessor* processor = SWC::getUspProcessor();
@@ -217,16 +288,19 @@ protected:
                 PARI::CParameterPtr(
                     new PARI::CParameter(PARI::SEW_MODE_IS_COMBINATION, new PARI::CVariant(true))),
                 true, true, false, PARI::TEMP));
-            ASSERT_TRUE(processor->setCombination(held));
+            ASSERT_TRUE(processor->setCombination(combination));
             ASSERT_TRUE(processor->process(false));
-            if (combinationRepeat >= 0)
-            {
-                ASSERT_TRUE(processor->setControlLinkValue(
-                    PARI::CParameterPtr(new PARI::CParameter(
-                        PARI::SEW_COMBINATION_REPEAT_COUNT, new PARI::CVariant(combinationRepeat))),
-                    true, true, false, PARI::TEMP));
-            }
+            // The links are found from where the walk stands.
+            ASSERT_TRUE(SWC::CSWCHelper::rewind(0, 0, 0));
+            const PARI::CParameterPtr link =
+                processor->getControlLinkParameter(PARI::SEW_COMBINATION_REPEAT_COUNT);
+            if (PARI::CParameter::hasValue(link, PARI::TEMP, true))
+                repeat = link->getValue(PARI::TEMP, true)->getLong();
         });
+        if (combinationRepeat >= 0)
+        {
+            ASSERT_EQ(repeat, combinationRepeat);
+        }
     }
 
     // Publishes SEW_SHOW_MONOCHROME_ONLY from the panel thread, as the screen's settings do.
@@ -240,20 +314,27 @@ protected:
         OXF::waitAllIdle();
     }
 
-    // The designs the export wrote since the last call, in order.
-    Lines takeDesigns()
+    // The designs in "MyDesign", by name; each is removed unless kept.
+    Lines takeDesigns(bool keep = false)
     {
         Lines names;
-        for (const std::string& line : m_exceptions.thrown())
+        SDDI::CSynchronousStorageDeviceCatalog catalog("MyDesign");
+        if (catalog.getRootFolder().isNull())
+            return names;
+        std::vector<PCC::CCatalogNodeHandle> children;
+        catalog.getRootFolder()->getSortedChildren(PARI::TAV_CATALOG_NODE_NAME, true, children);
+        for (const PCC::CCatalogNodeHandle& child : children)
         {
-            const size_t open = line.find('"');
-            const size_t close = line.find('"', open + 1);
-            if (open != std::string::npos && close != std::string::npos)
-                names.push_back(line.substr(open + 1, close - open - 1));
+            names.push_back(child->getName() + (child->isReadOnly() ? "" : " (writable)"));
+            if (keep)
+                continue;
+            const SDDI::CEntryHandle entry = catalog.findEntryByProperty(
+                catalog.getRootFolder(),
+                PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_CATALOG_NODE_NAME,
+                                                         new PARI::CVariant(child->getName()))));
+            if (!entry.isNull())
+                catalog.deleteEntry(entry);
         }
-        names.erase(names.begin(),
-                    names.begin() + static_cast<long>(std::min(m_seen, names.size())));
-        m_seen += names.size();
         return names;
     }
 
@@ -262,12 +343,14 @@ protected:
         onSwc([this] { m_busStitchManager->exportSewingPattern(); });
     }
 
+    std::unique_ptr<MSGITest::CTestThread> m_pla;
+    std::unique_ptr<PLA::CStorageHandler> m_handler;
+    RcHandle<PLA::CFileBasedDevice> m_device;
     EXMTest::CRecordingExm m_exceptions;
-    size_t m_seen = 0;
 };
 
-// The multi-colour design (written first) only where a colour change was written and
-// monochrome-only display is published off.
+// The multi-colour design only where a colour change was written and monochrome-only display
+// is published off; each design a read-only entry.
 TEST_F(SWCExport, TheMultiColourDesignNeedsTwoSegmentsAndMonochromeOnlyOff)
 {
     sew({{1.0F, -1.0F, 1.0F}});
@@ -279,7 +362,7 @@ TEST_F(SWCExport, TheMultiColourDesignNeedsTwoSegmentsAndMonochromeOnlyOff)
 
     sew({{1.0F, -1.0F, 1.0F}, {2.0F, -2.0F}});
     exportPattern();
-    EXPECT_EQ(takeDesigns(), (Lines{MULTI_COLOUR, MONOCHROME})) << "two segments, off";
+    EXPECT_EQ(takeDesigns(), (Lines{MONOCHROME, MULTI_COLOUR})) << "two segments, off";
     publishMonochromeOnly(true);
     exportPattern();
     EXPECT_EQ(takeDesigns(), (Lines{MONOCHROME})) << "two segments, on";
@@ -291,35 +374,31 @@ TEST_F(SWCExport, WithoutACombinationNothingIsWritten)
     EXPECT_TRUE(takeDesigns().empty());
 }
 
-// The monochrome design of the snapshot's stitches, the combination twice, read by python3: a
-// stitch record per stitch and repetition but the first, no jump or colour change, one end,
-// and the records add up to the snapshot's steps within one EXP unit (Y the other way); the
-// embroidery reader visits the decoder's positions.
-TEST_F(SWCExport, TheDesignHoldsTheSnapshotsStitches)
+// The combination repeated twice by the processor's repeat count; the monochrome design stored
+// in "MyDesign", read by python3: a stitch record per stitch and repetition but the first, no
+// jump or colour change, one end, and the records add up to the snapshot's steps within one EXP
+// unit (Y the other way); the embroidery reader visits the decoder's positions.
+TEST_F(SWCExport, TheStoredDesignHoldsTheSnapshotsStitches)
 {
-    sew({{1.0F, -1.5F, 2.0F, -0.5F}});
+    sew({{1.0F, -1.5F, 2.0F, -0.5F}}, 2);
     int32_t stitches = 0;
     int32_t sumX = 0;
     int32_t sumY = 0;
-    std::string bytes;
     onSwc([&] {
         const MSBI::CSewCombinationStitches* built =
             m_facade->getStitchSnapShot()->buildForExport(true);
         ASSERT_NE(built, nullptr);
         built->getTotalDelta(sumX, sumY);
         stitches = static_cast<int32_t>(SWCTest::recordsOf(*built).size()) - 2;
-        CSwcExpGenerator monochrome;
-        CSwcExpGenerator multiColour;
-        SWC::CStitchManager::feedExportGenerators(*built, 2, 1, monochrome, multiColour);
-        bytes.assign(monochrome.getBytes().begin(), monochrome.getBytes().end());
     });
     ASSERT_GT(stitches, 2);
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("swc_export_" + std::to_string(getpid()) + ".exp"))
-                                 .string();
+    exportPattern();
+    ASSERT_EQ(takeDesigns(true), (Lines{MONOCHROME}));
+    EXPECT_TRUE(m_exceptions.thrown().empty()) << ::testing::PrintToString(m_exceptions.thrown());
+    const std::string bytes = file(MY_DESIGN_FOLDER + MONOCHROME);
+    const std::string path = this->path("monochrome.exp");
     std::ofstream(path, std::ios::binary) << bytes;
     const std::string out = UEPTest::runPython(SWCTest::EXP_DECODER, path);
-    std::filesystem::remove(path);
 
     std::istringstream lines(out);
     std::vector<std::string> positions{"0 0 0"};
