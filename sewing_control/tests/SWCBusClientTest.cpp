@@ -252,7 +252,11 @@ TEST_F(SWCBusClient, OnlyWhileAllowedDoesTheScreenReachTheClient)
 TEST_F(SWCBusClient, ANewCombinationReachesTheScreenCompleteAtTheNextPeriod)
 {
     allow();
-    listenTo({PARI::SEW_COMBINATION_ID, PARI::SEW_COMBINATION_NUMBER});
+    const std::vector<int> heard = {
+        PARI::SEW_COMBINATION_ID,       PARI::SEW_COMBINATION_NUMBER,
+        PARI::SEW_LMS_IS_ACTIVE,        PARI::SEW_STITCH_COUNTER_IS_ACTIVE,
+        PARI::SEW_MM_COUNTER_IS_ACTIVE, PARI::SEW_MANUAL_IS_ACTIVE};
+    listenTo(heard);
     stepMs(340);
     takeSnapshots();
     takeParameters();
@@ -281,8 +285,17 @@ TEST_F(SWCBusClient, ANewCombinationReachesTheScreenCompleteAtTheNextPeriod)
     });
     ASSERT_GT(own.size(), 2u);
     EXPECT_EQ(snapshots[0].records, own);
-    const Lines parameters = takeParameters();
-    EXPECT_EQ(parameters.size(), 2u) << ::testing::PrintToString(parameters);
+    // The ids of what came, without the values: the combination's id and number, and the
+    // starter's four length-control switches.
+    Lines ids;
+    for (const std::string& line : takeParameters())
+        ids.push_back(line.substr(0, line.find(' ')));
+    std::sort(ids.begin(), ids.end());
+    Lines expected;
+    for (int id : heard)
+        expected.push_back(std::to_string(id));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected);
     stepMs(340);
     EXPECT_TRUE(takeSnapshots().empty()) << "nothing new to send";
 }
