@@ -190,11 +190,27 @@ TEST_F(SWCStitchSnapShot, BuildingForTheExportPutsTheRestrictedRangeBack)
     // In combination mode the whole combination is built.
     sewSixZigzags(true);
     int patterns = 0;
+    int32_t narrowWidth = 0;
+    int32_t wideWidth = 0;
     onSwc([&] {
+        // The width in X the stitches reach.
+        const auto width = [](const MSBI::CSewCombinationStitches* built) {
+            int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+            built->getExtent(minX, minY, maxX, maxY);
+            return maxX - minX;
+        };
+        const MSBI::CSewCombinationStitches* narrow = snapshot().buildForExport(false);
+        ASSERT_NE(narrow, nullptr);
+        narrowWidth = width(narrow);
         const MSBI::CSewCombinationStitches* built = snapshot().buildForExport(true);
-        patterns = built != nullptr ? built->getPatternCount() : -1;
+        ASSERT_NE(built, nullptr);
+        patterns = built->getPatternCount();
+        wideWidth = width(built);
     });
     EXPECT_EQ(patterns, 6);
+    // The zigzag is cut at the narrow range only when the range is not widened.
+    EXPECT_LE(narrowWidth, 2500);
+    EXPECT_GT(wideWidth, narrowWidth);
     EXPECT_EQ(restricted(), before);
 }
 
