@@ -157,8 +157,8 @@ TEST_F(SWCStitchSnapShot, WithoutAProcessedCombinationTheRequestBecomesAnEmptyCo
 }
 
 // The restricted X range is widened to the machine's range for the export's rebuild, and set
-// back afterwards, also when the rebuild fails (no combination, or snapshots not wanted).
-TEST_F(SWCStitchSnapShot, BuildingForTheExportPutsTheRestrictedRangeBack)
+// back afterwards, also when the rebuild fails (no combination).
+TEST_F(SWCStitchSnapShot, BuildingForTheExportWidensTheRestrictedRangeAndPutsItBack)
 {
     // The range as "value min max", seen on the sewing controller thread.
     const auto restricted = [this] {
