@@ -156,6 +156,24 @@ TEST_F(SWCStitchSnapShot, WithoutAProcessedCombinationTheRequestBecomesAnEmptyCo
     EXPECT_EQ(sent(), (Lines{"empty complete"}));
 }
 
+// Without snapshots wanted nothing is rebuilt: only a complete picture asked for goes, empty.
+TEST_F(SWCStitchSnapShot, WithoutSnapshotsWantedOnlyEmptyCompletePicturesGo)
+{
+    sewSixZigzags();
+    onSwc([this] {
+        ASSERT_TRUE(readMachineConfiguration(*m_facade->getConfiguration(), false));
+        snapshot().requestUpdate(-1, -1, -1);
+        snapshot().send();
+    });
+    EXPECT_TRUE(sent().empty());
+    onSwc([this] {
+        snapshot().requestComplete();
+        snapshot().requestUpdate(2, -1, -1);
+        snapshot().send();
+    });
+    EXPECT_EQ(sent(), (Lines{"empty complete"}));
+}
+
 // The restricted X range is widened to the machine's range for the export's rebuild, and set
 // back afterwards, also when the rebuild fails (no combination).
 TEST_F(SWCStitchSnapShot, BuildingForTheExportWidensTheRestrictedRangeAndPutsItBack)

@@ -234,16 +234,23 @@ protected:
             });
     }
 
-    static bool readMachineConfiguration(SWC::CSwcConfiguration& configuration)
+    // The machine's configuration, snapshots wanted or (for a test) not; whether it was read.
+    static bool readMachineConfiguration(SWC::CSwcConfiguration& configuration,
+                                         bool wantSnapshots = true)
     {
-        const std::string text =
-            SensorsInputsTest::shippedText("data/V/SWC_CSwcConfiguration1.xml");
+        std::string text = SensorsInputsTest::shippedText("data/V/SWC_CSwcConfiguration1.xml");
+        const std::string wanted = "<WantGetSnapShot>1 ";
+        const size_t at = text.find(wanted);
+        if (at == std::string::npos)
+            return false;
+        if (!wantSnapshots)
+            text.replace(at, wanted.size(), "<WantGetSnapShot>0 ");
         SERI::CTextFileInput in(RcPtr<BTI::ITypedReader>(new SERI::CStringBufferReader(
                                     text.data(), static_cast<int>(text.size()))),
                                 SERI::CTextFileOutput::eXml);
         in.readComplexType(configuration);
         return (in.isOk() || in.getState() == SERI::IStreamer::eOk) &&
-               configuration.getWantGetSnapShot();
+               configuration.getWantGetSnapShot() == wantSnapshots;
     }
 
     SWC::CSwcMsgBusClient* client() const { return m_facade->getMsgBusClient(); }
