@@ -1,8 +1,8 @@
 // The sewing window on the booted machine in Sewing: the top of its tree and the placeholder page
 // against golden text, the first build's root and page stack, a second build, close, close twice
 // and a build after close, the outer deck on the plain value model (the empty page against a
-// golden picture), the help deck on the tutorial model, and the placeholder page's picture and
-// ESC button.
+// golden picture), the help deck on the tutorial model, the placeholder page's picture and ESC
+// button, and the global windows opened over the tree and closed again.
 //
 // golden/sewing_window_top.txt was transcribed from the window's description of its top: the
 // root panel "default" over the outer deck (the plain value model, 0 to 1), the screen panel
@@ -24,8 +24,6 @@
 // the top and the grey ESC button with its icon at 91, 61.
 #include "SewingWindowFixture.h"
 
-#include <atomic>
-
 #include "ui_app/UICKR7/CUIMainApp.h"
 #include "ui_app/UICKR7/CUIWinClock.h"
 #include "ui_app/UICKR7/CUIWinSystemMode.h"
@@ -34,6 +32,8 @@
 #include "ui_utilities/UICUtil/CUIModelValue.h"
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
+
+#include <atomic>
 
 namespace sewingwindowtest
 {
