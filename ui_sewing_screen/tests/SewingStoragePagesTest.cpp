@@ -29,6 +29,16 @@
 // blank card and "STORE"; the eleven pattern cells 35 x 49 clicking the remove action; the arrows
 // at 242,74 and 242,123 and the program header (87,3,151,32) on the selected folder model clicking
 // the rename action.
+// The golden pictures (over the test's devices: 7 combinations M0..M6, 7 programs, 1e6 bytes free)
+// were drawn on their first run and checked by eye against the same rows: the memory page's open
+// card with M0..M3 left on beige with their folder icons, the grey scroll-up (nothing before), the
+// pink scroll-down and the escape; the open tab pressed (cyan), the free-space bar full and green
+// with "100 %"; the store card with its three entries below the (empty) strip and the store tab
+// pressed; the delete card with the delete icons; the bar of a full device red with a grey frame
+// and "0 %". The personal program page's card 0 with six blue program cells labelled by their
+// number (the sewing control labels the programs by SEW_COMBINATION_NUMBER), the arrows beside
+// them, the dialog bar's picture and ESC; card 1 of Program1 with the header, the back button, the
+// add cell first (the selected stitch, blinker still blank) and p01..p11 with their delete icons.
 #include "SewingWindowFixture.h"
 
 #include "runtime/MSBI/CMsgUIMessageBox.h"
@@ -511,6 +521,25 @@ TEST_F(SewingPageStorageDevices, AConfirmedRenameWritesThePatternId)
     });
     EXPECT_EQ(written, "Hems");
     EXPECT_EQ(openedProgram(), "Program2");
+}
+
+// The pages' pictures (see the note at the top): the memory page's three cards, the bar of a
+// full device, and the personal program page's two cards.
+TEST_F(SewingPageStorageDevices, ThePagesDrawAsTheirGoldens)
+{
+    showPage(7);
+    expectScreen("sewing_memory_open");
+    pressWidget(pageRow(7, StoreTabRow));
+    expectScreen("sewing_memory_store");
+    pressWidget(pageRow(7, DeleteTabRow));
+    expectScreen("sewing_memory_delete");
+    setFreeSpace("MyCombination", 0.0F);
+    expectRegion("sewing_memory_full_bar", 213, 12, 100, 32);
+
+    showPage(13);
+    expectScreen("sewing_personal_programs");
+    pressWidget(pageRow(13, ProgramCellRow));
+    expectScreen("sewing_personal_program_content");
 }
 
 } // namespace sewingwindowtest
