@@ -11,6 +11,7 @@
 #pragma once
 
 #include "presser_foot/PCS/CBasePCSStrategy.h"
+#include "presser_foot/PCS/TStrategyVariant.h"
 #include "presser_foot/PCSI/IPCS.h"
 #include "serialisation/SERI/IComplexTypeFactory.h"
 
@@ -147,6 +148,20 @@ private:
     std::unique_ptr<CThicknessCorrection> m_thicknessCorrection;
     CBaseStrategy* m_calculation = nullptr;
     CBasePCSConfig* m_strategyConfig = nullptr;
+};
+
+// A pressure-setting calculation reads the family's limits through its variant's configuration.
+template <class TConfig>
+class TPressureSettingImpl : public TStrategyImpl<CBasePressureSetting::CBaseStrategy, TConfig>
+{
+public:
+    using TStrategyImpl<CBasePressureSetting::CBaseStrategy, TConfig>::TStrategyImpl;
+
+protected:
+    const CBasePressureSetting::CBaseConfig& getBaseConfig() const override
+    {
+        return this->m_config->getBaseConfig();
+    }
 };
 
 } // namespace PCS

@@ -4,48 +4,48 @@
 #pragma once
 
 #include "presser_foot/PCS/CBaseFabricThickness.h"
+#include "presser_foot/PCS/CStrategyRegistry.h"
 #include "presser_foot/PCS/TStrategyConfig.h"
-
-#include <memory>
+#include "presser_foot/PCS/TStrategyVariant.h"
 
 namespace PCS
 {
 
-class CPCSFabricThicknessStratConstant : public CBaseFabricThickness
+class CFabricThicknessConstantConfig : public TStrategyConfig<CBaseFabricThickness::CBaseConfig>
+{
+public:
+    using TStrategyConfig::TStrategyConfig;
+};
+
+class CFabricThicknessConstantImpl
+    : public TStrategyImpl<CBaseFabricThickness::CBaseStrategy, CFabricThicknessConstantConfig>
+{
+public:
+    using TStrategyImpl::TStrategyImpl;
+    void onFeedDogDown(int32_t speed, float footPosition, bool speedFlag) override;
+    void onFeedDogUp(int32_t speed, float footPosition,
+                     const CFabElastCurrentMsrm& estimator) override;
+};
+
+class CPCSFabricThicknessStratConstant
+    : public TStrategyVariant<CBaseFabricThickness, CFabricThicknessConstantConfig,
+                              CFabricThicknessConstantImpl>
 {
 public:
     static constexpr const char* className = "PCS_CPCSFabricThicknessStratConstant";
 
-    class CStrategyConfig : public TStrategyConfig<CBaseFabricThickness::CBaseConfig>
+    CPCSFabricThicknessStratConstant()
+        : TStrategyVariant("PCS_CPCSFabricThicknessStratConstant_CStrategyConfig")
     {
-    public:
-        using TStrategyConfig::TStrategyConfig;
-    };
+    }
 
-    class CStrategyImpl : public CBaseFabricThickness::CBaseStrategy
+    static void registerStrategy()
     {
-    public:
-        explicit CStrategyImpl(const CStrategyConfig* config) : m_config(config) {}
-        void onFeedDogDown(int32_t speed, float footPosition, bool speedFlag) override;
-        void onFeedDogUp(int32_t speed, float footPosition,
-                         const CFabElastCurrentMsrm& estimator) override;
-        const CStrategyConfig& getConfig() const { return *m_config; }
-
-    private:
-        const CStrategyConfig* m_config;
-    };
-
-    CPCSFabricThicknessStratConstant();
-    ~CPCSFabricThicknessStratConstant() override;
-
-    static void registerStrategy();
+        CStrategyRegistry::registerVariant<CPCSFabricThicknessStratConstant>();
+    }
 
     const char* getName() const override { return className; }
     const char* getStrategyName() const override { return "Constant"; }
-
-private:
-    std::unique_ptr<CStrategyConfig> m_strategyConfig;
-    std::unique_ptr<CStrategyImpl> m_strategyImpl;
 };
 
 } // namespace PCS

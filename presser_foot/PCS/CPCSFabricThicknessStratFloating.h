@@ -5,51 +5,51 @@
 #pragma once
 
 #include "presser_foot/PCS/CBaseFabricThickness.h"
+#include "presser_foot/PCS/CStrategyRegistry.h"
 #include "presser_foot/PCS/TStrategyConfig.h"
-
-#include <memory>
+#include "presser_foot/PCS/TStrategyVariant.h"
 
 namespace PCS
 {
 
-class CPCSFabricThicknessStratFloating : public CBaseFabricThickness
+class CFabricThicknessFloatingConfig : public TStrategyConfig<CBaseFabricThickness::CBaseConfig>
+{
+public:
+    using TStrategyConfig::TStrategyConfig;
+};
+
+class CFabricThicknessFloatingImpl
+    : public TStrategyImpl<CBaseFabricThickness::CBaseStrategy, CFabricThicknessFloatingConfig>
+{
+public:
+    using TStrategyImpl::TStrategyImpl;
+    void onFeedDogDown(int32_t speed, float footPosition, bool speedFlag) override;
+    void onFeedDogUp(int32_t speed, float footPosition,
+                     const CFabElastCurrentMsrm& estimator) override;
+};
+
+class CPCSFabricThicknessStratFloating
+    : public TStrategyVariant<CBaseFabricThickness, CFabricThicknessFloatingConfig,
+                              CFabricThicknessFloatingImpl>
 {
 public:
     static constexpr const char* className = "PCS_CPCSFabricThicknessStratFloating";
 
-    class CStrategyConfig : public TStrategyConfig<CBaseFabricThickness::CBaseConfig>
-    {
-    public:
-        using TStrategyConfig::TStrategyConfig;
-    };
-
-    class CStrategyImpl : public CBaseFabricThickness::CBaseStrategy
-    {
-    public:
-        explicit CStrategyImpl(const CStrategyConfig* config) : m_config(config) {}
-        void onFeedDogDown(int32_t speed, float footPosition, bool speedFlag) override;
-        void onFeedDogUp(int32_t speed, float footPosition,
-                         const CFabElastCurrentMsrm& estimator) override;
-        const CStrategyConfig& getConfig() const { return *m_config; }
-
-    private:
-        const CStrategyConfig* m_config;
-    };
-
     // Speeds up to this one count as standing.
     static constexpr int32_t STANDSTILL_RPM = 10;
 
-    CPCSFabricThicknessStratFloating();
-    ~CPCSFabricThicknessStratFloating() override;
+    CPCSFabricThicknessStratFloating()
+        : TStrategyVariant("PCS_CPCSFabricThicknessStratFloating_CStrategyConfig")
+    {
+    }
 
-    static void registerStrategy();
+    static void registerStrategy()
+    {
+        CStrategyRegistry::registerVariant<CPCSFabricThicknessStratFloating>();
+    }
 
     const char* getName() const override { return className; }
     const char* getStrategyName() const override { return "Floating"; }
-
-private:
-    std::unique_ptr<CStrategyConfig> m_strategyConfig;
-    std::unique_ptr<CStrategyImpl> m_strategyImpl;
 };
 
 } // namespace PCS

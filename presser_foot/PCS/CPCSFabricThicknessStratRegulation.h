@@ -5,48 +5,48 @@
 #pragma once
 
 #include "presser_foot/PCS/CBaseFabricThickness.h"
+#include "presser_foot/PCS/CStrategyRegistry.h"
 #include "presser_foot/PCS/TStrategyConfig.h"
-
-#include <memory>
+#include "presser_foot/PCS/TStrategyVariant.h"
 
 namespace PCS
 {
 
-class CPCSFabricThicknessStratRegulation : public CBaseFabricThickness
+class CFabricThicknessRegulationConfig : public TStrategyConfig<CBaseFabricThickness::CBaseConfig>
+{
+public:
+    using TStrategyConfig::TStrategyConfig;
+};
+
+class CFabricThicknessRegulationImpl
+    : public TStrategyImpl<CBaseFabricThickness::CBaseStrategy, CFabricThicknessRegulationConfig>
+{
+public:
+    using TStrategyImpl::TStrategyImpl;
+    void onFeedDogDown(int32_t speed, float footPosition, bool speedFlag) override;
+    void onFeedDogUp(int32_t speed, float footPosition,
+                     const CFabElastCurrentMsrm& estimator) override;
+};
+
+class CPCSFabricThicknessStratRegulation
+    : public TStrategyVariant<CBaseFabricThickness, CFabricThicknessRegulationConfig,
+                              CFabricThicknessRegulationImpl>
 {
 public:
     static constexpr const char* className = "PCS_CPCSFabricThicknessStratRegulation";
 
-    class CStrategyConfig : public TStrategyConfig<CBaseFabricThickness::CBaseConfig>
+    CPCSFabricThicknessStratRegulation()
+        : TStrategyVariant("PCS_CPCSFabricThicknessStratRegulation_CStrategyConfig")
     {
-    public:
-        using TStrategyConfig::TStrategyConfig;
-    };
+    }
 
-    class CStrategyImpl : public CBaseFabricThickness::CBaseStrategy
+    static void registerStrategy()
     {
-    public:
-        explicit CStrategyImpl(const CStrategyConfig* config) : m_config(config) {}
-        void onFeedDogDown(int32_t speed, float footPosition, bool speedFlag) override;
-        void onFeedDogUp(int32_t speed, float footPosition,
-                         const CFabElastCurrentMsrm& estimator) override;
-        const CStrategyConfig& getConfig() const { return *m_config; }
-
-    private:
-        const CStrategyConfig* m_config;
-    };
-
-    CPCSFabricThicknessStratRegulation();
-    ~CPCSFabricThicknessStratRegulation() override;
-
-    static void registerStrategy();
+        CStrategyRegistry::registerVariant<CPCSFabricThicknessStratRegulation>();
+    }
 
     const char* getName() const override { return className; }
     const char* getStrategyName() const override { return "Regulation"; }
-
-private:
-    std::unique_ptr<CStrategyConfig> m_strategyConfig;
-    std::unique_ptr<CStrategyImpl> m_strategyImpl;
 };
 
 } // namespace PCS

@@ -6,28 +6,7 @@
 namespace PCS
 {
 
-CPCSPressureControllerStratFloating::CPCSPressureControllerStratFloating()
-    : m_strategyConfig(std::make_unique<CStrategyConfig>(
-          "PCS_CPCSPressureControllerStratFloating_CStrategyConfig", &getBaseConfig())),
-      m_strategyImpl(std::make_unique<CStrategyImpl>(m_strategyConfig.get()))
-{
-    setVariant(m_strategyConfig.get(), m_strategyImpl.get());
-}
-
-CPCSPressureControllerStratFloating::~CPCSPressureControllerStratFloating()
-{
-    setVariant(nullptr, nullptr);
-    m_strategyImpl.reset();
-    m_strategyConfig.reset();
-}
-
-void CPCSPressureControllerStratFloating::registerStrategy()
-{
-    CStrategyRegistry::registerVariant<CPCSPressureControllerStratFloating>();
-}
-
-void CPCSPressureControllerStratFloating::CStrategyConfig::serializeAttributes(
-    SERI::ISerContext& context)
+void CPressureControllerFloatingConfig::serializeAttributes(SERI::ISerContext& context)
 {
     SERI::declare(context, "DefDeadZone_P", defDeadZoneP);
     SERI::declare(context, "DefAntiWindUpLevel_I", defAntiWindUpLevelI);
@@ -36,8 +15,7 @@ void CPCSPressureControllerStratFloating::CStrategyConfig::serializeAttributes(
     SERI::declare(context, "Controller_IValue", controllerIValue);
 }
 
-float CPCSPressureControllerStratFloating::CStrategyImpl::compute(float deviationDistance,
-                                                                  int32_t elapsedUs)
+float CPressureControllerFloatingImpl::compute(float deviationDistance, int32_t elapsedUs)
 {
     const CStrategyConfig& c = *m_config;
     CTerms terms;

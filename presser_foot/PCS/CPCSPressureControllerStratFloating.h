@@ -5,55 +5,54 @@
 
 #include "presser_foot/PCS/CBasePressureController.h"
 #include "presser_foot/PCS/CPressureControllerPid.h"
+#include "presser_foot/PCS/CStrategyRegistry.h"
 #include "presser_foot/PCS/TStrategyConfig.h"
-
-#include <memory>
+#include "presser_foot/PCS/TStrategyVariant.h"
 
 namespace PCS
 {
 
-class CPCSPressureControllerStratFloating : public CBasePressureController
+class CPressureControllerFloatingConfig
+    : public TStrategyConfig<CBasePressureController::CBaseConfig>
+{
+public:
+    using TStrategyConfig::TStrategyConfig;
+    void serializeAttributes(SERI::ISerContext& context) override;
+
+    float controllerDValue = 0.022f;
+    float controllerIValue = 0.011f;
+    float controllerPValue = 0.77f;
+    float defAntiWindUpLevelI = 0.99f;
+    float defDeadZoneP = 0.099f;
+};
+
+class CPressureControllerFloatingImpl
+    : public TStrategyImpl<CPressureControllerPid, CPressureControllerFloatingConfig>
+{
+public:
+    using TStrategyImpl::TStrategyImpl;
+    float compute(float deviationDistance, int32_t elapsedUs) override;
+};
+
+class CPCSPressureControllerStratFloating
+    : public TStrategyVariant<CBasePressureController, CPressureControllerFloatingConfig,
+                              CPressureControllerFloatingImpl>
 {
 public:
     static constexpr const char* className = "PCS_CPCSPressureControllerStratFloating";
 
-    class CStrategyConfig : public TStrategyConfig<CBasePressureController::CBaseConfig>
+    CPCSPressureControllerStratFloating()
+        : TStrategyVariant("PCS_CPCSPressureControllerStratFloating_CStrategyConfig")
     {
-    public:
-        using TStrategyConfig::TStrategyConfig;
-        void serializeAttributes(SERI::ISerContext& context) override;
+    }
 
-        float controllerDValue = 0.022f;
-        float controllerIValue = 0.011f;
-        float controllerPValue = 0.77f;
-        float defAntiWindUpLevelI = 0.99f;
-        float defDeadZoneP = 0.099f;
-    };
-
-    class CStrategyImpl : public CPressureControllerPid
+    static void registerStrategy()
     {
-    public:
-        explicit CStrategyImpl(const CStrategyConfig* config) : m_config(config) {}
-        float compute(float deviationDistance, int32_t elapsedUs) override;
-        const CStrategyConfig& getConfig() const { return *m_config; }
-
-    private:
-        const CStrategyConfig* m_config;
-    };
-
-    CPCSPressureControllerStratFloating();
-    ~CPCSPressureControllerStratFloating() override;
-
-    static void registerStrategy();
+        CStrategyRegistry::registerVariant<CPCSPressureControllerStratFloating>();
+    }
 
     const char* getName() const override { return className; }
     const char* getStrategyName() const override { return "Floating"; }
-    CStrategyConfig& getStrategyConfig() { return *m_strategyConfig; }
-    CStrategyImpl& getStrategyImpl() { return *m_strategyImpl; }
-
-private:
-    std::unique_ptr<CStrategyConfig> m_strategyConfig;
-    std::unique_ptr<CStrategyImpl> m_strategyImpl;
 };
 
 } // namespace PCS

@@ -6,28 +6,7 @@
 namespace PCS
 {
 
-CPCSPressureControllerStratRegulation::CPCSPressureControllerStratRegulation()
-    : m_strategyConfig(std::make_unique<CStrategyConfig>(
-          "PCS_CPCSPressureControllerStratRegulation_CStrategyConfig", &getBaseConfig())),
-      m_strategyImpl(std::make_unique<CStrategyImpl>(m_strategyConfig.get()))
-{
-    setVariant(m_strategyConfig.get(), m_strategyImpl.get());
-}
-
-CPCSPressureControllerStratRegulation::~CPCSPressureControllerStratRegulation()
-{
-    setVariant(nullptr, nullptr);
-    m_strategyImpl.reset();
-    m_strategyConfig.reset();
-}
-
-void CPCSPressureControllerStratRegulation::registerStrategy()
-{
-    CStrategyRegistry::registerVariant<CPCSPressureControllerStratRegulation>();
-}
-
-void CPCSPressureControllerStratRegulation::CStrategyConfig::serializeAttributes(
-    SERI::ISerContext& context)
+void CPressureControllerRegulationConfig::serializeAttributes(SERI::ISerContext& context)
 {
     SERI::declare(context, "DefDeadZone_P", defDeadZoneP);
     SERI::declare(context, "DefAntiWindUpLevel_I", defAntiWindUpLevelI);
@@ -36,8 +15,7 @@ void CPCSPressureControllerStratRegulation::CStrategyConfig::serializeAttributes
     SERI::declare(context, "Controller_IValue", controllerIValue);
 }
 
-float CPCSPressureControllerStratRegulation::CStrategyImpl::compute(float deviationDistance,
-                                                                    int32_t elapsedUs)
+float CPressureControllerRegulationImpl::compute(float deviationDistance, int32_t elapsedUs)
 {
     const CStrategyConfig& c = *m_config;
     CTerms terms;

@@ -4,51 +4,46 @@
 #pragma once
 
 #include "presser_foot/PCS/CBasePressureSetting.h"
+#include "presser_foot/PCS/CStrategyRegistry.h"
 #include "presser_foot/PCS/TStrategyConfig.h"
-
-#include <memory>
+#include "presser_foot/PCS/TStrategyVariant.h"
 
 namespace PCS
 {
 
-class CPCSPressureSettingStratConstant : public CBasePressureSetting
+class CPressureSettingConstantConfig : public TStrategyConfig<CBasePressureSetting::CBaseConfig>
+{
+public:
+    using TStrategyConfig::TStrategyConfig;
+};
+
+class CPressureSettingConstantImpl : public TPressureSettingImpl<CPressureSettingConstantConfig>
+{
+public:
+    using TPressureSettingImpl::TPressureSettingImpl;
+    void limitRequired() override;
+    void applyBase() override;
+};
+
+class CPCSPressureSettingStratConstant
+    : public TStrategyVariant<CBasePressureSetting, CPressureSettingConstantConfig,
+                              CPressureSettingConstantImpl>
 {
 public:
     static constexpr const char* className = "PCS_CPCSPressureSettingStratConstant";
 
-    class CStrategyConfig : public TStrategyConfig<CBasePressureSetting::CBaseConfig>
+    CPCSPressureSettingStratConstant()
+        : TStrategyVariant("PCS_CPCSPressureSettingStratConstant_CStrategyConfig")
     {
-    public:
-        using TStrategyConfig::TStrategyConfig;
-    };
+    }
 
-    class CStrategyImpl : public CBasePressureSetting::CBaseStrategy
+    static void registerStrategy()
     {
-    public:
-        explicit CStrategyImpl(const CStrategyConfig* config) : m_config(config) {}
-        void limitRequired() override;
-        void applyBase() override;
-        const CStrategyConfig& getConfig() const { return *m_config; }
-
-    protected:
-        const CBaseConfig& getBaseConfig() const override { return m_config->getBaseConfig(); }
-
-    private:
-        const CStrategyConfig* m_config;
-    };
-
-    CPCSPressureSettingStratConstant();
-    ~CPCSPressureSettingStratConstant() override;
-
-    static void registerStrategy();
+        CStrategyRegistry::registerVariant<CPCSPressureSettingStratConstant>();
+    }
 
     const char* getName() const override { return className; }
     const char* getStrategyName() const override { return "Constant"; }
-    CStrategyConfig& getStrategyConfig() { return *m_strategyConfig; }
-
-private:
-    std::unique_ptr<CStrategyConfig> m_strategyConfig;
-    std::unique_ptr<CStrategyImpl> m_strategyImpl;
 };
 
 } // namespace PCS

@@ -4,55 +4,50 @@
 #pragma once
 
 #include "presser_foot/PCS/CBasePressureSetting.h"
+#include "presser_foot/PCS/CStrategyRegistry.h"
 #include "presser_foot/PCS/TStrategyConfig.h"
-
-#include <memory>
+#include "presser_foot/PCS/TStrategyVariant.h"
 
 namespace PCS
 {
 
-class CPCSPressureSettingStratFloating : public CBasePressureSetting
+class CPressureSettingFloatingConfig : public TStrategyConfig<CBasePressureSetting::CBaseConfig>
+{
+public:
+    using TStrategyConfig::TStrategyConfig;
+    void serializeAttributes(SERI::ISerContext& context) override;
+
+    // In position-encoder increments.
+    float additionalPressureOffset = 2.0f;
+};
+
+class CPressureSettingFloatingImpl : public TPressureSettingImpl<CPressureSettingFloatingConfig>
+{
+public:
+    using TPressureSettingImpl::TPressureSettingImpl;
+    void limitRequired() override;
+    void applyBase() override;
+};
+
+class CPCSPressureSettingStratFloating
+    : public TStrategyVariant<CBasePressureSetting, CPressureSettingFloatingConfig,
+                              CPressureSettingFloatingImpl>
 {
 public:
     static constexpr const char* className = "PCS_CPCSPressureSettingStratFloating";
 
-    class CStrategyConfig : public TStrategyConfig<CBasePressureSetting::CBaseConfig>
+    CPCSPressureSettingStratFloating()
+        : TStrategyVariant("PCS_CPCSPressureSettingStratFloating_CStrategyConfig")
     {
-    public:
-        using TStrategyConfig::TStrategyConfig;
-        void serializeAttributes(SERI::ISerContext& context) override;
+    }
 
-        // In position-encoder increments.
-        float additionalPressureOffset = 2.0f;
-    };
-
-    class CStrategyImpl : public CBasePressureSetting::CBaseStrategy
+    static void registerStrategy()
     {
-    public:
-        explicit CStrategyImpl(const CStrategyConfig* config) : m_config(config) {}
-        void limitRequired() override;
-        void applyBase() override;
-        const CStrategyConfig& getConfig() const { return *m_config; }
-
-    protected:
-        const CBaseConfig& getBaseConfig() const override { return m_config->getBaseConfig(); }
-
-    private:
-        const CStrategyConfig* m_config;
-    };
-
-    CPCSPressureSettingStratFloating();
-    ~CPCSPressureSettingStratFloating() override;
-
-    static void registerStrategy();
+        CStrategyRegistry::registerVariant<CPCSPressureSettingStratFloating>();
+    }
 
     const char* getName() const override { return className; }
     const char* getStrategyName() const override { return "Floating"; }
-    CStrategyConfig& getStrategyConfig() { return *m_strategyConfig; }
-
-private:
-    std::unique_ptr<CStrategyConfig> m_strategyConfig;
-    std::unique_ptr<CStrategyImpl> m_strategyImpl;
 };
 
 } // namespace PCS

@@ -6,42 +6,22 @@
 namespace PCS
 {
 
-CPCSPressureSettingStratRegulation::CPCSPressureSettingStratRegulation()
-    : m_strategyConfig(std::make_unique<CStrategyConfig>(
-          "PCS_CPCSPressureSettingStratRegulation_CStrategyConfig", &getBaseConfig())),
-      m_strategyImpl(std::make_unique<CStrategyImpl>(m_strategyConfig.get()))
-{
-    setVariant(m_strategyConfig.get(), m_strategyImpl.get());
-}
-
-CPCSPressureSettingStratRegulation::~CPCSPressureSettingStratRegulation()
-{
-    setVariant(nullptr, nullptr);
-    m_strategyImpl.reset();
-    m_strategyConfig.reset();
-}
-
-void CPCSPressureSettingStratRegulation::registerStrategy()
-{
-    CStrategyRegistry::registerVariant<CPCSPressureSettingStratRegulation>();
-}
-
-void CPCSPressureSettingStratRegulation::CStrategyConfig::serializeAttributes(
-    SERI::ISerContext& context)
+void CPressureSettingRegulationConfig::serializeAttributes(SERI::ISerContext& context)
 {
     SERI::declare(context, "SpeedCorrFactor", speedCorrFactor);
     SERI::declare(context, "SpeedCorrMinSpeedr", speedCorrMinSpeedr);
 }
 
-void CPCSPressureSettingStratRegulation::CStrategyImpl::applyBase()
+void CPressureSettingRegulationImpl::applyBase()
 {
     required = nominal;
 }
 
-void CPCSPressureSettingStratRegulation::CStrategyImpl::limitRequired()
+void CPressureSettingRegulationImpl::limitRequired()
 {
     // The foot never presses less than its spring's preload.
-    const int32_t preload = toPressure(getBaseConfig().getShared().getSpringPreload() * 1000.0f);
+    const int32_t preload =
+        CBasePressureSetting::toPressure(getBaseConfig().getShared().getSpringPreload() * 1000.0f);
     if (required < preload)
         required = preload;
     if (required > getBaseConfig().pressureMax)

@@ -5,55 +5,50 @@
 #pragma once
 
 #include "presser_foot/PCS/CBasePressureSetting.h"
+#include "presser_foot/PCS/CStrategyRegistry.h"
 #include "presser_foot/PCS/TStrategyConfig.h"
-
-#include <memory>
+#include "presser_foot/PCS/TStrategyVariant.h"
 
 namespace PCS
 {
 
-class CPCSPressureSettingStratRegulation : public CBasePressureSetting
+class CPressureSettingRegulationConfig : public TStrategyConfig<CBasePressureSetting::CBaseConfig>
+{
+public:
+    using TStrategyConfig::TStrategyConfig;
+    void serializeAttributes(SERI::ISerContext& context) override;
+
+    float speedCorrFactor = 0.006f;
+    float speedCorrMinSpeedr = 500.0f;
+};
+
+class CPressureSettingRegulationImpl : public TPressureSettingImpl<CPressureSettingRegulationConfig>
+{
+public:
+    using TPressureSettingImpl::TPressureSettingImpl;
+    void limitRequired() override;
+    void applyBase() override;
+};
+
+class CPCSPressureSettingStratRegulation
+    : public TStrategyVariant<CBasePressureSetting, CPressureSettingRegulationConfig,
+                              CPressureSettingRegulationImpl>
 {
 public:
     static constexpr const char* className = "PCS_CPCSPressureSettingStratRegulation";
 
-    class CStrategyConfig : public TStrategyConfig<CBasePressureSetting::CBaseConfig>
+    CPCSPressureSettingStratRegulation()
+        : TStrategyVariant("PCS_CPCSPressureSettingStratRegulation_CStrategyConfig")
     {
-    public:
-        using TStrategyConfig::TStrategyConfig;
-        void serializeAttributes(SERI::ISerContext& context) override;
+    }
 
-        float speedCorrFactor = 0.006f;
-        float speedCorrMinSpeedr = 500.0f;
-    };
-
-    class CStrategyImpl : public CBasePressureSetting::CBaseStrategy
+    static void registerStrategy()
     {
-    public:
-        explicit CStrategyImpl(const CStrategyConfig* config) : m_config(config) {}
-        void limitRequired() override;
-        void applyBase() override;
-        const CStrategyConfig& getConfig() const { return *m_config; }
-
-    protected:
-        const CBaseConfig& getBaseConfig() const override { return m_config->getBaseConfig(); }
-
-    private:
-        const CStrategyConfig* m_config;
-    };
-
-    CPCSPressureSettingStratRegulation();
-    ~CPCSPressureSettingStratRegulation() override;
-
-    static void registerStrategy();
+        CStrategyRegistry::registerVariant<CPCSPressureSettingStratRegulation>();
+    }
 
     const char* getName() const override { return className; }
     const char* getStrategyName() const override { return "Regulation"; }
-    CStrategyConfig& getStrategyConfig() { return *m_strategyConfig; }
-
-private:
-    std::unique_ptr<CStrategyConfig> m_strategyConfig;
-    std::unique_ptr<CStrategyImpl> m_strategyImpl;
 };
 
 } // namespace PCS

@@ -3,7 +3,8 @@
 // variants that have no constants of their own use it as it is; others add attributes by
 // overriding the declaration.
 //
-//     class CStrategyConfig : public TStrategyConfig<CBaseFabricThickness::CBaseConfig>
+//     class CFabricThicknessConstantConfig
+//         : public TStrategyConfig<CBaseFabricThickness::CBaseConfig>
 //     {
 //     public:
 //         using TStrategyConfig::TStrategyConfig;

@@ -31,8 +31,9 @@
 #include "sewing_control/SWC/CSwcUSPErrorHandler.h"
 #include "sewing_control/SWC/SWCAccess.h"
 #include "sewing_control/SWCI/ISewingControllerMGR.h"
+#include "sewing_production/SWC/CControlInputCB.h"
 #include "sewing_production/SWC/COperationAdapter.h"
-#include "sewing_production/SWC/CProcessorParameterObserver.h"
+#include "sewing_production/SWC/CStateOutputCB.h"
 #include "sewing_production/SWC/CSwcLMSSensorCB.h"
 #include "sewing_production/SWC/CSwcLMSUpdater.h"
 #include "sewing_production/SWC/CSwcMainDriveComposition.h"
@@ -222,15 +223,12 @@ void CSewingController::prepareTerminate()
 void CSewingController::disableFunctionChainSecuring()
 {
     m_functionChain->receiveEvSwcCancelFunctionChainSecuring();
-    m_operations->removeInOperation(PARI::SEW_INSERT_SECURING_STITCHES,
-                                    m_operations->getInOpFunctionChainSecuring());
+    static_cast<void>(m_operations->disableFunctionChainSecuring());
 }
 
 void CSewingController::disableSingleModeSecuring()
 {
-    m_operations->removeInOperation(PARI::SEW_INSERT_SECURING_STITCHES,
-                                    m_operations->getInOpInsertSecuringStitchesInSingleMode());
-    publishParameter(PARI::CParameterPtr(new PARI::CParameter(PARI::SEW_INSERT_SECURING_STITCHES)));
+    static_cast<void>(m_operations->disableSecuringStitchesInSingleMode());
 }
 
 void CSewingController::disableStart()
@@ -432,14 +430,12 @@ void CSewingController::updateUpperFeedY()
 
 void CSewingController::enableFunctionChainSecuring()
 {
-    m_operations->registerInOperation(PARI::SEW_INSERT_SECURING_STITCHES,
-                                      m_operations->getInOpFunctionChainSecuring());
+    static_cast<void>(m_operations->enableFunctionChainSecuring());
 }
 
 void CSewingController::enableSingleModeSecuring()
 {
-    m_operations->registerInOperation(PARI::SEW_INSERT_SECURING_STITCHES,
-                                      m_operations->getInOpInsertSecuringStitchesInSingleMode());
+    static_cast<void>(m_operations->enableSecuringStitchesInSingleMode());
 }
 
 void CSewingController::enableStartIfCombinationLoaded()
@@ -678,7 +674,7 @@ void CSewingController::registerImmediatelyBeforeStart()
 
 void CSewingController::enableTieUpStitchOperations(bool on)
 {
-    m_operations->setTieUpStitchesObserved(on);
+    m_operations->enableTieUpStitches(on);
 }
 
 void CSewingController::leaveSewingMode()

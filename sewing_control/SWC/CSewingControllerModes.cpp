@@ -27,8 +27,10 @@
 #include "sewing_control/SWC/CSwcMsgBusClient.h"
 #include "sewing_control/SWC/CSwcUSPErrorHandler.h"
 #include "sewing_control/SWC/SWCAccess.h"
-#include "sewing_production/SWC/CProcessorParameterObserver.h"
+#include "sewing_production/SWC/CControlInputCB.h"
+#include "sewing_production/SWC/CStateOutputCB.h"
 #include "sewing_production/SWC/CSwcMainDriveComposition.h"
+#include "sewing_production/SWC/CSwcOperations.h"
 #include "sewing_production/SWC/CSwcSewingWorkerDualLayerCoords.h"
 
 #include <algorithm>
@@ -458,6 +460,7 @@ void CSewingController::setMsgBusAllowed(bool allowed)
         m_busClient->forceNotification();
         m_busClient->disallowMessages();
     }
+    m_operations->enableMessages(allowed);
 }
 
 bool CSewingController::setMaxDifferenceCoords(bool flag)

@@ -220,12 +220,13 @@ protected:
 
     static USP::IProcessor* processor() { return SWC::getUspProcessor(); }
 
-    // The log of fn without the processor's scope notifications to the parameter observers.
+    // The log of fn without what the processor's notifications publish through the
+    // out-operations (the facade publishes nothing itself while it prepares a mode).
     Lines facadeLog(const std::function<void()>& fn)
     {
         Lines lines = logOf(fn);
         std::erase_if(lines, [](const std::string& line) {
-            return line.rfind("ControlInputCB.", 0) == 0 || line.rfind("StateOutputCB.", 0) == 0;
+            return line.rfind("BusClient.publishParameter ", 0) == 0;
         });
         return lines;
     }
@@ -751,12 +752,16 @@ TEST_F(SWCFacadeModes, TheNeedleBarRangeCheckSendsTheConditionItem)
     EXPECT_TRUE(m_conditions->take().empty());
 }
 
+// The operations' parameter messages are switched together with the bus client.
 TEST_F(SWCFacadeModes, TheMessageBusIsAllowedWithTheConfiguredPeriods)
 {
     EXPECT_EQ(logOf([this] { m_facade->setMsgBusAllowed(true); }),
-              (Lines{"BusClient.allowMessages 333 100"}));
+              (Lines{"BusClient.allowMessages 333 100", "Operations.enableMessages true"}));
     EXPECT_EQ(logOf([this] { m_facade->setMsgBusAllowed(false); }),
-              (Lines{"BusClient.forceNotification", "BusClient.disallowMessages"}));
+              (Lines{"BusClient.forceNotification", "BusClient.disallowMessages",
+                     "Operations.enableMessages false",
+                     // The forced notification runs after the call, on the client's thread.
+                     "SnapShot.send"}));
 }
 
 // ---- coordinate limits ----
@@ -1062,6 +1067,21 @@ TEST_F(SWCFunctionChain, AChainThatSavedNothingRestoresNothing)
     EXPECT_EQ(chain().getSavedPatternIndex(), -1);
     post(&Chain::receiveEvSwcCancelFunctionChainSecuring);
     EXPECT_EQ(linkAt(PARI::SEW_INSERT_SECURING_STITCHES, 1), "1");
+}
+
+// The road of the processor's reports: the facade's observers hand them to the operations, whose
+// out-operations publish what the processor holds, the scales and the offset among them.
+TEST_F(SWCFacadeModes, TheProcessorsReportsArePublishedThroughTheOutOperations)
+{
+    onSwc([this] { EXPECT_TRUE(m_facade->prepareSewingMode()); });
+    CSwcCallLog::take();
+    sew(combinationOf({plainPattern()}));
+    const Lines lines = CSwcCallLog::take();
+    for (int id : {PARI::SEW_OFFSET_X, PARI::SEW_SCALE_X, PARI::SEW_SCALE_Y})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                             "BusClient.publishParameter " + std::to_string(id)),
+                  1)
+            << id;
 }
 
 } // namespace

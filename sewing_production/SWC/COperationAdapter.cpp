@@ -2,12 +2,12 @@
 #include "sewing_production/SWC/COperationAdapter.h"
 
 #include "serialisation/TCSI/assertionFailed.h"
-#include "sewing_production/SWC/SWCInOperations.h"
+#include "sewing_production/SWC/CInOperation.h"
 
 namespace SWC
 {
 
-COperationAdapter::COperationAdapter(AInOperation* operation, const char* name)
+COperationAdapter::COperationAdapter(CInOperation* operation, const char* name)
     : m_operation(operation), m_name(name != nullptr ? name : "")
 {
     TCSI_ASSERT(operation != nullptr);
@@ -15,7 +15,7 @@ COperationAdapter::COperationAdapter(AInOperation* operation, const char* name)
 
 void COperationAdapter::onVirtualFunctionCalled()
 {
-    m_operation->trigger();
+    m_operation->onVirtualFunction();
 }
 
 } // namespace SWC

@@ -1,6 +1,6 @@
 // A machine function's key callback: when the key code handler calls the virtual function, the
-// adapter triggers the in-operation it was bound to at creation. The function state is kept for
-// the handler and means nothing to the adapter.
+// adapter calls onVirtualFunction of the in-operation it was bound to at creation. The function
+// state is kept for the handler and means nothing to the adapter.
 //
 // Called on the key code handler's thread, the sewing controller thread.
 #pragma once
@@ -12,23 +12,23 @@
 namespace SWC
 {
 
-class AInOperation;
+class CInOperation;
 
 class COperationAdapter : public VFM::IVirtualFunctionCB
 {
 public:
     // A null in-operation is a broken invariant.
-    COperationAdapter(AInOperation* operation, const char* name);
+    COperationAdapter(CInOperation* operation, const char* name);
 
     void onVirtualFunctionCalled() override;
     int getFunctionState() const override { return m_state; }
     void setFunctionState(int state) override { m_state = state; }
 
     const std::string& getName() const { return m_name; }
-    AInOperation* getInOperation() const { return m_operation; }
+    CInOperation* getInOperation() const { return m_operation; }
 
 private:
-    AInOperation* m_operation;
+    CInOperation* m_operation;
     std::string m_name;
     int m_state = 0;
 };

@@ -1,28 +1,16 @@
-// The in-operations' common bodies: a line in the call log.
+// The in-operations' constructors that check what they are given.
 #include "sewing_production/SWC/SWCInOperations.h"
 
-#include "sewing_control/SWC/CSwcCallLog.h"
-
-#include <string>
+#include "serialisation/TCSI/assertionFailed.h"
 
 namespace SWC
 {
 
-void AInOperation::trigger()
+CInOpFunctionChainSecuring::CInOpFunctionChainSecuring(ISewingController* controller,
+                                                       CSwcFunctionChainSecuring* securing)
+    : CInOperation(controller, "CInOpFunctionChainSecuring"), m_securing(securing)
 {
-    CSwcCallLog::add(std::string("InOp.") + getName());
-}
-
-void AInOperation::notifyChange(const PARI::CParameterPtr& parameter)
-{
-    CSwcCallLog::add(std::string("InOp.") + getName() + ".notifyChange " +
-                     std::to_string(PARI::CParameter::getIdOf(parameter)));
-}
-
-void AInOperation::notifyRelativeChange(const PARI::CParameterPtr& parameter)
-{
-    CSwcCallLog::add(std::string("InOp.") + getName() + ".notifyRelativeChange " +
-                     std::to_string(PARI::CParameter::getIdOf(parameter)));
+    TCSI_ASSERT(securing != nullptr);
 }
 
 } // namespace SWC

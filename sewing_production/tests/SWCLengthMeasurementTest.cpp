@@ -11,7 +11,9 @@
 #include "parameters/PARI/EParameterLayer.h"
 #include "sensors_inputs/LMSI/ILengthMeasurementSystem.h"
 #include "serialisation/tests/EXMRecordingManager.h"
+#include "sewing_control/SWC/CSwcCombinationStarter.h"
 #include "sewing_control/SWC/CSwcConfiguration.h"
+#include "sewing_control/SWC/CSwcFunctionChainSecuring.h"
 #include "sewing_production/SWC/CSwcLMSUpdater.h"
 #include "sewing_production/SWC/CSwcNeedlePositionXObserver.h"
 #include "sewing_production/SWC/CSwcOperations.h"
@@ -76,10 +78,13 @@ private:
 // The in-operation of SEW_LMS_CURRENT_LENGTH: each value as "relative <mm>" or "absolute <mm>"
 // (to the micrometre),
 // and the thread it ran on.
-class CLengthInOperation : public SWC::AInOperation
+class CLengthInOperation : public SWC::CInOperation
 {
 public:
-    const char* getName() const override { return "CLengthInOperation"; }
+    explicit CLengthInOperation(SWC::ISewingController* controller)
+        : CInOperation(controller, "CLengthInOperation")
+    {
+    }
     void notifyChange(const PARI::CParameterPtr& p) override { add("absolute", p); }
     void notifyRelativeChange(const PARI::CParameterPtr& p) override { add("relative", p); }
 
@@ -162,10 +167,20 @@ protected:
         onSwc([this] {
             m_swcThreadId = std::this_thread::get_id();
             CSwcLMSUpdater::createInstance(m_swc->get());
-            m_operations = std::make_unique<SWC::CSwcOperations>(&m_controller);
-            m_operations->registerInOperation(PARI::SEW_LMS_CURRENT_LENGTH, &m_inOperation);
             m_sensor = std::make_unique<CSwcLMSSensorCB>(&m_controller, m_swc->get());
             EXPECT_TRUE(m_sensor->startBehavior());
+            m_starter = std::make_unique<SWC::CSwcCombinationStarter>(&m_controller, m_swc->get());
+            m_functionChain =
+                std::make_unique<SWC::CSwcFunctionChainSecuring>(&m_controller, m_swc->get());
+            m_controller.lmsSensorCB = m_sensor.get();
+            m_controller.starter = m_starter.get();
+            m_controller.functionChain = m_functionChain.get();
+            // The recorder takes the place of the registry's own in-operation of the length.
+            m_operations = std::make_unique<SWC::CSwcOperations>(&m_controller);
+            for (const auto& operation : m_operations->getInOperations())
+                if (std::string(operation->getName()) == "CInOpLMSSensor")
+                    m_operations->removeInOperation(PARI::SEW_LMS_CURRENT_LENGTH, operation.get());
+            m_operations->registerInOperation(PARI::SEW_LMS_CURRENT_LENGTH, &m_inOperation);
             m_sensor->setOperations(m_operations.get());
             m_sensor->setLengthMeasurementSystem(&m_lms);
         });
@@ -175,8 +190,10 @@ protected:
     void TearDown() override
     {
         onSwc([this] {
-            m_sensor.reset();
             m_operations.reset();
+            m_sensor.reset();
+            m_functionChain.reset();
+            m_starter.reset();
             CSwcLMSUpdater::deleteInstance();
         });
         m_processor.reset();
@@ -247,10 +264,12 @@ protected:
     std::unique_ptr<SWC::CSwcConfiguration> m_configuration;
     SWCTest::CRecordingSewingController m_controller;
     CRecordingLms m_lms;
-    CLengthInOperation m_inOperation;
+    CLengthInOperation m_inOperation{&m_controller};
     CPosition m_position;
     std::unique_ptr<SWC::CSwcOperations> m_operations;
     std::unique_ptr<CSwcLMSSensorCB> m_sensor;
+    std::unique_ptr<SWC::CSwcCombinationStarter> m_starter;
+    std::unique_ptr<SWC::CSwcFunctionChainSecuring> m_functionChain;
     std::thread::id m_swcThreadId;
 };
 

@@ -61,6 +61,10 @@ public:
     std::vector<PARI::CParameterPtr> m_parameters;
     std::map<std::string, bool> answers;
     SWC::CSwcConfiguration* configuration = nullptr;
+    // What the getters of the controller's objects answer (null unless a test sets them).
+    SWC::CSwcCombinationStarter* starter = nullptr;
+    SWC::CSwcFunctionChainSecuring* functionChain = nullptr;
+    SWC::CSwcLMSSensorCB* lmsSensorCB = nullptr;
 
     SWC::CSwcConfiguration* getConfiguration() override
     {
@@ -184,17 +188,17 @@ public:
     SWC::CSwcCombinationStarter* getCombinationStarter() override
     {
         record("getCombinationStarter", "");
-        return nullptr;
+        return starter;
     }
     SWC::CSwcFunctionChainSecuring* getFunctionChainSecuring() override
     {
         record("getFunctionChainSecuring", "");
-        return nullptr;
+        return functionChain;
     }
     SWC::CSwcLMSSensorCB* getLMSSensorCB() override
     {
         record("getLMSSensorCB", "");
-        return nullptr;
+        return lmsSensorCB;
     }
     SWC::CSwcMainDrive* getMainDrive() override
     {

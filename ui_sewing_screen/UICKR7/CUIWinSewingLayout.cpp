@@ -188,4 +188,34 @@ SWidget CUIWinSewingPages::dialogPanel()
         .look(CUIWinSewingLooks::look("LookYellow"));
 }
 
+SWidget CUIWinSewingPages::dialogBar(int number, int parent)
+{
+    return SWidget(number, EWidget::Panel, parent, 0, 192, 320, 42)
+        .asContainer()
+        .styled("_dialogbar")
+        .look(CUIWinSewingLooks::look("LookPlain"));
+}
+
+SWidget CUIWinSewingPages::delimiter(int number, int parent)
+{
+    return SWidget(number, EWidget::Panel, parent, 0, 0, 320, 1)
+        .styled("_delemiter")
+        .look(CUIWinSewingLooks::look("LookDarkGrey"));
+}
+
+SWidget CUIWinSewingPages::escButton(int number, int parent)
+{
+    return SWidget(number, EWidget::ActionButton, parent, 273, 4, 40, 35)
+        .styled("esc")
+        .named("w0266")
+        .look(CUIWinSewingLooks::look("LookGreyIconButton", {"ESC"}));
+}
+
+SWidget CUIWinSewingPages::okButton(int number, int parent)
+{
+    return SWidget(number, EWidget::ActionButton, parent, 223, 4, 40, 35)
+        .styled("ok")
+        .look(CUIWinSewingLooks::look("LookGreyIconButton", {"OK"}));
+}
+
 } // namespace UICKR7

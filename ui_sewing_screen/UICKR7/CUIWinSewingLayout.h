@@ -105,6 +105,13 @@ public:
 
     // The panel of a dialog page: full screen, "_dialog", yellow, holding the page's widgets.
     static SWidget dialogPanel();
+    // The rows of a dialog page's bottom bar, numbered by the page: the bar ("_dialogbar",
+    // 320 x 42 at the foot of the page), its top line ("_delemiter"), and the grey ESC ("w0266")
+    // and OK buttons at their places in the bar; a page adds its own actions to them.
+    static SWidget dialogBar(int number, int parent);
+    static SWidget delimiter(int number, int parent);
+    static SWidget escButton(int number, int parent);
+    static SWidget okButton(int number, int parent);
 };
 
 } // namespace UICKR7

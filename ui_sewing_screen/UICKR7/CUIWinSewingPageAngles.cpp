@@ -64,22 +64,10 @@ template <int Id> CUIWinSewingPages::SPage anglePage(bool pattern)
             .asContainer()
             .styled("_box")
             .look(Looks::custom("s0:k7 frame=rgb(105,105,105)")),
-        SWidget(4, EWidget::Panel, 1, 0, 192, 320, 42)
-            .asContainer()
-            .styled("_dialogbar")
-            .look(Looks::look("LookPlain")),
-        SWidget(5, EWidget::Panel, 4, 0, 0, 320, 1)
-            .styled("_delemiter")
-            .look(Looks::look("LookDarkGrey")),
-        SWidget(6, EWidget::ActionButton, 4, 273, 4, 40, 35)
-            .styled("esc")
-            .named("w0266")
-            .look(Looks::look("LookGreyIconButton", {"ESC"}))
-            .onClick(restoreParams)
-            .onShow(saveParams<Id>),
-        SWidget(7, EWidget::ActionButton, 4, 223, 4, 40, 35)
-            .styled("ok")
-            .look(Looks::look("LookGreyIconButton", {"OK"})),
+        CUIWinSewingPages::dialogBar(4, 1),
+        CUIWinSewingPages::delimiter(5, 4),
+        CUIWinSewingPages::escButton(6, 4).onClick(restoreParams).onShow(saveParams<Id>),
+        CUIWinSewingPages::okButton(7, 4),
         SWidget(8, EWidget::ValueButton, 4, 155, 4, 55, 35)
             .bind(SModel::parameter(Id))
             .styled("reset")

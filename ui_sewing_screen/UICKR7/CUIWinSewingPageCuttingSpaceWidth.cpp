@@ -35,10 +35,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::cuttingSpaceWidthPage()
             .look(Looks::custom("s0:k1 MB=bmp:SW_KNOB_SL_KNOB(1,0,2,0,0)"))
             .onShow(SewPage::pushParam<1, Width, 0, 100000>)
             .onHide(SewPage::popKnob<1>),
-        SWidget(6, EWidget::Panel, 1, 0, 192, 320, 42)
-            .asContainer()
-            .styled("_dialogbar")
-            .look(Looks::look("LookPlain")),
+        dialogBar(6, 1),
         SWidget(7, EWidget::Panel, 6, 9, 7, 33, 30)
             .look(Looks::look("LookIcon", {"SWG_CUTTING_SPACE_WIDTH"})),
         SWidget(8, EWidget::ValueButton, 6, 155, 4, 55, 35)
@@ -46,18 +43,9 @@ CUIWinSewingPages::SPage CUIWinSewingPages::cuttingSpaceWidthPage()
             .styled("reset")
             .look(Looks::look("LookGreyIcon", {"TAV_RESET", "TAV_RESET"}))
             .mode(2),
-        SWidget(9, EWidget::ActionButton, 6, 223, 4, 40, 35)
-            .styled("ok")
-            .look(Looks::look("LookGreyIconButton", {"OK"})),
-        SWidget(10, EWidget::ActionButton, 6, 273, 4, 40, 35)
-            .styled("esc")
-            .named("w0266")
-            .look(Looks::look("LookGreyIconButton", {"ESC"}))
-            .onClick(SewPage::restoreParams)
-            .onShow(SewPage::saveParams<Width>),
-        SWidget(11, EWidget::Panel, 6, 0, 0, 320, 1)
-            .styled("_delemiter")
-            .look(Looks::look("LookDarkGrey")),
+        okButton(9, 6),
+        escButton(10, 6).onClick(SewPage::restoreParams).onShow(SewPage::saveParams<Width>),
+        delimiter(11, 6),
     };
 }
 

@@ -32,22 +32,10 @@ CUIWinSewingPages::SPage CUIWinSewingPages::darningLengthPage()
             .look(Looks::look("LookModelTextModelIcon", {"SW_KNOB_SL_KNOB"}))
             .onShow(SewPage::pushParam<1, Length, 0, 100000>)
             .onHide(SewPage::popKnob<1>),
-        SWidget(5, EWidget::Panel, 1, 0, 192, 320, 42)
-            .asContainer()
-            .styled("_dialogbar")
-            .look(Looks::look("LookPlain")),
-        SWidget(6, EWidget::Panel, 5, 0, 0, 320, 1)
-            .styled("_delemiter")
-            .look(Looks::look("LookDarkGrey")),
-        SWidget(7, EWidget::ActionButton, 5, 273, 4, 40, 35)
-            .styled("esc")
-            .named("w0266")
-            .look(Looks::look("LookGreyIconButton", {"ESC"}))
-            .onClick(SewPage::restoreParams)
-            .onShow(SewPage::saveParams<Length>),
-        SWidget(8, EWidget::ActionButton, 5, 223, 4, 40, 35)
-            .styled("ok")
-            .look(Looks::look("LookGreyIconButton", {"OK"})),
+        dialogBar(5, 1),
+        delimiter(6, 5),
+        escButton(7, 5).onClick(SewPage::restoreParams).onShow(SewPage::saveParams<Length>),
+        okButton(8, 5),
         SWidget(9, EWidget::Panel, 5, 3, 4, 40, 36)
             .look(Looks::look("LookIcon", {"DARNING_LENGTH"})),
         SWidget(10, EWidget::ValueButton, 5, 155, 4, 55, 35)

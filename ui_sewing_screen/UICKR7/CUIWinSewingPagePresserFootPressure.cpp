@@ -56,22 +56,10 @@ CUIWinSewingPages::SPage CUIWinSewingPages::presserFootPressurePage()
             .look(Looks::custom("s0:k1 | s2:k1 MB=bmp:PRESSERFOOTUP(1,0,1,0,0)"))
             .mode(1)
             .scale(0.0f, 1.0f),
-        SWidget(12, EWidget::Panel, 1, 0, 192, 320, 42)
-            .asContainer()
-            .styled("_dialogbar")
-            .look(Looks::look("LookPlain")),
-        SWidget(13, EWidget::Panel, 12, 0, 0, 320, 1)
-            .styled("_delemiter")
-            .look(Looks::look("LookDarkGrey")),
-        SWidget(14, EWidget::ActionButton, 12, 273, 4, 40, 35)
-            .styled("esc")
-            .named("w0266")
-            .look(Looks::look("LookGreyIconButton", {"ESC"}))
-            .onClick(restoreParams)
-            .onShow(saveParams<Pressure>),
-        SWidget(15, EWidget::ActionButton, 12, 223, 4, 40, 35)
-            .styled("ok")
-            .look(Looks::look("LookGreyIconButton", {"OK"})),
+        dialogBar(12, 1),
+        delimiter(13, 12),
+        escButton(14, 12).onClick(restoreParams).onShow(saveParams<Pressure>),
+        okButton(15, 12),
         SWidget(16, EWidget::ValueButton, 12, 155, 4, 55, 35)
             .bind(SModel::parameter(Pressure))
             .styled("reset")

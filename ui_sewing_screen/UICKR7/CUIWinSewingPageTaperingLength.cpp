@@ -31,23 +31,10 @@ CUIWinSewingPages::SPage CUIWinSewingPages::taperingLengthPage()
             .styleWord(UICSew::CUICSewStitchSnapshot::SSF_SINGLE)
             .bind(SModel::logic(SewPage::selectedPattern))
             .look(Looks::look("LookPlain")),
-        SWidget(5, EWidget::Panel, 1, 0, 192, 320, 42)
-            .asContainer()
-            .styled("_dialogbar")
-            .look(Looks::look("LookPlain")),
-        SWidget(6, EWidget::Panel, 5, 0, 0, 320, 1)
-            .styled("_delemiter")
-            .look(Looks::look("LookDarkGrey")),
-        SWidget(7, EWidget::ActionButton, 5, 273, 4, 40, 35)
-            .styled("esc")
-            .named("w0266")
-            .look(Looks::look("LookGreyIconButton", {"ESC"}))
-            .onClick(SewPage::restoreParams)
-            .onShow(SewPage::saveParams<Length>),
-        SWidget(8, EWidget::ActionButton, 5, 223, 4, 40, 35)
-            .styled("ok")
-            .look(Looks::look("LookGreyIconButton", {"OK"}))
-            .onClick(SewPage::setParam<PARI::SEW_MM_COUNTER_IS_ACTIVE, 0>),
+        dialogBar(5, 1),
+        delimiter(6, 5),
+        escButton(7, 5).onClick(SewPage::restoreParams).onShow(SewPage::saveParams<Length>),
+        okButton(8, 5).onClick(SewPage::setParam<PARI::SEW_MM_COUNTER_IS_ACTIVE, 0>),
         SWidget(9, EWidget::Panel, 5, 3, 4, 40, 36)
             .look(Looks::look("LookIcon", {"TAPERING_LENGTH"})),
     };

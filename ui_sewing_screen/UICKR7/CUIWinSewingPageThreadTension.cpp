@@ -98,10 +98,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::threadTensionPage()
             .look(Looks::custom("s0:k2 | s2:k2 fill=rgb(0,255,255) frame=rgb(128,128,128) | "
                                 "s3:k2 fill=rgb(255,128,128) MT=0/(1,0,1,0,1)/c(0,0,0)/font2"))
             .showsDefaultValue(),
-        SWidget(24, EWidget::Panel, 1, 0, 192, 320, 42)
-            .asContainer()
-            .styled("_dialogbar")
-            .look(Looks::look("LookPlain")),
+        dialogBar(24, 1),
         SWidget(25, EWidget::Panel, 24, 9, 7, 32, 30)
             .asContainer()
             .look(Looks::look("LookIcon", {"TENSION"})),
@@ -119,15 +116,8 @@ CUIWinSewingPages::SPage CUIWinSewingPages::threadTensionPage()
             .styled("ok")
             .named("w0315")
             .look(Looks::look("LookGreyIconButton", {"OK"})),
-        SWidget(29, EWidget::ActionButton, 24, 273, 4, 40, 35)
-            .styled("esc")
-            .named("w0266")
-            .look(Looks::look("LookGreyIconButton", {"ESC"}))
-            .onClick(restoreParams)
-            .onShow(saveParams<Tension>),
-        SWidget(30, EWidget::Panel, 24, 0, 0, 320, 1)
-            .styled("_delemiter")
-            .look(Looks::look("LookDarkGrey")),
+        escButton(29, 24).onClick(restoreParams).onShow(saveParams<Tension>),
+        delimiter(30, 24),
     };
 }
 

@@ -49,7 +49,8 @@ enum ECard
     eHistory = 6,
 };
 
-// The widget and action lines of a dump, list cells' models as "(item)", models without values.
+// The widget and action lines of a dump, list cells' models as "(item)", models without values,
+// enable models kept.
 std::string structure(const std::string& dump)
 {
     std::istringstream lines(dump);
@@ -66,13 +67,15 @@ std::string structure(const std::string& dump)
             const bool inList = !stack.empty() && stack.back().second;
             std::string text = line;
             const size_t model = text.find(" model ");
+            const size_t enable = text.find(" enable ", model);
+            const std::string enabledBy = enable == std::string::npos ? "" : text.substr(enable);
             if (inList)
-                text = text.substr(0, model) + " model (item)";
+                text = text.substr(0, model) + " model (item)" + enabledBy;
             else
             {
                 const size_t value = text.find(" value ", model);
                 if (value != std::string::npos)
-                    text = text.substr(0, value);
+                    text = text.substr(0, value) + enabledBy;
             }
             stack.emplace_back(indent, body.find(" CUIFList ") != std::string::npos);
             out += text + "\n";
@@ -189,7 +192,10 @@ TEST_F(SewingPageMain, EveryHelpNameOfThePageHasAPage)
             if (widget->getOwnName() != nullptr)
                 names.insert(widget->getOwnName());
     });
-    EXPECT_EQ(names, (std::set<std::string>{"w0219", "w0326", "w0423", "w0425", "w4588"}));
+    EXPECT_EQ(names, (std::set<std::string>{"w0200", "w0219", "w0226", "w0227", "w0229", "w0230",
+                                            "w0234", "w0266", "w0321", "w0326", "w0344", "w0423",
+                                            "w0425", "w4570", "w4571", "w4588", "w4604", "w4618",
+                                            "w4619", "w4620", "w4621", "w4622"}));
     const std::filesystem::path folder =
         std::filesystem::path(T52_SOURCE_FALLBACK) / "data/ui_language/english";
     for (const std::string& name : names)
