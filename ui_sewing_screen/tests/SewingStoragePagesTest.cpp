@@ -286,6 +286,7 @@ protected:
     {
         CStoragePageDevice& device = storage("MyCombination");
         SDDI::IDeviceMGR::getInstance()->unregisterDevice(&device);
+        OXF::waitAllIdle(); // no request reads the old tree any more
         device.root = pcctest::makeRoot("MyCombination");
         for (int i = 0; i < count; ++i)
             pcctest::addEntry(device.root, "M" + std::to_string(i))
