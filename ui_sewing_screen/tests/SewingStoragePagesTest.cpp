@@ -468,6 +468,20 @@ TEST_F(SewingPageStorageDevices, ProgramsPageBySixAndPatternsByEleven)
     EXPECT_TRUE(addCellShown);
 }
 
+// Reopening the page on card 0 while the catalogue lists the top folder of "Personal" leaves the
+// listing and the list's page as they were.
+TEST_F(SewingPageStorageDevices, ReopeningTheProgramListKeepsItsPage)
+{
+    showPage(13);
+    pressWidget(pageRow(13, ProgramScrollUpRow + 1));
+    const std::string second = shown(13, {ProgramCellRow, ProgramCellRow + 1}, ProgramScrollUpRow);
+    EXPECT_EQ(second, "Program7 - | on off");
+    showPage(0);
+    showPage(13);
+    EXPECT_EQ(shown(13, {ProgramCellRow, ProgramCellRow + 1}, ProgramScrollUpRow), second);
+    EXPECT_EQ(openedProgram(), "Personal");
+}
+
 // The fifth pattern cell removes the fifth shown pattern: the remove event is taken after the
 // list selected the touched pattern.
 TEST_F(SewingPageStorageDevices, TheFifthPatternCellRemovesTheFifthPattern)
