@@ -23,6 +23,13 @@
 // back stepping (68,152) "w4585" on 319; permanent reverse (20,152) "w4569" on 226; personal
 // program (20,83,89,45) "w4682", flag 0x8000, enabled by the selection type, click page 13, with
 // the selected stitch's picture (4,3,33,40) on the selected-stitch model.
+// The golden pictures were drawn on their first run and checked by eye against the same rows: the
+// overview with three patterns in the narrow column, the cyan strip with its grey frame, the knob
+// icon, mirror, subdivision, remove all and back stepping stacked at x 88, the first three cells
+// of the grid with their numbers and no scroll buttons (3 patterns), ESC at the bottom right; the
+// settings page with the two wide grey buttons and their pictures at the left, the personal program
+// button with the arrow and the program picture at its right, the two toggles at y 152 and the
+// dialog bar's ESC.
 #include "SewingWindowFixture.h"
 
 #include "parameters/PARI/CReadParamSet.h"
@@ -275,10 +282,15 @@ TEST_F(SewingPageCombination, ALockedSelectionDisablesTheCombinationAndSettingsB
     EXPECT_TRUE(enabled(5, SaveRow));
 }
 
-// Save and reset each post their one message, then the main page shows.
+// Save and reset each post their one message, then the main page shows; the reset names the
+// layer 1, "USER".
 TEST_F(SewingPageCombination, SaveAndResetPostTheirMessageThenShowTheMainPage)
 {
-    recordBus({MSBI::CMsgSewSaveStitchSettings::ID, MSBI::CMsgSewResetStitchSettings::ID});
+    CBusKeeper kept;
+    for (int id : {MSBI::CMsgSewSaveStitchSettings::ID, MSBI::CMsgSewResetStitchSettings::ID})
+        kept.setSubscription(id, true);
+    kept.registerAtMsgBus(1);
+    OXF::waitAllIdle();
     showPage(5);
     pressWidget(pageRow(5, SaveRow));
     EXPECT_EQ(pageShown(), 0);
@@ -286,8 +298,13 @@ TEST_F(SewingPageCombination, SaveAndResetPostTheirMessageThenShowTheMainPage)
     pressWidget(pageRow(5, ResetRow));
     EXPECT_EQ(pageShown(), 0);
     stepMs(100);
-    EXPECT_EQ(bus.take(),
+    kept.unregisterFromMsgBus();
+    OXF::waitAllIdle();
+    EXPECT_EQ(kept.take(),
               (std::vector<std::string>{"MsgSewSaveStitchSettings", "MsgSewResetStitchSettings"}));
+    const auto resets = kept.kept<MSBI::CMsgSewResetStitchSettings>();
+    ASSERT_EQ(resets.size(), 1U);
+    EXPECT_EQ(resets[0]->getLayer(), 1);
 }
 
 TEST_F(SewingPageCombination, TheSettingsTogglesSwitchAndEscChangesNothing)
@@ -306,6 +323,16 @@ TEST_F(SewingPageCombination, TheSettingsTogglesSwitchAndEscChangesNothing)
     showPage(5);
     pressWidget(pageRow(5, PersonalProgramRow));
     EXPECT_EQ(pageShown(), 13);
+}
+
+// The two pages' pictures, with a combination of 3 patterns (see the note at the top).
+TEST_F(SewingPageCombination, TheTwoPagesDrawAsTheirGoldens)
+{
+    loadCombination(3);
+    showPage(2);
+    expectScreen("sewing_combination_overview");
+    showPage(5);
+    expectScreen("sewing_pattern_settings");
 }
 
 } // namespace sewingwindowtest

@@ -29,9 +29,22 @@
 // blank card and "STORE"; the eleven pattern cells 35 x 49 clicking the remove action; the arrows
 // at 242,74 and 242,123 and the program header (87,3,151,32) on the selected folder model clicking
 // the rename action.
+// The golden pictures (over the test's devices: 7 combinations M0..M6, 7 programs, 1e6 bytes free)
+// were drawn on their first run and checked by eye against the same rows: the memory page's open
+// card with M0..M3 left on beige with their folder icons, the grey scroll-up (nothing before), the
+// pink scroll-down and the escape; the open tab pressed (cyan), the free-space bar full and green
+// with "100 %"; the store card with its three entries below the (empty) strip and the store tab
+// pressed; the delete card with the delete icons; the bar of a full device red with a grey frame
+// and "0 %". The personal program page's card 0 with six blue program cells labelled by their
+// number (the sewing control labels the programs by SEW_COMBINATION_NUMBER), the arrows beside
+// them, the dialog bar's picture and ESC; card 1 of Program1 with the header, the back button, the
+// add cell first (the selected stitch, blinker still blank) and p01..p11 with their delete icons.
 #include "SewingWindowFixture.h"
 
+#include "runtime/MSBI/CMsgUIMessageBox.h"
 #include "ui_framework/UIF/CUIFList.h"
+#include "ui_framework/UIF/CUIFValueModel.h"
+#include "ui_utilities/UICUtil/CUIStorageDeviceCatalog.h"
 
 namespace sewingwindowtest
 {
@@ -199,6 +212,351 @@ TEST_F(SewingPageStorage, TheAddCellIsNoItemOfThePatternList)
     });
     EXPECT_EQ(items, 11);
     EXPECT_TRUE(frameInList);
+}
+
+// ---- The pages over the test's devices: the "MyCombination" catalogue of 7 entries, the
+// "Personal" device of 7 programs (Program1 holding 12 patterns), "Practical" listed.
+
+namespace
+{
+
+// Rows of the memory page's cards: per card its entry buttons (each followed by its icon) and
+// its scroll buttons.
+constexpr int OpenEntries[] = {5, 7, 9, 11};
+constexpr int StoreEntries[] = {18, 20, 22};
+constexpr int DeleteEntries[] = {38, 40, 42, 44};
+constexpr int OpenScrollUpRow = 13;
+constexpr int StoreScrollUpRow = 24;
+constexpr int ModifiedDeckRow = 28;
+constexpr int BlinkDeckRow = 31;
+constexpr int FreeSpaceBarRow = 56;
+
+// Rows of the personal program page.
+constexpr int ProgramScrollUpRow = 10;
+constexpr int ProgramCellRow = 13;
+constexpr int PatternScrollDownRow = 39;
+
+} // namespace
+
+class SewingPageStorageDevices : public CSewingStoragePageTest
+{
+protected:
+    std::vector<SParameterRow> pageParameters() const override
+    {
+        std::vector<SParameterRow> rows = CSewingStoragePageTest::pageParameters();
+        rows.push_back(
+            {PARI::SEW_COMBINATION_MIRROR_HORIZONTAL, SParameterRow::eBool, 0.0F, 0.0F, 1.0F});
+        return rows;
+    }
+
+    // The nodes the buttons show, by name ("-" a hidden button), then the scroll buttons as
+    // "up down": "-" hidden, "on" or "off".
+    std::string shown(int page, std::initializer_list<int> buttons, int scrollUpRow)
+    {
+        std::string text;
+        onWin([&] {
+            for (int row : buttons)
+            {
+                UIF::CUIFWidget* button = pageRow(page, row);
+                auto* node =
+                    dynamic_cast<UICUtil::CUIStorageDeviceCatalog::CNodePresentationModel*>(
+                        button->getModel());
+                text += !button->isVisible() || node == nullptr || node->getNode().isNull()
+                            ? std::string("-")
+                            : node->getNode()->getName();
+                text += " ";
+            }
+            text += "|";
+            for (int row : {scrollUpRow, scrollUpRow + 1})
+            {
+                UIF::CUIFWidget* w = pageRow(page, row);
+                text += !w->isVisible() ? " -" : (w->isEnabled() ? " on" : " off");
+            }
+        });
+        return text;
+    }
+    std::string openShown()
+    {
+        return shown(7, {OpenEntries[0], OpenEntries[1], OpenEntries[2], OpenEntries[3]},
+                     OpenScrollUpRow);
+    }
+
+    // The "MyCombination" device with entries M0.. of that number only.
+    void keepCombinations(int count)
+    {
+        CStoragePageDevice& device = storage("MyCombination");
+        SDDI::IDeviceMGR::getInstance()->unregisterDevice(&device);
+        OXF::waitAllIdle(); // no request reads the old tree any more
+        device.root = pcctest::makeRoot("MyCombination");
+        for (int i = 0; i < count; ++i)
+            pcctest::addEntry(device.root, "M" + std::to_string(i))
+                ->setProperty(pcctest::makeLong(PARI::TAV_CATALOG_NODE_INDEX, i + 1));
+        rebind(device);
+        ASSERT_EQ(nodes(window->getCatalogMyCombination()), count);
+    }
+
+    float catalogueValue(UICUtil::CUIStorageDeviceCatalog* catalog)
+    {
+        float v = -2;
+        onWin([&] { v = catalog->getValue(); });
+        return v;
+    }
+    int cardOf(int page, int row)
+    {
+        int card = -2;
+        onWin([&] { card = shownIndex(dynamic_cast<UIF::CUIFCardDeck*>(pageRow(page, row))); });
+        return card;
+    }
+    // The name of the folder the personal catalogue lists.
+    std::string openedProgram()
+    {
+        std::string name;
+        onWin([&] {
+            const SDDI::CFolderHandle folder = window->getCatalogPersonal()->getCurrentFolder();
+            name = folder.isNull() ? "" : folder->getName();
+        });
+        return name;
+    }
+};
+
+// Each card's showing puts the sewing control into its file mode; escape leaves it for page 0.
+TEST_F(SewingPageStorageDevices, EachCardEntersItsFileModeAndEscapeLeavesIt)
+{
+    setCombinationMode(true);
+    EXPECT_EQ(controlState(), "CUICSewControl_selectOrRemovePattern");
+    showPage(7);
+    EXPECT_EQ(controlState(), "CUICSewControl_loadNewCombination");
+    pressWidget(pageRow(7, StoreTabRow));
+    EXPECT_EQ(controlState(), "CUICSewControl_overwriteCombination");
+    pressWidget(pageRow(7, DeleteTabRow));
+    EXPECT_EQ(controlState(), "CUICSewControl_deleteCombination");
+    pressWidget(pageRow(7, OpenTabRow));
+    EXPECT_EQ(controlState(), "CUICSewControl_loadNewCombination");
+    pressWidget(pageRow(7, OpenEscapeRow));
+    EXPECT_EQ(controlState(), "CUICSewControl_selectOrRemovePattern");
+    EXPECT_EQ(pageShown(), 0);
+}
+
+// A change of the combination while the file action is 0 makes it 1: the page opens on the
+// store card, whose modified deck shows the store sign, blinking every 22 ticks.
+TEST_F(SewingPageStorageDevices, AModifiedCombinationOpensTheStoreCardWithTheBlinkingSign)
+{
+    setCombinationMode(true);
+    showPage(7);
+    EXPECT_EQ(cardOf(7, FileActionDeckRow), 0);
+    pressWidget(pageRow(7, OpenEscapeRow));
+    request(PARI::SEW_COMBINATION_MIRROR_HORIZONTAL, 1.0F);
+
+    showPage(7); // one tick
+    EXPECT_EQ(cardOf(7, FileActionDeckRow), 1);
+    EXPECT_EQ(controlState(), "CUICSewControl_overwriteCombination");
+    EXPECT_EQ(cardOf(7, ModifiedDeckRow), 1);
+    EXPECT_EQ(cardOf(7, BlinkDeckRow), 0);
+    stepMs(20 * 50);
+    EXPECT_EQ(cardOf(7, BlinkDeckRow), 0);
+    stepMs(50);
+    EXPECT_EQ(cardOf(7, BlinkDeckRow), 1);
+    stepMs(22 * 50);
+    EXPECT_EQ(cardOf(7, BlinkDeckRow), 0);
+}
+
+// The open list pages by 4 (4 entries hide the scroll buttons), the store list by 3.
+TEST_F(SewingPageStorageDevices, TheEntryListsPageByTheirSteps)
+{
+    showPage(7);
+    EXPECT_EQ(openShown(), "M0 M1 M2 M3 | off on");
+    pressWidget(pageRow(7, OpenScrollUpRow + 1));
+    EXPECT_EQ(openShown(), "M4 M5 M6 - | on off");
+    pressWidget(pageRow(7, OpenScrollUpRow));
+    EXPECT_EQ(openShown(), "M0 M1 M2 M3 | off on");
+
+    pressWidget(pageRow(7, StoreTabRow));
+    const auto store = [&] {
+        return shown(7, {StoreEntries[0], StoreEntries[1], StoreEntries[2]}, StoreScrollUpRow);
+    };
+    EXPECT_EQ(store(), "M0 M1 M2 | off on");
+    pressWidget(pageRow(7, StoreScrollDownRow));
+    EXPECT_EQ(store(), "M3 M4 M5 | on on");
+    pressWidget(pageRow(7, StoreScrollDownRow));
+    EXPECT_EQ(store(), "M6 - - | on off");
+    pressWidget(pageRow(7, OpenTabRow));
+
+    keepCombinations(5);
+    EXPECT_EQ(openShown(), "M0 M1 M2 M3 | off on");
+    pressWidget(pageRow(7, OpenScrollUpRow + 1));
+    EXPECT_EQ(openShown(), "M4 - - - | on off");
+    keepCombinations(4);
+    EXPECT_EQ(openShown(), "M0 M1 M2 M3 | - -");
+}
+
+// An open entry hands its entry to the control, which opens its reader, and shows page 0.
+TEST_F(SewingPageStorageDevices, AnOpenEntryHandsItsEntryToTheControlAndShowsTheMainPage)
+{
+    setCombinationMode(true);
+    showPage(7);
+    pressWidget(pageRow(7, OpenEntries[2]));
+    EXPECT_EQ(storage("MyCombination").take(), (std::vector<std::string>{"openReader M2"}));
+    EXPECT_EQ(pageShown(), 0);
+}
+
+// A delete entry has the control change the entry and unselect it; the page and the mode stay.
+TEST_F(SewingPageStorageDevices, ADeleteEntryLeavesThePageShownWithNothingSelected)
+{
+    setCombinationMode(true);
+    showPage(7);
+    pressWidget(pageRow(7, DeleteTabRow));
+    EXPECT_EQ(controlState(), "CUICSewControl_deleteCombination");
+    pressWidget(pageRow(7, DeleteEntries[1]));
+    EXPECT_EQ(storage("MyCombination").take(), (std::vector<std::string>{"changeCatalogEntry M1"}));
+    EXPECT_EQ(catalogueValue(window->getCatalogMyCombination()), -1.0F);
+    EXPECT_EQ(pageShown(), 7);
+    EXPECT_EQ(controlState(), "CUICSewControl_deleteCombination");
+}
+
+// Free space in per cent: a full device reads 0 (the bar's model selected, so its field red
+// with a grey frame), 95 per cent or more read 100.
+TEST_F(SewingPageStorageDevices, TheFreeSpaceBarReadsTheDevicesFreeSpace)
+{
+    const struct
+    {
+        float bytes;
+        float percent;
+        bool selected;
+    } cases[] = {{0.0F, 0.0F, true}, {5.0e5F, 50.0F, false}, {9.5e5F, 100.0F, false}};
+    for (const auto& c : cases)
+    {
+        setFreeSpace("MyCombination", c.bytes);
+        onWin([&] {
+            UIF::CUIFPresentationModel* model = pageRow(7, FreeSpaceBarRow)->getModel();
+            auto* value = dynamic_cast<UIF::CUIFValueModel*>(model);
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(value->getValue(), c.percent) << c.bytes;
+            EXPECT_EQ(model->isSelected(), c.selected) << c.bytes;
+        });
+    }
+}
+
+// Seven programs page by 6; a program of 12 patterns pages by 11, the add cell staying first.
+TEST_F(SewingPageStorageDevices, ProgramsPageBySixAndPatternsByEleven)
+{
+    showPage(13);
+    const auto programs = [&] {
+        return shown(13,
+                     {ProgramCellRow, ProgramCellRow + 1, ProgramCellRow + 2, ProgramCellRow + 3,
+                      ProgramCellRow + 4, ProgramCellRow + 5},
+                     ProgramScrollUpRow);
+    };
+    EXPECT_EQ(programs(), "Program1 Program2 Program3 Program4 Program5 Program6 | off on");
+    pressWidget(pageRow(13, ProgramScrollUpRow + 1));
+    EXPECT_EQ(programs(), "Program7 - - - - - | on off");
+    pressWidget(pageRow(13, ProgramScrollUpRow));
+    EXPECT_EQ(programs(), "Program1 Program2 Program3 Program4 Program5 Program6 | off on");
+
+    pressWidget(pageRow(13, ProgramCellRow));
+    EXPECT_EQ(cardOf(13, InnerDeckRow), 1);
+    EXPECT_EQ(nodes(window->getCatalogPersonal()), 12);
+    const auto patterns = [&] {
+        return shown(13,
+                     {PatternCellRow, PatternCellRow + 1, PatternCellRow + 2, PatternCellRow + 10},
+                     PatternScrollUpRow);
+    };
+    EXPECT_EQ(patterns(), "p01 p02 p03 p11 | off on");
+    pressWidget(pageRow(13, PatternScrollDownRow));
+    EXPECT_EQ(patterns(), "p12 - - - | on off");
+    bool addCellShown = false;
+    onWin([&] { addCellShown = pageRow(13, AddButtonRow)->isVisible(); });
+    EXPECT_TRUE(addCellShown);
+}
+
+// Reopening the page on card 0 while the catalogue lists the top folder of "Personal" leaves the
+// listing and the list's page as they were.
+TEST_F(SewingPageStorageDevices, ReopeningTheProgramListKeepsItsPage)
+{
+    showPage(13);
+    pressWidget(pageRow(13, ProgramScrollUpRow + 1));
+    const std::string second = shown(13, {ProgramCellRow, ProgramCellRow + 1}, ProgramScrollUpRow);
+    EXPECT_EQ(second, "Program7 - | on off");
+    showPage(0);
+    showPage(13);
+    EXPECT_EQ(shown(13, {ProgramCellRow, ProgramCellRow + 1}, ProgramScrollUpRow), second);
+    EXPECT_EQ(openedProgram(), "Personal");
+}
+
+// The fifth pattern cell removes the fifth shown pattern: the remove event is taken after the
+// list selected the touched pattern.
+TEST_F(SewingPageStorageDevices, TheFifthPatternCellRemovesTheFifthPattern)
+{
+    showPage(13);
+    pressWidget(pageRow(13, ProgramCellRow));
+    ASSERT_EQ(nodes(window->getCatalogPersonal()), 12);
+    pressWidget(pageRow(13, PatternCellRow + 4));
+    EXPECT_EQ(storage("Personal").take(), (std::vector<std::string>{"deleteEntry p05"}));
+    EXPECT_EQ(pageShown(), 13);
+}
+
+// Adding on a full device sends the message box with its two texts, adds nothing and still
+// shows page 0; the page then reopens on card 1 with the program last opened.
+TEST_F(SewingPageStorageDevices, AddingOnAFullDeviceSendsTheMessageBoxAndShowsTheMainPage)
+{
+    keepBus({MSBI::CMsgUIMessageBox::ID});
+    CAnsweringBoxFactory* factory = answerBoxes("");
+    setFreeSpace("Practical", 0.0F);
+    showPage(13);
+    pressWidget(pageRow(13, ProgramCellRow + 2));
+    pressWidget(pageRow(13, AddButtonRow));
+    EXPECT_EQ(pageShown(), 0);
+    stepMs(100);
+    const auto boxes = kept.kept<MSBI::CMsgUIMessageBox>();
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0]->getText(), "Not enough free Storage-Space! Can NOT save Design!");
+    EXPECT_EQ(boxes[0]->getSecondText(), "TAV_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE");
+    EXPECT_EQ(boxesOf(factory).size(), 1U);
+    EXPECT_EQ(storage("Personal").take(), (std::vector<std::string>{}));
+
+    showPage(13);
+    EXPECT_EQ(cardOf(13, InnerDeckRow), 1);
+    EXPECT_EQ(openedProgram(), "Program3");
+}
+
+// A confirmed rename of the opened program writes its new SEW_PATTERN_ID to the folder on the
+// device. (Which folder the catalogue lists afterwards is left open: the device's news of the
+// change names the parent folder and races with the changed folder handed over by the rename.)
+TEST_F(SewingPageStorageDevices, AConfirmedRenameWritesThePatternId)
+{
+    showPage(13);
+    pressWidget(pageRow(13, ProgramCellRow + 1));
+    ASSERT_EQ(openedProgram(), "Program2");
+    CAnsweringBoxFactory* factory = answerBoxes("Hems");
+    pressWidget(pageRow(13, HeaderRow));
+    EXPECT_EQ(boxesOf(factory), (std::vector<std::string>{"5 "}));
+    std::string written;
+    onWin([&] {
+        const PCC::CCatalogNode* program = storage("Personal").root->findChild("Program2");
+        ASSERT_NE(program, nullptr);
+        const PARI::CParameterPtr id = program->getProperty(PARI::SEW_PATTERN_ID);
+        ASSERT_FALSE(id.isNull());
+        written = id->getValue(PARI::TEMP, true)->getString();
+    });
+    EXPECT_EQ(written, "Hems");
+}
+
+// The pages' pictures (see the note at the top): the memory page's three cards, the bar of a
+// full device, and the personal program page's two cards.
+TEST_F(SewingPageStorageDevices, ThePagesDrawAsTheirGoldens)
+{
+    showPage(7);
+    expectScreen("sewing_memory_open");
+    pressWidget(pageRow(7, StoreTabRow));
+    expectScreen("sewing_memory_store");
+    pressWidget(pageRow(7, DeleteTabRow));
+    expectScreen("sewing_memory_delete");
+    setFreeSpace("MyCombination", 0.0F);
+    expectRegion("sewing_memory_full_bar", 213, 12, 100, 32);
+
+    showPage(13);
+    expectScreen("sewing_personal_programs");
+    pressWidget(pageRow(13, ProgramCellRow));
+    expectScreen("sewing_personal_program_content");
 }
 
 } // namespace sewingwindowtest

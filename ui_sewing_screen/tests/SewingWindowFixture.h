@@ -57,6 +57,7 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "persistence/SDDI/CNodePropertySet.h"
 #include "persistence/SDDI/IDeviceMGR.h"
 #include "persistence/SDDI/ILogicDeviceClientCB.h"
 #include "persistence/SDDI/ILogicDeviceProvider.h"
@@ -75,9 +76,11 @@
 #include "ui_subapps/UICSew/CUICSewModelHistory.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
 #include "ui_utilities/UICI/CUIParamAdapter.h"
+#include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 #include "upper_shaft/USSI/CMsgUSSSet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <initializer_list>
 #include <memory>
@@ -813,5 +816,239 @@ inline void showPatternOfSegments(UICKR7::CUIWinSewing* window, int16_t segments
     combination->onStitchSnapshot(stitches, true);
     combination->setValue(0.0F);
 }
+
+// ---- The storage pages' devices (memory and personal programs).
+
+// A page device whose free space the test sets (bytes of 1e6, read on the "SDD" thread), which
+// applies a folder's property changes and answers with the folder, as a rename needs, and which
+// deletes an entry it is asked to (logged as a page device logs, and answered).
+class CStoragePageDevice : public CPageDevice
+{
+public:
+    using CPageDevice::CPageDevice;
+
+    float getFreeSpace() override { return freeSpace.load(); }
+    float getTotalSpace() override { return 1.0e6F; }
+    void changeCatalogFolder(const SDDI::CFolderHandle& folder,
+                             const SDDI::CNodePropertySetHandle& changes,
+                             SDDI::ILogicDeviceClientCB* callback) override
+    {
+        const PARI::IParameterSet& set = changes->getParameterSet();
+        PARI::IParameterSet::Iterator it;
+        for (set.begin(it); set.iteratorValid(it);)
+        {
+            PARI::CParameterPtr parameter;
+            set.getIterated(parameter, it);
+            folder->setProperty(parameter);
+        }
+        callback->logicDeviceReceiveFolder(folder);
+    }
+
+    std::atomic<float> freeSpace{1.0e6F};
+};
+
+// A bus recorder that also keeps the messages themselves (a reference each), for their fields.
+class CBusKeeper : public CBusRecorder
+{
+public:
+    ~CBusKeeper() override { clear(); }
+    void dispatchMsg(MSBI::IMsg& message) override
+    {
+        CBusRecorder::dispatchMsg(message);
+        message.addRef();
+        std::lock_guard<std::mutex> lock(m_keptMutex);
+        m_kept.push_back(&message);
+    }
+    // The kept messages of the class, in order.
+    template <class Message> std::vector<const Message*> kept()
+    {
+        std::lock_guard<std::mutex> lock(m_keptMutex);
+        std::vector<const Message*> found;
+        for (MSBI::IMsg* message : m_kept)
+            if (const auto* typed = dynamic_cast<const Message*>(message))
+                found.push_back(typed);
+        return found;
+    }
+    void clear()
+    {
+        std::vector<MSBI::IMsg*> kept;
+        {
+            std::lock_guard<std::mutex> lock(m_keptMutex);
+            kept.swap(m_kept);
+        }
+        for (MSBI::IMsg* message : kept)
+            message->release();
+    }
+
+private:
+    std::mutex m_keptMutex;
+    std::vector<MSBI::IMsg*> m_kept;
+};
+
+// A message-box factory that answers every box at once as confirmed and records its type and
+// text; a text-entry box (type 5 or 6) takes the entry as its parameter's TEMP value. Window
+// thread; installed in place of the main application's, which deletes it when it ends.
+class CAnsweringBoxFactory : public UICUtil::IUIWinMsgBox::IFactory
+{
+public:
+    explicit CAnsweringBoxFactory(std::string text) : entry(std::move(text)) {}
+    int create(int boxType, const char* text, const PARI::CParameterHandle& parameter,
+               UICUtil::IUIWinMsgBox** box) override
+    {
+        if (box != nullptr)
+            *box = nullptr;
+        boxes.push_back(std::to_string(boxType) + " " + (text != nullptr ? text : ""));
+        if ((boxType == UICUtil::IUIWinMsgBox::kEditParameter ||
+             boxType == UICUtil::IUIWinMsgBox::kEditParameterToo) &&
+            !parameter.isNull())
+            parameter->setTempValue(new PARI::CVariant(entry));
+        return UICUtil::IUIWinMsgBox::kConfirmed;
+    }
+
+    std::string entry;
+    std::vector<std::string> boxes;
+};
+
+// The memory and personal program pages over devices of the test in place of the machine's:
+// "MyCombination" 7 entries M0..M6 (node index and combination number 1..7); "Personal" 7
+// programs, folders Program1..Program7 (their SEW_PATTERN_ID their name, numbered 1..7), the
+// first holding the 12 patterns p01..p12 numbered 1..12, each other one pattern; "Practical" 3
+// patterns P00..P02 numbered 1..3, listed by the stitches catalogue. The sewing control starts
+// in single mode (SEW_MODE_IS_COMBINATION is the test owner's, false).
+class CSewingStoragePageTest : public CSewingWindowTest
+{
+protected:
+    std::vector<SParameterRow> pageParameters() const override
+    {
+        return {{PARI::SEW_MODE_IS_COMBINATION, SParameterRow::eBool, 0.0F, 0.0F, 1.0F}};
+    }
+    void SetUp() override
+    {
+        CSewingWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        auto numbered = [](const PCC::CCatalogFolderHandle& folder, const std::string& name,
+                           int number) {
+            PCC::CCatalogEntry* entry = pcctest::addEntry(folder, name);
+            entry->setProperty(pcctest::makeLong(PARI::TAV_CATALOG_NODE_INDEX, number));
+            entry->setProperty(pcctest::makeLong(PARI::SEW_COMBINATION_NUMBER, number));
+            return entry;
+        };
+        CStoragePageDevice& combinations = storageDevice("MyCombination");
+        for (int i = 0; i < 7; ++i)
+            numbered(combinations.root, "M" + std::to_string(i), i + 1);
+        CStoragePageDevice& personal = storageDevice("Personal");
+        for (int i = 1; i <= 7; ++i)
+        {
+            const std::string name = "Program" + std::to_string(i);
+            PCC::CCatalogFolderHandle folder = pcctest::addFolder(personal.root, name);
+            folder->setProperty(pcctest::makeString(PARI::SEW_PATTERN_ID, name));
+            folder->setProperty(pcctest::makeLong(PARI::SEW_COMBINATION_NUMBER, i));
+            folder->setProperty(pcctest::makeLong(PARI::TAV_CATALOG_NODE_INDEX, i));
+            for (int p = 1; p <= (i == 1 ? 12 : 1); ++p)
+                numbered(folder, std::string(p < 10 ? "p0" : "p") + std::to_string(p), p);
+        }
+        CStoragePageDevice& practical = storageDevice("Practical");
+        for (int i = 0; i < 3; ++i)
+            numbered(practical.root, "P0" + std::to_string(i), i + 1);
+
+        for (CStoragePageDevice* d : m_storageDevices)
+            rebind(*d);
+        onWin([&] {
+            control()->openStitchCategory(UICSew::CUICSewControl::ePractical, PARI::CParameterPtr(),
+                                          false);
+        });
+        stepMs(50);
+        ASSERT_EQ(nodes(window->getCatalogMyCombination()), 7);
+        ASSERT_EQ(nodes(window->getCatalogPersonal()), 7);
+    }
+    void TearDown() override
+    {
+        if (kept.isRegistered())
+            kept.unregisterFromMsgBus();
+        for (CStoragePageDevice* d : m_storageDevices)
+            d->failAll();
+        CSewingWindowTest::TearDown();
+        kept.clear();
+        for (CStoragePageDevice* d : m_storageDevices)
+            d->release();
+        m_storageDevices.clear();
+    }
+
+    CStoragePageDevice& storageDevice(const std::string& name)
+    {
+        auto* made = new CStoragePageDevice(name);
+        made->addRef();
+        m_storageDevices.push_back(made);
+        return *made;
+    }
+    CStoragePageDevice& storage(const std::string& name)
+    {
+        for (CStoragePageDevice* d : m_storageDevices)
+            if (d->getName() == name)
+                return *d;
+        throw std::logic_error("no storage page device " + name);
+    }
+    // Unbinds the provider of the device's name, then binds the device: the catalogues that
+    // list the name read it again, free space included.
+    void rebind(CStoragePageDevice& d)
+    {
+        SDDI::IDeviceMGR* manager = SDDI::IDeviceMGR::getInstance();
+        ASSERT_NE(manager, nullptr);
+        manager->unregisterDevice(&d);
+        manager->registerDevice(&d);
+        OXF::waitAllIdle();
+        stepMs(50);
+    }
+    // The device's free space in bytes of its 1e6, read again by its catalogues.
+    void setFreeSpace(const std::string& name, float bytes)
+    {
+        storage(name).freeSpace = bytes;
+        rebind(storage(name));
+    }
+
+    // The number of nodes a catalogue lists (window thread's read).
+    int nodes(UICUtil::CUIStorageDeviceCatalog* catalog)
+    {
+        int count = 0;
+        onWin([&] { count = static_cast<int>(catalog->getMaximum()) + 1; });
+        return count;
+    }
+    // The test owner's SEW_MODE_IS_COMBINATION: the sewing control follows it.
+    void setCombinationMode(bool on)
+    {
+        publish(PARI::SEW_MODE_IS_COMBINATION, on ? 1.0F : 0.0F);
+        stepMs(50);
+    }
+    // Starts keeping the bus messages of the ids (kept.kept<T>(), kept.take()).
+    void keepBus(std::initializer_list<int> ids)
+    {
+        for (int id : ids)
+            kept.setSubscription(id, true);
+        if (!kept.isRegistered())
+            kept.registerAtMsgBus(1);
+        OXF::waitAllIdle();
+    }
+
+    // Every message box from now on is answered at once (see CAnsweringBoxFactory).
+    CAnsweringBoxFactory* answerBoxes(const std::string& entry)
+    {
+        auto* factory = new CAnsweringBoxFactory(entry);
+        onWin([&] { UICUtil::IUIWinMsgBox::setFactory(factory); });
+        return factory;
+    }
+    // The boxes answered so far.
+    std::vector<std::string> boxesOf(CAnsweringBoxFactory* factory)
+    {
+        std::vector<std::string> boxes;
+        onWin([&] { boxes = factory->boxes; });
+        return boxes;
+    }
+
+    CBusKeeper kept;
+
+private:
+    std::vector<CStoragePageDevice*> m_storageDevices;
+};
 
 } // namespace sewingwindowtest
