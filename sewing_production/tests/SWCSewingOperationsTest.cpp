@@ -1,0 +1,657 @@
+// The sewing-function and length-control in- and out-operations with the real registry,
+// combination starter, function-chain securing and length-measurement sensor callback, on a
+// sewing controller thread, against a recording sewing controller and a processor answering
+// from tables. The processor logs what is written and where it is rewound, in order; the
+// expected lines follow the procedures of the operations step by step.
+#include "sewing_production/SWC/CSwcOperations.h"
+
+#include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/CParameterKeyTable.h"
+#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/EParameterId.h"
+#include "parameters/PARI/EParameterLayer.h"
+#include "pattern_model/USP/CCombination.h"
+#include "pattern_model/USP/CPattern.h"
+#include "pattern_model/USP/CSegment.h"
+#include "pattern_model/tests/USPTestSupport.h"
+#include "sensors_inputs/LMSI/ILengthMeasurementSystem.h"
+#include "sewing_control/SWC/CSwcCombinationStarter.h"
+#include "sewing_control/SWC/CSwcConfiguration.h"
+#include "sewing_control/SWC/CSwcFunctionChainSecuring.h"
+#include "sewing_production/SWC/CSwcAxisRegistry.h"
+#include "sewing_production/SWC/CSwcCommandSupplier.h"
+#include "sewing_production/SWC/CSwcLMSSensorCB.h"
+#include "sewing_production/SWC/CSwcLMSUpdater.h"
+#include "sewing_production/SWC/CSwcLogicalAxis.h"
+#include "sewing_production/SWC/SWCInOperations.h"
+#include "sewing_production/SWC/SWCOutOperations.h"
+#include "sewing_production/tests/SWCTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace swcsewingoperations
+{
+
+using namespace PARI;
+using Lines = std::vector<std::string>;
+using USPTest::makeParameter;
+
+std::string text(const CParameterPtr& parameter)
+{
+    const CVariant* value = parameter->getValue(TEMP, true);
+    if (value == nullptr || value->isEmpty())
+        return "none";
+    if (value->isBool())
+        return value->getBool() ? "true" : "false";
+    if (value->isLong())
+        return std::to_string(value->getLong());
+    if (value->isFloat())
+        return SWCTest::arg(static_cast<double>(value->getFloat()));
+    if (value->getType() == VT_STRING)
+        return value->getString();
+    return "?";
+}
+
+std::string name(int id)
+{
+    return CParameterKeyTable::getNameById(static_cast<int16_t>(id));
+}
+
+// A parameter of the key's type; none for no value.
+CParameterPtr param(int id, std::optional<double> value = std::nullopt)
+{
+    if (!value)
+        return CParameterPtr(new CParameter(id));
+    return CParameterPtr(makeParameter(id, *value).get());
+}
+
+CParameterPtr param(int id, double value, double min, double max)
+{
+    return CParameterPtr(makeParameter(id, value, min, max).get());
+}
+
+class CPosition : public USP::IElementPosition
+{
+public:
+    int pattern = 0;
+    int segment = 0;
+    int action = 0;
+    int getBreakAtEnd() override { return 0; }
+    void getPosition(int& p, int& s, int& a) override
+    {
+        p = pattern;
+        s = segment;
+        a = action;
+    }
+    bool isFirstAction() override { return action == 0; }
+    bool isLastAction(bool) override { return false; }
+    bool isFirstPattern() override { return true; }
+    bool isLastPattern() override { return true; }
+    bool isFirstSegment() override { return true; }
+    bool isLastSegment() override { return false; }
+    bool isSecondAction() override { return false; }
+    bool rewind(int, int, int, bool) override { return true; }
+    bool makeDualLayered(const USP::CCommandPtr&) override { return true; }
+};
+
+// The table processor with a combination and an iterator; writes and rewinds are logged as
+// "write NAME value", "write NAME value at p,s" and "rewind p,s,a".
+class CProcessor : public SWCTest::CFakeProcessor
+{
+public:
+    USP::AElementPtr combination;
+    CPosition position;
+    Lines events;
+    // The segments (pattern, segment) that have a SEW_SEGMENT_CHANGE control link.
+    std::set<std::pair<int, int>> segmentChangeLinks;
+
+    CProcessor() { iterator = &position; }
+    USP::AElementPtr getCombination() override { return combination; }
+    bool rewind(int p, int s, int a) override
+    {
+        events.push_back("rewind " + std::to_string(p) + "," + std::to_string(s) + "," +
+                         std::to_string(a));
+        return true;
+    }
+    bool setControlLinkValue(const CParameterPtr& parameter, bool a, bool b, bool c,
+                             int layer) override
+    {
+        events.push_back("write " + name(parameter->getId()) + " " + text(parameter));
+        return CFakeProcessor::setControlLinkValue(parameter, a, b, c, layer);
+    }
+    CParameterPtr getControlLinkParameterAt(int id, int p, int s, int) override
+    {
+        if (id == SEW_SEGMENT_CHANGE && segmentChangeLinks.count({p, s}) > 0)
+            return param(id, 0.0);
+        return {};
+    }
+    bool setElementControlLinkValue(const CParameterPtr& parameter, int p, int s, int,
+                                    bool force, int layer) override
+    {
+        EXPECT_FALSE(force);
+        EXPECT_EQ(layer, TEMP);
+        events.push_back("write " + name(parameter->getId()) + " " + text(parameter) + " at " +
+                         std::to_string(p) + "," + std::to_string(s));
+        return true;
+    }
+};
+
+// A combination of patterns with the given numbers of segments, each segment with `actions`
+// children.
+USP::AElementPtr combinationOf(const std::vector<int>& segments)
+{
+    auto* made = new USP::CCombination(0.0F, 0.0F);
+    for (int count : segments)
+    {
+        auto* pattern = new USP::CPattern(0.0F, 0.0F);
+        for (int i = 0; i < count; ++i)
+            pattern->addChild(new USP::CSegment(0.0F, 0.0F));
+        made->addChild(pattern);
+    }
+    return USP::AElementPtr(made);
+}
+
+class CLms : public LMSI::ILengthMeasurementSystem
+{
+public:
+    void getValue(LMSI::ILengthMeasurementSystemValueCB*) override {}
+    void getResolution(LMSI::ILengthMeasurementSystemResolutionCB*) override {}
+    void registerCB(LMSI::ILengthMeasurementSystemCB*) override {}
+    void changeSensitivity(bool) override {}
+    void unregisterCB(LMSI::ILengthMeasurementSystemCB*) override {}
+};
+
+class SWCSewingOperationsTest : public MSGITest::CMessagingFixture
+{
+protected:
+    void SetUp() override
+    {
+        CMessagingFixture::SetUp();
+        forgetReports();
+        m_swc = std::make_unique<MSGITest::CTestThread>("SWC", 3);
+        m_processor = std::make_unique<CProcessor>();
+        m_configuration = std::make_unique<SWC::CSwcConfiguration>();
+        m_controller.configuration = m_configuration.get();
+        onSwc([this] {
+            SWC::CSwcLMSUpdater::createInstance(m_swc->get());
+            m_sensor = std::make_unique<SWC::CSwcLMSSensorCB>(&m_controller, m_swc->get());
+            m_sensor->setLengthMeasurementSystem(&m_lms);
+            m_starter = std::make_unique<SWC::CSwcCombinationStarter>(&m_controller, m_swc->get());
+            m_functionChain =
+                std::make_unique<SWC::CSwcFunctionChainSecuring>(&m_controller, m_swc->get());
+            ASSERT_TRUE(m_functionChain->startBehavior());
+            m_controller.lmsSensorCB = m_sensor.get();
+            m_controller.starter = m_starter.get();
+            m_controller.functionChain = m_functionChain.get();
+            m_operations = std::make_unique<SWC::CSwcOperations>(&m_controller);
+        });
+        take();
+    }
+
+    void TearDown() override
+    {
+        onSwc([this] {
+            m_operations.reset();
+            m_functionChain.reset();
+            m_starter.reset();
+            m_sensor->setLengthMeasurementSystem(nullptr);
+            m_sensor.reset();
+            SWC::CSwcLMSUpdater::deleteInstance();
+            SWC::CSwcCommandSupplier::destroyInstance();
+            SWC::CSwcAxisRegistry::destroyInstance();
+        });
+        m_processor.reset();
+        m_swc.reset();
+        forgetReports();
+        CMessagingFixture::TearDown();
+    }
+
+    static void forgetReports()
+    {
+        CMsgPARParameterChanged::forgetLastParameters();
+        SWC::CSwcLogicalAxis::resetClassWideState();
+    }
+
+    void onSwc(const std::function<void()>& fn)
+    {
+        m_swc->run(fn);
+        OXF::waitAllIdle();
+    }
+
+    // The processor's events and then the controller's calls since the last take.
+    Lines take()
+    {
+        Lines lines;
+        onSwc([&] {
+            lines.swap(m_processor->events);
+            for (const std::string& call : m_controller.calls)
+                lines.push_back(call);
+            m_controller.calls.clear();
+        });
+        return lines;
+    }
+
+    // The parameters published since the last call, as "NAME value".
+    Lines published()
+    {
+        Lines lines;
+        onSwc([&] {
+            for (const CParameterPtr& parameter : m_controller.m_parameters)
+                lines.push_back(name(parameter->getId()) + " " + text(parameter));
+            m_controller.m_parameters.clear();
+        });
+        return lines;
+    }
+
+    Lines request(const CParameterPtr& parameter)
+    {
+        onSwc([&] { m_operations->injectChangeRequest(parameter); });
+        return take();
+    }
+
+    Lines machineFunction(const std::string& operation)
+    {
+        onSwc([&] {
+            for (const auto& in : m_operations->getInOperations())
+                if (operation == in->getName())
+                    in->onVirtualFunction();
+        });
+        return take();
+    }
+
+    Lines out(int id, void (SWC::COutOperation::*handler)(int))
+    {
+        onSwc([&] { (m_operations->getOutOperation(id)->*handler)(id); });
+        return take();
+    }
+
+    void link(int id, std::optional<double> value)
+    {
+        m_processor->controlLinks[id] = param(id, value);
+    }
+    void output(int id, std::optional<double> value)
+    {
+        m_processor->stateOutputs[id] = param(id, value);
+    }
+
+    std::unique_ptr<MSGITest::CTestThread> m_swc;
+    std::unique_ptr<CProcessor> m_processor;
+    std::unique_ptr<SWC::CSwcConfiguration> m_configuration;
+    SWCTest::CRecordingSewingController m_controller;
+    CLms m_lms;
+    std::unique_ptr<SWC::CSwcLMSSensorCB> m_sensor;
+    std::unique_ptr<SWC::CSwcCombinationStarter> m_starter;
+    std::unique_ptr<SWC::CSwcFunctionChainSecuring> m_functionChain;
+    std::unique_ptr<SWC::CSwcOperations> m_operations;
+};
+
+// What a rewind of the starter to (p, s, -1) does: the processor is rewound between the begin
+// and the end of the controller's rewind and the segment restarts.
+Lines rewound(int p, int s)
+{
+    return {"rewind " + std::to_string(p) + "," + std::to_string(s) + ",-1"};
+}
+const Lines restartCalls = {"beginRewind(true)", "restartSegment()", "finishRewind()"};
+
+Lines concat(std::initializer_list<Lines> parts)
+{
+    Lines all;
+    for (const Lines& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+using O = SWC::COutOperation;
+
+// ---- in-operations: length control ----
+
+// Each means records on true and replays on false; the LMS rewinds before writing the mode,
+// the counters after, each to the pattern the starter remembers for it (0 without one).
+// Without the mode's control link, or without a value in the request, nothing happens.
+TEST_F(SWCSewingOperationsTest, LengthControlMeansWriteTheirModeAndRewindToTheirPattern)
+{
+    struct SCase
+    {
+        int id;
+        std::optional<double> value;
+        bool modeLink;
+        bool mmPattern;
+        Lines expected;
+    };
+    const std::string mode = "write SEW_LENGTH_CONTROL_MODE ";
+    const std::vector<SCase> cases = {
+        {SEW_LMS_IS_ACTIVE, 1, true, false, concat({rewound(0, -1), {mode + "5"}, restartCalls})},
+        {SEW_LMS_IS_ACTIVE, 0, true, false, concat({rewound(0, -1), {mode + "1"}, restartCalls})},
+        {SEW_STITCH_COUNTER_IS_ACTIVE, 1, true, false,
+         concat({{mode + "2"}, rewound(0, -1), restartCalls})},
+        {SEW_STITCH_COUNTER_IS_ACTIVE, 0, true, false,
+         concat({{mode + "3"}, rewound(0, -1), restartCalls})},
+        {SEW_MM_COUNTER_IS_ACTIVE, 1, true, false,
+         concat({{mode + "6"}, rewound(0, -1), restartCalls})},
+        {SEW_MM_COUNTER_IS_ACTIVE, 0, true, false,
+         concat({{mode + "7"}, rewound(0, -1), restartCalls})},
+        {SEW_MM_COUNTER_IS_ACTIVE, 1, true, true,
+         concat({{mode + "6"}, rewound(2, -1), restartCalls})},
+        {SEW_MM_COUNTER_IS_ACTIVE, 1, false, false, {}},
+        {SEW_LMS_IS_ACTIVE, std::nullopt, true, false, {}},
+        {SEW_STITCH_COUNTER_IS_ACTIVE, std::nullopt, true, false, {}},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(name(row.id) + " " + (row.value ? std::to_string(*row.value) : "none") +
+                     (row.modeLink ? " with mode" : "") + (row.mmPattern ? " mm pattern 2" : ""));
+        m_processor->controlLinks.clear();
+        if (row.modeLink)
+            link(SEW_LENGTH_CONTROL_MODE, 4);
+        USP::AElementPtr combination = combinationOf({1, 1, 1});
+        combination->setProperty(makeParameter(SEW_LENGTH_CONTROL_MODE, 4));
+        if (row.mmPattern)
+            combination->getChild(2)->setProperty(makeParameter(SEW_MM_COUNTER_IS_ACTIVE, 0));
+        onSwc([&] { m_starter->analyseCombination(combination); });
+        take();
+        published();
+        EXPECT_EQ(request(param(row.id, row.value)), row.expected);
+    }
+}
+
+// Manual on remembers the mode in force, clears the published tapering length and restarts at
+// the manual pattern; manual off writes the switch, brings the mode back, restarts at the first
+// pattern and publishes the tapering length again.
+TEST_F(SWCSewingOperationsTest, ManualOnAndOffRestoresTheEarlierMode)
+{
+    link(SEW_LENGTH_CONTROL_MODE, 3);
+    link(SEW_PATTERN_TAPERING_LENGTH, 2.5);
+    EXPECT_EQ(request(param(SEW_MANUAL_IS_ACTIVE, 1)),
+              concat({rewound(0, -1), {"write SEW_LENGTH_CONTROL_MODE 4", "publishParameter(_)"},
+                      restartCalls, {"updateSnapshot(false,-1)"}}));
+    EXPECT_EQ(published(), (Lines{"SEW_PATTERN_TAPERING_LENGTH none"}));
+    EXPECT_EQ(request(param(SEW_MANUAL_IS_ACTIVE, 0)),
+              concat({{"write SEW_MANUAL_IS_ACTIVE false", "write SEW_LENGTH_CONTROL_MODE 3"},
+                      rewound(0, -1), restartCalls,
+                      {"publishParameter(_)", "updateSnapshot(false,-1)"}}));
+    EXPECT_EQ(published(), (Lines{"SEW_PATTERN_TAPERING_LENGTH 2.5"}));
+    // Without the mode's control link neither does anything.
+    m_processor->controlLinks.erase(SEW_LENGTH_CONTROL_MODE);
+    EXPECT_EQ(request(param(SEW_MANUAL_IS_ACTIVE, 1)), Lines{});
+    EXPECT_EQ(request(param(SEW_MANUAL_IS_ACTIVE)), Lines{});
+}
+
+// ---- in-operations: selection, breaks, keys ----
+
+// A pattern is selected with the ZLT stitch length suppressed, then the thread tension is
+// renewed and the stitch manager edits and validates; a segment is selected in the pattern the
+// processor reports. Requests without value and indices outside the combination change nothing.
+TEST_F(SWCSewingOperationsTest, SelectionRestartsAtThePatternOrSegmentInTheCombination)
+{
+    m_processor->combination = combinationOf({2, 3});
+    const Lines selected = concat({rewound(1, -1),
+                                   {"suppressZltStitchLength(true)"},
+                                   restartCalls,
+                                   {"suppressZltStitchLength(false)", "updateThreadTension()",
+                                    "editAndValidateSelection()"}});
+    EXPECT_EQ(request(param(SEW_ELEMENT_PATTERN_INDEX, 1)), selected);
+    EXPECT_EQ(request(param(SEW_ELEMENT_PATTERN_INDEX)), Lines{});
+    EXPECT_EQ(request(param(SEW_ELEMENT_PATTERN_INDEX, 2)), Lines{});
+    EXPECT_EQ(request(param(SEW_ELEMENT_PATTERN_INDEX, -1)), Lines{});
+
+    EXPECT_EQ(request(param(SEW_ELEMENT_SEGMENT_INDEX, 2)), Lines{}) << "no pattern index";
+    output(SEW_ELEMENT_PATTERN_INDEX, 1);
+    EXPECT_EQ(request(param(SEW_ELEMENT_SEGMENT_INDEX, 2)), concat({rewound(1, 2), restartCalls}));
+    EXPECT_EQ(request(param(SEW_ELEMENT_SEGMENT_INDEX, 3)), Lines{});
+    EXPECT_EQ(request(param(SEW_ELEMENT_SEGMENT_INDEX)), Lines{});
+}
+
+// A break request writes 1 whatever its value; the pattern's break is 0 where the processed
+// pattern forbids it and 1 before the processor has processed.
+TEST_F(SWCSewingOperationsTest, TemporaryBreaksAreRequestedAsTheirOperationSays)
+{
+    EXPECT_EQ(request(param(SEW_SEGMENT_TEMPORARY_BREAK_AT_END, 0)),
+              (Lines{"write SEW_SEGMENT_TEMPORARY_BREAK_AT_END 1"}));
+    EXPECT_EQ(request(param(SEW_COMBINATION_TEMPORARY_BREAK_AT_END, 0)),
+              (Lines{"write SEW_COMBINATION_TEMPORARY_BREAK_AT_END 1"}));
+    m_processor->combination = combinationOf({1, 1});
+    m_processor->combination->getChild(1)->setProperty(
+        makeParameter(SEW_PATTERN_TEMPORARY_BREAK_AT_END_NOT_ALLOWED, 1));
+    struct SCase
+    {
+        int pattern;
+        bool processed;
+        const char* expected;
+    };
+    for (const SCase& row : {SCase{1, true, "0"}, SCase{1, false, "1"}, SCase{0, true, "1"}})
+    {
+        SCOPED_TRACE(row.pattern);
+        m_processor->position.pattern = row.pattern;
+        m_processor->processed = row.processed;
+        const Lines written = {std::string("write SEW_PATTERN_TEMPORARY_BREAK_AT_END ") +
+                               row.expected};
+        EXPECT_EQ(machineFunction("CInOpPatternTemporaryBreakAtEnd"), written);
+        EXPECT_EQ(request(param(SEW_PATTERN_TEMPORARY_BREAK_AT_END, 1)), written);
+    }
+}
+
+// The segment-change key moves on at once in MANUAL with a break at the end (wrapping from the
+// last segment to the first) and at a scale X of at most 0.01 without length control;
+// otherwise it asks the processor to change the segment.
+TEST_F(SWCSewingOperationsTest, TheSegmentChangeKeyMovesOnOrAsksThePattern)
+{
+    m_processor->combination = combinationOf({1, 3});
+    m_processor->position.pattern = 1;
+    struct SCase
+    {
+        const char* name;
+        std::optional<double> mode;
+        bool breakAtEnd;
+        std::optional<double> scaleX;
+        int segment;
+        Lines expected;
+    };
+    const Lines asked = {"write SEW_SEGMENT_CHANGE true"};
+    const std::vector<SCase> cases = {
+        {"manual, last segment", 4, true, std::nullopt, 2, concat({rewound(1, 0), restartCalls})},
+        {"manual, first segment", 4, true, std::nullopt, 0, concat({rewound(1, 1), restartCalls})},
+        {"manual without break", 4, false, std::nullopt, 0, asked},
+        {"stitch counter", 2, true, std::nullopt, 0, asked},
+        {"no mode, scale 0.005", std::nullopt, false, 0.005, 0,
+         concat({rewound(1, 1), restartCalls})},
+        {"no mode, scale 1.0", std::nullopt, false, 1.0, 0, asked},
+        {"no mode, no scale", std::nullopt, false, std::nullopt, 0, asked},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        m_processor->controlLinks.clear();
+        if (row.mode)
+            link(SEW_LENGTH_CONTROL_MODE, *row.mode);
+        if (row.breakAtEnd)
+            link(SEW_BREAK_AT_END, 1);
+        if (row.scaleX)
+            link(SEW_SCALE_X, *row.scaleX);
+        m_processor->position.segment = row.segment;
+        EXPECT_EQ(machineFunction("CInOpSegmentChange"), row.expected);
+    }
+}
+
+// Rewinding restarts the current pattern in single mode; in combination mode, or without the
+// mode's control link, the sewing run is left as it is.
+TEST_F(SWCSewingOperationsTest, APatternRewindRestartsTheCurrentPatternInSingleModeOnly)
+{
+    m_processor->position.pattern = 1;
+    m_processor->position.segment = 2;
+    link(SEW_MODE_IS_COMBINATION, 0);
+    EXPECT_EQ(machineFunction("CInOpPatternRewind"), concat({rewound(1, -1), restartCalls}));
+    link(SEW_MODE_IS_COMBINATION, 1);
+    EXPECT_EQ(machineFunction("CInOpPatternRewind"), Lines{});
+    link(SEW_MODE_IS_COMBINATION, std::nullopt);
+    EXPECT_EQ(machineFunction("CInOpPatternRewind"), Lines{});
+    m_processor->controlLinks.clear();
+    EXPECT_EQ(machineFunction("CInOpPatternRewind"), Lines{});
+}
+
+TEST_F(SWCSewingOperationsTest, TheReverseAndBackSteppingKeysWriteTheirControlLinks)
+{
+    EXPECT_EQ(machineFunction("CInOpBackSteppingPressed"), (Lines{"write SEW_BACK_STEPPING true"}));
+    EXPECT_EQ(machineFunction("CInOpBackSteppingReleased"),
+              (Lines{"write SEW_BACK_STEPPING false"}));
+    EXPECT_EQ(machineFunction("CInOpTemporaryReverseSewingStart"),
+              (Lines{"write SEW_TEMPORARY_REVERSE_Y true"}));
+    EXPECT_EQ(machineFunction("CInOpTemporaryReverseSewingStop"),
+              (Lines{"write SEW_TEMPORARY_REVERSE_Y false"}));
+    EXPECT_EQ(request(param(SEW_PERMANENT_REVERSE_Y, 1)),
+              (Lines{"write SEW_PERMANENT_REVERSE_Y true"}));
+}
+
+// ---- in-operations: securing, tie-up, machine parameters ----
+
+// The key primes the chain only while a repetition is still to come, primes and starts it
+// otherwise, and cancels it while the pattern's securing stitches are on; outside the sewing
+// mode it does nothing.
+TEST_F(SWCSewingOperationsTest, TheFunctionChainKeyPrimesStartsOrCancelsTheChain)
+{
+    EXPECT_EQ(machineFunction("CInOpFunctionChainSecuring"), (Lines{"isInSewingMode()"}));
+    m_controller.answers["isInSewingMode"] = true;
+
+    output(SEW_PATTERN_REPEAT_REMAINDER, 3);
+    EXPECT_EQ(machineFunction("CInOpFunctionChainSecuring"),
+              (Lines{"isInSewingMode()", "disableSingleModeSecuring()"}));
+    EXPECT_TRUE(m_functionChain->isTriggerPending());
+
+    link(SEW_INSERT_SECURING_STITCHES, 1);
+    EXPECT_EQ(machineFunction("CInOpFunctionChainSecuring"),
+              (Lines{"isInSewingMode()", "disableFunctionChainSecuring()"}));
+    EXPECT_FALSE(m_functionChain->isTriggerPending());
+
+    for (std::optional<double> remainder : {std::optional<double>(1), std::optional<double>()})
+    {
+        m_processor->controlLinks.clear();
+        output(SEW_PATTERN_REPEAT_REMAINDER, remainder);
+        output(SEW_COMBINATION_REPEAT_REMAINDER, remainder);
+        // Primed and started at once: the chain opens (flags its last pattern and takes the
+        // securing stitches).
+        EXPECT_EQ(machineFunction("CInOpFunctionChainSecuring"),
+                  (Lines{"write SEW_FUNCTION_CHAIN_IS_ACTIVE true at -1,-1", "isInSewingMode()",
+                         "disableSingleModeSecuring()", "overrideSecuringStitchesForFunctionChain()",
+                         "isCombinationMode()"}));
+        // Started at once: the chain is past its trigger.
+        EXPECT_FALSE(m_functionChain->isTriggerPending());
+        onSwc([&] { m_functionChain->receiveEvSwcCancelFunctionChainSecuring(); });
+        take();
+    }
+}
+
+// Securing stitches in single mode are written, and sewn from the start of the pattern when
+// switched on there while the machine stands; the thread cutter's are started on true only.
+TEST_F(SWCSewingOperationsTest, SecuringStitchRequestsAreWrittenAndStartedWhereTheyApply)
+{
+    m_processor->combination = combinationOf({2});
+    // The function-chain operation observes the id as well and writes it as its base does.
+    const Lines written = {"write SEW_INSERT_SECURING_STITCHES true",
+                           "write SEW_INSERT_SECURING_STITCHES true"};
+    EXPECT_EQ(request(param(SEW_INSERT_SECURING_STITCHES, 1)),
+              concat({{written[0]}, rewound(0, -1), {written[1]}, {"isMachineRunning()"},
+                      restartCalls}));
+    m_processor->position.segment = 1;
+    EXPECT_EQ(request(param(SEW_INSERT_SECURING_STITCHES, 1)), written) << "not at the start";
+    link(SEW_PATTERN_MIRROR_VERTICAL, 1);
+    EXPECT_EQ(request(param(SEW_INSERT_SECURING_STITCHES, 1)),
+              concat({{written[0]}, rewound(0, -1), {written[1]}, {"isMachineRunning()"},
+                      restartCalls}));
+    m_controller.answers["isMachineRunning"] = true;
+    EXPECT_EQ(request(param(SEW_INSERT_SECURING_STITCHES, 1)),
+              concat({written, {"isMachineRunning()"}}));
+    m_controller.answers["isMachineRunning"] = false;
+    EXPECT_EQ(request(param(SEW_INSERT_SECURING_STITCHES, 0)),
+              (Lines{"write SEW_INSERT_SECURING_STITCHES false",
+                     "write SEW_INSERT_SECURING_STITCHES false", "isMachineRunning()"}));
+
+    EXPECT_EQ(request(param(TAV_INSERT_SECURING_STITCHES_ON_TC, 1)),
+              (Lines{"write TAV_INSERT_SECURING_STITCHES_ON_TC true",
+                     "insertSecuringStitchesOnThreadCutterStarted()"}));
+    EXPECT_EQ(request(param(TAV_INSERT_SECURING_STITCHES_ON_TC, 0)),
+              (Lines{"write TAV_INSERT_SECURING_STITCHES_ON_TC false"}));
+}
+
+// Tie-up counts above 0 start tie-up stitches (the pattern's own count with 0, the machine's
+// with its value); 0 starts nothing; every notification is written.
+TEST_F(SWCSewingOperationsTest, TieUpCountsAboveZeroStartTieUpStitches)
+{
+    struct SCase
+    {
+        int id;
+        std::optional<double> value;
+        Lines expected;
+    };
+    const std::vector<SCase> cases = {
+        {TAV_TIE_UP_STITCHES, 0, {"write TAV_TIE_UP_STITCHES 0"}},
+        {TAV_TIE_UP_STITCHES, 3, {"write TAV_TIE_UP_STITCHES 3", "applyTieUpStitches(3)"}},
+        {SEW_TIE_UP_STITCHES, 2, {"write SEW_TIE_UP_STITCHES 2", "applyTieUpStitches(0)"}},
+        {SEW_TIE_UP_STITCHES, -1, {"write SEW_TIE_UP_STITCHES -1"}},
+        {SEW_TIE_UP_STITCHES, std::nullopt, {"write SEW_TIE_UP_STITCHES none"}},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(name(row.id));
+        onSwc([&] {
+            for (const auto& in : m_operations->getInOperations())
+                if (std::string(in->getName()) == "CInOpInsertTieUpStitches")
+                    in->notifyChange(param(row.id, row.value));
+        });
+        EXPECT_EQ(take(), row.expected);
+    }
+}
+
+// The correction is added to the pattern's default thread tension and written with the
+// correction's limits (0 and 1 without them); without the tension's control link nothing.
+TEST_F(SWCSewingOperationsTest, AThreadTensionCorrectionIsAddedToTheDefaultTension)
+{
+    EXPECT_EQ(request(param(SEW_THREAD_TENSION_CORRECTION, 0.2, 0.1, 0.9)), Lines{});
+    link(SEW_THREAD_TENSION, 0.5);
+    m_processor->controlLinks[SEW_THREAD_TENSION]->setTempFloat(0.8F);
+    EXPECT_EQ(request(param(SEW_THREAD_TENSION_CORRECTION, 0.2, 0.1, 0.9)),
+              (Lines{"write SEW_THREAD_TENSION 0.7"}));
+    const CParameterPtr written = m_processor->writtenControlLinks.back();
+    EXPECT_NEAR(written->getMin()->getFloat(), 0.1F, 1e-4);
+    EXPECT_NEAR(written->getMax()->getFloat(), 0.9F, 1e-4);
+    link(SEW_THREAD_TENSION, 0.5);
+    EXPECT_EQ(request(param(SEW_THREAD_TENSION_CORRECTION, 0.2)),
+              (Lines{"write SEW_THREAD_TENSION 0.7"}));
+    EXPECT_FLOAT_EQ(m_processor->writtenControlLinks.back()->getMin()->getFloat(), 0.0F);
+    EXPECT_FLOAT_EQ(m_processor->writtenControlLinks.back()->getMax()->getFloat(), 1.0F);
+    EXPECT_EQ(request(param(SEW_THREAD_TENSION_CORRECTION)), Lines{});
+}
+
+TEST_F(SWCSewingOperationsTest, MachineParametersAskTheSewingControllerToUpdate)
+{
+    auto notify = [this](const CParameterPtr& parameter) {
+        const std::map<int, std::string> operations = {
+            {TAV_THREADLESS_STITCHING, "CInOpThreadlessStitching"},
+            {SEW_THREAD_TENSION_OFFSET, "CInOpThreadTensionOffsetChanged"},
+            {TAV_UPPER_FEED_Y_OFFSET, "CInOpMachineUpperFeedYFactorChanged"}};
+        onSwc([&] {
+            for (const auto& in : m_operations->getInOperations())
+                if (operations.at(parameter->getId()) == in->getName())
+                    in->notifyChange(parameter);
+        });
+        return take();
+    };
+    EXPECT_EQ(notify(param(TAV_THREADLESS_STITCHING, 1)),
+              (Lines{"setConditionsForThreadlessStitchingMode()"}));
+    EXPECT_EQ(notify(param(TAV_THREADLESS_STITCHING, 0)),
+              (Lines{"revokeConditionsForThreadlessStitchingMode()"}));
+    EXPECT_EQ(notify(param(TAV_THREADLESS_STITCHING)), Lines{});
+    EXPECT_EQ(notify(param(SEW_THREAD_TENSION_OFFSET)), (Lines{"updateThreadTension()"}));
+    EXPECT_EQ(notify(param(TAV_UPPER_FEED_Y_OFFSET, 1)), (Lines{"updateUpperFeedY()"}));
+    EXPECT_EQ(request(CParameterPtr(new CParameter(TAV_PRESSER_FOOT_NAME, new CVariant("A")))),
+              (Lines{"resetBackStepping()"}));
+    EXPECT_EQ(request(param(TAV_PRESSER_FOOT_NAME)), Lines{});
+}
+
+} // namespace swcsewingoperations
