@@ -376,10 +376,15 @@ TEST_F(SWCOperationsTest, EveryChangeRequestReachesItsInOperationsInOrder)
                   }),
                   expectedLines(route));
         // Operations with a procedure of their own write other ids, or nothing, for a value.
-        static const std::set<std::string> ownProcedure = {
-            "CInOpActivateLMS",    "CInOpActivateStitchCounter",   "CInOpActivateMmCounter",
-            "CInOpActivateManual", "CInOpSelectPattern",           "CInOpSelectSegment",
-            "CInOpLMSSensor",      "CInOpThreadTensionCorrection", "CInOpPresserFootChangeObserver"};
+        static const std::set<std::string> ownProcedure = {"CInOpActivateLMS",
+                                                           "CInOpActivateStitchCounter",
+                                                           "CInOpActivateMmCounter",
+                                                           "CInOpActivateManual",
+                                                           "CInOpSelectPattern",
+                                                           "CInOpSelectSegment",
+                                                           "CInOpLMSSensor",
+                                                           "CInOpThreadTensionCorrection",
+                                                           "CInOpPresserFootChangeObserver"};
         if (std::none_of(route.operations.begin(), route.operations.end(),
                          [](const std::string& name) { return ownProcedure.count(name) > 0; }))
         {

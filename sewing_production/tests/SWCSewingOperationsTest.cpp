@@ -10,6 +10,7 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CCombination.h"
 #include "pattern_model/USP/CPattern.h"
 #include "pattern_model/USP/CSegment.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -133,8 +135,8 @@ public:
             return param(id, 0.0);
         return {};
     }
-    bool setElementControlLinkValue(const CParameterPtr& parameter, int p, int s, int,
-                                    bool force, int layer) override
+    bool setElementControlLinkValue(const CParameterPtr& parameter, int p, int s, int, bool force,
+                                    int layer) override
     {
         EXPECT_FALSE(force);
         EXPECT_EQ(layer, TEMP);
@@ -370,12 +372,15 @@ TEST_F(SWCSewingOperationsTest, ManualOnAndOffRestoresTheEarlierMode)
     link(SEW_LENGTH_CONTROL_MODE, 3);
     link(SEW_PATTERN_TAPERING_LENGTH, 2.5);
     EXPECT_EQ(request(param(SEW_MANUAL_IS_ACTIVE, 1)),
-              concat({rewound(0, -1), {"write SEW_LENGTH_CONTROL_MODE 4", "publishParameter(_)"},
-                      restartCalls, {"updateSnapshot(false,-1)"}}));
+              concat({rewound(0, -1),
+                      {"write SEW_LENGTH_CONTROL_MODE 4", "publishParameter(_)"},
+                      restartCalls,
+                      {"updateSnapshot(false,-1)"}}));
     EXPECT_EQ(published(), (Lines{"SEW_PATTERN_TAPERING_LENGTH none"}));
     EXPECT_EQ(request(param(SEW_MANUAL_IS_ACTIVE, 0)),
               concat({{"write SEW_MANUAL_IS_ACTIVE false", "write SEW_LENGTH_CONTROL_MODE 3"},
-                      rewound(0, -1), restartCalls,
+                      rewound(0, -1),
+                      restartCalls,
                       {"publishParameter(_)", "updateSnapshot(false,-1)"}}));
     EXPECT_EQ(published(), (Lines{"SEW_PATTERN_TAPERING_LENGTH 2.5"}));
     // Without the mode's control link neither does anything.
@@ -538,8 +543,8 @@ TEST_F(SWCSewingOperationsTest, TheFunctionChainKeyPrimesStartsOrCancelsTheChain
         // securing stitches).
         EXPECT_EQ(machineFunction("CInOpFunctionChainSecuring"),
                   (Lines{"write SEW_FUNCTION_CHAIN_IS_ACTIVE true at -1,-1", "isInSewingMode()",
-                         "disableSingleModeSecuring()", "overrideSecuringStitchesForFunctionChain()",
-                         "isCombinationMode()"}));
+                         "disableSingleModeSecuring()",
+                         "overrideSecuringStitchesForFunctionChain()", "isCombinationMode()"}));
         // Started at once: the chain is past its trigger.
         EXPECT_FALSE(m_functionChain->isTriggerPending());
         onSwc([&] { m_functionChain->receiveEvSwcCancelFunctionChainSecuring(); });
@@ -555,15 +560,15 @@ TEST_F(SWCSewingOperationsTest, SecuringStitchRequestsAreWrittenAndStartedWhereT
     // The function-chain operation observes the id as well and writes it as its base does.
     const Lines written = {"write SEW_INSERT_SECURING_STITCHES true",
                            "write SEW_INSERT_SECURING_STITCHES true"};
-    EXPECT_EQ(request(param(SEW_INSERT_SECURING_STITCHES, 1)),
-              concat({{written[0]}, rewound(0, -1), {written[1]}, {"isMachineRunning()"},
-                      restartCalls}));
+    EXPECT_EQ(
+        request(param(SEW_INSERT_SECURING_STITCHES, 1)),
+        concat({{written[0]}, rewound(0, -1), {written[1]}, {"isMachineRunning()"}, restartCalls}));
     m_processor->position.segment = 1;
     EXPECT_EQ(request(param(SEW_INSERT_SECURING_STITCHES, 1)), written) << "not at the start";
     link(SEW_PATTERN_MIRROR_VERTICAL, 1);
-    EXPECT_EQ(request(param(SEW_INSERT_SECURING_STITCHES, 1)),
-              concat({{written[0]}, rewound(0, -1), {written[1]}, {"isMachineRunning()"},
-                      restartCalls}));
+    EXPECT_EQ(
+        request(param(SEW_INSERT_SECURING_STITCHES, 1)),
+        concat({{written[0]}, rewound(0, -1), {written[1]}, {"isMachineRunning()"}, restartCalls}));
     m_controller.answers["isMachineRunning"] = true;
     EXPECT_EQ(request(param(SEW_INSERT_SECURING_STITCHES, 1)),
               concat({written, {"isMachineRunning()"}}));
@@ -652,6 +657,386 @@ TEST_F(SWCSewingOperationsTest, MachineParametersAskTheSewingControllerToUpdate)
     EXPECT_EQ(request(CParameterPtr(new CParameter(TAV_PRESSER_FOOT_NAME, new CVariant("A")))),
               (Lines{"resetBackStepping()"}));
     EXPECT_EQ(request(param(TAV_PRESSER_FOOT_NAME)), Lines{});
+}
+
+// ---- out-operations: length control ----
+
+// The mode sets the sensor and the switches of the length-control patterns the starter knows,
+// in the order LMS, stitch counter, millimetre counter, manual; the millimetre counter's item
+// repeats the last switch outside its own two modes. A mode outside 1 to 7 switches the sensor
+// off and writes no switch.
+TEST_F(SWCSewingOperationsTest, TheLengthControlModeSetsTheSwitchesOfItsPatterns)
+{
+    USP::AElementPtr combination = combinationOf({1, 1, 1, 1});
+    combination->setProperty(makeParameter(SEW_LENGTH_CONTROL_MODE, 4));
+    combination->getChild(0)->setProperty(makeParameter(SEW_LMS_IS_ACTIVE, 0));
+    combination->getChild(1)->setProperty(makeParameter(SEW_STITCH_COUNTER_IS_ACTIVE, 0));
+    combination->getChild(2)->setProperty(makeParameter(SEW_MM_COUNTER_IS_ACTIVE, 0));
+    combination->getChild(3)->setProperty(makeParameter(SEW_MANUAL_IS_ACTIVE, 0));
+    onSwc([&] { m_starter->analyseCombination(combination); });
+    struct SCase
+    {
+        int mode;
+        Lines switches;
+    };
+    const std::vector<SCase> cases = {
+        {7,
+         {"write SEW_LMS_IS_ACTIVE false", "write SEW_STITCH_COUNTER_IS_ACTIVE false",
+          "write SEW_MM_COUNTER_IS_ACTIVE false", "write SEW_MANUAL_IS_ACTIVE false"}},
+        {2,
+         {"write SEW_LMS_IS_ACTIVE false", "write SEW_STITCH_COUNTER_IS_ACTIVE true",
+          "write SEW_STITCH_COUNTER_IS_ACTIVE true", "write SEW_MANUAL_IS_ACTIVE false"}},
+        {6,
+         {"write SEW_LMS_IS_ACTIVE false", "write SEW_STITCH_COUNTER_IS_ACTIVE false",
+          "write SEW_MM_COUNTER_IS_ACTIVE true", "write SEW_MANUAL_IS_ACTIVE false"}},
+        {5,
+         {"write SEW_LMS_IS_ACTIVE true", "write SEW_STITCH_COUNTER_IS_ACTIVE false",
+          "write SEW_STITCH_COUNTER_IS_ACTIVE false", "write SEW_MANUAL_IS_ACTIVE false"}},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(row.mode);
+        link(SEW_LENGTH_CONTROL_MODE, row.mode);
+        take();
+        Lines lines = out(SEW_LENGTH_CONTROL_MODE, &O::onCLChangeValue);
+        // The starter's widgets write the switches after these.
+        ASSERT_GE(lines.size(), row.switches.size());
+        lines.resize(row.switches.size());
+        EXPECT_EQ(lines, row.switches);
+    }
+    link(SEW_LENGTH_CONTROL_MODE, 9);
+    take();
+    const Lines lines = out(SEW_LENGTH_CONTROL_MODE, &O::onCLChangeValue);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.rfind("write", 0), std::string::npos) << line;
+    EXPECT_EQ(lines.front(), "setMyWaitForLMS(false)");
+}
+
+// A switch turned writes its mode; manual on hides the pattern's repeat count, manual off
+// shows it again.
+TEST_F(SWCSewingOperationsTest, TheSwitchesWriteTheirMode)
+{
+    struct SCase
+    {
+        int id;
+        double value;
+        const char* mode;
+    };
+    for (const SCase& row :
+         {SCase{SEW_LMS_IS_ACTIVE, 1, "5"}, SCase{SEW_LMS_IS_ACTIVE, 0, "1"},
+          SCase{SEW_STITCH_COUNTER_IS_ACTIVE, 1, "2"}, SCase{SEW_STITCH_COUNTER_IS_ACTIVE, 0, "3"},
+          SCase{SEW_MM_COUNTER_IS_ACTIVE, 1, "6"}, SCase{SEW_MM_COUNTER_IS_ACTIVE, 0, "7"},
+          SCase{SEW_MANUAL_IS_ACTIVE, 1, "4"}})
+    {
+        SCOPED_TRACE(name(row.id) + " " + std::to_string(row.value));
+        link(row.id, row.value);
+        const Lines lines = out(row.id, &O::onCLChangeValue);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), std::string("write SEW_LENGTH_CONTROL_MODE ") + row.mode);
+    }
+    EXPECT_EQ(published(), (Lines{"SEW_PATTERN_REPEAT_COUNT none"}));
+    link(SEW_MANUAL_IS_ACTIVE, 0);
+    link(SEW_PATTERN_REPEAT_COUNT, 3);
+    const Lines lines = out(SEW_MANUAL_IS_ACTIVE, &O::onCLChangeValue);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.rfind("write", 0), std::string::npos) << line;
+    EXPECT_EQ(published(), (Lines{"SEW_PATTERN_REPEAT_COUNT 3"}));
+}
+
+// Entering its scope, a repeat count with equal limits is published without value and without
+// its machine function; other limits publish it as the base does.
+TEST_F(SWCSewingOperationsTest, ARepeatCountThatCannotChangeIsPublishedEmpty)
+{
+    m_processor->controlLinks[SEW_PATTERN_REPEAT_COUNT] = param(SEW_PATTERN_REPEAT_COUNT, 3, 3, 3);
+    out(SEW_PATTERN_REPEAT_COUNT, &O::onCLEnterScope);
+    EXPECT_EQ(published(), (Lines{"SEW_PATTERN_REPEAT_COUNT none"}));
+    m_processor->controlLinks[SEW_PATTERN_REPEAT_COUNT] = param(SEW_PATTERN_REPEAT_COUNT, 4, 1, 9);
+    EXPECT_EQ(
+        out(SEW_PATTERN_REPEAT_COUNT, &O::onCLEnterScope),
+        (Lines{"publishParameter(_)",
+               "activateVFByParameter(" + std::to_string(SEW_PATTERN_REPEAT_COUNT) + ",true)"}));
+    EXPECT_EQ(published(), (Lines{"SEW_PATTERN_REPEAT_COUNT 4"}));
+    m_processor->controlLinks[SEW_PATTERN_REPEAT_COUNT] = param(SEW_PATTERN_REPEAT_COUNT, 4);
+    EXPECT_EQ(out(SEW_PATTERN_REPEAT_COUNT, &O::onCLEnterScope), Lines{}) << "no limits";
+}
+
+// The end of a recording turns 2, 5 and 6 into their replays; other modes, and a false end,
+// are left.
+TEST_F(SWCSewingOperationsTest, TheEndOfARecordingSwitchesToItsReplay)
+{
+    struct SCase
+    {
+        double finished;
+        double mode;
+        Lines written;
+    };
+    const std::vector<SCase> cases = {
+        {1, 2, {"write SEW_LENGTH_CONTROL_MODE 3"}},
+        {1, 5, {"write SEW_LENGTH_CONTROL_MODE 1"}},
+        {1, 6, {"write SEW_LENGTH_CONTROL_MODE 7"}},
+        {1, 4, {}},
+        {1, 3, {}},
+        {0, 2, {}},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(std::to_string(row.finished) + " " + std::to_string(row.mode));
+        output(SEW_RECORDING_OF_PATTERN_IS_FINISHED, row.finished);
+        link(SEW_LENGTH_CONTROL_MODE, row.mode);
+        EXPECT_EQ(out(SEW_RECORDING_OF_PATTERN_IS_FINISHED, &O::onSOChangeValue),
+                  concat({row.written, {"publishParameter(_)"}}));
+    }
+}
+
+// Entering a recordable segment starts its length and correction at 0; leaving it publishes the
+// length the processor still holds.
+TEST_F(SWCSewingOperationsTest, TheMeasuredLengthStartsAtZeroAndStaysOnShowAfterTheSegment)
+{
+    link(SEW_LMS_CURRENT_LENGTH, 7.5);
+    out(SEW_LMS_CURRENT_LENGTH, &O::onCLEnterScope);
+    onSwc([] {});
+    EXPECT_EQ(m_processor->writtenControlLinks.size(), 2u);
+    EXPECT_EQ(published(), (Lines{"SEW_LMS_CURRENT_LENGTH 0"}));
+    link(SEW_LMS_CURRENT_LENGTH, 12.5);
+    const Lines lines = out(SEW_LMS_CURRENT_LENGTH, &O::onCLExitScope);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.rfind("write", 0), std::string::npos) << line;
+    EXPECT_EQ(published(), (Lines{"SEW_LMS_CURRENT_LENGTH 12.5"}));
+}
+
+// Entering the switch's scope writes into each segment of the current pattern whether the
+// mode replays; a change of scope writes false.
+TEST_F(SWCSewingOperationsTest, TheSegmentChangeSwitchIsWrittenIntoEverySegment)
+{
+    m_processor->combination = combinationOf({1, 3});
+    m_processor->position.pattern = 1;
+    m_processor->segmentChangeLinks = {{1, 0}, {1, 1}, {1, 2}, {0, 0}};
+    link(SEW_SEGMENT_CHANGE, 0);
+    auto writes = [](const char* value) {
+        Lines lines;
+        for (int s = 0; s < 3; ++s)
+            lines.push_back(std::string("write SEW_SEGMENT_CHANGE ") + value + " at 1," +
+                            std::to_string(s));
+        return lines;
+    };
+    link(SEW_LENGTH_CONTROL_MODE, 3);
+    Lines lines = out(SEW_SEGMENT_CHANGE, &O::onCLEnterScope);
+    lines.resize(3);
+    EXPECT_EQ(lines, writes("true"));
+    link(SEW_LENGTH_CONTROL_MODE, 2);
+    lines = out(SEW_SEGMENT_CHANGE, &O::onCLEnterScope);
+    lines.resize(3);
+    EXPECT_EQ(lines, writes("false"));
+    link(SEW_LENGTH_CONTROL_MODE, 7);
+    lines = out(SEW_SEGMENT_CHANGE, &O::onCLChangeScope);
+    lines.resize(3);
+    EXPECT_EQ(lines, writes("false"));
+}
+
+// The segment index of a vertically mirrored pattern counts from the other end; a title is
+// published once per index; the repetition counts the passes through action 0 of a segment.
+TEST_F(SWCSewingOperationsTest, ElementIndicesArePublishedWithTitlesAndRepetition)
+{
+    m_processor->stateOutputs[SEW_ELEMENT_SEGMENT_INDEX] =
+        param(SEW_ELEMENT_SEGMENT_INDEX, 1, -1, 4);
+    link(SEW_PATTERN_MIRROR_VERTICAL, 1);
+    out(SEW_ELEMENT_SEGMENT_INDEX, &O::onSOChangeValue);
+    EXPECT_EQ(published(),
+              (Lines{"SEW_ELEMENT_SEGM_TITLE unknown", "SEW_SEGMENT_CURRENT_REPETITION 0",
+                     "SEW_ELEMENT_SEGMENT_INDEX 3"}));
+    link(SEW_PATTERN_MIRROR_VERTICAL, 0);
+    out(SEW_ELEMENT_SEGMENT_INDEX, &O::onSOChangeValue);
+    EXPECT_EQ(published(),
+              (Lines{"SEW_SEGMENT_CURRENT_REPETITION 0", "SEW_ELEMENT_SEGMENT_INDEX 1"}));
+    onSwc([&] {
+        const CParameterPtr last =
+            m_controller.m_parameters.empty()
+                ? m_operations->getOutOperation(SEW_ELEMENT_SEGMENT_INDEX)->getCurrent()
+                : CParameterPtr();
+        EXPECT_EQ(last->getMin()->getLong(), 0) << "a negative minimum becomes 0";
+    });
+
+    output(SEW_ELEMENT_PATTERN_INDEX, 2);
+    out(SEW_ELEMENT_PATTERN_INDEX, &O::onSOChangeValue);
+    out(SEW_ELEMENT_PATTERN_INDEX, &O::onSOChangeValue);
+    Lines titles;
+    for (const std::string& line : published())
+        if (line.rfind("SEW_ELEMENT_PATT_TITLE", 0) == 0)
+            titles.push_back(line);
+    EXPECT_EQ(titles, (Lines{"SEW_ELEMENT_PATT_TITLE unknown"}));
+
+    output(SEW_ELEMENT_ACTION_INDEX, 0);
+    for (int i = 0; i < 3; ++i)
+        out(SEW_ELEMENT_ACTION_INDEX, &O::onSOChangeValue);
+    output(SEW_ELEMENT_ACTION_INDEX, 1);
+    out(SEW_ELEMENT_ACTION_INDEX, &O::onSOChangeValue);
+    EXPECT_EQ(published().back(), "SEW_ELEMENT_ACTION_INDEX 1");
+    onSwc([&] {
+        EXPECT_EQ(static_cast<SWC::COutOpElementIndex*>(
+                      m_operations->getOutOperation(SEW_ELEMENT_ACTION_INDEX))
+                      ->getRepetition(),
+                  3);
+    });
+    out(SEW_ELEMENT_SEGMENT_INDEX, &O::onSOChangeValue);
+    EXPECT_EQ(published().front(), "SEW_SEGMENT_CURRENT_REPETITION 0");
+}
+
+// ---- out-operations: sewing functions ----
+
+// The command supplier follows SEW_BACK_STEPPING as the back-stepping table says; after a
+// change of scope or value and on exit the current stitch is updated at once.
+TEST_F(SWCSewingOperationsTest, BackSteppingFollowsItsControlLink)
+{
+    using M = SWC::CSwcCommandSupplier;
+    struct SCase
+    {
+        void (O::*handler)(int);
+        const char* name;
+        std::optional<double> value;
+        M::EMode mode;
+    };
+    const std::vector<SCase> cases = {
+        {&O::onCLEnterScope, "enter", 1, M::eBackSteppingActive},
+        {&O::onCLEnterScope, "enter", 0, M::eRegularSewing},
+        {&O::onCLEnterScope, "enter", std::nullopt, M::eRegularSewing},
+        {&O::onCLChangeScope, "scope", 1, M::eBackSteppingActive},
+        {&O::onCLChangeScope, "scope", 0, M::eBackSteppingRestoring},
+        {&O::onCLChangeScope, "scope", std::nullopt, M::eRegularSewing},
+        {&O::onCLChangeValue, "value", 1, M::eBackSteppingActive},
+        {&O::onCLChangeValue, "value", 0, M::eBackSteppingRestoring},
+        {&O::onCLChangeValue, "value", std::nullopt, M::eRegularSewing},
+        {&O::onCLExitScope, "exit", 1, M::eBackSteppingActive},
+        {&O::onCLExitScope, "exit", 0, M::eBackSteppingRestoring},
+        {&O::onCLExitScope, "exit", std::nullopt, M::eRegularSewing},
+    };
+    const std::string update =
+        "updateCurrentStitch(" + std::to_string(SEW_BACK_STEPPING) + ",true)";
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(std::string(row.name) + " " +
+                     (row.value ? std::to_string(*row.value) : "none"));
+        // Restoring follows only back-stepping: each case starts there.
+        onSwc([] { SWC::CSwcCommandSupplier::getInstance().startBackSteppingActive(); });
+        link(SEW_BACK_STEPPING, row.value);
+        take();
+        const Lines lines = out(SEW_BACK_STEPPING, row.handler);
+        // Nothing has been stepped back here, so restoring hands back to regular sewing at once:
+        // what false asked for shows as regular sewing after it.
+        const M::EMode expected =
+            row.mode == M::eBackSteppingRestoring ? M::eRegularSewing : row.mode;
+        onSwc([&] { EXPECT_EQ(SWC::CSwcCommandSupplier::getInstance().getMode(), expected); });
+        const bool updated = std::find(lines.begin(), lines.end(), update) != lines.end();
+        EXPECT_EQ(updated, row.handler != &O::onCLEnterScope);
+    }
+}
+
+// With a clutch, a skip count n sews the actions whose index is a multiple of n + 1 when n is
+// less than the segment's actions; 0, a negative count or one not below the actions sews every
+// stitch. Without a clutch nothing is published.
+TEST_F(SWCSewingOperationsTest, SkipStitchesSewEveryCountPlusOnethAction)
+{
+    auto* made = new USP::CCombination(0.0F, 0.0F);
+    auto* pattern = new USP::CPattern(0.0F, 0.0F);
+    auto* segment = new USP::CSegment(0.0F, 0.0F);
+    for (int i = 0; i < 5; ++i)
+        segment->addChild(new USP::CAction(0.0F, 0.0F, false));
+    pattern->addChild(segment);
+    made->addChild(pattern);
+    m_processor->combination = USP::AElementPtr(made);
+    m_controller.answers["hasNeedleBarClutch"] = true;
+    struct SCase
+    {
+        double count;
+        std::string sewn;
+        bool involved;
+    };
+    for (const SCase& row : {SCase{2, "xoox.", true}, SCase{5, "xxxxx", true},
+                             SCase{-1, "xxxxx", false}, SCase{0, "xxxxx", false}})
+    {
+        SCOPED_TRACE(row.count);
+        link(SEW_SKIP_STITCHES_COUNT, row.count);
+        std::string sewn;
+        for (int action = 0; action < 5; ++action)
+        {
+            m_processor->position.action = action;
+            const Lines lines = out(SEW_SKIP_STITCHES_COUNT, &O::onCLChangeValue);
+            ASSERT_GE(lines.size(), 3u);
+            EXPECT_EQ(lines[1], std::string("setNeedleBarClutchInvolved(") +
+                                    (row.involved ? "true" : "false") + ")");
+            sewn += lines[2] == "setNeedleBarClutchState(false)" ? "x" : "o";
+        }
+        EXPECT_EQ(sewn, row.sewn == "xoox." ? "xooxo" : row.sewn);
+    }
+    m_controller.answers["hasNeedleBarClutch"] = false;
+    published();
+    for (auto handler : {&O::onCLEnterScope, &O::onCLChangeValue, &O::onCLChangeRange,
+                         &O::onCLChangeScope, &O::onCLExitScope})
+        EXPECT_EQ(out(SEW_SKIP_STITCHES_COUNT, handler), (Lines{"hasNeedleBarClutch()"}));
+    EXPECT_EQ(published(), Lines{});
+}
+
+// While the pattern does not allow permanent reverse sewing (or does not say), every change of
+// it is published without value.
+TEST_F(SWCSewingOperationsTest, PermanentReverseSewingIsHiddenWhereNotAllowed)
+{
+    link(SEW_PERMANENT_REVERSE_Y, 1);
+    out(SEW_PERMANENT_REVERSE_Y, &O::onCLChangeValue);
+    EXPECT_EQ(published(), (Lines{"SEW_PERMANENT_REVERSE_Y none"}));
+    output(SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED, 1);
+    out(SEW_PERMANENT_REVERSE_Y, &O::onCLEnterScope);
+    out(SEW_PERMANENT_REVERSE_Y, &O::onCLChangeValue);
+    EXPECT_EQ(published(), (Lines{"SEW_PERMANENT_REVERSE_Y none", "SEW_PERMANENT_REVERSE_Y none"}));
+    output(SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED, 0);
+    out(SEW_PERMANENT_REVERSE_Y, &O::onCLChangeValue);
+    EXPECT_EQ(published(), (Lines{"SEW_PERMANENT_REVERSE_Y true"}));
+}
+
+// Silent mode follows the ZLT securing stitches; the single-mode securing stitches take the
+// function chain's place; the single/combination switch switches the stitch manager.
+TEST_F(SWCSewingOperationsTest, SwitchesReachTheSewingController)
+{
+    struct SCase
+    {
+        int id;
+        void (O::*handler)(int);
+        std::optional<double> value;
+        Lines calls;
+    };
+    const std::vector<SCase> cases = {
+        {ZLT_INSERT_SECURING_STITCHES,
+         &O::onCLChangeValue,
+         1,
+         {"setZLTInsertSecuringStitchesIsActive(true)", "enterSilentMode()"}},
+        {ZLT_INSERT_SECURING_STITCHES,
+         &O::onCLEnterScope,
+         0,
+         {"setZLTInsertSecuringStitchesIsActive(false)", "exitSilentMode()"}},
+        {ZLT_INSERT_SECURING_STITCHES,
+         &O::onCLExitScope,
+         1,
+         {"setZLTInsertSecuringStitchesIsActive(false)", "exitSilentMode()"}},
+        {SEW_INSERT_SECURING_STITCHES, &O::onCLChangeValue, 1, {"disableFunctionChainSecuring()"}},
+        {SEW_INSERT_SECURING_STITCHES, &O::onCLChangeValue, 0, {"enableFunctionChainSecuring()"}},
+        {SEW_INSERT_SECURING_STITCHES, &O::onCLExitScope, 1, {"enableFunctionChainSecuring()"}},
+        {SEW_MODE_IS_COMBINATION, &O::onCLChangeValue, 1, {"enterCombinationMode()"}},
+        {SEW_MODE_IS_COMBINATION, &O::onCLChangeValue, 0, {"enterSingleMode()"}},
+        {SEW_FUNCTION_CHAIN_IS_ACTIVE, &O::onCLChangeValue, 1, {}},
+        {SEW_FUNCTION_CHAIN_IS_ACTIVE, &O::onCLChangeValue, 0, {}},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(name(row.id) + " " + (row.value ? std::to_string(*row.value) : "none"));
+        link(row.id, row.value);
+        Lines lines = out(row.id, row.handler);
+        lines.resize(std::min(lines.size(), row.calls.size()));
+        EXPECT_EQ(lines, row.calls);
+    }
+    EXPECT_EQ(published(),
+              (Lines{"ZLT_INSERT_SECURING_STITCHES true", "ZLT_INSERT_SECURING_STITCHES false",
+                     "ZLT_INSERT_SECURING_STITCHES none", "SEW_INSERT_SECURING_STITCHES true",
+                     "SEW_INSERT_SECURING_STITCHES false", "SEW_INSERT_SECURING_STITCHES none",
+                     "SEW_MODE_IS_COMBINATION true", "SEW_MODE_IS_COMBINATION false"}))
+        << "a change of the function chain's switch is not published";
 }
 
 } // namespace swcsewingoperations
