@@ -84,7 +84,7 @@ int childCount(int pattern = -1)
 bool isTrue(int id)
 {
     bool on = false;
-    return readBool(controlLink(id), on) && on;
+    return sewingops::readBool(sewingops::controlLink(id), on) && on;
 }
 
 // The iterator stands on the first action of the pattern's first segment (its last one when
@@ -97,91 +97,95 @@ bool isAtPatternStart()
     CSWCHelper::getCurrentIndices(pattern, segment, action);
     if (pattern < 0 || action != 0)
         return false;
-    if (isTrue(PARI::SEW_PATTERN_MIRROR_VERTICAL))
-        return segment == childCount(pattern) - 1;
+    if (sewingin::isTrue(PARI::SEW_PATTERN_MIRROR_VERTICAL))
+        return segment == sewingin::childCount(pattern) - 1;
     return segment == 0;
 }
 
 // The three means: the request's value chooses recording or replay, the processor restarts at
 // the means' pattern.
 void activateMeans(CInOperation& operation, const PARI::CParameterPtr& request, int32_t recording,
-                   int32_t replay, bool rewindFirst, void (CSwcCombinationStarter::*rewind)(),
-                   CSwcCombinationStarter* starter)
+                   int32_t replay, CSwcCombinationStarter* starter)
 {
     bool on = false;
-    if (!readBool(request, on))
+    if (!sewingops::readBool(request, on))
     {
-        ignored(operation, request, "no value");
+        sewingin::ignored(operation, request, "no value");
         return;
     }
-    const PARI::CParameterPtr link = controlLink(PARI::SEW_LENGTH_CONTROL_MODE);
-    if (valueOf(link) == nullptr)
+    const PARI::CParameterPtr link = sewingops::controlLink(PARI::SEW_LENGTH_CONTROL_MODE);
+    if (sewingops::valueOf(link) == nullptr)
         return;
     const PARI::CParameterPtr mode =
-        longParameter(PARI::SEW_LENGTH_CONTROL_MODE, on ? recording : replay);
-    if (rewindFirst)
-        (starter->*rewind)();
-    write(mode);
-    if (!rewindFirst)
-        (starter->*rewind)();
+        sewingin::longParameter(PARI::SEW_LENGTH_CONTROL_MODE, on ? recording : replay);
+    // The LMS restarts before its mode is written, the counters after.
+    switch (request->getId())
+    {
+    case PARI::SEW_LMS_IS_ACTIVE:
+        starter->rewindToLMSPattern();
+        sewingin::write(mode);
+        break;
+    case PARI::SEW_STITCH_COUNTER_IS_ACTIVE:
+        sewingin::write(mode);
+        starter->rewindToStitchCounterPattern();
+        break;
+    default:
+        sewingin::write(mode);
+        starter->rewindToMmCounterPattern();
+    }
 }
 
 } // namespace sewingin
-
-using namespace sewingin;
-using namespace sewingops;
 
 // ---- length control ----
 
 void CInOpActivateLMS::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
-    activateMeans(*this, parameter, 5, 1, true, &CSwcCombinationStarter::rewindToLMSPattern,
-                  getCombinationStarter());
+    sewingin::logChange(*this, parameter);
+    sewingin::activateMeans(*this, parameter, 5, 1, getCombinationStarter());
 }
 
 void CInOpActivateStitchCounter::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
-    activateMeans(*this, parameter, 2, 3, false,
-                  &CSwcCombinationStarter::rewindToStitchCounterPattern, getCombinationStarter());
+    sewingin::logChange(*this, parameter);
+    sewingin::activateMeans(*this, parameter, 2, 3, getCombinationStarter());
 }
 
 void CInOpActivateMmCounter::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
-    activateMeans(*this, parameter, 6, 7, false, &CSwcCombinationStarter::rewindToMmCounterPattern,
-                  getCombinationStarter());
+    sewingin::logChange(*this, parameter);
+    sewingin::activateMeans(*this, parameter, 6, 7, getCombinationStarter());
 }
 
 void CInOpActivateManual::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
+    sewingin::logChange(*this, parameter);
     bool on = false;
-    if (!readBool(parameter, on))
+    if (!sewingops::readBool(parameter, on))
     {
-        ignored(*this, parameter, "no value");
+        sewingin::ignored(*this, parameter, "no value");
         return;
     }
-    if (controlLink(PARI::SEW_LENGTH_CONTROL_MODE).isNull())
+    if (sewingops::controlLink(PARI::SEW_LENGTH_CONTROL_MODE).isNull())
         return;
     CSwcCombinationStarter* starter = getCombinationStarter();
     ISewingController* controller = getController();
     if (on)
     {
-        const PARI::CParameterPtr manual = longParameter(PARI::SEW_LENGTH_CONTROL_MODE, 4);
+        const PARI::CParameterPtr manual =
+            sewingin::longParameter(PARI::SEW_LENGTH_CONTROL_MODE, 4);
         starter->saveLengthControlMode();
         controller->publishParameter(
             PARI::CParameterPtr(new PARI::CParameter(PARI::SEW_PATTERN_TAPERING_LENGTH)));
         starter->rewindToManualPattern();
         controller->updateSnapshot(false, -1);
-        write(manual);
+        sewingin::write(manual);
         return;
     }
-    write(parameter);
+    sewingin::write(parameter);
     starter->restoreLengthControlMode();
     starter->rewindToFirstPattern();
-    const PARI::CParameterPtr tapering = controlLink(PARI::SEW_PATTERN_TAPERING_LENGTH);
+    const PARI::CParameterPtr tapering = sewingops::controlLink(PARI::SEW_PATTERN_TAPERING_LENGTH);
     if (!tapering.isNull())
         controller->publishParameter(PARI::CParameterPtr(PARI::CParameter::clone(tapering.get())));
     controller->updateSnapshot(false, -1);
@@ -199,16 +203,16 @@ void CInOpLMSSensor::notifyRelativeChange(const PARI::CParameterPtr& parameter)
 
 void CInOpSelectPattern::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
+    sewingin::logChange(*this, parameter);
     int32_t pattern = -1;
-    if (!readLong(parameter, pattern))
+    if (!sewingops::readLong(parameter, pattern))
     {
-        ignored(*this, parameter, "no value");
+        sewingin::ignored(*this, parameter, "no value");
         return;
     }
-    if (pattern < 0 || pattern >= childCount())
+    if (pattern < 0 || pattern >= sewingin::childCount())
     {
-        ignored(*this, parameter, "no such pattern");
+        sewingin::ignored(*this, parameter, "no such pattern");
         return;
     }
     ISewingController* controller = getController();
@@ -221,20 +225,20 @@ void CInOpSelectPattern::notifyChange(const PARI::CParameterPtr& parameter)
 
 void CInOpSelectSegment::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
+    sewingin::logChange(*this, parameter);
     int32_t segment = -1;
-    if (!readLong(parameter, segment))
+    if (!sewingops::readLong(parameter, segment))
     {
-        ignored(*this, parameter, "no value");
+        sewingin::ignored(*this, parameter, "no value");
         return;
     }
     int32_t pattern = -1;
-    if (!readLong(getUspProcessor()->getStateOutputParameter(PARI::SEW_ELEMENT_PATTERN_INDEX),
-                  pattern))
+    if (!sewingops::readLong(
+            getUspProcessor()->getStateOutputParameter(PARI::SEW_ELEMENT_PATTERN_INDEX), pattern))
         return;
-    if (segment < 0 || segment >= childCount(pattern))
+    if (segment < 0 || segment >= sewingin::childCount(pattern))
     {
-        ignored(*this, parameter, "no such segment");
+        sewingin::ignored(*this, parameter, "no such segment");
         return;
     }
     getCombinationStarter()->rewindAndStart(pattern, segment, -1);
@@ -269,38 +273,40 @@ int32_t patternBreakValue()
 
 void CInOpSegmentTemporaryBreakAtEnd::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
-    write(longParameter(PARI::SEW_SEGMENT_TEMPORARY_BREAK_AT_END, 1));
+    sewingin::logChange(*this, parameter);
+    sewingin::write(sewingin::longParameter(PARI::SEW_SEGMENT_TEMPORARY_BREAK_AT_END, 1));
 }
 
 void CInOpSegmentTemporaryBreakAtEnd::onVirtualFunction()
 {
-    logFunction(*this);
-    write(longParameter(PARI::SEW_SEGMENT_TEMPORARY_BREAK_AT_END, 1));
+    sewingin::logFunction(*this);
+    sewingin::write(sewingin::longParameter(PARI::SEW_SEGMENT_TEMPORARY_BREAK_AT_END, 1));
 }
 
 void CInOpCombinationTemporaryBreakAtEnd::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
-    write(longParameter(PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END, 1));
+    sewingin::logChange(*this, parameter);
+    sewingin::write(sewingin::longParameter(PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END, 1));
 }
 
 void CInOpCombinationTemporaryBreakAtEnd::onVirtualFunction()
 {
-    logFunction(*this);
-    write(longParameter(PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END, 1));
+    sewingin::logFunction(*this);
+    sewingin::write(sewingin::longParameter(PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END, 1));
 }
 
 void CInOpPatternTemporaryBreakAtEnd::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
-    write(longParameter(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, patternBreakValue()));
+    sewingin::logChange(*this, parameter);
+    sewingin::write(sewingin::longParameter(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END,
+                                            sewingin::patternBreakValue()));
 }
 
 void CInOpPatternTemporaryBreakAtEnd::onVirtualFunction()
 {
-    logFunction(*this);
-    write(longParameter(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, patternBreakValue()));
+    sewingin::logFunction(*this);
+    sewingin::write(sewingin::longParameter(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END,
+                                            sewingin::patternBreakValue()));
 }
 
 // ---- keys ----
@@ -311,7 +317,7 @@ namespace sewingin
 void selectNextSegment(CSwcCombinationStarter* starter)
 {
     const int pattern = CSWCHelper::getCurrentPatternIndex();
-    const int segments = childCount(pattern);
+    const int segments = sewingin::childCount(pattern);
     if (pattern < 0 || segments < 0)
         return;
     const int segment = CSWCHelper::getCurrentSegmentIndex();
@@ -322,36 +328,39 @@ void selectNextSegment(CSwcCombinationStarter* starter)
 
 void CInOpSegmentChange::onVirtualFunction()
 {
-    logFunction(*this);
-    const PARI::CParameterPtr mode = controlLink(PARI::SEW_LENGTH_CONTROL_MODE);
+    sewingin::logFunction(*this);
+    const PARI::CParameterPtr mode = sewingops::controlLink(PARI::SEW_LENGTH_CONTROL_MODE);
     if (mode.isNull())
     {
         float scale = 0.0F;
-        if (readFloat(controlLink(PARI::SEW_SCALE_X), scale) && scale <= 0.01F)
+        if (sewingops::readFloat(sewingops::controlLink(PARI::SEW_SCALE_X), scale) &&
+            scale <= 0.01F)
         {
-            selectNextSegment(getCombinationStarter());
+            sewingin::selectNextSegment(getCombinationStarter());
             return;
         }
     }
     else
     {
         int32_t value = 0;
-        if (readLong(mode, value) && value == 4 &&
+        if (sewingops::readLong(mode, value) && value == 4 &&
             !getUspProcessor()->getControlLinkParameter(PARI::SEW_BREAK_AT_END).isNull())
         {
-            selectNextSegment(getCombinationStarter());
+            sewingin::selectNextSegment(getCombinationStarter());
             return;
         }
     }
-    write(boolParameter(PARI::SEW_SEGMENT_CHANGE, true));
+    sewingin::write(sewingin::boolParameter(PARI::SEW_SEGMENT_CHANGE, true));
 }
 
 void CInOpPatternRewind::onVirtualFunction()
 {
-    logFunction(*this);
-    const PARI::CParameterPtr combinationMode = controlLink(PARI::SEW_MODE_IS_COMBINATION);
+    sewingin::logFunction(*this);
+    const PARI::CParameterPtr combinationMode =
+        sewingops::controlLink(PARI::SEW_MODE_IS_COMBINATION);
     bool combination = false;
-    if (combinationMode.isNull() || !readBool(combinationMode, combination) || combination)
+    if (combinationMode.isNull() || !sewingops::readBool(combinationMode, combination) ||
+        combination)
     {
         // Rewinding in combination mode has no meaning yet: the sewing run stays as it is.
         trace(TCSI::eWarning, "CInOpPatternRewind: no rewind outside single mode");
@@ -362,42 +371,42 @@ void CInOpPatternRewind::onVirtualFunction()
 
 void CInOpPatternRewind::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
+    sewingin::logChange(*this, parameter);
     if (PARI::CParameter::getIdOf(parameter) == PARI::SEW_ELEMENT_PATTERN_INDEX)
         getCombinationStarter()->restartAt(1);
     else
-        write(parameter);
+        sewingin::write(parameter);
 }
 
 void CInOpBackSteppingPressed::onVirtualFunction()
 {
-    logFunction(*this);
-    write(boolParameter(PARI::SEW_BACK_STEPPING, true));
+    sewingin::logFunction(*this);
+    sewingin::write(sewingin::boolParameter(PARI::SEW_BACK_STEPPING, true));
 }
 
 void CInOpBackSteppingReleased::onVirtualFunction()
 {
-    logFunction(*this);
-    write(boolParameter(PARI::SEW_BACK_STEPPING, false));
+    sewingin::logFunction(*this);
+    sewingin::write(sewingin::boolParameter(PARI::SEW_BACK_STEPPING, false));
 }
 
 void CInOpTemporaryReverseSewingStart::onVirtualFunction()
 {
-    logFunction(*this);
-    write(boolParameter(PARI::SEW_TEMPORARY_REVERSE_Y, true));
+    sewingin::logFunction(*this);
+    sewingin::write(sewingin::boolParameter(PARI::SEW_TEMPORARY_REVERSE_Y, true));
 }
 
 void CInOpTemporaryReverseSewingStop::onVirtualFunction()
 {
-    logFunction(*this);
-    write(boolParameter(PARI::SEW_TEMPORARY_REVERSE_Y, false));
+    sewingin::logFunction(*this);
+    sewingin::write(sewingin::boolParameter(PARI::SEW_TEMPORARY_REVERSE_Y, false));
 }
 
 // ---- securing and tie-up stitches ----
 
 void CInOpFunctionChainSecuring::onVirtualFunction()
 {
-    logFunction(*this);
+    sewingin::logFunction(*this);
     ISewingController* controller = getController();
     if (!controller->isInSewingMode())
         return;
@@ -406,10 +415,10 @@ void CInOpFunctionChainSecuring::onVirtualFunction()
     for (int id : {PARI::SEW_PATTERN_REPEAT_REMAINDER, PARI::SEW_COMBINATION_REPEAT_REMAINDER})
     {
         int32_t remainder = 0;
-        if (readLong(processor->getStateOutputParameter(id), remainder) && remainder > 1)
+        if (sewingops::readLong(processor->getStateOutputParameter(id), remainder) && remainder > 1)
             several = true;
     }
-    if (isTrue(PARI::SEW_INSERT_SECURING_STITCHES))
+    if (sewingin::isTrue(PARI::SEW_INSERT_SECURING_STITCHES))
     {
         controller->disableFunctionChainSecuring();
         m_securing->receiveEvSwcCancelFunctionChainSecuring();
@@ -423,28 +432,29 @@ void CInOpFunctionChainSecuring::onVirtualFunction()
 
 void CInOpInsertSecuringStitchesInSingleMode::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
-    write(parameter);
+    sewingin::logChange(*this, parameter);
+    sewingin::write(parameter);
     bool on = false;
-    if (isAtPatternStart() && !getController()->isMachineRunning() && readBool(parameter, on) && on)
+    if (sewingin::isAtPatternStart() && !getController()->isMachineRunning() &&
+        sewingops::readBool(parameter, on) && on)
         getCombinationStarter()->restartAt(1);
 }
 
 void CInOpInsertSecuringStitchesOnThreadCutterStarted::notifyChange(
     const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
+    sewingin::logChange(*this, parameter);
     bool on = false;
-    if (readBool(parameter, on) && on)
+    if (sewingops::readBool(parameter, on) && on)
         getController()->insertSecuringStitchesOnThreadCutterStarted();
-    write(parameter);
+    sewingin::write(parameter);
 }
 
 void CInOpInsertTieUpStitches::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
+    sewingin::logChange(*this, parameter);
     int32_t count = 0;
-    if (readLong(parameter, count) && count > 0)
+    if (sewingops::readLong(parameter, count) && count > 0)
     {
         if (parameter->getId() == PARI::SEW_TIE_UP_STITCHES)
         {
@@ -452,29 +462,29 @@ void CInOpInsertTieUpStitches::notifyChange(const PARI::CParameterPtr& parameter
             if (m_echoPending && count == m_echoCount)
             {
                 m_echoPending = false;
-                write(parameter);
+                sewingin::write(parameter);
                 return;
             }
             getController()->applyTieUpStitches(0);
             m_echoPending = true;
             m_echoCount = count;
-            m_changedSender.send(longParameter(PARI::SEW_TIE_UP_STITCHES, count));
+            m_changedSender.send(sewingin::longParameter(PARI::SEW_TIE_UP_STITCHES, count));
         }
         else
         {
             getController()->applyTieUpStitches(count);
         }
     }
-    write(parameter);
+    sewingin::write(parameter);
 }
 
 // ---- machine parameters ----
 
 void CInOpThreadlessStitching::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
+    sewingin::logChange(*this, parameter);
     bool on = false;
-    if (!readBool(parameter, on))
+    if (!sewingops::readBool(parameter, on))
         return;
     if (on)
         getController()->setConditionsForThreadlessStitchingMode();
@@ -484,12 +494,12 @@ void CInOpThreadlessStitching::notifyChange(const PARI::CParameterPtr& parameter
 
 void CInOpThreadTensionCorrection::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
+    sewingin::logChange(*this, parameter);
     float correction = 0.0F;
-    if (!readFloat(parameter, correction))
+    if (!sewingops::readFloat(parameter, correction))
         return;
-    const PARI::CParameterPtr tension = controlLink(PARI::SEW_THREAD_TENSION);
-    if (valueOf(tension) == nullptr)
+    const PARI::CParameterPtr tension = sewingops::controlLink(PARI::SEW_THREAD_TENSION);
+    if (sewingops::valueOf(tension) == nullptr)
         return;
     const PARI::CVariant* defaultValue = tension->getValue(PARI::DEFAULT, false);
     if (defaultValue == nullptr || !defaultValue->isNumeric())
@@ -500,7 +510,7 @@ void CInOpThreadTensionCorrection::notifyChange(const PARI::CParameterPtr& param
         min != nullptr && min->isNumeric() ? static_cast<float>(min->getDouble()) : 0.0F;
     const float maximum =
         max != nullptr && max->isNumeric() ? static_cast<float>(max->getDouble()) : 1.0F;
-    write(PARI::CParameterPtr(new PARI::CParameter(
+    sewingin::write(PARI::CParameterPtr(new PARI::CParameter(
         PARI::SEW_THREAD_TENSION,
         new PARI::CVariant(correction + static_cast<float>(defaultValue->getDouble())),
         new PARI::CVariant(minimum), new PARI::CVariant(maximum))));
@@ -508,20 +518,20 @@ void CInOpThreadTensionCorrection::notifyChange(const PARI::CParameterPtr& param
 
 void CInOpThreadTensionOffsetChanged::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
+    sewingin::logChange(*this, parameter);
     getController()->updateThreadTension();
 }
 
 void CInOpMachineUpperFeedYFactorChanged::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
+    sewingin::logChange(*this, parameter);
     getController()->updateUpperFeedY();
 }
 
 void CInOpPresserFootChangeObserver::notifyChange(const PARI::CParameterPtr& parameter)
 {
-    logChange(*this, parameter);
-    if (valueOf(parameter) != nullptr)
+    sewingin::logChange(*this, parameter);
+    if (sewingops::valueOf(parameter) != nullptr)
         getController()->resetBackStepping();
 }
 

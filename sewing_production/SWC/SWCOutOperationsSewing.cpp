@@ -77,9 +77,6 @@ bool hasOwnProperty(USP::AElement* element, int id)
 
 } // namespace sewingout
 
-using namespace sewingout;
-using namespace sewingops;
-
 // ---- length-control mode ----
 
 void COutOpLengthControlMode::setSensor(bool waitForLMSValue)
@@ -90,13 +87,14 @@ void COutOpLengthControlMode::setSensor(bool waitForLMSValue)
 
 void COutOpLengthControlMode::writeMode(int32_t mode)
 {
-    setControlLinkValue(newParameter(PARI::SEW_LENGTH_CONTROL_MODE, new PARI::CVariant(mode)));
+    setControlLinkValue(
+        sewingout::newParameter(PARI::SEW_LENGTH_CONTROL_MODE, new PARI::CVariant(mode)));
 }
 
 void COutOpLengthControlMode::onSwitch(int parameterId)
 {
     bool on = false;
-    if (!readBool(controlLink(parameterId), on))
+    if (!sewingops::readBool(sewingops::controlLink(parameterId), on))
         return;
     switch (parameterId)
     {
@@ -117,13 +115,15 @@ void COutOpLengthControlMode::onSwitch(int parameterId)
         if (on)
         {
             writeMode(4);
-            getController()->publishParameter(emptyParameter(PARI::SEW_PATTERN_REPEAT_COUNT));
+            getController()->publishParameter(
+                sewingout::emptyParameter(PARI::SEW_PATTERN_REPEAT_COUNT));
         }
         else
         {
-            const PARI::CParameterPtr count = controlLink(PARI::SEW_PATTERN_REPEAT_COUNT);
-            if (valueOf(count) != nullptr)
-                getController()->publishParameter(copyOf(count));
+            const PARI::CParameterPtr count =
+                sewingops::controlLink(PARI::SEW_PATTERN_REPEAT_COUNT);
+            if (sewingops::valueOf(count) != nullptr)
+                getController()->publishParameter(sewingout::copyOf(count));
         }
         break;
     default:
@@ -135,9 +135,9 @@ void COutOpLengthControlMode::setLengthControlModeItems(int parameterId)
 {
     if (parameterId != PARI::SEW_LENGTH_CONTROL_MODE)
         return;
-    const PARI::CParameterPtr link = controlLink(PARI::SEW_LENGTH_CONTROL_MODE);
+    const PARI::CParameterPtr link = sewingops::controlLink(PARI::SEW_LENGTH_CONTROL_MODE);
     int32_t mode = 0;
-    if (!readLong(link, mode))
+    if (!sewingops::readLong(link, mode))
         return;
     if (mode < 1 || mode > 7)
     {
@@ -151,7 +151,7 @@ void COutOpLengthControlMode::setLengthControlModeItems(int parameterId)
     setSensor(mode == 1 || mode == 5);
     PARI::CParameterPtr last;
     auto writeSwitch = [&last](int id, bool on) {
-        last = newParameter(id, new PARI::CVariant(on));
+        last = sewingout::newParameter(id, new PARI::CVariant(on));
         setControlLinkValue(last);
     };
     if (m_starter->hasLmsPattern())
@@ -182,7 +182,7 @@ void COutOpLengthControlMode::onCLChangeValue(int parameterId)
         break;
     case PARI::SEW_LENGTH_CONTROL_MODE:
         setLengthControlModeItems(parameterId);
-        updateSnapShot(currentPattern());
+        updateSnapShot(sewingout::currentPattern());
         COutOperation::onCLChangeValue(parameterId);
         break;
     default:
@@ -201,13 +201,13 @@ void COutOpLengthControlMode::onCLEnterScope(int parameterId)
     case PARI::SEW_STITCH_COUNTER_IS_ACTIVE:
     case PARI::SEW_MM_COUNTER_IS_ACTIVE:
         onSwitch(parameterId);
-        if (valueOf(controlLink(PARI::SEW_LENGTH_CONTROL_MODE)) != nullptr)
+        if (sewingops::valueOf(sewingops::controlLink(PARI::SEW_LENGTH_CONTROL_MODE)) != nullptr)
             COutOperation::onCLEnterScope(PARI::SEW_LENGTH_CONTROL_MODE);
         break;
     case PARI::SEW_LENGTH_CONTROL_MODE:
     {
         int32_t mode = 0;
-        if (readLong(controlLink(parameterId), mode))
+        if (sewingops::readLong(sewingops::controlLink(parameterId), mode))
         {
             if (mode == 1 || mode == 5)
                 setSensor(true);
@@ -221,12 +221,12 @@ void COutOpLengthControlMode::onCLEnterScope(int parameterId)
     default:
         TCSI_FAIL("COutOpLengthControlMode: id not handled");
     }
-    USP::AElement* pattern = patternAt(currentPattern());
+    USP::AElement* pattern = sewingout::patternAt(sewingout::currentPattern());
     if (pattern == nullptr)
         return;
     for (int id : {PARI::SEW_MM_COUNTER_IS_ACTIVE, PARI::SEW_STITCH_COUNTER_IS_ACTIVE,
                    PARI::SEW_LMS_IS_ACTIVE, PARI::SEW_MANUAL_IS_ACTIVE})
-        if (hasOwnProperty(pattern, id))
+        if (sewingout::hasOwnProperty(pattern, id))
         {
             COutOperation::onCLEnterScope(parameterId);
             return;
@@ -258,13 +258,13 @@ void COutOpRecordingFinished::onSOChangeValue(int parameterId)
     TCSI_ASSERT(fetchStateOutputParameter(parameterId));
     bool finished = false;
     int32_t mode = 0;
-    if (readBool(getCurrent(), finished) && finished &&
-        readLong(controlLink(PARI::SEW_LENGTH_CONTROL_MODE), mode))
+    if (sewingops::readBool(getCurrent(), finished) && finished &&
+        sewingops::readLong(sewingops::controlLink(PARI::SEW_LENGTH_CONTROL_MODE), mode))
     {
         const int32_t replay = mode == 2 ? 3 : mode == 5 ? 1 : mode == 6 ? 7 : 0;
         if (replay != 0)
             setControlLinkValue(
-                newParameter(PARI::SEW_LENGTH_CONTROL_MODE, new PARI::CVariant(replay)));
+                sewingout::newParameter(PARI::SEW_LENGTH_CONTROL_MODE, new PARI::CVariant(replay)));
     }
     COutOperation::onSOChangeValue(parameterId);
 }
@@ -275,9 +275,9 @@ namespace sewingout
 void enterRecordableSegment()
 {
     COutOperation::setControlLinkValue(
-        newParameter(PARI::SEW_LMS_CORRECTION, new PARI::CVariant(0.0F)));
+        sewingout::newParameter(PARI::SEW_LMS_CORRECTION, new PARI::CVariant(0.0F)));
     COutOperation::setControlLinkValue(
-        newParameter(PARI::SEW_LMS_CURRENT_LENGTH, new PARI::CVariant(0.0F)));
+        sewingout::newParameter(PARI::SEW_LMS_CURRENT_LENGTH, new PARI::CVariant(0.0F)));
     if (CSwcLMSUpdater::exists())
         CSwcLMSUpdater::getInstance().receiveEvSwcEnterRecordableSegment();
 }
@@ -286,13 +286,13 @@ void enterRecordableSegment()
 
 void COutOpLMSCurrentLength::onCLChangeScope(int parameterId)
 {
-    enterRecordableSegment();
+    sewingout::enterRecordableSegment();
     COutOperation::onCLChangeScope(parameterId);
 }
 
 void COutOpLMSCurrentLength::onCLEnterScope(int parameterId)
 {
-    enterRecordableSegment();
+    sewingout::enterRecordableSegment();
     COutOperation::onCLEnterScope(parameterId);
 }
 
@@ -307,25 +307,25 @@ void COutOpLMSCurrentLength::onCLExitScope(int parameterId)
 void COutOpRepeatCount::onCLChangeRange(int parameterId)
 {
     COutOperation::onCLChangeRange(parameterId);
-    updateSnapShot(currentPattern());
+    updateSnapShot(sewingout::currentPattern());
 }
 
 void COutOpRepeatCount::onCLChangeScope(int parameterId)
 {
     COutOperation::onCLChangeScope(parameterId);
-    updateSnapShot(currentPattern());
+    updateSnapShot(sewingout::currentPattern());
 }
 
 void COutOpRepeatCount::onCLChangeValue(int parameterId)
 {
     COutOperation::onCLChangeValue(parameterId);
-    updateSnapShot(currentPattern());
+    updateSnapShot(sewingout::currentPattern());
 }
 
 void COutOpRepeatCount::onCLExitScope(int parameterId)
 {
     COutOperation::onCLExitScope(parameterId);
-    updateSnapShot(currentPattern());
+    updateSnapShot(sewingout::currentPattern());
 }
 
 void COutOpRepeatCount::onCLEnterScope(int parameterId)
@@ -334,10 +334,10 @@ void COutOpRepeatCount::onCLEnterScope(int parameterId)
     const PARI::CParameterPtr count = getCurrent();
     if (count->isMinUndefined() || count->isMaxUndefined())
         return;
-    if (asLong(count->getMin()) == asLong(count->getMax()))
+    if (sewingops::asLong(count->getMin()) == sewingops::asLong(count->getMax()))
     {
         // A count that cannot be changed is not offered.
-        setCurrent(emptyParameter(parameterId));
+        setCurrent(sewingout::emptyParameter(parameterId));
         publishCurrent();
         return;
     }
@@ -350,7 +350,7 @@ void COutOpRepeatRemainder::onSOChangeValue(int parameterId)
     const int id = getController()->isCombinationMode() ? PARI::SEW_COMBINATION_REPEAT_REMAINDER
                                                         : PARI::SEW_PATTERN_REPEAT_REMAINDER;
     int32_t remainder = 0;
-    if (readLong(stateOutput(id), remainder) && remainder <= 1 &&
+    if (sewingops::readLong(sewingout::stateOutput(id), remainder) && remainder <= 1 &&
         getFunctionChainSecuring()->isTriggerPending())
         getFunctionChainSecuring()->receiveEvSwcStartFunctionChainSecuring();
 }
@@ -361,8 +361,8 @@ namespace sewingout
 void writeSegmentChange(bool on)
 {
     USP::IProcessor* processor = getUspProcessor();
-    const int pattern = currentPattern();
-    USP::AElement* element = patternAt(pattern);
+    const int pattern = sewingout::currentPattern();
+    USP::AElement* element = sewingout::patternAt(pattern);
     if (element == nullptr)
         return;
     const int segments = element->getChildCount();
@@ -374,8 +374,8 @@ void writeSegmentChange(bool on)
             continue;
         TCSI_ASSERT(link->getId() == PARI::SEW_SEGMENT_CHANGE);
         static_cast<void>(processor->setElementControlLinkValue(
-            newParameter(PARI::SEW_SEGMENT_CHANGE, new PARI::CVariant(on)), pattern, segment, -1,
-            false, PARI::TEMP));
+            sewingout::newParameter(PARI::SEW_SEGMENT_CHANGE, new PARI::CVariant(on)), pattern,
+            segment, -1, false, PARI::TEMP));
     }
 }
 
@@ -383,16 +383,17 @@ void writeSegmentChange(bool on)
 
 void COutOpSegmentChange::onCLChangeScope(int parameterId)
 {
-    writeSegmentChange(false);
+    sewingout::writeSegmentChange(false);
     COutOperation::onCLChangeScope(parameterId);
 }
 
 void COutOpSegmentChange::onCLEnterScope(int parameterId)
 {
     int32_t mode = 0;
-    const bool replay = readLong(controlLink(PARI::SEW_LENGTH_CONTROL_MODE), mode) &&
-                        (mode == 1 || mode == 3 || mode == 7);
-    writeSegmentChange(replay);
+    const bool replay =
+        sewingops::readLong(sewingops::controlLink(PARI::SEW_LENGTH_CONTROL_MODE), mode) &&
+        (mode == 1 || mode == 3 || mode == 7);
+    sewingout::writeSegmentChange(replay);
     COutOperation::onCLEnterScope(parameterId);
 }
 
@@ -408,80 +409,77 @@ int32_t s_lastSegmentIndex = -1;
 COutOpElementIndex::COutOpElementIndex(ISewingController* controller)
     : COutOperation(controller, "COutOpElementIndex")
 {
-    s_lastCombinationIndex = -1;
-    s_lastPatternIndex = -1;
-    s_lastSegmentIndex = -1;
+    sewingout::s_lastCombinationIndex = -1;
+    sewingout::s_lastPatternIndex = -1;
+    sewingout::s_lastSegmentIndex = -1;
 }
 
 void COutOpElementIndex::publishTitle(int parameterId, int32_t index)
 {
-    int32_t* last = nullptr;
-    int titleId = 0;
-    void (ISewingController::*title)(std::string&) = nullptr;
-    switch (parameterId)
-    {
-    case PARI::SEW_ELEMENT_COMBINATION_INDEX:
-        last = &s_lastCombinationIndex;
-        titleId = PARI::SEW_ELEMENT_COMB_TITLE;
-        title = &ISewingController::getCombinationTitle;
-        break;
-    case PARI::SEW_ELEMENT_PATTERN_INDEX:
-        last = &s_lastPatternIndex;
-        titleId = PARI::SEW_ELEMENT_PATT_TITLE;
-        title = &ISewingController::getPatternTitle;
-        break;
-    case PARI::SEW_ELEMENT_SEGMENT_INDEX:
-        last = &s_lastSegmentIndex;
-        titleId = PARI::SEW_ELEMENT_SEGM_TITLE;
-        title = &ISewingController::getSegmentTitle;
-        break;
-    default:
-        return;
-    }
-    if (*last == index)
-        return;
-    *last = index;
+    ISewingController* controller = getController();
     std::string text = "unknown";
-    (getController()->*title)(text);
-    getController()->publishParameter(newParameter(titleId, new PARI::CVariant(text)));
+    int titleId = 0;
+    if (parameterId == PARI::SEW_ELEMENT_COMBINATION_INDEX &&
+        sewingout::s_lastCombinationIndex != index)
+    {
+        sewingout::s_lastCombinationIndex = index;
+        controller->getCombinationTitle(text);
+        titleId = PARI::SEW_ELEMENT_COMB_TITLE;
+    }
+    else if (parameterId == PARI::SEW_ELEMENT_PATTERN_INDEX &&
+             sewingout::s_lastPatternIndex != index)
+    {
+        sewingout::s_lastPatternIndex = index;
+        controller->getPatternTitle(text);
+        titleId = PARI::SEW_ELEMENT_PATT_TITLE;
+    }
+    else if (parameterId == PARI::SEW_ELEMENT_SEGMENT_INDEX &&
+             sewingout::s_lastSegmentIndex != index)
+    {
+        sewingout::s_lastSegmentIndex = index;
+        controller->getSegmentTitle(text);
+        titleId = PARI::SEW_ELEMENT_SEGM_TITLE;
+    }
+    if (titleId != 0)
+        controller->publishParameter(sewingout::newParameter(titleId, new PARI::CVariant(text)));
 }
 
 void COutOpElementIndex::onSOChangeValue(int parameterId)
 {
-    const PARI::CParameterPtr output = stateOutput(parameterId);
+    const PARI::CParameterPtr output = sewingout::stateOutput(parameterId);
     int32_t index = 0;
-    if (readLong(output, index))
+    if (sewingops::readLong(output, index))
         publishTitle(parameterId, index);
     if (output.isNull())
         return;
     if (parameterId == PARI::SEW_ELEMENT_SEGMENT_INDEX)
         m_repetition = 0;
-    else if (parameterId == PARI::SEW_ELEMENT_ACTION_INDEX && valueOf(output) != nullptr &&
-             index == 0)
+    else if (parameterId == PARI::SEW_ELEMENT_ACTION_INDEX &&
+             sewingops::valueOf(output) != nullptr && index == 0)
         ++m_repetition;
     getController()->publishParameter(PARI::CParameterPtr(new PARI::CParameter(
         PARI::SEW_SEGMENT_CURRENT_REPETITION, new PARI::CVariant(int32_t{m_repetition}),
         new PARI::CVariant(int32_t{0}), new PARI::CVariant(int32_t{10000}))));
 
-    const PARI::CVariant* value = valueOf(output);
+    const PARI::CVariant* value = sewingops::valueOf(output);
     const bool hasMin = !output->isMinUndefined();
     const bool hasMax = !output->isMaxUndefined();
-    int32_t current = value != nullptr && value->isNumeric() ? asLong(value) : 0;
-    int32_t minimum = hasMin ? asLong(output->getMin()) : 0;
-    const int32_t maximum = hasMax ? asLong(output->getMax()) : 0;
+    int32_t current = value != nullptr && value->isNumeric() ? sewingops::asLong(value) : 0;
+    int32_t minimum = hasMin ? sewingops::asLong(output->getMin()) : 0;
+    const int32_t maximum = hasMax ? sewingops::asLong(output->getMax()) : 0;
     const bool known = value != nullptr && value->isNumeric();
     if (known && current >= 0 && minimum < 0)
         minimum = 0;
     bool mirrored = false;
     if (parameterId == PARI::SEW_ELEMENT_SEGMENT_INDEX &&
-        readBool(controlLink(PARI::SEW_PATTERN_MIRROR_VERTICAL), mirrored) && mirrored && known &&
-        current >= 0)
+        sewingops::readBool(sewingops::controlLink(PARI::SEW_PATTERN_MIRROR_VERTICAL), mirrored) &&
+        mirrored && known && current >= 0)
         current = maximum - current;
     setCurrent(PARI::CParameterPtr(
         new PARI::CParameter(parameterId, known ? new PARI::CVariant(current) : nullptr,
                              hasMin ? new PARI::CVariant(minimum) : nullptr,
                              hasMax ? new PARI::CVariant(maximum) : nullptr)));
-    getController()->publishParameter(copyOf(getCurrent()));
+    getController()->publishParameter(sewingout::copyOf(getCurrent()));
 }
 
 // ---- back-stepping and reverse sewing ----
@@ -493,7 +491,7 @@ namespace sewingout
 int backStepping()
 {
     bool on = false;
-    if (!readBool(controlLink(PARI::SEW_BACK_STEPPING), on))
+    if (!sewingops::readBool(sewingops::controlLink(PARI::SEW_BACK_STEPPING), on))
         return -1;
     return on ? 1 : 0;
 }
@@ -508,7 +506,7 @@ void COutOpBackStepping::onCLChangeScope(int parameterId)
 void COutOpBackStepping::onCLChangeValue(int parameterId)
 {
     CSwcCommandSupplier& supplier = CSwcCommandSupplier::getInstance();
-    switch (backStepping())
+    switch (sewingout::backStepping())
     {
     case 1:
         supplier.startBackSteppingActive();
@@ -526,7 +524,7 @@ void COutOpBackStepping::onCLChangeValue(int parameterId)
 void COutOpBackStepping::onCLExitScope(int parameterId)
 {
     CSwcCommandSupplier& supplier = CSwcCommandSupplier::getInstance();
-    switch (backStepping())
+    switch (sewingout::backStepping())
     {
     case 1:
         supplier.startBackSteppingActive();
@@ -544,7 +542,7 @@ void COutOpBackStepping::onCLExitScope(int parameterId)
 void COutOpBackStepping::onCLEnterScope(int parameterId)
 {
     CSwcCommandSupplier& supplier = CSwcCommandSupplier::getInstance();
-    if (backStepping() == 1)
+    if (sewingout::backStepping() == 1)
         supplier.startBackSteppingActive();
     else
         supplier.startRegularSewing();
@@ -557,23 +555,24 @@ namespace sewingout
 bool permanentReverseNotAllowed()
 {
     bool notAllowed = true;
-    readBool(getUspProcessor()->getStateOutputParameter(PARI::SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED),
-             notAllowed);
+    sewingops::readBool(
+        getUspProcessor()->getStateOutputParameter(PARI::SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED),
+        notAllowed);
     return notAllowed;
 }
 
 void hidePermanentReverse(ISewingController* controller)
 {
-    controller->publishParameter(emptyParameter(PARI::SEW_PERMANENT_REVERSE_Y));
+    controller->publishParameter(sewingout::emptyParameter(PARI::SEW_PERMANENT_REVERSE_Y));
 }
 
 } // namespace sewingout
 
 void COutOpPermanentReverseY::onCLChangeValue(int parameterId)
 {
-    if (permanentReverseNotAllowed())
+    if (sewingout::permanentReverseNotAllowed())
     {
-        hidePermanentReverse(getController());
+        sewingout::hidePermanentReverse(getController());
         return;
     }
     updateStitchAndSnapShot(-1, parameterId);
@@ -582,9 +581,9 @@ void COutOpPermanentReverseY::onCLChangeValue(int parameterId)
 
 void COutOpPermanentReverseY::onCLEnterScope(int parameterId)
 {
-    if (permanentReverseNotAllowed())
+    if (sewingout::permanentReverseNotAllowed())
     {
-        hidePermanentReverse(getController());
+        sewingout::hidePermanentReverse(getController());
         return;
     }
     updateStitchAndSnapShot(-1, parameterId);
@@ -604,23 +603,23 @@ void COutOpPermanentReverseY::onSOChangeValue(int parameterId)
 
 void COutOpPermanentReverseY::onSOEnterScope(int parameterId)
 {
-    if (permanentReverseNotAllowed())
+    if (sewingout::permanentReverseNotAllowed())
     {
-        hidePermanentReverse(getController());
+        sewingout::hidePermanentReverse(getController());
     }
     else
     {
-        const PARI::CParameterPtr link = controlLink(PARI::SEW_PERMANENT_REVERSE_Y);
+        const PARI::CParameterPtr link = sewingops::controlLink(PARI::SEW_PERMANENT_REVERSE_Y);
         if (!link.isNull())
-            getController()->publishParameter(copyOf(link));
+            getController()->publishParameter(sewingout::copyOf(link));
     }
-    updateStitchAndSnapShot(currentPattern(), parameterId);
+    updateStitchAndSnapShot(sewingout::currentPattern(), parameterId);
     COutOperation::onSOEnterScope(parameterId);
 }
 
 void COutOpPermanentReverseY::onSOExitScope(int parameterId)
 {
-    hidePermanentReverse(getController());
+    sewingout::hidePermanentReverse(getController());
     COutOperation::onSOExitScope(parameterId);
 }
 
@@ -632,7 +631,7 @@ void COutOpTemporaryReverseYIsNotAllowed::onSOChangeValue(int parameterId)
 void COutOpTemporaryReverseYIsNotAllowed::onSOEnterScope(int parameterId)
 {
     bool notAllowed = false;
-    if (readBool(stateOutput(parameterId), notAllowed))
+    if (sewingops::readBool(sewingout::stateOutput(parameterId), notAllowed))
         getController()->activateVFByParameter(PARI::SEW_TEMPORARY_REVERSE_Y, !notAllowed);
     COutOperation::onSOEnterScope(parameterId);
 }
@@ -640,7 +639,7 @@ void COutOpTemporaryReverseYIsNotAllowed::onSOEnterScope(int parameterId)
 void COutOpTemporaryReverseYIsNotAllowed::onSOExitScope(int parameterId)
 {
     bool permanent = false;
-    if (readBool(controlLink(PARI::SEW_PERMANENT_REVERSE_Y), permanent))
+    if (sewingops::readBool(sewingops::controlLink(PARI::SEW_PERMANENT_REVERSE_Y), permanent))
         getController()->activateVFByParameter(PARI::SEW_TEMPORARY_REVERSE_Y, permanent);
     COutOperation::onSOExitScope(parameterId);
 }
@@ -677,11 +676,11 @@ void COutOpSkipStitches::onCLChangeScope(int parameterId)
     if (!getController()->hasNeedleBarClutch())
         return;
     int32_t count = 0;
-    if (readLong(controlLink(parameterId), count))
+    if (sewingops::readLong(sewingops::controlLink(parameterId), count))
     {
         getController()->setNeedleBarClutchInvolved(count > 0);
-        getController()->setNeedleBarClutchState(skipsCurrentStitch(count));
-        updateStitchAndSnapShot(currentPattern(), parameterId);
+        getController()->setNeedleBarClutchState(sewingout::skipsCurrentStitch(count));
+        updateStitchAndSnapShot(sewingout::currentPattern(), parameterId);
     }
     COutOperation::onCLChangeScope(parameterId);
 }
@@ -691,11 +690,11 @@ void COutOpSkipStitches::onCLChangeValue(int parameterId)
     if (!getController()->hasNeedleBarClutch())
         return;
     int32_t count = 0;
-    if (readLong(controlLink(parameterId), count))
+    if (sewingops::readLong(sewingops::controlLink(parameterId), count))
     {
         getController()->setNeedleBarClutchInvolved(count > 0);
-        getController()->setNeedleBarClutchState(skipsCurrentStitch(count));
-        updateStitchAndSnapShot(currentPattern(), parameterId);
+        getController()->setNeedleBarClutchState(sewingout::skipsCurrentStitch(count));
+        updateStitchAndSnapShot(sewingout::currentPattern(), parameterId);
     }
     COutOperation::onCLChangeValue(parameterId);
 }
@@ -705,11 +704,11 @@ void COutOpSkipStitches::onCLEnterScope(int parameterId)
     if (!getController()->hasNeedleBarClutch())
         return;
     int32_t count = 0;
-    if (readLong(controlLink(parameterId), count))
+    if (sewingops::readLong(sewingops::controlLink(parameterId), count))
     {
         getController()->setNeedleBarClutchInvolved(count > 0);
-        getController()->setNeedleBarClutchState(skipsCurrentStitch(count));
-        updateStitchAndSnapShot(currentPattern(), parameterId);
+        getController()->setNeedleBarClutchState(sewingout::skipsCurrentStitch(count));
+        updateStitchAndSnapShot(sewingout::currentPattern(), parameterId);
     }
     COutOperation::onCLEnterScope(parameterId);
 }
@@ -719,11 +718,11 @@ void COutOpSkipStitches::onCLExitScope(int parameterId)
     if (!getController()->hasNeedleBarClutch())
         return;
     int32_t count = 0;
-    if (readLong(controlLink(parameterId), count))
+    if (sewingops::readLong(sewingops::controlLink(parameterId), count))
     {
         getController()->setNeedleBarClutchInvolved(count > 0);
-        getController()->setNeedleBarClutchState(skipsCurrentStitch(count));
-        updateStitchAndSnapShot(currentPattern(), parameterId);
+        getController()->setNeedleBarClutchState(sewingout::skipsCurrentStitch(count));
+        updateStitchAndSnapShot(sewingout::currentPattern(), parameterId);
     }
     COutOperation::onCLExitScope(parameterId);
 }
@@ -733,7 +732,7 @@ void COutOpSkipStitches::onCLExitScope(int parameterId)
 void COutOpInsertZLTSecuringStitches::onCLChangeValue(int parameterId)
 {
     bool on = false;
-    if (readBool(controlLink(parameterId), on))
+    if (sewingops::readBool(sewingops::controlLink(parameterId), on))
     {
         getController()->setZLTInsertSecuringStitchesIsActive(on);
         if (on)
@@ -747,7 +746,7 @@ void COutOpInsertZLTSecuringStitches::onCLChangeValue(int parameterId)
 void COutOpInsertZLTSecuringStitches::onCLEnterScope(int parameterId)
 {
     bool on = false;
-    if (readBool(controlLink(parameterId), on))
+    if (sewingops::readBool(sewingops::controlLink(parameterId), on))
     {
         getController()->setZLTInsertSecuringStitchesIsActive(on);
         if (on)
@@ -768,14 +767,14 @@ void COutOpInsertZLTSecuringStitches::onCLExitScope(int parameterId)
 void COutOpInsertSecuringStitchesInSingleMode::onCLChangeValue(int parameterId)
 {
     bool on = false;
-    if (readBool(controlLink(parameterId), on))
+    if (sewingops::readBool(sewingops::controlLink(parameterId), on))
     {
         if (on)
             getController()->disableFunctionChainSecuring();
         else
             getController()->enableFunctionChainSecuring();
     }
-    updateStitchAndSnapShot(currentPattern(), parameterId);
+    updateStitchAndSnapShot(sewingout::currentPattern(), parameterId);
     COutOperation::onCLChangeValue(parameterId);
 }
 
@@ -788,14 +787,14 @@ void COutOpInsertSecuringStitchesInSingleMode::onCLExitScope(int parameterId)
 void COutOpFunctionChainIsActive::onCLChangeValue(int parameterId)
 {
     bool on = true;
-    if (readBool(controlLink(parameterId), on) && !on)
+    if (sewingops::readBool(sewingops::controlLink(parameterId), on) && !on)
         getFunctionChainSecuring()->receiveEvSwcFunctionChainSecuringSWCPartFinished();
 }
 
 void COutOpToggleSingleCombiMode::onCLChangeValue(int parameterId)
 {
     bool combination = false;
-    if (readBool(controlLink(parameterId), combination))
+    if (sewingops::readBool(sewingops::controlLink(parameterId), combination))
     {
         if (combination)
             getController()->enterCombinationMode();

@@ -171,6 +171,17 @@ public:
     void unregisterCB(LMSI::ILengthMeasurementSystemCB*) override {}
 };
 
+// The out-operations' handlers the tests call.
+enum class Slot
+{
+    CLRange,
+    CLScope,
+    CLValue,
+    CLEnter,
+    CLExit,
+    SOValue
+};
+
 class SWCSewingOperationsTest : public MSGITest::CMessagingFixture
 {
 protected:
@@ -269,9 +280,32 @@ protected:
         return take();
     }
 
-    Lines out(int id, void (SWC::COutOperation::*handler)(int))
+    Lines out(int id, Slot slot)
     {
-        onSwc([&] { (m_operations->getOutOperation(id)->*handler)(id); });
+        onSwc([&] {
+            SWC::COutOperation* operation = m_operations->getOutOperation(id);
+            switch (slot)
+            {
+            case Slot::CLRange:
+                operation->onCLChangeRange(id);
+                break;
+            case Slot::CLScope:
+                operation->onCLChangeScope(id);
+                break;
+            case Slot::CLValue:
+                operation->onCLChangeValue(id);
+                break;
+            case Slot::CLEnter:
+                operation->onCLEnterScope(id);
+                break;
+            case Slot::CLExit:
+                operation->onCLExitScope(id);
+                break;
+            case Slot::SOValue:
+                operation->onSOChangeValue(id);
+                break;
+            }
+        });
         return take();
     }
 
@@ -310,8 +344,6 @@ Lines concat(std::initializer_list<Lines> parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }
-
-using O = SWC::COutOperation;
 
 // ---- in-operations: length control ----
 
@@ -698,7 +730,7 @@ TEST_F(SWCSewingOperationsTest, TheLengthControlModeSetsTheSwitchesOfItsPatterns
         SCOPED_TRACE(row.mode);
         link(SEW_LENGTH_CONTROL_MODE, row.mode);
         take();
-        Lines lines = out(SEW_LENGTH_CONTROL_MODE, &O::onCLChangeValue);
+        Lines lines = out(SEW_LENGTH_CONTROL_MODE, Slot::CLValue);
         // The starter's widgets write the switches after these.
         ASSERT_GE(lines.size(), row.switches.size());
         lines.resize(row.switches.size());
@@ -706,7 +738,7 @@ TEST_F(SWCSewingOperationsTest, TheLengthControlModeSetsTheSwitchesOfItsPatterns
     }
     link(SEW_LENGTH_CONTROL_MODE, 9);
     take();
-    const Lines lines = out(SEW_LENGTH_CONTROL_MODE, &O::onCLChangeValue);
+    const Lines lines = out(SEW_LENGTH_CONTROL_MODE, Slot::CLValue);
     for (const std::string& line : lines)
         EXPECT_EQ(line.rfind("write", 0), std::string::npos) << line;
     EXPECT_EQ(lines.front(), "setMyWaitForLMS(false)");
@@ -730,14 +762,14 @@ TEST_F(SWCSewingOperationsTest, TheSwitchesWriteTheirMode)
     {
         SCOPED_TRACE(name(row.id) + " " + std::to_string(row.value));
         link(row.id, row.value);
-        const Lines lines = out(row.id, &O::onCLChangeValue);
+        const Lines lines = out(row.id, Slot::CLValue);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front(), std::string("write SEW_LENGTH_CONTROL_MODE ") + row.mode);
     }
     EXPECT_EQ(published(), (Lines{"SEW_PATTERN_REPEAT_COUNT none"}));
     link(SEW_MANUAL_IS_ACTIVE, 0);
     link(SEW_PATTERN_REPEAT_COUNT, 3);
-    const Lines lines = out(SEW_MANUAL_IS_ACTIVE, &O::onCLChangeValue);
+    const Lines lines = out(SEW_MANUAL_IS_ACTIVE, Slot::CLValue);
     for (const std::string& line : lines)
         EXPECT_EQ(line.rfind("write", 0), std::string::npos) << line;
     EXPECT_EQ(published(), (Lines{"SEW_PATTERN_REPEAT_COUNT 3"}));
@@ -748,16 +780,16 @@ TEST_F(SWCSewingOperationsTest, TheSwitchesWriteTheirMode)
 TEST_F(SWCSewingOperationsTest, ARepeatCountThatCannotChangeIsPublishedEmpty)
 {
     m_processor->controlLinks[SEW_PATTERN_REPEAT_COUNT] = param(SEW_PATTERN_REPEAT_COUNT, 3, 3, 3);
-    out(SEW_PATTERN_REPEAT_COUNT, &O::onCLEnterScope);
+    out(SEW_PATTERN_REPEAT_COUNT, Slot::CLEnter);
     EXPECT_EQ(published(), (Lines{"SEW_PATTERN_REPEAT_COUNT none"}));
     m_processor->controlLinks[SEW_PATTERN_REPEAT_COUNT] = param(SEW_PATTERN_REPEAT_COUNT, 4, 1, 9);
     EXPECT_EQ(
-        out(SEW_PATTERN_REPEAT_COUNT, &O::onCLEnterScope),
+        out(SEW_PATTERN_REPEAT_COUNT, Slot::CLEnter),
         (Lines{"publishParameter(_)",
                "activateVFByParameter(" + std::to_string(SEW_PATTERN_REPEAT_COUNT) + ",true)"}));
     EXPECT_EQ(published(), (Lines{"SEW_PATTERN_REPEAT_COUNT 4"}));
     m_processor->controlLinks[SEW_PATTERN_REPEAT_COUNT] = param(SEW_PATTERN_REPEAT_COUNT, 4);
-    EXPECT_EQ(out(SEW_PATTERN_REPEAT_COUNT, &O::onCLEnterScope), Lines{}) << "no limits";
+    EXPECT_EQ(out(SEW_PATTERN_REPEAT_COUNT, Slot::CLEnter), Lines{}) << "no limits";
 }
 
 // The end of a recording turns 2, 5 and 6 into their replays; other modes, and a false end,
@@ -783,7 +815,7 @@ TEST_F(SWCSewingOperationsTest, TheEndOfARecordingSwitchesToItsReplay)
         SCOPED_TRACE(std::to_string(row.finished) + " " + std::to_string(row.mode));
         output(SEW_RECORDING_OF_PATTERN_IS_FINISHED, row.finished);
         link(SEW_LENGTH_CONTROL_MODE, row.mode);
-        EXPECT_EQ(out(SEW_RECORDING_OF_PATTERN_IS_FINISHED, &O::onSOChangeValue),
+        EXPECT_EQ(out(SEW_RECORDING_OF_PATTERN_IS_FINISHED, Slot::SOValue),
                   concat({row.written, {"publishParameter(_)"}}));
     }
 }
@@ -793,12 +825,12 @@ TEST_F(SWCSewingOperationsTest, TheEndOfARecordingSwitchesToItsReplay)
 TEST_F(SWCSewingOperationsTest, TheMeasuredLengthStartsAtZeroAndStaysOnShowAfterTheSegment)
 {
     link(SEW_LMS_CURRENT_LENGTH, 7.5);
-    out(SEW_LMS_CURRENT_LENGTH, &O::onCLEnterScope);
+    out(SEW_LMS_CURRENT_LENGTH, Slot::CLEnter);
     onSwc([] {});
     EXPECT_EQ(m_processor->writtenControlLinks.size(), 2u);
     EXPECT_EQ(published(), (Lines{"SEW_LMS_CURRENT_LENGTH 0"}));
     link(SEW_LMS_CURRENT_LENGTH, 12.5);
-    const Lines lines = out(SEW_LMS_CURRENT_LENGTH, &O::onCLExitScope);
+    const Lines lines = out(SEW_LMS_CURRENT_LENGTH, Slot::CLExit);
     for (const std::string& line : lines)
         EXPECT_EQ(line.rfind("write", 0), std::string::npos) << line;
     EXPECT_EQ(published(), (Lines{"SEW_LMS_CURRENT_LENGTH 12.5"}));
@@ -820,15 +852,15 @@ TEST_F(SWCSewingOperationsTest, TheSegmentChangeSwitchIsWrittenIntoEverySegment)
         return lines;
     };
     link(SEW_LENGTH_CONTROL_MODE, 3);
-    Lines lines = out(SEW_SEGMENT_CHANGE, &O::onCLEnterScope);
+    Lines lines = out(SEW_SEGMENT_CHANGE, Slot::CLEnter);
     lines.resize(3);
     EXPECT_EQ(lines, writes("true"));
     link(SEW_LENGTH_CONTROL_MODE, 2);
-    lines = out(SEW_SEGMENT_CHANGE, &O::onCLEnterScope);
+    lines = out(SEW_SEGMENT_CHANGE, Slot::CLEnter);
     lines.resize(3);
     EXPECT_EQ(lines, writes("false"));
     link(SEW_LENGTH_CONTROL_MODE, 7);
-    lines = out(SEW_SEGMENT_CHANGE, &O::onCLChangeScope);
+    lines = out(SEW_SEGMENT_CHANGE, Slot::CLScope);
     lines.resize(3);
     EXPECT_EQ(lines, writes("false"));
 }
@@ -840,12 +872,12 @@ TEST_F(SWCSewingOperationsTest, ElementIndicesArePublishedWithTitlesAndRepetitio
     m_processor->stateOutputs[SEW_ELEMENT_SEGMENT_INDEX] =
         param(SEW_ELEMENT_SEGMENT_INDEX, 1, -1, 4);
     link(SEW_PATTERN_MIRROR_VERTICAL, 1);
-    out(SEW_ELEMENT_SEGMENT_INDEX, &O::onSOChangeValue);
+    out(SEW_ELEMENT_SEGMENT_INDEX, Slot::SOValue);
     EXPECT_EQ(published(),
               (Lines{"SEW_ELEMENT_SEGM_TITLE unknown", "SEW_SEGMENT_CURRENT_REPETITION 0",
                      "SEW_ELEMENT_SEGMENT_INDEX 3"}));
     link(SEW_PATTERN_MIRROR_VERTICAL, 0);
-    out(SEW_ELEMENT_SEGMENT_INDEX, &O::onSOChangeValue);
+    out(SEW_ELEMENT_SEGMENT_INDEX, Slot::SOValue);
     EXPECT_EQ(published(),
               (Lines{"SEW_SEGMENT_CURRENT_REPETITION 0", "SEW_ELEMENT_SEGMENT_INDEX 1"}));
     onSwc([&] {
@@ -857,8 +889,8 @@ TEST_F(SWCSewingOperationsTest, ElementIndicesArePublishedWithTitlesAndRepetitio
     });
 
     output(SEW_ELEMENT_PATTERN_INDEX, 2);
-    out(SEW_ELEMENT_PATTERN_INDEX, &O::onSOChangeValue);
-    out(SEW_ELEMENT_PATTERN_INDEX, &O::onSOChangeValue);
+    out(SEW_ELEMENT_PATTERN_INDEX, Slot::SOValue);
+    out(SEW_ELEMENT_PATTERN_INDEX, Slot::SOValue);
     Lines titles;
     for (const std::string& line : published())
         if (line.rfind("SEW_ELEMENT_PATT_TITLE", 0) == 0)
@@ -867,9 +899,9 @@ TEST_F(SWCSewingOperationsTest, ElementIndicesArePublishedWithTitlesAndRepetitio
 
     output(SEW_ELEMENT_ACTION_INDEX, 0);
     for (int i = 0; i < 3; ++i)
-        out(SEW_ELEMENT_ACTION_INDEX, &O::onSOChangeValue);
+        out(SEW_ELEMENT_ACTION_INDEX, Slot::SOValue);
     output(SEW_ELEMENT_ACTION_INDEX, 1);
-    out(SEW_ELEMENT_ACTION_INDEX, &O::onSOChangeValue);
+    out(SEW_ELEMENT_ACTION_INDEX, Slot::SOValue);
     EXPECT_EQ(published().back(), "SEW_ELEMENT_ACTION_INDEX 1");
     onSwc([&] {
         EXPECT_EQ(static_cast<SWC::COutOpElementIndex*>(
@@ -877,7 +909,7 @@ TEST_F(SWCSewingOperationsTest, ElementIndicesArePublishedWithTitlesAndRepetitio
                       ->getRepetition(),
                   3);
     });
-    out(SEW_ELEMENT_SEGMENT_INDEX, &O::onSOChangeValue);
+    out(SEW_ELEMENT_SEGMENT_INDEX, Slot::SOValue);
     EXPECT_EQ(published().front(), "SEW_SEGMENT_CURRENT_REPETITION 0");
 }
 
@@ -890,24 +922,24 @@ TEST_F(SWCSewingOperationsTest, BackSteppingFollowsItsControlLink)
     using M = SWC::CSwcCommandSupplier;
     struct SCase
     {
-        void (O::*handler)(int);
+        Slot handler;
         const char* name;
         std::optional<double> value;
         M::EMode mode;
     };
     const std::vector<SCase> cases = {
-        {&O::onCLEnterScope, "enter", 1, M::eBackSteppingActive},
-        {&O::onCLEnterScope, "enter", 0, M::eRegularSewing},
-        {&O::onCLEnterScope, "enter", std::nullopt, M::eRegularSewing},
-        {&O::onCLChangeScope, "scope", 1, M::eBackSteppingActive},
-        {&O::onCLChangeScope, "scope", 0, M::eBackSteppingRestoring},
-        {&O::onCLChangeScope, "scope", std::nullopt, M::eRegularSewing},
-        {&O::onCLChangeValue, "value", 1, M::eBackSteppingActive},
-        {&O::onCLChangeValue, "value", 0, M::eBackSteppingRestoring},
-        {&O::onCLChangeValue, "value", std::nullopt, M::eRegularSewing},
-        {&O::onCLExitScope, "exit", 1, M::eBackSteppingActive},
-        {&O::onCLExitScope, "exit", 0, M::eBackSteppingRestoring},
-        {&O::onCLExitScope, "exit", std::nullopt, M::eRegularSewing},
+        {Slot::CLEnter, "enter", 1, M::eBackSteppingActive},
+        {Slot::CLEnter, "enter", 0, M::eRegularSewing},
+        {Slot::CLEnter, "enter", std::nullopt, M::eRegularSewing},
+        {Slot::CLScope, "scope", 1, M::eBackSteppingActive},
+        {Slot::CLScope, "scope", 0, M::eBackSteppingRestoring},
+        {Slot::CLScope, "scope", std::nullopt, M::eRegularSewing},
+        {Slot::CLValue, "value", 1, M::eBackSteppingActive},
+        {Slot::CLValue, "value", 0, M::eBackSteppingRestoring},
+        {Slot::CLValue, "value", std::nullopt, M::eRegularSewing},
+        {Slot::CLExit, "exit", 1, M::eBackSteppingActive},
+        {Slot::CLExit, "exit", 0, M::eBackSteppingRestoring},
+        {Slot::CLExit, "exit", std::nullopt, M::eRegularSewing},
     };
     const std::string update =
         "updateCurrentStitch(" + std::to_string(SEW_BACK_STEPPING) + ",true)";
@@ -926,7 +958,7 @@ TEST_F(SWCSewingOperationsTest, BackSteppingFollowsItsControlLink)
             row.mode == M::eBackSteppingRestoring ? M::eRegularSewing : row.mode;
         onSwc([&] { EXPECT_EQ(SWC::CSwcCommandSupplier::getInstance().getMode(), expected); });
         const bool updated = std::find(lines.begin(), lines.end(), update) != lines.end();
-        EXPECT_EQ(updated, row.handler != &O::onCLEnterScope);
+        EXPECT_EQ(updated, row.handler != Slot::CLEnter);
     }
 }
 
@@ -959,7 +991,7 @@ TEST_F(SWCSewingOperationsTest, SkipStitchesSewEveryCountPlusOnethAction)
         for (int action = 0; action < 5; ++action)
         {
             m_processor->position.action = action;
-            const Lines lines = out(SEW_SKIP_STITCHES_COUNT, &O::onCLChangeValue);
+            const Lines lines = out(SEW_SKIP_STITCHES_COUNT, Slot::CLValue);
             ASSERT_GE(lines.size(), 3u);
             EXPECT_EQ(lines[1], std::string("setNeedleBarClutchInvolved(") +
                                     (row.involved ? "true" : "false") + ")");
@@ -969,8 +1001,7 @@ TEST_F(SWCSewingOperationsTest, SkipStitchesSewEveryCountPlusOnethAction)
     }
     m_controller.answers["hasNeedleBarClutch"] = false;
     published();
-    for (auto handler : {&O::onCLEnterScope, &O::onCLChangeValue, &O::onCLChangeRange,
-                         &O::onCLChangeScope, &O::onCLExitScope})
+    for (auto handler : {Slot::CLEnter, Slot::CLValue, Slot::CLRange, Slot::CLScope, Slot::CLExit})
         EXPECT_EQ(out(SEW_SKIP_STITCHES_COUNT, handler), (Lines{"hasNeedleBarClutch()"}));
     EXPECT_EQ(published(), Lines{});
 }
@@ -980,14 +1011,14 @@ TEST_F(SWCSewingOperationsTest, SkipStitchesSewEveryCountPlusOnethAction)
 TEST_F(SWCSewingOperationsTest, PermanentReverseSewingIsHiddenWhereNotAllowed)
 {
     link(SEW_PERMANENT_REVERSE_Y, 1);
-    out(SEW_PERMANENT_REVERSE_Y, &O::onCLChangeValue);
+    out(SEW_PERMANENT_REVERSE_Y, Slot::CLValue);
     EXPECT_EQ(published(), (Lines{"SEW_PERMANENT_REVERSE_Y none"}));
     output(SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED, 1);
-    out(SEW_PERMANENT_REVERSE_Y, &O::onCLEnterScope);
-    out(SEW_PERMANENT_REVERSE_Y, &O::onCLChangeValue);
+    out(SEW_PERMANENT_REVERSE_Y, Slot::CLEnter);
+    out(SEW_PERMANENT_REVERSE_Y, Slot::CLValue);
     EXPECT_EQ(published(), (Lines{"SEW_PERMANENT_REVERSE_Y none", "SEW_PERMANENT_REVERSE_Y none"}));
     output(SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED, 0);
-    out(SEW_PERMANENT_REVERSE_Y, &O::onCLChangeValue);
+    out(SEW_PERMANENT_REVERSE_Y, Slot::CLValue);
     EXPECT_EQ(published(), (Lines{"SEW_PERMANENT_REVERSE_Y true"}));
 }
 
@@ -998,30 +1029,30 @@ TEST_F(SWCSewingOperationsTest, SwitchesReachTheSewingController)
     struct SCase
     {
         int id;
-        void (O::*handler)(int);
+        Slot handler;
         std::optional<double> value;
         Lines calls;
     };
     const std::vector<SCase> cases = {
         {ZLT_INSERT_SECURING_STITCHES,
-         &O::onCLChangeValue,
+         Slot::CLValue,
          1,
          {"setZLTInsertSecuringStitchesIsActive(true)", "enterSilentMode()"}},
         {ZLT_INSERT_SECURING_STITCHES,
-         &O::onCLEnterScope,
+         Slot::CLEnter,
          0,
          {"setZLTInsertSecuringStitchesIsActive(false)", "exitSilentMode()"}},
         {ZLT_INSERT_SECURING_STITCHES,
-         &O::onCLExitScope,
+         Slot::CLExit,
          1,
          {"setZLTInsertSecuringStitchesIsActive(false)", "exitSilentMode()"}},
-        {SEW_INSERT_SECURING_STITCHES, &O::onCLChangeValue, 1, {"disableFunctionChainSecuring()"}},
-        {SEW_INSERT_SECURING_STITCHES, &O::onCLChangeValue, 0, {"enableFunctionChainSecuring()"}},
-        {SEW_INSERT_SECURING_STITCHES, &O::onCLExitScope, 1, {"enableFunctionChainSecuring()"}},
-        {SEW_MODE_IS_COMBINATION, &O::onCLChangeValue, 1, {"enterCombinationMode()"}},
-        {SEW_MODE_IS_COMBINATION, &O::onCLChangeValue, 0, {"enterSingleMode()"}},
-        {SEW_FUNCTION_CHAIN_IS_ACTIVE, &O::onCLChangeValue, 1, {}},
-        {SEW_FUNCTION_CHAIN_IS_ACTIVE, &O::onCLChangeValue, 0, {}},
+        {SEW_INSERT_SECURING_STITCHES, Slot::CLValue, 1, {"disableFunctionChainSecuring()"}},
+        {SEW_INSERT_SECURING_STITCHES, Slot::CLValue, 0, {"enableFunctionChainSecuring()"}},
+        {SEW_INSERT_SECURING_STITCHES, Slot::CLExit, 1, {"enableFunctionChainSecuring()"}},
+        {SEW_MODE_IS_COMBINATION, Slot::CLValue, 1, {"enterCombinationMode()"}},
+        {SEW_MODE_IS_COMBINATION, Slot::CLValue, 0, {"enterSingleMode()"}},
+        {SEW_FUNCTION_CHAIN_IS_ACTIVE, Slot::CLValue, 1, {}},
+        {SEW_FUNCTION_CHAIN_IS_ACTIVE, Slot::CLValue, 0, {}},
     };
     for (const SCase& row : cases)
     {
