@@ -131,9 +131,9 @@ public:
     }
     CParameterPtr getControlLinkParameterAt(int id, int p, int s, int) override
     {
-        if (id == SEW_SEGMENT_CHANGE && segmentChangeLinks.count({p, s}) > 0)
-            return param(id, 0.0);
-        return {};
+        if (id == SEW_SEGMENT_CHANGE)
+            return segmentChangeLinks.count({p, s}) > 0 ? param(id, 0.0) : CParameterPtr();
+        return CFakeProcessor::getControlLinkParameterAt(id, p, s, -1);
     }
     bool setElementControlLinkValue(const CParameterPtr& parameter, int p, int s, int, bool force,
                                     int layer) override
@@ -142,6 +142,9 @@ public:
         EXPECT_EQ(layer, TEMP);
         events.push_back("write " + name(parameter->getId()) + " " + text(parameter) + " at " +
                          std::to_string(p) + "," + std::to_string(s));
+        // One element stands for all: what is written there is read back.
+        if (parameter->getId() != SEW_SEGMENT_CHANGE)
+            controlLinks[parameter->getId()] = parameter;
         return true;
     }
 };
@@ -1068,6 +1071,41 @@ TEST_F(SWCSewingOperationsTest, SwitchesReachTheSewingController)
                      "SEW_INSERT_SECURING_STITCHES false", "SEW_INSERT_SECURING_STITCHES none",
                      "SEW_MODE_IS_COMBINATION true", "SEW_MODE_IS_COMBINATION false"}))
         << "a change of the function chain's switch is not published";
+}
+
+// The road of a recording: with the length-measurement foot recommended, the LMS switch turns
+// the sensor on with waiting for values; entering the recordable segment starts its length at
+// 0; the measured increments then reach the updater through the length in-operation and are
+// added to the segment's length; the end of the recording turns LMS recording into replay.
+TEST_F(SWCSewingOperationsTest, ARecordingAddsTheMeasuredIncrementsToTheSegment)
+{
+    m_processor->position.pattern = 0;
+    m_processor->position.segment = 1;
+    // "3A" is the length-measurement foot while none is published.
+    m_processor->controlLinks[TAV_PRESSER_FOOT_RECOMMENDATION] =
+        CParameterPtr(new CParameter(TAV_PRESSER_FOOT_RECOMMENDATION, new CVariant("3A,1C")));
+    link(SEW_LMS_IS_ACTIVE, 1);
+    Lines lines = out(SEW_LMS_IS_ACTIVE, Slot::CLValue);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "write SEW_LENGTH_CONTROL_MODE 5");
+    EXPECT_EQ(lines[1], "setMyWaitForLMS(true)");
+
+    out(SEW_LMS_CURRENT_LENGTH, Slot::CLEnter);
+    EXPECT_EQ(text(m_processor->controlLinks[SEW_LMS_CURRENT_LENGTH]), "0");
+    take();
+    for (float increment : {0.25F, 0.5F, 1.0F, 2.0F})
+        onSwc([&] {
+            m_operations->injectRelativeChange(
+                CParameterPtr(new CParameter(SEW_LMS_CURRENT_LENGTH, new CVariant(increment))));
+        });
+    // The updater learns the segment from the first two increments (its delay) and adds the
+    // later ones: 0 + 1 and then + 2.
+    EXPECT_EQ(take(), (Lines{"write SEW_LMS_CURRENT_LENGTH 1 at 0,1",
+                             "write SEW_LMS_CURRENT_LENGTH 3 at 0,1"}));
+
+    output(SEW_RECORDING_OF_PATTERN_IS_FINISHED, 1);
+    lines = out(SEW_RECORDING_OF_PATTERN_IS_FINISHED, Slot::SOValue);
+    EXPECT_EQ(lines.front(), "write SEW_LENGTH_CONTROL_MODE 1");
 }
 
 } // namespace swcsewingoperations
