@@ -343,11 +343,12 @@ TEST_F(SWCFacadeModes, ASecondPreparationDoesNotInitialiseTheProcessorAgain)
     EXPECT_EQ(facadeLog([this] { EXPECT_TRUE(m_facade->prepareSewingMode()); }),
               (Lines{"Worker.doRegisterCB", "MainDrive.setSwcStopController",
                      "Worker.doUpdateCurrentStitch 226 false", "SnapShot.requestComplete",
-                     "Worker.doUpdateCurrentStitch 319 true", "StitchManager.reapplyMode", "StitchManager.switchToSingleMode",
-                     "Worker.setCombinationMode false", "Worker.beginRewind true",
-                     "Worker.handleRestartSegment", "Worker.doRestartActuations",
-                     "Worker.setProcessTrigger false", "Worker.finishRewind",
-                     "StitchManager.getUtilitySecuring", "Worker.doPrepareSewingMode"}));
+                     "Worker.doUpdateCurrentStitch 319 true", "StitchManager.reapplyMode",
+                     "StitchManager.switchToSingleMode", "Worker.setCombinationMode false",
+                     "Worker.beginRewind true", "Worker.handleRestartSegment",
+                     "Worker.doRestartActuations", "Worker.setProcessTrigger false",
+                     "Worker.finishRewind", "StitchManager.getUtilitySecuring",
+                     "Worker.doPrepareSewingMode"}));
     // Another handler and the fade-and-break observation set after the first preparation stay.
     USPTest::CErrorLog errors;
     onSwc([&] {
