@@ -233,6 +233,9 @@ public:
     void finishRewind() override;
     void beginRewind(bool flag) override;
     void valueFromLMSReceived() override;
+    void suppressZltStitchLength(bool suppressed) override;
+    void setNeedleBarClutchInvolved(bool involved) override;
+    void editAndValidateSelection() override;
 
     // The machine functions: on registers the function's callback(s) unless it is active, off
     // takes them out when it is. The temporary break at the end is not offered while a ZLT mode

@@ -164,6 +164,12 @@ public:
     virtual void finishRewind() = 0;
     virtual void beginRewind(bool flag) = 0;
     virtual void valueFromLMSReceived() = 0;
+
+    // What the sewing-function operations ask of the sewing worker and the stitch manager.
+    virtual void suppressZltStitchLength(bool suppressed) = 0;
+    virtual void setNeedleBarClutchInvolved(bool involved) = 0;
+    // The stitch manager enters editing and then takes the selection as validated.
+    virtual void editAndValidateSelection() = 0;
 };
 
 } // namespace SWC

@@ -339,13 +339,16 @@ TEST_F(SWCFacadeModes, EachModeTakesItsStopControllerSecuringAndWorkerPreparatio
 TEST_F(SWCFacadeModes, ASecondPreparationDoesNotInitialiseTheProcessorAgain)
 {
     // The first initialises the processor and lets the stitch manager reapply its mode.
+    // The pattern's reverse sewing and back-stepping refresh the current stitch on the way.
     EXPECT_EQ(facadeLog([this] { EXPECT_TRUE(m_facade->prepareSewingMode()); }),
               (Lines{"Worker.doRegisterCB", "MainDrive.setSwcStopController",
-                     "StitchManager.reapplyMode", "StitchManager.switchToSingleMode",
-                     "Worker.setCombinationMode false", "Worker.beginRewind true",
-                     "Worker.handleRestartSegment", "Worker.doRestartActuations",
-                     "Worker.setProcessTrigger false", "Worker.finishRewind",
-                     "StitchManager.getUtilitySecuring", "Worker.doPrepareSewingMode"}));
+                     "Worker.doUpdateCurrentStitch 226 false", "SnapShot.requestComplete",
+                     "Worker.doUpdateCurrentStitch 319 true", "StitchManager.reapplyMode",
+                     "StitchManager.switchToSingleMode", "Worker.setCombinationMode false",
+                     "Worker.beginRewind true", "Worker.handleRestartSegment",
+                     "Worker.doRestartActuations", "Worker.setProcessTrigger false",
+                     "Worker.finishRewind", "StitchManager.getUtilitySecuring",
+                     "Worker.doPrepareSewingMode"}));
     // Another handler and the fade-and-break observation set after the first preparation stay.
     USPTest::CErrorLog errors;
     onSwc([&] {

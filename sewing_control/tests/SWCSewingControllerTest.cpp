@@ -444,7 +444,9 @@ TEST_F(SWCMachineFunctions, TheTemporaryBreakAtEndIsRefusedWhileAZltModeIsPrepar
     });
     EXPECT_EQ(callbacks(12), 1u);
     EXPECT_EQ(callbacks(42), 1u);
-    EXPECT_EQ(tapLogged(10), (Lines{"InOp.CInOpPatternTemporaryBreakAtEnd"}));
+    // The break is written into the processor, which publishes it.
+    EXPECT_EQ(tapLogged(10),
+              (Lines{"InOp.CInOpPatternTemporaryBreakAtEnd", "BusClient.publishParameter 107"}));
     EXPECT_EQ(tapLogged(11), (Lines{"InOp.CInOpFunctionChainSecuring"}));
 }
 

@@ -11,6 +11,7 @@
 #include "machine_control/MACI/CMsgMACChangeSystemMode.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "sewing_production/SWC/CInOperation.h"
+#include "sewing_production/SWC/SWCInOperationsSewing.h"
 
 #define SWC_IN_OPERATION(Name)                                                                     \
     class Name : public CInOperation                                                               \
@@ -38,77 +39,13 @@ namespace SWC
 
 SWC_IN_OPERATION(CInOpScaleXY)
 SWC_IN_OPERATION(CInOpOffsetX)
-SWC_IN_OPERATION_WITH_STARTER(CInOpPatternRewind)
-SWC_IN_OPERATION(CInOpTemporaryReverseSewingStart)
-SWC_IN_OPERATION(CInOpTemporaryReverseSewingStop)
-SWC_IN_OPERATION(CInOpBackSteppingPressed)
-SWC_IN_OPERATION(CInOpBackSteppingReleased)
-SWC_IN_OPERATION(CInOpPermanentReverseSewing)
-SWC_IN_OPERATION(CInOpSegmentChange)
-SWC_IN_OPERATION(CInOpCombinationTemporaryBreakAtEnd)
-SWC_IN_OPERATION(CInOpPatternTemporaryBreakAtEnd)
-SWC_IN_OPERATION(CInOpSegmentTemporaryBreakAtEnd)
-SWC_IN_OPERATION_WITH_STARTER(CInOpSelectPattern)
-SWC_IN_OPERATION_WITH_STARTER(CInOpSelectSegment)
-SWC_IN_OPERATION_WITH_STARTER(CInOpActivateLMS)
-SWC_IN_OPERATION_WITH_STARTER(CInOpActivateStitchCounter)
-SWC_IN_OPERATION_WITH_STARTER(CInOpActivateMmCounter)
-SWC_IN_OPERATION_WITH_STARTER(CInOpActivateManual)
-SWC_IN_OPERATION_WITH_STARTER(CInOpInsertSecuringStitchesInSingleMode)
-SWC_IN_OPERATION(CInOpInsertSecuringStitchesOnThreadCutterStarted)
 SWC_IN_OPERATION(CInOpElongation)
 SWC_IN_OPERATION(CInOpMirrorHorizontal)
 SWC_IN_OPERATION(CInOpPatternTaperingLength)
 SWC_IN_OPERATION(CInOpPatternCuttingSpaceWidth)
 SWC_IN_OPERATION(CInOpChangePatternOffset)
 SWC_IN_OPERATION(CInOpOrientationAngle)
-SWC_IN_OPERATION(CInOpThreadTensionCorrection)
-SWC_IN_OPERATION(CInOpPresserFootChangeObserver)
 SWC_IN_OPERATION(CInOpAllowedNeedleBarRange)
-SWC_IN_OPERATION(CInOpMachineUpperFeedYFactorChanged)
-SWC_IN_OPERATION(CInOpThreadTensionOffsetChanged)
-SWC_IN_OPERATION(CInOpThreadlessStitching)
-
-// Cancels, or primes and starts, the function-chain securing; a change request of
-// SEW_INSERT_SECURING_STITCHES it handles as its base does.
-class CInOpFunctionChainSecuring : public CInOperation
-{
-public:
-    // A null function-chain securing is a broken invariant.
-    CInOpFunctionChainSecuring(ISewingController* controller, CSwcFunctionChainSecuring* securing);
-    CSwcFunctionChainSecuring* getFunctionChainSecuring() const { return m_securing; }
-
-private:
-    MACI::CMsgMACChangeSystemMode::CMsgMACChangeSystemModeSender m_modeSender;
-    CSwcFunctionChainSecuring* m_securing;
-};
-
-// The measured length. An absolute reading arrives on the sensor's own thread and is ignored
-// (the processor belongs to the sewing controller thread); relative lengths arrive on the
-// sewing controller thread.
-class CInOpLMSSensor : public CInOperation
-{
-public:
-    explicit CInOpLMSSensor(ISewingController* controller)
-        : CInOperation(controller, "CInOpLMSSensor")
-    {
-    }
-    void notifyChange(const PARI::CParameterPtr&) override {}
-};
-
-// Starts tie-up stitches when SEW_TIE_UP_STITCHES or TAV_TIE_UP_STITCHES is published; it
-// re-publishes SEW_TIE_UP_STITCHES through its own sender.
-class CInOpInsertTieUpStitches : public CInOperation
-{
-public:
-    explicit CInOpInsertTieUpStitches(ISewingController* controller)
-        : CInOperation(controller, "CInOpInsertTieUpStitches")
-    {
-    }
-
-private:
-    PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender m_changedSender;
-};
 
 } // namespace SWC
 

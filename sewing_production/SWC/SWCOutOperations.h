@@ -9,6 +9,7 @@
 #pragma once
 
 #include "sewing_production/SWC/COutOperation.h"
+#include "sewing_production/SWC/SWCOutOperationsSewing.h"
 
 #define SWC_OUT_OPERATION(Name)                                                                    \
     class Name : public COutOperation                                                              \
@@ -34,38 +35,22 @@
 namespace SWC
 {
 
-SWC_OUT_OPERATION(COutOpPermanentReverseY)
-SWC_OUT_OPERATION(COutOpTemporaryReverseYIsNotAllowed)
-SWC_OUT_OPERATION(COutOpRepeatCount)
-SWC_OUT_OPERATION_WITH(COutOpRepeatRemainder, CSwcFunctionChainSecuring, takeFunctionChainSecuring,
-                       getFunctionChainSecuring)
 SWC_OUT_OPERATION(COutOpScaleXY)
 SWC_OUT_OPERATION(COutOpSewingSpeed)
-SWC_OUT_OPERATION(COutOpSegmentChange)
 SWC_OUT_OPERATION(COutOpSewingToolNotification)
 SWC_OUT_OPERATION(COutOpThreadTension)
 SWC_OUT_OPERATION(COutOpTieUpStrategy)
 SWC_OUT_OPERATION(COutOpThreadTensionStrategy)
 SWC_OUT_OPERATION(COutOpThreadTensionStrategyDirectionalSewing)
 SWC_OUT_OPERATION(COutOpPresserFootPressure)
-SWC_OUT_OPERATION(COutOpSkipStitches)
-SWC_OUT_OPERATION(COutOpToggleSingleCombiMode)
 SWC_OUT_OPERATION(COutOpRestrictedRangeX)
-SWC_OUT_OPERATION(COutOpElementIndex)
-SWC_OUT_OPERATION(COutOpRecordingFinished)
-SWC_OUT_OPERATION(COutOpLMSCurrentLength)
 SWC_OUT_OPERATION(COutOpCuttingSpace)
 SWC_OUT_OPERATION_WITH(COutOpMirrorHorizontal, CSwcCombinationStarter, takeCombinationStarter,
                        getCombinationStarter)
 SWC_OUT_OPERATION_WITH(COutOpMirrorVertical, CSwcCombinationStarter, takeCombinationStarter,
                        getCombinationStarter)
 SWC_OUT_OPERATION(COutOpElongation)
-SWC_OUT_OPERATION(COutOpInsertSecuringStitchesInSingleMode)
-SWC_OUT_OPERATION_WITH(COutOpFunctionChainIsActive, CSwcFunctionChainSecuring,
-                       takeFunctionChainSecuring, getFunctionChainSecuring)
-SWC_OUT_OPERATION(COutOpInsertZLTSecuringStitches)
 SWC_OUT_OPERATION(COutOpPatternNeedsFeedDogInactive)
-SWC_OUT_OPERATION(COutOpBackStepping)
 SWC_OUT_OPERATION(COutOpOrientationAngle)
 SWC_OUT_OPERATION(COutOpUpperFeedY)
 SWC_OUT_OPERATION(COutOpPatternTaperingLength)
@@ -86,24 +71,6 @@ public:
 
 private:
     bool m_whole;
-};
-
-// Keeps the length-control mode and its four switches consistent; holds the combination
-// starter and the length-measurement sensor callback.
-class COutOpLengthControlMode : public COutOperation
-{
-public:
-    explicit COutOpLengthControlMode(ISewingController* controller)
-        : COutOperation(controller, "COutOpLengthControlMode"),
-          m_starter(takeCombinationStarter(controller)), m_sensor(takeLMSSensorCB(controller))
-    {
-    }
-    CSwcCombinationStarter* getCombinationStarter() const { return m_starter; }
-    CSwcLMSSensorCB* getLMSSensorCB() const { return m_sensor; }
-
-private:
-    CSwcCombinationStarter* m_starter;
-    CSwcLMSSensorCB* m_sensor;
 };
 
 } // namespace SWC

@@ -405,6 +405,15 @@ public:
     void finishRewind() override { record("finishRewind", ""); }
     void beginRewind(bool flag) override { record("beginRewind", arg(flag)); }
     void valueFromLMSReceived() override { record("valueFromLMSReceived", ""); }
+    void suppressZltStitchLength(bool suppressed) override
+    {
+        record("suppressZltStitchLength", arg(suppressed));
+    }
+    void setNeedleBarClutchInvolved(bool involved) override
+    {
+        record("setNeedleBarClutchInvolved", arg(involved));
+    }
+    void editAndValidateSelection() override { record("editAndValidateSelection", ""); }
 
 private:
     void record(const char* name, const std::string& arguments)
