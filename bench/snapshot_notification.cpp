@@ -238,6 +238,9 @@ public:
     void finishRewind() override {}
     void beginRewind(bool) override {}
     void valueFromLMSReceived() override {}
+    void suppressZltStitchLength(bool) override {}
+    void setNeedleBarClutchInvolved(bool) override {}
+    void editAndValidateSelection() override {}
 
 private:
     SWC::CSwcConfiguration m_configuration;

@@ -3,6 +3,12 @@
 set(T52_WARNINGS -Wall -Wextra)
 if(T52_WERROR)
   list(APPEND T52_WARNINGS -Werror)
+  # GCC 12 at -O3 (the release build of the benchmarks) reports overlapping copies inside
+  # std::string that cannot happen (string literal + temporary string); kept as a warning there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    list(APPEND T52_WARNINGS -Wno-error=restrict)
+  endif()
 endif()
 
 if(T52_SANITIZE STREQUAL "address")
