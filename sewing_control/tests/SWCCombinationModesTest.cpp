@@ -338,14 +338,21 @@ TEST_F(SWCFacadeModes, EachModeTakesItsStopControllerSecuringAndWorkerPreparatio
 
 TEST_F(SWCFacadeModes, ASecondPreparationDoesNotInitialiseTheProcessorAgain)
 {
-    // The first initialises the processor and lets the stitch manager reapply its mode.
+    // The first initialises the processor and lets the stitch manager reapply its mode. On
+    // registering, the processor reports what is in scope: the reverse switch refreshes the
+    // stitch and the snapshot, the speed without a value limits by its maximum, the pressure
+    // is recomputed.
     EXPECT_EQ(facadeLog([this] { EXPECT_TRUE(m_facade->prepareSewingMode()); }),
               (Lines{"Worker.doRegisterCB", "MainDrive.setSwcStopController",
-                     "StitchManager.reapplyMode", "StitchManager.switchToSingleMode",
-                     "Worker.setCombinationMode false", "Worker.beginRewind true",
-                     "Worker.handleRestartSegment", "Worker.doRestartActuations",
-                     "Worker.setProcessTrigger false", "Worker.finishRewind",
-                     "StitchManager.getUtilitySecuring", "Worker.doPrepareSewingMode"}));
+                     "MainDrive.doRevokeSpeedRestriction", "Worker.doUpdateCurrentStitch 262 false",
+                     "SnapShot.requestComplete", "MainDrive.doSetSpeedRestriction 2147483647",
+                     "Worker.doUpdateCurrentStitch 262 false", "SnapShot.requestComplete",
+                     "Worker.doUpdatePresserFootPressure", "StitchManager.reapplyMode",
+                     "StitchManager.switchToSingleMode", "Worker.setCombinationMode false",
+                     "Worker.beginRewind true", "Worker.handleRestartSegment",
+                     "Worker.doRestartActuations", "Worker.setProcessTrigger false",
+                     "Worker.finishRewind", "StitchManager.getUtilitySecuring",
+                     "Worker.doPrepareSewingMode"}));
     // Another handler and the fade-and-break observation set after the first preparation stay.
     USPTest::CErrorLog errors;
     onSwc([&] {

@@ -11,6 +11,7 @@
 #include "machine_control/MACI/CMsgMACChangeSystemMode.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "sewing_production/SWC/CInOperation.h"
+#include "sewing_production/SWC/SWCInOperationsGeometry.h"
 
 #define SWC_IN_OPERATION(Name)                                                                     \
     class Name : public CInOperation                                                               \
@@ -36,8 +37,6 @@
 namespace SWC
 {
 
-SWC_IN_OPERATION(CInOpScaleXY)
-SWC_IN_OPERATION(CInOpOffsetX)
 SWC_IN_OPERATION_WITH_STARTER(CInOpPatternRewind)
 SWC_IN_OPERATION(CInOpTemporaryReverseSewingStart)
 SWC_IN_OPERATION(CInOpTemporaryReverseSewingStop)
@@ -56,15 +55,8 @@ SWC_IN_OPERATION_WITH_STARTER(CInOpActivateMmCounter)
 SWC_IN_OPERATION_WITH_STARTER(CInOpActivateManual)
 SWC_IN_OPERATION_WITH_STARTER(CInOpInsertSecuringStitchesInSingleMode)
 SWC_IN_OPERATION(CInOpInsertSecuringStitchesOnThreadCutterStarted)
-SWC_IN_OPERATION(CInOpElongation)
-SWC_IN_OPERATION(CInOpMirrorHorizontal)
-SWC_IN_OPERATION(CInOpPatternTaperingLength)
-SWC_IN_OPERATION(CInOpPatternCuttingSpaceWidth)
-SWC_IN_OPERATION(CInOpChangePatternOffset)
-SWC_IN_OPERATION(CInOpOrientationAngle)
 SWC_IN_OPERATION(CInOpThreadTensionCorrection)
 SWC_IN_OPERATION(CInOpPresserFootChangeObserver)
-SWC_IN_OPERATION(CInOpAllowedNeedleBarRange)
 SWC_IN_OPERATION(CInOpMachineUpperFeedYFactorChanged)
 SWC_IN_OPERATION(CInOpThreadTensionOffsetChanged)
 SWC_IN_OPERATION(CInOpThreadlessStitching)

@@ -9,6 +9,8 @@
 #pragma once
 
 #include "sewing_production/SWC/COutOperation.h"
+#include "sewing_production/SWC/SWCOutOperationsGeometry.h"
+#include "sewing_production/SWC/SWCOutOperationsTools.h"
 
 #define SWC_OUT_OPERATION(Name)                                                                    \
     class Name : public COutOperation                                                              \
@@ -39,54 +41,17 @@ SWC_OUT_OPERATION(COutOpTemporaryReverseYIsNotAllowed)
 SWC_OUT_OPERATION(COutOpRepeatCount)
 SWC_OUT_OPERATION_WITH(COutOpRepeatRemainder, CSwcFunctionChainSecuring, takeFunctionChainSecuring,
                        getFunctionChainSecuring)
-SWC_OUT_OPERATION(COutOpScaleXY)
-SWC_OUT_OPERATION(COutOpSewingSpeed)
 SWC_OUT_OPERATION(COutOpSegmentChange)
-SWC_OUT_OPERATION(COutOpSewingToolNotification)
-SWC_OUT_OPERATION(COutOpThreadTension)
-SWC_OUT_OPERATION(COutOpTieUpStrategy)
-SWC_OUT_OPERATION(COutOpThreadTensionStrategy)
-SWC_OUT_OPERATION(COutOpThreadTensionStrategyDirectionalSewing)
-SWC_OUT_OPERATION(COutOpPresserFootPressure)
 SWC_OUT_OPERATION(COutOpSkipStitches)
 SWC_OUT_OPERATION(COutOpToggleSingleCombiMode)
-SWC_OUT_OPERATION(COutOpRestrictedRangeX)
 SWC_OUT_OPERATION(COutOpElementIndex)
 SWC_OUT_OPERATION(COutOpRecordingFinished)
 SWC_OUT_OPERATION(COutOpLMSCurrentLength)
-SWC_OUT_OPERATION(COutOpCuttingSpace)
-SWC_OUT_OPERATION_WITH(COutOpMirrorHorizontal, CSwcCombinationStarter, takeCombinationStarter,
-                       getCombinationStarter)
-SWC_OUT_OPERATION_WITH(COutOpMirrorVertical, CSwcCombinationStarter, takeCombinationStarter,
-                       getCombinationStarter)
-SWC_OUT_OPERATION(COutOpElongation)
 SWC_OUT_OPERATION(COutOpInsertSecuringStitchesInSingleMode)
 SWC_OUT_OPERATION_WITH(COutOpFunctionChainIsActive, CSwcFunctionChainSecuring,
                        takeFunctionChainSecuring, getFunctionChainSecuring)
 SWC_OUT_OPERATION(COutOpInsertZLTSecuringStitches)
-SWC_OUT_OPERATION(COutOpPatternNeedsFeedDogInactive)
 SWC_OUT_OPERATION(COutOpBackStepping)
-SWC_OUT_OPERATION(COutOpOrientationAngle)
-SWC_OUT_OPERATION(COutOpUpperFeedY)
-SWC_OUT_OPERATION(COutOpPatternTaperingLength)
-SWC_OUT_OPERATION(COutOpPatternCuttingSpaceWidth)
-SWC_OUT_OPERATION(COutOpBalanceX)
-SWC_OUT_OPERATION(COutOpChangePatternOffset)
-
-// Refreshes the current stitch and the snapshot: of the current pattern (whole false), or with
-// no particular pattern (whole true).
-class COutOpUpdateSnapShot : public COutOperation
-{
-public:
-    COutOpUpdateSnapShot(ISewingController* controller, bool whole)
-        : COutOperation(controller, "COutOpUpdateSnapShot"), m_whole(whole)
-    {
-    }
-    bool isWhole() const { return m_whole; }
-
-private:
-    bool m_whole;
-};
 
 // Keeps the length-control mode and its four switches consistent; holds the combination
 // starter and the length-measurement sensor callback.
