@@ -67,6 +67,8 @@ inline std::string parameterArg(const PARI::CParameterPtr& parameter)
         return text + "=" + std::to_string(value->getLong());
     if (value->isBool())
         return text + "=" + arg(value->getBool());
+    if (value->isFloat())
+        return text + "=" + arg(static_cast<double>(value->getFloat()));
     return text + "=" + arg(value->getDouble());
 }
 
