@@ -1049,4 +1049,53 @@ TEST_F(SWCToolsAndGeometryOperationsTest, ThePresserFootPressureIsRecomputed)
                      "activateVFByParameter(" + p + ",false)", "publish " + p}));
 }
 
+// The operations that only refresh: which of the current stitch and the snapshot follow, for
+// which pattern, before or after the base publishes.
+TEST_F(SWCToolsAndGeometryOperationsTest, RefreshingOperationsRecomputeAroundThePublication)
+{
+    CPosition position;
+    m_processor->iterator = &position;
+    auto& cutting = make<SWC::COutOpCuttingSpace>();
+    auto& width = make<SWC::COutOpPatternCuttingSpaceWidth>();
+    auto& upperFeed = make<SWC::COutOpUpperFeedY>();
+    auto& restricted = make<SWC::COutOpRestrictedRangeX>();
+    const std::string c = id(SEW_PATTERN_CUTTING_SPACE_LENGTH);
+    const std::string w = id(SEW_PATTERN_CUTTING_SPACE_WIDTH);
+    const std::string u = id(SEW_UPPER_FEED_Y_FACTOR);
+    const std::string r = id(SEW_RESTRICTED_RANGE_X);
+    for (int key : {SEW_PATTERN_CUTTING_SPACE_LENGTH, SEW_PATTERN_CUTTING_SPACE_WIDTH,
+                    SEW_UPPER_FEED_Y_FACTOR, SEW_RESTRICTED_RANGE_X})
+        m_processor->controlLinks[key] = floatParameter(key, 2.0F);
+    struct SCase
+    {
+        std::function<void()> notify;
+        Lines calls;
+    };
+    const SCase cases[] = {
+        {[&] { cutting.onCLEnterScope(SEW_PATTERN_CUTTING_SPACE_LENGTH); },
+         {"updateSnapshot(false,2)", "publish " + c + "=2",
+          "activateVFByParameter(" + c + ",true)"}},
+        {[&] { cutting.onCLChangeScope(SEW_PATTERN_CUTTING_SPACE_LENGTH); },
+         {"publish " + c + "=2"}},
+        {[&] { width.onCLEnterScope(SEW_PATTERN_CUTTING_SPACE_WIDTH); },
+         {"getConfiguration()", "updateCurrentStitch(" + w + ",false)", "updateSnapshot(false,2)",
+          "publish " + w + "=2", "activateVFByParameter(" + w + ",true)"}},
+        {[&] { upperFeed.onCLChangeValue(SEW_UPPER_FEED_Y_FACTOR); },
+         {"publish " + u + "=2", "updateCurrentStitch(" + u + ",false)",
+          "updateSnapshot(false,-1)"}},
+        {[&] { upperFeed.onCLExitScope(SEW_UPPER_FEED_Y_FACTOR); },
+         {"activateVFByParameter(" + u + ",false)", "publish " + u}},
+        {[&] { restricted.onCLChangeRange(SEW_RESTRICTED_RANGE_X); },
+         {"updateCurrentStitch(" + r + ",false)", "updateSnapshot(false,-1)",
+          "publish " + r + "=2"}},
+        {[&] { restricted.onCLEnterScope(SEW_RESTRICTED_RANGE_X); },
+         {"publish " + r + "=2", "activateVFByParameter(" + r + ",true)"}},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(row.calls.back());
+        EXPECT_EQ(callsOf(row.notify), row.calls);
+    }
+}
+
 } // namespace swcgeometry
