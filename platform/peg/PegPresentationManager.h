@@ -2,10 +2,10 @@
 // of the screen, and the loop that takes messages from the queue and hands each to its thing.
 //
 // Pointer messages (move, down, up) go to the thing that holds the pointer capture, else to the
-// lowest visible thing under the point; messages without a target go to the thing with the
-// input focus, else to the manager itself. The manager deletes a destroyed thing when the
-// destroy message (3) for it arrives, and its loop ends on a close message (21) addressed to
-// it. Window thread only.
+// lowest visible thing under the point, which passes what it does not take on to its parent
+// (PegThing::message); messages without a target go to the thing with the input focus, else to
+// the manager itself. The manager deletes a destroyed thing when the destroy message (3) for it
+// arrives, and its loop ends on a close message (21) addressed to it. Window thread only.
 #pragma once
 
 #include "platform/peg/PegThing.h"

@@ -56,6 +56,20 @@ int PegThing::message(const PegMessage& msg)
             draw();
         }
         break;
+    case PegMsg::PointerMove:
+    case PegMsg::PointerDown:
+    case PegMsg::PointerUp:
+        // A thing that takes no pointer input leaves it to its nearest parent that does, so a
+        // touch on an icon inside a button clicks the button. The capture holder asked for the
+        // pointer and keeps it; what a parent hands down to its children goes no further up.
+        if (msg.target == this && m_parent && !(m_status & PegStatus::HasCapture))
+        {
+            PegMessage up = msg;
+            up.target = m_parent;
+            up.source = this;
+            return m_parent->message(up);
+        }
+        break;
     default:
         break;
     }
@@ -194,6 +208,14 @@ PegThing* PegThing::findLowestAt(PegPoint p)
             if (PegThing* hit = c->findLowestAt(p))
                 return hit;
     return this;
+}
+
+bool PegThing::holds(const PegThing* what) const
+{
+    for (; what; what = what->m_parent)
+        if (what == this)
+            return true;
+    return false;
 }
 
 void PegThing::beginDraw()

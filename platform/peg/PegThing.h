@@ -43,7 +43,9 @@ public:
     PegThing(const PegThing&) = delete;
     PegThing& operator=(const PegThing&) = delete;
 
-    // Handles one message; show, hide and draw are handled here, everything else is ignored.
+    // Handles one message; show, hide and draw are handled here. A pointer message routed to
+    // this thing and left to this handler goes on to the parent (target the parent, source this
+    // thing) unless this thing holds the capture; everything else is ignored.
     virtual int message(const PegMessage& msg);
     // Draws the thing: by default only its children.
     virtual void draw();
@@ -84,6 +86,8 @@ public:
     // The deepest visible descendant whose clip rectangle holds the point, topmost first;
     // this thing itself when no child holds it, null when not even this thing does.
     PegThing* findLowestAt(PegPoint p);
+    // Whether `what` lies in this thing's subtree (the thing itself included).
+    bool holds(const PegThing* what) const;
 
     // Drawing, between beginDraw and endDraw, clipped to the clip rectangle.
     void beginDraw();

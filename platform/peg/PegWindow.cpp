@@ -18,9 +18,10 @@ int PegWindow::message(const PegMessage& msg)
 {
     const bool pointer = msg.type == PegMsg::PointerMove || msg.type == PegMsg::PointerDown ||
                          msg.type == PegMsg::PointerUp;
-    if (pointer && isModal())
+    if (pointer && isModal() && !(msg.source && msg.source != this && holds(msg.source)))
     {
-        // The modal window holds the pointer: what falls on one of its children goes there.
+        // The modal window holds the pointer: what falls on one of its children goes there
+        // (and what a child passes back up stays with the window).
         PegThing* hit = findLowestAt(msg.point());
         if (hit && hit != this)
         {

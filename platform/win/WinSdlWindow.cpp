@@ -330,6 +330,9 @@ std::unique_ptr<WinHostWindow> winOpenSdlWindow(const std::string& title, int x,
     // surface is taken before the window is shown, so whatever the host decides, the window
     // found by its title is the one that stays.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window stands for a touch screen, which has no focus: the click that brings the window
+    // to the front is a touch like any other (the host would otherwise swallow it).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN);
     if (!window || !SDL_GetWindowSurface(window))
     {

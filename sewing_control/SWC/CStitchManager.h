@@ -39,6 +39,11 @@
 
 class OMThread;
 
+namespace MSBI
+{
+class CSewCombinationStitches;
+}
+
 namespace SWC
 {
 
@@ -46,6 +51,7 @@ class CSewingController;
 class CSwcCombinationSupplier;
 class CSwcCombinationSupplierCombiMode;
 class CSwcCombinationSupplierSingleMode;
+class CSwcExpGenerator;
 
 // The stitch manager's own events.
 SWC_EVENT(evSWCEnterEditing, 1)
@@ -160,6 +166,18 @@ public:
     virtual void saveSettings();
     // Scopes 8 and 12 forget every stored setting, 16 the thread tension of every one.
     virtual void resetToFactory(int appScope);
+    // ---- the export to embroidery ----
+    // Writes the combination's stitches into the storage device "MyDesign" as the design
+    // "Sew-Stitch-Monochrome" and, when a colour change was written and monochrome-only display
+    // is published off, "Sew-Stitch-Multi-Color". Nothing without stitches.
+    virtual void exportSewingPattern();
+    // The export's walk over the stitches, the combination and each pattern repeated as given:
+    // both generators get every move (connecting stitches as jumps) and their end, the
+    // multi-colour one a colour change at each new segment; whether one was written.
+    static bool feedExportGenerators(const MSBI::CSewCombinationStitches& stitches,
+                                     int combinationRepeat, int patternRepeat,
+                                     CSwcExpGenerator& monochrome, CSwcExpGenerator& multiColor);
+
     std::string getCombinationTitle() const;
     uint16_t getCombinationObjectId() const;
 

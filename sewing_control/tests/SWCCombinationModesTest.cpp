@@ -774,7 +774,9 @@ TEST_F(SWCFacadeModes, TheMessageBusIsAllowedWithTheConfiguredPeriods)
               (Lines{"BusClient.allowMessages 333 100", "Operations.enableMessages true"}));
     EXPECT_EQ(logOf([this] { m_facade->setMsgBusAllowed(false); }),
               (Lines{"BusClient.forceNotification", "BusClient.disallowMessages",
-                     "Operations.enableMessages false"}));
+                     "Operations.enableMessages false",
+                     // The forced notification runs after the call, on the client's thread.
+                     "SnapShot.send"}));
 }
 
 // ---- coordinate limits ----

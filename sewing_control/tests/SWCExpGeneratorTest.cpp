@@ -14,6 +14,7 @@
 #include "persistence/tests/PLAInternalDeviceTestTools.h"
 #include "runtime/THM/CThreadMGR.h"
 #include "serialisation/tests/EXMRecordingManager.h"
+#include "sewing_control/tests/SWCExpDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -128,27 +129,6 @@ void writeSampleDesign(CSwcExpGenerator& generator)
     generator.writeEnd();
 }
 
-// Decodes EXP records: 0x80 0x01 is a colour change and 0x80 0x02 a jump, each followed by its
-// move; 0x80 0x81 ends; any other pair is a stitch. Prints one line per record ("kind x y", the
-// position reached) and the totals.
-const char* const DECODER = R"(import sys
-data = open(sys.argv[1], "rb").read()
-def s8(b): return b - 256 if b > 127 else b
-x = y = 0; i = 0; counts = {"stitch": 0, "jump": 0, "colour": 0, "end": 0}
-while i + 1 < len(data):
-    a, b = data[i], data[i + 1]; i += 2
-    if a == 0x80:
-        if b == 0x81:
-            counts["end"] += 1; break
-        kind = {1: "colour", 2: "jump"}[b]
-        a, b = data[i], data[i + 1]; i += 2
-    else:
-        kind = "stitch"
-    x += s8(a); y += s8(b); counts[kind] += 1
-    print(kind, x, y)
-print("totals", counts["stitch"], counts["jump"], counts["colour"], counts["end"], x, y, len(data) - i)
-)";
-
 class SWCExpDesign : public ::testing::Test
 {
 protected:
@@ -173,7 +153,7 @@ TEST_F(SWCExpDesign, AnIndependentDecoderSumsTheRecordsToTheMovesLessTheDroppedR
 {
     CSwcExpGenerator generator;
     writeSampleDesign(generator);
-    const std::string out = UEPTest::runPython(DECODER, write(generator.getBytes()));
+    const std::string out = UEPTest::runPython(SWCTest::EXP_DECODER, write(generator.getBytes()));
     const std::size_t totals = out.find("totals ");
     ASSERT_NE(totals, std::string::npos) << out;
     // 11 stitch records (3, the colour change's trailing pair, 1, 1, 4 and 1), the jump's 3
@@ -185,7 +165,7 @@ TEST_F(SWCExpDesign, TheEmbroideryReaderVisitsTheSamePositions)
 {
     CSwcExpGenerator generator;
     writeSampleDesign(generator);
-    const std::string out = UEPTest::runPython(DECODER, write(generator.getBytes()));
+    const std::string out = UEPTest::runPython(SWCTest::EXP_DECODER, write(generator.getBytes()));
     // The decoder's records behind the reader's start node at the origin; the reader makes a
     // jump node of each jump and colour change.
     std::vector<std::string> expected{"0 0 0"};

@@ -74,8 +74,17 @@ private:
             clickable->setEnableModel(makeModel(SModel::logic(row.enable)));
         }
         for (const SAction& action : row.actions)
-            if (action.kind != SAction::eSelectPage)
-                attach(widget, action.event, makeAction(action));
+        {
+            if (action.kind == SAction::eSelectPage)
+                continue;
+            if (action.widgetFactory != nullptr)
+            {
+                if (UIF::IUIFActionCB* made = action.widgetFactory(m_window, widget))
+                    attach(widget, action.event, made);
+                continue;
+            }
+            attach(widget, action.event, makeAction(action));
+        }
 
         size_t next = index + 1;
         while (next < m_layout.widgets.size() && m_layout.widgets[next].parent == row.number)

@@ -37,6 +37,7 @@ namespace UIF
 {
 class CUIFColor;
 class CUIFPresentationModel;
+class CUIFWidget;
 class IUIFActionCB;
 } // namespace UIF
 
@@ -151,6 +152,10 @@ using ModelFactory = UIF::CUIFPresentationModel* (*)(UICI::IUIWinAdapter& window
 using ActionFactory = UIF::IUIFActionCB* (*)(UICI::IUIWinAdapter& window);
 // As ActionFactory, for an action of a text the row gives (a key's string, not copied).
 using TextActionFactory = UIF::IUIFActionCB* (*)(UICI::IUIWinAdapter& window, const char* text);
+// As ActionFactory, for an action of the widget it is attached to (a registration of the
+// widget with a service); null when the service does not exist: nothing is attached then.
+using WidgetActionFactory = UIF::IUIFActionCB* (*)(UICI::IUIWinAdapter& window,
+                                                   UIF::CUIFWidget* widget);
 
 // The model a widget is constructed with.
 struct SModel
@@ -205,6 +210,8 @@ struct SAction
     // A logic action made of a text instead of factory.
     TextActionFactory textFactory = nullptr;
     const char* text = nullptr;
+    // A logic action made of the widget instead of factory; it may be missing.
+    WidgetActionFactory widgetFactory = nullptr;
 };
 
 struct SSettings
@@ -357,6 +364,13 @@ struct SWidget
     SWidget& onHide(ActionFactory factory)
     {
         return action({SAction::eHide, SAction::eLogic, factory});
+    }
+    // An action of the widget itself for the event, attached only when the logic makes one.
+    SWidget& onEventOf(SAction::EEvent event, WidgetActionFactory factory)
+    {
+        SAction a{event, SAction::eLogic};
+        a.widgetFactory = factory;
+        return action(a);
     }
     // Click: the deck (by row number) shows its card of that index.
     SWidget& selectsPage(int deckRow, int cardIndex)

@@ -118,8 +118,10 @@ int CUIFClickable::message(const PegMessage& msg)
         else if (!isPressed() && holdsCapture() && isInside(msg.point()))
             press();
         const int result = CUIFWidget::message(msg);
+        // The child a move came up from has had it already.
         for (PegThing* child = getFirstChild(); child; child = child->getNext())
-            child->message(msg);
+            if (child != msg.source)
+                child->message(msg);
         return result;
     }
     case ePegMsgPointerEnter:

@@ -3,6 +3,7 @@
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
 #include "ui_framework/UIF/CUIFDefaultValueModel.h"
+#include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_framework/UIF/CUIFStreamedBitmapProvider.h"
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/UUIWin32/CPegWinScreen16Bit.h"
@@ -90,6 +91,30 @@ TEST_F(ButtonTest, ATapClicksOnPressAndOnlyReleasesOnLift)
     EXPECT_EQ(b->getVisualState(), eVisualHighlighted);
     EXPECT_EQ(log, (Log{"click@0"}));
     send(b, ePegMsgPointerUp);
+    EXPECT_FALSE(b->isPressed());
+    EXPECT_EQ(log, (Log{"click@0", "release"}));
+}
+
+// An icon panel inside a button takes no pointer input: a touch on it clicks the button, as the
+// kit routes what a thing leaves to its parent. A move over the icon reaches the icon's move
+// actions once, though the button also hands its moves down to its children.
+TEST_F(ButtonTest, ATouchOnAnIconInsideTheButtonClicksTheButton)
+{
+    auto* b = show(new CUIFActionButton(10, 10, 40, 20));
+    auto* icon = new CUIFPanel(4, 4, 12, 12);
+    int iconMoves = 0, buttonMoves = 0;
+    icon->addMoveAction(new PosAction([&] { ++iconMoves; }));
+    b->addMoveAction(new PosAction([&] { ++buttonMoves; }));
+    b->add(icon);
+    ASSERT_EQ(kit.pm->findLowestAt({20, 20}), icon);
+
+    kit.pm->dispatch(pointer(ePegMsgPointerMove, 20, 20));
+    EXPECT_EQ(iconMoves, 1);
+    EXPECT_EQ(buttonMoves, 1);
+    kit.pm->dispatch(pointer(ePegMsgPointerDown, 20, 20));
+    EXPECT_TRUE(b->isPressed());
+    kit.pm->dispatch(pointer(ePegMsgPointerUp, 20, 20));
+    kit.run();
     EXPECT_FALSE(b->isPressed());
     EXPECT_EQ(log, (Log{"click@0", "release"}));
 }

@@ -44,6 +44,12 @@ public:
     static void wideListCard(CUIWinSewingTable& table, int deck);    // card 5, type 6
     static void historyGridCard(CUIWinSewingTable& table, int deck); // card 6, type 7
 
+    // The utility deck's cards 1 (manual segments) and 2 (tapering), after its card 0.
+    static void manualSegmentCard(CUIWinSewingTable& table, int utilityDeck);
+    static void taperingCard(CUIWinSewingTable& table, int utilityDeck);
+    // The function bar, the utility panel's second child.
+    static void functionBar(CUIWinSewingTable& table, int utility);
+
     // The mode button beside every list: a click steps SEW_MODE_IS_COMBINATION by 1, wrapping.
     static SWidget modeButton(int parent);
 

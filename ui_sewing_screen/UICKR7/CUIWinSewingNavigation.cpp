@@ -4,6 +4,9 @@
 // listed once for each deck it switches.
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
 
+#include <string_view>
+#include <utility>
+
 namespace UICKR7
 {
 
@@ -84,7 +87,20 @@ const std::vector<CUIWinSewingLayout::SNavigation>& CUIWinSewingLayout::navigati
         {16, 7, EDeck::PageStack, 0},
         {16, 8, EDeck::PageStack, 0},
     };
-    return links;
+    static const std::vector<SNavigation> all = [] {
+        std::vector<SNavigation> with = links;
+        // The function bar's buttons on both of its cards, found in the main page by their help
+        // names: balance, security, thread tension, memory and presser-foot pressure.
+        const SPage main = page(0);
+        const std::pair<const char*, int> opening[] = {
+            {"w0227", 1}, {"w0226", 4}, {"w0230", 6}, {"w0344", 7}, {"w4570", 9}};
+        for (const auto& [name, card] : opening)
+            for (const SWidget& row : main)
+                if (row.name != nullptr && std::string_view(row.name) == name)
+                    with.push_back({0, row.number, EDeck::PageStack, card});
+        return with;
+    }();
+    return all;
 }
 
 } // namespace UICKR7

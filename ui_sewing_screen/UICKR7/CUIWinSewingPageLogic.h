@@ -18,11 +18,20 @@
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
 #include "ui_framework/UIF/CUIFDerivedValueModels.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingBitmaps.h"
+#include "ui_subapps/UICSew/CUICSewControl.h"
+#include "ui_subapps/UICSew/CUICSewModelBalanceFFYFFXUFY.h"
+#include "ui_subapps/UICSew/CUICSewModelIsManualSegmentFeatureActive.h"
+#include "ui_subapps/UICSew/CUICSewModelSecuritySelected.h"
+#include "ui_subapps/UICSew/CUICSewStitchSnapshot.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
 #include "ui_subapps/UICSew/CUICSewWin.h"
 #include "ui_utilities/UICI/CUIParamAdapter.h"
+#include "ui_utilities/UICI/UICIClockRegistry.h"
 #include "ui_utilities/UICUtil/CUIActionSaveRestoreParams.h"
+#include "ui_utilities/UICUtil/CUIFavoriteFunction.h"
 #include "ui_utilities/UICUtil/CUIManualIncrementEncoder.h"
 
 #include <cstdint>
@@ -172,6 +181,120 @@ private:
 template <int Id> UIF::CUIFPresentationModel* shownWhileOn(UICI::IUIWinAdapter& window)
 {
     return new CModelShownWhileOn(parameter(window, Id));
+}
+
+// The function bar and the segment cards.
+
+// The sewing control's pattern-selection type: the model of the selection-by-number buttons and
+// the enable model of the buttons a locked selection (type 5) disables.
+inline UIF::CUIFPresentationModel* selectionType(UICI::IUIWinAdapter& window)
+{
+    return sewWin(window).getModelPatternSelectionType();
+}
+
+// 1 while any feed balance differs from its default.
+inline UIF::CUIFPresentationModel* balanceChanged(UICI::IUIWinAdapter&)
+{
+    return new UICSew::CUICSewModelBalanceFFYFFXUFY();
+}
+
+// Highlighted while a needle or stitch-plate restriction is in force.
+inline UIF::CUIFPresentationModel* securitySelected(UICI::IUIWinAdapter& window)
+{
+    return sewWin(window).getModelSecuritySelected();
+}
+
+// 1 while the sewing position stands at the start of the pattern or combination.
+inline UIF::CUIFPresentationModel* atCombinationBegin(UICI::IUIWinAdapter& window)
+{
+    UIF::CUIFPresentationModel* begin = sewWin(window).getModelPositionAtCombiBegin();
+    TCSI_ASSERT_TEXT(begin != nullptr, "sewing window logic has no combination-begin model");
+    return new UIF::CUIFSelectedValueModel(begin, false);
+}
+
+// 1 while the current combination is modified.
+inline UIF::CUIFPresentationModel* combinationModified(UICI::IUIWinAdapter& window)
+{
+    return sewWin(window).getModelIsCombiModified();
+}
+
+// The manual-segment model: 2 tapering, 1 manual segments, else 0.
+inline UIF::CUIFPresentationModel* manualSegmentFeature(UICI::IUIWinAdapter& window)
+{
+    return sewWin(window).getModelIsManualSegmentFeatureActive();
+}
+
+// Click: the utility deck back to the pattern selection until either feature changes again.
+inline UIF::IUIFActionCB* utilityDeckToSelection(UICI::IUIWinAdapter& window)
+{
+    return new UIF::CUIFActionSelectValue(sewWin(window).getModelIsManualSegmentFeatureActive(),
+                                          0.0f);
+}
+
+// The time of day; without a clock (a machine without its user interface's clock), a model
+// without text, so the button still builds.
+inline UIF::CUIFPresentationModel* clockTime(UICI::IUIWinAdapter&)
+{
+    if (UIF::CUIFPresentationModel* time = UICI::getUIClock())
+        return time;
+    return new UIF::CUIFDefaultPresentationModel();
+}
+
+// Click: opens or closes the clock popup; none without the popup.
+inline UIF::IUIFActionCB* clockPopup(UICI::IUIWinAdapter&, UIF::CUIFWidget*)
+{
+    return UICI::getClockWindow();
+}
+
+// Show: the widget serves as favourite function Number; hide: it no longer does. None without
+// the favourite-function service.
+template <int Number>
+UIF::IUIFActionCB* registerFavourite(UICI::IUIWinAdapter&, UIF::CUIFWidget* widget)
+{
+    return UICUtil::CUIFavoriteFunction::createRegisterWidgetAction(Number, widget);
+}
+inline UIF::IUIFActionCB* unregisterFavourite(UICI::IUIWinAdapter&, UIF::CUIFWidget* widget)
+{
+    return UICUtil::CUIFavoriteFunction::createUnregisterWidgetAction(widget);
+}
+
+// Click: the utility pattern of the type is selected.
+template <int Type> UIF::IUIFActionCB* selectUtilityPattern(UICI::IUIWinAdapter& window)
+{
+    UICSew::CUICSewControl* control = sewWin(window).getControl();
+    TCSI_ASSERT_TEXT(control != nullptr, "sewing window logic has no sewing control");
+    return control->createSelectUtilityPatternAction(Type);
+}
+
+// Show: the icon of the pattern type enters the table of every stitch snapshot, unless the type
+// has one; each build makes its own picture.
+inline constexpr const char* patternTypeIconName(int type)
+{
+    return type == 31 ? "SECURINGFUNCTION" : type == 35 ? "SUBDIVIDER" : nullptr;
+}
+template <int Type> UIF::IUIFActionCB* patternTypeIcon(UICI::IUIWinAdapter&)
+{
+    static_assert(patternTypeIconName(Type) != nullptr, "no icon for the pattern type");
+    CUIWinSewingBitmaps::Factory icon = CUIWinSewingBitmaps::findFactory(patternTypeIconName(Type));
+    TCSI_ASSERT_TEXT(icon != nullptr, "sewing window has no picture of the pattern-type icon");
+    return UICSew::CUICSewStitchSnapshot::createActionSetPatternTypeIcon(Type, icon());
+}
+
+// The first parameter's value plus the second's (the tapering pair's sum picks its style).
+template <int Id, int IncrementId>
+UIF::CUIFPresentationModel* parameterSum(UICI::IUIWinAdapter& window)
+{
+    return new UIF::CUIFIncrementedValueModel(parameter(window, Id),
+                                              parameter(window, IncrementId));
+}
+
+// Click: the parameter set to its value plus the step (millionths); its model keeps it within
+// the parameter's limits.
+template <int Id, int64_t Step> UIF::IUIFActionCB* stepParam(UICI::IUIWinAdapter& window)
+{
+    UICI::CUIParamAdapter* target = parameter(window, Id);
+    return new UIF::CUIFActionSelectValueFromModel(
+        target, new UIF::CUIFIncrementedValueModel(target, micro(Step)));
 }
 
 } // namespace UICKR7::SewPage

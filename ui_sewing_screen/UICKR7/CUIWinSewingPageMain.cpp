@@ -5,7 +5,8 @@
 // alphabet (3), number entry (4), combination view (5), wide list (6), history (7); 0 and 8 show
 // none. The combination view draws the pattern at the combination's current position large and
 // maps knob 1 onto SEW_SCALE_X while it shows. The function bar, the segment cards and the stitch
-// view join the page as their own tables.
+// view join the page as their own tables: the utility deck's cards 1 and 2 (segments and
+// tapering) and the function bar below the utility deck.
 #include "ui_sewing_screen/UICKR7/CUIWinSewingMainCards.h"
 
 #include "parameters/PARI/EParameterId.h"
@@ -134,6 +135,9 @@ CUIWinSewingPages::SPage CUIWinSewingPages::mainPage()
     combinationViewCard(table, deck);
     Cards::wideListCard(table, deck);
     Cards::historyGridCard(table, deck);
+    Cards::manualSegmentCard(table, utilityDeck);
+    Cards::taperingCard(table, utilityDeck);
+    Cards::functionBar(table, utility);
     return table.take();
 }
 

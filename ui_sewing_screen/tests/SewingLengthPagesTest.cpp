@@ -507,21 +507,34 @@ TEST_F(SewingPageLengths, TheRecognitionColoursTheFrameAndBlinksTheQuestionMark)
 }
 
 // ESC brings back the foot's name and the feed dog as the page found them; OK keeps the chosen
-// foot. While the pattern selection is locked (kind 5) ESC and the cells are disabled.
-TEST_F(SewingPageLengths, EscRestoresTheFootAndTheFeedDogUnlessTheSelectionIsLocked)
+// foot. While the pattern selection is locked (kind 5) ESC and the cells take no touch; OK does.
+// All by touches. The feet here are feet of the machine: declaring one makes the machine's
+// presser foot recognition load the foot's parameter set, and a foot without a set in the class
+// catalog (the other tests' "1C") raises the machine's error window over the sewing screen,
+// which would take the touches.
+TEST_F(SewingPageLengths, EscRestoresTheFootAndTheFeedDogAndTakesNoTouchWhileTheSelectionIsLocked)
 {
+    publish(names(PARI::TAV_PRESSER_FOOT_POSSIBLE_NAMES, {"1A", "2B", "5E", "6F"}));
+    publish(text(PARI::TAV_PRESSER_FOOT_NAME, "2B"));
+    requests();
+    auto covered = [&] {
+        bool hidden = true;
+        onWin([&] { hidden = !(window->getRoot()->getStatusFlags() & PegStatus::Visible); });
+        return hidden;
+    };
     showPage(14);
-    click(14, FirstCell);
+    pressWidget(pageRow(14, FirstCell));
+    EXPECT_EQ(requests(), Lines{"350 1A"});
+    ASSERT_FALSE(covered());
     publish(boolean(PARI::TAV_FEED_DOG_IS_UP, false));
-    EXPECT_EQ(requests(), Lines{"350 1C"});
-    click(14, 11);
-    EXPECT_EQ(requests(), (Lines{"350 2A", "55 1"}));
+    pressWidget(pageRow(14, 11));
+    EXPECT_EQ(requests(), (Lines{"350 2B", "55 1"}));
     EXPECT_EQ(pageShown(), 0);
 
     showPage(14);
-    click(14, FirstCell + 2);
-    click(14, 9);
-    EXPECT_EQ(requests(), Lines{"350 3A"});
+    pressWidget(pageRow(14, FirstCell + 2));
+    pressWidget(pageRow(14, 9));
+    EXPECT_EQ(requests(), Lines{"350 5E"});
     EXPECT_EQ(pageShown(), 0);
 
     setSecurity(true);
@@ -532,8 +545,63 @@ TEST_F(SewingPageLengths, EscRestoresTheFootAndTheFeedDogUnlessTheSelectionIsLoc
     onWin([&] {
         EXPECT_FALSE(pageRow(14, 11)->isEnabled());
         EXPECT_FALSE(pageRow(14, FirstCell)->isEnabled());
-        EXPECT_TRUE(pageRow(14, 9)->isEnabled());
     });
+    pressWidget(pageRow(14, 11));
+    pressWidget(pageRow(14, FirstCell + 3));
+    EXPECT_EQ(requests(), Lines{});
+    EXPECT_EQ(pageShown(), 14);
+    ASSERT_FALSE(covered());
+    pressWidget(pageRow(14, 9));
+    EXPECT_EQ(pageShown(), 0);
+}
+
+// No cell is highlighted while the attached foot is not among the known feet: whether the name
+// or the list changes, while the page shows or before it shows again. (The list brings its cells
+// up to date only while it is on the screen: read under a window that covers the sewing screen,
+// a cell keeps the highlight it had.)
+TEST_F(SewingPageLengths, AnAttachedFootMissingFromTheListHighlightsNoCell)
+{
+    using Names = std::vector<std::string>;
+    const Names fixture{"1C", "2A", "3A", "20N"};
+    const struct
+    {
+        bool hidden; // changed while page 0 shows
+        Names feet;
+        const char* attached;
+        int value;
+        std::vector<int> lit;
+    } steps[] = {
+        {false, fixture, "3A", 2, {2}}, {false, fixture, "9Z", -1, {}},
+        {false, fixture, "2A", 1, {1}}, {false, {"1C", "3A", "20N", "4B"}, "2A", -1, {}},
+        {false, fixture, "2A", 1, {1}}, {true, fixture, "9Z", -1, {}},
+        {true, fixture, "3A", 2, {2}},  {true, {"1C", "2A", "20N", "4B"}, "3A", -1, {}},
+    };
+    showPage(14);
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(std::string(step.attached) + (step.hidden ? " hidden" : " shown"));
+        if (step.hidden)
+            showPage(0);
+        publish(names(PARI::TAV_PRESSER_FOOT_POSSIBLE_NAMES, step.feet));
+        publish(text(PARI::TAV_PRESSER_FOOT_NAME, step.attached));
+        if (step.hidden)
+            showPage(14);
+        onWin([&] {
+            ASSERT_TRUE(window->getRoot()->getStatusFlags() & PegStatus::Visible);
+            auto* list = dynamic_cast<UIF::CUIFList*>(pageRow(14, Feet));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->getValueModel()->getValue(), static_cast<float>(step.value));
+            std::vector<int> lit;
+            for (int cell = 0; cell < 4; ++cell)
+            {
+                UIF::CUIFWidget* widget = pageRow(14, FirstCell + cell);
+                EXPECT_EQ(textOf(widget), step.feet[static_cast<size_t>(cell)]);
+                if (widget->getVisualState() == UIF::eVisualHighlighted)
+                    lit.push_back(cell);
+            }
+            EXPECT_EQ(lit, step.lit);
+        });
+    }
 }
 
 // Without a picture of the recommended foot the panel shows the generic foot and the name without

@@ -49,7 +49,8 @@ enum ECard
     eHistory = 6,
 };
 
-// The widget and action lines of a dump, list cells' models as "(item)", models without values.
+// The widget and action lines of a dump, list cells' models as "(item)", models without values,
+// enable models kept.
 std::string structure(const std::string& dump)
 {
     std::istringstream lines(dump);
@@ -66,13 +67,15 @@ std::string structure(const std::string& dump)
             const bool inList = !stack.empty() && stack.back().second;
             std::string text = line;
             const size_t model = text.find(" model ");
+            const size_t enable = text.find(" enable ", model);
+            const std::string enabledBy = enable == std::string::npos ? "" : text.substr(enable);
             if (inList)
-                text = text.substr(0, model) + " model (item)";
+                text = text.substr(0, model) + " model (item)" + enabledBy;
             else
             {
                 const size_t value = text.find(" value ", model);
                 if (value != std::string::npos)
-                    text = text.substr(0, value);
+                    text = text.substr(0, value) + enabledBy;
             }
             stack.emplace_back(indent, body.find(" CUIFList ") != std::string::npos);
             out += text + "\n";
@@ -189,7 +192,10 @@ TEST_F(SewingPageMain, EveryHelpNameOfThePageHasAPage)
             if (widget->getOwnName() != nullptr)
                 names.insert(widget->getOwnName());
     });
-    EXPECT_EQ(names, (std::set<std::string>{"w0219", "w0326", "w0423", "w0425", "w4588"}));
+    EXPECT_EQ(names, (std::set<std::string>{"w0200", "w0219", "w0226", "w0227", "w0229", "w0230",
+                                            "w0234", "w0266", "w0321", "w0326", "w0344", "w0423",
+                                            "w0425", "w4570", "w4571", "w4588", "w4604", "w4618",
+                                            "w4619", "w4620", "w4621", "w4622"}));
     const std::filesystem::path folder =
         std::filesystem::path(T52_SOURCE_FALLBACK) / "data/ui_language/english";
     for (const std::string& name : names)
@@ -400,6 +406,78 @@ TEST_F(SewingPageMain, AnEmptyHistoryHidesEveryCellAndBothButtons)
     onWin([&] { control()->setPatternSelectionType(7); });
     EXPECT_EQ(selectionCard(), eHistory);
     EXPECT_EQ(listPage(eHistory), "- - - - - - - - - - - - | ..");
+}
+
+// A history of 13 patterns, the newest first: Practical's P00 to P05, then Decorative's D20
+// (numbered 50), then P06 to P11, added as the sewing control adds the pattern it stopped
+// sewing. The grid pages as 12 and 1 over the items' combination numbers, the newest selected;
+// touching D20's cell while Practical is open selects that item and has the sewing control open
+// Decorative on D20 and ask its device for the pattern. The first page's picture, drawn on the
+// first run and checked by eye: twelve blue cells in rows of four with the numbers (the fixture's
+// patterns have no thumbnails), the first cyan, the mode button and the two scroll buttons, up
+// disabled.
+TEST_F(SewingPageMain, TheHistoryShowsItsPatternsAndATouchedCellLoadsItsPatternAgain)
+{
+    onWin([&] {
+        UICSew::CUICSewModelHistory* history = control()->getModelHistory();
+        // What the sub-application sets from SEW_MAX_HISTORY_STITCHES when Sewing is entered;
+        // no owner of this machine publishes that parameter yet, so the capacity is 0.
+        control()->setMaxHistoryItems(24);
+        auto add = [&](const std::string& device, const std::string& name) {
+            PCC::CCatalogNode* node = deviceNamed(device).root->findChild(name);
+            ASSERT_NE(node, nullptr) << name;
+            history->addEntry(SDDI::CEntryHandle(static_cast<PCC::CCatalogEntry*>(node)));
+        };
+        for (const char* name : {"P00", "P01", "P02", "P03", "P04", "P05"})
+            add("Practical", name);
+        add("Decorative", "D20");
+        for (const char* name : {"P06", "P07", "P08", "P09", "P10", "P11"})
+            add("Practical", name);
+        ASSERT_EQ(history->getItemCount(), 13);
+    });
+    onWin([&] { control()->setPatternSelectionType(7); });
+    stepMs(50);
+    ASSERT_EQ(selectionCard(), eHistory);
+    auto historyPage = [&] {
+        std::string text;
+        onWin([&] {
+            for (UIF::CUIFWidget* cell : CWindowDump::children(listOf(eHistory)))
+            {
+                std::string name = "-";
+                if (cell->isVisible())
+                {
+                    UIF::IUIFTextProvider* provider = cell->getModel()->getTextProvider();
+                    name = provider && provider->getText() ? provider->getText() : "?";
+                    if (cell->isHighlighted())
+                        name += "*";
+                }
+                text += name + " ";
+            }
+            UIF::CUIFWidget* up = scrollUp(eHistory);
+            UIF::CUIFWidget* down = scrollDown(eHistory);
+            auto button = [](UIF::CUIFWidget* b) {
+                return !b->isVisible() ? "." : b->isEnabled() ? "^" : "x";
+            };
+            text += std::string("| ") + button(up) + button(down);
+        });
+        return text;
+    };
+    EXPECT_EQ(historyPage(), "12* 11 10 9 8 7 50 6 5 4 3 2 | x^");
+    expectRegion("sewing_main_history_entries", 142, 0, 178, 162);
+    touchWidget([&] { return scrollDown(eHistory); });
+    EXPECT_EQ(historyPage(), "1 - - - - - - - - - - - | ^x");
+    touchWidget([&] { return scrollUp(eHistory); });
+
+    requestsOf("Practical");
+    requestsOf("Decorative");
+    touchWidget([&] { return child(listOf(eHistory), 6); });
+    stepMs(100);
+    onWin([&] { EXPECT_EQ(control()->getModelHistory()->getValue(), 6.0F); });
+    EXPECT_EQ(historyPage(), "12 11 10 9 8 7 50* 6 5 4 3 2 | x^");
+    EXPECT_EQ(requestsOf("Decorative"), "openReader D20");
+    EXPECT_EQ(requestsOf("Practical"), "");
+    EXPECT_EQ(listed(), 30);
+    onWin([&] { EXPECT_EQ(catalog()->getValue(), 20.0F); });
 }
 
 // ---- the alphabet card

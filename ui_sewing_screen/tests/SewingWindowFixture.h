@@ -53,6 +53,7 @@
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CReadParamSet.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
@@ -63,6 +64,8 @@
 #include "platform/oxf/OMState.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "runtime/MSBI/CMsgHandler.h"
+#include "runtime/MSBI/CSewCombinationStitches.h"
+#include "runtime/MSBI/CSewPatternStitches.h"
 #include "runtime/MSBI/IMsg.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "sensors_inputs/KICI/CMsgKICKeyStateChanged.h"
@@ -70,6 +73,7 @@
 #include "ui_framework/UIF/IUIFReferenceCounted.h"
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_subapps/UICSew/CUICSewModelHistory.h"
+#include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
 #include "ui_utilities/UICI/CUIParamAdapter.h"
 #include "upper_shaft/USSI/CMsgUSSSet.h"
 
@@ -763,5 +767,51 @@ protected:
 private:
     std::vector<CPageDevice*> m_devices;
 };
+
+// ---- the function bar and the segment cards
+
+// The bar's parameters at their defaults: combination mode off, the tension 4.0 within 0 to 10
+// and its offset 0, the pressure 0.5 within -1 to 3, the balances 0, both end counters 1 within 0
+// to 9 with their remainders 0, the feed dog up, no securing stitches, manual mode and tapering
+// off, the tapering pair at style 1 (position 0 within -1 to 1, angle 45 within 30 to 60), and
+// the sewing position at the start (segment 0, action 1).
+inline std::vector<SParameterRow> functionBarParameters()
+{
+    using R = SParameterRow;
+    return {
+        {PARI::SEW_MODE_IS_COMBINATION, R::eBool, 0.0F, 0.0F, 1.0F},
+        {PARI::SEW_THREAD_TENSION, R::eFloat, 4.0F, 0.0F, 10.0F},
+        {PARI::SEW_THREAD_TENSION_OFFSET, R::eFloat, 0.0F, -2.0F, 2.0F},
+        {PARI::SEW_PRESSER_FOOT_PRESSURE, R::eFloat, 0.5F, -1.0F, 3.0F},
+        {PARI::SEW_BALANCE_X, R::eFloat, 0.0F, -1.0F, 1.0F},
+        {PARI::SEW_BALANCE_Y, R::eFloat, 0.0F, -1.0F, 1.0F},
+        {PARI::SEW_BALANCE_UPPER_Y, R::eFloat, 0.0F, -10.0F, 10.0F},
+        {PARI::SEW_PATTERN_REPEAT_COUNT, R::eInt, 1.0F, 0.0F, 9.0F},
+        {PARI::SEW_PATTERN_REPEAT_REMAINDER, R::eInt, 0.0F, 0.0F, 9.0F},
+        {PARI::SEW_COMBINATION_REPEAT_COUNT, R::eInt, 1.0F, 0.0F, 9.0F},
+        {PARI::SEW_COMBINATION_REPEAT_REMAINDER, R::eInt, 0.0F, 0.0F, 9.0F},
+        {PARI::TAV_FEED_DOG_IS_UP, R::eBool, 1.0F, 0.0F, 1.0F},
+        {PARI::SEW_INSERT_SECURING_STITCHES, R::eBool, 0.0F, 0.0F, 1.0F},
+        {PARI::SEW_MANUAL_IS_ACTIVE, R::eBool, 0.0F, 0.0F, 1.0F},
+        {PARI::SEW_TAPERING_IS_ACTIVE, R::eBool, 0.0F, 0.0F, 1.0F},
+        {PARI::SEW_PATTERN_TAPERING_CENTER_LINE_POSITION, R::eFloat, 0.0F, -1.0F, 1.0F},
+        {PARI::SEW_PATTERN_TAPERING_ANGLE, R::eFloat, 45.0F, 30.0F, 60.0F},
+        {PARI::SEW_ELEMENT_SEGMENT_INDEX, R::eInt, 0.0F, 0.0F, 100.0F},
+        {PARI::SEW_ELEMENT_ACTION_INDEX, R::eInt, 1.0F, 0.0F, 100.0F},
+    };
+}
+
+// A combination snapshot of one pattern of the number of segments, handed to the window's
+// combination as the sewing controller's snapshot would; window thread.
+inline void showPatternOfSegments(UICKR7::CUIWinSewing* window, int16_t segments)
+{
+    MSBI::CSewCombinationStitchesPtr stitches(new MSBI::CSewCombinationStitches());
+    MSBI::CSewPatternStitches* pattern = stitches->addPattern(0, 1, PARI::CReadParamSet());
+    for (int16_t segment = 0; segment < segments; ++segment)
+        pattern->addSegment(segment, 1)->addStitch(10, static_cast<int16_t>(10 + segment), 0, 0, 0);
+    UICSew::CUICSewStitchSnapshotCombination* combination = window->getStitchSnapshotCombination();
+    combination->onStitchSnapshot(stitches, true);
+    combination->setValue(0.0F);
+}
 
 } // namespace sewingwindowtest

@@ -1,8 +1,8 @@
 // The sewing window on the booted machine in Sewing: the top of its tree and the placeholder page
 // against golden text, the first build's root and page stack, a second build, close, close twice
 // and a build after close, the outer deck on the plain value model (the empty page against a
-// golden picture), the help deck on the tutorial model, and the placeholder page's picture and
-// ESC button.
+// golden picture), the help deck on the tutorial model, the placeholder page's picture and ESC
+// button, and the global windows opened over the tree and closed again.
 //
 // golden/sewing_window_top.txt was transcribed from the window's description of its top: the
 // root panel "default" over the outer deck (the plain value model, 0 to 1), the screen panel
@@ -24,7 +24,16 @@
 // the top and the grey ESC button with its icon at 91, 61.
 #include "SewingWindowFixture.h"
 
+#include "ui_app/UICKR7/CUIMainApp.h"
+#include "ui_app/UICKR7/CUIWinClock.h"
+#include "ui_app/UICKR7/CUIWinSystemMode.h"
+#include "ui_framework/UIF/CUIFButton.h"
+#include "ui_framework/UIF/CUIFContextHelpDialog.h"
 #include "ui_utilities/UICUtil/CUIModelValue.h"
+#include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
+#include "ui_utilities/UICUtil/IUIWinMsgBox.h"
+
+#include <atomic>
 
 namespace sewingwindowtest
 {
@@ -165,6 +174,115 @@ TEST_F(SewingWindow, ThePlaceholderPagesEscButtonReturnsToTheMainPage)
         touch(t.x, t.y);
         EXPECT_EQ(pageShown(), t.page) << t.x << ", " << t.y;
     }
+}
+
+// The global windows over the sewing screen: the system-mode window (a threading script), the
+// clock, the context help (its layer, then a page) and a message box, opened one over the other
+// and closed in turn. The sewing tree stays as it was, widget for widget, and once the last
+// window is gone the screen is drawn again as it was before. The widgets of all of them come
+// from the same named pools of panels and of action and value buttons, which grow by chunks:
+// their high-water marks cover the tree with every window open, and closing gives back every
+// block the windows took.
+TEST_F(SewingWindow, TheGlobalWindowsOpenAndCloseOverTheTreeAndLeaveItWholeAndDrawnAgain)
+{
+    struct SPool
+    {
+        CSmallObjectPool& pool;
+        const char* name;
+        size_t alone = 0;
+        size_t open = 0;
+    } pools[] = {{UIF::CUIFPanel::getSmallObjectPool(), "CUIFPanel"},
+                 {UIF::CUIFActionButton::getSmallObjectPool(), "CUIFActionButton"},
+                 {UIF::CUIFValueButton::getSmallObjectPool(), "CUIFValueButton"}};
+    stepMs(500);
+    std::string tree;
+    onWin([&] { tree = UICKR7::CWindowDump::dump(window->getRoot()); });
+    const std::vector<uint16_t> before = screenPixels();
+    for (SPool& p : pools)
+    {
+        EXPECT_STREQ(p.pool.getName(), p.name);
+        p.alone = p.pool.getLiveCount();
+    }
+
+    MSGITest::CTestThread peer("GlobalWindowsPeer", 0);
+    MSGITest::CThreadRunner modal(getWinThread());
+    runScriptOn(peer, modeChangeScript("Sewing", "ThreadRegulator"), 100);
+    onWin([&] {
+        ASSERT_TRUE(mainApp->getSystemModeWindow()->isOpen());
+        mainApp->getClockWindow()->open(UICUtil::getWindowRoot());
+        ASSERT_TRUE(mainApp->getClockWindow()->isOpen());
+        const auto help =
+            mainApp->getVFMActionDelegator()->getActions(UICKR7::CUIMainApp::kHelpFunction);
+        ASSERT_EQ(help.size(), 1u);
+        help[0]->execute();
+    });
+    stepMs(100);
+    auto helpDialog = [] {
+        for (PegThing* t = UICUtil::getWindowRoot()->getFirstChild(); t; t = t->getNext())
+            if (auto* dialog = dynamic_cast<UIF::CUIFContextHelpDialog*>(t))
+                return dialog;
+        return static_cast<UIF::CUIFContextHelpDialog*>(nullptr);
+    };
+    onWin([&] {
+        UIF::CUIFContextHelpDialog* layer = helpDialog();
+        ASSERT_NE(layer, nullptr);
+        PegMessage down(PegMsg::PointerDown, layer);
+        down.setPoint(PegPoint{static_cast<int16_t>(UICUtil::getWindowRoot()->mReal.left + 160),
+                               static_cast<int16_t>(UICUtil::getWindowRoot()->mReal.top + 100)});
+        layer->message(down); // the layer becomes the help page
+    });
+    stepMs(100);
+    UICUtil::IUIWinMsgBox* box = nullptr;
+    std::atomic<int> answer{-1};
+    modal.post([&] {
+        answer = UICUtil::IUIWinMsgBox::showMessageBox(0, "over the sewing screen",
+                                                       PARI::CParameterHandle(), &box);
+    });
+    stepMs(100);
+
+    onWin([&] {
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(mainApp->getSystemModeWindow()->isOpen());
+        EXPECT_TRUE(mainApp->getClockWindow()->isOpen());
+        EXPECT_TRUE(UIF::CUIFContextHelpDialog::isOpen());
+        EXPECT_EQ(UICKR7::CWindowDump::dump(window->getRoot()), tree);
+    });
+    for (SPool& p : pools)
+    {
+        p.open = p.pool.getLiveCount();
+        EXPECT_GE(p.pool.getHighWaterMark(), p.open) << p.name;
+        EXPECT_GE(p.pool.getChunkCount() * p.pool.getBlocksPerChunk(), p.open) << p.name;
+    }
+    EXPECT_FALSE(screenPixels() == before);   // the windows cover the screen
+    EXPECT_GT(pools[0].open, pools[0].alone); // every window has panels
+    EXPECT_GT(pools[1].open, pools[1].alone);
+
+    onWin([&] { box->confirm(UICUtil::IUIWinMsgBox::kCancelled); });
+    stepMs(100);
+    EXPECT_EQ(answer.load(), UICUtil::IUIWinMsgBox::kCancelled);
+    onWin([&] {
+        UIF::CUIFContextHelpDialog* page = helpDialog();
+        ASSERT_NE(page, nullptr);
+        const auto widgets =
+            UICKR7::CWindowDump::widgets(dynamic_cast<UIF::CUIFWidget*>(page->getFirstChild()));
+        widgets.at(6)->runClickActions(); // the help page's ESC
+    });
+    stepMs(100);
+    onWin([&] {
+        EXPECT_FALSE(UIF::CUIFContextHelpDialog::isOpen());
+        mainApp->getClockWindow()->close();
+    });
+    runScriptOn(peer, modeChangeScript("Sewing", "Default"), 200);
+
+    onWin([&] {
+        EXPECT_FALSE(mainApp->getSystemModeWindow()->isOpen());
+        EXPECT_FALSE(mainApp->getClockWindow()->isOpen());
+        EXPECT_EQ(UICUtil::getWindowRoot()->getFirstChild(), window->getRoot());
+        EXPECT_EQ(UICKR7::CWindowDump::dump(window->getRoot()), tree);
+    });
+    EXPECT_TRUE(screenPixels() == before);
+    for (SPool& p : pools)
+        EXPECT_EQ(p.pool.getLiveCount(), p.alone) << p.name;
 }
 
 TEST(SewingWindowDeathTest, AWindowWithoutAnOwnerIsABrokenInvariant)

@@ -279,9 +279,11 @@ bool CUICSewStitchSnapshotPattern::isHighlighted()
     return static_cast<uint16_t>(UICI::ParamRules::truncate(m_owner->getValue())) == m_patternIndex;
 }
 
+// The index of the last segment: a list over the segments shows each of them once, and no cell
+// for a segment the pattern does not have (-1 without segments).
 float CUICSewStitchSnapshotPattern::getMaximum()
 {
-    return static_cast<float>(m_segments.size());
+    return static_cast<float>(m_segments.size()) - 1.0f;
 }
 
 UIF::CUIFPresentationModel* CUICSewStitchSnapshotPattern::getItem(float value)

@@ -115,7 +115,7 @@ TEST_F(PatternSnapshot, ADeltaReplacesItsSegmentInPlaceAndKeepsTheOthers)
     EXPECT_EQ("0/0j(0,0) 0/0(0,1000) 1/0(100,1000) 1/1(200,1000) 1/2(300,1000) 1/3(400,1000) "
               "2/0(400,4000) ",
               describe(points));
-    EXPECT_EQ(3.0f, pattern->getMaximum());
+    EXPECT_EQ(2.0f, pattern->getMaximum());
     EXPECT_EQ(3, pattern->getLastRepetition(2));
     EXPECT_EQ(0, pattern->getLastRepetition(7));
 
@@ -148,7 +148,7 @@ TEST_F(PatternSnapshot, TheValueModelShowsSegmentsAndAsksForOneBySending)
         owner.segment = 1;
         EXPECT_EQ(1.0f, pattern->getValue());
         EXPECT_EQ(5.0f, pattern->getDisplayValue());
-        EXPECT_EQ(2.0f, pattern->getMaximum());
+        EXPECT_EQ(1.0f, pattern->getMaximum());
         owner.current = 4;
         EXPECT_TRUE(pattern->isHighlighted());
         owner.current = 65536 + 4; // compared in 16 bits

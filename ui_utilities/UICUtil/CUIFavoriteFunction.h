@@ -11,6 +11,7 @@
 #include "ui_utilities/UICI/IUIThing.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace UIF
@@ -89,6 +90,14 @@ public:
     void terminate() override;
 
     PARI::CPublicParamSetPacker& getParameterSet() { return *m_parameterSet; }
+    // The registrations in their order, as (function number, widget) pairs.
+    std::vector<std::pair<int, UIF::CUIFWidget*>> getRegistrations() const
+    {
+        std::vector<std::pair<int, UIF::CUIFWidget*>> pairs;
+        for (const SEntry& entry : m_entries)
+            pairs.emplace_back(entry.functionNumber, entry.widget);
+        return pairs;
+    }
 
 private:
     struct SEntry

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -171,4 +173,114 @@ TEST(PegPresentationManager, AModalRunEndsCancelledWhenTheKitCloses)
     EXPECT_EQ(0, window->execute());
     EXPECT_EQ(1, ended.pops);
     kit.queue.setServer(nullptr);
+}
+
+// A thing that takes the pointer: it keeps pointer messages and hands nothing on.
+class PointerTakingThing : public RecordingThing
+{
+public:
+    using RecordingThing::RecordingThing;
+    int message(const PegMessage& msg) override
+    {
+        if (msg.type == PegMsg::PointerDown || msg.type == PegMsg::PointerUp ||
+            msg.type == PegMsg::PointerMove)
+        {
+            got.push_back(msg);
+            return 0;
+        }
+        return RecordingThing::message(msg);
+    }
+};
+
+class RecordingWindow : public PegWindow
+{
+public:
+    using PegWindow::PegWindow;
+    int message(const PegMessage& msg) override
+    {
+        got.push_back(msg);
+        return PegWindow::message(msg);
+    }
+    std::vector<PegMessage> got;
+};
+
+// An icon inside a button: a touch on the icon (or on a panel inside the icon) is the button's.
+TEST(PegPresentationManager, APointerNobodyTakesGoesUpToTheNearestParentThatDoes)
+{
+    PegKit kit;
+    auto* screenPanel = new RecordingThing(PegRect(0, 0, 199, 199), 1);
+    auto* button = new PointerTakingThing(PegRect(10, 10, 109, 109), 2);
+    auto* icon = new RecordingThing(PegRect(20, 20, 59, 59), 3);
+    auto* dot = new RecordingThing(PegRect(30, 30, 39, 39), 4);
+    kit.pm->add(screenPanel);
+    screenPanel->add(button);
+    button->add(icon);
+    icon->add(dot);
+    for (RecordingThing* t : {screenPanel, static_cast<RecordingThing*>(button), icon, dot})
+        t->got.clear();
+
+    for (uint16_t type : {PegMsg::PointerDown, PegMsg::PointerMove, PegMsg::PointerUp})
+        kit.pm->dispatch(pointer(type, 35, 36));
+    ASSERT_EQ(3u, button->got.size());
+    for (const PegMessage& m : button->got)
+    {
+        EXPECT_EQ(button, m.target);
+        EXPECT_EQ(icon, m.source); // came up through the icon
+        EXPECT_EQ((PegPoint{35, 36}), m.point());
+    }
+    EXPECT_EQ(3u, icon->got.size());
+    EXPECT_EQ(3u, dot->got.size());
+    EXPECT_TRUE(screenPanel->got.empty()); // the button kept them
+
+    // Nobody takes it: it ends at the presentation manager, whose parent there is none.
+    kit.pm->dispatch(pointer(PegMsg::PointerDown, 150, 150));
+    EXPECT_EQ(1u, screenPanel->got.size());
+
+    // The capture holder keeps what it gets even without taking it.
+    kit.pm->capturePointer(icon);
+    kit.pm->dispatch(pointer(PegMsg::PointerUp, 190, 190));
+    EXPECT_EQ(PegMsg::PointerUp, icon->got.back().type);
+    EXPECT_EQ(3u, button->got.size());
+    kit.pm->releasePointer(icon);
+
+    // What a parent hands down to a child (its own target kept) does not come back up.
+    icon->message(pointer(PegMsg::PointerMove, 25, 25)); // no target: not routed to the icon
+    PegMessage handed = pointer(PegMsg::PointerMove, 25, 25);
+    handed.target = button;
+    icon->message(handed);
+    EXPECT_EQ(3u, button->got.size());
+}
+
+// A modal window hands the pointer to the child under it; what the child leaves comes back to
+// the window and stays there (no second hand-down, nothing beyond the window).
+TEST(PegPresentationManager, APointerAModalWindowsChildLeavesStaysWithTheWindow)
+{
+    PegKit kit;
+    auto* below = new RecordingThing(PegRect(0, 0, 199, 199), 1);
+    auto* window = new RecordingWindow(PegRect(10, 10, 99, 59));
+    auto* label = new RecordingThing(PegRect(20, 20, 49, 39), 2);
+    kit.pm->add(below);
+    below->add(window);
+    window->add(label);
+    below->got.clear();
+    label->got.clear();
+    window->got.clear();
+
+    kit.queue.push(pointer(PegMsg::PointerDown, 25, 25));
+    kit.queue.push(pointer(PegMsg::PointerDown, 150, 150)); // outside: the window's while it runs
+    kit.queue.push(PegMessage(PegMsg::CloseDialog, window));
+    EXPECT_EQ(PegMsg::CloseDialog, window->execute());
+
+    ASSERT_FALSE(label->got.empty());
+    const std::vector<uint16_t> labelGot = label->types();
+    EXPECT_EQ(1, std::count(labelGot.begin(), labelGot.end(), PegMsg::PointerDown));
+    EXPECT_EQ(label, label->got[0].target);
+    // The first down twice (routed, passed back), the second, the close (then its hide).
+    ASSERT_LE(4u, window->got.size());
+    EXPECT_EQ(label, window->got[1].source);
+    EXPECT_EQ(nullptr, window->got[2].source);
+    EXPECT_EQ((PegPoint{150, 150}), window->got[2].point());
+    EXPECT_EQ(PegMsg::CloseDialog, window->got[3].type);
+    EXPECT_TRUE(below->got.empty());
+    kit.run(); // the window's destroy
 }

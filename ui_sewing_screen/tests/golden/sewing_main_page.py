@@ -9,6 +9,9 @@
 # A list wires its own click into each cell and its step into each scroll button (the
 # framework's classes). A list's cells show the model of the node the list hands them, which follows the machine's state:
 # their models read "(item)".
+# Then the utility deck's cards 1 and 2 and the function bar, with each button's enable model
+# after its model and its actions by event; a parameter setting names the first widget that
+# shows that parameter.
 # Run: python3 sewing_main_page.py > sewing_main_page.txt
 import sys
 
@@ -42,7 +45,7 @@ def add(depth, cls, x, y, w, h, *, container=False, style=None, name=None, user=
     if cls in ("CUIFActionButton", "CUIFValueButton"):
         text += f" press {press(acts)}"
     text += f" model {model}"
-    if model == ITEM:
+    if model.startswith(ITEM):
         acts = list(acts) + [f"click: {LIST_ITEM}"]
     rows.append((depth, text, [a for a in acts if not a.startswith("press")]))
     return len(rows)
@@ -170,8 +173,193 @@ scroll(6, 74, True)
 scroll(6, 109, False)
 mode_button(6)
 
+# The utility deck's card 1: manual segments. Segment cells are the list's items and take the
+# selection type as enable model; the escape button is transparent although it has no children.
+SELTYPE = "UICSew::CUICSewControl::CModelPatternSelectionType"
+ENABLE = f" enable {SELTYPE}"
+SET = "UIF::CUIFActionSelectValue"
+add(3, "CUIFPanel", 0, 0, 178, 162, container=True, style="_dialogbar")
+add(4, "CUIFList", 1, 0, 176, 162, container=True, style="_box", word="0x4000", model=SELECTED)
+for i, (x, y) in enumerate([(0, 3), (43, 3), (86, 3), (129, 3), (0, 80), (43, 80), (86, 80)]):
+    add(5, "CUIFActionButton", x, y, 39 if i == 4 else 40, 74, style="list", user=1,
+        model=ITEM + ENABLE)
+add(4, "CUIFActionButton", 130, 99, 40, 35, container=True, style="esc", name="w0321",
+    acts=["click: select 0 of {owner:parameter 61}"])
+
+# Card 2: tapering. Position is parameter 302, angle 303; each preset's pair of actions sets the
+# position, then the angle; the tapering deck's switches come after them. The navigation deck's
+# card for any other setting comes first (the deck shows its first card when none matches).
+POS, ANG = "{owner:parameter 302}", "{owner:parameter 303}"
+SUM = "UIF::CUIFIncrementedValueModel"
+add(3, "CUIFPanel", 0, 0, 178, 162, container=True)
+add(4, "CUIFList", 1, 3, 33, 158, container=True, style="list", word="0x4000", model=SELECTED)
+for i in range(3):
+    add(5, "CUIFActionButton", 0, 53 * i, 32, 50, name=f"w462{i}", user=1, model=ITEM + ENABLE)
+taper = add(4, "CUIFCardDeck", 35, 2, 142, 160, container=True, model="UIF::CUIFDefaultValueModel")
+view = add(5, "CUIFPanel", 0, 0, 142, 160, container=True, style="_box")
+add(6, "CUIFCardDeck", 1, 1, 140, 121, container=True, model=SUM)
+for user in (45, 44, 46, 59):
+    add(7, "CUIFPanel", 0, 0, 140, 121, style="_3d", user=user)
+add(6, "CUIFActionButton", 106, 126, 32, 32, name="w0266", acts=["click: select 0 of #3"])
+add(6, "CUIFCardDeck", 36, 126, 67, 32, container=True, model=SUM)
+
+
+def pair(position, angle):
+    return [f"click: select {position} of {POS}", f"click: select {angle} of {ANG}"]
+
+
+def nav(depth, x, acts, name=None):
+    add(depth, "CUIFActionButton", x, 0, 32, 32, style="scroll", name=name,
+        acts=["press 1"] + acts)
+
+
+add(7, "CUIFPanel", 0, 0, 67, 32, container=True)
+nav(8, 0, pair(-1, 60) + [f"click: select 0 of #{taper}"])
+nav(8, 35, [f"click: select 1 of #{taper}"])
+add(7, "CUIFPanel", 0, 0, 67, 32, container=True, user=45)
+nav(8, 35, pair(-1, 45), name="w4618")
+add(8, "CUIFPanel", 0, 0, 32, 32, name="w4619")
+add(7, "CUIFPanel", 0, 0, 67, 32, container=True, user=44)
+nav(8, 0, pair(0, 45))
+nav(8, 35, pair(1, 45))
+add(7, "CUIFPanel", 0, 0, 67, 32, container=True, user=46)
+nav(8, 0, pair(-1, 45))
+nav(8, 35, pair(-1, 60))
+add(7, "CUIFPanel", 0, 0, 67, 32, container=True, user=59)
+nav(8, 0, pair(1, 45))
+nav(8, 35, [f"click: select 1 of #{taper}"])
+FROM = "click: UIF::CUIFActionSelectValueFromModel"
+add(5, "CUIFPanel", 0, 0, 142, 160, container=True, style="_box")
+add(6, "CUIFActionButton", 36, 126, 32, 32, style="scroll",
+    acts=["press 1"] + pair(-1, 60) + [f"click: select 0 of #{taper}"])
+add(6, "CUIFActionButton", 106, 126, 32, 32, name="w0266", acts=["click: select 0 of #3"])
+for x, y in ((36, 19), (106, 19), (36, 76), (106, 76)):
+    add(6, "CUIFActionButton", x, y, 32, 32, acts=["press 1", FROM])
+add(6, "CUIFPanel", 68, 35, 38, 59)
+add(6, "CUIFValueButton", 71, 3, 32, 32, style="self", model="parameter 302")
+add(6, "CUIFValueButton", 72, 94, 32, 32, style="self", model="parameter 303")
+
+# The function bar on SEW_MODE_IS_COMBINATION (81), the utility panel's second child. Favourite
+# numbers: 9 balance, 10 securing pattern, 11 end counters, 13 selection by number; each
+# registers when shown and unregisters when hidden. Opening a page (after the tree): balance 1,
+# security 4, tension 6, memory 7, pressure 9 of the page stack, outside this page.
+FAV = ["show: UICUtil::CUIFavoriteFunction::CActionRegisterWidget",
+       "hide: UICUtil::CUIFavoriteFunction::CActionUnregisterWidget"]
+SECURITY = "UICSew::CUICSewModelSecuritySelected"
+BALANCE = "UICSew::CUICSewModelBalanceFFYFFXUFY"
+CLOCK = "UICUtil::CUIClock::CUIModelTime"
+CLOCK_ACTION = "click: UICKR7::CUIWinClock"
+HIGHLIGHT = "UIF::CUIFSelectedValueModel"
+bar = add(2, "CUIFCardDeck", 0, 164, 178, 70, container=True, model="parameter 81")
+
+
+def security(depth):
+    add(depth, "CUIFActionButton", 71, 35, 32, 32, name="w0226", model=SECURITY + ENABLE,
+        acts=["click: select 4"])
+
+
+def end_counter(depth, count, remainder):
+    add(depth, "CUIFValueButton", 36, 35, 32, 32, container=True, name="w0200",
+        model=f"parameter {count}{ENABLE}", acts=["press 2"] + FAV)
+    add(depth + 1, "CUIFPanel", 10, 9, 15, 13, model=f"parameter {remainder}")
+
+
+def balance(depth):
+    add(depth, "CUIFActionButton", 1, 0, 32, 32, name="w0227", model=BALANCE,
+        acts=["click: select 1"] + FAV)
+
+
+def tension(depth):
+    add(depth, "CUIFActionButton", 36, 0, 32, 32, container=True, name="w0230",
+        model="parameter 14", acts=["click: select 6"])
+    add(depth + 1, "CUIFBarGraph", 3, 3, 6, 23, model="parameter 14")
+    add(depth + 1, "CUIFPanel", 10, 3, 21, 10, model="parameter 14")
+    add(depth + 1, "CUIFCardDeck", 12, 15, 18, 15, container=True, model=HIGHLIGHT)
+    add(depth + 2, "CUIFPanel", 0, 0, 18, 15)
+    add(depth + 2, "CUIFPanel", 0, 0, 18, 15)
+
+
+def pressure(depth):
+    add(depth, "CUIFActionButton", 71, 0, 32, 32, container=True, name="w4570",
+        model="parameter 316", acts=["click: select 9"])
+    add(depth + 1, "CUIFPanel", 11, 3, 20, 10, model="parameter 316")
+
+
+def clock(depth):
+    add(depth, "CUIFActionButton", 141, 35, 37, 32, name="w4571", model=CLOCK,
+        acts=[CLOCK_ACTION])
+
+
+def feed_dog(depth):
+    add(depth, "CUIFCardDeck", 106, 0, 32, 32, container=True, model="parameter 55")
+    add(depth + 1, "CUIFPanel", 0, 0, 32, 32, container=True)
+    add(depth + 2, "CUIFValueButton", 0, 0, 32, 32, style="self", name="w4604",
+        model="parameter 55" + ENABLE)
+    add(depth + 1, "CUIFPanel", 0, 0, 32, 32, container=True)
+    add(depth + 2, "CUIFActionButton", 0, 0, 32, 32, name="w4604", model="own" + ENABLE,
+        acts=["click: select 0 of {owner:parameter 55}"])
+
+
+# Card 0: single pattern.
+add(3, "CUIFPanel", 0, 0, 178, 70, container=True)
+add(4, "CUIFValueButton", 106, 35, 32, 32, name="w0234", model=SELTYPE, acts=FAV)
+security(4)
+end_counter(4, 23, 26)
+balance(4)
+tension(4)
+add(4, "CUIFCardDeck", 106, 35, 32, 32, container=True, model="parameter 61")
+add(5, "CUIFPanel", 0, 0, 32, 32, container=True)
+add(6, "CUIFValueButton", 0, 0, 32, 32, name="w0234", model=SELTYPE, acts=FAV)
+add(5, "CUIFPanel", 0, 0, 32, 32)
+pressure(4)
+clock(4)
+feed_dog(4)
+add(4, "CUIFCardDeck", 1, 35, 32, 32, container=True, model=HIGHLIGHT)
+for _ in range(2):
+    add(5, "CUIFPanel", 0, 0, 32, 32, container=True)
+    add(6, "CUIFValueButton", 0, 0, 32, 32, name="w0229", model="parameter 56")
+
+# Card 1: combination.
+add(3, "CUIFPanel", 0, 0, 178, 70, container=True)
+security(4)
+add(4, "CUIFActionButton", 141, 0, 32, 32, container=True, name="w0344", model="own" + ENABLE,
+    acts=["click: select 7"])
+add(5, "CUIFCardDeck", 3, 2, 28, 28, container=True,
+    model="UICSew::CUICSewControl::CModelIsCombiModified")
+add(6, "CUIFPanel", 0, 0, 28, 28)
+add(6, "CUIFPanel", 0, 0, 28, 28, container=True)
+add(7, "CUIFCardDeck", 0, 0, 28, 28, container=True, model="UIF::CUIFDefaultValueModel")
+add(8, "CUIFPanel", 0, 0, 28, 28)
+add(8, "CUIFPanel", 0, 0, 28, 28)
+balance(4)
+add(4, "CUIFValueButton", 106, 35, 32, 32, name="w0234", model=SELTYPE + ENABLE, acts=FAV)
+end_counter(4, 22, 25)
+ICON = "show: UICSew::CUICSewStitchSnapshot::CActionSetPatternTypeIcon"
+add(4, "CUIFActionButton", 1, 35, 32, 32, name="w0229", model="own" + ENABLE,
+    acts=["click: UICSew::CUICSewControl::CActionSelectUtilityPattern", FAV[0], ICON, ICON,
+          FAV[1]])
+clock(4)
+feed_dog(4)
+tension(4)
+pressure(4)
+
+
+def owner(model):
+    for number, (_, text, _) in enumerate(rows, 1):
+        if text.split(" model ", 1)[1].split(" enable ")[0] == model:
+            return f"#{number}"
+    raise SystemExit(f"no widget shows {model}")
+
+
 out = sys.stdout
 for number, (depth, text, acts) in enumerate(rows, 1):
     out.write("  " * depth + f"#{number} {text}\n")
-    for a in acts:
-        out.write("  " * (depth + 1) + a + "\n")
+    # Actions by event, as the dump lists them: clicks, shows, hides.
+    for event in ("click:", "show:", "hide:"):
+        for a in acts:
+            if a.startswith(event):
+                while "{owner:" in a:
+                    start = a.index("{owner:")
+                    end = a.index("}", start)
+                    a = a[:start] + owner(a[start + 7:end]) + a[end + 1:]
+                out.write("  " * (depth + 1) + a + "\n")
