@@ -1154,4 +1154,13 @@ TEST_F(SWCFacadeModes, AScaleRequestIsPublishedFittedToTheNeedleAxis)
     EXPECT_GT(std::fabs(fitted - static_cast<double>(requested)), 1e-6) << "not on the grid";
 }
 
+// A change of the elongation has the facade's stitch manager post-process the combination and
+// the snapshot refreshed.
+TEST_F(SWCFacadeModes, AnElongationChangeAsksTheStitchManagerToPostProcess)
+{
+    EXPECT_EQ(
+        logOf([this] { m_facade->getOperations()->onCLChangeValue(PARI::SEW_ELONGATION_FACTOR); }),
+        (Lines{"StitchManager.requestPostProcessing", "SnapShot.requestComplete"}));
+}
+
 } // namespace
