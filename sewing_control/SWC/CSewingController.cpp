@@ -62,11 +62,6 @@ PARI::CParameterPtr boolParameter(int id, bool value)
     return PARI::CParameterPtr(new PARI::CParameter(id, new PARI::CVariant(value)));
 }
 
-PARI::CParameterPtr longParameter(int id, int32_t value)
-{
-    return PARI::CParameterPtr(new PARI::CParameter(id, new PARI::CVariant(value)));
-}
-
 // The child at index of element, or null.
 USP::AElement* childAt(USP::AElement* element, int index)
 {
@@ -637,9 +632,9 @@ void CSewingController::applyScale(PARI::CParameterPtr parameter)
     m_sewingWorker->notifyScaleChanged(parameter);
 }
 
-void CSewingController::setTieUpStrategy(int value)
+void CSewingController::setTieUpStrategy(PARI::CParameterPtr strategy)
 {
-    m_sewingWorker->setTieUpStrategy(longParameter(PARI::SEW_PATTERN_TIE_UP_STRATEGY, value));
+    m_sewingWorker->setTieUpStrategy(strategy);
 }
 
 void CSewingController::selectPattern(int value)
@@ -748,16 +743,14 @@ void CSewingController::setNeedleBarClutchState(bool on)
         m_sewingWorker->setNeedleBarClutchState(on);
 }
 
-void CSewingController::setThreadTensionStrategy(int value)
+void CSewingController::setThreadTensionStrategy(PARI::CParameterPtr strategy)
 {
-    m_sewingWorker->setThreadTensionStrategy(
-        longParameter(PARI::SEW_THREAD_TENSION_STRATEGY, value));
+    m_sewingWorker->setThreadTensionStrategy(strategy);
 }
 
-void CSewingController::setThreadTensionStrategyDirectionalSewing(int value)
+void CSewingController::setThreadTensionStrategyDirectionalSewing(PARI::CParameterPtr strategy)
 {
-    m_sewingWorker->setThreadTensionStrategyDirectionalSewing(
-        longParameter(PARI::SEW_THREAD_TENSION_STRATEGY_DIRECTIONAL_SEWING, value));
+    m_sewingWorker->setThreadTensionStrategyDirectionalSewing(strategy);
 }
 
 void CSewingController::setTestPin1(bool on)
@@ -812,6 +805,19 @@ void CSewingController::valueFromLMSReceived()
 {
     if (m_sewingWorker != nullptr)
         m_sewingWorker->valueFromLMSReceived();
+}
+
+void CSewingController::setOrientation(PARI::CParameterPtr angle)
+{
+    if (m_sewingWorker != nullptr)
+        m_sewingWorker->notifyOrientationChanged(angle);
+}
+
+void CSewingController::setNeedleBarClutchInvolved(bool involved)
+{
+    if (m_sewingWorker != nullptr)
+        m_sewingWorker->setNeedleBarClutchInvolved(
+            involved || getUspProcessor()->hasOrientationOrSkipStitches());
 }
 
 // ---- machine functions ----

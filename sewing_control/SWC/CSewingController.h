@@ -194,7 +194,7 @@ public:
     void refreshSewingWorker() override;
     void applyScale(PARI::CParameterPtr parameter) override;
     void updateSidewayMotionAndBalance(bool force) override;
-    void setTieUpStrategy(int value) override;
+    void setTieUpStrategy(PARI::CParameterPtr strategy) override;
     void selectPattern(int value) override;
     void checkNeedleBarRange(double position) override;
     void setNeedleBarRangeCondition(bool fulfilled) override;
@@ -224,8 +224,8 @@ public:
     void setStoredValue(float value) override { m_storedValue = value; }
     void setMyWaitForLMS(bool on) override;
     void setNeedleBarClutchState(bool on) override;
-    void setThreadTensionStrategy(int value) override;
-    void setThreadTensionStrategyDirectionalSewing(int value) override;
+    void setThreadTensionStrategy(PARI::CParameterPtr strategy) override;
+    void setThreadTensionStrategyDirectionalSewing(PARI::CParameterPtr strategy) override;
     void setTestPin1(bool on) override;
     void setTestPin2(bool on) override;
     void activateVFByParameter(int parameterId, bool on) override;
@@ -234,8 +234,10 @@ public:
     void beginRewind(bool flag) override;
     void valueFromLMSReceived() override;
     void suppressZltStitchLength(bool suppressed) override;
-    void setNeedleBarClutchInvolved(bool involved) override;
     void editAndValidateSelection() override;
+    void setOrientation(PARI::CParameterPtr angle) override;
+    void setNeedleBarClutchInvolved(bool involved) override;
+    CStitchManager* getStitchManager() override { return m_stitchManager; }
 
     // The machine functions: on registers the function's callback(s) unless it is active, off
     // takes them out when it is. The temporary break at the end is not offered while a ZLT mode

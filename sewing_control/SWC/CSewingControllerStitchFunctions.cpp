@@ -17,12 +17,6 @@ void CSewingController::suppressZltStitchLength(bool suppressed)
         m_sewingWorker->suppressZltStitchLength(suppressed);
 }
 
-void CSewingController::setNeedleBarClutchInvolved(bool involved)
-{
-    if (m_sewingWorker != nullptr)
-        m_sewingWorker->setNeedleBarClutchInvolved(involved);
-}
-
 void CSewingController::editAndValidateSelection()
 {
     checkStitchManager();

@@ -26,6 +26,7 @@ class CSwcFunctionChainSecuring;
 class CSwcLMSSensorCB;
 class CSwcMainDrive;
 class CSwcStitchSnapShot;
+class CStitchManager;
 
 class ISewingController
 {
@@ -121,7 +122,8 @@ public:
     virtual void refreshSewingWorker() = 0;
     virtual void applyScale(PARI::CParameterPtr parameter) = 0;
     virtual void updateSidewayMotionAndBalance(bool force) = 0;
-    virtual void setTieUpStrategy(int value) = 0;
+    // The strategy parameter as the pattern reports it; null selects the regular one.
+    virtual void setTieUpStrategy(PARI::CParameterPtr strategy) = 0;
     virtual void selectPattern(int value) = 0;
     virtual void checkNeedleBarRange(double position) = 0;
     virtual void setNeedleBarRangeCondition(bool fulfilled) = 0;
@@ -153,8 +155,9 @@ public:
     virtual void setStoredValue(float value) = 0;
     virtual void setMyWaitForLMS(bool on) = 0;
     virtual void setNeedleBarClutchState(bool on) = 0;
-    virtual void setThreadTensionStrategy(int value) = 0;
-    virtual void setThreadTensionStrategyDirectionalSewing(int value) = 0;
+    // The strategy parameters as the pattern reports them; null selects none.
+    virtual void setThreadTensionStrategy(PARI::CParameterPtr strategy) = 0;
+    virtual void setThreadTensionStrategyDirectionalSewing(PARI::CParameterPtr strategy) = 0;
     virtual void setTestPin1(bool on) = 0;
     virtual void setTestPin2(bool on) = 0;
     // Switches the machine function of SEW_SEGMENT_CHANGE, SEW_PATTERN_TEMPORARY_BREAK_AT_END or
@@ -167,9 +170,15 @@ public:
 
     // What the sewing-function operations ask of the sewing worker and the stitch manager.
     virtual void suppressZltStitchLength(bool suppressed) = 0;
-    virtual void setNeedleBarClutchInvolved(bool involved) = 0;
     // The stitch manager enters editing and then takes the selection as validated.
     virtual void editAndValidateSelection() = 0;
+    // What the pattern-geometry out-operations hand on: the orientation angle to the current
+    // directional-sewing strategy, whether the needle-bar clutch is involved (true also when
+    // the pattern is oriented or skips stitches), and the stitch manager they ask for
+    // post-processing (null while the controller has none).
+    virtual void setOrientation(PARI::CParameterPtr angle) = 0;
+    virtual void setNeedleBarClutchInvolved(bool involved) = 0;
+    virtual CStitchManager* getStitchManager() = 0;
 };
 
 } // namespace SWC

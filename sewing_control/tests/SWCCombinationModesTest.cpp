@@ -25,17 +25,25 @@
 #include "platform/win/tests/WinTestFolder.h"
 #include "runtime/SYMI/ERunModes.h"
 #include "sensors_inputs/KICI/CMsgKICActivateLED.h"
+#include "serialisation/SERI/CStringBufferReader.h"
+#include "serialisation/SERI/CTextFileInput.h"
+#include "serialisation/SERI/CTextFileOutput.h"
 #include "sewing_control/SWC/CSWCHelper.h"
 #include "sewing_control/SWC/CSwcConfiguration.h"
 #include "sewing_control/SWC/CSwcFunctionChainSecuring.h"
 #include "sewing_control/SWC/CSwcMsgBusClient.h"
 #include "sewing_control/SWC/SWCAccess.h"
+#include "sewing_control/tests/SWCEditorSupport.h"
 #include "sewing_control/tests/SWCFacadeFixture.h"
+#include "sewing_production/SWC/CSwcAxisRegistry.h"
+#include "sewing_production/SWC/CSwcLogicalAxis.h"
+#include "sewing_production/SWC/CSwcOperations.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -338,16 +346,32 @@ TEST_F(SWCFacadeModes, EachModeTakesItsStopControllerSecuringAndWorkerPreparatio
 
 TEST_F(SWCFacadeModes, ASecondPreparationDoesNotInitialiseTheProcessorAgain)
 {
-    // The first initialises the processor and lets the stitch manager reapply its mode.
-    // The pattern's reverse sewing and back-stepping refresh the current stitch on the way.
+    // The first initialises the processor and lets the stitch manager reapply its mode. On
+    // registering, the processor reports what is in scope: the pattern's reverse sewing, its
+    // reverse switch and back-stepping refresh the stitch and the snapshot, the speed without a
+    // value limits by its maximum, the pressure is recomputed.
     EXPECT_EQ(facadeLog([this] { EXPECT_TRUE(m_facade->prepareSewingMode()); }),
-              (Lines{"Worker.doRegisterCB", "MainDrive.setSwcStopController",
-                     "Worker.doUpdateCurrentStitch 226 false", "SnapShot.requestComplete",
-                     "Worker.doUpdateCurrentStitch 319 true", "StitchManager.reapplyMode",
-                     "StitchManager.switchToSingleMode", "Worker.setCombinationMode false",
-                     "Worker.beginRewind true", "Worker.handleRestartSegment",
-                     "Worker.doRestartActuations", "Worker.setProcessTrigger false",
-                     "Worker.finishRewind", "StitchManager.getUtilitySecuring",
+              (Lines{"Worker.doRegisterCB",
+                     "MainDrive.setSwcStopController",
+                     "MainDrive.doRevokeSpeedRestriction",
+                     "Worker.doUpdateCurrentStitch 226 false",
+                     "SnapShot.requestComplete",
+                     "Worker.doUpdateCurrentStitch 262 false",
+                     "SnapShot.requestComplete",
+                     "Worker.doUpdateCurrentStitch 319 true",
+                     "MainDrive.doSetSpeedRestriction 2147483647",
+                     "Worker.doUpdateCurrentStitch 262 false",
+                     "SnapShot.requestComplete",
+                     "Worker.doUpdatePresserFootPressure",
+                     "StitchManager.reapplyMode",
+                     "StitchManager.switchToSingleMode",
+                     "Worker.setCombinationMode false",
+                     "Worker.beginRewind true",
+                     "Worker.handleRestartSegment",
+                     "Worker.doRestartActuations",
+                     "Worker.setProcessTrigger false",
+                     "Worker.finishRewind",
+                     "StitchManager.getUtilitySecuring",
                      "Worker.doPrepareSewingMode"}));
     // Another handler and the fade-and-break observation set after the first preparation stay.
     USPTest::CErrorLog errors;
@@ -1085,6 +1109,70 @@ TEST_F(SWCFacadeModes, TheProcessorsReportsArePublishedThroughTheOutOperations)
                              "BusClient.publishParameter " + std::to_string(id)),
                   1)
             << id;
+}
+
+// A scale request on the authored zigzag: the processor takes it, and its report comes back
+// through the scale's out-operation fitted to the needle axis's steps (the configuration asks
+// for it), published and handed to the sewing run, whose current stitch is updated.
+TEST_F(SWCFacadeModes, AScaleRequestIsPublishedFittedToTheNeedleAxis)
+{
+    const std::string text = "<OBJECT>\r\n<SWC::CSwcConfiguration ID=\"1 \"  VERSION=\"0 \">\r\n"
+                             "  <FitScaleXToResolution>1</FitScaleXToResolution>\r\n"
+                             "</SWC::CSwcConfiguration>\r\n</OBJECT>\r\n";
+    SERI::CTextFileInput in(RcPtr<BTI::ITypedReader>(new SERI::CStringBufferReader(
+                                text.data(), static_cast<int>(text.size()))),
+                            SERI::CTextFileOutput::eXml);
+    in.readComplexType(*m_facade->getConfiguration());
+    ASSERT_TRUE(in.isOk());
+    const USP::AElementPtr zigzag = SWCEditorTest::readAuthored("Practical/2.xml");
+    ASSERT_FALSE(zigzag.isNull());
+    onSwc([this] { EXPECT_TRUE(m_facade->prepareSewingMode()); });
+    sew(USP::AElementPtr(zigzag->makeCopy()));
+    // The needle's span in steps, as the axis reports it (its step limits come negated).
+    int32_t low = 0;
+    int32_t high = 0;
+    onSwc([&] {
+        SWC::CSwcLogicalAxis* needle =
+            SWC::CSwcAxisRegistry::getInstance().getNeedlePositionXRole();
+        ASSERT_NE(needle, nullptr);
+        needle->getMaxNegativeValue(low);
+        needle->getMaxValue(high);
+    });
+    const double steps = std::fabs(static_cast<double>(high) - static_cast<double>(low));
+    ASSERT_GT(steps, 0.0);
+    // The zigzag's scale in X goes from 0.011 to 1.
+    const float requested = 0.5137F;
+    const double fitted = std::round(static_cast<double>(requested) * steps) / steps;
+    static_cast<void>(pendingIds());
+    CSwcCallLog::take();
+    onSwc([&] {
+        m_facade->getOperations()->injectChangeRequest(PARI::CParameterPtr(
+            new PARI::CParameter(PARI::SEW_SCALE_X, new PARI::CVariant(requested))));
+    });
+    const Lines lines = CSwcCallLog::take();
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(),
+                  "Worker.doUpdateCurrentStitch " + std::to_string(PARI::SEW_SCALE_X) + " false"),
+        lines.end());
+    std::optional<double> published;
+    onSwc([&] {
+        for (const PARI::CParameterPtr& p : m_facade->getMsgBusClient()->takePendingParameters())
+            if (PARI::CParameter::getIdOf(p) == PARI::SEW_SCALE_X &&
+                p->getValue(PARI::TEMP, true) != nullptr)
+                published = p->getValue(PARI::TEMP, true)->getFloat();
+    });
+    ASSERT_TRUE(published.has_value());
+    EXPECT_NEAR(*published, fitted, 1e-5);
+    EXPECT_GT(std::fabs(fitted - static_cast<double>(requested)), 1e-6) << "not on the grid";
+}
+
+// A change of the elongation has the facade's stitch manager post-process the combination and
+// the snapshot refreshed.
+TEST_F(SWCFacadeModes, AnElongationChangeAsksTheStitchManagerToPostProcess)
+{
+    EXPECT_EQ(
+        logOf([this] { m_facade->getOperations()->onCLChangeValue(PARI::SEW_ELONGATION_FACTOR); }),
+        (Lines{"StitchManager.requestPostProcessing", "SnapShot.requestComplete"}));
 }
 
 } // namespace

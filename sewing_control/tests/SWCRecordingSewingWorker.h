@@ -81,6 +81,14 @@ public:
     {
         log("setThreadTensionStrategyDirectionalSewing " + valueOf(strategy));
     }
+    void notifyOrientationChanged(PARI::CParameterPtr angle) override
+    {
+        log("notifyOrientationChanged " + valueOf(angle));
+    }
+    void setNeedleBarClutchInvolved(bool involved) override
+    {
+        log(std::string("setNeedleBarClutchInvolved ") + text(involved));
+    }
     void setCombinationMode(bool on) override
     {
         log(std::string("setCombinationMode ") + text(on));

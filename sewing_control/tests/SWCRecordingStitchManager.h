@@ -45,6 +45,7 @@ public:
             std::to_string(action));
     }
     void quitEditing() override { log("quitEditing"); }
+    void requestPostProcessing() override { log("requestPostProcessing"); }
     void reapplyMode() override
     {
         log("reapplyMode");

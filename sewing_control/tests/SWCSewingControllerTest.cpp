@@ -250,6 +250,25 @@ TEST_F(SWCSewingController, ForwardsReachTheirTarget)
          {"MainDrive.doReleaseStopPositionReached",
           "FunctionChain.evSwcFunctionChainMachineStopped", "BusClient.enableSnapshot"}},
         {"nothing for the other ids", [](auto& f) { f.activateVFByParameter(21, true); }, {}},
+        {"strategies as the pattern reports them, none as null",
+         [](auto& f) {
+             f.setThreadTensionStrategy(PARI::CParameterPtr(new PARI::CParameter(
+                 PARI::SEW_THREAD_TENSION_STRATEGY, new PARI::CVariant(int32_t{4}))));
+             f.setThreadTensionStrategyDirectionalSewing(PARI::CParameterPtr());
+             f.setTieUpStrategy(PARI::CParameterPtr());
+         },
+         {"Worker.setThreadTensionStrategy 4",
+          "Worker.setThreadTensionStrategyDirectionalSewing none", "Worker.setTieUpStrategy none"}},
+        // Without a combination the processor reports no orientation: the value passes as given.
+        {"orientation and needle-bar clutch",
+         [](auto& f) {
+             f.setOrientation(PARI::CParameterPtr(new PARI::CParameter(
+                 PARI::SEW_PATTERN_ORIENTATION_ANGLE, new PARI::CVariant(30.0F))));
+             f.setNeedleBarClutchInvolved(false);
+             f.setNeedleBarClutchInvolved(true);
+         },
+         {"Worker.notifyOrientationChanged 30", "Worker.setNeedleBarClutchInvolved false",
+          "Worker.setNeedleBarClutchInvolved true"}},
     };
     for (const SCase& row : cases)
     {

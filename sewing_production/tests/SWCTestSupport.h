@@ -14,6 +14,7 @@
 #include "actuators/UFYI/CMsgUFYSetMaxTraversingRangeMm.h"
 #include "actuators/UFYI/CMsgUFYSetWorkFeedMm.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
+#include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/AElement.h"
@@ -49,6 +50,26 @@ inline std::string arg(bool value)
 inline std::string arg(int value)
 {
     return std::to_string(value);
+}
+
+// A parameter as "null", "<id>" without a value, or "<id>=<value>" (numbers and text).
+inline std::string parameterArg(const PARI::CParameterPtr& parameter)
+{
+    if (parameter.isNull())
+        return "null";
+    std::string text = std::to_string(parameter->getId());
+    const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
+    if (value == nullptr || value->isEmpty())
+        return text;
+    if (value->isString())
+        return text + "=" + value->getString();
+    if (value->isLong())
+        return text + "=" + std::to_string(value->getLong());
+    if (value->isBool())
+        return text + "=" + arg(value->getBool());
+    if (value->isFloat())
+        return text + "=" + arg(static_cast<double>(value->getFloat()));
+    return text + "=" + arg(value->getDouble());
 }
 
 // Every call of the facade as "name(arguments)", in order; parameters handed to
@@ -310,7 +331,10 @@ public:
     {
         record("updateSidewayMotionAndBalance", arg(force));
     }
-    void setTieUpStrategy(int value) override { record("setTieUpStrategy", arg(value)); }
+    void setTieUpStrategy(PARI::CParameterPtr strategy) override
+    {
+        record("setTieUpStrategy", parameterArg(strategy));
+    }
     void selectPattern(int value) override { record("selectPattern", arg(value)); }
     void checkNeedleBarRange(double position) override
     {
@@ -384,13 +408,13 @@ public:
     void setStoredValue(float value) override { record("setStoredValue", arg(value)); }
     void setMyWaitForLMS(bool on) override { record("setMyWaitForLMS", arg(on)); }
     void setNeedleBarClutchState(bool on) override { record("setNeedleBarClutchState", arg(on)); }
-    void setThreadTensionStrategy(int value) override
+    void setThreadTensionStrategy(PARI::CParameterPtr strategy) override
     {
-        record("setThreadTensionStrategy", arg(value));
+        record("setThreadTensionStrategy", parameterArg(strategy));
     }
-    void setThreadTensionStrategyDirectionalSewing(int value) override
+    void setThreadTensionStrategyDirectionalSewing(PARI::CParameterPtr strategy) override
     {
-        record("setThreadTensionStrategyDirectionalSewing", arg(value));
+        record("setThreadTensionStrategyDirectionalSewing", parameterArg(strategy));
     }
     void setTestPin1(bool on) override { record("setTestPin1", arg(on)); }
     void setTestPin2(bool on) override { record("setTestPin2", arg(on)); }
@@ -409,11 +433,20 @@ public:
     {
         record("suppressZltStitchLength", arg(suppressed));
     }
+    void setOrientation(PARI::CParameterPtr angle) override
+    {
+        record("setOrientation", parameterArg(angle));
+    }
     void setNeedleBarClutchInvolved(bool involved) override
     {
         record("setNeedleBarClutchInvolved", arg(involved));
     }
     void editAndValidateSelection() override { record("editAndValidateSelection", ""); }
+    SWC::CStitchManager* getStitchManager() override
+    {
+        record("getStitchManager", "");
+        return nullptr;
+    }
 
 private:
     void record(const char* name, const std::string& arguments)
