@@ -200,7 +200,7 @@ public:
     void refreshSewingWorker() override {}
     void applyScale(PARI::CParameterPtr) override {}
     void updateSidewayMotionAndBalance(bool) override {}
-    void setTieUpStrategy(int) override {}
+    void setTieUpStrategy(PARI::CParameterPtr) override {}
     void selectPattern(int) override {}
     void checkNeedleBarRange(double) override {}
     void insertSecuringStitchesOnThreadCutterStarted() override {}
@@ -229,8 +229,8 @@ public:
     void setStoredValue(float) override {}
     void setMyWaitForLMS(bool) override {}
     void setNeedleBarClutchState(bool) override {}
-    void setThreadTensionStrategy(int) override {}
-    void setThreadTensionStrategyDirectionalSewing(int) override {}
+    void setThreadTensionStrategy(PARI::CParameterPtr) override {}
+    void setThreadTensionStrategyDirectionalSewing(PARI::CParameterPtr) override {}
     void setTestPin1(bool) override {}
     void setTestPin2(bool) override {}
     void activateVFByParameter(int, bool) override {}
@@ -241,6 +241,8 @@ public:
     void suppressZltStitchLength(bool) override {}
     void setNeedleBarClutchInvolved(bool) override {}
     void editAndValidateSelection() override {}
+    void setOrientation(PARI::CParameterPtr) override {}
+    SWC::CStitchManager* getStitchManager() override { return nullptr; }
 
 private:
     SWC::CSwcConfiguration m_configuration;
