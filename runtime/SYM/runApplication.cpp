@@ -86,6 +86,7 @@
 #include "ui_utilities/UICI/UICIRegistration.h"
 #include "upper_shaft/USC/CUpperShaftControlMGR.h"
 #include "upper_shaft/USCI/IUpperShaftControlMGR.h"
+#include "pattern_model/USP/CUspManager.h"
 #include "upper_shaft/USSI/USSIRegistration.h"
 
 #include <cstdio>
@@ -262,6 +263,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
 void finishApplication()
 {
     SYM::CSystemMGR::waitUntilTerminated();
+    // The pattern package the sewing controller made, so that a later start in this process
+    // begins without this machine's combination.
+    USP::CUspManager::destroy();
 
     // The tick hook reaches the message timers and the emulator: stop it before anything it
     // uses goes.

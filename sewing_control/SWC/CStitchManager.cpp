@@ -249,6 +249,11 @@ void CStitchManager::requestPostProcessing()
         post<evSwcPostProcessing>(*this);
 }
 
+void CStitchManager::exportSewingPattern()
+{
+    // The export itself comes with the stitch snapshot's complete stitches.
+}
+
 void CStitchManager::quitEditing()
 {
     static_cast<void>(triggerEvent(new toSwcQuitEditing_CStitchManager_Event()));

@@ -160,6 +160,8 @@ public:
     virtual void saveSettings();
     // Scopes 8 and 12 forget every stored setting, 16 the thread tension of every one.
     virtual void resetToFactory(int appScope);
+    // Writes the current pattern as embroidery designs (the change to embroidery).
+    virtual void exportSewingPattern();
     std::string getCombinationTitle() const;
     uint16_t getCombinationObjectId() const;
 
