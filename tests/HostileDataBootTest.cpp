@@ -179,13 +179,15 @@ TEST(HostileDataBoot, DamagedStoredDataIsSaidAtOnceAndEndsTheStartOnlyWhereItsOw
         // The owner that cannot read its configuration, so that the machine ends; null: boots.
         const char* endingOwner;
     };
-    // The condition manager's sets live in MachineController.oba; Params.oba holds the sewing
-    // controller's set "SWC", whose failed load fails its configuration step. The upper shaft
-    // security's record in UpperShaft.oba has defaults that serve without it.
+    // The condition manager's sets live in MachineController.oba. Params.oba holds the
+    // parameter sets of the machine controller and the main shaft, whose defaults serve without
+    // them (the garbled bytes hit the first records), and the sewing controller's set "SWC",
+    // whose failed load fails its configuration step (all zeroes).
     const SCase cases[] = {
-        {"MachineController.oba", false, "CCV"}, {"MachineController.oba", true, "CCV"},
-        {"Params.oba", false, "SWC"},            {"Params.oba", true, "SWC"},
-        {"UpperShaft.oba", false, nullptr},      {"UpperShaft.oba", true, nullptr},
+        {"MachineController.oba", false, "CCV"},
+        {"MachineController.oba", true, "CCV"},
+        {"Params.oba", false, nullptr},
+        {"Params.oba", true, "SWC"},
     };
     for (const SCase& c : cases)
     {
