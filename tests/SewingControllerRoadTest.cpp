@@ -129,7 +129,9 @@ protected:
     static bool isMachineRunning()
     {
         bool running = false;
-        onSwc([&] { running = manager()->getModeChanger()->getSewingController()->isMachineRunning(); });
+        onSwc([&] {
+            running = manager()->getModeChanger()->getSewingController()->isMachineRunning();
+        });
         return running;
     }
 

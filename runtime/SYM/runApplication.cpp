@@ -38,6 +38,7 @@
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
+#include "pattern_model/USP/CUspManager.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAI/IEepromDevice.h"
 #include "persistence/FSAWin32/CEepRomArchiveSimulation.h"
@@ -86,7 +87,6 @@
 #include "ui_utilities/UICI/UICIRegistration.h"
 #include "upper_shaft/USC/CUpperShaftControlMGR.h"
 #include "upper_shaft/USCI/IUpperShaftControlMGR.h"
-#include "pattern_model/USP/CUspManager.h"
 #include "upper_shaft/USSI/USSIRegistration.h"
 
 #include <cstdio>

@@ -44,8 +44,8 @@ bool isPlainSubMode(SYMI::ESYMISubModes subMode)
 // The run modes whose sub-modes decide whether the controller sews.
 bool isSewingRunMode(SYMI::ERunModes runMode)
 {
-    return runMode == SYMI::Sewing || runMode == SYMI::Service ||
-           runMode == SYMI::ProductionTest || runMode == SYMI::StitchRegulator;
+    return runMode == SYMI::Sewing || runMode == SYMI::Service || runMode == SYMI::ProductionTest ||
+           runMode == SYMI::StitchRegulator;
 }
 
 } // namespace
@@ -112,8 +112,8 @@ void CSewingControllerMGR::doStart()
     modeChanger().receiveEvSWCDoStart();
 }
 
-void CSewingControllerMGR::doPrepareModeChange(SYMI::ERunModes runMode,
-                                               SYMI::ESYMISubModes subMode, SYMI::CStepTokenPtr)
+void CSewingControllerMGR::doPrepareModeChange(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
+                                               SYMI::CStepTokenPtr)
 {
     modeChanger().SWCPrepareModeChange(runMode, subMode);
 }

@@ -56,7 +56,8 @@ public:
     void doTerminate() override;
     void doEnterSewingMode(SYMI::CStepTokenPtr token) override;
     void doEnterEmbroideryMode(SYMI::CStepTokenPtr token) override;
-    void doEnterStitchRegulatorMode(SYMI::ESYMISubModes subMode, SYMI::CStepTokenPtr token) override;
+    void doEnterStitchRegulatorMode(SYMI::ESYMISubModes subMode,
+                                    SYMI::CStepTokenPtr token) override;
     void doEnterServiceMode(SYMI::ESYMISubModes subMode, SYMI::CStepTokenPtr token) override;
     virtual void doEnterServiceBalanceAdjustmentMode(SYMI::CStepTokenPtr token);
 

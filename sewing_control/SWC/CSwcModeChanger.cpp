@@ -15,6 +15,10 @@
 #include "sewing_control/SWC/CSwcModeZltFreeHandSewing.h"
 #include "sewing_control/SWC/CSwcModeZltSewing.h"
 #include "sewing_control/SWC/SWCEvents.h"
+#include "sewing_production/SWC/CSwcAxisRegistry.h"
+#include "sewing_production/SWC/CSwcCommandSupplier.h"
+#include "sewing_production/SWC/CSwcCommandSupplierAddOnStitches.h"
+#include "sewing_production/SWC/CSwcCommandSupplierTieUpStitches.h"
 #include "sewing_production/SWC/CSwcMainDrive.h"
 
 namespace SWC
@@ -52,17 +56,19 @@ CSwcModeChanger::CSwcModeChanger(const std::string& n, CStitchManager* stitchMan
     TCSI_ASSERT_TEXT(stitchManager != nullptr, "the mode changer needs the stitch manager");
     itsCStitchManager = stitchManager;
 
-    itsCSewingController = new CSewingController(name, itsCStitchManager,
-                                                 itsCSewingControllerMGR, makeWorker);
+    itsCSewingController =
+        new CSewingController(name, itsCStitchManager, itsCSewingControllerMGR, makeWorker);
     TCSI_ASSERT(itsCSewingController != nullptr);
     itsCStitchManager->setController(itsCSewingController);
     itsRegularSewingMode = new CSwcModeRegularSewing(itsCSewingController, itsCStitchManager);
     itsServiceBalanceAdjustmentSewingMode =
         new CSwcModeServiceBalanceAdjustmentSewing(itsCSewingController, itsCStitchManager);
     itsZltSewingMode = new CSwcModeZltSewing(itsCSewingController, itsCStitchManager);
-    itsZltFreeHandSewingMode = new CSwcModeZltFreeHandSewing(itsCSewingController, itsCStitchManager);
-    TCSI_ASSERT(itsRegularSewingMode != nullptr && itsServiceBalanceAdjustmentSewingMode != nullptr &&
-                itsZltSewingMode != nullptr && itsZltFreeHandSewingMode != nullptr);
+    itsZltFreeHandSewingMode =
+        new CSwcModeZltFreeHandSewing(itsCSewingController, itsCStitchManager);
+    TCSI_ASSERT(itsRegularSewingMode != nullptr &&
+                itsServiceBalanceAdjustmentSewingMode != nullptr && itsZltSewingMode != nullptr &&
+                itsZltFreeHandSewingMode != nullptr);
 
     currentMode = itsRegularSewingMode;
     // The facade registered itself for the start handshake while it was made.
@@ -96,7 +102,8 @@ void CSwcModeChanger::buildStatechart()
     sewingMode.setDefault(sewingModeInitialized);
 
     // The four entries into a sewing mode, from standby and from readyForModeChange.
-    for (OMState* state : {static_cast<OMState*>(&standby), static_cast<OMState*>(&readyForModeChange)})
+    for (OMState* state :
+         {static_cast<OMState*>(&standby), static_cast<OMState*>(&readyForModeChange)})
     {
         state->on<evSWCEnterSewingMode>(sewingMode, [this] { selectMode(itsRegularSewingMode); })
             .on<evSWCEnterZLTSewingMode>(sewingMode, [this] { selectMode(itsZltSewingMode); })
@@ -158,8 +165,8 @@ void CSwcModeChanger::buildStatechart()
         });
 
     readyForModeChange
-        .on<evSWCEnterEmbroideryMode>(readyForModeChange,
-                                      [this] { itsCSewingController->disableFunctionChainSecuring(); })
+        .on<evSWCEnterEmbroideryMode>(
+            readyForModeChange, [this] { itsCSewingController->disableFunctionChainSecuring(); })
         .on<evSWCPrepareTerminate>(readyToTerminate,
                                    [this] { itsCSewingController->prepareTerminate(); });
 
@@ -324,6 +331,12 @@ void CSwcModeChanger::terminateParts()
     TCSI_ASSERT_TEXT(itsCStitchManager != nullptr, "no stitch manager at termination");
     delete itsCStitchManager;
     itsCStitchManager = nullptr;
+    // The stitch production's process-wide parts (axes, command suppliers) belong to this
+    // machine's sewing controller thread: a later start in this process makes its own.
+    CSwcCommandSupplier::destroyInstance();
+    CSwcCommandSupplierTieUpStitches::destroyInstance();
+    CSwcCommandSupplierAddOnStitches::destroyInstance();
+    CSwcAxisRegistry::destroyInstance();
     // The framework deletes the mode changer after this step.
     terminate();
 }

@@ -223,8 +223,8 @@ TEST_F(SWCModeChanger, BootIntoSewingSelectsAndStartsTheModeAndSewsOnDoStart)
     EXPECT_EQ(m_steps.done, 1);
     EXPECT_TRUE(m_manager->isInSewingMode());
     EXPECT_EQ(changer()->getCurrentMode(), changer()->getRegularSewingMode());
-    EXPECT_TRUE(inOrder(lines, {"Worker.selectSewingMode", "Worker.doRegisterCB",
-                                "Worker.doPrepareSewingMode"}))
+    EXPECT_TRUE(inOrder(
+        lines, {"Worker.selectSewingMode", "Worker.doRegisterCB", "Worker.doPrepareSewingMode"}))
         << joined(lines);
 
     lines = start();
