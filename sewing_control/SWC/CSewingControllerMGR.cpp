@@ -75,8 +75,10 @@ CSwcModeChanger& CSewingControllerMGR::modeChanger() const
 void CSewingControllerMGR::doCreateSubSystem()
 {
     OMThread* thread = getThread();
-    // The pattern package the stitch manager and the facade work with.
-    static_cast<void>(USP::CUspManager::getInstance());
+    // The pattern package the stitch manager and the facade work with, made afresh: nothing of
+    // an earlier user in this process (its combination, its wiring) carries over.
+    USP::CUspManager::destroy();
+    USP::CUspManager::create();
     itsCStitchManager =
         m_makeStitchManager ? m_makeStitchManager(thread) : new CStitchManager(thread);
     TCSI_ASSERT(itsCStitchManager != nullptr);
