@@ -76,6 +76,16 @@ bool isSecurityBooted()
 class FootControlRoad : public t52road::CProbedMachineTest<CProbe>
 {
 protected:
+    // The test plays the upper shaft control.
+    void SetUp() override
+    {
+        CProbedMachineTest::SetUp();
+        if (!m_started)
+            return;
+        t52road::releaseSewingControllersShaftControl();
+        m_probe->sets.take();
+    }
+
     // Sets a panel item, then lets the pollers (200 ms) read it.
     void item(const char* name, double value)
     {

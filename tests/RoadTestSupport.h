@@ -15,6 +15,9 @@
 #include "scripts/CMDI/CCmdExecuter.h"
 #include "scripts/tests/CMDITraceCapture.h"
 #include "serialisation/TCSI/CObservableRegistry.h"
+#include "sewing_control/SWC/CSewingController.h"
+#include "sewing_control/SWC/CSewingControllerMGR.h"
+#include "sewing_control/SWC/CSwcModeChanger.h"
 #include "tests/T52ProcessTools.h"
 #include "upper_shaft/USSI/CMsgUSSState.h"
 
@@ -95,6 +98,26 @@ inline bool armSecurity(MSGITest::CTestThread& thread, int maxTicks = 100)
     for (int tick = 0; tick < maxTicks && !USSI::CMsgUSSState::getLastActive(); ++tick)
         OXF::stepTicks(1);
     return USSI::CMsgUSSState::getLastActive();
+}
+
+// Takes the upper shaft control away from the booted sewing controller, as leaving its sewing
+// mode does, so that a test may play that control itself (make one through the control's
+// manager, or answer the foot control). On the sewing controller thread.
+inline void releaseSewingControllersShaftControl()
+{
+    auto* manager =
+        dynamic_cast<SWC::CSewingControllerMGR*>(SWCI::ISewingControllerMGR::getInstance());
+    if (manager == nullptr)
+        return;
+    MSGITest::CThreadRunner runner(manager->getThread());
+    runner.run([manager] {
+        if (SWC::CSwcModeChanger* changer = manager->getModeChanger())
+        {
+            if (SWC::CSewingController* facade = changer->getSewingController())
+                facade->unregisterMainDrive();
+        }
+    });
+    OXF::waitAllIdle();
 }
 
 // A script of one main shaft move ("CCmdUMSMoveToWindow", "CCmdUMSRunWithSpeed" ...), forward.

@@ -89,6 +89,9 @@ protected:
         CProbedMachineTest::SetUp();
         m_responses.registerAtMsgBus(1);
         OXF::waitAllIdle();
+        // What the boot's scripts wrote (the sewing controller's shaft control stopping).
+        if (m_probe)
+            m_probe->output.take();
     }
 
     void TearDown() override

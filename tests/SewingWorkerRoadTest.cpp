@@ -7,11 +7,7 @@
 // so that the needle move and the feed sent at its edges reach their handlers in time.
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 #include "sewing_control/SWC/CSwcConfiguration.h"
-#include "sewing_production/SWC/CSwcAxisRegistry.h"
 #include "sewing_production/SWC/CSwcClockGenerator.h"
-#include "sewing_production/SWC/CSwcCommandSupplier.h"
-#include "sewing_production/SWC/CSwcCommandSupplierAddOnStitches.h"
-#include "sewing_production/SWC/CSwcCommandSupplierTieUpStitches.h"
 #include "sewing_production/SWC/CSwcCoordDistributor.h"
 #include "sewing_production/tests/SWCTestSupport.h"
 #include "tests/RoadTestSupport.h"
@@ -102,10 +98,8 @@ struct CProbe
         clock->unregisterTriggerWindow();
         clock.reset();
         distributor.reset();
-        SWC::CSwcCommandSupplier::destroyInstance();
-        SWC::CSwcCommandSupplierTieUpStitches::destroyInstance();
-        SWC::CSwcCommandSupplierAddOnStitches::destroyInstance();
-        SWC::CSwcAxisRegistry::destroyInstance();
+        // The process-wide axes and command suppliers are the booted sewing controller's too:
+        // its termination takes them.
     }
 
     SWCTest::CFakeProcessor processor;

@@ -76,6 +76,17 @@ private:
 class UpperShaftControlRoad : public t52road::CProbedMachineTest<CProbe>
 {
 protected:
+    // The test makes the control in place of the sewing controller.
+    void SetUp() override
+    {
+        CProbedMachineTest::SetUp();
+        if (!m_started)
+            return;
+        t52road::releaseSewingControllersShaftControl();
+        m_probe->take();
+        m_probe->takeEntries();
+    }
+
     void TearDown() override
     {
         if (m_thread && m_probe && m_probe->control != nullptr)

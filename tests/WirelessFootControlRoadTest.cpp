@@ -211,6 +211,12 @@ protected:
         }
         std::ofstream(mss, std::ios::trunc) << text;
         CProbedMachineTest::SetUp();
+        // The test plays the upper shaft control.
+        if (m_started)
+        {
+            t52road::releaseSewingControllersShaftControl();
+            m_probe->take();
+        }
     }
 
     void TearDown() override

@@ -38,6 +38,7 @@
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
 #include "parameters/PARI/PARIRegistration.h"
+#include "pattern_model/USP/CUspManager.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAI/IEepromDevice.h"
 #include "persistence/FSAWin32/CEepRomArchiveSimulation.h"
@@ -262,6 +263,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
 void finishApplication()
 {
     SYM::CSystemMGR::waitUntilTerminated();
+    // The pattern package the sewing controller made, so that a later start in this process
+    // begins without this machine's combination.
+    USP::CUspManager::destroy();
 
     // The tick hook reaches the message timers and the emulator: stop it before anything it
     // uses goes.
