@@ -5,31 +5,21 @@
 // the sewing controller thread.
 #pragma once
 
-#include "pattern_model/USP/IParameterObserver.h"
-#include "sewing_control/SWC/ASwcObject.h"
+#include "sewing_production/SWC/AOperationsObserver.h"
 
 namespace SWC
 {
 
-class CSwcOperations;
-
-class CControlInputCB : public USP::IParameterObserver, public ASwcObject
+class CControlInputCB : public AOperationsObserver
 {
 public:
-    // A notification before the registry is set is a broken invariant.
+    CControlInputCB() : AOperationsObserver("ControlInputCB") {}
+
     void changeRange(int parameterId) override;
     void changeScope(int parameterId) override;
     void changeValue(int parameterId) override;
     void enterScope(int parameterId) override;
     void exitScope(int parameterId) override;
-
-    void setOperations(CSwcOperations* operations);
-    CSwcOperations* getOperations() const { return m_operations; }
-
-private:
-    CSwcOperations& operations() const;
-
-    CSwcOperations* m_operations = nullptr;
 };
 
 } // namespace SWC

@@ -663,6 +663,18 @@ bool skipsCurrentStitch(int32_t count)
     return action >= 0 && count < actions && action % (count + 1) != 0;
 }
 
+// The clutch follows the count read from the link: involved above 0, and set by whether the
+// current stitch is skipped. False when the link holds no count.
+bool followSkipCount(ISewingController* controller, int parameterId)
+{
+    int32_t count = 0;
+    if (!sewingops::readLong(sewingops::controlLink(parameterId), count))
+        return false;
+    controller->setNeedleBarClutchInvolved(count > 0);
+    controller->setNeedleBarClutchState(skipsCurrentStitch(count));
+    return true;
+}
+
 } // namespace sewingout
 
 void COutOpSkipStitches::onCLChangeRange(int parameterId)
@@ -675,13 +687,8 @@ void COutOpSkipStitches::onCLChangeScope(int parameterId)
 {
     if (!getController()->hasNeedleBarClutch())
         return;
-    int32_t count = 0;
-    if (sewingops::readLong(sewingops::controlLink(parameterId), count))
-    {
-        getController()->setNeedleBarClutchInvolved(count > 0);
-        getController()->setNeedleBarClutchState(sewingout::skipsCurrentStitch(count));
+    if (sewingout::followSkipCount(getController(), parameterId))
         updateStitchAndSnapShot(sewingout::currentPattern(), parameterId);
-    }
     COutOperation::onCLChangeScope(parameterId);
 }
 
@@ -689,13 +696,8 @@ void COutOpSkipStitches::onCLChangeValue(int parameterId)
 {
     if (!getController()->hasNeedleBarClutch())
         return;
-    int32_t count = 0;
-    if (sewingops::readLong(sewingops::controlLink(parameterId), count))
-    {
-        getController()->setNeedleBarClutchInvolved(count > 0);
-        getController()->setNeedleBarClutchState(sewingout::skipsCurrentStitch(count));
+    if (sewingout::followSkipCount(getController(), parameterId))
         updateStitchAndSnapShot(sewingout::currentPattern(), parameterId);
-    }
     COutOperation::onCLChangeValue(parameterId);
 }
 
@@ -703,13 +705,8 @@ void COutOpSkipStitches::onCLEnterScope(int parameterId)
 {
     if (!getController()->hasNeedleBarClutch())
         return;
-    int32_t count = 0;
-    if (sewingops::readLong(sewingops::controlLink(parameterId), count))
-    {
-        getController()->setNeedleBarClutchInvolved(count > 0);
-        getController()->setNeedleBarClutchState(sewingout::skipsCurrentStitch(count));
+    if (sewingout::followSkipCount(getController(), parameterId))
         updateStitchAndSnapShot(sewingout::currentPattern(), parameterId);
-    }
     COutOperation::onCLEnterScope(parameterId);
 }
 
@@ -717,13 +714,8 @@ void COutOpSkipStitches::onCLExitScope(int parameterId)
 {
     if (!getController()->hasNeedleBarClutch())
         return;
-    int32_t count = 0;
-    if (sewingops::readLong(sewingops::controlLink(parameterId), count))
-    {
-        getController()->setNeedleBarClutchInvolved(count > 0);
-        getController()->setNeedleBarClutchState(sewingout::skipsCurrentStitch(count));
+    if (sewingout::followSkipCount(getController(), parameterId))
         updateStitchAndSnapShot(sewingout::currentPattern(), parameterId);
-    }
     COutOperation::onCLExitScope(parameterId);
 }
 

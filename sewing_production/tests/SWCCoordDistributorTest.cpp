@@ -124,28 +124,7 @@ public:
 };
 
 // Pattern 0, segment 0, action 0 unless a test moves it.
-class CIterator : public USP::IElementPosition
-{
-public:
-    int pattern = 0;
-    int action = 0;
-    int getBreakAtEnd() override { return 0; }
-    void getPosition(int& p, int& s, int& a) override
-    {
-        p = pattern;
-        s = 0;
-        a = action;
-    }
-    bool isFirstAction() override { return true; }
-    bool isLastAction(bool) override { return false; }
-    bool isFirstPattern() override { return true; }
-    bool isLastPattern() override { return true; }
-    bool isFirstSegment() override { return true; }
-    bool isLastSegment() override { return false; }
-    bool isSecondAction() override { return false; }
-    bool rewind(int, int, int, bool) override { return true; }
-    bool makeDualLayered(const CCommandPtr&) override { return true; }
-};
+using CIterator = SWCTest::CPosition;
 
 // The table processor with a combination, an iterator, and a compiler that makes `compiled`
 // stitches of 1 mm from any element, keeping the titles of what it compiled.

@@ -123,28 +123,7 @@ public:
 };
 
 // Where the sewing stands: a pattern and a segment the test sets.
-class CPosition : public USP::IElementPosition
-{
-public:
-    int pattern = 0;
-    int segment = 0;
-    int getBreakAtEnd() override { return 0; }
-    void getPosition(int& p, int& s, int& a) override
-    {
-        p = pattern;
-        s = segment;
-        a = 0;
-    }
-    bool isFirstAction() override { return true; }
-    bool isLastAction(bool) override { return false; }
-    bool isFirstPattern() override { return true; }
-    bool isLastPattern() override { return true; }
-    bool isFirstSegment() override { return true; }
-    bool isLastSegment() override { return false; }
-    bool isSecondAction() override { return false; }
-    bool rewind(int, int, int, bool) override { return true; }
-    bool makeDualLayered(const USP::CCommandPtr&) override { return true; }
-};
+using SWCTest::CPosition;
 
 PARI::CParameterPtr length(float mm)
 {

@@ -80,28 +80,11 @@ CParameterPtr param(int id, double value, double min, double max)
     return CParameterPtr(makeParameter(id, value, min, max).get());
 }
 
-class CPosition : public USP::IElementPosition
+// The first action is action 0.
+class CPosition : public SWCTest::CPosition
 {
 public:
-    int pattern = 0;
-    int segment = 0;
-    int action = 0;
-    int getBreakAtEnd() override { return 0; }
-    void getPosition(int& p, int& s, int& a) override
-    {
-        p = pattern;
-        s = segment;
-        a = action;
-    }
     bool isFirstAction() override { return action == 0; }
-    bool isLastAction(bool) override { return false; }
-    bool isFirstPattern() override { return true; }
-    bool isLastPattern() override { return true; }
-    bool isFirstSegment() override { return true; }
-    bool isLastSegment() override { return false; }
-    bool isSecondAction() override { return false; }
-    bool rewind(int, int, int, bool) override { return true; }
-    bool makeDualLayered(const USP::CCommandPtr&) override { return true; }
 };
 
 // The table processor with a combination and an iterator; writes and rewinds are logged as

@@ -18,6 +18,7 @@
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/AElement.h"
+#include "pattern_processor/USP/IElementPosition.h"
 #include "pattern_processor/USP/IProcessor.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "sewing_control/SWC/ISewingController.h"
@@ -34,6 +35,32 @@
 
 namespace SWCTest
 {
+
+// Where the sewing stands: the pattern, segment and action a test sets, the first action,
+// pattern and segment of one pattern without a break at its end; rewinds succeed.
+class CPosition : public USP::IElementPosition
+{
+public:
+    int pattern = 0;
+    int segment = 0;
+    int action = 0;
+    int getBreakAtEnd() override { return 0; }
+    void getPosition(int& p, int& s, int& a) override
+    {
+        p = pattern;
+        s = segment;
+        a = action;
+    }
+    bool isFirstAction() override { return true; }
+    bool isLastAction(bool) override { return false; }
+    bool isFirstPattern() override { return true; }
+    bool isLastPattern() override { return true; }
+    bool isFirstSegment() override { return true; }
+    bool isLastSegment() override { return false; }
+    bool isSecondAction() override { return false; }
+    bool rewind(int, int, int, bool) override { return true; }
+    bool makeDualLayered(const USP::CCommandPtr&) override { return true; }
+};
 
 inline std::string arg(double value)
 {

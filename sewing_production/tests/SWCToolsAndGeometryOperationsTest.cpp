@@ -63,25 +63,14 @@ CParameterPtr boolParameter(int id, bool value)
 }
 
 // Where the sewing stands: pattern 2, segment 1, action 0.
-class CPosition : public USP::IElementPosition
+class CPosition : public SWCTest::CPosition
 {
 public:
-    int getBreakAtEnd() override { return 0; }
-    void getPosition(int& p, int& s, int& a) override
+    CPosition()
     {
-        p = 2;
-        s = 1;
-        a = 0;
+        pattern = 2;
+        segment = 1;
     }
-    bool isFirstAction() override { return true; }
-    bool isLastAction(bool) override { return false; }
-    bool isFirstPattern() override { return true; }
-    bool isLastPattern() override { return true; }
-    bool isFirstSegment() override { return true; }
-    bool isLastSegment() override { return false; }
-    bool isSecondAction() override { return false; }
-    bool rewind(int, int, int, bool) override { return true; }
-    bool makeDualLayered(const USP::CCommandPtr&) override { return true; }
 };
 
 // The table processor that also records how each control link and range was written, the
