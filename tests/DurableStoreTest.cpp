@@ -80,7 +80,7 @@ class DurableStore : public plaplaces::CPlacesFixture
 protected:
     void SetUp() override
     {
-        CPlacesFixture::SetUp();
+        plaplaces::CPlacesFixture::SetUp();
         seedTree();
         designs = RcHandle<PLA::CFileBasedDevice>(new PLA::CFileBasedDevice(
             "INTERN_EBY_DESIGNS", "MyDesign", 3, handler.get(), DESIGN_FOLDER));
@@ -104,7 +104,7 @@ protected:
         ::unsetenv("T52_REGISTRY");
         design.reset();
         designs.reset();
-        CPlacesFixture::TearDown();
+        plaplaces::CPlacesFixture::TearDown();
     }
 
     // A restart as far as the files go: the file access is made again.

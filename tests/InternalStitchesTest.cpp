@@ -280,7 +280,7 @@ class InternalStitches : public plaplaces::CPlacesFixture
 protected:
     void SetUp() override
     {
-        CPlacesFixture::SetUp();
+        plaplaces::CPlacesFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(stitchsupport::copyStitchData(folder.data()));
         PLA::CCatalogLoader::setImportPrefix(PLA::CPersistenceMGR::CATALOG_IMPORT_PREFIX);
 
@@ -300,7 +300,7 @@ protected:
         // Made on first use by the reads; the next test starts without their default values.
         USP::CElementDefaultFactory::destroy();
         USP::CMachineDefaultFactory::destroy();
-        CPlacesFixture::TearDown();
+        plaplaces::CPlacesFixture::TearDown();
     }
 
     using SEntry = stitchsupport::SEntry;

@@ -133,7 +133,7 @@ class PatternPackageRoad : public plaplaces::CPlacesFixture
 protected:
     void SetUp() override
     {
-        CPlacesFixture::SetUp();
+        plaplaces::CPlacesFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(stitchsupport::copyStitchData(folder.data()));
         PLA::CCatalogLoader::setImportPrefix(PLA::CPersistenceMGR::CATALOG_IMPORT_PREFIX);
         // The count is taken without a manager an earlier test in this process left: the
@@ -145,7 +145,7 @@ protected:
     {
         stopHandler();
         USP::CUspManager::destroy();
-        CPlacesFixture::TearDown();
+        plaplaces::CPlacesFixture::TearDown();
     }
 
     // Counts and titles in the form python3 gives them, by an element-pointer walk in sewing

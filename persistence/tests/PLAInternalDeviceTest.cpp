@@ -44,14 +44,14 @@ class PLAInternalDevice : public plaplaces::CPlacesFixture
 protected:
     void SetUp() override
     {
-        CPlacesFixture::SetUp();
+        plaplaces::CPlacesFixture::SetUp();
         seedTree();
         makeDevices();
     }
     void TearDown() override
     {
         dropDevices();
-        CPlacesFixture::TearDown();
+        plaplaces::CPlacesFixture::TearDown();
     }
     void makeDevices()
     {
@@ -415,7 +415,7 @@ class PLAInternalDeviceData : public plaplaces::CPlacesFixture
 protected:
     void SetUp() override
     {
-        CPlacesFixture::SetUp();
+        plaplaces::CPlacesFixture::SetUp();
         namespace fs = std::filesystem;
         const fs::path data = fs::read_symlink("/proc/self/exe").parent_path() / "AppData";
         const fs::path target = folder.data();

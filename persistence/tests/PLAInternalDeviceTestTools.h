@@ -76,12 +76,16 @@ public:
     SERI::IComplexType* create(const std::string&) override { return nullptr; }
 };
 
-class CPlacesFixture : public plastore::TStoreFolder<MSGITest::CMessagingFixture>
+// TBase: the fixture the store folder is made over (the messaging fixture, or one that also
+// makes the subsystem under test).
+template <class TBase> class TPlacesFixture : public plastore::TStoreFolder<TBase>
 {
 protected:
+    using Folder = plastore::TStoreFolder<TBase>;
+
     void SetUp() override
     {
-        TStoreFolder::SetUp();
+        Folder::SetUp();
         FSAI::IArchiveAccess::registerArchiveCreator(1, &PLA::CFlashFileArchive::create);
         m_pla = std::make_unique<MSGITest::CTestThread>("PLA", 0);
     }
@@ -89,7 +93,7 @@ protected:
     {
         stopHandler();
         m_pla.reset();
-        TStoreFolder::TearDown();
+        Folder::TearDown();
     }
 
     // The catalog classes, "SewAlphabets", and the seeded tree: SEW root catalog 1 with the
@@ -149,6 +153,8 @@ protected:
     std::unique_ptr<MSGITest::CTestThread> m_pla;
     std::unique_ptr<PLA::CStorageHandler> handler;
 };
+
+using CPlacesFixture = TPlacesFixture<MSGITest::CMessagingFixture>;
 
 // The names of a folder's children with their TAV_CATALOG_NODE_INDEX, "name:index".
 inline std::vector<std::string> listing(const SDDI::CFolderHandle& folder)

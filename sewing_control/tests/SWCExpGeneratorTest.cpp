@@ -235,7 +235,7 @@ class SWCExpSave : public plaplaces::CPlacesFixture
 protected:
     void SetUp() override
     {
-        CPlacesFixture::SetUp();
+        plaplaces::CPlacesFixture::SetUp();
         seedTree();
         THM::CThreadMGR::createInstance();
         SDD::CDeviceMGR::create();
@@ -255,7 +255,7 @@ protected:
         }
         THM::CThreadMGR::deleteInstance();
         device.reset();
-        CPlacesFixture::TearDown();
+        plaplaces::CPlacesFixture::TearDown();
     }
 
     // The entries of the design folder as "name" or "name (read-only)", sorted by name.

@@ -185,18 +185,16 @@ const std::string MY_DESIGN_FOLDER =
 // The bus facade with the storage handler on its thread holding the designs' folder catalogs,
 // the storage device manager, and the device "MyDesign" registered with it as the persistence
 // manager registers it.
-class SWCExport : public plastore::TStoreFolder<SWCTest::CBusFacadeFixture>
+class SWCExport : public plaplaces::TPlacesFixture<SWCTest::CBusFacadeFixture>
 {
 protected:
     void SetUp() override
     {
-        TStoreFolder::SetUp();
-        FSAI::IArchiveAccess::registerArchiveCreator(1, &PLA::CFlashFileArchive::create);
-        m_pla = std::make_unique<MSGITest::CTestThread>("PLA", 0);
+        TPlacesFixture::SetUp();
         seedTree();
         SDD::CDeviceMGR::create();
         m_device = RcHandle<PLA::CFileBasedDevice>(
-            new PLA::CFileBasedDevice("INTERN_EBY_DESIGNS", "MyDesign", 3, m_handler.get(),
+            new PLA::CFileBasedDevice("INTERN_EBY_DESIGNS", "MyDesign", 3, handler.get(),
                                       "EBY_DATA\\INTERN_EBY_DESIGNS\\EmbroideryUserDesigns"));
         SDDI::IDeviceMGR::getInstance()->registerDevice(m_device.get());
         OXF::waitAllIdle();
@@ -211,53 +209,7 @@ protected:
             SDDI::IDeviceMGR::deleteInstance();
         }
         m_device.reset();
-        OXF::waitAllIdle();
-        if (m_handler != nullptr)
-            m_pla->run([this] { m_handler.reset(); });
-        m_pla.reset();
-        TStoreFolder::TearDown();
-    }
-
-    // The class catalog and the folder catalogs as the internal devices keep them: SEW root
-    // catalog 1 with INTERN_SEW_STITCHES (2) holding SewAlphabets (3); EBY root catalog 1 with
-    // INTERN_EBY_DESIGNS (2) holding EmbroideryUserDesigns (3) with Motifs (4) and MyDesign (5).
-    void seedTree()
-    {
-        plastore::writeCatalog({{10, "INTERN_SEW_STITCHES", "Catalogs.oba", {4}},
-                                {11, "INTERN_EBY_DESIGNS", "Catalogs.oba", {6}},
-                                {20, "SewAlphabets", "Stitches.oba", {1}}});
-        m_pla->run([this] {
-            m_handler = std::make_unique<PLA::CStorageHandler>(m_pla->get());
-            ASSERT_TRUE(m_handler->startBehavior());
-        });
-        storeCatalog("INTERN_SEW_STITCHES", 1, {{"INTERN_SEW_STITCHES", 2}});
-        storeCatalog("INTERN_SEW_STITCHES", 2, {{"SewAlphabets", 3}});
-        storeCatalog("INTERN_SEW_STITCHES", 3, {});
-        storeCatalog("INTERN_EBY_DESIGNS", 1, {{"INTERN_EBY_DESIGNS", 2}});
-        storeCatalog("INTERN_EBY_DESIGNS", 2, {{"EmbroideryUserDesigns", 3}});
-        storeCatalog("INTERN_EBY_DESIGNS", 3, {{"Motifs", 4}, {"MyDesign", 5}});
-        storeCatalog("INTERN_EBY_DESIGNS", 4, {});
-        storeCatalog("INTERN_EBY_DESIGNS", 5, {});
-    }
-
-    void storeCatalog(const std::string& className, uint16_t id,
-                      const std::vector<std::pair<std::string, uint16_t>>& folders)
-    {
-        PCC::IChildNodeFactory::ChildList children;
-        for (const auto& [name, folderId] : folders)
-        {
-            PCC::CCatalogNodeHandle folder(
-                new PCC::CCatalogFolder(name, nullptr, new pcctest::CMemoryFactory));
-            folder->setObjectId(folderId);
-            children.push_back(folder);
-        }
-        plaplaces::CNoElements none;
-        PLA::CChildNodeLoader loader(children, className, &none);
-        loader.setObjectId(id);
-        PLAI::CAccessSynch synch;
-        m_handler->storeObject(&loader, &synch);
-        synch.wait();
-        ASSERT_TRUE(synch.isSucceeded()) << className << " " << id;
+        TPlacesFixture::TearDown();
     }
 
     // A processed combination in combination mode: one pattern of the given segments, each
@@ -343,8 +295,6 @@ protected:
         onSwc([this] { m_busStitchManager->exportSewingPattern(); });
     }
 
-    std::unique_ptr<MSGITest::CTestThread> m_pla;
-    std::unique_ptr<PLA::CStorageHandler> m_handler;
     RcHandle<PLA::CFileBasedDevice> m_device;
     EXMTest::CRecordingExm m_exceptions;
 };

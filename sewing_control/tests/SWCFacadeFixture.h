@@ -118,6 +118,23 @@ private:
     Lines m_states;
 };
 
+// What a sewing controller needs before it is made: the message creators it sends, a fresh
+// pattern package without traces, and the shipped set "SWC" in the stored records.
+inline void prepareSewingController(pubset::CMemoryPersistence& persistence)
+{
+    CCVI::registerMessageCreators();
+    UMSI::registerMessageCreators();
+    PARI::CMsgPARParameterChanged::forgetLastParameters();
+    USP::CUspManager::create();
+    USP::IProcessor::setTraceLevel(0);
+    PARI::CParamSetPacker set("SWC");
+    ASSERT_EQ(
+        pubset::readXml(
+            SensorsInputsTest::objectOf(SensorsInputsTest::shippedText("data/V/SWC1.xml")), set),
+        SERI::IStreamer::eOk);
+    persistence.records["SWC"] = pubset::writeBinary(set);
+}
+
 class CFacadeFixture : public VFMTest::CHandlerFixture
 {
 protected:
@@ -127,17 +144,8 @@ protected:
     void SetUp() override
     {
         CHandlerFixture::SetUp();
-        CCVI::registerMessageCreators();
-        UMSI::registerMessageCreators();
-        PARI::CMsgPARParameterChanged::forgetLastParameters();
-        USP::CUspManager::create();
-        USP::IProcessor::setTraceLevel(0);
-        PARI::CParamSetPacker set("SWC");
-        ASSERT_EQ(pubset::readXml(SensorsInputsTest::objectOf(
-                                      SensorsInputsTest::shippedText("data/V/SWC1.xml")),
-                                  set),
-                  SERI::IStreamer::eOk);
-        m_persistence.records["SWC"] = pubset::writeBinary(set);
+        prepareSewingController(m_persistence);
+        ASSERT_FALSE(HasFatalFailure());
         VFM::CKeyCodeMap::installInstance(
             VFMTest::mapOf({{1, {3}}, {2, {9}}, {3, {9}, false}, {12, {10}}, {42, {11}}}));
         m_swc = std::make_unique<MSGITest::CTestThread>("SWC", 13);

@@ -90,17 +90,8 @@ protected:
     void SetUp() override
     {
         CHandlerFixture::SetUp();
-        CCVI::registerMessageCreators();
-        UMSI::registerMessageCreators();
-        PARI::CMsgPARParameterChanged::forgetLastParameters();
-        USP::CUspManager::create();
-        USP::IProcessor::setTraceLevel(0);
-        PARI::CParamSetPacker set("SWC");
-        ASSERT_EQ(pubset::readXml(SensorsInputsTest::objectOf(
-                                      SensorsInputsTest::shippedText("data/V/SWC1.xml")),
-                                  set),
-                  SERI::IStreamer::eOk);
-        m_persistence.records["SWC"] = pubset::writeBinary(set);
+        SWCTest::prepareSewingController(m_persistence);
+        ASSERT_FALSE(HasFatalFailure());
         VFM::CKeyCodeMap::installInstance(VFMTest::mapOf({{42, {11}}}));
         m_swc = std::make_unique<MSGITest::CTestThread>("SWC", 13);
         m_manager = std::make_unique<SWC::CSewingControllerMGR>(

@@ -677,6 +677,17 @@ bool followSkipCount(ISewingController* controller, int parameterId)
 
 } // namespace sewingout
 
+// Without a clutch the operation does nothing; with one, the clutch follows the count and the
+// stitch and snapshot are refreshed, then the base handles the link (true).
+bool COutOpSkipStitches::followCount(int parameterId)
+{
+    if (!getController()->hasNeedleBarClutch())
+        return false;
+    if (sewingout::followSkipCount(getController(), parameterId))
+        updateStitchAndSnapShot(sewingout::currentPattern(), parameterId);
+    return true;
+}
+
 void COutOpSkipStitches::onCLChangeRange(int parameterId)
 {
     if (getController()->hasNeedleBarClutch())
@@ -685,38 +696,26 @@ void COutOpSkipStitches::onCLChangeRange(int parameterId)
 
 void COutOpSkipStitches::onCLChangeScope(int parameterId)
 {
-    if (!getController()->hasNeedleBarClutch())
-        return;
-    if (sewingout::followSkipCount(getController(), parameterId))
-        updateStitchAndSnapShot(sewingout::currentPattern(), parameterId);
-    COutOperation::onCLChangeScope(parameterId);
+    if (followCount(parameterId))
+        COutOperation::onCLChangeScope(parameterId);
 }
 
 void COutOpSkipStitches::onCLChangeValue(int parameterId)
 {
-    if (!getController()->hasNeedleBarClutch())
-        return;
-    if (sewingout::followSkipCount(getController(), parameterId))
-        updateStitchAndSnapShot(sewingout::currentPattern(), parameterId);
-    COutOperation::onCLChangeValue(parameterId);
+    if (followCount(parameterId))
+        COutOperation::onCLChangeValue(parameterId);
 }
 
 void COutOpSkipStitches::onCLEnterScope(int parameterId)
 {
-    if (!getController()->hasNeedleBarClutch())
-        return;
-    if (sewingout::followSkipCount(getController(), parameterId))
-        updateStitchAndSnapShot(sewingout::currentPattern(), parameterId);
-    COutOperation::onCLEnterScope(parameterId);
+    if (followCount(parameterId))
+        COutOperation::onCLEnterScope(parameterId);
 }
 
 void COutOpSkipStitches::onCLExitScope(int parameterId)
 {
-    if (!getController()->hasNeedleBarClutch())
-        return;
-    if (sewingout::followSkipCount(getController(), parameterId))
-        updateStitchAndSnapShot(sewingout::currentPattern(), parameterId);
-    COutOperation::onCLExitScope(parameterId);
+    if (followCount(parameterId))
+        COutOperation::onCLExitScope(parameterId);
 }
 
 // ---- securing stitches, function chain, single and combination mode ----

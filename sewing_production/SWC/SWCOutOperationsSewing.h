@@ -70,9 +70,9 @@ SWC_SEWING_OUT_OPERATION(COutOpPermanentReverseY,
 SWC_SEWING_OUT_OPERATION(COutOpTemporaryReverseYIsNotAllowed,
                          SWC_SO_CHANGE_VALUE SWC_SO_ENTER_SCOPE SWC_SO_EXIT_SCOPE)
 // Skips all stitches but every (count + 1)th of a segment; only with a needle-bar clutch.
-SWC_SEWING_OUT_OPERATION(COutOpSkipStitches,
-                         SWC_CL_CHANGE_RANGE SWC_CL_CHANGE_SCOPE SWC_CL_CHANGE_VALUE
-                             SWC_CL_ENTER_SCOPE SWC_CL_EXIT_SCOPE)
+SWC_SEWING_OUT_OPERATION(
+    COutOpSkipStitches, SWC_CL_CHANGE_RANGE SWC_CL_CHANGE_SCOPE SWC_CL_CHANGE_VALUE
+                            SWC_CL_ENTER_SCOPE SWC_CL_EXIT_SCOPE bool followCount(int parameterId);)
 // Silent mode follows the switch.
 SWC_SEWING_OUT_OPERATION(COutOpInsertZLTSecuringStitches,
                          SWC_CL_CHANGE_VALUE SWC_CL_ENTER_SCOPE SWC_CL_EXIT_SCOPE)

@@ -220,29 +220,10 @@ protected:
 
     void readConfiguration(const std::map<std::string, std::string>& keys)
     {
-#define SWC_TEST_KEY_NAME(type, name, ...) #name,
-        static const std::vector<std::string> order = {
-            SWC_CONFIGURATION_KEYS(SWC_TEST_KEY_NAME, SWC_TEST_KEY_NAME)};
-#undef SWC_TEST_KEY_NAME
-        std::string text = "<OBJECT>\r\n<SWC::CSwcConfiguration ID=\"1 \"  VERSION=\"0 \">\r\n";
-        for (const std::string& key : order)
-        {
-            auto found = keys.find(key);
-            if (found != keys.end())
-                text += "  <" + key + ">" + found->second + "</" + key + ">\r\n";
-        }
-        text += "</SWC::CSwcConfiguration>\r\n</OBJECT>\r\n";
-        SERI::CTextFileInput in(RcPtr<BTI::ITypedReader>(new SERI::CStringBufferReader(
-                                    text.data(), static_cast<int>(text.size()))),
-                                SERI::CTextFileOutput::eXml);
-        in.readComplexType(*m_configuration);
-        ASSERT_TRUE(in.isOk());
+        ASSERT_TRUE(SWCTest::readConfiguration(keys, *m_configuration));
     }
 
-    SWC::CSwcOperations& ops()
-    {
-        return *m_operations;
-    }
+    SWC::CSwcOperations& ops() { return *m_operations; }
 
     std::unique_ptr<MSGITest::CTestThread> m_swc;
     std::unique_ptr<MSGITest::CTestThread> m_device;

@@ -21,6 +21,10 @@
 #include "pattern_processor/USP/IElementPosition.h"
 #include "pattern_processor/USP/IProcessor.h"
 #include "runtime/tests/MSGITestSupport.h"
+#include "serialisation/SERI/CStringBufferReader.h"
+#include "serialisation/SERI/CTextFileInput.h"
+#include "serialisation/SERI/CTextFileOutput.h"
+#include "sewing_control/SWC/CSwcConfiguration.h"
 #include "sewing_control/SWC/ISewingController.h"
 #include "sewing_control/SWC/SWCAccess.h"
 #include "stitch_regulator/ASLI/CMsgASLSetStitchLength.h"
@@ -35,6 +39,30 @@
 
 namespace SWCTest
 {
+
+// Reads a configuration whose stored form holds only the given keys (name -> stored text), in
+// the configuration's own order; the others keep their defaults. Whether it was read.
+inline bool readConfiguration(const std::map<std::string, std::string>& keys,
+                              SWC::CSwcConfiguration& configuration)
+{
+#define SWC_TEST_KEY_NAME(type, name, ...) #name,
+    static const std::vector<std::string> order = {
+        SWC_CONFIGURATION_KEYS(SWC_TEST_KEY_NAME, SWC_TEST_KEY_NAME)};
+#undef SWC_TEST_KEY_NAME
+    std::string text = "<OBJECT>\r\n<SWC::CSwcConfiguration ID=\"1 \"  VERSION=\"0 \">\r\n";
+    for (const std::string& key : order)
+    {
+        auto found = keys.find(key);
+        if (found != keys.end())
+            text += "  <" + key + ">" + found->second + "</" + key + ">\r\n";
+    }
+    text += "</SWC::CSwcConfiguration>\r\n</OBJECT>\r\n";
+    SERI::CTextFileInput in(RcPtr<BTI::ITypedReader>(new SERI::CStringBufferReader(
+                                text.data(), static_cast<int>(text.size()))),
+                            SERI::CTextFileOutput::eXml);
+    in.readComplexType(configuration);
+    return in.isOk();
+}
 
 // Where the sewing stands: the pattern, segment and action a test sets, the first action,
 // pattern and segment of one pattern without a break at its end; rewinds succeed.
