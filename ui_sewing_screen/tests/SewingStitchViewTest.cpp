@@ -17,6 +17,7 @@
 // - pages: pattern area 5, combination overview 2, presser-foot indicator 14, subdivider 0.
 #include "SewingWindowFixture.h"
 
+#include "platform/win/WinLocalTime.h"
 #include "ui_framework/UIF/CUIFBarGraph.h"
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFList.h"
@@ -36,6 +37,28 @@ using UICKR7::CWindowDump;
 class SewingPageStitchView : public CSewingStitchViewTest
 {
 protected:
+    // The clock of the function bar reads 09:05 in the pictures.
+    void SetUp() override
+    {
+        WinSystemTime at;
+        at.year = 2026;
+        at.month = 12;
+        at.day = 15;
+        at.hour = 9;
+        at.minute = 5;
+        int64_t ms = 0;
+        ASSERT_TRUE(WinLocalTime::toMs(at, ms));
+        WinLocalTime::setHostSource([ms] { return ms; });
+        WinLocalTime::reset();
+        CSewingStitchViewTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CSewingStitchViewTest::TearDown();
+        WinLocalTime::setHostSource({});
+        WinLocalTime::reset();
+    }
+
     // Window thread.
     static UIF::CUIFWidget* child(UIF::CUIFWidget* parent, size_t index)
     {
@@ -553,6 +576,56 @@ TEST_F(SewingPageStitchView, TheFootIndicatorAnimatesInVirtualTicks)
     EXPECT_EQ(shownOf(feedBlink), 1);
     stepMs(650);
     EXPECT_EQ(shownOf(feedBlink), 0);
+}
+
+// The whole screen with the main page, drawn on the first run and checked by eye (see the note
+// beside each picture): the zigzag at its defaults; the width and length changed; the buttonhole
+// in the length-control view; the three-pattern combination with the cursor line; both frames of
+// the raised, unrecognised foot; the lower-thread warning.
+TEST_F(SewingPageStitchView, TheMainPageDrawsAsItsGoldenPictures)
+{
+    showCombination(1);
+    // Yellow panel, the 9 mm scale with "4.5" and cyan bars at the middle, the length scale with
+    // "2.50", the needle at the middle, the foot icon, the plain function card with elongation,
+    // mirrors, long stitch, counter and pattern begin; the zigzag in the cyan pattern area.
+    expectScreen("sewing_stitch_view_defaults");
+    // Width 6.0 mm and length 3.50 mm: both bars blue and longer than the grey default bars,
+    // both scale buttons cyan.
+    publishWhole(floatParameter(PARI::SEW_SCALE_X, 6.0F / 9.0F, 0.0F, 1.0F, 0.5F));
+    publishWhole(floatParameter(PARI::SEW_SCALE_Y, 0.7F, 0.0F, 1.0F, 0.5F));
+    expectScreen("sewing_stitch_view_changed");
+    publishWhole(floatParameter(PARI::SEW_SCALE_X, 0.5F, 0.0F, 1.0F, 0.5F));
+    publishWhole(floatParameter(PARI::SEW_SCALE_Y, 0.5F, 0.0F, 1.0F, 0.5F));
+
+    // The shorter pattern area over the mode strip's automatic icon; the length card with the
+    // measured length 20.0, recording, long stitch, counter, begin, the cutting space width 1.0
+    // and the manual buttonhole.
+    selectButtonhole();
+    publishWhole(intParameter(PARI::SEW_LENGTH_CONTROL_MODE, 1, 0, 7, 0));
+    expectScreen("sewing_stitch_view_buttonhole");
+
+    // Three cells with their zigzags, the first cyan with the dashed cursor line near its bottom;
+    // the cursor buttons, overview and delete at the right; the combination function card.
+    publishWhole(boolParameter(PARI::SEW_MODE_IS_COMBINATION, true));
+    showCombination(3);
+    expectScreen("sewing_stitch_view_combination");
+    publishWhole(boolParameter(PARI::SEW_MODE_IS_COMBINATION, false));
+    publishWhole(intParameter(PARI::SEW_LENGTH_CONTROL_MODE, 0, 0, 7, 0));
+}
+
+TEST_F(SewingPageStitchView, TheFootAndBobbinSignsDrawAsTheirGoldenPictures)
+{
+    // The indicator's region (0, 0, 40 x 40): the foot high with the lowering arrow, then the foot
+    // lowered by 5 pixels without the arrow.
+    publishWhole(boolParameter(PARI::TAV_PRESSER_FOOT_IS_UP, true));
+    expectRegion("sewing_stitch_view_foot_up_arrow", 0, 0, 40, 40);
+    stepMs(700);
+    expectRegion("sewing_stitch_view_foot_up_lowered", 0, 0, 40, 40);
+    // The bobbin at 5 %: the bobbin icon with "<8" in red and "%" at the bottom right, in the
+    // pattern area's region (38, 56, 103 x 140), after the first blank 15 ticks.
+    setBobbinLevel(5);
+    stepMs(650);
+    expectRegion("sewing_stitch_view_lower_thread", 38, 56, 103, 140);
 }
 
 } // namespace sewingwindowtest

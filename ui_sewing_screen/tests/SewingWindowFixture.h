@@ -1135,7 +1135,7 @@ inline PARI::CParameterPtr textParameter(int id, const char* text)
     return parameter;
 }
 
-// A combination snapshot of patterns, each one segment of a small zigzag, handed to the
+// A combination snapshot of patterns, each one segment of a zigzag, handed to the
 // window's combination as the sewing controller's snapshot would; window thread.
 inline void showCombinationOf(UICKR7::CUIWinSewing* window, int16_t patterns)
 {
@@ -1144,8 +1144,9 @@ inline void showCombinationOf(UICKR7::CUIWinSewing* window, int16_t patterns)
     {
         MSBI::CSewSegmentStitches* segment =
             stitches->addPattern(index, 1, PARI::CReadParamSet())->addSegment(0, 1);
-        for (int stitch = 0; stitch < 6; ++stitch)
-            segment->addStitch(stitch % 2 == 0 ? 40 : -40, 20, 0, 0, 0);
+        // Micrometres: 4 mm wide, 0.5 mm a stitch.
+        for (int stitch = 0; stitch < 16; ++stitch)
+            segment->addStitch(stitch % 2 == 0 ? 2000 : -2000, 500, 0, 0, 0);
     }
     UICSew::CUICSewStitchSnapshotCombination* combination = window->getStitchSnapshotCombination();
     combination->onStitchSnapshot(stitches, true);
@@ -1156,7 +1157,8 @@ inline void showCombinationOf(UICKR7::CUIWinSewing* window, int16_t patterns)
 // entered: a zigzag at its defaults on the 9 mm machine with a 9 mm foot (SEW_SCALE_X 0.5 of
 // the range, SEW_SCALE_Y 0.5 of a 5 mm length), the needle in the middle, single-pattern mode,
 // no segment change pending, the foot down and not recognised, the feed dog up, a full bobbin,
-// the elongation 1 of 1..5, no long stitch (0 of 0..9), mirrors and counter off.
+// the elongation 1 of 1..5, no long stitch (0 of 0..9), mirrors and counter off, the needle bar
+// free from -4.5 to 4.5 mm.
 class CSewingStitchViewTest : public CSewingWindowTest
 {
 protected:
@@ -1201,6 +1203,8 @@ protected:
             boolParameter(TAV_FEED_DOG_IS_UP, true),
             intParameter(TAV_LOWER_BOBBIN_FILL_LEVEL, 100, 0, 100, 100),
             boolParameter(SEW_NEEDLE_STOP_POSITION_IS_UP, false),
+            // Stitches within the needle bar's range draw in black.
+            rangeParameter(TAV_ALLOWED_NEEDLE_BAR_RANGE, -4.5, 4.5),
         };
     }
 
