@@ -111,8 +111,7 @@ const char* const LookSubdivider = "s0:k4 MB=bmp:SUBDIVIDER(1,0,1,0,1) | "
                                    "s2:k4 fill=rgb(128,255,255) MB=bmp:SUBDIVIDER(1,0,1,0,1)";
 
 // The presser-foot indicator.
-const char* const LookIndicator =
-    "s0:k4 | s2:k6 fill=rgb(128,255,255) | s3:k4 fill=rgb(255,0,0)";
+const char* const LookIndicator = "s0:k4 | s2:k6 fill=rgb(128,255,255) | s3:k4 fill=rgb(255,0,0)";
 const char* const LookIndicatorFrame = "s0:k1 | s2:k1";
 const char* const LookFootLowered = "s0:k1 FB=bmp:PRESSERFOOT(1,0,2,1,0)";
 const char* const LookFootName = "s0:k1 MT=0/(1,0,0,0,1)/c(0,0,255)/font2";
@@ -234,11 +233,12 @@ void backStepping(CUIWinSewingTable& table, int area, int16_t x, int16_t y)
 void lowerThread(CUIWinSewingTable& table, int area, int16_t x, int16_t y, uint16_t height)
 {
     constexpr int Level = PARI::TAV_LOWER_BOBBIN_FILL_LEVEL;
-    const int d = table.add(deck(area, x, y, 24, height, SModel::logic(parameterState<Level, false>)));
+    const int d =
+        table.add(deck(area, x, y, 24, height, SModel::logic(parameterState<Level, false>)));
     table.add(panel(d, 0, 0, 24, height));
     const int low = table.add(panel(d, 0, 0, 24, height));
-    const int blink = table.add(
-        deck(low, 0, 0, 24, height, SModel::own()).slideShow(BobbinBlinkTicks, true));
+    const int blink =
+        table.add(deck(low, 0, 0, 24, height, SModel::own()).slideShow(BobbinBlinkTicks, true));
     table.add(panel(blink, 0, 0, 24, height));
     table.add(custom(blink, 0, 0, 24, height, Level, LookBobbin));
 }
@@ -258,18 +258,17 @@ void quickReverse(CUIWinSewingTable& table, int area, int16_t x, int16_t y)
 
 void combinationNumber(CUIWinSewingTable& table, int area, int16_t x, int16_t y, uint16_t width)
 {
-    table.add(
-        custom(area, x, y, width, 20, PARI::SEW_COMBINATION_NUMBER, LookCombinationNumber));
+    table.add(custom(area, x, y, width, 20, PARI::SEW_COMBINATION_NUMBER, LookCombinationNumber));
 }
 
 void recommendation(CUIWinSewingTable& table, int parent, int16_t x, int16_t y, uint16_t width)
 {
-    table.add(custom(parent, x, y, width, 23, PARI::TAV_PRESSER_FOOT_RECOMMENDATION,
-                     LookRecommendation));
+    table.add(
+        custom(parent, x, y, width, 23, PARI::TAV_PRESSER_FOOT_RECOMMENDATION, LookRecommendation));
 }
 
 void snapshotPanel(CUIWinSewingTable& table, int area, int16_t x, int16_t y, uint16_t width,
-                     uint16_t height)
+                   uint16_t height)
 {
     table.add(panel(area, x, y, width, height)
                   .bind(SModel::logic(SewPage::selectedPattern))
@@ -296,17 +295,16 @@ void singleView(CUIWinSewingTable& table, int deckRow)
     backStepping(table, area, 2, 2);
     quickReverse(table, area, 2, 2);
     recommendation(table, area, 61, 19, 27);
-    table.add(
-        custom(area, 36, 44, 53, 60, PARI::TAV_THREADLESS_STITCHING, LookThreadless));
+    table.add(custom(area, 36, 44, 53, 60, PARI::TAV_THREADLESS_STITCHING, LookThreadless));
 }
 
 void lengthControlView(CUIWinSewingTable& table, int deckRow)
 {
     const int card = table.add(panel(deckRow, 0, 0, 103, 140));
     // One card per length-control mode, by the mode's value; no card for any other value.
-    const int strip = table.add(
-        deck(card, 0, 108, 103, 25, SModel::parameter(PARI::SEW_LENGTH_CONTROL_MODE))
-            .selectMode(1));
+    const int strip =
+        table.add(deck(card, 0, 108, 103, 25, SModel::parameter(PARI::SEW_LENGTH_CONTROL_MODE))
+                      .selectMode(1));
     const std::pair<int, const char*> modes[] = {
         {4, "SWG_LMS_MANUAL"},       {1, "SWG_LMS_AUTO"},     {5, "SWG_LMS_RECORDING"},
         {3, "SWG_LMS_AUTO_COUNTER"}, {2, "SWG_LMS_COUNTING"}, {6, "SWG_MM_RECORDING"},
@@ -381,8 +379,8 @@ void patternAreaDeck(CUIWinSewingTable& table, int stitchView)
     const int area = table.add(
         deck(stitchView, 38, 56, 103, 140, SModel::parameter(PARI::SEW_MODE_IS_COMBINATION)));
     const int single = table.add(panel(area, 0, 0, 103, 140));
-    const int feature = table.add(
-        deck(single, 0, 0, 103, 140, SModel::logic(lengthControlFeature)).styled("self"));
+    const int feature =
+        table.add(deck(single, 0, 0, 103, 140, SModel::logic(lengthControlFeature)).styled("self"));
     singleView(table, feature);
     lengthControlView(table, feature);
     combinationView(table, area);
@@ -390,8 +388,7 @@ void patternAreaDeck(CUIWinSewingTable& table, int stitchView)
 
 // ---- Width and length controls.
 
-void widthScaleCard(CUIWinSewingTable& table, int scaleDeck, float widthClass,
-                    const char* picture)
+void widthScaleCard(CUIWinSewingTable& table, int scaleDeck, float widthClass, const char* picture)
 {
     const int card = table.add(panel(scaleDeck, 0, 0, 99, 28).userValue(widthClass));
     table.add(SWidget(0, EWidget::Panel, card, 0, 0, 78, 22)
@@ -436,14 +433,13 @@ void widthScaleDeck(CUIWinSewingTable& table, int stitchView)
 void widthButton(CUIWinSewingTable& table, int stitchView)
 {
     const int width = table.add(SWidget(0, EWidget::ValueButton, stitchView, 38, 3, 102, 32)
-                                     .bind(SModel::parameter(PARI::SEW_SCALE_X))
-                                     .named("w0260")
-                                     .look(Looks::custom(LookScaleButton))
-                                     .mode(2)
-                                     .onShow(pushParam<1, PARI::SEW_SCALE_X, WidthTravel, 0>)
-                                     .onHide(popKnob<1>));
-    const int bars =
-        table.add(deck(width, 2, 2, 99, 28, SModel::logic(widthClass)).selectMode(1));
+                                    .bind(SModel::parameter(PARI::SEW_SCALE_X))
+                                    .named("w0260")
+                                    .look(Looks::custom(LookScaleButton))
+                                    .mode(2)
+                                    .onShow(pushParam<1, PARI::SEW_SCALE_X, WidthTravel, 0>)
+                                    .onHide(popKnob<1>));
+    const int bars = table.add(deck(width, 2, 2, 99, 28, SModel::logic(widthClass)).selectMode(1));
     widthBarCard(table, bars, 5.5F, 99, LookWidthScale5);
     widthBarCard(table, bars, 9.0F, 97, LookWidthScale9);
 }
@@ -555,10 +551,9 @@ void patternBegin(CUIWinSewingTable& table, int card)
 void patternFamily(CUIWinSewingTable& table, int card)
 {
     constexpr int Family = PARI::SEW_PATTERN_FAMILY_INDEX;
-    const int family = table.add(
-        toggle(card, 3, 0, "w0316", Family, Looks::custom(LookFamily))
-            .pressMode(2)
-            .enabledBy(selectionType));
+    const int family = table.add(toggle(card, 3, 0, "w0316", Family, Looks::custom(LookFamily))
+                                     .pressMode(2)
+                                     .enabledBy(selectionType));
     const int sizes = table.add(deck(family, 1, 1, 30, 30, SModel::logic(familySize)));
     const int two = table.add(panel(sizes, 0, 0, 30, 30));
     const int ofTwo = table.add(deck(two, 0, 0, 30, 30, SModel::parameter(Family)));
@@ -608,12 +603,13 @@ void lengthCard(CUIWinSewingTable& table, int feature)
     table.add(toggle(card, 108, 70, "w0232", PARI::SEW_STITCH_COUNTER_IS_ACTIVE,
                      Looks::custom(LookLengthCounter)));
     patternBegin(table, card);
-    table.add(toggle(card, 108, 70, "w4593", PARI::SEW_MM_COUNTER_IS_ACTIVE, iconButton("MMCOUNTER"))
-                  .enabledBy(selectionType));
+    table.add(
+        toggle(card, 108, 70, "w4593", PARI::SEW_MM_COUNTER_IS_ACTIVE, iconButton("MMCOUNTER"))
+            .enabledBy(selectionType));
     pageButton(table, card, 3, 0, "w4605", PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, LookCuttingWidth,
                false);
-    pageButton(table, card, 73, 70, "w4592", PARI::SEW_PATTERN_TAPERING_LENGTH,
-               LookTaperingLength, true);
+    pageButton(table, card, 73, 70, "w4592", PARI::SEW_PATTERN_TAPERING_LENGTH, LookTaperingLength,
+               true);
     pageButton(table, card, 73, 70, "w4594", PARI::SEW_PATTERN_DARNING_LENGTH, LookDarningLength,
                true);
     // The same toggle on each card; the card (2 while tapering) picks its help name.
@@ -621,10 +617,10 @@ void lengthCard(CUIWinSewingTable& table, int feature)
     for (const char* name : {"w0321", "w0321", "w4784"})
     {
         const int holder = table.add(panel(manual, 0, 0, 32, 32));
-        table.add(toggle(holder, 0, 0, name, PARI::SEW_MANUAL_IS_ACTIVE,
-                         iconButton("MANUALBUTTONHOLE"))
-                      .enabledBy(selectionType)
-                      .asContainer());
+        table.add(
+            toggle(holder, 0, 0, name, PARI::SEW_MANUAL_IS_ACTIVE, iconButton("MANUALBUTTONHOLE"))
+                .enabledBy(selectionType)
+                .asContainer());
     }
 }
 
@@ -636,11 +632,11 @@ void combinationButtonsCard(CUIWinSewingTable& table, int functionDeck)
     elongation(table, buttons);
     mirrors(table, buttons);
     longStitch(table, buttons, pressedTextButton("LONGSTITCH"));
-    table.add(button(EWidget::ActionButton, buttons, 108, 70, "w0453",
-                     Looks::custom(LookSubdivider))
-                  .enabledBy(selectionType)
-                  .onClick(selectUtilityPattern<35>)
-                  .onShow(patternTypeIcon<35>));
+    table.add(
+        button(EWidget::ActionButton, buttons, 108, 70, "w0453", Looks::custom(LookSubdivider))
+            .enabledBy(selectionType)
+            .onClick(selectUtilityPattern<35>)
+            .onShow(patternTypeIcon<35>));
     patternBegin(table, buttons);
     patternFamily(table, buttons);
 }
@@ -680,8 +676,8 @@ void loweringAnimation(CUIWinSewingTable& table, int parent, int16_t y, uint16_t
 {
     const int blink =
         table.add(deck(parent, 0, y, 22, height, SModel::own()).slideShow(FootBlinkTicks, true));
-    const int arrow = table.add(SWidget(0, EWidget::Panel, blink, 0, 0, 22, height)
-                                    .look(Looks::custom(LookLoweringArrow)));
+    const int arrow = table.add(
+        SWidget(0, EWidget::Panel, blink, 0, 0, 22, height).look(Looks::custom(LookLoweringArrow)));
     table.add(footIcon(arrow, high, look));
     const int lowered = table.add(panel(blink, 0, 0, 22, height));
     table.add(footIcon(lowered, low, look));
@@ -702,27 +698,27 @@ void presserFootIndicator(CUIWinSewingTable& table, int stitchView)
     const int down = table.add(panel(position, 0, 0, 22, 26));
     const int downKnown =
         table.add(deck(down, 0, 0, 22, 26, SModel::parameter(PARI::TAV_PRESSER_FOOT_RECOGNIZED)));
-    table.add(SWidget(0, EWidget::Panel, downKnown, 0, 0, 22, 26)
-                  .look(Looks::custom(LookFootLowered)));
-    const int named = table.add(custom(downKnown, 0, 0, 22, 26, PARI::TAV_PRESSER_FOOT_NAME,
-                                       LookFootName));
-    table.add(SWidget(0, EWidget::Panel, named, 0, 13, 22, 12)
-                  .look(Looks::custom(LookNamedFootLowered)));
+    table.add(
+        SWidget(0, EWidget::Panel, downKnown, 0, 0, 22, 26).look(Looks::custom(LookFootLowered)));
+    const int named =
+        table.add(custom(downKnown, 0, 0, 22, 26, PARI::TAV_PRESSER_FOOT_NAME, LookFootName));
+    table.add(
+        SWidget(0, EWidget::Panel, named, 0, 13, 22, 12).look(Looks::custom(LookNamedFootLowered)));
 
     const int up = table.add(panel(position, 0, 0, 22, 26));
     const int upKnown =
         table.add(deck(up, 0, 0, 22, 26, SModel::parameter(PARI::TAV_PRESSER_FOOT_RECOGNIZED)));
     const int unknown = table.add(panel(upKnown, 0, 0, 22, 26));
     loweringAnimation(table, unknown, 0, 26, {1, 16, 20}, {6, 16, 20}, "LookIconTopLeft");
-    const int namedUp = table.add(custom(upKnown, 0, 0, 22, 26, PARI::TAV_PRESSER_FOOT_NAME,
-                                         LookFootName));
+    const int namedUp =
+        table.add(custom(upKnown, 0, 0, 22, 26, PARI::TAV_PRESSER_FOOT_NAME, LookFootName));
     loweringAnimation(table, namedUp, 13, 12, {0, 22, 8}, {0, 22, 12}, "LookIconBottomLeft");
 
     const int feedDog =
         table.add(deck(frame, 0, 25, 22, 5, SModel::parameter(PARI::TAV_FEED_DOG_IS_UP)));
     const int feedDown = table.add(panel(feedDog, 0, 0, 22, 5));
-    const int blink = table.add(
-        deck(feedDown, 0, 0, 22, 5, SModel::own()).slideShow(FeedDogBlinkTicks, true));
+    const int blink =
+        table.add(deck(feedDown, 0, 0, 22, 5, SModel::own()).slideShow(FeedDogBlinkTicks, true));
     table.add(icon(blink, 22, 5, "FEEDDOGDOWN"));
     table.add(panel(blink, 0, 0, 22, 5));
     table.add(panel(feedDog, 0, 0, 22, 5));

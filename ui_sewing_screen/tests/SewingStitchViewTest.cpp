@@ -18,6 +18,7 @@
 #include "SewingWindowFixture.h"
 
 #include "platform/win/WinLocalTime.h"
+#include "runtime/MSBI/CMsgSewRewindToStart.h"
 #include "ui_framework/UIF/CUIFBarGraph.h"
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFList.h"
@@ -275,8 +276,9 @@ TEST_F(SewingPageStitchView, TheCombinationCursorRunsWithoutWrapAndTheListFollow
     auto up = [&] { return combinationView(3); };
     auto down = [&] { return combinationView(4); };
     auto cursor = [&] {
-        return onWinGet<float>(
-            [&] { return window->getStitchSnapshotCombination()->getPatternPositionModel()->getValue(); });
+        return onWinGet<float>([&] {
+            return window->getStitchSnapshotCombination()->getPatternPositionModel()->getValue();
+        });
     };
     onWin([&] {
         auto* position = window->getStitchSnapshotCombination()->getPatternPositionModel();
@@ -343,7 +345,8 @@ TEST_F(SewingPageStitchView, TheWidthAndLengthReadAsTheirScalesShow)
             [&] { return textOf(child(cardOf(child(view(eWidthButton), 0), 1), 2)); });
     };
     auto lengthText = [&] {
-        return onWinGet<std::string>([&] { return textOf(child(child(view(eLengthButton), 0), 2)); });
+        return onWinGet<std::string>(
+            [&] { return textOf(child(child(view(eLengthButton), 0), 2)); });
     };
     auto scales = [&] { return view(eWidthScales); };
     auto bars = [&] { return child(view(eWidthButton), 0); };
@@ -403,13 +406,12 @@ TEST_F(SewingPageStitchView, TheScaleButtonsResetAndTheKnobsFollowThePage)
     auto valueBar = [&] { return child(cardOf(child(view(eWidthButton), 0), 1), 0); };
     EXPECT_FALSE(enabled(width));
     EXPECT_FALSE(enabled([&] { return view(eLengthButton); }));
-    EXPECT_EQ(stateOf(valueBar), 0);
-    EXPECT_FALSE(onWinGet<bool>([&] { return valueBar()->getModel()->isHighlighted(); }));
+    EXPECT_FALSE(onWinGet<bool>([&] { return valueBar()->isHighlighted(); }));
 
     // Knob 1 moves the width: the bar turns blue (highlighted) and the reset is enabled.
     turnKnob(1, 8);
     EXPECT_GT(value(PARI::SEW_SCALE_X), 0.5F);
-    EXPECT_TRUE(onWinGet<bool>([&] { return valueBar()->getModel()->isHighlighted(); }));
+    EXPECT_TRUE(onWinGet<bool>([&] { return valueBar()->isHighlighted(); }));
     EXPECT_TRUE(enabled(width));
     EXPECT_EQ(stateOf(width), 2);
     turnKnob(2, 8);
@@ -460,9 +462,9 @@ TEST_F(SewingPageStitchView, TheFamilyButtonShowsTheSizeAndWraps)
     // Held: the size moves on at the press, then the default.
     wholeRequests();
     hold(family, 600);
-    EXPECT_EQ(wholeRequests(), (std::vector<std::pair<int, float>>{
-                                   {PARI::SEW_PATTERN_FAMILY_INDEX, 1.0F},
-                                   {PARI::SEW_PATTERN_FAMILY_INDEX, 0.0F}}));
+    EXPECT_EQ(wholeRequests(),
+              (std::vector<std::pair<int, float>>{{PARI::SEW_PATTERN_FAMILY_INDEX, 1.0F},
+                                                  {PARI::SEW_PATTERN_FAMILY_INDEX, 0.0F}}));
 }
 
 TEST_F(SewingPageStitchView, ElongationStepsAndAHeldPressRestoresItsDefault)
@@ -576,6 +578,48 @@ TEST_F(SewingPageStitchView, TheFootIndicatorAnimatesInVirtualTicks)
     EXPECT_EQ(shownOf(feedBlink), 1);
     stepMs(650);
     EXPECT_EQ(shownOf(feedBlink), 0);
+
+    // Raised with the feed dog down, recognised: the named foot's animation and the feed dog sign
+    // run at once; lowered again, the foot stops at once and the sign keeps blinking.
+    auto namedLowering = [&] { return child(cardOf(upKnown(), 1), 0); };
+    publishWhole(boolParameter(PARI::TAV_PRESSER_FOOT_IS_UP, true));
+    EXPECT_EQ(shownOf(upKnown), 1);
+    EXPECT_EQ(shownOf(namedLowering), 0);
+    stepMs(800);
+    EXPECT_EQ(shownOf(namedLowering), 1);
+    publishWhole(boolParameter(PARI::TAV_PRESSER_FOOT_IS_UP, false));
+    EXPECT_EQ(shownOf(position), 0);
+    std::vector<int> feed;
+    for (int step = 0; step < 3; ++step)
+    {
+        feed.push_back(shownOf(feedBlink));
+        stepMs(650);
+    }
+    EXPECT_NE(feed[0], feed[1]);
+    EXPECT_NE(feed[1], feed[2]);
+
+    // The needle stop shows the needle at the top (highlighted) while the stop is up.
+    auto needle = [&] { return child(view(eIndicator), 1); };
+    EXPECT_EQ(stateOf(needle), 0);
+    publishWhole(boolParameter(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP, true));
+    EXPECT_EQ(stateOf(needle), 2);
+}
+
+TEST_F(SewingPageStitchView, PatternBeginRewindsAndDeleteRemovesTheCurrentPattern)
+{
+    recordBus({MSBI::CMsgSewRewindToStart::ID});
+    press([&] { return plain(5); });
+    EXPECT_EQ(bus.take(), std::vector<std::string>{"MsgSewRewindToStart"});
+
+    publishWhole(boolParameter(PARI::SEW_MODE_IS_COMBINATION, true));
+    showCombination(3);
+    auto patterns = [&] {
+        return onWinGet<size_t>(
+            [&] { return window->getStitchSnapshotCombination()->getPatterns().size(); });
+    };
+    ASSERT_EQ(patterns(), 3u);
+    press([&] { return combinationView(2); });
+    EXPECT_EQ(patterns(), 2u);
 }
 
 // The whole screen with the main page, drawn on the first run and checked by eye (see the note

@@ -1057,9 +1057,8 @@ private:
 // default, limits and current value, a text), answers every change request of its ids with the
 // requested value and records the requests. A parameter published again takes new limits, as
 // when another pattern is selected.
-class CWholeParameterOwner
-    : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
-      public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender
+class CWholeParameterOwner : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
+                             public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender
 {
 public:
     void publishWhole(PARI::CParameterPtr parameter)
