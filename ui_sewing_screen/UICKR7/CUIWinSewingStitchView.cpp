@@ -132,12 +132,13 @@ UIF::CUIFPresentationModel* stitchWidth(UICI::IUIWinAdapter& window)
     return width;
 }
 
+// The width class that the width decks show: class 11 keeps the scale shown before.
 UIF::CUIFPresentationModel* widthClass(UICI::IUIWinAdapter& window)
 {
-    UIF::CUIFPresentationModel* scale =
+    UICSew::CUICSewModelStitchWidth::CModelScaleX* scale =
         static_cast<UICSew::CUICSewModelStitchWidth*>(stitchWidth(window))->getModelScaleX();
     TCSI_ASSERT_TEXT(scale != nullptr, "stitch width model has no width class");
-    return scale;
+    return new CModelMatchedWidthClass(scale);
 }
 
 UIF::CUIFPresentationModel* stitchLength(UICI::IUIWinAdapter& window)

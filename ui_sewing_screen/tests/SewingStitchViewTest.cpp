@@ -21,8 +21,11 @@
 #include "runtime/MSBI/CMsgSewRewindToStart.h"
 #include "ui_framework/UIF/CUIFBarGraph.h"
 #include "ui_framework/UIF/CUIFButton.h"
+#include "ui_framework/UIF/CUIFDefaultValueModel.h"
 #include "ui_framework/UIF/CUIFList.h"
+#include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_framework/UIF/IUIFTextProvider.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingPageLogic.h"
 #include "ui_subapps/UICSew/CUICSewModelStitchWidth.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshot.h"
 #include "ui_utilities/UICUtil/CUIFavoriteFunction.h"
@@ -388,16 +391,83 @@ TEST_F(SewingPageStitchView, TheWidthAndLengthReadAsTheirScalesShow)
         EXPECT_EQ(bar->getValueModel()->getValue(), 5.5F);
     });
 
-    // Class 11 (a wide foot on an 11 mm machine) matches no card: as every deck that picks its
-    // card by user value, both decks then show none; class 9 brings the 9 mm card back.
+    // Class 11 (a wide foot on an 11 mm machine) matches no card and changes nothing: 9 then 11
+    // keeps the 9 mm scale and bars, 5.5 then 11 the 5.5 mm ones; the width still reads.
     publishWhole(floatParameter(PARI::SEW_MACHINE_RANGE_X, 0.0F, -5.5F, 5.5F, 0.0F));
-    publishWhole(rangeParameter(PARI::TAV_PRESSER_FOOT_WIDTH_RANGE, -5.5, 5.5));
-    onWin([&] { EXPECT_EQ(window->getModelStitchWidth()->getModelScaleX()->getValue(), 11.0F); });
-    EXPECT_EQ(shownOf(scales), -1);
-    EXPECT_EQ(shownOf(bars), -1);
     publishWhole(rangeParameter(PARI::TAV_PRESSER_FOOT_WIDTH_RANGE, -4.5, 4.5));
     EXPECT_EQ(shownOf(scales), 1);
     EXPECT_EQ(shownOf(bars), 1);
+    publishWhole(rangeParameter(PARI::TAV_PRESSER_FOOT_WIDTH_RANGE, -5.5, 5.5));
+    onWin([&] { EXPECT_EQ(window->getModelStitchWidth()->getModelScaleX()->getValue(), 11.0F); });
+    EXPECT_EQ(shownOf(scales), 1);
+    EXPECT_EQ(shownOf(bars), 1);
+    EXPECT_EQ(widthText(), "11.0");
+    publishWhole(rangeParameter(PARI::TAV_PRESSER_FOOT_WIDTH_RANGE, -2.75, 2.75));
+    EXPECT_EQ(shownOf(scales), 0);
+    publishWhole(rangeParameter(PARI::TAV_PRESSER_FOOT_WIDTH_RANGE, -5.5, 5.5));
+    EXPECT_EQ(shownOf(scales), 0);
+    EXPECT_EQ(shownOf(bars), 0);
+}
+
+// The window's width class is 9 at boot (the foot recognition publishes a 9 mm foot), so a width
+// deck as the stitch view builds it is made here over the window's class while it is 11: it
+// shows no card until the class has a scale, and keeps that scale when the class is 11 again.
+TEST_F(SewingPageStitchView, AWidthDeckMadeAtClass11ShowsNoScaleUntilTheClassHasOne)
+{
+    publishWhole(floatParameter(PARI::SEW_MACHINE_RANGE_X, 0.0F, -5.5F, 5.5F, 0.0F));
+    publishWhole(rangeParameter(PARI::TAV_PRESSER_FOOT_WIDTH_RANGE, -5.5, 5.5));
+    UIF::CUIFCardDeck* deck = nullptr;
+    onWin([&] {
+        UIF::CUIFValueModel* widthClass = window->getModelStitchWidth()->getModelScaleX();
+        ASSERT_EQ(widthClass->getValue(), 11.0F);
+        deck = new UIF::CUIFCardDeck(0, 0, 99, 28,
+                                     new UICKR7::SewPage::CModelMatchedWidthClass(widthClass));
+        deck->setSelectMode(1);
+        for (float scale : {5.5F, 9.0F})
+        {
+            auto* card = new UIF::CUIFPanel(0, 0, 99, 28);
+            card->setUserValue(scale);
+            deck->addCard(card);
+        }
+    });
+    auto built = [&] { return deck; };
+    EXPECT_EQ(shownOf(built), -1);
+    publishWhole(rangeParameter(PARI::TAV_PRESSER_FOOT_WIDTH_RANGE, -4.5, 4.5));
+    EXPECT_EQ(shownOf(built), 1);
+    publishWhole(rangeParameter(PARI::TAV_PRESSER_FOOT_WIDTH_RANGE, -5.5, 5.5));
+    EXPECT_EQ(shownOf(built), 1);
+    onWin([&] { delete deck; });
+}
+
+// The matched width class on its own: what it reads after each class of a sequence.
+TEST(SewingMatchedWidthClass, FollowsTheClassesWithAScaleAndKeepsTheLastOneAt11)
+{
+    struct SCase
+    {
+        std::vector<float> classes; // the first one at construction
+        std::vector<float> read;
+    };
+    const SCase cases[] = {
+        {{11.0F, 11.0F, 9.0F, 11.0F, 5.5F, 11.0F}, {11.0F, 11.0F, 9.0F, 9.0F, 5.5F, 5.5F}},
+        {{9.0F, 11.0F, 9.0F}, {9.0F, 9.0F, 9.0F}},
+        {{5.5F, 9.0F, 5.5F}, {5.5F, 9.0F, 5.5F}},
+    };
+    for (const SCase& c : cases)
+    {
+        UIF::TUIFRef<UIF::CUIFDefaultValueModel> widthClass(new UIF::CUIFDefaultValueModel);
+        widthClass->setMaximum(11.0F);
+        widthClass->setValue(c.classes[0]);
+        UIF::TUIFRef<UICKR7::SewPage::CModelMatchedWidthClass> matched(
+            new UICKR7::SewPage::CModelMatchedWidthClass(widthClass.get()));
+        std::vector<float> read{matched->getValue()};
+        for (size_t i = 1; i < c.classes.size(); ++i)
+        {
+            widthClass->setValue(c.classes[i]);
+            read.push_back(matched->getValue());
+        }
+        EXPECT_EQ(read, c.read) << "from class " << c.classes[0];
+        EXPECT_EQ(matched->getMaximum(), 11.0F);
+    }
 }
 
 TEST_F(SewingPageStitchView, TheScaleButtonsResetAndTheKnobsFollowThePage)

@@ -357,7 +357,8 @@ pressure(4)
 OWN_DECK = "UIF::CUIFDefaultValueModel"
 FEATURE = "UICSew::CUICSewModelHasLengthControlFeature"
 WIDTH = "UICSew::CUICSewModelStitchWidth"
-WIDTH_CLASS = "UICSew::CUICSewModelStitchWidth::CModelScaleX"
+# The decks read the width class through a model that keeps the last class with a scale at 11.
+WIDTH_CLASS = "UICKR7::SewPage::CModelMatchedWidthClass"
 LENGTH = "UICSew::CUICSewModelStitchLength"
 POSITION = "UICSew::CUICSewStitchSnapshotCombination::CModelPatternPosition"
 BEGIN = "UICSew::CUICSewModelPositionAtCombiBegin"
