@@ -272,6 +272,60 @@ TEST_F(SewingPageStitchView, TheQuickReverseAndBobbinSignsBlinkWhileTheyApply)
     EXPECT_EQ(shownOf(bobbin), 0);
 }
 
+// The small signs of both pattern views: the sideways-motion and permanent-reverse icons show
+// (card 1) while their parameter is on, the threadless sign only while threadless stitching is
+// on (highlighted, state 2, PUNCHING_MODE), the recommended foot as its name without the
+// trailing "N".
+TEST_F(SewingPageStitchView, TheSmallSignsFollowTheirParameters)
+{
+    publishWhole(intParameter(PARI::SEW_LENGTH_CONTROL_MODE, 1, 0, 7, 0));
+    struct SIconDeck
+    {
+        const char* name;
+        bool lengthView;
+        size_t index;
+        int parameter;
+    };
+    const SIconDeck decks[] = {
+        {"sideways motion", false, 1, PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION},
+        {"permanent reverse", false, 3, PARI::SEW_PERMANENT_REVERSE_Y},
+        {"permanent reverse (length view)", true, 4, PARI::SEW_PERMANENT_REVERSE_Y},
+    };
+    for (const SIconDeck& d : decks)
+    {
+        auto deck = [&] { return child(d.lengthView ? lengthArea() : singleArea(), d.index); };
+        for (bool on : {true, false, true})
+        {
+            publishWhole(boolParameter(d.parameter, on));
+            EXPECT_EQ(shownOf(deck), on ? 1 : 0) << d.name << " " << on;
+        }
+        publishWhole(boolParameter(d.parameter, false));
+    }
+
+    auto threadless = [&] { return child(singleArea(), 8); };
+    publishWhole(boolParameter(PARI::TAV_THREADLESS_STITCHING, true));
+    EXPECT_EQ(stateOf(threadless), 2);
+    publishWhole(boolParameter(PARI::TAV_THREADLESS_STITCHING, false));
+    EXPECT_EQ(stateOf(threadless), 0);
+
+    struct SFoot
+    {
+        const char* recommended;
+        const char* shown;
+    };
+    for (const SFoot& f : {SFoot{"1CN", "1C"}, SFoot{"3A", "3A"}, SFoot{"20N", "20"}})
+    {
+        publishWhole(textParameter(PARI::TAV_PRESSER_FOOT_RECOMMENDATION, f.recommended));
+        for (bool lengthView : {false, true})
+            onWin([&] {
+                EXPECT_EQ(
+                    textOf(child(lengthView ? lengthArea() : singleArea(), lengthView ? 6 : 7)),
+                    f.shown)
+                    << f.recommended << (lengthView ? " (length view)" : "");
+            });
+    }
+}
+
 TEST_F(SewingPageStitchView, TheCombinationCursorRunsWithoutWrapAndTheListFollows)
 {
     publishWhole(boolParameter(PARI::SEW_MODE_IS_COMBINATION, true));
