@@ -42,6 +42,9 @@ protected:
         // A report of an earlier machine in this process is not this machine's.
         FFYI::CMsgFFYWorkFeedStateChanged::resetLastMessage();
         CProbedMachineTest::SetUp();
+        // The test plays the sewing controller's feed axis and moves the shaft itself.
+        if (m_started)
+            t52road::silenceSewingController();
     }
 
     static std::string reported()

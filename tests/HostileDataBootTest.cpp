@@ -176,16 +176,18 @@ TEST(HostileDataBoot, DamagedStoredDataIsSaidAtOnceAndEndsTheStartOnlyWhereItsOw
     {
         const char* file;
         bool zeroed;
-        // The owner cannot read its configuration: the machine ends.
-        bool ends;
+        // The owner that cannot read its configuration, so that the machine ends; null: boots.
+        const char* endingOwner;
     };
-    // The condition manager's sets live in MachineController.oba, the parameter sets of the
-    // machine controller and the main shaft in Params.oba (their defaults serve without them).
+    // The condition manager's sets live in MachineController.oba. Params.oba holds the
+    // parameter sets of the machine controller and the main shaft, whose defaults serve without
+    // them (the garbled bytes hit the first records), and the sewing controller's set "SWC",
+    // whose failed load fails its configuration step (all zeroes).
     const SCase cases[] = {
-        {"MachineController.oba", false, true},
-        {"MachineController.oba", true, true},
-        {"Params.oba", false, false},
-        {"Params.oba", true, false},
+        {"MachineController.oba", false, "CCV"},
+        {"MachineController.oba", true, "CCV"},
+        {"Params.oba", false, nullptr},
+        {"Params.oba", true, "SWC"},
     };
     for (const SCase& c : cases)
     {
@@ -212,14 +214,15 @@ TEST(HostileDataBoot, DamagedStoredDataIsSaidAtOnceAndEndsTheStartOnlyWhereItsOw
         const int status = run.waitForExit();
         const auto ended = std::chrono::steady_clock::now();
         log = run.text();
-        EXPECT_EQ(booted, !c.ends) << what << "\n" << log;
-        if (c.ends)
+        const bool ends = c.endingOwner != nullptr;
+        EXPECT_EQ(booted, !ends) << what << "\n" << log;
+        if (ends)
         {
             // On its own, in order, saying why; never waiting in the fatal state for a signal.
             EXPECT_EQ(status, 1) << what << "\n" << log;
             EXPECT_LT(ended - stopped, std::chrono::seconds(5)) << what;
-            EXPECT_NE(log.find("t52sim: fatal error: CCV failed its step in ReadingConfiguration; "
-                               "the machine ends\n"),
+            EXPECT_NE(log.find(std::string("t52sim: fatal error: ") + c.endingOwner +
+                               " failed its step in ReadingConfiguration; the machine ends\n"),
                       std::string::npos)
                 << what << "\n"
                 << log;

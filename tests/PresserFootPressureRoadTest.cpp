@@ -52,6 +52,9 @@ protected:
     {
         PFPI::CMsgPFPControlUnit::resetActive();
         CProbedMachineTest::SetUp();
+        // The test plays the sewing controller's needle axis and moves the shaft itself.
+        if (m_started)
+            t52road::silenceSewingController();
     }
     void TearDown() override
     {

@@ -120,6 +120,28 @@ inline void releaseSewingControllersShaftControl()
     OXF::waitAllIdle();
 }
 
+// Takes the booted sewing controller's whole influence on the actuators away, so that a test
+// may play the sewing controller's axes itself: its upper shaft control as above, and its stitch
+// production silenced as the Setup sub-mode silences it (the coordinate distributor sends no
+// more axis moves). What its stitch update placed before the test stays where it is.
+inline void silenceSewingController()
+{
+    releaseSewingControllersShaftControl();
+    auto* manager =
+        dynamic_cast<SWC::CSewingControllerMGR*>(SWCI::ISewingControllerMGR::getInstance());
+    if (manager == nullptr)
+        return;
+    MSGITest::CThreadRunner runner(manager->getThread());
+    runner.run([manager] {
+        if (SWC::CSwcModeChanger* changer = manager->getModeChanger())
+        {
+            if (SWC::CSewingController* facade = changer->getSewingController())
+                facade->enterSilentMode();
+        }
+    });
+    OXF::waitAllIdle();
+}
+
 // A script of one main shaft move ("CCmdUMSMoveToWindow", "CCmdUMSRunWithSpeed" ...), forward.
 inline std::string shaftMoveScript(const std::string& command, const std::string& window,
                                    uint32_t speed, uint32_t timeoutMs)

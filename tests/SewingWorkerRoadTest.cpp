@@ -113,6 +113,14 @@ struct CProbe
 
 class SewingWorkerRoad : public t52road::CProbedMachineTest<CProbe>
 {
+protected:
+    void SetUp() override
+    {
+        CProbedMachineTest::SetUp();
+        // The test turns the shaft by script, which the controller's shaft control would refuse.
+        if (m_started)
+            t52road::releaseSewingControllersShaftControl();
+    }
 };
 
 TEST_F(SewingWorkerRoad, TheTriggerWindowClocksOneRelativeThenOneAbsolutePhasePerRevolution)

@@ -28,6 +28,7 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "platform/win/WinHostWindow.h"
+#include "platform/win/WinLocalTime.h"
 #include "platform/win/WinPng.h"
 #include "runtime/MSBI/CMsgSystemInitialized.h"
 #include "runtime/MSBI/IMsgBus.h"
@@ -99,6 +100,14 @@ const char* const kWelcomeFolder = "ui_framework/tests/golden";
 class SystemModeRoad : public t52process::CBootedUserInterfaceTest
 {
 protected:
+    void SetUp() override
+    {
+        // The sewing screen's clock shows 10:30 on every run: a minute that turns during a test
+        // is no change of the screen.
+        const int64_t host = 20526LL * 86400000 + (10 * 60 + 30) * 60000LL;
+        WinLocalTime::setHostSource([host] { return host; });
+        t52process::CBootedUserInterfaceTest::SetUp();
+    }
     void onBooted() override
     {
         m_peer = std::make_unique<MSGITest::CTestThread>("SystemModePeer", 0);
@@ -111,6 +120,7 @@ protected:
             m_peer->run([this] { inputs.reset(); });
         m_peer.reset();
         t52process::CBootedUserInterfaceTest::TearDown();
+        WinLocalTime::setHostSource({});
     }
 
     void runScript(const std::string& text) { runScriptOn(*m_peer, text, 100); }
@@ -137,6 +147,9 @@ private:
 // default sub-mode the window is gone and the screen is the one it covered (the sewing screen).
 TEST_F(SystemModeRoad, AThreadingScriptShowsTheThreadingPageUntilTheModeChangesBack)
 {
+    // The sewing screen is complete once the booted sewing controller has published what its
+    // keys show (the balance, foot and lock keys, the clock and the stitch preview appear then).
+    stepMs(1000);
     const std::vector<uint16_t> covered = screenPixels();
     runScript(modeChangeScript("Sewing", "ThreadRegulator"));
     EXPECT_EQ(lastMode(), "0/137");

@@ -26,11 +26,14 @@
 #include "sensors_inputs/WFC/CWirelessFootControlMGR.h"
 #include "serialisation/EXM/CExmMGR.h"
 #include "service_mode/SRC/CSRCMGR.h"
+#include "sewing_control/SWC/CSewingControllerMGR.h"
 #include "stitch_regulator/ASL/CAutomaticStitchLengthMGR.h"
 #include "ui_app/UICKR7/CUICKR7MGR.h"
 #include "ui_framework/UUIWin32/CUUIWin32MGR.h"
 #include "ui_simulator/UICSimKR7/CUICSimD5MGR.h"
 #include "upper_shaft/USSQD5/CUpperShaftSecurityMGR.h"
+
+#include <utility>
 
 namespace SYM
 {
@@ -74,7 +77,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"CCV", &CCV::CCCVMGR::create},               // conditions
     {"MAC", &MAC::CMachineControllerMGR::create}, // machine controller
     {"SRC", &SRC::CSRCMGR::create},               // service mode
-    {"SWC", nullptr},                             // sewing controller
+    {"SWC", &SWC::CSewingControllerMGR::create},  // sewing controller
     {"EXM", &EXM::CExmMGR::create},               // exceptions
     {"MSB", &MSB::CMsgBusMGR::create},            // message bus
     {"PFE", &PFE::CListenerMGR::create},          // emulator listener
@@ -83,6 +86,12 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"UIC", &UICKR7::CUICKR7MGR::create},         // user interface
     {"CUICSimKR7MGR", &CUICSimD5MGR::create},     // simulator panel
 };
+
+std::set<std::string>& standIns()
+{
+    static std::set<std::string> names;
+    return names;
+}
 
 void createPlaceholder(const char* name)
 {
@@ -103,11 +112,16 @@ void CManagerTable::createManagers()
 {
     for (const SEntry* entry = begin(); entry != end(); ++entry)
     {
-        if (entry->create != nullptr)
+        if (entry->create != nullptr && standIns().count(entry->name) == 0)
             entry->create();
         else
             createPlaceholder(entry->name);
     }
+}
+
+void CManagerTable::setStandIns(std::set<std::string> names)
+{
+    standIns() = std::move(names);
 }
 
 } // namespace SYM

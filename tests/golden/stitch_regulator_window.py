@@ -326,9 +326,11 @@ pressure_page = P((0, 0, 320, 234), "Yellow panel", cls="_dialog", actions=knobs
     P((47, 12, 225, 170), "Box frame", cls="_box", children=[
         P((146, 53, 32, 55), "Knob", model=str(PRESSURE), actions=knobs(1)),
         D((85, 2, 54, 165), model=FLAG, children=[
+            # The scale 0..1 of the two pressure bars is the pressure's own limits (the
+            # sewing controller publishes it so), so no range is written for them.
             P((0, 0, 54, 165), children=[
-                B((9, 9, 10, 148), "Offset bar = Pressure bar", str(PRESSURE), "0..1"),
-                B((5, 9, 4, 148), "Pressure default bar", str(PRESSURE), "0..1"),
+                B((9, 9, 10, 148), "Offset bar = Pressure bar", str(PRESSURE)),
+                B((5, 9, 4, 148), "Pressure default bar", str(PRESSURE)),
                 P((11, 0, 30, 161), "Pressure scale"),
             ]),
             P((0, 0, 54, 165), children=[

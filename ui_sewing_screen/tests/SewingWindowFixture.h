@@ -1,10 +1,11 @@
 // The page fixture of the sewing window's tests: the machine booted in the test's process with
 // its user interface in Sewing (a fresh copy of the data folder, the headless host window, the
 // virtual clock), so the window is the real sewing frame's, built over the real sub-application
-// on the window thread, with the machine's parameter owners, sewing controller (it answers a load
-// with a snapshot), internal stitch folders (the catalogues of the data folder), fonts and
-// pictures. The machine terminates in Sewing after each test, which closes the window before its
-// frame deletes it.
+// on the window thread, with the machine's parameter owners, internal stitch folders (the
+// catalogues of the data folder), fonts and pictures. The sewing controller is the stand-in that
+// publishes nothing: the test's owner plays its parameters (the real controller's publications
+// and answers would contend with it). The machine terminates in Sewing after each test, which
+// closes the window before its frame deletes it.
 //
 // Usage (a page's tests):
 //
@@ -68,6 +69,7 @@
 #include "runtime/MSBI/CSewCombinationStitches.h"
 #include "runtime/MSBI/CSewPatternStitches.h"
 #include "runtime/MSBI/IMsg.h"
+#include "runtime/SYM/CManagerTable.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "sensors_inputs/KICI/CMsgKICKeyStateChanged.h"
 #include "sensors_inputs/MIEI/CMsgMIEEncoderValueChanged.h"
@@ -266,10 +268,14 @@ protected:
             });
         m_peer.reset();
         t52process::CBootedUserInterfaceTest::TearDown();
+        SYM::CManagerTable::setStandIns({});
     }
 
     void SetUp() override
     {
+        // The pages' tests play the sewing controller's parameters with the test's owner, so the
+        // machine boots the stand-in of the sewing controller, which publishes nothing.
+        SYM::CManagerTable::setStandIns({"SWC"});
         t52process::CBootedUserInterfaceTest::SetUp();
         if (HasFatalFailure())
             return;
