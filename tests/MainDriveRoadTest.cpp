@@ -176,11 +176,14 @@ protected:
     }
 
     // Sends the load request of the zigzag on the bus, as the screen does.
-    bool requestZigzag()
+    bool requestZigzag() { return requestLoad("Practical", "2.xml"); }
+
+    // Sends the load request of the device's entry on the bus.
+    bool requestLoad(const char* device, const std::string& name)
     {
         SDDI::CReaderHandle reader;
         send([&](CProbe&) {
-            SDDI::CSynchronousStorageDeviceCatalog catalog("Practical");
+            SDDI::CSynchronousStorageDeviceCatalog catalog(device);
             const SDDI::CFolderHandle root = catalog.getRootFolder();
             if (root.isNull())
                 return;
@@ -189,7 +192,7 @@ protected:
             for (const PCC::CCatalogNodeHandle& child : children)
             {
                 auto* entry = dynamic_cast<PCC::CCatalogEntry*>(child.get());
-                if (entry != nullptr && entry->getName() == "2.xml")
+                if (entry != nullptr && entry->getName() == name)
                     reader = catalog.openReader(SDDI::CEntryHandle(entry));
             }
             if (!reader.isNull())
