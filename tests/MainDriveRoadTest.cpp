@@ -206,12 +206,12 @@ protected:
     // One pass of the loaded pattern as the processor hands it out, which leaves the walk
     // where it stands. Each stitch's needle position is the absolute X clamped into the needle
     // state's limits and fitted into the published needle-bar ranges; its feed is the feed Y.
-    std::vector<SStitch> expectedPass()
+    std::vector<SStitch> expectedPass(int count = -1)
     {
         std::vector<SStitch> pass;
         onSwc([&] {
             std::list<USP::CCommandPtr> commands;
-            if (!SWC::getUspProcessor()->getNextCommands(commands, -1))
+            if (!SWC::getUspProcessor()->getNextCommands(commands, count))
                 return;
             float low = -1000.0F;
             float high = 1000.0F;
@@ -236,6 +236,7 @@ protected:
                 if (!allowed.contains(x))
                     static_cast<void>(allowed.moveIntoRange(x, 0.0));
                 pass.push_back({x, command->getMyFFY()});
+                m_breaks.push_back(command->getMyBreakAtEnd());
             }
         });
         return pass;
@@ -282,29 +283,37 @@ protected:
         m_afterRelease = m_probe->take();
     }
 
-    // The stitches between consecutive forward entries into the trigger window. Within one tick the
-    // window's edges and the moves they cause reach the probe in no fixed order, so each
-    // message belongs to the stitch whose entry tick it shares or follows.
+    // The ticks of the forward entries into the trigger window that begin a stitch. An entry
+    // begins one only after a forward exit: a shaft that turned back out of the window and
+    // enters it again goes on with the stitch it had begun.
+    std::vector<uint64_t> stitchEntries() const
+    {
+        std::vector<uint64_t> entries;
+        bool inside = false;
+        for (const SHeard& heard : m_heard)
+        {
+            if (heard.kind == "out")
+                inside = false;
+            if (heard.kind != "in")
+                continue;
+            if (!inside)
+                entries.push_back(heard.tick);
+            inside = true;
+        }
+        return entries;
+    }
+
+    // The stitches between consecutive stitch entries. Within one tick the window's edges and
+    // the moves they cause reach the probe in no fixed order, so each message belongs to the
+    // stitch whose entry tick it shares or follows.
     std::vector<SSewnStitch> sewnStitches() const
     {
         std::vector<SSewnStitch> sewn;
-        // A shaft that turned back out of the window and enters it again goes on with the
-        // stitch it had begun.
-        bool turnedBack = false;
-        for (const SHeard& heard : m_heard)
+        for (uint64_t entry : stitchEntries())
         {
-            if (heard.kind == "back-out")
-                turnedBack = true;
-            if (heard.kind != "in")
-                continue;
-            if (turnedBack)
-            {
-                turnedBack = false;
-                continue;
-            }
             if (!sewn.empty())
-                sewn.back().next = heard.tick;
-            sewn.push_back({heard.tick, 0, 0, {}, {}});
+                sewn.back().next = entry;
+            sewn.push_back({entry, 0, 0, {}, {}});
         }
         if (!sewn.empty())
             sewn.pop_back(); // its stitch is not complete
@@ -347,6 +356,7 @@ protected:
     }
 
     std::vector<SHeard> m_heard;
+    std::vector<int32_t> m_breaks;
     std::vector<SHeard> m_afterRelease;
     std::map<uint64_t, SSteppers> m_steppers;
     uint64_t m_pressedAt = 0;
@@ -450,6 +460,65 @@ TEST_F(MainDriveRoad, DISABLED_EachStitchCarriesTheNextCommandOfThePassAtTheSpee
     ASSERT_FALSE(tensions.empty()) << "the tension axis sent the pattern's tension";
     for (double value : tensions)
         EXPECT_NEAR(value, tension, 1e-4);
+}
+
+// "Buttonhole manual" (length control mode 4) ends its left bead with SEW_BREAK_AT_END 1, the
+// preselected needle stop (the top, as shipped). The distributor finishes that stitch's command
+// at the next entry into the trigger window; the fade-and-break controller then orders the
+// stop, and the control sends the drive to "USC_NeedleStopTop" at 25 rpm in that tick. The first
+// needle move (before the first entry) carries command 0, entry k takes command k + 1, so the
+// stop comes at entry b, b being the index of the first command with the break. The pedal is
+// still pressed: the shaft stands after the stop. The pass is taken with a bound: a manual bead
+// repeats until the operator ends it.
+TEST_F(MainDriveRoad, TheManualButtonholeStopsWhereItsBreakAtEndSaysWhileThePedalIsPressed)
+{
+    ASSERT_TRUE(m_started);
+    ASSERT_TRUE(requestLoad("Buttonhole", "3.xml"));
+    ASSERT_FALSE(expectedPass(120).empty());
+    const auto firstBreak = std::find(m_breaks.begin(), m_breaks.end(), 1);
+    ASSERT_NE(firstBreak, m_breaks.end());
+    const size_t b = static_cast<size_t>(firstBreak - m_breaks.begin());
+
+    item("FootControlConnected", 1);
+    OXF::stepMs(400);
+    m_probe->take();
+    item("FootControlSensor", 1.0);
+    uint64_t stopOrdered = 0;
+    for (int tick = 0; tick < 3000 && stopOrdered == 0; ++tick)
+    {
+        OXF::stepTicks(1);
+        OXF::waitAllIdle();
+        for (SHeard& heard : m_probe->take())
+        {
+            if (heard.kind == "drive USC_NeedleStopTop" && stopOrdered == 0)
+                stopOrdered = heard.tick;
+            m_heard.push_back(std::move(heard));
+        }
+    }
+    ASSERT_NE(stopOrdered, 0u) << "the stop at the top was ordered";
+    OXF::stepMs(2000);
+    for (SHeard& heard : m_probe->take())
+        m_heard.push_back(std::move(heard));
+
+    const std::vector<uint64_t> entries = stitchEntries();
+    for (const SHeard& heard : m_heard)
+    {
+        if (heard.kind == "drive USC_NeedleStopTop")
+        {
+            EXPECT_EQ(heard.value, 25.0);
+        }
+    }
+    ASSERT_GT(entries.size(), b);
+    EXPECT_EQ(entries[b], stopOrdered) << heardBetween(stopOrdered - 200, stopOrdered + 50);
+    EXPECT_EQ(entries.size(), b + 1) << "no stitch after the stop";
+    const int32_t position = t52road::shaftPosition();
+    EXPECT_TRUE(position >= 140 || position <= 4) << position;
+    bool running = true;
+    onSwc(
+        [&] { running = manager()->getModeChanger()->getSewingController()->isMachineRunning(); });
+    EXPECT_FALSE(running);
+    item("FootControlSensor", 0.0);
+    OXF::stepMs(1000);
 }
 
 } // namespace MainDriveRoad
