@@ -415,12 +415,12 @@ TEST_F(MainDriveRoad, ThePedalSewsOneStitchPerTurnAndTheReleaseStopsTheNeedleAtT
     }
 }
 
-// What the road should also show and this machine does not yet (see the note of this road's
-// issue; each belongs to another subsystem), so disabled:
+// What the road should also show and this machine does not yet, each for a reason outside the
+// main drive, so disabled:
 // - each stitch carries the next command of the processor's pass, pass after pass: the walk
 //   hands (3.5, 0.0, 3.5) in place of the first pass's last two stitches;
 // - the full pedal under TAV_SPEED_LIMIT 600 turns the shaft at 600 rpm, 200 stitches within
-//   20 s and 1 s for the start's ramp: the shaft turns at about 220 rpm, with turns of a second;
+//   20 s and 1 s for the start's ramp: the shaft turns at about 210 rpm, with turns of a second;
 // - the steppers stand at each stitch's targets within one motor step before the next entry:
 //   in the slow turns the needle's move is not made;
 // - the thread tension requests carry the pattern's tension: the zigzag has no control link
