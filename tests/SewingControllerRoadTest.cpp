@@ -11,6 +11,7 @@
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 #include "persistence/PCC/CCatalogEntry.h"
 #include "persistence/PCC/CCatalogFolder.h"
+#include "persistence/SDDI/CDeviceCatalogReader.h"
 #include "persistence/SDDI/CSynchronousStorageDeviceCatalog.h"
 #include "sensors_inputs/MSSI/CMsgMSSResult.h"
 #include "sensors_inputs/MSSI/CMsgMSSSet.h"

@@ -182,7 +182,7 @@ bool CSewingController::prepareMode(EPreparedMode mode)
         if (mode == EPreparedMode::ZltSewing)
             static_cast<void>(m_mainDrive->setSwcZLTStopController());
         else
-            static_cast<void>(m_mainDrive->setSwcStopController());
+            static_cast<void>(m_mainDrive->unsetSwcZLTStopController());
     }
 
     prepareMachineFunctions(zlt);

@@ -296,7 +296,7 @@ TEST_F(SWCFacadeModes, ALaterPreparationTakesTheModesStepsInOrder)
     bool prepared = false;
     const Lines lines = facadeLog([&] { prepared = m_facade->prepareSewingMode(); });
     EXPECT_TRUE(prepared);
-    EXPECT_EQ(lines, (Lines{"Worker.doRegisterCB", "MainDrive.setSwcStopController",
+    EXPECT_EQ(lines, (Lines{"Worker.doRegisterCB", "MainDrive.unsetSwcZLTStopController",
                             "StitchManager.getUtilitySecuring", "Worker.doPrepareSewingMode"}));
 }
 
@@ -318,11 +318,11 @@ TEST_F(SWCFacadeModes, EachModeTakesItsStopControllerSecuringAndWorkerPreparatio
           "Worker.doPrepareZLTSewingMode"}},
         {"zlt free hand",
          [](auto& f) { return f.prepareZLTFreeHandSewingMode(); },
-         {"Worker.doRegisterCB", "StitchManager.quitEditing", "MainDrive.setSwcStopController",
+         {"Worker.doRegisterCB", "StitchManager.quitEditing", "MainDrive.unsetSwcZLTStopController",
           "StitchManager.getSecuringStitchData", "Worker.doPrepareZLTFreeHandSewingMode"}},
         {"regular",
          [](auto& f) { return f.prepareSewingMode(); },
-         {"Worker.doRegisterCB", "MainDrive.setSwcStopController",
+         {"Worker.doRegisterCB", "MainDrive.unsetSwcZLTStopController",
           "StitchManager.getUtilitySecuring", "Worker.doPrepareSewingMode"}},
     };
     // The one-time initialisation is behind us.
@@ -352,7 +352,7 @@ TEST_F(SWCFacadeModes, ASecondPreparationDoesNotInitialiseTheProcessorAgain)
     // value limits by its maximum, the pressure is recomputed.
     EXPECT_EQ(facadeLog([this] { EXPECT_TRUE(m_facade->prepareSewingMode()); }),
               (Lines{"Worker.doRegisterCB",
-                     "MainDrive.setSwcStopController",
+                     "MainDrive.unsetSwcZLTStopController",
                      "MainDrive.doRevokeSpeedRestriction",
                      "Worker.doUpdateCurrentStitch 226 false",
                      "SnapShot.requestComplete",

@@ -4,4 +4,4 @@ target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DI
 # parameters of the helpers, the persistence manager's thread and the storage device manager's,
 # and the facade with its key code handler, its combination logic and the function chain on the
 # sewing controller thread, and the combination suppliers beside a persistence manager.
-set(T52_THREAD_TESTS "SWCStitchManager.*:SWCStarter.*:SWCEventsTest.*:SWCHelperTest.*:SWCStoredConfigurationTest.*:SWCStoredSettingsTest.*:SWCExpSave.*:SWCSewingController.*:SWCMachineFunctions.*:SWCFacadeModes.*:SWCFacadeRanges.*:SWCFacadeLimits.*:SWCFacadeSecuring.*:SWCFunctionChain.*:SWCSuppliers.*:SWCStitchSnapShot.*:SWCBusClient.*:SWCExport.*:SWCModeChanger.*:SWCRecordingRun.*")
+set(T52_THREAD_TESTS "SWCStitchManager.*:SWCStarter.*:SWCEventsTest.*:SWCHelperTest.*:SWCStoredConfigurationTest.*:SWCStoredSettingsTest.*:SWCExpSave.*:SWCSewingController.*:SWCMachineFunctions.*:SWCFacadeModes.*:SWCFacadeRanges.*:SWCFacadeLimits.*:SWCFacadeSecuring.*:SWCFunctionChain.*:SWCSuppliers.*:SWCStitchSnapShot.*:SWCBusClient.*:SWCExport.*:SWCModeChanger.*:SWCRecordingRun.*:SWCMainDrive.*")

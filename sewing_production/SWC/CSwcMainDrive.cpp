@@ -154,10 +154,6 @@ bool CSwcMainDrive::setSwcZLTStopController()
 {
     notOverridden(__func__);
 }
-bool CSwcMainDrive::setSwcStopController()
-{
-    notOverridden(__func__);
-}
 bool CSwcMainDrive::unsetSwcZLTStopController()
 {
     return false;

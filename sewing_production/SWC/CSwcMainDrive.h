@@ -56,7 +56,6 @@ public:
     // Flag cleared, then the facade told.
     virtual void onMachineStopped();
     virtual bool setSwcZLTStopController();
-    virtual bool setSwcStopController();
     virtual bool unsetSwcZLTStopController();
 
 protected:

@@ -1,14 +1,16 @@
 // The machine's main drive: the upper shaft control per sewing mode, its condition sets, the
-// start enable and speed limit, the machine-running callbacks and the start handshake. Every
-// call is also written to the sewing controller's call log.
+// start enable and speed limit, the machine-running callbacks, the start handshake and the
+// fade-and-break controller. Every call is also written to the sewing controller's call log.
 #include "sewing_production/SWC/CSwcMainDriveComposition.h"
 
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "serialisation/TCSI/assertionFailed.h"
 #include "sewing_control/SWC/CSwcCallLog.h"
 #include "sewing_control/SWC/SWCAccess.h"
+#include "sewing_production/SWC/CSwcFadeAndBreakController.h"
 #include "upper_shaft/USCI/IUpperShaftControl.h"
 #include "upper_shaft/USCI/IUpperShaftControlMGR.h"
 
@@ -26,12 +28,17 @@ void logDrive(const std::string& line)
 CSwcMainDriveComposition::CSwcMainDriveComposition(ISewingController* controller)
     : CSwcMainDrive(controller)
 {
+    m_fadeAndBreak = new CSwcFadeAndBreakController(getSwcThread());
+    TCSI_ASSERT(m_fadeAndBreak != nullptr);
+    m_ownedObjects.push_back(m_fadeAndBreak);
 }
 
 CSwcMainDriveComposition::~CSwcMainDriveComposition()
 {
     if (m_control != nullptr)
         releaseControl();
+    m_fadeAndBreak = nullptr;
+    deleteSwcObjects(&m_ownedObjects);
 }
 
 void CSwcMainDriveComposition::doConfirmReadyForStart(int value)
@@ -57,7 +64,7 @@ void CSwcMainDriveComposition::doEnableStart()
 bool CSwcMainDriveComposition::doInitialize()
 {
     logDrive("doInitialize");
-    return true;
+    return m_fadeAndBreak->startBehavior();
 }
 
 void CSwcMainDriveComposition::doRegisterImmediatelyBeforeStart()
@@ -87,37 +94,55 @@ void CSwcMainDriveComposition::doRegisterMainDriveForRegularSewing()
 bool CSwcMainDriveComposition::doReleaseBreakAtBottom()
 {
     logDrive("doReleaseBreakAtBottom");
-    return false;
+    if (m_fadeAndBreak == nullptr)
+        return false;
+    m_fadeAndBreak->receiveEvSWCStopBottom();
+    return true;
 }
 
 bool CSwcMainDriveComposition::doReleaseBreakAtPreselected()
 {
     logDrive("doReleaseBreakAtPreselected");
-    return false;
+    if (m_fadeAndBreak == nullptr)
+        return false;
+    m_fadeAndBreak->receiveEvSWCStopPreselected();
+    return true;
 }
 
 bool CSwcMainDriveComposition::doReleaseBreakAtTop()
 {
     logDrive("doReleaseBreakAtTop");
-    return false;
+    if (m_fadeAndBreak == nullptr)
+        return false;
+    m_fadeAndBreak->receiveEvSWCStopTop();
+    return true;
 }
 
 bool CSwcMainDriveComposition::doReleaseCancelFading()
 {
     logDrive("doReleaseCancelFading");
-    return false;
+    if (m_fadeAndBreak == nullptr)
+        return false;
+    m_fadeAndBreak->receiveEvSWCCancelFading();
+    return true;
 }
 
 bool CSwcMainDriveComposition::doReleaseStartFading()
 {
     logDrive("doReleaseStartFading");
-    return false;
+    if (m_fadeAndBreak == nullptr)
+        return false;
+    m_fadeAndBreak->receiveEvSWCStartFading();
+    return true;
 }
 
 bool CSwcMainDriveComposition::doReleaseStopPositionReached()
 {
     logDrive("doReleaseStopPositionReached");
-    return false;
+    if (m_fadeAndBreak == nullptr)
+        return false;
+    m_fadeAndBreak->receiveEvSWCStopPositionReached();
+    return true;
 }
 
 void CSwcMainDriveComposition::doRevokeAllRestrictions()
@@ -209,6 +234,8 @@ void CSwcMainDriveComposition::releaseControl()
 {
     m_control->removeStartedCallback(this);
     m_control->removeStoppedCallback(this);
+    if (m_fadeAndBreak != nullptr)
+        m_fadeAndBreak->setItsIUpperShaftControl(nullptr);
     m_control = nullptr;
     if (USCI::IUpperShaftControlMGR* manager = USCI::IUpperShaftControlMGR::getInstance())
         manager->release(m_controlThread);
@@ -218,12 +245,6 @@ void CSwcMainDriveComposition::releaseControl()
 bool CSwcMainDriveComposition::setSwcZLTStopController()
 {
     logDrive("setSwcZLTStopController");
-    return false;
-}
-
-bool CSwcMainDriveComposition::setSwcStopController()
-{
-    logDrive("setSwcStopController");
     return false;
 }
 
@@ -248,6 +269,7 @@ void CSwcMainDriveComposition::registerUpperShaftControl(int type)
     m_control = manager->create(type, m_controlThread);
     if (m_control != nullptr)
     {
+        m_fadeAndBreak->setItsIUpperShaftControl(m_control);
         m_control->setStartedCallback(this);
         m_control->setStoppedCallback(this);
     }

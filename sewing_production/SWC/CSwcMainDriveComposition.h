@@ -6,9 +6,8 @@
 // as a receiver of the drive's start handshake it lets the facade prepare each start, and
 // acknowledges when the facade confirms.
 //
-// This drive has no fade-and-break controller yet: doInitialize answers true, and the release
-// operations of the stitch commands only record their call and answer false, as the drive does
-// without that controller.
+// It owns the fade-and-break controller, which it starts in doInitialize and hands each control
+// it holds: the release operations of the stitch commands post the controller's events.
 //
 // Made by the facade on the sewing controller thread, where it runs and receives.
 #pragma once
@@ -18,6 +17,7 @@
 #include "upper_shaft/USCI/IUpperShaftControlCB.h"
 
 #include <string>
+#include <vector>
 
 class OMThread;
 
@@ -28,6 +28,8 @@ class IUpperShaftControl;
 
 namespace SWC
 {
+
+class CSwcFadeAndBreakController;
 
 class CSwcMainDriveComposition
     : public CSwcMainDrive,
@@ -44,8 +46,9 @@ public:
     static constexpr int SEWING_CONTROL = 0;
     static constexpr int ZLT_CONTROL = 2;
 
+    // Makes the fade-and-break controller on the sewing controller thread.
     explicit CSwcMainDriveComposition(ISewingController* controller);
-    // Releases a held control first.
+    // Releases a held control, then deletes the owned objects.
     ~CSwcMainDriveComposition() override;
 
     void doConfirmReadyForStart(int value) override;
@@ -75,7 +78,6 @@ public:
     void doUnregisterImmediatelyBeforeStart() override;
     void doUnregisterMainDrive() override;
     bool setSwcZLTStopController() override;
-    bool setSwcStopController() override;
     bool unsetSwcZLTStopController() override;
 
     // Creates the control of the type through the manager (none without a manager) and
@@ -92,6 +94,7 @@ public:
     USCI::IUpperShaftControl* getUpperShaftControl() const { return m_control; }
     const std::string& getStartConditionSetName() const { return m_startConditionSetName; }
     const std::string& getRunConditionSetName() const { return m_runConditionSetName; }
+    CSwcFadeAndBreakController* getFadeAndBreakController() const { return m_fadeAndBreak; }
 
 private:
     using CSwcMainDrive::onMachineStopped;
@@ -102,6 +105,8 @@ private:
 
     std::string m_runConditionSetName = "none";
     std::string m_startConditionSetName = "none";
+    std::vector<ASwcObject*> m_ownedObjects;
+    CSwcFadeAndBreakController* m_fadeAndBreak = nullptr;
     USCI::IUpperShaftControl* m_control = nullptr;
     OMThread* m_controlThread = nullptr;
 };
