@@ -582,4 +582,33 @@ TEST_F(SewingControllerRoad, TerminationLeavesSewingThenStopsTheModeThenDeletesT
     }
 }
 
+// The pedal asks for 733 rpm. The straight stitch ("1.xml") keeps the needle where it is, and the
+// shaft turns at the pedal's speed: 3 s give 733 x 3 / 60 = 36.7 turns. The zigzag ("2.xml")
+// swings the needle 5 mm each stitch: at 256 steps a millimetre (896 steps for 3.5 mm) that is
+// 1280 steps of the needle position stepper, at least 300 us each on its swing ramp, so at least
+// 384 ms during which the shaft must stay in the needle's window "NPX_EnableThin"; the
+// minimum-time manager slows the shaft down to it, well below half the pedal's speed.
+TEST_F(SewingControllerRoad, TheZigzagsNeedleSwingHoldsTheShaftBelowThePedalsSpeed)
+{
+    ASSERT_TRUE(m_started);
+    const auto turnsIn3s = [this](const char* entry) -> size_t {
+        EXPECT_TRUE(requestLoad(entry));
+        EXPECT_FALSE(UMSI::CMsgUMSDisableStart::getLastSet()) << "the start is enabled";
+        EXPECT_EQ(pressPedal(), (Lines{"move - v733", "result 1", "set 1/61"})) << entry;
+        OXF::stepMs(2000); // past the start and its first stitches
+        m_probe->takeEntries();
+        OXF::stepMs(3000);
+        const size_t turns = m_probe->takeEntries().size();
+        EXPECT_EQ(releasePedal(), (Lines{"move USC_NeedleStopTop v25", "result 8", "set 0/0"}))
+            << entry;
+        return turns;
+    };
+    const size_t straight = turnsIn3s("1.xml");
+    EXPECT_GE(straight, 33u);
+    EXPECT_LE(straight, 38u);
+    const size_t zigzag = turnsIn3s("2.xml");
+    EXPECT_GE(zigzag, 2u) << "it sews";
+    EXPECT_LT(zigzag, straight / 2);
+}
+
 } // namespace SewingControllerRoad
