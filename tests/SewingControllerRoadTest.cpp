@@ -359,9 +359,11 @@ protected:
         OXF::stepMs(1500);
         m_probe->take();
         send([&](CProbe& p) { p.panel.send("FootControlSensor", 0.8); });
-        for (int ms = 0; ms < 400 && !USSI::CMsgUSSState::getLastActive(); ms += 10)
+        int ms = 0;
+        for (; ms < 400 && !USSI::CMsgUSSState::getLastActive(); ms += 10)
             OXF::stepMs(10);
         EXPECT_TRUE(USSI::CMsgUSSState::getLastActive());
+        EXPECT_LE(ms, 100) << "the circuit armed within 100 ms";
         OXF::stepMs(600);
         // The foot control's set and the control's answers travel on different channels: their
         // order as the probe hears them is not fixed.
@@ -489,6 +491,7 @@ TEST_F(SewingControllerRoad, ThePedalSewsTheLoadedZigzagAndTheReleaseStopsTheNee
         turns += m_probe->takeEntries().size();
     }
     const Lines sewn = taken.take();
+    EXPECT_GT(t52road::graph("aoMainMotor"), 0.0) << "the motor output drives";
     ASSERT_GE(turns, 100u);
     EXPECT_TRUE(isMachineRunning());
     EXPECT_LE(std::max(sewn.size(), turns) - std::min(sewn.size(), turns), 1u)
@@ -507,6 +510,7 @@ TEST_F(SewingControllerRoad, ThePedalSewsTheLoadedZigzagAndTheReleaseStopsTheNee
     const int32_t position = t52road::shaftPosition();
     EXPECT_TRUE(position >= 140 || position <= 4) << position;
     EXPECT_FALSE(isMachineRunning());
+    EXPECT_EQ(t52road::graph("aoMainMotor"), 0.0) << "the motor output is off";
     EXPECT_EQ(busClientState(), "SnapshotEnabled");
     m_probe->takeEntries();
     OXF::stepMs(1000);
