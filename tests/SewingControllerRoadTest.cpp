@@ -41,6 +41,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <list>
 #include <mutex>
 #include <string>
@@ -549,6 +551,24 @@ TEST_F(SewingControllerRoad, SetupSilencesUserSewingSewsAgainAndEmbroideryExport
     EXPECT_FALSE(manager()->isInSewingMode());
     ASSERT_TRUE(std::filesystem::exists(design));
     EXPECT_GT(std::filesystem::file_size(design), 0u);
+    // The design's stitch records (two signed bytes, 0.1 mm, Y the other way): the zigzag's
+    // swings of 5 mm left and right, 0.4 mm forward each, between the records of each
+    // repetition's start (0, 0); the end record last.
+    std::ifstream in(design, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size() % 2, 0u);
+    ASSERT_GE(bytes.size(), 12u);
+    Lines swings;
+    for (size_t at = 0; at + 2 < bytes.size(); at += 2)
+    {
+        const int x = static_cast<signed char>(bytes[at]);
+        const int y = static_cast<signed char>(bytes[at + 1]);
+        if (x != 0 || y != 0)
+            swings.push_back(std::to_string(x) + " " + std::to_string(y));
+    }
+    ASSERT_GE(swings.size(), 4u);
+    for (size_t k = 0; k < swings.size(); ++k)
+        EXPECT_EQ(swings[k], k % 2 == 0 ? "50 -4" : "-50 -4") << k;
 }
 
 // Termination from sewing, as the controller's parts see it: leaving "sewingWorking" takes the
