@@ -387,6 +387,8 @@ protected:
     }
 
     CScreen m_screen;
+    // Outlives the machine: the recorder is taken away in TearDown.
+    CTakenCommands m_taken;
 };
 
 // Booted into Sewing/Default, the sewing controller sews: its mode changer has started the
@@ -443,7 +445,11 @@ TEST_F(SewingControllerRoad, ALoadOverTheBusAllowsTheStartAndSendsTheWholeSnapsh
     ASSERT_FALSE(snapshots.empty()) << "a snapshot within a period";
     EXPECT_TRUE(snapshots.front().complete);
     EXPECT_LE(snapshots.front().tick - asked, 34u) << "within 333 ms";
-    EXPECT_EQ(processorSequence().size() % 2, 0u) << "the zigzag goes left and right";
+    // The processor holds the zigzag: its stitches swing left and right in turn.
+    const Lines zigzag = processorSequence();
+    ASSERT_GE(zigzag.size(), 2u);
+    for (size_t k = 1; k < zigzag.size(); ++k)
+        EXPECT_NE(zigzag[k], zigzag[k - 1]) << k;
 }
 
 // The pedal at 0.8 with the slider at 185 asks for 61 % (see the upper shaft control's road):
@@ -458,8 +464,7 @@ TEST_F(SewingControllerRoad, ThePedalSewsTheLoadedZigzagAndTheReleaseStopsTheNee
     EXPECT_FALSE(UMSI::CMsgUMSDisableStart::getLastSet()) << "the start is enabled";
     const Lines zigzag = processorSequence();
     ASSERT_GE(zigzag.size(), 2u);
-    CTakenCommands taken;
-    onSwc([&] { SWC::CSwcCoordDistributor::setTakenCommandRecorder(&taken); });
+    onSwc([&] { SWC::CSwcCoordDistributor::setTakenCommandRecorder(&m_taken); });
     EXPECT_EQ(busClientState(), "SnapshotEnabled");
 
     m_probe->takeEntries();
@@ -485,14 +490,14 @@ TEST_F(SewingControllerRoad, ThePedalSewsTheLoadedZigzagAndTheReleaseStopsTheNee
         OXF::stepMs(100);
         started += m_probe->takeEntries().size();
     }
-    static_cast<void>(taken.take());
+    static_cast<void>(m_taken.take());
     size_t turns = 0;
     for (int ms = 0; ms < 120000 && turns < 100; ms += 100)
     {
         OXF::stepMs(100);
         turns += m_probe->takeEntries().size();
     }
-    const Lines sewn = taken.take();
+    const Lines sewn = m_taken.take();
     EXPECT_GT(t52road::graph("aoMainMotor"), 0.0) << "the motor output drives";
     ASSERT_GE(turns, 100u);
     EXPECT_TRUE(isMachineRunning());
