@@ -39,12 +39,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
 #include <list>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,10 +65,10 @@ Lines sorted(Lines lines)
 // A stitch command as the test compares it: kind, needle position X, fabric feeds X and Y.
 std::string commandText(const USP::CCommand& command)
 {
-    char text[96];
-    std::snprintf(text, sizeof text, "%d x%.3f fx%.3f fy%.3f", static_cast<int>(command.getKind()),
-                  command.getMyAbsX(), command.getMyFFX(), command.getMyFFY());
-    return text;
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(3) << command.getKind() << " x" << command.getMyAbsX()
+         << " fx" << command.getMyFFX() << " fy" << command.getMyFFY();
+    return text.str();
 }
 
 // What passes between the foot control, the upper shaft control and the drive: "set <State>/
