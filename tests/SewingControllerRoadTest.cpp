@@ -6,6 +6,9 @@
 // "Practical". The test plays the operator on the emulator's panel items and the screen on the
 // bus, and listens to the messages between the foot control, the upper shaft control and the
 // drive, to the key LEDs, and to the commands the stitch production takes.
+#include "machine_control/CCVI/CMsgCCVCheckAndAssertConditionSet.h"
+#include "machine_control/CCVI/CMsgCCVCheckConditionSet.h"
+#include "machine_control/CCVI/CMsgCCVConditionSetResult.h"
 #include "machine_control/MACI/CMsgMACChangeSystemMode.h"
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
 #include "main_shaft/UMSI/CMsgUMSDisableStart.h"
@@ -74,19 +77,39 @@ std::string commandText(const USP::CCommand& command)
 // What passes between the foot control, the upper shaft control and the drive: "set <State>/
 // <Value>" (foot control to control), "result <State>" (control to foot control), "move <window
 // or -> v<Speed>" (control to drive); the start's block ("start disabled" / "start enabled") and
-// the key LEDs ("led <id> on|off"); and the ticks at which the shaft entered the needle's top
-// window.
-class CProbe : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
-               public MSSI::CMsgMSSSet::CMsgMSSSetReceiver,
-               public UMSI::CMsgUMSMoveToWindow::CMsgUMSMoveToWindowReceiver,
-               public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver,
-               public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartReceiver,
-               public KICI::CMsgKICActivateLED::CMsgKICActivateLEDReceiver
+// the key LEDs ("led <id> on|off"); the condition sets checked and their results; and the ticks
+// at which the shaft entered the needle's top window.
+class CProbe
+    : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
+      public MSSI::CMsgMSSSet::CMsgMSSSetReceiver,
+      public UMSI::CMsgUMSMoveToWindow::CMsgUMSMoveToWindowReceiver,
+      public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver,
+      public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartReceiver,
+      public KICI::CMsgKICActivateLED::CMsgKICActivateLEDReceiver,
+      public CCVI::CMsgCCVCheckConditionSet::CMsgCCVCheckConditionSetReceiver,
+      public CCVI::CMsgCCVCheckAndAssertConditionSet::CMsgCCVCheckAndAssertConditionSetReceiver,
+      public CCVI::CMsgCCVConditionSetResult::CMsgCCVConditionSetResultReceiver
 {
 public:
     CProbe() { registerWindow(NEEDLE_TOP); }
 
+    using CCVI::CMsgCCVCheckAndAssertConditionSet::CMsgCCVCheckAndAssertConditionSetReceiver::
+        receive;
+    using CCVI::CMsgCCVCheckConditionSet::CMsgCCVCheckConditionSetReceiver::receive;
+    using CCVI::CMsgCCVConditionSetResult::CMsgCCVConditionSetResultReceiver::receive;
     using KICI::CMsgKICActivateLED::CMsgKICActivateLEDReceiver::receive;
+    void receive(const CCVI::CMsgCCVCheckConditionSet& m) override
+    {
+        addCondition("check " + m.getConditionName());
+    }
+    void receive(const CCVI::CMsgCCVCheckAndAssertConditionSet& m) override
+    {
+        addCondition("check+assert " + m.getConditionName());
+    }
+    void receive(const CCVI::CMsgCCVConditionSetResult& m) override
+    {
+        addCondition("result " + m.getConditionName() + (m.getOk() ? " ok" : " violated"));
+    }
     using MSSI::CMsgMSSResult::CMsgMSSResultReceiver::receive;
     using MSSI::CMsgMSSSet::CMsgMSSSetReceiver::receive;
     using UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartReceiver::receive;
@@ -125,6 +148,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return std::exchange(m_lines, {});
     }
+    Lines takeConditions()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_conditions, {});
+    }
     Lines takePanel()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -145,6 +173,11 @@ private:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lines.push_back(std::move(line));
     }
+    void addCondition(std::string line)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_conditions.push_back(std::move(line));
+    }
     void addPanel(std::string line)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -154,6 +187,7 @@ private:
     std::mutex m_mutex;
     Lines m_lines;
     Lines m_panel;
+    Lines m_conditions;
     std::vector<uint64_t> m_entries;
 };
 
@@ -469,7 +503,13 @@ TEST_F(SewingControllerRoad, ThePedalSewsTheLoadedZigzagAndTheReleaseStopsTheNee
     EXPECT_EQ(busClientState(), "SnapshotEnabled");
 
     m_probe->takeEntries();
+    m_probe->takeConditions();
     EXPECT_EQ(pressPedal(), (Lines{"move - v733", "result 1", "set 1/61"}));
+    // The start checks the condition set that the regular sewing mode set, then asserts it
+    // while the machine runs; the condition manager answers on its own channel.
+    EXPECT_EQ(sorted(m_probe->takeConditions()),
+              (Lines{"check SWC_SewingMode", "check+assert SWC_SewingMode",
+                     "result SWC_SewingMode ok", "result SWC_SewingMode ok"}));
     EXPECT_EQ(UMSI::CMsgUMSDriveState::getLastState(), 1);
     EXPECT_TRUE(isMachineRunning());
     EXPECT_EQ(busClientState(), "SnapshotDisabled");
