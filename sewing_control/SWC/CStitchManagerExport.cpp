@@ -29,13 +29,16 @@ namespace SWC
 namespace
 {
 
-// The processor's repeat count of the key, when the parameter has a value; else 1.
+// The processor's repeat count of the key, when the parameter has a value; else 1. A count of
+// 0 is the endless repetition of sewing, which a design cannot hold: it is written once, like
+// any count below 1, rather than not at all.
 int exportRepeatCount(USP::IProcessor* processor, int id)
 {
     const PARI::CParameterPtr parameter = processor->getControlLinkParameter(id);
     if (!PARI::CParameter::hasValue(parameter, PARI::TEMP, true))
         return 1;
-    return static_cast<int>(parameter->getValue(PARI::TEMP, true)->getLong());
+    const int32_t count = parameter->getValue(PARI::TEMP, true)->getLong();
+    return count < 1 ? 1 : static_cast<int>(count);
 }
 
 struct SExportStep

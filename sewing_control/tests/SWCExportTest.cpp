@@ -318,6 +318,26 @@ TEST_F(SWCExport, TheMultiColourDesignNeedsTwoSegmentsAndMonochromeOnlyOff)
     EXPECT_EQ(takeDesigns(), (Lines{MONOCHROME})) << "two segments, on";
 }
 
+// A combination repeat count of 0 sews the combination endlessly; its design holds it once, as a
+// count of 1 does (and not an empty design).
+TEST_F(SWCExport, AnEndlessRepeatCountWritesTheCombinationOnce)
+{
+    std::string once;
+    for (int32_t repeat : {1, 0})
+    {
+        sew({{1.0F, -1.5F, 2.0F, -0.5F}}, repeat);
+        exportPattern();
+        ASSERT_EQ(takeDesigns(true), (Lines{MONOCHROME})) << repeat;
+        const std::string bytes = file(MY_DESIGN_FOLDER + MONOCHROME);
+        if (repeat == 1)
+            once = bytes;
+        else
+            EXPECT_EQ(bytes, once);
+        takeDesigns();
+    }
+    EXPECT_GT(once.size(), 4u) << "stitches before the end";
+}
+
 TEST_F(SWCExport, WithoutACombinationNothingIsWritten)
 {
     exportPattern();

@@ -27,6 +27,7 @@
 #include "sewing_production/SWC/ISwcTTShifterStrategyDirectionalSewing.h"
 #include "sewing_production/SWC/ISwcThreadTensionShifter.h"
 
+#include <atomic>
 #include <cmath>
 #include <list>
 #include <string>
@@ -411,6 +412,18 @@ double CSwcCoordDistributor::orientationAngle() const
     return angle;
 }
 
+namespace
+{
+
+std::atomic<ITakenCommandRecorder*> s_takenCommandRecorder{nullptr};
+
+} // namespace
+
+void CSwcCoordDistributor::setTakenCommandRecorder(ITakenCommandRecorder* recorder)
+{
+    s_takenCommandRecorder.store(recorder);
+}
+
 USP::CCommandPtr CSwcCoordDistributor::takeNextCommand()
 {
     return takeNextCommand(true);
@@ -427,6 +440,9 @@ USP::CCommandPtr CSwcCoordDistributor::takeNextCommand(bool retryAfterRewind)
     m_controller->onStitchCommand(m_lastCommand, false);
     m_currentCommand = m_currentSupplier->getNextCommand(m_lastCommand);
     const USP::CCommandPtr command = m_currentCommand;
+    if (ITakenCommandRecorder* recorder = s_takenCommandRecorder.load();
+        recorder != nullptr && !command.isNull())
+        recorder->commandTaken(*command);
 
     float lower = 0.0F;
     float upper = 0.0F;

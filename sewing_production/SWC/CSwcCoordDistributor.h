@@ -76,6 +76,16 @@ using toSWCUpdateCurrentStitch_CSwcCoordDistributor_Event = TSwcCoordDistributor
 using toSwcUpdateCurrentStitchImmediately_CSwcCoordDistributor_Event =
     TSwcCoordDistributorEvent<31004>;
 
+// Hears each command the distributor takes from its current generator, as the generator gave
+// it (before the needle-bar fitting and the feed corrections). Only tests install one, to follow
+// what the worker sews; the machine program never does.
+class ITakenCommandRecorder
+{
+public:
+    virtual ~ITakenCommandRecorder() = default;
+    virtual void commandTaken(const USP::CCommand& command) = 0;
+};
+
 class CSwcCoordDistributor : public TCSI::CObservableReactive,
                              public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender,
                              public CSwcCoordDistributorCB,
@@ -150,6 +160,9 @@ public:
     // stitch-regulator foot sews its own securing stitches, or when the generator stays empty
     // after one rewind.
     USP::CCommandPtr takeNextCommand();
+    // At most one recorder, process-wide (null: none); set and cleared on the sewing controller
+    // thread, where the distributor calls it.
+    static void setTakenCommandRecorder(ITakenCommandRecorder* recorder);
     void processAbsCoords(const USP::CCommandPtr& command);
     void processRelCoords(const USP::CCommandPtr& command);
 
