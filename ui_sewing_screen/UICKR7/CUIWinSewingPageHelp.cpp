@@ -64,9 +64,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::helpPage()
             .styled("scroll")
             .look(Looks::custom(NextPageLook))
             .pressMode(1),
-        SWidget(8, EWidget::Panel, 1, 0, 0, 320, 192)
-            .asContainer()
-            .look(Looks::look("LookPlain")),
+        SWidget(8, EWidget::Panel, 1, 0, 0, 320, 192).asContainer().look(Looks::look("LookPlain")),
         SWidget(9, EWidget::HTMLPanel, 8, 0, 0, 320, 192)
             .look(Looks::look("LookPlain"))
             .opensHtmlPage("sewing.htm")

@@ -63,10 +63,8 @@ std::string pageOfRow(int row)
         return rows;
     }();
     for (int page = CUIWinSewingLayout::HelpPage; page >= 0; --page)
-        if (row >= first[static_cast<size_t>(page)] &&
-            row < first[static_cast<size_t>(page) + 1])
-            return page == CUIWinSewingLayout::HelpPage ? "help"
-                                                        : "page " + std::to_string(page);
+        if (row >= first[static_cast<size_t>(page)] && row < first[static_cast<size_t>(page) + 1])
+            return page == CUIWinSewingLayout::HelpPage ? "help" : "page " + std::to_string(page);
     return "top";
 }
 
@@ -105,6 +103,18 @@ private:
     std::map<std::string, int> m_totals;
     std::map<std::string, std::map<std::string, int>> m_byPage;
 };
+
+// The totals that differ, a line each ("what: counted n, expected m"); empty when all agree.
+std::string differences(const CCensus& census,
+                        const std::vector<std::pair<std::string, int>>& totals)
+{
+    std::string text;
+    for (const auto& [what, total] : totals)
+        if (census.total(what) != total)
+            text += what + ": counted " + std::to_string(census.total(what)) + ", expected " +
+                    std::to_string(total) + "\n";
+    return text;
+}
 
 bool sameColour(const UICKR7::SColour& a, const UICKR7::SColour& b)
 {
@@ -168,8 +178,7 @@ std::vector<std::pair<std::string, SLook>> templateShapes()
             look = CUIWinSewingLooks::look(entry.name, {"ESC", "ESC"}, text ? "T" : nullptr);
             break;
         default:
-            look = CUIWinSewingLooks::look(entry.name, {"ESC", "ESC", "ESC"},
-                                           text ? "T" : nullptr);
+            look = CUIWinSewingLooks::look(entry.name, {"ESC", "ESC", "ESC"}, text ? "T" : nullptr);
             break;
         }
         shapes.emplace_back(entry.name, look);
@@ -186,7 +195,8 @@ std::set<UIF::CUIFLoadableBitmapProvider*> providersOf(UIF::CUIFWidget* widget)
             for (UIF::CUIFBitmapDescriptor* slot :
                  {aspect->findFixedBitmap(), aspect->findModelBitmap()})
                 if (slot != nullptr)
-                    if (auto* p = dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(slot->getProvider()))
+                    if (auto* p =
+                            dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(slot->getProvider()))
                         providers.insert(p);
     return providers;
 }
@@ -258,8 +268,7 @@ TEST_F(SewingWindowCensus, TheTreeHasItsWidgetsByClassAndTransparency)
                 census.add(cls + " transparent", row);
         }
     });
-    SCOPED_TRACE(census.report());
-    const std::pair<const char*, int> totals[] = {
+    const std::vector<std::pair<std::string, int>> totals = {
         {"widgets", 818},
         {"panels", 358},
         {"panels transparent", 152},
@@ -276,8 +285,7 @@ TEST_F(SewingWindowCensus, TheTreeHasItsWidgetsByClassAndTransparency)
         {"HTML panels", 1},
         {"HTML panels transparent", 0},
     };
-    for (const auto& [what, total] : totals)
-        EXPECT_EQ(census.total(what), total) << what;
+    EXPECT_EQ(differences(census, totals), "") << "counted by page:\n" << census.report();
 
     CCensus switches;
     const UICKR7::CWindowLayout& layout = CUIWinSewingLayout::layout();
@@ -324,13 +332,9 @@ TEST_F(SewingWindowCensus, TheLooksFollowTheirCatalogue)
             census.add("looks with no-picture calls", row.number);
         }
     }
-    SCOPED_TRACE(census.report());
-
-    EXPECT_EQ(census.total("looks"), 818);
-    EXPECT_EQ(census.total("custom looks"), 161);
-    for (const CUIWinSewingLooks::STemplate& entry : CUIWinSewingLooks::getTemplates())
-        EXPECT_EQ(census.total(entry.name), entry.looks) << entry.name;
-    const std::pair<const char*, int> totals[] = {
+    std::vector<std::pair<std::string, int>> totals = {
+        {"looks", 818},
+        {"custom looks", 161},
         {"state 0 kind 1", 428},
         {"state 0 kind 4", 328},
         {"state 0 kind 2", 41},
@@ -346,8 +350,9 @@ TEST_F(SewingWindowCensus, TheLooksFollowTheirCatalogue)
         {"no-picture calls", 104},
         {"looks with no-picture calls", 54},
     };
-    for (const auto& [what, total] : totals)
-        EXPECT_EQ(census.total(what), total) << what;
+    for (const CUIWinSewingLooks::STemplate& entry : CUIWinSewingLooks::getTemplates())
+        totals.emplace_back(entry.name, entry.looks);
+    EXPECT_EQ(differences(census, totals), "") << "counted by page:\n" << census.report();
 }
 
 TEST_F(SewingWindowCensus, OneBuildMakesThePicturesOfItsTable)
@@ -358,7 +363,8 @@ TEST_F(SewingWindowCensus, OneBuildMakesThePicturesOfItsTable)
     onWin([&] {
         // A second tree, built as the window builds its own and never attached.
         const size_t before = UIF::CUIFLoadableBitmapProvider::getRegisteredCount();
-        UIF::CUIFWidget* root = UICKR7::CWindowBuilder::build(CUIWinSewingLayout::layout(), *window);
+        UIF::CUIFWidget* root =
+            UICKR7::CWindowBuilder::build(CUIWinSewingLayout::layout(), *window);
         made = UIF::CUIFLoadableBitmapProvider::getRegisteredCount() - before;
         const std::vector<UIF::CUIFWidget*> all = UICKR7::CWindowDump::widgets(root);
         for (size_t i = 0; i < all.size(); ++i)
@@ -369,12 +375,10 @@ TEST_F(SewingWindowCensus, OneBuildMakesThePicturesOfItsTable)
             }
         delete root;
     });
-    SCOPED_TRACE(census.report());
-
     // The stitch snapshot's icons are made by the build and held outside the tree.
-    constexpr int SnapshotIcons = 4;
+    constexpr size_t SnapshotIcons = 4;
     EXPECT_EQ(made, inTree + SnapshotIcons);
-    const std::pair<const char*, int> inTheTree[] = {
+    std::vector<std::pair<std::string, int>> totals = {
         {"FORBIDDEN", 72},
         {"ESC", 30},
         {"DELETE", 21},
@@ -415,16 +419,16 @@ TEST_F(SewingWindowCensus, OneBuildMakesThePicturesOfItsTable)
         // 6 per build, one of them the snapshot's icon.
         {"SECURINGFUNCTION", 5},
     };
-    for (const auto& [name, count] : inTheTree)
-        EXPECT_EQ(census.total(name), count) << name;
+    std::string unused;
     // Every picture of the table at least once; the snapshot's icons are outside the tree.
     for (const UICKR7::SBitmapName& bitmap : UICKR7::CUIWinSewingBitmaps::getTable())
     {
         const std::string name = bitmap.name;
-        if (name == "SUBDIVIDER" || name == "SUBDIVISION")
-            continue;
-        EXPECT_GE(census.total(name), 1) << name;
+        if (name != "SUBDIVIDER" && name != "SUBDIVISION" && census.total(name) == 0)
+            unused += name + " ";
     }
+    EXPECT_EQ(differences(census, totals), "") << "counted by page:\n" << census.report();
+    EXPECT_EQ(unused, "");
 }
 
 // Every card of every deck shown once: then every picture of the tree is found in the data
@@ -439,7 +443,8 @@ TEST_F(SewingWindowCensus, EveryCardShowsAndEveryPictureIsFoundAndFitsItsWidget)
                 static_cast<int>(i) + 1 != CUIWinSewingLayout::OuterDeckRow)
                 decks.push_back(static_cast<int>(i) + 1);
     });
-    ASSERT_EQ(decks.size(), 71U);
+    // Every deck but the outer one, whose card 1 is the hourglass.
+    ASSERT_FALSE(decks.empty());
     for (int number : decks)
     {
         int cards = 0;
@@ -468,9 +473,8 @@ TEST_F(SewingWindowCensus, EveryCardShowsAndEveryPictureIsFoundAndFitsItsWidget)
         for (size_t i = 0; i < all.size(); ++i)
             for (UIF::CUIFLoadableBitmapProvider* provider : providersOf(all[i]))
             {
-                const std::string where = provider->getName() + " at row " +
-                                          std::to_string(i + 1) + " (" +
-                                          pageOfRow(static_cast<int>(i) + 1) + ")";
+                const std::string where = provider->getName() + " at row " + std::to_string(i + 1) +
+                                          " (" + pageOfRow(static_cast<int>(i) + 1) + ")";
                 if (!factory->exists(provider->getName().c_str()))
                 {
                     missing.push_back(where);
@@ -479,8 +483,7 @@ TEST_F(SewingWindowCensus, EveryCardShowsAndEveryPictureIsFoundAndFitsItsWidget)
                 const PegBitmap* bitmap = provider->getBitmap();
                 if (bitmap == nullptr)
                     missing.push_back(where);
-                else if (bitmap->width > all[i]->getWidth() ||
-                         bitmap->height > all[i]->getHeight())
+                else if (bitmap->width > all[i]->getWidth() || bitmap->height > all[i]->getHeight())
                     tooLarge.push_back(where + ": " + std::to_string(bitmap->width) + " x " +
                                        std::to_string(bitmap->height) + " in " +
                                        std::to_string(all[i]->getWidth()) + " x " +

@@ -16,7 +16,6 @@
 namespace sewingwindowtest
 {
 
-
 class SewingPageHelp : public CSewingWindowTest
 {
 protected:
@@ -175,7 +174,7 @@ TEST_F(SewingPageHelp, ATallPageOpensAtItsTopAndBothKnobsScrollItWithinItsRange)
         int ticks;
         float value;
     } turns[] = {
-        {1, 96, 320.0F}, {1, 24, 400.0F}, {2, 24, 560.0F}, {2, -48, 240.0F},
+        {1, 96, 320.0F}, {1, 24, 400.0F}, {2, 24, 560.0F},  {2, -48, 240.0F},
         {1, -3, 230.0F}, {2, 960, top},   {1, -9600, 0.0F},
     };
     for (const auto& t : turns)
