@@ -49,6 +49,8 @@ public:
     static void taperingCard(CUIWinSewingTable& table, int utilityDeck);
     // The function bar, the utility panel's second child.
     static void functionBar(CUIWinSewingTable& table, int utility);
+    // The stitch view, the main page's second child (CUIWinSewingStitchView.cpp).
+    static void stitchView(CUIWinSewingTable& table, int page);
 
     // The mode button beside every list: a click steps SEW_MODE_IS_COMBINATION by 1, wrapping.
     static SWidget modeButton(int parent);

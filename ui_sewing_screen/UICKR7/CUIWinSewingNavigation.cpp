@@ -100,6 +100,18 @@ const std::vector<CUIWinSewingLayout::SNavigation>& CUIWinSewingLayout::navigati
             for (const SWidget& row : main)
                 if (row.name != nullptr && std::string_view(row.name) == name)
                     with.push_back({0, row.number, EDeck::PageStack, card});
+        // The stitch view's action buttons: the pattern areas (pattern settings), the
+        // combination overview, the subdivider (back to the main page after selecting it), the
+        // four page buttons of the length card and the presser-foot indicator. The indicator
+        // shares its help name with the left-right mirror, a value button.
+        const std::pair<const char*, int> stitchView[] = {
+            {"w0427", 5},  {"w0376", 2},  {"w0453", 0},  {"w0286", 8},
+            {"w4592", 10}, {"w4594", 16}, {"w4605", 15}, {"w0239", 14}};
+        for (const auto& [name, card] : stitchView)
+            for (const SWidget& row : main)
+                if (row.type == EWidget::ActionButton && row.name != nullptr &&
+                    std::string_view(row.name) == name)
+                    with.push_back({0, row.number, EDeck::PageStack, card});
         return with;
     }();
     return all;

@@ -183,6 +183,41 @@ template <int Id> UIF::CUIFPresentationModel* shownWhileOn(UICI::IUIWinAdapter& 
     return new CModelShownWhileOn(parameter(window, Id));
 }
 
+// The width class as the width decks pick their scale by it: it follows the class while the
+// class has a scale (5.5 or 9 mm) and keeps the last of these while the class is 11, so a foot
+// wider than 9 mm leaves the scale shown before; 11 only while the class has been 11 since the
+// model was made. The decks' user-value mode itself shows no card for an unmatched value, which
+// other decks rely on.
+class CModelMatchedWidthClass : public UIF::CUIFDerivedValueModel
+{
+public:
+    explicit CModelMatchedWidthClass(UIF::CUIFValueModel* widthClass)
+        : m_source(widthClass, this), m_value(widthClass ? widthClass->getValue() : 0.0f)
+    {
+        TCSI_ASSERT_TEXT(widthClass != nullptr, "the matched width class needs the width class");
+    }
+
+    static bool hasScale(float widthClass) { return widthClass == 5.5f || widthClass == 9.0f; }
+
+    float getValue() override { return m_value; }
+    float getMinimum() override { return m_source->getMinimum(); }
+    float getMaximum() override { return m_source->getMaximum(); }
+    bool isEnabled() override { return m_source->isEnabled(); }
+    bool isVisible() override { return m_source->isVisible(); }
+
+    void modelChanged(UIF::CUIFModel*) override
+    {
+        const float widthClass = m_source->getValue();
+        if (hasScale(widthClass))
+            m_value = widthClass;
+        notifyObservers();
+    }
+
+private:
+    UIF::TUIFObservedSource<UIF::CUIFValueModel> m_source;
+    float m_value;
+};
+
 // The function bar and the segment cards.
 
 // The sewing control's pattern-selection type: the model of the selection-by-number buttons and

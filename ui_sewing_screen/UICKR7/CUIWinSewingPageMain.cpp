@@ -6,7 +6,8 @@
 // none. The combination view draws the pattern at the combination's current position large and
 // maps knob 1 onto SEW_SCALE_X while it shows. The function bar, the segment cards and the stitch
 // view join the page as their own tables: the utility deck's cards 1 and 2 (segments and
-// tapering) and the function bar below the utility deck.
+// tapering), the function bar below the utility deck, and the stitch view as the page's second
+// child, left of the utility area.
 #include "ui_sewing_screen/UICKR7/CUIWinSewingMainCards.h"
 
 #include "parameters/PARI/EParameterId.h"
@@ -138,6 +139,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::mainPage()
     Cards::manualSegmentCard(table, utilityDeck);
     Cards::taperingCard(table, utilityDeck);
     Cards::functionBar(table, utility);
+    Cards::stitchView(table, page);
     return table.take();
 }
 

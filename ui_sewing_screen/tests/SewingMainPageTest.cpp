@@ -192,10 +192,15 @@ TEST_F(SewingPageMain, EveryHelpNameOfThePageHasAPage)
             if (widget->getOwnName() != nullptr)
                 names.insert(widget->getOwnName());
     });
-    EXPECT_EQ(names, (std::set<std::string>{"w0200", "w0219", "w0226", "w0227", "w0229", "w0230",
-                                            "w0234", "w0266", "w0321", "w0326", "w0344", "w0423",
-                                            "w0425", "w4570", "w4571", "w4588", "w4604", "w4618",
-                                            "w4619", "w4620", "w4621", "w4622"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{
+                  "w0200", "w0219", "w0226", "w0227", "w0229", "w0230", "w0234", "w0266", "w0321",
+                  "w0326", "w0344", "w0423", "w0425", "w4570", "w4571", "w4588", "w4604", "w4618",
+                  "w4619", "w4620", "w4621", "w4622",
+                  // The stitch view.
+                  "w0228", "w0232", "w0236", "w0238", "w0239", "w0240", "w0241", "w0245", "w0251",
+                  "w0257", "w0260", "w0286", "w0316", "w0336", "w0376", "w0426", "w0427", "w0428",
+                  "w0453", "w4589", "w4590", "w4592", "w4593", "w4594", "w4605", "w4784"}));
     const std::filesystem::path folder =
         std::filesystem::path(T52_SOURCE_FALLBACK) / "data/ui_language/english";
     for (const std::string& name : names)

@@ -1052,4 +1052,213 @@ private:
     std::vector<CStoragePageDevice*> m_storageDevices;
 };
 
+// ---- The stitch view: whole parameters, a combination of patterns, families, bobbin and foot.
+
+// An owner of whole parameters on a peer thread: it publishes a parameter as given (its own
+// default, limits and current value, a text), answers every change request of its ids with the
+// requested value and records the requests. A parameter published again takes new limits, as
+// when another pattern is selected.
+class CWholeParameterOwner : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
+                             public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender
+{
+public:
+    void publishWhole(PARI::CParameterPtr parameter)
+    {
+        subscribe(parameter->getId(), true);
+        send(parameter);
+    }
+
+    using PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::receive;
+    void receive(const PARI::CMsgPARChangeParameter& message) override
+    {
+        const PARI::CParameterPtr request = message.getParameter();
+        const PARI::CVariant* value = request->getValue(PARI::TEMP, true);
+        if (value == nullptr)
+            return;
+        if (!value->isString())
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_requests.emplace_back(request->getId(), value->getFloat());
+        }
+        PARI::CParameterPtr next(PARI::CParameter::clone(
+            PARI::CMsgPARParameterChanged::getLastParameter(request->getId()).get()));
+        next->setTempValue(new PARI::CVariant(*value));
+        send(next);
+    }
+
+    std::vector<std::pair<int, float>> takeRequests()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_requests, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::pair<int, float>> m_requests;
+};
+
+// A number parameter with its default, limits and current value.
+inline PARI::CParameterPtr floatParameter(int id, float value, float minimum, float maximum,
+                                          float byDefault)
+{
+    PARI::CParameterPtr parameter(new PARI::CParameter(id, new PARI::CVariant(byDefault),
+                                                       new PARI::CVariant(minimum),
+                                                       new PARI::CVariant(maximum)));
+    parameter->setTempValue(new PARI::CVariant(value));
+    return parameter;
+}
+inline PARI::CParameterPtr intParameter(int id, int32_t value, int32_t minimum, int32_t maximum,
+                                        int32_t byDefault)
+{
+    PARI::CParameterPtr parameter(new PARI::CParameter(id, new PARI::CVariant(byDefault),
+                                                       new PARI::CVariant(minimum),
+                                                       new PARI::CVariant(maximum)));
+    parameter->setTempValue(new PARI::CVariant(value));
+    return parameter;
+}
+inline PARI::CParameterPtr boolParameter(int id, bool value)
+{
+    PARI::CParameterPtr parameter(new PARI::CParameter(id, new PARI::CVariant(false)));
+    parameter->setTempValue(new PARI::CVariant(value));
+    return parameter;
+}
+// A range parameter: its lower and upper end as a list.
+inline PARI::CParameterPtr rangeParameter(int id, double lower, double upper)
+{
+    return PARI::CParameterPtr(
+        new PARI::CParameter(id, new PARI::CVariant(std::vector<double>{lower, upper})));
+}
+inline PARI::CParameterPtr textParameter(int id, const char* text)
+{
+    PARI::CParameterPtr parameter(new PARI::CParameter(id, new PARI::CVariant(text)));
+    parameter->setTempValue(new PARI::CVariant(text));
+    return parameter;
+}
+
+// A combination snapshot of patterns, each one segment of a zigzag, handed to the
+// window's combination as the sewing controller's snapshot would; window thread.
+inline void showCombinationOf(UICKR7::CUIWinSewing* window, int16_t patterns)
+{
+    MSBI::CSewCombinationStitchesPtr stitches(new MSBI::CSewCombinationStitches());
+    for (int16_t index = 0; index < patterns; ++index)
+    {
+        MSBI::CSewSegmentStitches* segment =
+            stitches->addPattern(index, 1, PARI::CReadParamSet())->addSegment(0, 1);
+        // Micrometres: 4 mm wide, 0.5 mm a stitch.
+        for (int stitch = 0; stitch < 16; ++stitch)
+            segment->addStitch(stitch % 2 == 0 ? 2000 : -2000, 500, 0, 0, 0);
+    }
+    UICSew::CUICSewStitchSnapshotCombination* combination = window->getStitchSnapshotCombination();
+    combination->onStitchSnapshot(stitches, true);
+    combination->setValue(0.0F);
+}
+
+// The main page with the stitch view's parameters published by the test, before Sewing is
+// entered: a zigzag at its defaults on the 9 mm machine with a 9 mm foot (SEW_SCALE_X 0.5 of
+// the range, SEW_SCALE_Y 0.5 of a 5 mm length), the needle in the middle, single-pattern mode,
+// no segment change pending, the foot down and not recognised, the feed dog up, a full bobbin,
+// the elongation 1 of 1..5, no long stitch (0 of 0..9), mirrors and counter off, the needle bar
+// free from -4.5 to 4.5 mm.
+class CSewingStitchViewTest : public CSewingWindowTest
+{
+protected:
+    void onBooted() override
+    {
+        CSewingWindowTest::onBooted();
+        m_wholePeer = std::make_unique<MSGITest::CTestThread>("StitchViewPeer", 0);
+        m_wholePeer->run([this] { m_whole = std::make_unique<CWholeParameterOwner>(); });
+        for (const PARI::CParameterPtr& parameter : stitchViewParameters())
+            publishWhole(parameter, false);
+        OXF::waitAllIdle();
+    }
+    void TearDown() override
+    {
+        OXF::waitAllIdle();
+        if (m_wholePeer)
+            m_wholePeer->run([this] { m_whole.reset(); });
+        m_wholePeer.reset();
+        CSewingWindowTest::TearDown();
+    }
+
+    // The parameters published before Sewing; a fixture may change them.
+    virtual std::vector<PARI::CParameterPtr> stitchViewParameters() const
+    {
+        using namespace PARI;
+        return {
+            boolParameter(SEW_MODE_IS_COMBINATION, false),
+            boolParameter(SEW_SEGMENT_CHANGE, true),
+            floatParameter(SEW_MACHINE_RANGE_X, 0.0F, -4.5F, 4.5F, 0.0F),
+            rangeParameter(TAV_PRESSER_FOOT_WIDTH_RANGE, -4.5, 4.5),
+            floatParameter(SEW_SCALE_X, 0.5F, 0.0F, 1.0F, 0.5F),
+            floatParameter(SEW_SCALE_Y, 0.5F, 0.0F, 1.0F, 0.5F),
+            floatParameter(SEW_SCALE_MEASURE_Y, 0.0F, 0.0F, 5.0F, 0.0F),
+            floatParameter(SEW_OFFSET_X, 0.0F, -1.0F, 1.0F, 0.0F),
+            intParameter(SEW_ELONGATION_FACTOR, 1, 1, 5, 1),
+            boolParameter(SEW_PATTERN_MIRROR_HORIZONTAL, false),
+            boolParameter(SEW_PATTERN_MIRROR_VERTICAL, false),
+            intParameter(SEW_SKIP_STITCHES_COUNT, 0, 0, 9, 0),
+            boolParameter(SEW_STITCH_COUNTER_IS_ACTIVE, false),
+            boolParameter(TAV_PRESSER_FOOT_IS_UP, false),
+            boolParameter(TAV_PRESSER_FOOT_RECOGNIZED, false),
+            boolParameter(TAV_FEED_DOG_IS_UP, true),
+            intParameter(TAV_LOWER_BOBBIN_FILL_LEVEL, 100, 0, 100, 100),
+            boolParameter(SEW_NEEDLE_STOP_POSITION_IS_UP, false),
+            // Stitches within the needle bar's range draw in black.
+            rangeParameter(TAV_ALLOWED_NEEDLE_BAR_RANGE, -4.5, 4.5),
+        };
+    }
+
+    // Publishes the whole parameter (new limits, a text) and lets the screen follow.
+    void publishWhole(const PARI::CParameterPtr& parameter, bool step = true)
+    {
+        m_wholePeer->run([&] { m_whole->publishWhole(parameter); });
+        if (step)
+            stepMs(50);
+    }
+    // The change requests the whole-parameter owner answered since the last call.
+    std::vector<std::pair<int, float>> wholeRequests()
+    {
+        OXF::waitAllIdle();
+        std::vector<std::pair<int, float>> requests;
+        m_wholePeer->run([&] { requests = m_whole->takeRequests(); });
+        return requests;
+    }
+
+    // A buttonhole of the "Buttonhole" folder as its parameters show it: the length-control
+    // mode (here 0, none shown), the cutting space width and length, the recording and
+    // millimetre counters, manual sewing and tapering off.
+    void selectButtonhole()
+    {
+        using namespace PARI;
+        publishWhole(intParameter(SEW_LENGTH_CONTROL_MODE, 0, 0, 7, 0));
+        publishWhole(floatParameter(SEW_PATTERN_CUTTING_SPACE_WIDTH, 1.0F, 0.0F, 3.0F, 1.0F));
+        publishWhole(floatParameter(SEW_PATTERN_CUTTING_SPACE_LENGTH, 20.0F, 0.0F, 60.0F, 20.0F));
+        publishWhole(boolParameter(SEW_LMS_IS_ACTIVE, false));
+        publishWhole(boolParameter(SEW_MANUAL_IS_ACTIVE, false));
+        publishWhole(boolParameter(SEW_TAPERING_IS_ACTIVE, false));
+    }
+    // A pattern family of the sizes (index 0 to sizes - 1, default 0) at the index.
+    void selectFamily(int32_t sizes, int32_t index)
+    {
+        publishWhole(intParameter(PARI::SEW_PATTERN_FAMILY_INDEX, index, 0, sizes - 1, 0));
+    }
+    void setBobbinLevel(int32_t level)
+    {
+        publishWhole(intParameter(PARI::TAV_LOWER_BOBBIN_FILL_LEVEL, level, 0, 100, 100));
+    }
+    void setFootName(const char* name)
+    {
+        publishWhole(textParameter(PARI::TAV_PRESSER_FOOT_NAME, name));
+    }
+    void showCombination(int16_t patterns)
+    {
+        onWin([&] { showCombinationOf(window, patterns); });
+        stepMs(50);
+    }
+
+private:
+    std::unique_ptr<MSGITest::CTestThread> m_wholePeer;
+    std::unique_ptr<CWholeParameterOwner> m_whole;
+};
+
 } // namespace sewingwindowtest

@@ -29,7 +29,7 @@ STEP = "UIF::TUIFStepControl<UIF::CUIFList>"  # SEW_MODE_IS_COMBINATION
 
 
 def add(depth, cls, x, y, w, h, *, container=False, style=None, name=None, user=None, word=None,
-        model="own", acts=()):
+        model="own", acts=(), ident=0):
     text = f"{cls} {x},{y},{w},{h}"
     if container:
         text += " flags 0x8000"
@@ -39,7 +39,7 @@ def add(depth, cls, x, y, w, h, *, container=False, style=None, name=None, user=
         text += f' name "{name}"'
     if user:
         text += f" user {user}"
-    text += " id 0"
+    text += f" id {ident}"
     if word:
         text += f" style {word}"
     if cls in ("CUIFActionButton", "CUIFValueButton"):
@@ -342,6 +342,260 @@ clock(4)
 feed_dog(4)
 tension(4)
 pressure(4)
+
+
+# The stitch view, the page's second child: the bare length scale, the bare width scales on the
+# width class (user values 5.5 and 9), the pattern function buttons, the pattern area deck, the
+# width and length buttons (reset to default; knobs 1 and 2 pushed on show, popped on hide), the
+# presser-foot indicator and the needle position bar. Parameters: SEW_MODE_IS_COMBINATION 81,
+# SEW_PATTERN_HAS_SIDEWAY_MOTION 120, SEW_COMBINATION_NUMBER 43, SEW_PERMANENT_REVERSE_Y 226,
+# TAV_LOWER_BOBBIN_FILL_LEVEL 337, SEW_BACK_STEPPING_MODE 347, SEW_SEGMENT_CHANGE 20,
+# TAV_PRESSER_FOOT_RECOMMENDATION 217, TAV_THREADLESS_STITCHING 440, SEW_LENGTH_CONTROL_MODE 82,
+# SEW_SCALE_X 215, SEW_SCALE_Y 216, SEW_OFFSET_X 214. Page switches come after the tree: pattern
+# areas 5, combination overview 2, subdivider 0, length measurement 8, tapering 10, darning 16,
+# cutting space width 15, presser-foot indicator 14.
+OWN_DECK = "UIF::CUIFDefaultValueModel"
+FEATURE = "UICSew::CUICSewModelHasLengthControlFeature"
+WIDTH = "UICSew::CUICSewModelStitchWidth"
+# The decks read the width class through a model that keeps the last class with a scale at 11.
+WIDTH_CLASS = "UICKR7::SewPage::CModelMatchedWidthClass"
+LENGTH = "UICSew::CUICSewModelStitchLength"
+POSITION = "UICSew::CUICSewStitchSnapshotCombination::CModelPatternPosition"
+BEGIN = "UICSew::CUICSewModelPositionAtCombiBegin"
+PUSH = [f"show: {MIE}::CActionPushParamAction", f"hide: {MIE}::CActionPopAction"]
+view = add(1, "CUIFPanel", 0, 0, 142, 234, container=True, style="_swgwysiwyg")
+add(2, "CUIFPanel", 4, 39, 30, 86, style="self")
+add(2, "CUIFCardDeck", 40, 5, 99, 28, container=True, model=WIDTH_CLASS)
+for user in ("5.5", "9"):
+    add(3, "CUIFPanel", 0, 0, 99, 28, container=True, user=user)
+    add(4, "CUIFPanel", 0, 0, 78, 22, style="self")
+
+# The pattern function buttons (child 3) on SEW_MODE_IS_COMBINATION, then the length-control
+# feature. Favourites: 1 long stitch, 2 left-right mirror, 3 up-down mirror, 4 elongation.
+# Parameters: SEW_ELONGATION_FACTOR 183, mirrors 34 and 37, SEW_SKIP_STITCHES_COUNT 213,
+# SEW_STITCH_COUNTER_IS_ACTIVE 123, SEW_STITCH_COUNTER_AMOUNT 63, SEW_PATTERN_FAMILY_INDEX 203,
+# SEW_PATTERN_CUTTING_SPACE_LENGTH 167, SEW_LMS_IS_ACTIVE 122, SEW_MM_COUNTER_IS_ACTIVE 314,
+# SEW_PATTERN_CUTTING_SPACE_WIDTH 128, SEW_PATTERN_TAPERING_LENGTH 304,
+# SEW_PATTERN_DARNING_LENGTH 395, SEW_MANUAL_IS_ACTIVE 61.
+REWIND = "click: UICSew::CUIActionSewRewindToStart"
+
+
+def fbutton(depth, x, y, name, param, acts=(), enable=True, cls="CUIFValueButton",
+            container=False):
+    model = param if param.startswith(("own", "U")) else f"parameter {param}"
+    add(depth, cls, x, y, 32, 32, container=container, name=name,
+        model=model + (ENABLE if enable else ""), acts=acts)
+
+
+def common_front(depth, long_stitch_container=False):
+    fbutton(depth, 3, 35, "w0241", "183", acts=["press 2"] + FAV)
+    fbutton(depth, 38, 70, "w0239", "34", acts=FAV)
+    fbutton(depth, 73, 70, "w0238", "37", acts=FAV)
+    fbutton(depth, 3, 0, "w0240", "213", acts=["press 2"] + FAV)
+
+
+def begin(depth):
+    fbutton(depth, 3, 70, "w0245", BEGIN, acts=[REWIND], cls="CUIFActionButton")
+
+
+def family(depth):
+    fbutton(depth, 3, 0, "w0316", "203", acts=["press 2"], container=True)
+    add(depth + 1, "CUIFCardDeck", 1, 1, 30, 30, container=True, model="UIF::CUIFMaxValueModel")
+    for icons in (2, 3):
+        add(depth + 2, "CUIFPanel", 0, 0, 30, 30, container=True)
+        add(depth + 3, "CUIFCardDeck", 0, 0, 30, 30, container=True, model="parameter 203")
+        for _ in range(icons):
+            add(depth + 4, "CUIFPanel", 0, 0, 30, 30)
+
+
+add(2, "CUIFCardDeck", 0, 129, 142, 105, container=True, model="parameter 81")
+add(3, "CUIFPanel", 0, 0, 142, 105, container=True)
+add(4, "CUIFCardDeck", 0, 0, 142, 105, container=True, model=FEATURE)
+# Plain card.
+add(5, "CUIFPanel", 0, 0, 142, 105, container=True)
+common_front(6)
+fbutton(6, 108, 70, "w0232", "123", container=True)
+add(7, "CUIFPanel", 2, 15, 30, 16, model="parameter 63")
+begin(6)
+family(6)
+# Length card.
+add(5, "CUIFPanel", 0, 0, 142, 105, container=True)
+fbutton(6, 73, 70, "w0286", "167", cls="CUIFActionButton", acts=["click: select 8"])
+fbutton(6, 3, 35, "w0426", "122")
+fbutton(6, 3, 0, "w0240", "213", acts=["press 2"] + FAV)
+fbutton(6, 108, 70, "w0232", "123", enable=False)
+begin(6)
+fbutton(6, 108, 70, "w4593", "314")
+fbutton(6, 3, 0, "w4605", "128", cls="CUIFActionButton", enable=False, acts=["click: select 15"])
+fbutton(6, 73, 70, "w4592", "304", cls="CUIFActionButton", acts=["click: select 10"])
+fbutton(6, 73, 70, "w4594", "395", cls="CUIFActionButton", acts=["click: select 16"])
+add(6, "CUIFCardDeck", 38, 70, 32, 32, container=True,
+    model="UICSew::CUICSewModelIsManualSegmentFeatureActive")
+for name in ("w0321", "w0321", "w4784"):
+    add(7, "CUIFPanel", 0, 0, 32, 32, container=True)
+    fbutton(8, 0, 0, name, "61", container=True)
+# Combination card, its one-card deck and the buttons card.
+add(3, "CUIFPanel", 0, 0, 142, 105, container=True)
+add(4, "CUIFCardDeck", 0, 0, 142, 105, container=True, model=OWN_DECK)
+add(5, "CUIFPanel", 0, 0, 142, 105, container=True)
+common_front(6)
+fbutton(6, 108, 70, "w0453", "own", cls="CUIFActionButton",
+        acts=["click: UICSew::CUICSewControl::CActionSelectUtilityPattern", "click: select 0",
+              ICON])
+begin(6)
+family(6)
+
+# The pattern area deck (child 4): single view, length-control view, combination view.
+LOW = "UIF::CUIFSelectedValueModel"
+
+
+def icon_deck(depth, x, y, w, h, param, icons):
+    add(depth, "CUIFCardDeck", x, y, w, h, container=True, model=f"parameter {param}")
+    for _ in range(icons + 1):
+        add(depth + 1, "CUIFPanel", 0, 0, w, h)
+
+
+def sideways(depth):
+    icon_deck(depth, 5, 4, 20, 19, 120, 1)
+
+
+def number(depth, x, y, w):
+    add(depth, "CUIFPanel", x, y, w, 20, model="parameter 43")
+
+
+def reverse(depth):
+    icon_deck(depth, 26, 2, 24, 24, 226, 1)
+
+
+def bobbin(depth, x, y, h):
+    add(depth, "CUIFCardDeck", x, y, 24, h, container=True, model=LOW)
+    add(depth + 1, "CUIFPanel", 0, 0, 24, h)
+    add(depth + 1, "CUIFPanel", 0, 0, 24, h, container=True)
+    add(depth + 2, "CUIFCardDeck", 0, 0, 24, h, container=True, model=OWN_DECK)
+    add(depth + 3, "CUIFPanel", 0, 0, 24, h)
+    add(depth + 3, "CUIFPanel", 0, 0, 24, h, model="parameter 337")
+
+
+def back_stepping(depth, x, y):
+    icon_deck(depth, x, y, 24, 24, 347, 2)
+
+
+def quick_reverse(depth):
+    add(depth, "CUIFCardDeck", 2, 2, 24, 24, container=True, model="parameter 20")
+    add(depth + 1, "CUIFPanel", 0, 0, 24, 24, container=True)
+    add(depth + 2, "CUIFCardDeck", 0, 0, 24, 24, container=True, model=OWN_DECK)
+    add(depth + 3, "CUIFPanel", 0, 0, 24, 24)
+    add(depth + 3, "CUIFPanel", 0, 0, 24, 24)
+    add(depth + 1, "CUIFPanel", 0, 0, 24, 24, user=1)
+
+
+def recommendation(depth, x, y, w):
+    add(depth, "CUIFPanel", x, y, w, 23, model="parameter 217")
+
+
+add(2, "CUIFCardDeck", 38, 56, 103, 140, container=True, model="parameter 81")
+add(3, "CUIFPanel", 0, 0, 103, 140, container=True)
+add(4, "CUIFCardDeck", 0, 0, 103, 140, container=True, style="self", model=FEATURE)
+# Single view.
+add(5, "CUIFPanel", 0, 0, 103, 140, container=True)
+add(6, "CUIFActionButton", 6, 0, 90, 140, container=True, style="self", name="w0427",
+    acts=["click: select 5"])
+add(7, "CUIFPanel", 1, 14, 87, 126, word="0x0440", model=SELECTED)
+sideways(7)
+number(7, 49, 1, 39)
+reverse(7)
+bobbin(7, 3, 28, 30)
+back_stepping(7, 2, 2)
+quick_reverse(7)
+recommendation(7, 61, 19, 27)
+add(7, "CUIFPanel", 36, 44, 53, 60, model="parameter 440")
+# Length-control view: the mode strip (user values 4, 1, 5, 3, 2, 6, 7), then the pattern area.
+add(5, "CUIFPanel", 0, 0, 103, 140, container=True)
+add(6, "CUIFCardDeck", 0, 108, 103, 25, container=True, model="parameter 82")
+for user in (4, 1, 5, 3, 2, 6, 7):
+    add(7, "CUIFPanel", 0, 0, 103, 25, user=user)
+add(6, "CUIFActionButton", 6, 0, 90, 105, container=True, style="self", name="w0427",
+    acts=["click: select 5"])
+back_stepping(7, 2, 2)
+number(7, 47, 2, 40)
+add(7, "CUIFPanel", 0, 14, 90, 85, word="0x0440", model=SELECTED)
+quick_reverse(7)
+reverse(7)
+bobbin(7, 3, 28, 30)
+recommendation(7, 62, 19, 27)
+# Combination view: the list of four cells (the first with the foot recommendation), the
+# overview, delete and cursor buttons, the bobbin and back-stepping decks.
+add(3, "CUIFPanel", 0, 0, 103, 140, container=True)
+add(4, "CUIFCardDeck", 0, 0, 103, 140, container=True, model=OWN_DECK)
+add(5, "CUIFPanel", 0, 0, 103, 140, container=True)
+add(6, "CUIFList", 0, 0, 68, 140, container=True, style="list", word="0x4000", model=COMBI)
+for y in (3, 38, 73, 108):
+    add(7, "CUIFActionButton", 0, y, 67, 32, container=(y == 3), name="w0428", word="0x2100",
+        model=ITEM + ENABLE)
+    if y == 3:
+        recommendation(8, 44, 5, 22)
+add(6, "CUIFActionButton", 70, 73, 32, 32, name="w0376", model="own" + ENABLE,
+    acts=["press 1", "click: select 2"])
+add(6, "CUIFActionButton", 70, 108, 32, 32, name="w0251", model="own" + ENABLE,
+    acts=["press 1", "click: UICSew::CUIActionSewRemovePattern"])
+add(6, "CUIFValueButton", 70, 3, 32, 32, name="w4590", model=POSITION + ENABLE, acts=["press 1"])
+add(6, "CUIFValueButton", 70, 38, 32, 32, name="w4589", model=POSITION + ENABLE, acts=["press 1"])
+bobbin(6, 4, 3, 32)
+back_stepping(6, 2, 7)
+
+# The width button (child 5) with its bar deck on the width class; the length button (child 6).
+add(2, "CUIFValueButton", 38, 3, 102, 32, container=True, name="w0260", model="parameter 215",
+    acts=PUSH)
+add(3, "CUIFCardDeck", 2, 2, 99, 28, container=True, model=WIDTH_CLASS)
+for user, w in (("5.5", 99), ("9", 97)):
+    add(4, "CUIFPanel", 0, 0, 99, 28, container=True, user=user, model="parameter 215")
+    add(5, "CUIFBarGraph", 27, 15, 65, 6, model=WIDTH)
+    add(5, "CUIFBarGraph", 27, 21, 65, 3, model=WIDTH)
+    add(5, "CUIFPanel", 0, 0, w, 28, style="self", model=WIDTH)
+add(2, "CUIFValueButton", 3, 37, 32, 89, container=True, name="w0257", model="parameter 216",
+    acts=PUSH)
+add(3, "CUIFPanel", 1, 2, 30, 86, container=True, model="parameter 216")
+add(4, "CUIFBarGraph", 18, 19, 6, 60, model="parameter 216")
+add(4, "CUIFBarGraph", 24, 19, 3, 60, model="parameter 216")
+add(4, "CUIFPanel", 0, 0, 30, 86, style="self", model=LENGTH)
+
+# The presser-foot indicator (child 7): TAV_PRESSER_FOOT_IS_UP 54, TAV_PRESSER_FOOT_RECOGNIZED
+# 369, TAV_PRESSER_FOOT_NAME 350, TAV_FEED_DOG_IS_UP 55, SEW_NEEDLE_STOP_POSITION_IS_UP 39; the
+# four small foot icons have the id 1.
+add(2, "CUIFActionButton", 3, 3, 32, 32, container=True, style="self", name="w0239",
+    acts=["click: select 14"])
+add(3, "CUIFPanel", 2, 1, 22, 30, container=True, name="w0236")
+add(4, "CUIFCardDeck", 0, 0, 22, 26, container=True, model="parameter 54")
+add(5, "CUIFPanel", 0, 0, 22, 26, container=True)
+add(6, "CUIFCardDeck", 0, 0, 22, 26, container=True, model="parameter 369")
+add(7, "CUIFPanel", 0, 0, 22, 26)
+add(7, "CUIFPanel", 0, 0, 22, 26, container=True, model="parameter 350")
+add(8, "CUIFPanel", 0, 13, 22, 12)
+add(5, "CUIFPanel", 0, 0, 22, 26, container=True)
+add(6, "CUIFCardDeck", 0, 0, 22, 26, container=True, model="parameter 369")
+add(7, "CUIFPanel", 0, 0, 22, 26, container=True)
+add(8, "CUIFCardDeck", 0, 0, 22, 26, container=True, model=OWN_DECK)
+add(9, "CUIFPanel", 0, 0, 22, 26, container=True)
+add(10, "CUIFPanel", 0, 1, 16, 20, ident=1)
+add(9, "CUIFPanel", 0, 0, 22, 26, container=True)
+add(10, "CUIFPanel", 0, 6, 16, 20, ident=1)
+add(7, "CUIFPanel", 0, 0, 22, 26, container=True, model="parameter 350")
+add(8, "CUIFCardDeck", 0, 13, 22, 12, container=True, model=OWN_DECK)
+add(9, "CUIFPanel", 0, 0, 22, 12, container=True)
+add(10, "CUIFPanel", 0, 0, 22, 8, ident=1)
+add(9, "CUIFPanel", 0, 0, 22, 12, container=True)
+add(10, "CUIFPanel", 0, 0, 22, 12, ident=1)
+add(4, "CUIFCardDeck", 0, 25, 22, 5, container=True, model="parameter 55")
+add(5, "CUIFPanel", 0, 0, 22, 5, container=True)
+add(6, "CUIFCardDeck", 0, 0, 22, 5, container=True, model=OWN_DECK)
+add(7, "CUIFPanel", 0, 0, 22, 5)
+add(7, "CUIFPanel", 0, 0, 22, 5)
+add(5, "CUIFPanel", 0, 0, 22, 5)
+add(3, "CUIFPanel", 25, 2, 5, 28, name="w0228", model="parameter 39")
+
+# The needle position frame (child 8) and its bar on SEW_OFFSET_X.
+add(2, "CUIFPanel", 42, 39, 96, 8, container=True, style="self", name="w0336")
+add(3, "CUIFBarGraph", 1, 0, 92, 8, model="parameter 214")
 
 
 def owner(model):
