@@ -355,10 +355,11 @@ def feed_dog_up(fonts):
     # The feed-dog strip with its teeth raised above it, 22 x 7: it stands under the presser foot
     # in the function bar's 32 x 32 buttons and in the service window's 27 x 7 panel. Keyed
     # yellow, and white in the service window: neither is drawn.
+    # Its corners stay transparent like every picture's.
     c = Canvas(22, 7)
-    c.rect(0, 4, 22, 3, STEEL)
-    c.frame(0, 4, 22, 3, DARK)
-    for x in range(1, 19, 4):
+    c.rect(1, 4, 20, 3, STEEL)
+    c.frame(1, 4, 20, 3, DARK)
+    for x in range(2, 19, 4):
         c.polygon([(x, 4), (x + 1.5, 0), (x + 3, 4)], DARK)
     return c
 

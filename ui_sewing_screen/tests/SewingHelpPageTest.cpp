@@ -224,8 +224,13 @@ TEST_F(SewingPageHelp, EscSwitchesTheTutorialOffAndThePageStackComesBackWithItsC
     stepMs(50);
     showPage(0);
     const std::pair<size_t, size_t> main = knobStacks();
+    // Shown over the main page: the stitch view's scale mappings go with the page stack as page
+    // 6's did, and come back with it.
     showHelp();
-    EXPECT_EQ(knobStacks(), std::make_pair(main.first + 1, main.second + 1));
+    EXPECT_EQ(knobStacks(), shown);
+    pressWidget(pageRow(HelpPage, EscRow));
+    EXPECT_EQ(pageShown(), 0);
+    EXPECT_EQ(knobStacks(), main);
 }
 
 TEST_F(SewingPageHelp, ThePageDrawsAsItsGoldenPictures)
