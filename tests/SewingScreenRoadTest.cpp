@@ -8,10 +8,11 @@
 // as it was. The pictures compare the machine screen's rectangle (the root widget's) of the X
 // server's screenshot with golden pictures of tests/golden.
 //
-// Run by CTest under xvfb-run (SewingScreenOnXvfb); skipped without a display. The goldens of the
-// main page before and after the load show the stitch view, so they are written (T52_UPDATE_GOLDEN)
-// and checked by eye once the stitch view is in the tree; "sewing_road_tension" is page 6 with the
-// thread tension 4.0 (published by the test when the booted machine has not published it). The
+// Run by CTest under xvfb-run (SewingScreenOnXvfb); skipped without a display. The goldens show
+// what the booted machine has published: "sewing_road_main" is the main page before any load (the
+// pattern area and the pattern's buttons hidden, nothing loaded yet), "sewing_road_zigzag" the
+// zigzag in the stitch view after the load, "sewing_road_tension" page 6 with the thread tension
+// 4.0 (published by the test before the load when the booted machine has not published it). The
 // clock reads 09:05.
 #include "tests/T52UserInterfaceTools.h"
 
@@ -233,6 +234,9 @@ TEST_F(SewingScreenOnDisplay, AClickedStitchIsDrawnAndThePageOfTheTensionOpensAn
         stepMs(10);
     ASSERT_EQ(outerCard(), 0) << "the hourglass did not give way to the screen";
     expectWindow("sewing_road_main");
+    // The tension button shows only while its parameter is defined: published before the load,
+    // so the main page looks the same before and after page 6.
+    publishThreadTensionIfUnowned(4.0F);
 
     // The stitch grid's cell of "Practical" 2.xml: the grid's cell showing stitch 2.
     int cellX = -1, cellY = -1;
@@ -275,7 +279,6 @@ TEST_F(SewingScreenOnDisplay, AClickedStitchIsDrawnAndThePageOfTheTensionOpensAn
     expectWindow("sewing_road_zigzag");
 
     // The thread tension button (178, 164, 32 x 32) and page 6's ESC (273, 196, 40 x 35).
-    publishThreadTensionIfUnowned(4.0F);
     click(194, 180, [&] { return pageShown() == 6; });
     ASSERT_EQ(pageShown(), 6);
     expectWindow("sewing_road_tension");
