@@ -239,7 +239,7 @@ protected:
     }
 };
 
-// Part of the count stays open until the stitch view is in the tree: the report lists each page.
+// On a mismatch the report lists what each page holds, so the page that differs shows at once.
 TEST_F(SewingWindowCensus, TheTreeHasItsWidgetsByClassAndTransparency)
 {
     CCensus census;
