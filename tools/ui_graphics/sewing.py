@@ -2,9 +2,11 @@
 
 Each picture is a small drawing of the thing it names, sized for every place the window shows
 it: a button picture leaves a 32 x 32 button its 2-pixel frame (at most 28 x 28), the tapering
-styles fill 140 x 121, the tension cards 90 x 65, the feed-dog strip 22 x 5. Families share one
-drawing with a parameter: the two states of a toggle, the grey "_DISABLED" arrows, the eight
-tension cards, the pattern sizes, the tapering presets, the length-control modes.
+styles fill 140 x 121, the tension cards 90 x 65, the feed-dog strips 22 x 5 (down) and 22 x 7
+(up, also in the service window's 27 x 7 panel), the stitch view's indicators 24 x 24 (sideways
+motion 20 x 19). Families share one drawing with a parameter: the two states of a toggle, the
+grey "_DISABLED" arrows, the eight tension cards, the pattern sizes, the tapering presets, the
+length-control modes.
 
 The scales put their marks where the window's bars end for a value: the width bars run over x 27
 to 91 from 0 to the width class, the length bars over y 78 (minimum) to 19, the tension bar over
