@@ -36,6 +36,7 @@ from ui_graphics import maintenance  # noqa: E402
 from ui_graphics import exceptions  # noqa: E402
 from ui_graphics import violated_conditions  # noqa: E402
 from ui_graphics import fabrisor  # noqa: E402
+from ui_graphics import sewing_help  # noqa: E402
 from ui_graphics.canvas import (BLUE, GREY, KEY, LIGHT, PALETTE, RED, WHITE, WHITE_RGB, YELLOW,  # noqa: E402
                                 Canvas, Font, rgb565)
 
@@ -90,6 +91,7 @@ GRAPHICS += maintenance.PICTURES
 GRAPHICS += exceptions.PICTURES
 GRAPHICS += violated_conditions.PICTURES
 GRAPHICS += fabrisor.PICTURES
+GRAPHICS += sewing_help.PICTURES
 
 # The wallpapers: a preview "<name>_.png" each, the wallpaper itself a GIF or a PNG.
 WALLPAPERS = [

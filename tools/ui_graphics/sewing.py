@@ -2,9 +2,11 @@
 
 Each picture is a small drawing of the thing it names, sized for every place the window shows
 it: a button picture leaves a 32 x 32 button its 2-pixel frame (at most 28 x 28), the tapering
-styles fill 140 x 121, the tension cards 90 x 65, the feed-dog strip 22 x 5. Families share one
-drawing with a parameter: the two states of a toggle, the grey "_DISABLED" arrows, the eight
-tension cards, the pattern sizes, the tapering presets, the length-control modes.
+styles fill 140 x 121, the tension cards 90 x 65, the feed-dog strips 22 x 5 (down) and 22 x 7
+(up, also in the service window's 27 x 7 panel), the stitch view's indicators 24 x 24 (sideways
+motion 20 x 19). Families share one drawing with a parameter: the two states of a toggle, the
+grey "_DISABLED" arrows, the eight tension cards, the pattern sizes, the tapering presets, the
+length-control modes.
 
 The scales put their marks where the window's bars end for a value: the width bars run over x 27
 to 91 from 0 to the width class, the length bars over y 78 (minimum) to 19, the tension bar over
@@ -352,13 +354,15 @@ def feed_dog_down(fonts):
 
 
 def feed_dog_up(fonts):
-    # Keyed yellow, and white in the service window: neither is drawn.
-    c = Canvas(56, 24)
-    c.rect(0, 14, 56, 3, STEEL)
-    c.frame(0, 14, 56, 3, DARK)
-    for x in range(8, 48, 6):
-        c.polygon([(x, 14), (x + 2, 8), (x + 5, 14)], DARK)
-    c.arrow(52, 23, 52, 4, BLUE, 2, 5, 3)
+    # The feed-dog strip with its teeth raised above it, 22 x 7: it stands under the presser foot
+    # in the function bar's 32 x 32 buttons and in the service window's 27 x 7 panel. Keyed
+    # yellow, and white in the service window: neither is drawn.
+    # Its corners stay transparent like every picture's.
+    c = Canvas(22, 7)
+    c.rect(1, 4, 20, 3, STEEL)
+    c.frame(1, 4, 20, 3, DARK)
+    for x in range(2, 19, 4):
+        c.polygon([(x, 4), (x + 1.5, 0), (x + 3, 4)], DARK)
     return c
 
 
@@ -577,23 +581,25 @@ def subdivision(fonts):
 
 
 def sideways(fonts):
-    c = Canvas(28, 28)
-    zigzag(c, 10, 2, 8, 12, BLUE)
-    double_arrow(c, 1, 21, 26, 21, BLACK, 2, 5, 4)
+    # The stitch view's 20 x 19 indicator deck.
+    c = Canvas(20, 19)
+    zigzag(c, 6, 1, 8, 9, BLUE)
+    double_arrow(c, 1, 14, 18, 14, BLACK, 2, 4, 3)
     return c
 
 
-def reverse_arrow(c, x, y, colour):
-    c.arc(x + 10, y + 10, 8, 0, 180, colour, 2)
-    c.line(x + 18, y + 10, x + 18, y + 18, colour, 2)
-    c.head(x + 2.5, y + 16, 270, 6, 4, colour)
-    c.line(x + 2, y + 10, x + 2, y + 11, colour, 2)
+def reverse_arrow(c, x, y, colour, r=8):
+    c.arc(x + r + 2, y + r + 2, r, 0, 180, colour, 2)
+    c.line(x + 2 * r + 2, y + r + 2, x + 2 * r + 2, y + 2 * r + 2, colour, 2)
+    c.head(x + 2.5, y + 2 * r, 270, 6, 4, colour)
+    c.line(x + 2, y + r + 2, x + 2, y + r + 3, colour, 2)
 
 
 def permanent_reverse(fonts):
-    c = Canvas(28, 28)
-    reverse_arrow(c, 1, 2, BLACK)
-    c.rect(22, 3, 4, 22, DARK)
+    # The stitch view's 24 x 24 indicator; also the 40 x 35 buttons' picture.
+    c = Canvas(24, 24)
+    reverse_arrow(c, 0, 2, BLACK, 6)
+    c.rect(19, 2, 4, 20, DARK)
     return c
 
 
@@ -611,17 +617,18 @@ def lower_thread(fonts):
 
 
 def backstepping(restoring):
-    # Keyed red: white stitches are drawn.
+    # The stitch view's 24 x 24 indicator; also the 40 x 35 buttons' picture. Keyed red: white
+    # stitches are drawn.
     def draw(fonts):
-        c = Canvas(28, 28)
-        c.rect(1, 16, 26, 6, BLUE)
-        for x in range(3, 26, 4):
-            c.rect(x, 18, 3, 2, WHITE)
+        c = Canvas(24, 24)
+        c.rect(1, 14, 22, 6, BLUE)
+        for x in range(3, 22, 4):
+            c.rect(x, 16, 3, 2, WHITE)
         if restoring:
-            c.arrow(4, 8, 24, 8, BLACK, 2, 5, 4)
+            c.arrow(4, 7, 21, 7, BLACK, 2, 5, 4)
         else:
-            c.arrow(24, 8, 4, 8, BLACK, 2, 5, 4)
-        c.rect(2 if restoring else 24, 2, 2, 12, DARK)
+            c.arrow(20, 7, 3, 7, BLACK, 2, 5, 4)
+        c.rect(1 if restoring else 21, 1, 2, 11, DARK)
         return c
     return one(draw)
 

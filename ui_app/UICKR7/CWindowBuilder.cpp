@@ -188,6 +188,12 @@ private:
             TCSI_ASSERT_TEXT(!s.selectMode && s.slideShowTicks == 0,
                              "deck settings on a widget that is no card deck");
 
+        if (s.htmlPage != nullptr)
+        {
+            auto* html = dynamic_cast<UIF::CUIFHTMLPanel*>(widget);
+            TCSI_ASSERT_TEXT(html != nullptr, "a page to open on a widget that is no HTML panel");
+            html->openPage(s.htmlPage, true);
+        }
         if (s.scrollStep)
         {
             auto* list = dynamic_cast<UIF::CUIFList*>(widget);
@@ -316,6 +322,14 @@ private:
         }
         if (row.scrollBack != 0 || row.scrollForward != 0)
         {
+            if (auto* html = dynamic_cast<UIF::CUIFHTMLPanel*>(widget))
+            {
+                if (row.scrollBack != 0)
+                    html->setHistoryBackItem(widgetOf(row.scrollBack));
+                if (row.scrollForward != 0)
+                    html->setHistoryForwardItem(widgetOf(row.scrollForward));
+                return;
+            }
             auto* list = dynamic_cast<UIF::CUIFList*>(widget);
             TCSI_ASSERT_TEXT(list != nullptr, "scroll keys for a widget that is no list");
             if (row.scrollBack != 0)

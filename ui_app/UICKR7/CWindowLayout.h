@@ -230,6 +230,8 @@ struct SSettings
     bool showDefaultValue = false;
     // A bar graph's range in place of its model's limits.
     std::optional<std::pair<float, float>> scale;
+    // The page an HTML panel opens when it is built, the first of its history.
+    const char* htmlPage = nullptr;
 };
 
 // One widget of the table. The setters return the row, so a row is written in one expression.
@@ -333,6 +335,12 @@ struct SWidget
         settings.scale = std::make_pair(minimum, maximum);
         return *this;
     }
+    // An HTML panel opened on the page, as the first entry of its history.
+    SWidget& opensHtmlPage(const char* page)
+    {
+        settings.htmlPage = page;
+        return *this;
+    }
     // A button enabled only while the logic's model is enabled.
     SWidget& enabledBy(ModelFactory factory)
     {
@@ -388,7 +396,8 @@ struct SWidget
         modelOf = row;
         return *this;
     }
-    // A list's keys: back moves its position back by the step (the up arrow), forward on.
+    // A list's keys: back moves its position back by the step (the up arrow), forward on. An
+    // HTML panel's keys go back and forward in its history.
     SWidget& scrollKeys(int backRow, int forwardRow)
     {
         scrollBack = backRow;

@@ -21,6 +21,7 @@
 #include "ui_framework/UIF/CUIFBarGraph.h"
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_framework/UIF/CUIFHTMLPanel.h"
 #include "ui_framework/UIF/CUIFList.h"
 #include "ui_framework/UIF/IUIFBitmapStreamFactory.h"
 #include "ui_framework/UIF/UIFBitmapStreams.h"
@@ -387,6 +388,40 @@ TEST(WindowBuilder, ThePictureCheckNamesAPictureTheArchiveLacks)
               std::vector<std::string>{"NO_SUCH_PICTURE"});
 }
 
+// An HTML panel opens its first page in the build, and its keys become its history controls once
+// the tree exists: hidden while the history holds one page, then each enabled only while its own
+// step is possible.
+TEST(WindowBuilder, AnHtmlPanelOpensItsPageAndItsKeysFollowItsHistory)
+{
+    CDeckWindow window;
+    const CWindowLayout layout{{},
+                               {CWindowFrame::root(1, UIF::eAspectFill),
+                                SWidget(2, EWidget::ActionButton, 1, 0, 200, 40, 35),
+                                SWidget(3, EWidget::ActionButton, 1, 50, 200, 40, 35),
+                                SWidget(4, EWidget::HTMLPanel, 1, 0, 0, 320, 192)
+                                    .opensHtmlPage("first.htm")
+                                    .scrollKeys(2, 3)}};
+    std::unique_ptr<UIF::CUIFWidget> root(CWindowBuilder::build(layout, window));
+    const Widgets w = CWindowDump::widgets(root.get());
+    auto* html = dynamic_cast<UIF::CUIFHTMLPanel*>(w.at(3));
+    ASSERT_NE(html, nullptr);
+    EXPECT_EQ(html->getHistory(), std::vector<std::string>{"first.htm"});
+    auto state = [&](int row) {
+        UIF::CUIFPresentationModel* model = w.at(static_cast<size_t>(row - 1))->getModel();
+        return std::make_pair(model->isVisible(), model->isEnabled());
+    };
+    EXPECT_FALSE(state(2).first);
+    EXPECT_FALSE(state(3).first);
+
+    html->openPage("second.htm", true);
+    EXPECT_EQ(state(2), std::make_pair(true, true));
+    EXPECT_EQ(state(3), std::make_pair(true, false));
+    w.at(1)->runClickActions();
+    EXPECT_EQ(html->getPageName(), "first.htm");
+    EXPECT_EQ(state(2), std::make_pair(true, false));
+    EXPECT_EQ(state(3), std::make_pair(true, true));
+}
+
 TEST(WindowBuilderDeathTest, TablesThatBreakTheBuildOrderAreBrokenInvariants)
 {
     auto buildOf = [](const CWindowLayout& layout) {
@@ -408,6 +443,11 @@ TEST(WindowBuilderDeathTest, TablesThatBreakTheBuildOrderAreBrokenInvariants)
                  {CWindowFrame::root(1, 1),
                   SWidget(2, EWidget::Panel, 1, 0, 0, 40, 35).enabledBy(&CDeckWindow::deckModel)}}),
         "");
+    // A page to open on a widget that is no HTML panel.
+    EXPECT_DEATH(buildOf({{},
+                          {CWindowFrame::root(1, 1),
+                           SWidget(2, EWidget::Panel, 1, 0, 0, 40, 35).opensHtmlPage("a.htm")}}),
+                 "");
     // A page key selecting a card of a widget that is no deck.
     EXPECT_DEATH(buildOf({{{"NEXT_PAGE_ENABLED"}, {"NEXT_PAGE_DISABLED"}},
                           {CWindowFrame::root(1, 1),

@@ -86,6 +86,8 @@ const std::vector<CUIWinSewingLayout::SNavigation>& CUIWinSewingLayout::navigati
         // The darning length page's ESC and OK.
         {16, 7, EDeck::PageStack, 0},
         {16, 8, EDeck::PageStack, 0},
+        // The help page's ESC: the help deck back on the page stack (the tutorial off).
+        {HelpPage, 3, EDeck::HelpDeck, 0},
     };
     static const std::vector<SNavigation> all = [] {
         std::vector<SNavigation> with = links;

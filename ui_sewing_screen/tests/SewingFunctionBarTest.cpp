@@ -235,7 +235,8 @@ TEST_F(SewingPageFunctionBar, TheButtonsShowTheirSettings)
 
 TEST_F(SewingPageFunctionBar, TheMemoryIconBlinksOnlyWhileTheCombinationIsModified)
 {
-    publish(PARI::SEW_MODE_IS_COMBINATION, 1.0F);
+    // Asked for as the mode button asks: the booted sewing controller owns the mode.
+    request(PARI::SEW_MODE_IS_COMBINATION, 1.0F);
     auto memory = [&] { return child(button(1, 1), 0); };
     auto blink = [&] { return child(cardOf(memory(), 1), 0); };
     EXPECT_EQ(shownOf(memory), 0);

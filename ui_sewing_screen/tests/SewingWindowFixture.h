@@ -1020,10 +1020,11 @@ protected:
         onWin([&] { count = static_cast<int>(catalog->getMaximum()) + 1; });
         return count;
     }
-    // The test owner's SEW_MODE_IS_COMBINATION: the sewing control follows it.
+    // SEW_MODE_IS_COMBINATION asked for as the mode button asks (the sewing controller owns
+    // it on the booted machine): the sewing control follows its owner's answer.
     void setCombinationMode(bool on)
     {
-        publish(PARI::SEW_MODE_IS_COMBINATION, on ? 1.0F : 0.0F);
+        request(PARI::SEW_MODE_IS_COMBINATION, on ? 1.0F : 0.0F);
         stepMs(50);
     }
     // Starts keeping the bus messages of the ids (kept.kept<T>(), kept.take()).

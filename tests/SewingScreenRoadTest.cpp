@@ -1,0 +1,290 @@
+// The sewing screen driven on the machine's real host window on an X server (the machine booted in
+// the test's process, its window shown by SDL under Xvfb): once Sewing is entered the hourglass
+// gives way to the main page; an xdotool click on the stitch grid's cell of "Practical" 2.xml (its
+// place on the machine's screen plus the screen's place in the host window) travels as the
+// pointing message, the press and the list's item action to the sewing control, which sends the
+// load to the sewing controller, whose snapshot answers it, and the stitch view draws the zigzag;
+// a click on the thread tension button shows page 6, a click on its ESC brings back the main page
+// as it was. The pictures compare the machine screen's rectangle (the root widget's) of the X
+// server's screenshot with golden pictures of tests/golden.
+//
+// Run by CTest under xvfb-run (SewingScreenOnXvfb); skipped without a display. The goldens show
+// what the booted machine has published: "sewing_road_main" is the main page before any load (the
+// pattern area and the pattern's buttons hidden, nothing loaded yet), "sewing_road_zigzag" the
+// zigzag in the stitch view after the load, "sewing_road_tension" page 6 with the thread tension
+// 4.0 (published by the test before the load when the booted machine has not published it). The
+// clock reads 09:05.
+#include "tests/T52UserInterfaceTools.h"
+
+#include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/EParameterId.h"
+#include "platform/win/WinHostWindow.h"
+#include "platform/win/WinLocalTime.h"
+#include "runtime/MSBI/CMsgHandler.h"
+#include "runtime/MSBI/CMsgSewLoadNewCombination.h"
+#include "runtime/MSBI/CMsgSewStitchSnapShot.h"
+#include "runtime/MSBI/IMsg.h"
+#include "runtime/tests/MSGITestSupport.h"
+#include "ui_app/UICKR7/CUIMainApp.h"
+#include "ui_app/UICKR7/CUISubAppSewing.h"
+#include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_framework/UIF/CUIFList.h"
+#include "ui_framework/UIF/CUIFPanel.h"
+#include "ui_framework/UUIWin32/CWinMsgAdapter.h"
+#include "ui_framework/tests/GoldenPicture.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewing.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
+#include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sewingscreenroadtest
+{
+
+constexpr const char* GoldenFolder = "tests/golden";
+
+bool hasTool(const char* name)
+{
+    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The names of the bus messages of the ids it subscribes to.
+class CRoadBusRecorder : public MSBI::CMsgHandler
+{
+public:
+    const char* getName() const override { return "SewingScreenRoadRecorder"; }
+    void dispatchMsg(MSBI::IMsg& message) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_names.emplace_back(message.getName());
+    }
+    int count(const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return static_cast<int>(std::count(m_names.begin(), m_names.end(), name));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_names;
+};
+
+class SewingScreenOnDisplay : public t52process::CBootedUserInterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!WinHostWindow::displayWanted())
+            GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
+        for (const char* tool : {"xdotool", "import", "compare"})
+            if (!hasTool(tool))
+                GTEST_SKIP() << tool << " is not installed (tools/install-deps installs it)";
+        // The clock button reads 09:05 whenever the test runs.
+        WinSystemTime at;
+        at.year = 2026;
+        at.month = 12;
+        at.day = 15;
+        at.hour = 9;
+        at.minute = 5;
+        int64_t ms = 0;
+        ASSERT_TRUE(WinLocalTime::toMs(at, ms));
+        WinLocalTime::setHostSource([ms] { return ms; });
+        WinLocalTime::reset();
+        t52process::CBootedUserInterfaceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        UUIWin32::CWinMsgAdapter* adapter = UUIWin32::CWinMsgAdapter::getInstance();
+        ASSERT_NE(adapter, nullptr);
+        ASSERT_FALSE(adapter->getWindow()->isHeadless());
+        m_windowId = std::to_string(adapter->getWindow()->nativeId());
+        onWin([&] {
+            window = mainApp->getSewing()->getWindow();
+            ASSERT_NE(window, nullptr);
+            const PegRect root = UICUtil::getWindowRoot()->mReal;
+            m_rootX = root.left;
+            m_rootY = root.top;
+        });
+    }
+    void TearDown() override
+    {
+        if (m_bus.isRegistered())
+            m_bus.unregisterFromMsgBus();
+        OXF::waitAllIdle();
+        t52process::CBootedUserInterfaceTest::TearDown();
+        WinLocalTime::setHostSource({});
+        WinLocalTime::reset();
+    }
+
+    // The thread tension as its owner publishes it, when nobody has: the button shows only while
+    // its parameter is defined.
+    void publishThreadTensionIfUnowned(float value)
+    {
+        if (!PARI::CMsgPARParameterChanged::getLastParameter(PARI::SEW_THREAD_TENSION).isNull())
+            return;
+        PARI::CParameterPtr parameter(
+            new PARI::CParameter(PARI::SEW_THREAD_TENSION, new PARI::CVariant(value),
+                                 new PARI::CVariant(0.0F), new PARI::CVariant(9.0F)));
+        parameter->setTempValue(new PARI::CVariant(value));
+        MSGITest::CTestThread publisher("SewingScreenRoadPublisher", 0);
+        publisher.run([&] {
+            PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+            sender.send(parameter);
+        });
+        OXF::waitAllIdle();
+        stepMs(100);
+    }
+
+    int outerCard()
+    {
+        int index = -1;
+        onWin([&] {
+            const auto all = UICKR7::CWindowDump::widgets(window->getRoot());
+            auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(
+                all.at(UICKR7::CUIWinSewingLayout::OuterDeckRow - 1));
+            const auto& cards = deck->getCards();
+            for (size_t i = 0; i < cards.size(); ++i)
+                if (cards[i] == deck->getShownCard())
+                    index = static_cast<int>(i);
+        });
+        return index;
+    }
+    int pageShown()
+    {
+        int index = -1;
+        onWin([&] {
+            UIF::CUIFCardDeck* stack = window->getPageStack();
+            const auto& cards = stack->getCards();
+            for (size_t i = 0; i < cards.size(); ++i)
+                if (cards[i] == stack->getShownCard())
+                    index = static_cast<int>(i);
+        });
+        return index;
+    }
+
+    // A click by xdotool at a point of the machine's screen, then the machine's time runs until
+    // the condition holds (or a generous bound of real time for the X server passes).
+    void click(int x, int y, const std::function<bool()>& until)
+    {
+        ASSERT_EQ(0, std::system(("xdotool mousemove --window " + m_windowId + " " +
+                                  std::to_string(m_rootX + x) + " " + std::to_string(m_rootY + y) +
+                                  " click 1")
+                                     .c_str()));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!until() && std::chrono::steady_clock::now() < deadline)
+        {
+            stepMs(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        stepMs(200);
+    }
+
+    // The window's picture from the X server (the machine screen's rectangle) against a golden
+    // picture; the last picture is kept on a mismatch.
+    void expectWindow(const std::string& name)
+    {
+        const std::string golden = goldenpicture::goldenPath(name, GoldenFolder);
+        const std::string shot = goldenpicture::tempPicture(name + "-x11");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::string differing;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            onWin([] {});
+            const std::string crop = std::to_string(UICKR7::CUIMainApp::kScreenWidth) + "x" +
+                                     std::to_string(UICKR7::CUIMainApp::kScreenHeight) + "+" +
+                                     std::to_string(m_rootX) + "+" + std::to_string(m_rootY);
+            ASSERT_EQ(0, std::system(("import -window " + m_windowId + " -crop " + crop +
+                                      " +repage png24:'" + shot + "'")
+                                         .c_str()));
+            differing = goldenpicture::differingPixels(golden, shot);
+            if (differing == "0")
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (std::getenv("T52_UPDATE_GOLDEN") && differing != "0")
+            std::filesystem::copy_file(shot, golden,
+                                       std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ("0", differing) << "window picture: " << shot << ", golden: " << golden;
+        if (differing == "0")
+            std::filesystem::remove(shot);
+    }
+
+    UICKR7::CUIWinSewing* window = nullptr;
+    CRoadBusRecorder m_bus;
+    std::string m_windowId;
+    int m_rootX = 0;
+    int m_rootY = 0;
+};
+
+TEST_F(SewingScreenOnDisplay, AClickedStitchIsDrawnAndThePageOfTheTensionOpensAndCloses)
+{
+    for (int tick = 0; tick < 1000 && outerCard() != 0; ++tick)
+        stepMs(10);
+    ASSERT_EQ(outerCard(), 0) << "the hourglass did not give way to the screen";
+    expectWindow("sewing_road_main");
+    // The tension button shows only while its parameter is defined: published before the load,
+    // so the main page looks the same before and after page 6.
+    publishThreadTensionIfUnowned(4.0F);
+
+    // The stitch grid's cell of "Practical" 2.xml: the grid's cell showing stitch 2.
+    int cellX = -1, cellY = -1;
+    onWin([&] {
+        const PegRect screen = UICUtil::getWindowRoot()->mReal;
+        const auto all = UICKR7::CWindowDump::widgets(window->getRoot());
+        UIF::CUIFWidget* mainPage = all.at(UICKR7::CUIWinSewingLayout::firstRow(0) - 1);
+        for (UIF::CUIFWidget* widget : UICKR7::CWindowDump::widgets(mainPage))
+        {
+            auto* list = dynamic_cast<UIF::CUIFList*>(widget);
+            if (list == nullptr || !list->isVisible())
+                continue;
+            for (UIF::CUIFWidget* cell : UICKR7::CWindowDump::widgets(list))
+            {
+                UIF::CUIFPresentationModel* model = cell->getModel();
+                UIF::TUIFRef<UIF::IUIFTextProvider> text(model ? model->getTextProvider()
+                                                               : nullptr);
+                if (cell != list && text && text->getText() != nullptr &&
+                    std::string(text->getText()) == "2")
+                {
+                    cellX = (cell->mReal.left + cell->mReal.right) / 2 - screen.left;
+                    cellY = (cell->mReal.top + cell->mReal.bottom) / 2 - screen.top;
+                    return;
+                }
+            }
+        }
+    });
+    ASSERT_GE(cellX, 0) << "no cell of stitch 2 on the main page";
+
+    m_bus.setSubscription(MSBI::CMsgSewLoadNewCombination::ID, true);
+    m_bus.setSubscription(MSBI::CMsgSewStitchSnapShot::ID, true);
+    m_bus.registerAtMsgBus(1);
+    OXF::waitAllIdle();
+    click(cellX, cellY, [&] { return m_bus.count("MsgSewStitchSnapShot") > 0; });
+    EXPECT_EQ(m_bus.count("MsgSewLoadNewCombination"), 1);
+    EXPECT_GE(m_bus.count("MsgSewStitchSnapShot"), 1);
+    float patterns = -1.0F;
+    onWin([&] { patterns = window->getStitchSnapshotCombination()->getMaximum() + 1.0F; });
+    EXPECT_EQ(patterns, 1.0F);
+    expectWindow("sewing_road_zigzag");
+
+    // The thread tension button (178, 164, 32 x 32) and page 6's ESC (273, 196, 40 x 35).
+    click(194, 180, [&] { return pageShown() == 6; });
+    ASSERT_EQ(pageShown(), 6);
+    expectWindow("sewing_road_tension");
+    click(293, 213, [&] { return pageShown() == 0; });
+    ASSERT_EQ(pageShown(), 0);
+    expectWindow("sewing_road_zigzag");
+}
+
+} // namespace sewingscreenroadtest
