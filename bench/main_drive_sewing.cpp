@@ -76,7 +76,7 @@ constexpr uint32_t kStandingSeconds = 60;
 constexpr int32_t kSpeedLimit = 1000;
 // The shaft's stop after the release is neither sewing nor standing.
 constexpr uint32_t kStopMs = 3000;
-constexpr int kBaselineStitches = 200000;
+constexpr int kBaselineStitches = 50000;
 constexpr int kBaselineRounds = 7;
 constexpr double kGoalRatio = 1000.0;
 
@@ -499,8 +499,13 @@ int main()
     const double sewingPerSecond = run.sewingCpu / sewingSeconds;
     const double standingPerSecond = run.standingCpu / run.seconds(run.standingTicks);
     std::printf("the zigzag sewn by the booted machine, TAV_SPEED_LIMIT %d, against the "
-                "processor's stitches with plain calls (checksum %ld):\n",
-                kSpeedLimit, (sinks.stitches + sinks.fitted) & 1);
+                "processor's stitches with plain calls:\n",
+                kSpeedLimit);
+    std::printf("  baseline : %ld stitches handed, %ld fitted, mean needle %.3f mm, mean feed "
+                "%.3f mm\n",
+                sinks.stitches, sinks.fitted, sinks.needleSum / static_cast<double>(sinks.stitches),
+                sinks.feedSum / static_cast<double>(sinks.stitches));
+    // One stitch a turn of the shaft: stitches per minute are its mean speed in rpm.
     std::printf("  sewing   : %5llu ticks, %6ld stitches, %7.1f rpm\n",
                 static_cast<unsigned long long>(run.sewingTicks), run.stitches,
                 static_cast<double>(run.stitches) * 60.0 / sewingSeconds);
