@@ -85,9 +85,9 @@ constexpr double kGoalRatio = 1000.0;
 constexpr double kNeedleLow = -3.5;
 constexpr double kNeedleHigh = 3.5;
 const std::vector<double> kAllowedNeedleBarRange{-4.5, 4.5};
-// The feed's travel and the balance's step (a hundredth of a setting step, in mm).
+// The feed's default travel and the shipped configuration's balance resolution in Y.
 constexpr float kFeedLimit = 5.0F;
-constexpr double kBalanceResolution = 0.001;
+constexpr double kBalanceResolution = 0.05;
 
 double processCpuSeconds()
 {
