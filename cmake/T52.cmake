@@ -194,4 +194,6 @@ function(t52_pack_script_folder folder what)
     DEPENDS ${sources} ${CMAKE_SOURCE_DIR}/tools/pack_zip.py
     COMMENT "Packing ${what} into AppData/${folder}.zip")
   add_dependencies(${folder}_zip appdata)
+  # What needs the whole data folder (a machine booted outside the default build) depends on these.
+  set_property(GLOBAL APPEND PROPERTY T52_DATA_FOLDER_TARGETS ${folder}_zip)
 endfunction()
