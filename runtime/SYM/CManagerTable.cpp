@@ -26,6 +26,7 @@
 #include "sensors_inputs/WFC/CWirelessFootControlMGR.h"
 #include "serialisation/EXM/CExmMGR.h"
 #include "service_mode/SRC/CSRCMGR.h"
+#include "sewing_control/SWC/CSewingControllerMGR.h"
 #include "stitch_regulator/ASL/CAutomaticStitchLengthMGR.h"
 #include "ui_app/UICKR7/CUICKR7MGR.h"
 #include "ui_framework/UUIWin32/CUUIWin32MGR.h"
@@ -74,7 +75,7 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"CCV", &CCV::CCCVMGR::create},               // conditions
     {"MAC", &MAC::CMachineControllerMGR::create}, // machine controller
     {"SRC", &SRC::CSRCMGR::create},               // service mode
-    {"SWC", nullptr},                             // sewing controller
+    {"SWC", &SWC::CSewingControllerMGR::create},  // sewing controller
     {"EXM", &EXM::CExmMGR::create},               // exceptions
     {"MSB", &MSB::CMsgBusMGR::create},            // message bus
     {"PFE", &PFE::CListenerMGR::create},          // emulator listener
