@@ -434,12 +434,23 @@ protected:
         });
         stepMs(50);
     }
-    // A new value published by the test's owner (the id must be one of its rows).
+    // A new value of the parameter: published by the test's owner when it is one of its rows;
+    // otherwise a machine's owner holds it (the booted sewing controller publishes its set, the
+    // combination mode among it), so it is asked for by a change request, which that owner
+    // answers. The controller sends what changed at the period of its bus client, so the
+    // answer is waited for (a second at most).
     void publish(int id, float v)
     {
         bool owned = false;
         m_peer->run([&] { owned = owner->publish(id, v); });
-        ASSERT_TRUE(owned) << "parameter " << id << " is not the test owner's";
+        if (owned)
+        {
+            stepMs(50);
+            return;
+        }
+        request(id, v);
+        for (int tick = 0; tick < 100 && value(id) != v; ++tick)
+            stepMs(10);
         stepMs(50);
     }
 
