@@ -25,6 +25,7 @@ namespace sewingwindowtest
 class SewingPageMainRoad : public CSewingWindowTest
 {
 protected:
+    bool keepsSewingController() const override { return true; }
     void SetUp() override
     {
         CSewingWindowTest::SetUp();

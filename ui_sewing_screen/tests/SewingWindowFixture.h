@@ -53,6 +53,7 @@
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CPublicParamSetPacker.h"
 #include "parameters/PARI/CReadParamSet.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
@@ -71,6 +72,10 @@
 #include "runtime/tests/MSGITestSupport.h"
 #include "sensors_inputs/KICI/CMsgKICKeyStateChanged.h"
 #include "sensors_inputs/MIEI/CMsgMIEEncoderValueChanged.h"
+#include "sewing_control/SWC/CSewingController.h"
+#include "sewing_control/SWC/CSewingControllerMGR.h"
+#include "sewing_control/SWC/CSwcModeChanger.h"
+#include "sewing_control/SWCI/ISewingControllerMGR.h"
 #include "ui_framework/UIF/IUIFReferenceCounted.h"
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_subapps/UICSew/CUICSewModelHistory.h"
@@ -120,17 +125,19 @@ class CPageParameterOwner : public PARI::CMsgPARChangeParameter::CMsgPARChangePa
                             public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender
 {
 public:
-    // Publishes the row unless somebody has; false when somebody had.
-    bool own(const SParameterRow& row)
+    // Publishes the row unless somebody has; false when somebody had. Taking over publishes it
+    // all the same (its former owner has been silenced).
+    bool own(const SParameterRow& row, bool takeOver = false)
     {
-        if (!PARI::CMsgPARParameterChanged::getLastParameter(row.id).isNull())
+        if (!takeOver && !PARI::CMsgPARParameterChanged::getLastParameter(row.id).isNull())
             return false;
         PARI::CParameterPtr parameter(new PARI::CParameter(row.id, variant(row.type, row.value),
                                                            variant(row.type, row.minimum),
                                                            variant(row.type, row.maximum)));
         parameter->setTempValue(variant(row.type, row.value));
-        subscribe(row.id, true);
+        if (!owns(row.id))
         {
+            subscribe(row.id, true);
             std::lock_guard<std::mutex> lock(m_mutex);
             m_types.emplace_back(row.id, row.type);
         }
@@ -233,12 +240,29 @@ private:
     std::vector<std::string> m_names;
 };
 
+// Refuses every change request to the sewing controller's own parameter set (a callback that
+// lets nothing through is the set's way of refusing).
+class CRefusingParameterSet : public PARI::CPublicParamSetPacker::CPublicParamSetPackerCB
+{
+public:
+    void adaptParameter(PARI::CParameterPtr& out, const PARI::CParameterPtr&) override
+    {
+        out = PARI::CParameterPtr();
+    }
+};
+
 class CSewingWindowTest : public t52process::CBootedUserInterfaceTest
 {
 protected:
     // The rows the test's parameter owner publishes when no owner of the machine does; a page's
     // fixture adds its own.
     virtual std::vector<SParameterRow> pageParameters() const { return {}; }
+    // Whether the booted sewing controller keeps its say. A page's tests play the page's
+    // parameters and the combination themselves, so by default the controller is silenced once
+    // Sewing is entered (see silenceSewingController), the test's owner then publishes every row
+    // of the page, the controller's included, and the window's combination is emptied. A road
+    // through the controller (a touched pattern loaded and answered by its snapshot) keeps it.
+    virtual bool keepsSewingController() const { return false; }
 
     void onBooted() override
     {
@@ -253,6 +277,48 @@ protected:
         });
         OXF::waitAllIdle();
     }
+
+    // On the sewing controller thread: it leaves its sewing mode as for another run mode (its
+    // axes send no more requests, its shaft control is given up), its bus client sends what it
+    // still had and leaves the bus (no snapshot, no parameter, no load reaches it), and its
+    // parameter set refuses change requests.
+    void silenceSewingController()
+    {
+        auto* manager =
+            dynamic_cast<SWC::CSewingControllerMGR*>(SWCI::ISewingControllerMGR::getInstance());
+        if (manager == nullptr)
+            return;
+        MSGITest::CThreadRunner runner(manager->getThread());
+        runner.run([this, manager] {
+            SWC::CSwcModeChanger* changer = manager->getModeChanger();
+            SWC::CSewingController* facade =
+                changer != nullptr ? changer->getSewingController() : nullptr;
+            if (facade == nullptr)
+                return;
+            changer->SWCPrepareModeChange(SYMI::Embroidery, SYMI::Default);
+            facade->setMsgBusAllowed(false);
+            if (PARI::CPublicParamSetPacker* set = facade->getParameterSet())
+                set->addCallback(&m_refusingSet);
+        });
+        OXF::waitAllIdle();
+    }
+    // The controller silenced, the test's owner publishes every row again, and the window's
+    // combination is emptied by an empty complete snapshot.
+    void takeOverFromSewingController()
+    {
+        silenceSewingController();
+        stepMs(50);
+        m_peer->run([this] {
+            for (const SParameterRow& row : pageParameters())
+                owner->own(row, true);
+        });
+        onWin([&] {
+            MSBI::CSewCombinationStitchesPtr none(new MSBI::CSewCombinationStitches());
+            window->getStitchSnapshotCombination()->onStitchSnapshot(none, true);
+        });
+        stepMs(50);
+    }
+
     void TearDown() override
     {
         if (bus.isRegistered())
@@ -282,6 +348,8 @@ protected:
         for (int tick = 0; tick < 1000 && outerCard() != 0; ++tick)
             stepMs(10);
         ASSERT_EQ(outerCard(), 0);
+        if (!keepsSewingController())
+            takeOverFromSewingController();
     }
 
     // The shown card's index of a deck (-1: none); window thread.
@@ -534,6 +602,8 @@ protected:
 
 private:
     std::unique_ptr<MSGITest::CTestThread> m_peer;
+    // Outlives the controller's set: the machine terminates in the base's TearDown.
+    CRefusingParameterSet m_refusingSet;
     std::unique_ptr<MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender> m_knob;
     std::unique_ptr<KICI::CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender> m_key;
 };
