@@ -6,6 +6,13 @@
 // The data folder's "Practical" holds "1.xml", a straight stitch (every needle point on one
 // line across the feed), and "2.xml", a zigzag (its points swing sideways). Which of the two the
 // combination shows is read from the snapshot's points: one sideways position, or several.
+//
+// golden/sewing_main_road_combination_view.png, the utility deck's region (142, 0, 178 x 162)
+// with the selection locked: drawn on its first run and checked by eye against the combination
+// view card's rows: the grey utility area (its "_box" draws nothing on it, as in the empty view's
+// golden), inside the box's place (4, 3, 170 x 149) the loaded zigzag drawn whole and fitted
+// (STYLE_FIT), with its needle points, the current segment blue and the current stitch's green
+// square at the start (STYLE_NEEDLE_POINTS), no end indicator.
 #include "SewingWindowFixture.h"
 
 #include "runtime/MSBI/CMsgSewLoadNewCombination.h"
@@ -13,6 +20,7 @@
 #include "ui_framework/UIF/CUIFList.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshotPattern.h"
+#include "upper_shaft/USSI/CMsgUSSSet.h"
 
 #include <algorithm>
 #include <set>
@@ -127,6 +135,23 @@ TEST_F(SewingPageMainRoad, ATouchedCellLoadsItsPatternAndTheControllerAnswersWit
             EXPECT_EQ(sideways, 1);
         EXPECT_EQ(controlState(), "CUICSewControl_selectPattern");
     }
+}
+
+// The selection locked while the machine runs (the security's request handed to the control)
+// shows the combination view card with the pattern the controller loaded, drawn large.
+TEST_F(SewingPageMainRoad, TheCombinationViewDrawsThePatternTheControllerLoaded)
+{
+    recordBus({MSBI::CMsgSewStitchSnapShot::ID});
+    touchCellOf("2.xml");
+    waitForSnapshot();
+    ASSERT_GE(bus.count("MsgSewStitchSnapShot"), 1);
+    onWin([&] { control()->receive(USSI::CMsgUSSSet(true)); });
+    stepMs(700);
+    ASSERT_EQ(selectionType(), 5);
+    expectRegion("sewing_main_road_combination_view", 142, 0, 178, 162);
+    onWin([&] { control()->receive(USSI::CMsgUSSSet(false)); });
+    stepMs(50);
+    EXPECT_EQ(selectionType(), 1);
 }
 
 } // namespace sewingwindowtest
