@@ -104,12 +104,21 @@ protected:
 TEST_F(SewingPageMainRoad, ATouchedCellLoadsItsPatternAndTheControllerAnswersWithItsSnapshot)
 {
     recordBus({MSBI::CMsgSewLoadNewCombination::ID, MSBI::CMsgSewStitchSnapShot::ID});
+    recordControlEvents();
     for (const char* name : {"2.xml", "1.xml"})
     {
         SCOPED_TRACE(name);
         bus.take();
+        controlEvents.take();
         const int index = touchCellOf(name);
         waitForSnapshot();
+        // The list hands the entry to the control, which loads it once its reader is open.
+        std::vector<std::string> handed;
+        for (const std::string& line : controlEvents.take())
+            if (line.rfind("event", 0) != 0)
+                handed.push_back(line);
+        EXPECT_EQ(handed, (std::vector<std::string>{std::string("select ") + name,
+                                                    std::string("load ") + name}));
         const std::vector<std::string> names = bus.take();
         ASSERT_GE(names.size(), 2u);
         EXPECT_EQ(names.front(), "MsgSewLoadNewCombination");

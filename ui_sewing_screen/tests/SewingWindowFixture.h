@@ -1,10 +1,15 @@
 // The page fixture of the sewing window's tests: the machine booted in the test's process with
 // its user interface in Sewing (a fresh copy of the data folder, the headless host window, the
 // virtual clock), so the window is the real sewing frame's, built over the real sub-application
-// on the window thread, with the machine's parameter owners, sewing controller (it answers a load
-// with a snapshot), internal stitch folders (the catalogues of the data folder), fonts and
-// pictures. The machine terminates in Sewing after each test, which closes the window before its
-// frame deletes it.
+// on the window thread, with the machine's parameter owners, sewing controller, internal stitch
+// folders (the catalogues of the data folder), fonts and pictures. The machine terminates in
+// Sewing after each test, which closes the window before its frame deletes it.
+//
+// A page's tests play the page's parameters and the combination themselves: once Sewing is
+// entered the sewing controller is silenced (it leaves its sewing mode and the bus, its set
+// refuses requests), the test's owner publishes every row of the page and the window's
+// combination is emptied. A fixture that overrides keepsSewingController() keeps the controller
+// sewing: a touched pattern is then loaded by it and answered with its snapshot.
 //
 // Usage (a page's tests):
 //
@@ -31,6 +36,7 @@
 //         publish(PARI::SEW_STITCH_WIDTH, 2.0F);    // a new value from the test's owner
 //         owner->takeRequests();                    // what the test's owner was asked
 //         recordBus({MSBI::CMsgSewLoadNewCombination::ID});  // then bus.take() / bus.count()
+//         recordControlEvents();                    // then controlEvents.take(): "select P12"
 //         controlState();                           // the sewing control's state by name
 //         expectScreen("page5_main");               // golden of the whole screen, or of a
 //         expectRegion("page5_list", 10, 40, 100, 80);  // region (left, top, width, height)
@@ -80,6 +86,7 @@
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_subapps/UICSew/CUICSewModelHistory.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
+#include "ui_subapps/UICSew/UICSewEvents.h"
 #include "ui_utilities/UICI/CUIParamAdapter.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 #include "upper_shaft/USSI/CMsgUSSSet.h"
@@ -240,6 +247,34 @@ private:
     std::vector<std::string> m_names;
 };
 
+// A recorder of the events the sewing control takes (the control's observer, window thread):
+// "select <entry>" for an entry a list hands it, "load <entry>" once the entry's reader is open,
+// "event <id>" for the others.
+class CControlEventRecorder
+{
+public:
+    void record(const OMEvent& event)
+    {
+        std::string line = "event " + std::to_string(event.getId());
+        if (const auto* select = dynamic_cast<const UICSew::evUICSewSelectCatalogEntry*>(&event))
+            line = "select " + (select->entry.isNull() ? "-" : select->entry->getName());
+        else if (const auto* load = dynamic_cast<const UICSew::evUICSewLoadCombination*>(&event))
+            line = "load " + (load->entry.isNull() ? "-" : load->entry->getName());
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(line);
+    }
+    // The lines since the last call.
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_lines, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
 // Refuses every change request to the sewing controller's own parameter set (a callback that
 // lets nothing through is the set's way of refusing).
 class CRefusingParameterSet : public PARI::CPublicParamSetPacker::CPublicParamSetPackerCB
@@ -321,6 +356,8 @@ protected:
 
     void TearDown() override
     {
+        if (m_recordingEvents)
+            onWin([&] { control()->setEventObserver({}); });
         if (bus.isRegistered())
             bus.unregisterFromMsgBus();
         OXF::waitAllIdle();
@@ -558,6 +595,16 @@ protected:
         OXF::waitAllIdle();
     }
 
+    // Starts recording the events the sewing control takes (controlEvents.take()).
+    void recordControlEvents()
+    {
+        onWin([&] {
+            control()->setEventObserver(
+                [this](const OMEvent& event) { controlEvents.record(event); });
+        });
+        m_recordingEvents = true;
+    }
+
     // The sewing control of the window's sub-application (window thread only).
     UICSew::CUICSewControl* control() const { return window->getControl(); }
     // The sewing control's innermost state by name ("" before it runs).
@@ -599,9 +646,11 @@ protected:
     UICKR7::CUIWinSewing* window = nullptr;
     std::unique_ptr<CPageParameterOwner> owner;
     CBusRecorder bus;
+    CControlEventRecorder controlEvents;
 
 private:
     std::unique_ptr<MSGITest::CTestThread> m_peer;
+    bool m_recordingEvents = false;
     // Outlives the controller's set: the machine terminates in the base's TearDown.
     CRefusingParameterSet m_refusingSet;
     std::unique_ptr<MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender> m_knob;
