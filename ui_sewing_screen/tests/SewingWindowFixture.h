@@ -8,7 +8,8 @@
 // A page's tests play the page's parameters and the combination themselves: once Sewing is
 // entered the sewing controller is silenced (it leaves its sewing mode and the bus, its set
 // refuses requests), the test's owner publishes every row of the page and the window's
-// combination is emptied. A fixture that overrides keepsSewingController() keeps the controller
+// combination is emptied. A change of run mode (a threading script's, say) takes it into a
+// sewing mode again. A fixture that overrides keepsSewingController() keeps the controller
 // sewing: a touched pattern is then loaded by it and answered with its snapshot.
 //
 // Usage (a page's tests):
