@@ -33,8 +33,6 @@
 #include "ui_simulator/UICSimKR7/CUICSimD5MGR.h"
 #include "upper_shaft/USSQD5/CUpperShaftSecurityMGR.h"
 
-#include <utility>
-
 namespace SYM
 {
 
@@ -87,12 +85,6 @@ const CManagerTable::SEntry s_managerTableEntries[CManagerTable::SIZE] = {
     {"CUICSimKR7MGR", &CUICSimD5MGR::create},     // simulator panel
 };
 
-std::set<std::string>& standIns()
-{
-    static std::set<std::string> names;
-    return names;
-}
-
 void createPlaceholder(const char* name)
 {
     auto* manager = new CPlaceholderMGR(name);
@@ -112,16 +104,11 @@ void CManagerTable::createManagers()
 {
     for (const SEntry* entry = begin(); entry != end(); ++entry)
     {
-        if (entry->create != nullptr && standIns().count(entry->name) == 0)
+        if (entry->create != nullptr)
             entry->create();
         else
             createPlaceholder(entry->name);
     }
-}
-
-void CManagerTable::setStandIns(std::set<std::string> names)
-{
-    standIns() = std::move(names);
 }
 
 } // namespace SYM

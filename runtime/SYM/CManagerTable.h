@@ -8,8 +8,6 @@
 #pragma once
 
 #include <cstddef>
-#include <set>
-#include <string>
 
 namespace SYM
 {
@@ -35,11 +33,6 @@ public:
     // Creates and registers every manager of the table, in order. The system manager must
     // exist.
     static void createManagers();
-
-    // Names of entries that the next boots make as stand-ins although their manager is built:
-    // for a test whose fixture plays that subsystem's part itself. Set before the boot, on the
-    // thread that boots; empty (the default) in the machine.
-    static void setStandIns(std::set<std::string> names);
 };
 
 } // namespace SYM

@@ -17,6 +17,7 @@
 #include "sewing_control/tests/SWCEditorSupport.h"
 #include "sewing_control/tests/SWCFacadeFixture.h"
 #include "sewing_production/SWC/CSwcLMSSensorCB.h"
+#include "sewing_production/SWC/CSwcLMSUpdater.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,47 @@ TEST_F(SWCRecordingRun, TheMainSegmentRecordsTheMeasuredIncrementsAndTheEndTurns
     EXPECT_EQ(linkValue(PARI::SEW_LENGTH_CONTROL_MODE), 1.0);
     EXPECT_NEAR(linkValue(PARI::SEW_LMS_CURRENT_LENGTH, 0, 1), 3.5, 1e-6)
         << "the recorded length is what the replay sews";
+}
+
+// The same recording ended by the sewing itself. The updater learns where the sewing stands one
+// update late and takes over a change of segment only once the class-wide delay has run down;
+// with it at 0, the first increment after the sewing moved on to the next segment (segment 2,
+// "Bar tack", as rewinding there moves it) still goes to the recorded one and then tells that
+// segment its recording is over: mode 5 becomes 1, and the recorded length, 1.5 + 2 + 1 = 4.5
+// mm, is what the replay sews.
+TEST_F(SWCRecordingRun, MovingOnToTheNextSegmentEndsTheMeasuredRecording)
+{
+    const USP::AElementPtr buttonhole = SWCEditorTest::readAuthored("Buttonhole/4.xml");
+    ASSERT_FALSE(buttonhole.isNull());
+    ASSERT_GE(buttonhole->getChild(0)->getChildCount(), 3);
+    USP::AElementPtr combination(buttonhole->makeCopy());
+    combination->getChild(0)->setProperty(PARI::CParameterHandle(
+        new PARI::CParameter(PARI::TAV_PRESSER_FOOT_RECOMMENDATION, new PARI::CVariant("3A,1C"))));
+    onSwc([this] { EXPECT_TRUE(m_facade->prepareSewingMode()); });
+    onSwc([&] {
+        ASSERT_TRUE(processor()->setCombination(combination));
+        ASSERT_TRUE(processor()->process(false));
+        ASSERT_TRUE(SWC::CSWCHelper::rewind(0, 0, 0));
+    });
+    CSwcCallLog::take();
+    int segment = 0;
+    for (int stitch = 0; stitch < 20 && segment != 1; ++stitch)
+        segment = nextStitch();
+    ASSERT_EQ(segment, 1);
+    for (int32_t counts : {2, 4, 6, 8})
+    {
+        m_lms.feed(counts);
+        ASSERT_EQ(nextStitch(), 1);
+    }
+    ASSERT_NEAR(linkValue(PARI::SEW_LMS_CURRENT_LENGTH, 0, 1), 3.5, 1e-6);
+    EXPECT_EQ(linkValue(PARI::SEW_LENGTH_CONTROL_MODE), 5.0);
+
+    SWC::CSwcLMSUpdater::setSegmentChangeDelay(0);
+    onSwc([] { ASSERT_TRUE(SWC::CSWCHelper::rewind(0, 2, 0)); });
+    m_lms.feed(4);
+    EXPECT_EQ(linkValue(PARI::SEW_LENGTH_CONTROL_MODE), 1.0);
+    EXPECT_NEAR(linkValue(PARI::SEW_LMS_CURRENT_LENGTH, 0, 1), 4.5, 1e-6);
+    EXPECT_EQ(SWC::CSwcLMSUpdater::getSegmentChangeDelay(), 1);
 }
 
 } // namespace swcrecordingrun

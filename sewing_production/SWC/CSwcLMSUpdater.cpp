@@ -2,6 +2,7 @@
 #include "sewing_production/SWC/CSwcLMSUpdater.h"
 
 #include "parameters/PARI/EParameterLayer.h"
+#include "pattern_model/USP/AElement.h"
 #include "pattern_processor/USP/IElementPosition.h"
 #include "pattern_processor/USP/IProcessor.h"
 #include "platform/oxf/OMLeafState.h"
@@ -130,6 +131,15 @@ void CSwcLMSUpdater::receiveEvSwcUpdateLMSValue(const PARI::CParameterPtr& incre
     post(new evSwcUpdateLMSValue(increment));
 }
 
+// The child of the element at the index; none for no element or an index outside its
+// children (the pattern just read may hold fewer segments than the one recorded).
+USP::AElement* CSwcLMSUpdater::childAt(USP::AElement* element, int index)
+{
+    if (element == nullptr || index < 0 || index >= element->getChildCount())
+        return nullptr;
+    return element->getChild(index);
+}
+
 void CSwcLMSUpdater::updateLMSValue(const PARI::CParameterPtr& increment)
 {
     USP::IProcessor* processor = getUspProcessor();
@@ -162,6 +172,11 @@ void CSwcLMSUpdater::updateLMSValue(const PARI::CParameterPtr& increment)
         s_segmentChangeDelay.store(delay - 1);
         return;
     }
+    // The sewing has moved on to another segment: the one whose length was recorded completes
+    // its recording (a segment not in the measured recording mode does nothing).
+    if (USP::AElement* recorded =
+            childAt(childAt(processor->getCombination().get(), pattern), m_segmentIndex))
+        recorded->finishLmsRecording();
     m_segmentIndex = segment;
     s_segmentChangeDelay.store(1);
 }

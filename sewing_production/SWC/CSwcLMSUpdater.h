@@ -15,8 +15,8 @@
 //
 // Recording only learns where the sewing stands from the processor's iterator, one update
 // late: the first updates of a segment entered from idle fill in the indices, and a change of
-// segment is taken over only after the class-wide delay (1 at start) has run down, when the
-// old segment's recording is over.
+// segment is taken over only after the class-wide delay (1 at start) has run down; then the
+// old segment is told that its recording is over (finishLmsRecording).
 //
 // Made and deleted by the facade on the sewing controller thread; its chart runs there. The
 // receive operations post, from any thread.
@@ -27,6 +27,11 @@
 
 class OMEvent;
 class OMThread;
+
+namespace USP
+{
+class AElement;
+}
 
 namespace SWC
 {
@@ -61,6 +66,7 @@ public:
     int getSegmentIndex() const { return m_segmentIndex; }
 
 private:
+    static USP::AElement* childAt(USP::AElement* element, int index);
     explicit CSwcLMSUpdater(OMThread* thread);
     void buildStatechart();
     void post(OMEvent* event);

@@ -29,7 +29,9 @@
 // of the grid with their numbers and no scroll buttons (3 patterns), ESC at the bottom right; the
 // settings page with the two wide grey buttons and their pictures at the left, the personal program
 // button with the arrow and the program picture at its right, the two toggles at y 152 and the
-// dialog bar's ESC.
+// dialog bar's ESC. The overview's straight stitches are grey: they lie inside the machine's
+// sideways range, which the booted sewing controller publishes (without that range every stitch
+// was drawn red, as outside it).
 #include "SewingWindowFixture.h"
 
 #include "parameters/PARI/CReadParamSet.h"

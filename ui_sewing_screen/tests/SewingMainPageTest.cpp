@@ -368,11 +368,13 @@ TEST_F(SewingPageMain, TwelvePatternsFillTheGridAndHideBothScrollButtons)
 TEST_F(SewingPageMain, TouchingACellHandsItsNodeToTheSewingControl)
 {
     requestsOf("Practical");
+    recordControlEvents();
     touchWidget([&] { return scrollDown(eStitchGrid); });
     // Cell 0 of the page from 12 is node 12.
     touchWidget([&] { return child(listOf(eStitchGrid), 0); });
     stepMs(50);
     onWin([&] { EXPECT_EQ(catalog()->getValue(), 12.0F); });
+    EXPECT_EQ(controlEvents.take(), std::vector<std::string>{"select P12"});
     EXPECT_EQ(requestsOf("Practical"), "openReader P12");
 
     // A folder cell opens the folder: cell 3 of the first page.
@@ -381,6 +383,9 @@ TEST_F(SewingPageMain, TouchingACellHandsItsNodeToTheSewingControl)
     stepMs(100);
     EXPECT_EQ(selectionCard(), eStitchGrid);
     EXPECT_EQ(listPage(eStitchGrid), "q3 - - - - - - - - - - - | ..");
+    // A folder is opened by the catalogue itself: nothing is selected at the control.
+    for (const std::string& line : controlEvents.take())
+        EXPECT_EQ(line.rfind("select", 0), std::string::npos) << line;
 }
 
 TEST_F(SewingPageMain, TheModeButtonsSwitchCombinationSewingAndOnlyTheStitchGridsHasAHelpName)

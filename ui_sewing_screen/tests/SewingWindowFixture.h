@@ -1,11 +1,16 @@
 // The page fixture of the sewing window's tests: the machine booted in the test's process with
 // its user interface in Sewing (a fresh copy of the data folder, the headless host window, the
 // virtual clock), so the window is the real sewing frame's, built over the real sub-application
-// on the window thread, with the machine's parameter owners, internal stitch folders (the
-// catalogues of the data folder), fonts and pictures. The sewing controller is the stand-in that
-// publishes nothing: the test's owner plays its parameters (the real controller's publications
-// and answers would contend with it). The machine terminates in Sewing after each test, which
-// closes the window before its frame deletes it.
+// on the window thread, with the machine's parameter owners, sewing controller, internal stitch
+// folders (the catalogues of the data folder), fonts and pictures. The machine terminates in
+// Sewing after each test, which closes the window before its frame deletes it.
+//
+// A page's tests play the page's parameters and the combination themselves: once Sewing is
+// entered the sewing controller is silenced (it leaves its sewing mode and the bus, its set
+// refuses requests), the test's owner publishes every row of the page and the window's
+// combination is emptied. A change of run mode (a threading script's, say) takes it into a
+// sewing mode again. A fixture that overrides keepsSewingController() keeps the controller
+// sewing: a touched pattern is then loaded by it and answered with its snapshot.
 //
 // Usage (a page's tests):
 //
@@ -32,6 +37,7 @@
 //         publish(PARI::SEW_STITCH_WIDTH, 2.0F);    // a new value from the test's owner
 //         owner->takeRequests();                    // what the test's owner was asked
 //         recordBus({MSBI::CMsgSewLoadNewCombination::ID});  // then bus.take() / bus.count()
+//         recordControlEvents();                    // then controlEvents.take(): "select P12"
 //         controlState();                           // the sewing control's state by name
 //         expectScreen("page5_main");               // golden of the whole screen, or of a
 //         expectRegion("page5_list", 10, 40, 100, 80);  // region (left, top, width, height)
@@ -54,6 +60,7 @@
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CPublicParamSetPacker.h"
 #include "parameters/PARI/CReadParamSet.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
@@ -69,14 +76,18 @@
 #include "runtime/MSBI/CSewCombinationStitches.h"
 #include "runtime/MSBI/CSewPatternStitches.h"
 #include "runtime/MSBI/IMsg.h"
-#include "runtime/SYM/CManagerTable.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "sensors_inputs/KICI/CMsgKICKeyStateChanged.h"
 #include "sensors_inputs/MIEI/CMsgMIEEncoderValueChanged.h"
+#include "sewing_control/SWC/CSewingController.h"
+#include "sewing_control/SWC/CSewingControllerMGR.h"
+#include "sewing_control/SWC/CSwcModeChanger.h"
+#include "sewing_control/SWCI/ISewingControllerMGR.h"
 #include "ui_framework/UIF/IUIFReferenceCounted.h"
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_subapps/UICSew/CUICSewModelHistory.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
+#include "ui_subapps/UICSew/UICSewEvents.h"
 #include "ui_utilities/UICI/CUIParamAdapter.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 #include "upper_shaft/USSI/CMsgUSSSet.h"
@@ -122,17 +133,19 @@ class CPageParameterOwner : public PARI::CMsgPARChangeParameter::CMsgPARChangePa
                             public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender
 {
 public:
-    // Publishes the row unless somebody has; false when somebody had.
-    bool own(const SParameterRow& row)
+    // Publishes the row unless somebody has; false when somebody had. Taking over publishes it
+    // all the same (its former owner has been silenced).
+    bool own(const SParameterRow& row, bool takeOver = false)
     {
-        if (!PARI::CMsgPARParameterChanged::getLastParameter(row.id).isNull())
+        if (!takeOver && !PARI::CMsgPARParameterChanged::getLastParameter(row.id).isNull())
             return false;
         PARI::CParameterPtr parameter(new PARI::CParameter(row.id, variant(row.type, row.value),
                                                            variant(row.type, row.minimum),
                                                            variant(row.type, row.maximum)));
         parameter->setTempValue(variant(row.type, row.value));
-        subscribe(row.id, true);
+        if (!owns(row.id))
         {
+            subscribe(row.id, true);
             std::lock_guard<std::mutex> lock(m_mutex);
             m_types.emplace_back(row.id, row.type);
         }
@@ -235,12 +248,57 @@ private:
     std::vector<std::string> m_names;
 };
 
+// A recorder of the events the sewing control takes (the control's observer, window thread):
+// "select <entry>" for an entry a list hands it, "load <entry>" once the entry's reader is open,
+// "event <id>" for the others.
+class CControlEventRecorder
+{
+public:
+    void record(const OMEvent& event)
+    {
+        std::string line = "event " + std::to_string(event.getId());
+        if (const auto* select = dynamic_cast<const UICSew::evUICSewSelectCatalogEntry*>(&event))
+            line = "select " + (select->entry.isNull() ? "-" : select->entry->getName());
+        else if (const auto* load = dynamic_cast<const UICSew::evUICSewLoadCombination*>(&event))
+            line = "load " + (load->entry.isNull() ? "-" : load->entry->getName());
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(line);
+    }
+    // The lines since the last call.
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_lines, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
+// Refuses every change request to the sewing controller's own parameter set (a callback that
+// lets nothing through is the set's way of refusing).
+class CRefusingParameterSet : public PARI::CPublicParamSetPacker::CPublicParamSetPackerCB
+{
+public:
+    void adaptParameter(PARI::CParameterPtr& out, const PARI::CParameterPtr&) override
+    {
+        out = PARI::CParameterPtr();
+    }
+};
+
 class CSewingWindowTest : public t52process::CBootedUserInterfaceTest
 {
 protected:
     // The rows the test's parameter owner publishes when no owner of the machine does; a page's
     // fixture adds its own.
     virtual std::vector<SParameterRow> pageParameters() const { return {}; }
+    // Whether the booted sewing controller keeps its say. A page's tests play the page's
+    // parameters and the combination themselves, so by default the controller is silenced once
+    // Sewing is entered (see silenceSewingController), the test's owner then publishes every row
+    // of the page, the controller's included, and the window's combination is emptied. A road
+    // through the controller (a touched pattern loaded and answered by its snapshot) keeps it.
+    virtual bool keepsSewingController() const { return false; }
 
     void onBooted() override
     {
@@ -255,8 +313,52 @@ protected:
         });
         OXF::waitAllIdle();
     }
+
+    // On the sewing controller thread: it leaves its sewing mode as for another run mode (its
+    // axes send no more requests, its shaft control is given up), its bus client sends what it
+    // still had and leaves the bus (no snapshot, no parameter, no load reaches it), and its
+    // parameter set refuses change requests.
+    void silenceSewingController()
+    {
+        auto* manager =
+            dynamic_cast<SWC::CSewingControllerMGR*>(SWCI::ISewingControllerMGR::getInstance());
+        if (manager == nullptr)
+            return;
+        MSGITest::CThreadRunner runner(manager->getThread());
+        runner.run([this, manager] {
+            SWC::CSwcModeChanger* changer = manager->getModeChanger();
+            SWC::CSewingController* facade =
+                changer != nullptr ? changer->getSewingController() : nullptr;
+            if (facade == nullptr)
+                return;
+            changer->SWCPrepareModeChange(SYMI::Embroidery, SYMI::Default);
+            facade->setMsgBusAllowed(false);
+            if (PARI::CPublicParamSetPacker* set = facade->getParameterSet())
+                set->addCallback(&m_refusingSet);
+        });
+        OXF::waitAllIdle();
+    }
+    // The controller silenced, the test's owner publishes every row again, and the window's
+    // combination is emptied by an empty complete snapshot.
+    void takeOverFromSewingController()
+    {
+        silenceSewingController();
+        stepMs(50);
+        m_peer->run([this] {
+            for (const SParameterRow& row : pageParameters())
+                owner->own(row, true);
+        });
+        onWin([&] {
+            MSBI::CSewCombinationStitchesPtr none(new MSBI::CSewCombinationStitches());
+            window->getStitchSnapshotCombination()->onStitchSnapshot(none, true);
+        });
+        stepMs(50);
+    }
+
     void TearDown() override
     {
+        if (m_recordingEvents)
+            onWin([&] { control()->setEventObserver({}); });
         if (bus.isRegistered())
             bus.unregisterFromMsgBus();
         OXF::waitAllIdle();
@@ -268,14 +370,10 @@ protected:
             });
         m_peer.reset();
         t52process::CBootedUserInterfaceTest::TearDown();
-        SYM::CManagerTable::setStandIns({});
     }
 
     void SetUp() override
     {
-        // The pages' tests play the sewing controller's parameters with the test's owner, so the
-        // machine boots the stand-in of the sewing controller, which publishes nothing.
-        SYM::CManagerTable::setStandIns({"SWC"});
         t52process::CBootedUserInterfaceTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -288,6 +386,8 @@ protected:
         for (int tick = 0; tick < 1000 && outerCard() != 0; ++tick)
             stepMs(10);
         ASSERT_EQ(outerCard(), 0);
+        if (!keepsSewingController())
+            takeOverFromSewingController();
     }
 
     // The shown card's index of a deck (-1: none); window thread.
@@ -440,12 +540,23 @@ protected:
         });
         stepMs(50);
     }
-    // A new value published by the test's owner (the id must be one of its rows).
+    // A new value of the parameter: published by the test's owner when it is one of its rows;
+    // otherwise a machine's owner holds it (the booted sewing controller publishes its set, the
+    // combination mode among it), so it is asked for by a change request, which that owner
+    // answers. The controller sends what changed at the period of its bus client, so the
+    // answer is waited for (a second at most).
     void publish(int id, float v)
     {
         bool owned = false;
         m_peer->run([&] { owned = owner->publish(id, v); });
-        ASSERT_TRUE(owned) << "parameter " << id << " is not the test owner's";
+        if (owned)
+        {
+            stepMs(50);
+            return;
+        }
+        request(id, v);
+        for (int tick = 0; tick < 100 && value(id) != v; ++tick)
+            stepMs(10);
         stepMs(50);
     }
 
@@ -483,6 +594,16 @@ protected:
         if (!bus.isRegistered())
             bus.registerAtMsgBus(1);
         OXF::waitAllIdle();
+    }
+
+    // Starts recording the events the sewing control takes (controlEvents.take()).
+    void recordControlEvents()
+    {
+        onWin([&] {
+            control()->setEventObserver(
+                [this](const OMEvent& event) { controlEvents.record(event); });
+        });
+        m_recordingEvents = true;
     }
 
     // The sewing control of the window's sub-application (window thread only).
@@ -526,9 +647,13 @@ protected:
     UICKR7::CUIWinSewing* window = nullptr;
     std::unique_ptr<CPageParameterOwner> owner;
     CBusRecorder bus;
+    CControlEventRecorder controlEvents;
 
 private:
     std::unique_ptr<MSGITest::CTestThread> m_peer;
+    bool m_recordingEvents = false;
+    // Outlives the controller's set: the machine terminates in the base's TearDown.
+    CRefusingParameterSet m_refusingSet;
     std::unique_ptr<MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender> m_knob;
     std::unique_ptr<KICI::CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender> m_key;
 };

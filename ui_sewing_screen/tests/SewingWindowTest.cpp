@@ -40,8 +40,13 @@ namespace sewingwindowtest
 
 using UICKR7::CUIWinSewingLayout;
 
+// The window itself, over the machine as it boots: its sewing controller keeps sewing (the
+// global windows' mode change takes it out of its sewing mode and back, and its snapshot comes
+// again).
 class SewingWindow : public CSewingWindowTest
 {
+protected:
+    bool keepsSewingController() const override { return true; }
 };
 
 TEST_F(SewingWindow, TheTopOfTheTreeDumpsAsItsGolden)

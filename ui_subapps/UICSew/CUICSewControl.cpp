@@ -1402,6 +1402,13 @@ void CUICSewControl::receive(const UMSI::CMsgUMSDriveState& message)
         addPatternToHistory();
 }
 
+bool CUICSewControl::takeEvent(OMEvent& event)
+{
+    if (m_eventObserver)
+        m_eventObserver(event);
+    return UICI::IUIReactiveAndMsgHandler::takeEvent(event);
+}
+
 void CUICSewControl::handle(MSBI::CMsgSewStitchSnapShot&)
 {
     post(new evUICSewCombinationChanged());

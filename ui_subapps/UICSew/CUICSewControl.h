@@ -55,6 +55,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace MSBI
 {
@@ -394,7 +395,14 @@ public:
     static CEntryHandle findEntryByProperty(UICUtil::CUIStorageDeviceCatalog* catalog,
                                             const PARI::CParameterPtr& key);
 
+    // Sees every event the control takes, before its states do (window thread); for tests,
+    // which record what the pages hand to the control. Empty: none.
+    using EventObserver = std::function<void(const OMEvent&)>;
+    void setEventObserver(EventObserver observer) { m_eventObserver = std::move(observer); }
+
 protected:
+    bool takeEvent(OMEvent& event) override;
+
     // Searches the key below the root of each category's device in turn; the first category
     // that holds it, or 0.
     virtual int findCategoryOfKey(const PARI::CParameterPtr& key,
@@ -471,6 +479,7 @@ private:
     UICUtil::CUIStorageDeviceCatalog* m_catalogPatternFamilies = nullptr;
     UICUtil::CUIStorageDeviceCatalog* m_catalogPersonal = nullptr;
     UICUtil::CUIStorageDeviceCatalog* m_catalogUtility = nullptr;
+    EventObserver m_eventObserver;
 };
 
 } // namespace UICSew
