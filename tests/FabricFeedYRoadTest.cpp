@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,18 +66,20 @@ protected:
 
 TEST_F(FabricFeedYRoad, AWorkFeedMovesOnlyInTheFeedWindowAndLongFeedsCapTheShaftSpeed)
 {
-    // The boot's calibration ran into the lower stop and came back to the target 0.
-    // A step is 1/80 mm, which binary fractions only approach.
+    // The boot's calibration ran into the lower stop and came back to the target 0; the booted
+    // sewing controller's first stitch may have placed the feed since (in its feed window). The
+    // report follows the feed, a step being 1/80 mm, which binary fractions only approach.
     const double mmTolerance = 1e-9;
-    EXPECT_NEAR(graph("stFabricFeedY"), 0.0, mmTolerance);
-    EXPECT_EQ(reported(), "0");
+    const double start = graph("stFabricFeedY");
+    const std::string startReported = reported();
+    EXPECT_EQ(startReported, std::to_string(std::lround(start * 80.0)));
     EXPECT_EQ(FFYI::CMsgFFYSetWorkFeedMm::getReceiverCount(), 1) << "the feed is present";
 
     ASSERT_NO_FATAL_FAILURE(shaftTo("UMS_ObserveHammer"));
     send([](CSenders& s) { s.feed.send(1.5f); });
     OXF::stepMs(200);
-    EXPECT_NEAR(graph("stFabricFeedY"), 0.0, mmTolerance) << "outside the window nothing moves";
-    EXPECT_EQ(reported(), "0");
+    EXPECT_NEAR(graph("stFabricFeedY"), start, mmTolerance) << "outside the window nothing moves";
+    EXPECT_EQ(reported(), startReported);
     ASSERT_NO_FATAL_FAILURE(shaftTo("FFY_Enable"));
     EXPECT_NEAR(graph("stFabricFeedY"), 1.5, mmTolerance);
     EXPECT_EQ(reported(), "120");

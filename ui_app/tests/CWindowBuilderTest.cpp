@@ -15,6 +15,7 @@
 #include "SampleWindow.h"
 #include "WindowTestSupport.h"
 
+#include "runtime/OSSWin32/COSServiceMGR.h"
 #include "ui_app/UICKR7/CWindowBuilder.h"
 #include "ui_app/UICKR7/CWindowDump.h"
 #include "ui_app/UICKR7/CWindowFrame.h"
@@ -393,6 +394,8 @@ TEST(WindowBuilder, ThePictureCheckNamesAPictureTheArchiveLacks)
 // step is possible.
 TEST(WindowBuilder, AnHtmlPanelOpensItsPageAndItsKeysFollowItsHistory)
 {
+    // The panel looks its pages up through the operating-system services.
+    OSSWin32::COSServiceMGR::installDefault();
     CDeckWindow window;
     const CWindowLayout layout{{},
                                {CWindowFrame::root(1, UIF::eAspectFill),
