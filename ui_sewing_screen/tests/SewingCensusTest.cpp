@@ -33,11 +33,11 @@
 #include "ui_sewing_screen/UICKR7/CUIWinSewingBitmaps.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 
 namespace sewingwindowtest
 {
@@ -160,10 +160,16 @@ std::vector<std::pair<std::string, SLook>> templateShapes()
     {
         const std::string notation = entry.notation;
         std::set<std::string> pictures;
-        const std::regex picture("bmp:(B[0-9]?)\\(");
-        for (auto it = std::sregex_iterator(notation.begin(), notation.end(), picture);
-             it != std::sregex_iterator(); ++it)
-            pictures.insert((*it)[1]);
+        // Each "bmp:B(", "bmp:B1(" ... names one picture argument.
+        for (size_t at = notation.find("bmp:B"); at != std::string::npos;
+             at = notation.find("bmp:B", at + 1))
+        {
+            size_t end = at + 5;
+            if (end < notation.size() && std::isdigit(static_cast<unsigned char>(notation[end])))
+                ++end;
+            if (end < notation.size() && notation[end] == '(')
+                pictures.insert(notation.substr(at + 4, end - (at + 4)));
+        }
         const bool text = notation.find("'T'") != std::string::npos;
         SLook look;
         switch (pictures.size())
@@ -211,10 +217,15 @@ std::string readText(const std::filesystem::path& file)
 std::vector<std::string> attributeValues(const std::string& page, const std::string& name)
 {
     std::vector<std::string> values;
-    const std::regex attribute(name + "=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), attribute);
-         it != std::sregex_iterator(); ++it)
-        values.push_back((*it)[1]);
+    const std::string opening = name + "=\"";
+    for (size_t at = page.find(opening); at != std::string::npos; at = page.find(opening, at + 1))
+    {
+        const size_t begin = at + opening.size();
+        const size_t end = page.find('"', begin);
+        if (end == std::string::npos)
+            break;
+        values.push_back(page.substr(begin, end - begin));
+    }
     return values;
 }
 
