@@ -444,7 +444,8 @@ TEST_F(MainDriveRoad, DISABLED_EachStitchCarriesTheNextCommandOfThePassAtTheSpee
     for (size_t k = 0; k < kStitches; ++k)
     {
         SCOPED_TRACE("stitch " + std::to_string(k));
-        const SStitch& expected = pass[k % pass.size()];
+        // Command 0 is the needle's move before the first entry; entry k carries command k + 1.
+        const SStitch& expected = pass[(k + 1) % pass.size()];
         ASSERT_EQ(sewn[k].npx.size(), 1u);
         ASSERT_EQ(sewn[k].ffy.size(), 1u);
         EXPECT_NEAR(sewn[k].npx[0].value, expected.x, 1e-4);
