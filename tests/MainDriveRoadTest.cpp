@@ -416,13 +416,13 @@ TEST_F(MainDriveRoad, ThePedalSewsOneStitchPerTurnAndTheReleaseStopsTheNeedleAtT
 }
 
 // What the road should also show and this machine does not yet, each for a reason outside the
-// main drive, so disabled:
-// - each stitch carries the next command of the processor's pass, pass after pass: the walk
-//   hands (3.5, 0.0, 3.5) in place of the first pass's last two stitches;
+// main drive, so disabled (each stitch's values already hold: entry k carries command k + 1 of
+// the processor's pass, pass after pass):
 // - the full pedal under TAV_SPEED_LIMIT 600 turns the shaft at 600 rpm, 200 stitches within
 //   20 s and 1 s for the start's ramp: the shaft turns at about 210 rpm, with turns of a second;
 // - the steppers stand at each stitch's targets within one motor step before the next entry:
-//   in the slow turns the needle's move is not made;
+//   when the window's entry and exit fall into one tick, the needle's move reaches its trigger
+//   after the exit and waits for the next entry, a whole turn;
 // - the thread tension requests carry the pattern's tension: the zigzag has no control link
 //   SEW_THREAD_TENSION, so the tension axis sends nothing.
 TEST_F(MainDriveRoad, DISABLED_EachStitchCarriesTheNextCommandOfThePassAtTheSpeedLimit)
@@ -444,7 +444,8 @@ TEST_F(MainDriveRoad, DISABLED_EachStitchCarriesTheNextCommandOfThePassAtTheSpee
     for (size_t k = 0; k < kStitches; ++k)
     {
         SCOPED_TRACE("stitch " + std::to_string(k));
-        const SStitch& expected = pass[k % pass.size()];
+        // Command 0 is the needle's move before the first entry; entry k carries command k + 1.
+        const SStitch& expected = pass[(k + 1) % pass.size()];
         ASSERT_EQ(sewn[k].npx.size(), 1u);
         ASSERT_EQ(sewn[k].ffy.size(), 1u);
         EXPECT_NEAR(sewn[k].npx[0].value, expected.x, 1e-4);

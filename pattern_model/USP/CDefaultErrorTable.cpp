@@ -89,6 +89,7 @@ constexpr STextRow kWarnings[] = {
     {8, "An invalid property is ignored"},
     {9, "A command update is only possible, if the processor is positioned on an action."},
     {10, "Coordinates in X-direction are ignored for securing stitches."},
+    {11, "A pass without an end was cut at its command limit"},
 };
 
 } // namespace

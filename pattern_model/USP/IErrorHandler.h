@@ -1,6 +1,6 @@
 // Receiver of the pattern model's data problems: numbered errors and warnings, each with what
 // the reporter knows (a parameter id, a parameter, a free text such as the element's path).
-// Errors are numbered 1 to 57 (12 unused), warnings 1 to 10; the texts are the error table's.
+// Errors are numbered 1 to 57 (12 unused), warnings 1 to 11; the texts are the error table's.
 // Programming errors never come here: they go to the assertion handler.
 #pragma once
 

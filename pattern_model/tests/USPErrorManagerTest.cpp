@@ -35,17 +35,18 @@ TEST_F(ErrorManagerTest, TableHoldsEveryTextAndFallsBackForUnknownIds)
 {
     USP::CDefaultErrorTable* table = USP::CDefaultErrorTable::getInstance();
     EXPECT_EQ(table->getErrorCount(), 56U);
-    EXPECT_EQ(table->getWarningCount(), 10U);
+    EXPECT_EQ(table->getWarningCount(), 11U);
     EXPECT_EQ(table->getErrorText(0), "unknown error");
     EXPECT_EQ(table->getErrorText(12), "unknown error");
     EXPECT_EQ(table->getErrorText(58), "unknown error");
-    EXPECT_EQ(table->getWarningText(11), "unknown warning");
+    EXPECT_EQ(table->getWarningText(12), "unknown warning");
     EXPECT_EQ(table->getErrorText(1), "This file cannot be loaded");
     EXPECT_EQ(
         table->getErrorText(19),
         "Invalid constellation-range (from presser-foot, needle and stitchplate) in x-direction");
     EXPECT_EQ(table->getWarningText(10),
               "Coordinates in X-direction are ignored for securing stitches.");
+    EXPECT_EQ(table->getWarningText(11), "A pass without an end was cut at its command limit");
 
     table->addError(1, "replaced");
     EXPECT_EQ(table->getErrorText(1), "This file cannot be loaded");

@@ -833,6 +833,34 @@ double CCommandCreator::placeReferenced(double x, AElement* element)
     return x;
 }
 
+void CCommandCreator::passOver(AElement* action)
+{
+    const int kind = kindOf(action);
+    if (kind == 0)
+    {
+        return;
+    }
+    double x = action->getX();
+    if (!m_refOffX.isNull() && !m_refExtX.isNull())
+    {
+        x = placeReferenced(x, action);
+    }
+    else
+    {
+        x = placeAction(x, kind, action);
+    }
+    if (kind == eStopSkip)
+    {
+        m_myAbsoluteX = 0.0;
+        m_designX = 0.0;
+        m_segmentXSum = 0.0;
+    }
+    else
+    {
+        m_segmentXSum += x;
+    }
+}
+
 void CCommandCreator::createCommand(CCommandPtr& out)
 {
     out = CCommandPtr();

@@ -54,6 +54,9 @@ public:
     AElement* getCurrentElement() const { return m_element; }
 
     void setCurrentElement(AElement* element, IElementPosition* position);
+    // Places an action that a walk sewed before the current one, without making its command:
+    // a walk rewound into a segment goes on from the needle position its actions reached.
+    void passOver(AElement* action);
     void getNext(CCommandPtr& out, bool silent, bool updatingFadeAndBreak);
     bool hasNext() const;
     void setLastCommand(const CCommandPtr& command);

@@ -615,6 +615,11 @@ bool Iterator::rewind(int patternIndex, int segmentIndex, int actionIndex, bool 
         for (const auto& level : levels)
         {
             AElement* element = m_position.resolve(level[0], level[1], level[2]);
+            if (element != nullptr && element == target &&
+                element->getType() == AElement::TYPE_ACTION)
+            {
+                passOverActionsBefore(element);
+            }
             if (element != nullptr)
             {
                 m_creator.setCurrentElement(element, this);
@@ -626,6 +631,41 @@ bool Iterator::rewind(int patternIndex, int segmentIndex, int actionIndex, bool 
         }
     }
     return target != nullptr;
+}
+
+void Iterator::passOverActionsBefore(AElement* action)
+{
+    AElement* segment = action->getParent();
+    if (segment == nullptr)
+    {
+        return;
+    }
+    // In sewing order: a segment mirrored vertically is sewn from its last action.
+    const bool backwards = segment->getVerticalMirror(false);
+    const int count = segment->getChildCount();
+    int index = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        if (segment->getChild(i) == action)
+        {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0)
+    {
+        return;
+    }
+    const int step = backwards ? -1 : 1;
+    for (int i = backwards ? count - 1 : 0; i != index; i += step)
+    {
+        AElement* before = segment->getChild(i);
+        if (before != nullptr)
+        {
+            m_creator.setCurrentElement(before, this);
+            m_creator.passOver(before);
+        }
+    }
 }
 
 // ---- sequences ----

@@ -416,7 +416,12 @@ bool CProcessor::getNextCommands(std::list<CCommandPtr>& commands, int count)
     bool lastPattern = false;
     bool lastActionOfPattern = false;
     bool collected = false;
-    for (int taken = 0; count < 0 || taken < count; ++taken)
+    // A negative count takes one pass; a pass whose end is never reached (a bead repeated
+    // until the operator ends it) is cut at the limit, reported and answered false, so that
+    // the caller never waits on an endless walk.
+    const bool unbounded = count < 0;
+    bool cut = false;
+    for (int taken = 0; unbounded || taken < count; ++taken)
     {
         CCommandPtr command;
         bool lastAction = false;
@@ -431,8 +436,20 @@ bool CProcessor::getNextCommands(std::list<CCommandPtr>& commands, int count)
         {
             break;
         }
+        if (unbounded && taken == MAX_PASS_COMMANDS)
+        {
+            cut = true;
+            result = false;
+            break;
+        }
         commands.push_front(command);
         collected = lastPattern && lastActionOfPattern;
+    }
+    if (cut && m_errorHandler != nullptr)
+    {
+        const std::string info = "CProcessor::getNextCommands() pass limit " +
+                                 std::to_string(MAX_PASS_COMMANDS) + " commands";
+        m_errorHandler->warning(11, info.c_str());
     }
     restoreNotifications();
     return result;

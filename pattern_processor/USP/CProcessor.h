@@ -35,6 +35,10 @@ class CProcessor : public IProcessor, public IControlLinkObserver
 public:
     using CCommandCreator = ::USP::CCommandCreator;
 
+    // The most commands one pass of getNextCommands with a negative count takes: far above any
+    // pattern's pass, and reached only by a walk that never ends (warning 11).
+    static constexpr int MAX_PASS_COMMANDS = 50000;
+
     // Walks the combination in sewing order and yields the stitch commands: the plain sequence
     // (one command per element plus the creator's own stitches) and the sequences built on it
     // (break tagging, fade look-ahead, assembled, sewing and dual-layered). Copies continue
@@ -111,6 +115,8 @@ public:
 
     private:
         void orFlags(bool& lastPattern, bool& lastAction, bool& lastActionOfPattern);
+        // Hands the creator the actions sewn before the given one in its segment.
+        void passOverActionsBefore(AElement* action);
         void tellObservers(const CCommandPtr& command, bool silent);
         bool repeatsFrozen();
         bool linkDouble(int id, double& value);

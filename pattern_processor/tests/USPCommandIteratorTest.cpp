@@ -11,6 +11,7 @@
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CXML2ObjStreamer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -449,15 +450,22 @@ protected:
         machine.initialize();
     }
 
-    USP::AElementPtr load(const char* name)
+    USP::AElementPtr load(const char* name, const char* folder = "/pattern_processor/tests/data/")
     {
         const char* source = std::getenv("T52_SOURCE_DIR");
-        std::ifstream in(std::string(source != nullptr ? source : ".") +
-                             "/pattern_processor/tests/data/" + name,
+        std::ifstream in(std::string(source != nullptr ? source : ".") + folder + name,
                          std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        const std::string bytes = text.str();
+        std::string bytes = text.str();
+        // The machine's own pattern files wrap the packer in an object element.
+        const std::string wrapper = "<OBJECT>";
+        if (bytes.compare(0, wrapper.size(), wrapper) == 0)
+        {
+            const size_t start = bytes.find('\n') + 1;
+            const size_t end = bytes.rfind("</OBJECT>");
+            bytes = bytes.substr(start, end - start);
+        }
         SERI::CStringBufferReader reader(bytes.data(), static_cast<int>(bytes.size()));
         std::vector<SERI::IReference*> references;
         SERI::CXML2ObjStreamer streamer(&reader, &references);
@@ -510,6 +518,81 @@ TEST_F(LoadedCombinationTest, NextCommandsComeLastFirstWithoutMovingTheProcessor
     EXPECT_EQ((std::vector<int>{p, s, a}), (std::vector<int>{p0, s0, a0}));
     EXPECT_EQ((std::vector<int>{p, s, a}), (std::vector<int>{0, 1, 1}));
     EXPECT_FALSE(processor.isSnapshotMode()) << "notifications are restored";
+}
+
+// A walk rewound to where it stands inside a segment starts again at that action and places it
+// from the needle position the actions before it reached: the command at the position comes
+// once more, then the walk goes on as the straight walk does (positions inside the first
+// segment: at a segment's end the walk has no repeated command). The zigzag's actions move -2.5,
+// +5, -5, +5, -2.5; the sewing controller's rewind to action 1 at the start of sewing once lost
+// the first -2.5 and placed the next three actions at 3.5 (5, clamped), 0 and 3.5.
+TEST_F(LoadedCombinationTest, AWalkRewoundToItsOwnPositionGoesOnUnchanged)
+{
+    const char* const kStitches = "/data/V/SEW_DATA/INTERN_SEW_STITCHES/";
+    for (const char* name : {"Practical/2.xml", "Buttonhole/3.xml"})
+    {
+        for (int taken = 1; taken <= 3; ++taken)
+        {
+            SCOPED_TRACE(std::string(name) + ", rewound after " + std::to_string(taken));
+            USP::AElementPtr root = load(name, kStitches);
+            ASSERT_FALSE(root.isNull());
+            processor.start(false);
+            ASSERT_TRUE(processor.setCombination(root));
+            ASSERT_TRUE(processor.process(false));
+            auto walk = [&](int count) {
+                std::vector<double> xs;
+                for (int i = 0; i < count; ++i)
+                {
+                    CCommandPtr command = processor.getUpdatedSewCommand(true);
+                    xs.push_back(command.isNull() ? -99.0 : command->getMyAbsX());
+                }
+                return xs;
+            };
+            ASSERT_TRUE(processor.rewind(-1, -1, -1));
+            const std::vector<double> straight = walk(12);
+
+            ASSERT_TRUE(processor.rewind(-1, -1, -1));
+            std::vector<double> rewound = walk(taken);
+            int p = 0, s = 0, a = 0;
+            processor.getIterator()->getPosition(p, s, a);
+            ASSERT_TRUE(processor.rewind(p, s, a));
+            const std::vector<double> rest = walk(12 - taken);
+            rewound.insert(rewound.end(), rest.begin(), rest.end());
+            std::vector<double> expected = straight;
+            expected.insert(expected.begin() + taken + 1, straight[taken]);
+            expected.pop_back();
+            EXPECT_EQ(rewound, expected);
+        }
+    }
+}
+
+// "Buttonhole manual" repeats its left bead until the operator ends it, so the separate walk
+// never reaches the last action of its last pattern: a pass asked for without a count is cut at
+// the processor's limit, reported as warning 11 and answered false, and the walk is left alone.
+TEST_F(LoadedCombinationTest, AnEndlessPassIsCutAtItsLimitAndReported)
+{
+    USP::AElementPtr root = load("Buttonhole/3.xml", "/data/V/SEW_DATA/INTERN_SEW_STITCHES/");
+    ASSERT_FALSE(root.isNull());
+    processor.start(false);
+    ASSERT_TRUE(processor.setCombination(root));
+    ASSERT_TRUE(processor.process(false));
+    errors.reports.clear();
+
+    std::list<CCommandPtr> commands;
+    EXPECT_FALSE(processor.getNextCommands(commands, -1));
+    EXPECT_EQ(commands.size(), static_cast<size_t>(USP::CProcessor::MAX_PASS_COMMANDS));
+    EXPECT_THAT(errors.reports,
+                testing::ElementsAre("warning 11 info=CProcessor::getNextCommands() pass limit " +
+                                     std::to_string(USP::CProcessor::MAX_PASS_COMMANDS) +
+                                     " commands"));
+    EXPECT_FALSE(processor.isSnapshotMode()) << "notifications are restored";
+
+    // A bounded request is no pass and reports nothing.
+    errors.reports.clear();
+    commands.clear();
+    EXPECT_TRUE(processor.getNextCommands(commands, 120));
+    EXPECT_EQ(commands.size(), 120U);
+    EXPECT_TRUE(errors.reports.empty());
 }
 
 } // namespace
