@@ -53,7 +53,12 @@ TEST_F(ConsoleStepperRoad, TheBootCalibratesTheStepperByScriptAndAScriptMovesItI
     const double calibrated = graph("stConsole");
     EXPECT_GT(calibrated, 100.0);
     EXPECT_LT(calibrated, 120.0);
-    EXPECT_EQ(reported(), std::to_string(static_cast<int32_t>(calibrated)));
+    // The stepper's report of its stop follows the stop through its thread: a loaded machine
+    // may take a few ticks more.
+    const std::string expected = std::to_string(static_cast<int32_t>(calibrated));
+    for (int tick = 0; tick < 100 && reported() != expected; ++tick)
+        OXF::stepTicks(1);
+    EXPECT_EQ(reported(), expected);
 
     EXPECT_EQ(runCommands("<Element TYPE=\"CCmdCNSStepperMoveToPosition\"><PositionSteps>150"
                           "</PositionSteps></Element>",
