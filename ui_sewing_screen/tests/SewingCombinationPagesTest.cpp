@@ -31,7 +31,7 @@
 // button with the arrow and the program picture at its right, the two toggles at y 152 and the
 // dialog bar's ESC. The overview's straight stitches are grey: they lie inside the machine's
 // sideways range, which the booted sewing controller publishes (without that range every stitch
-// was drawn red, as outside it).
+// was drawn red, as outside it); back stepping shows its 24 x 24 picture.
 #include "SewingWindowFixture.h"
 
 #include "parameters/PARI/CReadParamSet.h"

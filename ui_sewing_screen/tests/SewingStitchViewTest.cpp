@@ -749,7 +749,9 @@ TEST_F(SewingPageStitchView, PatternBeginRewindsAndDeleteRemovesTheCurrentPatter
 // The whole screen with the main page, drawn on the first run and checked by eye (see the note
 // beside each picture): the zigzag at its defaults; the width and length changed; the buttonhole
 // in the length-control view; the three-pattern combination with the cursor line; both frames of
-// the raised, unrecognised foot; the lower-thread warning.
+// the raised, unrecognised foot; the lower-thread warning. The booted machine stands at the
+// pattern's first stitch and publishes its thread tension: pattern begin is cyan, the penetration
+// point is marked on the pattern and the function bar reads the tension 5.
 TEST_F(SewingPageStitchView, TheMainPageDrawsAsItsGoldenPictures)
 {
     showCombination(1);

@@ -338,16 +338,22 @@ protected:
         });
         OXF::waitAllIdle();
     }
-    // The controller silenced, the test's owner publishes every row again, and the window's
+    // The controller silenced, the test's owners publish every parameter they play again (the
+    // values the controller published before it was silenced would win otherwise).
+    virtual void takeOverParameters()
+    {
+        m_peer->run([this] {
+            for (const SParameterRow& row : pageParameters())
+                owner->own(row, true);
+        });
+    }
+    // The controller silenced, the test's owners take over their parameters, and the window's
     // combination is emptied by an empty complete snapshot.
     void takeOverFromSewingController()
     {
         silenceSewingController();
         stepMs(50);
-        m_peer->run([this] {
-            for (const SParameterRow& row : pageParameters())
-                owner->own(row, true);
-        });
+        takeOverParameters();
         onWin([&] {
             MSBI::CSewCombinationStitchesPtr none(new MSBI::CSewCombinationStitches());
             window->getStitchSnapshotCombination()->onStitchSnapshot(none, true);
@@ -1301,6 +1307,14 @@ protected:
         for (const PARI::CParameterPtr& parameter : stitchViewParameters())
             publishWhole(parameter, false);
         OXF::waitAllIdle();
+    }
+    // The stitch view's parameters, published before Sewing, are taken over as the page's rows
+    // are.
+    void takeOverParameters() override
+    {
+        CSewingWindowTest::takeOverParameters();
+        for (const PARI::CParameterPtr& parameter : stitchViewParameters())
+            publishWhole(parameter, false);
     }
     void TearDown() override
     {
