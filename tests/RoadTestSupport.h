@@ -142,6 +142,23 @@ inline void silenceSewingController()
     OXF::waitAllIdle();
 }
 
+// The state of the booted sewing controller's mode changer by name ("standby", "sewingWorking"
+// ...); empty when the machine runs no sewing controller.
+inline std::string sewingControllerState()
+{
+    auto* manager =
+        dynamic_cast<SWC::CSewingControllerMGR*>(SWCI::ISewingControllerMGR::getInstance());
+    if (manager == nullptr)
+        return {};
+    std::string state;
+    MSGITest::CThreadRunner runner(manager->getThread());
+    runner.run([&state, manager] {
+        if (SWC::CSwcModeChanger* changer = manager->getModeChanger())
+            state = changer->getCurrentStateName();
+    });
+    return state;
+}
+
 // A script of one main shaft move ("CCmdUMSMoveToWindow", "CCmdUMSRunWithSpeed" ...), forward.
 inline std::string shaftMoveScript(const std::string& command, const std::string& window,
                                    uint32_t speed, uint32_t timeoutMs)

@@ -31,6 +31,7 @@
 // their dialog bar at y 192; the needle page's twelve keys with the standard needle in its green
 // frame and the three stitch plates; the tension page's scale, pictures, knob and value; the
 // pressure page's scale and its hover card; the help page with "sewing.htm".
+#include "tests/RoadTestSupport.h"
 #include "tests/T52UserInterfaceTools.h"
 
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
@@ -436,6 +437,13 @@ protected:
         stepMs(3000);
         runScript(modeChangeScript("StitchRegulator", "StitchRegulatorZLTSewing"));
         ASSERT_EQ(lastMode(), "6/6");
+        // The sewing controller sews again in its stitch-regulator mode and has published what
+        // the window shows (its scale and length) before anything is compared.
+        for (int tick = 0; tick < 300 && t52road::sewingControllerState() != "sewingWorking";
+             ++tick)
+            stepMs(10);
+        ASSERT_EQ(t52road::sewingControllerState(), "sewingWorking");
+        stepMs(500);
         ASSERT_NE(window(), nullptr);
         ASSERT_NE(window()->getRoot(), nullptr);
     }
