@@ -100,24 +100,32 @@ inline bool armSecurity(MSGITest::CTestThread& thread, int maxTicks = 100)
     return USSI::CMsgUSSState::getLastActive();
 }
 
+// Runs fn with the booted sewing controller's mode changer on the sewing controller thread;
+// false (fn not run) when the machine runs no sewing controller.
+inline bool onSewingController(const std::function<void(SWC::CSwcModeChanger&)>& fn)
+{
+    auto* manager =
+        dynamic_cast<SWC::CSewingControllerMGR*>(SWCI::ISewingControllerMGR::getInstance());
+    if (manager == nullptr)
+        return false;
+    MSGITest::CThreadRunner runner(manager->getThread());
+    runner.run([&fn, manager] {
+        if (SWC::CSwcModeChanger* changer = manager->getModeChanger())
+            fn(*changer);
+    });
+    return true;
+}
+
 // Takes the upper shaft control away from the booted sewing controller, as leaving its sewing
 // mode does, so that a test may play that control itself (make one through the control's
 // manager, or answer the foot control). On the sewing controller thread.
 inline void releaseSewingControllersShaftControl()
 {
-    auto* manager =
-        dynamic_cast<SWC::CSewingControllerMGR*>(SWCI::ISewingControllerMGR::getInstance());
-    if (manager == nullptr)
-        return;
-    MSGITest::CThreadRunner runner(manager->getThread());
-    runner.run([manager] {
-        if (SWC::CSwcModeChanger* changer = manager->getModeChanger())
-        {
-            if (SWC::CSewingController* facade = changer->getSewingController())
+    if (onSewingController([](SWC::CSwcModeChanger& changer) {
+            if (SWC::CSewingController* facade = changer.getSewingController())
                 facade->unregisterMainDrive();
-        }
-    });
-    OXF::waitAllIdle();
+        }))
+        OXF::waitAllIdle();
 }
 
 // Takes the booted sewing controller's whole influence on the actuators away, so that a test
@@ -127,35 +135,20 @@ inline void releaseSewingControllersShaftControl()
 inline void silenceSewingController()
 {
     releaseSewingControllersShaftControl();
-    auto* manager =
-        dynamic_cast<SWC::CSewingControllerMGR*>(SWCI::ISewingControllerMGR::getInstance());
-    if (manager == nullptr)
-        return;
-    MSGITest::CThreadRunner runner(manager->getThread());
-    runner.run([manager] {
-        if (SWC::CSwcModeChanger* changer = manager->getModeChanger())
-        {
-            if (SWC::CSewingController* facade = changer->getSewingController())
+    if (onSewingController([](SWC::CSwcModeChanger& changer) {
+            if (SWC::CSewingController* facade = changer.getSewingController())
                 facade->enterSilentMode();
-        }
-    });
-    OXF::waitAllIdle();
+        }))
+        OXF::waitAllIdle();
 }
 
 // The state of the booted sewing controller's mode changer by name ("standby", "sewingWorking"
 // ...); empty when the machine runs no sewing controller.
 inline std::string sewingControllerState()
 {
-    auto* manager =
-        dynamic_cast<SWC::CSewingControllerMGR*>(SWCI::ISewingControllerMGR::getInstance());
-    if (manager == nullptr)
-        return {};
     std::string state;
-    MSGITest::CThreadRunner runner(manager->getThread());
-    runner.run([&state, manager] {
-        if (SWC::CSwcModeChanger* changer = manager->getModeChanger())
-            state = changer->getCurrentStateName();
-    });
+    onSewingController(
+        [&state](SWC::CSwcModeChanger& changer) { state = changer.getCurrentStateName(); });
     return state;
 }
 
