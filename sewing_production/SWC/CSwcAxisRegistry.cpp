@@ -64,6 +64,9 @@ CSwcAxisRegistry& CSwcAxisRegistry::getInstance()
 void CSwcAxisRegistry::destroyInstance()
 {
     instanceSlot().reset();
+    // The axes' class-wide flags go with them: a silent mode left on by this machine's sewing
+    // controller must not keep a later start's axes from moving.
+    CSwcLogicalAxis::resetClassWideState();
 }
 
 template <class Axis> CSwcLogicalAxis* CSwcAxisRegistry::create()

@@ -22,8 +22,10 @@ class CSwcAxisRegistry
 public:
     // The single registry, made with its axes and mounted for regular sewing on first use.
     static CSwcAxisRegistry& getInstance();
-    // Deletes the registry and its axes; the next getInstance makes them afresh. The machine
-    // never calls it; tests that start afresh in one process do.
+    // Deletes the registry and its axes and resets the axes' class-wide state (moves enabled,
+    // sending not suppressed, no pressure sent); the next getInstance makes them afresh. The
+    // sewing controller calls it at its termination, so that a later start in this process
+    // begins with its own.
     static void destroyInstance();
 
     ~CSwcAxisRegistry();

@@ -99,7 +99,7 @@ public:
     bool isMaxTraversingRangeChanged() const { return m_maxTraversingRangeChanged; }
 
     // The class-wide values back to their start (moves enabled, sending not suppressed, no
-    // pressure sent yet): the machine never does this; tests that start afresh do.
+    // pressure sent yet): the registry's destruction does this, and tests that start afresh.
     static void resetClassWideState();
 
 protected:

@@ -839,11 +839,17 @@ TEST_F(SWCLogicalAxesTest, ARebuiltRegistryStartsAfresh)
     onSwc([&] {
         first.setNotifyDifferentMaxTraversingRangeOnly(true);
         first.mountZltAxes();
+        // A silent mode that never ended: the flags are class-wide, so they outlive the axes
+        // unless the registry's end resets them.
+        CSwcLogicalAxis::setMovesEnabled(false);
+        first.getDefaultAxis()->setSendingSuppressed(true);
         CSwcAxisRegistry::destroyInstance();
     });
     CSwcAxisRegistry& second = registry();
     EXPECT_EQ(second.getFeedYRole(), second.getFabricFeedYAxis());
     EXPECT_FALSE(second.getDefaultAxis()->isNotifyDifferentMaxTraversingRangeOnly());
+    EXPECT_TRUE(CSwcLogicalAxis::isMovesEnabled());
+    EXPECT_FALSE(CSwcLogicalAxis::isSendingSuppressed());
 }
 
 } // namespace
