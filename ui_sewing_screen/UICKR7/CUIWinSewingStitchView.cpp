@@ -159,13 +159,6 @@ UIF::CUIFPresentationModel* familySize(UICI::IUIWinAdapter& window)
     return new UIF::CUIFMaxValueModel(parameter(window, PARI::SEW_PATTERN_FAMILY_INDEX), -1.0F);
 }
 
-UIF::CUIFPresentationModel* combinationBegin(UICI::IUIWinAdapter& window)
-{
-    UIF::CUIFPresentationModel* begin = sewWin(window).getModelPositionAtCombiBegin();
-    TCSI_ASSERT_TEXT(begin != nullptr, "sewing window logic has no combination-begin model");
-    return begin;
-}
-
 UIF::IUIFActionCB* rewind(UICI::IUIWinAdapter& window)
 {
     return sewWin(window).getActionRewindToStart();
