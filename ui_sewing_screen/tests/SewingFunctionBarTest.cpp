@@ -10,7 +10,7 @@
 // editor, back 4 -> 3 -> 2 -> 1, back from any other setting or the free editor -> style 4.
 #include "SewingWindowFixture.h"
 
-#include "platform/win/WinLocalTime.h"
+#include "platform/win/tests/WinFixedHostTime.h"
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFList.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshot.h"
@@ -28,40 +28,9 @@ class SewingPageFunctionBar : public CSewingWindowTest
 protected:
     std::vector<SParameterRow> pageParameters() const override { return functionBarParameters(); }
     // The clock reads 09:05 (the host's time the machine's clock starts from).
-    void SetUp() override
-    {
-        WinSystemTime at;
-        at.year = 2026;
-        at.month = 12;
-        at.day = 15;
-        at.hour = 9;
-        at.minute = 5;
-        int64_t ms = 0;
-        ASSERT_TRUE(WinLocalTime::toMs(at, ms));
-        WinLocalTime::setHostSource([ms] { return ms; });
-        WinLocalTime::reset();
-        CSewingWindowTest::SetUp();
-    }
-    void TearDown() override
-    {
-        CSewingWindowTest::TearDown();
-        WinLocalTime::setHostSource({});
-        WinLocalTime::reset();
-    }
+    WinFixedHostTime m_clock{2026, 12, 15, 9, 5};
 
     // Window thread.
-    static UIF::CUIFWidget* child(UIF::CUIFWidget* parent, size_t index)
-    {
-        return CWindowDump::children(parent).at(index);
-    }
-    static UIF::CUIFWidget* cardOf(UIF::CUIFWidget* deck, size_t index)
-    {
-        return dynamic_cast<UIF::CUIFCardDeck*>(deck)->getCards().at(index)->getWidget();
-    }
-    static int shown(UIF::CUIFWidget* deck)
-    {
-        return shownIndex(dynamic_cast<UIF::CUIFCardDeck*>(deck));
-    }
     UIF::CUIFWidget* bar() { return child(pageRow(0, 2), 1); }
     UIF::CUIFWidget* utilityDeck() { return pageRow(0, 3); }
     // A button of the bar's card by its child order (see the build order).

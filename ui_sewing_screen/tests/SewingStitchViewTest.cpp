@@ -17,7 +17,7 @@
 // - pages: pattern area 5, combination overview 2, presser-foot indicator 14, subdivider 0.
 #include "SewingWindowFixture.h"
 
-#include "platform/win/WinLocalTime.h"
+#include "platform/win/tests/WinFixedHostTime.h"
 #include "runtime/MSBI/CMsgSewRewindToStart.h"
 #include "ui_framework/UIF/CUIFBarGraph.h"
 #include "ui_framework/UIF/CUIFButton.h"
@@ -42,40 +42,9 @@ class SewingPageStitchView : public CSewingStitchViewTest
 {
 protected:
     // The clock of the function bar reads 09:05 in the pictures.
-    void SetUp() override
-    {
-        WinSystemTime at;
-        at.year = 2026;
-        at.month = 12;
-        at.day = 15;
-        at.hour = 9;
-        at.minute = 5;
-        int64_t ms = 0;
-        ASSERT_TRUE(WinLocalTime::toMs(at, ms));
-        WinLocalTime::setHostSource([ms] { return ms; });
-        WinLocalTime::reset();
-        CSewingStitchViewTest::SetUp();
-    }
-    void TearDown() override
-    {
-        CSewingStitchViewTest::TearDown();
-        WinLocalTime::setHostSource({});
-        WinLocalTime::reset();
-    }
+    WinFixedHostTime m_clock{2026, 12, 15, 9, 5};
 
     // Window thread.
-    static UIF::CUIFWidget* child(UIF::CUIFWidget* parent, size_t index)
-    {
-        return CWindowDump::children(parent).at(index);
-    }
-    static UIF::CUIFWidget* cardOf(UIF::CUIFWidget* deck, size_t index)
-    {
-        return dynamic_cast<UIF::CUIFCardDeck*>(deck)->getCards().at(index)->getWidget();
-    }
-    static int shown(UIF::CUIFWidget* deck)
-    {
-        return shownIndex(dynamic_cast<UIF::CUIFCardDeck*>(deck));
-    }
     static std::string textOf(UIF::CUIFWidget* widget)
     {
         UIF::IUIFTextProvider* text = widget->getModel()->getTextProvider();
