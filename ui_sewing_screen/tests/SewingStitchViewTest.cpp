@@ -86,16 +86,6 @@ protected:
         return child(cardOf(child(cardOf(view(eFunctions), 1), 0), 0), index);
     }
 
-    template <class T> T onWinGet(const std::function<T()>& read)
-    {
-        T result{};
-        onWin([&] { result = read(); });
-        return result;
-    }
-    int shownOf(const std::function<UIF::CUIFWidget*()>& deck)
-    {
-        return onWinGet<int>([&] { return shown(deck()); });
-    }
     bool enabled(const std::function<UIF::CUIFWidget*()>& widget)
     {
         return onWinGet<bool>([&] { return widget()->isEnabled(); });
@@ -103,44 +93,6 @@ protected:
     int stateOf(const std::function<UIF::CUIFWidget*()>& widget)
     {
         return onWinGet<int>([&] { return widget()->getVisualState(); });
-    }
-    void press(const std::function<UIF::CUIFWidget*()>& which)
-    {
-        pressWidget(onWinGet<UIF::CUIFWidget*>(which));
-    }
-    // A touch at a point of the widget (from its top left).
-    void pressAt(const std::function<UIF::CUIFWidget*()>& which, int dx, int dy)
-    {
-        PegPoint at{};
-        onWin([&] {
-            UIF::CUIFWidget* widget = which();
-            const PegRect screen = UICUtil::getWindowRoot()->mReal;
-            at = {static_cast<int16_t>(widget->mReal.left - screen.left + dx),
-                  static_cast<int16_t>(widget->mReal.top - screen.top + dy)};
-        });
-        touch(at.x, at.y);
-    }
-    // A press held for the time in the middle of the widget, then released.
-    void hold(const std::function<UIF::CUIFWidget*()>& which, int ms)
-    {
-        onWin([&] {
-            UIF::CUIFWidget* widget = which();
-            PegMessage down(PegMsg::PointerDown, nullptr);
-            down.setPoint({static_cast<int16_t>((widget->mReal.left + widget->mReal.right) / 2),
-                           static_cast<int16_t>((widget->mReal.top + widget->mReal.bottom) / 2)});
-            UIF::getMessageQueue()->push(down);
-        });
-        stepMs(ms);
-        onWin([&] {
-            PegMessage up(PegMsg::PointerUp, nullptr);
-            UIF::getMessageQueue()->push(up);
-        });
-        stepMs(50);
-    }
-    void setType(int type)
-    {
-        onWin([&] { control()->setPatternSelectionType(type); });
-        stepMs(50);
     }
     // The depth of an encoder's mapping stack.
     size_t knobDepth(int16_t code)

@@ -346,6 +346,64 @@ protected:
     {
         return shownIndex(dynamic_cast<UIF::CUIFCardDeck*>(deck));
     }
+
+    // Runs on the window thread and answers.
+    template <class T> T onWinGet(const std::function<T()>& read)
+    {
+        T result{};
+        onWin([&] { result = read(); });
+        return result;
+    }
+    // The shown card of the deck the function finds on the window thread.
+    int shownOf(const std::function<UIF::CUIFWidget*()>& deck)
+    {
+        return onWinGet<int>([&] { return shown(deck()); });
+    }
+    // A press in the middle of the widget the function finds on the window thread.
+    void press(const std::function<UIF::CUIFWidget*()>& which)
+    {
+        pressWidget(onWinGet<UIF::CUIFWidget*>(which));
+    }
+    // A touch at a point of the widget (from its top left). A button with fields inside is
+    // touched beside its fields: a touch on a child of a button stays with the child.
+    void pressAt(const std::function<UIF::CUIFWidget*()>& which, int dx, int dy)
+    {
+        PegPoint at{};
+        onWin([&] {
+            UIF::CUIFWidget* widget = which();
+            const PegRect screen = UICUtil::getWindowRoot()->mReal;
+            at = {static_cast<int16_t>(widget->mReal.left - screen.left + dx),
+                  static_cast<int16_t>(widget->mReal.top - screen.top + dy)};
+        });
+        touch(at.x, at.y);
+    }
+    // A press held for the time at a point of the widget (-1: its middle), then released.
+    void hold(const std::function<UIF::CUIFWidget*()>& which, int ms, int dx = -1, int dy = -1)
+    {
+        onWin([&] {
+            UIF::CUIFWidget* widget = which();
+            const PegPoint at{
+                static_cast<int16_t>(dx < 0 ? (widget->mReal.left + widget->mReal.right) / 2
+                                            : widget->mReal.left + dx),
+                static_cast<int16_t>(dy < 0 ? (widget->mReal.top + widget->mReal.bottom) / 2
+                                            : widget->mReal.top + dy)};
+            PegMessage down(PegMsg::PointerDown, nullptr);
+            down.setPoint(at);
+            UIF::getMessageQueue()->push(down);
+        });
+        stepMs(ms);
+        onWin([&] {
+            PegMessage up(PegMsg::PointerUp, nullptr);
+            UIF::getMessageQueue()->push(up);
+        });
+        stepMs(50);
+    }
+    // The sewing control's pattern-selection type, set on the window thread.
+    void setType(int type)
+    {
+        onWin([&] { control()->setPatternSelectionType(type); });
+        stepMs(50);
+    }
     // The widget of the whole table's row in the built tree; window thread.
     UIF::CUIFWidget* row(int number)
     {
