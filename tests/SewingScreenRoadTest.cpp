@@ -14,14 +14,14 @@
 // zigzag in the stitch view after the load, "sewing_road_tension" page 6 with the thread tension
 // 4.0 (published by the test before the load when the booted machine has not published it). The
 // clock reads 09:05.
-#include "tests/T52UserInterfaceTools.h"
+#include "tests/XServerWindowTools.h"
 
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "platform/win/WinHostWindow.h"
-#include "platform/win/WinLocalTime.h"
+#include "platform/win/tests/WinFixedHostTime.h"
 #include "runtime/MSBI/CMsgHandler.h"
 #include "runtime/MSBI/CMsgSewLoadNewCombination.h"
 #include "runtime/MSBI/CMsgSewStitchSnapShot.h"
@@ -56,66 +56,20 @@ namespace sewingscreenroadtest
 
 constexpr const char* GoldenFolder = "tests/golden";
 
-bool hasTool(const char* name)
-{
-    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// The names of the bus messages of the ids it subscribes to.
-class CRoadBusRecorder : public MSBI::CMsgHandler
-{
-public:
-    const char* getName() const override { return "SewingScreenRoadRecorder"; }
-    void dispatchMsg(MSBI::IMsg& message) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_names.emplace_back(message.getName());
-    }
-    int count(const std::string& name)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return static_cast<int>(std::count(m_names.begin(), m_names.end(), name));
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_names;
-};
-
-class SewingScreenOnDisplay : public t52process::CBootedUserInterfaceTest
+class SewingScreenOnDisplay : public t52process::COnXServer<t52process::CBootedUserInterfaceTest>
 {
 protected:
+    // The clock button reads 09:05 whenever the test runs.
+    WinFixedHostTime m_clock{2026, 12, 15, 9, 5};
+
     void SetUp() override
     {
-        if (!WinHostWindow::displayWanted())
-            GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
-        for (const char* tool : {"xdotool", "import", "compare"})
-            if (!hasTool(tool))
-                GTEST_SKIP() << tool << " is not installed (tools/install-deps installs it)";
-        // The clock button reads 09:05 whenever the test runs.
-        WinSystemTime at;
-        at.year = 2026;
-        at.month = 12;
-        at.day = 15;
-        at.hour = 9;
-        at.minute = 5;
-        int64_t ms = 0;
-        ASSERT_TRUE(WinLocalTime::toMs(at, ms));
-        WinLocalTime::setHostSource([ms] { return ms; });
-        WinLocalTime::reset();
-        t52process::CBootedUserInterfaceTest::SetUp();
-        if (HasFatalFailure())
+        COnXServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        UUIWin32::CWinMsgAdapter* adapter = UUIWin32::CWinMsgAdapter::getInstance();
-        ASSERT_NE(adapter, nullptr);
-        ASSERT_FALSE(adapter->getWindow()->isHeadless());
-        m_windowId = std::to_string(adapter->getWindow()->nativeId());
         onWin([&] {
             window = mainApp->getSewing()->getWindow();
             ASSERT_NE(window, nullptr);
-            const PegRect root = UICUtil::getWindowRoot()->mReal;
-            m_rootX = root.left;
-            m_rootY = root.top;
         });
     }
     void TearDown() override
@@ -123,9 +77,7 @@ protected:
         if (m_bus.isRegistered())
             m_bus.unregisterFromMsgBus();
         OXF::waitAllIdle();
-        t52process::CBootedUserInterfaceTest::TearDown();
-        WinLocalTime::setHostSource({});
-        WinLocalTime::reset();
+        COnXServer::TearDown();
     }
 
     // The thread tension as its owner publishes it, when nobody has: the button shows only while
@@ -178,10 +130,9 @@ protected:
     // the condition holds (or a generous bound of real time for the X server passes).
     void click(int x, int y, const std::function<bool()>& until)
     {
-        ASSERT_EQ(0, std::system(("xdotool mousemove --window " + m_windowId + " " +
-                                  std::to_string(m_rootX + x) + " " + std::to_string(m_rootY + y) +
-                                  " click 1")
-                                     .c_str()));
+        clickOnXServer(x, y);
+        if (HasFatalFailure())
+            return;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!until() && std::chrono::steady_clock::now() < deadline)
         {
@@ -195,37 +146,11 @@ protected:
     // picture; the last picture is kept on a mismatch.
     void expectWindow(const std::string& name)
     {
-        const std::string golden = goldenpicture::goldenPath(name, GoldenFolder);
-        const std::string shot = goldenpicture::tempPicture(name + "-x11");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        std::string differing;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            onWin([] {});
-            const std::string crop = std::to_string(UICKR7::CUIMainApp::kScreenWidth) + "x" +
-                                     std::to_string(UICKR7::CUIMainApp::kScreenHeight) + "+" +
-                                     std::to_string(m_rootX) + "+" + std::to_string(m_rootY);
-            ASSERT_EQ(0, std::system(("import -window " + m_windowId + " -crop " + crop +
-                                      " +repage png24:'" + shot + "'")
-                                         .c_str()));
-            differing = goldenpicture::differingPixels(golden, shot);
-            if (differing == "0")
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (std::getenv("T52_UPDATE_GOLDEN") && differing != "0")
-            std::filesystem::copy_file(shot, golden,
-                                       std::filesystem::copy_options::overwrite_existing);
-        EXPECT_EQ("0", differing) << "window picture: " << shot << ", golden: " << golden;
-        if (differing == "0")
-            std::filesystem::remove(shot);
+        expectWindowShows(goldenpicture::goldenPath(name, GoldenFolder), name);
     }
 
     UICKR7::CUIWinSewing* window = nullptr;
-    CRoadBusRecorder m_bus;
-    std::string m_windowId;
-    int m_rootX = 0;
-    int m_rootY = 0;
+    t52process::CBusNames m_bus{"SewingScreenRoadRecorder"};
 };
 
 TEST_F(SewingScreenOnDisplay, AClickedStitchIsDrawnAndThePageOfTheTensionOpensAndCloses)

@@ -42,8 +42,9 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "parameters/tests/ParameterOwnerSupport.h"
 #include "platform/peg/PegMessageQueue.h"
-#include "platform/win/WinLocalTime.h"
+#include "platform/win/tests/WinFixedHostTime.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "scripts/CMDI/CCmdExecuter.h"
 #include "sensors_inputs/MIEI/CMsgMIEEncoderValueChanged.h"
@@ -83,6 +84,7 @@
 namespace zltroadtest
 {
 
+using PARITest::SParameterRow;
 using UICKR7::CUIWinZLT;
 using UICKR7::CUIWinZLTLooks;
 using UICKR7::CWindowDump;
@@ -293,111 +295,44 @@ private:
 // tension, its offset and the presser-foot pressure of the sewing controller, which the machine
 // does not have yet): it publishes each with its limits and its default as its value, then
 // answers every change request with the requested value and records the requests.
-class CParameterOwner : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
-                        public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender
+class CParameterOwner : public PARITest::CAnsweringParameterOwner
 {
 public:
-    enum EType
-    {
-        eBool,
-        eInt,
-        eFloat,
-    };
-    struct SSpec
-    {
-        int id;
-        EType type;
-        float value;
-        float minimum;
-        float maximum;
-    };
-
     // Publishes the parameter unless somebody has.
-    void own(const SSpec& entry)
+    void own(const SParameterRow& entry)
     {
         if (!PARI::CMsgPARParameterChanged::getLastParameter(entry.id).isNull())
             return;
-        PARI::CParameterPtr parameter(new PARI::CParameter(
-            entry.id, variant(entry.type, entry.value), variant(entry.type, entry.minimum),
-            variant(entry.type, entry.maximum)));
-        parameter->setTempValue(variant(entry.type, entry.value));
-        subscribe(entry.id, true);
-        send(parameter);
+        publishWhole(PARITest::newParameter(entry));
     }
-
-    using PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::receive;
-    void receive(const PARI::CMsgPARChangeParameter& message) override
-    {
-        const PARI::CParameterPtr request = message.getParameter();
-        const PARI::CVariant* value = request->getValue(PARI::TEMP, true);
-        if (!value)
-            return;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_requests.emplace_back(request->getId(), value->getFloat());
-        }
-        PARI::CParameterPtr next(PARI::CParameter::clone(
-            PARI::CMsgPARParameterChanged::getLastParameter(request->getId()).get()));
-        next->setTempValue(new PARI::CVariant(*value));
-        send(next);
-    }
-
-    // The requests since the last call: parameter id and value.
-    std::vector<std::pair<int, float>> takeRequests()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::exchange(m_requests, {});
-    }
-
-private:
-    static PARI::CVariant* variant(EType type, float value)
-    {
-        switch (type)
-        {
-        case eBool:
-            return new PARI::CVariant(value != 0.0F);
-        case eInt:
-            return new PARI::CVariant(static_cast<int32_t>(value));
-        case eFloat:
-            break;
-        }
-        return new PARI::CVariant(value);
-    }
-
-    std::mutex m_mutex;
-    std::vector<std::pair<int, float>> m_requests;
 };
 
 // The window's parameters with the values, limits and defaults the owner gives those that nobody
 // publishes.
-const CParameterOwner::SSpec kParameters[] = {
-    {PARI::SEW_THREAD_TENSION, CParameterOwner::eFloat, 5.0F, 0.0F, 10.0F},
-    {PARI::SEW_THREAD_TENSION_OFFSET, CParameterOwner::eFloat, 0.0F, -2.0F, 2.0F},
-    {PARI::SEW_PRESSER_FOOT_PRESSURE, CParameterOwner::eFloat, 0.5F, -1.0F, 1.0F},
-    {PARI::SEW_COMBINATION_NUMBER, CParameterOwner::eInt, 1.0F, 0.0F, 999.0F},
-    {PARI::TAV_PRESSER_FOOT_IS_UP, CParameterOwner::eBool, 0.0F, 0.0F, 1.0F},
-    {PARI::SEW_INSERT_SECURING_STITCHES, CParameterOwner::eBool, 0.0F, 0.0F, 1.0F},
-    {PARI::TAV_NEEDLE_WIDTH, CParameterOwner::eFloat, 0.0F, 0.0F, 9.0F},
-    {PARI::TAV_STITCH_PLATE_WIDTH, CParameterOwner::eFloat, 9.0F, 0.0F, 9.0F},
-    {PARI::TAV_AUDIO_OUTPUT_IS_ON, CParameterOwner::eBool, 1.0F, 0.0F, 1.0F},
-    {PARI::ZLT_AUDIO_FABRIC_MOVED_TOO_FAST_BEEP_TYPE, CParameterOwner::eInt, 0.0F, 0.0F, 3.0F},
-    {PARI::ZLT_SHOTMODE_IS_ENABLED, CParameterOwner::eBool, 0.0F, 0.0F, 1.0F},
-    {PARI::ZLT_NEEDLE_STOP_POSITION_IS_UP, CParameterOwner::eBool, 1.0F, 0.0F, 1.0F},
-    {PARI::ZLT_INSERT_SECURING_STITCHES, CParameterOwner::eBool, 0.0F, 0.0F, 1.0F},
-    {PARI::TAV_LOWER_BOBBIN_FILL_LEVEL, CParameterOwner::eInt, 100.0F, 0.0F, 100.0F},
-    {PARI::TAV_LOWER_THREAD_MONITOR_IS_ON, CParameterOwner::eBool, 0.0F, 0.0F, 1.0F},
+const SParameterRow kParameters[] = {
+    {PARI::SEW_THREAD_TENSION, SParameterRow::eFloat, 5.0F, 0.0F, 10.0F},
+    {PARI::SEW_THREAD_TENSION_OFFSET, SParameterRow::eFloat, 0.0F, -2.0F, 2.0F},
+    {PARI::SEW_PRESSER_FOOT_PRESSURE, SParameterRow::eFloat, 0.5F, -1.0F, 1.0F},
+    {PARI::SEW_COMBINATION_NUMBER, SParameterRow::eInt, 1.0F, 0.0F, 999.0F},
+    {PARI::TAV_PRESSER_FOOT_IS_UP, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
+    {PARI::SEW_INSERT_SECURING_STITCHES, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
+    {PARI::TAV_NEEDLE_WIDTH, SParameterRow::eFloat, 0.0F, 0.0F, 9.0F},
+    {PARI::TAV_STITCH_PLATE_WIDTH, SParameterRow::eFloat, 9.0F, 0.0F, 9.0F},
+    {PARI::TAV_AUDIO_OUTPUT_IS_ON, SParameterRow::eBool, 1.0F, 0.0F, 1.0F},
+    {PARI::ZLT_AUDIO_FABRIC_MOVED_TOO_FAST_BEEP_TYPE, SParameterRow::eInt, 0.0F, 0.0F, 3.0F},
+    {PARI::ZLT_SHOTMODE_IS_ENABLED, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
+    {PARI::ZLT_NEEDLE_STOP_POSITION_IS_UP, SParameterRow::eBool, 1.0F, 0.0F, 1.0F},
+    {PARI::ZLT_INSERT_SECURING_STITCHES, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
+    {PARI::TAV_LOWER_BOBBIN_FILL_LEVEL, SParameterRow::eInt, 100.0F, 0.0F, 100.0F},
+    {PARI::TAV_LOWER_THREAD_MONITOR_IS_ON, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
 };
 
 class StitchRegulatorWindowRoad : public t52process::CBootedUserInterfaceTest
 {
 protected:
-    void SetUp() override
-    {
-        // The clock key shows 10:30 on every run: the host's time stands at 2026-03-14 10:30.
-        const int64_t host = 20526LL * 86400000 + (10 * 60 + 30) * 60000LL;
-        WinLocalTime::setHostSource([host] { return host; });
-        t52process::CBootedUserInterfaceTest::SetUp();
-    }
+    // The clock key shows 10:30 on every run: the host's time stands at 2026-03-14 10:30.
+    WinFixedHostTime m_clock{2026, 3, 14, 10, 30};
+
     void onBooted() override
     {
         m_peer = std::make_unique<MSGITest::CTestThread>("ZLTRoadPeer", 0);
@@ -419,7 +354,6 @@ protected:
             });
         m_peer.reset();
         t52process::CBootedUserInterfaceTest::TearDown();
-        WinLocalTime::setHostSource({});
     }
 
     void runScript(const std::string& text) { runScriptOn(*m_peer, text, 100); }
@@ -428,7 +362,7 @@ protected:
     void enterStitchRegulator()
     {
         m_peer->run([this] {
-            for (const CParameterOwner::SSpec& entry : kParameters)
+            for (const SParameterRow& entry : kParameters)
                 owner->own(entry);
             m_item->send("ZltResolutionX", 1000.0);
             m_item->send("ZltResolutionY", 1000.0);

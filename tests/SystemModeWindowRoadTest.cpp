@@ -19,7 +19,7 @@
 //   picture, cut to its panel of 26 x 28;
 // - system_mode_pairing: the pairing picture centred, the dialog bar with "esc" at the right.
 // The welcome pages are those of the user interface's boot (ui_framework/tests/golden).
-#include "tests/T52UserInterfaceTools.h"
+#include "tests/XServerWindowTools.h"
 
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -28,8 +28,8 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "platform/win/WinHostWindow.h"
-#include "platform/win/WinLocalTime.h"
 #include "platform/win/WinPng.h"
+#include "platform/win/tests/WinFixedHostTime.h"
 #include "runtime/MSBI/CMsgSystemInitialized.h"
 #include "runtime/MSBI/IMsgBus.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
@@ -100,14 +100,10 @@ const char* const kWelcomeFolder = "ui_framework/tests/golden";
 class SystemModeRoad : public t52process::CBootedUserInterfaceTest
 {
 protected:
-    void SetUp() override
-    {
-        // The sewing screen's clock shows 10:30 on every run: a minute that turns during a test
-        // is no change of the screen.
-        const int64_t host = 20526LL * 86400000 + (10 * 60 + 30) * 60000LL;
-        WinLocalTime::setHostSource([host] { return host; });
-        t52process::CBootedUserInterfaceTest::SetUp();
-    }
+    // The sewing screen's clock shows 10:30 on every run: a minute that turns during a test
+    // is no change of the screen.
+    WinFixedHostTime m_clock{2026, 3, 14, 10, 30};
+
     void onBooted() override
     {
         m_peer = std::make_unique<MSGITest::CTestThread>("SystemModePeer", 0);
@@ -120,7 +116,6 @@ protected:
             m_peer->run([this] { inputs.reset(); });
         m_peer.reset();
         t52process::CBootedUserInterfaceTest::TearDown();
-        WinLocalTime::setHostSource({});
     }
 
     void runScript(const std::string& text) { runScriptOn(*m_peer, text, 100); }
@@ -206,14 +201,9 @@ TEST_F(SystemModeRoad, ThePairingPageShowsThePairingPictureWithItsDeclineKey)
     expectScreen("system_mode_pairing");
 }
 
-bool hasTool(const char* name)
-{
-    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // The same road on the machine's real host window on an X server: the pictures taken from the
 // X server, the "esc" clicked by xdotool.
-class SystemModeOnDisplay : public SystemModeRoad
+class SystemModeOnDisplay : public t52process::COnXServer<SystemModeRoad>
 {
 protected:
     void closeSewingScreen()
@@ -221,59 +211,11 @@ protected:
         onWin([&] { mainApp->getSewing()->getWindow()->close(); });
     }
 
-    void SetUp() override
-    {
-        if (!WinHostWindow::displayWanted())
-            GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
-        for (const char* tool : {"xdotool", "import", "compare"})
-            if (!hasTool(tool))
-                GTEST_SKIP() << tool << " is not installed (tools/install-deps installs it)";
-        SystemModeRoad::SetUp();
-        UUIWin32::CWinMsgAdapter* adapter = UUIWin32::CWinMsgAdapter::getInstance();
-        ASSERT_NE(adapter, nullptr);
-        ASSERT_FALSE(adapter->getWindow()->isHeadless());
-        m_windowId = std::to_string(adapter->getWindow()->nativeId());
-        // The user interface's screen lies in the simulator window at its root widget's corner.
-        onWin([&] {
-            const PegRect root = UICUtil::getWindowRoot()->mReal;
-            m_rootX = root.left;
-            m_rootY = root.top;
-        });
-    }
-
-    // The window's picture from the X server equals the golden picture, under a generous bound
-    // for the X server's own time; the clock stands still meanwhile, so the picture waited for
-    // is the one of this moment. The last picture is kept on a mismatch.
+    // The window's picture from the X server equals the golden picture; the clock stands still
+    // meanwhile, so the picture waited for is the one of this moment.
     void expectWindow(const std::string& name, const char* folder = kGoldenFolder)
     {
         expectWindowShows(goldenpicture::goldenPath(name, folder), name);
-    }
-    // The same against any picture of the user interface's size.
-    void expectWindowShows(const std::string& golden, const std::string& name)
-    {
-        const std::string shot = goldenpicture::tempPicture(name + "-x11");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        std::string differing;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            onWin([] {});
-            const std::string crop = std::to_string(CUIMainApp::kScreenWidth) + "x" +
-                                     std::to_string(CUIMainApp::kScreenHeight) + "+" +
-                                     std::to_string(m_rootX) + "+" + std::to_string(m_rootY);
-            ASSERT_EQ(0, std::system(("import -window " + m_windowId + " -crop " + crop +
-                                      " +repage png24:'" + shot + "'")
-                                         .c_str()));
-            differing = goldenpicture::differingPixels(golden, shot);
-            if (differing == "0")
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (std::getenv("T52_UPDATE_GOLDEN") && differing != "0")
-            std::filesystem::copy_file(shot, golden,
-                                       std::filesystem::copy_options::overwrite_existing);
-        EXPECT_EQ("0", differing) << "window picture: " << shot << ", golden: " << golden;
-        if (differing == "0")
-            std::filesystem::remove(shot);
     }
 
     void sendOnBus(MSBI::IMsg* message)
@@ -294,10 +236,6 @@ protected:
         });
         OXF::waitAllIdle();
     }
-
-    std::string m_windowId;
-    int m_rootX = 0;
-    int m_rootY = 0;
 };
 
 // The splash's animation drawn part by part, with no full redraw: the X server's window shows,
@@ -345,10 +283,9 @@ TEST_F(SystemModeOnDisplay, TheThreadingPageOnTheHostWindowAndItsEscClickedByXdo
     expectWindow("system_mode_threading");
 
     // The centre of the automatic card's "esc" (273, 192 + 4, 40 x 35).
-    ASSERT_EQ(0, std::system(("xdotool mousemove --window " + m_windowId + " " +
-                              std::to_string(m_rootX + 293) + " " + std::to_string(m_rootY + 213) +
-                              " click 1")
-                                 .c_str()));
+    clickOnXServer(293, 213);
+    if (HasFatalFailure())
+        return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!inputs->has("Exit") && std::chrono::steady_clock::now() < deadline)
     {

@@ -31,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace t52process
@@ -205,6 +206,12 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return static_cast<int>(std::count(m_names.begin(), m_names.end(), name));
+    }
+    // The names since the last call.
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_names, {});
     }
 
 private:

@@ -19,6 +19,7 @@
 #include "platform/win/WinHostWindow.h"
 #include "platform/win/WinLocalTime.h"
 #include "platform/win/WinRegistry.h"
+#include "platform/win/tests/WinFixedHostTime.h"
 #include "runtime/MSBI/CMsgEnterInitialMode.h"
 #include "runtime/MSBI/CMsgException.h"
 #include "runtime/MSBI/CMsgHandler.h"
@@ -575,8 +576,7 @@ TEST_F(UserInterfaceBoot, TheClockAndItsWindowAreMadeAndSetTimeWritesTheEmulator
     ::setenv("T52_REGISTRY", store.c_str(), 1);
     WinRegistry::reset();
     // 2026-12-15 13:05:00 on the host.
-    const int64_t host = 20802LL * 86400000 + (13 * 60 + 5) * 60000LL;
-    WinLocalTime::setHostSource([host] { return host; });
+    const WinFixedHostTime host(2026, 12, 15, 13, 5);
     std::vector<uint32_t> written;
     std::string shown;
     onWin([&] {
@@ -602,8 +602,6 @@ TEST_F(UserInterfaceBoot, TheClockAndItsWindowAreMadeAndSetTimeWritesTheEmulator
     EXPECT_EQ(written, (std::vector<uint32_t>{0x07, 0x30, 0x23, 0x59}));
     EXPECT_EQ(shown, "23:59");
     EXPECT_EQ(WinLocalTime::getOffsetMs(), (10 * 60 + 54) * 60000LL);
-    WinLocalTime::setHostSource({});
-    WinLocalTime::reset();
     WinRegistry::reset();
     ::unsetenv("T52_REGISTRY");
     std::filesystem::remove(store);

@@ -37,6 +37,28 @@ using Lines = std::vector<std::string>;
 using SWC::CSewingController;
 using SWC::CSwcCallLog;
 
+// Makes one upper shaft control of the test's kind at a time and logs "Manager.create <type>"
+// and "Manager.release".
+template <class TControl> class CLoggingUpperShaftMGR : public USCI::IUpperShaftControlMGR
+{
+public:
+    USCI::IUpperShaftControl* create(int type, OMThread*) override
+    {
+        CSwcCallLog::add("Manager.create " + std::to_string(type));
+        control = std::make_unique<TControl>();
+        return control.get();
+    }
+    USCI::IUpperShaftControl* create(OMThread* thread) override { return create(0, thread); }
+    USCI::IUpperShaftControl* create(int32_t, int32_t, int32_t) override { return nullptr; }
+    void release(OMThread*) override
+    {
+        CSwcCallLog::add("Manager.release");
+        control.reset();
+    }
+
+    std::unique_ptr<TControl> control;
+};
+
 // The least stitch manager with utility patterns a test sets and a supply that may be non-empty.
 class CTestStitchManager : public CRecordingStitchManager
 {

@@ -58,25 +58,7 @@ private:
     static void add(const std::string& line) { CSwcCallLog::add("Control." + line); }
 };
 
-class COrderLoggingManager : public USCI::IUpperShaftControlMGR
-{
-public:
-    USCI::IUpperShaftControl* create(int type, OMThread*) override
-    {
-        CSwcCallLog::add("Manager.create " + std::to_string(type));
-        control = std::make_unique<COrderLoggingControl>();
-        return control.get();
-    }
-    USCI::IUpperShaftControl* create(OMThread* thread) override { return create(0, thread); }
-    USCI::IUpperShaftControl* create(int32_t, int32_t, int32_t) override { return nullptr; }
-    void release(OMThread*) override
-    {
-        CSwcCallLog::add("Manager.release");
-        control.reset();
-    }
-
-    std::unique_ptr<COrderLoggingControl> control;
-};
+using COrderLoggingManager = SWCTest::CLoggingUpperShaftMGR<COrderLoggingControl>;
 
 class SWCMainDrive : public SWCTest::CFacadeFixture
 {

@@ -540,26 +540,7 @@ public:
     USCI::IUpperShaftControlCB* started = nullptr;
 };
 
-// Makes recording controls and logs "Manager.create <type>" and "Manager.release".
-class CRecordingManager : public USCI::IUpperShaftControlMGR
-{
-public:
-    USCI::IUpperShaftControl* create(int type, OMThread*) override
-    {
-        CSwcCallLog::add("Manager.create " + std::to_string(type));
-        control = std::make_unique<CRecordingControl>();
-        return control.get();
-    }
-    USCI::IUpperShaftControl* create(OMThread* thread) override { return create(0, thread); }
-    USCI::IUpperShaftControl* create(int32_t, int32_t, int32_t) override { return nullptr; }
-    void release(OMThread*) override
-    {
-        CSwcCallLog::add("Manager.release");
-        control.reset();
-    }
-
-    std::unique_ptr<CRecordingControl> control;
-};
+using CRecordingManager = SWCTest::CLoggingUpperShaftMGR<CRecordingControl>;
 
 TEST_F(SWCSewingController, TheMainDriveHoldsOneControlPerModeAndHandsItTheModesConditions)
 {

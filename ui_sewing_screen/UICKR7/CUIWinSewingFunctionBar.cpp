@@ -21,6 +21,7 @@ namespace FunctionBar
 
 using Looks = CUIWinSewingLooks;
 using namespace SewPage;
+using namespace SewRows;
 
 // The blink of the memory button: 22 screen ticks a picture.
 constexpr int BlinkTicks = 22;
@@ -66,25 +67,6 @@ const char* const LookLowerFeedDog =
 const char* const LookManualOff = "s0:k4";
 const char* const LookManualOn = "s0:k2";
 const char* const LookMemory = "s0:k4 | s2:k6 fill=rgb(128,255,255) MB=bmp:MEMORYSEWING(1,0,1,0,0)";
-
-SWidget panel(int parent, int16_t x, int16_t y, uint16_t width, uint16_t height)
-{
-    return SWidget(0, EWidget::Panel, parent, x, y, width, height).look(Looks::look("LookPlain"));
-}
-
-SWidget icon(int parent, uint16_t size, const char* picture)
-{
-    return SWidget(0, EWidget::Panel, parent, 0, 0, size, size)
-        .look(Looks::look("LookIcon", {picture}));
-}
-
-// A deck choosing its card by index from the model.
-SWidget deck(int parent, int16_t x, int16_t y, uint16_t width, uint16_t height, SModel model)
-{
-    return SWidget(0, EWidget::CardDeck, parent, x, y, width, height)
-        .bind(model)
-        .look(Looks::look("LookPlain"));
-}
 
 template <int Number> SWidget& favourite(SWidget& row)
 {
@@ -250,13 +232,13 @@ void combinationCard(CUIWinSewingTable& table, int bar)
                                      .look(Looks::custom(LookMemory))
                                      .enabledBy(selectionType));
     const int state = table.add(deck(memory, 3, 2, 28, 28, SModel::logic(combinationModified)));
-    table.add(icon(state, 28, "MEMORYSEWING"));
+    table.add(icon(state, 28, 28, "MEMORYSEWING"));
     const int modified = table.add(panel(state, 0, 0, 28, 28));
     const int blink = table.add(SWidget(0, EWidget::CardDeck, modified, 0, 0, 28, 28)
                                     .look(Looks::look("LookPlain"))
                                     .slideShow(BlinkTicks, true));
-    table.add(icon(blink, 28, "MEMORYSEWING"));
-    table.add(icon(blink, 28, "STORE"));
+    table.add(icon(blink, 28, 28, "MEMORYSEWING"));
+    table.add(icon(blink, 28, 28, "STORE"));
     balance(table, card);
     table.add(selectionByNumber(
                   card, 106, 35,

@@ -32,6 +32,17 @@ private:
     CUIWinSewingLayout::SPage m_rows;
 };
 
+// Rows the cards build alike.
+namespace SewRows
+{
+// A plain panel.
+SWidget panel(int parent, int16_t x, int16_t y, uint16_t width, uint16_t height);
+// A picture at the parent's top left corner.
+SWidget icon(int parent, uint16_t width, uint16_t height, const char* picture);
+// A plain deck choosing its card by index from the model.
+SWidget deck(int parent, int16_t x, int16_t y, uint16_t width, uint16_t height, SModel model);
+} // namespace SewRows
+
 class CUIWinSewingMainCards
 {
 public:

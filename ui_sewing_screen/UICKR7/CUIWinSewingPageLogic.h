@@ -239,12 +239,18 @@ inline UIF::CUIFPresentationModel* securitySelected(UICI::IUIWinAdapter& window)
     return sewWin(window).getModelSecuritySelected();
 }
 
-// 1 while the sewing position stands at the start of the pattern or combination.
-inline UIF::CUIFPresentationModel* atCombinationBegin(UICI::IUIWinAdapter& window)
+// The model of the sewing position at the start of the pattern or combination.
+inline UIF::CUIFPresentationModel* combinationBegin(UICI::IUIWinAdapter& window)
 {
     UIF::CUIFPresentationModel* begin = sewWin(window).getModelPositionAtCombiBegin();
     TCSI_ASSERT_TEXT(begin != nullptr, "sewing window logic has no combination-begin model");
-    return new UIF::CUIFSelectedValueModel(begin, false);
+    return begin;
+}
+
+// 1 while the sewing position stands at the start of the pattern or combination.
+inline UIF::CUIFPresentationModel* atCombinationBegin(UICI::IUIWinAdapter& window)
+{
+    return new UIF::CUIFSelectedValueModel(combinationBegin(window), false);
 }
 
 // 1 while the current combination is modified.

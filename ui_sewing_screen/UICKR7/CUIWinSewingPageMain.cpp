@@ -80,6 +80,25 @@ void combinationViewCard(CUIWinSewingTable& table, int deck)
 
 } // namespace
 
+SWidget SewRows::panel(int parent, int16_t x, int16_t y, uint16_t width, uint16_t height)
+{
+    return SWidget(0, EWidget::Panel, parent, x, y, width, height).look(Looks::look("LookPlain"));
+}
+
+SWidget SewRows::icon(int parent, uint16_t width, uint16_t height, const char* picture)
+{
+    return SWidget(0, EWidget::Panel, parent, 0, 0, width, height)
+        .look(Looks::look("LookIcon", {picture}));
+}
+
+SWidget SewRows::deck(int parent, int16_t x, int16_t y, uint16_t width, uint16_t height,
+                      SModel model)
+{
+    return SWidget(0, EWidget::CardDeck, parent, x, y, width, height)
+        .bind(model)
+        .look(Looks::look("LookPlain"));
+}
+
 int CUIWinSewingTable::add(SWidget row)
 {
     TCSI_ASSERT_TEXT(row.parent >= 0 && row.parent <= size(),

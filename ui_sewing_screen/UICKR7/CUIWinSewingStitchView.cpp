@@ -34,6 +34,7 @@ namespace StitchView
 using Looks = CUIWinSewingLooks;
 using Snapshot = UICSew::CUICSewStitchSnapshot;
 using namespace SewPage;
+using namespace SewRows;
 
 // The selected pattern with its needle points, scaled down only when one repeat does not fit.
 constexpr uint16_t PatternWord = Snapshot::SSF_STITCH_POINTS | Snapshot::SSF_FIT_LENGTH;
@@ -159,13 +160,6 @@ UIF::CUIFPresentationModel* familySize(UICI::IUIWinAdapter& window)
     return new UIF::CUIFMaxValueModel(parameter(window, PARI::SEW_PATTERN_FAMILY_INDEX), -1.0F);
 }
 
-UIF::CUIFPresentationModel* combinationBegin(UICI::IUIWinAdapter& window)
-{
-    UIF::CUIFPresentationModel* begin = sewWin(window).getModelPositionAtCombiBegin();
-    TCSI_ASSERT_TEXT(begin != nullptr, "sewing window logic has no combination-begin model");
-    return begin;
-}
-
 UIF::IUIFActionCB* rewind(UICI::IUIWinAdapter& window)
 {
     return sewWin(window).getActionRewindToStart();
@@ -174,24 +168,6 @@ UIF::IUIFActionCB* rewind(UICI::IUIWinAdapter& window)
 UIF::IUIFActionCB* removePattern(UICI::IUIWinAdapter& window)
 {
     return sewWin(window).getActionRemovePattern();
-}
-
-SWidget panel(int parent, int16_t x, int16_t y, uint16_t width, uint16_t height)
-{
-    return SWidget(0, EWidget::Panel, parent, x, y, width, height).look(Looks::look("LookPlain"));
-}
-
-SWidget icon(int parent, uint16_t width, uint16_t height, const char* picture)
-{
-    return SWidget(0, EWidget::Panel, parent, 0, 0, width, height)
-        .look(Looks::look("LookIcon", {picture}));
-}
-
-SWidget deck(int parent, int16_t x, int16_t y, uint16_t width, uint16_t height, SModel model)
-{
-    return SWidget(0, EWidget::CardDeck, parent, x, y, width, height)
-        .bind(model)
-        .look(Looks::look("LookPlain"));
 }
 
 SWidget custom(int parent, int16_t x, int16_t y, uint16_t width, uint16_t height, int id,

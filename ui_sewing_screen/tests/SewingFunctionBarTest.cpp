@@ -10,7 +10,7 @@
 // editor, back 4 -> 3 -> 2 -> 1, back from any other setting or the free editor -> style 4.
 #include "SewingWindowFixture.h"
 
-#include "platform/win/WinLocalTime.h"
+#include "platform/win/tests/WinFixedHostTime.h"
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFList.h"
 #include "ui_subapps/UICSew/CUICSewStitchSnapshot.h"
@@ -28,40 +28,9 @@ class SewingPageFunctionBar : public CSewingWindowTest
 protected:
     std::vector<SParameterRow> pageParameters() const override { return functionBarParameters(); }
     // The clock reads 09:05 (the host's time the machine's clock starts from).
-    void SetUp() override
-    {
-        WinSystemTime at;
-        at.year = 2026;
-        at.month = 12;
-        at.day = 15;
-        at.hour = 9;
-        at.minute = 5;
-        int64_t ms = 0;
-        ASSERT_TRUE(WinLocalTime::toMs(at, ms));
-        WinLocalTime::setHostSource([ms] { return ms; });
-        WinLocalTime::reset();
-        CSewingWindowTest::SetUp();
-    }
-    void TearDown() override
-    {
-        CSewingWindowTest::TearDown();
-        WinLocalTime::setHostSource({});
-        WinLocalTime::reset();
-    }
+    WinFixedHostTime m_clock{2026, 12, 15, 9, 5};
 
     // Window thread.
-    static UIF::CUIFWidget* child(UIF::CUIFWidget* parent, size_t index)
-    {
-        return CWindowDump::children(parent).at(index);
-    }
-    static UIF::CUIFWidget* cardOf(UIF::CUIFWidget* deck, size_t index)
-    {
-        return dynamic_cast<UIF::CUIFCardDeck*>(deck)->getCards().at(index)->getWidget();
-    }
-    static int shown(UIF::CUIFWidget* deck)
-    {
-        return shownIndex(dynamic_cast<UIF::CUIFCardDeck*>(deck));
-    }
     UIF::CUIFWidget* bar() { return child(pageRow(0, 2), 1); }
     UIF::CUIFWidget* utilityDeck() { return pageRow(0, 3); }
     // A button of the bar's card by its child order (see the build order).
@@ -71,61 +40,6 @@ protected:
     UIF::CUIFWidget* styleView() { return cardOf(taperingDeck(), 0); }
     UIF::CUIFWidget* freeEditor() { return cardOf(taperingDeck(), 1); }
 
-    // Runs on the window thread and answers.
-    template <class T> T onWinGet(const std::function<T()>& read)
-    {
-        T result{};
-        onWin([&] { result = read(); });
-        return result;
-    }
-    int shownOf(const std::function<UIF::CUIFWidget*()>& deck)
-    {
-        return onWinGet<int>([&] { return shown(deck()); });
-    }
-    void press(const std::function<UIF::CUIFWidget*()>& which)
-    {
-        UIF::CUIFWidget* widget = onWinGet<UIF::CUIFWidget*>(which);
-        pressWidget(widget);
-    }
-    // A touch at a point of the widget (from its top left). The buttons with fields inside are
-    // touched beside their fields: a touch on a child of a button stays with the child.
-    void pressAt(const std::function<UIF::CUIFWidget*()>& which, int dx, int dy)
-    {
-        PegPoint at{};
-        onWin([&] {
-            UIF::CUIFWidget* widget = which();
-            const PegRect screen = UICUtil::getWindowRoot()->mReal;
-            at = {static_cast<int16_t>(widget->mReal.left - screen.left + dx),
-                  static_cast<int16_t>(widget->mReal.top - screen.top + dy)};
-        });
-        touch(at.x, at.y);
-    }
-    // A press held for the time at a point of the widget (-1: its middle), then released.
-    void hold(const std::function<UIF::CUIFWidget*()>& which, int ms, int dx = -1, int dy = -1)
-    {
-        onWin([&] {
-            UIF::CUIFWidget* widget = which();
-            const PegPoint at{
-                static_cast<int16_t>(dx < 0 ? (widget->mReal.left + widget->mReal.right) / 2
-                                            : widget->mReal.left + dx),
-                static_cast<int16_t>(dy < 0 ? (widget->mReal.top + widget->mReal.bottom) / 2
-                                            : widget->mReal.top + dy)};
-            PegMessage down(PegMsg::PointerDown, nullptr);
-            down.setPoint(at);
-            UIF::getMessageQueue()->push(down);
-        });
-        stepMs(ms);
-        onWin([&] {
-            PegMessage up(PegMsg::PointerUp, nullptr);
-            UIF::getMessageQueue()->push(up);
-        });
-        stepMs(50);
-    }
-    void setType(int type)
-    {
-        onWin([&] { control()->setPatternSelectionType(type); });
-        stepMs(50);
-    }
     int selectionType()
     {
         return onWinGet<int>([&] { return control()->getPatternSelectionType(); });

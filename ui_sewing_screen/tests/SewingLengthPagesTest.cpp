@@ -38,7 +38,9 @@
 namespace lengthpagestest
 {
 
+using sewingwindowtest::boolParameter;
 using sewingwindowtest::CSewingWindowTest;
+using sewingwindowtest::floatParameter;
 using sewingwindowtest::GoldenFolder;
 
 namespace
@@ -46,67 +48,35 @@ namespace
 
 // Answers every change request of the parameters it publishes with the requested value, and
 // records the requests ("<id> <value>", a boolean as 0 or 1, a string as it is).
-class CPageParameters : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
-                        public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender
+class CPageParameters : public PARITest::CAnsweringParameterOwner
 {
 public:
-    void publish(PARI::CParameterPtr parameter)
-    {
-        subscribe(parameter->getId(), true);
-        send(parameter);
-    }
-
-    using PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::receive;
-    void receive(const PARI::CMsgPARChangeParameter& message) override
-    {
-        const PARI::CParameterPtr request = message.getParameter();
-        const PARI::CVariant* value = request->getValue(PARI::TEMP, true);
-        if (!value)
-            return;
-        std::string text;
-        if (value->isString())
-            text = value->getString();
-        else
-        {
-            char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value->getFloat()));
-            text = buffer;
-        }
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_requests.push_back(std::to_string(request->getId()) + " " + text);
-        }
-        PARI::CParameterPtr next(PARI::CParameter::clone(
-            PARI::CMsgPARParameterChanged::getLastParameter(request->getId()).get()));
-        next->setTempValue(new PARI::CVariant(*value));
-        send(next);
-    }
-
     std::vector<std::string> take()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return std::exchange(m_requests, {});
     }
 
+protected:
+    void record(int id, const PARI::CVariant& value) override
+    {
+        std::string text;
+        if (value.isString())
+            text = value.getString();
+        else
+        {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value.getFloat()));
+            text = buffer;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.push_back(std::to_string(id) + " " + text);
+    }
+
 private:
     std::mutex m_mutex;
     std::vector<std::string> m_requests;
 };
-
-PARI::CParameterPtr real(int id, float value, float minimum, float maximum, float def)
-{
-    PARI::CParameterPtr parameter(new PARI::CParameter(
-        id, new PARI::CVariant(def), new PARI::CVariant(minimum), new PARI::CVariant(maximum)));
-    parameter->setTempValue(new PARI::CVariant(value));
-    return parameter;
-}
-
-PARI::CParameterPtr boolean(int id, bool value)
-{
-    PARI::CParameterPtr parameter(new PARI::CParameter(id, new PARI::CVariant(false)));
-    parameter->setTempValue(new PARI::CVariant(value));
-    return parameter;
-}
 
 PARI::CParameterPtr text(int id, const std::string& value)
 {
@@ -166,18 +136,18 @@ protected:
             return;
         m_peer = std::make_unique<MSGITest::CTestThread>("LengthPagesPeer", 0);
         m_peer->run([this] { m_owner = std::make_unique<CPageParameters>(); });
-        publish(real(PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH, 20.0f, 0.0f, 60.0f, 20.0f));
-        publish(boolean(PARI::SEW_LMS_IS_ACTIVE, true));
-        publish(real(PARI::SEW_PATTERN_TAPERING_LENGTH, 50.0f, 10.0f, 200.0f, 50.0f));
-        publish(boolean(PARI::SEW_MM_COUNTER_IS_ACTIVE, true));
-        publish(real(PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, 1.0f, 0.0f, 3.0f, 1.0f));
-        publish(real(PARI::SEW_PATTERN_DARNING_LENGTH, 10.0f, 5.0f, 40.0f, 10.0f));
+        publish(floatParameter(PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH, 20.0f, 0.0f, 60.0f, 20.0f));
+        publish(boolParameter(PARI::SEW_LMS_IS_ACTIVE, true));
+        publish(floatParameter(PARI::SEW_PATTERN_TAPERING_LENGTH, 50.0f, 10.0f, 200.0f, 50.0f));
+        publish(boolParameter(PARI::SEW_MM_COUNTER_IS_ACTIVE, true));
+        publish(floatParameter(PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, 1.0f, 0.0f, 3.0f, 1.0f));
+        publish(floatParameter(PARI::SEW_PATTERN_DARNING_LENGTH, 10.0f, 5.0f, 40.0f, 10.0f));
         publish(names(PARI::TAV_PRESSER_FOOT_POSSIBLE_NAMES, {"1C", "2A", "3A", "20N"}));
         publish(text(PARI::TAV_PRESSER_FOOT_NAME, "2A"));
-        publish(boolean(PARI::TAV_PRESSER_FOOT_RECOGNIZED, false));
+        publish(boolParameter(PARI::TAV_PRESSER_FOOT_RECOGNIZED, false));
         publish(text(PARI::TAV_PRESSER_FOOT_RECOMMENDATION, "20N"));
         publish(text(PARI::TAV_PRESSER_FOOT_ALTERNATIVES, "1C, 3A"));
-        publish(boolean(PARI::TAV_FEED_DOG_IS_UP, true));
+        publish(boolParameter(PARI::TAV_FEED_DOG_IS_UP, true));
         requests();
     }
     void TearDown() override
@@ -191,7 +161,7 @@ protected:
 
     void publish(PARI::CParameterPtr parameter)
     {
-        m_peer->run([&] { m_owner->publish(parameter); });
+        m_peer->run([&] { m_owner->publishWhole(parameter); });
         stepMs(20);
     }
     std::vector<std::string> requests()
@@ -297,7 +267,7 @@ TEST_F(SewingPageLengths, TheButtonholePageReducesTheLengthAndItsButtonsSendWhat
     } cases[] = {{10.3f, "8.5"}, {10.2f, "8.0"}, {20.0f, "18.0"}};
     for (const auto& c : cases)
     {
-        publish(real(Length, c.length, 0.0f, 60.0f, 20.0f));
+        publish(floatParameter(Length, c.length, 0.0f, 60.0f, 20.0f));
         std::string shown;
         onWin([&] { shown = textOf(pageRow(8, 25)); });
         EXPECT_EQ(shown, c.reduced) << c.length;
@@ -328,7 +298,7 @@ TEST_F(SewingPageLengths, TheButtonholeIndicatorSpansTheBarGraph)
     stepMs(4500);
     ASSERT_EQ(cardOf(8, 2), 4);
     const int width = 188, stemRow = 103 + 5 + 60;
-    publish(real(Length, 60.0f, 0.0f, 60.0f, 20.0f));
+    publish(floatParameter(Length, 60.0f, 0.0f, 60.0f, 20.0f));
     std::vector<uint16_t> pixels = screenPixels();
     auto at = [&](int x) { return pixels[static_cast<size_t>(stemRow * 320 + x)]; };
     const uint16_t red = at(width - 16 + 8);
@@ -342,7 +312,7 @@ TEST_F(SewingPageLengths, TheButtonholeIndicatorSpansTheBarGraph)
     };
     EXPECT_EQ(stem(), (std::vector<int>{width - 16 + 7, width - 16 + 8}));
 
-    publish(real(Length, 0.0f, 0.0f, 60.0f, 20.0f));
+    publish(floatParameter(Length, 0.0f, 0.0f, 60.0f, 20.0f));
     pixels = screenPixels();
     EXPECT_EQ(stem(), std::vector<int>{});
 }
@@ -375,7 +345,7 @@ TEST_F(SewingPageLengths, TheTaperingPageMovesInFivesAndOnesAndItsButtonsSendWha
 
     for (bool counter : {true, false})
     {
-        publish(boolean(PARI::SEW_MM_COUNTER_IS_ACTIVE, counter));
+        publish(boolParameter(PARI::SEW_MM_COUNTER_IS_ACTIVE, counter));
         showPage(10);
         click(10, 8);
         EXPECT_EQ(requests(), Lines{"314 0"}) << counter;
@@ -388,7 +358,7 @@ TEST_F(SewingPageLengths, TheTaperingPageMovesInFivesAndOnesAndItsButtonsSendWha
 TEST_F(SewingPageLengths, TheCuttingSpaceWidthPageStopsAtItsLimitsAndRestoresAfterReset)
 {
     constexpr int Width = PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH;
-    publish(real(Width, 1.5f, 0.0f, 3.0f, 1.0f));
+    publish(floatParameter(Width, 1.5f, 0.0f, 3.0f, 1.0f));
     showPage(15);
     turn(2, 3);
     EXPECT_FLOAT_EQ(value(Width), 1.9f);
@@ -414,7 +384,7 @@ TEST_F(SewingPageLengths, TheCuttingSpaceWidthPageStopsAtItsLimitsAndRestoresAft
 TEST_F(SewingPageLengths, TheDarningLengthPageSnapsTenthsToWholeUnitsOnKnobTwo)
 {
     constexpr int Darning = PARI::SEW_PATTERN_DARNING_LENGTH;
-    publish(real(Darning, 12.0f, 5.0f, 40.0f, 10.0f));
+    publish(floatParameter(Darning, 12.0f, 5.0f, 40.0f, 10.0f));
     showPage(16);
     turn(1, 3);
     EXPECT_FLOAT_EQ(value(Darning), 12.4f);
@@ -494,7 +464,7 @@ TEST_F(SewingPageLengths, TheRecognitionColoursTheFrameAndBlinksTheQuestionMark)
     showPage(14);
     EXPECT_EQ(cardOf(14, BlinkDeck), 0);
 
-    publish(boolean(PARI::TAV_PRESSER_FOOT_RECOGNIZED, true));
+    publish(boolParameter(PARI::TAV_PRESSER_FOOT_RECOGNIZED, true));
     onWin([&] { frame = pageRow(14, Feet)->getVisualState(); });
     EXPECT_EQ(frame, 2);
     EXPECT_EQ(cardOf(14, StateDeck), 1);
@@ -526,7 +496,7 @@ TEST_F(SewingPageLengths, EscRestoresTheFootAndTheFeedDogAndTakesNoTouchWhileThe
     pressWidget(pageRow(14, FirstCell));
     EXPECT_EQ(requests(), Lines{"350 1A"});
     ASSERT_FALSE(covered());
-    publish(boolean(PARI::TAV_FEED_DOG_IS_UP, false));
+    publish(boolParameter(PARI::TAV_FEED_DOG_IS_UP, false));
     pressWidget(pageRow(14, 11));
     EXPECT_EQ(requests(), (Lines{"350 2B", "55 1"}));
     EXPECT_EQ(pageShown(), 0);
@@ -641,7 +611,7 @@ TEST_F(SewingPageLengths, ThePagesDrawAsTheirGoldenPictures)
     attachFootPicture();
     publish(names(PARI::TAV_PRESSER_FOOT_POSSIBLE_NAMES, {"1C", "2A", "3A", "20N"}));
     publish(text(PARI::TAV_PRESSER_FOOT_RECOMMENDATION, "2A"));
-    publish(boolean(PARI::TAV_PRESSER_FOOT_RECOGNIZED, true));
+    publish(boolParameter(PARI::TAV_PRESSER_FOOT_RECOGNIZED, true));
     onWin([&] {
         UIF::CUIFWidget* cell = pageRow(14, FirstCell + 1);
         EXPECT_NE(cell->getModel()->getBitmapProvider(), nullptr);

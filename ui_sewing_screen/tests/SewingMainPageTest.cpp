@@ -96,10 +96,6 @@ protected:
     UIF::CUIFCardDeck* utilityDeck() { return dynamic_cast<UIF::CUIFCardDeck*>(pageRow(0, 3)); }
     UIF::CUIFCardDeck* selectionDeck() { return dynamic_cast<UIF::CUIFCardDeck*>(pageRow(0, 5)); }
     UIF::CUIFWidget* card(int index) { return selectionDeck()->getCards().at(index)->getWidget(); }
-    static UIF::CUIFWidget* child(UIF::CUIFWidget* parent, size_t index)
-    {
-        return CWindowDump::children(parent).at(index);
-    }
     // A card's list and its scroll buttons, by the card's child order.
     UIF::CUIFList* listOf(int cardIndex)
     {

@@ -17,7 +17,7 @@
 // - pages: pattern area 5, combination overview 2, presser-foot indicator 14, subdivider 0.
 #include "SewingWindowFixture.h"
 
-#include "platform/win/WinLocalTime.h"
+#include "platform/win/tests/WinFixedHostTime.h"
 #include "runtime/MSBI/CMsgSewRewindToStart.h"
 #include "ui_framework/UIF/CUIFBarGraph.h"
 #include "ui_framework/UIF/CUIFButton.h"
@@ -42,40 +42,9 @@ class SewingPageStitchView : public CSewingStitchViewTest
 {
 protected:
     // The clock of the function bar reads 09:05 in the pictures.
-    void SetUp() override
-    {
-        WinSystemTime at;
-        at.year = 2026;
-        at.month = 12;
-        at.day = 15;
-        at.hour = 9;
-        at.minute = 5;
-        int64_t ms = 0;
-        ASSERT_TRUE(WinLocalTime::toMs(at, ms));
-        WinLocalTime::setHostSource([ms] { return ms; });
-        WinLocalTime::reset();
-        CSewingStitchViewTest::SetUp();
-    }
-    void TearDown() override
-    {
-        CSewingStitchViewTest::TearDown();
-        WinLocalTime::setHostSource({});
-        WinLocalTime::reset();
-    }
+    WinFixedHostTime m_clock{2026, 12, 15, 9, 5};
 
     // Window thread.
-    static UIF::CUIFWidget* child(UIF::CUIFWidget* parent, size_t index)
-    {
-        return CWindowDump::children(parent).at(index);
-    }
-    static UIF::CUIFWidget* cardOf(UIF::CUIFWidget* deck, size_t index)
-    {
-        return dynamic_cast<UIF::CUIFCardDeck*>(deck)->getCards().at(index)->getWidget();
-    }
-    static int shown(UIF::CUIFWidget* deck)
-    {
-        return shownIndex(dynamic_cast<UIF::CUIFCardDeck*>(deck));
-    }
     static std::string textOf(UIF::CUIFWidget* widget)
     {
         UIF::IUIFTextProvider* text = widget->getModel()->getTextProvider();
@@ -117,16 +86,6 @@ protected:
         return child(cardOf(child(cardOf(view(eFunctions), 1), 0), 0), index);
     }
 
-    template <class T> T onWinGet(const std::function<T()>& read)
-    {
-        T result{};
-        onWin([&] { result = read(); });
-        return result;
-    }
-    int shownOf(const std::function<UIF::CUIFWidget*()>& deck)
-    {
-        return onWinGet<int>([&] { return shown(deck()); });
-    }
     bool enabled(const std::function<UIF::CUIFWidget*()>& widget)
     {
         return onWinGet<bool>([&] { return widget()->isEnabled(); });
@@ -134,44 +93,6 @@ protected:
     int stateOf(const std::function<UIF::CUIFWidget*()>& widget)
     {
         return onWinGet<int>([&] { return widget()->getVisualState(); });
-    }
-    void press(const std::function<UIF::CUIFWidget*()>& which)
-    {
-        pressWidget(onWinGet<UIF::CUIFWidget*>(which));
-    }
-    // A touch at a point of the widget (from its top left).
-    void pressAt(const std::function<UIF::CUIFWidget*()>& which, int dx, int dy)
-    {
-        PegPoint at{};
-        onWin([&] {
-            UIF::CUIFWidget* widget = which();
-            const PegRect screen = UICUtil::getWindowRoot()->mReal;
-            at = {static_cast<int16_t>(widget->mReal.left - screen.left + dx),
-                  static_cast<int16_t>(widget->mReal.top - screen.top + dy)};
-        });
-        touch(at.x, at.y);
-    }
-    // A press held for the time in the middle of the widget, then released.
-    void hold(const std::function<UIF::CUIFWidget*()>& which, int ms)
-    {
-        onWin([&] {
-            UIF::CUIFWidget* widget = which();
-            PegMessage down(PegMsg::PointerDown, nullptr);
-            down.setPoint({static_cast<int16_t>((widget->mReal.left + widget->mReal.right) / 2),
-                           static_cast<int16_t>((widget->mReal.top + widget->mReal.bottom) / 2)});
-            UIF::getMessageQueue()->push(down);
-        });
-        stepMs(ms);
-        onWin([&] {
-            PegMessage up(PegMsg::PointerUp, nullptr);
-            UIF::getMessageQueue()->push(up);
-        });
-        stepMs(50);
-    }
-    void setType(int type)
-    {
-        onWin([&] { control()->setPatternSelectionType(type); });
-        stepMs(50);
     }
     // The depth of an encoder's mapping stack.
     size_t knobDepth(int16_t code)

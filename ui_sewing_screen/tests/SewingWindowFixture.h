@@ -65,6 +65,7 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "parameters/tests/ParameterOwnerSupport.h"
 #include "persistence/SDDI/CNodePropertySet.h"
 #include "persistence/SDDI/IDeviceMGR.h"
 #include "persistence/SDDI/ILogicDeviceClientCB.h"
@@ -111,26 +112,12 @@ namespace sewingwindowtest
 inline const char* const GoldenFolder = "ui_sewing_screen/tests/golden";
 
 // One row of the test's parameter owner: a parameter with its value and limits.
-struct SParameterRow
-{
-    enum EType
-    {
-        eBool,
-        eInt,
-        eFloat,
-    };
-    int id;
-    EType type;
-    float value;
-    float minimum;
-    float maximum;
-};
+using PARITest::SParameterRow;
 
 // The test's parameter owner, on the fixture's peer thread: it publishes the rows no owner of the
 // machine has published (the machine's own owners come first), records every change request for
 // its ids and applies it (the new value published as the request's temporary value).
-class CPageParameterOwner : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
-                            public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender
+class CPageParameterOwner : public PARITest::CAnsweringParameterOwner
 {
 public:
     // Publishes the row unless somebody has; false when somebody had. Taking over publishes it
@@ -139,14 +126,11 @@ public:
     {
         if (!takeOver && !PARI::CMsgPARParameterChanged::getLastParameter(row.id).isNull())
             return false;
-        PARI::CParameterPtr parameter(new PARI::CParameter(row.id, variant(row.type, row.value),
-                                                           variant(row.type, row.minimum),
-                                                           variant(row.type, row.maximum)));
-        parameter->setTempValue(variant(row.type, row.value));
+        PARI::CParameterPtr parameter = PARITest::newParameter(row);
         if (!owns(row.id))
         {
             subscribe(row.id, true);
-            std::lock_guard<std::mutex> lock(m_mutex);
+            std::lock_guard<std::mutex> lock(m_typesMutex);
             m_types.emplace_back(row.id, row.type);
         }
         send(parameter);
@@ -154,7 +138,7 @@ public:
     }
     bool owns(int id) const
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_typesMutex);
         return std::any_of(m_types.begin(), m_types.end(),
                            [id](const auto& entry) { return entry.first == id; });
     }
@@ -163,7 +147,7 @@ public:
     {
         SParameterRow::EType type = SParameterRow::eFloat;
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            std::lock_guard<std::mutex> lock(m_typesMutex);
             auto found = std::find_if(m_types.begin(), m_types.end(),
                                       [id](const auto& entry) { return entry.first == id; });
             if (found == m_types.end())
@@ -172,80 +156,21 @@ public:
         }
         PARI::CParameterPtr next(
             PARI::CParameter::clone(PARI::CMsgPARParameterChanged::getLastParameter(id).get()));
-        next->setTempValue(variant(type, value));
+        next->setTempValue(PARITest::newVariant(type, value));
         send(next);
         return true;
     }
 
-    using PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::receive;
-    void receive(const PARI::CMsgPARChangeParameter& message) override
-    {
-        const PARI::CParameterPtr request = message.getParameter();
-        const PARI::CVariant* value = request->getValue(PARI::TEMP, true);
-        if (value == nullptr)
-            return;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_requests.emplace_back(request->getId(), value->getFloat());
-        }
-        PARI::CParameterPtr next(PARI::CParameter::clone(
-            PARI::CMsgPARParameterChanged::getLastParameter(request->getId()).get()));
-        next->setTempValue(new PARI::CVariant(*value));
-        send(next);
-    }
-
-    // The change requests since the last call: parameter id and value.
-    std::vector<std::pair<int, float>> takeRequests()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::exchange(m_requests, {});
-    }
-
 private:
-    static PARI::CVariant* variant(SParameterRow::EType type, float value)
-    {
-        switch (type)
-        {
-        case SParameterRow::eBool:
-            return new PARI::CVariant(value != 0.0F);
-        case SParameterRow::eInt:
-            return new PARI::CVariant(static_cast<int32_t>(value));
-        case SParameterRow::eFloat:
-            break;
-        }
-        return new PARI::CVariant(value);
-    }
-
-    mutable std::mutex m_mutex;
+    mutable std::mutex m_typesMutex;
     std::vector<std::pair<int, SParameterRow::EType>> m_types;
-    std::vector<std::pair<int, float>> m_requests;
 };
 
 // A recorder of bus messages: the names of the messages of the ids it subscribes to, in order.
-class CBusRecorder : public MSBI::CMsgHandler
+class CBusRecorder : public t52process::CBusNames
 {
 public:
-    const char* getName() const override { return "SewingPageRecorder"; }
-    void dispatchMsg(MSBI::IMsg& message) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_names.emplace_back(message.getName());
-    }
-    int count(const std::string& name)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return static_cast<int>(std::count(m_names.begin(), m_names.end(), name));
-    }
-    // The names since the last call.
-    std::vector<std::string> take()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::exchange(m_names, {});
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_names;
+    CBusRecorder() : CBusNames("SewingPageRecorder") {}
 };
 
 // A recorder of the events the sewing control takes (the control's observer, window thread):
@@ -406,6 +331,78 @@ protected:
             if (cards[i] == deck->getShownCard())
                 return static_cast<int>(i);
         return -1;
+    }
+    // A widget's child by build order, a deck's card by index, the deck's shown card (-1: none);
+    // window thread.
+    static UIF::CUIFWidget* child(UIF::CUIFWidget* parent, size_t index)
+    {
+        return UICKR7::CWindowDump::children(parent).at(index);
+    }
+    static UIF::CUIFWidget* cardOf(UIF::CUIFWidget* deck, size_t index)
+    {
+        return dynamic_cast<UIF::CUIFCardDeck*>(deck)->getCards().at(index)->getWidget();
+    }
+    static int shown(UIF::CUIFWidget* deck)
+    {
+        return shownIndex(dynamic_cast<UIF::CUIFCardDeck*>(deck));
+    }
+
+    // Runs on the window thread and answers.
+    template <class T> T onWinGet(const std::function<T()>& read)
+    {
+        T result{};
+        onWin([&] { result = read(); });
+        return result;
+    }
+    // The shown card of the deck the function finds on the window thread.
+    int shownOf(const std::function<UIF::CUIFWidget*()>& deck)
+    {
+        return onWinGet<int>([&] { return shown(deck()); });
+    }
+    // A press in the middle of the widget the function finds on the window thread.
+    void press(const std::function<UIF::CUIFWidget*()>& which)
+    {
+        pressWidget(onWinGet<UIF::CUIFWidget*>(which));
+    }
+    // A touch at a point of the widget (from its top left). A button with fields inside is
+    // touched beside its fields: a touch on a child of a button stays with the child.
+    void pressAt(const std::function<UIF::CUIFWidget*()>& which, int dx, int dy)
+    {
+        PegPoint at{};
+        onWin([&] {
+            UIF::CUIFWidget* widget = which();
+            const PegRect screen = UICUtil::getWindowRoot()->mReal;
+            at = {static_cast<int16_t>(widget->mReal.left - screen.left + dx),
+                  static_cast<int16_t>(widget->mReal.top - screen.top + dy)};
+        });
+        touch(at.x, at.y);
+    }
+    // A press held for the time at a point of the widget (-1: its middle), then released.
+    void hold(const std::function<UIF::CUIFWidget*()>& which, int ms, int dx = -1, int dy = -1)
+    {
+        onWin([&] {
+            UIF::CUIFWidget* widget = which();
+            const PegPoint at{
+                static_cast<int16_t>(dx < 0 ? (widget->mReal.left + widget->mReal.right) / 2
+                                            : widget->mReal.left + dx),
+                static_cast<int16_t>(dy < 0 ? (widget->mReal.top + widget->mReal.bottom) / 2
+                                            : widget->mReal.top + dy)};
+            PegMessage down(PegMsg::PointerDown, nullptr);
+            down.setPoint(at);
+            UIF::getMessageQueue()->push(down);
+        });
+        stepMs(ms);
+        onWin([&] {
+            PegMessage up(PegMsg::PointerUp, nullptr);
+            UIF::getMessageQueue()->push(up);
+        });
+        stepMs(50);
+    }
+    // The sewing control's pattern-selection type, set on the window thread.
+    void setType(int type)
+    {
+        onWin([&] { control()->setPatternSelectionType(type); });
+        stepMs(50);
     }
     // The widget of the whole table's row in the built tree; window thread.
     UIF::CUIFWidget* row(int number)
@@ -1195,48 +1192,20 @@ private:
 // default, limits and current value, a text), answers every change request of its ids with the
 // requested value and records the requests. A parameter published again takes new limits, as
 // when another pattern is selected.
-class CWholeParameterOwner : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
-                             public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender
+class CWholeParameterOwner : public PARITest::CAnsweringParameterOwner
 {
-public:
-    void publishWhole(PARI::CParameterPtr parameter)
+protected:
+    // A text request is answered, not recorded.
+    void record(int id, const PARI::CVariant& value) override
     {
-        subscribe(parameter->getId(), true);
-        send(parameter);
+        if (!value.isString())
+            PARITest::CAnsweringParameterOwner::record(id, value);
     }
-
-    using PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::receive;
-    void receive(const PARI::CMsgPARChangeParameter& message) override
-    {
-        const PARI::CParameterPtr request = message.getParameter();
-        const PARI::CVariant* value = request->getValue(PARI::TEMP, true);
-        if (value == nullptr)
-            return;
-        if (!value->isString())
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_requests.emplace_back(request->getId(), value->getFloat());
-        }
-        PARI::CParameterPtr next(PARI::CParameter::clone(
-            PARI::CMsgPARParameterChanged::getLastParameter(request->getId()).get()));
-        next->setTempValue(new PARI::CVariant(*value));
-        send(next);
-    }
-
-    std::vector<std::pair<int, float>> takeRequests()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::exchange(m_requests, {});
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::pair<int, float>> m_requests;
 };
 
 // A number parameter with its default, limits and current value.
-inline PARI::CParameterPtr floatParameter(int id, float value, float minimum, float maximum,
-                                          float byDefault)
+template <class T>
+PARI::CParameterPtr numberParameter(int id, T value, T minimum, T maximum, T byDefault)
 {
     PARI::CParameterPtr parameter(new PARI::CParameter(id, new PARI::CVariant(byDefault),
                                                        new PARI::CVariant(minimum),
@@ -1244,14 +1213,15 @@ inline PARI::CParameterPtr floatParameter(int id, float value, float minimum, fl
     parameter->setTempValue(new PARI::CVariant(value));
     return parameter;
 }
+inline PARI::CParameterPtr floatParameter(int id, float value, float minimum, float maximum,
+                                          float byDefault)
+{
+    return numberParameter<float>(id, value, minimum, maximum, byDefault);
+}
 inline PARI::CParameterPtr intParameter(int id, int32_t value, int32_t minimum, int32_t maximum,
                                         int32_t byDefault)
 {
-    PARI::CParameterPtr parameter(new PARI::CParameter(id, new PARI::CVariant(byDefault),
-                                                       new PARI::CVariant(minimum),
-                                                       new PARI::CVariant(maximum)));
-    parameter->setTempValue(new PARI::CVariant(value));
-    return parameter;
+    return numberParameter<int32_t>(id, value, minimum, maximum, byDefault);
 }
 inline PARI::CParameterPtr boolParameter(int id, bool value)
 {

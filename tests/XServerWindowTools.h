@@ -1,0 +1,104 @@
+// A booted user interface's fixture on the machine's real host window on an X server (the tests
+// CTest runs under xvfb-run): skipped without a display or without the X tools, it finds the host
+// window's id and the machine screen's corner in it (the root widget's), clicks there by xdotool
+// and compares the machine screen's rectangle of the X server's screenshot with a golden picture.
+#pragma once
+
+#include "tests/T52UserInterfaceTools.h"
+
+#include "platform/win/WinHostWindow.h"
+#include "ui_app/UICKR7/CUIMainApp.h"
+#include "ui_framework/UUIWin32/CWinMsgAdapter.h"
+#include "ui_framework/tests/GoldenPicture.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace t52process
+{
+
+// Why a test on the X server cannot run here ("" when it can).
+inline std::string xServerMissing()
+{
+    if (!WinHostWindow::displayWanted())
+        return "no display; the Xvfb test runs this under xvfb-run";
+    for (const char* tool : {"xdotool", "import", "compare"})
+        if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0)
+            return std::string(tool) + " is not installed (tools/install-deps installs it)";
+    return "";
+}
+
+// TBase: a CBootedUserInterfaceTest. A subclass's SetUp returns when IsSkipped() or
+// HasFatalFailure() after this one's.
+template <class TBase> class COnXServer : public TBase
+{
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = xServerMissing(); !missing.empty())
+            GTEST_SKIP() << missing;
+        TBase::SetUp();
+        if (this->HasFatalFailure())
+            return;
+        UUIWin32::CWinMsgAdapter* adapter = UUIWin32::CWinMsgAdapter::getInstance();
+        ASSERT_NE(adapter, nullptr);
+        ASSERT_FALSE(adapter->getWindow()->isHeadless());
+        m_windowId = std::to_string(adapter->getWindow()->nativeId());
+        // The user interface's screen lies in the host window at its root widget's corner.
+        this->onWin([&] {
+            const PegRect root = UICUtil::getWindowRoot()->mReal;
+            m_rootX = root.left;
+            m_rootY = root.top;
+        });
+    }
+
+    // A click by xdotool at a point of the machine's screen.
+    void clickOnXServer(int x, int y)
+    {
+        ASSERT_EQ(0, std::system(("xdotool mousemove --window " + m_windowId + " " +
+                                  std::to_string(m_rootX + x) + " " + std::to_string(m_rootY + y) +
+                                  " click 1")
+                                     .c_str()));
+    }
+
+    // The window's picture from the X server equals the golden picture, under a generous bound
+    // of real time for the X server's own drawing; the last picture is kept on a mismatch.
+    void expectWindowShows(const std::string& golden, const std::string& name)
+    {
+        const std::string shot = goldenpicture::tempPicture(name + "-x11");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::string differing;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            this->onWin([] {});
+            const std::string crop = std::to_string(UICKR7::CUIMainApp::kScreenWidth) + "x" +
+                                     std::to_string(UICKR7::CUIMainApp::kScreenHeight) + "+" +
+                                     std::to_string(m_rootX) + "+" + std::to_string(m_rootY);
+            ASSERT_EQ(0, std::system(("import -window " + m_windowId + " -crop " + crop +
+                                      " +repage png24:'" + shot + "'")
+                                         .c_str()));
+            differing = goldenpicture::differingPixels(golden, shot);
+            if (differing == "0")
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (std::getenv("T52_UPDATE_GOLDEN") && differing != "0")
+            std::filesystem::copy_file(shot, golden,
+                                       std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ("0", differing) << "window picture: " << shot << ", golden: " << golden;
+        if (differing == "0")
+            std::filesystem::remove(shot);
+    }
+
+    std::string m_windowId;
+    int m_rootX = 0;
+    int m_rootY = 0;
+};
+
+} // namespace t52process
