@@ -45,6 +45,7 @@
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYM/runApplication.h"
 #include "runtime/THM/CThreadMGR.h"
+#include "runtime/tests/ClosureRunner.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CXML2ObjStreamer.h"
 #include "sewing_control/SWC/CIntervalSet.h"
@@ -278,7 +279,7 @@ public:
     CProbeThread() : m_thread(std::make_unique<OMThread>("BenchProbe", 0, 0))
     {
         m_thread->start();
-        m_runner = std::make_unique<CRunner>(m_thread.get());
+        m_runner = std::make_unique<MSGITest::CClosureRunner>(m_thread.get());
         m_runner->startBehavior();
     }
     ~CProbeThread()
@@ -294,43 +295,11 @@ public:
     OMThread* get() const { return m_thread.get(); }
 
     // Runs fn on the thread and returns when it is done; false when the thread refused it.
-    bool run(std::function<void()> fn)
-    {
-        auto* event = new CRun(std::move(fn));
-        std::future<void> done = event->done.get_future();
-        if (!m_runner->send(event))
-            return false;
-        done.wait();
-        return true;
-    }
+    bool run(std::function<void()> fn) { return m_runner->run(std::move(fn)); }
 
 private:
-    struct CRun : OMEventOf<61090>
-    {
-        explicit CRun(std::function<void()> f) : fn(std::move(f)) {}
-        std::function<void()> fn;
-        std::promise<void> done;
-    };
-
-    class CRunner : public OMReactive
-    {
-    public:
-        using OMReactive::OMReactive;
-
-    protected:
-        bool takeEvent(OMEvent& event) override
-        {
-            if (event.getId() != CRun::Id)
-                return OMReactive::takeEvent(event);
-            auto& run = static_cast<CRun&>(event);
-            run.fn();
-            run.done.set_value();
-            return true;
-        }
-    };
-
     std::unique_ptr<OMThread> m_thread;
-    std::unique_ptr<CRunner> m_runner;
+    std::unique_ptr<MSGITest::CClosureRunner> m_runner;
 };
 
 // The probe's senders, and its count of the work feeds (one per stitch sewn).

@@ -11,6 +11,7 @@
 #include "platform/oxf/OXF.h"
 #include "runtime/MSGI/CPendingMessages.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
+#include "runtime/tests/ClosureRunner.h"
 
 #include <chrono>
 #include <functional>
@@ -33,41 +34,14 @@ public:
     // Runs fn on the framework thread and returns when it is done.
     void run(std::function<void()> fn)
     {
-        auto* event = new CRun(std::move(fn));
-        std::future<void> done = event->done.get_future();
-        if (!m_runner->send(event))
+        if (!m_runner->run(std::move(fn)))
             __builtin_trap();
-        done.wait();
     }
 
     // The framework thread, for targets whose objects must be made on it.
     OMThread* getThread() const { return m_thread; }
 
 private:
-    struct CRun : OMEventOf<61900>
-    {
-        explicit CRun(std::function<void()> f) : fn(std::move(f)) {}
-        std::function<void()> fn;
-        std::promise<void> done;
-    };
-
-    class CRunner : public OMReactive
-    {
-    public:
-        using OMReactive::OMReactive;
-
-    protected:
-        bool takeEvent(OMEvent& event) override
-        {
-            if (event.getId() != CRun::Id)
-                return OMReactive::takeEvent(event);
-            auto& run = static_cast<CRun&>(event);
-            run.fn();
-            run.done.set_value();
-            return true;
-        }
-    };
-
     CFrameworkThread()
     {
         OSSWin32::COSServiceMGR::installDefault();
@@ -77,12 +51,12 @@ private:
         m_thread = new OMThread("Fuzz", 15);
         if (!m_thread->start())
             __builtin_trap();
-        m_runner = new CRunner(m_thread);
+        m_runner = new MSGITest::CClosureRunner(m_thread);
         m_runner->startBehavior();
     }
 
     OMThread* m_thread;
-    CRunner* m_runner;
+    MSGITest::CClosureRunner* m_runner;
 };
 
 // Runs closures on a framework thread of the caller's, stepping the virtual clock while it

@@ -10,6 +10,7 @@
 #include "runtime/MSGI/CPendingMessages.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
+#include "runtime/tests/ClosureRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ namespace MSGITest
 class CThreadRunner
 {
 public:
-    explicit CThreadRunner(OMThread* thread) : m_runner(std::make_unique<CRunner>(thread))
+    explicit CThreadRunner(OMThread* thread) : m_runner(std::make_unique<CClosureRunner>(thread))
     {
         m_runner->startBehavior();
     }
@@ -42,45 +43,13 @@ public:
     }
 
     // Runs fn on the thread and returns when it is done.
-    void run(std::function<void()> fn)
-    {
-        auto* event = new CRun(std::move(fn));
-        std::future<void> done = event->done.get_future();
-        ASSERT_TRUE(m_runner->send(event));
-        done.wait();
-    }
+    void run(std::function<void()> fn) { ASSERT_TRUE(m_runner->run(std::move(fn))); }
 
     // Queues fn for the thread without waiting for it.
-    void post(std::function<void()> fn) { ASSERT_TRUE(m_runner->send(new CRun(std::move(fn)))); }
+    void post(std::function<void()> fn) { ASSERT_TRUE(m_runner->post(std::move(fn))); }
 
 private:
-    struct CRun : OMEventOf<61001>
-    {
-        explicit CRun(std::function<void()> f) : fn(std::move(f)) {}
-        std::function<void()> fn;
-        std::promise<void> done;
-    };
-
-    class CRunner : public OMReactive
-    {
-    public:
-        using OMReactive::OMReactive;
-
-    protected:
-        bool takeEvent(OMEvent& event) override
-        {
-            if (event.getId() != CRun::Id)
-            {
-                return OMReactive::takeEvent(event);
-            }
-            auto& run = static_cast<CRun&>(event);
-            run.fn();
-            run.done.set_value();
-            return true;
-        }
-    };
-
-    std::unique_ptr<CRunner> m_runner;
+    std::unique_ptr<CClosureRunner> m_runner;
 };
 
 // A framework thread of its own that runs closures for the test.

@@ -496,6 +496,23 @@ int backStepping()
     return on ? 1 : 0;
 }
 
+// The command supplier follows the back-stepping state: active, restoring, or regular sewing.
+void followBackStepping()
+{
+    CSwcCommandSupplier& supplier = CSwcCommandSupplier::getInstance();
+    switch (backStepping())
+    {
+    case 1:
+        supplier.startBackSteppingActive();
+        break;
+    case 0:
+        supplier.startBackSteppingRestoring();
+        break;
+    default:
+        supplier.startRegularSewing();
+    }
+}
+
 } // namespace sewingout
 
 void COutOpBackStepping::onCLChangeScope(int parameterId)
@@ -505,36 +522,14 @@ void COutOpBackStepping::onCLChangeScope(int parameterId)
 
 void COutOpBackStepping::onCLChangeValue(int parameterId)
 {
-    CSwcCommandSupplier& supplier = CSwcCommandSupplier::getInstance();
-    switch (sewingout::backStepping())
-    {
-    case 1:
-        supplier.startBackSteppingActive();
-        break;
-    case 0:
-        supplier.startBackSteppingRestoring();
-        break;
-    default:
-        supplier.startRegularSewing();
-    }
+    sewingout::followBackStepping();
     updateCurrentStitch(PARI::SEW_BACK_STEPPING, true);
     COutOperation::onCLChangeValue(parameterId);
 }
 
 void COutOpBackStepping::onCLExitScope(int parameterId)
 {
-    CSwcCommandSupplier& supplier = CSwcCommandSupplier::getInstance();
-    switch (sewingout::backStepping())
-    {
-    case 1:
-        supplier.startBackSteppingActive();
-        break;
-    case 0:
-        supplier.startBackSteppingRestoring();
-        break;
-    default:
-        supplier.startRegularSewing();
-    }
+    sewingout::followBackStepping();
     updateCurrentStitch(PARI::SEW_BACK_STEPPING, true);
     COutOperation::onCLExitScope(parameterId);
 }
