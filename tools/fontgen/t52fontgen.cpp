@@ -124,8 +124,8 @@ bool render(FT_Library library, const Request& request, Font& font, int fixedHei
         if (u == 0 || FT_Load_Char(f, u, FT_LOAD_DEFAULT) != 0)
             continue;
         const int advance = static_cast<int>((f->glyph->advance.x + 32) >> 6);
-        width += c >= '0' && c <= '9' && digitAdvance > 0 ? std::min(advance, digitAdvance)
-                                                          : advance;
+        width +=
+            c >= '0' && c <= '9' && digitAdvance > 0 ? std::min(advance, digitAdvance) : advance;
     }
     font.offsets.push_back(width);
     font.bytesPerRow = (width + 7) / 8;

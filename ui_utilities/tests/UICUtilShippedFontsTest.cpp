@@ -186,8 +186,8 @@ TEST_F(ShippedFontsTest, RegularDigitsAreNarrowedToTheirInkAndBoldDigitsAreNot)
     {
         digits.push_back(freeType(T52_UI_FONT_FACE, T52_UI_FONT_SIZE, digit));
         ASSERT_FALSE(digits.back().rows.empty()) << digit;
-        inkRight = std::max(inkRight,
-                            digits.back().left + static_cast<int>(digits.back().rows[0].size()));
+        inkRight =
+            std::max(inkRight, digits.back().left + static_cast<int>(digits.back().rows[0].size()));
     }
     EXPECT_LT(inkRight, digits[0].advance) << "the face's digits have a right side bearing";
     for (int digit = '0'; digit <= '9'; ++digit)
@@ -229,16 +229,12 @@ TEST_F(ShippedFontsTest, NumbersFitTheBoxesTheScreensPlaceThemIn)
         const char* text;
         int columns;
     };
-    const SBox boxes[] = {{"length picture", true, "5.00", 28},
-                          {"length scale", true, "2.50", 28},
-                          {"length scale", false, "2.50", 28},
-                          {"clock", true, "10:30", 37},
-                          {"clock", true, "12:59", 37},
-                          {"ZLT1 key", true, "ZLT1", 34},
-                          {"ZLT2 key", false, "ZLT2", 34},
-                          {"tension text", false, "40.0", 21},
-                          {"tension text", false, "40.5", 21},
-                          {"pressure text", false, "5.0", 20}};
+    const SBox boxes[] = {
+        {"length picture", true, "5.00", 28}, {"length scale", true, "2.50", 28},
+        {"length scale", false, "2.50", 28},  {"clock", true, "10:30", 37},
+        {"clock", true, "12:59", 37},         {"ZLT1 key", true, "ZLT1", 34},
+        {"ZLT2 key", false, "ZLT2", 34},      {"tension text", false, "40.0", 21},
+        {"tension text", false, "40.5", 21},  {"pressure text", false, "5.0", 20}};
     for (const SBox& box : boxes)
     {
         SCOPED_TRACE(std::string(box.where) + " \"" + box.text + "\"");
