@@ -18,10 +18,21 @@ add_custom_target(ui_archives ALL
   COMMENT "Drawing the user interface's pictures and packing its archives into AppData")
 add_dependencies(ui_archives appdata ui_fonts)
 
-# The user interface's font files, 16 pixels over Latin-1, rendered by the font generator of the
-# GUI kit (platform/peg) into the data folder.
+# The user interface's font files over Latin-1, rendered by the font generator of the GUI kit
+# (platform/peg) into the data folder. The screens place numbers such as "5.00" and "10:30" in
+# boxes 28 to 37 pixels wide, and value texts such as the tension's "40.0" in panels 21 by 10
+# pixels: DejaVu Sans Condensed (Debian's fonts-dejavu-extra) at 12 pixels fits them, 15 rows a
+# line, with 8-pixel digits in the bold face and, without their right side bearing, 6-pixel
+# digits in the regular one (the smallest font a text that does not fit falls back to).
+set(T52_UI_FONT_FACE /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf CACHE FILEPATH
+    "The TrueType face the regular font file of the user interface is rendered from")
+set(T52_UI_FONT_FACE_BOLD /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf
+    CACHE FILEPATH "The TrueType face the bold font file of the user interface is rendered from")
+set(T52_UI_FONT_SIZE 12 CACHE STRING "The pixel size of the user interface's font files")
 add_custom_target(ui_fonts ALL
-  COMMAND t52fontgen --file ${CMAKE_BINARY_DIR}/AppData/ui_font_default.bin ${T52_FONT_FACE}:16
-  COMMAND t52fontgen --file ${CMAKE_BINARY_DIR}/AppData/ui_font_bold.bin ${T52_FONT_FACE_BOLD}:16
+  COMMAND t52fontgen --file ${CMAKE_BINARY_DIR}/AppData/ui_font_default.bin
+          ${T52_UI_FONT_FACE}:${T52_UI_FONT_SIZE} --narrow-digits
+  COMMAND t52fontgen --file ${CMAKE_BINARY_DIR}/AppData/ui_font_bold.bin
+          ${T52_UI_FONT_FACE_BOLD}:${T52_UI_FONT_SIZE}
   COMMENT "Rendering the user interface's font files into AppData")
 add_dependencies(ui_fonts appdata t52fontgen)

@@ -5,8 +5,6 @@ add_executable(t52fontgen ${CMAKE_SOURCE_DIR}/tools/fontgen/t52fontgen.cpp)
 target_link_libraries(t52fontgen PRIVATE Freetype::Freetype)
 set(T52_FONT_FACE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH
     "The TrueType face the default fonts are rendered from")
-set(T52_FONT_FACE_BOLD /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH
-    "The TrueType face the bold font file of the user interface is rendered from")
 set(T52_FONTS_CPP ${CMAKE_BINARY_DIR}/generated/PegDefaultFonts.cpp)
 add_custom_command(OUTPUT ${T52_FONTS_CPP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated

@@ -10,14 +10,16 @@
 //       the GUI kit's default fonts in index order over 0x20 to 0xFF, and the kit's built-in
 //       fonts (codes 0 to 255): one of height 16 (kind flags 1, ascent 16, descent 0) and one
 //       of height 13, as PegFont pages in a C++ source file
-//   t52fontgen --file <output.bin> <face.ttf>:<size>
+//   t52fontgen --file <output.bin> <face.ttf>:<size> [--narrow-digits]
 //       one font over 0x20 to 0xFF as a font file of the user interface (two magic bytes, a
-//       header area of 144 zero bytes, one page)
+//       header area of 144 zero bytes, one page); with --narrow-digits the digits advance only
+//       to the widest digit's ink (see render)
 //   t52fontgen --glyph <face.ttf>:<size> <byte>
 //       FreeType's own monochrome glyph of the byte, rows from the top, '#' for a set pixel
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -85,8 +87,25 @@ FT_Face openFace(FT_Library library, const Request& request)
     return f;
 }
 
+// The widest right edge of the digits' monochrome ink, or 0 when a digit does not render.
+int digitsInkRight(FT_Face f)
+{
+    int right = 0;
+    for (uint32_t digit = '0'; digit <= '9'; ++digit)
+    {
+        if (FT_Load_Char(f, digit, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+            return 0;
+        right = std::max(right, f->glyph->bitmap_left + static_cast<int>(f->glyph->bitmap.width));
+    }
+    return right;
+}
+
 // Renders first..last. A fixed height keeps the face's baseline and cuts or pads below it.
-bool render(FT_Library library, const Request& request, Font& font, int fixedHeight = 0)
+// Narrow digits: the ten digits stay as wide as each other (numbers keep their columns) but
+// lose the face's right side bearing, so they advance to the widest digit's ink and keep one
+// column apart through their left side bearing; nothing of their ink is cut.
+bool render(FT_Library library, const Request& request, Font& font, int fixedHeight = 0,
+            bool narrowDigits = false)
 {
     FT_Face f = openFace(library, request);
     if (f == nullptr)
@@ -95,6 +114,7 @@ bool render(FT_Library library, const Request& request, Font& font, int fixedHei
     font.descent = static_cast<int>((-f->size->metrics.descender + 63) >> 6);
     font.height = fixedHeight > 0 ? fixedHeight : font.ascent + font.descent;
     const int baseline = font.ascent;
+    const int digitAdvance = narrowDigits ? digitsInkRight(f) : 0;
     int width = 0;
     font.offsets.clear();
     for (int c = font.first; c <= font.last; ++c)
@@ -103,7 +123,9 @@ bool render(FT_Library library, const Request& request, Font& font, int fixedHei
         const uint32_t u = unicodeOf(c);
         if (u == 0 || FT_Load_Char(f, u, FT_LOAD_DEFAULT) != 0)
             continue;
-        width += static_cast<int>((f->glyph->advance.x + 32) >> 6);
+        const int advance = static_cast<int>((f->glyph->advance.x + 32) >> 6);
+        width +=
+            c >= '0' && c <= '9' && digitAdvance > 0 ? std::min(advance, digitAdvance) : advance;
     }
     font.offsets.push_back(width);
     font.bytesPerRow = (width + 7) / 8;
@@ -202,7 +224,8 @@ int usage()
 {
     std::fprintf(stderr, "usage: t52fontgen <output.cpp> <face.ttf>:<size> ... [--builtin "
                          "<face>:<size>] [--builtin13 <face>:<size>]\n"
-                         "       t52fontgen --file <output.bin> <face.ttf>:<size>\n"
+                         "       t52fontgen --file <output.bin> <face.ttf>:<size> "
+                         "[--narrow-digits]\n"
                          "       t52fontgen --glyph <face.ttf>:<size> <byte>\n");
     return 2;
 }
@@ -256,10 +279,11 @@ int main(int argc, char** argv)
     else if (mode == "--file")
     {
         Font font;
-        if (argc != 4 || !parse(argv[3], request))
+        const bool narrowDigits = argc == 5 && std::string(argv[4]) == "--narrow-digits";
+        if ((argc != 4 && !narrowDigits) || !parse(argv[3], request))
             return usage();
         font.kind = 1;
-        if (!render(library, request, font))
+        if (!render(library, request, font, 0, narrowDigits))
             return 1;
         std::string bytes("\x34\x12", 2);
         bytes.append(144, '\0');

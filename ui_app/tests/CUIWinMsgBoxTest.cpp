@@ -839,8 +839,9 @@ TEST_F(CUIWinMsgBoxTest, KeysAboveAsciiShowFreeTypesGlyphs)
     auto glyph = [this, bold](int byte) {
         const std::string out =
             ziptest::run(ziptest::shellQuote(m_build + "/t52fontgen") + " --glyph " +
-                         ziptest::shellQuote(std::string(T52_FONT_FACE_BOLD) + ":16") + " " +
-                         std::to_string(byte));
+                         ziptest::shellQuote(std::string(T52_UI_FONT_FACE_BOLD) + ":" +
+                                             std::to_string(T52_UI_FONT_SIZE)) +
+                         " " + std::to_string(byte));
         std::istringstream in(out);
         std::string word;
         int left = 0, top = 0, advance = 0;

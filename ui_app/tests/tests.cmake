@@ -7,5 +7,6 @@ endif()
 if(TARGET ui_fonts)
   add_dependencies(${tgt} ui_fonts)
 endif()
-target_compile_definitions(${tgt} PRIVATE T52_FONT_FACE_BOLD="${T52_FONT_FACE_BOLD}"
+target_compile_definitions(${tgt} PRIVATE T52_UI_FONT_FACE_BOLD="${T52_UI_FONT_FACE_BOLD}"
+                                          T52_UI_FONT_SIZE=${T52_UI_FONT_SIZE}
                                           T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")

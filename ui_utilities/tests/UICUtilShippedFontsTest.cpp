@@ -1,7 +1,9 @@
 // The font files the machine ships and the GUI kit's default fonts over Latin-1: a python3
 // reader written from the file format agrees with the loader on every page, and the letters
 // above 126 ("Ä", "é", "ß", "€" as Windows-1252 bytes) are FreeType's own monochrome glyphs,
-// as the generator's --glyph prints them, through the loader and through a default font.
+// as the generator's --glyph prints them, through the loader and through a default font; the
+// regular font's digits are those glyphs in narrowed cells, and the numbers the screens show in
+// small boxes fit them.
 #include "UICUtilTestSupport.h"
 
 #include "persistence/tests/ZIPTestTools.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -154,14 +157,100 @@ TEST_F(ShippedFontsTest, LettersAboveAsciiAreFreeTypesOwnGlyphs)
     for (int byte : {0xC4, 0xE9, 0xDF, 0x80})
     {
         SCOPED_TRACE(byte);
-        compare(*normal, freeType(T52_FONT_FACE, 16, byte), byte);
-        compare(*bold, freeType(T52_FONT_FACE_BOLD, 16, byte), byte);
+        compare(*normal, freeType(T52_UI_FONT_FACE, T52_UI_FONT_SIZE, byte), byte);
+        compare(*bold, freeType(T52_UI_FONT_FACE_BOLD, T52_UI_FONT_SIZE, byte), byte);
         // Default font 4 is rendered at 17 pixels.
         compare(*pegDefaultFont(4), freeType(T52_FONT_FACE, 17, byte), byte);
     }
     // The bytes Windows-1252 leaves unassigned, and the control codes, have no width.
     for (int byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D, 0x7F})
         EXPECT_EQ(normal->charWidth(static_cast<unsigned char>(byte)), 0) << byte;
+    UICUtil::releaseFont(normal);
+    UICUtil::releaseFont(bold);
+}
+
+// The regular font's digits are FreeType's glyphs in cells narrowed to the widest digit's ink
+// (its left side bearing plus its ink width), so all ten are equally wide and none loses a
+// pixel; the bold font's digits keep FreeType's advance.
+TEST_F(ShippedFontsTest, RegularDigitsAreNarrowedToTheirInkAndBoldDigitsAreNot)
+{
+    for (const char* name : {"ui_font_default.bin", "ui_font_bold.bin"})
+        std::filesystem::copy_file(m_build + "/AppData/" + name, data().data() + "/" + name);
+    PegFont* normal = UICUtil::loadFont("ui_font_default.bin");
+    PegFont* bold = UICUtil::loadFont("ui_font_bold.bin");
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(bold, nullptr);
+    std::vector<SGlyph> digits;
+    int inkRight = 0;
+    for (int digit = '0'; digit <= '9'; ++digit)
+    {
+        digits.push_back(freeType(T52_UI_FONT_FACE, T52_UI_FONT_SIZE, digit));
+        ASSERT_FALSE(digits.back().rows.empty()) << digit;
+        inkRight =
+            std::max(inkRight, digits.back().left + static_cast<int>(digits.back().rows[0].size()));
+    }
+    EXPECT_LT(inkRight, digits[0].advance) << "the face's digits have a right side bearing";
+    for (int digit = '0'; digit <= '9'; ++digit)
+    {
+        SCOPED_TRACE(digit);
+        SGlyph glyph = digits[static_cast<size_t>(digit - '0')];
+        glyph.advance = inkRight;
+        compare(*normal, glyph, digit);
+        compare(*bold, freeType(T52_UI_FONT_FACE_BOLD, T52_UI_FONT_SIZE, digit), digit);
+    }
+    UICUtil::releaseFont(normal);
+    UICUtil::releaseFont(bold);
+}
+
+// The numbers the screens place in small boxes fit them whole. Each box is the widget's width
+// less the placement's offset, and the text is the widest the box shows:
+// - the stitch-regulator window's length picture: 30 columns, text at left + 2, bold: "5.00";
+// - the sewing window's length scale: a 30-pixel panel, text at left + 2: "2.50", in the bold
+//   font or, when that is too wide, the regular one (the smallest the font provider offers);
+// - the clock button: 37 columns, bold, centred: "10:30" ("12:59" is narrower: "2", "5" and
+//   "9" are as wide as "0" and "3");
+// - the keys "ZLT1" and "ZLT2": 34 columns, bold in one state and regular in the other;
+// - the tension and pressure texts: panels 21 and 20 by 10, regular, centred both ways: the
+//   tension's "40.0" and "40.5" (tenfold, one decimal), the pressure's "5.0"; the digits' ink
+//   must lie in the panel's 10 rows when the line (the font's height) is centred as the
+//   placement does it, top = (10 - height) / 2 truncated toward zero.
+TEST_F(ShippedFontsTest, NumbersFitTheBoxesTheScreensPlaceThemIn)
+{
+    for (const char* name : {"ui_font_default.bin", "ui_font_bold.bin"})
+        std::filesystem::copy_file(m_build + "/AppData/" + name, data().data() + "/" + name);
+    PegFont* normal = UICUtil::loadFont("ui_font_default.bin");
+    PegFont* bold = UICUtil::loadFont("ui_font_bold.bin");
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(bold, nullptr);
+    struct SBox
+    {
+        const char* where;
+        bool bold;
+        const char* text;
+        int columns;
+    };
+    const SBox boxes[] = {
+        {"length picture", true, "5.00", 28}, {"length scale", true, "2.50", 28},
+        {"length scale", false, "2.50", 28},  {"clock", true, "10:30", 37},
+        {"clock", true, "12:59", 37},         {"ZLT1 key", true, "ZLT1", 34},
+        {"ZLT2 key", false, "ZLT2", 34},      {"tension text", false, "40.0", 21},
+        {"tension text", false, "40.5", 21},  {"pressure text", false, "5.0", 20}};
+    for (const SBox& box : boxes)
+    {
+        SCOPED_TRACE(std::string(box.where) + " \"" + box.text + "\"");
+        const PegFont* font = box.bold ? bold : normal;
+        EXPECT_LE(font->textWidth(box.text), box.columns);
+    }
+    // The digits' ink, in a line centred on 10 rows.
+    const int top = (10 - normal->height) / 2;
+    for (unsigned char digit = '0'; digit <= '9'; ++digit)
+        for (int y = 0; y < normal->height; ++y)
+            for (int x = 0; x < normal->charWidth(digit); ++x)
+                if (normal->pixel(digit, x, y))
+                {
+                    EXPECT_GE(top + y, 0) << digit;
+                    EXPECT_LT(top + y, 10) << digit;
+                }
     UICUtil::releaseFont(normal);
     UICUtil::releaseFont(bold);
 }
