@@ -432,6 +432,11 @@ private:
     int32_t getInsertPosition() const;
     // The message is made only when there is a bus to take it.
     void sendToController(const std::function<MSBI::IMsg*()>& make);
+    // Sends the single-mode load and keeps its reader until the controller shows a pattern.
+    void sendLoadNewCombination(const SDDI::CReaderHandle& reader);
+    // A load sent before the controller listened is lost on the bus: the controller's first
+    // notifications show nothing loaded, and the load goes out again (see the source).
+    void repeatLostLoad(const MSBI::CMsgSewStitchSnapShot& message);
     void loadIntoCombination(const evUICSewLoadCombination& event);
     void saveCombinationInto(const CEntryHandle& entry);
     void deleteSavedCombination(const CEntryHandle& entry);
@@ -447,6 +452,12 @@ private:
     PARI::CParameterPtr m_patternFamily;
     PARI::CParameterPtr m_patternFamilyIndex;
     CEntryHandle m_currentEntry;
+    // The reader of the last single-mode load no snapshot has answered with a pattern yet.
+    SDDI::CReaderHandle m_unansweredLoad;
+    // How often that load went out again, and whether the controller has shown a pattern
+    // since the control was activated.
+    int m_loadRepeats = 0;
+    bool m_controllerShowedPattern = false;
     int m_stitchCategory = eNone;
     bool m_combiModified = false;
     bool m_historyPending = true;
