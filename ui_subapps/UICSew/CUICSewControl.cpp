@@ -404,12 +404,11 @@ void CUICSewControl::buildSewingStates()
 
     linkWhileActive(selectFamilyPattern, &m_catalogPatternFamilies);
     selectFamilyPattern
-        .on<evUICSewLoadCombination>(
-            selectPattern,
-            [this, entryFamily](evUICSewLoadCombination& event) {
-                m_patternFamily = entryFamily(event.entry);
-                sendLoadNewCombination(event.reader);
-            })
+        .on<evUICSewLoadCombination>(selectPattern,
+                                     [this, entryFamily](evUICSewLoadCombination& event) {
+                                         m_patternFamily = entryFamily(event.entry);
+                                         sendLoadNewCombination(event.reader);
+                                     })
         .on<evUICSewError>(selectPattern);
 
     savePattern.onEntry([this] {
@@ -892,6 +891,7 @@ void CUICSewControl::startThings()
 
 void CUICSewControl::terminateThings()
 {
+    m_unansweredLoad = SDDI::CReaderHandle();
     if (getCatalog() != nullptr)
         getCatalog()->setCatalogCB(nullptr);
     auto drop = [](auto*& model) {

@@ -10,7 +10,9 @@
 // own queue as the evUICSew events (UICSewEvents.h); the control's statechart takes them. In
 // single mode a touched stitch replaces the combination; in combination mode it is inserted
 // after the selected pattern, and the saved combinations are loaded, overwritten and deleted.
-// Bus messages are sent only when the bus manager and its bus exist.
+// Bus messages are sent only when the bus manager and its bus exist. A single-mode load that
+// went out before the sewing controller listened (the two start in parallel) goes out again
+// when the controller's first pictures show nothing loaded.
 //
 // The statechart (states named CUICSewControl_<name>; the outer ones are the bus handler's):
 //
