@@ -9,11 +9,11 @@
 // server's screenshot with golden pictures of tests/golden.
 //
 // Run by CTest under xvfb-run (SewingScreenOnXvfb); skipped without a display. The goldens show
-// what the booted machine has published: "sewing_road_main" is the main page before any load (the
-// pattern area and the pattern's buttons hidden, nothing loaded yet), "sewing_road_zigzag" the
-// zigzag in the stitch view after the load, "sewing_road_tension" page 6 with the thread tension
-// 4.0 (published by the test before the load when the booted machine has not published it). The
-// clock reads 09:05.
+// what the booted machine has published: "sewing_road_main" is the main page with the first
+// Practical stitch that Sewing's entry loaded (cell "1" selected, the straight stitch drawn),
+// "sewing_road_zigzag" the zigzag in the stitch view after the load, "sewing_road_tension" page 6
+// with the thread tension 4.0 (published by the test before the load when the booted machine has
+// not published it). The clock reads 09:05.
 #include "tests/XServerWindowTools.h"
 
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -158,6 +158,17 @@ TEST_F(SewingScreenOnDisplay, AClickedStitchIsDrawnAndThePageOfTheTensionOpensAn
     for (int tick = 0; tick < 1000 && outerCard() != 0; ++tick)
         stepMs(10);
     ASSERT_EQ(outerCard(), 0) << "the hourglass did not give way to the screen";
+    // Sewing's entry loads the first Practical stitch; the controller's snapshot of it comes
+    // with its next notification period (333 ms of machine time), which only stepping the clock
+    // brings: the picture is compared once it is drawn.
+    float bootPatterns = 0.0F;
+    for (int tick = 0; tick < 100 && bootPatterns < 1.0F; ++tick)
+    {
+        stepMs(10);
+        onWin([&] { bootPatterns = window->getStitchSnapshotCombination()->getMaximum() + 1.0F; });
+    }
+    EXPECT_EQ(bootPatterns, 1.0F) << "the stitch loaded at Sewing's entry never reached the screen";
+    stepMs(200);
     expectWindow("sewing_road_main");
     // The tension button shows only while its parameter is defined: published before the load,
     // so the main page looks the same before and after page 6.

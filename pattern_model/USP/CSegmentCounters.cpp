@@ -20,6 +20,7 @@
 #include "pattern_model/USP/USPParameterValues.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -489,9 +490,11 @@ int CSegment::getRepeatCountSnapshot(double& ratio)
     {
         PARI::CParameterHandle own;
         getOwnProperty(own, PARI::SEW_SEGMENT_REPEAT_COUNT);
+        // A count of 0 repeats the segment endlessly: a picture of it shows one pass, not
+        // none.
         if (values::effectiveNumber(own, value))
         {
-            count = static_cast<int>(value);
+            count = std::max(static_cast<int>(value), 1);
         }
     }
     else if (change)

@@ -146,6 +146,8 @@ TEST_F(SegmentCountersTest, SnapshotCountsTheRepeatsALengthNeeds)
     const SRow rows[] = {
         {"change only", {{PARI::SEW_SEGMENT_CHANGE, 0}}, 0, 10, 10.0},
         {"repeat count", {{PARI::SEW_SEGMENT_REPEAT_COUNT, 3}}, 0, 3, 3.0},
+        // 0 repeats endlessly; a picture of no pass would show nothing of the segment.
+        {"endless repeat count", {{PARI::SEW_SEGMENT_REPEAT_COUNT, 0}}, 0, 1, 1.0},
         {"manual count", {{PARI::SEW_SEGMENT_REPEAT_COUNT, 3}}, 4, 1, 1.0},
         // A flat segment has no scaled length to divide the snapshot length by.
         {"manual, flat", {{PARI::SEW_SEGMENT_CHANGE, 0}}, 4, 4, 4.0},

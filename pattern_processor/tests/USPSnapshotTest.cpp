@@ -368,6 +368,21 @@ TEST_F(SnapshotTest, RepeatedSegmentIsTakenOnceWithItsCount)
     EXPECT_TRUE(errors.log.empty());
 }
 
+// A straight stitch repeated endlessly (repeat count 0) is shown with one pass: its steps of
+// 2.5 mm forward give the view a seam 0..7500 um long, not an empty picture.
+TEST_F(SnapshotTest, AnEndlessSegmentIsShownWithOnePass)
+{
+    USP::CPattern* pattern =
+        addPattern({{{0.0F, 0.0F}, {0.0F, 2.5F}, {0.0F, 2.5F}, {-0.0F, 2.5F}}});
+    pattern->getChild(0)->setProperty(makeParameter(PARI::SEW_SEGMENT_REPEAT_COUNT, 0));
+    ready();
+    // The machine's X range [-4, 5] puts the seam at X 0.5 mm: the start-skip moves there, two
+    // stitches forward, the stop-skip closes X and adds the first start back, and the move back.
+    EXPECT_EQ(visual(0, -1), (Lines{"P 0 1", "S 0 1", "500 0 0 0 m", "0 2500 0 0 s", "0 2500 0 0 s",
+                                    "0 2500 0 0 s", "-500 0 0 0 m"}));
+    EXPECT_TRUE(errors.log.empty());
+}
+
 // Outside combination mode a pattern starts over at its end, so the walk of the whole
 // combination never meets the last pattern: it ends when it comes back to the first.
 TEST_F(SnapshotTest, OutsideCombinationModeTheWholeWalkEndsWhereTheFirstPatternStartsOver)

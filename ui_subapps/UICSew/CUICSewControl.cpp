@@ -64,6 +64,11 @@ constexpr int kTypeLocked = 5;
 constexpr int kTypeBanner = 6;
 constexpr int kTypeHistory = 7;
 
+// How often one single-mode load goes out again while the controller shows nothing loaded: once
+// for its first notification after it began to listen, once more should a notification from
+// before that still have been on its way.
+constexpr int kLostLoadRepeats = 2;
+
 bool isDefined(const PARI::CParameterPtr& parameter)
 {
     return PARI::CParameter::hasValue(parameter, PARI::TEMP, true);
@@ -380,7 +385,7 @@ void CUICSewControl::buildSewingStates()
             setCurrentEntry(event.entry);
             if (m_history != nullptr)
                 m_history->selectEntry(m_currentEntry);
-            sendToController([&] { return new MSBI::CMsgSewLoadNewCombination(event.reader); });
+            sendLoadNewCombination(event.reader);
             if (m_history != nullptr)
                 m_history->applySelectedSettings();
         })
@@ -399,12 +404,11 @@ void CUICSewControl::buildSewingStates()
 
     linkWhileActive(selectFamilyPattern, &m_catalogPatternFamilies);
     selectFamilyPattern
-        .on<evUICSewLoadCombination>(
-            selectPattern,
-            [this, entryFamily](evUICSewLoadCombination& event) {
-                m_patternFamily = entryFamily(event.entry);
-                sendToController([&] { return new MSBI::CMsgSewLoadNewCombination(event.reader); });
-            })
+        .on<evUICSewLoadCombination>(selectPattern,
+                                     [this, entryFamily](evUICSewLoadCombination& event) {
+                                         m_patternFamily = entryFamily(event.entry);
+                                         sendLoadNewCombination(event.reader);
+                                     })
         .on<evUICSewError>(selectPattern);
 
     savePattern.onEntry([this] {
@@ -432,6 +436,8 @@ void CUICSewControl::buildSewingStates()
 
     // ---- combination mode
     combiMode.onEntry([this] {
+        // A single-mode load is no longer what the screen shows.
+        m_unansweredLoad = SDDI::CReaderHandle();
         setFilterParameter(PARI::CParameterPtr(new PARI::CParameter(
             PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE, new PARI::CVariant(true))));
         if (m_catalogStitches != nullptr)
@@ -628,6 +634,37 @@ void CUICSewControl::sendToController(const std::function<MSBI::IMsg*()>& make)
 {
     if (MSBI::IMsgBus* bus = findBus())
         bus->sendMsg(make());
+}
+
+void CUICSewControl::sendLoadNewCombination(const SDDI::CReaderHandle& reader)
+{
+    m_unansweredLoad = reader;
+    m_loadRepeats = 0;
+    sendToController([&] { return new MSBI::CMsgSewLoadNewCombination(reader); });
+}
+
+// The controller hears the bus only from the start of its sewing on, and the system starts it
+// and the user interface in parallel: the load of Sewing's entry may reach the bus before the
+// controller listens, and is then lost while the screen shows its stitch selected. Such a
+// controller's first notifications show nothing loaded; the load goes out again, with the same
+// reader (a reader reads its entry anew each time). Only until the controller has shown a
+// pattern since the control's activation, and a bounded number of times, so that a stitch the
+// controller cannot load is not asked for over and over.
+void CUICSewControl::repeatLostLoad(const MSBI::CMsgSewStitchSnapShot& message)
+{
+    const MSBI::CSewCombinationStitchesPtr stitches = message.getStitches();
+    if (!stitches.isNull() && stitches->getPatternCount() > 0)
+    {
+        m_controllerShowedPattern = true;
+        m_unansweredLoad = SDDI::CReaderHandle();
+        return;
+    }
+    if (m_controllerShowedPattern || !message.isComplete() || m_unansweredLoad.isNull() ||
+        m_loadRepeats >= kLostLoadRepeats || !isIn("CUICSewControl_singleMode"))
+        return;
+    ++m_loadRepeats;
+    const SDDI::CReaderHandle reader = m_unansweredLoad;
+    sendToController([&] { return new MSBI::CMsgSewLoadNewCombination(reader); });
 }
 
 void CUICSewControl::loadIntoCombination(const evUICSewLoadCombination& event)
@@ -854,6 +891,7 @@ void CUICSewControl::startThings()
 
 void CUICSewControl::terminateThings()
 {
+    m_unansweredLoad = SDDI::CReaderHandle();
     if (getCatalog() != nullptr)
         getCatalog()->setCatalogCB(nullptr);
     auto drop = [](auto*& model) {
@@ -879,6 +917,7 @@ void CUICSewControl::terminateThings()
 
 void CUICSewControl::activate(UICI::CUIConfirmationPtr handle)
 {
+    m_controllerShowedPattern = false;
     setSubscription(MSBI::CMsgSewStitchSnapShot::ID, true);
     UMSI::CMsgUMSDriveState::CMsgUMSDriveStateReceiver::registerAtChannel();
     for (int id :
@@ -911,6 +950,7 @@ void CUICSewControl::deactivate(UICI::CUIConfirmationPtr handle)
     PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver::subscribeAll(false);
     PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::subscribeAll(false);
     m_currentEntry = CEntryHandle();
+    m_unansweredLoad = SDDI::CReaderHandle();
     m_categoryChosen = false;
     m_stitchCategory = eNone;
     if (m_catalogStitches != nullptr && m_catalogStitches->getCatalogCB() == this)
@@ -1409,8 +1449,9 @@ bool CUICSewControl::takeEvent(OMEvent& event)
     return UICI::IUIReactiveAndMsgHandler::takeEvent(event);
 }
 
-void CUICSewControl::handle(MSBI::CMsgSewStitchSnapShot&)
+void CUICSewControl::handle(MSBI::CMsgSewStitchSnapShot& message)
 {
+    repeatLostLoad(message);
     post(new evUICSewCombinationChanged());
 }
 

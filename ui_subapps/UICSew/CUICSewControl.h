@@ -10,7 +10,9 @@
 // own queue as the evUICSew events (UICSewEvents.h); the control's statechart takes them. In
 // single mode a touched stitch replaces the combination; in combination mode it is inserted
 // after the selected pattern, and the saved combinations are loaded, overwritten and deleted.
-// Bus messages are sent only when the bus manager and its bus exist.
+// Bus messages are sent only when the bus manager and its bus exist. A single-mode load that
+// went out before the sewing controller listened (the two start in parallel) goes out again
+// when the controller's first pictures show nothing loaded.
 //
 // The statechart (states named CUICSewControl_<name>; the outer ones are the bus handler's):
 //
@@ -432,6 +434,11 @@ private:
     int32_t getInsertPosition() const;
     // The message is made only when there is a bus to take it.
     void sendToController(const std::function<MSBI::IMsg*()>& make);
+    // Sends the single-mode load and keeps its reader until the controller shows a pattern.
+    void sendLoadNewCombination(const SDDI::CReaderHandle& reader);
+    // A load sent before the controller listened is lost on the bus: the controller's first
+    // notifications show nothing loaded, and the load goes out again (see the source).
+    void repeatLostLoad(const MSBI::CMsgSewStitchSnapShot& message);
     void loadIntoCombination(const evUICSewLoadCombination& event);
     void saveCombinationInto(const CEntryHandle& entry);
     void deleteSavedCombination(const CEntryHandle& entry);
@@ -447,6 +454,12 @@ private:
     PARI::CParameterPtr m_patternFamily;
     PARI::CParameterPtr m_patternFamilyIndex;
     CEntryHandle m_currentEntry;
+    // The reader of the last single-mode load no snapshot has answered with a pattern yet.
+    SDDI::CReaderHandle m_unansweredLoad;
+    // How often that load went out again, and whether the controller has shown a pattern
+    // since the control was activated.
+    int m_loadRepeats = 0;
+    bool m_controllerShowedPattern = false;
     int m_stitchCategory = eNone;
     bool m_combiModified = false;
     bool m_historyPending = true;

@@ -426,6 +426,64 @@ TEST_F(UICSewControlChart, ATouchInSingleModeLoadsTheStitchAsTheNewCombination)
     });
 }
 
+// The controller listens to the bus only once it sews, and the system starts it in parallel with
+// the screens: here the load of a touch reaches the bus before the controller listens and is
+// lost. The controller's complete notifications that show nothing loaded bring the load again,
+// twice at most; a delta, a pattern shown, or combination mode bring nothing.
+TEST_F(UICSewControlChart, ALoadTheControllerMissedGoesOutAgainWhileItShowsNothingLoaded)
+{
+    auto notify = [this](int patterns, bool complete) {
+        MSBI::CSewCombinationStitches source;
+        for (int16_t i = 0; i < patterns; ++i)
+            source.addPattern(i, 1, PARI::CReadParamSet())
+                ->addSegment(0, 1)
+                ->addStitch(0, 100, 0, 0, 0);
+        onBusThread([&] { bus().sendMsg(new MSBI::CMsgSewStitchSnapShot(source, complete)); });
+        OXF::waitAllIdle();
+    };
+    onBusThread([this] { controller.unregisterFromMsgBus(); });
+    touch("p2");
+    answerReader("Practical");
+    onBusThread([this] { controller.registerAtMsgBus(1); });
+    OXF::waitAllIdle();
+    EXPECT_TRUE(sent().empty()) << "the load went out before the controller listened";
+
+    notify(0, false);
+    EXPECT_TRUE(sent().empty()) << "a delta is no picture of what is loaded";
+    notify(0, true);
+    EXPECT_EQ(sent(), Lines{"LoadNew"});
+    notify(0, true);
+    EXPECT_EQ(sent(), Lines{"LoadNew"});
+    notify(0, true);
+    EXPECT_TRUE(sent().empty()) << "a stitch the controller cannot load is not asked for again";
+
+    // Once the controller has shown a pattern it has heard every load: an empty picture after a
+    // later load (one it could not load) brings nothing.
+    touch("p1");
+    answerReader("Practical");
+    EXPECT_EQ(sent(), Lines{"LoadNew"});
+    notify(1, true);
+    touch("p2");
+    answerReader("Practical");
+    EXPECT_EQ(sent(), Lines{"LoadNew"});
+    notify(0, true);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(state(), "selectPattern");
+}
+
+// A single-mode load lost before combination mode began is not what the screen shows there.
+TEST_F(UICSewControlChart, ALostLoadIsNotRepeatedInCombinationMode)
+{
+    onBusThread([this] { controller.unregisterFromMsgBus(); });
+    touch("p2");
+    answerReader("Practical");
+    onBusThread([this] { controller.registerAtMsgBus(1); });
+    publish(makeParameter<bool>(PARI::SEW_MODE_IS_COMBINATION, true));
+    EXPECT_EQ(state(), "selectOrRemovePattern");
+    combinationOf(0);
+    EXPECT_TRUE(sent().empty());
+}
+
 // The family index is published as 2. Each row touches a family stitch in a category and
 // expects the member whose reader is asked for: the first touch uses the last index, another
 // category than the last starts at 0, the same category again uses the last index.
