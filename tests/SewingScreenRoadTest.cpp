@@ -11,9 +11,10 @@
 // Run by CTest under xvfb-run (SewingScreenOnXvfb); skipped without a display. The goldens show
 // what the booted machine has published: "sewing_road_main" is the main page before any load (the
 // pattern area and the pattern's buttons hidden, nothing loaded yet), "sewing_road_zigzag" the
-// zigzag in the stitch view after the load, "sewing_road_tension" page 6 with the thread tension
-// 4.0 (published by the test before the load when the booted machine has not published it). The
-// clock reads 09:05.
+// zigzag in the stitch view after the load, "sewing_road_tension" page 6 with the zigzag's thread
+// tension 0.5, shown as "5.0" (the test publishes 4.0 before the load when the booted machine has
+// not published a tension, so the tension button shows; the load replaces it). The clock reads
+// 09:05.
 #include "tests/XServerWindowTools.h"
 
 #include "parameters/PARI/CMsgPARParameterChanged.h"
