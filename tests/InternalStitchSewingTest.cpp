@@ -14,6 +14,7 @@
 #include "pattern_model/USP/CUspManager.h"
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IErrorManager.h"
+#include "pattern_processor/USP/CProcessor.h"
 #include "platform/win/WinPng.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
@@ -264,6 +265,38 @@ TEST_F(ShippedStitches, EveryPatternIsSewnInsideTheNeedleRangeWithAllItsSegments
     }
     // 24 before the seven single-pattern utility entries (types 37, 38, 39, 43, 48, 49, 50).
     EXPECT_EQ(patterns, 31);
+}
+
+// The sewing controller hands the tension axis the processor's control link SEW_THREAD_TENSION
+// once it has taken a command; a pattern without it is sewn with no tension at all. Every
+// shipped pattern carries the pattern level's default, 0.5 in 0 to 1.
+TEST_F(ShippedStitches, EveryPatternHandsTheSewingControllerItsThreadTension)
+{
+    USP::CProcessor* processor = USP::CProcessor::getInstance();
+    for (const stitchplot::SEntry& entry : entries)
+    {
+        const std::string name = entry.folder + "/" + entry.name;
+        const USP::AElementPtr combination = read(name);
+        ASSERT_FALSE(combination.isNull()) << name;
+        for (int p = 0; p < combination->getChildCount(); ++p)
+        {
+            SCOPED_TRACE(name + " pattern " + std::to_string(p));
+            processor->start(false);
+            ASSERT_TRUE(processor->setCombination(combination) && processor->process(false));
+            ASSERT_TRUE(p == 0 || processor->rewind(p, -1, -1));
+            ASSERT_FALSE(processor->computeNextSewCommand(false).isNull());
+            const PARI::CParameterPtr tension =
+                processor->getControlLinkParameter(PARI::SEW_THREAD_TENSION);
+            processor->reset();
+            ASSERT_FALSE(tension.isNull());
+            ASSERT_TRUE(tension->hasNumericValue(PARI::TEMP, true));
+            ASSERT_NE(tension->getMin(), nullptr);
+            ASSERT_NE(tension->getMax(), nullptr);
+            EXPECT_FLOAT_EQ(tension->getValue(PARI::TEMP, true)->getFloat(), 0.5F);
+            EXPECT_FLOAT_EQ(tension->getMin()->getFloat(), 0.0F);
+            EXPECT_FLOAT_EQ(tension->getMax()->getFloat(), 1.0F);
+        }
+    }
 }
 
 TEST_F(ShippedStitches, ZigzagSwingsBetweenItsTwoWidthsForItsSixPasses)

@@ -522,4 +522,49 @@ TEST_F(MainDriveRoad, TheManualButtonholeStopsWhereItsBreakAtEndSaysWhileThePeda
     OXF::stepMs(1000);
 }
 
+// The zigzag's thread tension reaches the tension axis. The value, worked out from the data
+// before the run:
+// - the zigzag's pattern owns SEW_THREAD_TENSION 0.5 (DEFAULT, limits 0 and 1, no USER or TEMP
+//   value): the processor's control link, which the sewing controller hands the tension axis;
+// - the axis sends (0.5 + shift offset 0) x emphasis 1 + SEW_THREAD_TENSION_OFFSET 0.0 (the set
+//   "SWC") = 0.5: no shifter is current ("DefaultThreadTensionShifter" is empty and the
+//   stitch-pattern shifters are off), so offset and emphasis keep their start values;
+// - the mapping onto the published TAV_THREAD_TENSION range is off
+//   ("MappingSewThreadTensionToTavThreadTensionIsActive" 0), and 0.5 needs no clamping to [0, 1].
+// Every request heard from the load to the stop carries 0.5, some of them while the pedal is
+// pressed, and the thread tension stepper stands where 0.5 puts it on the calibrated line of the
+// set "TTA": above 0.4 at 1250 t - 150 = 475 steps.
+TEST_F(MainDriveRoad, TheZigzagsThreadTensionReachesTheTensionAxis)
+{
+    ASSERT_TRUE(m_started);
+    send([](CProbe& p) {
+        p.publisher.send(PARI::CParameterPtr(
+            new PARI::CParameter(PARI::TAV_SPEED_LIMIT, new PARI::CVariant(int32_t{600}))));
+    });
+    m_probe->take();
+    ASSERT_TRUE(requestZigzag());
+    // What the load sent, kept before sew() listens afresh.
+    m_heard = m_probe->take();
+
+    sew(10, 3000);
+    ASSERT_GE(sewnStitches().size(), 10u) << "stitches sewn";
+    size_t tensions = 0;
+    size_t whilePressed = 0;
+    for (const std::vector<SHeard>* heard : {&m_heard, &m_afterRelease})
+    {
+        for (const SHeard& one : *heard)
+        {
+            if (one.kind != "tension")
+                continue;
+            ++tensions;
+            if (heard == &m_heard && one.tick >= m_pressedAt)
+                ++whilePressed;
+            EXPECT_FLOAT_EQ(one.value, 0.5) << "at tick " << one.tick;
+        }
+    }
+    EXPECT_GT(tensions, 0u) << "the tension axis sent the zigzag's tension";
+    EXPECT_GT(whilePressed, 0u) << "the tension axis sent it while the pedal was pressed";
+    EXPECT_EQ(t52road::graph("stThreadTension"), 475.0);
+}
+
 } // namespace MainDriveRoad

@@ -12,8 +12,9 @@
 // what the booted machine has published: "sewing_road_main" is the main page with the first
 // Practical stitch that Sewing's entry loaded (cell "1" selected, the straight stitch drawn),
 // "sewing_road_zigzag" the zigzag in the stitch view after the load, "sewing_road_tension" page 6
-// with the thread tension 4.0 (published by the test before the load when the booted machine has
-// not published it). The clock reads 09:05.
+// with the zigzag's thread tension 0.5, shown as "5.0" (the test publishes 4.0 before the load
+// when the booted machine has not published a tension, so the tension button shows; the load
+// replaces it). The clock reads 09:05.
 #include "tests/XServerWindowTools.h"
 
 #include "parameters/PARI/CMsgPARParameterChanged.h"

@@ -2,9 +2,11 @@
 // the stitch-regulator foot attached: a script's mode change to StitchRegulator shows it in the
 // screen; its tree, its pages, the keys and knobs of its setting pages, the sub-mode switch, the
 // securing keys and the decks that follow the parameters. The parameters the machine does not
-// publish yet (thread tension, its offset, presser-foot pressure) have an owner of the test's,
+// publish yet (the presser-foot pressure among them) have an owner of the test's,
 // which publishes them once and answers every change request the window sends; the others are
-// answered by their owners in the machine.
+// answered by their owners in the machine. The thread tension is the loaded stitch's (0.5 in 0 to
+// 1, which the tension key and page show as "5.0"), published by the sewing controller before the
+// owner looks.
 //
 // golden/stitch_regulator_window.txt was written from the window's description before the window
 // ran (by golden/stitch_regulator_window.py), one line per widget in build order, indented by
@@ -292,9 +294,10 @@ private:
 };
 
 // The owner of the window's parameters that the booted machine does not publish (the thread
-// tension, its offset and the presser-foot pressure of the sewing controller, which the machine
-// does not have yet): it publishes each with its limits and its default as its value, then
-// answers every change request with the requested value and records the requests.
+// tension and its offset should the machine not have published them, the presser-foot pressure
+// of the sewing controller, which the machine does not have yet): it publishes each with its
+// limits and its default as its value, then answers every change request with the requested
+// value and records the requests.
 class CParameterOwner : public PARITest::CAnsweringParameterOwner
 {
 public:

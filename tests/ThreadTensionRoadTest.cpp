@@ -4,8 +4,13 @@
 // handler's reported position is the stepper's graph value; the thread tension counts as
 // present (a change-request receiver of TAV_THREAD_TENSION), and a requested tension moves the
 // stepper to its step on the calibrated line of the set "TTA" (S_lo 100, S_hi 350: 0.44 is 400
-// steps) and is published. A machine started again in this process calibrates as the first did:
-// the first one's published tension and last report went with it. Run as a program: a start-up
+// steps) and is published. Soon after the boot the sewing screen loads its first stitch and the
+// sewing controller requests that stitch's tension (0.5, 475 steps); whether the stepper has
+// gone there when the test looks depends on whether the request came before the calibration had
+// ended, so the tests take the handler's position only as the stepper's, whichever it is, and
+// show the calibration by the requests they make themselves. A machine started again in this
+// process calibrates as the first did: the first one's published tension and last report went
+// with it, and the same request puts its stepper on the same step. Run as a program: a start-up
 // archive without the calibration script fails the boot, which says which script it was.
 #include "actuators/TTAI/CMsgTTAStepperStateChanged.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
@@ -58,6 +63,9 @@ protected:
         return text;
     }
 
+    // Lets the sewing screen load its first stitch, whose tension the sewing controller requests.
+    static void settle() { OXF::stepMs(1000); }
+
     // Requests the tension and lets the handler move and publish.
     void requestTension(float tension)
     {
@@ -71,11 +79,13 @@ protected:
 TEST_F(ThreadTensionRoad, TheBootCalibratesTheStepperByScriptAndATensionRequestMovesIt)
 {
     // The script's ramp braked a few steps past the sensor's edge at 100; the handler took them
-    // from the script's report.
-    const double calibrated = graph("stThreadTension");
-    EXPECT_GT(calibrated, 100.0);
-    EXPECT_LT(calibrated, 120.0);
-    EXPECT_EQ(reported(), std::to_string(static_cast<int32_t>(calibrated)));
+    // from the script's report, so its position is the stepper's: the stepper stands there, or
+    // at the loaded stitch's 475, and a requested tension puts it on the step of the line (had
+    // the handler missed the braked steps, the stepper would stand that many steps above it).
+    settle();
+    const double settled = graph("stThreadTension");
+    EXPECT_TRUE((settled > 100.0 && settled < 120.0) || settled == 475.0) << settled;
+    EXPECT_EQ(reported(), std::to_string(static_cast<int32_t>(settled)));
     EXPECT_EQ(PARI::CMsgPARChangeParameter::getReceiverCount(PARI::TAV_THREAD_TENSION), 1)
         << "the thread tension is present";
 
@@ -88,8 +98,9 @@ TEST_F(ThreadTensionRoad, TheBootCalibratesTheStepperByScriptAndATensionRequestM
 TEST_F(ThreadTensionRoad, AMachineStartedAgainInThisProcessCalibratesAsTheFirstDid)
 {
     // The first machine ends with a published tension and a report of its stepper at 400.
-    const double firstCalibration = graph("stThreadTension");
+    settle();
     requestTension(0.44f);
+    ASSERT_EQ(graph("stThreadTension"), 400.0);
     ASSERT_EQ(publishedTension(), "0.44");
     m_thread->run([this] { m_probe.reset(); });
     m_thread.reset();
@@ -103,8 +114,17 @@ TEST_F(ThreadTensionRoad, AMachineStartedAgainInThisProcessCalibratesAsTheFirstD
 
     t52process::bootMachine(m_started);
     ASSERT_TRUE(m_started);
-    EXPECT_EQ(graph("stThreadTension"), firstCalibration);
-    EXPECT_EQ(reported(), std::to_string(static_cast<int32_t>(firstCalibration)));
+    settle();
+    const double settled = graph("stThreadTension");
+    EXPECT_TRUE((settled > 100.0 && settled < 120.0) || settled == 475.0) << settled;
+    EXPECT_EQ(reported(), std::to_string(static_cast<int32_t>(settled)));
+    // The same request from a probe of the new machine.
+    m_thread = std::make_unique<MSGITest::CTestThread>("RoadProbe", 0);
+    THM::CThreadMGR::getInstance()->registerThread(m_thread->get(), "RoadProbe");
+    m_thread->run([this] { m_probe = std::make_unique<CSenders>(); });
+    requestTension(0.44f);
+    EXPECT_EQ(graph("stThreadTension"), 400.0);
+    EXPECT_EQ(reported(), "400");
 }
 
 TEST(ThreadTensionBoot, AStartupArchiveWithoutTheCalibrationScriptFailsTheBootNamingIt)

@@ -14,10 +14,12 @@ used.
 
 The text is exactly what the machine's own XML writer makes of the tree after loading it (CR LF,
 its indents, ids and numbers followed by a blank, floats in "%e"), so a load and a write give the
-file back byte for byte. Every pattern carries its four change offsets and the scale and offset
-properties that processing would otherwise add with a warning; every segment its offset and
-scales (a segment referenced in X takes them from the segment it refers to). Values are checked
-against the type of their key in parameters/PARI/ParameterKeys.def.
+file back byte for byte. Every pattern carries its four change offsets, the scale and offset
+properties that processing would otherwise add with a warning, and its thread tension (0.5 in
+0 to 1, the pattern level's default), without which the sewing controller sends no tension
+while the pattern is sewn; every segment its offset and scales (a segment referenced in X takes
+them from the segment it refers to). Values are checked against the type of their key in
+parameters/PARI/ParameterKeys.def.
 
 Patterns are given as the needle positions they sew (see "the patterns" below); the script turns
 them into actions of X and Y steps. `build/t52stitchplot` draws what the processor makes of them.
@@ -107,6 +109,13 @@ def pattern_geometry():
             real('SEW_PATTERN_OFFSET_X', 0, -1, 1)]
 
 
+def thread_tension():
+    """The pattern's upper thread tension: the level's default and range. Nothing adds it when
+    processing, and without it the sewing controller sends no tension for the pattern. On the
+    pattern, not the combination, so a pattern takes it into every combination it joins."""
+    return [real('SEW_THREAD_TENSION', 0.5, 0, 1)]
+
+
 def segment_geometry(referenced_in_x=False):
     own = [real('SEW_SEGMENT_SCALE_Y', 1, 0, 100)]
     if not referenced_in_x:
@@ -126,7 +135,7 @@ class Segment:
 class Pattern:
     def __init__(self, title, segments, props=()):
         self.title, self.segments = title, segments
-        self.props = list(props) + change_offsets() + pattern_geometry()
+        self.props = list(props) + change_offsets() + pattern_geometry() + thread_tension()
         self.id = None
 
 
