@@ -25,8 +25,9 @@
 // panel on the left with ZLT1 lit (shot mode off), the foot and needle stop, the stitch display
 // without a number (the booted sewing controller publishes the combination's number empty, as its
 // combination has none), the width "7.0" that its published scale and machine range give, over
-// the 9 mm scale, the length "5.00" that its published length scale gives (font 3's digits are
-// wider than the 30-pixel length picture allows, so the last digit is cut) with its bar, and the
+// the 9 mm scale, the length "2.50" that its published length scale gives (0.5 of the feed's
+// 5 mm measure SEW_SCALE_MEASURE_Y; font 3's digits are wider than the 30-pixel length picture
+// allows, so the last digit is cut) with its bar at half height, and the
 // position strip; the setting pages on yellow with
 // their dialog bar at y 192; the needle page's twelve keys with the standard needle in its green
 // frame and the three stitch plates; the tension page's scale, pictures, knob and value; the
