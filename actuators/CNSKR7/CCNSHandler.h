@@ -7,8 +7,9 @@
 // calibrate phase is held until the script has ended, and failed when it fails) and on request,
 // takes the steps the script reports braked past its home edge ("CNSCalibrationOverrun") at any
 // time (one the script sent that arrives after the calibration's report, as at boot before
-// messaging starts, corrects that report), and reports the position after every finished command (CMsgCNSStateChanged). It owns
-// the public set "SRC_CALIBRATION_CNS", which no operation of its own reads.
+// messaging starts, corrects that report), and reports the position after every finished command
+// (CMsgCNSStateChanged). It owns the public set "SRC_CALIBRATION_CNS", which no operation of its
+// own reads.
 //
 // The handler is its own configuration record ("CNSKR7_CCNSHandler"); one without the
 // strategies "Default" and "Calibrate" is refused with an error.

@@ -420,8 +420,8 @@ TEST_F(UICUtilCatalogListingTest, ARenamedFolderStaysListedWhicheverNewsComesFir
         device->tellsFolderChanges = deviceFirst;
         UICUtil::IUIWinMsgBox::setFactory(new CEntryBox(0, "New"));
         onWin([this] {
-            auto* action = catalog->getSelectedFolderModel()->createChangePropertyAction(
-                PARI::TAV_HELP);
+            auto* action =
+                catalog->getSelectedFolderModel()->createChangePropertyAction(PARI::TAV_HELP);
             action->addRef();
             action->execute();
             action->release();
