@@ -15,6 +15,7 @@
 #include "main_shaft/UMSI/CMsgUMSDriveState.h"
 #include "main_shaft/UMSI/CMsgUMSMoveToWindow.h"
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "pattern_processor/USP/IProcessor.h"
 #include "persistence/PCC/CCatalogEntry.h"
 #include "persistence/PCC/CCatalogFolder.h"
@@ -486,6 +487,32 @@ TEST_F(SewingControllerRoad, ALoadOverTheBusAllowsTheStartAndSendsTheWholeSnapsh
     ASSERT_GE(zigzag.size(), 2u);
     for (size_t k = 1; k < zigzag.size(); ++k)
         EXPECT_NE(zigzag[k], zigzag[k - 1]) << k;
+}
+
+// The sewing controller's set "SWC" publishes the feed's longest stitch, 5 mm, as
+// SEW_SCALE_MEASURE_Y. The loaded zigzag's stitches step 0.4 mm in Y, so its segment's Y range
+// is 0.4 and its scale ratio 5 / 0.4 = 12.5: its scale 1.0 publishes SEW_SCALE_Y 1.0 / 12.5 =
+// 0.08, which the stitch-length display shows as 0.08 x 5 = 0.40 mm, the zigzag's own stitch.
+// Without the measure the ratio is 1 and the display read 5.00.
+TEST_F(SewingControllerRoad, TheFeedsMeasureGivesTheLoadedZigzagItsOwnStitchLength)
+{
+    ASSERT_TRUE(m_started);
+    const PARI::CParameterPtr measure =
+        PARI::CMsgPARParameterChanged::getLastParameter(PARI::SEW_SCALE_MEASURE_Y);
+    ASSERT_TRUE(PARI::CParameter::hasValue(measure, PARI::TEMP, true));
+    EXPECT_EQ(measure->getValue(PARI::TEMP, true)->getDouble(), 5.0);
+    ASSERT_NE(measure->getMax(), nullptr);
+    EXPECT_EQ(measure->getMax()->getDouble(), 5.0);
+
+    OXF::stepMs(400);
+    ASSERT_TRUE(requestLoad("2.xml"));
+    OXF::stepMs(340);
+    const PARI::CParameterPtr scale =
+        PARI::CMsgPARParameterChanged::getLastParameter(PARI::SEW_SCALE_Y);
+    ASSERT_TRUE(PARI::CParameter::hasValue(scale, PARI::TEMP, true));
+    const double value = scale->getValue(PARI::TEMP, true)->getDouble();
+    EXPECT_NEAR(value, 0.08, 1e-4) << "single precision";
+    EXPECT_NEAR(value * measure->getMax()->getDouble(), 0.4, 1e-3);
 }
 
 // The pedal at 0.8 with the slider at 185 asks for 61 % (see the upper shaft control's road):

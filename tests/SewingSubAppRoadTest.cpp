@@ -10,9 +10,15 @@
 
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
+#include "persistence/PCC/CCatalogEntry.h"
+#include "persistence/PCC/CCatalogFolder.h"
+#include "persistence/SDDI/CDeviceCatalogReader.h"
+#include "persistence/SDDI/CSynchronousStorageDeviceCatalog.h"
+#include "runtime/MSBI/CMsgSewLoadNewCombination.h"
 #include "runtime/MSBI/CMsgSewResetStitchSettings.h"
 #include "runtime/MSBI/CMsgSewRewindToStart.h"
 #include "runtime/MSBI/CMsgSewSaveStitchSettings.h"
+#include "runtime/MSBI/IMsgBus.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "scripts/CMDI/CCmdExecuter.h"
@@ -20,6 +26,7 @@
 #include "ui_app/UICKR7/CUISubAppZLT.h"
 #include "ui_framework/UIF/IUIFReferenceCounted.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
+#include "ui_subapps/UICSew/CUICSewModelStitchLength.h"
 #include "ui_subapps/UICSew/CUICSewWin.h"
 #include "ui_utilities/UICUtil/CUIModelSYMRunMode.h"
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
@@ -191,6 +198,35 @@ TEST_F(SewingSubAppRoad, TheActiveSewingFrameHandsOutItsModelsAndActionsThroughT
         EXPECT_EQ(window.getModelValue()->getValue(), 0.0f);
         EXPECT_EQ(window.getControl()->getStitchCategory(), UICSew::CUICSewControl::ePractical);
     });
+}
+
+// The stitch-length display on the booted machine: SEW_SCALE_Y times the maximum of
+// SEW_SCALE_MEASURE_Y, which the sewing controller's set publishes as 5 mm. Loaded over the bus
+// as the screen loads it, "Practical" 2.xml, a zigzag stepping 0.4 mm in Y, gets SEW_SCALE_Y
+// 1.0 / (5 / 0.4) = 0.08 from its segment, so the display reads 0.08 x 5 = "0.40" (it read
+// "5.00" while nothing published the measure).
+TEST_F(SewingSubAppRoad, TheStitchLengthOfALoadedZigzagIsItsOwn)
+{
+    SDDI::CReaderHandle reader;
+    m_peer->run([&] {
+        SDDI::CSynchronousStorageDeviceCatalog catalog("Practical");
+        const SDDI::CFolderHandle root = catalog.getRootFolder();
+        ASSERT_FALSE(root.isNull());
+        auto* entry = dynamic_cast<PCC::CCatalogEntry*>(root->findChild("2.xml"));
+        ASSERT_NE(entry, nullptr);
+        reader = catalog.openReader(SDDI::CEntryHandle(entry));
+    });
+    ASSERT_FALSE(reader.isNull());
+    MSBI::IMsgBusMGR::findMsgBus()->sendMsg(new MSBI::CMsgSewLoadNewCombination(reader));
+    // Read on the window thread, as the display reads it.
+    std::string length;
+    EXPECT_TRUE(settle([&] {
+        CSewingWindow window(mainApp->getSewing());
+        auto* model =
+            dynamic_cast<UICSew::CUICSewModelStitchLength*>(window.getModelStitchLength());
+        length = model != nullptr ? model->getLengthText() : "(none)";
+        return length == "0.40";
+    })) << length;
 }
 
 TEST_F(SewingSubAppRoad, TheRewindAndClearKeysPostTheirRequestsOnceEach)

@@ -27,9 +27,10 @@
 // panel on the left with ZLT1 lit (shot mode off), the foot and needle stop, the stitch display
 // without a number (the booted sewing controller publishes the combination's number empty, as its
 // combination has none), the width "7.0" that its published scale and machine range give, over
-// the 9 mm scale, the length "5.00" that its published length scale gives (in font 3, 28
-// pixels wide, whole in the 28 columns that the 30-pixel length picture leaves right of its
-// offset of 2) with its bar, and the position strip; the setting pages on yellow with
+// the 9 mm scale, the length "2.50" that its published length scale gives (0.5 of the feed's
+// 5 mm measure SEW_SCALE_MEASURE_Y; in font 3, 28 pixels wide, whole in the 28 columns that the
+// 30-pixel length picture leaves right of its offset of 2) with its bar at half height, and the
+// position strip; the setting pages on yellow with
 // their dialog bar at y 192; the needle page's twelve keys with the standard needle in its green
 // frame and the three stitch plates; the tension page's scale, pictures, knob and value; the
 // pressure page's scale and its hover card; the help page with "sewing.htm".

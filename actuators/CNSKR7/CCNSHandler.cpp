@@ -11,6 +11,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace CNSKR7
 {
@@ -85,6 +86,9 @@ void CCNSHandler::calibrate()
 {
     m_runner->abortAll();
     m_position = m_stepPositionAfterCalibration;
+    m_calibrating = true;
+    m_calibrationSince = m_lastReport;
+    m_calibrationReport = 0;
     m_runner->runCmd(m_calibration.makeCommand(m_moveExecutor.get(), m_calibrateStrategy,
                                                &m_position, m_thread));
 }
@@ -121,6 +125,15 @@ void CCNSHandler::receive(const MSGI::CMsgValue& message)
         return;
     }
     m_position = static_cast<int32_t>(position);
+    // Made while the calibration ran but delivered after its report: the boot calibration's
+    // script sends before messaging has started, so its value may wait until after the report.
+    // The calibration's report stands corrected.
+    const uint32_t serial = message.getSerialNumber();
+    if (m_calibrationReport != 0 && serial > m_calibrationSince && serial < m_calibrationReport)
+    {
+        m_calibrationReport = 0;
+        sendState(PARI::CNullableValue<int32_t>(m_position));
+    }
 }
 
 void CCNSHandler::cmdDone(UHD::IStepperCmd* command)
@@ -132,12 +145,17 @@ void CCNSHandler::cmdDone(UHD::IStepperCmd* command)
     m_calibration.commandDone(command);
     m_position = command->getTargetPosition();
     sendState(PARI::CNullableValue<int32_t>(m_position));
+    // The calibration aborts what ran and queues the rest behind itself: the first command to
+    // end after it is the calibration.
+    if (std::exchange(m_calibrating, false))
+        m_calibrationReport = m_lastReport;
 }
 
 void CCNSHandler::cmdFailed(UHD::IStepperCmd* command)
 {
     if (m_calibration.isSuperseded(command))
         return;
+    m_calibrating = false;
     // During the boot the calibrate phase fails, saying which calibration it was; later the
     // last report stands.
     m_calibration.commandFailed(command);
@@ -145,7 +163,7 @@ void CCNSHandler::cmdFailed(UHD::IStepperCmd* command)
 
 void CCNSHandler::sendState(const PARI::CNullableValue<int32_t>& position)
 {
-    static_cast<void>(m_stateSender.send(position, m_deviceUnitRangeMin, m_deviceUnitRangeMax));
+    m_lastReport = m_stateSender.send(position, m_deviceUnitRangeMin, m_deviceUnitRangeMax);
 }
 
 } // namespace CNSKR7

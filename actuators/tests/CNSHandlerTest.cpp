@@ -19,6 +19,7 @@
 #include "persistence/tests/ZIPTestTools.h"
 #include "platform/win/tests/WinTestFolder.h"
 #include "runtime/MSGI/CMsgValue.h"
+#include "runtime/MSGI/CPendingMessages.h"
 #include "runtime/SYMI/CStepToken.h"
 #include "runtime/SYMI/IManagerCB.h"
 #include "scripts/tests/CMDITestSupport.h"
@@ -234,6 +235,49 @@ TEST_F(CNSHandlerTest, TheBootCalibrationHoldsThePhaseUntilItsScriptEndsAndTakes
         MSGI::CMsgPtr<CNSI::CMsgCNSStateChanged> last;
         CNSI::CMsgCNSStateChanged::getLastMessage(last);
         EXPECT_TRUE(last.isNull()) << "a handler that went leaves no report of its position";
+    }
+}
+
+TEST_F(CNSHandlerTest, TheCalibrationsOverrunCorrectsItsReportWhetherItComesBeforeOrAfterIt)
+{
+    // At boot the calibration's script sends its overrun before messaging has started: the
+    // value waits, the calibration's report of 100 waits behind it, and the handler takes the
+    // value only after it has reported. Either way the last report is 100 - 3 (3.7 cut) = 97;
+    // afterwards an overrun is one outside a calibration again: position, no report.
+    struct Case
+    {
+        bool waitsForMessaging;
+        const char* reports;
+    };
+    const Case cases[] = {{false, "97"}, {true, "100 97"}};
+    for (const Case& c : cases)
+    {
+        calibrationArchive(calibrationScript("S", "3.7"));
+        ASSERT_TRUE(configure());
+        EXPECT_EQ(m_probe->take(), "null");
+        if (c.waitsForMessaging)
+            MSGI::CPendingMessages::getInstance().resetForTest();
+        CPhase phase;
+        bootCalibration(phase);
+        EXPECT_EQ(phase.done.load(), 1);
+        if (c.waitsForMessaging)
+        {
+            EXPECT_EQ(m_probe->take(), "");
+            MSGI::startMessaging();
+            settle();
+        }
+        EXPECT_EQ(m_probe->take(), c.reports) << c.waitsForMessaging;
+        EXPECT_EQ(position(), 97);
+        MSGI::CMsgPtr<CNSI::CMsgCNSStateChanged> last;
+        CNSI::CMsgCNSStateChanged::getLastMessage(last);
+        ASSERT_FALSE(last.isNull());
+        EXPECT_EQ(last->getPositionSteps().getValue(), 97) << c.waitsForMessaging;
+
+        request(
+            [](CRequests& r) { static_cast<void>(r.value.send("CNSCalibrationOverrun", 10.0)); });
+        EXPECT_EQ(position(), 90);
+        EXPECT_EQ(m_probe->take(), "");
+        m_cns->run([this] { m_handler.reset(); });
     }
 }
 

@@ -538,6 +538,10 @@ TEST_F(SewingPageStorageDevices, AConfirmedRenameWritesThePatternId)
         written = id->getValue(PARI::TEMP, true)->getString();
     });
     EXPECT_EQ(written, "Hems");
+    // The device's news of the change names the top folder, the rename's own the program: the
+    // page still shows the program, whichever came first.
+    OXF::waitAllIdle();
+    EXPECT_EQ(openedProgram(), "Program2");
 }
 
 // The pages' pictures (see the note at the top): the memory page's three cards, the bar of a

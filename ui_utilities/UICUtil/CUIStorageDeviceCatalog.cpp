@@ -749,7 +749,7 @@ void CUIStorageDeviceCatalog::devicePassivated()
 
 void CUIStorageDeviceCatalog::catalogChanged(const CFolderHandle& folder, bool rebuild)
 {
-    m_currentFolder = folder;
+    m_currentFolder = listedAfterChange(folder);
     if (!folder.isNull() && folder->getParentFolder() == nullptr)
         m_rootFolder = folder;
     if (rebuild)
@@ -757,6 +757,22 @@ void CUIStorageDeviceCatalog::catalogChanged(const CFolderHandle& folder, bool r
         refreshListing();
         invalidateFreeSpace();
     }
+}
+
+CUIStorageDeviceCatalog::CFolderHandle
+CUIStorageDeviceCatalog::listedAfterChange(const CFolderHandle& folder) const
+{
+    // The device tells a change of a folder (a rename, say) with the folder that holds it. The
+    // catalog keeps listing its folder, as that parent now holds it, and goes up only when it is
+    // gone: a rename then lists the renamed folder whichever of the device's news and the
+    // renamer's own comes first.
+    if (folder.isNull() || m_currentFolder.isNull() ||
+        m_currentFolder->getParentFolder() != folder.get())
+        return folder;
+    PCC::CCatalogNode* listed = folder->findChild(m_currentFolder->getName());
+    if (listed == nullptr || listed->isEntry())
+        return folder;
+    return CFolderHandle(static_cast<PCC::CCatalogFolder*>(listed));
 }
 
 void CUIStorageDeviceCatalog::rootFolderReceived(const CFolderHandle& folder)

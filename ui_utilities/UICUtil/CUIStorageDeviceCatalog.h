@@ -527,6 +527,8 @@ private:
     void deviceActivated();
     void devicePassivated();
     void catalogChanged(const CFolderHandle& folder, bool rebuild);
+    // The folder to list after a change told with folder.
+    CFolderHandle listedAfterChange(const CFolderHandle& folder) const;
     void rootFolderReceived(const CFolderHandle& folder);
     void reportError(const char* text);
     void reportSuccess();

@@ -407,6 +407,44 @@ TEST_F(UICUtilCatalogListingTest, TheFolderPropertyEditTalksToTheDeviceOnlyWhenC
     });
 }
 
+// The device tells a folder's change with the folder that holds it, and the renamer hands the
+// renamed folder to the catalog itself: whichever comes first, the catalog goes on listing the
+// renamed folder, not its parent. A listed folder that is gone from its parent leaves the
+// catalog on the parent.
+TEST_F(UICUtilCatalogListingTest, ARenamedFolderStaysListedWhicheverNewsComesFirst)
+{
+    for (const bool deviceFirst : {true, false})
+    {
+        folderG->setProperty(pcctest::makeString(PARI::TAV_HELP, "Old"));
+        onWin([this] { catalog->setCurrentFolder(folderG); });
+        device->tellsFolderChanges = deviceFirst;
+        UICUtil::IUIWinMsgBox::setFactory(new CEntryBox(0, "New"));
+        onWin([this] {
+            auto* action =
+                catalog->getSelectedFolderModel()->createChangePropertyAction(PARI::TAV_HELP);
+            action->addRef();
+            action->execute();
+            action->release();
+        });
+        UICUtil::IUIWinMsgBox::deleteFactory();
+        if (!deviceFirst)
+            device->changed(folderF);
+        settle();
+        EXPECT_EQ(listed(), Lines{"d.exp"}) << deviceFirst;
+        onWin([&] {
+            EXPECT_EQ(catalog->getCurrentFolder().get(), folderG.get()) << deviceFirst;
+            EXPECT_STREQ(catalog->getSelectedFolderModel()->getName(), "New") << deviceFirst;
+        });
+    }
+    device->tellsFolderChanges = false;
+    requests.take();
+
+    ASSERT_TRUE(folderF->getChildNodeFactory()->deleteFolder("G"));
+    device->changed(folderF);
+    settle();
+    onWin([this] { EXPECT_EQ(catalog->getCurrentFolder().get(), folderF.get()); });
+}
+
 TEST_F(UICUtilCatalogListingTest, TheActionsOpenFilterAndDelete)
 {
     onWin([this] {

@@ -107,7 +107,12 @@ public:
         }
         m_log.add(line);
         callback->logicDeviceReceiveFolder(folder);
+        // As the device automaton does after the provider answered: the news names the folder
+        // that holds the changed one.
+        if (tellsFolderChanges && folder->getParentFolder() != nullptr)
+            changed(folder->getParent());
     }
+    bool tellsFolderChanges = false;
     void createEntry(const char* name, const SDDI::CNodePropertySetHandle&,
                      const SDDI::CFolderHandle& folder,
                      SDDI::ILogicDeviceClientCB* callback) override
