@@ -71,6 +71,25 @@ protected:
         m_build = build;
         ASSERT_TRUE(std::filesystem::exists(m_build + "/AppData/ui_font_default.bin"));
     }
+    void TearDown() override
+    {
+        if (m_normal)
+            UICUtil::releaseFont(m_normal);
+        if (m_bold)
+            UICUtil::releaseFont(m_bold);
+        UICUtilTest::CUtilFixture::TearDown();
+    }
+
+    // The two shipped font files, copied into the test's data folder and loaded from there.
+    void loadShippedFonts()
+    {
+        for (const char* name : {"ui_font_default.bin", "ui_font_bold.bin"})
+            std::filesystem::copy_file(m_build + "/AppData/" + name, data().data() + "/" + name);
+        m_normal = UICUtil::loadFont("ui_font_default.bin");
+        m_bold = UICUtil::loadFont("ui_font_bold.bin");
+        ASSERT_NE(m_normal, nullptr);
+        ASSERT_NE(m_bold, nullptr);
+    }
 
     // The glyph of the byte as FreeType renders it: rows of '#' and '.', and its placement.
     struct SGlyph
@@ -122,6 +141,8 @@ protected:
     }
 
     std::string m_build;
+    PegFont* m_normal = nullptr;
+    PegFont* m_bold = nullptr;
 };
 
 TEST_F(ShippedFontsTest, APythonReaderAgreesWithTheLoader)
@@ -146,14 +167,9 @@ TEST_F(ShippedFontsTest, APythonReaderAgreesWithTheLoader)
 
 TEST_F(ShippedFontsTest, LettersAboveAsciiAreFreeTypesOwnGlyphs)
 {
-    std::filesystem::copy_file(m_build + "/AppData/ui_font_default.bin",
-                               data().data() + "/ui_font_default.bin");
-    std::filesystem::copy_file(m_build + "/AppData/ui_font_bold.bin",
-                               data().data() + "/ui_font_bold.bin");
-    PegFont* normal = UICUtil::loadFont("ui_font_default.bin");
-    PegFont* bold = UICUtil::loadFont("ui_font_bold.bin");
-    ASSERT_NE(normal, nullptr);
-    ASSERT_NE(bold, nullptr);
+    ASSERT_NO_FATAL_FAILURE(loadShippedFonts());
+    const PegFont* normal = m_normal;
+    const PegFont* bold = m_bold;
     for (int byte : {0xC4, 0xE9, 0xDF, 0x80})
     {
         SCOPED_TRACE(byte);
@@ -165,8 +181,6 @@ TEST_F(ShippedFontsTest, LettersAboveAsciiAreFreeTypesOwnGlyphs)
     // The bytes Windows-1252 leaves unassigned, and the control codes, have no width.
     for (int byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D, 0x7F})
         EXPECT_EQ(normal->charWidth(static_cast<unsigned char>(byte)), 0) << byte;
-    UICUtil::releaseFont(normal);
-    UICUtil::releaseFont(bold);
 }
 
 // The regular font's digits are FreeType's glyphs in cells narrowed to the widest digit's ink
@@ -174,12 +188,9 @@ TEST_F(ShippedFontsTest, LettersAboveAsciiAreFreeTypesOwnGlyphs)
 // pixel; the bold font's digits keep FreeType's advance.
 TEST_F(ShippedFontsTest, RegularDigitsAreNarrowedToTheirInkAndBoldDigitsAreNot)
 {
-    for (const char* name : {"ui_font_default.bin", "ui_font_bold.bin"})
-        std::filesystem::copy_file(m_build + "/AppData/" + name, data().data() + "/" + name);
-    PegFont* normal = UICUtil::loadFont("ui_font_default.bin");
-    PegFont* bold = UICUtil::loadFont("ui_font_bold.bin");
-    ASSERT_NE(normal, nullptr);
-    ASSERT_NE(bold, nullptr);
+    ASSERT_NO_FATAL_FAILURE(loadShippedFonts());
+    const PegFont* normal = m_normal;
+    const PegFont* bold = m_bold;
     std::vector<SGlyph> digits;
     int inkRight = 0;
     for (int digit = '0'; digit <= '9'; ++digit)
@@ -198,8 +209,6 @@ TEST_F(ShippedFontsTest, RegularDigitsAreNarrowedToTheirInkAndBoldDigitsAreNot)
         compare(*normal, glyph, digit);
         compare(*bold, freeType(T52_UI_FONT_FACE_BOLD, T52_UI_FONT_SIZE, digit), digit);
     }
-    UICUtil::releaseFont(normal);
-    UICUtil::releaseFont(bold);
 }
 
 // The numbers the screens place in small boxes fit them whole. Each box is the widget's width
@@ -216,12 +225,9 @@ TEST_F(ShippedFontsTest, RegularDigitsAreNarrowedToTheirInkAndBoldDigitsAreNot)
 //   placement does it, top = (10 - height) / 2 truncated toward zero.
 TEST_F(ShippedFontsTest, NumbersFitTheBoxesTheScreensPlaceThemIn)
 {
-    for (const char* name : {"ui_font_default.bin", "ui_font_bold.bin"})
-        std::filesystem::copy_file(m_build + "/AppData/" + name, data().data() + "/" + name);
-    PegFont* normal = UICUtil::loadFont("ui_font_default.bin");
-    PegFont* bold = UICUtil::loadFont("ui_font_bold.bin");
-    ASSERT_NE(normal, nullptr);
-    ASSERT_NE(bold, nullptr);
+    ASSERT_NO_FATAL_FAILURE(loadShippedFonts());
+    const PegFont* normal = m_normal;
+    const PegFont* bold = m_bold;
     struct SBox
     {
         const char* where;
@@ -251,8 +257,6 @@ TEST_F(ShippedFontsTest, NumbersFitTheBoxesTheScreensPlaceThemIn)
                     EXPECT_GE(top + y, 0) << digit;
                     EXPECT_LT(top + y, 10) << digit;
                 }
-    UICUtil::releaseFont(normal);
-    UICUtil::releaseFont(bold);
 }
 
 } // namespace ShippedFontsTests
