@@ -364,8 +364,8 @@ protected:
 };
 
 // Emulated stepper steps: the stepper counts 1/16 of 1/Reduction mm, eight of them a motor step;
-// needle position X has Reduction 32, fabric feed Y Reduction 10.
-const double kNeedleStep = 1.0 / (8.0 * 32.0);
+// needle position X has Reduction 8, fabric feed Y Reduction 10.
+const double kNeedleStep = 1.0 / (8.0 * 8.0);
 const double kFeedStep = 1.0 / (8.0 * 10.0);
 const size_t kStitches = 200;
 
@@ -415,17 +415,20 @@ TEST_F(MainDriveRoad, ThePedalSewsOneStitchPerTurnAndTheReleaseStopsTheNeedleAtT
     }
 }
 
-// What the road should also show and this machine does not yet, each for a reason outside the
-// main drive, so disabled (each stitch's values already hold: entry k carries command k + 1 of
-// the processor's pass, pass after pass):
-// - the full pedal under TAV_SPEED_LIMIT 600 turns the shaft at 600 rpm, 200 stitches within
-//   20 s and 1 s for the start's ramp: the shaft turns at about 210 rpm, with turns of a second;
-// - the steppers stand at each stitch's targets within one motor step before the next entry:
-//   when the window's entry and exit fall into one tick, the needle's move reaches its trigger
-//   after the exit and waits for the next entry, a whole turn;
-// - the thread tension requests carry the pattern's tension: the zigzag has no control link
-//   SEW_THREAD_TENSION, so the tension axis sends nothing.
-TEST_F(MainDriveRoad, DISABLED_EachStitchCarriesTheNextCommandOfThePassAtTheSpeedLimit)
+// Each stitch carries the next command of the processor's pass, pass after pass (the first
+// needle move, before the first entry, carries command 0, so entry k carries command k + 1), at
+// the speed limit, and the steppers stand at the stitch's targets within one motor step before the
+// next entry. The thread tension has its own road test.
+//
+// The ticks: at TAV_SPEED_LIMIT 600 a turn, one stitch, takes 100 ms, 10 ticks of 10 ms (the
+// emulated shaft moves 14.4 of its 144 positions a tick), so 200 stitches from the first entry
+// take 2000 ticks; each end of that span may fall one tick either way, so 1990 to 2010 (600 rpm to
+// within 0.5 %), and a single turn 9 to 11 ticks. The 5 mm zigzag does not lower the speed: its
+// needle stroke asks "NPX_EnableThin" (57 of 144 positions) to stay open 33209 us, 35509 with the
+// drive's allowance, which that window allows up to 660 rpm. Before the first entry lie the
+// press's way through the foot control and the start handshake and the drive's ramp while the
+// shaft turns into the trigger window: at most one second, 100 ticks.
+TEST_F(MainDriveRoad, EachStitchCarriesTheNextCommandOfThePassAtTheSpeedLimit)
 {
     ASSERT_TRUE(m_started);
     send([](CProbe& p) {
@@ -435,16 +438,18 @@ TEST_F(MainDriveRoad, DISABLED_EachStitchCarriesTheNextCommandOfThePassAtTheSpee
     ASSERT_TRUE(requestZigzag());
     const std::vector<SStitch> pass = expectedPass();
     ASSERT_FALSE(pass.empty());
-    const double tension = patternTension();
 
     sew(kStitches, 20000);
     const std::vector<SSewnStitch> sewn = sewnStitches();
     ASSERT_GE(sewn.size(), kStitches) << "stitches sewn";
-    EXPECT_LE(sewn[kStitches - 1].next - m_pressedAt, 2100u) << "ticks for 200 stitches";
+    EXPECT_LE(sewn[0].in - m_pressedAt, 100u) << "ticks from the press to the first entry";
+    const uint64_t span = sewn[kStitches - 1].next - sewn[0].in;
+    EXPECT_TRUE(span >= 1990 && span <= 2010) << span << " ticks for 200 stitches";
     for (size_t k = 0; k < kStitches; ++k)
     {
         SCOPED_TRACE("stitch " + std::to_string(k));
-        // Command 0 is the needle's move before the first entry; entry k carries command k + 1.
+        const uint64_t turn = sewn[k].next - sewn[k].in;
+        EXPECT_TRUE(turn >= 9 && turn <= 11) << turn << " ticks for the turn";
         const SStitch& expected = pass[(k + 1) % pass.size()];
         ASSERT_EQ(sewn[k].npx.size(), 1u);
         ASSERT_EQ(sewn[k].ffy.size(), 1u);
@@ -454,13 +459,13 @@ TEST_F(MainDriveRoad, DISABLED_EachStitchCarriesTheNextCommandOfThePassAtTheSpee
         EXPECT_NEAR(steppers.needle, expected.x, kNeedleStep);
         EXPECT_NEAR(steppers.feed, expected.feedY, kFeedStep);
     }
-    std::vector<double> tensions;
-    for (const SHeard& heard : m_heard)
-        if (heard.kind == "tension")
-            tensions.push_back(heard.value);
-    ASSERT_FALSE(tensions.empty()) << "the tension axis sent the pattern's tension";
-    for (double value : tensions)
-        EXPECT_NEAR(value, tension, 1e-4);
+
+    bool stoppedAtTop = false;
+    for (const SHeard& heard : m_afterRelease)
+        stoppedAtTop = stoppedAtTop || heard.kind == "top";
+    EXPECT_TRUE(stoppedAtTop) << "the shaft entered the top window after the release";
+    const int32_t position = t52road::shaftPosition();
+    EXPECT_TRUE(position >= 140 || position <= 4) << position;
 }
 
 // "Buttonhole manual" (length control mode 4) ends its left bead with SEW_BREAK_AT_END 1, the
