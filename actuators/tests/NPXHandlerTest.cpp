@@ -40,6 +40,8 @@ using NPXTest::replaced;
 
 const char* const THIN = "NPX_EnableThin";
 const char* const THICK = "NPX_EnableThick";
+// The window name the shaft's messages refer to (they keep a pointer to it).
+const std::string THIN_NAME = THIN;
 
 // The minimum window times asked of the drive, "<window>=<us>" joined by blanks.
 class CMinTimeWatch
@@ -362,6 +364,52 @@ TEST_F(NPXHandlerTest, TheShippedStepperLetsTheShaftPassAFiveMillimetreZigzagsWi
     EXPECT_EQ(m_minTimes->take(), "") << "the stitch needs no longer window than the stroke's";
     window(THIN, true);
     EXPECT_EQ(moves(), "320");
+}
+
+// Within one tick of the virtual clock the window's edges and the sewing controller's move reach
+// the needle's thread in no fixed order. Whichever comes first, a move that arrives while the
+// window is open runs; one that arrives after the window closed waits for the next entry (the
+// needle is in the fabric). The drive keeps the window open for the stroke's time, which at the
+// speed it then allows spans ticks, so in sewing the move always arrives before the exit.
+TEST_F(NPXHandlerTest, InOneTickTheMoveRunsWhicheverComesFirstUnlessTheWindowHasClosed)
+{
+    ASSERT_NO_FATAL_FAILURE(bootCalibrated());
+    struct Case
+    {
+        std::vector<std::string> order;
+        const char* inTheTick;
+        const char* atTheNextEntry;
+    };
+    const Case cases[] = {
+        {{"move", "in"}, "160", ""},
+        {{"in", "move"}, "160", ""},
+        {{"in", "move", "out"}, "160", ""},
+        {{"in", "out", "move"}, "", "160"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string order;
+        for (const std::string& step : c.order)
+            order += step + " ";
+        SCOPED_TRACE(order);
+        window(THIN, false);
+        for (const std::string& step : c.order)
+        {
+            if (step == "move")
+                m_others->run([this] { m_requests->mm.send(2.5f, 0); });
+            else
+                m_shaft->run(
+                    [&] { m_windows->send(&THIN_NAME, step == "in", 1, 0, nullptr, nullptr); });
+        }
+        settle();
+        EXPECT_EQ(moves(), c.inTheTick);
+        window(THIN, false);
+        window(THIN, true);
+        EXPECT_EQ(moves(), c.atTheNextEntry);
+        mm(0.0f, 0);
+        EXPECT_EQ(moves(), "-160");
+        m_states->take();
+    }
 }
 
 TEST_F(NPXHandlerTest, BandsAreSortedAndTheThicknessSelectsTheWindowMovesWaitFor)
