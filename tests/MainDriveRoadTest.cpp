@@ -418,7 +418,7 @@ TEST_F(MainDriveRoad, ThePedalSewsOneStitchPerTurnAndTheReleaseStopsTheNeedleAtT
 // Each stitch carries the next command of the processor's pass, pass after pass (the first
 // needle move, before the first entry, carries command 0, so entry k carries command k + 1), at
 // the speed limit, and the steppers stand at the stitch's targets within one motor step before the
-// next entry. The thread tension has its own road test.
+// next entry.
 //
 // The ticks: at TAV_SPEED_LIMIT 600 a turn, one stitch, takes 100 ms, 10 ticks of 10 ms (the
 // emulated shaft moves 14.4 of its 144 positions a tick), so 200 stitches from the first entry
@@ -459,6 +459,7 @@ TEST_F(MainDriveRoad, EachStitchCarriesTheNextCommandOfThePassAtTheSpeedLimit)
         EXPECT_NEAR(steppers.needle, expected.x, kNeedleStep);
         EXPECT_NEAR(steppers.feed, expected.feedY, kFeedStep);
     }
+    // The thread tension the pattern asks for has its own road test.
 
     bool stoppedAtTop = false;
     for (const SHeard& heard : m_afterRelease)
