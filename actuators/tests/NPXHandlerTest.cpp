@@ -15,6 +15,7 @@
 #include "io/IOP/CIOPointMGR.h"
 #include "io/UHD/CStepperCmdTriggerUMSRestricted.h"
 #include "io/tests/IOPIFakePoints.h"
+#include "main_shaft/UMSI/CMsgUMSDriveState.h"
 #include "main_shaft/UMSI/CMsgUMSPositionSetMinWindowTime.h"
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -366,36 +367,46 @@ TEST_F(NPXHandlerTest, TheShippedStepperLetsTheShaftPassAFiveMillimetreZigzagsWi
     EXPECT_EQ(moves(), "320");
 }
 
-// Within one tick of the virtual clock the window's edges and the sewing controller's move reach
-// the needle's thread in no fixed order. Whichever comes first, a move that arrives while the
-// window is open runs; one that arrives after the window closed waits for the next entry (the
-// needle is in the fabric). The drive keeps the window open for the stroke's time, which at the
-// speed it then allows spans ticks, so in sewing the move always arrives before the exit.
-TEST_F(NPXHandlerTest, InOneTickTheMoveRunsWhicheverComesFirstUnlessTheWindowHasClosed)
+// The order in which the window's edges and the sewing controller's move reach the needle. While
+// the drive stands, a move that arrives while the window is open runs at once. While the shaft
+// turns (drive state 1) only an entry fires: a move that arrives after the window opened, or after
+// it closed (the needle may be in the fabric), waits for the next entry, a whole turn. Within one
+// tick of the virtual clock the edges and the move reach the needle's thread in no fixed order, so
+// in sewing the move must be sent a tick before its window opens: the sewing controller sends it at
+// the entry into its trigger window, which lies more than a tick's travel before the needle's.
+TEST_F(NPXHandlerTest, AMoveAfterTheEntryOfItsTickRunsOnlyWhileTheDriveStands)
 {
     ASSERT_NO_FATAL_FAILURE(bootCalibrated());
     struct Case
     {
+        int32_t driveState;
         std::vector<std::string> order;
         const char* inTheTick;
         const char* atTheNextEntry;
     };
+    // "|" lets the handler's thread settle, as the end of a tick does.
     const Case cases[] = {
-        {{"move", "in"}, "160", ""},
-        {{"in", "move"}, "160", ""},
-        {{"in", "move", "out"}, "160", ""},
-        {{"in", "out", "move"}, "", "160"},
+        {0, {"move", "|", "in"}, "160", ""},        {0, {"in", "|", "move"}, "160", ""},
+        {0, {"in", "out", "|", "move"}, "", "160"}, {1, {"move", "|", "in"}, "160", ""},
+        {1, {"in", "|", "move"}, "", "160"},        {1, {"in", "out", "|", "move"}, "", "160"},
     };
+    std::unique_ptr<UMSI::CMsgUMSDriveState::CMsgUMSDriveStateSender> drive;
+    m_shaft->run(
+        [&] { drive = std::make_unique<UMSI::CMsgUMSDriveState::CMsgUMSDriveStateSender>(); });
     for (const Case& c : cases)
     {
-        std::string order;
+        std::string order = "drive " + std::to_string(c.driveState) + ":";
         for (const std::string& step : c.order)
-            order += step + " ";
+            order += " " + step;
         SCOPED_TRACE(order);
         window(THIN, false);
+        m_shaft->run([&] { drive->send(c.driveState); });
+        settle();
         for (const std::string& step : c.order)
         {
-            if (step == "move")
+            if (step == "|")
+                settle();
+            else if (step == "move")
                 m_others->run([this] { m_requests->mm.send(2.5f, 0); });
             else
                 m_shaft->run(
@@ -407,9 +418,13 @@ TEST_F(NPXHandlerTest, InOneTickTheMoveRunsWhicheverComesFirstUnlessTheWindowHas
         window(THIN, true);
         EXPECT_EQ(moves(), c.atTheNextEntry);
         mm(0.0f, 0);
+        m_shaft->run([&] { drive->send(0); });
+        window(THIN, false);
+        window(THIN, true);
         EXPECT_EQ(moves(), "-160");
         m_states->take();
     }
+    m_shaft->run([&] { drive.reset(); });
 }
 
 TEST_F(NPXHandlerTest, BandsAreSortedAndTheThicknessSelectsTheWindowMovesWaitFor)
