@@ -355,6 +355,24 @@ protected:
         return found == m_steppers.begin() ? SSteppers{-1000.0, -1000.0} : std::prev(found)->second;
     }
 
+    // The first stitches sewn as the pass says: each turn lasts minTurn to maxTurn ticks; entry k
+    // carries command k + 1 of the pass (the needle's move before the first entry carries command
+    // 0), its needle move from the entry up to the exit, its feed after the exit, and the steppers
+    // stand at its targets within one motor step before the next entry.
+    void expectStitchesOfThePass(const std::vector<SStitch>& pass,
+                                 const std::vector<SSewnStitch>& sewn, uint64_t minTurn,
+                                 uint64_t maxTurn) const;
+    // After the release the shaft entered the needle's top window and stands in it.
+    void expectTheNeedleAtTheTop() const
+    {
+        bool stoppedAtTop = false;
+        for (const SHeard& heard : m_afterRelease)
+            stoppedAtTop = stoppedAtTop || heard.kind == "top";
+        EXPECT_TRUE(stoppedAtTop) << "the shaft entered the top window after the release";
+        const int32_t position = t52road::shaftPosition();
+        EXPECT_TRUE(position >= 140 || position <= 4) << position;
+    }
+
     std::vector<SHeard> m_heard;
     std::vector<int32_t> m_breaks;
     std::vector<SHeard> m_afterRelease;
@@ -364,10 +382,35 @@ protected:
 };
 
 // Emulated stepper steps: the stepper counts 1/16 of 1/Reduction mm, eight of them a motor step;
-// needle position X has Reduction 32, fabric feed Y Reduction 10.
-const double kNeedleStep = 1.0 / (8.0 * 32.0);
+// needle position X has Reduction 8, fabric feed Y Reduction 10.
+const double kNeedleStep = 1.0 / (8.0 * 8.0);
 const double kFeedStep = 1.0 / (8.0 * 10.0);
 const size_t kStitches = 200;
+
+void MainDriveRoad::expectStitchesOfThePass(const std::vector<SStitch>& pass,
+                                            const std::vector<SSewnStitch>& sewn, uint64_t minTurn,
+                                            uint64_t maxTurn) const
+{
+    ASSERT_GE(sewn.size(), kStitches);
+    for (size_t k = 0; k < kStitches; ++k)
+    {
+        SCOPED_TRACE("stitch " + std::to_string(k));
+        const uint64_t turn = sewn[k].next - sewn[k].in;
+        EXPECT_TRUE(turn >= minTurn && turn <= maxTurn) << turn << " ticks for the turn";
+        const SStitch& expected = pass[(k + 1) % pass.size()];
+        const std::string around = heardBetween(sewn[k].in, sewn[k].next);
+        ASSERT_EQ(sewn[k].npx.size(), 1u) << around;
+        ASSERT_EQ(sewn[k].ffy.size(), 1u) << around;
+        ASSERT_NE(sewn[k].out, 0u) << "the window's exit";
+        EXPECT_LE(sewn[k].npx[0].tick, sewn[k].out) << around;
+        EXPECT_GE(sewn[k].ffy[0].tick, sewn[k].out) << around;
+        EXPECT_NEAR(sewn[k].npx[0].value, expected.x, 1e-4);
+        EXPECT_NEAR(sewn[k].ffy[0].value, expected.feedY, 1e-4);
+        const SSteppers steppers = steppersBefore(sewn[k].next);
+        EXPECT_NEAR(steppers.needle, expected.x, kNeedleStep) << around;
+        EXPECT_NEAR(steppers.feed, expected.feedY, kFeedStep) << around;
+    }
+}
 
 // Every stitch: one needle move from its entry into the trigger window up to its exit, inside
 // the needle's travel (the emulated stepper's +-3.5 mm of sewing, within the set "SWC"'s allowed
@@ -415,17 +458,20 @@ TEST_F(MainDriveRoad, ThePedalSewsOneStitchPerTurnAndTheReleaseStopsTheNeedleAtT
     }
 }
 
-// What the road should also show and this machine does not yet, each for a reason outside the
-// main drive, so disabled (each stitch's values already hold: entry k carries command k + 1 of
-// the processor's pass, pass after pass):
-// - the full pedal under TAV_SPEED_LIMIT 600 turns the shaft at 600 rpm, 200 stitches within
-//   20 s and 1 s for the start's ramp: the shaft turns at about 210 rpm, with turns of a second;
-// - the steppers stand at each stitch's targets within one motor step before the next entry:
-//   when the window's entry and exit fall into one tick, the needle's move reaches its trigger
-//   after the exit and waits for the next entry, a whole turn;
-// - the thread tension requests carry the pattern's tension: the zigzag has no control link
-//   SEW_THREAD_TENSION, so the tension axis sends nothing.
-TEST_F(MainDriveRoad, DISABLED_EachStitchCarriesTheNextCommandOfThePassAtTheSpeedLimit)
+// Each stitch carries the next command of the processor's pass, pass after pass (the first
+// needle move, before the first entry, carries command 0, so entry k carries command k + 1), at
+// the speed limit, and the steppers stand at the stitch's targets within one motor step before the
+// next entry.
+//
+// The ticks: at TAV_SPEED_LIMIT 600 a turn, one stitch, takes 100 ms, 10 ticks of 10 ms (the
+// emulated shaft moves 14.4 of its 144 positions a tick), so 200 stitches from the first entry
+// take 2000 ticks; each end of that span may fall one tick either way, so 1990 to 2010 (600 rpm to
+// within 0.5 %), and a single turn 9 to 11 ticks. The 5 mm zigzag does not lower the speed: its
+// needle stroke asks "NPX_EnableThin" (57 of 144 positions) to stay open 33209 us, 35509 with the
+// drive's allowance, which that window allows up to 660 rpm. Before the first entry lie the
+// press's way through the foot control and the start handshake and the drive's ramp while the
+// shaft turns into the trigger window: at most one second, 100 ticks.
+TEST_F(MainDriveRoad, EachStitchCarriesTheNextCommandOfThePassAtTheSpeedLimit)
 {
     ASSERT_TRUE(m_started);
     send([](CProbe& p) {
@@ -435,32 +481,44 @@ TEST_F(MainDriveRoad, DISABLED_EachStitchCarriesTheNextCommandOfThePassAtTheSpee
     ASSERT_TRUE(requestZigzag());
     const std::vector<SStitch> pass = expectedPass();
     ASSERT_FALSE(pass.empty());
-    const double tension = patternTension();
 
     sew(kStitches, 20000);
     const std::vector<SSewnStitch> sewn = sewnStitches();
     ASSERT_GE(sewn.size(), kStitches) << "stitches sewn";
-    EXPECT_LE(sewn[kStitches - 1].next - m_pressedAt, 2100u) << "ticks for 200 stitches";
-    for (size_t k = 0; k < kStitches; ++k)
-    {
-        SCOPED_TRACE("stitch " + std::to_string(k));
-        // Command 0 is the needle's move before the first entry; entry k carries command k + 1.
-        const SStitch& expected = pass[(k + 1) % pass.size()];
-        ASSERT_EQ(sewn[k].npx.size(), 1u);
-        ASSERT_EQ(sewn[k].ffy.size(), 1u);
-        EXPECT_NEAR(sewn[k].npx[0].value, expected.x, 1e-4);
-        EXPECT_NEAR(sewn[k].ffy[0].value, expected.feedY, 1e-4);
-        const SSteppers steppers = steppersBefore(sewn[k].next);
-        EXPECT_NEAR(steppers.needle, expected.x, kNeedleStep);
-        EXPECT_NEAR(steppers.feed, expected.feedY, kFeedStep);
-    }
-    std::vector<double> tensions;
-    for (const SHeard& heard : m_heard)
-        if (heard.kind == "tension")
-            tensions.push_back(heard.value);
-    ASSERT_FALSE(tensions.empty()) << "the tension axis sent the pattern's tension";
-    for (double value : tensions)
-        EXPECT_NEAR(value, tension, 1e-4);
+    EXPECT_LE(sewn[0].in - m_pressedAt, 100u) << "ticks from the press to the first entry";
+    const uint64_t span = sewn[kStitches - 1].next - sewn[0].in;
+    EXPECT_TRUE(span >= 1990 && span <= 2010) << span << " ticks for 200 stitches";
+    ASSERT_NO_FATAL_FAILURE(expectStitchesOfThePass(pass, sewn, 9, 11));
+    // The thread tension the pattern asks for has its own road test.
+    ASSERT_NO_FATAL_FAILURE(expectTheNeedleAtTheTop());
+}
+
+// Above the speed the zigzag's needle stroke allows, the stroke holds the shaft: the sewing
+// controller hands the needle its longest stroke, 5 mm, and the needle's 33209 us in
+// "NPX_EnableThin" allow 660 rpm (see above), 9.09 ticks a turn, so a turn takes 9 or 10 ticks and
+// 200 stitches 1818 ticks, within 0.5 % 1810 to 1830. At 660 rpm a tick covers 15.8 positions:
+// the entry into the trigger window "NPX_Enable" (84) lies 32 positions before the needle's window
+// (116) and its exit (89) 31 before the feed's "FFY_Enable" (120), more than a tick's travel, so
+// each move is sent in an earlier tick than the one in which its window opens and is waiting there
+// when it opens.
+TEST_F(MainDriveRoad, AboveTheZigzagsSpeedItsStrokeHoldsTheShaftAndEachMoveWaitsForItsWindow)
+{
+    ASSERT_TRUE(m_started);
+    send([](CProbe& p) {
+        p.publisher.send(PARI::CParameterPtr(
+            new PARI::CParameter(PARI::TAV_SPEED_LIMIT, new PARI::CVariant(int32_t{1000}))));
+    });
+    ASSERT_TRUE(requestZigzag());
+    const std::vector<SStitch> pass = expectedPass();
+    ASSERT_FALSE(pass.empty());
+
+    sew(kStitches, 20000);
+    const std::vector<SSewnStitch> sewn = sewnStitches();
+    ASSERT_GE(sewn.size(), kStitches) << "stitches sewn";
+    const uint64_t span = sewn[kStitches - 1].next - sewn[0].in;
+    EXPECT_TRUE(span >= 1810 && span <= 1830) << span << " ticks for 200 stitches";
+    ASSERT_NO_FATAL_FAILURE(expectStitchesOfThePass(pass, sewn, 9, 10));
+    ASSERT_NO_FATAL_FAILURE(expectTheNeedleAtTheTop());
 }
 
 // "Buttonhole manual" (length control mode 4) ends its left bead with SEW_BREAK_AT_END 1, the

@@ -71,13 +71,13 @@ TEST_F(NeedlePositionXRoad, EachMoveWaitsForTheWindowOfTheFabricThickness)
     ASSERT_TRUE(stop >= 116 && stop < 124) << "stopped at " << stop << ", not before the thick "
                                            << "window";
     EXPECT_EQ(graph("stNeedlePositionX"), 1.5);
-    EXPECT_EQ(reported(), "384");
+    EXPECT_EQ(reported(), "96");
 
     // Standing in the window, a move beyond the device range (3.5 mm) goes at once, unlimited.
     send([](CSenders& s) { s.needle.send(3.6f, 0); });
     OXF::stepMs(50);
-    EXPECT_EQ(reported(), "922");
-    EXPECT_EQ(graph("stNeedlePositionX"), 922.0 / 256.0);
+    EXPECT_EQ(reported(), "230");
+    EXPECT_EQ(graph("stNeedlePositionX"), 230.0 / 64.0);
 
     // The presser foot measures 2.5 mm: the thick band's window, which the shaft has not
     // reached.
@@ -87,9 +87,9 @@ TEST_F(NeedlePositionXRoad, EachMoveWaitsForTheWindowOfTheFabricThickness)
     });
     send([](CSenders& s) { s.needle.send(-1.0f, 0); });
     OXF::stepMs(200);
-    EXPECT_EQ(reported(), "922");
+    EXPECT_EQ(reported(), "230");
     ASSERT_NO_FATAL_FAILURE(shaftTo("USC_NeedleStopTop"));
-    EXPECT_EQ(reported(), "-256");
+    EXPECT_EQ(reported(), "-64");
     EXPECT_EQ(graph("stNeedlePositionX"), -1.0);
 }
 

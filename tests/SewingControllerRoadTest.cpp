@@ -682,10 +682,12 @@ TEST_F(SewingControllerRoad, TerminationLeavesSewingThenStopsTheModeThenDeletesT
 
 // The pedal asks for 733 rpm. The straight stitch ("1.xml") keeps the needle where it is, and the
 // shaft turns at the pedal's speed: 3 s give 733 x 3 / 60 = 36.7 turns. The zigzag ("2.xml")
-// swings the needle 5 mm each stitch: at 256 steps a millimetre (896 steps for 3.5 mm) that is
-// 1280 steps of the needle position stepper, at least 300 us each on its swing ramp, so at least
-// 384 ms during which the shaft must stay in the needle's window "NPX_EnableThin"; the
-// minimum-time manager slows the shaft down to it, well below half the pedal's speed.
+// swings the needle 5 mm each stitch: the sewing controller hands the needle that longest stroke,
+// at 64 steps a millimetre 320 steps, and the needle asks the drive to keep "NPX_EnableThin" (57
+// of 144 positions) open as long as its ramp needs for 321 steps, 33209 us, 35509 with the
+// allowance. The minimum-time manager holds the shaft at ((57 x 6000000) / (144 x 35509)) x 10 =
+// 660 rpm: 660 x 3 / 60 = 33 turns in 3 s, 32 when they begin just after an entry, fewer than the
+// straight stitch's.
 TEST_F(SewingControllerRoad, TheZigzagsNeedleSwingHoldsTheShaftBelowThePedalsSpeed)
 {
     ASSERT_TRUE(m_started);
@@ -705,8 +707,8 @@ TEST_F(SewingControllerRoad, TheZigzagsNeedleSwingHoldsTheShaftBelowThePedalsSpe
     EXPECT_GE(straight, 33u);
     EXPECT_LE(straight, 38u);
     const size_t zigzag = turnsIn3s("2.xml");
-    EXPECT_GE(zigzag, 2u) << "it sews";
-    EXPECT_LT(zigzag, straight / 2);
+    EXPECT_GE(zigzag, 32u) << "the swing's window allows 660 rpm";
+    EXPECT_LT(zigzag, straight);
 }
 
 } // namespace SewingControllerRoad

@@ -15,6 +15,7 @@
 #include "io/IOP/CIOPointMGR.h"
 #include "io/UHD/CStepperCmdTriggerUMSRestricted.h"
 #include "io/tests/IOPIFakePoints.h"
+#include "main_shaft/UMSI/CMsgUMSDriveState.h"
 #include "main_shaft/UMSI/CMsgUMSPositionSetMinWindowTime.h"
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -40,6 +41,8 @@ using NPXTest::replaced;
 
 const char* const THIN = "NPX_EnableThin";
 const char* const THICK = "NPX_EnableThick";
+// The window name the shaft's messages refer to (they keep a pointer to it).
+const std::string THIN_NAME = THIN;
 
 // The minimum window times asked of the drive, "<window>=<us>" joined by blanks.
 class CMinTimeWatch
@@ -202,7 +205,7 @@ protected:
         ASSERT_TRUE(configure(NPXTest::machineConfiguration()));
         m_npx->run([this] { m_handler->calibrate(false); });
         window(THIN, true);
-        ASSERT_EQ(moves(), "-2048 960");
+        ASSERT_EQ(moves(), "-512 240");
         ASSERT_EQ(m_states->take(), "null 0");
     }
 
@@ -230,8 +233,8 @@ TEST_F(NPXHandlerTest, TheFirstReportHasNoPositionAndTheBootCalibrationWaitsForT
     settle();
     EXPECT_EQ(moves(), "");
     window(THIN, true);
-    // Into the lower stop (end position -960), then back to the target 0.
-    EXPECT_EQ(moves(), "-2048 960");
+    // Into the lower stop (end position -240), then back to the target 0.
+    EXPECT_EQ(moves(), "-512 240");
     EXPECT_EQ(m_states->take(), "0");
     EXPECT_EQ(onHandler<int32_t>([this] { return m_handler->getCurrentPosition(); }), 0);
 }
@@ -239,9 +242,9 @@ TEST_F(NPXHandlerTest, TheFirstReportHasNoPositionAndTheBootCalibrationWaitsForT
 TEST_F(NPXHandlerTest, MovesTowardsARangeEndFromNearItTakeReduceSwing)
 {
     const std::string xml =
-        replaced(replaced(NPXTest::machineConfiguration(), "<DeviceUnitRangeMin>-896 ",
+        replaced(replaced(NPXTest::machineConfiguration(), "<DeviceUnitRangeMin>-224 ",
                           "<DeviceUnitRangeMin>-600 "),
-                 "<DeviceUnitRangeMax>896 ", "<DeviceUnitRangeMax>600 ");
+                 "<DeviceUnitRangeMax>224 ", "<DeviceUnitRangeMax>600 ");
     struct Case
     {
         int32_t from, to;
@@ -309,7 +312,7 @@ TEST_F(NPXHandlerTest, WhileTheCurrentIsOffOnlyTheTargetChangesAndSwitchingItOnC
     request([](CRequests& r) { r.current.send(0); });
     EXPECT_EQ(moves(), "") << "the calibration waits for the window";
     window(THIN, true);
-    EXPECT_EQ(moves(), "-2048 1110");
+    EXPECT_EQ(moves(), "-512 390");
     EXPECT_EQ(m_states->take(), "150");
     request([](CRequests& r) { r.current.send(0); });
     EXPECT_EQ(moves(), "") << "switching on while on does nothing";
@@ -322,15 +325,106 @@ TEST_F(NPXHandlerTest, TheLongestStrokeAsksForTheProfilesTimeOfOneStepMore)
     const auto profileAt = [this](int32_t steps) {
         return onHandler<int32_t>([&] { return m_handler->getProfile().getMaximum(steps); });
     };
-    EXPECT_EQ(onHandler<int32_t>([this] { return m_handler->getTravelRange(); }), 2048);
-    const float stroke99 = 99.0f / 256.0f;
+    EXPECT_EQ(onHandler<int32_t>([this] { return m_handler->getTravelRange(); }), 512);
+    const float stroke99 = 99.0f / 64.0f;
     request([&](CRequests& r) { r.range.send(-1.0f, 1.0f, stroke99); });
     EXPECT_EQ(m_minTimes->take(), std::string(THIN) + "=" + std::to_string(profileAt(100)));
-    request([&](CRequests& r) { r.range.send(-1.0f, 1.0f, 10.0f); }); // 2560 steps
-    EXPECT_EQ(m_minTimes->take(), std::string(THIN) + "=" + std::to_string(profileAt(2048)));
+    request([&](CRequests& r) { r.range.send(-1.0f, 1.0f, 10.0f); }); // 640 steps
+    EXPECT_EQ(m_minTimes->take(), std::string(THIN) + "=" + std::to_string(profileAt(512)));
     request([&](CRequests& r) { r.range.send(-1.0f, 1.0f, -stroke99); });
     EXPECT_EQ(m_minTimes->take(), std::string(THIN) + "=" + std::to_string(profileAt(100)));
-    EXPECT_LT(profileAt(100), profileAt(2048));
+    EXPECT_LT(profileAt(100), profileAt(512));
+}
+
+// The machine sews a 5 mm zigzag at 600 rpm: the time the shipped needle stepper asks the drive to
+// keep "NPX_EnableThin" open for such a stroke lets the shaft pass that window at 600 rpm or more.
+// Derived by hand from the configuration: 64 steps a millimetre, so 5 mm is 320 steps and the
+// window time is asked for 321. The profile comes from "ReduceSwing" (MaxStepUs 400, MinStepUs
+// 100); its calculated ramp for 321 steps accelerates 400 240 187 158 139 126 116 108 101 (1575),
+// cruises 305 steps of 100 (30500) and decelerates 100 104 115 131 154 199 331 (1134): 33209 us.
+// The drive adds its allowance of 2300 us and lets a window of L of N positions pass at
+// ((L x 6000000) / (N x time)) x 10 rpm: "NPX_EnableThin" (116 .. 28 of 144) has L 57, so
+// (342000000 / (144 x 35509)) x 10 = 660 rpm. A stitch from -2.5 to 2.5 mm (320 steps) then asks
+// for nothing above that.
+TEST_F(NPXHandlerTest, TheShippedStepperLetsTheShaftPassAFiveMillimetreZigzagsWindowAt600Rpm)
+{
+    ASSERT_NO_FATAL_FAILURE(bootCalibrated());
+    m_minTimes->take();
+    request([&](CRequests& r) { r.range.send(-2.5f, 2.5f, 5.0f); });
+    EXPECT_EQ(m_minTimes->take(), std::string(THIN) + "=33209");
+    const uint32_t length = 57;
+    const uint32_t allowance = 2300;
+    EXPECT_GE(((length * 6000000U) / (144U * (33209U + allowance))) * 10U, 600U);
+
+    window(THIN, false);
+    mm(-2.5f, 0);
+    window(THIN, true);
+    EXPECT_EQ(moves(), "-160");
+    window(THIN, false);
+    mm(2.5f, 0);
+    EXPECT_EQ(m_minTimes->take(), "") << "the stitch needs no longer window than the stroke's";
+    window(THIN, true);
+    EXPECT_EQ(moves(), "320");
+}
+
+// The order in which the window's edges and the sewing controller's move reach the needle. While
+// the drive stands, a move that arrives while the window is open runs at once. While the shaft
+// turns (drive state 1) only an entry fires: a move that arrives after the window opened, or after
+// it closed (the needle may be in the fabric), waits for the next entry, a whole turn. Within one
+// tick of the virtual clock the edges and the move reach the needle's thread in no fixed order, so
+// in sewing the move must be sent a tick before its window opens: the sewing controller sends it at
+// the entry into its trigger window, which lies more than a tick's travel before the needle's.
+TEST_F(NPXHandlerTest, AMoveAfterTheEntryOfItsTickRunsOnlyWhileTheDriveStands)
+{
+    ASSERT_NO_FATAL_FAILURE(bootCalibrated());
+    struct Case
+    {
+        int32_t driveState;
+        std::vector<std::string> order;
+        const char* inTheTick;
+        const char* atTheNextEntry;
+    };
+    // "|" lets the handler's thread settle, as the end of a tick does.
+    const Case cases[] = {
+        {0, {"move", "|", "in"}, "160", ""},        {0, {"in", "|", "move"}, "160", ""},
+        {0, {"in", "out", "|", "move"}, "", "160"}, {1, {"move", "|", "in"}, "160", ""},
+        {1, {"in", "|", "move"}, "", "160"},        {1, {"in", "out", "|", "move"}, "", "160"},
+    };
+    std::unique_ptr<UMSI::CMsgUMSDriveState::CMsgUMSDriveStateSender> drive;
+    m_shaft->run(
+        [&] { drive = std::make_unique<UMSI::CMsgUMSDriveState::CMsgUMSDriveStateSender>(); });
+    for (const Case& c : cases)
+    {
+        std::string order = "drive " + std::to_string(c.driveState) + ":";
+        for (const std::string& step : c.order)
+            order += " " + step;
+        SCOPED_TRACE(order);
+        window(THIN, false);
+        m_shaft->run([&] { drive->send(c.driveState); });
+        settle();
+        for (const std::string& step : c.order)
+        {
+            if (step == "|")
+                settle();
+            else if (step == "move")
+                m_others->run([this] { m_requests->mm.send(2.5f, 0); });
+            else
+                m_shaft->run(
+                    [&] { m_windows->send(&THIN_NAME, step == "in", 1, 0, nullptr, nullptr); });
+        }
+        settle();
+        EXPECT_EQ(moves(), c.inTheTick);
+        window(THIN, false);
+        window(THIN, true);
+        EXPECT_EQ(moves(), c.atTheNextEntry);
+        mm(0.0f, 0);
+        m_shaft->run([&] { drive->send(0); });
+        window(THIN, false);
+        window(THIN, true);
+        EXPECT_EQ(moves(), "-160");
+        m_states->take();
+    }
+    m_shaft->run([&] { drive.reset(); });
 }
 
 TEST_F(NPXHandlerTest, BandsAreSortedAndTheThicknessSelectsTheWindowMovesWaitFor)
@@ -384,8 +478,8 @@ TEST_F(NPXHandlerTest, MillimetresConvertWithTheReportsMappingUnlimitedByTheRang
     for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
              {"<LogicalUnitRangeMin>-3.5 ", "<LogicalUnitRangeMin>0.0 "},
              {"<LogicalUnitRangeMax>3.5 ", "<LogicalUnitRangeMax>4.0 "},
-             {"<DeviceUnitRangeMin>-896 ", "<DeviceUnitRangeMin>0 "},
-             {"<DeviceUnitRangeMax>896 ", "<DeviceUnitRangeMax>1024 "}})
+             {"<DeviceUnitRangeMin>-224 ", "<DeviceUnitRangeMin>0 "},
+             {"<DeviceUnitRangeMax>224 ", "<DeviceUnitRangeMax>1024 "}})
         xml = replaced(xml, from, to);
     ASSERT_TRUE(configure(xml));
     EXPECT_EQ(m_states->take(), "null");
@@ -438,8 +532,8 @@ TEST_F(NPXHandlerTest, AConfigurationThatCannotWorkIsRefusedNamingAttributeAndVa
          "StepperCmdTriggerThickness 1: UMSWindow is empty"},
         {replaced(machine, "<LogicalUnitRangeMax>3.5 ", "<LogicalUnitRangeMax>-3.5 "),
          "LogicalUnitRangeMin -3.5 equals LogicalUnitRangeMax"},
-        {replaced(machine, "<DeviceUnitRangeMax>896 ", "<DeviceUnitRangeMax>-896 "),
-         "DeviceUnitRangeMin -896 equals DeviceUnitRangeMax"},
+        {replaced(machine, "<DeviceUnitRangeMax>224 ", "<DeviceUnitRangeMax>-224 "),
+         "DeviceUnitRangeMin -224 equals DeviceUnitRangeMax"},
         {replaced(machine, "<StrategyName>\"CurrentOff\"</StrategyName>",
                   "<StrategyName>\"Off\"</StrategyName>"),
          "StepperRampStrategies has no strategy \"CurrentOff\""},

@@ -2,10 +2,10 @@
 
 #include "io/IOPI/IDigitalOutput.h"
 #include "main_shaft/UMS/CManager2Encoder.h"
+#include "main_shaft/UMS/UMSClock.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace UMS
 {
@@ -26,13 +26,6 @@ struct toWantStart_CMinTimeManager_Event : OMEventOf<31002>
 struct toWindowReached_CTempStopControl_Event : OMEventOf<31000>
 {
 };
-
-int64_t minTimeNowUs()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 void assertMinTimeThread(OMThread* thread)
 {
@@ -256,7 +249,7 @@ void CMinTimeManager::onWindowTimeChanged(CManager2Encoder* window)
     {
         (void)m_probe->write(1);
     }
-    const int64_t start = minTimeNowUs();
+    const uint64_t start = shaftClockUs();
     const bool wantsStop = window->getMaxSpeed() < kMinWindowSpeed;
     if (!m_tempStops.empty() || wantsStop)
     {
@@ -277,7 +270,7 @@ void CMinTimeManager::onWindowTimeChanged(CManager2Encoder* window)
         triggerEvent(new toNewWindow_CMinTimeManager_Event(
             static_cast<long>(window->getMinTimeUs() / 1000)));
     }
-    const long took = static_cast<long>(minTimeNowUs() - start);
+    const long took = static_cast<long>(shaftClockUs() - start);
     if (took > m_longestCalculation)
     {
         m_longestCalculation = took;

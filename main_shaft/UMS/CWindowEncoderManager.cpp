@@ -8,6 +8,7 @@
 #include "main_shaft/UMS/CWindow2Msg.h"
 #include "main_shaft/UMS/CWindowData.h"
 #include "main_shaft/UMS/ISpeedSensor.h"
+#include "main_shaft/UMS/UMSClock.h"
 #include "main_shaft/UMS/UMSTraceZone.h"
 #include "main_shaft/UMS/evUMSEncoder.h"
 #include "persistence/PLAI/IPersistenceMGR.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 
 namespace UMS
 {
@@ -26,11 +26,6 @@ namespace UMS
 namespace
 {
 std::atomic<CWindowEncoderManager*> s_encoderManager{nullptr};
-
-uint64_t edgeTimeStamp()
-{
-    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
 } // namespace
 
 // --- CEncoder2Window ---------------------------------------------------------------------------
@@ -416,7 +411,7 @@ void CWindowEncoderManager::onInterruptData(int32_t position, int level)
     {
         (void)m_probeOutput->write(1);
     }
-    if (!m_edges[edge]->post(level != 0, edgeTimeStamp()))
+    if (!m_edges[edge]->post(level != 0, shaftClockUs()))
     {
         ++m_lostCrossings;
         trace(TCSI::eError, "crossing of encoder edge " + std::to_string(edge) + " lost: pool " +

@@ -298,6 +298,9 @@ TEST_F(UMSMinTimeManagerTest, TheSmallestLimitWinsAndALimitBelow55MakesATemporar
         m_manager->removeWindow(&slow);
     });
     EXPECT_EQ(lastLimit(), std::make_pair(200UL, true));
+    // The calculations are timed on the framework's clock: on the virtual clock no time passes
+    // inside a tick, so every run shows the same figure.
+    m_ums->run([&] { EXPECT_EQ(m_manager->getLongestCalculationUs(), 0); });
 }
 
 TEST_F(UMSMinTimeManagerTest, AStartWaitsForTheLongestMinimumTimeOfTheWindowsTheShaftIsIn)
