@@ -132,16 +132,18 @@ void L16Screen::bitmapCopy(int dx, int dy, const PegBitmap& bm, const PegRect& s
                 std::copy_n(in, count, out);
                 continue;
             }
-            const uint8_t* alpha = alphaPlane ? alphaPlane + first : nullptr;
-            for (size_t i = 0; i < count; ++i)
+            // A skipped pixel keeps what the frame held: written back unchanged, so the loops
+            // have no branch.
+            const uint32_t key = transparent ? bm.transparentColor : 0x10000u; // 0x10000: none
+            if (!alphaPlane)
             {
-                if (alpha && alpha[i] == 0)
-                    continue;
-                const uint16_t c = in[i];
-                if (transparent && c == bm.transparentColor)
-                    continue;
-                out[i] = c;
+                for (size_t i = 0; i < count; ++i)
+                    out[i] = in[i] == key ? out[i] : in[i];
+                continue;
             }
+            const uint8_t* alpha = alphaPlane + first;
+            for (size_t i = 0; i < count; ++i)
+                out[i] = alpha[i] == 0 || in[i] == key ? out[i] : in[i];
             continue;
         }
         const uint8_t* in = bm.pixels + first;
