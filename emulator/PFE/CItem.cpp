@@ -57,7 +57,9 @@ void COutputItem::resolveOperands()
 
 void COutputItem::onValueChanged(double value)
 {
-    if (m_initialized.load())
+    // A moving motor changes its items at every step; a message for an id nobody shows is not
+    // made.
+    if (m_initialized.load() && PFEI::CMsgPFEItemValueChanged::isHeard(m_itemId))
     {
         PFEI::CMsgPFEItemValueChanged::CMsgPFEItemValueChangedSender::send(m_itemId, value);
     }

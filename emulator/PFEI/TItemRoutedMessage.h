@@ -10,9 +10,11 @@
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMutex.h"
+#include "runtime/MSGI/CPendingMessages.h"
 #include "runtime/MSGI/IMsgChannel.h"
 #include "runtime/MSGI/IMsgReceiverList.h"
 #include "runtime/MSGI/TMessage.h"
+#include "serialisation/TCSI/CTraceZone.h"
 
 #include <map>
 #include <memory>
@@ -45,6 +47,21 @@ public:
     {
         const auto found = registry().find(m_itemId);
         return found != registry().end() && found->second->deliver(*this, target);
+    }
+
+    // False when a message of this id made now would reach no receiver and no trace, so that a
+    // sender of many changes (an emulated motor's every step) need not make it. Before messaging
+    // starts a message waits for receivers yet to come: true then.
+    static bool isHeard(const std::string& itemId)
+    {
+        if (!MSGI::CPendingMessages::isMessagingStarted())
+            return true;
+        MSGI::IMsgChannel& channel = Base::getStaticChannel();
+        if (channel.getZone().isEnabled(TCSI::eInfo))
+            return true;
+        CMutexGuard guard(channel.getMutex());
+        const auto found = registry().find(itemId);
+        return found != registry().end() && found->second->size() > 0;
     }
 
     using Base::getReceiverCount;

@@ -157,6 +157,30 @@ TEST_F(PFEItemsTest, APanelValueChangesThePairedOutputOnceAndAnEqualOneNothing)
     EXPECT_EQ(at("MotorOut").getCachedValue(), 5.0);
 }
 
+// An announced output item whose id nobody subscribed makes no message for its changes (the
+// process-wide serial numbers of two messages made around the change are consecutive); once a
+// panel subscribes, its changes reach it.
+TEST_F(PFEItemsTest, AChangeOfAnItemNobodyShowsMakesNoMessage)
+{
+    ASSERT_TRUE(load(file({input("QuietSource", "0"),
+                           outputItem("QuietOut", "FloatingOutputItem", "Quiet", "QuietSource")})))
+        << errorText();
+    announce();
+    panel->take();
+    const auto serialAround = [this](double value) {
+        const uint32_t before = PFEI::CMsgPFEItemValueChanged("Probe", 0.0).getSerialNumber();
+        m_thread->run([&] { as<CTestInput>("QuietSource").set(value); });
+        OXF::waitAllIdle();
+        return PFEI::CMsgPFEItemValueChanged("Probe", 0.0).getSerialNumber() - before;
+    };
+    EXPECT_EQ(1u, serialAround(4.0));
+    EXPECT_TRUE(panel->take().empty());
+
+    m_panelThread->run([this] { panel->subscribe("Quiet", true); });
+    EXPECT_EQ(2u, serialAround(6.0));
+    EXPECT_EQ(panel->take(), (std::vector<std::string>{"changed Quiet=6"}));
+}
+
 TEST_F(PFEItemsTest, ASavedValueBeatsTheInitialOneAndASaveRequestWritesTheCurrentValue)
 {
     saveInRegistry("MotorIn", 7.0);

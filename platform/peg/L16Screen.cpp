@@ -114,31 +114,45 @@ uint16_t L16Screen::paletteColor(const PegBitmap& bm, uint8_t index) const
 
 void L16Screen::bitmapCopy(int dx, int dy, const PegBitmap& bm, const PegRect& src)
 {
+    // The row's flags are looked at once, and an opaque 16-bit row is one block copy: a redraw
+    // copies whole backgrounds while the machine runs.
     const bool transparent = bm.isTransparent();
+    const size_t count = static_cast<size_t>(src.width());
+    const uint8_t* alphaPlane =
+        bm.hasAlpha() ? bm.pixels + static_cast<size_t>(bm.width) * bm.height * 2 : nullptr;
     for (int sy = src.top; sy <= src.bottom; ++sy)
     {
         uint16_t* out = row(dy + sy - src.top) + column(dx);
-        for (int sx = src.left; sx <= src.right; ++sx, ++out)
+        const size_t first = static_cast<size_t>(sy) * bm.width + src.left;
+        if (bm.bitsPerPixel == 16)
         {
-            uint16_t c;
-            if (bm.bitsPerPixel == 16)
+            const uint16_t* in = reinterpret_cast<const uint16_t*>(bm.pixels) + first;
+            if (!alphaPlane && !transparent)
             {
-                if (bm.hasAlpha() && bm.alpha(sx, sy) == 0)
-                    continue;
-                c = bm.pixel16(sx, sy);
-            }
-            else
-            {
-                const uint8_t index = bm.pixels[static_cast<size_t>(sy) * bm.width + sx];
-                if (transparent && index == bm.transparentColor)
-                    continue;
-                c = paletteColor(bm, index);
-                *out = c;
+                std::copy_n(in, count, out);
                 continue;
             }
-            if (transparent && c == bm.transparentColor)
+            // A skipped pixel keeps what the frame held: written back unchanged, so the loops
+            // have no branch.
+            const uint32_t key = transparent ? bm.transparentColor : 0x10000u; // 0x10000: none
+            if (!alphaPlane)
+            {
+                for (size_t i = 0; i < count; ++i)
+                    out[i] = in[i] == key ? out[i] : in[i];
                 continue;
-            *out = c;
+            }
+            const uint8_t* alpha = alphaPlane + first;
+            for (size_t i = 0; i < count; ++i)
+                out[i] = alpha[i] == 0 || in[i] == key ? out[i] : in[i];
+            continue;
+        }
+        const uint8_t* in = bm.pixels + first;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const uint8_t index = in[i];
+            if (transparent && index == bm.transparentColor)
+                continue;
+            out[i] = paletteColor(bm, index);
         }
     }
     markChanged(PegRect(dx, dy, dx + src.width() - 1, dy + src.height() - 1));

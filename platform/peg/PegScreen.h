@@ -54,6 +54,12 @@ public:
     void endDraw(PegThing* caller, PegOwnedBitmap* target);
     bool isDrawingToBitmap() const { return m_target != nullptr; }
     bool isDrawing() const { return m_drawDepth > 0; }
+    // True while a session on the frame is under way and r lies wholly outside the area it may
+    // paint: nothing drawn for a thing inside r would change a pixel.
+    bool isOutsideSession(const PegRect& r) const
+    {
+        return m_drawDepth > 0 && !m_target && !r.overlaps(m_session);
+    }
     // Marks an area for the next redraw; a redraw session only paints there.
     void invalidate(const PegRect& rect);
     const PegRect& invalidRect() const { return m_invalid; }

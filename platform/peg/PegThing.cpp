@@ -85,9 +85,12 @@ void PegThing::draw()
 
 void PegThing::drawChildren()
 {
-    // Bottom first, so the first child ends on top.
+    // Bottom first, so the first child ends on top. A child's drawing is clipped to its clip
+    // rectangle, and its children's to theirs inside it: one wholly outside the area being
+    // redrawn is skipped, so that a small change (a value shown while the machine runs) does not
+    // walk the whole tree.
     for (PegThing* c = m_last; c; c = c->m_prev)
-        if (c->isVisible())
+        if (c->isVisible() && !(s_screen && s_screen->isOutsideSession(c->mClip)))
             c->draw();
 }
 

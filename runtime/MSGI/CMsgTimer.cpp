@@ -37,7 +37,9 @@ struct CMsgTimerService
 {
     CMutex mutex;
     bool initialised = false;
-    uint16_t tickUnit = 10;
+    // Read without the mutex: each watched thread reads it at every expiry of its watch, while
+    // the tick holds the mutex to walk the timers.
+    std::atomic<uint16_t> tickUnit{10};
     CMsgTimerSlot slots[CMsgTimer::SLOT_COUNT];
     uint8_t freeHead = 0;
     uint8_t freeCount = 0;
@@ -119,14 +121,12 @@ void CMsgTimer::setTickUnit(uint16_t ms)
 {
     CMsgTimerService& service = msgTimerService();
     CMutexGuard guard(service.mutex);
-    service.tickUnit = ms > 0 ? ms : 1;
+    service.tickUnit.store(ms > 0 ? ms : uint16_t{1}, std::memory_order_relaxed);
 }
 
 uint16_t CMsgTimer::getTickUnit()
 {
-    CMsgTimerService& service = msgTimerService();
-    CMutexGuard guard(service.mutex);
-    return service.tickUnit;
+    return msgTimerService().tickUnit.load(std::memory_order_relaxed);
 }
 
 int CMsgTimer::getActiveCount()
@@ -150,7 +150,7 @@ int CMsgTimer::allocateTimerSlot(unsigned ms, CMsgTimerReceiver* receiver)
     CMutexGuard guard(service.mutex);
     service.buildFreeList();
 
-    uint32_t ticks = ms / service.tickUnit;
+    uint32_t ticks = ms / service.tickUnit.load(std::memory_order_relaxed);
     TCSI_ASSERT_TEXT(ticks <= MAX_TICKS, "message timer longer than 65535 ticks");
     ticks = std::max<uint32_t>(ticks, 1);
 

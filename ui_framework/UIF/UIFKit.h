@@ -51,7 +51,8 @@ PegPresentationManager* getPresentationManager();
 void addPendingRedraw(const PegRect& rect);
 bool isRedrawPending();
 const PegRect& getPendingRedraw();
-// Draws the pending area from the presentation manager down, once; nothing when none.
+// Draws the pending area from the presentation manager down, once; nothing when none. Parts of
+// the area that lie apart are drawn one after the other, each clipped to itself.
 void flushPendingRedraw();
 
 } // namespace UIF

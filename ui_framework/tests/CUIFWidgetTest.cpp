@@ -52,7 +52,13 @@ public:
         got.push_back(msg.type);
         return CUIFWidget::message(msg);
     }
+    void draw() override
+    {
+        ++drawn;
+        CUIFWidget::draw();
+    }
     std::vector<uint16_t> got;
+    int drawn = 0;
 
 private:
     TUIFRef<CUIFPresentationModel> m_model;
@@ -248,7 +254,7 @@ TEST_F(WidgetTest, AWidgetDestroyingItselfFromItsClickLivesUntilItsMessage)
     EXPECT_EQ(0u, model->getObserverCount());
 }
 
-TEST_F(WidgetTest, DeferredRepaintsMergeIntoOnePendingRectangle)
+TEST_F(WidgetTest, DeferredRepaintsMergeIntoOnePendingRectangleDrawnPartByPart)
 {
     addPendingRedraw(PegRect(0, 0, 9, 9));
     addPendingRedraw(PegRect(5, 5, 4, 4)); // empty: ignored
@@ -269,6 +275,16 @@ TEST_F(WidgetTest, DeferredRepaintsMergeIntoOnePendingRectangle)
     EXPECT_EQ(PegRect(0, 0, 29, 29), getPendingRedraw());
     b->repaint(true);
     EXPECT_EQ(PegRect(0, 0, 29, 29), getPendingRedraw());
+
+    // The two areas lie apart: each is drawn on its own, and a widget between them is not.
+    auto* between = new TestWidget(12, 12, 5, 5);
+    between->setModel(model.get());
+    kit.pm->add(between, false);
+    a->drawn = b->drawn = between->drawn = 0;
+    flushPendingRedraw();
+    EXPECT_EQ(1, a->drawn);
+    EXPECT_EQ(1, b->drawn);
+    EXPECT_EQ(0, between->drawn);
 }
 
 TEST_F(WidgetTest, PerformClickPressesNowAndReleasesThroughTheQueue)

@@ -140,6 +140,54 @@ TEST(L16Screen, BitmapsSkipTheirTransparentColourAndUseTheirPalette)
               picture(kit.screen, PegRect(0, 0, 7, 3), 0xF800));
 }
 
+// A 16-bit bitmap of 4 x 2 under three flag sets, drawn at (1, 1) over a frame of colour 1
+// ('1') by a thing whose clip ends at column 3: opaque rows are copied whole, an alpha plane
+// skips its zero-alpha pixels, and the transparent colour ('A', 0x07E0) is skipped on top of
+// that. '#' is 0xF800.
+TEST(L16Screen, SixteenBitBitmapsCopyWholeRowsOrSkipByAlphaAndTransparentColour)
+{
+    // Pixels, then the alpha plane (used only with the flag).
+    const uint8_t bytes[] = {0x00, 0xF8, 0xE0, 0x07, 0x00, 0xF8, 0xE0, 0x07, // row 0
+                             0xE0, 0x07, 0x00, 0xF8, 0xE0, 0x07, 0x00, 0xF8, // row 1
+                             255,  0,    7,    255,  0,    255,  255,  255}; // alpha
+    struct Case
+    {
+        uint8_t flags;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {0, {"11111", "1#A#1", "1A#A1", "11111"}},
+        {PegBitmap::Alpha, {"11111", "1#1#1", "11#A1", "11111"}},
+        {PegBitmap::Alpha | PegBitmap::Transparent, {"11111", "1#1#1", "11#11", "11111"}},
+    };
+    for (const Case& c : cases)
+    {
+        PegKit kit(5, 4);
+        PegThing whole(PegRect(0, 0, 4, 3));
+        whole.drawRectangle(PegRect(0, 0, 4, 3), PegColor(1, 1, PegColor::Fill), 0);
+        PegThing thing(PegRect(0, 0, 3, 3));
+        PegBitmap bm;
+        bm.flags = c.flags;
+        bm.width = 4;
+        bm.height = 2;
+        bm.transparentColor = 0x07E0;
+        bm.pixels = bytes;
+        thing.drawBitmap({1, 1}, bm);
+        std::vector<std::string> rows;
+        for (int y = 0; y < 4; ++y)
+        {
+            std::string line;
+            for (int x = 0; x < 5; ++x)
+            {
+                const uint16_t p = kit.screen.getPixel(x, y);
+                line += p == 1 ? '1' : p == 0xF800 ? '#' : p == 0x07E0 ? 'A' : '?';
+            }
+            rows.push_back(line);
+        }
+        EXPECT_EQ(c.rows, rows) << "flags " << int(c.flags);
+    }
+}
+
 // Off-screen: a thing at (4, 2) draws into a 6 x 3 bitmap; its corner is the bitmap's first
 // pixel, drawing is clipped to the bitmap, and the frame and its changed area stay untouched.
 TEST(L16Screen, DrawingIntoABitmapLeavesTheFrameAlone)

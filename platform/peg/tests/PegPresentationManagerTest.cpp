@@ -140,6 +140,61 @@ TEST(PegPresentationManager, CentresAndClipsChildren)
     EXPECT_EQ(PegRect(200, 140, 260, 160), child->mClip);
 }
 
+namespace
+{
+
+// Fills its rectangle with its colour and counts its drawings.
+class PaintingThing : public PegThing
+{
+public:
+    PaintingThing(const PegRect& rect, uint16_t colour) : PegThing(rect), colour(colour) {}
+    void draw() override
+    {
+        ++drawn;
+        beginDraw();
+        drawRectangle(mReal, PegColor(colour, colour, PegColor::Fill), 0);
+        drawChildren();
+        endDraw();
+    }
+    uint16_t colour;
+    int drawn = 0;
+};
+
+} // namespace
+
+// A redraw paints only inside its area, so a child wholly outside it (with its own children) is
+// not walked at all; one the area touches is drawn and clipped to it.
+TEST(PegPresentationManager, ARedrawDrawsOnlyTheChildrenItsAreaTouches)
+{
+    PegKit kit(30, 10);
+    auto* left = new PaintingThing(PegRect(0, 0, 9, 9), 1);
+    auto* inner = new PaintingThing(PegRect(2, 2, 5, 5), 2);
+    auto* right = new PaintingThing(PegRect(20, 0, 29, 9), 3);
+    left->add(inner);
+    kit.pm->add(left);
+    kit.pm->add(right);
+    left->drawn = inner->drawn = right->drawn = 0; // adding drew them
+    kit.pm->invalidate(kit.pm->mReal);
+    kit.pm->draw();
+    EXPECT_EQ(1, left->drawn);
+    EXPECT_EQ(1, inner->drawn);
+    EXPECT_EQ(1, right->drawn);
+
+    left->drawn = inner->drawn = right->drawn = 0;
+    left->colour = inner->colour = right->colour = 7;
+    kit.pm->invalidate(PegRect(18, 4, 21, 5)); // the background and two columns of `right`
+    kit.pm->draw();
+    EXPECT_EQ(0, left->drawn);
+    EXPECT_EQ(0, inner->drawn);
+    EXPECT_EQ(1, right->drawn);
+    EXPECT_EQ(1, kit.screen.getPixel(0, 4));
+    EXPECT_EQ(2, kit.screen.getPixel(3, 4));
+    EXPECT_EQ(7, kit.screen.getPixel(20, 4));
+    EXPECT_EQ(7, kit.screen.getPixel(21, 5));
+    EXPECT_EQ(3, kit.screen.getPixel(22, 4));
+    EXPECT_EQ(3, kit.screen.getPixel(20, 6));
+}
+
 // A window thread that has ended answers every pop with a close for the presentation manager,
 // as the window loop's own end does once: a modal run ends there, cancelled, its window still
 // open. (A run that went on popping would spin on the closes for ever.)
