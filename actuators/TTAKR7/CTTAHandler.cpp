@@ -367,10 +367,20 @@ void CTTAHandler::moveOrReport(bool reportWhenThere)
         sendState(PARI::CNullableValue<int32_t>(m_position));
 }
 
+bool CTTAHandler::deferUntilCalibrated()
+{
+    if (m_calibrated)
+        return false;
+    m_tensionOwed = true;
+    return true;
+}
+
 void CTTAHandler::approachTarget(int32_t steps)
 {
     m_tensionOwed = true;
     m_target = steps;
+    if (deferUntilCalibrated())
+        return;
     if (m_target < m_position)
     {
         m_approachPending = true;
@@ -442,7 +452,7 @@ bool CTTAHandler::applyFollowedTension()
         return true;
     }
     m_target = m_defaultNoTensionPosition;
-    if (m_target == m_position)
+    if (deferUntilCalibrated() || m_target == m_position)
         return false;
     m_tensionOwed = true;
     plainMove(m_target);
@@ -509,9 +519,11 @@ void CTTAHandler::receive(const PARI::CMsgPARChangeParameter& message)
         else
         {
             m_target = m_defaultNoTensionPosition;
-            if (m_target != m_position)
+            if (!deferUntilCalibrated() && m_target != m_position)
+            {
                 m_tensionOwed = true;
-            moveOrReport(false);
+                plainMove(m_target);
+            }
         }
     }
     // Every request is answered, also one that moved nothing.
@@ -625,6 +637,9 @@ void CTTAHandler::receive(const TTAI::CMsgTTASetTension& message)
             applyTension(tension->getDouble());
         else
             m_target = m_defaultNoTensionPosition;
+        // Followed once the calibration has ended; nothing to move or report before.
+        if (deferUntilCalibrated())
+            return;
         break;
     }
     case TTAI::CMsgTTASetTension::NO_TENSION:

@@ -20,12 +20,14 @@
 // publish nothing; raw moves, moves to a tension or to the regulator position and calibrations
 // leave the mode as it is.
 //
-// A calibration drops every command and ends with the stepper where the script left it. A tension
-// the handler was following and had not yet reached on a calibrated stepper (its move dropped,
-// or made before any calibration, when the position meant nothing) is therefore owed: once the
-// calibration has ended, the handler applies the last published TAV_THREAD_TENSION again (the
-// echo of the last request) instead of publishing the calibrated spot's tension. Tensions reached
-// after a calibration are not owed, so a later calibration leaves the stepper where it ends.
+// Before its first calibration has ended the handler does not know where the stepper stands: a
+// tension to follow (a request, code -1, the reset of no tension, an adjustment change) moves
+// nothing then, since a move would also take the stepper off its home sensor and spoil the
+// calibration; it is owed. A calibration drops every command and ends with the stepper where the
+// script left it, so a followed tension whose move it dropped is owed too. Once the calibration
+// has ended, the handler applies the last published TAV_THREAD_TENSION (the echo of the last
+// request) instead of publishing the calibrated spot's tension. Tensions reached after a
+// calibration are not owed: a later calibration leaves the stepper where it ends.
 //
 // The handler is its own configuration record ("TTAKR7_CTTAHandler"), checked once when read:
 // a table too short for its tension bounds, calibration tensions that make the line divide by
@@ -184,7 +186,9 @@ public:
 private:
     // Why the configuration cannot work, empty when it can.
     std::string checkConfiguration();
-    // Target = steps; from above it first goes APPROACH_STEPS below.
+    // Before the first calibration has ended: the followed tension is owed, true (nothing moves).
+    bool deferUntilCalibrated();
+    // Target = steps; from above it first goes APPROACH_STEPS below. Deferred until calibrated.
     void approachTarget(int32_t steps);
     // A tension applied: the calibrated line, else the table.
     void applyTension(double tension);

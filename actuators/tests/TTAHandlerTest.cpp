@@ -265,11 +265,14 @@ TEST_F(TTAHandlerTest, ATensionRequestTheCalibrationOvertakesIsAppliedOnceItHasE
     request([](CRequests& r) { r.publisher.publishCalibration(); });
     m_probe->take();
 
-    // Before the boot's calibration: the move from the unknown position 0 means nothing, so the
-    // tension is owed; the calibration's end moves to it and publishes it, not 0.15.
+    // Before the boot's calibration the position means nothing: requests and code -1 move
+    // nothing (a move would take the stepper off its home sensor) and are only echoed; the last
+    // requested tension is owed, and the calibration's end moves to it and publishes it, not 0.15.
+    tension(0.44f);
+    code(TTAI::CMsgTTASetTension::FOLLOW);
     tension(0.5f);
-    EXPECT_EQ(moves(), "475");
-    EXPECT_EQ(m_probe->take(), "t=0.5 475/-1 t=0.5");
+    EXPECT_EQ(moves(), "");
+    EXPECT_EQ(m_probe->take(), "t=0.44 t=0.5");
     CPhase phase;
     m_tta->run([&] { m_handler->calibrate(SYMI::CStepTokenPtr(new SYMI::CStepToken(&phase))); });
     settle();
