@@ -7,13 +7,12 @@
 // steps) and is published. Soon after the boot the sewing screen loads its first stitch and the
 // sewing controller requests that stitch's tension (0.5, 475 steps on that line): two seconds
 // after the start the stepper stands there, also when the load went out again because the
-// controller did not listen yet, and whether the request came before or after the calibration
-// ended (the handler applies a tension the calibration overtook once it has ended); the tests
-// show the calibration further by the requests they make themselves. A machine
-// started again in this process calibrates as the first did: the first one's published tension
-// and last report went with it, and the same request puts its stepper on the same step. Run as
-// a program: a start-up archive without the calibration script fails the boot, which says which
-// script it was.
+// controller did not listen yet, and whether the request came before the calibration ended (the
+// handler moves to it once calibrated) or after; the tests show the calibration further by the
+// requests they make themselves. A machine started again in this process calibrates as the
+// first did: the first one's published tension and last report went with it, and the same
+// request puts its stepper on the same step. Run as a program: a start-up archive without the
+// calibration script fails the boot, which says which script it was.
 #include "actuators/TTAI/CMsgTTAStepperStateChanged.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
