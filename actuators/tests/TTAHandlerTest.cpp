@@ -1,10 +1,10 @@
 // The thread tension handler on its own thread in virtual time, over a fake stepper that
-// completes every motion at once (its log shows each executed distance) and a calibration
-// script from a start-up archive made by zip: the calibrate phase held until the script ends,
-// the overrun and the regulator position it reports, a failing calibration; tension requests
-// approached from below and published after the last move, the minimal tension, the no-tension
-// and full-tension modes, the adjustment's table path, raw and regulator moves, and requests
-// that are ignored. The machine's configuration with the calibration of the set "TTA"
+// completes every motion at once unless told to hold it (its log shows each executed distance)
+// and a calibration script from a start-up archive made by zip: the calibrate phase held until
+// the script ends, the overrun and the regulator position it reports, a failing calibration, a
+// tension the calibration overtakes applied once it has ended; tension requests approached from
+// below and published after the last move, the minimal tension, the no-tension and full-tension
+// modes, the adjustment's table path, raw and regulator moves, and requests that are ignored. The machine's configuration with the calibration of the set "TTA"
 // (S_lo 100, S_hi 350) unless a test says otherwise.
 #include "TTATestSupport.h"
 
