@@ -4,8 +4,9 @@
 // the script ends, the overrun and the regulator position it reports, a failing calibration, a
 // tension the calibration overtakes applied once it has ended; tension requests approached from
 // below and published after the last move, the minimal tension, the no-tension and full-tension
-// modes, the adjustment's table path, raw and regulator moves, and requests that are ignored. The machine's configuration with the calibration of the set "TTA"
-// (S_lo 100, S_hi 350) unless a test says otherwise.
+// modes, the adjustment's table path, raw and regulator moves, and requests that are ignored.
+// The machine's configuration with the calibration of the set "TTA" (S_lo 100, S_hi 350) unless
+// a test says otherwise.
 #include "TTATestSupport.h"
 
 #include "actuators/TTAI/CMsgTTAResetNoTension.h"
