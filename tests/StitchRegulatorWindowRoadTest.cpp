@@ -46,11 +46,14 @@
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "parameters/tests/ParameterOwnerSupport.h"
+#include "pattern_model/USP/AElement.h"
+#include "pattern_processor/USP/IProcessor.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/win/tests/WinFixedHostTime.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "scripts/CMDI/CCmdExecuter.h"
 #include "sensors_inputs/MIEI/CMsgMIEEncoderValueChanged.h"
+#include "sewing_control/SWC/SWCAccess.h"
 #include "ui_app/UICKR7/CUISubAppZLT.h"
 #include "ui_app/UICKR7/CWindowDump.h"
 #include "ui_app/tests/WindowTestSupport.h"
@@ -385,6 +388,15 @@ protected:
         ASSERT_NE(window(), nullptr);
         ASSERT_NE(window()->getRoot(), nullptr);
     }
+    static bool sewingControllerHoldsAStitch()
+    {
+        bool holds = false;
+        t52road::onSewingController([&holds](SWC::CSwcModeChanger&) {
+            const USP::AElementPtr combination = SWC::getUspProcessor()->getCombination();
+            holds = !combination.isNull() && combination->getChildCount() > 0;
+        });
+        return holds;
+    }
     CUIWinZLT* window() { return mainApp->getZLT()->getWindow(); }
     const CUIWinZLT::SRows& rows() { return CUIWinZLT::rows(); }
     UIF::CUIFWidget* at(int row) { return window()->getWidget(row); }
@@ -433,9 +445,15 @@ protected:
         m_peer->run([&] { EXPECT_TRUE(m_knob->send(knob, ticks, 96)); });
         stepMs(100);
     }
+    // The width and the length on the pictures come from the stitch that Sewing's entry loaded.
+    // A machine whose load was lost on its way shows neither, and its frame, compared or written
+    // as the golden picture (T52_UPDATE_GOLDEN), would be taken without them: no frame then.
     void expectScreen(const std::string& name)
     {
         stepMs(100);
+        ASSERT_TRUE(sewingControllerHoldsAStitch())
+            << "the sewing controller holds no stitch: the boot's load was lost; " << name
+            << " not taken";
         t52process::CBootedUserInterfaceTest::expectScreen(name, kGoldenFolder);
     }
 

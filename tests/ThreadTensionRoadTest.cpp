@@ -5,13 +5,14 @@
 // present (a change-request receiver of TAV_THREAD_TENSION), and a requested tension moves the
 // stepper to its step on the calibrated line of the set "TTA" (S_lo 100, S_hi 350: 0.44 is 400
 // steps) and is published. Soon after the boot the sewing screen loads its first stitch and the
-// sewing controller requests that stitch's tension (0.5, 475 steps); whether the stepper has
-// gone there when the test looks depends on whether the request came before the calibration had
-// ended, so the tests take the handler's position only as the stepper's, whichever it is, and
-// show the calibration by the requests they make themselves. A machine started again in this
-// process calibrates as the first did: the first one's published tension and last report went
-// with it, and the same request puts its stepper on the same step. Run as a program: a start-up
-// archive without the calibration script fails the boot, which says which script it was.
+// sewing controller requests that stitch's tension (0.5, 475 steps on that line): two seconds
+// after the start the stepper stands there, also when the load went out again because the
+// controller did not listen yet, and whether the request came before the calibration ended (the
+// handler moves to it once calibrated) or after; the tests show the calibration further by the
+// requests they make themselves. A machine started again in this process calibrates as the
+// first did: the first one's published tension and last report went with it, and the same
+// request puts its stepper on the same step. Run as a program: a start-up archive without the
+// calibration script fails the boot, which says which script it was.
 #include "actuators/TTAI/CMsgTTAStepperStateChanged.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -79,13 +80,13 @@ protected:
 TEST_F(ThreadTensionRoad, TheBootCalibratesTheStepperByScriptAndATensionRequestMovesIt)
 {
     // The script's ramp braked a few steps past the sensor's edge at 100; the handler took them
-    // from the script's report, so its position is the stepper's: the stepper stands there, or
-    // at the loaded stitch's 475, and a requested tension puts it on the step of the line (had
-    // the handler missed the braked steps, the stepper would stand that many steps above it).
+    // from the script's report, so its position is the stepper's: the loaded stitch's 0.5 puts
+    // the stepper on 475, as a requested tension puts it on the step of the line (had the
+    // handler missed the braked steps, the stepper would stand that many steps above it).
     settle();
-    const double settled = graph("stThreadTension");
-    EXPECT_TRUE((settled > 100.0 && settled < 120.0) || settled == 475.0) << settled;
-    EXPECT_EQ(reported(), std::to_string(static_cast<int32_t>(settled)));
+    EXPECT_EQ(graph("stThreadTension"), 475.0);
+    EXPECT_EQ(reported(), "475");
+    EXPECT_EQ(publishedTension(), "0.5");
     EXPECT_EQ(PARI::CMsgPARChangeParameter::getReceiverCount(PARI::TAV_THREAD_TENSION), 1)
         << "the thread tension is present";
 
@@ -114,10 +115,13 @@ TEST_F(ThreadTensionRoad, AMachineStartedAgainInThisProcessCalibratesAsTheFirstD
 
     t52process::bootMachine(m_started);
     ASSERT_TRUE(m_started);
+    // As long after the start as the fixture gave the first machine: a stitch load that went out
+    // before the sewing controller listened goes out again on its first notification, so the
+    // stitch's request may come well after the first second.
+    OXF::stepMs(1000);
     settle();
-    const double settled = graph("stThreadTension");
-    EXPECT_TRUE((settled > 100.0 && settled < 120.0) || settled == 475.0) << settled;
-    EXPECT_EQ(reported(), std::to_string(static_cast<int32_t>(settled)));
+    EXPECT_EQ(graph("stThreadTension"), 475.0);
+    EXPECT_EQ(reported(), "475");
     // The same request from a probe of the new machine.
     m_thread = std::make_unique<MSGITest::CTestThread>("RoadProbe", 0);
     THM::CThreadMGR::getInstance()->registerThread(m_thread->get(), "RoadProbe");

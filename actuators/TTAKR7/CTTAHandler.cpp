@@ -367,9 +367,20 @@ void CTTAHandler::moveOrReport(bool reportWhenThere)
         sendState(PARI::CNullableValue<int32_t>(m_position));
 }
 
+bool CTTAHandler::deferUntilCalibrated()
+{
+    if (m_calibrated)
+        return false;
+    m_tensionOwed = true;
+    return true;
+}
+
 void CTTAHandler::approachTarget(int32_t steps)
 {
+    m_tensionOwed = true;
     m_target = steps;
+    if (deferUntilCalibrated())
+        return;
     if (m_target < m_position)
     {
         m_approachPending = true;
@@ -432,6 +443,22 @@ void CTTAHandler::applyTension(double tension)
     setThreadTension(static_cast<float>(tension));
 }
 
+bool CTTAHandler::applyFollowedTension()
+{
+    const CLastValue tension(PARI::TAV_THREAD_TENSION);
+    if (tension)
+    {
+        applyTension(std::max(tension->getDouble(), static_cast<double>(m_minimalThreadTension)));
+        return true;
+    }
+    m_target = m_defaultNoTensionPosition;
+    if (deferUntilCalibrated() || m_target == m_position)
+        return false;
+    m_tensionOwed = true;
+    plainMove(m_target);
+    return true;
+}
+
 void CTTAHandler::calibrate(SYMI::CStepTokenPtr token)
 {
     m_calibration.holdPhase(token);
@@ -441,9 +468,14 @@ void CTTAHandler::calibrate(SYMI::CStepTokenPtr token)
 void CTTAHandler::startCalibration()
 {
     m_runner->abortAll();
+    // The dropped moves' follow-ups are dropped with them; an owed tension is applied after.
+    m_approachPending = false;
+    m_skipTensionReport = false;
     m_position = m_stepPositionAfterCalibration;
-    m_runner->runCmd(m_calibration.makeCommand(m_moveExecutor.get(), m_calibrateStrategy,
-                                               &m_position, m_thread));
+    UHD::IStepperCmd* calibration =
+        m_calibration.makeCommand(m_moveExecutor.get(), m_calibrateStrategy, &m_position, m_thread);
+    m_calibrationCommand = calibration;
+    m_runner->runCmd(calibration);
 }
 
 // Receivers.
@@ -487,7 +519,11 @@ void CTTAHandler::receive(const PARI::CMsgPARChangeParameter& message)
         else
         {
             m_target = m_defaultNoTensionPosition;
-            moveOrReport(false);
+            if (!deferUntilCalibrated() && m_target != m_position)
+            {
+                m_tensionOwed = true;
+                plainMove(m_target);
+            }
         }
     }
     // Every request is answered, also one that moved nothing.
@@ -532,14 +568,8 @@ void CTTAHandler::receive(const TTAI::CMsgTTAResetNoTension&)
     m_noTension = false;
     m_fixedTension = false;
     m_tensionState = TTAI::CMsgTTASetTension::FOLLOW;
-    const CLastValue tension(PARI::TAV_THREAD_TENSION);
-    if (tension)
-    {
-        applyTension(std::max(tension->getDouble(), static_cast<double>(m_minimalThreadTension)));
-        return;
-    }
-    m_target = m_defaultNoTensionPosition;
-    moveOrReport(false);
+    // Nothing is reported when the stepper stands at the no-tension position already.
+    static_cast<void>(applyFollowedTension());
 }
 
 void CTTAHandler::receive(const TTAI::CMsgTTAStepperMoveToRegulatorPosition&)
@@ -607,6 +637,9 @@ void CTTAHandler::receive(const TTAI::CMsgTTASetTension& message)
             applyTension(tension->getDouble());
         else
             m_target = m_defaultNoTensionPosition;
+        // Followed once the calibration has ended; nothing to move or report before.
+        if (deferUntilCalibrated())
+            return;
         break;
     }
     case TTAI::CMsgTTASetTension::NO_TENSION:
@@ -635,6 +668,12 @@ void CTTAHandler::cmdDone(UHD::IStepperCmd* command)
     // A command the calibration aborted ends as if it had been dropped.
     if (m_calibration.isSuperseded(command))
         return;
+    const bool calibrationEnded = command == m_calibrationCommand;
+    if (calibrationEnded)
+    {
+        m_calibrationCommand = nullptr;
+        m_calibrated = true;
+    }
     // Ends an open calibrate phase.
     m_calibration.commandDone(command);
     m_position = command->getTargetPosition();
@@ -652,6 +691,15 @@ void CTTAHandler::cmdDone(UHD::IStepperCmd* command)
         plainMove(m_target);
         return;
     }
+    // The calibration overtook a followed tension: it is published when reached, not the
+    // calibrated spot's. A command queued behind the calibration goes first and publishes.
+    if (calibrationEnded && m_tensionOwed &&
+        (m_runner->getPendingCount() > 0 || applyFollowedTension()))
+    {
+        return;
+    }
+    if (m_calibrated)
+        m_tensionOwed = false;
     double tension = 0.0;
     bool inRange = false;
     if (convertStepsToTensionCalibrated(m_position, tension))
@@ -672,6 +720,8 @@ void CTTAHandler::cmdFailed(UHD::IStepperCmd* command)
 {
     if (m_calibration.isSuperseded(command))
         return;
+    if (command == m_calibrationCommand)
+        m_calibrationCommand = nullptr;
     m_approachPending = false;
     // During the boot the calibrate phase fails, saying which calibration it was.
     m_calibration.commandFailed(command);

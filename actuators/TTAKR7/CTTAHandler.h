@@ -20,6 +20,15 @@
 // publish nothing; raw moves, moves to a tension or to the regulator position and calibrations
 // leave the mode as it is.
 //
+// Before its first calibration has ended the handler does not know where the stepper stands: a
+// tension to follow (a request, code -1, the reset of no tension, an adjustment change) moves
+// nothing then, since a move would also take the stepper off its home sensor and spoil the
+// calibration; it is owed. A calibration drops every command and ends with the stepper where the
+// script left it, so a followed tension whose move it dropped is owed too. Once the calibration
+// has ended, the handler applies the last published TAV_THREAD_TENSION (the echo of the last
+// request) instead of publishing the calibrated spot's tension. Tensions reached after a
+// calibration are not owed: a later calibration leaves the stepper where it ends.
+//
 // The handler is its own configuration record ("TTAKR7_CTTAHandler"), checked once when read:
 // a table too short for its tension bounds, calibration tensions that make the line divide by
 // zero, a slope factor not above 0 or a missing "Default" or "Calibrate" strategy are refused
@@ -116,7 +125,8 @@ public:
     // Keeps the phase token until the calibration has ended, then starts it.
     void calibrate(SYMI::CStepTokenPtr token);
     // Drops every command and queues the calibration: a move of no steps that loads the
-    // "Calibrate" strategy at StepPositionAfterCalibration, then the calibration script.
+    // "Calibrate" strategy at StepPositionAfterCalibration, then the calibration script. A
+    // tension still owed is applied when it has ended.
     void startCalibration();
 
     // Applies the tension with the calibrated line; false when it has no parameters (nothing
@@ -171,14 +181,20 @@ public:
     int32_t getRegulatorPosition() const { return m_regulatorPosition; }
     int32_t getTensionState() const { return m_tensionState; }
     bool isHoldingCalibratePhase() const { return m_calibration.isHoldingPhase(); }
+    bool isTensionOwed() const { return m_tensionOwed; }
 
 private:
     // Why the configuration cannot work, empty when it can.
     std::string checkConfiguration();
-    // Target = steps; from above it first goes APPROACH_STEPS below.
+    // Before the first calibration has ended: the followed tension is owed, true (nothing moves).
+    bool deferUntilCalibrated();
+    // Target = steps; from above it first goes APPROACH_STEPS below. Deferred until calibrated.
     void approachTarget(int32_t steps);
     // A tension applied: the calibrated line, else the table.
     void applyTension(double tension);
+    // The followed tension applied again: the last published TAV_THREAD_TENSION, raised to
+    // MinimalThreadTension, or DefaultNoTensionPosition without a value. False when nothing moves.
+    bool applyFollowedTension();
     // A move with the Default strategy to target, unless the handler stands there: then the
     // state report.
     void moveOrReport(bool reportWhenThere = true);
@@ -208,6 +224,12 @@ private:
     int32_t m_stepOffsetThreadTensionAdjustment = 0;
     int32_t m_stepPositionAfterCalibration = 0;
     bool m_skipTensionReport = false;
+    // A calibration has ended well: positions stand for tensions.
+    bool m_calibrated = false;
+    // A followed tension not yet reached on a calibrated stepper.
+    bool m_tensionOwed = false;
+    // The calibration queued last, until it ends (compared only).
+    const UHD::IStepperCmd* m_calibrationCommand = nullptr;
     IOPI::CStepperRampStrategyRoot m_stepperRampStrategies;
     IOPI::IStepperRampStrategyPtr m_calibrateStrategy;
     IOPI::IStepperRampStrategyPtr m_defaultStrategy;

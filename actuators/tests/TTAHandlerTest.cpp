@@ -1,11 +1,12 @@
 // The thread tension handler on its own thread in virtual time, over a fake stepper that
-// completes every motion at once (its log shows each executed distance) and a calibration
-// script from a start-up archive made by zip: the calibrate phase held until the script ends,
-// the overrun and the regulator position it reports, a failing calibration; tension requests
-// approached from below and published after the last move, the minimal tension, the no-tension
-// and full-tension modes, the adjustment's table path, raw and regulator moves, and requests
-// that are ignored. The machine's configuration with the calibration of the set "TTA"
-// (S_lo 100, S_hi 350) unless a test says otherwise.
+// completes every motion at once unless told to hold it (its log shows each executed distance)
+// and a calibration script from a start-up archive made by zip: the calibrate phase held until
+// the script ends, the overrun and the regulator position it reports, a failing calibration, a
+// tension the calibration overtakes applied once it has ended; tension requests approached from
+// below and published after the last move, the minimal tension, the no-tension and full-tension
+// modes, the adjustment's table path, raw and regulator moves, and requests that are ignored.
+// The machine's configuration with the calibration of the set "TTA" (S_lo 100, S_hi 350) unless
+// a test says otherwise.
 #include "TTATestSupport.h"
 
 #include "actuators/TTAI/CMsgTTAResetNoTension.h"
@@ -197,6 +198,16 @@ protected:
         ASSERT_EQ(m_probe->take(), "null/-1 100/-1 t=0.15");
     }
 
+    // A motion the fake stepper holds ends.
+    void finishMotion()
+    {
+        IOPI::IInterruptCB* done = nullptr;
+        m_tta->run([&] { done = std::exchange(m_stepper.pendingDone, nullptr); });
+        ASSERT_NE(done, nullptr) << "no motion held";
+        m_tta->run([done] { done->onInterrupt(); });
+        settle();
+    }
+
     IOPITest::CFakeStepper m_stepper;
     std::unique_ptr<CTestThread> m_tta;
     std::unique_ptr<CTestThread> m_others;
@@ -243,6 +254,64 @@ TEST_F(TTAHandlerTest, TheCalibratePhaseEndsWithTheScriptAndTheOverrunSetsThePos
     calibrationArchive(calibrationScript("S", "", ""));
     request([](CRequests& r) { static_cast<void>(r.calibrate.send()); });
     EXPECT_EQ(moves(), "0");
+    EXPECT_EQ(m_handler->getPosition(), 100);
+}
+
+TEST_F(TTAHandlerTest, ATensionRequestTheCalibrationOvertakesIsAppliedOnceItHasEnded)
+{
+    // On the line S_lo 100, S_hi 350: 0.5 is 350 + (5 - 4) x 100 x 1.25 = 475 steps, 0.44 is
+    // 400; a script that reports nothing leaves StepPositionAfterCalibration 100, read as 0.15.
+    calibrationArchive(calibrationScript("S", "", ""));
+    ASSERT_TRUE(configure());
+    request([](CRequests& r) { r.publisher.publishCalibration(); });
+    m_probe->take();
+
+    // Before the boot's calibration the position means nothing: requests and code -1 move
+    // nothing (a move would take the stepper off its home sensor) and are only echoed; the last
+    // requested tension is owed, and the calibration's end moves to it and publishes it, not 0.15.
+    tension(0.44f);
+    code(TTAI::CMsgTTASetTension::FOLLOW);
+    tension(0.5f);
+    EXPECT_EQ(moves(), "");
+    EXPECT_EQ(m_probe->take(), "t=0.44 t=0.5");
+    CPhase phase;
+    m_tta->run([&] { m_handler->calibrate(SYMI::CStepTokenPtr(new SYMI::CStepToken(&phase))); });
+    settle();
+    EXPECT_EQ(phase.done.load(), 1);
+    EXPECT_EQ(CLog::take(), "calibrating");
+    EXPECT_EQ(moves(), "0 375");
+    EXPECT_EQ(m_probe->take(), "100/-1 475/-1 t=0.5");
+
+    // A calibration while one request's move runs (to 392, approaching 400) and the next one's
+    // waits: both are dropped, and the last requested tension is applied after it.
+    m_stepper.completeAtOnce = false;
+    tension(0.44f);
+    tension(0.5f);
+    EXPECT_EQ(moves(), "-83");
+    request([](CRequests& r) { static_cast<void>(r.calibrate.send()); });
+    m_stepper.completeAtOnce = true;
+    ASSERT_NO_FATAL_FAILURE(finishMotion());
+    EXPECT_EQ(moves(), "0 375");
+    EXPECT_EQ(m_probe->take(), "t=0.44 t=0.5 100/-1 475/-1 t=0.5")
+        << "the dropped move reports nothing";
+
+    // A request while the calibration's script runs waits behind it and is made once.
+    calibrationArchive(calibrationScript("S", "", "", 100));
+    request([](CRequests& r) { static_cast<void>(r.calibrate.send()); });
+    tension(0.44f);
+    EXPECT_EQ(moves(), "0");
+    OXF::stepMs(100);
+    settle();
+    EXPECT_EQ(moves(), "300");
+    EXPECT_EQ(m_probe->take(), "t=0.44 100/-1 400/-1 t=0.44");
+    EXPECT_EQ(CLog::take(), "calibrating calibrating");
+
+    // A tension reached on the calibrated stepper is owed nothing: the next calibration ends
+    // where its script leaves the stepper and publishes that spot's tension.
+    calibrationArchive(calibrationScript("S", "", ""));
+    request([](CRequests& r) { static_cast<void>(r.calibrate.send()); });
+    EXPECT_EQ(moves(), "0");
+    EXPECT_EQ(m_probe->take(), "100/-1 t=0.15");
     EXPECT_EQ(m_handler->getPosition(), 100);
 }
 
