@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 namespace TTAKR7
 {
@@ -381,6 +382,11 @@ void CTTAHandler::approachTarget(int32_t steps)
     m_target = steps;
     if (deferUntilCalibrated())
         return;
+    moveFromBelow();
+}
+
+void CTTAHandler::moveFromBelow()
+{
     if (m_target < m_position)
     {
         m_approachPending = true;
@@ -472,6 +478,7 @@ void CTTAHandler::startCalibration()
     m_approachPending = false;
     m_skipTensionReport = false;
     m_position = m_stepPositionAfterCalibration;
+    m_positionCorrection = 0;
     UHD::IStepperCmd* calibration =
         m_calibration.makeCommand(m_moveExecutor.get(), m_calibrateStrategy, &m_position, m_thread);
     m_calibrationCommand = calibration;
@@ -494,10 +501,39 @@ void CTTAHandler::receive(const MSGI::CMsgValue& message)
         ignored(message.getValueName() + " " + number(message.getValue()));
         return;
     }
-    if (overrun)
-        m_position = static_cast<int32_t>(steps);
-    else
+    if (!overrun)
+    {
         m_regulatorPosition = static_cast<int32_t>(steps);
+        return;
+    }
+    UHD::CStepperScriptCalibration::SLateOverrun late;
+    if (!m_calibration.takeLateOverrun(message.getSerialNumber(), static_cast<int32_t>(steps),
+                                       late))
+    {
+        m_position = static_cast<int32_t>(steps);
+        return;
+    }
+    // Made while the calibration ran but delivered after its report (the boot calibration's
+    // script sends before messaging has started): the stepper stands off the position by the
+    // overrun since. A running move's distance was taken from the uncorrected position, so the
+    // correction waits for its end.
+    if (late.offset == 0)
+        return;
+    m_positionCorrection += late.offset;
+    if (m_runner->isBusy())
+        return;
+    applyPositionCorrection();
+    sendState(PARI::CNullableValue<int32_t>(m_position));
+    if (late.reportedSince)
+    {
+        if (!returnToTarget() && isFollowing())
+            publishReachedTension();
+        return;
+    }
+    // As if the value had come in time: the calibration's end with the corrected position.
+    if (!isFollowing() || (m_tensionOwed && applyFollowedTension()))
+        return;
+    publishReachedTension();
 }
 
 void CTTAHandler::receive(const PARI::CMsgPARChangeParameter& message)
@@ -677,7 +713,13 @@ void CTTAHandler::cmdDone(UHD::IStepperCmd* command)
     // Ends an open calibrate phase.
     m_calibration.commandDone(command);
     m_position = command->getTargetPosition();
+    const bool corrected = m_positionCorrection != 0;
+    applyPositionCorrection();
     sendState(PARI::CNullableValue<int32_t>(m_position));
+    // A late overrun moved the stepper off this command's target: back to it, unless the next
+    // move is due anyway.
+    if (corrected && !m_approachPending && m_runner->getPendingCount() == 0 && returnToTarget())
+        return;
     if (m_skipTensionReport)
     {
         m_skipTensionReport = false;
@@ -700,6 +742,11 @@ void CTTAHandler::cmdDone(UHD::IStepperCmd* command)
     }
     if (m_calibrated)
         m_tensionOwed = false;
+    publishReachedTension();
+}
+
+void CTTAHandler::publishReachedTension()
+{
     double tension = 0.0;
     bool inRange = false;
     if (convertStepsToTensionCalibrated(m_position, tension))
@@ -727,10 +774,31 @@ void CTTAHandler::cmdFailed(UHD::IStepperCmd* command)
     m_calibration.commandFailed(command);
 }
 
+bool CTTAHandler::returnToTarget()
+{
+    if (m_target == m_position)
+        return false;
+    // Tensions are reached from below; a fixed position is simply gone to.
+    if (isFollowing())
+        moveFromBelow();
+    else
+        plainMove(m_target);
+    return true;
+}
+
+void CTTAHandler::applyPositionCorrection()
+{
+    // Saturated as a move's distance is.
+    const int64_t corrected =
+        static_cast<int64_t>(m_position) + std::exchange(m_positionCorrection, 0);
+    m_position = static_cast<int32_t>(std::clamp<int64_t>(corrected, INT32_MIN, INT32_MAX));
+}
+
 void CTTAHandler::sendState(const PARI::CNullableValue<int32_t>& position)
 {
-    static_cast<void>(
-        m_stateSender.send(position, m_deviceUnitRangeMin, m_deviceUnitRangeMax, m_tensionState));
+    m_calibration.reportSent(
+        m_stateSender.send(position, m_deviceUnitRangeMin, m_deviceUnitRangeMax, m_tensionState),
+        position.isNull() ? 0 : position.getValue());
 }
 
 void CTTAHandler::publishTension(const PARI::CNullableValue<float>& tension)
