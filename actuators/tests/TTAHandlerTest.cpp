@@ -22,13 +22,13 @@
 #include "io/IOP/CIOPointMGR.h"
 #include "io/tests/IOPIFakePoints.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
-#include "runtime/MSGI/CMsgValue.h"
-#include "runtime/MSGI/CPendingMessages.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "persistence/PLA/CZIPFileHandler.h"
 #include "persistence/tests/ZIPTestTools.h"
 #include "platform/win/tests/WinTestFolder.h"
+#include "runtime/MSGI/CMsgValue.h"
+#include "runtime/MSGI/CPendingMessages.h"
 #include "runtime/SYMI/CStepToken.h"
 #include "runtime/SYMI/IManagerCB.h"
 #include "scripts/tests/CMDITestSupport.h"
@@ -319,7 +319,8 @@ TEST_F(TTAHandlerTest, ATensionRequestTheCalibrationOvertakesIsAppliedOnceItHasE
     EXPECT_EQ(m_handler->getPosition(), 100);
 }
 
-TEST_F(TTAHandlerTest, TheCalibrationsOverrunCorrectsThePositionWhetherItComesBeforeOrAfterItsReport)
+TEST_F(TTAHandlerTest,
+       TheCalibrationsOverrunCorrectsThePositionWhetherItComesBeforeOrAfterItsReport)
 {
     // At boot the script sends its overrun -6 (the stepper stands at 100 + 6 = 106) before
     // messaging has started: the value waits and reaches the handler after the calibration's
