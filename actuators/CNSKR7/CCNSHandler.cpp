@@ -9,10 +9,8 @@
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/TCSI/ETraceLevel.h"
 
-#include <algorithm>
 #include <sstream>
 #include <string>
-#include <utility>
 
 namespace CNSKR7
 {
@@ -87,7 +85,6 @@ void CCNSHandler::calibrate()
 {
     m_runner->abortAll();
     m_position = m_stepPositionAfterCalibration;
-    m_positionCorrection = 0;
     m_runner->runCmd(m_calibration.makeCommand(m_moveExecutor.get(), m_calibrateStrategy,
                                                &m_position, m_thread));
 }
@@ -133,10 +130,9 @@ void CCNSHandler::receive(const MSGI::CMsgValue& message)
         m_position = static_cast<int32_t>(position);
         return;
     }
-    m_positionCorrection += late.offset;
     if (m_runner->isBusy())
         return;
-    applyPositionCorrection();
+    m_calibration.applyCorrection(m_position);
     sendState(PARI::CNullableValue<int32_t>(m_position));
 }
 
@@ -148,7 +144,7 @@ void CCNSHandler::cmdDone(UHD::IStepperCmd* command)
     // Ends an open calibrate phase.
     m_calibration.commandDone(command);
     m_position = command->getTargetPosition();
-    applyPositionCorrection();
+    m_calibration.applyCorrection(m_position);
     sendState(PARI::CNullableValue<int32_t>(m_position));
 }
 
@@ -159,14 +155,6 @@ void CCNSHandler::cmdFailed(UHD::IStepperCmd* command)
     // During the boot the calibrate phase fails, saying which calibration it was; later the
     // last report stands.
     m_calibration.commandFailed(command);
-}
-
-void CCNSHandler::applyPositionCorrection()
-{
-    // Saturated as a move's distance is.
-    const int64_t corrected =
-        static_cast<int64_t>(m_position) + std::exchange(m_positionCorrection, 0);
-    m_position = static_cast<int32_t>(std::clamp<int64_t>(corrected, INT32_MIN, INT32_MAX));
 }
 
 void CCNSHandler::sendState(const PARI::CNullableValue<int32_t>& position)

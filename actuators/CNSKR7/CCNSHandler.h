@@ -95,8 +95,6 @@ public:
     bool isHoldingCalibratePhase() const { return m_calibration.isHoldingPhase(); }
 
 private:
-    // The position plus a late overrun's correction.
-    void applyPositionCorrection();
     void sendState(const PARI::CNullableValue<int32_t>& position);
 
     OMThread* m_thread;
@@ -113,9 +111,6 @@ private:
     uint16_t m_objectId = 1;
     std::unique_ptr<PARI::CPublicParamSetPacker> m_paramSetPacker;
     std::unique_ptr<UHD::CStepperCmdExecutorMove> m_moveExecutor;
-    // A late overrun's steps, added to the position when the running command has ended: its
-    // distance was taken from the uncorrected position.
-    int64_t m_positionCorrection = 0;
     // The calibration script with its executor, and the boot phase it holds.
     UHD::CStepperScriptCalibration m_calibration;
     CNSI::CMsgCNSStateChanged::CMsgCNSStateChangedSender m_stateSender;

@@ -18,7 +18,6 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
-#include <utility>
 
 namespace TTAKR7
 {
@@ -478,7 +477,6 @@ void CTTAHandler::startCalibration()
     m_approachPending = false;
     m_skipTensionReport = false;
     m_position = m_stepPositionAfterCalibration;
-    m_positionCorrection = 0;
     UHD::IStepperCmd* calibration =
         m_calibration.makeCommand(m_moveExecutor.get(), m_calibrateStrategy, &m_position, m_thread);
     m_calibrationCommand = calibration;
@@ -517,12 +515,8 @@ void CTTAHandler::receive(const MSGI::CMsgValue& message)
     // script sends before messaging has started): the stepper stands off the position by the
     // overrun since. A running move's distance was taken from the uncorrected position, so the
     // correction waits for its end.
-    if (late.offset == 0)
+    if (m_runner->isBusy() || !m_calibration.applyCorrection(m_position))
         return;
-    m_positionCorrection += late.offset;
-    if (m_runner->isBusy())
-        return;
-    applyPositionCorrection();
     sendState(PARI::CNullableValue<int32_t>(m_position));
     if (late.reportedSince)
     {
@@ -713,8 +707,7 @@ void CTTAHandler::cmdDone(UHD::IStepperCmd* command)
     // Ends an open calibrate phase.
     m_calibration.commandDone(command);
     m_position = command->getTargetPosition();
-    const bool corrected = m_positionCorrection != 0;
-    applyPositionCorrection();
+    const bool corrected = m_calibration.applyCorrection(m_position);
     sendState(PARI::CNullableValue<int32_t>(m_position));
     // A late overrun moved the stepper off this command's target: back to it, unless the next
     // move is due anyway.
@@ -784,14 +777,6 @@ bool CTTAHandler::returnToTarget()
     else
         plainMove(m_target);
     return true;
-}
-
-void CTTAHandler::applyPositionCorrection()
-{
-    // Saturated as a move's distance is.
-    const int64_t corrected =
-        static_cast<int64_t>(m_position) + std::exchange(m_positionCorrection, 0);
-    m_position = static_cast<int32_t>(std::clamp<int64_t>(corrected, INT32_MIN, INT32_MAX));
 }
 
 void CTTAHandler::sendState(const PARI::CNullableValue<int32_t>& position)

@@ -208,8 +208,6 @@ private:
     // following); false when it stands there.
     bool returnToTarget();
     bool isFollowing() const { return !m_noTension && !m_fixedTension; }
-    // The position plus a late overrun's correction.
-    void applyPositionCorrection();
     // Publishes the tension the position stands for (none outside the bounds).
     void publishReachedTension();
     // A move with the Default strategy to target, unless the handler stands there: then the
@@ -247,9 +245,7 @@ private:
     bool m_tensionOwed = false;
     // The calibration queued last, until it ends (compared only).
     const UHD::IStepperCmd* m_calibrationCommand = nullptr;
-    // A late overrun's steps, added to the position when the running command has ended: its
-    // distance was taken from the uncorrected position.
-    int64_t m_positionCorrection = 0;
+
     IOPI::CStepperRampStrategyRoot m_stepperRampStrategies;
     IOPI::IStepperRampStrategyPtr m_calibrateStrategy;
     IOPI::IStepperRampStrategyPtr m_defaultStrategy;

@@ -7,6 +7,8 @@
 #include "serialisation/EXMI/CTAV_HwError.h"
 #include "serialisation/EXMI/EXMIEarlyExceptions.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace UHD
@@ -30,6 +32,7 @@ IStepperCmd* CStepperScriptCalibration::makeCommand(IStepperCmdExecutor* moveExe
     m_reportBefore = m_lastReport;
     m_calibrationReport = 0;
     m_awaitingReport = false;
+    m_correction = 0;
     return calibration;
 }
 
@@ -73,6 +76,16 @@ bool CStepperScriptCalibration::takeLateOverrun(uint32_t serial, int32_t positio
     late.offset = static_cast<int64_t>(position) - m_calibrationPosition;
     late.reportedSince = m_lastReport != m_calibrationReport;
     m_calibrationReport = 0;
+    m_correction += late.offset;
+    return true;
+}
+
+bool CStepperScriptCalibration::applyCorrection(int32_t& position)
+{
+    if (m_correction == 0)
+        return false;
+    const int64_t corrected = static_cast<int64_t>(position) + std::exchange(m_correction, 0);
+    position = static_cast<int32_t>(std::clamp<int64_t>(corrected, INT32_MIN, INT32_MAX));
     return true;
 }
 

@@ -87,8 +87,14 @@ public:
         bool reportedSince = false;
     };
     // An overrun value (serial: the message's) that puts the calibrated stepper at position.
-    // True, once, when it belongs to the calibration whose report has gone out already.
+    // True, once, when it belongs to the calibration whose report has gone out already; its
+    // offset is then kept for applyCorrection.
     bool takeLateOverrun(uint32_t serial, int32_t position, SLateOverrun& late);
+    // Adds the kept offset to position (saturated, as a move's distance is) and forgets it;
+    // false when none was kept. The handler calls it when no command runs, or when the running
+    // one has ended: that command's distance was taken from the uncorrected position. A new
+    // calibration forgets the offset.
+    bool applyCorrection(int32_t& position);
 
     const std::string& getScriptPath() const { return m_scriptPath; }
 
@@ -105,6 +111,7 @@ private:
     uint32_t m_reportBefore = 0;
     uint32_t m_calibrationReport = 0;
     int32_t m_calibrationPosition = 0;
+    int64_t m_correction = 0;
     // The calibration has ended; its report is the next one.
     bool m_awaitingReport = false;
 };
