@@ -16,7 +16,8 @@
 // uncorrected position. The handler tells every report it sends (reportSent); takeLateOverrun
 // recognises such a late value by serial numbers (made after the report that preceded the
 // calibration, before the calibration's report) and says once how far the stepper stands off
-// the handler's position. Any other value is one the handler takes as it is.
+// the handler's position; applyCorrection adds that offset once no command of the old
+// position runs. Any other value is one the handler takes as it is.
 //
 // The runner lets a command that is executing when the calibration drops the others run to its
 // end and report it. Such a command was aborted by the calibration: isSuperseded tells the
