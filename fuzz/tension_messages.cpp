@@ -4,9 +4,11 @@
 // the bytes): the eight thread tension and the three console stepper messages made by the message
 // factory and read from the bytes in the binary object format (a record that does not read is
 // dropped, as a damaged message is), a tension request or one of the parameters the thread
-// tension reads, and a named value (the calibrations' overruns). The calibration scripts are not
-// there, so each calibration fails. Any sequence must leave the handlers working: never a crash,
-// an assertion, undefined behaviour or a hang.
+// tension reads, and a named value (the calibrations' overruns). Each handler is calibrated
+// first, by a script of the rig's own start-up archive that reports an overrun, so that tension
+// requests reach the move code; a later calibration by message runs the same script. Any
+// sequence must leave the handlers working: never a crash, an assertion, undefined behaviour or
+// a hang.
 #include "actuators/CNSI/CNSIRegistration.h"
 #include "actuators/CNSKR7/CCNSHandler.h"
 #include "actuators/TTAI/TTAIRegistration.h"
@@ -22,17 +24,21 @@
 #include "parameters/PARI/EParameterId.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "persistence/PLA/CZIPFileHandler.h"
 #include "platform/oxf/OMEvent.h"
 #include "platform/oxf/OMReactive.h"
 #include "platform/oxf/OMThread.h"
 #include "platform/oxf/OXF.h"
 #include "platform/win/WinFolders.h"
+#include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/MSGI/CMsgValue.h"
+#include "runtime/MSGI/CMyTimerFactory.h"
 #include "runtime/MSGI/CPendingMessages.h"
 #include "runtime/MSGI/IMessage.h"
 #include "runtime/MSGI/IMsgFactory.h"
 #include "runtime/MSGI/IMsgSender.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
+#include "scripts/CMDI/CMDIRegistration.h"
 #include "serialisation/SERI/CBinaryBufferReader.h"
 #include "serialisation/SERI/CByteStream2Obj.h"
 
@@ -43,10 +49,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <zlib.h>
 
 namespace
 {
@@ -73,13 +84,89 @@ const int TTA_PARAMETERS[] = {PARI::TAV_THREAD_TENSION_ADJUSTMENT,
 
 using CRunner = fuzzframework::CClockSteppingRunner;
 
+// The overrun both calibration scripts report: the handlers stand at 100 + 6 afterwards.
+const int32_t CALIBRATED_POSITION = 106;
+
+void put16(std::string& out, uint32_t value)
+{
+    out += static_cast<char>(value & 0xff);
+    out += static_cast<char>((value >> 8) & 0xff);
+}
+
+void put32(std::string& out, uint32_t value)
+{
+    put16(out, value & 0xffff);
+    put16(out, value >> 16);
+}
+
+// A ZIP archive of stored members (no compression, no times).
+std::string storedArchive(const std::vector<std::pair<std::string, std::string>>& members)
+{
+    std::string archive;
+    std::string directory;
+    for (const auto& [name, text] : members)
+    {
+        const auto crc = static_cast<uint32_t>(::crc32(
+            0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+        const auto offset = static_cast<uint32_t>(archive.size());
+        const auto size = static_cast<uint32_t>(text.size());
+        put32(archive, 0x04034b50);
+        for (uint32_t field : {20u, 0u, 0u, 0u, 0u})
+            put16(archive, field);
+        put32(archive, crc);
+        put32(archive, size);
+        put32(archive, size);
+        put16(archive, static_cast<uint32_t>(name.size()));
+        put16(archive, 0);
+        archive += name + text;
+
+        put32(directory, 0x02014b50);
+        for (uint32_t field : {20u, 20u, 0u, 0u, 0u, 0u})
+            put16(directory, field);
+        put32(directory, crc);
+        put32(directory, size);
+        put32(directory, size);
+        put16(directory, static_cast<uint32_t>(name.size()));
+        for (int i = 0; i < 4; ++i)
+            put16(directory, 0);
+        put32(directory, 0);
+        put32(directory, offset);
+        directory += name;
+    }
+    const auto directoryOffset = static_cast<uint32_t>(archive.size());
+    archive += directory;
+    put32(archive, 0x06054b50);
+    put16(archive, 0);
+    put16(archive, 0);
+    put16(archive, static_cast<uint32_t>(members.size()));
+    put16(archive, static_cast<uint32_t>(members.size()));
+    put32(archive, static_cast<uint32_t>(directory.size()));
+    put32(archive, directoryOffset);
+    put16(archive, 0);
+    return archive;
+}
+
+// A calibration script that reports the overrun -6 under the name.
+std::string calibrationScript(const std::string& overrunName)
+{
+    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"2\">"
+           "<Element TYPE=\"CCmdSetVariable\"><Name>\"" +
+           overrunName +
+           "\"</Name><Value>-6</Value></Element>"
+           "<Element TYPE=\"CCmdSendVariable\"><Name>\"" +
+           overrunName + "\"</Name></Element></Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+}
+
 struct CRig
 {
     CRig()
     {
         OSSWin32::COSServiceMGR::installDefault();
+        (void)MSGI::CMyTimerFactory::getInstance();
         OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual);
         MSGI::startMessaging();
+        MSGI::CMsgTimer::initTimerSlots();
+        CMDI::registerCommandCreators();
         TTAI::registerMessageCreators();
         CNSI::registerMessageCreators();
         MSGI::CMsgValue::registerCreator();
@@ -120,6 +207,12 @@ struct CRig
         const std::filesystem::path started = std::filesystem::current_path();
         FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
         std::filesystem::current_path(started);
+        std::ofstream(std::string(pattern) + "/AppData/startupscripts.zip", std::ios::binary)
+            << storedArchive({{"_action_calibratetta.xml",
+                               calibrationScript(TTAKR7::CTTAHandler::OVERRUN_VALUE)},
+                              {"_action_calibratecnshandler.xml",
+                               calibrationScript(CNSKR7::CCNSHandler::OVERRUN_VALUE)}});
+        zipHandler = std::make_unique<PLA::CZIPFileHandler>();
         feeder->run([this] {
             parameters =
                 std::make_unique<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender>();
@@ -146,7 +239,21 @@ struct CRig
             if (!StepperTest::readConfiguration(consoleConfiguration, *console) ||
                 !console->configure())
                 __builtin_trap();
+            console->calibrate();
         });
+        onTension->run([this] { tension->startCalibration(); });
+        settle();
+        // Calibrated, as at boot: the tension requests reach the move code.
+        int32_t tensionAt = 0;
+        int32_t consoleAt = 0;
+        onTension->run([&] { tensionAt = tension->getPosition(); });
+        onConsole->run([&] { consoleAt = console->getPosition(); });
+        if (tensionAt != CALIBRATED_POSITION || consoleAt != CALIBRATED_POSITION)
+        {
+            std::fprintf(stderr, "tension_messages: the calibrations ended at %d and %d\n",
+                         static_cast<int>(tensionAt), static_cast<int>(consoleAt));
+            std::abort();
+        }
     }
 
     // Lets every command end: each holds the handler's thread for a few milliseconds.
@@ -245,6 +352,7 @@ struct CRig
     std::unique_ptr<CNSKR7::CCNSHandler> console;
     std::unique_ptr<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender> parameters;
     std::unique_ptr<PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender> requests;
+    std::unique_ptr<PLA::CZIPFileHandler> zipHandler;
     std::string tensionConfiguration;
     std::string consoleConfiguration;
 };

@@ -11,7 +11,6 @@
 
 #include <sstream>
 #include <string>
-#include <utility>
 
 namespace CNSKR7
 {
@@ -86,9 +85,6 @@ void CCNSHandler::calibrate()
 {
     m_runner->abortAll();
     m_position = m_stepPositionAfterCalibration;
-    m_calibrating = true;
-    m_calibrationSince = m_lastReport;
-    m_calibrationReport = 0;
     m_runner->runCmd(m_calibration.makeCommand(m_moveExecutor.get(), m_calibrateStrategy,
                                                &m_position, m_thread));
 }
@@ -124,16 +120,20 @@ void CCNSHandler::receive(const MSGI::CMsgValue& message)
               std::string(className) + ": " + OVERRUN_VALUE + " " + value.str() + " ignored");
         return;
     }
-    m_position = static_cast<int32_t>(position);
-    // Made while the calibration ran but delivered after its report: the boot calibration's
-    // script sends before messaging has started, so its value may wait until after the report.
-    // The calibration's report stands corrected.
-    const uint32_t serial = message.getSerialNumber();
-    if (m_calibrationReport != 0 && serial > m_calibrationSince && serial < m_calibrationReport)
+    // Made while the calibration ran but delivered after its report (the boot calibration's
+    // script sends before messaging has started): the position since stands corrected, at once
+    // when the stepper is idle, else when the running move has ended.
+    UHD::CStepperScriptCalibration::SLateOverrun late;
+    if (!m_calibration.takeLateOverrun(message.getSerialNumber(), static_cast<int32_t>(position),
+                                       late))
     {
-        m_calibrationReport = 0;
-        sendState(PARI::CNullableValue<int32_t>(m_position));
+        m_position = static_cast<int32_t>(position);
+        return;
     }
+    if (m_runner->isBusy())
+        return;
+    m_calibration.applyCorrection(m_position);
+    sendState(PARI::CNullableValue<int32_t>(m_position));
 }
 
 void CCNSHandler::cmdDone(UHD::IStepperCmd* command)
@@ -144,18 +144,14 @@ void CCNSHandler::cmdDone(UHD::IStepperCmd* command)
     // Ends an open calibrate phase.
     m_calibration.commandDone(command);
     m_position = command->getTargetPosition();
+    m_calibration.applyCorrection(m_position);
     sendState(PARI::CNullableValue<int32_t>(m_position));
-    // The calibration aborts what ran and queues the rest behind itself: the first command to
-    // end after it is the calibration.
-    if (std::exchange(m_calibrating, false))
-        m_calibrationReport = m_lastReport;
 }
 
 void CCNSHandler::cmdFailed(UHD::IStepperCmd* command)
 {
     if (m_calibration.isSuperseded(command))
         return;
-    m_calibrating = false;
     // During the boot the calibrate phase fails, saying which calibration it was; later the
     // last report stands.
     m_calibration.commandFailed(command);
@@ -163,7 +159,9 @@ void CCNSHandler::cmdFailed(UHD::IStepperCmd* command)
 
 void CCNSHandler::sendState(const PARI::CNullableValue<int32_t>& position)
 {
-    m_lastReport = m_stateSender.send(position, m_deviceUnitRangeMin, m_deviceUnitRangeMax);
+    m_calibration.reportSent(
+        m_stateSender.send(position, m_deviceUnitRangeMin, m_deviceUnitRangeMax),
+        position.isNull() ? 0 : position.getValue());
 }
 
 } // namespace CNSKR7

@@ -7,9 +7,9 @@
 // calibrate phase is held until the script has ended, and failed when it fails) and on request,
 // takes the steps the script reports braked past its home edge ("CNSCalibrationOverrun") at any
 // time (one the script sent that arrives after the calibration's report, as at boot before
-// messaging starts, corrects that report), and reports the position after every finished command
-// (CMsgCNSStateChanged). It owns the public set "SRC_CALIBRATION_CNS", which no operation of its
-// own reads.
+// messaging starts, corrects the position since with a new report, after the running move), and
+// reports the position after every finished command (CMsgCNSStateChanged). It owns the public
+// set "SRC_CALIBRATION_CNS", which no operation of its own reads.
 //
 // The handler is its own configuration record ("CNSKR7_CCNSHandler"); one without the
 // strategies "Default" and "Calibrate" is refused with an error.
@@ -111,13 +111,6 @@ private:
     uint16_t m_objectId = 1;
     std::unique_ptr<PARI::CPublicParamSetPacker> m_paramSetPacker;
     std::unique_ptr<UHD::CStepperCmdExecutorMove> m_moveExecutor;
-    // Serial numbers of reports: the last one sent, the last before the running calibration
-    // began, and the calibration's own (0 until it is sent, and after a late overrun corrected
-    // it). An overrun made between the two belongs to that calibration, however late it comes.
-    uint32_t m_lastReport = 0;
-    uint32_t m_calibrationSince = 0;
-    uint32_t m_calibrationReport = 0;
-    bool m_calibrating = false;
     // The calibration script with its executor, and the boot phase it holds.
     UHD::CStepperScriptCalibration m_calibration;
     CNSI::CMsgCNSStateChanged::CMsgCNSStateChangedSender m_stateSender;

@@ -381,6 +381,11 @@ void CTTAHandler::approachTarget(int32_t steps)
     m_target = steps;
     if (deferUntilCalibrated())
         return;
+    moveFromBelow();
+}
+
+void CTTAHandler::moveFromBelow()
+{
     if (m_target < m_position)
     {
         m_approachPending = true;
@@ -494,10 +499,35 @@ void CTTAHandler::receive(const MSGI::CMsgValue& message)
         ignored(message.getValueName() + " " + number(message.getValue()));
         return;
     }
-    if (overrun)
-        m_position = static_cast<int32_t>(steps);
-    else
+    if (!overrun)
+    {
         m_regulatorPosition = static_cast<int32_t>(steps);
+        return;
+    }
+    UHD::CStepperScriptCalibration::SLateOverrun late;
+    if (!m_calibration.takeLateOverrun(message.getSerialNumber(), static_cast<int32_t>(steps),
+                                       late))
+    {
+        m_position = static_cast<int32_t>(steps);
+        return;
+    }
+    // Made while the calibration ran but delivered after its report (the boot calibration's
+    // script sends before messaging has started): the stepper stands off the position by the
+    // overrun since. A running move's distance was taken from the uncorrected position, so the
+    // correction waits for its end.
+    if (m_runner->isBusy() || !m_calibration.applyCorrection(m_position))
+        return;
+    sendState(PARI::CNullableValue<int32_t>(m_position));
+    if (late.reportedSince)
+    {
+        if (!returnToTarget() && isFollowing())
+            publishReachedTension();
+        return;
+    }
+    // As if the value had come in time: the calibration's end with the corrected position.
+    if (!isFollowing() || (m_tensionOwed && applyFollowedTension()))
+        return;
+    publishReachedTension();
 }
 
 void CTTAHandler::receive(const PARI::CMsgPARChangeParameter& message)
@@ -677,7 +707,12 @@ void CTTAHandler::cmdDone(UHD::IStepperCmd* command)
     // Ends an open calibrate phase.
     m_calibration.commandDone(command);
     m_position = command->getTargetPosition();
+    const bool corrected = m_calibration.applyCorrection(m_position);
     sendState(PARI::CNullableValue<int32_t>(m_position));
+    // A late overrun moved the stepper off this command's target: back to it, unless the next
+    // move is due anyway.
+    if (corrected && !m_approachPending && m_runner->getPendingCount() == 0 && returnToTarget())
+        return;
     if (m_skipTensionReport)
     {
         m_skipTensionReport = false;
@@ -700,6 +735,11 @@ void CTTAHandler::cmdDone(UHD::IStepperCmd* command)
     }
     if (m_calibrated)
         m_tensionOwed = false;
+    publishReachedTension();
+}
+
+void CTTAHandler::publishReachedTension()
+{
     double tension = 0.0;
     bool inRange = false;
     if (convertStepsToTensionCalibrated(m_position, tension))
@@ -727,10 +767,23 @@ void CTTAHandler::cmdFailed(UHD::IStepperCmd* command)
     m_calibration.commandFailed(command);
 }
 
+bool CTTAHandler::returnToTarget()
+{
+    if (m_target == m_position)
+        return false;
+    // Tensions are reached from below; a fixed position is simply gone to.
+    if (isFollowing())
+        moveFromBelow();
+    else
+        plainMove(m_target);
+    return true;
+}
+
 void CTTAHandler::sendState(const PARI::CNullableValue<int32_t>& position)
 {
-    static_cast<void>(
-        m_stateSender.send(position, m_deviceUnitRangeMin, m_deviceUnitRangeMax, m_tensionState));
+    m_calibration.reportSent(
+        m_stateSender.send(position, m_deviceUnitRangeMin, m_deviceUnitRangeMax, m_tensionState),
+        position.isNull() ? 0 : position.getValue());
 }
 
 void CTTAHandler::publishTension(const PARI::CNullableValue<float>& tension)

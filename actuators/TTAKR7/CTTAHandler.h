@@ -29,6 +29,13 @@
 // request) instead of publishing the calibrated spot's tension. Tensions reached after a
 // calibration are not owed: a later calibration leaves the stepper where it ends.
 //
+// The script's overrun ("TTACalibrationOverrun") sets the position whenever it comes. At boot it
+// may come only after the calibration's report and after moves made from there (the script sent
+// it before messaging had started): the handler then corrects its position by it, at once or
+// when the running move has ended, reports the corrected position and goes back to its target,
+// from below while following, so the stepper ends where the handler says. Without a move since
+// the calibration the corrected spot is published, or the owed tension is applied.
+//
 // The handler is its own configuration record ("TTAKR7_CTTAHandler"), checked once when read:
 // a table too short for its tension bounds, calibration tensions that make the line divide by
 // zero, a slope factor not above 0 or a missing "Default" or "Calibrate" strategy are refused
@@ -195,6 +202,14 @@ private:
     // The followed tension applied again: the last published TAV_THREAD_TENSION, raised to
     // MinimalThreadTension, or DefaultNoTensionPosition without a value. False when nothing moves.
     bool applyFollowedTension();
+    // To the target, first APPROACH_STEPS below it when it lies below the position.
+    void moveFromBelow();
+    // Back to the target after a late overrun moved the stepper off it (from below while
+    // following); false when it stands there.
+    bool returnToTarget();
+    bool isFollowing() const { return !m_noTension && !m_fixedTension; }
+    // Publishes the tension the position stands for (none outside the bounds).
+    void publishReachedTension();
     // A move with the Default strategy to target, unless the handler stands there: then the
     // state report.
     void moveOrReport(bool reportWhenThere = true);
@@ -230,6 +245,7 @@ private:
     bool m_tensionOwed = false;
     // The calibration queued last, until it ends (compared only).
     const UHD::IStepperCmd* m_calibrationCommand = nullptr;
+
     IOPI::CStepperRampStrategyRoot m_stepperRampStrategies;
     IOPI::IStepperRampStrategyPtr m_calibrateStrategy;
     IOPI::IStepperRampStrategyPtr m_defaultStrategy;

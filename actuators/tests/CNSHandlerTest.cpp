@@ -281,6 +281,28 @@ TEST_F(CNSHandlerTest, TheCalibrationsOverrunCorrectsItsReportWhetherItComesBefo
     }
 }
 
+TEST_F(CNSHandlerTest, ALateOverrunCorrectsThePositionOfTheMoveMadeAfterTheCalibration)
+{
+    // A move to 300 waits behind the calibration; the overrun 3 waits for messaging, so the
+    // move goes 200 steps from the uncorrected 100 and the stepper stands at 97 + 200 = 297.
+    calibrationArchive(calibrationScript("S", "3"));
+    ASSERT_TRUE(configure());
+    m_probe->take();
+    m_stepper.completeAtOnce = false;
+    calibrateByMessage();
+    moveTo(300);
+    MSGI::CPendingMessages::getInstance().resetForTest();
+    m_stepper.completeAtOnce = true;
+    // The move that loads the strategy ends; the script sends its value, which waits.
+    ASSERT_NO_FATAL_FAILURE(finishMotion());
+    EXPECT_EQ(moves(), "0 200");
+    // On the handler's thread, so that every waiting report is out before it takes the value.
+    m_cns->run([] { MSGI::startMessaging(); });
+    settle();
+    EXPECT_EQ(m_probe->take(), "100 300 297");
+    EXPECT_EQ(position(), 297);
+}
+
 TEST_F(CNSHandlerTest, AnOverrunOutsideACalibrationSetsThePositionWithoutAReport)
 {
     calibrationArchive(calibrationScript("S", ""));

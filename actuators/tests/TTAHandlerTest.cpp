@@ -27,6 +27,8 @@
 #include "persistence/PLA/CZIPFileHandler.h"
 #include "persistence/tests/ZIPTestTools.h"
 #include "platform/win/tests/WinTestFolder.h"
+#include "runtime/MSGI/CMsgValue.h"
+#include "runtime/MSGI/CPendingMessages.h"
 #include "runtime/SYMI/CStepToken.h"
 #include "runtime/SYMI/IManagerCB.h"
 #include "scripts/tests/CMDITestSupport.h"
@@ -40,6 +42,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace TTAHandler
@@ -71,6 +74,7 @@ struct CRequests
     TTAI::CMsgTTASetTension::CMsgTTASetTensionSender code;
     TTAI::CMsgTTASetNoTension::CMsgTTASetNoTensionSender noTension;
     TTAI::CMsgTTAResetNoTension::CMsgTTAResetNoTensionSender resetNoTension;
+    MSGI::CMsgValue::CMsgValueSender value;
     TTATest::CPublisher publisher;
 };
 
@@ -313,6 +317,92 @@ TEST_F(TTAHandlerTest, ATensionRequestTheCalibrationOvertakesIsAppliedOnceItHasE
     EXPECT_EQ(moves(), "0");
     EXPECT_EQ(m_probe->take(), "100/-1 t=0.15");
     EXPECT_EQ(m_handler->getPosition(), 100);
+}
+
+TEST_F(TTAHandlerTest,
+       TheCalibrationsOverrunCorrectsThePositionWhetherItComesBeforeOrAfterItsReport)
+{
+    // At boot the script sends its overrun -6 (the stepper stands at 100 + 6 = 106) before
+    // messaging has started: the value waits and reaches the handler after the calibration's
+    // report of 100, and after the owed 0.5 was applied from there or while its move runs.
+    // On the line S_lo 100, S_hi 350: 0.5 is 475 steps, 106 steps read as
+    // 4.0 - 244 x 2.5 / 250 = 1.56, the tension 0.156. In every case the stepper ends where
+    // the last report says: the executed moves add up to that position less 106.
+    struct Case
+    {
+        const char* name;
+        bool owed;
+        bool waitsForMessaging;
+        bool moveRunsWhenItComes;
+        const char* moves;
+        const char* reports;
+        int32_t position;
+    };
+    const Case cases[] = {
+        {"in time, owed", true, false, false, "0 369", "106/-1 475/-1 t=0.5", 475},
+        // Corrected to 481, then 475 approached from below again.
+        {"after the owed move", true, true, false, "0 375 -14 8",
+         "100/-1 475/-1 t=0.5 481/-1 467/-1 475/-1 t=0.5", 475},
+        // The running move was prepared from 100: corrected when it has ended.
+        {"while the owed move runs", true, true, true, "0 375 -14 8",
+         "100/-1 481/-1 467/-1 475/-1 t=0.5", 475},
+        // As if it had come in time: the corrected spot is reported and published.
+        {"nothing owed", false, true, false, "0", "100/-1 t=0.15 106/-1 t=0.156", 106},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        calibrationArchive(calibrationScript("S", "-6", ""));
+        ASSERT_TRUE(configure());
+        request([](CRequests& r) { r.publisher.publishCalibration(); });
+        if (c.owed)
+            tension(0.5f);
+        m_probe->take();
+        if (c.waitsForMessaging)
+            MSGI::CPendingMessages::getInstance().resetForTest();
+        m_stepper.completeAtOnce = !c.moveRunsWhenItComes;
+        CPhase phase;
+        m_tta->run(
+            [&] { m_handler->calibrate(SYMI::CStepTokenPtr(new SYMI::CStepToken(&phase))); });
+        settle();
+        if (c.moveRunsWhenItComes)
+        {
+            // The move that loads the strategy; then the owed move to 475 holds.
+            ASSERT_NO_FATAL_FAILURE(finishMotion());
+        }
+        EXPECT_EQ(phase.done.load(), 1);
+        if (c.waitsForMessaging)
+        {
+            // On the handler's thread, so that every waiting message is out before it takes
+            // the overrun.
+            m_tta->run([] { MSGI::startMessaging(); });
+            settle();
+        }
+        if (c.moveRunsWhenItComes)
+        {
+            m_stepper.completeAtOnce = true;
+            ASSERT_NO_FATAL_FAILURE(finishMotion());
+        }
+        const std::string moved = moves();
+        EXPECT_EQ(moved, c.moves);
+        EXPECT_EQ(m_probe->take(), c.reports);
+        EXPECT_EQ(m_handler->getPosition(), c.position);
+        int32_t travelled = 0;
+        std::istringstream distances(moved);
+        for (int32_t distance = 0; distances >> distance;)
+            travelled += distance;
+        EXPECT_EQ(106 + travelled, c.position) << "the stepper ends where the handler says";
+        CLog::take();
+
+        // Afterwards an overrun is one outside a calibration: the position, no report.
+        request([](CRequests& r) {
+            static_cast<void>(r.value.send(CTTAHandler::OVERRUN_VALUE, 10.0));
+        });
+        EXPECT_EQ(m_handler->getPosition(), 90);
+        EXPECT_EQ(m_probe->take(), "");
+        m_tta->run([this] { m_handler.reset(); });
+        PARI::CMsgPARParameterChanged::forgetLastParameters();
+    }
 }
 
 TEST_F(TTAHandlerTest, AFailingBootCalibrationFailsThePhaseNamingItsScript)

@@ -10,6 +10,15 @@
 // so that the boot's end says which calibration failed. A failed phase stays held until the next
 // finished command, as the phase token never reports a failed step done.
 //
+// The script reports how far the stepper braked past its home edge as a named value. At boot
+// the calibration runs before messaging has started, so that value may wait and reach the
+// handler only after the calibration's own state report, and after moves made from the
+// uncorrected position. The handler tells every report it sends (reportSent); takeLateOverrun
+// recognises such a late value by serial numbers (made after the report that preceded the
+// calibration, before the calibration's report) and says once how far the stepper stands off
+// the handler's position; applyCorrection adds that offset once no command of the old
+// position runs. Any other value is one the handler takes as it is.
+//
 // The runner lets a command that is executing when the calibration drops the others run to its
 // end and report it. Such a command was aborted by the calibration: isSuperseded tells the
 // handler to take nothing from its end (position, report, phase), as from any aborted command.
@@ -67,6 +76,27 @@ public:
     // A failed command: a held phase fails, after the error that names the calibration.
     void commandFailed(const IStepperCmd* command);
 
+    // Every state report the handler sends, with the position it carries (any for none); the
+    // first after the calibration ended is the calibration's.
+    void reportSent(uint32_t serial, int32_t position);
+    struct SLateOverrun
+    {
+        // The stepper stands this many steps from where the handler placed it since the
+        // calibration's report: the overrun's position less the reported one.
+        int64_t offset = 0;
+        // Reports followed the calibration's: moves were made from the uncorrected position.
+        bool reportedSince = false;
+    };
+    // An overrun value (serial: the message's) that puts the calibrated stepper at position.
+    // True, once, when it belongs to the calibration whose report has gone out already; its
+    // offset is then kept for applyCorrection.
+    bool takeLateOverrun(uint32_t serial, int32_t position, SLateOverrun& late);
+    // Adds the kept offset to position (saturated, as a move's distance is) and forgets it;
+    // false when none was kept. The handler calls it when no command runs, or when the running
+    // one has ended: that command's distance was taken from the uncorrected position. A new
+    // calibration forgets the offset.
+    bool applyCorrection(int32_t& position);
+
     const std::string& getScriptPath() const { return m_scriptPath; }
 
 private:
@@ -76,6 +106,15 @@ private:
     SYMI::CStepTokenPtr m_phase;
     // The calibration queued last, until it ends (compared only, never used).
     const IStepperCmd* m_command = nullptr;
+    // Serial numbers of reports: the last one sent, the last before the latest calibration began
+    // and the calibration's own (0 until it is sent, and once a late overrun corrected it).
+    uint32_t m_lastReport = 0;
+    uint32_t m_reportBefore = 0;
+    uint32_t m_calibrationReport = 0;
+    int32_t m_calibrationPosition = 0;
+    int64_t m_correction = 0;
+    // The calibration has ended; its report is the next one.
+    bool m_awaitingReport = false;
 };
 
 } // namespace UHD
