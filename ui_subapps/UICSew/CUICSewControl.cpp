@@ -648,9 +648,8 @@ void CUICSewControl::sendLoadNewCombination(const SDDI::CReaderHandle& reader)
 // controller listens, and is then lost while the screen shows its stitch selected. Such a
 // controller's first notifications show nothing loaded; the load goes out again, with the same
 // reader (a reader reads its entry anew each time). Only until the controller has shown a
-// pattern since the control's activation, and a bounded number of times per activation, so that
-// a stitch the controller cannot load is not asked for over and over. Not while the screen is
-// away: the load is kept for its return.
+// pattern since the control's activation, and a bounded number of times, so that a stitch the
+// controller cannot load is not asked for over and over.
 void CUICSewControl::repeatLostLoad(const MSBI::CMsgSewStitchSnapShot& message)
 {
     const MSBI::CSewCombinationStitchesPtr stitches = message.getStitches();
@@ -660,9 +659,8 @@ void CUICSewControl::repeatLostLoad(const MSBI::CMsgSewStitchSnapShot& message)
         m_unansweredLoad = SDDI::CReaderHandle();
         return;
     }
-    if (m_controllerShowedPattern || m_deactivated || !message.isComplete() ||
-        m_unansweredLoad.isNull() || m_loadRepeats >= kLostLoadRepeats ||
-        !isIn("CUICSewControl_singleMode"))
+    if (m_controllerShowedPattern || !message.isComplete() || m_unansweredLoad.isNull() ||
+        m_loadRepeats >= kLostLoadRepeats || !isIn("CUICSewControl_singleMode"))
         return;
     ++m_loadRepeats;
     const SDDI::CReaderHandle reader = m_unansweredLoad;
@@ -920,8 +918,6 @@ void CUICSewControl::terminateThings()
 void CUICSewControl::activate(UICI::CUIConfirmationPtr handle)
 {
     m_controllerShowedPattern = false;
-    m_deactivated = false;
-    m_loadRepeats = 0;
     setSubscription(MSBI::CMsgSewStitchSnapShot::ID, true);
     UMSI::CMsgUMSDriveState::CMsgUMSDriveStateReceiver::registerAtChannel();
     for (int id :
@@ -954,10 +950,7 @@ void CUICSewControl::deactivate(UICI::CUIConfirmationPtr handle)
     PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver::subscribeAll(false);
     PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::subscribeAll(false);
     m_currentEntry = CEntryHandle();
-    // A load the controller missed stays owed: the controller stops listening while the screen
-    // is away (it does so too when Sewing is entered anew at boot), and only a pattern it
-    // shows, a later load or combination mode settle it.
-    m_deactivated = true;
+    m_unansweredLoad = SDDI::CReaderHandle();
     m_categoryChosen = false;
     m_stitchCategory = eNone;
     if (m_catalogStitches != nullptr && m_catalogStitches->getCatalogCB() == this)

@@ -12,7 +12,7 @@
 // after the selected pattern, and the saved combinations are loaded, overwritten and deleted.
 // Bus messages are sent only when the bus manager and its bus exist. A single-mode load that
 // went out before the sewing controller listened (the two start in parallel) goes out again
-// when the controller's first pictures show nothing loaded, also after the screen was away.
+// when the controller's first pictures show nothing loaded.
 //
 // The statechart (states named CUICSewControl_<name>; the outer ones are the bus handler's):
 //
@@ -460,8 +460,6 @@ private:
     // since the control was activated.
     int m_loadRepeats = 0;
     bool m_controllerShowedPattern = false;
-    // Between deactivate and the next activate: no lost load goes out again.
-    bool m_deactivated = false;
     int m_stitchCategory = eNone;
     bool m_combiModified = false;
     bool m_historyPending = true;

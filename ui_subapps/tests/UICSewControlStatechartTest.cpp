@@ -471,34 +471,6 @@ TEST_F(UICSewControlChart, ALoadTheControllerMissedGoesOutAgainWhileItShowsNothi
     EXPECT_EQ(state(), "selectPattern");
 }
 
-// At boot Sewing is entered anew: the controller stops listening and listens again while the
-// screen is deactivated and activated. A load lost before that, and its repeat sent into the
-// gap, stay owed: nothing goes out while the screen is away, and the controller's complete empty
-// picture after the screen's return brings the load again (its repeats counted anew).
-TEST_F(UICSewControlChart, ALostLoadIsStillOwedAfterTheScreenWasAway)
-{
-    auto notifyEmpty = [this] {
-        MSBI::CSewCombinationStitches source;
-        onBusThread([&] { bus().sendMsg(new MSBI::CMsgSewStitchSnapShot(source, true)); });
-        OXF::waitAllIdle();
-    };
-    onBusThread([this] { controller.unregisterFromMsgBus(); });
-    touch("p2");
-    answerReader("Practical");
-    notifyEmpty();
-    notifyEmpty();
-    onUIThread([this] { control->deactivate(CUIConfirmation::create(&rootCB)); });
-    OXF::waitAllIdle();
-    notifyEmpty();
-    onUIThread([this] { control->activate(CUIConfirmation::create(&rootCB)); });
-    onBusThread([this] { controller.registerAtMsgBus(1); });
-    OXF::waitAllIdle();
-    EXPECT_TRUE(sent().empty()) << "every load so far went out while the controller was deaf";
-
-    notifyEmpty();
-    EXPECT_EQ(sent(), Lines{"LoadNew"});
-}
-
 // A single-mode load lost before combination mode began is not what the screen shows there.
 TEST_F(UICSewControlChart, ALostLoadIsNotRepeatedInCombinationMode)
 {
