@@ -156,6 +156,12 @@ void CSwcMsgBusClient::allowMessages(int enabledTimeout, int disabledTimeout)
     for (int id : SUBSCRIBED_IDS)
         setSubscription(id, true);
     itsIsRegistered = true;
+    // Requests sent before this point were not heard (the screen and the controller start in
+    // parallel), and a picture sent before may have reached the screen ahead of its request.
+    // The next period shows the whole picture, empty when nothing is loaded, so that the screen
+    // learns whether its request was served even when nothing else changes here.
+    if (itsSewingController != nullptr)
+        itsSewingController->updateSnapshot(false, -1);
 }
 
 void CSwcMsgBusClient::disallowMessages()

@@ -18,7 +18,9 @@
 // saving are served. Handlers that load or remove suspend publishing for their run (they run
 // to completion, so no period falls inside). A parameter published again before it went out
 // replaces the earlier one of its id; the parameters go out in the order they were first
-// published.
+// published. On registering at the bus it asks for a complete picture at the next period: the
+// screen may have sent a request before the controller listened, and learns from that picture
+// whether it was served.
 //
 // Each facade-facing operation is also a line of the call log ("BusClient.<operation>"), which
 // only tests switch on.
@@ -78,7 +80,8 @@ public:
     std::vector<PARI::CParameterPtr> takePendingParameters();
     bool isRegistered() const { return itsIsRegistered; }
     bool isPublishingAllowed() const { return itsPublishingAllowed; }
-    // Takes the snapshot periods (ms), registers at the bus and subscribes the requests.
+    // Takes the snapshot periods (ms), registers at the bus and subscribes the requests; on
+    // registering it asks for a complete picture at the next period.
     void allowMessages(int enabledTimeout, int disabledTimeout);
     void disallowMessages();
     // Post their event to the client; a refused post is a broken invariant.

@@ -334,6 +334,48 @@ TEST_F(SWCBusClient, ANewCombinationReachesTheScreenCompleteAtTheNextPeriod)
     EXPECT_TRUE(takeSnapshots().empty()) << "nothing new to send";
 }
 
+// The screen's load goes out before the client listens (the system starts both in parallel)
+// and is lost; with nothing pending, the client's registration alone makes the next period send
+// a complete picture, here empty, from which the screen learns to load again. Listening anew
+// with a combination loaded shows it whole again, though nothing changed meanwhile.
+TEST_F(SWCBusClient, OnListeningTheClientShowsItsWholePictureAtTheNextPeriod)
+{
+    const auto load = [] {
+        return new MSBI::CMsgSewLoadNewCombination(
+            SDDI::CReaderHandle(new SWCTest::CAuthoredReader("Practical/2.xml")));
+    };
+    EXPECT_TRUE(handled(load()).empty()) << "not heard before the client listens";
+    stepMs(340);
+    takeSnapshots();
+
+    allow();
+    EXPECT_TRUE(takeSnapshots().empty()) << "nothing before the period";
+    stepMs(340);
+    std::vector<SSnapshot> snapshots = takeSnapshots();
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_TRUE(snapshots[0].complete);
+    EXPECT_TRUE(snapshots[0].records.empty()) << "nothing loaded";
+    stepMs(340);
+    EXPECT_TRUE(takeSnapshots().empty()) << "one picture only";
+
+    EXPECT_TRUE(holds(handled(load()), "StitchManager.loadNewCombination"));
+    stepMs(340);
+    snapshots = takeSnapshots();
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_TRUE(snapshots[0].complete);
+    const Lines loaded = snapshots[0].records;
+    ASSERT_FALSE(loaded.empty());
+
+    onSwc([this] { m_facade->setMsgBusAllowed(false); });
+    takeSnapshots();
+    allow();
+    stepMs(340);
+    snapshots = takeSnapshots();
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_TRUE(snapshots[0].complete);
+    EXPECT_EQ(snapshots[0].records, loaded);
+}
+
 TEST_F(SWCBusClient, AnUnreadableEntryLeavesTheStartDisabled)
 {
     EXMTest::CRecordingExm exceptions;
