@@ -362,6 +362,15 @@ protected:
     void expectStitchesOfThePass(const std::vector<SStitch>& pass,
                                  const std::vector<SSewnStitch>& sewn, uint64_t minTurn,
                                  uint64_t maxTurn) const;
+    struct SRange
+    {
+        uint64_t min;
+        uint64_t max;
+    };
+    // The zigzag loaded and sewn for 200 stitches under the speed limit: the first entry within
+    // 100 ticks of the press, the 200 turns in span ticks, each in turn ticks, every stitch as the
+    // pass says, and the needle at the top after the release.
+    void sewTheZigzagAt(int32_t speedLimit, SRange span, SRange turn);
     // After the release the shaft entered the needle's top window and stands in it.
     void expectTheNeedleAtTheTop() const
     {
@@ -386,6 +395,27 @@ protected:
 const double kNeedleStep = 1.0 / (8.0 * 8.0);
 const double kFeedStep = 1.0 / (8.0 * 10.0);
 const size_t kStitches = 200;
+
+void MainDriveRoad::sewTheZigzagAt(int32_t speedLimit, SRange span, SRange turn)
+{
+    ASSERT_TRUE(m_started);
+    send([speedLimit](CProbe& p) {
+        p.publisher.send(PARI::CParameterPtr(
+            new PARI::CParameter(PARI::TAV_SPEED_LIMIT, new PARI::CVariant(speedLimit))));
+    });
+    ASSERT_TRUE(requestZigzag());
+    const std::vector<SStitch> pass = expectedPass();
+    ASSERT_FALSE(pass.empty());
+
+    sew(kStitches, 20000);
+    const std::vector<SSewnStitch> sewn = sewnStitches();
+    ASSERT_GE(sewn.size(), kStitches) << "stitches sewn";
+    EXPECT_LE(sewn[0].in - m_pressedAt, 100u) << "ticks from the press to the first entry";
+    const uint64_t ticks = sewn[kStitches - 1].next - sewn[0].in;
+    EXPECT_TRUE(ticks >= span.min && ticks <= span.max) << ticks << " ticks for 200 stitches";
+    ASSERT_NO_FATAL_FAILURE(expectStitchesOfThePass(pass, sewn, turn.min, turn.max));
+    ASSERT_NO_FATAL_FAILURE(expectTheNeedleAtTheTop());
+}
 
 void MainDriveRoad::expectStitchesOfThePass(const std::vector<SStitch>& pass,
                                             const std::vector<SSewnStitch>& sewn, uint64_t minTurn,
@@ -473,24 +503,8 @@ TEST_F(MainDriveRoad, ThePedalSewsOneStitchPerTurnAndTheReleaseStopsTheNeedleAtT
 // shaft turns into the trigger window: at most one second, 100 ticks.
 TEST_F(MainDriveRoad, EachStitchCarriesTheNextCommandOfThePassAtTheSpeedLimit)
 {
-    ASSERT_TRUE(m_started);
-    send([](CProbe& p) {
-        p.publisher.send(PARI::CParameterPtr(
-            new PARI::CParameter(PARI::TAV_SPEED_LIMIT, new PARI::CVariant(int32_t{600}))));
-    });
-    ASSERT_TRUE(requestZigzag());
-    const std::vector<SStitch> pass = expectedPass();
-    ASSERT_FALSE(pass.empty());
-
-    sew(kStitches, 20000);
-    const std::vector<SSewnStitch> sewn = sewnStitches();
-    ASSERT_GE(sewn.size(), kStitches) << "stitches sewn";
-    EXPECT_LE(sewn[0].in - m_pressedAt, 100u) << "ticks from the press to the first entry";
-    const uint64_t span = sewn[kStitches - 1].next - sewn[0].in;
-    EXPECT_TRUE(span >= 1990 && span <= 2010) << span << " ticks for 200 stitches";
-    ASSERT_NO_FATAL_FAILURE(expectStitchesOfThePass(pass, sewn, 9, 11));
     // The thread tension the pattern asks for has its own road test.
-    ASSERT_NO_FATAL_FAILURE(expectTheNeedleAtTheTop());
+    sewTheZigzagAt(600, {1990, 2010}, {9, 11});
 }
 
 // Above the speed the zigzag's needle stroke allows, the stroke holds the shaft: the sewing
@@ -503,22 +517,7 @@ TEST_F(MainDriveRoad, EachStitchCarriesTheNextCommandOfThePassAtTheSpeedLimit)
 // when it opens.
 TEST_F(MainDriveRoad, AboveTheZigzagsSpeedItsStrokeHoldsTheShaftAndEachMoveWaitsForItsWindow)
 {
-    ASSERT_TRUE(m_started);
-    send([](CProbe& p) {
-        p.publisher.send(PARI::CParameterPtr(
-            new PARI::CParameter(PARI::TAV_SPEED_LIMIT, new PARI::CVariant(int32_t{1000}))));
-    });
-    ASSERT_TRUE(requestZigzag());
-    const std::vector<SStitch> pass = expectedPass();
-    ASSERT_FALSE(pass.empty());
-
-    sew(kStitches, 20000);
-    const std::vector<SSewnStitch> sewn = sewnStitches();
-    ASSERT_GE(sewn.size(), kStitches) << "stitches sewn";
-    const uint64_t span = sewn[kStitches - 1].next - sewn[0].in;
-    EXPECT_TRUE(span >= 1810 && span <= 1830) << span << " ticks for 200 stitches";
-    ASSERT_NO_FATAL_FAILURE(expectStitchesOfThePass(pass, sewn, 9, 10));
-    ASSERT_NO_FATAL_FAILURE(expectTheNeedleAtTheTop());
+    sewTheZigzagAt(1000, {1810, 1830}, {9, 10});
 }
 
 // "Buttonhole manual" (length control mode 4) ends its left bead with SEW_BREAK_AT_END 1, the
