@@ -61,41 +61,21 @@ private:
 
 // Runs closures on a framework thread of the caller's, stepping the virtual clock while it
 // waits (for targets whose components pause their thread on the clock).
-class CClockSteppingRunner : public OMReactive
+class CClockSteppingRunner : public MSGITest::CClosureRunner
 {
 public:
-    using OMReactive::OMReactive;
+    using MSGITest::CClosureRunner::CClosureRunner;
 
     // Runs fn and returns when it has run. The thread may be paused on the virtual clock
     // (a stepper command settling), so the clock is stepped meanwhile.
     void run(std::function<void()> fn)
     {
-        auto* event = new CRun(std::move(fn));
-        std::future<void> done = event->done.get_future();
-        if (!send(event))
+        std::future<void> done;
+        if (!hand(std::move(fn), done))
             __builtin_trap();
         while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             OXF::stepTicks(1);
     }
-
-protected:
-    bool takeEvent(OMEvent& event) override
-    {
-        if (event.getId() != CRun::Id)
-            return OMReactive::takeEvent(event);
-        auto& run = static_cast<CRun&>(event);
-        run.fn();
-        run.done.set_value();
-        return true;
-    }
-
-private:
-    struct CRun : OMEventOf<61088>
-    {
-        explicit CRun(std::function<void()> f) : fn(std::move(f)) {}
-        std::function<void()> fn;
-        std::promise<void> done;
-    };
 };
 
 } // namespace fuzzframework

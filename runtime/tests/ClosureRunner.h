@@ -21,12 +21,20 @@ public:
     // Runs fn on the runner's thread and returns when it has run; false when the thread refused it.
     [[nodiscard]] bool run(std::function<void()> fn)
     {
-        auto* event = new CRun(std::move(fn));
-        std::future<void> done = event->done.get_future();
-        if (!send(event))
+        std::future<void> done;
+        if (!hand(std::move(fn), done))
             return false;
         done.wait();
         return true;
+    }
+
+    // Queues fn for the runner's thread; done becomes ready once it has run. For a caller that
+    // must do something of its own while it waits (step the virtual clock).
+    [[nodiscard]] bool hand(std::function<void()> fn, std::future<void>& done)
+    {
+        auto* event = new CRun(std::move(fn));
+        done = event->done.get_future();
+        return send(event);
     }
 
     // Queues fn for the runner's thread without waiting for it.

@@ -17,6 +17,7 @@
 #include "runtime/SYMI/CStepToken.h"
 #include "runtime/SYMI/IManagerCB.h"
 #include "runtime/THM/CThreadMGR.h"
+#include "runtime/tests/ClosureRunner.h"
 #include "serialisation/BTI/ITypedWriter.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +34,10 @@ namespace MSBTest
 {
 
 // Runs closures on an existing framework thread (one the test does not own).
-class CThreadRunner : public OMReactive
+class CThreadRunner : public MSGITest::CClosureRunner
 {
 public:
-    explicit CThreadRunner(OMThread* thread) : OMReactive(thread)
+    explicit CThreadRunner(OMThread* thread) : MSGITest::CClosureRunner(thread)
     {
         setShouldDelete(false);
         startBehavior();
@@ -44,30 +45,8 @@ public:
 
     void run(std::function<void()> fn)
     {
-        auto* event = new CRun(std::move(fn));
-        std::future<void> done = event->done.get_future();
-        ASSERT_TRUE(send(event));
-        done.wait();
+        ASSERT_TRUE(MSGITest::CClosureRunner::run(std::move(fn)));
     }
-
-protected:
-    bool takeEvent(OMEvent& event) override
-    {
-        if (event.getId() != CRun::Id)
-            return OMReactive::takeEvent(event);
-        auto& run = static_cast<CRun&>(event);
-        run.fn();
-        run.done.set_value();
-        return true;
-    }
-
-private:
-    struct CRun : OMEventOf<61002>
-    {
-        explicit CRun(std::function<void()> f) : fn(std::move(f)) {}
-        std::function<void()> fn;
-        std::promise<void> done;
-    };
 };
 
 // What handlers saw, in order; filled on any thread. Tests wait for a count.
