@@ -378,7 +378,10 @@ CCommandPtr CProcessor::getCurrentCommand()
     }
     else
     {
-        m_iterator.getCreator().createCommand(command);
+        // Making a command moves the creator's running sums (needle position, feed, fill gap):
+        // a copy makes it, so that a look never changes the stitches the walk hands out next.
+        CCommandCreator creator(m_iterator.getCreator());
+        creator.createCommand(command);
     }
     notifyCommand(command);
     return command;
