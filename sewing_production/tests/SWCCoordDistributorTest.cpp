@@ -778,6 +778,37 @@ TEST_F(SWCCoordDistributorTest, TieUpStitchesRunToTheirEndAndHandBackToRegularSe
     EXPECT_EQ(m_processor->sewCommands.size(), 1U);
 }
 
+// A seam placed afresh while tie-up stitches wait: the walk takes the seam's stitch again, none
+// of the tie-up stitches is used up, and at their end they hand the seam back to that stitch.
+TEST_F(SWCCoordDistributorTest, AFreshStartKeepsTheWaitingTieUpStitchesAndTheirWayBack)
+{
+    m_processor->sewCommands = {command(1.0, 0.5, 2.0), command(2.0, 0.5, 2.5)};
+    relativeWindow();
+    absoluteWindow();
+    onSwc([this] { m_distributor->insertTieUpStitches(); });
+    onSwc([this] { m_distributor->startCurrentCombination(); });
+    EXPECT_EQ(m_processor->sewCommands.size(), 0U) << "the walk took the seam's stitch";
+    onSwc([this] {
+        EXPECT_EQ(m_distributor->getCurrentSupplier(),
+                  &SWC::CSwcCommandSupplierTieUpStitches::getInstance());
+    });
+    // The first of the three was placed when they were inserted: two more, then the seam.
+    for (int stitch = 0; stitch < 2; ++stitch)
+    {
+        relativeWindow();
+        absoluteWindow();
+        onSwc([this] { EXPECT_DOUBLE_EQ(m_distributor->getCurrentCommand()->getMyFFY(), 1.0); });
+    }
+    EXPECT_EQ(tieUpRequests(), Lines{});
+    relativeWindow();
+    EXPECT_EQ(tieUpRequests(), (Lines{"TAV_TIE_UP_STITCHES 0"}));
+    onSwc([this] {
+        EXPECT_DOUBLE_EQ(m_distributor->getCurrentCommand()->getMyAbsX(), 2.0);
+        EXPECT_DOUBLE_EQ(m_distributor->getCurrentCommand()->getMyFFY(), 2.5);
+        EXPECT_EQ(m_distributor->getCurrentSupplier(), &SWC::CSwcCommandSupplier::getInstance());
+    });
+}
+
 // The clock generator's working entry inserts the tie-up stitches when the last published
 // SEW_TIE_UP_STITCHES asks for them, and publishes the value again; 0 asks for nothing.
 TEST_F(SWCCoordDistributorTest, AWorkingEntryInsertsTieUpStitchesOnlyWhenAskedFor)
