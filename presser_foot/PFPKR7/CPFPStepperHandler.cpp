@@ -202,7 +202,9 @@ void CPFPStepperHandler::moveToPosition(int32_t steps)
     steps = limited(steps);
     if (!m_calibrated)
         return;
-    if (steps == m_position)
+    // The position is the last finished command's: while a move runs, a request back to it
+    // must still go behind that move.
+    if (steps == m_position && !m_runner->isBusy())
     {
         report(PARI::CNullableValue<int32_t>(steps), PARI::CNullableValue<int32_t>());
         return;
@@ -219,7 +221,7 @@ void CPFPStepperHandler::moveToPositionDirect(int32_t steps)
     if (!m_calibrated)
         return;
     m_directTarget = steps;
-    if (steps != m_position)
+    if (steps != m_position || m_runner->isBusy())
         runMove(steps);
 }
 
