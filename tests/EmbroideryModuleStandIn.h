@@ -142,6 +142,8 @@ public:
     // On the module's thread (in an answer): the hoop status of the current hoop.
     void sendHoopStatus(int32_t movingStatus)
     {
+        if (!m_hoopStatus)
+            return; // an answer still under way while the stand-in goes
         const SHoop hoop = getHoop();
         m_hoopStatus->send(hoop.hoopType, movingStatus, hoop.x, hoop.y, hoop.xSensorOk,
                            hoop.ySensorOk, 0, ++m_statusCount);

@@ -176,9 +176,9 @@ struct SPathPoint
     int y;
 };
 
-// Appends the points from `from` (not included) to `to` every 10 units at most, when they lie
-// 10 or more apart; else `to` itself, unless closing (a closing step of less than 10 adds
-// nothing).
+// Appends the way from `from` (not included) to `to` in max(|dx|, |dy|) / 10 equal steps, about
+// 10 units each; a way shorter than 10 appends `to` itself, unless it closes the path (then it
+// adds nothing).
 void appendStep(std::vector<SPathPoint>& path, SPathPoint from, SPathPoint to, bool closing)
 {
     const int dx = to.x - from.x;
@@ -565,8 +565,8 @@ void CUICEbyModelHoop::drawOutline(PegThing* widget, const CHoopViewTransform& t
         transform.apply(left, top);
         transform.apply(right, bottom);
         screen.rectangle(widget,
-                         PegRect(std::min(left, right), std::min(top, bottom),
-                                 std::max(left, right), std::max(top, bottom)),
+                         PegRect(toPixel(std::min(left, right)), toPixel(std::min(top, bottom)),
+                                 toPixel(std::max(left, right)), toPixel(std::max(top, bottom))),
                          PegColor(kBlack, kWhite, PegColor::Fill), 1);
         return;
     }
@@ -607,7 +607,9 @@ void CUICEbyModelHoop::drawPosition(PegThing* widget, const CHoopViewTransform& 
     }
     screen.line(widget, px, py - s, px, py + s, black, 1);
     screen.line(widget, px - s, py, px + s, py, black, 1);
-    screen.ellipse(widget, PegRect(px - s, py - s, px + s, py + s), black, 1);
+    screen.ellipse(widget,
+                   PegRect(toPixel(px - s), toPixel(py - s), toPixel(px + s), toPixel(py + s)),
+                   black, 1);
 }
 
 void CUICEbyModelHoop::createBastingStitches(UEPI::CIteratorAccess<UEPI::IStitchIterator>& stitches,
