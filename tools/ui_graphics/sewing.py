@@ -30,7 +30,8 @@ SEWING_KEYS = {
 }
 # Keys other windows give names the sewing window shows too (setup: red "QUESTIONMARK";
 # service: red "STORE", "KNOBSTITCHWIDTH", "KNOBSTITCHLENGTH", white "FEEDDOGUP"; system mode:
-# yellow "FEEDDOGDOWN").
+# yellow "FEEDDOGDOWN"), and names two other windows key apart (the service window keys red
+# "MEMORYSTICK", "EYE_OPEN" and "EYE_CLOSE", which the setup window keys white).
 OTHER_KEYS = {
     "QUESTIONMARK": [RED_RGB],
     "STORE": [RED_RGB],
@@ -38,6 +39,9 @@ OTHER_KEYS = {
     "KNOBSTITCHLENGTH": [RED_RGB],
     "FEEDDOGUP": [WHITE_RGB],
     "FEEDDOGDOWN": [YELLOW_RGB],
+    "MEMORYSTICK": [RED_RGB],
+    "EYE_OPEN": [RED_RGB],
+    "EYE_CLOSE": [RED_RGB],
 }
 
 
