@@ -289,6 +289,13 @@ def pattern_end_count(fonts):
     return c
 
 
+def balance_light(fonts):
+    """The level balance in grey, 26 x 20: the service window's 27 x 21 panel."""
+    c = Canvas(26, 20)
+    balance_scale(c, 0, 0, 26, 20, GREY, 0)
+    return [c]
+
+
 def balance(tilt, colour):
     def draw(fonts):
         c = Canvas(28, 24)
@@ -775,12 +782,14 @@ def reset(fonts):
 
 
 def upper_feed_foot(fonts):
-    c = Canvas(25, 27)
-    foot(c, 3, 2, 19, 22, DARK)
-    for x in range(5, 19, 4):
-        c.polygon([(x, 26), (x + 2, 24), (x + 3, 26)], RED)
-    c.rect(16, 4, 6, 10, STEEL)
-    c.frame(16, 4, 6, 10, DARK)
+    """The dual feed foot with its feed teeth under the sole, 24 x 24 (the service window's
+    29 x 24 panel)."""
+    c = Canvas(24, 24)
+    foot(c, 2, 1, 19, 19, DARK)
+    for x in range(4, 18, 4):
+        c.polygon([(x, 23), (x + 2, 21), (x + 3, 23)], RED)
+    c.rect(15, 3, 6, 9, STEEL)
+    c.frame(15, 3, 6, 9, DARK)
     return c
 
 
@@ -1018,12 +1027,14 @@ def directional(fonts):
 
 
 def presser_foot_big(fonts):
-    c = Canvas(36, 60)
-    c.rect(14, 0, 8, 34, STEEL)
-    c.frame(14, 0, 8, 34, DARK)
-    c.disc(25, 20, 3.5, DARK)
-    foot(c, 2, 28, 32, 30, DARK)
-    c.rect(10, 52, 4, 3, STEEL)
+    """The presser foot on its bar with the clamp screw, 24 x 28: the smallest places that show
+    it are the 24 x 28 panels of the system-mode and condition windows."""
+    c = Canvas(24, 28)
+    c.rect(9, 0, 6, 15, STEEL)
+    c.frame(9, 0, 6, 15, DARK)
+    c.disc(18, 8, 2.5, DARK)
+    foot(c, 1, 12, 22, 15, DARK)
+    c.rect(6, 23, 3, 2, STEEL)
     return c
 
 
@@ -1126,7 +1137,7 @@ PICTURES = [(name, kind, draw, key_of(name)) for name, kind, draw in [
     ("BALANCE_BALANCE", "png", balance_pattern(True)),
     ("KNOBSTITCHLENGTH", "png", knob_picture("length")),
     ("TAV_RESET", "png", one(reset)),
-    ("BALANCELIGHT", "png", balance(0, GREY)),
+    ("BALANCELIGHT", "png", balance_light),
     ("UFY_FOOT", "png", one(upper_feed_foot)),
     ("ARROW_SMALL_RIGHT", "png", one(arrow_small_right)),
     ("KNOBSTITCHWIDTH", "png", knob_picture("width")),
