@@ -32,7 +32,8 @@ import math
 from .canvas import (BLACK, BLUE, BROWN, CYAN, DARK, GREEN, GREY, KEY, LIGHT, ORANGE, PALE, PAPER,
                      RED, STEEL, WHITE_RGB, YELLOW, Canvas)
 from .embroidery import hoop, oval
-from .sewing import bobbin, buttonhole, foot, knob, needle, one, stitch_line, zigzag
+from .setup import gear, info_badge
+from .sewing import buttonhole, foot, knob, needle, one, stitch_line, zigzag
 
 TILE = (40, 34)
 CORNER = (10, 10)
@@ -59,6 +60,16 @@ def tile(draw, corner=CORNER):
                     raise ValueError("tile picture drawn into the letter's corner at %d,%d" % (x, y))
         return c
     return one(make)
+
+
+def on(base):
+    """Tiles that share a base drawing: the base, then each tile's own subject over it."""
+    def tile_of(subject):
+        def draw(c, fonts):
+            base(c)
+            subject(c, fonts)
+        return tile(draw)
+    return tile_of
 
 
 # Shapes several pictures share.
@@ -168,21 +179,6 @@ def flower(c, cx, cy, r, colour=RED):
     c.disc(cx, cy, r * 0.6, YELLOW)
 
 
-def gear(c, cx, cy, r, colour=STEEL):
-    for k in range(8):
-        a = math.radians(k * 45 + 22.5)
-        c.disc(cx + math.cos(a) * r, cy - math.sin(a) * r, max(1.5, r / 3.5), colour)
-    c.disc(cx, cy, r, colour)
-    c.circle(cx, cy, r, DARK)
-    c.disc(cx, cy, r / 3, KEY)
-
-
-def info(c, cx, cy, r):
-    c.disc(cx, cy, r, BLUE)
-    c.rect(round(cx) - 1, round(cy - r / 2) - 1, 2, 2, PAPER)
-    c.rect(round(cx) - 1, round(cy - r / 2) + 2, 2, round(r) - 1, PAPER)
-
-
 def double_arrow(c, x0, y0, x1, y1, colour, width=2):
     mx, my = (x0 + x1) / 2, (y0 + y1) / 2
     c.arrow(mx, my, x0, y0, colour, width, 5, 4)
@@ -269,7 +265,7 @@ def information(c, fonts):
     c.polyline([(29, 2), (29, 8), (35, 8)], DARK)
     for y in (12, 16, 20, 24):
         c.rect(17, y, 14, 1, GREY)
-    info(c, 10, 26, 6.5)
+    info_badge(c, 10, 26, 6.5)
 
 
 def operation_times(c, fonts):
@@ -683,11 +679,7 @@ def back_stepping(c, fonts):
 
 
 # Motors (group 5): a stepping motor and what it drives.
-def motor(subject):
-    def draw(c, fonts):
-        stepper(c, 2, 16)
-        subject(c, fonts)
-    return tile(draw)
+motor = on(lambda c: stepper(c, 2, 16))
 
 
 def stitch_width(c, fonts):
@@ -804,7 +796,7 @@ def foot_gauge(c, fonts):
 
 
 def reset_all(c, fonts):
-    gear(c, 24, 19, 7)
+    gear(c, 24, 19, 7, STEEL)
     turning_arrow(c, 24, 19, 14, BLUE, 330, 600, 3)
 
 
@@ -841,11 +833,8 @@ def console_calibration(c, fonts):
 
 
 # Embroidery (group 7).
-def embroidery_module(marks):
-    def draw(c, fonts):
-        module(c, 2, 12)
-        marks(c, fonts)
-    return tile(draw)
+embroidery_module = on(lambda c: module(c, 2, 12))
+hoop_with = on(lambda c: small_hoop(c, 11, 2, 28, 30))
 
 
 def module_interface(c, fonts):
@@ -856,7 +845,7 @@ def module_interface(c, fonts):
 
 
 def module_version(c, fonts):
-    info(c, 33, 7, 6.5)
+    info_badge(c, 33, 7, 6.5)
 
 
 def x_axis(c, fonts):
@@ -895,13 +884,6 @@ def reference_point(fonts):
     c.rect(16, 3, 2, 28, RED)
     c.disc(17, 17, 2.5, BLUE)
     return c
-
-
-def hoop_with(subject):
-    def draw(c, fonts):
-        small_hoop(c, 11, 2, 28, 30)
-        subject(c, fonts)
-    return tile(draw)
 
 
 def test_pattern(c, fonts):
