@@ -102,6 +102,21 @@ def gear(c, cx, cy, r, colour):
     c.disc(cx, cy, r / 3, KEY)
 
 
+def seam_swatch(c, x, y, size):
+    """A square piece of fabric with a zigzag seam down its middle."""
+    c.rect(x, y, size, size, PAPER)
+    c.frame(x, y, size, size, DARK)
+    zigzag(c, x + size // 4 + 1, y + 2, size // 2 - 1, size - 4, BLUE)
+
+
+def sliders(c, x, y, w, knobs):
+    """The sliders of settings, 9 pixels apart, their knobs at the given offsets."""
+    for k, knob in enumerate(knobs):
+        c.rect(x, y + 9 * k, w, 2, GREY)
+        c.rect(x + knob, y + 9 * k - 3, 4, 8, BLUE)
+        c.frame(x + knob, y + 9 * k - 3, 4, 8, DARK)
+
+
 def info_badge(c, cx, cy, r):
     """The information sign: a blue disc with an "i"."""
     c.disc(cx, cy, r, BLUE)
@@ -137,9 +152,7 @@ def feed_dog_and_buttonhole_foot(fonts):
 def sewing_settings(fonts):
     """"AS5-A": a seam on a piece of fabric and the gear of a setting, 32 x 32."""
     c = Canvas(32, 32)
-    c.rect(1, 3, 22, 22, PAPER)
-    c.frame(1, 3, 22, 22, DARK)
-    zigzag(c, 7, 5, 10, 18, BLUE)
+    seam_swatch(c, 1, 3, 22)
     gear(c, 23, 23, 7, STEEL)
     return c
 
@@ -330,11 +343,7 @@ def reset_settings(fonts):
     """"TAV_RESET_SETTINGS": the sliders of the settings and the turning arrow of the reset;
     40 x 34."""
     c = Canvas(40, 34)
-    for k, knob in enumerate((6, 16, 10)):
-        y = 5 + 9 * k
-        c.rect(2, y, 22, 2, GREY)
-        c.rect(knob, y - 3, 4, 8, BLUE)
-        c.frame(knob, y - 3, 4, 8, DARK)
+    sliders(c, 2, 5, 22, (4, 14, 8))
     reset_arrow(c, 30, 23, 7, DARK)
     return c
 
@@ -522,9 +531,7 @@ def beep_label(icon, lines):
 
 
 def stitch_sign(c):
-    c.rect(1, 2, 26, 26, PAPER)
-    c.frame(1, 2, 26, 26, DARK)
-    zigzag(c, 8, 5, 12, 20, BLUE)
+    seam_swatch(c, 1, 2, 26)
 
 
 def function_sign(c):
@@ -556,17 +563,11 @@ def reset_card(icon, lines):
 
 
 def seam_subject(c):
-    c.rect(8, 4, 28, 28, PAPER)
-    c.frame(8, 4, 28, 28, DARK)
-    zigzag(c, 16, 7, 12, 22, BLUE)
+    seam_swatch(c, 8, 4, 28)
 
 
 def all_subject(c):
-    for k, knob in enumerate((10, 22, 14)):
-        y = 8 + 9 * k
-        c.rect(6, y, 30, 2, GREY)
-        c.rect(knob, y - 3, 4, 8, BLUE)
-        c.frame(knob, y - 3, 4, 8, DARK)
+    sliders(c, 6, 8, 30, (4, 16, 8))
 
 
 def foot_control_subject(c):

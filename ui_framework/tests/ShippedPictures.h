@@ -140,6 +140,95 @@ inline std::map<std::string, CDecoded> decode(const std::set<std::string>& names
     return decoded;
 }
 
+// Factory 0 of a window's bitmap factories gives no provider; each other one, at each call, a
+// loadable provider of its own with the name and the key colour of its table entry.
+template <class TWindowBitmaps> void expectEachCallMakesAProviderOfItsOwn()
+{
+    EXPECT_EQ(TWindowBitmaps::getFactory(0)(), nullptr);
+    const size_t registered = UIF::CUIFLoadableBitmapProvider::getRegisteredCount();
+    for (size_t i = 1; i < TWindowBitmaps::FactoryCount; ++i)
+    {
+        const auto& bitmap = TWindowBitmaps::getTable()[i - 1];
+        SCOPED_TRACE(bitmap.name);
+        const auto factory = TWindowBitmaps::getFactory(i);
+        UIF::TUIFRef<UIF::IUIFBitmapProvider> first(factory());
+        UIF::TUIFRef<UIF::IUIFBitmapProvider> second(factory());
+        ASSERT_NE(first.get(), second.get());
+        EXPECT_EQ(first->getRefCount(), 1);
+        EXPECT_EQ(second->getRefCount(), 1);
+        auto* loadable = dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(first.get());
+        ASSERT_NE(loadable, nullptr);
+        EXPECT_EQ(loadable->getName(), bitmap.name);
+        EXPECT_EQ(loadable->hasTransparentColor(), bitmap.keyed);
+        if (bitmap.keyed)
+        {
+            EXPECT_EQ(loadable->getTransparentColor(),
+                      UIF::makeRgb565(bitmap.r, bitmap.g, bitmap.b));
+        }
+        EXPECT_EQ(UIF::CUIFLoadableBitmapProvider::getRegisteredCount(), registered + 2);
+    }
+    EXPECT_EQ(UIF::CUIFLoadableBitmapProvider::getRegisteredCount(), registered);
+}
+
+// A window's list of pictures (names separated by blanks, in factory order), and those pictures
+// as ImageMagick decodes them, all at once on the first question.
+class CWindowPictures
+{
+public:
+    explicit CWindowPictures(const char* list)
+    {
+        std::istringstream in(list);
+        for (std::string name; in >> name;)
+            m_names.push_back(name);
+    }
+    const std::vector<std::string>& names() const { return m_names; }
+    const CDecoded& decoded(const std::string& name) const
+    {
+        if (m_decoded.empty())
+            m_decoded = decode(std::set<std::string>(m_names.begin(), m_names.end()));
+        return m_decoded.at(name);
+    }
+
+private:
+    std::vector<std::string> m_names;
+    mutable std::map<std::string, CDecoded> m_decoded;
+};
+
+// The places that bound pictures: each picture of the names exactly of the size, or at most of
+// it.
+struct SPlace
+{
+    std::vector<std::string> names;
+    int width;
+    int height;
+    bool exact;
+};
+
+// Each picture fits each place that names it; the names the places bound.
+inline std::set<std::string> expectFit(const CWindowPictures& pictures,
+                                       const std::vector<SPlace>& places)
+{
+    std::set<std::string> bounded;
+    for (const SPlace& place : places)
+        for (const std::string& name : place.names)
+        {
+            SCOPED_TRACE(name);
+            bounded.insert(name);
+            const CDecoded& picture = pictures.decoded(name);
+            if (place.exact)
+            {
+                EXPECT_EQ(picture.width, place.width);
+                EXPECT_EQ(picture.height, place.height);
+            }
+            else
+            {
+                EXPECT_LE(picture.width, place.width);
+                EXPECT_LE(picture.height, place.height);
+            }
+        }
+    return bounded;
+}
+
 // The picture's four corners are transparent, it has opaque pixels, and none of them reduces to
 // one of the keys.
 inline void expectTransparentGroundAndNoKeyColour(const CDecoded& picture,
@@ -160,6 +249,30 @@ inline void expectTransparentGroundAndNoKeyColour(const CDecoded& picture,
                 << "opaque pixel " << x << "," << y << " in a key colour";
         }
     EXPECT_GT(picture.opaqueCount(), 0);
+}
+
+// The disabled form of a picture is the picture in one grey: the same pixels opaque, all of them
+// one grey, and with `lighter` each lighter than the picture's own pixel there.
+inline void expectOneGreyForm(const CDecoded& picture, const CDecoded& grey, bool lighter)
+{
+    ASSERT_EQ(picture.width, grey.width);
+    ASSERT_EQ(picture.height, grey.height);
+    std::set<uint16_t> greys;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+        {
+            ASSERT_EQ(picture.opaque(x, y), grey.opaque(x, y)) << x << "," << y;
+            if (!grey.opaque(x, y))
+                continue;
+            greys.insert(grey.rgb565(x, y));
+            EXPECT_TRUE(grey.at(x, y, 0) == grey.at(x, y, 1) &&
+                        grey.at(x, y, 1) == grey.at(x, y, 2));
+            if (lighter)
+            {
+                EXPECT_GT(grey.at(x, y, 0), picture.at(x, y, 0));
+            }
+        }
+    EXPECT_EQ(greys.size(), 1u);
 }
 
 // "ui_graphics.zip" as the picture tool draws it again into a folder of its own, with the shipped

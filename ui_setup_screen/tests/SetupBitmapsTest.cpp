@@ -44,13 +44,15 @@ const char* const WindowList =
     "LOWER_BOBBIN LOWER_BOBBIN_EMPTY TAV_THREADTENSION_MONITOR1 TAV_THREADTENSION_MONITOR2 "
     "ARROW_RIGHT_ENABLED PRESSER_FOOT_9XZ TAV_CALIBRATE_BUTTONHOLE_FOOT B2378 SEWINGMACHINE";
 
-std::vector<std::string> windowNames()
+const CWindowPictures& windowPictures()
 {
-    std::vector<std::string> names;
-    std::istringstream in(WindowList);
-    for (std::string name; in >> name;)
-        names.push_back(name);
-    return names;
+    static const CWindowPictures pictures(WindowList);
+    return pictures;
+}
+
+const std::vector<std::string>& windowNames()
+{
+    return windowPictures().names();
 }
 
 // Every key colour a window gives a name: the setup window's own; white, which every other
@@ -67,18 +69,9 @@ std::set<uint16_t> keysOf(const std::string& name)
     return keys;
 }
 
-const std::map<std::string, CDecoded>& shipped()
-{
-    static const std::map<std::string, CDecoded> pictures = [] {
-        const std::vector<std::string> all = windowNames();
-        return decode(std::set<std::string>(all.begin(), all.end()));
-    }();
-    return pictures;
-}
-
 const CDecoded& decoded(const std::string& name)
 {
-    return shipped().at(name);
+    return windowPictures().decoded(name);
 }
 
 TEST(SetupBitmapFactories, FollowTheWindowsListWithItsThreeRedKeys)
@@ -104,27 +97,8 @@ TEST(SetupBitmapFactories, FollowTheWindowsListWithItsThreeRedKeys)
 
 TEST(SetupBitmapFactories, EachCallMakesAProviderOfItsOwnWithTheNameAndKey)
 {
-    EXPECT_EQ(CUIWinSetupBitmaps::getFactory(0)(), nullptr);
     CShippedFactory streams;
-    const size_t registered = UIF::CUIFLoadableBitmapProvider::getRegisteredCount();
-    for (size_t i = 1; i < CUIWinSetupBitmaps::FactoryCount; ++i)
-    {
-        const UICKR7::SBitmapName& bitmap = CUIWinSetupBitmaps::getTable()[i - 1];
-        SCOPED_TRACE(bitmap.name);
-        const CUIWinSetupBitmaps::Factory factory = CUIWinSetupBitmaps::getFactory(i);
-        UIF::TUIFRef<UIF::IUIFBitmapProvider> first(factory());
-        UIF::TUIFRef<UIF::IUIFBitmapProvider> second(factory());
-        ASSERT_NE(first.get(), second.get());
-        EXPECT_EQ(first->getRefCount(), 1);
-        EXPECT_EQ(second->getRefCount(), 1);
-        auto* loadable = dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(first.get());
-        ASSERT_NE(loadable, nullptr);
-        EXPECT_EQ(loadable->getName(), bitmap.name);
-        EXPECT_TRUE(loadable->hasTransparentColor());
-        EXPECT_EQ(loadable->getTransparentColor(), UIF::makeRgb565(bitmap.r, bitmap.g, bitmap.b));
-        EXPECT_EQ(UIF::CUIFLoadableBitmapProvider::getRegisteredCount(), registered + 2);
-    }
-    EXPECT_EQ(UIF::CUIFLoadableBitmapProvider::getRegisteredCount(), registered);
+    expectEachCallMakesAProviderOfItsOwn<CUIWinSetupBitmaps>();
     // Made, not loaded: a page that is never shown never reads its pictures.
     EXPECT_TRUE(streams.asked.empty());
 }
@@ -150,13 +124,7 @@ TEST(SetupPictures, EachNameIsShippedOnceAndDecodesWithATransparentGroundAndNoKe
 // wider than 34 leaves it the tile's first 10 columns.
 TEST(SetupPictures, FitEveryPlaceOfEveryWindowThatShowsThem)
 {
-    struct Case
-    {
-        std::vector<std::string> names;
-        int width;
-        int height;
-        bool exact;
-    } cases[] = {
+    const std::vector<SPlace> places{
         // The main menu's 90 x 50 buttons; the software update's 90 x 50 start button.
         {{"LCD", "TOUCH_CALIBRATION", "AS5-A", "AS0-1", "TAV_RESET_SETTINGS", "TAV_UPDATE_SOFTWARE",
           "AS0-5"},
@@ -256,24 +224,7 @@ TEST(SetupPictures, FitEveryPlaceOfEveryWindowThatShowsThem)
          36,
          false},
     };
-    std::set<std::string> bounded;
-    for (const Case& c : cases)
-        for (const std::string& name : c.names)
-        {
-            SCOPED_TRACE(name);
-            bounded.insert(name);
-            const CDecoded& picture = decoded(name);
-            if (c.exact)
-            {
-                EXPECT_EQ(picture.width, c.width);
-                EXPECT_EQ(picture.height, c.height);
-            }
-            else
-            {
-                EXPECT_LE(picture.width, c.width);
-                EXPECT_LE(picture.height, c.height);
-            }
-        }
+    const std::set<std::string> bounded = expectFit(windowPictures(), places);
     // Every picture of the window has its case.
     for (const std::string& name : windowNames())
         EXPECT_EQ(bounded.count(name), 1u) << name;
@@ -288,22 +239,7 @@ TEST(SetupPictures, FamiliesAreDrawnAsFamilies)
     for (const auto& [enabled, disabled] : arrows)
     {
         SCOPED_TRACE(disabled);
-        const CDecoded& arrow = decoded(enabled);
-        const CDecoded& grey = decoded(disabled);
-        ASSERT_EQ(arrow.width, grey.width);
-        ASSERT_EQ(arrow.height, grey.height);
-        std::set<uint16_t> greys;
-        for (int y = 0; y < arrow.height; ++y)
-            for (int x = 0; x < arrow.width; ++x)
-            {
-                ASSERT_EQ(arrow.opaque(x, y), grey.opaque(x, y)) << x << "," << y;
-                if (!grey.opaque(x, y))
-                    continue;
-                greys.insert(grey.rgb565(x, y));
-                EXPECT_TRUE(grey.at(x, y, 0) == grey.at(x, y, 1) &&
-                            grey.at(x, y, 1) == grey.at(x, y, 2));
-            }
-        EXPECT_EQ(greys.size(), 1u);
+        expectOneGreyForm(decoded(enabled), decoded(disabled), false);
     }
     const std::pair<const char*, const char*> frames[] = {
         {"THREAD_BREAKAGE_1", "THREAD_BREAKAGE_2"},

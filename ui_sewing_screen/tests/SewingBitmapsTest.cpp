@@ -68,28 +68,20 @@ std::set<uint16_t> keysOf(const std::string& name)
     return keys;
 }
 
-std::vector<std::string> windowNames()
+const CWindowPictures& windowPictures()
 {
-    std::vector<std::string> names;
-    std::istringstream in(WindowList);
-    for (std::string name; in >> name;)
-        names.push_back(name);
-    return names;
+    static const CWindowPictures pictures(WindowList);
+    return pictures;
 }
 
-// Every picture of the window as ImageMagick decodes it.
-const std::map<std::string, CDecoded>& shipped()
+const std::vector<std::string>& windowNames()
 {
-    static const std::map<std::string, CDecoded> pictures = [] {
-        const std::vector<std::string> all = windowNames();
-        return decode(std::set<std::string>(all.begin(), all.end()));
-    }();
-    return pictures;
+    return windowPictures().names();
 }
 
 const CDecoded& decoded(const std::string& name)
 {
-    return shipped().at(name);
+    return windowPictures().decoded(name);
 }
 
 TEST(SewingBitmapFactories, FollowTheWindowsListWithItsSixOtherKeys)
@@ -116,26 +108,7 @@ TEST(SewingBitmapFactories, FollowTheWindowsListWithItsSixOtherKeys)
 
 TEST(SewingBitmapFactories, EachCallMakesAProviderOfItsOwnWithTheNameAndKey)
 {
-    EXPECT_EQ(CUIWinSewingBitmaps::getFactory(0)(), nullptr);
-    const size_t registered = UIF::CUIFLoadableBitmapProvider::getRegisteredCount();
-    for (size_t i = 1; i < CUIWinSewingBitmaps::FactoryCount; ++i)
-    {
-        const UICKR7::SBitmapName& bitmap = CUIWinSewingBitmaps::getTable()[i - 1];
-        SCOPED_TRACE(bitmap.name);
-        const CUIWinSewingBitmaps::Factory factory = CUIWinSewingBitmaps::getFactory(i);
-        UIF::TUIFRef<UIF::IUIFBitmapProvider> first(factory());
-        UIF::TUIFRef<UIF::IUIFBitmapProvider> second(factory());
-        ASSERT_NE(first.get(), second.get());
-        EXPECT_EQ(first->getRefCount(), 1);
-        EXPECT_EQ(second->getRefCount(), 1);
-        auto* loadable = dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(first.get());
-        ASSERT_NE(loadable, nullptr);
-        EXPECT_EQ(loadable->getName(), bitmap.name);
-        EXPECT_TRUE(loadable->hasTransparentColor());
-        EXPECT_EQ(loadable->getTransparentColor(), UIF::makeRgb565(bitmap.r, bitmap.g, bitmap.b));
-        EXPECT_EQ(UIF::CUIFLoadableBitmapProvider::getRegisteredCount(), registered + 2);
-    }
-    EXPECT_EQ(UIF::CUIFLoadableBitmapProvider::getRegisteredCount(), registered);
+    expectEachCallMakesAProviderOfItsOwn<CUIWinSewingBitmaps>();
     // The two names of two factories each: alike.
     for (const char* name : {"LOWERPRESSERFOOT", "FABRIC_THICKNESS"})
     {
@@ -174,13 +147,7 @@ TEST(SewingPictures, EachNameIsShippedOnceAndDecodesWithATransparentGroundAndNoK
 // indicator stands in panels down to 16 x 8, the lowering arrow beside it in 12 rows.
 TEST(SewingPictures, FitThePlacesThatShowThem)
 {
-    struct Case
-    {
-        std::vector<std::string> names;
-        int width;
-        int height;
-        bool exact;
-    } cases[] = {
+    const std::vector<SPlace> places{
         {{"TAPERING_STYLE1", "TAPERING_STYLE2", "TAPERING_STYLE3", "TAPERING_STYLE4"},
          140,
          121,
@@ -224,22 +191,7 @@ TEST(SewingPictures, FitThePlacesThatShowThem)
          28,
          false},
     };
-    for (const Case& c : cases)
-        for (const std::string& name : c.names)
-        {
-            SCOPED_TRACE(name);
-            const CDecoded& picture = decoded(name);
-            if (c.exact)
-            {
-                EXPECT_EQ(picture.width, c.width);
-                EXPECT_EQ(picture.height, c.height);
-            }
-            else
-            {
-                EXPECT_LE(picture.width, c.width);
-                EXPECT_LE(picture.height, c.height);
-            }
-        }
+    expectFit(windowPictures(), places);
 }
 
 // A disabled arrow is its arrow in grey: the same pixels opaque, all of one grey lighter than
@@ -255,23 +207,7 @@ TEST(SewingPictures, FamiliesAreDrawnAsFamilies)
     for (const auto& [enabled, disabled] : arrows)
     {
         SCOPED_TRACE(disabled);
-        const CDecoded& arrow = decoded(enabled);
-        const CDecoded& grey = decoded(disabled);
-        ASSERT_EQ(arrow.width, grey.width);
-        ASSERT_EQ(arrow.height, grey.height);
-        std::set<uint16_t> greys;
-        for (int y = 0; y < arrow.height; ++y)
-            for (int x = 0; x < arrow.width; ++x)
-            {
-                ASSERT_EQ(arrow.opaque(x, y), grey.opaque(x, y)) << x << "," << y;
-                if (!grey.opaque(x, y))
-                    continue;
-                greys.insert(grey.rgb565(x, y));
-                EXPECT_TRUE(grey.at(x, y, 0) == grey.at(x, y, 1) &&
-                            grey.at(x, y, 1) == grey.at(x, y, 2));
-                EXPECT_GT(grey.at(x, y, 0), arrow.at(x, y, 0));
-            }
-        EXPECT_EQ(greys.size(), 1u);
+        expectOneGreyForm(decoded(enabled), decoded(disabled), true);
     }
     int before = 0;
     for (int card = 8; card >= 1; --card)
