@@ -16,13 +16,24 @@ service window's places too:
 - "THREAD_BREAKAGE_1/2", "LOWER_BOBBIN"/"LOWER_BOBBIN_EMPTY" and "TAV_THREADTENSION_MONITOR1/2"
   are the two frames of the monitors' animations, each pair one size;
 - "SRC_3C9" (the thread cutter) fits a 33 x 32 switch and the service window's 35 x 35 key
-  indicator.
+  indicator;
+- the presser-foot cards move "FUSS" (24 x 58) and "NADEL" (26 x 62) against each other over the
+  levitation scene "B2374" (55 x 59): each fills its panel, the foot's sole and the needle's
+  point on their last rows, the point in the sole's columns; "HEIGHT" fills its 9 x 18 panel;
+- the pictures of words are set in the machine's bold or regular font: the big buttons' words
+  right of their picture, the reset keys' subject over its name (90 x 80 keys, 291 x 91
+  questions), the questions' titles filling their 277 x 30 place at the right, where the window
+  writes a count at the left, the beep boxes' labels left of their key.
+
+The big list arrows are the family of "ARROW_DOWN_ENABLED" (system_mode.py), the small needle
+down that of "NEEDLEUP_SMALL" (fabrisor.py).
 """
 import math
 
-from .canvas import (BLACK, BLUE, BROWN, DARK, GREY, KEY, LIGHT, ORANGE, PALE, PAPER, RED,
-                     STEEL, WHITE_RGB, Canvas)
-from .sewing import foot, needle, one, zigzag
+from .canvas import (BLACK, BLUE, BROWN, DARK, GREEN, GREY, KEY, LIGHT, ORANGE, PALE, PAPER,
+                     RED, STEEL, WHITE_RGB, YELLOW, Canvas)
+from .sewing import foot, needle, one, stitch_line, zigzag
+from .system_mode import big_arrow
 
 
 # Shapes several pictures share.
@@ -34,6 +45,8 @@ def machine(c, x, y, w, h, colour=PAPER):
     pillar = max(8, w // 4)
     c.rect(x, y + h - bed, w, bed, LIGHT)
     c.frame(x, y + h - bed, w, bed, DARK)
+    c.put(x, y + h - 1, KEY)                         # the bed's rounded corners
+    c.put(x + w - 1, y + h - 1, KEY)
     c.rect(x + w - pillar - 2, y + 2, pillar, h - bed - 2, colour)
     c.frame(x + w - pillar - 2, y + 2, pillar, h - bed - 2, DARK)
     c.rect(x + 3, y + 2, w - pillar - 3, arm, colour)
@@ -89,6 +102,21 @@ def gear(c, cx, cy, r, colour):
     c.disc(cx, cy, r / 3, KEY)
 
 
+def seam_swatch(c, x, y, size):
+    """A square piece of fabric with a zigzag seam down its middle."""
+    c.rect(x, y, size, size, PAPER)
+    c.frame(x, y, size, size, DARK)
+    zigzag(c, x + size // 4 + 1, y + 2, size // 2 - 1, size - 4, BLUE)
+
+
+def sliders(c, x, y, w, knobs):
+    """The sliders of settings, 9 pixels apart, their knobs at the given offsets."""
+    for k, knob in enumerate(knobs):
+        c.rect(x, y + 9 * k, w, 2, GREY)
+        c.rect(x + knob, y + 9 * k - 3, 4, 8, BLUE)
+        c.frame(x + knob, y + 9 * k - 3, 4, 8, DARK)
+
+
 def info_badge(c, cx, cy, r):
     """The information sign: a blue disc with an "i"."""
     c.disc(cx, cy, r, BLUE)
@@ -124,9 +152,7 @@ def feed_dog_and_buttonhole_foot(fonts):
 def sewing_settings(fonts):
     """"AS5-A": a seam on a piece of fabric and the gear of a setting, 32 x 32."""
     c = Canvas(32, 32)
-    c.rect(1, 3, 22, 22, PAPER)
-    c.frame(1, 3, 22, 22, DARK)
-    zigzag(c, 7, 5, 10, 18, BLUE)
+    seam_swatch(c, 1, 3, 22)
     gear(c, 23, 23, 7, STEEL)
     return c
 
@@ -248,6 +274,344 @@ def running_calibration(fonts):
     return c
 
 
+# The setup window's own pictures.
+def words(c, lines, colour, font, cy, cx=None, left=None, gap=3):
+    """Lines of words, the block centred on cy, each line centred on cx or starting at left."""
+    masks = [font.ink(line) for line in lines]
+    height = sum(len(m) for m in masks) + gap * (len(masks) - 1)
+    top = round(cy - height / 2)
+    for line, mask in zip(lines, masks):
+        if left is None:
+            c.label(line, colour, font, cx=cx, y=top)
+        else:
+            c.label(line, colour, font, x=left, y=top)
+        top += len(mask) + gap
+
+
+def word_picture(w, h, lines, font="bold", align="centre", colour=BLACK):
+    """A picture of words in w x h: the lines centred, or set 3 pixels from its left or right
+    edge."""
+    def draw(fonts):
+        c = Canvas(w, h)
+        if align == "left":
+            words(c, lines, colour, fonts[font], h / 2, left=3)
+        elif align == "right":
+            widest = max(len(fonts[font].ink(line)[0]) for line in lines)
+            words(c, lines, colour, fonts[font], h / 2, left=w - 3 - widest)
+        else:
+            words(c, lines, colour, fonts[font], h / 2, cx=w / 2)
+        return c
+    return one(draw)
+
+
+def reset_arrow(c, cx, cy, r, colour, width=2):
+    """A turning arrow of the reset, open at the top right, its head there."""
+    c.arc(cx, cy, r, 60, 360, colour, width)
+    c.head(cx + r * 0.62, cy - r * 0.82, 135, max(4, r * 0.7), max(3, r * 0.45), colour)
+
+
+def display(fonts):
+    """"LCD": the display with its stand, a page on its screen; 40 x 30."""
+    c = Canvas(40, 30)
+    c.rect(1, 1, 38, 24, DARK)
+    c.rect(4, 4, 32, 18, PALE)
+    c.rect(6, 6, 12, 6, BLUE)
+    c.rect(20, 6, 14, 2, GREY)
+    c.rect(20, 10, 10, 2, GREY)
+    c.rect(6, 15, 28, 4, LIGHT)
+    c.rect(17, 25, 6, 3, DARK)
+    c.rect(11, 28, 18, 2, DARK)
+    return c
+
+
+def touch_calibration(fonts):
+    """"TOUCH_CALIBRATION": a finger on the target of the calibration; 40 x 36."""
+    c = Canvas(40, 36)
+    c.circle(14, 13, 11, RED, 2)
+    c.circle(14, 13, 5, RED, 2)
+    c.line(0, 13, 28, 13, DARK)
+    c.line(14, 0, 14, 26, DARK)
+    c.line(16, 16, 33, 32, DARK, 9)                  # the finger, its outline
+    c.line(16, 16, 33, 32, BROWN, 7)
+    c.disc(15.5, 15.5, 4.5, DARK)                     # its tip on the target
+    c.disc(15.5, 15.5, 3.5, BROWN)
+    c.rect(17, 17, 3, 3, PAPER)                       # the nail
+    return c
+
+
+def reset_settings(fonts):
+    """"TAV_RESET_SETTINGS": the sliders of the settings and the turning arrow of the reset;
+    40 x 34."""
+    c = Canvas(40, 34)
+    sliders(c, 2, 5, 22, (4, 14, 8))
+    reset_arrow(c, 30, 23, 7, DARK)
+    return c
+
+
+def update_software(fonts):
+    """"TAV_UPDATE_SOFTWARE": new software coming down into the machine's chip; 40 x 34."""
+    c = Canvas(40, 34)
+    c.rect(8, 14, 24, 16, DARK)
+    for x in range(10, 31, 4):
+        c.rect(x, 11, 2, 3, GREY)
+        c.rect(x, 30, 2, 3, GREY)
+    c.rect(12, 18, 16, 8, STEEL)
+    c.arrow(20, 0, 20, 22, GREEN, 4, 8, 7)
+    return c
+
+
+def brightness(fonts):
+    """"BRIGHTNESS": the sun; 30 x 30."""
+    c = Canvas(30, 30)
+    for k in range(8):
+        a = math.radians(k * 45)
+        c.line(15 + math.cos(a) * 9, 15 - math.sin(a) * 9, 15 + math.cos(a) * 13.5,
+               15 - math.sin(a) * 13.5, ORANGE, 2)
+    c.disc(15, 15, 7, YELLOW)
+    c.circle(15, 15, 7, DARK)
+    return c
+
+
+def big_arrow_right(fonts):
+    """"ARROW_RIGHT_ENABLED": the list arrow turned to the next step; 20 x 16."""
+    c = Canvas(20, 16)
+    c.rect(0, 5, 10, 6, RED)
+    c.polygon([(10, 0), (10, 16), (20, 8)], RED)
+    return c
+
+
+def tie_up_stitches(fonts):
+    """"TIEUPSTITCHES": a seam that begins with its stitches tied on the spot; 44 x 24."""
+    c = Canvas(44, 24)
+    stitch_line(c, 14, 43, 11)
+    c.line(4, 5, 12, 18, RED, 2)
+    c.line(4, 18, 12, 5, RED, 2)
+    c.rect(2, 11, 12, 2, RED)
+    return c
+
+
+def securing_programme(fonts):
+    """"SECURINGFUNCTIONPROG": a seam secured at both ends under the mark of a programme;
+    28 x 32."""
+    c = Canvas(28, 32)
+    c.rect(8, 0, 12, 12, PALE)
+    c.frame(8, 0, 12, 12, DARK)
+    c.label("P", BLUE, fonts["bold"], cx=14, cy=6)
+    stitch_line(c, 2, 26, 22)
+    zigzag(c, 1, 15, 6, 15, RED, 2)
+    zigzag(c, 21, 15, 6, 15, RED, 2)
+    return c
+
+
+def needle_down_small(fonts):
+    """"NEEDLEDOWN_SMALL": the needle down through the plate, an arrow down; 20 x 20, the
+    family of the small raised needle."""
+    c = Canvas(20, 20)
+    needle(c, 4, 5, 15, DARK)
+    c.rect(0, 14, 20, 2, STEEL)
+    c.arrow(14, 1, 14, 12, BLUE, width=2, length=5, half=3)
+    return c
+
+
+def scissors(c, x, y):
+    """The scissors over a thread they cut, 26 x 26 at (x, y)."""
+    c.line(x + 1, y + 6, x + 24, y + 6, RED, 2)       # the thread
+    c.rect(x + 12, y + 5, 2, 3, KEY)                  # cut where the blades meet
+    c.line(x + 4, y + 1, x + 19, y + 16, STEEL, 3)    # the blades
+    c.line(x + 21, y + 1, x + 6, y + 16, STEEL, 3)
+    c.line(x + 4, y + 1, x + 19, y + 16, DARK)
+    c.line(x + 21, y + 1, x + 6, y + 16, DARK)
+    c.circle(x + 6, y + 20, 5, DARK, 2)               # the finger rings
+    c.circle(x + 19, y + 20, 5, DARK, 2)
+    c.disc(x + 12.5, y + 9, 1.5, BLACK)               # the pivot
+
+
+def thread_cutter_key(fonts):
+    """"THREADCUTTERBUTTON": the machine's thread cutter key; 30 x 34."""
+    c = Canvas(30, 34)
+    c.rect(1, 1, 28, 32, LIGHT)
+    c.frame(1, 1, 28, 32, DARK)
+    for x, y in ((1, 1), (28, 1), (1, 32), (28, 32)):
+        c.put(x, y, KEY)
+    scissors(c, 2, 4)
+    return c
+
+
+# The presser-foot cards move the foot and the needle against each other: both pictures fill
+# their panels (24 x 58 and 26 x 62), which stand at the same x, so the needle's point (column
+# 13, the needle's last row) goes through the foot's opening; the foot's sole is its last row.
+FOOT_NEEDLE_COLUMN = 13
+
+
+def presser_foot_part(fonts):
+    """"FUSS": the presser bar and the foot on it, its sole on the last row; 24 x 58."""
+    c = Canvas(24, 58)
+    c.rect(2, 0, 6, 44, STEEL)                        # the presser bar
+    c.frame(2, 0, 6, 44, DARK)
+    c.rect(1, 42, 9, 6, DARK)                         # its clamp
+    c.rect(3, 48, 5, 3, DARK)                         # the shank
+    sole = [(1, 51), (19, 51), (23, 47), (23, 50), (20, 57), (1, 57), (0, 56), (0, 52)]
+    c.polygon(sole, STEEL)
+    c.polyline(sole, DARK, closed=True)
+    c.put(0, 57, KEY)                                # the heel's rounded corner
+    c.rect(FOOT_NEEDLE_COLUMN - 1, 52, 3, 4, DARK)    # the needle's opening
+    return c
+
+
+def needle_part(fonts):
+    """"NADEL": the needle bar with its clamp and the needle, its point on the last row;
+    26 x 62."""
+    c = Canvas(26, 62)
+    x = FOOT_NEEDLE_COLUMN - 1
+    c.rect(x - 2, 0, 7, 38, STEEL)                    # the needle bar
+    c.frame(x - 2, 0, 7, 38, DARK)
+    c.rect(x - 4, 38, 11, 6, DARK)                    # the clamp and its screw
+    c.rect(x + 7, 40, 3, 2, GREY)
+    needle(c, x, 44, 18, DARK)
+    c.line(x + 2, 53, 24, 46, RED)                    # the thread in its eye
+    return c
+
+
+def levitation_scene(fonts):
+    """"B2374": the fabric on the needle plate that the foot hovers over; 55 x 59. The foot
+    stands on the fabric when it is down (its sole on row 57)."""
+    c = Canvas(55, 59)
+    c.rect(0, 56, 55, 3, STEEL)                       # the needle plate, its corners rounded
+    c.put(0, 58, KEY)
+    c.put(54, 58, KEY)
+    c.rect(0, 53, 55, 3, PAPER)                       # the fabric
+    c.rect(0, 53, 55, 1, DARK)
+    for x in range(2, 54, 6):
+        c.rect(x, 54, 3, 1, BLUE)
+    return c
+
+
+def height_arrow(fonts):
+    """"HEIGHT": the height the foot hovers at, a double arrow; 9 x 18."""
+    c = Canvas(9, 18)
+    c.rect(4, 3, 1, 12, BLUE)
+    c.polygon([(0.5, 4.5), (4.5, 0), (8.5, 4.5)], BLUE)
+    c.polygon([(0.5, 13.5), (8.5, 13.5), (4.5, 18)], BLUE)
+    return c
+
+
+def tension_monitor(loose):
+    """"TAV_THREADTENSION_MONITOR1" and "2": the tension gauge over the thread between the
+    tension discs, the pointer in the green field and the thread taut, then in the red field
+    and the thread slack; 64 x 40."""
+    def draw(fonts):
+        c = Canvas(64, 40)
+        c.arc(20, 24, 18, 90, 180, GREEN, 4)
+        c.arc(20, 24, 18, 0, 90, RED, 4)
+        c.arc(20, 24, 18, 0, 180, DARK)
+        angle = math.radians(35 if loose else 135)
+        c.line(20, 24, 20 + math.cos(angle) * 15, 24 - math.sin(angle) * 15, BLACK, 2)
+        c.disc(20, 24, 3, DARK)
+        c.rect(0, 30, 40, 1, GREY)
+        for x in (46, 54):                            # the tension discs, edge on
+            c.rect(x, 8, 4, 26, STEEL)
+            c.frame(x, 8, 4, 26, DARK)
+        if loose:
+            c.polyline([(40, 33), (44, 30), (46, 34), (50, 28), (52, 35), (56, 27), (58, 34),
+                        (63, 30)], RED)
+        else:
+            c.line(40, 31, 63, 31, RED)
+        return c
+    return one(draw)
+
+
+def beep_label(icon, lines):
+    """A beep box's label: the event's sign and its name; 150 x 30."""
+    def draw(fonts):
+        c = Canvas(150, 30)
+        icon(c)
+        words(c, lines, BLACK, fonts["regular"], 15, left=34)
+        return c
+    return one(draw)
+
+
+def stitch_sign(c):
+    seam_swatch(c, 1, 2, 26)
+
+
+def function_sign(c):
+    c.rect(1, 2, 26, 26, LIGHT)
+    c.frame(1, 2, 26, 26, DARK)
+    c.polygon([(5, 8), (5, 24), (13, 16)], BLUE)     # mirror image, a function of a key
+    c.polygon([(23, 8), (23, 24), (15, 16)], GREY)
+    c.rect(14, 5, 1, 22, RED)
+
+
+def fabric_too_fast_sign(c):
+    c.rect(6, 10, 20, 14, PAPER)
+    c.frame(6, 10, 20, 14, DARK)
+    for y in (8, 16, 26):
+        c.rect(0, y, 5, 1, BLUE)
+    c.arrow(10, 17, 28, 17, RED, 2, 5, 4)
+
+
+def reset_card(icon, lines):
+    """A reset's picture on its button (90 x 80) and in its question (291 x 91): what is reset
+    with the turning arrow above its name; 80 x 70."""
+    def draw(fonts):
+        c = Canvas(80, 70)
+        icon(c)
+        reset_arrow(c, 58, 17, 11, DARK, 3)
+        words(c, lines, BLACK, fonts["bold"], 53, cx=40)
+        return c
+    return one(draw)
+
+
+def seam_subject(c):
+    seam_swatch(c, 8, 4, 28)
+
+
+def all_subject(c):
+    sliders(c, 6, 8, 30, (4, 16, 8))
+
+
+def foot_control_subject(c):
+    c.polygon([(6, 30), (32, 20), (36, 30)], DARK)   # the pedal
+    c.rect(4, 30, 36, 4, GREY)
+    for r in (5, 9):                                  # its radio waves
+        c.arc(36, 18, r, 30, 120, BLUE, 2)
+
+
+def hoop_subject(c):
+    c.rect(6, 4, 34, 28, BROWN)
+    c.rect(9, 7, 28, 22, PALE)
+    c.line(23, 12, 23, 24, GREY)
+    c.line(17, 18, 29, 18, GREY)
+    c.disc(23, 18, 3, RED)
+
+
+def trash_sign(c, x, y):
+    """The trash can of the delete keys, 14 x 16 at (x, y)."""
+    c.rect(x, y + 2, 14, 2, DARK)
+    c.rect(x + 5, y, 4, 2, DARK)
+    c.polygon([(x + 1, y + 5), (x + 13, y + 5), (x + 12, y + 16), (x + 2, y + 16)], STEEL)
+    for k in (4, 7, 10):
+        c.rect(x + k, y + 7, 1, 7, DARK)
+
+
+def restore_machine(fonts):
+    """"SEWINGMACHINE": the machine, one end of the restore; 44 x 31."""
+    c = Canvas(44, 31)
+    machine(c, 0, 0, 44, 31)
+    return c
+
+
+def buttonhole_foot_9xz(fonts):
+    """"PRESSER_FOOT_9XZ": the buttonhole foot with its name; 44 x 44. The fabric advisor's
+    "presser_foot_9XZ" is the same picture: names are found regardless of case."""
+    c = Canvas(44, 44)
+    buttonhole_foot(c, 2, 1, 40, 28)
+    c.rect(9, 32, 26, 11, ORANGE)
+    c.frame(9, 32, 26, 11, DARK)
+    c.label("9XZ", BLACK, fonts["bold"], cx=22, cy=37.5)
+    return c
+
+
 SHARED = [
     ("AS0-1", one(the_machine)),
     ("AS0-5", one(feed_dog_and_buttonhole_foot)),
@@ -263,5 +627,49 @@ SHARED = [
     ("B2378", one(running_calibration)),
 ]
 
+OWN = [
+    ("LCD", one(display)),
+    ("TOUCH_CALIBRATION", one(touch_calibration)),
+    ("TAV_RESET_SETTINGS", one(reset_settings)),
+    ("TAV_UPDATE_SOFTWARE", one(update_software)),
+    ("BRIGHTNESS", one(brightness)),
+    ("TAV_WELCOME_TEXT", word_picture(240, 20, ["Welcome text"], align="left")),
+    ("ARROW_UP_ENABLED", one(big_arrow(True))),
+    ("ARROW_UP_DISABLED", one(big_arrow(True, GREY))),
+    ("ARROW_DOWN_DISABLED", one(big_arrow(False, GREY))),
+    ("TIEUPSTITCHES", one(tie_up_stitches)),
+    ("SECURINGFUNCTIONPROG", one(securing_programme)),
+    ("NEEDLEDOWN_SMALL", one(needle_down_small)),
+    ("THREADCUTTERBUTTON", one(thread_cutter_key)),
+    ("FUSS", one(presser_foot_part)),
+    ("NADEL", one(needle_part)),
+    ("B2374", one(levitation_scene)),
+    ("HEIGHT", one(height_arrow)),
+    # The big buttons' words stand right of their picture; the titles of the questions fill
+    # their 277 x 30 place, the words at the right, the count the window writes at the left.
+    ("TAV_RESET_SETTINGS_TEXT", word_picture(200, 24, ["Reset settings"])),
+    ("TAV_DELETE_USER_DATA", word_picture(200, 24, ["Delete user data"])),
+    ("TAV_RESET_SWG_SETTINGS", reset_card(seam_subject, ["Sewing", "settings"])),
+    ("TAV_RESET_ALL_SETTINGS", reset_card(all_subject, ["All", "settings"])),
+    ("TAV_RESET_WFC", reset_card(foot_control_subject, ["Wireless", "foot control"])),
+    ("SWG_DELETE_PERSONAL_PROGRAM", word_picture(200, 24, ["Delete personal programs"])),
+    ("EBY_DELETE_MY_DESIGNS",
+     word_picture(277, 30, ["Delete all designs of My Design"], align="right")),
+    ("EBY_DELETE_MEMORY_STICK",
+     word_picture(277, 30, ["Delete all designs on the memory stick"], align="right")),
+    ("TAV_RESET_EBY_SETTINGS", reset_card(hoop_subject, ["Embroidery", "settings"])),
+    ("SELECT_STITCH", beep_label(stitch_sign, ["Stitch selection"])),
+    ("SELECT_FUNCTION", beep_label(function_sign, ["Function selection"])),
+    ("ZLT_FABRIC_MOVED_TOO_FAST", beep_label(fabric_too_fast_sign, ["Fabric moved too fast"])),
+    ("LOWER_BOBBIN_EMPTY", lower_bobbin(False)),
+    ("TAV_THREADTENSION_MONITOR1", tension_monitor(False)),
+    ("TAV_THREADTENSION_MONITOR2", tension_monitor(True)),
+    ("ARROW_RIGHT_ENABLED", one(big_arrow_right)),
+    ("PRESSER_FOOT_9XZ", one(buttonhole_foot_9xz)),
+    ("TAV_CALIBRATE_BUTTONHOLE_FOOT",
+     word_picture(104, 40, ["Calibrate", "buttonhole foot"], font="regular")),
+    ("SEWINGMACHINE", one(restore_machine)),
+]
+
 # name, file type, draw (fonts -> frames), key colour: the setup window keys all of them white.
-PICTURES = [(name, "png", draw, WHITE_RGB) for name, draw in SHARED]
+PICTURES = [(name, "png", draw, WHITE_RGB) for name, draw in SHARED + OWN]
