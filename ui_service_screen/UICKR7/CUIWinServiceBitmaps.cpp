@@ -1,12 +1,13 @@
-// The service window's bitmap table and the factories generated over it (TWindowBitmaps).
+// The service window's bitmap table and the factories generated over it (TBitmapFactories).
 #include "ui_service_screen/UICKR7/CUIWinServiceBitmaps.h"
 
-#include "ui_app/UICKR7/TWindowBitmaps.h"
+#include "ui_app/UICKR7/TBitmapFactories.h"
 
 namespace UICKR7
 {
 
-namespace
+// Named, as other sources of the window are built in one unit with this one.
+namespace ServiceBitmaps
 {
 
 constexpr SBitmapName white(const char* name)
@@ -178,23 +179,23 @@ constexpr std::array<SBitmapName, CUIWinServiceBitmaps::NamedCount> s_table{{
     white("NEXT_PAGE_DISABLED"),
 }};
 
-using CFactories = TWindowBitmaps<CUIWinServiceBitmaps::NamedCount, s_table>;
+using Factories = TBitmapFactories<s_table>;
 
-} // namespace
+} // namespace ServiceBitmaps
 
 const std::array<SBitmapName, CUIWinServiceBitmaps::NamedCount>& CUIWinServiceBitmaps::getTable()
 {
-    return s_table;
+    return ServiceBitmaps::s_table;
 }
 
 CUIWinServiceBitmaps::Factory CUIWinServiceBitmaps::getFactory(size_t index)
 {
-    return CFactories::get(index);
+    return ServiceBitmaps::Factories::get(index);
 }
 
 CUIWinServiceBitmaps::Factory CUIWinServiceBitmaps::findFactory(const char* name)
 {
-    return CFactories::find(name);
+    return ServiceBitmaps::Factories::find(name);
 }
 
 } // namespace UICKR7

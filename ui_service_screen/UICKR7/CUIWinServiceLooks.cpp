@@ -16,7 +16,8 @@
 namespace UICKR7
 {
 
-namespace
+// Named, as other sources of the window are built in one unit with this one.
+namespace ServiceLooks
 {
 
 struct SNamedColour
@@ -511,7 +512,7 @@ bool readFamily(std::string_view column, SLook& look, std::string& error)
     return true;
 }
 
-} // namespace
+} // namespace ServiceLooks
 
 const std::vector<CUIWinServiceLooks::SFamily>& CUIWinServiceLooks::getFamilies()
 {
@@ -567,14 +568,14 @@ bool CUIWinServiceLooks::read(const char* widget, const char* column, SLook& loo
     look.clear();
     const std::string_view text(column ? column : "");
     bool read = false;
-    if (isCompact(text))
+    if (ServiceLooks::isCompact(text))
     {
-        CReader reader(text, nullptr);
+        ServiceLooks::CReader reader(text, nullptr);
         read = reader.read(look);
         error = reader.error();
     }
     else
-        read = readFamily(text, look, error);
+        read = ServiceLooks::readFamily(text, look, error);
     if (read)
         return true;
     look.clear();

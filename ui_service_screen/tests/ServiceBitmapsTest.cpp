@@ -5,9 +5,7 @@
 // test picture's bars and ramp, and the same archive from a second run of the picture tool.
 #include "ui_service_screen/UICKR7/CUIWinServiceBitmaps.h"
 
-#include "ui_app/tests/ShippedPictures.h"
-#include "ui_framework/UIF/CUIFBitmapDrawer.h"
-#include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
+#include "ui_framework/tests/ShippedPictures.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingBitmaps.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +21,7 @@ namespace servicebitmapstest
 {
 
 using UICKR7::CUIWinServiceBitmaps;
-using windowtest::CDecoded;
-
-constexpr uint16_t White = 0xFFFF;
-constexpr uint16_t Red = 0xF800;
+using namespace shippedpictures;
 
 // The catalogue in its order, as the window's description groups it: main menu, groups 1 to 7,
 // navigation.
@@ -94,13 +89,15 @@ const std::set<std::string> SetupShows{"AS5-A",
                                        "LOWER_BOBBIN",
                                        "B2378"};
 
-std::vector<std::string> catalogue()
+const CWindowPictures& windowPictures()
 {
-    std::vector<std::string> names;
-    std::istringstream in(Catalogue);
-    for (std::string name; in >> name;)
-        names.push_back(name);
-    return names;
+    static const CWindowPictures pictures(Catalogue);
+    return pictures;
+}
+
+const std::vector<std::string>& catalogue()
+{
+    return windowPictures().names();
 }
 
 // Every key colour a window gives the name: the service window's, the sewing window's where it
@@ -119,20 +116,9 @@ std::set<uint16_t> keysOf(const std::string& name)
     return keys;
 }
 
-const std::map<std::string, CDecoded>& shipped()
-{
-    static const std::map<std::string, CDecoded> pictures = [] {
-        const std::vector<std::string> all = catalogue();
-        return windowtest::decodeShipped(std::set<std::string>(all.begin(), all.end()));
-    }();
-    return pictures;
-}
-
 const CDecoded& decoded(const std::string& name)
 {
-    static const CDecoded none;
-    const auto found = shipped().find(name);
-    return found == shipped().end() ? none : found->second;
+    return windowPictures().decoded(name);
 }
 
 TEST(ServiceBitmapFactories, FollowTheCatalogueWithSixRedKeysAndOneUnkeyed)
@@ -163,73 +149,40 @@ TEST(ServiceBitmapFactories, FollowTheCatalogueWithSixRedKeysAndOneUnkeyed)
 // count of its own; the empty factory makes none.
 TEST(ServiceBitmapFactories, EachCallMakesAProviderOfItsOwnWithTheNameAndKey)
 {
-    EXPECT_EQ(CUIWinServiceBitmaps::getFactory(0)(), nullptr);
-    const size_t registered = UIF::CUIFLoadableBitmapProvider::getRegisteredCount();
     for (size_t i = 1; i < CUIWinServiceBitmaps::FactoryCount; ++i)
-    {
-        const UICKR7::SBitmapName& bitmap = CUIWinServiceBitmaps::getTable()[i - 1];
-        SCOPED_TRACE(bitmap.name);
-        const CUIWinServiceBitmaps::Factory factory = CUIWinServiceBitmaps::getFactory(i);
-        EXPECT_EQ(CUIWinServiceBitmaps::findFactory(bitmap.name), factory);
-        UIF::TUIFRef<UIF::IUIFBitmapProvider> first(factory());
-        UIF::TUIFRef<UIF::IUIFBitmapProvider> second(factory());
-        ASSERT_NE(first.get(), second.get());
-        EXPECT_EQ(first->getRefCount(), 1);
-        EXPECT_EQ(second->getRefCount(), 1);
-        auto* loadable = dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(first.get());
-        ASSERT_NE(loadable, nullptr);
-        EXPECT_EQ(loadable->getName(), bitmap.name);
-        EXPECT_EQ(loadable->hasTransparentColor(), bitmap.keyed);
-        if (bitmap.keyed)
-        {
-            EXPECT_EQ(loadable->getTransparentColor(),
-                      UIF::makeRgb565(bitmap.r, bitmap.g, bitmap.b));
-        }
-        EXPECT_EQ(UIF::CUIFLoadableBitmapProvider::getRegisteredCount(), registered + 2);
-    }
-    EXPECT_EQ(UIF::CUIFLoadableBitmapProvider::getRegisteredCount(), registered);
+        EXPECT_EQ(CUIWinServiceBitmaps::findFactory(CUIWinServiceBitmaps::getTable()[i - 1].name),
+                  CUIWinServiceBitmaps::getFactory(i));
+    expectEachCallMakesAProviderOfItsOwn<CUIWinServiceBitmaps>();
 }
 
+// Every name once; every picture but the colour test on a transparent ground without a key
+// colour; the colour test opaque to its corners.
 TEST(ServicePictures, EachNameIsShippedOnceAndDecodesWithATransparentGroundAndNoKeyColour)
 {
-    std::map<std::string, int> members = windowtest::archiveMembers();
+    std::map<std::string, int> members = archiveStems();
     for (const std::string& name : catalogue())
     {
         SCOPED_TRACE(name);
         EXPECT_EQ(members[name], 1);
-        const CDecoded& picture = decoded(name);
-        ASSERT_GT(picture.width, 0);
-        const bool keyed = name != "SRC_TESTRGB";
-        for (const auto& [x, y] : {std::pair{0, 0},
-                                   {picture.width - 1, 0},
-                                   {0, picture.height - 1},
-                                   {picture.width - 1, picture.height - 1}})
-            EXPECT_EQ(picture.opaque(x, y), !keyed) << "corner " << x << "," << y;
-        const std::set<uint16_t> keys = keyed ? keysOf(name) : std::set<uint16_t>{};
-        int opaque = 0;
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x)
-                if (picture.opaque(x, y))
-                {
-                    ++opaque;
-                    ASSERT_EQ(keys.count(picture.rgb565(x, y)), 0u)
-                        << "opaque pixel " << x << "," << y << " in a key colour";
-                }
-        EXPECT_GT(opaque, 0);
+        if (name != "SRC_TESTRGB")
+            expectTransparentGroundAndNoKeyColour(decoded(name), keysOf(name));
     }
+    const CDecoded& test = decoded("SRC_TESTRGB");
+    EXPECT_EQ(test.opaqueCount(), test.width * test.height);
 }
 
 // The cell of a text in the bold font the build renders: its width and the font's line height.
 std::map<char, int> boldCellWidths(int& height)
 {
-    const std::string source = windowtest::envFolder("T52_SOURCE_DIR");
-    const std::string font = windowtest::envFolder("T52_BUILD_DIR") + "/AppData/ui_font_bold.bin";
-    std::istringstream out(windowtest::run(
-        "python3 -c \"import sys; sys.path.insert(0, sys.argv[1]); "
-        "from ui_graphics.canvas import Font; f = Font(sys.argv[2]); "
-        "print(len(f.glyph('a'))); "
-        "print(' '.join(c + str(len(f.glyph(c)[0])) for c in 'abcdefghijklmno12345678'))\" " +
-        windowtest::quote(source + "/tools") + " " + windowtest::quote(font)));
+    const std::string source = envFolder("T52_SOURCE_DIR");
+    const std::string font = envFolder("T52_BUILD_DIR") + "/AppData/ui_font_bold.bin";
+    std::istringstream out(
+        run(ziptest::python() +
+            " -c \"import sys; sys.path.insert(0, sys.argv[1]); "
+            "from ui_graphics.canvas import Font; f = Font(sys.argv[2]); "
+            "print(len(f.glyph('a'))); "
+            "print(' '.join(c + str(len(f.glyph(c)[0])) for c in 'abcdefghijklmno12345678'))\" " +
+            shellQuote(source + "/tools") + " " + shellQuote(font)));
     std::map<char, int> widths;
     out >> height;
     for (std::string cell; out >> cell;)
@@ -383,64 +336,52 @@ TEST(ServicePictures, TilesKeepTheirLetterFree)
 // else at most.
 TEST(ServicePictures, FitThePlacesThatShowThem)
 {
-    const struct
-    {
-        std::vector<std::string> names;
-        int width;
-        int height;
-        bool exact = false;
-    } cases[] = {
-        {{"SRC_TESTRGB"}, 320, 153, true},
-        {{"SENSOR1", "SENSOR2"}, 320, 234},
-        // The 40 x 35 keys, the 40 x 40 jog keys, the 40 x 32 value keys inside their bevel.
-        {{"ESC", "OK", "SCROLLUP", "SCROLL_UP_DISABLED", "SCROLLDOWN", "SCROLL_DOWN_DISABLED",
-          "PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED", "NEXT_PAGE_ENABLED",
-          "NEXT_PAGE_DISABLED", "SWG_PERMANENT_REVERSE", "MINUS", "PLUS"},
-         36,
-         28},
-        {{"AS6-H2", "AS6-H3", "AS6-H4", "AS6-H5", "AS6-H7", "AS6-H8", "AS6-H9", "AS6-H10"}, 36, 36},
-        // The key symbols in the 35 x 35 indicators.
-        {{"SRC_3C1", "SRC_3C2", "SRC_3C3", "SRC_3C6", "SRC_3C7", "SRC_3C9", "SRC_3C10",
-          "SECURINGFUNCTION", "THREAD_NEEDLE1", "PRESSERFOOT_BIG"},
-         35,
-         35},
-        // The hoops in the 55 x 65 lamps, inside their chamfered frame.
-        {{"SMALLHOOP_INFO", "MIDDLEHOOP_INFO", "OVALHOOP_INFO", "VASTOHOOP_INFO", "KOLOSHOOP_INFO"},
-         51,
-         61},
-        {{"AS6-H"}, 40, 40},                 // the jog pad's 42 x 42 centre
-        {{"AS1-I"}, 41, 40},                 // the dealer pages' picture
-        {{"ZOOM_OUT"}, 51, 41},              // a 55 x 45 button
-        {{"RESET"}, 51, 28},                 // a 55 x 32 button
-        {{"AS3-D1", "XXX"}, 53, 48},         // 55 x 50 panels without a letter
-        {{"FOOTPRESS"}, 290, 35},            // beside "mm" in a 294 x 37 field
-        {{"LOWER_BOBBIN"}, 47, 46},          // right of "OFF" (4 + 24) in a 79 x 50 lamp
-        {{"EYE_OPEN", "EYE_CLOSE"}, 44, 36}, // 48 x 40 buttons
-        {{"THREAD_BREAKAGE_1", "THREAD_BREAKAGE_2"}, 48, 40}, // 48 x 40 cards
-        {{"ON", "OFF"}, 29, 34}, // the light key's 33 x 38, beside texts in 117 x 40
-        {{"LIGHT"}, 29, 34},
-        {{"BALANCELIGHT"}, 27, 21}, // 30 x 22 and 27 x 21 panels
-        {{"UFY_FOOT", "ARROW_SMALL_RIGHT"}, 29, 24},
-        {{"FEEDDOGUP"}, 27, 7},
-        {{"KNOBSTITCHWIDTH", "KNOBSTITCHLENGTH"}, 29, 32},
-        {{"PRESSERFOOT_BIG"}, 24, 28}, // and the other windows' 24 x 28 panels
-        {{"WATCH_SMALL"}, 51, 20},
-    };
-    for (const auto& c : cases)
-        for (const std::string& name : c.names)
+    expectFit(
+        windowPictures(),
         {
-            SCOPED_TRACE(name);
-            const CDecoded& picture = decoded(name);
-            ASSERT_GT(picture.width, 0);
-            if (c.exact)
-            {
-                EXPECT_EQ(picture.width, c.width);
-                EXPECT_EQ(picture.height, c.height);
-                continue;
-            }
-            EXPECT_LE(picture.width, c.width);
-            EXPECT_LE(picture.height, c.height);
-        }
+            {{"SRC_TESTRGB"}, 320, 153, true},
+            {{"SENSOR1", "SENSOR2"}, 320, 234, false},
+            // The 40 x 35 keys, the 40 x 40 jog keys, the 40 x 32 value keys inside their bevel.
+            {{"ESC", "OK", "SCROLLUP", "SCROLL_UP_DISABLED", "SCROLLDOWN", "SCROLL_DOWN_DISABLED",
+              "PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED", "NEXT_PAGE_ENABLED",
+              "NEXT_PAGE_DISABLED", "SWG_PERMANENT_REVERSE", "MINUS", "PLUS"},
+             36,
+             28,
+             false},
+            {{"AS6-H2", "AS6-H3", "AS6-H4", "AS6-H5", "AS6-H7", "AS6-H8", "AS6-H9", "AS6-H10"},
+             36,
+             36,
+             false},
+            // The key symbols in the 35 x 35 indicators.
+            {{"SRC_3C1", "SRC_3C2", "SRC_3C3", "SRC_3C6", "SRC_3C7", "SRC_3C9", "SRC_3C10",
+              "SECURINGFUNCTION", "THREAD_NEEDLE1", "PRESSERFOOT_BIG"},
+             35,
+             35,
+             false},
+            // The hoops in the 55 x 65 lamps, inside their chamfered frame.
+            {{"SMALLHOOP_INFO", "MIDDLEHOOP_INFO", "OVALHOOP_INFO", "VASTOHOOP_INFO",
+              "KOLOSHOOP_INFO"},
+             51,
+             61,
+             false},
+            {{"AS6-H"}, 40, 40, false},                 // the jog pad's 42 x 42 centre
+            {{"AS1-I"}, 41, 40, false},                 // the dealer pages' picture
+            {{"ZOOM_OUT"}, 51, 41, false},              // a 55 x 45 button
+            {{"RESET"}, 51, 28, false},                 // a 55 x 32 button
+            {{"AS3-D1", "XXX"}, 53, 48, false},         // 55 x 50 panels without a letter
+            {{"FOOTPRESS"}, 290, 35, false},            // beside "mm" in a 294 x 37 field
+            {{"LOWER_BOBBIN"}, 47, 46, false},          // right of "OFF" (4 + 24) in a 79 x 50 lamp
+            {{"EYE_OPEN", "EYE_CLOSE"}, 44, 36, false}, // 48 x 40 buttons
+            {{"THREAD_BREAKAGE_1", "THREAD_BREAKAGE_2"}, 48, 40, false}, // 48 x 40 cards
+            {{"ON", "OFF"}, 29, 34, false}, // the light key's 33 x 38, beside texts in 117 x 40
+            {{"LIGHT"}, 29, 34, false},
+            {{"BALANCELIGHT"}, 27, 21, false}, // 30 x 22 and 27 x 21 panels
+            {{"UFY_FOOT", "ARROW_SMALL_RIGHT"}, 29, 24, false},
+            {{"FEEDDOGUP"}, 27, 7, false},
+            {{"KNOBSTITCHWIDTH", "KNOBSTITCHLENGTH"}, 29, 32, false},
+            {{"PRESSERFOOT_BIG"}, 24, 28, false}, // and the other windows' 24 x 28 panels
+            {{"WATCH_SMALL"}, 51, 20, false},
+        });
     // The two buttons of a 94 x 35 key: the stick at the left, the folder or disk 6 from the
     // right, side by side within the key's bevel.
     for (const char* beside : {"STORE", "FOLDER_SMALL"})
@@ -561,9 +502,9 @@ TEST(ServicePictures, TheColourTestShowsItsBarsAndItsRamp)
 
 TEST(ServicePictures, TwoRunsOfTheToolGiveTheSameArchive)
 {
-    const std::string again = windowtest::archiveDrawnAgain();
+    const std::string again = drawnAgain();
     EXPECT_FALSE(again.empty());
-    EXPECT_TRUE(again == windowtest::readFile(windowtest::shippedArchive()));
+    EXPECT_TRUE(again == readFile(shippedArchive()));
 }
 
 } // namespace servicebitmapstest

@@ -20,11 +20,11 @@
 #include "platform/peg/tests/PegTestSupport.h"
 #include "ui_app/UICKR7/CWindowBuilder.h"
 #include "ui_app/UICKR7/CWindowDump.h"
-#include "ui_app/tests/ShippedPictures.h"
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
 #include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_framework/tests/KitWindow.h"
+#include "ui_framework/tests/ShippedPictures.h"
 #include "ui_service_screen/UICKR7/CUIWinServiceBitmaps.h"
 
 #include <gtest/gtest.h>
@@ -380,7 +380,7 @@ protected:
         return out;
     }
 
-    windowtest::CShippedFactory factory;
+    shippedpictures::CShippedFactory factory;
 };
 
 // A bitmap button's P names no picture: held, it shows the held fill without its icon, and its
@@ -414,10 +414,9 @@ TEST_F(ServiceLooksDrawn, ABitmapButtonsPressedFaceHasNoIcon)
 // white ones white.
 TEST_F(ServiceLooksDrawn, TheColourTestPictureKeepsItsWhite)
 {
-    const std::map<std::string, windowtest::CDecoded> decoded =
-        windowtest::decodeShipped({"SRC_TESTRGB"});
-    ASSERT_EQ(decoded.count("SRC_TESTRGB"), 1u);
-    const windowtest::CDecoded& picture = decoded.at("SRC_TESTRGB");
+    const std::map<std::string, shippedpictures::CDecoded> decoded =
+        shippedpictures::decode({"SRC_TESTRGB"});
+    const shippedpictures::CDecoded& picture = decoded.at("SRC_TESTRGB");
     ASSERT_EQ(picture.width, 320);
     ASSERT_EQ(picture.height, 153);
     show(new UIF::CUIFPanel(0, 39, 320, 153), "picture `SRC_TESTRGB`");
@@ -435,7 +434,7 @@ TEST_F(ServiceLooksDrawn, TheColourTestPictureKeepsItsWhite)
 // the same tile without the picture does.
 TEST_F(ServiceLooksDrawn, APictureNotInTheArchiveDrawsNothingButColoursAndTextsAre)
 {
-    struct CWithout : windowtest::CShippedFactory
+    struct CWithout : shippedpictures::CShippedFactory
     {
         IStreamReader* openStream(const char* name) override
         {
