@@ -6,9 +6,8 @@
 // backticks, as the family uses them; "model bitmap key" adds its disabled picture in brackets,
 // "bitmap toggle" a pressed picture of its own when it has one:
 //
-//     look("main menu row 3", R"(title bar "Service - Program")")
-//     look("page 1b row 24", R"(model bitmap key `PREVIOUS_PAGE_ENABLED` (disabled
-//                                 `PREVIOUS_PAGE_DISABLED`))")
+//     look("main menu, title", R"(title bar "Service - Program")")
+//     look("page 4f, OK", R"(bitmap toggle `OK` (pressed `ESC`))")
 //
 // Compact form: the states in the order N (normal), D (disabled), P (pressed or highlighted), S
 // (selected), separated by semicolons; each is its letter, a colon and its items separated by
