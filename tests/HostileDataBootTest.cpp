@@ -5,12 +5,12 @@
 // stored sets are said at once, the damaged archive kept aside, and the lost sets made again
 // from the imports the first start kept, so the machine boots; and a first boot on a full disk
 // says why it ends.
+#include "persistence/tests/PLAObjectStoreTestTools.h"
 #include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,46 +34,6 @@ std::string readFile(const std::filesystem::path& path)
 void writeFile(const std::filesystem::path& path, const std::string& content)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
-std::string hexOf(const std::string& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : bytes)
-        hex += std::string{digits[byte >> 4], digits[byte & 15]};
-    return hex;
-}
-
-// python3's reading of the live record (class, object) of a flash archive, inflated, in hex;
-// empty when it has none.
-std::string inflatedRecord(const std::filesystem::path& archive, int clsId, int objId)
-{
-    const std::string command =
-        "python3 -c '\n"
-        "import struct, sys, zlib\n"
-        "d = open(sys.argv[1], \"rb\").read(); p = 0; found = \"\"\n"
-        "while p + 8 <= len(d):\n"
-        "    c, o, n = struct.unpack_from(\"<HHI\", d, p)\n"
-        "    if (c, o) == (" +
-        std::to_string(clsId) + ", " + std::to_string(objId) +
-        "):\n"
-        "        found = zlib.decompressobj().decompress(d[p + 8:p + n]).hex()\n"
-        "    p += n or 8\n"
-        "print(found)\n"
-        "' '" +
-        archive.string() + "'";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
 }
 
 // Sets one attribute of one owner's item in the thread configuration text.
@@ -268,8 +228,10 @@ TEST(HostileDataBoot, DamagedStoredSetsAreSaidKeptAsideAndMadeAgainFromTheKeptIm
         const std::string other =
             std::string(c.file) == "Params.oba" ? "MachineController.oba" : "Params.oba";
         const std::string otherBefore = readFile(machine.data() / other);
-        const std::string swcBefore = inflatedRecord(machine.data() / "Params.oba", 630, 1);
-        ASSERT_NE(swcBefore.find(hexOf("\x20\x03\x00\x00")), std::string::npos)
+        const std::string swcBefore =
+            plastore::inflatedRecord((machine.data() / "Params.oba").string(), 630, 1);
+        ASSERT_NE(swcBefore.find(plastore::hex(std::string("\x20\x03\x00\x00", 4))),
+                  std::string::npos)
             << "the stored user value 800";
 
         std::string bytes = readFile(machine.data() / c.file);
@@ -300,7 +262,8 @@ TEST(HostileDataBoot, DamagedStoredSetsAreSaidKeptAsideAndMadeAgainFromTheKeptIm
         EXPECT_EQ(readFile(machine.data() / other), otherBefore);
         if (std::string(c.what) == "Params.oba record garbled")
         {
-            EXPECT_EQ(inflatedRecord(machine.data() / "Params.oba", 630, 1), swcBefore);
+            EXPECT_EQ(plastore::inflatedRecord((machine.data() / "Params.oba").string(), 630, 1),
+                      swcBefore);
         }
         // Made again for good: the next start reads everything without a word.
         log.clear();

@@ -412,25 +412,16 @@ TEST_F(LMSButtonHoleCalibrationTest, APassedRunIsWhatAFreshConfigurationReads)
         int32_t b;
     };
     const std::string shipped = LMSFumTest::shippedText("data/V/SRC_CALIBRATION_LMS1.xml");
+    const std::string withoutB = LMSFumTest::calibrationWithoutSensitivityB();
+    using Store = pubset::CMemoryPersistence;
+    const std::vector<int32_t> passed = {MSBI::CMsgSrcResponse::eTestRunning,
+                                         MSBI::CMsgSrcResponse::eTestPassed};
+    const std::vector<int32_t> failed = {MSBI::CMsgSrcResponse::eTestRunning,
+                                         MSBI::CMsgSrcResponse::eTestFailed};
     const SCase cases[] = {
-        {"shipped set",
-         shipped,
-         pubset::CMemoryPersistence::eNone,
-         {MSBI::CMsgSrcResponse::eTestRunning, MSBI::CMsgSrcResponse::eTestPassed},
-         52,
-         57},
-        {"set without 269",
-         LMSFumTest::calibrationWithoutSensitivityB(),
-         pubset::CMemoryPersistence::eNone,
-         {MSBI::CMsgSrcResponse::eTestRunning, MSBI::CMsgSrcResponse::eTestPassed},
-         52,
-         57},
-        {"store fails",
-         shipped,
-         pubset::CMemoryPersistence::eBeforeWrite,
-         {MSBI::CMsgSrcResponse::eTestRunning, MSBI::CMsgSrcResponse::eTestFailed},
-         120,
-         120},
+        {"shipped set", shipped, Store::eNone, passed, 52, 57},
+        {"set without 269", withoutB, Store::eNone, passed, 52, 57},
+        {"store fails", shipped, Store::eBeforeWrite, failed, 120, 120},
     };
     for (const SCase& c : cases)
     {
