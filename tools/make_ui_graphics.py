@@ -37,6 +37,7 @@ from ui_graphics import exceptions  # noqa: E402
 from ui_graphics import violated_conditions  # noqa: E402
 from ui_graphics import fabrisor  # noqa: E402
 from ui_graphics import sewing_help  # noqa: E402
+from ui_graphics import setup  # noqa: E402
 from ui_graphics.canvas import (BLUE, GREY, KEY, LIGHT, PALETTE, RED, WHITE, WHITE_RGB, YELLOW,  # noqa: E402
                                 Canvas, Font, rgb565)
 
@@ -92,6 +93,7 @@ GRAPHICS += exceptions.PICTURES
 GRAPHICS += violated_conditions.PICTURES
 GRAPHICS += fabrisor.PICTURES
 GRAPHICS += sewing_help.PICTURES
+GRAPHICS += setup.PICTURES
 
 # The wallpapers: a preview "<name>_.png" each, the wallpaper itself a GIF or a PNG.
 WALLPAPERS = [
@@ -299,7 +301,7 @@ def main(argv):
                     f.write(ENCODERS[kind](checked(member[:member.rindex(".")], draw(fonts), key), key))
             subprocess.run([sys.executable, pack, staging, os.path.join(target, archive)], check=True)
     if len(argv) == 4:
-        sheet(sewing.PICTURES + stitch_regulator.PICTURES, fonts, argv[3])
+        sheet(sewing.PICTURES + stitch_regulator.PICTURES + setup.PICTURES, fonts, argv[3])
     return 0
 
 

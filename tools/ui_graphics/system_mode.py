@@ -116,11 +116,19 @@ def locked(fonts):
     return c
 
 
-def arrow_down(fonts):
-    c = Canvas(20, 24)
-    c.rect(7, 0, 6, 12, RED)
-    c.polygon([(0, 12), (20, 12), (10, 24)], RED)
-    return c
+def big_arrow(up, colour=RED):
+    """The big arrow of a list, 20 x 24; the setup window shows the family (up and down, red and
+    the grey of the disabled key)."""
+    def draw(fonts):
+        c = Canvas(20, 24)
+        if up:
+            c.rect(7, 12, 6, 12, colour)
+            c.polygon([(0, 12), (20, 12), (10, 0)], colour)
+        else:
+            c.rect(7, 0, 6, 12, colour)
+            c.polygon([(0, 12), (20, 12), (10, 24)], colour)
+        return c
+    return draw
 
 
 def light(fonts):
@@ -211,7 +219,7 @@ PICTURES = [
     ("ARROW_SMALL_UP", "png", one(small_arrow(True)), WHITE_RGB),
     ("ARROW_SMALL_DOWN", "png", one(small_arrow(False)), WHITE_RGB),
     ("LOCKED", "png", one(locked), WHITE_RGB),
-    ("ARROW_DOWN_ENABLED", "png", one(arrow_down), WHITE_RGB),
+    ("ARROW_DOWN_ENABLED", "png", one(big_arrow(False)), WHITE_RGB),
     ("LIGHT", "png", one(light), WHITE_RGB),
     ("BOBBIN_WINDING", "png", one(bobbin_winding), WHITE_RGB),
     ("ANIMATION_24_2", "png", one(hook_turned_out), WHITE_RGB),
