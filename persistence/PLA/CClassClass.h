@@ -4,6 +4,11 @@
 // compressed. The storage handler owns the entries and binds each to its archive; all entry
 // operations run on the handler's "PLA" thread.
 //
+// An import file is kept aside as "<file>.imported" once its object is stored: by the import
+// itself, or by a store of the object that supersedes an import not taken yet. An object that
+// was imported once and is lost with damaged data is made again from that kept file; a removed
+// object's kept file becomes "<file>.removed", so it is not made again.
+//
 // A stored object is one record of the archive under (class id, object id): the class name,
 // object id and version (not for the "Eeprom" archive), then the object's attributes in the
 // binary object format, as one zlib stream (level 0 when the class is not stored compressed,
