@@ -42,11 +42,6 @@ std::string nameOf(SPageKey key)
     return (key.menu ? "menu card " : "test page ") + std::to_string(key.number);
 }
 
-int shifted(int row, int offset)
-{
-    return row == 0 ? 0 : row + offset;
-}
-
 // Appends the page's rows under the deck, renumbered from the table's end; answers the row of its
 // panel.
 int appendPage(CWindowLayout& layout, SPageKey key, Layout::SPage page, int deckRow)
@@ -62,20 +57,7 @@ int appendPage(CWindowLayout& layout, SPageKey key, Layout::SPage page, int deck
                          ("service " + nameOf(key) + " has another sub-mode").c_str());
         page[0].userValue(static_cast<float>(key.number));
     }
-    const int offset = static_cast<int>(layout.widgets.size());
-    for (SWidget row : page)
-    {
-        row.number += offset;
-        row.parent = row.parent == 0 ? deckRow : row.parent + offset;
-        row.modelOf = shifted(row.modelOf, offset);
-        row.scrollBack = shifted(row.scrollBack, offset);
-        row.scrollForward = shifted(row.scrollForward, offset);
-        for (SAction& action : row.actions)
-            if (action.kind == SAction::eSelectPage)
-                action.deck = shifted(action.deck, offset);
-        layout.widgets.push_back(row);
-    }
-    return offset + 1;
+    return CWindowLayout::appendPart(layout.widgets, page, deckRow);
 }
 
 SWidget frameRow(int number, EWidget type, int parent)

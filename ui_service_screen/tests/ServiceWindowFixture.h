@@ -147,6 +147,7 @@ protected:
     CServiceWindowTest() : CWindowPageTest("ServicePageRecorder", GoldenFolder) {}
 
     UICI::IUIWinAdapter* pageWindow() override { return window; }
+    UIF::CUIFWidget* windowRoot() override { return window->getRoot(); }
 
     void onBooted() override
     {
@@ -229,12 +230,7 @@ protected:
     // The menu deck shows the card, as a menu button's click does.
     void showMenuCard(int card)
     {
-        onWin([&] {
-            UIF::CUIFValueModel* model = window->getMenuDeck()->getValueModel();
-            UIF::CUIFActionSelectValue(model, model->getMinimum() + static_cast<float>(card))
-                .execute(nullptr);
-        });
-        stepMs(50);
+        selectCard([&] { return window->getMenuDeck(); }, card);
     }
     // What the decks show: the root deck's card (0 the menus, 1 the test panel), the menu
     // deck's card, and the user value of the test deck's card (-1: none).
@@ -256,9 +252,7 @@ protected:
 
     // ---- the tree
 
-    // The widget of the whole table's row, and of a page's row (the page's own numbering);
-    // window thread.
-    UIF::CUIFWidget* row(int number) { return window->getRow(number); }
+    // The widget of a page's row (the page's own numbering); window thread.
     UIF::CUIFWidget* pageRow(Layout::SPageKey page, int number)
     {
         return row(Layout::whole().firstRow(page) + number - 1);

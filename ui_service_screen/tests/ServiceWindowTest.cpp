@@ -21,15 +21,10 @@
 #include "ServiceWindowFixture.h"
 
 #include "ui_app/UICKR7/CUIMainApp.h"
-#include "ui_app/UICKR7/CUIWinClock.h"
 #include "ui_app/UICKR7/CUIWinSystemMode.h"
 #include "ui_app/UICKR7/CWindowBuilder.h"
-#include "ui_framework/UIF/CUIFButton.h"
-#include "ui_framework/UIF/CUIFContextHelpDialog.h"
 #include "ui_service_screen/UICKR7/CUIWinPTPAM.h"
 #include "ui_utilities/UICI/CUIParameters.h"
-#include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
-#include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 #include "ui_utilities/UICUtil/IUIWinSystemMode.h"
 
 #include <atomic>
@@ -311,112 +306,17 @@ TEST_F(ServiceWindow, BothWindowsHandOutTheFramesCalibrationAndTheSubApplication
 }
 
 // The global windows over the service screen: the system-mode window's machine-state page (its
-// key), the clock, the context help (its layer, then a page) and a message box, opened one over
-// the other and closed in turn. The service tree stays as it was, widget for widget, and once the
-// last window is gone the screen is drawn again as it was before. Their widgets come from the
-// same named pools of panels and of action and value buttons, which grow by chunks: the
-// high-water marks cover the tree with every window open, and closing gives back every block the
-// windows took.
+// key), the clock, the context help and a message box, opened one over the other and closed in
+// turn, leave the tree as it was and every pool block given back.
 TEST_F(ServiceWindow, TheGlobalWindowsOpenAndCloseOverTheTreeAndLeaveItWholeAndDrawnAgain)
 {
-    struct SPool
-    {
-        CSmallObjectPool& pool;
-        const char* name;
-        size_t alone = 0;
-        size_t open = 0;
-    } pools[] = {{UIF::CUIFPanel::getSmallObjectPool(), "CUIFPanel"},
-                 {UIF::CUIFActionButton::getSmallObjectPool(), "CUIFActionButton"},
-                 {UIF::CUIFValueButton::getSmallObjectPool(), "CUIFValueButton"}};
-    stepMs(500);
-    std::string tree;
-    onWin([&] { tree = UICKR7::CWindowDump::dump(window->getRoot()); });
-    const std::vector<uint16_t> before = screenPixels();
-    for (SPool& p : pools)
-    {
-        EXPECT_STREQ(p.pool.getName(), p.name);
-        p.alone = p.pool.getLiveCount();
-    }
-
-    MSGITest::CThreadRunner modal(getWinThread());
-    pressKey(UICUtil::IUIWinSystemMode::MACHINE_STATE_KEY);
-    onWin([&] {
-        ASSERT_TRUE(mainApp->getSystemModeWindow()->isOpen());
-        mainApp->getClockWindow()->open(UICUtil::getWindowRoot());
-        ASSERT_TRUE(mainApp->getClockWindow()->isOpen());
-        const auto help =
-            mainApp->getVFMActionDelegator()->getActions(UICKR7::CUIMainApp::kHelpFunction);
-        ASSERT_EQ(help.size(), 1u);
-        help[0]->execute();
-    });
-    stepMs(100);
-    auto helpDialog = [] {
-        for (PegThing* t = UICUtil::getWindowRoot()->getFirstChild(); t; t = t->getNext())
-            if (auto* dialog = dynamic_cast<UIF::CUIFContextHelpDialog*>(t))
-                return dialog;
-        return static_cast<UIF::CUIFContextHelpDialog*>(nullptr);
-    };
-    onWin([&] {
-        UIF::CUIFContextHelpDialog* layer = helpDialog();
-        ASSERT_NE(layer, nullptr);
-        PegMessage down(PegMsg::PointerDown, layer);
-        down.setPoint(PegPoint{static_cast<int16_t>(UICUtil::getWindowRoot()->mReal.left + 160),
-                               static_cast<int16_t>(UICUtil::getWindowRoot()->mReal.top + 100)});
-        layer->message(down); // the layer becomes the help page
-    });
-    stepMs(100);
-    UICUtil::IUIWinMsgBox* box = nullptr;
-    std::atomic<int> answer{-1};
-    modal.post([&] {
-        answer = UICUtil::IUIWinMsgBox::showMessageBox(0, "over the service screen",
-                                                       PARI::CParameterHandle(), &box);
-    });
-    stepMs(100);
-
-    onWin([&] {
-        ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(mainApp->getSystemModeWindow()->isOpen());
-        EXPECT_TRUE(mainApp->getClockWindow()->isOpen());
-        EXPECT_TRUE(UIF::CUIFContextHelpDialog::isOpen());
-        EXPECT_EQ(UICKR7::CWindowDump::dump(window->getRoot()), tree);
-    });
-    for (SPool& p : pools)
-    {
-        p.open = p.pool.getLiveCount();
-        EXPECT_GE(p.pool.getHighWaterMark(), p.open) << p.name;
-        EXPECT_GE(p.pool.getChunkCount() * p.pool.getBlocksPerChunk(), p.open) << p.name;
-    }
-    EXPECT_FALSE(screenPixels() == before); // the windows cover the screen
-    EXPECT_GT(pools[0].open, pools[0].alone);
-    EXPECT_GT(pools[1].open, pools[1].alone);
-
-    onWin([&] { box->confirm(UICUtil::IUIWinMsgBox::kCancelled); });
-    stepMs(100);
-    EXPECT_EQ(answer.load(), UICUtil::IUIWinMsgBox::kCancelled);
-    onWin([&] {
-        UIF::CUIFContextHelpDialog* page = helpDialog();
-        ASSERT_NE(page, nullptr);
-        const auto widgets =
-            UICKR7::CWindowDump::widgets(dynamic_cast<UIF::CUIFWidget*>(page->getFirstChild()));
-        widgets.at(6)->runClickActions(); // the help page's ESC
-    });
-    stepMs(100);
-    onWin([&] {
-        EXPECT_FALSE(UIF::CUIFContextHelpDialog::isOpen());
-        mainApp->getClockWindow()->close();
-    });
-    pressKey(UICUtil::IUIWinSystemMode::MACHINE_STATE_KEY);
-    stepMs(200);
-
+    auto machineStateKey = [&] { pressKey(UICUtil::IUIWinSystemMode::MACHINE_STATE_KEY); };
+    expectGlobalWindowsLeaveTheTreeWhole([&] { return window->getRoot(); }, PegPoint{160, 100},
+                                         machineStateKey, machineStateKey);
     onWin([&] {
         EXPECT_FALSE(mainApp->getSystemModeWindow()->isOpen());
-        EXPECT_FALSE(mainApp->getClockWindow()->isOpen());
         EXPECT_EQ(UICUtil::getWindowRoot()->getFirstChild(), window->getRoot());
-        EXPECT_EQ(UICKR7::CWindowDump::dump(window->getRoot()), tree);
     });
-    EXPECT_TRUE(screenPixels() == before);
-    for (SPool& p : pools)
-        EXPECT_EQ(p.pool.getLiveCount(), p.alone) << p.name;
 }
 
 // A second service window of the frame, built over the screen and deleted while built: its tree
