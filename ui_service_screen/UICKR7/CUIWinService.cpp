@@ -26,11 +26,16 @@ CUIWinService::~CUIWinService()
 
 void CUIWinService::build(PegThing* parent)
 {
+    build(parent, CUIWinServiceLayout::layout());
+}
+
+void CUIWinService::build(PegThing* parent, const CWindowLayout& layout)
+{
     TCSI_ASSERT_TEXT(parent != nullptr, "service window built without a parent");
     if (m_root != nullptr)
         return;
     // Attached last: the show actions of the cards the decks chose run then, not while building.
-    m_root = CWindowTree::attach(CUIWinServiceLayout::layout(), *this, parent);
+    m_root = CWindowTree::attach(layout, *this, parent);
 }
 
 void CUIWinService::close()
@@ -55,17 +60,23 @@ UIF::CUIFWidget* CUIWinService::getRow(int row) const
 
 UIF::CUIFCardDeck* CUIWinService::getRootDeck() const
 {
-    return dynamic_cast<UIF::CUIFCardDeck*>(getRow(CUIWinServiceLayout::RootDeckRow));
+    return m_root != nullptr ? dynamic_cast<UIF::CUIFCardDeck*>(m_root->getFirstChild()) : nullptr;
 }
 
 UIF::CUIFCardDeck* CUIWinService::getMenuDeck() const
 {
-    return dynamic_cast<UIF::CUIFCardDeck*>(getRow(CUIWinServiceLayout::MenuDeckRow));
+    UIF::CUIFCardDeck* rootDeck = getRootDeck();
+    return rootDeck != nullptr
+               ? dynamic_cast<UIF::CUIFCardDeck*>(rootDeck->getCards().at(0)->getWidget())
+               : nullptr;
 }
 
 UIF::CUIFCardDeck* CUIWinService::getTestDeck() const
 {
-    return dynamic_cast<UIF::CUIFCardDeck*>(getRow(CUIWinServiceLayout::whole().testDeckRow));
+    UIF::CUIFCardDeck* rootDeck = getRootDeck();
+    return rootDeck != nullptr ? dynamic_cast<UIF::CUIFCardDeck*>(
+                                     rootDeck->getCards().at(1)->getWidget()->getFirstChild())
+                               : nullptr;
 }
 
 } // namespace UICKR7

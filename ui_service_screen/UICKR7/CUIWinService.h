@@ -29,6 +29,7 @@ namespace UICKR7
 {
 
 class CUISubAppService;
+struct CWindowLayout;
 
 class CUIWinService : public UICSrc::CUICSrcWinService
 {
@@ -40,6 +41,9 @@ public:
     // Makes the tree and attaches its root at 0, 0 of the parent, which must not be null; when
     // the tree exists already, nothing happens.
     void build(PegThing* parent);
+    // The same with another table of the window's frame (a variant of its layout that a test
+    // composes from other page tables).
+    void build(PegThing* parent, const CWindowLayout& layout);
     // Takes the tree off its parent, has the kit delete it and asks for a redraw; nothing when
     // not built.
     void close() override;
@@ -50,7 +54,8 @@ public:
     CUISubAppService* getOwner() const { return m_owner; }
     // Null while not built.
     UIF::CUIFPanel* getRoot() const { return m_root; }
-    // The decks of the frame; null while not built.
+    // The decks of the frame (the root deck's cards: the menu deck, and the test panel holding
+    // the test deck); null while not built.
     UIF::CUIFCardDeck* getRootDeck() const;
     UIF::CUIFCardDeck* getMenuDeck() const;
     UIF::CUIFCardDeck* getTestDeck() const;

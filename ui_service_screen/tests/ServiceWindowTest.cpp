@@ -215,11 +215,10 @@ TEST_F(ServiceWindow, ShowActionsRunOnlyOnceTheRootIsAttached)
         UIF::CUIFWidget* root = UICKR7::CWindowBuilder::build(layout, *window);
         EXPECT_EQ(menuShows.load(), 0);
         EXPECT_EQ(testShows.load(), 0);
-        UICUtil::getWindowRoot()->add(root, true);
+        root->destroy(root);
+        window->build(UICUtil::getWindowRoot(), layout);
         EXPECT_EQ(menuShows.load(), 1);
         EXPECT_EQ(testShows.load(), 0);
-        root->destroy(root);
-        window->build(UICUtil::getWindowRoot());
     });
     stepMs(50);
     EXPECT_EQ(serviceRoots(), 1);
