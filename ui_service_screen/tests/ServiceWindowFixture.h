@@ -250,6 +250,32 @@ protected:
         });
     }
 
+    // The messages posted to the kit's queue while fn runs on the window thread, as their types
+    // ("3 14 ": a destroy and a redraw to the presentation manager; "?" after a type marks
+    // another target). The queue keeps them on its own list meanwhile and hands them on after.
+    std::string postedDuring(const std::function<void()>& fn)
+    {
+        std::string types;
+        onWin([&] {
+            PegMessageQueue* queue = UIF::getMessageQueue();
+            PegMessageQueue::Server* server = queue->getServer();
+            queue->setServer(nullptr);
+            fn();
+            std::vector<PegMessage> posted;
+            for (PegMessage message; queue->pop(message);)
+            {
+                types += std::to_string(message.type) +
+                         (message.target == UIF::getPresentationManager() ? " " : "? ");
+                posted.push_back(message);
+            }
+            queue->setServer(server);
+            for (const PegMessage& message : posted)
+                queue->push(message);
+        });
+        stepMs(50);
+        return types;
+    }
+
     // ---- the tree
 
     // The widget of a page's row (the page's own numbering); window thread.

@@ -35,16 +35,20 @@ namespace servicewindowtest
 class ServiceWindow : public CServiceWindowTest
 {
 protected:
-    // The things on the user interface's root that are the service window's root (0 or 1).
-    int serviceRoots()
+    // How often the thing is a child of the user interface's root (0 or 1); it is not looked at.
+    int onScreen(const PegThing* thing)
     {
         return onWinGet<int>([&] {
             int count = 0;
             for (PegThing* child = UICUtil::getWindowRoot()->getFirstChild(); child;
                  child = child->getNext())
-                count += window->getRoot() != nullptr && child == window->getRoot() ? 1 : 0;
+                count += child == thing ? 1 : 0;
             return count;
         });
+    }
+    int rootOnScreen()
+    {
+        return onScreen(onWinGet<PegThing*>([&] { return window->getRoot(); }));
     }
 };
 
@@ -126,20 +130,14 @@ TEST_F(ServiceWindow, ASecondEntryIntoServiceKeepsTheTreeAndASecondBuildPostsNot
         EXPECT_EQ(UICKR7::CWindowDump::widgets(root), widgets);
     });
     EXPECT_EQ(menuCard(), 8);
-    EXPECT_EQ(serviceRoots(), 1);
+    EXPECT_EQ(rootOnScreen(), 1);
 
+    EXPECT_EQ(postedDuring([&] { window->build(UICUtil::getWindowRoot()); }), "");
     onWin([&] {
-        PegMessageQueue* queue = UIF::getMessageQueue();
-        PegMessageQueue::Server* server = queue->getServer();
-        queue->setServer(nullptr);
-        window->build(UICUtil::getWindowRoot());
-        PegMessage posted;
-        EXPECT_FALSE(queue->pop(posted));
-        queue->setServer(server);
         EXPECT_EQ(window->getRoot(), root);
         EXPECT_EQ(UICKR7::CWindowDump::widgets(root), widgets);
     });
-    EXPECT_EQ(serviceRoots(), 1);
+    EXPECT_EQ(rootOnScreen(), 1);
 }
 
 // Menu card 8, a test page, then Idle: card 8 shows again and runs its show actions once more.
@@ -221,42 +219,18 @@ TEST_F(ServiceWindow, ShowActionsRunOnlyOnceTheRootIsAttached)
         EXPECT_EQ(testShows.load(), 0);
     });
     stepMs(50);
-    EXPECT_EQ(serviceRoots(), 1);
+    EXPECT_EQ(rootOnScreen(), 1);
 }
 
 // Close takes the root off its parent and posts the destroy (3) and then the redraw (14) to the
-// presentation manager; a second close posts nothing. The window thread's queue keeps what the
-// window posts on its own list while the test looks, and hands it on afterwards.
+// presentation manager; a second close posts nothing.
 TEST_F(ServiceWindow, CloseActsOnce)
 {
-    onWin([&] {
-        PegMessageQueue* queue = UIF::getMessageQueue();
-        PegMessageQueue::Server* server = queue->getServer();
-        queue->setServer(nullptr);
-        std::vector<PegMessage> posted;
-        auto take = [&] {
-            std::string types;
-            for (PegMessage message; queue->pop(message);)
-            {
-                types += std::to_string(message.type) +
-                         (message.target == UIF::getPresentationManager() ? " " : "? ");
-                posted.push_back(message);
-            }
-            return types;
-        };
-        UIF::CUIFPanel* root = window->getRoot();
-        window->close();
-        EXPECT_EQ(take(), "3 14 ");
-        EXPECT_FALSE(window->isShown());
-        EXPECT_EQ(root->getParent(), nullptr);
-        window->close();
-        EXPECT_EQ(take(), "");
-        queue->setServer(server);
-        for (const PegMessage& message : posted)
-            queue->push(message);
-    });
-    stepMs(50);
-    EXPECT_EQ(serviceRoots(), 0);
+    UIF::CUIFPanel* root = window->getRoot();
+    EXPECT_EQ(postedDuring([&] { window->close(); }), "3 14 ");
+    EXPECT_EQ(postedDuring([&] { window->close(); }), "");
+    onWin([&] { EXPECT_FALSE(window->isShown()); });
+    EXPECT_EQ(onScreen(root), 0);
 }
 
 // Leaving Service closes the tree; the next entry builds a new one, on menu card 0 though card 8
@@ -271,7 +245,7 @@ TEST_F(ServiceWindow, LeavingServiceClosesTheTreeAndTheNextEntryStartsOnMenuCard
     ASSERT_TRUE(settle([&] { return window->isShown(); }));
     EXPECT_EQ(rootCard(), 0);
     EXPECT_EQ(menuCard(), 0);
-    EXPECT_EQ(serviceRoots(), 1);
+    EXPECT_EQ(rootOnScreen(), 1);
 }
 
 // ProductionTest closes the service window and builds the production-test window, which adds
