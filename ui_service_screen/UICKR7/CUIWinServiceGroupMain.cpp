@@ -74,6 +74,34 @@ SWidget tile(int number, int16_t x, int16_t y, const char* look)
 
 constexpr const char* BlankTile = "N: k4, fill yellow; P: k6, frame mid-grey";
 
+enum EPicture
+{
+    ePicture,
+    eModelPicture,
+};
+
+// A tile of the main menu with its text and, where it has one, its picture centred: normal, the
+// text in blue at the left beside the picture (centred without one); pressed, the text centred in
+// black. withModelText: the model's text too, centred in black.
+SWidget groupTile(int number, int16_t x, int16_t y, const char* text, const char* picture,
+                  EPicture form = ePicture, bool withModelText = false)
+{
+    std::string normal = "N: k4, fill yellow";
+    if (picture != nullptr)
+        normal += std::string(form == eModelPicture ? ", model bitmap `" : ", bitmap `") + picture +
+                  "` C/M";
+    normal += std::string(", text \"") + text + (picture != nullptr ? "\" L5/M+" : "\" C/M+") +
+              " text-blue f3";
+    std::string pressed =
+        std::string("; P: k6, frame mid-grey, text \"") + text + "\" C/M+ black f2";
+    if (withModelText)
+    {
+        normal += ", model text C/M+ black f2";
+        pressed += ", model text C/M+ black f2";
+    }
+    return tile(number, x, y, (normal + pressed).c_str());
+}
+
 // The rows of a script list from its list on: the list (row list), its four rows, its up and
 // down keys at y keysY and its label, on the parent.
 void addScriptList(Layout::SPage& rows, int list, int parent, UICKR7::ModelFactory model,
@@ -121,44 +149,21 @@ Layout::SPage mainMenu()
         tile(2, 12, 132, BlankTile),
         widget(3, EWidget::Panel, 1, 10, 3, 300, 24, "main menu, title",
                R"(title bar "Service - Program")"),
-        tile(4, 112, 36,
-             R"(N: k4, fill yellow, bitmap `AS0-2` C/M, text "2" L5/M+ text-blue f3; )"
-             R"(P: k6, frame mid-grey, text "2" C/M+ black f2)"),
-        tile(5, 212, 36,
-             R"(N: k4, fill yellow, bitmap `AS0-3` C/M, text "3" L5/M+ text-blue f3; )"
-             R"(P: k6, frame mid-grey, text "3" C/M+ black f2)"),
-        tile(6, 112, 84,
-             R"(N: k4, fill yellow, bitmap `AS0-4` C/M, text "5" L5/M+ text-blue f3; )"
-             R"(P: k6, frame mid-grey, text "5" C/M+ black f2)"),
-        tile(7, 212, 84,
-             R"(N: k4, fill yellow, bitmap `AS0-5` C/M, text "6" L5/M+ text-blue f3; )"
-             R"(P: k6, frame mid-grey, text "6" C/M+ black f2)"),
-        tile(8, 12, 132,
-             R"(N: k4, fill yellow, bitmap `AS0-6` C/M, text "7" L5/M+ text-blue f3, )"
-             R"(model text C/M+ black f2; P: k6, frame mid-grey, text "7" C/M+ black f2, )"
-             R"(model text C/M+ black f2)")
+        groupTile(4, 112, 36, "2", "AS0-2"),
+        groupTile(5, 212, 36, "3", "AS0-3"),
+        groupTile(6, 112, 84, "5", "AS0-4"),
+        groupTile(7, 212, 84, "6", "AS0-5"),
+        groupTile(8, 12, 132, "7", "AS0-6", ePicture, true)
             .bind(SModel::logic(SrcPage::subSystemPresent<SrcPage::EMC>)),
-        tile(9, 212, 180,
-             R"(N: k4, fill yellow, text "Service Scripts" C/M+ text-blue f3, model text C/M+ )"
-             R"(black f2; P: k6, frame mid-grey, text "Service Scripts" C/M+ black f2, model )"
-             R"(text C/M+ black f2)")
+        groupTile(9, 212, 180, "Service Scripts", nullptr, ePicture, true)
             .bind(SModel::logic(SrcPage::debugState)),
-        tile(10, 112, 180,
-             R"(N: k4, fill yellow, text "11 Check-Out" C/M+ text-blue f3; )"
-             R"(P: k6, frame mid-grey, text "11 Check-Out" C/M+ black f2)")
+        groupTile(10, 112, 180, "11 Check-Out", nullptr)
             .onClick(SrcPage::runScript, CheckOutScript),
         tile(11, 212, 132, BlankTile),
         tile(12, 12, 180, BlankTile),
-        tile(13, 12, 36,
-             R"(N: k4, fill yellow, model bitmap `AS0-1` C/M, text "1" L5/M+ text-blue f3; )"
-             R"(P: k6, frame mid-grey, text "1" C/M+ black f2)"),
-        tile(14, 12, 84,
-             R"(N: k4, fill yellow, bitmap `SRC_SIGNALS` C/M, text "4" L5/M+ text-blue f3; )"
-             R"(P: k6, frame mid-grey, text "4" C/M+ black f2)"),
-        tile(15, 112, 132,
-             R"(N: k4, fill yellow, bitmap `FOOTCONTROLWIRELESS` C/M, text "8" L5/M+ text-blue )"
-             R"(f3, model text C/M+ black f2; P: k6, frame mid-grey, text "8" C/M+ black f2, )"
-             R"(model text C/M+ black f2)")
+        groupTile(13, 12, 36, "1", "AS0-1", eModelPicture),
+        groupTile(14, 12, 84, "4", "SRC_SIGNALS"),
+        groupTile(15, 112, 132, "8", "FOOTCONTROLWIRELESS", ePicture, true)
             .bind(SModel::logic(SrcPage::subSystemPresent<SrcPage::WFC>)),
     };
 }
