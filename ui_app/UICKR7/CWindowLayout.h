@@ -396,8 +396,9 @@ struct SWidget
         modelOf = row;
         return *this;
     }
-    // A list's keys: back moves its position back by the step (the up arrow), forward on. An
-    // HTML panel's keys go back and forward in its history.
+    // A list's keys: back moves its position back by the step (the up arrow), forward on. A
+    // card deck's keys show its previous and its next card. An HTML panel's keys go back and
+    // forward in its history.
     SWidget& scrollKeys(int backRow, int forwardRow)
     {
         scrollBack = backRow;
