@@ -448,6 +448,13 @@ struct CWindowLayout
     }
     static SBitmapName unkeyed(const char* name) { return {name, false}; }
 
+    // Appends a part written in a numbering of its own (a window's page: row 1 first, parent 0
+    // the row it goes under) to the widgets: its numbers, parents, models of other rows, keys and
+    // page selections move by the rows before it; parent 0 becomes parent, and a page selection
+    // of deck 0 selects on zeroDeck (0 leaves it). Returns the whole table's row of its row 1.
+    static int appendPart(std::vector<SWidget>& widgets, const std::vector<SWidget>& part,
+                          int parent, int zeroDeck = 0);
+
     // When a look's disabled state is derived from its normal state, which it copies as it
     // stands at that moment.
     enum class EDisabledDerivation

@@ -117,16 +117,8 @@ private:
 
     SColour colour()
     {
-        if (take("rgb("))
-        {
-            const int r = integer();
-            expect(',');
-            const int g = integer();
-            expect(',');
-            const int b = integer();
-            expect(')');
-            return rgb(r, g, b);
-        }
+        if (take("rgb"))
+            return triplet();
         if (take("565:"))
         {
             const std::string digits = word();
@@ -145,6 +137,12 @@ private:
         expect('c');
         if (take("(none)"))
             return noColour();
+        return triplet();
+    }
+
+    // "(r,g,b)".
+    SColour triplet()
+    {
         expect('(');
         const int r = integer();
         expect(',');

@@ -5,6 +5,7 @@
 #include "ui_setup_screen/UICKR7/CUIWinSetupLayout.h"
 
 #include "serialisation/TCSI/assertionFailed.h"
+#include "ui_app/UICKR7/CWindowFrame.h"
 #include "ui_setup_screen/UICKR7/CUIWinSetupBitmaps.h"
 #include "ui_setup_screen/UICKR7/CUIWinSetupLooks.h"
 #include "ui_setup_screen/UICKR7/CUIWinSetupPageLogic.h"
@@ -19,6 +20,9 @@ namespace
 
 using Looks = CUIWinSetupLooks;
 
+// The grey ESC and OK of the dialog bars, cyan without the picture while pressed.
+const SKeyLook DialogKey{rgb(164, 164, 164), rgb(128, 255, 255), false};
+
 // The rows of the top above the pages.
 std::vector<SWidget> top()
 {
@@ -29,7 +33,7 @@ std::vector<SWidget> top()
             .styled("_wallpaper")
             .look(Looks::custom("s0:k1 fill=565:0xffe0 FB=bmp:null(1,0,1,0,0)")),
         SWidget(L::OuterDeckRow, EWidget::CardDeck, L::RootRow, 0, 0, 320, 234)
-            .bind(SModel::logic(SetupPage::firstPageSelector))
+            .bind(SModel::logic(SetupPage::logicModel<&UICStp::CUICStpWinSetup::getModelValue>))
             .asContainer()
             .styled("default")
             .look(Looks::look("Plain")),
@@ -37,7 +41,7 @@ std::vector<SWidget> top()
             .asContainer()
             .look(Looks::look("Plain")),
         SWidget(L::MiddleDeckRow, EWidget::CardDeck, L::OuterCardRow, 0, 0, 320, 234)
-            .bind(SModel::logic(SetupPage::secondPageSelector))
+            .bind(SModel::logic(SetupPage::logicModel<&UICStp::CUICStpWinSetup::getModelValue2>))
             .asContainer()
             .look(Looks::custom("s0:k1 MT=0/(1,0,1,0,1)/c(0,0,0)/font2")),
         SWidget(L::MiddleCardRow, EWidget::Panel, L::MiddleDeckRow, 0, 0, 320, 234)
@@ -49,32 +53,13 @@ std::vector<SWidget> top()
     };
 }
 
-int shifted(int row, int offset)
-{
-    return row == 0 ? 0 : row + offset;
-}
-
 // Appends a page's table to the whole one under the deck row; a deck row 0 of its page
 // selections is the page deck. Returns the whole table's row of the page's panel.
 int append(CWindowLayout& layout, const CUIWinSetupLayout::SPage& page, int deck)
 {
     TCSI_ASSERT_TEXT(!page.empty() && page[0].number == 1 && page[0].parent == 0,
                      "setup page table does not start with its panel");
-    const int offset = static_cast<int>(layout.widgets.size());
-    for (SWidget row : page)
-    {
-        row.number += offset;
-        row.parent = row.parent == 0 ? deck : row.parent + offset;
-        row.modelOf = shifted(row.modelOf, offset);
-        row.scrollBack = shifted(row.scrollBack, offset);
-        row.scrollForward = shifted(row.scrollForward, offset);
-        for (SAction& action : row.actions)
-            if (action.kind == SAction::eSelectPage)
-                action.deck =
-                    action.deck == 0 ? CUIWinSetupLayout::PageDeckRow : action.deck + offset;
-        layout.widgets.push_back(row);
-    }
-    return offset + 1;
+    return CWindowLayout::appendPart(layout.widgets, page, deck, CUIWinSetupLayout::PageDeckRow);
 }
 
 } // namespace
@@ -202,39 +187,20 @@ CUIWinSetupLayout::SPage CUIWinSetupPages::placeholder(int card)
 {
     return {
         cardPanel(card),
-        dialogBar(2, 1),
-        delimiter(3, 2),
+        CWindowFrame::dialogBar(2, 1),
+        CWindowFrame::delimiter(3, 2),
         escKey(4, 2).named("w0266").selectsPage(0, 0),
     };
 }
 
-SWidget CUIWinSetupPages::dialogBar(int number, int parent)
-{
-    return SWidget(number, EWidget::Panel, parent, 0, 192, 320, 42)
-        .asContainer()
-        .styled("_dialogbar")
-        .look(CUIWinSetupLooks::look("Plain"));
-}
-
-SWidget CUIWinSetupPages::delimiter(int number, int parent)
-{
-    return SWidget(number, EWidget::Panel, parent, 0, 0, 320, 1)
-        .styled("_delemiter")
-        .look(CUIWinSetupLooks::look("Delimiter"));
-}
-
 SWidget CUIWinSetupPages::escKey(int number, int parent)
 {
-    return SWidget(number, EWidget::ActionButton, parent, 273, 4, 40, 35)
-        .styled("esc")
-        .look(CUIWinSetupLooks::look("DialogKey", {"ESC"}));
+    return CWindowFrame::escKey(number, parent, DialogKey);
 }
 
 SWidget CUIWinSetupPages::okKey(int number, int parent)
 {
-    return SWidget(number, EWidget::ActionButton, parent, 223, 4, 40, 35)
-        .styled("ok")
-        .look(CUIWinSetupLooks::look("DialogKey", {"OK"}));
+    return CWindowFrame::okKey(number, parent, DialogKey);
 }
 
 } // namespace UICKR7

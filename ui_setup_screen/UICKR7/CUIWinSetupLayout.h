@@ -108,11 +108,9 @@ public:
     // the main menu.
     static SPage placeholder(int card);
 
-    // The rows of a page's dialog bar, numbered by the page: the bar ("_dialogbar", 320 x 42 at
-    // the foot of the page), its top line ("_delemiter"), and the grey ESC ("esc") and OK ("ok")
-    // keys at their places in the bar; a page adds its own names and actions to them.
-    static SWidget dialogBar(int number, int parent);
-    static SWidget delimiter(int number, int parent);
+    // The grey ESC ("esc") and OK ("ok") keys at their places in a page's dialog bar (the bar and
+    // its delimiter are CWindowFrame's), numbered by the page; a page adds its own names and
+    // actions to them.
     static SWidget escKey(int number, int parent);
     static SWidget okKey(int number, int parent);
 };

@@ -30,19 +30,9 @@ const std::vector<CUIWinSetupLooks::STemplate>& CUIWinSetupLooks::getTemplates()
     static const std::vector<STemplate> templates{
         {"Plain", 0, "s0:k1"},
         {"Icon", 0, "s0:k1 FB=bmp:B(1,0,1,0,0)"},
-        {"Box", 0, "s0:k7 frame=rgb(128,128,128)"},
-        {"Delimiter", 0, "s0:k2 fill=rgb(128,128,128)"},
         {"Menu", 0,
          "s0:k4 fill=565:0xc618 FB=bmp:B(1,0,1,0,0) | "
          "s2:k6 fill=rgb(128,255,255) FB=bmp:B(1,0,1,0,0)"},
-        {"DialogKey", 0,
-         "s0:k4 fill=rgb(164,164,164) FB=bmp:B(1,0,1,0,0) | s2:k6 fill=rgb(128,255,255)"},
-        {"CardKey", 0,
-         "s0:k4 fill=565:0xc618 MB=bmp:B1(1,0,1,0,0) | s1:MB=bmp:B2(1,0,1,0,0) | "
-         "s2:k6 fill=rgb(128,255,255) MB=bmp:B1(1,0,1,0,0)"},
-        {"Arrow", 0,
-         "s0:k4 fill=rgb(255,153,187) MB=bmp:B1(1,0,1,0,0) | s1:MB=bmp:B2(1,0,1,0,0) | "
-         "s2:k6 fill=rgb(128,255,255) MB=bmp:B1(1,0,1,0,0)"},
     };
     return templates;
 }

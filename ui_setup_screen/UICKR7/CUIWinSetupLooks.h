@@ -4,11 +4,13 @@
 // notation, in its own table file:
 //
 //     CUIWinSetupLooks::look("Menu", {"LCD"})
-//     CUIWinSetupLooks::look("DialogKey", {"ESC"})
 //     CUIWinSetupLooks::custom("s0:k2 fill=rgb(0,128,0)")
 //
-// The setup window's disabled faces are derived from state 0 right after its kind and colours,
-// before its texts and pictures; a template that sets state 1 then adds the disabled picture.
+// The rows every window shares come with their looks from CWindowFrame: the dialog bar and its
+// delimiter, the boxes, and the looks of the keys (keyLook; steppingKeyLook for a deck's
+// previous and next card keys and a list's scroll keys, with their disabled pictures). The setup
+// window's disabled faces are derived from state 0 right after its kind and colours, before its
+// texts and pictures; a look that sets state 1 then adds the disabled picture.
 //
 // Read while the window's layout is first made; any thread.
 #pragma once
@@ -27,19 +29,13 @@ public:
     using STemplate = CWindowLooks::STemplate;
 
     // The templates in the order of the catalogue:
-    //   Plain            nothing but kind 1
-    //   Icon (B)         kind 1 with the picture centred
-    //   Box              kind 7 framed grey
-    //   Delimiter        kind 2 filled grey: the dialog bar's top line
-    //   Menu (B)         a silver button with its picture centred, cyan while pressed
-    //   DialogKey (B)    the dialog bar's grey ESC and OK keys, cyan without it while pressed
-    //   CardKey (B1, B2) a silver key of a deck's previous or next card (its enabled and
-    //                    disabled pictures)
-    //   Arrow (B1, B2)   a pink key of a list's scroll (its enabled and disabled pictures)
+    //   Plain      nothing but kind 1
+    //   Icon (B)   kind 1 with the picture centred
+    //   Menu (B)   a silver button with its picture centred, cyan while pressed
     static const std::vector<STemplate>& getTemplates();
 
-    // The template of the name with its pictures (B1, B2; B alone is B1) and its text; an unknown
-    // name or a wrong number of pictures is a broken invariant.
+    // The template of the name with its picture and its text; an unknown name or a wrong number
+    // of pictures is a broken invariant.
     static SLook look(const char* templateName, std::initializer_list<const char*> bitmaps = {},
                       const char* text = nullptr);
     // A custom look in the notation.

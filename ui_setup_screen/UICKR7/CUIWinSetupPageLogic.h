@@ -9,6 +9,7 @@
 //     .onClick(SetupPage::clearSettings)
 //     .onClick(SetupPage::changeParameter<PARI::TAV_BOBBIN_WINDER_IS_ACTIVATED, 1.0f>)
 //     .bind(SModel::logic(SetupPage::debugFacilityVisible))
+//     .bind(SModel::logic(SetupPage::logicModel<&UICStp::CUICStpWinSetup::getModelState>))
 //
 // Every factory is called while the window is built, on the window thread, with the window's own
 // adapter; a sub-application that has not made what a factory asks for is a broken invariant.
@@ -75,17 +76,12 @@ template <int Id, float Value> UIF::IUIFActionCB* changeParameter(UICI::IUIWinAd
     return factory->createChangeAction(Id, Value);
 }
 
-// The models of the two outer decks: the sub-application's page-selector models.
-inline UIF::CUIFPresentationModel* firstPageSelector(UICI::IUIWinAdapter& window)
+// A model the setup logic hands out by the getter (the outer decks' page-selector models, the
+// reset-to-factory model, the start/stop and state models).
+template <auto Getter> UIF::CUIFPresentationModel* logicModel(UICI::IUIWinAdapter& window)
 {
-    UICUtil::CUIModelValue* model = setupWin(window).getModelValue();
-    TCSI_ASSERT_TEXT(model != nullptr, "setup window logic has no first page selector");
-    return model;
-}
-inline UIF::CUIFPresentationModel* secondPageSelector(UICI::IUIWinAdapter& window)
-{
-    UICUtil::CUIModelValue* model = setupWin(window).getModelValue2();
-    TCSI_ASSERT_TEXT(model != nullptr, "setup window logic has no second page selector");
+    UIF::CUIFPresentationModel* model = (setupWin(window).*Getter)();
+    TCSI_ASSERT_TEXT(model != nullptr, "setup window logic has no such model");
     return model;
 }
 

@@ -4,6 +4,7 @@
 // run mode before it, with the bobbin winder's button shown while the winder runs: held, it asks
 // again every 8 ticks for the winder to stay on.
 #include "parameters/PARI/EParameterId.h"
+#include "ui_app/UICKR7/CWindowFrame.h"
 #include "ui_setup_screen/UICKR7/CUIWinSetupLayout.h"
 #include "ui_setup_screen/UICKR7/CUIWinSetupLooks.h"
 #include "ui_setup_screen/UICKR7/CUIWinSetupPageLogic.h"
@@ -42,8 +43,8 @@ CUIWinSetupLayout::SPage CUIWinSetupPages::mainMenu()
                               "s2:k6 fill=rgb(128,255,255) "
                               "FT='Test Scripts'/(1,0,1,0,1)/c(0,0,0)/font3 "
                               "MT=0/(1,0,1,0,1)/c(0,0,0)/font2")),
-        dialogBar(10, 1),
-        delimiter(11, 10),
+        CWindowFrame::dialogBar(10, 1),
+        CWindowFrame::delimiter(11, 10),
         escKey(12, 10).onClick(SetupPage::previousRunMode),
         SWidget(13, EWidget::Panel, 10, 3, 3, 40, 38).look(Looks::look("Icon", {"AS1-G"})),
         SWidget(14, EWidget::CardDeck, 10, 69, 4, 40, 35)

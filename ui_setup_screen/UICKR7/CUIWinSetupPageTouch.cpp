@@ -7,6 +7,7 @@
 // Without that check OK would record a calibration that never ran, and none can succeed on a
 // machine without a touch control.
 #include "parameters/PARI/EParameterId.h"
+#include "ui_app/UICKR7/CWindowFrame.h"
 #include "ui_setup_screen/UICKR7/CUIWinSetupLayout.h"
 #include "ui_setup_screen/UICKR7/CUIWinSetupLooks.h"
 #include "ui_setup_screen/UICKR7/CUIWinSetupPageLogic.h"
@@ -74,8 +75,8 @@ CUIWinSetupLayout::SPage CUIWinSetupPages::touchCalibration()
             .named("w4610")
             .onEventOf(SAction::eClick, SetupTouchPage::calibrate)
             .look(Looks::look("Menu", {"TOUCH_CALIBRATION"})),
-        dialogBar(3, 1),
-        delimiter(4, 3),
+        CWindowFrame::dialogBar(3, 1),
+        CWindowFrame::delimiter(4, 3),
         escKey(5, 3).named("w0266").onClick(SetupPage::clearSettings),
         okKey(6, 3)
             .named("w0315")

@@ -3,12 +3,9 @@
 // window does not have refused.
 //
 // golden/setup_look_templates.txt was transcribed from the catalogue before the looks ran, one
-// block per template in catalogue order, headed by the template and its pictures. The colours as
-// RGB565: silver 0xC618, the dialog keys' grey (164, 164, 164) 0xA534, grey (128, 128, 128)
-// 0x8410, pink (255, 153, 187) 0xFCD7, and (128, 255, 255), which the colour setter shows as
-// (160, 240, 245), 0xA79E; every picture keyed white. A state 1 is derived from state 0 right
-// after its kind and colours (kind 4 made 5, the fill switched off, no picture copied), then
-// gets the template's disabled picture.
+// block per template in catalogue order, headed by the template and its picture. The colours as
+// RGB565: silver 0xC618 and (128, 255, 255), which the colour setter shows as (160, 240, 245),
+// 0xA79E; every picture keyed white.
 #include "ui_setup_screen/UICKR7/CUIWinSetupLooks.h"
 
 #include "ui_app/UICKR7/CWindowBuilder.h"
@@ -37,12 +34,7 @@ TEST(SetupLooks, EachTemplateOnABareButtonDumpsAsTheCatalogue)
     const SCase cases[] = {
         {"Plain", {}},
         {"Icon", {"SEWINGMACHINE"}},
-        {"Box", {}},
-        {"Delimiter", {}},
         {"Menu", {"LCD"}},
-        {"DialogKey", {"ESC"}},
-        {"CardKey", {"PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED"}},
-        {"Arrow", {"ARROW_DOWN_ENABLED", "ARROW_DOWN_DISABLED"}},
     };
     const auto& templates = CUIWinSetupLooks::getTemplates();
     ASSERT_EQ(std::size(cases), templates.size());
@@ -51,10 +43,9 @@ TEST(SetupLooks, EachTemplateOnABareButtonDumpsAsTheCatalogue)
     {
         const SCase& c = cases[i];
         EXPECT_STREQ(c.name, templates[i].name);
-        const UICKR7::SLook look =
-            c.bitmaps.empty()       ? CUIWinSetupLooks::look(c.name)
-            : c.bitmaps.size() == 1 ? CUIWinSetupLooks::look(c.name, {c.bitmaps[0]})
-                                    : CUIWinSetupLooks::look(c.name, {c.bitmaps[0], c.bitmaps[1]});
+        const UICKR7::SLook look = c.bitmaps.empty()
+                                       ? CUIWinSetupLooks::look(c.name)
+                                       : CUIWinSetupLooks::look(c.name, {c.bitmaps[0]});
         UIF::CUIFActionButton button(0, 0, 40, 35);
         UICKR7::CWindowBuilder::applyLook(UICKR7::CUIWinSetupLayout::layout(), look, &button);
         text += std::string("look ") + c.name;
