@@ -65,22 +65,6 @@ protected:
         return index;
     }
 
-    // A click by xdotool at a point of the machine's screen, then the machine's time runs until
-    // the condition holds (or a generous bound of real time for the X server passes).
-    void click(int x, int y, const std::function<bool()>& until)
-    {
-        clickOnXServer(x, y);
-        if (HasFatalFailure())
-            return;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!until() && std::chrono::steady_clock::now() < deadline)
-        {
-            stepMs(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        stepMs(200);
-    }
-
     void expectWindow(const std::string& name)
     {
         expectWindowShows(goldenpicture::goldenPath(name, GoldenFolder), name);
@@ -97,19 +81,19 @@ TEST_F(SetupScreenOnDisplay, TheMenuOpensTheTouchPageWhoseEscReturnsAndTheMenusE
     expectWindow("setup_road_menu");
 
     // The menu's touch calibration button (20, 71, 90 x 50).
-    click(65, 96, [&] { return pageShown() == 2 && lastMode() == "3/27"; });
+    clickUntil(65, 96, [&] { return pageShown() == 2 && lastMode() == "3/27"; });
     EXPECT_EQ(pageShown(), 2);
     EXPECT_EQ(lastMode(), "3/27");
     expectWindow("setup_road_touch");
 
     // The page's ESC in its bar (273, 196, 40 x 35).
-    click(293, 213, [&] { return pageShown() == 0 && lastMode() == "3/1"; });
+    clickUntil(293, 213, [&] { return pageShown() == 0 && lastMode() == "3/1"; });
     EXPECT_EQ(pageShown(), 0);
     EXPECT_EQ(lastMode(), "3/1");
     expectWindow("setup_road_menu");
 
     // The menu's ESC at the same place leaves Setup for Sewing.
-    click(293, 213, [&] { return isSewing(); });
+    clickUntil(293, 213, [&] { return isSewing(); });
     EXPECT_TRUE(isSewing());
     EXPECT_EQ(lastMode().substr(0, 2), "0/");
     onWin([&] { EXPECT_FALSE(mainApp->getSetup()->getWindow()->isShown()); });

@@ -3,8 +3,9 @@
 // the data folder, the headless host window, the virtual clock), a peer thread with the test's
 // parameter owner, a knob and a key sender, and the user's inputs and what the test compares:
 // touches and held presses on the screen, knob turns and keys, the value a widget sees of a
-// parameter and the change requests a widget sends, the bus messages of chosen ids, and the
-// screen or a region of it against a golden picture.
+// parameter and the change requests a widget sends, the bus messages of chosen ids, the screen
+// or a region of it against a golden picture, and what every window's tree must show: its build
+// and close, every card with every picture found, the global windows over it.
 //
 // A window's fixture derives CWindowPageTest, names its bus recorder and golden folder, and says
 // which window adapter the parameters are read through:
@@ -14,6 +15,7 @@
 //     protected:
 //         CSetupWindowTest() : CWindowPageTest("SetupPageRecorder", GoldenFolder) {}
 //         UICI::IUIWinAdapter* pageWindow() override { return window; }
+//         UIF::CUIFWidget* windowRoot() override { return window->getRoot(); }
 //     };
 //
 // All helpers are called on the test's thread; the ones marked "window thread" run inside onWin.
@@ -29,15 +31,25 @@
 #include "sensors_inputs/KICI/CMsgKICKeyStateChanged.h"
 #include "sensors_inputs/MIEI/CMsgMIEEncoderValueChanged.h"
 #include "ui_app/UICKR7/CUIMainApp.h"
+#include "ui_app/UICKR7/CUIWinClock.h"
 #include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_framework/UIF/CUIFContextHelpDialog.h"
+#include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
+#include "ui_framework/UIF/CUIFPanel.h"
+#include "ui_framework/UIF/CUIFVisualLook.h"
+#include "ui_framework/UIF/IUIFBitmapStreamFactory.h"
 #include "ui_framework/UIF/IUIFReferenceCounted.h"
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_utilities/UICI/CUIParamAdapter.h"
 #include "ui_utilities/UICI/IUIWinAdapter.h"
+#include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
+#include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -118,8 +130,19 @@ protected:
     // The rows the test's parameter owner publishes when no owner of the machine does; a page's
     // fixture adds its own.
     virtual std::vector<SParameterRow> pageParameters() const { return {}; }
-    // The window whose parameter adapters value() and request() use (window thread).
+    // The window whose parameter adapters value() and request() use, and the root of its tree
+    // (window thread).
     virtual UICI::IUIWinAdapter* pageWindow() = 0;
+    virtual UIF::CUIFWidget* windowRoot() = 0;
+
+    // The widget of the whole table's row in the built tree, and the deck of a row; window
+    // thread.
+    UIF::CUIFWidget* row(int number)
+    {
+        const std::vector<UIF::CUIFWidget*> all = UICKR7::CWindowDump::widgets(windowRoot());
+        return all.at(static_cast<size_t>(number - 1));
+    }
+    UIF::CUIFCardDeck* deckAt(int number) { return dynamic_cast<UIF::CUIFCardDeck*>(row(number)); }
 
     void onBooted() override
     {
@@ -227,6 +250,263 @@ protected:
                     ++i;
         }
         return out;
+    }
+
+    // The deck's selector set to its minimum plus the card (the deck found on the window thread).
+    void selectCard(const std::function<UIF::CUIFCardDeck*()>& deck, int card)
+    {
+        onWin([&] {
+            UIF::CUIFValueModel* model = deck()->getValueModel();
+            model->setValue(model->getMinimum() + static_cast<float>(card));
+        });
+        stepMs(50);
+    }
+
+    // The loadable picture providers a widget's aspects hold, each once.
+    static std::set<UIF::CUIFLoadableBitmapProvider*> providersOf(UIF::CUIFWidget* widget)
+    {
+        std::set<UIF::CUIFLoadableBitmapProvider*> providers;
+        for (int state = 0; state < 4; ++state)
+            if (UIF::CUIFVisualAspect* aspect = widget->findVisualAspect(state))
+                for (UIF::CUIFBitmapDescriptor* slot :
+                     {aspect->findFixedBitmap(), aspect->findModelBitmap()})
+                    if (slot != nullptr)
+                        if (auto* p =
+                                dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(slot->getProvider()))
+                            providers.insert(p);
+        return providers;
+    }
+
+    // Every card of every deck of the tree shown once (but the decks of the rows left out), each
+    // deck back on its card afterwards: so every picture a card shows has been asked for.
+    void showEveryCard(const std::function<UIF::CUIFWidget*()>& root,
+                       const std::set<int>& leftOut = {})
+    {
+        auto deckAt = [&](int row) {
+            return dynamic_cast<UIF::CUIFCardDeck*>(
+                UICKR7::CWindowDump::widgets(root()).at(static_cast<size_t>(row - 1)));
+        };
+        std::vector<int> decks;
+        onWin([&] {
+            const std::vector<UIF::CUIFWidget*> all = UICKR7::CWindowDump::widgets(root());
+            for (size_t i = 0; i < all.size(); ++i)
+                if (dynamic_cast<UIF::CUIFCardDeck*>(all[i]) != nullptr &&
+                    leftOut.count(static_cast<int>(i) + 1) == 0)
+                    decks.push_back(static_cast<int>(i) + 1);
+        });
+        ASSERT_FALSE(decks.empty());
+        for (int number : decks)
+        {
+            int cards = 0;
+            float first = 0.0F, was = 0.0F;
+            onWin([&] {
+                UIF::CUIFCardDeck* deck = deckAt(number);
+                cards = static_cast<int>(deck->getCards().size());
+                first = deck->getValueModel()->getMinimum();
+                was = deck->getValueModel()->getValue();
+            });
+            for (int card = 0; card < cards; ++card)
+            {
+                onWin([&] { deckAt(number)->getValueModel()->setValue(first + card); });
+                stepMs(20);
+            }
+            onWin([&] { deckAt(number)->getValueModel()->setValue(was); });
+            stepMs(20);
+        }
+    }
+    // The pictures of the tree that the data folder does not have, and those larger than the
+    // widget that draws them, each named by where(row): "<picture> at <where>".
+    void findEveryPicture(const std::function<UIF::CUIFWidget*()>& root,
+                          const std::function<std::string(int row)>& where,
+                          std::vector<std::string>& missing, std::vector<std::string>& tooLarge)
+    {
+        onWin([&] {
+            UIF::IUIFBitmapStreamFactory* factory = UIF::getBitmapStreamFactory();
+            ASSERT_NE(factory, nullptr);
+            const std::vector<UIF::CUIFWidget*> all = UICKR7::CWindowDump::widgets(root());
+            for (size_t i = 0; i < all.size(); ++i)
+                for (UIF::CUIFLoadableBitmapProvider* provider : providersOf(all[i]))
+                {
+                    const std::string at =
+                        provider->getName() + " at " + where(static_cast<int>(i) + 1);
+                    if (!factory->exists(provider->getName().c_str()))
+                    {
+                        missing.push_back(at);
+                        continue;
+                    }
+                    const PegBitmap* bitmap = provider->getBitmap();
+                    if (bitmap == nullptr)
+                        missing.push_back(at);
+                    else if (bitmap->width > all[i]->getWidth() ||
+                             bitmap->height > all[i]->getHeight())
+                        tooLarge.push_back(at + ": " + std::to_string(bitmap->width) + " x " +
+                                           std::to_string(bitmap->height) + " in " +
+                                           std::to_string(all[i]->getWidth()) + " x " +
+                                           std::to_string(all[i]->getHeight()));
+                }
+        });
+    }
+
+    // A second build of the shown window posts one redraw and adds no tree; close takes the root
+    // off its parent and posts the destroy (3) and then the redraw (14) to the presentation
+    // manager; a second close posts nothing. The window thread's queue keeps what the window
+    // posts on its own list while the test looks, and hands it on afterwards. Window: build,
+    // close, getRoot and isShown, as the screen windows have them.
+    template <class Window> void expectBuildAndCloseActOnce(Window* window)
+    {
+        onWin([&] {
+            PegMessageQueue* queue = UIF::getMessageQueue();
+            PegMessageQueue::Server* server = queue->getServer();
+            queue->setServer(nullptr);
+            std::vector<PegMessage> posted;
+            auto take = [&] {
+                std::string types;
+                for (PegMessage message; queue->pop(message);)
+                {
+                    types += std::to_string(message.type) +
+                             (message.target == UIF::getPresentationManager() ? " " : "? ");
+                    posted.push_back(message);
+                }
+                return types;
+            };
+            PegThing* parent = UICUtil::getWindowRoot();
+            UIF::CUIFWidget* root = window->getRoot();
+            ASSERT_NE(root, nullptr);
+            const size_t widgets = UICKR7::CWindowDump::widgets(root).size();
+            window->build(parent);
+            EXPECT_EQ(take(), "14 ");
+            EXPECT_EQ(window->getRoot(), root);
+            EXPECT_EQ(UICKR7::CWindowDump::widgets(root).size(), widgets);
+            int roots = 0;
+            for (PegThing* child = parent->getFirstChild(); child; child = child->getNext())
+                roots += child == root ? 1 : 0;
+            EXPECT_EQ(roots, 1);
+
+            window->close();
+            EXPECT_EQ(take(), "3 14 ");
+            EXPECT_FALSE(window->isShown());
+            EXPECT_EQ(window->getRoot(), nullptr);
+            for (PegThing* child = parent->getFirstChild(); child; child = child->getNext())
+                EXPECT_NE(child, root);
+            window->close();
+            EXPECT_EQ(take(), "");
+
+            queue->setServer(server);
+            for (const PegMessage& message : posted)
+                queue->push(message);
+        });
+        stepMs(50);
+    }
+
+    // The global windows over the window's tree: openFirst's (may be none), the clock, the
+    // context help (its layer, then the page of the widget at the point helpAt of the screen)
+    // and a message box, opened one over the other and closed in turn, closeLast's last. The tree
+    // stays as it was, widget for widget, and once the last window is gone the screen is drawn
+    // again as it was before. The widgets of all of them come from the same named pools of
+    // panels and of action and value buttons, which grow by chunks: their high-water marks cover
+    // the tree with every window open, and closing gives back every block the windows took.
+    void expectGlobalWindowsLeaveTheTreeWhole(const std::function<UIF::CUIFWidget*()>& root,
+                                              PegPoint helpAt,
+                                              const std::function<void()>& openFirst = {},
+                                              const std::function<void()>& closeLast = {})
+    {
+        struct SPool
+        {
+            CSmallObjectPool& pool;
+            const char* name;
+            size_t alone = 0;
+            size_t open = 0;
+        } pools[] = {{UIF::CUIFPanel::getSmallObjectPool(), "CUIFPanel"},
+                     {UIF::CUIFActionButton::getSmallObjectPool(), "CUIFActionButton"},
+                     {UIF::CUIFValueButton::getSmallObjectPool(), "CUIFValueButton"}};
+        stepMs(500);
+        std::string tree;
+        onWin([&] { tree = UICKR7::CWindowDump::dump(root()); });
+        const std::vector<uint16_t> before = screenPixels();
+        for (SPool& p : pools)
+        {
+            EXPECT_STREQ(p.pool.getName(), p.name);
+            p.alone = p.pool.getLiveCount();
+        }
+
+        if (openFirst)
+            openFirst();
+        MSGITest::CThreadRunner modal(getWinThread());
+        onWin([&] {
+            mainApp->getClockWindow()->open(UICUtil::getWindowRoot());
+            ASSERT_TRUE(mainApp->getClockWindow()->isOpen());
+            const auto help =
+                mainApp->getVFMActionDelegator()->getActions(UICKR7::CUIMainApp::kHelpFunction);
+            ASSERT_EQ(help.size(), 1u);
+            help[0]->execute();
+        });
+        stepMs(100);
+        auto helpDialog = [] {
+            for (PegThing* t = UICUtil::getWindowRoot()->getFirstChild(); t; t = t->getNext())
+                if (auto* dialog = dynamic_cast<UIF::CUIFContextHelpDialog*>(t))
+                    return dialog;
+            return static_cast<UIF::CUIFContextHelpDialog*>(nullptr);
+        };
+        onWin([&] {
+            UIF::CUIFContextHelpDialog* layer = helpDialog();
+            ASSERT_NE(layer, nullptr);
+            PegMessage down(PegMsg::PointerDown, layer);
+            down.setPoint(
+                PegPoint{static_cast<int16_t>(UICUtil::getWindowRoot()->mReal.left + helpAt.x),
+                         static_cast<int16_t>(UICUtil::getWindowRoot()->mReal.top + helpAt.y)});
+            layer->message(down); // the layer becomes the help page
+        });
+        stepMs(100);
+        UICUtil::IUIWinMsgBox* box = nullptr;
+        std::atomic<int> answer{-1};
+        modal.post([&] {
+            answer = UICUtil::IUIWinMsgBox::showMessageBox(0, "over the screen",
+                                                           PARI::CParameterHandle(), &box);
+        });
+        stepMs(100);
+
+        onWin([&] {
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(mainApp->getClockWindow()->isOpen());
+            EXPECT_TRUE(UIF::CUIFContextHelpDialog::isOpen());
+            EXPECT_EQ(UICKR7::CWindowDump::dump(root()), tree);
+        });
+        for (SPool& p : pools)
+        {
+            p.open = p.pool.getLiveCount();
+            EXPECT_GE(p.pool.getHighWaterMark(), p.open) << p.name;
+            EXPECT_GE(p.pool.getChunkCount() * p.pool.getBlocksPerChunk(), p.open) << p.name;
+        }
+        EXPECT_FALSE(screenPixels() == before);   // the windows cover the screen
+        EXPECT_GT(pools[0].open, pools[0].alone); // every window has panels
+        EXPECT_GT(pools[1].open, pools[1].alone);
+
+        onWin([&] { box->confirm(UICUtil::IUIWinMsgBox::kCancelled); });
+        stepMs(100);
+        EXPECT_EQ(answer.load(), UICUtil::IUIWinMsgBox::kCancelled);
+        onWin([&] {
+            UIF::CUIFContextHelpDialog* page = helpDialog();
+            ASSERT_NE(page, nullptr);
+            const auto widgets =
+                UICKR7::CWindowDump::widgets(dynamic_cast<UIF::CUIFWidget*>(page->getFirstChild()));
+            widgets.at(6)->runClickActions(); // the help page's ESC
+        });
+        stepMs(100);
+        onWin([&] {
+            EXPECT_FALSE(UIF::CUIFContextHelpDialog::isOpen());
+            mainApp->getClockWindow()->close();
+        });
+        if (closeLast)
+            closeLast();
+        stepMs(200);
+
+        onWin([&] {
+            EXPECT_FALSE(mainApp->getClockWindow()->isOpen());
+            EXPECT_EQ(UICKR7::CWindowDump::dump(root()), tree);
+        });
+        EXPECT_TRUE(screenPixels() == before);
+        for (SPool& p : pools)
+            EXPECT_EQ(p.pool.getLiveCount(), p.alone) << p.name;
     }
 
     // The shown card of the deck the function finds on the window thread.

@@ -162,6 +162,7 @@ protected:
     CSetupWindowTest() : CWindowPageTest("SetupPageRecorder", GoldenFolder) {}
 
     UICI::IUIWinAdapter* pageWindow() override { return window; }
+    UIF::CUIFWidget* windowRoot() override { return window->getRoot(); }
 
     void TearDown() override
     {
@@ -230,13 +231,6 @@ protected:
         stepMs(50);
     }
 
-    // The widget of the whole table's row in the built tree; window thread.
-    UIF::CUIFWidget* row(int number)
-    {
-        const std::vector<UIF::CUIFWidget*> all = UICKR7::CWindowDump::widgets(window->getRoot());
-        return all.at(static_cast<size_t>(number - 1));
-    }
-    UIF::CUIFCardDeck* deckAt(int number) { return dynamic_cast<UIF::CUIFCardDeck*>(row(number)); }
     // The widget of a page's row (the page's own numbering); window thread.
     UIF::CUIFWidget* pageRow(int page, int number)
     {
@@ -270,11 +264,7 @@ protected:
     // The page deck's selector set to its minimum plus the card.
     void showPage(int card)
     {
-        onWin([&] {
-            UIF::CUIFValueModel* model = window->getPageDeck()->getValueModel();
-            model->setValue(model->getMinimum() + static_cast<float>(card));
-        });
-        stepMs(50);
+        selectCard([&] { return window->getPageDeck(); }, card);
     }
 
     // The page's tree as text (its own numbering), against golden text of the golden folder.

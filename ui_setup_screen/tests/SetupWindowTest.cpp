@@ -37,17 +37,7 @@
 // setup_wait_screen the hourglass alone in the middle of the wallpaper.
 #include "SetupWindowFixture.h"
 
-#include "ui_app/UICKR7/CUIMainApp.h"
-#include "ui_app/UICKR7/CUIWinClock.h"
-#include "ui_framework/UIF/CUIFButton.h"
-#include "ui_framework/UIF/CUIFContextHelpDialog.h"
-#include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
-#include "ui_framework/UIF/CUIFVisualLook.h"
 #include "ui_framework/UIF/IUIFBitmapStreamFactory.h"
-#include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
-#include "ui_utilities/UICUtil/IUIWinMsgBox.h"
-
-#include <atomic>
 
 namespace setupwindowtest
 {
@@ -75,56 +65,15 @@ TEST_F(SetupWindow, TheTopThePagesAndTheBusyScreensDumpAsTheirGoldens)
                                  "setup_wait_screen", GoldenFolder);
 }
 
-// A second build posts one redraw and adds no tree; close takes the root off its parent and posts
-// the destroy (3) and then the redraw (14) to the presentation manager; a second close posts
-// nothing; the next build starts on the main menu though page 6 showed before. The window
-// thread's queue keeps what the window posts on its own list while the test looks, and hands it
-// on afterwards.
+// A second build posts one redraw and adds no tree, close destroys the tree and redraws, a second
+// close does nothing (CWindowPageTest::expectBuildAndCloseActOnce); the next build starts on the
+// main menu though page 6 showed before.
 TEST_F(SetupWindow, BuildAndCloseActOnceEachAndARebuildStartsOnTheMainMenu)
 {
     showPage(6);
     EXPECT_EQ(pageShown(), 6);
-    onWin([&] {
-        PegMessageQueue* queue = UIF::getMessageQueue();
-        PegMessageQueue::Server* server = queue->getServer();
-        queue->setServer(nullptr);
-        std::vector<PegMessage> posted;
-        auto take = [&] {
-            std::string types;
-            for (PegMessage message; queue->pop(message);)
-            {
-                types += std::to_string(message.type) +
-                         (message.target == UIF::getPresentationManager() ? " " : "? ");
-                posted.push_back(message);
-            }
-            return types;
-        };
-        PegThing* parent = UICUtil::getWindowRoot();
-        UIF::CUIFPanel* root = window->getRoot();
-        const size_t widgets = UICKR7::CWindowDump::widgets(root).size();
-        window->build(parent);
-        EXPECT_EQ(take(), "14 ");
-        EXPECT_EQ(window->getRoot(), root);
-        EXPECT_EQ(UICKR7::CWindowDump::widgets(root).size(), widgets);
-        int roots = 0;
-        for (PegThing* child = parent->getFirstChild(); child; child = child->getNext())
-            roots += child == root ? 1 : 0;
-        EXPECT_EQ(roots, 1);
-
-        window->close();
-        EXPECT_EQ(take(), "3 14 ");
-        EXPECT_FALSE(window->isShown());
-        EXPECT_EQ(window->getRoot(), nullptr);
-        EXPECT_EQ(window->getPageDeck(), nullptr);
-        for (PegThing* child = parent->getFirstChild(); child; child = child->getNext())
-            EXPECT_NE(child, root);
-        window->close();
-        EXPECT_EQ(take(), "");
-
-        queue->setServer(server);
-        for (const PegMessage& message : posted)
-            queue->push(message);
-    });
+    expectBuildAndCloseActOnce(window);
+    onWin([&] { EXPECT_EQ(window->getPageDeck(), nullptr); });
     stepMs(50);
     onWin([&] { window->build(UICUtil::getWindowRoot()); });
     stepMs(50);
@@ -155,62 +104,10 @@ TEST_F(SetupWindow, EachCardShownAsksOnceForItsSubModeAndCardsFourAndTenForNone)
 // found in the data folder and drawn, and fits the widget that draws it.
 TEST_F(SetupWindow, EveryCardShownOnceFindsEveryPictureItAsksFor)
 {
-    std::vector<int> decks;
-    onWin([&] {
-        const std::vector<UIF::CUIFWidget*> all = UICKR7::CWindowDump::widgets(window->getRoot());
-        for (size_t i = 0; i < all.size(); ++i)
-            if (dynamic_cast<UIF::CUIFCardDeck*>(all[i]) != nullptr)
-                decks.push_back(static_cast<int>(i) + 1);
-    });
-    ASSERT_FALSE(decks.empty());
-    for (int number : decks)
-    {
-        int cards = 0;
-        float first = 0.0F, was = 0.0F;
-        onWin([&] {
-            UIF::CUIFCardDeck* deck = deckAt(number);
-            cards = static_cast<int>(deck->getCards().size());
-            first = deck->getValueModel()->getMinimum();
-            was = deck->getValueModel()->getValue();
-        });
-        for (int card = 0; card < cards; ++card)
-        {
-            onWin([&] { deckAt(number)->getValueModel()->setValue(first + card); });
-            stepMs(20);
-        }
-        onWin([&] { deckAt(number)->getValueModel()->setValue(was); });
-        stepMs(20);
-    }
-
+    showEveryCard([&] { return window->getRoot(); });
     std::vector<std::string> missing, tooLarge;
-    onWin([&] {
-        UIF::IUIFBitmapStreamFactory* factory = UIF::getBitmapStreamFactory();
-        ASSERT_NE(factory, nullptr);
-        const std::vector<UIF::CUIFWidget*> all = UICKR7::CWindowDump::widgets(window->getRoot());
-        for (size_t i = 0; i < all.size(); ++i)
-            for (int state = 0; state < 4; ++state)
-            {
-                UIF::CUIFVisualAspect* aspect = all[i]->findVisualAspect(state);
-                if (aspect == nullptr)
-                    continue;
-                for (UIF::CUIFBitmapDescriptor* slot :
-                     {aspect->findFixedBitmap(), aspect->findModelBitmap()})
-                {
-                    auto* provider = dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(
-                        slot != nullptr ? slot->getProvider() : nullptr);
-                    if (provider == nullptr)
-                        continue;
-                    const std::string where =
-                        provider->getName() + " at row " + std::to_string(i + 1);
-                    const PegBitmap* bitmap = provider->getBitmap();
-                    if (!factory->exists(provider->getName().c_str()) || bitmap == nullptr)
-                        missing.push_back(where);
-                    else if (bitmap->width > all[i]->getWidth() ||
-                             bitmap->height > all[i]->getHeight())
-                        tooLarge.push_back(where);
-                }
-            }
-    });
+    findEveryPicture([&] { return window->getRoot(); },
+                     [](int row) { return "row " + std::to_string(row); }, missing, tooLarge);
     EXPECT_EQ(missing, std::vector<std::string>{});
     EXPECT_EQ(tooLarge, std::vector<std::string>{});
 }
@@ -284,106 +181,13 @@ TEST_F(SetupWindow, TheWaitScreenCoversThePagesWhileTheFirstSelectorIsOne)
     EXPECT_EQ(pageShown(), 0);
 }
 
-// The global windows over the setup screen: the clock, the context help (its layer, then a page)
-// and a message box, opened one over the other and closed in turn. The setup tree stays as it
-// was, widget for widget, and once the last window is gone the screen is drawn again as it was
-// before. The widgets come from the same named pools of panels and action buttons: their
-// high-water marks cover the tree with every window open, and closing gives back every block the
-// windows took.
+// The global windows over the setup screen: the clock, the context help (its layer, then the
+// page of the menu's touch calibration button) and a message box, opened one over the other and
+// closed in turn, leave the tree whole, the screen drawn as before and every pool block given
+// back (CWindowPageTest::expectGlobalWindowsLeaveTheTreeWhole).
 TEST_F(SetupWindow, TheGlobalWindowsOpenAndCloseOverTheTreeAndLeaveItWholeAndDrawnAgain)
 {
-    struct SPool
-    {
-        CSmallObjectPool& pool;
-        const char* name;
-        size_t alone = 0;
-        size_t open = 0;
-    } pools[] = {{UIF::CUIFPanel::getSmallObjectPool(), "CUIFPanel"},
-                 {UIF::CUIFActionButton::getSmallObjectPool(), "CUIFActionButton"}};
-    stepMs(500);
-    std::string tree;
-    onWin([&] { tree = UICKR7::CWindowDump::dump(window->getRoot()); });
-    const std::vector<uint16_t> before = screenPixels();
-    for (SPool& p : pools)
-    {
-        EXPECT_STREQ(p.pool.getName(), p.name);
-        p.alone = p.pool.getLiveCount();
-    }
-
-    MSGITest::CThreadRunner modal(getWinThread());
-    onWin([&] {
-        mainApp->getClockWindow()->open(UICUtil::getWindowRoot());
-        ASSERT_TRUE(mainApp->getClockWindow()->isOpen());
-        const auto help =
-            mainApp->getVFMActionDelegator()->getActions(UICKR7::CUIMainApp::kHelpFunction);
-        ASSERT_EQ(help.size(), 1u);
-        help[0]->execute();
-    });
-    stepMs(100);
-    auto helpDialog = [] {
-        for (PegThing* t = UICUtil::getWindowRoot()->getFirstChild(); t; t = t->getNext())
-            if (auto* dialog = dynamic_cast<UIF::CUIFContextHelpDialog*>(t))
-                return dialog;
-        return static_cast<UIF::CUIFContextHelpDialog*>(nullptr);
-    };
-    onWin([&] {
-        UIF::CUIFContextHelpDialog* layer = helpDialog();
-        ASSERT_NE(layer, nullptr);
-        // The layer becomes the help page of the menu's touch calibration button.
-        PegMessage down(PegMsg::PointerDown, layer);
-        down.setPoint(PegPoint{static_cast<int16_t>(UICUtil::getWindowRoot()->mReal.left + 65),
-                               static_cast<int16_t>(UICUtil::getWindowRoot()->mReal.top + 96)});
-        layer->message(down);
-    });
-    stepMs(100);
-    UICUtil::IUIWinMsgBox* box = nullptr;
-    std::atomic<int> answer{-1};
-    modal.post([&] {
-        answer = UICUtil::IUIWinMsgBox::showMessageBox(0, "over the setup screen",
-                                                       PARI::CParameterHandle(), &box);
-    });
-    stepMs(100);
-
-    onWin([&] {
-        ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(mainApp->getClockWindow()->isOpen());
-        EXPECT_TRUE(UIF::CUIFContextHelpDialog::isOpen());
-        EXPECT_EQ(UICKR7::CWindowDump::dump(window->getRoot()), tree);
-    });
-    for (SPool& p : pools)
-    {
-        p.open = p.pool.getLiveCount();
-        EXPECT_GE(p.pool.getHighWaterMark(), p.open) << p.name;
-        EXPECT_GE(p.pool.getChunkCount() * p.pool.getBlocksPerChunk(), p.open) << p.name;
-    }
-    EXPECT_FALSE(screenPixels() == before);
-    EXPECT_GT(pools[0].open, pools[0].alone);
-    EXPECT_GT(pools[1].open, pools[1].alone);
-
-    onWin([&] { box->confirm(UICUtil::IUIWinMsgBox::kCancelled); });
-    stepMs(100);
-    EXPECT_EQ(answer.load(), UICUtil::IUIWinMsgBox::kCancelled);
-    onWin([&] {
-        UIF::CUIFContextHelpDialog* page = helpDialog();
-        ASSERT_NE(page, nullptr);
-        const auto widgets =
-            UICKR7::CWindowDump::widgets(dynamic_cast<UIF::CUIFWidget*>(page->getFirstChild()));
-        widgets.at(6)->runClickActions(); // the help page's ESC
-    });
-    stepMs(100);
-    onWin([&] {
-        EXPECT_FALSE(UIF::CUIFContextHelpDialog::isOpen());
-        mainApp->getClockWindow()->close();
-    });
-    stepMs(200);
-
-    onWin([&] {
-        EXPECT_FALSE(mainApp->getClockWindow()->isOpen());
-        EXPECT_EQ(UICKR7::CWindowDump::dump(window->getRoot()), tree);
-    });
-    EXPECT_TRUE(screenPixels() == before);
-    for (SPool& p : pools)
-        EXPECT_EQ(p.pool.getLiveCount(), p.alone) << p.name;
+    expectGlobalWindowsLeaveTheTreeWhole([&] { return window->getRoot(); }, PegPoint{65, 96});
 }
 
 TEST(SetupWindowDeathTest, AWindowWithoutAnOwnerIsABrokenInvariant)

@@ -167,6 +167,7 @@ protected:
     CSewingWindowTest() : CWindowPageTest("SewingPageRecorder", GoldenFolder) {}
 
     UICI::IUIWinAdapter* pageWindow() override { return window; }
+    UIF::CUIFWidget* windowRoot() override { return window->getRoot(); }
     // Whether the booted sewing controller keeps its say. A page's tests play the page's
     // parameters and the combination themselves, so by default the controller is silenced once
     // Sewing is entered (see silenceSewingController), the test's owner then publishes every row
@@ -252,13 +253,6 @@ protected:
         onWin([&] { control()->setPatternSelectionType(type); });
         stepMs(50);
     }
-    // The widget of the whole table's row in the built tree; window thread.
-    UIF::CUIFWidget* row(int number)
-    {
-        const std::vector<UIF::CUIFWidget*> all = UICKR7::CWindowDump::widgets(window->getRoot());
-        return all.at(static_cast<size_t>(number - 1));
-    }
-    UIF::CUIFCardDeck* deckAt(int number) { return dynamic_cast<UIF::CUIFCardDeck*>(row(number)); }
     // The widget of a page's row (the page's own numbering).
     UIF::CUIFWidget* pageRow(int page, int number)
     {
@@ -286,11 +280,7 @@ protected:
     // The page stack's selector set to its minimum plus the card.
     void showPage(int card)
     {
-        onWin([&] {
-            UIF::CUIFValueModel* model = window->getPageStack()->getValueModel();
-            model->setValue(model->getMinimum() + static_cast<float>(card));
-        });
-        stepMs(50);
+        selectCard([&] { return window->getPageStack(); }, card);
     }
 
     // The dump of the tree with the widgets inside the pages left out (each page issue checks
