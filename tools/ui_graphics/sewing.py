@@ -292,6 +292,13 @@ def pattern_end_count(fonts):
     return c
 
 
+def balance_light(fonts):
+    """The level balance in grey, 26 x 20: the service window's 27 x 21 panel."""
+    c = Canvas(26, 20)
+    balance_scale(c, 0, 0, 26, 20, GREY, 0)
+    return [c]
+
+
 def balance(tilt, colour):
     def draw(fonts):
         c = Canvas(28, 24)
@@ -778,12 +785,14 @@ def reset(fonts):
 
 
 def upper_feed_foot(fonts):
-    c = Canvas(25, 27)
-    foot(c, 3, 2, 19, 22, DARK)
-    for x in range(5, 19, 4):
-        c.polygon([(x, 26), (x + 2, 24), (x + 3, 26)], RED)
-    c.rect(16, 4, 6, 10, STEEL)
-    c.frame(16, 4, 6, 10, DARK)
+    """The dual feed foot with its feed teeth under the sole, 24 x 24 (the service window's
+    29 x 24 panel)."""
+    c = Canvas(24, 24)
+    foot(c, 2, 1, 19, 19, DARK)
+    for x in range(4, 18, 4):
+        c.polygon([(x, 23), (x + 2, 21), (x + 3, 23)], RED)
+    c.rect(15, 3, 6, 9, STEEL)
+    c.frame(15, 3, 6, 9, DARK)
     return c
 
 
@@ -1135,7 +1144,7 @@ PICTURES = [(name, kind, draw, key_of(name)) for name, kind, draw in [
     ("BALANCE_BALANCE", "png", balance_pattern(True)),
     ("KNOBSTITCHLENGTH", "png", knob_picture("length")),
     ("TAV_RESET", "png", one(reset)),
-    ("BALANCELIGHT", "png", balance(0, GREY)),
+    ("BALANCELIGHT", "png", balance_light),
     ("UFY_FOOT", "png", one(upper_feed_foot)),
     ("ARROW_SMALL_RIGHT", "png", one(arrow_small_right)),
     ("KNOBSTITCHWIDTH", "png", knob_picture("width")),

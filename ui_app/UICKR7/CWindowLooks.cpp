@@ -1,6 +1,6 @@
 // The reader of the windows' look notation and the catalogue of a window's templates (see the
 // header). The reader runs once per look while a layout is first made, so it favours plain code
-// over speed; what it reads is kept in a process-wide store of texts.
+// over speed; what it reads is kept in the layouts' process-wide store of texts.
 #include "ui_app/UICKR7/CWindowLooks.h"
 
 #include "serialisation/TCSI/assertionFailed.h"
@@ -9,8 +9,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -19,19 +17,6 @@ namespace UICKR7
 
 namespace
 {
-
-// Texts and picture names read from notations, kept for the process: text providers point at
-// them without copying.
-const char* keep(std::string_view text)
-{
-    static std::mutex mutex;
-    static std::deque<std::string> store;
-    std::lock_guard<std::mutex> lock(mutex);
-    for (const std::string& kept : store)
-        if (kept == text)
-            return kept.c_str();
-    return store.emplace_back(text).c_str();
-}
 
 // What a template leaves open: its pictures B1 to B3 and its text.
 struct SOpen
@@ -178,7 +163,7 @@ private:
                 report("look template given too few pictures");
             return m_open->bitmaps[index];
         }
-        const char* kept = keep(name);
+        const char* kept = keptText(name);
         if (!m_has(kept))
             report("look names a picture the window does not have");
         return kept;
@@ -199,7 +184,7 @@ private:
                 report("look template given no text");
             return m_open->text;
         }
-        return keep(literal);
+        return keptText(literal);
     }
 
     UIF::CUIFPlacement placement()
