@@ -21,6 +21,7 @@
 #include "persistence/PCC/CCatalogEntry.h"
 #include "persistence/SDDI/CDeviceCatalogReader.h"
 #include "platform/peg/tests/PegTestSupport.h"
+#include "ui_framework/UIF/CUIFColor.h"
 #include "ui_framework/UIF/IUIFBitmapProvider.h"
 #include "ui_framework/UIF/IUIFTextProvider.h"
 
@@ -195,19 +196,16 @@ TEST_F(EbyCombinedDesign, TheNearestStitchToATouchBecomesCurrentPreferringTheCur
          Calls{"stitch 0 3 2", "changed 0"}, 3, -1},
         {"the selected design's stitch 69 away", 569, designZero, 500, 500,
          Calls{"stitch 0 1 1", "changed 0"}, 1, 0},
-        {"the selected design's stitch 70 away; the selection follows", 570, designZero, 500,
-         500, Calls{"stitch 0 3 2", "changed 0"}, 3, 1},
-        {"the current stitch is already the nearest",
-         570,
+        {"the selected design's stitch 70 away; the selection follows", 570, designZero, 500, 500,
+         Calls{"stitch 0 3 2", "changed 0"}, 3, 1},
+        {"the current stitch is already the nearest", 570,
          [](Design& d) {
              d.selectDesign(0);
              d.selectNearestStitch(500, 500);
          },
          505, 500, Calls{}, 3, 1},
-        {"backwards the delta is negative",
-         570,
-         [](Design& d) { d.selectDesign(1); },
-         450, 580, Calls{"stitch 3 0 -2", "changed 0"}, 0, 0},
+        {"backwards the delta is negative", 570, [](Design& d) { d.selectDesign(1); }, 450, 580,
+         Calls{"stitch 3 0 -2", "changed 0"}, 0, 0},
         {"a point outside the hoop", 570, designZero, 1500, 500, Calls{}, 0, 0},
     };
     selectRectangularHoop(1000, 1000);
@@ -257,9 +255,9 @@ TEST_F(EbyCombinedDesign, TheStartStitchIsTheFirstOfTwoStitchesInsideTheHoop)
         int start;
     };
     const SCase cases[] = {
-        {0, true, 2},   {1, true, 2},   {2, true, 2},    {3, true, 4},  {5, true, 9},
-        {9, true, 9},   {10, true, -1}, {0, false, 2},   {2, false, -1}, {3, false, 2},
-        {4, false, 4},  {6, false, 4},  {8, false, 4},   {9, false, 9}, {20, false, 9},
+        {0, true, 2},  {1, true, 2},   {2, true, 2},  {3, true, 4},   {5, true, 9},
+        {9, true, 9},  {10, true, -1}, {0, false, 2}, {2, false, -1}, {3, false, 2},
+        {4, false, 4}, {6, false, 4},  {8, false, 4}, {9, false, 9},  {20, false, 9},
     };
     for (const SCase& c : cases)
     {
@@ -276,8 +274,7 @@ TEST_F(EbyCombinedDesign, TheStartStitchIsTheFirstOfTwoStitchesInsideTheHoop)
 TEST_F(EbyCombinedDesign, DesignsFitByTheirCornersOrElseByEveryStitchAndTheAnswerIsKept)
 {
     const Nodes square = {{200, 200, 0}, {300, 300, 0}, {400, 200, 0}, {300, 100, 0}};
-    const Nodes diamond = {
-        {20, 500, 0}, {500, 20, 0}, {980, 500, 0}, {500, 980, 0}, {20, 500, 0}};
+    const Nodes diamond = {{20, 500, 0}, {500, 20, 0}, {980, 500, 0}, {500, 980, 0}, {20, 500, 0}};
     // The fits answer and the stitch walks it took.
     auto fits = [this] {
         std::pair<bool, int> answer;
@@ -300,6 +297,8 @@ TEST_F(EbyCombinedDesign, DesignsFitByTheirCornersOrElseByEveryStitchAndTheAnswe
     EXPECT_EQ(fits(), Answer(true, 1)) << "a corner outside, every stitch inside";
     onDesign([](Design& d) { d.selectDesign(0); });
     EXPECT_EQ(fits(), Answer(true, 0)) << "kept over a selection change";
+    onDesign([](Design& d) { EXPECT_EQ(d.recalculateStitchData(nullptr), nullptr); });
+    EXPECT_EQ(fits(), Answer(true, 1)) << "asked anew after a recalculation";
     onUIThread([this] {
         UEPI::CTransformation left;
         left.translate(-100, 0);
@@ -313,6 +312,87 @@ TEST_F(EbyCombinedDesign, DesignsFitByTheirCornersOrElseByEveryStitchAndTheAnswe
     addStitches(diamond);
     addStitches({{10, 100, 0}, {30, 300, 0}});
     EXPECT_EQ(fits(), Answer(false, 1)) << "one stitch outside";
+}
+
+// Three designs of one stop layer each:
+//   0 "$basting_stitches": stitches (100, 100) and (200, 200) around a jump at (50, 250)
+//   1 without a name:      stitches (400, 400), (500, 450)
+//   2 "Rose":              stitches (600, 300), (650, 320)
+// The designs without basting cover (400, 300)-(650, 450) (left, bottom)-(right, top); the
+// stitch of all designs nearest to its bottom is (600, 300).
+TEST_F(EbyCombinedDesign, RectanglesIndicesBorderPointsAndThreadsOfTheDesigns)
+{
+    selectRectangularHoop(1000, 1000);
+    addStitches({{100, 100, 0}, {50, 250, 1}, {200, 200, 0}});
+    addStitches({{400, 400, 0}, {500, 450, 0}});
+    addStitches({{600, 300, 0}, {650, 320, 0}});
+    onDesign([&](Design& d) {
+        combined().getDesign(0)->setName(Design::kBastingDesignName);
+        combined().getDesign(2)->setName("Rose");
+        UEPI::CRect rect;
+        d.getDesignsRectWithoutBasting(rect);
+        EXPECT_EQ(rect, UEPI::CRect(400, 450, 650, 300));
+        d.getStitchesRect(rect, combined().getDesign(0));
+        EXPECT_EQ(rect, UEPI::CRect(100, 200, 200, 100)) << "the jump is no stitch";
+        d.getStitchesRect(rect, nullptr);
+        EXPECT_EQ(rect, UEPI::CRect());
+
+        EXPECT_EQ(d.getDesignOfStopLayer(2), 2);
+        EXPECT_EQ(d.getDesignOfStopLayer(-3), 0);
+        EXPECT_EQ(d.getDesignOfStopLayer(9), 0);
+        EXPECT_EQ(d.getFirstStopLayerOfDesign(2), 2);
+        EXPECT_EQ(d.getFirstStopLayerOfDesign(5), 0);
+        EXPECT_EQ(d.getStopLayerOfStitch(0), 0);
+        EXPECT_EQ(d.getStopLayerOfStitch(9999), 3) << "the count past the end";
+        EXPECT_EQ(d.getStopLayerStitchCount(7), 0);
+        EXPECT_EQ(d.getStopLayer(-1), nullptr);
+
+        int x = 0, y = 0;
+        d.setBorderRefEndPoint(420, 310, false);
+        d.getBorderRefEndPoint(x, y);
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(420, 310));
+        d.setBorderRefStartPoint(5, -5, true);
+        d.getBorderRefStartPoint(x, y);
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(405, 445));
+        d.resetBorderRefPoints();
+        d.getBorderRefEndPoint(x, y);
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(600, 300));
+        d.getBorderRefStartPoint(x, y);
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(600, 445)) << "its y stays";
+
+        // In hoop-position mode the position is the selected design's centre.
+        d.selectDesign(1);
+        d.setHoopPositionMode(true);
+        d.getCurrentPosition(x, y);
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(450, 425));
+    });
+
+    // A stop layer takes another thread's colour, name and number, not its brand.
+    designCalls.take();
+    onDesign([&](Design& d) {
+        UEPI::IThreadData* source = combined().getStopLayer(2)->getThreadData();
+        source->setColor1(1);
+        source->setColor2(2);
+        source->setColor3(3);
+        source->setName("Rose");
+        source->setNumber("1119");
+        source->setBrand("Chart");
+        UEPI::IStopLayer* layer = d.getStopLayer(1);
+        d.setStopLayerThread(layer, source);
+        UEPI::IThreadData* taken = layer->getThreadData();
+        EXPECT_EQ(std::vector<int>({taken->getColor1(), taken->getColor2(), taken->getColor3()}),
+                  std::vector<int>({1, 2, 3}));
+        EXPECT_STREQ(taken->getName(), "Rose");
+        EXPECT_STREQ(taken->getNumber(), "1119");
+        EXPECT_STREQ(taken->getBrand(), "");
+        EXPECT_STREQ(d.getModelCurrentStopLayerThreadCode()->getText(), "1119");
+        UIF::CUIFColor colour;
+        Design::getStopLayerColor(colour, layer);
+        EXPECT_EQ(colour, UIF::CUIFColor(3, 2, 1));
+        Design::getStopLayerColor(colour, nullptr);
+        EXPECT_FALSE(colour.isDefined());
+    });
+    EXPECT_EQ(designCalls.take(), Calls{"changed 0"});
 }
 
 // A design of 699 nodes from x 0 to 1008 and y 0 to 98 (rectangle 1009 x 99 units), and one of
@@ -333,7 +413,8 @@ TEST_F(EbyCombinedDesign, WidthHeightAndStitchingTimeTexts)
     addStitches(second);
     std::unique_ptr<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender> publisher;
     onUIThread([&] {
-        publisher = std::make_unique<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender>();
+        publisher =
+            std::make_unique<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender>();
     });
     auto publish = [&](int32_t limit) {
         onUIThread([&] {
@@ -390,9 +471,9 @@ TEST_F(EbyCombinedDesign, SelectionAndStateModelsShowTheDesignsAndTheirStopLayer
         entry->setProperty(PARI::CParameterPtr(
             new PARI::CParameter(PARI::EBY_FONT_FILE_SUPPORTED_CHARACTERS,
                                  new PARI::CVariant("ABCDEFGHIJKLMNOPQRSTUVWXYZ"))));
-        RcHandle<SDDI::CDeviceCatalogReader> reader(new UEPTest::CBytesReader(
-            UEPTest::readFile(ebytest::sourceDir() + "/data/V/EBY_DATA/INTERN_EBY_DESIGNS/"
-                                                     "EmbroideryUserDesigns/EbyAlphabets/Block.exp")));
+        RcHandle<SDDI::CDeviceCatalogReader> reader(new UEPTest::CBytesReader(UEPTest::readFile(
+            ebytest::sourceDir() + "/data/V/EBY_DATA/INTERN_EBY_DESIGNS/"
+                                   "EmbroideryUserDesigns/EbyAlphabets/Block.exp")));
         UEPI::IDesign* lettering = combined().loadAndAddLetteringDesign(reader, entry, 0);
         ASSERT_NE(lettering, nullptr);
         lettering->getLetteringData()->setText("AB");
@@ -528,14 +609,15 @@ public:
     }
     void receive(const PARI::CMsgPARParameterChanged& message) override
     {
-        heard.push_back("tool " + std::to_string(
-                                      message.getParameter()->getValue(PARI::TEMP, true)->getLong()));
+        heard.push_back(
+            "tool " +
+            std::to_string(message.getParameter()->getValue(PARI::TEMP, true)->getLong()));
     }
     void receive(const PARI::CMsgPARChangeParameter& message) override
     {
-        heard.push_back(std::string("threadless ") +
-                        (message.getParameter()->getValue(PARI::TEMP, true)->getBool() ? "on"
-                                                                                         : "off"));
+        heard.push_back(
+            std::string("threadless ") +
+            (message.getParameter()->getValue(PARI::TEMP, true)->getBool() ? "on" : "off"));
     }
     Calls heard;
 };
@@ -620,6 +702,24 @@ TEST_F(EbyCombinedDesignActions, DeleteAndCloneButtonsReachTheModel)
         d.getActionCloneSelectedDesign()->execute();
         EXPECT_EQ(static_cast<CRecordingDesign&>(d).done, (Calls{"delete", "clone"}));
     });
+}
+
+// The model takes a reference on itself while it has things; a holder keeps it past terminate,
+// with its nested models gone. Without a design manager its relations fail.
+TEST(EbyCombinedDesignLifecycle, ItsOwnReferenceLastsFromCreateThingsToTerminate)
+{
+    UEPI::IUepMGR::deleteInstance();
+    UIF::TUIFRef<Design> holder;
+    auto* design = new Design();
+    ASSERT_TRUE(design->createThings());
+    EXPECT_EQ(design->getRefCount(), 1);
+    EXPECT_FALSE(design->resolveRelations());
+    holder = design;
+    design->terminate();
+    EXPECT_EQ(design->getRefCount(), 1);
+    EXPECT_EQ(design->getModelDesignSelector(), nullptr);
+    EXPECT_EQ(design->getActionCloneSelectedDesign(), nullptr);
+    holder = nullptr; // the last reference: the model goes
 }
 
 TEST(EbyCombinedDesignDeathTest, AModelWithoutItsOwnerIsABrokenInvariant)

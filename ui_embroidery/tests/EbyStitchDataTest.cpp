@@ -135,17 +135,16 @@ protected:
     void SetUp() override
     {
         CCombinedDesignFixture::SetUp();
-        module->answer("MsgEbyInitializeStitchData",
-                       [this](t52process::CEmbroideryModuleStandIn&, MSBI::IMsg& request) {
-                           const auto& data =
-                               dynamic_cast<MSBI::CMsgEbyInitializeStitchData&>(request).getData();
-                           std::lock_guard<std::mutex> lock(m_mutex);
-                           m_records.clear();
-                           for (uint32_t i = 0; i < data.getCount(); ++i)
-                               m_records.push_back({static_cast<int8_t>(data.getByte(i, 0)),
-                                                    static_cast<int8_t>(data.getByte(i, 1)),
-                                                    static_cast<int8_t>(data.getByte(i, 2))});
-                       });
+        module->answer("MsgEbyInitializeStitchData", [this](t52process::CEmbroideryModuleStandIn&,
+                                                            MSBI::IMsg& request) {
+            const auto& data = dynamic_cast<MSBI::CMsgEbyInitializeStitchData&>(request).getData();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_records.clear();
+            for (uint32_t i = 0; i < data.getCount(); ++i)
+                m_records.push_back({static_cast<int8_t>(data.getByte(i, 0)),
+                                     static_cast<int8_t>(data.getByte(i, 1)),
+                                     static_cast<int8_t>(data.getByte(i, 2))});
+        });
         module->answer("MsgEbyMoveHoopToAndSetStitchIndex",
                        [this](t52process::CEmbroideryModuleStandIn&, MSBI::IMsg& request) {
                            const auto& move =
@@ -168,10 +167,10 @@ protected:
         onUIThread([&] {
             RcHandle<PCC::CCatalogEntry> entry(
                 new PCC::CCatalogEntry(file.filename().string().c_str(), nullptr));
-            entry->setProperty(PARI::CParameterPtr(new PARI::CParameter(
-                PARI::EBY_DESIGN_COLOR_INFORMATION,
-                new PARI::CVariant(new BTI::CByteArray(threads.data(),
-                                                       static_cast<uint16_t>(threads.size()))))));
+            entry->setProperty(PARI::CParameterPtr(
+                new PARI::CParameter(PARI::EBY_DESIGN_COLOR_INFORMATION,
+                                     new PARI::CVariant(new BTI::CByteArray(
+                                         threads.data(), static_cast<uint16_t>(threads.size()))))));
             RcHandle<SDDI::CDeviceCatalogReader> reader(new UEPTest::CBytesReader(bytes));
             ASSERT_NE(combined().loadAndAddDesign(reader, entry, 0), nullptr) << file;
         });
@@ -181,8 +180,8 @@ protected:
     {
         std::vector<std::string> names;
         onUIThread([&] {
-            for (int i = 0; UEPI::IStopLayer* layer = combined().getStopLayer(
-                                static_cast<unsigned short>(i));
+            for (int i = 0;
+                 UEPI::IStopLayer* layer = combined().getStopLayer(static_cast<unsigned short>(i));
                  ++i)
                 names.emplace_back(layer->getThreadData()->getName());
         });
@@ -314,9 +313,9 @@ TEST_F(EbyStitchData, DstMotifsGoToTheModuleOneRecordPerNodeAndStartInsideTheHoo
         const char* file;
         std::vector<std::string> threads;
     };
-    for (const SMotif& motif : {SMotif{"Heart.dst", {"Poppy", "Blush"}},
-                                SMotif{"Star.dst", {"Sunflower", "Navy"}},
-                                SMotif{"Flower.dst", {"Leaf", "Rose", "Sunflower"}}})
+    for (const SMotif& motif :
+         {SMotif{"Heart.dst", {"Poppy", "Blush"}}, SMotif{"Star.dst", {"Sunflower", "Navy"}},
+          SMotif{"Flower.dst", {"Leaf", "Rose", "Sunflower"}}})
     {
         SCOPED_TRACE(motif.file);
         renew();
