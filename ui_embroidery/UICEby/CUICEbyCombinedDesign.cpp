@@ -128,24 +128,40 @@ std::optional<int32_t> lastLong(int id)
 // ---------------------------------------------------------------------------------------------
 // Nested models and actions
 
+CUICEbyCombinedDesign::CModelIndex::CModelIndex(CUICEbyCombinedDesign* owner, Count count,
+                                                Index index, Select select)
+    : TPart(owner), m_count(count), m_index(index), m_select(select)
+{
+}
+
+float CUICEbyCombinedDesign::CModelIndex::getMaximum()
+{
+    return static_cast<float>((owner().*m_count)() - 1);
+}
+
+float CUICEbyCombinedDesign::CModelIndex::getValue()
+{
+    return static_cast<float>((owner().*m_index)());
+}
+
+void CUICEbyCombinedDesign::CModelIndex::setValue(float value)
+{
+    (owner().*m_select)(toIndex(value));
+}
+
+UIF::IUIFTextProvider* CUICEbyCombinedDesign::CModelIndex::provideText(const char* text)
+{
+    if (!m_textProvider)
+        m_textProvider = new UIF::CUIFSimpleTextProvider(text, false);
+    return m_textProvider.get();
+}
+
 CUICEbyCombinedDesign::CModelDesignSelector::CModelDesignSelector(CUICEbyCombinedDesign* owner)
-    : TPart(owner), m_lettering(new CModelIsLetteringDesign(owner))
+    : CModelIndex(owner, &CUICEbyCombinedDesign::getDesignCount,
+                  &CUICEbyCombinedDesign::getSelectedDesignIndex,
+                  &CUICEbyCombinedDesign::selectDesign),
+      m_lettering(new CModelIsLetteringDesign(owner))
 {
-}
-
-float CUICEbyCombinedDesign::CModelDesignSelector::getMaximum()
-{
-    return static_cast<float>(owner().getDesignCount() - 1);
-}
-
-float CUICEbyCombinedDesign::CModelDesignSelector::getValue()
-{
-    return static_cast<float>(owner().getSelectedDesignIndex());
-}
-
-void CUICEbyCombinedDesign::CModelDesignSelector::setValue(float value)
-{
-    owner().selectDesign(toIndex(value));
 }
 
 bool CUICEbyCombinedDesign::CModelDesignSelector::isHighlighted()
@@ -156,13 +172,6 @@ bool CUICEbyCombinedDesign::CModelDesignSelector::isHighlighted()
 bool CUICEbyCombinedDesign::CModelDesignSelector::isVisible()
 {
     return owner().getDesignCount() > 1;
-}
-
-UIF::IUIFTextProvider* CUICEbyCombinedDesign::CModelDesignSelector::getTextProvider()
-{
-    if (!m_textProvider)
-        m_textProvider = new UIF::CUIFSimpleTextProvider(m_text, false);
-    return m_textProvider.get();
 }
 
 void CUICEbyCombinedDesign::CModelDesignSelector::update()
@@ -182,19 +191,12 @@ bool CUICEbyCombinedDesign::CModelDesignSelector::CModelIsLetteringDesign::isVis
     return design != nullptr && design->getLetteringData() != nullptr;
 }
 
-float CUICEbyCombinedDesign::CModelStopLayerSelector::getMaximum()
+CUICEbyCombinedDesign::CModelStopLayerSelector::CModelStopLayerSelector(
+    CUICEbyCombinedDesign* owner)
+    : CModelIndex(owner, &CUICEbyCombinedDesign::getStopLayerCount,
+                  &CUICEbyCombinedDesign::getCurrentStopLayerIndex,
+                  &CUICEbyCombinedDesign::selectStopLayer)
 {
-    return static_cast<float>(owner().getStopLayerCount() - 1);
-}
-
-float CUICEbyCombinedDesign::CModelStopLayerSelector::getValue()
-{
-    return static_cast<float>(owner().getCurrentStopLayerIndex());
-}
-
-void CUICEbyCombinedDesign::CModelStopLayerSelector::setValue(float value)
-{
-    owner().selectStopLayer(toIndex(value));
 }
 
 UIF::IUIFTextProvider* CUICEbyCombinedDesign::CModelStopLayerSelector::getTextProvider()
@@ -202,9 +204,7 @@ UIF::IUIFTextProvider* CUICEbyCombinedDesign::CModelStopLayerSelector::getTextPr
     if (m_text[0] == '\0')
         std::snprintf(m_text, sizeof m_text, "%d/%d", toIndex(getValue()) + 1,
                       owner().getStopLayerCount());
-    if (!m_textProvider)
-        m_textProvider = new UIF::CUIFSimpleTextProvider(m_text, false);
-    return m_textProvider.get();
+    return provideText(m_text);
 }
 
 void CUICEbyCombinedDesign::CModelStopLayerSelector::update()

@@ -97,9 +97,32 @@ public:
         CUICEbyCombinedDesign* m_owner;
     };
 
+    // One of the owner's indices as a value model: the maximum is the count - 1, a new value
+    // selects its integer part. A text provider over the model's text is made on first use.
+    class CModelIndex : public TPart<UIF::CUIFValueModel>
+    {
+    public:
+        float getMaximum() override;
+        float getValue() override;
+        void setValue(float value) override;
+
+    protected:
+        using Count = int (CUICEbyCombinedDesign::*)();
+        using Index = int (CUICEbyCombinedDesign::*)() const;
+        using Select = void (CUICEbyCombinedDesign::*)(int);
+        CModelIndex(CUICEbyCombinedDesign* owner, Count count, Index index, Select select);
+        UIF::IUIFTextProvider* provideText(const char* text);
+
+    private:
+        Count m_count;
+        Index m_index;
+        Select m_select;
+        UIF::TUIFRef<UIF::CUIFSimpleTextProvider> m_textProvider;
+    };
+
     // The selected design, -1 (none) to the design count - 1, shown counted from 1 ("" with
     // none selected). Highlighted while none is selected, visible with more than one design.
-    class CModelDesignSelector : public TPart<UIF::CUIFValueModel>
+    class CModelDesignSelector : public CModelIndex
     {
     public:
         // Visible while the selected design (the whole set when none is) is a lettering design.
@@ -113,12 +136,9 @@ public:
 
         explicit CModelDesignSelector(CUICEbyCombinedDesign* owner);
         float getMinimum() override { return -1.0f; }
-        float getMaximum() override;
-        float getValue() override;
-        void setValue(float value) override;
         bool isHighlighted() override;
         bool isVisible() override;
-        UIF::IUIFTextProvider* getTextProvider() override;
+        UIF::IUIFTextProvider* getTextProvider() override { return provideText(m_text); }
         // The text anew, the observers told, then the lettering model's update.
         void update();
         CModelIsLetteringDesign* getModelIsLetteringDesign() const { return m_lettering.get(); }
@@ -126,19 +146,15 @@ public:
     private:
         char m_text[16] = {};
         UIF::TUIFRef<CModelIsLetteringDesign> m_lettering;
-        UIF::TUIFRef<UIF::CUIFSimpleTextProvider> m_textProvider;
     };
 
     // The current stop layer, 0 to the stop-layer count - 1, shown as "current/count" counted
     // from 1 ("2/5"). The text is built at the first request after an update.
-    class CModelStopLayerSelector : public TPart<UIF::CUIFValueModel>
+    class CModelStopLayerSelector : public CModelIndex
     {
     public:
-        using TPart::TPart;
+        explicit CModelStopLayerSelector(CUICEbyCombinedDesign* owner);
         float getMinimum() override { return 0.0f; }
-        float getMaximum() override;
-        float getValue() override;
-        void setValue(float value) override;
         bool isHighlighted() override { return false; }
         bool isVisible() override { return true; }
         UIF::IUIFTextProvider* getTextProvider() override;
@@ -146,7 +162,6 @@ public:
 
     private:
         char m_text[20] = {};
-        UIF::TUIFRef<UIF::CUIFSimpleTextProvider> m_textProvider;
     };
 
     // One of the two editing modes as a value 0 or 1, highlighted while on.
@@ -476,6 +491,9 @@ public:
     // Transformation records: one per design and one for the set as a whole, found by design,
     // made whenever the design list changes and applied by applyTransformation.
 
+    // The snapshot: the designs with their threads, the hoop and the designs' place, written when
+    // a stitch-out is prepared and read back after a restart.
+
     // The nested models and actions.
     CActionCloneSelectedDesign* getActionCloneSelectedDesign() const { return m_clone.get(); }
     CActionDeleteSelectedDesign* getActionDeleteSelectedDesign() const { return m_delete.get(); }
@@ -514,7 +532,9 @@ public:
     CModelStopLayerSelector* getModelStopLayerSelector() const { return m_stopLayerSelector.get(); }
 
 private:
-    // Every model, in the order of the table of updates.
+    // Every model, in this order: the design and stop-layer selectors, the thread colour, code
+    // and brand, the stop-layer mode, can-delete, can-clone, multiple stop layers and has-design
+    // models; after the design list changed (placing, restoring the snapshot).
     void updateModels();
     // The stop-layer selector and the thread colour, code and brand models.
     void updateLayerModels();
