@@ -359,18 +359,16 @@ CUICEbyCombinedDesign::CModelCurrentStopLayerThreadBrand::CModelCurrentStopLayer
 int CUICEbyCombinedDesign::CModelCurrentStopLayerThreadBrand::findCuttingTool(
     const char* name, const char* colourName)
 {
-    auto holds = [](const char* text, const char* part) {
-        return text != nullptr && std::strstr(text, part) != nullptr;
+    auto holds = [](const char* text, const std::string& part) {
+        return text != nullptr && std::strstr(text, part.c_str()) != nullptr;
     };
-    for (int tool = 1; tool <= 4; ++tool)
+    for (char tool = '1'; tool <= '4'; ++tool)
     {
-        char blank[8];
-        char hyphen[8];
-        std::snprintf(blank, sizeof blank, "Cut %d", tool);
-        std::snprintf(hyphen, sizeof hyphen, "Cut-%d", tool);
+        const std::string blank = std::string("Cut ") + tool;
+        const std::string hyphen = std::string("Cut-") + tool;
         if (holds(name, blank) || holds(name, hyphen) || holds(colourName, blank) ||
             holds(colourName, hyphen))
-            return tool;
+            return tool - '0';
     }
     return 0;
 }
