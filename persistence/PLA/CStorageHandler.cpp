@@ -6,6 +6,7 @@
 #include "persistence/PLAI/CAccessSynch.h"
 #include "platform/oxf/OMFinalState.h"
 #include "platform/oxf/OMLeafState.h"
+#include "platform/win/WinPath.h"
 #include "runtime/MSGI/TypeName.h"
 #include "serialisation/EXMI/CTAV_DataError.h"
 #include "serialisation/EXMI/EXMIEarlyExceptions.h"
@@ -14,6 +15,7 @@
 #include "serialisation/SERI/CTextFileOutput.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace PLA
@@ -56,7 +58,7 @@ CStorageHandler::CStorageHandler(OMThread* thread) : OMReactive(thread)
     });
     waiting.on<evPALStoreObject>([this](evPALStoreObject& e) {
         TCSI_ASSERT(e.object != nullptr && e.answer.getCallback() != nullptr);
-        e.answer.setState(answerOf(doStoreObject(e.object, e.className)));
+        e.answer.setState(answerOf(doStoreObject(e.object, e.className, e.importFileName)));
     });
     waiting.on<evPALShutDown>(done);
     waiting.on<evPALUpdateAllOfClass>([this](evPALUpdateAllOfClass& e) {
@@ -287,9 +289,16 @@ void CStorageHandler::shutDown()
 void CStorageHandler::storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback,
                                   const char* className)
 {
+    storeObject(object, callback, className, nullptr);
+}
+
+void CStorageHandler::storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback,
+                                  const char* className, const char* importFileName)
+{
     auto* event = new evPALStoreObject();
     event->object = object;
     event->className = className;
+    event->importFileName = importFileName;
     event->answer.setCallback(callback);
     (void)post(event);
 }
@@ -373,6 +382,9 @@ bool CStorageHandler::storeCatalog()
 bool CStorageHandler::doStoreCatalog()
 {
     std::unique_ptr<CClassClass> entry = makeCatalogEntry();
+    // A catalog import still there was not taken when the catalog was loaded (it could not be
+    // read): it is no older catalog that this store supersedes, and it stays where it is.
+    entry->setImportFileName("");
     CCatalogLoader loader(&m_catalog);
     return entry->storeObject(&loader);
 }
@@ -428,7 +440,10 @@ bool CStorageHandler::doLoadObject(SERI::IComplexType* object, const char* impor
         throwClassMissing("doLoadObject", MSGI::typeNameOf(*object));
         return false;
     }
-    return entry->loadObject(object, object->getObjectId(), entry->getCreator(), importFileName);
+    // An object lost with damaged data is made again from the import it was made from once.
+    const uint16_t objId = object->getObjectId();
+    return entry->loadObject(object, objId, entry->getCreator(), importFileName) ||
+           entry->remakeFromKeptImport(object, objId, entry->getCreator(), importFileName);
 }
 
 intptr_t CStorageHandler::doSelectObject(const std::string& className, uint16_t objId,
@@ -445,14 +460,15 @@ intptr_t CStorageHandler::doSelectObject(const std::string& className, uint16_t 
     return reinterpret_cast<intptr_t>(object);
 }
 
-bool CStorageHandler::doStoreObject(SERI::IComplexType* object, const char* className)
+bool CStorageHandler::doStoreObject(SERI::IComplexType* object, const char* className,
+                                    const char* importFileName)
 {
     const std::string name = className != nullptr ? className : object->getName();
     CClassClass* entry = findClass(name);
     if (entry == nullptr)
         return false;
     const uint16_t before = object->getObjectId();
-    const bool stored = entry->storeObject(object);
+    const bool stored = entry->storeObject(object, importFileName);
     // An id taken for the object is written with the catalog, so that it is never reused.
     if (before == 0 && object->getObjectId() != 0)
         doStoreCatalog();
@@ -496,8 +512,12 @@ bool CStorageHandler::doLoadSerializable(SERI::ISerializable* object, const char
     std::string directory = CClassClass::IMPORT_LOCATION;
     directory += entry != nullptr ? entry->getImportFileName()
                                   : std::string(folder != nullptr ? folder : "");
+    // A local copy is kept only of a data file of the reading class, and never under the name
+    // of a configuration import: the next start would take it for the machine's configuration.
+    const std::string baseName = WinPath::baseName(fileName);
+    const bool import = object->isDataFile(baseName) && !isImportFileName(baseName);
     {
-        SERI::CTextFileInput input(fileName, directory, SERI::CTextFileOutput::eBinary, true);
+        SERI::CTextFileInput input(fileName, directory, SERI::CTextFileOutput::eBinary, import);
         if (input.isOk())
         {
             input.readSerializable(*object);
@@ -508,11 +528,20 @@ bool CStorageHandler::doLoadSerializable(SERI::ISerializable* object, const char
     const size_t slash = directory.rfind('\\');
     const std::string member =
         directory.substr(slash == std::string::npos ? 0 : slash + 1) + ".zip|" + fileName;
-    SERI::CTextFileInput input(member, directory, SERI::CTextFileOutput::eBinary, true);
+    SERI::CTextFileInput input(member, directory, SERI::CTextFileOutput::eBinary, import);
     if (!input.isOk())
         return false;
     input.readSerializable(*object);
     return input.getState() == SERI::IStreamer::eOk;
+}
+
+bool CStorageHandler::isImportFileName(const std::string& baseName) const
+{
+    if (makeCatalogEntry()->isImportFileName(baseName))
+        return true;
+    return std::any_of(m_catalog.begin(), m_catalog.end(), [&baseName](const CClassClass* entry) {
+        return entry->isImportFileName(baseName);
+    });
 }
 
 bool CStorageHandler::doStoreSerializable(SERI::ISerializable* object, const char* path)

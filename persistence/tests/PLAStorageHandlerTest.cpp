@@ -1,5 +1,6 @@
 // The storage handler on its own thread: requests from several client threads, answers, the
 // class catalog written when ids are taken, and requests after shutDown.
+#include "persistence/FSAI/CTrustList.h"
 #include "persistence/PLA/CStorageHandler.h"
 #include "persistence/PLA/CZIPFileHandler.h"
 #include "persistence/PLAI/CAccessSynch.h"
@@ -7,11 +8,14 @@
 #include "platform/oxf/OMThread.h"
 #include "platform/oxf/OXF.h"
 #include "runtime/tests/MSGITestSupport.h"
+#include "serialisation/tests/EXMRecordingManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -166,6 +170,112 @@ TEST_F(PLAStorageHandlerTest, AnIdTakenSurvivesARestart)
     EXPECT_EQ(handler->assignNewObjectId("Missing"), 0);
 }
 
+// Objects imported once (their import files kept) and lost with damaged data are made again
+// from the kept files at their next load, said with the archive's name, the damaged archive
+// kept beside as found; an object whose record reads still holds its stored values, and an
+// object removed on request stays removed.
+TEST_F(PLAStorageHandlerTest, AnObjectLostWithDamagedDataIsMadeAgainFromItsKeptImport)
+{
+    struct SCase
+    {
+        const char* what;
+        // Damages the archive's bytes (the record of object 1 is the first, object 2 the next).
+        std::function<void(std::string&)> damage;
+        // What a load of object 1 and of object 2 then gives ("" when it fails).
+        const char* first;
+        const char* second;
+        std::vector<std::string> reports;
+    };
+    const std::string damaged = "Test.oba cannot be read: kept as Test.oba.damaged, ";
+    const SCase cases[] = {
+        {"record garbled",
+         [](std::string& b) { b.replace(20, 8, std::string(8, '\xff')); },
+         "factory 1",
+         "user 2",
+         {"1 " + damaged + "TESTCONFIG 1 is made again from v:\\TestConfig1.xml.imported"}},
+        {"zeroed",
+         [](std::string& b) { b.assign(b.size(), '\0'); },
+         "factory 1",
+         "factory 2",
+         {"1 " + damaged + "TESTCONFIG 1 is made again from v:\\TestConfig1.xml.imported",
+          "1 " + damaged + "TESTCONFIG 2 is made again from v:\\TestConfig2.xml.imported"}},
+        {"deleted",
+         nullptr,
+         "factory 1",
+         "factory 2",
+         {"1 TESTCONFIG 1 is missing from Test.oba: it is made again from "
+          "v:\\TestConfig1.xml.imported",
+          "1 TESTCONFIG 2 is missing from Test.oba: it is made again from "
+          "v:\\TestConfig2.xml.imported"}},
+        {"object 1 removed on request", nullptr, "", "user 2", {}},
+    };
+    const auto load = [this](uint16_t id) {
+        CTestConfig object;
+        object.setObjectId(id);
+        return handler->loadObject(&object) ? object.text + " " + std::to_string(object.value)
+                                            : std::string();
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"Test.oba", "Test.oba.damaged", "V/TestConfig1.xml.imported",
+                                 "V/TestConfig2.xml.imported", "V/TestConfig1.xml.removed"})
+            std::filesystem::remove(path(name));
+        for (int id : {1, 2})
+            put("V/TestConfig" + std::to_string(id) + ".xml",
+                "<OBJECT>\n<TestConfig ID=\"" + std::to_string(id) +
+                    " \" VERSION=\"0 \">\n<Value>" + std::to_string(id) +
+                    " </Value>\n<Text>\"factory\"</Text>\n</TestConfig>\n</OBJECT>\n");
+        start();
+        EXPECT_EQ(load(1), "factory 1");
+        EXPECT_EQ(load(2), "factory 2");
+        CTestConfig mine;
+        mine.setObjectId(2);
+        mine.value = 2;
+        mine.text = "user";
+        PLAI::CAccessSynch stored;
+        handler->storeObject(&mine, &stored);
+        stored.wait();
+        ASSERT_TRUE(stored.isSucceeded());
+        if (c.damage == nullptr && c.first[0] == '\0')
+        {
+            PLAI::CAccessSynch removed;
+            handler->deleteObject("TestConfig", 1, &removed);
+            removed.wait();
+            ASSERT_TRUE(removed.isSucceeded());
+        }
+        stop();
+
+        std::string bytes = file("Test.oba");
+        if (c.damage != nullptr)
+        {
+            c.damage(bytes);
+            put("Test.oba", bytes);
+        }
+        else if (c.first[0] != '\0')
+        {
+            std::filesystem::remove(path("Test.oba"));
+        }
+        EXMTest::CRecordingExm exceptions;
+        start();
+        EXPECT_EQ(load(1), c.first);
+        EXPECT_EQ(load(2), c.second);
+        EXPECT_EQ(exceptions.thrown(), c.reports);
+        EXPECT_EQ(has("Test.oba.damaged"), c.damage != nullptr);
+        if (c.damage != nullptr)
+        {
+            EXPECT_EQ(file("Test.oba.damaged").size(), bytes.size());
+        }
+        // Made again for good: the next start reads them without a word.
+        stop();
+        start();
+        EXPECT_EQ(load(1), c.first);
+        EXPECT_EQ(load(2), c.second);
+        EXPECT_EQ(exceptions.thrown(), c.reports);
+        stop();
+    }
+}
+
 TEST_F(PLAStorageHandlerTest, TheCatalogRecordIsInflatedByPython)
 {
     start();
@@ -317,6 +427,77 @@ TEST_F(PLAStorageHandlerTest, SerializablesAreReadFromTheirFolderElseFromTheZipN
     }
     CDesignFile nowhere;
     EXPECT_FALSE(handler->storeSerializable(&nowhere, "v:\\NoSuchFolder\\x.bin"));
+}
+
+namespace
+{
+
+// A file of its own read as raw bytes, by a class whose data files are its stitch files
+// ("*.exp"), or by one that would claim every file as its own.
+class CStitchFile : public SERI::ISerializable
+{
+public:
+    explicit CStitchFile(bool claimsEveryName) : m_claimsEveryName(claimsEveryName) {}
+    void read(SERI::IInputStreamer&) override {}
+    const char* getName() const override { return "StitchFile"; }
+    void write(SERI::IOutputStreamer&) override {}
+    bool isDataFile(const std::string& baseName) const override
+    {
+        return m_claimsEveryName || baseName.ends_with(".exp");
+    }
+
+private:
+    bool m_claimsEveryName;
+};
+
+} // namespace
+
+TEST_F(PLAStorageHandlerTest, AReadForImportKeepsALocalCopyOnlyOfTheReadingClassesOwnDataFiles)
+{
+    start();
+    // The machine's own: its trust list, a script archive, an object archive and a configuration
+    // import of the catalog's class TestConfig (import name "TestConfig", ".xml").
+    const std::map<std::string, std::string> own{{"trusted-imports.txt", "# by hand\n"},
+                                                 {"startupscripts.zip", "shipped archive"},
+                                                 {"Params.oba", "stored sets"},
+                                                 {"TestConfig1.xml", "shipped configuration"}};
+    for (const auto& [name, bytes] : own)
+        put(name, bytes);
+    const struct
+    {
+        const char* what;
+        const char* folder; // where the file lies; the request names the device folder "Designs"
+        bool copied;        // whether the design "x.exp" may be copied from there
+    } sources[] = {
+        {"a device folder", "V/Designs/", true},
+        // Not listed in the trust list.
+        {"the card only", "PC_CARD/AppData/", false},
+    };
+    for (bool claimsEveryName : {false, true})
+        for (const auto& source : sources)
+            for (const char* name : {"trusted-imports.txt", "startupscripts.zip", "Params.oba",
+                                     "TestConfig1.xml", "x.exp"})
+            {
+                SCOPED_TRACE(std::string(source.what) + ", " + name +
+                             (claimsEveryName ? ", read by a class claiming every name" : ""));
+                std::filesystem::remove_all(path("V/Designs"));
+                std::filesystem::remove_all(path("PC_CARD"));
+                std::filesystem::remove(path("x.exp"));
+                put(std::string(source.folder) + name, "from outside");
+                CStitchFile object(claimsEveryName);
+                EXPECT_TRUE(handler->loadSerializable(&object, "Designs", name));
+                for (const auto& [ownName, bytes] : own)
+                    EXPECT_EQ(file(ownName), bytes) << ownName;
+                EXPECT_EQ(has("x.exp"), source.copied && std::string(name) == "x.exp");
+            }
+
+    // A design from the card is copied once the machine trusts its bytes.
+    std::filesystem::remove_all(path("V/Designs"));
+    put("PC_CARD/AppData/x.exp", "listed design");
+    put("trusted-imports.txt", FSAI::CTrustList::digestOf("listed design", 13) + "\n");
+    CStitchFile design(false);
+    EXPECT_TRUE(handler->loadSerializable(&design, "Designs", "x.exp"));
+    EXPECT_EQ(file("x.exp"), "listed design");
 }
 
 TEST_F(PLAStorageHandlerTest, AnExchangedObjectIsStoredAndTheExchangeModeRestored)
