@@ -20,7 +20,10 @@
 #include "parameters/PARI/EParameterLayer.h"
 #include "persistence/PCC/CCatalogEntry.h"
 #include "persistence/SDDI/CDeviceCatalogReader.h"
+#include "persistence/SDDI/CDeviceCatalogWriter.h"
 #include "platform/peg/tests/PegTestSupport.h"
+#include "serialisation/SERI/CBinaryBufferWriter.h"
+#include "serialisation/SERI/CObj2ByteStream.h"
 #include "ui_framework/UIF/CUIFColor.h"
 #include "ui_framework/UIF/IUIFBitmapProvider.h"
 #include "ui_framework/UIF/IUIFTextProvider.h"
@@ -679,6 +682,63 @@ TEST_F(EbyCombinedDesign, AStopLayerThatNamesACuttingToolPublishesItAndAsksForTh
         EXPECT_EQ(owner->heard, (Calls{"tool 3", "threadless on", "tool 0", "threadless off"}));
         owner.reset();
     });
+}
+
+// A catalog entry's writer in memory: the object as a stream writes it, or a refusal (a card
+// that is full).
+class CMemoryWriter : public SDDI::CDeviceCatalogWriter
+{
+public:
+    explicit CMemoryWriter(bool accepts) : m_accepts(accepts) {}
+    bool writeObject(SERI::ISerializable* object) override
+    {
+        if (!m_accepts)
+            return false;
+        SERI::CBinaryBufferWriter writer(&bytes);
+        SERI::CObj2ByteStream streamer(&writer, nullptr);
+        streamer.writeSerializable(*object);
+        streamer.flush();
+        return true;
+    }
+    std::string bytes;
+
+private:
+    bool m_accepts;
+};
+
+// The designs are written whole, through a catalog writer or into a stream, as the same bytes
+// the combined design writes of itself; the answer says whether the writer took them, and
+// writing changes nothing and tells nobody.
+TEST_F(EbyCombinedDesign, TheDesignsAreWrittenWholeThroughAWriterOrIntoAStream)
+{
+    selectRectangularHoop(1000, 1000);
+    addMotif("Heart.exp");
+    addMotif("Flower.exp");
+    onDesign([](Design& d) { d.selectDesign(1); });
+    designCalls.take();
+    auto streamed = [](const std::function<void(SERI::IOutputStreamer&)>& write) {
+        std::string out;
+        SERI::CBinaryBufferWriter writer(&out);
+        SERI::CObj2ByteStream streamer(&writer, nullptr);
+        write(streamer);
+        streamer.flush();
+        return out;
+    };
+    onDesign([&](Design& d) {
+        const std::string own = streamed([&](SERI::IOutputStreamer& s) { combined().writeTo(s); });
+        EXPECT_GT(own.size(), 1000u);
+        EXPECT_EQ(streamed([&](SERI::IOutputStreamer& s) { d.writeTo(s); }), own);
+
+        RcHandle<SDDI::CDeviceCatalogWriter> accepting(new CMemoryWriter(true));
+        EXPECT_TRUE(d.writeToWriter(accepting));
+        EXPECT_EQ(static_cast<CMemoryWriter&>(*accepting).bytes, own);
+        EXPECT_FALSE(
+            d.writeToWriter(RcHandle<SDDI::CDeviceCatalogWriter>(new CMemoryWriter(false))));
+        EXPECT_FALSE(d.writeToWriter(RcHandle<SDDI::CDeviceCatalogWriter>()));
+        EXPECT_EQ(d.getDesignCount(), 2);
+        EXPECT_EQ(d.getSelectedDesignIndex(), 1);
+    });
+    EXPECT_EQ(designCalls.take(), Calls{});
 }
 
 // The delete and clone actions of the screen reach the model's operations.
