@@ -12,6 +12,8 @@
 //     adapter .onClick(SrcPage::runScript, "servicescriptsstandard.zip|checkouttests.xml")
 //     .bind(SModel::logic(SrcPage::subSystemPresent<SrcPage::EMC>))  // only on such a machine
 //     .bind(SModel::logic(SrcPage::debugState))   // only while the welcome text is the debug word
+//     .bind(SModel::logic(SrcPage::startStopModel))   // the test's tile
+//     .bind(SModel::logic(SrcPage::scriptRunner))     // the test's status line
 //
 // A menu card or a card of a page's own deck is selected through the navigation list, not here
 // (CUIWinServiceLayout). Every factory is called while the window is built, on the window thread,
@@ -90,6 +92,21 @@ inline UIF::CUIFPresentationModel* cancelConfirmationModel(UICI::IUIWinAdapter& 
     return model;
 }
 
+// The test's switch: 1 while it runs or steps; set to 1 it asks for "eStart", to 0 for "eStop".
+inline UIF::CUIFPresentationModel* startStopModel(UICI::IUIWinAdapter& window)
+{
+    UIF::CUIFValueModel* model = srcWin(window).getModelStartStop();
+    TCSI_ASSERT_TEXT(model != nullptr, "service window logic has no start/stop model");
+    return model;
+}
+// The script runner's status line: "Running...", the script's lines, then its verdict.
+inline UIF::CUIFPresentationModel* scriptRunner(UICI::IUIWinAdapter& window)
+{
+    UIF::CUIFPresentationModel* model = srcWin(window).getScriptRunner();
+    TCSI_ASSERT_TEXT(model != nullptr, "service window logic has no script runner");
+    return model;
+}
+
 // Click or show: the parameter's adapter is set to the value, which asks its owner for it.
 template <int Id, int Value> UIF::IUIFActionCB* setParameter(UICI::IUIWinAdapter& window)
 {
@@ -114,6 +131,8 @@ inline UIF::CUIFPresentationModel* debugState(UICI::IUIWinAdapter&)
 // one of that name before the window was built.
 inline constexpr char EMC[] = "EMC";
 inline constexpr char WFC[] = "WFC";
+inline constexpr char UFY[] = "UFY";
+inline constexpr char FFX[] = "FFX";
 template <const char* Name> UIF::CUIFPresentationModel* subSystemPresent(UICI::IUIWinAdapter&)
 {
     return new UICUtil::CUIModelIsSubSystemRegistered(Name);
