@@ -224,4 +224,23 @@ TEST_F(ServicePageMotorsMenu, PageFiveAInEachTestState)
     expectScreen("service_page_5a_failed");
 }
 
+// The main road with the shipped test: the main menu's "5", tile "a", the page's tile runs
+// TestSteppingMotorNPX on the emulator, its lines show, then "Successful!" with OK; OK confirms
+// and the motors menu shows again.
+TEST_F(ServicePageMotorsMenu, TheShippedStitchWidthTestRunsFromThePageAndOKLeadsBack)
+{
+    const SMotorPage& motor = MotorPages[0];
+    touch(112 + 48, 84 + 23);
+    touch(8 + 27, 30 + 22);
+    ASSERT_TRUE(waitForSubMode(SYMI::TestSteppingMotorNPX));
+    touchTile();
+    EXPECT_EQ(srcCommands.take(), Lines{"eStart"});
+    ASSERT_TRUE(waitForPage(motor, "tile 2, \"Stitch width stepper: 128 steps forward\""));
+    ASSERT_TRUE(waitForPage(motor, "tile 0, OK, ESC, \"Successful!\""));
+    touch(223 + 20, 196 + 17);
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    EXPECT_EQ(modeMessages().take(), (Lines{"confirmed OK", "change Service::Idle"}));
+    EXPECT_EQ(menuCard(), 11);
+}
+
 } // namespace servicewindowtest
