@@ -121,7 +121,8 @@ TEST(ServiceScriptsFiles, TheMotorScriptsAreWellFormedXml)
     const char* source = std::getenv("T52_SOURCE_DIR");
     const std::string folder =
         std::string(source != nullptr ? source : ".") + "/data/servicescriptsstandard/";
-    for (const char* name : {"TestMainMotor.xml", "TestDurationRun.xml"})
+    for (const char* name : {"TestMainMotor.xml", "TestDurationRun.xml", "checkouttests.xml",
+                             "_aborted.xml", "TestSteppingMotorAllPinningPosition.xml"})
         EXPECT_EQ(0, std::system(("xmllint --noout '" + folder + name + "'").c_str())) << name;
 }
 
@@ -308,6 +309,37 @@ TEST_P(ServiceMotorScriptsRoad, StoppedAfterItsFirstMoveItGoesBackAndFails)
     const Lines lines = takeOutput();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Test aborted");
+}
+
+// The pinning test holds all five steppers at their pinning positions until it is stopped, then
+// brings them back and passes, so OK can confirm it.
+TEST_F(ServiceScriptsRoad, ThePinningTestHoldsTheSteppersUntilStoppedAndBringsThemBack)
+{
+    const std::vector<std::string> points = {"stNeedlePositionX", "stFabricFeedY",
+                                             "stThreadTension", "stConsole", "stPresserFoot"};
+    std::vector<double> start;
+    for (const std::string& point : points)
+        start.push_back(t52road::graph(point.c_str()));
+    t52road::CScriptOutcome outcome;
+    CMDI::CCmdExecuter* executer = nullptr;
+    m_thread->run([&] {
+        executer = new CMDI::CCmdExecuter(m_thread->get());
+        ASSERT_TRUE(
+            executer->load("servicescriptsstandard.zip|TestSteppingMotorAllPinningPosition.xml"));
+        executer->execute(&outcome, true);
+    });
+    stepMs(2000);
+    EXPECT_EQ(outcome.outcome.load(), 0) << "held until stopped";
+    for (size_t i = 0; i < points.size(); ++i)
+        EXPECT_NE(t52road::graph(points[i].c_str()), start[i]) << points[i];
+    EXPECT_EQ(takeOutput(), (Lines{"All steppers: to the pinning positions",
+                                   "All steppers in pinning position"}));
+    m_thread->run([&] { executer->setSessionVariable("$abort", 1.0); });
+    stepMs(100);
+    EXPECT_EQ(outcome.outcome.load(), 1);
+    for (size_t i = 0; i < points.size(); ++i)
+        EXPECT_NEAR(t52road::graph(points[i].c_str()), start[i], 1e-9) << points[i];
+    EXPECT_EQ(takeOutput(), Lines{"All steppers: back at the start"});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMotor, ServiceMotorScriptsRoad, ::testing::ValuesIn(MotorScripts),

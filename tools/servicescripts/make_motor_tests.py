@@ -9,7 +9,9 @@ and has stood on both sides of its start; it prints each position as an output l
 half a second on each, watching "$abort". Stopped, it moves back to its start, prints "Test
 aborted" (the shared "_aborted.xml") and fails; it passes when every move reported done. The
 steps keep each stepper inside its range from where the machine leaves it after calibration.
-The tests of motors this machine does not have print so and fail.
+The pinning test moves all five steppers by the steps PINNING states (their pinning positions
+from where calibration leaves them), says so and holds them there until it is stopped; then it
+moves them back and passes. The tests of motors this machine does not have print so and fail.
 """
 import os
 import sys
@@ -23,6 +25,15 @@ STEPPERS = [
     ("TestSteppingMotorTTA", "stThreadTension", "Thread tension stepper", 200),
     ("TestSteppingMotorCNS", "stConsole", "Console stepper", 100),
     ("TestSteppingMotorPFP", "stPresserFoot", "Presser foot stepper", 32),
+]
+
+# The pinning positions: each stepper's point and its quarter steps from where it stands.
+PINNING = [
+    ("stNeedlePositionX", 64),
+    ("stFabricFeedY", -64),
+    ("stThreadTension", 100),
+    ("stConsole", 50),
+    ("stPresserFoot", -16),
 ]
 
 # Script and the motor it would test.
@@ -111,6 +122,22 @@ def stepper_test(point, label, steps):
         ])
 
 
+def pinning_test():
+    pad = "    "
+    to_pins = [move(point, steps, pad) for point, steps in PINNING]
+    back = [move(point, -steps, pad) for point, steps in PINNING]
+    hold = element("CCmdCheckVariable",
+                   f'{pad}  <TimeoutMs>-1</TimeoutMs>\n'
+                   f'{pad}  <Name>"$abort"</Name>\n'
+                   f'{pad}  <Value>1</Value>\n', pad)
+    return script(
+        "Pinning test: all five steppers to their pinning positions, held there until the test\n"
+        "     is stopped, then back to where they stood; it passes.",
+        [set_abort(pad), trace("All steppers: to the pinning positions", pad)] + to_pins +
+        [trace("All steppers in pinning position", pad), hold] + back +
+        [trace("All steppers: back at the start", pad)])
+
+
 def missing_test(motor):
     pad = "    "
     return script(f"This machine has no {motor}: the test says so and fails.",
@@ -124,6 +151,7 @@ def main():
     folder = os.path.join(sys.argv[1], "servicescriptsstandard")
     files = {name: stepper_test(point, label, steps) for name, point, label, steps in STEPPERS}
     files.update({name: missing_test(motor) for name, motor in MISSING})
+    files["TestSteppingMotorAllPinningPosition"] = pinning_test()
     for name, text in files.items():
         with open(os.path.join(folder, name + ".xml"), "w", newline="\n") as out:
             out.write(text)
