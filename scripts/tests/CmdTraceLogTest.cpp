@@ -370,7 +370,8 @@ TEST_F(CmdCopyFileTest, MissingSourceFailsNamingBothPaths)
 {
     EXPECT_EQ(runCommands({copyFile("none.csv", "V:\\none.csv")}), "=F");
     EXPECT_EQ(m_traces.take("CCmdCopyFile"),
-              "2 CCmdCopyFile: Failed to copy from none.csv to V:\\none.csv");
+              "2 CCmdCopyFile: Failed to copy from none.csv to V:\\none.csv: cannot open "
+              "'none.csv': No such file or directory");
 }
 
 TEST_F(CmdCopyFileTest, PathsLeavingTheMachineFoldersAreRefused)
