@@ -189,15 +189,15 @@ void CFootControlDataChanged::processPairingPacket(CFootControlEntry& entry, boo
             {
                 // A pairing announces as many foot controls as it measures at once; a foot
                 // control forgotten and heard again is not announced again.
-                if (m_announced < MAX_FOOT_CONTROLS)
+                if (m_announced < MAX_ANNOUNCED)
                 {
                     ++m_announced;
                     static_cast<void>(
                         WFCI::CMsgWFCNewFootControlDetected::CMsgWFCNewFootControlDetectedSender::
                             send(idText(candidate.uniqueId)));
                 }
-                else if (m_announced++ == MAX_FOOT_CONTROLS)
-                    trace(TCSI::eWarning, "more than " + std::to_string(MAX_FOOT_CONTROLS) +
+                else if (m_announced++ == MAX_ANNOUNCED)
+                    trace(TCSI::eWarning, "more than " + std::to_string(MAX_ANNOUNCED) +
                                               " foot controls heard while pairing: the others "
                                               "are not announced");
                 candidate.announced = true;

@@ -584,7 +584,7 @@ TEST_F(WFCPairingTest, AFootThatFollowsTheWiredPedalIsAnnouncedAcceptedAndPaired
 
 // Ever new foot ids while pairing are each a candidate, and each the news of a foot control
 // heard: both are bounded (they grew the machine by 80 MB in 20 s until a message pool ran
-// empty), the oldest candidate going first; the later ones are measured, not announced.
+// empty), the oldest candidate going first; those past the bound are measured, not announced.
 TEST_F(WFCPairingTest, CandidatesAndTheirAnnouncementsAreBoundedWhateverTheIdsHeard)
 {
     startPairing();
@@ -602,8 +602,11 @@ TEST_F(WFCPairingTest, CandidatesAndTheirAnnouncementsAreBoundedWhateverTheIdsHe
         for (const std::string& line : m_messages.take())
             announced += line.rfind("detected ", 0) == 0 ? 1 : 0;
     }
-    // FOOTF, announced when the pairing started, and 31 of the others.
-    EXPECT_EQ(announced, bound - 1);
+    // FOOTF, announced when the pairing started, and seven of the others: no more than the
+    // announcement's pool holds.
+    EXPECT_EQ(announced, WFC::CFootControlDataChanged::MAX_ANNOUNCED - 1);
+    EXPECT_EQ(WFC::CFootControlDataChanged::MAX_ANNOUNCED,
+              WFCI::CMsgWFCNewFootControlDetected::getMemoryPool().getCount());
     EXPECT_EQ(onWfc([this] { return m_control->getDataCommand().getCandidates().size(); }), bound);
     EXPECT_EQ(WFCI::CMsgWFCNewFootControlDetected::getMemoryPool().getHeapAllocationCount(),
               poolBefore);
