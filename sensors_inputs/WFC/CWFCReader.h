@@ -118,8 +118,6 @@ private:
     std::vector<char> m_block;
     uint32_t m_blockBegin = 0;
     uint32_t m_blockEnd = 0;
-    // A block read of the current request ended without an accepted byte.
-    bool m_blockHadNone = false;
     uint64_t m_skipped = 0;
 };
 

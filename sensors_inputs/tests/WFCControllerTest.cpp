@@ -686,8 +686,6 @@ TEST_F(WFCPairingTest, APairingThatFailsEndsAndUnlocks)
     EXPECT_EQ(m_messages.take(), Lines{});
 }
 
-// The reject-all message while a distributed command runs is kept and started at the next
-// idle, not beside it (two writes at once would end the process).
 // A receiver that does not answer the request for its ids keeps every other out while it
 // stays: after the last retry it is let go, and the next one is asked for its ids.
 TEST_F(WFCControllerTest, AReceiverThatFailsTheHandshakeIsLetGoAndTheNextIsAskedAgain)
@@ -712,6 +710,8 @@ TEST_F(WFCControllerTest, AReceiverThatFailsTheHandshakeIsLetGoAndTheNextIsAsked
     EXPECT_EQ(connect(), Lines{"receive 1"}) << "asked once answered";
 }
 
+// The reject-all message while a distributed command runs is kept and started at the next
+// idle, not beside it (two writes at once would end the process).
 TEST_F(WFCControllerTest, RejectAllWhileACommandRunsUnpairsAfterIt)
 {
     connectWithIds(kMachine, kFootF);
