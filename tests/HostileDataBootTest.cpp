@@ -3,14 +3,17 @@
 // the smallest allowed event queues hold everything the system sends itself while booting; a
 // damaged catalog is made again from the import the first start kept; damaged or deleted
 // stored sets are said at once, the damaged archive kept aside, and the lost sets made again
-// from the imports the first start kept, so the machine boots; and a first boot on a full disk
-// says why it ends.
+// from the imports the first start kept, so the machine boots; a first boot on a full disk
+// says why it ends; impossible ids and numbers in imports are refused naming file and element;
+// a damaged EEPROM, an import that cannot be kept aside and a start-up archive that is no ZIP
+// are said once; and SIGTERM during the load of a large script ends the machine in order.
 #include "persistence/tests/PLAObjectStoreTestTools.h"
 #include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -459,4 +462,101 @@ TEST(HostileDataBoot, ConfigurationThatCannotBeTakenIsSaidNamingTheFile)
                 << log;
         }
     }
+}
+
+TEST(HostileDataBoot, FailuresOfTheMachinesOwnFilesAreSaidOnceNamingFileAndReason)
+{
+    // A damaged EEPROM image (7 bytes: its mark cut short, or no mark at all) is formatted, but
+    // the values it held are lost, which is said; an import that cannot be kept aside (a
+    // folder in the way of its ".imported" name) is imported again at the next start, and said;
+    // a start-up archive of 1 GiB that is no ZIP is said once, though every calibration script
+    // opens it again (without its scripts the calibration fails and the machine ends, exit 1).
+    // An EEPROM of 7 zero bytes reads as an erased device (its first start): not said.
+    const struct
+    {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> damage;
+        const char* said;
+        int status;
+        // Other reports the run may make (the calibration that failed), or none.
+        const char* besides;
+    } cases[] = {
+        {"EEPROM cut to 7 bytes of its mark",
+         [](const std::filesystem::path& data) { writeFile(data / "EEPROM", "QUALLEX"); },
+         "EEPROM cannot be read: its layout version is -1, not 1; it is formatted, and the "
+         "values it held are lost",
+         0, nullptr},
+        {"EEPROM of 7 other bytes",
+         [](const std::filesystem::path& data) { writeFile(data / "EEPROM", "garbage"); },
+         "EEPROM cannot be read: it does not begin with its mark QUALLEX; it is formatted, and "
+         "the values it held are lost",
+         0, nullptr},
+        {"EEPROM of 7 zero bytes",
+         [](const std::filesystem::path& data) {
+             writeFile(data / "EEPROM", std::string(7, '\0'));
+         },
+         nullptr, 0, nullptr},
+        {"import that cannot be kept aside",
+         [](const std::filesystem::path& data) {
+             std::filesystem::create_directory(data / "V/MAC1.xml.imported");
+         },
+         "import file v:\\MAC1.xml was imported but cannot be kept aside as "
+         "v:\\MAC1.xml.imported: cannot replace 'v:\\MAC1.xml.imported': is a folder; it is "
+         "imported again at the next start",
+         0, nullptr},
+        {"start-up archive of 1 GiB that is no ZIP",
+         [](const std::filesystem::path& data) {
+             // Sparse: a gibibyte of zeros costs the disk nothing.
+             std::filesystem::resize_file(data / "startupscripts.zip", 0);
+             std::filesystem::resize_file(data / "startupscripts.zip", 1ull << 30);
+         },
+         "ZIP archive 'startupscripts.zip': no end record in the last 65557 bytes", 1,
+         "the calibration of "},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        t52process::CMachineCopy machine;
+        ASSERT_FALSE(machine.dir.empty());
+        c.damage(machine.data());
+        std::string log;
+        EXPECT_EQ(bootToEnd(machine, log), c.status) << log;
+        // Every report the exception manager handled in the run.
+        size_t reports = 0;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.rfind("boot: EXM exception ", 0) != 0)
+                continue;
+            if (c.said != nullptr && line.find(c.said) != std::string::npos)
+                ++reports;
+            else
+                EXPECT_TRUE(c.besides != nullptr && line.find(c.besides) != std::string::npos)
+                    << line;
+        }
+        EXPECT_EQ(reports, c.said != nullptr ? 1u : 0u) << log;
+    }
+}
+
+TEST(HostileDataBoot, ASigtermWhileALargeScriptLoadsEndsTheMachineInOrderWithoutAWord)
+{
+    // The thread tension's calibration script made 63 MiB large (just under the bytes a script
+    // may hold, and under its command bound). SIGTERM as its calibration starts, while the
+    // script loads: the load stops at its next command, the machine ends in order, and neither
+    // the script (a format error) nor the calibration (a hardware error) is said to be at fault.
+    // How soon it ends is measured in bench/boot_time.cpp.
+    t52process::CMachineCopy machine;
+    ASSERT_FALSE(machine.dir.empty());
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    const std::string make = "python3 '" + std::string(source != nullptr ? source : ".") +
+                             "/tests/large_startup_script.py' '" + machine.data().string() + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    t52process::CMachineRun run;
+    ASSERT_TRUE(run.start(machine.dir));
+    ASSERT_TRUE(run.readUntil("boot: TTA calibrate")) << run.text();
+    ASSERT_TRUE(run.signal(SIGTERM));
+    EXPECT_EQ(run.waitForExit(), 0) << run.text();
+    const std::string log = run.text();
+    EXPECT_EQ(log.find("exception"), std::string::npos) << log;
+    EXPECT_NE(log.find("boot: SYM terminated"), std::string::npos) << log;
 }
