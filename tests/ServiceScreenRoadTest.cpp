@@ -31,21 +31,16 @@ protected:
         COnXServer::TearDown();
     }
 
-    // The menu card the service window's menu deck shows (-1: none).
-    int menuCard()
+    // Whether the service window's menu deck shows the card.
+    bool menuShows(size_t card)
     {
-        int index = -1;
+        bool shows = false;
         onWin([&] {
             UICKR7::CUIWinService* window = mainApp->getService()->getServiceWindow();
             UIF::CUIFCardDeck* deck = window != nullptr ? window->getMenuDeck() : nullptr;
-            if (deck == nullptr)
-                return;
-            const auto& cards = deck->getCards();
-            for (size_t i = 0; i < cards.size(); ++i)
-                if (cards[i] == deck->getShownCard())
-                    index = static_cast<int>(i);
+            shows = deck != nullptr && deck->getShownCard() == deck->getCards().at(card);
         });
-        return index;
+        return shows;
     }
     std::string status()
     {
@@ -66,12 +61,12 @@ TEST_F(ServiceScreenOnDisplay, TheMotorsMenuRunsTheStitchWidthTestAndOKLeadsBack
 {
     runScriptOn(*m_peer, modeChangeScript("Service", "Idle"), 200);
     ASSERT_EQ(lastMode(), "2/1");
-    ASSERT_EQ(menuCard(), 0);
+    ASSERT_TRUE(menuShows(0));
     expectWindow("service_page_main_menu");
 
     // The main menu's "5" (112, 84, 96 x 46), then the motors menu's "a" (8, 30, 55 x 45).
-    clickUntil(160, 107, [&] { return menuCard() == 11; });
-    ASSERT_EQ(menuCard(), 11);
+    clickUntil(160, 107, [&] { return menuShows(11); });
+    ASSERT_TRUE(menuShows(11));
     expectWindow("service_page_motors_menu");
     clickUntil(35, 52, [&] { return lastMode() == "2/68"; });
     ASSERT_EQ(lastMode(), "2/68");
@@ -85,7 +80,7 @@ TEST_F(ServiceScreenOnDisplay, TheMotorsMenuRunsTheStitchWidthTestAndOKLeadsBack
     // OK (223, 196, 40 x 35): confirmed, and 150 ms later the motors menu again.
     clickUntil(243, 213, [&] { return lastMode() == "2/1"; });
     EXPECT_EQ(lastMode(), "2/1");
-    EXPECT_EQ(menuCard(), 11);
+    EXPECT_TRUE(menuShows(11));
     expectWindow("service_page_motors_menu");
 }
 
