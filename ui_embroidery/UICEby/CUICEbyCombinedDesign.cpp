@@ -434,6 +434,7 @@ bool CUICEbyCombinedDesign::createThings()
 {
     addRef();
     m_ownReference = true;
+    m_drawer = new CDrawer(this);
     m_width = new CModelDesignWidth(this);
     m_height = new CModelDesignHeight(this);
     m_stitchingTime = new CModelStitchingTime(this);
@@ -450,6 +451,7 @@ bool CUICEbyCombinedDesign::createThings()
     m_clone = new CActionCloneSelectedDesign(this);
     m_hasMultipleStopLayers = new CModelHasMultipleStopLayers(this);
     m_hasDesign = new CModelHasDesign(this);
+    m_redrawTimer = std::make_unique<CArtisticViewRedrawTimer>(this);
     return UICI::IUIThing::createThings();
 }
 
@@ -480,6 +482,7 @@ void CUICEbyCombinedDesign::terminate()
 {
     setHoopModel(nullptr);
     UICI::IUIThing::terminate();
+    m_drawer = nullptr;
     m_width = nullptr;
     m_height = nullptr;
     m_stitchingTime = nullptr;
@@ -496,6 +499,8 @@ void CUICEbyCombinedDesign::terminate()
     m_clone = nullptr;
     m_hasMultipleStopLayers = nullptr;
     m_hasDesign = nullptr;
+    m_redrawTimer.reset();
+    dropCachedDrawings();
     // The own reference last: it may end the object.
     if (std::exchange(m_ownReference, false))
         release();
@@ -535,10 +540,7 @@ void CUICEbyCombinedDesign::updateModels()
     if (!m_designSelector)
         return;
     m_designSelector->update();
-    m_stopLayerSelector->update();
-    m_threadColour->update();
-    m_threadCode->update();
-    m_threadBrand->update();
+    updateLayerModels();
     m_stopLayerModeModel->update();
     m_canDelete->update();
     m_canClone->update();

@@ -29,7 +29,9 @@
 #include "embroidery/UEPI/CRect.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "runtime/MSGI/CMsgTimer.h"
 #include "serialisation/TCSI/assertionFailed.h"
+#include "ui_embroidery/UICEby/CHoopViewTransform.h"
 #include "ui_framework/UIF/CUIFColorBitmapProvider.h"
 #include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
 #include "ui_framework/UIF/CUIFSimpleTextPresentationModel.h"
@@ -39,14 +41,23 @@
 #include "ui_utilities/UICI/IUIThing.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class PegThing;
+struct PegOwnedBitmap;
+
+namespace PCC
+{
+class CCatalogEntry;
+}
 namespace SDDI
 {
+class CDeviceCatalogReader;
 class CDeviceCatalogWriter;
-}
+} // namespace SDDI
 namespace SERI
 {
 class IOutputStreamer;
@@ -340,6 +351,58 @@ public:
         using CModelText::CModelText;
     };
 
+    // The presentation model's bitmap provider: it has no picture, so a widget showing the model
+    // gets the designs drawn into it instead, fitted to the widget (the selected design alone
+    // when one is selected).
+    class CDrawer : public TPart<UIF::IUIFBitmapProvider>
+    {
+    public:
+        using TPart::TPart;
+        void drawMissing(PegThing* widget) override;
+        PegBitmap* getBitmap() override { return nullptr; }
+    };
+
+    // One drawing of the designs for one widget size and transform, kept as an off-screen bitmap
+    // from the drawing pool and put on the screen again while the designs do not change.
+    class CCachedDrawing
+    {
+    public:
+        CCachedDrawing() = default;
+        // Gives the bitmap back to the pool.
+        virtual ~CCachedDrawing();
+        CCachedDrawing(const CCachedDrawing&) = delete;
+        CCachedDrawing& operator=(const CCachedDrawing&) = delete;
+
+        // A bitmap of the widget's size for a drawing with the transform, which is kept and then
+        // moved so that drawing with it lands in the bitmap's own coordinates; null when the
+        // screen makes none.
+        PegOwnedBitmap* capture(PegThing* widget, CHoopViewTransform& transform);
+        // Puts the bitmap at the widget's top left corner; nothing without one.
+        void drawTo(PegThing* widget);
+        // The bitmap has the widget's size and was drawn with exactly that transform.
+        bool isValidFor(PegThing* widget, const CHoopViewTransform& transform) const;
+
+    private:
+        PegOwnedBitmap* m_bitmap = nullptr;
+        CHoopViewTransform m_transform;
+    };
+
+    // Switches the shaded drawing on again 700 ms after the last step of a moving design.
+    class CArtisticViewRedrawTimer : public TPart<MSGI::CMsgTimer::CMsgTimerReceiver>
+    {
+    public:
+        static constexpr unsigned kDelayMs = 700;
+        using TPart::TPart;
+        // Stops a running count and counts 700 ms anew.
+        void restart();
+        void onTimeout();
+        void receive(const MSGI::CMsgTimer& message) override;
+        using MSGI::CMsgTimer::CMsgTimerReceiver::receive;
+    };
+
+    // Drawings kept for the hoop views at the most; the oldest goes first.
+    static constexpr size_t kMaxCachedDrawings = 4;
+
     CUICEbyCombinedDesign();
     ~CUICEbyCombinedDesign() override;
 
@@ -483,10 +546,44 @@ public:
     virtual void cloneSelectedDesign() {}
     virtual void deleteSelectedDesign() {}
 
-    // Drawing: the drawer that the presentation model hands out as its bitmap provider, the
-    // drawings cached per hoop view and the timer that shades a moved design again. Deletes
-    // every cached drawing (there are none while the designs are not drawn).
-    void dropCachedDrawings() {}
+    // Drawing. The designs into the widget's rectangle through the transform (design units to
+    // screen pixels; the caller's is not changed), each colour block in its thread colour or
+    // grey: the selected design, or in stop-layer mode the current block, coloured and drawn
+    // last, every other block grey; with nothing selected (or one design) all coloured, and
+    // with plain everything grey. With useCache a drawing for this widget size and transform is
+    // put back when one is kept, else drawn into a new kept bitmap (finished with outlines
+    // when the artistic view is on and artisticFinish). A null widget is a broken invariant.
+    void draw(PegThing* widget, const CHoopViewTransform& transform, bool useCache, bool plain,
+              bool artisticFinish);
+    // One colour block: into the target bitmap when there is one (with shading when the
+    // artistic view is on, the block coloured and 0.9 mm span 3 pixels), else on the screen
+    // through the widget (with stitch dots and thread-cut circles at high zoom).
+    void drawStopLayer(PegThing* widget, const CHoopViewTransform& transform,
+                       UEPI::IStopLayer* layer, bool coloured, PegOwnedBitmap* target);
+    // The screen's circle through the widget, filled with the colour's fill when it has one.
+    static void drawCircle(PegThing* widget, int x, int y, int radius, const UIF::CUIFColor& colour,
+                           int width);
+    // A picture of the design (every design for null) in a frame of white, as a TAV_THUMBNAIL
+    // parameter holding a BMP stream (asBmp) or a raw bitmap stream; a size of 0 is 80 x 80, or
+    // 110 x 110 on a screen wider than 320 pixels. Out holds the answer, null when none could
+    // be made.
+    PARI::CParameterPtr& createThumbnail(PARI::CParameterPtr& out, int width, int height,
+                                         UEPI::IDesign* design, bool asBmp);
+    // The same picture of a design file, read into a combined design of its own: the designs
+    // in the hoop are not touched. Null without a design manager or when the file gives no
+    // design.
+    PARI::CParameterPtr& createFileThumbnail(PARI::CParameterPtr& out,
+                                             const RcHandle<SDDI::CDeviceCatalogReader>& reader,
+                                             const RcHandle<PCC::CCatalogEntry>& entry, int width,
+                                             int height, bool asBmp);
+    UIF::IUIFBitmapProvider* getBitmapProvider() override;
+    // Deletes every kept drawing (every change notification, and a current stitch moving into
+    // another stop layer).
+    void dropCachedDrawings();
+    size_t getCachedDrawingCount() const { return m_cachedDrawings.size(); }
+    // A design is moving: drawn plainly now, shaded again 700 ms after the last step.
+    void pauseArtisticView();
+    CArtisticViewRedrawTimer* getRedrawTimer() const { return m_redrawTimer.get(); }
 
     // Transformation records: one per design and one for the set as a whole, found by design,
     // made whenever the design list changes and applied by applyTransformation.
@@ -576,6 +673,9 @@ private:
     UIF::TUIFRef<CModelStopLayerMode> m_stopLayerModeModel;
     UIF::TUIFRef<CModelStopLayerSelector> m_stopLayerSelector;
     UIF::TUIFRef<CUICEbyModelHoop> m_hoopModel;
+    std::unique_ptr<CArtisticViewRedrawTimer> m_redrawTimer;
+    std::vector<std::unique_ptr<CCachedDrawing>> m_cachedDrawings;
+    UIF::TUIFRef<CDrawer> m_drawer;
     UEPI::ICombinedDesign* m_combinedDesign = nullptr;
     std::vector<IUIEbyDesignCB*> m_designCallbacks;
     // The reference createThings took on the model itself, until terminate.

@@ -27,13 +27,14 @@
 namespace ebytest
 {
 
-// The real combined design behind the interface the model uses, with the stitch walks counted
-// and normalising switchable (off, the walk hands long moves out in several steps).
+// The real combined design behind the interface the model uses, with the stitch and design
+// walks counted and normalising switchable (off, the walk hands long moves out in several steps).
 class CWatchedCombinedDesign : public UEPI::ICombinedDesign
 {
 public:
     UEPExp::CCombinedDesign& real() { return m_real; }
     int stitchWalks = 0;
+    int designWalks = 0;
     bool normalizes = true;
 
     void clear() override { m_real.clear(); }
@@ -87,6 +88,7 @@ public:
     }
     UEPI::CIteratorAccess<UEPI::IDesignIterator> createDesignIterator() override
     {
+        ++designWalks;
         return m_real.createDesignIterator();
     }
     UEPI::IDesign* loadAndAddDesign(SERI::IInputStreamer* stream, PARI::IParameterSet* properties,
