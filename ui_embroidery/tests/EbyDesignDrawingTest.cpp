@@ -525,27 +525,59 @@ TEST_F(EbyDesignDrawing, ThumbnailsHaveTheirSizeAWhiteFrameTheColoursAndTheOutli
     EXPECT_EQ(std::make_pair(width, height), std::make_pair(110, 110));
 }
 
-// A design file's thumbnail is read into a combined design of its own: the designs in the hoop
-// stay as they are and nobody is told. A file that gives no design has none.
+// A design file's thumbnail (a DST file from tools/designs/make_dst.py, as a card's catalog hands
+// it over) is read into a combined design of its own: the designs in the hoop stay as they are
+// and nobody is told. A file that gives no design has none.
 TEST_F(EbyDesignDrawing, AFileThumbnailLeavesTheDesignsInTheHoopAlone)
 {
+    ebytest::STemporaryFolder folder;
+    ebytest::writeDstMotifs(folder.path);
+    const std::string star = UEPTest::readFile(folder.path / "Star.dst");
+    ASSERT_FALSE(star.empty());
     addMotif("Heart.exp");
     onDesign([](Design& d) { d.selectDesign(0); });
     designCalls.take();
     onDesign([&](Design& d) {
-        RcHandle<PCC::CCatalogEntry> entry(new PCC::CCatalogEntry("Star.exp", nullptr));
-        RcHandle<SDDI::CDeviceCatalogReader> reader(
-            new UEPTest::CBytesReader(ebytest::motifBytes("Star.exp")));
+        RcHandle<PCC::CCatalogEntry> entry(new PCC::CCatalogEntry("Star.dst", nullptr));
+        RcHandle<SDDI::CDeviceCatalogReader> reader(new UEPTest::CBytesReader(star));
         PARI::CParameterPtr out;
-        d.createFileThumbnail(out, reader, entry, 0, 0, true);
-        EXPECT_FALSE(thumbnailBytes(out).empty());
+        d.createFileThumbnail(out, reader, entry, 0, 0, false);
+        int width = 0, height = 0;
+        const std::vector<uint16_t> picture = decodeRaw(thumbnailBytes(out), width, height);
+        EXPECT_EQ(std::make_pair(width, height), std::make_pair(80, 80));
+        EXPECT_NE(
+            std::count_if(picture.begin(), picture.end(), [](uint16_t v) { return v != kWhite; }),
+            0);
         RcHandle<SDDI::CDeviceCatalogReader> unreadable(new UEPTest::CBytesReader("", false));
         d.createFileThumbnail(out, unreadable, entry, 0, 0, true);
         EXPECT_TRUE(out.isNull());
         EXPECT_EQ(d.getDesignCount(), 1);
         EXPECT_EQ(d.getSelectedDesignIndex(), 0);
+        EXPECT_EQ(d.getStopLayerCount(), 2);
     });
     EXPECT_EQ(designCalls.take(), std::vector<std::string>{});
+}
+
+// The presentation model's bitmap provider has no picture: a widget showing the model gets the
+// selected design drawn fitted into it. Design 0, the row (x 20 to 180 at y 70, 161 x 1 units),
+// fills the panel's width: the width rules, scale 200 / 161, its centre (100, 70) onto the
+// panel's centre (119, 99); x 20 and 180 map to 20 and 218. The column (design 1, grey) at x 100
+// maps to pixel column 119 and reaches past the panel's top and bottom, where it is cut off.
+TEST_F(EbyDesignDrawing, AWidgetShowingTheModelGetsTheSelectedDesignFittedIntoIt)
+{
+    addRowAndColumn(true);
+    onDesign([](Design& d) { d.selectDesign(0); });
+    paint([](Design& d, PegThing* w) {
+        UIF::IUIFBitmapProvider* provider = d.getBitmapProvider();
+        ASSERT_NE(provider, nullptr);
+        EXPECT_EQ(provider->getBitmap(), nullptr);
+        provider->drawMissing(w);
+    });
+    EXPECT_EQ(at(21, 99), kRed);
+    EXPECT_EQ(at(217, 99), kRed);
+    EXPECT_EQ(at(119, 99), kRed) << "the selected design on top";
+    EXPECT_EQ(at(119, 50), kGrey);
+    EXPECT_EQ(at(119, 28), kGround) << "outside the widget";
 }
 
 // Flower, the authored motif, in its threads Leaf, Rose and Sunflower, shaded and finished as

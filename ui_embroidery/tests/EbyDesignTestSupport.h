@@ -3,7 +3,8 @@
 // stitch data as it is instead of normalising it), the authored "Motifs" designs and stitch
 // lists loaded into it, an observer that records the model's calls, and a fixture with the model
 // made on the test's window thread as the embroidery sub-application makes it, beside the hoop
-// model and the embroidery module stand-in of ebytest::CHoopModelFixture.
+// model and the embroidery module stand-in of ebytest::CHoopModelFixture; and the sample motifs
+// as DST files in a temporary folder.
 #pragma once
 
 #include "embroidery/UEPExp/CCombinedDesign.h"
@@ -18,9 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -181,6 +185,27 @@ inline std::string motifBytes(const std::string& name)
 {
     return UEPTest::readFile(
         sourceDir() + "/data/V/EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/Motifs/" + name);
+}
+
+// A folder of its own under the temporary folder, removed at the end.
+struct STemporaryFolder
+{
+    STemporaryFolder()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "eby_designs_XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~STemporaryFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+// The sample motifs as DST files with INF threads, written by the project's tool.
+inline void writeDstMotifs(const std::filesystem::path& folder)
+{
+    const std::string command =
+        "python3 '" + sourceDir() + "/tools/designs/make_dst.py' '" + folder.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 // The combined design model on the window thread with its things made, the hoop model given,
