@@ -3,7 +3,8 @@
 // which design is selected, which stitch and which colour block (stop layer) are current, the
 // hoop-position and stop-layer modes, the width, height and stitching-time texts, the nested
 // models that feed the screen's buttons, the observers told of every change, the fits-in-hoop
-// test and the stitch data handed to the embroidery module.
+// test, the stitch data handed to the embroidery module, and the drawing of the designs into the
+// hoop views (kept as off-screen drawings per view, plain while a design moves) and thumbnails.
 //
 // Three index spaces, all 0-based and in stitching order over the whole combined design: the
 // design index (place in the design list), the stop-layer index (place over all colour blocks
@@ -584,12 +585,6 @@ public:
     // A design is moving: drawn plainly now, shaded again 700 ms after the last step.
     void pauseArtisticView();
     CArtisticViewRedrawTimer* getRedrawTimer() const { return m_redrawTimer.get(); }
-
-    // Transformation records: one per design and one for the set as a whole, found by design,
-    // made whenever the design list changes and applied by applyTransformation.
-
-    // The snapshot: the designs with their threads, the hoop and the designs' place, written when
-    // a stitch-out is prepared and read back after a restart.
 
     // The nested models and actions.
     CActionCloneSelectedDesign* getActionCloneSelectedDesign() const { return m_clone.get(); }
