@@ -3,10 +3,10 @@
 // when the zoom shows it, the drawings kept per hoop view, the pause of the shading while a
 // design moves, and thumbnails of the designs or of a design file.
 //
-// Lines are drawn through the screen: straight onto it for a widget, or, for a kept drawing and
-// a thumbnail, into an off-screen bitmap that the screen's drawing is redirected into (with the
-// widget's top-left corner on the bitmap's first pixel, so a transform made relative to the
-// widget draws in bitmap coordinates). The shading passes then work on the bitmap's pixels.
+// Straight onto the screen for a widget, lines go through the screen; for a kept drawing and a
+// thumbnail they are written into an off-screen bitmap (a transform made relative to the widget
+// draws in bitmap coordinates), on which the shading passes then work. The screen's drawing is
+// redirected into that bitmap meanwhile, so the thumbnail's white ground lands there too.
 // Window thread only.
 #include "ui_embroidery/UICEby/CUICEbyCombinedDesign.h"
 
@@ -118,6 +118,70 @@ void setPixel(PegOwnedBitmap& bitmap, int x, int y, uint16_t colour)
     if (x < 0 || y < 0 || x >= bitmap.bitmap.width || y >= bitmap.bitmap.height)
         return;
     bitmap.pixels16()[static_cast<size_t>(y) * bitmap.bitmap.width + x] = colour;
+}
+
+// A line of one pixel into the off-screen bitmap, cut to it first (a zoomed view puts stitches
+// far outside), then drawn point by point from one end to the other.
+void lineInto(PegOwnedBitmap& bitmap, SPixel from, SPixel to, uint16_t colour)
+{
+    const int right = bitmap.bitmap.width - 1;
+    const int bottom = bitmap.bitmap.height - 1;
+    auto inside = [&](const SPixel& p) {
+        return p.x >= 0 && p.y >= 0 && p.x <= right && p.y <= bottom;
+    };
+    int x = from.x, y = from.y, xEnd = to.x, yEnd = to.y;
+    if (!inside(from) || !inside(to))
+    {
+        // Liang-Barsky: each edge narrows the part of the segment inside.
+        const double x0 = from.x, y0 = from.y;
+        const double dx = static_cast<double>(to.x) - from.x;
+        const double dy = static_cast<double>(to.y) - from.y;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {x0, right - x0, y0, bottom - y0};
+        double t0 = 0.0, t1 = 1.0;
+        for (int i = 0; i < 4; ++i)
+        {
+            if (p[i] == 0.0)
+            {
+                if (q[i] < 0.0)
+                    return;
+                continue;
+            }
+            const double t = q[i] / p[i];
+            if (p[i] < 0.0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            if (t0 > t1)
+                return;
+        }
+        x = std::clamp(static_cast<int>(std::lround(x0 + t0 * dx)), 0, right);
+        y = std::clamp(static_cast<int>(std::lround(y0 + t0 * dy)), 0, bottom);
+        xEnd = std::clamp(static_cast<int>(std::lround(x0 + t1 * dx)), 0, right);
+        yEnd = std::clamp(static_cast<int>(std::lround(y0 + t1 * dy)), 0, bottom);
+    }
+    const int width = bitmap.bitmap.width;
+    uint16_t* pixels = bitmap.pixels16();
+    const int ax = std::abs(xEnd - x), sx = x < xEnd ? 1 : -1;
+    const int ay = -std::abs(yEnd - y), sy = y < yEnd ? 1 : -1;
+    int error = ax + ay;
+    for (;;)
+    {
+        pixels[static_cast<size_t>(y) * width + x] = colour;
+        if (x == xEnd && y == yEnd)
+            return;
+        const int e2 = 2 * error;
+        if (e2 >= ay)
+        {
+            error += ay;
+            x += sx;
+        }
+        if (e2 <= ax)
+        {
+            error += ax;
+            y += sy;
+        }
+    }
 }
 
 // The encoded picture as a TAV_THUMBNAIL parameter; null when it does not fit the parameter's
@@ -349,14 +413,12 @@ void CUICEbyCombinedDesign::drawStopLayer(PegThing* widget, const CHoopViewTrans
     const PegRect clip = target != nullptr
                              ? PegRect(0, 0, target->bitmap.width - 1, target->bitmap.height - 1)
                              : widget->mReal;
-    // Into the bitmap the screen draws with the widget's top-left corner on its first pixel.
-    const int originX = target != nullptr ? widget->mReal.left : 0;
-    const int originY = target != nullptr ? widget->mReal.top : 0;
     PegScreen* screen = PegThing::screen();
     auto line = [&](SPixel from, SPixel to) {
-        if (screen != nullptr)
-            screen->line(widget, from.x + originX, from.y + originY, to.x + originX, to.y + originY,
-                         PegColor(colour, 0, 0), 1);
+        if (target != nullptr)
+            lineInto(*target, from, to, colour);
+        else if (screen != nullptr)
+            screen->line(widget, from.x, from.y, to.x, to.y, PegColor(colour, 0, 0), 1);
     };
 
     bool havePrevious = false;
