@@ -461,6 +461,7 @@ bool CUICEbyCombinedDesign::resolveRelations()
     m_combinedDesign = manager != nullptr ? manager->getCombinedDesign() : nullptr;
     if (m_combinedDesign == nullptr)
         return false;
+    refreshTransformationRecords();
     return UICI::IUIThing::resolveRelations();
 }
 
@@ -501,6 +502,7 @@ void CUICEbyCombinedDesign::terminate()
     m_hasDesign = nullptr;
     m_redrawTimer.reset();
     dropCachedDrawings();
+    m_transformationRecords.clear();
     // The own reference last: it may end the object.
     if (std::exchange(m_ownReference, false))
         release();

@@ -27,12 +27,15 @@
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/RcHandle.h"
+#include "embroidery/UEPI/CRecalculationParameters.h"
 #include "embroidery/UEPI/CRect.h"
+#include "embroidery/UEPI/CTransformation.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "runtime/MSGI/CMsgTimer.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_embroidery/UICEby/CHoopViewTransform.h"
+#include "ui_embroidery/UICEby/IUIEbyDesignCB.h"
 #include "ui_framework/UIF/CUIFColorBitmapProvider.h"
 #include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
 #include "ui_framework/UIF/CUIFSimpleTextPresentationModel.h"
@@ -82,7 +85,6 @@ namespace UICEby
 {
 
 class CUICEbyModelHoop;
-class IUIEbyDesignCB;
 
 class CUICEbyCombinedDesign : public UICI::IUIThing, public UIF::CUIFDefaultPresentationModel
 {
@@ -401,6 +403,159 @@ public:
         using MSGI::CMsgTimer::CMsgTimerReceiver::receive;
     };
 
+    // The kinds of a transformation step (values 1 and 2 are floats; where a kind takes a whole
+    // number the value is truncated toward zero). For kinds 0 to 13 the even kind sets and the odd
+    // kind changes; for 19 to 22 the odd kind changes and the even kind sets.
+    enum ETransformationKind
+    {
+        eSetOffsetX = 0,
+        eMoveX = 1,
+        eSetOffsetY = 2,
+        eMoveY = 3,
+        eMove = 4,
+        eSetRotation = 5,
+        eRotate = 6,
+        eRotateToNextQuarter = 7,
+        eSetScale = 8,
+        eChangeScale = 9,
+        eSetScaleX = 10,
+        eChangeScaleX = 11,
+        eSetScaleY = 12,
+        eChangeScaleY = 13,
+        eMirrorX = 14,
+        eMirrorY = 15,
+        eSetRecalculationFlag = 16,
+        eSetRecalculationLength = 17,
+        eSetRecalculationFactor = 18,
+        eChangeArc = 19,
+        eSetArc = 20,
+        eChangeLayoutOption = 21,
+        eSetLayoutOption = 22,
+    };
+    static constexpr int kTransformationKindCount = 23;
+
+    // How far one design (or, for the whole-set record, the set) was moved, turned, scaled,
+    // mirrored, bent and laid out, and which recalculation parameters it was given; it carries
+    // out every further step on the design's stitches and tells the owner. Owned by the
+    // combined design, one per design and one for the set.
+    class CTransformationRecord
+    {
+    public:
+        CTransformationRecord(CUICEbyCombinedDesign* owner, UEPI::IDesign* design);
+
+        // One step of a kind (see ETransformationKind); a kind past 22 is a broken invariant.
+        // Steps that change nothing (a scale to 1 % or below, a mirror already so, bending a
+        // design that is no lettering, a recalculation factor of 0 or less) tell nobody.
+        void applyStep(int kind, float value1, float value2);
+        // The centre becomes that of the design's rectangle.
+        void refreshCentre();
+        // The whole-set record refreshes every other record's centre, any other record the
+        // whole-set record's.
+        void refreshRelatedCentres();
+        bool isWholeSetRecord() const;
+
+        UEPI::IDesign* getDesign() const { return m_design; }
+        bool isMirroredX() const { return m_mirroredX; }
+        bool isMirroredY() const { return m_mirroredY; }
+        float getArc() const { return m_arc; }
+        int getLayoutValue() const { return m_layoutValue; }
+        int getCentreX() const { return m_centreX; }
+        int getCentreY() const { return m_centreY; }
+        int getOffsetX() const { return m_offsetX; }
+        int getOffsetY() const { return m_offsetY; }
+        float getRotation() const { return m_rotation; }
+        float getScaleX() const { return m_scaleX; }
+        float getScale() const { return m_scale; }
+        float getScaleY() const { return m_scaleY; }
+        const UEPI::CRecalculationParameters* getRecalculationParameters() const
+        {
+            return &m_recalculation;
+        }
+        // Store only; endless embroidery uses them after baking a transformation into a design.
+        void setOffsetX(int value) { m_offsetX = value; }
+        void setOffsetY(int value) { m_offsetY = value; }
+        void setScaleX(float value) { m_scaleX = value; }
+        void setScale(float value) { m_scale = value; }
+        void setScaleY(float value) { m_scaleY = value; }
+
+    private:
+        void move(int dx, int dy);
+        void rotate(float degrees);
+        void changeScale(int kind, float change);
+        void mirror(int kind, bool on);
+        void bend(float arc);
+        void layOut(float value);
+        void recalculate(int kind, float value);
+        // Moves the design back so that its rectangle's centre is the stored centre.
+        void recentre();
+        void apply(const UEPI::CTransformation& transformation);
+        void finish();
+
+        UEPI::IDesign* m_design;
+        bool m_mirroredX = false;
+        bool m_mirroredY = false;
+        float m_arc = 0.0f;
+        int m_layoutValue = 0;
+        int m_centreX = 0;
+        int m_centreY = 0;
+        int m_offsetX = 0;
+        int m_offsetY = 0;
+        float m_rotation = 0.0f;
+        float m_scaleX = 100.0f;
+        float m_scale = 100.0f;
+        float m_scaleY = 100.0f;
+        UEPI::CRecalculationParameters m_recalculation;
+        CUICEbyCombinedDesign* m_owner;
+    };
+
+    // One kind of transformation of the selected design as a value model: immediate models apply
+    // every new value at once, deferred ones collect it (shared by all models of the kind) until
+    // an apply action applies or discards what all deferred models collected. Holds a reference
+    // on the owner's presentation model and observes the owner.
+    class CModelDesignTransformation : public UIF::CUIFValueModel, public IUIEbyDesignCB
+    {
+    public:
+        // Applies (true) or discards (false) what the deferred models collected.
+        class CActionApply : public UICI::IUIAction
+        {
+        public:
+            explicit CActionApply(bool apply) : m_apply(apply) {}
+            void doExecute(int argument) override;
+
+        private:
+            bool m_apply;
+        };
+
+        // A null owner or a kind outside 0 to 22 is a broken invariant.
+        CModelDesignTransformation(CUICEbyCombinedDesign* owner, int kind, bool immediate);
+        ~CModelDesignTransformation() override;
+
+        float getDefaultValue() override;
+        float getMaximum() override;
+        float getMinimum() override;
+        // The kind's value of the selected design's record (immediate) or the collected value;
+        // the recalculation factor in percent.
+        float getValue() override;
+        void setValue(float value) override;
+        bool isHighlighted() override;
+        UIF::IUIFTextProvider* getTextProvider() override;
+        void onDesignChanged(bool geometryChanged) override;
+
+        static void applyAll(bool apply);
+        static CActionApply* createApplyAction(bool apply) { return new CActionApply(apply); }
+
+    private:
+        float currentValue();
+        void updateText();
+
+        bool m_immediate;
+        bool m_pending = false;
+        int m_kind;
+        char m_text[24] = {};
+        CUICEbyCombinedDesign* m_owner;
+        UIF::TUIFRef<UIF::CUIFSimpleTextProvider> m_textProvider;
+    };
+
     // Drawings kept for the hoop views at the most; the oldest goes first.
     static constexpr size_t kMaxCachedDrawings = 4;
 
@@ -586,6 +741,18 @@ public:
     void pauseArtisticView();
     CArtisticViewRedrawTimer* getRedrawTimer() const { return m_redrawTimer.get(); }
 
+    // Transformations. The step goes to the selected design's record, or the whole set's while
+    // none is selected; with none selected and basting stitches in the hoop, to every design but
+    // the basting stitches. A step shown plainly (see pauseArtisticView).
+    void applyTransformation(int kind, float value1, float value2);
+    // The record of the design (the combined design itself: the whole set's), null for none.
+    CTransformationRecord* findTransformationRecord(UEPI::IDesign* design);
+    // After the design list changed: a record for every design and the whole set, none for a
+    // design that left.
+    void refreshTransformationRecords();
+    // A new model of the kind over this combined design, applying at once or when told.
+    CModelDesignTransformation* createTransformationModel(int kind, bool immediate);
+
     // The nested models and actions.
     CActionCloneSelectedDesign* getActionCloneSelectedDesign() const { return m_clone.get(); }
     CActionDeleteSelectedDesign* getActionDeleteSelectedDesign() const { return m_delete.get(); }
@@ -669,6 +836,7 @@ private:
     UIF::TUIFRef<CModelStopLayerSelector> m_stopLayerSelector;
     UIF::TUIFRef<CUICEbyModelHoop> m_hoopModel;
     std::unique_ptr<CArtisticViewRedrawTimer> m_redrawTimer;
+    std::vector<std::unique_ptr<CTransformationRecord>> m_transformationRecords;
     std::vector<std::unique_ptr<CCachedDrawing>> m_cachedDrawings;
     UIF::TUIFRef<CDrawer> m_drawer;
     UEPI::ICombinedDesign* m_combinedDesign = nullptr;

@@ -373,8 +373,8 @@ TEST_F(EbyDesignDrawing, ThePoolHandsBackItsOwnBitmapAtTheSameSizeAndDeletesOthe
     });
 }
 
-// Each step of a moving design draws plainly; 700 ms after the last step the shading comes back
-// and the kept (plain) drawings go.
+// Each step of a moving design (three moves, 300 ms apart) draws plainly; 700 ms after the last
+// step the shading comes back and the kept (plain) drawings go.
 TEST_F(EbyDesignDrawing, ShadingPausesWhileADesignMovesAndReturns700msAfterTheLastStep)
 {
     addRowAndColumn(false);
@@ -384,9 +384,10 @@ TEST_F(EbyDesignDrawing, ShadingPausesWhileADesignMovesAndReturns700msAfterTheLa
         return s;
     };
     using State = std::pair<bool, size_t>;
+    onDesign([](Design& d) { d.selectDesign(0); });
     for (int step = 0; step < 3; ++step)
     {
-        onDesign([](Design& d) { d.pauseArtisticView(); });
+        onDesign([](Design& d) { d.applyTransformation(Design::eMoveX, 10, 0); });
         ASSERT_TRUE(OXF::stepMs(300));
         OXF::waitAllIdle();
         EXPECT_FALSE(state().first) << "step " << step;

@@ -32,13 +32,18 @@ namespace ebytest
 {
 
 // The real combined design behind the interface the model uses, with the stitch and design
-// walks counted and normalising switchable (off, the walk hands long moves out in several steps).
+// walks counted, the recalculation parameters it was given recorded, lettering data of a test's
+// own put in, and normalising switchable (off, the walk hands long moves out in several steps).
 class CWatchedCombinedDesign : public UEPI::ICombinedDesign
 {
 public:
     UEPExp::CCombinedDesign& real() { return m_real; }
     int stitchWalks = 0;
     int designWalks = 0;
+    // The recalculation parameters given to the set, in order.
+    std::vector<UEPI::CRecalculationParameters> recalculation;
+    // Lettering data the set answers with instead of its own, when set.
+    UEPI::ILetteringData* lettering = nullptr;
     bool normalizes = true;
 
     void clear() override { m_real.clear(); }
@@ -53,12 +58,16 @@ public:
     }
     void setRecalculationParameters(const UEPI::CRecalculationParameters& parameters) override
     {
+        recalculation.push_back(parameters);
         m_real.setRecalculationParameters(parameters);
     }
     int getId() override { return m_real.getId(); }
     const char* getName() override { return m_real.getName(); }
     int getStitchCount() override { return m_real.getStitchCount(); }
-    UEPI::ILetteringData* getLetteringData() override { return m_real.getLetteringData(); }
+    UEPI::ILetteringData* getLetteringData() override
+    {
+        return lettering != nullptr ? lettering : m_real.getLetteringData();
+    }
     UEPI::CIteratorAccess<UEPI::IStopLayerIterator> createStopLayerIterator() override
     {
         return m_real.createStopLayerIterator();
