@@ -27,6 +27,7 @@
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/RcHandle.h"
+#include "embroidery/UEPI/CIteratorAccess.h"
 #include "embroidery/UEPI/CRecalculationParameters.h"
 #include "embroidery/UEPI/CRect.h"
 #include "embroidery/UEPI/CTransformation.h"
@@ -68,6 +69,7 @@ class IOutputStreamer;
 }
 namespace UEPI
 {
+class IStitchIterator;
 class ICombinedDesign;
 class IDesign;
 class IDesignElement;
@@ -695,12 +697,41 @@ public:
     bool writeToWriter(const RcHandle<SDDI::CDeviceCatalogWriter>& writer);
     void writeTo(SERI::IOutputStreamer& stream);
 
-    // Placing designs: loading, adding, duplicating, cloning with placement, deleting after the
-    // user's confirmation, removing, colour combining, basting and choosing the hoop. The two
-    // the buttons reach are here; the placement code does their work and nothing is done
-    // without it.
-    virtual void cloneSelectedDesign() {}
-    virtual void deleteSelectedDesign() {}
+    // Placing designs.
+    // Moves the design (the whole set for null) so that its centre is the selected hoop's.
+    void centreInHoop(UEPI::IDesign* design);
+    // The attached hoop, else the first of the five hoops larger than the designs both ways (the
+    // last when none is), one larger when the designs do not fit it; the designs centred in it.
+    void autoSelectHoop();
+    // The design (a lettering design with the text the user types into box 5, for a font entry)
+    // of the entry, replacing all designs or added at the position; the new designs centred in
+    // the selected hoop, the last one selected (after a replace: none selected, a hoop chosen,
+    // the current stitch the first of stop layer 0). Null when nothing was added.
+    UEPI::IDesign* loadAndAddDesign(bool replace,
+                                    const RcHandle<SDDI::CDeviceCatalogReader>& reader,
+                                    const RcHandle<PCC::CCatalogEntry>& entry, int position);
+    // A design from the stitches at the position, with its record; nobody is told.
+    UEPI::IDesign* addDesignFromIterator(UEPI::CIteratorAccess<UEPI::IStitchIterator> stitches,
+                                         int position);
+    // A copy of the design appended, with its record; no selection change, nobody told.
+    UEPI::IDesign* duplicateDesign(UEPI::IDesign* design);
+    // A copy of the selected design (the whole set with none selected), placed beside it in the
+    // direction its stitches run and kept inside the hoop, then selected.
+    virtual void cloneSelectedDesign();
+    // After the user confirmed box 7 with the design's thumbnail, the selected design removed.
+    virtual void deleteSelectedDesign();
+    // The design and its record gone; the design before it selected.
+    void removeDesign(UEPI::IDesign* design);
+    // Every design of that name, or whose only thread has that name.
+    void removeDesignsNamed(const char* name);
+    void removeBastingStitches();
+    // No design, no record; the selection -2 until the next selectDesign.
+    void removeAllDesigns();
+    // Colour blocks of equal threads brought together; whether anything changed.
+    bool combineEqualColours();
+    // Tacking stitches around the designs (inside the hoop) or along the hoop, as the first design
+    // in stitching order, named "$basting_stitches"; earlier ones replaced.
+    void addBastingStitches(bool alongHoop);
 
     // Drawing. The designs into the widget's rectangle through the transform (design units to
     // screen pixels; the caller's is not changed), each colour block in its thread colour or
@@ -802,6 +833,11 @@ private:
     // The selected design follows the current stop layer.
     void followStopLayer();
     void updateTexts();
+    // A record's centre refreshed and its offsets set.
+    void refreshRecord(UEPI::IDesign* design, int offsetX, int offsetY);
+    void refreshWholeSetCentre();
+    // The path of basting stitches around the designs, inside the hoop.
+    UEPI::CIteratorAccess<UEPI::IStitchIterator> bastingAroundDesigns();
     // The hoop model's inside test.
     bool isInHoop(int x, int y) const;
     // Every design observer, in order, over a copy of the list (an observer may leave).
