@@ -601,14 +601,20 @@ TEST_F(EbyDesignDrawing, AShadedMotifInTheHoopView)
 }
 
 // Without a design manager there is no file thumbnail.
-TEST(EbyDesignDrawingWithoutManager, AFileThumbnailIsEmpty)
+class EbyDesignDrawingWithoutManager : public UICITest::CUIFixture
+{
+};
+
+TEST_F(EbyDesignDrawingWithoutManager, AFileThumbnailIsEmpty)
 {
     UEPI::IUepMGR::deleteInstance();
-    UIF::TUIFRef<Design> design(new Design());
-    PARI::CParameterPtr out(new PARI::CParameter(PARI::TAV_THUMBNAIL));
-    design->createFileThumbnail(out, RcHandle<SDDI::CDeviceCatalogReader>(),
-                                RcHandle<PCC::CCatalogEntry>(), 0, 0, true);
-    EXPECT_TRUE(out.isNull());
+    onUIThread([] {
+        UIF::TUIFRef<Design> design(new Design());
+        PARI::CParameterPtr out(new PARI::CParameter(PARI::TAV_THUMBNAIL));
+        design->createFileThumbnail(out, RcHandle<SDDI::CDeviceCatalogReader>(),
+                                    RcHandle<PCC::CCatalogEntry>(), 0, 0, true);
+        EXPECT_TRUE(out.isNull());
+    });
 }
 
 } // namespace ebydrawing
