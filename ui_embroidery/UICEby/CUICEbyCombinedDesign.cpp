@@ -591,6 +591,17 @@ int CUICEbyCombinedDesign::getStopLayerCount()
     return m_combinedDesign != nullptr ? stopLayerCount(m_combinedDesign) : 0;
 }
 
+std::vector<UEPI::IDesign*> CUICEbyCombinedDesign::getDesigns()
+{
+    std::vector<UEPI::IDesign*> out;
+    if (m_combinedDesign == nullptr)
+        return out;
+    UEPI::CIteratorAccess<UEPI::IDesignIterator> designs = m_combinedDesign->createDesignIterator();
+    while (UEPI::IDesign* design = designs.get() != nullptr ? designs->next() : nullptr)
+        out.push_back(design);
+    return out;
+}
+
 UEPI::IDesign* CUICEbyCombinedDesign::getSelectedDesign()
 {
     if (m_combinedDesign == nullptr || m_selectedDesign < 0)

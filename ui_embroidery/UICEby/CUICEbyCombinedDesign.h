@@ -833,6 +833,8 @@ private:
     // The selected design follows the current stop layer.
     void followStopLayer();
     void updateTexts();
+    // The designs in stitching order.
+    std::vector<UEPI::IDesign*> getDesigns();
     // A record's centre refreshed and its offsets set.
     void refreshRecord(UEPI::IDesign* design, int offsetX, int offsetY);
     void refreshWholeSetCentre();

@@ -49,15 +49,6 @@ bool sameName(const char* a, const char* b)
     return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
 }
 
-std::vector<UEPI::IDesign*> designsOf(UEPI::ICombinedDesign* combined)
-{
-    std::vector<UEPI::IDesign*> out;
-    UEPI::CIteratorAccess<UEPI::IDesignIterator> designs = combined->createDesignIterator();
-    while (UEPI::IDesign* design = designs.get() != nullptr ? designs->next() : nullptr)
-        out.push_back(design);
-    return out;
-}
-
 // The only thread of a design of one stop layer, else null.
 const char* onlyThreadName(UEPI::IDesign* design)
 {
@@ -159,7 +150,7 @@ CUICEbyCombinedDesign::loadAndAddDesign(bool replace,
                         !font->isUndefined(PARI::TEMP, true) &&
                         font->getValue(PARI::TEMP, true)->getBool();
     const std::vector<UEPI::IDesign*> before =
-        replace ? std::vector<UEPI::IDesign*>() : designsOf(m_combinedDesign);
+        replace ? std::vector<UEPI::IDesign*>() : getDesigns();
     UEPI::IDesign* added = nullptr;
     if (!isFont)
     {
@@ -189,7 +180,7 @@ CUICEbyCombinedDesign::loadAndAddDesign(bool replace,
 
     // The designs that came in: every design after a replace, else those not there before.
     std::vector<UEPI::IDesign*> arrived;
-    for (UEPI::IDesign* design : designsOf(m_combinedDesign))
+    for (UEPI::IDesign* design : getDesigns())
         if (std::find(before.begin(), before.end(), design) == before.end())
             arrived.push_back(design);
     refreshTransformationRecords();
@@ -360,7 +351,7 @@ void CUICEbyCombinedDesign::removeDesignsNamed(const char* name)
     for (bool removed = true; removed;)
     {
         removed = false;
-        for (UEPI::IDesign* design : designsOf(m_combinedDesign))
+        for (UEPI::IDesign* design : getDesigns())
             if (sameName(design->getName(), name) || sameName(onlyThreadName(design), name))
             {
                 removeDesign(design);

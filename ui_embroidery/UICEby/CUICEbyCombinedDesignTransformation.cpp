@@ -304,10 +304,8 @@ void CUICEbyCombinedDesign::refreshTransformationRecords()
         m_transformationRecords.clear();
         return;
     }
-    std::vector<UEPI::IDesign*> designs{m_combinedDesign};
-    UEPI::CIteratorAccess<UEPI::IDesignIterator> each = m_combinedDesign->createDesignIterator();
-    while (UEPI::IDesign* design = each.get() != nullptr ? each->next() : nullptr)
-        designs.push_back(design);
+    std::vector<UEPI::IDesign*> designs = getDesigns();
+    designs.insert(designs.begin(), m_combinedDesign);
     const size_t removed = std::erase_if(
         m_transformationRecords, [&](const std::unique_ptr<CTransformationRecord>& r) {
             return std::find(designs.begin(), designs.end(), r->getDesign()) == designs.end();
@@ -333,8 +331,7 @@ void CUICEbyCombinedDesign::applyTransformation(int kind, float value1, float va
     refreshTransformationRecords();
     bool basting = false;
     std::vector<UEPI::IDesign*> others;
-    UEPI::CIteratorAccess<UEPI::IDesignIterator> designs = m_combinedDesign->createDesignIterator();
-    while (UEPI::IDesign* design = designs.get() != nullptr ? designs->next() : nullptr)
+    for (UEPI::IDesign* design : getDesigns())
     {
         if (isBasting(design))
             basting = true;
