@@ -710,6 +710,22 @@ TEST_F(WFCControllerTest, AReceiverThatFailsTheHandshakeIsLetGoAndTheNextIsAsked
     EXPECT_EQ(connect(), Lines{"receive 1"}) << "asked once answered";
 }
 
+// A receiver that drops after the machine's 'M' has not given the ids: the next connection is
+// asked for them again, and once they were read a further connection is not asked.
+TEST_F(WFCControllerTest, AReceiverThatDropsBeforeItsIdsLeavesThemToTheNextConnection)
+{
+    ASSERT_EQ(connect(), Lines{"send M"});
+    m_channel.callback->onDisconnected();
+    OXF::waitAllIdle();
+    m_wire.take();
+    connectWithIds(kMachine, kFootF);
+    EXPECT_EQ(state(), "idle");
+    m_channel.callback->onDisconnected();
+    OXF::waitAllIdle();
+    m_wire.take();
+    EXPECT_EQ(connect(), Lines{"receive 1"});
+}
+
 // The reject-all message while a distributed command runs is kept and started at the next
 // idle, not beside it (two writes at once would end the process).
 TEST_F(WFCControllerTest, RejectAllWhileACommandRunsUnpairsAfterIt)
