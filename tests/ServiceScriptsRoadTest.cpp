@@ -282,11 +282,14 @@ TEST_P(ServiceMotorScriptsRoad, ItMovesItsStepperBothWaysAndBackAndPasses)
     EXPECT_NEAR(positions.back(), start, 1e-9); // sums of quarter steps, not exact
 }
 
-TEST_P(ServiceMotorScriptsRoad, StoppedAfterItsFirstMoveItGoesBackAndFails)
+// The rows whose test moves a stepper.
+class ServiceStepperScriptsRoad : public ServiceMotorScriptsRoad
+{
+};
+
+TEST_P(ServiceStepperScriptsRoad, StoppedAfterItsFirstMoveItGoesBackAndFails)
 {
     const SMotorScript& row = GetParam();
-    if (row.point == nullptr)
-        GTEST_SKIP() << "no motor to stop";
     const double start = t52road::graph(row.point);
     t52road::CScriptOutcome outcome;
     CMDI::CCmdExecuter* executer = launch(outcome);
@@ -343,6 +346,11 @@ TEST_F(ServiceScriptsRoad, ThePinningTestHoldsTheSteppersUntilStoppedAndBringsTh
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMotor, ServiceMotorScriptsRoad, ::testing::ValuesIn(MotorScripts),
+                         [](const ::testing::TestParamInfo<SMotorScript>& info) {
+                             return std::string(info.param.script);
+                         });
+INSTANTIATE_TEST_SUITE_P(EveryStepper, ServiceStepperScriptsRoad,
+                         ::testing::ValuesIn(MotorScripts, MotorScripts + 5),
                          [](const ::testing::TestParamInfo<SMotorScript>& info) {
                              return std::string(info.param.script);
                          });
