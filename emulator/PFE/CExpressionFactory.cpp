@@ -34,6 +34,7 @@
 #include "emulator/PFE/CMultiplication.h"
 #include "emulator/PFE/CNegation.h"
 #include "emulator/PFE/COutputItem.h"
+#include "emulator/PFE/CRegisteredPointValue.h"
 #include "emulator/PFE/CRotor.h"
 #include "emulator/PFE/CSinus.h"
 #include "emulator/PFE/CStepperOutputPoint.h"
@@ -103,6 +104,7 @@ const CExpressionFactory::CEntry s_table[] = {
     {"Clutch", &make<CClutch>},
     {"Sinus", &make<CSinus>},
     {"ClonedIOPoint", &make<CClonedIOPoint>},
+    {"RegisteredPointValue", &make<CRegisteredPointValue>},
     {"Maximum", &make<CMaximum>},
     {"Minimum", &make<CMinimum>},
     {"KrAtmelOutputPoint", &make<CKrAtmelOutputPoint>},

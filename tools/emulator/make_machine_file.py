@@ -176,7 +176,10 @@ def machine():
            InputB=ambient))
 
     # The main motor's safety circuit. The panel sets "SCKeySenseActive" while one of the keys
-    # that may start the machine is down, and the pedal off its rest band activates as well.
+    # that may start the machine is down, and a pedal off its rest band activates as well,
+    # whichever pedal: the wired one, or the wireless one whose receiver the machine software
+    # registers as "aiWirelessFootControl" on the wired pedal's scale (read every tick, 0 while
+    # no receiver is set up).
     # Arming takes a rising edge on the monoflop clock and then one on the flip-flop clock; the
     # retriggerable monoflop holds for 1 s (its resolution) after each rising edge, and its fall
     # resets the flip-flop, so a circuit that fell needs the whole arming again. The motor's stop
@@ -184,9 +187,13 @@ def machine():
     settable(n, "Binary", "SCKeySenseActive", "a start key is sensed", 0, 1, "")
     n["diScActivationKey"] = input_point("DigitalInputPoint", "diScActivationKey",
                                          "safety circuit: key sense", 1, ref("SCKeySenseActiveIn"))
+    n["WirelessPedal"] = node("RegisteredPointValue",
+                              [attr("PointId", "String", "aiWirelessFootControl")])
     n["diScActivationFootControl"] = input_point(
         "DigitalInputPoint", "diScActivationFootControl", "safety circuit: foot control active", 1,
-        op("Negation", Input=op("ALessThanBComparsion", AValue=ref("aiFootControl"),
+        op("Negation", Input=op("ALessThanBComparsion",
+                                AValue=op("Maximum", InputA=ref("aiFootControl"),
+                                          InputB=ref("WirelessPedal")),
                                 BValue=const(5))))
     n["doScFlipflopClock"] = output_point("DigitalOutputPoint", "doScFlipflopClock",
                                           "safety circuit: flip-flop clock", 1, 0)
