@@ -10,6 +10,8 @@
 #include "tests/T52ProcessTools.h"
 
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
+#include "platform/peg/PegMessage.h"
+#include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "runtime/MSBI/CMsgHandler.h"
@@ -74,6 +76,25 @@ protected:
 
     // Called once the machine runs, before Sewing is waited for.
     virtual void onBooted() {}
+
+    // Ends the machine in order and boots it again on the same data folder, as switching the
+    // machine off and on does, and waits for Sewing.
+    void restartMachine()
+    {
+        OXF::waitAllIdle();
+        m_win.reset();
+        terminateMachine();
+        m_started = false;
+        bootMachine(m_started, hostPort());
+        ASSERT_TRUE(m_started);
+        m_win = std::make_unique<MSGITest::CThreadRunner>(getWinThread());
+        manager = dynamic_cast<UICKR7::CUICKR7MGR*>(UICI::IUICMGR::getInstance());
+        ASSERT_NE(manager, nullptr);
+        mainApp = dynamic_cast<UICKR7::CUIMainApp*>(manager->getMainApp());
+        ASSERT_NE(mainApp, nullptr);
+        ASSERT_TRUE(
+            settle([&] { return mainApp->getCurrentSubApp() == mainApp->getSewing(); }, 10000));
+    }
 
     static OMThread* getWinThread() { return THMI::IWinThread::getInstance()->getThread(); }
     void onWin(const std::function<void()>& fn)
@@ -170,6 +191,66 @@ protected:
         ASSERT_EQ(outcome.outcome.load(), 1) << "the script ended in mode " << lastMode();
         stepMs(settleMs);
     }
+    // A press of the pointer at a point of the simulator window (the machine panel and, at the
+    // user interface's root, the machine's screen), as the host window passes a mouse button
+    // on; the release follows with up.
+    void pointerAt(int x, int y, bool down)
+    {
+        onWin([&] {
+            PegMessage message(down ? PegMsg::PointerDown : PegMsg::PointerUp, nullptr);
+            message.setPoint(PegPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)});
+            UIF::getMessageQueue()->push(message);
+        });
+    }
+    // A click at a point of the simulator window, then settleMs for what it set going.
+    void clickWindow(int x, int y, int settleMs = 100)
+    {
+        pointerAt(x, y, true);
+        pointerAt(x, y, false);
+        stepMs(settleMs);
+    }
+    // A touch at a point of the machine's screen.
+    void touchScreen(int x, int y, int settleMs = 100)
+    {
+        PegRect root{};
+        onWin([&] { root = UICUtil::getWindowRoot()->mReal; });
+        clickWindow(root.left + x, root.top + y, settleMs);
+    }
+    // The centre of the panel's hot spot of a machine key, from the panel's layout: the head
+    // keys 0 to 10, the column beside the screen (501 to 505, 510, 522) and the row below it
+    // (507 to 509, 520, 521, 523). A code the panel has no key for fails the test.
+    static PegPoint panelKey(int code)
+    {
+        struct SKey
+        {
+            int code, x, y, width, height;
+        };
+        static constexpr SKey kKeys[] = {
+            {0, 34, 433, 22, 22},    {1, 150, 414, 39, 45},   {2, 803, 318, 30, 30},
+            {3, 61, 409, 22, 22},    {4, 58, 383, 22, 22},    {5, 765, 318, 30, 30},
+            {6, 169, 382, 31, 31},   {7, 29, 409, 22, 22},    {9, 63, 433, 22, 22},
+            {10, 23, 383, 22, 22},   {501, 608, 43, 44, 38},  {502, 609, 82, 44, 38},
+            {503, 608, 121, 44, 38}, {504, 608, 160, 44, 38}, {505, 608, 199, 44, 38},
+            {510, 608, 237, 44, 38}, {522, 609, 277, 44, 38}, {507, 288, 278, 42, 35},
+            {508, 335, 279, 41, 33}, {509, 381, 279, 42, 33}, {520, 427, 279, 42, 33},
+            {521, 473, 279, 42, 33}, {523, 519, 279, 41, 33}};
+        for (const SKey& key : kKeys)
+            if (key.code == code)
+                return PegPoint{static_cast<int16_t>(key.x + key.width / 2),
+                                static_cast<int16_t>(key.y + key.height / 2)};
+        ADD_FAILURE() << "the panel has no key " << code;
+        return PegPoint{0, 0};
+    }
+    // A click on the panel's key: pressed, then released after holdMs; then settleMs.
+    void pressPanelKey(int code, int holdMs = 0, int settleMs = 100)
+    {
+        const PegPoint at = panelKey(code);
+        pointerAt(at.x, at.y, true);
+        stepMs(holdMs);
+        pointerAt(at.x, at.y, false);
+        stepMs(settleMs);
+    }
+
     // Steps the clock by ticks until the condition, read on the window thread, holds.
     bool settle(const std::function<bool()>& condition, int ms = 3000)
     {
