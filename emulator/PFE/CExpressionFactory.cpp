@@ -104,11 +104,11 @@ const CExpressionFactory::CEntry s_table[] = {
     {"Clutch", &make<CClutch>},
     {"Sinus", &make<CSinus>},
     {"ClonedIOPoint", &make<CClonedIOPoint>},
-    {"RegisteredPointValue", &make<CRegisteredPointValue>},
     {"Maximum", &make<CMaximum>},
     {"Minimum", &make<CMinimum>},
     {"KrAtmelOutputPoint", &make<CKrAtmelOutputPoint>},
     {"DigitalInputPointThreadPreload", &make<CDigitalInputPointThreadPreload>},
+    {"RegisteredPointValue", &make<CRegisteredPointValue>},
 };
 
 std::vector<CExpressionFactory::CEntry>& testTypes()

@@ -124,8 +124,9 @@ void abandonStart()
     OXF::end();
 }
 
-// The whole-machine check of parameter owners, on the boot log: every id that something
-// subscribed to or read during the run and that nothing published, with its key name.
+// The whole-machine check of parameter owners, on the boot log before its closing line: every id
+// that something subscribed to or read during the run and that nothing published, with its key
+// name.
 void reportUnpublishedParameters()
 {
     std::string list;
@@ -270,6 +271,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     UICI::registerMessageCreators();
     UICI::registerCommandCreators();
     // The system manager, which must exist before the first manager registers.
+    SYM::CSystemMGR::setTerminationReport(&reportUnpublishedParameters);
     SYM::CSystemMGR::createInstance();
 
     SYM::CManagerTable::createManagers();
@@ -282,7 +284,6 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
 void finishApplication()
 {
     SYM::CSystemMGR::waitUntilTerminated();
-    reportUnpublishedParameters();
     // The pattern package the sewing controller made, so that a later start in this process
     // begins without this machine's combination.
     USP::CUspManager::destroy();
