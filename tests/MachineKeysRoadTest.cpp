@@ -27,7 +27,6 @@
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
 #include "ui_subapps/UICSew/CUICSewModelHistory.h"
-#include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
 #include "ui_utilities/UICUtil/CUIStorageDeviceCatalog.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
@@ -61,23 +60,6 @@ protected:
             return;
         ASSERT_TRUE(bootStitchShown());
     }
-    // Sewing's entry loads the first Practical stitch; the screen has it once the sewing
-    // controller's snapshot of it came (its next notification period, 333 ms of machine time).
-    bool bootStitchShown()
-    {
-        return settle([&] {
-            return mainApp->getSewing()
-                       ->getWindow()
-                       ->getStitchSnapshotCombination()
-                       ->getMaximum() >= 0.0f;
-        });
-    }
-    void TearDown() override
-    {
-        m_peer.reset();
-        t52process::CBootedUserInterfaceTest::TearDown();
-    }
-
     UICSew::CUICSewControl* control() const { return mainApp->getSewing()->getControl(); }
     // The names the stitch catalog lists, once it shows the category's device.
     Names listing()
@@ -217,34 +199,10 @@ TEST_F(MachineKeysRoad, TheWinderSwitchOpensTheSpeedWindow)
 TEST_F(MachineKeysRoad, TheHistoryKeyShowsTheZigzagJustSewn)
 {
     // The grid's cell showing stitch 2, "Practical" 2.xml.
-    int cellX = -1, cellY = -1;
-    onWin([&] {
-        const PegRect screen = UICUtil::getWindowRoot()->mReal;
-        UICKR7::CUIWinSewing* window = mainApp->getSewing()->getWindow();
-        const auto all =
-            UICKR7::CWindowDump::widgets(static_cast<UIF::CUIFWidget*>(window->getRoot()));
-        UIF::CUIFWidget* mainPage = all.at(UICKR7::CUIWinSewingLayout::firstRow(0) - 1);
-        for (UIF::CUIFWidget* widget : UICKR7::CWindowDump::widgets(mainPage))
-        {
-            auto* list = dynamic_cast<UIF::CUIFList*>(widget);
-            if (list == nullptr || !list->isVisible())
-                continue;
-            for (UIF::CUIFWidget* cell : UICKR7::CWindowDump::widgets(list))
-            {
-                UIF::CUIFPresentationModel* model = cell->getModel();
-                UIF::IUIFTextProvider* text = model ? model->getTextProvider() : nullptr;
-                if (cell != list && text != nullptr && text->getText() != nullptr &&
-                    std::string(text->getText()) == "2")
-                {
-                    cellX = (cell->mReal.left + cell->mReal.right) / 2 - screen.left;
-                    cellY = (cell->mReal.top + cell->mReal.bottom) / 2 - screen.top;
-                    return;
-                }
-            }
-        }
-    });
-    ASSERT_GE(cellX, 0) << "no cell of stitch 2 on the main page";
-    touchScreen(cellX, cellY, 500);
+    PegPoint cell{-1, -1};
+    onWin([&] { cell = t52process::sewingGridCell(mainApp, "2"); });
+    ASSERT_GE(cell.x, 0) << "no cell of stitch 2 on the main page";
+    touchScreen(cell.x, cell.y, 500);
 
     // The pedal pressed: the machine sews; pressed again: released, the machine stops.
     clickWindow(kPedalX, kPedalY);

@@ -22,8 +22,15 @@
 #include "ui_app/UICKR7/CUICKR7MGR.h"
 #include "ui_app/UICKR7/CUIMainApp.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
+#include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_framework/UIF/CUIFList.h"
+#include "ui_framework/UIF/CUIFPanel.h"
+#include "ui_framework/UIF/IUIFTextProvider.h"
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/tests/GoldenPicture.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewing.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
+#include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 #include <algorithm>
@@ -76,6 +83,18 @@ protected:
 
     // Called once the machine runs, before Sewing is waited for.
     virtual void onBooted() {}
+
+    // Sewing's entry loads the first Practical stitch; the screen has it once the sewing
+    // controller's snapshot of it came (its next notification period, 333 ms of machine time).
+    bool bootStitchShown()
+    {
+        return settle([&] {
+            return mainApp->getSewing()
+                       ->getWindow()
+                       ->getStitchSnapshotCombination()
+                       ->getMaximum() >= 0.0f;
+        });
+    }
 
     // Ends the machine in order and boots it again on the same data folder, as switching the
     // machine off and on does, and waits for Sewing.
@@ -271,6 +290,33 @@ protected:
 private:
     std::unique_ptr<MSGITest::CThreadRunner> m_win;
 };
+
+// The centre of the sewing screen's stitch grid cell that shows the text (a stitch number), in
+// the machine screen's coordinates; (-1, -1) while no visible cell shows it. Window thread.
+inline PegPoint sewingGridCell(UICKR7::CUIMainApp* mainApp, const std::string& text)
+{
+    const PegRect screen = UICUtil::getWindowRoot()->mReal;
+    UICKR7::CUIWinSewing* window = mainApp->getSewing()->getWindow();
+    const auto all = UICKR7::CWindowDump::widgets(static_cast<UIF::CUIFWidget*>(window->getRoot()));
+    UIF::CUIFWidget* mainPage = all.at(UICKR7::CUIWinSewingLayout::firstRow(0) - 1);
+    for (UIF::CUIFWidget* widget : UICKR7::CWindowDump::widgets(mainPage))
+    {
+        auto* list = dynamic_cast<UIF::CUIFList*>(widget);
+        if (list == nullptr || !list->isVisible())
+            continue;
+        for (UIF::CUIFWidget* cell : UICKR7::CWindowDump::widgets(list))
+        {
+            UIF::CUIFPresentationModel* model = cell->getModel();
+            UIF::IUIFTextProvider* shown = model ? model->getTextProvider() : nullptr;
+            if (cell != list && shown != nullptr && shown->getText() != nullptr &&
+                text == shown->getText())
+                return PegPoint{
+                    static_cast<int16_t>((cell->mReal.left + cell->mReal.right) / 2 - screen.left),
+                    static_cast<int16_t>((cell->mReal.top + cell->mReal.bottom) / 2 - screen.top)};
+        }
+    }
+    return PegPoint{-1, -1};
+}
 
 // A bus handler that records the names of the messages it is sent.
 class CBusNames : public MSBI::CMsgHandler

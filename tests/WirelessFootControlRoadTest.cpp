@@ -1,36 +1,34 @@
 // The wireless foot control on the whole machine booted in this process on the virtual clock:
 // a radio receiver played by an outside program (tests/wireless_receiver.py, python3's standard
-// library only, written from data/README.md) connects to the host channel on 127.0.0.1:58099,
-// answers the machine's request for the ids with this machine's id (the one in the data copy's
-// EEPROM) and foot control F, and sends F's packets. The foot control reads the wireless points
-// ("MSS_ManualSpeedSensor" names "aiWirelessFootControl" and "diWirelessFootControlConnection")
-// and its set messages reach the test, which plays the upper shaft control as the foot
-// control's own road test does. The machine's port is held under its lock file for the test.
+// library only, written from data/README.md) connects to the host channel on the port the
+// machine picked, answers the machine's request for the ids with this machine's id (the one in
+// the data copy's EEPROM) and foot control F, and sends F's packets. The machine is set up for
+// the wireless pedal as a technician sets it up: its foot control reads the wireless points
+// ("MSS_ManualSpeedSensor" names "aiWirelessFootControl" and "diWirelessFootControlConnection").
+// Nothing else plays a part of the machine: the pedal alone arms the emulated safety circuit
+// and the booted sewing controller sews.
 #include "io/IOPI/IAnalogInput.h"
 #include "io/IOPI/IIOPointMGR.h"
+#include "io/UCSWin32/CCommunicationChannelTcpIp.h"
+#include "main_shaft/UMSI/CMsgUMSDriveState.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
-#include "sensors_inputs/MSSI/CMsgMSSResult.h"
-#include "sensors_inputs/MSSI/CMsgMSSSet.h"
-#include "sensors_inputs/MSSQD5/CManualSpeedSensor.h"
-#include "sensors_inputs/MSSQD5/CManualSpeedSensorMGR.h"
 #include "sensors_inputs/WFC/CReadUniqueIdsFromAtmel.h"
 #include "sensors_inputs/WFC/CWirelessFootControl.h"
 #include "sensors_inputs/WFC/CWirelessFootControlMGR.h"
 #include "tests/RoadTestSupport.h"
 #include "ui_utilities/UICI/CMsgUICMessageBoxShow.h"
+#include "upper_shaft/USSI/CMsgUSSState.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,7 +36,6 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -57,22 +54,15 @@ const char* const kMachineId = "1122334455";
 const char* const kFootF = "464f4f5446"; // "FOOTF"
 const char* const kFootG = "464f4f5447"; // "FOOTG"
 
-// What the upper shaft control, the settings page and the message boxes would see.
-class CProbe : public MSSI::CMsgMSSSet::CMsgMSSSetReceiver,
-               public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
+// What the settings page and the message boxes would see.
+class CProbe : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
                public UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver
 {
 public:
     CProbe() { subscribe(PARI::TAV_WIRELESS_AVAILABLE, true); }
 
-    using MSSI::CMsgMSSSet::CMsgMSSSetReceiver::receive;
     using PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver::receive;
     using UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver::receive;
-    void receive(const MSSI::CMsgMSSSet& m) override
-    {
-        lastSerial = m.getSerialNumber();
-        add(std::to_string(m.getState()) + "/" + std::to_string(m.getValue()));
-    }
     void receive(const PARI::CMsgPARParameterChanged& m) override
     {
         const PARI::CParameterPtr p = m.getParameter();
@@ -86,9 +76,6 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return std::exchange(m_lines, {});
     }
-
-    MSSI::CMsgMSSResult::CMsgMSSResultSender results;
-    std::atomic<uint32_t> lastSerial{0};
 
 private:
     void add(std::string line)
@@ -186,10 +173,6 @@ class WirelessFootControlRoad : public t52road::CProbedMachineTest<CProbe>
 protected:
     void SetUp() override
     {
-        // The machine's own port, shared with the other test that listens on it.
-        m_lock = ::open("/tmp/t52-host-channel-58099.lock", O_CREAT | O_RDWR, 0666);
-        ASSERT_GE(m_lock, 0);
-        ASSERT_EQ(0, ::flock(m_lock, LOCK_EX));
         const fs::path data = m_machine.dir / "AppData";
         // This machine's id in the EEPROM's unique-id record (bytes 2 to 6 at 4080).
         std::string eeprom(4096, '\xFF');
@@ -211,26 +194,23 @@ protected:
         }
         std::ofstream(mss, std::ios::trunc) << text;
         CProbedMachineTest::SetUp();
-        // The test plays the upper shaft control.
-        if (m_started)
-        {
-            t52road::releaseSewingControllersShaftControl();
-            m_probe->take();
-        }
+        if (!m_started)
+            return;
+        // The channel listens on the port the system picked once the wireless foot control
+        // activated it.
+        UCSWin32::CCommunicationChannelTcpIp* channel =
+            UCSWin32::CCommunicationChannelTcpIp::getInstance();
+        ASSERT_NE(channel, nullptr);
+        ASSERT_TRUE(waitFor([&] { return channel->getBoundPort() != 0; }));
+        m_port = std::to_string(channel->getBoundPort());
+        m_probe->take();
     }
 
     void TearDown() override
     {
         m_receiver.reset();
         CProbedMachineTest::TearDown();
-        if (m_lock >= 0)
-        {
-            ::flock(m_lock, LOCK_UN);
-            ::close(m_lock);
-        }
     }
-
-    const char* hostPort() const override { return "58099"; }
 
     // Waits (at most 20 s of real time: the receiver is a real program) until done says so.
     static bool waitFor(const std::function<bool()>& done)
@@ -256,7 +236,7 @@ protected:
         return value;
     }
 
-    // Waits until the wireless input reads value, then lets the foot control poll it.
+    // Waits until the wireless input reads value.
     bool inputReads(int value)
     {
         const bool reached = waitFor([value] { return wirelessInput() == value; });
@@ -270,24 +250,15 @@ protected:
                           << " missing " << control->getMissingKeys().size() << " low "
                           << control->getBatteryLow();
         }
-        OXF::stepMs(400);
         return reached;
     }
 
-    std::string mssState()
+    // Steps the machine's time until the drive reports the state, at most maxMs.
+    static bool driveReaches(int32_t state, int maxMs)
     {
-        OXF::waitAllIdle();
-        MSSQD5::CManualSpeedSensorMGR* manager = MSSQD5::CManualSpeedSensorMGR::getInstance();
-        if (manager == nullptr || manager->getManualSpeedSensor() == nullptr)
-            return "none";
-        return manager->getManualSpeedSensor()->getCurrentStateName();
-    }
-
-    void answer(int32_t state)
-    {
-        send([state](CProbe& p) {
-            p.results.send(static_cast<int32_t>(p.lastSerial.load()), state);
-        });
+        for (int ms = 0; ms < maxMs && UMSI::CMsgUMSDriveState::getLastState() != state; ms += 10)
+            OXF::stepMs(10);
+        return UMSI::CMsgUMSDriveState::getLastState() == state;
     }
 
     std::string packet(const char* foot, int position, int mode = 1)
@@ -296,15 +267,16 @@ protected:
                                  " " + std::to_string(mode) + " 3000");
     }
 
-    int m_lock = -1;
+    std::string m_port;
     std::unique_ptr<CReceiverProgram> m_receiver;
 };
 
-// Position 500 reads 80 + trunc(200 x 101 / 400) = 130 on the wired scale, forward with
-// (130 - 105) x 185 / 70 = 66, so with the slider at 185 the start's Value is
-// 185 x 66 x 100 / (185 x 185) = 35; 510 reads 80 + trunc(210 x 101 / 400) = 133: (133 - 105) x
-// 185 / 70 = 74, Value 40, sent as a change (State 3) of the running start.
-TEST_F(WirelessFootControlRoad, AReceiverOnTheHostChannelDrivesTheFootControl)
+// Position 500 reads 80 + trunc(200 x 101 / 400) = 130 on the wired scale, forward; 510 reads
+// 133. The pedal off its rest band activates the emulated safety circuit, the foot control's
+// set (State 1) starts the booted sewing controller's upper shaft control and the shaft turns;
+// released, the machine stops. Another foot control and bytes that are no command move
+// nothing; a dropped link releases the pedal and is served again on the next connection.
+TEST_F(WirelessFootControlRoad, TheWirelessPedalAloneSews)
 {
     ASSERT_TRUE(m_started);
     WFC::CWirelessFootControlMGR* manager = WFC::CWirelessFootControlMGR::getInstance();
@@ -312,17 +284,10 @@ TEST_F(WirelessFootControlRoad, AReceiverOnTheHostChannelDrivesTheFootControl)
     ASSERT_NE(manager->getWirelessFootControl(), nullptr);
     EXPECT_TRUE(manager->getWirelessFootControl()->isHardwarePresent())
         << "the host channel is the receiver's channel \"ioWirelessData\"";
+    EXPECT_FALSE(USSI::CMsgUSSState::getLastActive());
+    EXPECT_NE(UMSI::CMsgUMSDriveState::getLastState(), 1);
 
-    // The upper shaft control switches the foot control on (State 7); the wireless pedal counts
-    // as plugged in and at rest.
-    send([](CProbe& p) { p.results.send(0, 7); });
-    OXF::stepMs(400);
-    EXPECT_EQ(m_probe->take(), Lines{"0/0"});
-    answer(0);
-    OXF::stepMs(1000);
-    EXPECT_EQ(mssState(), "runConnect_stop");
-
-    m_receiver = std::make_unique<CReceiverProgram>("58099");
+    m_receiver = std::make_unique<CReceiverProgram>(m_port);
     ASSERT_EQ(m_receiver->order("connect"), "ok connect");
     ASSERT_EQ(m_receiver->order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
     Lines seen;
@@ -334,23 +299,24 @@ TEST_F(WirelessFootControlRoad, AReceiverOnTheHostChannelDrivesTheFootControl)
     EXPECT_EQ(seen, Lines{"available true"}) << "and no box: the receiver belongs to this machine";
 
     ASSERT_EQ(packet(kFootF, 0), "ok packet");
-    // The security active, as for a start (the wired pedal, which would arm it, stays at rest).
-    ASSERT_TRUE(t52road::armSecurity(*m_thread));
+    EXPECT_TRUE(inputReads(0));
+    OXF::stepMs(600);
     ASSERT_EQ(packet(kFootF, 500), "ok packet");
     EXPECT_TRUE(inputReads(130));
-    EXPECT_EQ(m_probe->take(), Lines{"1/35"});
+    EXPECT_TRUE(driveReaches(1, 3000)) << "the wireless pedal started the machine";
+    EXPECT_TRUE(USSI::CMsgUSSState::getLastActive()) << "the pedal armed the circuit";
+    OXF::stepMs(1000);
+    EXPECT_GT(t52road::graph("aoMainMotor"), 0.0) << "the motor output drives";
 
     // Another foot control and bytes that are no command move nothing; F's next packet does.
     ASSERT_EQ(packet(kFootG, 700), "ok packet");
     ASSERT_EQ(m_receiver->order("raw 78797a0001"), "ok raw");
     ASSERT_EQ(packet(kFootF, 510), "ok packet");
     EXPECT_TRUE(inputReads(133));
-    EXPECT_EQ(m_probe->take(), Lines{"3/40"}) << "a change of speed";
 
     ASSERT_EQ(packet(kFootF, 0), "ok packet");
     EXPECT_TRUE(inputReads(0));
-    EXPECT_EQ(m_probe->take(), Lines{"0/0"});
-    answer(0);
+    EXPECT_TRUE(driveReaches(0, 5000)) << "the released pedal stopped the machine";
 
     // Pressed, then the receiver drops the link: released, not available; a second connection
     // is served without asking for the ids again.
@@ -364,6 +330,7 @@ TEST_F(WirelessFootControlRoad, AReceiverOnTheHostChannelDrivesTheFootControl)
         return wirelessInput() == 0 &&
                std::find(seen.begin(), seen.end(), "available false") != seen.end();
     }));
+    EXPECT_TRUE(driveReaches(0, 5000)) << "the dropped link stopped the machine";
     ASSERT_EQ(m_receiver->order("connect"), "ok connect");
     ASSERT_EQ(packet(kFootF, 510), "ok packet");
     EXPECT_TRUE(waitFor([] { return wirelessInput() == 133; }));

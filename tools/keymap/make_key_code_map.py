@@ -52,7 +52,9 @@ ENTRIES = [
     (31, [7], RELEASE, "kickback off"),
     (32, [6], PRESS, "start/stop pressed; in Embroidery the stitch-out"),
     (33, [6], RELEASE, "start/stop released"),
-    (38, [520], PRESS, "fabric advisor"),
+    # The advisor's dialog runs modally from the moment it opens: on the release, so that the
+    # key's own release is not held back behind it.
+    (38, [520], RELEASE, "fabric advisor"),
     (39, [523], PRESS, "context help (the machine-state page while the debug word is set)"),
     (40, [522], PRESS, "the sewing history"),
     (42, [4], PRESS, "function chain"),

@@ -19,7 +19,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "data", "V")
 
-BOOL, LONG, FLOAT, STRING, STRINGS = 1, 2, 3, 4, 7
+BOOL, LONG, FLOAT, STRING, LONGS, STRINGS = 1, 2, 3, 4, 5, 7
 
 
 def p(pid, kind, value, low=None, high=None):
@@ -38,9 +38,8 @@ SETS = {
     # The user's settings of the machine that the screens show: the display's contrast (the
     # EEPROM header's factory contrast, so the screen shows at its full level), the language
     # (the display name of the one language archive), the GUI style (-1: no wallpaper, the
-    # plain style), the sewing light, the needles (types and the one in use, whose picture
-    # and name the welcome screen's needle box shows) and how many stitches the sewing
-    # history keeps.
+    # plain style), the sewing light, the needles (types and sizes, and the ones in use, which
+    # the welcome screen's needle box shows) and how many stitches the sewing history keeps.
     "UIISettings": [
         p(74, LONG, 35, 0, 100),           # TAV_DISPLAY_CONTRAST
         p(138, STRING, "English"),         # TAV_CURRENT_LANGUAGE
@@ -50,13 +49,16 @@ SETS = {
         p(335, LONG, -1, -1, None),        # TAV_GUI_STYLE
         p(345, LONG, 20, 0, 50),           # SEW_MAX_HISTORY_STITCHES
         p(378, STRING, "Universal"),       # TAV_NEEDLE_TYPE_CURRENT
+        p(379, LONGS, [60, 70, 80, 90, 100, 110]),  # TAV_NEEDLE_TYPE_SIZES
+        p(380, LONG, 80, 60, 110),         # TAV_NEEDLE_TYPE_SIZE_CURRENT
     ],
     # The bobbin winder: its switch (on while a bobbin sits on the winder; the simulated
-    # machine's winder moves it), the winding speed in percent and the fill-level sensor in
-    # percent of a full bobbin.
+    # machine's winder moves it), the winding speed in percent, the level to wind to (the
+    # speed window's 25, 50 and 100 %) and the fill-level sensor in percent of a full bobbin.
     "UIIBobbinWinder": [
         p(181, BOOL, False),               # TAV_BOBBIN_WINDER_IS_ACTIVATED
         p(258, LONG, 70, 10, 100),         # TAV_BOBBIN_WINDER_SPEED
+        p(318, LONG, 100, 25, 100),        # TAV_BOBBIN_WINDER_FILL_LEVEL
         p(396, LONG, 0, 0, 100),           # TAV_BOBBIN_WINDER_FILL_LEVEL_SENSOR
     ],
     # What the service pages show until a subsystem keeps it current: the upper-thread sensor
@@ -86,8 +88,8 @@ def text(kind, value):
 def variant(tag, kind, value):
     if value is None:
         return f'<{tag} TYPE="VARIANT"><VARIANT_TYPE>0 </VARIANT_TYPE></{tag}>'
-    if kind == STRINGS:
-        items = "".join(f'"{v}" ' for v in value)
+    if kind in (LONGS, STRINGS):
+        items = "".join(f'"{v}" ' if kind == STRINGS else f"{v} " for v in value)
         return (f'<{tag} TYPE="VARIANT"><VARIANT_TYPE>{kind} </VARIANT_TYPE>'
                 f'<VARIANT_VALUE SIZE="{len(value)} ">{items}</VARIANT_VALUE></{tag}>')
     return (f'<{tag} TYPE="VARIANT"><VARIANT_TYPE>{kind} </VARIANT_TYPE>'
