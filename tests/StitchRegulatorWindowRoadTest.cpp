@@ -23,8 +23,10 @@
 //
 // The golden pictures were drawn on the first run and checked by eye against the tables: the grey
 // utility panel on the right with the status keys (ZLT on, audio, lock, tension, pressure, clock
-// at 10:30) over an empty selection (the stitch-regulator listing is empty), the yellow stitch
-// panel on the left with ZLT1 lit (shot mode off), the foot and needle stop, the stitch display
+// at 10:30) over the stitch list of the machine's two stitch-regulator stitches (1, the
+// free-motion straight stitch, selected and drawn in the stitch display; 2, the zigzag), the
+// yellow stitch panel on the left with ZLT1 lit (shot mode off), the foot and needle stop, the
+// stitch display
 // without a number (the booted sewing controller publishes the combination's number empty, as its
 // combination has none), the width "7.0" that its published scale and machine range give, over
 // the 9 mm scale, the length "2.50" that its published length scale gives (0.5 of the feed's
@@ -33,7 +35,9 @@
 // position strip; the setting pages on yellow with
 // their dialog bar at y 192; the needle page's twelve keys with the standard needle in its green
 // frame and the three stitch plates; the tension page's scale, pictures, knob and value; the
-// pressure page's scale and its hover card; the help page with "sewing.htm".
+// pressure page's scale and its hover card; the help page with "sewing.htm"; the wide list with
+// the two stitches two to a row, and the locked snapshot: the combination's selected pattern,
+// the zigzag, drawn in the grey box while the lock key is greyed.
 #include "tests/RoadTestSupport.h"
 #include "tests/T52UserInterfaceTools.h"
 
