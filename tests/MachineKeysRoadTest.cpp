@@ -42,13 +42,6 @@ namespace machinekeysroadtest
 
 using Names = std::vector<std::string>;
 
-// The panel's bobbin on the winder and its pedal, at the centres of their hot spots.
-constexpr int kBobbinX = 868 + 26, kBobbinY = 50 + 27;
-constexpr int kPedalX = 151 + 50, kPedalY = 499 + 22;
-// The clock button of the function bar: (141, 35) of the bar at (0, 164) of the utility panel,
-// which stands at x 142 of the main page.
-constexpr int kClockX = 142 + 141 + 18, kClockY = 164 + 35 + 16;
-
 class MachineKeysRoad : public t52process::CBootedUserInterfaceTest
 {
 protected:
@@ -168,7 +161,7 @@ TEST_F(MachineKeysRoad, TheFavouriteKeyRunsTheRegisteredFunction)
 // user interface's set "UIIClock" publishes it (off).
 TEST_F(MachineKeysRoad, TheClockPopupShowsTheAlarmSwitch)
 {
-    touchScreen(kClockX, kClockY);
+    touchScreen(kSewingClock.x, kSewingClock.y);
     ASSERT_TRUE(settle([] { return !dialogWidgets().empty(); })) << "no clock popup";
     onWin([&] {
         const auto widgets = dialogWidgets();
@@ -177,7 +170,7 @@ TEST_F(MachineKeysRoad, TheClockPopupShowsTheAlarmSwitch)
         EXPECT_TRUE(alarmSwitch->isVisible());
         EXPECT_FALSE(alarmSwitch->isHighlighted()) << "the alarm is off on a new machine";
     });
-    touchScreen(kClockX, kClockY);
+    touchScreen(kSewingClock.x, kSewingClock.y);
 }
 
 // A bobbin pushed onto the winder closes its switch: the speed window opens; taken off, it
@@ -186,10 +179,10 @@ TEST_F(MachineKeysRoad, TheWinderSwitchOpensTheSpeedWindow)
 {
     auto speedWindowOpen = [&] { return mainApp->getBobbinWinderSpeedWindow()->isOpen(); };
     onWin([&] { EXPECT_FALSE(speedWindowOpen()); });
-    clickWindow(kBobbinX, kBobbinY);
+    clickPanel(kPanelBobbin);
     EXPECT_TRUE(settle(speedWindowOpen));
     EXPECT_EQ(lastValue(PARI::TAV_BOBBIN_WINDER_FILL_LEVEL_SENSOR), 20.0f);
-    clickWindow(kBobbinX, kBobbinY);
+    clickPanel(kPanelBobbin);
     EXPECT_TRUE(settle([&] { return !speedWindowOpen(); }));
 }
 
@@ -205,12 +198,12 @@ TEST_F(MachineKeysRoad, TheHistoryKeyShowsTheZigzagJustSewn)
     touchScreen(cell.x, cell.y, 500);
 
     // The pedal pressed: the machine sews; pressed again: released, the machine stops.
-    clickWindow(kPedalX, kPedalY);
+    clickPanel(kPanelPedal);
     for (int ms = 0; ms < 3000 && UMSI::CMsgUMSDriveState::getLastState() != 1; ms += 10)
         stepMs(10);
     ASSERT_EQ(UMSI::CMsgUMSDriveState::getLastState(), 1) << "the pedal started the machine";
     stepMs(2000);
-    clickWindow(kPedalX, kPedalY);
+    clickPanel(kPanelPedal);
     for (int ms = 0; ms < 5000 && UMSI::CMsgUMSDriveState::getLastState() != 0; ms += 10)
         stepMs(10);
     ASSERT_EQ(UMSI::CMsgUMSDriveState::getLastState(), 0) << "the release stopped the machine";

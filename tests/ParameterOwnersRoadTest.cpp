@@ -119,15 +119,15 @@ TEST_F(ParameterOwnersRoad, EveryParameterTheMachineReadsHasAnOwnerOrAReason)
     onWin([&] { cell = t52process::sewingGridCell(mainApp, "2"); });
     ASSERT_GE(cell.x, 0);
     touchScreen(cell.x, cell.y, 500);
-    clickWindow(151 + 50, 499 + 22, 2000);
+    clickPanel(kPanelPedal, 2000);
     EXPECT_EQ(UMSI::CMsgUMSDriveState::getLastState(), 1) << "the pedal started the machine";
-    clickWindow(151 + 50, 499 + 22, 3000);
+    clickPanel(kPanelPedal, 3000);
     // The clock popup opened and closed, a bobbin put on the winder and taken off, the stitch
     // categories and the history shown.
-    touchScreen(142 + 141 + 18, 164 + 35 + 16);
-    touchScreen(142 + 141 + 18, 164 + 35 + 16);
-    clickWindow(868 + 26, 50 + 27, 500);
-    clickWindow(868 + 26, 50 + 27, 500);
+    touchScreen(kSewingClock.x, kSewingClock.y);
+    touchScreen(kSewingClock.x, kSewingClock.y);
+    clickPanel(kPanelBobbin, 500);
+    clickPanel(kPanelBobbin, 500);
     for (int key : {501, 502, 503, 504, 505, 510, 522, 501})
         pressPanelKey(key, 0, 300);
 

@@ -197,8 +197,7 @@ TEST_F(SewingSubAppRoad, TheRewindAndClearKeysPostTheirRequestsOnceEach)
 // whose catalog lists the machine's two stitch-regulator stitches.
 TEST_F(SewingSubAppRoad, MountingTheStitchRegulatorFootActivatesItsFrameWithItsOwnControl)
 {
-    // The panel's foot button "ZLT" (157, 548, 72 x 24).
-    clickWindow(157 + 36, 548 + 12);
+    clickPanel(kPanelZltFoot);
     UICKR7::CUISubAppZLT* zlt = nullptr;
     onWin([&] { zlt = mainApp->getZLT(); });
     ASSERT_NE(zlt, nullptr);
