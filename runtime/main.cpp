@@ -1,11 +1,12 @@
 // The process entry of the machine program t52sim.
 //
-// Moves into the data folder (AppData beside the executable), where the machine finds and
-// writes all its files, and runs the start-up routine. SIGINT and SIGTERM ask the machine for
-// its orderly termination: they are blocked in every thread, and one watcher thread takes them
-// with sigwait and passes the request to the system manager, so no work happens in a signal
-// handler. One machine runs on a data folder: a second program started on a folder in use
-// refuses to start. A machine stopped at a fatal error ends itself in order, after saying why,
+// Moves into the data folder (AppData beside the executable) and runs the start-up routine,
+// whose file access chooses the folder where the machine finds and writes all its files. SIGINT
+// and SIGTERM ask the machine for its orderly termination: they are blocked in every thread, and
+// one watcher thread takes them with sigwait and passes the request to the system manager, so
+// no work happens in a signal handler. One machine runs on a data folder: the program's lock is
+// taken in the folder chosen, and a second program whose choice falls on a folder in use refuses
+// to start. A machine stopped at a fatal error ends itself in order, after saying why,
 // and the program's exit status is then 1. The console window that the original host hid at
 // start does not exist here.
 #include "platform/win/WinFolderLock.h"
@@ -22,9 +23,6 @@
 
 namespace
 {
-
-// In the data folder, beside the archives it guards.
-const char* const DATA_FOLDER_LOCK = "t52sim.lock";
 
 // Takes SIGINT and SIGTERM for the whole process while it lives. Must be made before any other
 // thread, so that every thread inherits the blocked mask.
@@ -90,17 +88,11 @@ int main(int argc, char** argv)
         return 1;
     }
     // Two machines on one data folder would overwrite each other's archives: the second one
-    // does not start. The system lets the lock go however this process ends.
+    // does not start. Held until the program ends; the system lets it go however this process
+    // ends.
     WinFolderLock folderLock;
-    std::string why;
-    if (!folderLock.acquire(DATA_FOLDER_LOCK, why))
-    {
-        std::fprintf(stderr, "t52sim: will not start on the data folder '%s': %s\n",
-                     dataFolder.c_str(), why.c_str());
-        return 1;
-    }
     TerminationSignalWatcher watcher;
     SYM::CSystemMGR::setFatalErrorObserver(&endOnFatalError);
-    const int result = runApplication(argc, argv);
+    const int result = runApplication(argc, argv, &folderLock);
     return result != 0 || g_endedOnFatalError ? 1 : 0;
 }

@@ -4,7 +4,7 @@
 // touch turns it into the page of the touched control, the page's history keys follow the
 // history and the knobs scroll the page until it closes; the embroidery sub-application's hoop
 // dialog runs modally (posted to the window thread, not waited for) and answers touches of its
-// keys.
+// keys; the hoop the embroidery module reports (its stand-in on the bus) is the one selected.
 //
 // The golden pictures (tests/golden), written by the run and checked by eye against the tables:
 // - context_help_layer: the help sign (finger on a key under a question mark in a blue disc) in
@@ -19,6 +19,8 @@
 //   name and size only), the calibrate key with the reference point and the hoop calibration
 //   signs at 10, 171 and "esc" at 239, 171.
 #include "tests/T52UserInterfaceTools.h"
+
+#include "tests/EmbroideryModuleStandIn.h"
 
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
@@ -311,6 +313,38 @@ TEST_F(HelpAndHoopRoad, TheHoopDialogSelectsTheTouchedHoopAndEscLeavesTheModel)
         EXPECT_EQ(hoop(), c.expected);
         onWin([&] { EXPECT_TRUE(hoopWidgets().empty()); });
     }
+}
+
+// The embroidery module (the stand-in on the bus) reports the large oval hoop: the hoop model
+// selects it and the hoop dialog shows it pressed (list row 8, "Large Oval"). Touching "Giant"
+// selects a hoop by hand that is not the attached one, so the module is sent to its exchange
+// position; a detection the module answers with the oval again gives the oval back.
+TEST_F(HelpAndHoopRoad, TheHoopTheModuleReportsIsSelectedAndShownInTheDialog)
+{
+    t52process::CEmbroideryModuleStandIn module;
+    module.setHoop({15, 1000, 1000, true, true});
+    module.reportHoopStatus();
+    stepMs(100);
+    EXPECT_EQ(hoop(), 2.0f);
+
+    std::atomic<bool> done{false};
+    selectHoop(done);
+    onWin([&] {
+        const auto widgets = hoopWidgets();
+        ASSERT_EQ(widgets.size(), 14u);
+        EXPECT_EQ(widgets.at(7)->getVisualState(), UIF::eVisualHighlighted);
+        EXPECT_EQ(widgets.at(5)->getVisualState(), UIF::eVisualNormal);
+    });
+    onWin([&] { hoopWidgets().at(11)->runClickActions(); });
+    stepMs(100);
+    EXPECT_TRUE(done.load());
+    EXPECT_EQ(hoop(), 4.0f);
+    EXPECT_EQ(module.take(), std::vector<std::string>{"MsgEbyMoveHoopToExchangePos"});
+
+    onWin([&] { mainApp->getEmbroidery()->getModelHoop()->detectHoop(); });
+    stepMs(100);
+    EXPECT_EQ(module.take(), std::vector<std::string>{"MsgEbyDetectHoop"});
+    EXPECT_EQ(hoop(), 2.0f);
 }
 
 TEST_F(HelpAndHoopRoad, TheEmbroideryScreenBuiltTwiceAddsOnePanel)

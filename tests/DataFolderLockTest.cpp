@@ -1,17 +1,25 @@
-// One machine per data folder: a second t52sim started on a folder in use refuses to start,
-// names the process that holds the folder and exits nonzero, while the first goes on and
-// stores every parameter set; the folder is free again once the first has ended, whether it
-// ended in order or was killed.
+// One machine per data folder it uses: a second t52sim whose folder is in use refuses to
+// start, names the folder and the process that holds it and exits nonzero, while the first goes
+// on and stores every parameter set; the folder is free again once the first has ended, whether
+// it ended in order or was killed. The folder is the one the machine chose: two program copies
+// that share one application-data folder share its lock, and a folder where no lock can be made
+// is left for a private copy. At every start, what replacements cut short is removed from the
+// machine's own folders and nothing from the memory cards, whose files are the user's.
+#include "platform/win/WinFolderLock.h"
 #include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace datafolderlock
 {
@@ -40,10 +48,25 @@ std::set<std::pair<uint16_t, uint16_t>> liveObjects(const std::filesystem::path&
     return objects;
 }
 
-// Boots a run of the copy to the end of its boot.
-bool bootRun(t52process::CMachineRun& run, const t52process::CMachineCopy& machine)
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& path, const std::string& content)
 {
-    return run.start(machine.dir) &&
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Boots a run of the copy to the end of its boot.
+bool bootRun(t52process::CMachineRun& run, const t52process::CMachineCopy& machine,
+             const std::vector<std::string>& environment = {})
+{
+    return run.start(machine.dir, environment) &&
            run.readUntilAny({"boot: SYM started", "boot: SYM fatal error"}) &&
            run.lines().back() == "boot: SYM started";
 }
@@ -103,4 +126,97 @@ TEST(DataFolderLock, AKilledMachineLeavesItsFolderFree)
     EXPECT_TRUE(std::filesystem::exists(machine.data() / "t52sim.lock"));
     std::string log;
     EXPECT_EQ(machine.bootAndTerminate(log), 0) << log;
+}
+
+TEST(DataFolderLock, TwoProgramCopiesSharingOneApplicationDataFolderRunOneMachineThere)
+{
+    t52process::CMachineCopy firstCopy;
+    t52process::CMachineCopy secondCopy;
+    ASSERT_FALSE(firstCopy.dir.empty());
+    ASSERT_FALSE(secondCopy.dir.empty());
+    // The shared application-data folder holds a folder named after the program: both use it.
+    const fs::path shared = firstCopy.dir / "shared";
+    const fs::path folder = shared / "t52sim";
+    fs::create_directories(shared);
+    fs::copy(firstCopy.data(), folder, fs::copy_options::recursive);
+    const std::vector<std::string> environment{"XDG_DATA_HOME=" + shared.string()};
+
+    t52process::CMachineRun first;
+    ASSERT_TRUE(bootRun(first, firstCopy, environment)) << first.text();
+    // A replacement the first machine might be writing, as far as the second can tell.
+    writeFile(folder / "Working.bin.new", "being written");
+
+    t52process::CMachineRun second;
+    ASSERT_TRUE(second.start(secondCopy.dir, environment));
+    EXPECT_EQ(second.waitForExit(), 1);
+    const std::string refusal =
+        "t52sim: will not start on the data folder '" + folder.string() + "': in use by process ";
+    EXPECT_EQ(second.text().rfind(refusal, 0), 0u) << second.text();
+    EXPECT_NE(
+        second.text().find("which holds the lock file '" + (folder / "t52sim.lock").string() + "'"),
+        std::string::npos)
+        << second.text();
+    EXPECT_EQ(second.text().find("boot:"), std::string::npos) << "nothing of it ran";
+    EXPECT_EQ(readFile(folder / "Working.bin.new"), "being written");
+    EXPECT_FALSE(fs::exists(firstCopy.data() / "t52sim.lock"));
+    EXPECT_FALSE(fs::exists(secondCopy.data() / "t52sim.lock"));
+
+    ASSERT_TRUE(first.signal(SIGTERM));
+    EXPECT_EQ(first.waitForExit(), 0) << first.text();
+}
+
+TEST(DataFolderLock, AFolderWhereNoLockCanBeMadeBootsFromAPrivateCopyAndSaysSo)
+{
+    t52process::CMachineCopy machine;
+    ASSERT_FALSE(machine.dir.empty());
+    // A lock file nobody can open, also for a privileged user.
+    fs::create_directories(machine.data() / "t52sim.lock");
+    const fs::path temp = machine.dir / "temp";
+    fs::create_directories(temp);
+
+    t52process::CMachineRun run;
+    ASSERT_TRUE(bootRun(run, machine, {"TMPDIR=" + temp.string()})) << run.text();
+    std::vector<fs::path> made;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temp))
+        made.push_back(entry.path());
+    ASSERT_EQ(made.size(), 1u);
+    const fs::path copy = made.front();
+    EXPECT_EQ(copy.filename().string().rfind("t52sim.", 0), 0u) << copy;
+    const std::string said =
+        "t52sim: the data folder " + machine.data().string() +
+        " cannot be locked (the lock file '" + (machine.data() / "t52sim.lock").string() +
+        "' cannot be opened: " + std::strerror(EISDIR) + "); this run works in " + copy.string() +
+        ", a private copy made for it, and what it writes there is not "
+        "used by the next start";
+    EXPECT_NE(std::find(run.lines().begin(), run.lines().end(), said), run.lines().end())
+        << run.text();
+    // The machine works in its copy and holds the copy's lock.
+    EXPECT_TRUE(fs::exists(copy / "ClassCatalog.oba"));
+    WinFolderLock other;
+    std::string why;
+    EXPECT_EQ(other.acquire(copy.string(), why), WinFolderLock::EOutcome::eInUse) << why;
+
+    ASSERT_TRUE(run.signal(SIGTERM));
+    EXPECT_EQ(run.waitForExit(), 0) << run.text();
+}
+
+TEST(MachineFolders, ARestartRemovesLeftoversInTheMachinesFoldersAndKeepsTheCardsFiles)
+{
+    t52process::CMachineCopy machine;
+    ASSERT_FALSE(machine.dir.empty());
+    // What a kill left beside files the machine replaces, and the user's files on the cards.
+    const fs::path data = machine.data();
+    for (const fs::path& leftover : {data / "V/x.xml.new", data / "Params.oba.new"})
+        writeFile(leftover, "cut short");
+    const fs::path cardFiles[] = {data / "EBY_PC_CARD/x.new",
+                                  data / "PC_CARD/AppData/notes.txt.new"};
+    for (const fs::path& file : cardFiles)
+        writeFile(file, "the user's");
+
+    std::string log;
+    ASSERT_EQ(machine.bootAndTerminate(log), 0) << log;
+    EXPECT_FALSE(fs::exists(data / "V/x.xml.new"));
+    EXPECT_FALSE(fs::exists(data / "Params.oba.new"));
+    for (const fs::path& file : cardFiles)
+        EXPECT_EQ(readFile(file), "the user's") << file;
 }

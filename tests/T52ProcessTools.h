@@ -97,8 +97,9 @@ public:
             ::close(m_fd);
     }
 
-    // Starts the program of the copy in dir; false when it could not be started.
-    bool start(const std::filesystem::path& dir)
+    // Starts the program of the copy in dir, with the variables of extra ("NAME=value") in the
+    // place of the test's own; false when it could not be started.
+    bool start(const std::filesystem::path& dir, const std::vector<std::string>& extra = {})
     {
         int fds[2];
         if (::pipe(fds) != 0)
@@ -111,10 +112,15 @@ public:
         // The copy's own data folder: no drive of the caller's environment.
         // The host channel on a port the system picks, so that parallel boots never collide.
         std::vector<std::string> env{"T52_BOOT_LOG=1", "T52_HOST_PORT=0"};
+        env.insert(env.end(), extra.begin(), extra.end());
+        auto isSet = [&env](const std::string& variable) {
+            const std::string name = variable.substr(0, variable.find('=') + 1);
+            return name == "T52_DRIVE_V=" ||
+                   std::any_of(env.begin(), env.end(),
+                               [&name](const std::string& set) { return set.rfind(name, 0) == 0; });
+        };
         for (char** e = environ; *e != nullptr; ++e)
-            if (std::string(*e).rfind("T52_BOOT_LOG=", 0) != 0 &&
-                std::string(*e).rfind("T52_DRIVE_V=", 0) != 0 &&
-                std::string(*e).rfind("T52_HOST_PORT=", 0) != 0)
+            if (!isSet(*e))
                 env.emplace_back(*e);
         std::vector<char*> envp;
         for (auto& e : env)

@@ -37,6 +37,8 @@ from ui_graphics import exceptions  # noqa: E402
 from ui_graphics import violated_conditions  # noqa: E402
 from ui_graphics import fabrisor  # noqa: E402
 from ui_graphics import sewing_help  # noqa: E402
+from ui_graphics import setup  # noqa: E402
+from ui_graphics import service  # noqa: E402
 from ui_graphics.canvas import (BLUE, GREY, KEY, LIGHT, PALETTE, RED, WHITE, WHITE_RGB, YELLOW,  # noqa: E402
                                 Canvas, Font, rgb565)
 
@@ -92,6 +94,8 @@ GRAPHICS += exceptions.PICTURES
 GRAPHICS += violated_conditions.PICTURES
 GRAPHICS += fabrisor.PICTURES
 GRAPHICS += sewing_help.PICTURES
+GRAPHICS += setup.PICTURES
+GRAPHICS += service.PICTURES
 
 # The wallpapers: a preview "<name>_.png" each, the wallpaper itself a GIF or a PNG.
 WALLPAPERS = [
@@ -104,7 +108,11 @@ WALLPAPERS = [
 ]
 
 
-def palette_of(key):
+def palette_of(key, c=None):
+    """The palette a picture is written with: the canvas's own when it has one (a picture of
+    colours the shared palette lacks), else the shared one with the key colour in entry KEY."""
+    if c is not None and getattr(c, "palette", None):
+        return c.palette
     return [key or PALETTE[0]] + PALETTE[1:]
 
 
@@ -116,7 +124,7 @@ def png(frames, key):
 
     raw = b"".join(b"\0" + bytes(c.pixels[y * c.width:(y + 1) * c.width]) for y in range(c.height))
     header = struct.pack(">IIBBBBB", c.width, c.height, 8, 3, 0, 0, 0)
-    palette = b"".join(bytes(rgb) for rgb in palette_of(key))
+    palette = b"".join(bytes(rgb) for rgb in palette_of(key, c))
     alpha = chunk(b"tRNS", b"\0") if key else b""
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", palette) + alpha +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
@@ -218,25 +226,28 @@ def load_fonts(folder):
 def checked(name, frames, key):
     """The frames, once no opaque pixel reduces to a key colour any window gives the name."""
     keys = {rgb565(k) for k in sewing.keys_of(name)} if key else set()
-    used = {p for c in frames for p in c.pixels if p != KEY}
-    for p in used:
-        if rgb565(PALETTE[p]) in keys:
-            raise ValueError("%s: colour %s reduces to a key colour of the name" % (name, PALETTE[p]))
+    for c in frames:
+        palette = palette_of(key, c)
+        for p in {p for p in c.pixels if p != KEY} if keys else ():
+            if rgb565(palette[p]) in keys:
+                raise ValueError("%s: colour %s reduces to a key colour of the name" % (name, palette[p]))
     return frames
 
 
 def sheet(pictures, fonts, path):
-    """The contact sheet: each picture with its name, at 1:1 and at 4:1, on a chequered ground
-    that shows which pixels are transparent; an RGB PNG."""
+    """The contact sheet: each picture with its name, at 1:1 and enlarged (4:1, or less for a
+    picture too wide for that), on a chequered ground that shows which pixels are transparent;
+    an RGB PNG."""
     width, gap = 1400, 8
     cells = []
     for name, kind, draw, key in pictures:
         frames = draw(fonts)
         mask = fonts["regular"].ink(name)
         c = frames[0]
-        w = max(len(mask[0]) if mask else 0, c.width + gap + 4 * c.width)
-        h = len(mask) + 4 + 4 * c.height
-        cells.append((name, c, key, mask, w, h))
+        zoom = max([z for z in (4, 3, 2, 1) if (1 + z) * c.width + 3 * gap <= width] or [1])
+        w = max(len(mask[0]) if mask else 0, c.width + gap + zoom * c.width)
+        h = len(mask) + 4 + zoom * c.height
+        cells.append((name, c, key, mask, w, h, zoom))
     placed, x, y, row = [], gap, gap, 0
     for cell in cells:
         if x + cell[4] + gap > width and x > gap:
@@ -246,16 +257,16 @@ def sheet(pictures, fonts, path):
         row = max(row, cell[5])
     height = y + row + gap
     image = bytearray(b"\xff" * (width * height * 3))
-    for (name, c, key, mask, w, h), x, y in placed:
+    for (name, c, key, mask, w, h, zoom), x, y in placed:
         for j, r in enumerate(mask):
             for i, cell in enumerate(r):
                 if cell:
                     at = ((y + j) * width + x + i) * 3
                     image[at:at + 3] = b"\0\0\0"
         top = y + len(mask) + 4
-        palette = [bytes(rgb) for rgb in palette_of(key)]
+        palette = [bytes(rgb) for rgb in palette_of(key, c)]
         ground = (b"\xcc\xcc\xcc", b"\xf0\xf0\xf0")
-        for scale, left in ((1, x), (4, x + c.width + gap)):
+        for scale, left in ((1, x), (zoom, x + c.width + gap)):
             for j in range(c.height * scale):
                 line = b"".join(
                     ground[(i // 4 + j // 4) % 2] if key and c.get(i // scale, j // scale) == KEY
@@ -282,9 +293,9 @@ def main(argv):
         fonts = load_fonts(argv[2])
         for _, pictures in ARCHIVES.values():
             for member, _, draw, key in members(pictures):
-                palette = palette_of(key)
                 with open(os.path.join(argv[3], member + ".rgb"), "wb") as f:
-                    f.write(b"".join(bytes(palette[p]) for c in draw(fonts) for p in c.pixels))
+                    f.write(b"".join(bytes(palette_of(key, c)[p]) for c in draw(fonts)
+                                     for p in c.pixels))
         return 0
     if len(argv) not in (2, 4) or (len(argv) == 4 and argv[2] != "--sheet"):
         print(__doc__, file=sys.stderr)
@@ -299,7 +310,8 @@ def main(argv):
                     f.write(ENCODERS[kind](checked(member[:member.rindex(".")], draw(fonts), key), key))
             subprocess.run([sys.executable, pack, staging, os.path.join(target, archive)], check=True)
     if len(argv) == 4:
-        sheet(sewing.PICTURES + stitch_regulator.PICTURES, fonts, argv[3])
+        sheet(sewing.PICTURES + stitch_regulator.PICTURES + setup.PICTURES + service.PICTURES,
+              fonts, argv[3])
     return 0
 
 

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <new>
+#include <strings.h>
 
 namespace UEPExp
 {
@@ -566,6 +567,14 @@ void CDesign::read(SERI::IInputStreamer& stream)
     CDesign* design = this;
     while (design != nullptr)
         design = design->parseStitchStream(stream, x, y);
+}
+
+bool CDesign::isDataFile(const std::string& baseName) const
+{
+    static const std::string kExtension = ".exp";
+    return baseName.size() > kExtension.size() &&
+           ::strcasecmp(baseName.c_str() + baseName.size() - kExtension.size(),
+                        kExtension.c_str()) == 0;
 }
 
 void CDesign::write(SERI::IOutputStreamer& stream)

@@ -98,6 +98,8 @@ public:
     const char* getName() const override { return "CDesign"; }
     // Designs are written by their combined design: a broken invariant.
     void write(SERI::IOutputStreamer& stream) override;
+    // A design's own files are its stitch files, "*.exp" in any letter case.
+    bool isDataFile(const std::string& baseName) const override;
 
     // Applies INF thread data to the blocks of this design and of the designs chained behind
     // it, record i to block i. Nothing is trusted: every offset and length is checked against

@@ -495,6 +495,17 @@ TEST(UEPDesign, StitchCountRectanglesCloneAndClear)
     EXPECT_EQ(copy->getStitchCount(), 4) << "the clone is independent";
 }
 
+TEST(UEPDesign, OnlyItsStitchFilesAreADesignsOwnDataFiles)
+{
+    // What an import of a design may keep a local copy of.
+    const CDesign design;
+    for (const char* own : {"Star.exp", "x.EXP", "MyDesign12.Exp"})
+        EXPECT_TRUE(design.isDataFile(own)) << own;
+    for (const char* other : {"trusted-imports.txt", "startupscripts.zip", "Params.oba", "MAC1.xml",
+                              ".exp", "x.exp.bak", "x.dst"})
+        EXPECT_FALSE(design.isDataFile(other)) << other;
+}
+
 TEST(UEPDesign, PureMoveShiftsNodesAndCachedRectangles)
 {
     DesignChain chain;

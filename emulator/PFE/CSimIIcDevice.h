@@ -11,6 +11,7 @@
 #pragma once
 
 #include "io/IOPI/IIicDevice.h"
+#include "persistence/FSAI/CMachineFiles.h"
 
 #include <mutex>
 #include <string>
@@ -22,7 +23,7 @@ class CSimIIcDevice : public IOPI::IIicDevice
 {
 public:
     static constexpr const char* kPointName = "IO_IicDevice";
-    static constexpr const char* kFileName = "EEPROM";
+    static constexpr const char* kFileName = FSAI::CMachineFiles::EEPROM_IMAGE;
     static constexpr uint32_t kSize = 4096;
     // The code onStreamError carries for a failed transfer.
     static constexpr int kErrorCode = -1;

@@ -16,6 +16,7 @@
 #include "ExternalSource/PrecompiledHeader/CMutex.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
+#include "persistence/FSAI/CMachineFiles.h"
 #include "serialisation/SERI/ICollectionAttribute.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ class IParameterSet;
 class CParameterEEPromArchive : public CParameter::CParameterCB
 {
 public:
-    static constexpr const char* BACKUP_FILE_NAME = "ParamEEPromBackup.bin";
+    static constexpr const char* BACKUP_FILE_NAME = FSAI::CMachineFiles::PARAMETER_BACKUP;
     static constexpr int16_t DISPLAY_CONTRAST_ID = 74;
     static constexpr int16_t DISPLAY_BRIGHTNESS_ID = 75;
     static constexpr int DISPLAY_CONTRAST_WORD = 2;

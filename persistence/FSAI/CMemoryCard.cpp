@@ -12,11 +12,10 @@ std::string CMemoryCard::importName(const std::string& baseName)
 
 std::string CMemoryCard::cardOf(const std::string& path)
 {
-    static const char* const kCards[] = {"PC_CARD", "EBY_PC_CARD"};
     const std::string host = WinPath::toHost(path);
     if (host.empty())
         return std::string();
-    for (const char* card : kCards)
+    for (const char* card : FOLDERS)
     {
         // Both through the same case-blind look-up, so that any spelling of the card matches.
         const std::string root = WinPath::toHost(card);

@@ -12,6 +12,8 @@ namespace FSAI
 class CMemoryCard
 {
 public:
+    // The card folders, as machine paths relative to the data folder.
+    static constexpr const char* FOLDERS[] = {"PC_CARD", "EBY_PC_CARD"};
     // Where a card's files for the machine are, with the closing backslash.
     static constexpr const char* IMPORT_FOLDER = "PC_CARD\\AppData\\";
 

@@ -10,6 +10,7 @@
 #include "platform/win/WinFileReplacement.h"
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinFindFile.h"
+#include "platform/win/WinFolderLock.h"
 #include "platform/win/WinFolders.h"
 #include "platform/win/WinPath.h"
 #include "serialisation/TCSI/CTraceZone.h"
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace FSAWin32
 {
@@ -56,17 +58,31 @@ bool fsaWin32Protected(const std::string& path, const char* what)
     fsaWin32Error(text);
     return true;
 }
+
+// The program's name without folder and extension (at most 99 characters).
+std::string fileAccessProgramName()
+{
+    std::string name = WinPath::baseName(WinFolders::getModulePath());
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.resize(dot);
+    if (name.size() > 99)
+        name.resize(99);
+    return name;
+}
+
 } // namespace
 
-CFileAccessFactory::CFileAccessFactory()
+CFileAccessFactory::CFileAccessFactory(WinFolderLock* folderLock)
 {
     chooseCurrentFolder();
-    const std::string current = WinFolders::getCurrentFolder();
-    WinFileReplacement::removeLeftovers(current);
-    // Drive V: may lie outside the data folder.
-    const std::string driveV = WinPath::toHost("V:\\");
-    if (!driveV.empty() && driveV.rfind(current + "/", 0) != 0)
-        WinFileReplacement::removeLeftovers(driveV);
+    if (folderLock != nullptr && !lockCurrentFolder(*folderLock))
+    {
+        // Another machine's folder: nothing of it is touched.
+        m_folderRefused = true;
+        return;
+    }
+    removeLeftovers();
 }
 
 void CFileAccessFactory::chooseCurrentFolder()
@@ -75,13 +91,7 @@ void CFileAccessFactory::chooseCurrentFolder()
     const std::string moduleFolder = WinPath::folderPart(modulePath);
     const std::string dataFolder = moduleFolder + "AppData";
     WinFolders::setCurrentFolder(dataFolder);
-
-    std::string baseName = WinPath::baseName(modulePath);
-    size_t dot = baseName.rfind('.');
-    if (dot != std::string::npos)
-        baseName.resize(dot);
-    if (baseName.size() > 99)
-        baseName.resize(99);
+    const std::string baseName = fileAccessProgramName();
 
     // A folder named after the program in the shared application data wins.
     std::string common = WinFolders::getCommonAppDataFolder();
@@ -99,44 +109,80 @@ void CFileAccessFactory::chooseCurrentFolder()
         std::fclose(probe);
         return;
     }
-    useTemporaryCopy(dataFolder, baseName);
+    useTemporaryCopy(dataFolder, "cannot be written");
 }
 
-void CFileAccessFactory::useTemporaryCopy(const std::string& dataFolder,
-                                          const std::string& programName)
+bool CFileAccessFactory::lockCurrentFolder(WinFolderLock& lock)
+{
+    const std::string chosen = WinFolders::getCurrentFolder();
+    std::string error;
+    const WinFolderLock::EOutcome outcome = lock.acquire(chosen, error);
+    if (outcome == WinFolderLock::EOutcome::eHeld)
+        return true;
+    // A private folder is this run's alone: no other machine can be in it.
+    if (outcome == WinFolderLock::EOutcome::eCannotBeMade &&
+        (m_private || useTemporaryCopy(chosen, "cannot be locked (" + error + ")")))
+    {
+        if (lock.acquire(WinFolders::getCurrentFolder(), error) != WinFolderLock::EOutcome::eHeld)
+            fsaWin32Error(error);
+        return true;
+    }
+    fsaWin32Alarm("will not start on the data folder '" + chosen + "': " + error);
+    return false;
+}
+
+bool CFileAccessFactory::useTemporaryCopy(const std::string& source, const std::string& why)
 {
     // A folder of its own for this run, which nobody else can have put files or links in: a
     // shared name in the temporary folder would let anyone plant what the machine then runs
     // or writes through.
+    const std::string programName = fileAccessProgramName();
     const std::string temp = WinFolders::getTempFolder();
     WinFiles::createFolder(temp);
     std::string folder =
         WinPath::toHost(temp) + "/" + (programName.empty() ? "t52" : programName) + ".XXXXXX";
     if (::mkdtemp(folder.data()) == nullptr)
     {
-        fsaWin32Alarm("the data folder " + dataFolder +
-                      " cannot be written and no private folder can be made in " + temp + ": " +
+        fsaWin32Alarm("the data folder " + source + " " + why +
+                      " and no private folder can be made in " + temp + ": " +
                       std::strerror(errno));
-        return;
+        return false;
     }
-    fsaWin32Alarm("the data folder " + dataFolder + " cannot be written; this run works in " +
-                  folder +
+    fsaWin32Alarm("the data folder " + source + " " + why + "; this run works in " + folder +
                   ", a private copy made for it, and what it writes there is not "
                   "used by the next start");
 
-    WinFindFile find(dataFolder + "\\*");
+    WinFindFile find(source + "\\*");
     for (int retry = 0; retry < 10 && !find.hasEntry(); ++retry)
-        find = WinFindFile(dataFolder + "\\*");
+        find = WinFindFile(source + "\\*");
     for (; find.hasEntry(); find.next())
     {
         const WinFindData& entry = find.entry();
         if (entry.isFolder)
             continue;
         const std::string copy = folder + "/" + entry.name;
-        WinFiles::copyFile(dataFolder + "\\" + entry.name, copy, true);
+        WinFiles::copyFile(source + "\\" + entry.name, copy, true);
         WinFiles::setReadOnly(copy, false);
     }
     WinFolders::setCurrentFolder(folder);
+    m_private = true;
+    return true;
+}
+
+void CFileAccessFactory::removeLeftovers()
+{
+    // The cards are the user's: a file of theirs named "*.new" is no leftover of this machine,
+    // and what a replacement of a card file left is removed when that file is written again.
+    std::vector<std::string> cards;
+    for (const char* card : FSAI::CMemoryCard::FOLDERS)
+        if (const std::string host = WinPath::toHost(card); !host.empty())
+            cards.push_back(host);
+    const std::string current = WinFolders::getCurrentFolder();
+    WinFileReplacement::removeLeftovers(current, cards);
+    // Drive V: may lie outside the data folder.
+    const std::string driveV = WinPath::toHost("V:\\");
+    if (!driveV.empty() && driveV.rfind(current + "/", 0) != 0)
+        WinFileReplacement::removeLeftovers(driveV, cards);
 }
 
 bool CFileAccessFactory::deleteFile(const std::string& path)
@@ -221,6 +267,9 @@ FSAI::IWriter* CFileAccessFactory::createWriter(bool /*withFolder*/, const std::
 FSAI::IWriter* CFileAccessFactory::createReplacement(const std::string& path,
                                                      const std::string& backup)
 {
+    if (fsaWin32Protected(path, "replacing") ||
+        (!backup.empty() && fsaWin32Protected(backup, "keeping a backup as")))
+        return new CFileWriter();
     return new CFileReplacementWriter(path, backup);
 }
 

@@ -3,14 +3,24 @@
 // else the data folder "AppData" beside the program when it can be written (proved by the probe
 // file "checkreadwrite.txt"), else a copy of that folder's plain files in a private folder made
 // for this run in the temporary folder (reported as an error: nothing written there is kept for
-// the next start). Then it removes what replacements cut short by a kill left in the chosen
-// folder and on drive V: (WinFileReplacement::removeLeftovers), so such bytes are never read as
-// data. Afterwards it keeps no state and serves any thread. Files on a memory card are read only
-// as regular files reached without a link, and the trust list is never written, renamed or
-// deleted.
+// the next start).
+//
+// The program gives it its folder lock: one machine per folder it uses. The lock is taken in
+// the folder chosen; a folder whose lock another process holds is refused (said on the error
+// output, and the program does not start), and a folder where no lock can be made is left for
+// a private copy of its plain files, whose lock is taken instead (said as above).
+//
+// Then, only in a folder this machine holds, it removes what replacements cut short by a kill
+// left in the machine's own folders, the chosen one and drive V: without the memory cards,
+// whose files are the user's (WinFileReplacement::removeLeftovers), so such bytes are never read
+// as data. Afterwards it keeps no state and serves any thread. Files on a memory card are read
+// only as regular files reached without a link, and the trust list is never written, replaced,
+// renamed or deleted.
 #pragma once
 
 #include "persistence/FSAI/IAbstractFactory.h"
+
+class WinFolderLock;
 
 namespace FSAWin32
 {
@@ -18,7 +28,13 @@ namespace FSAWin32
 class CFileAccessFactory : public FSAI::IAbstractFactory
 {
 public:
-    CFileAccessFactory();
+    // folderLock: the program's lock on the folder it uses, taken here; none for a factory
+    // that shares its folder knowingly (the tests' own).
+    explicit CFileAccessFactory(WinFolderLock* folderLock = nullptr);
+
+    // True when the folder chosen is another machine's, or no folder of this run's own could
+    // be had: the program must not start (the reason was said on the error output).
+    bool isFolderRefused() const { return m_folderRefused; }
 
     bool deleteFile(const std::string& path) override;
     bool moveFile(const std::string& from, const std::string& to) override;
@@ -33,7 +49,17 @@ public:
 
 private:
     void chooseCurrentFolder();
-    void useTemporaryCopy(const std::string& dataFolder, const std::string& programName);
+    // Takes the lock in the current folder, moving to a private copy when none can be made
+    // there; false when the folder must be refused.
+    bool lockCurrentFolder(WinFolderLock& lock);
+    // Copies the folder's plain files into a private folder made for this run and makes that
+    // the current folder; why says what is wrong with the folder. False when no private folder
+    // could be made (the current folder stays).
+    bool useTemporaryCopy(const std::string& folder, const std::string& why);
+    void removeLeftovers();
+
+    bool m_private = false;
+    bool m_folderRefused = false;
 };
 
 } // namespace FSAWin32

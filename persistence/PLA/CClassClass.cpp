@@ -198,6 +198,27 @@ std::string CClassClass::findImportFile(const std::string& location, const std::
     return std::string();
 }
 
+bool CClassClass::isImportFileName(const std::string& baseName) const
+{
+    std::string name = upperCase(baseName);
+    const std::string kept = upperCase(IMPORTED_SUFFIX);
+    if (name.size() > kept.size() &&
+        name.compare(name.size() - kept.size(), kept.size(), kept) == 0)
+        name.resize(name.size() - kept.size());
+    const size_t slash = m_importFileName.find_last_of("\\/");
+    const std::string prefix = upperCase(
+        slash == std::string::npos ? m_importFileName : m_importFileName.substr(slash + 1));
+    const std::string extension = upperCase(m_importFileExt);
+    if (name.size() <= prefix.size() + extension.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+        return false;
+    const auto digits = name.begin() + static_cast<std::ptrdiff_t>(prefix.size());
+    const auto end = name.end() - static_cast<std::ptrdiff_t>(extension.size());
+    return std::all_of(digits, end,
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
 std::string CClassClass::findKeptImport(const SERI::IComplexType& object) const
 {
     std::string location;

@@ -62,6 +62,9 @@ public:
     // the import file where it was.
     bool importObject(SERI::IComplexType* object, SERI::IComplexTypeFactory* creator,
                       const char* fileName);
+    // Whether a base name, in any letter case, names an import file of the class's objects
+    // (its import name without folder, an object id and its extension) or its kept copy.
+    bool isImportFileName(const std::string& baseName) const;
     // The import file an earlier import of the object kept ("<file>.imported"), where an
     // import file would be looked for; empty when there is none.
     std::string findKeptImport(const SERI::IComplexType& object) const;

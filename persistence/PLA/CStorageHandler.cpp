@@ -6,6 +6,7 @@
 #include "persistence/PLAI/CAccessSynch.h"
 #include "platform/oxf/OMFinalState.h"
 #include "platform/oxf/OMLeafState.h"
+#include "platform/win/WinPath.h"
 #include "runtime/MSGI/TypeName.h"
 #include "serialisation/EXMI/CTAV_DataError.h"
 #include "serialisation/EXMI/EXMIEarlyExceptions.h"
@@ -14,6 +15,7 @@
 #include "serialisation/SERI/CTextFileOutput.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace PLA
@@ -496,8 +498,12 @@ bool CStorageHandler::doLoadSerializable(SERI::ISerializable* object, const char
     std::string directory = CClassClass::IMPORT_LOCATION;
     directory += entry != nullptr ? entry->getImportFileName()
                                   : std::string(folder != nullptr ? folder : "");
+    // A local copy is kept only of a data file of the reading class, and never under the name
+    // of a configuration import: the next start would take it for the machine's configuration.
+    const std::string baseName = WinPath::baseName(fileName);
+    const bool import = object->isDataFile(baseName) && !isImportFileName(baseName);
     {
-        SERI::CTextFileInput input(fileName, directory, SERI::CTextFileOutput::eBinary, true);
+        SERI::CTextFileInput input(fileName, directory, SERI::CTextFileOutput::eBinary, import);
         if (input.isOk())
         {
             input.readSerializable(*object);
@@ -508,11 +514,20 @@ bool CStorageHandler::doLoadSerializable(SERI::ISerializable* object, const char
     const size_t slash = directory.rfind('\\');
     const std::string member =
         directory.substr(slash == std::string::npos ? 0 : slash + 1) + ".zip|" + fileName;
-    SERI::CTextFileInput input(member, directory, SERI::CTextFileOutput::eBinary, true);
+    SERI::CTextFileInput input(member, directory, SERI::CTextFileOutput::eBinary, import);
     if (!input.isOk())
         return false;
     input.readSerializable(*object);
     return input.getState() == SERI::IStreamer::eOk;
+}
+
+bool CStorageHandler::isImportFileName(const std::string& baseName) const
+{
+    if (makeCatalogEntry()->isImportFileName(baseName))
+        return true;
+    return std::any_of(m_catalog.begin(), m_catalog.end(), [&baseName](const CClassClass* entry) {
+        return entry->isImportFileName(baseName);
+    });
 }
 
 bool CStorageHandler::doStoreSerializable(SERI::ISerializable* object, const char* path)

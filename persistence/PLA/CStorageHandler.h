@@ -114,6 +114,8 @@ private:
     static void throwClassMissing(const std::string& operation, const std::string& className);
     // The catalog's own entry, bound to the catalog archive.
     std::unique_ptr<CClassClass> makeCatalogEntry() const;
+    // Whether a base name is one of the catalog's or a class's import files (or its kept copy).
+    bool isImportFileName(const std::string& baseName) const;
     // Queues the event; a refused event is disposed, which answers its callback with 2.
     bool post(OMEvent* event);
 

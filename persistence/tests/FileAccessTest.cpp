@@ -1,15 +1,20 @@
 #include "persistence/FSAI/IArchiveAccess.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "platform/win/WinFileCalls.h"
 #include "platform/win/WinFiles.h"
+#include "platform/win/WinFolderLock.h"
 #include "platform/win/WinFolders.h"
 #include "platform/win/tests/WinFileFaults.h"
 #include "platform/win/tests/WinTestFolder.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "scripts/tests/CMDITraceCapture.h"
+#include "serialisation/SERI/SERIUtilities.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
@@ -206,6 +211,103 @@ TEST_F(FileAccessTest, ACopyCutByAFullDiskIsNeverTakenForTheMachinesOwnOnALaterS
         << "copied whole";
 }
 
+namespace
+{
+
+// A folder where the host makes no lock file, as a read-only one (also for a privileged user).
+class CNoLockIn : public WinFileCalls
+{
+public:
+    explicit CNoLockIn(const std::string& folder) : m_lockFile(folder + "/t52sim.lock")
+    {
+        WinFileCalls::install(this);
+    }
+    ~CNoLockIn() override { WinFileCalls::install(nullptr); }
+    CNoLockIn(const CNoLockIn&) = delete;
+    CNoLockIn& operator=(const CNoLockIn&) = delete;
+
+    int open(const std::string& path, int flags, mode_t mode) override
+    {
+        if (path == m_lockFile)
+        {
+            errno = EROFS;
+            return -1;
+        }
+        return WinFileCalls::open(path, flags, mode);
+    }
+
+private:
+    std::string m_lockFile;
+};
+
+} // namespace
+
+TEST_F(FileAccessTest, TheLockIsTakenInTheFolderChosenWhereASecondMachineIsRefusedAndTouchesNothing)
+{
+    folder.write("common/T52SIM/ClassCatalog.oba", "x");
+    folder.write("common/T52SIM/Cut.xml.new", "left by a kill");
+    const std::string chosen = folder.root + "/common/T52SIM";
+    WinFolderLock first;
+    {
+        FSAWin32::CFileAccessFactory files(&first);
+        EXPECT_FALSE(files.isFolderRefused());
+    }
+    // The program's lock outlives its factory.
+    EXPECT_TRUE(first.isHeld());
+    EXPECT_EQ(first.getFolder(), chosen);
+    EXPECT_TRUE(folder.has("common/T52SIM/t52sim.lock"));
+    EXPECT_FALSE(folder.has("AppData/t52sim.lock"));
+    EXPECT_FALSE(folder.has("common/T52SIM/Cut.xml.new"));
+
+    // The first machine is writing a file: a second one must not take it for a leftover.
+    folder.write("common/T52SIM/Params.oba.new", "being written");
+    WinFolderLock second;
+    CStderrCapture errors;
+    FSAWin32::CFileAccessFactory files(&second);
+    EXPECT_TRUE(files.isFolderRefused());
+    EXPECT_FALSE(second.isHeld());
+    EXPECT_EQ(errors.text(), "t52sim: will not start on the data folder '" + chosen +
+                                 "': in use by process " + std::to_string(::getpid()) +
+                                 ", which holds the lock file '" + chosen + "/t52sim.lock'\n");
+    EXPECT_EQ(folder.read("common/T52SIM/Params.oba.new"), "being written");
+}
+
+TEST_F(FileAccessTest, AFolderWhereNoLockCanBeMadeIsLeftForAPrivateCopyThatHoldsTheLock)
+{
+    folder.write("AppData/ClassCatalog.oba", "catalog");
+    CNoLockIn readOnly(folder.data());
+    WinFolderLock lock;
+    CStderrCapture errors;
+    FSAWin32::CFileAccessFactory files(&lock);
+    EXPECT_FALSE(files.isFolderRefused());
+    const std::filesystem::path current = WinFolders::getCurrentFolder();
+    EXPECT_EQ(current.parent_path(), folder.root + "/temp");
+    EXPECT_EQ(readAll(files, "ClassCatalog.oba"), "catalog");
+    EXPECT_EQ(lock.getFolder(), current.string());
+    WinFolderLock other;
+    std::string why;
+    EXPECT_EQ(other.acquire(current.string(), why), WinFolderLock::EOutcome::eInUse) << why;
+    EXPECT_EQ(errors.text(), "t52sim: the data folder " + folder.data() +
+                                 " cannot be locked (the lock file '" + folder.data() +
+                                 "/t52sim.lock' cannot be opened: " + std::strerror(EROFS) +
+                                 "); this run works in " + current.string() +
+                                 ", a private copy made for it, and what it writes there is "
+                                 "not used by the next start\n");
+
+    // A data folder that cannot be written is copied once, and its copy holds the lock.
+    std::filesystem::remove(folder.data() + "/checkreadwrite.txt");
+    blockProbe(folder);
+    WinFolders::setCurrentFolder(folder.data());
+    CStderrCapture again;
+    WinFolderLock unwritableLock;
+    FSAWin32::CFileAccessFactory unwritable(&unwritableLock);
+    EXPECT_FALSE(unwritable.isFolderRefused());
+    EXPECT_EQ(unwritableLock.getFolder(), WinFolders::getCurrentFolder());
+    EXPECT_NE(unwritableLock.getFolder(), current.string());
+    const std::string said = again.text();
+    EXPECT_EQ(said.find("a private copy"), said.rfind("a private copy")) << said;
+}
+
 TEST_F(FileAccessTest, WriterUpdatesInPlaceOrTruncates)
 {
     FSAWin32::CFileAccessFactory factory;
@@ -360,9 +462,14 @@ TEST_F(FileAccessTest, CardFilesAreReadOnlyAsRegularFilesReachedWithoutALink)
     EXPECT_EQ(readAll(factory, "EBY_PC_CARD\\design.exp"), "design");
 }
 
-TEST_F(FileAccessTest, TheTrustListIsNeverWrittenRenamedOrDeleted)
+TEST_F(FileAccessTest, TheTrustListIsNeverWrittenReplacedRenamedOrDeleted)
 {
-    FSAWin32::CFileAccessFactory factory;
+    // Registered, for the serialisation layer's writers that go through it.
+    FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+    const std::unique_ptr<FSAI::IAbstractFactory, void (*)(FSAI::IAbstractFactory*)> registered(
+        FSAI::IAbstractFactory::getInstance(),
+        [](FSAI::IAbstractFactory*) { FSAI::IAbstractFactory::deleteInstance(); });
+    FSAI::IAbstractFactory& factory = *registered;
     const std::string list = "# by hand\n" + std::string(64, 'a') + "\n";
     folder.write("AppData/trusted-imports.txt", list);
     folder.write("AppData/V/other.txt", "other");
@@ -384,6 +491,15 @@ TEST_F(FileAccessTest, TheTrustListIsNeverWrittenRenamedOrDeleted)
         EXPECT_FALSE(factory.moveFile(name, "V:\\moved.txt"));
         EXPECT_FALSE(factory.moveFile("V:\\other.txt", name));
         EXPECT_FALSE(factory.replaceFile("V:\\other.txt", name));
+        // The one write path of everything the machine keeps, and the two helpers on it.
+        std::unique_ptr<FSAI::IWriter> replacement(factory.createReplacement(name, ""));
+        EXPECT_FALSE(replacement->isOk());
+        EXPECT_FALSE(replacement->close());
+        std::unique_ptr<FSAI::IWriter> backup(factory.createReplacement("V:\\other.txt", name));
+        EXPECT_FALSE(backup->isOk()) << "nor is it where a replaced file is kept";
+        EXPECT_FALSE(SERI::writeFileWhole(name, "# mine\n", 7, false));
+        EXPECT_FALSE(SERI::writeFileWhole(name, "# mine\n", 7, true));
+        EXPECT_FALSE(SERI::copyFile("V:\\other.txt", name));
         EXPECT_NE(traces.takeContaining(std::string("'") + name +
                                         "' refused: trusted-imports.txt "
                                         "is the machine's own"),
@@ -400,6 +516,9 @@ TEST_F(FileAccessTest, TheTrustListIsNeverWrittenRenamedOrDeleted)
     std::unique_ptr<FSAI::IWriter> copy(
         factory.createWriter(false, "V:\\trusted-imports.txt", true));
     EXPECT_TRUE(copy->isOk());
+    EXPECT_FALSE(SERI::writeFileWhole("trusted-imports.txt", "# mine\n", 7, false));
+    EXPECT_FALSE(folder.has("AppData/trusted-imports.txt"));
+    EXPECT_TRUE(SERI::writeFileWhole("V:\\trusted-imports.txt", "# any\n", 6, false));
 }
 
 TEST_F(FileAccessTest, FactorySingletonRefusesASecondRegistration)

@@ -1,5 +1,6 @@
 // The storage handler on its own thread: requests from several client threads, answers, the
 // class catalog written when ids are taken, and requests after shutDown.
+#include "persistence/FSAI/CTrustList.h"
 #include "persistence/PLA/CStorageHandler.h"
 #include "persistence/PLA/CZIPFileHandler.h"
 #include "persistence/PLAI/CAccessSynch.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -317,6 +319,77 @@ TEST_F(PLAStorageHandlerTest, SerializablesAreReadFromTheirFolderElseFromTheZipN
     }
     CDesignFile nowhere;
     EXPECT_FALSE(handler->storeSerializable(&nowhere, "v:\\NoSuchFolder\\x.bin"));
+}
+
+namespace
+{
+
+// A file of its own read as raw bytes, by a class whose data files are its stitch files
+// ("*.exp"), or by one that would claim every file as its own.
+class CStitchFile : public SERI::ISerializable
+{
+public:
+    explicit CStitchFile(bool claimsEveryName) : m_claimsEveryName(claimsEveryName) {}
+    void read(SERI::IInputStreamer&) override {}
+    const char* getName() const override { return "StitchFile"; }
+    void write(SERI::IOutputStreamer&) override {}
+    bool isDataFile(const std::string& baseName) const override
+    {
+        return m_claimsEveryName || baseName.ends_with(".exp");
+    }
+
+private:
+    bool m_claimsEveryName;
+};
+
+} // namespace
+
+TEST_F(PLAStorageHandlerTest, AReadForImportKeepsALocalCopyOnlyOfTheReadingClassesOwnDataFiles)
+{
+    start();
+    // The machine's own: its trust list, a script archive, an object archive and a configuration
+    // import of the catalog's class TestConfig (import name "TestConfig", ".xml").
+    const std::map<std::string, std::string> own{{"trusted-imports.txt", "# by hand\n"},
+                                                 {"startupscripts.zip", "shipped archive"},
+                                                 {"Params.oba", "stored sets"},
+                                                 {"TestConfig1.xml", "shipped configuration"}};
+    for (const auto& [name, bytes] : own)
+        put(name, bytes);
+    const struct
+    {
+        const char* what;
+        const char* folder; // where the file lies; the request names the device folder "Designs"
+        bool copied;        // whether the design "x.exp" may be copied from there
+    } sources[] = {
+        {"a device folder", "V/Designs/", true},
+        // Not listed in the trust list.
+        {"the card only", "PC_CARD/AppData/", false},
+    };
+    for (bool claimsEveryName : {false, true})
+        for (const auto& source : sources)
+            for (const char* name : {"trusted-imports.txt", "startupscripts.zip", "Params.oba",
+                                     "TestConfig1.xml", "x.exp"})
+            {
+                SCOPED_TRACE(std::string(source.what) + ", " + name +
+                             (claimsEveryName ? ", read by a class claiming every name" : ""));
+                std::filesystem::remove_all(path("V/Designs"));
+                std::filesystem::remove_all(path("PC_CARD"));
+                std::filesystem::remove(path("x.exp"));
+                put(std::string(source.folder) + name, "from outside");
+                CStitchFile object(claimsEveryName);
+                EXPECT_TRUE(handler->loadSerializable(&object, "Designs", name));
+                for (const auto& [ownName, bytes] : own)
+                    EXPECT_EQ(file(ownName), bytes) << ownName;
+                EXPECT_EQ(has("x.exp"), source.copied && std::string(name) == "x.exp");
+            }
+
+    // A design from the card is copied once the machine trusts its bytes.
+    std::filesystem::remove_all(path("V/Designs"));
+    put("PC_CARD/AppData/x.exp", "listed design");
+    put("trusted-imports.txt", FSAI::CTrustList::digestOf("listed design", 13) + "\n");
+    CStitchFile design(false);
+    EXPECT_TRUE(handler->loadSerializable(&design, "Designs", "x.exp"));
+    EXPECT_EQ(file("x.exp"), "listed design");
 }
 
 TEST_F(PLAStorageHandlerTest, AnExchangedObjectIsStoredAndTheExchangeModeRestored)

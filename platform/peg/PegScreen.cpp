@@ -246,6 +246,63 @@ void PegScreen::line(PegThing* caller, int x0, int y0, int x1, int y1, const Peg
     }
 }
 
+void PegScreen::polygon(PegThing* caller, const PegPoint* points, int count, const PegColor& color,
+                        int frameWidth)
+{
+    if (points == nullptr || count < 2)
+        return;
+    const auto edges = [&](const PegColor& ink, int width) {
+        for (int i = 0; i < count; ++i)
+        {
+            const PegPoint& a = points[i];
+            const PegPoint& b = points[(i + 1) % count];
+            line(caller, a.x, a.y, b.x, b.y, ink, width);
+        }
+    };
+    if (color.flags & PegColor::Fill)
+    {
+        const PegRect clip = clipFor(caller, false);
+        int top = points[0].y, bottom = points[0].y;
+        for (int i = 1; i < count; ++i)
+        {
+            top = std::min<int>(top, points[i].y);
+            bottom = std::max<int>(bottom, points[i].y);
+        }
+        top = std::max<int>(top, clip.top);
+        bottom = std::min<int>(bottom, clip.bottom);
+        std::vector<double> crossings;
+        for (int y = top; y <= bottom; ++y)
+        {
+            crossings.clear();
+            for (int i = 0; i < count; ++i)
+            {
+                const PegPoint& a = points[i];
+                const PegPoint& b = points[(i + 1) % count];
+                const int upper = std::min(a.y, b.y), lower = std::max(a.y, b.y);
+                if (y < upper || y >= lower)
+                    continue;
+                crossings.push_back(a.x + static_cast<double>(y - a.y) * (b.x - a.x) / (b.y - a.y));
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (size_t i = 0; i + 1 < crossings.size(); i += 2)
+                clippedHRun(clip, static_cast<int>(std::ceil(crossings[i] - 1e-9)),
+                            static_cast<int>(std::floor(crossings[i + 1] + 1e-9)), y,
+                            color.background);
+        }
+        edges(PegColor(color.background, color.background, 0), 1);
+    }
+    if (frameWidth > 0)
+        edges(color, frameWidth);
+}
+
+void PegScreen::circle(PegThing* caller, PegPoint centre, int radius, const PegColor& color,
+                       int frameWidth)
+{
+    ellipse(caller,
+            PegRect(centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius),
+            color, frameWidth);
+}
+
 void PegScreen::patternLine(PegThing* caller, int x0, int y0, int x1, int y1, const PegColor& color,
                             int width, uint32_t pattern)
 {

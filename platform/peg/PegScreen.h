@@ -81,6 +81,17 @@ public:
                          int frameWidth);
     virtual void line(PegThing* caller, int x0, int y0, int x1, int y1, const PegColor& color,
                       int width);
+    // A polygon through `count` points, closed from the last back to the first. When the flags
+    // have Fill, its inside (the pixels whose centres lie inside by the even-odd rule, each row
+    // counted from an edge's upper end up to but not including its lower end) and its edges, as
+    // lines of one pixel, take the background colour; then, when `frameWidth` is above 0, the
+    // edges are drawn as lines of that width in the foreground colour. Fewer than two points
+    // draw nothing.
+    void polygon(PegThing* caller, const PegPoint* points, int count, const PegColor& color,
+                 int frameWidth);
+    // The ellipse (above) in the square of side 2 * radius + 1 about the centre.
+    void circle(PegThing* caller, PegPoint centre, int radius, const PegColor& color,
+                int frameWidth);
     // A patterned line: the n-th point of the line (from x0, y0) is drawn, `width` pixels thick
     // across its minor axis, when bit n % 32 of pattern is set (0x11111111: every fourth point).
     void patternLine(PegThing* caller, int x0, int y0, int x1, int y1, const PegColor& color,

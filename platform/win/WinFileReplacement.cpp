@@ -3,6 +3,7 @@
 #include "platform/win/WinFileCalls.h"
 #include "platform/win/WinFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -213,7 +214,8 @@ bool WinFileReplacement::replaceWhole(const std::string& path, const void* data,
     return replacement.write(data, size) && replacement.commit();
 }
 
-int WinFileReplacement::removeLeftovers(const std::string& folder)
+int WinFileReplacement::removeLeftovers(const std::string& folder,
+                                        const std::vector<std::string>& outside)
 {
     namespace fs = std::filesystem;
     const std::string suffix = SUFFIX;
@@ -224,6 +226,11 @@ int WinFileReplacement::removeLeftovers(const std::string& folder)
                                           error);
     for (const fs::recursive_directory_iterator end; !error && walk != end; walk.increment(error))
     {
+        if (std::find(outside.begin(), outside.end(), walk->path().string()) != outside.end())
+        {
+            walk.disable_recursion_pending();
+            continue;
+        }
         const std::string name = walk->path().filename().string();
         if (name.size() <= suffix.size() ||
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)

@@ -9,7 +9,8 @@
 // failure on the way removes "<name>.new", leaves the target byte for byte and answers false, with
 // the reason in WinFiles::lastError. A replacement that is not committed removes its "<name>.new"
 // when it goes. A kill leaves at most a "<name>.new" beside the old file: removeLeftovers,
-// called when the machine starts, removes those, so they are never read as data.
+// called when the machine starts, removes those in the machine's own folders, so they are never
+// read as data.
 //
 // Paths are host paths. All host calls go through WinFileCalls. One thread at a time.
 #pragma once
@@ -17,6 +18,7 @@
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class WinFileReplacement
 {
@@ -49,8 +51,10 @@ public:
     // The whole file at once.
     static bool replaceWhole(const std::string& path, const void* data, size_t size);
     // Removes what replacements cut short by a kill left under the folder and its sub-folders
-    // (links to folders are not followed); answers how many.
-    static int removeLeftovers(const std::string& folder);
+    // (links to folders are not followed), except below the folders named in outside (host
+    // paths), which are not the caller's own; answers how many.
+    static int removeLeftovers(const std::string& folder,
+                               const std::vector<std::string>& outside = {});
 
 private:
     bool fail(const char* what);

@@ -1,6 +1,6 @@
 #include "platform/win/WinFolderLock.h"
 
-#include "platform/win/WinPath.h"
+#include "platform/win/WinFileCalls.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,25 +14,22 @@ WinFolderLock::~WinFolderLock()
     release();
 }
 
-bool WinFolderLock::acquire(const std::string& path, std::string& error)
+WinFolderLock::EOutcome WinFolderLock::acquire(const std::string& folder, std::string& error)
 {
     release();
-    const std::string host = WinPath::toHost(path);
-    if (host.empty())
-    {
-        error = "the lock file '" + path + "' has no place on this machine";
-        return false;
-    }
-    // Not inherited by programs this one starts: they must not keep the folder locked.
-    const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const std::string path = folder + "/" + FILE_NAME;
+    // Not inherited by programs this one starts (WinFileCalls opens close-on-exec): they must
+    // not keep the folder locked.
+    const int fd = WinFileCalls::current().open(path, O_RDWR | O_CREAT, 0644);
     if (fd < 0)
     {
-        error = "the lock file '" + host + "' cannot be opened: " + std::strerror(errno);
-        return false;
+        error = "the lock file '" + path + "' cannot be opened: " + std::strerror(errno);
+        return EOutcome::eCannotBeMade;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
     {
         const int why = errno;
+        EOutcome outcome = EOutcome::eCannotBeMade;
         if (why == EWOULDBLOCK)
         {
             char text[32] = {};
@@ -41,19 +38,21 @@ bool WinFolderLock::acquire(const std::string& path, std::string& error)
             holder = holder.substr(0, holder.find_first_not_of("0123456789"));
             error = "in use by " +
                     (holder.empty() ? std::string("another process") : "process " + holder) +
-                    ", which holds the lock file '" + host + "'";
+                    ", which holds the lock file '" + path + "'";
+            outcome = EOutcome::eInUse;
         }
         else
-            error = "the lock file '" + host + "' cannot be locked: " + std::strerror(why);
+            error = "the lock file '" + path + "' cannot be locked: " + std::strerror(why);
         ::close(fd);
-        return false;
+        return outcome;
     }
     // The holder's id for whoever is refused next; the lock holds without it.
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) == 0)
         (void)!::pwrite(fd, pid.data(), pid.size(), 0);
     m_fd = fd;
-    return true;
+    m_folder = folder;
+    return EOutcome::eHeld;
 }
 
 void WinFolderLock::release()
@@ -63,4 +62,5 @@ void WinFolderLock::release()
     // Closing the file lets the lock go; the file stays for the next holder.
     ::close(m_fd);
     m_fd = -1;
+    m_folder.clear();
 }

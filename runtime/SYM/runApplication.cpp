@@ -94,9 +94,9 @@
 #include <cstdio>
 #include <string>
 
-int runApplication(int argc, char** argv)
+int runApplication(int argc, char** argv, WinFolderLock* folderLock)
 {
-    if (!startApplication(argc, argv, OXF::Clock::Real))
+    if (!startApplication(argc, argv, OXF::Clock::Real, folderLock))
         return 1;
     finishApplication();
     return 0;
@@ -140,7 +140,7 @@ void reportUnpublishedParameters()
 
 } // namespace
 
-bool startApplication(int argc, char** argv, OXF::Clock clock)
+bool startApplication(int argc, char** argv, OXF::Clock clock, WinFolderLock* folderLock)
 {
     // 10 ms tick, at most 100 pending timeouts.
     if (!OXF::init(argc, argv, 10, 100, clock))
@@ -150,8 +150,17 @@ bool startApplication(int argc, char** argv, OXF::Clock clock)
     // Damaged or refused data met from here on reaches the exception manager.
     EXMI::installStreamErrorReports();
 
-    // The file access the thread manager reads its configuration through.
-    FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+    // The file access the thread manager reads its configuration through. It chooses the data
+    // folder; one that another machine uses is not touched.
+    auto* files = new FSAWin32::CFileAccessFactory(folderLock);
+    FSAI::IAbstractFactory::setInstance(files);
+    if (files->isFolderRefused())
+    {
+        FSAI::IAbstractFactory::deleteInstance();
+        OSSI::IOSServiceMGR::deleteInstance();
+        OXF::end();
+        return false;
+    }
     // Registrations of the message, command and serialisable-class creators, each through its
     // package's registration function, with the platform singletons between them.
     AODI::registerMessageCreators();

@@ -2,7 +2,9 @@
 
 #include "ExternalSource/PrecompiledHeader/RcHandle.h"
 #include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
+#include "persistence/FSAI/CMachineFiles.h"
 #include "persistence/FSAI/CMemoryCard.h"
+#include "persistence/FSAI/CTrustList.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinPath.h"
@@ -11,6 +13,7 @@
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/IFileContainer.h"
 #include "serialisation/SERI/SERIStreamErrors.h"
+#include "serialisation/SERI/SERITraceZone.h"
 #include "serialisation/SERI/SERIUtilities.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
@@ -46,6 +49,17 @@ bool bufferedFileReadWhole(FSAI::IReader& reader, std::unique_ptr<char[]>& buffe
         return false;
     buffer[static_cast<size_t>(size)] = '\0';
     return reader.read(buffer.get(), size) == size;
+}
+
+// An import read that keeps no local copy says why.
+void bufferedFileNoCopy(const std::string& found, const std::string& baseName,
+                        const std::string& why)
+{
+    if (!traceZone.isEnabled(TCSI::eWarning))
+        return;
+    RcPtr<BTI::ITypedWriter> trace;
+    traceZone.getWriter(trace, TCSI::eWarning, TCSI::eDefault);
+    trace->write("no local copy of '" + found + "' as '" + baseName + "': " + why);
 }
 
 FSAI::IReader* bufferedFileOpen(FSAI::IAbstractFactory& factory, int locationFlag,
@@ -126,6 +140,12 @@ CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std:
         importRequest = importRequest && plainBase;
         // Copying a file onto itself would empty it first.
         copyWanted = importRequest && foundName != baseName;
+        // The machine's own files are never replaced by what it reads.
+        if (copyWanted && FSAI::CMachineFiles::isMachineName(baseName))
+        {
+            bufferedFileNoCopy(foundName, baseName, "it is the machine's own");
+            copyWanted = false;
+        }
     }
 
     FSAI::IReader& source = member.isNull() ? *file : *member;
@@ -151,6 +171,16 @@ CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std:
     else
         m_inner = std::make_unique<CBinaryReader>(RcHandle<FSAI::IReader>(file.release()));
 
+    // Bytes from a card reach the machine's folder only when the machine trusts them.
+    if (copyWanted && FSAI::CMemoryCard::isOnCard(foundName) &&
+        !FSAI::CTrustList::isListed(
+            FSAI::CTrustList::digestOf(m_buffer.get(), static_cast<size_t>(size))))
+    {
+        bufferedFileNoCopy(foundName, baseName,
+                           std::string("its digest is not listed in ") +
+                               FSAI::CTrustList::FILE_NAME);
+        copyWanted = false;
+    }
     // The local copy is replaced only by a complete one; the one it replaces stays as a backup.
     if (copyWanted && !writeFileWhole(baseName, m_buffer.get(), size, true))
         reportReadWriteError(0, baseName.c_str());

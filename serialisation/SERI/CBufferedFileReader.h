@@ -4,10 +4,13 @@
 // container members and imported files are read whole. A name "container|member" is opened
 // only through the container factory. Otherwise the file is looked for under its path, then
 // under its base name in the external media folder "PC_CARD\AppData\", then under its base
-// name alone; with the import request a file found in either of the first two places is
-// copied under its base name into the current folder: the copy replaces the local file only
-// when it was written whole, the local file it replaces is kept as "<name>.bak", and a copy
-// that fails leaves the local file as it was and is reported as a read/write error. Names that
+// name alone; with the import request (which the caller makes only for the data files of the
+// class it reads) a file found in either of the first two places is copied under its base name
+// into the current folder: never under a name the machine keeps (FSAI::CMachineFiles), and a
+// file from a memory card only when the trust list holds the digest of its bytes. The copy
+// replaces the local file only when it was written whole, the local file it replaces is kept as
+// "<name>.bak", and a copy that fails leaves the local file as it was and is reported as a
+// read/write error; a copy left out is traced with the reason. Names that
 // climb out of their folder ("..") are refused and reported. Scripts, which run with the
 // machine's rights, are opened from the machine's own folders only: neither the card's folder
 // nor any path on a memory card is tried. Opened once, by the constructor; belongs to one

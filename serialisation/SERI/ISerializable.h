@@ -2,6 +2,8 @@
 // An object is streamed on one thread at a time.
 #pragma once
 
+#include <string>
+
 namespace SERI
 {
 
@@ -19,6 +21,9 @@ public:
     virtual const char* getName() const = 0;
     // Puts the object into the stream.
     virtual void write(IOutputStreamer& streamer) = 0;
+    // Whether a file of that base name holds data of this class of its own (a design's stitch
+    // file), of which reading it for an import may keep a local copy; none by default.
+    virtual bool isDataFile(const std::string& /*baseName*/) const { return false; }
 };
 
 } // namespace SERI

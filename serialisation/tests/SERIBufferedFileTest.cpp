@@ -1,3 +1,4 @@
+#include "persistence/FSAI/CTrustList.h"
 #include "persistence/FSAWin32/CFileReader.h"
 #include "serialisation/SERI/CBinaryBufferWriter.h"
 #include "serialisation/SERI/CBinaryReader.h"
@@ -144,14 +145,20 @@ TEST_F(SERIBufferedFile, ImportCopiesUnderTheBaseNameIntoTheCurrentFolderOnly)
     folder.write("AppData/PC_CARD/AppData/dummy", "");
     ASSERT_TRUE(writeRecord("PC_CARD\\AppData\\Imported.bin", written));
     folder.write("AppData/V/Sub/direct.txt", "\"direct\"");
+    const std::string card = folder.read("AppData/PC_CARD/AppData/Imported.bin");
+    // The card's bytes are read, and kept only once the machine trusts them.
+    for (bool listed : {false, true})
     {
+        if (listed)
+            folder.write("AppData/trusted-imports.txt",
+                         FSAI::CTrustList::digestOf(card.data(), card.size()) + "\n");
         SERI::CBufferedFileReader file("Imported.bin", "", 3, true);
         CRecord read;
         ASSERT_TRUE(readRecord(file, read));
         EXPECT_EQ(read.longValue, written.longValue);
+        EXPECT_EQ(folder.has("AppData/Imported.bin"), listed);
     }
-    EXPECT_EQ(folder.read("AppData/Imported.bin"),
-              folder.read("AppData/PC_CARD/AppData/Imported.bin"));
+    EXPECT_EQ(folder.read("AppData/Imported.bin"), card);
     EXPECT_FALSE(folder.has("AppData/Imported.bin.new"));
     folder.write("AppData/direct.txt", "previous");
     {

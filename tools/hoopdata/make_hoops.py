@@ -6,9 +6,12 @@
 One "HoopData" object per plain hoop id (V/HoopData<id>.xml) and one "VastoHoopData" object per
 large hoop (V/VastoHoopData<id>.xml) with its lower, middle and upper part hoops. Units are
 tenths of a millimetre, in the hoop's frame with the origin at its upper left corner (y grows
-downwards). Each outline is an octagon: the field's rectangle with its corners cut. Every line
-is written so that the edge rule of the inside test makes its normal point outwards; the script
-checks that with the same arithmetic and refuses to write a description that fails.
+downwards). Each outline is an octagon: the field's rectangle with its corners cut, written as
+one chain (each line starts where the one before ended, the last ends where the first starts),
+because the embroidery screen draws it as the polygon through the lines' start points and lays
+the basting stitches along them. The chain runs the way round that makes the edge rule of the
+inside test give every line a normal pointing outwards; the script checks both with the same
+arithmetic and refuses to write a description that fails.
 """
 import math
 import os
@@ -65,31 +68,31 @@ def inside(size, offset, edges, p):
 
 
 def octagon(x0, y0, w, h):
+    """The chain from the upper edge's left end down the left side, along the lower edge and up
+    the right side (anticlockwise on the screen, y downwards)."""
     c = CORNER
-    pts = [(x0 + c, y0), (x0 + w - c, y0), (x0 + w, y0 + c), (x0 + w, y0 + h - c),
-           (x0 + w - c, y0 + h), (x0 + c, y0 + h), (x0, y0 + h - c), (x0, y0 + c)]
+    pts = [(x0 + c, y0), (x0, y0 + c), (x0, y0 + h - c), (x0 + c, y0 + h),
+           (x0 + w - c, y0 + h), (x0 + w, y0 + h - c), (x0 + w, y0 + c), (x0 + w - c, y0)]
     return [(pts[i], pts[(i + 1) % len(pts)]) for i in range(len(pts))]
 
 
 def oriented(size, offset, lines):
-    """Each line turned so that a point just outside its middle is outside."""
-    result = []
+    """The lines as they are, once every one has a point just outside its middle outside and
+    each starts where the one before ended."""
     centre = (int(size[0] / 2), int(size[1] / 2) + offset)
-    for a, b in lines:
-        for cand in ((a, b), (b, a)):
-            d, nx, ny = edge(size, offset, *cand)
-            mid = ((cand[0][0] + cand[1][0]) / 2, (cand[0][1] + cand[1][1]) / 2)
-            out = (round(mid[0] + 3 * nx / 1000), round(mid[1] + 3 * ny / 1000))
-            probe_in = (round(mid[0] - 3 * nx / 1000), round(mid[1] - 3 * ny / 1000))
-            # The normal must point away from the centre.
-            if (out[0] - centre[0]) ** 2 + (out[1] - centre[1]) ** 2 > \
-               (probe_in[0] - centre[0]) ** 2 + (probe_in[1] - centre[1]) ** 2 and \
-               d >= nx * (probe_in[0] - centre[0]) + ny * (probe_in[1] - centre[1]):
-                result.append(cand)
-                break
-        else:
-            raise SystemExit('no orientation for %r' % ((a, b),))
-    return result
+    for i, (a, b) in enumerate(lines):
+        if lines[i - 1][1] != a:
+            raise SystemExit('line %r does not start where %r ends' % ((a, b), lines[i - 1]))
+        d, nx, ny = edge(size, offset, a, b)
+        mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        out = (round(mid[0] + 3 * nx / 1000), round(mid[1] + 3 * ny / 1000))
+        probe_in = (round(mid[0] - 3 * nx / 1000), round(mid[1] - 3 * ny / 1000))
+        # The normal must point away from the centre.
+        if not ((out[0] - centre[0]) ** 2 + (out[1] - centre[1]) ** 2 >
+                (probe_in[0] - centre[0]) ** 2 + (probe_in[1] - centre[1]) ** 2 and
+                d >= nx * (probe_in[0] - centre[0]) + ny * (probe_in[1] - centre[1])):
+            raise SystemExit('the normal of %r does not point outwards' % ((a, b),))
+    return lines
 
 
 def check(size, offset, lines):

@@ -1,12 +1,15 @@
 """The fabric advisor dialog's own pictures: its sign, the three headings of the fabric page,
 the practical stitch category, the small raised needle, and one "presser_foot_<name>" for every
 foot the fabric data recommends (the table of tools/fabrisor/make_fabrisor.py), each the foot's
-sole as seen from the front with its name. Keyed white by the window."""
+sole as seen from the front with its name. The buttonhole foot "9XZ" is the setup window's
+"PRESSER_FOOT_9XZ": the machine finds a picture's name regardless of case, so the two members are
+one picture. Keyed white by the window."""
 import importlib.util
 import os
 
 from .canvas import BLACK, BLUE, DARK, GREY, LIGHT, ORANGE, PAPER, STEEL, WHITE_RGB, Canvas
-from .sewing import foot, needle, zigzag
+from .sewing import foot, needle, one, zigzag
+from .setup import buttonhole_foot_9xz
 
 
 def _fabric_table():
@@ -84,5 +87,6 @@ PICTURES = [
     ("FB_HEAVY_FABRICS", "png", heading("heavy", 4), WHITE_RGB),
     ("STITCHCATEGORY_PRACTICAL", "png", lambda fonts: [practical_category(fonts)], WHITE_RGB),
     ("NEEDLEUP_SMALL", "png", lambda fonts: [needle_up_small(fonts)], WHITE_RGB),
-] + [("presser_foot_" + name, "png", presser_foot(name), WHITE_RGB)
+] + [("presser_foot_" + name, "png",
+       one(buttonhole_foot_9xz) if name == "9XZ" else presser_foot(name), WHITE_RGB)
      for name in _fabric_table().RECOMMENDED_FEET]

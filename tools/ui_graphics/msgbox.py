@@ -1,16 +1,17 @@
 """The message-box window's own pictures: the trash can and its lid that the trash-can question
-animates, and the language choice's sign. Each is keyed white by the window."""
+animates, and the language choice's sign. Each is keyed white by the window; the setup window
+keys the can and its lid red, so neither holds white or red."""
 from .canvas import BLACK, BLUE, DARK, GREEN, GREY, LIGHT, RED, STEEL, WHITE_RGB, YELLOW, Canvas
 
 
 def trash_can(fonts):
-    """The open can without its lid, standing on its base: 30 x 27."""
-    c = Canvas(30, 27)
-    c.polygon([(3, 0), (26, 0), (23, 26), (6, 26)], STEEL)
-    c.polyline([(3, 0), (6, 26), (23, 26), (26, 0)], DARK)
+    """The open can without its lid, standing on its base: 30 x 23, the setup window's panel."""
+    c = Canvas(30, 23)
+    c.polygon([(3, 0), (26, 0), (23, 22), (6, 22)], STEEL)
+    c.polyline([(3, 0), (6, 22), (23, 22), (26, 0)], DARK)
     c.rect(2, 0, 26, 2, DARK)                 # the rim
     for x in (10, 15, 20):                    # the ribs
-        c.line(x, 4, x, 22, GREY)
+        c.line(x, 4, x, 18, GREY)
     return c
 
 

@@ -30,7 +30,9 @@ SEWING_KEYS = {
 }
 # Keys other windows give names the sewing window shows too (setup: red "QUESTIONMARK";
 # service: red "STORE", "KNOBSTITCHWIDTH", "KNOBSTITCHLENGTH", white "FEEDDOGUP"; system mode:
-# yellow "FEEDDOGDOWN").
+# yellow "FEEDDOGDOWN"), and names two other windows key apart (the service window keys red
+# "MEMORYSTICK", "EYE_OPEN" and "EYE_CLOSE", which the setup window keys white; the setup window
+# keys red "TRASHCAN_OPENED" and "TRASHCAN_CAP", which the message box keys white).
 OTHER_KEYS = {
     "QUESTIONMARK": [RED_RGB],
     "STORE": [RED_RGB],
@@ -38,6 +40,11 @@ OTHER_KEYS = {
     "KNOBSTITCHLENGTH": [RED_RGB],
     "FEEDDOGUP": [WHITE_RGB],
     "FEEDDOGDOWN": [YELLOW_RGB],
+    "MEMORYSTICK": [RED_RGB],
+    "EYE_OPEN": [RED_RGB],
+    "EYE_CLOSE": [RED_RGB],
+    "TRASHCAN_OPENED": [RED_RGB],
+    "TRASHCAN_CAP": [RED_RGB],
 }
 
 
@@ -283,6 +290,13 @@ def pattern_end_count(fonts):
     stitch_line(c, 1, 13, 9)
     c.rect(14, 3, 3, 14, RED)
     return c
+
+
+def balance_light(fonts):
+    """The level balance in grey, 26 x 20: the service window's 27 x 21 panel."""
+    c = Canvas(26, 20)
+    balance_scale(c, 0, 0, 26, 20, GREY, 0)
+    return [c]
 
 
 def balance(tilt, colour):
@@ -771,18 +785,22 @@ def reset(fonts):
 
 
 def upper_feed_foot(fonts):
-    c = Canvas(25, 27)
-    foot(c, 3, 2, 19, 22, DARK)
-    for x in range(5, 19, 4):
-        c.polygon([(x, 26), (x + 2, 24), (x + 3, 26)], RED)
-    c.rect(16, 4, 6, 10, STEEL)
-    c.frame(16, 4, 6, 10, DARK)
+    """The dual feed foot with its feed teeth under the sole, 24 x 24 (the service window's
+    29 x 24 panel)."""
+    c = Canvas(24, 24)
+    foot(c, 2, 1, 19, 19, DARK)
+    for x in range(4, 18, 4):
+        c.polygon([(x, 23), (x + 2, 21), (x + 3, 23)], RED)
+    c.rect(15, 3, 6, 9, STEEL)
+    c.frame(15, 3, 6, 9, DARK)
     return c
 
 
 def arrow_small_right(fonts):
-    c = Canvas(20, 20)
-    c.arrow(2, 10, 18, 10, BLACK, 3, 8, 6)
+    """18 x 7: the trash cans' animations move it in panels of that size."""
+    c = Canvas(18, 7)
+    c.rect(0, 2, 11, 3, BLACK)
+    c.polygon([(11, 0), (11, 7), (18, 3.5)], BLACK)
     return c
 
 
@@ -808,17 +826,20 @@ def needle_limitation(fonts):
 
 
 def needles(kind):
+    """The needles of the needle page's keys, 28 x 28; the standard needle alone is cut to its
+    own 10 columns, as it also stands left of a count in the setup window's 17 x 28 panels."""
     def draw(fonts):
-        c = Canvas(28, 28)
+        c = Canvas(10 if kind == "standard" else 28, 28)
+        x = 1 if kind == "standard" else 10
         if kind == "twin":
             c.rect(8, 1, 12, 8, STEEL)
             c.frame(8, 1, 12, 8, DARK)
             needle(c, 8, 9, 18, DARK)
             needle(c, 17, 9, 18, DARK)
         else:
-            c.rect(10, 1, 8, 8, STEEL)
-            c.frame(10, 1, 8, 8, DARK)
-            needle(c, 12, 9, 18, DARK)
+            c.rect(x, 1, 8, 8, STEEL)
+            c.frame(x, 1, 8, 8, DARK)
+            needle(c, x + 2, 9, 18, DARK)
             if kind == "wing":
                 c.polygon([(12, 14), (7, 19), (12, 22)], STEEL)
                 c.polygon([(15, 14), (20, 19), (15, 22)], STEEL)
@@ -1014,12 +1035,13 @@ def directional(fonts):
 
 
 def presser_foot_big(fonts):
-    c = Canvas(36, 60)
-    c.rect(14, 0, 8, 34, STEEL)
-    c.frame(14, 0, 8, 34, DARK)
-    c.disc(25, 20, 3.5, DARK)
-    foot(c, 2, 28, 32, 30, DARK)
-    c.rect(10, 52, 4, 3, STEEL)
+    """22 x 28: the windows set small arrows beside it in panels of 26 to 30 by 28 to 32."""
+    c = Canvas(22, 28)
+    c.rect(8, 0, 5, 15, STEEL)
+    c.frame(8, 0, 5, 15, DARK)
+    c.disc(15.5, 9.5, 2, DARK)
+    foot(c, 1, 12, 20, 15, DARK)
+    c.rect(6, 23, 3, 2, STEEL)
     return c
 
 
@@ -1122,7 +1144,7 @@ PICTURES = [(name, kind, draw, key_of(name)) for name, kind, draw in [
     ("BALANCE_BALANCE", "png", balance_pattern(True)),
     ("KNOBSTITCHLENGTH", "png", knob_picture("length")),
     ("TAV_RESET", "png", one(reset)),
-    ("BALANCELIGHT", "png", balance(0, GREY)),
+    ("BALANCELIGHT", "png", balance_light),
     ("UFY_FOOT", "png", one(upper_feed_foot)),
     ("ARROW_SMALL_RIGHT", "png", one(arrow_small_right)),
     ("KNOBSTITCHWIDTH", "png", knob_picture("width")),

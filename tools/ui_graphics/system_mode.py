@@ -5,9 +5,9 @@ wireless foot control, the stitch regulator's update) and its keys.
 Sizes follow the places the window gives them: the threading and manual-threading boxes are
 229 x 175, a key leaves 28 x 28 inside its frame, the needle deck is 31 x 31, the animation
 frames 32 x 40 (foot) and 30 x 14 (feed dog) with the arrow at their bottom right beside the
-moving part, the hook page's panels 180 x 150 and 133 x 150, the update picture 55 x 75. The pages
-that fill the window (running machine, lock, pairing) stay inside the 192 pixels above the
-dialog bar when centred. "ANIMATION_18" is shown without a key colour: it paints its own white
+moving part, the hook page's panels 180 x 150 and 133 x 150, the update picture 40 x 34 (it is a
+service tile too). The pages that fill the window (running machine, lock, pairing) stay inside
+the 192 pixels above the dialog bar when centred. "ANIMATION_18" is shown without a key colour: it paints its own white
 ground.
 """
 from . import sewing
@@ -116,11 +116,19 @@ def locked(fonts):
     return c
 
 
-def arrow_down(fonts):
-    c = Canvas(20, 24)
-    c.rect(7, 0, 6, 12, RED)
-    c.polygon([(0, 12), (20, 12), (10, 24)], RED)
-    return c
+def big_arrow(up, colour=RED):
+    """The big arrow of a list, 20 x 24; the setup window shows the family (up and down, red and
+    the grey of the disabled key)."""
+    def draw(fonts):
+        c = Canvas(20, 24)
+        if up:
+            c.rect(7, 12, 6, 12, colour)
+            c.polygon([(0, 12), (20, 12), (10, 0)], colour)
+        else:
+            c.rect(7, 0, 6, 12, colour)
+            c.polygon([(0, 12), (20, 12), (10, 24)], colour)
+        return c
+    return draw
 
 
 def light(fonts):
@@ -188,16 +196,17 @@ def pairing(fonts):
 
 
 def zlt_update(fonts):
-    """The stitch regulator foot with a chip being written; 55 x 75."""
-    c = Canvas(55, 75)
-    c.rect(8, 4, 38, 44, STEEL)
-    c.frame(8, 4, 38, 44, DARK)
-    c.rect(16, 14, 22, 22, DARK)
-    for k in range(5):
-        c.rect(13, 16 + 4 * k, 3, 2, GREY)
-        c.rect(38, 16 + 4 * k, 3, 2, GREY)
-    sewing.foot(c, 10, 52, 34, 20, DARK)
-    c.arrow(27, 40, 27, 20, CYAN, 2, 5, 4)
+    """The stitch regulator foot with a chip being written, 40 x 34: it also stands in the
+    service window's tiles, whose letter keeps the top-left 10 x 10 corner."""
+    c = Canvas(40, 34)
+    c.rect(14, 2, 22, 18, STEEL)
+    c.frame(14, 2, 22, 18, DARK)
+    c.rect(19, 6, 12, 10, DARK)
+    for k in range(3):
+        c.rect(16, 7 + 3 * k, 3, 1, GREY)
+        c.rect(31, 7 + 3 * k, 3, 1, GREY)
+    sewing.foot(c, 8, 21, 28, 12, DARK)
+    c.arrow(1, 13, 14, 13, CYAN, 2, 5, 3)
     return c
 
 
@@ -211,7 +220,7 @@ PICTURES = [
     ("ARROW_SMALL_UP", "png", one(small_arrow(True)), WHITE_RGB),
     ("ARROW_SMALL_DOWN", "png", one(small_arrow(False)), WHITE_RGB),
     ("LOCKED", "png", one(locked), WHITE_RGB),
-    ("ARROW_DOWN_ENABLED", "png", one(arrow_down), WHITE_RGB),
+    ("ARROW_DOWN_ENABLED", "png", one(big_arrow(False)), WHITE_RGB),
     ("LIGHT", "png", one(light), WHITE_RGB),
     ("BOBBIN_WINDING", "png", one(bobbin_winding), WHITE_RGB),
     ("ANIMATION_24_2", "png", one(hook_turned_out), WHITE_RGB),

@@ -36,13 +36,14 @@ def word_mark(fonts):
 
 
 def needle(fonts):
-    """A machine needle, point down: 20 x 86."""
-    c = Canvas(20, 86)
-    c.rect(5, 0, 10, 22, STEEL)               # the shank
-    c.frame(5, 0, 10, 22, DARK)
-    c.rect(8, 22, 4, 56, GREY)                # the blade
-    c.rect(9, 66, 2, 5, BLACK)                # the eye
-    c.polygon([(8, 78), (12, 78), (10, 85)], GREY)
+    """A machine needle, point down: 12 x 36, for the welcome's needle box and the setup
+    window's 32 x 36 panel."""
+    c = Canvas(12, 36)
+    c.rect(2, 0, 8, 11, STEEL)                # the shank
+    c.frame(2, 0, 8, 11, DARK)
+    c.rect(4, 11, 4, 19, GREY)                # the blade
+    c.rect(5, 24, 2, 4, BLACK)                # the eye
+    c.polygon([(4, 30), (8, 30), (6, 36)], GREY)
     return c
 
 

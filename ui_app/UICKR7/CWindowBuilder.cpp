@@ -436,8 +436,11 @@ void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,
 
     if (const SAspect* normalRow = byState[UIF::eVisualNormal])
     {
-        const bool keepsTexts =
-            layout.disabledDerivation == CWindowLayout::EDisabledDerivation::eBeforeModelBitmap;
+        const SAspect* disabledRow = byState[UIF::eVisualDisabled];
+        const EDisabledDerivation when = disabledRow && disabledRow->derivation
+                                             ? *disabledRow->derivation
+                                             : layout.disabledDerivation;
+        const bool keepsTexts = when == EDisabledDerivation::eBeforeModelBitmap;
         UIF::CUIFVisualAspect* normal = widget->getVisualAspect(UIF::eVisualNormal);
         applyKindAndColours(normal, *normalRow);
         if (keepsTexts)

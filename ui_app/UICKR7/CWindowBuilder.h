@@ -12,7 +12,8 @@
 // bitmaps. A state-1 look is taken inside state 0's block, after its kind and colours and before
 // its texts and bitmaps, so it is derived from state 0 without them; in a layout whose disabled
 // faces are derived before the model bitmap, after state 0's texts and fixed bitmap, so that only
-// state 0's model bitmap stays out of the disabled face. All states of one look that
+// state 0's model bitmap stays out of the disabled face. A state-1 look that names its own moment
+// of derivation is taken then, whatever the layout's choice. All states of one look that
 // show the same literal share one text provider; each bitmap slot gets a new loadable provider of
 // its picture, keyed by the colour the window's bitmap list gives it.
 //

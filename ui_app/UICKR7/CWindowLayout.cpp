@@ -2,6 +2,10 @@
 
 #include "ui_framework/UIF/CUIFColor.h"
 
+#include <deque>
+#include <mutex>
+#include <string>
+
 namespace UICKR7
 {
 
@@ -40,6 +44,17 @@ void SColour::applyTo(UIF::CUIFColor& colour) const
         colour.setEnabled(false);
 }
 
+const char* keptText(std::string_view text)
+{
+    static std::mutex mutex;
+    static std::deque<std::string> store;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const std::string& kept : store)
+        if (kept == text)
+            return kept.c_str();
+    return store.emplace_back(text).c_str();
+}
+
 SAspect& SAspect::fill(SColour colour)
 {
     fillColour = colour;
@@ -74,6 +89,12 @@ SAspect& SAspect::bitmap(const char* name, const UIF::CUIFPlacement& placement)
 SAspect& SAspect::modelBitmap(const char* name, const UIF::CUIFPlacement& placement)
 {
     modelBitmapSlot = {true, name, placement};
+    return *this;
+}
+
+SAspect& SAspect::derivedFromNormal(EDisabledDerivation when)
+{
+    derivation = when;
     return *this;
 }
 

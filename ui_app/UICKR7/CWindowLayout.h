@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,23 @@ struct SBitmap
     UIF::CUIFPlacement placement;
 };
 
+// When a look's disabled state is derived from its normal state, which it copies as it stands
+// at that moment.
+enum class EDisabledDerivation
+{
+    // Right after state 0's kind and colours: the disabled face gets none of state 0's texts
+    // and pictures (the global windows).
+    eBeforeItems,
+    // After state 0's texts and fixed picture, before its model picture: the disabled face
+    // keeps the texts and the fixed picture, greyed, and loses only the model's picture (the
+    // sewing screens).
+    eBeforeModelBitmap,
+};
+
+// Texts and picture names a look reads from a notation, kept for the life of the process: text
+// providers point at them without copying. Each text is kept once; any thread.
+const char* keptText(std::string_view text);
+
 // The look of one visual state. Only what is given is set; a kind of -1 is left as it is.
 struct SAspect
 {
@@ -123,6 +141,8 @@ struct SAspect
     // name null: the slot is set with no provider.
     SAspect& bitmap(const char* name, const UIF::CUIFPlacement& placement);
     SAspect& modelBitmap(const char* name, const UIF::CUIFPlacement& placement);
+    // On a state-1 aspect: when it is derived from state 0, in place of the layout's choice.
+    SAspect& derivedFromNormal(EDisabledDerivation when);
 
     int state;
     int kind;
@@ -132,6 +152,7 @@ struct SAspect
     SText modelTextSlot;
     SBitmap fixedBitmap;
     SBitmap modelBitmapSlot;
+    std::optional<EDisabledDerivation> derivation;
 };
 
 using SLook = std::vector<SAspect>;
@@ -441,23 +462,14 @@ struct SBitmapName
 
 struct CWindowLayout
 {
-    static SBitmapName keyedBy(const char* name, uint8_t r, uint8_t g, uint8_t b)
+    static constexpr SBitmapName keyedBy(const char* name, uint8_t r, uint8_t g, uint8_t b)
     {
         return {name, true, r, g, b};
     }
-    static SBitmapName unkeyed(const char* name) { return {name, false}; }
+    static constexpr SBitmapName unkeyed(const char* name) { return {name, false}; }
 
-    // When a look's disabled state is derived from its normal state, which it copies as it
-    // stands at that moment.
-    enum class EDisabledDerivation
-    {
-        // Right after state 0's kind and colours: the disabled face gets none of state 0's
-        // texts and pictures (the global windows).
-        eBeforeItems,
-        // After state 0's texts and fixed picture, before its model picture: the disabled face
-        // keeps the texts and loses only the model's picture (the sewing screens).
-        eBeforeModelBitmap,
-    };
+    // The window's choice for the looks that do not make their own (SAspect::derivedFromNormal).
+    using EDisabledDerivation = UICKR7::EDisabledDerivation;
 
     std::vector<SBitmapName> bitmaps;
     std::vector<SWidget> widgets;

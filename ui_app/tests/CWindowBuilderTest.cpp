@@ -38,6 +38,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace windowbuildertest
@@ -461,36 +462,44 @@ TEST(WindowBuilderDeathTest, TablesThatBreakTheBuildOrderAreBrokenInvariants)
 // The disabled face is the normal face as it stands when it is first asked for: in the global
 // windows right after the normal face's kind and colours, so it has none of its items; in a
 // layout that derives it before the model picture, with the normal face's texts and its fixed
-// picture (greyed, as every copied picture), but never its model picture.
-TEST(WindowBuilderLooks, TheDisabledFaceIsTakenWhereTheLayoutSays)
+// picture (greyed, as every copied picture), but never its model picture. A look that names its
+// own moment is derived then, in any layout.
+TEST(WindowBuilderLooks, TheDisabledFaceIsTakenWhereTheLookOrElseTheLayoutSays)
 {
-    const SLook look{SAspect(UIF::eVisualNormal, UIF::eAspectButton)
-                         .fill(rgb(221, 221, 187))
-                         .text("T", centred(), black(), 2)
-                         .modelText(centredShrink(), black(), 3)
-                         .bitmap("A", centred())
-                         .modelBitmap("B", centred()),
-                     SAspect(UIF::eVisualDisabled).modelBitmap("C", centred())};
+    using EDerivation = CWindowLayout::EDisabledDerivation;
     const std::string disabled = "  state 1 kind 5 fill off frame -\n";
     const std::string items = "    fixed text \"T\" (1,0,1,0,0) colour 0x0000 font 2\n"
                               "    model text (1,0,1,0,1) colour 0x0000 font 3\n"
                               "    fixed bitmap \"A\" key 0xFFFF (1,0,1,0,0) greyed\n";
     const std::string own = "    model bitmap \"C\" key 0xFFFF (1,0,1,0,0)\n";
-    for (auto derivation : {CWindowLayout::EDisabledDerivation::eBeforeItems,
-                            CWindowLayout::EDisabledDerivation::eBeforeModelBitmap})
-    {
-        CWindowLayout layout{{{"A"}, {"B"}, {"C"}}, {}};
-        layout.disabledDerivation = derivation;
-        UIF::CUIFActionButton button(0, 0, 40, 40);
-        CWindowBuilder::applyLook(layout, look, &button);
-        const std::string dump = CWindowDump::dump(&button);
-        const size_t at = dump.find("  state 1");
-        ASSERT_NE(at, std::string::npos);
-        const std::string state1 = dump.substr(at, dump.find("  state", at + 1) - at);
-        EXPECT_EQ(state1, derivation == CWindowLayout::EDisabledDerivation::eBeforeItems
-                              ? disabled + own
-                              : disabled + items + own);
-    }
+    const std::optional<EDerivation> choices[] = {std::nullopt, EDerivation::eBeforeItems,
+                                                  EDerivation::eBeforeModelBitmap};
+    for (auto derivation : {EDerivation::eBeforeItems, EDerivation::eBeforeModelBitmap})
+        for (const std::optional<EDerivation>& ofLook : choices)
+        {
+            SAspect ownDisabled(UIF::eVisualDisabled);
+            ownDisabled.modelBitmap("C", centred());
+            if (ofLook)
+                ownDisabled.derivedFromNormal(*ofLook);
+            const SLook look{SAspect(UIF::eVisualNormal, UIF::eAspectButton)
+                                 .fill(rgb(221, 221, 187))
+                                 .text("T", centred(), black(), 2)
+                                 .modelText(centredShrink(), black(), 3)
+                                 .bitmap("A", centred())
+                                 .modelBitmap("B", centred()),
+                             ownDisabled};
+            CWindowLayout layout{{{"A"}, {"B"}, {"C"}}, {}};
+            layout.disabledDerivation = derivation;
+            UIF::CUIFActionButton button(0, 0, 40, 40);
+            CWindowBuilder::applyLook(layout, look, &button);
+            const std::string dump = CWindowDump::dump(&button);
+            const size_t at = dump.find("  state 1");
+            ASSERT_NE(at, std::string::npos);
+            const std::string state1 = dump.substr(at, dump.find("  state", at + 1) - at);
+            EXPECT_EQ(state1, ofLook.value_or(derivation) == EDerivation::eBeforeItems
+                                  ? disabled + own
+                                  : disabled + items + own);
+        }
 }
 
 } // namespace windowbuildertest

@@ -30,7 +30,9 @@ bool CUICEbyApp::createThings()
     m_control = new CUICEbyControl();
     getContainer()->add(m_control);
     m_stitchOut = new CActionStitchOut();
+    // Without a thread of its own: the sub-application's thread reaches it as its child.
     m_modelHoop = new CUICEbyModelHoop();
+    getContainer()->add(m_modelHoop.get());
     m_calibrate = new CUIActionEbyCalibrate();
     m_selectHoop = new CUIActionEbySelectHoop(this);
     return true;

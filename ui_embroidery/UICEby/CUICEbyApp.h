@@ -1,8 +1,8 @@
-// The logic of the embroidery sub-application: its embroidery control, its hoop model (the
-// selected hoop, 0 to 4) and the actions of its keys and windows: stitch out, hoop calibration
-// and hoop selection. The designs, their drawing and stitching out are not part of the machine
-// yet: the stitch-out action does nothing, and selecting a hoop is left to the screen
-// (selectHoop). Window thread.
+// The logic of the embroidery sub-application: its embroidery control, its hoop model (one of
+// its children: the selected and the attached hoop, their geometry, the module's hoop reports)
+// and the actions of its keys and windows: stitch out, hoop calibration and hoop selection. The
+// designs, their drawing and stitching out are not part of the machine yet: the stitch-out action
+// does nothing, and selecting a hoop is left to the screen (selectHoop). Window thread.
 #pragma once
 
 #include "ui_utilities/UICUtil/CUISubAppLogic.h"

@@ -1,12 +1,9 @@
-// The sewing window's bitmap table and the factories generated over it: factory i is an
-// instance of one template bound to table entry i - 1, so each is a plain function without
-// arguments, as the looks and the stitch snapshot's icon actions take them.
+// The sewing window's bitmap table and the factories generated over it (TBitmapFactories): each
+// is a plain function without arguments, as the looks and the stitch snapshot's icon actions
+// take them.
 #include "ui_sewing_screen/UICKR7/CUIWinSewingBitmaps.h"
 
-#include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
-
-#include <cstring>
-#include <utility>
+#include "ui_app/UICKR7/TBitmapFactories.h"
 
 namespace UICKR7
 {
@@ -159,28 +156,7 @@ constexpr std::array<SBitmapName, CUIWinSewingBitmaps::NamedCount> s_table{{
     white("HOURGLASS_SMALL"),
 }};
 
-UIF::IUIFBitmapProvider* none()
-{
-    return nullptr;
-}
-
-template <size_t Entry> UIF::IUIFBitmapProvider* named()
-{
-    constexpr const SBitmapName& bitmap = s_table[Entry];
-    auto* provider = new UIF::CUIFLoadableBitmapProvider(bitmap.name, nullptr);
-    provider->setTransparentColor(bitmap.r, bitmap.g, bitmap.b);
-    return provider;
-}
-
-template <size_t... Entry>
-constexpr std::array<CUIWinSewingBitmaps::Factory, CUIWinSewingBitmaps::FactoryCount>
-factoriesOf(std::index_sequence<Entry...>)
-{
-    return {{&none, &named<Entry>...}};
-}
-
-constexpr auto s_factories =
-    factoriesOf(std::make_index_sequence<CUIWinSewingBitmaps::NamedCount>());
+using Factories = TBitmapFactories<s_table>;
 
 } // namespace
 
@@ -191,15 +167,12 @@ const std::array<SBitmapName, CUIWinSewingBitmaps::NamedCount>& CUIWinSewingBitm
 
 CUIWinSewingBitmaps::Factory CUIWinSewingBitmaps::getFactory(size_t index)
 {
-    return index < s_factories.size() ? s_factories[index] : nullptr;
+    return Factories::get(index);
 }
 
 CUIWinSewingBitmaps::Factory CUIWinSewingBitmaps::findFactory(const char* name)
 {
-    for (size_t i = 0; name && i < s_table.size(); ++i)
-        if (std::strcmp(s_table[i].name, name) == 0)
-            return s_factories[i + 1];
-    return nullptr;
+    return Factories::find(name);
 }
 
 } // namespace UICKR7

@@ -1,6 +1,7 @@
 // The sewing window's look templates as the catalogue writes them, and the reader of the looks'
 // notation (see the header). The reader runs once per look while the layout is first made, so it
-// favours plain code over speed; what it reads is kept in a process-wide store of texts.
+// favours plain code over speed; what it reads is kept in the layouts' process-wide store of
+// texts.
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLooks.h"
 
 #include "serialisation/TCSI/assertionFailed.h"
@@ -10,8 +11,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -20,19 +19,6 @@ namespace UICKR7
 
 namespace
 {
-
-// Texts and picture names read from notations, kept for the process: text providers point at
-// them without copying.
-const char* keep(std::string_view text)
-{
-    static std::mutex mutex;
-    static std::deque<std::string> store;
-    std::lock_guard<std::mutex> lock(mutex);
-    for (const std::string& kept : store)
-        if (kept == text)
-            return kept.c_str();
-    return store.emplace_back(text).c_str();
-}
 
 // What a template leaves open: its pictures B1 to B3 and its text.
 struct SOpen
@@ -178,7 +164,7 @@ private:
                              "sewing look template given too few pictures");
             return m_open->bitmaps[index];
         }
-        const char* kept = keep(name);
+        const char* kept = keptText(name);
         TCSI_ASSERT_TEXT(CUIWinSewingBitmaps::findFactory(kept) != nullptr,
                          "sewing look names a picture the window does not have");
         return kept;
@@ -198,7 +184,7 @@ private:
             TCSI_ASSERT_TEXT(m_open->text != nullptr, "sewing look template given no text");
             return m_open->text;
         }
-        return keep(literal);
+        return keptText(literal);
     }
 
     UIF::CUIFPlacement placement()

@@ -5,27 +5,16 @@
 // the shipped pictures drawn through the framework over a fill into the in-memory screen.
 #include "ui_sewing_screen/UICKR7/CUIWinSewingBitmaps.h"
 
-#include "ui_framework/UIF/CUIFBitmapDescriptor.h"
-#include "ui_framework/UIF/CUIFBitmapDrawer.h"
-#include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
-#include "ui_framework/UIF/CUIFPanel.h"
-#include "ui_framework/UIF/CUIFVisualLook.h"
-#include "ui_framework/UIF/IUIFBitmapStreamFactory.h"
-#include "ui_framework/tests/KitWindow.h"
+#include "ui_framework/tests/ShippedPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using UICKR7::CUIWinSewingBitmaps;
@@ -33,82 +22,7 @@ using UICKR7::CUIWinSewingBitmaps;
 namespace sewingbitmapstest
 {
 
-std::string envFolder(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-    return out;
-}
-
-std::string quote(const std::string& text)
-{
-    return "'" + text + "'";
-}
-
-// The shipped archive, unpacked once per process into a folder of its own, removed at exit.
-const std::string& shippedFolder()
-{
-    struct CFolder
-    {
-        CFolder()
-        {
-            const std::string archive = envFolder("T52_BUILD_DIR") + "/AppData/ui_graphics.zip";
-            std::filesystem::remove_all(path);
-            std::filesystem::create_directories(path);
-            run("unzip -q -o " + quote(archive) + " -d " + quote(path));
-        }
-        ~CFolder() { std::filesystem::remove_all(path); }
-        const std::string path = (std::filesystem::temp_directory_path() /
-                                  ("t52-sewing-pictures-" + std::to_string(::getpid())))
-                                     .string();
-    };
-    static const CFolder folder;
-    return folder.path;
-}
-
-// The member file of a picture name: its PNG or GIF.
-std::string memberOf(const std::string& name)
-{
-    for (const char* extension : {".png", ".gif"})
-        if (std::filesystem::exists(shippedFolder() + "/" + name + extension))
-            return shippedFolder() + "/" + name + extension;
-    return "";
-}
-
-// A picture as ImageMagick decodes it: 8-bit red, green, blue and alpha per pixel.
-struct CDecoded
-{
-    int width = 0;
-    int height = 0;
-    std::string rgba;
-
-    uint8_t at(int x, int y, int channel) const
-    {
-        return static_cast<uint8_t>(rgba[static_cast<size_t>((y * width + x) * 4 + channel)]);
-    }
-    bool opaque(int x, int y) const { return at(x, y, 3) != 0; }
-    uint16_t rgb565(int x, int y) const
-    {
-        return UIF::makeRgb565(at(x, y, 0), at(x, y, 1), at(x, y, 2));
-    }
-};
-
-constexpr uint16_t White = 0xFFFF;
-constexpr uint16_t Red = 0xF800;
-constexpr uint16_t Green = 0x07E0;
-constexpr uint16_t Yellow = 0xFFE0;
+using namespace shippedpictures;
 
 // The window's list of pictures in factory order, as the window's description gives it.
 const char* const WindowList =
@@ -154,48 +68,20 @@ std::set<uint16_t> keysOf(const std::string& name)
     return keys;
 }
 
-std::vector<std::string> windowNames()
+const CWindowPictures& windowPictures()
 {
-    std::vector<std::string> names;
-    std::istringstream in(WindowList);
-    for (std::string name; in >> name;)
-        names.push_back(name);
-    return names;
+    static const CWindowPictures pictures(WindowList);
+    return pictures;
 }
 
-// Every picture of the window as ImageMagick decodes it: the sizes from one identify, the
-// pixels from one convert of all members, cut apart by those sizes.
-const std::map<std::string, CDecoded>& shipped()
+const std::vector<std::string>& windowNames()
 {
-    static const std::map<std::string, CDecoded> pictures = [] {
-        std::map<std::string, CDecoded> decoded;
-        const std::vector<std::string> all = windowNames();
-        const std::set<std::string> names(all.begin(), all.end());
-        std::string files;
-        // The first frame of each: "HOURGLASS_SMALL" is the two-frame busy sign.
-        for (const std::string& name : names)
-            files += " " + quote(memberOf(name) + "[0]");
-        std::istringstream sizes(run("identify -format '%w %h\\n'" + files));
-        const std::string rgba = run("convert" + files + " -depth 8 rgba:-");
-        size_t at = 0;
-        for (const std::string& name : names)
-        {
-            CDecoded& picture = decoded[name];
-            sizes >> picture.width >> picture.height;
-            const size_t n = static_cast<size_t>(picture.width * picture.height * 4);
-            picture.rgba = rgba.substr(std::min(at, rgba.size()), n);
-            EXPECT_EQ(picture.rgba.size(), n) << name;
-            at += n;
-        }
-        EXPECT_EQ(at, rgba.size());
-        return decoded;
-    }();
-    return pictures;
+    return windowPictures().names();
 }
 
 const CDecoded& decoded(const std::string& name)
 {
-    return shipped().at(name);
+    return windowPictures().decoded(name);
 }
 
 TEST(SewingBitmapFactories, FollowTheWindowsListWithItsSixOtherKeys)
@@ -222,26 +108,7 @@ TEST(SewingBitmapFactories, FollowTheWindowsListWithItsSixOtherKeys)
 
 TEST(SewingBitmapFactories, EachCallMakesAProviderOfItsOwnWithTheNameAndKey)
 {
-    EXPECT_EQ(CUIWinSewingBitmaps::getFactory(0)(), nullptr);
-    const size_t registered = UIF::CUIFLoadableBitmapProvider::getRegisteredCount();
-    for (size_t i = 1; i < CUIWinSewingBitmaps::FactoryCount; ++i)
-    {
-        const UICKR7::SBitmapName& bitmap = CUIWinSewingBitmaps::getTable()[i - 1];
-        SCOPED_TRACE(bitmap.name);
-        const CUIWinSewingBitmaps::Factory factory = CUIWinSewingBitmaps::getFactory(i);
-        UIF::TUIFRef<UIF::IUIFBitmapProvider> first(factory());
-        UIF::TUIFRef<UIF::IUIFBitmapProvider> second(factory());
-        ASSERT_NE(first.get(), second.get());
-        EXPECT_EQ(first->getRefCount(), 1);
-        EXPECT_EQ(second->getRefCount(), 1);
-        auto* loadable = dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(first.get());
-        ASSERT_NE(loadable, nullptr);
-        EXPECT_EQ(loadable->getName(), bitmap.name);
-        EXPECT_TRUE(loadable->hasTransparentColor());
-        EXPECT_EQ(loadable->getTransparentColor(), UIF::makeRgb565(bitmap.r, bitmap.g, bitmap.b));
-        EXPECT_EQ(UIF::CUIFLoadableBitmapProvider::getRegisteredCount(), registered + 2);
-    }
-    EXPECT_EQ(UIF::CUIFLoadableBitmapProvider::getRegisteredCount(), registered);
+    expectEachCallMakesAProviderOfItsOwn<CUIWinSewingBitmaps>();
     // The two names of two factories each: alike.
     for (const char* name : {"LOWERPRESSERFOOT", "FABRIC_THICKNESS"})
     {
@@ -261,13 +128,7 @@ TEST(SewingBitmapFactories, EachCallMakesAProviderOfItsOwnWithTheNameAndKey)
 
 TEST(SewingPictures, EachNameIsShippedOnceAndDecodesWithATransparentGroundAndNoKeyColour)
 {
-    const std::string archive = envFolder("T52_BUILD_DIR") + "/AppData/ui_graphics.zip";
-    std::istringstream listing(run("python3 -c \"import sys, zipfile; "
-                                   "print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))\" " +
-                                   quote(archive)));
-    std::map<std::string, int> members;
-    for (std::string member; std::getline(listing, member);)
-        ++members[member.substr(0, member.rfind('.'))];
+    std::map<std::string, int> members = archiveStems();
     const std::vector<std::string> names = windowNames();
     const std::set<std::string> distinct(names.begin(), names.end());
     ASSERT_EQ(distinct.size(), 131u);
@@ -275,24 +136,7 @@ TEST(SewingPictures, EachNameIsShippedOnceAndDecodesWithATransparentGroundAndNoK
     {
         SCOPED_TRACE(name);
         EXPECT_EQ(members[name], 1);
-        const CDecoded& picture = decoded(name);
-        ASSERT_GT(picture.width, 0);
-        for (const auto& [x, y] : {std::pair{0, 0},
-                                   {picture.width - 1, 0},
-                                   {0, picture.height - 1},
-                                   {picture.width - 1, picture.height - 1}})
-            EXPECT_FALSE(picture.opaque(x, y)) << "corner " << x << "," << y;
-        const std::set<uint16_t> keys = keysOf(name);
-        int opaque = 0;
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x)
-                if (picture.opaque(x, y))
-                {
-                    ++opaque;
-                    ASSERT_EQ(keys.count(picture.rgb565(x, y)), 0u)
-                        << "opaque pixel " << x << "," << y << " in a key colour";
-                }
-        EXPECT_GT(opaque, 0);
+        expectTransparentGroundAndNoKeyColour(decoded(name), keysOf(name));
     }
     // The framework's busy sign stays beside the window's hourglass.
     EXPECT_EQ(members["hourglass_small"], 1);
@@ -303,13 +147,7 @@ TEST(SewingPictures, EachNameIsShippedOnceAndDecodesWithATransparentGroundAndNoK
 // indicator stands in panels down to 16 x 8, the lowering arrow beside it in 12 rows.
 TEST(SewingPictures, FitThePlacesThatShowThem)
 {
-    struct Case
-    {
-        std::vector<std::string> names;
-        int width;
-        int height;
-        bool exact;
-    } cases[] = {
+    const std::vector<SPlace> places{
         {{"TAPERING_STYLE1", "TAPERING_STYLE2", "TAPERING_STYLE3", "TAPERING_STYLE4"},
          140,
          121,
@@ -353,22 +191,7 @@ TEST(SewingPictures, FitThePlacesThatShowThem)
          28,
          false},
     };
-    for (const Case& c : cases)
-        for (const std::string& name : c.names)
-        {
-            SCOPED_TRACE(name);
-            const CDecoded& picture = decoded(name);
-            if (c.exact)
-            {
-                EXPECT_EQ(picture.width, c.width);
-                EXPECT_EQ(picture.height, c.height);
-            }
-            else
-            {
-                EXPECT_LE(picture.width, c.width);
-                EXPECT_LE(picture.height, c.height);
-            }
-        }
+    expectFit(windowPictures(), places);
 }
 
 // A disabled arrow is its arrow in grey: the same pixels opaque, all of one grey lighter than
@@ -384,23 +207,7 @@ TEST(SewingPictures, FamiliesAreDrawnAsFamilies)
     for (const auto& [enabled, disabled] : arrows)
     {
         SCOPED_TRACE(disabled);
-        const CDecoded& arrow = decoded(enabled);
-        const CDecoded& grey = decoded(disabled);
-        ASSERT_EQ(arrow.width, grey.width);
-        ASSERT_EQ(arrow.height, grey.height);
-        std::set<uint16_t> greys;
-        for (int y = 0; y < arrow.height; ++y)
-            for (int x = 0; x < arrow.width; ++x)
-            {
-                ASSERT_EQ(arrow.opaque(x, y), grey.opaque(x, y)) << x << "," << y;
-                if (!grey.opaque(x, y))
-                    continue;
-                greys.insert(grey.rgb565(x, y));
-                EXPECT_TRUE(grey.at(x, y, 0) == grey.at(x, y, 1) &&
-                            grey.at(x, y, 1) == grey.at(x, y, 2));
-                EXPECT_GT(grey.at(x, y, 0), arrow.at(x, y, 0));
-            }
-        EXPECT_EQ(greys.size(), 1u);
+        expectOneGreyForm(decoded(enabled), decoded(disabled), true);
     }
     int before = 0;
     for (int card = 8; card >= 1; --card)
@@ -452,91 +259,7 @@ TEST(SewingPictures, ScalesCarryTheirMarksWhereTheBarsPutValues)
     }
 }
 
-// The bitmap stream factory of the tests: the shipped members by name, counting what is asked
-// for, with no missing-bitmap picture of its own.
-class CShippedFactory : public UIF::IUIFBitmapStreamFactory
-{
-public:
-    class CReader : public IStreamReader
-    {
-    public:
-        CReader(std::string bytes, std::string type)
-            : m_bytes(std::move(bytes)), m_type(std::move(type))
-        {
-        }
-        int getSize() override { return static_cast<int>(m_bytes.size()); }
-        std::string getType() override { return m_type; }
-        int read(uint8_t* buffer, int count) override
-        {
-            const size_t n = std::min(static_cast<size_t>(count), m_bytes.size() - m_at);
-            std::copy_n(m_bytes.data() + m_at, n, buffer);
-            m_at += n;
-            return static_cast<int>(n);
-        }
-
-    private:
-        std::string m_bytes;
-        std::string m_type;
-        size_t m_at = 0;
-    };
-
-    CShippedFactory() { UIF::setBitmapStreamFactory(this); }
-    ~CShippedFactory() override { UIF::setBitmapStreamFactory(nullptr); }
-
-    UIF::CUIFValueModel* createLanguageModel() override { return nullptr; }
-    const uint8_t* getMissingBitmapStream(const char*, int32_t& length) override
-    {
-        length = 0;
-        return nullptr;
-    }
-    IStreamReader* openStream(const char* name) override
-    {
-        ++asked[name];
-        const std::string file = memberOf(name);
-        if (file.empty())
-            return nullptr;
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return new CReader(bytes.str(), file.substr(file.size() - 3));
-    }
-    bool exists(const char* name) override { return !memberOf(name).empty(); }
-    void setLanguage(const char*) override {}
-
-    std::map<std::string, int> asked;
-};
-
-class SewingPicturesDrawn : public kitwindow::KitWindowTest
-{
-protected:
-    static constexpr uint16_t Fill = 0x001F;
-
-    // A panel of the picture's size at (10, 10), filled blue, its fixed bitmap from the factory
-    // of the name (or the given factory) at the top left; the screen drawn.
-    UIF::CUIFVisualAspect* show(CUIWinSewingBitmaps::Factory factory, int w, int h,
-                                uint16_t fill = Fill)
-    {
-        if (m_panel)
-        {
-            window->remove(m_panel, false);
-            delete m_panel;
-        }
-        m_panel = new UIF::CUIFPanel(10, 10, static_cast<uint16_t>(w), static_cast<uint16_t>(h));
-        UIF::CUIFVisualAspect* aspect =
-            kitwindow::look(m_panel, 1, UIF::CUIFColor(fill), UIF::CUIFColor());
-        UIF::TUIFRef<UIF::IUIFBitmapProvider> provider(factory());
-        aspect->getFixedBitmap()->setBitmap(provider.get(), UIF::CUIFPlacement(0, 0, 0, 0, false));
-        window->add(m_panel, false);
-        kit.pm->draw();
-        return aspect;
-    }
-    uint16_t shown(int x, int y) { return kit.screen.getPixel(10 + x, 10 + y); }
-
-    CShippedFactory factory;
-
-private:
-    UIF::CUIFPanel* m_panel = nullptr;
-};
+using SewingPicturesDrawn = CPicturesDrawnTest;
 
 TEST_F(SewingPicturesDrawn, KeyColouredPixelsAreLeftOutAndTheOthersDrawn)
 {
@@ -618,26 +341,9 @@ TEST_F(SewingPicturesDrawn, NoPictureAndAMissingNameDrawNothingAndTheNameIsAsked
 
 TEST(SewingPictures, TwoRunsOfTheToolGiveTheSameArchive)
 {
-    const std::string appData = envFolder("T52_BUILD_DIR") + "/AppData";
-    const std::string folder = (std::filesystem::temp_directory_path() /
-                                ("t52-sewing-rerun-" + std::to_string(::getpid())))
-                                   .string();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    for (const char* font : {"ui_font_default.bin", "ui_font_bold.bin"})
-        std::filesystem::copy_file(appData + "/" + font, folder + "/" + font);
-    run("python3 " + quote(envFolder("T52_SOURCE_DIR") + "/tools/make_ui_graphics.py") + " " +
-        quote(folder));
-    auto bytes = [](const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    };
-    const std::string again = bytes(folder + "/ui_graphics.zip");
+    const std::string again = drawnAgain();
     EXPECT_FALSE(again.empty());
-    EXPECT_TRUE(again == bytes(appData + "/ui_graphics.zip"));
-    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(again == readFile(shippedArchive()));
 }
 
 } // namespace sewingbitmapstest

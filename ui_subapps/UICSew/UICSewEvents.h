@@ -17,17 +17,9 @@ namespace UICSew
 using UICUtil::CEntryPayload;
 using UICUtil::CNamePayload;
 using UICUtil::CNoPayload;
+using UICUtil::CReaderEntryPayload;
+using UICUtil::CWriterEntryPayload;
 
-struct CReaderEntryPayload
-{
-    SDDI::CReaderHandle reader;
-    SDDI::CEntryHandle entry;
-};
-struct CWriterEntryPayload
-{
-    SDDI::CWriterHandle writer;
-    SDDI::CEntryHandle entry;
-};
 struct CParameterPayload
 {
     PARI::CParameterPtr parameter;

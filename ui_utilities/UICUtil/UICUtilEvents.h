@@ -72,6 +72,17 @@ struct CWriterPayload
 {
     SDDI::CWriterHandle writer;
 };
+// A catalog entry opened for reading or writing, as the catalog's callbacks hand it on.
+struct CReaderEntryPayload
+{
+    SDDI::CReaderHandle reader;
+    SDDI::CEntryHandle entry;
+};
+struct CWriterEntryPayload
+{
+    SDDI::CWriterHandle writer;
+    SDDI::CEntryHandle entry;
+};
 struct CNamePayload
 {
     std::string name;

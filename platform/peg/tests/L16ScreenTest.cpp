@@ -238,3 +238,68 @@ TEST(L16Screen, PatternLinesDrawThePointsTheirBitsSet)
                                         "..............##"}),
               picture(kit.screen, PegRect(0, 0, 15, 3), 0xF800));
 }
+
+// A U-shaped polygon filled green and framed red: the rows inside the arms and the bowl are
+// green between the edges (a row counts from an edge's upper end up to its lower end, so the
+// arms' inner edges stop at row 4), the frame covers every edge. A filled triangle without a
+// frame keeps its edges in the fill colour, so its last row (the corner at 0, 6) is there too.
+// A polygon of one point draws nothing.
+TEST(L16Screen, PolygonsFillTheirInsideAndFrameTheirEdges)
+{
+    {
+        PegKit kit(12, 9);
+        PegThing thing(PegRect(0, 0, 11, 8));
+        thing.beginDraw();
+        const PegPoint u[] = {{1, 1}, {4, 1}, {4, 4}, {7, 4}, {7, 1}, {10, 1}, {10, 7}, {1, 7}};
+        kit.screen.polygon(&thing, u, 8, PegColor(0xF800, 0x07E0, PegColor::Fill), 1);
+        thing.endDraw();
+        EXPECT_EQ((std::vector<std::string>{
+                      "............",
+                      ".####..####.",
+                      ".#??#..#??#.",
+                      ".#??#..#??#.",
+                      ".#??####??#.",
+                      ".#????????#.",
+                      ".#????????#.",
+                      ".##########.",
+                      "............",
+                  }),
+                  picture(kit.screen, PegRect(0, 0, 11, 8), 0xF800));
+        EXPECT_EQ(0x07E0, kit.screen.getPixel(2, 2));
+    }
+    PegKit kit(8, 8);
+    PegThing thing(PegRect(0, 0, 7, 7));
+    thing.beginDraw();
+    const PegPoint triangle[] = {{0, 0}, {6, 0}, {0, 6}};
+    kit.screen.polygon(&thing, triangle, 3, PegColor(0x001F, 0xF800, PegColor::Fill), 0);
+    kit.screen.polygon(&thing, triangle, 1, PegColor(0xF800, 0xF800), 3);
+    thing.endDraw();
+    EXPECT_EQ((std::vector<std::string>{"#######.", "######..", "#####...", "####....", "###.....",
+                                        "##......", "#.......", "........"}),
+              picture(kit.screen, PegRect(0, 0, 7, 7), 0xF800));
+}
+
+// The circle about (5, 5) with radius 3 is the ellipse in (2, 2)-(8, 8): half axes 3.5, the
+// outline one pixel wide where the ellipse of half axes 2.5 leaves room inside.
+TEST(L16Screen, CirclesAreTheEllipseInTheirSquare)
+{
+    PegKit kit(11, 11);
+    PegThing thing(PegRect(0, 0, 10, 10));
+    thing.beginDraw();
+    kit.screen.circle(&thing, PegPoint{5, 5}, 3, PegColor(0xF800, 0, 0), 1);
+    thing.endDraw();
+    EXPECT_EQ((std::vector<std::string>{
+                  "...........",
+                  "...........",
+                  "....###....",
+                  "...#...#...",
+                  "..#.....#..",
+                  "..#.....#..",
+                  "..#.....#..",
+                  "...#...#...",
+                  "....###....",
+                  "...........",
+                  "...........",
+              }),
+              picture(kit.screen, PegRect(0, 0, 10, 10), 0xF800));
+}

@@ -1,0 +1,62 @@
+#include "ui_embroidery/UICEby/UICEbyEvents.h"
+
+#include "persistence/PCC/CCatalogEntry.h"
+#include "persistence/SDDI/CDeviceCatalogReader.h"
+#include "persistence/SDDI/CDeviceCatalogWriter.h"
+#include "runtime/MSBI/IMsg.h"
+
+namespace UICEby
+{
+
+UICUTIL_EVENT_POOL(evUICEbyInitialize)
+UICUTIL_EVENT_POOL(evUICEbyDeInitialize)
+UICUTIL_EVENT_POOL(evUICEbyTerminate)
+UICUTIL_EVENT_POOL(evUICEbyDispatchMsg)
+UICUTIL_EVENT_POOL(evUICEbyStart)
+UICUTIL_EVENT_POOL(evUICEbyLoadDesign)
+UICUTIL_EVENT_POOL(evUICEbySelectCatalogEntry)
+UICUTIL_EVENT_POOL(evUICEbyNewDesign)
+UICUTIL_EVENT_POOL(evUICEbyStitchOut)
+UICUTIL_EVENT_POOL(evUICEbyEditDesign)
+UICUTIL_EVENT_POOL(evUICEbyAddDesign)
+UICUTIL_EVENT_POOL(evUICEbyStitchingStarted)
+UICUTIL_EVENT_POOL(evUICEbyStitchingStoppedByUser)
+UICUTIL_EVENT_POOL(evUICEbyHoopAttached)
+UICUTIL_EVENT_POOL(evUICEbyNoHoopAttached)
+UICUTIL_EVENT_POOL(evUICEbyDesignChanged)
+UICUTIL_EVENT_POOL(evUICEbyCheckDesignOutline)
+UICUTIL_EVENT_POOL(evUICEbyCheckDesignTopLeft)
+UICUTIL_EVENT_POOL(evUICEbyCheckDesignTopRight)
+UICUTIL_EVENT_POOL(evUICEbyCheckDesignBottomLeft)
+UICUTIL_EVENT_POOL(evUICEbyCheckDesignBottomRight)
+UICUTIL_EVENT_POOL(evUICEbyHoopMovingNotAllowed)
+UICUTIL_EVENT_POOL(evUICEbyStitchingStoppedLayerFinished)
+UICUTIL_EVENT_POOL(evUICEbyStitchingStoppedBeginSecured)
+UICUTIL_EVENT_POOL(evUICEbyStitchingStoppedDesignFinished)
+UICUTIL_EVENT_POOL(evUICEbyEscape)
+UICUTIL_EVENT_POOL(evUICEbySelectTestDesign)
+UICUTIL_EVENT_POOL(evUICEbySelectDesignByNumber)
+UICUTIL_EVENT_POOL(evUICEbySkipStitches)
+UICUTIL_EVENT_POOL(evUICEbyUndoSkipStitches)
+UICUTIL_EVENT_POOL(evUICEbyOK)
+UICUTIL_EVENT_POOL(evUICEbyMoveHoopToThreadingPosition)
+UICUTIL_EVENT_POOL(evUICEbyAdjustThreadTension)
+UICUTIL_EVENT_POOL(evUICEbySaveDesign)
+UICUTIL_EVENT_POOL(evUICEbyWriteDesign)
+UICUTIL_EVENT_POOL(evUICEbyDeleteDesign)
+UICUTIL_EVENT_POOL(evUICEbyError)
+UICUTIL_EVENT_POOL(evUICEbyUniqueEntryName)
+UICUTIL_EVENT_POOL(evUICEbyThreadBreakage)
+UICUTIL_EVENT_POOL(evUICEbyChangeThreadBrand)
+UICUTIL_EVENT_POOL(evUICEbyStitchingStoppedNextStitchOutOfHoop)
+UICUTIL_EVENT_POOL(evUICEbyHoopPosChanged)
+UICUTIL_EVENT_POOL(evUICEbyStitchingStatus)
+UICUTIL_EVENT_POOL(evUICEbyStopLayerSelected)
+UICUTIL_EVENT_POOL(evUICEbyChangeStitchSettings)
+UICUTIL_EVENT_POOL(evUICEbyNearestStitchSelected)
+UICUTIL_EVENT_POOL(evUICEbyAddBastingStitches)
+UICUTIL_EVENT_POOL(evUICEbyRemoveBastingStitches)
+UICUTIL_EVENT_POOL(evUICEbyEndlessEbyFillHoop)
+UICUTIL_EVENT_POOL(evUICEbyResequenceColorLayers)
+
+} // namespace UICEby
