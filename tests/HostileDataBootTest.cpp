@@ -1,14 +1,15 @@
 // The machine booted on data a hostile user or a damaged medium left behind: out-of-range
 // thread settings are refused with a report and the machine boots on the owners' defaults;
 // the smallest allowed event queues hold everything the system sends itself while booting; a
-// damaged catalog is made again from the import the first start kept; damaged stored data is
-// said at once and ends the start, in order and with exit status 1, only where its owner
-// cannot go on; and a first boot on a full disk says why it ends.
+// damaged catalog is made again from the import the first start kept; damaged or deleted
+// stored sets are said at once, the damaged archive kept aside, and the lost sets made again
+// from the imports the first start kept, so the machine boots; and a first boot on a full disk
+// says why it ends.
+#include "persistence/tests/PLAObjectStoreTestTools.h"
 #include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -170,77 +171,104 @@ TEST(HostileDataBoot, ADamagedCatalogIsMadeAgainFromTheKeptImportAndTheMachineBo
     }
 }
 
-TEST(HostileDataBoot, DamagedStoredDataIsSaidAtOnceAndEndsTheStartOnlyWhereItsOwnerCannotGoOn)
+TEST(HostileDataBoot, DamagedStoredSetsAreSaidKeptAsideAndMadeAgainFromTheKeptImports)
 {
+    // Params.oba holds the parameter sets, its first record "SRC_CALIBRATION_CNS" (class 153,
+    // bytes 0 to 95: the garbled bytes 40 to 79 hit it alone); MachineController.oba the
+    // condition manager's sets, its first record "CCV_ConditionSets". The set "SWC" carries a
+    // user value (SEW_MAX_SPEED 800) from the first start on.
     struct SCase
     {
+        const char* what;
         const char* file;
-        bool zeroed;
-        // The owner that cannot read its configuration, so that the machine ends; null: boots.
-        const char* endingOwner;
+        std::function<void(std::string&)> damage;
+        // The first report of the start on the damaged data.
+        const char* report;
     };
-    // The condition manager's sets live in MachineController.oba. Params.oba holds the
-    // parameter sets of the machine controller and the main shaft, whose defaults serve without
-    // them (the garbled bytes hit the first records), and the sewing controller's set "SWC",
-    // whose failed load fails its configuration step (all zeroes).
+    const auto garble = [](std::string& bytes) {
+        for (size_t at = 40; at < 80; ++at)
+            bytes[at] = static_cast<char>(bytes[at] ^ 0xff);
+    };
+    const auto xorAll = [](std::string& bytes) {
+        for (char& byte : bytes)
+            byte = static_cast<char>(byte ^ 0x5a);
+    };
+    const auto zero = [](std::string& bytes) { bytes.assign(bytes.size(), '\0'); };
     const SCase cases[] = {
-        {"MachineController.oba", false, "CCV"},
-        {"MachineController.oba", true, "CCV"},
-        {"Params.oba", false, nullptr},
-        {"Params.oba", true, "SWC"},
+        {"Params.oba record garbled", "Params.oba", garble,
+         "Params.oba cannot be read: kept as Params.oba.damaged, SRC_CALIBRATION_CNS 1 is made "
+         "again from v:\\SRC_CALIBRATION_CNS1.xml.imported"},
+        {"Params.oba XOR-garbled", "Params.oba", xorAll,
+         "Params.oba cannot be read: kept as Params.oba.damaged, SRC_CALIBRATION_CNS 1 is made "
+         "again from v:\\SRC_CALIBRATION_CNS1.xml.imported"},
+        {"Params.oba zeroed", "Params.oba", zero,
+         "Params.oba cannot be read: kept as Params.oba.damaged, SRC_CALIBRATION_CNS 1 is made "
+         "again from v:\\SRC_CALIBRATION_CNS1.xml.imported"},
+        {"Params.oba deleted", "Params.oba", nullptr,
+         "SRC_CALIBRATION_CNS 1 is missing from Params.oba: it is made again from "
+         "v:\\SRC_CALIBRATION_CNS1.xml.imported"},
+        {"MachineController.oba garbled", "MachineController.oba", garble,
+         "MachineController.oba cannot be read: kept as MachineController.oba.damaged, "
+         "CCV_CONDITIONSETS 1 is made again from v:\\CCV_ConditionSets1.xml.imported"},
     };
     for (const SCase& c : cases)
     {
-        const std::string what = std::string(c.file) + (c.zeroed ? " zeroed" : " garbled");
+        SCOPED_TRACE(c.what);
         t52process::CMachineCopy machine;
         ASSERT_FALSE(machine.dir.empty());
+        std::string swc = readFile(machine.data() / "V/SWC1.xml");
+        const std::string noUser = "<User SIZE=\"0 \"></User>";
+        ASSERT_NE(swc.find(noUser), std::string::npos);
+        swc.replace(swc.find(noUser), noUser.size(),
+                    "<User SIZE=\"1 \"><Id>1 </Id><Value TYPE=\"VARIANT\"><VARIANT_TYPE>2 "
+                    "</VARIANT_TYPE><VARIANT_VALUE>800 </VARIANT_VALUE></Value></User>");
+        writeFile(machine.data() / "V/SWC1.xml", swc);
         std::string log;
         ASSERT_EQ(machine.bootAndTerminate(log), 0) << log;
-        std::string bytes = readFile(machine.data() / c.file);
-        ASSERT_GT(bytes.size(), 80u) << what;
-        if (c.zeroed)
-            bytes.assign(bytes.size(), '\0');
-        else
-            bytes.replace(40, 40, std::string(40, '\xff'));
-        writeFile(machine.data() / c.file, bytes);
+        const std::string other =
+            std::string(c.file) == "Params.oba" ? "MachineController.oba" : "Params.oba";
+        const std::string otherBefore = readFile(machine.data() / other);
+        const std::string swcBefore =
+            plastore::inflatedRecord((machine.data() / "Params.oba").string(), 630, 1);
+        ASSERT_NE(swcBefore.find(plastore::hex(std::string("\x20\x03\x00\x00", 4))),
+                  std::string::npos)
+            << "the stored user value 800";
 
-        t52process::CMachineRun run;
-        ASSERT_TRUE(run.start(machine.dir));
-        ASSERT_TRUE(run.readUntilAny({"boot: SYM started", "boot: SYM fatal error"})) << what;
-        const auto stopped = std::chrono::steady_clock::now();
-        const bool booted = run.lines().back() == "boot: SYM started";
-        if (booted)
-            run.signal(SIGTERM);
-        const int status = run.waitForExit();
-        const auto ended = std::chrono::steady_clock::now();
-        log = run.text();
-        const bool ends = c.endingOwner != nullptr;
-        EXPECT_EQ(booted, !ends) << what << "\n" << log;
-        if (ends)
+        std::string bytes = readFile(machine.data() / c.file);
+        ASSERT_GT(bytes.size(), 96u);
+        if (c.damage)
         {
-            // On its own, in order, saying why; never waiting in the fatal state for a signal.
-            EXPECT_EQ(status, 1) << what << "\n" << log;
-            EXPECT_LT(ended - stopped, std::chrono::seconds(5)) << what;
-            EXPECT_NE(log.find(std::string("t52sim: fatal error: ") + c.endingOwner +
-                               " failed its step in ReadingConfiguration; the machine ends\n"),
-                      std::string::npos)
-                << what << "\n"
-                << log;
-            EXPECT_NE(log.find("boot: SYM terminated"), std::string::npos) << what << "\n" << log;
+            c.damage(bytes);
+            writeFile(machine.data() / c.file, bytes);
         }
         else
         {
-            EXPECT_EQ(status, 0) << what << "\n" << log;
-            // Handed on once the exception manager runs.
-            EXPECT_NE(log.find("boot: EXM exception 3 severity 1: "), std::string::npos)
-                << what << "\n"
-                << log;
+            std::filesystem::remove(machine.data() / c.file);
         }
+        log.clear();
+        ASSERT_EQ(machine.bootAndTerminate(log), 0) << log;
         // Said at once, naming the file, before the boot went any further.
-        const size_t said = log.find(std::string("t52sim: exception 3 severity 1: "));
-        ASSERT_NE(said, std::string::npos) << what << "\n" << log;
-        EXPECT_NE(log.find(c.file, said), std::string::npos) << what << "\n" << log;
-        EXPECT_LT(said, log.find("boot: SYM ")) << what << "\n" << log;
+        const size_t said = log.find(std::string("t52sim: exception 3 severity 1: ") + c.report);
+        ASSERT_NE(said, std::string::npos) << log;
+        EXPECT_LT(said, log.find("boot: SYM started")) << log;
+        const std::filesystem::path damaged = machine.data() / (std::string(c.file) + ".damaged");
+        EXPECT_EQ(std::filesystem::exists(damaged), c.damage != nullptr);
+        if (c.damage)
+        {
+            EXPECT_EQ(std::filesystem::file_size(damaged), bytes.size());
+        }
+        // What the damage did not reach is as it was: the other archive, and the set "SWC"
+        // with its user value when only another record was hit.
+        EXPECT_EQ(readFile(machine.data() / other), otherBefore);
+        if (std::string(c.what) == "Params.oba record garbled")
+        {
+            EXPECT_EQ(plastore::inflatedRecord((machine.data() / "Params.oba").string(), 630, 1),
+                      swcBefore);
+        }
+        // Made again for good: the next start reads everything without a word.
+        log.clear();
+        ASSERT_EQ(machine.bootAndTerminate(log), 0) << log;
+        EXPECT_EQ(log.find("t52sim: exception"), std::string::npos) << log;
     }
 }
 

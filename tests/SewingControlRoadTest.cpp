@@ -71,6 +71,7 @@ public:
         if (!load(m.getReader(), packer, "LoadNew"))
             return;
         packer.getCombination(m_combination);
+        noteTitles();
         answer(0);
     }
     // The loaded combination's patterns go in after the index (-1: before the first); the
@@ -97,11 +98,13 @@ public:
             loaded->removeChild(pattern.get());
             m_combination->insertChild(pattern.get(), static_cast<unsigned>(position++));
         }
+        noteTitles();
         answer(first);
     }
     void handle(MSBI::CMsgSewSaveCombination& m) override
     {
         USP::CElementTreePacker packer;
+        packer.setElementFactory(USP::CElementFactory::getInstance());
         packer.setCombination(m_combination);
         const bool written = !m.getWriter().isNull() && !m_combination.isNull() &&
                              m.getWriter()->writeObject(&packer);
@@ -112,6 +115,17 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return std::exchange(m_lines, {});
+    }
+    std::size_t count()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lines.size();
+    }
+    // The titles of the patterns of the combination as last loaded or changed.
+    Lines titles()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_titles;
     }
 
 private:
@@ -170,10 +184,23 @@ private:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lines.push_back(line);
     }
+    void noteTitles()
+    {
+        Lines titles;
+        for (int i = 0; !m_combination.isNull() && i < m_combination->getChildCount(); ++i)
+        {
+            std::string title;
+            m_combination->getChild(i)->getTitle(title);
+            titles.push_back(title);
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_titles = titles;
+    }
 
     USP::AElementPtr m_combination;
     std::mutex m_mutex;
     Lines m_lines;
+    Lines m_titles;
 };
 
 // The modal boxes, answered 0 at once: "type text WxH".
@@ -214,6 +241,18 @@ protected:
     {
         CBootedMachineTest::SetUp();
         ASSERT_TRUE(m_started);
+        startControl();
+    }
+    void TearDown() override
+    {
+        stopControl();
+        CBootedMachineTest::TearDown();
+    }
+
+    // The sewing control and the stand-in controller on the booted machine, the control in
+    // single mode on its first state.
+    void startControl()
+    {
         m_ui =
             std::make_unique<MSGITest::CThreadRunner>(THMI::IWinThread::getInstance()->getThread());
         m_controller.registerAtMsgBus(1);
@@ -228,7 +267,7 @@ protected:
         ui([this] { control->start(); });
         ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_selectPattern"; }));
     }
-    void TearDown() override
+    void stopControl()
     {
         if (control != nullptr)
         {
@@ -236,11 +275,20 @@ protected:
             settle([&] { return control->isIn("uninitialized"); });
             ui([this] { control->terminate(); });
             settle([] { return false; }, 5);
+            control = nullptr;
         }
         if (m_controller.isRegistered() && MSBI::IMsgBusMGR::findMsgBus() != nullptr)
             m_controller.unregisterFromMsgBus();
         m_ui.reset();
-        CBootedMachineTest::TearDown();
+    }
+    // The machine ended and started again on the same data folder.
+    void restart()
+    {
+        stopControl();
+        t52process::terminateMachine();
+        m_started = false;
+        ASSERT_NO_FATAL_FAILURE(t52process::bootMachine(m_started));
+        startControl();
     }
 
     void ui(std::function<void()> fn)
@@ -341,15 +389,33 @@ TEST_F(SewingControlRoad, ATouchedStitchLoadsAndASavedSlotKeepsIt)
         EXPECT_EQ(pictureSize(node->getProperty(PARI::TAV_THUMBNAIL)), "240x26");
     });
 
-    // Loading the slot again sends it back as the new combination, both patterns in it.
-    ui([&] { control->modeLoadNewCombination(); });
-    ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_loadNewCombination"; }));
-    ASSERT_TRUE(click(control->getCatalogMyCombination(), "1.xml"));
-    ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_selectOrRemovePattern"; }));
-    ASSERT_TRUE(settle([&] { return patterns() == 2; }));
-    const Lines lines = m_controller.take();
-    ASSERT_EQ(lines.size(), 1U);
-    EXPECT_EQ(lines[0].rfind("LoadNew ", 0), 0U) << lines[0];
+    // The combination saved: the zigzag, the straight stitch inserted after it.
+    const Lines saved = {"Zigzag", "Straight stitch"};
+    EXPECT_EQ(m_controller.titles(), saved);
+
+    // Loading the slot again sends back the combination saved, in this run and after a
+    // restart: the user's save wins over the slot's factory combination ("A", "Connecting
+    // stitch", "Securing stitches"), which a fresh machine has not loaded yet.
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run == 0 ? "this run" : "after a restart");
+        if (run == 1)
+        {
+            ASSERT_NO_FATAL_FAILURE(restart());
+            publish(PARI::SEW_MODE_IS_COMBINATION, true);
+            ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_selectOrRemovePattern"; }));
+        }
+        ui([&] { control->modeLoadNewCombination(); });
+        ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_loadNewCombination"; }));
+        ASSERT_TRUE(click(control->getCatalogMyCombination(), "1.xml"));
+        ASSERT_TRUE(settle([&] { return m_controller.count() > 0; }));
+        ASSERT_TRUE(settle([&] { return state() == "CUICSewControl_selectOrRemovePattern"; }));
+        const Lines lines = m_controller.take();
+        ASSERT_EQ(lines.size(), 1U) << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines[0].rfind("LoadNew ", 0), 0U) << lines[0];
+        EXPECT_EQ(m_controller.titles(), saved);
+        ASSERT_TRUE(settle([&] { return patterns() == 2; }));
+    }
 }
 
 } // namespace

@@ -38,6 +38,16 @@ bool CPublicParamSetPacker::initialize()
     }
     PLAI::IPersistenceMGR* persistence = PLAI::IPersistenceMGR::getInstance();
     const bool loaded = persistence != nullptr && persistence->loadObject(m_packer.get());
+    m_takenFromDefinition.clear();
+    for (const CParameterPtr& defined : m_definition)
+    {
+        if (defined.isNull() || m_packer->getSet().contains(defined->getId()))
+        {
+            continue;
+        }
+        m_packer->getSet().addParameter(defined);
+        m_takenFromDefinition.push_back(defined->getId());
+    }
     m_handler->subscribe();
     m_handler->publish();
     return loaded;

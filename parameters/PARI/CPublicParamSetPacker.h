@@ -51,10 +51,20 @@ public:
     CPublicParamSetPacker(const CPublicParamSetPacker&) = delete;
     CPublicParamSetPacker& operator=(const CPublicParamSetPacker&) = delete;
 
-    // Loads the set (blocking), then subscribes to change requests for every id it holds and
-    // publishes every parameter, whatever the load gave. The load's result; false also for a
-    // set that is not persistent (a programming error).
+    // Loads the set (blocking), takes what it lacks from its definition, then subscribes to
+    // change requests for every id it holds and publishes every parameter, whatever the load
+    // gave. The load's result; false also for a set that is not persistent (a programming
+    // error).
     bool initialize();
+    // The parameters the set holds whatever was stored (a set that lost one with damaged data
+    // takes it back): after the load, each one the set lacks is added as given here, so that
+    // the set answers change requests for it and stores it.
+    void setDefinition(std::vector<CParameterPtr> definition)
+    {
+        m_definition = std::move(definition);
+    }
+    // The ids that the last initialize took from the definition, in the definition's order.
+    const std::vector<int16_t>& getTakenFromDefinition() const { return m_takenFromDefinition; }
     // When the set was modified: TEMP values go into USER, TEMP is cleared, and the set is
     // stored when storing is allowed. False only when a store failed: that is traced in the
     // zone "PARI" and the set stays modified, so a later save tries again.
@@ -88,6 +98,8 @@ public:
 private:
     bool m_autoSave = false;
     bool m_persistent;
+    std::vector<CParameterPtr> m_definition;
+    std::vector<int16_t> m_takenFromDefinition;
     std::unique_ptr<CParamSetPacker> m_packer;
     std::unique_ptr<CParamSetMsgHandler> m_handler;
     std::vector<CPublicParamSetPackerCB*> m_callbacks;

@@ -100,14 +100,17 @@ public:
         {
             onStore();
         }
-        if (failure == eBeforeWrite)
+        // With a failing class named, only its stores fail.
+        const EFailure fails =
+            failingClass.empty() || failingClass == object->getName() ? failure : eNone;
+        if (fails == eBeforeWrite)
         {
             callback->setState(2);
             return;
         }
         int state = 0;
         const std::string data = writeBinary(*object, &state);
-        if (failure == eAfterWrite || state != SERI::IStreamer::eOk)
+        if (fails == eAfterWrite || state != SERI::IStreamer::eOk)
         {
             callback->setState(2);
             return;
@@ -118,6 +121,7 @@ public:
 
     std::map<std::string, std::string> records;
     EFailure failure = eNone;
+    std::string failingClass;
     int loads = 0;
     int stores = 0;
     std::function<void()> onStore;

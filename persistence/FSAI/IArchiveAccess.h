@@ -36,6 +36,10 @@ public:
     // Puts every object written so far on the medium, so that it outlives a power cut; true
     // when it is there. An archive that keeps its objects there at once has nothing to do.
     virtual bool sync() { return true; }
+    // Keeps the archive as it is now beside it, once it was found damaged (the first time it
+    // is asked); the name it is kept under, empty when nothing was kept (an archive without a
+    // file of its own keeps nothing).
+    virtual std::string keepDamagedCopy() { return std::string(); }
 
     // Enters the creator of a kind (0..2), replacing an earlier one.
     static void registerArchiveCreator(int kind, Creator creator);

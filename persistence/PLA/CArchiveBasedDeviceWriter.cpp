@@ -20,6 +20,7 @@ CArchiveBasedDeviceWriter::CArchiveBasedDeviceWriter(CStorageHandler* handler,
     TCSI_ASSERT(entry->hasProperty(PARI::TAV_PERSISTENT_OBJECT_ID));
     m_className = CArchiveBasedDevice::classNameOf(*entry);
     m_objectId = CArchiveBasedDevice::objectIdOf(*entry);
+    m_fileName = entry->getName();
 }
 
 void CArchiveBasedDeviceWriter::serializeAttributes(SERI::ISerContext& context)
@@ -34,7 +35,8 @@ bool CArchiveBasedDeviceWriter::writeObject(SERI::ISerializable* object)
         return false;
     complex->setObjectId(m_objectId);
     PLAI::CAccessSynch synch;
-    m_storageHandler->storeObject(complex, &synch, m_className.c_str());
+    // The entry's import file, which its reader takes in preference, is retired by the store.
+    m_storageHandler->storeObject(complex, &synch, m_className.c_str(), m_fileName.c_str());
     synch.wait();
     return synch.isSucceeded();
 }

@@ -27,6 +27,8 @@ public:
 
 private:
     std::string m_className;
+    // The entry's name: the import file its reader looks for.
+    std::string m_fileName;
     uint16_t m_objectId;
     CStorageHandler* m_storageHandler;
 };

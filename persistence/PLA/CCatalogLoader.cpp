@@ -3,8 +3,7 @@
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/PLA/CClassClass.h"
 #include "persistence/PLA/CFlashFileArchive.h"
-#include "serialisation/EXMI/CTAV_DataError.h"
-#include "serialisation/EXMI/EXMIEarlyExceptions.h"
+#include "persistence/PLA/PLATraceZone.h"
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
@@ -69,11 +68,6 @@ void catalogKeepIdsInUse(const std::vector<CClassClass*>& catalog)
     }
 }
 
-void catalogReport(const std::string& text)
-{
-    EXMI::raiseException(new EXMI::CTAV_DataError(text.c_str(), EXMI::eSeverityError));
-}
-
 } // namespace
 
 bool CCatalogLoader::load(CClassClass& entry, CFlashFileArchive& archive,
@@ -94,16 +88,16 @@ bool CCatalogLoader::load(CClassClass& entry, CFlashFileArchive& archive,
     {
         if (!files->replaceFile(name, damaged))
         {
-            catalogReport(name + " cannot be read, nor moved aside as " + damaged +
-                          ": the class catalog cannot be made again from " + kept);
+            reportLostData(name + " cannot be read, nor moved aside as " + damaged +
+                           ": the class catalog cannot be made again from " + kept);
             return false;
         }
-        catalogReport(name + " cannot be read: kept as " + damaged +
-                      ", the class catalog is made again from " + kept);
+        reportLostData(name + " cannot be read: kept as " + damaged +
+                       ", the class catalog is made again from " + kept);
     }
     else
     {
-        catalogReport(name + " is missing: the class catalog is made again from " + kept);
+        reportLostData(name + " is missing: the class catalog is made again from " + kept);
     }
     archive.rescan();
     // The kept import becomes the import file again and is imported as on a first start; a cut

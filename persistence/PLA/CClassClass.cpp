@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace PLA
 {
@@ -104,13 +105,54 @@ void CClassClass::reserveObjectId(uint16_t objId)
                        m_nextObjIds.end() - 1);
 }
 
-bool CClassClass::storeObject(SERI::IComplexType* object)
+bool CClassClass::storeObject(SERI::IComplexType* object, const char* fileName)
 {
     std::string bytes;
-    return storeObject(object, bytes);
+    return writeRecord(object, bytes) && retirePendingImports(*object, fileName);
 }
 
-bool CClassClass::storeObject(SERI::IComplexType* object, std::string& bytes)
+bool CClassClass::retirePendingImports(const SERI::IComplexType& object, const char* fileName)
+{
+    if (m_importFileName.empty())
+        return true;
+    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
+    TCSI_ASSERT(files != nullptr);
+    std::string location;
+    const std::string file = importFileOf(object.getObjectId(), fileName, location);
+    const std::vector<std::string> places = importPlaces(location, file);
+    bool synced = false;
+    // Each of the machine's places a load looks in, so that none of them brings an older
+    // object back.
+    for (std::size_t place = 0; place < places.size(); ++place)
+    {
+        const std::string& found = places[place];
+        if (place == CARD_PLACE || found.find_first_of("*?") != std::string::npos ||
+            !files->exists(found))
+            continue;
+        if (!synced && !(synced = syncStored()))
+            return false;
+        if (!files->replaceFile(found, found + IMPORTED_SUFFIX))
+        {
+            reportRefusedImport("import file " + found + " could not be kept aside as " + found +
+                                IMPORTED_SUFFIX + "; its next load replaces the object stored");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CClassClass::syncStored()
+{
+    if (m_archive == nullptr || !m_archive->sync())
+        return false;
+    if (const std::vector<CClassClass*>* catalog = s_registeredCatalog.load())
+        for (const CClassClass* entry : *catalog)
+            if (entry->m_archive != nullptr && !entry->m_archive->sync())
+                return false;
+    return true;
+}
+
+bool CClassClass::writeRecord(SERI::IComplexType* object, std::string& bytes)
 {
     TCSI_ASSERT(object != nullptr);
     if (m_archive == nullptr)
@@ -156,7 +198,7 @@ bool CClassClass::readObject(uint16_t objId, SERI::IComplexType* object)
     return streamer.isOk();
 }
 
-std::string CClassClass::importFileOf(const SERI::IComplexType& object, const char* fileName,
+std::string CClassClass::importFileOf(uint16_t objId, const char* fileName,
                                       std::string& location) const
 {
     location = IMPORT_LOCATION;
@@ -166,8 +208,22 @@ std::string CClassClass::importFileOf(const SERI::IComplexType& object, const ch
         return fileName;
     }
     char id[16];
-    std::snprintf(id, sizeof id, "%i", static_cast<int>(object.getObjectId()));
+    std::snprintf(id, sizeof id, "%i", static_cast<int>(objId));
     return m_importFileName + id + m_importFileExt;
+}
+
+std::vector<std::string> CClassClass::importPlaces(const std::string& location,
+                                                   const std::string& file)
+{
+    // The places the serialisation layer looks in, in its order: under the location, on the
+    // card, by the base name in the current folder.
+    const size_t slash = file.rfind('\\');
+    const std::string baseName = slash == std::string::npos ? file : file.substr(slash + 1);
+    std::string underLocation = location;
+    if (!underLocation.empty() && underLocation.back() != '\\')
+        underLocation += '\\';
+    underLocation += file;
+    return {underLocation, FSAI::CMemoryCard::importName(baseName), baseName};
 }
 
 std::string CClassClass::findImportFile(const std::string& location, const std::string& file,
@@ -175,22 +231,15 @@ std::string CClassClass::findImportFile(const std::string& location, const std::
 {
     FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
     TCSI_ASSERT(files != nullptr);
-    // The places the serialisation layer looks in, in its order; the one found is the one
-    // opened and, after a successful import, the one kept aside.
-    const size_t slash = file.rfind('\\');
-    const std::string baseName = slash == std::string::npos ? file : file.substr(slash + 1);
-    std::string underLocation = location;
-    if (!underLocation.empty() && underLocation.back() != '\\')
-        underLocation += '\\';
-    underLocation += file;
+    // The one found is the one opened and, after a successful import, the one kept aside.
     // A card's file replaces the machine's object only when the machine trusts its digest; its
     // bytes are read once, so the ones checked are the ones imported. Without a place for those
     // bytes the card is not looked at.
-    const std::string cardName = FSAI::CMemoryCard::importName(baseName);
-    for (const std::string& candidate : {underLocation, cardName, baseName})
+    const std::vector<std::string> places = importPlaces(location, file);
+    for (const std::string& candidate : places)
     {
-        if (candidate == cardName && (cardBytes == nullptr || !files->exists(candidate) ||
-                                      !takeCardImport(cardName, *cardBytes)))
+        if (candidate == places[CARD_PLACE] && (cardBytes == nullptr || !files->exists(candidate) ||
+                                                !takeCardImport(candidate, *cardBytes)))
             continue;
         if (files->exists(candidate))
             return candidate.find_first_of("*?") == std::string::npos ? candidate : std::string();
@@ -219,11 +268,48 @@ bool CClassClass::isImportFileName(const std::string& baseName) const
                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
-std::string CClassClass::findKeptImport(const SERI::IComplexType& object) const
+std::string CClassClass::findKeptImport(const SERI::IComplexType& object,
+                                        const char* fileName) const
 {
+    if (m_importFileName.empty())
+        return std::string();
     std::string location;
-    const std::string file = importFileOf(object, nullptr, location);
+    const std::string file = importFileOf(object.getObjectId(), fileName, location);
     return findImportFile(location, file + IMPORTED_SUFFIX);
+}
+
+bool CClassClass::remakeFromKeptImport(SERI::IComplexType* object, uint16_t objId,
+                                       SERI::IComplexTypeFactory* creator, const char* fileName)
+{
+    TCSI_ASSERT(object != nullptr);
+    if (m_importFileName.empty() || m_archive == nullptr || objId == 0)
+        return false;
+    // A damaged record may have given the object another id before its read failed.
+    object->setObjectId(objId);
+    std::string location;
+    const std::string file = importFileOf(objId, fileName, location);
+    const std::string kept = findImportFile(location, file + IMPORTED_SUFFIX);
+    // An import file that is there and could not be imported stays for whoever mends it.
+    if (kept.empty() || !findImportFile(location, file).empty())
+        return false;
+    const std::string what = m_name + " " + std::to_string(objId);
+    // The record is there and cannot be read, or the archive lost it (its file is there): the
+    // archive as found is kept for a look at the damage. Without a file the archive is missing.
+    std::string record;
+    const bool unreadable = m_archive->read(m_clsId, objId, record);
+    const std::string copy = m_archive->keepDamagedCopy();
+    if (unreadable || !copy.empty())
+        reportLostData(m_archiveName + " cannot be read" +
+                       (copy.empty() ? std::string() : ": kept as " + copy) + ", " + what +
+                       " is made again from " + kept);
+    else
+        reportLostData(what + " is missing from " + m_archiveName + ": it is made again from " +
+                       kept);
+    // The kept import becomes the import file again and is imported as on a first start; a cut
+    // on the way leaves one of the two names, and the next start does the same.
+    const std::string import = kept.substr(0, kept.size() - std::strlen(IMPORTED_SUFFIX));
+    return FSAI::IAbstractFactory::getInstance()->replaceFile(kept, import) &&
+           importObject(object, creator, fileName);
 }
 
 bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFactory*,
@@ -233,7 +319,7 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
     FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
     TCSI_ASSERT(files != nullptr);
     std::string location;
-    const std::string file = importFileOf(*object, fileName, location);
+    const std::string file = importFileOf(object->getObjectId(), fileName, location);
     std::string cardBytes;
     const std::string found = findImportFile(location, file, &cardBytes);
     if (found.empty())
@@ -274,18 +360,14 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
     std::string stored;
     const bool previous = m_exchangeMode;
     m_exchangeMode = true;
-    ok = ok && storeObject(object, stored);
+    ok = ok && writeRecord(object, stored);
     m_exchangeMode = previous;
     if (!ok || !readsBackAs(object->getObjectId(), stored))
         return false;
     // On the medium first: the object, and what it refers to, stored through their own
     // classes' archives.
-    if (!m_archive->sync())
+    if (!syncStored())
         return false;
-    if (const std::vector<CClassClass*>* catalog = s_registeredCatalog.load())
-        for (const CClassClass* entry : *catalog)
-            if (entry->m_archive != nullptr && !entry->m_archive->sync())
-                return false;
     // Kept aside rather than deleted: the stored object can be made again from it when its
     // archive is damaged later. A name that cannot be changed leaves the file to be imported
     // again, which does no harm.
@@ -319,6 +401,16 @@ bool CClassClass::removeObject(uint16_t objId, bool giveIdBack)
 {
     if (m_archive == nullptr || !m_archive->remove(m_clsId, objId))
         return false;
+    // What the machine removed is not made again from the import it was once made from.
+    if (!m_importFileName.empty())
+    {
+        std::string location;
+        const std::string file = importFileOf(objId, nullptr, location);
+        const std::string kept = findImportFile(location, file + IMPORTED_SUFFIX);
+        if (!kept.empty())
+            FSAI::IAbstractFactory::getInstance()->replaceFile(
+                kept, kept.substr(0, kept.size() - std::strlen(IMPORTED_SUFFIX)) + REMOVED_SUFFIX);
+    }
     if (giveIdBack &&
         std::find(m_nextObjIds.begin(), m_nextObjIds.end(), objId) == m_nextObjIds.end())
         m_nextObjIds.push_front(objId);

@@ -4,6 +4,11 @@
 // compressed. The storage handler owns the entries and binds each to its archive; all entry
 // operations run on the handler's "PLA" thread.
 //
+// An import file is kept aside as "<file>.imported" once its object is stored: by the import
+// itself, or by a store of the object that supersedes an import not taken yet. An object that
+// was imported once and is lost with damaged data is made again from that kept file; a removed
+// object's kept file becomes "<file>.removed", so it is not made again.
+//
 // A stored object is one record of the archive under (class id, object id): the class name,
 // object id and version (not for the "Eeprom" archive), then the object's attributes in the
 // binary object format, as one zlib stream (level 0 when the class is not stored compressed,
@@ -42,6 +47,8 @@ public:
     static constexpr const char* IMPORT_LOCATION = "v:\\";
     // What an import file is renamed to once its object is stored and on the medium.
     static constexpr const char* IMPORTED_SUFFIX = ".imported";
+    // What a kept import file is renamed to when its object is removed: it is not made again.
+    static constexpr const char* REMOVED_SUFFIX = ".removed";
 
     CClassClass() = default;
     // Keeps the name as given.
@@ -66,11 +73,24 @@ public:
     // (its import name without folder, an object id and its extension) or its kept copy.
     bool isImportFileName(const std::string& baseName) const;
     // The import file an earlier import of the object kept ("<file>.imported"), where an
-    // import file would be looked for; empty when there is none.
-    std::string findKeptImport(const SERI::IComplexType& object) const;
+    // import file would be looked for (fileName as in loadObject); empty when there is none.
+    std::string findKeptImport(const SERI::IComplexType& object,
+                               const char* fileName = nullptr) const;
+    // After a load of object objId that failed: an object that was imported once (its import
+    // file kept) and is now missing from the archive, or whose record cannot be read, was lost
+    // with damaged data. That is reported naming the archive (a damaged one is kept as
+    // "<archive>.damaged"), and the object is imported again from the kept file and stored.
+    // False when there is no kept import or it cannot be imported.
+    bool remakeFromKeptImport(SERI::IComplexType* object, uint16_t objId,
+                              SERI::IComplexTypeFactory* creator, const char* fileName);
     bool loadObject(SERI::IComplexType*& object, uint16_t objId, SERI::IComplexTypeFactory* creator,
                     const char* fileName);
-    bool storeObject(SERI::IComplexType* object);
+    // Writes the object's record. An import file still waiting for the object (fileName as in
+    // loadObject) would replace it at its next load: once the record is on the medium, that
+    // file is kept aside as "<file>.imported", as an import keeps it, so the object stored is
+    // the one loaded. False also when the record could not be put on the medium before that.
+    // A class without an import file name has no import file.
+    bool storeObject(SERI::IComplexType* object, const char* fileName = nullptr);
     // 0 once the id range is used up.
     uint16_t takeNextObjectId();
     // Takes an id that is in use out of the free ids: a given-back one is removed, and the
@@ -106,16 +126,25 @@ public:
     static std::string upperCase(std::string text);
 
 private:
-    // The import file's name for the object (the one given, or the class's name, the object
-    // id and the extension), and the location it is looked for under.
-    std::string importFileOf(const SERI::IComplexType& object, const char* fileName,
-                             std::string& location) const;
-    // The first place the file is found: under the location, on the card, by its base name in
-    // the current folder; empty when it is nowhere (or the name has wildcards).
+    // The import file's name for the object of that id (the one given, or the class's name,
+    // the object id and the extension), and the location it is looked for under.
+    std::string importFileOf(uint16_t objId, const char* fileName, std::string& location) const;
+    // Where a load looks for the file, in its order: under the location, on the card
+    // (CARD_PLACE), by its base name in the current folder.
+    static constexpr std::size_t CARD_PLACE = 1;
+    static std::vector<std::string> importPlaces(const std::string& location,
+                                                 const std::string& file);
+    // The first place the file is found; empty when it is nowhere (or the name has wildcards).
     static std::string findImportFile(const std::string& location, const std::string& file,
                                       std::string* cardBytes = nullptr);
-    // storeObject, keeping the bytes handed to the archive.
-    bool storeObject(SERI::IComplexType* object, std::string& stored);
+    // Writes the object's record, keeping the bytes handed to the archive.
+    bool writeRecord(SERI::IComplexType* object, std::string& stored);
+    // The import files a load of the object would take, on the machine's own folders (a card's
+    // file is brought in deliberately and stays for its load), kept aside once the stored
+    // objects are on the medium.
+    bool retirePendingImports(const SERI::IComplexType& object, const char* fileName);
+    // Puts this class's archive and those of the registered catalog on the medium.
+    bool syncStored();
     // Whether the archive gives back the bytes stored for the object (a record's padding aside).
     bool readsBackAs(uint16_t objId, const std::string& stored);
 

@@ -4,6 +4,7 @@
 #include "persistence/PLA/PLATraceZone.h"
 #include "platform/win/WinFileCalls.h"
 #include "platform/win/WinPath.h"
+#include "serialisation/SERI/SERIUtilities.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
@@ -303,6 +304,18 @@ bool CFlashFileArchive::sync()
         return false;
     m_unsynced = false;
     return true;
+}
+
+std::string CFlashFileArchive::keepDamagedCopy()
+{
+    if (!m_damagedCopyTried)
+    {
+        m_damagedCopyTried = true;
+        const std::string copy = m_name + DAMAGED_SUFFIX;
+        if (factory().exists(m_name) && SERI::copyFile(m_name, copy))
+            m_damagedCopy = copy;
+    }
+    return m_damagedCopy;
 }
 
 void CFlashFileArchive::rescan()

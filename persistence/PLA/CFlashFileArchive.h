@@ -43,6 +43,7 @@ public:
     static constexpr uint32_t SCAN_BLOCK = 8192;
     static constexpr uint32_t GARBAGE_THRESHOLD = 5000;
     static constexpr float COMPACTION_RESERVE = 1000000.0f;
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
 
     explicit CFlashFileArchive(const std::string& name);
     // The creator of archive kind 1.
@@ -61,6 +62,10 @@ public:
     // fsync of the archive file and its folder when it changed since the last sync; true also
     // when there is nothing to put on the medium.
     bool sync() override;
+    // Copies the file as it is to "<name>.damaged" (replacing an older copy) the first time it
+    // is asked: a later copy would be of a file already being repaired. The copy's name, also
+    // on later calls; empty without a file or when it could not be copied.
+    std::string keepDamagedCopy() override;
     // Forgets what it read of its file (after the file was moved aside); the next use scans
     // the file of its name again.
     void rescan();
@@ -117,6 +122,9 @@ private:
     // A record was appended or flagged, or the file renamed, and that is not known to be on
     // the medium yet.
     bool m_unsynced = false;
+    // keepDamagedCopy has run for this object, and what it kept.
+    bool m_damagedCopyTried = false;
+    std::string m_damagedCopy;
     uint32_t m_used = 0;
 };
 

@@ -58,7 +58,7 @@ CStorageHandler::CStorageHandler(OMThread* thread) : OMReactive(thread)
     });
     waiting.on<evPALStoreObject>([this](evPALStoreObject& e) {
         TCSI_ASSERT(e.object != nullptr && e.answer.getCallback() != nullptr);
-        e.answer.setState(answerOf(doStoreObject(e.object, e.className)));
+        e.answer.setState(answerOf(doStoreObject(e.object, e.className, e.importFileName)));
     });
     waiting.on<evPALShutDown>(done);
     waiting.on<evPALUpdateAllOfClass>([this](evPALUpdateAllOfClass& e) {
@@ -289,9 +289,16 @@ void CStorageHandler::shutDown()
 void CStorageHandler::storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback,
                                   const char* className)
 {
+    storeObject(object, callback, className, nullptr);
+}
+
+void CStorageHandler::storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback,
+                                  const char* className, const char* importFileName)
+{
     auto* event = new evPALStoreObject();
     event->object = object;
     event->className = className;
+    event->importFileName = importFileName;
     event->answer.setCallback(callback);
     (void)post(event);
 }
@@ -375,6 +382,9 @@ bool CStorageHandler::storeCatalog()
 bool CStorageHandler::doStoreCatalog()
 {
     std::unique_ptr<CClassClass> entry = makeCatalogEntry();
+    // A catalog import still there was not taken when the catalog was loaded (it could not be
+    // read): it is no older catalog that this store supersedes, and it stays where it is.
+    entry->setImportFileName("");
     CCatalogLoader loader(&m_catalog);
     return entry->storeObject(&loader);
 }
@@ -430,7 +440,10 @@ bool CStorageHandler::doLoadObject(SERI::IComplexType* object, const char* impor
         throwClassMissing("doLoadObject", MSGI::typeNameOf(*object));
         return false;
     }
-    return entry->loadObject(object, object->getObjectId(), entry->getCreator(), importFileName);
+    // An object lost with damaged data is made again from the import it was made from once.
+    const uint16_t objId = object->getObjectId();
+    return entry->loadObject(object, objId, entry->getCreator(), importFileName) ||
+           entry->remakeFromKeptImport(object, objId, entry->getCreator(), importFileName);
 }
 
 intptr_t CStorageHandler::doSelectObject(const std::string& className, uint16_t objId,
@@ -447,14 +460,15 @@ intptr_t CStorageHandler::doSelectObject(const std::string& className, uint16_t 
     return reinterpret_cast<intptr_t>(object);
 }
 
-bool CStorageHandler::doStoreObject(SERI::IComplexType* object, const char* className)
+bool CStorageHandler::doStoreObject(SERI::IComplexType* object, const char* className,
+                                    const char* importFileName)
 {
     const std::string name = className != nullptr ? className : object->getName();
     CClassClass* entry = findClass(name);
     if (entry == nullptr)
         return false;
     const uint16_t before = object->getObjectId();
-    const bool stored = entry->storeObject(object);
+    const bool stored = entry->storeObject(object, importFileName);
     // An id taken for the object is written with the catalog, so that it is never reused.
     if (before == 0 && object->getObjectId() != 0)
         doStoreCatalog();

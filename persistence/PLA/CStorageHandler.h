@@ -56,6 +56,10 @@ public:
     void storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback,
                      const char* className) override;
     void storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback) override;
+    // The store of an object that a load reads with that import file name (a device's entry):
+    // the import file it retires is that one.
+    void storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback,
+                     const char* className, const char* importFileName);
     void updateAllOfClass(const char* className, PLAI::IInstanceUpdateOperatorPtr op,
                           PLAI::IReceiveDataCB* callback) override;
     void xchangeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback,
@@ -88,7 +92,8 @@ protected:
     virtual intptr_t doSelectObject(const std::string& className, uint16_t objId,
                                     SERI::IComplexTypeFactory* creator);
     virtual bool doStoreCatalog();
-    virtual bool doStoreObject(SERI::IComplexType* object, const char* className);
+    virtual bool doStoreObject(SERI::IComplexType* object, const char* className,
+                               const char* importFileName = nullptr);
     virtual bool doStoreSerializable(SERI::ISerializable* object, const char* path);
     virtual bool doXchangeObject(SERI::IComplexType* object, const char* className);
     virtual void loadCatalog();

@@ -80,6 +80,7 @@ struct evPALStoreObject : OMEventOf<4603>
     SERI::IComplexType* object = nullptr;
     CPALAnswer answer;
     const char* className = nullptr;
+    const char* importFileName = nullptr;
 };
 
 struct evPALRegisterCreator : OMEventOf<4604>

@@ -1,5 +1,7 @@
 #include "persistence/PLA/PLATraceZone.h"
 
+#include "serialisation/EXMI/CTAV_DataError.h"
+#include "serialisation/EXMI/EXMIEarlyExceptions.h"
 #include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/CTraceZone.h"
 
@@ -34,6 +36,17 @@ void reportDataError(const std::string& file, uint32_t position, const char* wha
 void reportRefusedImport(const std::string& text)
 {
     SERI::reportFormatError(-1, text.c_str());
+    if (s_plaDataZone.isEnabled(TCSI::eError))
+    {
+        RcPtr<BTI::ITypedWriter> writer;
+        s_plaDataZone.getWriter(writer, TCSI::eError, TCSI::eDefault);
+        writer->write(text);
+    }
+}
+
+void reportLostData(const std::string& text)
+{
+    EXMI::raiseException(new EXMI::CTAV_DataError(text.c_str(), EXMI::eSeverityError));
     if (s_plaDataZone.isEnabled(TCSI::eError))
     {
         RcPtr<BTI::ITypedWriter> writer;

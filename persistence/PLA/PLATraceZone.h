@@ -16,6 +16,9 @@ void reportDataError(const std::string& file, uint32_t position, const char* wha
 // A file from outside that the machine did not take (a card's import it does not trust): the
 // text names the file and why; reported like a damaged file, at error level.
 void reportRefusedImport(const std::string& text);
+// Stored data the machine lost and made again (from a kept import): raised as a data error at
+// the exception manager (announced at once while there is none) and traced.
+void reportLostData(const std::string& text);
 // Who (the file), where (the byte position) and why the host refused (errno).
 void reportWriteError(const std::string& file, uint32_t position, int error);
 // Data error reports made so far in this run.

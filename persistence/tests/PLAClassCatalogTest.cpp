@@ -136,6 +136,56 @@ TEST_F(PLAClassCatalogTest, AnImportFileIsTakenStoredAndExactlyThatFileKeptAside
     EXPECT_EQ(again.text, "imported");
 }
 
+// An import file not taken yet (a fresh machine's factory object, never loaded) is retired by
+// the first store of its object, in every place a load looks in: the object stored is the one
+// loaded, and the factory file is kept aside as an import keeps it. An entry of an internal
+// device names its import file by the entry's name.
+TEST_F(PLAClassCatalogTest, AStoredObjectWinsOverAnImportFileStillWaiting)
+{
+    const std::string xml = "<OBJECT>\n<TestConfig ID=\"1 \" VERSION=\"0 \">\n<Value>42 </Value>\n"
+                            "<Text>\"factory\"</Text>\n</TestConfig>\n</OBJECT>\n";
+    struct SCase
+    {
+        const char* fileName;
+        std::vector<std::string> waiting;
+    };
+    const SCase cases[] = {{nullptr, {"V/TestConfig1.xml", "TestConfig1.xml"}},
+                           {"1.xml", {"V/TestConfig/1.xml"}}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.waiting.front());
+        for (const std::string& name : c.waiting)
+            put(name, xml);
+        CTestConfig mine;
+        mine.setObjectId(1);
+        mine.value = 7;
+        mine.text = "mine";
+        ASSERT_TRUE(entry.storeObject(&mine, c.fileName));
+        for (const std::string& name : c.waiting)
+        {
+            EXPECT_FALSE(has(name));
+            EXPECT_EQ(file(name + ".imported"), xml);
+        }
+        for (int load = 0; load < 2; ++load)
+        {
+            CTestConfig back;
+            back.setObjectId(1);
+            SERI::IComplexType* target = &back;
+            ASSERT_TRUE(entry.loadObject(target, 1, nullptr, c.fileName));
+            EXPECT_EQ(back.value, 7);
+            EXPECT_EQ(back.text, "mine");
+        }
+    }
+    // A class without an import file name looks for none.
+    put("V/1.xml", xml);
+    CClassClass unnamed(nullptr, 40, "TESTCONFIG", "Test.oba", "", ".xml");
+    unnamed.setArchive(&archive);
+    CTestConfig object;
+    object.setObjectId(1);
+    ASSERT_TRUE(unnamed.storeObject(&object));
+    EXPECT_TRUE(has("V/1.xml"));
+}
+
 TEST_F(PLAClassCatalogTest, ABrokenImportFileStaysAndTheArchiveAnswers)
 {
     put("V/TestConfig1.xml", "<OBJECT>\n<Other ID=\"1 \"");

@@ -8,11 +8,13 @@
 #include "platform/oxf/OMThread.h"
 #include "platform/oxf/OXF.h"
 #include "runtime/tests/MSGITestSupport.h"
+#include "serialisation/tests/EXMRecordingManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -166,6 +168,112 @@ TEST_F(PLAStorageHandlerTest, AnIdTakenSurvivesARestart)
     EXPECT_TRUE(deleted.isSucceeded());
     EXPECT_EQ(handler->assignNewObjectId("TestConfig"), 3) << "a deleted object's id is reused";
     EXPECT_EQ(handler->assignNewObjectId("Missing"), 0);
+}
+
+// Objects imported once (their import files kept) and lost with damaged data are made again
+// from the kept files at their next load, said with the archive's name, the damaged archive
+// kept beside as found; an object whose record reads still holds its stored values, and an
+// object removed on request stays removed.
+TEST_F(PLAStorageHandlerTest, AnObjectLostWithDamagedDataIsMadeAgainFromItsKeptImport)
+{
+    struct SCase
+    {
+        const char* what;
+        // Damages the archive's bytes (the record of object 1 is the first, object 2 the next).
+        std::function<void(std::string&)> damage;
+        // What a load of object 1 and of object 2 then gives ("" when it fails).
+        const char* first;
+        const char* second;
+        std::vector<std::string> reports;
+    };
+    const std::string damaged = "Test.oba cannot be read: kept as Test.oba.damaged, ";
+    const SCase cases[] = {
+        {"record garbled",
+         [](std::string& b) { b.replace(20, 8, std::string(8, '\xff')); },
+         "factory 1",
+         "user 2",
+         {"1 " + damaged + "TESTCONFIG 1 is made again from v:\\TestConfig1.xml.imported"}},
+        {"zeroed",
+         [](std::string& b) { b.assign(b.size(), '\0'); },
+         "factory 1",
+         "factory 2",
+         {"1 " + damaged + "TESTCONFIG 1 is made again from v:\\TestConfig1.xml.imported",
+          "1 " + damaged + "TESTCONFIG 2 is made again from v:\\TestConfig2.xml.imported"}},
+        {"deleted",
+         nullptr,
+         "factory 1",
+         "factory 2",
+         {"1 TESTCONFIG 1 is missing from Test.oba: it is made again from "
+          "v:\\TestConfig1.xml.imported",
+          "1 TESTCONFIG 2 is missing from Test.oba: it is made again from "
+          "v:\\TestConfig2.xml.imported"}},
+        {"object 1 removed on request", nullptr, "", "user 2", {}},
+    };
+    const auto load = [this](uint16_t id) {
+        CTestConfig object;
+        object.setObjectId(id);
+        return handler->loadObject(&object) ? object.text + " " + std::to_string(object.value)
+                                            : std::string();
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"Test.oba", "Test.oba.damaged", "V/TestConfig1.xml.imported",
+                                 "V/TestConfig2.xml.imported", "V/TestConfig1.xml.removed"})
+            std::filesystem::remove(path(name));
+        for (int id : {1, 2})
+            put("V/TestConfig" + std::to_string(id) + ".xml",
+                "<OBJECT>\n<TestConfig ID=\"" + std::to_string(id) +
+                    " \" VERSION=\"0 \">\n<Value>" + std::to_string(id) +
+                    " </Value>\n<Text>\"factory\"</Text>\n</TestConfig>\n</OBJECT>\n");
+        start();
+        EXPECT_EQ(load(1), "factory 1");
+        EXPECT_EQ(load(2), "factory 2");
+        CTestConfig mine;
+        mine.setObjectId(2);
+        mine.value = 2;
+        mine.text = "user";
+        PLAI::CAccessSynch stored;
+        handler->storeObject(&mine, &stored);
+        stored.wait();
+        ASSERT_TRUE(stored.isSucceeded());
+        if (c.damage == nullptr && c.first[0] == '\0')
+        {
+            PLAI::CAccessSynch removed;
+            handler->deleteObject("TestConfig", 1, &removed);
+            removed.wait();
+            ASSERT_TRUE(removed.isSucceeded());
+        }
+        stop();
+
+        std::string bytes = file("Test.oba");
+        if (c.damage != nullptr)
+        {
+            c.damage(bytes);
+            put("Test.oba", bytes);
+        }
+        else if (c.first[0] != '\0')
+        {
+            std::filesystem::remove(path("Test.oba"));
+        }
+        EXMTest::CRecordingExm exceptions;
+        start();
+        EXPECT_EQ(load(1), c.first);
+        EXPECT_EQ(load(2), c.second);
+        EXPECT_EQ(exceptions.thrown(), c.reports);
+        EXPECT_EQ(has("Test.oba.damaged"), c.damage != nullptr);
+        if (c.damage != nullptr)
+        {
+            EXPECT_EQ(file("Test.oba.damaged").size(), bytes.size());
+        }
+        // Made again for good: the next start reads them without a word.
+        stop();
+        start();
+        EXPECT_EQ(load(1), c.first);
+        EXPECT_EQ(load(2), c.second);
+        EXPECT_EQ(exceptions.thrown(), c.reports);
+        stop();
+    }
 }
 
 TEST_F(PLAStorageHandlerTest, TheCatalogRecordIsInflatedByPython)

@@ -469,9 +469,17 @@ void CButtonHoleCalibration::finishCalibration()
     m_adjust->setSensitivityA(static_cast<int32_t>(m_finalSensitivityA));
     m_finalSensitivityB = corrected(m_finalSensitivityB, correction);
     m_adjust->setSensitivityB(static_cast<int32_t>(m_finalSensitivityB));
-    m_configuration->setCalibratedSensitivityA(static_cast<int32_t>(m_finalSensitivityA));
-    m_configuration->setCalibratedSensitivityB(static_cast<int32_t>(m_finalSensitivityB));
-    m_configuration->setCalibrationDone(true);
+    // Passed only once the calibration set holds the values found and has stored them.
+    const int32_t a = static_cast<int32_t>(m_finalSensitivityA);
+    const int32_t b = static_cast<int32_t>(m_finalSensitivityB);
+    if (!m_configuration->storeCalibration(a, b))
+    {
+        trace(TCSI::eError, std::string(HANDLER_NAME) + ": the calibration A " + std::to_string(a) +
+                                ", B " + std::to_string(b) + " was not kept in the set \"" +
+                                CLMSFumConfiguration::PARAMETER_SET_NAME + "\"");
+        sendResponse(MSBI::CMsgSrcResponse::eTestFailed);
+        return;
+    }
 
     PLAI::IPersistenceMGR* persistence = PLAI::IPersistenceMGR::getInstance();
     bool stored = false;

@@ -10,7 +10,8 @@
 // that value plus 10 channel A is lowered in steps of 5 until the counter stops and raised in
 // steps of 1 until it counts again; channel B likewise, with A set back high. A change of 16
 // counts or more per move is a signal. The results plus the configured correction (kept within
-// 0..220) become the stored calibration and the defaults of the channel parameters.
+// 0..220) become the stored calibration and the defaults of the channel parameters; the run
+// passes only once the calibration set holds them and has stored them.
 //
 //     ROOT
 //       idle                       entry: filter off (when the filter circuit is enabled)

@@ -1,5 +1,6 @@
 #include "sensors_inputs/LMSFum/CLMSFumConfiguration.h"
 
+#include "parameters/PARI/CParameterKeyTable.h"
 #include "parameters/PARI/CPublicParamSetPacker.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
@@ -16,6 +17,15 @@ CLMSFumConfiguration::CLMSFumConfiguration()
 {
     // A calibration is kept as soon as the set has taken it.
     m_parameterSet->setAutoSave(true);
+    // A calibration lost from the set comes back not done, its channel at 0, so that the
+    // machine starts and the next calibration has a place to go.
+    m_parameterSet->setDefinition(
+        {PARI::CParameterPtr(
+             new PARI::CParameter(PARI::SRC_CALIBRATION_LMS_DONE, new PARI::CVariant(false))),
+         PARI::CParameterPtr(new PARI::CParameter(PARI::SRC_CALIBRATION_LMS_SENSITIVITY_A,
+                                                  new PARI::CVariant(int32_t{0}))),
+         PARI::CParameterPtr(new PARI::CParameter(PARI::SRC_CALIBRATION_LMS_SENSITIVITY_B,
+                                                  new PARI::CVariant(int32_t{0})))});
 }
 
 CLMSFumConfiguration::~CLMSFumConfiguration() = default;
@@ -39,9 +49,17 @@ bool CLMSFumConfiguration::readConfiguration()
     if (PLAI::IPersistenceMGR* persistence = PLAI::IPersistenceMGR::getInstance())
         static_cast<void>(persistence->loadObject(this));
     static_cast<void>(m_parameterSet->initialize());
+    bool whole = true;
+    for (int16_t id : m_parameterSet->getTakenFromDefinition())
+    {
+        trace(TCSI::eError, std::string(PARAMETER_SET_NAME) + ": " +
+                                PARI::CParameterKeyTable::getNameById(id) +
+                                " has no value; it is taken back from the set's definition");
+        whole = false;
+    }
     const std::string refused = checkConfiguration();
     if (refused.empty())
-        return true;
+        return whole;
     trace(TCSI::eError, refused);
     return false;
 }
@@ -97,17 +115,37 @@ int32_t CLMSFumConfiguration::getCalibratedSensitivityB() const
 
 void CLMSFumConfiguration::setCalibrationDone(bool done)
 {
-    static_cast<void>(sendBool(PARI::SRC_CALIBRATION_LMS_DONE, done));
+    m_parameterSet->requestChange(PARI::CParameterPtr(
+        new PARI::CParameter(PARI::SRC_CALIBRATION_LMS_DONE, new PARI::CVariant(done))));
 }
 
 void CLMSFumConfiguration::setCalibratedSensitivityA(int32_t sensitivity)
 {
-    static_cast<void>(sendLong(PARI::SRC_CALIBRATION_LMS_SENSITIVITY_A, sensitivity));
+    m_parameterSet->requestChange(PARI::CParameterPtr(new PARI::CParameter(
+        PARI::SRC_CALIBRATION_LMS_SENSITIVITY_A, new PARI::CVariant(sensitivity))));
 }
 
 void CLMSFumConfiguration::setCalibratedSensitivityB(int32_t sensitivity)
 {
-    static_cast<void>(sendLong(PARI::SRC_CALIBRATION_LMS_SENSITIVITY_B, sensitivity));
+    m_parameterSet->requestChange(PARI::CParameterPtr(new PARI::CParameter(
+        PARI::SRC_CALIBRATION_LMS_SENSITIVITY_B, new PARI::CVariant(sensitivity))));
+}
+
+bool CLMSFumConfiguration::storeCalibration(int32_t sensitivityA, int32_t sensitivityB)
+{
+    setCalibrationDone(true);
+    setCalibratedSensitivityA(sensitivityA);
+    setCalibratedSensitivityB(sensitivityB);
+    PARI::CParameterPtr done;
+    m_parameterSet->getParameter(done, PARI::SRC_CALIBRATION_LMS_DONE);
+    int32_t a = 0;
+    int32_t b = 0;
+    const bool held = PARI::CParameter::hasValue(done, PARI::TEMP, true) &&
+                      done->getValue(PARI::TEMP, true)->getBool() &&
+                      calibrated(PARI::SRC_CALIBRATION_LMS_SENSITIVITY_A, a) && a == sensitivityA &&
+                      calibrated(PARI::SRC_CALIBRATION_LMS_SENSITIVITY_B, b) && b == sensitivityB;
+    // A store that failed is tried once more here: the set is still modified then.
+    return held && m_parameterSet->save();
 }
 
 } // namespace LMSFum

@@ -9,7 +9,6 @@
 // Everything runs on the length measurement manager's thread; the set is made there.
 #pragma once
 
-#include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "runtime/SYMI/CStepTokenPtr.h"
 #include "serialisation/SERI/IComplexType.h"
 
@@ -25,8 +24,7 @@ class CPublicParamSetPacker;
 namespace LMSFum
 {
 
-class CLMSFumConfiguration : public SERI::IComplexType,
-                             public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender
+class CLMSFumConfiguration : public SERI::IComplexType
 {
 public:
     static constexpr const char* className = "LMSFum_CLMSFumConfiguration";
@@ -38,7 +36,8 @@ public:
 
     // Loads the attributes through the persistence manager, then the calibration set (which
     // from then on answers change requests for its ids and publishes them); false, with an
-    // error trace, when the configuration cannot be used (checkConfiguration).
+    // error trace, when the configuration cannot be used (checkConfiguration) or the set had
+    // to take a parameter back from its definition.
     bool readConfiguration();
     // Releases the token.
     void initialize(SYMI::CStepTokenPtr token);
@@ -63,6 +62,9 @@ public:
     void setCalibrationDone(bool done);
     void setCalibratedSensitivityA(int32_t sensitivity);
     void setCalibratedSensitivityB(int32_t sensitivity);
+    // A calibration passed: done and both sensitivities to the set; true only when the set
+    // then holds them and has stored them.
+    bool storeCalibration(int32_t sensitivityA, int32_t sensitivityB);
 
     PARI::CPublicParamSetPacker& getParameterSet() const { return *m_parameterSet; }
 

@@ -236,6 +236,22 @@ protected:
         });
     }
 
+    // The calibration set stored from the text, read again by the configuration as at boot.
+    void storeSet(const std::string& calibration)
+    {
+        m_lms->run([&] {
+            PARI::CParamSetPacker set(CLMSFumConfiguration::PARAMETER_SET_NAME);
+            ASSERT_EQ(pubset::readXml(LMSFumTest::objectOf(calibration), set),
+                      SERI::IStreamer::eOk);
+            m_persistence->records[CLMSFumConfiguration::PARAMETER_SET_NAME] =
+                pubset::writeBinary(set);
+            m_configuration = std::make_unique<CLMSFumConfiguration>();
+            static_cast<void>(m_configuration->readConfiguration());
+            m_adjust->readConfiguration(m_configuration.get());
+        });
+        m_storesAtStart = m_persistence->stores;
+    }
+
     // The calibration as the manager makes it on entering the sub-mode; the step's outcome.
     std::string makeCalibration()
     {
@@ -381,6 +397,54 @@ TEST_F(LMSButtonHoleCalibrationTest, SearchStoresTheLowestCountingSensitivitiesC
     }
 }
 
+// A passed run is what a fresh configuration reads (A 52, B 57, as in the search above), also
+// from a set that had lost channel B's sensitivity; a run whose set cannot be stored fails
+// naming the set, and a fresh configuration reads the calibration as it was.
+TEST_F(LMSButtonHoleCalibrationTest, APassedRunIsWhatAFreshConfigurationReads)
+{
+    struct SCase
+    {
+        const char* what;
+        std::string calibration;
+        pubset::CMemoryPersistence::EFailure failure;
+        std::vector<int32_t> responses;
+        int32_t a;
+        int32_t b;
+    };
+    const std::string shipped = LMSFumTest::shippedText("data/V/SRC_CALIBRATION_LMS1.xml");
+    const std::string withoutB = LMSFumTest::calibrationWithoutSensitivityB();
+    using Store = pubset::CMemoryPersistence;
+    const std::vector<int32_t> passed = {MSBI::CMsgSrcResponse::eTestRunning,
+                                         MSBI::CMsgSrcResponse::eTestPassed};
+    const std::vector<int32_t> failed = {MSBI::CMsgSrcResponse::eTestRunning,
+                                         MSBI::CMsgSrcResponse::eTestFailed};
+    const SCase cases[] = {
+        {"shipped set", shipped, Store::eNone, passed, 52, 57},
+        {"set without 269", withoutB, Store::eNone, passed, 52, 57},
+        {"store fails", shipped, Store::eBeforeWrite, failed, 120, 120},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The EEPROM's copy of the calibration values from the case before goes too.
+        PARI::CParameterEEPromArchive::deleteInstance();
+        storeSet(c.calibration);
+        ASSERT_EQ(makeCalibration(), "done");
+        m_persistence->failure = c.failure;
+        command(MSBI::CMsgSrcCommand::eStart);
+        EXPECT_EQ(runToEnd(), c.responses);
+        m_persistence->failure = pubset::CMemoryPersistence::eNone;
+        m_lms->run([&] {
+            CLMSFumConfiguration fresh;
+            static_cast<void>(fresh.readConfiguration());
+            EXPECT_EQ(fresh.getCalibratedSensitivityA(), c.a);
+            EXPECT_EQ(fresh.getCalibratedSensitivityB(), c.b);
+        });
+        terminate();
+        m_peers->take();
+    }
+}
+
 // 16 counts per move are a signal, 15 are none: five sweeps of 20..240 (60 evaluations) and
 // the one adjustment after the failing one make 61 moves, then the feed is calibrated and the
 // run fails; the stored calibration stays.
@@ -464,8 +528,16 @@ TEST_F(LMSButtonHoleCalibrationTest, FailuresEndTheRunWithTestFailedNamingTheCau
         const char* trace;
     };
     const SCase cases[] = {
-        {"store fails",
+        {"the set's store fails",
          [this] { m_persistence->failure = pubset::CMemoryPersistence::eBeforeWrite; },
+         runningFailed,
+         "CButtonHoleCalibration: the calibration A 52, B 57 was not kept in the set "
+         "\"SRC_CALIBRATION_LMS\""},
+        {"the configuration's store fails",
+         [this] {
+             m_persistence->failure = pubset::CMemoryPersistence::eBeforeWrite;
+             m_persistence->failingClass = CLMSFumConfiguration::className;
+         },
          runningFailed, "CButtonHoleCalibration: \"LMSFum_CLMSFumConfiguration\" was not stored"},
         {"counter unreadable", [this] { m_counter.failReads = true; }, runningFailed,
          "CButtonHoleCalibration: \"diLmsAbCounter\" cannot be read"},
@@ -494,6 +566,7 @@ TEST_F(LMSButtonHoleCalibrationTest, FailuresEndTheRunWithTestFailedNamingTheCau
             PARI::CMsgPARParameterChanged::getLastParameter(PARI::TAV_LMS_CHANNEL_A_SENSITIVITY)
                 .isNull());
         terminate();
+        m_persistence->failingClass.clear();
         m_persistence->failure = pubset::CMemoryPersistence::eNone;
         m_counter.failReads = false;
         onPeers([](CPeers& peers) {

@@ -165,46 +165,49 @@ TEST_F(LMSFumConfigurationTest, NewCalibrationIsAppliedAndStoredByTheSet)
     EXPECT_TRUE(done->getValue(PARI::TEMP, true)->getBool());
 }
 
-// Each refused configuration fails the read-configuration step naming what is wrong.
-TEST_F(LMSFumConfigurationTest, RefusedConfigurationsNameTheAttributeOrParameter)
+// A refused configuration fails the read-configuration step naming what is wrong.
+TEST_F(LMSFumConfigurationTest, ARefusedConfigurationNamesTheAttribute)
 {
     std::string noResolution = m_configurationText;
     const std::string resolution = "<lengthMeasurementSystemResolution>25 ";
     noResolution.replace(noResolution.find(resolution), resolution.size(),
                          "<lengthMeasurementSystemResolution>0 ");
-    std::string noSensitivityB = m_calibrationText;
-    const size_t b = noSensitivityB.find("<Element TYPE=\"Parameter\"><PARAM_ID>269 ");
-    ASSERT_NE(b, std::string::npos);
-    noSensitivityB.erase(b, noSensitivityB.find("</Element>", b) + 10 - b);
-    noSensitivityB.replace(noSensitivityB.find("<Content SIZE=\"3 \">"), 19,
-                           "<Content SIZE=\"2 \">");
-
-    struct SCase
-    {
-        std::string configuration;
-        std::string calibration;
-        std::string refusal;
-    };
-    const SCase cases[] = {
-        {noResolution, m_calibrationText,
-         "LMSFum_CLMSFumConfiguration: lengthMeasurementSystemResolution 0 is below 1"},
-        {m_configurationText, noSensitivityB,
-         "SRC_CALIBRATION_LMS: SRC_CALIBRATION_LMS_SENSITIVITY_B has no value"},
-    };
+    store(noResolution, m_calibrationText);
     addPoints();
-    for (const SCase& c : cases)
-    {
-        store(c.configuration, c.calibration);
-        bool read = true;
-        boot(&read);
-        EXPECT_FALSE(read) << c.refusal;
-        m_lms->run([&] { EXPECT_EQ(m_configuration->checkConfiguration(), c.refusal); });
-        m_lms->run([&] {
-            m_adjust.reset();
-            m_configuration.reset();
-        });
-        PARI::CMsgPARParameterChanged::forgetLastParameters();
-    }
+    bool read = true;
+    boot(&read);
+    EXPECT_FALSE(read);
+    m_lms->run([&] {
+        EXPECT_EQ(m_configuration->checkConfiguration(),
+                  "LMSFum_CLMSFumConfiguration: lengthMeasurementSystemResolution 0 is below 1");
+    });
+}
+
+// A calibration parameter lost from the stored set is said, and the set takes it back from its
+// definition: channel B at 0, answering a new calibration and storing it.
+TEST_F(LMSFumConfigurationTest, ACalibrationLostFromTheSetIsSaidAndTakenBackFromItsDefinition)
+{
+    store(m_configurationText, LMSFumTest::calibrationWithoutSensitivityB());
+    addPoints();
+    LMSFumTest::CZoneCapture capture("LMSFum");
+    bool read = true;
+    EXPECT_EQ(boot(&read), "done");
+    EXPECT_FALSE(read);
+    EXPECT_EQ(capture.take(), std::vector<std::string>{LMSFumTest::LOST_SENSITIVITY_B});
+    EXPECT_EQ(m_channelB.value, 0u);
+    bool stored = false;
+    m_lms->run([&] {
+        EXPECT_EQ(m_configuration->checkConfiguration(), "");
+        EXPECT_EQ(m_configuration->getCalibratedSensitivityB(), 0);
+        stored = m_configuration->storeCalibration(52, 57);
+    });
+    EXPECT_TRUE(stored);
+    m_lms->run([&] {
+        CLMSFumConfiguration fresh;
+        EXPECT_TRUE(fresh.readConfiguration());
+        EXPECT_EQ(fresh.getCalibratedSensitivityA(), 52);
+        EXPECT_EQ(fresh.getCalibratedSensitivityB(), 57);
+    });
 }
 
 // The front end's outputs: each missing or refusing one, and channels of different ranges,

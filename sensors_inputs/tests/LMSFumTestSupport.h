@@ -26,6 +26,25 @@ namespace LMSFumTest
 using SensorsInputsTest::objectOf;
 using SensorsInputsTest::shippedText;
 
+// The shipped calibration set "SRC_CALIBRATION_LMS" without its channel B sensitivity (269):
+// a set that lost it.
+inline std::string calibrationWithoutSensitivityB()
+{
+    std::string text = shippedText("data/V/SRC_CALIBRATION_LMS1.xml");
+    const size_t b = text.find("<Element TYPE=\"Parameter\"><PARAM_ID>269 ");
+    EXPECT_NE(b, std::string::npos);
+    if (b == std::string::npos)
+        return text;
+    text.erase(b, text.find("</Element>", b) + 10 - b);
+    text.replace(text.find("<Content SIZE=\"3 \">"), 19, "<Content SIZE=\"2 \">");
+    return text;
+}
+
+// What the configuration says of a set that lost the channel B sensitivity.
+inline const char* const LOST_SENSITIVITY_B =
+    "SRC_CALIBRATION_LMS: SRC_CALIBRATION_LMS_SENSITIVITY_B has no value; it is taken back from "
+    "the set's definition";
+
 // A step's outcome: "" while open, then "done" or "failed"; onDone runs when it completes.
 class CStepWatch : public SYMI::IManagerCB
 {

@@ -462,11 +462,7 @@ TEST_F(LMSLengthMeasurementTest, LostCalibrationIsSaidWhileAResolutionOfZeroStop
 {
     addPoints();
     const std::string shippedCalibration = m_calibrationText;
-    const size_t b = m_calibrationText.find("<Element TYPE=\"Parameter\"><PARAM_ID>269 ");
-    ASSERT_NE(b, std::string::npos);
-    m_calibrationText.erase(b, m_calibrationText.find("</Element>", b) + 10 - b);
-    m_calibrationText.replace(m_calibrationText.find("<Content SIZE=\"3 \">"), 19,
-                              "<Content SIZE=\"2 \">");
+    m_calibrationText = LMSFumTest::calibrationWithoutSensitivityB();
     {
         LMSFumTest::CZoneCapture capture("LMSFum");
         bool read = false;
@@ -474,8 +470,7 @@ TEST_F(LMSLengthMeasurementTest, LostCalibrationIsSaidWhileAResolutionOfZeroStop
         EXPECT_TRUE(read);
         const std::vector<std::string> lines = capture.take();
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.front(),
-                  "SRC_CALIBRATION_LMS: SRC_CALIBRATION_LMS_SENSITIVITY_B has no value");
+        EXPECT_EQ(lines.front(), LMSFumTest::LOST_SENSITIVITY_B);
         EXPECT_EQ(m_channelA.value, 120u);
         EXPECT_EQ(m_channelB.value, 0u);
     }

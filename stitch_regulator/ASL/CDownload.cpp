@@ -1,10 +1,12 @@
 #include "stitch_regulator/ASL/CDownload.h"
 
+#include "persistence/FSAI/IAbstractFactory.h"
 #include "platform/oxf/OMLeafState.h"
 #include "platform/oxf/OMOrState.h"
 #include "runtime/MSBI/CMsgUIMessageBox.h"
 #include "runtime/MSBI/IMsgBus.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
+#include "serialisation/SERI/SERIUtilities.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "stitch_regulator/ASL/ASLEvents.h"
 #include "stitch_regulator/ASL/ASLTraceZone.h"
@@ -26,6 +28,8 @@ CDownload::CDownload(OMThread* thread, CZltVersions* versions, CZLTReader& reade
     : CZltCompositeCommand(thread, reader, writer, "CDownload"), m_versions(versions),
       m_updateTable(std::make_unique<CUpdateTable>(versions))
 {
+    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
+    m_flashUnverified = files != nullptr && files->exists(UNVERIFIED_MARK);
     buildStates();
 }
 
@@ -132,10 +136,16 @@ void CDownload::buildStates()
         // Every check of the image comes before the erase: a bad file never touches the flash.
         if (readFirmwareFile() && !m_pages.empty())
         {
+            // The erase is remembered on the medium before it goes out; without that memory a
+            // cut after it would leave a foot that a restart starts half written.
+            if (!markFlashUnverified())
+            {
+                postEvent(new evASLCommandFailed);
+                return;
+            }
             transitionTo(erasingChip, [this] {
                 m_currentPage = 0;
                 CCommand::setCommandByte(CCommand::CHIP_ERASE);
-                m_flashUnverified = true;
                 queue(*m_erase);
             });
         }
@@ -185,7 +195,7 @@ void CDownload::buildStates()
             if (advanceVerification())
             {
                 transitionTo(startingApplication, [this] {
-                    m_flashUnverified = false;
+                    clearFlashUnverified();
                     queue(*m_start);
                 });
             }
@@ -375,6 +385,27 @@ void CDownload::showCheckUsbStickMessage()
         return;
     }
     bus->sendMsg(new MSBI::CMsgUIMessageBox(CHECK_USB_STICK, nullptr));
+}
+
+bool CDownload::markFlashUnverified()
+{
+    static const char text[] = "erased, not verified\n";
+    if (SERI::writeFileWhole(UNVERIFIED_MARK, text, static_cast<int>(sizeof text - 1), false))
+    {
+        m_flashUnverified = true;
+        return true;
+    }
+    traceError(std::string("CDownload: \"") + UNVERIFIED_MARK +
+               "\" cannot be written: the flash is not erased");
+    return false;
+}
+
+void CDownload::clearFlashUnverified()
+{
+    m_flashUnverified = false;
+    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
+    if (files != nullptr && files->exists(UNVERIFIED_MARK) && !files->deleteFile(UNVERIFIED_MARK))
+        traceError(std::string("CDownload: \"") + UNVERIFIED_MARK + "\" cannot be removed");
 }
 
 void CDownload::reportReadingFailed()

@@ -9,9 +9,12 @@
 // The image is read once and checked whole (its SHA-256 must be listed in the machine's trust
 // list, and it must read as pages) before the flash is erased, so a bad file never touches the
 // foot. 'Z' goes out only after every word was read back equal. A download that erased the flash
-// and did not verify it is remembered: until a download verifies, a foot whose hardware and
-// bootloader have an element in the table is offered the download again whatever application
-// it reports, so the initialisation never starts a partly written application.
+// and did not verify it is remembered, also across a restart: the mark "ZltFlashUnverified.txt"
+// is put in the data folder (and on the medium) before the erase command goes out, and removed
+// only after a whole verification. While it is there, a foot whose hardware and bootloader
+// have an element in the table is offered the download again whatever application it reports,
+// so the initialisation never starts a partly written application. A mark that cannot be
+// written fails the download before the erase.
 //
 //     CDownload_ROOT
 //       CDownload_working                        evASLDoPrepareTerminate --> terminationPrepared
@@ -29,7 +32,8 @@
 //             startingBootloaderMode             done / 'J' (five at most) --> gettingMode
 //             gettingBootloaderVersion, gettingApplicationVersion, gettingHardwareVersion
 //                                                done / 'E', 'H', 'S' in turn
-//             gettingPageSize                    done [image read] / 'e' --> erasingChip
+//             gettingPageSize                    done [image read] / mark, 'e' --> erasingChip
+//                                                (a mark not written: failed)
 //                                                done [else] / box --> tm1
 //             erasingChip                        done --> tm (1200 ms) / 0x40 --> writing
 //           CDownload_downloadingFirmware        failed --> tm2, timeout --> tm3
@@ -84,8 +88,11 @@ public:
     static constexpr uint16_t PAGE_TIMEOUT_ID = 1;
     static constexpr const char* CHECK_USB_STICK =
         "Please check if USB-stick is connected and if update software is on USB-stick.";
+    // The mark of an erased flash not verified since, in the data folder.
+    static constexpr const char* UNVERIFIED_MARK = "ZltFlashUnverified.txt";
 
-    // A null versions record or thread is a broken invariant.
+    // A null versions record or thread is a broken invariant. Reads the mark of an erased,
+    // unverified flash that an earlier run left.
     CDownload(OMThread* thread, CZltVersions* versions, CZLTReader& reader, CZLTWriter& writer);
     ~CDownload() override;
 
@@ -108,7 +115,7 @@ public:
     // Whether the foot of the versions record needs a download (and which image then).
     bool isDownloadNecessary();
     CUpdateTable& getUpdateTable() { return *m_updateTable; }
-    // A download erased the flash and none has verified it since.
+    // A download erased the flash and none has verified it since, in this run or an earlier.
     bool isFlashUnverified() const { return m_flashUnverified; }
 
     using CZltCompositeCommand::start;
@@ -142,6 +149,11 @@ private:
     bool readFirmwareFile();
     void showCheckUsbStickMessage();
     void reportReadingFailed();
+    // Puts the mark on the medium; false (traced) when it is not there.
+    bool markFlashUnverified();
+    // Removes the mark after a whole verification; a mark that stays is traced (it only offers
+    // the download once more).
+    void clearFlashUnverified();
 
     OMOSMutex m_lock;
     std::size_t m_currentPage = 0;

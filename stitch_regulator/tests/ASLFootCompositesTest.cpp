@@ -797,6 +797,55 @@ TEST_F(ASLFootDownload, ABadImageNeverReachesTheFlash)
     EXPECT_FALSE(foot->onThread([&] { return foot->download->isDownloadNecessary(); }));
 }
 
+// The erase is remembered in the data folder before it goes out: a controller made afresh on the
+// same folder (a restart after a download cut short) offers the foot the download again and
+// sends no 'Z'; a verified download removes the mark, and a mark that cannot be written fails
+// the download before the erase.
+TEST_F(ASLFootDownload, AnEraseNotVerifiedIsRememberedAcrossARestart)
+{
+    const std::string mark = m_folder->data() + "/" + CDownload::UNVERIFIED_MARK;
+    const Script failing = preparation() + Script{reply(ack()), reply(fillReply(2, 0)),
+                                                  reply("\x15"), reply("\x15"), reply("\x15")};
+    EXPECT_EQ(run(*foot->download, failing), (Lines{"failed", "first runner: executed"}));
+    EXPECT_EQ(count("e"), 1u);
+    EXPECT_TRUE(std::filesystem::exists(mark));
+
+    const auto restart = [this] {
+        settle();
+        foot.reset();
+        uart.waitIdle();
+        foot = std::make_unique<CComposites>(uart);
+        foot->table("00.33");
+    };
+    restart();
+    EXPECT_TRUE(foot->onThread([&] { return foot->download->isFlashUnverified(); }));
+    EXPECT_EQ(run(*foot->init, identities("E0033")),
+              (Lines{"downloadIsNecessary", "first runner: executed"}));
+    EXPECT_EQ(count("Z"), 0u);
+
+    // The download again, verified this time: the mark goes, and the next start forgets.
+    foot->table("00.34");
+    ASSERT_TRUE(foot->onThread([&] { return foot->download->isDownloadNecessary(); }));
+    EXPECT_EQ(run(*foot->download, preparation() + writing(0) + writing(1) + readingBack(0) +
+                                       readingBack(1) + Script{reply(ack())}),
+              (Lines{"done", "first runner: executed"}));
+    EXPECT_FALSE(std::filesystem::exists(mark));
+    restart();
+    EXPECT_FALSE(foot->onThread([&] { return foot->download->isFlashUnverified(); }));
+
+    // No room for the mark (a folder in its place): no erase, the download fails.
+    std::filesystem::create_directory(mark);
+    foot->table("00.34");
+    ASSERT_TRUE(foot->onThread([&] { return foot->download->isDownloadNecessary(); }));
+    CMDITest::CZoneTraces traces({"ASLANS"}, TCSI::eError);
+    EXPECT_EQ(run(*foot->download, preparation()), (Lines{"failed", "first runner: executed"}));
+    EXPECT_EQ(count("e"), 0u);
+    const Lines traced = traces.take();
+    ASSERT_EQ(traced.size(), 1u);
+    EXPECT_NE(traced[0].find("cannot be written: the flash is not erased"), std::string::npos)
+        << traced[0];
+}
+
 TEST_F(ASLFootDownload, AFailureAfterTheEraseSendsNoStartAndTheFootIsOfferedTheDownloadAgain)
 {
     // The first page write is refused (a NAK three times).

@@ -35,10 +35,12 @@
 // pink scroll-down and the escape; the open tab pressed (cyan), the free-space bar full and green
 // with "100 %"; the store card with its three entries below the (empty) strip and the store tab
 // pressed; the delete card with the delete icons; the bar of a full device red with a grey frame
-// and "0 %". The personal program page's card 0 with six blue program cells labelled by their
-// number (the sewing control labels the programs by SEW_COMBINATION_NUMBER), the arrows beside
-// them, the dialog bar's picture and ESC; card 1 of Program1 with the header, the back button, the
-// add cell first (the selected stitch, blinker still blank) and p01..p11 with their delete icons.
+// and "0 %". The personal program page's card 0 with six blue program cells labelled at their
+// top right by their name, SEW_PATTERN_ID ("Program1" .. "Program6", the property the header
+// renames), the arrows beside them, the dialog bar's picture and ESC; card 1 of Program1 with the
+// header showing "Program1" centred, the back button, the add cell first (the selected stitch,
+// blinker still blank) and p01..p11 with their delete icons. (The two pictures of this page were
+// drawn again when the programs came to be labelled by their name, and checked the same way.)
 #include "SewingWindowFixture.h"
 
 #include "runtime/MSBI/CMsgUIMessageBox.h"
@@ -307,6 +309,17 @@ protected:
         onWin([&] { card = shownIndex(dynamic_cast<UIF::CUIFCardDeck*>(pageRow(page, row))); });
         return card;
     }
+    // The text a widget of the page shows from its model.
+    std::string textOf(int page, int row)
+    {
+        std::string text;
+        onWin([&] {
+            UIF::CUIFPresentationModel* model = pageRow(page, row)->getModel();
+            UIF::IUIFTextProvider* provider = model != nullptr ? model->getTextProvider() : nullptr;
+            text = provider != nullptr && provider->getText() != nullptr ? provider->getText() : "";
+        });
+        return text;
+    }
     // The name of the folder the personal catalogue lists.
     std::string openedProgram()
     {
@@ -519,13 +532,15 @@ TEST_F(SewingPageStorageDevices, AddingOnAFullDeviceSendsTheMessageBoxAndShowsTh
 }
 
 // A confirmed rename of the opened program writes its new SEW_PATTERN_ID to the folder on the
-// device. (Which folder the catalogue lists afterwards is left open: the device's news of the
-// change names the parent folder and races with the changed folder handed over by the rename.)
-TEST_F(SewingPageStorageDevices, AConfirmedRenameWritesThePatternId)
+// device, and the program is shown by it: the header at once, the program list when the page
+// goes back to it. The device's news of the change names the top folder, the rename's own the
+// program: the page goes on listing the program, whichever comes first.
+TEST_F(SewingPageStorageDevices, AConfirmedRenameIsSeenInTheHeaderAndTheProgramList)
 {
     showPage(13);
     pressWidget(pageRow(13, ProgramCellRow + 1));
     ASSERT_EQ(openedProgram(), "Program2");
+    EXPECT_EQ(textOf(13, HeaderRow), "Program2");
     CAnsweringBoxFactory* factory = answerBoxes("Hems");
     pressWidget(pageRow(13, HeaderRow));
     EXPECT_EQ(boxesOf(factory), (std::vector<std::string>{"5 "}));
@@ -538,10 +553,16 @@ TEST_F(SewingPageStorageDevices, AConfirmedRenameWritesThePatternId)
         written = id->getValue(PARI::TEMP, true)->getString();
     });
     EXPECT_EQ(written, "Hems");
-    // The device's news of the change names the top folder, the rename's own the program: the
-    // page still shows the program, whichever came first.
+    // Every thread idle: both news are in.
     OXF::waitAllIdle();
     EXPECT_EQ(openedProgram(), "Program2");
+    EXPECT_EQ(nodes(window->getCatalogPersonal()), 1);
+    EXPECT_EQ(textOf(13, HeaderRow), "Hems");
+
+    pressWidget(pageRow(13, BackRow));
+    EXPECT_EQ(openedProgram(), "Personal");
+    EXPECT_EQ(textOf(13, ProgramCellRow), "Program1");
+    EXPECT_EQ(textOf(13, ProgramCellRow + 1), "Hems");
 }
 
 // The pages' pictures (see the note at the top): the memory page's three cards, the bar of a

@@ -880,7 +880,9 @@ void CUICSewControl::startThings()
 {
     UICI::IUIReactiveAndMsgHandler::startThings();
     m_catalogPersonal->setSortMode(PARI::SEW_COMBINATION_NUMBER, true);
-    m_catalogPersonal->setFolderTextProperty(PARI::SEW_COMBINATION_NUMBER);
+    // A program is shown by the name its header renames (SEW_PATTERN_ID), so that a rename is
+    // seen in the program list and the header at once.
+    m_catalogPersonal->setFolderTextProperty(PARI::SEW_PATTERN_ID);
     m_catalogPersonal->acquireDevice("Personal", PARI::CParameterPtr(), true);
     m_catalogMyCombination->setSortMode(PARI::TAV_CATALOG_NODE_INDEX, true);
     m_catalogMyCombination->setFolderTextProperty(PARI::TAV_CATALOG_NODE_INDEX);
