@@ -8,353 +8,27 @@
 // One probe thread hears, in the order they are sent, the window's edges, the needle moves, the
 // work feeds and the thread tension requests, each stamped with the tick; at each entry into the
 // tick the test reads the two emulated steppers.
-#include "actuators/FFYI/CMsgFFYSetWorkFeedMm.h"
-#include "actuators/NPXI/CMsgNPXMoveToPositionMm.h"
-#include "actuators/NPXI/CMsgNPXStateChanged.h"
-#include "main_shaft/UMSI/CMsgUMSMoveToWindow.h"
-#include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
-#include "parameters/PARI/CMsgPARChangeParameter.h"
-#include "parameters/PARI/CMsgPARParameterChanged.h"
-#include "parameters/PARI/CVariant.h"
-#include "parameters/PARI/EParameterId.h"
-#include "parameters/PARI/EParameterLayer.h"
-#include "pattern_processor/USP/CCommand.h"
-#include "pattern_processor/USP/IProcessor.h"
-#include "persistence/PCC/CCatalogEntry.h"
-#include "persistence/PCC/CCatalogFolder.h"
-#include "persistence/SDDI/CDeviceCatalogReader.h"
-#include "persistence/SDDI/CSynchronousStorageDeviceCatalog.h"
-#include "runtime/MSBI/CMsgSewLoadNewCombination.h"
-#include "runtime/MSBI/IMsgBus.h"
-#include "runtime/MSBI/IMsgBusMGR.h"
-#include "sewing_control/SWC/CIntervalSet.h"
-#include "sewing_control/SWC/SWCAccess.h"
-#include "tests/RoadTestSupport.h"
-#include "upper_shaft/USSI/CMsgUSSState.h"
+#include "tests/SewingRoadSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <list>
-#include <map>
-#include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace MainDriveRoad
 {
 
-const char* const TRIGGER = "NPX_Enable";
-const char* const NEEDLE_TOP = "USC_NeedleStopTop";
+using t52sew::SHeard;
+using t52sew::SSewnStitch;
+using t52sew::SSteppers;
+using t52sew::SStitch;
 
-// One thing the probe heard: "in", "out" (the trigger window), "npx", "ffy", "tension", "top"
-// (entry into the needle's top window), with its value and its tick.
-struct SHeard
-{
-    std::string kind;
-    double value = 0.0;
-    uint64_t tick = 0;
-};
-
-// The emulated steppers after a tick.
-struct SSteppers
-{
-    double needle;
-    double feed;
-};
-
-// One stitch as the probe heard it: the window's entry and exit, and what was sent from the
-// entry up to the next entry.
-struct SSewnStitch
-{
-    uint64_t in = 0;
-    uint64_t out = 0;
-    uint64_t next = 0;
-    std::vector<SHeard> npx;
-    std::vector<SHeard> ffy;
-};
-
-class CProbe : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver,
-               public NPXI::CMsgNPXMoveToPositionMm::CMsgNPXMoveToPositionMmReceiver,
-               public FFYI::CMsgFFYSetWorkFeedMm::CMsgFFYSetWorkFeedMmReceiver,
-               public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
-               public UMSI::CMsgUMSMoveToWindow::CMsgUMSMoveToWindowReceiver
-{
-public:
-    CProbe()
-    {
-        registerWindow(TRIGGER);
-        registerWindow(NEEDLE_TOP);
-        PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::subscribe(
-            PARI::TAV_THREAD_TENSION, true);
-    }
-
-    using FFYI::CMsgFFYSetWorkFeedMm::CMsgFFYSetWorkFeedMmReceiver::receive;
-    using NPXI::CMsgNPXMoveToPositionMm::CMsgNPXMoveToPositionMmReceiver::receive;
-    using PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::receive;
-    using UMSI::CMsgUMSMoveToWindow::CMsgUMSMoveToWindowReceiver::receive;
-
-    void receive(const UMSI::CMsgUMSMoveToWindow& m) override
-    {
-        add({"drive " + (m.getWindowName().empty() ? std::string("-") : m.getWindowName()),
-             static_cast<double>(m.getSpeed())});
-    }
-    using UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver::receive;
-
-    void receive(const UMSI::CMsgUMSPositionWindowReached& m) override
-    {
-        if (m.getWindowName() == NEEDLE_TOP)
-        {
-            if (m.getInWindow())
-                add({"top"});
-            return;
-        }
-        // Only a forward edge clocks a stitch.
-        const std::string edge = m.getInWindow() ? "in" : "out";
-        add({m.getDirection() == 1 ? edge : "back-" + edge});
-    }
-    void receive(const NPXI::CMsgNPXMoveToPositionMm& m) override { add({"npx", m.getMm()}); }
-    void receive(const FFYI::CMsgFFYSetWorkFeedMm& m) override { add({"ffy", m.getFeedMm()}); }
-    void receive(const PARI::CMsgPARChangeParameter& m) override
-    {
-        const PARI::CParameterPtr parameter = m.getParameter();
-        if (parameter.isNull() || parameter->getId() != PARI::TAV_THREAD_TENSION)
-            return;
-        const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
-        add({"tension", value != nullptr ? static_cast<double>(value->getFloat()) : -1.0});
-    }
-
-    std::vector<SHeard> take()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::exchange(m_heard, {});
-    }
-
-    PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender panel;
-    PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender publisher;
-
-private:
-    void add(SHeard heard)
-    {
-        heard.tick = OXF::getTicks();
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_heard.push_back(std::move(heard));
-    }
-
-    std::mutex m_mutex;
-    std::vector<SHeard> m_heard;
-};
-
-// What one stitch of the pass should send.
-struct SStitch
-{
-    double x;
-    double feedY;
-};
-
-class MainDriveRoad : public t52road::CProbedMachineTest<CProbe>
+class MainDriveRoad : public t52sew::CSewingRoadTest
 {
 protected:
-    static SWC::CSewingControllerMGR* manager()
-    {
-        return dynamic_cast<SWC::CSewingControllerMGR*>(SWCI::ISewingControllerMGR::getInstance());
-    }
-
-    static void onSwc(const std::function<void()>& fn)
-    {
-        MSGITest::CThreadRunner runner(manager()->getThread());
-        runner.run(fn);
-        OXF::waitAllIdle();
-    }
-
-    void item(const char* name, double value)
-    {
-        send([&](CProbe& p) { p.panel.send(name, value); });
-    }
-
-    // Sends the load request of the zigzag on the bus, as the screen does.
-    bool requestZigzag() { return requestLoad("Practical", "2.xml"); }
-
-    // Sends the load request of the device's entry on the bus.
-    bool requestLoad(const char* device, const std::string& name)
-    {
-        SDDI::CReaderHandle reader;
-        send([&](CProbe&) {
-            SDDI::CSynchronousStorageDeviceCatalog catalog(device);
-            const SDDI::CFolderHandle root = catalog.getRootFolder();
-            if (root.isNull())
-                return;
-            std::vector<PCC::CCatalogNodeHandle> children;
-            root->getSortedChildren(-1, true, children);
-            for (const PCC::CCatalogNodeHandle& child : children)
-            {
-                auto* entry = dynamic_cast<PCC::CCatalogEntry*>(child.get());
-                if (entry != nullptr && entry->getName() == name)
-                    reader = catalog.openReader(SDDI::CEntryHandle(entry));
-            }
-            if (!reader.isNull())
-                MSBI::IMsgBusMGR::getInstance()->getMsgBus()->sendMsg(
-                    new MSBI::CMsgSewLoadNewCombination(reader));
-        });
-        OXF::stepMs(500);
-        return !reader.isNull();
-    }
-
-    // One pass of the loaded pattern as the processor hands it out, which leaves the walk
-    // where it stands. Each stitch's needle position is the absolute X clamped into the needle
-    // state's limits and fitted into the published needle-bar ranges; its feed is the feed Y.
-    std::vector<SStitch> expectedPass(int count = -1)
-    {
-        std::vector<SStitch> pass;
-        onSwc([&] {
-            std::list<USP::CCommandPtr> commands;
-            if (!SWC::getUspProcessor()->getNextCommands(commands, count))
-                return;
-            float low = -1000.0F;
-            float high = 1000.0F;
-            MSGI::CMsgPtr<NPXI::CMsgNPXStateChanged> state;
-            NPXI::CMsgNPXStateChanged::getLastMessage(state);
-            if (!state.isNull())
-            {
-                low = state->getMinMm();
-                high = state->getMaxMm();
-            }
-            const PARI::CParameterPtr range =
-                PARI::CMsgPARParameterChanged::getLastParameter(PARI::TAV_ALLOWED_NEEDLE_BAR_RANGE);
-            SWC::CIntervalSet allowed;
-            if (!range.isNull() && range->getValue(PARI::TEMP, true) != nullptr)
-                allowed.build(range->getValue(PARI::TEMP, true)->getDoubleList());
-            // The processor hands the pass last command first.
-            commands.reverse();
-            for (const USP::CCommandPtr& command : commands)
-            {
-                double x = std::clamp(command->getMyAbsX(), static_cast<double>(low),
-                                      static_cast<double>(high));
-                if (!allowed.contains(x))
-                    static_cast<void>(allowed.moveIntoRange(x, 0.0));
-                pass.push_back({x, command->getMyFFY()});
-                m_breaks.push_back(command->getMyBreakAtEnd());
-            }
-        });
-        return pass;
-    }
-
-    // The pattern's thread tension as the tension axis sends it (offset 0, no emphasis).
-    static double patternTension()
-    {
-        double tension = -1.0;
-        onSwc([&] {
-            const PARI::CParameterPtr parameter =
-                SWC::getUspProcessor()->getControlLinkParameter(PARI::SEW_THREAD_TENSION);
-            if (!parameter.isNull() && parameter->hasNumericValue(PARI::TEMP, true))
-                tension = std::clamp(parameter->getValue(PARI::TEMP, true)->getFloat(), 0.0F, 1.0F);
-        });
-        return tension;
-    }
-
-    // Presses the pedal fully and steps tick by tick until the stitches are sewn or maxTicks
-    // have passed, reading the steppers after each tick;
-    // then releases the pedal and lets the shaft stop.
-    void sew(size_t stitches, int maxTicks)
-    {
-        item("FootControlConnected", 1);
-        OXF::stepMs(400);
-        m_probe->take();
-        item("FootControlSensor", 1.0);
-        m_pressedAt = OXF::getTicks();
-        size_t sewnSoFar = 0;
-        for (int tick = 0; tick < maxTicks && sewnSoFar < stitches; ++tick)
-        {
-            OXF::stepTicks(1);
-            OXF::waitAllIdle();
-            m_steppers[OXF::getTicks()] = {t52road::graph("stNeedlePositionX"),
-                                           t52road::graph("stFabricFeedY")};
-            for (SHeard& heard : m_probe->take())
-                m_heard.push_back(std::move(heard));
-            if (tick % 100 == 99)
-                sewnSoFar = sewnStitches().size();
-        }
-        m_armed = USSI::CMsgUSSState::getLastActive();
-        item("FootControlSensor", 0.0);
-        OXF::stepMs(3000);
-        m_afterRelease = m_probe->take();
-    }
-
-    // The ticks of the forward entries into the trigger window that begin a stitch. An entry
-    // begins one only after a forward exit: a shaft that turned back out of the window and
-    // enters it again goes on with the stitch it had begun.
-    std::vector<uint64_t> stitchEntries() const
-    {
-        std::vector<uint64_t> entries;
-        bool inside = false;
-        for (const SHeard& heard : m_heard)
-        {
-            if (heard.kind == "out")
-                inside = false;
-            if (heard.kind != "in")
-                continue;
-            if (!inside)
-                entries.push_back(heard.tick);
-            inside = true;
-        }
-        return entries;
-    }
-
-    // The stitches between consecutive stitch entries. Within one tick the window's edges and
-    // the moves they cause reach the probe in no fixed order, so each message belongs to the
-    // stitch whose entry tick it shares or follows.
-    std::vector<SSewnStitch> sewnStitches() const
-    {
-        std::vector<SSewnStitch> sewn;
-        for (uint64_t entry : stitchEntries())
-        {
-            if (!sewn.empty())
-                sewn.back().next = entry;
-            sewn.push_back({entry, 0, 0, {}, {}});
-        }
-        if (!sewn.empty())
-            sewn.pop_back(); // its stitch is not complete
-        for (SSewnStitch& stitch : sewn)
-        {
-            for (const SHeard& heard : m_heard)
-            {
-                if (heard.tick < stitch.in || heard.tick >= stitch.next)
-                    continue;
-                if (heard.kind == "out" && stitch.out == 0)
-                    stitch.out = heard.tick;
-                else if (heard.kind == "npx")
-                    stitch.npx.push_back(heard);
-                else if (heard.kind == "ffy")
-                    stitch.ffy.push_back(heard);
-            }
-        }
-        return sewn;
-    }
-
-    // What was heard from tick from to tick to, one "kind value@tick" each, for a failure's
-    // message.
-    std::string heardBetween(uint64_t from, uint64_t to) const
-    {
-        std::string text;
-        for (const SHeard& heard : m_heard)
-        {
-            if (heard.tick >= from && heard.tick <= to)
-                text += heard.kind + " " + std::to_string(heard.value) + "@" +
-                        std::to_string(heard.tick) + ", ";
-        }
-        return text;
-    }
-
-    // The steppers after the last tick before tick.
-    SSteppers steppersBefore(uint64_t tick) const
-    {
-        auto found = m_steppers.lower_bound(tick);
-        return found == m_steppers.begin() ? SSteppers{-1000.0, -1000.0} : std::prev(found)->second;
-    }
-
     // The first stitches sewn as the pass says: each turn lasts minTurn to maxTurn ticks; entry k
     // carries command k + 1 of the pass (the needle's move before the first entry carries command
     // 0), its needle move from the entry up to the exit, its feed after the exit, and the steppers
@@ -381,13 +55,6 @@ protected:
         const int32_t position = t52road::shaftPosition();
         EXPECT_TRUE(position >= 140 || position <= 4) << position;
     }
-
-    std::vector<SHeard> m_heard;
-    std::vector<int32_t> m_breaks;
-    std::vector<SHeard> m_afterRelease;
-    std::map<uint64_t, SSteppers> m_steppers;
-    uint64_t m_pressedAt = 0;
-    bool m_armed = false;
 };
 
 // Emulated stepper steps: the stepper counts 1/16 of 1/Reduction mm, eight of them a motor step;
@@ -399,7 +66,7 @@ const size_t kStitches = 200;
 void MainDriveRoad::sewTheZigzagAt(int32_t speedLimit, SRange span, SRange turn)
 {
     ASSERT_TRUE(m_started);
-    send([speedLimit](CProbe& p) {
+    send([speedLimit](t52sew::CSewingProbe& p) {
         p.publisher.send(PARI::CParameterPtr(
             new PARI::CParameter(PARI::TAV_SPEED_LIMIT, new PARI::CVariant(speedLimit))));
     });
@@ -449,7 +116,7 @@ void MainDriveRoad::expectStitchesOfThePass(const std::vector<SStitch>& pass,
 TEST_F(MainDriveRoad, ThePedalSewsOneStitchPerTurnAndTheReleaseStopsTheNeedleAtTheTop)
 {
     ASSERT_TRUE(m_started);
-    send([](CProbe& p) {
+    send([](t52sew::CSewingProbe& p) {
         p.publisher.send(PARI::CParameterPtr(
             new PARI::CParameter(PARI::TAV_SPEED_LIMIT, new PARI::CVariant(int32_t{600}))));
     });
@@ -511,10 +178,10 @@ TEST_F(MainDriveRoad, EachStitchCarriesTheNextCommandOfThePassAtTheSpeedLimit)
 // controller hands the needle its longest stroke, 5 mm, and the needle's 33209 us in
 // "NPX_EnableThin" allow 660 rpm (see above), 9.09 ticks a turn, so a turn takes 9 or 10 ticks and
 // 200 stitches 1818 ticks, within 0.5 % 1810 to 1830. At 660 rpm a tick covers 15.8 positions:
-// the entry into the trigger window "NPX_Enable" (84) lies 32 positions before the needle's window
-// (116) and its exit (89) 31 before the feed's "FFY_Enable" (120), more than a tick's travel, so
-// each move is sent in an earlier tick than the one in which its window opens and is waiting there
-// when it opens.
+// the entry into the trigger window "NPX_Enable" (109) lies 7 positions before the needle's window
+// (116) and its exit (114) 6 before the feed's "FFY_Enable" (120), less than a tick's travel, so
+// each move is sent in the tick in which its window opens or in the one before: either it waits
+// for the opening, or it arrives in the opening's tick, which fires it as well.
 TEST_F(MainDriveRoad, AboveTheZigzagsSpeedItsStrokeHoldsTheShaftAndEachMoveWaitsForItsWindow)
 {
     sewTheZigzagAt(1000, {1810, 1830}, {9, 10});
@@ -594,7 +261,7 @@ TEST_F(MainDriveRoad, TheManualButtonholeStopsWhereItsBreakAtEndSaysWhileThePeda
 TEST_F(MainDriveRoad, TheZigzagsThreadTensionReachesTheTensionAxis)
 {
     ASSERT_TRUE(m_started);
-    send([](CProbe& p) {
+    send([](t52sew::CSewingProbe& p) {
         p.publisher.send(PARI::CParameterPtr(
             new PARI::CParameter(PARI::TAV_SPEED_LIMIT, new PARI::CVariant(int32_t{600}))));
     });

@@ -1,10 +1,11 @@
 // The stitch clock on the whole machine booted in this process on the virtual clock: the main
 // shaft turned at 300 rpm by a script (the security armed as the panel's start key does) clocks
 // a clock generator made on a probe thread, against a distributor that records its region
-// notifications. The window table's "NPX_Enable" (positions 84 to 88 of 144, the needle rising
-// in the fabric) gives one relative and then one absolute phase per revolution, and it is left
-// (at 89) before "NPX_EnableThin" (116), "FFY_Enable" (120) and "NPX_EnableThick" (124) open,
-// so that the needle move and the feed sent at its edges reach their handlers in time.
+// notifications. The window table's "NPX_Enable" (positions 109 to 113 of 144, the needle just
+// out of the fabric, which it leaves at 108) gives one relative and then one absolute phase per
+// revolution, and it is left (at 114) before "NPX_EnableThin" (116), "FFY_Enable" (120) and
+// "NPX_EnableThick" (124) open, so that the needle move and the feed sent at its edges reach
+// their handlers no later than the tick in which their windows open.
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 #include "sewing_control/SWC/CSwcConfiguration.h"
 #include "sewing_production/SWC/CSwcClockGenerator.h"

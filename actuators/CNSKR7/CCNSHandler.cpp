@@ -92,7 +92,9 @@ void CCNSHandler::calibrate()
 void CCNSHandler::receive(const CNSI::CMsgCNSStepperMoveToPosition& message)
 {
     m_target = message.getPositionSteps();
-    if (m_target == m_position)
+    // The position is the last finished command's: while a move runs, a request back to it
+    // must still go behind that move.
+    if (m_target == m_position && !m_runner->isBusy())
         return;
     // Behind the running command; merged into a queued move.
     m_runner->runCmd(new UHD::CStepperCmdMove(nullptr, m_moveExecutor.get(), m_defaultStrategy,

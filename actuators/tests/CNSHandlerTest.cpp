@@ -324,6 +324,41 @@ TEST_F(CNSHandlerTest, AnOverrunOutsideACalibrationSetsThePositionWithoutAReport
     EXPECT_EQ(m_probe->take(), "1030");
 }
 
+// A request while a move runs goes behind it, also one back to where that move started: the
+// handler's position is the one the last finished move reached (it still reads the start), so
+// only an idle stepper skips a request for it as one for where it stands.
+TEST_F(CNSHandlerTest, ARequestWhileAMoveRunsGoesBehindItEvenBackToItsStart)
+{
+    calibrationArchive(calibrationScript("S", ""));
+    ASSERT_TRUE(configure());
+    calibrateByMessage();
+    moves();
+    m_probe->take();
+    struct SCase
+    {
+        int32_t second;
+        const char* moves;
+        const char* reports;
+    };
+    // From 100 to 300 (held), then the second request from there.
+    const SCase cases[] = {{100, "200 -200", "300 100"}, {200, "200 -100", "300 200"}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.second);
+        m_stepper.completeAtOnce = false;
+        moveTo(300);
+        moveTo(c.second);
+        m_stepper.completeAtOnce = true;
+        ASSERT_NO_FATAL_FAILURE(finishMotion());
+        EXPECT_EQ(moves(), c.moves);
+        EXPECT_EQ(m_probe->take(), c.reports);
+        EXPECT_EQ(position(), c.second);
+        moveTo(100);
+        moves();
+        m_probe->take();
+    }
+}
+
 TEST_F(CNSHandlerTest, AMoveWaitsForTheCalibrationAndACalibrationAbortsAMove)
 {
     calibrationArchive(calibrationScript("S", "5", 100));

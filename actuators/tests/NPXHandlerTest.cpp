@@ -369,12 +369,12 @@ TEST_F(NPXHandlerTest, TheShippedStepperLetsTheShaftPassAFiveMillimetreZigzagsWi
 
 // The order in which the window's edges and the sewing controller's move reach the needle. While
 // the drive stands, a move that arrives while the window is open runs at once. While the shaft
-// turns (drive state 1) only an entry fires: a move that arrives after the window opened, or after
-// it closed (the needle may be in the fabric), waits for the next entry, a whole turn. Within one
-// tick of the virtual clock the edges and the move reach the needle's thread in no fixed order, so
-// in sewing the move must be sent a tick before its window opens: the sewing controller sends it at
-// the entry into its trigger window, which lies more than a tick's travel before the needle's.
-TEST_F(NPXHandlerTest, AMoveAfterTheEntryOfItsTickRunsOnlyWhileTheDriveStands)
+// turns (drive state 1) an entry fires, and so does a move that arrives in the very tick the
+// window opened: within one tick of the virtual clock the edges and the move reach the needle's
+// thread in no fixed order, though the sewing controller sent the move ahead of the window. A
+// move that arrives a tick after the window opened, or after it closed (the needle may be in the
+// fabric), waits for the next entry, a whole turn.
+TEST_F(NPXHandlerTest, AMoveLaterThanTheTickOfItsWindowsEntryRunsOnlyWhileTheDriveStands)
 {
     ASSERT_NO_FATAL_FAILURE(bootCalibrated());
     struct Case
@@ -384,11 +384,13 @@ TEST_F(NPXHandlerTest, AMoveAfterTheEntryOfItsTickRunsOnlyWhileTheDriveStands)
         const char* inTheTick;
         const char* atTheNextEntry;
     };
-    // "|" lets the handler's thread settle, as the end of a tick does.
+    // "|" lets the handler's thread take what it was sent, within the tick; "ticks" lets it
+    // settle over the next ticks.
     const Case cases[] = {
-        {0, {"move", "|", "in"}, "160", ""},        {0, {"in", "|", "move"}, "160", ""},
-        {0, {"in", "out", "|", "move"}, "", "160"}, {1, {"move", "|", "in"}, "160", ""},
-        {1, {"in", "|", "move"}, "", "160"},        {1, {"in", "out", "|", "move"}, "", "160"},
+        {0, {"move", "|", "in"}, "160", ""},     {0, {"in", "|", "move"}, "160", ""},
+        {0, {"in", "ticks", "move"}, "160", ""}, {0, {"in", "out", "|", "move"}, "", "160"},
+        {1, {"move", "|", "in"}, "160", ""},     {1, {"in", "|", "move"}, "160", ""},
+        {1, {"in", "ticks", "move"}, "", "160"}, {1, {"in", "out", "|", "move"}, "", "160"},
     };
     std::unique_ptr<UMSI::CMsgUMSDriveState::CMsgUMSDriveStateSender> drive;
     m_shaft->run(
@@ -405,6 +407,8 @@ TEST_F(NPXHandlerTest, AMoveAfterTheEntryOfItsTickRunsOnlyWhileTheDriveStands)
         for (const std::string& step : c.order)
         {
             if (step == "|")
+                OXF::waitAllIdle();
+            else if (step == "ticks")
                 settle();
             else if (step == "move")
                 m_others->run([this] { m_requests->mm.send(2.5f, 0); });

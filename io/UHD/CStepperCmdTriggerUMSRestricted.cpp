@@ -3,6 +3,7 @@
 #include "io/IOPI/IDigitalOutput.h"
 #include "io/UHD/IStepperCmd.h"
 #include "main_shaft/UMSI/CMsgUMSDriveState.h"
+#include "platform/oxf/OXF.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
@@ -28,6 +29,11 @@ bool CStepperCmdTriggerUMSRestricted::isInWindow()
     return m_inWindow && UMSI::CMsgUMSDriveState::getLastState() != 1;
 }
 
+bool CStepperCmdTriggerUMSRestricted::openedInThisTick() const
+{
+    return m_inWindow && m_openedAtTick == OXF::getTicks();
+}
+
 void CStepperCmdTriggerUMSRestricted::sendMinWindowTime(uint32_t timeUs)
 {
     UMSI::CMsgUMSPositionSetMinWindowTime::CMsgUMSPositionSetMinWindowTimeSender::send(
@@ -41,7 +47,7 @@ void CStepperCmdTriggerUMSRestricted::arm(IStepperCmd* command, IStepperCmdTrigg
     m_requiredTime = duration > 0 ? static_cast<uint32_t>(duration) : 0;
     if (m_requiredTime > 0 && m_requiredTime > m_baseMinWindowTime)
         sendMinWindowTime(m_requiredTime);
-    if (isInWindow())
+    if (isInWindow() || openedInThisTick())
     {
         m_fired = true;
         notify->triggered();
@@ -103,6 +109,8 @@ void CStepperCmdTriggerUMSRestricted::receive(const UMSI::CMsgUMSPositionWindowR
         return;
     if (timeUs >= 0)
         m_windowTime = limited(timeUs);
+    if (message.getInWindow() && !m_inWindow)
+        m_openedAtTick = OXF::getTicks();
     m_inWindow = message.getInWindow();
     if (m_inWindow && m_armedNotify != nullptr)
     {

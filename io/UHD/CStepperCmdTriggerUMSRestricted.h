@@ -3,6 +3,12 @@
 // when the window opens, tells commands how much time the window leaves (at most 200 ms) and
 // asks the drive to keep the window open at least as long as the armed move needs.
 //
+// While the drive positions (and while the shaft turns, it does) only an opening fires a
+// command, so that no move starts late in a window and is still under way when the needle goes
+// into the fabric. A command armed in the very tick its window opened counts as armed before
+// the opening: within one tick of the clock the window's edges and the moves they cause reach
+// the handler in no fixed order, though the move was asked for ahead of the window.
+//
 // A change of window waits until no command is armed or running: the new window is subscribed
 // at once and its messages are kept meanwhile; a change back to the current window before then
 // drops it. An optional digital output shows when a command fired by the window runs.
@@ -54,6 +60,8 @@ private:
     // The pending window becomes the current one.
     void changeWindow();
     static int32_t limited(int32_t timeUs);
+    // The window is open and opened in the framework's current tick.
+    bool openedInThisTick() const;
 
     IStepperCmdTriggerCB* m_armedNotify = nullptr;
     uint32_t m_baseMinWindowTime = 0;
@@ -65,6 +73,8 @@ private:
     std::string m_pendingWindowName;
     int32_t m_pendingWindowTime = 0;
     int32_t m_windowTime = 0;
+    // The framework's tick in which the current window last opened.
+    uint64_t m_openedAtTick = 0;
     IOPI::IDigitalOutput* m_signalOutput = nullptr;
 };
 

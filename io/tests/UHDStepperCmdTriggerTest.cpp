@@ -175,6 +175,9 @@ TEST_F(UHDStepperCmdTriggerTest, WindowTimesAreCappedAndANegativeTimeKeepsTheLas
     EXPECT_FALSE(trigger->isInWindow());
 }
 
+// While the drive positions (it does while the shaft turns), a window open since an earlier
+// tick fires nothing: only the command armed in the tick the window opened counts as armed
+// before the opening.
 TEST_F(UHDStepperCmdTriggerTest, ArmingFiresInAnOpenWindowUnlessTheDriveIsPositioning)
 {
     makeTrigger("NeedleUp");
@@ -186,6 +189,12 @@ TEST_F(UHDStepperCmdTriggerTest, ArmingFiresInAnOpenWindowUnlessTheDriveIsPositi
     EXPECT_EQ(on([&] { trigger->commandFinished(&command); }), "");
 
     driveState(1);
+    window("NeedleUp", false, 40000);
+    window("NeedleUp", true, 40000);
+    EXPECT_EQ(on([&] { trigger->arm(&command, &command); }), "triggered")
+        << "armed in the tick its window opened";
+    EXPECT_EQ(on([&] { trigger->commandFinished(&command); }), "");
+    OXF::stepTicks(1);
     EXPECT_EQ(on([&] { trigger->arm(&command, &command); }), "") << "the drive is positioning";
     driveState(0);
     EXPECT_EQ(on([] {}), "");

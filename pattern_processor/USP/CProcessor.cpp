@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace USP
 {
@@ -378,7 +379,10 @@ CCommandPtr CProcessor::getCurrentCommand()
     }
     else
     {
-        m_iterator.getCreator().createCommand(command);
+        // Making a command moves the creator's running sums (needle position, feed, fill gap):
+        // a copy makes it, so that a look never changes the stitches the walk hands out next.
+        CCommandCreator creator(m_iterator.getCreator());
+        creator.createCommand(command);
     }
     notifyCommand(command);
     return command;
@@ -453,6 +457,72 @@ bool CProcessor::getNextCommands(std::list<CCommandPtr>& commands, int count)
     }
     restoreNotifications();
     return result;
+}
+
+size_t CProcessor::commandsBeforeTheWalk(size_t passLength)
+{
+    int pattern = -1;
+    int segment = -1;
+    int action = -1;
+    m_iterator.getPosition(pattern, segment, action);
+    if (pattern < 0 && segment < 0 && action < 0)
+    {
+        return 0;
+    }
+    CCommandIterator iterator(this);
+    iterator.getCreator().setMode(CCommandCreator::eSeparateMode);
+    iterator.getPosition().update(m_combination.get());
+    iterator.rewind(-1, -1, -1, true);
+    suppressNotifications();
+    size_t before = 0;
+    for (size_t taken = 0; taken < passLength; ++taken)
+    {
+        CCommandPtr command;
+        bool lastPattern = false;
+        bool lastAction = false;
+        bool lastActionOfPattern = false;
+        iterator.getNextDualLayeredCommand(command, true, lastPattern, lastAction,
+                                           lastActionOfPattern);
+        if (command.isNull())
+        {
+            break;
+        }
+        // A walk placed at an element (a pattern or segment: at its start) takes that element's
+        // first stitch next, and a walk that took a stitch stands at its element.
+        int p = -1;
+        int s = -1;
+        int a = -1;
+        iterator.getPosition(p, s, a);
+        if (p == pattern && (segment < 0 || s == segment) && (action < 0 || a == action))
+        {
+            before = taken;
+            break;
+        }
+    }
+    restoreNotifications();
+    return before;
+}
+
+bool CProcessor::getPrecedingCommands(std::list<CCommandPtr>& commands, int count)
+{
+    if (!m_processed || count <= 0)
+    {
+        return true;
+    }
+    std::list<CCommandPtr> pass;
+    if (!getNextCommands(pass, -1) || pass.empty())
+    {
+        return false;
+    }
+    // The pass as it is sewn; the stitches before its start are those of its end.
+    const std::vector<CCommandPtr> sewn(pass.rbegin(), pass.rend());
+    const auto length = static_cast<int64_t>(sewn.size());
+    const auto before = static_cast<int64_t>(commandsBeforeTheWalk(sewn.size()));
+    for (int64_t k = 1; k <= count; ++k)
+    {
+        commands.push_back(sewn[static_cast<size_t>(((before - k) % length + length) % length)]);
+    }
+    return true;
 }
 
 void CProcessor::getIteratorScaledExtendY(double& extent)

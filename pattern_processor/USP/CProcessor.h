@@ -198,6 +198,7 @@ public:
     CCommandIterator* getIterator() override { return &m_iterator; }
     void getIteratorScaledExtendY(double& extent) override;
     bool getNextCommands(std::list<CCommandPtr>& commands, int count) override;
+    bool getPrecedingCommands(std::list<CCommandPtr>& commands, int count) override;
     void getUpdateCommands(std::list<CCommandPtr>& commands) override;
     PARI::CParameterPtr getMachineControlInputParameter(int id) override;
     PARI::CParameterPtr getMachineStateOutputParameter(int id) override;
@@ -316,6 +317,10 @@ private:
         notifyObservers(m_stateOutputObservers, kind, id);
     }
     void reportError(int id, const char* info, AElement* titled = nullptr);
+    // How many commands of a pass a walk from the combination's start takes before the stitch
+    // of the element the processor's walk was placed at (0 at the start, or where no stitch of
+    // the pass is it).
+    size_t commandsBeforeTheWalk(size_t passLength);
     bool startSnapshot(CCommandIterator& iterator, int patternIndex, int segmentIndex,
                        const char* info);
     void forgetLinkObservers();

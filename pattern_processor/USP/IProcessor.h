@@ -59,6 +59,11 @@ public:
     virtual IElementPosition* getIterator() = 0;
     virtual void getIteratorScaledExtendY(double& extent) = 0;
     virtual bool getNextCommands(std::list<CCommandPtr>& commands, int count) = 0;
+    // The count commands sewn before the stitch of the element the walk was placed at (rewound
+    // to), the newest first, the combination's pass repeating before its start, so that they
+    // keep the pattern's phase; the walk does not move. True without commands while nothing is
+    // processed; false when no pass can be taken.
+    virtual bool getPrecedingCommands(std::list<CCommandPtr>& commands, int count) = 0;
     // The two dual-layered update commands for the position the walk has just left.
     virtual void getUpdateCommands(std::list<CCommandPtr>& commands) = 0;
     virtual PARI::CParameterPtr getMachineControlInputParameter(int id) = 0;

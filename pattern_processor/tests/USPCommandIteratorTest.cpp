@@ -566,6 +566,52 @@ TEST_F(LoadedCombinationTest, AWalkRewoundToItsOwnPositionGoesOnUnchanged)
     }
 }
 
+// The stitches before a walk placed at an element are those a walk from the start sews before
+// that element's stitch, the newest first, and before the combination's start those of the
+// pass's end, pass after pass: "Satin" sews its pass (feeds 0.5, 1.0, 0.75, see above) again and
+// again, so what precedes keeps its order. The walk stays where it was placed. A pass that never
+// ends ("Buttonhole manual") gives none.
+TEST_F(LoadedCombinationTest, TheStitchesBeforeAPlacedWalkKeepThePatternsOrder)
+{
+    USP::AElementPtr root = load("OnePattern.xml");
+    ASSERT_FALSE(root.isNull());
+    processor.start(false);
+    ASSERT_TRUE(processor.setCombination(root));
+    ASSERT_TRUE(processor.process(false));
+    const std::vector<double> pass = {0.5, 1.0, 0.75};
+    struct SCase
+    {
+        int pattern;
+        int segment;
+        size_t before; // the pass's stitches before the place's
+    };
+    for (const SCase& c : {SCase{-1, -1, 0}, SCase{0, 1, 1}, SCase{0, 0, 0}})
+    {
+        SCOPED_TRACE(std::to_string(c.pattern) + "," + std::to_string(c.segment));
+        ASSERT_TRUE(processor.rewind(c.pattern, c.segment, -1));
+        std::list<CCommandPtr> preceding;
+        ASSERT_TRUE(processor.getPrecedingCommands(preceding, 7));
+        std::vector<double> feeds;
+        for (const CCommandPtr& command : preceding)
+            feeds.push_back(command->getMyFFY());
+        std::vector<double> expected;
+        for (size_t k = 1; k <= 7; ++k)
+            expected.push_back(pass[(c.before + 3 * 3 - k) % 3]);
+        EXPECT_EQ(feeds, expected);
+        const CCommandPtr next = processor.getUpdatedSewCommand(true);
+        ASSERT_FALSE(next.isNull());
+        EXPECT_DOUBLE_EQ(next->getMyFFY(), pass[c.before]) << "the place's stitch comes next";
+    }
+
+    USP::AElementPtr endless = load("Buttonhole/3.xml", "/data/V/SEW_DATA/INTERN_SEW_STITCHES/");
+    ASSERT_FALSE(endless.isNull());
+    ASSERT_TRUE(processor.setCombination(endless));
+    ASSERT_TRUE(processor.process(false));
+    std::list<CCommandPtr> none;
+    EXPECT_FALSE(processor.getPrecedingCommands(none, 7));
+    EXPECT_TRUE(none.empty());
+}
+
 // "Buttonhole manual" repeats its left bead until the operator ends it, so the separate walk
 // never reaches the last action of its last pattern: a pass asked for without a count is cut at
 // the processor's limit, reported as warning 11 and answered false, and the walk is left alone.

@@ -137,4 +137,33 @@ TEST_F(SewingWalkTest, TheTreeReadsTheMachinesSettingsThroughTheProcessorsLinks)
     EXPECT_EQ(errors.log, std::vector<std::string>{});
 }
 
+// Looking at the current command changes nothing the walk hands out: the stitches after a look
+// at every step are those of a walk that never looked, needle positions and feeds alike.
+TEST_F(SewingWalkTest, ALookAtTheCurrentCommandLeavesTheWalkAsItWas)
+{
+    zigzagThenRun(2);
+    process();
+    auto walk = [this](bool look) {
+        std::vector<std::string> stitches;
+        EXPECT_TRUE(processor.rewind(-1, -1, -1));
+        for (int n = 0; n < 24; ++n)
+        {
+            if (look)
+                static_cast<void>(processor.getCurrentCommand());
+            const USP::CCommandPtr command = processor.getNextCommand();
+            if (command.isNull())
+                break;
+            stitches.push_back(std::to_string(command->getKind()) + " " +
+                               std::to_string(command->getMyAbsX()) + " " +
+                               std::to_string(command->getMyFFY()));
+        }
+        return stitches;
+    };
+    const std::vector<std::string> plain = walk(false);
+    ASSERT_EQ(plain.size(), 24u);
+    EXPECT_EQ(walk(true), plain);
+    processor.reset();
+    EXPECT_EQ(errors.log, std::vector<std::string>{});
+}
+
 } // namespace

@@ -202,7 +202,9 @@ void CPFPStepperHandler::moveToPosition(int32_t steps)
     steps = limited(steps);
     if (!m_calibrated)
         return;
-    if (steps == m_position)
+    // The position is the last finished command's: while a move runs, a request back to it
+    // must still go behind that move.
+    if (steps == m_position && isStepperIdle())
     {
         report(PARI::CNullableValue<int32_t>(steps), PARI::CNullableValue<int32_t>());
         return;
@@ -219,7 +221,7 @@ void CPFPStepperHandler::moveToPositionDirect(int32_t steps)
     if (!m_calibrated)
         return;
     m_directTarget = steps;
-    if (steps != m_position)
+    if (steps != m_position || !isStepperIdle())
         runMove(steps);
 }
 
@@ -284,6 +286,11 @@ void CPFPStepperHandler::receive(const PFPI::CMsgPFPStepperStrategy& message)
     setStrategy(message.getStrategy());
 }
 
+bool CPFPStepperHandler::isStepperIdle() const
+{
+    return !m_runner->isBusy() || (m_commandEnding && m_runner->getPendingCount() == 0);
+}
+
 void CPFPStepperHandler::cmdDone(UHD::IStepperCmd* command)
 {
     if (command == m_calibration)
@@ -292,7 +299,10 @@ void CPFPStepperHandler::cmdDone(UHD::IStepperCmd* command)
     m_positionMm = convertStepsToMm(m_position);
     m_positionMmKnown = true;
     m_moving = false;
+    // The owner may ask for the next move while it hears of this one's end.
+    m_commandEnding = true;
     report(PARI::CNullableValue<int32_t>(m_position), PARI::CNullableValue<int32_t>());
+    m_commandEnding = false;
     const float mm = static_cast<float>(m_positionMm);
     publishPosition(&mm);
 }

@@ -149,6 +149,9 @@ private:
     // Publishes TAV_PRESSER_FOOT_STEPPER_POSITION: the height, or no value while moving.
     void publishPosition(const float* mm);
     void runMove(int32_t steps);
+    // Whether a request for the position may be taken as "already there": no command runs or
+    // waits. Inside cmdDone the runner still holds the command that has just ended.
+    bool isStepperIdle() const;
     // Why the configuration cannot work, empty when it can.
     std::string checkConfiguration();
     void report(const PARI::CNullableValue<int32_t>& position,
@@ -170,6 +173,8 @@ private:
     double m_positionMm = 0.0;
     int32_t m_stepPositionAfterCalibration = 0;
     bool m_moving = false;
+    // cmdDone is running: its command has ended.
+    bool m_commandEnding = false;
     IOPI::CStepperRampStrategyRoot m_stepperRampStrategies;
     IOPI::IStepperRampStrategyPtr m_calibrateStrategy;
     IOPI::IStepperRampStrategyPtr m_moveStrategy;

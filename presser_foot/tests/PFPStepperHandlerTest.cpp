@@ -117,6 +117,47 @@ TEST_F(PFPStepperHandlerTest, MovesAreDroppedBeforeTheFirstCalibrationAndLimited
               "3 PFPKR7_PFPStepperHandler: move to inf mm refused");
 }
 
+// A request while a move runs goes behind it, also one back to where that move started: the
+// handler's position is the one the last finished move reached, so only an idle stepper takes a
+// request for it as one for where it stands. The hop's direct move alike.
+TEST_F(PFPStepperHandlerTest, ARequestWhileAMoveRunsGoesBehindItEvenBackToItsStart)
+{
+    calibrated();
+    struct SCase
+    {
+        bool direct;
+        int32_t second;
+        const char* moves;
+    };
+    // From 0 towards -300: the move has not begun when the second request comes, so the runner
+    // merges the second into it and the stepper goes from 0 straight to the second target.
+    const SCase cases[] = {
+        {false, 0, "0"}, {false, -200, "-200"}, {true, 0, "0"}, {true, -200, "-200"}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.direct ? "direct " : "") + std::to_string(c.second));
+        onHandler([&](CPFPStepperHandler& h) {
+            if (c.direct)
+            {
+                h.moveToPositionDirect(-300);
+                h.moveToPositionDirect(c.second);
+            }
+            else
+            {
+                h.moveToPosition(-300);
+                h.moveToPosition(c.second);
+            }
+        });
+        EXPECT_EQ(moves(), c.moves);
+        onHandler([&](CPFPStepperHandler& h) { EXPECT_EQ(h.getPosition(), c.second); });
+        m_owner.take();
+        onHandler([](CPFPStepperHandler& h) { h.moveToPosition(0); });
+        moves();
+        m_owner.take();
+        m_heights->take();
+    }
+}
+
 TEST_F(PFPStepperHandlerTest, AFailedCalibrationDropsTheQueuedMovesAndTheLaterOnes)
 {
     calibrationArchive(calibrationScript("F", ""));

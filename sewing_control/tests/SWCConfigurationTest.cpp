@@ -246,7 +246,7 @@ TEST_F(SWCStoredConfigurationTest, ThePersistenceManagerLoadsTheMachinesObject)
     EXPECT_TRUE(c.getWantFadeAndBreak());
     EXPECT_TRUE(c.getWantGetSnapShot());
     EXPECT_FLOAT_EQ(c.getBalanceYResolution(), 0.05F);
-    EXPECT_FLOAT_EQ(c.getDefaultThreadTension(), 4.0F);
+    EXPECT_FLOAT_EQ(c.getDefaultThreadTension(), 0.5F);
     EXPECT_EQ(c.getNotificationTimeOutSnapShotEnabled(), 333);
     EXPECT_EQ(c.getTriggerPointForAbsoluteCoordsProcessing(), "FFY_Enable");
 }

@@ -140,6 +140,11 @@ void CSwcCommandSupplier::addStitchLength(float length)
 void CSwcCommandSupplier::restart()
 {
     startRegularSewing();
+    refillHistory();
+}
+
+void CSwcCommandSupplier::refillHistory()
+{
     m_history.clear();
     m_current->resetIterator();
     ISwcCmdSupplierStrategy::setDualLayeredMoveCount(0);
@@ -148,7 +153,7 @@ void CSwcCommandSupplier::restart()
     // The processor's list is newest first; an empty list counts as none, since repeating it
     // would never fill the history, and so does a list with a hole.
     const int count = static_cast<int>(std::min<uint32_t>(capacity, INT32_MAX));
-    bool ok = getUspProcessor()->getNextCommands(commands, count) && !commands.empty();
+    bool ok = getUspProcessor()->getPrecedingCommands(commands, count) && !commands.empty();
     for (const USP::CCommandPtr& command : commands)
         ok = ok && !command.isNull();
     if (ok)

@@ -61,9 +61,11 @@ public:
     void getUpdatedCommands(std::list<USP::CCommandPtr>& commands, bool immediate, int parameterId,
                             USP::CCommandPtr command) override;
     bool hasDualLayeredMoves() override;
-    // Regular sewing, then the history rebuilt from the processor's commands (or, when it has
-    // none, from one 2.5 mm forward stitch) up to the capacity.
+    // Regular sewing, then the history rebuilt.
     void restart() override;
+    // The history rebuilt, the behaviour kept: the processor's commands before the stitch its walk
+    // was placed at, up to the capacity (or, when it has none, one 2.5 mm forward stitch).
+    void refillHistory();
     void addStitchLength(float length) override;
 
     EMode getMode() const { return m_mode; }

@@ -659,7 +659,18 @@ void CSwcCoordDistributor::startCurrentCombinationAction()
 {
     if (!distributor::hasChildren(getUspProcessor()->getCombination()))
         return;
+    // The seam starts afresh where the walk was placed: in regular sewing what precedes it in the
+    // pattern becomes the history (the walk's earlier take of the same stitch would stand in it
+    // twice), and the walk takes the seam's stitch again. Tie-up or securing stitches waiting to
+    // be sewn hand the seam back to that stitch, and none of them is used up here.
+    if (m_regularSupplier->getMode() == CSwcCommandSupplier::eRegularSewing)
+        m_regularSupplier->refillHistory();
+    ISwcCommandGenerator* inserted = m_currentSupplier;
+    m_currentSupplier = m_regularSupplier;
     static_cast<void>(takeNextCommand());
+    m_currentSupplier = inserted;
+    if (m_currentSupplier != m_regularSupplier)
+        m_currentSupplier->start(m_lastCommand);
     if (m_coordRegion == 0)
         updateScenarioForAbsCoordRegion(-1);
     else

@@ -229,10 +229,17 @@ void COutOpThreadTension::applyDefaultTension(int parameterId)
         return;
     const PARI::CVariant* min = link->getMin();
     const PARI::CVariant* max = link->getMax();
-    const PARI::CParameterPtr tension(new PARI::CParameter(
-        PARI::SEW_THREAD_TENSION, new PARI::CVariant(configuration->getDefaultThreadTension()),
-        min != nullptr ? new PARI::CVariant(*min) : nullptr,
-        max != nullptr ? new PARI::CVariant(*max) : nullptr));
+    // Forced past the processor's own check, so the default is kept within the link's limits
+    // here: a tension beyond them would reach the axis as the pattern never allows.
+    float value = configuration->getDefaultThreadTension();
+    if (max != nullptr && value > max->getFloat())
+        value = max->getFloat();
+    if (min != nullptr && value < min->getFloat())
+        value = min->getFloat();
+    const PARI::CParameterPtr tension(
+        new PARI::CParameter(PARI::SEW_THREAD_TENSION, new PARI::CVariant(value),
+                             min != nullptr ? new PARI::CVariant(*min) : nullptr,
+                             max != nullptr ? new PARI::CVariant(*max) : nullptr));
     static_cast<void>(processor->setControlLinkValue(tension, true, true, true, PARI::DEFAULT));
 }
 

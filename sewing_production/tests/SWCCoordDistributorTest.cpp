@@ -28,6 +28,7 @@
 #include "sewing_control/tests/SWCEditorSupport.h"
 #include "sewing_control/tests/SWCRecordingStitchManager.h"
 #include "sewing_production/SWC/CSwcAxisRegistry.h"
+#include "sewing_production/SWC/CSwcAxisThreadTension.h"
 #include "sewing_production/SWC/CSwcCommandSupplier.h"
 #include "sewing_production/SWC/CSwcCommandSupplierAddOnStitches.h"
 #include "sewing_production/SWC/CSwcCommandSupplierTieUpStitches.h"
@@ -722,6 +723,32 @@ TEST_F(SWCCoordDistributorTest, TheFeedXRangeWidensForSidewaysMotion)
     EXPECT_EQ(sent(), (Lines{"FFXSetMaxTraversingRangeMm 0 0 0"}));
 }
 
+// A scale change reaches the current shifter only while a directional strategy is current too:
+// with the shifter alone it changes nothing.
+TEST_F(SWCCoordDistributorTest, AScaleChangeReachesTheShifterOnlyBesideADirectionalStrategy)
+{
+    readConfiguration(
+        {{"DefaultThreadTensionShifter", "\"TTShifterEmpiricalStrategyScaleXControlled\""},
+         {"EmpiricalTTShifterOffsetForNeedleBarStrokeMm1", "0.1 "},
+         {"UseThreadTensionStrategyDirectionalSewing", "1"}});
+    onSwc([this] {
+        auto* axis = dynamic_cast<SWC::CSwcAxisThreadTension*>(
+            SWC::CSwcAxisRegistry::getInstance().getThreadTensionAxis());
+        ASSERT_NE(axis, nullptr);
+        m_distributor->setThreadTensionStrategy(PARI::CParameterPtr());
+        ASSERT_NE(m_distributor->getShifterStrategy(), nullptr);
+        ASSERT_EQ(m_distributor->getDirectionalStrategy(), nullptr);
+        m_distributor->notifyScaleChanged(floatParameter(PARI::SEW_SCALE_X, 1.0F));
+        EXPECT_FLOAT_EQ(axis->getOffset(), 0.0F) << "the shifter alone hears nothing";
+
+        m_distributor->setThreadTensionStrategyDirectionalSewing(
+            longParameter(PARI::SEW_THREAD_TENSION_STRATEGY_DIRECTIONAL_SEWING, 4));
+        ASSERT_NE(m_distributor->getDirectionalStrategy(), nullptr);
+        m_distributor->notifyScaleChanged(floatParameter(PARI::SEW_SCALE_X, 1.0F));
+        EXPECT_FLOAT_EQ(axis->getOffset(), 0.1F) << "the stroke of scale 1 picks Mm1";
+    });
+}
+
 // ---- command generators ----
 
 // The regular tie-up stitches (compiled from the authored pattern) run from the insertion to
@@ -749,6 +776,37 @@ TEST_F(SWCCoordDistributorTest, TieUpStitchesRunToTheirEndAndHandBackToRegularSe
         EXPECT_EQ(m_distributor->getCurrentSupplier(), &SWC::CSwcCommandSupplier::getInstance());
     });
     EXPECT_EQ(m_processor->sewCommands.size(), 1U);
+}
+
+// A seam placed afresh while tie-up stitches wait: the walk takes the seam's stitch again, none
+// of the tie-up stitches is used up, and at their end they hand the seam back to that stitch.
+TEST_F(SWCCoordDistributorTest, AFreshStartKeepsTheWaitingTieUpStitchesAndTheirWayBack)
+{
+    m_processor->sewCommands = {command(1.0, 0.5, 2.0), command(2.0, 0.5, 2.5)};
+    relativeWindow();
+    absoluteWindow();
+    onSwc([this] { m_distributor->insertTieUpStitches(); });
+    onSwc([this] { m_distributor->startCurrentCombination(); });
+    EXPECT_EQ(m_processor->sewCommands.size(), 0U) << "the walk took the seam's stitch";
+    onSwc([this] {
+        EXPECT_EQ(m_distributor->getCurrentSupplier(),
+                  &SWC::CSwcCommandSupplierTieUpStitches::getInstance());
+    });
+    // The first of the three was placed when they were inserted: two more, then the seam.
+    for (int stitch = 0; stitch < 2; ++stitch)
+    {
+        relativeWindow();
+        absoluteWindow();
+        onSwc([this] { EXPECT_DOUBLE_EQ(m_distributor->getCurrentCommand()->getMyFFY(), 1.0); });
+    }
+    EXPECT_EQ(tieUpRequests(), Lines{});
+    relativeWindow();
+    EXPECT_EQ(tieUpRequests(), (Lines{"TAV_TIE_UP_STITCHES 0"}));
+    onSwc([this] {
+        EXPECT_DOUBLE_EQ(m_distributor->getCurrentCommand()->getMyAbsX(), 2.0);
+        EXPECT_DOUBLE_EQ(m_distributor->getCurrentCommand()->getMyFFY(), 2.5);
+        EXPECT_EQ(m_distributor->getCurrentSupplier(), &SWC::CSwcCommandSupplier::getInstance());
+    });
 }
 
 // The clock generator's working entry inserts the tie-up stitches when the last published
@@ -870,6 +928,50 @@ TEST_F(SWCCoordDistributorTest, SecuringStitchesOnTheThreadCutterFollowTheirMode
 }
 
 // ---- needle-bar clutch ----
+
+// Back-stepping lets the needle bar declutch only when the history holds a move (a stitch sewn
+// with the needle up, which stepping back must pass with it up again); resumed regular sewing
+// enables the declutch as the pattern's clutch setting says, whatever back-stepping did.
+TEST_F(SWCCoordDistributorTest, TheBackSteppingSwitchesSetTheDeclutchAsTheSeamNeedsIt)
+{
+    struct SCase
+    {
+        bool moveInHistory;
+        bool involved;
+        Lines backStepping;
+        Lines regularSewing;
+    };
+    const SCase cases[] = {
+        {false, false, {}, {"NBCEnableDeclutch false"}},
+        {true, false, {"NBCEnableDeclutch true"}, {"NBCEnableDeclutch false"}},
+        {false, true, {}, {"NBCEnableDeclutch true"}},
+        {true, true, {"NBCEnableDeclutch true"}, {"NBCEnableDeclutch true"}},
+    };
+    SWC::CSwcCommandSupplier* supplier = nullptr;
+    onSwc([&] { supplier = &SWC::CSwcCommandSupplier::getInstance(); });
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.moveInHistory ? "a move" : "stitches only") +
+                     (c.involved ? ", involved" : ""));
+        onSwc([&] {
+            m_distributor->restartRegularSupplier();
+            m_distributor->setNeedleBarClutchInvolved(c.involved);
+        });
+        const int32_t kind = c.moveInHistory ? USP::eMoveDualLayered : USP::eSewDualLayered;
+        m_processor->sewCommands = {command(1.0, 0.0, 2.0), command(-1.0, 0.0, 2.0, -1.0F, kind),
+                                    command(1.0, 0.0, 2.0)};
+        for (int stitch = 0; stitch < 3; ++stitch)
+        {
+            relativeWindow();
+            absoluteWindow();
+        }
+        sent();
+        onSwc([&] { supplier->startBackSteppingActive(); });
+        EXPECT_EQ(sent(), c.backStepping);
+        onSwc([&] { supplier->startRegularSewing(); });
+        EXPECT_EQ(sent(), c.regularSewing);
+    }
+}
 
 TEST_F(SWCCoordDistributorTest, SavingAndRestoringTheClutchKeepsItsEnableAndCoupling)
 {

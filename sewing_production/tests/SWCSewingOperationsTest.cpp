@@ -570,6 +570,45 @@ TEST_F(SWCSewingOperationsTest, TheFunctionChainKeyPrimesStartsOrCancelsTheChain
     }
 }
 
+// A chain primed while repetitions were to come starts when the last repetition begins: the
+// pattern's remainder in single mode, the combination's in combination mode, 1 or less. An
+// earlier repetition, or the other level's remainder, leaves it primed.
+TEST_F(SWCSewingOperationsTest, TheLastRepetitionStartsAPrimedFunctionChain)
+{
+    m_controller.answers["isInSewingMode"] = true;
+    struct SCase
+    {
+        bool combinationMode;
+        int id;
+        double remainder;
+        bool starts;
+    };
+    const SCase cases[] = {{false, SEW_PATTERN_REPEAT_REMAINDER, 2, false},
+                           {false, SEW_PATTERN_REPEAT_REMAINDER, 1, true},
+                           {false, SEW_COMBINATION_REPEAT_REMAINDER, 1, false},
+                           {true, SEW_COMBINATION_REPEAT_REMAINDER, 3, false},
+                           {true, SEW_COMBINATION_REPEAT_REMAINDER, 0, true},
+                           {true, SEW_PATTERN_REPEAT_REMAINDER, 1, false}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.combinationMode ? "combination " : "single ") + name(c.id) +
+                     " " + std::to_string(c.remainder));
+        m_controller.answers["isCombinationMode"] = c.combinationMode;
+        output(SEW_PATTERN_REPEAT_REMAINDER, 3);
+        output(SEW_COMBINATION_REPEAT_REMAINDER, 3);
+        machineFunction("CInOpFunctionChainSecuring");
+        ASSERT_TRUE(m_functionChain->isTriggerPending()) << "primed";
+        output(c.id, c.remainder);
+        const Lines lines = out(c.id, Slot::SOValue);
+        EXPECT_EQ(!m_functionChain->isTriggerPending(), c.starts);
+        const bool opened = std::find(lines.begin(), lines.end(),
+                                      "overrideSecuringStitchesForFunctionChain()") != lines.end();
+        EXPECT_EQ(opened, c.starts) << "the chain takes the securing stitches";
+        onSwc([&] { m_functionChain->receiveEvSwcCancelFunctionChainSecuring(); });
+        take();
+    }
+}
+
 // Securing stitches in single mode are written, and sewn from the start of the pattern when
 // switched on there while the machine stands; the thread cutter's are started on true only.
 TEST_F(SWCSewingOperationsTest, SecuringStitchRequestsAreWrittenAndStartedWhereTheyApply)

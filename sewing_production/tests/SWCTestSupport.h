@@ -526,7 +526,8 @@ public:
     std::map<int, PARI::CParameterPtr> stateOutputs;
     // Handed out one by one by getUpdatedSewCommand and getNextCommand; null when empty.
     std::deque<USP::CCommandPtr> sewCommands;
-    // What getNextCommands answers (the first count of them) and whether it succeeds.
+    // What getNextCommands and getPrecedingCommands answer (the first count of them) and
+    // whether they succeed.
     std::vector<USP::CCommandPtr> nextCommands;
     bool nextCommandsAnswer = true;
     // What getUpdateCommands appends.
@@ -569,6 +570,10 @@ public:
         for (int i = 0; i < count && i < static_cast<int>(nextCommands.size()); ++i)
             commands.push_back(nextCommands[static_cast<size_t>(i)]);
         return true;
+    }
+    bool getPrecedingCommands(std::list<USP::CCommandPtr>& commands, int count) override
+    {
+        return getNextCommands(commands, count);
     }
     void getUpdateCommands(std::list<USP::CCommandPtr>& commands) override
     {

@@ -915,25 +915,38 @@ TEST_F(SWCToolsAndGeometryOperationsTest, TheSpeedLimitFollowsThePattern)
 }
 
 // The default tension replaces the pattern's (with its limits, forced, DEFAULT layer) on
-// entering or changing scope when configured; the axis recomputes on every change.
+// entering or changing scope when configured, taken at the nearer limit when it lies beyond the
+// link's; the axis recomputes on every change.
 TEST_F(SWCToolsAndGeometryOperationsTest, TheThreadTensionTakesTheDefaultWhenConfigured)
 {
     auto& tension = make<SWC::COutOpThreadTension>();
     const std::string t = id(SEW_THREAD_TENSION);
-    for (bool useDefault : {false, true})
+    struct SCase
     {
-        SCOPED_TRACE(useDefault);
-        readConfiguration(
-            {{"UseDefaultThreadTension", useDefault ? "1" : "0"}, {"DefaultThreadTension", "4.5"}});
+        bool useDefault;
+        const char* configured;
+        const char* written; // empty: nothing written
+        const char* published;
+    };
+    // The pattern's link holds 3 within [1, 9].
+    const SCase cases[] = {{false, "4.5", "", "=3"},
+                           {true, "4.5", "=4.5", "=4.5"},
+                           {true, "12", "=9", "=9"},
+                           {true, "0.2", "=1", "=1"}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.useDefault ? "on " : "off ") + c.configured);
+        readConfiguration({{"UseDefaultThreadTension", c.useDefault ? "1" : "0"},
+                           {"DefaultThreadTension", c.configured}});
         m_processor->writes.clear();
         m_processor->controlLinks[SEW_THREAD_TENSION] =
             floatParameter(SEW_THREAD_TENSION, 3.0F, 1.0F, 9.0F);
         const Lines published = publishedBy([&] { tension.onCLEnterScope(SEW_THREAD_TENSION); });
-        EXPECT_EQ(published, (Lines{"publish " + t + (useDefault ? "=4.5" : "=3")}));
+        EXPECT_EQ(published, (Lines{"publish " + t + c.published}));
         EXPECT_EQ(m_controller.calls.back(), "updateThreadTension()");
-        if (useDefault)
+        if (*c.written != '\0')
         {
-            EXPECT_EQ(lastWrite(), t + "=4.5 true true true 0");
+            EXPECT_EQ(lastWrite(), t + c.written + " true true true 0");
             EXPECT_FLOAT_EQ(m_processor->writes.back().parameter->getMin()->getFloat(), 1.0F);
             EXPECT_FLOAT_EQ(m_processor->writes.back().parameter->getMax()->getFloat(), 9.0F);
         }

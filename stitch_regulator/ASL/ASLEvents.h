@@ -121,11 +121,13 @@ ASL_VALUE_EVENT(evASLOnCommandExecuted, 8207, CZltCommand*, command)
 ASL_COMMAND_EVENT(evASLExecuteCommand, 8208)
 ASL_COMMAND_EVENT(evASLAddToCmdList, 8209)
 ASL_TOKEN_EVENT(evASLDoPrepareTerminate, 8210)
-ASL_EVENT(evASLCommandDone, 8211)
-ASL_EVENT(evASLCommandFailed, 8212)
+// The three ends of a command's run carry the command that reported it, where the reporter
+// named it (null otherwise).
+ASL_VALUE_EVENT(evASLCommandDone, 8211, const CZltCommand*, command)
+ASL_VALUE_EVENT(evASLCommandFailed, 8212, const CZltCommand*, command)
 // 'a' application firmware, 'p' bootloader.
 ASL_VALUE_EVENT(evASLModeIs, 8213, char, mode)
-ASL_EVENT(evASLCommandTimeout, 8214)
+ASL_VALUE_EVENT(evASLCommandTimeout, 8214, const CZltCommand*, command)
 ASL_EVENT(evASLApplicationStarted, 8215)
 ASL_VALUE_EVENT(evASLOnRunToPositionDone, 8216, int, value)
 ASL_EVENT(evASLFabricNotMoved, 8217)

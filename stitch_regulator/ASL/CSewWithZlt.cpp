@@ -71,11 +71,14 @@ void CSewWithZlt::buildStates()
     m_sewingSecuringStitches = &sewingSecuringStitches;
     m_waitingForStopMeasurement = &waitingForStop;
 
-    // The stop measurement's outcome, kept while the needle still moves.
+    // The stop measurement's outcome, kept while the needle still moves. Results of the
+    // measurement the stop cut short may still be queued: they are not the stop's.
     const auto keepResults = [this](OMState& state) {
-        state.on<evASLCommandDone>([this] { m_stopResult = 1; });
-        state.on<evASLCommandFailed>([this] { m_stopResult = 2; });
-        state.on<evASLCommandTimeout>([this] { m_stopResult = 3; });
+        state.on<evASLCommandDone>([this](evASLCommandDone& e) { keepStopResult(e.command, 1); });
+        state.on<evASLCommandFailed>(
+            [this](evASLCommandFailed& e) { keepStopResult(e.command, 2); });
+        state.on<evASLCommandTimeout>(
+            [this](evASLCommandTimeout& e) { keepStopResult(e.command, 3); });
     };
     // Both end the move waited for: a blocked drive will not reach the window either.
     const auto onMoveEnded = [](OMState& state, const std::function<void()>& reaction) {
@@ -102,14 +105,26 @@ void CSewWithZlt::buildStates()
     startStitchStopping.on<evASLOnRunToPositionDone>(zltSewingIdle, [this] { reportResult(); });
 
     // ---- the seam ----
+    // Only the seam's own measurement cancels it: a stop measurement of an earlier run that
+    // ends late changes nothing.
     zltSewing.onEntry([this] { startMeasurement(); });
-    zltSewing.on<evASLCommandTimeout>(cancelled);
-    zltSewing.on<evASLCommandFailed>(cancelled);
+    zltSewing.on<evASLCommandTimeout>([this, &cancelled](evASLCommandTimeout& e) {
+        if (isMeasuring(e.command))
+            transitionTo(cancelled);
+    });
+    zltSewing.on<evASLCommandFailed>([this, &cancelled](evASLCommandFailed& e) {
+        if (isMeasuring(e.command))
+            transitionTo(cancelled);
+    });
 
-    startingMeasurement.on<evASLCommandDone>(sewingActive, [this] {
-        if (m_sensorData != nullptr)
-            m_sensorData->enable();
-        readSensorData();
+    startingMeasurement.on<evASLCommandDone>([this, &sewingActive](evASLCommandDone& e) {
+        if (e.command != static_cast<const CZltCommand*>(m_startMeasurement))
+            return;
+        transitionTo(sewingActive, [this] {
+            if (m_sensorData != nullptr)
+                m_sensorData->enable();
+            readSensorData();
+        });
     });
     startingMeasurement.on<evASLMainDriveBlocked>([this] { transitionTo(stoppingDefault()); });
 
@@ -124,7 +139,13 @@ void CSewWithZlt::buildStates()
             stopMeasurement();
         });
     };
-    sewingActive.on<evASLCommandDone>([this] { readSensorData(); });
+    const auto isSensorData = [this](const CZltCommand* command) {
+        return command != nullptr && command == static_cast<const CZltCommand*>(m_sensorData);
+    };
+    sewingActive.on<evASLCommandDone>([this, isSensorData](evASLCommandDone& e) {
+        if (isSensorData(e.command))
+            readSensorData();
+    });
     sewingActive.on<evASLFabricNotMoved>(sewingPassive, [this] { readSensorData(); });
     sewingActive.on<evASLStopSewing>(stopping, stopRequested);
     sewingActive.on<evASLSetSecuringStitches>(stopping, [this] { doStop(); });
@@ -137,7 +158,10 @@ void CSewWithZlt::buildStates()
                            "does not stop by itself");
         })
         .onExit([this] { stopTimer(); });
-    sewingPassive.on<evASLCommandDone>(sewingActive, [this] { readSensorData(); });
+    sewingPassive.on<evASLCommandDone>([this, isSensorData, &sewingActive](evASLCommandDone& e) {
+        if (isSensorData(e.command))
+            transitionTo(sewingActive, [this] { readSensorData(); });
+    });
     sewingPassive.on<evASLFabricNotMoved>([this] { readSensorData(); });
     sewingPassive.on<evASLTimeElapsed>(stopping, [this] {
         moveToNeedleStopTop();
@@ -180,9 +204,17 @@ void CSewWithZlt::buildStates()
         if (m_stopResult != 0)
             post(new evASLStopSewing);
     });
-    waitingForStop.on<evASLCommandDone>(disablingSecurityCircuit, [this] { m_stopResult = 1; });
-    waitingForStop.on<evASLCommandFailed>(disablingSecurityCircuit, [this] { m_stopResult = 2; });
-    waitingForStop.on<evASLCommandTimeout>(disablingSecurityCircuit, [this] { m_stopResult = 3; });
+    const auto stopResultEnds = [this, &disablingSecurityCircuit](const CZltCommand* command,
+                                                                  uint8_t result) {
+        if (isStopMeasurement(command))
+            transitionTo(disablingSecurityCircuit, [this, result] { m_stopResult = result; });
+    };
+    waitingForStop.on<evASLCommandDone>(
+        [stopResultEnds](evASLCommandDone& e) { stopResultEnds(e.command, 1); });
+    waitingForStop.on<evASLCommandFailed>(
+        [stopResultEnds](evASLCommandFailed& e) { stopResultEnds(e.command, 2); });
+    waitingForStop.on<evASLCommandTimeout>(
+        [stopResultEnds](evASLCommandTimeout& e) { stopResultEnds(e.command, 3); });
     waitingForStop.on<evASLStopSewing>(disablingSecurityCircuit);
 
     disablingSecurityCircuit.onEntry([this] { move(BIG_WINDOW, false, 0, STOP_SPEED); });
@@ -283,6 +315,7 @@ void CSewWithZlt::applicationStarted()
     TCSI_FAIL("the sewing run never asks the foot to start its application");
 }
 
+// A report that names no command belongs to none of the run's commands: the states drop it.
 void CSewWithZlt::commandDone()
 {
     post(new evASLCommandDone);
@@ -296,6 +329,32 @@ void CSewWithZlt::commandFailed()
 void CSewWithZlt::commandTimeout()
 {
     post(new evASLCommandTimeout);
+}
+
+void CSewWithZlt::commandDoneBy(const CZltCommand& command)
+{
+    post(new evASLCommandDone(&command));
+}
+
+void CSewWithZlt::commandFailedBy(const CZltCommand& command)
+{
+    post(new evASLCommandFailed(&command));
+}
+
+void CSewWithZlt::commandTimeoutBy(const CZltCommand& command)
+{
+    post(new evASLCommandTimeout(&command));
+}
+
+bool CSewWithZlt::isMeasuring(const CZltCommand* command) const
+{
+    return command != nullptr && (command == static_cast<const CZltCommand*>(m_startMeasurement) ||
+                                  command == static_cast<const CZltCommand*>(m_sensorData));
+}
+
+bool CSewWithZlt::isStopMeasurement(const CZltCommand* command) const
+{
+    return command != nullptr && command == static_cast<const CZltCommand*>(m_stopMeasurement);
 }
 
 void CSewWithZlt::fabricNotMoved()
@@ -408,6 +467,12 @@ void CSewWithZlt::stopMeasurement()
     m_runner->addToCmdList(m_stopMeasurement, this);
 }
 
+void CSewWithZlt::keepStopResult(const CZltCommand* command, uint8_t result)
+{
+    if (isStopMeasurement(command))
+        m_stopResult = result;
+}
+
 void CSewWithZlt::disableSensorData()
 {
     if (m_sensorData != nullptr)
@@ -422,15 +487,15 @@ void CSewWithZlt::reportResult()
     case 0:
     case 1:
         if (caller != nullptr)
-            caller->commandDone();
+            caller->commandDoneBy(*this);
         break;
     case 2:
         if (caller != nullptr)
-            caller->commandFailed();
+            caller->commandFailedBy(*this);
         break;
     case 3:
         if (caller != nullptr)
-            caller->commandTimeout();
+            caller->commandTimeoutBy(*this);
         break;
     default:
         TCSI_FAIL("the stop measurement's result is 0 to 3");

@@ -7,6 +7,10 @@
 // sensor data's speed moves among them, change nothing), while a blocking result (State -1,
 // reasons 1, 2, 4 and 6) counts whichever move it answers and keeps the drive blocked for the
 // rest of the run. Every run ends in zltSewingIdle with exactly one report to the caller.
+// The measurement commands name themselves in their reports: a state takes a result only from
+// the command it waits for (start measurement, sensor reading, stop measurement), so a reading
+// still queued when the seam stops is not taken for the stop's result, and a stop measurement
+// that ends after its run changes nothing in the next one.
 //
 //     CSewWithZlt_ROOT
 //       working                     evASLDoPrepareTerminate --> terminationPrepared
@@ -150,6 +154,9 @@ public:
     void commandDone() override;
     void commandFailed() override;
     void commandTimeout() override;
+    void commandDoneBy(const CZltCommand& command) override;
+    void commandFailedBy(const CZltCommand& command) override;
+    void commandTimeoutBy(const CZltCommand& command) override;
     void fabricNotMoved() override;
     void modeIs(char mode) override;
     void pageSizeIs(unsigned char pageSize) override;
@@ -174,6 +181,12 @@ private:
     void readSensorData();
     void stopMeasurement();
     void disableSensorData();
+    // Whether a result comes from the seam's measurement (its start or a sensor reading), or
+    // from the stop measurement; results that name no command come from neither.
+    bool isMeasuring(const CZltCommand* command) const;
+    bool isStopMeasurement(const CZltCommand* command) const;
+    // Keeps the result when the stop measurement reported it.
+    void keepStopResult(const CZltCommand* command, uint8_t result);
     void reportResult();
     void reportDone();
     // The sub-state entering zltStoppingSewing leads to (may send the first securing stitch).

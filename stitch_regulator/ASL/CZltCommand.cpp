@@ -44,14 +44,14 @@ void CZltCommand::exchange(const char* request, int requestLength, char* reply, 
 void CZltCommand::fail()
 {
     if (m_caller != nullptr)
-        m_caller->commandFailed();
+        m_caller->commandFailedBy(*this);
     finish();
 }
 
 void CZltCommand::succeed()
 {
     if (m_caller != nullptr)
-        m_caller->commandDone();
+        m_caller->commandDoneBy(*this);
     finish();
 }
 
@@ -110,7 +110,7 @@ void CZltCommand::onTimeout()
         return;
     }
     if (m_caller != nullptr)
-        m_caller->commandTimeout();
+        m_caller->commandTimeoutBy(*this);
     finish();
 }
 

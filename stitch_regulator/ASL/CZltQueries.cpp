@@ -117,7 +117,7 @@ void CGetMode::onTimeout()
         return;
     }
     if (getCaller() != nullptr)
-        getCaller()->commandTimeout();
+        getCaller()->commandTimeoutBy(*this);
     finish();
 }
 

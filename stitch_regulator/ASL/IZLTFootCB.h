@@ -8,6 +8,8 @@
 namespace ASL
 {
 
+class CZltCommand;
+
 class IZLTFootCB
 {
 public:
@@ -18,6 +20,12 @@ public:
     virtual void commandFailed() {}
     // After the last timeout of a run.
     virtual void commandTimeout() {}
+    // The same three ends, naming the command that reports them: a caller that has several
+    // commands under way (or results still queued from one it gave up) tells them apart. By
+    // default they are the plain reports.
+    virtual void commandDoneBy(const CZltCommand& /*command*/) { commandDone(); }
+    virtual void commandFailedBy(const CZltCommand& /*command*/) { commandFailed(); }
+    virtual void commandTimeoutBy(const CZltCommand& /*command*/) { commandTimeout(); }
     // The foot's firmware must be updated.
     virtual void downloadIsNecessary() {}
     virtual void fabricNotMoved() {}

@@ -103,11 +103,11 @@ public:
         IZLTFootCB* caller = getCaller();
         ASSERT_NE(caller, nullptr) << "no read is running";
         if (what == "moved")
-            caller->commandDone();
+            caller->commandDoneBy(*this);
         else if (what == "still")
             caller->fabricNotMoved();
         else
-            caller->commandFailed();
+            caller->commandFailedBy(*this);
         finish();
     }
     int reads = 0;
@@ -476,6 +476,53 @@ TEST_F(ASLSewWithZlt, TerminationEndsTheBehaviour)
     onThread([this] { sew->prepareTerminate(SYMI::CStepTokenPtr()); });
     settle();
     EXPECT_EQ(state(), "terminationPrepared");
+}
+
+// The stop takes only its own measurement's result. A sensor reading that ends in the same
+// moment as the stop request is still queued when the stop begins: it is not the stop's result,
+// so the run waits for the stop measurement and reports what became of it (here three unanswered
+// requests: a timeout), never a stop that did not answer as done. And a stop measurement that
+// ends only after its run (a stop request while the run waited for it) does not cancel the seam
+// that runs next.
+TEST_F(ASLSewWithZlt, TheStopTakesOnlyTheStopMeasurementsOwnResult)
+{
+    uart.script({CFakeUart::reply(kStartReply), CFakeUart::silence(), CFakeUart::silence(),
+                 CFakeUart::silence()});
+    onThread([this] { sew->execute(&caller, &first); });
+    settle();
+    drive->take();
+    ASSERT_EQ(state(), "sewingActive");
+    onThread([this] {
+        sew->stopSewing();
+        sensor->report("moved");
+    });
+    settle();
+    EXPECT_EQ(drive->take(), Lines{kBottom});
+    done();
+    EXPECT_EQ(state(), "waitingForStopMeasurementExecution") << "the reading is not the stop's";
+    EXPECT_EQ(drive->take(), Lines{kReset});
+    stepMs(400);
+    EXPECT_EQ(drive->take(), kEnd);
+    done();
+    EXPECT_EQ(caller.take(), (Lines{"timeout", "executed"}));
+
+    // The next run is stopped while its stop measurement goes unanswered, and a run follows.
+    uart.script({CFakeUart::reply(kStartReply), CFakeUart::silence(), CFakeUart::silence(),
+                 CFakeUart::silence(), CFakeUart::reply(kStartReply), CFakeUart::reply(kAck)});
+    onThread([this] { sew->execute(&caller, &first); });
+    settle();
+    call([](CSewWithZlt& s) { s.stopSewing(); });
+    done();
+    ASSERT_EQ(state(), "waitingForStopMeasurementExecution");
+    call([](CSewWithZlt& s) { s.stopSewing(); });
+    done();
+    EXPECT_EQ(caller.take(), (Lines{"done", "executed"}));
+    drive->take();
+    onThread([this] { sew->execute(&caller, &first); });
+    settle();
+    stepMs(400);
+    EXPECT_EQ(state(), "sewingActive") << "the late timeout is not the new seam's";
+    EXPECT_TRUE(caller.take().empty());
 }
 
 } // namespace ASLSewWithZltTest

@@ -330,8 +330,16 @@ private:
                     html->setHistoryForwardItem(widgetOf(row.scrollForward));
                 return;
             }
+            if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(widget))
+            {
+                if (row.scrollBack != 0)
+                    deck->setPreviousCardItem(widgetOf(row.scrollBack));
+                if (row.scrollForward != 0)
+                    deck->setNextCardItem(widgetOf(row.scrollForward));
+                return;
+            }
             auto* list = dynamic_cast<UIF::CUIFList*>(widget);
-            TCSI_ASSERT_TEXT(list != nullptr, "scroll keys for a widget that is no list");
+            TCSI_ASSERT_TEXT(list != nullptr, "scroll keys for a widget that is no list or deck");
             if (row.scrollBack != 0)
                 list->setScrollBackItem(widgetOf(row.scrollBack));
             if (row.scrollForward != 0)

@@ -6,7 +6,8 @@
 // cards less one, set before the cards exist; a button's enable model), the actions, then its
 // children, each added once complete. Then, in row order, what refers to another widget of the
 // tree: a list's model from another widget, page-selection clicks (the deck's minimum at that
-// moment plus the card index), a list's scroll keys and an HTML panel's history keys.
+// moment plus the card index), a list's scroll keys, a deck's previous and next card keys and an
+// HTML panel's history keys.
 //
 // A look is applied state by state, 0, 2, 3: kind, fill and frame colours, then texts and
 // bitmaps. A state-1 look is taken inside state 0's block, after its kind and colours and before

@@ -98,4 +98,24 @@ SAspect& SAspect::derivedFromNormal(EDisabledDerivation when)
     return *this;
 }
 
+int CWindowLayout::appendPart(std::vector<SWidget>& widgets, const std::vector<SWidget>& part,
+                              int parent, int zeroDeck)
+{
+    const int offset = static_cast<int>(widgets.size());
+    auto shifted = [offset](int row) { return row == 0 ? 0 : row + offset; };
+    for (SWidget row : part)
+    {
+        row.number += offset;
+        row.parent = row.parent == 0 ? parent : row.parent + offset;
+        row.modelOf = shifted(row.modelOf);
+        row.scrollBack = shifted(row.scrollBack);
+        row.scrollForward = shifted(row.scrollForward);
+        for (SAction& action : row.actions)
+            if (action.kind == SAction::eSelectPage)
+                action.deck = action.deck == 0 ? zeroDeck : action.deck + offset;
+        widgets.push_back(row);
+    }
+    return offset + 1;
+}
+
 } // namespace UICKR7

@@ -417,8 +417,9 @@ struct SWidget
         modelOf = row;
         return *this;
     }
-    // A list's keys: back moves its position back by the step (the up arrow), forward on. An
-    // HTML panel's keys go back and forward in its history.
+    // A list's keys: back moves its position back by the step (the up arrow), forward on. A
+    // card deck's keys show its previous and its next card. An HTML panel's keys go back and
+    // forward in its history.
     SWidget& scrollKeys(int backRow, int forwardRow)
     {
         scrollBack = backRow;
@@ -467,6 +468,13 @@ struct CWindowLayout
         return {name, true, r, g, b};
     }
     static constexpr SBitmapName unkeyed(const char* name) { return {name, false}; }
+
+    // Appends a part written in a numbering of its own (a window's page: row 1 first, parent 0
+    // the row it goes under) to the widgets: its numbers, parents, models of other rows, keys and
+    // page selections move by the rows before it; parent 0 becomes parent, and a page selection
+    // of deck 0 selects on zeroDeck (0 leaves it). Returns the whole table's row of its row 1.
+    static int appendPart(std::vector<SWidget>& widgets, const std::vector<SWidget>& part,
+                          int parent, int zeroDeck = 0);
 
     // The window's choice for the looks that do not make their own (SAspect::derivedFromNormal).
     using EDisabledDerivation = UICKR7::EDisabledDerivation;

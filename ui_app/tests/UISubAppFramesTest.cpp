@@ -230,20 +230,18 @@ TEST_F(UISubAppFrames, EnteringARunModeShowsTheWindowOfThatMode)
     {
         SYMI::ERunModes runMode;
         SYMI::ESYMISubModes subMode;
-        bool productionTestShown;
+        bool serviceShown;
         float subModeShown;
     } entries[] = {
-        {SYMI::ProductionTest, SYMI::Default, true, 2.0f}, // IdlePAM
-        {SYMI::ProductionTest, static_cast<SYMI::ESYMISubModes>(3), true, 3.0f},
-        {SYMI::Service, static_cast<SYMI::ESYMISubModes>(30), false, 30.0f},
-        {SYMI::ProductionTest, SYMI::Idle, true, 1.0f},
+        {SYMI::ProductionTest, SYMI::Default, false, 2.0f}, // IdlePAM
+        {SYMI::ProductionTest, static_cast<SYMI::ESYMISubModes>(3), false, 3.0f},
+        {SYMI::Service, static_cast<SYMI::ESYMISubModes>(30), true, 30.0f},
+        {SYMI::ProductionTest, SYMI::Idle, false, 1.0f},
     };
     for (const auto& e : entries)
         onUIThread([&] {
             service->enterRunMode(e.runMode, e.subMode);
-            EXPECT_EQ(service->getProductionTestWindow()->isShown(), e.productionTestShown)
-                << e.runMode << "/" << e.subMode;
-            EXPECT_EQ(service->getServiceWindow()->isShown(), !e.productionTestShown)
+            EXPECT_EQ(service->getServiceWindow()->isShown(), e.serviceShown)
                 << e.runMode << "/" << e.subMode;
             EXPECT_EQ(service->getModelSYMSubMode()->getValue(), e.subModeShown)
                 << e.runMode << "/" << e.subMode;

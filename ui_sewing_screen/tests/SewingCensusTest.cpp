@@ -192,21 +192,6 @@ std::vector<std::pair<std::string, SLook>> templateShapes()
     return shapes;
 }
 
-// The loadable picture providers a widget's aspects hold, each once.
-std::set<UIF::CUIFLoadableBitmapProvider*> providersOf(UIF::CUIFWidget* widget)
-{
-    std::set<UIF::CUIFLoadableBitmapProvider*> providers;
-    for (int state = 0; state < 4; ++state)
-        if (UIF::CUIFVisualAspect* aspect = widget->findVisualAspect(state))
-            for (UIF::CUIFBitmapDescriptor* slot :
-                 {aspect->findFixedBitmap(), aspect->findModelBitmap()})
-                if (slot != nullptr)
-                    if (auto* p =
-                            dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(slot->getProvider()))
-                        providers.insert(p);
-    return providers;
-}
-
 std::string readText(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -446,61 +431,14 @@ TEST_F(SewingWindowCensus, OneBuildMakesThePicturesOfItsTable)
 // folder and fits the widget that draws it.
 TEST_F(SewingWindowCensus, EveryCardShowsAndEveryPictureIsFoundAndFitsItsWidget)
 {
-    std::vector<int> decks;
-    onWin([&] {
-        const std::vector<UIF::CUIFWidget*> all = UICKR7::CWindowDump::widgets(window->getRoot());
-        for (size_t i = 0; i < all.size(); ++i)
-            if (dynamic_cast<UIF::CUIFCardDeck*>(all[i]) != nullptr &&
-                static_cast<int>(i) + 1 != CUIWinSewingLayout::OuterDeckRow)
-                decks.push_back(static_cast<int>(i) + 1);
-    });
     // Every deck but the outer one, whose card 1 is the hourglass.
-    ASSERT_FALSE(decks.empty());
-    for (int number : decks)
-    {
-        int cards = 0;
-        float first = 0.0F, was = 0.0F;
-        onWin([&] {
-            UIF::CUIFCardDeck* deck = deckAt(number);
-            cards = static_cast<int>(deck->getCards().size());
-            first = deck->getValueModel()->getMinimum();
-            was = deck->getValueModel()->getValue();
-        });
-        for (int card = 0; card < cards; ++card)
-        {
-            onWin([&] { deckAt(number)->getValueModel()->setValue(first + card); });
-            stepMs(20);
-        }
-        onWin([&] { deckAt(number)->getValueModel()->setValue(was); });
-        stepMs(20);
-    }
+    showEveryCard([&] { return window->getRoot(); }, {CUIWinSewingLayout::OuterDeckRow});
     ASSERT_EQ(outerCard(), 0);
-
     std::vector<std::string> missing, tooLarge;
-    onWin([&] {
-        UIF::IUIFBitmapStreamFactory* factory = UIF::getBitmapStreamFactory();
-        ASSERT_NE(factory, nullptr);
-        const std::vector<UIF::CUIFWidget*> all = UICKR7::CWindowDump::widgets(window->getRoot());
-        for (size_t i = 0; i < all.size(); ++i)
-            for (UIF::CUIFLoadableBitmapProvider* provider : providersOf(all[i]))
-            {
-                const std::string where = provider->getName() + " at row " + std::to_string(i + 1) +
-                                          " (" + pageOfRow(static_cast<int>(i) + 1) + ")";
-                if (!factory->exists(provider->getName().c_str()))
-                {
-                    missing.push_back(where);
-                    continue;
-                }
-                const PegBitmap* bitmap = provider->getBitmap();
-                if (bitmap == nullptr)
-                    missing.push_back(where);
-                else if (bitmap->width > all[i]->getWidth() || bitmap->height > all[i]->getHeight())
-                    tooLarge.push_back(where + ": " + std::to_string(bitmap->width) + " x " +
-                                       std::to_string(bitmap->height) + " in " +
-                                       std::to_string(all[i]->getWidth()) + " x " +
-                                       std::to_string(all[i]->getHeight()));
-            }
-    });
+    findEveryPicture(
+        [&] { return window->getRoot(); },
+        [](int row) { return "row " + std::to_string(row) + " (" + pageOfRow(row) + ")"; }, missing,
+        tooLarge);
     EXPECT_EQ(missing, std::vector<std::string>{});
     EXPECT_EQ(tooLarge, std::vector<std::string>{});
 }

@@ -47,7 +47,7 @@
 // suites SewingWindow* or SewingPage* (the ThreadSanitizer build runs those).
 #pragma once
 
-#include "tests/T52UserInterfaceTools.h"
+#include "tests/WindowPageTools.h"
 
 #include "ui_app/UICKR7/CWindowDump.h"
 #include "ui_app/tests/WindowTestSupport.h"
@@ -111,60 +111,9 @@ namespace sewingwindowtest
 
 inline const char* const GoldenFolder = "ui_sewing_screen/tests/golden";
 
-// One row of the test's parameter owner: a parameter with its value and limits.
-using PARITest::SParameterRow;
-
-// The test's parameter owner, on the fixture's peer thread: it publishes the rows no owner of the
-// machine has published (the machine's own owners come first), records every change request for
-// its ids and applies it (the new value published as the request's temporary value).
-class CPageParameterOwner : public PARITest::CAnsweringParameterOwner
-{
-public:
-    // Publishes the row unless somebody has; false when somebody had. Taking over publishes it
-    // all the same (its former owner has been silenced).
-    bool own(const SParameterRow& row, bool takeOver = false)
-    {
-        if (!takeOver && !PARI::CMsgPARParameterChanged::getLastParameter(row.id).isNull())
-            return false;
-        PARI::CParameterPtr parameter = PARITest::newParameter(row);
-        if (!owns(row.id))
-        {
-            subscribe(row.id, true);
-            std::lock_guard<std::mutex> lock(m_typesMutex);
-            m_types.emplace_back(row.id, row.type);
-        }
-        send(parameter);
-        return true;
-    }
-    bool owns(int id) const
-    {
-        std::lock_guard<std::mutex> lock(m_typesMutex);
-        return std::any_of(m_types.begin(), m_types.end(),
-                           [id](const auto& entry) { return entry.first == id; });
-    }
-    // Publishes a new value of an owned parameter (its limits kept); false for another's id.
-    bool publish(int id, float value)
-    {
-        SParameterRow::EType type = SParameterRow::eFloat;
-        {
-            std::lock_guard<std::mutex> lock(m_typesMutex);
-            auto found = std::find_if(m_types.begin(), m_types.end(),
-                                      [id](const auto& entry) { return entry.first == id; });
-            if (found == m_types.end())
-                return false;
-            type = found->second;
-        }
-        PARI::CParameterPtr next(
-            PARI::CParameter::clone(PARI::CMsgPARParameterChanged::getLastParameter(id).get()));
-        next->setTempValue(PARITest::newVariant(type, value));
-        send(next);
-        return true;
-    }
-
-private:
-    mutable std::mutex m_typesMutex;
-    std::vector<std::pair<int, SParameterRow::EType>> m_types;
-};
+// One row of the test's parameter owner, and the owner itself (tests/WindowPageTools.h).
+using windowpage::CPageParameterOwner;
+using windowpage::SParameterRow;
 
 // A recorder of bus messages: the names of the messages of the ids it subscribes to, in order.
 class CBusRecorder : public t52process::CBusNames
@@ -212,32 +161,19 @@ public:
     }
 };
 
-class CSewingWindowTest : public t52process::CBootedUserInterfaceTest
+class CSewingWindowTest : public windowpage::CWindowPageTest
 {
 protected:
-    // The rows the test's parameter owner publishes when no owner of the machine does; a page's
-    // fixture adds its own.
-    virtual std::vector<SParameterRow> pageParameters() const { return {}; }
+    CSewingWindowTest() : CWindowPageTest("SewingPageRecorder", GoldenFolder) {}
+
+    UICI::IUIWinAdapter* pageWindow() override { return window; }
+    UIF::CUIFWidget* windowRoot() override { return window->getRoot(); }
     // Whether the booted sewing controller keeps its say. A page's tests play the page's
     // parameters and the combination themselves, so by default the controller is silenced once
     // Sewing is entered (see silenceSewingController), the test's owner then publishes every row
     // of the page, the controller's included, and the window's combination is emptied. A road
     // through the controller (a touched pattern loaded and answered by its snapshot) keeps it.
     virtual bool keepsSewingController() const { return false; }
-
-    void onBooted() override
-    {
-        m_peer = std::make_unique<MSGITest::CTestThread>("SewingPagePeer", 0);
-        m_peer->run([this] {
-            owner = std::make_unique<CPageParameterOwner>();
-            m_knob = std::make_unique<
-                MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender>();
-            m_key = std::make_unique<KICI::CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender>();
-            for (const SParameterRow& row : pageParameters())
-                owner->own(row);
-        });
-        OXF::waitAllIdle();
-    }
 
     // On the sewing controller thread: it leaves its sewing mode as for another run mode (its
     // axes send no more requests, its shaft control is given up), its bus client sends what it
@@ -267,7 +203,7 @@ protected:
     // values the controller published before it was silenced would win otherwise).
     virtual void takeOverParameters()
     {
-        m_peer->run([this] {
+        onPeer([this] {
             for (const SParameterRow& row : pageParameters())
                 owner->own(row, true);
         });
@@ -290,22 +226,12 @@ protected:
     {
         if (m_recordingEvents)
             onWin([&] { control()->setEventObserver({}); });
-        if (bus.isRegistered())
-            bus.unregisterFromMsgBus();
-        OXF::waitAllIdle();
-        if (m_peer)
-            m_peer->run([this] {
-                m_knob.reset();
-                m_key.reset();
-                owner.reset();
-            });
-        m_peer.reset();
-        t52process::CBootedUserInterfaceTest::TearDown();
+        windowpage::CWindowPageTest::TearDown();
     }
 
     void SetUp() override
     {
-        t52process::CBootedUserInterfaceTest::SetUp();
+        windowpage::CWindowPageTest::SetUp();
         if (HasFatalFailure())
             return;
         onWin([&] {
@@ -321,96 +247,12 @@ protected:
             takeOverFromSewingController();
     }
 
-    // The shown card's index of a deck (-1: none); window thread.
-    static int shownIndex(UIF::CUIFCardDeck* deck)
-    {
-        if (deck == nullptr || deck->getShownCard() == nullptr)
-            return -1;
-        const auto& cards = deck->getCards();
-        for (size_t i = 0; i < cards.size(); ++i)
-            if (cards[i] == deck->getShownCard())
-                return static_cast<int>(i);
-        return -1;
-    }
-    // A widget's child by build order, a deck's card by index, the deck's shown card (-1: none);
-    // window thread.
-    static UIF::CUIFWidget* child(UIF::CUIFWidget* parent, size_t index)
-    {
-        return UICKR7::CWindowDump::children(parent).at(index);
-    }
-    static UIF::CUIFWidget* cardOf(UIF::CUIFWidget* deck, size_t index)
-    {
-        return dynamic_cast<UIF::CUIFCardDeck*>(deck)->getCards().at(index)->getWidget();
-    }
-    static int shown(UIF::CUIFWidget* deck)
-    {
-        return shownIndex(dynamic_cast<UIF::CUIFCardDeck*>(deck));
-    }
-
-    // Runs on the window thread and answers.
-    template <class T> T onWinGet(const std::function<T()>& read)
-    {
-        T result{};
-        onWin([&] { result = read(); });
-        return result;
-    }
-    // The shown card of the deck the function finds on the window thread.
-    int shownOf(const std::function<UIF::CUIFWidget*()>& deck)
-    {
-        return onWinGet<int>([&] { return shown(deck()); });
-    }
-    // A press in the middle of the widget the function finds on the window thread.
-    void press(const std::function<UIF::CUIFWidget*()>& which)
-    {
-        pressWidget(onWinGet<UIF::CUIFWidget*>(which));
-    }
-    // A touch at a point of the widget (from its top left). A button with fields inside is
-    // touched beside its fields: a touch on a child of a button stays with the child.
-    void pressAt(const std::function<UIF::CUIFWidget*()>& which, int dx, int dy)
-    {
-        PegPoint at{};
-        onWin([&] {
-            UIF::CUIFWidget* widget = which();
-            const PegRect screen = UICUtil::getWindowRoot()->mReal;
-            at = {static_cast<int16_t>(widget->mReal.left - screen.left + dx),
-                  static_cast<int16_t>(widget->mReal.top - screen.top + dy)};
-        });
-        touch(at.x, at.y);
-    }
-    // A press held for the time at a point of the widget (-1: its middle), then released.
-    void hold(const std::function<UIF::CUIFWidget*()>& which, int ms, int dx = -1, int dy = -1)
-    {
-        onWin([&] {
-            UIF::CUIFWidget* widget = which();
-            const PegPoint at{
-                static_cast<int16_t>(dx < 0 ? (widget->mReal.left + widget->mReal.right) / 2
-                                            : widget->mReal.left + dx),
-                static_cast<int16_t>(dy < 0 ? (widget->mReal.top + widget->mReal.bottom) / 2
-                                            : widget->mReal.top + dy)};
-            PegMessage down(PegMsg::PointerDown, nullptr);
-            down.setPoint(at);
-            UIF::getMessageQueue()->push(down);
-        });
-        stepMs(ms);
-        onWin([&] {
-            PegMessage up(PegMsg::PointerUp, nullptr);
-            UIF::getMessageQueue()->push(up);
-        });
-        stepMs(50);
-    }
     // The sewing control's pattern-selection type, set on the window thread.
     void setType(int type)
     {
         onWin([&] { control()->setPatternSelectionType(type); });
         stepMs(50);
     }
-    // The widget of the whole table's row in the built tree; window thread.
-    UIF::CUIFWidget* row(int number)
-    {
-        const std::vector<UIF::CUIFWidget*> all = UICKR7::CWindowDump::widgets(window->getRoot());
-        return all.at(static_cast<size_t>(number - 1));
-    }
-    UIF::CUIFCardDeck* deckAt(int number) { return dynamic_cast<UIF::CUIFCardDeck*>(row(number)); }
     // The widget of a page's row (the page's own numbering).
     UIF::CUIFWidget* pageRow(int page, int number)
     {
@@ -438,27 +280,7 @@ protected:
     // The page stack's selector set to its minimum plus the card.
     void showPage(int card)
     {
-        onWin([&] {
-            UIF::CUIFValueModel* model = window->getPageStack()->getValueModel();
-            model->setValue(model->getMinimum() + static_cast<float>(card));
-        });
-        stepMs(50);
-    }
-
-    // A touch, down and up, at a point of the user interface's screen.
-    void touch(int x, int y)
-    {
-        onWin([&] {
-            const PegRect screen = UICUtil::getWindowRoot()->mReal;
-            for (uint16_t type : {PegMsg::PointerDown, PegMsg::PointerUp})
-            {
-                PegMessage message(type, nullptr);
-                message.setPoint(PegPoint{static_cast<int16_t>(screen.left + x),
-                                          static_cast<int16_t>(screen.top + y)});
-                UIF::getMessageQueue()->push(message);
-            }
-        });
-        stepMs(50);
+        selectCard([&] { return window->getPageStack(); }, card);
     }
 
     // The dump of the tree with the widgets inside the pages left out (each page issue checks
@@ -470,133 +292,18 @@ protected:
             std::set<UIF::CUIFWidget*> pages;
             for (int page = 0; page <= UICKR7::CUIWinSewingLayout::HelpPage; ++page)
                 pages.insert(pageRow(page, 1));
-            const std::vector<UIF::CUIFWidget*> all =
-                UICKR7::CWindowDump::widgets(window->getRoot());
-            std::istringstream lines(UICKR7::CWindowDump::dump(window->getRoot()));
-            std::string line;
-            size_t widget = 0;
-            size_t cutBelow = std::string::npos; // indentation of the page being cut
-            while (std::getline(lines, line))
-            {
-                const size_t indent = line.find_first_not_of(' ');
-                const bool widgetLine = line[indent] == '#';
-                if (widgetLine)
-                {
-                    UIF::CUIFWidget* current = all.at(widget++);
-                    if (cutBelow != std::string::npos && indent <= cutBelow)
-                        cutBelow = std::string::npos;
-                    if (cutBelow == std::string::npos && pages.count(current) != 0)
-                    {
-                        text += line + "\n";
-                        cutBelow = indent;
-                        continue;
-                    }
-                }
-                if (cutBelow != std::string::npos && (indent > cutBelow + 2 || widgetLine))
-                    continue;
-                text += line + "\n";
-            }
+            text = dumpWithout(window->getRoot(), pages);
         });
-        // Widget numbers follow the sizes of the pages before: "#12" reads "#".
-        std::string out;
-        for (size_t i = 0; i < text.size(); ++i)
-        {
-            out += text[i];
-            if (text[i] == '#')
-                while (i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9')
-                    ++i;
-        }
-        return out;
+        return text;
     }
 
-    // A press, down and up, in the middle of a widget of the tree.
-    void pressWidget(UIF::CUIFWidget* widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        int x = 0, y = 0;
-        onWin([&] {
-            const PegRect screen = UICUtil::getWindowRoot()->mReal;
-            x = (widget->mReal.left + widget->mReal.right) / 2 - screen.left;
-            y = (widget->mReal.top + widget->mReal.bottom) / 2 - screen.top;
-        });
-        touch(x, y);
-    }
-
-    // The value a widget of the window sees for the parameter (window thread's adapter).
-    float value(int id)
-    {
-        float v = 0.0F;
-        onWin([&] {
-            UIF::TUIFRef<UICI::CUIParamAdapter> adapter(window->getParameter(id));
-            ASSERT_NE(adapter.get(), nullptr);
-            v = adapter->getValue();
-        });
-        return v;
-    }
-    // A change request, as a widget sends it; the parameter's owner answers.
-    void request(int id, float v)
-    {
-        onWin([&] {
-            UIF::TUIFRef<UICI::CUIParamAdapter> adapter(window->getParameter(id));
-            ASSERT_NE(adapter.get(), nullptr);
-            adapter->setValue(v);
-        });
-        stepMs(50);
-    }
-    // A new value of the parameter: published by the test's owner when it is one of its rows;
-    // otherwise a machine's owner holds it (the booted sewing controller publishes its set, the
-    // combination mode among it), so it is asked for by a change request, which that owner
-    // answers. The controller sends what changed at the period of its bus client, so the
-    // answer is waited for (a second at most).
-    void publish(int id, float v)
-    {
-        bool owned = false;
-        m_peer->run([&] { owned = owner->publish(id, v); });
-        if (owned)
-        {
-            stepMs(50);
-            return;
-        }
-        request(id, v);
-        for (int tick = 0; tick < 100 && value(id) != v; ++tick)
-            stepMs(10);
-        stepMs(50);
-    }
-
-    // The machine's messages: a turn of a knob (encoder 1 or 2) by ticks of ticksPerTurn a turn;
-    // a key's state and a key pressed and released; the main drive's request to the upper shaft
-    // security (true locks the sewing selection, false frees it), handed to the sewing control
-    // itself: on the bus the machine's own security answers it and frees the selection again at
-    // a time that depends on what ran before.
-    void turnKnob(int knob, int ticks, int ticksPerTurn = 96)
-    {
-        m_peer->run([&] { EXPECT_TRUE(m_knob->send(knob, ticks, ticksPerTurn)); });
-        stepMs(100);
-    }
-    void setKey(int code, bool pressed)
-    {
-        m_peer->run([&] { EXPECT_TRUE(m_key->send(code, pressed)); });
-        stepMs(50);
-    }
-    void pressKey(int code)
-    {
-        setKey(code, true);
-        setKey(code, false);
-    }
+    // The main drive's request to the upper shaft security (true locks the sewing selection,
+    // false frees it), handed to the sewing control itself: on the bus the machine's own security
+    // answers it and frees the selection again at a time that depends on what ran before.
     void setSecurity(bool active)
     {
         onWin([&] { control()->receive(USSI::CMsgUSSSet(active)); });
         stepMs(50);
-    }
-
-    // Starts recording the bus messages of the ids (bus.take(), bus.count(name)).
-    void recordBus(std::initializer_list<int> ids)
-    {
-        for (int id : ids)
-            bus.setSubscription(id, true);
-        if (!bus.isRegistered())
-            bus.registerAtMsgBus(1);
-        OXF::waitAllIdle();
     }
 
     // Starts recording the events the sewing control takes (controlEvents.take()).
@@ -623,42 +330,13 @@ protected:
         return name;
     }
 
-    using t52process::CBootedUserInterfaceTest::expectScreen;
-    // The screen, or a region of it (relative to the user interface's screen), against a golden
-    // picture of the golden folder; what was asked for draws first.
-    void expectScreen(const std::string& name)
-    {
-        stepMs(100);
-        t52process::CBootedUserInterfaceTest::expectScreen(name, GoldenFolder);
-    }
-    void expectRegion(const std::string& name, int left, int top, int width, int height)
-    {
-        stepMs(100);
-        const int screenWidth = UICKR7::CUIMainApp::kScreenWidth;
-        const int screenHeight = UICKR7::CUIMainApp::kScreenHeight;
-        ASSERT_TRUE(left >= 0 && top >= 0 && width > 0 && height > 0 &&
-                    left + width <= screenWidth && top + height <= screenHeight);
-        const std::vector<uint16_t> pixels = screenPixels();
-        ASSERT_EQ(pixels.size(), static_cast<size_t>(screenWidth * screenHeight));
-        std::vector<uint16_t> region;
-        for (int y = top; y < top + height; ++y)
-            for (int x = left; x < left + width; ++x)
-                region.push_back(pixels[static_cast<size_t>(y * screenWidth + x)]);
-        goldenpicture::expectGoldenPicture(region.data(), name, GoldenFolder, width, height);
-    }
-
     UICKR7::CUIWinSewing* window = nullptr;
-    std::unique_ptr<CPageParameterOwner> owner;
-    CBusRecorder bus;
     CControlEventRecorder controlEvents;
 
 private:
-    std::unique_ptr<MSGITest::CTestThread> m_peer;
     bool m_recordingEvents = false;
     // Outlives the controller's set: the machine terminates in the base's TearDown.
     CRefusingParameterSet m_refusingSet;
-    std::unique_ptr<MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender> m_knob;
-    std::unique_ptr<KICI::CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender> m_key;
 };
 
 // The parameters of the knob pages (balance, needle and stitch plate, thread tension,

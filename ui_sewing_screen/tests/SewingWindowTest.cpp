@@ -81,55 +81,14 @@ TEST_F(SewingWindow, TheBuildAttachesAWholeScreenRootWithThePageStackOnItsMainPa
     });
 }
 
-// A second build posts one redraw and adds no tree; close takes the root off its parent and posts
-// the destroy (3) and then the redraw (14) to the presentation manager; a second close posts
-// nothing; the next build starts on the main page though page 7 showed before. The window
-// thread's queue keeps what the window posts on its own list while the test looks, and hands it
-// on afterwards.
+// A second build posts one redraw and adds no tree, close destroys the tree and redraws, a second
+// close does nothing (CWindowPageTest::expectBuildAndCloseActOnce); the next build starts on the
+// main page though page 7 showed before.
 TEST_F(SewingWindow, BuildAndCloseActOnceEachAndARebuildStartsOnTheMainPage)
 {
     showPage(7);
     EXPECT_EQ(pageShown(), 7);
-    onWin([&] {
-        PegMessageQueue* queue = UIF::getMessageQueue();
-        PegMessageQueue::Server* server = queue->getServer();
-        queue->setServer(nullptr);
-        std::vector<PegMessage> posted;
-        auto take = [&] {
-            std::string types;
-            for (PegMessage message; queue->pop(message);)
-            {
-                types += std::to_string(message.type) +
-                         (message.target == UIF::getPresentationManager() ? " " : "? ");
-                posted.push_back(message);
-            }
-            return types;
-        };
-        PegThing* parent = UICUtil::getWindowRoot();
-        UIF::CUIFPanel* root = window->getRoot();
-        const size_t widgets = UICKR7::CWindowDump::widgets(root).size();
-        window->build(parent);
-        EXPECT_EQ(take(), "14 ");
-        EXPECT_EQ(window->getRoot(), root);
-        EXPECT_EQ(UICKR7::CWindowDump::widgets(root).size(), widgets);
-        int roots = 0;
-        for (PegThing* child = parent->getFirstChild(); child; child = child->getNext())
-            roots += child == root ? 1 : 0;
-        EXPECT_EQ(roots, 1);
-
-        window->close();
-        EXPECT_EQ(take(), "3 14 ");
-        EXPECT_FALSE(window->isShown());
-        EXPECT_EQ(window->getRoot(), nullptr);
-        for (PegThing* child = parent->getFirstChild(); child; child = child->getNext())
-            EXPECT_NE(child, root);
-        window->close();
-        EXPECT_EQ(take(), "");
-
-        queue->setServer(server);
-        for (const PegMessage& message : posted)
-            queue->push(message);
-    });
+    expectBuildAndCloseActOnce(window);
     stepMs(50);
     onWin([&] { window->build(UICUtil::getWindowRoot()); });
     stepMs(50);
@@ -183,111 +142,24 @@ TEST_F(SewingWindow, ThePlaceholderPagesEscButtonReturnsToTheMainPage)
 
 // The global windows over the sewing screen: the system-mode window (a threading script), the
 // clock, the context help (its layer, then a page) and a message box, opened one over the other
-// and closed in turn. The sewing tree stays as it was, widget for widget, and once the last
-// window is gone the screen is drawn again as it was before. The widgets of all of them come
-// from the same named pools of panels and of action and value buttons, which grow by chunks:
-// their high-water marks cover the tree with every window open, and closing gives back every
-// block the windows took.
+// and closed in turn, leave the tree whole, the screen drawn as before and every pool block given
+// back (CWindowPageTest::expectGlobalWindowsLeaveTheTreeWhole).
 TEST_F(SewingWindow, TheGlobalWindowsOpenAndCloseOverTheTreeAndLeaveItWholeAndDrawnAgain)
 {
-    struct SPool
-    {
-        CSmallObjectPool& pool;
-        const char* name;
-        size_t alone = 0;
-        size_t open = 0;
-    } pools[] = {{UIF::CUIFPanel::getSmallObjectPool(), "CUIFPanel"},
-                 {UIF::CUIFActionButton::getSmallObjectPool(), "CUIFActionButton"},
-                 {UIF::CUIFValueButton::getSmallObjectPool(), "CUIFValueButton"}};
-    stepMs(500);
-    std::string tree;
-    onWin([&] { tree = UICKR7::CWindowDump::dump(window->getRoot()); });
-    const std::vector<uint16_t> before = screenPixels();
-    for (SPool& p : pools)
-    {
-        EXPECT_STREQ(p.pool.getName(), p.name);
-        p.alone = p.pool.getLiveCount();
-    }
-
     MSGITest::CTestThread peer("GlobalWindowsPeer", 0);
-    MSGITest::CThreadRunner modal(getWinThread());
-    runScriptOn(peer, modeChangeScript("Sewing", "ThreadRegulator"), 100);
-    onWin([&] {
-        ASSERT_TRUE(mainApp->getSystemModeWindow()->isOpen());
-        mainApp->getClockWindow()->open(UICUtil::getWindowRoot());
-        ASSERT_TRUE(mainApp->getClockWindow()->isOpen());
-        const auto help =
-            mainApp->getVFMActionDelegator()->getActions(UICKR7::CUIMainApp::kHelpFunction);
-        ASSERT_EQ(help.size(), 1u);
-        help[0]->execute();
-    });
-    stepMs(100);
-    auto helpDialog = [] {
-        for (PegThing* t = UICUtil::getWindowRoot()->getFirstChild(); t; t = t->getNext())
-            if (auto* dialog = dynamic_cast<UIF::CUIFContextHelpDialog*>(t))
-                return dialog;
-        return static_cast<UIF::CUIFContextHelpDialog*>(nullptr);
-    };
-    onWin([&] {
-        UIF::CUIFContextHelpDialog* layer = helpDialog();
-        ASSERT_NE(layer, nullptr);
-        PegMessage down(PegMsg::PointerDown, layer);
-        down.setPoint(PegPoint{static_cast<int16_t>(UICUtil::getWindowRoot()->mReal.left + 160),
-                               static_cast<int16_t>(UICUtil::getWindowRoot()->mReal.top + 100)});
-        layer->message(down); // the layer becomes the help page
-    });
-    stepMs(100);
-    UICUtil::IUIWinMsgBox* box = nullptr;
-    std::atomic<int> answer{-1};
-    modal.post([&] {
-        answer = UICUtil::IUIWinMsgBox::showMessageBox(0, "over the sewing screen",
-                                                       PARI::CParameterHandle(), &box);
-    });
-    stepMs(100);
-
-    onWin([&] {
-        ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(mainApp->getSystemModeWindow()->isOpen());
-        EXPECT_TRUE(mainApp->getClockWindow()->isOpen());
-        EXPECT_TRUE(UIF::CUIFContextHelpDialog::isOpen());
-        EXPECT_EQ(UICKR7::CWindowDump::dump(window->getRoot()), tree);
-    });
-    for (SPool& p : pools)
-    {
-        p.open = p.pool.getLiveCount();
-        EXPECT_GE(p.pool.getHighWaterMark(), p.open) << p.name;
-        EXPECT_GE(p.pool.getChunkCount() * p.pool.getBlocksPerChunk(), p.open) << p.name;
-    }
-    EXPECT_FALSE(screenPixels() == before);   // the windows cover the screen
-    EXPECT_GT(pools[0].open, pools[0].alone); // every window has panels
-    EXPECT_GT(pools[1].open, pools[1].alone);
-
-    onWin([&] { box->confirm(UICUtil::IUIWinMsgBox::kCancelled); });
-    stepMs(100);
-    EXPECT_EQ(answer.load(), UICUtil::IUIWinMsgBox::kCancelled);
-    onWin([&] {
-        UIF::CUIFContextHelpDialog* page = helpDialog();
-        ASSERT_NE(page, nullptr);
-        const auto widgets =
-            UICKR7::CWindowDump::widgets(dynamic_cast<UIF::CUIFWidget*>(page->getFirstChild()));
-        widgets.at(6)->runClickActions(); // the help page's ESC
-    });
-    stepMs(100);
-    onWin([&] {
-        EXPECT_FALSE(UIF::CUIFContextHelpDialog::isOpen());
-        mainApp->getClockWindow()->close();
-    });
-    runScriptOn(peer, modeChangeScript("Sewing", "Default"), 200);
-
-    onWin([&] {
-        EXPECT_FALSE(mainApp->getSystemModeWindow()->isOpen());
-        EXPECT_FALSE(mainApp->getClockWindow()->isOpen());
-        EXPECT_EQ(UICUtil::getWindowRoot()->getFirstChild(), window->getRoot());
-        EXPECT_EQ(UICKR7::CWindowDump::dump(window->getRoot()), tree);
-    });
-    EXPECT_TRUE(screenPixels() == before);
-    for (SPool& p : pools)
-        EXPECT_EQ(p.pool.getLiveCount(), p.alone) << p.name;
+    expectGlobalWindowsLeaveTheTreeWhole(
+        [&] { return window->getRoot(); }, PegPoint{160, 100},
+        [&] {
+            runScriptOn(peer, modeChangeScript("Sewing", "ThreadRegulator"), 100);
+            onWin([&] { ASSERT_TRUE(mainApp->getSystemModeWindow()->isOpen()); });
+        },
+        [&] {
+            runScriptOn(peer, modeChangeScript("Sewing", "Default"), 200);
+            onWin([&] {
+                EXPECT_FALSE(mainApp->getSystemModeWindow()->isOpen());
+                EXPECT_EQ(UICUtil::getWindowRoot()->getFirstChild(), window->getRoot());
+            });
+        });
 }
 
 TEST(SewingWindowDeathTest, AWindowWithoutAnOwnerIsABrokenInvariant)

@@ -1,0 +1,37 @@
+// The attachment and removal of a screen window's tree; see the header. Window thread.
+#include "ui_app/UICKR7/CWindowTree.h"
+
+#include "platform/peg/PegThing.h"
+#include "serialisation/TCSI/assertionFailed.h"
+#include "ui_app/UICKR7/CUIWinSubAppScreen.h"
+#include "ui_app/UICKR7/CWindowBuilder.h"
+#include "ui_framework/UIF/CUIFPanel.h"
+
+namespace UICKR7
+{
+
+UIF::CUIFPanel* CWindowTree::attach(const CWindowLayout& layout, UICI::IUIWinAdapter& window,
+                                    PegThing* parent)
+{
+    UIF::CUIFWidget* built = CWindowBuilder::build(layout, window);
+    auto* root = dynamic_cast<UIF::CUIFPanel*>(built);
+    TCSI_ASSERT_TEXT(root != nullptr, "window's root is no panel");
+    parent->add(root, true);
+    return root;
+}
+
+void CWindowTree::detach(UIF::CUIFPanel* root)
+{
+    if (PegThing::messageQueue() != nullptr && PegThing::presentation() != nullptr)
+        root->destroy(root);
+    else
+    {
+        // Without the kit's queue nothing would ever delete it.
+        if (PegThing* parent = root->getParent())
+            parent->remove(root);
+        delete root;
+    }
+    CUIWinSubAppScreen::postRedraw();
+}
+
+} // namespace UICKR7

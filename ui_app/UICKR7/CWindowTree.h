@@ -1,0 +1,30 @@
+// The tree of a sub-application's screen window (the sewing window, the setup window) on the
+// screen's root: made from the window's table and attached, or taken off and handed to the kit,
+// which deletes it later through its queue (at once when there is no kit). Each is followed by
+// the kit's redraw. Window thread.
+#pragma once
+
+#include "ui_app/UICKR7/CWindowLayout.h"
+
+class PegThing;
+
+namespace UIF
+{
+class CUIFPanel;
+}
+
+namespace UICKR7
+{
+
+class CWindowTree
+{
+public:
+    // Builds the layout's tree for the window and attaches its root at 0, 0 of the parent; a
+    // root that is no panel is a broken invariant. The kit owns the tree once attached.
+    static UIF::CUIFPanel* attach(const CWindowLayout& layout, UICI::IUIWinAdapter& window,
+                                  PegThing* parent);
+    // Takes the root off its parent and has it deleted.
+    static void detach(UIF::CUIFPanel* root);
+};
+
+} // namespace UICKR7

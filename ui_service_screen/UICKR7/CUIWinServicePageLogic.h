@@ -1,0 +1,85 @@
+// The models and actions that the service window's tables take from the service window logic,
+// written once as factories the tables name: a row's model or action is a plain function of the
+// window adapter, so each sub-mode and parameter a page uses is one instance of a template here:
+//
+//     .bind(SModel::parameter(PARI::TAV_UPPER_THREAD_MONITOR_IS_ON))
+//     .onClick(SrcPage::subMode<68>)              // asks the mode master for sub-mode 68
+//     .onShow(SrcPage::subMode<1>)                // back to Idle whenever the page shows
+//     .onClick(SrcPage::confirmOK)                // the technician's OK to the running test
+//     .onClick(SrcPage::confirmCancel)            // and ESC
+//     .bind(SModel::logic(SrcPage::cancelConfirmationModel))  // ESC hidden while a test runs
+//
+// A menu card or a card of a page's own deck is selected through the navigation list, not here
+// (CUIWinServiceLayout). Every factory is called while the window is built, on the window thread,
+// with the window's own adapter; a sub-application that has not made what a factory asks for is
+// a broken invariant. Named, not anonymous: the unity build joins the group files that include it.
+#pragma once
+
+#include "serialisation/TCSI/assertionFailed.h"
+#include "ui_framework/UIF/CUIFDerivedValueModels.h"
+#include "ui_subapps/UICSrc/CUIActionSrc.h"
+#include "ui_subapps/UICSrc/CUICSrcWinService.h"
+#include "ui_utilities/UICI/IUIAction.h"
+#include "ui_utilities/UICUtil/CUIModelSYMSubMode.h"
+
+namespace UICKR7::SrcPage
+{
+
+inline UICSrc::CUICSrcWinService& srcWin(UICI::IUIWinAdapter& window)
+{
+    auto* service = dynamic_cast<UICSrc::CUICSrcWinService*>(&window);
+    TCSI_ASSERT_TEXT(service != nullptr,
+                     "service page built for a window that is no service window");
+    return *service;
+}
+
+// The service sub-mode as a value model: the test deck selects its card by it.
+inline UIF::CUIFPresentationModel* subModeModel(UICI::IUIWinAdapter& window)
+{
+    UICUtil::CUIModelSYMSubMode* model = srcWin(window).getModelSYMSubMode();
+    TCSI_ASSERT_TEXT(model != nullptr, "service window logic has no sub-mode model");
+    return model;
+}
+
+// 1 while the sub-mode is a test's (neither 0 nor 1), else 0: the root deck's selector.
+inline UIF::CUIFPresentationModel* testSelector(UICI::IUIWinAdapter& window)
+{
+    return new UIF::CUIFSelectedValueModel(subModeModel(window), false);
+}
+
+// Click or show: the mode master is asked for Service with the sub-mode; the screen follows once
+// it has changed.
+template <int SubMode> UIF::IUIFActionCB* subMode(UICI::IUIWinAdapter& window)
+{
+    return srcWin(window).createActionSrcMode(SubMode);
+}
+
+// The technician's answers to the running service test; the sub-application then returns to
+// sub-mode 1.
+inline UIF::IUIFActionCB* confirmOK(UICI::IUIWinAdapter& window)
+{
+    UICI::IUIAction* action = srcWin(window).getActionPTUserOKConfirmation();
+    TCSI_ASSERT_TEXT(action != nullptr, "service window logic has no OK confirmation");
+    return action;
+}
+inline UIF::IUIFActionCB* confirmCancel(UICI::IUIWinAdapter& window)
+{
+    UICI::IUIAction* action = srcWin(window).getActionPTUserCancelConfirmation();
+    TCSI_ASSERT_TEXT(action != nullptr, "service window logic has no cancel confirmation");
+    return action;
+}
+// Visible only once the test has passed (OK), and not while it runs (ESC).
+inline UIF::CUIFPresentationModel* okConfirmationModel(UICI::IUIWinAdapter& window)
+{
+    UIF::CUIFPresentationModel* model = srcWin(window).getModelPTUserOKConfirmation();
+    TCSI_ASSERT_TEXT(model != nullptr, "service window logic has no OK confirmation model");
+    return model;
+}
+inline UIF::CUIFPresentationModel* cancelConfirmationModel(UICI::IUIWinAdapter& window)
+{
+    UIF::CUIFPresentationModel* model = srcWin(window).getModelPTUserCancelConfirmation();
+    TCSI_ASSERT_TEXT(model != nullptr, "service window logic has no cancel confirmation model");
+    return model;
+}
+
+} // namespace UICKR7::SrcPage
