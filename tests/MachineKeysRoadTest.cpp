@@ -13,7 +13,6 @@
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
-#include "runtime/tests/MSGITestSupport.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
 #include "ui_app/UICKR7/CUIWinBobbinWinderSpeed.h"
 #include "ui_app/UICKR7/CUIWinClock.h"
@@ -33,7 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -45,7 +44,6 @@ using Names = std::vector<std::string>;
 class MachineKeysRoad : public t52process::CBootedUserInterfaceTest
 {
 protected:
-    void onBooted() override { m_peer = std::make_unique<MSGITest::CTestThread>("KeysPeer", 0); }
     void SetUp() override
     {
         t52process::CBootedUserInterfaceTest::SetUp();
@@ -106,8 +104,6 @@ protected:
                    ? static_cast<float>(p->getValue(PARI::TEMP, true)->getDouble())
                    : -1000.0f;
     }
-
-    std::unique_ptr<MSGITest::CTestThread> m_peer;
 };
 
 // Each key of the column beside the screen shows its category's stitches; Buttonhole lists the
@@ -137,18 +133,28 @@ TEST_F(MachineKeysRoad, TheColumnKeysListTheirCategories)
     }
 }
 
-// The machine has no screen to choose the favourite; a technician's script sets it to 9, the
-// function bar's feed balance button, and the favourite key then opens the balance page.
+// No screen of the machine chooses the favourite. A technician sets it as the machine lets
+// one script it: a script in the machine's own folder that sets it to 9, the function bar's
+// feed balance button, and the card's autorun file naming that script. After a restart with
+// the card, the favourite key opens the balance page.
 TEST_F(MachineKeysRoad, TheFavouriteKeyRunsTheRegisteredFunction)
 {
+    const std::filesystem::path data(WinFolders::getDataFolder());
+    std::ofstream(data / "V" / "favourite.xml", std::ios::trunc)
+        << "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\">"
+           "<Element TYPE=\"CCmdPARChangeParameter\"><ParamName>\"TAV_FAVORITE_FUNCTION\""
+           "</ParamName><ParamValue TYPE=\"VARIANT\"><VARIANT_TYPE>2</VARIANT_TYPE>"
+           "<VARIANT_VALUE>9</VARIANT_VALUE></ParamValue></Element></Commands>"
+           "</CCmdComposite>\r\n</OBJECT>\r\n";
+    std::filesystem::create_directories(data / "PC_CARD" / "AppData");
+    std::ofstream(data / "PC_CARD" / "AppData" / "autorun.xml", std::ios::trunc)
+        << "<OBJECT>\n<autorunner ID=\"1 \" VERSION=\"0 \">\n<MainMode>\"\"</MainMode>\n"
+           "<SubMode>\"\"</SubMode>\n<Script>\"favourite.xml\"</Script>\n"
+           "</autorunner>\n</OBJECT>\n";
+    restartMachine();
+    ASSERT_TRUE(bootStitchShown());
+    ASSERT_EQ(lastValue(PARI::TAV_FAVORITE_FUNCTION), 9.0f) << "the autorun's script ran";
     ASSERT_EQ(pageShown(), 0);
-    runScriptOn(*m_peer,
-                "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\">"
-                "<Element TYPE=\"CCmdPARChangeParameter\"><ParamName>\"TAV_FAVORITE_FUNCTION\""
-                "</ParamName><ParamValue TYPE=\"VARIANT\"><VARIANT_TYPE>2</VARIANT_TYPE>"
-                "<VARIANT_VALUE>9</VARIANT_VALUE></ParamValue></Element></Commands>"
-                "</CCmdComposite>\r\n</OBJECT>\r\n",
-                100);
     pressPanelKey(1);
     EXPECT_TRUE(settle([&] {
         UIF::CUIFCardDeck* stack = mainApp->getSewing()->getWindow()->getPageStack();
