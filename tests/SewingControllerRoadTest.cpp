@@ -604,8 +604,11 @@ TEST_F(SewingControllerRoad, SetupSilencesUserSewingSewsAgainAndEmbroideryExport
     ASSERT_TRUE(requestLoad("2.xml"));
     OXF::stepMs(400);
 
+    // The setup screen's main menu, once shown, asks for Setup/Idle.
     changeMode(SYMI::Setup, SYMI::Default);
-    ASSERT_EQ(systemMode(), std::to_string(SYMI::Setup) + "/" + std::to_string(SYMI::Default));
+    ASSERT_TRUE(systemMode() == std::to_string(SYMI::Setup) + "/" + std::to_string(SYMI::Default) ||
+                systemMode() == std::to_string(SYMI::Setup) + "/" + std::to_string(SYMI::Idle))
+        << systemMode();
     EXPECT_EQ(changerState(), "SewingSilent");
     EXPECT_TRUE(manager()->isSilent());
     EXPECT_TRUE(manager()->isInSewingMode());

@@ -102,22 +102,6 @@ protected:
         return index;
     }
 
-    // A click by xdotool at a point of the machine's screen, then the machine's time runs until
-    // the condition holds (or a generous bound of real time for the X server passes).
-    void click(int x, int y, const std::function<bool()>& until)
-    {
-        clickOnXServer(x, y);
-        if (HasFatalFailure())
-            return;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!until() && std::chrono::steady_clock::now() < deadline)
-        {
-            stepMs(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        stepMs(200);
-    }
-
     // The window's picture from the X server (the machine screen's rectangle) against a golden
     // picture; the last picture is kept on a mismatch.
     void expectWindow(const std::string& name)
@@ -156,7 +140,7 @@ TEST_F(SewingScreenOnDisplay, AClickedStitchIsDrawnAndThePageOfTheTensionOpensAn
     m_bus.setSubscription(MSBI::CMsgSewStitchSnapShot::ID, true);
     m_bus.registerAtMsgBus(1);
     OXF::waitAllIdle();
-    click(cell.x, cell.y, [&] { return m_bus.count("MsgSewStitchSnapShot") > 0; });
+    clickUntil(cell.x, cell.y, [&] { return m_bus.count("MsgSewStitchSnapShot") > 0; });
     EXPECT_EQ(m_bus.count("MsgSewLoadNewCombination"), 1);
     EXPECT_GE(m_bus.count("MsgSewStitchSnapShot"), 1);
     float patterns = -1.0F;
@@ -165,10 +149,10 @@ TEST_F(SewingScreenOnDisplay, AClickedStitchIsDrawnAndThePageOfTheTensionOpensAn
     expectWindow("sewing_road_zigzag");
 
     // The thread tension button (178, 164, 32 x 32) and page 6's ESC (273, 196, 40 x 35).
-    click(194, 180, [&] { return pageShown() == 6; });
+    clickUntil(194, 180, [&] { return pageShown() == 6; });
     ASSERT_EQ(pageShown(), 6);
     expectWindow("sewing_road_tension");
-    click(293, 213, [&] { return pageShown() == 0; });
+    clickUntil(293, 213, [&] { return pageShown() == 0; });
     ASSERT_EQ(pageShown(), 0);
     expectWindow("sewing_road_zigzag");
 }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -65,6 +66,23 @@ protected:
                                   std::to_string(m_rootX + x) + " " + std::to_string(m_rootY + y) +
                                   " click 1")
                                      .c_str()));
+    }
+
+    // A click at a point of the machine's screen, then the machine's time runs until the
+    // condition holds (or a generous bound of real time for the X server passes), and 200 ms
+    // more for what the click set going.
+    void clickUntil(int x, int y, const std::function<bool()>& until)
+    {
+        clickOnXServer(x, y);
+        if (this->HasFatalFailure())
+            return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!until() && std::chrono::steady_clock::now() < deadline)
+        {
+            this->stepMs(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        this->stepMs(200);
     }
 
     // The window's picture from the X server equals the golden picture, under a generous bound

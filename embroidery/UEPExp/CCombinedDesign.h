@@ -123,7 +123,7 @@ public:
 
     // Stitch-list preparation over all designs: moves split to fit a byte and blocks
     // connected; thread cuts flagged or cleared.
-    void normalizeStitchData();
+    void normalizeStitchData() override;
     void flagThreadCuts(bool enable);
     // Deletes the connecting and splitting jumps of all designs.
     void stripNonStitches();

@@ -43,6 +43,9 @@ public:
     // The thread data of every colour block as thread-file bytes in a colour-information
     // parameter.
     virtual PARI::CParameterPtr getThreadList() = 0;
+    // Prepares the stitch data for the machine: every move longer than 127 units on an axis is
+    // split by jumps and blocks are connected, so that every node gives exactly one byte step.
+    virtual void normalizeStitchData() = 0;
     // The first design with that id, null when none has it.
     virtual IDesign* findDesign(int id);
     virtual CIteratorAccess<IDesignIterator> createDesignIterator() = 0;

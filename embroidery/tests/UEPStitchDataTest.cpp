@@ -38,6 +38,7 @@ using UEPExp::CStitchIterator;
 using UEPExp::CStopLayer;
 using UEPTest::bytesOf;
 using UEPTest::findTestData;
+using UEPTest::kPythonDstReader;
 using UEPTest::readBytes;
 using UEPTest::readFile;
 using UEPTest::runPython;
@@ -189,34 +190,6 @@ TEST(UEPDstReader, FilesCutShortKeepWhatWasReadAndSaySo)
         EXPECT_NE(lines[0].find(c.error), std::string::npos) << lines[0];
     }
 }
-
-const char* kPythonDstReader = R"PY(
-import sys
-data = open(sys.argv[1], 'rb').read()
-header = data[:512].decode('latin-1')
-fields = {}
-for part in header.split('\r'):
-    if len(part) > 3 and part[2] == ':':
-        fields[part[:2]] = part[3:].strip()
-def bit(b, m): return 1 if b & m else 0
-x = y = 0
-xs, ys = [0], [0]
-stitches = jumps = colours = 0
-ended = False
-for i in range(512, len(data) - 2, 3):
-    b0, b1, b2 = data[i], data[i + 1], data[i + 2]
-    if b2 & 0xF0 == 0xF0 and b0 == 0 and b1 == 0:
-        ended = True
-        break
-    x += bit(b0,1) - bit(b0,2) + 9*bit(b0,4) - 9*bit(b0,8) + 3*bit(b1,1) - 3*bit(b1,2) + 27*bit(b1,4) - 27*bit(b1,8) + 81*bit(b2,4) - 81*bit(b2,8)
-    y += bit(b0,0x80) - bit(b0,0x40) + 9*bit(b0,0x20) - 9*bit(b0,0x10) + 3*bit(b1,0x80) - 3*bit(b1,0x40) + 27*bit(b1,0x20) - 27*bit(b1,0x10) + 81*bit(b2,0x20) - 81*bit(b2,0x10)
-    xs.append(x); ys.append(y)
-    if not b2 & 0x80: stitches += 1
-    elif not b2 & 0x40: jumps += 1
-    else: colours += 1
-print(stitches, jumps, colours, min(xs), max(xs), min(ys), max(ys), int(ended))
-print(fields.get('CO', '-'), fields.get('+X', '-'), fields.get('-X', '-'), fields.get('+Y', '-'), fields.get('-Y', '-'))
-)PY";
 
 TEST(UEPDstInterop, RealFilesAgreeWithAnIndependentReaderAndTheirHeaders)
 {

@@ -1,6 +1,7 @@
 // What the design tests share: stream bytes from values, designs read from bytes (directly, by
 // the combined design and through a catalog reader in memory), the shared test data beside the
-// source tree, and python3 as an independent reader. Used on the test's own thread.
+// source tree, and python3 as an independent reader (of DST files among others). Used on the
+// test's own thread.
 #pragma once
 
 #include "embroidery/UEPExp/CCombinedDesign.h"
@@ -127,5 +128,42 @@ inline std::string runPython(const std::string& script, const std::string& argum
     std::filesystem::remove(path);
     return out;
 }
+
+// An independent DST reader, written from the format: the argument is the file. Its first line:
+// stitch, jump and colour-change record counts, the extents of all positions (min x, max x,
+// min y, max y, the start (0, 0) included) and 1 when the end record was found; its second: the
+// header's fields CO, +X, -X, +Y and -Y ("-" when missing); then one line "x y kind" per
+// position, the start (0, 0) with kind "-", then each record's with kind "s" (stitch), "j"
+// (jump) or "c" (colour change).
+inline const char* const kPythonDstReader = R"PY(
+import sys
+data = open(sys.argv[1], 'rb').read()
+header = data[:512].decode('latin-1')
+fields = {}
+for part in header.split('\r'):
+    if len(part) > 3 and part[2] == ':':
+        fields[part[:2]] = part[3:].strip()
+def bit(b, m): return 1 if b & m else 0
+x = y = 0
+xs, ys = [0], [0]
+points = ['0 0 -']
+stitches = jumps = colours = 0
+ended = False
+for i in range(512, len(data) - 2, 3):
+    b0, b1, b2 = data[i], data[i + 1], data[i + 2]
+    if b2 & 0xF0 == 0xF0 and b0 == 0 and b1 == 0:
+        ended = True
+        break
+    x += bit(b0,1) - bit(b0,2) + 9*bit(b0,4) - 9*bit(b0,8) + 3*bit(b1,1) - 3*bit(b1,2) + 27*bit(b1,4) - 27*bit(b1,8) + 81*bit(b2,4) - 81*bit(b2,8)
+    y += bit(b0,0x80) - bit(b0,0x40) + 9*bit(b0,0x20) - 9*bit(b0,0x10) + 3*bit(b1,0x80) - 3*bit(b1,0x40) + 27*bit(b1,0x20) - 27*bit(b1,0x10) + 81*bit(b2,0x20) - 81*bit(b2,0x10)
+    xs.append(x); ys.append(y)
+    if not b2 & 0x80: stitches += 1; kind = 's'
+    elif not b2 & 0x40: jumps += 1; kind = 'j'
+    else: colours += 1; kind = 'c'
+    points.append('%d %d %s' % (x, y, kind))
+print(stitches, jumps, colours, min(xs), max(xs), min(ys), max(ys), int(ended))
+print(fields.get('CO', '-'), fields.get('+X', '-'), fields.get('-X', '-'), fields.get('+Y', '-'), fields.get('-Y', '-'))
+print('\n'.join(points))
+)PY";
 
 } // namespace UEPTest

@@ -59,6 +59,9 @@ public:
     // The message shares the buffer of data.
     explicit CMsgEbyInitializeStitchData(const CData& data) : m_data(data) {}
 
+    // The records, for the module that embroiders them.
+    const CData& getData() const { return m_data; }
+
 private:
     CData m_data;
 };

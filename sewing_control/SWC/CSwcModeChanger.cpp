@@ -152,6 +152,9 @@ void CSwcModeChanger::buildStatechart()
         })
         .on(PrepareEvent::Id, [this, &sewingWorking, &readyForModeChange](OMEvent& event) {
             auto& prepare = static_cast<PrepareEvent&>(event);
+            // Another silent sub-mode (Setup's pages change it as they are shown): silent still.
+            if (isSilentSubMode(&prepare))
+                return true;
             if (isSewingSubMode(&prepare))
             {
                 transitionTo(sewingWorking, [this] { applyTieUpStitchesAndTrigger(); });

@@ -231,7 +231,8 @@ TEST_F(SWCModeChanger, BootIntoSewingSelectsAndStartsTheModeAndSewsOnDoStart)
 }
 
 // Sewing again after Setup re-applies the published tie-up stitches when there are some, and
-// always updates the process trigger, between leaving silence and sewing.
+// always updates the process trigger, between leaving silence and sewing; Setup's sub-modes
+// between keep it silent.
 TEST_F(SWCModeChanger, SetupSilencesAndASewingSubModeSewsAgainWithPositiveTieUpStitchesOnly)
 {
     struct SCase
@@ -252,6 +253,14 @@ TEST_F(SWCModeChanger, SetupSilencesAndASewingSubModeSewsAgainWithPositiveTieUpS
         EXPECT_TRUE(m_manager->isInSewingMode());
         EXPECT_TRUE(has(lines, "Worker.doEnterSilentMode")) << joined(lines);
         EXPECT_TRUE(enter(SYMI::Setup, SYMI::Default).empty());
+        EXPECT_EQ(state(), "SewingSilent");
+        // Setup's pages change its sub-mode: the controller stays silent, in its sewing mode.
+        lines = prepare(SYMI::Setup, SYMI::Idle);
+        EXPECT_EQ(state(), "SewingSilent");
+        EXPECT_TRUE(m_manager->isInSewingMode());
+        EXPECT_FALSE(has(lines, "Worker.doExitSilentMode")) << joined(lines);
+        EXPECT_FALSE(has(lines, "Worker.leaveSewingMode")) << joined(lines);
+        EXPECT_TRUE(enter(SYMI::Setup, SYMI::Idle).empty());
         EXPECT_EQ(state(), "SewingSilent");
 
         PARI::CMsgPARParameterChanged::forgetLastParameters();

@@ -1,6 +1,6 @@
-"""What the design writers of the internal design folders share: EXP stitch streams from absolute
-positions and a folder's catalog INTERN_EBY_DESIGNS<id>.xml with one entry per design, each with
-one property. Units are tenths of a millimetre.
+"""What the design writers share: EXP and DST stitch streams from absolute positions, and a
+folder's catalog INTERN_EBY_DESIGNS<id>.xml with one entry per design, each with one property.
+Units are tenths of a millimetre.
 """
 import math
 import os
@@ -18,13 +18,15 @@ def s8(v):
 class Stream:
     """EXP tokens from absolute positions; the design starts at (0, 0)."""
 
+    max_step = 127  # longest step on an axis that one token holds
+
     def __init__(self):
         self.out = bytearray()
         self.x = self.y = 0
 
     def _steps(self, x, y):
         dx, dy = x - self.x, y - self.y
-        parts = max(1, math.ceil(max(abs(dx), abs(dy)) / 127))
+        parts = max(1, math.ceil(max(abs(dx), abs(dy)) / self.max_step))
         done = (0, 0)
         for i in range(1, parts + 1):
             step = (dx * i // parts if dx >= 0 else -((-dx) * i // parts),
@@ -52,6 +54,74 @@ class Stream:
             n = max(1, math.ceil(math.hypot(bx - ax, by - ay) / STITCH))
             for i in range(1, n + 1):
                 self.stitch(round(ax + (bx - ax) * i / n), round(ay + (by - ay) * i / n))
+
+
+# DST records: each axis's step in balanced ternary over the weights 1, 3, 9, 27 and 81, one
+# (byte, plus bit, minus bit) per weight; the third byte's two low bits are always set.
+DST_X_BITS = ((0, 0x01, 0x02), (1, 0x01, 0x02), (0, 0x04, 0x08), (1, 0x04, 0x08), (2, 0x04, 0x08))
+DST_Y_BITS = ((0, 0x80, 0x40), (1, 0x80, 0x40), (0, 0x20, 0x10), (1, 0x20, 0x10), (2, 0x20, 0x10))
+DST_JUMP = 0x80
+DST_COLOUR_CHANGE = 0xC0
+DST_END = b'\x00\x00\xf3'
+DST_HEADER_SIZE = 512
+
+
+def dst_record(dx, dy, flags=0):
+    record = [0, 0, 0x03 | flags]
+    for value, bits in ((dx, DST_X_BITS), (dy, DST_Y_BITS)):
+        assert -121 <= value <= 121, value
+        for index, plus, minus in bits:
+            digit = value % 3
+            if digit == 2:
+                digit = -1
+            value = (value - digit) // 3
+            if digit:
+                record[index] |= plus if digit > 0 else minus
+    return bytes(record)
+
+
+class DstStream(Stream):
+    """DST records from absolute positions, behind the 512-byte header with the label, the
+    record and colour-change counts, the extents either side of the start (0, 0) and the end
+    position."""
+
+    max_step = 121
+
+    def __init__(self, label):
+        super().__init__()
+        self.label = label
+        self.records = self.colour_changes = 0
+        self.px = self.py = 0
+        self.min_x = self.max_x = self.min_y = self.max_y = 0
+
+    def _record(self, dx, dy, flags):
+        self.out += dst_record(dx, dy, flags)
+        self.records += 1
+        self.px += dx
+        self.py += dy
+        self.min_x, self.max_x = min(self.min_x, self.px), max(self.max_x, self.px)
+        self.min_y, self.max_y = min(self.min_y, self.py), max(self.max_y, self.py)
+
+    def jump(self, x, y):
+        for dx, dy in self._steps(x, y):
+            self._record(dx, dy, DST_JUMP)
+
+    def colour_change(self):
+        self._record(0, 0, DST_COLOUR_CHANGE)
+        self.colour_changes += 1
+
+    def stitch(self, x, y):
+        for dx, dy in self._steps(x, y):
+            self._record(dx, dy, 0)
+
+    def file_bytes(self):
+        signed = lambda v: '%s%5d' % ('-' if v < 0 else '+', abs(v))
+        fields = ['LA:%-16s' % self.label[:16], 'ST:%7d' % self.records,
+                  'CO:%3d' % self.colour_changes, '+X:%5d' % self.max_x, '-X:%5d' % -self.min_x,
+                  '+Y:%5d' % self.max_y, '-Y:%5d' % -self.min_y, 'AX:' + signed(self.px),
+                  'AY:' + signed(self.py), 'MX:' + signed(0), 'MY:' + signed(0), 'PD:******']
+        header = (''.join(f + '\r' for f in fields) + '\x1a').encode('ascii')
+        return header.ljust(DST_HEADER_SIZE, b' ') + bytes(self.out) + DST_END
 
 
 def entry_xml(name, param_id, variant_type, value):

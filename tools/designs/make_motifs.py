@@ -66,14 +66,18 @@ MOTIFS = {
 }
 
 
-def exp_bytes(blocks):
-    s = Stream()
+def draw(blocks, stream):
+    """The motif's blocks into the stream, a colour change between them."""
     for i, (_, shapes) in enumerate(blocks):
         if i > 0:
-            s.colour_change()
+            stream.colour_change()
         for shape in shapes:
-            s.run([(round(x), round(y)) for x, y in shape])
-    return bytes(s.out)
+            stream.run([(round(x), round(y)) for x, y in shape])
+    return stream
+
+
+def exp_bytes(blocks):
+    return bytes(draw(blocks, Stream()).out)
 
 
 def inf_bytes(blocks):

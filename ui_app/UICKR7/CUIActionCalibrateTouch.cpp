@@ -153,15 +153,24 @@ void CUIActionCalibrateTouch::buildStates()
     OMLeafState& point3 = calibrate.leaf("CUIActionCalibrateTouch_point3");
     calibrate.setHistory(true);
 
-    // Ending during a calibration finishes it without a verdict: knobs back, window gone.
-    initialized.on<evUICTerminate>(ended, [this] { cleanUp(); });
+    // Ending during a calibration finishes it as failed, without the message: knobs back, window
+    // gone.
+    initialized.on<evUICTerminate>(ended, [this] {
+        if (m_outcome == EOutcome::eRunning)
+            m_outcome = EOutcome::eFailed;
+        cleanUp();
+    });
 
     idle.on<evUICPerformAction>([this, &point1]() -> bool {
+        ++m_calibrations;
         if (m_touchControl != nullptr)
         {
+            m_outcome = EOutcome::eRunning;
             transitionTo(point1, [this] { startCalibration(); });
             return true;
         }
+        // Nothing can calibrate: a failure at once, shown only to the run mode that asked.
+        m_outcome = EOutcome::eFailed;
         if (m_requested)
             finish(false);
         return true;
@@ -345,6 +354,7 @@ void CUIActionCalibrateTouch::cleanUp()
 
 void CUIActionCalibrateTouch::finish(bool ok)
 {
+    m_outcome = ok ? EOutcome::eSucceeded : EOutcome::eFailed;
     cleanUp();
     if (!ok)
     {

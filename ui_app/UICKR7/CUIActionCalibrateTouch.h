@@ -7,10 +7,10 @@
 //
 //     ROOT
 //       initialized                     evUICTerminate: a calibration under way is finished
-//                                       (knobs and window), then the object ends
+//                                       (knobs and window, failed), then the object ends
 //         idle (default)                evUICPerformAction [touch control] --> point1
-//                                       evUICPerformAction [none, requested by run mode 5]
-//                                       --> finish(failed)
+//                                       evUICPerformAction [none] / failed; requested by run
+//                                       mode 5: finish(failed)
 //         calibrate (shallow history)   evUICCalibratePointFailed --> calibrate (the same
 //                                       point, its target shown again)
 //           point1  entry: target P1    evUICCalibratePointDone / beep --> point2
@@ -29,7 +29,12 @@
 //
 // This machine has no touch control (no pointing-device manager is registered): the host's mouse
 // gives screen pixels already. A calibration asked for by run mode 5 then ends at once as a failed
-// one, so that the machine does not stay in UICalibration with nothing on the screen.
+// one, so that the machine does not stay in UICalibration with nothing on the screen; one asked
+// for by a button ends at once as a failed one too, without the message.
+//
+// The action keeps the outcome of its last calibration (running, succeeded or failed) and counts
+// the calibrations it began, so that whoever started one (the setup screen's touch page, the
+// service screen) can tell whether a calibration it started has succeeded.
 //
 // The setup and service frames each make one and hand it out as the calibrate-touch action. The
 // statechart, the window and the knobs run on the window thread; the touch control may answer on
@@ -89,6 +94,15 @@ public:
     static constexpr const char* kFailureTitle = "Touch Calibration";
     static constexpr const char* kFailureText = "Calibration failed!";
 
+    // What became of the last calibration.
+    enum class EOutcome
+    {
+        eNone, // none began yet
+        eRunning,
+        eSucceeded,
+        eFailed,
+    };
+
     // The window over the screen that shows the current target: a cross 61 pixels wide, a square
     // of 13 pixels and the target picture below right of the centre.
     class CCalibrateWindow : public PegWindow
@@ -139,10 +153,18 @@ public:
     void initialize(UICI::CUIConfirmationPtr handle) override;
     // Takes the touch control of the pointing-device manager, when there is one.
     bool resolveRelations() override;
+    // A touch control in place of the manager's (a device that comes later, a test's); null for
+    // none. Window thread, between calibrations.
+    void setTouchControl(PDCI::ITouchControl* control) { m_touchControl = control; }
     void terminate() override;
     // Binds the statechart to the thread and starts it.
     bool setThread(OMThread* thread) override;
     void start() override {}
+
+    // The last calibration's outcome and the number of calibrations begun so far (one that
+    // ends at once without a touch control counts); window thread.
+    EOutcome getOutcome() const { return m_outcome; }
+    uint32_t getCalibrationCount() const { return m_calibrations; }
 
     // The targets of the calibration under way (or the last one).
     PegPoint getTarget(int index) const;
@@ -177,6 +199,8 @@ private:
     bool m_pushed1 = false;
     bool m_pushed2 = false;
     bool m_selfReferenced = false;
+    EOutcome m_outcome = EOutcome::eNone;
+    uint32_t m_calibrations = 0;
 };
 
 } // namespace UICKR7

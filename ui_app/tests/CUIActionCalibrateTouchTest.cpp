@@ -422,4 +422,43 @@ TEST_F(CUIActionCalibrateTouchTest, WithoutATouchControlRunModeFiveEndsAtOnceAsA
     EXPECT_FALSE(windowOnScreen());
 }
 
+// The outcome the action keeps for whoever started a calibration, and the calibrations it began:
+// running until the verdict, then succeeded or failed by it; a calibration without a touch
+// control fails at once, from a button too; an execute during a calibration begins none.
+TEST_F(CUIActionCalibrateTouchTest, ItKeepsTheLastCalibrationsOutcomeAndCountsTheCalibrations)
+{
+    using EOutcome = CUIActionCalibrateTouch::EOutcome;
+    auto outcome = [&] {
+        std::pair<EOutcome, uint32_t> seen{};
+        onUIThread([&] { seen = {calibration->getOutcome(), calibration->getCalibrationCount()}; });
+        return seen;
+    };
+    auto run = [&](bool whole) {
+        execute();
+        EXPECT_EQ(outcome().first, EOutcome::eRunning);
+        point(true);
+        execute();
+        point(true);
+        point(true);
+        EXPECT_EQ(outcome().first, EOutcome::eRunning);
+        if (!whole)
+            queueProbe(); // touches the failure's message
+        verdict(whole);
+    };
+
+    make();
+    EXPECT_EQ(outcome(), std::make_pair(EOutcome::eNone, 0u));
+    run(true);
+    EXPECT_EQ(outcome(), std::make_pair(EOutcome::eSucceeded, 1u));
+    run(false);
+    EXPECT_EQ(outcome(), std::make_pair(EOutcome::eFailed, 2u));
+    run(true);
+    EXPECT_EQ(outcome(), std::make_pair(EOutcome::eSucceeded, 3u));
+
+    onUIThread([&] { calibration->setTouchControl(nullptr); });
+    execute();
+    EXPECT_EQ(outcome(), std::make_pair(EOutcome::eFailed, 4u));
+    EXPECT_TRUE(sent.get().empty());
+}
+
 } // namespace calibratetouchtest

@@ -426,6 +426,41 @@ TEST(WindowBuilder, AnHtmlPanelOpensItsPageAndItsKeysFollowItsHistory)
     EXPECT_EQ(state(3), std::make_pair(true, true));
 }
 
+// A card deck's keys become its previous and next card controls once the tree exists: each click
+// steps the deck's own model by one card, and each key is enabled only while its step is
+// possible.
+TEST(WindowBuilder, ADecksKeysShowItsPreviousAndNextCards)
+{
+    CDeckWindow window;
+    const CWindowLayout layout{{},
+                               {CWindowFrame::root(1, UIF::eAspectFill),
+                                SWidget(2, EWidget::ActionButton, 1, 0, 200, 40, 35),
+                                SWidget(3, EWidget::ActionButton, 1, 50, 200, 40, 35),
+                                SWidget(4, EWidget::CardDeck, 1, 0, 0, 320, 192).scrollKeys(2, 3),
+                                CWindowFrame::page(5, 4, false), CWindowFrame::page(6, 4, false),
+                                CWindowFrame::page(7, 4, false)}};
+    std::unique_ptr<UIF::CUIFWidget> root(CWindowBuilder::build(layout, window));
+    const Widgets w = CWindowDump::widgets(root.get());
+    auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(w.at(3));
+    ASSERT_NE(deck, nullptr);
+    auto enabled = [&](int row) {
+        return w.at(static_cast<size_t>(row - 1))->getModel()->isEnabled();
+    };
+    EXPECT_EQ(windowtest::shownCardRow(w, 4), 5);
+    EXPECT_FALSE(enabled(2));
+    EXPECT_TRUE(enabled(3));
+    for (int shown : {6, 7, 7})
+    {
+        windowtest::clickRow(w, 3);
+        EXPECT_EQ(windowtest::shownCardRow(w, 4), shown);
+    }
+    EXPECT_TRUE(enabled(2));
+    EXPECT_FALSE(enabled(3));
+    windowtest::clickRow(w, 2);
+    EXPECT_EQ(windowtest::shownCardRow(w, 4), 6);
+    EXPECT_TRUE(enabled(2) && enabled(3));
+}
+
 TEST(WindowBuilderDeathTest, TablesThatBreakTheBuildOrderAreBrokenInvariants)
 {
     auto buildOf = [](const CWindowLayout& layout) {

@@ -10,10 +10,10 @@
 #include "runtime/MSBI/CMsgEbyMoveHoopTo.h"
 #include "runtime/MSBI/CMsgEbyMoveHoopToExchangePos.h"
 #include "runtime/MSBI/IMsgBus.h"
-#include "runtime/MSBI/IMsgBusMGR.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_embroidery/UICEby/CHoopViewTransform.h"
 #include "ui_embroidery/UICEby/IUIEbyHoopCB.h"
+#include "ui_embroidery/UICEby/UICEbyModuleBus.h"
 #include "ui_embroidery/UICEby/UICEbyTraceZone.h"
 
 #include <algorithm>
@@ -87,14 +87,6 @@ SHoopType hoopTypeOf(int32_t type)
 constexpr int kMovingStatusAtRest = 0;
 constexpr int kMovingStatusMoving = 1;
 constexpr int kMovingStatusNotAllowed = 2;
-
-// The bus the requests to the module go on; none before the bus is made or after it ended, and
-// then a request is not sent.
-MSBI::IMsgBus* moduleBus()
-{
-    MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::getInstance();
-    return manager != nullptr ? manager->getMsgBus() : nullptr;
-}
 
 constexpr uint16_t kWhite = 0xFFFF;
 constexpr uint16_t kBlack = 0x0000;
@@ -419,20 +411,20 @@ void CUICEbyModelHoop::moveToStoredPosition(bool sendToModule)
 void CUICEbyModelHoop::moveHoopTo(int x, int y)
 {
     if (setPosition(x, y) && isSelectedHoopAttached())
-        if (MSBI::IMsgBus* bus = moduleBus())
+        if (MSBI::IMsgBus* bus = getModuleBus())
             bus->sendMsg(new MSBI::CMsgEbyMoveHoopTo(x, y));
 }
 
 void CUICEbyModelHoop::moveHoopToExchangePosition()
 {
-    if (MSBI::IMsgBus* bus = moduleBus())
+    if (MSBI::IMsgBus* bus = getModuleBus())
         bus->sendMsg(new MSBI::CMsgEbyMoveHoopToExchangePos());
 }
 
 void CUICEbyModelHoop::detectHoop()
 {
     m_manualSelection = false;
-    if (MSBI::IMsgBus* bus = moduleBus())
+    if (MSBI::IMsgBus* bus = getModuleBus())
         bus->sendMsg(new MSBI::CMsgEbyDetectHoop());
 }
 

@@ -1,6 +1,12 @@
-# The picture tests read the archive the build draws into the data folder.
+# The picture tests read the archive the build draws into the data folder; the window's tests boot
+# the machine on a copy of that folder.
 if(TARGET ui_archives)
   add_dependencies(${tgt} ui_archives)
 endif()
-# None of the tests starts a thread.
-set(T52_THREAD_TESTS "NONE")
+if(TARGET appdata)
+  add_dependencies(${tgt} appdata)
+endif()
+# The window's screens compare with golden pictures of ui_setup_screen/tests/golden.
+target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")
+# Only the window's tests start threads (the booted machine's).
+set(T52_THREAD_TESTS "SetupWindow*:SetupPage*")

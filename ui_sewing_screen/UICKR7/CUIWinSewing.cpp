@@ -1,14 +1,15 @@
 // The sewing window's build and close over the window builder; see the header. Window thread.
 #include "ui_sewing_screen/UICKR7/CUIWinSewing.h"
 
-#include "platform/peg/PegThing.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_app/UICKR7/CUIWinSubAppScreen.h"
-#include "ui_app/UICKR7/CWindowBuilder.h"
 #include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_app/UICKR7/CWindowTree.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
+
+#include <utility>
 
 namespace UICKR7
 {
@@ -29,28 +30,13 @@ void CUIWinSewing::build(PegThing* parent)
         CUIWinSubAppScreen::postRedraw();
         return;
     }
-    UIF::CUIFWidget* root = CWindowBuilder::build(CUIWinSewingLayout::layout(), *this);
-    m_root = dynamic_cast<UIF::CUIFPanel*>(root);
-    TCSI_ASSERT_TEXT(m_root != nullptr, "sewing window's root is no panel");
-    parent->add(m_root, true);
+    m_root = CWindowTree::attach(CUIWinSewingLayout::layout(), *this, parent);
 }
 
 void CUIWinSewing::close()
 {
-    if (m_root == nullptr)
-        return;
-    UIF::CUIFPanel* root = m_root;
-    m_root = nullptr;
-    if (PegThing::messageQueue() != nullptr && PegThing::presentation() != nullptr)
-        root->destroy(root);
-    else
-    {
-        // Without the kit's queue nothing would ever delete it.
-        if (PegThing* parent = root->getParent())
-            parent->remove(root);
-        delete root;
-    }
-    CUIWinSubAppScreen::postRedraw();
+    if (m_root != nullptr)
+        CWindowTree::detach(std::exchange(m_root, nullptr));
 }
 
 UIF::CUIFCardDeck* CUIWinSewing::getPageStack() const

@@ -75,11 +75,6 @@ SWidget emptyPage(int row)
                             "MB=bmp:HOURGLASS_SMALL(1,0,1,0,0)"));
 }
 
-int shifted(int row, int offset)
-{
-    return row == 0 ? 0 : row + offset;
-}
-
 } // namespace
 
 CUIWinSewingLayout::SPage CUIWinSewingLayout::page(int number)
@@ -126,21 +121,8 @@ CWindowLayout CUIWinSewingLayout::compose(const std::vector<SPage>& pages,
         const SPage& page = pages[number];
         TCSI_ASSERT_TEXT(!page.empty() && page[0].number == 1 && page[0].parent == 0,
                          "sewing page table does not start with its panel");
-        const int offset = static_cast<int>(layout.widgets.size());
-        first[number] = offset + 1;
         const int deck = static_cast<int>(number) == HelpPage ? HelpDeckRow : PageStackRow;
-        for (SWidget row : page)
-        {
-            row.number += offset;
-            row.parent = row.parent == 0 ? deck : row.parent + offset;
-            row.modelOf = shifted(row.modelOf, offset);
-            row.scrollBack = shifted(row.scrollBack, offset);
-            row.scrollForward = shifted(row.scrollForward, offset);
-            for (SAction& action : row.actions)
-                if (action.kind == SAction::eSelectPage)
-                    action.deck = shifted(action.deck, offset);
-            layout.widgets.push_back(row);
-        }
+        first[number] = CWindowLayout::appendPart(layout.widgets, page, deck);
     }
     layout.widgets.push_back(emptyPage(static_cast<int>(layout.widgets.size()) + 1));
 

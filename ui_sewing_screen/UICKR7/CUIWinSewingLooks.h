@@ -1,19 +1,6 @@
 // The looks of the sewing window: the catalogue of its look templates by name, each written in
-// the looks' own notation with its pictures and text left open, and the reader of that notation,
-// which also takes the window's custom looks as they are written.
-//
-// The notation writes a look as its states in the order the look sets them, separated by " | ";
-// each state is "s" and its number, a colon, then its settings in the order they are set:
-//
-//     k4                                 the kind
-//     fill=rgb(145,205,229)              a colour from an 8-bit triplet (fill= or frame=)
-//     fill=565:0xffe0                    a colour as its RGB565 value
-//     FB=bmp:ESC(1,0,1,0,0)              the fixed picture and its placement (h,ho,v,vo,s);
-//     MB=bmp:null(1,0,0,13,0)            the model picture; null: a slot with no provider
-//     FT='OK'/(1,0,1,0,1)/c(0,0,0)/font3 the fixed text, its placement, colour (c(none): hidden)
-//     MT=0/(2,2,0,1,1)/c(0,0,0)/font2    the model text
-//
-// A template names its open pictures B (or B1, B2, B3) and its open text 'T':
+// the windows' look notation (CWindowLooks) with its pictures and text left open, read over the
+// sewing window's bitmaps; the window's custom looks are written in the same notation:
 //
 //     look("LookGreyIconButton", {"ESC"})
 //     look("LookBlueModelIconButton", {"SCROLLUP", "SCROLL_UP_DISABLED", "SCROLLUP"})
@@ -22,14 +9,12 @@
 //
 // The window builder applies a look in the order the window's looks follow: state 0's kind,
 // colours, texts and fixed picture, then state 1 (derived from state 0 as it stands then), then
-// state 0's model picture, then states 2 and 3. Every picture named must be one of the window's
-// bitmaps; a look the reader cannot take is a broken invariant. Texts and names read from a
-// notation are kept for the life of the process, as the text providers point at them.
+// state 0's model picture, then states 2 and 3.
 //
 // Read while the window's layout is first made; any thread.
 #pragma once
 
-#include "ui_app/UICKR7/CWindowLayout.h"
+#include "ui_app/UICKR7/CWindowLooks.h"
 
 #include <initializer_list>
 #include <vector>
@@ -40,13 +25,7 @@ namespace UICKR7
 class CUIWinSewingLooks
 {
 public:
-    struct STemplate
-    {
-        const char* name;
-        // How many of the window's looks follow it.
-        int looks;
-        const char* notation;
-    };
+    using STemplate = CWindowLooks::STemplate;
 
     // The 36 templates in the order of the catalogue.
     static const std::vector<STemplate>& getTemplates();

@@ -1,0 +1,13 @@
+// Card 6 of the setup window's page deck, the messages and audio page. Not built yet: its card's
+// panel with a dialog bar whose ESC leads back to the main menu.
+#include "ui_setup_screen/UICKR7/CUIWinSetupLayout.h"
+
+namespace UICKR7
+{
+
+CUIWinSetupLayout::SPage CUIWinSetupPages::messagesAndAudio()
+{
+    return placeholder(6);
+}
+
+} // namespace UICKR7
