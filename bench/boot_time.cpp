@@ -116,6 +116,7 @@ public:
         fs::remove_all(m_dir, ignored);
     }
     std::string program() const { return (m_dir / "t52sim").string(); }
+    fs::path data() const { return m_dir / "AppData"; }
 
 private:
     fs::path m_dir;
@@ -158,6 +159,52 @@ void BM_T52simStartBootExit(benchmark::State& state)
         benchmark::Counter(exitSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_T52simStartBootExit)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// SIGTERM as the thread tension's calibration starts, its script made 63 MiB large
+// (tests/large_startup_script.py): the load stops at its next command, so the machine ends about
+// as soon as a booted one does (the goal: within 1.2 s; it once took 3 to 3.7 s).
+void BM_T52simSigtermDuringLargeScriptLoad(benchmark::State& state)
+{
+    TempMachine machine;
+    const std::string make = "python3 '" + std::string(T52_SOURCE_FALLBACK) +
+                             "/tests/large_startup_script.py' '" + machine.data().string() + "'";
+    if (std::system(make.c_str()) != 0)
+    {
+        state.SkipWithError("the large script could not be made");
+        return;
+    }
+    double exitSeconds = 0;
+    for (auto _ : state)
+    {
+        int fd = -1;
+        pid_t pid = spawn(machine.program(), {}, true, fd);
+        std::string pending;
+        if (pid < 0 || !readUntilLine(fd, "boot: TTA calibrate", pending))
+        {
+            state.SkipWithError("t52sim did not reach the calibration");
+            break;
+        }
+        Clock::time_point signalled = Clock::now();
+        ::kill(pid, SIGTERM);
+        drain(fd);
+        ::close(fd);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        Clock::time_point ended = Clock::now();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        {
+            state.SkipWithError("t52sim did not exit with 0");
+            break;
+        }
+        exitSeconds += std::chrono::duration<double>(ended - signalled).count();
+    }
+    state.counters["sigterm_to_exit_ms"] =
+        benchmark::Counter(exitSeconds * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_T52simSigtermDuringLargeScriptLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 void BM_BaselineStartJoinThreads(benchmark::State& state)
 {

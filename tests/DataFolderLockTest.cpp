@@ -220,3 +220,66 @@ TEST(MachineFolders, ARestartRemovesLeftoversInTheMachinesFoldersAndKeepsTheCard
     for (const fs::path& file : cardFiles)
         EXPECT_EQ(readFile(file), "the user's") << file;
 }
+
+TEST(DataFolderLock, TheLockHoldsWhenItsFileIsDeletedOrReplacedUnderTheMachine)
+{
+    t52process::CMachineCopy machine;
+    ASSERT_FALSE(machine.dir.empty());
+    t52process::CMachineRun first;
+    ASSERT_TRUE(bootRun(first, machine)) << first.text();
+    // The folder itself is locked: its lock file's name decides nothing.
+    for (const bool replaced : {false, true})
+    {
+        fs::remove(machine.data() / "t52sim.lock");
+        if (replaced)
+            writeFile(machine.data() / "t52sim.lock", "");
+        t52process::CMachineRun second;
+        ASSERT_TRUE(second.start(machine.dir));
+        EXPECT_EQ(second.waitForExit(), 1) << replaced;
+        EXPECT_EQ(second.text().rfind("t52sim: will not start on the data folder '" +
+                                          machine.data().string() + "': in use by ",
+                                      0),
+                  0u)
+            << second.text();
+        EXPECT_EQ(second.text().find("boot:"), std::string::npos) << "nothing of it ran";
+    }
+    ASSERT_TRUE(first.signal(SIGTERM));
+    EXPECT_EQ(first.waitForExit(), 0) << first.text();
+    std::string log;
+    EXPECT_EQ(machine.bootAndTerminate(log), 0) << "free once the first has ended\n" << log;
+}
+
+TEST(DataFolderLock, LinksAtTheMachinesOwnFilesAreNeverWrittenThroughAndAreSaid)
+{
+    // Links planted at the lock file and at the parameter archive: the lock file was truncated
+    // and given the process id, the archive's records were written into the file linked to.
+    t52process::CMachineCopy machine;
+    ASSERT_FALSE(machine.dir.empty());
+    const fs::path outsideLock = machine.dir / "outside-lock";
+    const fs::path outsideArchive = machine.dir / "outside-archive";
+    writeFile(outsideLock, "someone else's file\n");
+    writeFile(outsideArchive, "someone else's archive\n");
+    fs::create_symlink(outsideLock, machine.data() / "t52sim.lock");
+    fs::create_symlink(outsideArchive, machine.data() / "Params.oba");
+
+    t52process::CMachineRun run;
+    ASSERT_TRUE(run.start(machine.dir));
+    // The parameter sets cannot be kept, so the sewing controller cannot read its own and the
+    // machine ends, saying why.
+    EXPECT_EQ(run.waitForExit(), 1) << run.text();
+    const std::string log = run.text();
+    EXPECT_EQ(readFile(outsideLock), "someone else's file\n");
+    EXPECT_EQ(readFile(outsideArchive), "someone else's archive\n");
+    EXPECT_TRUE(fs::is_symlink(machine.data() / "t52sim.lock"));
+    EXPECT_TRUE(fs::is_symlink(machine.data() / "Params.oba"));
+    EXPECT_NE(log.find("t52sim: the lock file '" + (machine.data() / "t52sim.lock").string() +
+                       "' is a symbolic link: it is left as it is and the folder is locked "
+                       "without it\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Params.oba cannot be written: cannot open 'Params.oba': it is a symbolic "
+                       "link, which is not followed to the machine's own file\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("t52sim: fatal error: "), std::string::npos) << log;
+}

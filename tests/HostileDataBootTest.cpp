@@ -3,14 +3,17 @@
 // the smallest allowed event queues hold everything the system sends itself while booting; a
 // damaged catalog is made again from the import the first start kept; damaged or deleted
 // stored sets are said at once, the damaged archive kept aside, and the lost sets made again
-// from the imports the first start kept, so the machine boots; and a first boot on a full disk
-// says why it ends.
+// from the imports the first start kept, so the machine boots; a first boot on a full disk
+// says why it ends; impossible ids and numbers in imports are refused naming file and element;
+// a damaged EEPROM, an import that cannot be kept aside and a start-up archive that is no ZIP
+// are said once; and SIGTERM during the load of a large script ends the machine in order.
 #include "persistence/tests/PLAObjectStoreTestTools.h"
 #include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -48,6 +51,32 @@ void setOwnerValue(std::string& text, const std::string& owner, const std::strin
 }
 
 const char* const KEPT_CATALOG_IMPORT = "EmulatorKR7_V28.45.90_1.xml.imported";
+const char* const CATALOG_IMPORT = "EmulatorKR7_V28.45.90_1.xml";
+
+// Replaces the first from in the file by to.
+void replaceInFile(const std::filesystem::path& path, const std::string& from,
+                   const std::string& to)
+{
+    std::string text = readFile(path);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << path;
+    text.replace(at, from.size(), to);
+    writeFile(path, text);
+}
+
+// Boots a run of the copy, ends it with SIGTERM once it has started, and reads to the end: its
+// exit status, 128 + the signal that ended it (an abort among them), or -1 when it hung.
+int bootToEnd(const t52process::CMachineCopy& machine, std::string& log)
+{
+    t52process::CMachineRun run;
+    if (!run.start(machine.dir))
+        return -1;
+    if (run.readUntilAny({"boot: SYM started"}))
+        run.signal(SIGTERM);
+    const int status = run.waitForExit();
+    log = run.text();
+    return status;
+}
 
 // While it lives, no file of this process, nor of a program it starts then, can grow by one
 // byte: a completely full disk, for a program the tests cannot give a small disk of its own.
@@ -90,7 +119,6 @@ TEST(HostileDataBoot, ThreadSettingsOutOfBoundsAreReportedAndTheMachineBootsOnDe
     setOwnerValue(text, "MSB", "EventQueueSize", "50000000");
     setOwnerValue(text, "SWC", "StackSize", "2147483647");
     setOwnerValue(text, "SRC", "Priority", "4294967295");
-    setOwnerValue(text, "UMS", "EventQueueSize", "4294967360");
     writeFile(machine.data() / THREAD_CONFIGURATION, text);
 
     std::string log;
@@ -102,8 +130,6 @@ TEST(HostileDataBoot, ThreadSettingsOutOfBoundsAreReportedAndTheMachineBootsOnDe
         "'MSB': EventQueueSize 50000000 is above the most allowed 10000",
         "'SWC': StackSize 2147483647 is above the most allowed 16777216",
         "'SRC': Priority 4294967295 is above the most allowed 31",
-        // Beyond 32 bits: the largest value, not 64 as the value modulo 2^32 would be.
-        "'UMS': EventQueueSize 4294967295 is above the most allowed 10000",
     };
     for (const char* report : reports)
         EXPECT_NE(log.find(std::string("Thread configuration of ") + report +
@@ -323,4 +349,214 @@ TEST(HostileDataBoot, AStartUpArchiveOfAThousandScriptsAndAHugeOneBootsAndEndsIn
     EXPECT_EQ(machine.bootAndTerminate(log), 0) << log;
     for (const char* fault : {"event queue full", "Memory Pool empty", "Assertion failed"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+}
+
+TEST(HostileDataBoot, ImpossibleIdsInImportsAreRefusedNamingFileAndElementNeverAborting)
+{
+    // The catalog import's class id, a folder catalog's folder id and a public set's parameter
+    // key, each written as a number that is no id. Every id of a stored object is 1..65535 and
+    // a key 1..504: -1, -2^31, 65536 and 2^64 + 1 do not fit the 16 bits of the field (taken
+    // modulo 2^16 they became 65535 or 0, and 0 stopped the archive on an assertion), and 0
+    // names nothing. Without a class catalog nothing starts (exit 1); a folder or a set that
+    // cannot be read leaves its owner on what it had, and the machine runs (exit 0).
+    struct SFile
+    {
+        const char* file;
+        const char* element;
+        const char* original;
+        const char* reportedFile;
+        int status;
+    };
+    const SFile files[] = {
+        {CATALOG_IMPORT, "ClsId", "<ClsId>10 </ClsId>", CATALOG_IMPORT, 1},
+        {"V/INTERN_SEW_STITCHES2.xml", "FolderId", "<FolderId>3 </FolderId>",
+         "v:\\INTERN_SEW_STITCHES2.xml", 0},
+        {"V/MAC1.xml", "PARAM_ID", "<PARAM_ID>259 </PARAM_ID>", "v:\\MAC1.xml", 0},
+    };
+    const char* const values[] = {"-1", "0", "-2147483648", "65536", "18446744073709551617"};
+    for (const SFile& f : files)
+        for (const char* value : values)
+        {
+            const std::string what = std::string(f.file) + " " + f.element + " " + value;
+            t52process::CMachineCopy machine;
+            ASSERT_FALSE(machine.dir.empty());
+            const std::string element = std::string("<") + f.element + ">";
+            replaceInFile(machine.data() / f.file, f.original,
+                          element + value + " </" + f.element + ">");
+            std::string log;
+            EXPECT_EQ(bootToEnd(machine, log), f.status) << what << "\n" << log;
+            EXPECT_EQ(log.find("Assertion failed"), std::string::npos) << what << "\n" << log;
+            // Said at once while the exception manager does not run yet, and by it once it
+            // runs: once, though every load of the object tries the import again.
+            const std::string report = std::string("exception 3 severity 1: format error in '") +
+                                       f.reportedFile + "' at byte ";
+            const size_t said = log.find(report);
+            const std::string handled = "boot: EXM " + report;
+            EXPECT_EQ(log.find(handled, log.find(handled) + 1), std::string::npos) << what << "\n"
+                                                                                   << log;
+            ASSERT_NE(said, std::string::npos) << what << "\n" << log;
+            const std::string line = log.substr(said, log.find('\n', said) - said);
+            EXPECT_NE(line.find(f.element), std::string::npos) << what << "\n" << line;
+            EXPECT_NE(line.find(value), std::string::npos) << what << "\n" << line;
+        }
+}
+
+TEST(HostileDataBoot, ConfigurationThatCannotBeTakenIsSaidNamingTheFile)
+{
+    // Empty files were taken for missing ones without a word; a number past 2^32 was taken as
+    // the largest 32-bit one (a speed-correction period of 49 days). Each is said at once, and
+    // the owner runs on what it had: the stored set, its defaults.
+    const std::string threads = THREAD_CONFIGURATION;
+    const struct
+    {
+        std::string file;
+        std::string from;
+        std::string to;
+        std::string said;
+    } cases[] = {
+        {"V/MAC1.xml", "", "",
+         "t52sim: exception 3 severity 1: format error in 'v:\\MAC1.xml': import file "
+         "v:\\MAC1.xml is empty; it is not imported\n"},
+        {"V/UMS_CDrive1.xml", "", "",
+         "t52sim: exception 3 severity 1: format error in 'v:\\UMS_CDrive1.xml': import file "
+         "v:\\UMS_CDrive1.xml is empty; it is not imported\n"},
+        {threads, "", "",
+         "Thread configuration V:\\Stavrel\\ConceptsUtilities\\THM\\ThreadOwnerData.xml is "
+         "empty; every owner's default is used\n"},
+        {"V/UMS_CDrive1.xml", "<SpeedRateMs>5000 ", "<SpeedRateMs>4294972296 ",
+         "t52sim: exception 3 severity 1: format error in 'v:\\UMS_CDrive1.xml' at byte 61: "
+         "SpeedRateMs 4294972296 does not fit its type\n"},
+        // 2^32 + 64: once 64, then the largest value; now the file is refused where it says it.
+        {threads, "<EventQueueSize>", "<EventQueueSize>4294967360",
+         "t52sim: exception 3 severity 1: format error in "
+         "'V:\\Stavrel\\ConceptsUtilities\\THM\\ThreadOwnerData.xml' at byte BYTE: "
+         "EventQueueSize 4294967360 does not fit its type\n"},
+    };
+    for (const auto& c : cases)
+    {
+        t52process::CMachineCopy machine;
+        ASSERT_FALSE(machine.dir.empty());
+        if (c.from.empty())
+            writeFile(machine.data() / c.file, "");
+        else
+        {
+            // The number's own digits go with the original value.
+            std::string text = readFile(machine.data() / c.file);
+            const size_t at = text.find(c.from);
+            ASSERT_NE(at, std::string::npos) << c.from;
+            const size_t end = text.find_first_not_of("0123456789", at + c.from.size());
+            text.replace(at, end - at, c.to);
+            writeFile(machine.data() / c.file, text);
+        }
+        std::string log;
+        EXPECT_EQ(bootToEnd(machine, log), 0) << c.file << "\n" << log;
+        // BYTE stands for the position the reader gives.
+        const size_t hole = c.said.find("BYTE");
+        const size_t said = log.find(c.said.substr(0, hole));
+        ASSERT_NE(said, std::string::npos) << c.said << "\n" << log;
+        if (hole != std::string::npos)
+        {
+            const size_t after = log.find_first_not_of("0123456789", said + hole);
+            EXPECT_EQ(log.compare(after, c.said.size() - hole - 4, c.said.substr(hole + 4)), 0)
+                << c.said << "\n"
+                << log;
+        }
+    }
+}
+
+TEST(HostileDataBoot, FailuresOfTheMachinesOwnFilesAreSaidOnceNamingFileAndReason)
+{
+    // A damaged EEPROM image (7 bytes: its mark cut short, or no mark at all) is formatted, but
+    // the values it held are lost, which is said; an import that cannot be kept aside (a
+    // folder in the way of its ".imported" name) is imported again at the next start, and said;
+    // a start-up archive of 1 GiB that is no ZIP is said once, though every calibration script
+    // opens it again (without its scripts the calibration fails and the machine ends, exit 1).
+    // An EEPROM of 7 zero bytes reads as an erased device (its first start): not said.
+    const struct
+    {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> damage;
+        const char* said;
+        int status;
+        // Other reports the run may make (the calibration that failed), or none.
+        const char* besides;
+    } cases[] = {
+        {"EEPROM cut to 7 bytes of its mark",
+         [](const std::filesystem::path& data) { writeFile(data / "EEPROM", "QUALLEX"); },
+         "EEPROM cannot be read: its layout version is -1, not 1; it is formatted, and the "
+         "values it held are lost",
+         0, nullptr},
+        {"EEPROM of 7 other bytes",
+         [](const std::filesystem::path& data) { writeFile(data / "EEPROM", "garbage"); },
+         "EEPROM cannot be read: it does not begin with its mark QUALLEX; it is formatted, and "
+         "the values it held are lost",
+         0, nullptr},
+        {"EEPROM of 7 zero bytes",
+         [](const std::filesystem::path& data) {
+             writeFile(data / "EEPROM", std::string(7, '\0'));
+         },
+         nullptr, 0, nullptr},
+        {"import that cannot be kept aside",
+         [](const std::filesystem::path& data) {
+             std::filesystem::create_directory(data / "V/MAC1.xml.imported");
+         },
+         "import file v:\\MAC1.xml was imported but cannot be kept aside as "
+         "v:\\MAC1.xml.imported: cannot replace 'v:\\MAC1.xml.imported': is a folder; it is "
+         "imported again at the next start",
+         0, nullptr},
+        {"start-up archive of 1 GiB that is no ZIP",
+         [](const std::filesystem::path& data) {
+             // Sparse: a gibibyte of zeros costs the disk nothing.
+             std::filesystem::resize_file(data / "startupscripts.zip", 0);
+             std::filesystem::resize_file(data / "startupscripts.zip", 1ull << 30);
+         },
+         "ZIP archive 'startupscripts.zip': no end record in the last 65557 bytes", 1,
+         "the calibration of "},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        t52process::CMachineCopy machine;
+        ASSERT_FALSE(machine.dir.empty());
+        c.damage(machine.data());
+        std::string log;
+        EXPECT_EQ(bootToEnd(machine, log), c.status) << log;
+        // Every report the exception manager handled in the run.
+        size_t reports = 0;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.rfind("boot: EXM exception ", 0) != 0)
+                continue;
+            if (c.said != nullptr && line.find(c.said) != std::string::npos)
+                ++reports;
+            else
+                EXPECT_TRUE(c.besides != nullptr && line.find(c.besides) != std::string::npos)
+                    << line;
+        }
+        EXPECT_EQ(reports, c.said != nullptr ? 1u : 0u) << log;
+    }
+}
+
+TEST(HostileDataBoot, ASigtermWhileALargeScriptLoadsEndsTheMachineInOrderWithoutAWord)
+{
+    // The thread tension's calibration script made 63 MiB large (just under the bytes a script
+    // may hold, and under its command bound). SIGTERM as its calibration starts, while the
+    // script loads: the load stops at its next command, the machine ends in order, and neither
+    // the script (a format error) nor the calibration (a hardware error) is said to be at fault.
+    // How soon it ends is measured in bench/boot_time.cpp.
+    t52process::CMachineCopy machine;
+    ASSERT_FALSE(machine.dir.empty());
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    const std::string make = "python3 '" + std::string(source != nullptr ? source : ".") +
+                             "/tests/large_startup_script.py' '" + machine.data().string() + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    t52process::CMachineRun run;
+    ASSERT_TRUE(run.start(machine.dir));
+    ASSERT_TRUE(run.readUntil("boot: TTA calibrate")) << run.text();
+    ASSERT_TRUE(run.signal(SIGTERM));
+    EXPECT_EQ(run.waitForExit(), 0) << run.text();
+    const std::string log = run.text();
+    EXPECT_EQ(log.find("exception"), std::string::npos) << log;
+    EXPECT_NE(log.find("boot: SYM terminated"), std::string::npos) << log;
 }

@@ -16,9 +16,11 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "sensors_inputs/WFC/CFootControlDataChanged.h"
 #include "sensors_inputs/WFC/CReadUniqueIdsFromAtmel.h"
 #include "sensors_inputs/WFC/CWirelessFootControl.h"
 #include "sensors_inputs/WFC/CWirelessFootControlMGR.h"
+#include "sensors_inputs/WFCI/CMsgWFCNewFootControlDetected.h"
 #include "tests/RoadTestSupport.h"
 #include "ui_utilities/UICI/CMsgUICMessageBoxShow.h"
 #include "upper_shaft/USSI/CMsgUSSState.h"
@@ -36,6 +38,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -334,6 +337,86 @@ TEST_F(WirelessFootControlRoad, TheWirelessPedalAloneSews)
     ASSERT_EQ(m_receiver->order("connect"), "ok connect");
     ASSERT_EQ(packet(kFootF, 510), "ok packet");
     EXPECT_TRUE(waitFor([] { return wirelessInput() == 133; }));
+}
+
+// The host channel serves one receiver at a time. One that connects, answers the ids and then
+// says nothing is let go after five seconds (virtual time), so a second receiver is served: its
+// packet moves the input.
+TEST_F(WirelessFootControlRoad, ASilentReceiverIsLetGoSoTheNextOneIsServed)
+{
+    ASSERT_TRUE(m_started);
+    m_receiver = std::make_unique<CReceiverProgram>(m_port);
+    ASSERT_EQ(m_receiver->order("connect"), "ok connect");
+    ASSERT_EQ(m_receiver->order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
+    EXPECT_TRUE(waitFor([this] {
+        const Lines seen = m_probe->take();
+        return std::find(seen.begin(), seen.end(), "available true") != seen.end();
+    }));
+    // Idle for ten seconds.
+    OXF::stepMs(10000);
+    EXPECT_TRUE(waitFor([] {
+        return UCSWin32::CCommunicationChannelTcpIp::getInstance()->getState() == 1;
+    })) << "listening for the next receiver";
+
+    CReceiverProgram next(m_port);
+    ASSERT_EQ(next.order("connect"), "ok connect");
+    ASSERT_EQ(next.order("packet " + std::string(kFootF) + " 500 1 3000"), "ok packet");
+    EXPECT_TRUE(inputReads(130));
+}
+
+// A receiver that sends a megabyte of junk and closes: the bytes are read in blocks and skipped,
+// so the link notices the close and serves the next receiver at once (it once stayed busy 39 s
+// at a full core).
+TEST_F(WirelessFootControlRoad, AMegabyteOfJunkThenACloseLeavesTheLinkToTheNextReceiver)
+{
+    ASSERT_TRUE(m_started);
+    m_receiver = std::make_unique<CReceiverProgram>(m_port);
+    ASSERT_EQ(m_receiver->order("connect"), "ok connect");
+    ASSERT_EQ(m_receiver->order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
+    ASSERT_EQ(m_receiver->order("junk 1048576"), "ok junk");
+    ASSERT_EQ(m_receiver->order("close"), "ok close");
+    const auto closed = std::chrono::steady_clock::now();
+
+    CReceiverProgram next(m_port);
+    ASSERT_EQ(next.order("connect"), "ok connect");
+    ASSERT_EQ(next.order("packet " + std::string(kFootF) + " 500 1 3000"), "ok packet");
+    EXPECT_TRUE(inputReads(130));
+    RecordProperty("servedAfterMs",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - closed)
+                                        .count()));
+}
+
+// A receiver without a machine id pairs; a hundred thousand packets of ever new foot controls
+// make candidates and announcements that are bounded: the memory stays, and the message pool
+// of the announcements never runs dry ("Memory Pool empty" once, at 110 MB).
+TEST_F(WirelessFootControlRoad, AFloodOfEverNewFeetWhilePairingKeepsTheMachineBounded)
+{
+    ASSERT_TRUE(m_started);
+    struct rusage before = {};
+    ::getrusage(RUSAGE_SELF, &before);
+    const uint64_t pooled =
+        WFCI::CMsgWFCNewFootControlDetected::getMemoryPool().getHeapAllocationCount();
+    m_receiver = std::make_unique<CReceiverProgram>(m_port);
+    ASSERT_EQ(m_receiver->order("connect"), "ok connect");
+    ASSERT_EQ(m_receiver->order("ids ffffffffff ffffffffff"), "ok ids");
+    ASSERT_EQ(m_receiver->order("flood 100000"), "ok flood");
+    // The last foot control of the flood is the newest candidate once every packet was read.
+    WFC::CWirelessFootControl* control =
+        WFC::CWirelessFootControlMGR::getInstance()->getWirelessFootControl();
+    const WFC::CUniqueId last{'F', 0x9F, 0x86, 0x01, 0x80};
+    EXPECT_TRUE(waitFor([control, &last] {
+        const auto& candidates = control->getDataCommand().getCandidates();
+        return !candidates.empty() && candidates.back()->uniqueId == last;
+    }));
+    EXPECT_EQ(control->getDataCommand().getCandidates().size(),
+              WFC::CFootControlDataChanged::MAX_FOOT_CONTROLS);
+    EXPECT_EQ(WFCI::CMsgWFCNewFootControlDetected::getMemoryPool().getHeapAllocationCount(),
+              pooled);
+    struct rusage after = {};
+    ::getrusage(RUSAGE_SELF, &after);
+    // Unbounded, the candidates alone took 2.4 KB each: 240 MB.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 40L * 1024) << "KB";
 }
 
 } // namespace WirelessFootControlRoad

@@ -10,12 +10,15 @@ and exit 1). Every wait is bounded.
     packet FOOT POSITION MODE BATTERY
                                  send 'f' and the foot control's 11-byte data packet
     raw HEX                      send the bytes as they are
+    junk COUNT                   send COUNT bytes of junk (the same every time)
+    flood COUNT                  send COUNT data packets, each of another foot control
     close                        drop the connection abruptly (a reset, no orderly close)
     quit
 
 Ids are ten hex digits. Usage: wireless_receiver.py PORT
 """
 
+import random
 import socket
 import struct
 import sys
@@ -83,6 +86,15 @@ def main():
             sock.sendall(b"f" + foot + struct.pack("<HBHB", position, mode, battery, 0))
         elif order == "raw":
             sock.sendall(bytes.fromhex(words[1]))
+        elif order == "junk":
+            sock.sendall(random.Random(232).randbytes(int(words[1])))
+        elif order == "flood":
+            packets = bytearray()
+            for i in range(int(words[1])):
+                # Ids "F" + three bytes of the number + 0x80: never one of the tests' feet.
+                foot = b"F" + i.to_bytes(3, "little") + b"\x80"
+                packets += b"f" + foot + struct.pack("<HBHB", 300 + i % 400, 0, 3000, 0)
+            sock.sendall(bytes(packets))
         elif order == "close":
             sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             sock.close()

@@ -16,8 +16,13 @@ class ICommunicationChannel : public IIOPoint
 public:
     static ICommunicationChannel* castFrom(IIOPoint* point);
 
-    // Asks for exactly length bytes; onDataReceived later (at once for 0 bytes). False while
-    // not connected or while a receive is pending.
+    // configure(RECEIVE_WHAT_ARRIVED, 1): a receive completes as soon as bytes have arrived,
+    // with those (at most its length), rather than once all of its length has; 0 takes that
+    // back. A channel that cannot do it refuses the setting.
+    static constexpr int32_t RECEIVE_WHAT_ARRIVED = 1;
+
+    // Asks for exactly length bytes (see RECEIVE_WHAT_ARRIVED); onDataReceived later (at once
+    // for 0 bytes). False while not connected or while a receive is pending.
     virtual bool receive(char* buffer, uint32_t length) = 0;
     // The one callback; false when one is set already; null is a broken invariant.
     virtual bool setCallback(ICommunicationChannelCB* callback) = 0;

@@ -83,8 +83,11 @@ private:
                                             static_cast<uint32_t>(n)))
                 return;
             received += static_cast<uint32_t>(n);
+            if (e.whatArrived)
+                break;
         }
-        m_channel->onReceived(e.activation, received == e.length, e.length, why);
+        const bool complete = e.whatArrived ? received > 0 : received == e.length;
+        m_channel->onReceived(e.activation, complete, complete ? received : e.length, why);
     }
 
     void doSend(evUCSWin32Send& e)
@@ -232,7 +235,16 @@ void CCommunicationChannelTcpIp::doReceive(char* buffer, uint32_t length)
 {
     TCSI_ASSERT(m_state == eConnected || m_state == eSending);
     m_state = m_state == eConnected ? eReceiving : eReceivingAndSending;
-    m_receiveWorker->post(new evUCSWin32Receive(m_connection, buffer, length, m_activation));
+    m_receiveWorker->post(
+        new evUCSWin32Receive(m_connection, buffer, length, m_activation, m_receiveWhatArrived));
+}
+
+bool CCommunicationChannelTcpIp::doConfigure(int32_t key, int32_t value)
+{
+    if (key != RECEIVE_WHAT_ARRIVED || (value != 0 && value != 1))
+        return false;
+    m_receiveWhatArrived = value != 0;
+    return true;
 }
 
 void CCommunicationChannelTcpIp::doSend(const char* data, uint32_t length)

@@ -12,7 +12,8 @@
 // deactivates the channel (onDisconnected). Every activation has a number that its requests
 // carry: a completion that a deactivation overtook finds another number and is dropped (a socket
 // accepted too late is closed). The bytes the peer sends are the peer's business: the channel
-// only counts them into the user's buffer. Deactivation shuts the sockets down, which returns
+// only counts them into the user's buffer, all of a receive's length or, once configured with
+// RECEIVE_WHAT_ARRIVED, the first that arrive. Deactivation shuts the sockets down, which returns
 // the blocked worker at once; a socket closes when its last request has let it go.
 #pragma once
 
@@ -75,6 +76,8 @@ protected:
     bool doActivate() override;
     void doReceive(char* buffer, uint32_t length) override;
     void doSend(const char* data, uint32_t length) override;
+    // RECEIVE_WHAT_ARRIVED only.
+    bool doConfigure(int32_t key, int32_t value) override;
 
 private:
     enum EState
@@ -100,6 +103,7 @@ private:
     std::shared_ptr<WinSocket> m_listening;
     int m_state = eClosed;
     uint32_t m_activation = 0;
+    bool m_receiveWhatArrived = false;
     std::unique_ptr<OMThread> m_receiveThread;
     std::unique_ptr<OMThread> m_sendThread;
     std::unique_ptr<CHelper> m_receiveWorker;

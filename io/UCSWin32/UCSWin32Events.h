@@ -29,21 +29,24 @@ public:
     uint32_t activation;
 };
 
-// Receive exactly length bytes for the user's buffer.
+// Receive exactly length bytes for the user's buffer, or with whatArrived the first bytes that
+// arrive (at most length).
 class evUCSWin32Receive : public OMEventOf<1202>
 {
     CMEMORYPOOL_DECLARE(evUCSWin32Receive)
 
 public:
     evUCSWin32Receive(std::shared_ptr<WinSocket> socket, char* buffer, uint32_t length,
-                      uint32_t activation)
-        : socket(std::move(socket)), buffer(buffer), length(length), activation(activation)
+                      uint32_t activation, bool whatArrived)
+        : socket(std::move(socket)), buffer(buffer), length(length), activation(activation),
+          whatArrived(whatArrived)
     {
     }
     std::shared_ptr<WinSocket> socket;
     char* buffer;
     uint32_t length;
     uint32_t activation;
+    bool whatArrived;
 };
 
 // Send the bytes, copied when the send was asked for.

@@ -4,6 +4,7 @@
 #include "io/UHD/CStepperCmdMove.h"
 #include "io/UHD/CStepperCmdScript.h"
 #include "runtime/SYMI/CStepToken.h"
+#include "scripts/CMDI/CScriptBudget.h"
 #include "serialisation/EXMI/CTAV_HwError.h"
 #include "serialisation/EXMI/EXMIEarlyExceptions.h"
 
@@ -53,9 +54,14 @@ void CStepperScriptCalibration::commandFailed(const IStepperCmd* command)
     m_awaitingReport = false;
     if (m_phase.isNull())
         return;
-    const std::string text =
-        "the calibration of " + m_stepperName + " by " + m_scriptPath + " failed";
-    EXMI::raiseException(new EXMI::CTAV_HwError(text.c_str(), EXMI::eSeverityError));
+    // A calibration the machine's end cut short (its script's load stopped) is no fault of the
+    // stepper: the phase fails without a word.
+    if (!CMDI::CScriptBudget::loadsStopped())
+    {
+        const std::string text =
+            "the calibration of " + m_stepperName + " by " + m_scriptPath + " failed";
+        EXMI::raiseException(new EXMI::CTAV_HwError(text.c_str(), EXMI::eSeverityError));
+    }
     m_phase.get()->fail();
 }
 

@@ -12,8 +12,10 @@
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/SERI/ISerContext.h"
+#include "serialisation/SERI/SERIStreamErrors.h"
 
 #include <atomic>
+#include <string>
 
 namespace PARI
 {
@@ -670,9 +672,13 @@ void CParameter::CStreamer::read(SERI::IInputStreamer& streamer)
 {
     PARI_ASSERT(m_slot == nullptr);
     SERI::IComplexType::read(streamer);
-    if (m_refused && streamer.getState() == 1)
+    if (m_refused)
     {
-        streamer.setState(3);
+        SERI::refuseValue(streamer,
+                          CParameterKeyTable::getTypeById(static_cast<int16_t>(m_id)) == 0
+                              ? "PARAM_ID " + std::to_string(m_id) + " is no parameter key"
+                              : "the values of parameter " + std::to_string(m_id) +
+                                    " do not fit its key's type");
     }
 }
 

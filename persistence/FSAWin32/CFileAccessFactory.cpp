@@ -1,5 +1,6 @@
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 
+#include "persistence/FSAI/CMachineFiles.h"
 #include "persistence/FSAI/CMemoryCard.h"
 #include "persistence/FSAI/CTrustList.h"
 #include "persistence/FSAWin32/CFileReader.h"
@@ -71,6 +72,15 @@ std::string fileAccessProgramName()
     return name;
 }
 
+// The machine's own files (its archives, the EEPROM image, the lock) are opened without following
+// a link in their place: one planted there would have the machine read another file as its own
+// and write its records into it.
+WinFiles::ELinks fsaWin32Links(const std::string& path)
+{
+    return FSAI::CMachineFiles::isMachineName(WinPath::baseName(path)) ? WinFiles::ELinks::eRefuse
+                                                                       : WinFiles::ELinks::eFollow;
+}
+
 } // namespace
 
 CFileAccessFactory::CFileAccessFactory(WinFolderLock* folderLock)
@@ -118,7 +128,11 @@ bool CFileAccessFactory::lockCurrentFolder(WinFolderLock& lock)
     std::string error;
     const WinFolderLock::EOutcome outcome = lock.acquire(chosen, error);
     if (outcome == WinFolderLock::EOutcome::eHeld)
+    {
+        if (!error.empty())
+            fsaWin32Alarm(error);
         return true;
+    }
     // A private folder is this run's alone: no other machine can be in it.
     if (outcome == WinFolderLock::EOutcome::eCannotBeMade &&
         (m_private || useTemporaryCopy(chosen, "cannot be locked (" + error + ")")))
@@ -253,7 +267,7 @@ FSAI::IReader* CFileAccessFactory::createReader(bool /*withFolder*/, const std::
     const std::string card = FSAI::CMemoryCard::cardOf(path);
     if (!card.empty())
         return new CFileReader(WinFiles::openRegularStream(card, path));
-    return new CFileReader(path);
+    return new CFileReader(WinFiles::openStream(path, "rb", fsaWin32Links(path)));
 }
 
 FSAI::IWriter* CFileAccessFactory::createWriter(bool /*withFolder*/, const std::string& path,
@@ -261,7 +275,7 @@ FSAI::IWriter* CFileAccessFactory::createWriter(bool /*withFolder*/, const std::
 {
     if (fsaWin32Protected(path, "writing"))
         return new CFileWriter();
-    return new CFileWriter(path, truncate);
+    return new CFileWriter(path, truncate, fsaWin32Links(path));
 }
 
 FSAI::IWriter* CFileAccessFactory::createReplacement(const std::string& path,

@@ -7,12 +7,13 @@
 namespace FSAWin32
 {
 
-CFileWriter::CFileWriter(const std::string& path, bool truncate)
+CFileWriter::CFileWriter(const std::string& path, bool truncate, WinFiles::ELinks links)
 {
     if (!truncate)
-        m_file = WinFiles::openStream(path, "r+b");
-    if (m_file == nullptr)
-        m_file = WinFiles::openStream(path, "wb");
+        m_file = WinFiles::openStream(path, "r+b", links);
+    // Only a missing file is made: a refused link stays refused.
+    if (m_file == nullptr && (truncate || !WinFiles::exists(path)))
+        m_file = WinFiles::openStream(path, "wb", links);
     m_ok = m_file != nullptr;
 }
 

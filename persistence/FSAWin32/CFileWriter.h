@@ -6,6 +6,7 @@
 #pragma once
 
 #include "persistence/FSAI/IWriter.h"
+#include "platform/win/WinFiles.h"
 
 #include <cstdio>
 #include <string>
@@ -16,7 +17,10 @@ namespace FSAWin32
 class CFileWriter : public FSAI::IWriter
 {
 public:
-    CFileWriter(const std::string& path, bool truncate);
+    // links: eRefuse for the machine's own files, so that a link in their place is never
+    // written through.
+    CFileWriter(const std::string& path, bool truncate,
+                WinFiles::ELinks links = WinFiles::ELinks::eFollow);
     // A writer on no file: never ok (a refused file).
     CFileWriter() = default;
     ~CFileWriter() override;

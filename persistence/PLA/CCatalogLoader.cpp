@@ -5,6 +5,8 @@
 #include "persistence/PLA/CFlashFileArchive.h"
 #include "persistence/PLA/PLATraceZone.h"
 #include "serialisation/SERI/Declare.h"
+#include "serialisation/SERI/IInputStreamer.h"
+#include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
@@ -33,6 +35,19 @@ void CCatalogLoader::read(SERI::IInputStreamer& streamer)
         delete entry;
     m_catalog->clear();
     SERI::IComplexType::read(streamer);
+    // Two classes of one id would store their objects under the same keys of an archive.
+    std::map<uint16_t, const CClassClass*> byId;
+    for (const CClassClass* entry : *m_catalog)
+    {
+        if (streamer.getState() != SERI::IStreamer::eOk)
+            break;
+        const auto [held, fresh] = byId.try_emplace(entry->getClsId(), entry);
+        if (!fresh)
+            SERI::refuseValue(streamer, "class \"" + entry->getClassName() + "\": ClsId " +
+                                            std::to_string(entry->getClsId()) +
+                                            " is the class id of \"" +
+                                            held->second->getClassName() + "\" too");
+    }
     std::stable_sort(m_catalog->begin(), m_catalog->end(),
                      [](const CClassClass* a, const CClassClass* b) {
                          return a->getClassName() < b->getClassName();

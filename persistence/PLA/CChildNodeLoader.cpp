@@ -6,6 +6,7 @@
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/SERI/ISerContext.h"
+#include "serialisation/SERI/SERIStreamErrors.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <memory>
@@ -33,9 +34,17 @@ public:
             streamer.getContext().serialize(element);
             streamer.releaseContext();
             std::unique_ptr<SERI::IComplexType> owned(object);
-            if (auto* item = dynamic_cast<CElement*>(owned.get());
-                item != nullptr && !item->getNode().isNull())
-                nodes.push_back(item->getNode());
+            auto* item = dynamic_cast<CElement*>(owned.get());
+            if (item == nullptr || item->getNode().isNull() || !streamer.isOk())
+                continue;
+            // A folder's own catalog is the object of its id: 0 names none.
+            if (!item->getNode()->isEntry() && item->getNode()->getObjectId() == 0)
+            {
+                SERI::refuseValue(streamer, "folder \"" + item->getNode()->getName() +
+                                                "\": FolderId 0 is outside 1..65535");
+                break;
+            }
+            nodes.push_back(item->getNode());
         }
         setSize(static_cast<int32_t>(nodes.size()));
         m_children = std::move(nodes);

@@ -10,6 +10,8 @@
 #include "persistence/PLA/CInflateBufferReader.h"
 #include "persistence/PLA/PLATraceZone.h"
 #include "persistence/PLAI/IInstanceUpdateOperator.h"
+#include "platform/win/WinFiles.h"
+#include "platform/win/WinPath.h"
 #include "serialisation/SERI/CBufferedFileReader.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CTextFileInput.h"
@@ -24,6 +26,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 
 namespace PLA
 {
@@ -65,6 +69,17 @@ void CClassClass::read(SERI::IInputStreamer& streamer)
 {
     SERI::IComplexType::read(streamer);
     m_name = upperCase(m_name);
+    if (streamer.getState() != SERI::IStreamer::eOk)
+        return;
+    // Every id of a stored object is 1..65535: a class id or a free object id of 0 would reach
+    // an archive that keeps none, and a class without ids has none to hand out.
+    const std::string who = "class \"" + m_name + "\": ";
+    if (m_clsId == 0)
+        SERI::refuseValue(streamer, who + "ClsId 0 is outside 1..65535");
+    else if (m_nextObjIds.empty())
+        SERI::refuseValue(streamer, who + "nextObjIds holds no id");
+    else if (std::find(m_nextObjIds.begin(), m_nextObjIds.end(), 0) != m_nextObjIds.end())
+        SERI::refuseValue(streamer, who + "nextObjIds holds 0, outside 1..65535");
 }
 
 void CClassClass::serializeAttributes(SERI::ISerContext& context)
@@ -326,6 +341,11 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
         return false;
     const std::string cardName = FSAI::CMemoryCard::importName(
         found.substr(found.rfind('\\') == std::string::npos ? 0 : found.rfind('\\') + 1));
+    // Every load of the object tries its import again: one that was refused is said once and
+    // not read again until it changes.
+    const std::string stamp = importStamp(found, found == cardName ? &cardBytes : nullptr);
+    if (stamp == m_refusedImport)
+        return false;
 
     bool ok = false;
     {
@@ -337,7 +357,11 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
                 : RcPtr<BTI::ITypedReader>(new SERI::CBufferedFileReader(found, "", 2, false)),
             2);
         if (!input.isOk())
+        {
+            reportUnreadableImport(found, found == cardName ? &cardBytes : nullptr);
+            m_refusedImport = stamp;
             return false;
+        }
         input.readComplexType(*object);
         ok = input.isOk() && input.getState() == 1;
         for (SERI::IReference* reference : *input.getReferenceList())
@@ -352,6 +376,8 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
             if (ok && reference->getReferencedObject() != nullptr)
                 ok = referenced->storeObject(reference->getReferencedObject());
         }
+        if (input.getState() != SERI::IStreamer::eOk)
+            m_refusedImport = stamp;
     }
     // The import file is the only copy until the stored object is known to be on the medium
     // whole. It is stored in exchange mode: an object that keeps its references to itself (a
@@ -370,9 +396,37 @@ bool CClassClass::importObject(SERI::IComplexType* object, SERI::IComplexTypeFac
         return false;
     // Kept aside rather than deleted: the stored object can be made again from it when its
     // archive is damaged later. A name that cannot be changed leaves the file to be imported
-    // again, which does no harm.
-    files->replaceFile(found, found + IMPORTED_SUFFIX);
+    // again, which does no harm, but whoever looks after the machine learns why.
+    m_refusedImport.clear();
+    if (!files->replaceFile(found, found + IMPORTED_SUFFIX))
+        reportRefusedImport("import file " + found + " was imported but cannot be kept aside as " +
+                            found + IMPORTED_SUFFIX + ": " + WinFiles::lastError() +
+                            "; it is imported again at the next start");
     return true;
+}
+
+std::string CClassClass::importStamp(const std::string& found, const std::string* cardBytes)
+{
+    if (cardBytes != nullptr)
+        return found + "|" + std::to_string(std::hash<std::string>{}(*cardBytes));
+    std::error_code error;
+    const std::filesystem::path host = WinPath::toHost(found);
+    const auto size = std::filesystem::file_size(host, error);
+    const auto time = std::filesystem::last_write_time(host, error);
+    return found + "|" + std::to_string(size) + "|" +
+           std::to_string(time.time_since_epoch().count());
+}
+
+void CClassClass::reportUnreadableImport(const std::string& found, const std::string* cardBytes)
+{
+    WinFileAttributes attributes;
+    const bool empty = cardBytes != nullptr
+                           ? cardBytes->empty()
+                           : WinFiles::getAttributes(found, attributes) && attributes.size == 0;
+    reportRefusedImport(
+        "import file " + found +
+        (empty ? std::string(" is empty") : " cannot be read: " + WinFiles::lastError()) +
+        "; it is not imported");
 }
 
 bool CClassClass::readsBackAs(uint16_t objId, const std::string& stored)

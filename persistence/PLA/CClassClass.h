@@ -145,6 +145,12 @@ private:
     bool retirePendingImports(const SERI::IComplexType& object, const char* fileName);
     // Puts this class's archive and those of the registered catalog on the medium.
     bool syncStored();
+    // The import file found as it is now (its card bytes for a card's file): another stamp
+    // means another file to read.
+    static std::string importStamp(const std::string& found, const std::string* cardBytes);
+    // Says that the import file found (with its card bytes, for a card's file) could not be
+    // read, or is empty.
+    static void reportUnreadableImport(const std::string& found, const std::string* cardBytes);
     // Whether the archive gives back the bytes stored for the object (a record's padding aside).
     bool readsBackAs(uint16_t objId, const std::string& stored);
 
@@ -156,6 +162,8 @@ private:
     std::string m_importFileName;
     std::string m_name;
     std::deque<uint16_t> m_nextObjIds;
+    // The stamp of the import file last refused (importStamp); empty when none was.
+    std::string m_refusedImport;
     bool m_storedApart = true;
     bool m_storeCompressed = true;
     bool m_exchangeMode = false;

@@ -2,11 +2,14 @@
 
 #include "io/IOPI/IIOPointMGR.h"
 #include "io/IOPI/IIicDevice.h"
+#include "persistence/FSAI/CMachineFiles.h"
 #include "persistence/PLA/CDeflateBufferWriter.h"
 #include "persistence/PLA/CInflateBufferReader.h"
+#include "persistence/PLA/PLATraceZone.h"
 #include "platform/oxf/OMOSEventFlag.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -110,6 +113,7 @@ bool CEepromDevice::checkLayout()
     char magic[MAGIC_LENGTH + 1] = {};
     if (!readRaw(0, magic, MAGIC_LENGTH))
         return false;
+    std::string damage;
     if (std::memcmp(magic, MAGIC, MAGIC_LENGTH + 1) == 0)
     {
         // The nested check of readHeaderWord answers at once.
@@ -118,7 +122,17 @@ bool CEepromDevice::checkLayout()
         m_layoutOk = readHeaderWord(0, version) && version == LAYOUT_VERSION;
         if (m_layoutOk)
             return true;
+        damage = "its layout version is " + std::to_string(version) + ", not " +
+                 std::to_string(LAYOUT_VERSION);
     }
+    // A device never written reads erased (or as nothing, without an image): formatting it is
+    // its first start. Anything else held values that are lost now.
+    else if (std::any_of(magic, magic + MAGIC_LENGTH,
+                         [](char c) { return c != '\0' && c != '\xFF'; }))
+        damage = "it does not begin with its mark " + std::string(MAGIC);
+    if (!damage.empty())
+        reportLostData(std::string(FSAI::CMachineFiles::EEPROM_IMAGE) + " cannot be read: " +
+                       damage + "; it is formatted, and the values it held are lost");
     return format();
 }
 

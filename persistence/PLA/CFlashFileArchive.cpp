@@ -3,6 +3,7 @@
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/PLA/PLATraceZone.h"
 #include "platform/win/WinFileCalls.h"
+#include "platform/win/WinFiles.h"
 #include "platform/win/WinPath.h"
 #include "serialisation/SERI/SERIUtilities.h"
 #include "serialisation/TCSI/assertionFailed.h"
@@ -37,6 +38,18 @@ FSAI::IAbstractFactory& CFlashFileArchive::factory()
     FSAI::IAbstractFactory* instance = FSAI::IAbstractFactory::getInstance();
     TCSI_ASSERT(instance != nullptr);
     return *instance;
+}
+
+std::unique_ptr<FSAI::IWriter> CFlashFileArchive::openWriter()
+{
+    std::unique_ptr<FSAI::IWriter> writer(factory().createWriter(false, m_name, false));
+    TCSI_ASSERT(writer != nullptr);
+    // Each store tries again: the same reason is said once, until the archive opens.
+    std::string why;
+    if (!writer->isOk() && (why = WinFiles::lastError()) != m_openFailureSaid)
+        reportWriteError(m_name, 0, why);
+    m_openFailureSaid = why;
+    return writer;
 }
 
 void CFlashFileArchive::decode(const unsigned char* bytes, SHeader& header)
@@ -170,8 +183,7 @@ void CFlashFileArchive::sealDamagedTail(uint32_t position, uint32_t fileSize, co
 {
     const uint32_t length = std::max<uint32_t>(HEADER_SIZE, fileSize - position);
     reportDataError(m_name, position, why);
-    std::unique_ptr<FSAI::IWriter> writer(factory().createWriter(false, m_name, false));
-    TCSI_ASSERT(writer != nullptr);
+    std::unique_ptr<FSAI::IWriter> writer = openWriter();
     if (!writer->isOk())
         return;
     writer->seek(static_cast<int>(position), 0);
@@ -295,8 +307,8 @@ bool CFlashFileArchive::sync()
     FSAI::IAbstractFactory& files = factory();
     if (!m_unsynced || !files.exists(m_name))
         return true;
-    std::unique_ptr<FSAI::IWriter> writer(files.createWriter(false, m_name, false));
-    if (writer == nullptr || !writer->isOk() || !writer->sync() || !writer->close())
+    std::unique_ptr<FSAI::IWriter> writer = openWriter();
+    if (!writer->isOk() || !writer->sync() || !writer->close())
         return false;
     // A new archive file lasts a power cut only once its folder holds its name on the medium.
     if (!WinFileCalls::syncFolder(WinFileCalls::folderOf(WinPath::toHost(m_name))) &&
@@ -332,8 +344,8 @@ bool CFlashFileArchive::append(unsigned short clsId, unsigned short objId, const
 {
     const uint32_t length = recordLength(static_cast<uint32_t>(data.size()));
     TCSI_ASSERT(data.size() < RECORD_LIMIT && length < RECORD_LIMIT);
-    std::unique_ptr<FSAI::IWriter> writer(factory().createWriter(false, m_name, false));
-    if (writer == nullptr || !writer->isOk())
+    std::unique_ptr<FSAI::IWriter> writer = openWriter();
+    if (!writer->isOk())
         return false;
     writer->seek(0, 2);
     const int position = writer->tell();
@@ -378,8 +390,7 @@ void CFlashFileArchive::sealAfterFailedAppend(uint32_t position)
 
 bool CFlashFileArchive::deleteInPlace(uint32_t dataPos, uint32_t length, bool syncFirst)
 {
-    std::unique_ptr<FSAI::IWriter> writer(factory().createWriter(false, m_name, false));
-    TCSI_ASSERT(writer != nullptr);
+    std::unique_ptr<FSAI::IWriter> writer = openWriter();
     if (!writer->isOk())
         return false;
     // The record that replaces this one must be on the medium before this one is flagged.

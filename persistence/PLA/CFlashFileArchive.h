@@ -97,6 +97,9 @@ private:
     };
 
     static FSAI::IAbstractFactory& factory();
+    // A writer updating the archive in place; one that cannot be opened (a full disk, a
+    // refused link in the archive's place) is reported once here, naming why.
+    std::unique_ptr<FSAI::IWriter> openWriter();
     static void decode(const unsigned char* bytes, SHeader& header);
     static void encode(const SHeader& header, unsigned char* bytes);
 
@@ -126,6 +129,8 @@ private:
     bool m_damagedCopyTried = false;
     std::string m_damagedCopy;
     uint32_t m_used = 0;
+    // Why the archive could not be opened for writing, as last said; empty once it opened.
+    std::string m_openFailureSaid;
 };
 
 } // namespace PLA

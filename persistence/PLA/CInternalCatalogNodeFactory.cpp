@@ -52,7 +52,13 @@ bool CInternalCatalogNodeFactory::loadCatalog()
     CMutexGuard guard(getLock());
     releaseChildren();
     const uint16_t id = getCatalogId();
-    TCSI_ASSERT(id != 0);
+    // A folder without an id has no catalog to load: its readers refuse one, so only a catalog
+    // made in memory can get here.
+    if (id == 0)
+    {
+        m_loadFailed = true;
+        return false;
+    }
     m_loader->setObjectId(id);
     const bool loaded = m_device->getStorageHandler()->loadObject(m_loader.get());
     if (!loaded)

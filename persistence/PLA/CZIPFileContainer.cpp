@@ -55,6 +55,11 @@ std::string CZIPFileContainer::getError()
 void CZIPFileContainer::reportError(const std::string& text)
 {
     m_error = text;
+    // Every use of an archive that does not open opens it again: its fault is said once, until
+    // it opens or fails another way.
+    if (m_error == m_errorSaid)
+        return;
+    m_errorSaid = m_error;
     SERI::reportFormatError(-1, m_error.c_str());
     if (s_zipContainerZone.isEnabled(TCSI::eError))
     {
@@ -107,6 +112,7 @@ bool CZIPFileContainer::openLocked()
     }
     for (const std::string& notice : m_directory.getLeftOut())
         reportLeftOut(notice);
+    m_errorSaid.clear();
     m_opened = true;
     return true;
 }

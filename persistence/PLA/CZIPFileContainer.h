@@ -70,6 +70,8 @@ private:
     bool m_opened = false;
     RcPtr<IZIPDataSource> m_source;
     std::string m_error;
+    // The last fault said, so that a fault is not said at every opening.
+    std::string m_errorSaid;
 };
 
 } // namespace PLA

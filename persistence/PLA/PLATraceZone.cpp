@@ -57,7 +57,12 @@ void reportLostData(const std::string& text)
 
 void reportWriteError(const std::string& file, uint32_t position, int error)
 {
-    const std::string text = file + " cannot be written: " + std::strerror(error);
+    reportWriteError(file, position, std::string(std::strerror(error)));
+}
+
+void reportWriteError(const std::string& file, uint32_t position, const std::string& why)
+{
+    const std::string text = file + " cannot be written: " + why;
     SERI::reportReadWriteError(static_cast<int>(position), text.c_str());
     if (s_plaDataZone.isEnabled(TCSI::eError))
     {

@@ -21,6 +21,7 @@ void reportRefusedImport(const std::string& text);
 void reportLostData(const std::string& text);
 // Who (the file), where (the byte position) and why the host refused (errno).
 void reportWriteError(const std::string& file, uint32_t position, int error);
+void reportWriteError(const std::string& file, uint32_t position, const std::string& why);
 // Data error reports made so far in this run.
 uint32_t getDataErrorCount();
 

@@ -234,6 +234,11 @@ bool WinFiles::getDiskSpace(const std::string& path, uint64_t& available, uint64
 
 FILE* WinFiles::openStream(const std::string& path, const char* mode)
 {
+    return openStream(path, mode, ELinks::eFollow);
+}
+
+FILE* WinFiles::openStream(const std::string& path, const char* mode, ELinks links)
+{
     std::string host;
     if (!winFilesHost(path, host))
         return nullptr;
@@ -253,10 +258,17 @@ FILE* WinFiles::openStream(const std::string& path, const char* mode)
     }
     // Through the file calls, so a layer in their place sees every file the machine makes.
     WinFileCalls& calls = WinFileCalls::current();
-    const int fd = calls.open(host, flags, 0666);
+    const bool follow = links == ELinks::eFollow;
+    const int fd = calls.open(host, flags | (follow ? 0 : O_NOFOLLOW), 0666);
     if (fd < 0)
     {
-        winFilesFail("cannot open", path);
+        struct stat link;
+        if (!follow && errno == ELOOP && ::lstat(host.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            winFilesRefuse(
+                "cannot open", path,
+                "it is a symbolic link, which is not followed to the machine's own file");
+        else
+            winFilesFail("cannot open", path);
         return nullptr;
     }
     FILE* file = ::fdopen(fd, mode);

@@ -52,6 +52,14 @@ public:
 
     // A C stream on the file (stdio modes); null on failure.
     static FILE* openStream(const std::string& path, const char* mode);
+    enum class ELinks
+    {
+        eFollow,
+        // A symbolic link in the file's place is refused, not opened: nothing is read from or
+        // written to where it points (the folders on the way are followed).
+        eRefuse
+    };
+    static FILE* openStream(const std::string& path, const char* mode, ELinks links);
 
     // A C stream for reading a file below folder (both machine paths) that is opened only when
     // it is a regular file reached without following a symbolic link below the folder (the

@@ -273,13 +273,11 @@ TEST(THMConfiguration, AValueOutOfBoundsIsRefusedWithAReportAndTheOwnersDefaultI
         {"EventQueueSize", "50000000", "EventQueueSize 50000000 is above the most allowed 10000"},
         {"StackSize", "2147483647", "StackSize 2147483647 is above the most allowed 16777216"},
         {"Priority", "4294967295", "Priority 4294967295 is above the most allowed 31"},
-        // Beyond 32 bits: read as the largest value, never wrapped (4294967360 once became 64,
-        // a queue size inside the bounds).
-        {"EventQueueSize", "4294967360",
-         "EventQueueSize 4294967295 is above the most allowed 10000"},
-        {"StackSize", "18446744073709551680",
-         "StackSize 4294967295 is above the most allowed 16777216"},
-        {"Priority", "4294967297", "Priority 4294967295 is above the most allowed 31"},
+        // Beyond 32 bits the number does not fit its field: the file is refused (4294967360 once
+        // became 64, a queue size inside the bounds), so every value is the owner's default.
+        {"EventQueueSize", "4294967360", nullptr},
+        {"StackSize", "18446744073709551680", nullptr},
+        {"Priority", "4294967297", nullptr},
     };
     for (const Case& c : cases)
     {
@@ -289,15 +287,19 @@ TEST(THMConfiguration, AValueOutOfBoundsIsRefusedWithAReportAndTheOwnersDefaultI
         text.replace(at, text.find(' ', at) - at, c.value);
         CManagerInLayout layout(text);
         std::string report;
-        EXPECT_TRUE(layout.mgr().reportRefusedConfiguration(report)) << c.value;
-        EXPECT_EQ(report, std::string("Thread configuration of 'TCS': ") + c.report +
-                              "; the owner's default is used");
+        EXPECT_EQ(layout.mgr().reportRefusedConfiguration(report), c.report != nullptr) << c.value;
+        if (c.report != nullptr)
+        {
+            EXPECT_EQ(report, std::string("Thread configuration of 'TCS': ") + c.report +
+                                  "; the owner's default is used");
+        }
         COwner tcs("TCS", 13);
         layout.mgr().registerThreadOwner(&tcs);
         EXPECT_EQ(tcs.getThread()->getQueueSize(), 100u) << c.value;
         EXPECT_EQ(tcs.getThread()->getStackSize(), 0u) << c.value;
         // The values inside the bounds are the file's: priority 30 maps to -2, 13 to 1.
-        EXPECT_EQ(layout.priorityOf(tcs), std::string(c.element) == "Priority" ? 1 : -2) << c.value;
+        const bool filesPriority = c.report != nullptr && std::string(c.element) != "Priority";
+        EXPECT_EQ(layout.priorityOf(tcs), filesPriority ? -2 : 1) << c.value;
         layout.mgr().unregisterThreadOwner(&tcs);
     }
 

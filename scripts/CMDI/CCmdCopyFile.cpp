@@ -1,6 +1,7 @@
 #include "scripts/CMDI/CCmdCopyFile.h"
 
 #include "persistence/FSAI/CTrustList.h"
+#include "platform/win/WinFiles.h"
 #include "platform/win/WinFolders.h"
 #include "platform/win/WinPath.h"
 #include "serialisation/SERI/Declare.h"
@@ -52,21 +53,29 @@ bool CCmdCopyFile::isInsideMachineFolders(const std::string& path)
 
 void CCmdCopyFile::doExecute()
 {
+    // One line says what failed and why.
+    std::string why;
     const bool sourceInside = isInsideMachineFolders(m_sourcePath);
     if (!sourceInside || !isInsideMachineFolders(m_destinationPath))
-        trace("Refused path " + (sourceInside ? m_destinationPath : m_sourcePath) +
-                  ": only the data folder and the machine's drives may be copied from and to",
-              TCSI::eError);
+        why = "Refused path " + (sourceInside ? m_destinationPath : m_sourcePath) +
+              ": only the data folder and the machine's drives may be copied from and to";
     else if (FSAI::CTrustList::isTrustList(m_destinationPath))
-        trace("Refused path " + m_destinationPath + ": " + FSAI::CTrustList::FILE_NAME +
-                  " is the machine's own and no script changes it",
-              TCSI::eError);
-    else if (SERI::copyFile(m_sourcePath, m_destinationPath))
+        why = "Refused path " + m_destinationPath + ": " + FSAI::CTrustList::FILE_NAME +
+              " is the machine's own and no script changes it";
+    else
     {
-        notifySuccessful();
-        return;
+        WinFiles::setLastError("");
+        if (SERI::copyFile(m_sourcePath, m_destinationPath))
+        {
+            notifySuccessful();
+            return;
+        }
+        why = WinFiles::lastError();
+        if (why.empty())
+            why = "the copy did not complete";
     }
-    trace("Failed to copy from " + m_sourcePath + " to " + m_destinationPath, TCSI::eError);
+    trace("Failed to copy from " + m_sourcePath + " to " + m_destinationPath + ": " + why,
+          TCSI::eError);
     notifyFailed();
 }
 

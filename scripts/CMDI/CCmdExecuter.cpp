@@ -5,6 +5,7 @@
 #include "platform/oxf/OMThread.h"
 #include "runtime/THM/CThreadMGR.h"
 #include "scripts/CMDI/CArchiveScriptRunner.h"
+#include "scripts/CMDI/CCmdFail.h"
 #include "scripts/CMDI/CMDIEvents.h"
 #include "serialisation/BTI/ITypedWriter.h"
 #include "serialisation/SERI/CStringBufferReader.h"
@@ -126,6 +127,14 @@ int32_t CCmdExecuter::execute(ICmdExecuterCB* callback, bool terminateWhenDone)
     m_terminateWhenDone = terminateWhenDone;
     m_running = true;
     m_root->initialize(m_session.get());
+    // Initialising loads the includes: a script with a refused one runs none of its commands,
+    // not even those of the files loaded before the refusal. It fails as a command does.
+    if (CScriptBudget::of(*m_session).isRefused())
+    {
+        m_root = std::make_unique<CCmdComposite>();
+        m_root->addCommand(std::make_unique<CCmdFail>());
+        m_root->initialize(m_session.get());
+    }
     m_root->prepare();
     m_root->execute(this);
     return m_session->getId();

@@ -13,16 +13,6 @@ namespace
 std::atomic<CScriptBudget::StopQuery> s_stopQuery{nullptr};
 // The innermost load under way on this thread.
 thread_local CScriptBudget::CLoad* t_load = nullptr;
-
-// A refusal is a fault of the data: it reaches the exception manager like any other, naming
-// the file being read.
-void reportRefusal(std::string& out, const std::string& text)
-{
-    if (!out.empty())
-        return;
-    out = text;
-    SERI::reportFormatError(-1, text.c_str());
-}
 } // namespace
 
 CScriptBudget& CScriptBudget::of(CCmdSession& session)
@@ -63,15 +53,32 @@ CScriptBudget::CLoad::~CLoad()
         --m_budget.m_files;
 }
 
+void CScriptBudget::CLoad::refuse(const std::string& text, bool report)
+{
+    if (m_refusal.empty())
+        m_refusal = m_budget.m_refusal.empty() ? text : m_budget.m_refusal;
+    if (m_budget.m_refusal.empty())
+    {
+        m_budget.m_refusal = text;
+        // A refusal is a fault of the data: it reaches the exception manager like any other,
+        // naming the file being read.
+        if (report)
+            SERI::reportFormatError(-1, text.c_str());
+    }
+    if (!m_quiet)
+        m_quiet.emplace();
+}
+
 bool CScriptBudget::CLoad::takeFile()
 {
-    if (m_budget.m_files >= MAX_FILES)
-    {
-        reportRefusal(m_refusal, "script file " + m_name + " refused: the script holds " +
-                                     std::to_string(MAX_FILES) +
-                                     " files already, the most one script may include");
+    if (m_budget.isRefused())
+        refuse(m_budget.m_refusal, false);
+    else if (m_budget.m_files >= MAX_FILES)
+        refuse("script file " + m_name + " refused: the script holds " + std::to_string(MAX_FILES) +
+                   " files already, the most one script may include",
+               true);
+    if (!m_refusal.empty())
         return false;
-    }
     ++m_budget.m_files;
     m_file = true;
     return true;
@@ -79,14 +86,15 @@ bool CScriptBudget::CLoad::takeFile()
 
 bool CScriptBudget::CLoad::commit(uint32_t bytes)
 {
-    if (bytes > MAX_BYTES - m_budget.m_bytes)
-    {
-        reportRefusal(m_refusal, "script file " + m_name + " refused: the script would hold " +
-                                     std::to_string(uint64_t(m_budget.m_bytes) + bytes) +
-                                     " bytes of script text, more than " +
-                                     std::to_string(MAX_BYTES));
+    if (m_budget.isRefused())
+        refuse(m_budget.m_refusal, false);
+    else if (bytes > MAX_BYTES - m_budget.m_bytes)
+        refuse("script file " + m_name + " refused: the script would hold " +
+                   std::to_string(uint64_t(m_budget.m_bytes) + bytes) +
+                   " bytes of script text, more than " + std::to_string(MAX_BYTES),
+               true);
+    if (!m_refusal.empty())
         return false;
-    }
     m_budget.m_bytes += bytes;
     m_committed = true;
     return true;
@@ -99,20 +107,19 @@ bool CScriptBudget::takeCommand()
         return true;
     if (!load->m_refusal.empty())
         return false;
-    if (loadsStopped())
-    {
-        // The machine is ending: nobody needs to hear about the script.
-        load->m_refusal = "script file " + load->m_name + " not read: the machine is terminating";
-        return false;
-    }
     CScriptBudget& budget = load->m_budget;
-    if (budget.m_commands >= MAX_COMMANDS)
-    {
-        reportRefusal(load->m_refusal, "script file " + load->m_name +
-                                           " refused: the script would hold more than " +
-                                           std::to_string(MAX_COMMANDS) + " commands");
+    if (budget.isRefused())
+        load->refuse(budget.m_refusal, false);
+    else if (loadsStopped())
+        // The machine is ending: nobody needs to hear about the script.
+        load->refuse("script file " + load->m_name + " not read: the machine is terminating",
+                     false);
+    else if (budget.m_commands >= MAX_COMMANDS)
+        load->refuse("script file " + load->m_name + " refused: the script would hold more than " +
+                         std::to_string(MAX_COMMANDS) + " commands",
+                     true);
+    if (!load->m_refusal.empty())
         return false;
-    }
     ++budget.m_commands;
     ++load->m_commands;
     return true;

@@ -8,12 +8,20 @@
 // is spent, so a file far over the bound stops being read at the command that passes it, with
 // the cost of the bound and not of the file. A load also stops at its next command once the
 // machine is asked to terminate (the stop query the start-up installs), so a large script
-// never holds up the machine's end. Lives on the session's thread.
+// never holds up the machine's end.
+//
+// A script is taken whole or not at all: the first refusal is the script's (said once, naming
+// the file and the bound; a stop is not a fault of the script and is not said), every later
+// load of it is refused without a word, and what the reader of a refused load would say about
+// the rest of its file is not said either. The executer runs no command of a refused script.
+// Lives on the session's thread.
 #pragma once
 
 #include "scripts/CMDI/ICmdContext.h"
+#include "serialisation/SERI/SERIStreamErrors.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace CMDI
@@ -67,9 +75,15 @@ public:
     private:
         friend class CScriptBudget;
 
+        // The load is refused (the script with it, unless it was refused before): said when
+        // report is set and the script had no refusal yet; from now on the reader's own reports
+        // of this file are not made.
+        void refuse(const std::string& text, bool report);
+
         CScriptBudget& m_budget;
         std::string m_name;
         std::string m_refusal;
+        std::optional<SERI::CQuietStreamErrors> m_quiet;
         uint32_t m_commands = 0;
         bool m_file = false;
         bool m_committed = false;
@@ -81,6 +95,11 @@ public:
     // makes no command, and the load knows why.
     static bool takeCommand();
 
+    // Whether a load of the script was refused (or stopped): none of it may run.
+    bool isRefused() const { return !m_refusal.empty(); }
+    // The script's first refusal; empty when there was none.
+    const std::string& getRefusal() const { return m_refusal; }
+
     uint32_t getFiles() const { return m_files; }
     uint32_t getCommands() const { return m_commands; }
     uint32_t getBytes() const { return m_bytes; }
@@ -89,6 +108,7 @@ private:
     uint32_t m_files = 0;
     uint32_t m_commands = 0;
     uint32_t m_bytes = 0;
+    std::string m_refusal;
 };
 
 } // namespace CMDI

@@ -140,19 +140,6 @@ CChildResult runInChild(const std::function<std::string(CChildFixture&)>& body)
     return result;
 }
 
-// The leaves the fan-out runs before its first refused include. Files load depth first as the
-// script is initialised: fan1 to fan6 (6 loads), the rest of the first fan6 (ten fan7 of 11
-// loads each: 116), a second fan6 (111: 227), a third fan6 (228), two of its fan7 (250), a
-// third fan7 (251) and five of its fan8 (256). Every fan8 loaded is one leaf run in order:
-// 100 + 100 + 20 + 5 = 225, then the sixth fan8 of that fan7, refused, fails the script.
-std::string fanOutLeaves()
-{
-    std::string leaves;
-    for (int i = 0; i < 225; ++i)
-        leaves += "leaf ";
-    return leaves;
-}
-
 class CmdScriptBoundsTest : public ::testing::Test
 {
 protected:
@@ -227,20 +214,23 @@ TEST_F(CmdScriptBoundsTest, HostileScriptsEndInARefusalOrACleanRunWithinBoundedM
         std::function<std::string(CChildFixture&)> body;
         std::string answer;
         std::string report;
+        // How many reports the script makes (-1: not counted).
+        int reports;
     };
+    // A script refused at a bound runs nothing, not even what the files loaded before the
+    // refusal hold (their leaves and "first" once ran), and says so once.
     const Case cases[] = {
         {"include fan-out", [](CChildFixture& f) { return f.runKeptFile("fan0.xml"); },
-         "files 256: " + fanOutLeaves() + "=F",
-         "the script holds 256 files already, the most one script may include"},
+         "files 256: =F", "the script holds 256 files already, the most one script may include", 1},
         {"self-inclusion by other spellings",
          [](CChildFixture& f) { return f.runKeptFile("V:\\x\\self.xml"); },
          // Each spelling loads the file once under the root; inside it every one is refused.
-         "files 9: self self =F", ""},
+         "files 9: self self =F", "", -1},
         {"text beyond the bytes one script holds",
-         [](CChildFixture& f) { return f.runKeptFile("both.xml"); }, "files 1: first =F",
-         "more than 67108864"},
+         [](CChildFixture& f) { return f.runKeptFile("both.xml"); }, "files 1: =F",
+         "more than 67108864", 1},
         {"fifty megabytes of commands", [](CChildFixture& f) { return f.runKeptFile("big.xml"); },
-         "load failed", "the script would hold more than 20000 commands"},
+         "load failed", "the script would hold more than 20000 commands", 1},
     };
     for (const Case& c : cases)
     {
@@ -257,6 +247,11 @@ TEST_F(CmdScriptBoundsTest, HostileScriptsEndInARefusalOrACleanRunWithinBoundedM
         if (!c.report.empty())
         {
             EXPECT_NE(result.answer.find(c.report), std::string::npos)
+                << c.what << ": " << result.answer;
+        }
+        if (c.reports >= 0)
+        {
+            EXPECT_EQ(std::count(result.answer.begin(), result.answer.end(), '\n'), c.reports)
                 << c.what << ": " << result.answer;
         }
         EXPECT_LT(result.growthKb, GROWTH_LIMIT_KB) << c.what;
@@ -323,7 +318,8 @@ TEST_F(CmdScriptBoundsTest, LoadsStopOnceTheMachineIsTerminating)
         CMDI::CScriptBudget::setStopQuery(nullptr);
         return answer;
     });
-    // Stopped at the 100th command, with no refusal of its own (the machine is ending anyway):
-    // only the reader's report of the element it could not make. The archive starts nothing.
-    EXPECT_EQ(result.answer, "load failed after 100 commands; archive: ; Element");
+    // Stopped at the 100th command, and not said: the machine is ending, and the script is not
+    // at fault (the reader's report of the element it could not make once said it was). The
+    // archive starts nothing.
+    EXPECT_EQ(result.answer, "load failed after 100 commands; archive: ;");
 }

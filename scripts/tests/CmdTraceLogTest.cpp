@@ -3,13 +3,17 @@
 // and the script's outcome.
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "platform/win/tests/WinFileFaults.h"
 #include "platform/win/tests/WinTestFolder.h"
 #include "scripts/CMDI/CCmdLogVariables.h"
 #include "scripts/CMDI/CMsgCMDOutput.h"
 #include "scripts/tests/CMDITestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
+#include "serialisation/tests/SERIFaultyFiles.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -370,7 +374,45 @@ TEST_F(CmdCopyFileTest, MissingSourceFailsNamingBothPaths)
 {
     EXPECT_EQ(runCommands({copyFile("none.csv", "V:\\none.csv")}), "=F");
     EXPECT_EQ(m_traces.take("CCmdCopyFile"),
-              "2 CCmdCopyFile: Failed to copy from none.csv to V:\\none.csv");
+              "2 CCmdCopyFile: Failed to copy from none.csv to V:\\none.csv: cannot open "
+              "'none.csv': No such file or directory");
+}
+
+// A copy that fails says so once, in one line naming both paths and why: a disk without room
+// for the copy, a card file that ends before its length while it is read (pulled out). The
+// destination stays as it was.
+TEST_F(CmdCopyFileTest, AFailedCopySaysWhyOnceAndLeavesTheDestination)
+{
+    std::string content;
+    for (int i = 0; i < 10000; ++i)
+        content += static_cast<char>('a' + i % 26);
+    m_folder.write("AppData/PC_CARD/AppData/design.exp", content);
+    m_folder.write("AppData/V/design.exp", "kept");
+    {
+        winfaults::CFullDisk full(winfaults::CFullDisk::eRefuseWrite, 4096);
+        EXPECT_EQ(runCommands({copyFile("PC_CARD\\AppData\\design.exp", "V:\\design.exp")}), "=F");
+    }
+    const std::string noRoom = m_traces.take("CCmdCopyFile");
+    EXPECT_EQ(noRoom.rfind("2 CCmdCopyFile: Failed to copy from PC_CARD\\AppData\\design.exp to "
+                           "V:\\design.exp: ",
+                           0),
+              0u)
+        << noRoom;
+    EXPECT_NE(noRoom.find(std::strerror(ENOSPC)), std::string::npos) << noRoom;
+    EXPECT_EQ(noRoom.find('\n'), std::string::npos) << "one line: " << noRoom;
+
+    FSAI::IAbstractFactory::deleteInstance();
+    auto* files = new SERIFilesTest::CFaultyFiles();
+    files->cutSource = "design.exp";
+    files->cutAfter = 6000;
+    FSAI::IAbstractFactory::setInstance(files);
+    EXPECT_EQ(runCommands({copyFile("PC_CARD\\AppData\\design.exp", "V:\\design.exp")}), "=F");
+    EXPECT_EQ(m_traces.take("CCmdCopyFile"),
+              "2 CCmdCopyFile: Failed to copy from PC_CARD\\AppData\\design.exp to V:\\design.exp: "
+              "'PC_CARD\\AppData\\design.exp' ended after 6000 of its 10000 bytes while it was "
+              "copied");
+    EXPECT_EQ(m_folder.read("AppData/V/design.exp"), "kept");
+    EXPECT_FALSE(m_folder.has("AppData/V/design.exp.new"));
 }
 
 TEST_F(CmdCopyFileTest, PathsLeavingTheMachineFoldersAreRefused)

@@ -108,6 +108,15 @@ CPairingCandidate& CFootControlDataChanged::findOrAddCandidate(const CFootContro
                               [&](const auto& c) { return c->uniqueId == entry.uniqueId; });
     if (found != m_candidates.end())
         return **found;
+    if (m_candidates.size() >= MAX_FOOT_CONTROLS)
+    {
+        // As for the foot controls heard: ever new ids would grow the machine without end. The
+        // oldest candidate goes, never the one selected for pairing.
+        auto oldest = std::find_if(m_candidates.begin(), m_candidates.end(),
+                                   [this](const auto& c) { return c.get() != m_selected; });
+        if (oldest != m_candidates.end())
+            m_candidates.erase(oldest);
+    }
     m_candidates.push_back(std::make_unique<CPairingCandidate>(entry.myFCId, entry.uniqueId));
     return *m_candidates.back();
 }
@@ -178,9 +187,19 @@ void CFootControlDataChanged::processPairingPacket(CFootControlEntry& entry, boo
         {
             if (candidate.FC_POS[candidate.sampleIndex] != 0)
             {
-                static_cast<void>(
-                    WFCI::CMsgWFCNewFootControlDetected::CMsgWFCNewFootControlDetectedSender::send(
-                        idText(candidate.uniqueId)));
+                // A pairing announces as many foot controls as it measures at once; a foot
+                // control forgotten and heard again is not announced again.
+                if (m_announced < MAX_ANNOUNCED)
+                {
+                    ++m_announced;
+                    static_cast<void>(
+                        WFCI::CMsgWFCNewFootControlDetected::CMsgWFCNewFootControlDetectedSender::
+                            send(idText(candidate.uniqueId)));
+                }
+                else if (m_announced++ == MAX_ANNOUNCED)
+                    trace(TCSI::eWarning, "more than " + std::to_string(MAX_ANNOUNCED) +
+                                              " foot controls heard while pairing: the others "
+                                              "are not announced");
                 candidate.announced = true;
                 if (!m_pairing)
                     startPairing();
@@ -269,6 +288,7 @@ void CFootControlDataChanged::stopPairing()
     stopTimer();
     m_selected = nullptr;
     m_candidates.clear();
+    m_announced = 0;
 }
 
 void CFootControlDataChanged::unlockAndReturn()

@@ -10,7 +10,8 @@
 // Pairing (the receiver holds no machine id): every foot control heard is a candidate, measured
 // against the wired foot control that the operator presses at the same time. The first pressed
 // pedal asks the machine controller for sub-mode 151 of the current run mode (and for the lock
-// once it is there); a candidate that follows well enough is announced; the user interface's
+// once it is there); a candidate that follows well enough is announced (candidates bounded by
+// MAX_FOOT_CONTROLS, announcements by MAX_ANNOUNCED); the user interface's
 // acceptance pairs it through the set-ids command, run as this command's sub-command; the first
 // packet of it in paired mode unlocks and returns to the previous mode.
 //
@@ -80,8 +81,12 @@ class CFootControlDataChanged
 {
 public:
     static constexpr uint32_t PACKET_LENGTH = 11;
-    // More foot controls heard than this: the oldest one not paired is forgotten.
+    // More foot controls heard than this: the oldest one not paired is forgotten; so is the
+    // oldest pairing candidate not selected.
     static constexpr size_t MAX_FOOT_CONTROLS = 32;
+    // A pairing announces no more foot controls than the announcement's pool holds, so that
+    // ever new ones never empty it.
+    static constexpr size_t MAX_ANNOUNCED = 8;
     static constexpr const char* WIRED_INPUT = "aiFootControl";
     static constexpr const char* WIRED_CONNECTION = "diFootControlConnection";
 
@@ -154,6 +159,8 @@ private:
     bool m_wiredInputOpen = false;
     bool m_pairedConfirmed = false;
     bool m_pedalReported = false;
+    // Candidates announced (and heard past the bound) in this pairing.
+    size_t m_announced = 0;
     std::shared_ptr<CWirelessPoints> m_points;
     IOPI::IAnalogInput* m_wiredInput = nullptr;
     IOPI::IDigitalInput* m_wiredConnection = nullptr;

@@ -9,6 +9,8 @@
 #include "serialisation/TCSI/ETraceLevel.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace WFC
@@ -31,14 +33,17 @@ CWFCReader::CWFCReader(OMThread* thread) : OMReactive(thread)
         .on<evWFCResetChannel>(reader,
                                [this] {
                                    abort(m_current);
+                                   m_blockBegin = m_blockEnd = 0;
                                    TCSI_ASSERT(m_channel != nullptr && m_channel->deactivate());
                                    activateChannel();
                                })
         // The link went with the reads: their requesters are told, so nothing waits for ever.
+        // What the peer sent and nobody read went with it.
         .on<evWFCChannelDisconnected>(disconnected,
                                       [this] {
                                           abort(m_current);
                                           abort(m_queued);
+                                          m_blockBegin = m_blockEnd = 0;
                                       })
         .on<evWFCPrepareTerminate>(terminationPrepared);
     idle.onEntry([this] {
@@ -48,19 +53,28 @@ CWFCReader::CWFCReader(OMThread* thread) : OMReactive(thread)
             if (m_current.callback != nullptr)
                 post(new evWFCReadData());
         })
-        .on<evWFCReadData>(reading, [this] {
-            static_cast<void>(m_channel->receive(m_current.buffer, m_current.length));
-        });
+        .on<evWFCReadData>(reading, [this] { fetch(); });
     reading
-        .on<evWFCDataReceived>(idle,
-                               [this](evWFCDataReceived& e) {
-                                   m_current.length = 0;
-                                   IWFCReaderCB* callback =
-                                       std::exchange(m_current.callback, nullptr);
-                                   if (callback != nullptr)
-                                       callback->onReadDone(e.received);
-                               })
-        .on<evWFCReadData>(reading);
+        .on<evWFCDataReceived>([this, &idle, &reading](evWFCDataReceived& e) {
+            // SERVED: the read ended on what the block held already.
+            if (m_blocks && e.received != SERVED)
+            {
+                m_blockEnd += static_cast<uint32_t>(e.received > 0 ? e.received : 0);
+                if (!take())
+                {
+                    transitionTo(reading, [this] { receiveBlock(); });
+                    return;
+                }
+            }
+            const int received = m_blocks ? static_cast<int>(m_current.filled) : e.received;
+            transitionTo(idle, [this, received] {
+                IWFCReaderCB* callback = std::exchange(m_current, SRead{}).callback;
+                if (callback != nullptr)
+                    callback->onReadDone(received);
+            });
+        })
+        .on<evWFCReadData>(reading)
+        .timeout(1, SILENCE_MS, [this] { dropSilentPeer(); });
 }
 
 CWFCReader::~CWFCReader()
@@ -77,6 +91,69 @@ void CWFCReader::setChannel(IOPI::ICommunicationChannel* channel, std::string na
 {
     m_channel = channel;
     m_channelName = std::move(name);
+    // Set while the channel is not active yet (it refuses settings afterwards).
+    m_blocks = m_channel != nullptr &&
+               m_channel->configure(IOPI::ICommunicationChannel::RECEIVE_WHAT_ARRIVED, 1);
+    if (m_blocks)
+        m_block.resize(BLOCK);
+}
+
+void CWFCReader::fetch()
+{
+    if (!m_blocks)
+    {
+        static_cast<void>(m_channel->receive(m_current.buffer, m_current.length));
+        return;
+    }
+    if (take())
+        post(new evWFCDataReceived(SERVED));
+    else
+        receiveBlock();
+}
+
+bool CWFCReader::take()
+{
+    SRead& read = m_current;
+    const uint32_t available = m_blockEnd - m_blockBegin;
+    if (available == 0)
+        return false;
+    const char* begin = m_block.data() + m_blockBegin;
+    if (read.accepted != nullptr)
+    {
+        // The bytes before the first accepted one are nobody's: the whole block is scanned.
+        const char* end = begin + available;
+        const char* found = std::find_first_of(begin, end, read.accepted,
+                                               read.accepted + std::strlen(read.accepted));
+        m_skipped += static_cast<uint64_t>(found - begin);
+        m_blockBegin += static_cast<uint32_t>(found - begin);
+        if (found == end)
+            return true;
+        read.buffer[0] = *found;
+        read.filled = 1;
+        ++m_blockBegin;
+        return true;
+    }
+    const uint32_t count = std::min(available, read.length - read.filled);
+    std::memcpy(read.buffer + read.filled, begin, count);
+    read.filled += count;
+    m_blockBegin += count;
+    return read.filled == read.length;
+}
+
+void CWFCReader::receiveBlock()
+{
+    m_blockBegin = m_blockEnd = 0;
+    static_cast<void>(m_channel->receive(m_block.data(), BLOCK));
+}
+
+void CWFCReader::dropSilentPeer()
+{
+    WFC::trace(TCSI::eWarning, "the receiver on channel \"" + m_channelName +
+                                   "\" sent nothing for " + std::to_string(SILENCE_MS) +
+                                   " ms while its bytes were awaited: it is let go, so that the "
+                                   "next receiver is served");
+    // The disconnection that follows aborts the reads and listens for the next receiver.
+    static_cast<void>(m_channel->deactivate());
 }
 
 void CWFCReader::activateChannel()
@@ -94,17 +171,18 @@ void CWFCReader::abort(SRead& read)
         callback->onReadAborted();
 }
 
-void CWFCReader::read(char* buffer, uint32_t length, IWFCReaderCB* callback)
+void CWFCReader::read(char* buffer, uint32_t length, IWFCReaderCB* callback, const char* accepted)
 {
     TCSI_ASSERT_TEXT(callback != nullptr, "a wireless read without a requester");
     TCSI_ASSERT_TEXT(length != 0, "a wireless read of no bytes");
+    TCSI_ASSERT_TEXT(accepted == nullptr || length == 1, "a wireless read skips to one byte");
     if (m_current.callback == nullptr)
     {
-        m_current = SRead{buffer, length, callback};
+        m_current = SRead{buffer, length, callback, accepted};
         post(new evWFCReadData());
     }
     else if (m_queued.callback == nullptr)
-        m_queued = SRead{buffer, length, callback};
+        m_queued = SRead{buffer, length, callback, accepted};
 }
 
 void CWFCReader::initialize(SYMI::CStepTokenPtr token)

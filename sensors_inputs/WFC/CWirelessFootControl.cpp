@@ -97,7 +97,15 @@ CWirelessFootControl::CWirelessFootControl(OMThread* thread) : OMReactive(thread
     const auto terminate = [this](evWFCPrepareTerminate& e) {
         terminateCommunication(e.getToken());
     };
-    state16.on<evWFCChannelConnected>(working, [this] { publishAvailability(true); })
+    state16
+        .on<evWFCChannelConnected>(working,
+                                   [this] {
+                                       // A receiver that was let go before its ids were read:
+                                       // the next one is asked for them.
+                                       if (!m_idsRead && m_pendingCommand == nullptr)
+                                           m_pendingCommand = m_readIds;
+                                       publishAvailability(true);
+                                   })
         .on<evWFCChannelDisconnected>([this] { publishAvailability(false); })
         .on<evWFCPrepareTerminate>(terminated, terminate);
     working
@@ -112,8 +120,11 @@ CWirelessFootControl::CWirelessFootControl(OMThread* thread) : OMReactive(thread
                 post(new evWFCExecuteCommand(std::exchange(m_pendingCommand, nullptr)));
             else
             {
+                // Bytes that start no command are skipped (a block at a time where the reader
+                // receives in blocks) instead of taking a round each.
+                static const char distributionBytes[] = {DISTRIBUTE_SET_IDS, DISTRIBUTE_DATA, 0};
                 m_distributionReadPending = true;
-                m_reader->read(&m_distributionByte, 1, this);
+                m_reader->read(&m_distributionByte, 1, this, distributionBytes);
             }
         })
         .on<evWFCReaderDone>(distributingCmd,
@@ -309,6 +320,7 @@ void CWirelessFootControl::startCommand(IWFCCommand* command)
 
 void CWirelessFootControl::distributeCmd(int received)
 {
+    m_currentCommand = nullptr;
     if (received == 0)
     {
         onCommandExecuted();
@@ -339,11 +351,22 @@ void CWirelessFootControl::publishAvailability(bool available)
 
 void CWirelessFootControl::onCommandExecuted()
 {
+    if (m_currentCommand == m_readIds)
+        m_idsRead = true;
     post(new evWFCCommandExecuted());
 }
 
 void CWirelessFootControl::onCommandExecutionFailed()
 {
+    // A receiver that does not complete the handshake would keep every other receiver out for
+    // as long as it stays: it is let go, and the channel serves the next one.
+    if (m_currentCommand == m_readIds && !m_idsRead && m_channel != nullptr)
+    {
+        trace(TCSI::eWarning, std::string("the receiver on channel \"") + CHANNEL +
+                                  "\" did not answer the request for its ids: it is let go, so "
+                                  "that the next receiver is served");
+        static_cast<void>(m_channel->deactivate());
+    }
     post(new evWFCCommandExecutionFailed());
 }
 

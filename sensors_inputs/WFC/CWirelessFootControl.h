@@ -21,6 +21,9 @@
 //           executingCmd
 //       terminated
 //
+// A receiver that fails the request for its ids is let go (the reader lets one go that stays
+// silent), so that the next receiver is served and asked for them.
+//
 // Without the channel nothing starts and the subsystem stays passive. Everything runs on the
 // wireless foot control manager's thread; the channel's notifications arrive as events.
 #pragma once
@@ -153,6 +156,8 @@ private:
     char m_distributionByte = 0;
     // idle's read of the distribution byte has not ended yet.
     bool m_distributionReadPending = false;
+    // A receiver answered the request for its ids.
+    bool m_idsRead = false;
     std::optional<bool> m_lastAvailability;
     uint16_t m_objectId = 1;
 

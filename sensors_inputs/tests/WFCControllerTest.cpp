@@ -54,7 +54,11 @@ class CReceiverChannel : public IOPI::ICommunicationChannel
 {
 public:
     explicit CReceiverChannel(CLines& log) : m_log(log) {}
-    bool deactivate() override { return true; }
+    bool deactivate() override
+    {
+        m_log.add("deactivate");
+        return true;
+    }
     bool activate() override { return true; }
     bool open() override { return true; }
     bool receive(char* buffer, uint32_t length) override
@@ -578,6 +582,37 @@ TEST_F(WFCPairingTest, AFootThatFollowsTheWiredPedalIsAnnouncedAcceptedAndPaired
     EXPECT_EQ(inputValue(), 130);
 }
 
+// Ever new foot ids while pairing are each a candidate, and each the news of a foot control
+// heard: both are bounded (they grew the machine by 80 MB in 20 s until a message pool ran
+// empty), the oldest candidate going first; those past the bound are measured, not announced.
+TEST_F(WFCPairingTest, CandidatesAndTheirAnnouncementsAreBoundedWhateverTheIdsHeard)
+{
+    startPairing();
+    const size_t bound = WFC::CFootControlDataChanged::MAX_FOOT_CONTROLS;
+    const uint64_t poolBefore =
+        WFCI::CMsgWFCNewFootControlDetected::getMemoryPool().getHeapAllocationCount();
+    size_t announced = 0;
+    for (uint32_t i = 0; i < 2000; ++i)
+    {
+        std::string id = "ID";
+        id += static_cast<char>(i & 0xFF);
+        id += static_cast<char>(i >> 8 & 0xFF);
+        id += static_cast<char>(0x80 | (i * 37 & 0x7F));
+        data(packet(id, 300 + i % 100, 0), 40);
+        for (const std::string& line : m_messages.take())
+            announced += line.rfind("detected ", 0) == 0 ? 1 : 0;
+    }
+    // FOOTF, announced when the pairing started, and seven of the others: no more than the
+    // announcement's pool holds.
+    EXPECT_EQ(announced, WFC::CFootControlDataChanged::MAX_ANNOUNCED - 1);
+    EXPECT_EQ(WFC::CFootControlDataChanged::MAX_ANNOUNCED,
+              WFCI::CMsgWFCNewFootControlDetected::getMemoryPool().getCount());
+    EXPECT_EQ(onWfc([this] { return m_control->getDataCommand().getCandidates().size(); }), bound);
+    EXPECT_EQ(WFCI::CMsgWFCNewFootControlDetected::getMemoryPool().getHeapAllocationCount(),
+              poolBefore);
+    EXPECT_TRUE(onWfc([this] { return m_control->getDataCommand().isPairing(); }));
+}
+
 // With two candidates one passes when the other's agreement is smaller and it has the full
 // minima (20 measurements, 40 %): F follows (100 %), G about half of the time.
 TEST_F(WFCPairingTest, OfTwoCandidatesTheOneThatFollowsBetterPasses)
@@ -649,6 +684,30 @@ TEST_F(WFCPairingTest, APairingThatFailsEndsAndUnlocks)
     });
     EXPECT_FALSE(onWfc([this] { return m_control->getDataCommand().isPairing(); }));
     EXPECT_EQ(m_messages.take(), Lines{});
+}
+
+// A receiver that does not answer the request for its ids keeps every other out while it
+// stays: after the last retry it is let go, and the next one is asked for its ids.
+TEST_F(WFCControllerTest, AReceiverThatFailsTheHandshakeIsLetGoAndTheNextIsAskedAgain)
+{
+    ASSERT_EQ(connect(), Lines{"send M"});
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        ASSERT_EQ(sent(), Lines{"receive 3"}) << attempt;
+        ASSERT_EQ(answer("XYZ"), Lines{"send M"}) << attempt;
+    }
+    ASSERT_EQ(sent(), Lines{"receive 3"});
+    EXPECT_EQ(answer("XYZ"), (Lines{"deactivate", "receive 1"}));
+    // The channel reports the receiver gone; the next one to connect is asked.
+    m_channel.callback->onDisconnected();
+    OXF::waitAllIdle();
+    m_wire.take();
+    connectWithIds(kMachine, kFootF);
+    EXPECT_EQ(state(), "idle");
+    m_channel.callback->onDisconnected();
+    OXF::waitAllIdle();
+    m_wire.take();
+    EXPECT_EQ(connect(), Lines{"receive 1"}) << "asked once answered";
 }
 
 // The reject-all message while a distributed command runs is kept and started at the next

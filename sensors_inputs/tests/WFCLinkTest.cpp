@@ -84,10 +84,18 @@ public:
         std::memcpy(m_buffer, bytes.data(), count);
         return count;
     }
-    bool configure(int32_t, int32_t) override { return false; }
+    // Delivers what arrived (a receive takes fewer bytes than asked) when the test says so.
+    bool configure(int32_t key, int32_t value) override
+    {
+        if (!whatArrived || key != IOPI::ICommunicationChannel::RECEIVE_WHAT_ARRIVED)
+            return false;
+        m_log.add("configure what arrived " + std::to_string(value));
+        return true;
+    }
     bool removeCallback(IOPI::ICommunicationChannelCB*) override { return true; }
 
     std::atomic<bool> activateResult{true};
+    std::atomic<bool> whatArrived{false};
     std::string sent;
 
 private:
@@ -300,6 +308,85 @@ TEST_F(WFCLinkTest, ARefusedActivationLeavesTheLinkPassiveWithAnError)
     EXPECT_EQ(traces.take(), Lines{"channel \"ioWirelessData\" refused its activation; the "
                                    "wireless link stays passive"});
     EXPECT_EQ(on([this] { m_reader->read(m_a.buffer, 3, &m_a); }), Lines{});
+    EXPECT_EQ(states(), "disconnected/disconnected");
+}
+
+// Where the channel delivers what has arrived, the reader takes blocks and serves the reads
+// from them: a one-byte read that waits for certain bytes skips the others, a whole block at a
+// time, and ends empty when a block held none; the next reads take what is left first.
+TEST_F(WFCLinkTest, InBlocksReadsAreServedFromWhatArrivedAndAByteAwaitedSkipsTheOthers)
+{
+    m_channel.whatArrived = true;
+    start();
+    EXPECT_EQ(m_log.take(), (Lines{"configure what arrived 1", "activate"}));
+    notify([](auto& cb) { cb.onConnected(); });
+    EXPECT_EQ(on([this] { m_reader->read(m_a.buffer, 1, &m_a, "Nf"); }), Lines{"receive 4096"});
+    // Three bytes of junk, a packet announced by 'f', and an 'N'.
+    const std::string bytes = std::string("xyzf") + "0123456789A" + "N";
+    EXPECT_EQ(notify([&](auto& cb) { cb.onDataReceived(m_channel.deliver(bytes)); }),
+              Lines{"A read 1"});
+    EXPECT_EQ(m_a.buffer[0], 'f');
+    // Served from the block, without a receive.
+    EXPECT_EQ(on([this] { m_reader->read(m_b.buffer, 11, &m_b); }), Lines{"B read 11"});
+    EXPECT_EQ(std::string(m_b.buffer, 11), "0123456789A");
+    EXPECT_EQ(on([this] { m_reader->read(m_c.buffer, 1, &m_c, "Nf"); }), Lines{"C read 1"});
+    EXPECT_EQ(m_c.buffer[0], 'N');
+    // A block of junk: one receive, one empty read, every byte skipped.
+    EXPECT_EQ(on([this] { m_reader->read(m_a.buffer, 1, &m_a, "Nf"); }), Lines{"receive 4096"});
+    EXPECT_EQ(
+        notify([&](auto& cb) { cb.onDataReceived(m_channel.deliver(std::string(4096, '\x7F'))); }),
+        Lines{"A read 0"});
+    // A read longer than what arrived takes it and receives the rest.
+    EXPECT_EQ(on([this] { m_reader->read(m_b.buffer, 11, &m_b); }), Lines{"receive 4096"});
+    EXPECT_EQ(notify([&](auto& cb) { cb.onDataReceived(m_channel.deliver("abcd")); }),
+              Lines{"receive 4096"});
+    EXPECT_EQ(notify([&](auto& cb) { cb.onDataReceived(m_channel.deliver("efghijkXYZ")); }),
+              Lines{"B read 11"});
+    EXPECT_EQ(std::string(m_b.buffer, 11), "abcdefghijk");
+    std::string skipped;
+    m_wfc->run([&] { skipped = std::to_string(m_reader->getSkippedBytes()); });
+    EXPECT_EQ(skipped, "4099");
+    // What the peer sent and nobody read goes with the peer.
+    notify([](auto& cb) { cb.onDisconnected(); });
+    notify([](auto& cb) { cb.onConnected(); });
+    EXPECT_EQ(on([this] { m_reader->read(m_c.buffer, 3, &m_c); }), Lines{"receive 4096"});
+}
+
+// The channel serves one receiver at a time: one that sends nothing while its bytes are awaited
+// is let go after five seconds (virtual time), so the next one is served. Bytes that arrive
+// start the five seconds again.
+TEST_F(WFCLinkTest, AReceiverSilentWhileItsBytesAreAwaitedIsLetGoForTheNextOne)
+{
+    CLines traces;
+    struct CWarnings : TCSI::CTraceZone::ISink
+    {
+        explicit CWarnings(CLines& lines) : m_lines(lines) { TCSI::CTraceZone::setSink(this); }
+        ~CWarnings() override { TCSI::CTraceZone::setSink(nullptr); }
+        void getWriter(RcPtr<BTI::ITypedWriter>& out, const TCSI::CTraceZone& zone, int,
+                       int) override
+        {
+            if (&zone == &WFC::traceZone)
+                out = RcPtr<BTI::ITypedWriter>(new CMDITest::CTextWriter(
+                    [this](const std::string& text) { m_lines.add(text); }));
+        }
+        CLines& m_lines;
+    } warnings(traces);
+    start();
+    m_log.take();
+    notify([](auto& cb) { cb.onConnected(); });
+    EXPECT_EQ(on([this] { m_reader->read(m_a.buffer, 3, &m_a); }), Lines{"receive 3"});
+    OXF::stepMs(4000);
+    EXPECT_EQ(notify([](auto& cb) { cb.onDataReceived(3); }), Lines{"A read 3"});
+    EXPECT_EQ(on([this] { m_reader->read(m_a.buffer, 1, &m_a); }), Lines{"receive 1"});
+    OXF::stepMs(4990);
+    EXPECT_EQ(m_log.take(), Lines{}) << "still within its five seconds";
+    OXF::stepMs(20);
+    EXPECT_EQ(m_log.take(), Lines{"deactivate"});
+    EXPECT_EQ(traces.take(), Lines{"the receiver on channel \"ioWirelessData\" sent nothing for "
+                                   "5000 ms while its bytes were awaited: it is let go, so that "
+                                   "the next receiver is served"});
+    // The channel reports the peer gone: the read is released and the next peer awaited.
+    EXPECT_EQ(notify([](auto& cb) { cb.onDisconnected(); }), (Lines{"A aborted", "activate"}));
     EXPECT_EQ(states(), "disconnected/disconnected");
 }
 

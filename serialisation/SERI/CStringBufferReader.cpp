@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace SERI
@@ -167,28 +168,33 @@ template <typename T> void CStringBufferReader::scan(const char* format, T& valu
     text[length] = '\0';
     T parsed{};
     int consumed = 0;
-    if constexpr (std::is_same_v<T, uint32_t> || std::is_same_v<T, int32_t>)
+    if constexpr (std::is_integral_v<T>)
     {
-        // As the machine's 32-bit long reads them (strtoul, strtol): a number beyond the type
-        // saturates at its nearest limit, so 4294967360 is read as 4294967295, never wrapped
-        // to 64, and a bound check behind the reader refuses it. A minus before an unsigned
-        // number negates it in 32 bits, as "%u" does.
+        // The whole number is read, then it must fit the type: a number beyond it is refused,
+        // never taken modulo the type's width (65795 once became key 259, 4294967360 became
+        // 64) nor taken at the nearest limit. A minus before an unsigned 32-bit number negates
+        // it in 32 bits, as "%u" does; the machine writes 16-bit unsigned numbers without a
+        // sign, so one with a minus is refused.
         (void)format;
         if (length > 0)
         {
             char* end = text;
             errno = 0;
-            const long long wide = std::strtoll(text, &end, std::is_same_v<T, uint32_t> ? 10 : 0);
+            const long long wide = std::strtoll(text, &end, std::is_signed_v<T> ? 0 : 10);
             consumed = static_cast<int>(end - text);
-            const bool overflow = errno == ERANGE;
+            bool fits = errno != ERANGE;
             if constexpr (std::is_same_v<T, uint32_t>)
-                parsed = overflow || wide > UINT32_MAX || wide < -static_cast<long long>(UINT32_MAX)
-                             ? UINT32_MAX
-                             : static_cast<uint32_t>(wide);
+                fits = fits && wide <= UINT32_MAX && wide >= -static_cast<long long>(UINT32_MAX);
+            else if constexpr (std::is_same_v<T, uint16_t>)
+                fits = fits && wide >= 0 && wide <= UINT16_MAX &&
+                       std::memchr(text, '-', static_cast<std::size_t>(consumed)) == nullptr;
             else
-                parsed = wide > INT32_MAX   ? INT32_MAX
-                         : wide < INT32_MIN ? INT32_MIN
-                                            : static_cast<int32_t>(wide);
+                fits = fits && wide >= std::numeric_limits<T>::min() &&
+                       wide <= std::numeric_limits<T>::max();
+            if (fits)
+                parsed = static_cast<T>(wide);
+            else
+                consumed = 0;
         }
     }
     else if (length > 0)

@@ -1,8 +1,8 @@
 // Reads back the text forms of CStringBufferWriter from a block of text, in place, without
 // copying the block. Numbers skip leading white space and are parsed with the C library's scan
-// formats ("%hu", "%hi", "%u", "%i", "%e", "%le"); 32-bit numbers beyond their type saturate at
-// its nearest limit, as the 32-bit C library's strtoul and strtol do; a bool is a number whose
-// lowest byte counts.
+// formats ("%hu", "%hi", "%u", "%i", "%e", "%le"), except that a whole number beyond its type
+// does not parse (it is neither wrapped nor taken at the type's limit) and a 16-bit unsigned
+// number takes no minus; a bool is a number whose lowest byte counts.
 //
 // The parse never looks beyond the block, so the block need not end in a zero byte. A value
 // that does not parse (no digits, no closing quote, Base64 too long for a byte array) is not

@@ -215,6 +215,27 @@ void CXML2ObjStreamer::fail(int32_t state)
         reportReadWriteError(m_reader->getCurrentPos(), m_currentName.c_str());
 }
 
+bool CXML2ObjStreamer::refuseValueAt(int position)
+{
+    // The reader stopped inside the value: one that does not parse as its type (a number
+    // beyond it among them) is a fault of the data, said with the value as written.
+    m_reader->setCurrentPos(position);
+    if (!m_reader->isOk())
+        return false;
+    char text[48] = {};
+    const int count = m_reader->readChars(text, static_cast<int>(sizeof text) - 1);
+    std::string value(text, static_cast<std::size_t>(count > 0 ? count : 0));
+    value = value.substr(0, value.find('<'));
+    const std::size_t first = value.find_first_not_of(" \t\r\n");
+    value = first == std::string::npos
+                ? std::string()
+                : value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
+    m_reader->setCurrentPos(position);
+    m_currentName += " " + value + " does not fit its type";
+    fail(eBadFormat);
+    return true;
+}
+
 void CXML2ObjStreamer::closeElement()
 {
     if (getState() != eOk)
@@ -256,7 +277,10 @@ void CXML2ObjStreamer::readSimpleAttribute(ISimpleAttribute& attribute)
     {
         if (!selfClosing)
         {
+            const int valueAt = m_reader->getCurrentPos();
             attribute.read(*this);
+            if (!m_reader->isOk() && getState() == eOk && refuseValueAt(valueAt))
+                return;
             switch (m_scanner.expectEndTag(m_currentName))
             {
             case CXmlScanner::eMatch:
@@ -321,7 +345,15 @@ void CXML2ObjStreamer::readComplexType(IComplexType& object)
         fail(eBadFormat);
         return;
     }
-    object.setObjectId(static_cast<uint16_t>(CXmlScanner::toNumber(*id)));
+    // An object id is 16 bits: another number would become another object's id.
+    const int32_t objectId = CXmlScanner::toNumber(*id);
+    if (objectId < 0 || objectId > UINT16_MAX)
+    {
+        m_currentName += " ID " + id->substr(0, id->find_last_not_of(' ') + 1);
+        fail(eBadFormat);
+        return;
+    }
+    object.setObjectId(static_cast<uint16_t>(objectId));
     if (const std::string* version = m_attributes.find("VERSION"))
         object.setVersion(CXmlScanner::toNumber(*version));
     readContent(object, selfClosing);

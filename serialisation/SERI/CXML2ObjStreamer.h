@@ -66,6 +66,9 @@ private:
     void decodeCharacter(char& value);
     // Sets the state and reports, unless an earlier failure is already visible.
     void fail(int32_t state);
+    // A simple value from position on that the reader could not take: refused as a format
+    // error naming it; false (nothing done) when the reader is at the end of its data.
+    bool refuseValueAt(int position);
     // The start tag of a nested object or a collection: false, after failing, when it is not
     // next. The current context then remembers it for its end tag.
     bool openNestedElement(const char* name, bool& selfClosing);

@@ -1,6 +1,7 @@
 #include "serialisation/SERI/SERIStreamErrors.h"
 
 #include "platform/win/WinFiles.h"
+#include "serialisation/SERI/IStreamer.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <atomic>
@@ -21,18 +22,40 @@ void seriStreamErrorsInstall(std::atomic<StreamErrorReporter>& slot, StreamError
     const bool first = slot.compare_exchange_strong(expected, reporter);
     TCSI_ASSERT(first);
 }
+
+thread_local int t_quietScopes = 0;
 } // namespace
+
+CQuietStreamErrors::CQuietStreamErrors()
+{
+    ++t_quietScopes;
+}
+
+CQuietStreamErrors::~CQuietStreamErrors()
+{
+    --t_quietScopes;
+}
 
 void reportFormatError(int position, const char* name)
 {
-    if (StreamErrorReporter reporter = g_formatErrorReporter.load())
+    StreamErrorReporter reporter = g_formatErrorReporter.load();
+    if (reporter != nullptr && t_quietScopes == 0)
         reporter(position, name);
 }
 
 void reportReadWriteError(int position, const char* name)
 {
-    if (StreamErrorReporter reporter = g_readWriteErrorReporter.load())
+    StreamErrorReporter reporter = g_readWriteErrorReporter.load();
+    if (reporter != nullptr && t_quietScopes == 0)
         reporter(position, name);
+}
+
+void refuseValue(IStreamer& streamer, const std::string& what)
+{
+    if (streamer.getState() != IStreamer::eOk)
+        return;
+    streamer.setState(IStreamer::eBadFormat);
+    reportFormatError(streamer.getCurrentPos(), what.c_str());
 }
 
 void setFormatErrorReporter(StreamErrorReporter reporter)

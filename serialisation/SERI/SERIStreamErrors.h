@@ -19,10 +19,30 @@ void reportReadWriteError(int position, const char* name);
 void setFormatErrorReporter(StreamErrorReporter reporter);
 void setReadWriteErrorReporter(StreamErrorReporter reporter);
 
+class IStreamer;
+
+// Refuses a value a streamer read that its reader cannot take (an id outside its range, one
+// given twice): the streamer's state becomes bad format and the value is reported at the
+// streamer's position, unless an earlier failure is already visible.
+void refuseValue(IStreamer& streamer, const std::string& what);
+
 // A file or member name from outside that would leave its folder: reported as a read/write
 // error at position -1 with the name, and remembered for the calling thread as the host
 // layer's last error.
 void reportRefusedPath(const char* path);
+
+// While one lives on a thread, the thread's stream errors are not reported: what its readers
+// read is given up on purpose (a script load the machine stops, or one refused and said
+// already), and the rest of the file is no news. Scopes nest; a scope belongs to the thread
+// that made it.
+class CQuietStreamErrors
+{
+public:
+    CQuietStreamErrors();
+    ~CQuietStreamErrors();
+    CQuietStreamErrors(const CQuietStreamErrors&) = delete;
+    CQuietStreamErrors& operator=(const CQuietStreamErrors&) = delete;
+};
 
 // While it lives, the file its thread is reading, for reporters to name: the object file
 // readers hold one. Scopes nest; the innermost names the file. A scope belongs to the thread

@@ -1,9 +1,11 @@
 #include "serialisation/SERI/SERIUtilities.h"
 
 #include "persistence/FSAI/IAbstractFactory.h"
+#include "platform/win/WinFiles.h"
 
 #include <cctype>
 #include <memory>
+#include <string>
 
 namespace SERI
 {
@@ -46,7 +48,16 @@ bool copyFile(const std::string& source, const std::string& destination)
     {
         const int want = size - copied < int(sizeof chunk) ? size - copied : int(sizeof chunk);
         const int got = in->read(chunk, want);
-        complete = got == want && out->write(chunk, got) == got && out->isOk();
+        if (got != want)
+        {
+            // The file ended early: it changed, or its medium went, while it was read.
+            WinFiles::setLastError("'" + source + "' ended after " +
+                                   std::to_string(copied + (got > 0 ? got : 0)) + " of its " +
+                                   std::to_string(size) + " bytes while it was copied");
+            complete = false;
+            break;
+        }
+        complete = out->write(chunk, got) == got && out->isOk();
         copied += want;
     }
     // Only a complete copy is kept; deleting the writer leaves the destination as it was.

@@ -129,39 +129,62 @@ TEST(SERIStringBuffer, NumbersSkipBlanksAndBoolTakesTheLowestByte)
     EXPECT_TRUE(reader.isOk());
 }
 
-TEST(SERIStringBuffer, ThirtyTwoBitNumbersBeyondTheirTypeSaturateInsteadOfWrapping)
+TEST(SERIStringBuffer, WholeNumbersBeyondTheirTypeAreRefusedNeverWrappedNorSaturated)
 {
-    // As the machine's 32-bit strtoul and strtol read them: the nearest limit, never the value
-    // modulo 2^32 (4294967360 once became 64).
+    // Outside data that does not fit its field is refused: taken modulo the width, 65795 was
+    // read as the parameter key 259 and 65536 as the class id 0 (which stops the archive); taken
+    // at the limit, 4294972296 ms was a silent 4294967295. A minus negates an unsigned 32-bit
+    // number as "%u" does ("-1" is 4294967295); the machine writes no sign before an unsigned
+    // 16-bit number, so "-1" there is no 65535. A refused number leaves the value as it was
+    // (7) and the reader not ok, at the number.
+    constexpr int64_t REFUSED = -7;
     const struct
     {
         const char* text;
-        uint32_t unsignedValue;
-        int32_t signedValue;
+        int64_t u16, i16, u32, i32;
     } cases[] = {
-        {"4294967295 ", 4294967295u, INT32_MAX},
-        {"4294967296 ", 4294967295u, INT32_MAX},
-        {"4294967360 ", 4294967295u, INT32_MAX},
-        {"99999999999999999999999 ", 4294967295u, INT32_MAX},
-        {"2147483648 ", 2147483648u, INT32_MAX},
-        {"-1 ", 4294967295u, -1},
-        {"-4294967295 ", 1u, INT32_MIN},
-        {"-4294967296 ", 4294967295u, INT32_MIN},
-        {"-99999999999999999999999 ", 4294967295u, INT32_MIN},
-        {"0x100000040 ", 0u, INT32_MAX},
+        {"0 ", 0, 0, 0, 0},
+        {"65535 ", 65535, REFUSED, 65535, 65535},
+        {"65536 ", REFUSED, REFUSED, 65536, 65536},
+        {"65795 ", REFUSED, REFUSED, 65795, 65795},
+        {"32767 ", 32767, 32767, 32767, 32767},
+        {"-32768 ", REFUSED, -32768, 4294934528, -32768},
+        {"-1 ", REFUSED, -1, 4294967295, -1},
+        {"2147483648 ", REFUSED, REFUSED, 2147483648, REFUSED},
+        {"-2147483648 ", REFUSED, REFUSED, 2147483648, INT32_MIN},
+        {"4294967295 ", REFUSED, REFUSED, 4294967295, REFUSED},
+        {"4294967296 ", REFUSED, REFUSED, REFUSED, REFUSED},
+        {"4294967555 ", REFUSED, REFUSED, REFUSED, REFUSED},
+        {"-4294967295 ", REFUSED, REFUSED, 1, REFUSED},
+        {"-4294967296 ", REFUSED, REFUSED, REFUSED, REFUSED},
+        {"18446744073709551617 ", REFUSED, REFUSED, REFUSED, REFUSED},
+        {"-99999999999999999999999 ", REFUSED, REFUSED, REFUSED, REFUSED},
+        {"0x100000040 ", 0, REFUSED, 0, REFUSED},
     };
     for (const auto& c : cases)
     {
         const std::string text = c.text;
         SERI::CStringBufferReader reader(text.data(), static_cast<int>(text.size()));
-        uint32_t unsignedValue = 7;
-        reader.read(unsignedValue);
-        EXPECT_EQ(unsignedValue, c.unsignedValue) << c.text;
-        reader.setCurrentPos(0);
-        int32_t signedValue = 7;
-        reader.read(signedValue);
-        EXPECT_EQ(signedValue, c.signedValue) << c.text;
-        EXPECT_EQ(reader.getCurrentPos(), static_cast<int>(text.size()) - 1) << c.text;
+        auto check = [&](auto value, int64_t expected, const char* type) {
+            reader.setCurrentPos(0);
+            value = 7;
+            reader.read(value);
+            if (expected == REFUSED)
+            {
+                EXPECT_EQ(value, 7) << type << " " << c.text;
+                EXPECT_FALSE(reader.isOk()) << type << " " << c.text;
+                EXPECT_EQ(reader.getCurrentPos(), 0) << type << " " << c.text;
+            }
+            else
+            {
+                EXPECT_EQ(static_cast<int64_t>(value), expected) << type << " " << c.text;
+                EXPECT_TRUE(reader.isOk()) << type << " " << c.text;
+            }
+        };
+        check(uint16_t{}, c.u16, "uint16");
+        check(int16_t{}, c.i16, "int16");
+        check(uint32_t{}, c.u32, "uint32");
+        check(int32_t{}, c.i32, "int32");
     }
 }
 

@@ -357,8 +357,13 @@ TEST(XMLFormat, BadInputIsAnErrorState)
         {"negative SIZE",
          "<COptional ID=\"1\"><First>1</First><Numbers SIZE=\"-3\"></Numbers></COptional>",
          SERI::IStreamer::eBadFormat},
+        // Its end tag does not follow: a fault of the data, not of reading it.
         {"number that is none", "<COptional ID=\"1\"><First>abc</First></COptional>",
-         SERI::IStreamer::eReadWriteError},
+         SERI::IStreamer::eBadFormat},
+        {"number beyond its type", "<COptional ID=\"1\"><First>4294967296</First></COptional>",
+         SERI::IStreamer::eBadFormat},
+        {"object id beyond 16 bits", "<COptional ID=\"65536\"></COptional>",
+         SERI::IStreamer::eBadFormat},
         {"unclosed comment", "<!-- <COptional ID=\"1\">", SERI::IStreamer::eBadFormat},
         {"empty input", "", SERI::IStreamer::eReadWriteError},
     };

@@ -39,9 +39,11 @@ void CUISubAppService::enterRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes
     if (runMode == SYMI::Service)
     {
         m_productionTestWindow->close();
-        m_serviceWindow->build(UICUtil::getWindowRoot());
+        // The sub-mode first: a tree built on the menus would run the main menu's show actions,
+        // whose request for Idle would end a test sub-mode entered straight from another mode.
         if (subModeModel != nullptr)
             subModeModel->setSubMode(subMode);
+        m_serviceWindow->build(UICUtil::getWindowRoot());
     }
     else if (runMode == SYMI::ProductionTest)
     {

@@ -6,6 +6,7 @@
 #include "ui_app/UICKR7/CWindowDump.h"
 #include "ui_app/UICKR7/CWindowTree.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_framework/UIF/CUIFModel.h"
 #include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_service_screen/UICKR7/CUIWinServiceLayout.h"
 
@@ -43,6 +44,15 @@ void CUIWinService::close()
     if (m_root == nullptr)
         return;
     CWindowTree::detach(std::exchange(m_root, nullptr));
+    m_kept.clear();
+}
+
+void CUIWinService::keepUntilClosed(UIF::CUIFModel* model)
+{
+    TCSI_ASSERT_TEXT(model != nullptr && model->getRefCount() > 0,
+                     "service window asked to keep a model without its maker's reference");
+    m_kept.emplace_back(model);
+    model->release();
 }
 
 UIF::IUIFActionCB* CUIWinService::getActionCalibrateTouch() const

@@ -13,13 +13,17 @@
 // Window thread.
 #pragma once
 
+#include "ui_framework/UIF/IUIFReferenceCounted.h"
 #include "ui_subapps/UICSrc/CUICSrcWinService.h"
+
+#include <list>
 
 class PegThing;
 
 namespace UIF
 {
 class CUIFCardDeck;
+class CUIFModel;
 class CUIFPanel;
 class CUIFWidget;
 class IUIFActionCB;
@@ -62,9 +66,14 @@ public:
     // The widget of the whole table's row (1 the root); null while not built.
     UIF::CUIFWidget* getRow(int row) const;
 
+    // Takes over the reference a page's model was made with (a script list read for the page),
+    // and drops it when the tree is closed: the widget bound to the model holds its own.
+    void keepUntilClosed(UIF::CUIFModel* model);
+
 private:
     CUISubAppService* m_owner = nullptr;
     UIF::CUIFPanel* m_root = nullptr;
+    std::list<UIF::TUIFRef<UIF::CUIFModel>> m_kept;
 };
 
 } // namespace UICKR7

@@ -21,7 +21,35 @@ namespace UICKR7
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::main()
 {
-    return {};
+    using Nav = CUIWinServiceLayout::SNavigation;
+    const CUIWinServiceLayout::SPageKey runningList = CUIWinServiceLayout::menuPage(6);
+    const CUIWinServiceLayout::SPageKey choosingList = CUIWinServiceLayout::menuPage(7);
+    SList links{
+        // The main menu's tiles.
+        Nav::menuButton(0, 13, "1"),
+        Nav::menuButton(0, 4, "2"),
+        Nav::menuButton(0, 5, "3"),
+        Nav::menuButton(0, 14, "4"),
+        Nav::menuButton(0, 6, "5"),
+        Nav::menuButton(0, 7, "6"),
+        Nav::menuButton(0, 8, "7"),
+        Nav::menuButton(0, 15, "8"),
+        Nav::menuButton(0, 9, "Service Scripts"),
+        Nav::menuButton(0, 12, "empty tile"),
+        // Card 6: its ESC and its list's keys.
+        Nav::menuButton(6, 2, "ESC"),
+        Nav::scrollKeys(runningList, 3, 8, 9),
+        // Card 7: the list card's ESC and keys; a row chosen opens the script card, whose ESC
+        // goes back to the list card.
+        Nav::menuButton(7, 4, "ESC"),
+        Nav::scrollKeys(choosingList, 5, 10, 11),
+        Nav::deckCard(choosingList, 14, 2, 0),
+        // The placeholder's ESC.
+        Nav::menuButton(10, 2, "ESC"),
+    };
+    for (int row = 6; row <= 9; ++row)
+        links.push_back(Nav::deckCard(choosingList, row, 2, 1));
+    return links;
 }
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::information()

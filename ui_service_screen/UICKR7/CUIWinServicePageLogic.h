@@ -8,6 +8,10 @@
 //     .onClick(SrcPage::confirmOK)                // the technician's OK to the running test
 //     .onClick(SrcPage::confirmCancel)            // and ESC
 //     .bind(SModel::logic(SrcPage::cancelConfirmationModel))  // ESC hidden while a test runs
+//     .onShow(SrcPage::setParameter<PARI::TAV_UPPER_THREAD_MONITOR_IS_ON, 1>)  // through its
+//     adapter .onClick(SrcPage::runScript, "servicescriptsstandard.zip|checkouttests.xml")
+//     .bind(SModel::logic(SrcPage::subSystemPresent<SrcPage::EMC>))  // only on such a machine
+//     .bind(SModel::logic(SrcPage::debugState))   // only while the welcome text is the debug word
 //
 // A menu card or a card of a page's own deck is selected through the navigation list, not here
 // (CUIWinServiceLayout). Every factory is called while the window is built, on the window thread,
@@ -16,10 +20,14 @@
 #pragma once
 
 #include "serialisation/TCSI/assertionFailed.h"
+#include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_framework/UIF/CUIFDerivedValueModels.h"
 #include "ui_subapps/UICSrc/CUIActionSrc.h"
 #include "ui_subapps/UICSrc/CUICSrcWinService.h"
+#include "ui_utilities/UICI/CUIParamAdapter.h"
 #include "ui_utilities/UICI/IUIAction.h"
+#include "ui_utilities/UICUtil/CUIActionExecuteCmd.h"
+#include "ui_utilities/UICUtil/CUIModelIsSubSystemRegistered.h"
 #include "ui_utilities/UICUtil/CUIModelSYMSubMode.h"
 
 namespace UICKR7::SrcPage
@@ -80,6 +88,35 @@ inline UIF::CUIFPresentationModel* cancelConfirmationModel(UICI::IUIWinAdapter& 
     UIF::CUIFPresentationModel* model = srcWin(window).getModelPTUserCancelConfirmation();
     TCSI_ASSERT_TEXT(model != nullptr, "service window logic has no cancel confirmation model");
     return model;
+}
+
+// Click or show: the parameter's adapter is set to the value, which asks its owner for it.
+template <int Id, int Value> UIF::IUIFActionCB* setParameter(UICI::IUIWinAdapter& window)
+{
+    return new UIF::CUIFActionSelectValue(srcWin(window).getParameter(Id),
+                                          static_cast<float>(Value));
+}
+
+// Click: runs the command script (an archive member when the text ends in ".xml") on the window
+// thread; nothing is shown when it cannot be loaded.
+inline UIF::IUIFActionCB* runScript(UICI::IUIWinAdapter&, const char* command)
+{
+    return new UICUtil::CUIActionExecuteCmd(command);
+}
+
+// Visible only while the welcome text is the debug word.
+inline UIF::CUIFPresentationModel* debugState(UICI::IUIWinAdapter&)
+{
+    return UICI::IUIWinAdapter::createModelDebugFacilityVisible();
+}
+
+// The optional subsystems a page asks for; enabled and visible only when the machine registered
+// one of that name before the window was built.
+inline constexpr char EMC[] = "EMC";
+inline constexpr char WFC[] = "WFC";
+template <const char* Name> UIF::CUIFPresentationModel* subSystemPresent(UICI::IUIWinAdapter&)
+{
+    return new UICUtil::CUIModelIsSubSystemRegistered(Name);
 }
 
 } // namespace UICKR7::SrcPage

@@ -1,11 +1,11 @@
 // The navigation mechanics every page uses, driven by touches on the booted machine in Service:
-// the service window built from a variant of its table whose main menu, motors menu and test page
-// 68 hold a few buttons of the kinds the pages use. A menu tile shows the menu card the menu
-// graph gives it, a tile asks the mode master for its test's sub-mode and the page shows once
-// the mode has changed, an inner deck's card key and its previous and next keys switch its
-// cards, OK stays hidden until the test has passed, ESC sends the technician's cancel and the
-// sub-application's return to Idle shows the menu card the page was opened from, whose ESC leads
-// back to the main menu.
+// the service window built from a variant of its table whose motors menu and test page 68 hold a
+// few buttons of the kinds the pages use, beside the window's own main menu. A menu tile shows the
+// menu card the menu graph gives it, a tile asks the mode master for its test's sub-mode and the
+// page shows once the mode has changed, an inner deck's card key and its previous and next keys
+// switch its cards, OK stays hidden until the test has passed, ESC sends the technician's cancel
+// and the sub-application's return to Idle shows the menu card the page was opened from, whose ESC
+// leads back to the main menu.
 #include "ServiceWindowFixture.h"
 
 #include "ui_service_screen/UICKR7/CUIWinServiceLooks.h"
@@ -27,20 +27,17 @@ SWidget key(int number, int parent, int16_t x, int16_t y, const char* picture)
             picture, (std::string("bitmap button `") + picture + "`").c_str()));
 }
 
-// The main menu's "5", the motors menu's ESC and tile "a" (sub-mode 68), and on page 68 OK and
-// ESC on their confirmation models, an inner deck of two cards with a card key and its previous
-// and next keys.
+// The window's own main menu, and added to it the motors menu's ESC and tile "a" (sub-mode 68),
+// and on page 68 OK and ESC on their confirmation models, an inner deck of two cards with a card
+// key and its previous and next keys.
 UICKR7::CWindowLayout navigationLayout()
 {
-    const Layout::SPageKey main = Layout::menuPage(0);
     const Layout::SPageKey motors = Layout::menuPage(11);
     const Layout::SPageKey page = Layout::testPage(68);
     std::vector<Layout::SGroup> groups = Layout::groups();
     for (Layout::SGroup& group : groups)
         for (Layout::SGroupPage& entry : group)
         {
-            if (entry.key == main)
-                entry.rows.push_back(SWidget(2, EWidget::ActionButton, 1, 112, 84, 96, 46));
             if (entry.key == motors)
             {
                 entry.rows.push_back(key(2, 1, 273, 196, "ESC"));
@@ -62,9 +59,11 @@ UICKR7::CWindowLayout navigationLayout()
                                    SWidget(8, EWidget::ActionButton, 1, 110, 80, 40, 35),
                                    SWidget(9, EWidget::ActionButton, 1, 160, 80, 40, 35)});
         }
-    return Layout::compose(groups, {Nav::menuButton(0, 2, "5"), Nav::menuButton(11, 2, "ESC"),
-                                    Nav::deckCard(page, 7, 4, 1), Nav::scrollKeys(page, 4, 8, 9)})
-        .layout;
+    std::vector<Nav> navigation = Layout::navigation();
+    navigation.insert(navigation.end(),
+                      {Nav::menuButton(11, 2, "ESC"), Nav::deckCard(page, 7, 4, 1),
+                       Nav::scrollKeys(page, 4, 8, 9)});
+    return Layout::compose(groups, navigation).layout;
 }
 
 class ServiceWindowNavigation : public CServiceWindowTest

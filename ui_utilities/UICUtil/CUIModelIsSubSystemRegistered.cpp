@@ -6,7 +6,8 @@ namespace UICUtil
 {
 
 CUIModelIsSubSystemRegistered::CUIModelIsSubSystemRegistered(const char* name)
-    : m_registered(name != nullptr && SYM::CSystemMGR::getInstance()->isSubSystemRegistered(name))
+    : m_registered(name != nullptr && SYM::CSystemMGR::hasInstance() &&
+                   SYM::CSystemMGR::getInstance()->isSubSystemRegistered(name))
 {
 }
 

@@ -5,12 +5,14 @@
 #include "UICIParamTestSupport.h"
 #include "UICUtilTestSupport.h"
 
+#include "runtime/SYM/CSystemMGR.h"
 #include "serialisation/TCSI/CObservableFloat.h"
 #include "serialisation/TCSI/CObservableLong.h"
 #include "ui_framework/UIF/CUIFDefaultValueModel.h"
 #include "ui_framework/UIF/IUIFBitmapProvider.h"
 #include "ui_framework/UIF/IUIFTextProvider.h"
 #include "ui_framework/tests/HTMLTestSupport.h"
+#include "ui_utilities/UICUtil/CUIModelIsSubSystemRegistered.h"
 #include "ui_utilities/UICUtil/CUIModelModifiedPercentage.h"
 #include "ui_utilities/UICUtil/CUIModelObservables.h"
 #include "ui_utilities/UICUtil/CUIModelSYMRunMode.h"
@@ -27,6 +29,16 @@ namespace statemodelstest
 {
 
 using UICIParamTest::CCountingObserver;
+
+// A window built where no system manager runs (a screen's own test) shows no optional subsystem.
+TEST(UICUtilSubSystemPresenceTest, WithoutASystemManagerNoSubsystemIsPresent)
+{
+    ASSERT_FALSE(SYM::CSystemMGR::hasInstance());
+    UIF::TUIFRef<UICUtil::CUIModelIsSubSystemRegistered> model(
+        new UICUtil::CUIModelIsSubSystemRegistered("WFC"));
+    EXPECT_FALSE(model->isEnabled());
+    EXPECT_FALSE(model->isVisible());
+}
 
 TEST(UICUtilModifiedPercentageTest, EachSideOfTheDefaultIsScaledToItsOwnLimit)
 {
