@@ -1,9 +1,10 @@
 // The wireless foot control on the whole machine booted in this process on the virtual clock:
 // a radio receiver played by an outside program (tests/wireless_receiver.py, python3's standard
-// library only, written from data/README.md) connects to the host channel on the port the
-// machine picked, answers the machine's request for the ids with this machine's id (the one in
-// the data copy's EEPROM) and foot control F, and sends F's packets. The machine is set up for
-// the wireless pedal as a technician sets it up: its foot control reads the wireless points
+// library only, written from data/README.md) connects to the host channel on 127.0.0.1, on the
+// port the system picked for the test's machine (never the machine's fixed one, which another
+// program may hold), answers the machine's request for the ids with this machine's id (the one
+// in the data copy's EEPROM) and foot control F, and sends F's packets. The machine is set up
+// for the wireless pedal as a technician sets it up: its foot control reads the wireless points
 // ("MSS_ManualSpeedSensor" names "aiWirelessFootControl" and "diWirelessFootControlConnection").
 // Nothing else plays a part of the machine: the pedal alone arms the emulated safety circuit
 // and the booted sewing controller sews.
@@ -16,12 +17,14 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "platform/win/WinSocket.h"
 #include "sensors_inputs/WFC/CFootControlDataChanged.h"
 #include "sensors_inputs/WFC/CReadUniqueIdsFromAtmel.h"
 #include "sensors_inputs/WFC/CWirelessFootControl.h"
 #include "sensors_inputs/WFC/CWirelessFootControlMGR.h"
 #include "sensors_inputs/WFCI/CMsgWFCNewFootControlDetected.h"
 #include "tests/RoadTestSupport.h"
+#include "tests/T52ProcessTools.h"
 #include "ui_utilities/UICI/CMsgUICMessageBoxShow.h"
 #include "upper_shaft/USSI/CMsgUSSState.h"
 
@@ -31,6 +34,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -171,48 +175,57 @@ private:
     int m_out = -1;
 };
 
+// This machine's id in the data folder's EEPROM (the unique-id record, bytes 2 to 6 at 4080),
+// and the foot control reading the wireless points.
+void prepareData(const fs::path& data)
+{
+    std::string eeprom(4096, '\xFF');
+    eeprom.replace(4082, 5, "\x11\x22\x33\x44\x55");
+    std::ofstream(data / "EEPROM", std::ios::binary | std::ios::trunc) << eeprom;
+    const fs::path mss = data / "V" / "MSS_ManualSpeedSensor1.xml";
+    std::ifstream in(mss);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    for (auto [from, to] :
+         {std::pair<std::string, std::string>{"\"diFootControlConnection\"",
+                                              "\"diWirelessFootControlConnection\""},
+          {"\"aiFootControl\"", "\"aiWirelessFootControl\""}})
+    {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    std::ofstream(mss, std::ios::trunc) << text;
+}
+
 class WirelessFootControlRoad : public t52road::CProbedMachineTest<CProbe>
 {
 protected:
     void SetUp() override
     {
-        const fs::path data = m_machine.dir / "AppData";
-        // This machine's id in the EEPROM's unique-id record (bytes 2 to 6 at 4080).
-        std::string eeprom(4096, '\xFF');
-        eeprom.replace(4082, 5, "\x11\x22\x33\x44\x55");
-        std::ofstream(data / "EEPROM", std::ios::binary | std::ios::trunc) << eeprom;
-        // The foot control reads the wireless points.
-        const fs::path mss = data / "V" / "MSS_ManualSpeedSensor1.xml";
-        std::ifstream in(mss);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        for (auto [from, to] :
-             {std::pair<std::string, std::string>{"\"diFootControlConnection\"",
-                                                  "\"diWirelessFootControlConnection\""},
-              {"\"aiFootControl\"", "\"aiWirelessFootControl\""}})
-        {
-            const size_t at = text.find(from);
-            ASSERT_NE(at, std::string::npos) << from;
-            text.replace(at, from.size(), to);
-        }
-        std::ofstream(mss, std::ios::trunc) << text;
+        // A receiver that closed leaves its pipe: an order then must not end the test.
+        std::signal(SIGPIPE, SIG_IGN);
+        // The machine's fixed port held by another program, as it may be on a developer's PC:
+        // the road does not need it (taken here unless someone holds it already).
+        std::string error;
+        m_fixedPortHolder = WinSocket::listenTcp(
+            "127.0.0.1", UCSWin32::CCommunicationChannelTcpIp::kPort, 1, error);
+        prepareData(m_machine.dir / "AppData");
         CProbedMachineTest::SetUp();
-        if (!m_started)
-            return;
-        // The channel listens on the port the system picked once the wireless foot control
-        // activated it.
-        UCSWin32::CCommunicationChannelTcpIp* channel =
-            UCSWin32::CCommunicationChannelTcpIp::getInstance();
-        ASSERT_NE(channel, nullptr);
-        ASSERT_TRUE(waitFor([&] { return channel->getBoundPort() != 0; }));
-        m_port = std::to_string(channel->getBoundPort());
-        m_probe->take();
+        if (m_started)
+            m_probe->take();
     }
 
     void TearDown() override
     {
         m_receiver.reset();
         CProbedMachineTest::TearDown();
+    }
+
+    // The port the machine's host channel listens on.
+    static std::string port()
+    {
+        return std::to_string(UCSWin32::CCommunicationChannelTcpIp::getInstance()->getBoundPort());
     }
 
     // Waits (at most 20 s of real time: the receiver is a real program) until done says so.
@@ -239,7 +252,7 @@ protected:
         return value;
     }
 
-    // Waits until the wireless input reads value.
+    // Waits until the wireless input reads value, then lets the foot control poll it.
     bool inputReads(int value)
     {
         const bool reached = waitFor([value] { return wirelessInput() == value; });
@@ -253,6 +266,7 @@ protected:
                           << " missing " << control->getMissingKeys().size() << " low "
                           << control->getBatteryLow();
         }
+        OXF::stepMs(400);
         return reached;
     }
 
@@ -270,8 +284,8 @@ protected:
                                  " " + std::to_string(mode) + " 3000");
     }
 
-    std::string m_port;
     std::unique_ptr<CReceiverProgram> m_receiver;
+    std::shared_ptr<WinSocket> m_fixedPortHolder;
 };
 
 // Position 500 reads 80 + trunc(200 x 101 / 400) = 130 on the wired scale, forward; 510 reads
@@ -290,7 +304,7 @@ TEST_F(WirelessFootControlRoad, TheWirelessPedalAloneSews)
     EXPECT_FALSE(USSI::CMsgUSSState::getLastActive());
     EXPECT_NE(UMSI::CMsgUMSDriveState::getLastState(), 1);
 
-    m_receiver = std::make_unique<CReceiverProgram>(m_port);
+    m_receiver = std::make_unique<CReceiverProgram>(port());
     ASSERT_EQ(m_receiver->order("connect"), "ok connect");
     ASSERT_EQ(m_receiver->order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
     Lines seen;
@@ -345,7 +359,7 @@ TEST_F(WirelessFootControlRoad, TheWirelessPedalAloneSews)
 TEST_F(WirelessFootControlRoad, ASilentReceiverIsLetGoSoTheNextOneIsServed)
 {
     ASSERT_TRUE(m_started);
-    m_receiver = std::make_unique<CReceiverProgram>(m_port);
+    m_receiver = std::make_unique<CReceiverProgram>(port());
     ASSERT_EQ(m_receiver->order("connect"), "ok connect");
     ASSERT_EQ(m_receiver->order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
     EXPECT_TRUE(waitFor([this] {
@@ -358,7 +372,7 @@ TEST_F(WirelessFootControlRoad, ASilentReceiverIsLetGoSoTheNextOneIsServed)
         return UCSWin32::CCommunicationChannelTcpIp::getInstance()->getState() == 1;
     })) << "listening for the next receiver";
 
-    CReceiverProgram next(m_port);
+    CReceiverProgram next(port());
     ASSERT_EQ(next.order("connect"), "ok connect");
     ASSERT_EQ(next.order("packet " + std::string(kFootF) + " 500 1 3000"), "ok packet");
     EXPECT_TRUE(inputReads(130));
@@ -370,14 +384,14 @@ TEST_F(WirelessFootControlRoad, ASilentReceiverIsLetGoSoTheNextOneIsServed)
 TEST_F(WirelessFootControlRoad, AMegabyteOfJunkThenACloseLeavesTheLinkToTheNextReceiver)
 {
     ASSERT_TRUE(m_started);
-    m_receiver = std::make_unique<CReceiverProgram>(m_port);
+    m_receiver = std::make_unique<CReceiverProgram>(port());
     ASSERT_EQ(m_receiver->order("connect"), "ok connect");
     ASSERT_EQ(m_receiver->order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
     ASSERT_EQ(m_receiver->order("junk 1048576"), "ok junk");
     ASSERT_EQ(m_receiver->order("close"), "ok close");
     const auto closed = std::chrono::steady_clock::now();
 
-    CReceiverProgram next(m_port);
+    CReceiverProgram next(port());
     ASSERT_EQ(next.order("connect"), "ok connect");
     ASSERT_EQ(next.order("packet " + std::string(kFootF) + " 500 1 3000"), "ok packet");
     EXPECT_TRUE(inputReads(130));
@@ -397,7 +411,7 @@ TEST_F(WirelessFootControlRoad, AFloodOfEverNewFeetWhilePairingKeepsTheMachineBo
     ::getrusage(RUSAGE_SELF, &before);
     const uint64_t pooled =
         WFCI::CMsgWFCNewFootControlDetected::getMemoryPool().getHeapAllocationCount();
-    m_receiver = std::make_unique<CReceiverProgram>(m_port);
+    m_receiver = std::make_unique<CReceiverProgram>(port());
     ASSERT_EQ(m_receiver->order("connect"), "ok connect");
     ASSERT_EQ(m_receiver->order("ids ffffffffff ffffffffff"), "ok ids");
     ASSERT_EQ(m_receiver->order("flood 100000"), "ok flood");
@@ -417,6 +431,97 @@ TEST_F(WirelessFootControlRoad, AFloodOfEverNewFeetWhilePairingKeepsTheMachineBo
     ::getrusage(RUSAGE_SELF, &after);
     // Unbounded, the candidates alone took 2.4 KB each: 240 MB.
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 40L * 1024) << "KB";
+}
+
+// A receiver that goes after the machine asked for its ids (before it answered) leaves them
+// unread: the next receiver is asked, and its foot control drives the input (the ids were once
+// asked only at the first connection, and no pedal drove the machine for the rest of the run).
+TEST_F(WirelessFootControlRoad, AReceiverGoneBeforeItsIdsLeavesTheRequestToTheNext)
+{
+    ASSERT_TRUE(m_started);
+    m_receiver = std::make_unique<CReceiverProgram>(port());
+    ASSERT_EQ(m_receiver->order("connect"), "ok connect");
+    ASSERT_EQ(m_receiver->order("request"), "ok request");
+    ASSERT_EQ(m_receiver->order("close"), "ok close");
+    EXPECT_TRUE(waitFor([] {
+        return UCSWin32::CCommunicationChannelTcpIp::getInstance()->getState() == 1;
+    })) << "listening for the next receiver";
+
+    CReceiverProgram next(port());
+    ASSERT_EQ(next.order("connect"), "ok connect");
+    ASSERT_EQ(next.order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
+    ASSERT_EQ(next.order("packet " + std::string(kFootF) + " 500 1 3000"), "ok packet");
+    EXPECT_TRUE(inputReads(130));
+}
+
+// The host channel's port held by another program when the machine boots: the link asks for it
+// again every second and serves the receiver once the port is free (it once stayed silent for
+// the whole run).
+class WirelessFootControlBusyPort : public WirelessFootControlRoad
+{
+protected:
+    WirelessFootControlBusyPort()
+    {
+        std::string error;
+        m_holder = WinSocket::listenTcp("127.0.0.1", 0, 1, error);
+        if (m_holder)
+            m_busyPort = std::to_string(m_holder->getLocalPort());
+    }
+    const char* hostPort() const override { return m_busyPort.c_str(); }
+
+    std::shared_ptr<WinSocket> m_holder;
+    std::string m_busyPort = "0";
+};
+
+TEST_F(WirelessFootControlBusyPort, ThePortIsAskedForAgainUntilItIsFree)
+{
+    ASSERT_TRUE(m_started);
+    ASSERT_NE(m_holder, nullptr);
+    UCSWin32::CCommunicationChannelTcpIp* channel =
+        UCSWin32::CCommunicationChannelTcpIp::getInstance();
+    OXF::stepMs(3000);
+    EXPECT_EQ(channel->getState(), 0) << "refused while the port is held";
+    m_holder.reset();
+    OXF::stepMs(1000);
+    EXPECT_TRUE(waitFor([channel] { return channel->getState() == 1; })) << "listening";
+    EXPECT_EQ(port(), m_busyPort);
+    m_receiver = std::make_unique<CReceiverProgram>(port());
+    ASSERT_EQ(m_receiver->order("connect"), "ok connect");
+    ASSERT_EQ(m_receiver->order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
+    ASSERT_EQ(packet(kFootF, 500), "ok packet");
+    EXPECT_TRUE(inputReads(130));
+}
+
+// SIGTERM to a machine whose receiver sends a packet every 10 ms: the wireless foot control lets
+// the receiver go before its channel callback, so no receive completes without it, and the
+// machine ends in order (it once aborted on the channel's assertion in 9 of 10 runs). The
+// machine is a program of its own here, on a port the system picked, which its boot log names.
+TEST(WirelessFootControlEnd, ASigtermWhileTheReceiverSendsEndsTheMachineInOrder)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::string listens = "boot: UCS comHostViaTcpIp listens on 127.0.0.1:";
+    for (int run = 0; run < 20; ++run)
+    {
+        SCOPED_TRACE("run " + std::to_string(run));
+        t52process::CMachineCopy machine;
+        ASSERT_FALSE(machine.dir.empty());
+        prepareData(machine.data());
+        t52process::CMachineRun program;
+        ASSERT_TRUE(program.start(machine.dir));
+        ASSERT_TRUE(program.readUntil("boot: SYM started")) << program.text();
+        const auto& lines = program.lines();
+        const auto said = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind(listens, 0) == 0;
+        });
+        ASSERT_NE(said, lines.end()) << program.text();
+        CReceiverProgram receiver(said->substr(listens.size()));
+        ASSERT_EQ(receiver.order("connect"), "ok connect");
+        ASSERT_EQ(receiver.order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
+        ASSERT_EQ(receiver.order("stream " + std::string(kFootF) + " 0 10"), "ok stream");
+        ASSERT_TRUE(program.signal(SIGTERM));
+        EXPECT_EQ(program.waitForExit(), 0) << program.text();
+        EXPECT_EQ(program.text().find("Assertion failed"), std::string::npos) << program.text();
+    }
 }
 
 } // namespace WirelessFootControlRoad

@@ -434,6 +434,7 @@ bool CUICEbyCombinedDesign::createThings()
 {
     addRef();
     m_ownReference = true;
+    m_drawer = new CDrawer(this);
     m_width = new CModelDesignWidth(this);
     m_height = new CModelDesignHeight(this);
     m_stitchingTime = new CModelStitchingTime(this);
@@ -450,6 +451,7 @@ bool CUICEbyCombinedDesign::createThings()
     m_clone = new CActionCloneSelectedDesign(this);
     m_hasMultipleStopLayers = new CModelHasMultipleStopLayers(this);
     m_hasDesign = new CModelHasDesign(this);
+    m_redrawTimer = std::make_unique<CArtisticViewRedrawTimer>(this);
     return UICI::IUIThing::createThings();
 }
 
@@ -459,6 +461,7 @@ bool CUICEbyCombinedDesign::resolveRelations()
     m_combinedDesign = manager != nullptr ? manager->getCombinedDesign() : nullptr;
     if (m_combinedDesign == nullptr)
         return false;
+    refreshTransformationRecords();
     return UICI::IUIThing::resolveRelations();
 }
 
@@ -480,6 +483,7 @@ void CUICEbyCombinedDesign::terminate()
 {
     setHoopModel(nullptr);
     UICI::IUIThing::terminate();
+    m_drawer = nullptr;
     m_width = nullptr;
     m_height = nullptr;
     m_stitchingTime = nullptr;
@@ -496,6 +500,9 @@ void CUICEbyCombinedDesign::terminate()
     m_clone = nullptr;
     m_hasMultipleStopLayers = nullptr;
     m_hasDesign = nullptr;
+    m_redrawTimer.reset();
+    dropCachedDrawings();
+    m_transformationRecords.clear();
     // The own reference last: it may end the object.
     if (std::exchange(m_ownReference, false))
         release();
@@ -535,10 +542,7 @@ void CUICEbyCombinedDesign::updateModels()
     if (!m_designSelector)
         return;
     m_designSelector->update();
-    m_stopLayerSelector->update();
-    m_threadColour->update();
-    m_threadCode->update();
-    m_threadBrand->update();
+    updateLayerModels();
     m_stopLayerModeModel->update();
     m_canDelete->update();
     m_canClone->update();
@@ -585,6 +589,17 @@ int CUICEbyCombinedDesign::getDesignCount()
 int CUICEbyCombinedDesign::getStopLayerCount()
 {
     return m_combinedDesign != nullptr ? stopLayerCount(m_combinedDesign) : 0;
+}
+
+std::vector<UEPI::IDesign*> CUICEbyCombinedDesign::getDesigns()
+{
+    std::vector<UEPI::IDesign*> out;
+    if (m_combinedDesign == nullptr)
+        return out;
+    UEPI::CIteratorAccess<UEPI::IDesignIterator> designs = m_combinedDesign->createDesignIterator();
+    while (UEPI::IDesign* design = designs.get() != nullptr ? designs->next() : nullptr)
+        out.push_back(design);
+    return out;
 }
 
 UEPI::IDesign* CUICEbyCombinedDesign::getSelectedDesign()

@@ -3,7 +3,8 @@
 // which design is selected, which stitch and which colour block (stop layer) are current, the
 // hoop-position and stop-layer modes, the width, height and stitching-time texts, the nested
 // models that feed the screen's buttons, the observers told of every change, the fits-in-hoop
-// test and the stitch data handed to the embroidery module.
+// test, the stitch data handed to the embroidery module, and the drawing of the designs into the
+// hoop views (kept as off-screen drawings per view, plain while a design moves) and thumbnails.
 //
 // Three index spaces, all 0-based and in stitching order over the whole combined design: the
 // design index (place in the design list), the stop-layer index (place over all colour blocks
@@ -26,10 +27,16 @@
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/RcHandle.h"
+#include "embroidery/UEPI/CIteratorAccess.h"
+#include "embroidery/UEPI/CRecalculationParameters.h"
 #include "embroidery/UEPI/CRect.h"
+#include "embroidery/UEPI/CTransformation.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "runtime/MSGI/CMsgTimer.h"
 #include "serialisation/TCSI/assertionFailed.h"
+#include "ui_embroidery/UICEby/CHoopViewTransform.h"
+#include "ui_embroidery/UICEby/IUIEbyDesignCB.h"
 #include "ui_framework/UIF/CUIFColorBitmapProvider.h"
 #include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
 #include "ui_framework/UIF/CUIFSimpleTextPresentationModel.h"
@@ -39,20 +46,30 @@
 #include "ui_utilities/UICI/IUIThing.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class PegThing;
+struct PegOwnedBitmap;
+
+namespace PCC
+{
+class CCatalogEntry;
+}
 namespace SDDI
 {
+class CDeviceCatalogReader;
 class CDeviceCatalogWriter;
-}
+} // namespace SDDI
 namespace SERI
 {
 class IOutputStreamer;
 }
 namespace UEPI
 {
+class IStitchIterator;
 class ICombinedDesign;
 class IDesign;
 class IDesignElement;
@@ -70,7 +87,6 @@ namespace UICEby
 {
 
 class CUICEbyModelHoop;
-class IUIEbyDesignCB;
 
 class CUICEbyCombinedDesign : public UICI::IUIThing, public UIF::CUIFDefaultPresentationModel
 {
@@ -340,6 +356,211 @@ public:
         using CModelText::CModelText;
     };
 
+    // The presentation model's bitmap provider: it has no picture, so a widget showing the model
+    // gets the designs drawn into it instead, fitted to the widget (the selected design alone
+    // when one is selected).
+    class CDrawer : public TPart<UIF::IUIFBitmapProvider>
+    {
+    public:
+        using TPart::TPart;
+        void drawMissing(PegThing* widget) override;
+        PegBitmap* getBitmap() override { return nullptr; }
+    };
+
+    // One drawing of the designs for one widget size and transform, kept as an off-screen bitmap
+    // from the drawing pool and put on the screen again while the designs do not change.
+    class CCachedDrawing
+    {
+    public:
+        CCachedDrawing() = default;
+        // Gives the bitmap back to the pool.
+        virtual ~CCachedDrawing();
+        CCachedDrawing(const CCachedDrawing&) = delete;
+        CCachedDrawing& operator=(const CCachedDrawing&) = delete;
+
+        // A bitmap of the widget's size for a drawing with the transform, which is kept and then
+        // moved so that drawing with it lands in the bitmap's own coordinates; null when the
+        // screen makes none.
+        PegOwnedBitmap* capture(PegThing* widget, CHoopViewTransform& transform);
+        // Puts the bitmap at the widget's top left corner; nothing without one.
+        void drawTo(PegThing* widget);
+        // The bitmap has the widget's size and was drawn with exactly that transform.
+        bool isValidFor(PegThing* widget, const CHoopViewTransform& transform) const;
+
+    private:
+        PegOwnedBitmap* m_bitmap = nullptr;
+        CHoopViewTransform m_transform;
+    };
+
+    // Switches the shaded drawing on again 700 ms after the last step of a moving design.
+    class CArtisticViewRedrawTimer : public TPart<MSGI::CMsgTimer::CMsgTimerReceiver>
+    {
+    public:
+        static constexpr unsigned kDelayMs = 700;
+        using TPart::TPart;
+        // Stops a running count and counts 700 ms anew.
+        void restart();
+        void onTimeout();
+        void receive(const MSGI::CMsgTimer& message) override;
+        using MSGI::CMsgTimer::CMsgTimerReceiver::receive;
+    };
+
+    // The kinds of a transformation step (values 1 and 2 are floats; where a kind takes a whole
+    // number the value is truncated toward zero). For kinds 0 to 13 the even kind sets and the odd
+    // kind changes; for 19 to 22 the odd kind changes and the even kind sets.
+    enum ETransformationKind
+    {
+        eSetOffsetX = 0,
+        eMoveX = 1,
+        eSetOffsetY = 2,
+        eMoveY = 3,
+        eMove = 4,
+        eSetRotation = 5,
+        eRotate = 6,
+        eRotateToNextQuarter = 7,
+        eSetScale = 8,
+        eChangeScale = 9,
+        eSetScaleX = 10,
+        eChangeScaleX = 11,
+        eSetScaleY = 12,
+        eChangeScaleY = 13,
+        eMirrorX = 14,
+        eMirrorY = 15,
+        eSetRecalculationFlag = 16,
+        eSetRecalculationLength = 17,
+        eSetRecalculationFactor = 18,
+        eChangeArc = 19,
+        eSetArc = 20,
+        eChangeLayoutOption = 21,
+        eSetLayoutOption = 22,
+    };
+    static constexpr int kTransformationKindCount = 23;
+
+    // How far one design (or, for the whole-set record, the set) was moved, turned, scaled,
+    // mirrored, bent and laid out, and which recalculation parameters it was given; it carries
+    // out every further step on the design's stitches and tells the owner. Owned by the
+    // combined design, one per design and one for the set.
+    class CTransformationRecord
+    {
+    public:
+        CTransformationRecord(CUICEbyCombinedDesign* owner, UEPI::IDesign* design);
+
+        // One step of a kind (see ETransformationKind); a kind past 22 is a broken invariant.
+        // Steps that change nothing (a scale to 1 % or below, a mirror already so, bending a
+        // design that is no lettering, a recalculation factor of 0 or less) tell nobody.
+        void applyStep(int kind, float value1, float value2);
+        // The centre becomes that of the design's rectangle.
+        void refreshCentre();
+        // The whole-set record refreshes every other record's centre, any other record the
+        // whole-set record's.
+        void refreshRelatedCentres();
+        bool isWholeSetRecord() const;
+
+        UEPI::IDesign* getDesign() const { return m_design; }
+        bool isMirroredX() const { return m_mirroredX; }
+        bool isMirroredY() const { return m_mirroredY; }
+        float getArc() const { return m_arc; }
+        int getLayoutValue() const { return m_layoutValue; }
+        int getCentreX() const { return m_centreX; }
+        int getCentreY() const { return m_centreY; }
+        int getOffsetX() const { return m_offsetX; }
+        int getOffsetY() const { return m_offsetY; }
+        float getRotation() const { return m_rotation; }
+        float getScaleX() const { return m_scaleX; }
+        float getScale() const { return m_scale; }
+        float getScaleY() const { return m_scaleY; }
+        const UEPI::CRecalculationParameters* getRecalculationParameters() const
+        {
+            return &m_recalculation;
+        }
+        // Store only; endless embroidery uses them after baking a transformation into a design.
+        void setOffsetX(int value) { m_offsetX = value; }
+        void setOffsetY(int value) { m_offsetY = value; }
+        void setScaleX(float value) { m_scaleX = value; }
+        void setScale(float value) { m_scale = value; }
+        void setScaleY(float value) { m_scaleY = value; }
+
+    private:
+        void move(int dx, int dy);
+        void rotate(float degrees);
+        void changeScale(int kind, float change);
+        void mirror(int kind, bool on);
+        void bend(float arc);
+        void layOut(float value);
+        void recalculate(int kind, float value);
+        // Moves the design back so that its rectangle's centre is the stored centre.
+        void recentre();
+        void apply(const UEPI::CTransformation& transformation);
+        void finish();
+
+        UEPI::IDesign* m_design;
+        bool m_mirroredX = false;
+        bool m_mirroredY = false;
+        float m_arc = 0.0f;
+        int m_layoutValue = 0;
+        int m_centreX = 0;
+        int m_centreY = 0;
+        int m_offsetX = 0;
+        int m_offsetY = 0;
+        float m_rotation = 0.0f;
+        float m_scaleX = 100.0f;
+        float m_scale = 100.0f;
+        float m_scaleY = 100.0f;
+        UEPI::CRecalculationParameters m_recalculation;
+        CUICEbyCombinedDesign* m_owner;
+    };
+
+    // One kind of transformation of the selected design as a value model: immediate models apply
+    // every new value at once, deferred ones collect it (shared by all models of the kind) until
+    // an apply action applies or discards what all deferred models collected. Holds a reference
+    // on the owner's presentation model and observes the owner.
+    class CModelDesignTransformation : public UIF::CUIFValueModel, public IUIEbyDesignCB
+    {
+    public:
+        // Applies (true) or discards (false) what the deferred models collected.
+        class CActionApply : public UICI::IUIAction
+        {
+        public:
+            explicit CActionApply(bool apply) : m_apply(apply) {}
+            void doExecute(int argument) override;
+
+        private:
+            bool m_apply;
+        };
+
+        // A null owner or a kind outside 0 to 22 is a broken invariant.
+        CModelDesignTransformation(CUICEbyCombinedDesign* owner, int kind, bool immediate);
+        ~CModelDesignTransformation() override;
+
+        float getDefaultValue() override;
+        float getMaximum() override;
+        float getMinimum() override;
+        // The kind's value of the selected design's record (immediate) or the collected value;
+        // the recalculation factor in percent.
+        float getValue() override;
+        void setValue(float value) override;
+        bool isHighlighted() override;
+        UIF::IUIFTextProvider* getTextProvider() override;
+        void onDesignChanged(bool geometryChanged) override;
+
+        static void applyAll(bool apply);
+        static CActionApply* createApplyAction(bool apply) { return new CActionApply(apply); }
+
+    private:
+        float currentValue();
+        void updateText();
+
+        bool m_immediate;
+        bool m_pending = false;
+        int m_kind;
+        char m_text[24] = {};
+        CUICEbyCombinedDesign* m_owner;
+        UIF::TUIFRef<UIF::CUIFSimpleTextProvider> m_textProvider;
+    };
+
+    // Drawings kept for the hoop views at the most; the oldest goes first.
+    static constexpr size_t kMaxCachedDrawings = 4;
+
     CUICEbyCombinedDesign();
     ~CUICEbyCombinedDesign() override;
 
@@ -476,23 +697,92 @@ public:
     bool writeToWriter(const RcHandle<SDDI::CDeviceCatalogWriter>& writer);
     void writeTo(SERI::IOutputStreamer& stream);
 
-    // Placing designs: loading, adding, duplicating, cloning with placement, deleting after the
-    // user's confirmation, removing, colour combining, basting and choosing the hoop. The two
-    // the buttons reach are here; the placement code does their work and nothing is done
-    // without it.
-    virtual void cloneSelectedDesign() {}
-    virtual void deleteSelectedDesign() {}
+    // Placing designs.
+    // Moves the design (the whole set for null) so that its centre is the selected hoop's.
+    void centreInHoop(UEPI::IDesign* design);
+    // The attached hoop, else the first of the five hoops larger than the designs both ways (the
+    // last when none is), one larger when the designs do not fit it; the designs centred in it.
+    void autoSelectHoop();
+    // The design (a lettering design with the text the user types into box 5, for a font entry)
+    // of the entry, replacing all designs or added at the position; the new designs centred in
+    // the selected hoop, the last one selected (after a replace: none selected, a hoop chosen,
+    // the current stitch the first of stop layer 0). Null when nothing was added.
+    UEPI::IDesign* loadAndAddDesign(bool replace,
+                                    const RcHandle<SDDI::CDeviceCatalogReader>& reader,
+                                    const RcHandle<PCC::CCatalogEntry>& entry, int position);
+    // A design from the stitches at the position, with its record; nobody is told.
+    UEPI::IDesign* addDesignFromIterator(UEPI::CIteratorAccess<UEPI::IStitchIterator> stitches,
+                                         int position);
+    // A copy of the design appended, with its record; no selection change, nobody told.
+    UEPI::IDesign* duplicateDesign(UEPI::IDesign* design);
+    // A copy of the selected design (the whole set with none selected), placed beside it in the
+    // direction its stitches run and kept inside the hoop, then selected.
+    virtual void cloneSelectedDesign();
+    // After the user confirmed box 7 with the design's thumbnail, the selected design removed.
+    virtual void deleteSelectedDesign();
+    // The design and its record gone; the design before it selected.
+    void removeDesign(UEPI::IDesign* design);
+    // Every design of that name, or whose only thread has that name.
+    void removeDesignsNamed(const char* name);
+    void removeBastingStitches();
+    // No design, no record; the selection -2 until the next selectDesign.
+    void removeAllDesigns();
+    // Colour blocks of equal threads brought together; whether anything changed.
+    bool combineEqualColours();
+    // Tacking stitches around the designs (inside the hoop) or along the hoop, as the first design
+    // in stitching order, named "$basting_stitches"; earlier ones replaced.
+    void addBastingStitches(bool alongHoop);
 
-    // Drawing: the drawer that the presentation model hands out as its bitmap provider, the
-    // drawings cached per hoop view and the timer that shades a moved design again. Deletes
-    // every cached drawing (there are none while the designs are not drawn).
-    void dropCachedDrawings() {}
+    // Drawing. The designs into the widget's rectangle through the transform (design units to
+    // screen pixels; the caller's is not changed), each colour block in its thread colour or
+    // grey: the selected design, or in stop-layer mode the current block, coloured and drawn
+    // last, every other block grey; with nothing selected (or one design) all coloured, and
+    // with plain everything grey. With useCache a drawing for this widget size and transform is
+    // put back when one is kept, else drawn into a new kept bitmap (finished with outlines
+    // when the artistic view is on and artisticFinish). A null widget is a broken invariant.
+    void draw(PegThing* widget, const CHoopViewTransform& transform, bool useCache, bool plain,
+              bool artisticFinish);
+    // One colour block: into the target bitmap when there is one (with shading when the
+    // artistic view is on, the block coloured and 0.9 mm span 3 pixels), else on the screen
+    // through the widget (with stitch dots and thread-cut circles at high zoom).
+    void drawStopLayer(PegThing* widget, const CHoopViewTransform& transform,
+                       UEPI::IStopLayer* layer, bool coloured, PegOwnedBitmap* target);
+    // The screen's circle through the widget, filled with the colour's fill when it has one.
+    static void drawCircle(PegThing* widget, int x, int y, int radius, const UIF::CUIFColor& colour,
+                           int width);
+    // A picture of the design (every design for null) in a frame of white, as a TAV_THUMBNAIL
+    // parameter holding a BMP stream (asBmp) or a raw bitmap stream; a size of 0 is 80 x 80, or
+    // 110 x 110 on a screen wider than 320 pixels. Out holds the answer, null when none could
+    // be made.
+    PARI::CParameterPtr& createThumbnail(PARI::CParameterPtr& out, int width, int height,
+                                         UEPI::IDesign* design, bool asBmp);
+    // The same picture of a design file, read into a combined design of its own: the designs
+    // in the hoop are not touched. Null without a design manager or when the file gives no
+    // design.
+    PARI::CParameterPtr& createFileThumbnail(PARI::CParameterPtr& out,
+                                             const RcHandle<SDDI::CDeviceCatalogReader>& reader,
+                                             const RcHandle<PCC::CCatalogEntry>& entry, int width,
+                                             int height, bool asBmp);
+    UIF::IUIFBitmapProvider* getBitmapProvider() override;
+    // Deletes every kept drawing (every change notification, and a current stitch moving into
+    // another stop layer).
+    void dropCachedDrawings();
+    size_t getCachedDrawingCount() const { return m_cachedDrawings.size(); }
+    // A design is moving: drawn plainly now, shaded again 700 ms after the last step.
+    void pauseArtisticView();
+    CArtisticViewRedrawTimer* getRedrawTimer() const { return m_redrawTimer.get(); }
 
-    // Transformation records: one per design and one for the set as a whole, found by design,
-    // made whenever the design list changes and applied by applyTransformation.
-
-    // The snapshot: the designs with their threads, the hoop and the designs' place, written when
-    // a stitch-out is prepared and read back after a restart.
+    // Transformations. The step goes to the selected design's record, or the whole set's while
+    // none is selected; with none selected and basting stitches in the hoop, to every design but
+    // the basting stitches. A step shown plainly (see pauseArtisticView).
+    void applyTransformation(int kind, float value1, float value2);
+    // The record of the design (the combined design itself: the whole set's), null for none.
+    CTransformationRecord* findTransformationRecord(UEPI::IDesign* design);
+    // After the design list changed: a record for every design and the whole set, none for a
+    // design that left.
+    void refreshTransformationRecords();
+    // A new model of the kind over this combined design, applying at once or when told.
+    CModelDesignTransformation* createTransformationModel(int kind, bool immediate);
 
     // The nested models and actions.
     CActionCloneSelectedDesign* getActionCloneSelectedDesign() const { return m_clone.get(); }
@@ -543,6 +833,13 @@ private:
     // The selected design follows the current stop layer.
     void followStopLayer();
     void updateTexts();
+    // The designs in stitching order.
+    std::vector<UEPI::IDesign*> getDesigns();
+    // A record's centre refreshed and its offsets set.
+    void refreshRecord(UEPI::IDesign* design, int offsetX, int offsetY);
+    void refreshWholeSetCentre();
+    // The path of basting stitches around the designs, inside the hoop.
+    UEPI::CIteratorAccess<UEPI::IStitchIterator> bastingAroundDesigns();
     // The hoop model's inside test.
     bool isInHoop(int x, int y) const;
     // Every design observer, in order, over a copy of the list (an observer may leave).
@@ -576,6 +873,10 @@ private:
     UIF::TUIFRef<CModelStopLayerMode> m_stopLayerModeModel;
     UIF::TUIFRef<CModelStopLayerSelector> m_stopLayerSelector;
     UIF::TUIFRef<CUICEbyModelHoop> m_hoopModel;
+    std::unique_ptr<CArtisticViewRedrawTimer> m_redrawTimer;
+    std::vector<std::unique_ptr<CTransformationRecord>> m_transformationRecords;
+    std::vector<std::unique_ptr<CCachedDrawing>> m_cachedDrawings;
+    UIF::TUIFRef<CDrawer> m_drawer;
     UEPI::ICombinedDesign* m_combinedDesign = nullptr;
     std::vector<IUIEbyDesignCB*> m_designCallbacks;
     // The reference createThings took on the model itself, until terminate.

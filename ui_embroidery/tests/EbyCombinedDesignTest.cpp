@@ -765,21 +765,33 @@ TEST_F(EbyCombinedDesignActions, DeleteAndCloneButtonsReachTheModel)
 }
 
 // The model takes a reference on itself while it has things; a holder keeps it past terminate,
-// with its nested models gone. Without a design manager its relations fail.
-TEST(EbyCombinedDesignLifecycle, ItsOwnReferenceLastsFromCreateThingsToTerminate)
+// with its nested models, drawer and redraw timer gone. Without a design manager its relations
+// fail. On the window thread, as the embroidery sub-application makes it (the redraw timer
+// belongs to that thread).
+class EbyCombinedDesignLifecycle : public UICITest::CUIFixture
+{
+};
+
+TEST_F(EbyCombinedDesignLifecycle, ItsOwnReferenceLastsFromCreateThingsToTerminate)
 {
     UEPI::IUepMGR::deleteInstance();
-    UIF::TUIFRef<Design> holder;
-    auto* design = new Design();
-    ASSERT_TRUE(design->createThings());
-    EXPECT_EQ(design->getRefCount(), 1);
-    EXPECT_FALSE(design->resolveRelations());
-    holder = design;
-    design->terminate();
-    EXPECT_EQ(design->getRefCount(), 1);
-    EXPECT_EQ(design->getModelDesignSelector(), nullptr);
-    EXPECT_EQ(design->getActionCloneSelectedDesign(), nullptr);
-    holder = nullptr; // the last reference: the model goes
+    onUIThread([] {
+        UIF::TUIFRef<Design> holder;
+        auto* design = new Design();
+        ASSERT_TRUE(design->createThings());
+        EXPECT_EQ(design->getRefCount(), 1);
+        EXPECT_NE(design->getBitmapProvider(), nullptr) << "the drawer";
+        EXPECT_NE(design->getRedrawTimer(), nullptr);
+        EXPECT_FALSE(design->resolveRelations());
+        holder = design;
+        design->terminate();
+        EXPECT_EQ(design->getRefCount(), 1);
+        EXPECT_EQ(design->getModelDesignSelector(), nullptr);
+        EXPECT_EQ(design->getActionCloneSelectedDesign(), nullptr);
+        EXPECT_EQ(design->getBitmapProvider(), nullptr);
+        EXPECT_EQ(design->getRedrawTimer(), nullptr);
+        holder = nullptr; // the last reference: the model goes
+    });
 }
 
 TEST(EbyCombinedDesignDeathTest, AModelWithoutItsOwnerIsABrokenInvariant)

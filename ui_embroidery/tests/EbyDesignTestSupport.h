@@ -3,7 +3,8 @@
 // stitch data as it is instead of normalising it), the authored "Motifs" designs and stitch
 // lists loaded into it, an observer that records the model's calls, and a fixture with the model
 // made on the test's window thread as the embroidery sub-application makes it, beside the hoop
-// model and the embroidery module stand-in of ebytest::CHoopModelFixture.
+// model and the embroidery module stand-in of ebytest::CHoopModelFixture; and the sample motifs
+// as DST files in a temporary folder.
 #pragma once
 
 #include "embroidery/UEPExp/CCombinedDesign.h"
@@ -18,22 +19,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace ebytest
 {
 
-// The real combined design behind the interface the model uses, with the stitch walks counted
-// and normalising switchable (off, the walk hands long moves out in several steps).
+// The real combined design behind the interface the model uses, with the stitch and design
+// walks counted, the recalculation parameters it was given recorded, lettering data of a test's
+// own put in, and normalising switchable (off, the walk hands long moves out in several steps).
 class CWatchedCombinedDesign : public UEPI::ICombinedDesign
 {
 public:
     UEPExp::CCombinedDesign& real() { return m_real; }
     int stitchWalks = 0;
+    int designWalks = 0;
+    // The recalculation parameters given to the set, in order.
+    std::vector<UEPI::CRecalculationParameters> recalculation;
+    // Lettering data the set answers with instead of its own, when set.
+    UEPI::ILetteringData* lettering = nullptr;
     bool normalizes = true;
 
     void clear() override { m_real.clear(); }
@@ -48,12 +58,16 @@ public:
     }
     void setRecalculationParameters(const UEPI::CRecalculationParameters& parameters) override
     {
+        recalculation.push_back(parameters);
         m_real.setRecalculationParameters(parameters);
     }
     int getId() override { return m_real.getId(); }
     const char* getName() override { return m_real.getName(); }
     int getStitchCount() override { return m_real.getStitchCount(); }
-    UEPI::ILetteringData* getLetteringData() override { return m_real.getLetteringData(); }
+    UEPI::ILetteringData* getLetteringData() override
+    {
+        return lettering != nullptr ? lettering : m_real.getLetteringData();
+    }
     UEPI::CIteratorAccess<UEPI::IStopLayerIterator> createStopLayerIterator() override
     {
         return m_real.createStopLayerIterator();
@@ -87,6 +101,7 @@ public:
     }
     UEPI::CIteratorAccess<UEPI::IDesignIterator> createDesignIterator() override
     {
+        ++designWalks;
         return m_real.createDesignIterator();
     }
     UEPI::IDesign* loadAndAddDesign(SERI::IInputStreamer* stream, PARI::IParameterSet* properties,
@@ -179,6 +194,27 @@ inline std::string motifBytes(const std::string& name)
 {
     return UEPTest::readFile(
         sourceDir() + "/data/V/EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/Motifs/" + name);
+}
+
+// A folder of its own under the temporary folder, removed at the end.
+struct STemporaryFolder
+{
+    STemporaryFolder()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "eby_designs_XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~STemporaryFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+// The sample motifs as DST files with INF threads, written by the project's tool.
+inline void writeDstMotifs(const std::filesystem::path& folder)
+{
+    const std::string command =
+        "python3 '" + sourceDir() + "/tools/designs/make_dst.py' '" + folder.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 // The combined design model on the window thread with its things made, the hoop model given,

@@ -108,27 +108,6 @@ std::optional<SPosition> firstPairInside(const SDstFile& file, int width, int he
     return std::nullopt;
 }
 
-// A folder of its own under the temporary folder, removed at the end.
-struct STemporaryFolder
-{
-    STemporaryFolder()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "eby_stitch_data_XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~STemporaryFolder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
-
-// The sample motifs as DST files with INF threads, written by the project's tool.
-void writeMotifs(const std::filesystem::path& folder)
-{
-    const std::string command = "python3 '" + ebytest::sourceDir() +
-                                "/tools/designs/make_dst.py' '" + folder.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 class EbyStitchData : public ebytest::CCombinedDesignFixture
 {
 protected:
@@ -305,8 +284,8 @@ private:
 // The motifs in a hoop of 280 x 1000: their first stitches (x 300) lie outside it.
 TEST_F(EbyStitchData, DstMotifsGoToTheModuleOneRecordPerNodeAndStartInsideTheHoop)
 {
-    STemporaryFolder folder;
-    writeMotifs(folder.path);
+    ebytest::STemporaryFolder folder;
+    ebytest::writeDstMotifs(folder.path);
     selectRectangularHoop(280, 1000);
     struct SMotif
     {
@@ -354,8 +333,8 @@ TEST_F(EbyStitchData, RealDstFilesGoToTheModuleAsAnIndependentReaderReadsThem)
 // records than nodes. Nothing is sent then, the answer is false and the zone "UICEby" says why.
 TEST_F(EbyStitchData, AWalkWithMoreRecordsThanNodesSendsNothing)
 {
-    STemporaryFolder folder;
-    writeMotifs(folder.path);
+    ebytest::STemporaryFolder folder;
+    ebytest::writeDstMotifs(folder.path);
     selectRectangularHoop(1000, 1000);
     loadDst(folder.path / "Star.dst");
     manager->combined.normalizes = false;
@@ -386,10 +365,10 @@ TEST_F(EbyStitchData, NothingToEmbroiderAnswersFalse)
 // extents are what the records hold.
 TEST(EbyDstWriter, WritesTheSameBytesTwiceAndAHeaderThatMatchesTheRecords)
 {
-    STemporaryFolder first;
-    STemporaryFolder second;
-    writeMotifs(first.path);
-    writeMotifs(second.path);
+    ebytest::STemporaryFolder first;
+    ebytest::STemporaryFolder second;
+    ebytest::writeDstMotifs(first.path);
+    ebytest::writeDstMotifs(second.path);
     for (const char* name :
          {"Heart.dst", "Heart.inf", "Star.dst", "Star.inf", "Flower.dst", "Flower.inf"})
     {

@@ -1,0 +1,620 @@
+// The combined design model drawing its designs into a 200 x 140 panel at (20, 30)-(219, 169) of
+// the in-memory 320 x 240 screen (a grey ground, 0x8410, drawn first), its kept drawings and
+// their bitmap pool, the shading pause on the virtual clock, and thumbnails.
+//
+// Unless a test says otherwise the transform maps design units 1 : 1 with the design point
+// (0, 0) on the panel's lower left pixel (20, 169): x -> x + 20, y -> 169 - y (y points up in a
+// design, down on the screen). Scaled transforms keep that centre: x -> x * n / d + 20,
+// y -> 169 - y * n / d (truncated toward zero).
+//
+// Colours (RGB565 = (red >> 3) << 11 | (green >> 2) << 5 | blue >> 3):
+//   red thread 200, 0, 0       -> 0xC800
+//   blue thread 0, 0, 200      -> 0x0019
+//   inactive grey 187, 187, 187 -> 23 << 11 | 46 << 5 | 23 = 0xBDD7
+//   a thread of 255, 255, 191 (sum 701) is drawn 221, 221, 255 -> 27 << 11 | 55 << 5 | 31 = 0xDEFF
+//   a thread of 255, 255, 190 (sum 700) keeps its colour       -> 31 << 11 | 63 << 5 | 23 = 0xFFF7
+//   thread-cut circles are filled 0xB800; a kept bitmap starts white, 0xFFFF.
+#include "ui_embroidery/tests/EbyDesignTestSupport.h"
+
+#include "embroidery/UEPExp/CStitchCoord.h"
+#include "embroidery/UEPExp/CStopLayer.h"
+#include "embroidery/UEPI/IStopLayer.h"
+#include "embroidery/UEPI/IThreadData.h"
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/EParameterId.h"
+#include "persistence/PCC/CCatalogEntry.h"
+#include "platform/peg/PegImageConvert.h"
+#include "platform/peg/tests/PegTestSupport.h"
+#include "serialisation/BTI/CByteArray.h"
+#include "ui_embroidery/UICEby/CDrawingBitmapPool.h"
+#include "ui_framework/UIF/CUIFStreamedBitmapProvider.h"
+#include "ui_framework/tests/GoldenPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace ebydrawing
+{
+
+using Design = UICEby::CUICEbyCombinedDesign;
+using UICEby::CDrawingBitmapPool;
+using UICEby::CHoopViewTransform;
+
+const char* const kGoldenFolder = "ui_embroidery/tests/golden";
+constexpr uint16_t kGround = 0x8410;
+constexpr uint16_t kWhite = 0xFFFF;
+constexpr uint16_t kRed = 0xC800;
+constexpr uint16_t kBlue = 0x0019;
+constexpr uint16_t kGrey = 0xBDD7;
+constexpr uint16_t kThreadCutFill = 0xB800;
+
+// The panel's lower left pixel is the design point (0, 0); n / d pixels a design unit.
+CHoopViewTransform scaled(int n = 1, int d = 1)
+{
+    CHoopViewTransform t;
+    t.setNumeratorX(n);
+    t.setNumeratorY(n);
+    t.setDenominatorX(d);
+    t.setDenominatorY(d);
+    t.setScreenCentreX(20);
+    t.setScreenCentreY(169);
+    return t;
+}
+
+// A hand-made stop layer: stitches (x, y), the thread cut after those marked, in one colour.
+struct SStitch
+{
+    float x;
+    float y;
+    bool cut = false;
+};
+std::unique_ptr<UEPExp::CStopLayer> handLayer(const std::vector<SStitch>& stitches, int red,
+                                              int green, int blue)
+{
+    auto layer = std::make_unique<UEPExp::CStopLayer>();
+    layer->setColor3(static_cast<unsigned char>(red));
+    layer->setColor2(static_cast<unsigned char>(green));
+    layer->setColor1(static_cast<unsigned char>(blue));
+    UEPExp::CStitchCoord* last = nullptr;
+    for (const SStitch& s : stitches)
+    {
+        auto* node = new UEPExp::CStitchCoord(s.x, s.y);
+        node->setThreadCut(s.cut);
+        if (last == nullptr)
+            layer->setFirstNode(node);
+        else
+            last->next = node;
+        last = node;
+    }
+    return layer;
+}
+
+class EbyDesignDrawing : public ebytest::CCombinedDesignFixture
+{
+protected:
+    void SetUp() override
+    {
+        kit = std::make_unique<PegKit>();
+        CCombinedDesignFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        CCombinedDesignFixture::TearDown();
+        kit.reset();
+    }
+
+    // The grey ground, then what fn draws through the panel, in one drawing session.
+    void paint(const std::function<void(Design&, PegThing*)>& fn)
+    {
+        onDesign([&](Design& d) {
+            screen.beginDraw();
+            screen.drawRectangle(PegRect(0, 0, 319, 239), PegColor(kGround, kGround), 0);
+            panel.beginDraw();
+            fn(d, &panel);
+            panel.endDraw();
+            screen.endDraw();
+        });
+    }
+    uint16_t at(int x, int y) { return kit->screen.getPixel(x, y); }
+    std::vector<uint16_t> pixels()
+    {
+        std::vector<uint16_t> all;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                all.push_back(kit->screen.getPixel(x, y));
+        return all;
+    }
+    // Sets the thread colour of stop layer i of the combined design.
+    void colour(int layer, int red, int green, int blue)
+    {
+        onUIThread([&] {
+            UEPI::IThreadData* thread =
+                combined().getStopLayer(static_cast<unsigned short>(layer))->getThreadData();
+            thread->setColor3(static_cast<unsigned char>(red));
+            thread->setColor2(static_cast<unsigned char>(green));
+            thread->setColor1(static_cast<unsigned char>(blue));
+        });
+    }
+    // Design 0: a row of stitches at y 70 from x 20 to 180, 4 apart (pixel row 99, x 40 to 200);
+    // design 1: a column at x 100 from y 10 to 130 (pixel column 120, y 159 to 39). They cross at
+    // pixel (120, 99).
+    void addRowAndColumn(bool column)
+    {
+        ebytest::Nodes row;
+        for (int x = 20; x <= 180; x += 4)
+            row.emplace_back(static_cast<float>(x), 70.0f, 0);
+        addStitches(row);
+        colour(0, 200, 0, 0);
+        if (!column)
+            return;
+        ebytest::Nodes columnNodes;
+        for (int y = 10; y <= 130; y += 4)
+            columnNodes.emplace_back(100.0f, static_cast<float>(y), 0);
+        addStitches(columnNodes);
+        colour(1, 0, 0, 200);
+    }
+
+    std::unique_ptr<PegKit> kit;
+    PegThing screen{PegRect(0, 0, 319, 239)};
+    PegThing panel{PegRect(20, 30, 219, 169)};
+};
+
+// Each row on a fresh model: the designs, what the user chose, plain or not, and the pixel of
+// the row (60, 99), of the column (120, 139) and where they cross (120, 99), which belongs to the
+// block drawn last.
+TEST_F(EbyDesignDrawing, SelectedDesignOrCurrentBlockIsColouredAndOnTopTheRestGrey)
+{
+    struct SCase
+    {
+        const char* name;
+        bool column;
+        std::function<void(Design&)> choose;
+        bool plain;
+        uint16_t row, column_, crossing;
+    };
+    const SCase cases[] = {
+        {"one design, none selected", false, {}, false, kRed, kGround, kRed},
+        {"one design selected", false, [](Design& d) { d.selectDesign(0); }, false, kRed, kGround,
+         kRed},
+        {"two designs, none selected", true, {}, false, kRed, kBlue, kBlue},
+        {"two designs, design 0 selected", true, [](Design& d) { d.selectDesign(0); }, false, kRed,
+         kGrey, kRed},
+        {"two designs, design 1 selected", true, [](Design& d) { d.selectDesign(1); }, false, kGrey,
+         kBlue, kBlue},
+        {"stop-layer mode on block 0", true,
+         [](Design& d) {
+             d.selectStopLayer(0);
+             d.setStopLayerMode(true);
+         },
+         false, kRed, kGrey, kRed},
+        {"plain", true, {}, true, kGrey, kGrey, kGrey},
+        {"plain with design 1 selected", true, [](Design& d) { d.selectDesign(1); }, true, kGrey,
+         kGrey, kGrey},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        renew();
+        addRowAndColumn(c.column);
+        if (c.choose)
+            onDesign(c.choose);
+        paint([&](Design& d, PegThing* w) { d.draw(w, scaled(), false, c.plain, true); });
+        EXPECT_EQ(at(60, 99), c.row);
+        EXPECT_EQ(at(120, 139), c.column_);
+        EXPECT_EQ(at(120, 99), c.crossing);
+        EXPECT_EQ(at(60, 100), kGround) << "one pixel wide, without shading";
+    }
+}
+
+TEST_F(EbyDesignDrawing, AThreadTooLightForTheHoopIsDrawnLightBlue)
+{
+    addRowAndColumn(false);
+    colour(0, 255, 255, 191);
+    paint([](Design& d, PegThing* w) { d.draw(w, scaled(), false, false, true); });
+    EXPECT_EQ(at(60, 99), 0xDEFF);
+    colour(0, 255, 255, 190);
+    paint([](Design& d, PegThing* w) { d.draw(w, scaled(), false, false, true); });
+    EXPECT_EQ(at(60, 99), 0xFFF7);
+}
+
+// Straight onto the screen, 1 : 1 unless said:
+// - a cut after (40, 100): the line (20..40, row 69) drawn, none into (60, 100), then (60..80);
+// - (20, 80) and (21, 80) lie on neighbouring pixels (40 and 41, row 89): no line at all; with
+//   (30, 80) following, the line runs from the last drawn point (40, 89) to (50, 89);
+// - dots of radius 2 at the stitches and circles of radius 4 at a cut show from
+//   mapX(5) - mapX(1) >= 5 on: at 2 : 1 the stitches (10, 20), (20, 20) with a cut and (30, 20)
+//   lie at (40, 129), (60, 129), (80, 129); at 1 : 1 (mapX(5) - mapX(1) = 4) there are none.
+TEST_F(EbyDesignDrawing, StitchLinesSkipThreadCutsAndTinyStepsAndDotsShowOnlyWhenZoomedIn)
+{
+    const auto cut = handLayer({{20, 100}, {40, 100, true}, {60, 100}, {80, 100}}, 200, 0, 0);
+    const auto tiny = handLayer({{20, 80}, {21, 80}}, 200, 0, 0);
+    const auto joined = handLayer({{20, 60}, {21, 60}, {30, 60}}, 200, 0, 0);
+    const auto dotted = handLayer({{10, 20}, {20, 20, true}, {30, 20}}, 200, 0, 0);
+    paint([&](Design& d, PegThing* w) {
+        d.drawStopLayer(w, scaled(), cut.get(), true, nullptr);
+        d.drawStopLayer(w, scaled(), tiny.get(), true, nullptr);
+        d.drawStopLayer(w, scaled(), joined.get(), true, nullptr);
+        d.drawStopLayer(w, scaled(2), dotted.get(), true, nullptr);
+    });
+    EXPECT_EQ(at(50, 69), kRed);
+    EXPECT_EQ(at(70, 69), kGround) << "no line into the stitch after the cut";
+    EXPECT_EQ(at(90, 69), kRed);
+    EXPECT_EQ(at(40, 89), kGround);
+    EXPECT_EQ(at(41, 89), kGround);
+    EXPECT_EQ(at(40, 109), kRed) << "joined from the last drawn point";
+    EXPECT_EQ(at(50, 109), kRed);
+    EXPECT_EQ(at(40, 127), kRed) << "the dot's top";
+    EXPECT_EQ(at(40, 126), kGround);
+    EXPECT_EQ(at(60, 126), kThreadCutFill);
+    EXPECT_EQ(at(60, 124), kGround);
+
+    paint(
+        [&](Design& d, PegThing* w) { d.drawStopLayer(w, scaled(), dotted.get(), true, nullptr); });
+    EXPECT_EQ(at(40, 149), kRed) << "the cut stitch (20, 20) at 1 : 1";
+    EXPECT_EQ(at(40, 147), kGround) << "no dot";
+    EXPECT_EQ(at(40, 146), kGround) << "no circle";
+}
+
+// Kept drawings are shaded (a second line one pixel below a row of stitches) only when 9 units
+// span 3 pixels: at 1 : 3 mapX(10) - mapX(1) = 3, at 1 : 4 it is 2. A row at y 300 from x 30 to
+// 570, 12 apart, lies on pixel row 69 at 1 : 3 and on row 94 at 1 : 4. Without the artistic view
+// nothing is shaded.
+TEST_F(EbyDesignDrawing, KeptDrawingsAreShadedOnlyWhenTheZoomShowsIt)
+{
+    ebytest::Nodes row;
+    for (int x = 30; x <= 570; x += 12)
+        row.emplace_back(static_cast<float>(x), 300.0f, 0);
+    addStitches(row);
+    colour(0, 200, 0, 0);
+    paint([](Design& d, PegThing* w) { d.draw(w, scaled(1, 3), true, false, false); });
+    EXPECT_NE(at(100, 69), kWhite);
+    EXPECT_NE(at(100, 70), kWhite) << "the shading line below";
+    EXPECT_EQ(at(100, 72), kWhite) << "the bitmap's white ground";
+    paint([](Design& d, PegThing* w) { d.draw(w, scaled(1, 4), true, false, false); });
+    EXPECT_EQ(at(100, 94), kRed);
+    EXPECT_EQ(at(100, 95), kWhite);
+    onDesign([](Design& d) { d.setArtisticView(false); });
+    paint([](Design& d, PegThing* w) { d.draw(w, scaled(1, 3), true, false, false); });
+    EXPECT_EQ(at(100, 69), kRed);
+    EXPECT_EQ(at(100, 70), kWhite);
+}
+
+// A kept drawing is put back while the widget's size and the transform are the same, without a
+// walk over the designs; another transform draws anew; a change of the designs drops them all.
+TEST_F(EbyDesignDrawing, KeptDrawingsAreReusedForTheSameViewAndDroppedOnAChange)
+{
+    addRowAndColumn(true);
+    auto drawAndCount = [&](const CHoopViewTransform& t) {
+        const int before = manager->combined.designWalks;
+        paint([&](Design& d, PegThing* w) { d.draw(w, t, true, false, true); });
+        return manager->combined.designWalks - before;
+    };
+    auto kept = [&] {
+        size_t n = 0;
+        onDesign([&](Design& d) { n = d.getCachedDrawingCount(); });
+        return n;
+    };
+    EXPECT_GT(drawAndCount(scaled()), 0);
+    const std::vector<uint16_t> first = pixels();
+    EXPECT_EQ(kept(), 1u);
+    EXPECT_EQ(drawAndCount(scaled()), 0) << "only put back";
+    EXPECT_EQ(pixels(), first);
+    EXPECT_GT(drawAndCount(scaled(2)), 0);
+    EXPECT_EQ(kept(), 2u);
+    onDesign([](Design& d) { d.notifyDesignChanged(false); });
+    EXPECT_EQ(kept(), 0u);
+    EXPECT_GT(drawAndCount(scaled()), 0);
+    EXPECT_EQ(pixels(), first);
+}
+
+// A hoop view panned 100 times makes 100 transforms: at most four drawings and their bitmaps are
+// kept, the oldest given back first.
+TEST_F(EbyDesignDrawing, PanningKeepsAtMostFourDrawings)
+{
+    addRowAndColumn(true);
+    const CDrawingBitmapPool& pool = CDrawingBitmapPool::getInstance();
+    size_t most = 0;
+    size_t mostOut = 0;
+    for (int step = 0; step < 100; ++step)
+    {
+        CHoopViewTransform t = scaled(2);
+        t.setScreenCentreX(20 - step);
+        paint([&](Design& d, PegThing* w) {
+            d.draw(w, t, true, false, true);
+            most = std::max(most, d.getCachedDrawingCount());
+            mostOut = std::max(mostOut, pool.getOutstanding());
+        });
+    }
+    EXPECT_EQ(most, Design::kMaxCachedDrawings);
+    EXPECT_EQ(mostOut, Design::kMaxCachedDrawings);
+    onDesign([](Design& d) { d.dropCachedDrawings(); });
+    EXPECT_EQ(pool.getOutstanding(), 0u);
+    EXPECT_TRUE(pool.isSlotFree());
+}
+
+// The pool's one slot: its bitmap comes back white at the same size; one asked for while it is
+// out, or of another size, is the screen's and is deleted when given back (AddressSanitizer sees
+// a leak or a double delete).
+TEST_F(EbyDesignDrawing, ThePoolHandsBackItsOwnBitmapAtTheSameSizeAndDeletesOthers)
+{
+    onUIThread([&] {
+        CDrawingBitmapPool& pool = CDrawingBitmapPool::getInstance();
+        PegThing small(PegRect(0, 0, 9, 4));
+        PegOwnedBitmap* first = pool.acquire(&panel);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->bitmap.width, 200);
+        EXPECT_EQ(first->bitmap.height, 140);
+        EXPECT_EQ(first->pixels16()[0], kWhite);
+        EXPECT_EQ(pool.getStored(), first);
+        first->pixels16()[0] = 0x1234;
+        PegOwnedBitmap* other = pool.acquire(&panel);
+        EXPECT_NE(other, first) << "the slot is busy";
+        pool.release(other);
+        pool.release(first);
+        EXPECT_TRUE(pool.isSlotFree());
+        PegOwnedBitmap* again = pool.acquire(&panel);
+        EXPECT_EQ(again, first);
+        EXPECT_EQ(again->pixels16()[0], kWhite) << "whitened anew";
+        pool.release(again);
+        PegOwnedBitmap* resized = pool.acquire(&small);
+        EXPECT_EQ(pool.getStored(), resized) << "stored in place of the free one";
+        EXPECT_EQ(resized->bitmap.width, 10);
+        pool.release(resized);
+        pool.release(nullptr);
+        EXPECT_EQ(pool.getOutstanding(), 0u);
+    });
+}
+
+// Each step of a moving design (three moves, 300 ms apart) draws plainly; 700 ms after the last
+// step the shading comes back and the kept (plain) drawings go.
+TEST_F(EbyDesignDrawing, ShadingPausesWhileADesignMovesAndReturns700msAfterTheLastStep)
+{
+    addRowAndColumn(false);
+    auto state = [&] {
+        std::pair<bool, size_t> s;
+        onDesign([&](Design& d) { s = {d.isArtisticView(), d.getCachedDrawingCount()}; });
+        return s;
+    };
+    using State = std::pair<bool, size_t>;
+    onDesign([](Design& d) { d.selectDesign(0); });
+    for (int step = 0; step < 3; ++step)
+    {
+        onDesign([](Design& d) { d.applyTransformation(Design::eMoveX, 10, 0); });
+        ASSERT_TRUE(OXF::stepMs(300));
+        OXF::waitAllIdle();
+        EXPECT_FALSE(state().first) << "step " << step;
+    }
+    paint([](Design& d, PegThing* w) { d.draw(w, scaled(), true, false, true); });
+    EXPECT_EQ(state(), State(false, 1));
+    ASSERT_TRUE(OXF::stepMs(390));
+    OXF::waitAllIdle();
+    EXPECT_EQ(state(), State(false, 1)) << "690 ms after the last step";
+    ASSERT_TRUE(OXF::stepMs(10));
+    OXF::waitAllIdle();
+    EXPECT_EQ(state(), State(true, 0)) << "700 ms after the last step";
+}
+
+// The TAV_THUMBNAIL parameter's bytes.
+std::string thumbnailBytes(const PARI::CParameterPtr& thumbnail)
+{
+    if (thumbnail.isNull())
+        return {};
+    BTI::CByteArray* array = thumbnail->getValue(PARI::TEMP, true)->getByteArray();
+    return std::string(reinterpret_cast<const char*>(array->getData()), array->getSize());
+}
+
+// The pixels a streamed bitmap provider decodes from a raw thumbnail stream.
+std::vector<uint16_t> decodeRaw(const std::string& bytes, int& width, int& height)
+{
+    UIF::CUIFStreamedBitmapProvider provider;
+    provider.setData(reinterpret_cast<const uint8_t*>(bytes.data()),
+                     static_cast<int32_t>(bytes.size()));
+    PegBitmap* bitmap = provider.getBitmap();
+    width = height = 0;
+    std::vector<uint16_t> out;
+    if (bitmap == nullptr)
+        return out;
+    width = bitmap->width;
+    height = bitmap->height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out.push_back(bitmap->pixel16(x, y));
+    return out;
+}
+
+// ImageMagick's reading of a BMP stream (its three tag bytes "bmp" cut off): width, height and
+// the pixels brought back to RGB565.
+std::vector<uint16_t> decodeBmpWithImageMagick(const std::string& bytes, int& width, int& height)
+{
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("t52-thumbnail-" + std::to_string(::getpid()) + ".bmp");
+    EXPECT_EQ(bytes.substr(0, 3), "bmp");
+    std::ofstream(file, std::ios::binary) << bytes.substr(3);
+    std::vector<uint16_t> out;
+    width = height = 0;
+    FILE* p = ::popen(("convert '" + file.string() + "' -format '%w %h\\n' -write info:- " +
+                       "-depth 8 rgb:- 2>/dev/null")
+                          .c_str(),
+                      "r");
+    if (p == nullptr)
+        return out;
+    if (std::fscanf(p, "%d %d\n", &width, &height) == 2)
+    {
+        unsigned char rgb[3];
+        while (std::fread(rgb, 1, 3, p) == 3)
+            out.push_back(
+                static_cast<uint16_t>((rgb[0] >> 3) << 11 | (rgb[1] >> 2) << 5 | rgb[2] >> 3));
+    }
+    ::pclose(p);
+    std::filesystem::remove(file);
+    return out;
+}
+
+// Pixels that pass the test on red, green and blue (8 bits each).
+size_t countPixels(const std::vector<uint16_t>& pixels,
+                   const std::function<bool(int, int, int)>& test)
+{
+    return static_cast<size_t>(std::count_if(pixels.begin(), pixels.end(), [&](uint16_t v) {
+        return test((v >> 11) << 3, ((v >> 5) & 0x3F) << 2, (v & 0x1F) << 3);
+    }));
+}
+// Neutral greys darker than white come only from the finish's outline: the threads are red
+// and blue.
+bool hasOutlineGrey(const std::vector<uint16_t>& pixels)
+{
+    return countPixels(pixels, [](int r, int g, int b) {
+               return r < 240 && std::abs(r - g) <= 8 && std::abs(g - b) <= 8;
+           }) != 0;
+}
+
+// The row and the column, red and blue, as thumbnails: a size of 0 is 80 x 80 on the 320-pixel
+// screen and 110 x 110 on a wider one; the BMP stream, as ImageMagick reads it, and the raw
+// stream, as a streamed bitmap provider decodes it, hold the same picture: a white frame (the
+// design is fitted into (1, 1)-(w - 2, h - 2)), the thread colours, and with the artistic view
+// the grey outline.
+TEST_F(EbyDesignDrawing, ThumbnailsHaveTheirSizeAWhiteFrameTheColoursAndTheOutline)
+{
+    addRowAndColumn(true);
+    auto thumbnail = [&](bool asBmp, int side = 0) {
+        std::string bytes;
+        onDesign([&](Design& d) {
+            PARI::CParameterPtr out;
+            EXPECT_EQ(&d.createThumbnail(out, side, side, nullptr, asBmp), &out);
+            ASSERT_FALSE(out.isNull());
+            EXPECT_EQ(out->getId(), PARI::TAV_THUMBNAIL);
+            bytes = thumbnailBytes(out);
+        });
+        return bytes;
+    };
+    int width = 0, height = 0;
+    const std::vector<uint16_t> raw = decodeRaw(thumbnail(false), width, height);
+    EXPECT_EQ(std::make_pair(width, height), std::make_pair(80, 80));
+    const std::vector<uint16_t> bmp = decodeBmpWithImageMagick(thumbnail(true), width, height);
+    EXPECT_EQ(std::make_pair(width, height), std::make_pair(80, 80));
+    EXPECT_EQ(bmp, raw);
+    ASSERT_EQ(raw.size(), 80u * 80u);
+    for (int i = 0; i < 80; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(raw[static_cast<size_t>(i)], kWhite) << "top";
+        EXPECT_EQ(raw[static_cast<size_t>(79 * 80 + i)], kWhite) << "bottom";
+    }
+    // Smoothing mixes every pixel with its neighbours: the threads show as reds and blues.
+    EXPECT_NE(
+        countPixels(raw, [](int r, int g, int b) { return r >= 150 && g <= 100 && b <= 100; }), 0u);
+    EXPECT_NE(
+        countPixels(raw, [](int r, int g, int b) { return b >= 150 && r <= 100 && g <= 100; }), 0u);
+    EXPECT_TRUE(hasOutlineGrey(raw));
+
+    onDesign([](Design& d) { d.setArtisticView(false); });
+    const std::vector<uint16_t> plain = decodeRaw(thumbnail(false), width, height);
+    EXPECT_FALSE(hasOutlineGrey(plain));
+    decodeRaw(thumbnail(false, 33), width, height);
+    EXPECT_EQ(std::make_pair(width, height), std::make_pair(33, 33));
+
+    kit.reset();
+    kit = std::make_unique<PegKit>(480, 272);
+    decodeRaw(thumbnail(false), width, height);
+    EXPECT_EQ(std::make_pair(width, height), std::make_pair(110, 110));
+}
+
+// A design file's thumbnail (a DST file from tools/designs/make_dst.py, as a card's catalog hands
+// it over) is read into a combined design of its own: the designs in the hoop stay as they are
+// and nobody is told. A file that gives no design has none.
+TEST_F(EbyDesignDrawing, AFileThumbnailLeavesTheDesignsInTheHoopAlone)
+{
+    ebytest::STemporaryFolder folder;
+    ebytest::writeDstMotifs(folder.path);
+    const std::string star = UEPTest::readFile(folder.path / "Star.dst");
+    ASSERT_FALSE(star.empty());
+    addMotif("Heart.exp");
+    onDesign([](Design& d) { d.selectDesign(0); });
+    designCalls.take();
+    onDesign([&](Design& d) {
+        RcHandle<PCC::CCatalogEntry> entry(new PCC::CCatalogEntry("Star.dst", nullptr));
+        RcHandle<SDDI::CDeviceCatalogReader> reader(new UEPTest::CBytesReader(star));
+        PARI::CParameterPtr out;
+        d.createFileThumbnail(out, reader, entry, 0, 0, false);
+        int width = 0, height = 0;
+        const std::vector<uint16_t> picture = decodeRaw(thumbnailBytes(out), width, height);
+        EXPECT_EQ(std::make_pair(width, height), std::make_pair(80, 80));
+        EXPECT_NE(
+            std::count_if(picture.begin(), picture.end(), [](uint16_t v) { return v != kWhite; }),
+            0);
+        RcHandle<SDDI::CDeviceCatalogReader> unreadable(new UEPTest::CBytesReader("", false));
+        d.createFileThumbnail(out, unreadable, entry, 0, 0, true);
+        EXPECT_TRUE(out.isNull());
+        EXPECT_EQ(d.getDesignCount(), 1);
+        EXPECT_EQ(d.getSelectedDesignIndex(), 0);
+        EXPECT_EQ(d.getStopLayerCount(), 2);
+    });
+    EXPECT_EQ(designCalls.take(), std::vector<std::string>{});
+}
+
+// The presentation model's bitmap provider has no picture: a widget showing the model gets the
+// selected design drawn fitted into it. Design 0, the row (x 20 to 180 at y 70, 161 x 1 units),
+// fills the panel's width: the width rules, scale 200 / 161, its centre (100, 70) onto the
+// panel's centre (119, 99); x 20 and 180 map to 20 and 218. The column (design 1, grey) at x 100
+// maps to pixel column 119 and reaches past the panel's top and bottom, where it is cut off.
+TEST_F(EbyDesignDrawing, AWidgetShowingTheModelGetsTheSelectedDesignFittedIntoIt)
+{
+    addRowAndColumn(true);
+    onDesign([](Design& d) { d.selectDesign(0); });
+    paint([](Design& d, PegThing* w) {
+        UIF::IUIFBitmapProvider* provider = d.getBitmapProvider();
+        ASSERT_NE(provider, nullptr);
+        EXPECT_EQ(provider->getBitmap(), nullptr);
+        provider->drawMissing(w);
+    });
+    EXPECT_EQ(at(21, 99), kRed);
+    EXPECT_EQ(at(217, 99), kRed);
+    EXPECT_EQ(at(119, 99), kRed) << "the selected design on top";
+    EXPECT_EQ(at(119, 50), kGrey);
+    EXPECT_EQ(at(119, 28), kGround) << "outside the widget";
+}
+
+// Flower, the authored motif, in its threads Leaf, Rose and Sunflower, shaded and finished as
+// the hoop view shows it: fitted into the panel (its stitches within (0, 0)-(650, 650) onto 140
+// pixels of height), white around the stitches where the kept bitmap covers the panel.
+TEST_F(EbyDesignDrawing, AShadedMotifInTheHoopView)
+{
+    addMotif("Flower.exp");
+    colour(0, 0x30, 0x90, 0x30);
+    colour(1, 0xE0, 0x50, 0x90);
+    colour(2, 0xF8, 0xC8, 0x10);
+    paint([](Design& d, PegThing* w) {
+        UEPI::CRect r;
+        d.getDesignRect(r, nullptr);
+        CHoopViewTransform t;
+        t.fitRect(r.left, r.top, r.right, r.bottom, 20, 30, 219, 169, true);
+        d.draw(w, t, true, false, true);
+    });
+    goldenpicture::expectGoldenPicture(pixels().data(), "design_flower_shaded", kGoldenFolder);
+}
+
+// Without a design manager there is no file thumbnail.
+class EbyDesignDrawingWithoutManager : public UICITest::CUIFixture
+{
+};
+
+TEST_F(EbyDesignDrawingWithoutManager, AFileThumbnailIsEmpty)
+{
+    UEPI::IUepMGR::deleteInstance();
+    onUIThread([] {
+        UIF::TUIFRef<Design> design(new Design());
+        PARI::CParameterPtr out(new PARI::CParameter(PARI::TAV_THUMBNAIL));
+        design->createFileThumbnail(out, RcHandle<SDDI::CDeviceCatalogReader>(),
+                                    RcHandle<PCC::CCatalogEntry>(), 0, 0, true);
+        EXPECT_TRUE(out.isNull());
+    });
+}
+
+} // namespace ebydrawing
