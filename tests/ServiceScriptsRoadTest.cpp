@@ -1,6 +1,6 @@
-// The shipped service scripts turn the main motor of the emulated machine, booted in this
-// process on the virtual clock in a fresh copy of the data folder. TestMainMotor runs the motor
-// at 300 rpm for 3 s and ends successfully; TestDurationRun, started by the service script
+// The shipped service scripts turn the main motor and the steppers of the emulated machine, booted
+// in this process on the virtual clock in a fresh copy of the data folder. TestMainMotor runs the
+// motor at 300 rpm for 3 s and ends successfully; TestDurationRun, started by the service script
 // runner as the service page starts it, runs the motor with a line a second until the page's
 // stop, and the test responses reach the bus through the bridge as MsgSrcResponse (what the
 // page's state model reads). Both wait for the upper shaft security, which the test arms as the
@@ -17,10 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,7 +121,8 @@ TEST(ServiceScriptsFiles, TheMotorScriptsAreWellFormedXml)
     const char* source = std::getenv("T52_SOURCE_DIR");
     const std::string folder =
         std::string(source != nullptr ? source : ".") + "/data/servicescriptsstandard/";
-    for (const char* name : {"TestMainMotor.xml", "TestDurationRun.xml"})
+    for (const char* name : {"TestMainMotor.xml", "TestDurationRun.xml", "checkouttests.xml",
+                             "_aborted.xml", "TestSteppingMotorAllPinningPosition.xml"})
         EXPECT_EQ(0, std::system(("xmllint --noout '" + folder + name + "'").c_str())) << name;
 }
 
@@ -182,5 +185,174 @@ TEST_F(ServiceScriptsRoad, TheDurationRunTurnsTheMotorUntilThePageStopsIt)
     EXPECT_EQ(0.0, motorSpeed());
     m_thread->run([&] { runner->release(); });
 }
+
+struct SMotorScript
+{
+    const char* script;
+    // The emulator's point of the stepper; null for a motor the machine lacks.
+    const char* point;
+    const char* lastLine;
+};
+
+std::ostream& operator<<(std::ostream& out, const SMotorScript& row)
+{
+    return out << row.script;
+}
+
+const SMotorScript MotorScripts[] = {
+    {"TestSteppingMotorNPX", "stNeedlePositionX", "Stitch width stepper: back at the start"},
+    {"TestSteppingMotorFFY", "stFabricFeedY", "Stitch length stepper: back at the start"},
+    {"TestSteppingMotorTTA", "stThreadTension", "Thread tension stepper: back at the start"},
+    {"TestSteppingMotorCNS", "stConsole", "Console stepper: back at the start"},
+    {"TestSteppingMotorPFP", "stPresserFoot", "Presser foot stepper: back at the start"},
+    {"TestSteppingMotorUFY", nullptr, "This machine has no dual feed stepping motor"},
+    {"TestSteppingMotorFFX", nullptr, "This machine has no sideways motion stepping motor"},
+};
+
+// The stepping-motor tests of the motor pages, one row each: the emulated stepper moves to both
+// sides of where it stood and back, and the test passes; "$abort" set after its first move sends
+// it back to its start with "Test aborted" as its last line, and it fails. The tests of the
+// motors this machine lacks say so and fail.
+class ServiceMotorScriptsRoad : public ServiceScriptsRoad,
+                                public ::testing::WithParamInterface<SMotorScript>
+{
+protected:
+    // Starts the member on the probe's thread; the executer ends itself.
+    CMDI::CCmdExecuter* launch(t52road::CScriptOutcome& outcome)
+    {
+        CMDI::CCmdExecuter* executer = nullptr;
+        m_thread->run([&] {
+            executer = new CMDI::CCmdExecuter(m_thread->get());
+            const std::string member =
+                std::string("servicescriptsstandard.zip|") + GetParam().script + ".xml";
+            const bool loaded = executer->load(member.c_str());
+            EXPECT_TRUE(loaded);
+            if (loaded)
+                executer->execute(&outcome, true);
+            else
+            {
+                delete executer;
+                executer = nullptr;
+            }
+        });
+        return executer;
+    }
+    // Steps the clock tick by tick until the script ends; the positions of the stepper seen.
+    std::vector<double> runToEnd(t52road::CScriptOutcome& outcome, int maxTicks = 3000)
+    {
+        std::vector<double> positions;
+        for (int tick = 0; tick < maxTicks && outcome.outcome.load() == 0; ++tick)
+        {
+            OXF::stepTicks(1);
+            OXF::waitAllIdle();
+            if (GetParam().point != nullptr)
+                positions.push_back(t52road::graph(GetParam().point));
+        }
+        return positions;
+    }
+};
+
+TEST_P(ServiceMotorScriptsRoad, TheShippedMemberIsWellFormed)
+{
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    const std::string file = std::string(source != nullptr ? source : ".") +
+                             "/data/servicescriptsstandard/" + GetParam().script + ".xml";
+    EXPECT_EQ(0, std::system(("xmllint --noout '" + file + "'").c_str()));
+}
+
+TEST_P(ServiceMotorScriptsRoad, ItMovesItsStepperBothWaysAndBackAndPasses)
+{
+    const SMotorScript& row = GetParam();
+    const double start = row.point != nullptr ? t52road::graph(row.point) : 0.0;
+    t52road::CScriptOutcome outcome;
+    ASSERT_NE(launch(outcome), nullptr);
+    const std::vector<double> positions = runToEnd(outcome);
+    const Lines lines = takeOutput();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), row.lastLine);
+    if (row.point == nullptr)
+    {
+        EXPECT_EQ(outcome.outcome.load(), -1);
+        return;
+    }
+    EXPECT_EQ(outcome.outcome.load(), 1);
+    ASSERT_FALSE(positions.empty());
+    EXPECT_GT(*std::max_element(positions.begin(), positions.end()), start);
+    EXPECT_LT(*std::min_element(positions.begin(), positions.end()), start);
+    EXPECT_NEAR(positions.back(), start, 1e-9); // sums of quarter steps, not exact
+}
+
+// The rows whose test moves a stepper.
+class ServiceStepperScriptsRoad : public ServiceMotorScriptsRoad
+{
+};
+
+TEST_P(ServiceStepperScriptsRoad, StoppedAfterItsFirstMoveItGoesBackAndFails)
+{
+    const SMotorScript& row = GetParam();
+    const double start = t52road::graph(row.point);
+    t52road::CScriptOutcome outcome;
+    CMDI::CCmdExecuter* executer = launch(outcome);
+    ASSERT_NE(executer, nullptr);
+    for (int tick = 0; tick < 200 && t52road::graph(row.point) == start; ++tick)
+    {
+        OXF::stepTicks(1);
+        OXF::waitAllIdle();
+    }
+    ASSERT_NE(t52road::graph(row.point), start) << "the first move";
+    m_thread->run([&] { executer->setSessionVariable("$abort", 1.0); });
+    // The test notices within 100 ms.
+    for (int tick = 0; tick < 10 && outcome.outcome.load() == 0; ++tick)
+    {
+        OXF::stepTicks(1);
+        OXF::waitAllIdle();
+    }
+    EXPECT_EQ(outcome.outcome.load(), -1);
+    EXPECT_NEAR(t52road::graph(row.point), start, 1e-9);
+    const Lines lines = takeOutput();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Test aborted");
+}
+
+// The pinning test holds all five steppers at their pinning positions until it is stopped, then
+// brings them back and passes, so OK can confirm it.
+TEST_F(ServiceScriptsRoad, ThePinningTestHoldsTheSteppersUntilStoppedAndBringsThemBack)
+{
+    const std::vector<std::string> points = {"stNeedlePositionX", "stFabricFeedY",
+                                             "stThreadTension", "stConsole", "stPresserFoot"};
+    std::vector<double> start;
+    for (const std::string& point : points)
+        start.push_back(t52road::graph(point.c_str()));
+    t52road::CScriptOutcome outcome;
+    CMDI::CCmdExecuter* executer = nullptr;
+    m_thread->run([&] {
+        executer = new CMDI::CCmdExecuter(m_thread->get());
+        ASSERT_TRUE(
+            executer->load("servicescriptsstandard.zip|TestSteppingMotorAllPinningPosition.xml"));
+        executer->execute(&outcome, true);
+    });
+    stepMs(2000);
+    EXPECT_EQ(outcome.outcome.load(), 0) << "held until stopped";
+    for (size_t i = 0; i < points.size(); ++i)
+        EXPECT_NE(t52road::graph(points[i].c_str()), start[i]) << points[i];
+    EXPECT_EQ(takeOutput(), (Lines{"All steppers: to the pinning positions",
+                                   "All steppers in pinning position"}));
+    m_thread->run([&] { executer->setSessionVariable("$abort", 1.0); });
+    stepMs(100);
+    EXPECT_EQ(outcome.outcome.load(), 1);
+    for (size_t i = 0; i < points.size(); ++i)
+        EXPECT_NEAR(t52road::graph(points[i].c_str()), start[i], 1e-9) << points[i];
+    EXPECT_EQ(takeOutput(), Lines{"All steppers: back at the start"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMotor, ServiceMotorScriptsRoad, ::testing::ValuesIn(MotorScripts),
+                         [](const ::testing::TestParamInfo<SMotorScript>& info) {
+                             return std::string(info.param.script);
+                         });
+INSTANTIATE_TEST_SUITE_P(EveryStepper, ServiceStepperScriptsRoad,
+                         ::testing::ValuesIn(MotorScripts, MotorScripts + 5),
+                         [](const ::testing::TestParamInfo<SMotorScript>& info) {
+                             return std::string(info.param.script);
+                         });
 
 } // namespace

@@ -46,6 +46,18 @@ if(T52_XVFB_RUN)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
 
+# The service screen of the machine booted in the test's process, on its real host window on an
+# X server: the main menu, the motors menu and page 5a, whose tile runs the shipped stepper test,
+# and OK back to the motors menu.
+if(T52_XVFB_RUN)
+  add_test(NAME ServiceScreenOnXvfb
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${tgt}>
+                   "--gtest_filter=ServiceScreenOnDisplay.*")
+  set_tests_properties(ServiceScreenOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RUN_SERIAL TRUE
+    ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/service-screen-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endif()
+
 # The setup screen of the machine booted in the test's process, on its real host window on an X
 # server: the menu opens the touch calibration page and its ESC returns; the menu's ESC leaves
 # Setup.

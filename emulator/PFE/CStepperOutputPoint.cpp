@@ -365,6 +365,16 @@ bool CStepperOutputPoint::doExecuteMotionToSensor(int edge, IOPI::IDigitalInput*
     {
         return false;
     }
+    if (edge == IOPI::IStepper::eNoEdge)
+    {
+        // No edge to watch for (a plain move of a script): the motion runs to its end.
+        const bool completed = doExecuteMotion(nullptr);
+        if (completed && done != nullptr)
+        {
+            done->onMotionDone(true, 0);
+        }
+        return completed;
+    }
     TCSI_ASSERT_TEXT(sensor != nullptr, "stepper move to a sensor without a sensor");
     const int32_t signedSteps = listener.direction ? listener.steps : -listener.steps;
     if (!listener.recorder.prepare(listener.strategy, signedSteps, listener.time))

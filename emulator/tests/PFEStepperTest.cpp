@@ -278,6 +278,16 @@ TEST_F(PFEStepperTest, ARampToASensorStopsWhereItFlipsAndCountsTheBrakingSteps)
     EXPECT_EQ(point().getPosition(), 11.0 / 16);
 }
 
+TEST_F(PFEStepperTest, ARampToNoEdgeRunsToItsEndWithoutASensor)
+{
+    loadMotor();
+    motor->setRampStrategy(IOPI::IStepperRampStrategyPtr(new CTestRamp({100, 100, 100}, true)));
+    ASSERT_TRUE(motor->doPrepareMotion(3, 1000));
+    ASSERT_TRUE(motor->doExecuteMotionToSensor(IOPI::IStepper::eNoEdge, nullptr, &done));
+    EXPECT_EQ(done.done, "1 0");
+    EXPECT_EQ(point().getPosition(), 3.0 / 16);
+}
+
 TEST_F(PFEStepperTest, TheMotionTimeListFollowsTheTablesInTheirOrder)
 {
     loadMotor();

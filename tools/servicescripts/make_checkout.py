@@ -17,7 +17,14 @@ import os
 import sys
 
 # The drive tests of the check-out, in their order; each needs no answer from the technician.
-TESTS = ["TestMainMotor"]
+TESTS = [
+    "TestMainMotor",
+    "TestSteppingMotorNPX",
+    "TestSteppingMotorFFY",
+    "TestSteppingMotorTTA",
+    "TestSteppingMotorCNS",
+    "TestSteppingMotorPFP",
+]
 
 ARCHIVE = "servicescriptsstandard.zip"
 

@@ -79,7 +79,7 @@ CUIWinServiceNavigation::SList CUIWinServiceNavigation::opticalFoot()
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::motors()
 {
-    return {};
+    return {CUIWinServiceLayout::SNavigation::menuButton(11, 2, "ESC")};
 }
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::adjustments()

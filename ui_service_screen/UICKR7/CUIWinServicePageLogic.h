@@ -12,6 +12,8 @@
 //     adapter .onClick(SrcPage::runScript, "servicescriptsstandard.zip|checkouttests.xml")
 //     .bind(SModel::logic(SrcPage::subSystemPresent<SrcPage::EMC>))  // only on such a machine
 //     .bind(SModel::logic(SrcPage::debugState))   // only while the welcome text is the debug word
+//     .bind(SModel::logic(SrcPage::startStopModel))   // the test's tile
+//     .bind(SModel::logic(SrcPage::scriptRunner))     // the test's status line
 //
 // A menu card or a card of a page's own deck is selected through the navigation list, not here
 // (CUIWinServiceLayout). Every factory is called while the window is built, on the window thread,
@@ -30,6 +32,8 @@
 #include "ui_utilities/UICUtil/CUIModelIsSubSystemRegistered.h"
 #include "ui_utilities/UICUtil/CUIModelSYMSubMode.h"
 
+#include <string>
+
 namespace UICKR7::SrcPage
 {
 
@@ -41,12 +45,17 @@ inline UICSrc::CUICSrcWinService& srcWin(UICI::IUIWinAdapter& window)
     return *service;
 }
 
+// What the sub-application handed out; one it has not made is a broken invariant.
+template <class T> T* handedOut(T* made, const char* what)
+{
+    TCSI_ASSERT_TEXT(made != nullptr, (std::string("service window logic has no ") + what).c_str());
+    return made;
+}
+
 // The service sub-mode as a value model: the test deck selects its card by it.
 inline UIF::CUIFPresentationModel* subModeModel(UICI::IUIWinAdapter& window)
 {
-    UICUtil::CUIModelSYMSubMode* model = srcWin(window).getModelSYMSubMode();
-    TCSI_ASSERT_TEXT(model != nullptr, "service window logic has no sub-mode model");
-    return model;
+    return handedOut(srcWin(window).getModelSYMSubMode(), "sub-mode model");
 }
 
 // 1 while the sub-mode is a test's (neither 0 nor 1), else 0: the root deck's selector.
@@ -66,28 +75,32 @@ template <int SubMode> UIF::IUIFActionCB* subMode(UICI::IUIWinAdapter& window)
 // sub-mode 1.
 inline UIF::IUIFActionCB* confirmOK(UICI::IUIWinAdapter& window)
 {
-    UICI::IUIAction* action = srcWin(window).getActionPTUserOKConfirmation();
-    TCSI_ASSERT_TEXT(action != nullptr, "service window logic has no OK confirmation");
-    return action;
+    return handedOut(srcWin(window).getActionPTUserOKConfirmation(), "OK confirmation");
 }
 inline UIF::IUIFActionCB* confirmCancel(UICI::IUIWinAdapter& window)
 {
-    UICI::IUIAction* action = srcWin(window).getActionPTUserCancelConfirmation();
-    TCSI_ASSERT_TEXT(action != nullptr, "service window logic has no cancel confirmation");
-    return action;
+    return handedOut(srcWin(window).getActionPTUserCancelConfirmation(), "cancel confirmation");
 }
 // Visible only once the test has passed (OK), and not while it runs (ESC).
 inline UIF::CUIFPresentationModel* okConfirmationModel(UICI::IUIWinAdapter& window)
 {
-    UIF::CUIFPresentationModel* model = srcWin(window).getModelPTUserOKConfirmation();
-    TCSI_ASSERT_TEXT(model != nullptr, "service window logic has no OK confirmation model");
-    return model;
+    return handedOut(srcWin(window).getModelPTUserOKConfirmation(), "OK confirmation model");
 }
 inline UIF::CUIFPresentationModel* cancelConfirmationModel(UICI::IUIWinAdapter& window)
 {
-    UIF::CUIFPresentationModel* model = srcWin(window).getModelPTUserCancelConfirmation();
-    TCSI_ASSERT_TEXT(model != nullptr, "service window logic has no cancel confirmation model");
-    return model;
+    return handedOut(srcWin(window).getModelPTUserCancelConfirmation(),
+                     "cancel confirmation model");
+}
+
+// The test's switch: 1 while it runs or steps; set to 1 it asks for "eStart", to 0 for "eStop".
+inline UIF::CUIFPresentationModel* startStopModel(UICI::IUIWinAdapter& window)
+{
+    return handedOut(srcWin(window).getModelStartStop(), "start/stop model");
+}
+// The script runner's status line: "Running...", the script's lines, then its verdict.
+inline UIF::CUIFPresentationModel* scriptRunner(UICI::IUIWinAdapter& window)
+{
+    return handedOut(srcWin(window).getScriptRunner(), "script runner");
 }
 
 // Click or show: the parameter's adapter is set to the value, which asks its owner for it.
@@ -114,6 +127,8 @@ inline UIF::CUIFPresentationModel* debugState(UICI::IUIWinAdapter&)
 // one of that name before the window was built.
 inline constexpr char EMC[] = "EMC";
 inline constexpr char WFC[] = "WFC";
+inline constexpr char UFY[] = "UFY";
+inline constexpr char FFX[] = "FFX";
 template <const char* Name> UIF::CUIFPresentationModel* subSystemPresent(UICI::IUIWinAdapter&)
 {
     return new UICUtil::CUIModelIsSubSystemRegistered(Name);

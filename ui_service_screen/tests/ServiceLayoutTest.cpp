@@ -141,7 +141,7 @@ TEST(ServiceLayoutDeathTest, TheFrameRefusesATableItCannotTakeAndSaysWhy)
          },
          "service menu card 11 does not start with its panel"},
         {"a navigation row the page lacks",
-         [&] { Layout::compose(Layout::groups(), {Nav::menuCard(motors, 2, 0)}); },
+         [&] { Layout::compose(Layout::groups(), {Nav::menuCard(motors, 999, 0)}); },
          "the service navigation names a row menu card 11 does not have"},
         {"a button the menu graph lacks", [&] { Nav::menuButton(11, 2, "OK"); },
          "the service menu graph has no button \"OK\" on menu card 11"},

@@ -1,5 +1,5 @@
 // The navigation mechanics every page uses, driven by touches on the booted machine in Service:
-// the service window built from a variant of its table whose motors menu and test page 68 hold a
+// the service window built from a variant of its table whose motors menu and test page 68 are a
 // few buttons of the kinds the pages use, beside the window's own main menu. A menu tile shows the
 // menu card the menu graph gives it, a tile asks the mode master for its test's sub-mode and the
 // page shows once the mode has changed, an inner deck's card key and its previous and next keys
@@ -27,9 +27,9 @@ SWidget key(int number, int parent, int16_t x, int16_t y, const char* picture)
             picture, (std::string("bitmap button `") + picture + "`").c_str()));
 }
 
-// The window's own main menu, and added to it the motors menu's ESC and tile "a" (sub-mode 68),
-// and on page 68 OK and ESC on their confirmation models, an inner deck of two cards with a card
-// key and its previous and next keys.
+// The window's own main menu and navigation; in place of the motors menu its ESC and a tile "a"
+// (sub-mode 68), and in place of page 68 OK and ESC on their confirmation models, an inner deck of
+// two cards with a card key and its previous and next keys.
 UICKR7::CWindowLayout navigationLayout()
 {
     const Layout::SPageKey motors = Layout::menuPage(11);
@@ -39,30 +39,27 @@ UICKR7::CWindowLayout navigationLayout()
         for (Layout::SGroupPage& entry : group)
         {
             if (entry.key == motors)
-            {
-                entry.rows.push_back(key(2, 1, 273, 196, "ESC"));
-                entry.rows.push_back(SWidget(3, EWidget::ActionButton, 1, 8, 30, 55, 45)
-                                         .onClick(SrcPage::subMode<68>));
-            }
+                entry.rows = {Layout::card(), key(2, 1, 273, 196, "ESC"),
+                              SWidget(3, EWidget::ActionButton, 1, 8, 30, 55, 45)
+                                  .onClick(SrcPage::subMode<68>)};
             if (entry.key == page)
-                entry.rows.insert(entry.rows.end(),
-                                  {key(2, 1, 223, 196, "OK")
-                                       .bind(SModel::logic(SrcPage::okConfirmationModel))
-                                       .onClick(SrcPage::confirmOK),
-                                   key(3, 1, 273, 196, "ESC")
-                                       .bind(SModel::logic(SrcPage::cancelConfirmationModel))
-                                       .onClick(SrcPage::confirmCancel),
-                                   SWidget(4, EWidget::CardDeck, 1, 0, 40, 100, 100),
-                                   SWidget(5, EWidget::Panel, 4, 0, 0, 100, 100),
-                                   SWidget(6, EWidget::Panel, 4, 0, 0, 100, 100),
-                                   SWidget(7, EWidget::ActionButton, 1, 110, 40, 40, 35),
-                                   SWidget(8, EWidget::ActionButton, 1, 110, 80, 40, 35),
-                                   SWidget(9, EWidget::ActionButton, 1, 160, 80, 40, 35)});
+                entry.rows = {Layout::card(),
+                              key(2, 1, 223, 196, "OK")
+                                  .bind(SModel::logic(SrcPage::okConfirmationModel))
+                                  .onClick(SrcPage::confirmOK),
+                              key(3, 1, 273, 196, "ESC")
+                                  .bind(SModel::logic(SrcPage::cancelConfirmationModel))
+                                  .onClick(SrcPage::confirmCancel),
+                              SWidget(4, EWidget::CardDeck, 1, 0, 40, 100, 100),
+                              SWidget(5, EWidget::Panel, 4, 0, 0, 100, 100),
+                              SWidget(6, EWidget::Panel, 4, 0, 0, 100, 100),
+                              SWidget(7, EWidget::ActionButton, 1, 110, 40, 40, 35),
+                              SWidget(8, EWidget::ActionButton, 1, 110, 80, 40, 35),
+                              SWidget(9, EWidget::ActionButton, 1, 160, 80, 40, 35)};
         }
     std::vector<Nav> navigation = Layout::navigation();
     navigation.insert(navigation.end(),
-                      {Nav::menuButton(11, 2, "ESC"), Nav::deckCard(page, 7, 4, 1),
-                       Nav::scrollKeys(page, 4, 8, 9)});
+                      {Nav::deckCard(page, 7, 4, 1), Nav::scrollKeys(page, 4, 8, 9)});
     return Layout::compose(groups, navigation).layout;
 }
 

@@ -361,15 +361,21 @@ TEST_F(ServicePageMain, CheckOutRunsTheShippedDriveTestsAndLogsItsVerdict)
     stepMs(200);
     pressPanelStartKey();
     bool passed = false;
-    for (int ms = 0; ms < 15000 && !passed; ms += 100)
+    for (int ms = 0; ms < 30000 && !passed; ms += 100)
     {
         stepMs(100);
         passed = outputHas("Check-out passed");
     }
     EXPECT_TRUE(passed);
-    const Lines lines = outputLines();
-    EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
-              (Lines{"TestMainMotor: passed", "Check-out passed"}));
+    Lines verdicts;
+    for (const std::string& line : outputLines())
+        if (line.find(": passed") != std::string::npos ||
+            line.find(": failed") != std::string::npos || line.rfind("Check-out", 0) == 0)
+            verdicts.push_back(line);
+    EXPECT_EQ(verdicts, (Lines{"TestMainMotor: passed", "TestSteppingMotorNPX: passed",
+                               "TestSteppingMotorFFY: passed", "TestSteppingMotorTTA: passed",
+                               "TestSteppingMotorCNS: passed", "TestSteppingMotorPFP: passed",
+                               "Check-out passed"}));
 }
 
 TEST_F(ServicePageMain, CheckOutWithoutItsScriptRunsNothing)

@@ -1,0 +1,246 @@
+// The motors menu and its nine test pages on the booted machine in Service, touched as a
+// technician does, each page over a test archive whose member for the page's sub-mode prints a
+// line and then passes after half a second, or fails when "$abort" is set first.
+//
+// The expected trees (golden/service_page_motors_menu.txt, service_page_5a.txt,
+// service_page_5f.txt) are the Part's tables: the yellow menu with SENSOR1 at the bottom centre
+// (C/B: (1,0,2,0,0)), ESC as a bitmap toggle to menu card 0, the tiles without fill, each with its
+// picture centred and its letter at L2/T+ in text-blue (0x235F), pressed the letter centred in
+// black font 2, each asking for its sub-mode ("a" 68, "b" 73, "c" 71, "f" 81, "d" 70 on the
+// presence of "UFY", "e" 75, "g" 67, "h" 72, "i" 69 on the presence of "FFX"), the title bar
+// "5 Motors" 17 high; page 5a: the plain page with user value 68, the title bar "5a Motoric", the
+// lit menu tile "a" `SB` as a value button on the start/stop model, the cream note "Stitch Width
+// Stepping Motor" at 12, 113, OK and ESC as model bitmap buttons on the confirmation models and
+// the status line on the script runner at 0, 194, 218, 40; page 5f the same with its own tile
+// (N yellow, P cyan, S the letter centred in black). Compared line by line after the first run.
+//
+// The pictures, checked by eye: the motors menu (golden/service_page_motors_menu.png) with seven
+// tiles ("d" and "i" missing on this machine) over the yellow page; page 5a idle
+// (service_page_5a_idle.png: dark tile, ESC only, empty status line), running (lit tile, neither
+// OK nor ESC, the script's line in the status line), passed (dark tile, OK and ESC,
+// "Successful!") and failed (dark tile, ESC, "Test failed!").
+#include "ServiceWindowFixture.h"
+
+#include "ui_service_screen/UICKR7/CUIWinServiceTestPage.h"
+#include "ui_subapps/UICSrc/CUICSrcScriptRunner.h"
+
+namespace servicewindowtest
+{
+
+using Page = UICKR7::CUIWinServiceTestPage;
+
+struct SMotorPage
+{
+    const char* letter;
+    int subMode;
+    const char* script;
+    // The tile's place on the motors menu; x -1: not shown on this machine.
+    int tileX;
+    int tileY;
+};
+
+std::ostream& operator<<(std::ostream& out, const SMotorPage& page)
+{
+    return out << page.letter;
+}
+
+const SMotorPage MotorPages[] = {
+    {"a", 68, "TestSteppingMotorNPX", 8, 30},
+    {"b", 73, "TestSteppingMotorPFP", 70, 30},
+    {"c", 71, "TestSteppingMotorTTA", 132, 30},
+    {"d", 70, "TestSteppingMotorUFY", -1, 0},
+    {"e", 75, "TestSteppingMotorAllPinningPosition", 101, 96},
+    {"f", 81, "TestBobbinWinderMotor", 210, 79},
+    {"g", 67, "TestSteppingMotorFFY", 210, 128},
+    {"h", 72, "TestSteppingMotorCNS", 102, 164},
+    {"i", 69, "TestSteppingMotorFFX", -1, 0},
+};
+
+// Prints a line, then passes after 500 ms, or fails at once when "$abort" is set before.
+std::string motorScript(const std::string& line)
+{
+    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"3\">"
+           "<Element TYPE=\"CCmdSetVariable\"><Name>\"$abort\"</Name><Value>0</Value></Element>"
+           "<Element TYPE=\"CCmdTrace\"><Level>\"Info\"</Level><Text>\"" +
+           line +
+           "\"</Text></Element>"
+           "<Element TYPE=\"CCmdConditional\"><CommandCheck TYPE=\"CCmdCheckVariable\">"
+           "<TimeoutMs>500</TimeoutMs><Name>\"$abort\"</Name><Value>1</Value></CommandCheck>"
+           "<CommandSuccessful TYPE=\"CCmdFail\"></CommandSuccessful>"
+           "<CommandFailed TYPE=\"NULL\"/></Element>"
+           "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+}
+
+class CServicePageMotorsTest : public CServiceWindowTest
+{
+protected:
+    int testRow(const SMotorPage& motor, int row)
+    {
+        return Layout::whole().firstRow(Layout::testPage(motor.subMode)) + row - 1;
+    }
+    // What the page shows: the tile's state (0 dark, 2 lit), OK and ESC shown, the status line.
+    std::string pageState(const SMotorPage& motor)
+    {
+        return onWinGet<std::string>([&] {
+            UIF::CUIFWidget* tile = row(testRow(motor, Page::eTile));
+            UIF::CUIFWidget* status = row(testRow(motor, Page::eStatus));
+            const char* text = status->getModel()->getTextProvider()->getText();
+            return "tile " + std::to_string(tile->getVisualState()) +
+                   (row(testRow(motor, Page::eOK))->isVisible() ? ", OK" : "") +
+                   (row(testRow(motor, Page::eESC))->isVisible() ? ", ESC" : "") + ", \"" +
+                   (text != nullptr ? text : "") + "\"";
+        });
+    }
+    bool waitForPage(const SMotorPage& motor, const std::string& state)
+    {
+        for (int ms = 0; ms < 3000; ms += 10)
+        {
+            if (pageState(motor) == state)
+                return true;
+            stepMs(10);
+        }
+        ADD_FAILURE() << "the page shows " << pageState(motor) << ", not " << state;
+        return false;
+    }
+    // Opens the page from the motors menu as the technician does, or, for a tile this machine
+    // does not show, by asking for its sub-mode as other means would.
+    void openPage(const SMotorPage& motor)
+    {
+        showMenuCard(11);
+        if (motor.tileX < 0)
+        {
+            ASSERT_TRUE(enterSubMode(motor.subMode));
+            return;
+        }
+        touch(motor.tileX + 27, motor.tileY + 22);
+        ASSERT_TRUE(waitForSubMode(motor.subMode));
+    }
+    void touchTile() { touch(132 + 27, 41 + 25); }
+};
+
+class ServicePageMotors : public CServicePageMotorsTest,
+                          public ::testing::WithParamInterface<SMotorPage>
+{
+};
+
+TEST_P(ServicePageMotors, TheTileRunsThePagesScriptAndOKOrESCEndTheTest)
+{
+    const SMotorPage& motor = GetParam();
+    const std::string line = std::string(motor.script) + " moving";
+    archive("servicescriptsstandard.zip",
+            {{std::string(motor.script) + ".xml", motorScript(line)}});
+    openPage(motor);
+    EXPECT_EQ(testCard(), motor.subMode);
+    EXPECT_EQ(pageState(motor), "tile 0, ESC, \"\"");
+
+    // A pass: the tile asks once for the start, the script's line shows, OK and ESC come back.
+    touchTile();
+    EXPECT_EQ(srcCommands.take(), Lines{"eStart"});
+    EXPECT_EQ(pageState(motor), "tile 2, \"" + line + "\"");
+    ASSERT_TRUE(waitForPage(motor, "tile 0, OK, ESC, \"Successful!\""));
+
+    // Run again and stopped: one stop, the script fails, ESC alone.
+    touchTile();
+    EXPECT_EQ(pageState(motor), "tile 2, \"" + line + "\"");
+    touchTile();
+    EXPECT_EQ(srcCommands.take(), (Lines{"eStart", "eStop"}));
+    ASSERT_TRUE(waitForPage(motor, "tile 0, ESC, \"Test failed!\""));
+
+    touch(273 + 20, 196 + 17); // ESC
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    EXPECT_EQ(modeMessages().take(), (Lines{"confirmed Cancelled", "change Service::Idle"}));
+    EXPECT_EQ(rootCard(), 0);
+    EXPECT_EQ(menuCard(), 11);
+
+    // Entered again: a fresh page; a pass confirmed with OK.
+    openPage(motor);
+    EXPECT_EQ(pageState(motor), "tile 0, ESC, \"\"");
+    touchTile();
+    ASSERT_TRUE(waitForPage(motor, "tile 0, OK, ESC, \"Successful!\""));
+    touch(223 + 20, 196 + 17); // OK
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    EXPECT_EQ(modeMessages().take(), (Lines{"confirmed OK", "change Service::Idle"}));
+    EXPECT_EQ(menuCard(), 11);
+}
+
+TEST_P(ServicePageMotors, AMissingScriptSaysItFailedToLoadAndOffersOnlyESC)
+{
+    const SMotorPage& motor = GetParam();
+    ASSERT_TRUE(std::filesystem::remove(m_machine.data() / "servicescriptsstandard.zip"));
+    archive("servicescriptsstandard.zip", {{"Other.xml", motorScript("other")}});
+    openPage(motor);
+    touchTile();
+    EXPECT_EQ(srcCommands.take(), Lines{"eStart"});
+    EXPECT_EQ(pageState(motor), std::string("tile 0, ESC, \"Failed to Load: "
+                                            "servicescriptsstandard.zip|") +
+                                    motor.script + ".xml\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(ServicePages, ServicePageMotors, ::testing::ValuesIn(MotorPages),
+                         [](const ::testing::TestParamInfo<SMotorPage>& info) {
+                             return std::string(info.param.letter);
+                         });
+
+class ServicePageMotorsMenu : public CServicePageMotorsTest
+{
+};
+
+TEST_F(ServicePageMotorsMenu, TheMenuAndTheStandardPageAreTheirTables)
+{
+    expectPageDump(Layout::menuPage(11), "service_page_motors_menu");
+    expectPageDump(Layout::testPage(68), "service_page_5a");
+    expectPageDump(Layout::testPage(81), "service_page_5f");
+}
+
+TEST_F(ServicePageMotorsMenu, TheMenuShowsSevenTilesAndItsESCLeadsToTheMainMenu)
+{
+    touch(112 + 48, 84 + 23); // the main menu's "5"
+    EXPECT_EQ(menuCard(), 11);
+    expectScreen("service_page_motors_menu");
+    // Where "d" and "i" would be, nothing reacts.
+    touch(210 + 27, 30 + 22);
+    touch(210 + 27, 178 + 22);
+    stepMs(300);
+    EXPECT_EQ(modeMessages().take(), Lines{});
+    EXPECT_EQ(subMode(), SYMI::Idle);
+    touch(273 + 20, 196 + 17);
+    EXPECT_EQ(menuCard(), 0);
+}
+
+TEST_F(ServicePageMotorsMenu, PageFiveAInEachTestState)
+{
+    const SMotorPage& motor = MotorPages[0];
+    archive("servicescriptsstandard.zip",
+            {{"TestSteppingMotorNPX.xml", motorScript("Needle stepper: moving")}});
+    openPage(motor);
+    expectScreen("service_page_5a_idle");
+    touchTile();
+    expectScreen("service_page_5a_running");
+    ASSERT_TRUE(waitForPage(motor, "tile 0, OK, ESC, \"Successful!\""));
+    expectScreen("service_page_5a_passed");
+    touchTile();
+    touchTile();
+    ASSERT_TRUE(waitForPage(motor, "tile 0, ESC, \"Test failed!\""));
+    expectScreen("service_page_5a_failed");
+}
+
+// The main road with the shipped test: the main menu's "5", tile "a", the page's tile runs
+// TestSteppingMotorNPX on the emulator, its lines show, then "Successful!" with OK; OK confirms
+// and the motors menu shows again.
+TEST_F(ServicePageMotorsMenu, TheShippedStitchWidthTestRunsFromThePageAndOKLeadsBack)
+{
+    const SMotorPage& motor = MotorPages[0];
+    touch(112 + 48, 84 + 23);
+    touch(8 + 27, 30 + 22);
+    ASSERT_TRUE(waitForSubMode(SYMI::TestSteppingMotorNPX));
+    touchTile();
+    EXPECT_EQ(srcCommands.take(), Lines{"eStart"});
+    ASSERT_TRUE(waitForPage(motor, "tile 2, \"Stitch width stepper: 128 steps forward\""));
+    ASSERT_TRUE(waitForPage(motor, "tile 0, OK, ESC, \"Successful!\""));
+    touch(223 + 20, 196 + 17);
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    EXPECT_EQ(modeMessages().take(), (Lines{"confirmed OK", "change Service::Idle"}));
+    EXPECT_EQ(menuCard(), 11);
+}
+
+} // namespace servicewindowtest
