@@ -201,6 +201,10 @@ TEST_F(EbySnapshot, TheFilesHoldVersionThreadsDesignsHoopAndReferenceStitch)
     selectHoop(3);
     ASSERT_TRUE(save());
     EXPECT_EQ(positionNumbers(), numbers(3, {0, 0}));
+    // Restored, it selects its hoop and brings no designs.
+    selectHoop(4);
+    EXPECT_EQ(restore(), std::make_pair(3, false));
+    EXPECT_EQ(selectedHoop(), 3);
 }
 
 // Into a fresh model: the designs come back stitch by stitch where they were, with their
@@ -258,6 +262,9 @@ TEST_F(EbySnapshot, ABrokenSnapshotLeavesTheModelAsItWas)
     std::string newerPosition = xml;
     newerPosition.replace(xml.find("2 "), 2, "3 ");
     ASSERT_NE(newerPosition, xml);
+    std::string noHoop = xml;
+    noHoop.replace(xml.find("2 1 "), 4, "2 7 ");
+    ASSERT_NE(noHoop, xml);
 
     struct SCase
     {
@@ -276,6 +283,7 @@ TEST_F(EbySnapshot, ABrokenSnapshotLeavesTheModelAsItWas)
         {"no position file", dat, std::nullopt, -1, 4},
         {"position file of version 3", dat, newerPosition, -1, 4},
         {"position file cut short", dat, xml.substr(0, xml.find("2 ") + 4), -1, 4},
+        {"position file naming hoop 7", dat, noHoop, -1, 4},
         {"no files", std::nullopt, std::nullopt, -1, 4},
     };
     for (const SCase& c : cases)
