@@ -98,6 +98,17 @@ void drain(int fd)
     }
 }
 
+// Sends the program SIGTERM, reads its output to the end and reaps it: whether it exited with 0.
+bool terminateAndReap(pid_t pid, int fd)
+{
+    ::kill(pid, SIGTERM);
+    drain(fd);
+    ::close(fd);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 class TempMachine
 {
 public:
@@ -139,13 +150,9 @@ void BM_T52simStartBootExit(benchmark::State& state)
             break;
         }
         Clock::time_point booted = Clock::now();
-        ::kill(pid, SIGTERM);
-        drain(fd);
-        ::close(fd);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const bool exited = terminateAndReap(pid, fd);
         Clock::time_point ended = Clock::now();
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (!exited)
         {
             state.SkipWithError("t52sim did not exit with 0");
             break;
@@ -185,13 +192,9 @@ void BM_T52simSigtermDuringLargeScriptLoad(benchmark::State& state)
             break;
         }
         Clock::time_point signalled = Clock::now();
-        ::kill(pid, SIGTERM);
-        drain(fd);
-        ::close(fd);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const bool exited = terminateAndReap(pid, fd);
         Clock::time_point ended = Clock::now();
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (!exited)
         {
             state.SkipWithError("t52sim did not exit with 0");
             break;

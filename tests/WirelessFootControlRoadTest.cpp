@@ -1,11 +1,12 @@
 // The wireless foot control on the whole machine booted in this process on the virtual clock:
 // a radio receiver played by an outside program (tests/wireless_receiver.py, python3's standard
-// library only, written from data/README.md) connects to the host channel on 127.0.0.1:58099,
-// answers the machine's request for the ids with this machine's id (the one in the data copy's
-// EEPROM) and foot control F, and sends F's packets. The foot control reads the wireless points
-// ("MSS_ManualSpeedSensor" names "aiWirelessFootControl" and "diWirelessFootControlConnection")
-// and its set messages reach the test, which plays the upper shaft control as the foot
-// control's own road test does. The machine's port is held under its lock file for the test.
+// library only, written from data/README.md) connects to the host channel on 127.0.0.1, on the
+// port the system picked for the test's machine (never the machine's fixed one, which another
+// program may hold), answers the machine's request for the ids with this machine's id (the one
+// in the data copy's EEPROM) and foot control F, and sends F's packets. The foot control reads
+// the wireless points ("MSS_ManualSpeedSensor" names "aiWirelessFootControl" and
+// "diWirelessFootControlConnection") and its set messages reach the test, which plays the upper
+// shaft control as the foot control's own road test does.
 #include "io/IOPI/IAnalogInput.h"
 #include "io/IOPI/IIOPointMGR.h"
 #include "io/UCSWin32/CCommunicationChannelTcpIp.h"
@@ -14,6 +15,7 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "platform/win/WinSocket.h"
 #include "sensors_inputs/MSSI/CMsgMSSResult.h"
 #include "sensors_inputs/MSSI/CMsgMSSSet.h"
 #include "sensors_inputs/MSSQD5/CManualSpeedSensor.h"
@@ -24,6 +26,7 @@
 #include "sensors_inputs/WFC/CWirelessFootControlMGR.h"
 #include "sensors_inputs/WFCI/CMsgWFCNewFootControlDetected.h"
 #include "tests/RoadTestSupport.h"
+#include "tests/T52ProcessTools.h"
 #include "ui_utilities/UICI/CMsgUICMessageBoxShow.h"
 
 #include <gtest/gtest.h>
@@ -185,35 +188,42 @@ private:
     int m_out = -1;
 };
 
+// This machine's id in the data folder's EEPROM (the unique-id record, bytes 2 to 6 at 4080),
+// and the foot control reading the wireless points.
+void prepareData(const fs::path& data)
+{
+    std::string eeprom(4096, '\xFF');
+    eeprom.replace(4082, 5, "\x11\x22\x33\x44\x55");
+    std::ofstream(data / "EEPROM", std::ios::binary | std::ios::trunc) << eeprom;
+    const fs::path mss = data / "V" / "MSS_ManualSpeedSensor1.xml";
+    std::ifstream in(mss);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    for (auto [from, to] :
+         {std::pair<std::string, std::string>{"\"diFootControlConnection\"",
+                                              "\"diWirelessFootControlConnection\""},
+          {"\"aiFootControl\"", "\"aiWirelessFootControl\""}})
+    {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    std::ofstream(mss, std::ios::trunc) << text;
+}
+
 class WirelessFootControlRoad : public t52road::CProbedMachineTest<CProbe>
 {
 protected:
     void SetUp() override
     {
-        // The machine's own port, shared with the other test that listens on it.
-        m_lock = ::open("/tmp/t52-host-channel-58099.lock", O_CREAT | O_RDWR, 0666);
-        ASSERT_GE(m_lock, 0);
-        ASSERT_EQ(0, ::flock(m_lock, LOCK_EX));
-        const fs::path data = m_machine.dir / "AppData";
-        // This machine's id in the EEPROM's unique-id record (bytes 2 to 6 at 4080).
-        std::string eeprom(4096, '\xFF');
-        eeprom.replace(4082, 5, "\x11\x22\x33\x44\x55");
-        std::ofstream(data / "EEPROM", std::ios::binary | std::ios::trunc) << eeprom;
-        // The foot control reads the wireless points.
-        const fs::path mss = data / "V" / "MSS_ManualSpeedSensor1.xml";
-        std::ifstream in(mss);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        for (auto [from, to] :
-             {std::pair<std::string, std::string>{"\"diFootControlConnection\"",
-                                                  "\"diWirelessFootControlConnection\""},
-              {"\"aiFootControl\"", "\"aiWirelessFootControl\""}})
-        {
-            const size_t at = text.find(from);
-            ASSERT_NE(at, std::string::npos) << from;
-            text.replace(at, from.size(), to);
-        }
-        std::ofstream(mss, std::ios::trunc) << text;
+        // A receiver that closed leaves its pipe: an order then must not end the test.
+        std::signal(SIGPIPE, SIG_IGN);
+        // The machine's fixed port held by another program, as it may be on a developer's PC:
+        // the road does not need it (taken here unless someone holds it already).
+        std::string error;
+        m_fixedPortHolder = WinSocket::listenTcp(
+            "127.0.0.1", UCSWin32::CCommunicationChannelTcpIp::kPort, 1, error);
+        prepareData(m_machine.dir / "AppData");
         CProbedMachineTest::SetUp();
         // The test plays the upper shaft control.
         if (m_started)
@@ -227,14 +237,13 @@ protected:
     {
         m_receiver.reset();
         CProbedMachineTest::TearDown();
-        if (m_lock >= 0)
-        {
-            ::flock(m_lock, LOCK_UN);
-            ::close(m_lock);
-        }
     }
 
-    const char* hostPort() const override { return "58099"; }
+    // The port the machine's host channel listens on.
+    static std::string port()
+    {
+        return std::to_string(UCSWin32::CCommunicationChannelTcpIp::getInstance()->getBoundPort());
+    }
 
     // Waits (at most 20 s of real time: the receiver is a real program) until done says so.
     static bool waitFor(const std::function<bool()>& done)
@@ -300,8 +309,8 @@ protected:
                                  " " + std::to_string(mode) + " 3000");
     }
 
-    int m_lock = -1;
     std::unique_ptr<CReceiverProgram> m_receiver;
+    std::shared_ptr<WinSocket> m_fixedPortHolder;
 };
 
 // Position 500 reads 80 + trunc(200 x 101 / 400) = 130 on the wired scale, forward with
@@ -326,7 +335,7 @@ TEST_F(WirelessFootControlRoad, AReceiverOnTheHostChannelDrivesTheFootControl)
     OXF::stepMs(1000);
     EXPECT_EQ(mssState(), "runConnect_stop");
 
-    m_receiver = std::make_unique<CReceiverProgram>("58099");
+    m_receiver = std::make_unique<CReceiverProgram>(port());
     ASSERT_EQ(m_receiver->order("connect"), "ok connect");
     ASSERT_EQ(m_receiver->order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
     Lines seen;
@@ -379,7 +388,7 @@ TEST_F(WirelessFootControlRoad, AReceiverOnTheHostChannelDrivesTheFootControl)
 TEST_F(WirelessFootControlRoad, ASilentReceiverIsLetGoSoTheNextOneIsServed)
 {
     ASSERT_TRUE(m_started);
-    m_receiver = std::make_unique<CReceiverProgram>("58099");
+    m_receiver = std::make_unique<CReceiverProgram>(port());
     ASSERT_EQ(m_receiver->order("connect"), "ok connect");
     ASSERT_EQ(m_receiver->order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
     EXPECT_TRUE(waitFor([this] {
@@ -392,7 +401,7 @@ TEST_F(WirelessFootControlRoad, ASilentReceiverIsLetGoSoTheNextOneIsServed)
         return UCSWin32::CCommunicationChannelTcpIp::getInstance()->getState() == 1;
     })) << "listening for the next receiver";
 
-    CReceiverProgram next("58099");
+    CReceiverProgram next(port());
     ASSERT_EQ(next.order("connect"), "ok connect");
     ASSERT_EQ(next.order("packet " + std::string(kFootF) + " 500 1 3000"), "ok packet");
     EXPECT_TRUE(inputReads(130));
@@ -404,14 +413,14 @@ TEST_F(WirelessFootControlRoad, ASilentReceiverIsLetGoSoTheNextOneIsServed)
 TEST_F(WirelessFootControlRoad, AMegabyteOfJunkThenACloseLeavesTheLinkToTheNextReceiver)
 {
     ASSERT_TRUE(m_started);
-    m_receiver = std::make_unique<CReceiverProgram>("58099");
+    m_receiver = std::make_unique<CReceiverProgram>(port());
     ASSERT_EQ(m_receiver->order("connect"), "ok connect");
     ASSERT_EQ(m_receiver->order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
     ASSERT_EQ(m_receiver->order("junk 1048576"), "ok junk");
     ASSERT_EQ(m_receiver->order("close"), "ok close");
     const auto closed = std::chrono::steady_clock::now();
 
-    CReceiverProgram next("58099");
+    CReceiverProgram next(port());
     ASSERT_EQ(next.order("connect"), "ok connect");
     ASSERT_EQ(next.order("packet " + std::string(kFootF) + " 500 1 3000"), "ok packet");
     EXPECT_TRUE(inputReads(130));
@@ -431,7 +440,7 @@ TEST_F(WirelessFootControlRoad, AFloodOfEverNewFeetWhilePairingKeepsTheMachineBo
     ::getrusage(RUSAGE_SELF, &before);
     const uint64_t pooled =
         WFCI::CMsgWFCNewFootControlDetected::getMemoryPool().getHeapAllocationCount();
-    m_receiver = std::make_unique<CReceiverProgram>("58099");
+    m_receiver = std::make_unique<CReceiverProgram>(port());
     ASSERT_EQ(m_receiver->order("connect"), "ok connect");
     ASSERT_EQ(m_receiver->order("ids ffffffffff ffffffffff"), "ok ids");
     ASSERT_EQ(m_receiver->order("flood 100000"), "ok flood");
@@ -451,6 +460,97 @@ TEST_F(WirelessFootControlRoad, AFloodOfEverNewFeetWhilePairingKeepsTheMachineBo
     ::getrusage(RUSAGE_SELF, &after);
     // Unbounded, the candidates alone took 2.4 KB each: 240 MB.
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 40L * 1024) << "KB";
+}
+
+// A receiver that goes after the machine asked for its ids (before it answered) leaves them
+// unread: the next receiver is asked, and its foot control drives the input (the ids were once
+// asked only at the first connection, and no pedal drove the machine for the rest of the run).
+TEST_F(WirelessFootControlRoad, AReceiverGoneBeforeItsIdsLeavesTheRequestToTheNext)
+{
+    ASSERT_TRUE(m_started);
+    m_receiver = std::make_unique<CReceiverProgram>(port());
+    ASSERT_EQ(m_receiver->order("connect"), "ok connect");
+    ASSERT_EQ(m_receiver->order("request"), "ok request");
+    ASSERT_EQ(m_receiver->order("close"), "ok close");
+    EXPECT_TRUE(waitFor([] {
+        return UCSWin32::CCommunicationChannelTcpIp::getInstance()->getState() == 1;
+    })) << "listening for the next receiver";
+
+    CReceiverProgram next(port());
+    ASSERT_EQ(next.order("connect"), "ok connect");
+    ASSERT_EQ(next.order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
+    ASSERT_EQ(next.order("packet " + std::string(kFootF) + " 500 1 3000"), "ok packet");
+    EXPECT_TRUE(inputReads(130));
+}
+
+// The host channel's port held by another program when the machine boots: the link asks for it
+// again every second and serves the receiver once the port is free (it once stayed silent for
+// the whole run).
+class WirelessFootControlBusyPort : public WirelessFootControlRoad
+{
+protected:
+    WirelessFootControlBusyPort()
+    {
+        std::string error;
+        m_holder = WinSocket::listenTcp("127.0.0.1", 0, 1, error);
+        if (m_holder)
+            m_busyPort = std::to_string(m_holder->getLocalPort());
+    }
+    const char* hostPort() const override { return m_busyPort.c_str(); }
+
+    std::shared_ptr<WinSocket> m_holder;
+    std::string m_busyPort = "0";
+};
+
+TEST_F(WirelessFootControlBusyPort, ThePortIsAskedForAgainUntilItIsFree)
+{
+    ASSERT_TRUE(m_started);
+    ASSERT_NE(m_holder, nullptr);
+    UCSWin32::CCommunicationChannelTcpIp* channel =
+        UCSWin32::CCommunicationChannelTcpIp::getInstance();
+    OXF::stepMs(3000);
+    EXPECT_EQ(channel->getState(), 0) << "refused while the port is held";
+    m_holder.reset();
+    OXF::stepMs(1000);
+    EXPECT_TRUE(waitFor([channel] { return channel->getState() == 1; })) << "listening";
+    EXPECT_EQ(port(), m_busyPort);
+    m_receiver = std::make_unique<CReceiverProgram>(port());
+    ASSERT_EQ(m_receiver->order("connect"), "ok connect");
+    ASSERT_EQ(m_receiver->order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
+    ASSERT_EQ(packet(kFootF, 500), "ok packet");
+    EXPECT_TRUE(inputReads(130));
+}
+
+// SIGTERM to a machine whose receiver sends a packet every 10 ms: the wireless foot control lets
+// the receiver go before its channel callback, so no receive completes without it, and the
+// machine ends in order (it once aborted on the channel's assertion in 9 of 10 runs). The
+// machine is a program of its own here, on a port the system picked, which its boot log names.
+TEST(WirelessFootControlEnd, ASigtermWhileTheReceiverSendsEndsTheMachineInOrder)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::string listens = "boot: UCS comHostViaTcpIp listens on 127.0.0.1:";
+    for (int run = 0; run < 20; ++run)
+    {
+        SCOPED_TRACE("run " + std::to_string(run));
+        t52process::CMachineCopy machine;
+        ASSERT_FALSE(machine.dir.empty());
+        prepareData(machine.data());
+        t52process::CMachineRun program;
+        ASSERT_TRUE(program.start(machine.dir));
+        ASSERT_TRUE(program.readUntil("boot: SYM started")) << program.text();
+        const auto& lines = program.lines();
+        const auto said = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind(listens, 0) == 0;
+        });
+        ASSERT_NE(said, lines.end()) << program.text();
+        CReceiverProgram receiver(said->substr(listens.size()));
+        ASSERT_EQ(receiver.order("connect"), "ok connect");
+        ASSERT_EQ(receiver.order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
+        ASSERT_EQ(receiver.order("stream " + std::string(kFootF) + " 0 10"), "ok stream");
+        ASSERT_TRUE(program.signal(SIGTERM));
+        EXPECT_EQ(program.waitForExit(), 0) << program.text();
+        EXPECT_EQ(program.text().find("Assertion failed"), std::string::npos) << program.text();
+    }
 }
 
 } // namespace WirelessFootControlRoad

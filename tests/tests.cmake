@@ -69,6 +69,6 @@ endif()
 
 # The booted machine's screens compare with golden pictures of ui_framework/tests/golden.
 target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")
-# The wireless receiver reconnects to the machine's fixed loopback port while the machine listens
-# there again: nobody else may take or probe the port meanwhile.
+# The wireless receiver reconnects to the loopback port the machine picked while the machine
+# listens there again: nobody else may take or probe the port meanwhile.
 set(T52_SERIAL_TESTS "WirelessFootControlRoad.*")

@@ -7,11 +7,14 @@ and exit 1). Every wait is bounded.
 
     connect                      connect to 127.0.0.1:PORT, retrying until the channel listens
     ids MACHINE FOOT             await the machine's 'M', answer "ACK", 'm' and the two ids
+    request                      await the machine's 'M' and answer nothing
     packet FOOT POSITION MODE BATTERY
                                  send 'f' and the foot control's 11-byte data packet
     raw HEX                      send the bytes as they are
     junk COUNT                   send COUNT bytes of junk (the same every time)
     flood COUNT                  send COUNT data packets, each of another foot control
+    stream FOOT POSITION PERIOD  from now on send one of the foot control's packets (mode 1,
+                                 battery 3000) every PERIOD ms, until the machine goes or quit
     close                        drop the connection abruptly (a reset, no orderly close)
     quit
 
@@ -22,6 +25,7 @@ import random
 import socket
 import struct
 import sys
+import threading
 import time
 
 TIMEOUT_S = 30.0
@@ -80,6 +84,10 @@ def main():
                 fail("expected 'M', got %r" % request)
             sock.sendall(b"ACK")
             sock.sendall(b"m" + bytes.fromhex(words[1]) + bytes.fromhex(words[2]))
+        elif order == "request":
+            request = read_exactly(sock, 1)
+            if request != b"M":
+                fail("expected 'M', got %r" % request)
         elif order == "packet":
             foot = bytes.fromhex(words[1])
             position, mode, battery = (int(w) for w in words[2:5])
@@ -95,6 +103,22 @@ def main():
                 foot = b"F" + i.to_bytes(3, "little") + b"\x80"
                 packets += b"f" + foot + struct.pack("<HBHB", 300 + i % 400, 0, 3000, 0)
             sock.sendall(bytes(packets))
+        elif order == "stream":
+            foot = bytes.fromhex(words[1])
+            packet = b"f" + foot + struct.pack("<HBHB", int(words[2]), 1, 3000, 0)
+            period = int(words[3]) / 1000.0
+            sock.sendall(packet)
+
+            def stream(sock=sock, packet=packet, period=period):
+                # Ends quietly once the machine has gone.
+                try:
+                    while True:
+                        time.sleep(period)
+                        sock.sendall(packet)
+                except OSError:
+                    pass
+
+            threading.Thread(target=stream, daemon=True).start()
         elif order == "close":
             sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             sock.close()

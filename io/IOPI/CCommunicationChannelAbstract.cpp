@@ -3,6 +3,8 @@
 #include "io/IOPI/ICommunicationChannelCB.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <utility>
+
 namespace IOPI
 {
 
@@ -94,34 +96,38 @@ bool CCommunicationChannelAbstract::isConnected()
     return m_connected;
 }
 
+// A completion finds no callback when its user let the callback go while the request was
+// out (the user ends): the completion is nobody's and is dropped, its flags cleared all the same.
 void CCommunicationChannelAbstract::notifyConnected()
 {
-    TCSI_ASSERT(m_callback != nullptr && !m_connected);
+    TCSI_ASSERT(!m_connected);
     m_connected = true;
-    m_callback->onConnected();
+    if (m_callback != nullptr)
+        m_callback->onConnected();
 }
 
 void CCommunicationChannelAbstract::notifyDisconnected()
 {
-    TCSI_ASSERT(m_callback != nullptr);
     m_connected = false;
     m_active = false;
     m_receivePending = false;
     m_sendPending = false;
-    m_callback->onDisconnected();
+    if (m_callback != nullptr)
+        m_callback->onDisconnected();
 }
 
 void CCommunicationChannelAbstract::notifyDataReceived(uint32_t count)
 {
-    TCSI_ASSERT(m_callback != nullptr && m_receivePending);
-    m_receivePending = false;
+    // No receive out: one the user's deactivation overtook.
+    if (!std::exchange(m_receivePending, false) || m_callback == nullptr)
+        return;
     m_callback->onDataReceived(count);
 }
 
 void CCommunicationChannelAbstract::notifyDataSent(uint32_t count)
 {
-    TCSI_ASSERT(m_callback != nullptr && m_sendPending);
-    m_sendPending = false;
+    if (!std::exchange(m_sendPending, false) || m_callback == nullptr)
+        return;
     m_callback->onDataSent(count);
 }
 

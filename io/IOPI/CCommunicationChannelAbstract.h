@@ -8,6 +8,8 @@
 // Every public operation and every completion runs under the lock, so the callback is called
 // with it held (callbacks must not block; they post to their own statechart). The concrete
 // channel supplies the do-operations and reports its completions through the notify-operations.
+// A completion that finds no callback (removed while a request was out) or no request pending
+// is dropped: the user that let its callback go ends, and nothing waits for it.
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMutex.h"

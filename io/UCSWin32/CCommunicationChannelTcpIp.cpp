@@ -7,6 +7,7 @@
 #include "platform/oxf/OMReactive.h"
 #include "platform/oxf/OMThread.h"
 #include "platform/win/WinSocket.h"
+#include "runtime/SYM/CBootLog.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace UCSWin32
 {
@@ -212,7 +214,12 @@ bool CCommunicationChannelTcpIp::doActivate()
     }
     m_listening = listening;
     m_boundPort = listening->getLocalPort();
-    // A port the system picked is kept for the next activations, so a host finds it again.
+    // A port the system picked is kept for the next activations, so a host finds it again; the
+    // boot log says where a host program (a receiver) reaches the machine.
+    if (!std::exchange(m_portSaid, true))
+        SYM::CBootLog::write("UCS", (std::string(m_name) + " listens on " + kAddress + ":" +
+                                     std::to_string(m_boundPort))
+                                        .c_str());
     if (m_port == 0)
         m_port = m_boundPort;
     m_state = eListening;

@@ -104,6 +104,8 @@ private:
     int m_state = eClosed;
     uint32_t m_activation = 0;
     bool m_receiveWhatArrived = false;
+    // The boot log said the port once.
+    bool m_portSaid = false;
     std::unique_ptr<OMThread> m_receiveThread;
     std::unique_ptr<OMThread> m_sendThread;
     std::unique_ptr<CHelper> m_receiveWorker;

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <string>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -280,6 +281,34 @@ TEST_F(UCSWin32Channel, OneReceiveTakesItsBytesAcrossPiecesAndASendArrivesExactl
                                                      "disconnected"}));
 }
 
+// A user that ends lets its callback go while its receive and send are out (the wireless foot
+// control at the machine's end, while its receiver sends): the completions find no callback and
+// are dropped, where they once ended the process on an assertion. The channel is whole after.
+TEST_F(UCSWin32Channel, CompletionsAfterTheCallbackWentAreDropped)
+{
+    CCommunicationChannelTcpIp& channel = make();
+    CHostUser user(channel);
+    ASSERT_TRUE(channel.setCallback(&user));
+    ASSERT_TRUE(channel.activate());
+    CHostClient client("basic", channel.getBoundPort());
+    ASSERT_TRUE(user.waitFor("connected"));
+    char buffer[10] = {0};
+    ASSERT_TRUE(channel.receive(buffer, 10));
+    ASSERT_TRUE(channel.removeCallback(&user));
+    // The greeting makes the client send its ten bytes: both requests complete without a user.
+    ASSERT_TRUE(channel.send("!", 1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (channel.getState() != 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_EQ(2, channel.getState()) << "connected, nothing out";
+    EXPECT_EQ(std::string(buffer, 10), "abcdefghij");
+    EXPECT_EQ(user.take(), std::vector<std::string>{"connected"});
+    EXPECT_TRUE(channel.deactivate());
+    EXPECT_EQ(0, channel.getState());
+    EXPECT_NE(0, client.result()) << "the client saw its peer go before its answer";
+    EXPECT_EQ(user.take(), std::vector<std::string>{}) << "nobody is told";
+}
+
 TEST_F(UCSWin32Channel, ZeroBytesCompleteAtOnceAndOneSendAtATimeTakesAllItsBytes)
 {
     CCommunicationChannelTcpIp& channel = make();
@@ -449,7 +478,13 @@ TEST_F(UCSWin32Channel, TheMachinesChannelListensOnItsPortOnLoopback)
         EXPECT_TRUE(user.waitFor("connected"));
     }
     else
-        ADD_FAILURE() << "port 58099 is taken by another program on this machine";
+    {
+        CCommunicationChannelTcpIp::deleteInstance();
+        ::flock(lock, LOCK_UN);
+        ::close(lock);
+        GTEST_SKIP() << "port 58099 is taken by another program on this machine: the machine's "
+                        "fixed port cannot be tried here";
+    }
     CCommunicationChannelTcpIp::deleteInstance();
     EXPECT_EQ(nullptr, CCommunicationChannelTcpIp::getInstance());
     ::flock(lock, LOCK_UN);

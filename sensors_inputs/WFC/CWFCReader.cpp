@@ -28,7 +28,13 @@ CWFCReader::CWFCReader(OMThread* thread) : OMReactive(thread)
 
     // Entered at the start and after every disconnection: a channel that serves one peer per
     // activation listens for the next one.
-    disconnected.onEntry([this] { activateChannel(); }).on<evWFCChannelConnected>(reader);
+    disconnected.onEntry([this] { activateChannel(); })
+        .on<evWFCChannelConnected>(reader)
+        // A port another program holds may be free later: asked again until it listens.
+        .timeout(2, RETRY_MS, [this, &disconnected] {
+            if (m_activationRefused)
+                transitionTo(disconnected);
+        });
     reader
         .on<evWFCResetChannel>(reader,
                                [this] {
@@ -159,9 +165,13 @@ void CWFCReader::dropSilentPeer()
 void CWFCReader::activateChannel()
 {
     TCSI_ASSERT(m_channel != nullptr);
-    if (!m_channel->activate())
+    m_activationRefused = !m_ending && !m_channel->activate();
+    if (!m_activationRefused)
+        m_refusalSaid = false;
+    else if (!std::exchange(m_refusalSaid, true))
         WFC::trace(TCSI::eError, "channel \"" + m_channelName +
-                                     "\" refused its activation; the wireless link stays passive");
+                                     "\" refused its activation; it is asked again every " +
+                                     std::to_string(RETRY_MS) + " ms until it listens");
 }
 
 void CWFCReader::abort(SRead& read)
@@ -193,6 +203,9 @@ void CWFCReader::initialize(SYMI::CStepTokenPtr token)
 
 void CWFCReader::prepareTerminate(SYMI::CStepTokenPtr token)
 {
+    // Called on the wireless thread before the events of the channel's last disconnection are
+    // taken: the channel, whose callback goes, is not asked to listen again.
+    m_ending = true;
     post(new evWFCPrepareTerminate(token));
 }
 

@@ -4,6 +4,7 @@
 //     ROOT
 //       disconnected (default)   (entry: activate the channel, so that it serves a peer)
 //                                ChannelConnected -> Reader
+//                                after RETRY_MS, the activation refused: -> disconnected again
 //       Reader                   ResetChannel (the channel closed): abort the current read,
 //                                deactivate and activate the channel -> Reader again
 //                                ChannelDisconnected: abort both reads -> disconnected
@@ -28,7 +29,9 @@
 // A channel that cannot is asked for exactly the bytes of each request.
 //
 // A channel that refuses its activation (a busy port: another program, a second machine on the
-// same PC) leaves the link passive with an error trace naming the channel. Made by the
+// same PC) is asked again every RETRY_MS until it listens; the first refusal of a row is said in
+// an error trace naming the channel. Once the reader is asked to terminate, the channel is not
+// activated any more. Made by the
 // controller on the wireless foot control's thread, where every event is taken and every
 // requester is told; the channel's notifications arrive as events through CChannelCB.
 #pragma once
@@ -57,6 +60,8 @@ public:
     static constexpr uint32_t SILENCE_MS = 5000;
     // Bytes received at once where the channel delivers what has arrived.
     static constexpr uint32_t BLOCK = 4096;
+    // A channel that refused its activation is asked again this much later.
+    static constexpr uint32_t RETRY_MS = 1000;
 
     explicit CWFCReader(OMThread* thread);
     ~CWFCReader() override;
@@ -100,6 +105,8 @@ private:
     static constexpr int32_t SERVED = -1;
 
     void post(OMEvent* event);
+    // Asks the channel to listen for a peer (not once terminating); a refusal is remembered for
+    // the retry and said when it is the first of a row.
     void activateChannel();
     // The current read is served from the block, or the channel is asked for bytes.
     void fetch();
@@ -114,6 +121,11 @@ private:
     std::string m_channelName;
     SRead m_current;
     SRead m_queued;
+    // The channel refused the last activation; the refusal was said.
+    bool m_activationRefused = false;
+    bool m_refusalSaid = false;
+    // Asked to terminate: the channel is left as it is.
+    bool m_ending = false;
     bool m_blocks = false;
     std::vector<char> m_block;
     uint32_t m_blockBegin = 0;

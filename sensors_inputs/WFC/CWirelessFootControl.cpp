@@ -294,7 +294,12 @@ void CWirelessFootControl::prepareTerminate(SYMI::CStepTokenPtr token)
 
 void CWirelessFootControl::terminateCommunication(const SYMI::CStepTokenPtr& token)
 {
-    TCSI_ASSERT_TEXT(m_channel != nullptr && m_channel->removeCallback(m_channelCallback.get()),
+    TCSI_ASSERT_TEXT(m_channel != nullptr, "the wireless foot control ends without its channel");
+    // The receiver is let go first, so no completion of the channel is out once the callback
+    // goes (a receiver that sends while the machine ends); a channel that is not active answers
+    // false, which is no fault.
+    static_cast<void>(m_channel->deactivate());
+    TCSI_ASSERT_TEXT(m_channel->removeCallback(m_channelCallback.get()),
                      "the wireless channel refused to let its callback go");
     m_reader->prepareTerminate(token);
     m_writer->prepareTerminate(token);
@@ -360,13 +365,12 @@ void CWirelessFootControl::onCommandExecutionFailed()
 {
     // A receiver that does not complete the handshake would keep every other receiver out for
     // as long as it stays: it is let go, and the channel serves the next one.
-    if (m_currentCommand == m_readIds && !m_idsRead && m_channel != nullptr)
-    {
+    // (One that went meanwhile is gone already.)
+    if (m_currentCommand == m_readIds && !m_idsRead && m_channel != nullptr &&
+        m_channel->deactivate())
         trace(TCSI::eWarning, std::string("the receiver on channel \"") + CHANNEL +
                                   "\" did not answer the request for its ids: it is let go, so "
                                   "that the next receiver is served");
-        static_cast<void>(m_channel->deactivate());
-    }
     post(new evWFCCommandExecutionFailed());
 }
 

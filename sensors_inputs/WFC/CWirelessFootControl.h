@@ -1,15 +1,17 @@
 // The wireless foot control: the controller of the radio receiver's link on the channel
 // "ioWirelessData". It owns the reader, the writer, the channel callback and the eight commands;
 // whenever it is idle it reads one distribution byte and starts the command the byte asks for
-// ('N': set-ids, 'f': foot-control data), one at a time. The first connection runs the read-ids
-// command first. It publishes TAV_WIRELESS_AVAILABLE, carries the record
-// "WFC_CWirelessFootControl", and unpairs on CMsgWFCRejectAllFeetControls.
+// ('N': set-ids, 'f': foot-control data), one at a time. A connection runs the read-ids command
+// first until a receiver has answered it (one that went before it answered leaves it to the
+// next); later connections are not asked again. It publishes TAV_WIRELESS_AVAILABLE, carries the
+// record "WFC_CWirelessFootControl", and unpairs on CMsgWFCRejectAllFeetControls.
 //
 //     ROOT
 //       state_16 (default)       not connected
 //                                ChannelConnected: availability true -> working
 //                                ChannelDisconnected: availability false (stays)
-//                                PrepareTerminate: detach -> terminated
+//                                PrepareTerminate: detach (the receiver let go first, then the
+//                                channel callback) -> terminated
 //       working                  ChannelDisconnected: availability false, input 0 -> state_16
 //                                PrepareTerminate: detach -> terminated
 //         idle (default)         (entry: start the pending command, else read one byte)

@@ -359,6 +359,20 @@ protected:
         OXF::waitAllIdle();
         return m_wire.take();
     }
+    // The receiver goes; the next one is asked for its ids and gives them; the one after that is
+    // not asked.
+    void expectTheIdsAskedUntilGiven()
+    {
+        m_channel.callback->onDisconnected();
+        OXF::waitAllIdle();
+        m_wire.take();
+        connectWithIds(kMachine, kFootF);
+        EXPECT_EQ(state(), "idle");
+        m_channel.callback->onDisconnected();
+        OXF::waitAllIdle();
+        m_wire.take();
+        EXPECT_EQ(connect(), Lines{"receive 1"}) << "not asked once given";
+    }
     // The read-ids exchange of the first connection: the receiver holds machine and foot.
     void connectWithIds(const std::string& machine, const std::string& foot)
     {
@@ -699,15 +713,15 @@ TEST_F(WFCControllerTest, AReceiverThatFailsTheHandshakeIsLetGoAndTheNextIsAsked
     ASSERT_EQ(sent(), Lines{"receive 3"});
     EXPECT_EQ(answer("XYZ"), (Lines{"deactivate", "receive 1"}));
     // The channel reports the receiver gone; the next one to connect is asked.
-    m_channel.callback->onDisconnected();
-    OXF::waitAllIdle();
-    m_wire.take();
-    connectWithIds(kMachine, kFootF);
-    EXPECT_EQ(state(), "idle");
-    m_channel.callback->onDisconnected();
-    OXF::waitAllIdle();
-    m_wire.take();
-    EXPECT_EQ(connect(), Lines{"receive 1"}) << "asked once answered";
+    expectTheIdsAskedUntilGiven();
+}
+
+// A receiver that drops after the machine's 'M' has not given the ids: the next connection is
+// asked for them again, and once they were read a further connection is not asked.
+TEST_F(WFCControllerTest, AReceiverThatDropsBeforeItsIdsLeavesThemToTheNextConnection)
+{
+    ASSERT_EQ(connect(), Lines{"send M"});
+    expectTheIdsAskedUntilGiven();
 }
 
 // The reject-all message while a distributed command runs is kept and started at the next

@@ -123,6 +123,20 @@ private:
     CLines& m_log;
 };
 
+// While it lives, the lines the package traces, as they are written.
+struct CWfcTraces : TCSI::CTraceZone::ISink
+{
+    explicit CWfcTraces(CLines& lines) : m_lines(lines) { TCSI::CTraceZone::setSink(this); }
+    ~CWfcTraces() override { TCSI::CTraceZone::setSink(nullptr); }
+    void getWriter(RcPtr<BTI::ITypedWriter>& out, const TCSI::CTraceZone& zone, int, int) override
+    {
+        if (&zone == &WFC::traceZone)
+            out = RcPtr<BTI::ITypedWriter>(
+                new CMDITest::CTextWriter([this](const std::string& text) { m_lines.add(text); }));
+    }
+    CLines& m_lines;
+};
+
 struct CStep : SYMI::IManagerCB
 {
     void onDone() override { ++done; }
@@ -285,30 +299,56 @@ TEST_F(WFCLinkTest, ADisconnectionReleasesBothRequestsSoAReconnectedLinkWorks)
               (Lines{"A written", "B read 11"}));
 }
 
-// A busy port refuses the activation: an error names the channel and the link stays passive.
-TEST_F(WFCLinkTest, ARefusedActivationLeavesTheLinkPassiveWithAnError)
+// A busy port refuses the activation: an error names the channel once, and the activation is
+// asked for again every second (virtual time) until the port is free; the link then connects
+// and reads.
+TEST_F(WFCLinkTest, ARefusedActivationIsTriedAgainUntilTheChannelListens)
 {
     m_channel.activateResult = false;
     CLines traces;
-    struct CErrors : TCSI::CTraceZone::ISink
-    {
-        explicit CErrors(CLines& lines) : m_lines(lines) { TCSI::CTraceZone::setSink(this); }
-        ~CErrors() override { TCSI::CTraceZone::setSink(nullptr); }
-        void getWriter(RcPtr<BTI::ITypedWriter>& out, const TCSI::CTraceZone& zone, int,
-                       int) override
-        {
-            if (&zone == &WFC::traceZone)
-                out = RcPtr<BTI::ITypedWriter>(new CMDITest::CTextWriter(
-                    [this](const std::string& text) { m_lines.add(text); }));
-        }
-        CLines& m_lines;
-    } errors(traces);
+    CWfcTraces errors(traces);
     start();
     EXPECT_EQ(m_log.take(), Lines{"activate refused"});
-    EXPECT_EQ(traces.take(), Lines{"channel \"ioWirelessData\" refused its activation; the "
-                                   "wireless link stays passive"});
+    EXPECT_EQ(traces.take(), Lines{"channel \"ioWirelessData\" refused its activation; it is "
+                                   "asked again every 1000 ms until it listens"});
     EXPECT_EQ(on([this] { m_reader->read(m_a.buffer, 3, &m_a); }), Lines{});
     EXPECT_EQ(states(), "disconnected/disconnected");
+    OXF::stepMs(990);
+    EXPECT_EQ(m_log.take(), Lines{});
+    OXF::stepMs(20);
+    EXPECT_EQ(m_log.take(), Lines{"activate refused"});
+    EXPECT_EQ(traces.take(), Lines{}) << "said once";
+    m_channel.activateResult = true;
+    OXF::stepMs(1000);
+    EXPECT_EQ(m_log.take(), Lines{"activate"});
+    OXF::stepMs(3000);
+    EXPECT_EQ(m_log.take(), Lines{}) << "listening: nothing more to ask";
+    EXPECT_EQ(notify([](auto& cb) { cb.onConnected(); }), Lines{"receive 3"});
+    EXPECT_EQ(notify([&](auto& cb) { cb.onDataReceived(m_channel.deliver("abc")); }),
+              Lines{"A read 3"});
+    EXPECT_EQ(std::string(m_a.buffer, 3), "abc");
+    EXPECT_EQ(traces.take(), Lines{});
+}
+
+// Once the reader is asked to terminate, the channel's last disconnection (its user lets the
+// receiver go before the callback) does not make it listen again.
+TEST_F(WFCLinkTest, AfterThePrepareTerminateTheChannelIsNotActivatedAgain)
+{
+    start();
+    m_log.take();
+    notify([](auto& cb) { cb.onConnected(); });
+    EXPECT_EQ(on([this] { m_reader->read(m_a.buffer, 3, &m_a); }), Lines{"receive 3"});
+    CStep step;
+    // As the controller ends: the channel let go (its disconnection posted), then the reader.
+    m_wfc->run([&] {
+        m_callback->onDisconnected();
+        m_reader->prepareTerminate(SYMI::CStepTokenPtr(new SYMI::CStepToken(&step)));
+    });
+    OXF::waitAllIdle();
+    EXPECT_EQ(m_log.take(), Lines{"A aborted"});
+    OXF::stepMs(5000);
+    EXPECT_EQ(m_log.take(), Lines{});
+    EXPECT_EQ(step.done.load(), 1);
 }
 
 // Where the channel delivers what has arrived, the reader takes blocks and serves the reads
@@ -358,19 +398,7 @@ TEST_F(WFCLinkTest, InBlocksReadsAreServedFromWhatArrivedAndAByteAwaitedSkipsThe
 TEST_F(WFCLinkTest, AReceiverSilentWhileItsBytesAreAwaitedIsLetGoForTheNextOne)
 {
     CLines traces;
-    struct CWarnings : TCSI::CTraceZone::ISink
-    {
-        explicit CWarnings(CLines& lines) : m_lines(lines) { TCSI::CTraceZone::setSink(this); }
-        ~CWarnings() override { TCSI::CTraceZone::setSink(nullptr); }
-        void getWriter(RcPtr<BTI::ITypedWriter>& out, const TCSI::CTraceZone& zone, int,
-                       int) override
-        {
-            if (&zone == &WFC::traceZone)
-                out = RcPtr<BTI::ITypedWriter>(new CMDITest::CTextWriter(
-                    [this](const std::string& text) { m_lines.add(text); }));
-        }
-        CLines& m_lines;
-    } warnings(traces);
+    CWfcTraces warnings(traces);
     start();
     m_log.take();
     notify([](auto& cb) { cb.onConnected(); });
