@@ -1,6 +1,6 @@
 // The context help and the hoop selection on the machine booted in this process on the virtual
-// clock, its window thread running the user interface headless: the help key's action (function
-// 39 of the main application's key delegator) lays the help layer over the sewing screen, a
+// clock, its window thread running the user interface headless: the help key (clicked on the
+// panel, function 39 of the key code map) lays the help layer over the sewing screen, a
 // touch turns it into the page of the touched control, the page's history keys follow the
 // history and the knobs scroll the page until it closes; the embroidery sub-application's hoop
 // dialog runs modally (posted to the window thread, not waited for) and answers touches of its
@@ -42,7 +42,6 @@
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_utilities/UICUtil/CUIManualIncrementEncoder.h"
-#include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 #include <gtest/gtest.h>
@@ -97,17 +96,9 @@ protected:
         t52process::CBootedUserInterfaceTest::expectScreen(name, kGoldenFolder);
     }
 
-    // The help key, as the key-function delegator runs it.
-    void pressHelp()
-    {
-        onWin([&] {
-            const auto actions =
-                mainApp->getVFMActionDelegator()->getActions(CUIMainApp::kHelpFunction);
-            ASSERT_EQ(actions.size(), 1u);
-            actions[0]->execute();
-        });
-        stepMs(100);
-    }
+    // The help key below the screen (key 523, function 39 of the key code map), clicked on the
+    // panel.
+    void pressHelp() { pressPanelKey(523); }
     // The help dialogs on the window root (window thread).
     static std::vector<UIF::CUIFContextHelpDialog*> helpDialogs()
     {

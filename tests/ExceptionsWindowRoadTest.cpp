@@ -10,9 +10,9 @@
 //   warning sign and "Error" in red) in its middle; two chamfered grey entries at 3, 57 and
 //   3, 121 with their texts in bold red, centred; no arrows (both entries fit); "Log" in bold
 //   black on grey at 185, 196; "OK" on grey (164, 164, 164) at 273, 196;
-// - exceptions_log_page: the yellow ground and "ESC" at 273, 196 only: the machine runs no trace
-//   controller, so the snapshot is empty, no line is shown and the arrows are hidden.
-// Once closed, the window's dialog is gone from the user interface's root.
+// Once closed, the window's dialog is gone from the user interface's root. The log page shows
+// the machine's binary log, which the trace controller keeps from the start: its lines are
+// checked by their texts, since what a boot traces is the machine's own business.
 #include "tests/T52UserInterfaceTools.h"
 
 #include "platform/peg/PegPresentationManager.h"
@@ -35,10 +35,16 @@
 #include "ui_utilities/UICI/CMsgUICMessageBoxClose.h"
 #include "ui_utilities/UICI/CMsgUICMessageBoxShow.h"
 #include "ui_utilities/UICUtil/CUIModelExceptions.h"
+#include "ui_utilities/UICUtil/CUITraceLog.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -162,6 +168,21 @@ protected:
         t52process::CBootedUserInterfaceTest::expectScreen(name, folder);
     }
 
+    // The lines the log page lists, from its trace log's snapshot.
+    std::vector<std::string> logLines()
+    {
+        std::vector<std::string> lines;
+        onWin([&] {
+            UICUtil::CUITraceLog* log = mainApp->getExceptionsWindow()->getTraceLog();
+            for (float i = 0; i <= log->getMaximum(); ++i)
+            {
+                UIF::TUIFRef<UIF::CUIFPresentationModel> entry(log->getItem(i));
+                lines.emplace_back(entry->getTextProvider()->getText());
+            }
+        });
+        return lines;
+    }
+
     // The box service takes every box away, as a peer may.
     void closeBoxes()
     {
@@ -192,7 +213,7 @@ TEST_F(ExceptionsRoad, TwoErrorsOpenTheWindowOnceWithOneBeepAndOKClosesIt)
     expectScreen("exceptions_page");
 
     click(10); // "Log"
-    expectScreen("exceptions_log_page");
+    EXPECT_FALSE(logLines().empty()) << "the log page shows the binary log";
     click(13); // "ESC"
     click(7);  // "OK"
     EXPECT_FALSE(isOpen());
@@ -217,6 +238,54 @@ TEST_F(ExceptionsRoad, TheFatalErrorIsListedAndLowMemoryShowsItsHelpPage)
     stepMs(100);
     EXPECT_TRUE(isOpen());
     EXPECT_EQ(entries(), std::vector<std::string>{"FATAL ERROR! PLEASE RESTART MACHINE!"});
+}
+
+// The sewing history's file cut short (as a power cut leaves it): opening the history with its
+// key traces the error, and the log page of the exceptions window, opened by the next machine
+// error, lists the traced line.
+TEST_F(ExceptionsRoad, TheLogPageListsALineAfterATracedError)
+{
+    // "Version" 1 and "NrOfHistoryItems" 3, as the history writes them, and nothing more.
+    const std::string cut = std::string("\x01\x00\x00\x00\x03\x00\x00\x00", 8);
+    std::ofstream(std::filesystem::path(WinFolders::getDataFolder()) / "sewhistory.bin",
+                  std::ios::binary | std::ios::trunc)
+        << cut;
+    pressPanelKey(522);
+    raise(new EXMI::CTAV_DataError("Read Pattern failed", EXMI::eSeverityError));
+    ASSERT_TRUE(isOpen());
+    click(10); // "Log"
+    const std::vector<std::string> lines = logLines();
+    const auto traced = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Sewing history: \"sewhistory.bin\" breaks off in item 1 of 3") !=
+               std::string::npos;
+    });
+    ASSERT_NE(traced, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(traced->rfind("UICSew/", 0), 0u) << *traced;
+    click(13); // "ESC"
+    click(7);  // "OK"
+    EXPECT_FALSE(isOpen());
+}
+
+// The program runs its trace controller from the start: a run leaves its binary log in the
+// data folder, which the log decoder (build/t52logdecode) reads back, its sync record first.
+TEST(ExceptionsProgram, TheRunLeavesABinaryLogTheDecoderReads)
+{
+    t52process::CMachineCopy machine;
+    std::string log;
+    ASSERT_EQ(machine.bootAndTerminate(log), 0) << log;
+    const std::filesystem::path binary = machine.data() / "logData.log";
+    ASSERT_TRUE(std::filesystem::exists(binary));
+    const char* build = std::getenv("T52_BUILD_DIR");
+    const std::string decoder = std::string(build != nullptr ? build : ".") + "/t52logdecode";
+    FILE* out = ::popen(("'" + decoder + "' '" + binary.string() + "' 2>&1").c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+        text.append(buffer, n);
+    EXPECT_EQ(::pclose(out), 0) << text;
+    EXPECT_EQ(text.rfind("Info Processing TCS/", 0), 0u) << text;
+    EXPECT_NE(text.find(">+-*lOgSyNc*-+"), std::string::npos) << text;
 }
 
 } // namespace exceptionsroadtest

@@ -3,9 +3,9 @@
 // Cotton's techniques Seam, Overcast, Quilting, Decorative, Seam being stitch 1 with tension 4.0
 // and foot "1A"). The dialog runs modally on the window thread (posted, not waited for); the
 // test reaches its widgets by their rows in the dialog's table and clicks them as the widget
-// does (its click actions). Function 38 is run as the sewing frame's key-function delegator
-// runs it for the key mapped to it. A bus recorder sees the load messages, a parameter owner on
-// a thread of its own the change requests.
+// does (its click actions). The dialog is opened as the user opens it, with the key below the
+// screen that the key code map gives function 38 (520), clicked on the panel. A bus recorder
+// sees the load messages, a recorder of change requests on a thread of its own the settings.
 //
 // golden/fabrisor_dialog_widgets.txt is the widget table transcribed line by line in the tree
 // dump's form: place, container flag, style class, help id, press mode (1 for the scroll, page
@@ -36,14 +36,12 @@
 #include "ui_framework/UIF/IUIFTextProvider.h"
 #include "ui_subapps/UICSew/CUICSewFabrisor.h"
 #include "ui_subapps/UICSew/IUICSewWinFabrisor.h"
-#include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 #include "ui_utilities/tests/UICIParamTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -106,8 +104,6 @@ protected:
         t52process::CBootedUserInterfaceTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_modal = std::make_unique<MSGITest::CThreadRunner>(getWinThread());
-        m_modal2 = std::make_unique<MSGITest::CThreadRunner>(getWinThread());
         m_bus.setSubscription(MSBI::CMsgSewLoadNewCombination::ID, true);
         m_bus.registerAtMsgBus(1);
     }
@@ -116,8 +112,6 @@ protected:
         if (m_bus.isRegistered())
             m_bus.unregisterFromMsgBus();
         OXF::waitAllIdle();
-        m_modal.reset();
-        m_modal2.reset();
         if (m_ownerThread)
             m_ownerThread->run([this] { m_owner.reset(); });
         m_ownerThread.reset();
@@ -132,18 +126,14 @@ protected:
             << text;
     }
 
-    // Function 38 as the sewing frame's delegator runs it; done is set when the dialog returned.
-    // A reactive runs one step at a time: a second press while the first one's dialog runs goes
-    // through a second runner.
-    void pressFabrisorKey(std::atomic<bool>& done, bool second = false)
+    // The fabric advisor's key, clicked on the panel: function 38 opens the dialog, which runs
+    // modally on the window thread until it is left.
+    void pressFabrisorKey() { pressPanelKey(520); }
+    bool dialogOpen()
     {
-        (second ? m_modal2 : m_modal)->post([this, &done] {
-            const auto actions = mainApp->getSewing()->getVFMActionDelegator()->getActions(38);
-            ASSERT_EQ(actions.size(), 1u);
-            actions[0]->execute();
-            done = true;
-        });
-        stepMs(100);
+        bool open = false;
+        onWin([&] { open = !dialogs().empty(); });
+        return open;
     }
     // The open fabric advisor dialogs on the window root: those whose deck shows the advisor's
     // pages (window thread).
@@ -232,17 +222,13 @@ protected:
     CBusNames m_bus{"FabrisorRecorder"};
 
 private:
-    std::unique_ptr<MSGITest::CThreadRunner> m_modal;
-    std::unique_ptr<MSGITest::CThreadRunner> m_modal2;
     std::unique_ptr<MSGITest::CTestThread> m_ownerThread;
     std::unique_ptr<UICIParamTest::COwner> m_owner;
 };
 
 TEST_F(FabrisorRoad, TheKeyOpensTheDialogAndOKLoadsTheStitchThenItsSettings)
 {
-    std::atomic<bool> done{false};
-    pressFabrisorKey(done);
-    EXPECT_FALSE(done.load());
+    pressFabrisorKey();
     onWin([&] {
         ASSERT_EQ(dialogs().size(), 1u);
         ASSERT_EQ(widgets().size(), 56u);
@@ -297,8 +283,7 @@ TEST_F(FabrisorRoad, TheKeyOpensTheDialogAndOKLoadsTheStitchThenItsSettings)
     settings();
 
     click(kOK);
-    EXPECT_TRUE(done.load());
-    onWin([&] { EXPECT_TRUE(dialogs().empty()); });
+    EXPECT_FALSE(dialogOpen());
     // The stitch at once; the settings 600 ms after the click (100 ms of it have passed).
     stepMs(100);
     EXPECT_EQ(m_bus.count("MsgSewLoadNewCombination"), 1);
@@ -316,8 +301,8 @@ TEST_F(FabrisorRoad, BackKeepsTheChoicesAndEscapeOnAnyPageSendsNothing)
     for (int escapeOnPage : {0, 1, 2})
     {
         SCOPED_TRACE(escapeOnPage);
-        std::atomic<bool> done{false};
-        pressFabrisorKey(done);
+        pressFabrisorKey();
+        ASSERT_TRUE(dialogOpen());
         // Each opening starts on page 0 with no fabric highlighted.
         EXPECT_EQ(page(), 0);
         onWin([&] {
@@ -341,27 +326,24 @@ TEST_F(FabrisorRoad, BackKeepsTheChoicesAndEscapeOnAnyPageSendsNothing)
             EXPECT_EQ(page(), escapeOnPage);
         }
         click(escapeOnPage == 0 ? kEscape0 : escapeOnPage == 1 ? kEscape1 : kEscape2);
-        EXPECT_TRUE(done.load());
+        EXPECT_FALSE(dialogOpen());
         stepMs(1000);
         EXPECT_EQ(m_bus.count("MsgSewLoadNewCombination"), 0);
         EXPECT_TRUE(settings().empty());
     }
 }
 
+// The key pressed again while the dialog is open opens no second one.
 TEST_F(FabrisorRoad, ASecondOpeningWhileOpenDoesNothing)
 {
-    std::atomic<bool> first{false};
-    std::atomic<bool> second{false};
-    pressFabrisorKey(first);
-    pressFabrisorKey(second, true);
-    EXPECT_TRUE(second.load()) << "the second opening returned at once";
-    EXPECT_FALSE(first.load());
+    pressFabrisorKey();
+    pressFabrisorKey();
     onWin([&] {
         EXPECT_EQ(dialogs().size(), 1u);
         EXPECT_TRUE(UICSew::IUICSewWinFabrisor::isOpen());
     });
     click(kEscape0);
-    EXPECT_TRUE(first.load());
+    EXPECT_FALSE(dialogOpen());
     onWin([&] { EXPECT_FALSE(UICSew::IUICSewWinFabrisor::isOpen()); });
 }
 
@@ -381,8 +363,7 @@ TEST_F(FabrisorRoad, TwelveFabricsScrollByNineAndAFootWithoutPictureShowsItsName
                    "</Content></Parameters></Element></Technics></Element>\n";
     writeData("<OBJECT>\n<SewFabrisor ID=\"1 \" VERSION=\"0 \">\n<Fabrics SIZE=\"12 \">\n" +
               fabrics + "</Fabrics>\n</SewFabrisor>\n</OBJECT>\n");
-    std::atomic<bool> done{false};
-    pressFabrisorKey(done);
+    pressFabrisorKey();
     const std::vector<std::string> first{"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9"};
     EXPECT_EQ(labels(kFirstFabric), first);
     click(kFabricScrollDown);
@@ -411,7 +392,7 @@ TEST_F(FabrisorRoad, TwelveFabricsScrollByNineAndAFootWithoutPictureShowsItsName
         EXPECT_STREQ(foot->getTextProvider()->getText(), "Walking");
     });
     click(kEscape2);
-    EXPECT_TRUE(done.load());
+    EXPECT_FALSE(dialogOpen());
 }
 
 } // namespace fabrisorroadtest

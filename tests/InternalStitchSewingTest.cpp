@@ -230,6 +230,8 @@ TEST_F(ShippedStitches, TheCatalogsListEveryShippedEntry)
                                                "Utility/7.xml",
                                                "Utility/8.xml",
                                                "Utility/9.xml",
+                                               "ZLT/1.xml",
+                                               "ZLT/2.xml",
                                                "SrcFeedDogBalanceStitches/1.xml",
                                                "SrcDurationRunStitches/1.xml",
                                                "PTButtonhole/1.xml",
@@ -263,8 +265,9 @@ TEST_F(ShippedStitches, EveryPatternIsSewnInsideTheNeedleRangeWithAllItsSegments
             EXPECT_EQ(static_cast<int>(segments.size()), combination->getChild(p)->getChildCount());
         }
     }
-    // 24 before the seven single-pattern utility entries (types 37, 38, 39, 43, 48, 49, 50).
-    EXPECT_EQ(patterns, 31);
+    // 24 before the seven single-pattern utility entries (types 37, 38, 39, 43, 48, 49, 50),
+    // and the stitch regulator's two.
+    EXPECT_EQ(patterns, 33);
 }
 
 // The sewing controller hands the tension axis the processor's control link SEW_THREAD_TENSION

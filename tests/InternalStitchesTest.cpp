@@ -244,6 +244,10 @@ const std::map<std::string, SExpected>& expectedEntries()
           {{-1, 0, SEW_LENGTH_CONTROL_MODE, 4}, {0, 1, SEW_BREAK_AT_END, 1}}}},
         {"PTFeedDogBalanceStitches/1.xml",
          {"Production feed dog balance", {"Production feed dog balance"}, {}}},
+        {"ZLT/1.xml",
+         {"Free-motion straight", {"Free-motion straight"}, {{0, 0, SEW_SEGMENT_REPEAT_COUNT, 0}}}},
+        {"ZLT/2.xml",
+         {"Free-motion zigzag", {"Free-motion zigzag"}, {{0, 0, SEW_SEGMENT_REPEAT_COUNT, 0}}}},
     };
     return table;
 }

@@ -12,22 +12,16 @@
 // what the booted machine has published: "sewing_road_main" is the main page with the first
 // Practical stitch that Sewing's entry loaded (cell "1" selected, the straight stitch drawn),
 // "sewing_road_zigzag" the zigzag in the stitch view after the load, "sewing_road_tension" page 6
-// with the zigzag's thread tension 0.5, shown as "5.0" (the test publishes 4.0 before the load
-// when the booted machine has not published a tension, so the tension button shows; the load
-// replaces it). The clock reads 09:05.
+// with the zigzag's thread tension 0.5, shown as "5.0" (the sewing controller publishes each
+// loaded stitch's tension, so the tension button shows). The clock reads 09:05.
 #include "tests/XServerWindowTools.h"
 
-#include "parameters/PARI/CMsgPARParameterChanged.h"
-#include "parameters/PARI/CParameter.h"
-#include "parameters/PARI/CVariant.h"
-#include "parameters/PARI/EParameterId.h"
 #include "platform/win/WinHostWindow.h"
 #include "platform/win/tests/WinFixedHostTime.h"
 #include "runtime/MSBI/CMsgHandler.h"
 #include "runtime/MSBI/CMsgSewLoadNewCombination.h"
 #include "runtime/MSBI/CMsgSewStitchSnapShot.h"
 #include "runtime/MSBI/IMsg.h"
-#include "runtime/tests/MSGITestSupport.h"
 #include "ui_app/UICKR7/CUIMainApp.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
 #include "ui_app/UICKR7/CWindowDump.h"
@@ -79,25 +73,6 @@ protected:
             m_bus.unregisterFromMsgBus();
         OXF::waitAllIdle();
         COnXServer::TearDown();
-    }
-
-    // The thread tension as its owner publishes it, when nobody has: the button shows only while
-    // its parameter is defined.
-    void publishThreadTensionIfUnowned(float value)
-    {
-        if (!PARI::CMsgPARParameterChanged::getLastParameter(PARI::SEW_THREAD_TENSION).isNull())
-            return;
-        PARI::CParameterPtr parameter(
-            new PARI::CParameter(PARI::SEW_THREAD_TENSION, new PARI::CVariant(value),
-                                 new PARI::CVariant(0.0F), new PARI::CVariant(9.0F)));
-        parameter->setTempValue(new PARI::CVariant(value));
-        MSGITest::CTestThread publisher("SewingScreenRoadPublisher", 0);
-        publisher.run([&] {
-            PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
-            sender.send(parameter);
-        });
-        OXF::waitAllIdle();
-        stepMs(100);
     }
 
     int outerCard()
@@ -155,43 +130,17 @@ TEST_F(SewingScreenOnDisplay, AClickedStitchIsDrawnAndThePageOfTheTensionOpensAn
     EXPECT_EQ(bootPatterns, 1.0F) << "the stitch loaded at Sewing's entry never reached the screen";
     stepMs(200);
     expectWindow("sewing_road_main");
-    // The tension button shows only while its parameter is defined: published before the load,
-    // so the main page looks the same before and after page 6.
-    publishThreadTensionIfUnowned(4.0F);
 
     // The stitch grid's cell of "Practical" 2.xml: the grid's cell showing stitch 2.
-    int cellX = -1, cellY = -1;
-    onWin([&] {
-        const PegRect screen = UICUtil::getWindowRoot()->mReal;
-        const auto all = UICKR7::CWindowDump::widgets(window->getRoot());
-        UIF::CUIFWidget* mainPage = all.at(UICKR7::CUIWinSewingLayout::firstRow(0) - 1);
-        for (UIF::CUIFWidget* widget : UICKR7::CWindowDump::widgets(mainPage))
-        {
-            auto* list = dynamic_cast<UIF::CUIFList*>(widget);
-            if (list == nullptr || !list->isVisible())
-                continue;
-            for (UIF::CUIFWidget* cell : UICKR7::CWindowDump::widgets(list))
-            {
-                UIF::CUIFPresentationModel* model = cell->getModel();
-                UIF::TUIFRef<UIF::IUIFTextProvider> text(model ? model->getTextProvider()
-                                                               : nullptr);
-                if (cell != list && text && text->getText() != nullptr &&
-                    std::string(text->getText()) == "2")
-                {
-                    cellX = (cell->mReal.left + cell->mReal.right) / 2 - screen.left;
-                    cellY = (cell->mReal.top + cell->mReal.bottom) / 2 - screen.top;
-                    return;
-                }
-            }
-        }
-    });
-    ASSERT_GE(cellX, 0) << "no cell of stitch 2 on the main page";
+    PegPoint cell{-1, -1};
+    onWin([&] { cell = t52process::sewingGridCell(mainApp, "2"); });
+    ASSERT_GE(cell.x, 0) << "no cell of stitch 2 on the main page";
 
     m_bus.setSubscription(MSBI::CMsgSewLoadNewCombination::ID, true);
     m_bus.setSubscription(MSBI::CMsgSewStitchSnapShot::ID, true);
     m_bus.registerAtMsgBus(1);
     OXF::waitAllIdle();
-    clickUntil(cellX, cellY, [&] { return m_bus.count("MsgSewStitchSnapShot") > 0; });
+    clickUntil(cell.x, cell.y, [&] { return m_bus.count("MsgSewStitchSnapShot") > 0; });
     EXPECT_EQ(m_bus.count("MsgSewLoadNewCombination"), 1);
     EXPECT_GE(m_bus.count("MsgSewStitchSnapShot"), 1);
     float patterns = -1.0F;

@@ -1,27 +1,18 @@
 // The sewing sub-application in the machine booted in this process, on the virtual clock, in a
 // fresh copy of the data folder: after the boot into Sewing the sewing frame is active and its
-// window logic hands out every model, action and catalog; the key functions the frame bound to
-// rewinding (16) and to clearing the stitch settings (17 outside sub-mode UserSewing) post their
-// requests to the sewing controller, seen by a bus recorder; and, with the stitch-regulator foot
-// reported attached, a script's mode change to StitchRegulator activates the stitch-regulator
-// frame, whose own control shows category 9 ("ZLT"). The functions are run as the frame's
-// key-function delegator runs them for the key mapped to them.
+// window logic hands out every model, action and catalog; the keys the key code map gives the
+// frame's functions to rewinding (16, head key 0) and to clearing the stitch settings (17,
+// outside sub-mode UserSewing; key 521 below the screen) post their requests to the sewing
+// controller, seen by a bus recorder; and the stitch-regulator foot chosen on the panel puts
+// the machine into StitchRegulator, whose frame's own control lists category 9 ("ZLT"). Keys
+// and the foot are clicked on the panel, the stitch is touched on the screen.
 #include "tests/T52UserInterfaceTools.h"
 
-#include "parameters/PARI/CMsgPARParameterChanged.h"
-#include "parameters/PARI/CParameter.h"
-#include "persistence/PCC/CCatalogEntry.h"
-#include "persistence/PCC/CCatalogFolder.h"
-#include "persistence/SDDI/CDeviceCatalogReader.h"
-#include "persistence/SDDI/CSynchronousStorageDeviceCatalog.h"
-#include "runtime/MSBI/CMsgSewLoadNewCombination.h"
 #include "runtime/MSBI/CMsgSewResetStitchSettings.h"
 #include "runtime/MSBI/CMsgSewRewindToStart.h"
 #include "runtime/MSBI/CMsgSewSaveStitchSettings.h"
 #include "runtime/MSBI/IMsgBus.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
-#include "runtime/tests/MSGITestSupport.h"
-#include "scripts/CMDI/CCmdExecuter.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
 #include "ui_app/UICKR7/CUISubAppZLT.h"
 #include "ui_framework/UIF/IUIFReferenceCounted.h"
@@ -29,7 +20,7 @@
 #include "ui_subapps/UICSew/CUICSewModelStitchLength.h"
 #include "ui_subapps/UICSew/CUICSewWin.h"
 #include "ui_utilities/UICUtil/CUIModelSYMRunMode.h"
-#include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
+#include "ui_utilities/UICUtil/CUIStorageDeviceCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -92,11 +83,6 @@ class SewingSubAppRoad : public t52process::CBootedUserInterfaceTest
 protected:
     void onBooted() override
     {
-        m_peer = std::make_unique<MSGITest::CTestThread>("SewingPeer", 0);
-        m_peer->run([this] {
-            m_publisher =
-                std::make_unique<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender>();
-        });
         m_requests.registerAtMsgBus(1);
         OXF::waitAllIdle();
     }
@@ -105,40 +91,10 @@ protected:
         OXF::waitAllIdle();
         if (m_requests.isRegistered() && MSBI::IMsgBusMGR::findMsgBus() != nullptr)
             m_requests.unregisterFromMsgBus();
-        if (m_peer)
-            m_peer->run([this] { m_publisher.reset(); });
-        m_peer.reset();
         t52process::CBootedUserInterfaceTest::TearDown();
     }
 
-    // Runs the frame's actions of the key function, as its delegator does for the key.
-    void runFunction(UICUtil::CUIVFMActionDelegator* delegator, int function)
-    {
-        onWin([&] {
-            const auto actions = delegator->getActions(function);
-            ASSERT_EQ(actions.size(), 1u) << "function " << function;
-            actions[0]->execute();
-        });
-        stepMs(50);
-    }
-    // The stitch-regulator foot reported attached, as its driver publishes it
-    // (ZLT_PRESSER_FOOT_INSTALLED, 248): without it the machine leaves StitchRegulator for
-    // Sewing at once.
-    void footInstalled()
-    {
-        PARI::CParameterPtr parameter(new PARI::CParameter(248, new PARI::CVariant(false)));
-        parameter->setTempValue(new PARI::CVariant(true));
-        m_peer->run([&] { m_publisher->send(parameter); });
-        OXF::waitAllIdle();
-    }
-    void changeMode(const std::string& runMode, const std::string& subMode)
-    {
-        runScriptOn(*m_peer, modeChangeScript(runMode, subMode), 0);
-    }
-
     CSewRequests m_requests;
-    std::unique_ptr<MSGITest::CTestThread> m_peer;
-    std::unique_ptr<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender> m_publisher;
 };
 
 TEST_F(SewingSubAppRoad, TheActiveSewingFrameHandsOutItsModelsAndActionsThroughTheWindowLogic)
@@ -201,23 +157,18 @@ TEST_F(SewingSubAppRoad, TheActiveSewingFrameHandsOutItsModelsAndActionsThroughT
 }
 
 // The stitch-length display on the booted machine: SEW_SCALE_Y times the maximum of
-// SEW_SCALE_MEASURE_Y, which the sewing controller's set publishes as 5 mm. Loaded over the bus
-// as the screen loads it, "Practical" 2.xml, a zigzag stepping 0.4 mm in Y, gets SEW_SCALE_Y
+// SEW_SCALE_MEASURE_Y, which the sewing controller's set publishes as 5 mm. The zigzag,
+// "Practical" 2.xml, touched in the stitch grid, steps 0.4 mm in Y and gets SEW_SCALE_Y
 // 1.0 / (5 / 0.4) = 0.08 from its segment, so the display reads 0.08 x 5 = "0.40" (it read
 // "5.00" while nothing published the measure).
 TEST_F(SewingSubAppRoad, TheStitchLengthOfALoadedZigzagIsItsOwn)
 {
-    SDDI::CReaderHandle reader;
-    m_peer->run([&] {
-        SDDI::CSynchronousStorageDeviceCatalog catalog("Practical");
-        const SDDI::CFolderHandle root = catalog.getRootFolder();
-        ASSERT_FALSE(root.isNull());
-        auto* entry = dynamic_cast<PCC::CCatalogEntry*>(root->findChild("2.xml"));
-        ASSERT_NE(entry, nullptr);
-        reader = catalog.openReader(SDDI::CEntryHandle(entry));
-    });
-    ASSERT_FALSE(reader.isNull());
-    MSBI::IMsgBusMGR::findMsgBus()->sendMsg(new MSBI::CMsgSewLoadNewCombination(reader));
+    PegPoint cell{-1, -1};
+    ASSERT_TRUE(settle([&] {
+        cell = t52process::sewingGridCell(mainApp, "2");
+        return cell.x >= 0;
+    })) << "no cell of stitch 2 on the main page";
+    touchScreen(cell.x, cell.y);
     // Read on the window thread, as the display reads it.
     std::string length;
     EXPECT_TRUE(settle([&] {
@@ -231,28 +182,30 @@ TEST_F(SewingSubAppRoad, TheStitchLengthOfALoadedZigzagIsItsOwn)
 
 TEST_F(SewingSubAppRoad, TheRewindAndClearKeysPostTheirRequestsOnceEach)
 {
-    UICUtil::CUIVFMActionDelegator* delegator = nullptr;
     SYMI::ESYMISubModes subMode = SYMI::Default;
-    onWin([&] {
-        delegator = mainApp->getSewing()->getVFMActionDelegator();
-        subMode = mainApp->getSewing()->getSubMode();
-    });
+    onWin([&] { subMode = mainApp->getSewing()->getSubMode(); });
     ASSERT_NE(subMode, SYMI::UserSewing) << "key 17 clears the settings outside UserSewing";
     m_requests.take();
-    runFunction(delegator, 16);
+    pressPanelKey(0);
     EXPECT_EQ(m_requests.take(), Lines{"MsgSewRewindToStart"});
-    runFunction(delegator, 17);
+    pressPanelKey(521);
     EXPECT_EQ(m_requests.take(), Lines{"MsgSewResetStitchSettings 2"});
 }
 
-TEST_F(SewingSubAppRoad, AScriptsModeChangeToTheStitchRegulatorActivatesItsFrameWithItsOwnControl)
+// The panel's presser-foot choice "ZLT" mounts the stitch-regulator foot: the machine finds it,
+// enters StitchRegulator and the stitch-regulator frame shows its own control on category 9,
+// whose catalog lists the machine's two stitch-regulator stitches.
+TEST_F(SewingSubAppRoad, MountingTheStitchRegulatorFootActivatesItsFrameWithItsOwnControl)
 {
-    footInstalled();
-    changeMode("StitchRegulator", "Default");
+    clickPanel(kPanelZltFoot);
     UICKR7::CUISubAppZLT* zlt = nullptr;
     onWin([&] { zlt = mainApp->getZLT(); });
     ASSERT_NE(zlt, nullptr);
-    ASSERT_TRUE(settle([&] { return mainApp->getCurrentSubApp() == zlt && zlt->isActive(); }));
+    ASSERT_TRUE(
+        settle([&] { return mainApp->getCurrentSubApp() == zlt && zlt->isActive(); }, 10000))
+        << "in mode " << lastMode();
+    EXPECT_EQ(lastMode(), std::to_string(SYMI::StitchRegulator) + "/" +
+                              std::to_string(SYMI::StitchRegulatorZLTSewing));
     onWin([&] {
         UICSew::CUICSewControl* control = zlt->getControl();
         ASSERT_NE(control, nullptr);
@@ -262,6 +215,12 @@ TEST_F(SewingSubAppRoad, AScriptsModeChangeToTheStitchRegulatorActivatesItsFrame
         EXPECT_EQ(zlt->getModelSYMRunMode()->getValue(), static_cast<float>(SYMI::StitchRegulator));
         EXPECT_FALSE(mainApp->getSewing()->isActive());
     });
+    EXPECT_TRUE(settle([&] {
+        UICUtil::CUIStorageDeviceCatalog* catalog = zlt->getControl()->getCatalogStitches();
+        const char* device = catalog->getDeviceName();
+        return device != nullptr && std::string(device) == "ZLT" &&
+               !catalog->getNodeAt(1).isNull() && catalog->getNodeAt(2).isNull();
+    })) << "the stitch-regulator catalog lists its two stitches";
 }
 
 } // namespace

@@ -23,8 +23,10 @@
 //
 // The golden pictures were drawn on the first run and checked by eye against the tables: the grey
 // utility panel on the right with the status keys (ZLT on, audio, lock, tension, pressure, clock
-// at 10:30) over an empty selection (the stitch-regulator listing is empty), the yellow stitch
-// panel on the left with ZLT1 lit (shot mode off), the foot and needle stop, the stitch display
+// at 10:30) over the stitch list of the machine's two stitch-regulator stitches (1, the
+// free-motion straight stitch, selected and drawn in the stitch display; 2, the zigzag), the
+// yellow stitch panel on the left with ZLT1 lit (shot mode off), the foot and needle stop, the
+// stitch display
 // without a number (the booted sewing controller publishes the combination's number empty, as its
 // combination has none), the width "7.0" that its published scale and machine range give, over
 // the 9 mm scale, the length "2.50" that its published length scale gives (0.5 of the feed's
@@ -33,7 +35,9 @@
 // position strip; the setting pages on yellow with
 // their dialog bar at y 192; the needle page's twelve keys with the standard needle in its green
 // frame and the three stitch plates; the tension page's scale, pictures, knob and value; the
-// pressure page's scale and its hover card; the help page with "sewing.htm".
+// pressure page's scale and its hover card; the help page with "sewing.htm"; the wide list with
+// the two stitches two to a row, and the locked snapshot: the combination's selected pattern,
+// the zigzag, drawn in the grey box while the lock key is greyed.
 #include "tests/RoadTestSupport.h"
 #include "tests/T52UserInterfaceTools.h"
 
@@ -69,7 +73,9 @@
 #include "ui_subapps/UICKR7/CUIWinZLT.h"
 #include "ui_subapps/UICKR7/CUIWinZLTLooks.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
+#include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
 #include "ui_utilities/UICI/CUIParamAdapter.h"
+#include "ui_utilities/UICUtil/CUIStorageDeviceCatalog.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 #include "upper_shaft/USSI/CMsgUSSSet.h"
 
@@ -772,6 +778,56 @@ TEST_F(StitchRegulatorWindowRoad, TheFootUpAndTheLowBobbinBlink)
     EXPECT_EQ(changesOver(rows().bobbinBlinkDeck, 15 * 50 * 4), 4);
     request(PARI::TAV_PRESSER_FOOT_IS_UP, 0.0F);
     EXPECT_EQ(shownCard(rows().footDeck), 0);
+}
+
+// The selection cards with the machine's two stitch-regulator stitches: the stitch list as the
+// category lists them, the wide list (the selection type of a folder of folders, set as the
+// window logic sets it), and, with both stitches touched in combination mode, the locked
+// snapshot of the two-pattern combination while the upper shaft security is set.
+TEST_F(StitchRegulatorWindowRoad, TheSelectionCardsShowTheShippedStitches)
+{
+    ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
+    UIF::CUIFList* list = nullptr;
+    onWin([&] {
+        for (UIF::CUIFWidget* widget : CWindowDump::widgets(at(rows().selectionDeck)))
+            if (list == nullptr)
+                list = dynamic_cast<UIF::CUIFList*>(widget);
+    });
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(settle([&] {
+        UICUtil::CUIStorageDeviceCatalog* catalog = window()->getControl()->getCatalogStitches();
+        return !catalog->getNodeAt(1).isNull() && catalog->getNodeAt(2).isNull();
+    })) << "the stitch-regulator catalog lists its two stitches";
+    EXPECT_EQ(shownCard(rows().selectionDeck), 0);
+
+    onWin([&] { window()->getControl()->setPatternSelectionType(2); });
+    stepMs(100);
+    EXPECT_EQ(shownCard(rows().selectionDeck), 1);
+    expectScreen("stitch_regulator_wide_list");
+    onWin([&] { window()->getControl()->setPatternSelectionType(1); });
+    stepMs(100);
+
+    // Combination mode; each touched stitch joins the combination.
+    request(PARI::SEW_MODE_IS_COMBINATION, 1.0F);
+    stepMs(500);
+    for (int item : {0, 1})
+    {
+        onWin([&] {
+            const auto items = CWindowDump::widgets(list);
+            ASSERT_GT(items.size(), static_cast<size_t>(item + 1));
+            items[static_cast<size_t>(item + 1)]->runClickActions();
+        });
+        stepMs(600);
+    }
+    ASSERT_TRUE(settle([&] {
+        return window()->getStitchSnapshotCombination()->getMaximum() >= 1.0F;
+    })) << "the combination holds both stitches";
+    // The selection locks once the drive start has waited its 600 ms.
+    onWin([&] { window()->getControl()->receive(USSI::CMsgUSSSet(true)); });
+    stepMs(800);
+    EXPECT_EQ(shownCard(rows().selectionDeck), 2);
+    expectScreen("stitch_regulator_locked_snapshot");
+    onWin([&] { window()->getControl()->receive(USSI::CMsgUSSSet(false)); });
 }
 
 // The pictures of the pages.

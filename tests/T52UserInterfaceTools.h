@@ -10,6 +10,8 @@
 #include "tests/T52ProcessTools.h"
 
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
+#include "platform/peg/PegMessage.h"
+#include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "runtime/MSBI/CMsgHandler.h"
@@ -20,8 +22,15 @@
 #include "ui_app/UICKR7/CUICKR7MGR.h"
 #include "ui_app/UICKR7/CUIMainApp.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
+#include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_framework/UIF/CUIFList.h"
+#include "ui_framework/UIF/CUIFPanel.h"
+#include "ui_framework/UIF/IUIFTextProvider.h"
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/tests/GoldenPicture.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewing.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
+#include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 #include <algorithm>
@@ -74,6 +83,37 @@ protected:
 
     // Called once the machine runs, before Sewing is waited for.
     virtual void onBooted() {}
+
+    // Sewing's entry loads the first Practical stitch; the screen has it once the sewing
+    // controller's snapshot of it came (its next notification period, 333 ms of machine time).
+    bool bootStitchShown()
+    {
+        return settle([&] {
+            return mainApp->getSewing()
+                       ->getWindow()
+                       ->getStitchSnapshotCombination()
+                       ->getMaximum() >= 0.0f;
+        });
+    }
+
+    // Ends the machine in order and boots it again on the same data folder, as switching the
+    // machine off and on does, and waits for Sewing.
+    void restartMachine()
+    {
+        OXF::waitAllIdle();
+        m_win.reset();
+        terminateMachine();
+        m_started = false;
+        bootMachine(m_started, hostPort());
+        ASSERT_TRUE(m_started);
+        m_win = std::make_unique<MSGITest::CThreadRunner>(getWinThread());
+        manager = dynamic_cast<UICKR7::CUICKR7MGR*>(UICI::IUICMGR::getInstance());
+        ASSERT_NE(manager, nullptr);
+        mainApp = dynamic_cast<UICKR7::CUIMainApp*>(manager->getMainApp());
+        ASSERT_NE(mainApp, nullptr);
+        ASSERT_TRUE(
+            settle([&] { return mainApp->getCurrentSubApp() == mainApp->getSewing(); }, 10000));
+    }
 
     static OMThread* getWinThread() { return THMI::IWinThread::getInstance()->getThread(); }
     void onWin(const std::function<void()>& fn)
@@ -170,6 +210,77 @@ protected:
         ASSERT_EQ(outcome.outcome.load(), 1) << "the script ended in mode " << lastMode();
         stepMs(settleMs);
     }
+    // A press of the pointer at a point of the simulator window (the machine panel and, at the
+    // user interface's root, the machine's screen), as the host window passes a mouse button
+    // on; the release follows with up.
+    void pointerAt(int x, int y, bool down)
+    {
+        onWin([&] {
+            PegMessage message(down ? PegMsg::PointerDown : PegMsg::PointerUp, nullptr);
+            message.setPoint(PegPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)});
+            UIF::getMessageQueue()->push(message);
+        });
+    }
+    // A click at a point of the simulator window, then settleMs for what it set going.
+    void clickWindow(int x, int y, int settleMs = 100)
+    {
+        pointerAt(x, y, true);
+        pointerAt(x, y, false);
+        stepMs(settleMs);
+    }
+    // A touch at a point of the machine's screen.
+    void touchScreen(int x, int y, int settleMs = 100)
+    {
+        PegRect root{};
+        onWin([&] { root = UICUtil::getWindowRoot()->mReal; });
+        clickWindow(root.left + x, root.top + y, settleMs);
+    }
+    // The centre of the panel's hot spot of a machine key, from the panel's layout: the head
+    // keys 0 to 10, the column beside the screen (501 to 505, 510, 522) and the row below it
+    // (507 to 509, 520, 521, 523). A code the panel has no key for fails the test.
+    static PegPoint panelKey(int code)
+    {
+        struct SKey
+        {
+            int code, x, y, width, height;
+        };
+        static constexpr SKey kKeys[] = {
+            {0, 34, 433, 22, 22},    {1, 150, 414, 39, 45},   {2, 803, 318, 30, 30},
+            {3, 61, 409, 22, 22},    {4, 58, 383, 22, 22},    {5, 765, 318, 30, 30},
+            {6, 169, 382, 31, 31},   {7, 29, 409, 22, 22},    {9, 63, 433, 22, 22},
+            {10, 23, 383, 22, 22},   {501, 608, 43, 44, 38},  {502, 609, 82, 44, 38},
+            {503, 608, 121, 44, 38}, {504, 608, 160, 44, 38}, {505, 608, 199, 44, 38},
+            {510, 608, 237, 44, 38}, {522, 609, 277, 44, 38}, {507, 288, 278, 42, 35},
+            {508, 335, 279, 41, 33}, {509, 381, 279, 42, 33}, {520, 427, 279, 42, 33},
+            {521, 473, 279, 42, 33}, {523, 519, 279, 41, 33}};
+        for (const SKey& key : kKeys)
+            if (key.code == code)
+                return PegPoint{static_cast<int16_t>(key.x + key.width / 2),
+                                static_cast<int16_t>(key.y + key.height / 2)};
+        ADD_FAILURE() << "the panel has no key " << code;
+        return PegPoint{0, 0};
+    }
+    // The centres of the panel's other controls: the pedal (a click presses it to 0.8, the
+    // next releases it), the bobbin winder (a click puts a bobbin on, the next takes it off) and
+    // the presser-foot choice of the stitch-regulator foot.
+    static constexpr PegPoint kPanelPedal{151 + 50, 499 + 22};
+    static constexpr PegPoint kPanelBobbin{868 + 26, 50 + 27};
+    static constexpr PegPoint kPanelZltFoot{157 + 36, 548 + 12};
+    // The sewing screen's clock button: (141, 35) of the function bar at (0, 164) of the
+    // utility panel, which stands at x 142 of the main page.
+    static constexpr PegPoint kSewingClock{142 + 141 + 18, 164 + 35 + 16};
+    void clickPanel(PegPoint at, int settleMs = 100) { clickWindow(at.x, at.y, settleMs); }
+
+    // A click on the panel's key: pressed, then released after holdMs; then settleMs.
+    void pressPanelKey(int code, int holdMs = 0, int settleMs = 100)
+    {
+        const PegPoint at = panelKey(code);
+        pointerAt(at.x, at.y, true);
+        stepMs(holdMs);
+        pointerAt(at.x, at.y, false);
+        stepMs(settleMs);
+    }
+
     // Steps the clock by ticks until the condition, read on the window thread, holds.
     bool settle(const std::function<bool()>& condition, int ms = 3000)
     {
@@ -190,6 +301,33 @@ protected:
 private:
     std::unique_ptr<MSGITest::CThreadRunner> m_win;
 };
+
+// The centre of the sewing screen's stitch grid cell that shows the text (a stitch number), in
+// the machine screen's coordinates; (-1, -1) while no visible cell shows it. Window thread.
+inline PegPoint sewingGridCell(UICKR7::CUIMainApp* mainApp, const std::string& text)
+{
+    const PegRect screen = UICUtil::getWindowRoot()->mReal;
+    UICKR7::CUIWinSewing* window = mainApp->getSewing()->getWindow();
+    const auto all = UICKR7::CWindowDump::widgets(static_cast<UIF::CUIFWidget*>(window->getRoot()));
+    UIF::CUIFWidget* mainPage = all.at(UICKR7::CUIWinSewingLayout::firstRow(0) - 1);
+    for (UIF::CUIFWidget* widget : UICKR7::CWindowDump::widgets(mainPage))
+    {
+        auto* list = dynamic_cast<UIF::CUIFList*>(widget);
+        if (list == nullptr || !list->isVisible())
+            continue;
+        for (UIF::CUIFWidget* cell : UICKR7::CWindowDump::widgets(list))
+        {
+            UIF::CUIFPresentationModel* model = cell->getModel();
+            UIF::IUIFTextProvider* shown = model ? model->getTextProvider() : nullptr;
+            if (cell != list && shown != nullptr && shown->getText() != nullptr &&
+                text == shown->getText())
+                return PegPoint{
+                    static_cast<int16_t>((cell->mReal.left + cell->mReal.right) / 2 - screen.left),
+                    static_cast<int16_t>((cell->mReal.top + cell->mReal.bottom) / 2 - screen.top)};
+        }
+    }
+    return PegPoint{-1, -1};
+}
 
 // A bus handler that records the names of the messages it is sent.
 class CBusNames : public MSBI::CMsgHandler

@@ -5,7 +5,8 @@
 // window's pages as the screen shows them (golden pictures of ui_framework/tests/golden, written
 // by the run and checked by eye against the welcome window's table: the white splash with the
 // red welcome text, the machine picture, the logo outside on the right and the grey needle box
-// below; the yellow wait page with the hourglass in its middle).
+// below with the needle in use, "Universal" and its size 80, from the user interface's set
+// "UIISettings"; the yellow wait page with the hourglass in its middle).
 #include "tests/T52ProcessTools.h"
 
 #include "emulator/PFE/CDigitalOutputPoint.h"

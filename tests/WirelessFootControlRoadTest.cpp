@@ -3,23 +3,21 @@
 // library only, written from data/README.md) connects to the host channel on 127.0.0.1, on the
 // port the system picked for the test's machine (never the machine's fixed one, which another
 // program may hold), answers the machine's request for the ids with this machine's id (the one
-// in the data copy's EEPROM) and foot control F, and sends F's packets. The foot control reads
-// the wireless points ("MSS_ManualSpeedSensor" names "aiWirelessFootControl" and
-// "diWirelessFootControlConnection") and its set messages reach the test, which plays the upper
-// shaft control as the foot control's own road test does.
+// in the data copy's EEPROM) and foot control F, and sends F's packets. The machine is set up
+// for the wireless pedal as a technician sets it up: its foot control reads the wireless points
+// ("MSS_ManualSpeedSensor" names "aiWirelessFootControl" and "diWirelessFootControlConnection").
+// Nothing else plays a part of the machine: the pedal alone arms the emulated safety circuit
+// and the booted sewing controller sews.
 #include "io/IOPI/IAnalogInput.h"
 #include "io/IOPI/IIOPointMGR.h"
 #include "io/UCSWin32/CCommunicationChannelTcpIp.h"
+#include "main_shaft/UMSI/CMsgUMSDriveState.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "platform/win/WinSocket.h"
-#include "sensors_inputs/MSSI/CMsgMSSResult.h"
-#include "sensors_inputs/MSSI/CMsgMSSSet.h"
-#include "sensors_inputs/MSSQD5/CManualSpeedSensor.h"
-#include "sensors_inputs/MSSQD5/CManualSpeedSensorMGR.h"
 #include "sensors_inputs/WFC/CFootControlDataChanged.h"
 #include "sensors_inputs/WFC/CReadUniqueIdsFromAtmel.h"
 #include "sensors_inputs/WFC/CWirelessFootControl.h"
@@ -28,11 +26,11 @@
 #include "tests/RoadTestSupport.h"
 #include "tests/T52ProcessTools.h"
 #include "ui_utilities/UICI/CMsgUICMessageBoxShow.h"
+#include "upper_shaft/USSI/CMsgUSSState.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -44,7 +42,6 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -64,22 +61,15 @@ const char* const kMachineId = "1122334455";
 const char* const kFootF = "464f4f5446"; // "FOOTF"
 const char* const kFootG = "464f4f5447"; // "FOOTG"
 
-// What the upper shaft control, the settings page and the message boxes would see.
-class CProbe : public MSSI::CMsgMSSSet::CMsgMSSSetReceiver,
-               public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
+// What the settings page and the message boxes would see.
+class CProbe : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
                public UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver
 {
 public:
     CProbe() { subscribe(PARI::TAV_WIRELESS_AVAILABLE, true); }
 
-    using MSSI::CMsgMSSSet::CMsgMSSSetReceiver::receive;
     using PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver::receive;
     using UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver::receive;
-    void receive(const MSSI::CMsgMSSSet& m) override
-    {
-        lastSerial = m.getSerialNumber();
-        add(std::to_string(m.getState()) + "/" + std::to_string(m.getValue()));
-    }
     void receive(const PARI::CMsgPARParameterChanged& m) override
     {
         const PARI::CParameterPtr p = m.getParameter();
@@ -93,9 +83,6 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return std::exchange(m_lines, {});
     }
-
-    MSSI::CMsgMSSResult::CMsgMSSResultSender results;
-    std::atomic<uint32_t> lastSerial{0};
 
 private:
     void add(std::string line)
@@ -225,12 +212,8 @@ protected:
             "127.0.0.1", UCSWin32::CCommunicationChannelTcpIp::kPort, 1, error);
         prepareData(m_machine.dir / "AppData");
         CProbedMachineTest::SetUp();
-        // The test plays the upper shaft control.
         if (m_started)
-        {
-            t52road::releaseSewingControllersShaftControl();
             m_probe->take();
-        }
     }
 
     void TearDown() override
@@ -287,20 +270,12 @@ protected:
         return reached;
     }
 
-    std::string mssState()
+    // Steps the machine's time until the drive reports the state, at most maxMs.
+    static bool driveReaches(int32_t state, int maxMs)
     {
-        OXF::waitAllIdle();
-        MSSQD5::CManualSpeedSensorMGR* manager = MSSQD5::CManualSpeedSensorMGR::getInstance();
-        if (manager == nullptr || manager->getManualSpeedSensor() == nullptr)
-            return "none";
-        return manager->getManualSpeedSensor()->getCurrentStateName();
-    }
-
-    void answer(int32_t state)
-    {
-        send([state](CProbe& p) {
-            p.results.send(static_cast<int32_t>(p.lastSerial.load()), state);
-        });
+        for (int ms = 0; ms < maxMs && UMSI::CMsgUMSDriveState::getLastState() != state; ms += 10)
+            OXF::stepMs(10);
+        return UMSI::CMsgUMSDriveState::getLastState() == state;
     }
 
     std::string packet(const char* foot, int position, int mode = 1)
@@ -313,11 +288,12 @@ protected:
     std::shared_ptr<WinSocket> m_fixedPortHolder;
 };
 
-// Position 500 reads 80 + trunc(200 x 101 / 400) = 130 on the wired scale, forward with
-// (130 - 105) x 185 / 70 = 66, so with the slider at 185 the start's Value is
-// 185 x 66 x 100 / (185 x 185) = 35; 510 reads 80 + trunc(210 x 101 / 400) = 133: (133 - 105) x
-// 185 / 70 = 74, Value 40, sent as a change (State 3) of the running start.
-TEST_F(WirelessFootControlRoad, AReceiverOnTheHostChannelDrivesTheFootControl)
+// Position 500 reads 80 + trunc(200 x 101 / 400) = 130 on the wired scale, forward; 510 reads
+// 133. The pedal off its rest band activates the emulated safety circuit, the foot control's
+// set (State 1) starts the booted sewing controller's upper shaft control and the shaft turns;
+// released, the machine stops. Another foot control and bytes that are no command move
+// nothing; a dropped link releases the pedal and is served again on the next connection.
+TEST_F(WirelessFootControlRoad, TheWirelessPedalAloneSews)
 {
     ASSERT_TRUE(m_started);
     WFC::CWirelessFootControlMGR* manager = WFC::CWirelessFootControlMGR::getInstance();
@@ -325,15 +301,8 @@ TEST_F(WirelessFootControlRoad, AReceiverOnTheHostChannelDrivesTheFootControl)
     ASSERT_NE(manager->getWirelessFootControl(), nullptr);
     EXPECT_TRUE(manager->getWirelessFootControl()->isHardwarePresent())
         << "the host channel is the receiver's channel \"ioWirelessData\"";
-
-    // The upper shaft control switches the foot control on (State 7); the wireless pedal counts
-    // as plugged in and at rest.
-    send([](CProbe& p) { p.results.send(0, 7); });
-    OXF::stepMs(400);
-    EXPECT_EQ(m_probe->take(), Lines{"0/0"});
-    answer(0);
-    OXF::stepMs(1000);
-    EXPECT_EQ(mssState(), "runConnect_stop");
+    EXPECT_FALSE(USSI::CMsgUSSState::getLastActive());
+    EXPECT_NE(UMSI::CMsgUMSDriveState::getLastState(), 1);
 
     m_receiver = std::make_unique<CReceiverProgram>(port());
     ASSERT_EQ(m_receiver->order("connect"), "ok connect");
@@ -347,23 +316,24 @@ TEST_F(WirelessFootControlRoad, AReceiverOnTheHostChannelDrivesTheFootControl)
     EXPECT_EQ(seen, Lines{"available true"}) << "and no box: the receiver belongs to this machine";
 
     ASSERT_EQ(packet(kFootF, 0), "ok packet");
-    // The security active, as for a start (the wired pedal, which would arm it, stays at rest).
-    ASSERT_TRUE(t52road::armSecurity(*m_thread));
+    EXPECT_TRUE(inputReads(0));
+    OXF::stepMs(600);
     ASSERT_EQ(packet(kFootF, 500), "ok packet");
     EXPECT_TRUE(inputReads(130));
-    EXPECT_EQ(m_probe->take(), Lines{"1/35"});
+    EXPECT_TRUE(driveReaches(1, 3000)) << "the wireless pedal started the machine";
+    EXPECT_TRUE(USSI::CMsgUSSState::getLastActive()) << "the pedal armed the circuit";
+    OXF::stepMs(1000);
+    EXPECT_GT(t52road::graph("aoMainMotor"), 0.0) << "the motor output drives";
 
     // Another foot control and bytes that are no command move nothing; F's next packet does.
     ASSERT_EQ(packet(kFootG, 700), "ok packet");
     ASSERT_EQ(m_receiver->order("raw 78797a0001"), "ok raw");
     ASSERT_EQ(packet(kFootF, 510), "ok packet");
     EXPECT_TRUE(inputReads(133));
-    EXPECT_EQ(m_probe->take(), Lines{"3/40"}) << "a change of speed";
 
     ASSERT_EQ(packet(kFootF, 0), "ok packet");
     EXPECT_TRUE(inputReads(0));
-    EXPECT_EQ(m_probe->take(), Lines{"0/0"});
-    answer(0);
+    EXPECT_TRUE(driveReaches(0, 5000)) << "the released pedal stopped the machine";
 
     // Pressed, then the receiver drops the link: released, not available; a second connection
     // is served without asking for the ids again.
@@ -377,6 +347,7 @@ TEST_F(WirelessFootControlRoad, AReceiverOnTheHostChannelDrivesTheFootControl)
         return wirelessInput() == 0 &&
                std::find(seen.begin(), seen.end(), "available false") != seen.end();
     }));
+    EXPECT_TRUE(driveReaches(0, 5000)) << "the dropped link stopped the machine";
     ASSERT_EQ(m_receiver->order("connect"), "ok connect");
     ASSERT_EQ(packet(kFootF, 510), "ok packet");
     EXPECT_TRUE(waitFor([] { return wirelessInput() == 133; }));

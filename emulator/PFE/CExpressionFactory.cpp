@@ -34,6 +34,7 @@
 #include "emulator/PFE/CMultiplication.h"
 #include "emulator/PFE/CNegation.h"
 #include "emulator/PFE/COutputItem.h"
+#include "emulator/PFE/CRegisteredPointValue.h"
 #include "emulator/PFE/CRotor.h"
 #include "emulator/PFE/CSinus.h"
 #include "emulator/PFE/CStepperOutputPoint.h"
@@ -107,6 +108,7 @@ const CExpressionFactory::CEntry s_table[] = {
     {"Minimum", &make<CMinimum>},
     {"KrAtmelOutputPoint", &make<CKrAtmelOutputPoint>},
     {"DigitalInputPointThreadPreload", &make<CDigitalInputPointThreadPreload>},
+    {"RegisteredPointValue", &make<CRegisteredPointValue>},
 };
 
 std::vector<CExpressionFactory::CEntry>& testTypes()

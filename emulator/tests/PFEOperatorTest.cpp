@@ -144,11 +144,12 @@ TEST_F(PFEOperatorTest, TheFactoryKnowsTheFileTypeNamesInTheirOrder)
 {
     std::size_t count = 0;
     const PFE::CExpressionFactory::CEntry* table = PFE::CExpressionFactory::getTable(count);
-    ASSERT_EQ(count, 44u);
+    ASSERT_EQ(count, 45u);
     EXPECT_STREQ(table[0].typeName, "ExpressionReference");
     EXPECT_STREQ(table[29].typeName, "Substraction");
     EXPECT_STREQ(table[30].typeName, "Attribute");
     EXPECT_STREQ(table[43].typeName, "DigitalInputPointThreadPreload");
+    EXPECT_STREQ(table[44].typeName, "RegisteredPointValue");
     // Each class made answers its own type name.
     for (std::size_t i = 0; i < count; ++i)
     {

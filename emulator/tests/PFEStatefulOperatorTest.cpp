@@ -4,6 +4,9 @@
 
 #include "emulator/PFE/CMsgPFETick.h"
 #include "emulator/PFEI/CMsgPFESaveItemValues.h"
+#include "io/IOP/CIOPointMGR.h"
+#include "io/IOPI/IAnalogInput.h"
+#include "io/IOPI/IIOPointMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 
 #include <atomic>
@@ -252,6 +255,56 @@ TEST_F(PFEStatefulOperatorTest, ARotorTurnsFromTheSecondTickAndKeepsItsSavedPosi
     uint32_t size = sizeof(saved);
     ASSERT_EQ(key.queryValue("Value", type, &saved, size), WinRegistryResult::Ok);
     EXPECT_NEAR(saved, 0.07, 1e-12);
+}
+
+// A pedal the machine software registers after the graph was set up, as the wireless foot
+// control registers "aiWirelessFootControl".
+class CLatePedal : public IOPI::IAnalogInput
+{
+public:
+    bool deactivate() override { return true; }
+    bool activate() override { return true; }
+    bool open() override { return true; }
+    uint32_t getRangeMin() override { return 0; }
+    uint32_t getRangeMax() override { return 185; }
+    bool read(int& value, uint16_t) override
+    {
+        value = position.load();
+        return true;
+    }
+    std::atomic<int> position{0};
+};
+
+// The node reads 0 while nothing has the name, follows the point at each tick once it is
+// registered (its dependents with it), and reads 0 again once it is gone.
+TEST_F(PFEStatefulOperatorTest, ARegisteredPointValueFollowsAPointRegisteredAfterTheGraph)
+{
+    IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+    ASSERT_TRUE(load(file(
+        {node("Pedal", "RegisteredPointValue", {attribute("PointId", "String", "aiLatePedal")}, {}),
+         node("Active", "AGreaterThanBComparsion", {},
+              {reference("AValue", "Pedal"), constant("BValue", "5")})})))
+        << errorText();
+    tick();
+    EXPECT_EQ(value("Pedal"), 0.0);
+    CLatePedal pedal;
+    pedal.position = 130;
+    IOPI::IIOPointMGR::getInstance()->registerIOPoint("aiLatePedal", &pedal);
+    EXPECT_EQ(value("Pedal"), 0.0) << "read at the next tick";
+    tick();
+    EXPECT_EQ(value("Pedal"), 130.0);
+    EXPECT_EQ(value("Active"), 1.0);
+    pedal.position = 0;
+    tick();
+    EXPECT_EQ(value("Active"), 0.0);
+    pedal.position = 80;
+    tick();
+    static_cast<void>(IOPI::IIOPointMGR::getInstance()->unregisterIOPoint("aiLatePedal"));
+    tick();
+    EXPECT_EQ(value("Pedal"), 0.0);
+    EXPECT_EQ(value("Active"), 0.0);
+    m_thread->run([this] { m_namespace.reset(); });
+    IOPI::IIOPointMGR::deleteInstance();
 }
 
 } // namespace

@@ -195,12 +195,14 @@ IOPI::IGraphicScreen* CIOPointMGR::getGraphicScreen()
 
 IOPI::IIOPoint* CIOPointMGR::getIOPoint(const std::string& name)
 {
+    CMutexGuard guard(m_mutex);
     auto it = m_points.find(name);
     return it == m_points.end() ? nullptr : it->second->getPoint();
 }
 
 bool CIOPointMGR::hasIOPoint(const std::string& name)
 {
+    CMutexGuard guard(m_mutex);
     return m_points.find(name) != m_points.end();
 }
 
@@ -208,8 +210,12 @@ void CIOPointMGR::registerIOPoint(const char* name, IOPI::IIOPoint* point, bool 
 {
     TCSI_ASSERT_TEXT(name != nullptr, "I/O point registered without a name");
     std::string key(name);
-    const bool inserted =
-        m_points.try_emplace(key, std::make_unique<CIOPointEntry>(name, point, legacy)).second;
+    bool inserted = false;
+    {
+        CMutexGuard guard(m_mutex);
+        inserted =
+            m_points.try_emplace(key, std::make_unique<CIOPointEntry>(name, point, legacy)).second;
+    }
     if (!inserted)
     {
         IOPI::traceIOP(TCSI::eError, std::string("I/O point registered twice: ") + name);
@@ -226,6 +232,7 @@ bool CIOPointMGR::unregisterIOPoint(const char* name)
 {
     if (name == nullptr)
         return false;
+    CMutexGuard guard(m_mutex);
     auto it = m_points.find(name);
     if (it == m_points.end())
         return false;

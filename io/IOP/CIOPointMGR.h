@@ -5,9 +5,11 @@
 // The typed lookups by enumerator read one constant table of 96 legacy point names cut into
 // groups; a value outside its group is a broken invariant and never reads another group. The
 // iteration passes legacy entries over and returns one result string shared by all callers.
-// No lock: see IIOPointMGR for the order that makes it safe.
+// Registration and lookups by name hold the registry's mutex, so a lookup may run on any thread
+// while a provider registers; iteration happens during start-up only (see IIOPointMGR).
 #pragma once
 
+#include "ExternalSource/PrecompiledHeader/CMutex.h"
 #include "io/IOPI/IIOPointMGR.h"
 
 #include <map>
@@ -95,6 +97,7 @@ private:
     using CMap = std::map<std::string, std::unique_ptr<CIOPointEntry>>;
     CMap::iterator m_cursor;
     CMap m_points;
+    CMutex m_mutex;
     // The iteration's one result, shared by every caller.
     static std::string s_iterationResult;
 };

@@ -4,8 +4,9 @@
 // convert them with the interfaces' castFrom. The registry maps names to points and owns none.
 //
 // One registry per process, installed by the start-up routine before any subsystem manager and
-// never deleted. No lock: registration and iteration happen during start-up and configuration,
-// before the lookups, and lookups alone may run on any thread.
+// never deleted. Registration and lookups by name may meet on any threads (a provider may
+// register a point while another thread looks points up); iteration happens during start-up
+// and configuration only.
 #pragma once
 
 #include "io/IOPI/IOPIPointEnums.h"

@@ -66,9 +66,14 @@ TEST_F(VFMKeyCodeMap, TheAuthoredMapLoadsWithThePanelKeysOfTheMachineFunctions)
         int code;
         std::vector<int> keys;
         bool onPress;
-    } rows[] = {{1, {3}, true},     {2, {9}, true},      {3, {9}, false}, {12, {10}, true},
-                {28, {3, 9}, true}, {29, {4, 10}, true}, {30, {7}, true}, {31, {7}, false},
-                {32, {6}, true},    {33, {6}, false},    {42, {4}, true}};
+    } rows[] = {{1, {3}, true},    {2, {9}, true},     {3, {9}, false},     {6, {5}, true},
+                {7, {2}, true},    {8, {5}, false},    {9, {2}, false},     {12, {10}, true},
+                {14, {1}, true},   {16, {0}, true},    {17, {521}, true},   {18, {508}, true},
+                {19, {509}, true}, {20, {510}, true},  {21, {507}, true},   {22, {507}, true},
+                {23, {501}, true}, {24, {502}, true},  {25, {503}, true},   {26, {504}, true},
+                {27, {505}, true}, {28, {3, 9}, true}, {29, {4, 10}, true}, {30, {7}, true},
+                {31, {7}, false},  {32, {6}, true},    {33, {6}, false},    {38, {520}, false},
+                {39, {523}, true}, {40, {522}, true},  {42, {4}, true}};
     EXPECT_EQ(map.getEntries().size(), std::size(rows));
     for (const auto& row : rows)
     {

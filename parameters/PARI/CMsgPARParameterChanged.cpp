@@ -1,5 +1,7 @@
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 
+#include <atomic>
+
 namespace PARI
 {
 
@@ -10,6 +12,8 @@ struct SParameterChangedCache
 {
     CMutex mutex;
     CParameterPtr slots[PARAMETER_ID_COUNT];
+    // Set without the mutex: a read of the cache must not wait for a mark.
+    std::atomic<bool> wanted[PARAMETER_ID_COUNT] = {};
 };
 
 // Made with the message pool, so the parameters it still holds at exit are released first.
@@ -24,6 +28,12 @@ SParameterChangedCache& parameterChangedCache()
 
 CParameterPtr CMsgPARParameterChanged::getLastParameter(int id)
 {
+    noteSubscribed(id);
+    return browseLastParameter(id);
+}
+
+CParameterPtr CMsgPARParameterChanged::browseLastParameter(int id)
+{
     if (id < 0 || id >= PARAMETER_ID_COUNT)
     {
         return CParameterPtr();
@@ -31,6 +41,29 @@ CParameterPtr CMsgPARParameterChanged::getLastParameter(int id)
     SParameterChangedCache& cache = parameterChangedCache();
     CMutexGuard guard(cache.mutex);
     return cache.slots[id];
+}
+
+void CMsgPARParameterChanged::noteSubscribed(int id)
+{
+    if (id >= 0 && id < PARAMETER_ID_COUNT)
+    {
+        parameterChangedCache().wanted[id].store(true, std::memory_order_relaxed);
+    }
+}
+
+std::vector<int> CMsgPARParameterChanged::getUnpublishedWantedIds()
+{
+    SParameterChangedCache& cache = parameterChangedCache();
+    std::vector<int> ids;
+    CMutexGuard guard(cache.mutex);
+    for (int id = 0; id < PARAMETER_ID_COUNT; ++id)
+    {
+        if (cache.wanted[id].load(std::memory_order_relaxed) && cache.slots[id].isNull())
+        {
+            ids.push_back(id);
+        }
+    }
+    return ids;
 }
 
 void CMsgPARParameterChanged::forgetLastParameters()
@@ -43,6 +76,7 @@ void CMsgPARParameterChanged::forgetLastParameters()
         {
             forgotten[id] = cache.slots[id];
             cache.slots[id].release();
+            cache.wanted[id].store(false, std::memory_order_relaxed);
         }
     }
     // The parameters are released outside the cache lock.

@@ -115,7 +115,27 @@ public:
         void subscribe(int id, bool on)
         {
             PARI_ASSERT(id >= 0 && id < PARAMETER_ID_COUNT);
+            if (on)
+            {
+                Derived::noteSubscribed(id);
+            }
             CMutexGuard guard(Base::getStaticChannel().getMutex());
+            subscribeId(id, on);
+        }
+
+        // Every id, as a recorder or a relay does: no id counts as one the receiver asks for.
+        void subscribeAll(bool on)
+        {
+            CMutexGuard guard(Base::getStaticChannel().getMutex());
+            for (int id = 0; id < PARAMETER_ID_COUNT; ++id)
+            {
+                subscribeId(id, on);
+            }
+        }
+
+    private:
+        void subscribeId(int id, bool on)
+        {
             if (on)
             {
                 idReceivers()[id].insert(this);
@@ -123,15 +143,6 @@ public:
             else
             {
                 idReceivers()[id].remove(this);
-            }
-        }
-
-        void subscribeAll(bool on)
-        {
-            CMutexGuard guard(Base::getStaticChannel().getMutex());
-            for (int id = 0; id < PARAMETER_ID_COUNT; ++id)
-            {
-                subscribe(id, on);
             }
         }
     };
@@ -190,6 +201,7 @@ protected:
     }
 
     // Hooks of the deriving class.
+    static void noteSubscribed(int) {}
     void beforeDelivery(const CParameterPtr&) {}
     void appendTraceDetails(std::string&, const CParameterPtr&) const {}
 

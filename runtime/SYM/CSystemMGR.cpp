@@ -30,6 +30,7 @@ bool s_systemMGRTerminationRequested = false;
 std::atomic<bool> s_systemMGRTerminationAsked{false};
 OMOSEventFlag* s_systemMGRShutdownEvent = nullptr;
 std::atomic<CSystemMGR::FatalErrorObserver> s_systemMGRFatalErrorObserver{nullptr};
+std::atomic<CSystemMGR::TerminationReport> s_systemMGRTerminationReport{nullptr};
 
 TCSI::CTraceZone s_systemMGRZone("SYM", TCSI::eWarning);
 
@@ -101,6 +102,11 @@ void CSystemMGR::requestTermination()
 void CSystemMGR::setFatalErrorObserver(FatalErrorObserver observer)
 {
     s_systemMGRFatalErrorObserver.store(observer);
+}
+
+void CSystemMGR::setTerminationReport(TerminationReport report)
+{
+    s_systemMGRTerminationReport.store(report);
 }
 
 void CSystemMGR::runUntilTerminated()
@@ -342,6 +348,8 @@ void CSystemMGR::buildStatechart()
         transitionTo(pause);
     });
     pause.timeout(CLOSING_PAUSE_TIMEOUT, CLOSING_PAUSE_MS, [this, &ended] {
+        if (TerminationReport report = s_systemMGRTerminationReport.load())
+            report();
         CBootLog::write("SYM", "terminated");
         transitionTo(ended);
     });

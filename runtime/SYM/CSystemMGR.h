@@ -93,6 +93,12 @@ public:
     using FatalErrorObserver = void (*)(const std::string& reason);
     static void setFatalErrorObserver(FatalErrorObserver observer);
 
+    // Called on the dispatcher thread once every manager has terminated, before the boot log's
+    // closing "SYM terminated": the start-up routine reports there what the run left undone.
+    // Any thread may set it; null calls nothing.
+    using TerminationReport = void (*)();
+    static void setTerminationReport(TerminationReport report);
+
     // Registers a manager (which must have its thread) for booting. Called by the manager
     // interfaces' setInstance. A null manager is a broken invariant.
     void registerSubSystem(THMI::IThreadOwner* manager);

@@ -37,6 +37,7 @@
 #include "main_shaft/UMSI/UMSIRegistration.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
+#include "parameters/PARI/CParameterKeyTable.h"
 #include "parameters/PARI/PARIRegistration.h"
 #include "pattern_model/USP/CUspManager.h"
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -62,6 +63,7 @@
 #include "runtime/MSGI/MSGIRegistration.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
+#include "runtime/SYM/CBootLog.h"
 #include "runtime/SYM/CManagerTable.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/THM/CThreadMGR.h"
@@ -90,6 +92,7 @@
 #include "upper_shaft/USSI/USSIRegistration.h"
 
 #include <cstdio>
+#include <string>
 
 int runApplication(int argc, char** argv, WinFolderLock* folderLock)
 {
@@ -119,6 +122,20 @@ void abandonStart()
     FSAI::IAbstractFactory::deleteInstance();
     OSSI::IOSServiceMGR::deleteInstance();
     OXF::end();
+}
+
+// The whole-machine check of parameter owners, on the boot log before its closing line: every id
+// that something subscribed to or read during the run and that nothing published, with its key
+// name.
+void reportUnpublishedParameters()
+{
+    std::string list;
+    for (int id : PARI::CMsgPARParameterChanged::getUnpublishedWantedIds())
+    {
+        const char* name = PARI::CParameterKeyTable::getNameById(static_cast<int16_t>(id));
+        list += (list.empty() ? "" : ", ") + std::to_string(id) + " " + (name ? name : "?");
+    }
+    SYM::CBootLog::write("parameters never published:", list.empty() ? "none" : list.c_str());
 }
 
 } // namespace
@@ -218,6 +235,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock, WinFolderLock* fo
         abandonStart();
         return false;
     }
+    // The trace controller on a thread of its own: from here on every trace zone writes into
+    // the binary log "logData.log" of the data folder.
+    TCS::CTraceControlMGR::createInstance();
     // The message classes of MSGI and TCS, the commands of CMDI, the message classes of EXM,
     // the messages and commands of PAR, the commands of CCV, MAC and VFM, then the message-timer
     // slots.
@@ -260,6 +280,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock, WinFolderLock* fo
     UICI::registerMessageCreators();
     UICI::registerCommandCreators();
     // The system manager, which must exist before the first manager registers.
+    SYM::CSystemMGR::setTerminationReport(&reportUnpublishedParameters);
     SYM::CSystemMGR::createInstance();
 
     SYM::CManagerTable::createManagers();
@@ -296,7 +317,7 @@ void finishApplication()
     // The upper shaft control manager and its set "USC" (the control's user released the control
     // when it ended).
     USCI::IUpperShaftControlMGR::deleteInstance();
-    // Then the trace control manager (when one was made) and the observable registry (made by
+    // Then the trace control manager and the observable registry (made by
     // the first observable).
     TCS::CTraceControlMGR::deleteInstance();
     if (TCSI::CObservableRegistry::findInstance() != nullptr)

@@ -41,13 +41,18 @@ CTraceControlMGR::CTraceControlMGR() : m_monitorCB(new CMonitorCB()), m_traceCB(
 {
     TCSI_ASSERT(THM::CThreadMGR::hasInstance());
     THM::CThreadMGR::getInstance()->registerThreadOwner(this);
-    if (!SPDI::ISerialProtokollMGR::hasInstance())
-        return;
 
     m_traceController = new CTraceController(getThread());
     TCSI::ITraceController::setInstance(m_traceController);
     m_monitorCB->setController(m_traceController);
     m_traceCB->setController(m_traceController);
+    // Without the serial protocol no monitor can connect: the controller keeps its binary log
+    // and its log-to-file output, and leaves its start for the state without a monitor.
+    if (!SPDI::ISerialProtokollMGR::hasInstance())
+    {
+        TCSI_ASSERT_TEXT(m_traceController->startBehavior(), "the trace controller cannot start");
+        return;
+    }
     SPDI::ISerialProtokollMGR* protocol = SPDI::ISerialProtokollMGR::getInstance();
     SPDI::IProtokollChannel* trace = protocol->createProtocolChannel(kTraceChannel, m_traceCB);
     TCSI_ASSERT_TEXT(trace != nullptr, "the trace channel cannot be opened");

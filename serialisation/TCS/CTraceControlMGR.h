@@ -4,11 +4,12 @@
 // registers it as the process's trace controller and links it to a monitor over the
 // serial-protocol interface on channel 80 (traces) and 81 (requests and answers).
 //
-// The machine installs no serial-protocol manager; without one the manager makes no controller:
-// getTraceController stays null and callers skip their trace-controller work, as they do when
-// the manager does not exist. With one, a channel that cannot be opened or a controller that
-// cannot start is a broken invariant. Made and destroyed on the start-up thread, while the
-// controller's thread is idle.
+// The machine makes the manager at start. It installs no serial-protocol manager; without one
+// the controller has no monitor link but keeps the binary log, which every trace zone writes
+// into. With one, a channel that cannot be opened is a broken invariant; so is a controller
+// that cannot start. Without a manager getTraceController is null and callers skip their
+// trace-controller work. Made and destroyed on the start-up thread, while the controller's
+// thread is idle.
 #pragma once
 
 #include "runtime/THMI/IThreadOwner.h"

@@ -1,6 +1,8 @@
 #include "serialisation/TCSI/CTraceZone.h"
 
 #include "serialisation/TCSI/CNullWriter.h"
+#include "serialisation/TCSI/CTraceWriter.h"
+#include "serialisation/TCSI/ITraceController.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,6 +36,19 @@ void CTraceZone::getWriter(RcPtr<BTI::ITypedWriter>& out, int level, int channel
         registered->getWriter(out, *this, level, channel);
         if (!out.isNull())
             return;
+    }
+    // The running machine keeps its traces in the trace controller's binary log, one record
+    // per text.
+    if (ITraceController* controller = ITraceController::getInstance())
+    {
+        RcPtr<BTI::ITypedWriter> log;
+        controller->getLogWriter(log);
+        if (!log.isNull())
+        {
+            out = RcPtr<BTI::ITypedWriter>(
+                new CTraceWriter(m_id, static_cast<char>(level), static_cast<char>(channel), log));
+            return;
+        }
     }
     out = RcPtr<BTI::ITypedWriter>(new CNullWriter);
 }

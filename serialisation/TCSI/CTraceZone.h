@@ -45,7 +45,8 @@ public:
     }
 
     // Sets out to a writer for one text: the registered sink's writer, else (as in the running
-    // machine) one that discards everything.
+    // machine) a record of the trace controller's binary log, else one that discards
+    // everything.
     void getWriter(RcPtr<BTI::ITypedWriter>& out, int level, int channel) const;
 
     // Where trace texts go when a test or a tool wants to read them. The sink is asked for a

@@ -17,6 +17,7 @@
 #include "serialisation/TCS/CTraceControlMGR.h"
 #include "serialisation/TCS/TCSRegistration.h"
 #include "serialisation/TCSI/CNullWriter.h"
+#include "serialisation/TCSI/ITraceController.h"
 #include "serialisation/TCSI/getLogToFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -289,8 +290,10 @@ TEST_F(LogToFileFixture, TraceControlManagerOwnsTheThreadNamedTCS)
     EXPECT_EQ(manager->getPriority(), 30u);
     EXPECT_EQ(manager->getStackSize(), 0u);
     EXPECT_FALSE(manager->wantsWinThread());
-    // No controller in this build: callers skip their trace-controller work.
-    EXPECT_EQ(TCS::CTraceControlMGR::getTraceController(), nullptr);
+    // Without a serial-protocol manager the controller runs without a monitor link, and is the
+    // process's trace controller.
+    ASSERT_NE(TCS::CTraceControlMGR::getTraceController(), nullptr);
+    EXPECT_EQ(TCSI::ITraceController::getInstance(), TCS::CTraceControlMGR::getTraceController());
 }
 
 TEST(TraceControlMGR, DeleteWithoutAManagerDoesNothing)
@@ -308,6 +311,9 @@ TEST(TraceControlMGRDeathTest, SecondCreationIsABrokenInvariant)
         {
             OSSWin32::COSServiceMGR::installDefault();
             ASSERT_TRUE(OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual));
+            // The first manager's binary log goes to a folder of the dying process's own.
+            WinTestFolder dying;
+            FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
             THM::CThreadMGR::createInstance();
             TCS::CTraceControlMGR::createInstance();
             TCS::CTraceControlMGR::createInstance();

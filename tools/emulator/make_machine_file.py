@@ -176,7 +176,10 @@ def machine():
            InputB=ambient))
 
     # The main motor's safety circuit. The panel sets "SCKeySenseActive" while one of the keys
-    # that may start the machine is down, and the pedal off its rest band activates as well.
+    # that may start the machine is down, and a pedal off its rest band activates as well,
+    # whichever pedal: the wired one, or the wireless one whose receiver the machine software
+    # registers as "aiWirelessFootControl" on the wired pedal's scale (read every tick, 0 while
+    # no receiver is set up).
     # Arming takes a rising edge on the monoflop clock and then one on the flip-flop clock; the
     # retriggerable monoflop holds for 1 s (its resolution) after each rising edge, and its fall
     # resets the flip-flop, so a circuit that fell needs the whole arming again. The motor's stop
@@ -184,9 +187,13 @@ def machine():
     settable(n, "Binary", "SCKeySenseActive", "a start key is sensed", 0, 1, "")
     n["diScActivationKey"] = input_point("DigitalInputPoint", "diScActivationKey",
                                          "safety circuit: key sense", 1, ref("SCKeySenseActiveIn"))
+    n["WirelessPedal"] = node("RegisteredPointValue",
+                              [attr("PointId", "String", "aiWirelessFootControl")])
     n["diScActivationFootControl"] = input_point(
         "DigitalInputPoint", "diScActivationFootControl", "safety circuit: foot control active", 1,
-        op("Negation", Input=op("ALessThanBComparsion", AValue=ref("aiFootControl"),
+        op("Negation", Input=op("ALessThanBComparsion",
+                                AValue=op("Maximum", InputA=ref("aiFootControl"),
+                                          InputB=ref("WirelessPedal")),
                                 BValue=const(5))))
     n["doScFlipflopClock"] = output_point("DigitalOutputPoint", "doScFlipflopClock",
                                           "safety circuit: flip-flop clock", 1, 0)
@@ -315,9 +322,9 @@ def machine():
     # needle position, feed and presser foot, steps for thread tension and console); Reduction
     # is quarter steps per unit / 16; MinValue and MaxValue are the mechanical stops beyond the
     # actuators' ranges, against which a stepper loses whole cycles.
-    # Needle position: 256 steps per mm in half steps (2 quarter steps a step), the device range
+    # Needle position: 64 steps per mm in half steps (2 quarter steps a step), the device range
     # -3.5..3.5 mm inside the stops at -3.75 and 3.75 mm; the calibration runs into the lower one.
-    n["stNeedlePositionX"] = stepper("stNeedlePositionX", "needle position", 256 * 2 // 16, -3.75,
+    n["stNeedlePositionX"] = stepper("stNeedlePositionX", "needle position", 64 * 2 // 16, -3.75,
                                      3.75, 0)
     # Fabric feed: 80 steps per mm in half steps, the device range -5..5 mm and the feed-dog
     # balance's shift of up to 0.5 mm inside the stops at -6 and 6 mm; the calibration runs into
@@ -364,7 +371,9 @@ def machine():
         op("AGreaterThanBComparsion", AValue=ref("stConsole"), BValue=const(99.5)))
 
     # The serial peers: the stitch-regulator foot on "uartZlt" over the fabric position, and an
-    # embroidery module on the line the service mode's UART adapter opens.
+    # embroidery module on the line the service mode's UART adapter opens. The foot is
+    # connected while "ZltConnected" says so or while the panel's presser-foot choice is the
+    # stitch-regulator foot (3): mounting it plugs it in.
     settable(n, "Binary", "ZltConnected", "stitch-regulator foot connected", 0, 1, "")
     settable(n, "Floating", "FabricPositionX", "fabric position X", 0, 1000, "mm")
     settable(n, "Floating", "FabricPositionY", "fabric position Y", 0, 1000, "mm")
@@ -372,7 +381,10 @@ def machine():
     settable(n, "Floating", "ZltResolutionY", "foot resolution Y", 1000, 5000, "")
     settable(n, "Round", "ZltBehavior", "foot behaviour", 0, 10, "")
     n["uartZlt"] = node("ZltOutputPoint", point_attrs("uartZlt", "stitch-regulator foot", 255),
-                        [("Connected", ref("ZltConnectedIn")),
+                        [("Connected", op("Disjunction", InputA=ref("ZltConnectedIn"),
+                                          InputB=op("AEqualBComparsion",
+                                                    AValue=ref("AttachedPresserFootTypeIn"),
+                                                    BValue=const(3)))),
                          ("PositionX", ref("FabricPositionXIn")),
                          ("PositionY", ref("FabricPositionYIn")),
                          ("ResolutionX", ref("ZltResolutionXIn")),

@@ -36,8 +36,8 @@ ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
 CATALOG = 'EmulatorKR7_V28.45.90_1.xml'
 FOLDERS = {'SewAlphabets': 3, 'Buttonhole': 4, 'Decorative': 5, 'Quilt': 6, 'Practical': 7,
            'MyCombination': 9, 'PatternFamilies': 10, 'Utility': 11,
-           'SrcFeedDogBalanceStitches': 13, 'SrcDurationRunStitches': 14, 'PTButtonhole': 15,
-           'PTFeedDogBalanceStitches': 16}
+           'ZLT': 12, 'SrcFeedDogBalanceStitches': 13, 'SrcDurationRunStitches': 14,
+           'PTButtonhole': 15, 'PTFeedDogBalanceStitches': 16}
 # The first combination number of each folder the number entry searches: numbers are unique
 # over the four.
 COMBINATION_NUMBERS = {'Practical': 1, 'Buttonhole': 51, 'Quilt': 71, 'Decorative': 101}
@@ -647,6 +647,16 @@ def folders():
                      [count('SEW_SEGMENT_REPEAT_COUNT', 0)])])])],
         'PTButtonhole': [buttonhole(4)],
         'PTFeedDogBalanceStitches': [balance_run('Production feed dog balance')],
+        # The stitch regulator's stitches (category 9): endless runs whose stitch length the
+        # foot regulates as the fabric is moved by hand.
+        'ZLT': [
+            Entry('1.xml', 'Free-motion straight', [Pattern('Free-motion straight', [
+                stitched('Run', 0.0, [(0.0, 2.5), (0.0, 2.5)], 2.5,
+                         [count('SEW_SEGMENT_REPEAT_COUNT', 0)])])], late=True),
+            Entry('2.xml', 'Free-motion zigzag', [Pattern('Free-motion zigzag', [
+                stitched('Zigzag', -1.5, zigzag(-1.5, 1.5, 1.0, 2), 1.0,
+                         [count('SEW_SEGMENT_REPEAT_COUNT', 0)])])], late=True),
+        ],
     }
 
 

@@ -32,6 +32,7 @@
 #include "ui_utilities/UICUtil/CUIModelMaintenance.h"
 #include "ui_utilities/UICUtil/CUIModelViolatedConditions.h"
 #include "ui_utilities/UICUtil/CUIMsgBusMsgBox.h"
+#include "ui_utilities/UICUtil/CUIPublicSets.h"
 #include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
 #include "ui_utilities/UICUtil/CUIVisualStyleFactory.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
@@ -81,6 +82,8 @@ bool CUIMainApp::createThings()
     m_subApps.add(m_embroidery);
 
     UICI::CUIThingContainer* children = getContainer();
+    m_publicSets = new UICUtil::CUIPublicSets();
+    children->add(m_publicSets);
     m_audio = new UICUtil::CUIAudioOutputDevice(nullptr);
     children->add(m_audio);
     m_favoriteFunction = new UICUtil::CUIFavoriteFunction();
@@ -220,8 +223,10 @@ void CUIMainApp::terminateThings()
     m_subApps.terminate();
     if (UICI::CUIThingContainer* children = findContainer())
         children->terminate();
-    // The reactive children end with their behaviour and the encoder map by itself; these two
+    // The reactive children end with their behaviour and the encoder map by itself; these
     // are the main application's to delete.
+    delete m_publicSets;
+    m_publicSets = nullptr;
     delete m_favoriteFunction;
     m_favoriteFunction = nullptr;
     delete m_bitmapStreamFactory;

@@ -39,6 +39,7 @@ class CUIClock;
 class CUIModelBobbinWinderSpeed;
 class CUIModelMaintenance;
 class CUIFavoriteFunction;
+class CUIPublicSets;
 class CUIModelExceptions;
 class CUIModelViolatedConditions;
 class CUIMsgBusMsgBox;
@@ -158,6 +159,7 @@ private:
     UICUtil::CUIAudioOutputDevice* m_audio = nullptr;
     UICUtil::CUIBitmapStreamFactory* m_bitmapStreamFactory = nullptr;
     UICUtil::CUIFavoriteFunction* m_favoriteFunction = nullptr;
+    UICUtil::CUIPublicSets* m_publicSets = nullptr;
     UICUtil::CUIManualIncrementEncoder* m_encoder1 = nullptr;
     UICUtil::CUIManualIncrementEncoder* m_encoder2 = nullptr;
     UICUtil::CUIMsgBusMsgBox* m_msgBusMsgBox = nullptr;

@@ -13,9 +13,12 @@
 //
 // The golden pictures were drawn on their first run and looked at: setup_main_menu the nine menu
 // buttons over the wallpaper (the test-scripts place empty) and the dialog bar with the setup
-// icon and the grey ESC; setup_main_menu_bobbin the same with the silver bobbin button in the
+// icon and the ESC; setup_main_menu_bobbin the same with the silver bobbin button in the
 // bar; setup_main_menu_test_scripts with the silver "Test Scripts" button at the bottom right;
 // setup_touch_calibration the large calibration button and the bar with the icon, OK and ESC.
+// The machine's GUI style is the plain one (the user interface's set "UIISettings" publishes
+// it), so the plain style sheet draws the bar's classed widgets: the delimiter dark grey
+// (98, 98, 98), OK and ESC silver (192, 192, 192), the bar without a fill of its own.
 #include "SetupWindowFixture.h"
 
 #include "io/PDCI/ITouchCalibrationCB.h"

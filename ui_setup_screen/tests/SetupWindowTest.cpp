@@ -24,7 +24,10 @@
 // - golden/setup_main_menu.txt: the menu's rows as its table gives them, the page buttons'
 //   clicks selecting their cards (1, 2, 3, 4, 5, 6, 8, 9 and 10 of the page deck, which lies
 //   outside the dump: "select n"), the ESC's previous run mode, the bobbin deck on parameter 181
-//   and its button's change action in press mode 1.
+//   and its button's change action in press mode 1. The menu is the page shown, so the plain
+//   style sheet that the machine's GUI style installs gives its dialog bar's classed widgets
+//   their looks: "_dialogbar" no fill ("off"), "_delemiter" kind 2 filled and framed
+//   (98, 98, 98) 0x630C, "esc" kind 4 silver 0xC618.
 // - golden/setup_touch_calibration.txt: the page's seven rows; the calibrate button runs the
 //   touch calibration action; ESC clears the settings, then shows the menu; OK first records the
 //   calibration (only after one of this visit succeeded), then saves, then shows the menu.

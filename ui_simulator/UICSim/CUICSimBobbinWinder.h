@@ -1,5 +1,9 @@
 // The bobbin winder of the simulated machine: while the winder motor runs and a bobbin sits on
 // the winder (fill level above 0), the bobbin fills by a fifth every second up to full (1.0).
+// The winder's sensors report to the machine as its hardware would: a bobbin on the winder
+// closes the winder switch (TAV_BOBBIN_WINDER_IS_ACTIVATED, on while the fill level is above 0)
+// and the fill-level sensor reads the level in percent (TAV_BOBBIN_WINDER_FILL_LEVEL_SENSOR),
+// each sent as a change request to the parameters' owner whenever it changes.
 //
 // The winder watches two emulator item models, "BobbinWinderFillLevel" and "BobbinWinderMotor".
 // A change of either starts a periodic 1000 ms timer when the level is above 0 and the motor
@@ -11,8 +15,11 @@
 // expiries arrive.
 #pragma once
 
+#include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "runtime/MSGI/CMsgTimer.h"
 #include "ui_framework/UIF/CUIFModelCB.h"
+
+#include <cstdint>
 
 namespace UICSim
 {
@@ -42,7 +49,13 @@ public:
     CUICSimModelPFEItem* getMotorModel() const { return m_motor; }
 
 private:
+    // The switch and the fill level as last reported.
+    void reportSensors();
+
     bool m_winding = false;
+    bool m_switchOn = false;
+    int32_t m_fillPercent = 0;
+    PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender m_parameters;
     CUICSimModelPFEItem* m_fillLevel;
     CUICSimModelPFEItem* m_motor;
 };

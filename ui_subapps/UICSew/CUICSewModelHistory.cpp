@@ -203,7 +203,7 @@ void CUICSewModelHistory::releaseItems()
 
 void CUICSewModelHistory::load()
 {
-    if (!m_items.empty() || m_capacity == 0)
+    if (!m_items.empty() || m_capacity == 0 || m_brokenFile)
         return;
     SERI::CTextFileInput input(kFileName, SERI::CTextFileOutput::eBinary);
     if (!input.isOk())
@@ -232,6 +232,8 @@ void CUICSewModelHistory::load()
             traceError("Sewing history: \"" + std::string(kFileName) + "\" breaks off in item " +
                        std::to_string(i + 1) + " of " + std::to_string(count) +
                        "; the items before it are kept");
+            // Read once: a list left empty would read the broken file again at every use.
+            m_brokenFile = m_items.empty();
             break;
         }
         auto* item = new CHistoryItem(m_control, entryValues, &historyValues);
@@ -239,7 +241,10 @@ void CUICSewModelHistory::load()
         item->setEnabled(matchesFilter(item->getEntryValues()));
         m_items.push_back(item);
     }
-    notifyObservers();
+    // Observers that ask the list again when told must not be told of an empty read: they
+    // would read the file again and again.
+    if (!m_items.empty())
+        notifyObservers();
 }
 
 void CUICSewModelHistory::save()
@@ -265,7 +270,10 @@ void CUICSewModelHistory::save()
         }
         // The new file takes the old one's place only when every byte of it is kept.
         if (output.close())
+        {
+            m_brokenFile = false;
             return;
+        }
     }
     traceError("Sewing history: \"" + std::string(kFileName) +
                "\" could not be written; the previous file stays and the change is kept in "

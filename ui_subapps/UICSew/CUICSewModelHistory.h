@@ -9,7 +9,9 @@
 // stream: "Version" (1), "NrOfHistoryItems", then per item the parameter value collections
 // "EntryValues" and "HistoryValues". It is read lazily on the first use while the list is empty
 // and the capacity is not 0, and written whole after every addition through a replacement file,
-// so a failed write leaves the previous file as it was. Window thread.
+// so a failed write leaves the previous file as it was. A file that breaks off before its first
+// item is read once and then left until the next write; an empty read tells no observer, since
+// an observer that asks again would read the file again. Window thread.
 #pragma once
 
 #include "parameters/PARI/CMsgPARChangeParameter.h"
@@ -131,6 +133,8 @@ private:
     PARI::CReadParamSet m_filter;
     bool m_settingsApplied = true;
     int m_capacity = 0;
+    // The file broke off before its first item: not read again until the history writes it.
+    bool m_brokenFile = false;
     int m_selectedIndex = -1;
     // One reference on each item.
     std::vector<CHistoryItem*> m_items;

@@ -548,6 +548,27 @@ TEST_F(UICSewHistory, UnreadableFilesGiveWhatTheyHoldUpToTheFirstBrokenItem)
     }
 }
 
+// A file broken before its first item leaves the list empty and is not read again until the
+// history writes its own: an empty read tells the observers nothing, since a list widget that
+// asks again would read it again at every draw.
+TEST_F(UICSewHistory, AFileBrokenBeforeItsFirstItemIsReadOnceAndTellsNobody)
+{
+    python("write full.bin", "version 1\nitems 1\nentry 45=2:5\nhistory \n");
+    folder.write("AppData/sewhistory.bin", folder.read("AppData/full.bin").substr(0, 12));
+    UICIParamTest::CCountingObserver observer;
+    onWin([&] {
+        history()->setCapacity(5);
+        history()->addObserver(&observer);
+        EXPECT_EQ(history()->getMaximum(), -1.0F);
+    });
+    python("write sewhistory.bin", "version 1\nitems 1\nentry 45=2:5\nhistory \n");
+    onWin([&] { EXPECT_EQ(history()->getMaximum(), -1.0F) << "the broken file was read once"; });
+    EXPECT_EQ(observer.count, 0);
+    add(entry(6, 16));
+    EXPECT_EQ(ids(), "6");
+    onWin([&] { history()->removeObserver(&observer); });
+}
+
 TEST_F(UICSewHistory, AnIgnoredFileIsReadAtTheNextUseOnceItIsValid)
 {
     python("write sewhistory.bin", "version 2\nitems 1\nentry 45=2:5\nhistory \n");

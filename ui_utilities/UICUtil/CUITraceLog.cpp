@@ -155,7 +155,8 @@ std::vector<std::string> CUITraceLog::collectParameterLines()
         const int16_t id = PARI::CParameterKeyTable::getIdByName(name);
         if (id == -1)
             continue;
-        const PARI::CParameterPtr parameter = PARI::CMsgPARParameterChanged::getLastParameter(id);
+        const PARI::CParameterPtr parameter =
+            PARI::CMsgPARParameterChanged::browseLastParameter(id);
         if (parameter.isNull() || parameter->isUndefined(PARI::TEMP, true))
             continue;
         const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
