@@ -47,6 +47,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -697,6 +698,36 @@ public:
     bool writeToWriter(const RcHandle<SDDI::CDeviceCatalogWriter>& writer);
     void writeTo(SERI::IOutputStreamer& stream);
 
+    // The embroidery snapshot: the designs with their threads in "ebysnapshot.dat" (binary:
+    // version 2, the thread list as a parameter set, the designs as the set writes itself) and
+    // the hoop with the position of the reference stitch in "ebysnapshot.xml" (XML: version 2,
+    // hoop, x, y). The reference stitch is the first stitch of the first design that is not the
+    // basting design (0, 0 without one). Both bare names land in the data folder; each file is
+    // replaced whole or not at all.
+    static constexpr const char* kSnapshotDesignFile = "ebysnapshot.dat";
+    static constexpr const char* kSnapshotPositionFile = "ebysnapshot.xml";
+    static constexpr int32_t kSnapshotVersion = 2;
+    // Writes the designs' file, then the position's. The designs' bytes are kept in memory too,
+    // for restoreSavedSnapshot. False when a file could not be kept: the earlier one stays and
+    // the failure is traced with the file's name.
+    bool saveSnapshot();
+    // Writes the position's file alone and keeps the position in memory; false as above.
+    bool saveSnapshotPosition();
+    // Reads both files and checks them whole before anything changes: a designs' file that
+    // does not open is no error (the hoop alone comes back), one of another version or cut
+    // short is, as is a position file that is missing, of another version or cut short. On an
+    // error the answer is -1 and nothing changed. Otherwise the hoop is selected and, when the
+    // designs' file held designs, they replace the designs in the hoop, moved so that their
+    // first stitch lies on the saved position, with their records made and one change
+    // notification; the answer is the hoop. designsRestored (when given) tells whether designs
+    // came back.
+    int restoreSnapshot(bool* designsRestored = nullptr);
+    // The same from the snapshot this model saved last (the designs' bytes of saveSnapshot and
+    // the position of saveSnapshotPosition, from memory), so that what a stitch-out began with
+    // comes back whatever happened to the files meanwhile; from the files when this model
+    // saved none.
+    int restoreSavedSnapshot(bool* designsRestored = nullptr);
+
     // Placing designs.
     // Moves the design (the whole set for null) so that its centre is the selected hoop's.
     void centreInHoop(UEPI::IDesign* design);
@@ -822,6 +853,20 @@ public:
     CModelStopLayerSelector* getModelStopLayerSelector() const { return m_stopLayerSelector.get(); }
 
 private:
+    struct SSnapshotPosition
+    {
+        int32_t hoop = -1;
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+    // The hoop and the reference stitch as the snapshot keeps them.
+    SSnapshotPosition getSnapshotPosition();
+    // Checks the snapshot (designs' bytes when given, position) and restores it; see
+    // restoreSnapshot.
+    int restoreSnapshotFrom(const std::string* designBytes, const SSnapshotPosition& position,
+                            bool* designsRestored);
+    // Clears the designs and their records without telling anybody.
+    void clearDesigns();
     // Every model, in this order: the design and stop-layer selectors, the thread colour, code
     // and brand, the stop-layer mode, can-delete, can-clone, multiple stop layers and has-design
     // models; after the design list changed (placing, restoring the snapshot).
@@ -879,6 +924,10 @@ private:
     UIF::TUIFRef<CDrawer> m_drawer;
     UEPI::ICombinedDesign* m_combinedDesign = nullptr;
     std::vector<IUIEbyDesignCB*> m_designCallbacks;
+    // The snapshot of the last saveSnapshot and saveSnapshotPosition, whether or not the files
+    // could be written.
+    std::optional<std::string> m_savedSnapshotDesigns;
+    std::optional<SSnapshotPosition> m_savedSnapshotPosition;
     // The reference createThings took on the model itself, until terminate.
     bool m_ownReference = false;
 };

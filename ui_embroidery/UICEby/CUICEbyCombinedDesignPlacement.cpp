@@ -368,6 +368,12 @@ void CUICEbyCombinedDesign::removeBastingStitches()
 
 void CUICEbyCombinedDesign::removeAllDesigns()
 {
+    clearDesigns();
+    notifyDesignChanged(true);
+}
+
+void CUICEbyCombinedDesign::clearDesigns()
+{
     m_transformationRecords.clear();
     if (m_combinedDesign != nullptr)
         m_combinedDesign->clear();
@@ -376,7 +382,6 @@ void CUICEbyCombinedDesign::removeAllDesigns()
     m_currentStitch = -1;
     m_fitsInHoop = -1;
     m_borderEndX = m_borderEndY = m_borderStartX = m_borderStartY = 0;
-    notifyDesignChanged(true);
 }
 
 bool CUICEbyCombinedDesign::combineEqualColours()

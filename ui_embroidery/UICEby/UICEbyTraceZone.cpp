@@ -15,13 +15,26 @@ TCSI::CTraceZone& getTraceZone()
     return s_zone;
 }
 
-void traceWarning(const std::string& text)
+namespace
 {
-    if (!s_zone.isEnabled(TCSI::eWarning))
+void trace(TCSI::ETraceLevel level, const std::string& text)
+{
+    if (!s_zone.isEnabled(level))
         return;
     RcPtr<BTI::ITypedWriter> writer;
-    s_zone.getWriter(writer, TCSI::eWarning, TCSI::eDefault);
+    s_zone.getWriter(writer, level, TCSI::eDefault);
     writer->write(text);
+}
+} // namespace
+
+void traceWarning(const std::string& text)
+{
+    trace(TCSI::eWarning, text);
+}
+
+void traceError(const std::string& text)
+{
+    trace(TCSI::eError, text);
 }
 
 } // namespace UICEby

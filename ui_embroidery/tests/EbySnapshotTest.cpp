@@ -1,0 +1,414 @@
+// The embroidery snapshot of the combined design model on a data folder of its own: the two
+// files as outside tools read them, the restore into a fresh model, the failures that must leave
+// the model as it was, a full disk and a power cut while saving, and the restore from memory that
+// ends a stitch-out whatever happened to the files.
+//
+// The designs are the DST motifs of the project's own tool, loaded through a catalog reader with
+// their INF threads, placed in a rectangular hoop 1 of 1000 x 1000 and moved by (37, -23), so
+// that no position is where loading put it.
+#include "ui_embroidery/tests/EbyDesignTestSupport.h"
+
+#include "embroidery/UEPI/IStitchCoord.h"
+#include "embroidery/UEPI/IStopLayer.h"
+#include "embroidery/UEPI/IThreadData.h"
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/EParameterId.h"
+#include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "persistence/PCC/CCatalogEntry.h"
+#include "platform/win/tests/WinFileFaults.h"
+#include "platform/win/tests/WinTestFolder.h"
+#include "scripts/tests/CMDITraceCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ebysnapshot
+{
+
+using Design = UICEby::CUICEbyCombinedDesign;
+using Points = std::vector<std::pair<int, int>>;
+
+const char* const DAT = "ebysnapshot.dat";
+const char* const XML = "ebysnapshot.xml";
+
+// What a user sees of the designs: every stitch's position and every colour block's thread.
+struct SDesigns
+{
+    Points stitches;
+    std::vector<std::string> threads;
+    bool operator==(const SDesigns&) const = default;
+};
+
+class EbySnapshot : public ebytest::CCombinedDesignFixture
+{
+protected:
+    void SetUp() override
+    {
+        CCombinedDesignFixture::SetUp();
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+        ebytest::writeDstMotifs(motifs.path);
+        selectRectangularHoop(1000, 1000);
+    }
+    void TearDown() override
+    {
+        CCombinedDesignFixture::TearDown();
+        FSAI::IAbstractFactory::deleteInstance();
+    }
+
+    // The motif replaces the designs in the hoop through a catalog reader, then moves; hoop 1.
+    void loadMoved(const std::string& name)
+    {
+        const std::string bytes = UEPTest::readFile(motifs.path / name);
+        const std::string threads =
+            UEPTest::readFile((motifs.path / name).replace_extension(".inf"));
+        ASSERT_FALSE(threads.empty());
+        onDesign([&](Design& d) {
+            RcHandle<PCC::CCatalogEntry> entry(new PCC::CCatalogEntry(name.c_str(), nullptr));
+            entry->setProperty(PARI::CParameterPtr(
+                new PARI::CParameter(PARI::EBY_DESIGN_COLOR_INFORMATION,
+                                     new PARI::CVariant(new BTI::CByteArray(
+                                         threads.data(), static_cast<uint16_t>(threads.size()))))));
+            RcHandle<SDDI::CDeviceCatalogReader> reader(new UEPTest::CBytesReader(bytes));
+            ASSERT_NE(d.loadAndAddDesign(true, reader, entry, 0), nullptr) << name;
+            d.applyTransformation(Design::eMoveX, 37.0f, 0.0f);
+            d.applyTransformation(Design::eMoveY, -23.0f, 0.0f);
+        });
+        // Loading chose a hoop for the design; the snapshot is taken in hoop 1.
+        selectHoop(1);
+    }
+    SDesigns designs()
+    {
+        SDesigns seen;
+        onUIThread([&] {
+            UEPI::CIteratorAccess<UEPI::IStitchIterator> nodes = combined().createStitchIterator();
+            while (UEPI::IStitchCoord* node = nodes->next())
+                if (node->isStitch())
+                {
+                    float x = 0, y = 0;
+                    node->getPosition(x, y);
+                    seen.stitches.emplace_back(int(x), int(y));
+                }
+            for (unsigned short i = 0; UEPI::IStopLayer* layer = combined().getStopLayer(i); ++i)
+                seen.threads.push_back(layer->getThreadData()->getName());
+        });
+        return seen;
+    }
+    // The first stitch of the design at that place.
+    std::pair<int, int> firstStitchOf(int index)
+    {
+        std::pair<int, int> first{0, 0};
+        onUIThread([&] {
+            UEPI::CIteratorAccess<UEPI::IStitchIterator> nodes =
+                combined().getDesign(static_cast<unsigned short>(index))->createStitchIterator();
+            while (UEPI::IStitchCoord* node = nodes->next())
+                if (node->isStitch())
+                {
+                    float x = 0, y = 0;
+                    node->getPosition(x, y);
+                    first = {int(x), int(y)};
+                    return;
+                }
+        });
+        return first;
+    }
+    int selectedHoop()
+    {
+        int index = 0;
+        onHoop([&](Hoop& h) { index = h.getSelectedHoop(); });
+        return index;
+    }
+    void selectHoop(int index)
+    {
+        onHoop([&](Hoop& h) { h.setSelectedHoop(index, true); });
+    }
+    bool save()
+    {
+        bool kept = false;
+        onDesign([&](Design& d) { kept = d.saveSnapshot(); });
+        return kept;
+    }
+    // The answer and whether designs came back; from memory with saved.
+    std::pair<int, bool> restore(bool saved = false)
+    {
+        std::pair<int, bool> answer{0, false};
+        onDesign([&](Design& d) {
+            answer.first =
+                saved ? d.restoreSavedSnapshot(&answer.second) : d.restoreSnapshot(&answer.second);
+        });
+        return answer;
+    }
+
+    std::string file(const char* name) const { return folder.read("AppData/" + std::string(name)); }
+    bool has(const char* name) const { return folder.has("AppData/" + std::string(name)); }
+    void put(const char* name, const std::optional<std::string>& bytes)
+    {
+        std::filesystem::remove(folder.data() + "/" + name);
+        if (bytes)
+            folder.write("AppData/" + std::string(name), *bytes);
+    }
+    // The numbers between the frame of the position file.
+    std::string positionNumbers()
+    {
+        std::string text = file(XML);
+        const std::string start = "<OBJECT>\r\n", end = "</OBJECT>\r\n";
+        EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+        EXPECT_GE(text.size(), start.size() + end.size());
+        EXPECT_EQ(text.substr(text.size() - end.size()), end);
+        return text.substr(start.size(), text.size() - start.size() - end.size());
+    }
+    static std::string numbers(int hoop, std::pair<int, int> at)
+    {
+        return "2 " + std::to_string(hoop) + " " + std::to_string(at.first) + " " +
+               std::to_string(at.second) + " ";
+    }
+    int run(const std::string& command) { return std::system(command.c_str()); }
+
+    WinTestFolder folder;
+    ebytest::STemporaryFolder motifs;
+};
+
+// The designs' file begins with 2 as a little-endian 32-bit integer, holds the INF threads the
+// design came with, and its designs load back; the position file is well-formed XML holding 2,
+// the hoop and the first stitch of the first design that is not the basting design, or 0 0 with
+// no designs.
+TEST_F(EbySnapshot, TheFilesHoldVersionThreadsDesignsHoopAndReferenceStitch)
+{
+    loadMoved("Heart.dst");
+    ASSERT_TRUE(save());
+    const std::string dat = folder.data() + "/" + DAT;
+    EXPECT_EQ(run("python3 -c \"import struct,sys; "
+                  "sys.exit(struct.unpack('<i', open(sys.argv[1],'rb').read(4))[0] != 2)\" '" +
+                  dat + "'"),
+              0);
+    const std::string inf = UEPTest::readFile(motifs.path / "Heart.inf");
+    EXPECT_NE(file(DAT).find(inf), std::string::npos) << "the thread list is in the file";
+    EXPECT_EQ(run("xmllint --noout '" + folder.data() + "/" + XML + "'"), 0);
+    EXPECT_EQ(positionNumbers(), numbers(1, firstStitchOf(0)));
+
+    // Basting stitches first in stitching order: the reference stitch is the motif's.
+    onDesign([](Design& d) { d.addBastingStitches(false); });
+    ASSERT_NE(firstStitchOf(0), firstStitchOf(1));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(positionNumbers(), numbers(1, firstStitchOf(1)));
+
+    renew();
+    selectHoop(3);
+    ASSERT_TRUE(save());
+    EXPECT_EQ(positionNumbers(), numbers(3, {0, 0}));
+    // Restored, it selects its hoop and brings no designs.
+    selectHoop(4);
+    EXPECT_EQ(restore(), std::make_pair(3, false));
+    EXPECT_EQ(selectedHoop(), 3);
+}
+
+// Into a fresh model: the designs come back stitch by stitch where they were, with their
+// threads, the one design selected, every record made with offsets 0 and its centre refreshed,
+// the saved hoop selected, and one notification of changed geometry.
+TEST_F(EbySnapshot, ARestoreGivesTheSavedDesignsBackWhereTheyWere)
+{
+    loadMoved("Flower.dst");
+    const SDesigns saved = designs();
+    ASSERT_TRUE(save());
+
+    renew();
+    selectHoop(4);
+    EXPECT_EQ(restore(), std::make_pair(1, true));
+    EXPECT_EQ(designs(), saved);
+    EXPECT_EQ(selectedHoop(), 1);
+    onDesign([](Design& d) {
+        ASSERT_EQ(d.getDesignCount(), 1);
+        EXPECT_EQ(d.getSelectedDesignIndex(), 0);
+        EXPECT_FALSE(d.isStopLayerMode());
+        for (UEPI::IDesign* design :
+             {static_cast<UEPI::IDesign*>(d.getCombinedDesign()), d.getSelectedDesign()})
+        {
+            Design::CTransformationRecord* record = d.findTransformationRecord(design);
+            ASSERT_NE(record, nullptr);
+            UEPI::CRect rect;
+            d.getDesignRect(rect, design);
+            EXPECT_EQ(record->getOffsetX(), 0);
+            EXPECT_EQ(record->getOffsetY(), 0);
+            EXPECT_EQ(std::make_pair(record->getCentreX(), record->getCentreY()),
+                      std::make_pair(rect.centerX(), rect.centerY()));
+        }
+    });
+    int geometryChanges = 0;
+    for (const std::string& call : designCalls.take())
+        geometryChanges += call == "changed 1";
+    EXPECT_EQ(geometryChanges, 1);
+    // Reading leaves both files as they were.
+    const std::string dat = file(DAT), xml = file(XML);
+    restore();
+    EXPECT_EQ(file(DAT), dat);
+    EXPECT_EQ(file(XML), xml);
+}
+
+// Each broken snapshot: the answer, whether designs came back, and the hoop; the designs in the
+// hoop (Star, hoop 4) stay as they were and nobody hears of a change, except that a good
+// position file without designs' file selects its hoop.
+TEST_F(EbySnapshot, ABrokenSnapshotLeavesTheModelAsItWas)
+{
+    loadMoved("Heart.dst");
+    ASSERT_TRUE(save());
+    const std::string dat = file(DAT), xml = file(XML);
+    std::string oldVersion = dat;
+    oldVersion[0] = 1;
+    std::string newerPosition = xml;
+    newerPosition.replace(xml.find("2 "), 2, "3 ");
+    ASSERT_NE(newerPosition, xml);
+    std::string noHoop = xml;
+    noHoop.replace(xml.find("2 1 "), 4, "2 7 ");
+    ASSERT_NE(noHoop, xml);
+
+    struct SCase
+    {
+        const char* name;
+        std::optional<std::string> dat;
+        std::optional<std::string> xml;
+        int answer;
+        int hoop;
+    };
+    const std::vector<SCase> cases = {
+        {"no designs' file, good position", std::nullopt, xml, 1, 1},
+        {"designs' file of version 1", oldVersion, xml, -1, 4},
+        {"designs' file cut in the middle", dat.substr(0, dat.size() / 2), xml, -1, 4},
+        {"designs' file cut by one byte", dat.substr(0, dat.size() - 1), xml, -1, 4},
+        {"designs' file cut by two bytes", dat.substr(0, dat.size() - 2), xml, -1, 4},
+        {"no position file", dat, std::nullopt, -1, 4},
+        {"position file of version 3", dat, newerPosition, -1, 4},
+        {"position file cut short", dat, xml.substr(0, xml.find("2 ") + 4), -1, 4},
+        {"position file naming hoop 7", dat, noHoop, -1, 4},
+        {"no files", std::nullopt, std::nullopt, -1, 4},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        loadMoved("Star.dst");
+        selectHoop(4);
+        const SDesigns star = designs();
+        designCalls.take();
+        put(DAT, c.dat);
+        put(XML, c.xml);
+        CMDITest::CZoneTraces traces({"UICEby"});
+        EXPECT_EQ(restore(), std::make_pair(c.answer, false));
+        EXPECT_EQ(selectedHoop(), c.hoop);
+        EXPECT_EQ(designs(), star);
+        EXPECT_EQ(designCalls.take(), std::vector<std::string>{});
+        if (c.answer == -1)
+        {
+            const std::vector<std::string> said = traces.take();
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_NE(said[0].find("not restored"), std::string::npos) << said[0];
+        }
+    }
+}
+
+// A disk that is full at the first write or only at the close: both saves say so, the zone
+// names the file, and the files of the earlier snapshot stay byte for byte.
+TEST_F(EbySnapshot, AFullDiskKeepsTheEarlierSnapshot)
+{
+    loadMoved("Heart.dst");
+    ASSERT_TRUE(save());
+    const std::string dat = file(DAT), xml = file(XML);
+    loadMoved("Star.dst");
+    selectHoop(4);
+    for (auto mode : {winfaults::CFullDisk::eRefuseWrite, winfaults::CFullDisk::eRefuseClose})
+    {
+        SCOPED_TRACE(mode);
+        CMDITest::CZoneTraces traces({"UICEby"});
+        {
+            winfaults::CFullDisk disk(mode, 0);
+            EXPECT_FALSE(save());
+            bool kept = true;
+            onDesign([&](Design& d) { kept = d.saveSnapshotPosition(); });
+            EXPECT_FALSE(kept);
+        }
+        EXPECT_EQ(file(DAT), dat);
+        EXPECT_EQ(file(XML), xml);
+        const std::vector<std::string> said = traces.take();
+        ASSERT_EQ(said.size(), 3u);
+        EXPECT_NE(said[0].find(std::string("\"") + DAT + "\" in \"" + folder.data()),
+                  std::string::npos)
+            << said[0];
+        EXPECT_NE(said[1].find(XML), std::string::npos) << said[1];
+        EXPECT_NE(said[2].find(XML), std::string::npos) << said[2];
+    }
+}
+
+// The restore that ends a stitch-out takes the snapshot saved at its start from memory: neither
+// deleted files nor another snapshot's files change what comes back; the files still serve a
+// restart.
+TEST_F(EbySnapshot, TheRestoreFromMemoryGivesBackWhatWasSavedWhateverTheFiles)
+{
+    loadMoved("Star.dst");
+    selectHoop(4);
+    ASSERT_TRUE(save());
+    const std::string starDat = file(DAT), starXml = file(XML);
+    const SDesigns star = designs();
+    loadMoved("Heart.dst");
+    ASSERT_TRUE(save());
+    const SDesigns heart = designs();
+
+    for (bool otherFiles : {false, true})
+    {
+        SCOPED_TRACE(otherFiles ? "Star's files" : "no files");
+        put(DAT, otherFiles ? std::optional(starDat) : std::nullopt);
+        put(XML, otherFiles ? std::optional(starXml) : std::nullopt);
+        onDesign([](Design& d) {
+            d.addBastingStitches(true);
+            d.applyTransformation(Design::eMoveX, 100.0f, 0.0f);
+        });
+        EXPECT_EQ(restore(true), std::make_pair(1, true));
+        EXPECT_EQ(designs(), heart);
+        EXPECT_EQ(selectedHoop(), 1);
+    }
+    EXPECT_EQ(restore(), std::make_pair(4, true));
+    EXPECT_EQ(designs(), star);
+}
+
+// A power cut at each step of a save that replaces snapshot A by snapshot B: each file reads
+// back whole, as A's or as B's.
+TEST_F(EbySnapshot, APowerCutWhileSavingLeavesEachFileOldOrNew)
+{
+    loadMoved("Star.dst");
+    ASSERT_TRUE(save());
+    const std::string oldDat = file(DAT), oldXml = file(XML);
+    loadMoved("Heart.dst");
+    ASSERT_TRUE(save());
+    const std::string newDat = file(DAT), newXml = file(XML);
+    ASSERT_NE(oldDat, newDat);
+    ASSERT_NE(oldXml, newXml);
+
+    int steps = 0;
+    {
+        put(DAT, oldDat);
+        put(XML, oldXml);
+        winfaults::CPowerCut watch(folder.data());
+        ASSERT_TRUE(save());
+        steps = watch.getSteps();
+    }
+    ASSERT_GT(steps, 4);
+    for (int step = 1; step <= steps; ++step)
+    {
+        SCOPED_TRACE("cut at step " + std::to_string(step));
+        put(DAT, oldDat);
+        put(XML, oldXml);
+        {
+            winfaults::CPowerCut cut(folder.data());
+            cut.cutAt(step);
+            EXPECT_FALSE(save());
+            cut.powerCut();
+        }
+        const std::string dat = file(DAT), xml = file(XML);
+        EXPECT_TRUE(dat == oldDat || dat == newDat) << dat.size() << " bytes";
+        EXPECT_TRUE(xml == oldXml || xml == newXml) << xml;
+    }
+}
+
+} // namespace ebysnapshot
