@@ -44,7 +44,6 @@
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_utilities/UICI/CUIParamAdapter.h"
 #include "ui_utilities/UICI/IUIWinAdapter.h"
-#include "ui_utilities/UICUtil/CUIVFMActionDelegator.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
@@ -435,12 +434,8 @@ protected:
         onWin([&] {
             mainApp->getClockWindow()->open(UICUtil::getWindowRoot());
             ASSERT_TRUE(mainApp->getClockWindow()->isOpen());
-            const auto help =
-                mainApp->getVFMActionDelegator()->getActions(UICKR7::CUIMainApp::kHelpFunction);
-            ASSERT_EQ(help.size(), 1u);
-            help[0]->execute();
         });
-        stepMs(100);
+        pressPanelKey(523); // the help key
         auto helpDialog = [] {
             for (PegThing* t = UICUtil::getWindowRoot()->getFirstChild(); t; t = t->getNext())
                 if (auto* dialog = dynamic_cast<UIF::CUIFContextHelpDialog*>(t))
