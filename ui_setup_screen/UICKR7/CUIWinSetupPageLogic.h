@@ -7,7 +7,7 @@
 //     .onShow(SetupPage::enterSubMode<28>)
 //     .onClick(SetupPage::applyAndSave)
 //     .onClick(SetupPage::clearSettings)
-//     .onClick(SetupPage::changeParameter<PARI::TAV_BOBBIN_WINDER_IS_ACTIVATED, 1.0f>)
+//     .onClick(SetupPage::changeParameter<PARI::TAV_BOBBIN_WINDER_IS_ACTIVATED, 1>)
 //     .bind(SModel::logic(SetupPage::debugFacilityVisible))
 //     .bind(SModel::logic(SetupPage::logicModel<&UICStp::CUICStpWinSetup::getModelState>))
 //
@@ -68,12 +68,13 @@ inline UIF::IUIFActionCB* clearSettings(UICI::IUIWinAdapter& window)
 }
 
 // A change request of the parameter to the value on every click (the alter-parameter factory's:
-// a bool is value > 0, a long the value truncated).
-template <int Id, float Value> UIF::IUIFActionCB* changeParameter(UICI::IUIWinAdapter& window)
+// a bool is value > 0, a long the value). The value is a whole number: a float template argument
+// is beyond some of the compilers the project builds with.
+template <int Id, int Value> UIF::IUIFActionCB* changeParameter(UICI::IUIWinAdapter& window)
 {
     UICUtil::CUIActionAlterParameterFactory* factory = setupWin(window).getAlterParameterFactory();
     TCSI_ASSERT_TEXT(factory != nullptr, "setup window logic has no alter-parameter factory");
-    return factory->createChangeAction(Id, Value);
+    return factory->createChangeAction(Id, static_cast<float>(Value));
 }
 
 // A model the setup logic hands out by the getter (the outer decks' page-selector models, the

@@ -55,7 +55,7 @@ CUIWinSetupLayout::SPage CUIWinSetupPages::mainMenu()
         SWidget(16, EWidget::Panel, 14, 0, 0, 40, 35).asContainer().look(Looks::look("Plain")),
         SWidget(17, EWidget::ActionButton, 16, 0, 0, 40, 35)
             .pressMode(1)
-            .onClick(SetupPage::changeParameter<PARI::TAV_BOBBIN_WINDER_IS_ACTIVATED, 1.0f>)
+            .onClick(SetupPage::changeParameter<PARI::TAV_BOBBIN_WINDER_IS_ACTIVATED, 1>)
             .look(Looks::custom("s0:k4 fill=565:0xc618 FB=bmp:BOBBIN_WINDING(1,0,1,0,0) | "
                                 "s2:k6 fill=rgb(0,255,255) FB=bmp:HOURGLASS_SMALL(1,0,1,0,0)")),
         menuButton(18, 118, 129, "w4741", "AS0-5"),
