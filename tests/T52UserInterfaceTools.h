@@ -261,10 +261,12 @@ protected:
         return PegPoint{0, 0};
     }
     // The centres of the panel's other controls: the pedal (a click presses it to 0.8, the
-    // next releases it), the bobbin winder (a click puts a bobbin on, the next takes it off) and
-    // the presser-foot choice of the stitch-regulator foot.
+    // next releases it), the bobbin winder (a click puts a bobbin on, the next takes it off), the
+    // winder's switch (a click pushes it over, the next back) and the presser-foot choice of the
+    // stitch-regulator foot.
     static constexpr PegPoint kPanelPedal{151 + 50, 499 + 22};
     static constexpr PegPoint kPanelBobbin{868 + 26, 50 + 27};
+    static constexpr PegPoint kPanelWinderSwitch{858 + 33, 108 + 12};
     static constexpr PegPoint kPanelZltFoot{157 + 36, 548 + 12};
     // The sewing screen's clock button: (141, 35) of the function bar at (0, 164) of the
     // utility panel, which stands at x 142 of the main page.

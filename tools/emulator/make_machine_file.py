@@ -405,6 +405,11 @@ def machine():
     settable(n, "Round", "AttachedPresserFootType", "presser foot attached", 0, 3, "")
     settable(n, "Binary", "ZltPresserFootLight", "stitch-regulator foot light", 0, 1, "")
     settable(n, "Floating", "BobbinWinderFillLevel", "bobbin winder fill level", 0, 1, "")
+    # The bobbin winder's switch, pushed over to wind: the panel's switch button sets it.
+    settable(n, "Binary", "BobbinWinderSwitch", "bobbin winder switch on", 0, 1, "")
+    n["eDI_BobbinWinderSwitch"] = input_point("DigitalInputPoint", "eDI_BobbinWinderSwitch",
+                                              "bobbin winder switch", 1,
+                                              ref("BobbinWinderSwitchIn"))
     n["aoBobbinWinder"] = output_point("AnalogOutputPoint", "aoBobbinWinder",
                                        "bobbin winder motor", 255, 0)
     n["BobbinWinderMotor"] = output_item("FloatingOutputItem", "BobbinWinderMotor",

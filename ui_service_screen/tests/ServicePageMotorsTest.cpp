@@ -91,9 +91,9 @@ protected:
                    (text != nullptr ? text : "") + "\"";
         });
     }
-    bool waitForPage(const SMotorPage& motor, const std::string& state)
+    bool waitForPage(const SMotorPage& motor, const std::string& state, int maxMs = 3000)
     {
-        for (int ms = 0; ms < 3000; ms += 10)
+        for (int ms = 0; ms < maxMs; ms += 10)
         {
             if (pageState(motor) == state)
                 return true;
@@ -237,6 +237,30 @@ TEST_F(ServicePageMotorsMenu, TheShippedStitchWidthTestRunsFromThePageAndOKLeads
     EXPECT_EQ(srcCommands.take(), Lines{"eStart"});
     ASSERT_TRUE(waitForPage(motor, "tile 2, \"Stitch width stepper: 128 steps forward\""));
     ASSERT_TRUE(waitForPage(motor, "tile 0, OK, ESC, \"Successful!\""));
+    touch(223 + 20, 196 + 17);
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    EXPECT_EQ(modeMessages().take(), (Lines{"confirmed OK", "change Service::Idle"}));
+    EXPECT_EQ(menuCard(), 11);
+}
+
+// The shipped bobbin winder test from page 5f: with the winder switch off it fails and says so;
+// the panel's switch button pushes the switch over, the start key arms the motor, and the test
+// winds for three seconds and passes; OK leads back to the motors menu.
+TEST_F(ServicePageMotorsMenu, TheShippedBobbinWinderTestNeedsThePanelsSwitchAndTheStartKey)
+{
+    const SMotorPage& motor = MotorPages[5];
+    touch(112 + 48, 84 + 23);
+    touch(210 + 27, 79 + 22);
+    ASSERT_TRUE(waitForSubMode(SYMI::TestBobbinWinderMotor));
+    touchTile();
+    ASSERT_TRUE(waitForPage(motor, "tile 0, ESC, \"Test failed!\""));
+
+    clickPanel(kPanelWinderSwitch);
+    touchTile();
+    ASSERT_TRUE(waitForPage(motor, "tile 2, \"Bobbin winder: press the start key\""));
+    pressPanelKey(6, 50);
+    ASSERT_TRUE(waitForPage(motor, "tile 2, \"Bobbin winder: winding at 700 rpm\""));
+    ASSERT_TRUE(waitForPage(motor, "tile 0, OK, ESC, \"Successful!\"", 5000));
     touch(223 + 20, 196 + 17);
     ASSERT_TRUE(waitForSubMode(SYMI::Idle));
     EXPECT_EQ(modeMessages().take(), (Lines{"confirmed OK", "change Service::Idle"}));
