@@ -54,8 +54,21 @@ const std::vector<CUIWinSetupLayout::SNavigation>& CUIWinSetupLayout::navigation
         // Card 4, the machine page.
         add({});
 
-        // Card 5, reset.
-        add({});
+        // Card 5, reset: the choice card's two buttons and its ESC to the main menu; the reset
+        // choices (sewing, all, the wireless foot controls) and their ESC; the personal programs
+        // and their ESC; ESC and OK of the deletions (back to card 2) and of the resets (back to
+        // card 1), OK after its own action.
+        constexpr int ResetDeck = 2;
+        add({
+            {5, 4, ResetDeck, 1},   {5, 5, ResetDeck, 2},   {5, 8, PageDeck, 0},
+            {5, 12, ResetDeck, 6},  {5, 13, ResetDeck, 8},  {5, 17, ResetDeck, 9},
+            {5, 20, ResetDeck, 0},  {5, 23, ResetDeck, 4},  {5, 27, ResetDeck, 0},
+            {5, 46, ResetDeck, 2},  {5, 47, ResetDeck, 2},  {5, 63, ResetDeck, 2},
+            {5, 64, ResetDeck, 2},  {5, 81, ResetDeck, 2},  {5, 82, ResetDeck, 2},
+            {5, 88, ResetDeck, 1},  {5, 89, ResetDeck, 1},  {5, 95, ResetDeck, 1},
+            {5, 96, ResetDeck, 1},  {5, 102, ResetDeck, 1}, {5, 103, ResetDeck, 1},
+            {5, 108, ResetDeck, 1}, {5, 109, ResetDeck, 1},
+        });
 
         // Card 6, messages and audio.
         add({});
