@@ -67,10 +67,10 @@ TEST_F(EmbroideryDesignRoad, MotifsOfAFreshMachineLoadWithTheirThreads)
         std::vector<std::string> threads;
     };
     for (const Case& c :
-         {Case{"Heart.exp", {"Poppy 1147 Standard 208", "Blush 1121 Standard 240"}},
-          Case{"Star.exp", {"Sunflower 1024 Standard 248", "Navy 1966 Standard 16"}},
+         {Case{"Heart.exp", {"Lumen 40 1147 Poppy 208", "Lumen 40 1121 Blush 240"}},
+          Case{"Star.exp", {"Lumen 40 1024 Sunflower 248", "Lumen 40 1966 Navy 16"}},
           Case{"Flower.exp",
-               {"Leaf 1049 Standard 48", "Rose 1119 Standard 224", "Sunflower 1024 Standard 248"}}})
+               {"Lumen 40 1049 Leaf 48", "Lumen 40 1119 Rose 224", "Lumen 40 1024 Sunflower 248"}}})
     {
         SCOPED_TRACE(c.name);
         SDDI::CEntryHandle entry = motifs.findEntryByProperty(

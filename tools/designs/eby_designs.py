@@ -6,7 +6,8 @@ import math
 import os
 import struct
 
-DESIGNS_DIR = os.path.join('EBY_DATA', 'INTERN_EBY_DESIGNS', 'EmbroideryUserDesigns')
+DEVICES_DIR = os.path.join('EBY_DATA', 'INTERN_EBY_DESIGNS')
+DESIGNS_DIR = os.path.join(DEVICES_DIR, 'EmbroideryUserDesigns')
 STITCH = 25  # longest running stitch
 
 
@@ -141,13 +142,24 @@ def entry_xml(name, param_id, variant_type, value):
         '    </Element>\r\n' % (name, param_id, variant_type, value))
 
 
-def write_folder(folder, folder_id, name, designs):
+def plain_entry_xml(name):
+    """A catalog entry without properties."""
+    return ('    <Element TYPE="CatalogEntry">\r\n'
+            '      <Name>"%s"</Name>\r\n'
+            '      <Properties TYPE="ParameterSet">\r\n'
+            '        <Content SIZE="0 ">\r\n'
+            '        </Content>\r\n'
+            '      </Properties>\r\n'
+            '    </Element>\r\n' % name)
+
+
+def write_folder(folder, folder_id, name, designs, parent=DESIGNS_DIR):
     """Writes each design (file name, stream bytes, its catalog entry) to the internal design
-    folder name under folder, and that folder's catalog."""
-    os.makedirs(os.path.join(folder, DESIGNS_DIR, name), exist_ok=True)
+    folder name below parent under folder, and that folder's catalog."""
+    os.makedirs(os.path.join(folder, parent, name), exist_ok=True)
     entries = ''
     for file_name, stream, entry in designs:
-        with open(os.path.join(folder, DESIGNS_DIR, name, file_name), 'wb') as f:
+        with open(os.path.join(folder, parent, name, file_name), 'wb') as f:
             f.write(stream)
         entries += entry
     with open(os.path.join(folder, 'INTERN_EBY_DESIGNS%d.xml' % folder_id), 'wb') as f:

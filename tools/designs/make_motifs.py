@@ -5,8 +5,8 @@
 
 Each motif is an EXP stitch stream drawn from simple shapes (outlines sewn as running stitches
 of at most 2.5 mm, jumps between shapes, a colour change per shape) and its thread list as INF
-bytes. The streams go to V/EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/Motifs/, and the
-folder's catalog V/INTERN_EBY_DESIGNS8.xml lists one entry per motif with the INF bytes as its
+bytes; the threads are colours of the shipped chart "Lumen 40" (thread_charts.py). The streams
+go to V/EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/Motifs/, and the folder's catalog V/INTERN_EBY_DESIGNS8.xml lists one entry per motif with the INF bytes as its
 colour information (property 79, a byte array in base64). Units are tenths of a millimetre.
 """
 import base64
@@ -17,6 +17,7 @@ import sys
 # A run leaves no byte-code cache of the shared module in the source tree.
 sys.dont_write_bytecode = True
 from eby_designs import Stream, entry_xml, write_folder
+from thread_charts import LUMEN, thread
 
 MOTIFS_FOLDER_ID = 8
 
@@ -45,23 +46,23 @@ def star(cx, cy, outer, inner, points=5):
     return pts
 
 
-# name: list of (thread (name, number, brand, red, green, blue), shapes)
+# name: list of (thread (name, number, brand, red, green, blue), shapes). Each thread is a
+# colour of the shipped chart "Lumen 40": its name is the line, its brand the colour's own name.
 MOTIFS = {
     'Heart.exp': [
-        (('Poppy', '1147', 'Standard', 0xD0, 0x10, 0x20), [heart(300, 300, 500)]),
-        (('Blush', '1121', 'Standard', 0xF0, 0x90, 0xA8), [heart(300, 300, 300)]),
+        (thread(LUMEN, 'Poppy'), [heart(300, 300, 500)]),
+        (thread(LUMEN, 'Blush'), [heart(300, 300, 300)]),
     ],
     'Star.exp': [
-        (('Sunflower', '1024', 'Standard', 0xF8, 0xC8, 0x10), [star(300, 300, 260, 110)]),
-        (('Navy', '1966', 'Standard', 0x10, 0x20, 0x70), [circle(300, 300, 290)]),
+        (thread(LUMEN, 'Sunflower'), [star(300, 300, 260, 110)]),
+        (thread(LUMEN, 'Navy'), [circle(300, 300, 290)]),
     ],
     'Flower.exp': [
-        (('Leaf', '1049', 'Standard', 0x30, 0x90, 0x30), [[(300, 330), (300, 650)],
-                                                        [(300, 520), (220, 460), (300, 490)]]),
-        (('Rose', '1119', 'Standard', 0xE0, 0x50, 0x90),
+        (thread(LUMEN, 'Leaf'), [[(300, 330), (300, 650)], [(300, 520), (220, 460), (300, 490)]]),
+        (thread(LUMEN, 'Rose'),
          [circle(300 + 110 * math.cos(a), 210 + 110 * math.sin(a), 70)
           for a in (2 * math.pi * k / 6 for k in range(6))]),
-        (('Sunflower', '1024', 'Standard', 0xF8, 0xC8, 0x10), [circle(300, 210, 45, 24)]),
+        (thread(LUMEN, 'Sunflower'), [circle(300, 210, 45, 24)]),
     ],
 }
 

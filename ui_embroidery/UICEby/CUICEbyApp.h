@@ -10,6 +10,7 @@
 namespace UICEby
 {
 
+class CUICEbyCombinedDesign;
 class CUICEbyControl;
 class CUICEbyModelHoop;
 class CUIActionEbyCalibrate;
@@ -28,6 +29,9 @@ public:
     virtual void selectHoop() {}
 
     CUICEbyControl* getControl() const { return m_control; }
+    // The designs placed in the hoop, which the knob's re-selections centre and turn; this logic
+    // places none, the frame that does gives them.
+    virtual CUICEbyCombinedDesign* getCombinedDesign() const { return nullptr; }
     UICI::IUIAction* getActionStitchOut() const { return m_stitchOut.get(); }
     CUICEbyModelHoop* getModelHoop() const;
     CUIActionEbyCalibrate* getActionCalibrate() const;

@@ -162,7 +162,8 @@ protected:
             for (int i = 0;
                  UEPI::IStopLayer* layer = combined().getStopLayer(static_cast<unsigned short>(i));
                  ++i)
-                names.emplace_back(layer->getThreadData()->getName());
+                names.push_back(std::string(layer->getThreadData()->getName()) + " " +
+                                layer->getThreadData()->getBrand());
         });
         return names;
     }
@@ -293,8 +294,9 @@ TEST_F(EbyStitchData, DstMotifsGoToTheModuleOneRecordPerNodeAndStartInsideTheHoo
         std::vector<std::string> threads;
     };
     for (const SMotif& motif :
-         {SMotif{"Heart.dst", {"Poppy", "Blush"}}, SMotif{"Star.dst", {"Sunflower", "Navy"}},
-          SMotif{"Flower.dst", {"Leaf", "Rose", "Sunflower"}}})
+         {SMotif{"Heart.dst", {"Lumen 40 Poppy", "Lumen 40 Blush"}},
+          SMotif{"Star.dst", {"Lumen 40 Sunflower", "Lumen 40 Navy"}},
+          SMotif{"Flower.dst", {"Lumen 40 Leaf", "Lumen 40 Rose", "Lumen 40 Sunflower"}}})
     {
         SCOPED_TRACE(motif.file);
         renew();
