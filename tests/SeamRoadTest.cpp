@@ -81,9 +81,10 @@ void configure(const std::filesystem::path& data,
 }
 
 // The tie-up stitches are asked for as the machine's setting asks for them: a change request of
-// TAV_TIE_UP_STITCHES to the set "SWC" that holds it (no screen of this machine offers the
-// setting yet), which publishes it; the tie-up in-operation then inserts the regular tie-up
-// stitches. Worked out from the data before the run:
+// TAV_TIE_UP_STITCHES to the set "SWC" that holds it, which publishes it; the tie-up
+// in-operation then inserts the regular tie-up stitches. No screen sets that count: the setup
+// screen's sewing settings page switches TAV_TIE_UP_STITCHES_ENABLED, which nothing on the
+// machine reads, so the road asks for the count itself. Worked out from the data before the run:
 // - "Tie-up regular" (Utility "6.xml", written by tools/stitches/make_stitches.py) compiles into
 //   four stitches that keep the needle where it stands and feed 0.3, -0.3, 0.3 and 0.3 mm;
 // - inserted at the needle's position, -2.5: the first is placed at once (the seam stands), the

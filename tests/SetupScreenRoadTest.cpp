@@ -5,7 +5,8 @@
 // window) travels as the pointing message and the press to the page deck, the touch calibration
 // page shows and its show action has the mode master enter Setup with sub-mode 27; a click on the
 // page's ESC brings the menu back and Setup/Idle; a click on the menu's ESC asks for the run mode
-// before Setup, and the machine is back in Sewing with the setup window closed. The pictures
+// before Setup, and the machine is back in Sewing with the setup window closed. On the sewing
+// settings page, clicks change the speed limit and OK saves it. The pictures
 // compare the machine screen's rectangle (the root widget's) of the X server's screenshot with
 // golden pictures of tests/golden.
 //
@@ -17,6 +18,9 @@
 // screen draws.
 #include "tests/XServerWindowTools.h"
 
+#include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/CMsgPARSaveParameterSettings.h"
+#include "parameters/PARI/EParameterId.h"
 #include "ui_app/UICKR7/CUIMainApp.h"
 #include "ui_app/UICKR7/CUISubAppSetup.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
@@ -26,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -37,13 +42,27 @@ namespace setupscreenroadtest
 
 constexpr const char* GoldenFolder = "tests/golden";
 
+// Counts the saves of the parameter settings the machine is asked for.
+class CSaveCounter : public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver
+{
+public:
+    void receive(const PARI::CMsgPARSaveParameterSettings&) override { ++saves; }
+    std::atomic<int> saves{0};
+};
+
 class SetupScreenOnDisplay : public t52process::COnXServer<t52process::CBootedUserInterfaceTest>
 {
 protected:
-    void onBooted() override { m_peer = std::make_unique<MSGITest::CTestThread>("SetupRoad", 0); }
+    void onBooted() override
+    {
+        m_peer = std::make_unique<MSGITest::CTestThread>("SetupRoad", 0);
+        m_peer->run([this] { m_saves = std::make_unique<CSaveCounter>(); });
+    }
     void TearDown() override
     {
         OXF::waitAllIdle();
+        if (m_peer)
+            m_peer->run([this] { m_saves.reset(); });
         m_peer.reset();
         COnXServer::TearDown();
     }
@@ -70,7 +89,17 @@ protected:
         expectWindowShows(goldenpicture::goldenPath(name, GoldenFolder), name);
     }
 
+    // The last published speed limit (-1: none).
+    static int32_t speedLimit()
+    {
+        const PARI::CParameterPtr limit =
+            PARI::CMsgPARParameterChanged::getLastParameter(PARI::SEW_SPEED_LIMIT);
+        const PARI::CVariant* value = limit.isNull() ? nullptr : limit->getValue(PARI::TEMP, true);
+        return value != nullptr ? value->getLong() : -1;
+    }
+
     std::unique_ptr<MSGITest::CTestThread> m_peer;
+    std::unique_ptr<CSaveCounter> m_saves;
 };
 
 TEST_F(SetupScreenOnDisplay, TheMenuOpensTheTouchPageWhoseEscReturnsAndTheMenusEscLeavesSetup)
@@ -97,6 +126,39 @@ TEST_F(SetupScreenOnDisplay, TheMenuOpensTheTouchPageWhoseEscReturnsAndTheMenusE
     EXPECT_TRUE(isSewing());
     EXPECT_EQ(lastMode().substr(0, 2), "0/");
     onWin([&] { EXPECT_FALSE(mainApp->getSetup()->getWindow()->isShown()); });
+}
+
+// The sewing settings page opened from the menu by a click; at the start the speed limit stands
+// at its maximum, 1200. Two clicks on its minus (5 + 135, 8 + 4, 33 x 32 on the page) take it to
+// 1180, one on its plus (5 + 208) asks for 10 more, which its owner publishes, and the bar
+// redraws with "1190". OK (223, 196, 40 x 35) asks for one save and the menu shows again.
+// "setup_road_sewing" is the page's sub-card 0 so: the speed limit's bar at 1190 of 60..1200
+// with "1190", the offset's at 0, the tie-up switch, and the bar with its keys; drawn on its
+// first run and looked at.
+TEST_F(SetupScreenOnDisplay, TheSewingPagesPlusRaisesTheSpeedLimitAndOkSavesIt)
+{
+    runScriptOn(*m_peer, modeChangeScript("Setup", "Idle"), 200);
+    ASSERT_EQ(pageShown(), 0);
+    ASSERT_EQ(speedLimit(), 1200);
+
+    // The menu's sewing settings button (118, 13, 90 x 50).
+    clickUntil(163, 38, [&] { return pageShown() == 3 && lastMode() == "3/132"; });
+    ASSERT_EQ(pageShown(), 3);
+    EXPECT_EQ(lastMode(), "3/132");
+
+    clickUntil(156, 28, [&] { return speedLimit() == 1190; });
+    clickUntil(156, 28, [&] { return speedLimit() == 1180; });
+    ASSERT_EQ(speedLimit(), 1180);
+    clickUntil(229, 28, [&] { return speedLimit() == 1190; });
+    EXPECT_EQ(speedLimit(), 1190);
+    expectWindow("setup_road_sewing");
+
+    ASSERT_EQ(m_saves->saves.load(), 0);
+    clickUntil(243, 213, [&] { return pageShown() == 0 && m_saves->saves.load() == 1; });
+    EXPECT_EQ(m_saves->saves.load(), 1);
+    EXPECT_EQ(pageShown(), 0);
+    EXPECT_EQ(lastMode(), "3/1");
+    EXPECT_EQ(speedLimit(), 1190);
 }
 
 } // namespace setupscreenroadtest

@@ -39,7 +39,8 @@ SETS = {
     # EEPROM header's factory contrast, so the screen shows at its full level), the language
     # (the display name of the one language archive), the GUI style (-1: no wallpaper, the
     # plain style), the sewing light, the needles (types and sizes, and the ones in use, which
-    # the welcome screen's needle box shows) and how many stitches the sewing history keeps.
+    # the welcome screen's needle box shows), how many stitches the sewing history keeps, and
+    # the presser foot's levitation in millimetres and where it goes at a needle stop down.
     "UIISettings": [
         p(74, LONG, 35, 0, 100),           # TAV_DISPLAY_CONTRAST
         p(138, STRING, "English"),         # TAV_CURRENT_LANGUAGE
@@ -51,6 +52,8 @@ SETS = {
         p(378, STRING, "Universal"),       # TAV_NEEDLE_TYPE_CURRENT
         p(379, LONGS, [60, 70, 80, 90, 100, 110]),  # TAV_NEEDLE_TYPE_SIZES
         p(380, LONG, 80, 60, 110),         # TAV_NEEDLE_TYPE_SIZE_CURRENT
+        p(407, FLOAT, 0.0, -1.0, 1.0),     # TAV_PFP_LEVITATION_OFFSET_MM
+        p(432, LONG, 0, 0, 2),             # TAV_PRESSER_FOOT_POS_NEEDLE_DOWN: 0 down, 1 a little up, 2 up
     ],
     # The bobbin winder: its switch (on while a bobbin sits on the winder; the simulated
     # machine's winder moves it), the winding speed in percent, the level to wind to (the

@@ -48,8 +48,12 @@ const std::vector<CUIWinSetupLayout::SNavigation>& CUIWinSetupLayout::navigation
             {2, 6, PageDeck, 0},
         });
 
-        // Card 3, sewing settings.
-        add({});
+        // Card 3, sewing settings: ESC and OK after their own actions (rows 170 and 171 of its
+        // table; its sub-cards are browsed by its sub-deck's own keys).
+        add({
+            {3, 170, PageDeck, 0},
+            {3, 171, PageDeck, 0},
+        });
 
         // Card 4, the machine page.
         add({});
