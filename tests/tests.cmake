@@ -81,6 +81,17 @@ if(T52_XVFB_RUN)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
 
+# The display settings page of the setup screen on the machine's real host window on an X
+# server: the sewing light switched off and the settings saved by clicks.
+if(T52_XVFB_RUN)
+  add_test(NAME SetupDisplayOnXvfb
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${tgt}>
+                   "--gtest_filter=SetupDisplayOnDisplay.*")
+  set_tests_properties(SetupDisplayOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RUN_SERIAL TRUE
+    ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/setup-display-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endif()
+
 # The sewing of the shipped stitch patterns uses the plot tool's sewing and drawing, and runs
 # the tool itself.
 if(TARGET t52stitchplot)

@@ -36,16 +36,19 @@ SETS = {
         p(344, BOOL, False),               # TAV_CLOCK_ALARM_ACTIVE
     ],
     # The user's settings of the machine that the screens show: the display's contrast (the
-    # EEPROM header's factory contrast, so the screen shows at its full level), the language
-    # (the display name of the one language archive), the GUI style (-1: no wallpaper, the
-    # plain style), the sewing light, the needles (types and sizes, and the ones in use, which
-    # the welcome screen's needle box shows), how many stitches the sewing history keeps, and
-    # the presser foot's levitation in millimetres and where it goes at a needle stop down.
+    # EEPROM header's factory contrast, so the screen shows at its full level) and brightness
+    # (the header's factory brightness), the language (the display name of the one language
+    # archive), the GUI style (-1: no wallpaper, the plain style), the sewing light (on, at 80 %
+    # brightness), the needles (types and sizes, and the ones in use, which the welcome screen's
+    # needle box shows), how many stitches the sewing history keeps, and the presser foot's
+    # levitation in millimetres and where it goes at a needle stop down.
     "UIISettings": [
         p(74, LONG, 35, 0, 100),           # TAV_DISPLAY_CONTRAST
+        p(75, LONG, 85, 0, 100),           # TAV_DISPLAY_BRIGHTNESS
         p(138, STRING, "English"),         # TAV_CURRENT_LANGUAGE
         p(212, STRINGS, ["Universal", "Jeans", "Stretch", "Leather", "Quilting",
                          "Embroidery"]),   # TAV_NEEDLE_TYPES
+        p(321, LONG, 80, 0, 100),          # TAV_SEWING_LIGHT_BRIGHTNESS
         p(322, BOOL, True),                # TAV_SEWING_LIGHT_IS_ON
         p(335, LONG, -1, -1, None),        # TAV_GUI_STYLE
         p(345, LONG, 20, 0, 50),           # SEW_MAX_HISTORY_STITCHES

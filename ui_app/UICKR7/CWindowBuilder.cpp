@@ -181,8 +181,10 @@ private:
                 else
                     deck->setSingleSlideShow(s.slideShowTicks);
             }
+            // A deck without cards keeps its model's own range.
             UIF::CUIFValueModel* model = deck->getValueModel();
-            model->setMaximum(model->getMinimum() + static_cast<float>(childCount(row) - 1));
+            if (const int cards = childCount(row); cards > 0)
+                model->setMaximum(model->getMinimum() + static_cast<float>(cards - 1));
         }
         else
             TCSI_ASSERT_TEXT(!s.selectMode && s.slideShowTicks == 0,

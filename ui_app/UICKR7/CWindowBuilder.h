@@ -3,7 +3,8 @@
 // the window's adapter of a public parameter, or the logic half's), set the container flag 0x8000,
 // the style class, the name, the look, the user value (before the widget joins its deck, which
 // chooses its card as cards arrive), the class settings (a deck's maximum is its minimum plus its
-// cards less one, set before the cards exist; a button's enable model), the actions, then its
+// cards less one, set before the cards exist, and a deck without cards keeps its model's range;
+// a button's enable model), the actions, then its
 // children, each added once complete. Then, in row order, what refers to another widget of the
 // tree: a list's model from another widget, page-selection clicks (the deck's minimum at that
 // moment plus the card index), a list's scroll keys, a deck's previous and next card keys and an

@@ -39,8 +39,18 @@ const std::vector<CUIWinSetupLayout::SNavigation>& CUIWinSetupLayout::navigation
             {0, 18, PageDeck, 10},
         });
 
-        // Card 1, display settings.
-        add({});
+        // Card 1, display settings: the clipped ESC, OK and "Color Samples" of both sub-cards,
+        // then the dialog bar's ESC and OK, each after its own action.
+        add({
+            {1, 16, PageDeck, 0},
+            {1, 17, PageDeck, 0},
+            {1, 18, PageDeck, 7},
+            {1, 34, PageDeck, 0},
+            {1, 35, PageDeck, 0},
+            {1, 36, PageDeck, 7},
+            {1, 47, PageDeck, 0},
+            {1, 48, PageDeck, 0},
+        });
 
         // Card 2, touch calibration: ESC and OK after their own actions.
         add({
@@ -74,11 +84,16 @@ const std::vector<CUIWinSetupLayout::SNavigation>& CUIWinSetupLayout::navigation
             {5, 108, ResetDeck, 1}, {5, 109, ResetDeck, 1},
         });
 
-        // Card 6, messages and audio.
-        add({});
+        // Card 6, messages and audio: ESC and OK after their own actions.
+        add({
+            {6, 36, PageDeck, 0},
+            {6, 37, PageDeck, 0},
+        });
 
-        // Card 7, colour samples.
-        add({});
+        // Card 7, colour samples: the return key to the display settings.
+        add({
+            {7, 3, PageDeck, 1},
+        });
 
         // Card 8, software update.
         add({});

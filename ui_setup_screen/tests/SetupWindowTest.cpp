@@ -17,7 +17,8 @@
 //   black, font 2, centred and shrunk; middle card 0; the page deck on its own model (0 to 10)
 //   with its eleven card panels, each flag 0x8000, plain, showing the setup sub-mode of its card
 //   (1, 28, 27, 132, none, 99, 135, 28, 131, 1, none) by the run-mode action, card 2 named
-//   "w4610" and beginning a visit of the touch calibration page after it; the restore screen's
+//   "w4610" and beginning a visit of the touch calibration page after it, card 7 (the colour
+//   samples) filled yellow 0xFFE0 as its page gives it; the restore screen's
 //   panel, yellow; the wait screen with the hourglass, the one card without the flag. The widgets
 //   inside the pages and the restore screen are left out (their own goldens) and the numbers
 //   erased.
