@@ -445,7 +445,9 @@ void CUICEbyDrawer::draw(PegThing* widget)
     PegScreen& screen = screenOf(widget);
     const uint16_t flags = widget->getStatusFlags();
     const bool repeat = (flags & eEbyViewBorderRepeat) != 0;
-    const bool useCache = (flags & eEbyViewUseCache) != 0;
+    // A kept drawing is an opaque picture of the whole widget: with the neighbouring repeats each
+    // would cover the one before, so they are all drawn straight onto the screen.
+    const bool useCache = (flags & eEbyViewUseCache) != 0 && !repeat;
     const bool notFit = !m_dragging && !m_design->doesDesignFitIntoHoop();
     if (m_hoop != nullptr && (flags & eEbyViewHoop) != 0)
         m_hoop->drawOutline(widget, view, kHoopArea);

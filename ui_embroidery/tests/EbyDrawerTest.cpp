@@ -457,7 +457,11 @@ TEST_F(EbyDrawer, TheHoopViewIsDrawnInItsOrder)
     goldenpicture::expectGoldenPicture(paint().data(), "drawer_border_repeat", kGoldenFolder);
     makePanel(320, 234, V::eEbyViewBorderRepeat);
     onDrawer([](CUICEbyDrawer& d) { d.setDrawerMode(5); });
-    goldenpicture::expectGoldenPicture(paint().data(), "drawer_border_repeat_both", kGoldenFolder);
+    const std::vector<uint16_t> repeats = paint();
+    goldenpicture::expectGoldenPicture(repeats.data(), "drawer_border_repeat_both", kGoldenFolder);
+    // Asked to use the kept drawing, the repeats look the same: none covers another.
+    makePanel(320, 234, V::eEbyViewBorderRepeat | V::eEbyViewUseCache);
+    EXPECT_TRUE(paint() == repeats);
 
     // Mode 6, panned 40 pixels right and 20 up.
     UIF::TUIFRef<CUICEbyDrawer::CActionMoveDesign> move;
