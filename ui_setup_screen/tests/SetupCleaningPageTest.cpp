@@ -73,8 +73,14 @@ protected:
     }
 
     int subCard() { return shownOfPage(10, SubDeckRow); }
-    void next() { press([&] { return pageRow(10, NextRow); }); }
-    void previous() { press([&] { return pageRow(10, PreviousRow); }); }
+    void next()
+    {
+        press([&] { return pageRow(10, NextRow); });
+    }
+    void previous()
+    {
+        press([&] { return pageRow(10, PreviousRow); });
+    }
     UIF::CUIFHTMLPanel* helpText()
     {
         return dynamic_cast<UIF::CUIFHTMLPanel*>(pageRow(10, HelpTextRow));
@@ -109,8 +115,8 @@ protected:
                                                                  : std::string("-");
         });
     }
-    // The calibration of the machine started by the preparation script has ended, or never began
-    // (the start came before the sub-mode's calibration): the state is no longer running.
+    // The calibration the preparation script started has ended: the simulated machine's sensor
+    // never counts, so it fails once its sweeps are done.
     void calibrationAtRest()
     {
         ASSERT_TRUE(settle(
@@ -118,7 +124,7 @@ protected:
                 const int32_t s = window->getModelState()->getTestState();
                 return s != 1 && s != 2;
             },
-            30000));
+            120000));
     }
     COutputRecorder& outputs()
     {

@@ -1,9 +1,9 @@
 // The setup window's test scripts page on the booted machine in Setup, over an archive the test
 // packs with zip into the machine's data folder in place of the shipped "testscripts.zip": a
-// script that waits 200 ms, prints and then waits ("aprints.xml", with its picture "aprints.png" beside it), a
-// script that does not parse ("broken.xml") and six short ones ("s3.xml" to "s8.xml"). The list
-// is made when the window is built, so the archive is put in place once the machine runs, before
-// Setup is entered; the debug word in the welcome text shows the menu's button
+// script that waits 200 ms, prints and then waits ("aprints.xml", with its picture "aprints.png"
+// beside it), a script that does not parse ("broken.xml") and six short ones ("s3.xml" to
+// "s8.xml"). The list is made when the window is built, so the archive is put in place once the
+// machine runs, before Setup is entered; the debug word in the welcome text shows the menu's button
 // of the page, which the user presses.
 //
 // The golden text setup_test_scripts_page.txt is the page's table as the Part gives it, checked
@@ -14,11 +14,11 @@
 // the up arrow disabled, the caption below and ESC at the bottom right.
 #include "SetupProcessPageFixture.h"
 
+#include "platform/win/WinFolders.h"
 #include "ui_framework/UIF/CUIFList.h"
 #include "ui_framework/UIF/IUIFBitmapProvider.h"
 #include "ui_utilities/UICI/UICIDebugWord.h"
 #include "ui_utilities/UICUtil/CUIModelFileContainer.h"
-#include "platform/win/WinFolders.h"
 
 #include <cstdlib>
 #include <filesystem>
