@@ -6,7 +6,8 @@
 // page shows and its show action has the mode master enter Setup with sub-mode 27; a click on the
 // page's ESC brings the menu back and Setup/Idle; a click on the menu's ESC asks for the run mode
 // before Setup, and the machine is back in Sewing with the setup window closed. On the sewing
-// settings page, clicks change the speed limit and OK saves it. The pictures
+// settings page, clicks change the speed limit and OK saves it. Clicks also open the calibration
+// sub-card, which runs the shipped preparation and the calibration. The pictures
 // compare the machine screen's rectangle (the root widget's) of the X server's screenshot with
 // golden pictures of tests/golden.
 //
@@ -27,6 +28,7 @@
 #include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_setup_screen/UICKR7/CUIWinSetup.h"
+#include "ui_subapps/UICSrc/CUICSrcModelState.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,50 @@ TEST_F(SetupScreenOnDisplay, TheSewingPagesPlusRaisesTheSpeedLimitAndOkSavesIt)
     EXPECT_EQ(pageShown(), 0);
     EXPECT_EQ(lastMode(), "3/1");
     EXPECT_EQ(speedLimit(), 1190);
+}
+
+// The buttonhole-foot calibration as the technician runs it: the menu's maintenance button
+// (w4741, 118, 129, 90 x 50) opens the cleaning sub-card, the bar's next key (155, 196, 40 x 35)
+// the calibration sub-card, which enters CalibrationButtonhole and runs the shipped preparation
+// script; its start, sent once the sub-mode is announced, has the machine's calibration search
+// both channels while the simulated feed moves, and the state deck shows "running...". The
+// simulated machine's length-measurement counter does not follow the feed, so no sensitivity
+// ever counts: after its sweeps the calibration fails, the deck shows "Calibration failed!" in
+// red, the sensitivities stay at 120 and nothing is saved.
+//
+// The goldens were drawn on the first run and looked at: setup_road_calibration_running the
+// calibration sub-card with the foot box, "A = 120", the cyan start/stop indicator (the process
+// runs), "B = 120" and "running..." below, the bar with the page icon, the previous key, the
+// disabled next key, the knob icon and ESC; setup_road_calibration_failed the same with the
+// green indicator and "Calibration failed!" in red.
+TEST_F(SetupScreenOnDisplay, TheCalibrationSubCardRunsThePreparedCalibrationOnTheSimulatedFeed)
+{
+    std::unique_ptr<CSaveCounter> saves;
+    m_peer->run([&] { saves = std::make_unique<CSaveCounter>(); });
+    runScriptOn(*m_peer, modeChangeScript("Setup", "Idle"), 200);
+    ASSERT_EQ(pageShown(), 0);
+    // The state model's value, read on the window thread.
+    auto stateOnWin = [&] {
+        return mainApp->getSetup()->getWindow()->getModelState()->getTestState();
+    };
+    auto state = [&] {
+        int32_t value = -1;
+        onWin([&] { value = stateOnWin(); });
+        return value;
+    };
+
+    clickUntil(163, 154, [&] { return pageShown() == 10; });
+    ASSERT_EQ(pageShown(), 10);
+    clickUntil(175, 213, [&] { return lastMode() == "3/90" && state() == 1; });
+    ASSERT_EQ(lastMode(), "3/90");
+    ASSERT_EQ(state(), 1) << "the calibration did not start";
+    expectWindow("setup_road_calibration_running");
+
+    ASSERT_TRUE(settle([&] { return stateOnWin() != 1 && stateOnWin() != 2; }, 120000));
+    EXPECT_EQ(state(), 4);
+    expectWindow("setup_road_calibration_failed");
+    EXPECT_EQ(saves->saves.load(), 0);
+    m_peer->run([&] { saves.reset(); });
 }
 
 } // namespace setupscreenroadtest

@@ -37,6 +37,7 @@ from ui_graphics import exceptions  # noqa: E402
 from ui_graphics import violated_conditions  # noqa: E402
 from ui_graphics import fabrisor  # noqa: E402
 from ui_graphics import sewing_help  # noqa: E402
+from ui_graphics import cleaning_help  # noqa: E402
 from ui_graphics import setup  # noqa: E402
 from ui_graphics import service  # noqa: E402
 from ui_graphics.canvas import (BLUE, GREY, KEY, LIGHT, PALETTE, RED, WHITE, WHITE_RGB, YELLOW,  # noqa: E402
@@ -94,6 +95,7 @@ GRAPHICS += exceptions.PICTURES
 GRAPHICS += violated_conditions.PICTURES
 GRAPHICS += fabrisor.PICTURES
 GRAPHICS += sewing_help.PICTURES
+GRAPHICS += cleaning_help.PICTURES
 GRAPHICS += setup.PICTURES
 GRAPHICS += service.PICTURES
 

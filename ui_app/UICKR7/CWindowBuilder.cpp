@@ -127,6 +127,14 @@ private:
     UIF::CUIFWidget* makeWidget(const SWidget& row)
     {
         UIF::CUIFPresentationModel* model = makeModel(row.model);
+        UIF::CUIFWidget* widget = construct(row, model);
+        if (row.model.adopted && model != nullptr)
+            model->release();
+        return widget;
+    }
+
+    UIF::CUIFWidget* construct(const SWidget& row, UIF::CUIFPresentationModel* model)
+    {
         const int16_t x = row.x, y = row.y;
         const uint16_t w = row.width, h = row.height, id = row.id, style = row.word;
         switch (row.type)

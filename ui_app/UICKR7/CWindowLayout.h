@@ -202,10 +202,20 @@ struct SModel
         m.factory = factory;
         return m;
     }
+    // A new model of the logic half that comes with one reference for its caller (a create
+    // operation): the widget takes it over, the builder drops the caller's once the widget holds
+    // its own.
+    static SModel created(ModelFactory factory)
+    {
+        SModel m = logic(factory);
+        m.adopted = true;
+        return m;
+    }
 
     EKind kind = eOwn;
     int parameterId = 0;
     ModelFactory factory = nullptr;
+    bool adopted = false;
 };
 
 struct SAction

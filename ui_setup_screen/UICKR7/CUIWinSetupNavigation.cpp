@@ -95,14 +95,20 @@ const std::vector<CUIWinSetupLayout::SNavigation>& CUIWinSetupLayout::navigation
             {7, 3, PageDeck, 1},
         });
 
-        // Card 8, software update.
-        add({});
+        // Card 8, software update: ESC.
+        add({
+            {8, 14, PageDeck, 0},
+        });
 
-        // Card 9, test scripts.
-        add({});
+        // Card 9, test scripts: ESC.
+        add({
+            {9, 2, PageDeck, 0},
+        });
 
-        // Card 10, feed-dog cleaning and buttonhole calibration.
-        add({});
+        // Card 10, feed-dog cleaning and buttonhole calibration: ESC.
+        add({
+            {10, 4, PageDeck, 0},
+        });
 
         return all;
     }();

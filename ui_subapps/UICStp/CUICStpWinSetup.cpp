@@ -180,6 +180,7 @@ UICUtil::CUIModelFileContainer* CUICStpWinSetup::createFileListModel(const char*
 {
     auto* model =
         new UICUtil::CUIModelFileContainer(container != nullptr ? container : "", "*.xml");
+    model->setRunOnSelect();
     model->addRef();
     return model;
 }

@@ -118,8 +118,8 @@ public:
     // createThings.
     UICI::IUIAction* createActionInvokeSYMMode(int subMode) const;
     UICUtil::CUIModel332ColorPalette* createModel332ColorPalette() const;
-    // The member list of the container's scripts ("*.xml"), holding one reference that the
-    // caller takes over.
+    // The member list of the container's scripts ("*.xml"), in run mode (selecting a script
+    // runs it, or stops it while it runs), holding one reference that the caller takes over.
     UICUtil::CUIModelFileContainer* createFileListModel(const char* container) const;
 
     // The count model: made on the first call with the sub-application's catalogs and kept

@@ -3,6 +3,8 @@
 // from elsewhere, the status text and its display buffer. The runner lives on a script thread as
 // on the window thread; a peer thread records the test responses and sends what other parts of
 // the machine send.
+#include "machine_control/MACI/CMsgMACSystemModeChanged.h"
+#include "machine_control/MACI/MACIRegistration.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "persistence/PLA/CZIPFileHandler.h"
@@ -273,8 +275,9 @@ TEST_F(UICSrcScriptRunnerTest, StatusShowsOwnSessionLinesCutToTheDisplayAndReset
     EXPECT_EQ(shown(), "Successful!");
 }
 
-// The shipped buttonhole-calibration script: well-formed XML that, run by the executer, sends
-// one start command, which the bus bridge turns into MsgSrcCommand eStart.
+// The shipped buttonhole-calibration script: well-formed XML that, run by the executer once the
+// machine has announced the sub-mode CalibrationButtonhole, sends one start command, which the
+// bus bridge turns into MsgSrcCommand eStart.
 class CCommandCounter : public SRCI::CMsgSRCTestCommand::CMsgSRCTestCommandReceiver
 {
 public:
@@ -301,9 +304,15 @@ TEST_F(UICSrcShippedScripts, CalibrationScriptIsWellFormedAndSendsOneStartComman
     ASSERT_FALSE(text.str().empty()) << path;
 
     SRCI::registerMessageCreators();
+    MACI::registerMessageCreators();
+    MACI::registerCommandCreators();
     MSGITest::CTestThread listener("Listener", 10);
     CCommandCounter* counter = nullptr;
-    listener.run([&] { counter = new CCommandCounter(); });
+    listener.run([&] {
+        counter = new CCommandCounter();
+        MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender mode;
+        mode.send(SYMI::Setup, SYMI::CalibrationButtonhole);
+    });
     EXPECT_EQ(run(text.str()), "=S");
     OXF::waitAllIdle();
     std::vector<int32_t> commands;
@@ -312,6 +321,7 @@ TEST_F(UICSrcShippedScripts, CalibrationScriptIsWellFormedAndSendsOneStartComman
         delete counter;
     });
     EXPECT_EQ(commands, std::vector<int32_t>{0});
+    MACI::CMsgMACSystemModeChanged::resetLastSystemMode();
 }
 
 } // namespace
