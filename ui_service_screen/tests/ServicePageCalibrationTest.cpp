@@ -8,10 +8,9 @@
 // 4 tile dark, ESC only, "Test failed!". Page 100 shows a card per response instead of a status
 // line and has no OK.
 //
-// What OK and ESC ask of the machine, in the order they ask it, is recorded on the bus thread,
-// where the window's parameter requests and its bus messages arrive in the order they were
-// sent. OK of the pressure page confirms, sets SRC_CALIBRATION_PFP_DONE (281) and saves; OK of
-// the height page saves and leads on to sub-mode 93 without the flag and without a
+// What OK and ESC ask of the machine, in the order they ask it, is recorded on the bus thread
+// (ServiceRequestRecorder.h). OK of the pressure page confirms, sets SRC_CALIBRATION_PFP_DONE (281)
+// and saves; OK of the height page saves and leads on to sub-mode 93 without the flag and without a
 // confirmation, as the flag belongs to the pressure calibration that has not run yet. ESC of
 // every calibration page confirms the cancel and then clears layer 2 (TEMP), so that nothing
 // of a cancelled calibration is saved by a later OK.
@@ -19,81 +18,16 @@
 // The golden trees (golden/service_page_<sub-mode>.txt) are the page tables, compared line by
 // line after the first run; the pictures (golden/service_page_<sub-mode>.png) were checked by
 // eye: each page at rest, 6j with three threads, 100 updating.
+#include "ServiceRequestRecorder.h"
 #include "ServiceWindowFixture.h"
 
-#include "parameters/PARI/CMsgPARChangeParameter.h"
-#include "parameters/PARI/CMsgPARClearParameterLayer.h"
-#include "parameters/PARI/CMsgPARSaveParameterSettings.h"
 #include "parameters/PARI/EParameterId.h"
-#include "runtime/MSBI/CMsgEnterServiceMode.h"
-#include "runtime/MSBI/IMsgBusMGR.h"
-#include "runtime/tests/MSGITestSupport.h"
 #include "ui_framework/UIF/CUIFList.h"
 
 #include <set>
 
 namespace servicewindowtest
 {
-
-// What the pages ask of the machine, in order: "change <id> true|<number>|'<text>'" for the ids
-// of interest, "save", "clear <layer>", "confirmed OK|Cancelled", "enter <sub-mode>". Made and
-// deleted on the bus thread.
-class CCalibrationRequestRecorder
-    : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
-      public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
-      public PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerReceiver,
-      public SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver,
-      public MSBI::CMsgHandler,
-      public CLines
-{
-public:
-    explicit CCalibrationRequestRecorder(std::set<int> ids) : m_ids(std::move(ids))
-    {
-        PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::subscribeAll(true);
-        setSubscription(MSBI::CMsgEnterServiceMode::ID, true);
-        registerAtMsgBus(1);
-    }
-    ~CCalibrationRequestRecorder() override { unregisterFromMsgBus(); }
-
-    using PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::receive;
-    using PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerReceiver::receive;
-    using PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver::receive;
-    using SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver::receive;
-    void receive(const PARI::CMsgPARChangeParameter& message) override
-    {
-        const PARI::CParameterPtr parameter = message.getParameter();
-        if (m_ids.count(parameter->getId()) == 0)
-            return;
-        const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
-        std::string text = "?";
-        if (value != nullptr && value->isBool())
-            text = value->getBool() ? "true" : "false";
-        else if (value != nullptr && value->isString())
-            text = "'" + value->getString() + "'";
-        else if (value != nullptr && value->isLong())
-            text = std::to_string(value->getLong());
-        add("change " + std::to_string(parameter->getId()) + " " + text);
-    }
-    void receive(const PARI::CMsgPARSaveParameterSettings&) override { add("save"); }
-    void receive(const PARI::CMsgPARClearParameterLayer& message) override
-    {
-        add("clear " + std::to_string(message.getLayer()));
-    }
-    void receive(const SRCI::CMsgSRCTestUserConfirmed& message) override
-    {
-        add(std::string("confirmed ") +
-            SRCI::CMsgSRCTestUserConfirmed::getValueText(message.getConfirmation()));
-    }
-    const char* getName() const override { return "CalibrationRequestRecorder"; }
-    void dispatchMsg(MSBI::IMsg& message) override
-    {
-        if (auto* enter = dynamic_cast<MSBI::CMsgEnterServiceMode*>(&message))
-            add("enter " + std::to_string(static_cast<int>(enter->getSubMode())));
-    }
-
-private:
-    std::set<int> m_ids;
-};
 
 // A page with a lit tile: its sub-mode, its script and the rows of its tile, OK, ESC and status.
 struct SLitPage
@@ -154,30 +88,17 @@ protected:
 
     void TearDown() override
     {
-        if (m_requests)
-            onBusThread([this] { m_requests.reset(); });
+        m_requests.stop();
         CServiceWindowTest::TearDown();
-    }
-    void onBusThread(const std::function<void()>& fn)
-    {
-        MSGITest::CThreadRunner runner(MSBI::IMsgBusMGR::getInstance()->getThread());
-        runner.run(fn);
-        OXF::waitAllIdle();
     }
     void recordRequests()
     {
-        onBusThread([this] {
-            m_requests = std::make_unique<CCalibrationRequestRecorder>(std::set<int>{
-                PARI::SRC_CALIBRATION_PFP_DONE, PARI::SRC_CALIBRATION_SSU_DONE,
-                PARI::SRC_TTA_LOWER_HIGHER_TENSION_STEPS_DONE, PARI::TAV_TTA_CURRENT_THREAD,
-                PARI::SRC_TTA_DEVICE_UNIT_RANGE_MIN, PARI::SRC_TTA_DEVICE_UNIT_RANGE_MAX});
-        });
+        m_requests.start({PARI::SRC_CALIBRATION_PFP_DONE, PARI::SRC_CALIBRATION_SSU_DONE,
+                          PARI::SRC_TTA_LOWER_HIGHER_TENSION_STEPS_DONE,
+                          PARI::TAV_TTA_CURRENT_THREAD, PARI::SRC_TTA_DEVICE_UNIT_RANGE_MIN,
+                          PARI::SRC_TTA_DEVICE_UNIT_RANGE_MAX});
     }
-    Lines requests()
-    {
-        OXF::waitAllIdle();
-        return m_requests ? m_requests->take() : Lines{};
-    }
+    Lines requests() { return m_requests.take(); }
 
     // What a lit page shows: the tile's state (0 dark, 2 lit), OK and ESC shown, the status.
     std::string pageState(const SLitPage& page)
@@ -234,7 +155,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return pageState(page); }, "tile 0, OK, ESC, \"Successful!\""));
     }
 
-    std::unique_ptr<CCalibrationRequestRecorder> m_requests;
+    CServiceRequests m_requests;
 };
 
 class ServicePageCalibration : public CServicePageCalibrationTest,
