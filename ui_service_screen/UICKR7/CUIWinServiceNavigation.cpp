@@ -84,12 +84,20 @@ CUIWinServiceNavigation::SList CUIWinServiceNavigation::motors()
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::adjustments()
 {
-    return {};
+    using Nav = CUIWinServiceLayout::SNavigation;
+    // The menu's ESC and tile "a", and the page keys of its inner deck; card 12's ESC back to it.
+    return {Nav::menuButton(4, 4, "ESC"), Nav::menuButton(4, 5, "a"),
+            Nav::scrollKeys(CUIWinServiceLayout::menuPage(4), 2, 16, 17),
+            Nav::menuButton(12, 2, "ESC"),
+            // The balance page's stitch list.
+            Nav::scrollKeys(CUIWinServiceLayout::testPage(89), 5, 12, 13)};
 }
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::calibration()
 {
-    return {};
+    // Page 6j: the thread list's arrows.
+    return {CUIWinServiceLayout::SNavigation::scrollKeys(CUIWinServiceLayout::testPage(102), 10, 12,
+                                                         13)};
 }
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::embroidery()

@@ -1,0 +1,356 @@
+// The adjustments menu (card 4) and its pages on the booted machine in Service, touched as a
+// technician does: the menu's tiles as one table of what each asks for, the balance page (89),
+// the buttonhole calibration (90), the thread-cutter test (84), test sewing (card 12), the
+// start-stop unit, threader and hook swing tests (79, 85, 86) and the two reset pages (96, 99).
+//
+// What OK and ESC ask of the machine is recorded in order on the bus thread
+// (ServiceRequestRecorder.h). The second OK of a reset page sends the reset and then the OK
+// confirmation: the reset was performed, so it is not reported as cancelled.
+//
+// The golden trees (golden/service_page_<page>.txt) are the page tables, compared line by line
+// after the first run; the pictures (golden/service_page_<page>.png) were checked by eye.
+#include "ServiceRequestRecorder.h"
+#include "ServiceWindowFixture.h"
+
+#include "parameters/PARI/EParameterId.h"
+#include "ui_utilities/UICUtil/CUIManualIncrementEncoder.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace servicewindowtest
+{
+
+// Passes after half a second, or fails at once when "$abort" is set before.
+std::string adjustmentScript()
+{
+    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"2\">"
+           "<Element TYPE=\"CCmdSetVariable\"><Name>\"$abort\"</Name><Value>0</Value></Element>"
+           "<Element TYPE=\"CCmdConditional\"><CommandCheck TYPE=\"CCmdCheckVariable\">"
+           "<TimeoutMs>500</TimeoutMs><Name>\"$abort\"</Name><Value>1</Value></CommandCheck>"
+           "<CommandSuccessful TYPE=\"CCmdFail\"></CommandSuccessful>"
+           "<CommandFailed TYPE=\"NULL\"/></Element>"
+           "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+}
+
+class CServicePageAdjustmentsTest : public CServiceWindowTest
+{
+protected:
+    // No owner of this machine publishes the upper thread monitor's switch.
+    std::vector<SParameterRow> pageParameters() const override
+    {
+        return {{PARI::TAV_UPPER_THREAD_MONITOR_IS_ON, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
+                {PARI::SRC_CALIBRATION_BALANCE_DONE, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
+                {PARI::SRC_CALIBRATION_UFY_DONE, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
+                {PARI::SRC_CALIBRATION_LMS_DONE, SParameterRow::eBool, 0.0F, 0.0F, 1.0F}};
+    }
+    void TearDown() override
+    {
+        m_requests.stop();
+        CServiceWindowTest::TearDown();
+    }
+    void recordRequests()
+    {
+        m_requests.start({PARI::SRC_CALIBRATION_BALANCE_DONE, PARI::SRC_CALIBRATION_UFY_DONE,
+                          PARI::SRC_CALIBRATION_LMS_DONE, PARI::TAV_UPPER_THREAD_MONITOR_IS_ON});
+    }
+    Lines requests() { return m_requests.take(); }
+
+    // The main menu's "6": the adjustments menu.
+    void openMenu()
+    {
+        touch(212 + 48, 84 + 23);
+        ASSERT_EQ(menuCard(), 4);
+    }
+    bool visible(Layout::SPageKey page, int row)
+    {
+        return onWinGet<bool>([&] { return pageRow(page, row)->isVisible(); });
+    }
+    int deckCard(Layout::SPageKey page, int row)
+    {
+        return onWinGet<int>(
+            [&] { return shownIndex(static_cast<UIF::CUIFCardDeck*>(pageRow(page, row))); });
+    }
+    // The items on the knobs' stacks.
+    std::pair<size_t, size_t> knobItems()
+    {
+        std::pair<size_t, size_t> counts;
+        onWin([&] {
+            UICUtil::CUIManualIncrementEncoder::CMIEMapAction* map = window->getMIEMapAction();
+            counts = {map->findEncoder(1)->getItemCount(), map->findEncoder(2)->getItemCount()};
+        });
+        return counts;
+    }
+
+    CServiceRequests m_requests;
+};
+
+// A tile of the menu: its letter, its place on the screen (the card lies at y 30) and the
+// sub-mode it asks for, or the menu card it shows (-1: none).
+struct SAdjustmentTile
+{
+    const char* letter;
+    int x;
+    int y;
+    int subMode;
+    int card;
+};
+
+std::ostream& operator<<(std::ostream& out, const SAdjustmentTile& tile)
+{
+    return out << tile.letter;
+}
+
+const SAdjustmentTile AdjustmentTiles[] = {
+    {"a", 12, 2, -1, 12},    {"b", 72, 2, 89, -1},    {"c", 132, 2, 90, -1},
+    {"d", 192, 2, 84, -1},   {"e", 252, 2, 94, -1},   {"f", 12, 55, 96, -1},
+    {"g", 72, 55, 99, -1},   {"h", 132, 55, 104, -1}, {"i", 192, 55, 85, -1},
+    {"j", 252, 55, 102, -1}, {"k", 12, 108, 86, -1},  {"l", 72, 108, 78, -1},
+    {"m", 132, 108, 79, -1}, {"n", 192, 108, 6, -1},  {"o", 252, 108, 87, -1},
+};
+
+class ServicePageAdjustmentsTiles : public CServicePageAdjustmentsTest,
+                                    public ::testing::WithParamInterface<SAdjustmentTile>
+{
+};
+
+// Each showing of the menu asks for Idle; a tile asks for its sub-mode once, or shows its card.
+TEST_P(ServicePageAdjustmentsTiles, TheTileAsksForItsSubModeOrShowsItsCard)
+{
+    const SAdjustmentTile& tile = GetParam();
+    archive("servicescriptsstandard.zip", {{"CalibrateStartStopUnit.xml", adjustmentScript()},
+                                           {"TestStartStopUnit.xml", adjustmentScript()},
+                                           {"TestThreadCutting.xml", adjustmentScript()}});
+    recordRequests();
+    openMenu();
+    EXPECT_EQ(requests(), Lines{"enter 1"});
+    touch(tile.x + 27, 30 + tile.y + 25);
+    if (tile.card >= 0)
+    {
+        EXPECT_EQ(requests(), Lines{});
+        EXPECT_EQ(menuCard(), tile.card);
+        return;
+    }
+    EXPECT_EQ(requests(), Lines{"enter " + std::to_string(tile.subMode)});
+    if (tile.subMode == 6) // served by the stitch-regulator window, not this one
+        return;
+    ASSERT_TRUE(waitForSubMode(tile.subMode));
+    EXPECT_EQ(testCard(), tile.subMode);
+    // Back from the page (the cancel, as its ESC sends it), the menu shows again and asks for
+    // Idle again.
+    confirm(false);
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    EXPECT_EQ(menuCard(), 4);
+    const Lines after = requests();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "enter 1"), 1)
+        << ::testing::PrintToString(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(ServicePages, ServicePageAdjustmentsTiles,
+                         ::testing::ValuesIn(AdjustmentTiles),
+                         [](const ::testing::TestParamInfo<SAdjustmentTile>& info) {
+                             return std::string(info.param.letter);
+                         });
+
+// OK and ESC of the pages that always show them, as recorded.
+struct SAdjustmentClicks
+{
+    const char* name;
+    int subMode;
+    // The touches, in order: (x, y) on the screen.
+    std::vector<std::pair<int, int>> touches;
+    Lines expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const SAdjustmentClicks& row)
+{
+    return out << row.name;
+}
+
+constexpr std::pair<int, int> OK{223 + 20, 196 + 17};
+constexpr std::pair<int, int> ESC{273 + 20, 196 + 17};
+// The reset pages' OK on the confirmation deck: at 221, 2 of the deck at 1 (or 0), 194.
+constexpr std::pair<int, int> ResetOK{1 + 221 + 20, 194 + 2 + 17};
+
+const SAdjustmentClicks AdjustmentClicks[] = {
+    {"BalanceOK", 89, {OK}, {"confirmed OK", "change 263 true", "change 326 true", "save"}},
+    {"BalanceESC", 89, {ESC}, {"confirmed Cancelled", "clear 2"}},
+    {"ButtonholeOK", 90, {OK}, {"confirmed OK", "change 264 true", "save"}},
+    {"ButtonholeESC", 90, {ESC}, {"confirmed Cancelled", "clear 2"}},
+    {"ResetTensionsOK", 96, {ResetOK, ResetOK}, {"reset 16", "confirmed OK"}},
+    {"ResetAllOK", 99, {ResetOK, ResetOK}, {"reset 12", "confirmed OK"}},
+    {"ResetTensionsESC", 96, {ResetOK, ESC}, {"confirmed Cancelled"}},
+    {"ResetAllESC", 99, {ResetOK, ESC}, {"confirmed Cancelled"}},
+    {"HookSwingOK", 86, {OK}, {"confirmed OK"}},
+    {"HookSwingESC", 86, {ESC}, {"confirmed Cancelled"}},
+    {"StartStopUnitESC", 79, {ESC}, {"confirmed Cancelled"}},
+};
+
+class ServicePageAdjustmentsClicks : public CServicePageAdjustmentsTest,
+                                     public ::testing::WithParamInterface<SAdjustmentClicks>
+{
+};
+
+TEST_P(ServicePageAdjustmentsClicks, OKAndESCAskInTheirOrder)
+{
+    const SAdjustmentClicks& row = GetParam();
+    archive("servicescriptsstandard.zip", {{"TestStartStopUnit.xml", adjustmentScript()}});
+    ASSERT_TRUE(enterSubMode(row.subMode));
+    stepMs(100);
+    // The buttonhole calibration runs as the page shows; its ESC comes back with its result
+    // (on the emulator's defaults, "Calibration failed!").
+    if (row.subMode == SYMI::CalibrationButtonhole)
+    {
+        const auto state = [&] {
+            return onWinGet<int>(
+                [&] { return static_cast<int>(window->getModelState()->getValue()); });
+        };
+        for (int ms = 0; ms < 30000 && (state() == 1 || state() == 2); ms += 10)
+            stepMs(10);
+        ASSERT_NE(state(), 1) << "the calibration ended";
+    }
+    recordRequests();
+    for (const auto& [x, y] : row.touches)
+        touch(x, y);
+    EXPECT_EQ(requests(), row.expected);
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+}
+
+INSTANTIATE_TEST_SUITE_P(ServicePages, ServicePageAdjustmentsClicks,
+                         ::testing::ValuesIn(AdjustmentClicks),
+                         [](const ::testing::TestParamInfo<SAdjustmentClicks>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class ServicePageAdjustments : public CServicePageAdjustmentsTest
+{
+};
+
+TEST_F(ServicePageAdjustments, ThePagesAreTheirTables)
+{
+    expectPageDump(Layout::menuPage(4), "service_page_adjustments_menu");
+    expectPageDump(Layout::menuPage(12), "service_page_test_sewing");
+    for (int subMode : {79, 84, 85, 86, 89, 90, 96, 99})
+        expectPageDump(Layout::testPage(subMode), "service_page_" + std::to_string(subMode));
+}
+
+TEST_F(ServicePageAdjustments, TheMenuAndEachPageAtRest)
+{
+    openMenu();
+    expectScreen("service_page_adjustments_menu");
+    touch(12 + 27, 30 + 2 + 25);
+    expectScreen("service_page_test_sewing");
+    archive("servicescriptsstandard.zip", {{"TestStartStopUnit.xml", adjustmentScript()},
+                                           {"TestThreadCutting.xml", adjustmentScript()}});
+    // Each from Idle, as the menu leads to it, so no test of the page before is still running.
+    for (int subMode : {89, 90, 84, 79, 85, 86, 96, 99})
+    {
+        ASSERT_TRUE(enterSubMode(SYMI::Idle));
+        stepMs(1000);
+        ASSERT_TRUE(enterSubMode(subMode));
+        stepMs(100);
+        expectScreen("service_page_" + std::to_string(subMode));
+    }
+}
+
+// The menu's page keys belong to a deck of one card: both disabled, and they do nothing.
+TEST_F(ServicePageAdjustments, TheMenusPageKeysStayDisabled)
+{
+    openMenu();
+    const Layout::SPageKey menu = Layout::menuPage(4);
+    EXPECT_FALSE(onWinGet<bool>([&] { return pageRow(menu, 16)->getModel()->isEnabled(); }));
+    EXPECT_FALSE(onWinGet<bool>([&] { return pageRow(menu, 17)->getModel()->isEnabled(); }));
+    touch(168 + 20, 30 + 166 + 17);
+    EXPECT_EQ(deckCard(menu, 2), 0);
+    EXPECT_EQ(menuCard(), 4);
+}
+
+// The balance page maps knob 1 to the feed-dog balance and knob 2 to the upper-feed balance while
+// it shows, one mapping each, and gives both back when it is left.
+TEST_F(ServicePageAdjustments, TheBalancePageHoldsBothKnobsWhileItShows)
+{
+    const std::pair<size_t, size_t> before = knobItems();
+    ASSERT_TRUE(enterSubMode(SYMI::AdjustmentBalance));
+    EXPECT_EQ(knobItems(), std::make_pair(before.first + 1, before.second + 1));
+    confirm(false);
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    EXPECT_EQ(knobItems(), before);
+    ASSERT_TRUE(enterSubMode(SYMI::AdjustmentBalance));
+    EXPECT_EQ(knobItems(), std::make_pair(before.first + 1, before.second + 1));
+}
+
+// Page 6d starts its test when it shows and stops it when it is left, also after a pass; OK only
+// on "Test done".
+TEST_F(ServicePageAdjustments, TheThreadCutterPageStartsOnShowAndStopsOnLeaving)
+{
+    archive("servicescriptsstandard.zip", {{"TestThreadCutting.xml", adjustmentScript()}});
+    const Layout::SPageKey page = Layout::testPage(84);
+    ASSERT_TRUE(enterSubMode(SYMI::TestThreadCutting));
+    EXPECT_EQ(srcCommands.take(), Lines{"eStart"});
+    EXPECT_EQ(deckCard(page, 6), 1);
+    EXPECT_FALSE(visible(page, 13));
+    for (int ms = 0; ms < 2000 && deckCard(page, 6) != 3; ms += 10)
+        stepMs(10);
+    EXPECT_EQ(deckCard(page, 6), 3);
+    EXPECT_TRUE(visible(page, 13));
+    EXPECT_TRUE(visible(page, 12));
+    touch(223 + 20, 194 + 2 + 17); // OK of "Test done"
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    EXPECT_EQ(srcCommands.take(), Lines{"eStop"});
+    EXPECT_EQ(modeMessages().take(), (Lines{"confirmed OK", "change Service::Idle"}));
+}
+
+// A reset page left with its question shown comes back on its first card; ESC there resets
+// nothing.
+TEST_F(ServicePageAdjustments, AResetPageComesBackOnItsFirstCard)
+{
+    const Layout::SPageKey page = Layout::testPage(99);
+    ASSERT_TRUE(enterSubMode(SYMI::ResetToFactoryTAV));
+    EXPECT_EQ(deckCard(page, 5), 0);
+    touch(ResetOK.first - 1, ResetOK.second);
+    EXPECT_EQ(deckCard(page, 5), 1);
+    ASSERT_TRUE(enterSubMode(SYMI::ResetTension));
+    ASSERT_TRUE(enterSubMode(SYMI::ResetToFactoryTAV));
+    EXPECT_EQ(deckCard(page, 5), 0);
+}
+
+// Card 12: the eye switches the upper-thread monitor, which the main menu switched on; the
+// animation beside it changes every second and starts on its first picture when shown.
+TEST_F(ServicePageAdjustments, TestSewingSwitchesTheMonitorAndAnimatesTheThread)
+{
+    openMenu();
+    touch(12 + 27, 30 + 2 + 25);
+    ASSERT_EQ(menuCard(), 12);
+    const Layout::SPageKey card = Layout::menuPage(12);
+    EXPECT_EQ(value(PARI::TAV_UPPER_THREAD_MONITOR_IS_ON), 1.0F);
+    EXPECT_EQ(deckCard(card, 6), 0);
+    stepMs(1050);
+    EXPECT_EQ(deckCard(card, 6), 1);
+    stepMs(1000);
+    EXPECT_EQ(deckCard(card, 6), 0);
+    recordRequests();
+    touch(138 + 89 + 24, 83 + 6 + 20); // the eye
+    EXPECT_EQ(requests(), Lines{"change 90 false"});
+    // ESC: the adjustments menu, and back on card 12 the animation starts again.
+    stepMs(1000);
+    touch(273 + 20, 196 + 17);
+    EXPECT_EQ(menuCard(), 4);
+    touch(12 + 27, 30 + 2 + 25);
+    EXPECT_EQ(deckCard(card, 6), 0);
+}
+
+// Page 6m starts its test when it shows and offers ESC at all times.
+TEST_F(ServicePageAdjustments, TheStartStopUnitPageStartsOnShowAndAlwaysOffersESC)
+{
+    archive("servicescriptsstandard.zip", {{"TestStartStopUnit.xml", adjustmentScript()}});
+    const Layout::SPageKey page = Layout::testPage(79);
+    ASSERT_TRUE(enterSubMode(SYMI::TestStartStopUnit));
+    EXPECT_EQ(srcCommands.take(), Lines{"eStart"});
+    EXPECT_TRUE(visible(page, 3));
+    EXPECT_FALSE(visible(page, 7));
+    stepMs(1000);
+    EXPECT_TRUE(visible(page, 3));
+    EXPECT_TRUE(visible(page, 7));
+}
+
+} // namespace servicewindowtest
