@@ -1,5 +1,6 @@
 #include "service_mode/SRC/CSRCMGR.h"
 
+#include "parameters/PARI/CPublicParamSetPacker.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
 #include "runtime/SYMI/CStepToken.h"
 #include "service_mode/SRC/CServiceCommandListener.h"
@@ -18,6 +19,14 @@ void failUnless(bool ok, const SYMI::CStepTokenPtr& token)
     if (!ok && !token.isNull())
         token.get()->fail();
 }
+
+// The service value is what a running test reads now: an OK's save keeps nothing of it.
+class CNeverStored : public PARI::CPublicParamSetPacker::CPublicParamSetPackerCB
+{
+public:
+    bool canStore() override { return false; }
+};
+CNeverStored neverStored;
 } // namespace
 
 void CSRCMGR::create()
@@ -44,6 +53,8 @@ void CSRCMGR::doCreateSubSystem()
                                                         m_persistentIO.get(), getThread());
     m_commandListener = std::make_unique<CServiceCommandListener>(m_outputGenerator.get(),
                                                                   m_modeMaster.get(), getThread());
+    m_parameterSet = std::make_unique<PARI::CPublicParamSetPacker>(getName());
+    m_parameterSet->addCallback(&neverStored);
 }
 
 bool CSRCMGR::doResolveRelations()
@@ -56,6 +67,9 @@ bool CSRCMGR::doResolveRelations()
 
 bool CSRCMGR::doReadConfiguration()
 {
+    // A set that cannot be loaded is said by the persistence manager; the service value then
+    // stays unpublished and the scripts' change requests are refused.
+    static_cast<void>(m_parameterSet->initialize());
     // The production-test file is read in calibration.
     return m_modeMaster->getTestMaster()->readConfiguration();
 }
@@ -124,6 +138,7 @@ void CSRCMGR::doTerminate()
     }
     m_outputGenerator.reset();
     m_persistentIO.reset();
+    m_parameterSet.reset();
 }
 
 } // namespace SRC

@@ -4,11 +4,20 @@
 // through IReactive. Every phase and every object of the subsystem run on the manager's own
 // "SRC" thread. The subsystem acts only in Service, Setup and ProductionTest; the entries of the
 // other run modes complete at once.
+//
+// The manager also owns the subsystem's public set "SRC": the service value SRC_VALUE (DEFAULT 0),
+// which the service test scripts set by change requests while a sensor test runs. It is a live
+// reading and never stored.
 #pragma once
 
 #include "service_mode/SRCI/ISRCMGR.h"
 
 #include <memory>
+
+namespace PARI
+{
+class CPublicParamSetPacker;
+}
 
 namespace SRC
 {
@@ -58,6 +67,7 @@ private:
     std::unique_ptr<CServiceOutputGenerator> m_outputGenerator;
     std::unique_ptr<CServiceModeMaster> m_modeMaster;
     std::unique_ptr<CServiceCommandListener> m_commandListener;
+    std::unique_ptr<PARI::CPublicParamSetPacker> m_parameterSet;
 };
 
 } // namespace SRC

@@ -410,6 +410,27 @@ def machine():
     n["eDI_BobbinWinderSwitch"] = input_point("DigitalInputPoint", "eDI_BobbinWinderSwitch",
                                               "bobbin winder switch", 1,
                                               ref("BobbinWinderSwitchIn"))
+    # The sensors the service pages test that no subsystem reads: the hook swing and bobbin case
+    # cover switches over the items the lower-thread link reads too, the winder's fill-level sensor
+    # (0..100 %; its switch is the panel's, above), the lower swivel, knee lever
+    # and thread-preload switches over panel items of their own. The thread preload is read as
+    # its kind reads: the level in bit 0 and what happened since the last read above it.
+    n["eDI_HookSwingPosition"] = input_point("DigitalInputPoint", "eDI_HookSwingPosition",
+                                             "hook swing position", 1, ref("HookSwingPositionIn"))
+    n["eDI_BobbinCaseSwivel"] = input_point("DigitalInputPoint", "eDI_BobbinCaseSwivel",
+                                            "bobbin case cover closed", 1, ref("BobbinCaseCoverIn"))
+    n["aiBobbinWinderFillLevel"] = input_point(
+        "AnalogInputPoint", "aiBobbinWinderFillLevel", "bobbin winder fill level, percent", 100,
+        op("Multiplication", FactorA=ref("BobbinWinderFillLevelIn"), FactorB=const(100)))
+    settable(n, "Binary", "LowerSwivelSensor", "lower swivel in position", 0, 1, "")
+    n["eDI_LowerSwivelSensor"] = input_point("DigitalInputPoint", "eDI_LowerSwivelSensor",
+                                             "lower swivel sensor", 1, ref("LowerSwivelSensorIn"))
+    settable(n, "Binary", "KneeLever", "knee lever pressed", 0, 1, "")
+    n["diKneeLever"] = input_point("DigitalInputPoint", "diKneeLever", "knee lever switch", 1,
+                                   ref("KneeLeverIn"))
+    settable(n, "Binary", "ThreadPreload", "thread preload sensed", 0, 1, "")
+    n["diThreadPreload"] = input_point("DigitalInputPointThreadPreload", "diThreadPreload",
+                                       "thread preload sensor", 31, ref("ThreadPreloadIn"))
     n["aoBobbinWinder"] = output_point("AnalogOutputPoint", "aoBobbinWinder",
                                        "bobbin winder motor", 255, 0)
     n["BobbinWinderMotor"] = output_item("FloatingOutputItem", "BobbinWinderMotor",

@@ -64,7 +64,9 @@ CUIWinServiceNavigation::SList CUIWinServiceNavigation::display()
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::sensors()
 {
-    return {};
+    using Nav = CUIWinServiceLayout::SNavigation;
+    return {Nav::menuButton(8, 2, "ESC"), Nav::menuButton(8, 10, "g"), Nav::menuButton(9, 2, "ESC"),
+            Nav::menuButton(9, 3, "back")};
 }
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::signals()

@@ -15,10 +15,11 @@ namespace servicewindowtest
 class ServiceWindowFixture : public CServiceWindowTest
 {
 protected:
-    // No code of the machine publishes SRC_VALUE (the service scripts set it).
+    // No code of the machine publishes ZLT_DIRECTION before the stitch-regulator foot's sensor
+    // test runs.
     std::vector<SParameterRow> pageParameters() const override
     {
-        return {{PARI::SRC_VALUE, SParameterRow::eFloat, 0.0F, 0.0F, 100.0F}};
+        return {{PARI::ZLT_DIRECTION, SParameterRow::eFloat, 0.0F, 0.0F, 100.0F}};
     }
 
     std::string runnerText()
@@ -29,15 +30,15 @@ protected:
 
 TEST_F(ServiceWindowFixture, TheTestOwnerPublishesItsRowAndAnswersChangeRequests)
 {
-    ASSERT_TRUE(owner->owns(PARI::SRC_VALUE));
-    EXPECT_EQ(value(PARI::SRC_VALUE), 0.0F);
-    request(PARI::SRC_VALUE, 12.5F);
+    ASSERT_TRUE(owner->owns(PARI::ZLT_DIRECTION));
+    EXPECT_EQ(value(PARI::ZLT_DIRECTION), 0.0F);
+    request(PARI::ZLT_DIRECTION, 12.5F);
     const std::vector<std::pair<int, float>> asked = owner->takeRequests();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], std::make_pair(static_cast<int>(PARI::SRC_VALUE), 12.5F));
-    EXPECT_EQ(value(PARI::SRC_VALUE), 12.5F);
-    publish(PARI::SRC_VALUE, 3.0F);
-    EXPECT_EQ(value(PARI::SRC_VALUE), 3.0F);
+    EXPECT_EQ(asked[0], std::make_pair(static_cast<int>(PARI::ZLT_DIRECTION), 12.5F));
+    EXPECT_EQ(value(PARI::ZLT_DIRECTION), 12.5F);
+    publish(PARI::ZLT_DIRECTION, 3.0F);
+    EXPECT_EQ(value(PARI::ZLT_DIRECTION), 3.0F);
 }
 
 TEST_F(ServiceWindowFixture, ATestArchiveRunsOnItsPageAndOKLeadsBackToTheMenuCard)
