@@ -22,6 +22,9 @@
 #include "ui_subapps/UICSrc/CUICSrcWinService.h"
 #include "ui_utilities/UICUtil/CUIManualIncrementEncoder.h"
 
+#include <atomic>
+#include <memory>
+
 namespace servicewindowtest
 {
 
@@ -186,6 +189,69 @@ TEST_F(ServicePageSignals, EveryPageAtRestAndWhatItStarts)
             ASSERT_TRUE(waitForSubMode(SYMI::Idle));
         }
     }
+}
+
+// The test sound of 4i: Start plays sound 1 every 200 ms from 200 ms after the tap and shows
+// Stop; ESC while it plays ends it; entered again, the page shows Start.
+class CSpeakerSounds : public AODI::CMsgAODStartPlayingWaveFile::CMsgAODStartPlayingWaveFileReceiver
+{
+public:
+    void receive(const AODI::CMsgAODStartPlayingWaveFile& message) override
+    {
+        if (message.getSoundEnum() == 1)
+            ++count;
+    }
+    std::atomic<int> count{0};
+};
+
+TEST_F(ServicePageSignals, TheSpeakerPlaysUntilStoppedOrLeft)
+{
+    std::unique_ptr<CSpeakerSounds> sounds;
+    onPeer([&] { sounds = std::make_unique<CSpeakerSounds>(); });
+    const auto speakerCard = [&] { return onWinGet<int>([&] { return shown(widget(32, 6)); }); };
+    ASSERT_TRUE(enterSubMode(32));
+    EXPECT_EQ(speakerCard(), 0);
+    touch(57 + 100, 110 + 20); // Start Speaker Test
+    EXPECT_EQ(speakerCard(), 1);
+    const int atTap = sounds->count.load();
+    stepMs(1000);
+    const int played = sounds->count.load() - atTap;
+    EXPECT_TRUE(played >= 4 && played <= 5) << played;
+    touch(57 + 100, 110 + 20); // Stop Speaker Test
+    EXPECT_EQ(speakerCard(), 0);
+    const int atStop = sounds->count.load();
+    stepMs(600);
+    EXPECT_EQ(sounds->count.load(), atStop);
+
+    touch(57 + 100, 110 + 20);
+    stepMs(400);
+    touch(273 + 20, 196 + 17); // ESC while it plays
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    const int atESC = sounds->count.load();
+    stepMs(600);
+    EXPECT_EQ(sounds->count.load(), atESC);
+    ASSERT_TRUE(enterSubMode(32));
+    EXPECT_EQ(speakerCard(), 0);
+    onPeer([&] { sounds.reset(); });
+}
+
+// 4b over the machine's key-code map: function 6 is key 5, function 7 key 2. An indicator is lit
+// while its key is held, also when the key was held before the page showed.
+TEST_F(ServicePageSignals, TheKeyIndicatorsFollowTheirKeys)
+{
+    setKey(2, true);
+    ASSERT_TRUE(enterSubMode(37));
+    EXPECT_EQ(state(37, 8), 2) << "held before the page showed";
+    EXPECT_EQ(state(37, 7), 0);
+    setKey(5, true);
+    stepMs(50);
+    EXPECT_EQ(state(37, 7), 2);
+    expectScreen("service_page_4b_held");
+    setKey(5, false);
+    setKey(2, false);
+    stepMs(50);
+    EXPECT_EQ(state(37, 7), 0);
+    EXPECT_EQ(state(37, 8), 0);
 }
 
 } // namespace servicewindowtest
