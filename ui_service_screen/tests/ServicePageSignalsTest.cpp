@@ -254,4 +254,54 @@ TEST_F(ServicePageSignals, TheKeyIndicatorsFollowTheirKeys)
     EXPECT_EQ(state(37, 8), 0);
 }
 
+// 4j and 4k over a test archive whose member passes after half a second, or fails when stopped:
+// their tile starts it (lit, neither OK nor ESC while it runs), a second press stops it (ESC
+// again, no OK), and a pass shows OK and ESC.
+TEST_F(ServicePageSignals, TheUSBAndMagnetTilesStartAndStopTheirTest)
+{
+    const std::string script =
+        "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"2\">"
+        "<Element TYPE=\"CCmdSetVariable\"><Name>\"$abort\"</Name><Value>0</Value></Element>"
+        "<Element TYPE=\"CCmdConditional\"><CommandCheck TYPE=\"CCmdCheckVariable\">"
+        "<TimeoutMs>500</TimeoutMs><Name>\"$abort\"</Name><Value>1</Value></CommandCheck>"
+        "<CommandSuccessful TYPE=\"CCmdFail\"></CommandSuccessful>"
+        "<CommandFailed TYPE=\"NULL\"/></Element>"
+        "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+    ASSERT_TRUE(std::filesystem::remove(m_machine.data() / "servicescriptsstandard.zip"));
+    archive("servicescriptsstandard.zip",
+            {{"InterfaceUSBHost.xml", script}, {"TestBastingSolenoid.xml", script}});
+    const struct
+    {
+        int subMode;
+        int tile;
+        int ok;
+        int esc;
+    } pages[] = {{51, 5, 3, 4}, {82, 2, 5, 6}};
+    for (const auto& page : pages)
+    {
+        SCOPED_TRACE(page.subMode);
+        const auto shows = [&] {
+            return std::to_string(state(page.subMode, page.tile)) +
+                   (visible(page.subMode, page.ok) ? " OK" : "") +
+                   (visible(page.subMode, page.esc) ? " ESC" : "");
+        };
+        showMenuCard(3);
+        ASSERT_TRUE(enterSubMode(page.subMode));
+        EXPECT_EQ(shows(), "0 ESC");
+        touch(132 + 27, 41 + 25);
+        EXPECT_EQ(shows(), "2");
+        touch(132 + 27, 41 + 25);
+        EXPECT_EQ(srcCommands.take(), (Lines{"eStart", "eStop"}));
+        stepMs(100);
+        EXPECT_EQ(shows(), "0 ESC");
+        touch(132 + 27, 41 + 25);
+        stepMs(700);
+        EXPECT_EQ(shows(), "0 OK ESC");
+        touch(223 + 20, 196 + 17); // OK
+        ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+        EXPECT_EQ(menuCard(), 3);
+        srcCommands.take();
+    }
+}
+
 } // namespace servicewindowtest
