@@ -71,7 +71,12 @@ CUIWinServiceNavigation::SList CUIWinServiceNavigation::sensors()
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::signals()
 {
-    return {};
+    using Nav = CUIWinServiceLayout::SNavigation;
+    const CUIWinServiceLayout::SPageKey speaker = CUIWinServiceLayout::testPage(32);
+    // The menu's ESC and its tile deck's arrows; the speaker's start and stop turn its deck.
+    return {Nav::menuButton(3, 4, "ESC"),
+            Nav::scrollKeys(CUIWinServiceLayout::menuPage(3), 5, 20, 21),
+            Nav::deckCard(speaker, 8, 6, 1), Nav::deckCard(speaker, 10, 6, 0)};
 }
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::opticalFoot()
