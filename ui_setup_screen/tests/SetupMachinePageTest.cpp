@@ -1,6 +1,7 @@
 // The setup window's machine page (card 4) on the booted machine in Setup: the machine deck's
 // arrows, ESC and OK, the needle type list and its arrows, the information lines, and the trace
-// log card's snapshot and file.
+// log card's snapshot, its last page and its file (CR LF lines, the parameter block between its
+// marks, one line per entry; checked with python3).
 //
 // The machine's own owners answer the page's parameters: "UIISettings" the needle types
 // ("Universal", "Jeans", "Stretch", "Leather", "Quilting", "Embroidery", "Universal" in use) and
@@ -24,6 +25,7 @@
 #include "ui_framework/UIF/CUIFList.h"
 #include "ui_utilities/UICUtil/CUITraceLog.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace setupwindowtest::machinepage
@@ -68,9 +70,8 @@ protected:
     }
     int machineCard()
     {
-        return onWinGet<int>([&] {
-            return shownIndex(dynamic_cast<UIF::CUIFCardDeck*>(at(MachineDeck)));
-        });
+        return onWinGet<int>(
+            [&] { return shownIndex(dynamic_cast<UIF::CUIFCardDeck*>(at(MachineDeck))); });
     }
     int firstShown(int list)
     {
@@ -176,9 +177,8 @@ TEST_F(SetupPageMachine, TheTraceLogIsTakenAfreshAndWrittenToTheCard)
         EXPECT_NE(text->getText(), nullptr);
     });
     auto entries = [&] {
-        return onWinGet<int>([&] {
-            return static_cast<int>(window->getTraceLog()->getEntryCount());
-        });
+        return onWinGet<int>(
+            [&] { return static_cast<int>(window->getTraceLog()->getEntryCount()); });
     };
     auto showTraceCard = [&] {
         onWin([&] {
@@ -195,11 +195,24 @@ TEST_F(SetupPageMachine, TheTraceLogIsTakenAfreshAndWrittenToTheCard)
     EXPECT_GE(entries(), first);
     EXPECT_LT(entries(), 2 * first);
 
+    // The list shows the page of five that holds the log's value, its last entry.
+    EXPECT_EQ(firstShown(TraceList), (entries() - 1) / 5 * 5);
+
     const std::filesystem::path log = m_machine.data() / "PC_CARD" / "log.txt";
     std::filesystem::remove(log);
     pressRow(WriteLog);
     OXF::waitAllIdle();
-    EXPECT_TRUE(std::filesystem::exists(log)) << log;
+    ASSERT_TRUE(std::filesystem::exists(log)) << log;
+    // CR LF lines: the parameter block between its two marks, then one line per entry.
+    const std::string check =
+        "python3 -c \"import sys; d = open(sys.argv[1], 'rb').read(); "
+        "assert d.endswith(b'\\r\\n') and b'\\n' not in d.replace(b'\\r\\n', b''); "
+        "lines = d.split(b'\\r\\n')[:-1]; "
+        "assert lines[0] == b'*** Params Begin ***'; "
+        "end = lines.index(b'*** Params End ***'); "
+        "sys.exit(0 if len(lines) - end - 1 == int(sys.argv[2]) else 1)\" '" +
+        log.string() + "' " + std::to_string(entries());
+    EXPECT_EQ(std::system(check.c_str()), 0) << check;
 }
 
 TEST_F(SetupPageMachine, TheCardsDrawAsTheirGoldenPictures)
