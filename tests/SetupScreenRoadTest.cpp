@@ -6,7 +6,8 @@
 // page shows and its show action has the mode master enter Setup with sub-mode 27; a click on the
 // page's ESC brings the menu back and Setup/Idle; a click on the menu's ESC asks for the run mode
 // before Setup, and the machine is back in Sewing with the setup window closed. On the sewing
-// settings page, clicks change the speed limit and OK saves it. Clicks also open the calibration
+// settings page, clicks change the speed limit and OK saves it; on the machine page, clicks walk
+// the arrows to the trace log and write it to the card. Clicks also open the calibration
 // sub-card, which runs the shipped preparation and the calibration. The pictures
 // compare the machine screen's rectangle (the root widget's) of the X server's screenshot with
 // golden pictures of tests/golden.
@@ -25,15 +26,18 @@
 #include "ui_app/UICKR7/CUIMainApp.h"
 #include "ui_app/UICKR7/CUISubAppSetup.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
+#include "ui_app/UICKR7/CWindowDump.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_setup_screen/UICKR7/CUIWinSetup.h"
 #include "ui_subapps/UICSrc/CUICSrcModelState.h"
+#include "ui_utilities/UICUtil/CUITraceLog.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -205,6 +209,61 @@ TEST_F(SetupScreenOnDisplay, TheCalibrationSubCardRunsThePreparedCalibrationOnTh
     expectWindow("setup_road_calibration_failed");
     EXPECT_EQ(saves->saves.load(), 0);
     m_peer->run([&] { saves.reset(); });
+}
+
+// The machine page opened from the menu by a click (its button at 215, 13, 90 x 50); four clicks
+// on the next arrow (155, 196, 40 x 35) walk its cards 0, 1, 3, 2 to the trace log, card 4,
+// whose list holds the machine's own trace entries, the first item showing its text; a click on
+// the write button (4, 196, 94 x 35) leaves "PC_CARD\\log.txt" in the data folder.
+TEST_F(SetupScreenOnDisplay, TheMachinePagesArrowsLeadToTheTraceLogWhichIsWrittenToTheCard)
+{
+    runScriptOn(*m_peer, modeChangeScript("Setup", "Idle"), 200);
+    ASSERT_EQ(pageShown(), 0);
+    clickUntil(260, 38, [&] { return pageShown() == 4; });
+    ASSERT_EQ(pageShown(), 4);
+
+    auto machineCard = [&] {
+        int index = -1;
+        onWin([&] {
+            UIF::CUIFCardDeck* pages = mainApp->getSetup()->getWindow()->getPageDeck();
+            auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(
+                UICKR7::CWindowDump::children(pages->getCards()[4]->getWidget())[0]);
+            if (deck == nullptr)
+                return;
+            const auto& cards = deck->getCards();
+            for (size_t i = 0; i < cards.size(); ++i)
+                if (cards[i] == deck->getShownCard())
+                    index = static_cast<int>(i);
+        });
+        return index;
+    };
+    std::vector<int> walked{machineCard()};
+    for (const int next : {1, 3, 2, 4})
+    {
+        clickUntil(175, 213, [&] { return machineCard() == next; });
+        walked.push_back(machineCard());
+    }
+    EXPECT_EQ(walked, (std::vector<int>{0, 1, 3, 2, 4}));
+
+    UICUtil::CUITraceLog* log = nullptr;
+    onWin([&] { log = mainApp->getSetup()->getWindow()->getTraceLog(); });
+    ASSERT_NE(log, nullptr);
+    size_t entries = 0;
+    std::string first;
+    onWin([&] {
+        entries = log->getEntryCount();
+        UIF::TUIFRef<UIF::CUIFPresentationModel> item(log->getItem(0));
+        if (item)
+            if (UIF::IUIFTextProvider* text = item->getTextProvider())
+                first = text->getText() != nullptr ? text->getText() : "";
+    });
+    EXPECT_GT(entries, 0u);
+    EXPECT_FALSE(first.empty());
+
+    const std::filesystem::path file = m_machine.data() / "PC_CARD" / "log.txt";
+    std::filesystem::remove(file);
+    clickUntil(51, 213, [&] { return std::filesystem::exists(file); });
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }
 
 } // namespace setupscreenroadtest

@@ -60,7 +60,8 @@ endif()
 
 # The setup screen of the machine booted in the test's process, on its real host window on an X
 # server: the menu opens the touch calibration page and its ESC returns; the menu's ESC leaves
-# Setup; the sewing settings page's clicks change the speed limit and its OK saves.
+# Setup; the sewing settings page's clicks change the speed limit and its OK saves; the machine
+# page's arrows lead to the trace log, which its button writes to the card.
 if(T52_XVFB_RUN)
   add_test(NAME SetupScreenOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${tgt}>

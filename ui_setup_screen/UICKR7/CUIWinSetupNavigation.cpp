@@ -65,8 +65,27 @@ const std::vector<CUIWinSetupLayout::SNavigation>& CUIWinSetupLayout::navigation
             {3, 171, PageDeck, 0},
         });
 
-        // Card 4, the machine page.
-        add({});
+        // Card 4, the machine page: the machine deck (row 2) walks its cards 0, 1, 3, 2, 4 and
+        // back; ESC and OK (after their own actions) return to the menu. Rows of its table: the
+        // needle card's 6, 7 and 10, the language card's 40, 41, 43 and 44, the information
+        // card's 48 to 50, the dealer card's 63 to 65, the trace log card's 81 and 82.
+        add({
+            {4, 6, PageDeck, 0},
+            {4, 7, PageDeck, 0},
+            {4, 10, 2, 1},
+            {4, 40, PageDeck, 0},
+            {4, 41, PageDeck, 0},
+            {4, 43, 2, 3},
+            {4, 44, 2, 0},
+            {4, 48, PageDeck, 0},
+            {4, 49, 2, 3},
+            {4, 50, 2, 4},
+            {4, 63, PageDeck, 0},
+            {4, 64, 2, 1},
+            {4, 65, 2, 2},
+            {4, 81, PageDeck, 0},
+            {4, 82, 2, 2},
+        });
 
         // Card 5, reset: the choice card's two buttons and its ESC to the main menu; the reset
         // choices (sewing, all, the wireless foot controls) and their ESC; the personal programs

@@ -5,9 +5,9 @@
 //
 // The machine's own owners answer most of the page's parameters: the sewing controller's set
 // "SWC" (the speed limit 60..1200 at 1200, the tension offset without limits, which the window's
-// adapter reads as 0..1, so its buttons are touched from 0.5; the securing programme, the securing at a thread cut and the tie-up
-// switch) and the user interface's "UIISettings" (the presser foot at a stop, 0..2, and its
-// levitation, -1..1 mm).
+// adapter reads as 0..1, so its buttons are touched from 0.5; the securing programme, the securing
+// at a thread cut and the tie-up switch) and the user interface's "UIISettings" (the presser foot
+// at a stop, 0..2, and its levitation, -1..1 mm).
 //
 // The knobs, worked out before the run (96 ticks a turn): the speed limit's mapping sweeps its
 // range of 1140 in 360 degrees, so -16 ticks are -190, a multiple of the step of 10; the
@@ -41,7 +41,7 @@
 #include "ui_framework/UIF/CUIFDerivedValueModels.h"
 #include "ui_utilities/UICUtil/CUIManualIncrementEncoder.h"
 
-namespace setupwindowtest
+namespace setupwindowtest::sewingpage
 {
 
 namespace
@@ -233,8 +233,7 @@ TEST_F(SetupPageSewing, AHeldButtonRepeatsEvery8TicksAndStopsAtTheLimit)
     recordRequests();
     // The press at 0 ms, the repeats within 350..400 ms and 400 ms later.
     hold([&] { return at(SpeedPlus); }, 1000);
-    EXPECT_EQ(requests(),
-              (Requests{"change 307 110", "change 307 120", "change 307 130"}));
+    EXPECT_EQ(requests(), (Requests{"change 307 110", "change 307 120", "change 307 130"}));
     EXPECT_EQ(value(PARI::SEW_SPEED_LIMIT), 130);
 
     publish(PARI::SEW_SPEED_LIMIT, 1180);
@@ -250,8 +249,7 @@ TEST_F(SetupPageSewing, AHeldButtonRepeatsEvery8TicksAndStopsAtTheLimit)
 TEST_F(SetupPageSewing, TheKnobsChangeSubCardZerosValuesOnlyWhileItShows)
 {
     openOn(0);
-    EXPECT_EQ(knobStacks(),
-              std::make_pair(m_stacksBefore.first + 1, m_stacksBefore.second + 1));
+    EXPECT_EQ(knobStacks(), std::make_pair(m_stacksBefore.first + 1, m_stacksBefore.second + 1));
     publish(PARI::SEW_SPEED_LIMIT, 1200);
     publish(PARI::SEW_THREAD_TENSION_OFFSET, 0.0F);
     turnKnob(1, -16);
@@ -461,8 +459,8 @@ TEST_F(SetupPageSewing, ThePresserFootChoicesAndTheLevitationFollowTheirParamete
         for (UIF::IUIFActionCB* action : sign->getShowActions())
             action->execute(sign);
     });
-    EXPECT_EQ(after, (std::vector<std::pair<size_t, size_t>>{
-                         {shown.first - 1, shown.second}, {shown.first - 1, shown.second - 1}}));
+    EXPECT_EQ(after, (std::vector<std::pair<size_t, size_t>>{{shown.first - 1, shown.second},
+                                                             {shown.first - 1, shown.second - 1}}));
     EXPECT_EQ(knobStacks(), shown);
     showPage(0);
     EXPECT_EQ(knobStacks(), m_stacksBefore);
@@ -529,4 +527,4 @@ TEST_F(SetupPageSewing, TheSubCardsDrawAsTheirGoldenPictures)
     expectRegion("setup_sewing_foot_frame2", 20, 21, 61, 61);
 }
 
-} // namespace setupwindowtest
+} // namespace setupwindowtest::sewingpage
