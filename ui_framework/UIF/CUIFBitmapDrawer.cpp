@@ -108,21 +108,27 @@ void CUIFBitmapDrawer::smooth()
     {
         std::memcpy(m_scratchB, m_rows[y], static_cast<size_t>(m_width) * 2);
         const uint16_t* below = m_rows[y + 1];
+        const uint16_t* row = m_scratchB;
+        const uint16_t* above = m_scratchA;
+        uint16_t* out = m_rows[y];
         for (int x = 1; x < m_width - 1; ++x)
         {
-            const uint16_t v[5] = {m_scratchB[x], m_scratchB[x - 1], m_scratchB[x + 1],
-                                   m_scratchA[x], below[x]};
-            int sum[3] = {0, 0, 0};
-            for (int k = 0; k < 5; ++k)
+            const uint16_t centre = row[x];
+            const uint16_t left = row[x - 1], right = row[x + 1], up = above[x], down = below[x];
+            // A pixel amid its own colour keeps it: the weighted mean of equal values.
+            if (left == centre && right == centre && up == centre && down == centre)
             {
-                uint8_t c[3];
-                splitRgb565(v[k], c[0], c[1], c[2]);
-                for (int ch = 0; ch < 3; ++ch)
-                    sum[ch] += k == 0 ? 3 * c[ch] : c[ch];
+                out[x] = centre;
+                continue;
             }
-            at(x, y) =
-                makeRgb565(static_cast<uint8_t>(sum[0] / 7), static_cast<uint8_t>(sum[1] / 7),
-                           static_cast<uint8_t>(sum[2] / 7));
+            auto red = [](uint16_t v) { return static_cast<int>((v >> 11) << 3); };
+            auto green = [](uint16_t v) { return static_cast<int>(((v >> 5) & 0x3F) << 2); };
+            auto blue = [](uint16_t v) { return static_cast<int>((v & 0x1F) << 3); };
+            const int r = 3 * red(centre) + red(left) + red(right) + red(up) + red(down);
+            const int g = 3 * green(centre) + green(left) + green(right) + green(up) + green(down);
+            const int b = 3 * blue(centre) + blue(left) + blue(right) + blue(up) + blue(down);
+            out[x] = makeRgb565(static_cast<uint8_t>(r / 7), static_cast<uint8_t>(g / 7),
+                                static_cast<uint8_t>(b / 7));
         }
         std::swap(m_scratchA, m_scratchB);
     }
