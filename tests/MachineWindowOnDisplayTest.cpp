@@ -1,8 +1,7 @@
 // The whole program on a real X server (CTest runs this under xvfb-run), in a copy of its data
 // folder: whatever size the host gives the simulator window, the window shows what fits and the
-// machine ends in order on SIGTERM; and the machine ends in order, exit code 0, when it is
-// ended with its window's close, SIGTERM or the panel's power switch while the screen runs a
-// modal dialog.
+// machine ends in order on SIGTERM; a display that goes away under the window (its client
+// killed, the window destroyed) ends the machine in order too.
 #include "tests/T52ProcessTools.h"
 #include "tests/XServerWindowTools.h"
 
@@ -79,6 +78,31 @@ TEST_F(MachineWindowOnDisplay, AWindowOfAnySizeShowsWhatFitsAndTheMachineEndsInO
     ASSERT_TRUE(m_run.signal(SIGTERM));
     EXPECT_EQ(m_run.waitForExit(), 0) << m_run.text();
     EXPECT_NE(m_run.text().find("boot: SYM terminated"), std::string::npos);
+}
+
+// The display goes away under the machine: its X client killed (the connection cut) or its
+// window destroyed by another client. The host library's error handlers once ended the process
+// with the machine's threads running; the machine says why and ends in order, exit code 0.
+TEST_F(MachineWindowOnDisplay, ALostDisplayEndsTheMachineInOrder)
+{
+    ASSERT_EQ(0, std::system(("xdotool windowkill " + m_window).c_str()));
+    EXPECT_EQ(m_run.waitForExit(), 0) << m_run.text();
+    const std::string log = m_run.text();
+    EXPECT_NE(log.find("host window: the connection to the display is lost; the machine ends"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("boot: SYM terminated"), std::string::npos);
+}
+
+TEST_F(MachineWindowOnDisplay, AWindowDestroyedByAnotherClientEndsTheMachineInOrder)
+{
+    ASSERT_EQ(0, std::system(("xdotool windowclose " + m_window).c_str()));
+    EXPECT_EQ(m_run.waitForExit(), 0) << m_run.text();
+    const std::string log = m_run.text();
+    EXPECT_NE(log.find("host window: the window was destroyed; the machine ends"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("boot: SYM terminated"), std::string::npos);
 }
 
 } // namespace
