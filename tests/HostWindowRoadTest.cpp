@@ -10,6 +10,7 @@
 // termination request (as SIGTERM and the window's close make) and the panel's power switch
 // must cancel it. Every other key of the panel stays blocked under it.
 #include "tests/T52UserInterfaceTools.h"
+#include "tests/XServerWindowTools.h"
 
 #include "platform/peg/PegWindow.h"
 #include "platform/win/WinHostWindow.h"
@@ -20,9 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -211,6 +215,55 @@ TEST_F(HostWindowRoad, AThousandClicksAtOnceLeaveTheMachineRunning)
             ++count;
         return count == before + 1;
     })) << "the clock did not open";
+}
+
+// The same on the machine's real window on an X server: the window's close (as a window
+// manager's close button asks it) and the power switch clicked by xdotool end the machine under
+// the confirmation, within a second of machine time once the request has reached it.
+class HostWindowRoadOnDisplay : public t52process::COnXServer<HostWindowRoad>
+{
+protected:
+    // Waits, in real time for the X server, until the system manager is terminating.
+    static bool terminationStarted()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            OXF::waitAllIdle();
+            if (SYM::CSystemMGR::getInstance()->isIn("Terminate"))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+};
+
+TEST_F(HostWindowRoadOnDisplay, TheWindowsCloseEndsTheMachineUnderTheOverwriteConfirmation)
+{
+    ASSERT_NO_FATAL_FAILURE(openOverwriteConfirmation());
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    ASSERT_EQ(0, std::system(("python3 '" + std::string(source != nullptr ? source : ".") +
+                              "/tests/x11/close_window.py' " + m_windowId)
+                                 .c_str()));
+    ASSERT_TRUE(terminationStarted());
+    const int ticks = awaitTermination();
+    ASSERT_GE(ticks, 0) << "the machine did not end";
+    EXPECT_LE(ticks, kSecondInTicks);
+    EXPECT_EQ(m_bus.count("MsgSewSaveCombination"), 0);
+}
+
+TEST_F(HostWindowRoadOnDisplay, ThePowerSwitchClickedOnTheWindowEndsTheMachineUnderTheConfirmation)
+{
+    ASSERT_NO_FATAL_FAILURE(openOverwriteConfirmation());
+    ASSERT_EQ(0, std::system(("xdotool mousemove --window " + m_windowId + " " +
+                              std::to_string(kPowerSwitch.x) + " " +
+                              std::to_string(kPowerSwitch.y) + " click 1")
+                                 .c_str()));
+    ASSERT_TRUE(terminationStarted());
+    const int ticks = awaitTermination();
+    ASSERT_GE(ticks, 0) << "the machine did not end";
+    EXPECT_LE(ticks, kSecondInTicks);
+    EXPECT_EQ(m_bus.count("MsgSewSaveCombination"), 0);
 }
 
 } // namespace
