@@ -57,7 +57,11 @@ void PegWindow::closeModalWindows()
         return;
     const std::vector<PegWindow*>& runs = modalRuns();
     for (auto it = runs.rbegin(); it != runs.rend(); ++it)
-        queue->push(PegMessage(PegMsg::CloseDialog, *it));
+    {
+        PegMessage close(PegMsg::CloseDialog, *it);
+        close.param = CancelParam;
+        queue->push(close);
+    }
 }
 
 size_t PegWindow::getModalRunCount()
@@ -91,8 +95,11 @@ int PegWindow::message(const PegMessage& msg)
     }
     if (msg.type != PegMsg::CloseDialog)
         return PegThing::message(msg);
+    if (m_cancelled && msg.param == CancelParam)
+        *m_cancelled = true;
     if (m_closed)
         *std::exchange(m_closed, nullptr) = true;
+    m_cancelled = nullptr;
     std::erase(modalRuns(), this);
     destroy(this);
     return 0;
@@ -101,8 +108,11 @@ int PegWindow::message(const PegMessage& msg)
 int PegWindow::execute()
 {
     const auto closed = std::make_shared<bool>(false);
+    const auto cancelled = std::make_shared<bool>(false);
     const std::shared_ptr<bool> outer = m_closed;
+    const std::shared_ptr<bool> outerCancelled = m_cancelled;
     m_closed = closed;
+    m_cancelled = cancelled;
     modalRuns().push_back(this);
     PegMessageQueue* queue = messageQueue();
     PegPresentationManager* pm = presentation();
@@ -115,7 +125,7 @@ int PegWindow::execute()
     while (!*closed && queue && pm && !pm->isClosed() && queue->pop(msg))
         pm->dispatch(msg);
     if (*closed)
-        return PegMsg::CloseDialog;
+        return *cancelled ? 0 : PegMsg::CloseDialog;
     // Still open: this run is over, an outer run of the same window may go on.
     auto& runs = modalRuns();
     if (const auto it = std::find(runs.rbegin(), runs.rend(), this); it != runs.rend())
@@ -123,5 +133,6 @@ int PegWindow::execute()
     if (pm)
         pm->releasePointer(this);
     m_closed = outer;
+    m_cancelled = outerCancelled;
     return 0;
 }

@@ -29,19 +29,24 @@ public:
 
     // Message 6 destroys the window; the rest is the thing's.
     int message(const PegMessage& msg) override;
-    // Runs modally until the window closes; answers 6 when it closed, 0 (cancelled) when the
-    // kit ended or the queue could deliver no more while it was still open.
+    // Runs modally until the window closes; answers 6 when it closed, 0 (cancelled) when it was
+    // closed by closeModalWindows, or the kit ended or the queue could deliver no more while it
+    // was still open.
     virtual int execute();
     bool isModal() const { return m_closed != nullptr; }
     // Asks every window in a modal run to close (message 6 through the queue, innermost
-    // first); the runs return as soon as their loops take the messages.
+    // first, with CancelParam); the runs return 0 (cancelled) as soon as their loops take the
+    // messages, the windows closed.
     static void closeModalWindows();
+    static constexpr uint16_t CancelParam = 0xCA;
     // How many modal runs are under way on the window thread.
     static size_t getModalRunCount();
 
 private:
-    // The flag of the modal run under way, shared with the run so that it outlives the window.
+    // The flags of the modal run under way, shared with the run so that they outlive the
+    // window: closed, and closed as cancelled.
     std::shared_ptr<bool> m_closed;
+    std::shared_ptr<bool> m_cancelled;
 };
 
 // A window with a title and an owner (neither drawn by the stand-in).

@@ -367,8 +367,8 @@ private:
 };
 } // namespace
 
-// The machine ends with a dialog open over another one: closing the modal windows ends both
-// runs as their users' closes would, the inner one first, and the caller of each goes on.
+// The machine ends with a dialog open over another one: closing the modal windows closes both
+// and ends both runs as cancelled, the inner one first, and the caller of each goes on.
 TEST(PegPresentationManager, ClosingTheModalWindowsEndsEveryRunInnermostFirst)
 {
     PegKit kit;
@@ -390,7 +390,7 @@ TEST(PegPresentationManager, ClosingTheModalWindowsEndsEveryRunInnermostFirst)
     kit.queue.push(PegMessage(ActingThing::Act, opener));
     order.push_back("outer " + std::to_string(outer->execute()));
 
-    EXPECT_EQ(order, (std::vector<std::string>{"inner 6", "outer 6"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"inner 0", "outer 0"})) << "both cancelled";
     EXPECT_EQ(0u, PegWindow::getModalRunCount());
     kit.run(); // the windows' destroys
     EXPECT_EQ(closer, kit.pm->getFirstChild());
