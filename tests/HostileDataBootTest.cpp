@@ -8,6 +8,7 @@
 // a damaged EEPROM, an import that cannot be kept aside and a start-up archive that is no ZIP
 // are said once; and SIGTERM during the load of a large script ends the machine in order.
 #include "persistence/tests/PLAObjectStoreTestTools.h"
+#include "serialisation/EXMI/CReportCoalescer.h"
 #include "tests/T52ProcessTools.h"
 
 #include <gtest/gtest.h>
@@ -559,4 +560,54 @@ TEST(HostileDataBoot, ASigtermWhileALargeScriptLoadsEndsTheMachineInOrderWithout
     const std::string log = run.text();
     EXPECT_EQ(log.find("exception"), std::string::npos) << log;
     EXPECT_NE(log.find("boot: SYM terminated"), std::string::npos) << log;
+}
+
+// Start-up archives with 100, 2,000 and 65,000 members that do not load: the machine boots,
+// every member is accounted for (the first 50 said one by one, each naming its member, the rest
+// in one report "… and N more" once the archive has been read), nothing floods the exception
+// manager or the bus, and SIGTERM ends the machine with exit code 0.
+TEST(HostileDataBoot, StartupMembersThatDoNotLoadAreAllAccountedForAndTheMachineRuns)
+{
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    for (const int members : {100, 2000, 65000})
+    {
+        SCOPED_TRACE(std::to_string(members) + " members");
+        t52process::CMachineCopy machine;
+        ASSERT_FALSE(machine.dir.empty());
+        const std::string add = "python3 '" + std::string(source != nullptr ? source : ".") +
+                                "/tests/broken_startup_members.py' '" + machine.data().string() +
+                                "' " + std::to_string(members);
+        ASSERT_EQ(std::system(add.c_str()), 0);
+        t52process::CMachineRun run;
+        ASSERT_TRUE(run.start(machine.dir));
+        const std::string summary = "boot: EXM exception 3 severity 1: startupscripts.zip: "
+                                    "\xE2\x80\xA6 and " +
+                                    EXMI::CReportCoalescer::groupThousands(members - 50) + " more";
+        ASSERT_TRUE(run.readUntil(summary)) << run.text().substr(0, 4000);
+        ASSERT_TRUE(run.signal(SIGTERM));
+        EXPECT_EQ(run.waitForExit(), 0) << run.text().substr(0, 4000);
+
+        uint64_t accounted = 0;
+        const std::string prefix = "boot: EXM exception ";
+        for (const std::string& line : run.lines())
+        {
+            if (line.rfind(prefix, 0) != 0)
+                continue;
+            if (line.find("startupscripts.zip|bad") != std::string::npos)
+                ++accounted;
+            else if (const size_t more = line.find("startupscripts.zip: \xE2\x80\xA6 and ");
+                     more != std::string::npos)
+            {
+                std::string digits;
+                for (const char c : line.substr(more))
+                    if (c >= '0' && c <= '9')
+                        digits += c;
+                accounted += std::stoull(digits);
+            }
+        }
+        EXPECT_EQ(accounted, static_cast<uint64_t>(members));
+        const std::string log = run.text();
+        EXPECT_EQ(log.find("dropped"), std::string::npos) << "nothing refused on the way";
+        EXPECT_NE(log.find("boot: SYM terminated"), std::string::npos);
+    }
 }

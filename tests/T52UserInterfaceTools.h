@@ -283,6 +283,27 @@ protected:
         stepMs(settleMs);
     }
 
+    // For a test in which the machine is ended as its user ends it (the power switch, a
+    // termination request as SIGTERM makes): steps the clock until the system has terminated
+    // and tears the machine down, so TearDown has nothing left to end. Answers the ticks the
+    // termination took, or -1 when it did not end within limit ticks.
+    int awaitTermination(int limit = TERMINATION_TICK_LIMIT)
+    {
+        int ticks = 0;
+        while (ticks < limit && SYM::CSystemMGR::hasInstance())
+        {
+            OXF::stepTicks(1);
+            ++ticks;
+        }
+        if (SYM::CSystemMGR::hasInstance())
+            return -1;
+        OXF::waitAllIdle();
+        m_win.reset();
+        m_started = false;
+        finishApplication();
+        return ticks;
+    }
+
     // Steps the clock by ticks until the condition, read on the window thread, holds.
     bool settle(const std::function<bool()>& condition, int ms = 3000)
     {

@@ -93,6 +93,16 @@ if(T52_XVFB_RUN)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
 
+# The whole program on a real X server: any size of its window, and its end with a dialog open.
+if(T52_XVFB_RUN AND TARGET t52sim)
+  add_test(NAME MachineWindowOnXvfb
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${tgt}>
+                   "--gtest_filter=MachineWindowOnDisplay.*:HostWindowRoadOnDisplay.*")
+  set_tests_properties(MachineWindowOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RUN_SERIAL TRUE
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/machine-window-x11.registry"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endif()
+
 # The sewing of the shipped stitch patterns uses the plot tool's sewing and drawing, and runs
 # the tool itself.
 if(TARGET t52stitchplot)

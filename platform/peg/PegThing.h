@@ -30,6 +30,7 @@ enum : uint16_t
 {
     Visible = 0x0001,
     HasCapture = 0x0800, // holds the pointer capture
+    PastModal = 0x1000,  // takes the pointer also while another window runs modally
 };
 }
 

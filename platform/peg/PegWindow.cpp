@@ -4,7 +4,42 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
+#include <vector>
+
+namespace
+{
+// The windows in a modal run, outermost first. Window thread only.
+std::vector<PegWindow*>& modalRuns()
+{
+    static std::vector<PegWindow*> runs;
+    return runs;
+}
+
+// The deepest visible thing at the point in the tree from `from`, topmost first, with the
+// subtree of `skip` left out (a dialog may cover the whole screen).
+PegThing* findLowestOutside(PegThing* from, PegPoint p, const PegThing* skip)
+{
+    if (from == skip || !from->mClip.contains(p))
+        return nullptr;
+    for (PegThing* child = from->getFirstChild(); child; child = child->getNext())
+        if (child->isVisible())
+            if (PegThing* hit = findLowestOutside(child, p, skip))
+                return hit;
+    return from;
+}
+
+// Whether the thing or one of its ancestors takes the pointer past a modal window.
+bool passesModal(const PegThing* thing)
+{
+    for (; thing != nullptr; thing = thing->getParent())
+        if (thing->getStatusFlags() & PegStatus::PastModal)
+            return true;
+    return false;
+}
+} // namespace
 
 PegWindow::PegWindow(const PegRect& rect, uint16_t style) : PegThing(rect, 0, style) {}
 
@@ -12,6 +47,26 @@ PegWindow::~PegWindow()
 {
     if (m_closed)
         *m_closed = true;
+    std::erase(modalRuns(), this);
+}
+
+void PegWindow::closeModalWindows()
+{
+    PegMessageQueue* queue = messageQueue();
+    if (queue == nullptr)
+        return;
+    const std::vector<PegWindow*>& runs = modalRuns();
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+    {
+        PegMessage close(PegMsg::CloseDialog, *it);
+        close.param = CancelParam;
+        queue->push(close);
+    }
+}
+
+size_t PegWindow::getModalRunCount()
+{
+    return modalRuns().size();
 }
 
 int PegWindow::message(const PegMessage& msg)
@@ -21,8 +76,16 @@ int PegWindow::message(const PegMessage& msg)
     if (pointer && isModal() && !(msg.source && msg.source != this && holds(msg.source)))
     {
         // The modal window holds the pointer: what falls on one of its children goes there
-        // (and what a child passes back up stays with the window).
+        // (and what a child passes back up stays with the window), and so does what falls on
+        // a switch outside it that works whatever the screen shows.
         PegThing* hit = findLowestAt(msg.point());
+        if (!hit || hit == this)
+        {
+            PegPresentationManager* pm = presentation();
+            PegThing* under = pm ? findLowestOutside(pm, msg.point(), this) : nullptr;
+            if (under && passesModal(under))
+                hit = under;
+        }
         if (hit && hit != this)
         {
             PegMessage passed = msg;
@@ -32,8 +95,12 @@ int PegWindow::message(const PegMessage& msg)
     }
     if (msg.type != PegMsg::CloseDialog)
         return PegThing::message(msg);
+    if (m_cancelled && msg.param == CancelParam)
+        *m_cancelled = true;
     if (m_closed)
         *std::exchange(m_closed, nullptr) = true;
+    m_cancelled = nullptr;
+    std::erase(modalRuns(), this);
     destroy(this);
     return 0;
 }
@@ -41,8 +108,12 @@ int PegWindow::message(const PegMessage& msg)
 int PegWindow::execute()
 {
     const auto closed = std::make_shared<bool>(false);
+    const auto cancelled = std::make_shared<bool>(false);
     const std::shared_ptr<bool> outer = m_closed;
+    const std::shared_ptr<bool> outerCancelled = m_cancelled;
     m_closed = closed;
+    m_cancelled = cancelled;
+    modalRuns().push_back(this);
     PegMessageQueue* queue = messageQueue();
     PegPresentationManager* pm = presentation();
     // Pointer input outside the window is the window's while it runs.
@@ -54,9 +125,14 @@ int PegWindow::execute()
     while (!*closed && queue && pm && !pm->isClosed() && queue->pop(msg))
         pm->dispatch(msg);
     if (*closed)
-        return PegMsg::CloseDialog;
+        return *cancelled ? 0 : PegMsg::CloseDialog;
+    // Still open: this run is over, an outer run of the same window may go on.
+    auto& runs = modalRuns();
+    if (const auto it = std::find(runs.rbegin(), runs.rend(), this); it != runs.rend())
+        runs.erase(std::next(it).base());
     if (pm)
         pm->releasePointer(this);
     m_closed = outer;
+    m_cancelled = outerCancelled;
     return 0;
 }

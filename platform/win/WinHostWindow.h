@@ -34,6 +34,7 @@ struct WinHostEvent
         Close,   // the user asks to close the window
         Moved,   // the window's client area moved to (x, y) on the desktop
         Exposed, // the window must be drawn again
+        Resized, // the host gave the client area x by y pixels; what the window shows is cut to it
         Wake     // another thread woke the wait
     };
     Kind kind = Kind::Wake;

@@ -1,6 +1,8 @@
 // The SDL2 back end of the host window: a window without sizing border whose surface gets the
 // changed rectangles of the picture, widened from RGB565 exactly as the PNG writer does, so a
-// screenshot of the window equals the saved picture pixel for pixel.
+// screenshot of the window equals the saved picture pixel for pixel. Whatever size the host
+// gives the window, the picture is cut to it; a display that goes away under the window (its
+// connection cut, the window destroyed by another client) ends the machine as a close does.
 #include "platform/win/WinHostWindow.h"
 
 #include "platform/win/WinPng.h"
@@ -8,7 +10,10 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <utility>
 
 namespace
 {
@@ -99,6 +104,57 @@ Uint32 wakeEventType()
     return type;
 }
 
+// The display went away under the window: its connection was cut (the X client killed, the
+// server gone) or the window was destroyed by someone else. The host library would end the
+// process from its error handler, with the machine's threads still running; instead the window
+// stops talking to the display, says why once, and asks for the machine's orderly end as a
+// close does.
+std::atomic<bool> g_hostLost{false};
+
+void hostLost(const char* why)
+{
+    if (g_hostLost.exchange(true))
+        return;
+    std::fprintf(stderr, "host window: %s; the machine ends\n", why);
+    // Out of the host library's wait, which has nothing else to deliver any more.
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = wakeEventType();
+    SDL_PushEvent(&e);
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int onDisplayConnectionLost(Display*)
+{
+    hostLost("the connection to the display is lost");
+    return 0;
+}
+
+// Returning leaves the display dead instead of ending the process; every later call on it
+// returns at once.
+void onDisplayConnectionLostExit(Display*, void*) {}
+
+int onDisplayError(Display*, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        hostLost("the window was destroyed");
+    return 0;
+}
+
+void watchDisplay(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    XSetIOErrorHandler(&onDisplayConnectionLost);
+    XSetIOErrorExitHandler(info.info.x11.display, &onDisplayConnectionLostExit, nullptr);
+    XSetErrorHandler(&onDisplayError);
+}
+#else
+void watchDisplay(SDL_Window*) {}
+#endif
+
 class SdlWindow : public WinHostWindow
 {
 public:
@@ -108,6 +164,9 @@ public:
     }
     ~SdlWindow() override
     {
+        // A lost display takes no more calls: what it held goes with the process.
+        if (g_hostLost.load())
+            return;
         if (m_arrow)
             SDL_FreeCursor(m_arrow);
         if (m_hand)
@@ -120,6 +179,8 @@ public:
 
     void setHandCursor(bool hand) override
     {
+        if (g_hostLost.load())
+            return;
         if (!m_arrow)
             m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         if (!m_hand)
@@ -127,7 +188,11 @@ public:
         SDL_SetCursor(hand ? m_hand : m_arrow);
     }
 
-    void setPosition(int x, int y) override { SDL_SetWindowPosition(m_window, x, y); }
+    void setPosition(int x, int y) override
+    {
+        if (!g_hostLost.load())
+            SDL_SetWindowPosition(m_window, x, y);
+    }
 
     bool getDesktopSize(int& width, int& height) const override
     {
@@ -163,6 +228,14 @@ protected:
 
     void fetchHostInput(bool block) override
     {
+        if (g_hostLost.load())
+        {
+            // Once: the machine ends as on a close; from then on only wakes and posts come.
+            if (!std::exchange(m_lostTold, true))
+                add(WinHostEvent::Kind::Close);
+            WinHostWindow::fetchHostInput(block);
+            return;
+        }
         SDL_Event e;
         if (block)
         {
@@ -174,14 +247,24 @@ protected:
             if (SDL_WaitEvent(&e))
                 translate(e);
         }
-        while (SDL_PollEvent(&e))
+        while (!g_hostLost.load() && SDL_PollEvent(&e))
             translate(e);
+        if (g_hostLost.load() && !std::exchange(m_lostTold, true))
+            add(WinHostEvent::Kind::Close);
     }
 
     void show(int x, int y, int width, int height) override
     {
+        if (g_hostLost.load())
+            return;
+        // The host may give the window any size (a window manager's resize, a tiling layout):
+        // the surface then follows the window, and the picture is cut to it.
         SDL_Surface* surface = SDL_GetWindowSurface(m_window);
         if (!surface)
+            return;
+        width = std::min({width, surface->w - x, this->width() - x});
+        height = std::min({height, surface->h - y, this->height() - y});
+        if (x < 0 || y < 0 || width <= 0 || height <= 0)
             return;
         if (SDL_MUSTLOCK(surface))
             SDL_LockSurface(surface);
@@ -261,6 +344,12 @@ private:
                 show(0, 0, width(), height());
                 add(WinHostEvent::Kind::Exposed);
             }
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            {
+                // Shown at once at the new size, before anyone hears of it.
+                show(0, 0, width(), height());
+                add(WinHostEvent::Kind::Resized, e.window.data1, e.window.data2);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -308,6 +397,8 @@ private:
     unsigned m_modifiers;
     SDL_Cursor* m_arrow = nullptr;
     SDL_Cursor* m_hand = nullptr;
+    // The close that a lost display stands for has been queued.
+    bool m_lostTold = false;
 };
 
 } // namespace
@@ -343,6 +434,9 @@ std::unique_ptr<WinHostWindow> winOpenSdlWindow(const std::string& title, int x,
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // The picture has this size; a smaller window shows part of it.
+    SDL_SetWindowMinimumSize(window, width, height);
+    watchDisplay(window);
     SDL_ShowWindow(window);
     return std::make_unique<SdlWindow>(title, window, width, height);
 }

@@ -6,10 +6,13 @@
 #include "runtime/MSB/MSBEvents.h"
 #include "runtime/MSBI/IMsg.h"
 #include "runtime/MSBI/IMsgHandler.h"
+#include "runtime/SYM/CBootLog.h"
 #include "serialisation/TCSI/CTraceZone.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace MSB
 {
@@ -29,7 +32,11 @@ CMsgBus::CMsgBus(OMThread* thread) : OMReactive(thread)
     msb.on<evMSBTerminate>([this] { terminate(); });
     uninitialized.on<evInitializeMSB>(idle);
     idle.onEntry([this] { deliverHeld(); });
-    idle.on<evSendMsg>([this](evSendMsg& event) { deliver(*event.getMessage()); });
+    idle.on<evSendMsg>([this](evSendMsg& event) {
+        deliver(*event.getMessage());
+        if (getThread()->getQueuedCount() == 0)
+            m_refusalSaid.store(false);
+    });
 
     m_bridge = std::make_unique<CBus2Channel>(this);
 }
@@ -49,8 +56,16 @@ void CMsgBus::sendMsg(MSBI::IMsg* message)
 {
     TCSI_ASSERT(message != nullptr);
     message->addRef();
-    // The bus must not lose a message: a full bus queue ends the program.
-    TCSI_ASSERT(send(new evSendMsg(message)));
+    // A refused event let the reference go with it.
+    if (send(new evSendMsg(message)))
+        return;
+    const uint32_t count = m_refused.fetch_add(1) + 1;
+    if (m_refusalSaid.exchange(true))
+        return;
+    const std::string line = "message bus: a message dropped, the bus queue is full (" +
+                             std::to_string(count) + " dropped since the start)";
+    std::fprintf(stderr, "t52sim: %s\n", line.c_str());
+    SYM::CBootLog::write("MSB", line.c_str());
 }
 
 void CMsgBus::subscribeMsgHandler(MSBI::IMsgHandler* handler, int priority)

@@ -14,13 +14,16 @@
 // gets the next message.
 //
 // Messages that arrive before the bus is initialised are held in order and delivered when it
-// enters Idle, ahead of everything posted later.
+// enters Idle, ahead of everything posted later. A message the bus thread's queue has no room
+// for is counted and let go, the first of a burst said on the error output and the boot log;
+// the machine goes on.
 #pragma once
 
 #include "platform/oxf/OMOSMutex.h"
 #include "platform/oxf/OMReactive.h"
 #include "runtime/MSBI/IMsgBus.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -58,6 +61,8 @@ public:
     std::vector<MSBI::IMsgHandler*> getHandlers() const;
     // Messages held until the bus is initialised.
     uint32_t getHeldCount() const;
+    // Messages the bus thread's queue refused since the bus was made.
+    uint32_t getRefusedCount() const { return m_refused.load(); }
     CBus2Channel& getBridge() { return *m_bridge; }
 
 protected:
@@ -86,6 +91,9 @@ private:
     std::vector<SEntry> m_walk;
     std::vector<MSBI::IMsg*> m_held;
     OMLeafState* m_idle = nullptr;
+    std::atomic<uint32_t> m_refused{0};
+    // A refusal of this burst has been said; the bus clears it when its queue has emptied.
+    std::atomic<bool> m_refusalSaid{false};
 };
 
 } // namespace MSB

@@ -1,6 +1,13 @@
 #include "scripts/CMDI/CArchiveScriptRunner.h"
 
+#include "platform/oxf/OMFinalState.h"
+#include "platform/oxf/OMLeafState.h"
+#include "scripts/CMDI/CMDIEvents.h"
 #include "scripts/CMDI/CScriptBudget.h"
+#include "serialisation/EXMI/CTAV_DataError.h"
+#include "serialisation/EXMI/EXMIEarlyExceptions.h"
+#include "serialisation/EXMI/IExmMGR.h"
+#include "serialisation/TCSI/assertionFailed.h"
 
 #include <utility>
 
@@ -11,33 +18,82 @@ void CArchiveScriptRunner::start(const std::string& archiveName, std::vector<std
 {
     if (members.empty())
         return;
-    // Later executers are made from callbacks: they go on the thread of the one who started.
+    // Later executers are made from its steps: they go on the thread of the one who started.
     (new CArchiveScriptRunner(CCmdExecuter::getThreadOfCaller(), archiveName, std::move(members)))
-        ->runNext();
+        ->postNext();
 }
 
 CArchiveScriptRunner::CArchiveScriptRunner(OMThread* thread, const std::string& archiveName,
                                            std::vector<std::string> members)
-    : m_thread(thread), m_archiveName(archiveName), m_members(std::move(members))
+    : OMReactive(thread), m_archiveName(archiveName), m_members(std::move(members)),
+      m_reports(archiveName)
 {
+    OMLeafState& idle = root().leaf("idle");
+    OMLeafState& running = root().leaf("running");
+    OMLeafState& waitingForReports = root().leaf("waitingForReports");
+    OMFinalState& done = root().finalState();
+    m_running = &running;
+    m_waitingForReports = &waitingForReports;
+    m_done = &done;
+
+    idle.on<evCMDIRunnerNext>([this] { loadNext(); });
+    running.on<evCMDIRunnerScriptEnded>(idle, [this] { postNext(); });
+    waitingForReports.on<evCMDIRunnerNext>(idle, [this] { postNext(); });
+    done.onEntry([this] { m_reports.flush(); });
+
+    const bool started = startBehavior();
+    TCSI_ASSERT_TEXT(started, "archive script runner not started");
 }
 
-void CArchiveScriptRunner::runNext()
+void CArchiveScriptRunner::postNext()
 {
-    while (m_next < m_members.size() && !CScriptBudget::loadsStopped())
+    // The runner has at most this one event of its own queued; only a thread that stops (the
+    // machine ends) refuses it, and then no member is started any more anyway.
+    (void)send(new evCMDIRunnerNext());
+}
+
+void CArchiveScriptRunner::scriptEnded()
+{
+    (void)send(new evCMDIRunnerScriptEnded());
+}
+
+void CArchiveScriptRunner::loadNext()
+{
+    if (m_next >= m_members.size() || CScriptBudget::loadsStopped())
     {
-        const std::string path = m_archiveName + "|" + m_members[m_next++];
-        auto* executer = new CCmdExecuter(m_thread);
-        if (executer->load(path.c_str()))
-        {
-            // Ends in scriptFailed or scriptSuccessful, which start the next.
-            executer->execute(this, true);
-            return;
-        }
-        // Never started and outside its own step: it goes at once, with no event queued.
-        delete executer;
+        transitionTo(*m_done);
+        return;
     }
-    delete this;
+    const std::string path = m_archiveName + "|" + m_members[m_next++];
+    auto* executer = new CCmdExecuter(OMReactive::getThread());
+    const uint32_t reportsBefore = m_reports.getRaisedCount() + m_reports.getHeldBackCount();
+    const uint32_t raisedBefore = m_reports.getRaisedCount();
+    bool loaded = false;
+    {
+        EXMI::CReportCoalescer::CScope scope(m_reports);
+        loaded = executer->load(path.c_str());
+        if (!loaded && m_reports.getRaisedCount() + m_reports.getHeldBackCount() == reportsBefore)
+            EXMI::raiseException(new EXMI::CTAV_DataError((path + " cannot be loaded").c_str(),
+                                                          EXMI::eSeverityError));
+    }
+    if (loaded)
+    {
+        // Ends in scriptFailed or scriptSuccessful, which lead to the next member.
+        executer->execute(this, true);
+        transitionTo(*m_running);
+        return;
+    }
+    // Never started and outside its own step: it goes at once, with no event queued.
+    delete executer;
+    ++m_failed;
+    EXMI::IExmMGR* manager = EXMI::IExmMGR::findInstance();
+    if (m_reports.getRaisedCount() == raisedBefore || manager == nullptr)
+    {
+        postNext();
+        return;
+    }
+    transitionTo(*m_waitingForReports);
+    manager->notifyWhenHandedOn(this, new evCMDIRunnerNext());
 }
 
 } // namespace CMDI

@@ -1,6 +1,7 @@
 // The statechart events of the command package: the command runner's (execute, arm and cancel
 // the command timeout), the caller notifier's (its two events are members of the notifier and
-// posted again and again), and the script executer's (terminate, set a session variable).
+// posted again and again), the script executer's (terminate, set a session variable) and the
+// archive script runner's (next member, script ended).
 // Pooled events take their memory from a pool named after the event class.
 #pragma once
 
@@ -60,6 +61,17 @@ public:
     }
     std::string name;
     double value;
+};
+
+// The archive script runner's: load the next member; the running script has ended.
+class evCMDIRunnerNext : public OMEventOf<7208>
+{
+    CMEMORYPOOL_DECLARE(evCMDIRunnerNext)
+};
+
+class evCMDIRunnerScriptEnded : public OMEventOf<7209>
+{
+    CMEMORYPOOL_DECLARE(evCMDIRunnerScriptEnded)
 };
 
 } // namespace CMDI

@@ -11,6 +11,8 @@
 #include "scripts/CMDI/CVariableToAttributeStreamer.h"
 #include "scripts/tests/CMDITestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
+#include "serialisation/EXMI/EXMIEarlyExceptions.h"
+#include "serialisation/EXMI/IException.h"
 #include "serialisation/TCSI/CObservableRegistry.h"
 
 #include <cmath>
@@ -129,6 +131,45 @@ TEST_F(CMDIFilesTest, ArchiveScriptsRunOnlyXmlMembersNotStartingWithUnderscore)
     std::string log = CLog::take();
     EXPECT_TRUE(log == "start second" || log == "second start") << log;
     m_thread->run([] { CMDI::CCmdExecuter::runArchiveScripts("missing.zip"); });
+}
+
+// An archive of 120 members that do not load and one that does: the good one runs; the first
+// 50 failures are reported one by one, naming their members, and the other 70 in one report
+// that counts them, so the reports account for every member that did not load.
+TEST_F(CMDIFilesTest, ArchiveMembersThatDoNotLoadAreEachAccountedForInCoalescedReports)
+{
+    std::vector<std::pair<std::string, std::string>> members;
+    for (int i = 0; i < 120; ++i)
+        members.emplace_back("m" + std::to_string(1000 + i) + ".xml",
+                             i % 2 == 0 ? "<OBJECT>\n<CCmdComposite" : "not a script at all");
+    members.emplace_back("start.xml", script(step("start"), 1));
+    zipArchive("startupscripts.zip", members);
+    EXMI::forgetKeptExceptions();
+    m_thread->run([] { CMDI::CCmdExecuter::runArchiveScripts("startupscripts.zip"); });
+    OXF::waitAllIdle();
+    EXPECT_EQ(CLog::take(), "start");
+
+    // No exception manager runs here: the reports are kept for one.
+    std::vector<EXMI::IException*> reports = EXMI::takeKeptExceptions();
+    uint32_t accounted = 0;
+    std::string summary;
+    for (size_t i = 0; i < reports.size(); ++i)
+    {
+        const std::string text = reports[i]->getText();
+        if (i < 50)
+        {
+            EXPECT_NE(text.find("startupscripts.zip|m" + std::to_string(1000 + i) + ".xml"),
+                      std::string::npos)
+                << text;
+            ++accounted;
+        }
+        else
+            summary = text;
+        delete reports[i];
+    }
+    EXPECT_EQ(reports.size(), 51u);
+    EXPECT_EQ(summary, "startupscripts.zip: \xE2\x80\xA6 and 70 more");
+    EXPECT_EQ(accounted + 70, 120u);
 }
 
 TEST_F(CMDIFilesTest, MachineStartupArchiveHoldsScriptsThatRun)

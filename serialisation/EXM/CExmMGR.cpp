@@ -5,6 +5,7 @@
 #include "runtime/MSBI/CMsgBusClient.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
+#include "runtime/SYM/CBootLog.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "serialisation/EXM/CRegistrationServer.h"
 #include "serialisation/EXM/EXMEvents.h"
@@ -20,6 +21,7 @@
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <atomic>
+#include <cstdio>
 #include <deque>
 #include <initializer_list>
 #include <mutex>
@@ -154,8 +156,32 @@ void CExmMGR::doInitialize(SYMI::CStepTokenPtr token)
     }
     // Each kept reference goes with its event.
     for (EXMI::IException* exception : early)
-        if (!server->send(new evEXMPropagate(exception)))
-            m_refused.fetch_add(1);
+        post(exception);
+}
+
+void CExmMGR::post(EXMI::IException* exception)
+{
+    CRegistrationServer* server = m_server.load();
+    OMThread* thread = server != nullptr ? server->getThread() : nullptr;
+    const bool room =
+        thread != nullptr && thread->getQueuedCount() + QUEUE_RESERVE < thread->getQueueSize();
+    if (room && server->send(new evEXMPropagate(exception)))
+        return;
+    // A refused event let its reference go with it.
+    if (!room)
+        exception->release();
+    refused(*exception);
+}
+
+void CExmMGR::refused(const EXMI::IException&)
+{
+    const uint32_t count = m_refused.fetch_add(1) + 1;
+    if (m_refusalSaid.exchange(true))
+        return;
+    const std::string line = "exception manager: report dropped, its queue is full (" +
+                             std::to_string(count) + " dropped since the start)";
+    std::fprintf(stderr, "t52sim: %s\n", line.c_str());
+    SYM::CBootLog::write("EXM", line.c_str());
 }
 
 bool CExmMGR::doResolveRelations()
@@ -212,11 +238,10 @@ void CExmMGR::throwException(EXMI::IException* exception)
     if (CRegistrationServer* server = m_server.load())
     {
         exception->addRef();
-        // A refused event lets its reference go with it; the exception reaches no handler then.
-        if (!server->send(new evEXMPropagate(exception)))
-            m_refused.fetch_add(1);
-        if (loud && !fatal)
-            (void)server->send(new evEXMDrainTrace());
+        post(exception);
+        if (loud && !fatal && !m_drainPending.exchange(true) &&
+            !server->send(new evEXMDrainTrace()))
+            m_drainPending.store(false);
     }
     else if (loud && !fatal)
     {
@@ -224,6 +249,23 @@ void CExmMGR::throwException(EXMI::IException* exception)
             controller->drain();
     }
     exception->release();
+}
+
+void CExmMGR::notifyWhenHandedOn(OMReactive* target, OMEvent* reply)
+{
+    bool running = false;
+    {
+        CMutexGuard guard(m_earlyMutex);
+        running = m_serverRunning;
+    }
+    CRegistrationServer* server = m_server.load();
+    if (!running || server == nullptr)
+    {
+        EXMI::IExmMGR::notifyWhenHandedOn(target, reply);
+        return;
+    }
+    // A refused request answers as it goes.
+    (void)server->send(new evEXMHandedOn(target, reply));
 }
 
 void CExmMGR::registerHandler(EXMI::IExceptionHandler* handler)

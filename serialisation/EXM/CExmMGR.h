@@ -5,7 +5,9 @@
 // registration server on the manager's thread, which hands it to the handlers and, for errors,
 // fatal errors and the low-memory warning, to the message bus. Loud exceptions (all but
 // condition violations, thread breaks and run-outs, and a blocked main drive) that are not
-// fatal ask for a trace-log drain. The constructor also installs the runtime's pool, abort,
+// fatal ask for a trace-log drain (one request stands for all until the server takes it). A
+// flood never fills the manager's queue: a propagation that would take its last places is
+// counted and said instead of queued. The constructor also installs the runtime's pool, abort,
 // memory and bus-client hooks, which turn those reports into exceptions; the destructor
 // removes them. One instance, made by the start-up sequence.
 #pragma once
@@ -52,11 +54,19 @@ public:
     void unregisterHandler(EXMI::IExceptionHandler* handler) override;
     void clearAbortHandler() override;
     void unregisterHandlerNow(EXMI::IExceptionHandler* handler) override;
+    void notifyWhenHandedOn(OMReactive* target, OMEvent* reply) override;
+
+    // Places of the manager's queue a propagation leaves free: the system manager's steps for
+    // the manager's runner and the registrations must still find room during a flood.
+    static constexpr uint32_t QUEUE_RESERVE = 20;
 
     // Null before doCreateSubSystem.
     CRegistrationServer* getRegistrationServer() const { return m_server.load(); }
-    // Propagations refused because the manager's event queue was full.
+    // Exceptions that reached no handler because the manager's event queue was full (up to
+    // its reserve): counted, and said once a burst on the error output and the boot log.
     uint32_t getRefusedCount() const { return m_refused.load(); }
+    // Lets the next refusal be said again (the server calls it when it has caught up).
+    void onCaughtUp() { m_refusalSaid.store(false); }
 
     // The exceptions that are quiet: they ask for no trace drain.
     static bool isQuiet(int id);
@@ -78,12 +88,22 @@ private:
     std::atomic<bool> m_fatalError{false};
     std::atomic<CRegistrationServer*> m_server{nullptr};
     std::atomic<uint32_t> m_refused{0};
+    std::atomic<bool> m_refusalSaid{false};
+    // A trace drain is on its way: one request stands for all loud exceptions until it is taken.
+    std::atomic<bool> m_drainPending{false};
     // Exceptions thrown before the registration server runs (a damaged file met while the
     // managers are created): written to the error output at once, kept, each with a reference,
     // and handed on once it runs, after those kept before there was a manager.
     CMutex m_earlyMutex;
     bool m_serverRunning = false;
     std::vector<EXMI::IException*> m_early;
+
+    // Posts the propagation unless the queue is full up to its reserve; counts and says a
+    // refusal. The reference the event would carry goes either way.
+    void post(EXMI::IException* exception);
+    void refused(const EXMI::IException& exception);
+
+    friend class CRegistrationServer;
 };
 
 } // namespace EXM

@@ -4,6 +4,7 @@
 #include "runtime/MSBI/IMsgBus.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
 #include "runtime/SYM/CBootLog.h"
+#include "serialisation/EXM/CExmMGR.h"
 #include "serialisation/EXM/EXMEvents.h"
 #include "serialisation/EXMI/CTAV_LowMemory.h"
 #include "serialisation/EXMI/CTAV_OutOfMemory.h"
@@ -35,7 +36,12 @@ CRegistrationServer::CRegistrationServer(OMThread* thread) : OMReactive(thread)
     working.on<evEXMPropagate>([this](evEXMPropagate& event) {
         TCSI_ASSERT(event.getException() != nullptr);
         propagate(*event.getException());
+        if (getThread()->getQueuedCount() == 0)
+            if (CExmMGR* manager = dynamic_cast<CExmMGR*>(EXMI::IExmMGR::findInstance()))
+                manager->onCaughtUp();
     });
+    // Everything thrown before the request has been handed on by now.
+    root().on<evEXMHandedOn>([](evEXMHandedOn& event) { event.answer(); });
     working.on<evEXMLowMemory>([](evEXMLowMemory& event) {
         if (EXMI::IExmMGR* manager = EXMI::IExmMGR::findInstance())
         {
@@ -47,11 +53,11 @@ CRegistrationServer::CRegistrationServer(OMThread* thread) : OMReactive(thread)
     });
     working.on<evEXMTerminate>(ended);
 
-    noDrainTrace.on<evEXMDrainTrace>(drainingTrace);
+    noDrainTrace.on<evEXMDrainTrace>(drainingTrace, [] { drainTaken(); });
     // Requests while draining are dropped: at most one drain per pause.
     drainingTrace.onEntry([] { drainTrace(); })
         .timeout(DRAIN_PAUSE_TIMEOUT, DRAIN_PAUSE_MS, noDrainTrace)
-        .on<evEXMDrainTrace>([] {});
+        .on<evEXMDrainTrace>([] { drainTaken(); });
 }
 
 void CRegistrationServer::postRegister(EXMI::IExceptionHandler* handler)
@@ -150,6 +156,12 @@ void CRegistrationServer::propagate(EXMI::IException& exception)
     if (bus != nullptr)
         bus->sendMsg(new MSBI::CMsgException(
             severity, static_cast<EXMI::EExceptionId>(exception.getId()), exception.getText()));
+}
+
+void CRegistrationServer::drainTaken()
+{
+    if (CExmMGR* manager = dynamic_cast<CExmMGR*>(EXMI::IExmMGR::findInstance()))
+        manager->m_drainPending.store(false);
 }
 
 void CRegistrationServer::drainTrace()

@@ -53,6 +53,8 @@ private:
     void removeHandler(EXMI::IExceptionHandler* handler);
     void propagate(EXMI::IException& exception);
     static void drainTrace();
+    // A drain request was taken: the next loud exception may ask again.
+    static void drainTaken();
 
     std::atomic<bool> m_postOnBus{false};
     CMutex m_handlerMutex;

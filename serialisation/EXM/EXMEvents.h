@@ -1,4 +1,4 @@
-// The events of the exception manager's registration server (ids 601 to 606), each from a
+// The events of the exception manager's registration server (ids 601 to 607), each from a
 // pool named after its class.
 #pragma once
 
@@ -6,6 +6,8 @@
 #include "platform/oxf/OMEvent.h"
 
 #include <cstdint>
+
+class OMReactive;
 
 namespace EXMI
 {
@@ -67,6 +69,23 @@ public:
 class evEXMDrainTrace : public OMEventOf<606>
 {
     CMEMORYPOOL_DECLARE(evEXMDrainTrace)
+};
+
+// Asks for `reply` to be sent to `target` once everything thrown before it was handed on. An
+// event dropped untaken (the server ended) still sends its reply, so nobody waits for ever.
+class evEXMHandedOn : public OMEventOf<607>
+{
+    CMEMORYPOOL_DECLARE(evEXMHandedOn)
+
+public:
+    evEXMHandedOn(OMReactive* target, OMEvent* reply) : m_target(target), m_reply(reply) {}
+    ~evEXMHandedOn() override;
+    // Sends the reply (once).
+    void answer();
+
+private:
+    OMReactive* m_target;
+    OMEvent* m_reply;
 };
 
 } // namespace EXM

@@ -1,6 +1,7 @@
 #include "serialisation/EXMI/EXMIEarlyExceptions.h"
 
 #include "runtime/SYM/CBootLog.h"
+#include "serialisation/EXMI/CReportCoalescer.h"
 #include "serialisation/EXMI/IException.h"
 #include "serialisation/EXMI/IExmMGR.h"
 #include "serialisation/TCSI/assertionFailed.h"
@@ -38,6 +39,16 @@ SKeptExceptions& keptExceptions()
 } // namespace
 
 void raiseException(IException* exception)
+{
+    if (CReportCoalescer* coalescer = CReportCoalescer::current())
+    {
+        coalescer->take(exception);
+        return;
+    }
+    raiseUncoalesced(exception);
+}
+
+void raiseUncoalesced(IException* exception)
 {
     TCSI_ASSERT_TEXT(exception != nullptr, "null exception raised");
     if (IExmMGR* manager = IExmMGR::findInstance())

@@ -15,8 +15,11 @@ namespace EXMI
 class IException;
 
 // Throws the exception at the exception manager; while there is none, announces and keeps it.
-// Takes the exception as throwException does.
+// Takes the exception as throwException does. While a coalescer's scope is open on the calling
+// thread, the coalescer takes it instead (CReportCoalescer).
 void raiseException(IException* exception);
+// The same without asking a coalescer (the coalescer's own way out).
+void raiseUncoalesced(IException* exception);
 
 // Writes "t52sim: exception <id> severity <severity>: <text>" to the error output and the same
 // to the boot log; information (severity 0) is not written.

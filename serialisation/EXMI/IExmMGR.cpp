@@ -1,5 +1,6 @@
 #include "serialisation/EXMI/IExmMGR.h"
 
+#include "platform/oxf/OMReactive.h"
 #include "runtime/SYMI/TManagerInstance.h"
 
 namespace EXMI
@@ -23,6 +24,14 @@ void IExmMGR::setInstance(IExmMGR* manager)
 IExmMGR* IExmMGR::getInstance()
 {
     return s_exmManager.get();
+}
+
+void IExmMGR::notifyWhenHandedOn(OMReactive* target, OMEvent* reply)
+{
+    if (target != nullptr)
+        (void)target->send(reply);
+    else
+        OMEvent::dispose(reply);
 }
 
 IExmMGR* IExmMGR::findInstance()

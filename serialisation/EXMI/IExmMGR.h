@@ -9,6 +9,9 @@
 
 #include "runtime/SYMI/ISubSystemMGR.h"
 
+class OMEvent;
+class OMReactive;
+
 namespace EXMI
 {
 
@@ -39,6 +42,10 @@ public:
     // the manager never calls the handler again. For handlers that are being destroyed; any
     // thread but the manager's own inside a delivery.
     virtual void unregisterHandlerNow(IExceptionHandler* handler) { unregisterHandler(handler); }
+    // Any thread: sends `reply` to `target` once every exception thrown before the call has
+    // been handed on, so a thrower of many can wait for its reports instead of flooding the
+    // manager. A manager that hands on at once answers at once; a refused reply is disposed.
+    virtual void notifyWhenHandedOn(OMReactive* target, OMEvent* reply);
 
     // A null manager or a second registration is a broken invariant; registers the manager
     // with the system manager when one exists.

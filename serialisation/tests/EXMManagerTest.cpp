@@ -9,16 +9,20 @@
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "serialisation/EXMI/CMsgEXMThrowException.h"
+#include "serialisation/EXMI/CReportCoalescer.h"
 #include "serialisation/EXMI/CTAV_Abort.h"
 #include "serialisation/EXMI/CTAV_DataError.h"
 #include "serialisation/EXMI/CTAV_LowMemory.h"
 #include "serialisation/EXMI/CTAV_MemoryPoolEmpty.h"
 #include "serialisation/EXMI/CTAV_OutOfMemory.h"
+#include "serialisation/EXMI/EXMIEarlyExceptions.h"
 #include "serialisation/EXMI/IAbortHandler.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -314,6 +318,137 @@ TEST_F(EXMManager, AfterTerminationExceptionsReachNoHandlerAndAreReleased)
     throwAndSettle(new CCountedException(3, 1));
     EXPECT_TRUE(handler->entries().empty());
     EXPECT_EQ(CCountedException::living.load(), 0);
+}
+
+// A thousand reports thrown while the manager's thread is held: those that fit below the
+// queue's reserve are handed on, the rest are counted (the first refusal said once); every
+// report is one or the other, the queue keeps its reserve, and the manager goes on.
+TEST_F(EXMManager, AFloodOfReportsIsHandedOnOrCountedAndTheQueueKeepsItsReserve)
+{
+    CTestThread thread("Handler", 0);
+    auto handler = makeHandler(thread);
+    OMThread* own = manager().getRegistrationServer()->getThread();
+    MSGITest::CThreadRunner holder(own);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    holder.post([released] { released.wait(); });
+    constexpr int kFlood = 1000;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < kFlood; ++i)
+        manager().throwException(new CCountedException(3, 1));
+    release.set_value();
+    OXF::waitAllIdle();
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    // The propagation events outgrow their pool of 64, which says so at its 1st, 10th and
+    // 100th heap block: those reports take the same road.
+    uint32_t handedOn = 0;
+    for (const std::string& entry : handler->entries())
+        handedOn += entry == "generic 3 counted" ? 1 : 0;
+    const uint32_t refused = manager().getRefusedCount();
+    EXPECT_GE(handedOn + refused, static_cast<uint32_t>(kFlood));
+    EXPECT_LE(handedOn + refused, static_cast<uint32_t>(kFlood) + 3);
+    EXPECT_GT(refused, 0u);
+    EXPECT_LE(own->getHighWaterMark() + EXM::CExmMGR::QUEUE_RESERVE, own->getQueueSize());
+    EXPECT_EQ(said.find("report dropped"), said.rfind("report dropped")) << said;
+    EXPECT_NE(said.find("report dropped"), std::string::npos);
+    EXPECT_EQ(m_traceController.drains.load(), 1) << "one drain request stood for the flood";
+    EXPECT_EQ(CCountedException::living.load(), 0);
+
+    throwAndSettle(new CCountedException(3, 1, "after"));
+    EXPECT_EQ(handler->entries().back(), "generic 3 after");
+}
+
+// A thrower waits for its reports: the answer comes once the manager has handed on what was
+// thrown before the request; with no running manager it comes at once.
+TEST_F(EXMManager, AnAnswerComesOnceEverythingThrownBeforeIsHandedOn)
+{
+    struct evAnswer : OMEventOf<61002>
+    {
+    };
+    class CAnswers : public OMReactive
+    {
+    public:
+        using OMReactive::OMReactive;
+        std::atomic<int> count{0};
+        std::atomic<int> seenHandedOn{-1};
+        std::function<int()> handedOn;
+
+    protected:
+        bool takeEvent(OMEvent& event) override
+        {
+            if (event.getId() != evAnswer::Id)
+                return OMReactive::takeEvent(event);
+            seenHandedOn = handedOn();
+            ++count;
+            return true;
+        }
+    };
+    CTestThread thread("Waiter", 0);
+    std::unique_ptr<CAnswers> answers;
+    thread.run([&] {
+        answers = std::make_unique<CAnswers>(thread.get());
+        answers->setShouldDelete(false);
+    });
+    // The manager's own handler list is called on its thread before the answer goes.
+    std::atomic<int> received{0};
+    struct CCounting : EXMI::IExceptionHandler
+    {
+        explicit CCounting(std::atomic<int>& n) : received(n) {}
+        void receiveException(EXMI::IException&) override { ++received; }
+        std::atomic<int>& received;
+    } counting(received);
+    manager().registerHandler(&counting);
+    answers->handedOn = [&] { return received.load(); };
+    for (int i = 0; i < 5; ++i)
+        manager().throwException(new CCountedException(3, 1));
+    manager().notifyWhenHandedOn(answers.get(), new evAnswer());
+    OXF::waitAllIdle();
+    EXPECT_EQ(answers->count.load(), 1);
+    EXPECT_EQ(answers->seenHandedOn.load(), 5);
+
+    manager().doTerminate();
+    OXF::waitAllIdle();
+    manager().notifyWhenHandedOn(answers.get(), new evAnswer());
+    OXF::waitAllIdle();
+    EXPECT_EQ(answers->count.load(), 2) << "an ended manager answers all the same";
+    manager().unregisterHandlerNow(&counting);
+    thread.run([&] { answers.reset(); });
+}
+
+// The reports of one source: the first ones one by one, the rest in one summary that counts
+// them, with the first held-back id and the highest severity; outside its scope a report goes
+// straight on.
+TEST_F(EXMManager, ACoalescerSaysTheFirstReportsAndCountsTheRestInOne)
+{
+    CTestThread thread("Handler", 0);
+    auto handler = makeHandler(thread);
+    {
+        EXMI::CReportCoalescer reports("startupscripts.zip");
+        {
+            EXMI::CReportCoalescer::CScope scope(reports);
+            for (int i = 0; i < 2000; ++i)
+                EXMI::raiseException(
+                    new CCountedException(i < 1000 ? 3 : 4, i == 1500 ? 2 : 1, "member"));
+        }
+        EXMI::raiseException(new CCountedException(5, 1, "elsewhere"));
+        EXPECT_EQ(reports.getRaisedCount(), EXMI::CReportCoalescer::DefaultIndividually);
+        EXPECT_EQ(reports.getHeldBackCount(), 1950u);
+    }
+    OXF::waitAllIdle();
+    const Entries entries = handler->entries();
+    ASSERT_EQ(entries.size(), 52u);
+    EXPECT_EQ(entries[0], "generic 3 member");
+    EXPECT_EQ(entries[49], "generic 3 member");
+    EXPECT_EQ(entries[50], "generic 5 elsewhere");
+    EXPECT_EQ(entries[51], "info 3 startupscripts.zip: \xE2\x80\xA6 and 1,950 more");
+    EXPECT_EQ(CCountedException::living.load(), 0);
+    EXPECT_TRUE(manager().hasFatalError()) << "the summary keeps the highest severity, 2";
+
+    const std::pair<uint64_t, const char*> grouped[] = {
+        {0, "0"}, {999, "999"}, {1000, "1,000"}, {1950, "1,950"}, {1234567, "1,234,567"}};
+    for (const auto& [count, text] : grouped)
+        EXPECT_EQ(EXMI::CReportCoalescer::groupThousands(count), text);
 }
 
 // The manager booted by the system manager: a fatal exception starts the system's fatal

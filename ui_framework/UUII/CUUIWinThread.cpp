@@ -10,6 +10,7 @@
 #include "platform/peg/PegPresentationManager.h"
 
 #include <atomic>
+#include <cstdio>
 
 namespace UUII
 {
@@ -176,7 +177,41 @@ void CUUIWinThread::postPegMessage(const PegMessage* msg)
     node->next = &m_tail;
     m_tail.prev->next = node;
     m_tail.prev = node;
-    sendOrDie(new evUUIPegMessage(node));
+    // A refused event took nothing with it: the node is still ours.
+    if (!send(new evUUIPegMessage(node)))
+    {
+        unlink(node);
+        delete node;
+        drop("a message of the GUI kit");
+    }
+}
+
+bool CUUIWinThread::admitInput()
+{
+    if (getQueuedCount() + InputReserve < getQueueSize())
+        return true;
+    drop("host input");
+    return false;
+}
+
+bool CUUIWinThread::postInputMessage(const PegMessage* msg)
+{
+    if (msg == nullptr || m_adapter == nullptr || !admitInput())
+        return false;
+    postPegMessage(msg);
+    return true;
+}
+
+void CUUIWinThread::drop(const char* what)
+{
+    m_dropped.fetch_add(1);
+    if (m_dropSaid)
+        return;
+    m_dropSaid = true;
+    std::fprintf(stderr,
+                 "WinThread: %s dropped: the event queue holds %u of %u events, %u of them kept "
+                 "for the machine; further drops until the window catches up are not said\n",
+                 what, getQueuedCount(), getQueueSize(), InputReserve);
 }
 
 void CUUIWinThread::foldPegMessage(const PegMessage* msg)
@@ -269,6 +304,8 @@ bool CUUIWinThread::runEventLoop(PegMessage* out)
             }
             continue;
         }
+        // Caught up: a later drop belongs to a burst of its own.
+        m_dropSaid = false;
         if (out != nullptr || m_adapter == nullptr)
         {
             if (m_adapter != nullptr)

@@ -11,6 +11,11 @@
 //
 // The kit message list has no lock: posting, folding and purging happen on this thread only.
 // The five sends of the thread's events may come from any thread.
+//
+// Host input never fills the queue: a press, a release or a key is queued only while
+// InputReserve places stay free for the framework's events; beyond that it is dropped, counted
+// and said once a burst on the error output (the burst ends when the thread has caught up). A
+// kit message the queue refuses all the same is dropped and said the same way.
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
@@ -20,6 +25,8 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "runtime/SYMI/CStepTokenPtr.h"
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 
 namespace UUII
@@ -43,6 +50,8 @@ class CUUIWinThread : public OMThread, public OMReactive, public PegMessageQueue
 {
 public:
     static constexpr uint32_t QueueSize = 500;
+    // Places of the queue that host input leaves to the framework's events.
+    static constexpr uint32_t InputReserve = 100;
 
     // The thread, made and started on the first call.
     static CUUIWinThread* getInstance();
@@ -61,6 +70,15 @@ public:
 
     // Dropped while no window loop is pending or running.
     void postPegMessage(const PegMessage* msg);
+    // Host input: posted while more than InputReserve places of the queue are free, else
+    // dropped (and said once a burst). False when dropped.
+    bool postInputMessage(const PegMessage* msg);
+    // Whether host input may still come in (more than InputReserve places free); when not, the
+    // input is counted as dropped and said once a burst. The window procedure asks before a
+    // press leaves as a pointing message, whose receivers all live on this thread.
+    bool admitInput();
+    // Kit messages dropped since the thread was made: input beyond the bound, refused posts.
+    uint32_t getDroppedCount() const { return m_dropped.load(); }
     void foldPegMessage(const PegMessage* msg);
     void purgePegMessages(const PegThing* target);
     void copyScreenToClipboard();
@@ -94,6 +112,8 @@ protected:
 private:
     CUUIWinThread();
     void sendOrDie(OMEvent* event);
+    // Counts a dropped kit message and says so once a burst.
+    void drop(const char* what);
     void unlink(CPegMessage* node);
     static PegMessage closeMessage();
 
@@ -107,6 +127,9 @@ private:
     // The out message of the innermost pop, and whether it has been filled.
     PegMessage* m_out = nullptr;
     bool m_delivered = false;
+    std::atomic<uint32_t> m_dropped{0};
+    // A drop of this burst has been said.
+    bool m_dropSaid = false;
 };
 
 } // namespace UUII

@@ -7,6 +7,7 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/win/WinHostWindow.h"
 #include "platform/win/WinRegistry.h"
+#include "runtime/SYM/CBootLog.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "serialisation/TCSI/CTraceZone.h"
 #include "serialisation/TCSI/assertionFailed.h"
@@ -247,9 +248,25 @@ void CWinMsgAdapter::runMessageLoop(OMThread&)
         m_window->waitEvent(event);
         thread->endHostWait();
     }
-    handle(event);
+    // A run of moves is one move, to where the last of them went.
+    bool moved = false;
+    WinHostEvent move;
+    const auto take = [&](const WinHostEvent& next) {
+        if (next.kind == WinHostEvent::Kind::MouseMove)
+        {
+            move = next;
+            moved = true;
+            return;
+        }
+        if (std::exchange(moved, false))
+            handle(move);
+        handle(next);
+    };
+    take(event);
     while (m_window->pollEvent(event))
-        handle(event);
+        take(event);
+    if (moved)
+        handle(move);
 }
 
 void CWinMsgAdapter::copyScreenToClipboard()
@@ -282,6 +299,15 @@ void CWinMsgAdapter::handle(const WinHostEvent& event)
         if (pm)
             m_queue->push(PegMessage(UIF::ePegMsgDraw, pm));
         break;
+    case WinHostEvent::Kind::Resized:
+    {
+        // The window showed its picture at the new size already; watchers learn of it here.
+        if (pm)
+            m_queue->push(PegMessage(UIF::ePegMsgDraw, pm));
+        const std::string size = std::to_string(event.x) + "x" + std::to_string(event.y);
+        SYM::CBootLog::write("UUI", ("window resized to " + size).c_str());
+        break;
+    }
     case WinHostEvent::Kind::MouseMove:
     {
         if (event.x == m_lastX && event.y == m_lastY)
@@ -295,14 +321,19 @@ void CWinMsgAdapter::handle(const WinHostEvent& event)
                  t = t->getParent())
                 hand = hand || (t->getSignals() & 0x100) != 0;
         m_window->setHandCursor(hand);
-        sendPointing(2, event.x, event.y);
+        if (!m_hostPressDropped)
+            sendPointing(2, event.x, event.y);
         break;
     }
+    // A press past the window thread's bound goes at once, with its drag and its release.
     case WinHostEvent::Kind::MouseDown:
-        sendPointing(1, event.x, event.y);
+        m_hostPressDropped = !UUII::CUUIWinThread::getInstance()->admitInput();
+        if (!m_hostPressDropped)
+            sendPointing(1, event.x, event.y);
         break;
     case WinHostEvent::Kind::MouseUp:
-        sendPointing(0, event.x, event.y);
+        if (!std::exchange(m_hostPressDropped, false))
+            sendPointing(0, event.x, event.y);
         break;
     case WinHostEvent::Kind::KeyDown:
     case WinHostEvent::Kind::KeyUp:
@@ -312,8 +343,12 @@ void CWinMsgAdapter::handle(const WinHostEvent& event)
         const bool down = event.kind != WinHostEvent::Kind::KeyUp;
         const uint8_t ch = event.kind == WinHostEvent::Kind::Char ? event.ch : 0;
         if (translateKey(msg, ch, down, ch ? 0 : event.key, event.modifiers))
+        {
+            UUII::CUUIWinThread* thread = UUII::CUUIWinThread::getInstance();
             for (int i = 0; i < std::max(event.repeat, 1); ++i)
-                m_queue->push(msg);
+                if (!thread->postInputMessage(&msg))
+                    break;
+        }
         break;
     }
     default:
@@ -336,19 +371,23 @@ void CWinMsgAdapter::onPointing(int action, int x, int y, int dx, int dy, bool d
     msg.data[2] = static_cast<int16_t>(dx);
     msg.data[3] = static_cast<int16_t>(dy);
     msg.param = down ? 1 : 0;
+    UUII::CUUIWinThread* thread = UUII::CUUIWinThread::getInstance();
     switch (action)
     {
     case 1:
         msg.type = UIF::ePegMsgPointerDown;
-        m_queue->push(msg);
+        m_pressDropped = !thread->postInputMessage(&msg);
         break;
     case 0:
         msg.type = UIF::ePegMsgPointerUp;
-        m_queue->push(msg);
+        // The release of a press that went through always follows it, into the reserve.
+        if (!std::exchange(m_pressDropped, false))
+            m_queue->push(msg);
         break;
     case 2:
         msg.type = UIF::ePegMsgPointerMove;
-        m_queue->fold(msg);
+        if (!m_pressDropped)
+            m_queue->fold(msg);
         break;
     default:
         break;

@@ -10,6 +10,12 @@
 // translation (virtual keys of the 28-key table, characters, copy, cut and paste). The kit's
 // timers advance by one tick every 50 ms of the framework's clock. Everything runs on the
 // window thread; only wake() is called from other threads.
+//
+// A burst of input larger than the window thread can hold (hundreds of clicks delivered at
+// once) is cut at the thread's input bound: a run of moves leaves as one move, a press beyond
+// the bound is dropped together with its drag and its release, so no widget is left pressed;
+// the bound is asked before a press leaves as a pointing message and again before it becomes a
+// kit message.
 #pragma once
 
 #include "platform/peg/PegMessage.h"
@@ -73,6 +79,10 @@ private:
     CGuiTick* m_tick = nullptr;
     int m_lastX = 0;
     int m_lastY = 0;
+    // The press in hand was dropped, as host input or as a kit message: its moves and its
+    // release go too.
+    bool m_hostPressDropped = false;
+    bool m_pressDropped = false;
     std::unique_ptr<CPointing> m_pointing;
 };
 

@@ -227,6 +227,60 @@ TEST_F(AdapterTest, TouchBecomesDownMoveUpForTheThingUnderIt)
     EXPECT_EQ(recorder->take(), (std::vector<std::string>{"32:97", "32:97", "32:97", "33:97"}));
 }
 
+// A thousand drags delivered at once (the host's queue emptied in one go) are more than the
+// window thread holds: the presses beyond its bound go with their moves and releases, the drop
+// is said once, every press that went through has its release, and the window goes on.
+TEST_F(AdapterTest, ABurstOfPressesPastTheWindowThreadsBoundIsCutInWholeDragsAndSaidOnce)
+{
+    WinHostWindow* window = adapter->getWindow();
+    UUII::CUUIWinThread* thread = UUII::CUUIWinThread::getInstance();
+    const uint32_t droppedBefore = thread->getDroppedCount();
+    constexpr int kDrags = 1000;
+    testing::internal::CaptureStderr();
+    runner->run([window] {
+        for (int i = 0; i < kDrags; ++i)
+        {
+            window->post(input(WinHostEvent::Kind::MouseDown, 110, 120));
+            window->post(input(WinHostEvent::Kind::MouseMove, 111 + i % 2, 121));
+            window->post(input(WinHostEvent::Kind::MouseUp, 111 + i % 2, 121));
+        }
+    });
+    settle();
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    int downs = 0, ups = 0;
+    bool paired = true;
+    for (const std::string& line : recorder->take())
+    {
+        if (line.rfind("10:", 0) == 0)
+            paired = paired && downs++ == ups;
+        else if (line.rfind("11:", 0) == 0)
+            paired = paired && ++ups == downs;
+    }
+    EXPECT_TRUE(paired) << "every release follows its own press";
+    EXPECT_EQ(downs, ups);
+    EXPECT_GT(downs, 0);
+    EXPECT_LT(downs, kDrags);
+    EXPECT_EQ(thread->getDroppedCount() - droppedBefore, static_cast<uint32_t>(kDrags - downs));
+    size_t told = 0;
+    for (size_t at = said.find("host input dropped"); at != std::string::npos;
+         at = said.find("host input dropped", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << said;
+    EXPECT_LE(thread->getHighWaterMark(), UUII::CUUIWinThread::QueueSize);
+
+    // The window goes on: the next click arrives whole.
+    runner->run([window] {
+        window->post(input(WinHostEvent::Kind::MouseDown, 120, 130));
+        window->post(input(WinHostEvent::Kind::MouseUp, 120, 130));
+    });
+    settle();
+    const std::vector<std::string> next = recorder->take();
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(next[0].rfind("10:1 @120,130", 0), 0u) << next[0];
+    EXPECT_EQ(next[1].rfind("11:0 @120,130", 0), 0u) << next[1];
+}
+
 TEST_F(AdapterTest, KitTimersTickEvery50MsOfTheFrameworkClock)
 {
     runner->run([this] { recorder->setTimer(7, 2, 0); });

@@ -1,5 +1,6 @@
 #include "ui_simulator/UICSimKR7/CUICSimD5MGR.h"
 
+#include "platform/peg/PegWindow.h"
 #include "runtime/SYMI/TManagerInstance.h"
 #include "ui_framework/UUII/IUUIMGR.h"
 #include "ui_simulator/UICSim/CUISimulation.h"
@@ -82,6 +83,8 @@ bool CUICSimD5MGR::putOnWindowThread()
 
 void CUICSimD5MGR::doPrepareTerminate(SYMI::CStepTokenPtr token)
 {
+    // Every dialog is cancelled first: one left open holds the statechart that opened it.
+    PegWindow::closeModalWindows();
     // A boot that ended before initialise left the simulation object without its thread; it
     // gets the window thread first, so that it deinitialises and terminates as after a whole
     // boot.

@@ -814,6 +814,8 @@ private:
             break;
         case EAction::Terminate:
             widget->addClickAction(m_window.createActionTerminate());
+            // The power switch is the machine's own: it works whatever dialog the screen shows.
+            widget->setStatusFlags(PegStatus::PastModal);
             break;
         case EAction::SelectFabric:
         case EAction::ShowFabric:

@@ -1,5 +1,6 @@
 #include "ui_utilities/UICI/IUICMGR.h"
 
+#include "platform/peg/PegWindow.h"
 #include "runtime/SYMI/TManagerInstance.h"
 #include "ui_framework/UUII/IUUIMGR.h"
 #include "ui_utilities/UICI/CUIConfirmation.h"
@@ -72,6 +73,9 @@ void IUICMGR::doPrepareModeChange(SYMI::CStepTokenPtr token)
 
 void IUICMGR::doPrepareTerminate(SYMI::CStepTokenPtr token)
 {
+    // A dialog left open would hold the statechart that opened it in its step for ever, and
+    // with it the deinitialisation: the machine ends with every dialog cancelled.
+    PegWindow::closeModalWindows();
     if (IUIMainApp* mainApp = mainAppOrFail(token))
         mainApp->deInitialize(CUIConfirmation::create(token, nullptr));
 }

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -338,4 +342,101 @@ TEST(PegPresentationManager, APointerAModalWindowsChildLeavesStaysWithTheWindow)
     EXPECT_EQ(PegMsg::CloseDialog, window->got[3].type);
     EXPECT_TRUE(below->got.empty());
     kit.run(); // the window's destroy
+}
+
+namespace
+{
+// A thing that runs its action when it gets message 0x5001.
+class ActingThing : public RecordingThing
+{
+public:
+    static constexpr uint16_t Act = 0x5001;
+    ActingThing(const PegRect& rect, std::function<void()> action)
+        : RecordingThing(rect), m_action(std::move(action))
+    {
+    }
+    int message(const PegMessage& msg) override
+    {
+        if (msg.type == Act)
+            m_action();
+        return RecordingThing::message(msg);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+} // namespace
+
+// The machine ends with a dialog open over another one: closing the modal windows closes both
+// and ends both runs as cancelled, the inner one first, and the caller of each goes on.
+TEST(PegPresentationManager, ClosingTheModalWindowsEndsEveryRunInnermostFirst)
+{
+    PegKit kit;
+    std::vector<std::string> order;
+    auto* outer = new RecordingWindow(PegRect(10, 10, 199, 199));
+    kit.pm->add(outer);
+    auto* closer = new ActingThing(PegRect(0, 0, 5, 5), [&] {
+        EXPECT_EQ(2u, PegWindow::getModalRunCount());
+        PegWindow::closeModalWindows();
+    });
+    auto* opener = new ActingThing(PegRect(20, 20, 29, 29), [&] {
+        auto* inner = new PegWindow(PegRect(30, 30, 99, 99));
+        kit.pm->add(inner);
+        kit.queue.push(PegMessage(ActingThing::Act, closer));
+        order.push_back("inner " + std::to_string(inner->execute()));
+    });
+    kit.pm->add(closer);
+    outer->add(opener);
+    kit.queue.push(PegMessage(ActingThing::Act, opener));
+    order.push_back("outer " + std::to_string(outer->execute()));
+
+    EXPECT_EQ(order, (std::vector<std::string>{"inner 0", "outer 0"})) << "both cancelled";
+    EXPECT_EQ(0u, PegWindow::getModalRunCount());
+    kit.run(); // the windows' destroys
+    EXPECT_EQ(closer, kit.pm->getFirstChild());
+    // Without a modal run there is nothing to close.
+    PegWindow::closeModalWindows();
+    EXPECT_EQ(0u, kit.queue.size());
+}
+
+// Under a modal window laid over the whole screen the pointer reaches only the window's children
+// and a thing marked to take it past modal windows (a physical switch of the machine), not the
+// rest of the screen.
+TEST(PegPresentationManager, AThingMarkedPastModalTakesThePointerUnderAModalWindow)
+{
+    PegKit kit;
+    auto* key = new PointerTakingThing(PegRect(200, 0, 239, 39), 1);
+    auto* power = new PointerTakingThing(PegRect(260, 0, 299, 39), 2);
+    auto* icon = new RecordingThing(PegRect(270, 10, 279, 19), 3);
+    power->setStatusFlags(PegStatus::PastModal);
+    kit.pm->add(key);
+    kit.pm->add(power);
+    power->add(icon);
+    // Laid over the whole screen, as a dialog is.
+    auto* window = new RecordingWindow(PegRect(0, 0, 319, 239));
+    kit.pm->add(window);
+
+    for (PegPoint at : {PegPoint{210, 10}, PegPoint{290, 30}, PegPoint{275, 15}})
+    {
+        kit.queue.push(pointer(PegMsg::PointerDown, at.x, at.y));
+        kit.queue.push(pointer(PegMsg::PointerUp, at.x, at.y));
+    }
+    kit.queue.push(PegMessage(PegMsg::CloseDialog, window));
+    EXPECT_EQ(PegMsg::CloseDialog, window->execute());
+    kit.run();
+
+    // PointerTakingThing records the pointer messages it takes (the rest is drawing).
+    const auto pointers = [](const RecordingThing* thing) {
+        std::vector<PegMessage> taken;
+        for (const PegMessage& m : thing->got)
+            if (m.type >= PegMsg::PointerMove && m.type <= PegMsg::PointerUp)
+                taken.push_back(m);
+        return taken;
+    };
+    EXPECT_TRUE(pointers(key).empty());
+    // Its own two, then the two that fell on its icon and came up.
+    const std::vector<PegMessage> taken = pointers(power);
+    ASSERT_EQ(4u, taken.size());
+    EXPECT_EQ((PegPoint{290, 30}), taken[0].point());
+    EXPECT_EQ(icon, taken[2].source);
 }
