@@ -6,7 +6,9 @@
 // The designs are the DST motifs of the project's own tool, loaded through a catalog reader with
 // their INF threads, placed in a rectangular hoop 1 of 1000 x 1000 and moved by (37, -23), so
 // that no position is where loading put it.
+#include "ui_embroidery/UICEby/CUICEbyControl.h"
 #include "ui_embroidery/tests/EbyDesignTestSupport.h"
+#include "ui_embroidery/tests/EbyEepromSupport.h"
 
 #include "embroidery/UEPI/IStitchCoord.h"
 #include "embroidery/UEPI/IStopLayer.h"
@@ -409,6 +411,77 @@ TEST_F(EbySnapshot, APowerCutWhileSavingLeavesEachFileOldOrNew)
         EXPECT_TRUE(dat == oldDat || dat == newDat) << dat.size() << " bytes";
         EXPECT_TRUE(xml == oldXml || xml == newXml) << xml;
     }
+}
+
+} // namespace ebysnapshot
+
+namespace ebysnapshot
+{
+
+// The control resumes an interrupted stitch-out from the saved snapshot when the EEPROM holds a
+// resume index: only designs that came back make a resume, a hoop alone does not.
+class EbyResumeSnapshot : public EbySnapshot
+{
+protected:
+    void SetUp() override
+    {
+        EbySnapshot::SetUp();
+        eeprom = new ebytest::CMemoryEeprom();
+        FSAI::IEepromDevice::setInstance(eeprom);
+    }
+    void TearDown() override
+    {
+        FSAI::IEepromDevice::deleteInstance();
+        EbySnapshot::TearDown();
+    }
+    // The answer and the resume index afterwards.
+    std::pair<bool, int> checkResume()
+    {
+        std::pair<bool, int> answer{false, 0};
+        onDesign([&](Design& d) {
+            UICEby::CUICEbyControl control(&d);
+            answer.first = control.checkResumeSnapshot();
+            answer.second = control.getResumeIndex();
+        });
+        return answer;
+    }
+
+    ebytest::CMemoryEeprom* eeprom = nullptr;
+};
+
+TEST_F(EbyResumeSnapshot, OnlyASnapshotWithDesignsResumes)
+{
+    loadMoved("Flower.dst");
+    ASSERT_TRUE(save());
+    eeprom->words[UICEby::CUICEbyControl::kResumeIndexWord] = 120;
+    renew();
+    EXPECT_EQ(checkResume(), std::make_pair(true, 120));
+    EXPECT_EQ(designs().stitches.empty(), false);
+    EXPECT_TRUE(eeprom->writes.empty()) << "the index stays in the EEPROM";
+
+    // Clearing a resumed index writes -1 once, and only over an index the cell still holds.
+    for (int cell : {120, -5})
+    {
+        SCOPED_TRACE(cell);
+        eeprom->words[UICEby::CUICEbyControl::kResumeIndexWord] = 120;
+        eeprom->writes.clear();
+        onDesign([&](Design& d) {
+            UICEby::CUICEbyControl control(&d);
+            ASSERT_TRUE(control.checkResumeSnapshot());
+            eeprom->words[UICEby::CUICEbyControl::kResumeIndexWord] = cell;
+            control.clearResumeIndex();
+            EXPECT_EQ(control.getResumeIndex(), -1);
+            control.clearResumeIndex();
+        });
+        EXPECT_EQ(eeprom->writes, (cell >= 0 ? std::vector<std::pair<int, int>>{{14, -1}}
+                                             : std::vector<std::pair<int, int>>{}));
+    }
+
+    // A hoop alone.
+    renew();
+    selectHoop(3);
+    ASSERT_TRUE(save());
+    EXPECT_EQ(checkResume(), std::make_pair(false, -1));
 }
 
 } // namespace ebysnapshot
