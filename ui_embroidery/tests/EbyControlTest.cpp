@@ -5,6 +5,7 @@
 
 #include "platform/oxf/OMOrState.h"
 #include "platform/oxf/OMState.h"
+#include "runtime/OSSWin32/COSServiceMGR.h"
 #include "scripts/tests/CMDITraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,8 @@ TEST(EbyControl, EachStopReasonLeadsToItsEvent)
         {6, false, A::AskHoopExchange, 0}, {7, true, A::StoppedByUser, 1},
         {-1, false, A::StoppedByUser, 1},  {1000, false, A::StoppedByUser, 1},
     };
+    // The traced warnings read the clock of the operating-system services.
+    OSSWin32::COSServiceMGR::installDefault();
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.reason) + (c.lastLayer ? " last" : " earlier"));

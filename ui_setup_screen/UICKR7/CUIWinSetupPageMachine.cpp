@@ -55,9 +55,10 @@ UIF::CUIFPresentationModel* needleSizes(UICI::IUIWinAdapter&)
 
 UIF::CUIFPresentationModel* languages(UICI::IUIWinAdapter&)
 {
+    // Without the picture archives (a window built apart from the machine) the list is empty.
     UIF::IUIFBitmapStreamFactory* factory = UIF::getBitmapStreamFactory();
-    TCSI_ASSERT_TEXT(factory != nullptr, "setup machine page without a bitmap stream factory");
-    return factory->createLanguageModel();
+    UIF::CUIFValueModel* model = factory != nullptr ? factory->createLanguageModel() : nullptr;
+    return model != nullptr ? model : new UIF::CUIFValueModel();
 }
 
 UICUtil::CUITraceLog& traceLog(UICI::IUIWinAdapter& window)
