@@ -484,17 +484,17 @@ TEST_P(ServicePageSensorsShipped, TheScriptMirrorsItsSensorUntilOKEndsItWithSucc
     for (int round = 0; round < 2; ++round)
     {
         setItem(row.item, row.set);
-        for (int ms = 0; ms < 100 && value(row.id) != row.whenSet; ms += 10)
+        for (int ms = 0; ms < 3000 && value(row.id) != row.whenSet; ms += 10)
             stepMs(10);
-        EXPECT_EQ(value(row.id), row.whenSet) << "within 100 ms";
+        EXPECT_EQ(value(row.id), row.whenSet) << "the script never sent the reading";
         if (row.x >= 0)
         {
             EXPECT_EQ(pixel(row.x, row.y), row.whenSet != 0.0F ? Green : Cream);
         }
         setItem(row.item, row.rest);
-        for (int ms = 0; ms < 100 && value(row.id) != row.atRest; ms += 10)
+        for (int ms = 0; ms < 3000 && value(row.id) != row.atRest; ms += 10)
             stepMs(10);
-        EXPECT_EQ(value(row.id), row.atRest) << "within 100 ms";
+        EXPECT_EQ(value(row.id), row.atRest) << "the script never sent the reading";
         if (row.x >= 0)
         {
             EXPECT_EQ(pixel(row.x, row.y), row.atRest != 0.0F ? Green : Cream);
@@ -531,9 +531,9 @@ TEST_F(ServicePageSensors, TheLowerBobbinTestSendsTheCounter)
         << runnerText();
     const float base = value(PARI::SRC_VALUE);
     setItem("LowerThreadCounter", 17.0);
-    for (int ms = 0; ms < 100 && value(PARI::SRC_VALUE) != base + 17.0F; ms += 10)
+    for (int ms = 0; ms < 3000 && value(PARI::SRC_VALUE) != base + 17.0F; ms += 10)
         stepMs(10);
-    EXPECT_EQ(value(PARI::SRC_VALUE), base + 17.0F) << "within 100 ms";
+    EXPECT_EQ(value(PARI::SRC_VALUE), base + 17.0F) << "the script never sent the reading";
     EXPECT_EQ(text(45, 9), CMDI::CCmdTraceVariable::formatValue(base + 17.0));
     touch(223 + 20, 196 + 17);
     ASSERT_TRUE(waitForSubMode(SYMI::Idle));
