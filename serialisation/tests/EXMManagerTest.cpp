@@ -436,8 +436,14 @@ TEST_F(EXMManager, ACoalescerSaysTheFirstReportsAndCountsTheRestInOne)
         EXPECT_EQ(reports.getHeldBackCount(), 1950u);
     }
     OXF::waitAllIdle();
-    const Entries entries = handler->entries();
-    ASSERT_EQ(entries.size(), 52u);
+    // Fifty reports at once outgrow the exception events' pool; the first test of a process to
+    // do so also sees the pool's own once-told notice, which is not the coalescer's business.
+    Entries entries = handler->entries();
+    std::erase_if(entries, [](const std::string& e) {
+        return e.find("Memory Pool empty: evEXMIException") != std::string::npos;
+    });
+    ASSERT_EQ(entries.size(), 52u) << ::testing::PrintToString(
+        Entries(entries.begin() + std::min<size_t>(entries.size(), 49), entries.end()));
     EXPECT_EQ(entries[0], "generic 3 member");
     EXPECT_EQ(entries[49], "generic 3 member");
     EXPECT_EQ(entries[50], "generic 5 elsewhere");
