@@ -20,11 +20,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -420,12 +420,16 @@ TEST_F(ServiceBobbinWinderRoad, WithTheSwitchOnItWindsForThreeSecondsPrintingThe
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + 3),
               (Lines{"Bobbin winder: checking the winder switch",
                      "Bobbin winder: press the start key", "Bobbin winder: winding at 700 rpm"}));
-    const std::regex speedLine("Bobbin winder: main motor at ([0-9]+) rpm");
+    const std::string prefix = "Bobbin winder: main motor at ";
     for (size_t i = 3; i < 6; ++i)
     {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(lines[i], match, speedLine)) << lines[i];
-        EXPECT_NEAR(std::stoi(match[1].str()), 700, 70) << lines[i];
+        int rpm = -1;
+        char unit[8] = {};
+        ASSERT_EQ(lines[i].rfind(prefix, 0), 0u) << lines[i];
+        ASSERT_EQ(std::sscanf(lines[i].c_str() + prefix.size(), "%d %7s", &rpm, unit), 2)
+            << lines[i];
+        EXPECT_STREQ(unit, "rpm") << lines[i];
+        EXPECT_NEAR(rpm, 700, 70) << lines[i];
     }
     EXPECT_EQ(lines[6], "Bobbin winder: main motor stopped");
 }
