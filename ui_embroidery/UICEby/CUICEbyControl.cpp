@@ -10,14 +10,21 @@
 #include "persistence/PCC/CCatalogFolder.h"
 #include "persistence/SDDI/CDeviceCatalogReader.h"
 #include "persistence/SDDI/CDeviceCatalogWriter.h"
+#include "persistence/SDDI/CNodePropertySet.h"
 #include "persistence/SDDI/CSynchronousStorageDeviceCatalog.h"
+#include "persistence/SDDI/ILogicDevice.h"
 #include "platform/oxf/OMReactive.h"
+#include "runtime/MSBI/CMsgAllowChangeRunMode.h"
 #include "runtime/MSBI/CMsgEbyLoadStitchData.h"
 #include "runtime/MSBI/CMsgEbyMoveHoopToExchangePos.h"
+#include "runtime/MSBI/CMsgEnterPreviousMode.h"
+#include "runtime/MSBI/CMsgUIMessageBox.h"
 #include "runtime/MSBI/IMsg.h"
 #include "runtime/MSBI/IMsgBus.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_embroidery/UICEby/CUICEbyCombinedDesign.h"
+#include "ui_embroidery/UICEby/CUICEbyDrawer.h"
+#include "ui_embroidery/UICEby/CUICEbyEndlessEby.h"
 #include "ui_embroidery/UICEby/CUICEbyModelHoop.h"
 #include "ui_embroidery/UICEby/UICEbyEvents.h"
 #include "ui_embroidery/UICEby/UICEbyModuleBus.h"
@@ -31,6 +38,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace UICEby
@@ -47,6 +55,21 @@ constexpr int kNoPage = 0;
 constexpr int kNodeIndexProperty = PARI::TAV_CATALOG_NODE_INDEX;
 // The folder of the user's own designs, listed newest first.
 constexpr const char* kMyDesignFolder = "MyDesign";
+// The design devices.
+constexpr const char* kUserDesigns = "EmbroideryUserDesigns";
+constexpr const char* kTestDesigns = "EmbroideryTestDesigns";
+constexpr const char* kCard = "EBY_PC_CARD";
+// The pages the branches' work shows, and the box that shows an entry's name and thumbnail.
+constexpr int kDoesNotFitPage = 20;
+constexpr int kRecalculationPage = 21;
+constexpr int kLoadingPage = 28;
+constexpr int kEntryBox = 7;
+
+bool isDevice(UICUtil::CUIStorageDeviceCatalog* catalog, const char* name)
+{
+    const char* current = catalog->getDeviceName();
+    return current != nullptr && std::strcmp(current, name) == 0;
+}
 
 // The timeouts of the waiting states.
 enum ETimeout : uint16_t
@@ -232,7 +255,17 @@ public:
             addEntry(state(entry.state), [&control, page] { control.setPage(page); });
         }
         for (const auto& entry : kTimeouts)
-            m_states.at(entry.state)->timeout(entry.id, entry.ms, state(entry.target));
+        {
+            OMState& target = state(entry.target);
+            // Into the design creation from outside: the branch's default is not asked.
+            const bool aims = target.isInside(state("createDesign")) &&
+                              !state(entry.state).isInside(state("createDesign"));
+            m_states.at(entry.state)->timeout(entry.id, entry.ms, [this, &target, aims] {
+                if (aims)
+                    m_aimedAtCreateDesign = true;
+                transitionTo(target);
+            });
+        }
         buildTransitions();
         // A state has one entry and one exit action: each runs the state's actions in order.
         for (auto& [state, actions] : m_entries)
@@ -248,7 +281,14 @@ public:
     }
     ~CStatechart() override = default;
 
-    void enter(const std::string& name) { transitionTo(state(name)); }
+    void enter(const std::string& name)
+    {
+        OMState& target = state(name);
+        OMState& createDesign = state("createDesign");
+        if (&target != &createDesign && target.isInside(createDesign) && !createDesign.isActive())
+            m_aimedAtCreateDesign = true;
+        transitionTo(target);
+    }
 
     const OMState* find(const std::string& name) const
     {
@@ -290,12 +330,228 @@ private:
             if (UICI::CUIThingContainer* children = control.findContainer())
                 children->start();
         });
-        // No calibration while a design is stitched out.
+        // No calibration while a design is stitched out (the design creation allows it).
         addEntry(state("stitchOut"), [] { CUICEbyControl::setCalibrateAllowed(false); });
-        addEntry(state("createDesign"), [] { CUICEbyControl::setCalibrateAllowed(true); });
-        // The hoop follows the design before the editing page shows.
+        buildCreateDesign();
+    }
+
+    // The design creation branch: choosing, adding, editing, checking, saving and deleting.
+    void buildCreateDesign()
+    {
+        CUICEbyControl& c = m_control;
+        auto& createDesign = static_cast<OMOrState&>(state("createDesign"));
+        auto& selectDesign = static_cast<OMOrState&>(state("selectDesign"));
+        OMState& editDesign = state("editDesign");
+        OMState& newDesign = state("newDesign");
+        OMState& addDesign = state("addDesign");
+        OMState& saveDesign = state("saveDesign");
+        OMState& saving = state("saving");
+
+        // Entered by default, the branch resumes an interrupted stitch-out, edits the designs
+        // in the hoop, or lets the user choose a new one.
+        addEntry(createDesign, [this, &c, &createDesign, &selectDesign] {
+            CUICEbyControl::setCalibrateAllowed(true);
+            if (std::exchange(m_aimedAtCreateDesign, false))
+                return;
+            CUICEbyCombinedDesign* design = c.getCombinedDesign();
+            if (design != nullptr && !design->isEmpty())
+            {
+                createDesign.setDefault(state("editDesign"));
+            }
+            // Without a combined design there is nothing to resume into.
+            else if (design != nullptr && c.checkResumeSnapshot())
+            {
+                c.postStitchOut();
+                createDesign.setDefault(state("editDesign"));
+            }
+            else
+            {
+                // The new-design selection, whatever selection was left last.
+                createDesign.setDefault(selectDesign);
+                selectDesign.setHistory(false);
+            }
+        });
+        // The history of the selection is back as soon as the branch chose its sub-state.
+        for (const SStateRow& row : kStates)
+        {
+            const std::string parent = row.parent;
+            if ((parent == "createDesign" && std::string(row.name) != "selectDesign") ||
+                parent == "selectDesign")
+                addEntry(
+                    state(row.name), [&selectDesign] { selectDesign.setHistory(true); }, true);
+        }
+
+        createDesign.on<evUICEbySelectTestDesign>([this, &c, &newDesign] {
+            m_aimedAtCreateDesign = true;
+            transitionTo(newDesign, [&c] { c.openTestDesigns(); });
+        });
+
+        // The hoop follows the design and the drawer edits before the editing page shows.
         addEntry(
-            state("editDesign"), [&control] { control.moveHoopToDesign(); }, true);
+            editDesign, [&c] { c.setDrawerModeEditing(); }, true);
+        addEntry(
+            editDesign, [&c] { c.moveHoopToDesign(); }, true);
+        editDesign
+            .on<evUICEbyLoadDesign>(
+                [&c](evUICEbyLoadDesign& e) { c.loadNewDesign(e.reader, e.entry); })
+            .on<evUICEbyChangeThreadBrand>(state("changeThreadBrand"))
+            .on<evUICEbyCheckDesignOutline>(state("checkDesignOutline"))
+            .on<evUICEbyEndlessEbyFillHoop>(state("endlessEbyFillHoop"))
+            .on<evUICEbyStitchOut>(state("stitchOut"))
+            .on<evUICEbyAddDesign>(addDesign, [&c] { c.openUserDesigns(); })
+            .on<evUICEbySaveDesign>(state("saveDeleteDesign"))
+            .on<evUICEbyDesignChanged>([&c] { c.moveHoopToDesign(); })
+            .on<evUICEbyChangeStitchSettings>(state("stitchSettings"))
+            .on<evUICEbyHoopPosChanged>([] {})
+            .on<evUICEbyNewDesign>(newDesign, [&c] { c.openUserDesigns(); });
+
+        state("stitchSettings").on<evUICEbyOK>(editDesign).on<evUICEbyEscape>(editDesign);
+        state("change").on<evUICEbyOK>(state("apply"));
+        recalculating(state("apply"));
+
+        selectDesign.on<evUICEbyDeleteDesign>(state("createDesign_deleteDesign"));
+        newDesign
+            .on<evUICEbyLoadDesign>(editDesign,
+                                    [&c](evUICEbyLoadDesign& e) {
+                                        c.setPage(kLoadingPage);
+                                        c.loadNewDesign(e.reader, e.entry);
+                                    })
+            .on<evUICEbySelectCatalogEntry>(
+                [&c](evUICEbySelectCatalogEntry& e) { c.openEntryReader(e.entry); });
+        state("newDesign_select")
+            .on<evUICEbySelectDesignByNumber>(state("newDesign_findByNumber"))
+            .on<evUICEbyEscape>([this, &c, &newDesign, &editDesign] {
+                CUICEbyCombinedDesign* design = c.getCombinedDesign();
+                if (design == nullptr || design->isEmpty())
+                    transitionTo(newDesign, [] {
+                        if (MSBI::IMsgBus* bus = getModuleBus())
+                            bus->sendMsg(new MSBI::CMsgEnterPreviousMode());
+                    });
+                else
+                    transitionTo(editDesign);
+            });
+        state("newDesign_findByNumber").on<evUICEbyEscape>(state("newDesign_select"));
+        addDesign
+            .on<evUICEbyLoadDesign>(editDesign,
+                                    [&c](evUICEbyLoadDesign& e) {
+                                        c.setPage(kLoadingPage);
+                                        c.addDesignFromCatalog(e.reader, e.entry);
+                                    })
+            .on<evUICEbySelectCatalogEntry>(
+                [&c](evUICEbySelectCatalogEntry& e) { c.openEntryReader(e.entry); });
+        state("select")
+            .on<evUICEbySelectDesignByNumber>(state("findByNumber"))
+            .on<evUICEbyEscape>(editDesign);
+        state("findByNumber").on<evUICEbyEscape>(state("select"));
+
+        addEntry(state("createDesign_deleteDesign"), [&c] {
+            c.clearCatalogSelection();
+            c.filterWritableEntries(true);
+        });
+        addExit(state("createDesign_deleteDesign"), [&c] { c.filterWritableEntries(false); });
+        state("createDesign_deleteDesign")
+            .on<evUICEbySelectCatalogEntry>(
+                [&c](evUICEbySelectCatalogEntry& e) { c.deleteEntryAfterConfirmation(e.entry); })
+            .on<evUICEbyEscape>(selectDesign);
+
+        addEntry(state("saveDeleteDesign"), [&c] {
+            if (CUICEbyCombinedDesign* design = c.getCombinedDesign())
+            {
+                design->selectDesign(-1);
+                design->setStopLayerMode(false);
+            }
+            c.openMyDesignFolder();
+            c.filterWritableEntries(true);
+        });
+        addExit(state("saveDeleteDesign"), [&c] { c.filterWritableEntries(false); });
+        state("saveDeleteDesign")
+            .on<evUICEbyError>(editDesign)
+            .on<evUICEbyEscape>(editDesign)
+            .on<evUICEbyWriteDesign>(
+                editDesign, [&c](evUICEbyWriteDesign& e) { c.writeDesign(e.writer, e.entry); });
+        recalculating(state("recalculateStitches")).on<evUICEbyOK>(saveDesign);
+        saveDesign
+            .on<evUICEbySelectCatalogEntry>(
+                saving, [&c](evUICEbySelectCatalogEntry& e) { c.overwriteDesign(e.entry); })
+            .on<evUICEbySaveDesign>(saving, [&c] { c.saveDesignAsNew(); })
+            .on<evUICEbyDeleteDesign>(state("deleteDesign"));
+        addEntry(saving, [] { sendAllowChangeRunMode(false); });
+        addExit(saving, [] { sendAllowChangeRunMode(true); });
+        saving.on<evUICEbyError>(saveDesign)
+            .on<evUICEbyUniqueEntryName>([&c](evUICEbyUniqueEntryName& e) {
+                c.createEntry(e.name.c_str(), c.makeEntryProperties());
+            })
+            .on<evUICEbyEscape>([] {});
+        addEntry(
+            state("deleteDesign"), [&c] { c.clearCatalogSelection(); }, true);
+        state("deleteDesign")
+            .on<evUICEbySelectCatalogEntry>(
+                [&c](evUICEbySelectCatalogEntry& e) { c.deleteEntryAfterConfirmation(e.entry); })
+            .on<evUICEbyEscape>(saveDesign);
+
+        state("endlessEbyFillHoop").on<evUICEbyEscape>(editDesign);
+        state("endlessPrepare").on<evUICEbyOK>(state("endlessEbyFillHoop_recalculateStitches"));
+        recalculating(state("endlessEbyFillHoop_recalculateStitches")).on<evUICEbyOK>(editDesign);
+        // Leaving the fill, endless embroidery adds its re-hooping markers.
+        addExit(state("endlessEbyFillHoop_recalculateStitches"), [&c] {
+            if (c.m_endless != nullptr)
+                c.m_endless->createMarkers();
+        });
+
+        state("checkDesignOutline")
+            .on<evUICEbyDesignChanged>([&c] { c.moveHoopToCorner(ECorner::TopLeft); })
+            .on<evUICEbyEditDesign>(editDesign);
+        addEntry(state("detectHoop"), [&c] {
+            if (c.getModelHoop() != nullptr)
+                c.getModelHoop()->detectHoop();
+        });
+        state("detectHoop")
+            .on<evUICEbyHoopMovingNotAllowed>(editDesign)
+            .on<evUICEbyNoHoopAttached>(editDesign)
+            .on<evUICEbyHoopAttached>(state("checkDesignFitsIntoHoop"));
+        addEntry(state("checkDesignFitsIntoHoop"), [&c] {
+            CUICEbyCombinedDesign* design = c.getCombinedDesign();
+            if (design == nullptr || design->doesDesignFitIntoHoop())
+            {
+                c.postOK();
+                return;
+            }
+            c.setPage(kDoesNotFitPage);
+            design->selectDesign(-1);
+            design->setStopLayerMode(false);
+            c.setDrawerModeEditing();
+        });
+        state("checkDesignFitsIntoHoop").on<evUICEbyOK>(state("checkDesignPositions"));
+        addEntry(
+            state("checkDesignPositions"),
+            [&c] {
+                if (CUICEbyCombinedDesign* design = c.getCombinedDesign())
+                    design->setStopLayerMode(false);
+                c.moveHoopToCorner(ECorner::TopLeft);
+                c.setDrawerModeEditing();
+            },
+            true);
+        state("checkDesignPositions")
+            .on<evUICEbyCheckDesignTopLeft>([&c] { c.moveHoopToCorner(ECorner::TopLeft); })
+            .on<evUICEbyCheckDesignTopRight>([&c] { c.moveHoopToCorner(ECorner::TopRight); })
+            .on<evUICEbyCheckDesignBottomLeft>([&c] { c.moveHoopToCorner(ECorner::BottomLeft); })
+            .on<evUICEbyCheckDesignBottomRight>([&c] { c.moveHoopToCorner(ECorner::BottomRight); });
+        state("changeThreadBrand").on<evUICEbyEscape>(editDesign);
+    }
+
+    // A recalculation state: started on entry, stopped on exit.
+    OMState& recalculating(OMState& s)
+    {
+        CUICEbyControl& c = m_control;
+        addEntry(s, [&c] { c.startRecalculation(); });
+        addExit(s, [&c] { c.abortRecalculation(); });
+        return s;
+    }
+
+    static void sendAllowChangeRunMode(bool allowed)
+    {
+        if (MSBI::IMsgBus* bus = getModuleBus())
+            bus->sendMsg(new MSBI::CMsgAllowChangeRunMode(allowed));
     }
 
     // Adds an action to the state's entry (first: before those added so far) or exit.
@@ -310,6 +566,9 @@ private:
     }
 
     CUICEbyControl& m_control;
+    // Set by a transition that aims into the design creation from outside it: its entry then
+    // leaves the default alone.
+    bool m_aimedAtCreateDesign = false;
     std::map<std::string, OMState*> m_states;
     std::map<OMState*, std::vector<std::function<void()>>> m_entries;
     std::map<OMState*, std::vector<std::function<void()>>> m_exits;
@@ -353,6 +612,8 @@ public:
             message.getParameter()->getId() == PARI::EBY_MOVE_HOOP_WHILE_EDITING)
             m_control.onMoveHoopWhileEditingChanged(message.getParameter());
     }
+
+    PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender change;
 
 private:
     CUICEbyControl& m_control;
@@ -806,6 +1067,7 @@ void CUICEbyControl::terminate()
     m_resequence = nullptr;
     m_numberCB.reset();
     m_numberText = nullptr;
+    m_drawer = nullptr;
     delete this;
 }
 
@@ -1248,6 +1510,214 @@ bool CUICEbyControl::checkResumeSnapshot()
     if (!resumed)
         m_resumeIndex = -1;
     return resumed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Design creation
+
+void CUICEbyControl::openUserDesigns()
+{
+    UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
+    if (catalog == nullptr || isDevice(catalog, kUserDesigns) || isDevice(catalog, kCard))
+        return;
+    catalog->acquireDevice(kUserDesigns, PARI::CParameterPtr(), true);
+}
+
+void CUICEbyControl::openTestDesigns()
+{
+    if (UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog())
+        catalog->acquireDevice(kTestDesigns, PARI::CParameterPtr(), true);
+}
+
+void CUICEbyControl::openMyDesignFolder()
+{
+    UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
+    if (catalog == nullptr)
+    {
+        postEscape();
+        return;
+    }
+    if (!isDevice(catalog, kMyDesignFolder) && !isDevice(catalog, kCard))
+        catalog->acquireDevice(kMyDesignFolder, PARI::CParameterPtr(), true);
+}
+
+void CUICEbyControl::loadNewDesign(const SDDI::CReaderHandle& reader,
+                                   const SDDI::CEntryHandle& entry)
+{
+    if (!m_combinedDesign || m_combinedDesign->loadAndAddDesign(true, reader, entry, 0) == nullptr)
+    {
+        postNewDesign();
+        clearCatalogSelection();
+        return;
+    }
+    if (m_receivers)
+        static_cast<void>(
+            m_receivers->change.sendBool(PARI::EBY_MONOCHROME_STITCHING_IS_ACTIVATED, false));
+    if (m_resequence)
+        m_resequence->setValue(0.0f);
+    clearResumeIndex();
+}
+
+void CUICEbyControl::addDesignFromCatalog(const SDDI::CReaderHandle& reader,
+                                          const SDDI::CEntryHandle& entry)
+{
+    if (m_combinedDesign && m_combinedDesign->loadAndAddDesign(false, reader, entry, 0) != nullptr)
+        return;
+    postAddDesign();
+    clearCatalogSelection();
+    clearResumeIndex();
+}
+
+bool CUICEbyControl::checkStorageSpace(const SDDI::CEntryHandle& overwritten)
+{
+    UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
+    SDDI::ILogicDevice* device = catalog != nullptr ? catalog->getDevice() : nullptr;
+    bool allowed = false;
+    if (device != nullptr)
+    {
+        // Twice the stitch count is what a design file takes at the most.
+        const double free = device->getFreeSpace();
+        const double needed =
+            2.0 * (m_combinedDesign ? m_combinedDesign->getStitchCount(nullptr) : 0);
+        const double kept = overwritten.isNull() ? 0.0 : overwritten->getSize();
+        allowed = free > 0.0 && free + kept - needed > 0.0;
+    }
+    if (!allowed)
+    {
+        if (MSBI::IMsgBus* bus = getModuleBus())
+            bus->sendMsg(new MSBI::CMsgUIMessageBox(kNoStorageSpaceText, kNoStorageSpaceKey));
+        post(new evUICEbyError());
+    }
+    return allowed;
+}
+
+SDDI::CNodePropertySetHandle CUICEbyControl::makeEntryProperties()
+{
+    SDDI::CNodePropertySetHandle properties(new SDDI::CNodePropertySet());
+    if (m_combinedDesign)
+    {
+        PARI::CParameterPtr thumbnail;
+        m_combinedDesign->createThumbnail(thumbnail, 0, 0, nullptr, true);
+        if (!thumbnail.isNull())
+            properties->addParameter(thumbnail);
+        PARI::CParameterPtr threads;
+        m_combinedDesign->getThreadList(threads);
+        if (!threads.isNull())
+            properties->addParameter(threads);
+    }
+    properties->addParameter(PARI::CParameterPtr(
+        new PARI::CParameter(PARI::TAV_CATALOG_IS_READ_ONLY, new PARI::CVariant(false))));
+    return properties;
+}
+
+// The box that shows an entry's name and thumbnail; whether the user confirmed.
+bool CUICEbyControl::confirmEntry(const SDDI::CEntryHandle& entry)
+{
+    PARI::CParameterHandle thumbnail;
+    const PARI::CParameterPtr property = entry->getProperty(PARI::TAV_THUMBNAIL);
+    if (!property.isNull())
+        thumbnail = PARI::CParameterHandle(PARI::CParameter::clone(property.get()));
+    return UICUtil::IUIWinMsgBox::showMessageBox(kEntryBox, entry->getName().c_str(), thumbnail) ==
+           UICUtil::IUIWinMsgBox::kConfirmed;
+}
+
+void CUICEbyControl::deleteEntryAfterConfirmation(const SDDI::CEntryHandle& entry)
+{
+    if (entry.isNull())
+        return;
+    if (confirmEntry(entry))
+        deleteEntry(entry->getName().c_str());
+    clearCatalogSelection();
+}
+
+void CUICEbyControl::overwriteDesign(const SDDI::CEntryHandle& entry)
+{
+    if (entry.isNull())
+        return;
+    if (checkStorageSpace(entry))
+    {
+        if (confirmEntry(entry))
+            overwriteEntry(entry, makeEntryProperties());
+        else
+            post(new evUICEbyError());
+    }
+    clearCatalogSelection();
+}
+
+void CUICEbyControl::saveDesignAsNew()
+{
+    if (checkStorageSpace(SDDI::CEntryHandle()))
+        makeUniqueEntryName();
+}
+
+void CUICEbyControl::writeDesign(const SDDI::CWriterHandle& writer, const SDDI::CEntryHandle& entry)
+{
+    if (m_combinedDesign && m_combinedDesign->writeToWriter(writer))
+        return;
+    // A design the device did not keep (full, removed, read-only) must not look saved.
+    traceWarning("the design could not be written to " +
+                 (entry.isNull() ? std::string("?") : entry->getName()));
+    if (MSBI::IMsgBus* bus = getModuleBus())
+        bus->sendMsg(new MSBI::CMsgUIMessageBox(kNoStorageSpaceText, kNoStorageSpaceKey));
+}
+
+void CUICEbyControl::moveHoopToCorner(ECorner corner)
+{
+    if (!m_hoop || !m_combinedDesign)
+        return;
+    UEPI::CRect rect;
+    m_combinedDesign->getDesignRect(rect, m_combinedDesign->getSelectedDesign());
+    const bool left = corner == ECorner::TopLeft || corner == ECorner::BottomLeft;
+    const bool top = corner == ECorner::TopLeft || corner == ECorner::TopRight;
+    m_hoop->moveHoopTo(left ? rect.left : rect.right, top ? rect.top : rect.bottom);
+}
+
+void CUICEbyControl::startRecalculation()
+{
+    if (m_combinedDesign && m_progress && m_combinedDesign->needsRecalculation())
+    {
+        setPage(kRecalculationPage);
+        m_progress->setStopHandle(m_combinedDesign->recalculateStitchData(m_progress.get()));
+        return;
+    }
+    if (m_progress)
+        m_progress->setStopHandle(nullptr);
+    postOK();
+}
+
+void CUICEbyControl::abortRecalculation()
+{
+    if (m_progress)
+        m_progress->abort();
+}
+
+void CUICEbyControl::setDrawer(CUICEbyDrawer* drawer)
+{
+    if (drawer != m_drawer.get())
+        m_drawer = drawer;
+}
+
+void CUICEbyControl::setDrawerModeEditing()
+{
+    if (m_drawer)
+        m_drawer->setDrawerMode(0);
+}
+
+void CUICEbyControl::clearCatalogSelection()
+{
+    if (UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog())
+        catalog->setValue(-1.0f);
+}
+
+void CUICEbyControl::filterWritableEntries(bool on)
+{
+    UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
+    if (catalog == nullptr)
+        return;
+    catalog->setFilterParameters(
+        on ? PARI::CParameterPtr(
+                 new PARI::CParameter(PARI::TAV_CATALOG_IS_READ_ONLY, new PARI::CVariant(false)))
+           : PARI::CParameterPtr());
 }
 
 } // namespace UICEby

@@ -61,6 +61,8 @@ namespace UICEby
 {
 
 class CUICEbyCombinedDesign;
+class CUICEbyDrawer;
+class CUICEbyEndlessEby;
 class CUICEbyModelHoop;
 
 class CUICEbyControl : public UICI::IUIBehavior,
@@ -306,6 +308,10 @@ public:
     static constexpr int kLastPage = 28;
     // The EEPROM header word that holds the stitch index an interrupted stitch-out resumes at.
     static constexpr int kResumeIndexWord = 14;
+    // The bus message box of a design that cannot be saved.
+    static constexpr const char* kNoStorageSpaceText =
+        "Not enough free Storage-Space! Can NOT save Design!";
+    static constexpr const char* kNoStorageSpaceKey = "TAV_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE";
     // The help page of the box that asks whether the hoop goes to its exchange position.
     static constexpr const char* kHoopExchangePage = "htm://m2.htm";
     // The timeouts of the waiting states, in ms.
@@ -426,6 +432,50 @@ public:
     // only taken as the hoop's position.
     void moveHoopToDesign();
 
+    // Design creation (the createDesign branch). The design catalog's devices: the user's
+    // designs (kept when the card is shown), the test designs, and the folder designs are saved
+    // in (kept when the card is shown; without a catalog an Escape).
+    void openUserDesigns();
+    void openTestDesigns();
+    void openMyDesignFolder();
+    // The chosen design in place of the designs in the hoop; one that cannot be loaded sends the
+    // user back to the new-design selection.
+    void loadNewDesign(const SDDI::CReaderHandle& reader, const SDDI::CEntryHandle& entry);
+    // The chosen design added to the designs in the hoop; one that cannot be loaded sends the
+    // user back to the add selection.
+    void addDesignFromCatalog(const SDDI::CReaderHandle& reader, const SDDI::CEntryHandle& entry);
+    // Whether the catalog's device has room for the designs: as a new entry, or over the entry.
+    // Refused with the bus message box and evUICEbyError.
+    bool checkStorageSpace(const SDDI::CEntryHandle& overwritten);
+    // The properties a saved design's entry gets: its thumbnail (BMP), its thread list, not
+    // read-only.
+    SDDI::CNodePropertySetHandle makeEntryProperties();
+    // Asks with the entry's name and thumbnail, deletes it when confirmed; the selection goes.
+    void deleteEntryAfterConfirmation(const SDDI::CEntryHandle& entry);
+    // Saving over a chosen entry, or as a new one under a unique name.
+    void overwriteDesign(const SDDI::CEntryHandle& entry);
+    void saveDesignAsNew();
+    // Writes the designs through the writer; a write that did not keep the design is traced
+    // with the entry's name and reported with the bus message box.
+    void writeDesign(const SDDI::CWriterHandle& writer, const SDDI::CEntryHandle& entry);
+    enum class ECorner
+    {
+        TopLeft,
+        TopRight,
+        BottomLeft,
+        BottomRight
+    };
+    // The hoop to a corner of the selected design (of all designs with none selected).
+    void moveHoopToCorner(ECorner corner);
+    // The recalculation states: started on entry (page 21 while it runs; OK at once when
+    // nothing needs recalculating), stopped on exit.
+    void startRecalculation();
+    void abortRecalculation();
+    // The hoop view drawer (one reference held) and endless embroidery the states use.
+    void setDrawer(CUICEbyDrawer* drawer);
+    CUICEbyDrawer* getDrawer() const { return m_drawer.get(); }
+    void setEndlessEby(CUICEbyEndlessEby* endless) { m_endless = endless; }
+
     // The catalog entry whose node index is the number becomes the selection; with confirm it
     // is chosen, and the number text is cleared, or shows "???" when there is no such entry.
     void selectDesignByNumber(int number, bool confirm);
@@ -503,10 +553,17 @@ private:
     void initializeControl(const UICI::CUIConfirmationPtr& handle);
     void deInitializeControl(const UICI::CUIConfirmationPtr& handle);
     void updateTotalStitchModels();
+    bool confirmEntry(const SDDI::CEntryHandle& entry);
+    void setDrawerModeEditing();
+    void clearCatalogSelection();
+    // Lists only the entries that are not read-only (saving and deleting), or all.
+    void filterWritableEntries(bool on);
 
     UIF::TUIFRef<UIF::CUIFDefaultValueModel> m_selector;
     UIF::TUIFRef<CUICEbyCombinedDesign> m_combinedDesign;
     UIF::TUIFRef<CUICEbyModelHoop> m_hoop;
+    UIF::TUIFRef<CUICEbyDrawer> m_drawer;
+    CUICEbyEndlessEby* m_endless = nullptr;
     int m_resumeIndex = -1;
     bool m_skipMovePending = false;
     int m_skipCount = 0;
