@@ -21,6 +21,7 @@
 #include "runtime/MSBI/CMsgUIMessageBox.h"
 #include "runtime/MSBI/IMsg.h"
 #include "runtime/MSBI/IMsgBus.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_embroidery/UICEby/CUICEbyCombinedDesign.h"
 #include "ui_embroidery/UICEby/CUICEbyDrawer.h"
@@ -924,8 +925,7 @@ CUICEbyControl::~CUICEbyControl()
         if (m_combinedDesign)
             m_combinedDesign->removeDesignCB(this);
     }
-    if (isRegistered())
-        unregisterFromMsgBus();
+    // The handler's base leaves the bus, if the bus is still there.
 }
 
 int CUICEbyControl::getPage() const
@@ -1032,7 +1032,7 @@ void CUICEbyControl::initializeControl(const UICI::CUIConfirmationPtr& handle)
 
 void CUICEbyControl::deInitializeControl(const UICI::CUIConfirmationPtr& handle)
 {
-    if (isRegistered())
+    if (isRegistered() && MSBI::IMsgBusMGR::findMsgBus() != nullptr)
         unregisterFromMsgBus();
     if (m_callbacksRegistered)
     {

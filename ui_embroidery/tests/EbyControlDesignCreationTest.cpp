@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "serialisation/BTI/CByteArray.h"
+
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -27,6 +29,33 @@ public:
     bool writeObject(SERI::ISerializable*) override { return false; }
 };
 
+// A device that keeps the properties of the entries it is asked to create.
+class CPropertiesDevice : public catalogtest::CFakeDevice
+{
+public:
+    using catalogtest::CFakeDevice::CFakeDevice;
+    void createEntry(const char* name, const SDDI::CNodePropertySetHandle& properties,
+                     const SDDI::CFolderHandle& folder,
+                     SDDI::ILogicDeviceClientCB* callback) override
+    {
+        created = properties;
+        catalogtest::CFakeDevice::createEntry(name, properties, folder, callback);
+    }
+    SDDI::CNodePropertySetHandle created;
+};
+
+// A writer that counts the objects written into it.
+class CCountingWriter : public SDDI::CDeviceCatalogWriter
+{
+public:
+    bool writeObject(SERI::ISerializable*) override
+    {
+        ++*written;
+        return true;
+    }
+    std::shared_ptr<int> written = std::make_shared<int>(0);
+};
+
 class EbyControlDesignCreation : public ebytest::CControlFixture
 {
 protected:
@@ -37,7 +66,7 @@ protected:
         eeprom->words[Control::kResumeIndexWord] = -1;
         for (const char* name : {"EmbroideryUserDesigns", "EmbroideryTestDesigns", "MyDesign"})
         {
-            auto device = std::make_unique<catalogtest::CFakeDevice>(name, deviceRequests);
+            auto device = std::make_unique<CPropertiesDevice>(name, deviceRequests);
             device->root = pcctest::makeRoot(name);
             device->freeSpace = 1.0e6F;
             for (const char* motif : {"Star.dst", "Flower.dst"})
@@ -83,7 +112,7 @@ protected:
         devices.clear();
     }
 
-    catalogtest::CFakeDevice& device(const std::string& name)
+    CPropertiesDevice& device(const std::string& name)
     {
         for (const auto& d : devices)
             if (d->getName() == name)
@@ -133,7 +162,7 @@ protected:
     ebytest::STemporaryFolder motifs;
     PegKit kit;
     catalogtest::CLog deviceRequests;
-    std::vector<std::unique_ptr<catalogtest::CFakeDevice>> devices;
+    std::vector<std::unique_ptr<CPropertiesDevice>> devices;
     catalogtest::CFakeDeviceMGR* manager = nullptr;
     std::unique_ptr<ebytest::CBusRecorder> bus;
     ebytest::CPages pages;
@@ -350,6 +379,97 @@ TEST_F(EbyControlDesignCreation, ALoadRequestOnTheBusReplacesTheDesigns)
     OXF::waitAllIdle();
     EXPECT_EQ(designCount(), 1);
     EXPECT_TRUE(in("editDesign"));
+}
+
+// Saving as new: a unique name is asked for, the entry made with the designs' thumbnail (a BMP),
+// their thread list and not read-only, the writer it opens gets the designs, and the screen is
+// back at editing with run-mode changes allowed again.
+TEST_F(EbyControlDesignCreation, SavingAsNewWritesTheDesignsIntoANewEntry)
+{
+    choose("Star.dst");
+    post(&Control::postSaveDesign);
+    deviceRequests.take();
+    bus->take();
+    post(&Control::postSaveDesign);
+    EXPECT_EQ(deviceRequests.take(), std::vector<std::string>{"makeUniqueName in MyDesign"});
+    device("MyDesign").answer([](SDDI::ILogicDeviceClientCB& cb) {
+        cb.logicDeviceReceiveEntryName("Design1.exp");
+    });
+    OXF::waitAllIdle();
+    EXPECT_EQ(deviceRequests.take(),
+              std::vector<std::string>{"createEntry Design1.exp in MyDesign"});
+    const SDDI::CNodePropertySetHandle properties = device("MyDesign").created;
+    ASSERT_FALSE(properties.isNull());
+    PARI::CParameterPtr thumbnail;
+    properties->getParameterSet().getParameter(thumbnail, PARI::TAV_THUMBNAIL);
+    ASSERT_TRUE(PARI::CParameter::hasValue(thumbnail, PARI::TEMP, true));
+    const BTI::CByteArray* bmp = thumbnail->getValue(PARI::TEMP, true)->getByteArray();
+    ASSERT_NE(bmp, nullptr);
+    ASSERT_GT(bmp->getSize(), 5u);
+    // The system's BMP stream: its tag, then the BMP file.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bmp->getData()), 5), "bmpBM");
+    PARI::CParameterPtr readOnly;
+    properties->getParameterSet().getParameter(readOnly, PARI::TAV_CATALOG_IS_READ_ONLY);
+    ASSERT_TRUE(PARI::CParameter::hasValue(readOnly, PARI::TEMP, true));
+    EXPECT_FALSE(readOnly->getValue(PARI::TEMP, true)->getBool());
+    EXPECT_EQ(properties->getParameterSet().size(), 3) << "thumbnail, thread list, read-only";
+
+    const SDDI::CEntryHandle made(pcctest::addEntry(device("MyDesign").root, "Design1.exp"));
+    device("MyDesign").answer([&](SDDI::ILogicDeviceClientCB& cb) {
+        cb.logicDeviceReceiveEntry(made);
+    });
+    OXF::waitAllIdle();
+    EXPECT_EQ(deviceRequests.take(), std::vector<std::string>{"openWriter Design1.exp"});
+    auto* writer = new CCountingWriter();
+    const std::shared_ptr<int> written = writer->written;
+    device("MyDesign").answer([&](SDDI::ILogicDeviceClientCB& cb) {
+        cb.logicDeviceReceiveWriter(SDDI::CWriterHandle(writer));
+    });
+    OXF::waitAllIdle();
+    EXPECT_EQ(*written, 1);
+    EXPECT_TRUE(in("editDesign"));
+    EXPECT_EQ(bus->take(), (std::vector<std::string>{"MsgAllowChangeRunMode false",
+                                                     "MsgAllowChangeRunMode true"}));
+}
+
+// Saving over an entry asks with its name first: declined returns to the save page, confirmed
+// changes the entry.
+TEST_F(EbyControlDesignCreation, SavingOverAnEntryAsksFirst)
+{
+    choose("Star.dst");
+    post(&Control::postSaveDesign);
+    deviceRequests.take();
+    pages.take();
+    boxes->answer = UICUtil::IUIWinMsgBox::kCancelled;
+    touch("MyDesign", "Flower.dst");
+    EXPECT_EQ(boxes->shown, std::vector<std::string>{"7 Flower.dst"});
+    EXPECT_TRUE(in("saveDesign"));
+    EXPECT_EQ(pages.take(), (std::vector<int>{3, 2}));
+    EXPECT_EQ(deviceRequests.take(), std::vector<std::string>{});
+
+    boxes->answer = UICUtil::IUIWinMsgBox::kConfirmed;
+    touch("MyDesign", "Flower.dst");
+    EXPECT_EQ(deviceRequests.take(), std::vector<std::string>{"changeCatalogEntry Flower.dst"});
+    EXPECT_TRUE(in("saving"));
+}
+
+// Stitch settings and the endless fill end with a recalculation of the stitches (page 21 while it
+// runs); its end returns to editing.
+TEST_F(EbyControlDesignCreation, StitchSettingsAndTheEndlessFillRecalculateAndReturnToEditing)
+{
+    choose("Star.dst");
+    pages.take();
+    post(&Control::postChangeStitchSettings);
+    post(&Control::postOK);
+    EXPECT_EQ(pages.take(), (std::vector<int>{24, 21, 6}));
+    post(&Control::postEndlessEbyFillHoop);
+    EXPECT_EQ(pages.take(), std::vector<int>{27});
+    post(&Control::postOK);
+    EXPECT_EQ(pages.take(), (std::vector<int>{21, 6}));
+    EXPECT_TRUE(in("editDesign"));
+    post(&Control::postChangeThreadBrand);
+    post(&Control::postEscape);
+    EXPECT_EQ(pages.take(), (std::vector<int>{22, 6}));
 }
 
 } // namespace ebycreation
