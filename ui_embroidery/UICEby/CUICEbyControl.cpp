@@ -1074,7 +1074,7 @@ void CUICEbyControl::terminate()
 void CUICEbyControl::post(OMEvent* event)
 {
     if (!m_statechart->send(event))
-        TCSI::assertionFailed("?", 0);
+        TCSI_FAIL("the embroidery control's queue refused an event");
 }
 
 void CUICEbyControl::dispatchMsg(MSBI::IMsg& message)
