@@ -27,12 +27,12 @@ bool CUICEbyApp::createThings()
 {
     if (!UICUtil::CUISubAppLogic::createThings())
         return false;
-    m_control = new CUICEbyControl();
-    getContainer()->add(m_control);
-    m_stitchOut = new CActionStitchOut();
     // Without a thread of its own: the sub-application's thread reaches it as its child.
     m_modelHoop = new CUICEbyModelHoop();
     getContainer()->add(m_modelHoop.get());
+    m_control = new CUICEbyControl(getCombinedDesign(), m_modelHoop.get());
+    getContainer()->add(m_control);
+    m_stitchOut = new CActionStitchOut();
     m_calibrate = new CUIActionEbyCalibrate();
     m_selectHoop = new CUIActionEbySelectHoop(this);
     return true;

@@ -1,11 +1,45 @@
 #include "ui_embroidery/UICEby/CUICEbyControl.h"
 
+#include "embroidery/EMCI/CMsgEMCEbyStitchingStarted.h"
+#include "embroidery/EMCI/CMsgEMCEbyStitchingStatus.h"
+#include "embroidery/EMCI/CMsgEMCEbyStitchingStopped.h"
+#include "embroidery/UEPI/IUepMGR.h"
+#include "embroidery/UEPI/IUepStopWorkCB.h"
 #include "persistence/FSAI/IEepromDevice.h"
+#include "persistence/PCC/CCatalogEntry.h"
+#include "persistence/PCC/CCatalogFolder.h"
+#include "persistence/SDDI/CDeviceCatalogReader.h"
+#include "persistence/SDDI/CDeviceCatalogWriter.h"
+#include "persistence/SDDI/CNodePropertySet.h"
+#include "persistence/SDDI/CSynchronousStorageDeviceCatalog.h"
+#include "persistence/SDDI/ILogicDevice.h"
 #include "platform/oxf/OMReactive.h"
+#include "runtime/MSBI/CMsgAllowChangeRunMode.h"
+#include "runtime/MSBI/CMsgEbyLoadStitchData.h"
+#include "runtime/MSBI/CMsgEbyMoveHoopToExchangePos.h"
+#include "runtime/MSBI/CMsgEnterPreviousMode.h"
+#include "runtime/MSBI/CMsgUIMessageBox.h"
+#include "runtime/MSBI/IMsg.h"
+#include "runtime/MSBI/IMsgBus.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
+#include "serialisation/TCSI/assertionFailed.h"
 #include "ui_embroidery/UICEby/CUICEbyCombinedDesign.h"
+#include "ui_embroidery/UICEby/CUICEbyDrawer.h"
+#include "ui_embroidery/UICEby/CUICEbyEndlessEby.h"
+#include "ui_embroidery/UICEby/CUICEbyModelHoop.h"
+#include "ui_embroidery/UICEby/UICEbyEvents.h"
+#include "ui_embroidery/UICEby/UICEbyModuleBus.h"
 #include "ui_embroidery/UICEby/UICEbyTraceZone.h"
+#include "ui_framework/UIF/CUIFColor.h"
+#include "ui_framework/UIF/CUIFWidget.h"
+#include "ui_utilities/UICI/CUIThingContainer.h"
+#include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace UICEby
@@ -15,6 +49,39 @@ namespace
 {
 bool s_calibrateAllowed = true;
 bool s_calibrateAllowedMade = false;
+
+// The page the frame shows before the statechart chose one.
+constexpr int kNoPage = 0;
+// The catalog property that numbers the design entries.
+constexpr int kNodeIndexProperty = PARI::TAV_CATALOG_NODE_INDEX;
+// The folder of the user's own designs, listed newest first.
+constexpr const char* kMyDesignFolder = "MyDesign";
+// The design devices.
+constexpr const char* kUserDesigns = "EmbroideryUserDesigns";
+constexpr const char* kTestDesigns = "EmbroideryTestDesigns";
+constexpr const char* kCard = "EBY_PC_CARD";
+// The pages the branches' work shows, and the box that shows an entry's name and thumbnail.
+constexpr int kDoesNotFitPage = 20;
+constexpr int kRecalculationPage = 21;
+constexpr int kLoadingPage = 28;
+constexpr int kEntryBox = 7;
+
+bool isDevice(UICUtil::CUIStorageDeviceCatalog* catalog, const char* name)
+{
+    const char* current = catalog->getDeviceName();
+    return current != nullptr && std::strcmp(current, name) == 0;
+}
+
+// The timeouts of the waiting states.
+enum ETimeout : uint16_t
+{
+    eTimeoutReadyToStart = 1,
+    eTimeoutStitchOutNoHoop,
+    eTimeoutDetectingHoop,
+    eTimeoutSaving,
+    eTimeoutNoHoop,
+    eTimeoutDetectHoop
+};
 
 // One row of the control's state hierarchy. A parent always comes before its children.
 struct SStateRow
@@ -55,7 +122,7 @@ const SStateRow kStates[] = {
     {"stitchOut_noHoopAttached",               false, "stitchOut",          nullptr,                false},
     {"detectingHoop",                          false, "stitchOut",          nullptr,                false},
     {"stitchOut_checkDesignFitsIntoHoop",      false, "stitchOut",          nullptr,                false},
-    {"createDesign",                           true,  "EBYActivated",       nullptr,                false},
+    {"createDesign",                           true,  "EBYActivated",       "selectDesign",         false},
     {"stitchSettings",                         true,  "createDesign",       "change",               false},
     {"change",                                 false, "stitchSettings",     nullptr,                false},
     {"apply",                                  false, "stitchSettings",     nullptr,                false},
@@ -99,15 +166,66 @@ const struct { const char* state; int page; } kEntryPages[] = {
     {"changeThreadBrand", 22}, {"skippingStitches", 23}, {"change", 24},
     {"borderEbyMoveFabric", 25}, {"borderEbyRefStart", 26}, {"endlessPrepare", 27},
 };
+
+// The waiting states: each arms its timeout on entry and goes to the target when it expires.
+const struct { const char* state; uint16_t id; uint32_t ms; const char* target; } kTimeouts[] = {
+    {"readyToStart",             eTimeoutReadyToStart,    CUICEbyControl::kReadyToStartMs,     "stitchStopped"},
+    {"stitchOut_noHoopAttached", eTimeoutStitchOutNoHoop, CUICEbyControl::kStitchOutNoHoopMs,  "editDesign"},
+    {"detectingHoop",            eTimeoutDetectingHoop,   CUICEbyControl::kDetectingHoopMs,    "stitchOut_noHoopAttached"},
+    {"saving",                   eTimeoutSaving,          CUICEbyControl::kSavingMs,           "saveDesign"},
+    {"noHoopAttached",           eTimeoutNoHoop,          CUICEbyControl::kNoHoopMs,           "editDesign"},
+    {"detectHoop",               eTimeoutDetectHoop,      CUICEbyControl::kDetectHoopMs,       "noHoopAttached"},
+};
 // clang-format on
+
+// The effective value of the last published parameter, none when nothing was published or it
+// holds no value.
+const PARI::CVariant* lastValue(int id, PARI::CParameterPtr& holder)
+{
+    holder = PARI::CMsgPARParameterChanged::getLastParameter(id);
+    if (!PARI::CParameter::hasValue(holder, PARI::TEMP, true) ||
+        holder->isUndefined(PARI::TEMP, true))
+        return nullptr;
+    return holder->getValue(PARI::TEMP, true);
+}
+
+std::optional<int32_t> asNumber(const PARI::CVariant* value)
+{
+    if (value == nullptr)
+        return std::nullopt;
+    if (value->isBool())
+        return value->getBool() ? 1 : 0;
+    if (value->isLong())
+        return value->getLong();
+    if (value->isFloat())
+        return static_cast<int32_t>(value->getFloat());
+    return std::nullopt;
+}
+
+std::optional<int32_t> lastNumber(int id)
+{
+    PARI::CParameterPtr holder;
+    return asNumber(lastValue(id, holder));
+}
+
+std::optional<int32_t> numberOf(const PARI::CParameterPtr& parameter)
+{
+    if (!PARI::CParameter::hasValue(parameter, PARI::TEMP, true) ||
+        parameter->isUndefined(PARI::TEMP, true))
+        return std::nullopt;
+    return asNumber(parameter->getValue(PARI::TEMP, true));
+}
 } // namespace
 
-// The statechart's states, built from the table above below the framework's root.
+// The statechart's states, built from the table above below the framework's root, with the
+// top-level transitions, the pages, the timeouts and the calibration switch.
 class CUICEbyControl::CStatechart : public OMReactive
 {
 public:
-    explicit CStatechart(CUICEbyControl& control)
+    explicit CStatechart(CUICEbyControl& control) : m_control(control)
     {
+        // The control owns the statechart: the framework must not delete it when it ends.
+        setShouldDelete(false);
         m_states["ROOT"] = &root();
         for (const SStateRow& row : kStates)
         {
@@ -135,12 +253,43 @@ public:
         for (const auto& entry : kEntryPages)
         {
             const int page = entry.page;
-            m_states.at(entry.state)->onEntry([&control, page] { control.setPage(page); });
+            addEntry(state(entry.state), [&control, page] { control.setPage(page); });
         }
+        for (const auto& entry : kTimeouts)
+        {
+            OMState& target = state(entry.target);
+            // Into the design creation from outside: the branch's default is not asked.
+            const bool aims = target.isInside(state("createDesign")) &&
+                              !state(entry.state).isInside(state("createDesign"));
+            m_states.at(entry.state)->timeout(entry.id, entry.ms, [this, &target, aims] {
+                if (aims)
+                    m_aimedAtCreateDesign = true;
+                transitionTo(target);
+            });
+        }
+        buildTransitions();
+        // A state has one entry and one exit action: each runs the state's actions in order.
+        for (auto& [state, actions] : m_entries)
+            state->onEntry([&list = actions] {
+                for (const auto& action : list)
+                    action();
+            });
+        for (auto& [state, actions] : m_exits)
+            state->onExit([&list = actions] {
+                for (const auto& action : list)
+                    action();
+            });
     }
     ~CStatechart() override = default;
 
-    void enter(const std::string& name) { transitionTo(*m_states.at(name)); }
+    void enter(const std::string& name)
+    {
+        OMState& target = state(name);
+        OMState& createDesign = state("createDesign");
+        if (&target != &createDesign && target.isInside(createDesign) && !createDesign.isActive())
+            m_aimedAtCreateDesign = true;
+        transitionTo(target);
+    }
 
     const OMState* find(const std::string& name) const
     {
@@ -148,9 +297,331 @@ public:
         return found == m_states.end() ? nullptr : found->second;
     }
 
+    std::function<void(const OMEvent&)> observer;
+
+protected:
+    bool takeEvent(OMEvent& event) override
+    {
+        if (observer)
+            observer(event);
+        return OMReactive::takeEvent(event);
+    }
+
 private:
+    OMState& state(const std::string& name) { return *m_states.at(name); }
+
+    void buildTransitions()
+    {
+        CUICEbyControl& control = m_control;
+        state("EbyControl").on<evUICEbyTerminate>([this] { terminate(); });
+        state("uninitialized")
+            .on<evUICEbyInitialize>(state("initialized"), [&control](evUICEbyInitialize& event) {
+                control.initializeControl(event.confirmation);
+            });
+        state("initialized")
+            .on<evUICEbyDispatchMsg>([&control](evUICEbyDispatchMsg& event) {
+                if (!event.message.isNull())
+                    event.message->dispatch(control);
+            })
+            .on<evUICEbyDeInitialize>(state("uninitialized"),
+                                      [&control](evUICEbyDeInitialize& event) {
+                                          control.deInitializeControl(event.confirmation);
+                                      });
+        state("waitingForStart").on<evUICEbyStart>(state("EBYActivated"), [&control] {
+            if (UICI::CUIThingContainer* children = control.findContainer())
+                children->start();
+        });
+        // No calibration while a design is stitched out (the design creation allows it).
+        addEntry(state("stitchOut"), [] { CUICEbyControl::setCalibrateAllowed(false); });
+        buildCreateDesign();
+    }
+
+    // The design creation branch: choosing, adding, editing, checking, saving and deleting.
+    void buildCreateDesign()
+    {
+        CUICEbyControl& c = m_control;
+        auto& createDesign = static_cast<OMOrState&>(state("createDesign"));
+        auto& selectDesign = static_cast<OMOrState&>(state("selectDesign"));
+        OMState& editDesign = state("editDesign");
+        OMState& newDesign = state("newDesign");
+        OMState& addDesign = state("addDesign");
+        OMState& saveDesign = state("saveDesign");
+        OMState& saving = state("saving");
+
+        // Entered by default, the branch resumes an interrupted stitch-out, edits the designs
+        // in the hoop, or lets the user choose a new one.
+        addEntry(createDesign, [this, &c, &createDesign, &selectDesign] {
+            CUICEbyControl::setCalibrateAllowed(true);
+            if (std::exchange(m_aimedAtCreateDesign, false))
+                return;
+            CUICEbyCombinedDesign* design = c.getCombinedDesign();
+            if (design != nullptr && !design->isEmpty())
+            {
+                createDesign.setDefault(state("editDesign"));
+            }
+            // Without a combined design there is nothing to resume into.
+            else if (design != nullptr && c.checkResumeSnapshot())
+            {
+                c.postStitchOut();
+                createDesign.setDefault(state("editDesign"));
+            }
+            else
+            {
+                // The new-design selection, whatever selection was left last.
+                createDesign.setDefault(selectDesign);
+                selectDesign.setHistory(false);
+            }
+        });
+        // The history of the selection is back as soon as the branch chose its sub-state.
+        for (const SStateRow& row : kStates)
+        {
+            const std::string parent = row.parent;
+            if ((parent == "createDesign" && std::string(row.name) != "selectDesign") ||
+                parent == "selectDesign")
+                addEntry(
+                    state(row.name), [&selectDesign] { selectDesign.setHistory(true); }, true);
+        }
+
+        createDesign.on<evUICEbySelectTestDesign>([this, &c, &newDesign] {
+            m_aimedAtCreateDesign = true;
+            transitionTo(newDesign, [&c] { c.openTestDesigns(); });
+        });
+
+        // The hoop follows the design and the drawer edits before the editing page shows.
+        addEntry(
+            editDesign, [&c] { c.setDrawerModeEditing(); }, true);
+        addEntry(
+            editDesign, [&c] { c.moveHoopToDesign(); }, true);
+        editDesign
+            .on<evUICEbyLoadDesign>(
+                [&c](evUICEbyLoadDesign& e) { c.loadNewDesign(e.reader, e.entry); })
+            .on<evUICEbyChangeThreadBrand>(state("changeThreadBrand"))
+            .on<evUICEbyCheckDesignOutline>(state("checkDesignOutline"))
+            .on<evUICEbyEndlessEbyFillHoop>(state("endlessEbyFillHoop"))
+            .on<evUICEbyStitchOut>(state("stitchOut"))
+            .on<evUICEbyAddDesign>(addDesign, [&c] { c.openUserDesigns(); })
+            .on<evUICEbySaveDesign>(state("saveDeleteDesign"))
+            .on<evUICEbyDesignChanged>([&c] { c.moveHoopToDesign(); })
+            .on<evUICEbyChangeStitchSettings>(state("stitchSettings"))
+            .on<evUICEbyHoopPosChanged>([] {})
+            .on<evUICEbyNewDesign>(newDesign, [&c] { c.openUserDesigns(); });
+
+        state("stitchSettings").on<evUICEbyOK>(editDesign).on<evUICEbyEscape>(editDesign);
+        state("change").on<evUICEbyOK>(state("apply"));
+        recalculating(state("apply"));
+
+        selectDesign.on<evUICEbyDeleteDesign>(state("createDesign_deleteDesign"));
+        newDesign
+            .on<evUICEbyLoadDesign>(editDesign,
+                                    [&c](evUICEbyLoadDesign& e) {
+                                        c.setPage(kLoadingPage);
+                                        c.loadNewDesign(e.reader, e.entry);
+                                    })
+            .on<evUICEbySelectCatalogEntry>(
+                [&c](evUICEbySelectCatalogEntry& e) { c.openEntryReader(e.entry); });
+        state("newDesign_select")
+            .on<evUICEbySelectDesignByNumber>(state("newDesign_findByNumber"))
+            .on<evUICEbyEscape>([this, &c, &newDesign, &editDesign] {
+                CUICEbyCombinedDesign* design = c.getCombinedDesign();
+                if (design == nullptr || design->isEmpty())
+                    transitionTo(newDesign, [] {
+                        if (MSBI::IMsgBus* bus = getModuleBus())
+                            bus->sendMsg(new MSBI::CMsgEnterPreviousMode());
+                    });
+                else
+                    transitionTo(editDesign);
+            });
+        state("newDesign_findByNumber").on<evUICEbyEscape>(state("newDesign_select"));
+        addDesign
+            .on<evUICEbyLoadDesign>(editDesign,
+                                    [&c](evUICEbyLoadDesign& e) {
+                                        c.setPage(kLoadingPage);
+                                        c.addDesignFromCatalog(e.reader, e.entry);
+                                    })
+            .on<evUICEbySelectCatalogEntry>(
+                [&c](evUICEbySelectCatalogEntry& e) { c.openEntryReader(e.entry); });
+        state("select")
+            .on<evUICEbySelectDesignByNumber>(state("findByNumber"))
+            .on<evUICEbyEscape>(editDesign);
+        state("findByNumber").on<evUICEbyEscape>(state("select"));
+
+        addEntry(state("createDesign_deleteDesign"), [&c] {
+            c.clearCatalogSelection();
+            c.filterWritableEntries(true);
+        });
+        addExit(state("createDesign_deleteDesign"), [&c] { c.filterWritableEntries(false); });
+        state("createDesign_deleteDesign")
+            .on<evUICEbySelectCatalogEntry>(
+                [&c](evUICEbySelectCatalogEntry& e) { c.deleteEntryAfterConfirmation(e.entry); })
+            .on<evUICEbyEscape>(selectDesign);
+
+        addEntry(state("saveDeleteDesign"), [&c] {
+            if (CUICEbyCombinedDesign* design = c.getCombinedDesign())
+            {
+                design->selectDesign(-1);
+                design->setStopLayerMode(false);
+            }
+            c.openMyDesignFolder();
+            c.filterWritableEntries(true);
+        });
+        addExit(state("saveDeleteDesign"), [&c] { c.filterWritableEntries(false); });
+        state("saveDeleteDesign")
+            .on<evUICEbyError>(editDesign)
+            .on<evUICEbyEscape>(editDesign)
+            .on<evUICEbyWriteDesign>(
+                editDesign, [&c](evUICEbyWriteDesign& e) { c.writeDesign(e.writer, e.entry); });
+        recalculating(state("recalculateStitches")).on<evUICEbyOK>(saveDesign);
+        saveDesign
+            .on<evUICEbySelectCatalogEntry>(
+                saving, [&c](evUICEbySelectCatalogEntry& e) { c.overwriteDesign(e.entry); })
+            .on<evUICEbySaveDesign>(saving, [&c] { c.saveDesignAsNew(); })
+            .on<evUICEbyDeleteDesign>(state("deleteDesign"));
+        addEntry(saving, [] { sendAllowChangeRunMode(false); });
+        addExit(saving, [] { sendAllowChangeRunMode(true); });
+        saving.on<evUICEbyError>(saveDesign)
+            .on<evUICEbyUniqueEntryName>([&c](evUICEbyUniqueEntryName& e) {
+                c.createEntry(e.name.c_str(), c.makeEntryProperties());
+            })
+            .on<evUICEbyEscape>([] {});
+        addEntry(
+            state("deleteDesign"), [&c] { c.clearCatalogSelection(); }, true);
+        state("deleteDesign")
+            .on<evUICEbySelectCatalogEntry>(
+                [&c](evUICEbySelectCatalogEntry& e) { c.deleteEntryAfterConfirmation(e.entry); })
+            .on<evUICEbyEscape>(saveDesign);
+
+        state("endlessEbyFillHoop").on<evUICEbyEscape>(editDesign);
+        state("endlessPrepare").on<evUICEbyOK>(state("endlessEbyFillHoop_recalculateStitches"));
+        recalculating(state("endlessEbyFillHoop_recalculateStitches")).on<evUICEbyOK>(editDesign);
+        // Leaving the fill, endless embroidery adds its re-hooping markers.
+        addExit(state("endlessEbyFillHoop_recalculateStitches"), [&c] {
+            if (c.m_endless != nullptr)
+                c.m_endless->createMarkers();
+        });
+
+        state("checkDesignOutline")
+            .on<evUICEbyDesignChanged>([&c] { c.moveHoopToCorner(ECorner::TopLeft); })
+            .on<evUICEbyEditDesign>(editDesign);
+        addEntry(state("detectHoop"), [&c] {
+            if (c.getModelHoop() != nullptr)
+                c.getModelHoop()->detectHoop();
+        });
+        state("detectHoop")
+            .on<evUICEbyHoopMovingNotAllowed>(editDesign)
+            .on<evUICEbyNoHoopAttached>(editDesign)
+            .on<evUICEbyHoopAttached>(state("checkDesignFitsIntoHoop"));
+        addEntry(state("checkDesignFitsIntoHoop"), [&c] {
+            CUICEbyCombinedDesign* design = c.getCombinedDesign();
+            if (design == nullptr || design->doesDesignFitIntoHoop())
+            {
+                c.postOK();
+                return;
+            }
+            c.setPage(kDoesNotFitPage);
+            design->selectDesign(-1);
+            design->setStopLayerMode(false);
+            c.setDrawerModeEditing();
+        });
+        state("checkDesignFitsIntoHoop").on<evUICEbyOK>(state("checkDesignPositions"));
+        addEntry(
+            state("checkDesignPositions"),
+            [&c] {
+                if (CUICEbyCombinedDesign* design = c.getCombinedDesign())
+                    design->setStopLayerMode(false);
+                c.moveHoopToCorner(ECorner::TopLeft);
+                c.setDrawerModeEditing();
+            },
+            true);
+        state("checkDesignPositions")
+            .on<evUICEbyCheckDesignTopLeft>([&c] { c.moveHoopToCorner(ECorner::TopLeft); })
+            .on<evUICEbyCheckDesignTopRight>([&c] { c.moveHoopToCorner(ECorner::TopRight); })
+            .on<evUICEbyCheckDesignBottomLeft>([&c] { c.moveHoopToCorner(ECorner::BottomLeft); })
+            .on<evUICEbyCheckDesignBottomRight>([&c] { c.moveHoopToCorner(ECorner::BottomRight); });
+        state("changeThreadBrand").on<evUICEbyEscape>(editDesign);
+    }
+
+    // A recalculation state: started on entry, stopped on exit.
+    OMState& recalculating(OMState& s)
+    {
+        CUICEbyControl& c = m_control;
+        addEntry(s, [&c] { c.startRecalculation(); });
+        addExit(s, [&c] { c.abortRecalculation(); });
+        return s;
+    }
+
+    static void sendAllowChangeRunMode(bool allowed)
+    {
+        if (MSBI::IMsgBus* bus = getModuleBus())
+            bus->sendMsg(new MSBI::CMsgAllowChangeRunMode(allowed));
+    }
+
+    // Adds an action to the state's entry (first: before those added so far) or exit.
+    void addEntry(OMState& s, std::function<void()> action, bool first = false)
+    {
+        auto& list = m_entries[&s];
+        list.insert(first ? list.begin() : list.end(), std::move(action));
+    }
+    void addExit(OMState& s, std::function<void()> action)
+    {
+        m_exits[&s].push_back(std::move(action));
+    }
+
+    CUICEbyControl& m_control;
+    // Set by a transition that aims into the design creation from outside it: its entry then
+    // leaves the default alone.
+    bool m_aimedAtCreateDesign = false;
     std::map<std::string, OMState*> m_states;
+    std::map<OMState*, std::vector<std::function<void()>>> m_entries;
+    std::map<OMState*, std::vector<std::function<void()>>> m_exits;
 };
+
+// The control's receivers of the embroidery controller's stitching messages and of the
+// move-hoop-while-editing parameter; made on the window thread, so they deliver there.
+class CUICEbyControl::CReceivers
+    : public EMCI::CMsgEMCEbyStitchingStarted::CMsgEMCEbyStitchingStartedReceiver,
+      public EMCI::CMsgEMCEbyStitchingStopped::CMsgEMCEbyStitchingStoppedReceiver,
+      public EMCI::CMsgEMCEbyStitchingStatus::CMsgEMCEbyStitchingStatusReceiver,
+      public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver
+{
+public:
+    explicit CReceivers(CUICEbyControl& control) : m_control(control) {}
+
+    using EMCI::CMsgEMCEbyStitchingStarted::CMsgEMCEbyStitchingStartedReceiver::receive;
+    using EMCI::CMsgEMCEbyStitchingStatus::CMsgEMCEbyStitchingStatusReceiver::receive;
+    using EMCI::CMsgEMCEbyStitchingStopped::CMsgEMCEbyStitchingStoppedReceiver::receive;
+    using PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver::receive;
+
+    void receive(const EMCI::CMsgEMCEbyStitchingStarted&) override
+    {
+        m_control.onStitchingStarted();
+    }
+    void receive(const EMCI::CMsgEMCEbyStitchingStopped& message) override
+    {
+        m_control.onStitchingStopped(message.getStopReason());
+    }
+    void receive(const EMCI::CMsgEMCEbyStitchingStatus& message) override
+    {
+        m_control.onStitchingStatus(static_cast<int>(message.getStitchIndex()),
+                                    static_cast<int>(message.getStopLayerIndex()),
+                                    message.getPositionX(), message.getPositionY(),
+                                    message.getRemainingLayerTime(),
+                                    message.getRemainingTotalTime());
+    }
+    void receive(const PARI::CMsgPARParameterChanged& message) override
+    {
+        if (!message.getParameter().isNull() &&
+            message.getParameter()->getId() == PARI::EBY_MOVE_HOOP_WHILE_EDITING)
+            m_control.onMoveHoopWhileEditingChanged(message.getParameter());
+    }
+
+    PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender change;
+
+private:
+    CUICEbyControl& m_control;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Models
 
 CUICEbyControl::CModelCalibrateAllowed* CUICEbyControl::CModelCalibrateAllowed::getInstance()
 {
@@ -164,6 +635,264 @@ bool CUICEbyControl::CModelCalibrateAllowed::isEnabled()
     return s_calibrateAllowed;
 }
 
+CUICEbyControl::CSelectDesignByNumberCB::CSelectDesignByNumberCB(CUICEbyControl* control)
+    : m_control(control)
+{
+    TCSI_ASSERT(control != nullptr);
+}
+
+void CUICEbyControl::CSelectDesignByNumberCB::onNumberChanged(float number)
+{
+    m_control->selectDesignByNumber(static_cast<int>(number), false);
+}
+
+void CUICEbyControl::CSelectDesignByNumberCB::onNumberFinished(float number)
+{
+    m_control->selectDesignByNumber(static_cast<int>(number), true);
+}
+
+CUICEbyControl::CModelCounter::CModelCounter(CUICEbyControl* control) : m_control(control)
+{
+    TCSI_ASSERT(control != nullptr);
+}
+
+UIF::IUIFTextProvider* CUICEbyControl::CModelCounter::getTextProvider()
+{
+    if (!m_provider)
+        m_provider = new UIF::CUIFSimpleTextProvider(m_text, false);
+    return m_provider.get();
+}
+
+void CUICEbyControl::CModelCounter::update()
+{
+    buildText(m_text, sizeof m_text);
+    notifyObservers();
+}
+
+float CUICEbyControl::CModelSkipStitches::getValue()
+{
+    return static_cast<float>(m_control->getSkipCount());
+}
+
+void CUICEbyControl::CModelSkipStitches::setValue(float value)
+{
+    m_control->postSkipStitches(static_cast<int>(value));
+}
+
+void CUICEbyControl::CModelSkipStitches::buildText(char* text, size_t size)
+{
+    std::snprintf(text, size, "%d", static_cast<int>(getValue()));
+}
+
+float CUICEbyControl::CModelTotalRemainingStitches::getMaximum()
+{
+    CUICEbyCombinedDesign* design = m_control->getCombinedDesign();
+    return design != nullptr ? static_cast<float>(design->getStitchCount(nullptr)) : 0.0f;
+}
+
+float CUICEbyControl::CModelTotalRemainingStitches::getValue()
+{
+    return getMaximum() - static_cast<float>(m_control->getCurrentStitchIndex());
+}
+
+void CUICEbyControl::CModelTotalRemainingStitches::buildText(char* text, size_t size)
+{
+    std::snprintf(text, size, "%d/%d", m_control->getCurrentStitchIndex() + 1,
+                  static_cast<int>(getMaximum()));
+}
+
+// The stop layer that holds the current stitch, its first node and its node count.
+CUICEbyControl::CModelLayerRemainingStitches::SLayer
+CUICEbyControl::CModelLayerRemainingStitches::currentLayer()
+{
+    SLayer layer;
+    CUICEbyCombinedDesign* design = m_control->getCombinedDesign();
+    if (design == nullptr)
+        return layer;
+    const int index = design->getStopLayerOfStitch(m_control->getCurrentStitchIndex());
+    for (int i = 0; i < index; ++i)
+        layer.first += design->getStopLayerStitchCount(i);
+    layer.count = design->getStopLayerStitchCount(index);
+    return layer;
+}
+
+float CUICEbyControl::CModelLayerRemainingStitches::getMaximum()
+{
+    return static_cast<float>(currentLayer().count);
+}
+
+float CUICEbyControl::CModelLayerRemainingStitches::getValue()
+{
+    const SLayer layer = currentLayer();
+    return static_cast<float>(layer.count - (m_control->getCurrentStitchIndex() - layer.first));
+}
+
+void CUICEbyControl::CModelLayerRemainingStitches::buildText(char* text, size_t size)
+{
+    const SLayer layer = currentLayer();
+    std::snprintf(text, size, "%d/%d", m_control->getCurrentStitchIndex() - layer.first + 1,
+                  layer.count);
+}
+
+void CUICEbyControl::CModelLayerRemainingStitches::prepareDraw(UIF::CUIFWidget* widget)
+{
+    CUICEbyCombinedDesign* design = m_control->getCombinedDesign();
+    if (widget == nullptr || design == nullptr)
+        return;
+    UIF::CUIFVisualAspect* pressed = widget->findVisualAspect(UIF::eVisualHighlighted);
+    if (pressed == nullptr)
+        return;
+    UIF::CUIFColor colour;
+    CUICEbyCombinedDesign::getStopLayerColor(colour, design->getCurrentStopLayer());
+    pressed->getFrameColor() = colour;
+    pressed->getFillColor() = colour;
+}
+
+CUICEbyControl::CModelRemainingTime::CModelRemainingTime(CUICEbyControl* control,
+                                                         int (CUICEbyControl::*minutes)() const)
+    : UIF::CUIFSimpleTextPresentationModel(m_text, false), m_control(control), m_minutes(minutes)
+{
+    TCSI_ASSERT(control != nullptr);
+    update();
+}
+
+void CUICEbyControl::CModelRemainingTime::update()
+{
+    const int minutes = (m_control->*m_minutes)();
+    if (minutes > 0)
+        std::snprintf(m_text, sizeof m_text, "%d min.", minutes);
+    else
+        std::snprintf(m_text, sizeof m_text, "<1 min.");
+    notifyObservers();
+}
+
+CUICEbyControl::CModelTotalRemainingStitchingTime::CModelTotalRemainingStitchingTime(
+    CUICEbyControl* control)
+    : CModelRemainingTime(control, &CUICEbyControl::getTotalRemainingTime)
+{
+}
+
+CUICEbyControl::CModelLayerRemainingStitchingTime::CModelLayerRemainingStitchingTime(
+    CUICEbyControl* control)
+    : CModelRemainingTime(control, &CUICEbyControl::getLayerRemainingTime)
+{
+}
+
+CUICEbyControl::CModelTutorialIsActive::CModelTutorialIsActive(CUICEbyControl* control)
+    : m_control(control)
+{
+    TCSI_ASSERT(control != nullptr);
+}
+
+float CUICEbyControl::CModelTutorialIsActive::getValue()
+{
+    return m_control->isTutorialActive() ? 1.0f : 0.0f;
+}
+
+void CUICEbyControl::CModelTutorialIsActive::setValue(float value)
+{
+    m_control->setTutorialActive(value > 0.0f ? !m_control->isTutorialActive() : false);
+}
+
+CUICEbyControl::CModelRecalculateStitchesProgress::CModelRecalculateStitchesProgress(
+    CUICEbyControl* control)
+    : m_control(control)
+{
+    TCSI_ASSERT(control != nullptr);
+}
+
+void CUICEbyControl::CModelRecalculateStitchesProgress::progress(int percent)
+{
+    m_percent = percent;
+    notifyObservers();
+}
+
+void CUICEbyControl::CModelRecalculateStitchesProgress::finished(bool ok)
+{
+    m_stopHandle = nullptr;
+    m_percent = 0;
+    notifyObservers();
+    if (ok)
+        m_control->postOK();
+    else
+        m_control->postEscape();
+}
+
+void CUICEbyControl::CModelRecalculateStitchesProgress::abort()
+{
+    if (m_stopHandle != nullptr)
+        m_stopHandle->stopWork();
+}
+
+CUICEbyControl::CModelAddBastingStitches::CModelAddBastingStitches(CUICEbyControl* control)
+    : m_control(control)
+{
+    TCSI_ASSERT(control != nullptr);
+    subscribe(PARI::EBY_INSERT_BASTING_STITCHES, true);
+}
+
+float CUICEbyControl::CModelAddBastingStitches::getValue()
+{
+    return static_cast<float>(lastNumber(PARI::EBY_INSERT_BASTING_STITCHES).value_or(0));
+}
+
+void CUICEbyControl::CModelAddBastingStitches::setValue(float value)
+{
+    static_cast<void>(
+        m_change.sendLong(PARI::EBY_INSERT_BASTING_STITCHES, static_cast<int32_t>(value)));
+    m_save.send();
+}
+
+void CUICEbyControl::CModelAddBastingStitches::receive(const PARI::CMsgPARParameterChanged&)
+{
+    const int32_t value = lastNumber(PARI::EBY_INSERT_BASTING_STITCHES).value_or(0);
+    if (value == 1)
+        m_control->postAddBastingStitches(false);
+    else if (value == 2)
+        m_control->postAddBastingStitches(true);
+    else
+        m_control->postRemoveBastingStitches();
+    notifyObservers();
+}
+
+CUICEbyControl::CModelResequenceColorLayers::CModelResequenceColorLayers(CUICEbyControl* control)
+    : m_control(control)
+{
+    TCSI_ASSERT(control != nullptr);
+    subscribe(PARI::EBY_RESEQUENCE_COLOR_LAYERS, true);
+}
+
+float CUICEbyControl::CModelResequenceColorLayers::getValue()
+{
+    return lastNumber(PARI::EBY_RESEQUENCE_COLOR_LAYERS).value_or(0) != 0 ? 1.0f : 0.0f;
+}
+
+void CUICEbyControl::CModelResequenceColorLayers::setValue(float value)
+{
+    const bool on = value > 0.0f;
+    if (on == isHighlighted())
+        return;
+    static_cast<void>(m_change.sendBool(PARI::EBY_RESEQUENCE_COLOR_LAYERS, on));
+    m_save.send();
+}
+
+void CUICEbyControl::CModelResequenceColorLayers::setDefaultValue(float)
+{
+    CUICEbyCombinedDesign* design = m_control->getCombinedDesign();
+    m_visible = design != nullptr && design->canResequenceColorLayers();
+    notifyObservers();
+}
+
+void CUICEbyControl::CModelResequenceColorLayers::receive(const PARI::CMsgPARParameterChanged&)
+{
+    m_control->postResequenceColorLayers(
+        lastNumber(PARI::EBY_RESEQUENCE_COLOR_LAYERS).value_or(0) != 0);
+    notifyObservers();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The control
+
 void CUICEbyControl::setCalibrateAllowed(bool allowed)
 {
     s_calibrateAllowed = allowed;
@@ -176,14 +905,28 @@ bool CUICEbyControl::isCalibrateAllowed()
     return s_calibrateAllowed;
 }
 
-CUICEbyControl::CUICEbyControl(CUICEbyCombinedDesign* combinedDesign)
-    : m_selector(new UIF::CUIFDefaultValueModel()), m_combinedDesign(combinedDesign),
-      m_statechart(new CStatechart(*this))
+CUICEbyControl::CUICEbyControl(CUICEbyCombinedDesign* combinedDesign, CUICEbyModelHoop* hoop)
+    : m_selector(new UIF::CUIFDefaultValueModel()), m_statechart(new CStatechart(*this))
 {
+    m_combinedDesign = combinedDesign;
+    m_hoop = hoop;
     m_selector->setMaximum(static_cast<float>(kLastPage));
+    m_selector->setValue(static_cast<float>(kNoPage));
 }
 
-CUICEbyControl::~CUICEbyControl() = default;
+CUICEbyControl::~CUICEbyControl()
+{
+    // The statechart goes first: nothing it still holds may reach the parts below.
+    m_statechart.reset();
+    if (m_callbacksRegistered)
+    {
+        if (m_hoop)
+            m_hoop->removeHoopCB(this);
+        if (m_combinedDesign)
+            m_combinedDesign->removeDesignCB(this);
+    }
+    // The handler's base leaves the bus, if the bus is still there.
+}
 
 int CUICEbyControl::getPage() const
 {
@@ -222,10 +965,498 @@ CUICEbyControl::EStopAction CUICEbyControl::classifyStopReason(int reason, bool 
     }
 }
 
-void CUICEbyControl::setThread(OMThread* thread)
+bool CUICEbyControl::createThings()
+{
+    m_numberText = new UICUtil::CUIModelText();
+    getContainer()->add(m_numberText.get());
+    m_numberCB = std::make_unique<CSelectDesignByNumberCB>(this);
+    m_skip = new CModelSkipStitches(this);
+    m_totalTime = new CModelTotalRemainingStitchingTime(this);
+    m_layerTime = new CModelLayerRemainingStitchingTime(this);
+    m_totalStitches = new CModelTotalRemainingStitches(this);
+    m_layerStitches = new CModelLayerRemainingStitches(this);
+    m_tutorial = new CModelTutorialIsActive(this);
+    m_progress = new CModelRecalculateStitchesProgress(this);
+    m_addBasting = new CModelAddBastingStitches(this);
+    m_resequence = new CModelResequenceColorLayers(this);
+    m_receivers = std::make_unique<CReceivers>(*this);
+    m_skip->update();
+    updateTotalStitchModels();
+    return UICI::IUIThing::createThings();
+}
+
+void CUICEbyControl::initialize(UICI::CUIConfirmationPtr handle)
+{
+    post(new evUICEbyInitialize(handle));
+}
+
+void CUICEbyControl::deInitialize(UICI::CUIConfirmationPtr handle)
+{
+    post(new evUICEbyDeInitialize(handle));
+}
+
+bool CUICEbyControl::setThread(OMThread* thread)
 {
     m_statechart->setThread(thread);
-    m_statechart->startBehavior();
+    if (!m_statechart->isBehaviorStarted())
+        m_statechart->startBehavior();
+    return true;
+}
+
+void CUICEbyControl::start()
+{
+    post(new evUICEbyStart());
+}
+
+void CUICEbyControl::initializeControl(const UICI::CUIConfirmationPtr& handle)
+{
+    setSubscription(MSBI::CMsgEbyLoadStitchData::ID, true);
+    registerAtMsgBus(1);
+    if (m_receivers)
+        m_receivers->subscribe(PARI::EBY_MOVE_HOOP_WHILE_EDITING, true);
+    if (!m_callbacksRegistered)
+    {
+        if (m_hoop)
+            m_hoop->addHoopCB(this);
+        if (m_combinedDesign)
+            m_combinedDesign->addDesignCB(this);
+        m_callbacksRegistered = true;
+    }
+    if (m_numberText && m_numberCB)
+        m_numberText->addTextCB(m_numberCB.get());
+    setTutorialActive(false);
+    if (UEPI::IUepMGR* designs = UEPI::IUepMGR::getInstance())
+        designs->setWorkerThread(m_statechart->getThread());
+    UICI::IUIThing::initialize(handle);
+}
+
+void CUICEbyControl::deInitializeControl(const UICI::CUIConfirmationPtr& handle)
+{
+    if (isRegistered() && MSBI::IMsgBusMGR::findMsgBus() != nullptr)
+        unregisterFromMsgBus();
+    if (m_callbacksRegistered)
+    {
+        if (m_hoop)
+            m_hoop->removeHoopCB(this);
+        if (m_combinedDesign)
+            m_combinedDesign->removeDesignCB(this);
+        m_callbacksRegistered = false;
+    }
+    if (m_numberText && m_numberCB)
+        m_numberText->removeTextCB(m_numberCB.get());
+    setTutorialActive(false);
+    if (UEPI::IUepMGR* designs = UEPI::IUepMGR::getInstance())
+        designs->setWorkerThread(nullptr);
+    UICI::IUIThing::deInitialize(handle);
+}
+
+void CUICEbyControl::terminate()
+{
+    if (m_numberText && m_numberCB)
+        m_numberText->removeTextCB(m_numberCB.get());
+    UICI::IUIThing::terminate();
+    m_receivers.reset();
+    m_skip = nullptr;
+    m_totalTime = nullptr;
+    m_layerTime = nullptr;
+    m_totalStitches = nullptr;
+    m_layerStitches = nullptr;
+    m_tutorial = nullptr;
+    m_progress = nullptr;
+    m_addBasting = nullptr;
+    m_resequence = nullptr;
+    m_numberCB.reset();
+    m_numberText = nullptr;
+    m_drawer = nullptr;
+    delete this;
+}
+
+void CUICEbyControl::post(OMEvent* event)
+{
+    if (!m_statechart->send(event))
+        TCSI_FAIL("the embroidery control's queue refused an event");
+}
+
+void CUICEbyControl::dispatchMsg(MSBI::IMsg& message)
+{
+    // The event holds a reference on the message until it is taken or dropped.
+    post(new evUICEbyDispatchMsg(RcHandle<MSBI::IMsg>(&message)));
+}
+
+void CUICEbyControl::handle(MSBI::CMsgEbyLoadStitchData& message)
+{
+    post(new evUICEbyLoadDesign(message.getReader(), message.getEntry()));
+}
+
+void CUICEbyControl::postAddBastingStitches(bool alongHoop)
+{
+    post(new evUICEbyAddBastingStitches(alongHoop));
+}
+void CUICEbyControl::postAddDesign()
+{
+    post(new evUICEbyAddDesign());
+}
+void CUICEbyControl::postAdjustThreadTension()
+{
+    post(new evUICEbyAdjustThreadTension());
+}
+void CUICEbyControl::postChangeStitchSettings()
+{
+    post(new evUICEbyChangeStitchSettings());
+}
+void CUICEbyControl::postChangeThreadBrand()
+{
+    post(new evUICEbyChangeThreadBrand());
+}
+void CUICEbyControl::postCheckDesignBottomLeft()
+{
+    post(new evUICEbyCheckDesignBottomLeft());
+}
+void CUICEbyControl::postCheckDesignBottomRight()
+{
+    post(new evUICEbyCheckDesignBottomRight());
+}
+void CUICEbyControl::postCheckDesignOutline()
+{
+    post(new evUICEbyCheckDesignOutline());
+}
+void CUICEbyControl::postCheckDesignTopLeft()
+{
+    post(new evUICEbyCheckDesignTopLeft());
+}
+void CUICEbyControl::postCheckDesignTopRight()
+{
+    post(new evUICEbyCheckDesignTopRight());
+}
+void CUICEbyControl::postDeleteDesign()
+{
+    post(new evUICEbyDeleteDesign());
+}
+void CUICEbyControl::postEditDesign()
+{
+    post(new evUICEbyEditDesign());
+}
+void CUICEbyControl::postEndlessEbyFillHoop()
+{
+    post(new evUICEbyEndlessEbyFillHoop());
+}
+void CUICEbyControl::postEscape()
+{
+    post(new evUICEbyEscape());
+}
+void CUICEbyControl::postMoveHoopToThreadingPosition()
+{
+    post(new evUICEbyMoveHoopToThreadingPosition());
+}
+void CUICEbyControl::postNewDesign()
+{
+    post(new evUICEbyNewDesign());
+}
+void CUICEbyControl::postOK()
+{
+    post(new evUICEbyOK());
+}
+void CUICEbyControl::postRemoveBastingStitches()
+{
+    post(new evUICEbyRemoveBastingStitches());
+}
+void CUICEbyControl::postResequenceColorLayers(bool on)
+{
+    post(new evUICEbyResequenceColorLayers(on));
+}
+void CUICEbyControl::postSaveDesign()
+{
+    post(new evUICEbySaveDesign());
+}
+void CUICEbyControl::postSelectDesignByNumber()
+{
+    post(new evUICEbySelectDesignByNumber());
+}
+void CUICEbyControl::postSelectTestDesign()
+{
+    post(new evUICEbySelectTestDesign());
+}
+void CUICEbyControl::postSkipStitches(int count)
+{
+    post(new evUICEbySkipStitches(count));
+}
+void CUICEbyControl::postStitchOut()
+{
+    post(new evUICEbyStitchOut());
+}
+void CUICEbyControl::postUndoSkipStitches()
+{
+    post(new evUICEbyUndoSkipStitches());
+}
+
+void CUICEbyControl::onStitchingStarted()
+{
+    post(new evUICEbyStitchingStarted());
+}
+
+void CUICEbyControl::onStitchingStatus(int stitchIndex, int stopLayerIndex, int x, int y,
+                                       int remainingLayerTime, int remainingTotalTime)
+{
+    post(new evUICEbyStitchingStatus(stitchIndex, stopLayerIndex, x, y, remainingLayerTime,
+                                     remainingTotalTime));
+}
+
+void CUICEbyControl::onStitchingStopped(int reason)
+{
+    bool lastLayer = false;
+    if (m_combinedDesign)
+    {
+        UIF::CUIFValueModel* layers = m_combinedDesign->getModelStopLayerSelector();
+        lastLayer = layers != nullptr && layers->getValue() == layers->getMaximum();
+    }
+    switch (classifyStopReason(reason, lastLayer))
+    {
+    case EStopAction::DesignFinished:
+        post(new evUICEbyStitchingStoppedDesignFinished());
+        break;
+    case EStopAction::LayerFinished:
+        post(new evUICEbyStitchingStoppedLayerFinished());
+        break;
+    case EStopAction::BeginSecured:
+        post(new evUICEbyStitchingStoppedBeginSecured());
+        break;
+    case EStopAction::StoppedByUser:
+        post(new evUICEbyStitchingStoppedByUser());
+        break;
+    case EStopAction::ThreadBreakage:
+        post(new evUICEbyThreadBreakage());
+        break;
+    case EStopAction::NextStitchOutOfHoop:
+        post(new evUICEbyStitchingStoppedNextStitchOutOfHoop());
+        break;
+    case EStopAction::AskHoopExchange:
+        if (UICUtil::IUIWinMsgBox::showMessageBox(2, kHoopExchangePage, PARI::CParameterHandle()) ==
+            UICUtil::IUIWinMsgBox::kConfirmed)
+        {
+            if (MSBI::IMsgBus* bus = getModuleBus())
+                bus->sendMsg(new MSBI::CMsgEbyMoveHoopToExchangePos());
+            post(new evUICEbyStitchingStoppedByUser());
+        }
+        else
+        {
+            post(new evUICEbyThreadBreakage());
+        }
+        break;
+    }
+}
+
+void CUICEbyControl::onMoveHoopWhileEditingChanged(const PARI::CParameterPtr& parameter)
+{
+    if (!isInState("editDesign") || !m_hoop)
+        return;
+    const std::optional<int32_t> value = numberOf(parameter);
+    if (!value)
+        return;
+    if (*value != 0)
+    {
+        m_hoop->moveToStoredPosition(true);
+        moveHoopToDesign();
+    }
+    else
+    {
+        m_hoop->storePosition();
+        m_hoop->moveHoopToExchangePosition();
+    }
+}
+
+void CUICEbyControl::visitEntry(const PCC::CCatalogEntryConstHandle& entry)
+{
+    post(new evUICEbySelectCatalogEntry(PCC::writable(entry)));
+}
+
+void CUICEbyControl::visitFolder(const PCC::CCatalogFolderConstHandle& folder)
+{
+    if (UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog())
+        catalog->openFolder(PCC::writable(folder));
+}
+
+void CUICEbyControl::onCatalogError()
+{
+    post(new evUICEbyError());
+}
+
+void CUICEbyControl::onReaderOpened(const SDDI::CReaderHandle& reader,
+                                    const SDDI::CEntryHandle& entry)
+{
+    post(new evUICEbyLoadDesign(reader, entry));
+}
+
+void CUICEbyControl::onWriterOpened(const SDDI::CWriterHandle& writer,
+                                    const SDDI::CEntryHandle& entry)
+{
+    post(new evUICEbyWriteDesign(writer, entry));
+}
+
+void CUICEbyControl::onFolderChanged(const SDDI::CFolderHandle& folder)
+{
+    UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
+    if (folder.isNull() || catalog == nullptr)
+        return;
+    catalog->setFolderKind(kNodeIndexProperty);
+    if (folder->getName() == kMyDesignFolder)
+        catalog->setSortMode(kNodeIndexProperty, false);
+    else
+        catalog->setSortMode(-1, true);
+}
+
+PARI::CParameterPtr CUICEbyControl::getEntryProperties(SDDI::ILogicDevice* device,
+                                                       const SDDI::CFolderHandle& folder,
+                                                       const SDDI::CEntryHandle& entry)
+{
+    PARI::CParameterPtr thumbnail;
+    if (device == nullptr || entry.isNull() || !m_combinedDesign)
+        return thumbnail;
+    SDDI::CSynchronousStorageDeviceCatalog catalog(device, folder);
+    const SDDI::CReaderHandle reader = catalog.openReader(entry);
+    if (reader.isNull())
+        return thumbnail;
+    m_combinedDesign->createFileThumbnail(thumbnail, reader, entry, 0, 0, false);
+    return thumbnail;
+}
+
+void CUICEbyControl::onUniqueEntryName(const std::string& name)
+{
+    post(new evUICEbyUniqueEntryName(name));
+}
+
+void CUICEbyControl::onHoopAttached()
+{
+    post(new evUICEbyHoopAttached());
+}
+
+void CUICEbyControl::onHoopMovingNotAllowed()
+{
+    post(new evUICEbyHoopMovingNotAllowed());
+}
+
+void CUICEbyControl::onNoHoopAttached()
+{
+    post(new evUICEbyNoHoopAttached());
+}
+
+void CUICEbyControl::onHoopPositionChanged()
+{
+    post(new evUICEbyHoopPosChanged());
+}
+
+void CUICEbyControl::onSelectedHoopChanged()
+{
+    if (m_combinedDesign)
+        m_combinedDesign->centreInHoop(nullptr);
+}
+
+void CUICEbyControl::onDesignChanged(bool geometryChanged)
+{
+    if (geometryChanged && isInState("editDesign"))
+        clearResumeIndex();
+    // A pending event already stands for this change.
+    if (evUICEbyDesignChanged::getPoolUsedCount() == 0)
+        post(new evUICEbyDesignChanged());
+}
+
+void CUICEbyControl::onCurrentStitchChanged(int previousStitch, int newStitch, int stitchDelta)
+{
+    post(new evUICEbyNearestStitchSelected(previousStitch, newStitch, stitchDelta));
+}
+
+void CUICEbyControl::onCurrentStopLayerChanged(int previousStopLayer, int newStopLayer)
+{
+    if (isInState("readyToStitch"))
+        post(new evUICEbyStopLayerSelected(previousStopLayer, newStopLayer));
+}
+
+void CUICEbyControl::moveHoopToDesign()
+{
+    if (!m_hoop || !m_combinedDesign)
+        return;
+    bool moveHoop = true;
+    if (isInState("editDesign"))
+        if (const std::optional<int32_t> value = lastNumber(PARI::EBY_MOVE_HOOP_WHILE_EDITING))
+            moveHoop = *value != 0;
+    int x = 0;
+    int y = 0;
+    m_combinedDesign->getCurrentPosition(x, y);
+    if (moveHoop)
+        m_hoop->moveHoopTo(x, y);
+    else
+        m_hoop->setPosition(x, y);
+}
+
+void CUICEbyControl::selectDesignByNumber(int number, bool confirm)
+{
+    UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
+    if (catalog == nullptr)
+        return;
+    const PARI::CParameterPtr key(
+        new PARI::CParameter(kNodeIndexProperty, new PARI::CVariant(static_cast<int32_t>(number))));
+    const SDDI::CEntryHandle found = catalog->selectListedEntry(key, confirm);
+    if (!confirm || !m_numberText)
+        return;
+    if (!found.isNull())
+    {
+        m_numberText->clear();
+        return;
+    }
+    m_numberText->setText("???");
+    m_numberText->setClearOnNextInput();
+}
+
+void CUICEbyControl::setSkipCount(int count)
+{
+    m_skipMovePending = false;
+    if (count == m_skipCount)
+        return;
+    m_skipCount = count;
+    if (m_skip)
+        m_skip->update();
+}
+
+void CUICEbyControl::setCurrentStitchIndex(int index)
+{
+    if (index == m_currentStitchIndex)
+        return;
+    m_currentStitchIndex = index;
+    updateTotalStitchModels();
+}
+
+void CUICEbyControl::updateTotalStitchModels()
+{
+    if (m_totalStitches)
+        m_totalStitches->update();
+    if (m_layerStitches)
+        m_layerStitches->update();
+}
+
+void CUICEbyControl::setTotalRemainingTime(int minutes)
+{
+    if (minutes == m_totalRemainingTime)
+        return;
+    m_totalRemainingTime = minutes;
+    if (m_totalTime)
+        m_totalTime->update();
+}
+
+void CUICEbyControl::setLayerRemainingTime(int minutes)
+{
+    if (minutes == m_layerRemainingTime)
+        return;
+    m_layerRemainingTime = minutes;
+    if (m_layerTime)
+        m_layerTime->update();
+}
+
+void CUICEbyControl::setTutorialActive(bool on)
+{
+    if (on == m_tutorialActive)
+        return;
+    m_tutorialActive = on;
+    if (m_tutorial)
+        m_tutorial->notifyObservers();
 }
 
 void CUICEbyControl::enterState(const std::string& name)
@@ -242,6 +1473,11 @@ bool CUICEbyControl::isInState(const std::string& name) const
 {
     const OMState* state = findState(name);
     return state != nullptr && state->isActive();
+}
+
+void CUICEbyControl::setEventObserver(std::function<void(const OMEvent&)> observer)
+{
+    m_statechart->observer = std::move(observer);
 }
 
 void CUICEbyControl::clearResumeIndex()
@@ -265,7 +1501,7 @@ bool CUICEbyControl::checkResumeSnapshot()
             m_resumeIndex = stored;
     }
     bool resumed = false;
-    if (m_resumeIndex >= 0 && m_combinedDesign != nullptr)
+    if (m_resumeIndex >= 0 && m_combinedDesign)
     {
         // A snapshot that gives back a hoop alone has nothing to stitch.
         bool designsRestored = false;
@@ -276,10 +1512,212 @@ bool CUICEbyControl::checkResumeSnapshot()
     return resumed;
 }
 
-void CUICEbyControl::terminate()
+// ---------------------------------------------------------------------------------------------
+// Design creation
+
+void CUICEbyControl::openUserDesigns()
 {
-    UICI::IUIThing::terminate();
-    delete this;
+    UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
+    if (catalog == nullptr || isDevice(catalog, kUserDesigns) || isDevice(catalog, kCard))
+        return;
+    catalog->acquireDevice(kUserDesigns, PARI::CParameterPtr(), true);
+}
+
+void CUICEbyControl::openTestDesigns()
+{
+    if (UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog())
+        catalog->acquireDevice(kTestDesigns, PARI::CParameterPtr(), true);
+}
+
+void CUICEbyControl::openMyDesignFolder()
+{
+    UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
+    if (catalog == nullptr)
+    {
+        postEscape();
+        return;
+    }
+    if (!isDevice(catalog, kMyDesignFolder) && !isDevice(catalog, kCard))
+        catalog->acquireDevice(kMyDesignFolder, PARI::CParameterPtr(), true);
+}
+
+void CUICEbyControl::loadNewDesign(const SDDI::CReaderHandle& reader,
+                                   const SDDI::CEntryHandle& entry)
+{
+    if (!m_combinedDesign || m_combinedDesign->loadAndAddDesign(true, reader, entry, 0) == nullptr)
+    {
+        postNewDesign();
+        clearCatalogSelection();
+        return;
+    }
+    if (m_receivers)
+        static_cast<void>(
+            m_receivers->change.sendBool(PARI::EBY_MONOCHROME_STITCHING_IS_ACTIVATED, false));
+    if (m_resequence)
+        m_resequence->setValue(0.0f);
+    clearResumeIndex();
+}
+
+void CUICEbyControl::addDesignFromCatalog(const SDDI::CReaderHandle& reader,
+                                          const SDDI::CEntryHandle& entry)
+{
+    if (m_combinedDesign && m_combinedDesign->loadAndAddDesign(false, reader, entry, 0) != nullptr)
+        return;
+    postAddDesign();
+    clearCatalogSelection();
+    clearResumeIndex();
+}
+
+bool CUICEbyControl::checkStorageSpace(const SDDI::CEntryHandle& overwritten)
+{
+    UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
+    SDDI::ILogicDevice* device = catalog != nullptr ? catalog->getDevice() : nullptr;
+    bool allowed = false;
+    if (device != nullptr)
+    {
+        // Twice the stitch count is what a design file takes at the most.
+        const double free = device->getFreeSpace();
+        const double needed =
+            2.0 * (m_combinedDesign ? m_combinedDesign->getStitchCount(nullptr) : 0);
+        const double kept = overwritten.isNull() ? 0.0 : overwritten->getSize();
+        allowed = free > 0.0 && free + kept - needed > 0.0;
+    }
+    if (!allowed)
+    {
+        if (MSBI::IMsgBus* bus = getModuleBus())
+            bus->sendMsg(new MSBI::CMsgUIMessageBox(kNoStorageSpaceText, kNoStorageSpaceKey));
+        post(new evUICEbyError());
+    }
+    return allowed;
+}
+
+SDDI::CNodePropertySetHandle CUICEbyControl::makeEntryProperties()
+{
+    SDDI::CNodePropertySetHandle properties(new SDDI::CNodePropertySet());
+    if (m_combinedDesign)
+    {
+        PARI::CParameterPtr thumbnail;
+        m_combinedDesign->createThumbnail(thumbnail, 0, 0, nullptr, true);
+        if (!thumbnail.isNull())
+            properties->addParameter(thumbnail);
+        PARI::CParameterPtr threads;
+        m_combinedDesign->getThreadList(threads);
+        if (!threads.isNull())
+            properties->addParameter(threads);
+    }
+    properties->addParameter(PARI::CParameterPtr(
+        new PARI::CParameter(PARI::TAV_CATALOG_IS_READ_ONLY, new PARI::CVariant(false))));
+    return properties;
+}
+
+// The box that shows an entry's name and thumbnail; whether the user confirmed.
+bool CUICEbyControl::confirmEntry(const SDDI::CEntryHandle& entry)
+{
+    PARI::CParameterHandle thumbnail;
+    const PARI::CParameterPtr property = entry->getProperty(PARI::TAV_THUMBNAIL);
+    if (!property.isNull())
+        thumbnail = PARI::CParameterHandle(PARI::CParameter::clone(property.get()));
+    return UICUtil::IUIWinMsgBox::showMessageBox(kEntryBox, entry->getName().c_str(), thumbnail) ==
+           UICUtil::IUIWinMsgBox::kConfirmed;
+}
+
+void CUICEbyControl::deleteEntryAfterConfirmation(const SDDI::CEntryHandle& entry)
+{
+    if (entry.isNull())
+        return;
+    if (confirmEntry(entry))
+        deleteEntry(entry->getName().c_str());
+    clearCatalogSelection();
+}
+
+void CUICEbyControl::overwriteDesign(const SDDI::CEntryHandle& entry)
+{
+    if (entry.isNull())
+        return;
+    if (checkStorageSpace(entry))
+    {
+        if (confirmEntry(entry))
+            overwriteEntry(entry, makeEntryProperties());
+        else
+            post(new evUICEbyError());
+    }
+    clearCatalogSelection();
+}
+
+void CUICEbyControl::saveDesignAsNew()
+{
+    if (checkStorageSpace(SDDI::CEntryHandle()))
+        makeUniqueEntryName();
+}
+
+void CUICEbyControl::writeDesign(const SDDI::CWriterHandle& writer, const SDDI::CEntryHandle& entry)
+{
+    if (m_combinedDesign && m_combinedDesign->writeToWriter(writer))
+        return;
+    // A design the device did not keep (full, removed, read-only) must not look saved.
+    traceWarning("the design could not be written to " +
+                 (entry.isNull() ? std::string("?") : entry->getName()));
+    if (MSBI::IMsgBus* bus = getModuleBus())
+        bus->sendMsg(new MSBI::CMsgUIMessageBox(kNoStorageSpaceText, kNoStorageSpaceKey));
+}
+
+void CUICEbyControl::moveHoopToCorner(ECorner corner)
+{
+    if (!m_hoop || !m_combinedDesign)
+        return;
+    UEPI::CRect rect;
+    m_combinedDesign->getDesignRect(rect, m_combinedDesign->getSelectedDesign());
+    const bool left = corner == ECorner::TopLeft || corner == ECorner::BottomLeft;
+    const bool top = corner == ECorner::TopLeft || corner == ECorner::TopRight;
+    m_hoop->moveHoopTo(left ? rect.left : rect.right, top ? rect.top : rect.bottom);
+}
+
+void CUICEbyControl::startRecalculation()
+{
+    if (m_combinedDesign && m_progress && m_combinedDesign->needsRecalculation())
+    {
+        setPage(kRecalculationPage);
+        m_progress->setStopHandle(m_combinedDesign->recalculateStitchData(m_progress.get()));
+        return;
+    }
+    if (m_progress)
+        m_progress->setStopHandle(nullptr);
+    postOK();
+}
+
+void CUICEbyControl::abortRecalculation()
+{
+    if (m_progress)
+        m_progress->abort();
+}
+
+void CUICEbyControl::setDrawer(CUICEbyDrawer* drawer)
+{
+    if (drawer != m_drawer.get())
+        m_drawer = drawer;
+}
+
+void CUICEbyControl::setDrawerModeEditing()
+{
+    if (m_drawer)
+        m_drawer->setDrawerMode(0);
+}
+
+void CUICEbyControl::clearCatalogSelection()
+{
+    if (UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog())
+        catalog->setValue(-1.0f);
+}
+
+void CUICEbyControl::filterWritableEntries(bool on)
+{
+    UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
+    if (catalog == nullptr)
+        return;
+    catalog->setFilterParameters(
+        on ? PARI::CParameterPtr(
+                 new PARI::CParameter(PARI::TAV_CATALOG_IS_READ_ONLY, new PARI::CVariant(false)))
+           : PARI::CParameterPtr());
 }
 
 } // namespace UICEby

@@ -7,6 +7,7 @@
 #include "platform/oxf/OMState.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "scripts/tests/CMDITraceCapture.h"
+#include "ui_utilities/tests/UICITestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -101,11 +102,25 @@ const SExpectedState kExpected[] = {
 
 // The statechart entered into each or-state takes its default; a state with history, entered
 // again after it was left from another sub-state, takes that one, and one without its default.
-TEST(EbyControl, TheStatesAreBuiltAsTheHierarchyGivesThem)
+void checkStateTable(OMThread* thread);
+void checkEntryPages(OMThread* thread);
+
+// On a window thread: the entry actions of some states post events, which wait until the test's
+// work on that thread is done (and then meet a statechart that the test already left).
+class EbyControlStates : public UICITest::CUIFixture
+{
+};
+
+TEST_F(EbyControlStates, TheStatesAreBuiltAsTheHierarchyGivesThem)
+{
+    onUIThread([this] { checkStateTable(uiThread()); });
+}
+
+void checkStateTable(OMThread* thread)
 {
     ASSERT_EQ(std::size(kExpected), 54u);
     SControl control;
-    control->setThread(nullptr);
+    control->setThread(thread);
     EXPECT_TRUE(control->isInState("EbyControl"));
     EXPECT_TRUE(control->isInState("uninitialized"));
     for (const SExpectedState& row : kExpected)
@@ -150,10 +165,15 @@ TEST(EbyControl, TheStatesAreBuiltAsTheHierarchyGivesThem)
 }
 
 // Entering a state shows its page.
-TEST(EbyControl, EnteringAStateShowsItsPage)
+TEST_F(EbyControlStates, EnteringAStateShowsItsPage)
+{
+    onUIThread([this] { checkEntryPages(uiThread()); });
+}
+
+void checkEntryPages(OMThread* thread)
 {
     SControl control;
-    control->setThread(nullptr);
+    control->setThread(thread);
     const std::pair<const char*, int> pages[] = {
         {"newDesign_select", 0},
         {"findByNumber", 1},

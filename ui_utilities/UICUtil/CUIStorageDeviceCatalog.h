@@ -462,6 +462,12 @@ public:
     void setFilterParameter(const PARI::CParameterPtr& parameter);
     void setFilterParameters(const PARI::CParameterPtr& parameter);
     void setSortMode(int property, bool ascending);
+    // The listing's sort property (-1 unsorted) and direction.
+    int getSortProperty() const { return m_sortProperty; }
+    bool isSortAscending() const { return m_sortAscending; }
+    // The property that numbers the entries of a folder (the owner's choice); stored only.
+    void setFolderKind(int property) { m_folderKind = property; }
+    int getFolderKind() const { return m_folderKind; }
     void setEntryTextProperty(int property) { m_entryTextProperty = property; }
     void setFolderTextProperty(int property) { m_folderTextProperty = property; }
     void setShowNameWithoutThumbnail(bool on) { m_nameWithoutThumbnail = on; }
@@ -557,6 +563,7 @@ private:
     bool m_enabled = true;
     bool m_sortAscending = true;
     int m_sortProperty = -1;
+    int m_folderKind = -1;
     CFolderHandle m_rootFolder;
     int m_selectedIndex = -1;
     bool m_nameWithoutThumbnail = false;
