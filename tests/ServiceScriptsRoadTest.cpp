@@ -125,7 +125,8 @@ TEST(ServiceScriptsFiles, TheMotorScriptsAreWellFormedXml)
         std::string(source != nullptr ? source : ".") + "/data/servicescriptsstandard/";
     for (const char* name :
          {"TestMainMotor.xml", "TestDurationRun.xml", "checkouttests.xml", "_aborted.xml",
-          "TestSteppingMotorAllPinningPosition.xml", "TestBobbinWinderMotor.xml"})
+          "TestSteppingMotorAllPinningPosition.xml", "TestBobbinWinderMotor.xml",
+          "TestThreadCutting.xml", "TestStartStopUnit.xml"})
         EXPECT_EQ(0, std::system(("xmllint --noout '" + folder + name + "'").c_str())) << name;
 }
 

@@ -165,6 +165,7 @@ bool startApplication(int argc, char** argv, OXF::Clock clock, WinFolderLock* fo
     // package's registration function, with the platform singletons between them.
     AODI::registerMessageCreators();
     ASLI::registerMessageCreators();
+    ASLI::registerCommandCreators();
     EMMI::registerMessageCreators();
     EMMI::registerCommandCreators();
     IOPI::registerStrategyCreators();

@@ -43,5 +43,6 @@ ASL_EVENT_POOL(evASLOnCommandCancelled, kEventPoolBlocks)
 ASL_EVENT_POOL(evASLCheckResult, kEventPoolBlocks)
 ASL_EVENT_POOL(evASLDownloadFailed, kEventPoolBlocks)
 ASL_EVENT_POOL(evASLSystemModeChanged, kEventPoolBlocks)
+ASL_EVENT_POOL(evASLDoServiceDownload, kEventPoolBlocks)
 
 } // namespace ASL

@@ -1,4 +1,4 @@
-// The statechart events of the stitch-regulator subsystem, ids 8201 to 8240, written once.
+// The statechart events of the stitch-regulator subsystem, ids 8201 to 8241, written once.
 //
 // Every class takes its instances from a pool named after it: 8 blocks, 16 for the UART error
 // event (six of which the foot reader holds for good); an empty pool serves from the heap and
@@ -165,6 +165,8 @@ ASL_EVENT(evASLOnCommandCancelled, 8237)
 ASL_EVENT(evASLCheckResult, 8238)
 ASL_EVENT(evASLDownloadFailed, 8239)
 ASL_EVENT(evASLSystemModeChanged, 8240)
+// The service program asks for the foot's firmware to be replaced now.
+ASL_EVENT(evASLDoServiceDownload, 8241)
 
 // The pool blocks of every class but the UART error event.
 inline constexpr uint16_t kEventPoolBlocks = 8;

@@ -29,6 +29,7 @@
 #include "stitch_regulator/ASL/CStopMeasurement.h"
 #include "stitch_regulator/ASL/CTestZltSensor.h"
 #include "stitch_regulator/ASL/CUartDeviceCB.h"
+#include "stitch_regulator/ASL/CUpdateTable.h"
 #include "stitch_regulator/ASL/CZLTReader.h"
 #include "stitch_regulator/ASL/CZLTWriter.h"
 #include "stitch_regulator/ASL/CZltQueries.h"
@@ -212,6 +213,7 @@ void CASL::buildStates()
     OMLeafState& downloading = updateMode.leaf("CASL_downloadingUpdateZLTSoftware");
     OMLeafState& startMode = working.leaf("CASL_startMode");
     OMLeafState& startMode2 = working.leaf("CASL_startMode2");
+    OMLeafState& serviceDownload = working.leaf("CASL_serviceDownload");
     OMFinalState& terminationPrepared = root().finalState("CASL_terminationPrepared");
     static_cast<void>(stopping);
     static_cast<void>(testStopping);
@@ -219,6 +221,10 @@ void CASL::buildStates()
     // ---- CASL_working ----
     working.onEntry([this] { openFootLink(); });
     working.on<evASLStartSewing>([this] { sendSewResult(); });
+    working.on<evASLDoServiceDownload>([this] {
+        answerServiceDownload(m_footAvailable ? ASLI::CMsgASLFirmwareUpdateResult::eBusy
+                                              : ASLI::CMsgASLFirmwareUpdateResult::eNoFoot);
+    });
     working.on<evASLDoPrepareTerminate>(terminationPrepared, [this](evASLDoPrepareTerminate& e) {
         prepareTerminateParts(e.getToken());
     });
@@ -230,7 +236,11 @@ void CASL::buildStates()
     };
     checkAvailability.on<evASLModeIs>(initializing, initialise);
 
-    notStarted.onEntry([this] { startTimer(m_pollPeriodMs); });
+    notStarted.onEntry([this] {
+        startTimer(m_pollPeriodMs);
+        if (std::exchange(m_serviceDownloadPending, false))
+            answerServiceDownload(ASLI::CMsgASLFirmwareUpdateResult::eNoFoot);
+    });
     notStarted.on<evASLTimeElapsed>([this] { runGetMode(); });
     notStarted.on<evASLCommandTimeout>([this] { setFootAvailable(false); });
     notStarted.on<evASLCommandFailed>(initializing, initialise);
@@ -243,8 +253,27 @@ void CASL::buildStates()
     notStarted.on<evASLStartZLTTest>([this] { showCheckFootMessage(); });
 
     checkAction.on<evASLdoStartDownload>(notStarted);
+    checkAction.onEntry([this] {
+        if (std::exchange(m_serviceDownloadPending, false))
+            answerServiceDownload(ASLI::CMsgASLFirmwareUpdateResult::eBusy);
+    });
 
-    idle.onEntry([this] { startTimer(m_idlePollPeriodMs); });
+    // A firmware update of the service program, where the foot runs its application and waits.
+    const auto serveDownload = [this, &serviceDownload] {
+        if (chooseServiceImage())
+            transitionTo(serviceDownload);
+        else
+            answerServiceDownload(ASLI::CMsgASLFirmwareUpdateResult::eNoImage);
+    };
+    const auto deferDownload = [this] { m_serviceDownloadPending = true; };
+
+    idle.onEntry([this] {
+        startTimer(m_idlePollPeriodMs);
+        if (std::exchange(m_serviceDownloadPending, false))
+            post(new evASLDoServiceDownload);
+    });
+    idle.on<evASLDoServiceDownload>(serveDownload);
+    checking.on<evASLDoServiceDownload>(deferDownload);
     idle.onExit([this] { stopTimer(); });
     idle.on<evASLTimeElapsed>(checking, [this] { runGetMode(); });
     idle.on<evASLStartSewing>(running, [this](evASLStartSewing& e) {
@@ -291,6 +320,7 @@ void CASL::buildStates()
     sewingRequested.on<evASLStopSewing>(checking, [this] { sendSewResult(); });
 
     // ---- CASL_initializing ----
+    initializing.on<evASLDoServiceDownload>(deferDownload);
     initializing.on<evASLApplicationStarted>(initializing, [this] {
         m_downloadCompleted = false;
         setFootAvailable(true);
@@ -381,6 +411,7 @@ void CASL::buildStates()
         }
     });
     state188.onExit([this] { stopTimer(); });
+    state188.on<evASLDoServiceDownload>(serveDownload);
     state188.on<evASLTimeElapsed>([this] { runGetMode(); });
     state188.on<evASLModeIs>([this] {
         if (!m_serviceModeActive || m_runMode != SYMI::Service)
@@ -429,6 +460,28 @@ void CASL::buildStates()
         runInitZltFoot();
     });
     startMode2.on<evASLSystemModeChanged>(notStarted);
+
+    // ---- CASL_serviceDownload ----
+    serviceDownload.onEntry([this] {
+        lockSystemMode(true);
+        runDownload();
+    });
+    serviceDownload.on<evASLCommandDone>(initializing, [this] {
+        // An initialisation that still asks for a download ends as a failed update.
+        m_downloadCompleted = true;
+        lockSystemMode(false);
+        answerServiceDownload(ASLI::CMsgASLFirmwareUpdateResult::eUpdated);
+        runInitZltFoot();
+    });
+    const auto serviceDownloadFailed = [this] {
+        lockSystemMode(false);
+        // A refused image empties the table; the automatic update reads it whole again.
+        static_cast<void>(m_download->readUpdateTable());
+        answerServiceDownload(ASLI::CMsgASLFirmwareUpdateResult::eFailed);
+        runInitZltFoot();
+    };
+    serviceDownload.on<evASLCommandFailed>(initializing, serviceDownloadFailed);
+    serviceDownload.on<evASLCommandTimeout>(initializing, serviceDownloadFailed);
 }
 
 void CASL::post(OMEvent* event)
@@ -642,6 +695,20 @@ void CASL::receive(const ASLI::CMsgASLSew& message)
     }
 }
 
+void CASL::receive(const ASLI::CMsgASLFirmwareUpdate& message)
+{
+    const auto id = static_cast<int32_t>(message.getSerialNumber());
+    // One update at a time: a second request is answered at once.
+    if (m_serviceDownloadActive)
+    {
+        static_cast<void>(m_updateResultSender.send(ASLI::CMsgASLFirmwareUpdateResult::eBusy, id));
+        return;
+    }
+    m_serviceDownloadActive = true;
+    m_serviceDownloadId = id;
+    post(new evASLDoServiceDownload);
+}
+
 void CASL::receive(const MSGI::CMsgTimer& /*message*/)
 {
     post(new evASLTimeElapsed);
@@ -815,6 +882,22 @@ void CASL::runInitZltFoot()
 void CASL::runDownload()
 {
     m_runner1->addToCmdList(m_download.get(), this);
+}
+
+bool CASL::chooseServiceImage()
+{
+    static_cast<void>(m_download->readUpdateTable());
+    CUpdateTable& table = m_download->getUpdateTable();
+    return table.findUpdateFile() || table.findCompatibleFile();
+}
+
+void CASL::answerServiceDownload(int32_t result)
+{
+    if (!m_serviceDownloadActive)
+        return;
+    m_serviceDownloadActive = false;
+    m_serviceDownloadPending = false;
+    static_cast<void>(m_updateResultSender.send(result, m_serviceDownloadId));
 }
 
 void CASL::runSewing()

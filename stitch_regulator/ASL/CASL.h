@@ -89,6 +89,11 @@
 //         CASL_startMode              evASLSystemModeChanged / unlocked, initialise
 //                                       --> initializing
 //         CASL_startMode2             evASLSystemModeChanged --> applicationIsNotStarted
+//         CASL_serviceDownload        (entry: lock the system mode, download)
+//                                     evASLCommandDone / Updated, unlock, initialise
+//                                       --> initializing
+//                                     evASLCommandFailed, evASLCommandTimeout / Failed, unlock,
+//                                       table again, initialise --> initializing
 //       CASL_terminationPrepared      (final)
 //
 // The update mode asks the machine controller for sub-mode 101 in the current run mode once
@@ -103,6 +108,16 @@
 // an initialisation that asks for the download again right after one completed (an image that
 // does not change the application version the foot reports) ends as a failed update instead
 // of downloading without end.
+//
+// The service program's firmware update (CMsgASLFirmwareUpdate, evASLDoServiceDownload) is
+// served where the foot runs its application and nothing else is under way (idle) and where
+// the automatic update waits for a foot sub-mode (state_188): the update table is read again,
+// its image for the attached foot chosen (a newer application, else the one that fits the
+// foot's bootloader and hardware) and the download queued in serviceDownload, with the system
+// mode locked; the outcome goes back as one CMsgASLFirmwareUpdateResult, and the foot is then
+// initialised again. A request that meets a mode query or an initialisation waits for idle
+// (or is answered NoFoot when the foot is lost); anywhere else it is answered at once, NoFoot
+// without a foot, Busy otherwise.
 //
 // The availability poll is started on every entry into applicationIsNotStarted (it is the
 // default action of checkAvailability, and every road into that state starts it), so a road
@@ -126,6 +141,8 @@
 #include "serialisation/TCSI/CObservableReactive.h"
 #include "stitch_regulator/ASL/IModeCB.h"
 #include "stitch_regulator/ASL/IZLTFootCB.h"
+#include "stitch_regulator/ASLI/CMsgASLFirmwareUpdate.h"
+#include "stitch_regulator/ASLI/CMsgASLFirmwareUpdateResult.h"
 #include "stitch_regulator/ASLI/CMsgASLRange.h"
 #include "stitch_regulator/ASLI/CMsgASLSew.h"
 #include "stitch_regulator/ASLI/CMsgASLSewResult.h"
@@ -185,6 +202,7 @@ class CASL
     : public IZLTFootCB,
       public IModeCB,
       public ASLI::CMsgASLSew::CMsgASLSewReceiver,
+      public ASLI::CMsgASLFirmwareUpdate::CMsgASLFirmwareUpdateReceiver,
       public TCSI::CObservableReactive,
       public MSGI::CMsgTimer::CMsgTimerReceiver,
       public MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedReceiver,
@@ -251,6 +269,8 @@ public:
     // ---- messages ----
     using ASLI::CMsgASLSew::CMsgASLSewReceiver::receive;
     void receive(const ASLI::CMsgASLSew& message) override;
+    using ASLI::CMsgASLFirmwareUpdate::CMsgASLFirmwareUpdateReceiver::receive;
+    void receive(const ASLI::CMsgASLFirmwareUpdate& message) override;
     using MSGI::CMsgTimer::CMsgTimerReceiver::receive;
     void receive(const MSGI::CMsgTimer& message) override;
     using MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedReceiver::receive;
@@ -299,6 +319,10 @@ private:
     void runGetServiceInfo();
     void runInitZltFoot();
     void runDownload();
+    // Reads the update table again and chooses the image for the attached foot; false when it
+    // names none.
+    bool chooseServiceImage();
+    void answerServiceDownload(int32_t result);
     void runSewing();
     void startSensorTest(const SYMI::CStepTokenPtr& token);
     void stopSensorTest(const SYMI::CStepTokenPtr& token);
@@ -319,6 +343,11 @@ private:
     // The machine controller has announced the mode entered last (its change has ended).
     bool m_modeAnnounced = false;
     int32_t m_sewRequestId = 0;
+    // The service program's firmware update request being served (active), and whether it
+    // waits for idle (pending).
+    int32_t m_serviceDownloadId = 0;
+    bool m_serviceDownloadActive = false;
+    bool m_serviceDownloadPending = false;
     bool m_updateAllowed = true;
     bool m_updateModeRequested = false;
     bool m_autoUpdateSubMode = false;
@@ -329,6 +358,7 @@ private:
     CMode* m_mode;
 
     ASLI::CMsgASLSewResult::CMsgASLSewResultSender m_sewResultSender;
+    ASLI::CMsgASLFirmwareUpdateResult::CMsgASLFirmwareUpdateResultSender m_updateResultSender;
     PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender m_parameterSender;
     ASLI::CMsgASLRange::CMsgASLRangeSender m_rangeSender;
     UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowSender m_boxSender;

@@ -1,6 +1,9 @@
 #include "stitch_regulator/ASLI/ASLIRegistration.h"
 
+#include "stitch_regulator/ASLI/CCmdASLFirmwareUpdate.h"
 #include "stitch_regulator/ASLI/CMsgASLFabricMovedTooFast.h"
+#include "stitch_regulator/ASLI/CMsgASLFirmwareUpdate.h"
+#include "stitch_regulator/ASLI/CMsgASLFirmwareUpdateResult.h"
 #include "stitch_regulator/ASLI/CMsgASLRange.h"
 #include "stitch_regulator/ASLI/CMsgASLSetStitchLength.h"
 #include "stitch_regulator/ASLI/CMsgASLSew.h"
@@ -16,6 +19,13 @@ void registerMessageCreators()
     CMsgASLSetStitchLength::registerCreator();
     CMsgASLRange::registerCreator();
     CMsgASLFabricMovedTooFast::registerCreator();
+    CMsgASLFirmwareUpdate::registerCreator();
+    CMsgASLFirmwareUpdateResult::registerCreator();
+}
+
+void registerCommandCreators()
+{
+    CCmdASLFirmwareUpdate::registerClass();
 }
 
 } // namespace ASLI

@@ -544,11 +544,12 @@ TEST(ASLEvents, EachClassAnswersToItsOwnIdOnlyAndTheIdsAre8201To8240)
     all.push_back(make<evASLCheckResult>());
     all.push_back(make<evASLDownloadFailed>());
     all.push_back(make<evASLSystemModeChanged>());
-    ASSERT_EQ(all.size(), 40u);
+    all.push_back(make<evASLDoServiceDownload>());
+    ASSERT_EQ(all.size(), 41u);
     for (std::size_t i = 0; i < all.size(); ++i)
     {
         EXPECT_EQ(all[i]->getId(), 8201 + i);
-        for (uint16_t id = 8200; id <= 8241; ++id)
+        for (uint16_t id = 8200; id <= 8242; ++id)
             EXPECT_EQ(all[i]->isTypeOf(id), id == 8201 + i) << i << " " << id;
     }
 }

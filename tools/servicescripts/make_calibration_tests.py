@@ -26,6 +26,11 @@ Between the moves the test looks at "$abort": set, it prints "Test aborted" (the
 - AdjustThreadTension: shows the current thread and its lower and higher tension steps and
   sends the two as change requests of the thread's values, so OK keeps them; it runs until it is
   stopped and then passes.
+- ZLTFirmwareUpdate: the stitch-regulator foot's firmware replaced with the image its update
+  table names, read from the data folder or the stick (CCmdASLFirmwareUpdate). "$abort" is
+  looked at before the download only: a download cut short would leave the foot without an
+  application. Without a foot or an image, or with an image the trust list does not hold, it
+  fails.
 """
 import os
 import sys
@@ -232,6 +237,32 @@ def adjust_thread_tension():
          trace("Thread tension adjusted", pad)])
 
 
+def zlt_firmware_update():
+    pad = "    "
+    inner = pad + "    "
+    update = element(
+        "CCmdConditional",
+        f'{pad}  <CommandCheck TYPE="CCmdASLFirmwareUpdate">\n'
+        f'{pad}    <TimeoutMs>600000</TimeoutMs>\n'
+        f'{pad}  </CommandCheck>\n'
+        f'{pad}  <CommandSuccessful TYPE="CCmdTrace">\n'
+        f'{inner}<Level>"Info"</Level>\n{inner}<Text>"ZLT foot: firmware updated"</Text>\n'
+        f'{pad}  </CommandSuccessful>\n'
+        f'{pad}  <CommandFailed TYPE="CCmdComposite">\n'
+        f'{inner}<Commands SIZE="2">\n'
+        + trace("ZLT foot: firmware update failed", inner)
+        + element("CCmdFail", "", inner)
+        + f'{inner}</Commands>\n'
+        f'{pad}  </CommandFailed>\n', pad)
+    return script(
+        "Stitch-regulator foot firmware update: the image the update table names for the\n"
+        "     attached foot, from the data folder or the stick; not stopped once it has begun.",
+        [set_variable("$abort", 0, pad),
+         trace("ZLT foot: updating the firmware", pad),
+         stop_if_aborted(pad),
+         update])
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -243,6 +274,7 @@ def main():
         "CalibrationPresserFootPressure": calibrate_foot_pressure(),
         "CalibrateStartStopUnit": calibrate_start_stop_unit(),
         "AdjustThreadTension": adjust_thread_tension(),
+        "ZLTFirmwareUpdate": zlt_firmware_update(),
     }
     for name, text in files.items():
         with open(os.path.join(folder, name + ".xml"), "w", newline="\n") as out:

@@ -13,6 +13,7 @@
 #include "ServiceWindowFixture.h"
 
 #include "parameters/PARI/EParameterId.h"
+#include "service_mode/SRCI/CMsgSRCTestResponse.h"
 #include "ui_utilities/UICUtil/CUIManualIncrementEncoder.h"
 
 #include <algorithm>
@@ -351,6 +352,122 @@ TEST_F(ServicePageAdjustments, TheStartStopUnitPageStartsOnShowAndAlwaysOffersES
     stepMs(1000);
     EXPECT_TRUE(visible(page, 3));
     EXPECT_TRUE(visible(page, 7));
+}
+
+// The feed-dog balance row on the machine's own value (161: -10 to 10, default 0, FFY1.xml): the
+// plus key held repeats up to the maximum and stays there; the reset key gives back the default,
+// the value the thin bar shows; knob 1 runs over the whole range in 120 degrees (32 ticks of 96
+// a turn).
+TEST_F(ServicePageAdjustments, TheBalanceRowsKeysResetAndKnobKeepToTheRange)
+{
+    const Layout::SPageKey page = Layout::testPage(89);
+    const int id = PARI::SEW_FEED_DOG_BALANCE_ADJUSTMENT;
+    ASSERT_TRUE(enterSubMode(SYMI::AdjustmentBalance));
+    ASSERT_EQ(value(id), 0.0F);
+    hold([&] { return pageRow(page, 17); }, 8000);
+    EXPECT_EQ(value(id), 10.0F);
+    hold([&] { return pageRow(page, 17); }, 1000);
+    EXPECT_EQ(value(id), 10.0F) << "held at the maximum it stays";
+    press([&] { return pageRow(page, 18); });
+    stepMs(100);
+    EXPECT_EQ(value(id), 0.0F) << "the reset gives the default back";
+    turnKnob(1, -64);
+    EXPECT_EQ(value(id), -10.0F);
+    turnKnob(1, 32);
+    EXPECT_EQ(value(id), 10.0F) << "120 degrees: the whole range";
+}
+
+// Page 6c follows the test response: ESC is hidden while the calibration runs or steps (1, 2),
+// OK is shown in every state. The archive's calibration member does nothing here, so only the
+// responses the test sends reach the page.
+TEST_F(ServicePageAdjustments, TheButtonholePageHidesESCOnlyWhileTheCalibrationRunsOrSteps)
+{
+    archive("servicescriptsstandard.zip", {{"CalibrateLMSSubmode.xml", adjustmentScript()}});
+    const Layout::SPageKey page = Layout::testPage(90);
+    ASSERT_TRUE(enterSubMode(SYMI::CalibrationButtonhole));
+    stepMs(1000);
+    for (int response : {1, 2, 3, 4, 0})
+    {
+        onPeer([response] {
+            SRCI::CMsgSRCTestResponse::CMsgSRCTestResponseSender sender;
+            sender.send(response);
+        });
+        stepMs(50);
+        EXPECT_EQ(deckCard(page, 14), response);
+        EXPECT_TRUE(visible(page, 6)) << "OK, response " << response;
+        EXPECT_EQ(visible(page, 7), response != 1 && response != 2) << "ESC, response " << response;
+    }
+}
+
+// The shipped thread-cutter test from the menu's "d": after the panel's start key it runs the
+// cut in three steps, each waiting in Stepping with its instruction in the message field until
+// the thread-cutter key (8, a head key the panel does not show, sent as the key input sends it)
+// is pressed; after the last it passes and "Test done" offers OK.
+TEST_F(ServicePageAdjustments, TheShippedThreadCutterTestStepsOncePerThreadCutterKey)
+{
+    const Layout::SPageKey page = Layout::testPage(84);
+    const auto message = [&] {
+        return onWinGet<std::string>([&] {
+            const char* text = pageRow(page, 16)->getModel()->getTextProvider()->getText();
+            return std::string(text != nullptr ? text : "");
+        });
+    };
+    const auto waitFor = [&](const std::function<bool()>& done) {
+        for (int ms = 0; ms < 10000 && !done(); ms += 10)
+            stepMs(10);
+        return done();
+    };
+    openMenu();
+    touch(192 + 27, 30 + 2 + 25); // "d"
+    ASSERT_TRUE(waitForSubMode(SYMI::TestThreadCutting));
+    ASSERT_TRUE(waitFor([&] { return message() == "Press the start key"; }))
+        << "\"" << message() << "\", card " << deckCard(page, 6) << ", status \""
+        << onWinGet<std::string>([&] {
+               const char* text = window->getScriptRunner()->getTextProvider()->getText();
+               return std::string(text != nullptr ? text : "");
+           })
+        << "\"";
+    pressPanelKey(6, 100); // held for a tenth of a second, as a finger does
+    const char* const steps[] = {"Press Thread Cutter: the console catches the thread",
+                                 "Press Thread Cutter: the console cuts the thread",
+                                 "Press Thread Cutter: the console returns"};
+    for (const char* step : steps)
+    {
+        ASSERT_TRUE(waitFor([&] { return deckCard(page, 6) == 2 && message() == step; }))
+            << step << ": card " << deckCard(page, 6) << ", \"" << message() << "\"";
+        // Without the key the step waits.
+        stepMs(1000);
+        EXPECT_EQ(deckCard(page, 6), 2);
+        EXPECT_EQ(message(), step);
+        pressKey(8);
+    }
+    ASSERT_TRUE(waitFor([&] { return deckCard(page, 6) == 3; })) << deckCard(page, 6);
+    EXPECT_EQ(message(), "Thread cutter test done");
+    EXPECT_TRUE(visible(page, 13)) << "OK of \"Test done\"";
+}
+
+// The shipped start-stop unit test from the menu's "m": the panel's start key held runs the main
+// motor at the slider's speed; its release stops the motor and the test passes, so OK shows.
+TEST_F(ServicePageAdjustments, TheShippedStartStopUnitTestPassesAfterAPressAndARelease)
+{
+    const Layout::SPageKey page = Layout::testPage(79);
+    openMenu();
+    touch(132 + 27, 30 + 108 + 25); // "m"
+    ASSERT_TRUE(waitForSubMode(SYMI::TestStartStopUnit));
+    stepMs(500);
+    EXPECT_FALSE(visible(page, 7));
+    const PegPoint key = panelKey(6);
+    pointerAt(key.x, key.y, true);
+    stepMs(2000);
+    EXPECT_GT(value(PARI::TAV_CURRENT_SPEED), 0.0F) << "the motor turns while the key is held";
+    EXPECT_FALSE(visible(page, 7));
+    pointerAt(key.x, key.y, false);
+    for (int ms = 0; ms < 5000 && !visible(page, 7); ms += 10)
+        stepMs(10);
+    EXPECT_TRUE(visible(page, 7)) << "OK after the pass";
+    for (int ms = 0; ms < 3000 && value(PARI::TAV_CURRENT_SPEED) != 0.0F; ms += 10)
+        stepMs(10);
+    EXPECT_EQ(value(PARI::TAV_CURRENT_SPEED), 0.0F) << "the motor stands";
 }
 
 } // namespace servicewindowtest

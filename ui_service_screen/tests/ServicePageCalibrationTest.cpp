@@ -21,9 +21,14 @@
 #include "ServiceRequestRecorder.h"
 #include "ServiceWindowFixture.h"
 
+#include "emulator/PFE/CZltOutputPoint.h"
+#include "io/IOPI/IIOPointMGR.h"
 #include "parameters/PARI/EParameterId.h"
 #include "ui_framework/UIF/CUIFList.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 
 namespace servicewindowtest
@@ -419,6 +424,144 @@ TEST_F(ServicePageCalibrationPages, TheShippedTTACalibrationRunsAndOKSavesTheRan
     ASSERT_TRUE(waitForSubMode(SYMI::Idle));
     EXPECT_EQ(value(PARI::SRC_TTA_DEVICE_UNIT_RANGE_MIN), 0.0F);
     EXPECT_EQ(value(PARI::SRC_TTA_DEVICE_UNIT_RANGE_MAX), 1000.0F);
+}
+
+// The shipped firmware update on the emulated stitch-regulator foot. The technician's own script
+// takes the machine to sub-mode 100 (no button of the service window asks for it); the
+// technician then puts the foot on (the panel's presser-foot choice) and touches the tile. The
+// image lies on the stick only ("PC_CARD\AppData\"): 140 bytes of the test's own, written as
+// Intel HEX by objcopy, whose digest the test lists as trusted, or does not list.
+class CServicePageFirmwareTest : public CServicePageCalibrationTest
+{
+protected:
+    static constexpr std::size_t IMAGE_BYTES = 140;
+
+    explicit CServicePageFirmwareTest(bool listed) : m_listed(listed) {}
+
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        // Every foot starts in its bootloader.
+        PFE::CZltOutputPoint::setApplicationMode(false);
+        const fs::path data = m_machine.data();
+        fs::remove(data / "ZLTApplication0033.hex");
+        const fs::path stick = data / "PC_CARD" / "AppData";
+        fs::create_directories(stick);
+        for (std::size_t i = 0; i < IMAGE_BYTES; ++i)
+            m_image.push_back(static_cast<unsigned char>((i * 37 + 3) & 0xFF));
+        std::ofstream(stick / "image.bin", std::ios::binary)
+            .write(reinterpret_cast<const char*>(m_image.data()),
+                   static_cast<std::streamsize>(m_image.size()));
+        const fs::path hex = stick / "ZLTApplication0033.hex";
+        ASSERT_EQ(std::system(("objcopy -I binary -O ihex '" + (stick / "image.bin").string() +
+                               "' '" + hex.string() + "'")
+                                  .c_str()),
+                  0);
+        fs::remove(stick / "image.bin");
+        if (m_listed)
+        {
+            const fs::path digest = data / "image.sha256";
+            ASSERT_EQ(std::system(
+                          ("sha256sum '" + hex.string() + "' > '" + digest.string() + "'").c_str()),
+                      0);
+            std::string line;
+            std::getline(std::ifstream(digest), line);
+            fs::remove(digest);
+            std::ofstream(data / "trusted-imports.txt", std::ios::app)
+                << line.substr(0, 64) << "\n";
+        }
+        CServicePageCalibrationTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_foot = dynamic_cast<PFE::CZltOutputPoint*>(
+            IOPI::IIOPointMGR::getInstance()->getIOPoint("uartZlt"));
+        ASSERT_NE(m_foot, nullptr);
+        m_foot->setRequestLog([this](const std::string& request) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_erases += request == "e" ? 1 : 0;
+        });
+    }
+    void TearDown() override
+    {
+        if (m_foot != nullptr)
+            m_foot->setRequestLog({});
+        CServicePageCalibrationTest::TearDown();
+    }
+
+    // Page 100 entered, the foot put on and found, the tile touched: the card the update ends
+    // on, after at most two minutes of machine time.
+    std::string updateFromThePage()
+    {
+        changeMode("Service", "ZLTFirmwareUpdate");
+        if (!waitForSubMode(SYMI::ZLTFirmwareUpdate))
+            return "sub-mode 100 not entered";
+        clickPanel(kPanelZltFoot);
+        stepMs(3000); // the foot answers, is started and initialised
+        touchTile(59);
+        const auto progress = [&] {
+            return onWinGet<std::string>([&] {
+                const Layout::SPageKey key = Layout::testPage(100);
+                auto* deck = static_cast<UIF::CUIFCardDeck*>(pageRow(key, 3));
+                return "card " + std::to_string(shownIndex(deck)) +
+                       (pageRow(key, 2)->isVisible() ? ", ESC" : "");
+            });
+        };
+        // "Updating..." until the update ends; a refused image ends it at once.
+        const auto ended = [&] {
+            const std::string now = progress();
+            return now.rfind("card 3", 0) == 0 || now.rfind("card 4", 0) == 0;
+        };
+        for (int ms = 0; ms < 120000 && !ended(); ms += 100)
+        {
+            EXPECT_EQ(progress(), "card 1");
+            stepMs(100);
+        }
+        return progress();
+    }
+    int erases()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_erases;
+    }
+
+    std::vector<unsigned char> m_image;
+    PFE::CZltOutputPoint* m_foot = nullptr;
+
+private:
+    bool m_listed;
+    std::mutex m_mutex;
+    int m_erases = 0;
+};
+
+class ServicePageFirmwareListed : public CServicePageFirmwareTest
+{
+protected:
+    ServicePageFirmwareListed() : CServicePageFirmwareTest(true) {}
+};
+
+TEST_F(ServicePageFirmwareListed, TheListedImageFromTheStickIsWrittenAndShownUpdated)
+{
+    EXPECT_EQ(updateFromThePage(), "card 3, ESC"); // "Updated successfully"
+    EXPECT_EQ(erases(), 1);
+    EXPECT_EQ(m_foot->getFlash(0, IMAGE_BYTES), m_image);
+    recordRequests();
+    touchESC();
+    EXPECT_EQ(requests(), Lines{"confirmed Cancelled"});
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+}
+
+class ServicePageFirmwareUnlisted : public CServicePageFirmwareTest
+{
+protected:
+    ServicePageFirmwareUnlisted() : CServicePageFirmwareTest(false) {}
+};
+
+TEST_F(ServicePageFirmwareUnlisted, AnUnlistedImageShowsUpdateFailedAndNothingIsErased)
+{
+    const std::vector<unsigned char> before = m_foot->getFlash(0, IMAGE_BYTES);
+    EXPECT_EQ(updateFromThePage(), "card 4, ESC"); // "Update failed!"
+    EXPECT_EQ(erases(), 0);
+    EXPECT_EQ(m_foot->getFlash(0, IMAGE_BYTES), before);
 }
 
 } // namespace servicewindowtest
