@@ -59,7 +59,8 @@ CUIWinServiceNavigation::SList CUIWinServiceNavigation::information()
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::display()
 {
-    return {};
+    // The menu's ESC.
+    return {CUIWinServiceLayout::SNavigation::menuButton(2, 8, "ESC")};
 }
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::sensors()
