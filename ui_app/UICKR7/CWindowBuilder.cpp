@@ -278,6 +278,12 @@ private:
         case SAction::eHide:
             widget->addHideAction(action);
             break;
+        case SAction::ePress:
+            widget->addPressAction(action);
+            break;
+        case SAction::eRelease:
+            widget->addReleaseAction(action);
+            break;
         }
     }
 

@@ -225,6 +225,8 @@ struct SAction
         eClick,
         eShow,
         eHide,
+        ePress,   // the pointer going down on the widget
+        eRelease, // the pointer coming up after a press, wherever it is
     };
     enum EKind
     {
@@ -403,6 +405,14 @@ struct SWidget
     SWidget& onHide(ActionFactory factory)
     {
         return action({SAction::eHide, SAction::eLogic, factory});
+    }
+    SWidget& onPress(ActionFactory factory)
+    {
+        return action({SAction::ePress, SAction::eLogic, factory});
+    }
+    SWidget& onRelease(ActionFactory factory)
+    {
+        return action({SAction::eRelease, SAction::eLogic, factory});
     }
     // An action of the widget itself for the event, attached only when the logic makes one.
     SWidget& onEventOf(SAction::EEvent event, WidgetActionFactory factory)

@@ -2,6 +2,7 @@
 #include "ui_service_screen/UICKR7/CUIWinService.h"
 
 #include "serialisation/TCSI/assertionFailed.h"
+#include "ui_app/UICKR7/CUIActionCalibrateTouch.h"
 #include "ui_app/UICKR7/CUISubAppService.h"
 #include "ui_app/UICKR7/CWindowDump.h"
 #include "ui_app/UICKR7/CWindowTree.h"
@@ -58,6 +59,27 @@ void CUIWinService::keepUntilClosed(UIF::CUIFModel* model)
 UIF::IUIFActionCB* CUIWinService::getActionCalibrateTouch() const
 {
     return m_owner->getActionCalibrateTouch();
+}
+
+void CUIWinService::beginTouchCalibrationVisit()
+{
+    const CUIActionCalibrateTouch* action = m_owner->getActionCalibrateTouch();
+    m_calibrationsBeforeVisit = action != nullptr ? action->getCalibrationCount() : 0;
+}
+
+bool CUIWinService::isTouchCalibratedThisVisit() const
+{
+    const CUIActionCalibrateTouch* action = m_owner->getActionCalibrateTouch();
+    return action != nullptr && action->getCalibrationCount() > m_calibrationsBeforeVisit &&
+           action->getOutcome() == CUIActionCalibrateTouch::EOutcome::eSucceeded;
+}
+
+std::string CUIWinService::keyLedScript(int led, bool on)
+{
+    return "<OBJECT><CCmdComposite ID=\"0\" VERSION=\"0\"><Commands SIZE=\"1\"><Element "
+           "TYPE=\"CCmdMsg\"><Message TYPE=\"CMsgKICActivateLED\"><LEDID>" +
+           std::to_string(led) + "</LEDID><Activate>" + (on ? "1" : "0") +
+           "</Activate></Message></Element></Commands></CCmdComposite></OBJECT>";
 }
 
 UIF::CUIFWidget* CUIWinService::getRow(int row) const

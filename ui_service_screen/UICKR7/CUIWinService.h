@@ -16,7 +16,9 @@
 #include "ui_framework/UIF/IUIFReferenceCounted.h"
 #include "ui_subapps/UICSrc/CUICSrcWinService.h"
 
+#include <cstdint>
 #include <list>
+#include <string>
 
 class PegThing;
 
@@ -53,6 +55,13 @@ public:
     void close() override;
     // The sub-application's touch calibration; null when it has none.
     UIF::IUIFActionCB* getActionCalibrateTouch() const;
+    // A visit of the touch page begins (it shows); whether a calibration begun since has
+    // succeeded, which alone lets the page's OK record the calibration as done.
+    void beginTouchCalibrationVisit();
+    bool isTouchCalibratedThisVisit() const;
+    // The inline script that switches a key LED (1 to 4) on or off: a composite of one message
+    // command sending KICI::CMsgKICActivateLED.
+    static std::string keyLedScript(int led, bool on);
 
     bool isShown() const { return m_root != nullptr; }
     CUISubAppService* getOwner() const { return m_owner; }
@@ -74,6 +83,7 @@ private:
     CUISubAppService* m_owner = nullptr;
     UIF::CUIFPanel* m_root = nullptr;
     std::list<UIF::TUIFRef<UIF::CUIFModel>> m_kept;
+    uint32_t m_calibrationsBeforeVisit = 0;
 };
 
 } // namespace UICKR7

@@ -54,12 +54,14 @@ CUIWinServiceNavigation::SList CUIWinServiceNavigation::main()
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::information()
 {
-    return {};
+    // The group menu's ESC; the group deck's cards are the group's own.
+    return {CUIWinServiceLayout::SNavigation::menuButton(5, 21, "ESC")};
 }
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::display()
 {
-    return {};
+    // The menu's ESC.
+    return {CUIWinServiceLayout::SNavigation::menuButton(2, 8, "ESC")};
 }
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::sensors()

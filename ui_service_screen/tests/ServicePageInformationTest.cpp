@@ -1,0 +1,365 @@
+// The service information group on the booted machine in Service, touched as a technician does:
+// the group menu (menu card 5) with its group deck as one table of what each tile shows or asks
+// for, the read-out pages, the two-card deck of 1b, the lubrication and service check (24), the
+// customer settings pages (20, 21) over scripts of the test's archive, and the log's write.
+//
+// What the pages ask of the machine is recorded in order on the bus thread
+// (ServiceRequestRecorder.h). The pictures (golden/service_page_info_*.png) were checked by eye.
+#include "ServiceRequestRecorder.h"
+#include "ServiceWindowFixture.h"
+
+#include "parameters/PARI/EParameterId.h"
+#include "ui_framework/UIF/CUIFClickable.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace servicewindowtest
+{
+
+// Passes after half a second, or fails at once when "$abort" is set before.
+std::string passingScript()
+{
+    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"2\">"
+           "<Element TYPE=\"CCmdSetVariable\"><Name>\"$abort\"</Name><Value>0</Value></Element>"
+           "<Element TYPE=\"CCmdConditional\"><CommandCheck TYPE=\"CCmdCheckVariable\">"
+           "<TimeoutMs>500</TimeoutMs><Name>\"$abort\"</Name><Value>1</Value></CommandCheck>"
+           "<CommandSuccessful TYPE=\"CCmdFail\"></CommandSuccessful>"
+           "<CommandFailed TYPE=\"NULL\"/></Element>"
+           "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+}
+// Fails after half a second.
+std::string failingScript()
+{
+    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"2\">"
+           "<Element TYPE=\"CCmdSetVariable\"><Name>\"$abort\"</Name><Value>0</Value></Element>"
+           "<Element TYPE=\"CCmdConditional\"><CommandCheck TYPE=\"CCmdCheckVariable\">"
+           "<TimeoutMs>500</TimeoutMs><Name>\"$abort\"</Name><Value>1</Value></CommandCheck>"
+           "<CommandSuccessful TYPE=\"NULL\"/>"
+           "<CommandFailed TYPE=\"CCmdFail\"></CommandFailed></Element>"
+           "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+}
+
+const Layout::SPageKey InfoCard = Layout::menuPage(5);
+constexpr int GroupDeckRow = 2;
+constexpr std::pair<int, int> Corner{273 + 20, 196 + 17};
+
+class CServicePageInformationTest : public CServiceWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        m_requests.stop();
+        CServiceWindowTest::TearDown();
+    }
+    void recordRequests()
+    {
+        m_requests.start({PARI::TAV_STITCHES_OVER_LUBRICATION, PARI::TAV_STITCHES_OVER_MAINTENANCE,
+                          PARI::TAV_CURRENT_LANGUAGE, PARI::TAV_PURCHASE_DATE});
+    }
+    Lines requests() { return m_requests.take(); }
+
+    // The main menu's "1": the group menu.
+    void openMenu()
+    {
+        touch(12 + 48, 36 + 23);
+        ASSERT_EQ(menuCard(), 5);
+        ASSERT_EQ(groupCard(), 0);
+    }
+    int groupCard() { return deckCard(InfoCard, GroupDeckRow); }
+    int deckCard(Layout::SPageKey page, int row)
+    {
+        return onWinGet<int>(
+            [&] { return shownIndex(static_cast<UIF::CUIFCardDeck*>(pageRow(page, row))); });
+    }
+    bool enabled(Layout::SPageKey page, int row)
+    {
+        return onWinGet<bool>([&] { return pageRow(page, row)->getModel()->isEnabled(); });
+    }
+    // A widget of a group card by its row in the card's own table (1 the card); window thread.
+    UIF::CUIFWidget* cardRow(int card, int row)
+    {
+        auto* deck = static_cast<UIF::CUIFCardDeck*>(pageRow(InfoCard, GroupDeckRow));
+        return UICKR7::CWindowDump::widgets(deck->getCards().at(card)->getWidget())
+            .at(static_cast<size_t>(row - 1));
+    }
+
+    CServiceRequests m_requests;
+};
+
+// A tile of the group menu: a point on it, and the group card it shows or the sub-mode it asks
+// for (-1: neither, a blank tile).
+struct SInfoTile
+{
+    const char* name;
+    int x;
+    int y;
+    int card;
+    int subMode;
+};
+
+std::ostream& operator<<(std::ostream& out, const SInfoTile& tile)
+{
+    return out << tile.name;
+}
+
+const SInfoTile InfoTiles[] = {
+    {"a", 12 + 27, 32 + 25, 5, -1},         {"b", 72 + 27, 32 + 25, 6, -1},
+    {"c", 132 + 27, 32 + 25, 7, -1},        {"d", 192 + 27, 32 + 25, 8, -1},
+    {"e", 252 + 27, 32 + 25, 9, -1},        {"f", 12 + 27, 85 + 25, -1, 24},
+    {"g", 72 + 27, 85 + 25, 1, -1},         {"h", 132 + 27, 85 + 25, 4, -1},
+    {"i", 193 + 27, 86 + 25, 3, -1},        {"j", 252 + 3, 85 + 3, 2, -1},
+    {"blank1", 12 + 27, 138 + 25, -1, -1},  {"blank2", 72 + 27, 138 + 25, -1, -1},
+    {"blank3", 132 + 27, 138 + 25, -1, -1}, {"blank4", 192 + 27, 138 + 25, -1, -1},
+    {"blank5", 252 + 27, 138 + 25, -1, -1},
+};
+
+class ServicePageInformationTiles : public CServicePageInformationTest,
+                                    public ::testing::WithParamInterface<SInfoTile>
+{
+};
+
+// A tile shows its card, whose ESC (or OK on page 24) brings the group menu back; a blank tile
+// does nothing.
+TEST_P(ServicePageInformationTiles, TheTileShowsItsPageAndTheWayBackIsTheGroupMenu)
+{
+    const SInfoTile& tile = GetParam();
+    openMenu();
+    recordRequests();
+    touch(tile.x, tile.y);
+    if (tile.subMode > 0)
+    {
+        EXPECT_EQ(requests(), Lines{"enter 24"});
+        ASSERT_TRUE(waitForSubMode(tile.subMode));
+        EXPECT_EQ(testCard(), tile.subMode);
+        modeMessages().take();
+        touch(Corner.first, Corner.second); // its OK
+        ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+        EXPECT_EQ(modeMessages().take(), (Lines{"confirmed OK", "change Service::Idle"}));
+        EXPECT_EQ(menuCard(), 5);
+        EXPECT_EQ(groupCard(), 0);
+        return;
+    }
+    EXPECT_EQ(groupCard(), tile.card < 0 ? 0 : tile.card);
+    if (tile.card < 0)
+    {
+        EXPECT_EQ(requests(), Lines{});
+        return;
+    }
+    // Page 1g asks for Idle when it shows, as the menu pages do.
+    EXPECT_EQ(requests(), tile.card == 1 ? Lines{"enter 1"} : Lines{});
+    touch(Corner.first, Corner.second);
+    EXPECT_EQ(groupCard(), 0);
+    EXPECT_EQ(menuCard(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(ServicePages, ServicePageInformationTiles, ::testing::ValuesIn(InfoTiles),
+                         [](const ::testing::TestParamInfo<SInfoTile>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class ServicePageInformation : public CServicePageInformationTest
+{
+};
+
+// The group menu's ESC shows the main menu and leaves the group deck where it is.
+TEST_F(ServicePageInformation, TheMenusESCShowsTheMainMenu)
+{
+    openMenu();
+    expectScreen("service_page_info_menu");
+    touch(Corner.first, Corner.second);
+    EXPECT_EQ(menuCard(), 0);
+    EXPECT_EQ(groupCard(), 0);
+}
+
+// Each read-out page at rest, and the language row of 1a, which is no button.
+TEST_F(ServicePageInformation, TheReadOutPages)
+{
+    openMenu();
+    const struct
+    {
+        int x, y;
+        const char* name;
+    } pages[] = {{12, 32, "1a"},  {72, 32, "1b"}, {132, 32, "1c"}, {192, 32, "1d"},
+                 {252, 32, "1e"}, {72, 85, "1g"}, {193, 86, "1i"}, {132, 85, "1h"}};
+    for (const auto& page : pages)
+    {
+        touch(page.x + 27, page.y + 25);
+        expectScreen(std::string("service_page_info_") + page.name);
+        touch(Corner.first, Corner.second);
+        ASSERT_EQ(groupCard(), 0) << page.name;
+    }
+    onWin([&] {
+        EXPECT_EQ(dynamic_cast<UIF::CUIFClickable*>(cardRow(5, 6)), nullptr);
+        EXPECT_NE(dynamic_cast<UIF::CUIFClickable*>(cardRow(5, 5)), nullptr);
+    });
+}
+
+// Page 1b's arrows: disabled at their ends, held they stop there; the page keeps its card.
+TEST_F(ServicePageInformation, TheVersionsDeckKeepsItsCard)
+{
+    openMenu();
+    touch(72 + 27, 32 + 25);
+    UIF::CUIFWidget* back = onWinGet<UIF::CUIFWidget*>([&] { return cardRow(6, 24); });
+    UIF::CUIFWidget* forward = onWinGet<UIF::CUIFWidget*>([&] { return cardRow(6, 25); });
+    auto deck = [&] {
+        return onWinGet<int>(
+            [&] { return shownIndex(static_cast<UIF::CUIFCardDeck*>(cardRow(6, 2))); });
+    };
+    auto isEnabled = [&](UIF::CUIFWidget* key) {
+        return onWinGet<bool>([&] { return key->getModel()->isEnabled(); });
+    };
+    EXPECT_EQ(deck(), 0);
+    EXPECT_FALSE(isEnabled(back));
+    EXPECT_TRUE(isEnabled(forward));
+    hold([&] { return forward; }, 2000);
+    EXPECT_EQ(deck(), 1);
+    EXPECT_TRUE(isEnabled(back));
+    EXPECT_FALSE(isEnabled(forward));
+    touch(Corner.first, Corner.second);
+    touch(72 + 27, 32 + 25);
+    EXPECT_EQ(deck(), 1);
+    hold([&] { return back; }, 2000);
+    EXPECT_EQ(deck(), 0);
+}
+
+// Page 24: both decks on their first card when shown; the lubrication reset asks first, then
+// requests 254 = 0, ESC on the question nothing.
+TEST_F(ServicePageInformation, TheLubricationResetAsksFirst)
+{
+    const Layout::SPageKey page = Layout::testPage(24);
+    ASSERT_TRUE(enterSubMode(SYMI::InfoServiceCheck));
+    EXPECT_EQ(deckCard(page, 3), 0);
+    EXPECT_EQ(deckCard(page, 8), 0);
+    expectScreen("service_page_info_24");
+    recordRequests();
+    pressWidget(onWinGet<UIF::CUIFWidget*>([&] { return pageRow(page, 10); }));
+    EXPECT_EQ(deckCard(page, 8), 1);
+    expectScreen("service_page_info_24_question");
+    touch(4 + 269 + 20, 69 + 2 + 17); // ESC of the question
+    EXPECT_EQ(deckCard(page, 8), 0);
+    EXPECT_EQ(requests(), Lines{});
+    pressWidget(onWinGet<UIF::CUIFWidget*>([&] { return pageRow(page, 10); }));
+    touch(4 + 218 + 20, 69 + 2 + 17); // OK of the question
+    EXPECT_EQ(requests(), Lines{"change 254 0"});
+    EXPECT_EQ(deckCard(page, 8), 0);
+
+    // The second card, and back on the first when the page shows again.
+    touch(168 + 20, 196 + 17);
+    EXPECT_EQ(deckCard(page, 3), 1);
+    expectScreen("service_page_info_24_records");
+    pressWidget(onWinGet<UIF::CUIFWidget*>([&] { return pageRow(page, 10); }));
+    ASSERT_TRUE(enterSubMode(SYMI::Idle));
+    ASSERT_TRUE(enterSubMode(SYMI::InfoServiceCheck));
+    EXPECT_EQ(deckCard(page, 3), 0);
+}
+
+// The settings pages over scripts of the test's archive: "Insert USB Stick" with ESC at first,
+// the large button starts the test and steps it while it runs, then the verdict's card.
+struct SSettingsRun
+{
+    const char* name;
+    int subMode;
+    bool passes;
+};
+
+std::ostream& operator<<(std::ostream& out, const SSettingsRun& row)
+{
+    return out << row.name;
+}
+
+const SSettingsRun SettingsRuns[] = {
+    {"SavePasses", 20, true},
+    {"SaveFails", 20, false},
+    {"LoadPasses", 21, true},
+    {"LoadFails", 21, false},
+};
+
+class ServicePageInformationSettings : public CServicePageInformationTest,
+                                       public ::testing::WithParamInterface<SSettingsRun>
+{
+};
+
+TEST_P(ServicePageInformationSettings, TheStatusFollowsTheTest)
+{
+    const SSettingsRun& row = GetParam();
+    const std::string member =
+        row.subMode == 20 ? "SaveUserSettings.xml" : "RestoreUserSettings.xml";
+    archive("servicescriptsstandard.zip",
+            {{member, row.passes ? passingScript() : failingScript()}});
+    const Layout::SPageKey page = Layout::testPage(row.subMode);
+    const int status = row.subMode == 20 ? 3 : 4;
+    openMenu();
+    touch(72 + 27, 85 + 25);
+    touch(12 + 147, 61 + 20 + (row.subMode == 20 ? 0 : 51));
+    ASSERT_TRUE(waitForSubMode(row.subMode));
+    EXPECT_EQ(deckCard(page, status), 0);
+    srcCommands.take();
+    touch(10 + 150, 97 + 25);
+    EXPECT_EQ(srcCommands.take(), Lines{"eStart"});
+    EXPECT_EQ(deckCard(page, status), 1);
+    for (int ms = 0; ms < 3000 && deckCard(page, status) < 3; ms += 10)
+        stepMs(10);
+    EXPECT_EQ(deckCard(page, status), row.passes ? 3 : 4);
+    modeMessages().take();
+    touch(Corner.first, 194 + 2 + 17);
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    EXPECT_EQ(modeMessages().take(),
+              (Lines{row.passes ? "confirmed OK" : "confirmed Cancelled", "change Service::Idle"}));
+    EXPECT_EQ(groupCard(), 1);
+    // Entered again, the page starts over.
+    ASSERT_TRUE(enterSubMode(row.subMode));
+    EXPECT_EQ(deckCard(page, status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ServicePages, ServicePageInformationSettings,
+                         ::testing::ValuesIn(SettingsRuns),
+                         [](const ::testing::TestParamInfo<SSettingsRun>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A touch of the large button while the test runs steps it instead of starting it again.
+TEST_F(ServicePageInformation, TheLargeButtonStepsARunningTest)
+{
+    archive("servicescriptsstandard.zip", {{"SaveUserSettings.xml", passingScript()}});
+    ASSERT_TRUE(enterSubMode(SYMI::SaveUserSettings));
+    srcCommands.take();
+    touch(10 + 150, 97 + 25);
+    touch(10 + 150, 97 + 25);
+    EXPECT_EQ(srcCommands.take(), (Lines{"eStart", "eStep"}));
+    EXPECT_NE(deckCard(Layout::testPage(20), 3), 0);
+}
+
+// The language button of 1h runs its two scripts through the command layer: the language
+// "Undefined", then the save request.
+TEST_F(ServicePageInformation, TheLanguageButtonResetsTheLanguageAndSaves)
+{
+    openMenu();
+    touch(132 + 27, 85 + 25);
+    m_requests.start({PARI::TAV_CURRENT_LANGUAGE});
+    touch(51 + 93, 196 + 17);
+    stepMs(200);
+    // The user interface may ask for the undefined language again once it is published.
+    Lines sent = requests();
+    sent.resize(std::min<size_t>(sent.size(), 2));
+    EXPECT_EQ(sent, (Lines{"change 138 'Undefined'", "save"}));
+}
+
+// The log page's write button writes the card's log file.
+TEST_F(ServicePageInformation, TheLogIsWrittenToTheCard)
+{
+    openMenu();
+    touch(252 + 3, 85 + 3);
+    ASSERT_EQ(groupCard(), 2);
+    touch(4 + 47, 196 + 17);
+    std::ifstream file(m_machine.data() / "PC_CARD" / "log.txt", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("*** Params Begin ***\r\n", 0), 0u);
+    EXPECT_NE(text.find("*** Params End ***\r\n"), std::string::npos);
+}
+
+} // namespace servicewindowtest
