@@ -18,15 +18,27 @@
 // needle types (two shown, "Universal" highlighted, the arrows beside) and the sizes (ten places,
 // 60 to 110, 80 highlighted), the bar with the needle picture, the inactive previous arrow,
 // next, OK and ESC; setup_machine_languages "English" highlighted; setup_machine_information
-// the seven labelled lines; setup_machine_dealer the four dealer buttons; the trace log card's
-// picture is not compared (its entries are the machine's own).
+// the seven labelled lines; setup_machine_dealer the four dealer buttons. With the files of
+// SetupPageMachineFiles: setup_machine_needles_picture as the needles but the "Jeans" item showing
+// the needle picture (12 x 36) in its middle and no text, setup_machine_languages_two "English"
+// lit (cyan, blue text) over "French" (silver, black text). The trace card is drawn on a fixed
+// log of seven entries (levels 4 1 4 2 3 2 3): setup_machine_trace_last shows the sixth (red) and
+// seventh (orange) entries, then three empty places; setup_machine_trace_first the first five:
+// silver, red, silver, red, orange. The machine's own log is not compared (it varies).
 #include "SetupWindowFixture.h"
 
+#include "serialisation/TCS/CLogEntry.h"
+#include "serialisation/TCSI/ITraceController.h"
+#include "ui_app/UICKR7/CUIWinMsgBox.h"
 #include "ui_framework/UIF/CUIFList.h"
+#include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
+#include "ui_utilities/UICUtil/CUIBitmapStreamFactory.h"
 #include "ui_utilities/UICUtil/CUITraceLog.h"
+#include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace setupwindowtest::machinepage
 {
@@ -41,8 +53,14 @@ constexpr int FirstType = 13;
 constexpr int TypeUp = 15;
 constexpr int TypeDown = 16;
 constexpr int SizeList = 18;
+constexpr int FirstSize = 19;
+constexpr int FirstLanguage = 31;
 constexpr int InformationLine = 53;
+constexpr int StitchesLine = 58;
+constexpr int FirstDealer = 68;
 constexpr int TraceList = 73;
+constexpr int FirstTrace = 74;
+constexpr int TraceUp = 83;
 constexpr int WriteLog = 85;
 
 using Requests = std::vector<std::string>;
@@ -60,9 +78,76 @@ constexpr SKeys Keys[] = {
 
 } // namespace
 
+// The boxes the dealer buttons open: each one recorded as "<type> '<value shown>'", then answered
+// with the result, a confirmed edit box taking the entered text first.
+class CAnsweringBoxes : public UICUtil::IUIWinMsgBox::IFactory
+{
+public:
+    CAnsweringBoxes(Requests& shown, std::string entered, int result)
+        : m_shown(shown), m_entered(std::move(entered)), m_result(result)
+    {
+    }
+    int create(int boxType, const char*, const PARI::CParameterHandle& parameter,
+               UICUtil::IUIWinMsgBox**) override
+    {
+        const PARI::CVariant* value =
+            parameter.isNull() ? nullptr : parameter->getValue(PARI::TEMP, true);
+        m_shown.push_back(std::to_string(boxType) + " '" +
+                          (value != nullptr && value->isString() ? value->getString() : "?") + "'");
+        if (boxType == UICUtil::IUIWinMsgBox::kEditParameter && !parameter.isNull() &&
+            m_result == UICUtil::IUIWinMsgBox::kConfirmed)
+            parameter->setTempValue(new PARI::CVariant(m_entered));
+        return m_result;
+    }
+
+private:
+    Requests& m_shown;
+    std::string m_entered;
+    int m_result;
+};
+
+// The machine's trace controller with its log replaced by a fixed one while it is installed:
+// every other call goes on to the machine's own controller.
+class CFixedLogController : public TCSI::ITraceController
+{
+public:
+    explicit CFixedLogController(TCSI::ITraceController* machine) : m_machine(machine) {}
+    void drain() override { m_machine->drain(); }
+    void logSnapshot(std::vector<TCS::CLogEntry*>& entries) override
+    {
+        for (const TCS::CLogEntry& entry : log)
+            entries.push_back(new TCS::CLogEntry(entry));
+    }
+    void getLogToFileWriter(RcPtr<BTI::ITypedWriter>& out, const char* fileName) override
+    {
+        m_machine->getLogToFileWriter(out, fileName);
+    }
+    void getLogWriter(RcPtr<BTI::ITypedWriter>& out) override { m_machine->getLogWriter(out); }
+    void getTraceWriter(RcPtr<BTI::ITypedWriter>& out) override { m_machine->getTraceWriter(out); }
+    bool isLogToFileEnabled() override { return m_machine->isLogToFileEnabled(); }
+    bool isTraceActive() override { return m_machine->isTraceActive(); }
+    void assertionFailed(uint32_t threadId, const char* file, int line) override
+    {
+        m_machine->assertionFailed(threadId, file, line);
+    }
+    void waitForDisconnect() override { m_machine->waitForDisconnect(); }
+
+    std::vector<TCS::CLogEntry> log;
+
+private:
+    TCSI::ITraceController* m_machine;
+};
+
 class SetupPageMachine : public CSetupWindowTest
 {
 protected:
+    void TearDown() override
+    {
+        if (m_fixedLog)
+            TCSI::ITraceController::setInstance(m_machineLog);
+        CSetupWindowTest::TearDown();
+    }
+
     UIF::CUIFWidget* at(int number) { return pageRow(Card, number); }
     void pressRow(int number)
     {
@@ -79,6 +164,103 @@ protected:
             auto* l = dynamic_cast<UIF::CUIFList*>(at(list));
             return l != nullptr ? l->getFirstValue() : -2;
         });
+    }
+    // The visual states of a run of rows (0 normal, 2 highlighted, 3 selected).
+    std::vector<int> states(int first, int count)
+    {
+        std::vector<int> out;
+        onWin([&] {
+            for (int number = first; number < first + count; ++number)
+                out.push_back(at(number)->getVisualState());
+        });
+        return out;
+    }
+    // The text a widget's model gives ("(none)" without one); window thread.
+    static std::string modelText(UIF::CUIFWidget* widget)
+    {
+        UIF::CUIFPresentationModel* model = widget->getModel();
+        UIF::IUIFTextProvider* text = model != nullptr ? model->getTextProvider() : nullptr;
+        return text != nullptr && text->getText() != nullptr ? text->getText() : "(none)";
+    }
+    std::string textOf(int number)
+    {
+        return onWinGet<std::string>([&] { return modelText(at(number)); });
+    }
+    // Whether a list's scroll key is shown (its model visible) and enabled.
+    std::pair<bool, bool> keyShown(int number)
+    {
+        return onWinGet<std::pair<bool, bool>>([&] {
+            UIF::CUIFPresentationModel* model = at(number)->getModel();
+            return std::make_pair(model != nullptr && model->isVisible(),
+                                  model != nullptr && model->isEnabled());
+        });
+    }
+    // A change request of a list parameter, as a settings editor sends it; its owner answers.
+    template <class Element> void requestList(int id, const std::vector<Element>& elements)
+    {
+        onPeer([&] {
+            PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender sender;
+            PARI::CParameterPtr parameter(new PARI::CParameter(id, new PARI::CVariant(elements)));
+            parameter->setTempValue(new PARI::CVariant(elements));
+            sender.send(parameter);
+        });
+        stepMs(50);
+    }
+    // The trace log's snapshots read these entries (level, text) from now on.
+    void traceLog(const std::vector<std::pair<int, std::string>>& entries)
+    {
+        if (!m_fixedLog)
+        {
+            m_machineLog = TCSI::ITraceController::getInstance();
+            ASSERT_NE(m_machineLog, nullptr);
+            m_fixedLog = std::make_unique<CFixedLogController>(m_machineLog);
+            TCSI::ITraceController::setInstance(m_fixedLog.get());
+        }
+        std::vector<TCS::CLogEntry> log;
+        for (const auto& [level, text] : entries)
+            log.emplace_back("UI", level, text, "WinThread", 0);
+        onWin([&] { m_fixedLog->log = log; });
+    }
+    void showMachineCard(int card)
+    {
+        selectCard([&] { return dynamic_cast<UIF::CUIFCardDeck*>(at(MachineDeck)); }, card);
+    }
+
+private:
+    TCSI::ITraceController* m_machineLog = nullptr;
+    std::unique_ptr<CFixedLogController> m_fixedLog;
+};
+
+// The machine's data folder with a second language archive, "ui_language_french.zip" packed by
+// zip, holding a French help page of the language list and a picture of the needle type
+// "Stretch"; and a picture of the type "Jeans" on the memory card. Both pictures are copies of
+// the graphics archive's NEEDLE (12 x 36).
+class SetupPageMachineFiles : public SetupPageMachine
+{
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path data = m_machine.data();
+        const std::filesystem::path french = data / "french";
+        std::filesystem::create_directories(french);
+        std::filesystem::create_directories(data / "PC_CARD" / "AppData");
+        std::ofstream(french / "w4704.htm") << "<p>Choisissez la langue.</p>";
+        const std::string needle =
+            "unzip -p '" + (data / "ui_graphics.zip").string() + "' NEEDLE.png > ";
+        ASSERT_EQ(std::system(
+                      (needle + "'" + (french / "needle_type_Stretch.png").string() + "'").c_str()),
+                  0);
+        ASSERT_EQ(
+            std::system((needle + "'" +
+                         (data / "PC_CARD" / "AppData" / "needle_type_Jeans.png").string() + "'")
+                            .c_str()),
+            0);
+        const std::string pack = "cd '" + french.string() +
+                                 "' && zip -q -X ../ui_language_french.zip w4704.htm "
+                                 "needle_type_Stretch.png";
+        ASSERT_EQ(std::system(pack.c_str()), 0) << pack;
+        std::filesystem::remove_all(french);
+        SetupPageMachine::SetUp();
     }
 };
 
@@ -225,6 +407,181 @@ TEST_F(SetupPageMachine, TheCardsDrawAsTheirGoldenPictures)
     expectScreen("setup_machine_dealer");
     pressRow(Keys[3].next);
     expectScreen("setup_machine_information");
+}
+
+// The lists follow their parameters: with one type the type list cannot scroll and both arrows
+// are hidden; with three the down arrow moves two types on once (then it is disabled) and the up
+// arrow back. A current size twelfth in its list brings the size list on by five, so that the
+// two columns show the sixth to the fifteenth place with the current size lit.
+TEST_F(SetupPageMachine, TheNeedleListsFollowTheirParameters)
+{
+    openPage(Card);
+    requestList<std::string>(PARI::TAV_NEEDLE_TYPES, {"Universal"});
+    EXPECT_EQ(textOf(FirstType), "Universal");
+    EXPECT_FALSE(keyShown(TypeUp).first);
+    EXPECT_FALSE(keyShown(TypeDown).first);
+
+    requestList<std::string>(PARI::TAV_NEEDLE_TYPES, {"Universal", "Jeans", "Stretch"});
+    EXPECT_EQ(keyShown(TypeUp), std::make_pair(true, false));
+    EXPECT_EQ(keyShown(TypeDown), std::make_pair(true, true));
+    pressRow(TypeDown);
+    EXPECT_EQ(firstShown(TypeList), 2);
+    EXPECT_EQ(textOf(FirstType), "Stretch");
+    EXPECT_EQ(keyShown(TypeDown), std::make_pair(true, false));
+    pressRow(TypeDown);
+    EXPECT_EQ(firstShown(TypeList), 2);
+    pressRow(TypeUp);
+    EXPECT_EQ(firstShown(TypeList), 0);
+    EXPECT_EQ(textOf(FirstType + 1), "Jeans");
+
+    EXPECT_EQ(firstShown(SizeList), 0);
+    requestList<int32_t>(PARI::TAV_NEEDLE_TYPE_SIZES,
+                         {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 80});
+    EXPECT_EQ(firstShown(SizeList), 5);
+    EXPECT_EQ(textOf(FirstSize + 6), "80");
+    EXPECT_EQ(states(FirstSize, 10), (std::vector<int>{0, 0, 0, 0, 0, 0, 2, 0, 0, 0}));
+}
+
+// A type whose picture "needle_type_<type>" the pictures have shows the picture and no text; the
+// others their text.
+TEST_F(SetupPageMachineFiles, ANeedleTypeWithAPictureShowsItInsteadOfItsText)
+{
+    openPage(Card);
+    EXPECT_EQ(textOf(FirstType), "Universal");
+    EXPECT_EQ(textOf(FirstType + 1), "(none)");
+    onWin([&] {
+        EXPECT_EQ(at(FirstType)->getModel()->getBitmapProvider(), nullptr);
+        UIF::IUIFBitmapProvider* picture = at(FirstType + 1)->getModel()->getBitmapProvider();
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture->getBitmap(), nullptr);
+        EXPECT_EQ(picture->getBitmap()->width, 12);
+    });
+    expectScreen("setup_machine_needles_picture");
+}
+
+// Two archives give two languages, English lit. Choosing French asks once for the language and
+// drops what the factory holds: a picture only the French archive has is decoded at its next
+// use, and help pages come from the French archive. Choosing the current language asks nothing.
+TEST_F(SetupPageMachineFiles, ChoosingALanguageAsksOnceAndLoadsItsPictures)
+{
+    openPage(Card);
+    pressRow(Keys[0].next);
+    EXPECT_EQ(textOf(FirstLanguage), "English");
+    EXPECT_EQ(textOf(FirstLanguage + 1), "French");
+    EXPECT_EQ(states(FirstLanguage, 2), (std::vector<int>{2, 0}));
+    expectScreen("setup_machine_languages_two");
+
+    UIF::TUIFRef<UIF::CUIFLoadableBitmapProvider> stretch;
+    onWin([&] {
+        stretch = new UIF::CUIFLoadableBitmapProvider("needle_type_Stretch", nullptr);
+        ASSERT_NE(stretch->getBitmap(), nullptr);
+        EXPECT_EQ(stretch->getBitmap()->width, UICUtil::CUIBitmapStreamFactory::MISSING_WIDTH);
+    });
+    recordRequests();
+    pressRow(FirstLanguage);
+    EXPECT_EQ(requests(), Requests{});
+    pressRow(FirstLanguage + 1);
+    EXPECT_EQ(requests(), Requests{"change 138 'French'"});
+    EXPECT_EQ(states(FirstLanguage, 2), (std::vector<int>{0, 2}));
+    onWin([&] {
+        ASSERT_NE(stretch->getBitmap(), nullptr);
+        EXPECT_EQ(stretch->getBitmap()->width, 12);
+        UIF::TUIFRef<UIF::IUIFTextProvider> page(
+            UIF::getBitmapStreamFactory()->getPageText("w4704.htm"));
+        ASSERT_NE(page.get(), nullptr);
+        EXPECT_NE(std::string(page->getText()).find("Choisissez"), std::string::npos);
+        stretch = nullptr;
+    });
+    pressRow(FirstLanguage + 1);
+    EXPECT_EQ(requests(), Requests{});
+}
+
+// The information lines follow their parameters: a new stitch count shows and is drawn.
+TEST_F(SetupPageMachine, TheInformationLinesFollowTheirParameters)
+{
+    onPeer([&] {
+        owner->own({PARI::TAV_STITCHES_TOTAL, SParameterRow::eInt, 1234.0F, 0.0F, 1.0e9F}, true);
+    });
+    openPage(Card);
+    showMachineCard(2);
+    EXPECT_EQ(textOf(StitchesLine), "1234");
+    stepMs(100);
+    const std::vector<uint16_t> before = screenPixels();
+    publish(PARI::TAV_STITCHES_TOTAL, 98765.0F);
+    EXPECT_EQ(textOf(StitchesLine), "98765");
+    stepMs(100);
+    EXPECT_FALSE(screenPixels() == before);
+}
+
+// A dealer button opens the edit box (type 5) on its parameter's value; a confirmed entry asks
+// the owner for it and the button shows it; a cancelled box asks nothing.
+TEST_F(SetupPageMachine, ADealerButtonEditsItsTextInTheBox)
+{
+    openPage(Card);
+    showMachineCard(3);
+    Requests shown;
+    onWin([&] {
+        UICUtil::IUIWinMsgBox::setFactory(
+            new CAnsweringBoxes(shown, "Anna Muster", UICUtil::IUIWinMsgBox::kConfirmed));
+    });
+    recordRequests();
+    pressRow(FirstDealer);
+    EXPECT_EQ(requests(), Requests{"change 284 'Anna Muster'"});
+    EXPECT_TRUE(settle([&] { return modelText(at(FirstDealer)) == "Anna Muster"; }));
+
+    onWin([&] {
+        UICUtil::IUIWinMsgBox::setFactory(
+            new CAnsweringBoxes(shown, "Bruno", UICUtil::IUIWinMsgBox::kCancelled));
+    });
+    pressRow(FirstDealer + 3);
+    EXPECT_EQ(requests(), Requests{});
+    EXPECT_EQ(shown, (Requests{"5 ''", "5 ''"}));
+    onWin([&] { UICUtil::IUIWinMsgBox::setFactory(new UICKR7::CUIWinMsgBox::CFactory()); });
+}
+
+// Seven entries: the list shows the last page (the sixth and seventh), errors red and warnings
+// orange; up shows the first five. Writing with an emptied list takes a snapshot first and
+// writes every entry with its level's prefix.
+TEST_F(SetupPageMachine, TheTraceEntriesDrawByLevelAndAnEmptyListIsTakenBeforeWriting)
+{
+    const std::vector<std::pair<int, std::string>> seven = {
+        {4, "boot done"},  {1, "fatal stop"},   {4, "pattern loaded"}, {2, "drive error"},
+        {3, "bobbin low"}, {2, "sensor error"}, {3, "thread low"}};
+    traceLog(seven);
+    openPage(Card);
+    showMachineCard(4);
+    EXPECT_EQ(firstShown(TraceList), 5);
+    EXPECT_EQ(textOf(FirstTrace), "UI/WinThread>sensor error");
+    EXPECT_EQ(states(FirstTrace, 2), (std::vector<int>{3, 2}));
+    expectScreen("setup_machine_trace_last");
+    pressRow(TraceUp);
+    EXPECT_EQ(firstShown(TraceList), 0);
+    EXPECT_EQ(states(FirstTrace, 5), (std::vector<int>{0, 3, 0, 3, 2}));
+    expectScreen("setup_machine_trace_first");
+
+    // The card shown again with no entries, then the write button with seven to be had.
+    traceLog({});
+    showMachineCard(2);
+    showMachineCard(4);
+    EXPECT_EQ(
+        onWinGet<int>([&] { return static_cast<int>(window->getTraceLog()->getEntryCount()); }), 0);
+    traceLog(seven);
+    const std::filesystem::path log = m_machine.data() / "PC_CARD" / "log.txt";
+    std::filesystem::remove(log);
+    pressRow(WriteLog);
+    OXF::waitAllIdle();
+    ASSERT_TRUE(std::filesystem::exists(log)) << log;
+    const std::string check =
+        "python3 -c \"import sys; d = open(sys.argv[1], 'rb').read(); "
+        "lines = d.split(b'\\r\\n')[:-1]; "
+        "tail = lines[lines.index(b'*** Params End ***') + 1:]; "
+        "want = [b'Info:     UI/WinThread>boot done', b'!!Fatal:  UI/WinThread>fatal stop', "
+        "b'Info:     UI/WinThread>pattern loaded', b'!!Error:  UI/WinThread>drive error', "
+        "b'!Warning: UI/WinThread>bobbin low', b'!!Error:  UI/WinThread>sensor error', "
+        "b'!Warning: UI/WinThread>thread low']; "
+        "sys.exit(0 if tail == want else print(tail) or 1)\" '" +
+        log.string() + "'";
+    EXPECT_EQ(std::system(check.c_str()), 0) << check;
 }
 
 } // namespace setupwindowtest::machinepage
