@@ -427,7 +427,7 @@ TEST(CUIClockDeathTest, ASecondClockIsABrokenInvariant)
                 CUIClock second;
             });
         },
-        "");
+        "a second user-interface clock");
 }
 
 // The popup.
