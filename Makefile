@@ -14,7 +14,7 @@ export CCACHE_NOHASHDIR := true
 export CCACHE_COMPILERCHECK := content
 export CCACHE_SLOPPINESS := pch_defines,time_macros
 
-.PHONY: all deps build run test test-whole check asan tsan bench fuzz-smoke format format-check clean
+.PHONY: all deps build run test test-whole check asan tsan bench bench-run fuzz-smoke format format-check clean
 
 all: build
 
@@ -58,7 +58,18 @@ tsan: deps
 bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS) --target bench_all
-	@for b in build-bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || exit 1; done
+	@$(MAKE) --no-print-directory bench-run BENCH_DIR=build-bench
+
+# Every benchmark of BENCH_DIR run to its end, each after the other whatever the one before did;
+# the target fails when one of them failed. CI runs them built in its own build folder, with
+# T52_BENCH_SHORT=1: each loop once, so a benchmark that no longer runs fails CI.
+BENCH_DIR ?= build-bench
+bench-run:
+	@failed=""; for b in $(BENCH_DIR)/bench_*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; \
+	  "$$b" || { echo "$$b failed (exit $$?)"; failed="$$failed $${b##*/}"; }; \
+	done; \
+	if [ -n "$$failed" ]; then echo "benchmarks that failed:$$failed"; exit 1; fi
 
 # Each fuzz target for a bounded run from the seeds of fuzz/seeds.py; a crash fails the target,
 # and so does a target that executed fewer than FUZZ_MIN_RUNS inputs (one that dies or stops
