@@ -94,17 +94,23 @@ fuzz-smoke: deps
 	done
 
 # The one format of every C++ source (.clang-format): `make format` applies it, `make
-# format-check` (run by CI) fails on any file that differs, and on an unlocated assertion.
+# format-check` (run by CI) fails on any file that differs, on an unlocated assertion, and on a
+# death test that expects any message at all (one that dies for another reason passes it).
 FORMAT_FILES = git ls-files '*.cpp' '*.h' '*.c'
 format: deps
 	$(FORMAT_FILES) | xargs clang-format -i
 
 format-check: deps
 	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
-	@if $(FORMAT_FILES) | grep -v '^serialisation/tests/AssertionFailedTest.cpp$$' | \
-	    xargs grep -n 'assertionFailed("?"'; then \
+	@found=$$($(FORMAT_FILES) | grep -v '^serialisation/tests/AssertionFailedTest.cpp$$' | \
+	    xargs grep -n 'assertionFailed("?"' || true); \
+	if [ -n "$$found" ]; then echo "$$found"; \
 	  echo 'format-check: a broken invariant of our own code names its file and line:' \
 	       'TCSI_ASSERT or TCSI_FAIL, not assertionFailed("?", 0)'; exit 1; fi
+	@found=$$($(FORMAT_FILES) | xargs grep -lPz \
+	    '(?s)DEATH[A-Z_]*\((?:[^()]|\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\))*?,\s*""\s*\)' || true); \
+	if [ -n "$$found" ]; then echo "$$found"; \
+	  echo 'format-check: a death test names the message it expects, not DEATH(..., "")'; exit 1; fi
 
 clean:
 	rm -rf build build-asan build-tsan build-bench build-fuzz
