@@ -14,7 +14,7 @@ export CCACHE_NOHASHDIR := true
 export CCACHE_COMPILERCHECK := content
 export CCACHE_SLOPPINESS := pch_defines,time_macros
 
-.PHONY: all deps build run test test-whole check asan tsan bench fuzz-smoke format format-check clean
+.PHONY: all deps build run test test-whole check asan tsan bench bench-run fuzz-smoke format format-check clean
 
 all: build
 
@@ -58,7 +58,18 @@ tsan: deps
 bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS) --target bench_all
-	@for b in build-bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || exit 1; done
+	@$(MAKE) --no-print-directory bench-run BENCH_DIR=build-bench
+
+# Every benchmark of BENCH_DIR run to its end, each after the other whatever the one before did;
+# the target fails when one of them failed. CI runs them built in its own build folder, with
+# T52_BENCH_SHORT=1: each loop once, so a benchmark that no longer runs fails CI.
+BENCH_DIR ?= build-bench
+bench-run:
+	@failed=""; for b in $(BENCH_DIR)/bench_*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; \
+	  "$$b" || { echo "$$b failed (exit $$?)"; failed="$$failed $${b##*/}"; }; \
+	done; \
+	if [ -n "$$failed" ]; then echo "benchmarks that failed:$$failed"; exit 1; fi
 
 # Each fuzz target for a bounded run from the seeds of fuzz/seeds.py; a crash fails the target,
 # and so does a target that executed fewer than FUZZ_MIN_RUNS inputs (one that dies or stops
@@ -83,17 +94,23 @@ fuzz-smoke: deps
 	done
 
 # The one format of every C++ source (.clang-format): `make format` applies it, `make
-# format-check` (run by CI) fails on any file that differs, and on an unlocated assertion.
+# format-check` (run by CI) fails on any file that differs, on an unlocated assertion, and on a
+# death test that expects any message at all (one that dies for another reason passes it).
 FORMAT_FILES = git ls-files '*.cpp' '*.h' '*.c'
 format: deps
 	$(FORMAT_FILES) | xargs clang-format -i
 
 format-check: deps
 	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
-	@if $(FORMAT_FILES) | grep -v '^serialisation/tests/AssertionFailedTest.cpp$$' | \
-	    xargs grep -n 'assertionFailed("?"'; then \
+	@found=$$($(FORMAT_FILES) | grep -v '^serialisation/tests/AssertionFailedTest.cpp$$' | \
+	    xargs grep -n 'assertionFailed("?"' || true); \
+	if [ -n "$$found" ]; then echo "$$found"; \
 	  echo 'format-check: a broken invariant of our own code names its file and line:' \
 	       'TCSI_ASSERT or TCSI_FAIL, not assertionFailed("?", 0)'; exit 1; fi
+	@found=$$($(FORMAT_FILES) | xargs grep -lPz \
+	    '(?s)DEATH[A-Z_]*\((?:[^()]|\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\))*?,\s*""\s*\)' || true); \
+	if [ -n "$$found" ]; then echo "$$found"; \
+	  echo 'format-check: a death test names the message it expects, not DEATH(..., "")'; exit 1; fi
 
 clean:
 	rm -rf build build-asan build-tsan build-bench build-fuzz

@@ -10,6 +10,7 @@
 // folder). Goal: build and first draw within 100 repaints.
 #pragma once
 
+#include "bench/BenchMode.h"
 #include "platform/oxf/OMThread.h"
 #include "platform/oxf/OXF.h"
 #include "platform/peg/PegMessageQueue.h"
@@ -36,9 +37,9 @@ namespace windowbuildbench
 inline int run(const char* window, UICKR7::CWindowLayout layout)
 {
     using Clock = std::chrono::steady_clock;
-    constexpr int Repaints = 500;
-    constexpr int Windows = 20;
-    constexpr int Rounds = 9;
+    const int Repaints = benchmode::count(500, 5);
+    const int Windows = benchmode::count(20, 2);
+    const int Rounds = benchmode::count(9);
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];

@@ -5,6 +5,7 @@
 // temporary directory, boot log on) is sent SIGTERM as soon as it reports "started"; the
 // baseline is this program itself, started with --baseline-threads N. The t52sim times include
 // the system manager's closing pause of 500 ms and the 5 ms per manager of termination.
+#include "bench/BenchMode.h"
 #include "runtime/SYM/CManagerTable.h"
 
 #include <benchmark/benchmark.h>
@@ -165,7 +166,10 @@ void BM_T52simStartBootExit(benchmark::State& state)
     state.counters["booted_to_exit_ms"] =
         benchmark::Counter(exitSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_T52simStartBootExit)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_T52simStartBootExit)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchmode::count(5))
+    ->UseRealTime();
 
 // SIGTERM as the thread tension's calibration starts, its script made 63 MiB large
 // (tests/large_startup_script.py): the load stops at its next command, so the machine ends about
@@ -206,7 +210,7 @@ void BM_T52simSigtermDuringLargeScriptLoad(benchmark::State& state)
 }
 BENCHMARK(BM_T52simSigtermDuringLargeScriptLoad)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
+    ->Iterations(benchmode::count(5))
     ->UseRealTime();
 
 void BM_BaselineStartJoinThreads(benchmark::State& state)
@@ -223,7 +227,10 @@ void BM_BaselineStartJoinThreads(benchmark::State& state)
         ::waitpid(pid, &status, 0);
     }
 }
-BENCHMARK(BM_BaselineStartJoinThreads)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_BaselineStartJoinThreads)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchmode::count(5))
+    ->UseRealTime();
 
 } // namespace
 
@@ -238,7 +245,9 @@ int main(int argc, char** argv)
             thread.join();
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments = benchmode::benchmarkArguments(argc, argv);
+    int count = static_cast<int>(arguments.size()) - 1;
+    benchmark::Initialize(&count, arguments.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -5,6 +5,7 @@
 // each per command (per action for the snapshot; medians of several rounds after a warm-up round)
 // and the ratios. Goals, for both: within 100 times the copy loop per command, and per command at
 // 100,000 actions within 1.5 times the cost at 1,000.
+#include "bench/BenchMode.h"
 #include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CCombination.h"
 #include "pattern_model/USP/CMachineDefaultFactory.h"
@@ -48,7 +49,7 @@ USP::AElementPtr makeTree(int actions)
 // yields in a handle, as the copy loop keeps its copies. Handles are released between rounds,
 // outside the timed part. Freed memory stays in the heap, as in the other benchmarks, so the
 // walk is measured at its own work rather than at the heap growing again each round.
-constexpr int kRuns = 7;
+const int kRuns = benchmode::count(7);
 
 double median(std::vector<double> times)
 {

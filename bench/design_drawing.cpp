@@ -4,6 +4,7 @@
 // the same view drawn again from the kept drawing, beside a full repaint of the machine's screen
 // (bench/screen_repaint.cpp) in one run. Rounds alternate between the three and each reports its
 // median. Goal: the kept redraw within 2 repaints, the first draw within 60.
+#include "bench/BenchMode.h"
 #include "embroidery/UEPExp/CCombinedDesign.h"
 #include "embroidery/UEPI/CSimpleStitchIterator.h"
 #include "embroidery/UEPI/IUepMGR.h"
@@ -23,10 +24,10 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
-constexpr int Repaints = 500;
+const int Repaints = benchmode::count(500, 5);
 constexpr int FirstDraws = 5;
-constexpr int KeptDraws = 500;
-constexpr int Rounds = 7;
+const int KeptDraws = benchmode::count(500, 5);
+const int Rounds = benchmode::count(7);
 constexpr int Blocks = 5;
 constexpr int StitchesPerBlock = 10000;
 

@@ -9,6 +9,7 @@
 // configuration benchmark, so both sides are measured at their own work.
 // Goals: reading within 4 times pugixml's parse, writing within 3 times its print, building
 // through the factory within 1.5 times plain new and delete.
+#include "bench/BenchMode.h"
 #include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CElementFactory.h"
 #include "pattern_model/USP/COperandFactory.h"
@@ -40,7 +41,7 @@ constexpr int kPatterns = 10;
 constexpr int kSegments = 10;
 constexpr int kActions = 1000;
 constexpr int kBuilt = kPatterns * kSegments * kActions;
-constexpr int kRuns = 7;
+const int kRuns = benchmode::count(7);
 
 double elapsedMs(const std::function<void()>& run)
 {

@@ -4,6 +4,7 @@
 // along several paths). Prints the time of each, their ratio, and the heap allocations counted
 // per propagation. The goal is a ratio within 20 and no allocation. Single thread; the
 // expression file lives in a temporary folder.
+#include "bench/BenchMode.h"
 #include "emulator/PFE/CExpressionFactory.h"
 #include "emulator/PFE/CExpressionNamespace.h"
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -190,7 +191,7 @@ int main()
         auto& source = dynamic_cast<CBenchSource&>(*graph.findNode("Source"));
         PFE::CExpression& sink = *graph.findNode(nodeName(kNodes - 1));
 
-        const int rounds = 200000;
+        const int rounds = benchmode::count(200000, 2000);
         std::vector<double> values(kNodes);
         double plainSum = 0.0;
         auto start = Clock::now();

@@ -3,6 +3,7 @@
 // step), beside a plain loop that computes the same steps (displacement, function) from an
 // array of decoded positions, in the same run. Prints both and their ratio; the goal is to
 // stay within 3 times the plain loop.
+#include "bench/BenchMode.h"
 #include "embroidery/UEPExp/CDesign.h"
 #include "embroidery/UEPExp/CStitchIterator.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
@@ -20,7 +21,7 @@ namespace
 {
 
 constexpr int kStitches = 1000000;
-constexpr int kRounds = 7;
+const int kRounds = benchmode::count(7);
 
 struct Position
 {

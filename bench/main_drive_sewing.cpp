@@ -13,6 +13,7 @@
 // The main thread of this program moves the virtual time; a probe thread of the framework holds
 // the senders (pedal, parameters, load request) and counts the work feeds, one per stitch.
 #include "actuators/FFYI/CMsgFFYSetWorkFeedMm.h"
+#include "bench/BenchMode.h"
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
@@ -72,13 +73,13 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kSewingSeconds = 60;
-constexpr uint32_t kStandingSeconds = 60;
+const uint32_t kSewingSeconds = static_cast<uint32_t>(benchmode::count(60, 2));
+const uint32_t kStandingSeconds = static_cast<uint32_t>(benchmode::count(60, 2));
 constexpr int32_t kSpeedLimit = 1000;
 // The shaft's stop after the release is neither sewing nor standing.
 constexpr uint32_t kStopMs = 3000;
-constexpr int kBaselineStitches = 50000;
-constexpr int kBaselineRounds = 7;
+const int kBaselineStitches = benchmode::count(50000, 1000);
+const int kBaselineRounds = benchmode::count(7);
 constexpr double kGoalRatio = 1000.0;
 
 // The needle's travel as the emulated stepper gives it to the needle state, and the set "SWC"'s

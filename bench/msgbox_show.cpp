@@ -6,6 +6,7 @@
 // Rounds alternate between the two and each side reports its median. The fonts are the GUI kit's
 // built-in ones and the pictures are not loaded (no data folder), so the box's figure is its
 // widgets and their drawing. Goal: a box within 10 repaints.
+#include "bench/BenchMode.h"
 #include "platform/oxf/OMThread.h"
 #include "platform/oxf/OXF.h"
 #include "platform/peg/PegMessageQueue.h"
@@ -29,9 +30,9 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
-constexpr int Repaints = 500;
-constexpr int Boxes = 50;
-constexpr int Rounds = 9;
+const int Repaints = benchmode::count(500, 5);
+const int Boxes = benchmode::count(50, 2);
+const int Rounds = benchmode::count(9);
 
 double median(std::vector<double> v)
 {

@@ -3,6 +3,7 @@
 //   call that allocates and frees an object of the same size on the heap;
 // - an asynchronous send to a receiver on another framework thread, a batch at a time until
 //   handled, beside posting plain framework events to a reactive on such a thread.
+#include "bench/BenchMode.h"
 #include "platform/oxf/OMEvent.h"
 #include "platform/oxf/OMReactive.h"
 #include "platform/oxf/OMThread.h"
@@ -187,7 +188,9 @@ BENCHMARK(BM_BaselineRawEventBatch);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments = benchmode::benchmarkArguments(argc, argv);
+    int count = static_cast<int>(arguments.size()) - 1;
+    benchmark::Initialize(&count, arguments.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // The real clock's tick thread must be gone before the program's static objects.

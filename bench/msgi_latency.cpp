@@ -16,6 +16,7 @@
 // A third row shows the framework's own event between the same threads (no message layer), for
 // telling the two layers' shares apart; its stream stays within half the receiver's queue.
 // Goals: latency within 1.5 times the raw queue, throughput at least half of it.
+#include "bench/BenchMode.h"
 #include "platform/oxf/OMEvent.h"
 #include "platform/oxf/OMReactive.h"
 #include "platform/oxf/OMThread.h"
@@ -42,9 +43,9 @@
 namespace
 {
 
-constexpr int ROUNDS = 7;
-constexpr int LATENCY_SAMPLES = 20000;
-constexpr long STREAM = 200000;
+const int ROUNDS = benchmode::count(7);
+const int LATENCY_SAMPLES = benchmode::count(20000, 200);
+const long STREAM = benchmode::count(200000, 2000);
 constexpr long WINDOW = 1000;
 constexpr uint32_t RECEIVER_QUEUE_SIZE = 100;
 

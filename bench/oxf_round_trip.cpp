@@ -3,6 +3,7 @@
 // the first thread to the second and one back; the framework's side allocates each event, queues
 // it, wakes the receiving thread, offers it to a statechart and deletes it. Rounds alternate
 // between the two sides and each side reports its median, so load from other processes hits both.
+#include "bench/BenchMode.h"
 #include "platform/oxf/OMOSEventFlag.h"
 #include "platform/oxf/OMReactive.h"
 #include "platform/oxf/OMThread.h"
@@ -22,8 +23,8 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int RoundTrips = 20000;
-constexpr int Rounds = 9;
+const int RoundTrips = benchmode::count(20000, 200);
+const int Rounds = benchmode::count(9);
 
 // --- bare condition-variable ping-pong -------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // its copy into the display frame and into the headless host window) beside a memcpy of the
 // same frame, in one run. Rounds alternate between the two and each side reports its median.
 // Goal: the repaint within 4 times the memcpy.
+#include "bench/BenchMode.h"
 #include "ui_framework/UUIWin32/CPegWinScreen16Bit.h"
 
 #include "platform/peg/PegThing.h"
@@ -17,8 +18,8 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
-constexpr int Repaints = 2000;
-constexpr int Rounds = 9;
+const int Repaints = benchmode::count(2000, 20);
+const int Rounds = benchmode::count(9);
 
 double median(std::vector<double> v)
 {

@@ -2,6 +2,7 @@
 // spots, LEDs, buttons, fabric and help windows, into the 930 x 576 drawing frame and the
 // headless host window) beside a memcpy of that frame, in one run. Rounds alternate between the
 // two and each side reports its median. Goal: the repaint under 16 ms in the release build.
+#include "bench/BenchMode.h"
 #include "platform/oxf/OMThread.h"
 #include "platform/oxf/OXF.h"
 #include "platform/peg/PegPresentationManager.h"
@@ -26,8 +27,8 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
-constexpr int Repaints = 100;
-constexpr int Rounds = 9;
+const int Repaints = benchmode::count(100, 2);
+const int Rounds = benchmode::count(9);
 constexpr int Width = UICSimKR7::CUIWinSimulation::kWidth;
 constexpr int Height = UICSimKR7::CUIWinSimulation::kHeight;
 

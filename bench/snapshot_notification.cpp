@@ -3,6 +3,7 @@
 // snapshot of the same combination alone, in the same run. The bus here only takes and drops
 // the message (its delivery is the bus's own cost). Prints both (medians of several rounds
 // after a warm-up round) and their ratio; the goal is to stay within 1.2 times the baseline.
+#include "bench/BenchMode.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
@@ -44,7 +45,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPatterns = 100;
 constexpr int kActions = 20;
-constexpr int kRuns = 9;
+const int kRuns = benchmode::count(9);
 
 USP::AElementPtr makeCombination()
 {

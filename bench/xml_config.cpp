@@ -9,6 +9,7 @@
 // memory is kept in the heap (no trimming, no separate mappings for large blocks), so that both
 // are measured at their own work rather than at the page faults of fresh mappings.
 // Goals: reading within 3 times pugixml's parse, writing within 2 times its print.
+#include "bench/BenchMode.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "runtime/THM/CConfigurationLoader.h"
 #include "serialisation/SERI/CObj2XMLStreamer.h"
@@ -34,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 using Map = THM::CConfigurationLoader::ConfigurationMap;
 
 constexpr int kOwners = 20000;
-constexpr int kRuns = 7;
+const int kRuns = benchmode::count(7);
 
 double elapsedMs(const std::function<void()>& run)
 {

@@ -2,6 +2,7 @@
 // incompressible, packed by Info-ZIP zip) through the ZIP container, beside `unzip -p` of the
 // same archive to /dev/null in the same run. Each side runs several times; the best time of
 // each is printed with the ratio. Single thread; the archive lives in a temporary folder.
+#include "bench/BenchMode.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "persistence/PLA/CZIPFileHandler.h"
@@ -120,7 +121,7 @@ int main()
         const std::string unzip = "unzip -p '" + archive + "' > /dev/null";
         double ours = 1e9;
         double theirs = 1e9;
-        for (int round = 0; round < 5; ++round)
+        for (int round = 0; round < benchmode::count(5); ++round)
         {
             Clock::time_point start = Clock::now();
             const uint64_t read = benchReadAll("big.zip");

@@ -34,7 +34,9 @@
 #include "ui_framework/UIF/CUIFHTMLPanel.h"
 #include "ui_framework/UIF/CUIFList.h"
 #include "ui_framework/UIF/IUIFTextProvider.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewing.h"
 #include "ui_subapps/UICSew/CUICSewFabrisor.h"
+#include "ui_subapps/UICSew/CUICSewStitchSnapshotCombination.h"
 #include "ui_subapps/UICSew/IUICSewWinFabrisor.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 #include "ui_utilities/tests/UICIParamTestSupport.h"
@@ -104,6 +106,20 @@ protected:
         t52process::CBootedUserInterfaceTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The machine loads its last combination as it boots; the recorder starts once that
+        // load's snapshot has reached the sewing window, so it counts the dialog's loads only.
+        float selected = -1.0F;
+        for (int tick = 0; tick < 1000 && selected < 0.0F; ++tick)
+        {
+            onWin([&] {
+                UICKR7::CUIWinSewing* window = mainApp->getSewing()->getWindow();
+                if (window != nullptr)
+                    selected = window->getStitchSnapshotCombination()->getValue();
+            });
+            if (selected < 0.0F)
+                stepMs(10);
+        }
+        ASSERT_GE(selected, 0.0F) << "the boot's combination never reached the sewing window";
         m_bus.setSubscription(MSBI::CMsgSewLoadNewCombination::ID, true);
         m_bus.registerAtMsgBus(1);
     }

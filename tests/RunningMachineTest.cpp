@@ -149,7 +149,18 @@ TEST_F(RunningMachine, AMessageTimerFiresWhenItsTimeHasPassed)
 TEST_F(RunningMachine, ABurstPastAMessagePoolIsToldOnceAndTheMachineGoesOn)
 {
     CMemoryPool& pool = EMMI::CMsgEMMEbyHoopStatus::getMemoryPool();
-    ASSERT_EQ(pool.getHeapAllocationCount(), 0u) << "the burst is the pool's first";
+    // The pool is the process's and tells its heap blocks at 1, 10, 100 ...: a repeat of this
+    // test finds the heap blocks of the runs before, so blocks taken here first bring the count
+    // to one short of the next report, and are given back before the burst.
+    uint32_t report = 1;
+    while (report <= pool.getHeapAllocationCount())
+        report *= 10;
+    std::vector<void*> padding;
+    while (pool.getHeapAllocationCount() + 1 < report)
+        padding.push_back(pool.allocate());
+    for (void* block : padding)
+        pool.deallocate(block);
+    ASSERT_EQ(pool.getUsedCount(), 0) << "the burst has the pool to itself";
     const auto watcher = makeProbe("ProbeExceptions");
     std::unique_ptr<CExceptionProbe> exceptions;
     watcher->run([&] {
@@ -171,8 +182,8 @@ TEST_F(RunningMachine, ABurstPastAMessagePoolIsToldOnceAndTheMachineGoesOn)
         for (int i = 0; i < BURST; ++i)
             sender.send(1, 0, i, i, true, true, 0, i);
     });
-    EXPECT_GT(pool.getHeapAllocationCount(), 0u);
-    ASSERT_LT(pool.getHeapAllocationCount(), 10u) << "told at the first heap block only";
+    EXPECT_GE(pool.getHeapAllocationCount(), report);
+    ASSERT_LT(pool.getHeapAllocationCount(), report * 10) << "told at the first heap block only";
     release.set_value();
     OXF::waitAllIdle();
 

@@ -33,10 +33,10 @@ TEST(SRCIManager, OneManagerIsRegisteredOnceAndForgottenWhenDestroyed)
         SRCI::ISRCMGR::setInstance(&manager);
         EXPECT_EQ(&manager, SRCI::ISRCMGR::getInstance());
         CServiceManager second;
-        EXPECT_DEATH(SRCI::ISRCMGR::setInstance(&second), "");
+        EXPECT_DEATH(SRCI::ISRCMGR::setInstance(&second), "second manager of one interface");
     }
     EXPECT_EQ(nullptr, SRCI::ISRCMGR::getInstance());
-    EXPECT_DEATH(SRCI::ISRCMGR::setInstance(nullptr), "");
+    EXPECT_DEATH(SRCI::ISRCMGR::setInstance(nullptr), "manager != nullptr");
     GTEST_FLAG_SET(death_test_style, style);
 }
 

@@ -39,6 +39,7 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "platform/win/WinLocalTime.h"
+#include "runtime/OSSWin32/COSServiceMGR.h"
 #include "ui_app/UICKR7/CKR7Fonts.h"
 #include "ui_app/UICKR7/CUIWinClock.h"
 #include "ui_app/UICKR7/CWindowDump.h"
@@ -420,6 +421,7 @@ TEST(CUIClockDeathTest, ASecondClockIsABrokenInvariant)
     EXPECT_EQ(CUIClock::encodeDigits(99, 2), 0x19u);
     EXPECT_DEATH(
         {
+            OSSWin32::COSServiceMGR::installDefault();
             ASSERT_TRUE(OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual));
             MSGITest::CTestThread thread("Clock", 0);
             thread.run([] {
@@ -427,7 +429,7 @@ TEST(CUIClockDeathTest, ASecondClockIsABrokenInvariant)
                 CUIClock second;
             });
         },
-        "");
+        "a second user-interface clock");
 }
 
 // The popup.

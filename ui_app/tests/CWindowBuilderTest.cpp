@@ -471,27 +471,29 @@ TEST(WindowBuilderDeathTest, TablesThatBreakTheBuildOrderAreBrokenInvariants)
     EXPECT_DEATH(buildOf({{},
                           {CWindowFrame::root(1, 1), CWindowFrame::page(2, 1, true),
                            CWindowFrame::page(3, 1, false), CWindowFrame::page(4, 2, false)}}),
-                 "");
+                 "row out of build order");
     // Rows not numbered in order.
-    EXPECT_DEATH(buildOf({{}, {CWindowFrame::root(1, 1), CWindowFrame::page(3, 1, false)}}), "");
+    EXPECT_DEATH(buildOf({{}, {CWindowFrame::root(1, 1), CWindowFrame::page(3, 1, false)}}),
+                 "rows are not numbered in build order");
     // A picture the window's list lacks.
-    EXPECT_DEATH(buildOf({{}, {CWindowFrame::root(1, 1, "ESC")}}), "");
+    EXPECT_DEATH(buildOf({{}, {CWindowFrame::root(1, 1, "ESC")}}),
+                 "names a picture its layout does not list");
     // An enable model on a widget that is no button.
     EXPECT_DEATH(
         buildOf({{},
                  {CWindowFrame::root(1, 1),
                   SWidget(2, EWidget::Panel, 1, 0, 0, 40, 35).enabledBy(&CDeckWindow::deckModel)}}),
-        "");
+        "an enable model on a widget that is no button");
     // A page to open on a widget that is no HTML panel.
     EXPECT_DEATH(buildOf({{},
                           {CWindowFrame::root(1, 1),
                            SWidget(2, EWidget::Panel, 1, 0, 0, 40, 35).opensHtmlPage("a.htm")}}),
-                 "");
+                 "a page to open on a widget that is no HTML panel");
     // A page key selecting a card of a widget that is no deck.
     EXPECT_DEATH(buildOf({{{"NEXT_PAGE_ENABLED"}, {"NEXT_PAGE_DISABLED"}},
                           {CWindowFrame::root(1, 1),
                            CWindowFrame::pageKey(2, 1, false, 0, 0).selectsPage(1, 0)}}),
-                 "");
+                 "page selection of no card deck");
 }
 
 // The disabled face is the normal face as it stands when it is first asked for: in the global

@@ -619,7 +619,7 @@ TEST_F(UICSewApp, AnActionHoldsItselfFromCreateThingsToTerminate)
 TEST(UICSewActionDeathTest, AControlActionWithoutAControlIsABrokenInvariant)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH({ UICSew::CUIActionSewEscape action(nullptr); }, "");
+    EXPECT_DEATH({ UICSew::CUIActionSewEscape action(nullptr); }, "control != nullptr");
 }
 
 // The bus manager exists, its bus has ended.

@@ -294,7 +294,7 @@ TEST_F(UICIManager, OneManagerIsRegistered)
         EXPECT_DEATH(UICI::IUICMGR::setInstance(&manager), "second manager");
     }
     EXPECT_EQ(UICI::IUICMGR::getInstance(), nullptr);
-    EXPECT_DEATH(UICI::IUICMGR::setInstance(nullptr), "");
+    EXPECT_DEATH(UICI::IUICMGR::setInstance(nullptr), "manager != nullptr");
 }
 
 // A reactive main application with one reactive child and no sub-applications, on a framework

@@ -176,7 +176,7 @@ TEST_F(UICIThingContainer, NullOrDuplicateChildIsABrokenInvariant)
             CUIThingContainer container;
             container.add(nullptr);
         },
-        "");
+        "child != nullptr");
     EXPECT_DEATH(
         {
             CUIThingContainer container;

@@ -110,12 +110,12 @@ TEST(UICIActionsDeathTest, NullActionOrAdapterIsABrokenInvariant)
             UIF::TUIFRef<UICI::CUIActionContainer> container(new UICI::CUIActionContainer());
             container->addAction(nullptr);
         },
-        "");
+        "null action added to an action container");
     EXPECT_DEATH(
         {
             UIF::TUIFRef<UIF::IUIFActionCB> close(new UICI::IUIWinAdapter::CUIActionClose(nullptr));
         },
-        "");
+        "close action without a window adapter");
 }
 
 TEST(UICIClockRegistry, HoldsWhatTheClockAndItsWindowRegistered)

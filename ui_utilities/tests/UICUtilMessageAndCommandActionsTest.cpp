@@ -222,7 +222,7 @@ TEST_F(UICUtilMessageAndCommandActionsTest, EachExecutionStartsAnExecuterOfItsOw
 
 TEST(UICUtilExecuteCmdDeathTest, ANullCommandIsABrokenInvariant)
 {
-    EXPECT_DEATH(CUIActionExecuteCmd(nullptr), "");
+    EXPECT_DEATH(CUIActionExecuteCmd(nullptr), "command != nullptr");
 }
 
 } // namespace

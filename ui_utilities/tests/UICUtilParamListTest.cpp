@@ -212,9 +212,10 @@ TEST_F(UICUtilParamListTest, RestoreSendsTheSavedParametersAgainAndAgain)
 
 TEST(UICUtilSaveRestoreDeathTest, AMissingCacheOrOwnerIsABrokenInvariant)
 {
-    EXPECT_DEATH(UICUtil::CUIActionSaveRestoreParams(nullptr), "");
-    EXPECT_DEATH(UICUtil::CUIActionSaveRestoreParams::CActionRestore(nullptr), "");
-    EXPECT_DEATH(UICUtil::CUIActionSaveRestoreParams::CActionSave(nullptr, {1}), "");
+    EXPECT_DEATH(UICUtil::CUIActionSaveRestoreParams(nullptr), "parameters != nullptr");
+    EXPECT_DEATH(UICUtil::CUIActionSaveRestoreParams::CActionRestore(nullptr), "owner != nullptr");
+    EXPECT_DEATH(UICUtil::CUIActionSaveRestoreParams::CActionSave(nullptr, {1}),
+                 "owner != nullptr");
 }
 
 } // namespace paramlisttest

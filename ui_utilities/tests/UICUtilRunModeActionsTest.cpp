@@ -132,7 +132,7 @@ TEST(UICUtilRunModeActionsDeathTest, ARunModeNoScreenAsksForIsABrokenInvariant)
                 UIF::TUIFRef<UICI::IUIAction> action(factory.createAction(runMode, 0));
                 action->execute();
             },
-            "");
+            "a run mode no screen asks for");
 }
 
 TEST(UICUtilRunModeActions, TheSubModeModelIsHighlightedInSpecialSubModes)

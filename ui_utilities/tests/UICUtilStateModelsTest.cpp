@@ -82,7 +82,7 @@ TEST(UICUtilModifiedPercentageTest, ALimitAtTheDefaultGivesTheFullPercentage)
 
 TEST(UICUtilModifiedPercentageDeathTest, ANullSourceIsABrokenInvariant)
 {
-    EXPECT_DEATH(UICUtil::CUIModelModifiedPercentage(nullptr, false), "");
+    EXPECT_DEATH(UICUtil::CUIModelModifiedPercentage(nullptr, false), "source != nullptr");
 }
 
 TEST(UICUtilRunModeModelTest, ANewRunModeNotifiesAndTheSameOneDoesNot)
