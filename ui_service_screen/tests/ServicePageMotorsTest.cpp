@@ -364,6 +364,23 @@ TEST_F(ServicePageBobbinWinder, ItNeedsThePanelsSwitchAndTheStartKeyAndWindsForT
     EXPECT_EQ(menuCard(), 11);
 }
 
+// The machine ends while the test still waits for the start key. Nothing of that run may outlive
+// it: the next machine booted in this process boots, enters Service as the first did, and its
+// winder test runs to its verdict.
+TEST_F(ServicePageBobbinWinder, AScriptStillRunningWhenTheMachineEndsLeavesTheNextMachineSound)
+{
+    clickPanel(kPanelWinderSwitch);
+    touchTile();
+    runUntil(waitingForKey, 1000);
+    TearDown();
+    SetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    touchTile();
+    EXPECT_EQ(runUntil(failed, 1000), 0.0);
+    EXPECT_EQ(output().take(), (Lines{"Bobbin winder: checking the winder switch",
+                                      "Bobbin winder: the winder switch is off"}));
+}
+
 // A second touch of the tile while the motor winds stops it: the test ends within 200 ms with
 // "Test aborted" and fails, and the motor comes to a stand.
 TEST_F(ServicePageBobbinWinder, ASecondTouchWhileWindingStopsTheMotorAndFails)
