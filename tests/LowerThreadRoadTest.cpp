@@ -1,11 +1,12 @@
 // The lower-thread subsystem on the whole machine booted in this process on the virtual clock,
 // with the microcontroller link reading the emulator's bobbin counter (the panel item
-// "LowerThreadCounter"). The machine sews (its first run mode), the test switches the lower
-// thread monitor on and tells a work feed of 2.5 mm per stitch, as the fabric feed does once the
-// sewing controller sets it, and the main motor turns at 300 rpm by a script (the security
-// armed as the panel's start key does). The test lists each stitch the detection judges (its
-// count of windows "LTO_ObservingTrigger" entered turning forward), each followed by the changes
-// of LowerThreadInserted that the probe heard meanwhile.
+// "LowerThreadCounter"). The machine sews (its first run mode), the test asks for the lower
+// thread monitor on as the setup page's switch does (the lower-thread set answers) and tells a
+// work feed of 2.5 mm per stitch, as the fabric feed does once the sewing controller sets it, and
+// the main motor turns at 300 rpm by a script (the security armed as the panel's start key does).
+// The test lists each stitch the detection judges (its count of windows "LTO_ObservingTrigger"
+// entered turning forward), each followed by the changes of LowerThreadInserted that the probe
+// heard meanwhile.
 //
 // Expected, from the shipped configuration (sewing ignores the first 5 stitches after each start;
 // one detector that finds a break when the last 5 stitches of 2.5 mm brought fewer than 5
@@ -17,9 +18,7 @@
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
 #include "machine_control/CCVI/CMsgCCVConditionItemStateChanged.h"
 #include "machine_control/CCVI/CMsgCCVConditionItemUserCancelled.h"
-#include "parameters/PARI/CMsgPARParameterChanged.h"
-#include "parameters/PARI/CParameter.h"
-#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "sensors_inputs/LTOI/ILowerThreadObserverMGR.h"
 #include "sensors_inputs/LTOKR7/CLowerThreadObserver.h"
 #include "sensors_inputs/LTOKR7/CLowerThreadObserverMGR.h"
@@ -55,7 +54,7 @@ public:
     }
 
     PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender panel;
-    PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender parameters;
+    PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender parameters;
     FFYI::CMsgFFYWorkFeedStateChanged::CMsgFFYWorkFeedStateChangedSender feed;
     CCVI::CMsgCCVConditionItemUserCancelled::CMsgCCVConditionItemUserCancelledSender cancel;
 
@@ -148,8 +147,7 @@ TEST_F(LowerThreadRoad, AStandingBobbinCounterIsReportedAfterTheIgnoredStitches)
     ASSERT_TRUE(m_started);
     ASSERT_EQ(observerState(), "Deactivated");
     send([](CProbe& p) {
-        p.parameters.send(PARI::CParameterPtr(
-            new PARI::CParameter(PARI::TAV_LOWER_THREAD_MONITOR_IS_ON, new PARI::CVariant(true))));
+        EXPECT_TRUE(p.parameters.sendBool(PARI::TAV_LOWER_THREAD_MONITOR_IS_ON, true));
         p.feed.send(PARI::CNullableValue<int32_t>(), PARI::CNullableValue<double>(2.5), -400, 400,
                     -5.0f, 5.0f, 0, 0.0f);
     });

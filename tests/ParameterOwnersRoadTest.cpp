@@ -73,14 +73,13 @@ const std::map<int, const char*> kLeftWithReason = {
     {360, "event"}, // TAV_ALLOWED_NEEDLE_PENETRATION_RANGE
     // States and settings of parts of the machine whose owners are still to come (the presser
     // foot's lift and feed dog sensors, the needle and plate chosen on the sewing screen's
-    // needle page, the setup screen's monitors, the upper feed, the embroidery module, the
-    // presser-foot types' speed and pressure data, the tension display strategy): every reader
-    // takes them only while they have a value, as the Parts say.
+    // needle page, the upper feed, the embroidery module, the presser-foot types' speed and
+    // pressure data, the tension display strategy): every reader takes them only while they have
+    // a value.
     {54, "owner to come"},  // TAV_PRESSER_FOOT_IS_UP
     {55, "owner to come"},  // TAV_FEED_DOG_IS_UP
     {65, "owner to come"},  // TAV_NEEDLE_WIDTH
     {67, "owner to come"},  // TAV_STITCH_PLATE_WIDTH
-    {89, "owner to come"},  // TAV_LOWER_THREAD_MONITOR_IS_ON
     {308, "owner to come"}, // EBY_SPEED_LIMIT
     {317, "owner to come"}, // TAV_UPPER_FEED_Y_FACTOR
     {325, "owner to come"}, // TAV_UPPER_FEED_IS_ACTIVATED
@@ -137,13 +136,16 @@ TEST_F(ParameterOwnersRoad, EveryParameterTheMachineReadsHasAnOwnerOrAReason)
             unexplained.push_back(id);
     EXPECT_EQ(names(unexplained), "") << "asked for and published by nothing";
 
-    // The user interface's own sets publish their parameters with the factory values.
+    // The user interface's own sets publish their parameters with the factory values, and so
+    // does the lower-thread subsystem's set its monitor switch (89): all monitors off.
     struct SOwned
     {
         int id;
         const char* value;
     };
     const SOwned owned[] = {{74, "35"},
+                            {89, "0"},
+                            {90, "0"},
                             {138, "\"English\""},
                             {142, "0"},
                             {181, "0"},
@@ -162,6 +164,7 @@ TEST_F(ParameterOwnersRoad, EveryParameterTheMachineReadsHasAnOwnerOrAReason)
                             {379, "60 70 80"},
                             {380, "80"},
                             {396, "0"},
+                            {425, "0"},
                             {500, "1.4"},
                             {501, "\"Polyester\"\"Cotton\""},
                             {502, "\"Polyester\""}};

@@ -5,7 +5,6 @@
 // stop, and the test responses reach the bus through the bridge as MsgSrcResponse (what the
 // page's state model reads). Both wait for the upper shaft security, which the test arms as the
 // panel does for a start key. The motor's speed is read from the emulator's output "aoMainMotor".
-#include "emulator/PFEI/CMsgPFEChangeItemValue.h"
 #include "platform/oxf/OXF.h"
 #include "runtime/MSBI/CMsgHandler.h"
 #include "runtime/MSBI/CMsgSrcResponse.h"
@@ -20,7 +19,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -347,130 +345,6 @@ TEST_F(ServiceScriptsRoad, ThePinningTestHoldsTheSteppersUntilStoppedAndBringsTh
     for (size_t i = 0; i < points.size(); ++i)
         EXPECT_NEAR(t52road::graph(points[i].c_str()), start[i], 1e-9) << points[i];
     EXPECT_EQ(takeOutput(), Lines{"All steppers: back at the start"});
-}
-
-// The bobbin winder test: the winder switch (the panel's item "BobbinWinderSwitch" on the
-// emulator's input "eDI_BobbinWinderSwitch") must be on; after the start key the main motor
-// winds at 700 rpm for three seconds with the measured speed as a line each second.
-class ServiceBobbinWinderRoad : public ServiceScriptsRoad
-{
-protected:
-    void setSwitch(double on)
-    {
-        m_thread->run([on] {
-            PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender sender;
-            sender.send("BobbinWinderSwitch", on);
-        });
-        stepMs(20);
-    }
-    CMDI::CCmdExecuter* launch(t52road::CScriptOutcome& outcome)
-    {
-        CMDI::CCmdExecuter* executer = nullptr;
-        m_thread->run([&] {
-            executer = new CMDI::CCmdExecuter(m_thread->get());
-            if (!executer->load("servicescriptsstandard.zip|TestBobbinWinderMotor.xml"))
-            {
-                ADD_FAILURE() << "the member loads";
-                delete executer;
-                executer = nullptr;
-                return;
-            }
-            executer->execute(&outcome, true);
-        });
-        OXF::waitAllIdle();
-        return executer;
-    }
-    // Steps tick by tick until the script ends; the highest motor speed seen.
-    double runToEnd(t52road::CScriptOutcome& outcome, int maxTicks)
-    {
-        double fastest = 0.0;
-        for (int tick = 0; tick < maxTicks && outcome.outcome.load() == 0; ++tick)
-        {
-            OXF::stepTicks(1);
-            OXF::waitAllIdle();
-            fastest = std::max(fastest, motorSpeed());
-        }
-        return fastest;
-    }
-};
-
-TEST_F(ServiceBobbinWinderRoad, WithTheSwitchOffItSaysSoAndFailsWithoutTurningTheMotor)
-{
-    t52road::CScriptOutcome outcome;
-    ASSERT_NE(launch(outcome), nullptr);
-    EXPECT_EQ(runToEnd(outcome, 100), 0.0);
-    EXPECT_EQ(outcome.outcome.load(), -1);
-    EXPECT_EQ(takeOutput(), (Lines{"Bobbin winder: checking the winder switch",
-                                   "Bobbin winder: the winder switch is off"}));
-}
-
-TEST_F(ServiceBobbinWinderRoad, WithTheSwitchOnItWindsForThreeSecondsPrintingTheSpeedAndPasses)
-{
-    setSwitch(1.0);
-    t52road::CScriptOutcome outcome;
-    ASSERT_NE(launch(outcome), nullptr);
-    stepMs(500);
-    EXPECT_EQ(motorSpeed(), 0.0) << "not before the start key";
-    ASSERT_TRUE(t52road::armSecurity(*m_thread));
-    EXPECT_GT(runToEnd(outcome, 3000), 600.0);
-    EXPECT_EQ(outcome.outcome.load(), 1);
-    stepMs(500);
-    EXPECT_EQ(motorSpeed(), 0.0);
-    const Lines lines = takeOutput();
-    ASSERT_EQ(lines.size(), 7u) << ::testing::PrintToString(lines);
-    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 3),
-              (Lines{"Bobbin winder: checking the winder switch",
-                     "Bobbin winder: press the start key", "Bobbin winder: winding at 700 rpm"}));
-    const std::string prefix = "Bobbin winder: main motor at ";
-    for (size_t i = 3; i < 6; ++i)
-    {
-        int rpm = -1;
-        char unit[8] = {};
-        ASSERT_EQ(lines[i].rfind(prefix, 0), 0u) << lines[i];
-        ASSERT_EQ(std::sscanf(lines[i].c_str() + prefix.size(), "%d %7s", &rpm, unit), 2)
-            << lines[i];
-        EXPECT_STREQ(unit, "rpm") << lines[i];
-        EXPECT_NEAR(rpm, 700, 70) << lines[i];
-    }
-    EXPECT_EQ(lines[6], "Bobbin winder: main motor stopped");
-}
-
-TEST_F(ServiceBobbinWinderRoad, StoppedWhileWindingItStopsTheMotorAndFails)
-{
-    setSwitch(1.0);
-    t52road::CScriptOutcome outcome;
-    CMDI::CCmdExecuter* executer = launch(outcome);
-    ASSERT_NE(executer, nullptr);
-    ASSERT_TRUE(t52road::armSecurity(*m_thread));
-    for (int tick = 0; tick < 300 && motorSpeed() < 600.0; ++tick)
-    {
-        OXF::stepTicks(1);
-        OXF::waitAllIdle();
-    }
-    ASSERT_GT(motorSpeed(), 600.0);
-    m_thread->run([&] { executer->setSessionVariable("$abort", 1.0); });
-    runToEnd(outcome, 20); // within 200 ms
-    EXPECT_EQ(outcome.outcome.load(), -1);
-    stepMs(1000);
-    EXPECT_EQ(motorSpeed(), 0.0);
-    const Lines lines = takeOutput();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Test aborted");
-}
-
-TEST_F(ServiceBobbinWinderRoad, StoppedWhileWaitingForTheStartKeyItFailsAtOnce)
-{
-    setSwitch(1.0);
-    t52road::CScriptOutcome outcome;
-    CMDI::CCmdExecuter* executer = launch(outcome);
-    ASSERT_NE(executer, nullptr);
-    stepMs(1000);
-    EXPECT_EQ(outcome.outcome.load(), 0);
-    m_thread->run([&] { executer->setSessionVariable("$abort", 1.0); });
-    runToEnd(outcome, 20);
-    EXPECT_EQ(outcome.outcome.load(), -1);
-    EXPECT_EQ(motorSpeed(), 0.0);
-    EXPECT_EQ(takeOutput().back(), "Test aborted");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMotor, ServiceMotorScriptsRoad, ::testing::ValuesIn(MotorScripts),

@@ -337,7 +337,6 @@ const SParameterRow kParameters[] = {
     {PARI::ZLT_NEEDLE_STOP_POSITION_IS_UP, SParameterRow::eBool, 1.0F, 0.0F, 1.0F},
     {PARI::ZLT_INSERT_SECURING_STITCHES, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
     {PARI::TAV_LOWER_BOBBIN_FILL_LEVEL, SParameterRow::eInt, 100.0F, 0.0F, 100.0F},
-    {PARI::TAV_LOWER_THREAD_MONITOR_IS_ON, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
 };
 
 class StitchRegulatorWindowRoad : public t52process::CBootedUserInterfaceTest

@@ -169,6 +169,23 @@ void CCmdExecuter::terminate()
         post(new evCMDITerminate());
 }
 
+void CCmdExecuter::discard()
+{
+    m_callback.store(nullptr);
+    // Its end may already be queued, or its thread is another: the end event deletes it there.
+    if (isTerminated() || getThreadOfCaller() != OMReactive::getThread())
+    {
+        terminate();
+        return;
+    }
+    if (m_running)
+    {
+        m_running = false;
+        m_root->stop();
+    }
+    delete this;
+}
+
 void CCmdExecuter::setSessionVariable(const std::string& name, double value)
 {
     post(new evCMDISetSessionVariable(name, value));

@@ -67,6 +67,11 @@ public:
     int32_t execute(ICmdExecuterCB* callback, bool terminateWhenDone);
     // Ends the executer without a further report; the framework deletes it on its thread.
     void terminate();
+    // For an owner that goes away while the script may still run (the machine ending): on the
+    // executer's own thread the running commands stop at once, so that none is left waiting for
+    // a message or a time-out, and the executer is deleted; elsewhere it ends as terminate ends
+    // it. No report either way.
+    void discard();
     // Asks for a change of an existing variable, handled on the executer's thread.
     void setSessionVariable(const std::string& name, double value);
     // Runs every XML member of the archive whose name does not start with "_", each in an

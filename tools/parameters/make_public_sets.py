@@ -40,11 +40,15 @@ SETS = {
     # (the header's factory brightness), the language (the display name of the one language
     # archive), the GUI style (-1: no wallpaper, the plain style), the sewing light (on, at 80 %
     # brightness), the needles (types and sizes, and the ones in use, which the welcome screen's
-    # needle box shows), how many stitches the sewing history keeps, and the presser foot's
-    # levitation in millimetres and where it goes at a needle stop down.
+    # needle box shows), how many stitches the sewing history keeps, the presser foot's
+    # levitation in millimetres and where it goes at a needle stop down, and the upper-thread and
+    # thread-tension monitors the setup screen switches (the lower-thread monitor belongs to the
+    # lower-thread subsystem's set "LTO"). Both start off, as the machine behaves while nothing
+    # has set them.
     "UIISettings": [
         p(74, LONG, 35, 0, 100),           # TAV_DISPLAY_CONTRAST
         p(75, LONG, 85, 0, 100),           # TAV_DISPLAY_BRIGHTNESS
+        p(90, BOOL, False, False, True),   # TAV_UPPER_THREAD_MONITOR_IS_ON
         p(138, STRING, "English"),         # TAV_CURRENT_LANGUAGE
         p(212, STRINGS, ["Universal", "Jeans", "Stretch", "Leather", "Quilting",
                          "Embroidery"]),   # TAV_NEEDLE_TYPES
@@ -56,6 +60,7 @@ SETS = {
         p(379, LONGS, [60, 70, 80, 90, 100, 110]),  # TAV_NEEDLE_TYPE_SIZES
         p(380, LONG, 80, 60, 110),         # TAV_NEEDLE_TYPE_SIZE_CURRENT
         p(407, FLOAT, 0.0, -1.0, 1.0),     # TAV_PFP_LEVITATION_OFFSET_MM
+        p(425, BOOL, False, False, True),  # TAV_THREAD_TENSION_MONITOR_IS_ON
         p(432, LONG, 0, 0, 2),             # TAV_PRESSER_FOOT_POS_NEEDLE_DOWN: 0 down, 1 a little up, 2 up
     ],
     # The bobbin winder: its switch (on while a bobbin sits on the winder; the simulated

@@ -37,11 +37,10 @@ std::string adjustmentScript()
 class CServicePageAdjustmentsTest : public CServiceWindowTest
 {
 protected:
-    // No owner of this machine publishes the upper thread monitor's switch.
+    // The calibrations' done flags, where no owner of the machine has published them.
     std::vector<SParameterRow> pageParameters() const override
     {
-        return {{PARI::TAV_UPPER_THREAD_MONITOR_IS_ON, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
-                {PARI::SRC_CALIBRATION_BALANCE_DONE, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
+        return {{PARI::SRC_CALIBRATION_BALANCE_DONE, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
                 {PARI::SRC_CALIBRATION_UFY_DONE, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
                 {PARI::SRC_CALIBRATION_LMS_DONE, SParameterRow::eBool, 0.0F, 0.0F, 1.0F}};
     }

@@ -25,6 +25,7 @@
 // silver with "Not Yet Implemented!" in red in the middle; the bright screen white with a red
 // frame, the dark one black with a white frame, OK and ESC at the lower right; user sewing with
 // the cream message "Loading stitch program..." on the silver root.
+#include "ServiceRequestRecorder.h"
 #include "ServiceWindowFixture.h"
 
 #include "parameters/PARI/EParameterId.h"
@@ -189,11 +190,21 @@ private:
 class ServicePageMain : public CServicePageMainTest
 {
 protected:
-    // No owner of this machine publishes the upper thread monitor's switch.
-    std::vector<SParameterRow> pageParameters() const override
+    void TearDown() override
     {
-        return {{PARI::TAV_UPPER_THREAD_MONITOR_IS_ON, SParameterRow::eBool, 0.0F, 0.0F, 1.0F}};
+        m_requests.stop();
+        CServicePageMainTest::TearDown();
     }
+    // The change requests of the upper thread monitor's switch since the last call.
+    Lines monitorRequests()
+    {
+        Lines changes;
+        for (const std::string& line : m_requests.take())
+            if (line.rfind("change ", 0) == 0)
+                changes.push_back(line);
+        return changes;
+    }
+    CServiceRequests m_requests;
 };
 
 TEST_F(ServicePageMain, TheTreesAreThoseOfThePageTables)
@@ -254,19 +265,21 @@ TEST_F(ServicePageMain, ItsTilesOpenTheMenuCardsOfTheMenuGraph)
 
 TEST_F(ServicePageMain, ItAsksForIdleAndTheThreadMonitorEachTimeItShows)
 {
-    using Requests = std::vector<std::pair<int, float>>;
-    const Requests monitorOn{{PARI::TAV_UPPER_THREAD_MONITOR_IS_ON, 1.0F}};
-    // Entering Service showed the main menu: the switch was asked for then.
+    const Lines monitorOn{"change 90 true"};
+    // Entering Service showed the main menu: the switch was asked for then, and the user
+    // interface's settings, which own it, switched it on.
     EXPECT_EQ(value(PARI::TAV_UPPER_THREAD_MONITOR_IS_ON), 1.0F);
+    m_requests.start({PARI::TAV_UPPER_THREAD_MONITOR_IS_ON});
     recordBus({MSBI::CMsgEnterServiceMode::ID});
     showMenuCard(5);
     publish(PARI::TAV_UPPER_THREAD_MONITOR_IS_ON, 0.0F);
-    owner->takeRequests();
+    monitorRequests();
     idleRequests();
 
     showMenuCard(0);
     EXPECT_EQ(idleRequests(), 1);
-    EXPECT_EQ(owner->takeRequests(), monitorOn);
+    EXPECT_EQ(monitorRequests(), monitorOn);
+    EXPECT_EQ(value(PARI::TAV_UPPER_THREAD_MONITOR_IS_ON), 1.0F);
 
     // Back from a test page the menus show again: the page asks once more.
     ASSERT_TRUE(enterSubMode(SYMI::AVBrightscreen));
@@ -276,7 +289,7 @@ TEST_F(ServicePageMain, ItAsksForIdleAndTheThreadMonitorEachTimeItShows)
     stepMs(100);
     EXPECT_EQ(menuCard(), 0);
     EXPECT_EQ(idleRequests(), 1);
-    EXPECT_EQ(owner->takeRequests(), monitorOn);
+    EXPECT_EQ(monitorRequests(), monitorOn);
 }
 
 TEST_F(ServicePageMain, ServiceScriptsShowsOnlyWhileTheWelcomeTextIsTheDebugWord)

@@ -21,8 +21,13 @@
 // "Successful!") and failed (dark tile, ESC, "Test failed!").
 #include "ServiceWindowFixture.h"
 
+#include "scripts/CMDI/CMsgCMDOutput.h"
+#include "tests/RoadTestSupport.h"
 #include "ui_service_screen/UICKR7/CUIWinServiceTestPage.h"
 #include "ui_subapps/UICSrc/CUICSrcScriptRunner.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace servicewindowtest
 {
@@ -243,28 +248,173 @@ TEST_F(ServicePageMotorsMenu, TheShippedStitchWidthTestRunsFromThePageAndOKLeads
     EXPECT_EQ(menuCard(), 11);
 }
 
-// The shipped bobbin winder test from page 5f: with the winder switch off it fails and says so;
-// the panel's switch button pushes the switch over, the start key arms the motor, and the test
-// winds for three seconds and passes; OK leads back to the motors menu.
-TEST_F(ServicePageMotorsMenu, TheShippedBobbinWinderTestNeedsThePanelsSwitchAndTheStartKey)
+// The shipped bobbin winder test on page 5f, driven as the technician drives it: the panel's
+// "Winder" switch, the page's tile and the panel's start key. The script's lines are recorded as
+// the script executer sends them, and the main motor's speed is read from the emulator's output.
+class ServicePageBobbinWinder : public CServicePageMotorsTest
 {
-    const SMotorPage& motor = MotorPages[5];
-    touch(112 + 48, 84 + 23);
-    touch(210 + 27, 79 + 22);
-    ASSERT_TRUE(waitForSubMode(SYMI::TestBobbinWinderMotor));
+protected:
+    // The script output of every session.
+    class COutputLog : public CMDI::CMsgCMDOutput::CMsgCMDOutputReceiver, public CLines
+    {
+    public:
+        void receive(const CMDI::CMsgCMDOutput& message) override { add(message.getText()); }
+    };
+
+    void onBooted() override
+    {
+        CServicePageMotorsTest::onBooted();
+        onPeer([this] { m_output = std::make_unique<COutputLog>(); });
+    }
+    void SetUp() override
+    {
+        CServicePageMotorsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        touch(112 + 48, 84 + 23); // the main menu's "5"
+        touch(210 + 27, 79 + 22); // tile "f"
+        ASSERT_TRUE(waitForSubMode(SYMI::TestBobbinWinderMotor));
+        output().take();
+    }
+    void TearDown() override
+    {
+        OXF::waitAllIdle();
+        if (m_output)
+            onPeer([this] { m_output.reset(); });
+        CServicePageMotorsTest::TearDown();
+    }
+
+    CLines& output() { return *m_output; }
+    static double motorSpeed() { return t52road::graph("aoMainMotor"); }
+
+    // Steps the clock until the page shows the state, at most maxMs; the highest motor speed seen
+    // on the way.
+    double runUntil(const std::string& state, int maxMs)
+    {
+        double fastest = motorSpeed();
+        for (int ms = 0; ms < maxMs && pageState(page) != state; ms += 10)
+        {
+            stepMs(10);
+            fastest = std::max(fastest, motorSpeed());
+        }
+        EXPECT_EQ(pageState(page), state);
+        return fastest;
+    }
+
+    // The winding speed of a line "Bobbin winder: main motor at N rpm", or -1.
+    static int windingSpeed(const std::string& line)
+    {
+        const std::string prefix = "Bobbin winder: main motor at ";
+        const std::string suffix = " rpm";
+        if (line.rfind(prefix, 0) != 0 || line.size() <= prefix.size() + suffix.size() ||
+            line.compare(line.size() - suffix.size(), suffix.size(), suffix) != 0)
+            return -1;
+        const std::string number =
+            line.substr(prefix.size(), line.size() - prefix.size() - suffix.size());
+        if (number.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        return std::stoi(number);
+    }
+
+    const SMotorPage& page = MotorPages[5];
+    const std::string waitingForKey = "tile 2, \"Bobbin winder: press the start key\"";
+    const std::string winding = "tile 2, \"Bobbin winder: winding at 700 rpm\"";
+    const std::string failed = "tile 0, ESC, \"Test failed!\"";
+
+private:
+    std::unique_ptr<COutputLog> m_output;
+};
+
+// With the winder switch off, the test says so and fails, and the motor never turns. The panel's
+// switch button then pushes the switch over; after the start key the test winds for three seconds
+// with a speed line each second, the motor coming up to 700 rpm, passes, and the motor stands
+// afterwards. OK leads back to the motors menu.
+TEST_F(ServicePageBobbinWinder, ItNeedsThePanelsSwitchAndTheStartKeyAndWindsForThreeSeconds)
+{
     touchTile();
-    ASSERT_TRUE(waitForPage(motor, "tile 0, ESC, \"Test failed!\""));
+    EXPECT_EQ(runUntil(failed, 1000), 0.0);
+    EXPECT_EQ(output().take(), (Lines{"Bobbin winder: checking the winder switch",
+                                      "Bobbin winder: the winder switch is off"}));
 
     clickPanel(kPanelWinderSwitch);
     touchTile();
-    ASSERT_TRUE(waitForPage(motor, "tile 2, \"Bobbin winder: press the start key\""));
+    EXPECT_EQ(runUntil(waitingForKey, 1000), 0.0);
+    stepMs(500);
+    EXPECT_EQ(motorSpeed(), 0.0) << "not before the start key";
     pressPanelKey(6, 50);
-    ASSERT_TRUE(waitForPage(motor, "tile 2, \"Bobbin winder: winding at 700 rpm\""));
-    ASSERT_TRUE(waitForPage(motor, "tile 0, OK, ESC, \"Successful!\"", 5000));
+    EXPECT_GT(runUntil("tile 0, OK, ESC, \"Successful!\"", 5000), 600.0);
+    stepMs(500);
+    EXPECT_EQ(motorSpeed(), 0.0);
+    const Lines lines = output().take();
+    ASSERT_EQ(lines.size(), 7u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 3),
+              (Lines{"Bobbin winder: checking the winder switch",
+                     "Bobbin winder: press the start key", "Bobbin winder: winding at 700 rpm"}));
+    // In the test's sub-mode the drive takes more than a second to come up to speed, so the first
+    // line may still be on the ramp; the two after it are at the winding speed.
+    EXPECT_GT(windingSpeed(lines[3]), 300) << ::testing::PrintToString(lines);
+    EXPECT_LE(windingSpeed(lines[3]), 770) << ::testing::PrintToString(lines);
+    for (size_t i = 4; i < 6; ++i)
+        EXPECT_NEAR(windingSpeed(lines[i]), 700, 70) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[6], "Bobbin winder: main motor stopped");
+
     touch(223 + 20, 196 + 17);
     ASSERT_TRUE(waitForSubMode(SYMI::Idle));
     EXPECT_EQ(modeMessages().take(), (Lines{"confirmed OK", "change Service::Idle"}));
     EXPECT_EQ(menuCard(), 11);
+}
+
+// The machine ends while the test still waits for the start key. Nothing of that run may outlive
+// it: the next machine booted in this process boots, enters Service as the first did, and its
+// winder test runs to its verdict.
+TEST_F(ServicePageBobbinWinder, AScriptStillRunningWhenTheMachineEndsLeavesTheNextMachineSound)
+{
+    clickPanel(kPanelWinderSwitch);
+    touchTile();
+    runUntil(waitingForKey, 1000);
+    TearDown();
+    SetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    touchTile();
+    EXPECT_EQ(runUntil(failed, 1000), 0.0);
+    EXPECT_EQ(output().take(), (Lines{"Bobbin winder: checking the winder switch",
+                                      "Bobbin winder: the winder switch is off"}));
+}
+
+// A second touch of the tile while the motor winds stops it: the test ends within 200 ms with
+// "Test aborted" and fails, and the motor comes to a stand.
+TEST_F(ServicePageBobbinWinder, ASecondTouchWhileWindingStopsTheMotorAndFails)
+{
+    clickPanel(kPanelWinderSwitch);
+    touchTile();
+    runUntil(waitingForKey, 1000);
+    pressPanelKey(6, 50);
+    runUntil(winding, 1000);
+    for (int ms = 0; ms < 3000 && motorSpeed() < 600.0; ms += 10)
+        stepMs(10);
+    ASSERT_GT(motorSpeed(), 600.0);
+    touchTile();
+    EXPECT_EQ(srcCommands.take(), (Lines{"eStart", "eStop"}));
+    runUntil(failed, 200);
+    stepMs(1000);
+    EXPECT_EQ(motorSpeed(), 0.0);
+    const Lines lines = output().take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Test aborted");
+}
+
+// A second touch while the test waits for the start key ends it at once, and the motor never
+// turns.
+TEST_F(ServicePageBobbinWinder, ASecondTouchWhileWaitingForTheStartKeyFailsAtOnce)
+{
+    clickPanel(kPanelWinderSwitch);
+    touchTile();
+    EXPECT_EQ(runUntil(waitingForKey, 1000), 0.0);
+    stepMs(1000);
+    EXPECT_EQ(pageState(page), waitingForKey);
+    touchTile();
+    EXPECT_EQ(runUntil(failed, 200), 0.0);
+    EXPECT_EQ(output().take().back(), "Test aborted");
 }
 
 } // namespace servicewindowtest

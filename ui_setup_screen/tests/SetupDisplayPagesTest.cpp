@@ -429,8 +429,13 @@ constexpr int BeepsSwitchRow = 13;
 constexpr int ThreadlessRow = 15;
 constexpr int MonitorDeckRow = 16;
 constexpr int UpperMonitorRow = 18;
+constexpr int UpperMonitorEyeRow = 19;
 constexpr int LowerMonitorRow = 23;
+constexpr int LowerMonitorEyeRow = 24;
 constexpr int TensionMonitorRow = 28;
+constexpr int TensionMonitorEyeRow = 29;
+constexpr int AudioEscRow = 36;
+constexpr int AudioOkRow = 37;
 constexpr int MonitorAnimationRows[] = {20, 25, 30};
 constexpr int AudioNextRow = 39;
 
@@ -458,13 +463,6 @@ private:
 class SetupPageAudio : public CSetupPagesTest
 {
 protected:
-    // Nobody on the machine publishes the monitors' switches.
-    std::vector<SParameterRow> pageParameters() const override
-    {
-        return {{PARI::TAV_LOWER_THREAD_MONITOR_IS_ON, SParameterRow::eBool, 1.0F, 0.0F, 1.0F},
-                {PARI::TAV_UPPER_THREAD_MONITOR_IS_ON, SParameterRow::eBool, 1.0F, 0.0F, 1.0F},
-                {PARI::TAV_THREAD_TENSION_MONITOR_IS_ON, SParameterRow::eBool, 0.0F, 0.0F, 1.0F}};
-    }
     void TearDown() override
     {
         if (m_sounds)
@@ -513,8 +511,9 @@ TEST_F(SetupPageAudio, TheBeepBoxesFollowTheSwitchAndATypeStepsFromItsMaximumToI
 // its switch shows (hidden before that, the model's own test shows). Switched off while the
 // presser foot is "PUNCH", it also asks for the foot as not recognised. With threadless stitching
 // on the monitor deck shows its empty card. Picture setup_audio_monitors: the threadless switch,
-// the lower thread's and the thread tension's boxes with their eyes and first pictures (the upper
-// thread's box hidden), the bar with the card keys (next greyed).
+// the lower thread's and the thread tension's boxes with their first pictures and their eyes
+// closed (both monitors start off; the upper thread's box hidden), the bar with the card keys
+// (next greyed).
 TEST_F(SetupPageAudio, TheThreadlessSwitchAndTheMonitorDeckFollowThreadlessStitching)
 {
     openPage(6);
@@ -538,6 +537,67 @@ TEST_F(SetupPageAudio, TheThreadlessSwitchAndTheMonitorDeckFollowThreadlessStitc
     requests();
     pressRow(6, ThreadlessRow);
     EXPECT_EQ(requests(), (std::vector<std::string>{"change 440 false", "change 369 false"}));
+}
+
+// The user switches the sewing monitors on the audio page's second card. All three start off
+// (their owners' factory values: the lower-thread subsystem's set for the lower thread, the user
+// interface's settings for the other two). Each eye asks for its monitor on, and the owner
+// switches it and opens the eye; the upper thread's eye shows with the debug word, asked for as
+// the welcome text's button asks for it. ESC drops the changes, OK keeps them: after OK an ESC
+// on the page leaves them on.
+TEST_F(SetupPageAudio, TheEyesSwitchTheMonitorsAndOkKeepsWhatEscDrops)
+{
+    constexpr int Lower = PARI::TAV_LOWER_THREAD_MONITOR_IS_ON;
+    constexpr int Upper = PARI::TAV_UPPER_THREAD_MONITOR_IS_ON;
+    constexpr int Tension = PARI::TAV_THREAD_TENSION_MONITOR_IS_ON;
+    requestText(PARI::TAV_WELCOME_TEXT, UICI::getDebugWord());
+    openPage(6);
+    pressRow(6, AudioNextRow);
+    ASSERT_EQ(cardOf(6, MonitorDeckRow), 0);
+    auto eyes = [&] {
+        return onWinGet<std::string>([&] {
+            std::string text;
+            for (int row : {UpperMonitorEyeRow, LowerMonitorEyeRow, TensionMonitorEyeRow})
+                text += pageRow(6, row)->isVisible()
+                            ? std::to_string(pageRow(6, row)->getVisualState())
+                            : "-";
+            return text;
+        });
+    };
+    auto monitors = [&] {
+        return std::to_string(static_cast<int>(value(Upper))) +
+               std::to_string(static_cast<int>(value(Lower))) +
+               std::to_string(static_cast<int>(value(Tension)));
+    };
+    EXPECT_EQ(monitors(), "000");
+    EXPECT_EQ(eyes(), "000");
+
+    recordRequests();
+    requests();
+    pressRow(6, LowerMonitorEyeRow);
+    EXPECT_EQ(requests(), std::vector<std::string>{"change 89 true"});
+    EXPECT_EQ(monitors(), "010");
+    pressRow(6, TensionMonitorEyeRow);
+    pressRow(6, UpperMonitorEyeRow);
+    EXPECT_EQ(requests(), (std::vector<std::string>{"change 425 true", "change 90 true"}));
+    EXPECT_EQ(monitors(), "111");
+    const std::string open = eyes();
+    EXPECT_EQ(open.find_first_of("0-"), std::string::npos) << open;
+
+    pressRow(6, AudioEscRow);
+    EXPECT_EQ(requests(), (std::vector<std::string>{"clear 2", "MsgEnterSetupMode 1"}));
+    EXPECT_EQ(monitors(), "000");
+    EXPECT_EQ(eyes(), "000");
+
+    openPage(6);
+    pressRow(6, LowerMonitorEyeRow);
+    pressRow(6, AudioOkRow);
+    EXPECT_EQ(requests(), (std::vector<std::string>{"MsgEnterSetupMode 135", "change 89 true",
+                                                    "save", "MsgEnterSetupMode 1"}));
+    openPage(6);
+    pressRow(6, AudioEscRow);
+    EXPECT_EQ(monitors(), "010");
+    EXPECT_EQ(eyes(), "0" + open.substr(1, 1) + "0");
 }
 
 // The upper thread's monitor shows only with the debug word, the other two staying where they

@@ -73,7 +73,11 @@ CUICSrcApp::CUICSrcApp(OMThread* thread) : UICUtil::CUISubAppLogic(thread) {}
 CUICSrcApp::~CUICSrcApp()
 {
     if (m_scriptRunner != nullptr)
+    {
+        // A script still running holds the runner; its receivers must not outlive the machine.
+        m_scriptRunner->shutdown();
         m_scriptRunner->release();
+    }
     m_scriptRunner = nullptr;
     // A handler that never got a thread has nothing queued: it goes at once.
     if (m_testModeHandler != nullptr && m_testModeHandler->OMReactive::getThread() == nullptr)

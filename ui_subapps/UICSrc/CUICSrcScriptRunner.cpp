@@ -3,6 +3,7 @@
 #include "runtime/SYMI/ERunModes.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace UICSrc
 {
@@ -58,6 +59,16 @@ void CUICSrcScriptRunner::run(int32_t /*runMode*/, int32_t subMode, int32_t comm
 void CUICSrcScriptRunner::reset()
 {
     setStatus({});
+}
+
+void CUICSrcScriptRunner::shutdown()
+{
+    CMDI::CCmdExecuter* executer = std::exchange(m_executer, nullptr);
+    if (executer == nullptr)
+        return;
+    executer->discard();
+    // The owner still holds its reference, so this is never the last one.
+    release();
 }
 
 void CUICSrcScriptRunner::start(int32_t subMode)

@@ -46,6 +46,9 @@ public:
     void run(int32_t runMode, int32_t subMode, int32_t command);
     // Empties the status text and notifies; a running script goes on.
     void reset();
+    // The owner goes (the machine ends): a running script ends at once without a verdict, and
+    // the run's own reference is given back.
+    void shutdown();
 
     // The script of a sub-mode, or empty for the sub-modes without one.
     static std::string getScriptName(int32_t subMode);
