@@ -472,4 +472,28 @@ TEST_F(EbyControlDesignCreation, StitchSettingsAndTheEndlessFillRecalculateAndRe
     EXPECT_EQ(pages.take(), (std::vector<int>{22, 6}));
 }
 
+// Without a hoop the outline check ends at once; a design that does not fit into the selected
+// hoop is shown (page 20), and OK still goes on to the corners.
+TEST_F(EbyControlDesignCreation, TheOutlineCheckEndsWithoutAHoopAndGoesOnForADesignTooLarge)
+{
+    choose("Star.dst");
+    pages.take();
+    module->attachHoop(0);
+    post(&Control::postCheckDesignOutline);
+    EXPECT_EQ(pages.take(), (std::vector<int>{10, 6}));
+    EXPECT_TRUE(in("editDesign"));
+
+    // The attached hoop is far too small for the design (5 x 5 mm).
+    store.replace(13, ebytest::SHoopText::rectangle(50, 50).toXml(13));
+    HGD::clearHoopDataCache();
+    module->attachHoop(13);
+    pages.take();
+    post(&Control::postCheckDesignOutline);
+    EXPECT_TRUE(in("checkDesignFitsIntoHoop"));
+    EXPECT_EQ(pages.take(), (std::vector<int>{10, 20}));
+    post(&Control::postOK);
+    EXPECT_TRUE(in("checkDesignPositions"));
+    EXPECT_EQ(pages.take(), std::vector<int>{12});
+}
+
 } // namespace ebycreation
