@@ -11,7 +11,11 @@ control announces for the start/stop key (the State of its set messages: 2 start
 0 stopped); the foot control's watches the pedal (SRC_FOOT_CONTROL_POSITION, -1 kicked back)
 and prints the kick-back as a line of its own; the upper thread's reads the sensor
 "eDI_UpperThreadObserver" and also sends each reading as a change request of
-SRC_UPPER_THREAD_DETECTED, which the page shows.
+SRC_UPPER_THREAD_DETECTED, which the page shows. The foot control reads and publishes the slider
+and the pedal only while the upper shaft control has switched it on, and in Service none runs:
+so the start-stop unit's and the foot control's tests play that part for their run, switching
+it on (result 7) at the start and off (5) at the end, and answering each stop it announces with
+"stopped" (0).
 
 The magnet test switches the basting magnet on and off every second until it is stopped, then
 off, and passes. The USB host test copies the script archive to the card "PC_CARD" (as
@@ -30,17 +34,25 @@ from make_sensor_tests import (POLL_MS, check_abort, conditional, fail,  # noqa:
 # Script, what its lines call the test, and what it watches: (what, kind, label, request) with
 # kind "parameter" (a parameter's value), "digital" (an input point), "variable" (a session
 # variable that a message keeps), "below" (1 while the reading of the input before it is
-# negative, else 0); request names the parameter a reading is sent to, if any.
+# negative, else 0); request names the parameter a reading is sent to, if any; and whether the
+# test switches the foot control on for its run (its slider and pedal are read only then).
 WATCHERS = [
     ("SensorStartStopUnit", "Start-stop unit",
      [("TAV_SSU_SLIDER_POS", "parameter", "Slider", None),
-      ("$keyState", "variable", "Start/stop key", None)]),
+      ("$keyState", "variable", "Start/stop key", None)], True),
     ("SensorFootControl", "Foot control",
      [("SRC_FOOT_CONTROL_POSITION", "parameter", "Pedal", None),
-      ("", "below", "Kick-back", None)]),
+      ("", "below", "Kick-back", None)], True),
     ("SensorUpperThread", "Upper thread sensor",
-     [("eDI_UpperThreadObserver", "digital", "Upper thread", "SRC_UPPER_THREAD_DETECTED")]),
+     [("eDI_UpperThreadObserver", "digital", "Upper thread", "SRC_UPPER_THREAD_DETECTED")],
+     False),
 ]
+# The results by which the upper shaft control switches the foot control on (as the sewing
+# controls do, the start/stop key working also while a pedal is plugged in) and off.
+SWITCH_ON = 7
+SWITCH_OFF = 5
+# No announcement waits for an answer.
+NOTHING_TO_ANSWER = -1
 
 # A reading no input gives (the pedal reads -1 when kicked back), so that the first one prints.
 NEVER = -1000000
@@ -128,7 +140,7 @@ def watch_round(inputs, pad):
     return commands
 
 
-def watcher(name, label, inputs):
+def watcher(name, label, inputs, foot_control):
     pad = "    "
     start = [set_variable("$abort", 0, pad), set_variable("$zero", 0, pad)]
     start += [set_variable(f"$last{i}", NEVER, pad) for i in range(len(inputs))]
@@ -140,12 +152,51 @@ def watcher(name, label, inputs):
                              f'{pad}    <State ALIAS="$keyState"/>\n'
                              f"{pad}    <Value>0</Value>\n"
                              f"{pad}  </Message>\n", pad))
+    if foot_control:
+        start += switch_foot_control_on(pad)
     start.append(trace(f"{label}: watching", pad))
-    loop = repeat_until_failure("CommandTry", watch_round(inputs, pad + "      "), pad + "  ")
+    round_ = watch_round(inputs, pad + "      ")
+    if foot_control:
+        round_ = answer_stop(pad + "      ") + round_
+    loop = repeat_until_failure("CommandTry", round_, pad + "  ")
     body = try_catch("Element", loop, stopped_or_failed_slot(label, pad + "  "), pad)
+    end = [mss_result(SWITCH_OFF, pad)] if foot_control else []
     watched = ", ".join(f'"{what}"' for what, kind, _, _ in inputs if what and kind != "variable")
     return script(f"{label} test: prints each new reading of {watched} until stopped.",
-                  start + [body])
+                  start + [body] + end)
+
+
+def mss_result(state, pad):
+    return element("CCmdMSSResult", f"{pad}  <State>{state}</State>\n", pad)
+
+
+def switch_foot_control_on(pad):
+    """In Service no upper shaft control runs, so the test plays its part: it switches the foot
+    control on (its inputs are read and published from then on) and keeps the State of every
+    announcement in "$toAnswer" so that each stop can be answered; the first round answers at
+    once, which tells the foot control that the machine stands."""
+    return [set_variable("$toAnswer", 0, pad),
+            element("CCmdReceiveMsgToVariable",
+                    f'{pad}  <Message TYPE="CMsgMSSSet">\n'
+                    f'{pad}    <State ALIAS="$toAnswer"/>\n'
+                    f"{pad}    <Value>0</Value>\n"
+                    f"{pad}  </Message>\n", pad),
+            mss_result(SWITCH_ON, pad)]
+
+
+def answer_stop(pad):
+    """A stop the foot control announced is answered "stopped", as the upper shaft control
+    answers it once the machine stands; each announcement is answered once."""
+    check = (f'{pad}  <CommandCheck TYPE="CCmdCompareVariable">\n'
+             f"{pad}    <TimeoutMs>0</TimeoutMs>\n"
+             f'{pad}    <Name1>"$toAnswer"</Name1>\n'
+             f'{pad}    <Comparison>"=="</Comparison>\n'
+             f'{pad}    <Name2>"$zero"</Name2>\n'
+             f"{pad}  </CommandCheck>\n")
+    inner = pad + "    "
+    answered = [mss_result(0, inner), set_variable("$toAnswer", NOTHING_TO_ANSWER, inner)]
+    return [conditional(check, slot_of("CommandSuccessful", answered, pad + "  "),
+                        slot_of("CommandFailed", [], pad + "  "), pad)]
 
 
 def magnet(on, pad):
@@ -198,7 +249,7 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     folder = os.path.join(sys.argv[1], "servicescriptsstandard")
-    files = {name: watcher(name, label, inputs) for name, label, inputs in WATCHERS}
+    files = {name: watcher(name, label, inputs, foot) for name, label, inputs, foot in WATCHERS}
     files["TestBastingSolenoid"] = magnet_test()
     files["InterfaceUSBHost"] = usb_test()
     for name, text in files.items():

@@ -544,12 +544,19 @@ struct SWatcher
     int subMode;
     int tileX;
     int tileY;
-    // The emulator's item that moves the input; none: the parameter the script reads is
-    // published by the test instead (see below).
+    // The emulator's item that moves the input, and one set to 1 before (none: nothing).
     const char* item;
+    const char* plugged;
     int id;
-    // The values set in turn and the status line each gives (the last line the script printed).
-    std::vector<std::pair<double, const char*>> steps;
+    // The values set in turn, the status line each gives (the last line the script printed) and
+    // the page's text for it (none: the page shows the reading by a lamp).
+    struct SStep
+    {
+        double item;
+        const char* line;
+        const char* pageText;
+    };
+    std::vector<SStep> steps;
 };
 
 std::ostream& operator<<(std::ostream& out, const SWatcher& row)
@@ -557,34 +564,44 @@ std::ostream& operator<<(std::ostream& out, const SWatcher& row)
     return out << row.name;
 }
 
-// The start-stop unit's and the foot control's observers publish the slider and the pedal, but
-// in this fixture moving "SsuSlider" or "FootControlSensor" in Service changed neither parameter,
-// so their rows publish the parameter the script reads.
+// The readings, derived from the stored configuration: the slider's point "aiSsuSlider" reads the
+// item (range 0..185; both calibration corrections 0 on a new machine), the position is
+// reading x 100 / 185: 74 -> 40, 185 -> 100, 0 -> 0. The pedal's point reads item x 185;
+// "MSS_FootControlSensorObserver": below 5 inactive (0), 40..54 kicked back (-1), from 80
+// forward with (max(r, 105) - 105) x 185 / 70, at most 185, published x 100 / 185:
+// 1.0 -> 185 -> 100 %, 0.25 -> 46 -> -1, 0 -> 0. The pedal is read only while plugged in
+// ("FootControlConnected"). The bar shows the percentage, nothing while kicked back.
 const SWatcher Watchers[] = {
     {"SensorStartStopUnit",
      38,
      132,
      2,
+     "SsuSlider",
      nullptr,
      PARI::TAV_SSU_SLIDER_POS,
-     {{30.0, "Slider: 30"}, {100.0, "Slider: 100"}, {30.0, "Slider: 30"}}},
+     {{74.0, "Slider: 40", "40"}, {185.0, "Slider: 100", "100"}, {0.0, "Slider: 0", "0"}}},
     {"SensorFootControl",
      39,
      191,
      2,
-     nullptr,
+     "FootControlSensor",
+     "FootControlConnected",
      PARI::SRC_FOOT_CONTROL_POSITION,
-     {{40.0, "Pedal: 40"}, {-1.0, "Kick-back: 1"}, {0.0, "Kick-back: 0"}, {40.0, "Pedal: 40"}}},
+     {{1.0, "Pedal: 100", "100"},
+      {0.25, "Kick-back: 1", ""},
+      {0.0, "Kick-back: 0", "0"},
+      {1.0, "Pedal: 100", "100"}}},
     {"SensorUpperThread",
      46,
      12,
      55,
      "UpperThread",
+     nullptr,
      PARI::SRC_UPPER_THREAD_DETECTED,
-     {{1.0, "Upper thread: 1"},
-      {0.0, "Upper thread: 0"},
-      {1.0, "Upper thread: 1"},
-      {0.0, "Upper thread: 0"}}},
+     {{1.0, "Upper thread: 1", nullptr},
+      {0.0, "Upper thread: 0", nullptr},
+      {1.0, "Upper thread: 1", nullptr},
+      {0.0, "Upper thread: 0", nullptr}}},
 };
 
 class ServicePageSignalsShipped : public CServicePageSignalsTest,
@@ -592,11 +609,14 @@ class ServicePageSignalsShipped : public CServicePageSignalsTest,
 {
 };
 
-// The page's start runs the shipped script: each new reading gives a line (the upper thread's
-// reading also reaches the page's lamp through SRC_UPPER_THREAD_DETECTED); OK ends it.
+// The page's start runs the shipped script, which switches the foot control on for the slider
+// and the pedal: each move of the panel's item gives a line and the page follows (the upper
+// thread's reading reaches the page's lamp through SRC_UPPER_THREAD_DETECTED); OK ends it.
 TEST_P(ServicePageSignalsShipped, TheScriptPrintsEachNewReadingUntilOKEndsIt)
 {
     const SWatcher& row = GetParam();
+    if (row.plugged != nullptr)
+        setItem(row.plugged, 1.0);
     openSignalsMenu();
     touch(row.tileX + 27, 30 + row.tileY + 25);
     ASSERT_TRUE(waitForSubMode(row.subMode));
@@ -606,16 +626,19 @@ TEST_P(ServicePageSignalsShipped, TheScriptPrintsEachNewReadingUntilOKEndsIt)
         const std::string text = runnerText();
         return text.find(": ") != std::string::npos && text.find("watching") == std::string::npos;
     })) << runnerText();
-    for (const auto& [v, line] : row.steps)
+    for (const SWatcher::SStep& step : row.steps)
     {
-        SCOPED_TRACE(line);
-        if (row.item != nullptr)
-            setItem(row.item, v);
-        else
-            show(row.id, SParameterRow::eInt, static_cast<float>(v), -1.0F, 100.0F);
-        ASSERT_TRUE(waitFor([&] { return runnerText().rfind(line, 0) == 0; })) << runnerText();
-        if (row.id == PARI::SRC_UPPER_THREAD_DETECTED)
+        SCOPED_TRACE(step.line);
+        setItem(row.item, step.item);
+        ASSERT_TRUE(waitFor([&] { return runnerText().rfind(step.line, 0) == 0; })) << runnerText();
+        if (step.pageText != nullptr)
         {
+            EXPECT_TRUE(waitFor([&] { return text(row.subMode, 6) == step.pageText; }))
+                << text(row.subMode, 6);
+        }
+        else
+        {
+            const double v = step.item;
             EXPECT_EQ(value(row.id), static_cast<float>(v));
             EXPECT_EQ(pixel(296, 113), v != 0.0 ? LampGreen : LampCream);
         }
