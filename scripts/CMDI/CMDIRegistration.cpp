@@ -3,6 +3,7 @@
 #include "scripts/CMDI/CCmdAbortSession.h"
 #include "scripts/CMDI/CCmdCalculateVariable.h"
 #include "scripts/CMDI/CCmdCheckVariable.h"
+#include "scripts/CMDI/CCmdCompareFiles.h"
 #include "scripts/CMDI/CCmdCompareVariable.h"
 #include "scripts/CMDI/CCmdComposite.h"
 #include "scripts/CMDI/CCmdConditional.h"
@@ -63,6 +64,7 @@ void registerCommandCreators()
     CCmdTraceVariables::registerClass();
     CCmdLogVariables::registerClass();
     CCmdCopyFile::registerClass();
+    CCmdCompareFiles::registerClass();
     CCmdFail::registerClass();
     CCmdAbortSession::registerClass();
 }

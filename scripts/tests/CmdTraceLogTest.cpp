@@ -83,6 +83,12 @@ std::string copyFile(const std::string& from, const std::string& to)
                                        "</DestinationPath>");
 }
 
+std::string compareFiles(const std::string& first, const std::string& second)
+{
+    return element("CCmdCompareFiles", "<FirstPath>" + quoted(first) + "</FirstPath><SecondPath>" +
+                                           quoted(second) + "</SecondPath>");
+}
+
 // The script output of every session as "<session id> <text>", taken on the sender's thread.
 class COutputLines : public CMDI::CMsgCMDOutput::CMsgCMDOutputReceiver
 {
@@ -463,6 +469,48 @@ TEST_F(CmdCopyFileTest, TheTrustListIsNeverADestination)
     // Reading it is no change.
     EXPECT_EQ(runCommands({copyFile("trusted-imports.txt", "V:\\copy.txt")}), "=S");
     EXPECT_EQ(m_folder.read("AppData/V/copy.txt"), list);
+}
+
+// A file written to a card compares with the one it came from, read back: equal files pass; a
+// difference, a missing file or a path outside the machine's folders fails with one line.
+TEST_F(CmdCopyFileTest, CompareFilesPassesOnlyForEqualFiles)
+{
+    std::string content;
+    for (int i = 0; i < 10000; ++i)
+        content += static_cast<char>('a' + i % 26);
+    std::string changed = content;
+    changed[5000] = '!';
+    m_folder.write("AppData/test.bin", content);
+    m_folder.write("AppData/PC_CARD/same.bin", content);
+    m_folder.write("AppData/PC_CARD/changed.bin", changed);
+    m_folder.write("AppData/PC_CARD/short.bin", content.substr(0, 9999));
+    m_folder.write("outside.bin", content);
+    const struct
+    {
+        const char* second;
+        const char* outcome;
+        const char* why;
+    } cases[] = {
+        {"PC_CARD\\same.bin", "=S", ""},
+        {"PC_CARD\\changed.bin", "=F", "they differ at byte 5000"},
+        {"PC_CARD\\short.bin", "=F", "they differ in length, 10000 and 9999 bytes"},
+        {"PC_CARD\\none.bin", "=F", "cannot read PC_CARD\\none.bin"},
+        {"..\\outside.bin", "=F",
+         "refused path ..\\outside.bin: only the data folder and the machine's drives may be "
+         "compared"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.second);
+        EXPECT_EQ(runCommands({copyFile("test.bin", "PC_CARD\\copy.bin"),
+                               compareFiles("test.bin", c.second)}),
+                  c.outcome);
+        const std::string traced = m_traces.take("CCmdCompareFiles");
+        EXPECT_EQ(traced, *c.why == 0 ? std::string()
+                                      : std::string("2 CCmdCompareFiles: Files test.bin and ") +
+                                            c.second + " are not equal: " + c.why);
+    }
+    EXPECT_TRUE(m_folder.read("AppData/PC_CARD/copy.bin") == content);
 }
 
 } // namespace CmdTraceLogTests

@@ -431,6 +431,10 @@ def machine():
     settable(n, "Binary", "ThreadPreload", "thread preload sensed", 0, 1, "")
     n["diThreadPreload"] = input_point("DigitalInputPointThreadPreload", "diThreadPreload",
                                        "thread preload sensor", 31, ref("ThreadPreloadIn"))
+    # The upper-thread sensor: on while it sees a thread.
+    settable(n, "Binary", "UpperThread", "upper thread sensed", 0, 1, "")
+    n["eDI_UpperThreadObserver"] = input_point("DigitalInputPoint", "eDI_UpperThreadObserver",
+                                               "upper thread sensor", 1, ref("UpperThreadIn"))
     n["aoBobbinWinder"] = output_point("AnalogOutputPoint", "aoBobbinWinder",
                                        "bobbin winder motor", 255, 0)
     n["BobbinWinderMotor"] = output_item("FloatingOutputItem", "BobbinWinderMotor",

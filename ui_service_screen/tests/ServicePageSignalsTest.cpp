@@ -6,31 +6,64 @@
 // and then steps its test, the crank signals follow their parameters, the speaker plays until
 // stopped or left, and the USB and magnet pages show OK and ESC by the test's state.
 //
-// Tile "g" comes last: after the stitch-regulator foot's sensor test (47) and the confirmation,
-// the next tile's change does not complete within the fixture's wait (not looked into yet).
+// Without a stitch-regulator foot, entering 47 brings the foot's "Please check the stitch
+// regulator foot and its connection." as a modal box over the whole screen: a touch anywhere but
+// its OK (where the page's ESC is) reaches nothing until it is closed. Tests that enter 47
+// without the foot and go on close it or take 47 last.
 //
 // Expected values, from the Parts: a knob's mapping (range 160, step 0) moves its bar by
 // ticks / ticks-per-turn x 360 / 160 of the bar's span, so 24 of 96 ticks fill 90/160; the foot
 // control's bar reads the position with negatives as 0 and its text only at 0 or more, the
-// kick-back lamp lit (cyan, (160,240,245) for cyan: 0xA7BE) only below 0, cream (0xFFF0)
-// otherwise; the crank position as "%.2f".
+// kick-back lamp lit (cyan 0xA79E, as the screen's palette gives the looks' cyan) only below 0,
+// cream (0xFFF0) otherwise; the crank position as "%.2f"; the 4g status deck's card is the last
+// response (0 to 4); the Surface field lies under a silver (0xC618) cover; the magnet changes
+// every 1000 ms (the script's wait on "$abort").
 #include "ServiceWindowFixture.h"
 
+#include "emulator/PFE/CExpression.h"
+#include "emulator/PFEI/CMsgPFEChangeItemValue.h"
+#include "io/IOPI/IIOPoint.h"
+#include "io/IOPI/IIOPointMGR.h"
 #include "parameters/PARI/EParameterId.h"
+#include "runtime/MSBI/CMsgSrcResponse.h"
+#include "runtime/MSBI/IMsgBus.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
+#include "scripts/CMDI/CCmdTraceVariable.h"
 #include "sensors_inputs/AODI/CMsgAODStartPlayingWaveFile.h"
 #include "ui_framework/UIF/CUIFBarGraph.h"
 #include "ui_subapps/UICSrc/CUICSrcWinService.h"
 #include "ui_utilities/UICUtil/CUIManualIncrementEncoder.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace servicewindowtest
 {
 
+// RGB565 of the looks' colours, as the screen's palette gives them.
+constexpr uint16_t LampCream = 0xFFF0;
+constexpr uint16_t LampGreen = 0x07E0;
+constexpr uint16_t LampCyan = 0xA79E;
+constexpr uint16_t LampSilver = 0xC618;
+
 class CServicePageSignalsTest : public CServiceWindowTest
 {
 protected:
+    void TearDown() override
+    {
+        // A test that stopped half-way leaves no script running into the machine's end.
+        if (window != nullptr && subMode() != SYMI::Idle)
+        {
+            confirm(false);
+            stepMs(300);
+        }
+        CServiceWindowTest::TearDown();
+    }
     void openSignalsMenu()
     {
         touch(12 + 48, 84 + 23); // the main menu's "4"
@@ -70,6 +103,58 @@ protected:
     {
         return onWinGet<bool>([&] { return widget(subMode, row)->isVisible(); });
     }
+    // The script runner's status line.
+    std::string runnerText()
+    {
+        return onWinGet<std::string>([&] {
+            const char* t = window->getScriptRunner()->getTextProvider()->getText();
+            return std::string(t != nullptr ? t : "");
+        });
+    }
+    // The last test state the pages know (0 not started ... 4 failed).
+    int testState()
+    {
+        return onWinGet<int>([&] { return static_cast<int>(window->getModelState()->getValue()); });
+    }
+    // An emulated point's value as the emulator holds it.
+    static double graph(const char* point)
+    {
+        auto* node =
+            dynamic_cast<PFE::CExpression*>(IOPI::IIOPointMGR::getInstance()->getIOPoint(point));
+        return node != nullptr ? node->getValue() : -1000.0;
+    }
+    // Sets an emulator item as the simulator panel does.
+    void setItem(const char* item, double value)
+    {
+        onPeer([&] {
+            PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender sender;
+            sender.send(item, value);
+        });
+    }
+    // A test response as the service mode sends it.
+    void respond(int32_t response)
+    {
+        MSBI::IMsgBusMGR::getInstance()->getMsgBus()->sendMsg(new MSBI::CMsgSrcResponse(response));
+        stepMs(50);
+    }
+    // A parameter that a machine's owner publishes, taken over by the test's owner.
+    void show(int id, SParameterRow::EType type, float v, float minimum, float maximum)
+    {
+        onPeer([&] { owner->own({id, type, v, minimum, maximum}, true); });
+        stepMs(50);
+    }
+    // Steps the clock until the condition holds on the test's thread; false after 5 s.
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        for (int ms = 0; ms < 5000; ms += 10)
+        {
+            if (condition())
+                return true;
+            stepMs(10);
+        }
+        return condition();
+    }
+
     // The items on the stack of the sub-application's knob.
     int knobDepth(int knob)
     {
@@ -302,6 +387,348 @@ TEST_F(ServicePageSignals, TheUSBAndMagnetTilesStartAndStopTheirTest)
         EXPECT_EQ(menuCard(), 3);
         srcCommands.take();
     }
+}
+
+// ---- the displays
+
+// 4c's bar shows the slider's percentage with its text; 4d's bar the pedal's, empty without a
+// number while it is kicked back (-1), when the kick-back lamp turns cyan.
+TEST_F(ServicePageSignals, TheStartStopAndFootControlBarsShowTheirParameters)
+{
+    withoutScripts();
+    ASSERT_TRUE(enterSubMode(38));
+    show(PARI::TAV_SSU_SLIDER_POS, SParameterRow::eInt, 50.0F, 0.0F, 100.0F);
+    EXPECT_FLOAT_EQ(barValue(38, 6), 50.0F);
+    EXPECT_EQ(text(38, 6), "50");
+    confirm(false);
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+
+    const struct
+    {
+        float position;
+        float bar;
+        const char* text;
+        uint16_t lamp;
+    } pedal[] = {
+        {50.0F, 50.0F, "50", LampCream},
+        {0.0F, 0.0F, "0", LampCream},
+        {-1.0F, 0.0F, "", LampCyan},
+    };
+    ASSERT_TRUE(enterSubMode(39));
+    for (const auto& row : pedal)
+    {
+        SCOPED_TRACE(row.position);
+        // The test's owner keeps a value within its limits, so the kick-back's -1 needs a
+        // minimum of -1; the bar's model reads its minimum as 0 whatever the parameter says.
+        show(PARI::SRC_FOOT_CONTROL_POSITION, SParameterRow::eInt, row.position, -1.0F, 100.0F);
+        EXPECT_FLOAT_EQ(barValue(39, 6), row.bar);
+        EXPECT_EQ(text(39, 6), row.text);
+        EXPECT_EQ(pixel(135, 161), row.lamp);
+        if (row.position < 0.0F)
+            expectScreen("service_page_4d_kicked_back");
+    }
+}
+
+// 4h's lamps light green while their signal is true; the position shows with two decimals.
+TEST_F(ServicePageSignals, TheCrankLampsFollowTheirSignalsAndThePositionHasTwoDecimals)
+{
+    withoutScripts();
+    ASSERT_TRUE(enterSubMode(49));
+    const struct
+    {
+        int id;
+        int row;
+        int x;
+        int y;
+    } lamps[] = {{PARI::SRC_PPRINT_1, 2, 37, 64}, {PARI::SRC_PPRINT_2, 3, 37, 94}};
+    for (const auto& lamp : lamps)
+    {
+        SCOPED_TRACE(lamp.row);
+        for (float on : {1.0F, 0.0F, 1.0F})
+        {
+            show(lamp.id, SParameterRow::eBool, on, 0.0F, 1.0F);
+            EXPECT_EQ(pixel(lamp.x, lamp.y), on != 0.0F ? LampGreen : LampCream);
+        }
+    }
+    show(PARI::SRC_PPRINT_POSITION, SParameterRow::eFloat, 123.5F, 0.0F, 360.0F);
+    EXPECT_EQ(text(49, 7), "123.50");
+    show(PARI::SRC_PPRINT_POSITION, SParameterRow::eFloat, 7.0F, 0.0F, 360.0F);
+    EXPECT_EQ(text(49, 7), "7.00");
+}
+
+// 4m starts nothing: ESC alone until a test response arrives, then OK only after a pass and
+// neither while a test runs.
+TEST_F(ServicePageSignals, ThePresserFootInterfaceButtonsFollowTheResponses)
+{
+    withoutScripts();
+    ASSERT_TRUE(enterSubMode(55));
+    const auto shows = [&] {
+        return std::string(visible(55, 6) ? "OK" : "") + (visible(55, 5) ? " ESC" : "");
+    };
+    EXPECT_EQ(shows(), " ESC");
+    EXPECT_EQ(srcCommands.take(), Lines{});
+    const struct
+    {
+        int32_t response;
+        const char* shows;
+    } responses[] = {{1, ""}, {2, ""}, {3, "OK ESC"}, {4, " ESC"}, {3, "OK ESC"}, {0, " ESC"}};
+    for (const auto& row : responses)
+    {
+        SCOPED_TRACE(row.response);
+        respond(row.response);
+        EXPECT_EQ(shows(), row.shows);
+    }
+}
+
+// ---- 4g, the stitch-regulator foot's sensor test
+
+// With the foot attached: the "g" button's first press starts the test, every further press
+// steps it (never a stop); the status deck shows the card of the last response; the Surface
+// field stays under its silver cover whatever it holds.
+TEST_F(ServicePageSignals, TheZLTButtonStartsThenStepsAndTheStatusFollowsTheResponses)
+{
+    withoutScripts();
+    setItem("ZltConnected", 1.0);
+    stepMs(1500);
+    openSignalsMenu();
+    touch(72 + 27, 30 + 55 + 25); // "g"
+    ASSERT_TRUE(waitForSubMode(47));
+    srcCommands.take();
+    touch(132 + 27, 41 + 25);
+    touch(132 + 27, 41 + 25);
+    touch(132 + 27, 41 + 25);
+    EXPECT_EQ(srcCommands.take(), (Lines{"eStart", "eStep", "eStep"}));
+
+    const auto statusCard = [&] { return onWinGet<int>([&] { return shown(widget(47, 11)); }); };
+    for (int32_t response : {0, 1, 2, 3, 4})
+    {
+        SCOPED_TRACE(response);
+        respond(response);
+        EXPECT_EQ(statusCard(), response);
+    }
+    publish(PARI::ZLT_SURFACE, 77.0F);
+    EXPECT_EQ(pixel(60, 160), LampSilver);
+    EXPECT_EQ(pixel(110, 190), LampSilver);
+    respond(1);
+    expectScreen("service_page_4g_running");
+    touch(273 + 20, 196 + 17); // ESC
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    setItem("ZltConnected", 0.0);
+}
+
+// Without the foot, entering 47 says to check it; the technician closes the message and leaves,
+// and the next tile opens its page.
+TEST_F(ServicePageSignals, WithoutTheFootThe4gPageSaysSoAndTheTechnicianCanLeave)
+{
+    withoutScripts();
+    openSignalsMenu();
+    touch(72 + 27, 30 + 55 + 25); // "g"
+    ASSERT_TRUE(waitForSubMode(47));
+    stepMs(500);
+    expectScreen("service_page_4g_without_foot");
+    touch(273 + 20, 196 + 17); // the message's OK
+    stepMs(200);
+    expectScreen("service_page_4g_message_closed");
+    touch(273 + 20, 196 + 17); // ESC
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    EXPECT_EQ(menuCard(), 3);
+    touch(12 + 27, 30 + 2 + 25); // "a"
+    EXPECT_TRUE(waitForSubMode(36));
+}
+
+// ---- the shipped scripts on the emulated machine
+
+struct SWatcher
+{
+    const char* name;
+    int subMode;
+    int tileX;
+    int tileY;
+    // The emulator's item that moves the input, and one set to 1 before (none: nothing).
+    const char* item;
+    const char* plugged;
+    int id;
+    // The values set in turn, the status line each gives (the last line the script printed) and
+    // the page's text for it (none: the page shows the reading by a lamp).
+    struct SStep
+    {
+        double item;
+        const char* line;
+        const char* pageText;
+    };
+    std::vector<SStep> steps;
+};
+
+std::ostream& operator<<(std::ostream& out, const SWatcher& row)
+{
+    return out << row.name;
+}
+
+// The readings, derived from the stored configuration: the slider's point "aiSsuSlider" reads the
+// item (range 0..185; both calibration corrections 0 on a new machine), the position is
+// reading x 100 / 185: 74 -> 40, 185 -> 100, 0 -> 0. The pedal's point reads item x 185;
+// "MSS_FootControlSensorObserver": below 5 inactive (0), 40..54 kicked back (-1), from 80
+// forward with (max(r, 105) - 105) x 185 / 70, at most 185, published x 100 / 185:
+// 1.0 -> 185 -> 100 %, 0.25 -> 46 -> -1, 0 -> 0. The pedal is read only while plugged in
+// ("FootControlConnected"). The bar shows the percentage, nothing while kicked back.
+const SWatcher Watchers[] = {
+    {"SensorStartStopUnit",
+     38,
+     132,
+     2,
+     "SsuSlider",
+     nullptr,
+     PARI::TAV_SSU_SLIDER_POS,
+     {{74.0, "Slider: 40", "40"}, {185.0, "Slider: 100", "100"}, {0.0, "Slider: 0", "0"}}},
+    {"SensorFootControl",
+     39,
+     191,
+     2,
+     "FootControlSensor",
+     "FootControlConnected",
+     PARI::SRC_FOOT_CONTROL_POSITION,
+     {{1.0, "Pedal: 100", "100"},
+      {0.25, "Kick-back: 1", ""},
+      {0.0, "Kick-back: 0", "0"},
+      {1.0, "Pedal: 100", "100"}}},
+    {"SensorUpperThread",
+     46,
+     12,
+     55,
+     "UpperThread",
+     nullptr,
+     PARI::SRC_UPPER_THREAD_DETECTED,
+     {{1.0, "Upper thread: 1", nullptr},
+      {0.0, "Upper thread: 0", nullptr},
+      {1.0, "Upper thread: 1", nullptr},
+      {0.0, "Upper thread: 0", nullptr}}},
+};
+
+class ServicePageSignalsShipped : public CServicePageSignalsTest,
+                                  public ::testing::WithParamInterface<SWatcher>
+{
+};
+
+// The page's start runs the shipped script, which switches the foot control on for the slider
+// and the pedal: each move of the panel's item gives a line and the page follows (the upper
+// thread's reading reaches the page's lamp through SRC_UPPER_THREAD_DETECTED); OK ends it.
+TEST_P(ServicePageSignalsShipped, TheScriptPrintsEachNewReadingUntilOKEndsIt)
+{
+    const SWatcher& row = GetParam();
+    if (row.plugged != nullptr)
+        setItem(row.plugged, 1.0);
+    openSignalsMenu();
+    touch(row.tileX + 27, 30 + row.tileY + 25);
+    ASSERT_TRUE(waitForSubMode(row.subMode));
+    EXPECT_EQ(srcCommands.take(), Lines{"eStart"});
+    // The first readings are printed at once, the status showing the last of them.
+    ASSERT_TRUE(waitFor([&] {
+        const std::string text = runnerText();
+        return text.find(": ") != std::string::npos && text.find("watching") == std::string::npos;
+    })) << runnerText();
+    for (const SWatcher::SStep& step : row.steps)
+    {
+        SCOPED_TRACE(step.line);
+        setItem(row.item, step.item);
+        ASSERT_TRUE(waitFor([&] { return runnerText().rfind(step.line, 0) == 0; })) << runnerText();
+        if (step.pageText != nullptr)
+        {
+            EXPECT_TRUE(waitFor([&] { return text(row.subMode, 6) == step.pageText; }))
+                << text(row.subMode, 6);
+        }
+        else
+        {
+            const double v = step.item;
+            EXPECT_EQ(value(row.id), static_cast<float>(v));
+            EXPECT_EQ(pixel(296, 113), v != 0.0 ? LampGreen : LampCream);
+        }
+    }
+    touch(223 + 20, 196 + 17); // OK
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    EXPECT_EQ(modeMessages().take(), (Lines{"confirmed OK", "change Service::Idle"}));
+    EXPECT_EQ(menuCard(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(ServicePages, ServicePageSignalsShipped, ::testing::ValuesIn(Watchers),
+                         [](const ::testing::TestParamInfo<SWatcher>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// "4", "k" and the tile: the basting magnet turns every second until the tile is touched again,
+// then it is off and the test has passed.
+TEST_F(ServicePageSignals, TheMagnetTestTogglesTheMagnetEverySecondUntilStopped)
+{
+    openSignalsMenu();
+    touch(12 + 27, 30 + 108 + 25); // "k"
+    ASSERT_TRUE(waitForSubMode(82));
+    touch(132 + 27, 41 + 25);
+    EXPECT_EQ(srcCommands.take(), Lines{"eStart"});
+    // The times of the magnet's changes over 4.5 s.
+    std::vector<int> changes;
+    double last = graph("doNbcMagnet");
+    for (int ms = 0; ms < 4500; ms += 10)
+    {
+        stepMs(10);
+        const double now = graph("doNbcMagnet");
+        if (now != last)
+            changes.push_back(ms);
+        last = now;
+    }
+    ASSERT_GE(changes.size(), 4U) << runnerText();
+    for (size_t i = 1; i < changes.size(); ++i)
+        EXPECT_NEAR(changes[i] - changes[i - 1], 1000, 30) << i;
+    touch(132 + 27, 41 + 25);
+    EXPECT_EQ(srcCommands.take(), Lines{"eStop"});
+    ASSERT_TRUE(waitFor([&] { return testState() == 3; })) << runnerText();
+    stepMs(100);
+    EXPECT_EQ(graph("doNbcMagnet"), 0.0);
+    EXPECT_TRUE(visible(82, 5)) << "OK after the pass";
+    touch(223 + 20, 196 + 17); // OK
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    EXPECT_EQ(menuCard(), 3);
+}
+
+// The USB test writes to the card and compares what it reads back: it passes with the card's
+// folder there (the copy on the card is the archive) and fails without it.
+TEST_F(ServicePageSignals, TheUSBTestPassesWithTheCardAndFailsWithoutIt)
+{
+    const auto bytes = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    openSignalsMenu();
+    for (bool card : {true, false})
+    {
+        SCOPED_TRACE(card);
+        if (!card)
+            std::filesystem::remove_all(m_machine.data() / "PC_CARD");
+        touch(251 + 27, 30 + 55 + 25); // "j"
+        ASSERT_TRUE(waitForSubMode(51));
+        touch(132 + 27, 41 + 25);
+        EXPECT_EQ(srcCommands.take(), Lines{"eStart"});
+        ASSERT_TRUE(waitFor([&] { return testState() >= 3; })) << runnerText();
+        EXPECT_EQ(testState(), card ? 3 : 4) << runnerText();
+        EXPECT_EQ(visible(51, 3), card);
+        EXPECT_TRUE(visible(51, 4));
+        if (card)
+        {
+            EXPECT_EQ(bytes(m_machine.data() / "PC_CARD" / "ServiceUSBTest.bin"),
+                      bytes(m_machine.data() / "servicescriptsstandard.zip"));
+        }
+        touch(card ? 223 + 20 : 273 + 20, 196 + 17);
+        ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+        EXPECT_EQ(menuCard(), 3);
+    }
+}
+
+TEST(ServicePageSignalsFiles, TheSignalScriptsAreWellFormedXml)
+{
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    const std::string folder = std::string(source != nullptr ? source : T52_SOURCE_FALLBACK) +
+                               "/data/servicescriptsstandard/";
+    for (const char* name : {"SensorStartStopUnit", "SensorFootControl", "SensorUpperThread",
+                             "InterfaceUSBHost", "TestBastingSolenoid"})
+        EXPECT_EQ(0, std::system(("xmllint --noout '" + folder + name + ".xml'").c_str())) << name;
 }
 
 } // namespace servicewindowtest

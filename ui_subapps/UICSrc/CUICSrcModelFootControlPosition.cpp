@@ -1,13 +1,21 @@
 #include "ui_subapps/UICSrc/CUICSrcModelFootControlPosition.h"
 
 #include "parameters/PARI/EParameterId.h"
+#include "ui_framework/UIF/CUIFSimpleTextProvider.h"
 
 namespace UICSrc
 {
 
 CUICSrcModelFootControlPosition::CUICSrcModelFootControlPosition(UICI::CUIParameters* parameters)
-    : TUICSrcParamThing(parameters, PARI::SRC_FOOT_CONTROL_POSITION)
+    : TUICSrcParamThing(parameters, PARI::SRC_FOOT_CONTROL_POSITION),
+      m_noText(new UIF::CUIFSimpleTextProvider(nullptr, false))
 {
+    m_noText->addRef();
+}
+
+CUICSrcModelFootControlPosition::~CUICSrcModelFootControlPosition()
+{
+    m_noText->release();
 }
 
 float CUICSrcModelFootControlPosition::getMaximum()
@@ -25,9 +33,9 @@ float CUICSrcModelFootControlPosition::getValue()
 
 UIF::IUIFTextProvider* CUICSrcModelFootControlPosition::getTextProvider()
 {
-    if (getAdapter() == nullptr || getAdapter()->getValue() < 0.0F)
+    if (getAdapter() == nullptr)
         return nullptr;
-    return getAdapter()->getTextProvider();
+    return getAdapter()->getValue() < 0.0F ? m_noText : getAdapter()->getTextProvider();
 }
 
 } // namespace UICSrc

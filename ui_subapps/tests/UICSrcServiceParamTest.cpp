@@ -234,11 +234,11 @@ TEST_F(UICSrcServiceParam, ANegativeFootControlPositionReadsZeroWithoutTextAndLi
     {
         int32_t published;
         float value;
-        const char* text; // null: no text provider
+        // Empty: a provider of no text, so that no number is drawn either.
+        const char* text;
         bool kickBackLit;
     };
-    const Case cases[] = {
-        {-5, 0.0F, nullptr, true}, {40, 40.0F, "40", false}, {0, 0.0F, "0", false}};
+    const Case cases[] = {{-5, 0.0F, "", true}, {40, 40.0F, "40", false}, {0, 0.0F, "0", false}};
     int round = 0;
     for (const Case& c : cases)
     {
@@ -252,12 +252,10 @@ TEST_F(UICSrcServiceParam, ANegativeFootControlPositionReadsZeroWithoutTextAndLi
             EXPECT_FLOAT_EQ(position->getMaximum(), 100.0F);
             EXPECT_FLOAT_EQ(position->getValue(), c.value) << c.published;
             UIF::IUIFTextProvider* text = position->getTextProvider();
-            if (c.text == nullptr)
-                EXPECT_EQ(text, nullptr) << c.published;
-            else if (text == nullptr)
+            if (text == nullptr)
                 ADD_FAILURE() << "no text for " << c.published;
             else
-                EXPECT_STREQ(text->getText(), c.text);
+                EXPECT_STREQ(text->getText() != nullptr ? text->getText() : "", c.text);
             EXPECT_EQ(kickBack->isHighlighted(), c.kickBackLit) << c.published;
         });
     }
