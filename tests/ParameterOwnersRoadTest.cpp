@@ -87,8 +87,10 @@ const std::map<int, const char*> kLeftWithReason = {
     {352, "owner to come"}, // TAV_PRESSER_FOOT_SPEED_MAX
     {356, "owner to come"}, // TAV_PRESSER_FOOT_PRESSURE_CONTROL_TYPE
     {357, "owner to come"}, // TAV_PRESSER_FOOT_UPPER_FEED
+    {366, "owner to come"}, // EBY_INSERT_BASTING_STITCHES
     {406, "owner to come"}, // TAV_UPPER_FEED_Y_OFFSET
     {418, "owner to come"}, // SEW_SHOW_THREAD_TENSION_STRATEGY
+    {498, "owner to come"}, // EBY_RESEQUENCE_COLOR_LAYERS
     // The storage handler publishes the flash's initial free space once an owner has published
     // the parameter as 0; no Part names that owner.
     {430, "no owner named"}, // TAV_FLASH_INITIAL_FREE_SPACE

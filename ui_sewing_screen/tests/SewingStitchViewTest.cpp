@@ -177,7 +177,8 @@ TEST_F(SewingPageStitchView, TheQuickReverseAndBobbinSignsBlinkWhileTheyApply)
     stepMs(650);
     EXPECT_EQ(shownOf(quickBlink), 0);
 
-    // At most 25 % the level blinks every 15 ticks, first blank.
+    // With the lower-thread monitor on, at most 25 % the level blinks every 15 ticks, first blank.
+    ASSERT_NO_FATAL_FAILURE(switchLowerThreadMonitorOn());
     setBobbinLevel(20);
     EXPECT_EQ(shownOf(bobbin), 1);
     EXPECT_EQ(shownOf(bobbinBlink), 0);
@@ -713,7 +714,9 @@ TEST_F(SewingPageStitchView, TheFootAndBobbinSignsDrawAsTheirGoldenPictures)
     stepMs(700);
     expectRegion("sewing_stitch_view_foot_up_lowered", 0, 0, 40, 40);
     // The bobbin at 5 %: the bobbin icon with "<8" in red and "%" at the bottom right, in the
-    // pattern area's region (38, 56, 103 x 140), after the first blank 15 ticks.
+    // pattern area's region (38, 56, 103 x 140), after the first blank 15 ticks, with the
+    // lower-thread monitor on.
+    ASSERT_NO_FATAL_FAILURE(switchLowerThreadMonitorOn());
     setBobbinLevel(5);
     stepMs(650);
     expectRegion("sewing_stitch_view_lower_thread", 38, 56, 103, 140);

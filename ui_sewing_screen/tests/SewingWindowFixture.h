@@ -1039,6 +1039,26 @@ protected:
     {
         publishWhole(intParameter(PARI::TAV_LOWER_BOBBIN_FILL_LEVEL, level, 0, 100, 100));
     }
+    // The lower-thread monitor starts off and the bobbin's level shows only while it is on: the
+    // monitor switched on as the setup page's eye does it, by a change request its owner (the
+    // lower-thread set) answers, waited for until the machine publishes it.
+    void switchLowerThreadMonitorOn()
+    {
+        m_wholePeer->run([] {
+            PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender sender;
+            EXPECT_TRUE(sender.sendBool(PARI::TAV_LOWER_THREAD_MONITOR_IS_ON, true));
+        });
+        auto published = [] {
+            const PARI::CParameterPtr last = PARI::CMsgPARParameterChanged::getLastParameter(
+                PARI::TAV_LOWER_THREAD_MONITOR_IS_ON);
+            const PARI::CVariant* value =
+                last.isNull() ? nullptr : last->getValue(PARI::TEMP, true);
+            return value != nullptr && value->isBool() && value->getBool();
+        };
+        for (int tick = 0; tick < 500 && !published(); ++tick)
+            stepMs(10);
+        ASSERT_TRUE(published()) << "the lower-thread monitor was not switched on";
+    }
     void setFootName(const char* name)
     {
         publishWhole(textParameter(PARI::TAV_PRESSER_FOOT_NAME, name));
