@@ -30,6 +30,11 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of the bytes its allocator has handed out and not taken back.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -401,14 +406,26 @@ TEST_F(WirelessFootControlRoad, AMegabyteOfJunkThenACloseLeavesTheLinkToTheNextR
                                         .count()));
 }
 
+// The memory the process holds, in KB: its peak resident size, or under AddressSanitizer (whose
+// quarantine keeps freed blocks resident for a while) the bytes its allocator has handed out.
+static long heldKB()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    struct rusage usage = {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#endif
+}
+
 // A receiver without a machine id pairs; a hundred thousand packets of ever new foot controls
 // make candidates and announcements that are bounded: the memory stays, and the message pool
 // of the announcements never runs dry ("Memory Pool empty" once, at 110 MB).
 TEST_F(WirelessFootControlRoad, AFloodOfEverNewFeetWhilePairingKeepsTheMachineBounded)
 {
     ASSERT_TRUE(m_started);
-    struct rusage before = {};
-    ::getrusage(RUSAGE_SELF, &before);
+    const long before = heldKB();
     const uint64_t pooled =
         WFCI::CMsgWFCNewFootControlDetected::getMemoryPool().getHeapAllocationCount();
     m_receiver = std::make_unique<CReceiverProgram>(port());
@@ -427,10 +444,8 @@ TEST_F(WirelessFootControlRoad, AFloodOfEverNewFeetWhilePairingKeepsTheMachineBo
               WFC::CFootControlDataChanged::MAX_FOOT_CONTROLS);
     EXPECT_EQ(WFCI::CMsgWFCNewFootControlDetected::getMemoryPool().getHeapAllocationCount(),
               pooled);
-    struct rusage after = {};
-    ::getrusage(RUSAGE_SELF, &after);
     // Unbounded, the candidates alone took 2.4 KB each: 240 MB.
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 40L * 1024) << "KB";
+    EXPECT_LT(heldKB() - before, 40L * 1024) << "KB";
 }
 
 // A receiver that goes after the machine asked for its ids (before it answered) leaves them
