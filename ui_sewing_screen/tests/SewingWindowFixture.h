@@ -56,6 +56,7 @@
 #include "ui_sewing_screen/UICKR7/CUIWinSewing.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewingLayout.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
+#include "ui_utilities/UICI/UICIParamRules.h"
 
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -1049,11 +1050,8 @@ protected:
             EXPECT_TRUE(sender.sendBool(PARI::TAV_LOWER_THREAD_MONITOR_IS_ON, true));
         });
         auto published = [] {
-            const PARI::CParameterPtr last = PARI::CMsgPARParameterChanged::getLastParameter(
-                PARI::TAV_LOWER_THREAD_MONITOR_IS_ON);
-            const PARI::CVariant* value =
-                last.isNull() ? nullptr : last->getValue(PARI::TEMP, true);
-            return value != nullptr && value->isBool() && value->getBool();
+            bool on = false;
+            return UICI::ParamRules::publishedBool(PARI::TAV_LOWER_THREAD_MONITOR_IS_ON, on) && on;
         };
         for (int tick = 0; tick < 500 && !published(); ++tick)
             stepMs(10);
