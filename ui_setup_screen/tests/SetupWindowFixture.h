@@ -112,6 +112,11 @@ public:
     void receive(const PARI::CMsgPARChangeParameter& message) override
     {
         const PARI::CParameterPtr parameter = message.getParameter();
+        // The sewing production asks back-stepping off whenever it enters a pattern's scope
+        // (after boot and after each reprocessing, at a time the load decides); that request is
+        // the machine's, never the setup window's, which has no back-stepping control.
+        if (parameter->getId() == PARI::SEW_BACK_STEPPING)
+            return;
         const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
         std::string text = "?";
         if (value != nullptr && value->isBool())
