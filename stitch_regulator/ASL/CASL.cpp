@@ -409,6 +409,10 @@ void CASL::buildStates()
                 requestUpdateSubMode();
             transitionTo(state187);
         }
+        // A service update asked for while the initialisation ran is served here, where the
+        // foot waits for its update sub-mode, instead of when the controller is next idle.
+        else if (std::exchange(m_serviceDownloadPending, false))
+            post(new evASLDoServiceDownload);
     });
     state188.onExit([this] { stopTimer(); });
     state188.on<evASLDoServiceDownload>(serveDownload);

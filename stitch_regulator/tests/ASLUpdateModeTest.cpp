@@ -42,18 +42,23 @@
 #include "stitch_regulator/ASL/CPage.h"
 #include "stitch_regulator/ASL/CUpdateTable.h"
 #include "stitch_regulator/ASL/CZltVersionElement.h"
+#include "stitch_regulator/ASLI/CMsgASLFirmwareUpdate.h"
+#include "stitch_regulator/ASLI/CMsgASLFirmwareUpdateResult.h"
 #include "stitch_regulator/ASLI/CMsgASLRange.h"
 #include "ui_utilities/UICI/CMsgUICMessageBoxResult.h"
 #include "ui_utilities/UICI/CMsgUICMessageBoxShow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -85,7 +90,11 @@ public:
         if (request == "J")
             return reply(m_application ? "a" : "p");
         if (request == "E")
+        {
+            if (auto hook = std::exchange(m_onFirstVersionRequest, {}))
+                hook();
             return reply("E" + m_version);
+        }
         if (request == "B")
             return reply("B0027");
         if (request == "H")
@@ -169,6 +178,11 @@ public:
     {
         set([&] { m_failPageWrites = on; });
     }
+    // Runs once, on the controller's thread, when the foot is next asked for its version.
+    void onFirstVersionRequest(std::function<void()> hook)
+    {
+        set([&] { m_onFirstVersionRequest = std::move(hook); });
+    }
 
     // "erases <n>, <application|bootloader> <version>".
     std::string summary()
@@ -196,6 +210,7 @@ private:
     bool m_connected = true;
     bool m_application = true;
     bool m_failPageWrites = false;
+    std::function<void()> m_onFirstVersionRequest;
     std::string m_version = "0033";
     std::string m_versionAfterStart;
     unsigned m_address = 0;
@@ -229,7 +244,8 @@ class CPeer : public MACI::CMsgMACChangeSystemMode::CMsgMACChangeSystemModeRecei
               public MACI::CMsgMACLockSystemMode::CMsgMACLockSystemModeReceiver,
               public MACI::CMsgMACUnlockAndChangeToPreviousSystemMode::
                   CMsgMACUnlockAndChangeToPreviousSystemModeReceiver,
-              public UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver
+              public UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver,
+              public ASLI::CMsgASLFirmwareUpdateResult::CMsgASLFirmwareUpdateResultReceiver
 {
 public:
     // A request: a mode, or the return to the mode before (run mode -1).
@@ -239,6 +255,7 @@ public:
         int32_t subMode;
     };
 
+    using ASLI::CMsgASLFirmwareUpdateResult::CMsgASLFirmwareUpdateResultReceiver::receive;
     using MACI::CMsgMACChangeSystemMode::CMsgMACChangeSystemModeReceiver::receive;
     using MACI::CMsgMACLockSystemMode::CMsgMACLockSystemModeReceiver::receive;
     using MACI::CMsgMACUnlockAndChangeToPreviousSystemMode::
@@ -260,6 +277,10 @@ public:
         add("unlock and previous mode");
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back({-1, -1});
+    }
+    void receive(const ASLI::CMsgASLFirmwareUpdateResult& m) override
+    {
+        add("update result " + std::to_string(m.getResult()));
     }
     void receive(const UICI::CMsgUICMessageBoxShow& m) override
     {
@@ -766,6 +787,30 @@ TEST_F(ASLUpdateMode, AnImageThatDoesNotChangeTheVersionIsDownloadedOnce)
     EXPECT_EQ(m_peer->take(), Lines{});
     EXPECT_EQ(m_foot.summary(), "erases 1, application 0033");
     EXPECT_EQ(m_foot.flash(8), kImage);
+}
+
+// The service program's update asked for while the initialisation runs (on the foot's version
+// request), which then finds the foot out of date and waits in CASL_state_188 for a foot
+// sub-mode that Sewing never brings: the request is served from there, as it would be at idle,
+// and not left waiting for an idle state this run never reaches. The service update reads the
+// update table again, and this fixture stores none, so the answer is "no image" (2) and nothing
+// is erased.
+TEST_F(ASLUpdateMode, AServiceUpdateAskedWhileInitialisingIsAnsweredWhereTheUpdateWaits)
+{
+    std::thread::id hookThread;
+    m_foot.onFirstVersionRequest([this, &hookThread] {
+        hookThread = std::this_thread::get_id();
+        controller().receive(ASLI::CMsgASLFirmwareUpdate());
+    });
+    std::thread::id controllerThread;
+    m_thread->run([&] { controllerThread = std::this_thread::get_id(); });
+    boot(SYMI::Sewing, SYMI::Default);
+    runFor(100);
+    noteState();
+    EXPECT_EQ(hookThread, controllerThread);
+    EXPECT_EQ(m_peer->take(),
+              (Lines{"update result 2", "mode changed 0/0", "state CASL_state_188"}));
+    EXPECT_EQ(m_foot.summary(), "erases 0, application 0033");
 }
 
 } // namespace ASLUpdateModeTest
