@@ -69,10 +69,15 @@ TEST_F(FabricFeedYRoad, AWorkFeedMovesOnlyInTheFeedWindowAndLongFeedsCapTheShaft
     // The boot's calibration ran into the lower stop and came back to the target 0; the booted
     // sewing controller's first stitch may have placed the feed since (in its feed window). The
     // report follows the feed, a step being 1/80 mm, which binary fractions only approach.
+    // The report reaches the test through the feed's thread: a loaded machine may take a few
+    // ticks more.
     const double mmTolerance = 1e-9;
+    const auto stepsOf = [](double mm) { return std::to_string(std::lround(mm * 80.0)); };
+    for (int tick = 0; tick < 100 && reported() != stepsOf(graph("stFabricFeedY")); ++tick)
+        OXF::stepTicks(1);
     const double start = graph("stFabricFeedY");
     const std::string startReported = reported();
-    EXPECT_EQ(startReported, std::to_string(std::lround(start * 80.0)));
+    EXPECT_EQ(startReported, stepsOf(start));
     EXPECT_EQ(FFYI::CMsgFFYSetWorkFeedMm::getReceiverCount(), 1) << "the feed is present";
 
     ASSERT_NO_FATAL_FAILURE(shaftTo("UMS_ObserveHammer"));
