@@ -4,20 +4,11 @@
 #include "ui_embroidery/UICEby/CUIActionEbySelectHoop.h"
 #include "ui_embroidery/UICEby/CUICEbyControl.h"
 #include "ui_embroidery/UICEby/CUICEbyModelHoop.h"
+#include "ui_embroidery/UICEby/UICEbyControlActions.h"
 #include "ui_utilities/UICI/CUIThingContainer.h"
 
 namespace UICEby
 {
-
-namespace
-{
-// Stitching out needs the embroidery road, which the machine does not have yet.
-class CActionStitchOut : public UICI::IUIAction
-{
-public:
-    void doExecute(int) override {}
-};
-} // namespace
 
 CUICEbyApp::CUICEbyApp(OMThread* thread) : UICUtil::CUISubAppLogic(thread) {}
 
@@ -32,10 +23,16 @@ bool CUICEbyApp::createThings()
     getContainer()->add(m_modelHoop.get());
     m_control = new CUICEbyControl(getCombinedDesign(), m_modelHoop.get());
     getContainer()->add(m_control);
-    m_stitchOut = new CActionStitchOut();
+    m_stitchOut = new CUIActionEbyStitchOut(m_control);
+    getContainer()->add(m_stitchOut.get());
     m_calibrate = new CUIActionEbyCalibrate();
     m_selectHoop = new CUIActionEbySelectHoop(this);
     return true;
+}
+
+UICI::IUIAction* CUICEbyApp::getActionStitchOut() const
+{
+    return m_stitchOut.get();
 }
 
 CUICEbyModelHoop* CUICEbyApp::getModelHoop() const

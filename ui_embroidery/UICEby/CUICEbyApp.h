@@ -1,8 +1,7 @@
 // The logic of the embroidery sub-application: its embroidery control, its hoop model (one of
 // its children: the selected and the attached hoop, their geometry, the module's hoop reports)
-// and the actions of its keys and windows: stitch out, hoop calibration and hoop selection. The
-// designs, their drawing and stitching out are not part of the machine yet: the stitch-out action
-// does nothing, and selecting a hoop is left to the screen (selectHoop). Window thread.
+// and the actions of its keys and windows: stitch out (which the control carries out), hoop
+// calibration and hoop selection (left to the screen, selectHoop). Window thread.
 #pragma once
 
 #include "ui_utilities/UICUtil/CUISubAppLogic.h"
@@ -15,6 +14,7 @@ class CUICEbyControl;
 class CUICEbyModelHoop;
 class CUIActionEbyCalibrate;
 class CUIActionEbySelectHoop;
+class CUIActionEbyStitchOut;
 
 class CUICEbyApp : public UICUtil::CUISubAppLogic
 {
@@ -32,14 +32,14 @@ public:
     // The designs placed in the hoop, which the knob's re-selections centre and turn; this logic
     // places none, the frame that does gives them.
     virtual CUICEbyCombinedDesign* getCombinedDesign() const { return nullptr; }
-    UICI::IUIAction* getActionStitchOut() const { return m_stitchOut.get(); }
+    UICI::IUIAction* getActionStitchOut() const;
     CUICEbyModelHoop* getModelHoop() const;
     CUIActionEbyCalibrate* getActionCalibrate() const;
     CUIActionEbySelectHoop* getActionSelectHoop() const;
 
 private:
     CUICEbyControl* m_control = nullptr;
-    UIF::TUIFRef<UICI::IUIAction> m_stitchOut;
+    UIF::TUIFRef<CUIActionEbyStitchOut> m_stitchOut;
     UIF::TUIFRef<CUICEbyModelHoop> m_modelHoop;
     UIF::TUIFRef<CUIActionEbyCalibrate> m_calibrate;
     UIF::TUIFRef<CUIActionEbySelectHoop> m_selectHoop;
