@@ -19,6 +19,8 @@
 #include "ui_app/UICKR7/CUISubAppSetup.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
 #include "ui_app/UICKR7/CUISubAppZLT.h"
+#include "ui_embroidery/UICEby/CUICEbyControl.h"
+#include "ui_embroidery/UICEby/UICEbyEvents.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
 #include "ui_subapps/UICSew/IUICSewWinFabrisor.h"
 #include "ui_utilities/UICUtil/CUIActionSelectValue.h"
@@ -209,6 +211,28 @@ TEST_F(UISubAppFrames, SetupOverSewingTurnsItsKnobsAndKeysOffUntilItResumes)
         EXPECT_TRUE(sewing->getEncoder2()->isEnabled());
     });
     end(sewing);
+}
+
+// The stitch-out key (function 32) of the embroidery frame reaches the embroidery control as
+// its stitch-out event.
+TEST_F(UISubAppFrames, TheStitchOutKeyReachesTheEmbroideryControl)
+{
+    auto* embroidery = make<CUISubAppEmbroidery>(SYMI::Embroidery, SYMI::Default);
+    initialize(embroidery);
+    int stitchOuts = 0;
+    onUIThread([&] {
+        embroidery->getControl()->setEventObserver([&stitchOuts](const OMEvent& event) {
+            if (event.getId() == UICEby::evUICEbyStitchOut::Id)
+                ++stitchOuts;
+        });
+    });
+    press(embroidery->getVFMActionDelegator(), 32);
+    OXF::waitAllIdle();
+    onUIThread([&] {
+        EXPECT_EQ(stitchOuts, 1);
+        embroidery->getControl()->setEventObserver({});
+    });
+    end(embroidery);
 }
 
 TEST_F(UISubAppFrames, EnteringARunModeShowsTheWindowOfThatMode)
