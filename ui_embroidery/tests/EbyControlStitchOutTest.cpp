@@ -527,13 +527,16 @@ TEST_F(EbyControlStitchOut, AStopBeforeAStitchOutsideTheHoopGoesOnInside)
 }
 
 // Basting added while stopped sends the data again from stitch 0 with the basting first;
-// leaving the stitch-out takes it away and gives back the designs as they were.
-TEST_F(EbyControlStitchOut, BastingWhileStoppedIsSentAndGoneAfterwards)
+// switching the colour resequencing off while stopped gives back the designs the stitch-out
+// began with (without basting, the option being off) and sends them again from stitch 0, after
+// the skip count was reset; leaving the stitch-out gives back the designs as they were.
+TEST_F(EbyControlStitchOut, BastingAndResequencingWhileStoppedSendTheDataAgain)
 {
     addBlocks({true, true, true});
     const auto before = stitchPositions();
     startEditing();
     press(stitchOut);
+    status(3, 0, 130, 100);
     requests->take();
     post([](Control& c) { c.postAddBastingStitches(false); });
     const Strings sent = requests->take();
@@ -542,6 +545,19 @@ TEST_F(EbyControlStitchOut, BastingWhileStoppedIsSentAndGoneAfterwards)
     EXPECT_NE(sent[0], "stitch data 17");
     EXPECT_EQ(sent[1].rfind("stitch 0 at ", 0), 0u);
     onDesign([](Design& d) { EXPECT_EQ(d.getDesignCount(), 4); });
+    onControl([](Control& c) { EXPECT_EQ(c.getCurrentStitchIndex(), 0); });
+
+    post([](Control& c) {
+        c.setSkipCount(7);
+        c.postResequenceColorLayers(false);
+    });
+    const Strings again = requests->take();
+    ASSERT_GE(again.size(), 2u);
+    EXPECT_EQ(again[0], "stitch data 17");
+    EXPECT_EQ(again[1], "stitch 0 at 100,100");
+    EXPECT_EQ(skipCount(), 0);
+    EXPECT_EQ(stitchPositions(), before);
+
     press(edit);
     EXPECT_EQ(stitchPositions(), before);
     onDesign([](Design& d) { EXPECT_EQ(d.getDesignCount(), 3); });
@@ -550,6 +566,7 @@ TEST_F(EbyControlStitchOut, BastingWhileStoppedIsSentAndGoneAfterwards)
 // Border embroidery: the designs move down by the height between the references (the upper
 // reference, at the top, comes where the lower one, at the bottom, was); a set so low that the
 // lower reference would fall below y 1 stays and only the hoop goes to the upper reference.
+// Editing afterwards puts the designs back where they were.
 TEST_F(EbyControlStitchOut, TheBorderReferenceMovesTheDesignsDown)
 {
     struct SCase
@@ -578,7 +595,11 @@ TEST_F(EbyControlStitchOut, TheBorderReferenceMovesTheDesignsDown)
             {"OK", [&] { press(ok); }, {26}, c.hoop},
         });
         EXPECT_EQ(stitchPositions().front(), std::make_pair(100, c.firstY));
+        // Leaving gives back the designs the stitch-out began with, even when their file was
+        // spoilt meanwhile.
+        folder.write("AppData/" + std::string(Design::kSnapshotDesignFile), "spoilt");
         press(edit);
+        EXPECT_EQ(stitchPositions().front(), std::make_pair(100, c.bottom));
     }
 }
 
