@@ -498,6 +498,48 @@ TEST_F(EbyControlStitchOut, ThreadTensionAndThreadingPositionReturnToTheStop)
     EXPECT_TRUE(in("running"));
 }
 
+// Every other stop of the controller while running shows its page in the stopped states, from
+// which OK leads to the ready-to-start page: begin secured, stopped by the user, a thread
+// breakage (the skip page), the next stitch outside the hoop (running withdrawn).
+TEST_F(EbyControlStitchOut, EachStopWhileRunningShowsItsPage)
+{
+    addBlocks({true, true});
+    startEditing();
+    press(stitchOut);
+    struct SCase
+    {
+        int reason;
+        const char* state;
+        int page;
+        Strings requests;
+    };
+    const SCase cases[] = {
+        {2, "beginSecured", 14, {}},
+        {3, "stitchStopped", 7, {}},
+        {4, "skippingStitches", 23, {}},
+        {5, "nextStitchOutOfHoop", 16, {"no running"}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.reason);
+        onControl([](Control& control) { control.enterState("stitchStopped"); });
+        press(ok);
+        started();
+        ASSERT_TRUE(in("running"));
+        pages.take();
+        requests->take();
+        stopped(c.reason);
+        EXPECT_TRUE(in(c.state));
+        EXPECT_EQ(pages.take(), Pages{c.page});
+        EXPECT_EQ(requests->take(), c.requests);
+        if (c.reason != 5)
+        {
+            press(ok);
+            EXPECT_TRUE(in("readyToStart"));
+        }
+    }
+}
+
 // A stop before a stitch outside the hoop: OK goes on at the next stitch inside, or returns to
 // editing when there is none. Block 1 lies outside.
 TEST_F(EbyControlStitchOut, AStopBeforeAStitchOutsideTheHoopGoesOnInside)
