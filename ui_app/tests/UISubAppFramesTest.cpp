@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -214,22 +215,32 @@ TEST_F(UISubAppFrames, SetupOverSewingTurnsItsKnobsAndKeysOffUntilItResumes)
 }
 
 // The stitch-out key (function 32) of the embroidery frame reaches the embroidery control as
-// its stitch-out event.
-TEST_F(UISubAppFrames, TheStitchOutKeyReachesTheEmbroideryControl)
+// its stitch-out event; the frame's other control actions reach it as theirs.
+TEST_F(UISubAppFrames, TheEmbroideryActionsReachTheEmbroideryControl)
 {
     auto* embroidery = make<CUISubAppEmbroidery>(SYMI::Embroidery, SYMI::Default);
     initialize(embroidery);
-    int stitchOuts = 0;
+    std::vector<int> events;
     onUIThread([&] {
-        embroidery->getControl()->setEventObserver([&stitchOuts](const OMEvent& event) {
-            if (event.getId() == UICEby::evUICEbyStitchOut::Id)
-                ++stitchOuts;
+        embroidery->getControl()->setEventObserver([&events](const OMEvent& event) {
+            if (event.getId() > UICEby::evUICEbyStart::Id)
+                events.push_back(event.getId());
         });
     });
     press(embroidery->getVFMActionDelegator(), 32);
     OXF::waitAllIdle();
     onUIThread([&] {
-        EXPECT_EQ(stitchOuts, 1);
+        embroidery->getActionOK()->execute(nullptr);
+        embroidery->getActionEscape()->execute(nullptr);
+        embroidery->getActionSkipStitches()->execute(nullptr);
+        embroidery->getActionEndlessFillHoop()->execute(nullptr);
+    });
+    OXF::waitAllIdle();
+    onUIThread([&] {
+        EXPECT_EQ(events,
+                  (std::vector<int>{UICEby::evUICEbyStitchOut::Id, UICEby::evUICEbyOK::Id,
+                                    UICEby::evUICEbyEscape::Id, UICEby::evUICEbySkipStitches::Id,
+                                    UICEby::evUICEbyEndlessEbyFillHoop::Id}));
         embroidery->getControl()->setEventObserver({});
     });
     end(embroidery);

@@ -4,7 +4,6 @@
 #include "ui_embroidery/UICEby/CUIActionEbySelectHoop.h"
 #include "ui_embroidery/UICEby/CUICEbyControl.h"
 #include "ui_embroidery/UICEby/CUICEbyModelHoop.h"
-#include "ui_embroidery/UICEby/UICEbyControlActions.h"
 #include "ui_utilities/UICI/CUIThingContainer.h"
 
 namespace UICEby
@@ -13,6 +12,12 @@ namespace UICEby
 CUICEbyApp::CUICEbyApp(OMThread* thread) : UICUtil::CUISubAppLogic(thread) {}
 
 CUICEbyApp::~CUICEbyApp() = default;
+
+template <class A> void CUICEbyApp::makeAction(UIF::TUIFRef<A>& slot)
+{
+    slot = new A(m_control);
+    getContainer()->add(slot.get());
+}
 
 bool CUICEbyApp::createThings()
 {
@@ -23,16 +28,10 @@ bool CUICEbyApp::createThings()
     getContainer()->add(m_modelHoop.get());
     m_control = new CUICEbyControl(getCombinedDesign(), m_modelHoop.get());
     getContainer()->add(m_control);
-    m_stitchOut = new CUIActionEbyStitchOut(m_control);
-    getContainer()->add(m_stitchOut.get());
+    std::apply([this](auto&... slot) { (makeAction(slot), ...); }, m_actions);
     m_calibrate = new CUIActionEbyCalibrate();
     m_selectHoop = new CUIActionEbySelectHoop(this);
     return true;
-}
-
-UICI::IUIAction* CUICEbyApp::getActionStitchOut() const
-{
-    return m_stitchOut.get();
 }
 
 CUICEbyModelHoop* CUICEbyApp::getModelHoop() const
