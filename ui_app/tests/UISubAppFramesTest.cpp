@@ -19,6 +19,8 @@
 #include "ui_app/UICKR7/CUISubAppSetup.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
 #include "ui_app/UICKR7/CUISubAppZLT.h"
+#include "ui_embroidery/UICEby/CUICEbyControl.h"
+#include "ui_embroidery/UICEby/UICEbyEvents.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
 #include "ui_subapps/UICSew/IUICSewWinFabrisor.h"
 #include "ui_utilities/UICUtil/CUIActionSelectValue.h"
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -209,6 +212,38 @@ TEST_F(UISubAppFrames, SetupOverSewingTurnsItsKnobsAndKeysOffUntilItResumes)
         EXPECT_TRUE(sewing->getEncoder2()->isEnabled());
     });
     end(sewing);
+}
+
+// The stitch-out key (function 32) of the embroidery frame reaches the embroidery control as
+// its stitch-out event; the frame's other control actions reach it as theirs.
+TEST_F(UISubAppFrames, TheEmbroideryActionsReachTheEmbroideryControl)
+{
+    auto* embroidery = make<CUISubAppEmbroidery>(SYMI::Embroidery, SYMI::Default);
+    initialize(embroidery);
+    std::vector<int> events;
+    onUIThread([&] {
+        embroidery->getControl()->setEventObserver([&events](const OMEvent& event) {
+            if (event.getId() > UICEby::evUICEbyStart::Id)
+                events.push_back(event.getId());
+        });
+    });
+    press(embroidery->getVFMActionDelegator(), 32);
+    OXF::waitAllIdle();
+    onUIThread([&] {
+        embroidery->getActionOK()->execute(nullptr);
+        embroidery->getActionEscape()->execute(nullptr);
+        embroidery->getActionSkipStitches()->execute(nullptr);
+        embroidery->getActionEndlessFillHoop()->execute(nullptr);
+    });
+    OXF::waitAllIdle();
+    onUIThread([&] {
+        EXPECT_EQ(events,
+                  (std::vector<int>{UICEby::evUICEbyStitchOut::Id, UICEby::evUICEbyOK::Id,
+                                    UICEby::evUICEbyEscape::Id, UICEby::evUICEbySkipStitches::Id,
+                                    UICEby::evUICEbyEndlessEbyFillHoop::Id}));
+        embroidery->getControl()->setEventObserver({});
+    });
+    end(embroidery);
 }
 
 TEST_F(UISubAppFrames, EnteringARunModeShowsTheWindowOfThatMode)

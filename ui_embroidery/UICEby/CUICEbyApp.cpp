@@ -9,19 +9,15 @@
 namespace UICEby
 {
 
-namespace
-{
-// Stitching out needs the embroidery road, which the machine does not have yet.
-class CActionStitchOut : public UICI::IUIAction
-{
-public:
-    void doExecute(int) override {}
-};
-} // namespace
-
 CUICEbyApp::CUICEbyApp(OMThread* thread) : UICUtil::CUISubAppLogic(thread) {}
 
 CUICEbyApp::~CUICEbyApp() = default;
+
+template <class A> void CUICEbyApp::makeAction(UIF::TUIFRef<A>& slot)
+{
+    slot = new A(m_control);
+    getContainer()->add(slot.get());
+}
 
 bool CUICEbyApp::createThings()
 {
@@ -32,7 +28,7 @@ bool CUICEbyApp::createThings()
     getContainer()->add(m_modelHoop.get());
     m_control = new CUICEbyControl(getCombinedDesign(), m_modelHoop.get());
     getContainer()->add(m_control);
-    m_stitchOut = new CActionStitchOut();
+    std::apply([this](auto&... slot) { (makeAction(slot), ...); }, m_actions);
     m_calibrate = new CUIActionEbyCalibrate();
     m_selectHoop = new CUIActionEbySelectHoop(this);
     return true;

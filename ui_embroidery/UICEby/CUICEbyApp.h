@@ -1,11 +1,14 @@
 // The logic of the embroidery sub-application: its embroidery control, its hoop model (one of
 // its children: the selected and the attached hoop, their geometry, the module's hoop reports)
-// and the actions of its keys and windows: stitch out, hoop calibration and hoop selection. The
-// designs, their drawing and stitching out are not part of the machine yet: the stitch-out action
-// does nothing, and selecting a hoop is left to the screen (selectHoop). Window thread.
+// and the actions of its keys and windows: the 22 that drive the control (stitch out among
+// them), each a child thing, hoop calibration and hoop selection (left to the screen,
+// selectHoop). Window thread.
 #pragma once
 
+#include "ui_embroidery/UICEby/UICEbyControlActions.h"
 #include "ui_utilities/UICUtil/CUISubAppLogic.h"
+
+#include <tuple>
 
 namespace UICEby
 {
@@ -32,14 +35,98 @@ public:
     // The designs placed in the hoop, which the knob's re-selections centre and turn; this logic
     // places none, the frame that does gives them.
     virtual CUICEbyCombinedDesign* getCombinedDesign() const { return nullptr; }
-    UICI::IUIAction* getActionStitchOut() const { return m_stitchOut.get(); }
+    // The actions that drive the control.
+    CUIActionEbyAddDesign* getActionAddDesign() const { return action<CUIActionEbyAddDesign>(); }
+    CUIActionEbyAdjustThreadTension* getActionAdjustThreadTension() const
+    {
+        return action<CUIActionEbyAdjustThreadTension>();
+    }
+    CUIActionEbyChangeStitchSettings* getActionChangeStitchSettings() const
+    {
+        return action<CUIActionEbyChangeStitchSettings>();
+    }
+    CUIActionEbyChangeThreadBrand* getActionChangeThreadBrand() const
+    {
+        return action<CUIActionEbyChangeThreadBrand>();
+    }
+    CUIActionEbyCheckDesignBottomLeft* getActionCheckDesignBottomLeft() const
+    {
+        return action<CUIActionEbyCheckDesignBottomLeft>();
+    }
+    CUIActionEbyCheckDesignBottomRight* getActionCheckDesignBottomRight() const
+    {
+        return action<CUIActionEbyCheckDesignBottomRight>();
+    }
+    CUIActionEbyCheckDesignOutline* getActionCheckDesignOutline() const
+    {
+        return action<CUIActionEbyCheckDesignOutline>();
+    }
+    CUIActionEbyCheckDesignTopLeft* getActionCheckDesignTopLeft() const
+    {
+        return action<CUIActionEbyCheckDesignTopLeft>();
+    }
+    CUIActionEbyCheckDesignTopRight* getActionCheckDesignTopRight() const
+    {
+        return action<CUIActionEbyCheckDesignTopRight>();
+    }
+    CUIActionEbyDeleteDesign* getActionDeleteDesign() const
+    {
+        return action<CUIActionEbyDeleteDesign>();
+    }
+    CUIActionEbyEditDesign* getActionEditDesign() const { return action<CUIActionEbyEditDesign>(); }
+    CUIActionEbyEndlessFillHoop* getActionEndlessFillHoop() const
+    {
+        return action<CUIActionEbyEndlessFillHoop>();
+    }
+    CUIActionEbyEscape* getActionEscape() const { return action<CUIActionEbyEscape>(); }
+    CUIActionEbyGoToUserStitch* getActionGoToUserStitch() const
+    {
+        return action<CUIActionEbyGoToUserStitch>();
+    }
+    CUIActionEbyMoveHoopToThreadingPosition* getActionMoveHoopToThreadingPosition() const
+    {
+        return action<CUIActionEbyMoveHoopToThreadingPosition>();
+    }
+    CUIActionEbyNewDesign* getActionNewDesign() const { return action<CUIActionEbyNewDesign>(); }
+    CUIActionEbyOK* getActionOK() const { return action<CUIActionEbyOK>(); }
+    CUIActionEbySaveDesign* getActionSaveDesign() const { return action<CUIActionEbySaveDesign>(); }
+    CUIActionEbySelectDesignByNumber* getActionSelectDesignByNumber() const
+    {
+        return action<CUIActionEbySelectDesignByNumber>();
+    }
+    CUIActionEbySkipStitches* getActionSkipStitches() const
+    {
+        return action<CUIActionEbySkipStitches>();
+    }
+    CUIActionEbyUndoSkipStitches* getActionUndoSkipStitches() const
+    {
+        return action<CUIActionEbyUndoSkipStitches>();
+    }
+    // The stitch-out action, which the frame binds to its key.
+    UICI::IUIAction* getActionStitchOut() const { return action<CUIActionEbyStitchOut>(); }
     CUICEbyModelHoop* getModelHoop() const;
     CUIActionEbyCalibrate* getActionCalibrate() const;
     CUIActionEbySelectHoop* getActionSelectHoop() const;
 
 private:
+    template <class A> A* action() const { return std::get<UIF::TUIFRef<A>>(m_actions).get(); }
+    template <class A> void makeAction(UIF::TUIFRef<A>& slot);
+
     CUICEbyControl* m_control = nullptr;
-    UIF::TUIFRef<UICI::IUIAction> m_stitchOut;
+    std::tuple<
+        UIF::TUIFRef<CUIActionEbyAddDesign>, UIF::TUIFRef<CUIActionEbyAdjustThreadTension>,
+        UIF::TUIFRef<CUIActionEbyChangeStitchSettings>, UIF::TUIFRef<CUIActionEbyChangeThreadBrand>,
+        UIF::TUIFRef<CUIActionEbyCheckDesignBottomLeft>,
+        UIF::TUIFRef<CUIActionEbyCheckDesignBottomRight>,
+        UIF::TUIFRef<CUIActionEbyCheckDesignOutline>, UIF::TUIFRef<CUIActionEbyCheckDesignTopLeft>,
+        UIF::TUIFRef<CUIActionEbyCheckDesignTopRight>, UIF::TUIFRef<CUIActionEbyDeleteDesign>,
+        UIF::TUIFRef<CUIActionEbyEditDesign>, UIF::TUIFRef<CUIActionEbyEndlessFillHoop>,
+        UIF::TUIFRef<CUIActionEbyEscape>, UIF::TUIFRef<CUIActionEbyGoToUserStitch>,
+        UIF::TUIFRef<CUIActionEbyMoveHoopToThreadingPosition>, UIF::TUIFRef<CUIActionEbyNewDesign>,
+        UIF::TUIFRef<CUIActionEbyOK>, UIF::TUIFRef<CUIActionEbySaveDesign>,
+        UIF::TUIFRef<CUIActionEbySelectDesignByNumber>, UIF::TUIFRef<CUIActionEbySkipStitches>,
+        UIF::TUIFRef<CUIActionEbyStitchOut>, UIF::TUIFRef<CUIActionEbyUndoSkipStitches>>
+        m_actions;
     UIF::TUIFRef<CUICEbyModelHoop> m_modelHoop;
     UIF::TUIFRef<CUIActionEbyCalibrate> m_calibrate;
     UIF::TUIFRef<CUIActionEbySelectHoop> m_selectHoop;

@@ -15,8 +15,11 @@
 #include "persistence/SDDI/ILogicDevice.h"
 #include "platform/oxf/OMReactive.h"
 #include "runtime/MSBI/CMsgAllowChangeRunMode.h"
+#include "runtime/MSBI/CMsgEbyInitializeStitchData.h"
 #include "runtime/MSBI/CMsgEbyLoadStitchData.h"
+#include "runtime/MSBI/CMsgEbyMoveHoopToAndSetStitchIndex.h"
 #include "runtime/MSBI/CMsgEbyMoveHoopToExchangePos.h"
+#include "runtime/MSBI/CMsgEbyRunningAllowed.h"
 #include "runtime/MSBI/CMsgEnterPreviousMode.h"
 #include "runtime/MSBI/CMsgUIMessageBox.h"
 #include "runtime/MSBI/IMsg.h"
@@ -35,6 +38,7 @@
 #include "ui_utilities/UICI/CUIThingContainer.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -334,6 +338,185 @@ private:
         // No calibration while a design is stitched out (the design creation allows it).
         addEntry(state("stitchOut"), [] { CUICEbyControl::setCalibrateAllowed(false); });
         buildCreateDesign();
+        buildStitchOut();
+    }
+
+    // The stitch-out branch: the hoop detected, the stitches recalculated and checked, the
+    // stitch data handed to the module, then stopped, running and finished with their pages.
+    void buildStitchOut()
+    {
+        CUICEbyControl& c = m_control;
+        OMState& stitchOut = state("stitchOut");
+        OMState& readyToStitch = state("readyToStitch");
+        OMState& stitchIdle = state("stitchIdle");
+        OMState& stitchStopped = state("stitchStopped");
+        OMState& readyToStart = state("readyToStart");
+        // Leaving the stitch-out for editing enters the design creation without its default.
+        auto toEditing = [this] {
+            m_aimedAtCreateDesign = true;
+            transitionTo(state("editDesign"));
+        };
+        auto drawerMode = [this, &c](const char* name, int mode) {
+            addEntry(state(name), [&c, mode] { c.setDrawerMode(mode); });
+        };
+
+        stitchOut.on<evUICEbyEditDesign>(toEditing);
+
+        addEntry(state("detectingHoop"), [&c] {
+            if (c.getModelHoop() != nullptr)
+                c.getModelHoop()->detectHoop();
+        });
+        state("detectingHoop")
+            .on<evUICEbyHoopMovingNotAllowed>(toEditing)
+            .on<evUICEbyNoHoopAttached>(state("stitchOut_noHoopAttached"),
+                                        [&c] { c.postEditDesign(); })
+            .on<evUICEbyHoopAttached>(state("stitchOut_recalculateStitches"));
+        recalculating(state("stitchOut_recalculateStitches"))
+            .on<evUICEbyOK>(state("stitchOut_checkDesignFitsIntoHoop"))
+            .on<evUICEbyEscape>(state("stitchOut_checkDesignFitsIntoHoop"));
+        checkingFit(state("stitchOut_checkDesignFitsIntoHoop")).on<evUICEbyOK>(stitchStopped);
+
+        addEntry(readyToStitch, [&c] { c.prepareStitchOut(); });
+        addExit(readyToStitch, [&c] { c.finishStitchOut(); });
+        readyToStitch.on<evUICEbyStitchingStatus>([&c](evUICEbyStitchingStatus& e) {
+            c.takeStitchingStatus(e.stitchIndex, e.positionX, e.positionY, e.remainingLayerTime,
+                                  e.remainingTotalTime);
+        });
+        state("readyToStitch_threadTension")
+            .on<evUICEbyStitchingStarted>(state("threadTension"))
+            .on<evUICEbyEscape>(stitchIdle);
+
+        addEntry(state("threadingPosition"), [&c] { c.enterThreadingPosition(); });
+        addExit(state("threadingPosition"), [&c] { c.leaveThreadingPosition(); });
+        state("threadingPosition").on<evUICEbyEscape>(stitchIdle);
+
+        state("stitchRunning")
+            .on<evUICEbyThreadBreakage>(state("skippingStitches"))
+            .on<evUICEbyStitchingStoppedByUser>(stitchStopped)
+            .on<evUICEbyStitchingStoppedBeginSecured>(state("beginSecured"))
+            .on<evUICEbyStitchingStoppedLayerFinished>(
+                state("layerFinished"),
+                [&c] {
+                    if (auto* d = c.getCombinedDesign())
+                        d->selectStopLayer(d->getCurrentStopLayerIndex() + 1);
+                })
+            .on<evUICEbyStitchingStoppedDesignFinished>(state("designFinished"))
+            .on<evUICEbyStitchingStoppedNextStitchOutOfHoop>(state("nextStitchOutOfHoop"));
+        state("threadTension").on<evUICEbyEscape>(state("running"));
+        addEntry(state("running"), [&c] { c.setSkipCount(0); });
+        drawerMode("running", 2);
+        state("running").on<evUICEbyAdjustThreadTension>(state("threadTension"));
+
+        stitchIdle.on<evUICEbyAdjustThreadTension>(state("readyToStitch_threadTension"))
+            .on<evUICEbyMoveHoopToThreadingPosition>(state("threadingPosition"))
+            .on<evUICEbyEndlessEbyFillHoop>(state("endlessEmbroidery"))
+            .on<evUICEbyStopLayerSelected>([&c](evUICEbyStopLayerSelected& e) {
+                c.goToStopLayer(e.previousStopLayer, e.newStopLayer);
+            })
+            .on<evUICEbyStitchingStarted>(state("stitchRunning"))
+            .on<evUICEbyEscape>(stitchStopped);
+
+        drawerMode("stitchStopped", 5);
+        addExit(stitchStopped, [&c] {
+            if (auto* d = c.getCombinedDesign())
+                d->saveSnapshotPosition();
+        });
+        stitchStopped
+            .on<evUICEbyRemoveBastingStitches>([&c] { c.changeBastingWhileStopped(false, false); })
+            .on<evUICEbyAddBastingStitches>([&c](evUICEbyAddBastingStitches& e) {
+                c.changeBastingWhileStopped(true, e.alongHoop);
+            })
+            .on<evUICEbyOK>(readyToStart)
+            // The count of the event that opens the skip page is not applied.
+            .on<evUICEbySkipStitches>(state("skippingStitches"))
+            .on<evUICEbyDesignChanged>([&c] { c.followDesignWhileStopped(); })
+            .on<evUICEbyResequenceColorLayers>(
+                [&c](evUICEbyResequenceColorLayers& e) { c.resequenceWhileStopped(e.resequence); });
+
+        drawerMode("skippingStitches", 2);
+        addExit(state("skippingStitches"), [&c] { c.setSkipCount(0); });
+        state("skippingStitches")
+            .on<evUICEbyOK>(readyToStart)
+            .on<evUICEbyUndoSkipStitches>([&c] { c.undoSkip(); })
+            .on<evUICEbyNearestStitchSelected>([&c](evUICEbyNearestStitchSelected& e) {
+                c.skipBy(e.newStitch - c.getCurrentStitchIndex());
+            })
+            .on<evUICEbySkipStitches>([&c](evUICEbySkipStitches& e) { c.skipBy(e.stitchCount); });
+        readyToStart.on<evUICEbyEscape>(stitchStopped);
+
+        addEntry(
+            state("nextStitchOutOfHoop"), [&c] { c.sendRunningAllowed(false); }, true);
+        drawerMode("nextStitchOutOfHoop", 2);
+        state("nextStitchOutOfHoop").on<evUICEbyOK>(stitchStopped, [&c] {
+            c.goToNextStitchInHoop();
+        });
+        drawerMode("layerFinished", 2);
+        state("layerFinished").on<evUICEbyOK>(readyToStart);
+        drawerMode("beginSecured", 2);
+        state("beginSecured").on<evUICEbyOK>(readyToStart);
+
+        addEntry(state("endlessEmbroidery"), [&c] { c.sendRunningAllowed(false); });
+        state("endlessEmbroidery").on<evUICEbyEndlessEbyFillHoop>(stitchStopped, [&c] {
+            c.sendRunningAllowed(true);
+        });
+        addEntry(
+            state("borderEbyMoveFabric"),
+            [&c] {
+                if (c.getModelHoop() != nullptr)
+                    c.getModelHoop()->moveHoopToExchangePosition();
+            },
+            true);
+        addEntry(state("borderEbyMoveFabric"), [&c] {
+            c.setDrawerMode(0);
+            if (auto* d = c.getCombinedDesign())
+            {
+                d->selectDesign(-1);
+                d->setStopLayerMode(false);
+            }
+        });
+        state("borderEbyMoveFabric").on<evUICEbyOK>(state("borderEbyRefStart"));
+        addEntry(state("borderEbyRefStart"), [&c] { c.startBorderReference(); });
+        addExit(state("borderEbyRefStart"), [&c] { c.endBorderReference(); });
+        state("borderEbyRefStart")
+            .on<evUICEbyDesignChanged>([&c] {
+                auto* d = c.getCombinedDesign();
+                if (d == nullptr || c.getModelHoop() == nullptr)
+                    return;
+                int x = 0;
+                int y = 0;
+                d->getBorderRefStartPoint(x, y);
+                c.getModelHoop()->moveHoopTo(x, y);
+            })
+            .on<evUICEbyEscape>(state("borderEbyMoveFabric"));
+
+        addEntry(state("designFinished"), [&c] { c.finishDesign(); });
+        state("designFinished")
+            .on<evUICEbyEndlessEbyFillHoop>(state("endlessEmbroidery"))
+            .on<evUICEbyEscape>(stitchStopped, [&c] {
+                c.post(new evUICEbyStopLayerSelected(0, 0));
+                if (auto* d = c.getCombinedDesign())
+                    d->setStopLayerMode(true);
+                c.sendRunningAllowed(true);
+            });
+    }
+
+    // A fit check: OK at once when the designs fit the hoop, else the page that says they do not.
+    OMState& checkingFit(OMState& s)
+    {
+        CUICEbyControl& c = m_control;
+        addEntry(s, [&c] {
+            CUICEbyCombinedDesign* design = c.getCombinedDesign();
+            if (design == nullptr || design->doesDesignFitIntoHoop())
+            {
+                c.postOK();
+                return;
+            }
+            c.setPage(kDoesNotFitPage);
+            design->selectDesign(-1);
+            design->setStopLayerMode(false);
+            c.setDrawerModeEditing();
+        });
+        return s;
     }
 
     // The design creation branch: choosing, adding, editing, checking, saving and deleting.
@@ -510,19 +693,7 @@ private:
             .on<evUICEbyHoopMovingNotAllowed>(editDesign)
             .on<evUICEbyNoHoopAttached>(editDesign)
             .on<evUICEbyHoopAttached>(state("checkDesignFitsIntoHoop"));
-        addEntry(state("checkDesignFitsIntoHoop"), [&c] {
-            CUICEbyCombinedDesign* design = c.getCombinedDesign();
-            if (design == nullptr || design->doesDesignFitIntoHoop())
-            {
-                c.postOK();
-                return;
-            }
-            c.setPage(kDoesNotFitPage);
-            design->selectDesign(-1);
-            design->setStopLayerMode(false);
-            c.setDrawerModeEditing();
-        });
-        state("checkDesignFitsIntoHoop").on<evUICEbyOK>(state("checkDesignPositions"));
+        checkingFit(state("checkDesignFitsIntoHoop")).on<evUICEbyOK>(state("checkDesignPositions"));
         addEntry(
             state("checkDesignPositions"),
             [&c] {
@@ -1718,6 +1889,370 @@ void CUICEbyControl::filterWritableEntries(bool on)
         on ? PARI::CParameterPtr(
                  new PARI::CParameter(PARI::TAV_CATALOG_IS_READ_ONLY, new PARI::CVariant(false)))
            : PARI::CParameterPtr());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stitch-out
+
+CUICEbyCombinedDesign* CUICEbyControl::stitchingDesign() const
+{
+    CUICEbyCombinedDesign* design = m_combinedDesign.get();
+    return design != nullptr && design->getHoopModel() != nullptr ? design : nullptr;
+}
+
+void CUICEbyControl::sendMoveToStitch(int x, int y, int stitch)
+{
+    if (MSBI::IMsgBus* bus = getModuleBus())
+        bus->sendMsg(
+            new MSBI::CMsgEbyMoveHoopToAndSetStitchIndex(x, y, static_cast<uint32_t>(stitch)));
+}
+
+void CUICEbyControl::sendRunningAllowed(bool allowed)
+{
+    m_runningAllowed = allowed;
+    if (MSBI::IMsgBus* bus = getModuleBus())
+        bus->sendMsg(new MSBI::CMsgEbyRunningAllowed(allowed));
+}
+
+void CUICEbyControl::resetCounters()
+{
+    setCurrentStitchIndex(0);
+    setTotalRemainingTime(0);
+    setLayerRemainingTime(0);
+}
+
+void CUICEbyControl::setDrawerMode(int mode)
+{
+    if (m_drawer)
+        m_drawer->setDrawerMode(mode);
+}
+
+void CUICEbyControl::prepareStitchOut()
+{
+    CUICEbyCombinedDesign* design = stitchingDesign();
+    if (design != nullptr)
+        design->saveSnapshot();
+    if (m_resequence)
+    {
+        m_resequence->setDefaultValue(0.0f);
+        if (design != nullptr && m_resequence->getValue() > 0.0f)
+            design->combineEqualColours();
+    }
+    resetCounters();
+    setSkipCount(0);
+    // An interrupted stitch-out goes on where it stopped.
+    int start = 0;
+    m_resumeIndex = -1;
+    if (FSAI::IEepromDevice::hasInstance())
+    {
+        FSAI::IEepromDevice::CAcquire eeprom;
+        int stored = -1;
+        if (eeprom->readHeaderWord(kResumeIndexWord, stored))
+            m_resumeIndex = stored;
+    }
+    if (m_resumeIndex >= 0)
+    {
+        start = m_resumeIndex;
+        setSkipCount(start);
+    }
+    if (m_endless != nullptr)
+        m_endless->selectReferenceLinkPoint(0);
+    if (design != nullptr)
+    {
+        const int basting = m_addBasting ? static_cast<int>(m_addBasting->getValue()) : 0;
+        if (basting > 0)
+            design->addBastingStitches(basting == 2);
+        design->selectDesign(-1);
+        design->setCurrentStitchIndex(start);
+        design->setStopLayerMode(true);
+    }
+    setDrawerMode(1);
+    if (design != nullptr && design->sendStitchData(start))
+    {
+        updateTotalStitchModels();
+        sendRunningAllowed(true);
+    }
+    else
+    {
+        // Nothing to stitch inside the hoop.
+        postEditDesign();
+    }
+}
+
+void CUICEbyControl::finishStitchOut()
+{
+    sendRunningAllowed(false);
+    if (MSBI::IMsgBus* bus = getModuleBus())
+    {
+        MSBI::CMsgEbyInitializeStitchData::CData end(1);
+        end.setByte2(0, 3);
+        bus->sendMsg(new MSBI::CMsgEbyInitializeStitchData(end));
+    }
+    m_resumeIndex = m_currentStitchIndex;
+    CUICEbyCombinedDesign* design = stitchingDesign();
+    if (design != nullptr)
+    {
+        const int reached = std::max(0, design->getCurrentStitchIndex());
+        // The designs as the stitch-out found them, from what it kept in memory: the files may
+        // not have been written.
+        design->restoreSavedSnapshot();
+        design->removeBastingStitches();
+        design->selectDesign(-1);
+        design->setStopLayerMode(false);
+        int start = design->findStartStitch(reached, true);
+        if (start == -1)
+            start = design->findStartStitch(0, true);
+        if (start != -1)
+            design->setCurrentStitchIndex(start);
+    }
+    setDrawerMode(0);
+}
+
+void CUICEbyControl::takeStitchingStatus(int stitchIndex, int x, int y, int remainingLayerTime,
+                                         int remainingTotalTime)
+{
+    if (m_skipMovePending)
+        setSkipCount(m_skipCount + (stitchIndex - m_currentStitchIndex));
+    setCurrentStitchIndex(stitchIndex);
+    if (m_combinedDesign)
+        m_combinedDesign->setCurrentStitchIndex(stitchIndex);
+    if (m_hoop)
+        m_hoop->setPosition(x, y);
+    setTotalRemainingTime(remainingTotalTime);
+    setLayerRemainingTime(remainingLayerTime);
+}
+
+void CUICEbyControl::skipBy(int count)
+{
+    CUICEbyCombinedDesign* design = stitchingDesign();
+    if (m_skipMovePending || count == 0 || design == nullptr)
+        return;
+    const int target = std::max(0, m_currentStitchIndex + count);
+    const int start = design->findStartStitch(target, count > 0);
+    if (start == -1)
+        return;
+    m_skipMovePending = true;
+    int x = 0;
+    int y = 0;
+    design->getStitchPosition(start, x, y);
+    sendMoveToStitch(x, y, start);
+}
+
+void CUICEbyControl::undoSkip()
+{
+    CUICEbyCombinedDesign* design = stitchingDesign();
+    if (m_skipMovePending || m_skipCount == 0 || design == nullptr)
+        return;
+    const int target = m_currentStitchIndex - m_skipCount;
+    setSkipCount(0);
+    const int start = design->findStartStitch(target, true);
+    if (start == -1)
+        return;
+    int x = 0;
+    int y = 0;
+    design->getStitchPosition(start, x, y);
+    sendMoveToStitch(x, y, start);
+}
+
+void CUICEbyControl::goToStopLayer(int previousLayer, int newLayer)
+{
+    CUICEbyCombinedDesign* design = stitchingDesign();
+    if (design == nullptr)
+        return;
+    UIF::CUIFValueModel* layers = design->getModelStopLayerSelector();
+    const int step = previousLayer <= newLayer ? 1 : -1;
+    auto startOfLayer = [design](int layer) {
+        return design->findStartStitch(design->getFirstStitchOfStopLayer(layer), true);
+    };
+    int wanted = newLayer;
+    int found = startOfLayer(wanted);
+    // A layer without a start stitch inside the hoop is passed over in the direction of the
+    // selection; beyond the ends the stitch-out starts again from its beginning.
+    while (found == -1 || design->getStopLayerOfStitch(found) != wanted)
+    {
+        wanted += step;
+        if (layers == nullptr || wanted > static_cast<int>(layers->getMaximum()) ||
+            wanted < static_cast<int>(layers->getMinimum()))
+        {
+            found = design->findStartStitch(0, true);
+            break;
+        }
+        found = startOfLayer(wanted);
+    }
+    if (found != -1)
+    {
+        design->setCurrentStitchIndex(found);
+        setCurrentStitchIndex(found);
+        int x = 0;
+        int y = 0;
+        design->getCurrentPosition(x, y);
+        sendMoveToStitch(x, y, found);
+    }
+    setSkipCount(0);
+}
+
+void CUICEbyControl::goToNextStitchInHoop()
+{
+    CUICEbyCombinedDesign* design = stitchingDesign();
+    const int start =
+        design != nullptr ? design->findStartStitch(design->getCurrentStitchIndex() + 1, true) : -1;
+    if (start == -1)
+    {
+        postEditDesign();
+        return;
+    }
+    design->setCurrentStitchIndex(start);
+    setCurrentStitchIndex(start);
+    int x = 0;
+    int y = 0;
+    design->getCurrentPosition(x, y);
+    sendMoveToStitch(x, y, start);
+    sendRunningAllowed(true);
+}
+
+void CUICEbyControl::followDesignWhileStopped()
+{
+    CUICEbyCombinedDesign* design = stitchingDesign();
+    if (design == nullptr || !m_hoop)
+        return;
+    int x = 0;
+    int y = 0;
+    design->getCurrentPosition(x, y);
+    if (m_hoop->isInHoop(x, y))
+    {
+        m_hoop->moveHoopTo(x, y);
+        return;
+    }
+    int start = design->findStartStitch(std::max(0, design->getCurrentStitchIndex()), true);
+    if (start == -1)
+        start = design->findStartStitch(0, true);
+    if (start == -1)
+        return;
+    design->getStitchPosition(start, x, y);
+    sendMoveToStitch(x, y, start);
+}
+
+// What changing the stitches while stopped shares: the stitch-out begins again at stitch 0.
+void CUICEbyControl::restartStitchData()
+{
+    CUICEbyCombinedDesign* design = stitchingDesign();
+    if (design == nullptr)
+        return;
+    design->setCurrentStitchIndex(0);
+    design->setStopLayerMode(true);
+    clearResumeIndex();
+    setSkipCount(0);
+    if (design->sendStitchData(0))
+        updateTotalStitchModels();
+}
+
+void CUICEbyControl::changeBastingWhileStopped(bool add, bool alongHoop)
+{
+    CUICEbyCombinedDesign* design = stitchingDesign();
+    if (design == nullptr)
+        return;
+    resetCounters();
+    if (add)
+        design->addBastingStitches(alongHoop);
+    else
+        design->removeBastingStitches();
+    design->selectDesign(-1);
+    restartStitchData();
+}
+
+void CUICEbyControl::resequenceWhileStopped(bool on)
+{
+    CUICEbyCombinedDesign* design = stitchingDesign();
+    if (design == nullptr)
+        return;
+    resetCounters();
+    if (on)
+    {
+        design->removeBastingStitches();
+        design->combineEqualColours();
+    }
+    else
+    {
+        design->restoreSavedSnapshot();
+    }
+    if (m_endless != nullptr)
+        m_endless->selectReferenceLinkPoint(0);
+    const int basting = m_addBasting ? static_cast<int>(m_addBasting->getValue()) : 0;
+    if (basting > 0)
+        design->addBastingStitches(basting == 2);
+    restartStitchData();
+}
+
+void CUICEbyControl::startBorderReference()
+{
+    CUICEbyCombinedDesign* design = m_combinedDesign.get();
+    if (design == nullptr)
+        return;
+    int xS = 0;
+    int yS = 0;
+    int xE = 0;
+    int yE = 0;
+    design->getBorderRefStartPoint(xS, yS);
+    design->getBorderRefEndPoint(xE, yE);
+    // The end point would come to lie below the hoop's first line after the move.
+    if (2 * yE - yS < 1)
+        onDesignChanged(false);
+    else
+        design->applyTransformation(CUICEbyCombinedDesign::eMoveY, static_cast<float>(yE - yS),
+                                    0.0f);
+    design->selectDesign(-1);
+    design->setStopLayerMode(false);
+}
+
+void CUICEbyControl::endBorderReference()
+{
+    resetCounters();
+    if (CUICEbyCombinedDesign* design = m_combinedDesign.get())
+    {
+        design->selectDesign(-1);
+        design->setStopLayerMode(true);
+        design->selectStopLayer(0);
+        design->setCurrentStitchIndex(0);
+    }
+    post(new evUICEbyStopLayerSelected(0, 0));
+}
+
+void CUICEbyControl::enterThreadingPosition()
+{
+    sendRunningAllowed(false);
+    setDrawerMode(0);
+    if (!m_hoop)
+        return;
+    m_hoop->storePosition();
+    int width = 0;
+    int height = 0;
+    m_hoop->getAttachedHoopSize(width, height);
+    int x = 0;
+    int y = 0;
+    m_hoop->getPosition(x, y);
+    m_hoop->moveHoopTo(width / 2, y);
+}
+
+void CUICEbyControl::leaveThreadingPosition()
+{
+    if (m_hoop)
+        m_hoop->moveToStoredPosition(true);
+    sendRunningAllowed(true);
+}
+
+void CUICEbyControl::finishDesign()
+{
+    sendRunningAllowed(false);
+    setDrawerMode(0);
+    resetCounters();
+    if (CUICEbyCombinedDesign* design = m_combinedDesign.get())
+    {
+        design->selectDesign(-1);
+        design->setStopLayerMode(false);
+        design->setCurrentStitchIndex(0);
+    }
+    if (m_hoop)
+        m_hoop->moveHoopToExchangePosition();
 }
 
 } // namespace UICEby

@@ -476,6 +476,52 @@ public:
     CUICEbyDrawer* getDrawer() const { return m_drawer.get(); }
     void setEndlessEby(CUICEbyEndlessEby* endless) { m_endless = endless; }
 
+    // Stitch-out (the stitchOut branch). The permission to run is kept as last sent, so that
+    // whoever withdraws it for a while (the go-to-stitch box) gives back the control's own.
+    void sendRunningAllowed(bool allowed);
+    bool isRunningAllowed() const { return m_runningAllowed; }
+    // Entry and exit of readyToStitch: the snapshot saved, the options applied, the resume index
+    // taken over, the stitch data sent and running allowed (no stitch inside the hoop: back to
+    // editing); at the end running withdrawn, the end record sent and the designs as they were.
+    void prepareStitchOut();
+    void finishStitchOut();
+    // A stitching status of the embroidery controller: a pending skip counted, the current
+    // stitch, the hoop position (recorded only) and the remaining times follow it.
+    void takeStitchingStatus(int stitchIndex, int x, int y, int remainingLayerTime,
+                             int remainingTotalTime);
+    // Skips count stitches (negative: back) to the nearest start stitch in that direction; the
+    // count is taken when the controller reports the new position. Nothing while a skip move
+    // is pending.
+    void skipBy(int count);
+    // Back to where the skipping began; nothing while a skip move is pending or none was made.
+    void undoSkip();
+    // The first start stitch of the selected stop layer, or of the next one in the direction of
+    // the selection when that one has none inside the hoop; from stitch 0 beyond the ends.
+    void goToStopLayer(int previousLayer, int newLayer);
+    // After a stop before a stitch outside the hoop: on at the next stitch inside, else back to
+    // editing.
+    void goToNextStitchInHoop();
+    // The designs changed while stopped: the hoop follows the current position, or the next
+    // start stitch when that lies outside the hoop.
+    void followDesignWhileStopped();
+    // Basting added (along the hoop or around the designs) or removed, or the colour blocks
+    // resequenced or restored, while stopped: the stitch data sent again from stitch 0.
+    void changeBastingWhileStopped(bool add, bool alongHoop);
+    void resequenceWhileStopped(bool on);
+    // Border embroidery: the designs moved down so that the start reference lies where the end
+    // reference was; leaving starts the next repeat from its first stop layer.
+    void startBorderReference();
+    void endBorderReference();
+    // The hoop to the threading position (half the attached hoop's width) and back.
+    void enterThreadingPosition();
+    void leaveThreadingPosition();
+    // The design is finished: running withdrawn, counters reset, the hoop to its exchange
+    // position.
+    void finishDesign();
+    // Current stitch index and both remaining times 0.
+    void resetCounters();
+    void setDrawerMode(int mode);
+
     // The catalog entry whose node index is the number becomes the selection; with confirm it
     // is chosen, and the number text is cleared, or shows "???" when there is no such entry.
     void selectDesignByNumber(int number, bool confirm);
@@ -555,6 +601,11 @@ private:
     void updateTotalStitchModels();
     bool confirmEntry(const SDDI::CEntryHandle& entry);
     void setDrawerModeEditing();
+    // The combined design when it can stitch (it has a hoop model), else null.
+    CUICEbyCombinedDesign* stitchingDesign() const;
+    // MSBI::CMsgEbyMoveHoopToAndSetStitchIndex with the position and index.
+    static void sendMoveToStitch(int x, int y, int stitch);
+    void restartStitchData();
     void clearCatalogSelection();
     // Lists only the entries that are not read-only (saving and deleting), or all.
     void filterWritableEntries(bool on);
@@ -566,6 +617,7 @@ private:
     CUICEbyEndlessEby* m_endless = nullptr;
     int m_resumeIndex = -1;
     bool m_skipMovePending = false;
+    bool m_runningAllowed = false;
     int m_skipCount = 0;
     int m_currentStitchIndex = 0;
     int m_totalRemainingTime = 0;

@@ -3,6 +3,7 @@
 #include "ui_embroidery/UICEby/CUICEbyDrawer.h"
 
 #include "embroidery/UEPI/CRect.h"
+#include "embroidery/UEPI/IStopLayer.h"
 #include "platform/peg/PegColor.h"
 #include "platform/peg/PegScreen.h"
 #include "platform/peg/PegThing.h"
@@ -19,9 +20,9 @@ namespace UICEby
 namespace
 {
 
-constexpr uint16_t kWhite = 0xFFFF;
-constexpr uint16_t kBlack = 0x0000;
-constexpr uint16_t kRed = 0xF800;
+constexpr uint16_t kViewWhite = 0xFFFF;
+constexpr uint16_t kViewBlack = 0x0000;
+constexpr uint16_t kViewRed = 0xF800;
 // Outline modes of the hoop model: the white hoop area, the outline, the red outline.
 constexpr int kHoopArea = 0;
 constexpr int kOutline = 1;
@@ -421,8 +422,8 @@ void CUICEbyDrawer::drawPointSign(PegThing* widget, int px, int py)
 {
     PegScreen& screen = screenOf(widget);
     const int s = kPointSignSize;
-    const PegColor white(kWhite, 0, 0);
-    const PegColor black(kBlack, 0, 0);
+    const PegColor white(kViewWhite, 0, 0);
+    const PegColor black(kViewBlack, 0, 0);
     for (int offset : {-1, 1})
     {
         screen.line(widget, px + offset, py - s, px + offset, py + s, white, 1);
@@ -517,7 +518,7 @@ void CUICEbyDrawer::draw(PegThing* widget)
         screen.rectangle(widget,
                          PegRect(static_cast<int16_t>(left), static_cast<int16_t>(top),
                                  static_cast<int16_t>(right), static_cast<int16_t>(bottom)),
-                         PegColor(kBlack, 0, 0), 1);
+                         PegColor(kViewBlack, 0, 0), 1);
     }
     if (m_hoop != nullptr && (flags & eEbyViewNeedle) != 0)
         m_hoop->drawPosition(widget, view);
@@ -529,7 +530,7 @@ void CUICEbyDrawer::draw(PegThing* widget)
     {
         if (!repeat && endX != startX)
             screen.line(widget, endPixelX, widget->mReal.bottom, endPixelX, widget->mReal.top,
-                        PegColor(kRed, 0, 0), 2);
+                        PegColor(kViewRed, 0, 0), 2);
         int x = startX, y = startY;
         view.apply(x, y);
         drawPointSign(widget, x, y);

@@ -111,9 +111,14 @@ TEST_F(EbyControlInputs, DesignNotificationsCoalesceAndStopLayersCountOnlyWhenRe
 
     onDesign([](Design& d) { d.selectStopLayer(1); });
     EXPECT_EQ(takeEvents(), std::vector<std::string>{"DesignChanged"});
+    // Ready to stitch: the heart in a hoop it fits, its stitch data sent from the first block.
+    selectRectangularHoop(1000, 1300);
+    onDesign([](Design& d) { d.centreInHoop(nullptr); });
     onControl([](Control& c) { c.enterState("readyToStitch"); });
-    onDesign([](Design& d) { d.selectStopLayer(0); });
-    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"DesignChanged", "StopLayerSelected 1 0"}));
+    ASSERT_TRUE(in("readyToStitch"));
+    takeEvents();
+    onDesign([](Design& d) { d.selectStopLayer(1); });
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"DesignChanged", "StopLayerSelected 0 1"}));
 }
 
 // Bus messages reach the control only once it is initialised: before, a message handed to the
@@ -162,6 +167,8 @@ TEST_F(EbyControlInputs, StartingActivatesAndStitchingOutForbidsCalibrating)
     onControl([](Control& c) { c.start(); });
     EXPECT_TRUE(in("createDesign"));
     EXPECT_TRUE(Control::isCalibrateAllowed());
+    // The hoop detection of the stitch-out stays unanswered.
+    module->answer("MsgEbyDetectHoop", {});
     onControl([](Control& c) { c.enterState("stitchOut"); });
     EXPECT_FALSE(Control::isCalibrateAllowed());
     EXPECT_FALSE(Control::CModelCalibrateAllowed::getInstance()->isEnabled());
@@ -228,6 +235,9 @@ TEST_F(EbyControlInputs, EachWaitingStateTimesOutOnceAndOnlyWhileActive)
         {"readyToStart", 4000, "stitchStopped"},
         {"saving", 80000, "saveDesign"},
     };
+    // A design the stitch-out can send, so that its states are not left for editing.
+    selectRectangularHoop(1000, 1300);
+    addStitches({{100, 100, 0}, {110, 100, 0}, {120, 100, 0}});
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.state);

@@ -2,7 +2,8 @@
 // combined design, the hoop model and the embroidery module stand-in (ebytest::
 // CCombinedDesignFixture), made as the sub-application makes it, with the events its statechart
 // takes recorded by name, boxes answered by a fake factory, the embroidery controller's senders,
-// a parameter publisher and a recorder of the parameter service's requests.
+// a parameter publisher and a recorder of the parameter service's requests; files (the
+// embroidery snapshot a stitch-out saves) go to a data folder of the test's own.
 #pragma once
 
 #include "ui_embroidery/UICEby/CUICEbyControl.h"
@@ -15,9 +16,11 @@
 #include "embroidery/UEPI/IUepStopWorkCB.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARSaveParameterSettings.h"
+#include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "persistence/SDDI/CDeviceCatalogWriter.h"
 #include "persistence/tests/PCCTestTools.h"
 #include "platform/peg/tests/PegTestSupport.h"
+#include "platform/win/tests/WinTestFolder.h"
 #include "runtime/MSBI/CMsgAllowChangeRunMode.h"
 #include "runtime/MSBI/CMsgEbyLoadStitchData.h"
 #include "runtime/MSBI/CMsgHandler.h"
@@ -221,6 +224,7 @@ protected:
     void SetUp() override
     {
         CCombinedDesignFixture::SetUp();
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
         OSSWin32::COSServiceMGR::installDefault();
         eeprom = new CMemoryEeprom();
         FSAI::IEepromDevice::setInstance(eeprom);
@@ -257,6 +261,7 @@ protected:
         UICUtil::IUIWinMsgBox::deleteFactory();
         FSAI::IEepromDevice::deleteInstance();
         CCombinedDesignFixture::TearDown();
+        FSAI::IAbstractFactory::deleteInstance();
     }
 
     // The sub-application's initialisation (and start), as its container hands them on.
@@ -301,6 +306,7 @@ protected:
         EMCI::CMsgEMCEbyStitchingStopped::CMsgEMCEbyStitchingStoppedSender stopped;
     };
 
+    WinTestFolder folder;
     Control* control = nullptr;
     CMemoryEeprom* eeprom = nullptr;
     CFakeBoxes* boxes = nullptr;
