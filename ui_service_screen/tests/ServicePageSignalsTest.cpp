@@ -805,19 +805,6 @@ TEST_P(ServicePageSignalsShipped, TheScriptPrintsEachNewReadingUntilOKEndsIt)
 // reaches the foot control: the machine must not start without its safety circuit.
 TEST_F(ServicePageSignals, TheStartStopKeyOn4cGivesTheKeyLine)
 {
-    const auto panelKey = [&](uint16_t type) {
-        onWin([&] {
-            PegMessage message(type, nullptr);
-            message.setPoint(PegPoint{169 + 15, 382 + 15});
-            UIF::getMessageQueue()->push(message);
-        });
-    };
-    const auto holdKey = [&](int ms) {
-        panelKey(PegMsg::PointerDown);
-        stepMs(ms);
-        panelKey(PegMsg::PointerUp);
-        stepMs(100);
-    };
     const auto keyLine = [&](const char* line) {
         return waitFor([&] { return runnerText().rfind(line, 0) == 0; });
     };
@@ -830,16 +817,16 @@ TEST_F(ServicePageSignals, TheStartStopKeyOn4cGivesTheKeyLine)
     stepMs(2500);
     setKey(6, false);
     EXPECT_FALSE(USSI::CMsgUSSState::getLastActive());
-    holdKey(1000);
+    pressPanelStartKey(1000);
     stepMs(1500);
     EXPECT_EQ(runnerText().rfind("Start/stop key: 0", 0), 0U) << runnerText();
 
     for (int run = 0; run < 2; ++run)
     {
         SCOPED_TRACE(run);
-        holdKey(2500);
+        pressPanelStartKey(2500);
         EXPECT_TRUE(keyLine("Start/stop key: 2")) << runnerText();
-        holdKey(100);
+        pressPanelStartKey(100);
         EXPECT_TRUE(keyLine("Start/stop key: 0")) << runnerText();
     }
     touch(223 + 20, 196 + 17); // OK
