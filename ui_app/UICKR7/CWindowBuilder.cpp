@@ -11,6 +11,7 @@
 #include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
 #include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_framework/UIF/CUIFSimpleTextProvider.h"
+#include "ui_framework/UIF/CUIFTextPanel.h"
 #include "ui_framework/UIF/UIFFonts.h"
 #include "ui_utilities/UICI/CUIParamAdapter.h"
 #include "ui_utilities/UICI/IUIWinAdapter.h"
@@ -160,6 +161,9 @@ private:
         case EWidget::HTMLPanel:
             return model ? new UIF::CUIFHTMLPanel(x, y, w, h, model, id, style)
                          : new UIF::CUIFHTMLPanel(x, y, w, h, id, style);
+        case EWidget::TextPanel:
+            return model ? new UIF::CUIFTextPanel(x, y, w, h, model, id, style)
+                         : new UIF::CUIFTextPanel(x, y, w, h, id, style);
         }
         TCSI_FAIL("window layout row of no widget class");
         return nullptr;

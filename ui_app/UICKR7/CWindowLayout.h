@@ -166,6 +166,8 @@ enum class EWidget
     List,
     BarGraph,
     HTMLPanel,
+    // A panel that shows its model's number or text but not the model's picture.
+    TextPanel,
 };
 
 // Made by the window's logic half when the widget is built.

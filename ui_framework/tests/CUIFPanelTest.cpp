@@ -1,6 +1,8 @@
 // Panels on the kit: the scroll range of a panel taller than its parent, the scrolled position
-// and bitmap, the models it holds, and its own pool.
+// and bitmap, the models it holds, and its own pool; the text panel, which leaves out its
+// model's picture.
 #include "ui_framework/UIF/CUIFPanel.h"
+#include "ui_framework/UIF/CUIFTextPanel.h"
 
 #include "ui_framework/UIF/CUIFBitmapDescriptor.h"
 #include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
@@ -108,6 +110,49 @@ TEST_F(PanelTest, BitmapScrollsUpByItsModel)
     scroll->setValue(6);
     flushPendingRedraw();
     EXPECT_EQ(column(), (std::vector<uint16_t>{7, 8, 9, 10}));
+}
+
+// A model with a picture (a 4 x 4 bitmap of colour 7) drawn in 4 x 4 panels: the plain panel
+// puts it in the model bitmap slot it makes for it, the text panel leaves it out, and a look
+// that gives the slot a picture of its own (colour 9) still shows that one on the text panel.
+TEST_F(PanelTest, TheTextPanelLeavesOutItsModelsPicture)
+{
+    // The providers read their streams when they draw: the streams live as long as the test.
+    std::vector<uint8_t> streams[2];
+    const auto bitmap = [&streams](int index, uint8_t colour) {
+        std::vector<uint8_t>& stream = streams[index];
+        stream = {'p', 'e', 'g', 0, 16, 4, 0, 4, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 16; ++i)
+            stream.insert(stream.end(), {colour, 0});
+        auto* provider = new CUIFStreamedBitmapProvider;
+        provider->setData(stream.data(), static_cast<int32_t>(stream.size()));
+        return provider;
+    };
+    struct CPictureModel : CUIFDefaultPresentationModel
+    {
+        IUIFBitmapProvider* getBitmapProvider() override { return picture.get(); }
+        TUIFRef<CUIFStreamedBitmapProvider> picture;
+    };
+    TUIFRef<CPictureModel> model(new CPictureModel);
+    model->picture = bitmap(0, 7);
+    TUIFRef<CUIFStreamedBitmapProvider> own(bitmap(1, 9));
+    auto* plain = new CUIFPanel(20, 20, 4, 4, model.get());
+    auto* text = new CUIFTextPanel(30, 20, 4, 4, model.get());
+    auto* slotted = new CUIFTextPanel(40, 20, 4, 4, model.get());
+    for (CUIFWidget* panel : {static_cast<CUIFWidget*>(plain), static_cast<CUIFWidget*>(text),
+                              static_cast<CUIFWidget*>(slotted)})
+    {
+        auto* aspect = new CUIFVisualAspect(eVisualNormal);
+        if (panel == slotted)
+            aspect->getModelBitmap()->setBitmap(
+                own.get(), CUIFPlacement(CUIFPlacement::eLeft, 0, CUIFPlacement::eTop, 0, false));
+        panel->addVisualAspect(aspect);
+        window->add(panel, false);
+    }
+    kit.pm->draw();
+    EXPECT_EQ(kit.screen.getPixel(21, 27), 7);
+    EXPECT_NE(kit.screen.getPixel(31, 27), 7);
+    EXPECT_EQ(kit.screen.getPixel(41, 27), 9);
 }
 
 TEST(CUIFPanelPool, PanelsComeFromTheirOwnPool)

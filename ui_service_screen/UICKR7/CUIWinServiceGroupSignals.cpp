@@ -395,7 +395,8 @@ Layout::SPage zltSensorPage()
         field(6, 52, 96, PARI::ZLT_X_POSITION, "X-Pos"),
         field(7, 119, 96, PARI::ZLT_Y_POSITION, "Y-Pos"),
         field(8, 52, 144, PARI::ZLT_SURFACE, "Surface"),
-        SWidget(9, EWidget::Panel, 1, 184, 96, 127, 96)
+        // The direction as a number: the panel leaves out the needle the model also offers.
+        SWidget(9, EWidget::TextPanel, 1, 184, 96, 127, 96)
             .bind(SModel::logic(zltDirection))
             .look(look("N: k2, fill cream, text \"Direction\" L2/T2 black f2, model text L5/T20+ "
                        "blue f3")),

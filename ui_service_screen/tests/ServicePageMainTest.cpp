@@ -127,21 +127,6 @@ protected:
         return false;
     }
 
-    // The machine panel's start/stop key (its box at 169, 382 of the simulator, 30 by 30) held
-    // for a moment, as the operator presses it.
-    void pressPanelStartKey()
-    {
-        for (uint16_t type : {PegMsg::PointerDown, PegMsg::PointerUp})
-        {
-            onWin([&] {
-                PegMessage message(type, nullptr);
-                message.setPoint(PegPoint{169 + 15, 382 + 15});
-                UIF::getMessageQueue()->push(message);
-            });
-            stepMs(50);
-        }
-    }
-
     // The sub-mode requests the pages sent since the last call.
     int idleRequests()
     {

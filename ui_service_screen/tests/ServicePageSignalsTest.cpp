@@ -2,8 +2,9 @@
 // does: the menu's tiles ask for their sub-modes ("e" for none, both page arrows disabled), OK
 // brings the menu back, the knob page fills its bars from the knobs while it shows and gives
 // the knobs back when left, the key indicators follow their keys, the start-stop unit and foot
-// control pages start once when shown and show the pedal as the Part says, the ZLT page starts
-// and then steps its test, the crank signals follow their parameters, the speaker plays until
+// control pages start once when shown and show the slider and the pedal, the panel's start/stop
+// key gives the start-stop unit's key line, the ZLT page starts and then steps its test and shows
+// the direction as a number, the crank signals follow their parameters, the speaker plays until
 // stopped or left, and the USB and magnet pages show OK and ESC by the test's state.
 //
 // Without a stitch-regulator foot, entering 47 brings the foot's "Please check the stitch
@@ -11,13 +12,15 @@
 // its OK (where the page's ESC is) reaches nothing until it is closed. Tests that enter 47
 // without the foot and go on close it or take 47 last.
 //
-// Expected values, from the Parts: a knob's mapping (range 160, step 0) moves its bar by
-// ticks / ticks-per-turn x 360 / 160 of the bar's span, so 24 of 96 ticks fill 90/160; the foot
-// control's bar reads the position with negatives as 0 and its text only at 0 or more, the
+// Expected values, derived from the pages' design: a knob's mapping (range 160, step 0) moves its
+// bar by ticks / ticks-per-turn x 360 / 160 of the bar's span, so 24 of 96 ticks fill 90/160; the
+// foot control's bar reads the position with negatives as 0 and its text only at 0 or more, the
 // kick-back lamp lit (cyan 0xA79E, as the screen's palette gives the looks' cyan) only below 0,
 // cream (0xFFF0) otherwise; the crank position as "%.2f"; the 4g status deck's card is the last
-// response (0 to 4); the Surface field lies under a silver (0xC618) cover; the magnet changes
-// every 1000 ms (the script's wait on "$abort").
+// response (0 to 4); the Surface field lies under a silver (0xC618) cover; the Direction field
+// draws the direction's number in blue (0x001F) and none of the needle's colours that the
+// direction model offers as its picture (line 0x0017, squares 0x05E0 and 0xB800); the magnet
+// changes every 1000 ms (the script's wait on "$abort").
 #include "ServiceWindowFixture.h"
 
 #include "emulator/PFE/CExpression.h"
@@ -33,6 +36,7 @@
 #include "ui_framework/UIF/CUIFBarGraph.h"
 #include "ui_subapps/UICSrc/CUICSrcWinService.h"
 #include "ui_utilities/UICUtil/CUIManualIncrementEncoder.h"
+#include "upper_shaft/USSI/CMsgUSSState.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -50,10 +54,30 @@ constexpr uint16_t LampCream = 0xFFF0;
 constexpr uint16_t LampGreen = 0x07E0;
 constexpr uint16_t LampCyan = 0xA79E;
 constexpr uint16_t LampSilver = 0xC618;
+constexpr uint16_t TextBlue = 0x001F;
+
+// The service mode's test responses on the bus, by their numbers (3 passed, 4 failed).
+class CSrcResponseRecorder : public MSBI::CMsgHandler, public CLines
+{
+public:
+    CSrcResponseRecorder() { setSubscription(MSBI::CMsgSrcResponse::ID, true); }
+    const char* getName() const override { return "ServiceResponseRecorder"; }
+    void dispatchMsg(MSBI::IMsg& message) override
+    {
+        if (const auto* response = dynamic_cast<const MSBI::CMsgSrcResponse*>(&message))
+            add(std::to_string(response->getResponse()));
+    }
+};
 
 class CServicePageSignalsTest : public CServiceWindowTest
 {
 protected:
+    void onBooted() override
+    {
+        CServiceWindowTest::onBooted();
+        responses.registerAtMsgBus(1);
+        OXF::waitAllIdle();
+    }
     void TearDown() override
     {
         // A test that stopped half-way leaves no script running into the machine's end.
@@ -62,8 +86,12 @@ protected:
             confirm(false);
             stepMs(300);
         }
+        if (responses.isRegistered())
+            responses.unregisterFromMsgBus();
         CServiceWindowTest::TearDown();
     }
+
+    CSrcResponseRecorder responses;
     void openSignalsMenu()
     {
         touch(12 + 48, 84 + 23); // the main menu's "4"
@@ -232,6 +260,27 @@ TEST_F(ServicePageSignals, TheKnobsFillTheirBarsWhileThePageShows)
     EXPECT_FLOAT_EQ(barValue(36, 8), 0.0F);
 }
 
+// A machine whose encoder map lacks encoder 1 (the map thinned on the window thread, as the
+// sub-application would build it without that knob): the horizontal bar's mapping finds no
+// encoder and the bar stays empty whatever the knob does; the other knob still fills its bar.
+TEST_F(ServicePageSignals, WithoutEncoderOneTheHorizontalBarStaysEmpty)
+{
+    UICUtil::CUIManualIncrementEncoder* one = nullptr;
+    onWin([&] {
+        one = window->getMIEMapAction()->findEncoder(1);
+        window->getMIEMapAction()->removeEncoder(one);
+    });
+    ASSERT_NE(one, nullptr);
+    ASSERT_TRUE(enterSubMode(36));
+    turnKnob(1, 24);
+    EXPECT_FLOAT_EQ(barValue(36, 8), 0.0F);
+    turnKnob(2, 24);
+    EXPECT_FLOAT_EQ(barValue(36, 6), 90.0F / 160.0F);
+    confirm(false);
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    onWin([&] { window->getMIEMapAction()->addEncoder(one); });
+}
+
 // Each entry into 4c, 4d and 4f sends one start; 4j, 4k and 4m start with ESC shown and OK
 // hidden, the others show both; every page at rest against its golden.
 TEST_F(ServicePageSignals, EveryPageAtRestAndWhatItStarts)
@@ -318,6 +367,79 @@ TEST_F(ServicePageSignals, TheSpeakerPlaysUntilStoppedOrLeft)
     ASSERT_TRUE(enterSubMode(32));
     EXPECT_EQ(speakerCard(), 0);
     onPeer([&] { sounds.reset(); });
+}
+
+// 4b over a key-code map of the test's own: the first eight functions of the indicators on the
+// keys 0 to 7 (function 42's first of two keys), 43 and 44 on none. A mapped indicator is green
+// (visual state 2) while its key is held, also when the key was held before the page showed,
+// and yellow (0) once it is released; the others stay as they were. An unmapped one is disabled
+// (1, the greyed OFF) whatever is pressed.
+class ServicePageSignalsKeyMap : public CServicePageSignalsTest
+{
+protected:
+    ServicePageSignalsKeyMap()
+    {
+        const struct
+        {
+            int function;
+            const char* keys;
+            int count;
+        } entries[] = {{2, "7 ", 1},  {6, "0 ", 1},  {7, "1 ", 1},  {12, "4 ", 1},
+                       {13, "3 ", 1}, {30, "2 ", 1}, {35, "6 ", 1}, {42, "5 8 ", 2}};
+        std::string text = "<OBJECT>\r\n<VFM::CKeyCodeMap ID=\"1 \"  VERSION=\"0 \">\r\n"
+                           "  <Entries SIZE=\"8 \">\r\n";
+        for (const auto& e : entries)
+            text += "    <Element TYPE=\"KeyCodeMapEntry\">\r\n"
+                    "      <Priority>0 </Priority>\r\n"
+                    "      <ActivationOnPressed>1 </ActivationOnPressed>\r\n"
+                    "      <KeyCode SIZE=\"" +
+                    std::to_string(e.count) + " \">" + e.keys +
+                    "</KeyCode>\r\n"
+                    "      <VirtualFunctionCode>" +
+                    std::to_string(e.function) +
+                    " </VirtualFunctionCode>\r\n"
+                    "      <XOR_Functions SIZE=\"0 \"></XOR_Functions>\r\n"
+                    "    </Element>\r\n";
+        text += "  </Entries>\r\n</VFM::CKeyCodeMap>\r\n</OBJECT>\r\n";
+        std::ofstream(m_machine.data() / "V" / "VFM_CKeyCodeMap1.xml", std::ios::binary) << text;
+    }
+};
+
+TEST_F(ServicePageSignalsKeyMap, EachIndicatorFollowsTheFirstKeyOfItsFunction)
+{
+    // Rows 7 to 16 in the order of the page: functions 6, 7, 30, 13, 12, 42, 35, 2, 43, 44.
+    const int keys[] = {0, 1, 2, 3, 4, 5, 6, 7, -1, -1};
+    const auto states = [&] {
+        std::string all;
+        for (int row = 7; row <= 16; ++row)
+            all += std::to_string(state(37, row));
+        return all;
+    };
+    ASSERT_TRUE(enterSubMode(37));
+    EXPECT_EQ(states(), "0000000011");
+    confirm(false);
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    for (int i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE(i);
+        std::string held = "0000000011";
+        held[static_cast<size_t>(i)] = '2';
+        setKey(keys[i], true);
+        ASSERT_TRUE(enterSubMode(37));
+        EXPECT_EQ(states(), held) << "held before the page showed";
+        setKey(keys[i], false);
+        EXPECT_EQ(states(), "0000000011");
+        setKey(keys[i], true);
+        EXPECT_EQ(states(), held);
+        setKey(keys[i], false);
+        confirm(false);
+        ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    }
+    // Function 42's second key lights nothing: the indicator watches the first.
+    ASSERT_TRUE(enterSubMode(37));
+    setKey(8, true);
+    EXPECT_EQ(states(), "0000000011");
+    setKey(8, false);
 }
 
 // 4b over the machine's key-code map: function 6 is key 5, function 7 key 2. An indicator is lit
@@ -509,6 +631,24 @@ TEST_F(ServicePageSignals, TheZLTButtonStartsThenStepsAndTheStatusFollowsTheResp
     publish(PARI::ZLT_SURFACE, 77.0F);
     EXPECT_EQ(pixel(60, 160), LampSilver);
     EXPECT_EQ(pixel(110, 190), LampSilver);
+    // The Direction field shows its number in blue and no needle: none of the needle's colours
+    // (its line 0x0017, its squares 0x05E0 and 0xB800) anywhere in the field.
+    show(PARI::ZLT_DIRECTION, SParameterRow::eFloat, 135.0F, 0.0F, 360.0F);
+    ASSERT_FLOAT_EQ(onWinGet<float>([&] { return window->getModelZLTDirection()->getValue(); }),
+                    135.0F);
+    stepMs(100);
+    const std::vector<uint16_t> screen = screenPixels();
+    int needle = 0;
+    int number = 0;
+    for (int y = 96; y < 96 + 96; ++y)
+        for (int x = 184; x < 184 + 127; ++x)
+        {
+            const uint16_t c = screen.at(static_cast<size_t>(y * 320 + x));
+            needle += c == 0x0017 || c == 0x05E0 || c == 0xB800 ? 1 : 0;
+            number += c == TextBlue ? 1 : 0;
+        }
+    EXPECT_EQ(needle, 0);
+    EXPECT_GT(number, 0);
     respond(1);
     expectScreen("service_page_4g_running");
     touch(273 + 20, 196 + 17); // ESC
@@ -643,10 +783,54 @@ TEST_P(ServicePageSignalsShipped, TheScriptPrintsEachNewReadingUntilOKEndsIt)
             EXPECT_EQ(pixel(296, 113), v != 0.0 ? LampGreen : LampCream);
         }
     }
+    responses.take();
     touch(223 + 20, 196 + 17); // OK
     ASSERT_TRUE(waitForSubMode(SYMI::Idle));
     EXPECT_EQ(modeMessages().take(), (Lines{"confirmed OK", "change Service::Idle"}));
     EXPECT_EQ(menuCard(), 3);
+    // OK's stop sets "$abort": the script ends its watch and passes.
+    EXPECT_EQ(responses.take(), Lines{"3"});
+}
+
+// The start/stop key on 4c, pressed on the machine's panel (its box at 169, 382 of the
+// simulator, 30 by 30) as the technician presses it. The panel raises the key's sense line
+// ("SCKeySenseActive") before the key message: the upper shaft security arms the safety circuit
+// from it, and the foot control's key observer passes a press on only while the security says
+// Active. Without a pedal the foot control then starts once the key was held for its 2000 ms
+// ("MSS_ManualSpeedSensor"), announcing State 2, and stops at the next press (State 0), which the
+// script answers as stopped; a shorter hold announces nothing. The script prints each
+// announcement as its key line, for every start and stop.
+//
+// A key message whose sense line stays low (a broken line) arms nothing, and the press never
+// reaches the foot control: the machine must not start without its safety circuit.
+TEST_F(ServicePageSignals, TheStartStopKeyOn4cGivesTheKeyLine)
+{
+    const auto keyLine = [&](const char* line) {
+        return waitFor([&] { return runnerText().rfind(line, 0) == 0; });
+    };
+    openSignalsMenu();
+    touch(132 + 27, 30 + 2 + 25); // "c"
+    ASSERT_TRUE(waitForSubMode(38));
+    ASSERT_TRUE(keyLine("Start/stop key: 0")) << runnerText();
+
+    setKey(6, true);
+    stepMs(2500);
+    setKey(6, false);
+    EXPECT_FALSE(USSI::CMsgUSSState::getLastActive());
+    pressPanelStartKey(1000);
+    stepMs(1500);
+    EXPECT_EQ(runnerText().rfind("Start/stop key: 0", 0), 0U) << runnerText();
+
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        pressPanelStartKey(2500);
+        EXPECT_TRUE(keyLine("Start/stop key: 2")) << runnerText();
+        pressPanelStartKey(100);
+        EXPECT_TRUE(keyLine("Start/stop key: 0")) << runnerText();
+    }
+    touch(223 + 20, 196 + 17); // OK
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
 }
 
 INSTANTIATE_TEST_SUITE_P(ServicePages, ServicePageSignalsShipped, ::testing::ValuesIn(Watchers),

@@ -221,6 +221,22 @@ protected:
         });
         stepMs(50);
     }
+    // The machine panel's start/stop key (its box at 169, 382 of the simulator, 30 by 30) held
+    // for heldMs, as the operator presses it: the panel raises the key's sense line, which arms
+    // the safety circuit, before the key message. A key message alone (setKey) arms nothing, and
+    // what waits for the circuit (the foot control's start/stop key) never hears the press.
+    void pressPanelStartKey(int heldMs = 50)
+    {
+        for (uint16_t type : {PegMsg::PointerDown, PegMsg::PointerUp})
+        {
+            onWin([&] {
+                PegMessage message(type, nullptr);
+                message.setPoint(PegPoint{169 + 15, 382 + 15});
+                UIF::getMessageQueue()->push(message);
+            });
+            stepMs(type == PegMsg::PointerDown ? heldMs : 50);
+        }
+    }
     // A mode-change script of the run mode and sub-mode names, run to its end.
     void changeMode(const std::string& runMode, const std::string& subMode, int settleMs = 50)
     {
