@@ -1,7 +1,10 @@
 // The census of the service window on the booted machine: its pages, the looks of its widgets by
 // family and the pictures its looks ask for, each against the totals the window's description
 // states, with what was counted listed page by page when a total differs, so a page that is
-// still missing widgets shows at once.
+// still missing widgets shows at once. Then what the whole tree asks of the data folder: every
+// picture a widget draws with a provider of its own is found and fits the widget, every help name
+// has its page in the English archive, showing every card of every deck traces no warning, and
+// every test page that starts a test finds its script in "servicescriptsstandard.zip".
 //
 // The totals (transcribed from the window's description, not from the code):
 // - pages: 83 = 13 menu cards + 70 test pages, whose user values are the sub-modes of the page
@@ -26,6 +29,8 @@
 // its catalogue group, which only its pages show.
 #include "ServiceWindowFixture.h"
 
+#include "persistence/tests/ZIPTestTools.h"
+#include "scripts/tests/CMDITraceCapture.h"
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
 #include "ui_framework/UIF/CUIFVisualLook.h"
@@ -232,6 +237,18 @@ using namespace censustest;
 class ServiceWindowCensus : public CServiceWindowTest
 {
 protected:
+    // The members of an archive of the data folder copy, as unzip lists them.
+    std::set<std::string> archiveMembers(const std::string& archive)
+    {
+        const std::string listing =
+            ziptest::run("unzip -Z1 " + ziptest::shellQuote((m_machine.data() / archive).string()));
+        std::set<std::string> members;
+        std::istringstream lines(listing);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty())
+                members.insert(line);
+        return members;
+    }
     // The row of the whole table of each widget of the built tree, by the tree's order.
     bool treeIsTheTable()
     {
@@ -373,6 +390,98 @@ TEST_F(ServiceWindowCensus, EveryPictureOfTheCatalogueIsAskedForAndNoneWhereTheL
             unused.insert(bitmap.name);
     EXPECT_EQ(unused, embroideryBuilt() ? std::set<std::string>{} : embroideryOnly)
         << (embroideryBuilt() ? "" : "(the embroidery group still to come)");
+}
+
+// Every card of every deck shown once (the root deck and the test deck follow the sub-mode and
+// are left out; a test page's own decks are shown all the same): nothing is traced of the
+// pictures and pages, and then every picture of the tree is found in the data folder and fits
+// the widget that draws it.
+TEST_F(ServiceWindowCensus, EveryCardShowsAndEveryPictureIsFoundAndFitsItsWidget)
+{
+    ASSERT_TRUE(treeIsTheTable());
+    {
+        CMDITest::CZoneTraces traces({"UIF", "UICUtil"}, TCSI::eWarning);
+        showEveryCard([&] { return window->getRoot(); },
+                      {Layout::RootDeckRow, Layout::whole().testDeckRow});
+        OXF::waitAllIdle();
+        EXPECT_EQ(traces.take(), std::vector<std::string>{});
+    }
+    std::vector<std::string> missing, tooLarge;
+    findEveryPicture(
+        [&] { return window->getRoot(); },
+        [](int row) { return "row " + std::to_string(row) + " (" + pageOfRow(row) + ")"; }, missing,
+        tooLarge);
+    EXPECT_EQ(missing, std::vector<std::string>{});
+    EXPECT_EQ(tooLarge, std::vector<std::string>{});
+}
+
+TEST_F(ServiceWindowCensus, EveryHelpNameHasItsPageInTheEnglishArchive)
+{
+    const std::set<std::string> pages = archiveMembers("ui_language_english.zip");
+    ASSERT_FALSE(pages.empty());
+    std::set<std::string> names;
+    onWin([&] {
+        for (UIF::CUIFWidget* widget : UICKR7::CWindowDump::widgets(window->getRoot()))
+            if (widget->getOwnName() != nullptr)
+                names.insert(widget->getOwnName());
+    });
+    EXPECT_FALSE(names.empty());
+    for (const std::string& name : names)
+    {
+        EXPECT_TRUE(name.size() == 5 && name[0] == 'w' &&
+                    name.find_first_not_of("0123456789", 1) == std::string::npos)
+            << "help name " << name;
+        EXPECT_EQ(pages.count(name + ".htm"), 1U) << "help name " << name;
+    }
+}
+
+// A test page starts a test when a widget of it is bound to the start/stop, start/step or step
+// model, or when showing it sets the start/stop model. Its test is the member of
+// "servicescriptsstandard.zip" named after its sub-mode, but where a subsystem answers the test
+// itself (the stitch-regulator foot's sensor, 47; the buttonhole calibration, 90).
+TEST_F(ServiceWindowCensus, EveryTestPageThatStartsATestFindsItsScript)
+{
+    const std::set<std::string> members = archiveMembers("servicescriptsstandard.zip");
+    ASSERT_FALSE(members.empty());
+    std::vector<int> starting;
+    onWin([&] {
+        const std::set<UIF::CUIFPresentationModel*> testModels = {
+            window->getModelStartStop(), window->getModelStartStep(), window->getModelStep()};
+        const std::vector<UIF::CUIFWidget*> all = UICKR7::CWindowDump::widgets(window->getRoot());
+        for (const SPageRows& page : pageRows())
+        {
+            if (page.key.menu)
+                continue;
+            bool starts = false;
+            for (int row = page.first; row < page.first + page.size; ++row)
+            {
+                UIF::CUIFWidget* widget = all.at(static_cast<size_t>(row - 1));
+                starts = starts || testModels.count(widget->getModel()) != 0;
+                for (UIF::IUIFActionCB* action : widget->getShowActions())
+                    if (auto* select = dynamic_cast<UIF::CUIFActionSelectValue*>(action))
+                        starts = starts || select->getModel() == window->getModelStartStop();
+            }
+            if (starts)
+                starting.push_back(page.key.number);
+        }
+    });
+    // Both ways are seen: the tile of 5a, the show of 3c, the start/step tile of 4g.
+    for (int seen : {68, 56, 47})
+        EXPECT_NE(std::find(starting.begin(), starting.end(), seen), starting.end()) << seen;
+    // The customer settings' scripts come with their own pages' work; until they are shipped
+    // they are the only ones allowed to be missing.
+    const std::set<std::string> stillToCome = {"SaveUserSettings.xml", "RestoreUserSettings.xml"};
+    std::vector<std::string> missing;
+    for (int subMode : starting)
+    {
+        if (subMode == SYMI::SensorZLT || subMode == SYMI::CalibrationButtonhole)
+            continue;
+        const std::string name = MACI::modeText(SYMI::Service, subMode);
+        const std::string member = name.substr(name.find("::") + 2) + ".xml";
+        if (members.count(member) == 0 && stillToCome.count(member) == 0)
+            missing.push_back(member);
+    }
+    EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
 } // namespace servicewindowtest
