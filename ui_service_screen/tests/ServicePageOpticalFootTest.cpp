@@ -127,8 +127,8 @@ TEST_F(ServicePageOpticalFoot, TheDeckShowsTheCardOfTheResultAndKeepsItOverOther
 TEST_F(ServicePageOpticalFoot, TheTableOfThePageAndThePictureOfEveryCard)
 {
     openPage();
-    expectPageDump(Layout::testPage(SubMode), "service_page_4l");
     result(3);
+    expectPageDump(Layout::testPage(SubMode), "service_page_4l");
     expectScreen("service_page_4l");
     for (int n = 1; n <= 9; ++n)
     {
