@@ -2,10 +2,10 @@
 // server, driven by xdotool as a technician drives it: a mode-change script enters Service/Idle
 // and the main menu shows; for every group of the service program a group tile, a page tile and
 // OK: the page of the tile's sub-mode shows as its golden picture, and OK brings back the group's
-// menu. On the way, the motor page's tile runs the shipped stitch-width stepper test on the
-// emulator until it passes, and on the light barrier page 3c the emulated thread tension stepper,
-// moved across its barrier by the shipped test, turns the Signal field green and back (probed in
-// the X server's picture).
+// menu, whose ESC brings back the main menu. On the way, the motor page's tile runs the shipped
+// stitch-width stepper test on the emulator until it passes, and on the light barrier page 3c the
+// emulated thread tension stepper, moved across its barrier by the shipped test, turns the Signal
+// field green and back (probed in the X server's picture).
 //
 // The embroidery group is reached only on a machine with an embroidery module ("EMC"), which
 // this system does not register, so no touch reaches its menu card: the test selects menu card 1
@@ -183,12 +183,9 @@ protected:
         clickUntil(road.okX, road.okY, [&] { return lastMode() == "2/1"; });
         EXPECT_EQ(lastMode(), "2/1");
         EXPECT_TRUE(menuShows(road.menuCard));
-        // Back to the main menu, as the group menu's ESC does.
-        onWin([&] {
-            UIF::CUIFValueModel* model = window()->getMenuDeck()->getValueModel();
-            model->setValue(model->getMinimum());
-        });
-        stepMs(200);
+        // The group menu's ESC (273, 196, 40 x 35): the main menu again.
+        clickUntil(293, 213, [&] { return menuShows(0); });
+        EXPECT_TRUE(menuShows(0));
     }
 
     std::unique_ptr<MSGITest::CTestThread> m_peer;
