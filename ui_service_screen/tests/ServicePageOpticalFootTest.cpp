@@ -7,8 +7,7 @@
 // Expected cards, from the page's table: card n is the deck's card of user value n; card 7 has no
 // yellow part and no light. The recognition's table maps the emulated foot's codes 0, 5, 6, 7, 8
 // to 1, 2, 3, 4, 5 and every other code to 10, which it drops, so code 1 after code 8 leaves
-// card 5. Colours in RGB565 as the screen's palette gives them: silver (C618) the deck's ground
-// inside its mid-grey (8410) frame, yellow FFE0 for the yellow parts.
+// card 5.
 //
 // The pictures, checked by eye against the card table: the page with card 3 (the deck in the
 // middle under the title, OK and ESC at the lower right), and each card alone: the violet patch
@@ -98,7 +97,6 @@ protected:
         MSBI::IMsgBusMGR::getInstance()->getMsgBus()->sendMsg(new MSBI::CMsgSrcResponse(response));
         stepMs(50);
     }
-    uint16_t pixel(int x, int y) { return screenPixels().at(static_cast<size_t>(y * 320 + x)); }
 };
 
 class ServicePageOpticalFoot : public CServicePageOpticalFootTest
