@@ -47,8 +47,8 @@ if(T52_XVFB_RUN)
 endif()
 
 # The service screen of the machine booted in the test's process, on its real host window on an
-# X server: the main menu, the motors menu and page 5a, whose tile runs the shipped stepper test,
-# and OK back to the motors menu.
+# X server: a page of every group reached by touch and left with OK, page 5a's tile running the
+# shipped stepper test, and page 3c's Signal field following its light barrier.
 if(T52_XVFB_RUN)
   add_test(NAME ServiceScreenOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${tgt}>

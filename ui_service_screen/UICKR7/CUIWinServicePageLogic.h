@@ -134,4 +134,44 @@ template <const char* Name> UIF::CUIFPresentationModel* subSystemPresent(UICI::I
     return new UICUtil::CUIModelIsSubSystemRegistered(Name);
 }
 
+// The last value of the source from first to last, kept while the source holds another or none;
+// 0 until it has held one. Always shown. A deck that selects its card by user value keeps its
+// card over it when a value no card has arrives.
+class CHeldValueModel : public UIF::CUIFDerivedValueModel
+{
+public:
+    CHeldValueModel(UIF::CUIFValueModel* source, float first, float last)
+        : m_first(first), m_last(last), m_source(source, this)
+    {
+        take();
+    }
+
+    void modelChanged(UIF::CUIFModel*) override
+    {
+        if (take())
+            notifyObservers();
+    }
+    float getValue() override { return m_value; }
+    float getMinimum() override { return m_first; }
+    float getMaximum() override { return m_last; }
+
+private:
+    // Whether the value changed.
+    bool take()
+    {
+        if (!m_source || !m_source->isVisible())
+            return false;
+        const float v = m_source->getValue();
+        if (v < m_first || v > m_last || v == m_value)
+            return false;
+        m_value = v;
+        return true;
+    }
+
+    float m_first;
+    float m_last;
+    float m_value = 0.0F;
+    UIF::TUIFObservedSource<UIF::CUIFValueModel> m_source;
+};
+
 } // namespace UICKR7::SrcPage
