@@ -19,8 +19,7 @@
 // Each page is its table: row 1 its panel, then its widgets numbered from 2 in build order. The
 // group menu's ESC goes back to the main menu through the navigation list.
 #include "parameters/PARI/EParameterId.h"
-#include "ui_embroidery/UICEby/CUICEbyModelHoop.h"
-#include "ui_framework/UIF/CUIFDefaultValueModel.h"
+#include "ui_service_screen/UICKR7/CUIWinServiceHoopModels.h"
 #include "ui_service_screen/UICKR7/CUIWinServiceLayout.h"
 #include "ui_service_screen/UICKR7/CUIWinServiceLooks.h"
 #include "ui_service_screen/UICKR7/CUIWinServicePageLogic.h"
@@ -48,50 +47,26 @@ SLook look(const char* column)
 
 // ---- models and actions
 
-// What a window built without a hoop model binds in its place: no hoop selected (-1, below the
-// range 0 to 4, so no card of a deck on it shows), nothing recognised, no sensor reported.
-UIF::CUIFValueModel* noHoop()
+// The hoop model's bindings, null-safe (CUIWinServiceHoopModels).
+UICEby::CUICEbyModelHoop* handedOutHoop()
 {
-    auto* none = new UIF::CUIFDefaultValueModel();
-    none->setMaximum(static_cast<float>(UICEby::CUICEbyModelHoop::kHoopCount - 1));
-    none->setDefaultValue(static_cast<float>(UICEby::CUICEbyModelHoop::kNoHoop));
-    none->setValue(static_cast<float>(UICEby::CUICEbyModelHoop::kNoHoop));
-    return none;
+    return UICSrc::CUICSrcWinService::getModelHoop();
 }
-
-UIF::CUIFValueModel* hoopOrNone()
-{
-    if (UICEby::CUICEbyModelHoop* hoop = UICSrc::CUICSrcWinService::getModelHoop())
-        return hoop;
-    return noHoop();
-}
-
-// The selected hoop: the hoop-card deck and the jog deck choose their card by it.
 UIF::CUIFPresentationModel* hoopModel(UICI::IUIWinAdapter&)
 {
-    return hoopOrNone();
+    return CUIWinServiceHoopModels::selectedHoop(handedOutHoop());
 }
-
-// 1 while the module reports a recognised hoop, else 0: the hoop row's deck.
 UIF::CUIFPresentationModel* hoopRecognised(UICI::IUIWinAdapter&)
 {
-    return new UIF::CUIFSelectedValueModel(hoopOrNone(), true);
+    return CUIWinServiceHoopModels::hoopRecognised(handedOutHoop());
 }
-
-// Highlighted while the module last reported the axis' sensor as OK.
 UIF::CUIFPresentationModel* xSensor(UICI::IUIWinAdapter&)
 {
-    UICEby::CUICEbyModelHoop* hoop = UICSrc::CUICSrcWinService::getModelHoop();
-    if (hoop != nullptr && hoop->getModelXSensorDetected() != nullptr)
-        return hoop->getModelXSensorDetected();
-    return noHoop();
+    return CUIWinServiceHoopModels::xSensor(handedOutHoop());
 }
 UIF::CUIFPresentationModel* ySensor(UICI::IUIWinAdapter&)
 {
-    UICEby::CUICEbyModelHoop* hoop = UICSrc::CUICSrcWinService::getModelHoop();
-    if (hoop != nullptr && hoop->getModelYSensorDetected() != nullptr)
-        return hoop->getModelYSensorDetected();
-    return noHoop();
+    return CUIWinServiceHoopModels::ySensor(handedOutHoop());
 }
 
 UIF::IUIFActionCB* editPurchaseDate(UICI::IUIWinAdapter&)

@@ -28,7 +28,8 @@
 
 #include <memory>
 
-namespace servicewindowtest
+// Named apart: the unity build joins the page tests, whose tables share names.
+namespace servicewindowtest::embroiderypages
 {
 
 const Layout::SPageKey GroupCard = Layout::menuPage(1);
@@ -648,4 +649,4 @@ TEST_F(ServicePageEmbroideryUnpublished, AJogKeySendsNothingForOffsetsNeverPubli
     EXPECT_EQ(requests(), Lines{});
 }
 
-} // namespace servicewindowtest
+} // namespace servicewindowtest::embroiderypages
