@@ -608,10 +608,9 @@ TEST_F(ServicePageEmbroidery, OKSavesTheOffsetsAndESCDropsThem)
             touch(OkKey.first, OkKey.second);
         else
             touch(EscKey.first, EscKey.second);
-        const Lines lines = requests();
-        ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
-        EXPECT_EQ(lines[0], ok ? "confirmed OK" : "confirmed Cancelled");
-        EXPECT_EQ(lines[1].substr(0, 5), ok ? "save" : "clear");
+        // The clear drops the temporary layer (2), where the jogged values lie unsaved.
+        EXPECT_EQ(requests(),
+                  ok ? (Lines{"confirmed OK", "save"}) : (Lines{"confirmed Cancelled", "clear 2"}));
         ASSERT_TRUE(waitForSubMode(SYMI::Idle));
     }
 }
