@@ -239,6 +239,18 @@ class ServicePageEmbroidery : public CServicePageEmbroideryTest
 {
 };
 
+// The trees of the group card and of pages 7c and 7h, compared line by line with their tables
+// (golden/service_page_7_group.txt, service_page_7c.txt, service_page_7h.txt): places, the
+// transparent flag 0x8000 on the panels and decks the tables name, the looks, the purchase-date
+// key named "w4706", the arrows and jog keys in press mode 1, the jog deck in select mode 1 on
+// the hoop model with its card of user value 2.
+TEST_F(ServicePageEmbroidery, TheGroupCardAndThePagesAreTheirTables)
+{
+    expectPageDump(GroupCard, "service_page_7_group");
+    expectPageDump(Layout::testPage(115), "service_page_7c");
+    expectPageDump(ReferencePage, "service_page_7h");
+}
+
 // The group menu's ESC shows the main menu, the group deck staying on the menu.
 TEST_F(ServicePageEmbroidery, TheGroupMenusESCShowsTheMainMenu)
 {
