@@ -14,8 +14,9 @@
 // while a hoop is recognised, and with the five hoop pictures on cream, the third green, while
 // none is; 7b's two cards with their labels, the purchase-date key yellow and the arrows; each
 // test page at rest (7a and 7l to 7o with ESC alone, 7c to 7g with OK and ESC, 7c's lamp cream
-// with OFF, and green with ON once the module reports the sensor); 7h with the instruction, the
-// emblem and the eight yellow jog keys round the centre picture.
+// with OFF, and green with ON once the module reports the sensor); 7h with the eight yellow jog
+// keys round the centre picture on the silver pad, and with the medium hoop the instruction and
+// the emblem alone.
 #include "ServiceRequestRecorder.h"
 #include "ServiceWindowFixture.h"
 
@@ -182,9 +183,9 @@ class ServicePageEmbroideryTiles : public CServicePageEmbroideryTest,
 {
 };
 
-// A sub-mode tile asks for its sub-mode, whose page then shows (i and j have none), and ESC of
-// the page (or Idle) brings the group menu back; b and k show their group card without asking
-// for anything, and its ESC the group menu.
+// A sub-mode tile asks for its sub-mode, whose page then shows, and ESC of the page brings the
+// group menu back (i and j have no page: the embroidery screens take over); b and k show their
+// group card without asking for anything, and its ESC the group menu.
 TEST_P(ServicePageEmbroideryTiles, TheTileShowsItsPageAndTheWayBackIsTheGroupMenu)
 {
     const SEmbroideryTile& tile = GetParam();
