@@ -111,7 +111,8 @@ CUIWinServiceNavigation::SList CUIWinServiceNavigation::calibration()
 
 CUIWinServiceNavigation::SList CUIWinServiceNavigation::embroidery()
 {
-    return {};
+    // The group menu's ESC; the group deck's cards are the group's own.
+    return {CUIWinServiceLayout::SNavigation::menuButton(1, 8, "ESC")};
 }
 
 } // namespace UICKR7
