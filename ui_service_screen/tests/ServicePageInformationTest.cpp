@@ -19,6 +19,9 @@
 
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/EParameterId.h"
+#include "runtime/MSBI/CMsgSrcResponse.h"
+#include "runtime/MSBI/IMsgBus.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
 #include "serialisation/TCS/CLogEntry.h"
 #include "serialisation/TCSI/ITraceController.h"
 #include "ui_framework/UIF/CUIFClickable.h"
@@ -461,6 +464,53 @@ INSTANTIATE_TEST_SUITE_P(ServicePages, ServicePageInformationSettings,
                          [](const ::testing::TestParamInfo<SSettingsRun>& info) {
                              return std::string(info.param.name);
                          });
+
+// Each test response shows its status card with its button: ESC (cancel) before the start and
+// after a failure, OK after a pass, none while the test runs or steps, when the large button
+// shows its pressed face.
+TEST_F(ServicePageInformation, TheStatusCardFollowsEachResponse)
+{
+    const struct
+    {
+        int response;
+        bool pressed;
+        Lines confirmed;
+    } responses[] = {
+        {0, false, {"confirmed Cancelled", "change Service::Idle"}},
+        {1, true, {}},
+        {2, true, {}},
+        {3, false, {"confirmed OK", "change Service::Idle"}},
+        {4, false, {"confirmed Cancelled", "change Service::Idle"}},
+    };
+    for (int subMode : {SYMI::SaveUserSettings, SYMI::RestoreUserSettings})
+    {
+        const Layout::SPageKey page = Layout::testPage(subMode);
+        const int status = subMode == SYMI::SaveUserSettings ? 3 : 4;
+        const int large = subMode == SYMI::SaveUserSettings ? 12 : 3;
+        for (const auto& row : responses)
+        {
+            SCOPED_TRACE(std::to_string(subMode) + " response " + std::to_string(row.response));
+            ASSERT_TRUE(enterSubMode(subMode));
+            MSBI::IMsgBusMGR::getInstance()->getMsgBus()->sendMsg(
+                new MSBI::CMsgSrcResponse(row.response));
+            stepMs(50);
+            EXPECT_EQ(deckCard(page, status), row.response);
+            EXPECT_EQ(onWinGet<int>([&] { return pageRow(page, large)->getVisualState(); }),
+                      row.pressed ? UIF::eVisualHighlighted : UIF::eVisualNormal);
+            modeMessages().take();
+            touch(Corner.first, 194 + 2 + 17);
+            if (row.confirmed.empty())
+            {
+                stepMs(300);
+                EXPECT_EQ(modeMessages().take(), Lines{});
+                ASSERT_TRUE(enterSubMode(SYMI::Idle));
+                continue;
+            }
+            ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+            EXPECT_EQ(modeMessages().take(), row.confirmed);
+        }
+    }
+}
 
 // A touch of the large button while the test runs steps it instead of starting it again.
 TEST_F(ServicePageInformation, TheLargeButtonStepsARunningTest)
