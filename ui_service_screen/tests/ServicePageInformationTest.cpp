@@ -26,9 +26,11 @@
 #include "serialisation/TCSI/ITraceController.h"
 #include "ui_framework/UIF/CUIFClickable.h"
 #include "ui_framework/UIF/CUIFList.h"
+#include "ui_utilities/UICUtil/CUIActionExecuteCmd.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -537,6 +539,25 @@ TEST_F(ServicePageInformation, TheLanguageButtonResetsTheLanguageAndSaves)
     Lines sent = requests();
     sent.resize(std::min<size_t>(sent.size(), 2));
     EXPECT_EQ(sent, (Lines{"change 138 'Undefined'", "save"}));
+    // Both inline scripts are well-formed XML as written, the blanks around the message type's
+    // "=" included.
+    const Lines scripts = onWinGet<Lines>([&] {
+        Lines texts;
+        for (UIF::IUIFActionCB* action : cardRow(4, 10)->getClickActions())
+            if (auto* run = dynamic_cast<UICUtil::CUIActionExecuteCmd*>(action))
+                texts.push_back(run->getCommand());
+        return texts;
+    });
+    ASSERT_EQ(scripts.size(), 2u);
+    EXPECT_NE(scripts[1].find("<Message TYPE = \"CMsgPARSaveParameterSettings\">"),
+              std::string::npos);
+    for (size_t i = 0; i < scripts.size(); ++i)
+    {
+        const std::filesystem::path file = m_machine.dir / ("inline" + std::to_string(i) + ".xml");
+        std::ofstream(file, std::ios::binary) << scripts[i];
+        EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "'").c_str()), 0)
+            << scripts[i];
+    }
 }
 
 // The log page's write button writes the card's log file.
