@@ -174,9 +174,9 @@ protected:
         std::vector<std::string> lines;
         onWin([&] {
             UICUtil::CUITraceLog* log = mainApp->getExceptionsWindow()->getTraceLog();
-            for (float i = 0; i <= log->getMaximum(); ++i)
+            for (std::size_t i = 0; i < log->getEntryCount(); ++i)
             {
-                UIF::TUIFRef<UIF::CUIFPresentationModel> entry(log->getItem(i));
+                UIF::TUIFRef<UIF::CUIFPresentationModel> entry(log->getItem(static_cast<float>(i)));
                 lines.emplace_back(entry->getTextProvider()->getText());
             }
         });

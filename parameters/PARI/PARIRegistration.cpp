@@ -5,10 +5,12 @@
 #include "parameters/PARI/CCmdPARCheckChangeParameter.h"
 #include "parameters/PARI/CCmdPARCheckParameter.h"
 #include "parameters/PARI/CCmdPARCompareParameter.h"
+#include "parameters/PARI/CCmdPARFileToParameters.h"
 #include "parameters/PARI/CCmdPARParameterChanged.h"
 #include "parameters/PARI/CCmdPARParameterToVariable.h"
 #include "parameters/PARI/CCmdPARPushPopParameter.h"
 #include "parameters/PARI/CCmdPARTraceParameter.h"
+#include "parameters/PARI/CCmdPARUserValuesToFile.h"
 #include "parameters/PARI/CCmdPARVariableToParameter.h"
 #include "parameters/PARI/CCmdPARVariableToParameterChanged.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
@@ -42,6 +44,8 @@ void registerCommandCreators()
     CCmdPARCheckChangeParameter::registerClass();
     CCmdPARParameterToVariable::registerClass();
     CCmdPARChangeParameterRequestToVariable::registerClass();
+    CCmdPARUserValuesToFile::registerClass();
+    CCmdPARFileToParameters::registerClass();
 }
 
 } // namespace PARI

@@ -1,17 +1,36 @@
 // The service information group on the booted machine in Service, touched as a technician does:
 // the group menu (menu card 5) with its group deck as one table of what each tile shows or asks
 // for, the read-out pages, the two-card deck of 1b, the lubrication and service check (24), the
-// customer settings pages (20, 21) over scripts of the test's archive, and the log's write.
+// customer settings pages (20, 21) over scripts of the test's archive and, as a road, over the
+// shipped ones, the boxes of a note and of the service reset (answered by a box factory of the
+// test), and the log's snapshots over a trace controller of the test and its write.
 //
 // What the pages ask of the machine is recorded in order on the bus thread
-// (ServiceRequestRecorder.h). The pictures (golden/service_page_info_*.png) were checked by eye.
+// (ServiceRequestRecorder.h). The pictures (golden/service_page_info_*.png) were checked by eye
+// against the page tables: service_page_info_20_insert the save page's title, tile "g", the
+// yellow large button and "Insert USB Stick" with ESC in the strip; _20_running the large button
+// in its cyan pressed face and "Saving... Please wait!" without a button; _20_passed "Settings
+// were successfully saved" with OK; _20_failed "Failed to save settings!" in red with ESC;
+// _21_insert the load page with the red warning "Attention: Previous Customer Settings will be
+// overwritten!"; service_page_info_log three entries (info silver, error red, warning orange),
+// then the empty current row in orange, the scroll controls hidden (the list cannot move).
 #include "ServiceRequestRecorder.h"
 #include "ServiceWindowFixture.h"
 
+#include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/EParameterId.h"
+#include "runtime/MSBI/CMsgSrcResponse.h"
+#include "runtime/MSBI/IMsgBus.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
+#include "serialisation/TCS/CLogEntry.h"
+#include "serialisation/TCSI/ITraceController.h"
 #include "ui_framework/UIF/CUIFClickable.h"
+#include "ui_framework/UIF/CUIFList.h"
+#include "ui_utilities/UICUtil/CUIActionExecuteCmd.h"
+#include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,6 +64,69 @@ std::string failingScript()
 const Layout::SPageKey InfoCard = Layout::menuPage(5);
 constexpr int GroupDeckRow = 2;
 constexpr std::pair<int, int> Corner{273 + 20, 196 + 17};
+constexpr int LogCard = 2;
+
+// The boxes the pages open: each recorded as "<type> <id of its parameter>", then answered with
+// the result, a confirmed edit box taking the entered text first. Window thread; the window
+// logic deletes it with the machine.
+class CAnsweringBoxes : public UICUtil::IUIWinMsgBox::IFactory
+{
+public:
+    CAnsweringBoxes(CLines& shown, std::string entered, int result)
+        : m_shown(shown), m_entered(std::move(entered)), m_result(result)
+    {
+    }
+    int create(int boxType, const char*, const PARI::CParameterHandle& parameter,
+               UICUtil::IUIWinMsgBox** box) override
+    {
+        if (box != nullptr)
+            *box = nullptr;
+        m_shown.add(std::to_string(boxType) + " " +
+                    (parameter.isNull() ? "-" : std::to_string(parameter->getId())));
+        if (m_result == UICUtil::IUIWinMsgBox::kConfirmed && !parameter.isNull() &&
+            (boxType == UICUtil::IUIWinMsgBox::kEditParameter ||
+             boxType == UICUtil::IUIWinMsgBox::kEditParameterToo))
+            parameter->setTempValue(new PARI::CVariant(m_entered));
+        return m_result;
+    }
+
+private:
+    CLines& m_shown;
+    std::string m_entered;
+    int m_result;
+};
+
+// The machine's trace controller with its log replaced by a fixed one while it is installed;
+// everything else goes on to the machine's own.
+class CFixedLogController : public TCSI::ITraceController
+{
+public:
+    explicit CFixedLogController(TCSI::ITraceController* machine) : m_machine(machine) {}
+    void drain() override { m_machine->drain(); }
+    void logSnapshot(std::vector<TCS::CLogEntry*>& entries) override
+    {
+        for (const TCS::CLogEntry& entry : log)
+            entries.push_back(new TCS::CLogEntry(entry));
+    }
+    void getLogToFileWriter(RcPtr<BTI::ITypedWriter>& out, const char* fileName) override
+    {
+        m_machine->getLogToFileWriter(out, fileName);
+    }
+    void getLogWriter(RcPtr<BTI::ITypedWriter>& out) override { m_machine->getLogWriter(out); }
+    void getTraceWriter(RcPtr<BTI::ITypedWriter>& out) override { m_machine->getTraceWriter(out); }
+    bool isLogToFileEnabled() override { return m_machine->isLogToFileEnabled(); }
+    bool isTraceActive() override { return m_machine->isTraceActive(); }
+    void assertionFailed(uint32_t threadId, const char* file, int line) override
+    {
+        m_machine->assertionFailed(threadId, file, line);
+    }
+    void waitForDisconnect() override { m_machine->waitForDisconnect(); }
+
+    std::vector<TCS::CLogEntry> log;
+
+private:
+    TCSI::ITraceController* m_machine;
+};
 
 class CServicePageInformationTest : public CServiceWindowTest
 {
@@ -52,12 +134,64 @@ protected:
     void TearDown() override
     {
         m_requests.stop();
+        if (m_fixedLog)
+            TCSI::ITraceController::setInstance(m_machineLog);
         CServiceWindowTest::TearDown();
     }
     void recordRequests()
     {
         m_requests.start({PARI::TAV_STITCHES_OVER_LUBRICATION, PARI::TAV_STITCHES_OVER_MAINTENANCE,
-                          PARI::TAV_CURRENT_LANGUAGE, PARI::TAV_PURCHASE_DATE});
+                          PARI::TAV_CURRENT_LANGUAGE, PARI::TAV_PURCHASE_DATE,
+                          PARI::SRC_MAINTENANCE1, PARI::SRC_MAINTENANCE2, PARI::SRC_MAINTENANCE3,
+                          PARI::SRC_MAINTENANCE4, PARI::SRC_MAINTENANCE5});
+    }
+    // Every box from now on is answered at once with the result (see CAnsweringBoxes).
+    void answerBoxes(const std::string& entered, int result)
+    {
+        onWin([&] {
+            UICUtil::IUIWinMsgBox::setFactory(new CAnsweringBoxes(m_boxes, entered, result));
+        });
+    }
+    // The trace log's snapshots read these entries (level, text) from now on.
+    void traceLog(const std::vector<std::pair<int, std::string>>& entries)
+    {
+        if (!m_fixedLog)
+        {
+            m_machineLog = TCSI::ITraceController::getInstance();
+            ASSERT_NE(m_machineLog, nullptr);
+            m_fixedLog = std::make_unique<CFixedLogController>(m_machineLog);
+            TCSI::ITraceController::setInstance(m_fixedLog.get());
+        }
+        std::vector<TCS::CLogEntry> log;
+        for (const auto& [level, text] : entries)
+            log.emplace_back("UI", level, text, "WinThread", 0);
+        onWin([&] { m_fixedLog->log = log; });
+    }
+    // The log page's list: its first position, and the text of each of its six rows ("-" for a
+    // row without model).
+    int logPosition()
+    {
+        return onWinGet<int>(
+            [&] { return static_cast<UIF::CUIFList*>(cardRow(LogCard, 2))->getFirstValue(); });
+    }
+    Lines logRows()
+    {
+        return onWinGet<Lines>([&] {
+            Lines rows;
+            for (int row = 3; row <= 8; ++row)
+            {
+                UIF::CUIFPresentationModel* model = cardRow(LogCard, row)->getModel();
+                UIF::IUIFTextProvider* text = model != nullptr ? model->getTextProvider() : nullptr;
+                rows.push_back(model == nullptr                                ? "-"
+                               : text != nullptr && text->getText() != nullptr ? text->getText()
+                                                                               : "");
+            }
+            return rows;
+        });
+    }
+    int rowState(int row)
+    {
+        return onWinGet<int>([&] { return cardRow(LogCard, row)->getVisualState(); });
     }
     Lines requests() { return m_requests.take(); }
 
@@ -87,6 +221,11 @@ protected:
     }
 
     CServiceRequests m_requests;
+    CLines m_boxes;
+
+private:
+    TCSI::ITraceController* m_machineLog = nullptr;
+    std::unique_ptr<CFixedLogController> m_fixedLog;
 };
 
 // A tile of the group menu: a point on it, and the group card it shows or the sub-mode it asks
@@ -296,13 +435,21 @@ TEST_P(ServicePageInformationSettings, TheStatusFollowsTheTest)
     touch(12 + 147, 61 + 20 + (row.subMode == 20 ? 0 : 51));
     ASSERT_TRUE(waitForSubMode(row.subMode));
     EXPECT_EQ(deckCard(page, status), 0);
+    // The pictures of the save page in each state, and the load page with its warning.
+    const std::string picture = "service_page_info_" + std::to_string(row.subMode);
+    if (row.passes)
+        expectScreen(picture + "_insert");
     srcCommands.take();
     touch(10 + 150, 97 + 25);
     EXPECT_EQ(srcCommands.take(), Lines{"eStart"});
     EXPECT_EQ(deckCard(page, status), 1);
+    if (row.passes && row.subMode == 20)
+        expectScreen(picture + "_running");
     for (int ms = 0; ms < 3000 && deckCard(page, status) < 3; ms += 10)
         stepMs(10);
     EXPECT_EQ(deckCard(page, status), row.passes ? 3 : 4);
+    if (row.subMode == 20)
+        expectScreen(picture + (row.passes ? "_passed" : "_failed"));
     modeMessages().take();
     touch(Corner.first, 194 + 2 + 17);
     ASSERT_TRUE(waitForSubMode(SYMI::Idle));
@@ -319,6 +466,53 @@ INSTANTIATE_TEST_SUITE_P(ServicePages, ServicePageInformationSettings,
                          [](const ::testing::TestParamInfo<SSettingsRun>& info) {
                              return std::string(info.param.name);
                          });
+
+// Each test response shows its status card with its button: ESC (cancel) before the start and
+// after a failure, OK after a pass, none while the test runs or steps, when the large button
+// shows its pressed face.
+TEST_F(ServicePageInformation, TheStatusCardFollowsEachResponse)
+{
+    const struct
+    {
+        int response;
+        bool pressed;
+        Lines confirmed;
+    } responses[] = {
+        {0, false, {"confirmed Cancelled", "change Service::Idle"}},
+        {1, true, {}},
+        {2, true, {}},
+        {3, false, {"confirmed OK", "change Service::Idle"}},
+        {4, false, {"confirmed Cancelled", "change Service::Idle"}},
+    };
+    for (int subMode : {SYMI::SaveUserSettings, SYMI::RestoreUserSettings})
+    {
+        const Layout::SPageKey page = Layout::testPage(subMode);
+        const int status = subMode == SYMI::SaveUserSettings ? 3 : 4;
+        const int large = subMode == SYMI::SaveUserSettings ? 12 : 3;
+        for (const auto& row : responses)
+        {
+            SCOPED_TRACE(std::to_string(subMode) + " response " + std::to_string(row.response));
+            ASSERT_TRUE(enterSubMode(subMode));
+            MSBI::IMsgBusMGR::getInstance()->getMsgBus()->sendMsg(
+                new MSBI::CMsgSrcResponse(row.response));
+            stepMs(50);
+            EXPECT_EQ(deckCard(page, status), row.response);
+            EXPECT_EQ(onWinGet<int>([&] { return pageRow(page, large)->getVisualState(); }),
+                      row.pressed ? UIF::eVisualHighlighted : UIF::eVisualNormal);
+            modeMessages().take();
+            touch(Corner.first, 194 + 2 + 17);
+            if (row.confirmed.empty())
+            {
+                stepMs(300);
+                EXPECT_EQ(modeMessages().take(), Lines{});
+                ASSERT_TRUE(enterSubMode(SYMI::Idle));
+                continue;
+            }
+            ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+            EXPECT_EQ(modeMessages().take(), row.confirmed);
+        }
+    }
+}
 
 // A touch of the large button while the test runs steps it instead of starting it again.
 TEST_F(ServicePageInformation, TheLargeButtonStepsARunningTest)
@@ -345,6 +539,25 @@ TEST_F(ServicePageInformation, TheLanguageButtonResetsTheLanguageAndSaves)
     Lines sent = requests();
     sent.resize(std::min<size_t>(sent.size(), 2));
     EXPECT_EQ(sent, (Lines{"change 138 'Undefined'", "save"}));
+    // Both inline scripts are well-formed XML as written, the blanks around the message type's
+    // "=" included.
+    const Lines scripts = onWinGet<Lines>([&] {
+        Lines texts;
+        for (UIF::IUIFActionCB* action : cardRow(4, 10)->getClickActions())
+            if (auto* run = dynamic_cast<UICUtil::CUIActionExecuteCmd*>(action))
+                texts.push_back(run->getCommand());
+        return texts;
+    });
+    ASSERT_EQ(scripts.size(), 2u);
+    EXPECT_NE(scripts[1].find("<Message TYPE = \"CMsgPARSaveParameterSettings\">"),
+              std::string::npos);
+    for (size_t i = 0; i < scripts.size(); ++i)
+    {
+        const std::filesystem::path file = m_machine.dir / ("inline" + std::to_string(i) + ".xml");
+        std::ofstream(file, std::ios::binary) << scripts[i];
+        EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "'").c_str()), 0)
+            << scripts[i];
+    }
 }
 
 // The log page's write button writes the card's log file.
@@ -360,6 +573,180 @@ TEST_F(ServicePageInformation, TheLogIsWrittenToTheCard)
                            std::istreambuf_iterator<char>());
     EXPECT_EQ(text.rfind("*** Params Begin ***\r\n", 0), 0u);
     EXPECT_NE(text.find("*** Params End ***\r\n"), std::string::npos);
+}
+
+// A note of page 1a edited through its box: one change request when the box is confirmed, none
+// when it is cancelled.
+TEST_F(ServicePageInformation, ANoteIsSentOnlyWhenItsBoxIsConfirmed)
+{
+    openMenu();
+    touch(12 + 27, 32 + 25);
+    recordRequests();
+    answerBoxes("12312026", UICUtil::IUIWinMsgBox::kCancelled);
+    touch(4 + 155, 38 + 45 + 20);
+    EXPECT_EQ(m_boxes.take(), Lines{"5 453"});
+    EXPECT_EQ(requests(), Lines{});
+    answerBoxes("12312026", UICUtil::IUIWinMsgBox::kConfirmed);
+    touch(4 + 155, 38 + 45 + 20);
+    EXPECT_EQ(m_boxes.take(), Lines{"5 453"});
+    EXPECT_EQ(requests(), Lines{"change 453 '12312026'"});
+}
+
+// "Reset Service Stitches" asks for the record of the first empty service slot in a box; a
+// confirmed text writes it, empties the next slot and restarts the service count, an empty text
+// or a cancelled box sends nothing.
+TEST_F(ServicePageInformation, TheServiceResetAsksForItsRecord)
+{
+    const Layout::SPageKey page = Layout::testPage(24);
+    ASSERT_TRUE(enterSubMode(SYMI::InfoServiceCheck));
+    recordRequests();
+    auto reset = [&] {
+        pressWidget(onWinGet<UIF::CUIFWidget*>([&] { return pageRow(page, 14); }));
+        stepMs(50);
+    };
+    answerBoxes("Tom 12/2026", UICUtil::IUIWinMsgBox::kConfirmed);
+    reset();
+    EXPECT_EQ(m_boxes.take(), Lines{"5 478"});
+    EXPECT_EQ(requests(), (Lines{"change 478 'Tom 12/2026'", "change 479 ?", "change 252 0"}));
+    // An empty text and a cancelled box: one box each, nothing sent.
+    for (const auto& [entered, result] :
+         {std::pair<std::string, int>{"", UICUtil::IUIWinMsgBox::kConfirmed},
+          std::pair<std::string, int>{"Ann", UICUtil::IUIWinMsgBox::kCancelled}})
+    {
+        answerBoxes(entered, result);
+        reset();
+        EXPECT_EQ(m_boxes.take().size(), 1u);
+        EXPECT_EQ(requests(), Lines{});
+    }
+}
+
+// The log's snapshot on showing the page: the list moves by its step of six toward the position
+// after the last entry, an empty orange row, with no model on the rows after it.
+struct SLogCase
+{
+    const char* name;
+    int entries;
+    int position;
+};
+
+std::ostream& operator<<(std::ostream& out, const SLogCase& row)
+{
+    return out << row.name;
+}
+
+const SLogCase LogCases[] = {
+    {"Twenty", 20, 18},
+    {"Six", 6, 6},
+    {"Three", 3, 0},
+};
+
+class ServicePageInformationLog : public CServicePageInformationTest,
+                                  public ::testing::WithParamInterface<SLogCase>
+{
+};
+
+TEST_P(ServicePageInformationLog, TheSnapshotMovesTheListToItsEnd)
+{
+    const SLogCase& c = GetParam();
+    std::vector<std::pair<int, std::string>> entries;
+    // Levels in turn: info, error, warning.
+    for (int i = 1; i <= c.entries; ++i)
+        entries.emplace_back(i % 3 == 1 ? 4 : i % 3 == 2 ? 2 : 3, "entry " + std::to_string(i));
+    traceLog(entries);
+    openMenu();
+    touch(252 + 3, 85 + 3);
+    ASSERT_EQ(groupCard(), LogCard);
+    EXPECT_EQ(logPosition(), c.position);
+    Lines rows;
+    for (int i = c.position; i < c.position + 6; ++i)
+        rows.push_back(i < c.entries    ? "UI/WinThread>entry " + std::to_string(i + 1)
+                       : i == c.entries ? ""
+                                        : "-");
+    EXPECT_EQ(logRows(), rows);
+    // The row after the last entry is the list's current one, in the pressed face.
+    EXPECT_EQ(rowState(3 + c.entries - c.position), UIF::eVisualHighlighted);
+    if (c.entries == 3)
+        expectScreen("service_page_info_log");
+    if (c.entries == 6)
+    {
+        // The scroll-up control brings the entries back.
+        touch(176 + 20, 196 + 17);
+        EXPECT_EQ(logPosition(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ServicePages, ServicePageInformationLog, ::testing::ValuesIn(LogCases),
+                         [](const ::testing::TestParamInfo<SLogCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Each showing of the log page takes a snapshot of its own: the second shows what was traced in
+// between.
+TEST_F(ServicePageInformation, ShowingTheLogTwiceTakesTwoSnapshots)
+{
+    traceLog({{4, "first"}});
+    openMenu();
+    touch(252 + 3, 85 + 3);
+    EXPECT_EQ(logRows(), (Lines{"UI/WinThread>first", "", "-", "-", "-", "-"}));
+    traceLog({{4, "first"}, {3, "second"}});
+    EXPECT_EQ(logRows(), (Lines{"UI/WinThread>first", "", "-", "-", "-", "-"}));
+    touch(Corner.first, Corner.second);
+    touch(252 + 3, 85 + 3);
+    EXPECT_EQ(logRows(), (Lines{"UI/WinThread>first", "UI/WinThread>second", "", "-", "-", "-"}));
+}
+
+// The customer settings over the shipped scripts, touched as the technician does: "1", "g",
+// "Save the customer settings" and the large button write them to the card; the language reset
+// of page 1h changes one of them afterwards, and "Load the customer settings" brings it back.
+// Without the card the save fails and ESC ends the page.
+TEST_F(ServicePageInformation, TheCustomerSettingsGoToTheCardAndComeBack)
+{
+    auto language = [] {
+        const PARI::CParameterPtr published =
+            PARI::CMsgPARParameterChanged::browseLastParameter(PARI::TAV_CURRENT_LANGUAGE);
+        return PARI::CParameter::hasValue(published, PARI::TEMP, true)
+                   ? published->getValue(PARI::TEMP, true)->getString()
+                   : std::string("none");
+    };
+    // From the group menu to the end of a test of page 1g, by its button's height; the card
+    // the status strip ends on.
+    auto runTest = [&](int buttonY, int subMode) {
+        const int status = subMode == 20 ? 3 : 4;
+        touch(72 + 27, 85 + 25);
+        touch(12 + 147, buttonY + 20);
+        if (!waitForSubMode(subMode))
+            return -1;
+        touch(10 + 150, 97 + 25);
+        settle([&] {
+            return shownIndex(static_cast<UIF::CUIFCardDeck*>(
+                       pageRow(Layout::testPage(subMode), status))) >= 3;
+        });
+        const int shown = deckCard(Layout::testPage(subMode), status);
+        touch(Corner.first, 194 + 2 + 17);
+        if (!waitForSubMode(SYMI::Idle))
+            return -2;
+        touch(Corner.first, Corner.second);
+        return shown;
+    };
+    const std::string before = language();
+    ASSERT_NE(before, "Undefined");
+    openMenu();
+    EXPECT_EQ(runTest(61, SYMI::SaveUserSettings), 3); // "Settings were successfully saved"
+    EXPECT_TRUE(std::filesystem::exists(m_machine.data() / "PC_CARD" / "UserSettings.xml"));
+
+    touch(132 + 27, 85 + 25);
+    touch(51 + 93, 196 + 17);
+    ASSERT_TRUE(settle([&] { return language() == "Undefined"; }));
+    touch(Corner.first, Corner.second);
+
+    EXPECT_EQ(runTest(112, SYMI::RestoreUserSettings), 3); // "Settings were successfully loaded"
+    EXPECT_TRUE(settle([&] { return language() == before; })) << language();
+    EXPECT_EQ(groupCard(), 0);
+
+    std::filesystem::remove_all(m_machine.data() / "PC_CARD");
+    EXPECT_EQ(runTest(61, SYMI::SaveUserSettings), 4);     // "Failed to save settings!"
+    EXPECT_EQ(runTest(112, SYMI::RestoreUserSettings), 4); // "Failed to load settings!"
+    EXPECT_EQ(language(), before);
 }
 
 } // namespace servicewindowtest

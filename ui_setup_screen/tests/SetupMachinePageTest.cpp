@@ -23,8 +23,9 @@
 // the needle picture (12 x 36) in its middle and no text, setup_machine_languages_two "English"
 // lit (cyan, blue text) over "French" (silver, black text). The trace card is drawn on a fixed
 // log of seven entries (levels 4 1 4 2 3 2 3): setup_machine_trace_last shows the sixth (red) and
-// seventh (orange) entries, then three empty places; setup_machine_trace_first the first five:
-// silver, red, silver, red, orange. The machine's own log is not compared (it varies).
+// seventh (orange) entries, the empty current row one past them (orange), then two empty places;
+// setup_machine_trace_first the first five: silver, red, silver, red, orange. The machine's own log
+// is not compared (it varies).
 #include "SetupWindowFixture.h"
 
 #include "serialisation/TCS/CLogEntry.h"
@@ -377,8 +378,8 @@ TEST_F(SetupPageMachine, TheTraceLogIsTakenAfreshAndWrittenToTheCard)
     EXPECT_GE(entries(), first);
     EXPECT_LT(entries(), 2 * first);
 
-    // The list shows the page of five that holds the log's value, its last entry.
-    EXPECT_EQ(firstShown(TraceList), (entries() - 1) / 5 * 5);
+    // The list shows the page of five that holds the log's value, one past its last entry.
+    EXPECT_EQ(firstShown(TraceList), entries() / 5 * 5);
 
     const std::filesystem::path log = m_machine.data() / "PC_CARD" / "log.txt";
     std::filesystem::remove(log);
@@ -539,9 +540,9 @@ TEST_F(SetupPageMachine, ADealerButtonEditsItsTextInTheBox)
     onWin([&] { UICUtil::IUIWinMsgBox::setFactory(new UICKR7::CUIWinMsgBox::CFactory()); });
 }
 
-// Seven entries: the list shows the last page (the sixth and seventh), errors red and warnings
-// orange; up shows the first five. Writing with an emptied list takes a snapshot first and
-// writes every entry with its level's prefix.
+// Seven entries: the list shows the last page (the sixth, the seventh and the empty current row
+// after them), errors red and warnings orange; up shows the first five. Writing with an emptied
+// list takes a snapshot first and writes every entry with its level's prefix.
 TEST_F(SetupPageMachine, TheTraceEntriesDrawByLevelAndAnEmptyListIsTakenBeforeWriting)
 {
     const std::vector<std::pair<int, std::string>> seven = {
@@ -552,7 +553,7 @@ TEST_F(SetupPageMachine, TheTraceEntriesDrawByLevelAndAnEmptyListIsTakenBeforeWr
     showMachineCard(4);
     EXPECT_EQ(firstShown(TraceList), 5);
     EXPECT_EQ(textOf(FirstTrace), "UI/WinThread>sensor error");
-    EXPECT_EQ(states(FirstTrace, 2), (std::vector<int>{3, 2}));
+    EXPECT_EQ(states(FirstTrace, 3), (std::vector<int>{3, 2, 2}));
     expectScreen("setup_machine_trace_last");
     pressRow(TraceUp);
     EXPECT_EQ(firstShown(TraceList), 0);

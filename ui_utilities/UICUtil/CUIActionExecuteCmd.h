@@ -19,6 +19,9 @@ public:
 
     void doExecute(int argument) override;
 
+    // The script file's name or the script's text, as made.
+    const std::string& getCommand() const { return m_command; }
+
     // True when the command names a script file rather than holding the script: ".xml" occurs in
     // it and its first occurrence ends it (the test is case-sensitive).
     static bool isScriptFile(const std::string& command);

@@ -205,7 +205,7 @@ bool CUITraceLog::writeSnapshotToFile()
 
 float CUITraceLog::getMaximum()
 {
-    return static_cast<float>(m_entries.size()) - 1.0f;
+    return static_cast<float>(m_entries.size());
 }
 
 float CUITraceLog::getMinimum()

@@ -107,7 +107,8 @@ public:
     // (reported), and without a file-access factory (nothing written, nothing reported).
     bool writeSnapshotToFile();
 
-    // Entries numbered from 0: maximum and value are the last one's number (-1 without any).
+    // Entries numbered from 0; maximum and value are one past the last entry (the count), so a
+    // list scrolled to the end shows an empty current row after the last entry.
     float getMaximum() override;
     float getMinimum() override;
     float getValue() override;

@@ -187,8 +187,8 @@ TEST_F(UICUtilTraceLogTest, AnEmptySnapshotStillGivesTheParameterBlock)
     EXPECT_EQ(controller.snapshots, 1);
 }
 
-// The list: entries numbered from 0, the value on the last; errors selected, warnings
-// highlighted, information neither.
+// The list: entries numbered from 0, maximum and value one past the last (the empty row a list
+// shows after the entries); errors selected, warnings highlighted, information neither.
 TEST_F(UICUtilTraceLogTest, TheSnapshotIsAListOfEntriesFlaggedByLevel)
 {
     controller.log = {
@@ -196,15 +196,15 @@ TEST_F(UICUtilTraceLogTest, TheSnapshotIsAListOfEntriesFlaggedByLevel)
     onWin([this] {
         UICIParamTest::CCountingObserver observer;
         log->addObserver(&observer);
-        EXPECT_EQ(log->getMaximum(), -1.0f);
+        EXPECT_EQ(log->getMaximum(), 0.0f);
         EXPECT_EQ(log->getItem(0.0f), nullptr);
         log->getDoSnapshotAction()->execute();
         EXPECT_EQ(observer.count, 1);
         log->removeObserver(&observer);
 
         EXPECT_EQ(log->getMinimum(), 0.0f);
-        EXPECT_EQ(log->getMaximum(), 3.0f);
-        EXPECT_EQ(log->getValue(), 3.0f);
+        EXPECT_EQ(log->getMaximum(), 4.0f);
+        EXPECT_EQ(log->getValue(), 4.0f);
         EXPECT_EQ(log->getItem(4.0f), nullptr);
         EXPECT_EQ(log->getItem(-1.0f), nullptr);
         const struct
