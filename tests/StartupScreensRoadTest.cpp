@@ -1,0 +1,205 @@
+// The start of the machine and its message boxes as the user meets them, on the machine booted
+// in this process on the virtual clock with the headless host window: the debug word stored as
+// the welcome text holds the welcome for the screen's debug page; a touch calibration the
+// autorun file asks for ends in the first mode even when it fails.
+#include "tests/T52UserInterfaceTools.h"
+
+#include "machine_control/MACI/CMsgMACSystemModeChanged.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/EParameterId.h"
+#include "platform/peg/PegWindow.h"
+#include "platform/win/WinRegistry.h"
+#include "ui_app/UICKR7/CUICKR7MGR.h"
+#include "ui_app/UICKR7/CUIWinWelcome.h"
+#include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_utilities/UICI/UICIDebugWord.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string readWhole(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The machine as its user last left it: the machine controller's stored set (V/MAC1.xml)
+// with another welcome text.
+void storeWelcomeText(const fs::path& data, const std::string& text)
+{
+    const fs::path set = data / "V" / "MAC1.xml";
+    std::string xml = readWhole(set);
+    const std::string from = "<VARIANT_VALUE>\"Welcome\"</VARIANT_VALUE>";
+    const size_t at = xml.find(from);
+    ASSERT_NE(at, std::string::npos);
+    xml.replace(at, from.size(), "<VARIANT_VALUE>\"" + text + "\"</VARIANT_VALUE>");
+    std::ofstream(set, std::ios::trunc) << xml;
+}
+
+// The welcome text the parameters published last.
+std::string publishedWelcomeText()
+{
+    const PARI::CParameterPtr last =
+        PARI::CMsgPARParameterChanged::getLastParameter(PARI::TAV_WELCOME_TEXT);
+    const PARI::CVariant* value = last.isNull() ? nullptr : last->getValue(PARI::TEMP, true);
+    return value != nullptr && value->isString() ? value->getString() : "(none)";
+}
+
+// The booted machine on a registry store of its own, so that the debug word is the shipped one
+// ("ZEMRA", no setting names another), from a start with no mode announced yet.
+class StartupRoad : public t52process::CBootedUserInterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("T52_REGISTRY", (m_machine.dir / "registry").c_str(), 1);
+        WinRegistry::reset();
+        UICI::reloadDebugWord();
+        MACI::CMsgMACSystemModeChanged::resetLastSystemMode();
+        prepareData(m_machine.data());
+        if (HasFatalFailure())
+            return;
+        t52process::CBootedUserInterfaceTest::SetUp();
+    }
+    void TearDown() override
+    {
+        t52process::CBootedUserInterfaceTest::TearDown();
+        ::unsetenv("T52_REGISTRY");
+        WinRegistry::reset();
+        UICI::reloadDebugWord();
+    }
+
+    // The case's data folder before the machine starts.
+    virtual void prepareData(const fs::path&) {}
+
+    // onBooted runs before the fixture looks the main application up.
+    void findMainApp()
+    {
+        manager = dynamic_cast<UICKR7::CUICKR7MGR*>(UICI::IUICMGR::getInstance());
+        ASSERT_NE(manager, nullptr);
+        mainApp = dynamic_cast<UICKR7::CUIMainApp*>(manager->getMainApp());
+        ASSERT_NE(mainApp, nullptr);
+    }
+
+    static std::string noModeYet()
+    {
+        return std::to_string(SYMI::LAST_RUNMODE) + "/" + std::to_string(SYMI::LAST_SUBMODE);
+    }
+};
+
+// The debug word stored as the welcome text: the welcome window's orange debug page, its deck
+// at "Confirm Debug Mode!" (card 0). Left alone for 60 ticks of the UI timer (3 s), it shows
+// "Debug Mode deactivated!" (card 1), which empties the welcome text and saves it, and 3 s later
+// "Starting..." (card 2), which asks for the first mode; a touch before that goes straight to
+// "Starting..." and keeps the word. The machine controller holds its long welcome (10 s) for
+// the same word, so nothing else ends the page early.
+class DebugWelcomeRoad : public StartupRoad, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void prepareData(const fs::path& data) override { storeWelcomeText(data, "ZEMRA"); }
+
+    // Before Sewing: what the user sees while the page runs.
+    void onBooted() override
+    {
+        ASSERT_NO_FATAL_FAILURE(findMainApp());
+        ASSERT_TRUE(settle([&] { return welcomeStatus() == 4; }, 500)) << "no debug page";
+        EXPECT_EQ(debugCard(), 0);
+        if (GetParam())
+        {
+            stepMs(1000);
+            touchScreen(160, 117, 10);
+            ASSERT_TRUE(settle([&] { return debugCardOnWin() == 2; }, 100));
+            return;
+        }
+        stepMs(2900);
+        EXPECT_EQ(debugCard(), 0);
+        EXPECT_EQ(lastMode(), noModeYet()) << "the page was ended early";
+        ASSERT_TRUE(settle([&] { return debugCardOnWin() == 1; }, 200));
+        EXPECT_EQ(lastMode(), noModeYet());
+    }
+
+    int welcomeStatus() { return mainApp->getWelcomeWindow()->getAppStatus(); }
+    int debugCard()
+    {
+        int card = -1;
+        onWin([&] { card = debugCardOnWin(); });
+        return card;
+    }
+    // The card the debug deck shows (window thread).
+    int debugCardOnWin()
+    {
+        const auto widgets = UICKR7::CWindowDump::widgets(mainApp->getWelcomeWindow()->getRoot());
+        auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(widgets.at(20));
+        if (deck == nullptr)
+            return -1;
+        const auto& cards = deck->getCards();
+        for (size_t i = 0; i < cards.size(); ++i)
+            if (cards[i] == deck->getShownCard())
+                return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TEST_P(DebugWelcomeRoad, ThePageRunsItsCourseAndOnlyATouchKeepsTheWord)
+{
+    // SetUp saw the page and waited for Sewing.
+    EXPECT_EQ(lastMode(), "0/0");
+    if (GetParam())
+    {
+        EXPECT_EQ(publishedWelcomeText(), "ZEMRA");
+        return;
+    }
+    EXPECT_EQ(publishedWelcomeText(), "");
+    // Switched off and on: the word is gone for good, the splash shows.
+    restartMachine();
+    EXPECT_EQ(publishedWelcomeText(), "");
+    int status = -1;
+    onWin([&] { status = mainApp->getWelcomeWindow()->getAppStatus(); });
+    EXPECT_NE(status, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftAloneOrTouched, DebugWelcomeRoad, ::testing::Values(false, true));
+
+// An autorun file that asks for the touch calibration (PC_CARD\AppData\autorun.xml, MainMode
+// "UICalibration"): this machine has no touch control, so the calibration fails at once and
+// says "Calibration failed!" in a message window; the user's touch on it ends the calibration,
+// and the machine goes on to its first mode, Sewing, as after the calibration key.
+class AutorunCalibrationRoad : public StartupRoad
+{
+protected:
+    void prepareData(const fs::path& data) override
+    {
+        fs::create_directories(data / "PC_CARD" / "AppData");
+        std::ofstream(data / "PC_CARD" / "AppData" / "autorun.xml")
+            << "<OBJECT>\n<autorunner ID=\"1 \"  VERSION=\"0 \">\n"
+               "  <MainMode>\"UICalibration\"</MainMode>\n  <SubMode>\"\"</SubMode>\n"
+               "  <Script>\"\"</Script>\n</autorunner>\n</OBJECT>\n";
+    }
+
+    void onBooted() override
+    {
+        ASSERT_TRUE(settle([&] { return PegWindow::getModalRunCount() > 0; }, 2000))
+            << "no failure message; mode " << lastMode();
+        touchScreen(160, 117);
+    }
+};
+
+TEST_F(AutorunCalibrationRoad, AFailedCalibrationGoesOnToSewing)
+{
+    EXPECT_EQ(lastMode(), "0/0");
+}
+
+} // namespace
