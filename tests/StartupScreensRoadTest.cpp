@@ -1,7 +1,8 @@
 // The start of the machine and its message boxes as the user meets them, on the machine booted
 // in this process on the virtual clock with the headless host window: the debug word stored as
 // the welcome text holds the welcome for the screen's debug page; a touch calibration the
-// autorun file asks for ends in the first mode even when it fails.
+// autorun file asks for ends in the first mode even when it fails; a fatal error keeps its
+// window on the screen until the user confirmed it, or about 5 s, before the machine ends.
 #include "tests/T52UserInterfaceTools.h"
 
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
@@ -10,11 +11,16 @@
 #include "parameters/PARI/EParameterId.h"
 #include "platform/peg/PegWindow.h"
 #include "platform/win/WinRegistry.h"
+#include "runtime/SYM/CSystemMGR.h"
+#include "serialisation/EXMI/CTAV_DataError.h"
+#include "serialisation/EXMI/IExmMGR.h"
 #include "ui_app/UICKR7/CUICKR7MGR.h"
+#include "ui_app/UICKR7/CUIWinExceptions.h"
 #include "ui_app/UICKR7/CUIWinWelcome.h"
 #include "ui_app/UICKR7/CWindowDump.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_utilities/UICI/UICIDebugWord.h"
+#include "ui_utilities/UICUtil/CUIModelExceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -201,5 +207,71 @@ TEST_F(AutorunCalibrationRoad, AFailedCalibrationGoesOnToSewing)
 {
     EXPECT_EQ(lastMode(), "0/0");
 }
+
+// The program's answer to a fatal error: it asks for its termination at once.
+void terminateOnFatalError(const std::string&)
+{
+    SYM::CSystemMGR::requestTermination();
+}
+
+// A component fails fatally (a fatal machine error through the exception manager stands in for
+// it). The exceptions window lists the error and the user interface's "FATAL ERROR! PLEASE
+// RESTART MACHINE!" while the machine ends: the user's touch on OK (273, 196, 40 x 35) lets it
+// end; left alone it ends after the grace period of about 5 s.
+class FatalErrorRoad : public StartupRoad, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        StartupRoad::SetUp();
+        SYM::CSystemMGR::setFatalErrorObserver(&terminateOnFatalError);
+    }
+    void TearDown() override
+    {
+        SYM::CSystemMGR::setFatalErrorObserver(nullptr);
+        StartupRoad::TearDown();
+    }
+
+    bool fatalErrorShown()
+    {
+        bool shown = false;
+        onWin([&] {
+            UICUtil::CUIModelExceptions* model = mainApp->getExceptionsModel();
+            if (!mainApp->getExceptionsWindow()->isOpen())
+                return;
+            for (float i = 1; i <= model->getMaximum(); ++i)
+                shown = shown ||
+                        static_cast<UICUtil::CUIModelExceptions::CException*>(model->getItem(i))
+                                ->getText() == UICKR7::CUICKR7MGR::FATAL_ERROR_TEXT;
+        });
+        return shown;
+    }
+};
+
+TEST_P(FatalErrorRoad, TheWindowSaysWhyBeforeTheMachineEnds)
+{
+    EXMI::IExmMGR::getInstance()->throwException(
+        new EXMI::CTAV_DataError("Motor driver lost", EXMI::eSeverityFatal));
+    OXF::waitAllIdle();
+    for (int tick = 0; tick < 100 && !fatalErrorShown(); ++tick)
+        stepMs(10);
+    ASSERT_TRUE(fatalErrorShown());
+    ASSERT_TRUE(SYM::CSystemMGR::isTerminationRequested());
+    stepMs(3000);
+    ASSERT_TRUE(fatalErrorShown()) << "the machine did not wait for the user";
+    EXPECT_TRUE(SYM::CSystemMGR::hasInstance());
+    if (GetParam())
+    {
+        touchScreen(273 + 20, 196 + 17, 10);
+        // What is left is the termination's own pause.
+        EXPECT_GT(awaitTermination(150), 0);
+        return;
+    }
+    stepMs(1500);
+    EXPECT_TRUE(SYM::CSystemMGR::hasInstance());
+    EXPECT_GT(awaitTermination(200), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConfirmedOrNot, FatalErrorRoad, ::testing::Values(true, false));
 
 } // namespace
