@@ -2,7 +2,13 @@
 // in this process on the virtual clock with the headless host window: the debug word stored as
 // the welcome text holds the welcome for the screen's debug page; a touch calibration the
 // autorun file asks for ends in the first mode even when it fails; a fatal error keeps its
-// window on the screen until the user confirmed it, or about 5 s, before the machine ends.
+// window on the screen until the user confirmed it, or about 5 s, before the machine ends; two
+// message boxes in a row are each drawn whole and centred.
+//
+// The golden pictures of tests/golden, drawn by the run and checked by eye against the message
+// box's plain card: boxes_in_a_row_usb and boxes_in_a_row_failed are the yellow box over the
+// whole screen, a framed panel with its text in the middle, the dialog bar below its delimiter
+// line with "OK" on grey at 273, 196.
 #include "tests/T52UserInterfaceTools.h"
 
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
@@ -12,6 +18,8 @@
 #include "platform/peg/PegWindow.h"
 #include "platform/win/WinRegistry.h"
 #include "runtime/SYM/CSystemMGR.h"
+#include "runtime/tests/MSGITestSupport.h"
+#include "scripts/CMDI/CCmdExecuter.h"
 #include "serialisation/EXMI/CTAV_DataError.h"
 #include "serialisation/EXMI/IExmMGR.h"
 #include "ui_app/UICKR7/CUICKR7MGR.h"
@@ -273,5 +281,76 @@ TEST_P(FatalErrorRoad, TheWindowSaysWhyBeforeTheMachineEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(ConfirmedOrNot, FatalErrorRoad, ::testing::Values(true, false));
+
+// A script of one message box (the request's type 1: the plain card with "OK") that succeeds
+// when the user confirms it.
+std::string boxScript(const std::string& text)
+{
+    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\">"
+           "<Element TYPE=\"CCmdUICMessageBox\"><BoxType>1</BoxType><Text>\"" +
+           text +
+           "\"</Text><RequestedResult>1</RequestedResult></Element></Commands></CCmdComposite>"
+           "\r\n</OBJECT>\r\n";
+}
+
+// Two scripts each ask for a box, the second while the first is open (as a firmware update's
+// "Update failed!" follows the request to check the stick): the second opens over the first,
+// and once the user confirmed it the first is back whole and centred where it was. Either order.
+class BoxesInARowRoad : public StartupRoad, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void onBooted() override { m_peer = std::make_unique<MSGITest::CTestThread>("BoxPeer", 0); }
+    void TearDown() override
+    {
+        OXF::waitAllIdle();
+        m_peer.reset();
+        StartupRoad::TearDown();
+    }
+    void startScript(const std::string& text, t52process::CScriptOutcome& outcome)
+    {
+        m_peer->run([&] {
+            auto* executer = new CMDI::CCmdExecuter(m_peer->get());
+            ASSERT_TRUE(executer->loadFromString(text));
+            executer->execute(&outcome, true);
+        });
+        OXF::waitAllIdle();
+        stepMs(200);
+    }
+    void expectScreen(const std::string& name)
+    {
+        t52process::CBootedUserInterfaceTest::expectScreen(name, "tests/golden");
+    }
+
+    std::unique_ptr<MSGITest::CTestThread> m_peer;
+};
+
+TEST_P(BoxesInARowRoad, EachBoxIsDrawnWholeAndCentred)
+{
+    struct SBox
+    {
+        const char* text;
+        const char* golden;
+    };
+    const SBox usb{"Please check the USB stick.", "boxes_in_a_row_usb"};
+    const SBox failed{"Update failed!", "boxes_in_a_row_failed"};
+    const SBox first = GetParam() ? failed : usb;
+    const SBox second = GetParam() ? usb : failed;
+
+    t52process::CScriptOutcome firstOutcome;
+    t52process::CScriptOutcome secondOutcome;
+    startScript(boxScript(first.text), firstOutcome);
+    expectScreen(first.golden);
+    startScript(boxScript(second.text), secondOutcome);
+    expectScreen(second.golden);
+
+    touchScreen(273 + 20, 196 + 17, 200);
+    EXPECT_EQ(secondOutcome.outcome.load(), 1);
+    EXPECT_EQ(firstOutcome.outcome.load(), 0);
+    expectScreen(first.golden);
+    touchScreen(273 + 20, 196 + 17, 200);
+    EXPECT_EQ(firstOutcome.outcome.load(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherOrder, BoxesInARowRoad, ::testing::Values(false, true));
 
 } // namespace
