@@ -3,11 +3,12 @@
 // the welcome text holds the welcome for the screen's debug page; a touch calibration the
 // autorun file asks for ends in the first mode even when it fails; a fatal error keeps its
 // window on the screen until the user confirmed it, or about 5 s, before the machine ends; two
-// message boxes in a row are each drawn whole and centred.
+// message boxes in a row are each drawn whole and centred; a box a script asks for while the
+// machine comes up is shown once the screen is up.
 //
 // The golden pictures of tests/golden, drawn by the run and checked by eye against the message
-// box's plain card: boxes_in_a_row_usb and boxes_in_a_row_failed are the yellow box over the
-// whole screen, a framed panel with its text in the middle, the dialog bar below its delimiter
+// box's plain card: boxes_in_a_row_usb, boxes_in_a_row_failed and boot_box are the yellow box over
+// the whole screen, a framed panel with its text in the middle, the dialog bar below its delimiter
 // line with "OK" on grey at 273, 196.
 #include "tests/T52UserInterfaceTools.h"
 
@@ -352,5 +353,41 @@ TEST_P(BoxesInARowRoad, EachBoxIsDrawnWholeAndCentred)
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherOrder, BoxesInARowRoad, ::testing::Values(false, true));
+
+// A script the autorun file starts while the machine comes up (V:boot_box.xml) asks for a box,
+// then leaves a mark once the user confirmed it.
+class BootBoxRoad : public StartupRoad
+{
+protected:
+    void prepareData(const fs::path& data) override
+    {
+        fs::create_directories(data / "PC_CARD" / "AppData");
+        std::ofstream(data / "PC_CARD" / "AppData" / "autorun.xml")
+            << "<OBJECT>\n<autorunner ID=\"1 \"  VERSION=\"0 \">\n"
+               "  <MainMode>\"\"</MainMode>\n  <SubMode>\"\"</SubMode>\n"
+               "  <Script>\"boot_box.xml\"</Script>\n</autorunner>\n</OBJECT>\n";
+        std::ofstream(data / "V" / "boot_mark_source.txt") << "confirmed";
+        std::ofstream(data / "V" / "boot_box.xml")
+            << "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"2\">"
+               "<Element TYPE=\"CCmdUICMessageBox\"><BoxType>1</BoxType><Text>\"Hello at boot\""
+               "</Text><RequestedResult>1</RequestedResult></Element>"
+               "<Element "
+               "TYPE=\"CCmdCopyFile\"><SourcePath>\"V:\\boot_mark_source.txt\"</SourcePath>"
+               "<DestinationPath>\"V:\\boot_mark.txt\"</DestinationPath></Element>"
+               "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+    }
+};
+
+// The box waited for the screen: it is on top of the sewing screen, and confirming it lets the
+// script go on.
+TEST_F(BootBoxRoad, TheBoxIsOnTheScreenOnceItIsUp)
+{
+    stepMs(200);
+    expectScreen("boot_box", "tests/golden");
+    const fs::path mark = m_machine.data() / "V" / "boot_mark.txt";
+    EXPECT_FALSE(fs::exists(mark));
+    touchScreen(273 + 20, 196 + 17, 200);
+    EXPECT_TRUE(fs::exists(mark)) << "the script did not go on";
+}
 
 } // namespace

@@ -72,6 +72,8 @@ CUIMsgBusMsgBox::~CUIMsgBusMsgBox()
         if (runner->isBusy())
             runner.release()->orphan();
     m_runners.clear();
+    for (UICI::CMsgUICMessageBoxShow* message : m_waitingForScreen)
+        message->release();
 }
 
 void CUIMsgBusMsgBox::buildServiceStates()
@@ -97,7 +99,23 @@ void CUIMsgBusMsgBox::activate(UICI::CUIConfirmationPtr)
     setSubscription(MSBI::CMsgUIMessageBox::ID, true);
 }
 
-void CUIMsgBusMsgBox::deactivate(UICI::CUIConfirmationPtr) {}
+void CUIMsgBusMsgBox::deactivate(UICI::CUIConfirmationPtr)
+{
+    m_screenUp = false;
+    for (UICI::CMsgUICMessageBoxShow* message : std::exchange(m_waitingForScreen, {}))
+    {
+        sendResult(message->getSerialNumber(), kResultNotConfirmed);
+        dropRequest(message);
+    }
+}
+
+void CUIMsgBusMsgBox::startThings()
+{
+    UICI::IUIReactiveAndMsgHandler::startThings();
+    m_screenUp = true;
+    for (UICI::CMsgUICMessageBoxShow* message : std::exchange(m_waitingForScreen, {}))
+        dispatchRequest(message);
+}
 
 int CUIMsgBusMsgBox::boxTypeOfRequest(int32_t boxType)
 {
@@ -133,10 +151,18 @@ void CUIMsgBusMsgBox::receive(const UICI::CMsgUICMessageBoxShow& message)
     SEntry entry;
     entry.boxId = message.getSerialNumber();
     m_entries.push_back(std::move(entry));
-    if (m_closedEntryCount == 0)
-        runSoon(request);
+    if (m_screenUp)
+        dispatchRequest(request);
     else
-        postToSelf(new evUICUtilMessageBoxShow(request));
+        m_waitingForScreen.push_back(request);
+}
+
+void CUIMsgBusMsgBox::dispatchRequest(UICI::CMsgUICMessageBoxShow* message)
+{
+    if (m_closedEntryCount == 0)
+        runSoon(message);
+    else
+        postToSelf(new evUICUtilMessageBoxShow(message));
 }
 
 void CUIMsgBusMsgBox::runSoon(UICI::CMsgUICMessageBoxShow* message)
