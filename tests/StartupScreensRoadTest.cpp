@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -356,26 +358,28 @@ INSTANTIATE_TEST_SUITE_P(EitherOrder, BoxesInARowRoad, ::testing::Values(false, 
 
 // A script the autorun file starts while the machine comes up (V:boot_box.xml) asks for a box,
 // then leaves a mark once the user confirmed it.
+void writeBootBox(const fs::path& data)
+{
+    fs::create_directories(data / "PC_CARD" / "AppData");
+    std::ofstream(data / "PC_CARD" / "AppData" / "autorun.xml")
+        << "<OBJECT>\n<autorunner ID=\"1 \"  VERSION=\"0 \">\n"
+           "  <MainMode>\"\"</MainMode>\n  <SubMode>\"\"</SubMode>\n"
+           "  <Script>\"boot_box.xml\"</Script>\n</autorunner>\n</OBJECT>\n";
+    std::ofstream(data / "V" / "boot_mark_source.txt") << "confirmed";
+    std::ofstream(data / "V" / "boot_box.xml")
+        << "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"2\">"
+           "<Element TYPE=\"CCmdUICMessageBox\"><BoxType>1</BoxType><Text>\"Hello at boot\""
+           "</Text><RequestedResult>1</RequestedResult></Element>"
+           "<Element "
+           "TYPE=\"CCmdCopyFile\"><SourcePath>\"V:\\boot_mark_source.txt\"</SourcePath>"
+           "<DestinationPath>\"V:\\boot_mark.txt\"</DestinationPath></Element>"
+           "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+}
+
 class BootBoxRoad : public StartupRoad
 {
 protected:
-    void prepareData(const fs::path& data) override
-    {
-        fs::create_directories(data / "PC_CARD" / "AppData");
-        std::ofstream(data / "PC_CARD" / "AppData" / "autorun.xml")
-            << "<OBJECT>\n<autorunner ID=\"1 \"  VERSION=\"0 \">\n"
-               "  <MainMode>\"\"</MainMode>\n  <SubMode>\"\"</SubMode>\n"
-               "  <Script>\"boot_box.xml\"</Script>\n</autorunner>\n</OBJECT>\n";
-        std::ofstream(data / "V" / "boot_mark_source.txt") << "confirmed";
-        std::ofstream(data / "V" / "boot_box.xml")
-            << "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"2\">"
-               "<Element TYPE=\"CCmdUICMessageBox\"><BoxType>1</BoxType><Text>\"Hello at boot\""
-               "</Text><RequestedResult>1</RequestedResult></Element>"
-               "<Element "
-               "TYPE=\"CCmdCopyFile\"><SourcePath>\"V:\\boot_mark_source.txt\"</SourcePath>"
-               "<DestinationPath>\"V:\\boot_mark.txt\"</DestinationPath></Element>"
-               "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
-    }
+    void prepareData(const fs::path& data) override { writeBootBox(data); }
 };
 
 // The box waited for the screen: it is on top of the sewing screen, and confirming it lets the
@@ -388,6 +392,24 @@ TEST_F(BootBoxRoad, TheBoxIsOnTheScreenOnceItIsUp)
     EXPECT_FALSE(fs::exists(mark));
     touchScreen(273 + 20, 196 + 17, 200);
     EXPECT_TRUE(fs::exists(mark)) << "the script did not go on";
+}
+
+// SIGTERM while a box waits for its answer (the program run whole on a copy, the boot's box
+// asked for by its script): the box is cancelled and the machine ends in order, with exit
+// status 0. How soon is measured in bench/boot_time.cpp.
+TEST(SigtermRoad, WithABoxOpenTheMachineEndsInOrder)
+{
+    t52process::CMachineCopy machine;
+    ASSERT_FALSE(machine.dir.empty());
+    writeBootBox(machine.data());
+    t52process::CMachineRun run;
+    ASSERT_TRUE(run.start(machine.dir, {"T52_REGISTRY=" + (machine.dir / "registry").string()}));
+    ASSERT_TRUE(run.readUntil("boot: UIC message box open")) << run.text();
+    ASSERT_TRUE(run.signal(SIGTERM));
+    EXPECT_EQ(run.waitForExit(), 0) << run.text();
+    const auto& lines = run.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "boot: SYM terminated"), lines.end())
+        << run.text();
 }
 
 } // namespace

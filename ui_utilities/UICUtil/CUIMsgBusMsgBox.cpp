@@ -5,6 +5,7 @@
 #include "platform/oxf/OMState.h"
 #include "runtime/MSBI/CMsgUIMessageBoxResult.h"
 #include "runtime/MSBI/IMsgBus.h"
+#include "runtime/SYM/CBootLog.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 #include "ui_utilities/UICUtil/UICUtilEvents.h"
@@ -216,6 +217,7 @@ void CUIMsgBusMsgBox::handleMessageBoxShow(UICI::CMsgUICMessageBoxShow* message)
     {
         const std::shared_ptr<bool> alive = m_alive;
         const std::shared_ptr<IUIWinMsgBox*> openBox = entry->openBox;
+        SYM::CBootLog::write("UIC", "message box open");
         const int result = IUIWinMsgBox::showMessageBox(
             boxTypeOfRequest(message->getBoxType()), message->getText().c_str(), {}, openBox.get());
         if (!*alive)
