@@ -9,7 +9,8 @@
 // The golden pictures of tests/golden, drawn by the run and checked by eye against the message
 // box's plain card: boxes_in_a_row_usb, boxes_in_a_row_failed and boot_box are the yellow box over
 // the whole screen, a framed panel with its text in the middle, the dialog bar below its delimiter
-// line with "OK" on grey at 273, 196.
+// line with "OK" on grey at 273, 196. embroidery_not_supported is the yellow screen with only
+// "Embroidery NOT supported!" in red in its middle, no hourglass through it.
 #include "tests/T52UserInterfaceTools.h"
 
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
@@ -410,6 +411,27 @@ TEST(SigtermRoad, WithABoxOpenTheMachineEndsInOrder)
     const auto& lines = run.lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "boot: SYM terminated"), lines.end())
         << run.text();
+}
+
+// The embroidery screen of this build is one panel with "Embroidery NOT supported!" in red: it
+// covers the screens below it, the welcome window's wait page with its hourglass among them.
+class EmbroideryScreenRoad : public StartupRoad
+{
+protected:
+    void onBooted() override { m_peer = std::make_unique<MSGITest::CTestThread>("EbyPeer", 0); }
+    void TearDown() override
+    {
+        OXF::waitAllIdle();
+        m_peer.reset();
+        StartupRoad::TearDown();
+    }
+    std::unique_ptr<MSGITest::CTestThread> m_peer;
+};
+
+TEST_F(EmbroideryScreenRoad, TheTextStandsAloneOnTheScreen)
+{
+    runScriptOn(*m_peer, modeChangeScript("Embroidery", "Default"), 500);
+    expectScreen("embroidery_not_supported", "tests/golden");
 }
 
 } // namespace
