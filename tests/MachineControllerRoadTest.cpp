@@ -316,8 +316,9 @@ TEST_F(MachineControllerRoad, StartUpScriptsRunAndSewingFollowsTheWelcomeScreen)
     EXPECT_FALSE(fs::exists(data / "started-mark.txt"));
 }
 
-// The welcome text "DEBUG" holds the welcome screen for 10 s; the user interface's request for
-// the initial mode on the message bus ends it early.
+// The debug word as the welcome text ("ZEMRA", no setting names another) holds the welcome
+// screen for 10 s; the user interface's request for the initial mode on the message bus ends it
+// early.
 class MachineControllerDebugWelcomeRoad : public MachineControllerRoad
 {
 protected:
@@ -331,7 +332,7 @@ protected:
         const std::string from = "<VARIANT_VALUE>\"Welcome\"</VARIANT_VALUE>";
         const size_t at = xml.find(from);
         ASSERT_NE(at, std::string::npos);
-        xml.replace(at, from.size(), "<VARIANT_VALUE>\"DEBUG\"</VARIANT_VALUE>");
+        xml.replace(at, from.size(), "<VARIANT_VALUE>\"ZEMRA\"</VARIANT_VALUE>");
         std::ofstream(set, std::ios::trunc) << xml;
     }
 };

@@ -10,8 +10,8 @@
 // - system_mode_threading: the wallpaper's yellow with the threading box (229 x 175 at 27, 9,
 //   chamfered grey frame) holding the automatic threader's picture, the manual key at 273, 81,
 //   and the dialog bar at y 192 with its grey delimiter, the needle at 5, 6 and "esc" at 273, 4;
-// - system_mode_foot_up_1 and _2: "Raising Presser Foot..." in bold black in the middle, the
-//   foot deck at 137, 94 over it (the deck repaints the wallpaper under itself), each taken as
+// - system_mode_foot_up_1 and _2: "Raising Presser Foot..." in bold black, centred 60 pixels
+//   from the top, clear of the foot deck at 137, 94 below it, each taken as
 //   its frame comes up: the first with the up arrow at the frame's bottom right and the foot 12
 //   pixels down, the second with the foot alone at the top (from there the deck slides the foot,
 //   the child both frames share by id, towards the other frame's place, one step a tick); the

@@ -225,11 +225,14 @@ inline int CMachineCopy::bootAndTerminate(std::string& log)
     return booted ? status : -1;
 }
 
-// Every framework thread is idle, so the system manager's state holds still while read.
+// Every framework thread is idle, so the system manager's state holds still while read. A boot
+// that the autorun file takes straight into a mode is past Started by the time it is looked at.
 inline bool isMachineStarted()
 {
     OXF::waitAllIdle();
-    return SYM::CSystemMGR::getInstance()->isIn("Started");
+    SYM::CSystemMGR* manager = SYM::CSystemMGR::getInstance();
+    return manager->isIn("Started") || manager->isIn("SettingRunMode") ||
+           manager->isIn("RunModeSet") || manager->isIn("PrepareModeChange");
 }
 
 // Ticks the boot may take at most (it needs none unless a manager waits on a timeout).

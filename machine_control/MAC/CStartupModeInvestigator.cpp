@@ -18,6 +18,7 @@
 #include "runtime/SYMI/CStepToken.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "service_mode/SRCI/ISRCMGR.h"
+#include "ui_utilities/UICI/UICIDebugWord.h"
 
 namespace MAC
 {
@@ -186,8 +187,15 @@ void CStartupModeInvestigator::buildStatechart()
                     enterInitial(SYMI::UICalibration, SYMI::Default);
                     m_uiCalibrationPending = true;
                 });
-            else if (tryAutorun())
-                transitionTo(done);
+            else if (SYMI::ERunModes autorunMode = SYMI::Sewing; tryAutorun(autorunMode))
+            {
+                // A calibration the autorun file asks for ends as the calibration key's does:
+                // the user interface's request for the initial mode goes on from there.
+                if (autorunMode == SYMI::UICalibration)
+                    transitionTo(uiCalibration, [this] { m_uiCalibrationPending = true; });
+                else
+                    transitionTo(done);
+            }
             else
                 transitionTo(welcomeScreen, [this] {
                     const std::string text = getWelcomeText();
@@ -201,7 +209,10 @@ void CStartupModeInvestigator::buildStatechart()
         });
 
     welcomeScreen.timeout(
-        1, [this] { return getWelcomeText() == "DEBUG" ? DEBUG_WELCOME_MS : WELCOME_MS; },
+        1,
+        // The screen's debug page runs 3 s to deactivate and 3 s more to start: the long
+        // welcome must outlast it, so both ask the one word.
+        [this] { return UICI::isDebugWord(getWelcomeText()) ? DEBUG_WELCOME_MS : WELCOME_MS; },
         [this, &stitchRegulator] { transitionTo(stitchRegulator); });
     welcomeScreen.on<evMACEnterInitialMode>(stitchRegulator);
     uiCalibration.on<evMACEnterInitialMode>(stitchRegulator);
@@ -348,12 +359,11 @@ void CStartupModeInvestigator::releaseKeys()
     TCSI_ASSERT(m_calibrationKey->send(new evMACDeInit(SYMI::CStepTokenPtr())));
 }
 
-bool CStartupModeInvestigator::tryAutorun()
+bool CStartupModeInvestigator::tryAutorun(SYMI::ERunModes& runMode)
 {
     CMACAutorunner autorunner;
     if (!autorunner.load(m_autorunFile))
         return false;
-    SYMI::ERunModes runMode = SYMI::Sewing;
     SYMI::ESYMISubModes subMode = SYMI::Default;
     const bool resolved = autorunner.resolveModes(runMode, subMode);
     if (resolved)

@@ -3,15 +3,18 @@
 // master, the two start keys, the autorun file, the stitch-regulator foot and the embroidery
 // module, and hands the first answer to the mode controller (enterInitialRunMode). With nothing
 // special it sends CMsgSystemInitialized with the welcome text, shows the welcome screen for
-// 800 ms (10 s when the text is "DEBUG"; CMsgEnterInitialMode shortens it) and then starts in
-// stitch-regulator, embroidery or sewing mode.
+// 800 ms (10 s when the text is the debug word, whose page on the screen asks for the initial mode
+// itself; CMsgEnterInitialMode shortens it) and then starts in stitch-regulator, embroidery or
+// sewing mode.
 //
 //     ROOT
 //       Working                  -- evMACDeInit (pass on to the key states) --> InvestigationDone
 //         StartingUp             -- evMACSystemManagerDone --> AutomaticUpdate
 //         AutomaticUpdate        -- evMACAutomaticUpdate: found --> done; else --> ProductionTest
 //         ProductionTest         -- evMACProductionTest: found | service key | calibration key
-//                                   (--> UICalibration) | autorun --> done; else --> WelcomeScreen
+//                                   (--> UICalibration) | autorun (UICalibration: -->
+//                                   UICalibration)
+//                                   --> done; else --> WelcomeScreen
 //         WelcomeScreen          -- timeout | evMACEnterInitialMode --> StitchRegulator
 //         UICalibration          -- evMACEnterInitialMode --> StitchRegulator
 //         StitchRegulator        transient: foot installed --> done; else --> Embroidery
@@ -103,7 +106,8 @@ private:
     void post(OMEvent* event);
     void enterInitial(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode);
     void releaseKeys();
-    bool tryAutorun();
+    // True when the autorun file decided; runMode is then the mode it entered.
+    bool tryAutorun(SYMI::ERunModes& runMode);
     // The StitchRegulator decision: the first mode, or on to the embroidery module.
     void leaveToStitchRegulator();
     void checkEmbroideryModule();

@@ -365,6 +365,21 @@ TEST_F(MACStartupModeInvestigatorTest, AutorunFileDecidesWhenItsModesResolveAndR
     EXPECT_TRUE(investigator->isDone());
 }
 
+// As with the calibration key, the calibration's end (its request for the initial mode, also
+// after a failed calibration) goes on to the first mode.
+TEST_F(MACStartupModeInvestigatorTest, AnAutorunCalibrationWaitsForItsEndAndGoesOnToTheFirstMode)
+{
+    writeAutorun("UICalibration", "");
+    systemStarted();
+    EXPECT_EQ(CLog::take(), "sys UICalibration::Idle");
+    EXPECT_TRUE(investigator->isUICalibrationPending());
+    EXPECT_FALSE(investigator->isDone());
+    investigator->enterInitialMode();
+    OXF::waitAllIdle();
+    EXPECT_EQ(CLog::take(), "sys Sewing");
+    EXPECT_TRUE(investigator->isDone());
+}
+
 TEST_F(MACStartupModeInvestigatorTest, AutorunFileWithAnUnknownModeRunsItsScriptAndShowsTheWelcome)
 {
     std::ofstream(m_folder / "V" / "run.xml") << CMDITest::script(CMDITest::step("autorun"), 1);
@@ -375,11 +390,12 @@ TEST_F(MACStartupModeInvestigatorTest, AutorunFileWithAnUnknownModeRunsItsScript
     EXPECT_EQ(CLog::take(), "sys Sewing");
 }
 
+// The debug word is the one the screen's debug page answers to (no setting: "ZEMRA").
 TEST_F(MACStartupModeInvestigatorTest, DebugWelcomeTextHoldsTheWelcomeTenSecondsUnlessShortened)
 {
-    setWelcomeText("DEBUG");
+    setWelcomeText("ZEMRA");
     systemStarted();
-    EXPECT_EQ(CLog::take(), "welcome 'DEBUG'");
+    EXPECT_EQ(CLog::take(), "welcome 'ZEMRA'");
     OXF::stepMs(9990);
     EXPECT_EQ(CLog::take(), "");
     OXF::stepMs(20);
@@ -388,10 +404,10 @@ TEST_F(MACStartupModeInvestigatorTest, DebugWelcomeTextHoldsTheWelcomeTenSeconds
 
 TEST_F(MACStartupModeInvestigatorTest, DebugWelcomeIsShortenedByEnterInitialMode)
 {
-    setWelcomeText("DEBUG");
+    setWelcomeText("ZEMRA");
     systemStarted();
     OXF::stepMs(3000);
-    EXPECT_EQ(CLog::take(), "welcome 'DEBUG'");
+    EXPECT_EQ(CLog::take(), "welcome 'ZEMRA'");
     investigator->enterInitialMode();
     OXF::waitAllIdle();
     EXPECT_EQ(CLog::take(), "sys Sewing");
@@ -402,10 +418,15 @@ TEST_F(MACStartupModeInvestigatorTest, DebugWelcomeIsShortenedByEnterInitialMode
 
 TEST_F(MACStartupModeInvestigatorTest, AnyOtherWelcomeTextShowsForTheShortTime)
 {
-    setWelcomeText("Welcome");
-    systemStarted();
-    OXF::stepMs(810);
-    EXPECT_EQ(CLog::take(), "welcome 'Welcome' sys Sewing");
+    // "DEBUG" is no word of the screen's: it would hold a welcome nobody can end.
+    for (const char* text : {"Welcome", "DEBUG", "zemra"})
+    {
+        restart();
+        setWelcomeText(text);
+        systemStarted();
+        OXF::stepMs(810);
+        EXPECT_EQ(CLog::take(), "welcome '" + std::string(text) + "' sys Sewing");
+    }
 }
 
 TEST_F(MACStartupModeInvestigatorTest, FoundPreferredModesDecideBeforeKeysAndAutorun)

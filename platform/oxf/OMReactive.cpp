@@ -395,7 +395,7 @@ void OMReactive::armTimeouts(OMState* state)
         if (ticks == 0)
             ticks = 1;
         if (tickMs == 0 || !oxf::TimeoutTable::instance().arm(this, state, static_cast<uint16_t>(i),
-                                                              armed.id, ticks))
+                                                              armed.id, ticks, ms))
         {
             m_refusedTimeouts.fetch_add(1);
             std::fprintf(stderr, "OMReactive: timeout %u of state '%s' refused: %s\n", armed.id,

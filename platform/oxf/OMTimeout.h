@@ -46,5 +46,7 @@ private:
     uint16_t m_timeoutId = 0;
     uint32_t m_delayTicks = 0;
     uint64_t m_dueTick = 0;
+    // On the real clock: the steady clock's millisecond at which it is due.
+    uint64_t m_dueMs = 0;
     Status m_status = Status::Free;
 };

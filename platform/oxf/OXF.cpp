@@ -11,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -30,6 +32,8 @@ struct OxfTickThread
     std::mutex mutex;
     std::condition_variable stopRequested;
     bool stopping = false;
+    // A timeout was armed since the thread last looked: it may be due before the next tick.
+    bool armed = false;
     std::thread thread;
 };
 
@@ -37,6 +41,16 @@ OxfTickThread& oxfTickThread()
 {
     static OxfTickThread tick;
     return tick;
+}
+
+void wakeTickThreadForTimeout()
+{
+    OxfTickThread& tick = oxfTickThread();
+    {
+        std::lock_guard<std::mutex> lock(tick.mutex);
+        tick.armed = true;
+    }
+    tick.stopRequested.notify_all();
 }
 
 std::mutex& oxfLifecycleMutex()
@@ -68,7 +82,9 @@ bool OXF::init(int argc, char** argv, uint32_t tickMs, uint32_t maxTimeouts, Clo
     std::lock_guard<std::mutex> lifecycle(oxfLifecycleMutex());
     if (s_oxfInitialized.load() || tickMs == 0 || maxTimeouts == 0)
         return false;
-    oxf::TimeoutTable::instance().open(maxTimeouts);
+    oxf::TimeoutTable::instance().open(maxTimeouts, clock == Clock::Real);
+    oxf::TimeoutTable::instance().setArmHook(clock == Clock::Real ? &wakeTickThreadForTimeout
+                                                                  : nullptr);
     s_oxfTicks.store(0);
     s_oxfTickMs.store(tickMs);
     s_oxfVirtual.store(clock == Clock::Virtual);
@@ -162,18 +178,37 @@ void OXF::tick()
 
 void OXF::tickThreadMain()
 {
+    using Clock = std::chrono::steady_clock;
     OxfTickThread& tick = oxfTickThread();
+    oxf::TimeoutTable& timeouts = oxf::TimeoutTable::instance();
     const auto period = std::chrono::milliseconds(s_oxfTickMs.load());
-    auto next = std::chrono::steady_clock::now();
+    auto next = Clock::now() + period;
     for (;;)
     {
-        next += period;
+        timeouts.fireDue();
+        // Woken at the next tick, or earlier for a timeout due before it. One still due after
+        // fireDue (its full queue refused it) waits for the tick, as before.
+        auto wake = next;
+        const uint64_t dueMs = timeouts.nextDueMs();
+        const Clock::time_point due{std::chrono::milliseconds(dueMs)};
+        if (dueMs != std::numeric_limits<uint64_t>::max() && due < wake && due > Clock::now())
+            wake = due;
         {
             std::unique_lock<std::mutex> lock(tick.mutex);
-            if (tick.stopRequested.wait_until(lock, next, [&] { return tick.stopping; }))
+            tick.stopRequested.wait_until(lock, wake, [&] { return tick.stopping || tick.armed; });
+            if (tick.stopping)
                 return;
+            if (tick.armed)
+            {
+                tick.armed = false;
+                continue;
+            }
         }
-        OXF::tick();
+        if (Clock::now() >= next)
+        {
+            next += period;
+            OXF::tick();
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 #include "platform/oxf/OMThread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <limits>
 
 namespace oxf
 {
@@ -15,7 +17,7 @@ TimeoutTable& TimeoutTable::instance()
     return table;
 }
 
-void TimeoutTable::open(uint32_t capacity)
+void TimeoutTable::open(uint32_t capacity, bool realClock)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     // Slots may only be replaced while none is in use; otherwise the old ones stay (a queued
@@ -32,6 +34,7 @@ void TimeoutTable::open(uint32_t capacity)
     m_highWater = m_pending;
     m_refused = 0;
     m_now = 0;
+    m_realClock = realClock;
 }
 
 void TimeoutTable::close()
@@ -49,9 +52,24 @@ void TimeoutTable::close()
 }
 
 bool TimeoutTable::arm(OMReactive* reactive, OMState* state, uint16_t specIndex, uint16_t timeoutId,
-                       uint32_t ticks)
+                       uint32_t ticks, uint32_t ms)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    void (*hook)() = nullptr;
+    bool armed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        armed = armLocked(reactive, state, specIndex, timeoutId, ticks, ms);
+        if (armed && m_realClock)
+            hook = m_armHook;
+    }
+    if (hook != nullptr)
+        hook();
+    return armed;
+}
+
+bool TimeoutTable::armLocked(OMReactive* reactive, OMState* state, uint16_t specIndex,
+                             uint16_t timeoutId, uint32_t ticks, uint32_t ms)
+{
     if (m_pending < m_capacity)
     {
         for (uint32_t i = 0; i < m_allocated; ++i)
@@ -65,6 +83,7 @@ bool TimeoutTable::arm(OMReactive* reactive, OMState* state, uint16_t specIndex,
             slot.m_timeoutId = timeoutId;
             slot.m_delayTicks = ticks;
             slot.m_dueTick = m_now + ticks;
+            slot.m_dueMs = m_realClock ? steadyNowMs() + ms : 0;
             slot.m_status = OMTimeout::Status::Armed;
             ++m_pending;
             m_highWater = std::max(m_highWater, m_pending);
@@ -140,10 +159,49 @@ void TimeoutTable::tick(uint64_t now)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_now = now;
+    postDue(now, m_realClock ? steadyNowMs() : 0);
+}
+
+void TimeoutTable::fireDue()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_realClock)
+        postDue(m_now, steadyNowMs());
+}
+
+uint64_t TimeoutTable::nextDueMs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    uint64_t next = std::numeric_limits<uint64_t>::max();
+    if (!m_realClock)
+        return next;
+    for (uint32_t i = 0; i < m_allocated; ++i)
+        if (m_slots[i].m_status == OMTimeout::Status::Armed)
+            next = std::min(next, m_slots[i].m_dueMs);
+    return next;
+}
+
+void TimeoutTable::setArmHook(void (*hook)())
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_armHook = hook;
+}
+
+uint64_t TimeoutTable::steadyNowMs()
+{
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+void TimeoutTable::postDue(uint64_t now, uint64_t nowMs)
+{
     for (uint32_t i = 0; i < m_allocated; ++i)
     {
         OMTimeout& slot = m_slots[i];
-        if (slot.m_status != OMTimeout::Status::Armed || slot.m_dueTick > now)
+        if (slot.m_status != OMTimeout::Status::Armed)
+            continue;
+        if (m_realClock ? slot.m_dueMs > nowMs : slot.m_dueTick > now)
             continue;
         OMThread* thread = slot.m_reactive->getThread();
         // A full queue keeps the timeout due; the next tick tries again.

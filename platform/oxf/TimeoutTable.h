@@ -1,5 +1,8 @@
 // The framework's table of pending timeouts: a fixed number of slots, sized once by OXF::init,
 // counted down by the tick (real or virtual) and posted to their statechart's thread when due.
+// On the real clock a timeout is due its length in milliseconds after it was armed, not on the
+// tick after: the tick thread wakes for it between ticks (fireDue), so a 5 ms pause armed right
+// after a tick lasts 5 ms rather than a whole tick. The virtual clock stays in whole ticks.
 //
 // A slot is taken when a state arms a timeout and stays taken until its event has been taken or
 // dropped; a full table refuses the timeout (reported, counted) instead of failing. Slot memory
@@ -22,12 +25,14 @@ public:
     static TimeoutTable& instance();
 
     // Opens the table with room for capacity pending timeouts; tick count restarts at 0.
-    void open(uint32_t capacity);
+    // realClock: timeouts are measured in milliseconds of the steady clock.
+    void open(uint32_t capacity, bool realClock = false);
     // Cancels everything and refuses further timeouts.
     void close();
 
+    // ticks on the virtual clock, ms on the real one.
     [[nodiscard]] bool arm(OMReactive* reactive, OMState* state, uint16_t specIndex,
-                           uint16_t timeoutId, uint32_t ticks);
+                           uint16_t timeoutId, uint32_t ticks, uint32_t ms = 0);
     void cancelState(const OMReactive* reactive, const OMState* state);
     bool cancelId(const OMReactive* reactive, uint16_t timeoutId);
     void cancelReactive(const OMReactive* reactive);
@@ -35,6 +40,16 @@ public:
     // Advances the time to tick `now` and posts every timeout due by then.
     void tick(uint64_t now);
     uint64_t now() const;
+
+    // Real clock: posts every timeout due by now, between ticks.
+    void fireDue();
+    // Real clock: the steady clock's millisecond at which the next armed timeout is due;
+    // UINT64_MAX when none is armed.
+    uint64_t nextDueMs() const;
+    // Called after a timeout was armed on the real clock (outside the table's lock), so that
+    // the tick thread can wake for it before the next tick.
+    void setArmHook(void (*hook)());
+    static uint64_t steadyNowMs();
 
     struct Claim
     {
@@ -54,6 +69,10 @@ public:
 
 private:
     void freeSlot(OMTimeout& slot);
+    bool armLocked(OMReactive* reactive, OMState* state, uint16_t specIndex, uint16_t timeoutId,
+                   uint32_t ticks, uint32_t ms);
+    // Posts the armed timeouts due at tick now, or on the real clock at millisecond nowMs.
+    void postDue(uint64_t now, uint64_t nowMs);
 
     mutable std::mutex m_mutex;
     std::unique_ptr<OMTimeout[]> m_slots;
@@ -63,6 +82,8 @@ private:
     uint32_t m_highWater = 0;
     uint32_t m_refused = 0;
     uint64_t m_now = 0;
+    bool m_realClock = false;
+    void (*m_armHook)() = nullptr;
 };
 
 } // namespace oxf

@@ -3,7 +3,9 @@
 #include "runtime/MSBI/CMsgException.h"
 #include "runtime/MSBI/IMsgBus.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
+#include "ui_app/UICKR7/CUIFatalErrorNotice.h"
 #include "ui_app/UICKR7/CUIMainApp.h"
+#include "ui_app/UICKR7/CUIWinExceptions.h"
 #include "ui_framework/UUII/IUUIMGR.h"
 
 namespace UICKR7
@@ -22,8 +24,11 @@ void CUICKR7MGR::doCreateSubSystem()
     static_cast<void>(m_mainApp->createThings());
 }
 
+CUICKR7MGR::~CUICKR7MGR() = default;
+
 void CUICKR7MGR::onFatalError()
 {
+    m_fatalError = true;
     MSBI::IMsgBusMGR* busManager = MSBI::IMsgBusMGR::getInstance();
     if (MSBI::IMsgBus* bus = busManager != nullptr ? busManager->getMsgBus() : nullptr)
         bus->sendMsg(
@@ -46,12 +51,26 @@ bool CUICKR7MGR::putOnWindowThread()
 
 void CUICKR7MGR::doPrepareTerminate(SYMI::CStepTokenPtr token)
 {
-    if (putOnWindowThread())
+    if (!putOnWindowThread())
+        return;
+    OMThread* thread = m_mainApp->OMReactive::getThread();
+    if (!m_fatalError || m_fatalErrorNotice != nullptr ||
+        m_mainApp->getExceptionsWindow() == nullptr)
+    {
+        UICI::IUICMGR::doPrepareTerminate(token);
+        return;
+    }
+    // The user learns why the machine ends before the screen goes.
+    m_fatalErrorNotice = std::make_unique<CUIFatalErrorNotice>(
+        thread, [this] { return m_mainApp->getExceptionsWindow()->isOpen(); },
+        [this, token] { UICI::IUICMGR::doPrepareTerminate(token); });
+    if (!m_fatalErrorNotice->startBehavior())
         UICI::IUICMGR::doPrepareTerminate(token);
 }
 
 void CUICKR7MGR::doTerminate()
 {
+    m_fatalErrorNotice.reset();
     if (putOnWindowThread())
         UICI::IUICMGR::doTerminate();
 }

@@ -1,16 +1,20 @@
 // The user-interface subsystem manager of this machine ("UIC", version "UICD5" 1.23.45,
 // priority 30): on the window thread it creates the main application in the create phase and
 // hands every later phase to it through its base. A fatal error anywhere in the system puts
-// the fatal exception on the bus, which the exceptions list shows. The main application is
-// never deleted by the manager; it ends through its own terminate.
+// the fatal exception on the bus, which the exceptions list shows; the termination that follows
+// waits for the user to confirm it, or a short grace period (CUIFatalErrorNotice). The main
+// application is never deleted by the manager; it ends through its own terminate.
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CVersionInfo.h"
 #include "ui_utilities/UICI/IUICMGR.h"
 
+#include <memory>
+
 namespace UICKR7
 {
 
+class CUIFatalErrorNotice;
 class CUIMainApp;
 
 class CUICKR7MGR : public UICI::IUICMGR
@@ -26,12 +30,16 @@ public:
     // Constructs the main application (no thread) and creates its things; their answer is not
     // looked at.
     void doCreateSubSystem() override;
+    ~CUICKR7MGR() override;
+
     // Posts MSBI::CMsgException (fatal, id -1, FATAL_ERROR_TEXT) on the bus.
     void onFatalError() override;
     UICI::IUIMainApp* getMainApp() override;
     // A boot that ended before the initialise phase left the main application without its
     // thread: it is given the window thread first, so that it deinitialises and terminates as
-    // after a whole boot (without a window thread the two phases leave it alone).
+    // after a whole boot (without a window thread the two phases leave it alone). After a fatal
+    // error the step first holds until the user confirmed the exceptions window or the grace
+    // period passed.
     void doPrepareTerminate(SYMI::CStepTokenPtr token) override;
     void doTerminate() override;
 
@@ -43,6 +51,8 @@ private:
 
     CVersionInfo m_version{"UICD5", 1, 23, 45};
     CUIMainApp* m_mainApp = nullptr;
+    bool m_fatalError = false;
+    std::unique_ptr<CUIFatalErrorNotice> m_fatalErrorNotice;
 };
 
 } // namespace UICKR7

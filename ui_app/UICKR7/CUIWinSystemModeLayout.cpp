@@ -143,6 +143,12 @@ SLook blackText(const char* text)
     return {SAspect(kNormal, kFill).text(text, centredShrink(), black(), 3)};
 }
 
+// The same text above the middle of the page, where the page's moving picture does not cover it.
+SLook blackTextAbove(const char* text)
+{
+    return {SAspect(kNormal, kFill).text(text, place(1, 0, 0, 60, true), black(), 3)};
+}
+
 // A page of the page deck: 320 by 234, selected by its sub-mode.
 SWidget page(int number, bool container, SLook look, int subMode)
 {
@@ -354,13 +360,13 @@ CWindowLayout makeLayout()
     add(page(22, false, picture("ANIMATION_100"), 144));
 
     // The presser foot: 12 pixels lower in the first frame when raised, 11 when lowered.
-    add(page(23, true, blackText("Raising Presser Foot..."), 146));
+    add(page(23, true, blackTextAbove("Raising Presser Foot..."), 146));
     add(twoFrames(24, 23, 137, 94, 32, 40));
     add(arrowFrame(25, 24, 32, 40, "ARROW_SMALL_UP", false));
     add(mover(26, 25, 0, 12, 26, 28, "PRESSERFOOT_BIG"));
     add(blankFrame(27, 24, 32, 40));
     add(mover(28, 27, 0, 0, 26, 28, "PRESSERFOOT_BIG"));
-    add(page(29, true, blackText("Lowering Presser Foot..."), 147));
+    add(page(29, true, blackTextAbove("Lowering Presser Foot..."), 147));
     add(twoFrames(30, 29, 141, 98, 32, 40));
     add(arrowFrame(31, 30, 32, 40, "ARROW_SMALL_DOWN", true));
     add(mover(32, 31, 0, 0, 26, 28, "PRESSERFOOT_BIG"));
@@ -368,14 +374,14 @@ CWindowLayout makeLayout()
     add(mover(34, 33, 0, 11, 26, 28, "PRESSERFOOT_BIG"));
 
     // The feed dog under the foot, 8 pixels apart in its two frames.
-    add(page(35, true, blackText("Raising Feed Dog..."), 148));
+    add(page(35, true, blackTextAbove("Raising Feed Dog..."), 148));
     add(panel(36, 35, 143, 98, 24, 28).thingId(1).look(picture("PRESSERFOOT_BIG")));
     add(twoFrames(37, 35, 140, 129, 30, 14));
     add(arrowFrame(38, 37, 30, 14, "ARROW_SMALL_UP", false));
     add(mover(39, 38, 0, 8, 24, 6, "FEEDDOGDOWN"));
     add(blankFrame(40, 37, 30, 14));
     add(mover(41, 40, 0, 0, 24, 6, "FEEDDOGDOWN"));
-    add(page(42, true, blackText("Lowering Feed Dog..."), 149));
+    add(page(42, true, blackTextAbove("Lowering Feed Dog..."), 149));
     add(panel(43, 42, 141, 100, 24, 28).thingId(1).look(picture("PRESSERFOOT_BIG")));
     add(twoFrames(44, 42, 139, 129, 30, 14));
     add(arrowFrame(45, 44, 30, 14, "ARROW_SMALL_DOWN", true));

@@ -5,16 +5,17 @@
 // archive.
 //
 // golden/system_mode_window.txt is transcribed from the window's tables, row by row in build
-// order: the root's yellow (0xFFE0) face of kind 2 with "Mode not visually supported!" in bold
-// black, centred and shrinking, and an empty bitmap slot; the page deck on the sub-mode model
-// (select by user value; its maximum set to the minimum plus 14, fifteen cards); the fifteen
-// pages with their user values 137, 138, 143, 144, 146 to 149, 150, 140, 141, 142, 152, 151,
-// 101 (the slide shows are not in the dump: the road test's pictures show them); the
-// frames' arrows placed (2, 0, 2, 0, 0) and the moving parts (thing id 1) at (0, 0, 0, 0, 0),
-// 12, 11 and 8 pixels apart; "FEEDDOGDOWN" keyed yellow 0xFFE0, "ANIMATION_18" unkeyed, every
-// other picture keyed white 0xFFFF; the threading deck selecting its minimum plus 0 when shown,
-// the manual and back keys its minimum plus 1 and 0; the machine-state page's state deck with
-// its three cards, the lists' rows at the places of the table ("SRC" at x 36, 36 and 35), its
+// order (but for the four presser-foot and feed-dog texts, placed 60 pixels from the top so that
+// their moving pictures in the middle do not cover them): the root's yellow (0xFFE0) face of kind 2
+// with "Mode not visually supported!" in bold black, centred and shrinking, and an empty bitmap
+// slot; the page deck on the sub-mode model (select by user value; its maximum set to the minimum
+// plus 14, fifteen cards); the fifteen pages with their user values 137, 138, 143, 144, 146 to 149,
+// 150, 140, 141, 142, 152, 151, 101 (the slide shows are not in the dump: the road test's pictures
+// show them); the frames' arrows placed (2, 0, 2, 0, 0) and the moving parts (thing id 1) at (0, 0,
+// 0, 0, 0), 12, 11 and 8 pixels apart; "FEEDDOGDOWN" keyed yellow 0xFFE0, "ANIMATION_18" unkeyed,
+// every other picture keyed white 0xFFFF; the threading deck selecting its minimum plus 0 when
+// shown, the manual and back keys its minimum plus 1 and 0; the machine-state page's state deck
+// with its three cards, the lists' rows at the places of the table ("SRC" at x 36, 36 and 35), its
 // page keys selecting minimum plus 1; 0 and 2; 1. The time panel shows the user interface's
 // clock, or its own empty model while there is no clock. Colours in RGB565: grey 0xC618, esc grey
 // (164, 164, 164) 0xA534, the pressed faces (128, 255, 255) and (0, 255, 255) as the framework

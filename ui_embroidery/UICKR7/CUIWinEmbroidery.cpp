@@ -42,6 +42,9 @@ void CUIWinEmbroidery::build(PegThing* parent)
     root->setStyleClass("default");
     UIF::CUIFVisualAspect* aspect = root->getVisualAspect(UIF::eVisualNormal);
     aspect->getKind() = UIF::eAspectFill;
+    // Opaque, in the wallpaper's yellow: the welcome window's wait page lies below, and its
+    // hourglass would show through the text.
+    aspect->getFillColor().setRGB565(0xFFE0);
     UIF::CUIFColor red;
     red.setRGB(255, 0, 0);
     UIF::TUIFRef<UIF::IUIFTextProvider> text(new UIF::CUIFSimpleTextProvider(kText, false));

@@ -50,8 +50,15 @@ void CUIFDialog::execute(PegThing* parent)
 {
     open(parent);
     m_executing = true;
+    // It takes the touches of the whole screen, but its client area stays where open centred
+    // it: a content shown again (a dialog over it closed) lays itself out there, not in the
+    // screen's corner.
     if (PegPresentationManager* pm = presentation())
+    {
+        const PegRect centred = mClient;
         resize(pm->mReal);
+        mClient = centred;
+    }
     PegDialog::execute();
 }
 

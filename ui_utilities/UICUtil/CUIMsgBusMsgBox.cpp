@@ -5,6 +5,7 @@
 #include "platform/oxf/OMState.h"
 #include "runtime/MSBI/CMsgUIMessageBoxResult.h"
 #include "runtime/MSBI/IMsgBus.h"
+#include "runtime/SYM/CBootLog.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 #include "ui_utilities/UICUtil/UICUtilEvents.h"
@@ -72,6 +73,8 @@ CUIMsgBusMsgBox::~CUIMsgBusMsgBox()
         if (runner->isBusy())
             runner.release()->orphan();
     m_runners.clear();
+    for (UICI::CMsgUICMessageBoxShow* message : m_waitingForScreen)
+        message->release();
 }
 
 void CUIMsgBusMsgBox::buildServiceStates()
@@ -97,7 +100,23 @@ void CUIMsgBusMsgBox::activate(UICI::CUIConfirmationPtr)
     setSubscription(MSBI::CMsgUIMessageBox::ID, true);
 }
 
-void CUIMsgBusMsgBox::deactivate(UICI::CUIConfirmationPtr) {}
+void CUIMsgBusMsgBox::deactivate(UICI::CUIConfirmationPtr)
+{
+    m_screenUp = false;
+    for (UICI::CMsgUICMessageBoxShow* message : std::exchange(m_waitingForScreen, {}))
+    {
+        sendResult(message->getSerialNumber(), kResultNotConfirmed);
+        dropRequest(message);
+    }
+}
+
+void CUIMsgBusMsgBox::startThings()
+{
+    UICI::IUIReactiveAndMsgHandler::startThings();
+    m_screenUp = true;
+    for (UICI::CMsgUICMessageBoxShow* message : std::exchange(m_waitingForScreen, {}))
+        dispatchRequest(message);
+}
 
 int CUIMsgBusMsgBox::boxTypeOfRequest(int32_t boxType)
 {
@@ -133,10 +152,18 @@ void CUIMsgBusMsgBox::receive(const UICI::CMsgUICMessageBoxShow& message)
     SEntry entry;
     entry.boxId = message.getSerialNumber();
     m_entries.push_back(std::move(entry));
-    if (m_closedEntryCount == 0)
-        runSoon(request);
+    if (m_screenUp)
+        dispatchRequest(request);
     else
-        postToSelf(new evUICUtilMessageBoxShow(request));
+        m_waitingForScreen.push_back(request);
+}
+
+void CUIMsgBusMsgBox::dispatchRequest(UICI::CMsgUICMessageBoxShow* message)
+{
+    if (m_closedEntryCount == 0)
+        runSoon(message);
+    else
+        postToSelf(new evUICUtilMessageBoxShow(message));
 }
 
 void CUIMsgBusMsgBox::runSoon(UICI::CMsgUICMessageBoxShow* message)
@@ -190,6 +217,7 @@ void CUIMsgBusMsgBox::handleMessageBoxShow(UICI::CMsgUICMessageBoxShow* message)
     {
         const std::shared_ptr<bool> alive = m_alive;
         const std::shared_ptr<IUIWinMsgBox*> openBox = entry->openBox;
+        SYM::CBootLog::write("UIC", "message box open");
         const int result = IUIWinMsgBox::showMessageBox(
             boxTypeOfRequest(message->getBoxType()), message->getText().c_str(), {}, openBox.get());
         if (!*alive)

@@ -18,6 +18,11 @@
 //     started
 //       CUIMsgBusMsgBox_started     evUICUtilMessageBoxShow(m) / handleMessageBoxShow(m)
 //
+// A request that comes before the screen is up (the service not started yet: a script the boot
+// runs) waits until the service starts with the screen, and is shown then: a box opened over the
+// welcome window would lie under the first screen, out of the user's reach. Requests still
+// waiting when the service is deactivated are answered 0 (not confirmed).
+//
 // A bus box runs in the statechart's step (bus messages are re-posted to it). Window thread.
 #pragma once
 
@@ -68,7 +73,10 @@ public:
     // Subscribes to the bus box; the handle goes at once. The subscription stays after
     // deactivate.
     void activate(UICI::CUIConfirmationPtr handle) override;
+    // Answers the requests still waiting for the screen.
     void deactivate(UICI::CUIConfirmationPtr handle) override;
+    // The screen is up: the waiting requests are shown.
+    void startThings() override;
 
     using UICI::CMsgUICMessageBoxClose::CMsgUICMessageBoxCloseReceiver::receive;
     using UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver::receive;
@@ -89,6 +97,7 @@ public:
     std::size_t getEntryCount() const { return m_entries.size(); }
     int getClosedEntryCount() const { return m_closedEntryCount; }
     std::size_t getRunnerCount() const { return m_runners.size(); }
+    std::size_t getWaitingCount() const { return m_waitingForScreen.size(); }
 
 protected:
     // A queued request that no state took (the service not started) is dropped.
@@ -98,11 +107,15 @@ private:
     class CBoxRunner;
 
     void buildServiceStates();
+    // Shown by a runner, or queued behind a closed entry.
+    void dispatchRequest(UICI::CMsgUICMessageBoxShow* message);
     void runSoon(UICI::CMsgUICMessageBoxShow* message);
     void dropRequest(UICI::CMsgUICMessageBoxShow* message);
     void sendResult(uint32_t boxId, int32_t result);
 
     int m_closedEntryCount = 0;
+    bool m_screenUp = false;
+    std::vector<UICI::CMsgUICMessageBoxShow*> m_waitingForScreen;
     std::list<SEntry> m_entries;
     std::vector<std::unique_ptr<CBoxRunner>> m_runners;
     // False once this object is gone: a box call that returns after the machine ended inside

@@ -2,6 +2,7 @@
 
 #include "platform/oxf/OMAbstractTickTimerFactory.h"
 #include "platform/oxf/OMTimeout.h"
+#include "platform/oxf/TimeoutTable.h"
 
 namespace
 {
@@ -206,6 +207,31 @@ TEST(TickHookTest, EveryTickAdvancesTimeoutsFirstThenCallsTheHook)
     }
     OXF::end();
     OXF::setTickTimerFactory(nullptr);
+}
+
+// On the real clock a timeout is due its length in milliseconds after it was armed, not on a
+// tick: the tick thread wakes for it between ticks, so that a short pause (a manager's 5 ms at
+// termination) is not stretched to the end of the next tick. A minute-long one shows it without
+// waiting: ticks counted far past its length in whole ticks leave it armed.
+TEST(RealClockTimeoutTest, ATimeoutIsDueItsLengthInMillisecondsAfterItWasArmed)
+{
+    ASSERT_TRUE(OXF::init(0, nullptr, 10, 100, OXF::Clock::Real));
+    {
+        oxf::TimeoutTable& table = oxf::TimeoutTable::instance();
+        Trace trace;
+        OMThread thread("Worker"); // not started, so a posted timeout stays queued
+        const uint64_t before = oxf::TimeoutTable::steadyNowMs();
+        TimeoutTestTimer t(&thread, trace, 60000);
+        ASSERT_TRUE(t.startBehavior());
+        const uint64_t after = oxf::TimeoutTable::steadyNowMs();
+        const uint64_t due = table.nextDueMs();
+        EXPECT_GE(due, before + 60000);
+        EXPECT_LE(due, after + 60000);
+        table.tick(table.now() + 6001);
+        EXPECT_EQ(table.nextDueMs(), due) << "fired by the tick count";
+        t.cancelEvents();
+    }
+    OXF::end();
 }
 
 } // namespace
