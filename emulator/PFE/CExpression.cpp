@@ -264,19 +264,37 @@ void CExpression::clearDirty()
     markClean(++s_walks);
 }
 
+// Both walks keep the nodes still to visit on a stack of their own rather than the call stack,
+// so a visit costs no call; a graph wider than that stack goes on by recursion.
 void CExpression::markDirty(uint64_t walk)
 {
     if (m_dirtyWalk == walk)
     {
         return;
     }
+    constexpr std::size_t kPending = 256;
+    CExpression* pending[kPending];
+    std::size_t count = 0;
     m_dirtyWalk = walk;
     m_dirty = true;
-    for (CExpression* dependent : m_dependents)
+    pending[count++] = this;
+    while (count > 0)
     {
-        if (dependent->m_dirtyWalk != walk)
+        const CExpression* node = pending[--count];
+        for (CExpression* dependent : node->m_dependents)
         {
-            dependent->markDirty(walk);
+            if (dependent->m_dirtyWalk == walk)
+            {
+                continue;
+            }
+            if (count == kPending)
+            {
+                dependent->markDirty(walk);
+                continue;
+            }
+            dependent->m_dirtyWalk = walk;
+            dependent->m_dirty = true;
+            pending[count++] = dependent;
         }
     }
 }
@@ -287,13 +305,29 @@ void CExpression::markClean(uint64_t walk)
     {
         return;
     }
+    constexpr std::size_t kPending = 256;
+    CExpression* pending[kPending];
+    std::size_t count = 0;
     m_cleanWalk = walk;
     m_dirty = false;
-    for (CExpression* dependent : m_dependents)
+    pending[count++] = this;
+    while (count > 0)
     {
-        if (dependent->m_cleanWalk != walk)
+        const CExpression* node = pending[--count];
+        for (CExpression* dependent : node->m_dependents)
         {
-            dependent->markClean(walk);
+            if (dependent->m_cleanWalk == walk)
+            {
+                continue;
+            }
+            if (count == kPending)
+            {
+                dependent->markClean(walk);
+                continue;
+            }
+            dependent->m_cleanWalk = walk;
+            dependent->m_dirty = false;
+            pending[count++] = dependent;
         }
     }
 }
