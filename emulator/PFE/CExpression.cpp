@@ -20,6 +20,31 @@ namespace
 uint64_t s_walks = 0;
 thread_local int t_propagationDepth = 0;
 
+// Where the dirty walk of the calling thread's propagation notes the nodes it marks.
+struct SNote
+{
+    CExpression** nodes;
+    std::size_t capacity;
+    std::size_t count;
+    bool overflowed;
+};
+thread_local SNote* t_note = nullptr;
+
+void noteDirty(CExpression* node)
+{
+    SNote* const note = t_note;
+    if (note == nullptr)
+    {
+        return;
+    }
+    if (note->count == note->capacity)
+    {
+        note->overflowed = true;
+        return;
+    }
+    note->nodes[note->count++] = node;
+}
+
 // Holds the propagation mutex and marks the thread as propagating.
 class CPropagationScope
 {
@@ -247,9 +272,26 @@ CExpression& CExpression::findExpression(const std::string& name)
 void CExpression::propagateChange()
 {
     CPropagationScope scope;
+    // The nodes the dirty walk marks are noted here, so that marking them clean again is a pass
+    // over the note rather than a second walk; a graph larger than the note takes the walk.
+    // A propagation started inside this one keeps a note of its own.
+    constexpr std::size_t kNoted = 1024;
+    CExpression* noted[kNoted];
+    SNote note{noted, kNoted, 0, false};
+    SNote* const outer = t_note;
+    t_note = &note;
     setDirty();
+    t_note = outer;
     update();
-    clearDirty();
+    if (note.overflowed)
+    {
+        clearDirty();
+        return;
+    }
+    for (std::size_t i = 0; i < note.count; ++i)
+    {
+        noted[i]->m_dirty = false;
+    }
 }
 
 void CExpression::setDirty()
@@ -277,6 +319,7 @@ void CExpression::markDirty(uint64_t walk)
     std::size_t count = 0;
     m_dirtyWalk = walk;
     m_dirty = true;
+    noteDirty(this);
     pending[count++] = this;
     while (count > 0)
     {
@@ -294,6 +337,7 @@ void CExpression::markDirty(uint64_t walk)
             }
             dependent->m_dirtyWalk = walk;
             dependent->m_dirty = true;
+            noteDirty(dependent);
             pending[count++] = dependent;
         }
     }
