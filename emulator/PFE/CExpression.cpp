@@ -177,7 +177,15 @@ void CExpression::onValueChanged(double) {}
 
 void CExpression::update()
 {
-    getValue();
+    // Within a propagation (its usual caller) the lock is held already.
+    if (t_propagationDepth > 0)
+    {
+        recompute();
+    }
+    else
+    {
+        getValue();
+    }
     if (!m_changed)
     {
         return;
