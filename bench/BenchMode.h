@@ -22,6 +22,12 @@ inline int count(int full, int shortCount = 1)
     return isShort() ? std::max(1, std::min(full, shortCount)) : full;
 }
 
+// What a benchmark prints beside a goal: whether this run's figure meets it.
+inline const char* verdict(bool met)
+{
+    return met ? "met" : "NOT MET";
+}
+
 // The command line of a Google Benchmark program: in a short run each benchmark runs for the
 // least time the library takes (an explicit iteration count still holds; see count()).
 inline std::vector<char*> benchmarkArguments(int argc, char** argv)

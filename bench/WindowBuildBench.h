@@ -120,8 +120,8 @@ inline int run(const char* window, UICKR7::CWindowLayout layout)
     std::printf("  window built and first drawn (%3zu rows)  : %8.2f us\n", layout.widgets.size(),
                 shownUs);
     std::printf("  window closed and deleted                : %8.2f us\n", closedUs);
-    std::printf("  ratio build and draw / repaint           : %8.2f (goal: at most 100)\n",
-                shownUs / repaintUs);
+    std::printf("  ratio build and draw / repaint           : %8.2f (goal: at most 100) %s\n",
+                shownUs / repaintUs, benchmode::verdict(shownUs / repaintUs <= 100.0));
     return 0;
 }
 

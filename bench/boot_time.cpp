@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -174,6 +175,8 @@ BENCHMARK(BM_T52simStartBootExit)
 // SIGTERM as the thread tension's calibration starts, its script made 63 MiB large
 // (tests/large_startup_script.py): the load stops at its next command, so the machine ends about
 // as soon as a booted one does (the goal: within 1.2 s; it once took 3 to 3.7 s).
+double s_sigtermToExitMs = -1.0;
+
 void BM_T52simSigtermDuringLargeScriptLoad(benchmark::State& state)
 {
     TempMachine machine;
@@ -207,6 +210,8 @@ void BM_T52simSigtermDuringLargeScriptLoad(benchmark::State& state)
     }
     state.counters["sigterm_to_exit_ms"] =
         benchmark::Counter(exitSeconds * 1000, benchmark::Counter::kAvgIterations);
+    if (state.iterations() > 0)
+        s_sigtermToExitMs = exitSeconds * 1000 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_T52simSigtermDuringLargeScriptLoad)
     ->Unit(benchmark::kMillisecond)
@@ -250,5 +255,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, arguments.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (s_sigtermToExitMs >= 0.0)
+        std::printf("SIGTERM during the large script's load to exit: %.0f ms (goal: at most 1200 "
+                    "ms) %s\n",
+                    s_sigtermToExitMs, benchmode::verdict(s_sigtermToExitMs <= 1200.0));
     return 0;
 }

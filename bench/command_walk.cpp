@@ -3,8 +3,8 @@
 // loop that copies as many precomputed commands into handles, in the same run. The walk is
 // the processor's own, bound to it and not silent, as the sewing controller takes it. Prints
 // each per command (per action for the snapshot; medians of several rounds after a warm-up round)
-// and the ratios. Goals, for both: within 100 times the copy loop per command, and per command at
-// 100,000 actions within 1.5 times the cost at 1,000.
+// and the ratios, each with its goal and whether it is met. Goals, for both: within 100 times the
+// copy loop per command, and per command at 100,000 actions within 1.5 times the cost at 1,000.
 #include "bench/BenchMode.h"
 #include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CCombination.h"
@@ -170,6 +170,14 @@ void measure(int actions, double& walk, double& copy)
     copy = median(copied);
 }
 
+// One measured figure beside the copy loop's, with the goal of 100 times the copy loop.
+void reportRatio(const char* what, const char* unit, double ns, double copyNs)
+{
+    const double ratio = ns / copyNs;
+    std::printf("%s %8.1f %s (copy %.1f, ratio %.1f; goal: at most 100) %s\n", what, ns, unit,
+                copyNs, ratio, benchmode::verdict(ratio <= 100.0));
+}
+
 } // namespace
 
 int main()
@@ -183,17 +191,16 @@ int main()
     double copyLarge = 0.0;
     measure(1000, walkSmall, copySmall);
     measure(100000, walkLarge, copyLarge);
-    std::printf("dual-layered walk, 1,000 actions:   %.1f ns/command (copy %.1f, ratio %.1f)\n",
-                walkSmall, copySmall, walkSmall / copySmall);
-    std::printf("dual-layered walk, 100,000 actions: %.1f ns/command (copy %.1f, ratio %.1f)\n",
-                walkLarge, copyLarge, walkLarge / copyLarge);
-    std::printf("per command 100,000 / 1,000: %.2f (goal 1.5)\n", walkLarge / walkSmall);
+    reportRatio("dual-layered walk, 1,000 actions:  ", "ns/command", walkSmall, copySmall);
+    reportRatio("dual-layered walk, 100,000 actions:", "ns/command", walkLarge, copyLarge);
+    std::printf("per command 100,000 / 1,000: %.2f (goal: at most 1.5) %s\n", walkLarge / walkSmall,
+                benchmode::verdict(walkLarge / walkSmall <= 1.5));
     const double snapshotSmall = measureSnapshot(1000);
     const double snapshotLarge = measureSnapshot(100000);
-    std::printf("visual snapshot, 1,000 actions:   %.1f ns/action (copy %.1f, ratio %.1f)\n",
-                snapshotSmall, copySmall, snapshotSmall / copySmall);
-    std::printf("visual snapshot, 100,000 actions: %.1f ns/action (copy %.1f, ratio %.1f)\n",
-                snapshotLarge, copyLarge, snapshotLarge / copyLarge);
-    std::printf("per action 100,000 / 1,000: %.2f (goal 1.5)\n", snapshotLarge / snapshotSmall);
+    reportRatio("visual snapshot, 1,000 actions:    ", "ns/action", snapshotSmall, copySmall);
+    reportRatio("visual snapshot, 100,000 actions:  ", "ns/action", snapshotLarge, copyLarge);
+    std::printf("per action 100,000 / 1,000: %.2f (goal: at most 1.5) %s\n",
+                snapshotLarge / snapshotSmall,
+                benchmode::verdict(snapshotLarge / snapshotSmall <= 1.5));
     return 0;
 }

@@ -134,9 +134,9 @@ int main()
     std::printf("  full 320 x 240 repaint                  : %10.2f us\n", repaintUs);
     std::printf("  first shaded draw, kept as a drawing    : %10.2f us\n", firstUs);
     std::printf("  redraw from the kept drawing            : %10.2f us\n", keptUs);
-    std::printf("  ratio first draw / repaint              : %10.2f (goal: at most 60)\n",
-                firstUs / repaintUs);
-    std::printf("  ratio kept redraw / repaint             : %10.2f (goal: at most 2)\n",
-                keptUs / repaintUs);
+    std::printf("  ratio first draw / repaint              : %10.2f (goal: at most 60) %s\n",
+                firstUs / repaintUs, benchmode::verdict(firstUs / repaintUs <= 60.0));
+    std::printf("  ratio kept redraw / repaint             : %10.2f (goal: at most 2) %s\n",
+                keptUs / repaintUs, benchmode::verdict(keptUs / repaintUs <= 2.0));
     return 0;
 }

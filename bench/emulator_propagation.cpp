@@ -2,7 +2,7 @@
 // C++, in the same run: a source feeds a chain of 100 operators (additions, multiplications,
 // subtractions and two-input additions that join the two nodes before them, so values meet
 // along several paths). Prints the time of each, their ratio, and the heap allocations counted
-// per propagation. The goal is a ratio within 20 and no allocation. Single thread; the
+// per propagation. The goal is a ratio within 10 and no allocation. Single thread; the
 // expression file lives in a temporary folder.
 #include "bench/BenchMode.h"
 #include "emulator/PFE/CExpressionFactory.h"
@@ -218,10 +218,11 @@ int main()
 
         std::printf("plain C++ (100 operations):         %10.1f ns per change\n", plainNs);
         std::printf("expression graph (100 operators):   %10.1f ns per change\n", graphNs);
-        std::printf("ratio (graph / plain):              %10.2f (goal: within 20)\n",
-                    graphNs / plainNs);
-        std::printf("heap allocations per propagation:   %10.3f (goal: 0)\n",
-                    static_cast<double>(allocations) / rounds);
+        std::printf("ratio (graph / plain):              %10.2f (goal: at most 10) %s\n",
+                    graphNs / plainNs, benchmode::verdict(graphNs / plainNs <= 10.0));
+        std::printf("heap allocations per propagation:   %10.3f (goal: 0) %s\n",
+                    static_cast<double>(allocations) / rounds,
+                    benchmode::verdict(allocations == 0));
         if (plainSum != graphSum)
         {
             std::fprintf(stderr, "the graph computed %.17g, plain code %.17g\n", graphSum,

@@ -106,7 +106,8 @@ int main()
 
     std::printf("nextWithInfo over %d stitches: %.3f ms\n", kStitches, designTime * 1e3);
     std::printf("plain loop over decoded positions: %.3f ms\n", plainTime * 1e3);
-    std::printf("ratio: %.2f (goal: at most 3)\n", designTime / plainTime);
+    std::printf("ratio: %.2f (goal: at most 3) %s\n", designTime / plainTime,
+                benchmode::verdict(designTime / plainTime <= 3.0));
     if (designSum != plainSum)
     {
         std::printf("the two walks disagree: %lld vs %lld\n", designSum, plainSum);

@@ -493,7 +493,8 @@ int main()
     std::printf("  sewing's extra CPU per stitch            : %10.3f us\n", extraPerStitch * 1e6);
     std::printf("  baseline CPU per stitch (median of %d)    : %10.3f us\n", kBaselineRounds,
                 baselinePerStitch * 1e6);
-    std::printf("  ratio extra / baseline                   : %10.1f (goal: within %.0f)\n",
-                extraPerStitch / baselinePerStitch, kGoalRatio);
+    std::printf("  ratio extra / baseline                   : %10.1f (goal: within %.0f) %s\n",
+                extraPerStitch / baselinePerStitch, kGoalRatio,
+                benchmode::verdict(extraPerStitch / baselinePerStitch <= kGoalRatio));
     return 0;
 }

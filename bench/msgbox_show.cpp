@@ -120,7 +120,7 @@ int main()
                 Rounds, sink & 1);
     std::printf("  full 320 x 240 repaint                   : %8.2f us\n", repaintUs);
     std::printf("  box built, drawn, closed (11 cards)      : %8.2f us\n", boxUs);
-    std::printf("  ratio box / repaint                      : %8.2f (goal: at most 10)\n",
-                boxUs / repaintUs);
+    std::printf("  ratio box / repaint                      : %8.2f (goal: at most 10) %s\n",
+                boxUs / repaintUs, benchmode::verdict(boxUs / repaintUs <= 10.0));
     return 0;
 }

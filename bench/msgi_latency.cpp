@@ -365,12 +365,14 @@ int main()
                     "at most %ld in flight)\n",
                     ROUNDS, LATENCY_SAMPLES, STREAM, WINDOW);
         std::printf("%-22s %14s %14s %8s\n", "", "typed message", "raw queue", "ratio");
-        std::printf("%-22s %14.2f %14.2f %8.2f   goal <= 1.50\n", "latency median (us)",
-                    typedMedian, rawMedian, typedMedian / rawMedian);
+        std::printf("%-22s %14.2f %14.2f %8.2f   goal <= 1.50 %s\n", "latency median (us)",
+                    typedMedian, rawMedian, typedMedian / rawMedian,
+                    benchmode::verdict(typedMedian / rawMedian <= 1.5));
         std::printf("%-22s %14.2f %14.2f %8.2f\n", "latency p99 (us)", typedP99, rawP99,
                     typedP99 / rawP99);
-        std::printf("%-22s %14.0f %14.0f %8.2f   goal >= 0.50\n", "throughput (items/s)", typedRate,
-                    rawRate, typedRate / rawRate);
+        std::printf("%-22s %14.0f %14.0f %8.2f   goal >= 0.50 %s\n", "throughput (items/s)",
+                    typedRate, rawRate, typedRate / rawRate,
+                    benchmode::verdict(typedRate / rawRate >= 0.5));
         std::printf("framework event alone: latency median %.2f us, p99 %.2f us, %.0f items/s\n",
                     medianOf(medians[2]), medianOf(p99s[2]), medianOf(rates[2]));
         std::printf("receiver queue: high-water %u of %u, refused %u\n",

@@ -158,8 +158,8 @@ int main()
     std::printf("round trip between two threads, median of %d rounds of %d:\n", Rounds, RoundTrips);
     std::printf("  std::condition_variable ping-pong : %9.0f ns\n", rawNs);
     std::printf("  OMThread/OMReactive event ping-pong: %9.0f ns\n", oxfNs);
-    std::printf("  ratio framework / raw             : %9.2f (goal: at most 1.50)\n",
-                oxfNs / rawNs);
+    std::printf("  ratio framework / raw             : %9.2f (goal: at most 1.50) %s\n",
+                oxfNs / rawNs, benchmode::verdict(oxfNs / rawNs <= 1.5));
 
     pingThread.stop();
     pongThread.stop();

@@ -70,7 +70,7 @@ int main()
                 Repaints, sink & 1);
     std::printf("  memcpy of the 320 x 241 frame           : %8.2f us\n", rawUs);
     std::printf("  fill + display frame + headless window  : %8.2f us\n", repaintUs);
-    std::printf("  ratio repaint / memcpy                  : %8.2f (goal: at most 4)\n",
-                repaintUs / rawUs);
+    std::printf("  ratio repaint / memcpy                  : %8.2f (goal: at most 4) %s\n",
+                repaintUs / rawUs, benchmode::verdict(repaintUs / rawUs <= 4.0));
     return 0;
 }

@@ -108,7 +108,7 @@ int main()
     const double panel = median(repaint), copy = median(raw);
     std::printf("simulator panel repaint: %.3f ms, memcpy of the %d x %d frame: %.3f ms (%u)\n",
                 panel, Width, Height + 1, copy, sink & 1u);
-    std::printf("goal: repaint under 16 ms: %s\n", panel < 16.0 ? "met" : "MISSED");
+    std::printf("goal: repaint under 16 ms: %s\n", panel < 16.0 ? "met" : "NOT MET");
 
     UIF::flushPendingRedraw();
     presentation.reset();

@@ -325,7 +325,8 @@ int main()
             std::printf("full notification of %d patterns (rebuild and bus message): %.3f ms\n",
                         patterns, n * 1e3);
             std::printf("the processor's visual stitch snapshot alone: %.3f ms\n", b * 1e3);
-            std::printf("ratio: %.2f (goal: at most 1.2)\n", n / b);
+            std::printf("ratio: %.2f (goal: at most 1.2) %s\n", n / b,
+                        benchmode::verdict(n / b <= 1.2));
             std::printf("messages sent: %d\n", busManager->bus.sent);
             if (busManager->bus.sent != kRuns + 1 || patterns != kPatterns)
                 status = 1;

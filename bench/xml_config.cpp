@@ -94,7 +94,7 @@ void report(const char* what, double ours, double theirs, double goal)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     OSSWin32::COSServiceMGR::installDefault();
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
@@ -140,6 +140,24 @@ int main()
             document.save(writer, "  ");
         },
     };
+    // With an argument (read or write), only that run of ours, 50 times, with
+    // its fastest and median time: for profiling.
+    if (argc > 1)
+    {
+        const std::string only = argv[1];
+        const int index = only == "read" ? 0 : only == "write" ? 2 : -1;
+        if (index < 0)
+        {
+            std::fprintf(stderr, "usage: %s [read|write]\n", argv[0]);
+            return 2;
+        }
+        std::vector<double> times;
+        for (int round = 0; round < 50; ++round)
+            times.push_back(elapsedMs(runs[index]));
+        std::printf("%s: fastest %.2f ms, median %.2f ms\n", argv[1],
+                    *std::min_element(times.begin(), times.end()), median(times));
+        return 0;
+    }
     std::vector<double> times[4];
     for (int round = 0; round <= kRuns; ++round)
         for (int i = 0; i < 4; ++i)

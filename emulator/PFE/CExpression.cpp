@@ -20,6 +20,31 @@ namespace
 uint64_t s_walks = 0;
 thread_local int t_propagationDepth = 0;
 
+// Where the dirty walk of the calling thread's propagation notes the nodes it marks.
+struct SNote
+{
+    CExpression** nodes;
+    std::size_t capacity;
+    std::size_t count;
+    bool overflowed;
+};
+thread_local SNote* t_note = nullptr;
+
+void noteDirty(CExpression* node)
+{
+    SNote* const note = t_note;
+    if (note == nullptr)
+    {
+        return;
+    }
+    if (note->count == note->capacity)
+    {
+        note->overflowed = true;
+        return;
+    }
+    note->nodes[note->count++] = node;
+}
+
 // Holds the propagation mutex and marks the thread as propagating.
 class CPropagationScope
 {
@@ -152,7 +177,15 @@ void CExpression::onValueChanged(double) {}
 
 void CExpression::update()
 {
-    getValue();
+    // Within a propagation (its usual caller) the lock is held already.
+    if (t_propagationDepth > 0)
+    {
+        recompute();
+    }
+    else
+    {
+        getValue();
+    }
     if (!m_changed)
     {
         return;
@@ -247,9 +280,26 @@ CExpression& CExpression::findExpression(const std::string& name)
 void CExpression::propagateChange()
 {
     CPropagationScope scope;
+    // The nodes the dirty walk marks are noted here, so that marking them clean again is a pass
+    // over the note rather than a second walk; a graph larger than the note takes the walk.
+    // A propagation started inside this one keeps a note of its own.
+    constexpr std::size_t kNoted = 1024;
+    CExpression* noted[kNoted];
+    SNote note{noted, kNoted, 0, false};
+    SNote* const outer = t_note;
+    t_note = &note;
     setDirty();
+    t_note = outer;
     update();
-    clearDirty();
+    if (note.overflowed)
+    {
+        clearDirty();
+        return;
+    }
+    for (std::size_t i = 0; i < note.count; ++i)
+    {
+        noted[i]->m_dirty = false;
+    }
 }
 
 void CExpression::setDirty()
@@ -264,19 +314,39 @@ void CExpression::clearDirty()
     markClean(++s_walks);
 }
 
+// Both walks keep the nodes still to visit on a stack of their own rather than the call stack,
+// so a visit costs no call; a graph wider than that stack goes on by recursion.
 void CExpression::markDirty(uint64_t walk)
 {
     if (m_dirtyWalk == walk)
     {
         return;
     }
+    constexpr std::size_t kPending = 256;
+    CExpression* pending[kPending];
+    std::size_t count = 0;
     m_dirtyWalk = walk;
     m_dirty = true;
-    for (CExpression* dependent : m_dependents)
+    noteDirty(this);
+    pending[count++] = this;
+    while (count > 0)
     {
-        if (dependent->m_dirtyWalk != walk)
+        const CExpression* node = pending[--count];
+        for (CExpression* dependent : node->m_dependents)
         {
-            dependent->markDirty(walk);
+            if (dependent->m_dirtyWalk == walk)
+            {
+                continue;
+            }
+            if (count == kPending)
+            {
+                dependent->markDirty(walk);
+                continue;
+            }
+            dependent->m_dirtyWalk = walk;
+            dependent->m_dirty = true;
+            noteDirty(dependent);
+            pending[count++] = dependent;
         }
     }
 }
@@ -287,13 +357,29 @@ void CExpression::markClean(uint64_t walk)
     {
         return;
     }
+    constexpr std::size_t kPending = 256;
+    CExpression* pending[kPending];
+    std::size_t count = 0;
     m_cleanWalk = walk;
     m_dirty = false;
-    for (CExpression* dependent : m_dependents)
+    pending[count++] = this;
+    while (count > 0)
     {
-        if (dependent->m_cleanWalk != walk)
+        const CExpression* node = pending[--count];
+        for (CExpression* dependent : node->m_dependents)
         {
-            dependent->markClean(walk);
+            if (dependent->m_cleanWalk == walk)
+            {
+                continue;
+            }
+            if (count == kPending)
+            {
+                dependent->markClean(walk);
+                continue;
+            }
+            dependent->m_cleanWalk = walk;
+            dependent->m_dirty = false;
+            pending[count++] = dependent;
         }
     }
 }

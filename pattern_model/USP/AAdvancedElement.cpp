@@ -1,5 +1,6 @@
 // The container base: children, walks over the subtree and the repeat queries.
 #include "pattern_model/USP/AAdvancedElement.h"
+#include "pattern_model/USP/LinkGeneration.h"
 
 #include "parameters/PARI/EParameterLayer.h"
 
@@ -60,6 +61,7 @@ void AAdvancedElement::addChild(AElement* child)
     }
     checkChildLevel(child);
     child->setParent(this);
+    linksChanged();
     m_children.add(child);
 }
 
@@ -71,6 +73,7 @@ void AAdvancedElement::insertChild(AElement* child, unsigned index)
     }
     checkChildLevel(child);
     child->setParent(this);
+    linksChanged();
     m_children.insert(child, index);
 }
 
@@ -79,6 +82,7 @@ void AAdvancedElement::removeChild(AElement* child)
     if (m_children.find(child) != nullptr)
     {
         child->setParent(nullptr);
+        linksChanged();
         m_children.remove(child);
     }
 }
@@ -148,6 +152,7 @@ void AAdvancedElement::initialize()
     for (const AElementPtr& child : childList())
     {
         child->setParent(this);
+        linksChanged();
         child->initialize();
     }
 }

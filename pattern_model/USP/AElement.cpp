@@ -2,6 +2,7 @@
 // operations. Properties are in AElementProperties.cpp, control links and ranges in
 // AElementControlLinks.cpp.
 #include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/LinkGeneration.h"
 
 #include "parameters/PARI/CRwParamSet.h"
 #include "pattern_model/USP/IErrorHandler.h"
@@ -50,6 +51,7 @@ AElement::~AElement()
     stopObservingLinks();
     m_controlInputLinks.clear();
     m_stateOutputLinks.clear();
+    linksChanged();
     deletePropertySet();
 }
 

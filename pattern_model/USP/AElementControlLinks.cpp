@@ -9,12 +9,29 @@
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/CControlLink.h"
 #include "pattern_model/USP/IErrorHandler.h"
+#include "pattern_model/USP/LinkGeneration.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace USP
 {
+
+namespace
+{
+std::atomic<uint32_t> s_linkGeneration{0};
+}
+
+uint32_t linkGeneration()
+{
+    return s_linkGeneration.load(std::memory_order_acquire);
+}
+
+void linksChanged()
+{
+    s_linkGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
 
 namespace
 {
@@ -86,6 +103,7 @@ void AElement::addControlLink(int id, IOperandPtr link)
     }
     eraseId(m_controlInputLinks, id);
     m_controlInputLinks.emplace_back(id, std::move(link));
+    linksChanged();
 }
 
 void AElement::addStateOutputLink(int id, IOperandPtr link)
@@ -96,18 +114,21 @@ void AElement::addStateOutputLink(int id, IOperandPtr link)
     }
     eraseId(m_stateOutputLinks, id);
     m_stateOutputLinks.emplace_back(id, std::move(link));
+    linksChanged();
 }
 
 void AElement::removeControlInputLink(int id)
 {
     stopObservingLink(id);
     eraseId(m_controlInputLinks, id);
+    linksChanged();
 }
 
 void AElement::removeStateOutputLink(int id)
 {
     stopObservingLink(id);
     eraseId(m_stateOutputLinks, id);
+    linksChanged();
 }
 
 void AElement::observeLink(int id, const IOperandPtr& link)

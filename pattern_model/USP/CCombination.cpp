@@ -1,4 +1,5 @@
 #include "pattern_model/USP/CCombination.h"
+#include "pattern_model/USP/LinkGeneration.h"
 
 #include "parameters/PARI/CRwParamSet.h"
 #include "parameters/PARI/EParameterId.h"
@@ -139,6 +140,7 @@ void CCombination::getMachineStateOutputKeys(PARI::CParameterIdSet& keys)
 void CCombination::setMachineControlInputs(const LinkMap& links)
 {
     m_machineControlInputs = links;
+    linksChanged();
     m_machineControlInputKeys.clear();
     for (const auto& entry : links)
     {
@@ -149,6 +151,7 @@ void CCombination::setMachineControlInputs(const LinkMap& links)
 void CCombination::setMachineStateOutputs(const LinkMap& links)
 {
     m_machineStateOutputs = links;
+    linksChanged();
     m_machineStateOutputKeys.clear();
     for (const auto& entry : links)
     {

@@ -1,4 +1,5 @@
 #include "pattern_model/USP/CElementVector.h"
+#include "pattern_model/USP/LinkGeneration.h"
 
 #include "pattern_model/USP/AElement.h"
 #include "serialisation/SERI/Declare.h"
@@ -36,6 +37,7 @@ void CElementVector::let(AElement* element)
     if (m_owner != nullptr && element->getParent() == m_owner)
     {
         element->setParent(nullptr);
+        linksChanged();
     }
     element->release();
 }

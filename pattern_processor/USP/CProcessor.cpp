@@ -4,6 +4,8 @@
 // order. Control links are in CProcessorLinks.cpp, the processing pass in CProcessorPass.cpp.
 #include "pattern_processor/USP/CProcessor.h"
 
+#include "pattern_model/USP/LinkGeneration.h"
+
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
@@ -53,6 +55,7 @@ void CProcessor::destroyInstance()
     {
         s_instance->m_machineControlInputs.clear();
         s_instance->m_machineStateOutputs.clear();
+        linksChanged();
         delete s_instance;
         s_instance = nullptr;
     }
@@ -68,10 +71,12 @@ CProcessor::CProcessor()
     CCommandCreator::setDefaultSecuringData(xMin, xMax);
     m_previousUpdateCommand = CCommand::create(eSewDualLayered, 0.0, 0.0, 0.0, xMin, xMax, 0.0);
     m_currentUpdateCommand = CCommand::create(eSewDualLayered, 0.0, 0.0, 0.0, xMin, xMax, 0.0);
+    linksChanged();
 }
 
 CProcessor::~CProcessor()
 {
+    linksChanged();
     // The tree must not call back into a processor that is gone.
     if (!m_combination.isNull())
     {
@@ -112,6 +117,7 @@ void CProcessor::rebuildMachineLinks(bool controlInputs)
 {
     LinkMap& links = controlInputs ? m_machineControlInputs : m_machineStateOutputs;
     links.clear();
+    linksChanged();
     PARI::CParameterIdSet keys;
     if (controlInputs)
     {
@@ -147,6 +153,7 @@ void CProcessor::addStateOutputIfMissing(int id, PARI::CVariant* value, PARI::CV
     }
     PARI::CParameterHandle parameter(new PARI::CParameter(id, value, min, max));
     m_machineStateOutputs[id] = IOperandPtr(new CMachineControlLink(parameter));
+    linksChanged();
 }
 
 void CProcessor::start(bool observeBreakAtEnd)

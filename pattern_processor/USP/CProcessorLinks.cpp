@@ -14,6 +14,7 @@
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IOperand.h"
 #include "pattern_model/USP/IParameterObserver.h"
+#include "pattern_model/USP/LinkGeneration.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
@@ -171,26 +172,121 @@ void CProcessor::removeObservedStateOutput(IParameterObserver* observer)
     removeFirst(m_stateOutputObservers, observer);
 }
 
+namespace
+{
+
+// The links found for the walk's current element, kept while neither the element nor any link
+// or parentage changes (linkGeneration): a command asks for the same few links over and over,
+// each a climb through the element's parents. The links are not owned here; the tables that
+// own them cannot change without the generation moving.
+class CLinkMemo
+{
+public:
+    // The kept link (which may be none) of (id, output), or false when it is not kept.
+    bool find(const CProcessor* processor, AElement* element, int id, bool output, IOperand*& link)
+    {
+        const uint32_t generation = linkGeneration();
+        if (processor != m_processor || element != m_element || generation != m_generation)
+        {
+            m_processor = processor;
+            m_element = element;
+            m_generation = generation;
+            m_count = 0;
+            return false;
+        }
+        for (int i = 0; i < m_count; ++i)
+        {
+            if (m_entries[i].id == id && m_entries[i].output == output)
+            {
+                link = m_entries[i].link;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void keep(int id, bool output, IOperand* link)
+    {
+        if (m_count < kEntries)
+        {
+            m_entries[m_count++] = SEntry{id, output, link};
+        }
+    }
+
+private:
+    struct SEntry
+    {
+        int id;
+        bool output;
+        IOperand* link;
+    };
+    static constexpr int kEntries = 24;
+    const CProcessor* m_processor = nullptr;
+    AElement* m_element = nullptr;
+    uint32_t m_generation = 0;
+    int m_count = 0;
+    SEntry m_entries[kEntries] = {};
+};
+
+// One per thread: a processor is used on one thread at a time.
+thread_local CLinkMemo t_linkMemo;
+
+// The element whose links the element's effective links are: the first of it and its parents
+// with a link of its own, the combination (which also holds the machine's) or the root. An
+// action seldom has links, so its segment's lookups serve all its actions.
+AElement* linkScopeOf(AElement* element)
+{
+    while (element != nullptr && element->getParent() != nullptr &&
+           element->getType() != AElement::TYPE_COMBINATION &&
+           element->getControlInputLinks().empty() && element->getStateOutputLinks().empty())
+    {
+        element = element->getParent();
+    }
+    return element;
+}
+
+} // namespace
+
 IOperandPtr CProcessor::findControlLink(int id)
 {
+    AElement* element = linkScopeOf(m_iterator.getPosition().getTarget());
+    IOperand* kept = nullptr;
+    if (t_linkMemo.find(this, element, id, false, kept))
+    {
+        return IOperandPtr(kept);
+    }
     IOperandPtr link;
-    AElement* element = m_iterator.getPosition().getTarget();
     if (element != nullptr)
     {
         element->getEffectiveControlInputOperand(link, id);
     }
-    return link.isNull() ? findMachineControlInput(id) : link;
+    if (link.isNull())
+    {
+        link = findMachineControlInput(id);
+    }
+    t_linkMemo.keep(id, false, link.get());
+    return link;
 }
 
 IOperandPtr CProcessor::findStateOutput(int id)
 {
+    AElement* element = linkScopeOf(m_iterator.getPosition().getTarget());
+    IOperand* kept = nullptr;
+    if (t_linkMemo.find(this, element, id, true, kept))
+    {
+        return IOperandPtr(kept);
+    }
     IOperandPtr link;
-    AElement* element = m_iterator.getPosition().getTarget();
     if (element != nullptr)
     {
         element->getEffectiveStateOutputOperand(link, id);
     }
-    return link.isNull() ? findMachineStateOutput(id) : link;
+    if (link.isNull())
+    {
+        link = findMachineStateOutput(id);
+    }
+    t_linkMemo.keep(id, true, link.get());
+    return link;
 }
 
 IOperandPtr CProcessor::findMachineControlInput(int id)

@@ -114,10 +114,16 @@ void CObj2XMLStreamer::write(const std::string& value)
 
 void CObj2XMLStreamer::emit()
 {
+    if (m_markupLength > 0)
+        writeMarkup(m_markup, m_markupLength);
+    m_markupLength = 0;
+}
+
+void CObj2XMLStreamer::writeMarkup(const char* data, std::size_t length)
+{
     TCSI_ASSERT(getWriter() != nullptr);
-    if (getWriter()->isOk() && !m_markup.empty())
-        getWriter()->writeChars(m_markup.data(), static_cast<int>(m_markup.size()));
-    m_markup.clear();
+    if (getWriter()->isOk())
+        getWriter()->writeChars(data, static_cast<int>(length));
 }
 
 void CObj2XMLStreamer::checkWriter()

@@ -11,6 +11,7 @@
 
 #include "serialisation/SERI/AWriterStreamer.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,17 +50,45 @@ public:
 private:
     // A character value that needs an entity or a reference; false for a plain one.
     bool writeEscaped(unsigned char value);
-    // Markup is collected (indent, names, punctuation) and handed to the writer in one piece.
+    // Markup is collected (indent, names, punctuation) in a small buffer of the streamer's own
+    // and handed to the writer in one piece; a longer piece goes out at once.
     void appendIndent()
     {
-        m_markup.append(static_cast<std::size_t>(m_depth > 0 ? 2 * m_depth : 0), ' ');
+        const std::size_t count = static_cast<std::size_t>(m_depth > 0 ? 2 * m_depth : 0);
+        if (count > kMarkupSize - m_markupLength)
+            emit();
+        if (count > kMarkupSize)
+        {
+            m_markupOverflow.assign(count, ' ');
+            writeMarkup(m_markupOverflow.data(), count);
+            return;
+        }
+        std::memset(m_markup + m_markupLength, ' ', count);
+        m_markupLength += count;
     }
-    void appendText(std::string_view text) { m_markup.append(text); }
+    void appendText(std::string_view text)
+    {
+        if (text.size() > kMarkupSize - m_markupLength)
+        {
+            emit();
+            if (text.size() > kMarkupSize)
+            {
+                writeMarkup(text.data(), text.size());
+                return;
+            }
+        }
+        std::memcpy(m_markup + m_markupLength, text.data(), text.size());
+        m_markupLength += text.size();
+    }
+    void writeMarkup(const char* data, std::size_t length);
     void emit();
     void checkWriter();
 
     int32_t m_depth = 0;
-    std::string m_markup;
+    static constexpr std::size_t kMarkupSize = 256;
+    char m_markup[kMarkupSize];
+    std::size_t m_markupLength = 0;
+    std::string m_markupOverflow;
     std::string m_escaped;
 };
 

@@ -118,11 +118,21 @@ void CStringBufferWriter::putQuoted(std::string_view value)
 {
     makeRoom();
     put('"');
-    for (const char c : value)
+    // Copied in runs up to the buffer's end, each character with room for its escape.
+    std::size_t next = 0;
+    while (next < value.size())
     {
-        if (c == '"' || c == '\\')
-            put('\\');
-        put(c);
+        handOverAbove(kBufferSize - 3);
+        char* out = m_buffer + m_pending;
+        const char* const end = m_buffer + kBufferSize - 1;
+        while (next < value.size() && out < end)
+        {
+            const char c = value[next++];
+            if (c == '"' || c == '\\')
+                *out++ = '\\';
+            *out++ = c;
+        }
+        m_pending = static_cast<int>(out - m_buffer);
     }
     put('"');
 }

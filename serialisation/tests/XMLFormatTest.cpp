@@ -180,6 +180,38 @@ TEST(XMLFormat, WritesTheElementFormsExactly)
     EXPECT_NE(text.find("  <Last>0 </Last>\r\n</TEST::CEverything>\r\n"), std::string::npos);
 }
 
+// Names longer than the writer's markup buffer, and a string longer than its text buffer full
+// of characters that need escaping, go out whole and read back.
+class CLongNames : public SERI::AComplexType
+{
+public:
+    SERI_TYPE_NAME("TEST::CLongNames")
+    void serializeAttributes(SERI::ISerContext& context) override
+    {
+        SERI::declare(context, kName.c_str(), value);
+        SERI::declare(context, "Text", text);
+    }
+    static inline const std::string kName = "Long" + std::string(300, 'N');
+    int32_t value = 0;
+    std::string text;
+};
+
+TEST(XMLFormat, LongNamesAndLongEscapedStringsAreWrittenWhole)
+{
+    CLongNames original;
+    original.value = -17;
+    for (int i = 0; i < 700; ++i)
+        original.text += "a\\\"b"[i % 4];
+    const std::string text = writeXml(original);
+    EXPECT_NE(text.find("  <" + CLongNames::kName + ">-17 </" + CLongNames::kName + ">\r\n"),
+              std::string::npos)
+        << text;
+    CLongNames copy;
+    ASSERT_EQ(readXml(text, copy), SERI::IStreamer::eOk) << text;
+    EXPECT_EQ(copy.value, -17);
+    EXPECT_EQ(copy.text, original.text);
+}
+
 TEST(XMLFormat, EveryAttributeKindRoundTripsAndTheFileIsWellFormed)
 {
     CTestFactory factory;
