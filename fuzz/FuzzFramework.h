@@ -75,6 +75,8 @@ public:
             __builtin_trap();
         while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             OXF::stepTicks(1);
+        // What fn threw ends the target here, as it did on the runner's thread.
+        done.get();
     }
 };
 

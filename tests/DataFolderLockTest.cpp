@@ -62,13 +62,13 @@ std::string readFile(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Boots a run of the copy to the end of its boot.
+// Boots a run of the copy to the end of its boot, or on to the line until.
 bool bootRun(t52process::CMachineRun& run, const t52process::CMachineCopy& machine,
-             const std::vector<std::string>& environment = {})
+             const std::vector<std::string>& environment = {},
+             const std::string& until = "boot: SYM started")
 {
     return run.start(machine.dir, environment) &&
-           run.readUntilAny({"boot: SYM started", "boot: SYM fatal error"}) &&
-           run.lines().back() == "boot: SYM started";
+           run.readUntilAny({until, "boot: SYM fatal error"}) && run.lines().back() == until;
 }
 
 } // namespace datafolderlock
@@ -79,9 +79,12 @@ TEST(DataFolderLock, ASecondMachineOnAFolderInUseRefusesToStartAndTheFirstStores
 {
     t52process::CMachineCopy machine;
     ASSERT_FALSE(machine.dir.empty());
-    // A fresh folder: the first boot imports the four parameter sets of "Params.oba".
+    // A fresh folder: the first boot imports the parameter sets of "Params.oba" as their owners
+    // load them. The upper shaft control's set "USC" is made by Sewing's first control, after
+    // the end of the boot: the machine is taken on to Sewing, so that what it has stored does
+    // not depend on how far it got before the signal.
     t52process::CMachineRun first;
-    ASSERT_TRUE(bootRun(first, machine)) << first.text();
+    ASSERT_TRUE(bootRun(first, machine, {}, "boot: MAC run mode Sewing")) << first.text();
 
     t52process::CMachineRun second;
     ASSERT_TRUE(second.start(machine.dir));
@@ -100,10 +103,12 @@ TEST(DataFolderLock, ASecondMachineOnAFolderInUseRefusesToStartAndTheFirstStores
     // SRC_CALIBRATION_SPEED, UMS, MACHistory, MAC, TTA, SRC_CALIBRATION_CNS, the user
     // interface's UIIFavoriteFunctions, UIIBeepTypes, UIIClock, UIISettings, UIIBobbinWinder and
     // UIIServiceDisplay, SRC_CALIBRATION_LMS, SRC_CALIBRATION_PFP, SRC_CALIBRATION_SSU, LTO, the
-    // service pages' SRC and the sewing controller's SWC, as the catalog files them.
+    // upper shaft control's USC, the service pages' SRC and the sewing controller's SWC, as the
+    // catalog files them.
     const std::set<std::pair<uint16_t, uint16_t>> sets{
-        {113, 1}, {115, 1}, {130, 1}, {131, 1}, {151, 1}, {153, 1}, {190, 1}, {240, 1}, {241, 1},
-        {242, 1}, {243, 1}, {244, 1}, {301, 1}, {313, 1}, {392, 1}, {510, 1}, {520, 1}, {630, 1}};
+        {113, 1}, {115, 1}, {130, 1}, {131, 1}, {151, 1}, {153, 1}, {190, 1},
+        {240, 1}, {241, 1}, {242, 1}, {243, 1}, {244, 1}, {301, 1}, {313, 1},
+        {392, 1}, {471, 1}, {510, 1}, {520, 1}, {630, 1}};
     EXPECT_EQ(liveObjects(machine.data() / "Params.oba"), sets);
 
     // Ended in order, the first lets the folder go.

@@ -397,6 +397,23 @@ protected:
         stepMs(50);
     }
 
+    // The tree's dump once it reads as tree: the clock is stepped tick by tick until it does, at
+    // most boundMs. A tree whose slide shows run (a blinking icon) changes its shown cards with
+    // time, so it reads as it did only in the same phase of its slide shows; a snapshot that comes
+    // again after a mode change comes at the controller's next notification.
+    std::string dumpOnceItReads(const std::function<UIF::CUIFWidget*()>& root,
+                                const std::string& tree, int boundMs = 3000)
+    {
+        std::string now;
+        settle(
+            [&] {
+                now = UICKR7::CWindowDump::dump(root());
+                return now == tree;
+            },
+            boundMs);
+        return now;
+    }
+
     // The global windows over the window's tree: openFirst's (may be none), the clock, the
     // context help (its layer, then the page of the widget at the point helpAt of the screen)
     // and a message box, opened one over the other and closed in turn, closeLast's last. The tree
@@ -404,6 +421,9 @@ protected:
     // again as it was before. The widgets of all of them come from the same named pools of
     // panels and of action and value buttons, which grow by chunks: their high-water marks cover
     // the tree with every window open, and closing gives back every block the windows took.
+    // The tree is compared in the phase of its slide shows it was first taken in
+    // (dumpOnceItReads); a fixture whose tree still changes when the window is first shown (a
+    // load on its way) waits for that in its SetUp.
     void expectGlobalWindowsLeaveTheTreeWhole(const std::function<UIF::CUIFWidget*()>& root,
                                               PegPoint helpAt,
                                               const std::function<void()>& openFirst = {},
@@ -460,11 +480,11 @@ protected:
         });
         stepMs(100);
 
+        EXPECT_EQ(dumpOnceItReads(root, tree), tree);
         onWin([&] {
             ASSERT_NE(box, nullptr);
             EXPECT_TRUE(mainApp->getClockWindow()->isOpen());
             EXPECT_TRUE(UIF::CUIFContextHelpDialog::isOpen());
-            EXPECT_EQ(UICKR7::CWindowDump::dump(root()), tree);
         });
         for (SPool& p : pools)
         {
@@ -495,10 +515,8 @@ protected:
             closeLast();
         stepMs(200);
 
-        onWin([&] {
-            EXPECT_FALSE(mainApp->getClockWindow()->isOpen());
-            EXPECT_EQ(UICKR7::CWindowDump::dump(root()), tree);
-        });
+        onWin([&] { EXPECT_FALSE(mainApp->getClockWindow()->isOpen()); });
+        EXPECT_EQ(dumpOnceItReads(root, tree), tree);
         EXPECT_TRUE(screenPixels() == before);
         for (SPool& p : pools)
             EXPECT_EQ(p.pool.getLiveCount(), p.alone) << p.name;

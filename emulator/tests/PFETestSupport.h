@@ -28,6 +28,7 @@
 #include <initializer_list>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -211,11 +212,9 @@ protected:
     PFE::CExpression& at(const std::string& name)
     {
         PFE::CExpression* found = m_namespace->findNode(name);
+        // Thrown, the test fails alone (its other expectations would need the node).
         if (found == nullptr)
-        {
-            ADD_FAILURE() << "no node " << name;
-            std::abort();
-        }
+            throw std::out_of_range("no node " + name);
         return *found;
     }
 

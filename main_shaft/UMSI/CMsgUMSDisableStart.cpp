@@ -1,5 +1,7 @@
 #include "main_shaft/UMSI/CMsgUMSDisableStart.h"
 
+#include "main_shaft/UMSI/UMSILastMessages.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -77,6 +79,12 @@ uint32_t CMsgUMSDisableStart::CMsgUMSDisableStartSender::send(bool set)
 {
     m_locking = set;
     return TMsgSender::send(set);
+}
+
+void forgetLastDisableStart()
+{
+    CMutexGuard guard(CMsgUMSDisableStart::getStaticChannel().getMutex());
+    lockState() = CLockState();
 }
 
 } // namespace UMSI

@@ -1,5 +1,7 @@
 #include "main_shaft/UMSI/CMsgUMSDriveState.h"
 
+#include "main_shaft/UMSI/UMSILastMessages.h"
+
 namespace UMSI
 {
 
@@ -20,6 +22,12 @@ bool CMsgUMSDriveState::deliverToReceivers(MSGI::IMsgReceiverList& receivers,
 {
     s_lastState = m_state;
     return TMessage::deliverToReceivers(receivers, target);
+}
+
+void forgetLastDriveState()
+{
+    CMutexGuard guard(CMsgUMSDriveState::getStaticChannel().getMutex());
+    s_lastState = 0;
 }
 
 } // namespace UMSI

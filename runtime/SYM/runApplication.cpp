@@ -34,6 +34,7 @@
 #include "machine_control/MACI/MACIRegistration.h"
 #include "machine_control/VFM/CKeyCodeMap.h"
 #include "machine_control/VFM/VFMRegistration.h"
+#include "main_shaft/UMSI/UMSILastMessages.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
@@ -73,6 +74,7 @@
 #include "sensors_inputs/AODI/AODIRegistration.h"
 #include "sensors_inputs/KICI/KICIRegistration.h"
 #include "sensors_inputs/MIEI/MIEIRegistration.h"
+#include "sensors_inputs/MSSI/MSSILastMessages.h"
 #include "sensors_inputs/MSSI/MSSIRegistration.h"
 #include "sensors_inputs/WFC/CWirelessFootControlMGR.h"
 #include "sensors_inputs/WFCI/WFCIRegistration.h"
@@ -89,6 +91,7 @@
 #include "ui_utilities/UICI/UICIRegistration.h"
 #include "upper_shaft/USC/CUpperShaftControlMGR.h"
 #include "upper_shaft/USCI/IUpperShaftControlMGR.h"
+#include "upper_shaft/USSI/USSILastMessages.h"
 #include "upper_shaft/USSI/USSIRegistration.h"
 
 #include <cstdio>
@@ -350,6 +353,13 @@ void finishApplication()
     // of this machine's.
     PARI::CMsgPARParameterChanged::forgetLastParameters();
     ASL::CASL::forgetProcessState();
+    // Likewise the drive's state, the safety circuit's and the pedal's: a machine ended while it
+    // sewed would have the next one start believing its drive runs and its circuit is active.
+    UMSI::forgetLastDriveState();
+    UMSI::forgetLastDisableStart();
+    USSI::forgetLastSet();
+    USSI::forgetLastState();
+    MSSI::forgetLastSet();
     HSCKR7::destroyGlobalTable();
     // The point registry, empty by now, so that a later start in this process makes its own.
     IOPI::IIOPointMGR::deleteInstance();

@@ -1,5 +1,7 @@
 #include "sensors_inputs/MSSI/CMsgMSSSet.h"
 
+#include "sensors_inputs/MSSI/MSSILastMessages.h"
+
 namespace MSSI
 {
 
@@ -28,6 +30,13 @@ bool CMsgMSSSet::deliverToReceivers(MSGI::IMsgReceiverList& receivers, MSGI::IMs
     s_lastState = m_state;
     s_lastValue = m_value;
     return TMessage::deliverToReceivers(receivers, target);
+}
+
+void forgetLastSet()
+{
+    CMutexGuard guard(CMsgMSSSet::getStaticChannel().getMutex());
+    s_lastState = 0;
+    s_lastValue = 0;
 }
 
 } // namespace MSSI

@@ -47,6 +47,15 @@ class SewingWindow : public CSewingWindowTest
 {
 protected:
     bool keepsSewingController() const override { return true; }
+    // The machine loads its last combination as it boots: the window's tree and screen change
+    // once its snapshot arrives, so the tests start from there.
+    void SetUp() override
+    {
+        CSewingWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(bootStitchShown()) << "the boot's combination never reached the window";
+    }
 };
 
 TEST_F(SewingWindow, TheTopOfTheTreeDumpsAsItsGolden)

@@ -1,5 +1,7 @@
 #include "upper_shaft/USSI/CMsgUSSSet.h"
 
+#include "upper_shaft/USSI/USSILastMessages.h"
+
 #include "serialisation/TCSI/CObservableBool.h"
 #include "upper_shaft/USSI/USSITraceZone.h"
 
@@ -39,6 +41,12 @@ uint32_t CMsgUSSSet::CMsgUSSSetSender::send(bool activate)
         return 0;
     }
     return TMsgSender::send(activate);
+}
+
+void forgetLastSet()
+{
+    CMutexGuard guard(CMsgUSSSet::getStaticChannel().getMutex());
+    s_lastActivate = false;
 }
 
 } // namespace USSI

@@ -1,5 +1,7 @@
 #include "upper_shaft/USSI/CMsgUSSState.h"
 
+#include "upper_shaft/USSI/USSILastMessages.h"
+
 #include "serialisation/TCSI/CObservableBool.h"
 #include "upper_shaft/USSI/USSITraceZone.h"
 
@@ -31,6 +33,12 @@ bool CMsgUSSState::deliverToReceivers(MSGI::IMsgReceiverList& receivers, MSGI::I
     }
     s_stateObservable->setValue(m_active);
     return TMessage::deliverToReceivers(receivers, target);
+}
+
+void forgetLastState()
+{
+    CMutexGuard guard(CMsgUSSState::getStaticChannel().getMutex());
+    s_lastActive = false;
 }
 
 } // namespace USSI
