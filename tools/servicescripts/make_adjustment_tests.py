@@ -29,6 +29,9 @@ thread cutter is the head key 8, which the key code map leaves to the service te
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_motor_tests import composite_script  # noqa: E402
+
 ARCHIVE = "servicescriptsstandard.zip"
 START_KEY = 6
 THREAD_CUTTER_KEY = 8
@@ -174,13 +177,7 @@ def console_to(steps, pad):
 
 
 def script(comment, commands):
-    return (f"<!-- {comment}\n     Written by tools/servicescripts/make_adjustment_tests.py. -->\n"
-            "<OBJECT>\n"
-            '<CCmdComposite ID="0">\n'
-            f'  <Commands SIZE="{len(commands)}">\n' + "".join(commands) +
-            "  </Commands>\n"
-            "</CCmdComposite>\n"
-            "</OBJECT>\n")
+    return composite_script("make_adjustment_tests.py", comment, commands)
 
 
 def thread_cutting_test():

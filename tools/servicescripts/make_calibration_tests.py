@@ -35,6 +35,9 @@ Between the moves the test looks at "$abort": set, it prints "Test aborted" (the
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_motor_tests import composite_script  # noqa: E402
+
 ARCHIVE = "servicescriptsstandard.zip"
 GAUGE_SPRING_RATE = 2.5
 # How long the foot rests on the gauge before it is read.
@@ -106,14 +109,7 @@ def read_or_abort(ms, pad):
 
 
 def script(comment, commands):
-    body = "".join(commands)
-    return (f"<!-- {comment}\n     Written by tools/servicescripts/make_calibration_tests.py. -->\n"
-            "<OBJECT>\n"
-            '<CCmdComposite ID="0">\n'
-            f'  <Commands SIZE="{len(commands)}">\n{body}'
-            "  </Commands>\n"
-            "</CCmdComposite>\n"
-            "</OBJECT>\n")
+    return composite_script("make_calibration_tests.py", comment, commands)
 
 
 def to_reference(label, stepper, sensor, below, across, pad):

@@ -25,7 +25,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_motor_tests import ARCHIVE, composite, element, trace  # noqa: E402
+from make_motor_tests import ARCHIVE, composite, element, trace, composite_script  # noqa: E402
 from make_sensor_tests import (check_abort, conditional, fail, repeat_until_failure,  # noqa: E402
                                set_variable, slot_of, try_catch)
 
@@ -38,14 +38,7 @@ POSITIONS = [100, 250, 500, -100, -250, -500]
 
 
 def script(comment, commands):
-    body = "".join(commands)
-    return (f"<!-- {comment}\n     Written by tools/servicescripts/make_embroidery_tests.py. -->\n"
-            "<OBJECT>\n"
-            '<CCmdComposite ID="0">\n'
-            f'  <Commands SIZE="{len(commands)}">\n{body}'
-            "  </Commands>\n"
-            "</CCmdComposite>\n"
-            "</OBJECT>\n")
+    return composite_script("make_embroidery_tests.py", comment, commands)
 
 
 def move_to(x, y, pad):

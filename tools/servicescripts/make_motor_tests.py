@@ -99,15 +99,20 @@ def wait_or_abort(point, offset, pad):
                    f'{pad}  <CommandFailed TYPE="NULL"/>\n', pad)
 
 
-def script(comment, commands):
+def composite_script(tool, comment, commands):
+    """A service script of one composite command, with the comment that names its tool."""
     body = "".join(commands)
-    return (f"<!-- {comment}\n     Written by tools/servicescripts/make_motor_tests.py. -->\n"
+    return (f"<!-- {comment}\n     Written by tools/servicescripts/{tool}. -->\n"
             "<OBJECT>\n"
             '<CCmdComposite ID="0">\n'
             f'  <Commands SIZE="{len(commands)}">\n{body}'
             "  </Commands>\n"
             "</CCmdComposite>\n"
             "</OBJECT>\n")
+
+
+def script(comment, commands):
+    return composite_script("make_motor_tests.py", comment, commands)
 
 
 def set_abort(pad):

@@ -18,7 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_motor_tests import composite, element, move, trace  # noqa: E402
+from make_motor_tests import composite, element, move, trace, composite_script  # noqa: E402
 
 # Script, what its lines call the sensor, and what it mirrors: (point, kind, parameter) with kind
 # "digital", "analog" or "preload" (a thread-preload input whose level is bit 0).
@@ -57,14 +57,7 @@ NEVER = -1
 
 
 def script(comment, commands):
-    body = "".join(commands)
-    return (f"<!-- {comment}\n     Written by tools/servicescripts/make_sensor_tests.py. -->\n"
-            "<OBJECT>\n"
-            '<CCmdComposite ID="0">\n'
-            f'  <Commands SIZE="{len(commands)}">\n{body}'
-            "  </Commands>\n"
-            "</CCmdComposite>\n"
-            "</OBJECT>\n")
+    return composite_script("make_sensor_tests.py", comment, commands)
 
 
 def set_variable(name, value, pad):

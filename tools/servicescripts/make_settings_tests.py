@@ -14,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_motor_tests import element, trace  # noqa: E402
+from make_motor_tests import element, trace, composite_script  # noqa: E402
 
 # The file on the card and the reset groups whose settings it carries (sewing 8, embroidery 4).
 SETTINGS_FILE = "PC_CARD\\UserSettings.xml"
@@ -22,14 +22,7 @@ SCOPE = 12
 
 
 def script(comment, commands):
-    body = "".join(commands)
-    return (f"<!-- {comment}\n     Written by tools/servicescripts/make_settings_tests.py. -->\n"
-            "<OBJECT>\n"
-            '<CCmdComposite ID="0">\n'
-            f'  <Commands SIZE="{len(commands)}">\n{body}'
-            "  </Commands>\n"
-            "</CCmdComposite>\n"
-            "</OBJECT>\n")
+    return composite_script("make_settings_tests.py", comment, commands)
 
 
 def xml_text(text):

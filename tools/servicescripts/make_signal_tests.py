@@ -26,7 +26,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_motor_tests import ARCHIVE, composite, element, trace  # noqa: E402
+from make_motor_tests import ARCHIVE, composite, element, trace, composite_script  # noqa: E402
 from make_sensor_tests import (POLL_MS, check_abort, conditional, fail,  # noqa: E402
                                repeat_until_failure, set_variable, slot_of,
                                stopped_or_failed_slot, try_catch)
@@ -62,14 +62,7 @@ USB_FILE = "PC_CARD\\ServiceUSBTest.bin"
 
 
 def script(comment, commands):
-    body = "".join(commands)
-    return (f"<!-- {comment}\n     Written by tools/servicescripts/make_signal_tests.py. -->\n"
-            "<OBJECT>\n"
-            '<CCmdComposite ID="0">\n'
-            f'  <Commands SIZE="{len(commands)}">\n{body}'
-            "  </Commands>\n"
-            "</CCmdComposite>\n"
-            "</OBJECT>\n")
+    return composite_script("make_signal_tests.py", comment, commands)
 
 
 def xml_text(text):
