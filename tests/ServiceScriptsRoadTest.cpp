@@ -292,7 +292,18 @@ class ServiceStepperScriptsRoad : public ServiceMotorScriptsRoad
 TEST_P(ServiceStepperScriptsRoad, StoppedAfterItsFirstMoveItGoesBackAndFails)
 {
     const SMotorScript& row = GetParam();
-    const double start = t52road::graph(row.point);
+    // The boot's own placing of the stepper (the sewing controller's first work feed, which
+    // waits for its window) may still be under way: the start is read once the stepper has
+    // stood still for half a second.
+    double start = t52road::graph(row.point);
+    for (int still = 0, tick = 0; still < 50 && tick < 1000; ++tick)
+    {
+        OXF::stepTicks(1);
+        OXF::waitAllIdle();
+        const double now = t52road::graph(row.point);
+        still = now == start ? still + 1 : 0;
+        start = now;
+    }
     t52road::CScriptOutcome outcome;
     CMDI::CCmdExecuter* executer = launch(outcome);
     ASSERT_NE(executer, nullptr);
