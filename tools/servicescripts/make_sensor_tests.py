@@ -122,6 +122,25 @@ def repeat_until_failure(slot, commands, pad):
             composite("CommandRepeat", commands, pad + "  ") +
             f"{pad}</{slot}>\n")
 
+def when_changed(value, last, commands, pad):
+    """Runs the commands when the variable differs from its last copy."""
+    check = (f'{pad}  <CommandCheck TYPE="CCmdCompareVariable">\n'
+             f"{pad}    <TimeoutMs>0</TimeoutMs>\n"
+             f'{pad}    <Name1>"{value}"</Name1>\n'
+             f'{pad}    <Comparison>"!="</Comparison>\n'
+             f'{pad}    <Name2>"{last}"</Name2>\n'
+             f"{pad}  </CommandCheck>\n")
+    return conditional(check, slot_of("CommandSuccessful", commands, pad + "  "),
+                       slot_of("CommandFailed", [], pad + "  "), pad)
+
+
+def fail_on_abort(pad):
+    """Fails the round once "$abort" is set."""
+    return conditional(check_abort(POLL_MS, "CommandCheck", pad + "  "),
+                       slot_of("CommandSuccessful", [fail(pad + "    ")], pad + "  "),
+                       slot_of("CommandFailed", [], pad + "  "), pad)
+
+
 
 def mirror_round(label, inputs, pad):
     """One round: each input read and, when it changed, sent and printed; then a wait on
@@ -149,17 +168,8 @@ def mirror_round(label, inputs, pad):
                     f'{inner}  <Name1>"{value}"</Name1>\n{inner}  <Calculation>"+"</Calculation>\n'
                     f'{inner}  <Name2>"$zero"</Name2>\n', inner),
         ]
-        check = (f'{pad}  <CommandCheck TYPE="CCmdCompareVariable">\n'
-                 f"{pad}    <TimeoutMs>0</TimeoutMs>\n"
-                 f'{pad}    <Name1>"{value}"</Name1>\n'
-                 f'{pad}    <Comparison>"!="</Comparison>\n'
-                 f'{pad}    <Name2>"{last}"</Name2>\n'
-                 f"{pad}  </CommandCheck>\n")
-        commands.append(conditional(check, slot_of("CommandSuccessful", send, pad + "  "),
-                                    slot_of("CommandFailed", [], pad + "  "), pad))
-    commands.append(conditional(check_abort(POLL_MS, "CommandCheck", pad + "  "),
-                                slot_of("CommandSuccessful", [fail(pad + "    ")], pad + "  "),
-                                slot_of("CommandFailed", [], pad + "  "), pad))
+        commands.append(when_changed(value, last, send, pad))
+    commands.append(fail_on_abort(pad))
     return commands
 
 

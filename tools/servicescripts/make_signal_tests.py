@@ -29,7 +29,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_motor_tests import ARCHIVE, composite, element, trace, composite_script  # noqa: E402
 from make_sensor_tests import (POLL_MS, check_abort, conditional, fail,  # noqa: E402
                                repeat_until_failure, set_variable, slot_of,
-                               stopped_or_failed_slot, try_catch)
+                               stopped_or_failed_slot, try_catch, fail_on_abort,
+                               when_changed)
 
 # Script, what its lines call the test, and what it watches: (what, kind, label, request) with
 # kind "parameter" (a parameter's value), "digital" (an input point), "variable" (a session
@@ -119,17 +120,8 @@ def watch_round(inputs, pad):
                                f'{inner}  <Variable>"{value}"</Variable>\n'
                                f'{inner}  <TextAfter>""</TextAfter>\n', inner))
         changed.append(copy(value, last, inner))
-        check = (f'{pad}  <CommandCheck TYPE="CCmdCompareVariable">\n'
-                 f"{pad}    <TimeoutMs>0</TimeoutMs>\n"
-                 f'{pad}    <Name1>"{value}"</Name1>\n'
-                 f'{pad}    <Comparison>"!="</Comparison>\n'
-                 f'{pad}    <Name2>"{last}"</Name2>\n'
-                 f"{pad}  </CommandCheck>\n")
-        commands.append(conditional(check, slot_of("CommandSuccessful", changed, pad + "  "),
-                                    slot_of("CommandFailed", [], pad + "  "), pad))
-    commands.append(conditional(check_abort(POLL_MS, "CommandCheck", pad + "  "),
-                                slot_of("CommandSuccessful", [fail(pad + "    ")], pad + "  "),
-                                slot_of("CommandFailed", [], pad + "  "), pad))
+        commands.append(when_changed(value, last, changed, pad))
+    commands.append(fail_on_abort(pad))
     return commands
 
 
