@@ -22,6 +22,7 @@
 #include "SewingWindowFixture.h"
 
 #include "persistence/tests/ZIPTestTools.h"
+#include "tests/WindowCensusTools.h"
 #include "ui_app/UICKR7/CWindowBuilder.h"
 #include "ui_framework/UIF/CUIFBarGraph.h"
 #include "ui_framework/UIF/CUIFButton.h"
@@ -68,70 +69,12 @@ std::string pageOfRow(int row)
     return "top";
 }
 
-// Counts by what was counted, and by page within each, printed as "what: total (page: n, ...)".
-class CCensus
-{
-public:
-    void add(const std::string& what, int row, int n = 1)
-    {
-        m_totals[what] += n;
-        m_byPage[what][pageOfRow(row)] += n;
-    }
-    int total(const std::string& what) const
-    {
-        const auto found = m_totals.find(what);
-        return found == m_totals.end() ? 0 : found->second;
-    }
-    std::string report() const
-    {
-        std::string text;
-        for (const auto& [what, total] : m_totals)
-        {
-            text += what + ": " + std::to_string(total) + " (";
-            std::string sep;
-            for (const auto& [page, n] : m_byPage.at(what))
-            {
-                text += sep + page + ": " + std::to_string(n);
-                sep = ", ";
-            }
-            text += ")\n";
-        }
-        return text;
-    }
-
-private:
-    std::map<std::string, int> m_totals;
-    std::map<std::string, std::map<std::string, int>> m_byPage;
-};
-
-// The totals that differ, a line each ("what: counted n, expected m"); empty when all agree.
-std::string differences(const CCensus& census,
-                        const std::vector<std::pair<std::string, int>>& totals)
-{
-    std::string text;
-    for (const auto& [what, total] : totals)
-        if (census.total(what) != total)
-            text += what + ": counted " + std::to_string(census.total(what)) + ", expected " +
-                    std::to_string(total) + "\n";
-    return text;
-}
-
-bool sameColour(const UICKR7::SColour& a, const UICKR7::SColour& b)
-{
-    return a.form == b.form && a.value == b.value && a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
-bool sameText(const UICKR7::SText& a, const UICKR7::SText& b)
-{
-    return a.set == b.set && (a.literal == nullptr) == (b.literal == nullptr) &&
-           a.placement == b.placement && sameColour(a.colour, b.colour) && a.font == b.font;
-}
-
-bool sameBitmap(const UICKR7::SBitmap& a, const UICKR7::SBitmap& b)
-{
-    return a.set == b.set && (a.name == nullptr) == (b.name == nullptr) &&
-           a.placement == b.placement;
-}
+using CCensus = t52census::TCensus<pageOfRow>;
+using t52census::differences;
+using t52census::sameBitmap;
+using t52census::sameColour;
+using t52census::sameText;
+using t52census::Totals;
 
 // Two looks of one shape: the same states with the same kinds, colours, placements and fonts;
 // only the names of their pictures and the words of their texts may differ.
