@@ -30,6 +30,7 @@
 
 #include "serialisation/TCS/CLogEntry.h"
 #include "serialisation/TCSI/ITraceController.h"
+#include "tests/FixedLogController.h"
 #include "ui_app/UICKR7/CUIWinMsgBox.h"
 #include "ui_framework/UIF/CUIFList.h"
 #include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
@@ -107,37 +108,7 @@ private:
     int m_result;
 };
 
-// The machine's trace controller with its log replaced by a fixed one while it is installed:
-// every other call goes on to the machine's own controller.
-class CFixedLogController : public TCSI::ITraceController
-{
-public:
-    explicit CFixedLogController(TCSI::ITraceController* machine) : m_machine(machine) {}
-    void drain() override { m_machine->drain(); }
-    void logSnapshot(std::vector<TCS::CLogEntry*>& entries) override
-    {
-        for (const TCS::CLogEntry& entry : log)
-            entries.push_back(new TCS::CLogEntry(entry));
-    }
-    void getLogToFileWriter(RcPtr<BTI::ITypedWriter>& out, const char* fileName) override
-    {
-        m_machine->getLogToFileWriter(out, fileName);
-    }
-    void getLogWriter(RcPtr<BTI::ITypedWriter>& out) override { m_machine->getLogWriter(out); }
-    void getTraceWriter(RcPtr<BTI::ITypedWriter>& out) override { m_machine->getTraceWriter(out); }
-    bool isLogToFileEnabled() override { return m_machine->isLogToFileEnabled(); }
-    bool isTraceActive() override { return m_machine->isTraceActive(); }
-    void assertionFailed(uint32_t threadId, const char* file, int line) override
-    {
-        m_machine->assertionFailed(threadId, file, line);
-    }
-    void waitForDisconnect() override { m_machine->waitForDisconnect(); }
-
-    std::vector<TCS::CLogEntry> log;
-
-private:
-    TCSI::ITraceController* m_machine;
-};
+using t52process::CFixedLogController;
 
 class SetupPageMachine : public CSetupWindowTest
 {
