@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -83,6 +84,10 @@ struct CScriptProbe
     COutputLog output;
 };
 
+// The machine's five steppers, as the emulator names them.
+const char* const kSteppers[] = {"stNeedlePositionX", "stFabricFeedY", "stThreadTension",
+                                 "stConsole", "stPresserFoot"};
+
 class ServiceScriptsRoad : public t52road::CProbedMachineTest<CScriptProbe>
 {
 protected:
@@ -91,9 +96,33 @@ protected:
         CProbedMachineTest::SetUp();
         m_responses.registerAtMsgBus(1);
         OXF::waitAllIdle();
+        // The boot's own placing of the steppers (the sewing controller's first work feed and
+        // thread tension, which wait for their windows) may still be under way: the tests start
+        // once every stepper has stood still for half a second.
+        if (m_probe)
+            steppersAtRest();
         // What the boot's scripts wrote (the sewing controller's shaft control stopping).
         if (m_probe)
             m_probe->output.take();
+    }
+
+    static void steppersAtRest()
+    {
+        const auto positions = [] {
+            std::vector<double> at;
+            for (const char* point : kSteppers)
+                at.push_back(t52road::graph(point));
+            return at;
+        };
+        std::vector<double> last = positions();
+        for (int still = 0, tick = 0; still < 50 && tick < 1000; ++tick)
+        {
+            OXF::stepTicks(1);
+            OXF::waitAllIdle();
+            const std::vector<double> now = positions();
+            still = now == last ? still + 1 : 0;
+            last = now;
+        }
     }
 
     void TearDown() override
@@ -292,18 +321,7 @@ class ServiceStepperScriptsRoad : public ServiceMotorScriptsRoad
 TEST_P(ServiceStepperScriptsRoad, StoppedAfterItsFirstMoveItGoesBackAndFails)
 {
     const SMotorScript& row = GetParam();
-    // The boot's own placing of the stepper (the sewing controller's first work feed, which
-    // waits for its window) may still be under way: the start is read once the stepper has
-    // stood still for half a second.
-    double start = t52road::graph(row.point);
-    for (int still = 0, tick = 0; still < 50 && tick < 1000; ++tick)
-    {
-        OXF::stepTicks(1);
-        OXF::waitAllIdle();
-        const double now = t52road::graph(row.point);
-        still = now == start ? still + 1 : 0;
-        start = now;
-    }
+    const double start = t52road::graph(row.point);
     t52road::CScriptOutcome outcome;
     CMDI::CCmdExecuter* executer = launch(outcome);
     ASSERT_NE(executer, nullptr);
@@ -331,8 +349,7 @@ TEST_P(ServiceStepperScriptsRoad, StoppedAfterItsFirstMoveItGoesBackAndFails)
 // brings them back and passes, so OK can confirm it.
 TEST_F(ServiceScriptsRoad, ThePinningTestHoldsTheSteppersUntilStoppedAndBringsThemBack)
 {
-    const std::vector<std::string> points = {"stNeedlePositionX", "stFabricFeedY",
-                                             "stThreadTension", "stConsole", "stPresserFoot"};
+    const std::vector<std::string> points(std::begin(kSteppers), std::end(kSteppers));
     std::vector<double> start;
     for (const std::string& point : points)
         start.push_back(t52road::graph(point.c_str()));
