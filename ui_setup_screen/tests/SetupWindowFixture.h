@@ -112,10 +112,12 @@ public:
     void receive(const PARI::CMsgPARChangeParameter& message) override
     {
         const PARI::CParameterPtr parameter = message.getParameter();
-        // The sewing production asks back-stepping off whenever it enters a pattern's scope
-        // (after boot and after each reprocessing, at a time the load decides); that request is
-        // the machine's, never the setup window's, which has no back-stepping control.
-        if (parameter->getId() == PARI::SEW_BACK_STEPPING)
+        // The sewing production asks back-stepping off whenever it enters a pattern's scope and
+        // moves its thread tension axis (after boot and after each reprocessing, at a time the
+        // load decides); those requests are the machine's, never the setup window's, which has
+        // neither a back-stepping nor a thread tension control.
+        if (parameter->getId() == PARI::SEW_BACK_STEPPING ||
+            parameter->getId() == PARI::TAV_THREAD_TENSION)
             return;
         const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
         std::string text = "?";
