@@ -113,12 +113,15 @@ public:
     {
         const PARI::CParameterPtr parameter = message.getParameter();
         // The sewing production asks back-stepping off whenever it enters a pattern's scope and
-        // moves its thread tension axis (after boot and after each reprocessing, at a time the
-        // load decides); those requests are the machine's, never the setup window's, which has
-        // neither a back-stepping nor a thread tension control.
-        if (parameter->getId() == PARI::SEW_BACK_STEPPING ||
-            parameter->getId() == PARI::TAV_THREAD_TENSION)
-            return;
+        // moves its axes and feed dog (after boot, after each reprocessing and on each return to
+        // Sewing, at a time the load decides); those requests are the machine's, never the setup
+        // window's, which has none of these controls.
+        static constexpr int machineOwn[] = {PARI::SEW_BACK_STEPPING, PARI::TAV_THREAD_TENSION,
+                                             PARI::TAV_PRESSER_FOOT_PRESSURE,
+                                             PARI::TAV_FEED_DOG_IS_UP, PARI::TAV_TIE_UP_STITCHES};
+        for (const int id : machineOwn)
+            if (parameter->getId() == id)
+                return;
         const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
         std::string text = "?";
         if (value != nullptr && value->isBool())
