@@ -11,6 +11,8 @@
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/CControlLink.h"
+#include "pattern_model/USP/CMachineControlLink.h"
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IOperand.h"
 #include "pattern_model/USP/IParameterObserver.h"
@@ -18,6 +20,7 @@
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace USP
 {
@@ -307,6 +310,19 @@ bool CProcessor::controlLinkDouble(int id, double& value)
     if (link.isNull())
     {
         return false;
+    }
+    const std::type_info& type = typeid(*link);
+    if (type == typeid(CControlLink) || type == typeid(CMachineControlLink))
+    {
+        // A link's own reading is its parameter's effective value, and it keeps the reading
+        // while no value changes.
+        double read = 0.0;
+        if (!link->evaluate(&read))
+        {
+            return false;
+        }
+        value = read;
+        return true;
     }
     PARI::CParameterHandle parameter = link->getParameter();
     // One lookup: the value's presence and the value itself come from the same call.
