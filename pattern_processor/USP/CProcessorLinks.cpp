@@ -248,11 +248,51 @@ AElement* linkScopeOf(AElement* element)
     return element;
 }
 
+// The link scope of the walk's position, kept while the position's indices and the link
+// generation stand still: the generation also moves whenever a child list changes, so the same
+// indices name the same element meanwhile.
+struct SScopeAt
+{
+    const CProcessor* processor = nullptr;
+    const AElement* root = nullptr;
+    int32_t combination = 0;
+    int32_t pattern = 0;
+    int32_t segment = 0;
+    int32_t action = 0;
+    uint32_t generation = 0;
+    AElement* scope = nullptr;
+};
+
+thread_local SScopeAt t_scopeAt;
+
+AElement* linkScopeAt(const CProcessor* processor, const CElementPointer& position)
+{
+    const uint32_t generation = linkGeneration();
+    SScopeAt& at = t_scopeAt;
+    if (at.processor == processor && at.root == position.getRoot() && at.generation == generation &&
+        at.combination == position.getCombinationIndex() &&
+        at.pattern == position.getPatternIndex() && at.segment == position.getSegmentIndex() &&
+        at.action == position.getActionIndex())
+    {
+        return at.scope;
+    }
+    AElement* scope = linkScopeOf(position.getTarget());
+    at = SScopeAt{processor,
+                  position.getRoot(),
+                  position.getCombinationIndex(),
+                  position.getPatternIndex(),
+                  position.getSegmentIndex(),
+                  position.getActionIndex(),
+                  generation,
+                  scope};
+    return scope;
+}
+
 } // namespace
 
 IOperandPtr CProcessor::findControlLink(int id)
 {
-    AElement* element = linkScopeOf(m_iterator.getPosition().getTarget());
+    AElement* element = linkScopeAt(this, m_iterator.getPosition());
     IOperand* kept = nullptr;
     if (t_linkMemo.find(this, element, id, false, kept))
     {
@@ -273,7 +313,7 @@ IOperandPtr CProcessor::findControlLink(int id)
 
 IOperandPtr CProcessor::findStateOutput(int id)
 {
-    AElement* element = linkScopeOf(m_iterator.getPosition().getTarget());
+    AElement* element = linkScopeAt(this, m_iterator.getPosition());
     IOperand* kept = nullptr;
     if (t_linkMemo.find(this, element, id, true, kept))
     {
