@@ -351,8 +351,10 @@ bool CProcessor::controlLinkDouble(int id, double& value)
     {
         return false;
     }
-    const std::type_info& type = typeid(*link);
-    if (type == typeid(CControlLink) || type == typeid(CMachineControlLink))
+    // The type objects by address: no name comparison on every read, and a type that were
+    // not recognised would only take the longer way below.
+    const std::type_info* type = &typeid(*link);
+    if (type == &typeid(CControlLink) || type == &typeid(CMachineControlLink))
     {
         // A link's own reading is its parameter's effective value, and it keeps the reading
         // while no value changes.

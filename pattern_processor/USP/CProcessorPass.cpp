@@ -113,8 +113,9 @@ void CProcessor::getMachineXRange(double& min, double& max)
         return;
     }
     const uint64_t generation = PARI::valueGeneration();
-    const std::type_info& type = typeid(*link);
-    const bool keepable = type == typeid(CControlLink) || type == typeid(CMachineControlLink);
+    // The type objects by address (see controlLinkDouble); another link is read each time.
+    const std::type_info* type = &typeid(*link);
+    const bool keepable = type == &typeid(CControlLink) || type == &typeid(CMachineControlLink);
     SRangeReading& kept = t_machineRange;
     if (keepable && kept.link == link.get() && kept.generation == generation)
     {
