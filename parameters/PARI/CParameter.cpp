@@ -6,6 +6,7 @@
 #include "parameters/PARI/CParameterKeyTable.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/PARIAssert.h"
+#include "parameters/PARI/ValueGeneration.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "serialisation/SERI/CComplexAttribute.h"
 #include "serialisation/SERI/CSimpleAttribute.h"
@@ -136,6 +137,7 @@ CParameter& CParameter::operator=(const CParameter& other)
     if (other.m_additionalData)
     {
         *getOrCreateRecord() = *other.m_additionalData;
+        valuesChanged();
     }
     return *this;
 }
@@ -205,6 +207,7 @@ void CParameter::storeLayer(uint16_t& field, CVariant* value)
     {
         old->release();
     }
+    valuesChanged();
 }
 
 uint16_t& CParameter::layerField(CParameter* parameter, int layer)
@@ -253,6 +256,7 @@ CVariant* CParameter::getValue(int layer, bool inherit) const
     if (found && inherit && layer == TEMP && hasDynamicLimit() && isOutOfRange(found))
     {
         // Hand out a clamped copy; the stored layer value keeps what was set.
+        CScratchVariantScope scratch;
         CVariant* copy = m_additionalData->m_clampedTemp.get();
         if (copy)
         {
@@ -515,6 +519,7 @@ void CParameter::setDynamicMax(CVariant* value)
 {
     PARI_ASSERT(value != nullptr);
     CVariantHandle::set(&getOrCreateRecord()->m_dynamicMax, value);
+    valuesChanged();
     notifyObservers();
 }
 
@@ -522,6 +527,7 @@ void CParameter::setDynamicMin(CVariant* value)
 {
     PARI_ASSERT(value != nullptr);
     CVariantHandle::set(&getOrCreateRecord()->m_dynamicMin, value);
+    valuesChanged();
     notifyObservers();
 }
 
@@ -532,6 +538,7 @@ void CParameter::clearDynamicMax()
         m_additionalData->m_dynamicMax.release();
         m_additionalData->m_clampedTemp.release();
     }
+    valuesChanged();
     notifyObservers();
 }
 
@@ -542,6 +549,7 @@ void CParameter::clearDynamicMin()
         m_additionalData->m_dynamicMin.release();
         m_additionalData->m_clampedTemp.release();
     }
+    valuesChanged();
     notifyObservers();
 }
 

@@ -3,6 +3,7 @@
 
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
 #include "parameters/PARI/PARIAssert.h"
+#include "parameters/PARI/ValueGeneration.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "serialisation/BTI/CByteArray.h"
 #include "serialisation/SERI/CSimpleAttribute.h"
@@ -225,6 +226,7 @@ CVariant& CVariant::operator=(int32_t value)
     freePayload();
     m_type = VT_LONG;
     m_value.l = value;
+    variantAssigned();
     return *this;
 }
 
@@ -233,6 +235,7 @@ CVariant& CVariant::operator=(float value)
     freePayload();
     m_type = VT_FLOAT;
     m_value.f = value;
+    variantAssigned();
     return *this;
 }
 
@@ -246,6 +249,7 @@ CVariant& CVariant::operator=(bool value)
     freePayload();
     m_type = VT_BOOL;
     m_value.b = value;
+    variantAssigned();
     return *this;
 }
 
@@ -256,6 +260,7 @@ CVariant& CVariant::operator=(const std::string& value)
     freePayload();
     m_type = VT_STRING;
     m_value.s = text;
+    variantAssigned();
     return *this;
 }
 
@@ -270,6 +275,7 @@ CVariant& CVariant::operator=(const std::vector<int32_t>& value)
     freePayload();
     m_type = VT_LONG_LIST;
     m_value.ll = list;
+    variantAssigned();
     return *this;
 }
 
@@ -279,6 +285,7 @@ CVariant& CVariant::operator=(const std::vector<double>& value)
     freePayload();
     m_type = VT_DOUBLE_LIST;
     m_value.dl = list;
+    variantAssigned();
     return *this;
 }
 
@@ -288,6 +295,7 @@ CVariant& CVariant::operator=(const std::vector<std::string>& value)
     freePayload();
     m_type = VT_STRING_LIST;
     m_value.sl = list;
+    variantAssigned();
     return *this;
 }
 
@@ -297,6 +305,7 @@ CVariant& CVariant::operator=(const BTI::CByteArray& value)
     freePayload();
     m_type = VT_BYTE_ARRAY;
     m_value.ba = bytes;
+    variantAssigned();
     return *this;
 }
 
@@ -306,6 +315,7 @@ CVariant& CVariant::operator=(const CVariant& other)
     {
         freePayload();
         copyPayload(other);
+        variantAssigned();
     }
     return *this;
 }

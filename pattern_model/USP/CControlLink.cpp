@@ -2,18 +2,49 @@
 
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "parameters/PARI/ValueGeneration.h"
 #include "pattern_model/USP/IControlLinkObserver.h"
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/SERIStreamErrors.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 namespace USP
 {
 
+namespace
+{
+
+// The values last read through links on this thread, by link, kept while no parameter value
+// moved: the stitch walk reads the same few links for every command. A link destroyed or given
+// another parameter moves the count, so a new link at the same address never meets a reading
+// of the old one.
+struct SReading
+{
+    const CControlLink* link;
+    uint64_t generation;
+    double value;
+    bool found;
+};
+constexpr std::size_t kReadings = 64;
+thread_local SReading t_readings[kReadings] = {};
+
+SReading& readingOf(const CControlLink* link)
+{
+    const auto address = reinterpret_cast<uintptr_t>(link);
+    return t_readings[((address >> 4) ^ (address >> 10)) % kReadings];
+}
+
+} // namespace
+
 CControlLink::CControlLink(const PARI::CParameterHandle& parameter) : m_parameter(parameter) {}
 
-CControlLink::~CControlLink() = default;
+CControlLink::~CControlLink()
+{
+    PARI::valuesChanged();
+}
 
 void CControlLink::read(SERI::IInputStreamer& streamer)
 {
@@ -39,16 +70,25 @@ bool CControlLink::acceptsOperandType(int) const
 
 bool CControlLink::evaluate(double* value)
 {
+    // The count is read before the value, so a change meanwhile leaves the reading stale.
+    const uint64_t generation = PARI::valueGeneration();
+    SReading& reading = readingOf(this);
+    if (reading.link == this && reading.generation == generation)
+    {
+        *value = reading.value;
+        return reading.found;
+    }
     *value = 0.0;
     // One lookup: the value's presence and the value itself come from the same call.
     const PARI::CVariant* found =
         m_parameter.isNull() ? nullptr : m_parameter->getValue(PARI::TEMP, true);
-    if (found == nullptr || found->isEmpty())
+    const bool present = found != nullptr && !found->isEmpty();
+    if (present)
     {
-        return false;
+        *value = found->getDouble();
     }
-    *value = found->getDouble();
-    return true;
+    reading = SReading{this, generation, *value, present};
+    return present;
 }
 
 IOperandPtr CControlLink::clone() const
@@ -92,6 +132,7 @@ void CControlLink::removeControlLinkObserver(IControlLinkObserver* observer)
 void CControlLink::setParameter(const PARI::CParameterHandle& parameter)
 {
     m_parameter = parameter;
+    PARI::valuesChanged();
 }
 
 } // namespace USP

@@ -48,6 +48,7 @@ void CElementVector::add(AElement* element)
     {
         element->addRef();
         m_elements.push_back(element);
+        linksChanged();
     }
 }
 
@@ -64,6 +65,7 @@ void CElementVector::insert(AElement* element, unsigned index)
     }
     element->addRef();
     m_elements.insert(m_elements.begin() + index, element);
+    linksChanged();
 }
 
 void CElementVector::remove(AElement* element)
@@ -72,6 +74,7 @@ void CElementVector::remove(AElement* element)
     if (found != m_elements.end())
     {
         m_elements.erase(found);
+        linksChanged();
         let(element);
     }
 }
@@ -80,6 +83,7 @@ void CElementVector::clear()
 {
     Container released;
     released.swap(m_elements);
+    linksChanged();
     for (AElement* element : released)
     {
         let(element);
@@ -97,6 +101,7 @@ void CElementVector::assign(const CElementVector& other)
     Container copy = other.m_elements;
     clear();
     m_elements = std::move(copy);
+    linksChanged();
 }
 
 void CElementVector::toggle(const CElementVector& other)
@@ -118,6 +123,7 @@ void CElementVector::toggle(const CElementVector& other)
 void CElementVector::reverse()
 {
     std::reverse(m_elements.begin(), m_elements.end());
+    linksChanged();
 }
 
 bool CElementVector::accepts(const AElement* element) const

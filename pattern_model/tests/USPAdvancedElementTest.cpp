@@ -8,8 +8,11 @@
 #include "parameters/PARI/EParameterId.h"
 #include "pattern_model/USP/CControlLink.h"
 #include "pattern_model/USP/CRepeatConditionCountedDescending.h"
+#include "pattern_model/USP/LinkGeneration.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 using namespace USPTest;
 using testing::ElementsAre;
@@ -113,6 +116,35 @@ TEST_F(AdvancedElementTest, ReverseChildrenOnlyDescendsWhenRecursive)
     USP::CElementVector actions;
     combination->collectActions(actions);
     EXPECT_EQ(actions.size(), 3U);
+}
+
+// The processor keeps the element a walk position names while the link generation stands
+// still, so every change of a child list, its order included, must move the generation.
+TEST_F(AdvancedElementTest, EveryChildListChangeMovesTheLinkGeneration)
+{
+    AElementPtr a(new CTestLeaf("a")), b(new CTestLeaf("b"));
+    USP::CElementVector other;
+    other.add(a);
+    USP::CElementVector vector;
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"add", [&] { vector.add(a); }},
+        {"insert", [&] { vector.insert(b.get(), 0); }},
+        {"reverse", [&] { combination->reverseChildren(false); }},
+        {"remove", [&] { vector.remove(b.get()); }},
+        {"assign", [&] { vector.assign(other); }},
+        {"toggle", [&] { vector.toggle(other); }},
+        {"clear", [&] { other.clear(); }},
+    };
+    for (const Change& change : changes)
+    {
+        const uint32_t before = USP::linkGeneration();
+        change.apply();
+        EXPECT_NE(USP::linkGeneration(), before) << change.what;
+    }
 }
 
 TEST_F(AdvancedElementTest, ProcessScopeOrder)

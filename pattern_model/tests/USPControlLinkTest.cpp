@@ -120,6 +120,51 @@ TEST_F(ControlLinkTest, EvaluateGivesTheEffectiveValueCutToFiveDecimals)
     EXPECT_EQ(childValue, 0.0);
 }
 
+// A link keeps its last reading while no parameter value changes: every way a value, a limit
+// or the link's parameter may change must show in the next reading, each read once before the
+// change so that a kept reading is what the change has to replace.
+TEST_F(ControlLinkTest, EvaluateFollowsEveryChangeOfItsParameter)
+{
+    PARI::CParameterHandle tension = makeParameter(PARI::SEW_THREAD_TENSION, 1.0, -10, 10);
+    PARI::CParameterHandle other = makeParameter(PARI::SEW_THREAD_TENSION, 7.0, -10, 10);
+    IOperandPtr link(new USP::CControlLink(tension));
+    struct Step
+    {
+        const char* change;
+        std::function<void()> apply;
+        double expected;
+    } steps[] = {
+        {"temporary value", [&] { tension->setTempFloat(2.0F); }, 2.0},
+        {"stored variant assigned in place", [&] { *tension->getValue(PARI::TEMP, false) = 3.0F; },
+         3.0},
+        {"dynamic maximum below the value",
+         [&] { tension->setDynamicMax(new PARI::CVariant(2.5F)); }, 2.5},
+        {"dynamic maximum cleared", [&] { tension->clearDynamicMax(); }, 3.0},
+        {"temporary layer cleared", [&] { tension->clearLayer(PARI::TEMP); }, 1.0},
+        {"user value", [&] { tension->setUserFloat(4.0F); }, 4.0},
+        {"copied from another parameter", [&] { *tension = *other; }, 7.0},
+        {"other parameter",
+         [&] { link->setParameter(makeParameter(PARI::SEW_THREAD_TENSION, 5.0, -10, 10)); }, 5.0},
+    };
+    double value = 0.0;
+    for (const Step& step : steps)
+    {
+        ASSERT_TRUE(link->evaluate(&value));
+        step.apply();
+        EXPECT_TRUE(link->evaluate(&value)) << step.change;
+        EXPECT_EQ(value, step.expected) << step.change;
+    }
+
+    // A new link, wherever it is made, reads its own parameter.
+    for (double expected : {8.0, 9.0})
+    {
+        link = IOperandPtr(
+            new USP::CControlLink(makeParameter(PARI::SEW_THREAD_TENSION, expected, -10, 10)));
+        EXPECT_TRUE(link->evaluate(&value));
+        EXPECT_EQ(value, expected);
+    }
+}
+
 TEST_F(ControlLinkTest, ACloneSharesTheParameterButNotTheObservers)
 {
     std::vector<std::string> log;

@@ -16,6 +16,11 @@ constexpr double kGrid = 0.001;
 
 double rounded(double value)
 {
+    // Zero stays (positive) zero on the grid; many of a command's values are zero.
+    if (value == 0.0)
+    {
+        return 0.0;
+    }
     BTI::roundToStep(value, kGrid);
     return value;
 }

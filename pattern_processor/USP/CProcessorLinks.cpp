@@ -11,6 +11,8 @@
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/CControlLink.h"
+#include "pattern_model/USP/CMachineControlLink.h"
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IOperand.h"
 #include "pattern_model/USP/IParameterObserver.h"
@@ -18,6 +20,7 @@
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace USP
 {
@@ -245,11 +248,51 @@ AElement* linkScopeOf(AElement* element)
     return element;
 }
 
+// The link scope of the walk's position, kept while the position's indices and the link
+// generation stand still: the generation also moves whenever a child list changes, so the same
+// indices name the same element meanwhile.
+struct SScopeAt
+{
+    const CProcessor* processor = nullptr;
+    const AElement* root = nullptr;
+    int32_t combination = 0;
+    int32_t pattern = 0;
+    int32_t segment = 0;
+    int32_t action = 0;
+    uint32_t generation = 0;
+    AElement* scope = nullptr;
+};
+
+thread_local SScopeAt t_scopeAt;
+
+AElement* linkScopeAt(const CProcessor* processor, const CElementPointer& position)
+{
+    const uint32_t generation = linkGeneration();
+    SScopeAt& at = t_scopeAt;
+    if (at.processor == processor && at.root == position.getRoot() && at.generation == generation &&
+        at.combination == position.getCombinationIndex() &&
+        at.pattern == position.getPatternIndex() && at.segment == position.getSegmentIndex() &&
+        at.action == position.getActionIndex())
+    {
+        return at.scope;
+    }
+    AElement* scope = linkScopeOf(position.getTarget());
+    at = SScopeAt{processor,
+                  position.getRoot(),
+                  position.getCombinationIndex(),
+                  position.getPatternIndex(),
+                  position.getSegmentIndex(),
+                  position.getActionIndex(),
+                  generation,
+                  scope};
+    return scope;
+}
+
 } // namespace
 
 IOperandPtr CProcessor::findControlLink(int id)
 {
-    AElement* element = linkScopeOf(m_iterator.getPosition().getTarget());
+    AElement* element = linkScopeAt(this, m_iterator.getPosition());
     IOperand* kept = nullptr;
     if (t_linkMemo.find(this, element, id, false, kept))
     {
@@ -270,7 +313,7 @@ IOperandPtr CProcessor::findControlLink(int id)
 
 IOperandPtr CProcessor::findStateOutput(int id)
 {
-    AElement* element = linkScopeOf(m_iterator.getPosition().getTarget());
+    AElement* element = linkScopeAt(this, m_iterator.getPosition());
     IOperand* kept = nullptr;
     if (t_linkMemo.find(this, element, id, true, kept))
     {
@@ -307,6 +350,21 @@ bool CProcessor::controlLinkDouble(int id, double& value)
     if (link.isNull())
     {
         return false;
+    }
+    // The type objects by address: no name comparison on every read, and a type that were
+    // not recognised would only take the longer way below.
+    const std::type_info* type = &typeid(*link);
+    if (type == &typeid(CControlLink) || type == &typeid(CMachineControlLink))
+    {
+        // A link's own reading is its parameter's effective value, and it keeps the reading
+        // while no value changes.
+        double read = 0.0;
+        if (!link->evaluate(&read))
+        {
+            return false;
+        }
+        value = read;
+        return true;
     }
     PARI::CParameterHandle parameter = link->getParameter();
     // One lookup: the value's presence and the value itself come from the same call.

@@ -7,13 +7,18 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "parameters/PARI/ValueGeneration.h"
 #include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/CControlLink.h"
+#include "pattern_model/USP/CMachineControlLink.h"
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IOperand.h"
 #include "pattern_processor/USP/IProcessorObserver.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <typeinfo>
 
 namespace USP
 {
@@ -79,6 +84,25 @@ void CProcessor::computeXRange(double& min, double& max)
     max = std::min(machineMax, restrictedMax);
 }
 
+namespace
+{
+
+// The range last read through a control link on this thread, kept while no parameter value or
+// limit moved; a link destroyed or given another parameter moves the count too. Every command
+// the walk makes asks for it.
+struct SRangeReading
+{
+    const IOperand* link = nullptr;
+    uint64_t generation = 0;
+    bool found = false;
+    double min = 0.0;
+    double max = 0.0;
+};
+
+thread_local SRangeReading t_machineRange;
+
+} // namespace
+
 void CProcessor::getMachineXRange(double& min, double& max)
 {
     min = -kRangeLimit;
@@ -88,13 +112,32 @@ void CProcessor::getMachineXRange(double& min, double& max)
     {
         return;
     }
-    PARI::CParameterHandle parameter = link->getParameter();
-    if (parameter.isNull() || parameter->getMin() == nullptr || parameter->getMax() == nullptr)
+    const uint64_t generation = PARI::valueGeneration();
+    // The type objects by address (see controlLinkDouble); another link is read each time.
+    const std::type_info* type = &typeid(*link);
+    const bool keepable = type == &typeid(CControlLink) || type == &typeid(CMachineControlLink);
+    SRangeReading& kept = t_machineRange;
+    if (keepable && kept.link == link.get() && kept.generation == generation)
     {
+        if (kept.found)
+        {
+            min = kept.min;
+            max = kept.max;
+        }
         return;
     }
-    min = parameter->getMin()->getDouble();
-    max = parameter->getMax()->getDouble();
+    PARI::CParameterHandle parameter = link->getParameter();
+    const bool found =
+        !parameter.isNull() && parameter->getMin() != nullptr && parameter->getMax() != nullptr;
+    if (found)
+    {
+        min = parameter->getMin()->getDouble();
+        max = parameter->getMax()->getDouble();
+    }
+    if (keepable)
+    {
+        kept = SRangeReading{link.get(), generation, found, min, max};
+    }
 }
 
 void CProcessor::updateSewableRange()
