@@ -84,6 +84,14 @@ int main()
     transform.fitRect(r.left, r.top, r.right, r.bottom, 0, 20, 319, 219, true);
     const int stitches = model->getStitchCount(nullptr);
 
+    // The picture of the first draw, to see that a faster drawing draws the same pixels.
+    view.beginDraw();
+    model->draw(&view, transform, true, false, true);
+    view.endDraw();
+    uint32_t picture = 2166136261u;
+    for (uint16_t pixel : window->shown())
+        picture = (picture ^ pixel) * 16777619u;
+
     std::vector<double> repaint, first, kept;
     uint32_t sink = 0;
     auto draw = [&] {
@@ -131,6 +139,7 @@ int main()
     std::printf("designs in a 320 x 200 hoop view (%d nodes in %d blocks) against a full repaint, "
                 "median of %d rounds (checksum %u):\n",
                 stitches, Blocks, Rounds, sink & 1);
+    std::printf("  picture of the first draw (FNV-1a)      : %08x\n", picture);
     std::printf("  full 320 x 240 repaint                  : %10.2f us\n", repaintUs);
     std::printf("  first shaded draw, kept as a drawing    : %10.2f us\n", firstUs);
     std::printf("  redraw from the kept drawing            : %10.2f us\n", keptUs);

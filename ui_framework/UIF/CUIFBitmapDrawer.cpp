@@ -9,6 +9,7 @@
 #include "platform/peg/PegScreen.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -98,29 +99,42 @@ void CUIFBitmapDrawer::drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, 
     }
 }
 
+PegRect CUIFBitmapDrawer::whole() const
+{
+    return PegRect(0, 0, m_width - 1, m_height - 1);
+}
+
 void CUIFBitmapDrawer::smooth()
 {
-    if (m_width < 3 || m_height < 3)
+    smooth(whole());
+}
+
+void CUIFBitmapDrawer::smooth(const PegRect& area)
+{
+    // Border pixels keep their value.
+    const int x0 = std::max<int>(area.left, 1), x1 = std::min<int>(area.right, m_width - 2);
+    const int y0 = std::max<int>(area.top, 1), y1 = std::min<int>(area.bottom, m_height - 2);
+    if (x0 > x1 || y0 > y1)
         return;
-    // scratch A: the row above as it was; scratch B: the current row as it was.
-    std::memcpy(m_scratchA, m_rows[0], static_cast<size_t>(m_width) * 2);
-    for (int y = 1; y < m_height - 1; ++y)
+    // scratch A: the row above as it was; scratch B: the current row as it was (the columns
+    // from x0 - 1 to x1 + 1).
+    const size_t from = static_cast<size_t>(x0 - 1);
+    const size_t bytes = static_cast<size_t>(x1 - x0 + 3) * 2;
+    std::memcpy(m_scratchA + from, m_rows[y0 - 1] + from, bytes);
+    for (int y = y0; y <= y1; ++y)
     {
-        std::memcpy(m_scratchB, m_rows[y], static_cast<size_t>(m_width) * 2);
+        std::memcpy(m_scratchB + from, m_rows[y] + from, bytes);
         const uint16_t* below = m_rows[y + 1];
         const uint16_t* row = m_scratchB;
         const uint16_t* above = m_scratchA;
         uint16_t* out = m_rows[y];
-        for (int x = 1; x < m_width - 1; ++x)
+        for (int x = x0; x <= x1; ++x)
         {
             const uint16_t centre = row[x];
             const uint16_t left = row[x - 1], right = row[x + 1], up = above[x], down = below[x];
             // A pixel amid its own colour keeps it: the weighted mean of equal values.
             if (left == centre && right == centre && up == centre && down == centre)
-            {
-                out[x] = centre;
                 continue;
-            }
             auto red = [](uint16_t v) { return static_cast<int>((v >> 11) << 3); };
             auto green = [](uint16_t v) { return static_cast<int>(((v >> 5) & 0x3F) << 2); };
             auto blue = [](uint16_t v) { return static_cast<int>((v & 0x1F) << 3); };
@@ -137,31 +151,59 @@ void CUIFBitmapDrawer::smooth()
 }
 
 // The forward passes look at p's upper and left neighbours, scanning top-left to bottom-right;
-// the backward passes at its right and lower ones, scanning from the bottom-right.
+// the backward passes at its right and lower ones, scanning from the bottom-right. Either way
+// a pass writes only pixels it has already visited as centres.
 void CUIFBitmapDrawer::shadeForward(uint16_t a, uint16_t b, uint16_t colour)
 {
-    for (int y = 1; y < m_height; ++y)
-        for (int x = 1; x < m_width; ++x)
-            if (at(x, y) == a)
-            {
-                if (!in2(at(x, y - 1), a, b))
-                    at(x, y - 1) = colour;
-                if (!in2(at(x - 1, y), a, b))
-                    at(x - 1, y) = colour;
-            }
+    shadeForward(a, b, colour, whole());
+}
+
+void CUIFBitmapDrawer::shadeForward(uint16_t a, uint16_t b, uint16_t colour, const PegRect& centres)
+{
+    const int left = std::max<int>(centres.left, 1),
+              right = std::min<int>(centres.right, m_width - 1);
+    const int top = std::max<int>(centres.top, 1),
+              bottom = std::min<int>(centres.bottom, m_height - 1);
+    for (int y = top; y <= bottom; ++y)
+    {
+        uint16_t* row = m_rows[y];
+        uint16_t* above = m_rows[y - 1];
+        for (int x = left; x <= right; ++x)
+        {
+            // Written back unchanged where nothing is shaded: dense stitching makes the test
+            // of the centre unpredictable.
+            const bool centre = row[x] == a;
+            const uint16_t up = above[x], before = row[x - 1];
+            above[x] = centre && !in2(up, a, b) ? colour : up;
+            row[x - 1] = centre && !in2(before, a, b) ? colour : before;
+        }
+    }
 }
 
 void CUIFBitmapDrawer::shadeBackward(uint16_t a, uint16_t b, uint16_t colour)
 {
-    for (int y = m_height - 2; y >= 0; --y)
-        for (int x = m_width - 2; x >= 0; --x)
-            if (at(x, y) == a)
-            {
-                if (!in2(at(x + 1, y), a, b))
-                    at(x + 1, y) = colour;
-                if (!in2(at(x, y + 1), a, b))
-                    at(x, y + 1) = colour;
-            }
+    shadeBackward(a, b, colour, whole());
+}
+
+void CUIFBitmapDrawer::shadeBackward(uint16_t a, uint16_t b, uint16_t colour,
+                                     const PegRect& centres)
+{
+    const int left = std::max<int>(centres.left, 0),
+              right = std::min<int>(centres.right, m_width - 2);
+    const int top = std::max<int>(centres.top, 0),
+              bottom = std::min<int>(centres.bottom, m_height - 2);
+    for (int y = bottom; y >= top; --y)
+    {
+        uint16_t* row = m_rows[y];
+        uint16_t* below = m_rows[y + 1];
+        for (int x = right; x >= left; --x)
+        {
+            const bool centre = row[x] == a;
+            const uint16_t after = row[x + 1], down = below[x];
+            row[x + 1] = centre && !in2(after, a, b) ? colour : after;
+            below[x] = centre && !in2(down, a, b) ? colour : down;
+        }
+    }
 }
 
 void CUIFBitmapDrawer::outlineForward(uint16_t colour)
@@ -179,15 +221,28 @@ void CUIFBitmapDrawer::outlineForward(uint16_t colour)
 
 void CUIFBitmapDrawer::outline(uint16_t colour)
 {
-    for (int y = m_height - 2; y >= 0; --y)
-        for (int x = m_width - 2; x >= 0; --x)
-            if (at(x, y) != Transparent)
+    outline(colour, whole());
+}
+
+void CUIFBitmapDrawer::outline(uint16_t colour, const PegRect& centres)
+{
+    const int left = std::max<int>(centres.left, 0),
+              right = std::min<int>(centres.right, m_width - 2);
+    const int top = std::max<int>(centres.top, 0),
+              bottom = std::min<int>(centres.bottom, m_height - 2);
+    for (int y = bottom; y >= top; --y)
+    {
+        uint16_t* row = m_rows[y];
+        uint16_t* below = m_rows[y + 1];
+        for (int x = right; x >= left; --x)
+            if (row[x] != Transparent)
             {
-                if (at(x + 1, y) == Transparent)
-                    at(x + 1, y) = colour;
-                if (at(x, y + 1) == Transparent)
-                    at(x, y + 1) = colour;
+                if (row[x + 1] == Transparent)
+                    row[x + 1] = colour;
+                if (below[x] == Transparent)
+                    below[x] = colour;
             }
+    }
 }
 
 void CUIFBitmapDrawer::edgeForward(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t colour)

@@ -42,6 +42,18 @@ public:
     void shadeBackward(uint16_t a, uint16_t b, uint16_t colour);
     void outlineForward(uint16_t colour);
     void outline(uint16_t colour);
+
+    // The same passes over part of the matrix, for a caller that knows where the pixels they
+    // look for lie. A shading or outline pass visits only the centres inside `centres`, in the
+    // whole pass's order; the pixel a centre pass reads is still the one it had before the pass,
+    // so the result equals the whole pass whenever no pixel outside `centres` is a centre (equal
+    // to a, or not transparent for the outline). Smoothing changes only the pixels inside
+    // `area`; equal to the whole filter when every pixel outside it has four neighbours of its
+    // own value.
+    void smooth(const PegRect& area);
+    void shadeForward(uint16_t a, uint16_t b, uint16_t colour, const PegRect& centres);
+    void shadeBackward(uint16_t a, uint16_t b, uint16_t colour, const PegRect& centres);
+    void outline(uint16_t colour, const PegRect& centres);
     void edgeForward(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t colour);
     void edgeBackward(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t colour);
     void markEdges(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t colour1,
@@ -49,6 +61,7 @@ public:
 
 private:
     uint16_t& at(int x, int y) { return m_rows[y][x]; }
+    PegRect whole() const;
 
     uint16_t* m_scratchA;
     uint16_t* m_scratchB;
