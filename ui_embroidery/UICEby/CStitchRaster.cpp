@@ -14,8 +14,8 @@ CHoopViewMapping::SAxis::SAxis(int hoopCentre_, bool upwards_, int numerator_, i
     : hoopCentre(hoopCentre_), upwards(upwards_), numerator(numerator_),
       divisor(denominator < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(denominator))
                               : static_cast<uint64_t>(denominator)),
-      reciprocal(divisor > 1 ? UINT64_MAX / divisor + 1 : 0), negative(denominator < 0),
-      screenCentre(screenCentre_)
+      reciprocal(divisor > 1 ? UINT64_MAX / divisor + 1 : 0),
+      negative(denominator < 0 ? UINT64_MAX : 0), screenCentre(screenCentre_)
 {
 }
 
@@ -73,10 +73,10 @@ void CStitchRaster::clippedLine(int x0, int y0, int x1, int y1, uint16_t colour)
         if (t0 > t1)
             return;
     }
-    run(std::clamp(static_cast<int>(std::lround(fx + t0 * dx)), 0, right),
-        std::clamp(static_cast<int>(std::lround(fy + t0 * dy)), 0, bottom),
-        std::clamp(static_cast<int>(std::lround(fx + t1 * dx)), 0, right),
-        std::clamp(static_cast<int>(std::lround(fy + t1 * dy)), 0, bottom), colour);
+    run<false>(std::clamp(static_cast<int>(std::lround(fx + t0 * dx)), 0, right),
+               std::clamp(static_cast<int>(std::lround(fy + t0 * dy)), 0, bottom),
+               std::clamp(static_cast<int>(std::lround(fx + t1 * dx)), 0, right),
+               std::clamp(static_cast<int>(std::lround(fy + t1 * dy)), 0, bottom), colour);
 }
 
 void CStitchRaster::wrote(std::initializer_list<uint16_t> colours, int left, int top, int right,
@@ -91,32 +91,6 @@ void CStitchRaster::wrote(std::initializer_list<uint16_t> colours, int left, int
     const PegRect area(left, top, right, bottom);
     for (uint16_t colour : colours)
         mark(colour, area);
-}
-
-const CStitchRaster::TSteps& CStitchRaster::shortLineSteps()
-{
-    // The error term's decisions, made once for every short line.
-    static const TSteps steps = [] {
-        TSteps table{};
-        for (int major = 0; major < kShortLine; ++major)
-            for (int minor = 0; minor <= major; ++minor)
-            {
-                int error = major - minor;
-                unsigned bits = 0;
-                for (int i = 0; i < major; ++i)
-                {
-                    if (2 * error <= major)
-                    {
-                        bits |= 1u << i;
-                        error += major;
-                    }
-                    error -= minor;
-                }
-                table[major][minor] = static_cast<uint16_t>(bits);
-            }
-        return table;
-    }();
-    return steps;
 }
 
 PegRect CStitchRaster::areaOf(uint16_t colour) const

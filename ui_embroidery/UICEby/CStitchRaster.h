@@ -54,19 +54,21 @@ private:
                 upwards ? static_cast<uint32_t>(hoopCentre) - static_cast<uint32_t>(value)
                         : static_cast<uint32_t>(value) - static_cast<uint32_t>(hoopCentre));
             const int64_t product = static_cast<int64_t>(offset) * numerator;
-            const bool below = product < 0;
-            const uint64_t magnitude =
-                below ? 0 - static_cast<uint64_t>(product) : static_cast<uint64_t>(product);
+            // Without branches on signs: stitches of a design fall on both sides of the centre.
+            const uint64_t below = static_cast<uint64_t>(product >> 63);
+            const uint64_t magnitude = (static_cast<uint64_t>(product) ^ below) - below;
             uint64_t quotient;
-            if (magnitude > UINT32_MAX)
+            if (magnitude > UINT32_MAX) [[unlikely]]
                 quotient = magnitude / divisor;
-            else if (divisor == 1)
-                quotient = magnitude;
             else
+            {
                 // Exact for every 32-bit dividend and divisor: reciprocal is ceil(2^64 / divisor).
-                quotient = static_cast<uint64_t>(
+                const auto high = static_cast<uint64_t>(
                     (static_cast<unsigned __int128>(reciprocal) * magnitude) >> 64);
-            const uint64_t scaled = below != negative ? 0 - quotient : quotient;
+                quotient = divisor == 1 ? magnitude : high;
+            }
+            const uint64_t flip = below ^ negative;
+            const uint64_t scaled = (quotient ^ flip) - flip;
             return static_cast<int>(static_cast<uint32_t>(scaled) +
                                     static_cast<uint32_t>(screenCentre));
         }
@@ -76,7 +78,8 @@ private:
         int numerator;
         uint64_t divisor;
         uint64_t reciprocal;
-        bool negative;
+        // All ones for a negative denominator.
+        uint64_t negative;
         int screenCentre;
     };
 
@@ -109,9 +112,19 @@ public:
     void line(int x0, int y0, int x1, int y1, uint16_t colour)
     {
         if (contains(x0, y0) && contains(x1, y1))
-            run(x0, y0, x1, y1, colour);
+            run<false>(x0, y0, x1, y1, colour);
         else
             clippedLine(x0, y0, x1, y1, colour);
+    }
+    // The line and its copy moved by (dx, dy), both in one colour (so the order of their
+    // pixels does not matter).
+    void doubleLine(int x0, int y0, int x1, int y1, int dx, int dy, uint16_t colour)
+    {
+        if (contains(x0, y0) && contains(x1, y1) && contains(x0 + dx, y0 + dy) &&
+            contains(x1 + dx, y1 + dy))
+            return run<true>(x0, y0, x1, y1, colour, static_cast<ptrdiff_t>(dy) * m_width + dx);
+        line(x0, y0, x1, y1, colour);
+        line(x0 + dx, y0 + dy, x1 + dx, y1 + dy, colour);
     }
     // One pixel; nothing outside the bitmap.
     void pixel(int x, int y, uint16_t colour)
@@ -138,18 +151,11 @@ private:
     };
     static constexpr size_t kColours = 64;
 
-    // Lines up to this long (in steps along the longer axis) run a fixed number of steps, the
-    // ones past the end writing to a sink: the exit of a loop over a few pixels of varying
-    // count is mispredicted at nearly every line.
-    static constexpr int kShortLine = 16;
-    // Bit i: whether step i of a short line moves along the shorter axis too, per longer and
-    // shorter extent.
-    using TSteps = std::array<std::array<uint16_t, kShortLine>, kShortLine>;
-    static const TSteps& shortLineSteps();
-
     // Bresenham's line with both ends inside the bitmap: the error term decides at each step
-    // along the longer axis whether the shorter one steps too.
-    void run(int x, int y, int xEnd, int yEnd, uint16_t colour)
+    // along the longer axis whether the shorter one steps too. With a copy, each pixel is also
+    // written that far on.
+    template <bool kCopy>
+    void run(int x, int y, int xEnd, int yEnd, uint16_t colour, ptrdiff_t copy = 0)
     {
         const int ax = std::abs(xEnd - x), ay = std::abs(yEnd - y);
         const ptrdiff_t sx = x < xEnd ? 1 : -1;
@@ -157,18 +163,11 @@ private:
         const bool alongX = ax >= ay;
         const int major = alongX ? ax : ay, minor = alongX ? ay : ax;
         const ptrdiff_t majorStep = alongX ? sx : sy, minorStep = alongX ? sy : sx;
-        ptrdiff_t at = static_cast<ptrdiff_t>(y) * m_width + x;
-        m_pixels[at] = colour;
-        if (major < kShortLine)
-        {
-            const unsigned steps = shortLineSteps()[major][minor];
-            for (int i = 0; i < kShortLine - 1; ++i)
-            {
-                at += majorStep + (minorStep & -static_cast<ptrdiff_t>((steps >> i) & 1));
-                *(i < major ? m_pixels + at : &m_sink) = colour;
-            }
-            return;
-        }
+        uint16_t* p = m_pixels + static_cast<ptrdiff_t>(y) * m_width + x;
+        uint16_t* q = p + copy;
+        *p = colour;
+        if (kCopy)
+            *q = colour;
         // 2 * error <= major, without doubling.
         const int half = major / 2;
         int error = major - minor;
@@ -176,13 +175,19 @@ private:
         {
             const bool step = error <= half;
             error -= minor;
-            at += majorStep;
+            ptrdiff_t move = majorStep;
             if (step)
             {
                 error += major;
-                at += minorStep;
+                move += minorStep;
             }
-            m_pixels[at] = colour;
+            p += move;
+            *p = colour;
+            if (kCopy)
+            {
+                q += move;
+                *q = colour;
+            }
         }
     }
     void clippedLine(int x0, int y0, int x1, int y1, uint16_t colour);
@@ -202,8 +207,6 @@ private:
     uint16_t m_ground = 0;
     std::array<SArea, kColours> m_areas{};
     size_t m_areaCount = 0;
-    // Where the steps of a short line past its end write.
-    uint16_t m_sink = 0;
 };
 
 } // namespace UICEby

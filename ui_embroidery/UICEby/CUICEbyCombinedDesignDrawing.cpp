@@ -433,11 +433,10 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
                 top = std::min({top, q.y, p.y});
                 right = std::max({right, q.x, p.x});
                 bottom = std::max({bottom, q.y, p.y});
-                raster->line(q.x, q.y, p.x, p.y, colour);
                 if (!shaded)
-                    return;
+                    return raster->line(q.x, q.y, p.x, p.y, colour);
                 const SPixel o = std::abs(p.y - q.y) < 3 ? SPixel{0, 1} : SPixel{1, 0};
-                raster->line(q.x + o.x, q.y + o.y, p.x + o.x, p.y + o.y, colour);
+                raster->doubleLine(q.x, q.y, p.x, p.y, o.x, o.y, colour);
                 raster->pixel(q.x, q.y, shadow);
                 raster->pixel(q.x + o.x, q.y + o.y, shadow);
                 const int sx = 2 * sign(p.x - q.x);

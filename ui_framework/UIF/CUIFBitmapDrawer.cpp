@@ -20,9 +20,27 @@ namespace UIF
 namespace
 {
 
-uint16_t s_scratchA[CUIFBitmapDrawer::MaxSide];
-uint16_t s_scratchB[CUIFBitmapDrawer::MaxSide];
+uint64_t s_spreadA[CUIFBitmapDrawer::MaxSide];
+uint64_t s_spreadB[CUIFBitmapDrawer::MaxSide];
+uint64_t s_spreadC[CUIFBitmapDrawer::MaxSide];
 uint16_t* s_rowTable[CUIFBitmapDrawer::MaxSide];
+
+// The 5-bit blue, 6-bit green and 5-bit red of an RGB565 value 21 bits apart, so that the sums
+// of seven values (under 2^9 each) add side by side.
+uint64_t spreadChannels(uint16_t v)
+{
+    return (v & 0x1Fu) | (static_cast<uint64_t>(v & 0x7E0u) << 16) |
+           (static_cast<uint64_t>(v & 0xF800u) << 31);
+}
+
+// Each channel sum divided by 7 and joined again. (s * 293) >> 11 is s / 7 for every sum up to
+// 7 * 63, and on 5 or 6 bits the channel's mean is the one of its 8-bit expansion, cut back.
+uint16_t meanOfSeven(uint64_t sums)
+{
+    const uint64_t p = sums * 293;
+    return static_cast<uint16_t>(((p >> 11) & 0x1F) | (((p >> 32) & 0x3F) << 5) |
+                                 (((p >> 53) & 0x1F) << 11));
+}
 
 bool in2(uint16_t v, uint16_t a, uint16_t b)
 {
@@ -35,8 +53,7 @@ bool in4(uint16_t v, uint16_t a, uint16_t b, uint16_t c, uint16_t d)
 
 } // namespace
 
-CUIFBitmapDrawer::CUIFBitmapDrawer(PegBitmap* bitmap)
-    : m_scratchA(s_scratchA), m_scratchB(s_scratchB), m_rows(s_rowTable)
+CUIFBitmapDrawer::CUIFBitmapDrawer(PegBitmap* bitmap) : m_rows(s_rowTable)
 {
     TCSI_ASSERT(bitmap != nullptr);
     TCSI_ASSERT(bitmap->width <= MaxSide && bitmap->height <= MaxSide);
@@ -49,8 +66,7 @@ CUIFBitmapDrawer::CUIFBitmapDrawer(PegBitmap* bitmap)
         m_rows[i] = pixels + static_cast<size_t>(i) * bitmap->width;
 }
 
-CUIFBitmapDrawer::CUIFBitmapDrawer(L16Screen* screen, const PegRect& rect)
-    : m_scratchA(s_scratchA), m_scratchB(s_scratchB), m_rows(s_rowTable)
+CUIFBitmapDrawer::CUIFBitmapDrawer(L16Screen* screen, const PegRect& rect) : m_rows(s_rowTable)
 {
     TCSI_ASSERT(screen != nullptr);
     const PegRect area = rect & PegRect(0, 0, screen->width() - 1, screen->height() - 1);
@@ -116,38 +132,29 @@ void CUIFBitmapDrawer::smooth(const PegRect& area)
     const int y0 = std::max<int>(area.top, 1), y1 = std::min<int>(area.bottom, m_height - 2);
     if (x0 > x1 || y0 > y1)
         return;
-    // scratch A: the row above as it was; scratch B: the current row as it was (the columns
-    // from x0 - 1 to x1 + 1).
-    const size_t from = static_cast<size_t>(x0 - 1);
-    const size_t bytes = static_cast<size_t>(x1 - x0 + 3) * 2;
-    std::memcpy(m_scratchA + from, m_rows[y0 - 1] + from, bytes);
+    // The rows above, at and below the current one as they were, spread (from x0 - 1 on); the
+    // row below is not changed yet when it is spread.
+    uint64_t* above = s_spreadA;
+    uint64_t* row = s_spreadB;
+    uint64_t* below = s_spreadC;
+    auto spreadRow = [&](uint64_t* out, int y) {
+        const uint16_t* in = m_rows[y];
+        for (int x = x0 - 1; x <= x1 + 1; ++x)
+            out[x] = spreadChannels(in[x]);
+    };
+    spreadRow(above, y0 - 1);
+    spreadRow(row, y0);
     for (int y = y0; y <= y1; ++y)
     {
-        std::memcpy(m_scratchB + from, m_rows[y] + from, bytes);
-        const uint16_t* below = m_rows[y + 1];
-        const uint16_t* row = m_scratchB;
-        const uint16_t* above = m_scratchA;
+        spreadRow(below, y + 1);
         uint16_t* out = m_rows[y];
         for (int x = x0; x <= x1; ++x)
-        {
-            const uint16_t centre = row[x];
-            const uint16_t left = row[x - 1], right = row[x + 1], up = above[x], down = below[x];
-            // A pixel amid its own colour keeps it: the weighted mean of equal values.
-            if (left == centre && right == centre && up == centre && down == centre)
-                continue;
-            auto red = [](uint16_t v) { return static_cast<int>((v >> 11) << 3); };
-            auto green = [](uint16_t v) { return static_cast<int>(((v >> 5) & 0x3F) << 2); };
-            auto blue = [](uint16_t v) { return static_cast<int>((v & 0x1F) << 3); };
-            const int r = 3 * red(centre) + red(left) + red(right) + red(up) + red(down);
-            const int g = 3 * green(centre) + green(left) + green(right) + green(up) + green(down);
-            const int b = 3 * blue(centre) + blue(left) + blue(right) + blue(up) + blue(down);
-            out[x] = makeRgb565(static_cast<uint8_t>(r / 7), static_cast<uint8_t>(g / 7),
-                                static_cast<uint8_t>(b / 7));
-        }
-        std::swap(m_scratchA, m_scratchB);
+            out[x] = meanOfSeven(3 * row[x] + row[x - 1] + row[x + 1] + above[x] + below[x]);
+        uint64_t* done = above;
+        above = row;
+        row = below;
+        below = done;
     }
-    m_scratchA = s_scratchA;
-    m_scratchB = s_scratchB;
 }
 
 // The forward passes look at p's upper and left neighbours, scanning top-left to bottom-right;
@@ -235,13 +242,12 @@ void CUIFBitmapDrawer::outline(uint16_t colour, const PegRect& centres)
         uint16_t* row = m_rows[y];
         uint16_t* below = m_rows[y + 1];
         for (int x = right; x >= left; --x)
-            if (row[x] != Transparent)
-            {
-                if (row[x + 1] == Transparent)
-                    row[x + 1] = colour;
-                if (below[x] == Transparent)
-                    below[x] = colour;
-            }
+        {
+            const bool centre = row[x] != Transparent;
+            const uint16_t after = row[x + 1], down = below[x];
+            row[x + 1] = centre && after == Transparent ? colour : after;
+            below[x] = centre && down == Transparent ? colour : down;
+        }
     }
 }
 

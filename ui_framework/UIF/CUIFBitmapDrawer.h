@@ -2,9 +2,9 @@
 // frame: lines, a smoothing filter and neighbour passes that give drawn shapes outlines and
 // shades. The drawers of the sewing and embroidery screens use it.
 //
-// The row table and the two scratch rows are static, sized for 1000 rows of 1000 pixels, so a
-// drawer never allocates; a drawer lives on the stack of one drawing routine on the window
-// thread. 0xFFFF counts as transparent for the outline passes. The passes work in place and
+// The row table and the three scratch rows of smoothing are static, sized for 1000 rows of 1000
+// pixels, so a drawer never allocates; a drawer lives on the stack of one drawing routine on the
+// window thread. 0xFFFF counts as transparent for the outline passes. The passes work in place and
 // their scan order is part of the result.
 #pragma once
 
@@ -63,8 +63,6 @@ private:
     uint16_t& at(int x, int y) { return m_rows[y][x]; }
     PegRect whole() const;
 
-    uint16_t* m_scratchA;
-    uint16_t* m_scratchB;
     int16_t m_height = 0;
     uint16_t** m_rows;
     int16_t m_width = 0;

@@ -21,8 +21,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -248,6 +250,109 @@ TEST(CUIFBitmapDrawer, SmoothAveragesInnerPixelsOnly)
     EXPECT_EQ(spot.at(1, 1), makeRgb565(106, 108, 106));
     EXPECT_EQ(spot.at(1, 2), makeRgb565(35, 36, 35));
     EXPECT_EQ(spot.at(0, 1), 0xFFFF & 0); // border stays
+}
+
+// Random pixels against the filter as stated: each pixel of the area (inside the border) becomes
+// (3 * centre + left + right + above + below) / 7 per 8-bit channel, from the values before.
+TEST(CUIFBitmapDrawer, SmoothIsTheWeightedMeanOfTheOldValuesPerChannel)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> value(0, 0xFFFF);
+    for (const PegRect& area :
+         {PegRect(0, 0, 36, 22), PegRect(5, 3, 17, 20), PegRect(-4, 9, 80, 9)})
+    {
+        SCOPED_TRACE(area.left);
+        Pixels p(37, 23, 0);
+        for (uint16_t& v : p.data)
+            v = static_cast<uint16_t>(value(random));
+        // Long runs of one colour, which keep it.
+        for (int x = 0; x < 37; ++x)
+            p.at(x, 12) = p.at(x, 13) = p.at(x, 14) = 0x7BEF;
+        // A copy of the values only (the bitmap points at p's pixels).
+        std::vector<uint16_t> expected = p.data;
+        for (int y = std::max<int>(area.top, 1); y <= std::min<int>(area.bottom, 21); ++y)
+            for (int x = std::max<int>(area.left, 1); x <= std::min<int>(area.right, 35); ++x)
+            {
+                int sum[3] = {0, 0, 0};
+                const std::pair<int, int> taps[] = {{0, 0}, {0, 0},  {0, 0}, {-1, 0},
+                                                    {1, 0}, {0, -1}, {0, 1}};
+                for (auto [dx, dy] : taps)
+                {
+                    uint8_t c[3];
+                    splitRgb565(p.at(x + dx, y + dy), c[0], c[1], c[2]);
+                    for (int i = 0; i < 3; ++i)
+                        sum[i] += c[i];
+                }
+                expected[static_cast<size_t>(y) * 37 + x] =
+                    makeRgb565(static_cast<uint8_t>(sum[0] / 7), static_cast<uint8_t>(sum[1] / 7),
+                               static_cast<uint8_t>(sum[2] / 7));
+            }
+        CUIFBitmapDrawer drawer(&p.bitmap);
+        if (area == PegRect(0, 0, 36, 22))
+            drawer.smooth();
+        else
+            drawer.smooth(area);
+        EXPECT_EQ(p.data, expected);
+    }
+}
+
+// A pass over the rectangle holding every centre it looks for changes what the whole pass
+// changes, also where a centre's neighbour lies outside the rectangle and where the colour it
+// writes is one it looks for.
+TEST(CUIFBitmapDrawer, PassesOverTheRectangleOfTheirCentresEqualWholePasses)
+{
+    const uint16_t T = CUIFBitmapDrawer::Transparent;
+    using Pass = std::function<void(CUIFBitmapDrawer&, const PegRect*)>;
+    struct SCase
+    {
+        const char* name;
+        Pass pass;
+        bool outline;
+    };
+    const SCase cases[] = {
+        {"shade backward",
+         [](CUIFBitmapDrawer& d, const PegRect* r) {
+             r ? d.shadeBackward(1, 2, 3, *r) : d.shadeBackward(1, 2, 3);
+         },
+         false},
+        {"shade backward writing its centre colour",
+         [](CUIFBitmapDrawer& d, const PegRect* r) {
+             r ? d.shadeBackward(1, 2, 1, *r) : d.shadeBackward(1, 2, 1);
+         },
+         false},
+        {"shade forward",
+         [](CUIFBitmapDrawer& d, const PegRect* r) {
+             r ? d.shadeForward(1, 2, 2, *r) : d.shadeForward(1, 2, 2);
+         },
+         false},
+        {"outline",
+         [](CUIFBitmapDrawer& d, const PegRect* r) { r ? d.outline(4, *r) : d.outline(4); }, true},
+    };
+    const PegRect centres(6, 4, 20, 15);
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> colour(1, 5);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Pixels whole(27, 21, 0);
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 27; ++x)
+            {
+                const uint16_t v = static_cast<uint16_t>(colour(random));
+                // Outside the rectangle no centre: no 1 for shading, all transparent for outline.
+                if (centres.contains(x, y))
+                    whole.at(x, y) = c.outline && v > 3 ? T : v;
+                else
+                    whole.at(x, y) = c.outline ? T : static_cast<uint16_t>(v == 1 ? 5 : v);
+            }
+        Pixels part(27, 21, 0);
+        part.data = whole.data;
+        const std::vector<uint16_t> before = whole.data;
+        c.pass(*std::make_unique<CUIFBitmapDrawer>(&whole.bitmap), nullptr);
+        c.pass(*std::make_unique<CUIFBitmapDrawer>(&part.bitmap), &centres);
+        EXPECT_NE(whole.data, before);
+        EXPECT_EQ(part.data, whole.data);
+    }
 }
 
 TEST(CUIFBitmapDrawer, OutlinePassesColourTheNeighboursOnTheirSide)
