@@ -51,6 +51,88 @@ bool in4(uint16_t v, uint16_t a, uint16_t b, uint16_t c, uint16_t d)
     return v == a || v == b || v == c || v == d;
 }
 
+// Eight pixels at a time (the compilers' generic vectors); a comparison gives a lane mask.
+using V8 = uint16_t __attribute__((vector_size(16)));
+using M8 = int16_t __attribute__((vector_size(16)));
+
+V8 load8(const uint16_t* p)
+{
+    V8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void store8(uint16_t* p, const V8& v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+V8 all8(uint16_t v)
+{
+    return V8{} + v;
+}
+
+V8 select8(M8 mask, V8 yes, V8 no)
+{
+    // A cast between vectors of one size keeps the bits.
+    const V8 lanes = (V8)mask;
+    return (lanes & yes) | (~lanes & no);
+}
+
+// The shading passes: centres of colour a; a neighbour of a or b keeps its value.
+struct SShadeRule
+{
+    M8 centre(V8 v) const { return v == all8(a); }
+    bool centre(uint16_t v) const { return v == a; }
+    M8 takes(V8 v) const { return ~((v == all8(a)) | (v == all8(b))); }
+    bool takes(uint16_t v) const { return !in2(v, a, b); }
+    uint16_t a;
+    uint16_t b;
+};
+
+// The outline passes: every drawn pixel is a centre; only a transparent neighbour changes.
+struct SOutlineRule
+{
+    M8 centre(V8 v) const { return v != all8(CUIFBitmapDrawer::Transparent); }
+    bool centre(uint16_t v) const { return v != CUIFBitmapDrawer::Transparent; }
+    M8 takes(V8 v) const { return v == all8(CUIFBitmapDrawer::Transparent); }
+    bool takes(uint16_t v) const { return v == CUIFBitmapDrawer::Transparent; }
+};
+
+uint16_t s_passRow[CUIFBitmapDrawer::MaxSide];
+
+// One row of a neighbour pass: each centre x of left..right colours its neighbour x + side in
+// the row and x in the other row (above or below) when they take it. The pass visits a pixel as
+// a centre before it writes it and the neighbour in the row after its centre, so every value a
+// row's centres and row neighbours are read with is the row's value from before: the row is
+// done from a copy of it, eight centres at a time, with the same pixels as one at a time.
+template <class TRule>
+void passRow(const TRule& rule, uint16_t* row, uint16_t* other, int left, int right, int side,
+             uint16_t colour)
+{
+    const int from = std::min(left, left + side), to = std::max(right, right + side);
+    uint16_t* was = s_passRow;
+    std::memcpy(was + from, row + from, static_cast<size_t>(to - from + 1) * 2);
+    const V8 paint = all8(colour);
+    int x = left;
+    for (; x + 7 <= right; x += 8)
+    {
+        const M8 centre = rule.centre(load8(was + x));
+        const V8 beside = load8(was + x + side);
+        store8(row + x + side, select8(centre & rule.takes(beside), paint, beside));
+        const V8 across = load8(other + x);
+        store8(other + x, select8(centre & rule.takes(across), paint, across));
+    }
+    for (; x <= right; ++x)
+        if (rule.centre(was[x]))
+        {
+            if (rule.takes(was[x + side]))
+                row[x + side] = colour;
+            if (rule.takes(other[x]))
+                other[x] = colour;
+        }
+}
+
 } // namespace
 
 CUIFBitmapDrawer::CUIFBitmapDrawer(PegBitmap* bitmap) : m_rows(s_rowTable)
@@ -171,20 +253,10 @@ void CUIFBitmapDrawer::shadeForward(uint16_t a, uint16_t b, uint16_t colour, con
               right = std::min<int>(centres.right, m_width - 1);
     const int top = std::max<int>(centres.top, 1),
               bottom = std::min<int>(centres.bottom, m_height - 1);
+    if (left > right)
+        return;
     for (int y = top; y <= bottom; ++y)
-    {
-        uint16_t* row = m_rows[y];
-        uint16_t* above = m_rows[y - 1];
-        for (int x = left; x <= right; ++x)
-        {
-            // Written back unchanged where nothing is shaded: dense stitching makes the test
-            // of the centre unpredictable.
-            const bool centre = row[x] == a;
-            const uint16_t up = above[x], before = row[x - 1];
-            above[x] = centre && !in2(up, a, b) ? colour : up;
-            row[x - 1] = centre && !in2(before, a, b) ? colour : before;
-        }
-    }
+        passRow(SShadeRule{a, b}, m_rows[y], m_rows[y - 1], left, right, -1, colour);
 }
 
 void CUIFBitmapDrawer::shadeBackward(uint16_t a, uint16_t b, uint16_t colour)
@@ -199,18 +271,10 @@ void CUIFBitmapDrawer::shadeBackward(uint16_t a, uint16_t b, uint16_t colour,
               right = std::min<int>(centres.right, m_width - 2);
     const int top = std::max<int>(centres.top, 0),
               bottom = std::min<int>(centres.bottom, m_height - 2);
+    if (left > right)
+        return;
     for (int y = bottom; y >= top; --y)
-    {
-        uint16_t* row = m_rows[y];
-        uint16_t* below = m_rows[y + 1];
-        for (int x = right; x >= left; --x)
-        {
-            const bool centre = row[x] == a;
-            const uint16_t after = row[x + 1], down = below[x];
-            row[x + 1] = centre && !in2(after, a, b) ? colour : after;
-            below[x] = centre && !in2(down, a, b) ? colour : down;
-        }
-    }
+        passRow(SShadeRule{a, b}, m_rows[y], m_rows[y + 1], left, right, 1, colour);
 }
 
 void CUIFBitmapDrawer::outlineForward(uint16_t colour)
@@ -237,18 +301,10 @@ void CUIFBitmapDrawer::outline(uint16_t colour, const PegRect& centres)
               right = std::min<int>(centres.right, m_width - 2);
     const int top = std::max<int>(centres.top, 0),
               bottom = std::min<int>(centres.bottom, m_height - 2);
+    if (left > right)
+        return;
     for (int y = bottom; y >= top; --y)
-    {
-        uint16_t* row = m_rows[y];
-        uint16_t* below = m_rows[y + 1];
-        for (int x = right; x >= left; --x)
-        {
-            const bool centre = row[x] != Transparent;
-            const uint16_t after = row[x + 1], down = below[x];
-            row[x + 1] = centre && after == Transparent ? colour : after;
-            below[x] = centre && down == Transparent ? colour : down;
-        }
-    }
+        passRow(SOutlineRule{}, m_rows[y], m_rows[y + 1], left, right, 1, colour);
 }
 
 void CUIFBitmapDrawer::edgeForward(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t colour)

@@ -296,62 +296,90 @@ TEST(CUIFBitmapDrawer, SmoothIsTheWeightedMeanOfTheOldValuesPerChannel)
     }
 }
 
-// A pass over the rectangle holding every centre it looks for changes what the whole pass
-// changes, also where a centre's neighbour lies outside the rectangle and where the colour it
-// writes is one it looks for.
-TEST(CUIFBitmapDrawer, PassesOverTheRectangleOfTheirCentresEqualWholePasses)
+// The passes against their scan, one centre at a time: forward from the top left, a centre
+// colouring the pixel above it and the one to its left when they take it; backward from the
+// bottom right, the one to its right and the one below. Random pixels (rows long enough for
+// the passes' runs of eight and their rest), then a pass over the rectangle holding every
+// centre it looks for, also where the colour it writes is one it looks for.
+TEST(CUIFBitmapDrawer, PassesColourWhatTheirScanColours)
 {
     const uint16_t T = CUIFBitmapDrawer::Transparent;
-    using Pass = std::function<void(CUIFBitmapDrawer&, const PegRect*)>;
     struct SCase
     {
         const char* name;
-        Pass pass;
-        bool outline;
+        std::function<void(CUIFBitmapDrawer&, const PegRect*)> pass;
+        bool forward;
+        std::function<bool(uint16_t)> centre, takes;
+        uint16_t colour;
     };
+    auto shadeCentre = [](uint16_t v) { return v == 1; };
+    auto shadeTakes = [](uint16_t v) { return v != 1 && v != 2; };
     const SCase cases[] = {
         {"shade backward",
          [](CUIFBitmapDrawer& d, const PegRect* r) {
              r ? d.shadeBackward(1, 2, 3, *r) : d.shadeBackward(1, 2, 3);
          },
-         false},
+         false, shadeCentre, shadeTakes, 3},
         {"shade backward writing its centre colour",
          [](CUIFBitmapDrawer& d, const PegRect* r) {
              r ? d.shadeBackward(1, 2, 1, *r) : d.shadeBackward(1, 2, 1);
          },
-         false},
+         false, shadeCentre, shadeTakes, 1},
         {"shade forward",
          [](CUIFBitmapDrawer& d, const PegRect* r) {
              r ? d.shadeForward(1, 2, 2, *r) : d.shadeForward(1, 2, 2);
          },
-         false},
+         true, shadeCentre, shadeTakes, 2},
         {"outline",
-         [](CUIFBitmapDrawer& d, const PegRect* r) { r ? d.outline(4, *r) : d.outline(4); }, true},
+         [](CUIFBitmapDrawer& d, const PegRect* r) { r ? d.outline(4, *r) : d.outline(4); }, false,
+         [T](uint16_t v) { return v != T; }, [T](uint16_t v) { return v == T; }, 4},
     };
-    const PegRect centres(6, 4, 20, 15);
+    constexpr int w = 45, h = 21;
+    auto scan = [&](const SCase& c, std::vector<uint16_t> p) {
+        auto at = [&](int x, int y) -> uint16_t& { return p[static_cast<size_t>(y) * w + x]; };
+        auto visit = [&](int x, int y, int nx, int ny) {
+            if (!c.centre(at(x, y)))
+                return;
+            if (c.takes(at(x + nx, y)))
+                at(x + nx, y) = c.colour;
+            if (c.takes(at(x, y + ny)))
+                at(x, y + ny) = c.colour;
+        };
+        if (c.forward)
+            for (int y = 1; y < h; ++y)
+                for (int x = 1; x < w; ++x)
+                    visit(x, y, -1, -1);
+        else
+            for (int y = h - 2; y >= 0; --y)
+                for (int x = w - 2; x >= 0; --x)
+                    visit(x, y, 1, 1);
+        return p;
+    };
+    const PegRect centres(6, 4, 37, 15);
     std::mt19937 random(5);
     std::uniform_int_distribution<int> colour(1, 5);
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Pixels whole(27, 21, 0);
-        for (int y = 0; y < 21; ++y)
-            for (int x = 0; x < 27; ++x)
-            {
-                const uint16_t v = static_cast<uint16_t>(colour(random));
-                // Outside the rectangle no centre: no 1 for shading, all transparent for outline.
-                if (centres.contains(x, y))
-                    whole.at(x, y) = c.outline && v > 3 ? T : v;
-                else
-                    whole.at(x, y) = c.outline ? T : static_cast<uint16_t>(v == 1 ? 5 : v);
-            }
-        Pixels part(27, 21, 0);
-        part.data = whole.data;
-        const std::vector<uint16_t> before = whole.data;
-        c.pass(*std::make_unique<CUIFBitmapDrawer>(&whole.bitmap), nullptr);
-        c.pass(*std::make_unique<CUIFBitmapDrawer>(&part.bitmap), &centres);
-        EXPECT_NE(whole.data, before);
-        EXPECT_EQ(part.data, whole.data);
+        for (bool inRectangle : {false, true})
+        {
+            Pixels p(w, h, 0);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    const uint16_t v = static_cast<uint16_t>(colour(random));
+                    // Outside the rectangle no centre: no 1 for shading, transparent for outline.
+                    if (!inRectangle || centres.contains(x, y))
+                        p.at(x, y) = c.name[0] == 'o' && v > 3 ? T : v;
+                    else
+                        p.at(x, y) = c.name[0] == 'o' ? T : static_cast<uint16_t>(v == 1 ? 5 : v);
+                }
+            const std::vector<uint16_t> expected = scan(c, p.data);
+            EXPECT_NE(expected, p.data);
+            c.pass(*std::make_unique<CUIFBitmapDrawer>(&p.bitmap),
+                   inRectangle ? &centres : nullptr);
+            EXPECT_EQ(p.data, expected) << (inRectangle ? "over the rectangle" : "whole");
+        }
     }
 }
 
