@@ -34,7 +34,8 @@ CHoopViewTransform transform(int nx, int dx, int ny, int dy, int screenX, int sc
 }
 
 // Fitted views of small and large hoops, zoomed ones, mirrored and negative scales, a divisor of
-// 1 and of a power of two, and products past 32 bits (where the mapping divides as apply does).
+// 1 and of a power of two, and products past 32 bits (where the mapping divides as apply does;
+// their screen centre is 0, so that apply's own sum cannot overflow).
 TEST(EbyStitchRaster, MappingEqualsTheTransformsApply)
 {
     std::vector<CHoopViewTransform> transforms;
@@ -48,7 +49,7 @@ TEST(EbyStitchRaster, MappingEqualsTheTransformsApply)
     transforms.push_back(transform(7, 64, 7, 64, 100, 50, -30, 45));
     transforms.push_back(transform(-5, 3, 5, -3, 160, 120, 700, -800));
     transforms.push_back(transform(320, 601, 200, 401, 159, 119, 300, 200));
-    transforms.push_back(transform(40000, 3, 123457, 7, 160, 120, 12, -34));
+    transforms.push_back(transform(40000, 3, 123457, 7, 0, 0, 12, -34));
     transforms.push_back(transform(INT_MAX, 1000003, INT_MIN + 1, 999983, 0, 0, 0, 0));
     transforms.push_back(transform(3, INT_MIN, 3, INT_MAX, 0, 0, 0, 0));
 
