@@ -9,9 +9,8 @@
 namespace UICEby
 {
 
-CHoopViewMapping::SAxis::SAxis(int hoopCentre_, bool upwards_, int numerator_, int denominator,
-                               int screenCentre_)
-    : hoopCentre(hoopCentre_), upwards(upwards_), numerator(numerator_),
+CHoopViewMapping::SAxis::SAxis(int hoopCentre_, int numerator_, int denominator, int screenCentre_)
+    : hoopCentre(hoopCentre_), numerator(numerator_),
       divisor(denominator < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(denominator))
                               : static_cast<uint64_t>(denominator)),
       reciprocal(divisor > 1 ? UINT64_MAX / divisor + 1 : 0),
@@ -20,9 +19,9 @@ CHoopViewMapping::SAxis::SAxis(int hoopCentre_, bool upwards_, int numerator_, i
 }
 
 CHoopViewMapping::CHoopViewMapping(const CHoopViewTransform& transform)
-    : m_x(transform.getHoopCentreX(), false, transform.getNumeratorX(), transform.getDenominatorX(),
+    : m_x(transform.getHoopCentreX(), transform.getNumeratorX(), transform.getDenominatorX(),
           transform.getScreenCentreX()),
-      m_y(transform.getHoopCentreY(), true, transform.getNumeratorY(), transform.getDenominatorY(),
+      m_y(transform.getHoopCentreY(), transform.getNumeratorY(), transform.getDenominatorY(),
           transform.getScreenCentreY())
 {
 }

@@ -38,21 +38,21 @@ public:
 
     void apply(int& x, int& y) const
     {
-        x = m_x.map(x);
-        y = m_y.map(y);
+        x = m_x.map<false>(x);
+        y = m_y.map<true>(y);
     }
 
 private:
     struct SAxis
     {
-        // upwards: hoop values grow where screen values fall (the y axis).
-        SAxis(int hoopCentre, bool upwards, int numerator, int denominator, int screenCentre);
-        int map(int value) const
+        SAxis(int hoopCentre, int numerator, int denominator, int screenCentre);
+        // kUpwards: hoop values grow where screen values fall (the y axis).
+        template <bool kUpwards> int map(int value) const
         {
             // Offsets and sums wrap as the transform's own int arithmetic does.
             const auto offset = static_cast<int32_t>(
-                upwards ? static_cast<uint32_t>(hoopCentre) - static_cast<uint32_t>(value)
-                        : static_cast<uint32_t>(value) - static_cast<uint32_t>(hoopCentre));
+                kUpwards ? static_cast<uint32_t>(hoopCentre) - static_cast<uint32_t>(value)
+                         : static_cast<uint32_t>(value) - static_cast<uint32_t>(hoopCentre));
             const int64_t product = static_cast<int64_t>(offset) * numerator;
             // Without branches on signs: stitches of a design fall on both sides of the centre.
             const uint64_t below = static_cast<uint64_t>(product >> 63);
@@ -74,7 +74,6 @@ private:
         }
 
         int hoopCentre;
-        bool upwards;
         int numerator;
         uint64_t divisor;
         uint64_t reciprocal;
