@@ -20,27 +20,9 @@ namespace UIF
 namespace
 {
 
-uint64_t s_spreadA[CUIFBitmapDrawer::MaxSide];
-uint64_t s_spreadB[CUIFBitmapDrawer::MaxSide];
-uint64_t s_spreadC[CUIFBitmapDrawer::MaxSide];
+uint16_t s_rowAbove[CUIFBitmapDrawer::MaxSide];
+uint16_t s_rowHere[CUIFBitmapDrawer::MaxSide];
 uint16_t* s_rowTable[CUIFBitmapDrawer::MaxSide];
-
-// The 5-bit blue, 6-bit green and 5-bit red of an RGB565 value 21 bits apart, so that the sums
-// of seven values (under 2^9 each) add side by side.
-uint64_t spreadChannels(uint16_t v)
-{
-    return (v & 0x1Fu) | (static_cast<uint64_t>(v & 0x7E0u) << 16) |
-           (static_cast<uint64_t>(v & 0xF800u) << 31);
-}
-
-// Each channel sum divided by 7 and joined again. (s * 293) >> 11 is s / 7 for every sum up to
-// 7 * 63, and on 5 or 6 bits the channel's mean is the one of its 8-bit expansion, cut back.
-uint16_t meanOfSeven(uint64_t sums)
-{
-    const uint64_t p = sums * 293;
-    return static_cast<uint16_t>(((p >> 11) & 0x1F) | (((p >> 32) & 0x3F) << 5) |
-                                 (((p >> 53) & 0x1F) << 11));
-}
 
 bool in2(uint16_t v, uint16_t a, uint16_t b)
 {
@@ -133,6 +115,21 @@ void passRow(const TRule& rule, uint16_t* row, uint16_t* other, int left, int ri
         }
 }
 
+// The smoothing filter on 5- and 6-bit channels: on them the mean of the 8-bit expansions, cut
+// back, is the plain mean, floor(sum / 7); for every sum of seven channels (at most 441) that is
+// ((sum + 1) * 73) >> 9, which stays within 16 bits.
+template <class T> T meanOfSeven(T centre, T left, T right, T up, T down)
+{
+    // Constants of the lane type: a vector takes a scalar only of its own element type.
+    const uint16_t three = 3, one = 1, factor = 73;
+    auto mean = [&](int shift, uint16_t mask) {
+        const T sum = three * ((centre >> shift) & mask) + ((left >> shift) & mask) +
+                      ((right >> shift) & mask) + ((up >> shift) & mask) + ((down >> shift) & mask);
+        return ((sum + one) * factor) >> 9;
+    };
+    return (mean(11, 0x1F) << 11) | (mean(5, 0x3F) << 5) | mean(0, 0x1F);
+}
+
 } // namespace
 
 CUIFBitmapDrawer::CUIFBitmapDrawer(PegBitmap* bitmap) : m_rows(s_rowTable)
@@ -214,28 +211,26 @@ void CUIFBitmapDrawer::smooth(const PegRect& area)
     const int y0 = std::max<int>(area.top, 1), y1 = std::min<int>(area.bottom, m_height - 2);
     if (x0 > x1 || y0 > y1)
         return;
-    // The rows above, at and below the current one as they were, spread (from x0 - 1 on); the
-    // row below is not changed yet when it is spread.
-    uint64_t* above = s_spreadA;
-    uint64_t* row = s_spreadB;
-    uint64_t* below = s_spreadC;
-    auto spreadRow = [&](uint64_t* out, int y) {
-        const uint16_t* in = m_rows[y];
-        for (int x = x0 - 1; x <= x1 + 1; ++x)
-            out[x] = spreadChannels(in[x]);
-    };
-    spreadRow(above, y0 - 1);
-    spreadRow(row, y0);
+    // The rows above and at the current one as they were (from x0 - 1 to x1 + 1); the row below
+    // is not changed yet.
+    const size_t from = static_cast<size_t>(x0 - 1);
+    const size_t bytes = static_cast<size_t>(x1 - x0 + 3) * 2;
+    uint16_t* above = s_rowAbove;
+    uint16_t* here = s_rowHere;
+    std::memcpy(above + from, m_rows[y0 - 1] + from, bytes);
     for (int y = y0; y <= y1; ++y)
     {
-        spreadRow(below, y + 1);
+        std::memcpy(here + from, m_rows[y] + from, bytes);
+        const uint16_t* below = m_rows[y + 1];
         uint16_t* out = m_rows[y];
-        for (int x = x0; x <= x1; ++x)
-            out[x] = meanOfSeven(3 * row[x] + row[x - 1] + row[x + 1] + above[x] + below[x]);
-        uint64_t* done = above;
-        above = row;
-        row = below;
-        below = done;
+        int x = x0;
+        for (; x + 7 <= x1; x += 8)
+            store8(out + x, meanOfSeven(load8(here + x), load8(here + x - 1), load8(here + x + 1),
+                                        load8(above + x), load8(below + x)));
+        for (; x <= x1; ++x)
+            out[x] = static_cast<uint16_t>(
+                meanOfSeven<unsigned>(here[x], here[x - 1], here[x + 1], above[x], below[x]));
+        std::swap(above, here);
     }
 }
 
