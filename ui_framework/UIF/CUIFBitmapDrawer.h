@@ -2,10 +2,10 @@
 // frame: lines, a smoothing filter and neighbour passes that give drawn shapes outlines and
 // shades. The drawers of the sewing and embroidery screens use it.
 //
-// The row table and the three scratch rows of smoothing are static, sized for 1000 rows of 1000
-// pixels, so a drawer never allocates; a drawer lives on the stack of one drawing routine on the
-// window thread. 0xFFFF counts as transparent for the outline passes. The passes work in place and
-// their scan order is part of the result.
+// The row table and the scratch rows (copies of rows as they were) are static, sized for 1000 rows
+// of 1000 pixels, so a drawer never allocates; a drawer lives on the stack of one drawing routine
+// on the window thread. 0xFFFF counts as transparent for the outline passes. The passes work in
+// place and their scan order is part of the result.
 #pragma once
 
 #include <cstdint>
