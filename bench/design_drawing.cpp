@@ -7,6 +7,7 @@
 #include "bench/BenchMode.h"
 #include "embroidery/UEPExp/CCombinedDesign.h"
 #include "embroidery/UEPI/CSimpleStitchIterator.h"
+#include "embroidery/UEPI/IStitchCoord.h"
 #include "embroidery/UEPI/IUepMGR.h"
 #include "platform/peg/PegThing.h"
 #include "platform/win/WinHostWindow.h"
@@ -84,7 +85,15 @@ int main()
     transform.fitRect(r.left, r.top, r.right, r.bottom, 0, 20, 319, 219, true);
     const int stitches = model->getStitchCount(nullptr);
 
-    std::vector<double> repaint, first, kept;
+    // The picture of the first draw, to see that a faster drawing draws the same pixels.
+    view.beginDraw();
+    model->draw(&view, transform, true, false, true);
+    view.endDraw();
+    uint32_t picture = 2166136261u;
+    for (uint16_t pixel : window->shown())
+        picture = (picture ^ pixel) * 16777619u;
+
+    std::vector<double> repaint, first, kept, walk;
     uint32_t sink = 0;
     auto draw = [&] {
         view.beginDraw();
@@ -116,6 +125,23 @@ int main()
         }
         first.push_back(firstUs / FirstDraws);
 
+        // The part of a first draw no drawing can save: every node fetched through the design
+        // interface.
+        start = Clock::now();
+        for (int i = 0; i < FirstDraws; ++i)
+        {
+            UEPI::CIteratorAccess<UEPI::IStitchIterator> nodes =
+                designs->combined.createStitchIterator();
+            while (UEPI::IStitchCoord* node = nodes->next())
+            {
+                float x = 0.0f, y = 0.0f;
+                node->getPosition(x, y);
+                sink += static_cast<uint32_t>(x) + node->isStitch();
+            }
+        }
+        walk.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
+                       FirstDraws);
+
         start = Clock::now();
         for (int i = 0; i < KeptDraws; ++i)
             draw();
@@ -127,13 +153,17 @@ int main()
     UEPI::IUepMGR::deleteInstance();
     PegThing::setScreen(nullptr);
 
-    const double repaintUs = median(repaint), firstUs = median(first), keptUs = median(kept);
+    const double repaintUs = median(repaint), firstUs = median(first), keptUs = median(kept),
+                 walkUs = median(walk);
     std::printf("designs in a 320 x 200 hoop view (%d nodes in %d blocks) against a full repaint, "
                 "median of %d rounds (checksum %u):\n",
                 stitches, Blocks, Rounds, sink & 1);
+    std::printf("  picture of the first draw (FNV-1a)      : %08x\n", picture);
     std::printf("  full 320 x 240 repaint                  : %10.2f us\n", repaintUs);
     std::printf("  first shaded draw, kept as a drawing    : %10.2f us\n", firstUs);
     std::printf("  redraw from the kept drawing            : %10.2f us\n", keptUs);
+    std::printf("  walk of the nodes alone (for scale)     : %10.2f us = %.0f repaints\n", walkUs,
+                walkUs / repaintUs);
     std::printf("  ratio first draw / repaint              : %10.2f (goal: at most 60) %s\n",
                 firstUs / repaintUs, benchmode::verdict(firstUs / repaintUs <= 60.0));
     std::printf("  ratio kept redraw / repaint             : %10.2f (goal: at most 2) %s\n",

@@ -87,6 +87,7 @@ class CUIFColor;
 namespace UICEby
 {
 
+class CStitchRaster;
 class CUICEbyModelHoop;
 
 class CUICEbyCombinedDesign : public UICI::IUIThing, public UIF::CUIFDefaultPresentationModel
@@ -889,6 +890,9 @@ private:
     bool isInHoop(int x, int y) const;
     // Every design observer, in order, over a copy of the list (an observer may leave).
     void callObservers(const std::function<void(IUIEbyDesignCB&)>& call);
+    // drawStopLayer into the raster's bitmap, or onto the screen without one.
+    void drawBlock(PegThing* widget, const CHoopViewTransform& transform, UEPI::IStopLayer* layer,
+                   bool coloured, CStitchRaster* raster);
 
     int32_t m_borderEndX = 0;
     int32_t m_borderEndY = 0;

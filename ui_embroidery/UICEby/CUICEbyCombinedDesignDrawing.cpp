@@ -4,10 +4,10 @@
 // design moves, and thumbnails of the designs or of a design file.
 //
 // Straight onto the screen for a widget, lines go through the screen; for a kept drawing and a
-// thumbnail they are written into an off-screen bitmap (a transform made relative to the widget
-// draws in bitmap coordinates), on which the shading passes then work. The screen's drawing is
-// redirected into that bitmap meanwhile, so the thumbnail's white ground lands there too.
-// Window thread only.
+// thumbnail they are written into an off-screen bitmap through a stitch raster (a transform
+// made relative to the widget draws in bitmap coordinates), whose shading passes then work on
+// the part of the bitmap where their colours lie. The screen's drawing is redirected into that
+// bitmap meanwhile, so the thumbnail's white ground lands there too. Window thread only.
 #include "ui_embroidery/UICEby/CUICEbyCombinedDesign.h"
 
 #include "embroidery/UEPI/ICombinedDesign.h"
@@ -23,8 +23,8 @@
 #include "platform/peg/PegThing.h"
 #include "serialisation/BTI/CByteArray.h"
 #include "ui_embroidery/UICEby/CDrawingBitmapPool.h"
+#include "ui_embroidery/UICEby/CStitchRaster.h"
 #include "ui_embroidery/UICEby/UICEbyTraceZone.h"
-#include "ui_framework/UIF/CUIFBitmapDrawer.h"
 #include "ui_framework/UIF/CUIFColor.h"
 #include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_framework/UIF/UIFBitmapStreams.h"
@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace UICEby
 {
@@ -87,23 +88,22 @@ struct SPixel
 };
 
 // A node's position, truncated toward zero and held in the 32-bit range, mapped.
-SPixel mapped(UEPI::IStitchCoord& node, const CHoopViewTransform& transform)
+SPixel mapped(UEPI::IStitchCoord& node, const CHoopViewMapping& mapping)
 {
     float fx = 0.0f;
     float fy = 0.0f;
     node.getPosition(fx, fy);
     auto truncated = [](float v) {
+        // The usual case first; a NaN fails both comparisons.
+        if (v > -2147483648.0f && v < 2147483647.0f)
+            return static_cast<int>(v);
         if (std::isnan(v))
             return 0;
-        if (v <= -2147483648.0f)
-            return std::numeric_limits<int>::min();
-        if (v >= 2147483647.0f)
-            return std::numeric_limits<int>::max();
-        return static_cast<int>(v);
+        return v < 0.0f ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     };
     int x = truncated(fx);
     int y = truncated(fy);
-    transform.apply(x, y);
+    mapping.apply(x, y);
     return {x, y};
 }
 
@@ -112,75 +112,44 @@ bool contains(const PegRect& r, const SPixel& p)
     return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
 }
 
-// One pixel of the off-screen bitmap; nothing outside it.
-void setPixel(PegOwnedBitmap& bitmap, int x, int y, uint16_t colour)
+bool movedMoreThanOnePixel(const SPixel& from, const SPixel& to)
 {
-    if (x < 0 || y < 0 || x >= bitmap.bitmap.width || y >= bitmap.bitmap.height)
-        return;
-    bitmap.pixels16()[static_cast<size_t>(y) * bitmap.bitmap.width + x] = colour;
+    const int64_t dx = static_cast<int64_t>(to.x) - from.x;
+    const int64_t dy = static_cast<int64_t>(to.y) - from.y;
+    return dx > 1 || dx < -1 || dy > 1 || dy < -1;
 }
 
-// A line of one pixel into the off-screen bitmap, cut to it first (a zoomed view puts stitches
-// far outside), then drawn point by point from one end to the other.
-void lineInto(PegOwnedBitmap& bitmap, SPixel from, SPixel to, uint16_t colour)
+// The walk over a block's nodes: visit(node, p, stitch) for every node at its pixel p, and
+// line(q, p) for a stitch that moved more than one pixel from the last drawn point q and does
+// not follow a thread cut. A node that moved one pixel or less leaves q where it was.
+template <class TVisit, class TLine>
+void walkBlock(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mapping, TVisit&& visit,
+               TLine&& line)
 {
-    const int right = bitmap.bitmap.width - 1;
-    const int bottom = bitmap.bitmap.height - 1;
-    auto inside = [&](const SPixel& p) {
-        return p.x >= 0 && p.y >= 0 && p.x <= right && p.y <= bottom;
-    };
-    int x = from.x, y = from.y, xEnd = to.x, yEnd = to.y;
-    if (!inside(from) || !inside(to))
+    bool havePrevious = false;
+    bool previousCut = false;
+    SPixel q{0, 0};
+    while (UEPI::IStitchCoord* node = nodes.next())
     {
-        // Liang-Barsky: each edge narrows the part of the segment inside.
-        const double x0 = from.x, y0 = from.y;
-        const double dx = static_cast<double>(to.x) - from.x;
-        const double dy = static_cast<double>(to.y) - from.y;
-        const double p[4] = {-dx, dx, -dy, dy};
-        const double q[4] = {x0, right - x0, y0, bottom - y0};
-        double t0 = 0.0, t1 = 1.0;
-        for (int i = 0; i < 4; ++i)
+        const bool stitch = node->isStitch();
+        const SPixel p = mapped(*node, mapping);
+        visit(*node, p, stitch);
+        if (!havePrevious)
         {
-            if (p[i] == 0.0)
+            if (stitch)
             {
-                if (q[i] < 0.0)
-                    return;
-                continue;
+                q = p;
+                havePrevious = true;
             }
-            const double t = q[i] / p[i];
-            if (p[i] < 0.0)
-                t0 = std::max(t0, t);
-            else
-                t1 = std::min(t1, t);
-            if (t0 > t1)
-                return;
         }
-        x = std::clamp(static_cast<int>(std::lround(x0 + t0 * dx)), 0, right);
-        y = std::clamp(static_cast<int>(std::lround(y0 + t0 * dy)), 0, bottom);
-        xEnd = std::clamp(static_cast<int>(std::lround(x0 + t1 * dx)), 0, right);
-        yEnd = std::clamp(static_cast<int>(std::lround(y0 + t1 * dy)), 0, bottom);
-    }
-    const int width = bitmap.bitmap.width;
-    uint16_t* pixels = bitmap.pixels16();
-    const int ax = std::abs(xEnd - x), sx = x < xEnd ? 1 : -1;
-    const int ay = -std::abs(yEnd - y), sy = y < yEnd ? 1 : -1;
-    int error = ax + ay;
-    for (;;)
-    {
-        pixels[static_cast<size_t>(y) * width + x] = colour;
-        if (x == xEnd && y == yEnd)
-            return;
-        const int e2 = 2 * error;
-        if (e2 >= ay)
+        else if (movedMoreThanOnePixel(q, p) && stitch)
         {
-            error += ay;
-            x += sx;
+            if (!previousCut)
+                line(q, p);
+            q = p;
         }
-        if (e2 <= ax)
-        {
-            error += ax;
-            y += sy;
-        }
+        if (stitch)
+            previousCut = node->isThreadCut();
     }
 }
 
@@ -321,6 +290,7 @@ void CUICEbyCombinedDesign::draw(PegThing* widget, const CHoopViewTransform& tra
 
     CHoopViewTransform view = transform;
     PegOwnedBitmap* target = nullptr;
+    std::optional<CStitchRaster> raster;
     CCachedDrawing* drawing = nullptr;
     PegScreen* screen = PegThing::screen();
     if (useCache)
@@ -339,7 +309,10 @@ void CUICEbyCombinedDesign::draw(PegThing* widget, const CHoopViewTransform& tra
             target = nullptr;
             view = transform;
         }
+        else
+            raster.emplace(target->bitmap, CDrawingBitmapPool::kBackground);
     }
+    CStitchRaster* into = raster ? &*raster : nullptr;
 
     // Blocks left out of the first pass and drawn on top of it.
     UEPI::IStopLayer* currentBlock = nullptr;
@@ -362,30 +335,28 @@ void CUICEbyCombinedDesign::draw(PegThing* widget, const CHoopViewTransform& tra
             else if (m_stopLayerMode || selection)
             {
                 if (design != selected)
-                    drawStopLayer(widget, view, layer, false, target);
+                    drawBlock(widget, view, layer, false, into);
             }
             else
-                drawStopLayer(widget, view, layer, !plain, target);
+                drawBlock(widget, view, layer, !plain, into);
         });
     }
     if (currentBlock != nullptr)
-        drawStopLayer(widget, view, currentBlock, !plain, target);
-    forEachStopLayer(selected, [&](UEPI::IStopLayer* layer) {
-        drawStopLayer(widget, view, layer, !plain, target);
-    });
+        drawBlock(widget, view, currentBlock, !plain, into);
+    forEachStopLayer(
+        selected, [&](UEPI::IStopLayer* layer) { drawBlock(widget, view, layer, !plain, into); });
 
     if (drawing == nullptr)
         return;
     screen->endDraw(widget, target);
     if (m_artisticView && artisticFinish)
     {
-        UIF::CUIFBitmapDrawer finish(&target->bitmap);
         UIF::CUIFColor grey(120, 120, 120);
         if (showsShading(view))
-            finish.outline(grey.getRGB565());
+            raster->outline(grey.getRGB565());
         grey.adjustBrightness(70);
-        finish.outline(grey.getRGB565());
-        finish.smooth();
+        raster->outline(grey.getRGB565());
+        raster->smooth();
     }
     drawing->drawTo(widget);
 }
@@ -393,6 +364,16 @@ void CUICEbyCombinedDesign::draw(PegThing* widget, const CHoopViewTransform& tra
 void CUICEbyCombinedDesign::drawStopLayer(PegThing* widget, const CHoopViewTransform& transform,
                                           UEPI::IStopLayer* layer, bool coloured,
                                           PegOwnedBitmap* target)
+{
+    if (target == nullptr)
+        return drawBlock(widget, transform, layer, coloured, nullptr);
+    // What the caller drew into the bitmap before is not known: the passes look at all of it.
+    CStitchRaster raster(target->bitmap);
+    drawBlock(widget, transform, layer, coloured, &raster);
+}
+
+void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform& transform,
+                                      UEPI::IStopLayer* layer, bool coloured, CStitchRaster* raster)
 {
     if (widget == nullptr || layer == nullptr)
         return;
@@ -407,74 +388,80 @@ void CUICEbyCombinedDesign::drawStopLayer(PegThing* widget, const CHoopViewTrans
             getStopLayerColor(base, layer);
     }
     const uint16_t colour = base.getRGB565();
+    const CHoopViewMapping mapping(transform);
+    UEPI::CIteratorAccess<UEPI::IStitchIterator> nodes = layer->createStitchIterator();
+
+    if (raster == nullptr)
+    {
+        PegScreen* screen = PegThing::screen();
+        if (nodes.get() == nullptr || screen == nullptr)
+            return;
+        const bool dots = mapX(transform, 5) - mapX(transform, 1) >= 5;
+        const PegRect& clip = widget->mReal;
+        walkBlock(
+            *nodes.get(), mapping,
+            [&](UEPI::IStitchCoord& node, const SPixel& p, bool stitch) {
+                if (!dots || !stitch || !contains(clip, p))
+                    return;
+                drawCircle(widget, p.x, p.y, 2, base, 1);
+                if (coloured && node.isThreadCut())
+                    screen->circle(widget,
+                                   PegPoint{static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)},
+                                   4, PegColor(kThreadCutFrame, kThreadCutFill, PegColor::Fill), 1);
+            },
+            [&](const SPixel& q, const SPixel& p) {
+                if (contains(clip, q) || contains(clip, p))
+                    screen->line(widget, q.x, q.y, p.x, p.y, PegColor(colour, 0, 0), 1);
+            });
+        return;
+    }
+
+    // A second line one pixel below (or right of) each stitch line, shadow pixels at its start
+    // and highlight pixels two pixels into it; the passes then shade the block's edges. All of
+    // it lies within 3 pixels of the lines' ends.
     const uint16_t shadow = adjusted(base, shaded ? -45 : -30).getRGB565();
     const uint16_t highlight = adjusted(base, shaded ? 25 : 10).getRGB565();
-    const bool dots = target == nullptr && mapX(transform, 5) - mapX(transform, 1) >= 5;
-    const PegRect clip = target != nullptr
-                             ? PegRect(0, 0, target->bitmap.width - 1, target->bitmap.height - 1)
-                             : widget->mReal;
-    PegScreen* screen = PegThing::screen();
-    auto line = [&](SPixel from, SPixel to) {
-        if (target != nullptr)
-            lineInto(*target, from, to, colour);
-        else if (screen != nullptr)
-            screen->line(widget, from.x, from.y, to.x, to.y, PegColor(colour, 0, 0), 1);
-    };
-
-    bool havePrevious = false;
-    bool previousCut = false;
-    SPixel q{0, 0};
-    UEPI::CIteratorAccess<UEPI::IStitchIterator> nodes = layer->createStitchIterator();
-    while (UEPI::IStitchCoord* node = nodes.get() != nullptr ? nodes->next() : nullptr)
+    int left = std::numeric_limits<int>::max(), top = left;
+    int right = std::numeric_limits<int>::min(), bottom = right;
+    if (nodes.get() != nullptr)
+        walkBlock(
+            *nodes.get(), mapping, [](UEPI::IStitchCoord&, const SPixel&, bool) {},
+            [&](const SPixel& q, const SPixel& p) {
+                if (!raster->contains(q.x, q.y) && !raster->contains(p.x, p.y))
+                    return;
+                left = std::min({left, q.x, p.x});
+                top = std::min({top, q.y, p.y});
+                right = std::max({right, q.x, p.x});
+                bottom = std::max({bottom, q.y, p.y});
+                if (!shaded)
+                    return raster->line(q.x, q.y, p.x, p.y, colour);
+                const SPixel o = std::abs(p.y - q.y) < 3 ? SPixel{0, 1} : SPixel{1, 0};
+                raster->doubleLine(q.x, q.y, p.x, p.y, o.x, o.y, colour);
+                raster->pixel(q.x, q.y, shadow);
+                raster->pixel(q.x + o.x, q.y + o.y, shadow);
+                const int sx = 2 * sign(p.x - q.x);
+                const int sy = 2 * sign(p.y - q.y);
+                raster->pixel(q.x + sx, q.y + sy, highlight);
+                raster->pixel(q.x + sx + o.x, q.y + sy + o.y, highlight);
+            });
+    // Ends far outside are brought near the bitmap first, so the margin cannot overflow.
+    auto near = [](int v, int limit) { return std::clamp(v, -8, limit + 8); };
+    if (left <= right)
     {
-        const bool stitch = node->isStitch();
-        const SPixel p = mapped(*node, transform);
-        if (dots && stitch && contains(clip, p))
-        {
-            drawCircle(widget, p.x, p.y, 2, base, 1);
-            if (coloured && node->isThreadCut() && screen != nullptr)
-                screen->circle(widget,
-                               PegPoint{static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)}, 4,
-                               PegColor(kThreadCutFrame, kThreadCutFill, PegColor::Fill), 1);
-        }
-        if (!havePrevious)
-        {
-            if (stitch)
-            {
-                q = p;
-                havePrevious = true;
-            }
-        }
-        else if (std::abs(q.x - p.x) > 1 || std::abs(q.y - p.y) > 1)
-        {
-            if ((contains(clip, q) || contains(clip, p)) && stitch && !previousCut)
-            {
-                line(q, p);
-                if (target != nullptr && shaded)
-                {
-                    const SPixel o = std::abs(p.y - q.y) < 3 ? SPixel{0, 1} : SPixel{1, 0};
-                    line({q.x + o.x, q.y + o.y}, {p.x + o.x, p.y + o.y});
-                    setPixel(*target, q.x, q.y, shadow);
-                    setPixel(*target, q.x + o.x, q.y + o.y, shadow);
-                    const int sx = 2 * sign(p.x - q.x);
-                    const int sy = 2 * sign(p.y - q.y);
-                    setPixel(*target, q.x + sx, q.y + sy, highlight);
-                    setPixel(*target, q.x + sx + o.x, q.y + sy + o.y, highlight);
-                }
-            }
-            if (stitch)
-                q = p;
-        }
-        if (stitch)
-            previousCut = node->isThreadCut();
+        left = near(left, raster->width()) - 3;
+        top = near(top, raster->height()) - 3;
+        right = near(right, raster->width()) + 3;
+        bottom = near(bottom, raster->height()) + 3;
+        if (shaded)
+            raster->wrote({colour, shadow, highlight}, left, top, right, bottom);
+        else
+            raster->wrote({colour}, left, top, right, bottom);
     }
-
-    if (target != nullptr && shaded)
-    {
-        UIF::CUIFBitmapDrawer shading(&target->bitmap);
-        shading.shadeBackward(colour, highlight, adjusted(base, -50).getRGB565());
-        shading.shadeForward(colour, highlight, highlight);
-    }
+    // Earlier blocks' pixels of the colour are shaded again too.
+    if (!shaded)
+        return;
+    raster->shadeBackward(colour, highlight, adjusted(base, -50).getRGB565());
+    raster->shadeForward(colour, highlight, highlight);
 }
 
 void CUICEbyCombinedDesign::drawCircle(PegThing* widget, int x, int y, int radius,
@@ -518,21 +505,21 @@ PARI::CParameterPtr& CUICEbyCombinedDesign::createThumbnail(PARI::CParameterPtr&
 
     UIF::CUIFPanel panel(0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height),
                          uint16_t{0}, uint16_t{0});
+    CStitchRaster raster(bitmap->bitmap);
     if (screen->beginDraw(&panel, bitmap.get()))
     {
         panel.drawRectangle(panel.mReal,
                             PegColor(kThumbnailGround, kThumbnailGround, PegColor::Fill), 0);
-        forEachStopLayer(design != nullptr ? design : m_combinedDesign,
-                         [&](UEPI::IStopLayer* layer) {
-                             drawStopLayer(&panel, transform, layer, true, bitmap.get());
-                         });
+        raster.filled(kThumbnailGround);
+        forEachStopLayer(
+            design != nullptr ? design : m_combinedDesign,
+            [&](UEPI::IStopLayer* layer) { drawBlock(&panel, transform, layer, true, &raster); });
         screen->endDraw(&panel, bitmap.get());
     }
     if (m_artisticView)
     {
-        UIF::CUIFBitmapDrawer finish(&bitmap->bitmap);
-        finish.outline(UIF::CUIFColor(98, 98, 98).getRGB565());
-        finish.smooth();
+        raster.outline(UIF::CUIFColor(98, 98, 98).getRGB565());
+        raster.smooth();
     }
     out = thumbnailParameter(bitmap->bitmap, asBmp);
     return out;

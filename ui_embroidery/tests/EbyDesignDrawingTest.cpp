@@ -27,6 +27,8 @@
 #include "platform/peg/tests/PegTestSupport.h"
 #include "serialisation/BTI/CByteArray.h"
 #include "ui_embroidery/UICEby/CDrawingBitmapPool.h"
+#include "ui_framework/UIF/CUIFBitmapDrawer.h"
+#include "ui_framework/UIF/CUIFColor.h"
 #include "ui_framework/UIF/CUIFStreamedBitmapProvider.h"
 #include "ui_framework/tests/GoldenPicture.h"
 
@@ -598,6 +600,110 @@ TEST_F(EbyDesignDrawing, AShadedMotifInTheHoopView)
         d.draw(w, t, true, false, true);
     });
     goldenpicture::expectGoldenPicture(pixels().data(), "design_flower_shaded", kGoldenFolder);
+}
+
+// A kept drawing's shading passes run only where their colours lie; drawn block by block into a
+// bitmap of unknown content, every pass looks at the whole bitmap. Both give the same pixels:
+// the motif fitted, zoomed (lines cut at the bitmap's edges) and too small for shading, and
+// hand-made blocks where a later block repeats an earlier one's colour elsewhere, crosses
+// another, is black (its shades clamp to its own colour) or takes another block's shadow colour
+// as its own, with jumps and thread cuts.
+TEST_F(EbyDesignDrawing, KeptDrawingsShadeAsPassesOverTheWholeBitmapDo)
+{
+    auto blockByBlock = [&](const CHoopViewTransform& t) {
+        PegOwnedBitmap bitmap;
+        bitmap.allocate(200, 140, 16, 0);
+        std::fill_n(bitmap.pixels16(), 200 * 140, kWhite);
+        CHoopViewTransform local = t;
+        local.setScreenCentreX(t.getScreenCentreX() - 20);
+        local.setScreenCentreY(t.getScreenCentreY() - 30);
+        onDesign([&](Design& d) {
+            for (int i = 0; i < d.getStopLayerCount(); ++i)
+                d.drawStopLayer(&panel, local,
+                                combined().getStopLayer(static_cast<unsigned short>(i)), true,
+                                &bitmap);
+        });
+        UIF::CUIFBitmapDrawer finish(&bitmap.bitmap);
+        UIF::CUIFColor grey(120, 120, 120);
+        int x1 = 1, x10 = 10, y = 0;
+        local.apply(x1, y);
+        local.apply(x10, y);
+        if (std::abs(x10 - x1) >= 3)
+            finish.outline(grey.getRGB565());
+        grey.adjustBrightness(70);
+        finish.outline(grey.getRGB565());
+        finish.smooth();
+        return std::vector<uint16_t>(bitmap.pixels16(), bitmap.pixels16() + 200 * 140);
+    };
+    auto kept = [&](const CHoopViewTransform& t) {
+        onDesign([](Design& d) { d.dropCachedDrawings(); });
+        paint([&](Design& d, PegThing* w) { d.draw(w, t, true, false, true); });
+        std::vector<uint16_t> out;
+        for (int y = 30; y <= 169; ++y)
+            for (int x = 20; x <= 219; ++x)
+                out.push_back(at(x, y));
+        return out;
+    };
+    auto fitted = [&](int zoom, int panX, int panY) {
+        CHoopViewTransform t;
+        onDesign([&](Design& d) {
+            UEPI::CRect r;
+            d.getDesignRect(r, nullptr);
+            t.fitRect(r.left, r.top, r.right, r.bottom, 20, 30, 219, 169, true);
+        });
+        t.setNumeratorX(t.getNumeratorX() * zoom);
+        t.setNumeratorY(t.getNumeratorY() * zoom);
+        t.setScreenCentreX(t.getScreenCentreX() + panX);
+        t.setScreenCentreY(t.getScreenCentreY() + panY);
+        return t;
+    };
+    auto expectSame = [&](const CHoopViewTransform& t, const char* what) {
+        SCOPED_TRACE(what);
+        const std::vector<uint16_t> reference = blockByBlock(t);
+        EXPECT_NE(std::count(reference.begin(), reference.end(), kWhite), 200 * 140);
+        EXPECT_EQ(kept(t), reference);
+    };
+
+    addMotif("Flower.exp");
+    colour(0, 0x30, 0x90, 0x30);
+    colour(1, 0xE0, 0x50, 0x90);
+    colour(2, 0xF8, 0xC8, 0x10);
+    expectSame(fitted(1, 0, 0), "motif fitted");
+    expectSame(fitted(3, 40, -25), "motif zoomed and panned");
+    expectSame(scaled(1, 8), "motif too small for shading");
+
+    renew();
+    // A zigzag band: rows 6 apart, stitches 14 apart, across x from x0 for width units.
+    auto band = [](int x0, int y0, int width, int rows) {
+        ebytest::Nodes nodes;
+        for (int row = 0; row < rows; ++row)
+            for (int x = 0; x <= width; x += 14)
+                nodes.emplace_back(static_cast<float>(row % 2 == 0 ? x0 + x : x0 + width - x),
+                                   static_cast<float>(y0 + row * 6 + (x / 14) % 2 * 3), 0);
+        return nodes;
+    };
+    ebytest::Nodes first = band(10, 100, 80, 5);
+    first.emplace_back(60.0f, 80.0f, 1);
+    first.emplace_back(70.0f, 80.0f, 4);
+    first.emplace_back(90.0f, 75.0f, 0);
+    addStitches(first);
+    addStitches(band(40, 60, 120, 9));
+    addStitches(band(120, 10, 60, 4));
+    addStitches(band(5, 5, 40, 3));
+    addStitches(band(150, 90, 40, 6));
+    onDesign([](Design& d) { d.selectDesign(-1); });
+    colour(0, 200, 0, 0);
+    colour(1, 0, 0, 200);
+    colour(2, 200, 0, 0);
+    colour(3, 0, 0, 0);
+    // The colour of the red blocks' shade (made 50 darker) as a thread of its own.
+    UIF::CUIFColor redShade(200, 0, 0);
+    redShade.adjustBrightness(-50);
+    int red = 0, green = 0, blue = 0;
+    redShade.getRGB(red, green, blue);
+    colour(4, red, green, blue);
+    expectSame(scaled(), "hand-made blocks");
+    expectSame(scaled(2), "hand-made blocks zoomed");
 }
 
 // Without a design manager there is no file thumbnail.

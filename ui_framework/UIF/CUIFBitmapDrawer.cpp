@@ -9,6 +9,7 @@
 #include "platform/peg/PegScreen.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -19,8 +20,8 @@ namespace UIF
 namespace
 {
 
-uint16_t s_scratchA[CUIFBitmapDrawer::MaxSide];
-uint16_t s_scratchB[CUIFBitmapDrawer::MaxSide];
+uint16_t s_rowAbove[CUIFBitmapDrawer::MaxSide];
+uint16_t s_rowHere[CUIFBitmapDrawer::MaxSide];
 uint16_t* s_rowTable[CUIFBitmapDrawer::MaxSide];
 
 bool in2(uint16_t v, uint16_t a, uint16_t b)
@@ -32,10 +33,106 @@ bool in4(uint16_t v, uint16_t a, uint16_t b, uint16_t c, uint16_t d)
     return v == a || v == b || v == c || v == d;
 }
 
+// Eight pixels at a time (the compilers' generic vectors); a comparison gives a lane mask.
+using V8 = uint16_t __attribute__((vector_size(16)));
+using M8 = int16_t __attribute__((vector_size(16)));
+
+V8 load8(const uint16_t* p)
+{
+    V8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void store8(uint16_t* p, const V8& v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+V8 all8(uint16_t v)
+{
+    return V8{} + v;
+}
+
+V8 select8(M8 mask, V8 yes, V8 no)
+{
+    // A cast between vectors of one size keeps the bits.
+    const V8 lanes = (V8)mask;
+    return (lanes & yes) | (~lanes & no);
+}
+
+// The shading passes: centres of colour a; a neighbour of a or b keeps its value.
+struct SShadeRule
+{
+    M8 centre(V8 v) const { return v == all8(a); }
+    bool centre(uint16_t v) const { return v == a; }
+    M8 takes(V8 v) const { return ~((v == all8(a)) | (v == all8(b))); }
+    bool takes(uint16_t v) const { return !in2(v, a, b); }
+    uint16_t a;
+    uint16_t b;
+};
+
+// The outline passes: every drawn pixel is a centre; only a transparent neighbour changes.
+struct SOutlineRule
+{
+    M8 centre(V8 v) const { return v != all8(CUIFBitmapDrawer::Transparent); }
+    bool centre(uint16_t v) const { return v != CUIFBitmapDrawer::Transparent; }
+    M8 takes(V8 v) const { return v == all8(CUIFBitmapDrawer::Transparent); }
+    bool takes(uint16_t v) const { return v == CUIFBitmapDrawer::Transparent; }
+};
+
+uint16_t s_passRow[CUIFBitmapDrawer::MaxSide];
+
+// One row of a neighbour pass: each centre x of left..right colours its neighbour x + side in
+// the row and x in the other row (above or below) when they take it. The pass visits a pixel as
+// a centre before it writes it and the neighbour in the row after its centre, so every value a
+// row's centres and row neighbours are read with is the row's value from before: the row is
+// done from a copy of it, eight centres at a time, with the same pixels as one at a time.
+template <class TRule>
+void passRow(const TRule& rule, uint16_t* row, uint16_t* other, int left, int right, int side,
+             uint16_t colour)
+{
+    const int from = std::min(left, left + side), to = std::max(right, right + side);
+    uint16_t* was = s_passRow;
+    std::memcpy(was + from, row + from, static_cast<size_t>(to - from + 1) * 2);
+    const V8 paint = all8(colour);
+    int x = left;
+    for (; x + 7 <= right; x += 8)
+    {
+        const M8 centre = rule.centre(load8(was + x));
+        const V8 beside = load8(was + x + side);
+        store8(row + x + side, select8(centre & rule.takes(beside), paint, beside));
+        const V8 across = load8(other + x);
+        store8(other + x, select8(centre & rule.takes(across), paint, across));
+    }
+    for (; x <= right; ++x)
+        if (rule.centre(was[x]))
+        {
+            if (rule.takes(was[x + side]))
+                row[x + side] = colour;
+            if (rule.takes(other[x]))
+                other[x] = colour;
+        }
+}
+
+// The smoothing filter on 5- and 6-bit channels: on them the mean of the 8-bit expansions, cut
+// back, is the plain mean, floor(sum / 7); for every sum of seven channels (at most 441) that is
+// ((sum + 1) * 73) >> 9, which stays within 16 bits.
+template <class T> T meanOfSeven(T centre, T left, T right, T up, T down)
+{
+    // Constants of the lane type: a vector takes a scalar only of its own element type.
+    const uint16_t three = 3, one = 1, factor = 73;
+    auto mean = [&](int shift, uint16_t mask) {
+        const T sum = three * ((centre >> shift) & mask) + ((left >> shift) & mask) +
+                      ((right >> shift) & mask) + ((up >> shift) & mask) + ((down >> shift) & mask);
+        return ((sum + one) * factor) >> 9;
+    };
+    return (mean(11, 0x1F) << 11) | (mean(5, 0x3F) << 5) | mean(0, 0x1F);
+}
+
 } // namespace
 
-CUIFBitmapDrawer::CUIFBitmapDrawer(PegBitmap* bitmap)
-    : m_scratchA(s_scratchA), m_scratchB(s_scratchB), m_rows(s_rowTable)
+CUIFBitmapDrawer::CUIFBitmapDrawer(PegBitmap* bitmap) : m_rows(s_rowTable)
 {
     TCSI_ASSERT(bitmap != nullptr);
     TCSI_ASSERT(bitmap->width <= MaxSide && bitmap->height <= MaxSide);
@@ -48,8 +145,7 @@ CUIFBitmapDrawer::CUIFBitmapDrawer(PegBitmap* bitmap)
         m_rows[i] = pixels + static_cast<size_t>(i) * bitmap->width;
 }
 
-CUIFBitmapDrawer::CUIFBitmapDrawer(L16Screen* screen, const PegRect& rect)
-    : m_scratchA(s_scratchA), m_scratchB(s_scratchB), m_rows(s_rowTable)
+CUIFBitmapDrawer::CUIFBitmapDrawer(L16Screen* screen, const PegRect& rect) : m_rows(s_rowTable)
 {
     TCSI_ASSERT(screen != nullptr);
     const PegRect area = rect & PegRect(0, 0, screen->width() - 1, screen->height() - 1);
@@ -98,70 +194,82 @@ void CUIFBitmapDrawer::drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, 
     }
 }
 
+PegRect CUIFBitmapDrawer::whole() const
+{
+    return PegRect(0, 0, m_width - 1, m_height - 1);
+}
+
 void CUIFBitmapDrawer::smooth()
 {
-    if (m_width < 3 || m_height < 3)
+    smooth(whole());
+}
+
+void CUIFBitmapDrawer::smooth(const PegRect& area)
+{
+    // Border pixels keep their value.
+    const int x0 = std::max<int>(area.left, 1), x1 = std::min<int>(area.right, m_width - 2);
+    const int y0 = std::max<int>(area.top, 1), y1 = std::min<int>(area.bottom, m_height - 2);
+    if (x0 > x1 || y0 > y1)
         return;
-    // scratch A: the row above as it was; scratch B: the current row as it was.
-    std::memcpy(m_scratchA, m_rows[0], static_cast<size_t>(m_width) * 2);
-    for (int y = 1; y < m_height - 1; ++y)
+    // The rows above and at the current one as they were (from x0 - 1 to x1 + 1); the row below
+    // is not changed yet.
+    const size_t from = static_cast<size_t>(x0 - 1);
+    const size_t bytes = static_cast<size_t>(x1 - x0 + 3) * 2;
+    uint16_t* above = s_rowAbove;
+    uint16_t* here = s_rowHere;
+    std::memcpy(above + from, m_rows[y0 - 1] + from, bytes);
+    for (int y = y0; y <= y1; ++y)
     {
-        std::memcpy(m_scratchB, m_rows[y], static_cast<size_t>(m_width) * 2);
+        std::memcpy(here + from, m_rows[y] + from, bytes);
         const uint16_t* below = m_rows[y + 1];
-        const uint16_t* row = m_scratchB;
-        const uint16_t* above = m_scratchA;
         uint16_t* out = m_rows[y];
-        for (int x = 1; x < m_width - 1; ++x)
-        {
-            const uint16_t centre = row[x];
-            const uint16_t left = row[x - 1], right = row[x + 1], up = above[x], down = below[x];
-            // A pixel amid its own colour keeps it: the weighted mean of equal values.
-            if (left == centre && right == centre && up == centre && down == centre)
-            {
-                out[x] = centre;
-                continue;
-            }
-            auto red = [](uint16_t v) { return static_cast<int>((v >> 11) << 3); };
-            auto green = [](uint16_t v) { return static_cast<int>(((v >> 5) & 0x3F) << 2); };
-            auto blue = [](uint16_t v) { return static_cast<int>((v & 0x1F) << 3); };
-            const int r = 3 * red(centre) + red(left) + red(right) + red(up) + red(down);
-            const int g = 3 * green(centre) + green(left) + green(right) + green(up) + green(down);
-            const int b = 3 * blue(centre) + blue(left) + blue(right) + blue(up) + blue(down);
-            out[x] = makeRgb565(static_cast<uint8_t>(r / 7), static_cast<uint8_t>(g / 7),
-                                static_cast<uint8_t>(b / 7));
-        }
-        std::swap(m_scratchA, m_scratchB);
+        int x = x0;
+        for (; x + 7 <= x1; x += 8)
+            store8(out + x, meanOfSeven(load8(here + x), load8(here + x - 1), load8(here + x + 1),
+                                        load8(above + x), load8(below + x)));
+        for (; x <= x1; ++x)
+            out[x] = static_cast<uint16_t>(
+                meanOfSeven<unsigned>(here[x], here[x - 1], here[x + 1], above[x], below[x]));
+        std::swap(above, here);
     }
-    m_scratchA = s_scratchA;
-    m_scratchB = s_scratchB;
 }
 
 // The forward passes look at p's upper and left neighbours, scanning top-left to bottom-right;
-// the backward passes at its right and lower ones, scanning from the bottom-right.
+// the backward passes at its right and lower ones, scanning from the bottom-right. Either way
+// a pass writes only pixels it has already visited as centres.
 void CUIFBitmapDrawer::shadeForward(uint16_t a, uint16_t b, uint16_t colour)
 {
-    for (int y = 1; y < m_height; ++y)
-        for (int x = 1; x < m_width; ++x)
-            if (at(x, y) == a)
-            {
-                if (!in2(at(x, y - 1), a, b))
-                    at(x, y - 1) = colour;
-                if (!in2(at(x - 1, y), a, b))
-                    at(x - 1, y) = colour;
-            }
+    shadeForward(a, b, colour, whole());
+}
+
+void CUIFBitmapDrawer::shadeForward(uint16_t a, uint16_t b, uint16_t colour, const PegRect& centres)
+{
+    const int left = std::max<int>(centres.left, 1),
+              right = std::min<int>(centres.right, m_width - 1);
+    const int top = std::max<int>(centres.top, 1),
+              bottom = std::min<int>(centres.bottom, m_height - 1);
+    if (left > right)
+        return;
+    for (int y = top; y <= bottom; ++y)
+        passRow(SShadeRule{a, b}, m_rows[y], m_rows[y - 1], left, right, -1, colour);
 }
 
 void CUIFBitmapDrawer::shadeBackward(uint16_t a, uint16_t b, uint16_t colour)
 {
-    for (int y = m_height - 2; y >= 0; --y)
-        for (int x = m_width - 2; x >= 0; --x)
-            if (at(x, y) == a)
-            {
-                if (!in2(at(x + 1, y), a, b))
-                    at(x + 1, y) = colour;
-                if (!in2(at(x, y + 1), a, b))
-                    at(x, y + 1) = colour;
-            }
+    shadeBackward(a, b, colour, whole());
+}
+
+void CUIFBitmapDrawer::shadeBackward(uint16_t a, uint16_t b, uint16_t colour,
+                                     const PegRect& centres)
+{
+    const int left = std::max<int>(centres.left, 0),
+              right = std::min<int>(centres.right, m_width - 2);
+    const int top = std::max<int>(centres.top, 0),
+              bottom = std::min<int>(centres.bottom, m_height - 2);
+    if (left > right)
+        return;
+    for (int y = bottom; y >= top; --y)
+        passRow(SShadeRule{a, b}, m_rows[y], m_rows[y + 1], left, right, 1, colour);
 }
 
 void CUIFBitmapDrawer::outlineForward(uint16_t colour)
@@ -179,15 +287,19 @@ void CUIFBitmapDrawer::outlineForward(uint16_t colour)
 
 void CUIFBitmapDrawer::outline(uint16_t colour)
 {
-    for (int y = m_height - 2; y >= 0; --y)
-        for (int x = m_width - 2; x >= 0; --x)
-            if (at(x, y) != Transparent)
-            {
-                if (at(x + 1, y) == Transparent)
-                    at(x + 1, y) = colour;
-                if (at(x, y + 1) == Transparent)
-                    at(x, y + 1) = colour;
-            }
+    outline(colour, whole());
+}
+
+void CUIFBitmapDrawer::outline(uint16_t colour, const PegRect& centres)
+{
+    const int left = std::max<int>(centres.left, 0),
+              right = std::min<int>(centres.right, m_width - 2);
+    const int top = std::max<int>(centres.top, 0),
+              bottom = std::min<int>(centres.bottom, m_height - 2);
+    if (left > right)
+        return;
+    for (int y = bottom; y >= top; --y)
+        passRow(SOutlineRule{}, m_rows[y], m_rows[y + 1], left, right, 1, colour);
 }
 
 void CUIFBitmapDrawer::edgeForward(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t colour)

@@ -2,10 +2,10 @@
 // frame: lines, a smoothing filter and neighbour passes that give drawn shapes outlines and
 // shades. The drawers of the sewing and embroidery screens use it.
 //
-// The row table and the two scratch rows are static, sized for 1000 rows of 1000 pixels, so a
-// drawer never allocates; a drawer lives on the stack of one drawing routine on the window
-// thread. 0xFFFF counts as transparent for the outline passes. The passes work in place and
-// their scan order is part of the result.
+// The row table and the scratch rows (copies of rows as they were) are static, sized for 1000 rows
+// of 1000 pixels, so a drawer never allocates; a drawer lives on the stack of one drawing routine
+// on the window thread. 0xFFFF counts as transparent for the outline passes. The passes work in
+// place and their scan order is part of the result.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,18 @@ public:
     void shadeBackward(uint16_t a, uint16_t b, uint16_t colour);
     void outlineForward(uint16_t colour);
     void outline(uint16_t colour);
+
+    // The same passes over part of the matrix, for a caller that knows where the pixels they
+    // look for lie. A shading or outline pass visits only the centres inside `centres`, in the
+    // whole pass's order; the pixel a centre pass reads is still the one it had before the pass,
+    // so the result equals the whole pass whenever no pixel outside `centres` is a centre (equal
+    // to a, or not transparent for the outline). Smoothing changes only the pixels inside
+    // `area`; equal to the whole filter when every pixel outside it has four neighbours of its
+    // own value.
+    void smooth(const PegRect& area);
+    void shadeForward(uint16_t a, uint16_t b, uint16_t colour, const PegRect& centres);
+    void shadeBackward(uint16_t a, uint16_t b, uint16_t colour, const PegRect& centres);
+    void outline(uint16_t colour, const PegRect& centres);
     void edgeForward(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t colour);
     void edgeBackward(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t colour);
     void markEdges(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t colour1,
@@ -49,9 +61,8 @@ public:
 
 private:
     uint16_t& at(int x, int y) { return m_rows[y][x]; }
+    PegRect whole() const;
 
-    uint16_t* m_scratchA;
-    uint16_t* m_scratchB;
     int16_t m_height = 0;
     uint16_t** m_rows;
     int16_t m_width = 0;

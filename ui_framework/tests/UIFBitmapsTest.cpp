@@ -21,8 +21,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -248,6 +250,137 @@ TEST(CUIFBitmapDrawer, SmoothAveragesInnerPixelsOnly)
     EXPECT_EQ(spot.at(1, 1), makeRgb565(106, 108, 106));
     EXPECT_EQ(spot.at(1, 2), makeRgb565(35, 36, 35));
     EXPECT_EQ(spot.at(0, 1), 0xFFFF & 0); // border stays
+}
+
+// Random pixels against the filter as stated: each pixel of the area (inside the border) becomes
+// (3 * centre + left + right + above + below) / 7 per 8-bit channel, from the values before.
+TEST(CUIFBitmapDrawer, SmoothIsTheWeightedMeanOfTheOldValuesPerChannel)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> value(0, 0xFFFF);
+    for (const PegRect& area :
+         {PegRect(0, 0, 36, 22), PegRect(5, 3, 17, 20), PegRect(-4, 9, 80, 9)})
+    {
+        SCOPED_TRACE(area.left);
+        Pixels p(37, 23, 0);
+        for (uint16_t& v : p.data)
+            v = static_cast<uint16_t>(value(random));
+        // Long runs of one colour, which keep it.
+        for (int x = 0; x < 37; ++x)
+            p.at(x, 12) = p.at(x, 13) = p.at(x, 14) = 0x7BEF;
+        // A copy of the values only (the bitmap points at p's pixels).
+        std::vector<uint16_t> expected = p.data;
+        for (int y = std::max<int>(area.top, 1); y <= std::min<int>(area.bottom, 21); ++y)
+            for (int x = std::max<int>(area.left, 1); x <= std::min<int>(area.right, 35); ++x)
+            {
+                int sum[3] = {0, 0, 0};
+                const std::pair<int, int> taps[] = {{0, 0}, {0, 0},  {0, 0}, {-1, 0},
+                                                    {1, 0}, {0, -1}, {0, 1}};
+                for (auto [dx, dy] : taps)
+                {
+                    uint8_t c[3];
+                    splitRgb565(p.at(x + dx, y + dy), c[0], c[1], c[2]);
+                    for (int i = 0; i < 3; ++i)
+                        sum[i] += c[i];
+                }
+                expected[static_cast<size_t>(y) * 37 + x] =
+                    makeRgb565(static_cast<uint8_t>(sum[0] / 7), static_cast<uint8_t>(sum[1] / 7),
+                               static_cast<uint8_t>(sum[2] / 7));
+            }
+        CUIFBitmapDrawer drawer(&p.bitmap);
+        if (area == PegRect(0, 0, 36, 22))
+            drawer.smooth();
+        else
+            drawer.smooth(area);
+        EXPECT_EQ(p.data, expected);
+    }
+}
+
+// The passes against their scan, one centre at a time: forward from the top left, a centre
+// colouring the pixel above it and the one to its left when they take it; backward from the
+// bottom right, the one to its right and the one below. Random pixels (rows long enough for
+// the passes' runs of eight and their rest), then a pass over the rectangle holding every
+// centre it looks for, also where the colour it writes is one it looks for.
+TEST(CUIFBitmapDrawer, PassesColourWhatTheirScanColours)
+{
+    const uint16_t T = CUIFBitmapDrawer::Transparent;
+    struct SCase
+    {
+        const char* name;
+        std::function<void(CUIFBitmapDrawer&, const PegRect*)> pass;
+        bool forward;
+        std::function<bool(uint16_t)> centre, takes;
+        uint16_t colour;
+    };
+    auto shadeCentre = [](uint16_t v) { return v == 1; };
+    auto shadeTakes = [](uint16_t v) { return v != 1 && v != 2; };
+    const SCase cases[] = {
+        {"shade backward",
+         [](CUIFBitmapDrawer& d, const PegRect* r) {
+             r ? d.shadeBackward(1, 2, 3, *r) : d.shadeBackward(1, 2, 3);
+         },
+         false, shadeCentre, shadeTakes, 3},
+        {"shade backward writing its centre colour",
+         [](CUIFBitmapDrawer& d, const PegRect* r) {
+             r ? d.shadeBackward(1, 2, 1, *r) : d.shadeBackward(1, 2, 1);
+         },
+         false, shadeCentre, shadeTakes, 1},
+        {"shade forward",
+         [](CUIFBitmapDrawer& d, const PegRect* r) {
+             r ? d.shadeForward(1, 2, 2, *r) : d.shadeForward(1, 2, 2);
+         },
+         true, shadeCentre, shadeTakes, 2},
+        {"outline",
+         [](CUIFBitmapDrawer& d, const PegRect* r) { r ? d.outline(4, *r) : d.outline(4); }, false,
+         [T](uint16_t v) { return v != T; }, [T](uint16_t v) { return v == T; }, 4},
+    };
+    constexpr int w = 45, h = 21;
+    auto scan = [&](const SCase& c, std::vector<uint16_t> p) {
+        auto at = [&](int x, int y) -> uint16_t& { return p[static_cast<size_t>(y) * w + x]; };
+        auto visit = [&](int x, int y, int nx, int ny) {
+            if (!c.centre(at(x, y)))
+                return;
+            if (c.takes(at(x + nx, y)))
+                at(x + nx, y) = c.colour;
+            if (c.takes(at(x, y + ny)))
+                at(x, y + ny) = c.colour;
+        };
+        if (c.forward)
+            for (int y = 1; y < h; ++y)
+                for (int x = 1; x < w; ++x)
+                    visit(x, y, -1, -1);
+        else
+            for (int y = h - 2; y >= 0; --y)
+                for (int x = w - 2; x >= 0; --x)
+                    visit(x, y, 1, 1);
+        return p;
+    };
+    const PegRect centres(6, 4, 37, 15);
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> colour(1, 5);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (bool inRectangle : {false, true})
+        {
+            Pixels p(w, h, 0);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    const uint16_t v = static_cast<uint16_t>(colour(random));
+                    // Outside the rectangle no centre: no 1 for shading, transparent for outline.
+                    if (!inRectangle || centres.contains(x, y))
+                        p.at(x, y) = c.name[0] == 'o' && v > 3 ? T : v;
+                    else
+                        p.at(x, y) = c.name[0] == 'o' ? T : static_cast<uint16_t>(v == 1 ? 5 : v);
+                }
+            const std::vector<uint16_t> expected = scan(c, p.data);
+            EXPECT_NE(expected, p.data);
+            c.pass(*std::make_unique<CUIFBitmapDrawer>(&p.bitmap),
+                   inRectangle ? &centres : nullptr);
+            EXPECT_EQ(p.data, expected) << (inRectangle ? "over the rectangle" : "whole");
+        }
+    }
 }
 
 TEST(CUIFBitmapDrawer, OutlinePassesColourTheNeighboursOnTheirSide)

@@ -1,0 +1,211 @@
+// Stitch lines written straight into a 16-bit off-screen bitmap (the hoop view's kept drawings
+// and the thumbnails), and the bitmap drawer's shading and finishing passes over it.
+//
+// A drawing writes tens of thousands of short lines, so the line is a tight loop over the
+// bitmap's pixels, and the mapping of a design point divides by multiplying with a reciprocal
+// prepared once per transform. The drawer's passes look at every pixel of the bitmap while a
+// colour block covers a band of it: the raster keeps, for each colour it wrote, a rectangle that
+// holds every pixel of that colour, and runs a pass only over the rectangle of the colour the
+// pass looks for. No pixel outside it has that colour, so the pass changes the same pixels as
+// over the whole bitmap. Over a bitmap of unknown content every pass is whole.
+//
+// Window thread; a raster lives for one drawing.
+#pragma once
+
+#include "platform/peg/PegRect.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+
+struct PegBitmap;
+
+namespace UICEby
+{
+
+class CHoopViewTransform;
+
+// A transform's apply, exactly (products in 64 bits, quotients truncated toward zero), with the
+// division by the scale's denominator done as a multiplication whenever the product fits in 32
+// bits, which it does for every point of a hoop.
+class CHoopViewMapping
+{
+public:
+    explicit CHoopViewMapping(const CHoopViewTransform& transform);
+
+    void apply(int& x, int& y) const
+    {
+        x = m_x.map<false>(x);
+        y = m_y.map<true>(y);
+    }
+
+private:
+    struct SAxis
+    {
+        SAxis(int hoopCentre, int numerator, int denominator, int screenCentre);
+        // kUpwards: hoop values grow where screen values fall (the y axis).
+        template <bool kUpwards> int map(int value) const
+        {
+            // Offsets and sums wrap as the transform's own int arithmetic does.
+            const auto offset = static_cast<int32_t>(
+                kUpwards ? static_cast<uint32_t>(hoopCentre) - static_cast<uint32_t>(value)
+                         : static_cast<uint32_t>(value) - static_cast<uint32_t>(hoopCentre));
+            const int64_t product = static_cast<int64_t>(offset) * numerator;
+            // Without branches on signs: stitches of a design fall on both sides of the centre.
+            const uint64_t below = static_cast<uint64_t>(product >> 63);
+            const uint64_t magnitude = (static_cast<uint64_t>(product) ^ below) - below;
+            uint64_t quotient;
+            if (magnitude > UINT32_MAX) [[unlikely]]
+                quotient = magnitude / divisor;
+            else
+            {
+                // Exact for every 32-bit dividend and divisor: reciprocal is ceil(2^64 / divisor).
+                const auto high = static_cast<uint64_t>(
+                    (static_cast<unsigned __int128>(reciprocal) * magnitude) >> 64);
+                quotient = divisor == 1 ? magnitude : high;
+            }
+            const uint64_t flip = below ^ negative;
+            const uint64_t scaled = (quotient ^ flip) - flip;
+            return static_cast<int>(static_cast<uint32_t>(scaled) +
+                                    static_cast<uint32_t>(screenCentre));
+        }
+
+        int hoopCentre;
+        int numerator;
+        uint64_t divisor;
+        uint64_t reciprocal;
+        // All ones for a negative denominator.
+        uint64_t negative;
+        int screenCentre;
+    };
+
+    SAxis m_x;
+    SAxis m_y;
+};
+
+class CStitchRaster
+{
+public:
+    // Over a bitmap whose every pixel is ground.
+    CStitchRaster(PegBitmap& bitmap, uint16_t ground);
+    // Over a bitmap of unknown content: every pass looks at the whole bitmap.
+    explicit CStitchRaster(PegBitmap& bitmap);
+    CStitchRaster(const CStitchRaster&) = delete;
+    CStitchRaster& operator=(const CStitchRaster&) = delete;
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    bool contains(int x, int y) const
+    {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(m_width) &&
+               static_cast<unsigned>(y) < static_cast<unsigned>(m_height);
+    }
+
+    // The caller filled the bitmap: every pixel is ground now.
+    void filled(uint16_t ground);
+
+    // A line of one pixel from (x0, y0) to (x1, y1), both ends drawn, cut to the bitmap first.
+    void line(int x0, int y0, int x1, int y1, uint16_t colour)
+    {
+        if (contains(x0, y0) && contains(x1, y1))
+            run<false>(x0, y0, x1, y1, colour);
+        else
+            clippedLine(x0, y0, x1, y1, colour);
+    }
+    // The line and its copy moved by (dx, dy), both in one colour (so the order of their
+    // pixels does not matter).
+    void doubleLine(int x0, int y0, int x1, int y1, int dx, int dy, uint16_t colour)
+    {
+        if (contains(x0, y0) && contains(x1, y1) && contains(x0 + dx, y0 + dy) &&
+            contains(x1 + dx, y1 + dy))
+            return run<true>(x0, y0, x1, y1, colour, static_cast<ptrdiff_t>(dy) * m_width + dx);
+        line(x0, y0, x1, y1, colour);
+        line(x0 + dx, y0 + dy, x1 + dx, y1 + dy, colour);
+    }
+    // One pixel; nothing outside the bitmap.
+    void pixel(int x, int y, uint16_t colour)
+    {
+        if (!contains(x, y))
+            return;
+        m_pixels[static_cast<size_t>(y) * m_width + x] = colour;
+    }
+    // The caller's lines and pixels of these colours lie within left..right, top..bottom (any
+    // values; what lies outside the bitmap does not count).
+    void wrote(std::initializer_list<uint16_t> colours, int left, int top, int right, int bottom);
+
+    // The bitmap drawer's passes (their pixels exactly), over the colours' rectangles.
+    void shadeBackward(uint16_t a, uint16_t b, uint16_t colour);
+    void shadeForward(uint16_t a, uint16_t b, uint16_t colour);
+    void outline(uint16_t colour);
+    void smooth();
+
+private:
+    struct SArea
+    {
+        uint16_t colour;
+        PegRect area;
+    };
+    static constexpr size_t kColours = 64;
+
+    // Bresenham's line with both ends inside the bitmap: the error term decides at each step
+    // along the longer axis whether the shorter one steps too. With a copy, each pixel is also
+    // written that far on.
+    template <bool kCopy>
+    void run(int x, int y, int xEnd, int yEnd, uint16_t colour, ptrdiff_t copy = 0)
+    {
+        const int ax = std::abs(xEnd - x), ay = std::abs(yEnd - y);
+        const ptrdiff_t sx = x < xEnd ? 1 : -1;
+        const ptrdiff_t sy = y < yEnd ? m_width : -m_width;
+        const bool alongX = ax >= ay;
+        const int major = alongX ? ax : ay, minor = alongX ? ay : ax;
+        const ptrdiff_t majorStep = alongX ? sx : sy, minorStep = alongX ? sy : sx;
+        uint16_t* p = m_pixels + static_cast<ptrdiff_t>(y) * m_width + x;
+        uint16_t* q = p + copy;
+        *p = colour;
+        if (kCopy)
+            *q = colour;
+        // 2 * error <= major, without doubling.
+        const int half = major / 2;
+        int error = major - minor;
+        for (int i = 0; i < major; ++i)
+        {
+            const bool step = error <= half;
+            error -= minor;
+            ptrdiff_t move = majorStep;
+            if (step)
+            {
+                error += major;
+                move += minorStep;
+            }
+            p += move;
+            *p = colour;
+            if (kCopy)
+            {
+                q += move;
+                *q = colour;
+            }
+        }
+    }
+    void clippedLine(int x0, int y0, int x1, int y1, uint16_t colour);
+    // A rectangle holding every pixel of the colour; the whole bitmap when not known.
+    PegRect areaOf(uint16_t colour) const;
+    // Every pixel not transparent (0xFFFF) lies within it.
+    PegRect drawnArea() const;
+    void mark(uint16_t colour, const PegRect& area);
+    PegRect grown(const PegRect& area) const;
+    PegRect whole() const { return PegRect(0, 0, m_width - 1, m_height - 1); }
+
+    PegBitmap& m_bitmap;
+    uint16_t* m_pixels;
+    int m_width;
+    int m_height;
+    bool m_known = false;
+    uint16_t m_ground = 0;
+    std::array<SArea, kColours> m_areas{};
+    size_t m_areaCount = 0;
+};
+
+} // namespace UICEby

@@ -1,0 +1,158 @@
+// The stitch raster's mapping and lines against the plain forms they stand in for: the hoop view
+// transform's apply (64-bit products and divisions) and Bresenham's line plotted point by point.
+#include "platform/peg/PegImageConvert.h"
+#include "ui_embroidery/UICEby/CHoopViewTransform.h"
+#include "ui_embroidery/UICEby/CStitchRaster.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace ebyraster
+{
+
+using UICEby::CHoopViewMapping;
+using UICEby::CHoopViewTransform;
+using UICEby::CStitchRaster;
+
+CHoopViewTransform transform(int nx, int dx, int ny, int dy, int screenX, int screenY, int hoopX,
+                             int hoopY)
+{
+    CHoopViewTransform t;
+    t.setNumeratorX(nx);
+    t.setDenominatorX(dx);
+    t.setNumeratorY(ny);
+    t.setDenominatorY(dy);
+    t.setScreenCentreX(screenX);
+    t.setScreenCentreY(screenY);
+    t.setHoopCentreX(hoopX);
+    t.setHoopCentreY(hoopY);
+    return t;
+}
+
+// Fitted views of small and large hoops, zoomed ones, mirrored and negative scales, a divisor of
+// 1 and of a power of two, and products past 32 bits (where the mapping divides as apply does;
+// their screen centre is 0, so that apply's own sum cannot overflow).
+TEST(EbyStitchRaster, MappingEqualsTheTransformsApply)
+{
+    std::vector<CHoopViewTransform> transforms;
+    CHoopViewTransform fitted;
+    fitted.fitRect(-1500, 1300, 1500, -1300, 0, 20, 319, 219, true);
+    transforms.push_back(fitted);
+    fitted.fitRect(0, 400, 600, 0, 20, 30, 219, 169, true);
+    transforms.push_back(fitted);
+    transforms.push_back(transform(1, 1, 1, 1, 20, 169, 0, 0));
+    transforms.push_back(transform(1, 3, 1, 4, 20, 169, 0, 0));
+    transforms.push_back(transform(7, 64, 7, 64, 100, 50, -30, 45));
+    transforms.push_back(transform(-5, 3, 5, -3, 160, 120, 700, -800));
+    transforms.push_back(transform(320, 601, 200, 401, 159, 119, 300, 200));
+    transforms.push_back(transform(40000, 3, 123457, 7, 0, 0, 12, -34));
+    transforms.push_back(transform(INT_MAX, 1000003, INT_MIN + 1, 999983, 0, 0, 0, 0));
+    transforms.push_back(transform(3, INT_MIN, 3, INT_MAX, 0, 0, 0, 0));
+
+    std::vector<int> values = {0, 1, -1, 2, -2, 3, 9, 10, -10, 32767, -32768, 65535, 1 << 20};
+    std::mt19937 random(202);
+    std::uniform_int_distribution<int> hoop(-40000, 40000);
+    std::uniform_int_distribution<int> any(-(1 << 24), 1 << 24);
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(i % 4 == 0 ? any(random) : hoop(random));
+
+    for (size_t n = 0; n < transforms.size(); ++n)
+    {
+        SCOPED_TRACE(n);
+        const CHoopViewMapping mapping(transforms[n]);
+        int mismatches = 0;
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            const int x = values[i], y = values[(i * 7 + 3) % values.size()];
+            int ax = x, ay = y, mx = x, my = y;
+            transforms[n].apply(ax, ay);
+            mapping.apply(mx, my);
+            if ((ax != mx || ay != my) && ++mismatches <= 5)
+                ADD_FAILURE() << "(" << x << ", " << y << "): apply (" << ax << ", " << ay
+                              << "), mapping (" << mx << ", " << my << ")";
+        }
+    }
+}
+
+// Every pixel of a line plotted point by point: x and y step by the error term, both ends drawn.
+std::vector<uint16_t> plotted(int width, int height, int x, int y, int xEnd, int yEnd)
+{
+    std::vector<uint16_t> pixels(static_cast<size_t>(width) * height, 0xFFFF);
+    const int ax = std::abs(xEnd - x), sx = x < xEnd ? 1 : -1;
+    const int ay = -std::abs(yEnd - y), sy = y < yEnd ? 1 : -1;
+    int error = ax + ay;
+    for (;;)
+    {
+        pixels[static_cast<size_t>(y) * width + x] = 0;
+        if (x == xEnd && y == yEnd)
+            return pixels;
+        const int e2 = 2 * error;
+        if (e2 >= ay)
+        {
+            error += ay;
+            x += sx;
+        }
+        if (e2 <= ax)
+        {
+            error += ax;
+            y += sy;
+        }
+    }
+}
+
+struct SBitmap
+{
+    SBitmap(int width, int height)
+    {
+        owned.allocate(width, height, 16, 0);
+        std::fill_n(owned.pixels16(), static_cast<size_t>(width) * height, 0xFFFF);
+    }
+    std::vector<uint16_t> pixels() const
+    {
+        const auto* p = reinterpret_cast<const uint16_t*>(owned.pixelStore.data());
+        return std::vector<uint16_t>(p, p + owned.bitmap.width * owned.bitmap.height);
+    }
+    PegOwnedBitmap owned;
+};
+
+// Every direction and length up to 30 pixels from one point, and long lines across the bitmap.
+TEST(EbyStitchRaster, LinesArePlottedPixelForPixel)
+{
+    constexpr int side = 64;
+    int mismatches = 0;
+    auto check = [&](int x0, int y0, int x1, int y1) {
+        SBitmap bitmap(side, side);
+        CStitchRaster raster(bitmap.owned.bitmap);
+        raster.line(x0, y0, x1, y1, 0);
+        if (bitmap.pixels() != plotted(side, side, x0, y0, x1, y1) && ++mismatches <= 5)
+            ADD_FAILURE() << "line (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+    };
+    for (int dx = -30; dx <= 30; ++dx)
+        for (int dy = -30; dy <= 30; ++dy)
+            check(31, 32, 31 + dx, 32 + dy);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(0, side - 1);
+    for (int i = 0; i < 500; ++i)
+        check(coordinate(random), coordinate(random), coordinate(random), coordinate(random));
+}
+
+// Ends far outside (a zoomed view) are cut to the bitmap; a line that misses it draws nothing.
+TEST(EbyStitchRaster, LinesAreCutToTheBitmap)
+{
+    SBitmap bitmap(40, 30);
+    CStitchRaster raster(bitmap.owned.bitmap);
+    raster.line(INT_MIN / 2, 10, INT_MAX / 2, 10, 0x1234);
+    raster.line(-100, -50, -5, 200, 0x4321);
+    raster.line(50, 29, 45, 100000, 0x4321);
+    const std::vector<uint16_t> pixels = bitmap.pixels();
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(pixels[static_cast<size_t>(10 * 40 + x)], 0x1234) << x;
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0x1234), 40);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0x4321), 0);
+}
+
+} // namespace ebyraster
