@@ -23,6 +23,15 @@
 
 #include "tests/EmbroideryModuleStandIn.h"
 
+#include "embroidery/EMCI/CMsgEMCEbyStitchingStarted.h"
+#include "embroidery/EMCI/CMsgEMCEbyStitchingStatus.h"
+#include "embroidery/EMCI/CMsgEMCEbyStitchingStopped.h"
+#include "embroidery/tests/UEPTestSupport.h"
+#include "persistence/FSAI/IEepromDevice.h"
+#include "runtime/MSBI/CMsgEbyInitializeStitchData.h"
+#include "runtime/MSBI/CMsgEbyMoveHoopToAndSetStitchIndex.h"
+#include "runtime/MSBI/CMsgEbyRunningAllowed.h"
+
 #include "embroidery/UEPI/CRect.h"
 #include "platform/peg/PegThing.h"
 #include "runtime/tests/MSGITestSupport.h"
@@ -40,9 +49,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +105,102 @@ private:
     UICEby::CUICEbyDrawer* m_drawer;
 };
 
+// The module's requests as it reads them, in the order the bus delivers them; the records of
+// the stitch data kept.
+class CModuleRequests : public MSBI::CMsgHandler
+{
+public:
+    CModuleRequests()
+    {
+        setSubscription(ALL_MESSAGES, true);
+        registerAtMsgBus(1);
+    }
+    ~CModuleRequests() override { unregisterFromMsgBus(); }
+    const char* getName() const override { return "EbyCardRoadRequests"; }
+    void dispatchMsg(MSBI::IMsg& message) override
+    {
+        std::string text = message.getName();
+        if (text.rfind("MsgEby", 0) != 0)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (auto* running = dynamic_cast<MSBI::CMsgEbyRunningAllowed*>(&message))
+            text = running->isAllowed() ? "running" : "no running";
+        else if (auto* to = dynamic_cast<MSBI::CMsgEbyMoveHoopToAndSetStitchIndex*>(&message))
+            text = "stitch " + std::to_string(to->getIndex()) + " at " +
+                   std::to_string(to->getX()) + "," + std::to_string(to->getY());
+        else if (dynamic_cast<MSBI::CMsgEbyMoveHoopTo*>(&message))
+            return; // the hoop following the editing
+        else if (auto* data = dynamic_cast<MSBI::CMsgEbyInitializeStitchData*>(&message))
+        {
+            const auto& records = data->getData();
+            text = "stitch data " + std::to_string(records.getCount());
+            m_records.clear();
+            for (uint32_t i = 0; i < records.getCount(); ++i)
+                m_records.push_back({static_cast<int8_t>(records.getByte(i, 0)),
+                                     static_cast<int8_t>(records.getByte(i, 1)),
+                                     static_cast<int8_t>(records.getByte(i, 2))});
+        }
+        else if (text == "MsgEbyMoveHoopToExchangePos")
+            text = "exchange";
+        else if (text == "MsgEbyDetectHoop")
+            text = "detect";
+        m_requests.push_back(text);
+    }
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_requests, {});
+    }
+    std::vector<std::array<int8_t, 3>> records()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_records;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_requests;
+    std::vector<std::array<int8_t, 3>> m_records;
+};
+
+// The embroidery controller's messages, sent from the test's peer thread.
+struct SController
+{
+    EMCI::CMsgEMCEbyStitchingStarted::CMsgEMCEbyStitchingStartedSender started;
+    EMCI::CMsgEMCEbyStitchingStatus::CMsgEMCEbyStitchingStatusSender status;
+    EMCI::CMsgEMCEbyStitchingStopped::CMsgEMCEbyStitchingStoppedSender stopped;
+};
+
+using Position = std::pair<int, int>;
+using Positions = std::vector<Position>;
+
+// What the independent python3 DST reader of the embroidery tests finds: the positions from the
+// start (0, 0), a position repeated in a row counted once, and the index of the first record
+// that is a stitch (jumps lead from the start to the design's first point).
+struct SDstFile
+{
+    Positions positions;
+    int firstStitch = -1;
+};
+SDstFile readWithPython(const std::filesystem::path& file)
+{
+    std::istringstream lines(UEPTest::runPython(UEPTest::kPythonDstReader, file.string()));
+    std::string line;
+    std::getline(lines, line); // counts and extents
+    std::getline(lines, line); // header fields
+    SDstFile out;
+    int x = 0, y = 0;
+    char kind = 0;
+    for (int index = 0; lines >> x >> y >> kind; ++index)
+    {
+        if (kind == 's' && out.firstStitch < 0)
+            out.firstStitch = index;
+        if (out.positions.empty() || out.positions.back() != Position{x, y})
+            out.positions.emplace_back(x, y);
+    }
+    return out;
+}
+
 class EmbroideryCardDesignRoad : public t52process::CBootedUserInterfaceTest
 {
 protected:
@@ -106,8 +214,25 @@ protected:
     void onBooted() override
     {
         ASSERT_TRUE(m_designsWritten);
-        module = std::make_unique<t52process::CEmbroideryModuleStandIn>();
         m_peer = std::make_unique<MSGITest::CTestThread>("EbyRoad", 0);
+        joinBus();
+    }
+    // The module's stand-in, the request recorder and the controller's senders on the bus (which
+    // lives as long as the machine).
+    void joinBus()
+    {
+        module = std::make_unique<t52process::CEmbroideryModuleStandIn>();
+        module->setHoop({kLargeHoopType, 0, 0, true, true});
+        requests = std::make_unique<CModuleRequests>();
+        m_peer->run([this] { m_controller = std::make_unique<SController>(); });
+    }
+    void leaveBus()
+    {
+        OXF::waitAllIdle();
+        if (m_peer)
+            m_peer->run([this] { m_controller.reset(); });
+        requests.reset();
+        module.reset();
     }
     void TearDown() override
     {
@@ -118,8 +243,7 @@ protected:
             });
         if (m_pagesObserved)
             onWin([this] { eby()->getControl()->getSelectorModel()->removeObserver(&m_pages); });
-        OXF::waitAllIdle();
-        module.reset();
+        leaveBus();
         m_peer.reset();
         t52process::CBootedUserInterfaceTest::TearDown();
     }
@@ -200,19 +324,110 @@ protected:
         t52process::CBootedUserInterfaceTest::expectScreen(name, kGoldenFolder);
     }
 
+    // The user chooses the star on the card: the design is loaded and edited, in the hoop the
+    // module reports, which it fits.
+    void chooseTheStarOnTheCard()
+    {
+        onWin([this] { window()->getCatalogDesigns()->acquireDevice("EBY_PC_CARD", {}, true); });
+        EXPECT_EQ(device(), "EBY_PC_CARD");
+        touchListed("Designs");
+        takePages();
+        touchListed("Star.dst");
+        ASSERT_TRUE(settle([&] { return eby()->getControl()->isInState("editDesign"); }, 5000));
+        EXPECT_EQ(takePages(), (std::vector<int>{28, 6}));
+        int designs = 0;
+        onWin([&] { designs = window()->getCombinedDesign()->getDesignCount(); });
+        EXPECT_EQ(designs, 1);
+
+        module->reportHoopStatus();
+        stepMs(100);
+        bool fits = false;
+        float hoop = -1;
+        onWin([&] {
+            hoop = window()->getModelHoop()->getValue();
+            fits = window()->getCombinedDesign()->doesDesignFitIntoHoop();
+        });
+        EXPECT_EQ(hoop, kLargeHoopIndex);
+        EXPECT_TRUE(fits);
+    }
+    // The move key, a transform action the window logic makes: x units to the right.
+    void moveRight(float x)
+    {
+        onWin([&] {
+            UIF::TUIFRef<UICEby::CUIActionEbyTransformDesign> move(
+                window()->createActionTransformDesign(UICEby::CUICEbyCombinedDesign::eMoveX));
+            move->doExecute(x);
+        });
+    }
+    // Past the pause after which a moved design is drawn shaded again.
+    static void pause()
+    {
+        stepMs(UICEby::CUICEbyCombinedDesign::CArtisticViewRedrawTimer::kDelayMs + 100);
+    }
+    void press(UICI::IUIAction* action)
+    {
+        onWin([action] { action->execute(); });
+        stepMs(50);
+    }
+    Position stitchPosition(int stitch)
+    {
+        Position p;
+        onWin([&] { window()->getCombinedDesign()->getStitchPosition(stitch, p.first, p.second); });
+        return p;
+    }
+    std::string stitchAt(int stitch)
+    {
+        const Position p = stitchPosition(stitch);
+        return "stitch " + std::to_string(stitch) + " at " + std::to_string(p.first) + "," +
+               std::to_string(p.second);
+    }
+    void started()
+    {
+        m_peer->run([this] { m_controller->started.send(); });
+        stepMs(50);
+    }
+    // The controller's status at the stitch, then 100 ms of stitching.
+    void status(int stitch, int layer)
+    {
+        const Position p = stitchPosition(stitch);
+        m_peer->run([&] {
+            m_controller->status.send(int32_t(p.first), int32_t(p.second), uint32_t(stitch),
+                                      uint32_t(layer), int32_t(1), int32_t(2));
+        });
+        stepMs(100);
+    }
+    void stopped(int reason)
+    {
+        m_peer->run([&] { m_controller->stopped.send(reason); });
+        stepMs(50);
+    }
+
+    // The machine ended in order and booted again on the same data folder; the test's peers
+    // leave the bus before it ends and join the new one.
+    void switchOffAndOn()
+    {
+        if (m_pagesObserved)
+            onWin([this] { eby()->getControl()->getSelectorModel()->removeObserver(&m_pages); });
+        m_pagesObserved = false;
+        leaveBus();
+        restartMachine();
+        joinBus();
+    }
+
     std::unique_ptr<t52process::CEmbroideryModuleStandIn> module;
+    std::unique_ptr<CModuleRequests> requests;
 
 private:
     bool m_designsWritten = false;
     bool m_pagesObserved = false;
     std::unique_ptr<MSGITest::CTestThread> m_peer;
+    std::unique_ptr<SController> m_controller;
     std::unique_ptr<CHoopView> m_view;
     CPages m_pages;
 };
 
 TEST_F(EmbroideryCardDesignRoad, ADesignFromTheCardIsPlacedMovedAndTurned)
 {
-    module->setHoop({kLargeHoopType, 0, 0, true, true});
     enterEmbroidery();
     onWin([this] { EXPECT_EQ(mainApp->getCurrentSubApp(), eby()); });
     EXPECT_EQ(lastMode(), "1/124");
@@ -220,29 +435,7 @@ TEST_F(EmbroideryCardDesignRoad, ADesignFromTheCardIsPlacedMovedAndTurned)
     EXPECT_EQ(page(), 0);
     EXPECT_TRUE(inState("newDesign_select"));
 
-    // The card, its folder of designs, the star.
-    onWin([this] { window()->getCatalogDesigns()->acquireDevice("EBY_PC_CARD", {}, true); });
-    EXPECT_EQ(device(), "EBY_PC_CARD");
-    touchListed("Designs");
-    takePages();
-    touchListed("Star.dst");
-    ASSERT_TRUE(settle([&] { return eby()->getControl()->isInState("editDesign"); }, 5000));
-    EXPECT_EQ(takePages(), (std::vector<int>{28, 6}));
-    int designs = 0;
-    onWin([&] { designs = window()->getCombinedDesign()->getDesignCount(); });
-    EXPECT_EQ(designs, 1);
-
-    // The module reports the large oval hoop; the design fits into it.
-    module->reportHoopStatus();
-    stepMs(100);
-    bool fits = false;
-    float hoop = -1;
-    onWin([&] {
-        hoop = window()->getModelHoop()->getValue();
-        fits = window()->getCombinedDesign()->doesDesignFitIntoHoop();
-    });
-    EXPECT_EQ(hoop, kLargeHoopIndex);
-    EXPECT_TRUE(fits);
+    chooseTheStarOnTheCard();
 
     // The knob's mode 0, chosen again, centres the design in the hoop (2000 x 3600, its centre
     // in the middle).
@@ -252,20 +445,16 @@ TEST_F(EmbroideryCardDesignRoad, ADesignFromTheCardIsPlacedMovedAndTurned)
     EXPECT_EQ(centred.centerX(), 1000);
     EXPECT_EQ(centred.centerY(), 1800);
     showHoopView(UICEby::CUICEbyDrawer::eEbyViewHoop | UICEby::CUICEbyDrawer::eEbyViewNeedle);
-    stepMs(UICEby::CUICEbyCombinedDesign::CArtisticViewRedrawTimer::kDelayMs + 100);
+    pause();
     expectScreen("eby_road_design_in_hoop");
 
     // The move key: 200 units (20 mm) to the right.
-    onWin([&] {
-        UIF::TUIFRef<UICEby::CUIActionEbyTransformDesign> move(
-            window()->createActionTransformDesign(UICEby::CUICEbyCombinedDesign::eMoveX));
-        move->doExecute(200.0f);
-    });
+    moveRight(200.0f);
     const UEPI::CRect moved = designRect();
     EXPECT_EQ(moved.left, centred.left + 200);
     EXPECT_EQ(moved.right, centred.right + 200);
     EXPECT_EQ(moved.bottom, centred.bottom);
-    stepMs(UICEby::CUICEbyCombinedDesign::CArtisticViewRedrawTimer::kDelayMs + 100);
+    pause();
     expectScreen("eby_road_moved");
 
     // Mode 2, then chosen twice more: two quarter turns about the design's centre.
@@ -273,8 +462,99 @@ TEST_F(EmbroideryCardDesignRoad, ADesignFromTheCardIsPlacedMovedAndTurned)
     EXPECT_EQ(designRect().left, moved.left);
     knob(2.0f);
     knob(2.0f);
-    stepMs(UICEby::CUICEbyCombinedDesign::CArtisticViewRedrawTimer::kDelayMs + 100);
+    pause();
     expectScreen("eby_road_turned");
+}
+
+// The moved and turned star stitched out: the module gets the stitch data, whose records summed
+// from the first stitch visit the positions of the file turned by half a turn (the move only
+// shifts them all; node i is the file's record i), then the move to the first stitch (the
+// records before it are jumps from the start, all inside the hoop) and the running permission; the
+// controller's started, a status every 100 ms and a stop at the end of each colour lead through
+// both colours to the finished design, which withdraws the permission and sends the hoop to its
+// exchange position. The module keeps the stitch it stopped at in EEPROM header word 14: after a
+// restart the designs come back from the snapshot files and the stitch-out starts at that stitch.
+TEST_F(EmbroideryCardDesignRoad, TheTurnedDesignIsStitchedOutAndResumedAfterARestart)
+{
+    enterEmbroidery();
+    chooseTheStarOnTheCard();
+    knob(0.0f);
+    knob(0.0f);
+    moveRight(200.0f);
+    knob(2.0f);
+    knob(2.0f);
+    knob(2.0f);
+    pause();
+    const SDstFile dst = readWithPython(m_machine.data() / "EBY_PC_CARD" / "Designs" / "Star.dst");
+    const Positions& file = dst.positions;
+    ASSERT_GT(file.size(), 10u);
+    ASSERT_GT(dst.firstStitch, 0);
+    int stitches = 0;
+    int secondLayer = 0;
+    onWin([&] {
+        UICEby::CUICEbyCombinedDesign* design = window()->getCombinedDesign();
+        stitches = design->getStitchCount(nullptr);
+        ASSERT_EQ(design->getStopLayerCount(), 2);
+        secondLayer = design->getFirstStitchOfStopLayer(1);
+    });
+    requests->take();
+    takePages();
+
+    press(window()->getActionStitchOut());
+    ASSERT_TRUE(settle([&] { return eby()->getControl()->isInState("stitchStopped"); }, 5000));
+    EXPECT_EQ(requests->take(),
+              (std::vector<std::string>{"detect", "stitch data " + std::to_string(stitches),
+                                        stitchAt(dst.firstStitch), "running"}));
+    // Half a turn: every step of the file reversed.
+    Positions sent{stitchPosition(0)};
+    const auto records = requests->records();
+    for (size_t i = 0; i + 1 < records.size(); ++i)
+        sent.emplace_back(sent.back().first + records[i][0], sent.back().second + records[i][1]);
+    Positions relative;
+    for (const Position& p : sent)
+    {
+        const Position r{sent.front().first - p.first, sent.front().second - p.second};
+        if (relative.empty() || relative.back() != r)
+            relative.push_back(r);
+    }
+    Positions expected;
+    for (const Position& p : file)
+        expected.emplace_back(p.first - file.front().first, p.second - file.front().second);
+    EXPECT_EQ(relative, expected);
+
+    press(window()->getActionOK());
+    started();
+    for (int stitch = 0; stitch < secondLayer; stitch += 20)
+        status(stitch, 0);
+    stopped(0);
+    press(window()->getActionOK());
+    started();
+    for (int stitch = secondLayer; stitch < stitches; stitch += 20)
+        status(stitch, 1);
+    status(stitches - 1, 1);
+    stopped(0);
+    EXPECT_EQ(takePages(), (std::vector<int>{10, 21, 7, 11, 8, 13, 11, 8, 15}));
+    EXPECT_EQ(requests->take(),
+              (std::vector<std::string>{stitchAt(secondLayer), "no running", "exchange"}));
+    EXPECT_TRUE(inState("designFinished"));
+
+    // The module noted where it stopped; the machine is switched off and on.
+    const int resumeAt = secondLayer + 3;
+    const std::string resumeRequest = stitchAt(resumeAt);
+    {
+        FSAI::IEepromDevice::CAcquire eeprom;
+        ASSERT_TRUE(eeprom->writeHeaderWord(UICEby::CUICEbyControl::kResumeIndexWord, resumeAt));
+    }
+    switchOffAndOn();
+    enterEmbroidery();
+    int designs = 0;
+    onWin([&] { designs = window()->getCombinedDesign()->getDesignCount(); });
+    EXPECT_EQ(designs, 1);
+    // The screen starts the stitch-out by itself, at the stored stitch.
+    ASSERT_TRUE(settle([&] { return eby()->getControl()->isInState("stitchStopped"); }, 5000));
+    EXPECT_EQ(requests->take(),
+              (std::vector<std::string>{"detect", "stitch data " + std::to_string(stitches),
+                                        resumeRequest, "running"}));
 }
 
 } // namespace ebycardroadtest
