@@ -82,6 +82,7 @@ protected:
         {
             auto device = std::make_unique<catalogtest::CFakeDevice>(name, requests);
             device->root = pcctest::makeRoot(name);
+            pcctest::addFolder(device->root, "Designs");
             devices.push_back(std::move(device));
         }
         for (const auto& device : devices)
@@ -285,6 +286,31 @@ TEST_F(EbyApp, AModeChangeIsConfirmedAtOnceEvenWhileStitching)
         log.clear();
     }
     ui([this] { app->getControl()->enterState("createDesign"); });
+}
+
+// Coming back from setup asks the catalog to acquire its device again, which lists the device
+// anew from its root; a catalog without a device asks for nothing.
+TEST_F(EbyApp, ResumingAcquiresTheCurrentDeviceAgain)
+{
+    makeApp();
+    ui([this] { app->resume(); });
+    EXPECT_EQ(requests.take(), Lines{});
+    ui([this] { app->getCatalogDesigns()->acquireDevice("EBY_PC_CARD", {}, true); });
+    ui([this] {
+        UICUtil::CUIStorageDeviceCatalog* catalog = app->getCatalogDesigns();
+        catalog->setValue(static_cast<float>(catalog->indexOfName("Designs")));
+    });
+    requests.take();
+    ui([this] {
+        ASSERT_FALSE(app->getCatalogDesigns()->getParentFolder().isNull()) << "in Designs";
+        app->resume();
+    });
+    EXPECT_EQ(requests.take(), (Lines{"getDeviceByName EBY_PC_CARD", "openCatalog"}));
+    ui([this] {
+        UICUtil::CUIStorageDeviceCatalog* catalog = app->getCatalogDesigns();
+        EXPECT_STREQ(catalog->getDeviceName(), "EBY_PC_CARD");
+        EXPECT_TRUE(catalog->getParentFolder().isNull());
+    });
 }
 
 // The window logic answers the sub-application's members, makes a new transform action on each
