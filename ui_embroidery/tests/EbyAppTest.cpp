@@ -13,6 +13,7 @@
 #include "ui_embroidery/UICEby/CUICEbyModelIncrementKnobActions.h"
 #include "ui_embroidery/UICEby/CUICEbyThreadBrand.h"
 #include "ui_embroidery/UICEby/CUICEbyWinMain.h"
+#include "ui_utilities/UICI/CUIParamAdapter.h"
 #include "ui_utilities/UICI/CUIParameters.h"
 #include "ui_utilities/UICI/CUIThingContainer.h"
 #include "ui_utilities/UICUtil/CUIActionSaveRestoreParams.h"
@@ -374,10 +375,13 @@ TEST_F(EbyApp, TheWindowLogicAnswersTheSubApplicationsMembers)
         EXPECT_NE(first.get(), second.get());
         EXPECT_EQ(first->getKind(), 3);
 
-        UICI::CUIParamAdapter* adapter = window.getParameter(PARI::TAV_THUMBNAIL);
-        EXPECT_NE(adapter, nullptr);
-        EXPECT_EQ(window.getParameter(PARI::TAV_THUMBNAIL), adapter);
-        EXPECT_NE(window.getParameter(PARI::TAV_CATALOG_NODE_INDEX), adapter);
+        // Held as the widgets that bind them hold them.
+        UIF::TUIFRef<UICI::CUIParamAdapter> adapter(window.getParameter(PARI::TAV_THUMBNAIL));
+        EXPECT_NE(adapter.get(), nullptr);
+        EXPECT_EQ(window.getParameter(PARI::TAV_THUMBNAIL), adapter.get());
+        UIF::TUIFRef<UICI::CUIParamAdapter> other(
+            window.getParameter(PARI::TAV_CATALOG_NODE_INDEX));
+        EXPECT_NE(other.get(), adapter.get());
     });
 }
 
