@@ -16,6 +16,8 @@
 #include "ui_utilities/UICUtil/CUIModelValue.h"
 #include "ui_utilities/UICUtil/CUIStorageDeviceCatalog.h"
 
+#include <string>
+
 namespace UICEby
 {
 
