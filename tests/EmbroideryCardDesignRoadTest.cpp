@@ -545,6 +545,10 @@ TEST_F(EmbroideryCardDesignRoad, TheTurnedDesignIsStitchedOutAndResumedAfterARes
         FSAI::IEepromDevice::CAcquire eeprom;
         ASSERT_TRUE(eeprom->writeHeaderWord(UICEby::CUICEbyControl::kResumeIndexWord, resumeAt));
     }
+    // The stitch-out left the snapshot of the designs in the data folder.
+    for (const char* name : {UICEby::CUICEbyCombinedDesign::kSnapshotDesignFile,
+                             UICEby::CUICEbyCombinedDesign::kSnapshotPositionFile})
+        EXPECT_TRUE(std::filesystem::exists(m_machine.data() / name)) << name;
     switchOffAndOn();
     enterEmbroidery();
     int designs = 0;
