@@ -9,8 +9,11 @@
 // embroidery window binds no catalog list, no knob buttons and no hoop view, so the test does
 // what their widgets would do, through the window logic: the catalog's value selects a listed
 // node (the folder, then the file), the knob model's value is the mode button, a transform
-// action made by the window logic is the move key, and a panel with the hoop-view options,
-// added to the root where the layout's hoop view would be, draws the drawer's view.
+// action made by the window logic is the move key, and a thing with the hoop-view options,
+// added to the root where the layout's hoop view would be, draws the drawer's view. The
+// stitch-out action is the stitch-out key; the module's requests are read off the bus, and the
+// embroidery controller's started, status and stopped messages are sent from the test's peer
+// thread on the virtual clock.
 //
 // The golden pictures (tests/golden) and what they show (derivation in
 // tests/golden/eby_road.txt):
