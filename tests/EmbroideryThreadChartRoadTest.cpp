@@ -4,6 +4,10 @@
 // chart it presents and each one the user picks, maps a shipped test design onto its chart and
 // finds a sample motif's thread by its number. Booted in this process on the virtual clock, in a
 // fresh copy of the data folder.
+
+// The reader the combined design's interface only declares, complete before it.
+#include "persistence/SDDI/CDeviceCatalogReader.h"
+
 #include "embroidery/UEPI/ICombinedDesign.h"
 #include "embroidery/UEPI/IStopLayer.h"
 #include "embroidery/UEPI/IUepMGR.h"

@@ -1,41 +1,87 @@
-// The logic of the embroidery sub-application: its embroidery control, its hoop model (one of
-// its children: the selected and the attached hoop, their geometry, the module's hoop reports)
-// and the actions of its keys and windows: the 22 that drive the control (stitch out among
-// them), each a child thing, hoop calibration and hoop selection (left to the screen,
-// selectHoop). Window thread.
+// The logic of the embroidery sub-application. It makes and owns everything the embroidery
+// windows show or drive: the designs placed in the hoop, their thread brand, the hoop model, the
+// design catalog, the hoop view drawer, endless embroidery, the control statechart, the
+// increment-knob actions, the 23 actions of the buttons (22 driving the control, hoop selection
+// left to the screen's selectHoop), the encoder map, the key delegator, the run-mode factory,
+// the parameter save-and-restore, hoop calibration and a value model. createThings makes the 37
+// in that order and adds each to the children, which the frame then creates, initialises, starts
+// and terminates; the frame builds its windows over them. Embroidery behaviour itself lives in
+// the control. Window thread.
 #pragma once
 
 #include "ui_embroidery/UICEby/UICEbyControlActions.h"
 #include "ui_utilities/UICUtil/CUISubAppLogic.h"
 
+#include <memory>
 #include <tuple>
+
+namespace UICUtil
+{
+class CUIActionSaveRestoreParams;
+class CUIModelValue;
+class CUIStorageDeviceCatalog;
+} // namespace UICUtil
 
 namespace UICEby
 {
 
 class CUICEbyCombinedDesign;
 class CUICEbyControl;
+class CUICEbyDrawer;
+class CUICEbyEndlessEby;
 class CUICEbyModelHoop;
+class CUICEbyModelIncrementKnobActions;
+class CUICEbyThreadBrand;
 class CUIActionEbyCalibrate;
 class CUIActionEbySelectHoop;
+class CUIActionEbyTransformDesign;
 
 class CUICEbyApp : public UICUtil::CUISubAppLogic
 {
 public:
+    // The sub-mode that opens the test designs.
+    static constexpr SYMI::ESYMISubModes kTestDesignSubMode = SYMI::UserEbyTestPattern;
+    static constexpr const char* kUserDesignsDevice = "EmbroideryUserDesigns";
+
     explicit CUICEbyApp(OMThread* thread);
     ~CUICEbyApp() override;
 
     const char* getName() const override { return "UISubAppEmbroidery"; }
-    // The logic's things (see CUISubAppLogic), the control, the hoop model and the actions.
+    // Makes the 37 members and adds them to the children; false, nothing made, when the run-mode
+    // factory cannot be made.
     bool createThings() override;
+    // The children end, then the members are forgotten (and those held here released).
+    void terminateThings() override;
+    // The catalog reads its current device again: the listing may have changed meanwhile.
+    void resume() override;
+    // Never delays a run-mode change, not even during a stitch-out: the handle goes at once.
+    void prepareModeChange(UICI::CUIConfirmationPtr handle) override;
+    // Sub-mode 123 opens the test designs' selection; any other opens the user's designs when the
+    // catalog has no device yet. The value model reads 0 afterwards.
+    void enterRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode) override;
     // Runs the hoop selection; the screen's sub-application builds it. Nothing here.
     virtual void selectHoop() {}
 
+    // A new action applying the transformation kind to the designs; the caller takes it over.
+    CUIActionEbyTransformDesign* createTransformDesignAction(int kind);
+
+    // The members as stored: null before createThings and after terminateThings.
+    virtual CUICEbyCombinedDesign* getCombinedDesign() const { return m_combinedDesign.get(); }
+    CUICEbyThreadBrand* getThreadBrand() const { return m_threadBrand; }
+    CUICEbyModelHoop* getModelHoop() const;
+    UICUtil::CUIStorageDeviceCatalog* getCatalogDesigns() const { return m_catalog; }
+    CUICEbyDrawer* getDrawer() const { return m_drawer.get(); }
+    CUICEbyEndlessEby* getEndlessEby() const { return m_endless.get(); }
     CUICEbyControl* getControl() const { return m_control; }
-    // The designs placed in the hoop, which the knob's re-selections centre and turn; this logic
-    // places none, the frame that does gives them.
-    virtual CUICEbyCombinedDesign* getCombinedDesign() const { return nullptr; }
-    // The actions that drive the control.
+    CUICEbyModelIncrementKnobActions* getModelIncrementKnobActions() const
+    {
+        return m_knobActions.get();
+    }
+    UICUtil::CUIActionSaveRestoreParams* getActionSaveRestoreParams() const
+    {
+        return m_saveRestoreParams;
+    }
+    UICUtil::CUIModelValue* getModelValue() const { return m_modelValue; }
     CUIActionEbyAddDesign* getActionAddDesign() const { return action<CUIActionEbyAddDesign>(); }
     CUIActionEbyAdjustThreadTension* getActionAdjustThreadTension() const
     {
@@ -98,13 +144,11 @@ public:
     {
         return action<CUIActionEbySkipStitches>();
     }
+    CUIActionEbyStitchOut* getActionStitchOut() const { return action<CUIActionEbyStitchOut>(); }
     CUIActionEbyUndoSkipStitches* getActionUndoSkipStitches() const
     {
         return action<CUIActionEbyUndoSkipStitches>();
     }
-    // The stitch-out action, which the frame binds to its key.
-    UICI::IUIAction* getActionStitchOut() const { return action<CUIActionEbyStitchOut>(); }
-    CUICEbyModelHoop* getModelHoop() const;
     CUIActionEbyCalibrate* getActionCalibrate() const;
     CUIActionEbySelectHoop* getActionSelectHoop() const;
 
@@ -112,24 +156,39 @@ private:
     template <class A> A* action() const { return std::get<UIF::TUIFRef<A>>(m_actions).get(); }
     template <class A> void makeAction(UIF::TUIFRef<A>& slot);
 
-    CUICEbyControl* m_control = nullptr;
-    std::tuple<
-        UIF::TUIFRef<CUIActionEbyAddDesign>, UIF::TUIFRef<CUIActionEbyAdjustThreadTension>,
-        UIF::TUIFRef<CUIActionEbyChangeStitchSettings>, UIF::TUIFRef<CUIActionEbyChangeThreadBrand>,
-        UIF::TUIFRef<CUIActionEbyCheckDesignBottomLeft>,
-        UIF::TUIFRef<CUIActionEbyCheckDesignBottomRight>,
-        UIF::TUIFRef<CUIActionEbyCheckDesignOutline>, UIF::TUIFRef<CUIActionEbyCheckDesignTopLeft>,
-        UIF::TUIFRef<CUIActionEbyCheckDesignTopRight>, UIF::TUIFRef<CUIActionEbyDeleteDesign>,
-        UIF::TUIFRef<CUIActionEbyEditDesign>, UIF::TUIFRef<CUIActionEbyEndlessFillHoop>,
-        UIF::TUIFRef<CUIActionEbyEscape>, UIF::TUIFRef<CUIActionEbyGoToUserStitch>,
-        UIF::TUIFRef<CUIActionEbyMoveHoopToThreadingPosition>, UIF::TUIFRef<CUIActionEbyNewDesign>,
-        UIF::TUIFRef<CUIActionEbyOK>, UIF::TUIFRef<CUIActionEbySaveDesign>,
-        UIF::TUIFRef<CUIActionEbySelectDesignByNumber>, UIF::TUIFRef<CUIActionEbySkipStitches>,
-        UIF::TUIFRef<CUIActionEbyStitchOut>, UIF::TUIFRef<CUIActionEbyUndoSkipStitches>>
-        m_actions;
+    UIF::TUIFRef<CUICEbyCombinedDesign> m_combinedDesign;
+    // Ends itself with the children.
+    CUICEbyThreadBrand* m_threadBrand = nullptr;
     UIF::TUIFRef<CUICEbyModelHoop> m_modelHoop;
-    UIF::TUIFRef<CUIActionEbyCalibrate> m_calibrate;
+    // Ends itself (its statechart) when the children let it go.
+    UICUtil::CUIStorageDeviceCatalog* m_catalog = nullptr;
+    UIF::TUIFRef<CUICEbyDrawer> m_drawer;
+    std::unique_ptr<CUICEbyEndlessEby> m_endless;
+    // Deletes itself with the children.
+    CUICEbyControl* m_control = nullptr;
+    UIF::TUIFRef<CUICEbyModelIncrementKnobActions> m_knobActions;
+    // In the order they are made.
+    std::tuple<
+        UIF::TUIFRef<CUIActionEbyOK>, UIF::TUIFRef<CUIActionEbyEscape>,
+        UIF::TUIFRef<CUIActionEbyEditDesign>, UIF::TUIFRef<CUIActionEbyNewDesign>,
+        UIF::TUIFRef<CUIActionEbyAddDesign>, UIF::TUIFRef<CUIActionEbyEndlessFillHoop>,
+        UIF::TUIFRef<CUIActionEbyCheckDesignOutline>, UIF::TUIFRef<CUIActionEbyCheckDesignTopLeft>,
+        UIF::TUIFRef<CUIActionEbyCheckDesignTopRight>,
+        UIF::TUIFRef<CUIActionEbyCheckDesignBottomLeft>,
+        UIF::TUIFRef<CUIActionEbyCheckDesignBottomRight>, UIF::TUIFRef<CUIActionEbyStitchOut>,
+        UIF::TUIFRef<CUIActionEbySelectDesignByNumber>, UIF::TUIFRef<CUIActionEbySkipStitches>,
+        UIF::TUIFRef<CUIActionEbyGoToUserStitch>, UIF::TUIFRef<CUIActionEbyUndoSkipStitches>,
+        UIF::TUIFRef<CUIActionEbyMoveHoopToThreadingPosition>,
+        UIF::TUIFRef<CUIActionEbyAdjustThreadTension>, UIF::TUIFRef<CUIActionEbySaveDesign>,
+        UIF::TUIFRef<CUIActionEbyDeleteDesign>, UIF::TUIFRef<CUIActionEbyChangeThreadBrand>,
+        UIF::TUIFRef<CUIActionEbyChangeStitchSettings>>
+        m_actions;
     UIF::TUIFRef<CUIActionEbySelectHoop> m_selectHoop;
+    // Deletes itself with the children.
+    UICUtil::CUIActionSaveRestoreParams* m_saveRestoreParams = nullptr;
+    UIF::TUIFRef<CUIActionEbyCalibrate> m_calibrate;
+    // Keeps itself from createThings to terminate.
+    UICUtil::CUIModelValue* m_modelValue = nullptr;
 };
 
 } // namespace UICEby

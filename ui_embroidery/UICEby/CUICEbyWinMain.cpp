@@ -1,7 +1,7 @@
 #include "ui_embroidery/UICEby/CUICEbyWinMain.h"
 
 #include "serialisation/TCSI/assertionFailed.h"
-#include "ui_embroidery/UICEby/CUICEbyApp.h"
+#include "ui_embroidery/UICEby/CUICEbyControl.h"
 #include "ui_utilities/UICI/CUIParameters.h"
 
 namespace UICEby
@@ -17,14 +17,15 @@ UICI::CUIParamAdapter* CUICEbyWinMain::getParameter(int id)
     return m_owner->getParameters()->getParamAdapter(id);
 }
 
-CUICEbyModelHoop* CUICEbyWinMain::getModelHoop() const
+UICUtil::CUIModelText* CUICEbyWinMain::getModelDesignNumber() const
 {
-    return m_owner->getModelHoop();
+    CUICEbyControl* control = m_owner->getControl();
+    return control != nullptr ? control->getModelNumberText() : nullptr;
 }
 
-CUIActionEbyCalibrate* CUICEbyWinMain::getActionCalibrate() const
+CUIActionEbyTransformDesign* CUICEbyWinMain::createActionTransformDesign(int kind)
 {
-    return m_owner->getActionCalibrate();
+    return m_owner->createTransformDesignAction(kind);
 }
 
 } // namespace UICEby
