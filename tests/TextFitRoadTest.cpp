@@ -32,6 +32,7 @@
 #include "ui_app/UICKR7/CUIWinWelcome.h"
 #include "ui_app/UICKR7/CWindowBuilder.h"
 #include "ui_embroidery/UICKR7/CUIWinEmbroidery.h"
+#include "ui_embroidery/UICKR7/CUIWinEmbroiderySelectHoop.h"
 #include "ui_framework/UIF/CUIFBarGraph.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_framework/UIF/CUIFHTMLPanel.h"
@@ -42,6 +43,7 @@
 #include "ui_framework/UIF/UIFFonts.h"
 #include "ui_service_screen/UICKR7/CUIWinService.h"
 #include "ui_setup_screen/UICKR7/CUIWinSetup.h"
+#include "ui_sewing_screen/UICKR7/CUICSewWinFabrisor.h"
 #include "ui_subapps/UICKR7/CUIWinZLT.h"
 
 #include "platform/peg/PegBitmap.h"
@@ -352,6 +354,10 @@ const std::map<std::string, std::string>& exceptions()
     static const std::string bar =
         "a bar 14 pixels high as the window's description gives it; the font's line is 15 "
         "(its last row below the digits' baseline)";
+    static const std::string hoopSize =
+        "a hoop's size on its framed panel 12 pixels high as the description gives it (widened "
+        "across already); the 15-pixel line's rows above the digits and below the baseline fall "
+        "outside";
     static const std::map<std::string, std::string> known = {
         {"sewing #197",
          "the pattern end's pressed slash: a panel 13 pixels high for a 15-pixel line"},
@@ -367,6 +373,11 @@ const std::map<std::string, std::string>& exceptions()
         {"welcome #9", "the description lays the welcome text's panel (y 2 to 30) over the top of "
                        "the picture's (from y 22): the line's two rows below its baseline meet "
                        "the picture"},
+        {"hoop selection #5", hoopSize},
+        {"hoop selection #7", hoopSize},
+        {"hoop selection #9", hoopSize},
+        {"hoop selection #11", hoopSize},
+        {"hoop selection #13", hoopSize},
         {"setup #34", bar},
         {"setup #54", bar},
         {"setup #92", bar},
@@ -418,6 +429,22 @@ TEST_F(TextFitRoad, EveryTextOfEveryWindowFitsItsWidgetAndNoPictureCoversOne)
         help->close();
         help.reset();
     });
+
+    std::unique_ptr<UICKR7::CUICSewWinFabrisor> advisor;
+    onWin([&] {
+        advisor = std::make_unique<UICKR7::CUICSewWinFabrisor>(mainApp->getSewing()->getFabrisor());
+    });
+    walkBuilt("fabric advisor", [&] { return advisor->createLayout(); });
+    onWin([&] { advisor.reset(); });
+
+    std::unique_ptr<UICKR7::CUIWinEmbroiderySelectHoop> hoops;
+    onWin([&] {
+        hoops = std::make_unique<UICKR7::CUIWinEmbroiderySelectHoop>(mainApp->getEmbroidery());
+    });
+    walkBuilt("hoop selection", [&] {
+        return UICKR7::CWindowBuilder::build(UICKR7::CUIWinEmbroiderySelectHoop::layout(), *hoops);
+    });
+    onWin([&] { hoops.reset(); });
 
     enter("Setup", "Idle");
     walk("setup", [&] { return mainApp->getSetup()->getWindow()->getRoot(); });
