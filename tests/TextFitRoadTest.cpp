@@ -9,8 +9,8 @@
 // area, state by state (a bar graph draws its normal face only), with the texts its models give
 // at the time of the walk; a list's row with every item of its list. It fits when the laid-out
 // rectangle lies inside the widget. A picture covers a text when the picture's placed rectangle
-// meets the text's normal-state rectangle and the picture's widget is drawn over the text's: a
-// child of the text's widget or of its parent, on the same card, neither hidden by its model.
+// meets the text's normal-state rectangle and the picture's widget is drawn over the text's: built
+// after it, and shown with it (not on another card of a deck), neither hidden by a model.
 //
 // Where a window's own description places a text that cannot fit, the widget is listed below
 // with the reason, and the check expects it still to be out: an exception that fits again must
@@ -68,18 +68,16 @@ namespace textfitroad
 
 using UIF::CUIFWidget;
 
-// A text or a picture of a widget, placed in the coordinates of the widget's card.
+// A text or a picture of a widget, placed in the root's coordinates.
 struct SItem
 {
     CUIFWidget* widget;
     PegRect rect;
 };
 
-// A widget's origin in its card's coordinates, and its card (the nearest widget on a deck, else
-// the root).
+// A widget's origin in the root's coordinates (every card of a deck at its own place).
 struct SPlace
 {
-    CUIFWidget* card;
     int x;
     int y;
 };
@@ -92,7 +90,7 @@ public:
     void walk(CUIFWidget* root)
     {
         m_rows = UICKR7::CWindowDump::widgets(root);
-        place(root, {root, 0, 0});
+        place(root, {0, 0});
         for (CUIFWidget* widget : m_rows)
             measure(widget);
         for (const SItem& picture : m_pictures)
@@ -108,18 +106,16 @@ private:
     void place(CUIFWidget* widget, SPlace at)
     {
         m_places[widget] = at;
-        const bool deck = dynamic_cast<UIF::CUIFCardDeck*>(widget) != nullptr;
         for (CUIFWidget* child : UICKR7::CWindowDump::children(widget))
         {
             const PegPoint p = child->getPosition();
-            place(child, deck ? SPlace{child, 0, 0} : SPlace{at.card, at.x + p.x, at.y + p.y});
+            place(child, SPlace{at.x + p.x, at.y + p.y});
         }
     }
 
     std::string name(CUIFWidget* widget) const
     {
-        const auto row = std::find(m_rows.begin(), m_rows.end(), widget) - m_rows.begin() + 1;
-        return m_window + " #" + std::to_string(row);
+        return m_window + " #" + std::to_string(row(widget) + 1);
     }
 
     // The area left of area by a bitmap slot's picture; its placed rectangle in picture.
@@ -285,17 +281,41 @@ private:
             m_texts.push_back({widget, shifted(r, at)});
     }
 
-    // The picture is drawn over the text: it is a child of the text's widget, or of its parent.
+    // The picture is drawn over the text: built after it (a parent draws before its children,
+    // a sibling before the ones built after it), and the two show at once (they are not on two
+    // cards of one deck), neither hidden by a model.
     bool covers(const SItem& picture, const SItem& text) const
     {
-        if (picture.widget == text.widget ||
-            m_places.at(picture.widget).card != m_places.at(text.widget).card ||
-            picture.widget->isHiddenByModel() || text.widget->isHiddenByModel())
+        if (row(picture.widget) <= row(text.widget) || hidden(picture.widget) ||
+            hidden(text.widget) || !picture.rect.overlaps(text.rect))
             return false;
-        PegThing* parent = picture.widget->getParent();
-        if (parent != text.widget && parent != text.widget->getParent())
-            return false;
-        return picture.rect.overlaps(text.rect);
+        std::vector<PegThing*> textLine;
+        for (PegThing* up = text.widget; up != nullptr; up = up->getParent())
+            textLine.push_back(up);
+        PegThing* below = picture.widget;
+        for (PegThing* up = picture.widget->getParent(); up != nullptr; up = up->getParent())
+        {
+            const auto common = std::find(textLine.begin(), textLine.end(), up);
+            if (common != textLine.end())
+                return common == textLine.begin() ||
+                       dynamic_cast<UIF::CUIFCardDeck*>(up) == nullptr || *(common - 1) == below;
+            below = up;
+        }
+        return false;
+    }
+    // A model of the widget or of one it lies in says invisible (a debug key, a page of its
+    // own), so it is not drawn now.
+    static bool hidden(CUIFWidget* widget)
+    {
+        for (PegThing* up = widget; up != nullptr; up = up->getParent())
+            if (auto* w = dynamic_cast<CUIFWidget*>(up);
+                w && w->getModel() && !w->getModel()->isVisible())
+                return true;
+        return false;
+    }
+    long row(CUIFWidget* widget) const
+    {
+        return std::find(m_rows.begin(), m_rows.end(), widget) - m_rows.begin();
     }
 
     std::string m_window;
@@ -358,7 +378,11 @@ const std::map<std::string, std::string>& exceptions()
         "a hoop's size on its framed panel 12 pixels high as the description gives it (widened "
         "across already); the 15-pixel line's rows above the digits and below the baseline fall "
         "outside";
+    static const std::string deckValue =
+        "the description gives the deck a look with a model text: the deck's own value is drawn "
+        "under its cards, and a card's picture covers it";
     static const std::map<std::string, std::string> known = {
+        {"context help #2", deckValue},
         {"sewing #197",
          "the pattern end's pressed slash: a panel 13 pixels high for a 15-pixel line"},
         {"sewing #234",
@@ -370,9 +394,6 @@ const std::map<std::string, std::string>& exceptions()
         {"sewing #658", "the knob page's value in bold on a panel 11 pixels high"},
         {"bobbin winder speed #14", bar},
         {"bobbin winder speed #23", bar},
-        {"welcome #9", "the description lays the welcome text's panel (y 2 to 30) over the top of "
-                       "the picture's (from y 22): the line's two rows below its baseline meet "
-                       "the picture"},
         {"hoop selection #5", hoopSize},
         {"hoop selection #7", hoopSize},
         {"hoop selection #9", hoopSize},
@@ -382,6 +403,7 @@ const std::map<std::string, std::string>& exceptions()
         {"setup #54", bar},
         {"setup #92", bar},
         {"setup #101", bar},
+        {"setup #455", deckValue},
         {"setup #248", "the presser-foot height in bold on a panel 14 pixels high"},
         {"service #432", bar},
         {"service #1002", "the hoop page's instruction, one line in the description's 23-pixel "
