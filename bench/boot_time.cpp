@@ -135,6 +135,10 @@ private:
     fs::path m_dir;
 };
 
+// SIGTERM to exit of a booted machine: the closing pause (500 ms) and the managers' 5 ms each,
+// with the process's own start and teardown; the goal is below 700 ms.
+double s_bootedToExitMs = -1.0;
+
 void BM_T52simStartBootExit(benchmark::State& state)
 {
     TempMachine machine;
@@ -166,6 +170,8 @@ void BM_T52simStartBootExit(benchmark::State& state)
         benchmark::Counter(bootedSeconds * 1000, benchmark::Counter::kAvgIterations);
     state.counters["booted_to_exit_ms"] =
         benchmark::Counter(exitSeconds * 1000, benchmark::Counter::kAvgIterations);
+    if (state.iterations() > 0)
+        s_bootedToExitMs = exitSeconds * 1000 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_T52simStartBootExit)
     ->Unit(benchmark::kMillisecond)
@@ -255,6 +261,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, arguments.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (s_bootedToExitMs >= 0.0)
+        std::printf("booted to exit after SIGTERM: %.0f ms (goal: below 700 ms) %s\n",
+                    s_bootedToExitMs, benchmode::verdict(s_bootedToExitMs < 700.0));
     if (s_sigtermToExitMs >= 0.0)
         std::printf("SIGTERM during the large script's load to exit: %.0f ms (goal: at most 1200 "
                     "ms) %s\n",

@@ -272,7 +272,7 @@ enum ERow
     eBarE = 83,
     eParameterList = 93,
     eTrackList = 107,
-    eBarF = 117,
+    eBarF = 114,
 };
 
 CWindowLayout makeLayout()
@@ -461,10 +461,12 @@ CWindowLayout makeLayout()
 
     add(card(82, eStateDeck));
     addAll(stateBar(eBarE, 82, 200, 36));
-    add(panel(90, eBarE, 69, 3, 33, 31)
+    // The label reaches to the page keys, moved right up to the scroll keys, so "Params" (42
+    // pixels) fits on it.
+    add(panel(90, eBarE, 69, 3, 44, 31)
             .look({SAspect(kNormal, kFill).text("Params", centredShrink(), black(), 2)}));
-    add(CWindowFrame::pageKey(91, eBarE, true, 104, 3).selectsPage(eStateDeck, 0));
-    add(CWindowFrame::pageKey(92, eBarE, false, 147, 3).selectsPage(eStateDeck, 2));
+    add(CWindowFrame::pageKey(91, eBarE, true, 114, 3).selectsPage(eStateDeck, 0));
+    add(CWindowFrame::pageKey(92, eBarE, false, 157, 3).selectsPage(eStateDeck, 2));
     add(SWidget(eParameterList, EWidget::List, 82, 3, 2, 314, 195)
             .bind(SModel::logic(&parameterListModel))
             .asContainer()
@@ -485,41 +487,43 @@ CWindowLayout makeLayout()
             .asContainer()
             .styled("list")
             .look(plain())
-            .scrollStep(9)
+            .scrollStep(6)
             .scrollKeys(eBarF + 3, eBarF + 4));
-    for (int row = 0; row < 9; ++row)
+    // Two columns, so the longest trace parameter's name ("TR_LTO_ADJ_INCREMENTS", 152 pixels
+    // in the selected row's bold font) stays on its row's one line.
+    for (int row = 0; row < 6; ++row)
     {
-        static constexpr int16_t xs[] = {0, 0, 0, 104, 104, 104, 209, 209, 209};
-        static constexpr int16_t ys[] = {0, 17, 33, 0, 17, 33, 0, 17, 33};
-        add(button(108 + row, eTrackList, xs[row], ys[row], 104, 17).look(itemRowLook(2, 3)));
+        static constexpr int16_t xs[] = {0, 0, 0, 157, 157, 157};
+        static constexpr int16_t ys[] = {0, 17, 33, 0, 17, 33};
+        add(button(108 + row, eTrackList, xs[row], ys[row], 157, 17).look(itemRowLook(2, 3)));
     }
     addAll(stateBar(eBarF, 106, 200, 35));
-    add(CWindowFrame::pageKey(124, eBarF, true, 104, 3).selectsPage(eStateDeck, 1));
-    add(panel(125, 106, 3, 3, 314, 142)
+    add(CWindowFrame::pageKey(121, eBarF, true, 104, 3).selectsPage(eStateDeck, 1));
+    add(panel(122, 106, 3, 3, 314, 142)
             .bind(SModel::logic(&trackerModel))
             .look({SAspect(kNormal, UIF::eAspectFrame)
                        .fill(rgb565(0xC618))
                        .frame(rgb(128, 128, 128))}));
 
     // Pairing a wireless foot control: "esc" declines.
-    add(page(126, true, picture("SUBMODE_PAIRING_WIRELESS_FOOT_CONTROL"), 151));
-    add(CWindowFrame::dialogBar(127, 126));
-    add(CWindowFrame::delimiter(128, 127));
-    add(escKey(129, 127).onClick(&declinePairing));
+    add(page(123, true, picture("SUBMODE_PAIRING_WIRELESS_FOOT_CONTROL"), 151));
+    add(CWindowFrame::dialogBar(124, 123));
+    add(CWindowFrame::delimiter(125, 124));
+    add(escKey(126, 124).onClick(&declinePairing));
 
     // The stitch regulator's firmware update: two blue dots running at either end of a strip.
-    add(page(130, true, plain(), 101));
-    add(panel(131, 130, 176, 71, 55, 75).look(picture("ZLT_UPDA")));
-    add(twoFrames(132, 130, 132, 105, 61, 12));
-    add(blankFrame(133, 132, 61, 12));
-    add(panel(134, 133, 0, 0, 10, 10)
+    add(page(127, true, plain(), 101));
+    add(panel(128, 127, 176, 71, 55, 75).look(picture("ZLT_UPDA")));
+    add(twoFrames(129, 127, 132, 105, 61, 12));
+    add(blankFrame(130, 129, 61, 12));
+    add(panel(131, 130, 0, 0, 10, 10)
             .thingId(1)
             .look({SAspect(kNormal, UIF::eAspectEllipse).fill(rgb(0, 0, 255))}));
-    add(blankFrame(135, 132, 61, 12));
-    add(panel(136, 135, 50, 0, 10, 10)
+    add(blankFrame(132, 129, 61, 12));
+    add(panel(133, 132, 50, 0, 10, 10)
             .thingId(1)
             .look({SAspect(kNormal, UIF::eAspectEllipse).fill(rgb(0, 0, 255))}));
-    add(panel(137, 130, 98, 91, 36, 36).look(picture("HOURGLASS_SMALL")));
+    add(panel(134, 127, 98, 91, 36, 36).look(picture("HOURGLASS_SMALL")));
     return layout;
 }
 

@@ -6,17 +6,20 @@
 //
 // golden/system_mode_window.txt is transcribed from the window's tables, row by row in build
 // order (but for the four presser-foot and feed-dog texts, placed 60 pixels from the top so that
-// their moving pictures in the middle do not cover them): the root's yellow (0xFFE0) face of kind 2
-// with "Mode not visually supported!" in bold black, centred and shrinking, and an empty bitmap
-// slot; the page deck on the sub-mode model (select by user value; its maximum set to the minimum
-// plus 14, fifteen cards); the fifteen pages with their user values 137, 138, 143, 144, 146 to 149,
-// 150, 140, 141, 142, 152, 151, 101 (the slide shows are not in the dump: the road test's pictures
-// show them); the frames' arrows placed (2, 0, 2, 0, 0) and the moving parts (thing id 1) at (0, 0,
-// 0, 0, 0), 12, 11 and 8 pixels apart; "FEEDDOGDOWN" keyed yellow 0xFFE0, "ANIMATION_18" unkeyed,
-// every other picture keyed white 0xFFFF; the threading deck selecting its minimum plus 0 when
-// shown, the manual and back keys its minimum plus 1 and 0; the machine-state page's state deck
-// with its three cards, the lists' rows at the places of the table ("SRC" at x 36, 36 and 35), its
-// page keys selecting minimum plus 1; 0 and 2; 1. The time panel shows the user interface's
+// their moving pictures in the middle do not cover them; and for the machine-state page's track
+// list, six rows of 157 by 17 in two columns at x 0 and 157 with scroll step 6 in place of nine of
+// 104 in three, and bar E's label 44 wide with its page keys at x 114 and 157 in place of 33, 104
+// and 147, so that the longest track name and "Params" fit): the root's yellow (0xFFE0) face of
+// kind 2 with "Mode not visually supported!" in bold black, centred and shrinking, and an empty
+// bitmap slot; the page deck on the sub-mode model (select by user value; its maximum set to the
+// minimum plus 14, fifteen cards); the fifteen pages with their user values 137, 138, 143, 144, 146
+// to 149, 150, 140, 141, 142, 152, 151, 101 (the slide shows are not in the dump: the road test's
+// pictures show them); the frames' arrows placed (2, 0, 2, 0, 0) and the moving parts (thing id 1)
+// at (0, 0, 0, 0, 0), 12, 11 and 8 pixels apart; "FEEDDOGDOWN" keyed yellow 0xFFE0, "ANIMATION_18"
+// unkeyed, every other picture keyed white 0xFFFF; the threading deck selecting its minimum plus 0
+// when shown, the manual and back keys its minimum plus 1 and 0; the machine-state page's state
+// deck with its three cards, the lists' rows at the places of the table ("SRC" at x 36, 36 and 35),
+// its page keys selecting minimum plus 1; 0 and 2; 1. The time panel shows the user interface's
 // clock, or its own empty model while there is no clock. Colours in RGB565: grey 0xC618, esc grey
 // (164, 164, 164) 0xA534, the pressed faces (128, 255, 255) and (0, 255, 255) as the framework
 // shows them, (160, 240, 245) 0xA79E, scroll face (255, 153, 187) 0xFCD7, delimiter and frames
@@ -178,7 +181,7 @@ TEST_F(CUIWinSystemModeTest, EachSubModeShowsItsPageInTheSameTree)
         int subMode;
         int row;
     } pages[] = {{137, 3},  {138, 20}, {143, 21}, {144, 22}, {146, 23}, {147, 29},  {148, 35},
-                 {149, 42}, {150, 49}, {140, 54}, {141, 55}, {142, 56}, {151, 126}, {101, 130}};
+                 {149, 42}, {150, 49}, {140, 54}, {141, 55}, {142, 56}, {151, 123}, {101, 127}};
     for (const auto& page : pages)
     {
         mode(0, page.subMode);
@@ -257,12 +260,12 @@ TEST_F(CUIWinSystemModeTest, TheMachineStatePageStartsOnItsObservablesCardAtEver
             EXPECT_EQ(shownCardRow(widgets, 65), 82);
             clickRow(widgets, 92); // next
             EXPECT_EQ(shownCardRow(widgets, 65), 106);
-            clickRow(widgets, 124); // previous
+            clickRow(widgets, 121); // previous
             EXPECT_EQ(shownCardRow(widgets, 65), 82);
             clickRow(widgets, 91); // previous
             EXPECT_EQ(shownCardRow(widgets, 65), 66);
             clickRow(widgets, 92 - 11); // next again, the window closes on another card
-            EXPECT_EQ(widgets.at(122)->getPosition().x - widgets.at(116)->getPosition().x, 35);
+            EXPECT_EQ(widgets.at(119)->getPosition().x - widgets.at(113)->getPosition().x, 35);
             EXPECT_EQ(widgets.at(88)->getPosition().x - widgets.at(82)->getPosition().x, 36);
             clickRow(widgets, 85); // esc
         });

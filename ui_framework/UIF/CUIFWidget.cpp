@@ -512,55 +512,13 @@ void CUIFWidget::drawTextDescriptor(CUIFTextDescriptor* descriptor, IUIFTextProv
     const CUIFPlacement& placement = descriptor->getPlacement();
     const uint16_t colorValue = descriptor->getColor().getRGB565();
     const PegColor color(colorValue, colorValue, 0);
-    const PegFont* font = descriptor->getFont();
-    PegRect left = area;
-    const int width = font->textWidth(text.c_str());
-    const PegRect rect = placement.computeRect(area, width, font->textHeight(), &left);
-    if (left.left <= left.right && width <= area.width())
-    {
-        drawText({rect.left, rect.top}, text.c_str(), color, *font);
-    }
-    else
-    {
-        PegRect work = area;
-        if (placement.getHorizontalAlign() == CUIFPlacement::eLeft)
-            work.left = static_cast<int16_t>(work.left + placement.getHorizontalOffset());
-        else if (placement.getHorizontalAlign() == CUIFPlacement::eRight)
-            work.right = static_cast<int16_t>(work.right - placement.getHorizontalOffset());
-        if (placement.getVerticalAlign() == CUIFPlacement::eTop)
-            work.top = static_cast<int16_t>(work.top + placement.getVerticalOffset());
-        else if (placement.getVerticalAlign() == CUIFPlacement::eBottom)
-            work.bottom = static_cast<int16_t>(work.bottom - placement.getVerticalOffset());
-        int wrapWidth = work.width(), wrapHeight = work.height();
-        const PegFont* previous = nullptr;
-        std::vector<std::string> lines;
-        for (;;)
-        {
-            const bool wrapped = wrapText(text.c_str(), *font, wrapWidth, wrapHeight, lines);
-            if ((wrapWidth <= work.width() && wrapHeight <= work.height()) || font == previous)
-            {
-                if (!wrapped)
-                    lines.assign(1, text);
-                const int step = font->textHeight();
-                for (size_t i = 0; i < lines.size(); ++i)
-                {
-                    left = area;
-                    const PegRect line = placement.computeRect(
-                        area, font->textWidth(lines[i].c_str()), wrapHeight, &left);
-                    drawText(
-                        {line.left, static_cast<int16_t>(line.top + step * static_cast<int>(i))},
-                        lines[i].c_str(), color, *font);
-                }
-                break;
-            }
-            lines.clear();
-            previous = font;
-            if (const PegFont* smaller = getPreviousFont(font))
-                font = smaller;
-        }
-    }
+    const STextLayout laid = layoutText(text, *descriptor->getFont(), placement, area);
+    const int step = laid.font->textHeight();
+    for (size_t i = 0; i < laid.lines.size(); ++i)
+        drawText({laid.lefts[i], static_cast<int16_t>(laid.rect.top + step * static_cast<int>(i))},
+                 laid.lines[i].c_str(), color, *laid.font);
     if (remaining)
-        *remaining = left;
+        *remaining = laid.remaining;
 }
 
 namespace

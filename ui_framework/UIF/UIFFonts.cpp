@@ -141,4 +141,64 @@ bool wrapText(const char* text, const PegFont& font, int& width, int& height,
     return lines.size() > firstLine;
 }
 
+STextLayout layoutText(const std::string& text, const PegFont& fontIn,
+                       const CUIFPlacement& placement, const PegRect& area)
+{
+    STextLayout laid;
+    const PegFont* font = &fontIn;
+    laid.font = font;
+    laid.remaining = area;
+    const int width = font->textWidth(text.c_str());
+    const PegRect rect = placement.computeRect(area, width, font->textHeight(), &laid.remaining);
+    if (laid.remaining.left <= laid.remaining.right && width <= area.width())
+    {
+        laid.lines.assign(1, text);
+        laid.lefts.assign(1, rect.left);
+        laid.rect = rect;
+        return laid;
+    }
+    PegRect work = area;
+    if (placement.getHorizontalAlign() == CUIFPlacement::eLeft)
+        work.left = static_cast<int16_t>(work.left + placement.getHorizontalOffset());
+    else if (placement.getHorizontalAlign() == CUIFPlacement::eRight)
+        work.right = static_cast<int16_t>(work.right - placement.getHorizontalOffset());
+    if (placement.getVerticalAlign() == CUIFPlacement::eTop)
+        work.top = static_cast<int16_t>(work.top + placement.getVerticalOffset());
+    else if (placement.getVerticalAlign() == CUIFPlacement::eBottom)
+        work.bottom = static_cast<int16_t>(work.bottom - placement.getVerticalOffset());
+    int wrapWidth = work.width(), wrapHeight = work.height();
+    const PegFont* previous = nullptr;
+    std::vector<std::string> lines;
+    for (;;)
+    {
+        const bool wrapped = wrapText(text.c_str(), *font, wrapWidth, wrapHeight, lines);
+        if ((wrapWidth <= work.width() && wrapHeight <= work.height()) || font == previous)
+        {
+            if (!wrapped)
+                lines.assign(1, text);
+            break;
+        }
+        lines.clear();
+        previous = font;
+        if (const PegFont* smaller = getPreviousFont(font))
+            font = smaller;
+    }
+    laid.font = font;
+    for (const std::string& line : lines)
+    {
+        laid.remaining = area;
+        const PegRect placed =
+            placement.computeRect(area, font->textWidth(line.c_str()), wrapHeight, &laid.remaining);
+        laid.lefts.push_back(placed.left);
+        if (laid.lines.empty())
+            laid.rect = PegRect(placed.left, placed.top, placed.left, placed.bottom);
+        laid.rect.top = placed.top;
+        laid.rect.bottom = placed.bottom;
+        laid.rect.left = std::min(laid.rect.left, placed.left);
+        laid.rect.right = std::max(laid.rect.right, placed.right);
+        laid.lines.push_back(line);
+    }
+    return laid;
+}
+
 } // namespace UIF

@@ -3,6 +3,9 @@
 // kit's default fonts. Window thread only.
 #pragma once
 
+#include "platform/peg/PegRect.h"
+#include "ui_framework/UIF/CUIFPlacement.h"
+
 #include <string>
 #include <vector>
 
@@ -41,5 +44,23 @@ const PegFont* getPreviousFont(const PegFont* font);
 // line's, height the lines' (each the height of "A" plus 1), and true is returned.
 bool wrapText(const char* text, const PegFont& font, int& width, int& height,
               std::vector<std::string>& lines);
+
+// A text as a widget lays it out in an area: on one line where the placement leaves room for it
+// and it is no wider than the area; else wrapped inside the area less the placement's offsets,
+// with smaller fonts while the lines do not fit, down to the smallest. The lines are drawn one
+// font height apart from the rectangle's top, each placed across on its own.
+struct STextLayout
+{
+    const PegFont* font = nullptr;
+    std::vector<std::string> lines;
+    // Where each line starts across.
+    std::vector<int16_t> lefts;
+    // The whole text: its lines' widest width and their height as the wrapping measures them.
+    PegRect rect;
+    // What the placement leaves of the area (after the last line when wrapped).
+    PegRect remaining;
+};
+STextLayout layoutText(const std::string& text, const PegFont& font, const CUIFPlacement& placement,
+                       const PegRect& area);
 
 } // namespace UIF
