@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace t52road
 {
@@ -47,6 +48,32 @@ inline double graph(const char* point)
     auto* node =
         dynamic_cast<PFE::CExpression*>(IOPI::IIOPointMGR::getInstance()->getIOPoint(point));
     return node != nullptr ? node->getValue() : -1000.0;
+}
+
+// The machine's five steppers, as the emulator names them.
+inline const char* const kSteppers[] = {"stNeedlePositionX", "stFabricFeedY", "stThreadTension",
+                                        "stConsole", "stPresserFoot"};
+
+// Steps the clock until every stepper has stood still for half a second (at most 10 s): the
+// boot's own placing of the steppers (the sewing controller's first work feed and thread
+// tension, which wait for their windows) may still be under way when a booted test starts.
+inline void steppersAtRest()
+{
+    const auto positions = [] {
+        std::vector<double> at;
+        for (const char* point : kSteppers)
+            at.push_back(graph(point));
+        return at;
+    };
+    std::vector<double> last = positions();
+    for (int still = 0, tick = 0; still < 50 && tick < 1000; ++tick)
+    {
+        OXF::stepTicks(1);
+        OXF::waitAllIdle();
+        const std::vector<double> now = positions();
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
 }
 
 // The main shaft's position in encoder counts, or -1.

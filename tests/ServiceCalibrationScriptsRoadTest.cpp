@@ -125,6 +125,11 @@ protected:
     {
         CProbedMachineTest::SetUp();
         OXF::waitAllIdle();
+        // A calibration's stepper is compared at rest on its reference: the boot's own placing
+        // of the steppers (the thread tension follows the sewing controller's first requests at
+        // a time the load decides) is over first.
+        if (m_probe)
+            t52road::steppersAtRest();
         if (m_probe)
         {
             m_probe->takeOutput();

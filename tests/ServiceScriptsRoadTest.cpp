@@ -84,9 +84,7 @@ struct CScriptProbe
     COutputLog output;
 };
 
-// The machine's five steppers, as the emulator names them.
-const char* const kSteppers[] = {"stNeedlePositionX", "stFabricFeedY", "stThreadTension",
-                                 "stConsole", "stPresserFoot"};
+using t52road::kSteppers;
 
 class ServiceScriptsRoad : public t52road::CProbedMachineTest<CScriptProbe>
 {
@@ -100,29 +98,10 @@ protected:
         // thread tension, which wait for their windows) may still be under way: the tests start
         // once every stepper has stood still for half a second.
         if (m_probe)
-            steppersAtRest();
+            t52road::steppersAtRest();
         // What the boot's scripts wrote (the sewing controller's shaft control stopping).
         if (m_probe)
             m_probe->output.take();
-    }
-
-    static void steppersAtRest()
-    {
-        const auto positions = [] {
-            std::vector<double> at;
-            for (const char* point : kSteppers)
-                at.push_back(t52road::graph(point));
-            return at;
-        };
-        std::vector<double> last = positions();
-        for (int still = 0, tick = 0; still < 50 && tick < 1000; ++tick)
-        {
-            OXF::stepTicks(1);
-            OXF::waitAllIdle();
-            const std::vector<double> now = positions();
-            still = now == last ? still + 1 : 0;
-            last = now;
-        }
     }
 
     void TearDown() override
