@@ -1,8 +1,9 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing,
 # configure and build first. `make test-whole` runs every test program whole, in one process.
 # `make check` runs the suite under the sanitizers (ThreadSanitizer: the tests that start
-# threads), `make bench` the benchmarks, `make fuzz-smoke` each fuzz target for a short bounded
-# run, `make format-check` the format of every source.
+# threads; AddressSanitizer: also each fuzz target once over its seeds), `make bench` the
+# benchmarks, `make fuzz-smoke` each fuzz target for a short bounded run, `make format-check`
+# the format of every source.
 
 JOBS ?= $(shell nproc)
 # ccache (used by the build when present): paths below the source root count relative to it and

@@ -171,6 +171,47 @@ function(t52_add_fuzzers dir)
   add_custom_target(fuzz_all DEPENDS ${targets})
 endfunction()
 
+# The fuzz targets in the AddressSanitizer build, on its own objects: every fuzz/*.cpp in one
+# program whose main replays inputs instead of fuzzing (its entry points renamed after the
+# target, so one link serves them all: a link of the whole machine with the sanitizers costs as
+# much as compiling a target), so a target that no longer builds fails the build that CI makes
+# anyway, and each runs once over its seeds (fuzz/seeds.py; a target without seeds gets one empty
+# input) as a test. `make fuzz-smoke` still fuzzes them, one program each, in the clang build.
+function(t52_add_fuzz_replays dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  file(READ ${dir}/seeds.py seed_script)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dir}/seeds.py)
+  set(seeds ${CMAKE_BINARY_DIR}/fuzz-seeds)
+  add_test(NAME FuzzSeeds COMMAND ${Python3_EXECUTABLE} ${dir}/seeds.py ${seeds})
+  set_tests_properties(FuzzSeeds PROPERTIES LABELS fuzz FIXTURES_SETUP fuzz_seeds)
+  set(table "")
+  foreach(src IN LISTS srcs)
+    get_filename_component(stem ${src} NAME_WE)
+    set_source_files_properties(${src} PROPERTIES COMPILE_DEFINITIONS
+      "LLVMFuzzerTestOneInput=t52FuzzOne_${stem};LLVMFuzzerInitialize=t52FuzzInit_${stem}")
+    string(APPEND table "T52_FUZZ_TARGET(${stem})\n")
+    set(input /dev/null)
+    string(FIND "${seed_script}" "(\"${stem}\"," at)
+    if(NOT at EQUAL -1)
+      set(input ${seeds}/${stem})
+    endif()
+    set(work ${CMAKE_BINARY_DIR}/fuzz-replay/${stem})
+    file(MAKE_DIRECTORY ${work})
+    add_test(NAME FuzzReplay.${stem} COMMAND fuzz_replay ${stem} ${input} WORKING_DIRECTORY ${work})
+    # Targets that read the machine's configuration find data/ through T52_SOURCE_DIR.
+    set_tests_properties(FuzzReplay.${stem} PROPERTIES LABELS fuzz FIXTURES_REQUIRED fuzz_seeds TIMEOUT 300
+      ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/FuzzTargets.inc CONTENT "${table}")
+  add_executable(fuzz_replay ${dir}/replay/ReplayMain.cpp ${srcs})
+  target_include_directories(fuzz_replay PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(fuzz_replay PRIVATE t52)
+  add_custom_target(fuzz_all DEPENDS fuzz_replay)
+endfunction()
+
 # The data folder: AppData beside the executable, assembled from data/.
 function(t52_add_appdata tgt)
   add_custom_target(appdata ALL
