@@ -244,10 +244,9 @@ void CUIFBitmapDrawer::shadeForward(uint16_t a, uint16_t b, uint16_t colour)
 
 void CUIFBitmapDrawer::shadeForward(uint16_t a, uint16_t b, uint16_t colour, const PegRect& centres)
 {
-    const int left = std::max<int>(centres.left, 1),
-              right = std::min<int>(centres.right, m_width - 1);
-    const int top = std::max<int>(centres.top, 1),
-              bottom = std::min<int>(centres.bottom, m_height - 1);
+    // Centres whose upper and left neighbours lie in the bitmap.
+    const PegRect r = centres & PegRect(1, 1, m_width - 1, m_height - 1);
+    const int left = r.left, right = r.right, top = r.top, bottom = r.bottom;
     if (left > right)
         return;
     for (int y = top; y <= bottom; ++y)
@@ -262,10 +261,9 @@ void CUIFBitmapDrawer::shadeBackward(uint16_t a, uint16_t b, uint16_t colour)
 void CUIFBitmapDrawer::shadeBackward(uint16_t a, uint16_t b, uint16_t colour,
                                      const PegRect& centres)
 {
-    const int left = std::max<int>(centres.left, 0),
-              right = std::min<int>(centres.right, m_width - 2);
-    const int top = std::max<int>(centres.top, 0),
-              bottom = std::min<int>(centres.bottom, m_height - 2);
+    // Centres whose lower and right neighbours lie in the bitmap.
+    const PegRect r = centres & PegRect(0, 0, m_width - 2, m_height - 2);
+    const int left = r.left, right = r.right, top = r.top, bottom = r.bottom;
     if (left > right)
         return;
     for (int y = bottom; y >= top; --y)
@@ -292,10 +290,9 @@ void CUIFBitmapDrawer::outline(uint16_t colour)
 
 void CUIFBitmapDrawer::outline(uint16_t colour, const PegRect& centres)
 {
-    const int left = std::max<int>(centres.left, 0),
-              right = std::min<int>(centres.right, m_width - 2);
-    const int top = std::max<int>(centres.top, 0),
-              bottom = std::min<int>(centres.bottom, m_height - 2);
+    // Centres whose lower and right neighbours lie in the bitmap.
+    const PegRect r = centres & PegRect(0, 0, m_width - 2, m_height - 2);
+    const int left = r.left, right = r.right, top = r.top, bottom = r.bottom;
     if (left > right)
         return;
     for (int y = bottom; y >= top; --y)
