@@ -187,19 +187,15 @@ struct SDstFile
 };
 SDstFile readWithPython(const std::filesystem::path& file)
 {
-    std::istringstream lines(UEPTest::runPython(UEPTest::kPythonDstReader, file.string()));
-    std::string line;
-    std::getline(lines, line); // counts and extents
-    std::getline(lines, line); // header fields
     SDstFile out;
-    int x = 0, y = 0;
-    char kind = 0;
-    for (int index = 0; lines >> x >> y >> kind; ++index)
+    int index = 0;
+    for (const UEPTest::SDstPoint& point : UEPTest::readDstWithPython(file))
     {
-        if (kind == 's' && out.firstStitch < 0)
+        if (point.kind == 's' && out.firstStitch < 0)
             out.firstStitch = index;
-        if (out.positions.empty() || out.positions.back() != Position{x, y})
-            out.positions.emplace_back(x, y);
+        if (out.positions.empty() || out.positions.back() != Position{point.x, point.y})
+            out.positions.emplace_back(point.x, point.y);
+        ++index;
     }
     return out;
 }

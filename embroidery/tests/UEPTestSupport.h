@@ -18,9 +18,11 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace UEPTest
 {
@@ -165,5 +167,28 @@ print(stitches, jumps, colours, min(xs), max(xs), min(ys), max(ys), int(ended))
 print(fields.get('CO', '-'), fields.get('+X', '-'), fields.get('-X', '-'), fields.get('+Y', '-'), fields.get('-Y', '-'))
 print('\n'.join(points))
 )PY";
+
+// One position the python3 DST reader lists: where a record leads, and its kind ('-' the start,
+// 's' stitch, 'j' jump, 'c' colour change).
+struct SDstPoint
+{
+    int x = 0;
+    int y = 0;
+    char kind = 0;
+};
+
+// Every position the python3 DST reader finds in the file, from the start (0, 0).
+inline std::vector<SDstPoint> readDstWithPython(const std::filesystem::path& file)
+{
+    std::istringstream lines(runPython(kPythonDstReader, file.string()));
+    std::string line;
+    std::getline(lines, line); // counts and extents
+    std::getline(lines, line); // header fields
+    std::vector<SDstPoint> points;
+    SDstPoint point;
+    while (lines >> point.x >> point.y >> point.kind)
+        points.push_back(point);
+    return points;
+}
 
 } // namespace UEPTest

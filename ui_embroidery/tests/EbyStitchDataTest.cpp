@@ -76,17 +76,11 @@ struct SDstFile
 
 SDstFile readWithPython(const std::filesystem::path& file)
 {
-    std::istringstream lines(UEPTest::runPython(UEPTest::kPythonDstReader, file.string()));
-    std::string line;
-    std::getline(lines, line); // counts and extents
-    std::getline(lines, line); // header fields
     SDstFile out;
-    int x = 0, y = 0;
-    char kind = 0;
-    while (lines >> x >> y >> kind)
+    for (const UEPTest::SDstPoint& point : UEPTest::readDstWithPython(file))
     {
-        out.positions.push_back({x, y});
-        out.kinds.push_back(kind);
+        out.positions.push_back({point.x, point.y});
+        out.kinds.push_back(point.kind);
     }
     return out;
 }
