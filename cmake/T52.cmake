@@ -53,7 +53,7 @@ function(t52_add_components)
     if(srcs)
       add_library(t52_${name} OBJECT ${srcs})
       target_link_libraries(t52_${name} PUBLIC t52_common)
-      set_target_properties(t52_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+      set_target_properties(t52_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
       # A component may add settings of its own (extra libraries, generated files).
       if(EXISTS ${dir}/component.cmake)
         include(${dir}/component.cmake)
@@ -77,6 +77,11 @@ function(t52_add_components)
   endif()
 endfunction()
 
+# The test programs' own code (fixtures, recorders, assertions) gains little from full
+# optimisation and takes a quarter of the plain build's compile time at -O2; the code under test
+# keeps the build's level. Empty keeps the build's level for the tests too.
+set(T52_TEST_OPTIMIZE "-O1" CACHE STRING "Optimisation of the test programs' own code")
+
 # The test framework's header, precompiled once and shared by every test program. Its target
 # compiles with exactly the test programs' flags, which sharing a precompiled header requires.
 function(t52_add_test_pch)
@@ -85,6 +90,7 @@ function(t52_add_test_pch)
   endif()
   add_library(t52_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/TestPch.cpp)
   target_link_libraries(t52_test_pch PRIVATE t52 GTest::gtest)
+  target_compile_options(t52_test_pch PRIVATE ${T52_TEST_OPTIMIZE})
   target_precompile_headers(t52_test_pch PRIVATE <gtest/gtest.h>)
 endfunction()
 
@@ -104,6 +110,7 @@ function(t52_add_tests name dir)
   set(tgt test_${name})
   add_executable(${tgt} ${srcs})
   target_link_libraries(${tgt} PRIVATE t52 GTest::gtest GTest::gtest_main)
+  target_compile_options(${tgt} PRIVATE ${T52_TEST_OPTIMIZE})
   target_precompile_headers(${tgt} REUSE_FROM t52_test_pch)
   set_target_properties(${tgt} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   set(T52_THREAD_TESTS "")

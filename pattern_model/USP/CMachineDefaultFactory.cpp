@@ -16,7 +16,7 @@ namespace
 {
 
 // One machine parameter: its key, DEFAULT value and limits, made as variants of the key's type.
-struct SDefaultRow
+struct SMachineDefaultRow
 {
     int id;
     double value;
@@ -24,7 +24,7 @@ struct SDefaultRow
     double max;
 };
 
-constexpr SDefaultRow kControlInputs[] = {
+constexpr SMachineDefaultRow kControlInputs[] = {
     {PARI::SEW_MAX_SPEED, 2147483647.0, 100.0, 2147483647.0},
     {PARI::SEW_X_AXIS_RESOLUTION, 0.1, 0.001, 1.0},
     {PARI::SEW_Y_AXIS_RESOLUTION, 0.05, 0.001, 1.0},
@@ -51,7 +51,7 @@ constexpr SDefaultRow kControlInputs[] = {
     {PARI::SEW_MULTI_PATTERN_MOVE, 0, 0, 1},
 };
 
-constexpr SDefaultRow kStateOutputs[] = {
+constexpr SMachineDefaultRow kStateOutputs[] = {
     {PARI::SEW_ELEMENT_COMBINATION_INDEX, -1, -1, 9999},
     {PARI::SEW_ELEMENT_PATTERN_INDEX, -1, -1, 9999},
     {PARI::SEW_ELEMENT_SEGMENT_INDEX, -1, -1, 9999},
@@ -72,9 +72,10 @@ PARI::CVariant* makeVariant(int type, double value)
     }
 }
 
-template <std::size_t N> void build(std::map<int, IOperandPtr>& links, const SDefaultRow (&rows)[N])
+template <std::size_t N>
+void build(std::map<int, IOperandPtr>& links, const SMachineDefaultRow (&rows)[N])
 {
-    for (const SDefaultRow& row : rows)
+    for (const SMachineDefaultRow& row : rows)
     {
         const int type = PARI::CParameterKeyTable::getTypeById(static_cast<int16_t>(row.id));
         PARI::CParameterHandle parameter(new PARI::CParameter(row.id, makeVariant(type, row.value),

@@ -18,7 +18,7 @@ namespace PCS
 namespace
 {
 
-std::string number(double value)
+std::string configNumber(double value)
 {
     std::ostringstream text;
     text << value;
@@ -49,11 +49,11 @@ std::string CSharedGeneralConfig::check() const
 {
     // Not "<= 0": a NaN is refused as well.
     if (!(m_spring.rate > 0.0f))
-        return "SpringRate " + number(m_spring.rate) + " is not above 0";
+        return "SpringRate " + configNumber(m_spring.rate) + " is not above 0";
     if (!(m_feedDogHub > 0.0f))
-        return "FeedDogHub " + number(m_feedDogHub) + " is not above 0";
+        return "FeedDogHub " + configNumber(m_feedDogHub) + " is not above 0";
     if (!(m_resolutionPosEncoder >= 0.0f))
-        return "ResolutionPosEncoder " + number(m_resolutionPosEncoder) + " is below 0";
+        return "ResolutionPosEncoder " + configNumber(m_resolutionPosEncoder) + " is below 0";
     return {};
 }
 
@@ -84,9 +84,9 @@ float CSharedGeneralConfig::getSpringRate() const
     {
         m_rateRefused = true;
         m_refusedRate = rate;
-        trace(TCSI::eWarning, std::string(className) + ": TAV_PFP_SPRING_RATE " + number(rate) +
-                                  " is not above 0 and finite, SpringRate " +
-                                  number(m_spring.rate) + " kept");
+        trace(TCSI::eWarning, std::string(className) + ": TAV_PFP_SPRING_RATE " +
+                                  configNumber(rate) + " is not above 0 and finite, SpringRate " +
+                                  configNumber(m_spring.rate) + " kept");
     }
     return m_spring.rate;
 }

@@ -121,7 +121,7 @@ UIF::IUIFActionCB* releaseKnob2(UICI::IUIWinAdapter& window)
     return knobs(window).popAction(Knob2);
 }
 
-SWidget scrollButton(int number, int16_t y, bool up)
+SWidget overviewScrollButton(int number, int16_t y, bool up)
 {
     return SWidget(number, EWidget::ActionButton, 1, 282, y, 33, 32)
         .styled("scroll")
@@ -197,8 +197,8 @@ CUIWinSewingPages::SPage CUIWinSewingPages::combinationOverviewPage()
                                .enabledBy(selectionType));
     rows.push_back(SWidget(23, EWidget::Panel, 1, 2, 214, 40, 18)
                        .look(Looks::look("LookIcon", {"OPENPOPUP"})));
-    rows.push_back(scrollButton(24, 48, true));
-    rows.push_back(scrollButton(25, 84, false));
+    rows.push_back(overviewScrollButton(24, 48, true));
+    rows.push_back(overviewScrollButton(25, 84, false));
     return rows;
 }
 

@@ -26,7 +26,7 @@ namespace UICUtil
 namespace
 {
 
-constexpr uint16_t kThumbnailTransparent = 65535;
+constexpr uint16_t kCatalogThumbnailTransparent = 65535;
 constexpr std::size_t kTextLength = 99;
 constexpr int kTextEntryBox = 5;
 
@@ -158,7 +158,7 @@ UIF::IUIFBitmapProvider* CUIStorageDeviceCatalog::CNodePresentationModel::getBit
         return nullptr;
     const BTI::CByteArray* bytes = value->getByteArray();
     auto* provider = new UIF::CUIFStreamedBitmapProvider();
-    provider->setTransparentColorIndex(kThumbnailTransparent);
+    provider->setTransparentColorIndex(kCatalogThumbnailTransparent);
     provider->loadFromStream(bytes->getData(), bytes->getSize());
     provider->addRef();
     cache.emplace_back(this, provider);
