@@ -413,9 +413,6 @@ TEST_F(ServiceWindowCensus, EveryTestPageThatStartsATestFindsItsScript)
     // Both ways are seen: the tile of 5a, the show of 3c, the start/step tile of 4g.
     for (int seen : {68, 56, 47})
         EXPECT_NE(std::find(starting.begin(), starting.end(), seen), starting.end()) << seen;
-    // The customer settings' scripts come with their own pages' work; until they are shipped
-    // they are the only ones allowed to be missing.
-    const std::set<std::string> stillToCome = {"SaveUserSettings.xml", "RestoreUserSettings.xml"};
     std::vector<std::string> missing;
     for (int subMode : starting)
     {
@@ -423,7 +420,7 @@ TEST_F(ServiceWindowCensus, EveryTestPageThatStartsATestFindsItsScript)
             continue;
         const std::string name = MACI::modeText(SYMI::Service, subMode);
         const std::string member = name.substr(name.find("::") + 2) + ".xml";
-        if (members.count(member) == 0 && stillToCome.count(member) == 0)
+        if (members.count(member) == 0)
             missing.push_back(member);
     }
     EXPECT_EQ(missing, std::vector<std::string>{});
