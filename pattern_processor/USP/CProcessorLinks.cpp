@@ -201,17 +201,23 @@ AElement* linkScopeOf(AElement* element)
 class CLinkMemo
 {
 public:
+    // True while the scope scopeAt answered last is still the position's.
+    bool isCurrent(const CProcessor* processor, const CElementPointer& position) const
+    {
+        return processor == m_processor && linkGeneration() == m_generation &&
+               position.getActionIndex() == m_action && position.getSegmentIndex() == m_segment &&
+               position.getPatternIndex() == m_pattern &&
+               position.getCombinationIndex() == m_combination && position.getRoot() == m_root;
+    }
+
     // The scope of the position, found again only when the position or the generation moved.
     AElement* scopeAt(const CProcessor* processor, const CElementPointer& position)
     {
-        const uint32_t generation = linkGeneration();
-        if (processor == m_processor && generation == m_generation &&
-            position.getActionIndex() == m_action && position.getSegmentIndex() == m_segment &&
-            position.getPatternIndex() == m_pattern &&
-            position.getCombinationIndex() == m_combination && position.getRoot() == m_root)
+        if (isCurrent(processor, position))
         {
             return m_scope;
         }
+        const uint32_t generation = linkGeneration();
         AElement* scope = linkScopeOf(position.getTarget());
         if (processor != m_processor || generation != m_generation || scope != m_scope)
         {
@@ -281,10 +287,15 @@ thread_local CLinkMemo t_linkMemo;
 
 } // namespace
 
-IOperand* CProcessor::linkAt(int id, bool output)
+namespace
+{
+
+// The way of linkAt when the link is not kept: out of line, so the usual way stays short.
+[[gnu::noinline]] IOperand* findLink(CProcessor* processor, const CElementPointer& position, int id,
+                                     bool output)
 {
     CLinkMemo& memo = t_linkMemo;
-    AElement* element = memo.scopeAt(this, m_iterator.getPosition());
+    AElement* element = memo.scopeAt(processor, position);
     IOperand* kept = nullptr;
     if (memo.find(id, output, kept))
     {
@@ -304,11 +315,26 @@ IOperand* CProcessor::linkAt(int id, bool output)
     }
     if (link.isNull())
     {
-        link = output ? findMachineStateOutput(id) : findMachineControlInput(id);
+        link =
+            output ? processor->findMachineStateOutput(id) : processor->findMachineControlInput(id);
     }
     // The element's or the machine's table holds the link, so it outlives this handle.
     memo.keep(id, output, link.get());
     return link.get();
+}
+
+} // namespace
+
+IOperand* CProcessor::linkAt(int id, bool output)
+{
+    const CLinkMemo& memo = t_linkMemo;
+    const CElementPointer& position = m_iterator.getPosition();
+    IOperand* kept = nullptr;
+    if (memo.isCurrent(this, position) && memo.find(id, output, kept))
+    {
+        return kept;
+    }
+    return findLink(this, position, id, output);
 }
 
 IOperandPtr CProcessor::findControlLink(int id)
@@ -1053,6 +1079,38 @@ bool CProcessor::saveTemporaryLayer()
     return true;
 }
 
+namespace
+{
+
+// The element's effective control input of the id, as getEffectiveControlInputOperand finds
+// it, kept for the element's link scope while the link generation stands still: a snapshot
+// asks for the two balance links of every action. Not counted; the tables own the links.
+IOperand* effectiveControlInput(AElement* element, int id)
+{
+    struct SKept
+    {
+        const AElement* scope = nullptr;
+        int id = 0;
+        uint32_t generation = 0;
+        IOperand* link = nullptr;
+    };
+    static constexpr int kKept = 4;
+    thread_local SKept t_kept[kKept];
+    AElement* scope = linkScopeOf(element);
+    const uint32_t generation = linkGeneration();
+    SKept& kept = t_kept[static_cast<unsigned>(id) % kKept];
+    if (scope != nullptr && kept.scope == scope && kept.id == id && kept.generation == generation)
+    {
+        return kept.link;
+    }
+    IOperandPtr link;
+    element->getEffectiveControlInputOperand(link, id);
+    kept = SKept{scope, id, generation, link.get()};
+    return link.get();
+}
+
+} // namespace
+
 void CProcessor::setBalanceValues(AElement* element, const CCommandPtr& command)
 {
     if (element == nullptr || command.isNull())
@@ -1076,9 +1134,9 @@ void CProcessor::setBalanceValues(AElement* element, const CCommandPtr& command)
         {
             continue;
         }
-        IOperandPtr link;
-        element->getEffectiveControlInputOperand(link, axis.link);
-        PARI::CParameterPtr parameter = parameterOf(link);
+        IOperand* link = effectiveControlInput(element, axis.link);
+        PARI::CParameterPtr parameter =
+            link != nullptr ? PARI::CParameterPtr(link->getParameter().get()) : nullptr;
         if (parameter.isNull())
         {
             continue;
