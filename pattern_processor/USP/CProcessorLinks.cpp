@@ -1129,15 +1129,17 @@ void CProcessor::setBalanceValues(AElement* element, const CCommandPtr& command)
                  PARI::SEW_ACTION_HAS_TO_BE_Y_BALANCED, false}};
     for (const Axis& axis : axes)
     {
-        if (element->getType() == 4 && element->hasEffectiveProperty(axis.selective) &&
-            !element->hasProperty(axis.balanced))
-        {
-            continue;
-        }
+        // The link first: without one (or its parameter) the selection below changes nothing,
+        // and the link is kept while the property lookup climbs the parents.
         IOperand* link = effectiveControlInput(element, axis.link);
         PARI::CParameterPtr parameter =
             link != nullptr ? PARI::CParameterPtr(link->getParameter().get()) : nullptr;
         if (parameter.isNull())
+        {
+            continue;
+        }
+        if (element->getType() == 4 && element->hasEffectiveProperty(axis.selective) &&
+            !element->hasProperty(axis.balanced))
         {
             continue;
         }
