@@ -64,6 +64,7 @@ CStitchIterator::CStitchIterator(CStitchCoord* start) : m_startNode(start)
 void CStitchIterator::reset()
 {
     m_pendingParts = 0;
+    m_truncatedNode = nullptr;
     if (m_startDesign != nullptr)
     {
         m_design = m_startDesign;
@@ -87,6 +88,7 @@ void CStitchIterator::reset()
 CStitchCoord* CStitchIterator::step(bool& changedBlock)
 {
     changedBlock = false;
+    m_truncatedNode = nullptr;
     CStitchCoord* result = m_node;
     if (m_node == nullptr)
         return nullptr;
@@ -156,6 +158,7 @@ UEPI::IStitchCoord* CStitchIterator::next()
 
 bool CStitchIterator::nextWithInfoSlow(char& dx, char& dy, int& function)
 {
+    m_truncatedNode = nullptr;
     if (m_pendingParts > 0)
     {
         // Even parts of the long move: part i ends at i/n of the way, truncated.
@@ -204,6 +207,12 @@ bool CStitchIterator::nextWithInfoSlow(char& dx, char& dy, int& function)
     {
         dx = static_cast<char>(moveX);
         dy = static_cast<char>(moveY);
+        // The inline step may go on from here.
+        if (node->function != UEPI::eFunction_EndOfData && inShortRange(node->x) &&
+            inShortRange(node->y))
+        {
+            keepTruncated(node, static_cast<int32_t>(node->x), static_cast<int32_t>(node->y));
+        }
         return true;
     }
     const int64_t longest = std::max(std::llabs(moveX), std::llabs(moveY));

@@ -6,8 +6,9 @@
 // thread cut a thread cut, else the node's own function. A move longer than 127 units on an
 // axis, which normalised stitch data never holds, is handed out as several steps of at most
 // 127 units per axis (jumps, the node's own function on the last), so no consumer ever gets a
-// truncated byte. The iterator keeps raw pointers into the walked chains and is valid only
-// while they do not change. One thread.
+// truncated byte. The iterator keeps raw pointers into the walked chains, and the truncated
+// position of the node it stands on, and is valid only while the chains and their nodes do not
+// change. One thread.
 #pragma once
 
 #include "embroidery/UEPExp/CStitchCoord.h"
@@ -16,6 +17,7 @@
 #include "embroidery/UEPI/IStitchCoord.h"
 #include "embroidery/UEPI/IStitchIterator.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace UEPExp
@@ -60,25 +62,27 @@ public:
     int getCount() override;
     UEPI::IStitchCoord* current() override;
     UEPI::IStitchCoord* next() override;
-    // The step inside a block with a short move is inline: it is what a walk mostly does.
+    // The step inside a block with a short move is inline: it is what a walk mostly does. It
+    // starts from the node that the last step reached with a short move, whose truncated
+    // position it kept, and takes a short move onto a node that does not end the data; every
+    // other step is the slow way's.
     bool nextWithInfo(char& dx, char& dy, int& function) override
     {
         CStitchCoord* previous = m_node;
-        if (previous != nullptr && m_pendingParts == 0)
+        if (previous == m_truncatedNode && previous != nullptr) [[likely]]
         {
             CStitchCoord* node = previous->next;
-            if (node != nullptr && node->x > -1e9f && node->x < 1e9f && node->y > -1e9f &&
-                node->y < 1e9f && previous->x > -1e9f && previous->x < 1e9f &&
-                previous->y > -1e9f && previous->y < 1e9f)
+            if (node != nullptr && node->function != UEPI::eFunction_EndOfData &&
+                inShortRange(node->x) && inShortRange(node->y))
             {
-                const int32_t moveX =
-                    static_cast<int32_t>(node->x) - static_cast<int32_t>(previous->x);
-                const int32_t moveY =
-                    static_cast<int32_t>(node->y) - static_cast<int32_t>(previous->y);
-                if (moveX >= -127 && moveX <= 127 && moveY >= -127 && moveY <= 127 &&
-                    previous->function != UEPI::eFunction_EndOfData)
+                const int32_t x = static_cast<int32_t>(node->x);
+                const int32_t y = static_cast<int32_t>(node->y);
+                const int32_t moveX = x - m_truncatedX;
+                const int32_t moveY = y - m_truncatedY;
+                if (moveX >= -127 && moveX <= 127 && moveY >= -127 && moveY <= 127) [[likely]]
                 {
                     m_node = node;
+                    keepTruncated(node, x, y);
                     dx = static_cast<char>(moveX);
                     dy = static_cast<char>(moveY);
                     function = !node->hasStitchFlag() ? int(UEPI::eFunction_Jump)
@@ -118,6 +122,15 @@ public:
     CStopLayer* currentLayer() const { return m_layer; }
 
 private:
+    void keepTruncated(const CStitchCoord* node, int32_t x, int32_t y)
+    {
+        m_truncatedNode = node;
+        m_truncatedX = x;
+        m_truncatedY = y;
+    }
+    // A coordinate whose truncation the inline step may take as it is.
+    // One comparison of the magnitude; a NaN fails it too.
+    static bool inShortRange(float value) { return std::fabs(value) < 1e9f; }
     // Every other step: block and design changes, the end, long moves handed out in parts.
     bool nextWithInfoSlow(char& dx, char& dy, int& function);
     // Steps on; tells whether the step left the block or the design.
@@ -137,6 +150,12 @@ private:
     int64_t m_pendingParts = 0;
     int64_t m_pendingDone = 0;
     int m_pendingFunction = 0;
+
+    // The node a step reached last with a short move, while the walk stands on it (any other
+    // move of the walk clears it), and its truncated position.
+    const CStitchCoord* m_truncatedNode = nullptr;
+    int32_t m_truncatedX = 0;
+    int32_t m_truncatedY = 0;
 };
 
 } // namespace UEPExp

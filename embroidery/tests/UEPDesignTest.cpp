@@ -583,6 +583,31 @@ TEST(UEPIterators, FlagsDecideTheReportedFunction)
     EXPECT_TRUE(views->next()->isThreadCut());
 }
 
+// The walk stands on the first node; next() hands out the node it stands on and steps on, so a
+// byte step after it starts from the node next() stepped to, and reset() starts over.
+TEST(UEPIterators, ByteStepsGoOnFromWhereNextAndResetLeaveTheWalk)
+{
+    CDesign design;
+    design.setFirstLayer(makeLayer({{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {3, 5, 0}}));
+    CStitchIterator walk(&design);
+    const std::vector<Step> whole = {{1, 0, 0}, {2, 0, 0}, {0, 5, 0}, {0, 0, 3}};
+    char dx = 0, dy = 0;
+    int fn = 0;
+    ASSERT_TRUE(walk.nextWithInfo(dx, dy, fn));
+    EXPECT_EQ((Step{dx, dy, fn}), whole[0]);
+    UEPI::IStitchCoord* passed = walk.next();
+    ASSERT_NE(passed, nullptr);
+    float x = -1, y = -1;
+    passed->getPosition(x, y);
+    EXPECT_EQ(x, 1.0f);
+    ASSERT_TRUE(walk.nextWithInfo(dx, dy, fn));
+    EXPECT_EQ((Step{dx, dy, fn}), whole[2]) << "from the third node to the fourth";
+    walk.reset();
+    EXPECT_EQ(stepsOf(walk), whole);
+    walk.reset();
+    EXPECT_EQ(stepsOf(walk), whole) << "a second walk after a whole one";
+}
+
 TEST(UEPIterators, LongMovesAreHandedOutInStepsThatFitAByte)
 {
     CDesign design;

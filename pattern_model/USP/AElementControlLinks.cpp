@@ -18,19 +18,14 @@
 namespace USP
 {
 
-namespace
+namespace detail
 {
-std::atomic<uint32_t> s_linkGeneration{0};
-}
-
-uint32_t linkGeneration()
-{
-    return s_linkGeneration.load(std::memory_order_acquire);
+std::atomic<uint32_t> g_linkGeneration{0};
 }
 
 void linksChanged()
 {
-    s_linkGeneration.fetch_add(1, std::memory_order_acq_rel);
+    detail::g_linkGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 namespace

@@ -1,6 +1,7 @@
 #include "pattern_model/USP/CElementPointer.h"
 
 #include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/LinkGeneration.h"
 #include "serialisation/SERI/Declare.h"
 
 namespace USP
@@ -60,6 +61,21 @@ AElement* childOf(AElement* element, int index)
 
 } // namespace
 
+AElement* CElementPointer::segmentAt(int p, int s) const
+{
+    const uint32_t generation = linkGeneration();
+    if (m_keptRoot != m_root || m_keptGeneration != generation || m_keptPatternIndex != p ||
+        m_keptSegmentIndex != s)
+    {
+        m_keptSegment = childOf(childOf(m_root, p), s);
+        m_keptRoot = m_root;
+        m_keptGeneration = generation;
+        m_keptPatternIndex = p;
+        m_keptSegmentIndex = s;
+    }
+    return m_keptSegment;
+}
+
 AElement* CElementPointer::resolve(int p, int s, int a) const
 {
     if (m_root == nullptr || m_combinationIndex < 0)
@@ -70,12 +86,11 @@ AElement* CElementPointer::resolve(int p, int s, int a) const
     {
         return s < 0 && a < 0 ? m_root : nullptr;
     }
-    AElement* pattern = childOf(m_root, p);
-    if (pattern == nullptr || s < 0)
+    if (s < 0)
     {
-        return a < 0 ? pattern : nullptr;
+        return a < 0 ? childOf(m_root, p) : nullptr;
     }
-    AElement* segment = childOf(pattern, s);
+    AElement* segment = segmentAt(p, s);
     if (segment == nullptr || a < 0)
     {
         return segment;
@@ -90,7 +105,11 @@ AElement* CElementPointer::getPattern() const
 
 AElement* CElementPointer::getSegment() const
 {
-    return childOf(getPattern(), m_segmentIndex);
+    if (m_root == nullptr || m_combinationIndex < 0 || m_patternIndex < 0 || m_segmentIndex < 0)
+    {
+        return nullptr;
+    }
+    return segmentAt(m_patternIndex, m_segmentIndex);
 }
 
 AElement* CElementPointer::getAction() const

@@ -110,6 +110,10 @@ private:
     AElement* nextSibling(bool forward);
     // Moves to the deepest last element below (p, s), from the element at (p, s, -1) down.
     AElement* goToLastBelow(int p, int s);
+    // The segment at (p, s) (both set) below the root, kept from the last time it was found
+    // while the link generation stands still: every change of a child list moves it, so the
+    // same indices name the same segment meanwhile. The walk asks for it several times a step.
+    AElement* segmentAt(int p, int s) const;
 
     int32_t m_actionIndex = -1;
     int32_t m_combinationIndex = -1;
@@ -118,6 +122,12 @@ private:
     int32_t m_segmentIndex = -1;
     bool m_wrap = false;
     AElement* m_root = nullptr;
+    // What segmentAt found last; not copied, not stored.
+    mutable const AElement* m_keptRoot = nullptr;
+    mutable AElement* m_keptSegment = nullptr;
+    mutable int32_t m_keptPatternIndex = -1;
+    mutable int32_t m_keptSegmentIndex = -1;
+    mutable uint32_t m_keptGeneration = 0;
 };
 
 } // namespace USP

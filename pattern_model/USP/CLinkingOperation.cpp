@@ -16,8 +16,10 @@ const std::string& CLinkingOperation::getDescription()
 
 bool CLinkingOperation::evaluate(double* value)
 {
-    IOperandPtr linked = getLinkedOperand();
-    return !linked.isNull() && linked->evaluate(value);
+    // Read through the list's own handle: a scaler or translator is read several times for
+    // every command, and a reading changes no operand list.
+    IOperand* linked = m_operands.empty() ? nullptr : m_operands.front().get();
+    return linked != nullptr && linked->evaluate(value);
 }
 
 bool CLinkingOperation::isValid()

@@ -3,12 +3,23 @@
 // count stands still. Any thread; a count that only ever grows (wrapping after 2^32 changes).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace USP
 {
 
-uint32_t linkGeneration();
+namespace detail
+{
+extern std::atomic<uint32_t> g_linkGeneration;
+}
+
+// Inline: the stitch walk reads it for every link it asks for.
+inline uint32_t linkGeneration()
+{
+    return detail::g_linkGeneration.load(std::memory_order_acquire);
+}
+
 void linksChanged();
 
 } // namespace USP

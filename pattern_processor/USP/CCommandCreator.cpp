@@ -197,8 +197,8 @@ bool CCommandCreator::finalizeFlag(bool silent) const
     {
         return true;
     }
-    IOperandPtr output = m_processor->findStateOutput(PARI::SEW_FINALIZE_PATTERN);
-    if (output.isNull())
+    IOperand* output = m_processor->linkAt(PARI::SEW_FINALIZE_PATTERN, true);
+    if (output == nullptr)
     {
         return true;
     }

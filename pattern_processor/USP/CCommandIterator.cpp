@@ -964,8 +964,8 @@ void Iterator::getNextDualLayeredCommand(CCommandPtr& out, bool silent, bool& la
     fadeLookAhead(out);
     if (!silent && m_processor != nullptr)
     {
-        IOperandPtr operand =
-            m_processor->findControlLink(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END);
+        // Held: an observer told of the value may let go of the link.
+        IOperandPtr operand(m_processor->linkAt(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, false));
         if (!operand.isNull())
         {
             PARI::CParameterHandle parameter = operand->getParameter();

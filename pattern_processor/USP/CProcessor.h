@@ -272,6 +272,9 @@ public:
     void saveSecuringStartIterator();
     IOperandPtr findControlLink(int id);
     IOperandPtr findStateOutput(int id);
+    // The effective link (a state output when asked) of the walk's position, not counted: it
+    // stays valid while no link table or parentage changes.
+    IOperand* linkAt(int id, bool output);
     IOperandPtr findMachineControlInput(int id);
     IOperandPtr findMachineStateOutput(int id);
     // The control link's temporary value, inherited, as a number; false when it has none.

@@ -178,62 +178,6 @@ void CProcessor::removeObservedStateOutput(IParameterObserver* observer)
 namespace
 {
 
-// The links found for the walk's current element, kept while neither the element nor any link
-// or parentage changes (linkGeneration): a command asks for the same few links over and over,
-// each a climb through the element's parents. The links are not owned here; the tables that
-// own them cannot change without the generation moving.
-class CLinkMemo
-{
-public:
-    // The kept link (which may be none) of (id, output), or false when it is not kept.
-    bool find(const CProcessor* processor, AElement* element, int id, bool output, IOperand*& link)
-    {
-        const uint32_t generation = linkGeneration();
-        if (processor != m_processor || element != m_element || generation != m_generation)
-        {
-            m_processor = processor;
-            m_element = element;
-            m_generation = generation;
-            m_count = 0;
-            return false;
-        }
-        for (int i = 0; i < m_count; ++i)
-        {
-            if (m_entries[i].id == id && m_entries[i].output == output)
-            {
-                link = m_entries[i].link;
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void keep(int id, bool output, IOperand* link)
-    {
-        if (m_count < kEntries)
-        {
-            m_entries[m_count++] = SEntry{id, output, link};
-        }
-    }
-
-private:
-    struct SEntry
-    {
-        int id;
-        bool output;
-        IOperand* link;
-    };
-    static constexpr int kEntries = 24;
-    const CProcessor* m_processor = nullptr;
-    AElement* m_element = nullptr;
-    uint32_t m_generation = 0;
-    int m_count = 0;
-    SEntry m_entries[kEntries] = {};
-};
-
-// One per thread: a processor is used on one thread at a time.
-thread_local CLinkMemo t_linkMemo;
-
 // The element whose links the element's effective links are: the first of it and its parents
 // with a link of its own, the combination (which also holds the machine's) or the root. An
 // action seldom has links, so its segment's lookups serve all its actions.
@@ -248,88 +192,159 @@ AElement* linkScopeOf(AElement* element)
     return element;
 }
 
-// The link scope of the walk's position, kept while the position's indices and the link
-// generation stand still: the generation also moves whenever a child list changes, so the same
-// indices name the same element meanwhile.
-struct SScopeAt
+// The links found for the link scope of the walk's position, kept while neither the scope nor
+// any link or parentage changes (linkGeneration): a command asks for the same few links over
+// and over, each a climb through the element's parents. The scope itself is kept while the
+// position's indices and the generation stand still: the generation also moves whenever a
+// child list changes, so the same indices name the same element meanwhile. The links are not
+// owned here; the tables that own them cannot change without the generation moving.
+class CLinkMemo
 {
-    const CProcessor* processor = nullptr;
-    const AElement* root = nullptr;
-    int32_t combination = 0;
-    int32_t pattern = 0;
-    int32_t segment = 0;
-    int32_t action = 0;
-    uint32_t generation = 0;
-    AElement* scope = nullptr;
+public:
+    // True while the scope scopeAt answered last is still the position's.
+    bool isCurrent(const CProcessor* processor, const CElementPointer& position) const
+    {
+        return processor == m_processor && linkGeneration() == m_generation &&
+               position.getActionIndex() == m_action && position.getSegmentIndex() == m_segment &&
+               position.getPatternIndex() == m_pattern &&
+               position.getCombinationIndex() == m_combination && position.getRoot() == m_root;
+    }
+
+    // The scope of the position, found again only when the position or the generation moved.
+    AElement* scopeAt(const CProcessor* processor, const CElementPointer& position)
+    {
+        if (isCurrent(processor, position))
+        {
+            return m_scope;
+        }
+        const uint32_t generation = linkGeneration();
+        AElement* scope = linkScopeOf(position.getTarget());
+        if (processor != m_processor || generation != m_generation || scope != m_scope)
+        {
+            // A new stamp forgets every entry at once.
+            ++m_stamp;
+        }
+        m_processor = processor;
+        m_generation = generation;
+        m_root = position.getRoot();
+        m_combination = position.getCombinationIndex();
+        m_pattern = position.getPatternIndex();
+        m_segment = position.getSegmentIndex();
+        m_action = position.getActionIndex();
+        m_scope = scope;
+        return scope;
+    }
+
+    // The kept link (which may be none) of (id, output) in the scope scopeAt answered last, or
+    // false when it is not kept.
+    bool find(int id, bool output, IOperand*& link) const
+    {
+        const SEntry& entry = m_entries[slotOf(id, output)];
+        if (entry.stamp == m_stamp && entry.id == id && entry.output == output)
+        {
+            link = entry.link;
+            return true;
+        }
+        return false;
+    }
+
+    // Two ids that share a slot take turns in it: the one asked last is kept.
+    void keep(int id, bool output, IOperand* link)
+    {
+        m_entries[slotOf(id, output)] = SEntry{m_stamp, id, output, link};
+    }
+
+private:
+    struct SEntry
+    {
+        uint32_t stamp;
+        int id;
+        bool output;
+        IOperand* link;
+    };
+    // A command asks for about a dozen ids; a prime count of slots spreads them apart.
+    static constexpr int kEntries = 67;
+    static int slotOf(int id, bool output)
+    {
+        return static_cast<int>((static_cast<unsigned>(id) * 2U + (output ? 1U : 0U)) %
+                                static_cast<unsigned>(kEntries));
+    }
+    const CProcessor* m_processor = nullptr;
+    const AElement* m_root = nullptr;
+    int32_t m_combination = 0;
+    int32_t m_pattern = 0;
+    int32_t m_segment = 0;
+    int32_t m_action = 0;
+    uint32_t m_generation = 0;
+    AElement* m_scope = nullptr;
+    // Starts above the entries' own stamp, so no entry is kept before the first keep.
+    uint32_t m_stamp = 1;
+    SEntry m_entries[kEntries] = {};
 };
 
-thread_local SScopeAt t_scopeAt;
+// One per thread: a processor is used on one thread at a time.
+thread_local CLinkMemo t_linkMemo;
 
-AElement* linkScopeAt(const CProcessor* processor, const CElementPointer& position)
+} // namespace
+
+namespace
 {
-    const uint32_t generation = linkGeneration();
-    SScopeAt& at = t_scopeAt;
-    if (at.processor == processor && at.root == position.getRoot() && at.generation == generation &&
-        at.combination == position.getCombinationIndex() &&
-        at.pattern == position.getPatternIndex() && at.segment == position.getSegmentIndex() &&
-        at.action == position.getActionIndex())
+
+// The way of linkAt when the link is not kept: out of line, so the usual way stays short.
+[[gnu::noinline]] IOperand* findLink(CProcessor* processor, const CElementPointer& position, int id,
+                                     bool output)
+{
+    CLinkMemo& memo = t_linkMemo;
+    AElement* element = memo.scopeAt(processor, position);
+    IOperand* kept = nullptr;
+    if (memo.find(id, output, kept))
     {
-        return at.scope;
+        return kept;
     }
-    AElement* scope = linkScopeOf(position.getTarget());
-    at = SScopeAt{processor,
-                  position.getRoot(),
-                  position.getCombinationIndex(),
-                  position.getPatternIndex(),
-                  position.getSegmentIndex(),
-                  position.getActionIndex(),
-                  generation,
-                  scope};
-    return scope;
+    IOperandPtr link;
+    if (element != nullptr)
+    {
+        if (output)
+        {
+            element->getEffectiveStateOutputOperand(link, id);
+        }
+        else
+        {
+            element->getEffectiveControlInputOperand(link, id);
+        }
+    }
+    if (link.isNull())
+    {
+        link =
+            output ? processor->findMachineStateOutput(id) : processor->findMachineControlInput(id);
+    }
+    // The element's or the machine's table holds the link, so it outlives this handle.
+    memo.keep(id, output, link.get());
+    return link.get();
 }
 
 } // namespace
 
+IOperand* CProcessor::linkAt(int id, bool output)
+{
+    const CLinkMemo& memo = t_linkMemo;
+    const CElementPointer& position = m_iterator.getPosition();
+    IOperand* kept = nullptr;
+    if (memo.isCurrent(this, position) && memo.find(id, output, kept))
+    {
+        return kept;
+    }
+    return findLink(this, position, id, output);
+}
+
 IOperandPtr CProcessor::findControlLink(int id)
 {
-    AElement* element = linkScopeAt(this, m_iterator.getPosition());
-    IOperand* kept = nullptr;
-    if (t_linkMemo.find(this, element, id, false, kept))
-    {
-        return IOperandPtr(kept);
-    }
-    IOperandPtr link;
-    if (element != nullptr)
-    {
-        element->getEffectiveControlInputOperand(link, id);
-    }
-    if (link.isNull())
-    {
-        link = findMachineControlInput(id);
-    }
-    t_linkMemo.keep(id, false, link.get());
-    return link;
+    return IOperandPtr(linkAt(id, false));
 }
 
 IOperandPtr CProcessor::findStateOutput(int id)
 {
-    AElement* element = linkScopeAt(this, m_iterator.getPosition());
-    IOperand* kept = nullptr;
-    if (t_linkMemo.find(this, element, id, true, kept))
-    {
-        return IOperandPtr(kept);
-    }
-    IOperandPtr link;
-    if (element != nullptr)
-    {
-        element->getEffectiveStateOutputOperand(link, id);
-    }
-    if (link.isNull())
-    {
-        link = findMachineStateOutput(id);
-    }
-    t_linkMemo.keep(id, true, link.get());
-    return link;
+    return IOperandPtr(linkAt(id, true));
 }
 
 IOperandPtr CProcessor::findMachineControlInput(int id)
@@ -346,8 +361,9 @@ IOperandPtr CProcessor::findMachineStateOutput(int id)
 
 bool CProcessor::controlLinkDouble(int id, double& value)
 {
-    IOperandPtr link = findControlLink(id);
-    if (link.isNull())
+    // Not counted: reading a link changes no link table.
+    IOperand* link = linkAt(id, false);
+    if (link == nullptr)
     {
         return false;
     }
@@ -1063,6 +1079,38 @@ bool CProcessor::saveTemporaryLayer()
     return true;
 }
 
+namespace
+{
+
+// The element's effective control input of the id, as getEffectiveControlInputOperand finds
+// it, kept for the element's link scope while the link generation stands still: a snapshot
+// asks for the two balance links of every action. Not counted; the tables own the links.
+IOperand* effectiveControlInput(AElement* element, int id)
+{
+    struct SKept
+    {
+        const AElement* scope = nullptr;
+        int id = 0;
+        uint32_t generation = 0;
+        IOperand* link = nullptr;
+    };
+    static constexpr int kKept = 4;
+    thread_local SKept t_kept[kKept];
+    AElement* scope = linkScopeOf(element);
+    const uint32_t generation = linkGeneration();
+    SKept& kept = t_kept[static_cast<unsigned>(id) % kKept];
+    if (scope != nullptr && kept.scope == scope && kept.id == id && kept.generation == generation)
+    {
+        return kept.link;
+    }
+    IOperandPtr link;
+    element->getEffectiveControlInputOperand(link, id);
+    kept = SKept{scope, id, generation, link.get()};
+    return link.get();
+}
+
+} // namespace
+
 void CProcessor::setBalanceValues(AElement* element, const CCommandPtr& command)
 {
     if (element == nullptr || command.isNull())
@@ -1081,15 +1129,17 @@ void CProcessor::setBalanceValues(AElement* element, const CCommandPtr& command)
                  PARI::SEW_ACTION_HAS_TO_BE_Y_BALANCED, false}};
     for (const Axis& axis : axes)
     {
-        if (element->getType() == 4 && element->hasEffectiveProperty(axis.selective) &&
-            !element->hasProperty(axis.balanced))
+        // The link first: without one (or its parameter) the selection below changes nothing,
+        // and the link is kept while the property lookup climbs the parents.
+        IOperand* link = effectiveControlInput(element, axis.link);
+        PARI::CParameterPtr parameter =
+            link != nullptr ? PARI::CParameterPtr(link->getParameter().get()) : nullptr;
+        if (parameter.isNull())
         {
             continue;
         }
-        IOperandPtr link;
-        element->getEffectiveControlInputOperand(link, axis.link);
-        PARI::CParameterPtr parameter = parameterOf(link);
-        if (parameter.isNull())
+        if (element->getType() == 4 && element->hasEffectiveProperty(axis.selective) &&
+            !element->hasProperty(axis.balanced))
         {
             continue;
         }

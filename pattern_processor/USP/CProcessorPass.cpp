@@ -107,8 +107,8 @@ void CProcessor::getMachineXRange(double& min, double& max)
 {
     min = -kRangeLimit;
     max = kRangeLimit;
-    IOperandPtr link = findControlLink(PARI::SEW_MACHINE_RANGE_X);
-    if (link.isNull())
+    IOperand* link = linkAt(PARI::SEW_MACHINE_RANGE_X, false);
+    if (link == nullptr)
     {
         return;
     }
@@ -117,7 +117,7 @@ void CProcessor::getMachineXRange(double& min, double& max)
     const std::type_info* type = &typeid(*link);
     const bool keepable = type == &typeid(CControlLink) || type == &typeid(CMachineControlLink);
     SRangeReading& kept = t_machineRange;
-    if (keepable && kept.link == link.get() && kept.generation == generation)
+    if (keepable && kept.link == link && kept.generation == generation)
     {
         if (kept.found)
         {
@@ -136,7 +136,7 @@ void CProcessor::getMachineXRange(double& min, double& max)
     }
     if (keepable)
     {
-        kept = SRangeReading{link.get(), generation, found, min, max};
+        kept = SRangeReading{link, generation, found, min, max};
     }
 }
 

@@ -1,8 +1,9 @@
 // The services on Linux. The time-stamp difference subtracts the two stamps before scaling to
 // microseconds, and scales whole seconds and the remainder separately, so no intermediate
 // product overflows however long the machine has been up, and the result does not depend on
-// where the counter started. Ring indices and 16-bit counters are stored atomically inside the
-// lock so that statistics may read them without it (OSSI::loadUnlocked).
+// where the counter started. Ring indices are stored atomically inside the lock so that
+// statistics may read them without it (OSSI::loadUnlocked); 16-bit counters move by one atomic
+// step each, without the lock.
 #include "runtime/OSSWin32/COSServiceMGR.h"
 
 #include "serialisation/TCSI/assertionFailed.h"
@@ -20,7 +21,7 @@ namespace OSSWin32
 namespace
 {
 
-// One lock for every 16-bit counter and every ring of the process. Never destroyed: the service
+// One lock for every ring of the process. Never destroyed: the service
 // table outlives the service manager, and static destructors may still release counts.
 std::mutex& osServiceCriticalSection()
 {
@@ -170,20 +171,20 @@ int32_t COSServiceMGR::interlockedDecrement32(int32_t& counter)
     return static_cast<int32_t>(static_cast<uint32_t>(before) - 1u);
 }
 
+// A counter is only ever changed by these two, so one atomic step each keeps it exact without
+// the lock: every counted handle copy passes here, and the lock cost more than the copy.
 uint16_t COSServiceMGR::interlockedIncrement(uint16_t& counter)
 {
-    std::lock_guard<std::mutex> lock(osServiceCriticalSection());
-    const uint16_t value = static_cast<uint16_t>(osServiceLoad(counter) + 1);
-    osServiceStore(counter, value);
-    return value;
+    const uint16_t before =
+        std::atomic_ref<uint16_t>(counter).fetch_add(1, std::memory_order_acq_rel);
+    return static_cast<uint16_t>(before + 1);
 }
 
 uint16_t COSServiceMGR::interlockedDecrement(uint16_t& counter)
 {
-    std::lock_guard<std::mutex> lock(osServiceCriticalSection());
-    const uint16_t value = static_cast<uint16_t>(osServiceLoad(counter) - 1);
-    osServiceStore(counter, value);
-    return value;
+    const uint16_t before =
+        std::atomic_ref<uint16_t>(counter).fetch_sub(1, std::memory_order_acq_rel);
+    return static_cast<uint16_t>(before - 1);
 }
 
 } // namespace OSSWin32
