@@ -60,6 +60,7 @@ public:
     int getCount() override;
     UEPI::IStitchCoord* current() override;
     UEPI::IStitchCoord* next() override;
+    int nextNodes(UEPI::SStitchNode* nodes, int capacity) override;
     // The step inside a block with a short move is inline: it is what a walk mostly does.
     bool nextWithInfo(char& dx, char& dy, int& function) override
     {

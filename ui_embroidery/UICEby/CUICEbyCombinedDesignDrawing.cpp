@@ -88,21 +88,18 @@ struct SPixel
 };
 
 // A node's position, truncated toward zero and held in the 32-bit range, mapped.
-SPixel mapped(UEPI::IStitchCoord& node, const CHoopViewMapping& mapping)
+SPixel mapped(const UEPI::SStitchNode& node, const CHoopViewMapping& mapping)
 {
-    float fx = 0.0f;
-    float fy = 0.0f;
-    node.getPosition(fx, fy);
     auto truncated = [](float v) {
         // The usual case first; a NaN fails both comparisons.
-        if (v > -2147483648.0f && v < 2147483647.0f)
+        if (v > -2147483648.0f && v < 2147483647.0f) [[likely]]
             return static_cast<int>(v);
         if (std::isnan(v))
             return 0;
         return v < 0.0f ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     };
-    int x = truncated(fx);
-    int y = truncated(fy);
+    int x = truncated(node.x);
+    int y = truncated(node.y);
     mapping.apply(x, y);
     return {x, y};
 }
@@ -119,38 +116,44 @@ bool movedMoreThanOnePixel(const SPixel& from, const SPixel& to)
     return dx > 1 || dx < -1 || dy > 1 || dy < -1;
 }
 
-// The walk over a block's nodes: visit(node, p, stitch) for every node at its pixel p, and
-// line(q, p) for a stitch that moved more than one pixel from the last drawn point q and does
-// not follow a thread cut. A node that moved one pixel or less leaves q where it was.
+// The walk over a block's nodes: visit(node, p) for every node at its pixel p, and line(q, p)
+// for a stitch that moved more than one pixel from the last drawn point q and does not follow a
+// thread cut. A node that moved one pixel or less leaves q where it was. The nodes come in
+// batches, read without a call per node.
 template <class TVisit, class TLine>
 void walkBlock(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mapping, TVisit&& visit,
                TLine&& line)
 {
+    constexpr int kBatch = 256;
+    UEPI::SStitchNode batch[kBatch];
     bool havePrevious = false;
     bool previousCut = false;
     SPixel q{0, 0};
-    while (UEPI::IStitchCoord* node = nodes.next())
-    {
-        const bool stitch = node->isStitch();
-        const SPixel p = mapped(*node, mapping);
-        visit(*node, p, stitch);
-        if (!havePrevious)
+    for (int count = nodes.nextNodes(batch, kBatch); count > 0;
+         count = count < kBatch ? 0 : nodes.nextNodes(batch, kBatch))
+        for (int i = 0; i < count; ++i)
         {
-            if (stitch)
+            const UEPI::SStitchNode& node = batch[i];
+            const bool stitch = node.stitch;
+            const SPixel p = mapped(node, mapping);
+            visit(node, p);
+            if (!havePrevious)
             {
-                q = p;
-                havePrevious = true;
+                if (stitch)
+                {
+                    q = p;
+                    havePrevious = true;
+                }
             }
+            else if (movedMoreThanOnePixel(q, p) && stitch)
+            {
+                if (!previousCut)
+                    line(q, p);
+                q = p;
+            }
+            if (stitch)
+                previousCut = node.threadCut;
         }
-        else if (movedMoreThanOnePixel(q, p) && stitch)
-        {
-            if (!previousCut)
-                line(q, p);
-            q = p;
-        }
-        if (stitch)
-            previousCut = node->isThreadCut();
-    }
 }
 
 // The encoded picture as a TAV_THUMBNAIL parameter; null when it does not fit the parameter's
@@ -400,11 +403,11 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
         const PegRect& clip = widget->mReal;
         walkBlock(
             *nodes.get(), mapping,
-            [&](UEPI::IStitchCoord& node, const SPixel& p, bool stitch) {
-                if (!dots || !stitch || !contains(clip, p))
+            [&](const UEPI::SStitchNode& node, const SPixel& p) {
+                if (!dots || !node.stitch || !contains(clip, p))
                     return;
                 drawCircle(widget, p.x, p.y, 2, base, 1);
-                if (coloured && node.isThreadCut())
+                if (coloured && node.threadCut)
                     screen->circle(widget,
                                    PegPoint{static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)},
                                    4, PegColor(kThreadCutFrame, kThreadCutFill, PegColor::Fill), 1);
@@ -425,7 +428,7 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     int right = std::numeric_limits<int>::min(), bottom = right;
     if (nodes.get() != nullptr)
         walkBlock(
-            *nodes.get(), mapping, [](UEPI::IStitchCoord&, const SPixel&, bool) {},
+            *nodes.get(), mapping, [](const UEPI::SStitchNode&, const SPixel&) {},
             [&](const SPixel& q, const SPixel& p) {
                 if (!raster->contains(q.x, q.y) && !raster->contains(p.x, p.y))
                     return;
