@@ -75,11 +75,6 @@ bool showsShading(const CHoopViewTransform& transform)
     return std::abs(mapX(transform, 10) - mapX(transform, 1)) >= 3;
 }
 
-int sign(int value)
-{
-    return (value > 0) - (value < 0);
-}
-
 // A pixel of a mapped position; far outside the screen at a high zoom.
 struct SPixel
 {
@@ -129,13 +124,18 @@ void walkBlock(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mapping, TV
     bool havePrevious = false;
     bool previousCut = false;
     SPixel q{0, 0};
+    SPixel pixels[kBatch];
     for (int count = nodes.nextNodes(batch, kBatch); count > 0;
          count = count < kBatch ? 0 : nodes.nextNodes(batch, kBatch))
+    {
+        // Mapped apart from the walk, so that the mappings of many nodes overlap.
+        for (int i = 0; i < count; ++i)
+            pixels[i] = mapped(batch[i], mapping);
         for (int i = 0; i < count; ++i)
         {
             const UEPI::SStitchNode& node = batch[i];
             const bool stitch = node.stitch;
-            const SPixel p = mapped(node, mapping);
+            const SPixel p = pixels[i];
             visit(node, p);
             if (!havePrevious)
             {
@@ -154,6 +154,7 @@ void walkBlock(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mapping, TV
             if (stitch)
                 previousCut = node.threadCut;
         }
+    }
 }
 
 // The encoded picture as a TAV_THUMBNAIL parameter; null when it does not fit the parameter's
@@ -438,14 +439,7 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
                 bottom = std::max({bottom, q.y, p.y});
                 if (!shaded)
                     return raster->line(q.x, q.y, p.x, p.y, colour);
-                const SPixel o = std::abs(p.y - q.y) < 3 ? SPixel{0, 1} : SPixel{1, 0};
-                raster->doubleLine(q.x, q.y, p.x, p.y, o.x, o.y, colour);
-                raster->pixel(q.x, q.y, shadow);
-                raster->pixel(q.x + o.x, q.y + o.y, shadow);
-                const int sx = 2 * sign(p.x - q.x);
-                const int sy = 2 * sign(p.y - q.y);
-                raster->pixel(q.x + sx, q.y + sy, highlight);
-                raster->pixel(q.x + sx + o.x, q.y + sy + o.y, highlight);
+                raster->shadedLine(q.x, q.y, p.x, p.y, colour, shadow, highlight);
             });
     // Ends far outside are brought near the bitmap first, so the margin cannot overflow.
     auto near = [](int v, int limit) { return std::clamp(v, -8, limit + 8); };

@@ -140,6 +140,36 @@ TEST(EbyStitchRaster, LinesArePlottedPixelForPixel)
         check(coordinate(random), coordinate(random), coordinate(random), coordinate(random));
 }
 
+// A shaded line, inside and at every edge, is its line and the copy, then the shadow and the
+// highlight pixels on both, as single lines and pixels draw them.
+TEST(EbyStitchRaster, ShadedLinesAreTheirLinesAndPixelsInOrder)
+{
+    constexpr int width = 24, height = 20;
+    int mismatches = 0;
+    auto check = [&](int x0, int y0, int x1, int y1) {
+        SBitmap shaded(width, height), plain(width, height);
+        CStitchRaster raster(shaded.owned.bitmap), reference(plain.owned.bitmap);
+        raster.shadedLine(x0, y0, x1, y1, 1, 2, 3);
+        const bool flat = std::abs(y1 - y0) < 3;
+        const int dx = flat ? 0 : 1, dy = flat ? 1 : 0;
+        const int sx = 2 * ((x1 > x0) - (x1 < x0)), sy = 2 * ((y1 > y0) - (y1 < y0));
+        reference.line(x0, y0, x1, y1, 1);
+        reference.line(x0 + dx, y0 + dy, x1 + dx, y1 + dy, 1);
+        reference.pixel(x0, y0, 2);
+        reference.pixel(x0 + dx, y0 + dy, 2);
+        reference.pixel(x0 + sx, y0 + sy, 3);
+        reference.pixel(x0 + sx + dx, y0 + sy + dy, 3);
+        if (shaded.pixels() != plain.pixels() && ++mismatches <= 5)
+            ADD_FAILURE() << "shaded line (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1
+                          << ")";
+    };
+    for (int x0 = -1; x0 <= width; ++x0)
+        for (int y0 = -1; y0 <= height; ++y0)
+            for (int ex = -9; ex <= 9; ex += 3)
+                for (int ey = -9; ey <= 9; ey += 2)
+                    check(x0, y0, x0 + ex, y0 + ey);
+}
+
 // Ends far outside (a zoomed view) are cut to the bitmap; a line that misses it draws nothing.
 TEST(EbyStitchRaster, LinesAreCutToTheBitmap)
 {
