@@ -170,6 +170,10 @@ public:
     // The bitmap drawer's passes (their pixels exactly), over the colours' rectangles.
     void shadeBackward(uint16_t a, uint16_t b, uint16_t colour);
     void shadeForward(uint16_t a, uint16_t b, uint16_t colour);
+    // shadeBackward(a, b, dark), then shadeForward(a, b, b). Where nothing changed since the
+    // last shading with the same colours, that shading left nothing for these passes to change,
+    // so they then run only around what changed since.
+    void shade(uint16_t a, uint16_t b, uint16_t dark);
     void outline(uint16_t colour);
     void smooth();
 
@@ -179,7 +183,16 @@ private:
         uint16_t colour;
         PegRect area;
     };
+    // A shading done over a known bitmap, and what was written since.
+    struct SShading
+    {
+        uint16_t a;
+        uint16_t b;
+        uint16_t dark;
+        PegRect changed;
+    };
     static constexpr size_t kColours = 64;
+    static constexpr size_t kShadings = 16;
 
     // Bresenham's line with both ends inside the bitmap: the error term decides at each step
     // along the longer axis whether the shorter one steps too. With a copy, each pixel is also
@@ -267,6 +280,8 @@ private:
     // Every pixel not transparent (0xFFFF) lies within it.
     PegRect drawnArea() const;
     void mark(uint16_t colour, const PegRect& area);
+    // Pixels within the area may have changed.
+    void changed(const PegRect& area);
     PegRect grown(const PegRect& area) const;
     PegRect whole() const { return PegRect(0, 0, m_width - 1, m_height - 1); }
 
@@ -278,6 +293,8 @@ private:
     uint16_t m_ground = 0;
     std::array<SArea, kColours> m_areas{};
     size_t m_areaCount = 0;
+    std::array<SShading, kShadings> m_shadings{};
+    size_t m_shadingCount = 0;
 };
 
 } // namespace UICEby

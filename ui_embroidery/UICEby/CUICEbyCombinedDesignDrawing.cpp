@@ -82,8 +82,10 @@ struct SPixel
     int y;
 };
 
-// A node's position, truncated toward zero and held in the 32-bit range, mapped.
-SPixel mapped(const UEPI::SStitchNode& node, const CHoopViewMapping& mapping)
+// The nodes' positions, truncated toward zero and held in the 32-bit range, mapped; in one loop,
+// so that the mappings of many nodes overlap.
+void mapNodes(const UEPI::SStitchNode* nodes, int count, const CHoopViewMapping& mapping,
+              SPixel* pixels)
 {
     auto truncated = [](float v) {
         // The usual case first; a NaN fails both comparisons.
@@ -93,10 +95,13 @@ SPixel mapped(const UEPI::SStitchNode& node, const CHoopViewMapping& mapping)
             return 0;
         return v < 0.0f ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     };
-    int x = truncated(node.x);
-    int y = truncated(node.y);
-    mapping.apply(x, y);
-    return {x, y};
+    for (int i = 0; i < count; ++i)
+    {
+        int x = truncated(nodes[i].x);
+        int y = truncated(nodes[i].y);
+        mapping.apply(x, y);
+        pixels[i] = SPixel{x, y};
+    }
 }
 
 bool contains(const PegRect& r, const SPixel& p)
@@ -128,9 +133,7 @@ void walkBlock(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mapping, TV
     for (int count = nodes.nextNodes(batch, kBatch); count > 0;
          count = count < kBatch ? 0 : nodes.nextNodes(batch, kBatch))
     {
-        // Mapped apart from the walk, so that the mappings of many nodes overlap.
-        for (int i = 0; i < count; ++i)
-            pixels[i] = mapped(batch[i], mapping);
+        mapNodes(batch, count, mapping, pixels);
         for (int i = 0; i < count; ++i)
         {
             const UEPI::SStitchNode& node = batch[i];
@@ -457,8 +460,7 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     // Earlier blocks' pixels of the colour are shaded again too.
     if (!shaded)
         return;
-    raster->shadeBackward(colour, highlight, adjusted(base, -50).getRGB565());
-    raster->shadeForward(colour, highlight, highlight);
+    raster->shade(colour, highlight, adjusted(base, -50).getRGB565());
 }
 
 void CUICEbyCombinedDesign::drawCircle(PegThing* widget, int x, int y, int radius,
