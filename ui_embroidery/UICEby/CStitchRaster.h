@@ -129,8 +129,10 @@ public:
     // A shaded stitch line from (x0, y0) to (x1, y1): the line and its copy one pixel below (right
     // of a steep line) in the colour, then shadow pixels at its start and highlight pixels two
     // pixels into it, on both copies.
-    void shadedLine(int x0, int y0, int x1, int y1, uint16_t colour, uint16_t shadow,
-                    uint16_t highlight)
+    // Inlined always: the walk over a block calls it for each of tens of thousands of stitches,
+    // and a call costs as much as the short line itself.
+    [[gnu::always_inline]] void shadedLine(int x0, int y0, int x1, int y1, uint16_t colour,
+                                           uint16_t shadow, uint16_t highlight)
     {
         const bool flat = std::abs(y1 - y0) < 3;
         const int dx = flat ? 0 : 1, dy = flat ? 1 : 0;
@@ -198,7 +200,8 @@ private:
     // along the longer axis whether the shorter one steps too. With a copy, each pixel is also
     // written that far on.
     template <bool kCopy>
-    void run(int x, int y, int xEnd, int yEnd, uint16_t colour, ptrdiff_t copy = 0)
+    [[gnu::always_inline]] void run(int x, int y, int xEnd, int yEnd, uint16_t colour,
+                                    ptrdiff_t copy = 0)
     {
         const int ax = std::abs(xEnd - x), ay = std::abs(yEnd - y);
         if (ax >= ay)
@@ -237,7 +240,8 @@ private:
     // floor((i * minor + major / 2) / major) rows on, so the pixels of each row it crosses are
     // one run, written at once, and the next run starts at the first i that reaches the next row.
     template <bool kCopy>
-    void runAlongX(int x, int y, int xEnd, int yEnd, uint16_t colour, ptrdiff_t copy)
+    [[gnu::always_inline]] void runAlongX(int x, int y, int xEnd, int yEnd, uint16_t colour,
+                                          ptrdiff_t copy)
     {
         const int major = std::abs(xEnd - x), minor = std::abs(yEnd - y);
         const int half = major / 2;
