@@ -97,8 +97,11 @@ void mapNodes(const UEPI::SStitchNode* nodes, int count, const CHoopViewMapping&
     };
     for (int i = 0; i < count; ++i)
     {
-        int x = truncated(nodes[i].x);
-        int y = truncated(nodes[i].y);
+        const float fx = nodes[i].x, fy = nodes[i].y;
+        // Both in range (what the first test above tells of each): one test for the two.
+        const bool inRange = std::fabs(fx) < 2147483648.0f && std::fabs(fy) < 2147483648.0f;
+        int x = inRange ? static_cast<int>(fx) : truncated(fx);
+        int y = inRange ? static_cast<int>(fy) : truncated(fy);
         mapping.apply(x, y);
         pixels[i] = SPixel{x, y};
     }
