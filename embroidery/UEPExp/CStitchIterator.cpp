@@ -25,9 +25,25 @@ int32_t truncatePosition(float value)
     return static_cast<int32_t>(value);
 }
 
+namespace
+{
+
+bool isDesignStitch(const CStitchCoord& node)
+{
+    return node.hasStitchFlag() && node.function == UEPI::eFunction_Design;
+}
+
+// What the wrapper would tell of the node.
+UEPI::SStitchNode describe(const CStitchCoord& node)
+{
+    return UEPI::SStitchNode{node.x, node.y, isDesignStitch(node), node.isThreadCut()};
+}
+
+} // namespace
+
 bool CStitchIterator::CStitchWrapper::isStitch()
 {
-    return node != nullptr && node->hasStitchFlag() && node->function == UEPI::eFunction_Design;
+    return node != nullptr && isDesignStitch(*node);
 }
 
 UEPI::EStitchFunction CStitchIterator::CStitchWrapper::getFunction()
@@ -154,6 +170,25 @@ UEPI::IStitchCoord* CStitchIterator::next()
         return nullptr;
     m_view.node = node;
     return &m_view;
+}
+
+int CStitchIterator::nextNodes(UEPI::SStitchNode* nodes, int capacity)
+{
+    int count = 0;
+    while (count < capacity && m_node != nullptr)
+    {
+        // Along the chain of one block without looking at blocks and designs.
+        CStitchCoord* node = m_node;
+        const int room = capacity - 1;
+        while (count < room && node->next != nullptr)
+        {
+            nodes[count++] = describe(*node);
+            node = node->next;
+        }
+        m_node = node;
+        nodes[count++] = describe(*nextNode());
+    }
+    return count;
 }
 
 bool CStitchIterator::nextWithInfoSlow(char& dx, char& dy, int& function)

@@ -62,6 +62,7 @@ public:
     int getCount() override;
     UEPI::IStitchCoord* current() override;
     UEPI::IStitchCoord* next() override;
+    int nextNodes(UEPI::SStitchNode* nodes, int capacity) override;
     // The step inside a block with a short move is inline: it is what a walk mostly does. It
     // starts from the node that the last step reached with a short move, whose truncated
     // position it kept, and takes a short move onto a node that does not end the data; every

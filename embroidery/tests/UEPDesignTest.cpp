@@ -662,6 +662,80 @@ TEST(UEPIterators, DesignChainsAndTheirIterators)
     EXPECT_EQ(chain.first->createStopLayerIterator()->getCount(), 1);
 }
 
+// The nodes of a walk as the views show them, one next at a time.
+std::vector<std::string> viewsOf(UEPI::IStitchIterator& it)
+{
+    std::vector<std::string> nodes;
+    while (UEPI::IStitchCoord* node = it.next())
+    {
+        float x = 0, y = 0;
+        node->getPosition(x, y);
+        std::ostringstream text;
+        text << x << ',' << y << (node->isStitch() ? " s" : "")
+             << (node->isThreadCut() ? " c" : "");
+        nodes.push_back(text.str());
+    }
+    return nodes;
+}
+
+// The same walk read in batches of the capacity.
+std::vector<std::string> batchesOf(UEPI::IStitchIterator& it, int capacity)
+{
+    std::vector<std::string> nodes;
+    std::vector<UEPI::SStitchNode> batch(static_cast<size_t>(capacity));
+    for (;;)
+    {
+        const int count = it.nextNodes(batch.data(), capacity);
+        EXPECT_GE(count, 0);
+        for (int i = 0; i < count; ++i)
+        {
+            std::ostringstream text;
+            text << batch[i].x << ',' << batch[i].y << (batch[i].stitch ? " s" : "")
+                 << (batch[i].threadCut ? " c" : "");
+            nodes.push_back(text.str());
+        }
+        if (count < capacity)
+            return nodes;
+    }
+}
+
+TEST(UEPIterators, BatchReadsShowWhatTheViewsShowAcrossBlocksAndDesigns)
+{
+    DesignChain chain;
+    readInto(chain,
+             bytesOf({0x01, 0x00, 0x80, 0x01, 0x00, 0x00, 0x80, 0x80, 0x07, 0x00, 0x03, 0x00}));
+    ASSERT_EQ(chain.count(), 2);
+    CStopLayer* layer = makeLayer({{0, 0, 0}, {1, 0, 1}, {2, 5, 0}, {3, 0, 0}, {4, 4, 2}});
+    CStitchCoord* second = layer->getFirstNode()->next;
+    second->flags = 0;
+    second->next->next->setThreadCut(true);
+    layer->setNext(makeLayer({{7, 7, 0}}));
+    chain.first->getFirstLayer()->setNext(layer);
+
+    CStitchIterator views(chain.first.get());
+    const std::vector<std::string> expected = viewsOf(views);
+    ASSERT_EQ(expected.size(), 10u);
+    for (int capacity : {1, 2, 3, 4, 9, 10, 11, 256})
+    {
+        CStitchIterator walk(chain.first.get());
+        EXPECT_EQ(batchesOf(walk, capacity), expected) << capacity;
+        UEPI::SStitchNode none{};
+        EXPECT_EQ(walk.nextNodes(&none, 1), 0) << "nothing after the end";
+    }
+    // After one node seen through next, a batch goes on from the second.
+    CStitchIterator partly(chain.first.get());
+    partly.next();
+    EXPECT_EQ(batchesOf(partly, 4), std::vector<std::string>(expected.begin() + 1, expected.end()));
+
+    // An iterator that only has views hands out the same through the interface's batch read.
+    auto* simple = new UEPI::CSimpleStitchIterator;
+    UEPI::CIteratorAccess<UEPI::IStitchIterator> handle(simple);
+    simple->add(1, 2, 0);
+    simple->add(3, 4, 1);
+    simple->add(5, 6, 4);
+    EXPECT_EQ(batchesOf(*handle.get(), 2), (std::vector<std::string>{"1,2 s", "3,4", "5,6 s c"}));
+}
+
 TEST(UEPIterators, SelectByThreadsGroupsEqualThreadsThatDoNotOverlap)
 {
     CDesign design;

@@ -42,6 +42,7 @@ void CStitchRaster::filled(uint16_t ground)
     m_known = true;
     m_ground = ground;
     m_areaCount = 0;
+    m_shadingCount = 0;
 }
 
 // Liang-Barsky: each edge narrows the part of the segment inside, which is then drawn between
@@ -88,8 +89,15 @@ void CStitchRaster::wrote(std::initializer_list<uint16_t> colours, int left, int
     if (left > right || top > bottom)
         return;
     const PegRect area(left, top, right, bottom);
+    changed(area);
     for (uint16_t colour : colours)
         mark(colour, area);
+}
+
+void CStitchRaster::changed(const PegRect& area)
+{
+    for (size_t i = 0; i < m_shadingCount; ++i)
+        m_shadings[i].changed |= area;
 }
 
 PegRect CStitchRaster::areaOf(uint16_t colour) const
@@ -144,6 +152,7 @@ void CStitchRaster::shadeBackward(uint16_t a, uint16_t b, uint16_t colour)
 {
     const PegRect centres = areaOf(a);
     UIF::CUIFBitmapDrawer(&m_bitmap).shadeBackward(a, b, colour, centres);
+    changed(grown(centres));
     mark(colour, grown(centres));
 }
 
@@ -151,13 +160,48 @@ void CStitchRaster::shadeForward(uint16_t a, uint16_t b, uint16_t colour)
 {
     const PegRect centres = areaOf(a);
     UIF::CUIFBitmapDrawer(&m_bitmap).shadeForward(a, b, colour, centres);
+    changed(grown(centres));
     mark(colour, grown(centres));
+}
+
+// After shadeBackward(a, b, dark) and shadeForward(a, b, b), every right and lower neighbour of
+// a pixel of a is a, b or dark, and every upper and left one a or b (the passes never write a
+// when the three colours differ). Passes again over unchanged pixels find those values and
+// write none but dark over dark: only a centre in or next to a change can change a pixel.
+void CStitchRaster::shade(uint16_t a, uint16_t b, uint16_t dark)
+{
+    SShading* last = nullptr;
+    if (m_known && a != b && a != dark && b != dark)
+        for (size_t i = 0; i < m_shadingCount; ++i)
+            if (m_shadings[i].a == a && m_shadings[i].b == b && m_shadings[i].dark == dark)
+                last = &m_shadings[i];
+    if (last == nullptr)
+    {
+        shadeBackward(a, b, dark);
+        shadeForward(a, b, b);
+        // Remembered only where the pixels are known: an unknown bitmap gets whole passes.
+        if (m_known && a != b && a != dark && b != dark && m_shadingCount < kShadings)
+            m_shadings[m_shadingCount++] = SShading{a, b, dark, PegRect()};
+        return;
+    }
+    UIF::CUIFBitmapDrawer drawer(&m_bitmap);
+    // The backward pass writes the changes the forward one then has to look around.
+    const PegRect backward = areaOf(a) & grown(last->changed);
+    drawer.shadeBackward(a, b, dark, backward);
+    changed(grown(backward));
+    mark(dark, grown(backward));
+    const PegRect forward = areaOf(a) & grown(last->changed);
+    drawer.shadeForward(a, b, b, forward);
+    changed(grown(forward));
+    mark(b, grown(forward));
+    last->changed = PegRect();
 }
 
 void CStitchRaster::outline(uint16_t colour)
 {
     const PegRect centres = drawnArea();
     UIF::CUIFBitmapDrawer(&m_bitmap).outline(colour, centres);
+    changed(grown(centres));
     mark(colour, grown(centres));
 }
 
@@ -168,6 +212,7 @@ void CStitchRaster::smooth()
     UIF::CUIFBitmapDrawer(&m_bitmap).smooth(grown(drawnArea()));
     // Mixed colours from now on.
     m_known = false;
+    m_shadingCount = 0;
 }
 
 } // namespace UICEby

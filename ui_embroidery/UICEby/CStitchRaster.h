@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 struct PegBitmap;
@@ -125,6 +126,38 @@ public:
         line(x0, y0, x1, y1, colour);
         line(x0 + dx, y0 + dy, x1 + dx, y1 + dy, colour);
     }
+    // A shaded stitch line from (x0, y0) to (x1, y1): the line and its copy one pixel below (right
+    // of a steep line) in the colour, then shadow pixels at its start and highlight pixels two
+    // pixels into it, on both copies.
+    // Inlined always: the walk over a block calls it for each of tens of thousands of stitches,
+    // and a call costs as much as the short line itself.
+    [[gnu::always_inline]] void shadedLine(int x0, int y0, int x1, int y1, uint16_t colour,
+                                           uint16_t shadow, uint16_t highlight)
+    {
+        const bool flat = std::abs(y1 - y0) < 3;
+        const int dx = flat ? 0 : 1, dy = flat ? 1 : 0;
+        const int sx = 2 * ((x1 > x0) - (x1 < x0)), sy = 2 * ((y1 > y0) - (y1 < y0));
+        // Every pixel of it in the bitmap: the start with room for the highlight, the end with
+        // room for the copy.
+        if (x0 >= 2 && x0 <= m_width - 4 && y0 >= 2 && y0 <= m_height - 4 && x1 >= 0 &&
+            x1 <= m_width - 2 && y1 >= 0 && y1 <= m_height - 2) [[likely]]
+        {
+            const ptrdiff_t copy = static_cast<ptrdiff_t>(dy) * m_width + dx;
+            run<true>(x0, y0, x1, y1, colour, copy);
+            uint16_t* start = m_pixels + static_cast<ptrdiff_t>(y0) * m_width + x0;
+            const ptrdiff_t into = static_cast<ptrdiff_t>(sy) * m_width + sx;
+            start[0] = shadow;
+            start[copy] = shadow;
+            start[into] = highlight;
+            start[into + copy] = highlight;
+            return;
+        }
+        doubleLine(x0, y0, x1, y1, dx, dy, colour);
+        pixel(x0, y0, shadow);
+        pixel(x0 + dx, y0 + dy, shadow);
+        pixel(x0 + sx, y0 + sy, highlight);
+        pixel(x0 + sx + dx, y0 + sy + dy, highlight);
+    }
     // One pixel; nothing outside the bitmap.
     void pixel(int x, int y, uint16_t colour)
     {
@@ -139,6 +172,10 @@ public:
     // The bitmap drawer's passes (their pixels exactly), over the colours' rectangles.
     void shadeBackward(uint16_t a, uint16_t b, uint16_t colour);
     void shadeForward(uint16_t a, uint16_t b, uint16_t colour);
+    // shadeBackward(a, b, dark), then shadeForward(a, b, b). Where nothing changed since the
+    // last shading with the same colours, that shading left nothing for these passes to change,
+    // so they then run only around what changed since.
+    void shade(uint16_t a, uint16_t b, uint16_t dark);
     void outline(uint16_t colour);
     void smooth();
 
@@ -148,20 +185,30 @@ private:
         uint16_t colour;
         PegRect area;
     };
+    // A shading done over a known bitmap, and what was written since.
+    struct SShading
+    {
+        uint16_t a;
+        uint16_t b;
+        uint16_t dark;
+        PegRect changed;
+    };
     static constexpr size_t kColours = 64;
+    static constexpr size_t kShadings = 16;
 
     // Bresenham's line with both ends inside the bitmap: the error term decides at each step
     // along the longer axis whether the shorter one steps too. With a copy, each pixel is also
     // written that far on.
     template <bool kCopy>
-    void run(int x, int y, int xEnd, int yEnd, uint16_t colour, ptrdiff_t copy = 0)
+    [[gnu::always_inline]] void run(int x, int y, int xEnd, int yEnd, uint16_t colour,
+                                    ptrdiff_t copy = 0)
     {
         const int ax = std::abs(xEnd - x), ay = std::abs(yEnd - y);
+        if (ax >= ay)
+            return runAlongX<kCopy>(x, y, xEnd, yEnd, colour, copy);
         const ptrdiff_t sx = x < xEnd ? 1 : -1;
         const ptrdiff_t sy = y < yEnd ? m_width : -m_width;
-        const bool alongX = ax >= ay;
-        const int major = alongX ? ax : ay, minor = alongX ? ay : ax;
-        const ptrdiff_t majorStep = alongX ? sx : sy, minorStep = alongX ? sy : sx;
+        const int major = ay, minor = ax;
         uint16_t* p = m_pixels + static_cast<ptrdiff_t>(y) * m_width + x;
         uint16_t* q = p + copy;
         *p = colour;
@@ -174,11 +221,11 @@ private:
         {
             const bool step = error <= half;
             error -= minor;
-            ptrdiff_t move = majorStep;
+            ptrdiff_t move = sy;
             if (step)
             {
                 error += major;
-                move += minorStep;
+                move += sx;
             }
             p += move;
             *p = colour;
@@ -189,12 +236,56 @@ private:
             }
         }
     }
+    // The same line when it runs along x: the error term above puts pixel i (0 at the start)
+    // floor((i * minor + major / 2) / major) rows on, so the pixels of each row it crosses are
+    // one run, written at once, and the next run starts at the first i that reaches the next row.
+    template <bool kCopy>
+    [[gnu::always_inline]] void runAlongX(int x, int y, int xEnd, int yEnd, uint16_t colour,
+                                          ptrdiff_t copy)
+    {
+        const int major = std::abs(xEnd - x), minor = std::abs(yEnd - y);
+        const int half = major / 2;
+        const ptrdiff_t rowStep = y < yEnd ? m_width : -m_width;
+        uint16_t* row = m_pixels + static_cast<ptrdiff_t>(y) * m_width;
+        int first = 0;
+        for (int k = 0; k <= minor; ++k, row += rowStep)
+        {
+            // A line one row high, the most common after a flat one, needs no division.
+            const int next = k == minor   ? major + 1
+                             : minor == 1 ? major - half
+                                          : ((k + 1) * major - half + minor - 1) / minor;
+            uint16_t* start = row + (x <= xEnd ? x + first : x - (next - 1));
+            fill(start, next - first, colour);
+            if (kCopy)
+                fill(start + copy, next - first, colour);
+            first = next;
+        }
+    }
+    // count (at least 1) pixels from p on.
+    static void fill(uint16_t* p, int count, uint16_t colour)
+    {
+        if (count < 4)
+        {
+            // Three stores cover one, two or three pixels.
+            p[0] = colour;
+            p[count / 2] = colour;
+            p[count - 1] = colour;
+            return;
+        }
+        const uint64_t four = colour * uint64_t{0x0001000100010001};
+        for (; count > 4; count -= 4, p += 4)
+            std::memcpy(p, &four, sizeof four);
+        // The last four end at the last pixel, over some written already.
+        std::memcpy(p + count - 4, &four, sizeof four);
+    }
     void clippedLine(int x0, int y0, int x1, int y1, uint16_t colour);
     // A rectangle holding every pixel of the colour; the whole bitmap when not known.
     PegRect areaOf(uint16_t colour) const;
     // Every pixel not transparent (0xFFFF) lies within it.
     PegRect drawnArea() const;
     void mark(uint16_t colour, const PegRect& area);
+    // Pixels within the area may have changed.
+    void changed(const PegRect& area);
     PegRect grown(const PegRect& area) const;
     PegRect whole() const { return PegRect(0, 0, m_width - 1, m_height - 1); }
 
@@ -206,6 +297,8 @@ private:
     uint16_t m_ground = 0;
     std::array<SArea, kColours> m_areas{};
     size_t m_areaCount = 0;
+    std::array<SShading, kShadings> m_shadings{};
+    size_t m_shadingCount = 0;
 };
 
 } // namespace UICEby

@@ -75,11 +75,6 @@ bool showsShading(const CHoopViewTransform& transform)
     return std::abs(mapX(transform, 10) - mapX(transform, 1)) >= 3;
 }
 
-int sign(int value)
-{
-    return (value > 0) - (value < 0);
-}
-
 // A pixel of a mapped position; far outside the screen at a high zoom.
 struct SPixel
 {
@@ -87,24 +82,29 @@ struct SPixel
     int y;
 };
 
-// A node's position, truncated toward zero and held in the 32-bit range, mapped.
-SPixel mapped(UEPI::IStitchCoord& node, const CHoopViewMapping& mapping)
+// The nodes' positions, truncated toward zero and held in the 32-bit range, mapped; in one loop,
+// so that the mappings of many nodes overlap.
+void mapNodes(const UEPI::SStitchNode* nodes, int count, const CHoopViewMapping& mapping,
+              SPixel* pixels)
 {
-    float fx = 0.0f;
-    float fy = 0.0f;
-    node.getPosition(fx, fy);
     auto truncated = [](float v) {
         // The usual case first; a NaN fails both comparisons.
-        if (v > -2147483648.0f && v < 2147483647.0f)
+        if (v > -2147483648.0f && v < 2147483647.0f) [[likely]]
             return static_cast<int>(v);
         if (std::isnan(v))
             return 0;
         return v < 0.0f ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     };
-    int x = truncated(fx);
-    int y = truncated(fy);
-    mapping.apply(x, y);
-    return {x, y};
+    for (int i = 0; i < count; ++i)
+    {
+        const float fx = nodes[i].x, fy = nodes[i].y;
+        // Both in range (what the first test above tells of each): one test for the two.
+        const bool inRange = std::fabs(fx) < 2147483648.0f && std::fabs(fy) < 2147483648.0f;
+        int x = inRange ? static_cast<int>(fx) : truncated(fx);
+        int y = inRange ? static_cast<int>(fy) : truncated(fy);
+        mapping.apply(x, y);
+        pixels[i] = SPixel{x, y};
+    }
 }
 
 bool contains(const PegRect& r, const SPixel& p)
@@ -119,37 +119,47 @@ bool movedMoreThanOnePixel(const SPixel& from, const SPixel& to)
     return dx > 1 || dx < -1 || dy > 1 || dy < -1;
 }
 
-// The walk over a block's nodes: visit(node, p, stitch) for every node at its pixel p, and
-// line(q, p) for a stitch that moved more than one pixel from the last drawn point q and does
-// not follow a thread cut. A node that moved one pixel or less leaves q where it was.
+// The walk over a block's nodes: visit(node, p) for every node at its pixel p, and line(q, p)
+// for a stitch that moved more than one pixel from the last drawn point q and does not follow a
+// thread cut. A node that moved one pixel or less leaves q where it was. The nodes come in
+// batches, read without a call per node.
 template <class TVisit, class TLine>
 void walkBlock(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mapping, TVisit&& visit,
                TLine&& line)
 {
+    constexpr int kBatch = 256;
+    UEPI::SStitchNode batch[kBatch];
     bool havePrevious = false;
     bool previousCut = false;
     SPixel q{0, 0};
-    while (UEPI::IStitchCoord* node = nodes.next())
+    SPixel pixels[kBatch];
+    for (int count = nodes.nextNodes(batch, kBatch); count > 0;
+         count = count < kBatch ? 0 : nodes.nextNodes(batch, kBatch))
     {
-        const bool stitch = node->isStitch();
-        const SPixel p = mapped(*node, mapping);
-        visit(*node, p, stitch);
-        if (!havePrevious)
+        mapNodes(batch, count, mapping, pixels);
+        for (int i = 0; i < count; ++i)
         {
-            if (stitch)
+            const UEPI::SStitchNode& node = batch[i];
+            const bool stitch = node.stitch;
+            const SPixel p = pixels[i];
+            visit(node, p);
+            if (!havePrevious)
             {
-                q = p;
-                havePrevious = true;
+                if (stitch)
+                {
+                    q = p;
+                    havePrevious = true;
+                }
             }
+            else if (movedMoreThanOnePixel(q, p) && stitch)
+            {
+                if (!previousCut)
+                    line(q, p);
+                q = p;
+            }
+            if (stitch)
+                previousCut = node.threadCut;
         }
-        else if (movedMoreThanOnePixel(q, p) && stitch)
-        {
-            if (!previousCut)
-                line(q, p);
-            q = p;
-        }
-        if (stitch)
-            previousCut = node->isThreadCut();
     }
 }
 
@@ -400,11 +410,11 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
         const PegRect& clip = widget->mReal;
         walkBlock(
             *nodes.get(), mapping,
-            [&](UEPI::IStitchCoord& node, const SPixel& p, bool stitch) {
-                if (!dots || !stitch || !contains(clip, p))
+            [&](const UEPI::SStitchNode& node, const SPixel& p) {
+                if (!dots || !node.stitch || !contains(clip, p))
                     return;
                 drawCircle(widget, p.x, p.y, 2, base, 1);
-                if (coloured && node.isThreadCut())
+                if (coloured && node.threadCut)
                     screen->circle(widget,
                                    PegPoint{static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)},
                                    4, PegColor(kThreadCutFrame, kThreadCutFill, PegColor::Fill), 1);
@@ -425,7 +435,7 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     int right = std::numeric_limits<int>::min(), bottom = right;
     if (nodes.get() != nullptr)
         walkBlock(
-            *nodes.get(), mapping, [](UEPI::IStitchCoord&, const SPixel&, bool) {},
+            *nodes.get(), mapping, [](const UEPI::SStitchNode&, const SPixel&) {},
             [&](const SPixel& q, const SPixel& p) {
                 if (!raster->contains(q.x, q.y) && !raster->contains(p.x, p.y))
                     return;
@@ -435,14 +445,7 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
                 bottom = std::max({bottom, q.y, p.y});
                 if (!shaded)
                     return raster->line(q.x, q.y, p.x, p.y, colour);
-                const SPixel o = std::abs(p.y - q.y) < 3 ? SPixel{0, 1} : SPixel{1, 0};
-                raster->doubleLine(q.x, q.y, p.x, p.y, o.x, o.y, colour);
-                raster->pixel(q.x, q.y, shadow);
-                raster->pixel(q.x + o.x, q.y + o.y, shadow);
-                const int sx = 2 * sign(p.x - q.x);
-                const int sy = 2 * sign(p.y - q.y);
-                raster->pixel(q.x + sx, q.y + sy, highlight);
-                raster->pixel(q.x + sx + o.x, q.y + sy + o.y, highlight);
+                raster->shadedLine(q.x, q.y, p.x, p.y, colour, shadow, highlight);
             });
     // Ends far outside are brought near the bitmap first, so the margin cannot overflow.
     auto near = [](int v, int limit) { return std::clamp(v, -8, limit + 8); };
@@ -460,8 +463,7 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     // Earlier blocks' pixels of the colour are shaded again too.
     if (!shaded)
         return;
-    raster->shadeBackward(colour, highlight, adjusted(base, -50).getRGB565());
-    raster->shadeForward(colour, highlight, highlight);
+    raster->shade(colour, highlight, adjusted(base, -50).getRGB565());
 }
 
 void CUICEbyCombinedDesign::drawCircle(PegThing* widget, int x, int y, int radius,

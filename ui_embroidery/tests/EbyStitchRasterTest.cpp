@@ -3,9 +3,11 @@
 #include "platform/peg/PegImageConvert.h"
 #include "ui_embroidery/UICEby/CHoopViewTransform.h"
 #include "ui_embroidery/UICEby/CStitchRaster.h"
+#include "ui_framework/UIF/CUIFBitmapDrawer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <random>
@@ -138,6 +140,83 @@ TEST(EbyStitchRaster, LinesArePlottedPixelForPixel)
     std::uniform_int_distribution<int> coordinate(0, side - 1);
     for (int i = 0; i < 500; ++i)
         check(coordinate(random), coordinate(random), coordinate(random), coordinate(random));
+}
+
+// A shaded line, inside and at every edge, is its line and the copy, then the shadow and the
+// highlight pixels on both, as single lines and pixels draw them.
+TEST(EbyStitchRaster, ShadedLinesAreTheirLinesAndPixelsInOrder)
+{
+    constexpr int width = 24, height = 20;
+    int mismatches = 0;
+    auto check = [&](int x0, int y0, int x1, int y1) {
+        SBitmap shaded(width, height), plain(width, height);
+        CStitchRaster raster(shaded.owned.bitmap), reference(plain.owned.bitmap);
+        raster.shadedLine(x0, y0, x1, y1, 1, 2, 3);
+        const bool flat = std::abs(y1 - y0) < 3;
+        const int dx = flat ? 0 : 1, dy = flat ? 1 : 0;
+        const int sx = 2 * ((x1 > x0) - (x1 < x0)), sy = 2 * ((y1 > y0) - (y1 < y0));
+        reference.line(x0, y0, x1, y1, 1);
+        reference.line(x0 + dx, y0 + dy, x1 + dx, y1 + dy, 1);
+        reference.pixel(x0, y0, 2);
+        reference.pixel(x0 + dx, y0 + dy, 2);
+        reference.pixel(x0 + sx, y0 + sy, 3);
+        reference.pixel(x0 + sx + dx, y0 + sy + dy, 3);
+        if (shaded.pixels() != plain.pixels() && ++mismatches <= 5)
+            ADD_FAILURE() << "shaded line (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1
+                          << ")";
+    };
+    for (int x0 = -1; x0 <= width; ++x0)
+        for (int y0 = -1; y0 <= height; ++y0)
+            for (int ex = -9; ex <= 9; ex += 3)
+                for (int ey = -9; ey <= 9; ey += 2)
+                    check(x0, y0, x0 + ex, y0 + ey);
+}
+
+// Blocks of random stitch lines, some repeating an earlier block's colours over it or beside it,
+// one whose shade is its own colour, each shaded as it is drawn: the shading that looks only
+// around what changed since the last one of its colours gives the pixels of whole passes.
+TEST(EbyStitchRaster, RepeatedShadingsEqualWholePasses)
+{
+    constexpr int width = 60, height = 50;
+    constexpr uint16_t ground = 0xFFFF;
+    struct SColours
+    {
+        uint16_t a, b, dark;
+    };
+    const SColours colours[] = {
+        {0x1111, 0x2222, 0x3333}, {0x4444, 0x5555, 0x6666}, {0x7777, 0x8888, 0x7777}};
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 40; ++trial)
+    {
+        SBitmap kept(width, height), whole(width, height);
+        CStitchRaster raster(kept.owned.bitmap, ground);
+        for (int block = 0; block < 6; ++block)
+        {
+            const SColours& c = colours[random() % 3];
+            const int left = static_cast<int>(random() % 40), top = static_cast<int>(random() % 30);
+            int l = width, t = height, r = -1, b = -1;
+            for (int i = 0; i < 8; ++i)
+            {
+                const int x0 = left + static_cast<int>(random() % 20);
+                const int y0 = top + static_cast<int>(random() % 20);
+                const int x1 = left + static_cast<int>(random() % 20);
+                const int y1 = top + static_cast<int>(random() % 20);
+                const uint16_t colour = i == 5 ? c.b : c.a;
+                raster.line(x0, y0, x1, y1, colour);
+                CStitchRaster(whole.owned.bitmap).line(x0, y0, x1, y1, colour);
+                l = std::min({l, x0, x1});
+                t = std::min({t, y0, y1});
+                r = std::max({r, x0, x1});
+                b = std::max({b, y0, y1});
+            }
+            raster.wrote({c.a, c.b}, l, t, r, b);
+            raster.shade(c.a, c.b, c.dark);
+            // Drawers share their row tables: one made for each use.
+            UIF::CUIFBitmapDrawer(&whole.owned.bitmap).shadeBackward(c.a, c.b, c.dark);
+            UIF::CUIFBitmapDrawer(&whole.owned.bitmap).shadeForward(c.a, c.b, c.b);
+            ASSERT_EQ(kept.pixels(), whole.pixels()) << "trial " << trial << ", block " << block;
+        }
+    }
 }
 
 // Ends far outside (a zoomed view) are cut to the bitmap; a line that misses it draws nothing.
