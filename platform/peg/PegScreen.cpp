@@ -378,13 +378,23 @@ void PegScreen::text(PegThing* caller, PegPoint where, const char* text, const P
         if (color.flags & PegColor::Fill)
             fillRect(clip, PegRect(x, where.y, x + width - 1, where.y + font.height - 1),
                      color.background);
-        for (int row = 0; row < font.height; ++row)
+        // The glyph's strike is looked up once: a lookup a pixel was most of the time of a
+        // drawn text. Rows outside the clip or below the page's strike draw nothing.
+        const PegFont* page = font.pageOf(c);
+        const bool drawn = page && page->bitmap && page->offsets && width > 0 &&
+                           x <= clip.right && x + width - 1 >= clip.left;
+        const int rows = drawn ? std::min<int>(font.height, page->height) : 0;
+        const int first = drawn ? page->offsets[c - page->first] : 0;
+        for (int row = std::max(0, clip.top - where.y); row < rows && where.y + row <= clip.bottom;
+             ++row)
         {
+            const uint8_t* bits = page->bitmap + static_cast<size_t>(row) * page->bytesPerRow;
             // Runs of set pixels, one run a write.
             int start = -1;
             for (int column = 0; column <= width; ++column)
             {
-                const bool set = column < width && font.pixel(c, column, row);
+                const int at = first + column;
+                const bool set = column < width && (bits[at / 8] & (0x80 >> (at % 8))) != 0;
                 if (set && start < 0)
                     start = column;
                 else if (!set && start >= 0)
