@@ -9,12 +9,29 @@
 namespace
 {
 
-// Fills n pixels: a short run by hand, then doubling copies of it, which run at the speed of
-// the library's block copy.
+// Fills n pixels eight at a time, with one last block that may overlap the one before it: the
+// compiler leaves a plain loop over 16-bit pixels a pixel a store, and the fills of a redraw
+// (button faces, frames, glyph runs) are most of its time.
+void fillRun(uint16_t* p, size_t n, uint16_t color)
+{
+    if (n < 8)
+    {
+        for (size_t i = 0; i < n; ++i)
+            p[i] = color;
+        return;
+    }
+    const uint16_t block[8] = {color, color, color, color, color, color, color, color};
+    for (size_t i = 0; i + 8 <= n; i += 8)
+        std::memcpy(p + i, block, sizeof block);
+    std::memcpy(p + n - 8, block, sizeof block);
+}
+
+// Fills n pixels: a short run, then doubling copies of it, which run at the speed of the
+// library's block copy.
 void fill16(uint16_t* p, size_t n, uint16_t color)
 {
     const size_t seed = std::min<size_t>(n, 256);
-    std::fill(p, p + seed, color);
+    fillRun(p, seed, color);
     for (size_t done = seed; done < n;)
     {
         const size_t chunk = std::min(done, n - done);
@@ -79,8 +96,8 @@ uint16_t L16Screen::getPixel(int x, int y)
 
 void L16Screen::hRun(int x0, int x1, int y, uint16_t color)
 {
-    uint16_t* p = row(y) + column(x0);
-    std::fill(p, p + (x1 - x0 + 1), color);
+    if (x1 >= x0)
+        fillRun(row(y) + column(x0), static_cast<size_t>(x1 - x0 + 1), color);
     markChanged(PegRect(x0, y, x1, y));
 }
 
@@ -90,8 +107,8 @@ void L16Screen::fillArea(const PegRect& r, uint16_t color)
     if (!drawTarget() && r.left == rect().left && r.right == rect().right)
         fill16(row(r.top), static_cast<size_t>(r.height()) * width(), color);
     else
-        for (int y = r.top; y <= r.bottom; ++y)
-            std::fill(row(y) + column(r.left), row(y) + column(r.right) + 1, color);
+        for (int y = r.top; y <= r.bottom && r.right >= r.left; ++y)
+            fillRun(row(y) + column(r.left), static_cast<size_t>(r.right - r.left + 1), color);
     markChanged(r);
 }
 

@@ -364,6 +364,30 @@ void PegScreen::bitmap(PegThing* caller, PegPoint where, const PegBitmap& bm, bo
     }
 }
 
+namespace
+{
+
+// The widest glyph whose row, with the offset of its first column in its first byte, fits the
+// eight bytes of one word.
+constexpr int kGlyphWordColumns = 57;
+
+// Columns first .. first + width - 1 of a strike row (at most kGlyphWordColumns of them), the
+// first in the word's top bit, the bits below the last column clear. Reads only the row's bytes
+// that hold those columns.
+uint64_t glyphRowWord(const uint8_t* bits, int first, int width)
+{
+    const uint8_t* from = bits + first / 8;
+    const int shift = first % 8;
+    const int bytes = (shift + width + 7) / 8;
+    uint64_t word = 0;
+    for (int i = 0; i < bytes; ++i)
+        word |= static_cast<uint64_t>(from[i]) << (56 - 8 * i);
+    word <<= shift;
+    return word & (~uint64_t(0) << (64 - width));
+}
+
+} // namespace
+
 void PegScreen::text(PegThing* caller, PegPoint where, const char* text, const PegColor& color,
                      const PegFont& font, int length)
 {
@@ -378,18 +402,47 @@ void PegScreen::text(PegThing* caller, PegPoint where, const char* text, const P
         if (color.flags & PegColor::Fill)
             fillRect(clip, PegRect(x, where.y, x + width - 1, where.y + font.height - 1),
                      color.background);
-        for (int row = 0; row < font.height; ++row)
+        // The glyph's strike is looked up once: a lookup a pixel was most of the time of a
+        // drawn text. Rows outside the clip or below the page's strike draw nothing.
+        const PegFont* page = font.pageOf(c);
+        const bool drawn = page && page->bitmap && page->offsets && width > 0 && x <= clip.right &&
+                           x + width - 1 >= clip.left;
+        const int rows = drawn ? std::min<int>(font.height, page->height) : 0;
+        const int first = drawn ? page->offsets[c - page->first] : 0;
+        for (int row = std::max(0, clip.top - where.y); row < rows && where.y + row <= clip.bottom;
+             ++row)
         {
-            // Runs of set pixels, one run a write.
+            const uint8_t* bits = page->bitmap + static_cast<size_t>(row) * page->bytesPerRow;
+            const int y = where.y + row;
+            // Runs of set pixels, one run a write, left to right.
+            if (width <= kGlyphWordColumns)
+            {
+                // The row's columns in one word, column 0 in the top bit: a run is found by
+                // counting leading bits instead of testing pixel by pixel.
+                uint64_t word = glyphRowWord(bits, first, width);
+                int column = 0;
+                while (word != 0)
+                {
+                    const int skip = __builtin_clzll(word);
+                    word <<= skip;
+                    column += skip;
+                    const int run = ~word == 0 ? 64 : __builtin_clzll(~word);
+                    clippedHRun(clip, x + column, x + column + run - 1, y, color.foreground);
+                    word = run == 64 ? 0 : word << run;
+                    column += run;
+                }
+                continue;
+            }
             int start = -1;
             for (int column = 0; column <= width; ++column)
             {
-                const bool set = column < width && font.pixel(c, column, row);
+                const int at = first + column;
+                const bool set = column < width && (bits[at / 8] & (0x80 >> (at % 8))) != 0;
                 if (set && start < 0)
                     start = column;
                 else if (!set && start >= 0)
                 {
-                    clippedHRun(clip, x + start, x + column - 1, where.y + row, color.foreground);
+                    clippedHRun(clip, x + start, x + column - 1, y, color.foreground);
                     start = -1;
                 }
             }

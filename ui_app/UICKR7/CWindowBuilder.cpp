@@ -17,7 +17,8 @@
 #include "ui_utilities/UICI/IUIWinAdapter.h"
 
 #include <cstring>
-#include <deque>
+#include <iterator>
+#include <type_traits>
 #include <utility>
 
 namespace UICKR7
@@ -26,14 +27,29 @@ namespace UICKR7
 namespace
 {
 
+// The array of the widgets by row, kept by each thread from one build to the next. A window of
+// a few hundred rows needs kilobytes for it, and a fresh block of that size makes the heap first
+// sort every small block the last window gave back, which cost a sixth of a keyboard box's
+// build; a build inside a build finds the spare taken and makes its own.
+thread_local std::vector<UIF::CUIFWidget*> t_spareWidgets;
+
 // One build: the table, the window, and the widgets made so far by row.
 class CBuild
 {
 public:
     CBuild(const CWindowLayout& layout, UICI::IUIWinAdapter& window)
-        : m_layout(layout), m_window(window), m_widgets(layout.widgets.size(), nullptr)
+        : m_layout(layout), m_window(window), m_widgets(std::move(t_spareWidgets))
     {
+        t_spareWidgets.clear();
+        m_widgets.assign(layout.widgets.size(), nullptr);
     }
+    ~CBuild()
+    {
+        if (m_widgets.capacity() > t_spareWidgets.capacity())
+            t_spareWidgets.swap(m_widgets);
+    }
+    CBuild(const CBuild&) = delete;
+    CBuild& operator=(const CBuild&) = delete;
 
     UIF::CUIFWidget* run()
     {
@@ -70,7 +86,7 @@ private:
         applySettings(row, widget);
         if (row.enable)
         {
-            auto* clickable = dynamic_cast<UIF::CUIFClickable*>(widget);
+            auto* clickable = widgetOfType<UIF::CUIFClickable>(row, widget);
             TCSI_ASSERT_TEXT(clickable != nullptr, "an enable model on a widget that is no button");
             clickable->setEnableModel(makeModel(SModel::logic(row.enable)));
         }
@@ -169,6 +185,29 @@ private:
         return nullptr;
     }
 
+    // The widget as the class its row made, else null: construct() makes exactly the class of
+    // the row's type, so the type answers without a run-time type lookup, which costs a string
+    // comparison per failed step and came to a tenth of building a keyboard box.
+    template <class T> static T* widgetOfType(const SWidget& row, UIF::CUIFWidget* widget)
+    {
+        bool is = false;
+        if constexpr (std::is_same_v<T, UIF::CUIFCardDeck>)
+            is = row.type == EWidget::CardDeck;
+        else if constexpr (std::is_same_v<T, UIF::CUIFBarGraph>)
+            is = row.type == EWidget::BarGraph;
+        else if constexpr (std::is_same_v<T, UIF::CUIFHTMLPanel>)
+            is = row.type == EWidget::HTMLPanel;
+        else if constexpr (std::is_same_v<T, UIF::CUIFList>)
+            is = row.type == EWidget::List;
+        else if constexpr (std::is_same_v<T, UIF::CUIFValueButton>)
+            is = row.type == EWidget::ValueButton;
+        else if constexpr (std::is_same_v<T, UIF::CUIFClickable>)
+            is = row.type == EWidget::ActionButton || row.type == EWidget::ValueButton;
+        else
+            static_assert(sizeof(T) == 0, "no widget type for this class");
+        return is ? static_cast<T*>(widget) : nullptr;
+    }
+
     // The number of rows whose parent is the row.
     int childCount(const SWidget& row) const
     {
@@ -182,7 +221,7 @@ private:
     void applySettings(const SWidget& row, UIF::CUIFWidget* widget)
     {
         const SSettings& s = row.settings;
-        if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(widget))
+        if (auto* deck = widgetOfType<UIF::CUIFCardDeck>(row, widget))
         {
             if (s.selectMode)
                 deck->setSelectMode(*s.selectMode);
@@ -204,32 +243,32 @@ private:
 
         if (s.htmlPage != nullptr)
         {
-            auto* html = dynamic_cast<UIF::CUIFHTMLPanel*>(widget);
+            auto* html = widgetOfType<UIF::CUIFHTMLPanel>(row, widget);
             TCSI_ASSERT_TEXT(html != nullptr, "a page to open on a widget that is no HTML panel");
             html->openPage(s.htmlPage, true);
         }
         if (s.scrollStep)
         {
-            auto* list = dynamic_cast<UIF::CUIFList*>(widget);
+            auto* list = widgetOfType<UIF::CUIFList>(row, widget);
             TCSI_ASSERT_TEXT(list != nullptr, "scroll step on a widget that is no list");
             list->setScrollStep(*s.scrollStep);
         }
         if (s.pressMode)
         {
-            auto* clickable = dynamic_cast<UIF::CUIFClickable*>(widget);
+            auto* clickable = widgetOfType<UIF::CUIFClickable>(row, widget);
             TCSI_ASSERT_TEXT(clickable != nullptr, "press mode on a widget that is no button");
             clickable->setPressMode(*s.pressMode);
         }
-        TCSI_ASSERT_TEXT(!s.scale || dynamic_cast<UIF::CUIFBarGraph*>(widget) != nullptr,
+        TCSI_ASSERT_TEXT(!s.scale || widgetOfType<UIF::CUIFBarGraph>(row, widget) != nullptr,
                          "a scale on a widget that is no bar graph");
         if (s.showDefaultValue)
         {
-            auto* bar = dynamic_cast<UIF::CUIFBarGraph*>(widget);
+            auto* bar = widgetOfType<UIF::CUIFBarGraph>(row, widget);
             TCSI_ASSERT_TEXT(bar != nullptr,
                              "default value shown on a widget that is no bar graph");
             bar->setShowDefaultValue(true);
         }
-        if (auto* bar = dynamic_cast<UIF::CUIFBarGraph*>(widget))
+        if (auto* bar = widgetOfType<UIF::CUIFBarGraph>(row, widget))
         {
             TCSI_ASSERT_TEXT(!s.step && !s.fixedValue && !s.wrap, "value settings on a bar graph");
             if (s.mode)
@@ -239,7 +278,7 @@ private:
         }
         else if (s.step || s.mode || s.fixedValue || s.wrap)
         {
-            auto* button = dynamic_cast<UIF::CUIFValueButton*>(widget);
+            auto* button = widgetOfType<UIF::CUIFValueButton>(row, widget);
             TCSI_ASSERT_TEXT(button != nullptr,
                              "value settings on a widget that is no value button");
             if (s.step)
@@ -404,20 +443,6 @@ UIF::IUIFBitmapProvider* CWindowBuilder::makeBitmap(const CWindowLayout& layout,
 void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,
                                UIF::CUIFWidget* widget)
 {
-    // One provider per literal, shared by the states that show it; held while the look is set.
-    std::deque<std::pair<const char*, UIF::TUIFRef<UIF::IUIFTextProvider>>> texts;
-    auto textOf = [&texts](const char* literal) -> UIF::IUIFTextProvider* {
-        for (auto& [text, provider] : texts)
-            if (std::strcmp(text, literal) == 0)
-                return provider.get();
-        return nullptr;
-    };
-    for (const SAspect& aspectRow : look)
-        if (aspectRow.fixedText.set && aspectRow.fixedText.literal &&
-            !textOf(aspectRow.fixedText.literal))
-            texts.emplace_back(aspectRow.fixedText.literal,
-                               new UIF::CUIFSimpleTextProvider(aspectRow.fixedText.literal, false));
-
     const SAspect* byState[4] = {};
     for (const SAspect& aspectRow : look)
     {
@@ -425,6 +450,27 @@ void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,
                          "window look gives a visual state twice or one that does not exist");
         byState[aspectRow.state] = &aspectRow;
     }
+
+    // One provider per literal, shared by the states that show it; held while the look is set.
+    // A look has one row a state, so at most four literals: kept on the stack, as a window
+    // builds hundreds of looks.
+    std::pair<const char*, UIF::TUIFRef<UIF::IUIFTextProvider>> texts[4];
+    size_t textCount = 0;
+    auto textOf = [&texts, &textCount](const char* literal) -> UIF::IUIFTextProvider* {
+        for (size_t i = 0; i < textCount; ++i)
+            if (texts[i].first == literal || std::strcmp(texts[i].first, literal) == 0)
+                return texts[i].second.get();
+        return nullptr;
+    };
+    for (const SAspect& aspectRow : look)
+        if (aspectRow.fixedText.set && aspectRow.fixedText.literal &&
+            !textOf(aspectRow.fixedText.literal) && textCount < std::size(texts))
+        {
+            texts[textCount].first = aspectRow.fixedText.literal;
+            texts[textCount].second.reset(
+                new UIF::CUIFSimpleTextProvider(aspectRow.fixedText.literal, false));
+            ++textCount;
+        }
 
     auto setText = [&](UIF::CUIFTextDescriptor* descriptor, const SText& text) {
         UIF::CUIFColor colour;

@@ -11,6 +11,9 @@
 namespace UIF
 {
 
+static_assert(CUIFSmallObjectAllocator::kMaxObjectSize < 255,
+              "an allocator's index by block size is held in a byte");
+
 uint8_t CUIFSmallObjectAllocator::blocksPerChunk(std::size_t blockSize)
 {
     TCSI_ASSERT_TEXT(blockSize > 0, "small-object block size 0");
@@ -217,11 +220,8 @@ CUIFSmallObjectAllocator& CUIFSmallObjectAllocator::getInstance()
 
 std::size_t CUIFSmallObjectAllocator::findAllocator(std::size_t size) const
 {
-    const auto found = std::lower_bound(
-        m_allocators.begin(), m_allocators.end(), size,
-        [](const CFixedAllocator& a, std::size_t s) { return a.getBlockSize() < s; });
-    return found != m_allocators.end() && found->getBlockSize() == size
-               ? static_cast<std::size_t>(found - m_allocators.begin())
+    return size <= kMaxObjectSize && m_allocatorBySize[size] != 0
+               ? static_cast<std::size_t>(m_allocatorBySize[size] - 1)
                : kNone;
 }
 
@@ -241,6 +241,9 @@ void* CUIFSmallObjectAllocator::allocate(std::size_t size)
             m_lastAlloc = static_cast<std::size_t>(place - m_allocators.begin());
             m_allocators.insert(place, CFixedAllocator(size));
             m_lastRelease = 0;
+            // The allocators behind the new one moved up by one.
+            for (std::size_t i = 0; i < m_allocators.size(); ++i)
+                m_allocatorBySize[m_allocators[i].getBlockSize()] = static_cast<uint8_t>(i + 1);
         }
     }
     return m_allocators[m_lastAlloc].allocate();

@@ -101,6 +101,10 @@ private:
     std::size_t findAllocator(std::size_t size) const;
 
     std::vector<CFixedAllocator> m_allocators;
+    // The index of each block size's allocator plus one, 0 for a size without one: the sizes of
+    // a window's objects alternate, so the cursors below often miss, and a search of the sorted
+    // array on each miss was a third of an allocation's time.
+    uint8_t m_allocatorBySize[kMaxObjectSize + 1] = {};
     std::size_t m_lastAlloc = kNone;
     std::size_t m_lastRelease = kNone;
 };

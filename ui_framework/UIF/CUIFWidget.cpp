@@ -202,6 +202,10 @@ void CUIFWidget::addVisualAspect(CUIFVisualAspect* aspect)
             break;
         }
     aspect->addRef();
+    // Room for the four visual states at once: grown one by one, a widget's list was three
+    // allocations, and windows build hundreds of widgets.
+    if (m_aspects.empty())
+        m_aspects.reserve(4);
     m_aspects.push_back(aspect);
 }
 
