@@ -18,45 +18,6 @@ namespace
 
 // Walks of the dirty and clean marks; counted under the propagation mutex.
 uint64_t s_walks = 0;
-thread_local int t_propagationDepth = 0;
-
-// Where the dirty walk of the calling thread's propagation notes the nodes it marks.
-struct SNote
-{
-    CExpression** nodes;
-    std::size_t capacity;
-    std::size_t count;
-    bool overflowed;
-};
-thread_local SNote* t_note = nullptr;
-
-void noteDirty(CExpression* node)
-{
-    SNote* const note = t_note;
-    if (note == nullptr)
-    {
-        return;
-    }
-    if (note->count == note->capacity)
-    {
-        note->overflowed = true;
-        return;
-    }
-    note->nodes[note->count++] = node;
-}
-
-// Holds the propagation mutex and marks the thread as propagating.
-class CPropagationScope
-{
-public:
-    CPropagationScope() : m_guard(CExpression::getPropagationMutex()) { ++t_propagationDepth; }
-    ~CPropagationScope() { --t_propagationDepth; }
-    CPropagationScope(const CPropagationScope&) = delete;
-    CPropagationScope& operator=(const CPropagationScope&) = delete;
-
-private:
-    CMutexGuard m_guard;
-};
 
 bool sameValue(double a, double b)
 {
@@ -66,6 +27,41 @@ bool sameValue(double a, double b)
 
 } // namespace
 
+// Where the dirty walk of a propagation notes the nodes it marks (none for a bare setDirty).
+struct CExpression::CDirtyNote
+{
+    CExpression** nodes;
+    std::size_t capacity;
+    std::size_t count;
+    bool overflowed;
+
+    void add(CExpression* node)
+    {
+        if (count == capacity)
+        {
+            overflowed = true;
+            return;
+        }
+        nodes[count++] = node;
+    }
+};
+
+// Holds the propagation mutex and marks the thread as propagating.
+class CPropagationScope
+{
+public:
+    CPropagationScope() : m_guard(CExpression::getPropagationMutex())
+    {
+        ++CExpression::s_propagationDepth;
+    }
+    ~CPropagationScope() { --CExpression::s_propagationDepth; }
+    CPropagationScope(const CPropagationScope&) = delete;
+    CPropagationScope& operator=(const CPropagationScope&) = delete;
+
+private:
+    CMutexGuard m_guard;
+};
+
 CMutex& CExpression::getPropagationMutex()
 {
     static CMutex* mutex = new CMutex();
@@ -74,11 +70,6 @@ CMutex& CExpression::getPropagationMutex()
 
 // Made before main, so the first propagations of two threads cannot race to make it.
 static CMutex& s_propagationMutex = CExpression::getPropagationMutex();
-
-bool CExpression::isPropagating()
-{
-    return t_propagationDepth > 0;
-}
 
 CExpression::CExpression() = default;
 
@@ -178,7 +169,7 @@ void CExpression::onValueChanged(double) {}
 void CExpression::update()
 {
     // Within a propagation (its usual caller) the lock is held already.
-    if (t_propagationDepth > 0)
+    if (s_propagationDepth > 0)
     {
         recompute();
     }
@@ -210,29 +201,21 @@ double CExpression::calculateInitialValue()
     return calculate();
 }
 
-double CExpression::getValue()
+double CExpression::getValueLocked()
 {
-    if (t_propagationDepth > 0)
-    {
-        return recompute();
-    }
     CPropagationScope scope;
     return recompute();
 }
 
-double CExpression::recompute()
+void CExpression::recalculate()
 {
-    if (m_dirty)
+    m_dirty = false;
+    const double result = calculate();
+    if (!sameValue(result, m_cachedValue.load(std::memory_order_relaxed)))
     {
-        m_dirty = false;
-        const double result = calculate();
-        if (!sameValue(result, m_cachedValue.load(std::memory_order_relaxed)))
-        {
-            m_cachedValue.store(result, std::memory_order_relaxed);
-            m_changed = true;
-        }
+        m_cachedValue.store(result, std::memory_order_relaxed);
+        m_changed = true;
     }
-    return m_cachedValue.load(std::memory_order_relaxed);
 }
 
 CAttribute& CExpression::getAttribute(const std::string& name)
@@ -285,11 +268,8 @@ void CExpression::propagateChange()
     // A propagation started inside this one keeps a note of its own.
     constexpr std::size_t kNoted = 1024;
     CExpression* noted[kNoted];
-    SNote note{noted, kNoted, 0, false};
-    SNote* const outer = t_note;
-    t_note = &note;
-    setDirty();
-    t_note = outer;
+    CDirtyNote note{noted, kNoted, 0, false};
+    markDirty(++s_walks, &note);
     update();
     if (note.overflowed)
     {
@@ -305,7 +285,7 @@ void CExpression::propagateChange()
 void CExpression::setDirty()
 {
     CMutexGuard guard(getPropagationMutex());
-    markDirty(++s_walks);
+    markDirty(++s_walks, nullptr);
 }
 
 void CExpression::clearDirty()
@@ -316,7 +296,7 @@ void CExpression::clearDirty()
 
 // Both walks keep the nodes still to visit on a stack of their own rather than the call stack,
 // so a visit costs no call; a graph wider than that stack goes on by recursion.
-void CExpression::markDirty(uint64_t walk)
+void CExpression::markDirty(uint64_t walk, CDirtyNote* note)
 {
     if (m_dirtyWalk == walk)
     {
@@ -327,7 +307,8 @@ void CExpression::markDirty(uint64_t walk)
     std::size_t count = 0;
     m_dirtyWalk = walk;
     m_dirty = true;
-    noteDirty(this);
+    if (note != nullptr)
+        note->add(this);
     pending[count++] = this;
     while (count > 0)
     {
@@ -340,12 +321,13 @@ void CExpression::markDirty(uint64_t walk)
             }
             if (count == kPending)
             {
-                dependent->markDirty(walk);
+                dependent->markDirty(walk, note);
                 continue;
             }
             dependent->m_dirtyWalk = walk;
             dependent->m_dirty = true;
-            noteDirty(dependent);
+            if (note != nullptr)
+                note->add(dependent);
             pending[count++] = dependent;
         }
     }

@@ -93,8 +93,9 @@ public:
     virtual void addDependent(CExpression* dependent);
     virtual double calculateInitialValue();
 
-    // The current value, recomputed first when the node is dirty.
-    double getValue();
+    // The current value, recomputed first when the node is dirty. Inside a propagation (an
+    // operator pulling its operands) a clean node answers without a call.
+    double getValue() { return s_propagationDepth > 0 ? recompute() : getValueLocked(); }
     // The cached value, never recomputed; any thread.
     double getCachedValue() const { return m_cachedValue.load(std::memory_order_relaxed); }
 
@@ -129,16 +130,29 @@ public:
     // The one lock of all propagation.
     static CMutex& getPropagationMutex();
     // True while the calling thread runs a propagation.
-    static bool isPropagating();
+    static bool isPropagating() { return s_propagationDepth > 0; }
 
 protected:
     void appendOperand(CExpression& operand) { m_operands.push_back(&operand); }
 
 private:
+    friend class CPropagationScope;
+    struct CDirtyNote;
+
     // getValue's work; the mutex is held.
-    double recompute();
-    void markDirty(uint64_t walk);
+    double recompute()
+    {
+        if (m_dirty)
+            recalculate();
+        return m_cachedValue.load(std::memory_order_relaxed);
+    }
+    void recalculate();
+    double getValueLocked();
+    void markDirty(uint64_t walk, CDirtyNote* note);
     void markClean(uint64_t walk);
+
+    // Propagations the calling thread runs, nested.
+    static inline thread_local int s_propagationDepth = 0;
 
     // What a propagation touches comes first, so a visit stays within one cache line or two.
     uint64_t m_dirtyWalk = 0;

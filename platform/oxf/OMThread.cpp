@@ -225,7 +225,10 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
         if (last >= m_capacity)
             last -= m_capacity;
         if (m_ring[last].receiver == receiver && merge(*m_ring[last].event, *event))
+        {
+            // Joined an entry still queued: the wake-up that entry brought serves this one too.
             return true;
+        }
     }
     if (m_count == m_capacity || m_stopping)
     {
@@ -248,7 +251,7 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
     receiver->m_queued.fetch_add(1);
     if (m_counting)
         oxf::Activity::add();
-    const bool wake = m_asleep;
+    const bool wake = takeWake();
     lock.unlock();
     if (wake)
         m_wakeup.notify_one();
@@ -263,7 +266,7 @@ void OMThread::queueUrgent(OMEvent* event, OMReactive* receiver)
     receiver->m_queued.fetch_add(1);
     if (m_counting)
         oxf::Activity::add();
-    const bool wake = m_asleep;
+    const bool wake = takeWake();
     lock.unlock();
     if (wake)
         m_wakeup.notify_one();
@@ -409,12 +412,7 @@ void OMThread::loop(const std::function<bool()>* done)
                     m_wakeRequested = false;
                     break;
                 }
-                m_asleep = true;
-                oxf::Activity::remove();
-                m_idle.notify_all();
-                m_wakeup.wait(lock);
-                m_asleep = false;
-                oxf::Activity::add();
+                sleepLocked(lock);
             }
             if (!got && m_stopping)
                 break;
@@ -454,19 +452,36 @@ void OMThread::waitForEvents()
         m_wakeRequested = false;
         return;
     }
+    sleepLocked(lock);
+    m_wakeRequested = false;
+}
+
+void OMThread::sleepLocked(std::unique_lock<std::mutex>& lock)
+{
     m_asleep = true;
+    m_wakeSent = false;
     oxf::Activity::remove();
     m_idle.notify_all();
     m_wakeup.wait(lock);
     m_asleep = false;
     oxf::Activity::add();
-    m_wakeRequested = false;
+}
+
+bool OMThread::takeWake()
+{
+    // One wake-up per sleep: the events queued while the thread is still waking up are taken
+    // by that same wake-up.
+    if (!m_asleep || m_wakeSent)
+        return false;
+    m_wakeSent = true;
+    return true;
 }
 
 void OMThread::beginForeignWait()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_asleep = true;
+    m_wakeSent = false;
     oxf::Activity::remove();
     m_idle.notify_all();
 }

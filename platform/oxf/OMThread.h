@@ -137,6 +137,10 @@ private:
     void queueUrgent(OMEvent* event, OMReactive* receiver);
     void dropAll();
     void stopCounting();
+    // Under the lock: blocks in the framework's wait until notified (counted as idle meanwhile).
+    void sleepLocked(std::unique_lock<std::mutex>& lock);
+    // Under the lock: whether this queuing must notify the sleeping thread.
+    bool takeWake();
     // Brackets a timed wait of this thread on the virtual clock: nothing queued here can be
     // taken before the clock moves, so the queued events are not work meanwhile (else stepping
     // the clock would wait for them for ever).
@@ -160,6 +164,7 @@ private:
     std::vector<Entry> m_heldBack; // events of a reactive busy in an outer step
     std::vector<Entry> m_urgent;
     bool m_asleep = false;
+    bool m_wakeSent = false; // the sleeping thread was notified and has not yet woken
     bool m_stopping = false;
     bool m_wakeRequested = false;
     bool m_started = false;
