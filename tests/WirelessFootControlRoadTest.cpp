@@ -18,6 +18,7 @@
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "platform/win/WinSocket.h"
+#include "runtime/tests/MSGITestSupport.h"
 #include "sensors_inputs/WFC/CFootControlDataChanged.h"
 #include "sensors_inputs/WFC/CReadUniqueIdsFromAtmel.h"
 #include "sensors_inputs/WFC/CWirelessFootControl.h"
@@ -436,12 +437,20 @@ TEST_F(WirelessFootControlRoad, AFloodOfEverNewFeetWhilePairingKeepsTheMachineBo
     WFC::CWirelessFootControl* control =
         WFC::CWirelessFootControlMGR::getInstance()->getWirelessFootControl();
     const WFC::CUniqueId last{'F', 0x9F, 0x86, 0x01, 0x80};
-    EXPECT_TRUE(waitFor([control, &last] {
-        const auto& candidates = control->getDataCommand().getCandidates();
-        return !candidates.empty() && candidates.back()->uniqueId == last;
-    }));
-    EXPECT_EQ(control->getDataCommand().getCandidates().size(),
-              WFC::CFootControlDataChanged::MAX_FOOT_CONTROLS);
+    // The candidates change on the foot control's thread while the flood arrives: read there.
+    MSGITest::CThreadRunner onControl(control->OMReactive::getThread());
+    size_t count = 0;
+    const auto lastIsNewest = [&] {
+        bool newest = false;
+        onControl.run([&] {
+            const auto& candidates = control->getDataCommand().getCandidates();
+            count = candidates.size();
+            newest = !candidates.empty() && candidates.back()->uniqueId == last;
+        });
+        return newest;
+    };
+    EXPECT_TRUE(waitFor(lastIsNewest));
+    EXPECT_EQ(count, WFC::CFootControlDataChanged::MAX_FOOT_CONTROLS);
     EXPECT_EQ(WFCI::CMsgWFCNewFootControlDetected::getMemoryPool().getHeapAllocationCount(),
               pooled);
     // Unbounded, the candidates alone took 2.4 KB each: 240 MB.
