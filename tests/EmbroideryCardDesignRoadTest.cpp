@@ -108,64 +108,6 @@ private:
     UICEby::CUICEbyDrawer* m_drawer;
 };
 
-// The module's requests as it reads them, in the order the bus delivers them; the records of
-// the stitch data kept.
-class CModuleRequests : public MSBI::CMsgHandler
-{
-public:
-    CModuleRequests()
-    {
-        setSubscription(ALL_MESSAGES, true);
-        registerAtMsgBus(1);
-    }
-    ~CModuleRequests() override { unregisterFromMsgBus(); }
-    const char* getName() const override { return "EbyCardRoadRequests"; }
-    void dispatchMsg(MSBI::IMsg& message) override
-    {
-        std::string text = message.getName();
-        if (text.rfind("MsgEby", 0) != 0)
-            return;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (auto* running = dynamic_cast<MSBI::CMsgEbyRunningAllowed*>(&message))
-            text = running->isAllowed() ? "running" : "no running";
-        else if (auto* to = dynamic_cast<MSBI::CMsgEbyMoveHoopToAndSetStitchIndex*>(&message))
-            text = "stitch " + std::to_string(to->getIndex()) + " at " +
-                   std::to_string(to->getX()) + "," + std::to_string(to->getY());
-        else if (dynamic_cast<MSBI::CMsgEbyMoveHoopTo*>(&message))
-            return; // the hoop following the editing
-        else if (auto* data = dynamic_cast<MSBI::CMsgEbyInitializeStitchData*>(&message))
-        {
-            const auto& records = data->getData();
-            text = "stitch data " + std::to_string(records.getCount());
-            m_records.clear();
-            for (uint32_t i = 0; i < records.getCount(); ++i)
-                m_records.push_back({static_cast<int8_t>(records.getByte(i, 0)),
-                                     static_cast<int8_t>(records.getByte(i, 1)),
-                                     static_cast<int8_t>(records.getByte(i, 2))});
-        }
-        else if (text == "MsgEbyMoveHoopToExchangePos")
-            text = "exchange";
-        else if (text == "MsgEbyDetectHoop")
-            text = "detect";
-        m_requests.push_back(text);
-    }
-    std::vector<std::string> take()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::exchange(m_requests, {});
-    }
-    std::vector<std::array<int8_t, 3>> records()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_records;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_requests;
-    std::vector<std::array<int8_t, 3>> m_records;
-};
-
 // The embroidery controller's messages, sent from the test's peer thread.
 struct SController
 {
@@ -222,7 +164,7 @@ protected:
     {
         module = std::make_unique<t52process::CEmbroideryModuleStandIn>();
         module->setHoop({kLargeHoopType, 0, 0, true, true});
-        requests = std::make_unique<CModuleRequests>();
+        requests = std::make_unique<t52process::CModuleRequestRecorder>();
         m_peer->run([this] { m_controller = std::make_unique<SController>(); });
     }
     void leaveBus()
@@ -414,7 +356,7 @@ protected:
     }
 
     std::unique_ptr<t52process::CEmbroideryModuleStandIn> module;
-    std::unique_ptr<CModuleRequests> requests;
+    std::unique_ptr<t52process::CModuleRequestRecorder> requests;
 
 private:
     bool m_designsWritten = false;

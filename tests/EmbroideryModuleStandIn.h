@@ -22,12 +22,16 @@
 #pragma once
 
 #include "embroidery/EMMI/CMsgEMMEbyHoopStatus.h"
+#include "runtime/MSBI/CMsgEbyInitializeStitchData.h"
 #include "runtime/MSBI/CMsgEbyMoveHoopTo.h"
+#include "runtime/MSBI/CMsgEbyMoveHoopToAndSetStitchIndex.h"
+#include "runtime/MSBI/CMsgEbyRunningAllowed.h"
 #include "runtime/MSBI/CMsgHandler.h"
 #include "runtime/MSBI/IMsg.h"
 #include "runtime/tests/MSGITestSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -177,6 +181,72 @@ private:
     SHoop m_hoop;
     std::map<std::string, Answer> m_answers;
     std::vector<std::string> m_names;
+};
+
+// The module's requests as a test reads them, with what they carry, in the order the bus
+// delivers them, and the records of the last stitch data. Plain hoop moves, which follow the
+// editing, are left out unless asked for.
+class CModuleRequestRecorder : public MSBI::CMsgHandler
+{
+public:
+    explicit CModuleRequestRecorder(bool hoopMoves = false) : m_hoopMoves(hoopMoves)
+    {
+        setSubscription(ALL_MESSAGES, true);
+        registerAtMsgBus(1);
+    }
+    ~CModuleRequestRecorder() override { unregisterFromMsgBus(); }
+    const char* getName() const override { return "EbyModuleRequests"; }
+    void dispatchMsg(MSBI::IMsg& message) override
+    {
+        std::string text = message.getName();
+        if (text.rfind("MsgEby", 0) != 0)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (auto* running = dynamic_cast<MSBI::CMsgEbyRunningAllowed*>(&message))
+            text = running->isAllowed() ? "running" : "no running";
+        else if (auto* to = dynamic_cast<MSBI::CMsgEbyMoveHoopToAndSetStitchIndex*>(&message))
+            text = "stitch " + std::to_string(to->getIndex()) + " at " +
+                   std::to_string(to->getX()) + "," + std::to_string(to->getY());
+        else if (auto* move = dynamic_cast<MSBI::CMsgEbyMoveHoopTo*>(&message))
+        {
+            if (!m_hoopMoves)
+                return;
+            text = "hoop to " + std::to_string(move->getX()) + "," + std::to_string(move->getY());
+        }
+        else if (auto* data = dynamic_cast<MSBI::CMsgEbyInitializeStitchData*>(&message))
+        {
+            const auto& records = data->getData();
+            m_records.clear();
+            for (uint32_t i = 0; i < records.getCount(); ++i)
+                m_records.push_back({static_cast<int8_t>(records.getByte(i, 0)),
+                                     static_cast<int8_t>(records.getByte(i, 1)),
+                                     static_cast<int8_t>(records.getByte(i, 2))});
+            const bool end =
+                m_records.size() == 1 && m_records[0] == std::array<int8_t, 3>{0, 0, 3};
+            text = end ? "end record" : "stitch data " + std::to_string(records.getCount());
+        }
+        else if (text == "MsgEbyMoveHoopToExchangePos")
+            text = "exchange";
+        else if (text == "MsgEbyDetectHoop")
+            text = "detect";
+        m_requests.push_back(text);
+    }
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_requests, {});
+    }
+    std::vector<std::array<int8_t, 3>> records()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_records;
+    }
+
+private:
+    const bool m_hoopMoves;
+    std::mutex m_mutex;
+    std::vector<std::string> m_requests;
+    std::vector<std::array<int8_t, 3>> m_records;
 };
 
 } // namespace t52process

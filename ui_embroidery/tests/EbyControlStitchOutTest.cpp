@@ -39,54 +39,6 @@ using Design = UICEby::CUICEbyCombinedDesign;
 using Strings = std::vector<std::string>;
 using Pages = std::vector<int>;
 
-// The module's requests with what they carry, in the order the bus delivers them.
-class CModuleRequests : public MSBI::CMsgHandler
-{
-public:
-    CModuleRequests()
-    {
-        setSubscription(ALL_MESSAGES, true);
-        registerAtMsgBus(1);
-    }
-    ~CModuleRequests() override { unregisterFromMsgBus(); }
-    const char* getName() const override { return "EbyModuleRequests"; }
-    void dispatchMsg(MSBI::IMsg& message) override
-    {
-        std::string text = message.getName();
-        if (text.rfind("MsgEby", 0) != 0)
-            return;
-        if (auto* running = dynamic_cast<MSBI::CMsgEbyRunningAllowed*>(&message))
-            text = running->isAllowed() ? "running" : "no running";
-        else if (auto* to = dynamic_cast<MSBI::CMsgEbyMoveHoopToAndSetStitchIndex*>(&message))
-            text = "stitch " + std::to_string(to->getIndex()) + " at " +
-                   std::to_string(to->getX()) + "," + std::to_string(to->getY());
-        else if (auto* move = dynamic_cast<MSBI::CMsgEbyMoveHoopTo*>(&message))
-            text = "hoop to " + std::to_string(move->getX()) + "," + std::to_string(move->getY());
-        else if (auto* data = dynamic_cast<MSBI::CMsgEbyInitializeStitchData*>(&message))
-        {
-            const auto& records = data->getData();
-            const bool end = records.getCount() == 1 && records.getByte(0, 0) == 0 &&
-                             records.getByte(0, 1) == 0 && records.getByte(0, 2) == 3;
-            text = end ? "end record" : "stitch data " + std::to_string(records.getCount());
-        }
-        else if (text == "MsgEbyMoveHoopToExchangePos")
-            text = "exchange";
-        else if (text == "MsgEbyDetectHoop")
-            text = "detect";
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_requests.push_back(text);
-    }
-    Strings take()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::exchange(m_requests, {});
-    }
-
-private:
-    std::mutex m_mutex;
-    Strings m_requests;
-};
-
 // One step of a road: what happens, then the pages shown and the module's requests.
 struct SStep
 {
@@ -105,7 +57,7 @@ protected:
         eeprom->words[Control::kResumeIndexWord] = -1;
         selectRectangularHoop(1000, 1300);
         module->attachHoop(5);
-        requests = std::make_unique<CModuleRequests>();
+        requests = std::make_unique<t52process::CModuleRequestRecorder>(true);
         onUIThread([this] {
             stitchOut = new UICEby::CUIActionEbyStitchOut(control);
             stitchOut->createThings();
@@ -236,7 +188,7 @@ protected:
             [](Control& c) { return std::string(c.getModelSkipStitches()->getText()); });
     }
 
-    std::unique_ptr<CModuleRequests> requests;
+    std::unique_ptr<t52process::CModuleRequestRecorder> requests;
     ebytest::CPages pages;
     UICEby::CUIActionEbyControl* stitchOut = nullptr;
     UICEby::CUIActionEbyControl* ok = nullptr;
