@@ -54,6 +54,22 @@ inline std::string differingPixels(const std::string& expected, const std::strin
     return std::string(buf, n);
 }
 
+// The box around the pixels that differ ("WxH+X+Y"), for the failure message: a picture that
+// fails only now and then is gone with its machine, and the box says which widget it was.
+inline std::string differingBox(const std::string& expected, const std::string& actual)
+{
+    FILE* p = ::popen(("convert '" + expected + "' '" + actual +
+                       "' -compose difference -composite -threshold 0 -format '%@' info: 2>&1")
+                          .c_str(),
+                      "r");
+    if (!p)
+        return "unknown";
+    char buf[256] = {0};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+    ::pclose(p);
+    return std::string(buf, n);
+}
+
 inline void expectGoldenPicture(const uint16_t* frame, const std::string& name,
                                 const std::string& folder = "ui_framework/tests/golden",
                                 int width = 320, int height = 240)
@@ -65,9 +81,13 @@ inline void expectGoldenPicture(const uint16_t* frame, const std::string& name,
         std::filesystem::copy_file(actual, golden,
                                    std::filesystem::copy_options::overwrite_existing);
     const std::string differing = differingPixels(golden, actual);
-    EXPECT_EQ("0", differing) << "actual picture: " << actual;
     if (differing == "0")
+    {
         std::filesystem::remove(actual);
+        return;
+    }
+    EXPECT_EQ("0", differing) << "actual picture: " << actual << ", differing in the box "
+                              << differingBox(golden, actual);
 }
 
 } // namespace goldenpicture
