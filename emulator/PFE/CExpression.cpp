@@ -7,6 +7,7 @@
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -151,6 +152,44 @@ void CExpression::connectOperands()
     }
 }
 
+CExpression* CExpression::getForwardedNode() const
+{
+    return nullptr;
+}
+
+void CExpression::linkForwarding()
+{
+    // The chain ends: the namespace refused loops before linking.
+    m_valueNode = this;
+    for (CExpression* next = getForwardedNode(); next != nullptr; next = next->getForwardedNode())
+    {
+        m_valueNode = next;
+    }
+    m_propagationTargets.clear();
+    addPropagationTargets(m_dependents);
+    for (auto& [key, expression] : m_expressions)
+    {
+        expression->linkForwarding();
+    }
+}
+
+void CExpression::addPropagationTargets(const std::vector<CExpression*>& dependents)
+{
+    for (CExpression* dependent : dependents)
+    {
+        if (dependent->getForwardedNode() != nullptr)
+        {
+            addPropagationTargets(dependent->m_dependents);
+        }
+        // A dependent met again was updated already when the push comes to it a second time.
+        else if (std::find(m_propagationTargets.begin(), m_propagationTargets.end(), dependent) ==
+                 m_propagationTargets.end())
+        {
+            m_propagationTargets.push_back(dependent);
+        }
+    }
+}
+
 void CExpression::cleanUp()
 {
     for (auto& [key, expression] : m_expressions)
@@ -182,7 +221,7 @@ void CExpression::update()
         return;
     }
     m_changed = false;
-    for (CExpression* dependent : m_dependents)
+    for (CExpression* dependent : m_propagationTargets)
     {
         dependent->update();
     }
@@ -194,6 +233,7 @@ void CExpression::addDependent(CExpression* dependent)
 {
     TCSI_ASSERT_TEXT(dependent != nullptr, "null dependent of an expression node");
     m_dependents.push_back(dependent);
+    m_propagationTargets.push_back(dependent);
 }
 
 double CExpression::calculateInitialValue()
@@ -262,6 +302,12 @@ CExpression& CExpression::findExpression(const std::string& name)
 
 void CExpression::propagateChange()
 {
+    // A change of a forwarding node is a change of the node it stands for.
+    if (m_valueNode != this)
+    {
+        m_valueNode->propagateChange();
+        return;
+    }
     CPropagationScope scope;
     // The nodes the dirty walk marks are noted here, so that marking them clean again is a pass
     // over the note rather than a second walk; a graph larger than the note takes the walk.
@@ -313,7 +359,7 @@ void CExpression::markDirty(uint64_t walk, CDirtyNote* note)
     while (count > 0)
     {
         const CExpression* node = pending[--count];
-        for (CExpression* dependent : node->m_dependents)
+        for (CExpression* dependent : node->m_propagationTargets)
         {
             if (dependent->m_dirtyWalk == walk)
             {
@@ -348,7 +394,7 @@ void CExpression::markClean(uint64_t walk)
     while (count > 0)
     {
         const CExpression* node = pending[--count];
-        for (CExpression* dependent : node->m_dependents)
+        for (CExpression* dependent : node->m_propagationTargets)
         {
             if (dependent->m_cleanWalk == walk)
             {

@@ -11,6 +11,11 @@
 // per propagation, a node whose value did not change stops the push, and the change hooks run
 // after the nodes below them. A NaN result never counts as a change (and a cached NaN stays).
 //
+// A plain reference only forwards its target's value, so once the graph is linked it takes no
+// part in a propagation: its value is read through to the node it finally names, and a node
+// pushes a change straight on to the dependents of the references that name it, in the order
+// the references would have pushed it. The dependents as connected stay as they were.
+//
 // One re-entrant mutex serialises all propagation; getValue outside a propagation takes it as
 // well. Nodes are made and set up on the emulator's thread; propagations come from any thread.
 //
@@ -81,6 +86,13 @@ public:
     virtual void bindNamespace(CExpressionNamespace* nameSpace);
     // Registers as dependent with every operand, then the nested nodes do the same.
     virtual void connectOperands();
+    // The node whose value this one only forwards (a plain reference); null for every other
+    // node. A node that forwards takes no part in a propagation once linked, so it has no
+    // behaviour of its own (no hook, no state).
+    virtual CExpression* getForwardedNode() const;
+    // After connecting, in a graph without loops: this node and its nested nodes read through
+    // forwarding nodes and push changes past them.
+    void linkForwarding();
     virtual void cleanUp();
     // The qualified name as the mandatory simple attribute "Name".
     virtual void serializeName(SERI::ISerContext& context);
@@ -95,9 +107,16 @@ public:
 
     // The current value, recomputed first when the node is dirty. Inside a propagation (an
     // operator pulling its operands) a clean node answers without a call.
-    double getValue() { return s_propagationDepth > 0 ? recompute() : getValueLocked(); }
+    double getValue()
+    {
+        CExpression* node = m_valueNode;
+        return s_propagationDepth > 0 ? node->recompute() : node->getValueLocked();
+    }
     // The cached value, never recomputed; any thread.
-    double getCachedValue() const { return m_cachedValue.load(std::memory_order_relaxed); }
+    double getCachedValue() const
+    {
+        return m_valueNode->m_cachedValue.load(std::memory_order_relaxed);
+    }
 
     // Set-up faults when absent.
     CAttribute& getAttribute(const std::string& name);
@@ -120,7 +139,7 @@ public:
     void saveValue();
 
     const std::string& getQualifiedName() const { return m_name; }
-    bool isDirty() const { return m_dirty; }
+    bool isDirty() const { return m_valueNode->m_dirty; }
     CExpressionNamespace* getNamespace() const { return m_namespace; }
     const CExpressionMap& getExpressions() const { return m_expressions; }
     const CAttributeMap& getAttributes() const { return m_attributes; }
@@ -150,6 +169,8 @@ private:
     double getValueLocked();
     void markDirty(uint64_t walk, CDirtyNote* note);
     void markClean(uint64_t walk);
+    // Appends dependents to the propagation's list, those of forwarding nodes in their place.
+    void addPropagationTargets(const std::vector<CExpression*>& dependents);
 
     // Propagations the calling thread runs, nested.
     static inline thread_local int s_propagationDepth = 0;
@@ -157,12 +178,17 @@ private:
     // What a propagation touches comes first, so a visit stays within one cache line or two.
     uint64_t m_dirtyWalk = 0;
     uint64_t m_cleanWalk = 0;
-    std::vector<CExpression*> m_dependents;
+    // The dependents a propagation goes on to: the connected ones with forwarding nodes
+    // replaced by their own, each once.
+    std::vector<CExpression*> m_propagationTargets;
+    // The node whose value this one stands for: itself, or the end of a chain of forwarding.
+    CExpression* m_valueNode = this;
     std::atomic<double> m_cachedValue{0.0};
     bool m_dirty = true;
     bool m_changed = false;
     bool m_initialized = false;
     uint16_t m_objectId = 1;
+    std::vector<CExpression*> m_dependents;
     std::vector<CExpression*> m_operands;
     CExpressionNamespace* m_namespace = nullptr;
     std::string m_name;

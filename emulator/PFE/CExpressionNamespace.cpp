@@ -150,6 +150,10 @@ bool CExpressionNamespace::setUp()
         checkForCycles();
         for (auto& [name, expression] : m_expressions)
         {
+            expression->linkForwarding();
+        }
+        for (auto& [name, expression] : m_expressions)
+        {
             expression->initializeValue();
         }
         for (auto& [name, expression] : m_expressions)

@@ -1,12 +1,13 @@
 // The emulator's expression graph as one object: the top-level nodes of the expression file by
 // name (type name "ExpressionNamespace"), which it owns with everything nested in them.
 //
-// load reads the file; setUp then makes the graph usable in six sweeps over the top-level
+// load reads the file; setUp then makes the graph usable in seven sweeps over the top-level
 // nodes in name order, each finished before the next: qualified names; binding, in which every
 // node resolves its operands (so a reference may name a node later in the file); connecting,
 // in which every node registers with its operands; a check that no node depends on itself;
-// initial values; registration of the simulated points, clones last. Both stop at the first
-// fault and answer false, keeping the fault (file, node, value and rule) for the caller.
+// linking, after which propagations pass references by; initial values; registration of the
+// simulated points, clones last. Both stop at the first fault and answer false, keeping the
+// fault (file, node, value and rule) for the caller.
 // Loading and set-up run on the emulator's thread before anything else uses the graph.
 //
 // The namespace keeps the names its points registered with the point registry; a name taken
@@ -45,7 +46,7 @@ public:
 
     // Reads the file (a machine path: folder and file name); false with the fault kept.
     [[nodiscard]] bool load(const std::string& fileName, const std::string& folder);
-    // The six sweeps; false with the fault kept.
+    // The seven sweeps; false with the fault kept.
     [[nodiscard]] bool setUp();
     const CExpressionError& getError() const { return m_error; }
 

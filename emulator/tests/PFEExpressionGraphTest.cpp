@@ -50,6 +50,41 @@ TEST_F(PFEExpressionGraphTest, ADiamondComputesItsSinkOnceWithBothNewOperandsAnd
     EXPECT_FALSE(sink.isDirty());
 }
 
+TEST_F(PFEExpressionGraphTest, ReferencesReadThroughAndKeepTheOrderOfHooks)
+{
+    // In reaches A through the top-level reference Alias, B directly and C = Alias + In by both.
+    // Connected in name order, a node before its nested nodes: In's dependents are Alias,
+    // B.Value, C.Value.SummandB, and Alias's are A.Value, C.Value.SummandA. Depth first along
+    // them the hooks run A, C, then B; C's second path finds it up to date.
+    ASSERT_TRUE(load(file({
+        node("A", "TestProbe", {}, {reference("Value", "Alias")}),
+        reference("Alias", "In"),
+        node("B", "TestProbe", {}, {reference("Value", "In")}),
+        node("C", "TestProbe", {},
+             {node("Value", "Addition", {},
+                   {reference("SummandA", "Alias"), reference("SummandB", "In")})}),
+        input("In", "1"),
+    }))) << errorText();
+    std::vector<std::string> hooks;
+    for (const char* name : {"A", "B", "C"})
+    {
+        as<CTestProbe>(name).hookOrder = &hooks;
+        as<CTestProbe>(name).calculations = 0;
+    }
+    as<CTestInput>("In").set(2.0);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"A", "C", "B"}));
+    EXPECT_EQ(as<CTestProbe>("C").calculations, 1);
+    EXPECT_EQ(as<CTestProbe>("C").lastHookValue, 4.0);
+
+    // A reference answers with its target's value, top-level or nested, and is clean.
+    const PFE::CExpression& nested = *at("A").getExpressions().at("Value");
+    EXPECT_EQ(at("Alias").getValue(), 2.0);
+    EXPECT_EQ(at("Alias").getCachedValue(), 2.0);
+    EXPECT_EQ(nested.getCachedValue(), 2.0);
+    EXPECT_FALSE(nested.isDirty());
+    EXPECT_EQ(at("B").getCachedValue(), 2.0);
+}
+
 TEST_F(PFEExpressionGraphTest, AnUnchangedValueStopsThePush)
 {
     // Gate = In > 10 stays 0 while In moves below 10: nothing below it computes again.

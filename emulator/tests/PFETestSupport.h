@@ -64,10 +64,14 @@ public:
     {
         ++hooks;
         lastHookValue = value;
+        if (hookOrder != nullptr)
+            hookOrder->push_back(getQualifiedName());
     }
     std::atomic<int> calculations{0};
     std::atomic<int> hooks{0};
     std::atomic<double> lastHookValue{0.0};
+    // Where the hooks note the probe's name, when a test follows their order (one thread).
+    std::vector<std::string>* hookOrder = nullptr;
 };
 
 // A cloned point: stands for the point named by its attribute "CloneOf".
