@@ -23,6 +23,7 @@
 #include "platform/peg/PegThing.h"
 #include "serialisation/BTI/CByteArray.h"
 #include "ui_embroidery/UICEby/CDrawingBitmapPool.h"
+#include "ui_embroidery/UICEby/CStitchLineQueue.h"
 #include "ui_embroidery/UICEby/CStitchRaster.h"
 #include "ui_embroidery/UICEby/UICEbyTraceZone.h"
 #include "ui_framework/UIF/CUIFColor.h"
@@ -433,20 +434,28 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     const uint16_t highlight = adjusted(base, shaded ? 25 : 10).getRGB565();
     int left = std::numeric_limits<int>::max(), top = left;
     int right = std::numeric_limits<int>::min(), bottom = right;
+    auto draw = [&](const CStitchLineQueue::SLine& l) {
+        left = std::min({left, l.x0, l.x1});
+        top = std::min({top, l.y0, l.y1});
+        right = std::max({right, l.x0, l.x1});
+        bottom = std::max({bottom, l.y0, l.y1});
+        if (!shaded)
+            return raster->line(l.x0, l.y0, l.x1, l.y1, colour);
+        raster->shadedLine(l.x0, l.y0, l.x1, l.y1, colour, shadow, highlight);
+    };
+    if (!m_lineQueue)
+        m_lineQueue = std::make_unique<CStitchLineQueue>();
+    CStitchLineQueue& queue = *m_lineQueue;
     if (nodes.get() != nullptr)
         walkBlock(
             *nodes.get(), mapping, [](const UEPI::SStitchNode&, const SPixel&) {},
             [&](const SPixel& q, const SPixel& p) {
                 if (!raster->contains(q.x, q.y) && !raster->contains(p.x, p.y))
                     return;
-                left = std::min({left, q.x, p.x});
-                top = std::min({top, q.y, p.y});
-                right = std::max({right, q.x, p.x});
-                bottom = std::max({bottom, q.y, p.y});
-                if (!shaded)
-                    return raster->line(q.x, q.y, p.x, p.y, colour);
-                raster->shadedLine(q.x, q.y, p.x, p.y, colour, shadow, highlight);
+                if (queue.add(q.x, q.y, p.x, p.y))
+                    queue.drawLast(draw);
             });
+    queue.drawLast(draw);
     // Ends far outside are brought near the bitmap first, so the margin cannot overflow.
     auto near = [](int v, int limit) { return std::clamp(v, -8, limit + 8); };
     if (left <= right)
