@@ -42,6 +42,11 @@ public:
         x = m_x.map<false>(x);
         y = m_y.map<true>(y);
     }
+    // One axis of apply: x, or with kY the y axis.
+    template <bool kY> int mapAxis(int value) const
+    {
+        return kY ? m_y.map<true>(value) : m_x.map<false>(value);
+    }
 
 private:
     struct SAxis

@@ -30,6 +30,7 @@
 #include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_framework/UIF/UIFBitmapStreams.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -83,10 +84,9 @@ struct SPixel
     int y;
 };
 
-// The nodes' positions, truncated toward zero and held in the 32-bit range, mapped; in one loop,
-// so that the mappings of many nodes overlap.
-void mapNodes(const UEPI::SStitchNode* nodes, int count, const CHoopViewMapping& mapping,
-              SPixel* pixels)
+// The nodes' positions, truncated toward zero and held in the 32-bit range; in one loop, so that
+// the conversions of many nodes overlap.
+void truncateNodes(const UEPI::SStitchNode* nodes, int count, int* xs, int* ys)
 {
     auto truncated = [](float v) {
         // The usual case first; a NaN fails both comparisons.
@@ -101,12 +101,87 @@ void mapNodes(const UEPI::SStitchNode* nodes, int count, const CHoopViewMapping&
         const float fx = nodes[i].x, fy = nodes[i].y;
         // Both in range (what the first test above tells of each): one test for the two.
         const bool inRange = std::fabs(fx) < 2147483648.0f && std::fabs(fy) < 2147483648.0f;
-        int x = inRange ? static_cast<int>(fx) : truncated(fx);
-        int y = inRange ? static_cast<int>(fy) : truncated(fy);
-        mapping.apply(x, y);
-        pixels[i] = SPixel{x, y};
+        xs[i] = inRange ? static_cast<int>(fx) : truncated(fx);
+        ys[i] = inRange ? static_cast<int>(fy) : truncated(fy);
     }
 }
+
+// One axis of the mapping as a table of the mapped values over a range of hoop values, for the
+// walk over one block. A block's stitches keep to a small range and come back to its values again
+// and again, so a look-up stands in for the mapping's 64-bit arithmetic. The table takes in the
+// range a batch asks for only while the entries it adds cost no more than mapping twice the
+// values asked for so far (a short block far across the hoop maps its few values one by one).
+template <bool kY> class CAxisTable
+{
+public:
+    explicit CAxisTable(const CHoopViewMapping& mapping) : m_mapping(mapping) {}
+
+    // values mapped in place.
+    void map(int* values, int count)
+    {
+        m_budget += 2 * int64_t{count};
+        for (int i = 0; i < count; ++i)
+        {
+            const auto at = static_cast<uint64_t>(int64_t{values[i]} - m_first);
+            if (at >= static_cast<uint64_t>(m_count)) [[unlikely]]
+                return mapOutside(values + i, count - i);
+            values[i] = m_values[at];
+        }
+    }
+
+private:
+    static constexpr int64_t kSize = 4096;
+
+    // The rest of a batch, from a value outside the table on.
+    void mapOutside(int* values, int count)
+    {
+        int low = values[0], high = low;
+        for (int i = 1; i < count; ++i)
+        {
+            low = std::min(low, values[i]);
+            high = std::max(high, values[i]);
+        }
+        if (grow(low, high))
+        {
+            for (int i = 0; i < count; ++i)
+                values[i] = m_values[static_cast<size_t>(int64_t{values[i]} - m_first)];
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            values[i] = m_mapping.mapAxis<kY>(values[i]);
+    }
+    bool grow(int low, int high)
+    {
+        int64_t first = low, last = high;
+        if (m_count > 0)
+        {
+            first = std::min(first, m_first);
+            last = std::max(last, m_first + m_count - 1);
+        }
+        const int64_t size = last - first + 1;
+        if (size > kSize || size - m_count > m_budget)
+            return false;
+        m_budget -= size - m_count;
+        const int64_t keptFirst = m_count > 0 ? m_first : last + 1;
+        const int64_t keptEnd = m_count > 0 ? m_first + m_count : last + 1;
+        if (m_count > 0)
+            std::memmove(&m_values[static_cast<size_t>(m_first - first)], &m_values[0],
+                         static_cast<size_t>(m_count) * sizeof(int));
+        for (int64_t v = first; v < keptFirst; ++v)
+            m_values[static_cast<size_t>(v - first)] = m_mapping.mapAxis<kY>(static_cast<int>(v));
+        for (int64_t v = keptEnd; v <= last; ++v)
+            m_values[static_cast<size_t>(v - first)] = m_mapping.mapAxis<kY>(static_cast<int>(v));
+        m_first = first;
+        m_count = size;
+        return true;
+    }
+
+    const CHoopViewMapping& m_mapping;
+    int64_t m_first = 0;
+    int64_t m_count = 0;
+    int64_t m_budget = 0;
+    std::array<int, kSize> m_values;
+};
 
 bool contains(const PegRect& r, const SPixel& p)
 {
@@ -133,16 +208,20 @@ void walkBlock(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mapping, TV
     bool havePrevious = false;
     bool previousCut = false;
     SPixel q{0, 0};
-    SPixel pixels[kBatch];
+    int xs[kBatch], ys[kBatch];
+    CAxisTable<false> xTable(mapping);
+    CAxisTable<true> yTable(mapping);
     for (int count = nodes.nextNodes(batch, kBatch); count > 0;
          count = count < kBatch ? 0 : nodes.nextNodes(batch, kBatch))
     {
-        mapNodes(batch, count, mapping, pixels);
+        truncateNodes(batch, count, xs, ys);
+        xTable.map(xs, count);
+        yTable.map(ys, count);
         for (int i = 0; i < count; ++i)
         {
             const UEPI::SStitchNode& node = batch[i];
             const bool stitch = node.stitch;
-            const SPixel p = pixels[i];
+            const SPixel p{xs[i], ys[i]};
             visit(node, p);
             if (!havePrevious)
             {
