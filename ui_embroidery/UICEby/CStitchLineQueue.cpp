@@ -6,17 +6,16 @@ namespace UICEby
 namespace
 {
 
-bool fits16(int v)
+// The line's ends moved into 0..65535 when they lie in the 16-bit range, side by side.
+// A line beyond the range gives a bit above the low 16 of its coordinate.
+uint64_t keyOf(const CStitchLineQueue::SLine& line, bool& fits)
 {
-    return v >= INT16_MIN && v <= INT16_MAX;
-}
-
-uint64_t keyOf(const CStitchLineQueue::SLine& line)
-{
-    return uint64_t{static_cast<uint16_t>(line.x0)} |
-           uint64_t{static_cast<uint16_t>(line.y0)} << 16 |
-           uint64_t{static_cast<uint16_t>(line.x1)} << 32 |
-           uint64_t{static_cast<uint16_t>(line.y1)} << 48;
+    const auto x0 = static_cast<uint32_t>(line.x0) + 32768u;
+    const auto y0 = static_cast<uint32_t>(line.y0) + 32768u;
+    const auto x1 = static_cast<uint32_t>(line.x1) + 32768u;
+    const auto y1 = static_cast<uint32_t>(line.y1) + 32768u;
+    fits = (x0 | y0 | x1 | y1) < 65536u;
+    return uint64_t{x0} | uint64_t{y0} << 16 | uint64_t{x1} << 32 | uint64_t{y1} << 48;
 }
 
 } // namespace
@@ -35,10 +34,11 @@ void CStitchLineQueue::markRepeated()
     {
         const auto at = static_cast<size_t>(i);
         const SLine& line = m_lines[at];
+        bool fits = false;
+        const uint64_t key = keyOf(line, fits);
         m_repeated[at] = false;
-        if (!fits16(line.x0) || !fits16(line.y0) || !fits16(line.x1) || !fits16(line.y1))
+        if (!fits)
             continue;
-        const uint64_t key = keyOf(line);
         // Fibonacci hashing: the multiplication mixes every coordinate into the top bits.
         size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> 50) & kSlotMask;
         for (;; slot = (slot + 1) & kSlotMask)

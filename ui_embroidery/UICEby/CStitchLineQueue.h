@@ -32,7 +32,7 @@ public:
         int x1;
         int y1;
     };
-    static constexpr int kCapacity = 8192;
+    static constexpr int kCapacity = 16384;
 
     CStitchLineQueue() = default;
     CStitchLineQueue(const CStitchLineQueue&) = delete;
@@ -58,7 +58,8 @@ public:
 
 private:
     static constexpr size_t kSlots = size_t{2} * kCapacity;
-    // No queued line has it: its ends would all lie outside the bitmap.
+    // The key of the line from (32767, 32767) to itself, which no queued line is: none of its
+    // ends lies in the bitmap.
     static constexpr uint64_t kFree = UINT64_MAX;
 
     void markRepeated();
