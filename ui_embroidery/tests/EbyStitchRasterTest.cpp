@@ -292,4 +292,40 @@ TEST(EbyStitchRaster, QueuedLinesLeaveOutOnlyLinesDrawnAgainLater)
     }
 }
 
+// Batches that wander up and down a range wider than a table holds, and values far out in
+// between: each value is what the transform's apply gives, whether looked up, added to the table
+// on either side or mapped one by one.
+TEST(EbyStitchRaster, AxisTablesMapAsTheMapping)
+{
+    CHoopViewTransform fitted;
+    fitted.fitRect(-1500, 1300, 1500, -1300, 0, 20, 319, 219, true);
+    const CHoopViewMapping mapping(fitted);
+    UICEby::CHoopViewAxisTable<false> xs(mapping);
+    UICEby::CHoopViewAxisTable<true> ys(mapping);
+    std::mt19937 random(3);
+    int mismatches = 0;
+    for (int batch = 0; batch < 400; ++batch)
+    {
+        // A window that drifts down, then up past where it began, then far out.
+        const int centre = batch < 150 ? -10 * batch : batch < 350 ? 30 * (batch - 200) : 90000;
+        std::uniform_int_distribution<int> near(centre - 200, centre + 200);
+        std::vector<int> values(1 + random() % 256);
+        for (int& v : values)
+            v = near(random);
+        if (batch % 50 == 7)
+            values.back() = batch % 100 == 7 ? -(1 << 24) : 1 << 24;
+        std::vector<int> x = values, y = values;
+        xs.map(x.data(), static_cast<int>(x.size()));
+        ys.map(y.data(), static_cast<int>(y.size()));
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            int ex = values[i], ey = values[i];
+            fitted.apply(ex, ey);
+            if ((x[i] != ex || y[i] != ey) && ++mismatches <= 5)
+                ADD_FAILURE() << "batch " << batch << ", value " << values[i] << ": (" << x[i]
+                              << ", " << y[i] << ") instead of (" << ex << ", " << ey << ")";
+        }
+    }
+}
+
 } // namespace ebyraster
