@@ -112,9 +112,10 @@ bool contains(const PegRect& r, const SPixel& p)
 
 bool movedMoreThanOnePixel(const SPixel& from, const SPixel& to)
 {
-    const int64_t dx = static_cast<int64_t>(to.x) - from.x;
-    const int64_t dy = static_cast<int64_t>(to.y) - from.y;
-    return dx > 1 || dx < -1 || dy > 1 || dy < -1;
+    // -1..1 on both axes, each as one unsigned comparison.
+    const auto dx = static_cast<uint64_t>(static_cast<int64_t>(to.x) - from.x + 1);
+    const auto dy = static_cast<uint64_t>(static_cast<int64_t>(to.y) - from.y + 1);
+    return dx > 2 || dy > 2;
 }
 
 // The walk over a block's nodes: visit(node, p) for every node at its pixel p, and line(q, p)
@@ -142,25 +143,26 @@ void walkBlock(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mapping, TV
         for (int i = 0; i < count; ++i)
         {
             const UEPI::SStitchNode& node = batch[i];
-            const bool stitch = node.stitch;
             const SPixel p{xs[i], ys[i]};
             visit(node, p);
-            if (!havePrevious)
+            // Nodes that are not stitches are only visited.
+            if (!node.stitch)
+                continue;
+            if (havePrevious) [[likely]]
             {
-                if (stitch)
+                if (movedMoreThanOnePixel(q, p))
                 {
+                    if (!previousCut)
+                        line(q, p);
                     q = p;
-                    havePrevious = true;
                 }
             }
-            else if (movedMoreThanOnePixel(q, p) && stitch)
+            else
             {
-                if (!previousCut)
-                    line(q, p);
                 q = p;
+                havePrevious = true;
             }
-            if (stitch)
-                previousCut = node.threadCut;
+            previousCut = node.threadCut;
         }
     }
 }
