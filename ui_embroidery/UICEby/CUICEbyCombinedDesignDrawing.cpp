@@ -83,8 +83,8 @@ struct SPixel
     int y;
 };
 
-// The nodes' positions, truncated toward zero and held in the 32-bit range; in one loop, so that
-// the conversions of many nodes overlap.
+// The nodes' positions, truncated toward zero and held in the 32-bit range; in loops over the
+// batch, so that the conversions of many nodes overlap.
 void truncateNodes(const UEPI::SStitchNode* nodes, int count, int* xs, int* ys)
 {
     auto truncated = [](float v) {
@@ -95,13 +95,25 @@ void truncateNodes(const UEPI::SStitchNode* nodes, int count, int* xs, int* ys)
             return 0;
         return v < 0.0f ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     };
+    // Every position of a design is in range: one test for the whole batch (what the first test
+    // above tells of each), then plain conversions.
+    bool inRange = true;
+    for (int i = 0; i < count; ++i)
+        inRange &=
+            (std::fabs(nodes[i].x) < 2147483648.0f) & (std::fabs(nodes[i].y) < 2147483648.0f);
+    if (inRange) [[likely]]
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            xs[i] = static_cast<int>(nodes[i].x);
+            ys[i] = static_cast<int>(nodes[i].y);
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i)
     {
-        const float fx = nodes[i].x, fy = nodes[i].y;
-        // Both in range (what the first test above tells of each): one test for the two.
-        const bool inRange = std::fabs(fx) < 2147483648.0f && std::fabs(fy) < 2147483648.0f;
-        xs[i] = inRange ? static_cast<int>(fx) : truncated(fx);
-        ys[i] = inRange ? static_cast<int>(fy) : truncated(fy);
+        xs[i] = truncated(nodes[i].x);
+        ys[i] = truncated(nodes[i].y);
     }
 }
 
