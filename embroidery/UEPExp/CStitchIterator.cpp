@@ -183,7 +183,19 @@ int CStitchIterator::nextNodes(UEPI::SStitchNode* nodes, int capacity)
         while (count < room && node->next != nullptr)
         {
             nodes[count++] = describe(*node);
-            node = node->next;
+            // Nodes made one after another mostly lie side by side in their pool. Going on with
+            // the neighbour when it is the next node lets the following reads start before the
+            // link is loaded: the branch is foreseen, the chain of loads from node to node broken.
+            CStitchCoord* next = node->next;
+            CStitchCoord* neighbour = node + 1;
+            if (next == neighbour) [[likely]]
+            {
+                // Hidden from the compiler, which would otherwise take the link itself.
+                asm("" : "+r"(neighbour));
+                node = neighbour;
+            }
+            else
+                node = next;
         }
         m_node = node;
         nodes[count++] = describe(*nextNode());

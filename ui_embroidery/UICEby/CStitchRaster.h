@@ -3,11 +3,12 @@
 //
 // A drawing writes tens of thousands of short lines, so the line is a tight loop over the
 // bitmap's pixels, and the mapping of a design point divides by multiplying with a reciprocal
-// prepared once per transform. The drawer's passes look at every pixel of the bitmap while a
-// colour block covers a band of it: the raster keeps, for each colour it wrote, a rectangle that
-// holds every pixel of that colour, and runs a pass only over the rectangle of the colour the
-// pass looks for. No pixel outside it has that colour, so the pass changes the same pixels as
-// over the whole bitmap. Over a bitmap of unknown content every pass is whole.
+// prepared once per transform, or is looked up in a table of an axis's mapped values. The drawer's
+// passes look at every pixel of the bitmap while a colour block covers a band of it: the raster
+// keeps, for each colour it wrote, a rectangle that holds every pixel of that colour, and runs a
+// pass only over the rectangle of the colour the pass looks for. No pixel outside it has that
+// colour, so the pass changes the same pixels as over the whole bitmap. Over a bitmap of unknown
+// content every pass is whole.
 //
 // Window thread; a raster lives for one drawing.
 #pragma once
@@ -41,6 +42,11 @@ public:
     {
         x = m_x.map<false>(x);
         y = m_y.map<true>(y);
+    }
+    // One axis of apply: x, or with kY the y axis.
+    template <bool kY> int mapAxis(int value) const
+    {
+        return kY ? m_y.map<true>(value) : m_x.map<false>(value);
     }
 
 private:
@@ -85,6 +91,83 @@ private:
 
     SAxis m_x;
     SAxis m_y;
+};
+
+// One axis of the mapping as a table of the mapped values over a range of hoop values, for a
+// walk over one block. A block's stitches keep to a small range and come back to its values again
+// and again, so a look-up stands in for the mapping's 64-bit arithmetic. The table takes in the
+// range a batch asks for only while the entries it adds cost no more than mapping twice the
+// values asked for so far (a short block far across the hoop maps its few values one by one).
+template <bool kY> class CHoopViewAxisTable
+{
+public:
+    explicit CHoopViewAxisTable(const CHoopViewMapping& mapping) : m_mapping(mapping) {}
+
+    // values mapped in place.
+    void map(int* values, int count)
+    {
+        m_budget += 2 * int64_t{count};
+        for (int i = 0; i < count; ++i)
+        {
+            const auto at = static_cast<uint64_t>(int64_t{values[i]} - m_first);
+            if (at >= static_cast<uint64_t>(m_count)) [[unlikely]]
+                return mapOutside(values + i, count - i);
+            values[i] = m_values[at];
+        }
+    }
+
+private:
+    static constexpr int64_t kSize = 4096;
+
+    // The rest of a batch, from a value outside the table on.
+    void mapOutside(int* values, int count)
+    {
+        int low = values[0], high = low;
+        for (int i = 1; i < count; ++i)
+        {
+            low = std::min(low, values[i]);
+            high = std::max(high, values[i]);
+        }
+        if (grow(low, high))
+        {
+            for (int i = 0; i < count; ++i)
+                values[i] = m_values[static_cast<size_t>(int64_t{values[i]} - m_first)];
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            values[i] = m_mapping.mapAxis<kY>(values[i]);
+    }
+    bool grow(int low, int high)
+    {
+        int64_t first = low, last = high;
+        if (m_count > 0)
+        {
+            first = std::min(first, m_first);
+            last = std::max(last, m_first + m_count - 1);
+        }
+        const int64_t size = last - first + 1;
+        if (size > kSize || size - m_count > m_budget)
+            return false;
+        m_budget -= size - m_count;
+        const int64_t keptFirst = m_count > 0 ? m_first : last + 1;
+        const int64_t keptEnd = m_count > 0 ? m_first + m_count : last + 1;
+        if (m_count > 0)
+            std::memmove(&m_values[static_cast<size_t>(m_first - first)], &m_values[0],
+                         static_cast<size_t>(m_count) * sizeof(int));
+        for (int64_t v = first; v < keptFirst; ++v)
+            m_values[static_cast<size_t>(v - first)] = m_mapping.mapAxis<kY>(static_cast<int>(v));
+        for (int64_t v = keptEnd; v <= last; ++v)
+            m_values[static_cast<size_t>(v - first)] = m_mapping.mapAxis<kY>(static_cast<int>(v));
+        m_first = first;
+        m_count = size;
+        return true;
+    }
+
+    const CHoopViewMapping& m_mapping;
+    int64_t m_first = 0;
+    int64_t m_count = 0;
+    int64_t m_budget = 0;
+    std::array<int, kSize> m_values;
 };
 
 class CStitchRaster

@@ -36,6 +36,7 @@
 #include "runtime/MSGI/CMsgTimer.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_embroidery/UICEby/CHoopViewTransform.h"
+#include "ui_embroidery/UICEby/CStitchLineQueue.h"
 #include "ui_embroidery/UICEby/IUIEbyDesignCB.h"
 #include "ui_framework/UIF/CUIFColorBitmapProvider.h"
 #include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
@@ -925,6 +926,8 @@ private:
     std::unique_ptr<CArtisticViewRedrawTimer> m_redrawTimer;
     std::vector<std::unique_ptr<CTransformationRecord>> m_transformationRecords;
     std::vector<std::unique_ptr<CCachedDrawing>> m_cachedDrawings;
+    // The stitch lines of the block being drawn into a bitmap, kept from one drawing to the next.
+    std::unique_ptr<CStitchLineQueue> m_lineQueue;
     UIF::TUIFRef<CDrawer> m_drawer;
     UEPI::ICombinedDesign* m_combinedDesign = nullptr;
     std::vector<IUIEbyDesignCB*> m_designCallbacks;

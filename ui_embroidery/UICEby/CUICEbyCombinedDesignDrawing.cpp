@@ -23,6 +23,7 @@
 #include "platform/peg/PegThing.h"
 #include "serialisation/BTI/CByteArray.h"
 #include "ui_embroidery/UICEby/CDrawingBitmapPool.h"
+#include "ui_embroidery/UICEby/CStitchLineQueue.h"
 #include "ui_embroidery/UICEby/CStitchRaster.h"
 #include "ui_embroidery/UICEby/UICEbyTraceZone.h"
 #include "ui_framework/UIF/CUIFColor.h"
@@ -82,10 +83,9 @@ struct SPixel
     int y;
 };
 
-// The nodes' positions, truncated toward zero and held in the 32-bit range, mapped; in one loop,
-// so that the mappings of many nodes overlap.
-void mapNodes(const UEPI::SStitchNode* nodes, int count, const CHoopViewMapping& mapping,
-              SPixel* pixels)
+// The nodes' positions, truncated toward zero and held in the 32-bit range; in loops over the
+// batch, so that the conversions of many nodes overlap.
+void truncateNodes(const UEPI::SStitchNode* nodes, int count, int* xs, int* ys)
 {
     auto truncated = [](float v) {
         // The usual case first; a NaN fails both comparisons.
@@ -95,15 +95,25 @@ void mapNodes(const UEPI::SStitchNode* nodes, int count, const CHoopViewMapping&
             return 0;
         return v < 0.0f ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     };
+    // Every position of a design is in range: one test for the whole batch (what the first test
+    // above tells of each), then plain conversions.
+    bool inRange = true;
+    for (int i = 0; i < count; ++i)
+        inRange &=
+            (std::fabs(nodes[i].x) < 2147483648.0f) & (std::fabs(nodes[i].y) < 2147483648.0f);
+    if (inRange) [[likely]]
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            xs[i] = static_cast<int>(nodes[i].x);
+            ys[i] = static_cast<int>(nodes[i].y);
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i)
     {
-        const float fx = nodes[i].x, fy = nodes[i].y;
-        // Both in range (what the first test above tells of each): one test for the two.
-        const bool inRange = std::fabs(fx) < 2147483648.0f && std::fabs(fy) < 2147483648.0f;
-        int x = inRange ? static_cast<int>(fx) : truncated(fx);
-        int y = inRange ? static_cast<int>(fy) : truncated(fy);
-        mapping.apply(x, y);
-        pixels[i] = SPixel{x, y};
+        xs[i] = truncated(nodes[i].x);
+        ys[i] = truncated(nodes[i].y);
     }
 }
 
@@ -114,9 +124,10 @@ bool contains(const PegRect& r, const SPixel& p)
 
 bool movedMoreThanOnePixel(const SPixel& from, const SPixel& to)
 {
-    const int64_t dx = static_cast<int64_t>(to.x) - from.x;
-    const int64_t dy = static_cast<int64_t>(to.y) - from.y;
-    return dx > 1 || dx < -1 || dy > 1 || dy < -1;
+    // -1..1 on both axes, each as one unsigned comparison.
+    const auto dx = static_cast<uint64_t>(static_cast<int64_t>(to.x) - from.x + 1);
+    const auto dy = static_cast<uint64_t>(static_cast<int64_t>(to.y) - from.y + 1);
+    return dx > 2 || dy > 2;
 }
 
 // The walk over a block's nodes: visit(node, p) for every node at its pixel p, and line(q, p)
@@ -132,33 +143,38 @@ void walkBlock(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mapping, TV
     bool havePrevious = false;
     bool previousCut = false;
     SPixel q{0, 0};
-    SPixel pixels[kBatch];
+    int xs[kBatch], ys[kBatch];
+    CHoopViewAxisTable<false> xTable(mapping);
+    CHoopViewAxisTable<true> yTable(mapping);
     for (int count = nodes.nextNodes(batch, kBatch); count > 0;
          count = count < kBatch ? 0 : nodes.nextNodes(batch, kBatch))
     {
-        mapNodes(batch, count, mapping, pixels);
+        truncateNodes(batch, count, xs, ys);
+        xTable.map(xs, count);
+        yTable.map(ys, count);
         for (int i = 0; i < count; ++i)
         {
             const UEPI::SStitchNode& node = batch[i];
-            const bool stitch = node.stitch;
-            const SPixel p = pixels[i];
+            const SPixel p{xs[i], ys[i]};
             visit(node, p);
-            if (!havePrevious)
+            // Nodes that are not stitches are only visited.
+            if (!node.stitch)
+                continue;
+            if (havePrevious) [[likely]]
             {
-                if (stitch)
+                if (movedMoreThanOnePixel(q, p))
                 {
+                    if (!previousCut)
+                        line(q, p);
                     q = p;
-                    havePrevious = true;
                 }
             }
-            else if (movedMoreThanOnePixel(q, p) && stitch)
+            else
             {
-                if (!previousCut)
-                    line(q, p);
                 q = p;
+                havePrevious = true;
             }
-            if (stitch)
-                previousCut = node.threadCut;
+            previousCut = node.threadCut;
         }
     }
 }
@@ -433,20 +449,28 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     const uint16_t highlight = adjusted(base, shaded ? 25 : 10).getRGB565();
     int left = std::numeric_limits<int>::max(), top = left;
     int right = std::numeric_limits<int>::min(), bottom = right;
+    auto draw = [&](const CStitchLineQueue::SLine& l) {
+        left = std::min({left, l.x0, l.x1});
+        top = std::min({top, l.y0, l.y1});
+        right = std::max({right, l.x0, l.x1});
+        bottom = std::max({bottom, l.y0, l.y1});
+        if (!shaded)
+            return raster->line(l.x0, l.y0, l.x1, l.y1, colour);
+        raster->shadedLine(l.x0, l.y0, l.x1, l.y1, colour, shadow, highlight);
+    };
+    if (!m_lineQueue)
+        m_lineQueue = std::make_unique<CStitchLineQueue>();
+    CStitchLineQueue& queue = *m_lineQueue;
     if (nodes.get() != nullptr)
         walkBlock(
             *nodes.get(), mapping, [](const UEPI::SStitchNode&, const SPixel&) {},
             [&](const SPixel& q, const SPixel& p) {
                 if (!raster->contains(q.x, q.y) && !raster->contains(p.x, p.y))
                     return;
-                left = std::min({left, q.x, p.x});
-                top = std::min({top, q.y, p.y});
-                right = std::max({right, q.x, p.x});
-                bottom = std::max({bottom, q.y, p.y});
-                if (!shaded)
-                    return raster->line(q.x, q.y, p.x, p.y, colour);
-                raster->shadedLine(q.x, q.y, p.x, p.y, colour, shadow, highlight);
+                if (queue.add(q.x, q.y, p.x, p.y))
+                    queue.drawLast(draw);
             });
+    queue.drawLast(draw);
     // Ends far outside are brought near the bitmap first, so the margin cannot overflow.
     auto near = [](int v, int limit) { return std::clamp(v, -8, limit + 8); };
     if (left <= right)

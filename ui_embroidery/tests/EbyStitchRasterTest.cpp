@@ -2,6 +2,7 @@
 // transform's apply (64-bit products and divisions) and Bresenham's line plotted point by point.
 #include "platform/peg/PegImageConvert.h"
 #include "ui_embroidery/UICEby/CHoopViewTransform.h"
+#include "ui_embroidery/UICEby/CStitchLineQueue.h"
 #include "ui_embroidery/UICEby/CStitchRaster.h"
 #include "ui_framework/UIF/CUIFBitmapDrawer.h"
 
@@ -18,6 +19,7 @@ namespace ebyraster
 
 using UICEby::CHoopViewMapping;
 using UICEby::CHoopViewTransform;
+using UICEby::CStitchLineQueue;
 using UICEby::CStitchRaster;
 
 CHoopViewTransform transform(int nx, int dx, int ny, int dy, int screenX, int screenY, int hoopX,
@@ -232,6 +234,98 @@ TEST(EbyStitchRaster, LinesAreCutToTheBitmap)
         EXPECT_EQ(pixels[static_cast<size_t>(10 * 40 + x)], 0x1234) << x;
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0x1234), 40);
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0x4321), 0);
+}
+
+// Shaded lines from a small set, so that most repeat, some with ends beyond the 16-bit range,
+// over more than one queue's worth: the queue hands out, in order, each line that no later one
+// in its fill equals (and every line beyond the range), and drawing those gives the picture of
+// drawing every line. The queue is used twice, as the drawing uses it for block after block.
+TEST(EbyStitchRaster, QueuedLinesLeaveOutOnlyLinesDrawnAgainLater)
+{
+    constexpr int width = 50, height = 40;
+    using SLine = CStitchLineQueue::SLine;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> coordinate(-3, 52);
+    std::vector<SLine> set;
+    for (int i = 0; i < 300; ++i)
+        set.push_back(
+            SLine{coordinate(random), coordinate(random), coordinate(random), coordinate(random)});
+    set.push_back(SLine{5, 5, 70000, 5});
+    set.push_back(SLine{5, 5, 70000 + 65536, 5});
+    set.push_back(SLine{-40000, 30, 20, 30});
+    auto same = [](const SLine& a, const SLine& b) {
+        return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+    };
+    CStitchLineQueue queue;
+    for (const int count : {CStitchLineQueue::kCapacity + 1000, 700})
+    {
+        std::vector<SLine> lines;
+        for (int i = 0; i < count; ++i)
+            lines.push_back(set[random() % set.size()]);
+        std::vector<SLine> expected, handedOut;
+        for (size_t start = 0; start < lines.size(); start += CStitchLineQueue::kCapacity)
+        {
+            const size_t end = std::min(lines.size(), start + CStitchLineQueue::kCapacity);
+            for (size_t i = start; i < end; ++i)
+                if (std::abs(lines[i].x1) > 60000 || lines[i].x0 < -30000 ||
+                    std::none_of(lines.begin() + static_cast<ptrdiff_t>(i) + 1,
+                                 lines.begin() + static_cast<ptrdiff_t>(end),
+                                 [&](const SLine& later) { return same(later, lines[i]); }))
+                    expected.push_back(lines[i]);
+        }
+        SBitmap all(width, height), queued(width, height);
+        CStitchRaster reference(all.owned.bitmap), raster(queued.owned.bitmap);
+        auto draw = [&](const SLine& l) {
+            handedOut.push_back(l);
+            raster.shadedLine(l.x0, l.y0, l.x1, l.y1, 1, 2, 3);
+        };
+        for (const SLine& l : lines)
+        {
+            reference.shadedLine(l.x0, l.y0, l.x1, l.y1, 1, 2, 3);
+            if (queue.add(l.x0, l.y0, l.x1, l.y1))
+                queue.drawLast(draw);
+        }
+        queue.drawLast(draw);
+        ASSERT_EQ(handedOut.size(), expected.size()) << count;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), handedOut.begin(), same)) << count;
+        EXPECT_EQ(queued.pixels(), all.pixels()) << count;
+    }
+}
+
+// Batches that wander up and down a range wider than a table holds, and values far out in
+// between: each value is what the transform's apply gives, whether looked up, added to the table
+// on either side or mapped one by one.
+TEST(EbyStitchRaster, AxisTablesMapAsTheMapping)
+{
+    CHoopViewTransform fitted;
+    fitted.fitRect(-1500, 1300, 1500, -1300, 0, 20, 319, 219, true);
+    const CHoopViewMapping mapping(fitted);
+    UICEby::CHoopViewAxisTable<false> xs(mapping);
+    UICEby::CHoopViewAxisTable<true> ys(mapping);
+    std::mt19937 random(3);
+    int mismatches = 0;
+    for (int batch = 0; batch < 400; ++batch)
+    {
+        // A window that drifts down, then up past where it began, then far out.
+        const int centre = batch < 150 ? -10 * batch : batch < 350 ? 30 * (batch - 200) : 90000;
+        std::uniform_int_distribution<int> near(centre - 200, centre + 200);
+        std::vector<int> values(1 + random() % 256);
+        for (int& v : values)
+            v = near(random);
+        if (batch % 50 == 7)
+            values.back() = batch % 100 == 7 ? -(1 << 24) : 1 << 24;
+        std::vector<int> x = values, y = values;
+        xs.map(x.data(), static_cast<int>(x.size()));
+        ys.map(y.data(), static_cast<int>(y.size()));
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            int ex = values[i], ey = values[i];
+            fitted.apply(ex, ey);
+            if ((x[i] != ex || y[i] != ey) && ++mismatches <= 5)
+                ADD_FAILURE() << "batch " << batch << ", value " << values[i] << ": (" << x[i]
+                              << ", " << y[i] << ") instead of (" << ex << ", " << ey << ")";
+        }
+    }
 }
 
 } // namespace ebyraster
