@@ -199,6 +199,12 @@ bool CCommandCreator::finalizeFlag(bool silent) const
     {
         return true;
     }
+    // Read for every command: the link's own parameter is read without taking a count.
+    if (const PARI::CParameter* held = output->parameterInPlace())
+    {
+        const PARI::CVariant* value = held->getValue(PARI::TEMP, true);
+        return value == nullptr || value->isEmpty() || value->getBool();
+    }
     PARI::CParameterHandle parameter = output->getParameter();
     if (!PARI::CParameter::hasValue(parameter, PARI::TEMP, true))
     {
