@@ -128,6 +128,8 @@ public:
     PARI::CRwParamSet* getPropertySet() const { return m_propertySet; }
     // The own property, else the nearest enclosing element's.
     void getProperty(PARI::CParameterHandle& out, int id);
+    // The same without taking a count (see findOwnProperty).
+    PARI::CParameter* findProperty(int id);
     bool hasEffectiveProperty(int id);
     // The effective value (TEMP with inheritance) of the own property of the id: false, value
     // untouched, without one.
@@ -239,6 +241,10 @@ public:
     virtual float getMaxY();
     virtual void getMyRepeatCondition(IRepeatConditionPtr& out);
     virtual void getOwnProperty(PARI::CParameterHandle& out, int id);
+    // The own property as getOwnProperty answers it, without taking a count: for a read on
+    // the spot, valid while the element's properties stay as they are. The walk reads several
+    // for every stitch.
+    virtual PARI::CParameter* findOwnProperty(int id);
     virtual void getOwnPropertyCopy(PARI::CParameterHandle& out, int id);
     virtual int getSegmentCounter();
     virtual IOperandPtr getRefExtX();

@@ -37,6 +37,12 @@ void AElement::getOwnProperty(PARI::CParameterHandle& out, int id)
                                    : PARI::CParameterHandle();
 }
 
+PARI::CParameter* AElement::findOwnProperty(int id)
+{
+    return m_propertySet != nullptr ? m_propertySet->findParameter(static_cast<int16_t>(id))
+                                    : nullptr;
+}
+
 void AElement::getOwnPropertyCopy(PARI::CParameterHandle& out, int id)
 {
     out = m_propertySet != nullptr ? m_propertySet->getParameterCopy(static_cast<int16_t>(id))
@@ -97,9 +103,8 @@ void AElement::copyPropertiesFrom(const PARI::IParameterSet& source)
 
 bool AElement::getOwnLong(int id, int32_t& value)
 {
-    PARI::CParameterHandle property;
-    getOwnProperty(property, id);
-    if (property.isNull())
+    const PARI::CParameter* property = findOwnProperty(id);
+    if (property == nullptr)
     {
         return false;
     }
@@ -153,6 +158,18 @@ void AElement::getProperty(PARI::CParameterHandle& out, int id)
             return;
         }
     }
+}
+
+PARI::CParameter* AElement::findProperty(int id)
+{
+    for (AElement* element = this; element != nullptr; element = element->m_parent)
+    {
+        if (PARI::CParameter* own = element->findOwnProperty(id))
+        {
+            return own;
+        }
+    }
+    return nullptr;
 }
 
 bool AElement::hasEffectiveProperty(int id)
@@ -244,9 +261,7 @@ namespace
 
 bool isPresent(AElement& element, int id)
 {
-    PARI::CParameterHandle property;
-    element.getProperty(property, id);
-    return !property.isNull();
+    return element.findProperty(id) != nullptr;
 }
 
 } // namespace

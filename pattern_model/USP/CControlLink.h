@@ -35,6 +35,7 @@ public:
     int getRequiredOperandCount() const override { return 0; }
     int getOperationType() const override { return OT_CONTROL_LINK; }
     PARI::CParameterHandle getParameter() const override { return m_parameter; }
+    PARI::CParameter* parameterInPlace() const override { return m_parameter.get(); }
     // The effective value (TEMP, else USER, else DEFAULT) as double, a float cut to 5 decimals;
     // false with 0.0 without a parameter or value.
     bool evaluate(double* value) override;

@@ -61,18 +61,15 @@ AElement* childOf(AElement* element, int index)
 
 } // namespace
 
-AElement* CElementPointer::segmentAt(int p, int s) const
+AElement* CElementPointer::findSegment(int p, int s) const
 {
+    // The count is read before the lookup, so a change meanwhile leaves the kept one stale.
     const uint32_t generation = linkGeneration();
-    if (m_keptRoot != m_root || m_keptGeneration != generation || m_keptPatternIndex != p ||
-        m_keptSegmentIndex != s)
-    {
-        m_keptSegment = childOf(childOf(m_root, p), s);
-        m_keptRoot = m_root;
-        m_keptGeneration = generation;
-        m_keptPatternIndex = p;
-        m_keptSegmentIndex = s;
-    }
+    m_keptSegment = childOf(childOf(m_root, p), s);
+    m_keptRoot = m_root;
+    m_keptGeneration = generation;
+    m_keptPatternIndex = p;
+    m_keptSegmentIndex = s;
     return m_keptSegment;
 }
 
@@ -101,15 +98,6 @@ AElement* CElementPointer::resolve(int p, int s, int a) const
 AElement* CElementPointer::getPattern() const
 {
     return m_combinationIndex >= 0 ? childOf(m_root, m_patternIndex) : nullptr;
-}
-
-AElement* CElementPointer::getSegment() const
-{
-    if (m_root == nullptr || m_combinationIndex < 0 || m_patternIndex < 0 || m_segmentIndex < 0)
-    {
-        return nullptr;
-    }
-    return segmentAt(m_patternIndex, m_segmentIndex);
 }
 
 AElement* CElementPointer::getAction() const

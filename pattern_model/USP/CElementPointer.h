@@ -11,6 +11,7 @@
 // combination when it wraps.
 #pragma once
 
+#include "pattern_model/USP/LinkGeneration.h"
 #include "serialisation/SERI/IComplexType.h"
 
 #include <cstdint>
@@ -56,7 +57,15 @@ public:
     AElement* resolve(int p, int s, int a) const;
     AElement* getTarget() const { return resolve(m_patternIndex, m_segmentIndex, m_actionIndex); }
     AElement* getPattern() const;
-    AElement* getSegment() const;
+    // Inline: the walk asks for it several times a step.
+    AElement* getSegment() const
+    {
+        if (m_root == nullptr || m_combinationIndex < 0 || m_patternIndex < 0 || m_segmentIndex < 0)
+        {
+            return nullptr;
+        }
+        return segmentAt(m_patternIndex, m_segmentIndex);
+    }
     AElement* getAction() const;
 
     // The indices are set whether or not they resolve; answers the element they address.
@@ -113,7 +122,17 @@ private:
     // The segment at (p, s) (both set) below the root, kept from the last time it was found
     // while the link generation stands still: every change of a child list moves it, so the
     // same indices name the same segment meanwhile. The walk asks for it several times a step.
-    AElement* segmentAt(int p, int s) const;
+    AElement* segmentAt(int p, int s) const
+    {
+        if (m_keptRoot == m_root && m_keptGeneration == linkGeneration() &&
+            m_keptPatternIndex == p && m_keptSegmentIndex == s)
+        {
+            return m_keptSegment;
+        }
+        return findSegment(p, s);
+    }
+    // segmentAt's way when the segment is not kept: finds and keeps it.
+    AElement* findSegment(int p, int s) const;
 
     int32_t m_actionIndex = -1;
     int32_t m_combinationIndex = -1;

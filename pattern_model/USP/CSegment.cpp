@@ -101,6 +101,18 @@ void CSegment::getOwnProperty(PARI::CParameterHandle& out, int id)
     }
 }
 
+PARI::CParameter* CSegment::findOwnProperty(int id)
+{
+    PARI::CParameter* own = AElement::findOwnProperty(id);
+    if (own != nullptr || m_refPropertyMap == nullptr)
+    {
+        return own;
+    }
+    // The referenced operand holds its parameter, and the map holds the operand.
+    IOperandPtr referenced = getRefProperty(id);
+    return referenced.isNull() ? nullptr : referenced->getParameter().get();
+}
+
 void CSegment::getOwnPropertyCopy(PARI::CParameterHandle& out, int id)
 {
     PARI::CParameterHandle own;

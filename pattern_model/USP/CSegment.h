@@ -34,6 +34,7 @@ public:
     void addControlLink(int id, IOperandPtr link) override;
     // The own property, else the referenced one's parameter.
     void getOwnProperty(PARI::CParameterHandle& out, int id) override;
+    PARI::CParameter* findOwnProperty(int id) override;
     void getOwnPropertyCopy(PARI::CParameterHandle& out, int id) override;
     int getSegmentCounter() override { return m_segmentCounter; }
     void setSegmentCounter(int counter) override { m_segmentCounter = counter; }

@@ -51,6 +51,9 @@ public:
     virtual CElementPointer& getElementPointer();
     virtual int getOperationType() const = 0;
     virtual PARI::CParameterHandle getParameter() const;
+    // The parameter the operand holds itself, without taking a count, for a read on the spot;
+    // null where the operand holds none (getParameter may still make one).
+    virtual PARI::CParameter* parameterInPlace() const { return nullptr; }
     virtual bool findElementPointer(const CElementPointer& from, const CElementPointer& to,
                                     CElementPointer& result);
     virtual AElement* getResolvedElement();

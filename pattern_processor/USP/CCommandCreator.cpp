@@ -33,9 +33,8 @@ bool ownDouble(AElement* element, int id, double& value)
     {
         return false;
     }
-    PARI::CParameterHandle property;
-    element->getOwnProperty(property, id);
-    if (property.isNull())
+    const PARI::CParameter* property = element->findOwnProperty(id);
+    if (property == nullptr)
     {
         return false;
     }
@@ -54,9 +53,7 @@ bool hasOwn(AElement* element, int id)
     {
         return false;
     }
-    PARI::CParameterHandle property;
-    element->getOwnProperty(property, id);
-    return !property.isNull();
+    return element->findOwnProperty(id) != nullptr;
 }
 
 bool operandValue(const IOperandPtr& operand, double& value)
@@ -202,6 +199,12 @@ bool CCommandCreator::finalizeFlag(bool silent) const
     {
         return true;
     }
+    // Read for every command: the link's own parameter is read without taking a count.
+    if (const PARI::CParameter* held = output->parameterInPlace())
+    {
+        const PARI::CVariant* value = held->getValue(PARI::TEMP, true);
+        return value == nullptr || value->isEmpty() || value->getBool();
+    }
     PARI::CParameterHandle parameter = output->getParameter();
     if (!PARI::CParameter::hasValue(parameter, PARI::TEMP, true))
     {
@@ -272,7 +275,20 @@ void CCommandCreator::setCurrentElement(AElement* element, IElementPosition* pos
         m_segmentIndex = -1;
         AElement* pattern = element->getParent();
         const int count = pattern != nullptr ? pattern->getChildCount() : 0;
-        for (int i = 0; i < count; ++i)
+        // The walk's position names the segment's index, so a pattern of many segments is not
+        // searched for each one; the search stays for an element the position does not name.
+        int p = -1;
+        int s = -1;
+        int a = -1;
+        if (position != nullptr)
+        {
+            position->getPosition(p, s, a);
+        }
+        if (s >= 0 && s < count && pattern->getChild(s) == element)
+        {
+            m_segmentIndex = s;
+        }
+        for (int i = 0; i < count && m_segmentIndex < 0; ++i)
         {
             if (pattern->getChild(i) == element)
             {

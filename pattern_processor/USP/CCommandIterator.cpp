@@ -962,7 +962,7 @@ void Iterator::getNextDualLayeredCommand(CCommandPtr& out, bool silent, bool& la
     }
     ++m_counter;
     fadeLookAhead(out);
-    if (!silent && m_processor != nullptr)
+    if (!silent && m_processor != nullptr && temporaryBreakMayChange(out))
     {
         // Held: an observer told of the value may let go of the link.
         IOperandPtr operand(m_processor->linkAt(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, false));
@@ -1017,6 +1017,37 @@ void Iterator::getNextDualLayeredCommand(CCommandPtr& out, bool silent, bool& la
         }
         rotate(out);
     }
+}
+
+// False where the temporary break's link plainly keeps its value for this command, read without
+// taking a count (most commands): then nothing below would set it or note it as set.
+bool Iterator::temporaryBreakMayChange(const CCommandPtr& command)
+{
+    IOperand* link = m_processor->linkAt(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, false);
+    if (link == nullptr)
+    {
+        return false;
+    }
+    const PARI::CParameter* held = link->parameterInPlace();
+    if (held == nullptr)
+    {
+        // Not a link holding its own parameter: take the usual way.
+        return true;
+    }
+    const bool fadeAndBreak = command->getMyFadeAndBreak();
+    const bool breakAtEnd = command->getMyBreakAtEnd() != 0;
+    if (!fadeAndBreak && !breakAtEnd)
+    {
+        // The value is not asked for.
+        return m_temporaryBreakSet;
+    }
+    const PARI::CVariant* variant = held->getValue(PARI::TEMP, true);
+    const int32_t value = variant == nullptr || variant->isEmpty() ? 0 : variant->getLong();
+    if (fadeAndBreak)
+    {
+        return value != 1 || (breakAtEnd && value != 0);
+    }
+    return m_temporaryBreakSet || value != 0;
 }
 
 void Iterator::rotate(const CCommandPtr& command)

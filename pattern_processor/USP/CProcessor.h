@@ -118,6 +118,7 @@ public:
         // Hands the creator the actions sewn before the given one in its segment.
         void passOverActionsBefore(AElement* action);
         void tellObservers(const CCommandPtr& command, bool silent);
+        bool temporaryBreakMayChange(const CCommandPtr& command);
         bool repeatsFrozen();
         bool linkDouble(int id, double& value);
 

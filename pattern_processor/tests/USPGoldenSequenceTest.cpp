@@ -340,7 +340,10 @@ TEST_F(GoldenSequenceTest, UnfinalizedPatternThroughTheDualLayeredSequence)
 }
 
 // The fade look-ahead meets a break that an action in the middle of a long segment carries:
-// the commands before it fade as far ahead as the distance reaches, and no further.
+// the commands before it fade as far ahead as the distance reaches, and no further. The sewing
+// walk raises the pattern's temporary break with the first fading command, keeps it while the
+// commands fade and lowers it with the break's own command, so after each command the
+// temporary break reads as the fade flags do.
 class FadeBeforeMiddleBreakTest : public GoldenSequenceTest,
                                   public ::testing::WithParamInterface<std::pair<int, std::string>>
 {
@@ -358,6 +361,7 @@ TEST_P(FadeBeforeMiddleBreakTest, FadesAsFarAheadAsTheDistanceReaches)
     {
         actions.push_back({i % 2 == 0 ? -1.0F : 1.0F, 1.0F});
     }
+    input(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, 0, 0, 3);
     USP::CPattern* p = pattern({actions});
     action(p, 0, 5)->setProperty(makeParameter(PARI::SEW_BREAK_AT_END, 1));
     processor.start(false);
@@ -367,6 +371,7 @@ TEST_P(FadeBeforeMiddleBreakTest, FadesAsFarAheadAsTheDistanceReaches)
     // The first command takes actions 0 and 1, each further one the next action.
     std::string fades;
     std::string breaks;
+    std::string temporary;
     for (int i = 0; i < 5; ++i)
     {
         CCommandPtr command;
@@ -375,9 +380,15 @@ TEST_P(FadeBeforeMiddleBreakTest, FadesAsFarAheadAsTheDistanceReaches)
         ASSERT_FALSE(command.isNull());
         fades += command->getMyFadeAndBreak() ? '1' : '0';
         breaks += std::to_string(command->getMyBreakAtEnd());
+        USP::IOperandPtr link = processor.findControlLink(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END);
+        ASSERT_FALSE(link.isNull());
+        const PARI::CVariant* value = link->getParameter()->getValue(PARI::TEMP, true);
+        ASSERT_NE(value, nullptr);
+        temporary += std::to_string(value->getLong());
     }
     EXPECT_EQ(fades, GetParam().second);
     EXPECT_EQ(breaks, "00001");
+    EXPECT_EQ(temporary, GetParam().second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, FadeBeforeMiddleBreakTest,
