@@ -75,7 +75,7 @@ void CUIFColor::setEnabled(bool enabled)
 
 void CUIFColor::setFillMode(int mode)
 {
-    m_fillMode = mode;
+    m_fillMode = static_cast<int16_t>(std::clamp(mode, INT16_MIN, INT16_MAX));
     m_defined = 1;
     m_enabled = 1;
 }
@@ -132,7 +132,7 @@ void CUIFColor::adjustBrightness(int amount)
         green = toChannel(hueToChannel(low, high, hue));
         blue = toChannel(hueToChannel(low, high, hue - kScale / 3));
     }
-    const int mode = m_fillMode;
+    const int16_t mode = m_fillMode;
     setRGB565(static_cast<uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3));
     m_fillMode = mode;
 }

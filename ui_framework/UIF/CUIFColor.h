@@ -36,7 +36,8 @@ public:
     int getFillMode() const { return m_fillMode; }
     // Drawn or not; either way defined.
     void setEnabled(bool enabled);
-    // Defined and drawn, with that mode.
+    // Defined and drawn, with that mode. A mode beyond the range of 16 bits is kept as the
+    // nearest end of that range, which is drawn as any other mode that is none of the three.
     void setFillMode(int mode);
     // The screen's fill flags for the mode: wash 0x21, shade 0x11, else 0x01.
     uint8_t getScreenFillFlags() const;
@@ -49,7 +50,8 @@ private:
     uint16_t m_value = 0;
     uint8_t m_defined = 0;
     uint8_t m_enabled = 0;
-    int m_fillMode = eFillSolid;
+    // Sixteen bits, so that a visual aspect with its two colours fits the small-object blocks.
+    int16_t m_fillMode = eFillSolid;
 };
 
 } // namespace UIF

@@ -24,7 +24,9 @@ void CUIFModel::notifyObservers()
 {
     // A round works on the list as it began; an observer may add or remove observers (itself
     // included) while it is told.
-    const std::vector<CUIFModelCB*> round = m_observers;
+    TUIFSmallVector<CUIFModelCB*, 8> round;
+    for (CUIFModelCB* observer : m_observers)
+        round.push_back(observer);
     for (CUIFModelCB* observer : round)
         if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
             observer->modelChanged(this);

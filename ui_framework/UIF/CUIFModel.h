@@ -6,8 +6,7 @@
 
 #include "ui_framework/UIF/CUIFModelCB.h"
 #include "ui_framework/UIF/IUIFReferenceCounted.h"
-
-#include <vector>
+#include "ui_framework/UIF/TUIFSmallVector.h"
 
 namespace UIF
 {
@@ -35,7 +34,8 @@ public:
     std::size_t getObserverCount() const { return m_observers.size(); }
 
 private:
-    std::vector<CUIFModelCB*> m_observers;
+    // Most models have one observer, the widget that shows them.
+    TUIFSmallVector<CUIFModelCB*, 1> m_observers;
 };
 
 } // namespace UIF

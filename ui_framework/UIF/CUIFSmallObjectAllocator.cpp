@@ -81,9 +81,12 @@ void* CUIFSmallObjectAllocator::CFixedAllocator::allocate()
                 ::operator new(static_cast<std::size_t>(m_blocksPerChunk) * m_blockSize));
             Chunk fresh{data, 0, m_blocksPerChunk, {0, 0, 0, 0}};
             for (unsigned i = 0; i < m_blocksPerChunk; ++i)
-            {
                 data[i * m_blockSize] = static_cast<unsigned char>(i + 1);
-                fresh.markFree(i, true);
+            // The free bits a word at a time: set bit by bit, each bit waited for the last.
+            for (unsigned word = 0; word * 64 < m_blocksPerChunk; ++word)
+            {
+                const unsigned bits = std::min(64U, unsigned{m_blocksPerChunk} - word * 64);
+                fresh.freeBits[word] = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
             }
             m_chunks.push_back(fresh);
             m_allocChunk = m_chunks.size() - 1;

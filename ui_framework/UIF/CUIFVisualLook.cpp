@@ -1,9 +1,15 @@
 #include "ui_framework/UIF/CUIFVisualLook.h"
 
 #include "serialisation/TCSI/assertionFailed.h"
+#include "ui_framework/UIF/CUIFSmallObjectAllocator.h"
 
 namespace UIF
 {
+
+// Every widget has one to four aspects: above the block limit they would all come from the
+// general heap, whose allocation and release cost a tenth of building and closing a window.
+static_assert(sizeof(CUIFVisualAspect) <= CUIFSmallObjectAllocator::kMaxObjectSize,
+              "a visual aspect no longer fits the small-object blocks");
 
 namespace
 {

@@ -88,6 +88,23 @@ template <class T> void CUIFWidget::releaseAll(std::vector<T*>& list)
         entry->release();
 }
 
+template <class T, std::size_t N> void CUIFWidget::releaseAll(TUIFSmallVector<T*, N>& list)
+{
+    if (list.size() <= N)
+    {
+        T* taken[N];
+        const std::size_t count = list.size();
+        list.takeInto(taken);
+        for (std::size_t i = 0; i < count; ++i)
+            taken[i]->release();
+        return;
+    }
+    std::vector<T*> taken(list.size());
+    list.takeInto(taken.data());
+    for (T* entry : taken)
+        entry->release();
+}
+
 // Runs the actions as the list is now; each is kept alive while it runs, whatever it removes.
 template <class T, class Run> void CUIFWidget::runAll(const std::vector<T*>& list, Run run)
 {
@@ -202,10 +219,6 @@ void CUIFWidget::addVisualAspect(CUIFVisualAspect* aspect)
             break;
         }
     aspect->addRef();
-    // Room for the four visual states at once: grown one by one, a widget's list was three
-    // allocations, and windows build hundreds of widgets.
-    if (m_aspects.empty())
-        m_aspects.reserve(4);
     m_aspects.push_back(aspect);
 }
 

@@ -14,6 +14,7 @@
 #include "ui_framework/UIF/CUIFVisualLook.h"
 #include "ui_framework/UIF/IUIFActionCB.h"
 #include "ui_framework/UIF/IUIFBitmapCB.h"
+#include "ui_framework/UIF/TUIFSmallVector.h"
 
 #include <string>
 #include <vector>
@@ -198,6 +199,7 @@ private:
     template <class T> static void addTo(std::vector<T*>& list, T* action);
     template <class T> static void removeFrom(std::vector<T*>& list, T* action);
     template <class T> static void releaseAll(std::vector<T*>& list);
+    template <class T, std::size_t N> static void releaseAll(TUIFSmallVector<T*, N>& list);
     template <class T, class Run> void runAll(const std::vector<T*>& list, Run run);
 
     uint16_t m_height = 0;
@@ -214,7 +216,8 @@ private:
     std::vector<IUIFActionPosCB*> m_releaseActions;
     std::vector<IUIFActionPosCB*> m_moveActions;
     std::vector<IUIFActionCB*> m_showActions;
-    std::vector<CUIFVisualAspect*> m_aspects;
+    // One a visual state: kept inside the widget.
+    TUIFSmallVector<CUIFVisualAspect*, 4> m_aspects;
 };
 
 // The style sheet the widgets are drawn with; none by default. Not owned.

@@ -4,6 +4,7 @@
 #include "ui_framework/UIF/CUIFSimpleTextPresentationModel.h"
 #include "ui_framework/UIF/CUIFSmallObjectAllocator.h"
 #include "ui_framework/UIF/IUIFActionCB.h"
+#include "ui_framework/UIF/TUIFSmallVector.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,52 @@ TEST(CUIFModel, ObserversAreKeptOnceAndToldInOrder)
     EXPECT_EQ(1, b.count);
     model->removeObserver(&a);
     EXPECT_EQ(0u, model->getObserverCount());
+}
+
+// Past the observer kept inside the model and past the round's own room: twelve observers are
+// told in the order they came, one removed from the middle leaves the others' order, and one
+// added during a round is told from the next round on.
+TEST(CUIFModel, ManyObserversKeepTheirOrderThroughRemovalsAndRounds)
+{
+    TUIFRef<CUIFDefaultPresentationModel> model(new CUIFDefaultPresentationModel());
+    std::vector<int> order;
+    Observer observers[13];
+    for (int i = 0; i < 13; ++i)
+        observers[i].onChange = [&order, i](CUIFModel*) { order.push_back(i); };
+    for (int i = 0; i < 12; ++i)
+        model->addObserver(&observers[i]);
+    model->removeObserver(&observers[5]);
+    observers[11].onChange = [&](CUIFModel* m) {
+        order.push_back(11);
+        m->addObserver(&observers[12]);
+    };
+    model->setSelected(true);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11}));
+    order.clear();
+    model->setSelected(false);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12}));
+    for (Observer& observer : observers)
+        model->removeObserver(&observer);
+    EXPECT_EQ(0u, model->getObserverCount());
+}
+
+TEST(TUIFSmallVector, GrowsPastItsInsideRoomAndErasesInOrder)
+{
+    TUIFSmallVector<int*, 2> list;
+    int values[6] = {};
+    for (int& v : values)
+        list.push_back(&v);
+    ASSERT_EQ(6u, list.size());
+    list.erase(list.begin() + 1, list.begin() + 3);
+    list.erase(list.begin());
+    EXPECT_EQ((std::vector<int*>{&values[3], &values[4], &values[5]}),
+              std::vector<int*>(list.begin(), list.end()));
+    int* taken[3] = {};
+    list.takeInto(taken);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(&values[5], taken[2]);
+    list.push_back(&values[0]);
+    EXPECT_EQ(&values[0], *list.begin());
 }
 
 TEST(CUIFPresentationModel, FreshModelsAnswerThePlainDefaults)

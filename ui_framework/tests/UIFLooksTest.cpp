@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,24 @@ TEST(CUIFColor, ValuesFlagsAndFillModes)
     EXPECT_EQ(0x21, empty.getScreenFillFlags());
     empty.setFillMode(CUIFColor::eFillSolid);
     EXPECT_EQ(0x01, empty.getScreenFillFlags());
+}
+
+// A style table may give any number as a fill mode: one that is none of the three modes is drawn
+// as solid colour with the plain fill flags and an underlay that lets through what lies below,
+// however large, and none of them becomes one of the three when the colour keeps it.
+TEST(CUIFColor, AFillModeOfNoneOfTheThreeStaysNoneOfThem)
+{
+    for (const int mode : {3, -1, 32767, 65536, 65537, 65538, -65536, INT32_MAX, INT32_MIN})
+    {
+        CUIFColor colour(0x1234);
+        colour.setFillMode(mode);
+        EXPECT_NE(CUIFColor::eFillSolid, colour.getFillMode()) << mode;
+        EXPECT_NE(CUIFColor::eFillWash, colour.getFillMode()) << mode;
+        EXPECT_NE(CUIFColor::eFillShade, colour.getFillMode()) << mode;
+        EXPECT_EQ(0x01, colour.getScreenFillFlags()) << mode;
+        colour.adjustBrightness(10);
+        EXPECT_EQ(std::clamp(mode, -32768, 32767), colour.getFillMode()) << mode;
+    }
 }
 
 TEST(CUIFColor, BrightnessMovesLightnessAndKeepsTheHue)
