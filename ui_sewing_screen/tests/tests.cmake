@@ -11,4 +11,4 @@ target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DI
 # Only the window's tests start threads (the booted machine's).
 set(T52_THREAD_TESTS "SewingWindow*:SewingPage*")
 # Suites whose cases share one boot of the machine.
-set(T52_SHARED_BOOT_SUITES SewingWindowCensus)
+set(T52_SHARED_BOOT_SUITES SewingWindowCensus SewingWindowFixture)
