@@ -126,6 +126,38 @@ function(t52_add_tests name dir)
     endif()
     set(filter "${T52_THREAD_TESTS}")
   endif()
+  # T52_SHARED_BOOT_SUITES (suite names, set in tests.cmake): suites whose cases share one boot
+  # of the machine, each run as one CTest entry named after the suite, so the boot is shared
+  # there too; the output still names every case. The thread checker's build runs such a suite
+  # so only when its filter takes the whole suite, and case by case otherwise.
+  set(suites "")
+  foreach(suite IN LISTS T52_SHARED_BOOT_SUITES)
+    set(taken TRUE)
+    if(NOT filter STREQUAL "*")
+      set(taken FALSE)
+      string(REPLACE ":" ";" patterns "${filter}")
+      foreach(pattern IN LISTS patterns)
+        string(REPLACE "." "\\." pattern "${pattern}")
+        string(REPLACE "*" ".*" pattern "${pattern}")
+        string(REPLACE "?" "." pattern "${pattern}")
+        if("${suite}.AnyCase" MATCHES "^${pattern}$")
+          set(taken TRUE)
+        endif()
+      endforeach()
+    endif()
+    if(taken)
+      list(APPEND suites ${suite})
+      add_test(NAME ${suite} COMMAND ${tgt} --gtest_filter=${suite}.*
+               WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+      set_tests_properties(${suite} PROPERTIES
+        LABELS "${name}"
+        TIMEOUT 300
+        ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+        ENVIRONMENT_MODIFICATION "T52_BUILD_DIR=set:${CMAKE_BINARY_DIR}")
+    endif()
+  endforeach()
+  list(TRANSFORM suites APPEND ".*")
+  list(JOIN suites ":" shared)
   # T52_SERIAL_TESTS (a test filter, set in tests.cmake): tests that need the machine to
   # themselves, run one at a time with nothing beside them.
   if(NOT T52_SERIAL_TESTS STREQUAL "" AND filter STREQUAL "*")
@@ -140,6 +172,13 @@ function(t52_add_tests name dir)
         RUN_SERIAL TRUE
         ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
         ENVIRONMENT_MODIFICATION "T52_BUILD_DIR=set:${CMAKE_BINARY_DIR}")
+  endif()
+  if(NOT shared STREQUAL "")
+    if(filter MATCHES "-")
+      string(APPEND filter ":${shared}")
+    else()
+      string(APPEND filter "-${shared}")
+    endif()
   endif()
   gtest_discover_tests(${tgt}
     DISCOVERY_MODE PRE_TEST

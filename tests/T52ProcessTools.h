@@ -24,6 +24,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -275,32 +276,96 @@ inline void terminateMachine()
 // The whole machine booted in this process by the start-up routine on the virtual clock, in a
 // fresh copy of the data folder, and terminated in order at teardown. The test runs on its own
 // thread beside the machine's framework threads and moves the time itself.
+//
+// A suite whose cases each leave the machine as they found it may share one boot: its fixture
+// answers true from sharesBoot(). The suite's first case boots the machine and the later ones
+// find it running (bootedHere() tells which); the suite's end terminates it. A case that fails
+// leaves a machine in a state nobody knows, so it is terminated then and the next case boots
+// anew. Such a suite is run by CTest as one entry (T52_SHARED_BOOT_SUITES in its tests.cmake).
 class CBootedMachineTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_FALSE(m_machine.dir.empty()) << "no temporary folder for the data";
-        // The data folder is found beside the program, as t52sim finds its own.
-        WinFolders::setModulePath((m_machine.dir / "t52sim").string());
-        ASSERT_TRUE(WinFolders::setCurrentFolder(WinFolders::getDataFolder()));
-
+        m_sharing = sharesBoot();
+        SSharedBoot& shared = sharedBoot();
+        if (m_sharing && !shared.dir.empty())
+        {
+            // The running machine's folder replaces this case's fresh copy.
+            std::error_code ignored;
+            std::filesystem::remove_all(m_machine.dir, ignored);
+            m_machine.dir = std::exchange(shared.dir, {});
+            m_started = true;
+            enterFolder(m_machine.dir);
+            return;
+        }
+        enterFolder(m_machine.dir);
+        m_bootedHere = true;
         bootMachine(m_started, hostPort());
     }
 
     // The host channel's port for this boot (see bootMachine).
     virtual const char* hostPort() const { return "0"; }
 
+    // Whether the suite's cases share one boot (see the class's comment).
+    virtual bool sharesBoot() const { return false; }
+    // Whether this case's SetUp booted the machine (false: it found its suite's boot running).
+    bool bootedHere() const { return m_bootedHere; }
+
     void TearDown() override
     {
+        if (m_sharing && m_started && !HasFailure() && SYM::CSystemMGR::hasInstance())
+        {
+            OXF::waitAllIdle();
+            sharedBoot().dir = std::exchange(m_machine.dir, {});
+            return;
+        }
         if (m_started)
             terminateMachine();
+    }
+
+    // The end of a suite that shared its boot: the machine is terminated in its own folder.
+    static void TearDownTestSuite()
+    {
+        SSharedBoot& shared = sharedBoot();
+        if (shared.dir.empty())
+            return;
+        {
+            WinCurrentFolderGuard back;
+            enterFolder(shared.dir);
+            terminateMachine();
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(shared.dir, ignored);
+        shared.dir.clear();
     }
 
     static bool isStarted() { return isMachineStarted(); }
 
     CMachineCopy m_machine{CMachineCopy::EContent::eDataOnly};
     bool m_started = false;
+
+private:
+    // The folder of the machine a suite's cases share, while it runs between two cases.
+    struct SSharedBoot
+    {
+        std::filesystem::path dir;
+    };
+    static SSharedBoot& sharedBoot()
+    {
+        static SSharedBoot shared;
+        return shared;
+    }
+    // The data folder is found beside the program, as t52sim finds its own.
+    static void enterFolder(const std::filesystem::path& dir)
+    {
+        WinFolders::setModulePath((dir / "t52sim").string());
+        ASSERT_TRUE(WinFolders::setCurrentFolder(WinFolders::getDataFolder()));
+    }
+
+    bool m_sharing = false;
+    bool m_bootedHere = false;
 };
 
 } // namespace t52process

@@ -70,6 +70,9 @@ protected:
         ASSERT_NE(manager, nullptr);
         mainApp = dynamic_cast<UICKR7::CUIMainApp*>(manager->getMainApp());
         ASSERT_NE(mainApp, nullptr);
+        // A case that finds its suite's boot running finds the machine where the suite keeps it.
+        if (!bootedHere())
+            return;
         for (int tick = 0; tick < 1000 && !isSewing(); ++tick)
             OXF::stepTicks(1);
         ASSERT_TRUE(isSewing());
@@ -81,7 +84,8 @@ protected:
         CBootedMachineTest::TearDown();
     }
 
-    // Called once the machine runs, before Sewing is waited for.
+    // Called once the machine runs, before Sewing is waited for (in every case of a suite that
+    // shares its boot).
     virtual void onBooted() {}
 
     // Sewing's entry loads the first Practical stitch; the screen has it once the sewing

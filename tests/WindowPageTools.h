@@ -151,8 +151,10 @@ protected:
             m_knob = std::make_unique<
                 MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender>();
             m_key = std::make_unique<KICI::CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender>();
+            // In a suite that shares its boot, the owner of the case before has gone: this
+            // case's owner takes its rows over, at their values of the row.
             for (const SParameterRow& row : pageParameters())
-                owner->own(row);
+                owner->own(row, !bootedHere());
         });
         OXF::waitAllIdle();
     }

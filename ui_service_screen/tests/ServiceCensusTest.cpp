@@ -182,6 +182,9 @@ using namespace censustest;
 class ServiceWindowCensus : public CServiceWindowTest
 {
 protected:
+    // The census only reads the built tree, its pictures, the archives and the scripts.
+    bool sharesBoot() const override { return true; }
+
     // The members of an archive of the data folder copy, as unzip lists them.
     std::set<std::string> archiveMembers(const std::string& archive)
     {

@@ -189,6 +189,9 @@ const SAdjustmentClicks AdjustmentClicks[] = {
 class ServicePageAdjustmentsClicks : public CServicePageAdjustmentsTest,
                                      public ::testing::WithParamInterface<SAdjustmentClicks>
 {
+protected:
+    // Each case opens its page from the menu of Service/Idle, where SetUp puts the screen.
+    bool sharesBoot() const override { return true; }
 };
 
 TEST_P(ServicePageAdjustmentsClicks, OKAndESCAskInTheirOrder)

@@ -265,6 +265,9 @@ const SDisplayClicks DisplayClicks[] = {
 class ServicePageDisplayClicks : public CServicePageDisplayTest,
                                  public ::testing::WithParamInterface<SDisplayClicks>
 {
+protected:
+    // Each case opens its page from the menu of Service/Idle, where SetUp puts the screen.
+    bool sharesBoot() const override { return true; }
 };
 
 TEST_P(ServicePageDisplayClicks, OKAndESCAskInTheirOrder)

@@ -185,6 +185,9 @@ class ServicePageEmbroideryScripts : public CServiceWindowTest,
                                      public ::testing::WithParamInterface<SScript>
 {
 protected:
+    // Each case opens its page from the menu of Service/Idle, where SetUp puts the screen.
+    bool sharesBoot() const override { return true; }
+
     void onBooted() override
     {
         CServiceWindowTest::onBooted();

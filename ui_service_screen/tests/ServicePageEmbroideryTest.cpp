@@ -181,6 +181,9 @@ const SEmbroideryTile Tiles[] = {
 class ServicePageEmbroideryTiles : public CServicePageEmbroideryTest,
                                    public ::testing::WithParamInterface<SEmbroideryTile>
 {
+protected:
+    // Each case opens its page from the menu of Service/Idle, where SetUp puts the screen.
+    bool sharesBoot() const override { return true; }
 };
 
 // A sub-mode tile asks for its sub-mode, whose page then shows, and ESC of the page brings the
@@ -575,6 +578,9 @@ const SJogKey JogKeys[] = {
 class ServicePageEmbroideryJog : public CServicePageEmbroideryTest,
                                  public ::testing::WithParamInterface<SJogKey>
 {
+protected:
+    // Each case opens its page from the menu of Service/Idle, where SetUp puts the screen.
+    bool sharesBoot() const override { return true; }
 };
 
 TEST_P(ServicePageEmbroideryJog, AJogKeyStepsItsOffsetsByFive)

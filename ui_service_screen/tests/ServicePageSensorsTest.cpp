@@ -560,6 +560,9 @@ struct SBarrier
 class ServicePageSensorsBarrier : public CServicePageSensorsTest,
                                   public ::testing::WithParamInterface<SBarrier>
 {
+protected:
+    // Each case opens its page from the menu of Service/Idle, where SetUp puts the screen.
+    bool sharesBoot() const override { return true; }
 };
 
 TEST_P(ServicePageSensorsBarrier, TheStepperCrossesTheBarrierAndTheValueChangesAtItsEdge)

@@ -34,6 +34,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace setupwindowtest
 {
@@ -132,24 +134,57 @@ private:
     int m_answer;
 };
 
-class SetupPageDisplay : public CSetupPagesTest
+// A wallpaper archive of six style previews, drawn by ImageMagick and packed by zip once per
+// run of the program (twelve pictures drawn by another program take seconds), in a folder of its
+// own that goes with the program.
+class CWallpaperArchive
 {
-protected:
-    // A wallpaper archive of six style previews, drawn by ImageMagick and packed by zip into the
-    // test's data folder in place of the machine's.
-    SetupPageDisplay()
+public:
+    CWallpaperArchive()
     {
         namespace fs = std::filesystem;
-        const fs::path folder = m_machine.dir / "wallpapers";
-        fs::create_directories(folder);
-        const fs::path archive = m_machine.data() / "ui_wallpapers.zip";
-        fs::remove(archive);
+        std::string pattern = (fs::temp_directory_path() / "t52wallpapers.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        m_folder = pattern;
+        archive = m_folder / "ui_wallpapers.zip";
         const std::string script =
-            "cd '" + folder.string() +
+            "cd '" + m_folder.string() +
             "' && for n in a b c d e f; do convert -size 40x30 xc:'#8080C0' \"${n}_.png\" && "
             "convert -size 32x32 xc:'#F0F0F0' \"${n}.png\" || exit 1; done && zip -q -X '" +
             archive.string() + "' *.png";
-        m_zipped = std::system(script.c_str()) == 0;
+        if (std::system(script.c_str()) != 0)
+            archive.clear();
+    }
+    ~CWallpaperArchive()
+    {
+        std::error_code ignored;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, ignored);
+    }
+    CWallpaperArchive(const CWallpaperArchive&) = delete;
+    CWallpaperArchive& operator=(const CWallpaperArchive&) = delete;
+
+    // Empty when the archive could not be made.
+    std::filesystem::path archive;
+
+private:
+    std::filesystem::path m_folder;
+};
+
+class SetupPageDisplay : public CSetupPagesTest
+{
+protected:
+    // The wallpaper archive in the test's data folder in place of the machine's.
+    SetupPageDisplay()
+    {
+        static const CWallpaperArchive wallpapers;
+        if (wallpapers.archive.empty())
+            return;
+        std::error_code error;
+        std::filesystem::copy_file(wallpapers.archive, m_machine.data() / "ui_wallpapers.zip",
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        m_zipped = !error;
     }
     void SetUp() override
     {

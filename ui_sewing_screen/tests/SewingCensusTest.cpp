@@ -164,6 +164,9 @@ using namespace censustest;
 class SewingWindowCensus : public CSewingWindowTest
 {
 protected:
+    // The census only reads the built tree, its pictures and the archives.
+    bool sharesBoot() const override { return true; }
+
     // The members of an archive of the data folder copy, as unzip lists them.
     std::set<std::string> archiveMembers(const std::string& archive)
     {

@@ -14,6 +14,8 @@ namespace sewingwindowtest
 class SewingWindowFixture : public CSewingWindowTest
 {
 protected:
+    // Each case's owner takes the rows over at their values, and a page shown is left alone.
+    bool sharesBoot() const override { return true; }
     // Parameters no owner of the booted machine publishes.
     std::vector<SParameterRow> pageParameters() const override
     {

@@ -244,8 +244,14 @@ protected:
         for (int tick = 0; tick < 1000 && outerCard() != 0; ++tick)
             stepMs(10);
         ASSERT_EQ(outerCard(), 0);
-        if (!keepsSewingController())
+        if (keepsSewingController())
+            return;
+        // A suite that shares its boot silenced the controller in its first case; this case's
+        // owner takes the page's parameters over again.
+        if (bootedHere())
             takeOverFromSewingController();
+        else
+            takeOverParameters();
     }
 
     // The sewing control's pattern-selection type, set on the window thread.
@@ -336,8 +342,8 @@ protected:
 
 private:
     bool m_recordingEvents = false;
-    // Outlives the controller's set: the machine terminates in the base's TearDown.
-    CRefusingParameterSet m_refusingSet;
+    // Outlives the controller's set, which a suite's shared boot keeps beyond this case.
+    static inline CRefusingParameterSet m_refusingSet;
 };
 
 // The parameters of the knob pages (balance, needle and stitch plate, thread tension,
