@@ -57,6 +57,13 @@ public:
     // is for the same reactive; nothing new is queued then. The order of events is kept: a
     // merged event is handled right after the one it joined.
     [[nodiscard]] bool queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge);
+    // Offers item (whatever join knows how to take in) to the event queued last, when that one
+    // is for the reactive and still queued; join decides under the queue's lock. Nothing new is
+    // queued and nobody is woken: the joined entry brought its own wake-up. False when join
+    // refused or there was no such entry; the caller then queues an event of its own, so a
+    // burst needs no event per item.
+    using JoinFn = bool (*)(OMEvent& last, void* item);
+    [[nodiscard]] bool joinLast(OMReactive* receiver, JoinFn join, void* item);
     // Drops (and releases) every queued event of the reactive; returns how many.
     uint32_t cancelEvents(const OMReactive* receiver);
 
@@ -139,6 +146,9 @@ private:
     void stopCounting();
     // Under the lock: blocks in the framework's wait until notified (counted as idle meanwhile).
     void sleepLocked(std::unique_lock<std::mutex>& lock);
+    // Under the lock: lets it go and watches m_signals for a short while, so that the next
+    // event of a burst finds the thread awake and needs no wake-up.
+    void spinBeforeSleep(std::unique_lock<std::mutex>& lock);
     // Under the lock: whether this queuing must notify the sleeping thread.
     bool takeWake();
     // Brackets a timed wait of this thread on the virtual clock: nothing queued here can be
@@ -161,6 +171,8 @@ private:
     uint32_t m_count = 0;
     uint32_t m_highWater = 0;
     uint32_t m_refused = 0;
+    // Counts what ends a wait (an event queued, wake(), stop), readable without the lock.
+    std::atomic<uint32_t> m_signals{0};
     std::vector<Entry> m_heldBack; // events of a reactive busy in an outer step
     std::vector<Entry> m_urgent;
     bool m_asleep = false;
