@@ -12,17 +12,12 @@
 #include <cstdlib>
 #include <limits.h>
 #include <sys/syscall.h>
-#include <thread>
 #include <unistd.h>
 
 namespace
 {
 
 thread_local OMThread* t_currentThread = nullptr;
-
-// How many times a thread that has run dry looks for the next signal before it sleeps (a few
-// microseconds).
-constexpr int kSpinChecks = 100;
 
 bool isPowerOfTen(uint32_t n)
 {
@@ -182,7 +177,6 @@ void OMThread::requestStop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_stopping = true;
-    m_signals.fetch_add(1, std::memory_order_release);
     m_wakeup.notify_all();
     if (m_started)
     {
@@ -252,7 +246,6 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
         tail -= m_capacity;
     m_ring[tail] = Entry{event, receiver};
     ++m_count;
-    m_signals.fetch_add(1, std::memory_order_release);
     if (m_count > m_highWater)
         m_highWater = m_count;
     receiver->m_queued.fetch_add(1);
@@ -283,7 +276,6 @@ void OMThread::queueUrgent(OMEvent* event, OMReactive* receiver)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_urgent.push_back(Entry{event, receiver});
-    m_signals.fetch_add(1, std::memory_order_release);
     receiver->m_queued.fetch_add(1);
     if (m_counting)
         oxf::Activity::add();
@@ -417,7 +409,6 @@ void OMThread::loop(const std::function<bool()>* done)
             break;
         Entry entry;
         bool got = false;
-        bool spinned = false;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             for (;;)
@@ -434,16 +425,7 @@ void OMThread::loop(const std::function<bool()>* done)
                     m_wakeRequested = false;
                     break;
                 }
-                if (spinned)
-                {
-                    sleepLocked(lock);
-                    spinned = false;
-                }
-                else
-                {
-                    spinned = true;
-                    spinBeforeSleep(lock);
-                }
+                sleepLocked(lock);
             }
             if (!got && m_stopping)
                 break;
@@ -485,27 +467,6 @@ void OMThread::waitForEvents()
     }
     sleepLocked(lock);
     m_wakeRequested = false;
-}
-
-void OMThread::spinBeforeSleep(std::unique_lock<std::mutex>& lock)
-{
-    // Events of a burst come a few hundred nanoseconds apart, a sleep and its wake-up cost
-    // microseconds of both threads: a thread that has just run dry watches for the next signal
-    // for a few microseconds before it sleeps, and a burst wakes it once. The watch reads one
-    // counter outside the lock and stays awake (not idle) meanwhile.
-    const uint32_t seen = m_signals.load(std::memory_order_relaxed);
-    lock.unlock();
-    for (int i = 0; i < kSpinChecks; ++i)
-    {
-        if (m_signals.load(std::memory_order_acquire) != seen)
-            break;
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#else
-        std::this_thread::yield();
-#endif
-    }
-    lock.lock();
 }
 
 void OMThread::sleepLocked(std::unique_lock<std::mutex>& lock)
@@ -566,7 +527,6 @@ void OMThread::wake()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_wakeRequested = true;
-    m_signals.fetch_add(1, std::memory_order_release);
     m_wakeup.notify_all();
 }
 

@@ -146,9 +146,6 @@ private:
     void stopCounting();
     // Under the lock: blocks in the framework's wait until notified (counted as idle meanwhile).
     void sleepLocked(std::unique_lock<std::mutex>& lock);
-    // Under the lock: lets it go and watches m_signals for a short while, so that the next
-    // event of a burst finds the thread awake and needs no wake-up.
-    void spinBeforeSleep(std::unique_lock<std::mutex>& lock);
     // Under the lock: whether this queuing must notify the sleeping thread.
     bool takeWake();
     // Brackets a timed wait of this thread on the virtual clock: nothing queued here can be
@@ -171,8 +168,6 @@ private:
     uint32_t m_count = 0;
     uint32_t m_highWater = 0;
     uint32_t m_refused = 0;
-    // Counts what ends a wait (an event queued, wake(), stop), readable without the lock.
-    std::atomic<uint32_t> m_signals{0};
     std::vector<Entry> m_heldBack; // events of a reactive busy in an outer step
     std::vector<Entry> m_urgent;
     bool m_asleep = false;
