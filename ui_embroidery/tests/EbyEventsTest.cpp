@@ -221,14 +221,14 @@ TEST_F(EbyEvents, EventsOfAPurgedQueueReleaseWhatTheyHold)
 // blocks of earlier runs of this test are accounted for before the ninth is taken.
 TEST_F(EbyEvents, TheDesignChangedPoolHoldsEightAndServesTheNinthFromTheHeap)
 {
-    static std::vector<std::string> s_empty;
-    s_empty.clear();
-    const CMemoryPool::PoolHandler previous = CMemoryPool::getPoolEmptyHandler();
-    CMemoryPool::setPoolEmptyHandler([](const char* name, int) { s_empty.emplace_back(name); });
     CMemoryPool& pool = evUICEbyDesignChanged::getMemoryPool();
     EXPECT_EQ(pool.getCount(), 8);
     ASSERT_EQ(evUICEbyDesignChanged::getPoolUsedCount(), 0);
     CMemoryPoolTest::bringToOneBeforeTheNextReport(pool);
+    static std::vector<std::string> s_empty;
+    s_empty.clear();
+    const CMemoryPool::PoolHandler previous = CMemoryPool::getPoolEmptyHandler();
+    CMemoryPool::setPoolEmptyHandler([](const char* name, int) { s_empty.emplace_back(name); });
     const uint32_t heapBefore = pool.getHeapAllocationCount();
     std::vector<std::unique_ptr<evUICEbyDesignChanged>> alive;
     for (int i = 0; i < 9; ++i)
