@@ -4,6 +4,7 @@
 // The probes are framework threads named at the thread manager, as a subsystem's would be. A
 // burst past a message pool is told and the machine goes on; termination ends a modal window.
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
+#include "ExternalSource/tests/CMemoryPoolTestSupport.h"
 #include "embroidery/EMMI/CMsgEMMEbyHoopStatus.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
@@ -149,17 +150,16 @@ TEST_F(RunningMachine, AMessageTimerFiresWhenItsTimeHasPassed)
 TEST_F(RunningMachine, ABurstPastAMessagePoolIsToldOnceAndTheMachineGoesOn)
 {
     CMemoryPool& pool = EMMI::CMsgEMMEbyHoopStatus::getMemoryPool();
-    // The pool is the process's and tells its heap blocks at 1, 10, 100 ...: a repeat of this
-    // test finds the heap blocks of the runs before, so blocks taken here first bring the count
-    // to one short of the next report, and are given back before the burst.
-    uint32_t report = 1;
-    while (report <= pool.getHeapAllocationCount())
-        report *= 10;
-    std::vector<void*> padding;
-    while (pool.getHeapAllocationCount() + 1 < report)
-        padding.push_back(pool.allocate());
-    for (void* block : padding)
-        pool.deallocate(block);
+    // The class keeps its last delivered message in a block of the pool, past the machine that
+    // sent it: a machine booted before in this process leaves one, and so does this burst.
+    struct CForgetLast
+    {
+        CForgetLast() { EMMI::CMsgEMMEbyHoopStatus::resetLastMessage(); }
+        ~CForgetLast() { EMMI::CMsgEMMEbyHoopStatus::resetLastMessage(); }
+    } forgetLast;
+    // A repeat of this test finds the heap blocks of the runs before.
+    CMemoryPoolTest::bringToOneBeforeTheNextReport(pool);
+    const uint32_t report = pool.getHeapAllocationCount() + 1;
     ASSERT_EQ(pool.getUsedCount(), 0) << "the burst has the pool to itself";
     const auto watcher = makeProbe("ProbeExceptions");
     std::unique_ptr<CExceptionProbe> exceptions;

@@ -159,6 +159,9 @@ protected:
     {
         (void)MSGI::CMyTimerFactory::getInstance();
         CMessagingFixture::SetUp();
+        // The condition states and parameters a link publishes outlive a test: start from none.
+        CCVI::CMsgCCVConditionItemStateChanged::resetForTest();
+        PARI::CMsgPARParameterChanged::forgetLastParameters();
         MSGI::CMsgTimer::initTimerSlots();
         IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
         IOPI::IIOPointMGR::getInstance()->registerIOPoint("LowerThreadObserver", &controller);

@@ -136,4 +136,17 @@ bool CMsgCCVConditionItemStateChanged::consumeViolationReport(ECCVConditionItem 
     return true;
 }
 
+void CMsgCCVConditionItemStateChanged::resetForTest()
+{
+    CMutexGuard guard(channelMutex());
+    CRegistry& states = registry();
+    for (int item = 0; item < LAST_ENUM; ++item)
+    {
+        states.known[item] = false;
+        states.fulFilled[item] = false;
+        states.needsUserConfirmation[item] = false;
+        states.violationReports[item] = -1;
+    }
+}
+
 } // namespace CCVI

@@ -46,6 +46,9 @@ public:
     static int getViolationReportCount(ECCVConditionItem item);
     // True when the item's violation may be reported now; a limit above 0 goes down by one.
     static bool consumeViolationReport(ECCVConditionItem item);
+    // Tests only: every item back to no state delivered and no report limit, as at start. The
+    // observer counts stay: the sensors that hold them give them back.
+    static void resetForTest();
 
     using CMsgCCVConditionItemStateChangedSender =
         MSGI::TMsgSender<CMsgCCVConditionItemStateChanged>;

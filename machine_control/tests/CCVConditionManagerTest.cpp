@@ -118,6 +118,9 @@ protected:
     void SetUp() override
     {
         CMDIFixture::SetUp();
+        // The item registry and the parameter cache are process-wide: start from neither.
+        I::CMsgCCVConditionItemStateChanged::resetForTest();
+        PARI::CMsgPARParameterChanged::forgetLastParameters();
         m_fileAccess.emplace();
         m_ccv = std::make_unique<MSGITest::CTestThread>("CCV", 20);
         m_peer = std::make_unique<MSGITest::CTestThread>("Peer", 15);

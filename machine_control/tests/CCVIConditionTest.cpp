@@ -133,6 +133,8 @@ protected:
     void SetUp() override
     {
         CMDIFixture::SetUp();
+        // The item registry is process-wide: every test starts from no state delivered.
+        CMsgCCVConditionItemStateChanged::resetForTest();
         CCVI::registerMessageCreators();
         CCVI::registerCommandCreators();
         m_peer = std::make_unique<MSGITest::CTestThread>("CCV", 20);

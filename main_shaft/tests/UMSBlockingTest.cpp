@@ -67,6 +67,7 @@ protected:
     void SetUp() override
     {
         CMessagingFixture::SetUp();
+        UMSTest::forgetPublishedStates();
         MSGI::CMsgTimer::initTimerSlots();
         m_ums = std::make_unique<MSGITest::CTestThread>("UMS", 13);
         m_peer = std::make_unique<MSGITest::CTestThread>("CCV", 20);

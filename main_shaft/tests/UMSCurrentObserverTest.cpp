@@ -86,6 +86,7 @@ protected:
     void SetUp() override
     {
         CMessagingFixture::SetUp();
+        UMSTest::forgetPublishedStates();
         MSGI::CMsgTimer::initTimerSlots();
         m_exm = std::make_unique<EXMTest::CRecordingExm>();
         IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());

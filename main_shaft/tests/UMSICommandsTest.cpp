@@ -17,6 +17,7 @@
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 #include "main_shaft/UMSI/CMsgUMSResult.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
+#include "main_shaft/tests/UMSTestSupport.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
@@ -125,6 +126,7 @@ protected:
     void SetUp() override
     {
         CMDIFixture::SetUp();
+        UMSTest::forgetPublishedStates();
         UMSI::registerMessageCreators();
         UMSI::registerCommandCreators();
         m_shaftThread = std::make_unique<MSGITest::CTestThread>("Shaft", 5);

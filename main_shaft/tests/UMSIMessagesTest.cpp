@@ -10,6 +10,7 @@
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 #include "main_shaft/UMSI/IWindowData.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
+#include "main_shaft/tests/UMSTestSupport.h"
 #include "runtime/MSGI/IMsgFactory.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
@@ -101,6 +102,7 @@ protected:
     void SetUp() override
     {
         MSGITest::CMessagingFixture::SetUp();
+        UMSTest::forgetPublishedStates();
         thread = std::make_unique<CTestThread>("UMS", 13, 4000);
         thread->run([this] {
             watcher = std::make_unique<CRegistrationWatcher>(log);

@@ -50,6 +50,7 @@ protected:
     void SetUp() override
     {
         CMessagingFixture::SetUp();
+        UMSTest::forgetPublishedStates();
         MSGI::CMsgTimer::initTimerSlots();
         m_ums = std::make_unique<MSGITest::CTestThread>("UMS", 13);
     }

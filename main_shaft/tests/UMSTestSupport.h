@@ -9,7 +9,10 @@
 #include "io/IOPI/IDigitalOutput.h"
 #include "io/IOPI/IInterruptCB.h"
 #include "io/IOPI/IMachinePosition.h"
+#include "machine_control/CCVI/CMsgCCVConditionItemStateChanged.h"
 #include "main_shaft/UMS/ISpeedSensor.h"
+#include "main_shaft/UMSI/UMSILastMessages.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/oxf/OMReactive.h"
@@ -30,6 +33,17 @@
 
 namespace UMSTest
 {
+
+// The last published parameters, condition-item states, drive state and start lock are
+// process-wide: a fixture starts from none, as a fresh machine does, whatever an earlier test of
+// the process left there.
+inline void forgetPublishedStates()
+{
+    PARI::CMsgPARParameterChanged::forgetLastParameters();
+    CCVI::CMsgCCVConditionItemStateChanged::resetForTest();
+    UMSI::forgetLastDriveState();
+    UMSI::forgetLastDisableStart();
+}
 
 class CFakePosition : public IOPI::IMachinePosition
 {

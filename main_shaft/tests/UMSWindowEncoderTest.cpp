@@ -88,6 +88,7 @@ protected:
     void SetUp() override
     {
         CMessagingFixture::SetUp();
+        UMSTest::forgetPublishedStates();
         IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
         IOPI::IIOPointMGR::getInstance()->registerIOPoint("IO_MachinePosition", &m_point);
         IOPI::IIOPointMGR::getInstance()->registerIOPoint("diUmsAbDirection", &m_direction);

@@ -425,6 +425,11 @@ TEST_F(MSGIChannelTest, StateMessageKeepsItsLastDelivery)
     {
         void receive(const CMsgChannelTestState&) override {}
     };
+    // The kept message outlives the test: let it go, so a repeat starts with none again.
+    struct CForgetLast
+    {
+        ~CForgetLast() { CMsgChannelTestState::resetLastMessage(); }
+    } forgetLast;
     MSGI::CMsgPtr<CMsgChannelTestState> last;
     CMsgChannelTestState::getLastMessage(last);
     EXPECT_TRUE(last.isNull());

@@ -350,6 +350,18 @@ void CExmMGR::onMemoryStatus(unsigned first, unsigned second)
     data.inMemoryStatusHandler.store(false);
 }
 
+void CExmMGR::resetForTest()
+{
+    CExmProcessData& data = exmProcessData();
+    {
+        std::lock_guard<std::mutex> lock(data.abortMessagesMutex);
+        data.abortMessages.clear();
+        data.abortTexts.clear();
+    }
+    data.lowMemorySent.store(false);
+    data.outOfMemorySent.store(false);
+}
+
 // The I/O package's handler table calls the overflow handler at index 1; entered at static
 // initialisation.
 const bool s_exmSerialOverflowHandlerEntered =

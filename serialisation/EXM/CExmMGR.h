@@ -82,6 +82,10 @@ public:
     static void onSerialBufferOverflow();
     static void onBusClientQueueFull(const char* text, const char* clientName);
 
+    // Tests only: the process-wide report lines and the memory warnings already told go back
+    // to the state of program start.
+    static void resetForTest();
+
 private:
     CMutex m_mutex;
     CHeapObserver m_heapObserver;

@@ -104,6 +104,7 @@ protected:
         MSGITest::CMessagingFixture::SetUp();
         THM::CThreadMGR::createInstance();
         TCSI::ITraceController::setInstance(&m_traceController);
+        EXM::CExmMGR::resetForTest();
         m_manager = new EXM::CExmMGR();
         SYMI::registerThreadOwner(m_manager);
         EXMI::IExmMGR::setInstance(m_manager);

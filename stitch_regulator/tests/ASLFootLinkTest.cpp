@@ -11,6 +11,7 @@
 #include "stitch_regulator/ASL/IZltCommandExecutor.h"
 #include "stitch_regulator/tests/ASLFakeUart.h"
 
+#include "ExternalSource/tests/CMemoryPoolTestSupport.h"
 #include "platform/oxf/OXF.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "runtime/SYMI/CStepToken.h"
@@ -580,17 +581,8 @@ TEST(ASLEvents, AnEventBeyondItsPoolComesFromTheHeapAndThePoolIsNamed)
     for (const SCase& c : cases)
     {
         EXPECT_EQ(c.pool.getCount(), c.blocks) << c.pool.getName();
-        // The pools are the process's and tell their heap blocks at 1, 10, 100 ...: a repeat of
-        // this test finds the heap blocks of the runs before, so blocks taken here first bring
-        // the count to one short of the next report, and are given back.
-        uint32_t report = 1;
-        while (report <= c.pool.getHeapAllocationCount())
-            report *= 10;
-        std::vector<void*> padding;
-        while (c.pool.getHeapAllocationCount() + 1 < report)
-            padding.push_back(c.pool.allocate());
-        for (void* block : padding)
-            c.pool.deallocate(block);
+        // A repeat of this test finds the heap blocks of the runs before.
+        CMemoryPoolTest::bringToOneBeforeTheNextReport(c.pool);
         const uint32_t heapBefore = c.pool.getHeapAllocationCount();
         std::vector<std::unique_ptr<OMEvent>> live;
         for (int i = c.pool.getUsedCount(); i <= c.blocks; ++i)

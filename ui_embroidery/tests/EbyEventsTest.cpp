@@ -4,6 +4,7 @@
 // queue is purged), and the design-changed pool of eight.
 #include "ui_embroidery/UICEby/UICEbyEvents.h"
 
+#include "ExternalSource/tests/CMemoryPoolTestSupport.h"
 #include "persistence/PCC/CCatalogEntry.h"
 #include "persistence/SDDI/CDeviceCatalogReader.h"
 #include "persistence/SDDI/CDeviceCatalogWriter.h"
@@ -216,15 +217,18 @@ TEST_F(EbyEvents, EventsOfAPurgedQueueReleaseWhatTheyHold)
 }
 
 // Eight design-changed events fill the pool (its in-use count is the creator's test); a ninth
-// comes from the heap and is reported once by the pool's name.
+// comes from the heap and is reported once by the pool's name. The pool is the process's: heap
+// blocks of earlier runs of this test are accounted for before the ninth is taken.
 TEST_F(EbyEvents, TheDesignChangedPoolHoldsEightAndServesTheNinthFromTheHeap)
 {
+    CMemoryPool& pool = evUICEbyDesignChanged::getMemoryPool();
+    EXPECT_EQ(pool.getCount(), 8);
+    ASSERT_EQ(evUICEbyDesignChanged::getPoolUsedCount(), 0);
+    CMemoryPoolTest::bringToOneBeforeTheNextReport(pool);
     static std::vector<std::string> s_empty;
     s_empty.clear();
     const CMemoryPool::PoolHandler previous = CMemoryPool::getPoolEmptyHandler();
     CMemoryPool::setPoolEmptyHandler([](const char* name, int) { s_empty.emplace_back(name); });
-    CMemoryPool& pool = evUICEbyDesignChanged::getMemoryPool();
-    EXPECT_EQ(pool.getCount(), 8);
     const uint32_t heapBefore = pool.getHeapAllocationCount();
     std::vector<std::unique_ptr<evUICEbyDesignChanged>> alive;
     for (int i = 0; i < 9; ++i)
