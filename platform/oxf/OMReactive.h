@@ -53,9 +53,6 @@ public:
     // As send, but the event may join the reactive's event queued last (OMThread::queueOrMerge);
     // a joined event is no longer the caller's either way.
     [[nodiscard]] bool sendOrMerge(OMEvent* event, OMThread::MergeFn merge);
-    // Offers item to the reactive's event queued last (OMThread::joinLast); false, and nothing
-    // done, when the reactive has no thread, has ended, or join refused.
-    [[nodiscard]] bool joinLast(OMThread::JoinFn join, void* item);
     // Takes an event at once on the calling thread (the reactive's own thread); inside the
     // reactive's own step the event is queued instead. Returns whether it was taken (queued).
     bool triggerEvent(OMEvent* event);

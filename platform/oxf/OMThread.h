@@ -57,13 +57,6 @@ public:
     // is for the same reactive; nothing new is queued then. The order of events is kept: a
     // merged event is handled right after the one it joined.
     [[nodiscard]] bool queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge);
-    // Offers item (whatever join knows how to take in) to the event queued last, when that one
-    // is for the reactive and still queued; join decides under the queue's lock. Nothing new is
-    // queued and nobody is woken: the joined entry brought its own wake-up. False when join
-    // refused or there was no such entry; the caller then queues an event of its own, so a
-    // burst needs no event per item.
-    using JoinFn = bool (*)(OMEvent& last, void* item);
-    [[nodiscard]] bool joinLast(OMReactive* receiver, JoinFn join, void* item);
     // Drops (and releases) every queued event of the reactive; returns how many.
     uint32_t cancelEvents(const OMReactive* receiver);
 

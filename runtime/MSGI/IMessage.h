@@ -17,19 +17,10 @@
 namespace MSGI
 {
 
-class IMessage;
 class IMsgChannel;
 class IMsgReceiver;
 class IMsgReceiverList;
 class IMsgSender;
-
-// One delivery waiting in a batch on a receiver's thread (evMSGIReceive), in posting order.
-struct CDeliveryLink
-{
-    IMessage* message = nullptr;
-    IMsgReceiver* receiver = nullptr;
-    CDeliveryLink* next = nullptr;
-};
 
 class IMessage : public SERI::IComplexType
 {
@@ -78,14 +69,7 @@ public:
     void setPooled(bool pooled) { m_pooled = pooled; }
 
 private:
-    friend class evMSGIReceive;
-
     bool m_pooled = true;
-    // The message's own place in a batch of deliveries: the first delivery of it that joins a
-    // batch already queued for its receiver takes it instead of an event from the pool, and
-    // gives it back once delivered. A second delivery meanwhile (another receiver) takes an
-    // event.
-    std::atomic<bool> m_batchLinkTaken{false};
     // A kept message may be sent again while receivers of its last send still read it.
     std::atomic<IMsgChannel*> m_channel{nullptr};
     std::atomic<IMsgSender*> m_sender{nullptr};
@@ -93,7 +77,6 @@ private:
     int32_t m_refCount = 0;
     std::atomic<int64_t> m_sendTime{0};
     uint32_t m_serialNumber = 0;
-    CDeliveryLink m_batchLink;
 };
 
 } // namespace MSGI

@@ -16,12 +16,6 @@ IMsgReceiverThread::CAutomaton::~CAutomaton() = default;
 
 void IMsgReceiverThread::CAutomaton::postMessage(IMessage& message, IMsgReceiver& receiver)
 {
-    // Most of a burst joins the delivery queued last without an event of its own.
-    evMSGIReceive::CJoin join{&message, &receiver};
-    if (joinLast(&evMSGIReceive::joinLink, &join))
-    {
-        return;
-    }
     if (!sendOrMerge(new evMSGIReceive(message, receiver), &evMSGIReceive::join))
     {
         TCSI_FAIL("event queue of a message receiver's thread is full");

@@ -5,25 +5,22 @@
 // A burst of messages for one receiver thread waits as one queued event: a delivery posted
 // while the last queued event of the same automaton is still waiting joins that event's batch
 // (at most BATCH_LIMIT deliveries), in order, instead of taking a place of its own in the
-// thread's bounded queue. A delivery joins through the message's own link (IMessage), so a
-// burst takes one event from the pool and one wake-up of the receiver's thread, not one per
-// message; only a message whose link is already in a batch (it went to several receivers)
-// joins as an event of its own. The batch is built under the thread's queue lock and handed
-// over whole when the head event is taken, so only the receiver's thread walks it.
+// thread's bounded queue. The batch is built under the thread's queue lock and handed over
+// whole when the head event is taken, so only the receiver's thread walks it.
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
 #include "platform/oxf/OMEvent.h"
-#include "runtime/MSGI/IMessage.h"
 
 #include <cstdint>
 
 namespace MSGI
 {
 
+class IMessage;
 class IMsgReceiver;
 
-class evMSGIReceive : public OMEventOf<11001>, private CDeliveryLink
+class evMSGIReceive : public OMEventOf<11001>
 {
     CMEMORYPOOL_DECLARE(evMSGIReceive)
 
@@ -36,33 +33,28 @@ public:
     // Deliveries one queued event carries at most.
     static constexpr uint32_t BATCH_LIMIT = 256;
 
-    IMessage& getMessage() const { return *message; }
-    IMsgReceiver& getReceiver() const { return *receiver; }
+    IMessage& getMessage() const { return *m_message; }
+    IMsgReceiver& getReceiver() const { return *m_receiver; }
+    // The deliveries that joined this one, in posting order.
+    evMSGIReceive* getNext() const { return m_next; }
     uint32_t getBatchSize() const { return m_batchSize; }
 
-    // Joins the delivery of message to receiver to the batch of last without an event, through
-    // the message's own link, when last is a delivery with room and the link is free. Called
-    // by the framework's queue under its lock (OMThread::joinLast), with the CJoin as item.
-    struct CJoin
-    {
-        IMessage* message;
-        IMsgReceiver* receiver;
-    };
-    static bool joinLink(OMEvent& last, void* join);
     // The merge function of the framework's queue: takes event into the batch of last, when
     // both are deliveries and the batch has room.
     static bool join(OMEvent& last, OMEvent& event);
-    // Delivers the whole batch, in order, on the receiver's thread; each joined delivery lets
-    // go of its message (and its event) on the way (the head belongs to the framework).
+    // Delivers the whole batch, in order, on the receiver's thread; the joined events are
+    // deleted on the way (the head belongs to the framework).
     void deliverBatch();
 
 private:
-    void append(CDeliveryLink& link);
-    // Lets go of the chain from next on, delivering each message first when asked.
-    static void drain(CDeliveryLink* next, bool deliver);
+    // Deletes the chain from next on, delivering each message first when asked.
+    static void drain(evMSGIReceive* next, bool deliver);
 
+    IMessage* m_message;
+    IMsgReceiver* m_receiver;
+    evMSGIReceive* m_next = nullptr;
     // Only meaningful in the head of a batch.
-    CDeliveryLink* m_tail = this;
+    evMSGIReceive* m_tail = this;
     uint32_t m_batchSize = 1;
 };
 

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
-#include <pthread.h>
 
 namespace OSSWin32
 {
@@ -22,32 +21,11 @@ namespace OSSWin32
 namespace
 {
 
-// One lock for every ring of the process. It is held for a few instructions, by every thread
-// that takes or returns a pooled block, so a thread that finds it taken spins briefly before it
-// sleeps, as a critical section with a spin count does: a sleep and a wake-up would cost a
-// thousand times the wait. Never destroyed: the service table outlives the service manager, and
-// static destructors may still release counts.
-class COSCriticalSection
+// One lock for every ring of the process. Never destroyed: the service
+// table outlives the service manager, and static destructors may still release counts.
+std::mutex& osServiceCriticalSection()
 {
-public:
-    COSCriticalSection()
-    {
-        pthread_mutexattr_t attributes;
-        pthread_mutexattr_init(&attributes);
-        pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ADAPTIVE_NP);
-        pthread_mutex_init(&m_mutex, &attributes);
-        pthread_mutexattr_destroy(&attributes);
-    }
-    void lock() { pthread_mutex_lock(&m_mutex); }
-    void unlock() { pthread_mutex_unlock(&m_mutex); }
-
-private:
-    pthread_mutex_t m_mutex;
-};
-
-COSCriticalSection& osServiceCriticalSection()
-{
-    static COSCriticalSection* section = new COSCriticalSection;
+    static std::mutex* section = new std::mutex;
     return *section;
 }
 
@@ -157,7 +135,7 @@ void COSServiceMGR::timeFromStamp(OSSI::TimeStamp stamp, OSSI::TimeValue& out)
 bool COSServiceMGR::freeListPush(uint16_t* ring, uint16_t& writeIndex, uint16_t& readIndex,
                                  uint16_t value, uint16_t size)
 {
-    std::lock_guard<COSCriticalSection> lock(osServiceCriticalSection());
+    std::lock_guard<std::mutex> lock(osServiceCriticalSection());
     const uint16_t index = osServiceLoad(writeIndex);
     TCSI_ASSERT_TEXT(index < size, "index < size && index >= 0");
     ring[index] = value;
@@ -169,7 +147,7 @@ bool COSServiceMGR::freeListPush(uint16_t* ring, uint16_t& writeIndex, uint16_t&
 uint16_t COSServiceMGR::freeListPop(uint16_t* ring, uint16_t& readIndex, uint16_t& writeIndex,
                                     uint16_t size)
 {
-    std::lock_guard<COSCriticalSection> lock(osServiceCriticalSection());
+    std::lock_guard<std::mutex> lock(osServiceCriticalSection());
     const uint16_t index = osServiceLoad(readIndex);
     TCSI_ASSERT_TEXT(index < size, "index < size && index >= 0");
     if (index == osServiceLoad(writeIndex))

@@ -595,49 +595,6 @@ TEST_F(MSGIChannelTest, BurstsOfThousandsToABusyThreadAtTheConfiguredQueueSizeAr
     receiverThread.run([&] { receiver.reset(); });
 }
 
-// One burst to receivers on two busy threads: on the first thread the burst waits as one event
-// per batch (the messages join through their own links); on the second, where those links are
-// taken, each delivery joins as an event of its own. The second receiver goes before its batches
-// run, so they are dropped; everything comes back to its pool either way.
-TEST_F(MSGIChannelTest, BurstToTwoBusyThreadsWaitsInBatchesAndGivesBackEveryBlock)
-{
-    constexpr long BURST = 1000;
-    constexpr long BATCHES =
-        (BURST + MSGI::evMSGIReceive::BATCH_LIMIT - 1) / MSGI::evMSGIReceive::BATCH_LIMIT;
-    CTestThread firstThread("First", 1);
-    CTestThread secondThread("Second", 1);
-    CTestThread senderThread("Sender", 0);
-    std::unique_ptr<CBurstReceiver> first;
-    std::unique_ptr<CBurstReceiver> second;
-    firstThread.run([&] { first = std::make_unique<CBurstReceiver>(); });
-    secondThread.run([&] { second = std::make_unique<CBurstReceiver>(); });
-    CMemoryPool& pool = CMsgXXXYYY::getMemoryPool();
-    const int usedBefore = pool.getUsedCount();
-
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    firstThread.post([released] { released.wait(); });
-    secondThread.post([released, &second] {
-        released.wait();
-        second.reset();
-    });
-    senderThread.run([&] {
-        CMsgXXXYYY::CMsgXXXYYYSender sender;
-        for (long i = 0; i < BURST; ++i)
-            EXPECT_TRUE(sender.trySend(i));
-    });
-    // One event per batch on the first thread, one per message on the second.
-    EXPECT_EQ(MSGI::evMSGIReceive::getPoolUsedCount(), BATCHES + BURST);
-    release.set_value();
-    OXF::waitAllIdle();
-
-    EXPECT_EQ(first->received.load(), BURST);
-    EXPECT_EQ(first->outOfOrder, 0);
-    EXPECT_EQ(pool.getUsedCount(), usedBefore);
-    EXPECT_EQ(MSGI::evMSGIReceive::getPoolUsedCount(), 0);
-    firstThread.run([&] { first.reset(); });
-}
-
 TEST_F(MSGIChannelTest, MessagesAndOtherEventsOfOneThreadAreHandledInTheOrderTheyWereSent)
 {
     CChannelTestLog log;

@@ -45,32 +45,6 @@ TEST_F(ThreadTest, EventsOfTwoReactivesKeepTheirCommonOrder)
                                                       "A 104:2", "B 104:2"}));
 }
 
-// A join reaches only the event queued last, and only when that one is the reactive's own: the
-// value joined is added to that event's, which is then handled in its place in the queue.
-TEST_F(ThreadTest, JoinReachesOnlyTheLastQueuedEventOfTheSameReactive)
-{
-    Trace trace;
-    OMThread thread("Worker"); // not started: nothing is taken
-    Recorder a(&thread, trace, "A");
-    Recorder b(&thread, trace, "B");
-    const OMThread::JoinFn add = [](OMEvent& last, void* item) {
-        static_cast<evValue&>(last).value += *static_cast<int*>(item);
-        return true;
-    };
-    int ten = 10;
-    EXPECT_FALSE(a.joinLast(add, &ten)) << "nothing queued";
-    ASSERT_TRUE(a.send(new evValue(1)));
-    EXPECT_TRUE(a.joinLast(add, &ten));
-    ASSERT_TRUE(b.send(new evValue(2)));
-    EXPECT_FALSE(a.joinLast(add, &ten)) << "the last event is another reactive's";
-    EXPECT_TRUE(b.joinLast(add, &ten));
-    EXPECT_EQ(thread.getQueuedCount(), 2u);
-    ASSERT_TRUE(thread.start());
-    OXF::waitAllIdle();
-    EXPECT_EQ(trace.take(), (std::vector<std::string>{"A 104:11", "B 104:12"}));
-    EXPECT_FALSE(a.joinLast(add, &ten)) << "the event was taken";
-}
-
 TEST_F(ThreadTest, HasItsOwnOperatingSystemId)
 {
     OMThread thread("Worker", 5, 256 * 1024, 10);
