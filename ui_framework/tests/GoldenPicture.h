@@ -33,6 +33,20 @@ inline std::string tempPicture(const std::string& name)
         .string();
 }
 
+// What a shell command prints (standard output and error, at most 255 characters); false when
+// it cannot be started.
+inline bool commandOutput(const std::string& command, std::string& out)
+{
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p)
+        return false;
+    char buf[256] = {0};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+    ::pclose(p);
+    out.assign(buf, n);
+    return true;
+}
+
 // The number of pixels that differ between two pictures, or the part of them that region names
 // ("WxH+X+Y"), as ImageMagick counts them ("" when it cannot compare them; a failure when it
 // cannot run).
@@ -40,34 +54,23 @@ inline std::string differingPixels(const std::string& expected, const std::strin
                                    const std::string& region = "")
 {
     const std::string part = region.empty() ? "" : "[" + region + "]";
-    FILE* p = ::popen(
-        ("compare -metric AE '" + expected + part + "' '" + actual + part + "' null: 2>&1").c_str(),
-        "r");
-    if (!p)
-    {
+    std::string out;
+    if (!commandOutput(
+            "compare -metric AE '" + expected + part + "' '" + actual + part + "' null: 2>&1", out))
         ADD_FAILURE() << "compare could not be started";
-        return {};
-    }
-    char buf[256] = {0};
-    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
-    ::pclose(p);
-    return std::string(buf, n);
+    return out;
 }
 
 // The box around the pixels that differ ("WxH+X+Y"), for the failure message: a picture that
 // fails only now and then is gone with its machine, and the box says which widget it was.
 inline std::string differingBox(const std::string& expected, const std::string& actual)
 {
-    FILE* p = ::popen(("convert '" + expected + "' '" + actual +
-                       "' -compose difference -composite -threshold 0 -format '%@' info: 2>&1")
-                          .c_str(),
-                      "r");
-    if (!p)
+    std::string out;
+    if (!commandOutput("convert '" + expected + "' '" + actual +
+                           "' -compose difference -composite -threshold 0 -format '%@' info: 2>&1",
+                       out))
         return "unknown";
-    char buf[256] = {0};
-    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
-    ::pclose(p);
-    return std::string(buf, n);
+    return out;
 }
 
 inline void expectGoldenPicture(const uint16_t* frame, const std::string& name,
