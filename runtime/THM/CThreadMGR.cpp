@@ -61,6 +61,17 @@ CThreadMGR::~CThreadMGR()
     // so the process does not wait for one thread to wake and end before asking the next.
     for (auto& [id, worker] : m_workers)
         worker->getThread()->requestStop();
+    // A thread still ending may ask for another thread's name: every one is joined before any
+    // worker goes, and the workers leave the table under its lock, so no such reader meets a
+    // worker being freed.
+    for (auto& [id, worker] : m_workers)
+        worker->getThread()->stop();
+    std::map<uint32_t, std::unique_ptr<CWorkingThread>> workers;
+    {
+        CMutexGuard guard(m_mutex);
+        workers.swap(m_workers);
+        m_threads.clear();
+    }
 }
 
 CConfigurationItem& CThreadMGR::getConfiguration(THMI::IThreadOwner* owner)
