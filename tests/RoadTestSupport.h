@@ -9,6 +9,8 @@
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
 #include "io/IOPI/IIOPointMGR.h"
 #include "io/IOPI/IMachinePosition.h"
+#include "pattern_model/USP/AElement.h"
+#include "pattern_processor/USP/IProcessor.h"
 #include "platform/oxf/OXF.h"
 #include "runtime/THM/CThreadMGR.h"
 #include "runtime/tests/MSGITestSupport.h"
@@ -18,6 +20,7 @@
 #include "sewing_control/SWC/CSewingController.h"
 #include "sewing_control/SWC/CSewingControllerMGR.h"
 #include "sewing_control/SWC/CSwcModeChanger.h"
+#include "sewing_control/SWC/SWCAccess.h"
 #include "tests/T52ProcessTools.h"
 #include "upper_shaft/USSI/CMsgUSSState.h"
 
@@ -169,6 +172,19 @@ inline void silenceSewingController()
         OXF::waitAllIdle();
 }
 
+// Whether the booted sewing controller holds a combination with stitches in it (false without
+// a sewing controller). Asked on the controller's thread, so a combination being installed is
+// seen only once its installation is done.
+inline bool sewingControllerHasCombination()
+{
+    bool loaded = false;
+    onSewingController([&loaded](SWC::CSwcModeChanger&) {
+        const USP::AElementPtr combination = SWC::getUspProcessor()->getCombination();
+        loaded = !combination.isNull() && combination->getChildCount() > 0;
+    });
+    return loaded;
+}
+
 // The state of the booted sewing controller's mode changer by name ("standby", "sewingWorking"
 // ...); empty when the machine runs no sewing controller.
 inline std::string sewingControllerState()
@@ -205,6 +221,12 @@ protected:
         THM::CThreadMGR::getInstance()->registerThread(m_thread->get(), "RoadProbe");
         m_thread->run([this] { m_probe = std::make_unique<TProbe>(); });
         OXF::stepMs(1000); // past the welcome screen
+        // The machine loads its last combination as Sewing begins, and installing it sets the
+        // sewing controller's axes (the needle bar clutch's declutch withdrawn among them). On
+        // a loaded machine that load comes late: a test plays those parts only after it.
+        for (int tick = 0;
+             tick < 1000 && waitsForBootCombination() && !sewingControllerHasCombination(); ++tick)
+            OXF::stepTicks(1);
     }
 
     void TearDown() override
@@ -216,6 +238,10 @@ protected:
         }
         CBootedMachineTest::TearDown();
     }
+
+    // Whether SetUp waits for the combination the machine loads as Sewing begins: a probe that
+    // puts a processor of its own in the pattern package's place answers false.
+    virtual bool waitsForBootCombination() const { return true; }
 
     // Runs fn with the probe on the probe's thread, then lets the machine take what it sent.
     void send(const std::function<void(TProbe&)>& fn)

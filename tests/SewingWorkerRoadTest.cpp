@@ -115,6 +115,8 @@ struct CProbe
 class SewingWorkerRoad : public t52road::CProbedMachineTest<CProbe>
 {
 protected:
+    // The probe's processor stands in the pattern package's: it holds no combination.
+    bool waitsForBootCombination() const override { return false; }
     void SetUp() override
     {
         CProbedMachineTest::SetUp();

@@ -329,11 +329,13 @@ void finishApplication()
     // The machine installs no serial-protocol manager; a build that does gets it deleted here.
     if (SPDI::ISerialProtokollMGR::hasInstance())
         SPDI::ISerialProtokollMGR::deleteInstance();
-    // The wireless pedal's points, which the foot control polled up to its termination.
-    WFC::CWirelessFootControlMGR::releasePoints();
     // The platform emulator: its points leave the registry before its nodes go.
     if (PFE::CPlatformEmulatorMGR::getInstance() != nullptr)
         PFE::CPlatformEmulatorMGR::deleteInstance();
+    // The wireless pedal's points, which the foot control polled up to its termination and the
+    // emulator's registered point values read on each of its ticks: they go once the emulator
+    // has shut down, as a tick already queued when the tick hook stopped still reads them.
+    WFC::CWirelessFootControlMGR::releasePoints();
     THM::CThreadMGR::deleteInstance();
     if (THMI::IWinThread::hasInstance())
     {
