@@ -49,19 +49,26 @@ UEPI::SStitchNode describe(const CStitchCoord& node)
 #if defined(__SSE__)
     // The processor's truncation answers the lowest int for a value beyond the range and for a
     // NaN; only that answer needs a second look.
-    x = _mm_cvtt_ss2si(_mm_set_ss(node.x));
-    y = _mm_cvtt_ss2si(_mm_set_ss(node.y));
-    if ((x == INT32_MIN) | (y == INT32_MIN)) [[unlikely]]
+    int32_t px = _mm_cvtt_ss2si(_mm_set_ss(node.x));
+    int32_t py = _mm_cvtt_ss2si(_mm_set_ss(node.y));
+    if ((px == INT32_MIN) | (py == INT32_MIN)) [[unlikely]]
     {
-        x = UEPI::truncatedPoint(node.x);
-        y = UEPI::truncatedPoint(node.y);
+        px = UEPI::truncatedPoint(node.x);
+        py = UEPI::truncatedPoint(node.y);
     }
+    x = px;
+    y = py;
 #else
     x = UEPI::truncatedPoint(node.x);
     y = UEPI::truncatedPoint(node.y);
 #endif
-    kind = static_cast<uint8_t>((isDesignStitch(node) ? UEPI::eStitchPoint_Stitch : 0) |
-                                (node.isThreadCut() ? UEPI::eStitchPoint_ThreadCut : 0));
+    // The stitch flag (0x80) moved to bit 0 when the function is a design stitch, the thread-cut
+    // flag (0x40) to bit 1.
+    static_assert(CStitchCoord::kStitchFlag == 0x80 && CStitchCoord::kThreadCutFlag == 0x40 &&
+                  UEPI::eStitchPoint_Stitch == 1 && UEPI::eStitchPoint_ThreadCut == 2);
+    const unsigned flags = node.flags;
+    kind = static_cast<uint8_t>(((flags >> 7) & unsigned{node.function == UEPI::eFunction_Design}) |
+                                ((flags >> 5) & 2u));
 }
 
 } // namespace
