@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace UEPExp
 {
@@ -37,6 +40,35 @@ bool isDesignStitch(const CStitchCoord& node)
 UEPI::SStitchNode describe(const CStitchCoord& node)
 {
     return UEPI::SStitchNode{node.x, node.y, isDesignStitch(node), node.isThreadCut()};
+}
+
+// The node as nextPoints hands it out.
+[[gnu::always_inline]] inline void point(const CStitchCoord& node, int32_t& x, int32_t& y,
+                                         uint8_t& kind)
+{
+#if defined(__SSE__)
+    // The processor's truncation answers the lowest int for a value beyond the range and for a
+    // NaN; only that answer needs a second look.
+    int32_t px = _mm_cvtt_ss2si(_mm_set_ss(node.x));
+    int32_t py = _mm_cvtt_ss2si(_mm_set_ss(node.y));
+    if ((px == INT32_MIN) | (py == INT32_MIN)) [[unlikely]]
+    {
+        px = UEPI::truncatedPoint(node.x);
+        py = UEPI::truncatedPoint(node.y);
+    }
+    x = px;
+    y = py;
+#else
+    x = UEPI::truncatedPoint(node.x);
+    y = UEPI::truncatedPoint(node.y);
+#endif
+    // The stitch flag (0x80) moved to bit 0 when the function is a design stitch, the thread-cut
+    // flag (0x40) to bit 1.
+    static_assert(CStitchCoord::kStitchFlag == 0x80 && CStitchCoord::kThreadCutFlag == 0x40 &&
+                  UEPI::eStitchPoint_Stitch == 1 && UEPI::eStitchPoint_ThreadCut == 2);
+    const unsigned flags = node.flags;
+    kind = static_cast<uint8_t>(((flags >> 7) & unsigned{node.function == UEPI::eFunction_Design}) |
+                                ((flags >> 5) & 2u));
 }
 
 } // namespace
@@ -199,6 +231,36 @@ int CStitchIterator::nextNodes(UEPI::SStitchNode* nodes, int capacity)
         }
         m_node = node;
         nodes[count++] = describe(*nextNode());
+    }
+    return count;
+}
+
+int CStitchIterator::nextPoints(int32_t* xs, int32_t* ys, uint8_t* kinds, int capacity)
+{
+    int count = 0;
+    while (count < capacity && m_node != nullptr)
+    {
+        // As nextNodes: along one block's chain, on with the neighbour in the pool when it is
+        // the next node.
+        CStitchCoord* node = m_node;
+        const int room = capacity - 1;
+        while (count < room && node->next != nullptr)
+        {
+            point(*node, xs[count], ys[count], kinds[count]);
+            ++count;
+            CStitchCoord* next = node->next;
+            CStitchCoord* neighbour = node + 1;
+            if (next == neighbour) [[likely]]
+            {
+                asm("" : "+r"(neighbour));
+                node = neighbour;
+            }
+            else
+                node = next;
+        }
+        m_node = node;
+        point(*nextNode(), xs[count], ys[count], kinds[count]);
+        ++count;
     }
     return count;
 }

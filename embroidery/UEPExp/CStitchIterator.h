@@ -63,6 +63,7 @@ public:
     UEPI::IStitchCoord* current() override;
     UEPI::IStitchCoord* next() override;
     int nextNodes(UEPI::SStitchNode* nodes, int capacity) override;
+    int nextPoints(int32_t* xs, int32_t* ys, uint8_t* kinds, int capacity) override;
     // The step inside a block with a short move is inline: it is what a walk mostly does. It
     // starts from the node that the last step reached with a short move, whose truncated
     // position it kept, and takes a short move onto a node that does not end the data; every

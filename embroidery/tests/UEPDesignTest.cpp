@@ -736,6 +736,70 @@ TEST(UEPIterators, BatchReadsShowWhatTheViewsShowAcrossBlocksAndDesigns)
     EXPECT_EQ(batchesOf(*handle.get(), 2), (std::vector<std::string>{"1,2 s", "3,4", "5,6 s c"}));
 }
 
+// The same walk read as truncated points in batches of the capacity.
+std::vector<std::string> pointsOf(UEPI::IStitchIterator& it, int capacity)
+{
+    std::vector<std::string> nodes;
+    std::vector<int32_t> xs(static_cast<size_t>(capacity)), ys(xs.size());
+    std::vector<uint8_t> kinds(xs.size());
+    for (;;)
+    {
+        const int count = it.nextPoints(xs.data(), ys.data(), kinds.data(), capacity);
+        EXPECT_GE(count, 0);
+        for (size_t i = 0; i < static_cast<size_t>(std::max(count, 0)); ++i)
+            nodes.push_back(std::to_string(xs[i]) + ',' + std::to_string(ys[i]) +
+                            ((kinds[i] & UEPI::eStitchPoint_Stitch) ? " s" : "") +
+                            ((kinds[i] & UEPI::eStitchPoint_ThreadCut) ? " c" : ""));
+        if (count < capacity)
+            return nodes;
+    }
+}
+
+// Positions truncated toward zero on both sides of 0; beyond the int range clamped (the lowest
+// int itself kept), a NaN read as 0; the kinds as the views tell them. Through the design's
+// iterator, whose batches cross blocks, and through the interface's own read.
+TEST(UEPIterators, PointReadsTruncatePositionsAsTheViewsShowThem)
+{
+    const float nan = std::nanf("");
+    CStopLayer* layer = makeLayer({{2.9f, -2.9f, 0},
+                                   {-0.5f, 0.5f, 1},
+                                   {3e9f, -3e9f, 0},
+                                   {-2147483648.0f, 2147483520.0f, 0},
+                                   {nan, 7.0f, 0},
+                                   {12.0f, nan, 2}});
+    layer->getFirstNode()->next->next->setThreadCut(true);
+    layer->setNext(makeLayer({{-100000.75f, 100000.75f, 0}}));
+    const std::vector<std::string> expected{"2,-2 s",
+                                            "0,0",
+                                            "2147483647,-2147483648 s c",
+                                            "-2147483648,2147483520 s",
+                                            "0,7 s",
+                                            "12,0",
+                                            "-100000,100000 s"};
+    CDesign design;
+    design.setFirstLayer(layer);
+    for (int capacity : {1, 2, 3, 6, 7, 8, 512})
+    {
+        CStitchIterator walk(&design);
+        EXPECT_EQ(pointsOf(walk, capacity), expected) << capacity;
+        int32_t x = 0, y = 0;
+        uint8_t kind = 0;
+        EXPECT_EQ(walk.nextPoints(&x, &y, &kind, 1), 0) << "nothing after the end";
+    }
+
+    for (int capacity : {1, 2, 3, 100})
+    {
+        auto* simple = new UEPI::CSimpleStitchIterator;
+        UEPI::CIteratorAccess<UEPI::IStitchIterator> handle(simple);
+        simple->add(1.5f, -1.5f, 0);
+        simple->add(-3e9f, nan, 1);
+        simple->add(5.99f, 6.01f, 4);
+        EXPECT_EQ(pointsOf(*handle.get(), capacity),
+                  (std::vector<std::string>{"1,-1 s", "-2147483648,0", "5,6 s c"}))
+            << capacity;
+    }
+}
+
 TEST(UEPIterators, SelectByThreadsGroupsEqualThreadsThatDoNotOverlap)
 {
     CDesign design;

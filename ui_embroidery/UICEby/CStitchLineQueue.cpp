@@ -20,7 +20,7 @@ uint64_t keyOf(const CStitchLineQueue::SLine& line, bool& fits)
 
 } // namespace
 
-void CStitchLineQueue::markRepeated()
+int CStitchLineQueue::markLast()
 {
     if (!m_ready)
     {
@@ -29,36 +29,36 @@ void CStitchLineQueue::markRepeated()
     }
     constexpr size_t kSlotMask = kSlots - 1;
     static_assert((kSlots & kSlotMask) == 0 && kSlots <= 65536);
+    int kept = 0;
     int filled = 0;
     for (int i = m_count - 1; i >= 0; --i)
     {
-        const auto at = static_cast<size_t>(i);
-        const SLine& line = m_lines[at];
         bool fits = false;
-        const uint64_t key = keyOf(line, fits);
-        m_repeated[at] = false;
-        if (!fits)
+        const uint64_t key = keyOf(m_lines[static_cast<size_t>(i)], fits);
+        if (!fits) [[unlikely]]
+        {
+            m_kept[static_cast<size_t>(kept++)] = static_cast<uint16_t>(i);
             continue;
+        }
         // Fibonacci hashing: the multiplication mixes every coordinate into the top bits.
-        size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> 50) & kSlotMask;
+        size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> 49) & kSlotMask;
         for (;; slot = (slot + 1) & kSlotMask)
         {
             const uint64_t entry = m_slots[slot];
             if (entry == key)
-            {
-                m_repeated[at] = true;
                 break;
-            }
             if (entry == kFree)
             {
                 m_slots[slot] = key;
                 m_filled[static_cast<size_t>(filled++)] = static_cast<uint16_t>(slot);
+                m_kept[static_cast<size_t>(kept++)] = static_cast<uint16_t>(i);
                 break;
             }
         }
     }
     for (int i = 0; i < filled; ++i)
         m_slots[m_filled[static_cast<size_t>(i)]] = kFree;
+    return kept;
 }
 
 } // namespace UICEby

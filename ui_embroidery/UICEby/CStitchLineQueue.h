@@ -41,18 +41,22 @@ public:
     // True when the queue is full: the caller then hands the lines out before the next add.
     bool add(int x0, int y0, int x1, int y1)
     {
-        m_lines[static_cast<size_t>(m_count++)] = SLine{x0, y0, x1, y1};
-        return m_count == kCapacity;
+        m_lines[static_cast<size_t>(m_count)] = SLine{x0, y0, x1, y1};
+        return ++m_count == kCapacity;
     }
+
+    // For a walk that adds many lines with its count in a local: lines()[count] for count from
+    // size() on, then setSize(count) (at most kCapacity) before the next add or drawLast.
+    SLine* lines() { return m_lines.data(); }
+    int size() const { return m_count; }
+    void setSize(int count) { m_count = count; }
 
     // draw(line) for each queued line that no later queued line equals, in the order they came;
     // the queue is empty afterwards.
     template <class TDraw> void drawLast(TDraw&& draw)
     {
-        markRepeated();
-        for (int i = 0; i < m_count; ++i)
-            if (!m_repeated[static_cast<size_t>(i)])
-                draw(m_lines[static_cast<size_t>(i)]);
+        for (int k = markLast() - 1; k >= 0; --k)
+            draw(m_lines[m_kept[static_cast<size_t>(k)]]);
         m_count = 0;
     }
 
@@ -62,10 +66,11 @@ private:
     // ends lies in the bitmap.
     static constexpr uint64_t kFree = UINT64_MAX;
 
-    void markRepeated();
+    // The indices of the lines to hand out, from the last on, into m_kept; their number.
+    int markLast();
 
     std::array<SLine, kCapacity> m_lines;
-    std::array<bool, kCapacity> m_repeated;
+    std::array<uint16_t, kCapacity> m_kept;
     // Open addressing over the lines' keys; the slots a marking filled are freed after it.
     std::array<uint64_t, kSlots> m_slots;
     std::array<uint16_t, kCapacity> m_filled;

@@ -103,6 +103,24 @@ template <bool kY> class CHoopViewAxisTable
 public:
     explicit CHoopViewAxisTable(const CHoopViewMapping& mapping) : m_mapping(mapping) {}
 
+    // The values the table holds now: values[v - first] is the mapped v for v - first below
+    // count (none at first).
+    struct SCover
+    {
+        const int* values;
+        int32_t first;
+        uint32_t count;
+    };
+    SCover held() const
+    {
+        return SCover{m_values.data(), static_cast<int32_t>(m_first),
+                      static_cast<uint32_t>(m_count)};
+    }
+    // A batch of count values is about to be mapped.
+    void batch(int count) { m_budget += 2 * int64_t{count}; }
+    // Takes in low..high when that costs no more than the budget; false when it does not.
+    bool cover(int low, int high) { return grow(low, high); }
+
     // values mapped in place.
     void map(int* values, int count)
     {

@@ -83,40 +83,6 @@ struct SPixel
     int y;
 };
 
-// The nodes' positions, truncated toward zero and held in the 32-bit range; in loops over the
-// batch, so that the conversions of many nodes overlap.
-void truncateNodes(const UEPI::SStitchNode* nodes, int count, int* xs, int* ys)
-{
-    auto truncated = [](float v) {
-        // The usual case first; a NaN fails both comparisons.
-        if (v > -2147483648.0f && v < 2147483647.0f) [[likely]]
-            return static_cast<int>(v);
-        if (std::isnan(v))
-            return 0;
-        return v < 0.0f ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-    };
-    // Every position of a design is in range: one test for the whole batch (what the first test
-    // above tells of each), then plain conversions.
-    bool inRange = true;
-    for (int i = 0; i < count; ++i)
-        inRange &=
-            (std::fabs(nodes[i].x) < 2147483648.0f) & (std::fabs(nodes[i].y) < 2147483648.0f);
-    if (inRange) [[likely]]
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            xs[i] = static_cast<int>(nodes[i].x);
-            ys[i] = static_cast<int>(nodes[i].y);
-        }
-        return;
-    }
-    for (int i = 0; i < count; ++i)
-    {
-        xs[i] = truncated(nodes[i].x);
-        ys[i] = truncated(nodes[i].y);
-    }
-}
-
 bool contains(const PegRect& r, const SPixel& p)
 {
     return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
@@ -130,51 +96,86 @@ bool movedMoreThanOnePixel(const SPixel& from, const SPixel& to)
     return dx > 2 || dy > 2;
 }
 
-// The walk over a block's nodes: visit(node, p) for every node at its pixel p, and line(q, p)
-// for a stitch that moved more than one pixel from the last drawn point q and does not follow a
-// thread cut. A node that moved one pixel or less leaves q where it was. The nodes come in
-// batches, read without a call per node.
+// The walk over a block's nodes: visit(kind, p) for every node at its pixel p (kind the node's
+// eStitchPoint_* bits), and line(q, p) for a stitch that moved more than one pixel from the last
+// drawn point q and does not follow a thread cut. A node that moved one pixel or less leaves q
+// where it was. The nodes come in batches of truncated positions, read without a call per node,
+// and are mapped through the axis tables in the same loop as the walk; from a value outside the
+// tables on, they take in the range of the rest of the batch, or the rest is mapped value by
+// value.
+// Inlined always, so that the state of the walk and of its callers' line work stays in registers.
 template <class TVisit, class TLine>
-void walkBlock(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mapping, TVisit&& visit,
-               TLine&& line)
+[[gnu::always_inline]] inline void walkBlock(UEPI::IStitchIterator& nodes,
+                                             const CHoopViewMapping& mapping, TVisit&& visit,
+                                             TLine&& line)
 {
-    constexpr int kBatch = 256;
-    UEPI::SStitchNode batch[kBatch];
+    constexpr int kBatch = 512;
+    int32_t xs[kBatch], ys[kBatch];
+    uint8_t kinds[kBatch];
     bool havePrevious = false;
     bool previousCut = false;
     SPixel q{0, 0};
-    int xs[kBatch], ys[kBatch];
     CHoopViewAxisTable<false> xTable(mapping);
     CHoopViewAxisTable<true> yTable(mapping);
-    for (int count = nodes.nextNodes(batch, kBatch); count > 0;
-         count = count < kBatch ? 0 : nodes.nextNodes(batch, kBatch))
+    auto step = [&](uint8_t kind, SPixel p) __attribute__((always_inline))
     {
-        truncateNodes(batch, count, xs, ys);
-        xTable.map(xs, count);
-        yTable.map(ys, count);
-        for (int i = 0; i < count; ++i)
+        visit(kind, p);
+        // Nodes that are not stitches are only visited.
+        if ((kind & UEPI::eStitchPoint_Stitch) == 0)
+            return;
+        if (havePrevious) [[likely]]
         {
-            const UEPI::SStitchNode& node = batch[i];
-            const SPixel p{xs[i], ys[i]};
-            visit(node, p);
-            // Nodes that are not stitches are only visited.
-            if (!node.stitch)
-                continue;
-            if (havePrevious) [[likely]]
+            if (movedMoreThanOnePixel(q, p))
             {
-                if (movedMoreThanOnePixel(q, p))
-                {
-                    if (!previousCut)
-                        line(q, p);
-                    q = p;
-                }
-            }
-            else
-            {
+                if (!previousCut)
+                    line(q, p);
                 q = p;
-                havePrevious = true;
             }
-            previousCut = node.threadCut;
+        }
+        else
+        {
+            q = p;
+            havePrevious = true;
+        }
+        previousCut = (kind & UEPI::eStitchPoint_ThreadCut) != 0;
+    };
+    for (int count = nodes.nextPoints(xs, ys, kinds, kBatch); count > 0;
+         count = count < kBatch ? 0 : nodes.nextPoints(xs, ys, kinds, kBatch))
+    {
+        xTable.batch(count);
+        yTable.batch(count);
+        int i = 0;
+        for (;;)
+        {
+            const auto xHeld = xTable.held();
+            const auto yHeld = yTable.held();
+            for (; i < count; ++i)
+            {
+                // Unsigned, so that values far below the table wrap above its count.
+                const uint32_t xAt =
+                    static_cast<uint32_t>(xs[i]) - static_cast<uint32_t>(xHeld.first);
+                const uint32_t yAt =
+                    static_cast<uint32_t>(ys[i]) - static_cast<uint32_t>(yHeld.first);
+                if ((xAt >= xHeld.count) | (yAt >= yHeld.count)) [[unlikely]]
+                    break;
+                step(kinds[i], SPixel{xHeld.values[xAt], yHeld.values[yAt]});
+            }
+            if (i == count)
+                break;
+            // A value outside the tables: the rest of the batch decides.
+            int xLow = xs[i], xHigh = xs[i], yLow = ys[i], yHigh = ys[i];
+            for (int j = i + 1; j < count; ++j)
+            {
+                xLow = std::min(xLow, xs[j]);
+                xHigh = std::max(xHigh, xs[j]);
+                yLow = std::min(yLow, ys[j]);
+                yHigh = std::max(yHigh, ys[j]);
+            }
+            if (xTable.cover(xLow, xHigh) && yTable.cover(yLow, yHigh))
+                continue;
+            for (; i < count; ++i)
+                step(kinds[i], SPixel{mapping.mapAxis<false>(xs[i]), mapping.mapAxis<true>(ys[i])});
+            break;
         }
     }
 }
@@ -426,16 +427,16 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
         const PegRect& clip = widget->mReal;
         walkBlock(
             *nodes.get(), mapping,
-            [&](const UEPI::SStitchNode& node, const SPixel& p) {
-                if (!dots || !node.stitch || !contains(clip, p))
+            [&](uint8_t kind, SPixel p) {
+                if (!dots || (kind & UEPI::eStitchPoint_Stitch) == 0 || !contains(clip, p))
                     return;
                 drawCircle(widget, p.x, p.y, 2, base, 1);
-                if (coloured && node.threadCut)
+                if (coloured && (kind & UEPI::eStitchPoint_ThreadCut) != 0)
                     screen->circle(widget,
                                    PegPoint{static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)},
                                    4, PegColor(kThreadCutFrame, kThreadCutFill, PegColor::Fill), 1);
             },
-            [&](const SPixel& q, const SPixel& p) {
+            [&](SPixel q, SPixel p) {
                 if (contains(clip, q) || contains(clip, p))
                     screen->line(widget, q.x, q.y, p.x, p.y, PegColor(colour, 0, 0), 1);
             });
@@ -462,14 +463,31 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
         m_lineQueue = std::make_unique<CStitchLineQueue>();
     CStitchLineQueue& queue = *m_lineQueue;
     if (nodes.get() != nullptr)
+    {
+        // The walk adds its lines with the queue's count and the bitmap's size in locals.
+        CStitchLineQueue::SLine* const lines = queue.lines();
+        int queued = queue.size();
+        const auto width = static_cast<unsigned>(raster->width());
+        const auto height = static_cast<unsigned>(raster->height());
         walkBlock(
-            *nodes.get(), mapping, [](const UEPI::SStitchNode&, const SPixel&) {},
-            [&](const SPixel& q, const SPixel& p) {
-                if (!raster->contains(q.x, q.y) && !raster->contains(p.x, p.y))
+            *nodes.get(), mapping, [](uint8_t, SPixel) {},
+            [&](SPixel q, SPixel p) {
+                const bool qIn =
+                    (static_cast<unsigned>(q.x) < width) & (static_cast<unsigned>(q.y) < height);
+                const bool pIn =
+                    (static_cast<unsigned>(p.x) < width) & (static_cast<unsigned>(p.y) < height);
+                if (!(qIn | pIn))
                     return;
-                if (queue.add(q.x, q.y, p.x, p.y))
+                lines[queued++] = CStitchLineQueue::SLine{q.x, q.y, p.x, p.y};
+                if (queued == CStitchLineQueue::kCapacity) [[unlikely]]
+                {
+                    queue.setSize(queued);
                     queue.drawLast(draw);
+                    queued = 0;
+                }
             });
+        queue.setSize(queued);
+    }
     queue.drawLast(draw);
     // Ends far outside are brought near the bitmap first, so the margin cannot overflow.
     auto near = [](int v, int limit) { return std::clamp(v, -8, limit + 8); };

@@ -27,6 +27,7 @@
 #include "platform/peg/tests/PegTestSupport.h"
 #include "serialisation/BTI/CByteArray.h"
 #include "ui_embroidery/UICEby/CDrawingBitmapPool.h"
+#include "ui_embroidery/UICEby/CStitchRaster.h"
 #include "ui_framework/UIF/CUIFBitmapDrawer.h"
 #include "ui_framework/UIF/CUIFColor.h"
 #include "ui_framework/UIF/CUIFStreamedBitmapProvider.h"
@@ -704,6 +705,59 @@ TEST_F(EbyDesignDrawing, KeptDrawingsShadeAsPassesOverTheWholeBitmapDo)
     colour(4, red, green, blue);
     expectSame(scaled(), "hand-made blocks");
     expectSame(scaled(2), "hand-made blocks zoomed");
+}
+
+// A grey block of 700 stitches (more than one batch of the walk) swinging across x by a spread
+// of 900 or 9000 units: the walk maps the nodes through its axis tables, or, when the range is
+// wider than a table holds, one by one. Every stitch moves far, so each is a line from the last
+// one's pixel, at the transform's apply of both.
+TEST_F(EbyDesignDrawing, WideAndNarrowBlocksDrawTheirLinesAtTheMappedPoints)
+{
+    struct SCase
+    {
+        int spread;
+        int divisor;
+        int yStep;
+    };
+    for (const SCase c : {SCase{900, 5, 1}, SCase{9000, 50, 2}})
+    {
+        SCOPED_TRACE(c.spread);
+        renew();
+        ebytest::Nodes nodes;
+        for (int i = 0; i < 700; ++i)
+            nodes.emplace_back(static_cast<float>((i % 2 != 0 ? c.spread : 0) + i % 7),
+                               static_cast<float>(i * c.yStep), 0);
+        addStitches(nodes);
+        // Widget-relative: x -> x / divisor, y -> 139 - y / divisor.
+        CHoopViewTransform local = scaled(1, c.divisor);
+        local.setScreenCentreX(0);
+        local.setScreenCentreY(139);
+
+        PegOwnedBitmap expected, drawn;
+        for (PegOwnedBitmap* b : {&expected, &drawn})
+        {
+            b->allocate(200, 140, 16, 0);
+            std::fill_n(b->pixels16(), 200 * 140, kWhite);
+        }
+        UICEby::CStitchRaster reference(expected.bitmap);
+        for (size_t i = 1; i < nodes.size(); ++i)
+        {
+            int x0 = static_cast<int>(std::get<0>(nodes[i - 1])),
+                y0 = static_cast<int>(std::get<1>(nodes[i - 1]));
+            int x1 = static_cast<int>(std::get<0>(nodes[i])),
+                y1 = static_cast<int>(std::get<1>(nodes[i]));
+            local.apply(x0, y0);
+            local.apply(x1, y1);
+            reference.line(x0, y0, x1, y1, kGrey);
+        }
+        onDesign([&](Design& d) {
+            d.drawStopLayer(&panel, local, combined().getStopLayer(0), false, &drawn);
+        });
+        const std::vector<uint16_t> want(expected.pixels16(), expected.pixels16() + 200 * 140);
+        const std::vector<uint16_t> got(drawn.pixels16(), drawn.pixels16() + 200 * 140);
+        EXPECT_GT(std::count(want.begin(), want.end(), kGrey), 1000);
+        EXPECT_EQ(got, want);
+    }
 }
 
 // Without a design manager there is no file thumbnail.
