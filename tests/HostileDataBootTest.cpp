@@ -301,13 +301,20 @@ TEST(HostileDataBoot, DamagedStoredSetsAreSaidKeptAsideAndMadeAgainFromTheKeptIm
 
 TEST(HostileDataBoot, AFirstBootOnACompletelyFullDiskSaysWhyAndEnds)
 {
+    // The emulator's registry keys are made by an earlier start of another copy: a registry
+    // without them cannot be written either, and its error would end the start first.
+    t52process::CMachineCopy earlier;
+    ASSERT_FALSE(earlier.dir.empty());
+    std::string earlierLog;
+    ASSERT_EQ(earlier.bootAndTerminate(earlierLog), 0) << earlierLog;
     t52process::CMachineCopy machine;
     ASSERT_FALSE(machine.dir.empty());
     t52process::CMachineRun run;
     {
         // Not one byte more fits on the disk of the program started now.
         CNoRoomForBytes full;
-        ASSERT_TRUE(run.start(machine.dir));
+        ASSERT_TRUE(
+            run.start(machine.dir, {"T52_REGISTRY=" + (earlier.dir / "registry").string()}));
     }
     const int status = run.waitForExit();
     const std::string log = run.text();

@@ -6,6 +6,8 @@
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
 #include "ExternalSource/tests/CMemoryPoolTestSupport.h"
 #include "embroidery/EMMI/CMsgEMMEbyHoopStatus.h"
+#include "machine_control/CCVI/CMsgCCVConditionItemStateChanged.h"
+#include "machine_control/MACI/CMsgMACSystemModeChanged.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/EParameterId.h"
@@ -13,6 +15,7 @@
 #include "platform/peg/PegWindow.h"
 #include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/SYM/CSystemMGR.h"
+#include "runtime/SYMI/ERunModes.h"
 #include "runtime/THM/CThreadMGR.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "serialisation/EXMI/CExceptionHandler.h"
@@ -231,6 +234,53 @@ TEST_F(RunningMachine, TerminationEndsAModalWindowAsCancelledAndTheMachineEnds)
     opener.reset();
     m_started = false;
     finishApplication();
+}
+
+// What the machine's messages told last stays readable process-wide while it runs: the system
+// mode, the condition items' states, the published parameters, the last message of a state
+// class. Its end forgets all of it, so that a next machine in this process neither starts from
+// this one's states nor has a first state equal to this one's last withheld from its receivers.
+TEST_F(RunningMachine, ItsEndLeavesNothingItsMessagesToldForTheNextMachine)
+{
+    using CCVI::CMsgCCVConditionItemStateChanged;
+    const CCVI::ECCVConditionItem item = CCVI::OpticalFilterSet;
+    m_sender->run([item] {
+        MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender mode;
+        mode.send(SYMI::Sewing, SYMI::Default);
+        EMMI::CMsgEMMEbyHoopStatus::CMsgEMMEbyHoopStatusSender hoop;
+        hoop.send(1, 0, 0, 0, true, true, 0, 0);
+        CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender state;
+        state.send(item, false, true);
+    });
+    OXF::waitAllIdle();
+    auto told = [item](int32_t& runMode, int& parameters, bool& hoop) {
+        int32_t subMode = -1;
+        MACI::CMsgMACSystemModeChanged::getLastSystemMode(runMode, subMode);
+        parameters = 0;
+        for (int id = 1; id < PARI::PARAMETER_ID_COUNT; ++id)
+            parameters += CMsgPARParameterChanged::getLastParameter(id).isNull() ? 0 : 1;
+        MSGI::CMsgPtr<EMMI::CMsgEMMEbyHoopStatus> last;
+        EMMI::CMsgEMMEbyHoopStatus::getLastMessage(last);
+        hoop = !last.isNull();
+        return !CMsgCCVConditionItemStateChanged::getLastFulFilled(item) &&
+               CMsgCCVConditionItemStateChanged::getLastNeedsUserConfirmation(item);
+    };
+    int32_t runMode = -1;
+    int parameters = 0;
+    bool hoop = false;
+    ASSERT_TRUE(told(runMode, parameters, hoop));
+    ASSERT_EQ(runMode, SYMI::Sewing);
+    ASSERT_GT(parameters, 0);
+    ASSERT_TRUE(hoop);
+
+    m_sender.reset();
+    m_receiver.reset();
+    t52process::terminateMachine();
+    m_started = false;
+    EXPECT_FALSE(told(runMode, parameters, hoop)) << "the condition item's state";
+    EXPECT_EQ(runMode, SYMI::LAST_RUNMODE);
+    EXPECT_EQ(parameters, 0);
+    EXPECT_FALSE(hoop);
 }
 
 } // namespace

@@ -459,6 +459,14 @@ protected:
         ASSERT_TRUE(sewingControllerHoldsAStitch())
             << "the sewing controller holds no stitch: the boot's load was lost; " << name
             << " not taken";
+        // The controller's picture of it reaches the window on its next notification.
+        ASSERT_TRUE(settle([this] {
+            return window()
+                       ->getStitchSnapshotCombination()
+                       ->getSelectedPatternModel()
+                       ->getMaximum() >= 0.0F;
+        })) << "the window shows no current stitch; "
+            << name << " not taken";
         t52process::CBootedUserInterfaceTest::expectScreen(name, kGoldenFolder);
     }
 

@@ -114,6 +114,14 @@ public:
         // The host channel on a port the system picks, so that parallel boots never collide.
         std::vector<std::string> env{"T52_BOOT_LOG=1", "T52_HOST_PORT=0"};
         env.insert(env.end(), extra.begin(), extra.end());
+        // The copy's own registry, unless the test names one: runs side by side, and the user's
+        // own registry, stay apart.
+        const char* registry = std::getenv("T52_REGISTRY");
+        if ((registry == nullptr || *registry == '\0') &&
+            std::none_of(extra.begin(), extra.end(), [](const std::string& variable) {
+                return variable.rfind("T52_REGISTRY=", 0) == 0;
+            }))
+            env.push_back("T52_REGISTRY=" + (dir / "registry").string());
         auto isSet = [&env](const std::string& variable) {
             const std::string name = variable.substr(0, variable.find('=') + 1);
             return name == "T52_DRIVE_V=" ||
@@ -226,6 +234,34 @@ inline int CMachineCopy::bootAndTerminate(std::string& log)
     return booted ? status : -1;
 }
 
+// While it lives, the registry of a machine booted in this process is the file "registry" of
+// its folder, unless the test's environment names one: the machine keeps emulator values and its
+// clock's offset there, which test programs run side by side must not share, nor leave in the
+// user's own registry.
+class CFolderRegistry
+{
+public:
+    explicit CFolderRegistry(const std::filesystem::path& dir)
+    {
+        const char* named = std::getenv("T52_REGISTRY");
+        if (named != nullptr && *named != '\0')
+            return;
+        m_file = (dir / "registry").string();
+        ::setenv("T52_REGISTRY", m_file.c_str(), 1);
+    }
+    ~CFolderRegistry()
+    {
+        const char* named = std::getenv("T52_REGISTRY");
+        if (!m_file.empty() && named != nullptr && m_file == named)
+            ::unsetenv("T52_REGISTRY");
+    }
+    CFolderRegistry(const CFolderRegistry&) = delete;
+    CFolderRegistry& operator=(const CFolderRegistry&) = delete;
+
+private:
+    std::string m_file;
+};
+
 // Every framework thread is idle, so the system manager's state holds still while read. A boot
 // that the autorun file takes straight into a mode is past Started by the time it is looked at.
 inline bool isMachineStarted()
@@ -298,9 +334,11 @@ protected:
             m_machine.dir = std::exchange(shared.dir, {});
             m_started = true;
             enterFolder(m_machine.dir);
+            m_registry.emplace(m_machine.dir);
             return;
         }
         enterFolder(m_machine.dir);
+        m_registry.emplace(m_machine.dir);
         m_bootedHere = true;
         bootMachine(m_started, hostPort());
     }
@@ -319,10 +357,12 @@ protected:
         {
             OXF::waitAllIdle();
             sharedBoot().dir = std::exchange(m_machine.dir, {});
+            m_registry.reset();
             return;
         }
         if (m_started)
             terminateMachine();
+        m_registry.reset();
     }
 
     // The end of a suite that shared its boot: the machine is terminated in its own folder.
@@ -334,6 +374,7 @@ protected:
         {
             WinCurrentFolderGuard back;
             enterFolder(shared.dir);
+            CFolderRegistry registry(shared.dir);
             terminateMachine();
         }
         std::error_code ignored;
@@ -366,6 +407,7 @@ private:
 
     bool m_sharing = false;
     bool m_bootedHere = false;
+    std::optional<CFolderRegistry> m_registry;
 };
 
 } // namespace t52process

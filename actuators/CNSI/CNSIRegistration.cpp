@@ -7,6 +7,7 @@
 #include "actuators/CNSI/CMsgCNSCalibrate.h"
 #include "actuators/CNSI/CMsgCNSStateChanged.h"
 #include "actuators/CNSI/CMsgCNSStepperMoveToPosition.h"
+#include "runtime/MSGI/LastStates.h"
 
 namespace CNSI
 {
@@ -16,6 +17,8 @@ void registerMessageCreators()
     CMsgCNSCalibrate::registerCreator();
     CMsgCNSStepperMoveToPosition::registerCreator();
     CMsgCNSStateChanged::registerCreator();
+    // Its last message is a state: the machine's end forgets it.
+    MSGI::registerLastState(&CMsgCNSStateChanged::resetLastMessage);
 }
 
 void registerCommandCreators()

@@ -9,6 +9,7 @@
 #include "actuators/FFXI/CMsgFFXSetMaxTraversingRangeMm.h"
 #include "actuators/FFXI/CMsgFFXSetWorkFeedMm.h"
 #include "actuators/FFXI/CMsgFFXWorkFeedStateChanged.h"
+#include "runtime/MSGI/LastStates.h"
 
 namespace FFXI
 {
@@ -18,6 +19,8 @@ void registerMessageCreators()
     CMsgFFXSetCurrent::registerCreator();
     CMsgFFXMoveToPositionSteps::registerCreator();
     CMsgFFXWorkFeedStateChanged::registerCreator();
+    // Its last message is a state: the machine's end forgets it.
+    MSGI::registerLastState(&CMsgFFXWorkFeedStateChanged::resetLastMessage);
     CMsgFFXSetWorkFeedMm::registerCreator();
     CMsgFFXSetMaxTraversingRangeMm::registerCreator();
     CMsgFFXCalibrate::registerCreator();

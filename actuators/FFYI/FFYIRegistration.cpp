@@ -11,6 +11,7 @@
 #include "actuators/FFYI/CMsgFFYSetWorkFeedMm.h"
 #include "actuators/FFYI/CMsgFFYStepperStrategy.h"
 #include "actuators/FFYI/CMsgFFYWorkFeedStateChanged.h"
+#include "runtime/MSGI/LastStates.h"
 
 namespace FFYI
 {
@@ -21,6 +22,8 @@ void registerMessageCreators()
     CMsgFFYSetCurrent::registerCreator();
     CMsgFFYMoveToPositionSteps::registerCreator();
     CMsgFFYWorkFeedStateChanged::registerCreator();
+    // Its last message is a state: the machine's end forgets it.
+    MSGI::registerLastState(&CMsgFFYWorkFeedStateChanged::resetLastMessage);
     CMsgFFYSetWorkFeedMm::registerCreator();
     CMsgFFYSetMaxTraversingRangeMm::registerCreator();
     CMsgFFYCalibrate::registerCreator();

@@ -4,6 +4,7 @@
 #include "actuators/NBCI/CMsgNBCEnableDeclutch.h"
 #include "actuators/NBCI/CMsgNBCSetNeedleBarClutch.h"
 #include "actuators/NBCI/CMsgNBCStateChanged.h"
+#include "runtime/MSGI/LastStates.h"
 
 namespace NBCI
 {
@@ -13,6 +14,8 @@ void registerMessageCreators()
     CMsgNBCEnableDeclutch::registerCreator();
     CMsgNBCSetNeedleBarClutch::registerCreator();
     CMsgNBCStateChanged::registerCreator();
+    // Its last message is a state: the machine's end forgets it.
+    MSGI::registerLastState(&CMsgNBCStateChanged::resetLastMessage);
 }
 
 void registerCommandCreators()

@@ -12,6 +12,7 @@
 #include "actuators/NPXI/CMsgNPXSetCurrent.h"
 #include "actuators/NPXI/CMsgNPXSetMaxTraversingRangeMm.h"
 #include "actuators/NPXI/CMsgNPXStateChanged.h"
+#include "runtime/MSGI/LastStates.h"
 
 namespace NPXI
 {
@@ -23,6 +24,8 @@ void registerMessageCreators()
     CMsgNPXSetMaxTraversingRangeMm::registerCreator();
     CMsgNPXCalibrate::registerCreator();
     CMsgNPXStateChanged::registerCreator();
+    // Its last message is a state: the machine's end forgets it.
+    MSGI::registerLastState(&CMsgNPXStateChanged::resetLastMessage);
     CMsgNPXMoveToPositionMm::registerCreator();
 }
 

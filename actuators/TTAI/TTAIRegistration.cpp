@@ -13,6 +13,7 @@
 #include "actuators/TTAI/CMsgTTAStepperMoveToRegulatorPosition.h"
 #include "actuators/TTAI/CMsgTTAStepperMoveToTension.h"
 #include "actuators/TTAI/CMsgTTAStepperStateChanged.h"
+#include "runtime/MSGI/LastStates.h"
 
 namespace TTAI
 {
@@ -20,6 +21,8 @@ namespace TTAI
 void registerMessageCreators()
 {
     CMsgTTAStepperStateChanged::registerCreator();
+    // Its last message is a state: the machine's end forgets it.
+    MSGI::registerLastState(&CMsgTTAStepperStateChanged::resetLastMessage);
     CMsgTTAStepperMoveToTension::registerCreator();
     CMsgTTAStepperMoveToRegulatorPosition::registerCreator();
     CMsgTTAStepperMoveToPosition::registerCreator();

@@ -1,5 +1,7 @@
 #include "actuators/UFYI/CMsgUFYSetWorkFeedMm.h"
 
+#include "runtime/MSGI/LastStates.h"
+
 namespace UFYI
 {
 
@@ -28,5 +30,8 @@ bool CMsgUFYSetWorkFeedMm::deliverToReceivers(MSGI::IMsgReceiverList& receivers,
     s_lastFeedMm = m_feedMm;
     return TMessage::deliverToReceivers(receivers, target);
 }
+
+// A machine's end forgets it, as every store of what messages told last.
+const bool g_lastFeedMmForgotten = MSGI::registerLastState(&CMsgUFYSetWorkFeedMm::resetLastFeedMm);
 
 } // namespace UFYI

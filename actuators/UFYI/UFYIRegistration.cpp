@@ -6,6 +6,7 @@
 #include "actuators/UFYI/CMsgUFYSetMaxTraversingRangeMm.h"
 #include "actuators/UFYI/CMsgUFYSetWorkFeedMm.h"
 #include "actuators/UFYI/CMsgUFYWorkFeedStateChanged.h"
+#include "runtime/MSGI/LastStates.h"
 
 namespace UFYI
 {
@@ -15,6 +16,8 @@ void registerMessageCreators()
     CMsgUFYSetCurrent::registerCreator();
     CMsgUFYMoveToPositionSteps::registerCreator();
     CMsgUFYWorkFeedStateChanged::registerCreator();
+    // Its last message is a state: the machine's end forgets it.
+    MSGI::registerLastState(&CMsgUFYWorkFeedStateChanged::resetLastMessage);
     CMsgUFYSetWorkFeedMm::registerCreator();
     CMsgUFYSetMaxTraversingRangeMm::registerCreator();
     CMsgUFYCalibrate::registerCreator();

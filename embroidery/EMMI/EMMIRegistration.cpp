@@ -19,6 +19,7 @@
 #include "embroidery/EMMI/CMsgEMMMoveEbyModuleToExchange.h"
 #include "embroidery/EMMI/CMsgEMMMoveHoopToDefinedPosition.h"
 #include "embroidery/EMMI/CMsgEMMParkEbyModule.h"
+#include "runtime/MSGI/LastStates.h"
 
 namespace EMMI
 {
@@ -28,8 +29,12 @@ void registerMessageCreators()
     CMsgEMMCalibrateEbyModule::registerCreator();
     CMsgEMMDetectEbyHoop::registerCreator();
     CMsgEMMEbyHoopStatus::registerCreator();
+    // Its last message is a state: the machine's end forgets it.
+    MSGI::registerLastState(&CMsgEMMEbyHoopStatus::resetLastMessage);
     CMsgEMMEbyModuleCmdDone::registerCreator();
     CMsgEMMEbyModuleMoved::registerCreator();
+    // Its last message is a state: the machine's end forgets it.
+    MSGI::registerLastState(&CMsgEMMEbyModuleMoved::resetLastMessage);
     CMsgEMMEbyModuleParked::registerCreator();
     CMsgEMMEbyModuleState::registerCreator();
     CMsgEMMEmbroideryTimes::registerCreator();

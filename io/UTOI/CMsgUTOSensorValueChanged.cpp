@@ -1,5 +1,7 @@
 #include "io/UTOI/CMsgUTOSensorValueChanged.h"
 
+#include "runtime/MSGI/LastStates.h"
+
 namespace UTOI
 {
 
@@ -27,5 +29,9 @@ bool CMsgUTOSensorValueChanged::deliverToReceivers(MSGI::IMsgReceiverList& recei
     s_lastNewValue = m_newValue;
     return TMessage::deliverToReceivers(receivers, target);
 }
+
+// A machine's end forgets it, as every store of what messages told last.
+const bool g_lastSensorValueForgotten =
+    MSGI::registerLastState(&CMsgUTOSensorValueChanged::resetLastNewValue);
 
 } // namespace UTOI

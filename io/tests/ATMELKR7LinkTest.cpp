@@ -160,7 +160,7 @@ protected:
         (void)MSGI::CMyTimerFactory::getInstance();
         CMessagingFixture::SetUp();
         // The condition states and parameters a link publishes outlive a test: start from none.
-        CCVI::CMsgCCVConditionItemStateChanged::resetForTest();
+        CCVI::CMsgCCVConditionItemStateChanged::forgetStates();
         PARI::CMsgPARParameterChanged::forgetLastParameters();
         MSGI::CMsgTimer::initTimerSlots();
         IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());

@@ -1,6 +1,7 @@
 #include "machine_control/CCVI/CMsgCCVConditionItemStateChanged.h"
 
 #include "machine_control/CCVI/CCVITraceZone.h"
+#include "runtime/MSGI/LastStates.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 namespace CCVI
@@ -136,7 +137,7 @@ bool CMsgCCVConditionItemStateChanged::consumeViolationReport(ECCVConditionItem 
     return true;
 }
 
-void CMsgCCVConditionItemStateChanged::resetForTest()
+void CMsgCCVConditionItemStateChanged::forgetStates()
 {
     CMutexGuard guard(channelMutex());
     CRegistry& states = registry();
@@ -148,5 +149,9 @@ void CMsgCCVConditionItemStateChanged::resetForTest()
         states.violationReports[item] = -1;
     }
 }
+
+// A machine's end forgets it, as every store of what messages told last.
+const bool g_conditionItemStatesForgotten =
+    MSGI::registerLastState(&CMsgCCVConditionItemStateChanged::forgetStates);
 
 } // namespace CCVI

@@ -46,9 +46,11 @@ public:
     static int getViolationReportCount(ECCVConditionItem item);
     // True when the item's violation may be reported now; a limit above 0 goes down by one.
     static bool consumeViolationReport(ECCVConditionItem item);
-    // Tests only: every item back to no state delivered and no report limit, as at start. The
-    // observer counts stay: the sensors that hold them give them back.
-    static void resetForTest();
+    // Every item back to no state delivered and no report limit, as at start: a machine's end
+    // forgets them (a next machine in the process would otherwise not be told a state equal to
+    // the last one), and so do tests that start afresh. The observer counts stay: the sensors
+    // that hold them give them back.
+    static void forgetStates();
 
     using CMsgCCVConditionItemStateChangedSender =
         MSGI::TMsgSender<CMsgCCVConditionItemStateChanged>;

@@ -1,5 +1,7 @@
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
 
+#include "runtime/MSGI/LastStates.h"
+
 namespace MACI
 {
 
@@ -41,5 +43,9 @@ bool CMsgMACSystemModeChanged::deliverToReceivers(MSGI::IMsgReceiverList& receiv
     lastMode().subMode = getSubMode();
     return TModeMessage::deliverToReceivers(receivers, target);
 }
+
+// A machine's end forgets it, as every store of what messages told last.
+const bool g_lastSystemModeForgotten =
+    MSGI::registerLastState(&CMsgMACSystemModeChanged::resetLastSystemMode);
 
 } // namespace MACI

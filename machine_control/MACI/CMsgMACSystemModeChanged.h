@@ -17,7 +17,7 @@ public:
     using TModeMessage::TModeMessage;
 
     static void getLastSystemMode(int32_t& runMode, int32_t& subMode);
-    // Back to no mode; for tests that start a machine afresh in one process.
+    // Back to no mode: a machine's end forgets its mode, and so do tests that start afresh.
     static void resetLastSystemMode();
 
     bool deliverToReceivers(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* target) override;

@@ -119,7 +119,7 @@ protected:
     {
         CMDIFixture::SetUp();
         // The item registry and the parameter cache are process-wide: start from neither.
-        I::CMsgCCVConditionItemStateChanged::resetForTest();
+        I::CMsgCCVConditionItemStateChanged::forgetStates();
         PARI::CMsgPARParameterChanged::forgetLastParameters();
         m_fileAccess.emplace();
         m_ccv = std::make_unique<MSGITest::CTestThread>("CCV", 20);

@@ -134,7 +134,7 @@ protected:
     {
         CMDIFixture::SetUp();
         // The item registry is process-wide: every test starts from no state delivered.
-        CMsgCCVConditionItemStateChanged::resetForTest();
+        CMsgCCVConditionItemStateChanged::forgetStates();
         CCVI::registerMessageCreators();
         CCVI::registerCommandCreators();
         m_peer = std::make_unique<MSGITest::CTestThread>("CCV", 20);

@@ -1,6 +1,7 @@
 #include "main_shaft/UMSI/CMsgUMSDisableStart.h"
 
 #include "main_shaft/UMSI/UMSILastMessages.h"
+#include "runtime/MSGI/LastStates.h"
 
 #include <algorithm>
 #include <vector>
@@ -86,5 +87,8 @@ void forgetLastDisableStart()
     CMutexGuard guard(CMsgUMSDisableStart::getStaticChannel().getMutex());
     lockState() = CLockState();
 }
+
+// A machine's end forgets it, as every store of what messages told last.
+const bool g_lastDisableStartForgotten = MSGI::registerLastState(&forgetLastDisableStart);
 
 } // namespace UMSI

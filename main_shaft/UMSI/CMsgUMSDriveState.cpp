@@ -1,6 +1,7 @@
 #include "main_shaft/UMSI/CMsgUMSDriveState.h"
 
 #include "main_shaft/UMSI/UMSILastMessages.h"
+#include "runtime/MSGI/LastStates.h"
 
 namespace UMSI
 {
@@ -29,5 +30,8 @@ void forgetLastDriveState()
     CMutexGuard guard(CMsgUMSDriveState::getStaticChannel().getMutex());
     s_lastState = 0;
 }
+
+// A machine's end forgets it, as every store of what messages told last.
+const bool g_lastDriveStateForgotten = MSGI::registerLastState(&forgetLastDriveState);
 
 } // namespace UMSI

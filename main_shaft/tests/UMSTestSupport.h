@@ -40,7 +40,7 @@ namespace UMSTest
 inline void forgetPublishedStates()
 {
     PARI::CMsgPARParameterChanged::forgetLastParameters();
-    CCVI::CMsgCCVConditionItemStateChanged::resetForTest();
+    CCVI::CMsgCCVConditionItemStateChanged::forgetStates();
     UMSI::forgetLastDriveState();
     UMSI::forgetLastDisableStart();
 }

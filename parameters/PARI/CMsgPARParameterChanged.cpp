@@ -1,5 +1,7 @@
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 
+#include "runtime/MSGI/LastStates.h"
+
 #include <atomic>
 
 namespace PARI
@@ -118,5 +120,9 @@ void CMsgPARParameterChanged::appendTraceDetails(std::string& line,
         appendText(line, max);
     }
 }
+
+// A machine's end forgets it, as every store of what messages told last.
+const bool g_lastParametersForgotten =
+    MSGI::registerLastState(&CMsgPARParameterChanged::forgetLastParameters);
 
 } // namespace PARI

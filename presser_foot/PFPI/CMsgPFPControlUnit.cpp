@@ -1,5 +1,7 @@
 #include "presser_foot/PFPI/CMsgPFPControlUnit.h"
 
+#include "runtime/MSGI/LastStates.h"
+
 namespace PFPI
 {
 
@@ -24,5 +26,8 @@ bool CMsgPFPControlUnit::deliverToReceivers(MSGI::IMsgReceiverList& receivers,
     s_lastActive = m_active;
     return TMessage::deliverToReceivers(receivers, target);
 }
+
+// A machine's end forgets it, as every store of what messages told last.
+const bool g_controlUnitActiveForgotten = MSGI::registerLastState(&CMsgPFPControlUnit::resetActive);
 
 } // namespace PFPI

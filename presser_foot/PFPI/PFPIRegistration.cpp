@@ -9,6 +9,7 @@
 #include "presser_foot/PFPI/CMsgPFPStepperMoveToPositionMm.h"
 #include "presser_foot/PFPI/CMsgPFPStepperStateChanged.h"
 #include "presser_foot/PFPI/CMsgPFPStepperStrategy.h"
+#include "runtime/MSGI/LastStates.h"
 
 namespace PFPI
 {
@@ -17,6 +18,8 @@ void registerMessageCreators()
 {
     CMsgPFPStepperStrategy::registerCreator();
     CMsgPFPStepperStateChanged::registerCreator();
+    // Its last message is a state: the machine's end forgets it.
+    MSGI::registerLastState(&CMsgPFPStepperStateChanged::resetLastMessage);
     CMsgPFPStepperMoveToPositionMm::registerCreator();
     CMsgPFPStepperMoveToPosition::registerCreator();
     CMsgPFPStepperCalibrate::registerCreator();

@@ -34,7 +34,6 @@
 #include "machine_control/MACI/MACIRegistration.h"
 #include "machine_control/VFM/CKeyCodeMap.h"
 #include "machine_control/VFM/VFMRegistration.h"
-#include "main_shaft/UMSI/UMSILastMessages.h"
 #include "main_shaft/UMSI/UMSIRegistration.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameterEEPromArchive.h"
@@ -61,6 +60,7 @@
 #include "presser_foot/PCS/CStrategyRegistry.h"
 #include "presser_foot/PFPI/PFPIRegistration.h"
 #include "runtime/MSGI/CMsgTimer.h"
+#include "runtime/MSGI/LastStates.h"
 #include "runtime/MSGI/MSGIRegistration.h"
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
@@ -74,7 +74,6 @@
 #include "sensors_inputs/AODI/AODIRegistration.h"
 #include "sensors_inputs/KICI/KICIRegistration.h"
 #include "sensors_inputs/MIEI/MIEIRegistration.h"
-#include "sensors_inputs/MSSI/MSSILastMessages.h"
 #include "sensors_inputs/MSSI/MSSIRegistration.h"
 #include "sensors_inputs/WFC/CWirelessFootControlMGR.h"
 #include "sensors_inputs/WFCI/WFCIRegistration.h"
@@ -91,7 +90,6 @@
 #include "ui_utilities/UICI/UICIRegistration.h"
 #include "upper_shaft/USC/CUpperShaftControlMGR.h"
 #include "upper_shaft/USCI/IUpperShaftControlMGR.h"
-#include "upper_shaft/USSI/USSILastMessages.h"
 #include "upper_shaft/USSI/USSIRegistration.h"
 
 #include <cstdio>
@@ -350,18 +348,13 @@ void finishApplication()
     // The window thread has ended its loop; join and delete it.
     UUII::CUUIWinThread::deleteInstance();
     UCSWin32::CCommunicationChannelTcpIp::deleteInstance();
-    // No thread publishes any more: the parameters this machine published are forgotten, so
-    // that a handler reading a last value while a later start in this process boots meets none
-    // of this machine's.
-    PARI::CMsgPARParameterChanged::forgetLastParameters();
+    // No thread publishes any more: what this machine's messages told last (the parameters,
+    // the system mode, the condition items, the drive, the safety circuit, the pedal) is
+    // forgotten, so that a later start in this process boots meeting none of it: a machine ended
+    // while it sewed would have the next one start believing its drive runs, and a condition
+    // item's state equal to the remembered one would never reach the next machine's receivers.
+    MSGI::forgetLastStates();
     ASL::CASL::forgetProcessState();
-    // Likewise the drive's state, the safety circuit's and the pedal's: a machine ended while it
-    // sewed would have the next one start believing its drive runs and its circuit is active.
-    UMSI::forgetLastDriveState();
-    UMSI::forgetLastDisableStart();
-    USSI::forgetLastSet();
-    USSI::forgetLastState();
-    MSSI::forgetLastSet();
     HSCKR7::destroyGlobalTable();
     // The point registry, empty by now, so that a later start in this process makes its own.
     IOPI::IIOPointMGR::deleteInstance();

@@ -1,5 +1,6 @@
 #include "sensors_inputs/KICI/CMsgKICActivateLED.h"
 
+#include "runtime/MSGI/LastStates.h"
 #include <map>
 
 namespace KICI
@@ -39,5 +40,8 @@ void CMsgKICActivateLED::forgetLEDStates()
     CMutexGuard guard(getStaticChannel().getMutex());
     ledStates().clear();
 }
+
+// A machine's end forgets it, as every store of what messages told last.
+const bool g_ledStatesForgotten = MSGI::registerLastState(&CMsgKICActivateLED::forgetLEDStates);
 
 } // namespace KICI

@@ -1,5 +1,6 @@
 #include "sensors_inputs/KICI/CMsgKICKeyStateChanged.h"
 
+#include "runtime/MSGI/LastStates.h"
 #include <map>
 
 namespace KICI
@@ -72,5 +73,8 @@ bool CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender::send(int32_t keyCode,
     MSGI::IMsgSender::send(message, target);
     return true;
 }
+
+// A machine's end forgets it, as every store of what messages told last.
+const bool g_keyStatesForgotten = MSGI::registerLastState(&CMsgKICKeyStateChanged::forgetKeyStates);
 
 } // namespace KICI

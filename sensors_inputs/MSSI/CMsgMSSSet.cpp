@@ -1,5 +1,6 @@
 #include "sensors_inputs/MSSI/CMsgMSSSet.h"
 
+#include "runtime/MSGI/LastStates.h"
 #include "sensors_inputs/MSSI/MSSILastMessages.h"
 
 namespace MSSI
@@ -38,5 +39,8 @@ void forgetLastSet()
     s_lastState = 0;
     s_lastValue = 0;
 }
+
+// A machine's end forgets it, as every store of what messages told last.
+const bool g_lastMssSetForgotten = MSGI::registerLastState(&forgetLastSet);
 
 } // namespace MSSI

@@ -1,5 +1,6 @@
 #include "service_mode/SRCI/CMsgSRCTestResponse.h"
 
+#include "runtime/MSGI/LastStates.h"
 #include "service_mode/SRCI/SRCITrace.h"
 
 namespace SRCI
@@ -42,5 +43,9 @@ void CMsgSRCTestResponse::traceSend()
 {
     traceValueSend(*this, m_response, s_responseTexts, 5);
 }
+
+// A machine's end forgets it, as every store of what messages told last.
+const bool g_lastTestResponseForgotten =
+    MSGI::registerLastState(&CMsgSRCTestResponse::resetLastResponse);
 
 } // namespace SRCI

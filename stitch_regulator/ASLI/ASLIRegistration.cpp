@@ -1,5 +1,6 @@
 #include "stitch_regulator/ASLI/ASLIRegistration.h"
 
+#include "runtime/MSGI/LastStates.h"
 #include "stitch_regulator/ASLI/CCmdASLFirmwareUpdate.h"
 #include "stitch_regulator/ASLI/CMsgASLFabricMovedTooFast.h"
 #include "stitch_regulator/ASLI/CMsgASLFirmwareUpdate.h"
@@ -18,6 +19,8 @@ void registerMessageCreators()
     CMsgASLSewResult::registerCreator();
     CMsgASLSetStitchLength::registerCreator();
     CMsgASLRange::registerCreator();
+    // Its last message is a state: the machine's end forgets it.
+    MSGI::registerLastState(&CMsgASLRange::resetLastMessage);
     CMsgASLFabricMovedTooFast::registerCreator();
     CMsgASLFirmwareUpdate::registerCreator();
     CMsgASLFirmwareUpdateResult::registerCreator();

@@ -26,12 +26,14 @@
 // The golden pictures were drawn on their first run and checked by eye against the same rows: the
 // overview with three patterns in the narrow column, the cyan strip with its grey frame, the knob
 // icon, mirror, subdivision, remove all and back stepping stacked at x 88, the first three cells
-// of the grid with their numbers and no scroll buttons (3 patterns), ESC at the bottom right; the
-// settings page with the two wide grey buttons and their pictures at the left, the personal program
-// button with the arrow and the program picture at its right, the two toggles at y 152 and the
-// dialog bar's ESC. The overview's straight stitches are grey: they lie inside the machine's
-// sideways range, which the booted sewing controller publishes (without that range every stitch
-// was drawn red, as outside it); back stepping shows its 24 x 24 picture.
+// of the grid with their numbers, the first in the cyan selected look with its number bold (the
+// current pattern, index 0 as the booted controller published it), and no scroll buttons (3
+// patterns), ESC at the bottom right; the settings page with the two wide grey buttons and their
+// pictures at the left, the personal program button with the arrow and the program picture at
+// its right, the two toggles at y 152 and the dialog bar's ESC. The overview's straight stitches
+// are grey: they lie inside the machine's sideways range, which the booted sewing controller
+// publishes (without that range every stitch was drawn red, as outside it); back stepping shows its
+// 24 x 24 picture.
 #include "SewingWindowFixture.h"
 
 #include "parameters/PARI/CReadParamSet.h"

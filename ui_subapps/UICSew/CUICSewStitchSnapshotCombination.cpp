@@ -287,6 +287,7 @@ void CUICSewStitchSnapshotCombination::activate(UICI::CUIConfirmationPtr)
 
 void CUICSewStitchSnapshotCombination::deactivate(UICI::CUIConfirmationPtr)
 {
+    m_publishedIndex = -1;
     clear();
     subscribeAll(false);
 }
@@ -347,7 +348,14 @@ void CUICSewStitchSnapshotCombination::onStitchSnapshot(
         pattern->addRef();
         m_patterns.push_back(pattern);
     }
-    m_currentIndex = m_patterns.empty() ? -1 : saved;
+    // An empty picture leaves nothing to point at. The published index may have come before
+    // it (the parameter and the picture travel on different threads): a picture with patterns
+    // after it points at the published one again, which is not published anew while the
+    // controller's index stays.
+    if (m_patterns.empty())
+        m_currentIndex = -1;
+    else
+        m_currentIndex = saved >= 0 ? saved : m_publishedIndex;
     computeOrigins();
     if (CPattern* current = findPattern(m_currentIndex))
         current->setShowPenetrationPoints(m_showPenetrationPoints);
@@ -427,6 +435,7 @@ void CUICSewStitchSnapshotCombination::receive(const PARI::CMsgPARParameterChang
     case PARI::SEW_ELEMENT_PATTERN_INDEX:
     {
         const int32_t index = value ? value->getLong() : -1;
+        m_publishedIndex = index;
         if (index != m_currentIndex)
         {
             m_currentIndex = index;

@@ -202,6 +202,8 @@ private:
     int16_t m_pointerY = 0;
     int32_t m_actionIndex = 0;
     int32_t m_currentIndex = -1;
+    // The pattern index the controller published last (-1 none).
+    int32_t m_publishedIndex = -1;
     int32_t m_segmentIndex = 0;
     int32_t m_segmentRepetition = 0;
     int32_t m_originX = 0;

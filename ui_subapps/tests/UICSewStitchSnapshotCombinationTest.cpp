@@ -257,6 +257,22 @@ TEST_F(CombinationSnapshot, SnapshotsMergeByPatternIndexOnTheWindowThread)
     EXPECT_EQ(0, observer.foreign.load());
 }
 
+// A mode change: the controller publishes its pattern index, which has not changed, before its
+// empty picture of the moment reaches the window thread, and then the picture of the reloaded
+// stitch. The stitch is shown as the current pattern, though the index is not published again.
+TEST_F(CombinationSnapshot, APictureAfterAnEmptyOnePointsAtThePublishedIndexAgain)
+{
+    publishValue<int32_t>(PARI::SEW_ELEMENT_PATTERN_INDEX, 0);
+    post({}, true);
+    EXPECT_EQ(-1.0f, combination->getValue());
+    post({{0, kDown}}, true);
+    ui([&] {
+        EXPECT_EQ(0.0f, combination->getValue());
+        EXPECT_GE(combination->getSelectedPatternModel()->getMaximum(), 0.0f);
+    });
+    EXPECT_TRUE(requests().empty());
+}
+
 TEST_F(CombinationSnapshot, ThePublishedPatternIndexNotifiesOnlyWhenItChanges)
 {
     CThreadCountingObserver observer;

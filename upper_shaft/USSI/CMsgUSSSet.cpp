@@ -1,5 +1,6 @@
 #include "upper_shaft/USSI/CMsgUSSSet.h"
 
+#include "runtime/MSGI/LastStates.h"
 #include "upper_shaft/USSI/USSILastMessages.h"
 
 #include "serialisation/TCSI/CObservableBool.h"
@@ -48,5 +49,8 @@ void forgetLastSet()
     CMutexGuard guard(CMsgUSSSet::getStaticChannel().getMutex());
     s_lastActivate = false;
 }
+
+// A machine's end forgets it, as every store of what messages told last.
+const bool g_lastUssSetForgotten = MSGI::registerLastState(&forgetLastSet);
 
 } // namespace USSI

@@ -1,5 +1,6 @@
 #include "upper_shaft/USSI/CMsgUSSState.h"
 
+#include "runtime/MSGI/LastStates.h"
 #include "upper_shaft/USSI/USSILastMessages.h"
 
 #include "serialisation/TCSI/CObservableBool.h"
@@ -40,5 +41,8 @@ void forgetLastState()
     CMutexGuard guard(CMsgUSSState::getStaticChannel().getMutex());
     s_lastActive = false;
 }
+
+// A machine's end forgets it, as every store of what messages told last.
+const bool g_lastUssStateForgotten = MSGI::registerLastState(&forgetLastState);
 
 } // namespace USSI
