@@ -26,6 +26,11 @@ std::atomic<uint64_t> s_tickCount{0};
 struct CMsgTimerSlot
 {
     CMsgTimer::CMsgTimerReceiver* receiver = nullptr;
+    // The receiver's thread binding, taken when the timer starts on the receiver's own thread:
+    // the tick posts through it, never reaching the virtual base through the receiver, whose
+    // derived classes may already be under destruction on their thread when a tick expires it
+    // in the moment before its base stops the timer.
+    IMsgReceiverThread* home = nullptr;
     uint16_t period = 0;
     uint16_t remaining = 0;
     uint8_t nextFree = 0;
@@ -169,6 +174,7 @@ int CMsgTimer::allocateTimerSlot(unsigned ms, CMsgTimerReceiver* receiver)
     service.freeHead = slot.nextFree;
     --service.freeCount;
     slot.receiver = receiver;
+    slot.home = receiver;
     slot.period = static_cast<uint16_t>(ticks);
     slot.remaining = static_cast<uint16_t>(ticks);
     service.active[service.activeCount++] = index;
@@ -198,6 +204,7 @@ void CMsgTimer::freeTimerSlot(int index)
                 receiver->m_pending.store(false, std::memory_order_release);
             }
             slot.receiver = nullptr;
+            slot.home = nullptr;
             slot.nextFree = service.freeHead;
             service.freeHead = static_cast<uint8_t>(index);
             ++service.freeCount;
@@ -235,7 +242,7 @@ void CMsgTimer::onTick()
             OSSI::TimeStamp now = 0;
             OSSI::getTimeStamp(now);
             receiver->m_expiryTime.store(now, std::memory_order_relaxed);
-            receiver->post(*service.sharedMessage, *receiver);
+            slot.home->post(*service.sharedMessage, *receiver);
         }
         slot.remaining = slot.period;
     }
