@@ -204,7 +204,7 @@ UEPI::IStitchCoord* CStitchIterator::next()
     return &m_view;
 }
 
-int CStitchIterator::nextNodes(UEPI::SStitchNode* nodes, int capacity)
+template <class TEmit> int CStitchIterator::walkChains(int capacity, TEmit emit)
 {
     int count = 0;
     while (count < capacity && m_node != nullptr)
@@ -214,7 +214,7 @@ int CStitchIterator::nextNodes(UEPI::SStitchNode* nodes, int capacity)
         const int room = capacity - 1;
         while (count < room && node->next != nullptr)
         {
-            nodes[count++] = describe(*node);
+            emit(*node, count++);
             // Nodes made one after another mostly lie side by side in their pool. Going on with
             // the neighbour when it is the next node lets the following reads start before the
             // link is loaded: the branch is foreseen, the chain of loads from node to node broken.
@@ -230,39 +230,22 @@ int CStitchIterator::nextNodes(UEPI::SStitchNode* nodes, int capacity)
                 node = next;
         }
         m_node = node;
-        nodes[count++] = describe(*nextNode());
+        emit(*nextNode(), count++);
     }
     return count;
 }
 
+int CStitchIterator::nextNodes(UEPI::SStitchNode* nodes, int capacity)
+{
+    return walkChains(capacity,
+                      [nodes](CStitchCoord& node, int index) { nodes[index] = describe(node); });
+}
+
 int CStitchIterator::nextPoints(int32_t* xs, int32_t* ys, uint8_t* kinds, int capacity)
 {
-    int count = 0;
-    while (count < capacity && m_node != nullptr)
-    {
-        // As nextNodes: along one block's chain, on with the neighbour in the pool when it is
-        // the next node.
-        CStitchCoord* node = m_node;
-        const int room = capacity - 1;
-        while (count < room && node->next != nullptr)
-        {
-            point(*node, xs[count], ys[count], kinds[count]);
-            ++count;
-            CStitchCoord* next = node->next;
-            CStitchCoord* neighbour = node + 1;
-            if (next == neighbour) [[likely]]
-            {
-                asm("" : "+r"(neighbour));
-                node = neighbour;
-            }
-            else
-                node = next;
-        }
-        m_node = node;
-        point(*nextNode(), xs[count], ys[count], kinds[count]);
-        ++count;
-    }
-    return count;
+    return walkChains(capacity, [xs, ys, kinds](CStitchCoord& node, int index) {
+        point(node, xs[index], ys[index], kinds[index]);
+    });
 }
 
 bool CStitchIterator::nextWithInfoSlow(char& dx, char& dy, int& function)

@@ -124,6 +124,9 @@ public:
     CStopLayer* currentLayer() const { return m_layer; }
 
 private:
+    // Hands out up to capacity nodes from the current one on, calling emit(node, index) for
+    // each (nextNodes and nextPoints, in the source file).
+    template <class TEmit> int walkChains(int capacity, TEmit emit);
     void keepTruncated(const CStitchCoord* node, int32_t x, int32_t y)
     {
         m_truncatedNode = node;
