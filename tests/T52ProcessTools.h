@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -89,7 +91,7 @@ public:
 
     ~CMachineRun()
     {
-        if (m_pid > 0)
+        if (m_pid > 0 && !m_reaped)
         {
             ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
@@ -150,6 +152,9 @@ public:
         m_fd = fds[0];
         m_lines.clear();
         m_pending.clear();
+        m_stop.clear();
+        m_reaped = false;
+        m_status = 0;
         return true;
     }
 
@@ -177,11 +182,19 @@ public:
             }
             pollfd p{m_fd, POLLIN, 0};
             if (::poll(&p, 1, TIMEOUT_MS) <= 0)
+            {
+                m_stop = "[the program said nothing for " + std::to_string(TIMEOUT_MS / 1000) +
+                         " s and still runs]";
                 return false;
+            }
             char buffer[4096];
             ssize_t n = ::read(m_fd, buffer, sizeof buffer);
             if (n <= 0)
+            {
+                if (!lines.empty())
+                    noteEnd();
                 return lines.empty();
+            }
             m_pending.append(buffer, static_cast<std::size_t>(n));
         }
     }
@@ -193,8 +206,9 @@ public:
         const bool ended = readUntil("");
         if (!ended)
             ::kill(m_pid, SIGKILL);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
+        int status = m_status;
+        if (!m_reaped)
+            ::waitpid(m_pid, &status, 0);
         m_pid = -1;
         ::close(m_fd);
         m_fd = -1;
@@ -204,16 +218,46 @@ public:
     }
 
     const std::vector<std::string>& lines() const { return m_lines; }
-    // The output read so far, lines and an unfinished rest.
+    // The output read so far, lines and an unfinished rest; after a read that stopped short of
+    // the line it waited for, a last line in brackets says why (silence or the program's end).
     std::string text() const
     {
         std::string all;
         for (const auto& line : m_lines)
             all += line + "\n";
-        return all + m_pending;
+        all += m_pending;
+        if (!m_stop.empty())
+            all += (all.empty() || all.back() == '\n' ? "" : "\n") + m_stop + "\n";
+        return all;
     }
 
 private:
+    // The output ended before the line waited for: the program's end, reaped here when it came.
+    void noteEnd()
+    {
+        int status = 0;
+        for (int i = 0; i < 1000 && !m_reaped; ++i)
+        {
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
+            {
+                m_reaped = true;
+                m_status = status;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!m_reaped)
+            m_stop = "[the program closed its output and still runs]";
+        else if (WIFEXITED(status))
+            m_stop =
+                "[the program ended with exit status " + std::to_string(WEXITSTATUS(status)) + "]";
+        else
+            m_stop = "[the program ended on signal " + std::to_string(WTERMSIG(status)) + "]";
+    }
+
+    std::string m_stop;
+    bool m_reaped = false;
+    int m_status = 0;
     pid_t m_pid = -1;
     int m_fd = -1;
     std::string m_pending;

@@ -89,6 +89,10 @@ std::vector<double> pythonValues()
     const std::string path =
         ::testing::TempDir() + std::to_string(::getpid()) + "_pfe_operators.py";
     FILE* out = std::fopen(path.c_str(), "w");
+    if (out == nullptr)
+    {
+        return {};
+    }
     std::fputs(script.c_str(), out);
     std::fclose(out);
     std::vector<double> values;
@@ -102,6 +106,7 @@ std::vector<double> pythonValues()
     {
         ::pclose(in);
     }
+    std::remove(path.c_str());
     return values;
 }
 

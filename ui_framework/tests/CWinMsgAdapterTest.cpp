@@ -153,7 +153,10 @@ protected:
     void TearDown() override
     {
         if (!runner)
+        {
+            windowthread::dropRegistry(registry);
             return;
+        }
         windowthread::stopWindowLoop();
         runner.reset();
         windowthread::endFramework();

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -54,14 +55,25 @@ struct Pixels
     PegBitmap bitmap;
 };
 
+// The program's own scratch folder, removed with everything in it as the program ends.
+struct CScratchFolder
+{
+    CScratchFolder() : path(testing::TempDir() + "uifbitmaps." + std::to_string(getpid()))
+    {
+        std::filesystem::create_directories(path);
+    }
+    ~CScratchFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+    std::string path;
+};
+
 std::string tempDir()
 {
-    static const std::string dir = [] {
-        std::string d = testing::TempDir() + "uifbitmaps." + std::to_string(getpid());
-        std::system(("mkdir -p " + d).c_str());
-        return d;
-    }();
-    return dir;
+    static const CScratchFolder dir;
+    return dir.path;
 }
 
 std::vector<uint8_t> readFile(const std::string& path)
