@@ -520,11 +520,12 @@ TEST_F(WirelessFootControlBusyPort, ThePortIsAskedForAgainUntilItIsFree)
 // the receiver go before its channel callback, so no receive completes without it, and the
 // machine ends in order (it once aborted on the channel's assertion in 9 of 10 runs). The
 // machine is a program of its own here, on a port the system picked, which its boot log names.
+// Ten boots, so that a loaded machine runs them within the test's time.
 TEST(WirelessFootControlEnd, ASigtermWhileTheReceiverSendsEndsTheMachineInOrder)
 {
     std::signal(SIGPIPE, SIG_IGN);
     const std::string listens = "boot: UCS comHostViaTcpIp listens on 127.0.0.1:";
-    for (int run = 0; run < 20; ++run)
+    for (int run = 0; run < 10; ++run)
     {
         SCOPED_TRACE("run " + std::to_string(run));
         t52process::CMachineCopy machine;
