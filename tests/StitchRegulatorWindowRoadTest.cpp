@@ -280,7 +280,7 @@ private:
     }
 
     void actions(const std::string& indent, const char* event,
-                 const std::vector<UIF::IUIFActionCB*>& list)
+                 const UIF::CUIFWidget::ActionList& list)
     {
         for (UIF::IUIFActionCB* action : list)
         {

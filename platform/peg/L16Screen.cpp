@@ -87,6 +87,13 @@ uint16_t* L16Screen::row(int y)
     return m_frame.data() + static_cast<size_t>(y - rect().top) * width();
 }
 
+size_t L16Screen::rowStride() const
+{
+    if (const PegOwnedBitmap* target = drawTarget())
+        return target->bitmap.width;
+    return static_cast<size_t>(width());
+}
+
 uint16_t L16Screen::getPixel(int x, int y)
 {
     if (!rect().contains(x, y))
@@ -103,19 +110,55 @@ void L16Screen::hRun(int x0, int x1, int y, uint16_t color)
 
 void L16Screen::fillArea(const PegRect& r, uint16_t color)
 {
-    // Whole rows lie one after the other: one fill.
-    if (!drawTarget() && r.left == rect().left && r.right == rect().right)
-        fill16(row(r.top), static_cast<size_t>(r.height()) * width(), color);
-    else
-        for (int y = r.top; y <= r.bottom && r.right >= r.left; ++y)
-            fillRun(row(y) + column(r.left), static_cast<size_t>(r.right - r.left + 1), color);
+    const bool onFrame = !drawTarget() && m_frameHolds == 0;
+    // Nothing written since the last fill, which gave all of r this colour: no pixel changes.
+    if (onFrame && writeCount() == m_lastFillWrites && color == m_lastFillColor &&
+        r.left >= m_lastFill.left && r.right <= m_lastFill.right && r.top >= m_lastFill.top &&
+        r.bottom <= m_lastFill.bottom && !r.isEmpty())
+    {
+        markChanged(r);
+        m_lastFillWrites = writeCount();
+        return;
+    }
+    if (!r.isEmpty())
+    {
+        // Whole rows lie one after the other: one fill. Frames and lines are fills one or two
+        // pixels wide: stored a pixel at a time down the rows.
+        uint16_t* p = row(r.top) + column(r.left);
+        const size_t stride = rowStride();
+        const size_t n = static_cast<size_t>(r.width());
+        const int rows = r.height();
+        if (!drawTarget() && r.left == rect().left && r.right == rect().right)
+            fill16(p, static_cast<size_t>(rows) * width(), color);
+        else if (n == 1)
+            for (int i = 0; i < rows; ++i, p += stride)
+                *p = color;
+        else if (n < 8)
+            for (int i = 0; i < rows; ++i, p += stride)
+                for (size_t x = 0; x < n; ++x)
+                    p[x] = color;
+        else
+            for (int i = 0; i < rows; ++i, p += stride)
+                fillRun(p, n, color);
+    }
     markChanged(r);
+    if (onFrame)
+    {
+        m_lastFill = r;
+        m_lastFillColor = color;
+        m_lastFillWrites = writeCount();
+    }
 }
 
 void L16Screen::vRun(int x, int y0, int y1, uint16_t color)
 {
-    for (int y = y0; y <= y1; ++y)
-        row(y)[column(x)] = color;
+    if (y1 >= y0)
+    {
+        uint16_t* p = row(y0) + column(x);
+        const size_t stride = rowStride();
+        for (int y = y0; y <= y1; ++y, p += stride)
+            *p = color;
+    }
     markChanged(PegRect(x, y0, x, y1));
 }
 

@@ -19,9 +19,26 @@ public:
     uint16_t getPixel(int x, int y) override;
     std::unique_ptr<PegOwnedBitmap> createBitmap(int width, int height) override;
 
-    // The drawing frame: width() * height() pixels, row stride width().
+    // The drawing frame: width() * height() pixels, row stride width(). Whoever takes it to
+    // write counts as a write.
     const uint16_t* frame() const { return m_frame.data(); }
-    uint16_t* frame() { return m_frame.data(); }
+    uint16_t* frame()
+    {
+        countWrite();
+        return m_frame.data();
+    }
+    // A writer that keeps pointers into the frame and writes through them later (a drawer over
+    // the screen) holds the frame meanwhile: no fill is skipped while one does.
+    void holdFrame()
+    {
+        ++m_frameHolds;
+        countWrite();
+    }
+    void releaseFrame()
+    {
+        --m_frameHolds;
+        countWrite();
+    }
 
     static uint16_t rgb565(uint8_t r, uint8_t g, uint8_t b)
     {
@@ -38,9 +55,18 @@ protected:
     // The pixels of a row and the offset of a column, in the frame or in the open off-screen
     // bitmap.
     uint16_t* row(int y);
+    // The distance from one row's pixels to the next's, in pixels.
+    size_t rowStride() const;
     int column(int x) const { return drawTarget() ? x - targetOrigin().x : x - rect().left; }
 
 private:
     std::vector<uint16_t> m_frame;
     uint16_t m_palette[256];
+    // The last plain fill of the frame: its area, colour and the write count right after it.
+    // A redraw paints a container, then its deck, then the deck's page, each over the same area
+    // in the same colour; the later fills find every pixel set already.
+    PegRect m_lastFill;
+    uint16_t m_lastFillColor = 0;
+    uint32_t m_lastFillWrites = 0;
+    int m_frameHolds = 0;
 };

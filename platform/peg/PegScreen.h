@@ -119,12 +119,17 @@ protected:
     // Copies the part `src` (bitmap coordinates, already clipped) to (dx, dy).
     virtual void bitmapCopy(int dx, int dy, const PegBitmap& bitmap, const PegRect& src) = 0;
 
-    // Off-screen writes leave the frame's changed area alone.
+    // Off-screen writes leave the frame's changed area alone. Every write counts (writeCount).
     void markChanged(const PegRect& r)
     {
+        ++m_writes;
         if (!m_target)
             m_changed |= r;
     }
+    // Writes so far, in the frame or in a bitmap: a value that has not moved means no pixel was
+    // written in between.
+    uint32_t writeCount() const { return m_writes; }
+    void countWrite() { ++m_writes; }
     // The open off-screen bitmap (null: the frame) and the drawing position of its first pixel.
     PegOwnedBitmap* drawTarget() const { return m_target; }
     PegPoint targetOrigin() const { return m_targetOrigin; }
@@ -142,6 +147,7 @@ private:
     PegRect m_changed;
     int m_drawDepth = 0;
     int m_contrast = 100;
+    uint32_t m_writes = 0;
     PegOwnedBitmap* m_target = nullptr;
     PegPoint m_targetOrigin;
     std::vector<uint8_t> m_row; // one decoded row of a run-length coded bitmap

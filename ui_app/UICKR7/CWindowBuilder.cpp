@@ -33,6 +33,19 @@ namespace
 // build; a build inside a build finds the spare taken and makes its own.
 thread_local std::vector<UIF::CUIFWidget*> t_spareWidgets;
 
+// Where a picture's name was last found in a window's bitmap table (makeBitmap).
+struct SFoundBitmap
+{
+    const char* name = nullptr;
+    const SBitmapName* table = nullptr;
+    size_t at = 0;
+};
+// Texts kept in a row lie a fixed stride apart: the name is hashed by a multiplication, so
+// that they spread over the whole table.
+constexpr unsigned kFoundBitmapBits = 9;
+constexpr uint64_t kFibonacci = 0x9E3779B97F4A7C15;
+thread_local SFoundBitmap t_foundBitmaps[size_t{1} << kFoundBitmapBits];
+
 // One build: the table, the window, and the widgets made so far by row.
 class CBuild
 {
@@ -427,17 +440,32 @@ UIF::IUIFBitmapProvider* CWindowBuilder::makeBitmap(const CWindowLayout& layout,
 {
     if (!name)
         return nullptr;
-    for (const SBitmapName& bitmap : layout.bitmaps)
+    const std::vector<SBitmapName>& bitmaps = layout.bitmaps;
+    // The looks name their pictures through texts they keep, so the same name pointer comes back
+    // row after row: where it was found last in this table is remembered, and checked again
+    // before use. A window of a few hundred pictures otherwise compares names by the ten
+    // thousand on each build.
+    SFoundBitmap& found =
+        t_foundBitmaps[(reinterpret_cast<uintptr_t>(name) * kFibonacci) >> (64 - kFoundBitmapBits)];
+    size_t at = found.at;
+    if (found.name != name || found.table != bitmaps.data() || at >= bitmaps.size() ||
+        std::strcmp(bitmaps[at].name, name) != 0)
     {
-        if (std::strcmp(bitmap.name, name) != 0)
-            continue;
-        auto* provider = new UIF::CUIFLoadableBitmapProvider(bitmap.name, nullptr);
-        if (bitmap.keyed)
-            provider->setTransparentColor(bitmap.r, bitmap.g, bitmap.b);
-        return provider;
+        for (at = 0; at < bitmaps.size() && std::strcmp(bitmaps[at].name, name) != 0; ++at)
+        {
+        }
+        if (at == bitmaps.size())
+        {
+            TCSI_FAIL("window look names a picture its layout does not list");
+            return nullptr;
+        }
+        found = {name, bitmaps.data(), at};
     }
-    TCSI_FAIL("window look names a picture its layout does not list");
-    return nullptr;
+    const SBitmapName& bitmap = bitmaps[at];
+    auto* provider = new UIF::CUIFLoadableBitmapProvider(bitmap.name, nullptr);
+    if (bitmap.keyed)
+        provider->setTransparentColor(bitmap.r, bitmap.g, bitmap.b);
+    return provider;
 }
 
 void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,

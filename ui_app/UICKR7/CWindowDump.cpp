@@ -245,7 +245,7 @@ private:
         m_out << "\n";
     }
 
-    void actions(const char* event, const std::vector<UIF::IUIFActionCB*>& list,
+    void actions(const char* event, const UIF::CUIFWidget::ActionList& list,
                  const std::string& indent)
     {
         for (UIF::IUIFActionCB* action : list)

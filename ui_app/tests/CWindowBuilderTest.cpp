@@ -24,6 +24,7 @@
 #include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_framework/UIF/CUIFHTMLPanel.h"
 #include "ui_framework/UIF/CUIFList.h"
+#include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
 #include "ui_framework/UIF/IUIFBitmapStreamFactory.h"
 #include "ui_framework/UIF/UIFBitmapStreams.h"
 #include "ui_framework/UIF/UIFKit.h"
@@ -388,6 +389,39 @@ TEST(WindowBuilder, ThePictureCheckNamesAPictureTheArchiveLacks)
               (std::vector<std::string>{"NO_SUCH_PICTURE", "OK"}));
     EXPECT_EQ(windowtest::unshippedPictures(root.get()),
               std::vector<std::string>{"NO_SUCH_PICTURE"});
+}
+
+// A picture's provider takes the keying of the entry of the table it is made from, wherever the
+// same name was found before: in another table, or in this table before it was rewritten.
+TEST(WindowBuilder, APictureTakesItsKeyingFromTheTableItIsMadeFrom)
+{
+    static const char* const name = "TILE";
+    const std::string sameText = name;
+    auto keyingOf = [](const CWindowLayout& layout, const char* picture) -> int {
+        UIF::TUIFRef<UIF::IUIFBitmapProvider> provider(CWindowBuilder::makeBitmap(layout, picture));
+        auto* loadable = dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(provider.get());
+        EXPECT_NE(loadable, nullptr);
+        if (!loadable)
+            return -2;
+        EXPECT_EQ(loadable->getName(), "TILE");
+        return loadable->hasTransparentColor() ? loadable->getTransparentColor() : -1;
+    };
+    CWindowLayout white, red;
+    white.bitmaps = {CWindowLayout::keyedBy("OTHER", 0, 0, 0),
+                     CWindowLayout::keyedBy(name, 255, 255, 255)};
+    red.bitmaps = {CWindowLayout::keyedBy(sameText.c_str(), 255, 0, 0)};
+
+    EXPECT_EQ(keyingOf(white, name), 0xFFFF);
+    EXPECT_EQ(keyingOf(red, name), 0xF800);
+    EXPECT_EQ(keyingOf(white, name), 0xFFFF);
+    EXPECT_EQ(keyingOf(red, sameText.c_str()), 0xF800);
+    // The same table's storage, rewritten: the name moved to the front, its first entry counts.
+    white.bitmaps[1] = CWindowLayout::unkeyed("ELSE");
+    white.bitmaps[0] = CWindowLayout::keyedBy(sameText.c_str(), 0, 0, 255);
+    EXPECT_EQ(keyingOf(white, name), 0x001F);
+    white.bitmaps[0] = CWindowLayout::unkeyed(name);
+    EXPECT_EQ(keyingOf(white, name), -1);
+    EXPECT_EQ(CWindowBuilder::makeBitmap(white, nullptr), nullptr);
 }
 
 // An HTML panel opens its first page in the build, and its keys become its history controls once

@@ -145,9 +145,17 @@ CUIFBitmapDrawer::CUIFBitmapDrawer(PegBitmap* bitmap) : m_rows(s_rowTable)
         m_rows[i] = pixels + static_cast<size_t>(i) * bitmap->width;
 }
 
+CUIFBitmapDrawer::~CUIFBitmapDrawer()
+{
+    if (m_screen)
+        m_screen->releaseFrame();
+}
+
 CUIFBitmapDrawer::CUIFBitmapDrawer(L16Screen* screen, const PegRect& rect) : m_rows(s_rowTable)
 {
     TCSI_ASSERT(screen != nullptr);
+    m_screen = screen;
+    m_screen->holdFrame();
     const PegRect area = rect & PegRect(0, 0, screen->width() - 1, screen->height() - 1);
     if (area.isEmpty())
         return;

@@ -27,7 +27,7 @@ public:
     explicit CUIFBitmapDrawer(PegBitmap* bitmap);
     // Over the part of the screen's frame inside rect; drawing changes the screen directly.
     CUIFBitmapDrawer(L16Screen* screen, const PegRect& rect);
-    virtual ~CUIFBitmapDrawer() = default;
+    virtual ~CUIFBitmapDrawer();
     CUIFBitmapDrawer(const CUIFBitmapDrawer&) = delete;
     CUIFBitmapDrawer& operator=(const CUIFBitmapDrawer&) = delete;
 
@@ -65,6 +65,8 @@ private:
 
     int16_t m_height = 0;
     uint16_t** m_rows;
+    // The screen whose frame the drawer holds, else null.
+    L16Screen* m_screen = nullptr;
     int16_t m_width = 0;
 };
 

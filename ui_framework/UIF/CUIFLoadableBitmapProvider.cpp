@@ -1,6 +1,5 @@
 #include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace UIF
@@ -8,9 +7,16 @@ namespace UIF
 
 namespace
 {
-std::vector<CUIFLoadableBitmapProvider*>& registry()
+struct SRegistry
 {
-    static std::vector<CUIFLoadableBitmapProvider*> providers;
+    CUIFLoadableBitmapProvider* first = nullptr;
+    CUIFLoadableBitmapProvider* last = nullptr;
+    size_t count = 0;
+};
+
+SRegistry& registry()
+{
+    static SRegistry providers;
     return providers;
 }
 } // namespace
@@ -19,13 +25,19 @@ CUIFLoadableBitmapProvider::CUIFLoadableBitmapProvider(const char* name,
                                                        IUIFBitmapProvider* fallback)
     : m_fallback(fallback), m_name(name ? name : "")
 {
-    registry().push_back(this);
+    SRegistry& r = registry();
+    m_previous = r.last;
+    (m_previous ? m_previous->m_next : r.first) = this;
+    r.last = this;
+    ++r.count;
 }
 
 CUIFLoadableBitmapProvider::~CUIFLoadableBitmapProvider()
 {
-    auto& r = registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    SRegistry& r = registry();
+    (m_previous ? m_previous->m_next : r.first) = m_next;
+    (m_next ? m_next->m_previous : r.last) = m_previous;
+    --r.count;
 }
 
 PegBitmap* CUIFLoadableBitmapProvider::getBitmap()
@@ -47,14 +59,17 @@ PegBitmap* CUIFLoadableBitmapProvider::getBitmap()
 void CUIFLoadableBitmapProvider::unloadAll()
 {
     // A copy: unloading may not change the registry, but a callback it triggers might.
-    const std::vector<CUIFLoadableBitmapProvider*> providers = registry();
+    std::vector<CUIFLoadableBitmapProvider*> providers;
+    providers.reserve(registry().count);
+    for (CUIFLoadableBitmapProvider* p = registry().first; p; p = p->m_next)
+        providers.push_back(p);
     for (CUIFLoadableBitmapProvider* provider : providers)
         provider->unload();
 }
 
 size_t CUIFLoadableBitmapProvider::getRegisteredCount()
 {
-    return registry().size();
+    return registry().count;
 }
 
 } // namespace UIF

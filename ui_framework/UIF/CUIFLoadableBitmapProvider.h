@@ -28,6 +28,10 @@ public:
 private:
     TUIFRef<IUIFBitmapProvider> m_fallback;
     std::string m_name;
+    // The registry is a list through the live providers, oldest first: a window's close takes
+    // hundreds of them off without searching.
+    CUIFLoadableBitmapProvider* m_previous = nullptr;
+    CUIFLoadableBitmapProvider* m_next = nullptr;
 };
 
 } // namespace UIF

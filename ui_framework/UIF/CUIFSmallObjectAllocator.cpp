@@ -27,7 +27,8 @@ uint8_t CUIFSmallObjectAllocator::blocksPerChunk(std::size_t blockSize)
 }
 
 CUIFSmallObjectAllocator::CFixedAllocator::CFixedAllocator(std::size_t blockSize)
-    : m_blockSize(blockSize), m_blocksPerChunk(blocksPerChunk(blockSize))
+    : m_blockSize(blockSize), m_reciprocal((uint64_t{1} << 32) / blockSize + 1),
+      m_blocksPerChunk(blocksPerChunk(blockSize))
 {
 }
 
@@ -42,9 +43,9 @@ CUIFSmallObjectAllocator::CFixedAllocator::~CFixedAllocator()
 }
 
 CUIFSmallObjectAllocator::CFixedAllocator::CFixedAllocator(CFixedAllocator&& other) noexcept
-    : m_blockSize(other.m_blockSize), m_blocksPerChunk(other.m_blocksPerChunk),
-      m_chunks(std::move(other.m_chunks)), m_allocChunk(other.m_allocChunk),
-      m_releaseChunk(other.m_releaseChunk)
+    : m_blockSize(other.m_blockSize), m_reciprocal(other.m_reciprocal),
+      m_blocksPerChunk(other.m_blocksPerChunk), m_chunks(std::move(other.m_chunks)),
+      m_allocChunk(other.m_allocChunk), m_releaseChunk(other.m_releaseChunk)
 {
     other.m_chunks.clear();
 }
@@ -55,6 +56,7 @@ CUIFSmallObjectAllocator::CFixedAllocator::operator=(CFixedAllocator&& other) no
     if (this != &other)
     {
         std::swap(m_blockSize, other.m_blockSize);
+        std::swap(m_reciprocal, other.m_reciprocal);
         std::swap(m_blocksPerChunk, other.m_blocksPerChunk);
         std::swap(m_chunks, other.m_chunks);
         std::swap(m_allocChunk, other.m_allocChunk);
@@ -146,8 +148,8 @@ void CUIFSmallObjectAllocator::CFixedAllocator::deallocate(unsigned char* block)
     m_releaseChunk = index;
     Chunk& chunk = m_chunks[index];
     const std::size_t offset = static_cast<std::size_t>(block - chunk.data);
-    TCSI_ASSERT_TEXT(offset % m_blockSize == 0, "small-object block off a block boundary");
-    const std::size_t slot = offset / m_blockSize;
+    const std::size_t slot = slotOf(offset);
+    TCSI_ASSERT_TEXT(slot * m_blockSize == offset, "small-object block off a block boundary");
     // Threaded into the free list a second time, the block would be handed out twice.
     TCSI_ASSERT_TEXT(!chunk.isFree(slot), "small-object block released twice");
     chunk.markFree(slot, true);
@@ -228,28 +230,28 @@ std::size_t CUIFSmallObjectAllocator::findAllocator(std::size_t size) const
                : kNone;
 }
 
+std::size_t CUIFSmallObjectAllocator::makeAllocator(std::size_t size)
+{
+    TCSI_ASSERT_TEXT(size > 0, "small object of size 0");
+    const auto place = std::lower_bound(
+        m_allocators.begin(), m_allocators.end(), size,
+        [](const CFixedAllocator& a, std::size_t s) { return a.getBlockSize() < s; });
+    const auto index = static_cast<std::size_t>(place - m_allocators.begin());
+    m_allocators.insert(place, CFixedAllocator(size));
+    // The allocators behind the new one moved up by one.
+    for (std::size_t i = 0; i < m_allocators.size(); ++i)
+        m_allocatorBySize[m_allocators[i].getBlockSize()] = static_cast<uint8_t>(i + 1);
+    return index;
+}
+
 void* CUIFSmallObjectAllocator::allocate(std::size_t size)
 {
     if (size > kMaxObjectSize)
         return ::operator new(size);
-    TCSI_ASSERT_TEXT(size > 0, "small object of size 0");
-    if (m_lastAlloc == kNone || m_allocators[m_lastAlloc].getBlockSize() != size)
-    {
-        m_lastAlloc = findAllocator(size);
-        if (m_lastAlloc == kNone)
-        {
-            const auto place = std::lower_bound(
-                m_allocators.begin(), m_allocators.end(), size,
-                [](const CFixedAllocator& a, std::size_t s) { return a.getBlockSize() < s; });
-            m_lastAlloc = static_cast<std::size_t>(place - m_allocators.begin());
-            m_allocators.insert(place, CFixedAllocator(size));
-            m_lastRelease = 0;
-            // The allocators behind the new one moved up by one.
-            for (std::size_t i = 0; i < m_allocators.size(); ++i)
-                m_allocatorBySize[m_allocators[i].getBlockSize()] = static_cast<uint8_t>(i + 1);
-        }
-    }
-    return m_allocators[m_lastAlloc].allocate();
+    std::size_t index = findAllocator(size);
+    if (index == kNone)
+        index = makeAllocator(size);
+    return m_allocators[index].allocate();
 }
 
 void CUIFSmallObjectAllocator::deallocate(void* block, std::size_t size)
@@ -261,14 +263,9 @@ void CUIFSmallObjectAllocator::deallocate(void* block, std::size_t size)
         ::operator delete(block);
         return;
     }
-    if (m_lastRelease == kNone || m_lastRelease >= m_allocators.size() ||
-        m_allocators[m_lastRelease].getBlockSize() != size)
-    {
-        m_lastRelease = findAllocator(size);
-        TCSI_ASSERT_TEXT(m_lastRelease != kNone,
-                         "small object released with a size that was never allocated");
-    }
-    m_allocators[m_lastRelease].deallocate(static_cast<unsigned char*>(block));
+    const std::size_t index = findAllocator(size);
+    TCSI_ASSERT_TEXT(index != kNone, "small object released with a size that was never allocated");
+    m_allocators[index].deallocate(static_cast<unsigned char*>(block));
 }
 
 std::vector<std::size_t> CUIFSmallObjectAllocator::getBlockSizes() const

@@ -4,9 +4,9 @@
 //
 // One fixed allocator per block size, kept sorted by size; each holds chunks of up to 255 blocks
 // whose free blocks form a list through their first byte, and a bit per block that says it is
-// free, so that a block released twice is caught at once, whatever else its chunk holds. Cursors
-// remember the allocator and the chunk used last, so repeated allocations and releases of one size
-// are O(1); a release searches the chunks outwards from the one used for the last release. At most
+// free, so that a block released twice is caught at once, whatever else its chunk holds. The
+// allocator of a size is found through a table by size; each remembers the chunk it allocated from
+// last, and a release searches the chunks outwards from the one used for the last release. At most
 // one completely free chunk stays allocated, and it is kept at the end of the chunk array. Objects
 // above 64 bytes go to the general heap.
 //
@@ -91,7 +91,15 @@ private:
         std::size_t findChunk(const unsigned char* block) const;
         void releaseChunk(std::size_t index);
 
+        // The block of an offset into a chunk, without a division: (offset * m_reciprocal) >> 32
+        // is offset / m_blockSize for every offset inside a chunk (exact below 2^26).
+        std::size_t slotOf(std::size_t offset) const
+        {
+            return static_cast<std::size_t>((static_cast<uint64_t>(offset) * m_reciprocal) >> 32);
+        }
+
         std::size_t m_blockSize;
+        uint64_t m_reciprocal;
         uint8_t m_blocksPerChunk;
         std::vector<Chunk> m_chunks;
         std::size_t m_allocChunk = kNone;
@@ -99,14 +107,13 @@ private:
     };
 
     std::size_t findAllocator(std::size_t size) const;
+    std::size_t makeAllocator(std::size_t size);
 
     std::vector<CFixedAllocator> m_allocators;
     // The index of each block size's allocator plus one, 0 for a size without one: the sizes of
-    // a window's objects alternate, so the cursors below often miss, and a search of the sorted
-    // array on each miss was a third of an allocation's time.
+    // a window's objects alternate, so a cursor on the allocator used last mostly missed, and a
+    // search of the sorted array on each miss was a third of an allocation's time.
     uint8_t m_allocatorBySize[kMaxObjectSize + 1] = {};
-    std::size_t m_lastAlloc = kNone;
-    std::size_t m_lastRelease = kNone;
 };
 
 } // namespace UIF

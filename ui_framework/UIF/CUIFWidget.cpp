@@ -63,7 +63,7 @@ CUIFWidget::~CUIFWidget()
     releaseAll(m_aspects);
 }
 
-template <class T> void CUIFWidget::addTo(std::vector<T*>& list, T* action)
+template <class T> void CUIFWidget::addTo(TUIFSmallVector<T*, 1>& list, T* action)
 {
     if (!action || std::find(list.begin(), list.end(), action) != list.end())
         return;
@@ -71,7 +71,7 @@ template <class T> void CUIFWidget::addTo(std::vector<T*>& list, T* action)
     list.push_back(action);
 }
 
-template <class T> void CUIFWidget::removeFrom(std::vector<T*>& list, T* action)
+template <class T> void CUIFWidget::removeFrom(TUIFSmallVector<T*, 1>& list, T* action)
 {
     if (!action)
         return;
@@ -80,12 +80,6 @@ template <class T> void CUIFWidget::removeFrom(std::vector<T*>& list, T* action)
     list.erase(kept, list.end());
     for (auto i = 0; i < removed; ++i)
         action->release();
-}
-
-template <class T> void CUIFWidget::releaseAll(std::vector<T*>& list)
-{
-    for (T* entry : std::exchange(list, {}))
-        entry->release();
 }
 
 template <class T, std::size_t N> void CUIFWidget::releaseAll(TUIFSmallVector<T*, N>& list)
@@ -106,9 +100,10 @@ template <class T, std::size_t N> void CUIFWidget::releaseAll(TUIFSmallVector<T*
 }
 
 // Runs the actions as the list is now; each is kept alive while it runs, whatever it removes.
-template <class T, class Run> void CUIFWidget::runAll(const std::vector<T*>& list, Run run)
+template <class T, class Run> void CUIFWidget::runAll(const TUIFSmallVector<T*, 1>& list, Run run)
 {
-    const std::vector<T*> round = list;
+    // The actions as they are now: an action may add or remove actions of the list.
+    const std::vector<T*> round(list.begin(), list.end());
     for (T* action : round)
         action->addRef();
     for (T* action : round)

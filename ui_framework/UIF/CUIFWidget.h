@@ -37,6 +37,11 @@ enum EUIFWidgetType
 class CUIFWidget : public PegThing, public CUIFModelCB, public IUIFBitmapCB
 {
 public:
+    // The actions of one event in the order they were added. Most widgets have at most one for
+    // an event: the first is kept inside the widget, so a window's build makes no list on the heap.
+    using ActionList = TUIFSmallVector<IUIFActionCB*, 1>;
+    using PosActionList = TUIFSmallVector<IUIFActionPosCB*, 1>;
+
     // The kit type byte of every framework widget ("P").
     static constexpr uint8_t kWidgetTypeByte = 80;
 
@@ -108,11 +113,11 @@ public:
     void addPressAction(IUIFActionCB* action);
     void addReleaseAction(IUIFActionCB* action);
     void runClickActions();
-    const std::vector<IUIFActionCB*>& getClickActions() const { return m_clickActions; }
-    const std::vector<IUIFActionCB*>& getShowActions() const { return m_showActions; }
-    const std::vector<IUIFActionCB*>& getHideActions() const { return m_hideActions; }
-    const std::vector<IUIFActionPosCB*>& getPressActions() const { return m_pressActions; }
-    const std::vector<IUIFActionPosCB*>& getReleaseActions() const { return m_releaseActions; }
+    const ActionList& getClickActions() const { return m_clickActions; }
+    const ActionList& getShowActions() const { return m_showActions; }
+    const ActionList& getHideActions() const { return m_hideActions; }
+    const PosActionList& getPressActions() const { return m_pressActions; }
+    const PosActionList& getReleaseActions() const { return m_releaseActions; }
     void runPressActions(int x, int y);
     void runReleaseActions(int x, int y);
     void runMoveActions(int x, int y);
@@ -196,11 +201,10 @@ private:
     // Paints what an ancestor with a translucent fill lies over: its tiled bitmap or solid fill.
     void drawBelowTranslucent(PegThing* from);
 
-    template <class T> static void addTo(std::vector<T*>& list, T* action);
-    template <class T> static void removeFrom(std::vector<T*>& list, T* action);
-    template <class T> static void releaseAll(std::vector<T*>& list);
+    template <class T> static void addTo(TUIFSmallVector<T*, 1>& list, T* action);
+    template <class T> static void removeFrom(TUIFSmallVector<T*, 1>& list, T* action);
     template <class T, std::size_t N> static void releaseAll(TUIFSmallVector<T*, N>& list);
-    template <class T, class Run> void runAll(const std::vector<T*>& list, Run run);
+    template <class T, class Run> void runAll(const TUIFSmallVector<T*, 1>& list, Run run);
 
     uint16_t m_height = 0;
     const char* m_name = nullptr;
@@ -210,12 +214,12 @@ private:
     float m_userValue = 0.0f;
     const char* m_styleClass = nullptr;
     uint16_t m_width = 0;
-    std::vector<IUIFActionCB*> m_clickActions;
-    std::vector<IUIFActionCB*> m_hideActions;
-    std::vector<IUIFActionPosCB*> m_pressActions;
-    std::vector<IUIFActionPosCB*> m_releaseActions;
-    std::vector<IUIFActionPosCB*> m_moveActions;
-    std::vector<IUIFActionCB*> m_showActions;
+    ActionList m_clickActions;
+    ActionList m_hideActions;
+    PosActionList m_pressActions;
+    PosActionList m_releaseActions;
+    PosActionList m_moveActions;
+    ActionList m_showActions;
     // One a visual state: kept inside the widget.
     TUIFSmallVector<CUIFVisualAspect*, 4> m_aspects;
 };

@@ -29,6 +29,8 @@ public:
     const T* begin() const { return m_data; }
     const T* end() const { return m_data + m_size; }
     std::size_t size() const { return m_size; }
+    T& operator[](std::size_t i) { return m_data[i]; }
+    const T& operator[](std::size_t i) const { return m_data[i]; }
     bool empty() const { return m_size == 0; }
 
     void push_back(T value)

@@ -808,6 +808,45 @@ TEST(CUIFLoadableBitmapProvider, FallsBackToTheMissingPictureThenToItsFallback)
     EXPECT_EQ(bare->getBitmap(), nullptr);
 }
 
+// Providers leave the registry from its front, middle and end in any order: unloadAll still
+// reaches every live one, and the count follows.
+TEST(CUIFLoadableBitmapProvider, UnloadAllReachesEveryProviderLeftAfterOthersWent)
+{
+    FakeFactory factory;
+    const std::string dir = tempDir();
+    ASSERT_TRUE(run("convert -size 1x1 xc:lime '" + dir + "/lime.bmp'"));
+    const std::vector<uint8_t> lime = readFile(dir + "/lime.bmp");
+    const char* const names[] = {"p0", "p1", "p2", "p3", "p4"};
+    for (const char* name : names)
+        factory.add(name, "bmp", lime);
+    const size_t before = CUIFLoadableBitmapProvider::getRegisteredCount();
+    struct Case
+    {
+        std::vector<int> dropped; // in this order
+    } cases[] = {{{0}}, {{4}}, {{2}}, {{0, 4}}, {{1, 3, 2}}, {{4, 3, 2, 1, 0}}, {{2, 0, 4, 1}}};
+    for (const Case& c : cases)
+    {
+        std::vector<TUIFRef<CUIFLoadableBitmapProvider>> providers(std::size(names));
+        for (size_t i = 0; i < std::size(names); ++i)
+            providers[i].reset(new CUIFLoadableBitmapProvider(names[i], nullptr));
+        for (auto& provider : providers)
+            ASSERT_NE(provider->getBitmap(), nullptr);
+        for (int i : c.dropped)
+            providers[static_cast<size_t>(i)].reset(nullptr);
+        EXPECT_EQ(CUIFLoadableBitmapProvider::getRegisteredCount(),
+                  before + std::size(names) - c.dropped.size());
+        factory.opens.clear();
+        CUIFLoadableBitmapProvider::unloadAll();
+        for (auto& provider : providers)
+            if (provider)
+                provider->getBitmap();
+        for (size_t i = 0; i < std::size(names); ++i)
+            EXPECT_EQ(factory.opens[names[i]], providers[i] ? 1 : 0) << names[i];
+        providers.clear();
+        EXPECT_EQ(CUIFLoadableBitmapProvider::getRegisteredCount(), before);
+    }
+}
+
 TEST(CUIFColorBitmapProvider, DrawsAFramedRectangleInPlaceOfAPicture)
 {
     L16Screen screen(PegRect(0, 0, 19, 19));

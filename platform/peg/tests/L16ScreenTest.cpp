@@ -1,5 +1,6 @@
 #include "platform/peg/tests/PegTestSupport.h"
 
+#include "platform/peg/PegDefaultFonts.h"
 #include "platform/peg/PegImageConvert.h"
 
 #include <gtest/gtest.h>
@@ -302,4 +303,93 @@ TEST(L16Screen, CirclesAreTheEllipseInTheirSquare)
                   "...........",
               }),
               picture(kit.screen, PegRect(0, 0, 10, 10), 0xF800));
+}
+
+// A fill that repeats the last one is skipped only while nothing else wrote in between: each
+// case paints the area blue, writes into it in another way, paints it blue again, and every
+// pixel must be blue (the copy to the host covering it).
+TEST(L16Screen, AFillRepeatedOverTheSameAreaCoversWhatWasWrittenInBetween)
+{
+    const PegColor blue(0x001F, 0x001F, PegColor::Fill);
+    const PegRect area(2, 1, 13, 6);
+    struct Case
+    {
+        const char* what;
+        void (*write)(PegKit& kit, PegThing& thing);
+        bool holdsFrame = false;
+    };
+    static uint16_t* held = nullptr;
+    const Case cases[] = {
+        {"horizontal line",
+         [](PegKit&, PegThing& t) { t.drawLine(3, 2, 9, 2, PegColor(0xF800, 0), 1); }},
+        {"vertical line",
+         [](PegKit&, PegThing& t) { t.drawLine(5, 1, 5, 6, PegColor(0xF800, 0), 1); }},
+        {"slanted line",
+         [](PegKit&, PegThing& t) { t.drawLine(2, 1, 13, 6, PegColor(0xF800, 0), 1); }},
+        {"smaller fill of another colour",
+         [](PegKit&, PegThing& t) {
+             t.drawRectangle(PegRect(4, 3, 6, 4), PegColor(0xF800, 0xF800, PegColor::Fill), 0);
+         }},
+        {"text",
+         [](PegKit&, PegThing& t) {
+             t.drawText({3, 1}, "AB", PegColor(0xF800, 0), *pegDefaultFont(0));
+         }},
+        {"bitmap",
+         [](PegKit&, PegThing& t) {
+             static const uint16_t pixels[4] = {0xF800, 0xF800, 0xF800, 0xF800};
+             PegBitmap bm{};
+             bm.width = 2;
+             bm.height = 2;
+             bm.bitsPerPixel = 16;
+             bm.pixels = reinterpret_cast<const uint8_t*>(pixels);
+             t.drawBitmap({7, 3}, bm, false);
+         }},
+        {"the frame's pixels", [](PegKit& k, PegThing&) { k.screen.frame()[3 * 16 + 8] = 0xF800; }},
+        {"a pointer kept while the frame is held",
+         [](PegKit& k, PegThing&) {
+             held[3 * 16 + 8] = 0xF800;
+             k.screen.releaseFrame();
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        PegKit kit(16, 8);
+        PegThing thing(PegRect(0, 0, 15, 7));
+        held = nullptr;
+        if (c.holdsFrame)
+        {
+            held = kit.screen.frame();
+            kit.screen.holdFrame();
+        }
+        thing.drawRectangle(area, blue, 0);
+        c.write(kit, thing);
+        thing.drawRectangle(area, blue, 0);
+        EXPECT_EQ(std::vector<std::string>(6, "############"), picture(kit.screen, area, 0x001F))
+            << c.what;
+    }
+
+    // A fill into an off-screen bitmap is no fill of the frame.
+    PegKit kit(16, 8);
+    PegThing thing(PegRect(0, 0, 15, 7));
+    std::unique_ptr<PegOwnedBitmap> bitmap = kit.screen.createBitmap(16, 8);
+    ASSERT_TRUE(kit.screen.beginDraw(&thing, bitmap.get()));
+    thing.drawRectangle(area, blue, 0);
+    kit.screen.endDraw(&thing, bitmap.get());
+    thing.drawRectangle(area, blue, 0);
+    EXPECT_EQ(std::vector<std::string>(6, "############"), picture(kit.screen, area, 0x001F));
+
+    // A repeat inside the last fill changes no pixel but is still copied to the host.
+    CountingScreen screen(PegRect(0, 0, 15, 7));
+    PegThing::setScreen(&screen);
+    thing.beginDraw();
+    thing.drawRectangle(area, blue, 0);
+    thing.endDraw();
+    thing.beginDraw();
+    thing.drawRectangle(PegRect(3, 2, 5, 4), blue, 0);
+    thing.endDraw();
+    ASSERT_EQ(2u, screen.copies.size());
+    EXPECT_EQ(PegRect(3, 2, 5, 4), screen.copies[1]);
+    EXPECT_EQ(std::vector<std::string>(6, "############"), picture(screen, area, 0x001F));
+    PegThing::setScreen(&kit.screen);
 }
