@@ -179,8 +179,9 @@ BENCHMARK(BM_T52simStartBootExit)
     ->UseRealTime();
 
 // SIGTERM as the thread tension's calibration starts, its script made 63 MiB large
-// (tests/large_startup_script.py): the load stops at its next command, so the machine ends about
-// as soon as a booted one does (the goal: within 1.2 s; it once took 3 to 3.7 s).
+// (tests/large_startup_script.py): the load stops at the next piece of its file's read (or at
+// its next command), so the machine ends about as soon as a booted one does (the goal: within
+// 1.2 s; it once took 3 to 3.7 s, and 1.7 s while the read of the file went on to its end).
 double s_sigtermToExitMs = -1.0;
 
 void BM_T52simSigtermDuringLargeScriptLoad(benchmark::State& state)

@@ -550,8 +550,9 @@ TEST(HostileDataBoot, ASigtermWhileALargeScriptLoadsEndsTheMachineInOrderWithout
 {
     // The thread tension's calibration script made 63 MiB large (just under the bytes a script
     // may hold, and under its command bound). SIGTERM as its calibration starts, while the
-    // script loads: the load stops at its next command, the machine ends in order, and neither
-    // the script (a format error) nor the calibration (a hardware error) is said to be at fault.
+    // script loads: the load stops at the next piece of its file's read or at its next command,
+    // the machine ends in order, and neither the script (a format error) nor the calibration (a
+    // hardware error) is said to be at fault.
     // How soon it ends is measured in bench/boot_time.cpp.
     t52process::CMachineCopy machine;
     ASSERT_FALSE(machine.dir.empty());

@@ -72,7 +72,9 @@ void CArchiveScriptRunner::loadNext()
     {
         EXMI::CReportCoalescer::CScope scope(m_reports);
         loaded = executer->load(path.c_str());
-        if (!loaded && m_reports.getRaisedCount() + m_reports.getHeldBackCount() == reportsBefore)
+        // A load the machine's end stopped is no fault of the member.
+        if (!loaded && !CScriptBudget::loadsStopped() &&
+            m_reports.getRaisedCount() + m_reports.getHeldBackCount() == reportsBefore)
             EXMI::raiseException(new EXMI::CTAV_DataError((path + " cannot be loaded").c_str(),
                                                           EXMI::eSeverityError));
     }

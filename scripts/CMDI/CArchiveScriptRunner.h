@@ -10,8 +10,9 @@
 // until the manager has handed each on before it loads the next member; the rest are counted
 // and said in one report at the end ("startupscripts.zip: … and 1,950 more"). A member that
 // fails without a report of its own is reported by the runner, so every member that does not
-// load is accounted for. The runner stops starting scripts once the machine is terminating and
-// ends (the framework deletes it) after the last member.
+// load is accounted for, except one whose load the machine's end stopped. The runner stops
+// starting scripts once the machine is terminating and ends (the framework deletes it) after
+// the last member.
 //
 //   ROOT
 //   ├── idle                evCMDIRunnerNext: the next member is loaded; one that loads runs

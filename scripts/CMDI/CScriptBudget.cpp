@@ -38,7 +38,7 @@ bool CScriptBudget::loadsStopped()
 }
 
 CScriptBudget::CLoad::CLoad(CScriptBudget& budget, std::string name)
-    : m_budget(budget), m_name(std::move(name)), m_outer(t_load)
+    : m_budget(budget), m_name(std::move(name)), m_outer(t_load), m_readStop(&stopsRead)
 {
     t_load = this;
 }
@@ -67,6 +67,21 @@ void CScriptBudget::CLoad::refuse(const std::string& text, bool report)
     }
     if (!m_quiet)
         m_quiet.emplace();
+}
+
+void CScriptBudget::CLoad::stop()
+{
+    // The machine is ending: nobody needs to hear about the script.
+    refuse("script file " + m_name + " not read: the machine is terminating", false);
+}
+
+bool CScriptBudget::stopsRead()
+{
+    CLoad* load = t_load;
+    if (load == nullptr || !loadsStopped())
+        return false;
+    load->stop();
+    return true;
 }
 
 bool CScriptBudget::CLoad::takeFile()
@@ -111,9 +126,7 @@ bool CScriptBudget::takeCommand()
     if (budget.isRefused())
         load->refuse(budget.m_refusal, false);
     else if (loadsStopped())
-        // The machine is ending: nobody needs to hear about the script.
-        load->refuse("script file " + load->m_name + " not read: the machine is terminating",
-                     false);
+        load->stop();
     else if (budget.m_commands >= MAX_COMMANDS)
         load->refuse("script file " + load->m_name + " refused: the script would hold more than " +
                          std::to_string(MAX_COMMANDS) + " commands",

@@ -7,8 +7,9 @@
 // factory takes one command from it for every command it makes and makes none once the budget
 // is spent, so a file far over the bound stops being read at the command that passes it, with
 // the cost of the bound and not of the file. A load also stops at its next command once the
-// machine is asked to terminate (the stop query the start-up installs), so a large script
-// never holds up the machine's end.
+// machine is asked to terminate (the stop query the start-up installs), and so does the whole
+// read of its file before any command is made, at its next piece: a large script never holds
+// up the machine's end.
 //
 // A script is taken whole or not at all: the first refusal is the script's (said once, naming
 // the file and the bound; a stop is not a fault of the script and is not said), every later
@@ -18,6 +19,7 @@
 #pragma once
 
 #include "scripts/CMDI/ICmdContext.h"
+#include "serialisation/SERI/CBufferedFileReader.h"
 #include "serialisation/SERI/SERIStreamErrors.h"
 
 #include <cstdint>
@@ -80,6 +82,9 @@ public:
         // of this file are not made.
         void refuse(const std::string& text, bool report);
 
+        // The load is stopped because the machine is terminating, without a word.
+        void stop();
+
         CScriptBudget& m_budget;
         std::string m_name;
         std::string m_refusal;
@@ -88,6 +93,8 @@ public:
         bool m_file = false;
         bool m_committed = false;
         CLoad* m_outer;
+        // The whole read of the load's file stops with the load.
+        SERI::CBufferedFileReader::CWholeReadStop m_readStop;
     };
 
     // Takes one command for the load under way on the calling thread; true when no load is
@@ -105,6 +112,10 @@ public:
     uint32_t getBytes() const { return m_bytes; }
 
 private:
+    // The query of the loads' whole reads: true, with the innermost load stopped, once loads
+    // are to stop.
+    static bool stopsRead();
+
     uint32_t m_files = 0;
     uint32_t m_commands = 0;
     uint32_t m_bytes = 0;

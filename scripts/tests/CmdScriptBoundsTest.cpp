@@ -12,6 +12,8 @@
 #include "platform/win/tests/WinTestFolder.h"
 #include "scripts/CMDI/CScriptBudget.h"
 #include "scripts/tests/CMDITestSupport.h"
+#include "serialisation/EXMI/EXMIEarlyExceptions.h"
+#include "serialisation/EXMI/IException.h"
 
 #include <algorithm>
 #include <atomic>
@@ -322,4 +324,37 @@ TEST_F(CmdScriptBoundsTest, LoadsStopOnceTheMachineIsTerminating)
     // at fault (the reader's report of the element it could not make once said it was). The
     // archive starts nothing.
     EXPECT_EQ(result.answer, "load failed after 100 commands; archive: ;");
+}
+
+TEST_F(CmdScriptBoundsTest, ALoadStopsWhileItsFileIsReadAndNoMemberIsBlamedForIt)
+{
+    // One step behind three megabytes of blanks: its file is read in several pieces before the
+    // parser meets a command, so only a read that asks about the stop can see it in time.
+    writePaddedScript("padded.xml", "late", 3u << 20);
+    ziptest::run("cd " + ziptest::shellQuote(m_folder.data() + "/V") + " && zip -q -X " +
+                 ziptest::shellQuote(m_folder.data() + "/startupscripts.zip") + " padded.xml");
+
+    formatReports().clear();
+    const CChildResult result = runInChild([](CChildFixture& fixture) {
+        // The stop comes at the second question: the first piece of the file has been read,
+        // and the archive's runner has asked before it loads its member.
+        static std::atomic<int> asked{0};
+        CMDI::CScriptBudget::setStopQuery([] { return ++asked >= 2; });
+        std::string answer = fixture.runKeptFile("padded.xml");
+        answer += " after " + std::to_string(asked.load()) + " questions; ";
+        asked = 0;
+        fixture.m_thread->run([] { CMDI::CCmdExecuter::runArchiveScripts("startupscripts.zip"); });
+        OXF::waitAllIdle();
+        answer += "archive: " + CLog::take() + ";";
+        for (EXMI::IException* kept : EXMI::takeKeptExceptions())
+        {
+            answer += std::string(" ") + kept->getText();
+            delete kept;
+        }
+        for (const std::string& report : formatReports())
+            answer += " " + report;
+        CMDI::CScriptBudget::setStopQuery(nullptr);
+        return answer;
+    });
+    EXPECT_EQ(result.answer, "load failed after 2 questions; archive: ;");
 }

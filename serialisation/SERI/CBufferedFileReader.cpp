@@ -17,6 +17,7 @@
 #include "serialisation/SERI/SERIUtilities.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <algorithm>
 #include <new>
 
 namespace SERI
@@ -48,8 +49,23 @@ bool bufferedFileReadWhole(FSAI::IReader& reader, std::unique_ptr<char[]>& buffe
     if (!buffer)
         return false;
     buffer[static_cast<size_t>(size)] = '\0';
-    return reader.read(buffer.get(), size) == size;
+    // In pieces, so that a read that is no longer wanted ends within one piece.
+    int done = 0;
+    while (done < size)
+    {
+        if (CBufferedFileReader::CWholeReadStop::stopped())
+            return false;
+        const int piece =
+            std::min(size - done, static_cast<int>(CBufferedFileReader::WHOLE_READ_PIECE));
+        if (reader.read(buffer.get() + done, piece) != piece)
+            return false;
+        done += piece;
+    }
+    return true;
 }
+
+// The innermost stop scope of this thread's whole reads.
+thread_local CBufferedFileReader::CWholeReadStop* t_wholeReadStop = nullptr;
 
 // An import read that keeps no local copy says why.
 void bufferedFileNoCopy(const std::string& found, const std::string& baseName,
@@ -187,6 +203,24 @@ CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std:
 }
 
 CBufferedFileReader::~CBufferedFileReader() = default;
+
+CBufferedFileReader::CWholeReadStop::CWholeReadStop(Query query)
+    : m_query(query), m_outer(t_wholeReadStop)
+{
+    t_wholeReadStop = this;
+}
+
+CBufferedFileReader::CWholeReadStop::~CWholeReadStop()
+{
+    TCSI_ASSERT(t_wholeReadStop == this);
+    t_wholeReadStop = m_outer;
+}
+
+bool CBufferedFileReader::CWholeReadStop::stopped()
+{
+    const CWholeReadStop* scope = t_wholeReadStop;
+    return scope != nullptr && scope->m_query != nullptr && scope->m_query();
+}
 
 int CBufferedFileReader::getCurrentPos()
 {

@@ -43,6 +43,32 @@ public:
     // The most bytes a file or container member may have to be read whole into memory; a
     // larger one is refused (not ok) with a read/write error report that says so.
     static constexpr uint32_t WHOLE_FILE_LIMIT = 64u << 20;
+    // A whole read takes the file in pieces of this many bytes, asking the thread's stop scope
+    // (CWholeReadStop) before each one.
+    static constexpr uint32_t WHOLE_READ_PIECE = 1u << 20;
+
+    // While one lives on a thread, the whole reads of that thread ask its query before every
+    // piece they read and give up once it answers true: the reader is then not ok and says
+    // nothing (the one who stops says why, if anyone). A script load that the machine's end
+    // stops so need not first inflate or copy the rest of a large file. Scopes nest; the
+    // innermost one is asked. A scope belongs to the thread that made it.
+    class CWholeReadStop
+    {
+    public:
+        using Query = bool (*)();
+        explicit CWholeReadStop(Query query);
+        ~CWholeReadStop();
+        CWholeReadStop(const CWholeReadStop&) = delete;
+        CWholeReadStop& operator=(const CWholeReadStop&) = delete;
+
+        // Whether the calling thread's innermost scope answers that its reads are to stop;
+        // false when it has none.
+        static bool stopped();
+
+    private:
+        Query m_query;
+        CWholeReadStop* m_outer;
+    };
 
     // mode: 1 text, 2 XML, 3 binary.
     CBufferedFileReader(const std::string& fileName, const std::string& location, int mode,

@@ -310,3 +310,50 @@ TEST_F(SERIBufferedFile, ContainerMemberIsReadWholeAndNeverCopied)
     EXPECT_FALSE(folder.has("AppData/m1"));
     EXPECT_FALSE(folder.has("AppData/x.fak|m1"));
 }
+
+// A whole read asks the innermost stop scope of its thread before each piece: a file of two and
+// a half pieces is asked about three times when read to the end, and a stop given at the n-th
+// question ends the read there, the reader not ok and nothing reported.
+TEST_F(SERIBufferedFile, AWholeReadAsksItsStopScopeBeforeEachPieceAndGivesUpQuietly)
+{
+    using CStop = SERI::CBufferedFileReader::CWholeReadStop;
+    constexpr size_t piece = SERI::CBufferedFileReader::WHOLE_READ_PIECE;
+    std::string content(piece * 5 / 2, 'x');
+    content.front() = '"';
+    content.back() = '"';
+    folder.write("AppData/large.txt", content);
+
+    static int asked = 0;
+    static int stopAt = 0;
+    const struct
+    {
+        int stopAt; // 0: never
+        bool ok;
+        int asked;
+    } cases[] = {{0, true, 3}, {1, false, 1}, {3, false, 3}};
+    for (const auto& c : cases)
+    {
+        asked = 0;
+        stopAt = c.stopAt;
+        CStop stop([] { return ++asked == stopAt; });
+        SERI::CBufferedFileReader file("large.txt", "", 1, false);
+        EXPECT_EQ(file.isOk(), c.ok) << c.stopAt;
+        EXPECT_EQ(asked, c.asked) << c.stopAt;
+        if (c.ok)
+        {
+            std::string text;
+            file.read(text);
+            EXPECT_EQ(text.size(), content.size() - 2);
+        }
+    }
+    EXPECT_TRUE(reports().readWrite.empty());
+    EXPECT_TRUE(reports().format.empty());
+
+    // Only the innermost scope is asked; once it ends, the outer one is asked again.
+    CStop outer([] { return true; });
+    {
+        CStop inner([] { return false; });
+        EXPECT_TRUE(SERI::CBufferedFileReader("large.txt", "", 1, false).isOk());
+    }
+    EXPECT_FALSE(SERI::CBufferedFileReader("large.txt", "", 1, false).isOk());
+}
