@@ -119,8 +119,41 @@ public:
         void passOverActionsBefore(AElement* action);
         void tellObservers(const CCommandPtr& command, bool silent);
         bool temporaryBreakMayChange(const CCommandPtr& command);
+        void serveTemporaryBreak(const CCommandPtr& command);
         bool repeatsFrozen();
         bool linkDouble(int id, double& value);
+
+        // The usual step of a walk: from an action to the next one of its segment, where that
+        // one is a plain action in the segment's middle. Makes its command and true; false,
+        // with nothing changed, where the step takes the full way.
+        bool stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFadeAndBreak);
+        // The links a command asks for, read for the plain actions of one segment: these have
+        // no links of their own, so the segment's link scope is theirs. Kept while no link,
+        // parentage or value moves, for the processor's own walk only (the processor finds
+        // links at its walk's position). None where a link reads other than through its
+        // parameter's value.
+        struct SPlainReadings
+        {
+            const CProcessor* processor = nullptr;
+            const AElement* segment = nullptr;
+            uint32_t linkGeneration = 0;
+            uint64_t valueGeneration = 0;
+            bool usable = false;
+            double range[2] = {0.0, 0.0};
+            double skipCount = 0.0;
+            int fadeCount = 1;
+            double angle = 0.0;
+            bool sideways = false;
+            IOperand* temporaryBreak = nullptr;
+            bool temporaryBreakInPlace = false;
+        };
+        const SPlainReadings* plainReadings();
+        bool plainAhead(int count);
+        void finishPlainDualLayered(const CCommandPtr& out, const SPlainReadings& readings,
+                                    bool silent);
+        SPlainReadings m_plainReadings;
+        // Set while the last command came from stepToPlainAction's own making.
+        bool m_plainStep = false;
 
         double m_myLastAbsX = 0.0;
         int32_t m_counter = 0;
