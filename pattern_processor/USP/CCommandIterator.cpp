@@ -17,6 +17,7 @@
 #include "pattern_processor/USP/CProcessor.h"
 #include "pattern_processor/USP/IProcessorObserver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <typeinfo>
@@ -613,7 +614,9 @@ bool Iterator::stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFad
         return false;
     }
     m_position.setActionIndex(index + 1);
-    const SPlainReadings* readings = plainReadings();
+    // A fade look-ahead's copy takes a few steps only: it reads the needle range itself.
+    const SPlainReadings* readings =
+        m_creator.getMode() == CCommandCreator::eLookAheadMode ? nullptr : plainReadings();
     if (m_creator.makePlainStitch(next, this, readings != nullptr ? readings->range : nullptr, out))
     {
         m_plainStep = true;
@@ -628,23 +631,40 @@ bool Iterator::stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFad
 
 const Iterator::SPlainReadings* Iterator::plainReadings()
 {
-    if (m_processor == nullptr || &m_processor->m_iterator != this)
+    if (m_processor == nullptr)
     {
         return nullptr;
     }
+    // The processor finds links at its own walk's position: for that walk, any plain action of
+    // the segment (whose links are the segment's); for another walk, wherever that one stands.
+    const CElementPointer& at = m_processor->m_iterator.m_position;
+    const bool own = &at == &m_position;
+    const AElement* segment = own ? m_creator.getCurrentSegment() : at.getRoot();
     SPlainReadings& readings = m_plainReadings;
-    const AElement* segment = m_creator.getCurrentSegment();
     // The counts are read before the links, so a change meanwhile leaves the readings stale.
     const uint32_t links = linkGeneration();
     const uint64_t values = PARI::valueGeneration();
     if (readings.processor == m_processor && readings.segment == segment &&
-        readings.linkGeneration == links && readings.valueGeneration == values)
+        readings.linkGeneration == links && readings.valueGeneration == values &&
+        readings.own == own &&
+        (own ||
+         (readings.where[0] == at.getCombinationIndex() &&
+          readings.where[1] == at.getPatternIndex() && readings.where[2] == at.getSegmentIndex() &&
+          readings.where[3] == at.getActionIndex())))
     {
         return readings.usable ? &readings : nullptr;
     }
     readings = SPlainReadings();
     readings.processor = m_processor;
     readings.segment = segment;
+    readings.own = own;
+    if (!own)
+    {
+        readings.where[0] = at.getCombinationIndex();
+        readings.where[1] = at.getPatternIndex();
+        readings.where[2] = at.getSegmentIndex();
+        readings.where[3] = at.getActionIndex();
+    }
     readings.linkGeneration = links;
     readings.valueGeneration = values;
     bool usable = true;
@@ -1264,13 +1284,13 @@ bool Iterator::temporaryBreakMayChange(const CCommandPtr& command)
 
 void Iterator::rotate(const CCommandPtr& command)
 {
-    double sideways = 0.0;
-    if (command.isNull() ||
-        (linkDouble(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, sideways) && sideways != 0.0))
+    // A command without an angle stays as it is whatever the link says.
+    if (command.isNull() || command->getMyAngle() == 0.0)
     {
         return;
     }
-    if (command->getMyAngle() == 0.0)
+    double sideways = 0.0;
+    if (linkDouble(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, sideways) && sideways != 0.0)
     {
         return;
     }

@@ -15,12 +15,14 @@
 #include "pattern_processor/USP/CProcessor.h"
 #include "pattern_processor/USP/IProcessorObserver.h"
 #include "pattern_processor/tests/USPProcessorSupport.h"
+#include "runtime/MSBI/CSewCombinationStitches.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
 #include <list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,37 @@ std::string line(const CCommandPtr& c)
                   c->getMyIsConcatenationStitch() ? 1 : 0, c->getMyIsConnectingStitch() ? 1 : 0,
                   c->getMyIsSecuringStitch() ? 1 : 0, c->getMyAngle());
     return text;
+}
+
+// One line per record of a visual snapshot: patterns, segments and stitches with balances.
+std::vector<std::string> records(const MSBI::CSewCombinationStitches& stitches)
+{
+    std::vector<std::string> out;
+    MSBI::CSewCombinationStitches::CPatternIterator p;
+    stitches.getFirstPattern(p);
+    MSBI::CSewPatternStitchesPtr pattern;
+    while (stitches.getNextPattern(p, pattern))
+    {
+        out.push_back("P " + std::to_string(pattern->getPatternIndex()));
+        MSBI::CSewPatternStitches::CSegmentIterator s;
+        pattern->getFirstSegment(s);
+        MSBI::CSewSegmentStitchesPtr segment;
+        while (pattern->getNextSegment(s, segment))
+        {
+            out.push_back("S " + std::to_string(segment->getSegmentIndex()));
+            MSBI::CSewSegmentStitches::CSewStitchIterator i;
+            segment->getFirstStitch(i);
+            while (const auto* stitch = segment->getNextStitch(i))
+            {
+                std::ostringstream line;
+                line << stitch->getFirstDelta() << ' ' << stitch->getSecondDelta() << ' '
+                     << stitch->getXBalance() << ' ' << stitch->getYBalance() << ' '
+                     << (stitch->isMove() ? 'm' : 's');
+                out.push_back(line.str());
+            }
+        }
+    }
+    return out;
 }
 
 // Calls the test's change after each command the processor delivers.
@@ -115,6 +148,10 @@ protected:
         input(PARI::SEW_SKIP_STITCHES_COUNT, 0, 0, 10);
         input(PARI::SEW_PATTERN_ORIENTATION_ANGLE, 30, 0, 360);
         input(PARI::TAV_FADE_DISTANCE_TO_STOP, 3, 0, 10);
+        input(PARI::SEW_BALANCE_X, 2, -10, 10);
+        input(PARI::SEW_BALANCE_Y, -3, -10, 10);
+        input(PARI::SEW_MACHINE_RANGE_FFX, 0, -1, 1);
+        input(PARI::SEW_MACHINE_RANGE_Y, 0, -1, 1);
         walk.processor.setErrorHandler(&walk.errors);
         walk.processor.setMachineDefaultFactory(&walk.machine);
         walk.processor.setIteratorPatternMode(false);
@@ -229,6 +266,44 @@ TEST_F(PlainWalkTest, SnapshotMatchesTheFullWay)
         ++i;
     }
     EXPECT_GT(lines[0].size(), 27U);
+    expectSame(lines[0], lines[1]);
+}
+
+// The visual snapshot, with balance values: the machine's, a segment's own link, and a
+// segment that balances only the actions that ask for it, one of which does.
+TEST_F(PlainWalkTest, VisualSnapshotMatchesTheFullWay)
+{
+    SWalk plain;
+    SWalk full;
+    std::vector<std::string> lines[2];
+    int i = 0;
+    for (SWalk* walk : {&plain, &full})
+    {
+        start(*walk, walk == &full, 9);
+        USP::AElement* pattern = walk->tree->getChild(0);
+        pattern->getChild(1)->addControlLink(
+            PARI::SEW_BALANCE_X,
+            USP::IOperandPtr(new USP::CControlLink(makeParameter(PARI::SEW_BALANCE_X, 5, -9, 9))));
+        pattern->getChild(2)->setProperty(
+            makeParameter(PARI::SEW_SEGMENT_HAS_SELECTIVE_BALANCE_Y, 1));
+        pattern->getChild(2)->getChild(4)->setProperty(
+            makeParameter(PARI::SEW_ACTION_HAS_TO_BE_Y_BALANCED, 1));
+        ASSERT_TRUE(walk->processor.process(false));
+        MSBI::CSewCombinationStitchesPtr stitches(new MSBI::CSewCombinationStitches);
+        bool inRange = true;
+        ASSERT_TRUE(walk->processor.getVisualStitchSnapshot(
+            -1, -1, stitches.get(), PARI::CParameterPtr(), &inRange, nullptr, nullptr));
+        lines[i++] = records(*stitches);
+    }
+    // One pattern (outside combination mode the walk ends where it starts over): its record,
+    // three segments of nine stitches each with its own record, and the finalized pattern's
+    // closing move. Balances: the machine's X 2 and Y -3; the second segment's own X 5; the
+    // third segment's Y for its fifth action only.
+    ASSERT_EQ(lines[0].size(), 1U + 3U * (1U + 9U) + 1U);
+    EXPECT_EQ(lines[0][2], "-500 250 2000 -3000 m");
+    EXPECT_EQ(lines[0][12], "1100 250 5000 -3000 m");
+    EXPECT_EQ(lines[0][23], "800 1250 2000 0 s");
+    EXPECT_EQ(lines[0][26], "1200 1250 2000 -3000 s");
     expectSame(lines[0], lines[1]);
 }
 
