@@ -3,12 +3,22 @@
 // still. Any thread; a 64-bit count that only grows, starting above zero.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace PARI
 {
 
-uint64_t valueGeneration();
+namespace detail
+{
+extern std::atomic<uint64_t> g_valueGeneration;
+}
+
+// Inline: the stitch walk reads it several times for every command.
+inline uint64_t valueGeneration()
+{
+    return detail::g_valueGeneration.load(std::memory_order_acquire);
+}
 void valuesChanged();
 
 // While one lives, variant assignments on this thread do not move the count: for the

@@ -1,5 +1,6 @@
 #include "pattern_model/USP/IOperand.h"
 
+#include "parameters/PARI/ValueGeneration.h"
 #include "pattern_model/USP/AElement.h"
 #include "pattern_model/USP/CElementPointer.h"
 
@@ -162,6 +163,8 @@ void IOperand::addOperand(const IOperandPtr& operand)
         m_operands.size() < static_cast<std::size_t>(getRequiredOperandCount()))
     {
         m_operands.push_back(operand);
+        // What this operand reads has changed: a reading kept of it is stale.
+        PARI::valuesChanged();
     }
 }
 
@@ -176,6 +179,7 @@ void IOperand::setOperand(unsigned index, const IOperandPtr& operand)
         m_operands.resize(index + 1);
     }
     m_operands[index] = operand;
+    PARI::valuesChanged();
 }
 
 int IOperand::indexOf(const IOperandPtr& operand) const

@@ -4,12 +4,17 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "parameters/PARI/ValueGeneration.h"
 #include "pattern_model/USP/AAdvancedElement.h"
 #include "pattern_model/USP/AElement.h"
 #include "pattern_model/USP/CAction.h"
+#include "pattern_model/USP/CControlLink.h"
 #include "pattern_model/USP/CFloatPoint.h"
+#include "pattern_model/USP/CLinkingOperation.h"
+#include "pattern_model/USP/CMachineControlLink.h"
 #include "pattern_model/USP/CPattern.h"
 #include "pattern_model/USP/CSegment.h"
+#include "pattern_model/USP/LinkGeneration.h"
 #include "pattern_processor/USP/CProcessor.h"
 #include "pattern_processor/USP/IElementPosition.h"
 
@@ -93,6 +98,28 @@ bool hasControlInput(AElement* element, int id)
     IOperandPtr operand;
     element->getControlInputOperand(operand, id);
     return !operand.isNull();
+}
+
+// A control link reads its parameter's value, which stands while no value moves.
+bool isPlainLink(const IOperand* operand)
+{
+    const std::type_info& type = typeid(*operand);
+    return type == typeid(CControlLink) || type == typeid(CMachineControlLink);
+}
+
+// True where the operand's reading stands while no value and no operand list moves.
+bool readsLikeALink(IOperand* operand)
+{
+    if (isPlainLink(operand))
+    {
+        return true;
+    }
+    if (typeid(*operand) != typeid(CLinkingOperation) || operand->getOperandCount() != 1)
+    {
+        return false;
+    }
+    const IOperandPtr linked = operand->getOperand(0);
+    return !linked.isNull() && isPlainLink(linked.get());
 }
 
 int patternType(AElement* pattern)
@@ -220,6 +247,9 @@ void CCommandCreator::takeOperands(AElement* element)
     {
         return;
     }
+    m_scalerXReading = SReading();
+    m_scalerYReading = SReading();
+    m_translatorXReading = SReading();
     element->getScalerX(m_scalerX);
     element->getScalerY(m_scalerY);
     auto* segment = dynamic_cast<CSegment*>(element);
@@ -361,6 +391,19 @@ void CCommandCreator::setCurrentElement(AElement* element, IElementPosition* pos
     }
     m_commandsPerElement = 1;
     m_commandsMade = 0;
+}
+
+// The walk reads the scalers and the translator several times for every command.
+bool CCommandCreator::readAgain(const IOperandPtr& operand, SReading& reading, double& value)
+{
+    // The count is read before the value, so a change meanwhile leaves the reading stale.
+    const uint64_t generation = PARI::valueGeneration();
+    const bool found = operand->evaluate(&value);
+    if (readsLikeALink(operand.get()))
+    {
+        reading = SReading{operand.get(), generation, value, found};
+    }
+    return found;
 }
 
 bool CCommandCreator::hasNext() const
@@ -705,7 +748,7 @@ void CCommandCreator::setMyAbsoluteX(double x)
 double CCommandCreator::scaled(double x)
 {
     double factor = 0.0;
-    if (operandValue(m_scalerX, factor))
+    if (readHeld(m_scalerX, m_scalerXReading, factor))
     {
         m_scaleFactor = factor;
         return x * factor;
@@ -732,7 +775,7 @@ double CCommandCreator::placeX(double designX)
     const double m = ((m_xMax - m_xMin) - w) / 2.0;
     const double b = f < 0.0 ? f * m_designMax : f * m_designMin;
     double t = 0.0;
-    operandValue(m_translatorX, t);
+    readHeld(m_translatorX, m_translatorXReading, t);
     return designX * f + (t + 1.0) * m + m_xMin - b;
 }
 
@@ -752,8 +795,7 @@ double CCommandCreator::placeAction(double x, int kind, AElement* element)
         m_myAbsoluteX = 0.0;
         m_designX = 0.0;
     }
-    else if (level == AElement::TYPE_ACTION &&
-             !hasControlInput(m_pattern, PARI::SEW_SEGMENT_CHANGE) &&
+    else if (level == AElement::TYPE_ACTION && !patternHasSegmentChange() &&
              !hasOwn(element, PARI::SEW_SEGMENT_CHANGE))
     {
         double position = 0.0;
@@ -761,7 +803,7 @@ double CCommandCreator::placeAction(double x, int kind, AElement* element)
         {
             double f = m_scaleFactor;
             double t = 0.0;
-            operandValue(m_translatorX, t);
+            readHeld(m_translatorX, m_translatorXReading, t);
             const double low = m_xMin + m_baselinePosition;
             const double a = m_xMax - low;
             const double d = m_designMax - m_designMin;
@@ -894,7 +936,7 @@ void CCommandCreator::createCommand(CCommandPtr& out)
     double x = element->getX();
     double y = element->getY();
     double factorY = 0.0;
-    if (operandValue(m_scalerY, factorY))
+    if (readHeld(m_scalerY, m_scalerYReading, factorY))
     {
         y *= factorY;
     }
@@ -963,7 +1005,94 @@ void CCommandCreator::createCommand(CCommandPtr& out)
         taper(out, length, m_accumulatedFfy, extent);
     }
     double factor = 0.0;
-    out->setMyFFX(operandValue(m_scalerX, factor) ? ffx * m_scaleFactor : ffx);
+    out->setMyFFX(readHeld(m_scalerX, m_scalerXReading, factor) ? ffx * m_scaleFactor : ffx);
+}
+
+bool CCommandCreator::patternHasSegmentChange()
+{
+    const uint32_t generation = linkGeneration();
+    if (m_segmentChangePattern != m_pattern || m_segmentChangeGeneration != generation)
+    {
+        m_segmentChange = hasControlInput(m_pattern, PARI::SEW_SEGMENT_CHANGE);
+        m_segmentChangePattern = m_pattern;
+        m_segmentChangeGeneration = generation;
+    }
+    return m_segmentChange;
+}
+
+bool CCommandCreator::makePlainStitch(AElement* action, IElementPosition* position,
+                                      const double* range, CCommandPtr& out)
+{
+    if (m_element == nullptr || hasNext() || m_pattern == nullptr ||
+        m_segment != action->getParent() || (!m_refOffX.isNull() && !m_refExtX.isNull()) ||
+        (m_combinationMode && m_isAlphabet))
+    {
+        return false;
+    }
+    // What setCurrentElement does for an action without properties.
+    m_position = position;
+    m_element = action;
+    m_actionSkip = false;
+    m_commandsPerElement = 1;
+    m_commandsMade = 0;
+    // getNext reads the needle before the command (it keeps the needle inside its limit).
+    getMyAbsoluteX();
+
+    // createCommand and placeAction for a stitch of the segment's middle.
+    double x = action->getX();
+    double y = action->getY();
+    double factorY = 0.0;
+    if (readHeld(m_scalerY, m_scalerYReading, factorY))
+    {
+        y *= factorY;
+    }
+    m_designX += x;
+    // Read once for the placement and the feed, as scaled() reads it.
+    double factorX = 0.0;
+    const bool scaledX = readHeld(m_scalerX, m_scalerXReading, factorX);
+    if (scaledX)
+    {
+        m_scaleFactor = factorX;
+        x *= factorX;
+    }
+    if (!patternHasSegmentChange())
+    {
+        x = placeX(m_designX) - getMyAbsoluteX();
+    }
+    setMyAbsoluteX(getMyAbsoluteX() + x);
+    m_placedX = getMyAbsoluteX();
+    m_segmentXSum += x;
+    double min = 0.0;
+    double max = 0.0;
+    if (range != nullptr)
+    {
+        min = range[0];
+        max = range[1];
+    }
+    else
+    {
+        machineRange(min, max);
+    }
+    const double ffx = static_cast<const CAction*>(action)->getFfx();
+    out = CCommand::create(eSew, getMyAbsoluteX(), x, y, min, max, ffx);
+    m_accumulatedFfy += out->getMyFFY();
+    if (m_mode != eSeparateMode && m_pattern->hasTaperingIsActive())
+    {
+        double length = 0.0;
+        double extent = 0.0;
+        controlInput(m_segment, PARI::SEW_SEGMENT_LENGTH, length);
+        if (auto* segment = dynamic_cast<CSegment*>(m_segment))
+        {
+            segment->getScaledExtendY(extent);
+        }
+        taper(out, length, m_accumulatedFfy, extent);
+    }
+    out->setMyFFX(scaledX ? ffx * m_scaleFactor : ffx);
+
+    // getNext's bookkeeping for a plain stitch.
+    ++m_commandsMade;
+    m_startPasses = 0;
+    return true;
 }
 
 void CCommandCreator::taper(const CCommandPtr& command, double segmentLength, double accumulatedFfy,
@@ -1026,12 +1155,12 @@ void CCommandCreator::taper(const CCommandPtr& command, double segmentLength, do
     }
     double w = m_designMax - m_designMin;
     double factor = 0.0;
-    if (operandValue(m_scalerX, factor))
+    if (readHeld(m_scalerX, m_scalerXReading, factor))
     {
         w *= factor;
     }
     double t = 0.0;
-    operandValue(m_translatorX, t);
+    readHeld(m_translatorX, m_translatorXReading, t);
     const double g = std::fabs(w0 - w) / 2.0 * t;
     const double absX = command->getMyAbsX() * k + (1.0 - k) * (w / 2.0) * centre + g;
     const double relX = absX - m_lastTaperedX;

@@ -6,9 +6,11 @@
 // iterator, so a look-ahead copy never disturbs the sewing walk. Sewing controller's thread.
 #pragma once
 
+#include "parameters/PARI/ValueGeneration.h"
 #include "pattern_model/USP/IOperand.h"
 #include "pattern_processor/USP/CCommand.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace USP
@@ -68,6 +70,14 @@ public:
     double getMyAbsoluteX();
     void setMyAbsoluteX(double x);
     void createCommand(CCommandPtr& out);
+    // The command of an action in the middle of the current segment, made as setCurrentElement
+    // and getNext make it: action has no properties and no links of its own, is neither of
+    // the segment's first two nor its last, and the current element's command is made. Always
+    // a plain stitch. range: the machine's needle range when the caller has read it, else
+    // read here. False, with nothing changed, where the creator's state asks for the full way
+    // (a securing replay or concatenation under way, referenced or alphabet placement).
+    bool makePlainStitch(AElement* action, IElementPosition* position, const double* range,
+                         CCommandPtr& out);
     double placeX(double designX);
     void taper(const CCommandPtr& command, double segmentLength, double accumulatedFfy,
                double scaledExtentY);
@@ -122,6 +132,38 @@ private:
     IOperandPtr m_refOffX;
     IOperandPtr m_refExtX;
     IOperandPtr m_translatorX;
+    // The last reading of a held scaler or translator that reads the same while no value and
+    // no operand list moves (a control link, or a linking operation on one); none kept while
+    // generation is 0. Forgotten whenever the operands are taken again.
+    struct SReading
+    {
+        const IOperand* operand = nullptr;
+        uint64_t generation = 0;
+        double value = 0.0;
+        bool found = false;
+    };
+    SReading m_scalerXReading;
+    SReading m_scalerYReading;
+    SReading m_translatorXReading;
+    static bool readHeld(const IOperandPtr& operand, SReading& reading, double& value)
+    {
+        if (operand.isNull())
+        {
+            return false;
+        }
+        if (reading.operand == operand.get() && reading.generation == PARI::valueGeneration())
+        {
+            value = reading.value;
+            return reading.found;
+        }
+        return readAgain(operand, reading, value);
+    }
+    static bool readAgain(const IOperandPtr& operand, SReading& reading, double& value);
+    // Whether the pattern has a segment change input of its own, kept while no link moves.
+    bool patternHasSegmentChange();
+    const AElement* m_segmentChangePattern = nullptr;
+    uint32_t m_segmentChangeGeneration = 0;
+    bool m_segmentChange = false;
     double m_fillGapY = 0.0;
     double m_descender = 0.0;
     double m_baselinePosition = 0.0;

@@ -4,15 +4,23 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "parameters/PARI/ValueGeneration.h"
 #include "pattern_model/USP/AAdvancedElement.h"
 #include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/CAction.h"
+#include "pattern_model/USP/CControlLink.h"
+#include "pattern_model/USP/CElementVector.h"
+#include "pattern_model/USP/CMachineControlLink.h"
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IRepeatCondition.h"
+#include "pattern_model/USP/LinkGeneration.h"
 #include "pattern_processor/USP/CProcessor.h"
 #include "pattern_processor/USP/IProcessorObserver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 
 namespace USP
 {
@@ -49,6 +57,27 @@ bool repeatAnswers(AElement* element)
 {
     IRepeatConditionPtr condition = repeatCondition(element);
     return condition.isNull() || !condition->isDone();
+}
+
+// An action with nothing of its own beyond its stitch: no properties (so no break, skip or
+// segment change of its own) and no links.
+bool isPlainAction(AElement* element)
+{
+    return element != nullptr && typeid(*element) == typeid(CAction) &&
+           (element->getPropertySet() == nullptr || element->getPropertyCount() == 0) &&
+           element->getControlInputLinks().empty() && element->getStateOutputLinks().empty();
+}
+
+// True where the link's reading is its parameter's value, which stands while no value moves
+// (no link at all reads the same too).
+bool readsItsValue(const IOperand* link)
+{
+    if (link == nullptr)
+    {
+        return true;
+    }
+    const std::type_info& type = typeid(*link);
+    return type == typeid(CControlLink) || type == typeid(CMachineControlLink);
 }
 
 } // namespace
@@ -513,6 +542,13 @@ void Iterator::getNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAn
                               bool& lastPattern, bool& lastAction, bool& lastActionOfPattern)
 {
     out = CCommandPtr();
+    if (stepToPlainAction(out, silent, updatingFadeAndBreak))
+    {
+        tellObservers(out, silent);
+        // The action is not its segment's last, so only the pattern's flag can change.
+        lastPattern = lastPattern || isLastPattern();
+        return;
+    }
     if (m_processor != nullptr && !m_processor->isProcessed() && !silent)
     {
         IErrorHandler* handler = m_processor->getErrorHandler();
@@ -547,6 +583,150 @@ void Iterator::getNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAn
     m_creator.getNext(out, silent, updatingFadeAndBreak);
     tellObservers(out, silent);
     orFlags(lastPattern, lastAction, lastActionOfPattern);
+}
+
+bool Iterator::stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFadeAndBreak)
+{
+    m_plainStep = false;
+    if (m_processor == nullptr || CProcessor::getIteratorPatternMode() ||
+        m_position.getCombinationIndex() != 0 || !m_processor->m_processed)
+    {
+        return false;
+    }
+    const int index = m_position.getActionIndex();
+    AElement* segment = m_creator.getCurrentSegment();
+    if (index < 1 || segment == nullptr || segment != m_position.getSegment())
+    {
+        return false;
+    }
+    const CElementVector* children = segment->getChildren();
+    if (children == nullptr || static_cast<std::size_t>(index) + 3 > children->size())
+    {
+        return false;
+    }
+    // The current action's command is made and nothing follows it: advance steps on to the
+    // next action of the segment, which makes a plain stitch.
+    AElement* current = children->at(static_cast<std::size_t>(index));
+    AElement* next = children->at(static_cast<std::size_t>(index) + 1);
+    if (current == nullptr || current != m_creator.getCurrentElement() ||
+        current->getType() != AElement::TYPE_ACTION || m_creator.hasNext() || !isPlainAction(next))
+    {
+        return false;
+    }
+    m_position.setActionIndex(index + 1);
+    // A fade look-ahead's copy takes a few steps only: it reads the needle range itself.
+    const SPlainReadings* readings =
+        m_creator.getMode() == CCommandCreator::eLookAheadMode ? nullptr : plainReadings();
+    if (m_creator.makePlainStitch(next, this, readings != nullptr ? readings->range : nullptr, out))
+    {
+        m_plainStep = true;
+    }
+    else
+    {
+        m_creator.setCurrentElement(next, this);
+        m_creator.getNext(out, silent, updatingFadeAndBreak);
+    }
+    return true;
+}
+
+const Iterator::SPlainReadings* Iterator::plainReadings()
+{
+    if (m_processor == nullptr)
+    {
+        return nullptr;
+    }
+    // The processor finds links at its own walk's position: for that walk, any plain action of
+    // the segment (whose links are the segment's); for another walk, wherever that one stands.
+    const CElementPointer& at = m_processor->m_iterator.m_position;
+    const bool own = &at == &m_position;
+    const AElement* segment = own ? m_creator.getCurrentSegment() : at.getRoot();
+    SPlainReadings& readings = m_plainReadings;
+    // The counts are read before the links, so a change meanwhile leaves the readings stale.
+    const uint32_t links = linkGeneration();
+    const uint64_t values = PARI::valueGeneration();
+    if (readings.processor == m_processor && readings.segment == segment &&
+        readings.linkGeneration == links && readings.valueGeneration == values &&
+        readings.own == own &&
+        (own ||
+         (readings.where[0] == at.getCombinationIndex() &&
+          readings.where[1] == at.getPatternIndex() && readings.where[2] == at.getSegmentIndex() &&
+          readings.where[3] == at.getActionIndex())))
+    {
+        return readings.usable ? &readings : nullptr;
+    }
+    readings = SPlainReadings();
+    readings.processor = m_processor;
+    readings.segment = segment;
+    readings.own = own;
+    if (!own)
+    {
+        readings.where[0] = at.getCombinationIndex();
+        readings.where[1] = at.getPatternIndex();
+        readings.where[2] = at.getSegmentIndex();
+        readings.where[3] = at.getActionIndex();
+    }
+    readings.linkGeneration = links;
+    readings.valueGeneration = values;
+    bool usable = true;
+    auto read = [&](int id, double& value) {
+        usable = usable && readsItsValue(m_processor->linkAt(id, false));
+        return linkDouble(id, value);
+    };
+    usable = readsItsValue(m_processor->linkAt(PARI::SEW_MACHINE_RANGE_X, false));
+    m_processor->getMachineXRange(readings.range[0], readings.range[1]);
+    read(PARI::SEW_SKIP_STITCHES_COUNT, readings.skipCount);
+    double distance = 1.0;
+    if (read(PARI::TAV_FADE_DISTANCE_TO_STOP, distance))
+    {
+        readings.fadeCount = static_cast<int>(distance);
+        if (readings.fadeCount > 1)
+        {
+            readings.fadeCount -= 1;
+        }
+    }
+    // As orientationAngle adds them.
+    double value = 0.0;
+    if (read(PARI::SEW_PATTERN_ORIENTATION_ANGLE, value))
+    {
+        readings.angle += value;
+    }
+    if (read(PARI::SEW_COMBINATION_ORIENTATION_ANGLE, value))
+    {
+        readings.angle += value;
+    }
+    double sideways = 0.0;
+    readings.sideways = read(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, sideways) && sideways != 0.0;
+    readings.temporaryBreak = m_processor->linkAt(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, false);
+    usable = usable && readsItsValue(readings.temporaryBreak);
+    readings.temporaryBreakInPlace = readings.temporaryBreak != nullptr &&
+                                     readings.temporaryBreak->parameterInPlace() != nullptr;
+    readings.usable = usable && links == linkGeneration() && values == PARI::valueGeneration();
+    return readings.usable ? &readings : nullptr;
+}
+
+// plainActionsAhead's test, for actions ahead that have no properties at all.
+bool Iterator::plainAhead(int count)
+{
+    const int index = m_position.getActionIndex();
+    AElement* segment = m_creator.getCurrentSegment();
+    if (index < 1 || m_creator.hasNext() || segment == nullptr)
+    {
+        return false;
+    }
+    const CElementVector* children = segment->getChildren();
+    if (children == nullptr || index + count > static_cast<int>(children->size()) - 2 ||
+        children->at(static_cast<std::size_t>(index)) != m_creator.getCurrentElement())
+    {
+        return false;
+    }
+    for (int i = index + 1; i <= index + count; ++i)
+    {
+        if (!isPlainAction(children->at(static_cast<std::size_t>(i))))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool Iterator::rewind(int patternIndex, int segmentIndex, int actionIndex, bool silent)
@@ -675,7 +855,9 @@ void Iterator::getNextCommandWithBreak(CCommandPtr& out, bool silent, bool updat
                                        bool& lastActionOfPattern)
 {
     getNextCommand(out, silent, updatingFadeAndBreak, lastPattern, lastAction, lastActionOfPattern);
-    if (out.isNull() || m_creator.hasNext())
+    // A plain action in its segment's middle has no break of its own, and the other sources
+    // of a break ask for the segment's last action.
+    if (out.isNull() || m_creator.hasNext() || m_plainStep)
     {
         return;
     }
@@ -953,55 +1135,55 @@ void Iterator::getNextDualLayeredCommand(CCommandPtr& out, bool silent, bool& la
     {
         return;
     }
+    // After a plain step the links are those kept for the segment's plain actions.
+    const SPlainReadings* plain = m_plainStep && !fromStopSkip ? plainReadings() : nullptr;
     double count = 0.0;
-    linkDouble(PARI::SEW_SKIP_STITCHES_COUNT, count);
+    if (plain != nullptr)
+    {
+        count = plain->skipCount;
+    }
+    else
+    {
+        linkDouble(PARI::SEW_SKIP_STITCHES_COUNT, count);
+    }
     applySkipStitches(static_cast<int>(count), m_counter, out, fromStopSkip);
     if (fromStopSkip && out->getKind() != eMove)
     {
         m_counter = 0;
     }
     ++m_counter;
-    fadeLookAhead(out);
-    if (!silent && m_processor != nullptr && temporaryBreakMayChange(out))
+    if (plain == nullptr || out->getMyBreakAtEnd() != 0 || !plainAhead(plain->fadeCount))
     {
-        // Held: an observer told of the value may let go of the link.
-        IOperandPtr operand(m_processor->linkAt(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, false));
-        if (!operand.isNull())
+        fadeLookAhead(out);
+        // The look-ahead walks a copy; what it read may have moved a value.
+        plain = plain != nullptr ? plainReadings() : nullptr;
+    }
+    bool temporaryBreak = false;
+    if (!silent && m_processor != nullptr)
+    {
+        if (plain == nullptr)
         {
-            PARI::CParameterHandle parameter = operand->getParameter();
-            auto value = [&]() {
-                return PARI::CParameter::hasValue(parameter, PARI::TEMP, true)
-                           ? parameter->getValue(PARI::TEMP, true)->getLong()
-                           : 0;
-            };
-            auto set = [&](int32_t v) {
-                parameter->setTempValue(new PARI::CVariant(v));
-                operand->notify();
-            };
-            if (!parameter.isNull())
-            {
-                if (out->getMyFadeAndBreak())
-                {
-                    if (value() != 1)
-                    {
-                        m_temporaryBreakSet = true;
-                        set(1);
-                    }
-                }
-                else if (m_temporaryBreakSet)
-                {
-                    m_temporaryBreakSet = false;
-                    if (value() != 0)
-                    {
-                        set(0);
-                    }
-                }
-                if (out->getMyBreakAtEnd() != 0 && value() != 0)
-                {
-                    set(0);
-                }
-            }
+            temporaryBreak = temporaryBreakMayChange(out);
         }
+        else if (plain->temporaryBreak == nullptr)
+        {
+            temporaryBreak = false;
+        }
+        else if (plain->temporaryBreakInPlace && !out->getMyFadeAndBreak() &&
+                 out->getMyBreakAtEnd() == 0)
+        {
+            temporaryBreak = m_temporaryBreakSet;
+        }
+        else
+        {
+            temporaryBreak = temporaryBreakMayChange(out);
+        }
+    }
+    if (temporaryBreak)
+    {
+        serveTemporaryBreak(out);
+        // An observer told of the value may have moved others.
+        plain = plain != nullptr ? plainReadings() : nullptr;
     }
     if (out->getMyIsConcatenationStitch() &&
         patternTypeOf(m_creator.getCurrentPattern()) == kConnectingType)
@@ -1013,9 +1195,59 @@ void Iterator::getNextDualLayeredCommand(CCommandPtr& out, bool silent, bool& la
     {
         if (!out->getMyIsConcatenationStitch())
         {
-            out->setMyAngle(m_processor != nullptr ? m_processor->orientationAngle() : 0.0);
+            out->setMyAngle(plain != nullptr         ? plain->angle
+                            : m_processor != nullptr ? m_processor->orientationAngle()
+                                                     : 0.0);
         }
-        rotate(out);
+        if (plain == nullptr || (!plain->sideways && out->getMyAngle() != 0.0))
+        {
+            rotate(out);
+        }
+    }
+}
+
+// Sets or clears the temporary break's link for the command, and tells its observers.
+void Iterator::serveTemporaryBreak(const CCommandPtr& out)
+{
+    // Held: an observer told of the value may let go of the link.
+    IOperandPtr operand(m_processor->linkAt(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, false));
+    if (operand.isNull())
+    {
+        return;
+    }
+    PARI::CParameterHandle parameter = operand->getParameter();
+    auto value = [&]() {
+        return PARI::CParameter::hasValue(parameter, PARI::TEMP, true)
+                   ? parameter->getValue(PARI::TEMP, true)->getLong()
+                   : 0;
+    };
+    auto set = [&](int32_t v) {
+        parameter->setTempValue(new PARI::CVariant(v));
+        operand->notify();
+    };
+    if (parameter.isNull())
+    {
+        return;
+    }
+    if (out->getMyFadeAndBreak())
+    {
+        if (value() != 1)
+        {
+            m_temporaryBreakSet = true;
+            set(1);
+        }
+    }
+    else if (m_temporaryBreakSet)
+    {
+        m_temporaryBreakSet = false;
+        if (value() != 0)
+        {
+            set(0);
+        }
+    }
+    if (out->getMyBreakAtEnd() != 0 && value() != 0)
+    {
+        set(0);
     }
 }
 
@@ -1052,13 +1284,13 @@ bool Iterator::temporaryBreakMayChange(const CCommandPtr& command)
 
 void Iterator::rotate(const CCommandPtr& command)
 {
-    double sideways = 0.0;
-    if (command.isNull() ||
-        (linkDouble(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, sideways) && sideways != 0.0))
+    // A command without an angle stays as it is whatever the link says.
+    if (command.isNull() || command->getMyAngle() == 0.0)
     {
         return;
     }
-    if (command->getMyAngle() == 0.0)
+    double sideways = 0.0;
+    if (linkDouble(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, sideways) && sideways != 0.0)
     {
         return;
     }

@@ -63,6 +63,9 @@ public:
         double getLastAbsX() const { return m_myLastAbsX; }
         void setNoAssembling() { m_creator.setNoAssembling(true); }
         int getCommandCounter() const { return m_counter; }
+        // True while the last command came from a plain action in its segment's middle (so
+        // neither the segment's last action nor one with anything of its own).
+        bool isAtPlainAction() const { return m_plainStep; }
         // A walk that does not follow repeats takes every element once: a silent walk counts
         // no repeat, so a repeat would come round for ever. Snapshots show the repeat count.
         void setFollowRepeats(bool follow) { m_followRepeats = follow; }
@@ -119,8 +122,45 @@ public:
         void passOverActionsBefore(AElement* action);
         void tellObservers(const CCommandPtr& command, bool silent);
         bool temporaryBreakMayChange(const CCommandPtr& command);
+        void serveTemporaryBreak(const CCommandPtr& command);
         bool repeatsFrozen();
         bool linkDouble(int id, double& value);
+
+        // The usual step of a walk: from an action to the next one of its segment, where that
+        // one is a plain action in the segment's middle. Makes its command and true; false,
+        // with nothing changed, where the step takes the full way.
+        bool stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFadeAndBreak);
+        // The links a command asks for, read for the plain actions of one segment: these have
+        // no links of their own, so the segment's link scope is theirs. Kept while no link,
+        // parentage or value moves, and for a walk other than the processor's own while the
+        // processor's walk stands still (the processor finds links at its walk's position).
+        // None where a link reads other than through its parameter's value.
+        struct SPlainReadings
+        {
+            const CProcessor* processor = nullptr;
+            // The segment for the processor's own walk; the root and the indices of that
+            // walk's position for another.
+            const AElement* segment = nullptr;
+            bool own = false;
+            int32_t where[4] = {-1, -1, -1, -1};
+            uint32_t linkGeneration = 0;
+            uint64_t valueGeneration = 0;
+            bool usable = false;
+            double range[2] = {0.0, 0.0};
+            double skipCount = 0.0;
+            int fadeCount = 1;
+            double angle = 0.0;
+            bool sideways = false;
+            IOperand* temporaryBreak = nullptr;
+            bool temporaryBreakInPlace = false;
+        };
+        const SPlainReadings* plainReadings();
+        bool plainAhead(int count);
+        void finishPlainDualLayered(const CCommandPtr& out, const SPlainReadings& readings,
+                                    bool silent);
+        SPlainReadings m_plainReadings;
+        // Set while the last command came from stepToPlainAction's own making.
+        bool m_plainStep = false;
 
         double m_myLastAbsX = 0.0;
         int32_t m_counter = 0;
@@ -295,6 +335,9 @@ public:
     void restoreNotifications();
     bool areNotificationsEnabled() const { return m_notificationsEnabled; }
     void setBalanceValues(AElement* element, const CCommandPtr& command);
+    // The balance values setBalanceValues sets on a command for the element: X, then Y; an
+    // axis not found leaves the command's value as it is.
+    void balanceValues(AElement* element, bool found[2], float values[2]);
     // The machine's own needle range X (for the processor's own commands).
     void getMachineXRange(double& min, double& max);
     void computeXRange(double& min, double& max);

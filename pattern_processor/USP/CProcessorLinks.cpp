@@ -1117,18 +1117,34 @@ void CProcessor::setBalanceValues(AElement* element, const CCommandPtr& command)
     {
         return;
     }
+    bool found[2] = {false, false};
+    float values[2] = {0.0F, 0.0F};
+    balanceValues(element, found, values);
+    if (found[0])
+    {
+        command->setMyAuxValue1(values[0]);
+    }
+    if (found[1])
+    {
+        command->setMyAuxValue2(values[1]);
+    }
+}
+
+void CProcessor::balanceValues(AElement* element, bool found[2], float values[2])
+{
     struct Axis
     {
         int link;
         int selective;
         int balanced;
-        bool x;
     } axes[] = {{PARI::SEW_BALANCE_X, PARI::SEW_SEGMENT_HAS_SELECTIVE_BALANCE_X,
-                 PARI::SEW_ACTION_HAS_TO_BE_X_BALANCED, true},
+                 PARI::SEW_ACTION_HAS_TO_BE_X_BALANCED},
                 {PARI::SEW_BALANCE_Y, PARI::SEW_SEGMENT_HAS_SELECTIVE_BALANCE_Y,
-                 PARI::SEW_ACTION_HAS_TO_BE_Y_BALANCED, false}};
-    for (const Axis& axis : axes)
+                 PARI::SEW_ACTION_HAS_TO_BE_Y_BALANCED}};
+    for (int i = 0; i < 2; ++i)
     {
+        const Axis& axis = axes[i];
+        found[i] = false;
         // The link first: without one (or its parameter) the selection below changes nothing,
         // and the link is kept while the property lookup climbs the parents.
         IOperand* link = effectiveControlInput(element, axis.link);
@@ -1148,14 +1164,8 @@ void CProcessor::setBalanceValues(AElement* element, const CCommandPtr& command)
         {
             continue;
         }
-        if (axis.x)
-        {
-            command->setMyAuxValue1(value->getFloat());
-        }
-        else
-        {
-            command->setMyAuxValue2(value->getFloat());
-        }
+        found[i] = true;
+        values[i] = value->getFloat();
     }
 }
 

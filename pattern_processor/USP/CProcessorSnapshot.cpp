@@ -12,8 +12,10 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "parameters/PARI/ValueGeneration.h"
 #include "pattern_model/USP/AElement.h"
 #include "pattern_model/USP/IOperand.h"
+#include "pattern_model/USP/LinkGeneration.h"
 #include "runtime/MSBI/CSewCombinationStitches.h"
 #include "serialisation/BTI/TextUtilities.h"
 #include "serialisation/TCSI/assertionFailed.h"
@@ -128,10 +130,12 @@ public:
             }
             m_taken.push_back(index);
         }
-        const bool holds =
-            (m_pattern >= 0 && iterator.isLastActionOfPattern(false)) ||
-            (m_visual && m_segment >= 0 && iterator.isLastAction(false)) ||
-            (m_pattern == -1 && iterator.isLastPattern() && iterator.isLastActionOfPattern(false));
+        // Each rule below asks for the segment's last action.
+        const bool holds = !iterator.isAtPlainAction() &&
+                           ((m_pattern >= 0 && iterator.isLastActionOfPattern(false)) ||
+                            (m_visual && m_segment >= 0 && iterator.isLastAction(false)) ||
+                            (m_pattern == -1 && iterator.isLastPattern() &&
+                             iterator.isLastActionOfPattern(false)));
         if (m_held && !holds)
         {
             return false;
@@ -260,7 +264,7 @@ public:
         }
         else
         {
-            m_processor.setBalanceValues(m_iterator.getPosition().getTarget(), command);
+            setBalanceValues(command);
         }
         m_commands.push_back(command);
         if (isStopSkip(kind))
@@ -272,6 +276,47 @@ public:
     }
 
 private:
+    // The plain actions of a segment (nothing of their own) share their balance links and
+    // the properties that select them: read once for the segment while no value or link moves.
+    void setBalanceValues(const CCommandPtr& command)
+    {
+        if (!m_iterator.isAtPlainAction())
+        {
+            m_processor.setBalanceValues(m_iterator.getPosition().getTarget(), command);
+            return;
+        }
+        const AElement* segment = m_iterator.getCreator().getCurrentSegment();
+        const uint64_t values = PARI::valueGeneration();
+        const uint32_t links = linkGeneration();
+        if (m_balance.segment != segment || m_balance.values != values || m_balance.links != links)
+        {
+            // The creator's element is the position's target after a plain step.
+            m_processor.balanceValues(m_iterator.getCreator().getCurrentElement(), m_balance.found,
+                                      m_balance.value);
+            m_balance.segment = segment;
+            m_balance.values = values;
+            m_balance.links = links;
+        }
+        if (m_balance.found[0])
+        {
+            command->setMyAuxValue1(m_balance.value[0]);
+        }
+        if (m_balance.found[1])
+        {
+            command->setMyAuxValue2(m_balance.value[1]);
+        }
+    }
+
+    struct SBalance
+    {
+        const AElement* segment = nullptr;
+        uint64_t values = 0;
+        uint32_t links = 0;
+        bool found[2] = {false, false};
+        float value[2] = {0.0F, 0.0F};
+    };
+    SBalance m_balance;
+
     PARI::CParameterPtr linkAt(int id, int pattern)
     {
         return m_processor.getControlLinkParameterAt(id, pattern, -1, -1);

@@ -2,10 +2,13 @@
 // (plain and referenced placement, the cutting space) and how tapering narrows the needle
 // movement along a segment. Each case builds the smallest tree that shows it and reads the
 // absolute X of the command the creator makes for one action.
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CCombination.h"
 #include "pattern_model/USP/CControlLink.h"
+#include "pattern_model/USP/CLinkingOperation.h"
 #include "pattern_model/USP/CPattern.h"
 #include "pattern_model/USP/CSegment.h"
 #include "pattern_model/tests/USPTestSupport.h"
@@ -47,6 +50,7 @@ public:
         max = m_max;
     }
     void setTranslator(double t) { m_translatorX = constant(t); }
+    void setTranslator(const USP::IOperandPtr& translator) { m_translatorX = translator; }
 
 private:
     double m_min;
@@ -198,6 +202,49 @@ TEST_F(CommandCreatorTest, TaperNarrowsTheNeedleAlongTheSegment)
         EXPECT_DOUBLE_EQ(command->getMyAbsX(), k.absX) << k.angle << ' ' << k.accumulated;
         EXPECT_DOUBLE_EQ(command->getMyRelX(), k.absX) << "from the last tapered X, 0";
     }
+}
+
+// A translator linked to a control link is read again for a later action of the same segment
+// once the link's value changes or the linking operation is pointed at another link.
+TEST_F(CommandCreatorTest, LinkedTranslatorFollowsItsLinkFromActionToAction)
+{
+    build(-2.0, 2.0, 0.0F);
+    // Two more: the middle one makes a plain stitch, placed by the translator alone.
+    USP::CAction* middle = new USP::CAction(0.0F, 1.0F, false);
+    segment->addChild(middle);
+    segment->addChild(new USP::CAction(0.0F, 1.0F, false));
+    const PARI::CParameterHandle right = makeParameter(PARI::SEW_BALANCE_Y, 1.0);
+    // Both links held here, so the re-pointing destroys none of them.
+    const USP::IOperandPtr first(new USP::CControlLink(right));
+    USP::IOperandPtr translator(new USP::CLinkingOperation(first));
+    segment->setTranslator(translator);
+    // Made before any reading, so making it moves no count in between.
+    const USP::IOperandPtr left = link(PARI::SEW_BALANCE_Y, -1.0);
+
+    USP::CCommandCreator creator;
+    creator.reset(false);
+    creator.setXRange(-4.5, 4.5);
+    for (USP::AElement* element : {combination.get(), static_cast<USP::AElement*>(pattern),
+                                   static_cast<USP::AElement*>(segment)})
+    {
+        creator.setCurrentElement(element, nullptr);
+    }
+    // Design X 0 of [-2, 2] in [-4.5, 4.5]: translator t places it at 2.5 t.
+    auto placedAt = [&](USP::AElement* element) {
+        creator.setCurrentElement(element, nullptr);
+        CCommandPtr command;
+        creator.createCommand(command);
+        return command.isNull() ? 99.0 : command->getMyAbsX();
+    };
+    EXPECT_DOUBLE_EQ(placedAt(action), 2.5);
+    EXPECT_DOUBLE_EQ(placedAt(middle), 2.5);
+
+    right->setTempValue(new PARI::CVariant(
+        0.0F, PARI::CParameterKeyTable::getTypeById(static_cast<int16_t>(PARI::SEW_BALANCE_Y))));
+    EXPECT_DOUBLE_EQ(placedAt(middle), 0.0) << "the link's value changed";
+
+    static_cast<USP::CLinkingOperation*>(translator.get())->setLinkedOperand(left);
+    EXPECT_DOUBLE_EQ(placedAt(middle), -2.5) << "the operation links to another link";
 }
 
 } // namespace
