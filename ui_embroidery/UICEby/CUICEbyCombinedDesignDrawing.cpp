@@ -363,6 +363,62 @@ struct SLineWalk
     return stop;
 }
 
+// A batch of positions mapped in place: when the tables take in the batch's ranges, by looking
+// each value up without a test; otherwise value by value as the tables map.
+void mapBatch(CHoopViewAxisTable<false>& xTable, CHoopViewAxisTable<true>& yTable, int32_t* xs,
+              int32_t* ys, int count)
+{
+    using V4 = int32_t __attribute__((vector_size(16)));
+    int xLow = xs[0], xHigh = xs[0], yLow = ys[0], yHigh = ys[0];
+    int i = 0;
+    if (count >= 4)
+    {
+        V4 xMin, yMin;
+        std::memcpy(&xMin, xs, sizeof xMin);
+        std::memcpy(&yMin, ys, sizeof yMin);
+        V4 xMax = xMin, yMax = yMin;
+        for (i = 4; i + 4 <= count; i += 4)
+        {
+            V4 x, y;
+            std::memcpy(&x, xs + i, sizeof x);
+            std::memcpy(&y, ys + i, sizeof y);
+            xMin = x < xMin ? x : xMin;
+            xMax = x > xMax ? x : xMax;
+            yMin = y < yMin ? y : yMin;
+            yMax = y > yMax ? y : yMax;
+        }
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            xLow = std::min(xLow, xMin[lane]);
+            xHigh = std::max(xHigh, xMax[lane]);
+            yLow = std::min(yLow, yMin[lane]);
+            yHigh = std::max(yHigh, yMax[lane]);
+        }
+    }
+    for (; i < count; ++i)
+    {
+        xLow = std::min(xLow, xs[i]);
+        xHigh = std::max(xHigh, xs[i]);
+        yLow = std::min(yLow, ys[i]);
+        yHigh = std::max(yHigh, ys[i]);
+    }
+    xTable.batch(count);
+    yTable.batch(count);
+    if (xTable.cover(xLow, xHigh) && yTable.cover(yLow, yHigh))
+    {
+        const auto xHeld = xTable.held();
+        const auto yHeld = yTable.held();
+        for (i = 0; i < count; ++i)
+        {
+            xs[i] = xHeld.values[static_cast<uint32_t>(xs[i]) - static_cast<uint32_t>(xHeld.first)];
+            ys[i] = yHeld.values[static_cast<uint32_t>(ys[i]) - static_cast<uint32_t>(yHeld.first)];
+        }
+        return;
+    }
+    xTable.map(xs, count);
+    yTable.map(ys, count);
+}
+
 // Every line of a block's nodes into the queue (see walkLines); flush() hands the queued lines
 // out and empties the queue whenever it is full. The nodes come in batches of truncated
 // positions, mapped through the axis tables.
@@ -384,8 +440,7 @@ void queueBlockLines(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mappi
     for (int count = nodes.nextPoints(xs, ys, kinds, kBatch); count > 0;
          count = count < kBatch ? 0 : nodes.nextPoints(xs, ys, kinds, kBatch))
     {
-        xTable.map(xs, count);
-        yTable.map(ys, count);
+        mapBatch(xTable, yTable, xs, ys, count);
         walk.at = 0;
         for (;;)
         {
