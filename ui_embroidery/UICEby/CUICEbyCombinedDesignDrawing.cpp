@@ -363,10 +363,10 @@ struct SLineWalk
     return stop;
 }
 
-// A batch of positions mapped in place: when the tables take in the batch's ranges, by looking
-// each value up without a test; otherwise value by value as the tables map.
-void mapBatch(CHoopViewAxisTable<false>& xTable, CHoopViewAxisTable<true>& yTable, int32_t* xs,
-              int32_t* ys, int count)
+// A batch of positions mapped into pxs and pys: when the tables take in the batch's ranges, by
+// looking each value up without a test; otherwise value by value as the tables map.
+void mapBatch(CHoopViewAxisTable<false>& xTable, CHoopViewAxisTable<true>& yTable,
+              const int32_t* xs, const int32_t* ys, int32_t* pxs, int32_t* pys, int count)
 {
     using V4 = int32_t __attribute__((vector_size(16)));
     int xLow = xs[0], xHigh = xs[0], yLow = ys[0], yHigh = ys[0];
@@ -410,13 +410,17 @@ void mapBatch(CHoopViewAxisTable<false>& xTable, CHoopViewAxisTable<true>& yTabl
         const auto yHeld = yTable.held();
         for (i = 0; i < count; ++i)
         {
-            xs[i] = xHeld.values[static_cast<uint32_t>(xs[i]) - static_cast<uint32_t>(xHeld.first)];
-            ys[i] = yHeld.values[static_cast<uint32_t>(ys[i]) - static_cast<uint32_t>(yHeld.first)];
+            pxs[i] =
+                xHeld.values[static_cast<uint32_t>(xs[i]) - static_cast<uint32_t>(xHeld.first)];
+            pys[i] =
+                yHeld.values[static_cast<uint32_t>(ys[i]) - static_cast<uint32_t>(yHeld.first)];
         }
         return;
     }
-    xTable.map(xs, count);
-    yTable.map(ys, count);
+    std::memcpy(pxs, xs, static_cast<size_t>(count) * sizeof(int32_t));
+    std::memcpy(pys, ys, static_cast<size_t>(count) * sizeof(int32_t));
+    xTable.map(pxs, count);
+    yTable.map(pys, count);
 }
 
 // Every line of a block's nodes into the queue (see walkLines); flush() hands the queued lines
@@ -427,10 +431,11 @@ void queueBlockLines(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mappi
                      CStitchLineQueue& queue, unsigned width, unsigned height, TFlush&& flush)
 {
     constexpr int kBatch = 512;
-    // Room for one before the first node.
+    int32_t xs[kBatch], ys[kBatch];
+    // The pixels, with room for one before the first.
     int32_t xRoom[kBatch + 1], yRoom[kBatch + 1];
-    int32_t* const xs = xRoom + 1;
-    int32_t* const ys = yRoom + 1;
+    int32_t* const pxs = xRoom + 1;
+    int32_t* const pys = yRoom + 1;
     uint8_t kinds[kBatch];
     uint64_t* const keys = queue.keys();
     SLineWalk walk;
@@ -440,12 +445,12 @@ void queueBlockLines(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mappi
     for (int count = nodes.nextPoints(xs, ys, kinds, kBatch); count > 0;
          count = count < kBatch ? 0 : nodes.nextPoints(xs, ys, kinds, kBatch))
     {
-        mapBatch(xTable, yTable, xs, ys, count);
+        mapBatch(xTable, yTable, xs, ys, pxs, pys, count);
         walk.at = 0;
         for (;;)
         {
             const SLineWalk::EStop stop =
-                walkLines(walk, xs, ys, kinds, count, keys, width, height);
+                walkLines(walk, pxs, pys, kinds, count, keys, width, height);
             if (stop == SLineWalk::eDone)
                 break;
             queue.setSize(walk.queued);
