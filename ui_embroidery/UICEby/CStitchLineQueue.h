@@ -61,8 +61,9 @@ public:
     bool add(int x0, int y0, int x1, int y1)
     {
         uint32_t from = 0, to = 0;
-        const bool fits = pointKey(x0, y0, from) & pointKey(x1, y1, to);
-        if (!fits)
+        const bool fromFits = pointKey(x0, y0, from);
+        const bool toFits = pointKey(x1, y1, to);
+        if (!fromFits || !toFits)
             return addFar(SLine{x0, y0, x1, y1});
         m_keys[static_cast<size_t>(m_count)] = lineKey(from, to);
         return ++m_count == kCapacity;

@@ -264,8 +264,13 @@ struct SLineWalk
                                 ((V4u)y + CStitchLineQueue::kOffset) << 16;
                 const V4u from = ((V4u)fromX + CStitchLineQueue::kOffset) |
                                  ((V4u)fromY + CStitchLineQueue::kOffset) << 16;
+#if defined(__clang__)
+                const V4u low = __builtin_shufflevector(from, key, 0, 4, 1, 5);
+                const V4u high = __builtin_shufflevector(from, key, 2, 6, 3, 7);
+#else
                 const V4u low = __builtin_shuffle(from, key, V4u{0, 4, 1, 5});
                 const V4u high = __builtin_shuffle(from, key, V4u{2, 6, 3, 7});
+#endif
                 std::memcpy(keys + queued, &low, sizeof low);
                 std::memcpy(keys + queued + 2, &high, sizeof high);
                 queued += 4;
@@ -382,10 +387,12 @@ void mapBatch(CHoopViewAxisTable<false>& xTable, CHoopViewAxisTable<true>& yTabl
             V4 x, y;
             std::memcpy(&x, xs + i, sizeof x);
             std::memcpy(&y, ys + i, sizeof y);
-            xMin = x < xMin ? x : xMin;
-            xMax = x > xMax ? x : xMax;
-            yMin = y < yMin ? y : yMin;
-            yMax = y > yMax ? y : yMax;
+            // Lane masks select without a branch.
+            auto pick = [](V4 mask, V4 yes, V4 no) { return (mask & yes) | (~mask & no); };
+            xMin = pick(x < xMin, x, xMin);
+            xMax = pick(x > xMax, x, xMax);
+            yMin = pick(y < yMin, y, yMin);
+            yMax = pick(y > yMax, y, yMax);
         }
         for (int lane = 0; lane < 4; ++lane)
         {

@@ -15,8 +15,10 @@
 #include <vector>
 
 // Built for processors with 32-byte vector instructions and for the rest; the program picks one
-// when it starts.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// when it starts. Not in the sanitizer builds: the pick runs before their run-time is set up,
+// which the thread sanitizer's does not survive.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) &&                             \
+    !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
 #define T52_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define T52_VECTOR_CLONES
@@ -46,7 +48,9 @@ bool in4(uint16_t v, uint16_t a, uint16_t b, uint16_t c, uint16_t d)
 // rest, which do a sixteen-pixel vector as two halves; the vectors never cross a call, so the
 // warning about how they would be passed does not apply (it comes at the end of the translation
 // unit, so it stays off to there).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 using V8 = uint16_t __attribute__((vector_size(16)));
 using V16 = uint16_t __attribute__((vector_size(32)));
 
