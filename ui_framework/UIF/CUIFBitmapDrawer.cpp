@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 // Built for processors with 32-byte vector instructions and for the rest; the program picks one
@@ -71,7 +72,8 @@ template <class V> [[gnu::always_inline]] inline V all(uint16_t v)
     return V{} + v;
 }
 
-template <class V, class M> [[gnu::always_inline]] inline V select(M mask, V yes, V no)
+template <class V, class M>
+[[gnu::always_inline]] inline V select(const M& mask, const V& yes, const V& no)
 {
     // A cast between vectors of one size keeps the bits.
     const V lanes = (V)mask;
@@ -85,8 +87,8 @@ struct SShadeRule
 {
     template <class V> struct SLanes
     {
-        auto centre(V v) const { return v == a; }
-        auto takes(V v) const { return ~((v == a) | (v == b)); }
+        auto centre(const V& v) const { return v == a; }
+        auto takes(const V& v) const { return ~((v == a) | (v == b)); }
         V a;
         V b;
     };
@@ -102,8 +104,8 @@ struct SOutlineRule
 {
     template <class V> struct SLanes
     {
-        auto centre(V v) const { return v != transparent; }
-        auto takes(V v) const { return v == transparent; }
+        auto centre(const V& v) const { return v != transparent; }
+        auto takes(const V& v) const { return v == transparent; }
         V transparent;
     };
     template <class V> SLanes<V> lanes() const
@@ -129,9 +131,10 @@ template <class TRule>
     uint16_t* was = s_passRow;
     std::memcpy(was + from, row + from, static_cast<size_t>(to - from + 1) * 2);
     int x = left;
-    auto span = [&](auto lanes) __attribute__((always_inline))
+    // The vector type comes as a null pointer to it.
+    auto span = [&](auto* lanes) __attribute__((always_inline))
     {
-        using V = decltype(lanes);
+        using V = std::remove_pointer_t<decltype(lanes)>;
         constexpr int kLanes = sizeof(V) / sizeof(uint16_t);
         const V paint = all<V>(colour);
         const auto vector = rule.template lanes<V>();
@@ -144,8 +147,8 @@ template <class TRule>
             store(other + x, select(centre & vector.takes(across), paint, across));
         }
     };
-    span(V16{});
-    span(V8{});
+    span(static_cast<V16*>(nullptr));
+    span(static_cast<V8*>(nullptr));
     for (; x <= right; ++x)
         if (rule.centre(was[x]))
         {
@@ -160,7 +163,8 @@ template <class TRule>
 // back, is the plain mean, floor(sum / 7); for every sum of seven channels (at most 441) that is
 // ((sum + 1) * 73) >> 9, which stays within 16 bits.
 template <class T>
-[[gnu::always_inline]] inline T meanOfSeven(T centre, T left, T right, T up, T down)
+[[gnu::always_inline]] inline T meanOfSeven(const T& centre, const T& left, const T& right,
+                                            const T& up, const T& down)
 {
     // Constants of the lane type: a vector takes a scalar only of its own element type.
     const uint16_t three = 3, one = 1, factor = 73;
