@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
-#if defined(__SSE__)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
@@ -42,6 +45,18 @@ UEPI::SStitchNode describe(const CStitchCoord& node)
     return UEPI::SStitchNode{node.x, node.y, isDesignStitch(node), node.isThreadCut()};
 }
 
+// The kind of the node as nextPoints hands it out.
+[[gnu::always_inline]] inline uint8_t pointKind(const CStitchCoord& node)
+{
+    // The stitch flag (0x80) moved to bit 0 when the function is a design stitch, the thread-cut
+    // flag (0x40) to bit 1.
+    static_assert(CStitchCoord::kStitchFlag == 0x80 && CStitchCoord::kThreadCutFlag == 0x40 &&
+                  UEPI::eStitchPoint_Stitch == 1 && UEPI::eStitchPoint_ThreadCut == 2);
+    const unsigned flags = node.flags;
+    return static_cast<uint8_t>(((flags >> 7) & unsigned{node.function == UEPI::eFunction_Design}) |
+                                ((flags >> 5) & 2u));
+}
+
 // The node as nextPoints hands it out.
 [[gnu::always_inline]] inline void point(const CStitchCoord& node, int32_t& x, int32_t& y,
                                          uint8_t& kind)
@@ -62,13 +77,7 @@ UEPI::SStitchNode describe(const CStitchCoord& node)
     x = UEPI::truncatedPoint(node.x);
     y = UEPI::truncatedPoint(node.y);
 #endif
-    // The stitch flag (0x80) moved to bit 0 when the function is a design stitch, the thread-cut
-    // flag (0x40) to bit 1.
-    static_assert(CStitchCoord::kStitchFlag == 0x80 && CStitchCoord::kThreadCutFlag == 0x40 &&
-                  UEPI::eStitchPoint_Stitch == 1 && UEPI::eStitchPoint_ThreadCut == 2);
-    const unsigned flags = node.flags;
-    kind = static_cast<uint8_t>(((flags >> 7) & unsigned{node.function == UEPI::eFunction_Design}) |
-                                ((flags >> 5) & 2u));
+    kind = pointKind(node);
 }
 
 } // namespace
@@ -204,7 +213,10 @@ UEPI::IStitchCoord* CStitchIterator::next()
     return &m_view;
 }
 
-template <class TEmit> int CStitchIterator::walkChains(int capacity, TEmit emit)
+// emitFour(node, index) may emit four nodes side by side in their pool, each the next of the one
+// before, the last with a next, at once; false when it does not.
+template <class TEmit, class TEmitFour>
+int CStitchIterator::walkChains(int capacity, TEmit emit, TEmitFour emitFour)
 {
     int count = 0;
     while (count < capacity && m_node != nullptr)
@@ -214,6 +226,13 @@ template <class TEmit> int CStitchIterator::walkChains(int capacity, TEmit emit)
         const int room = capacity - 1;
         while (count < room && node->next != nullptr)
         {
+            if (count + 4 <= room && node->next == node + 1 && node[1].next == node + 2 &&
+                node[2].next == node + 3 && node[3].next != nullptr && emitFour(node, count))
+            {
+                count += 4;
+                node = node[3].next;
+                continue;
+            }
             emit(*node, count++);
             // Nodes made one after another mostly lie side by side in their pool. Going on with
             // the neighbour when it is the next node lets the following reads start before the
@@ -237,15 +256,51 @@ template <class TEmit> int CStitchIterator::walkChains(int capacity, TEmit emit)
 
 int CStitchIterator::nextNodes(UEPI::SStitchNode* nodes, int capacity)
 {
-    return walkChains(capacity,
-                      [nodes](CStitchCoord& node, int index) { nodes[index] = describe(node); });
+    return walkChains(
+        capacity, [nodes](CStitchCoord& node, int index) { nodes[index] = describe(node); },
+        [](CStitchCoord*, int) { return false; });
 }
 
 int CStitchIterator::nextPoints(int32_t* xs, int32_t* ys, uint8_t* kinds, int capacity)
 {
-    return walkChains(capacity, [xs, ys, kinds](CStitchCoord& node, int index) {
-        point(node, xs[index], ys[index], kinds[index]);
-    });
+    return walkChains(
+        capacity,
+        [xs, ys, kinds](CStitchCoord& node, int index) {
+            point(node, xs[index], ys[index], kinds[index]);
+        },
+        [xs, ys, kinds](CStitchCoord* nodes, int index) {
+#if defined(__SSE2__)
+            // The positions of the four, two nodes to a vector, truncated together; a lane the
+            // processor answers with the lowest int for takes the one-by-one way.
+            static_assert(offsetof(CStitchCoord, y) == offsetof(CStitchCoord, x) + sizeof(float));
+            auto pair = [nodes](int first) {
+                __m128 both =
+                    _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&nodes[first].x)));
+                both = _mm_loadh_pi(both, reinterpret_cast<const __m64*>(&nodes[first + 1].x));
+                return _mm_castsi128_ps(_mm_cvttps_epi32(both));
+            };
+            const __m128 low = pair(0), high = pair(2);
+            const __m128i lowest = _mm_set1_epi32(INT32_MIN);
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(_mm_castps_si128(low), lowest),
+                                               _mm_cmpeq_epi32(_mm_castps_si128(high), lowest))) !=
+                0)
+                return false;
+            _mm_storeu_ps(reinterpret_cast<float*>(xs + index),
+                          _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_storeu_ps(reinterpret_cast<float*>(ys + index),
+                          _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+            for (int k = 0; k < 4; ++k)
+                kinds[index + k] = pointKind(nodes[k]);
+            return true;
+#else
+            (void)xs;
+            (void)ys;
+            (void)kinds;
+            (void)nodes;
+            (void)index;
+            return false;
+#endif
+        });
 }
 
 bool CStitchIterator::nextWithInfoSlow(char& dx, char& dy, int& function)

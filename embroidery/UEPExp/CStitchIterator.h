@@ -126,7 +126,8 @@ public:
 private:
     // Hands out up to capacity nodes from the current one on, calling emit(node, index) for
     // each (nextNodes and nextPoints, in the source file).
-    template <class TEmit> int walkChains(int capacity, TEmit emit);
+    template <class TEmit, class TEmitFour>
+    int walkChains(int capacity, TEmit emit, TEmitFour emitFour);
     void keepTruncated(const CStitchCoord* node, int32_t x, int32_t y)
     {
         m_truncatedNode = node;

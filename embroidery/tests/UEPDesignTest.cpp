@@ -800,6 +800,66 @@ TEST(UEPIterators, PointReadsTruncatePositionsAsTheViewsShowThem)
     }
 }
 
+// Nodes side by side in their pool are read four at a time: the same points and kinds as read
+// one by one (a capacity of 1), truncated toward zero on both sides, with thread cuts, other
+// functions and nodes without the stitch flag among them, a group with a NaN or a value beyond
+// the int range read one by one, and a chain that leaves the pool's order in the middle.
+TEST(UEPIterators, PointReadsOfNodesSideBySideMatchOneByOne)
+{
+    const float nan = std::nanf("");
+    struct SNode
+    {
+        float x;
+        float y;
+        int function;
+    };
+    const std::vector<SNode> made{{2.9f, -2.9f, 0},     {-0.5f, 0.5f, 1},    {-7.99f, 8.99f, 0},
+                                  {100.5f, -100.5f, 2}, {3.0f, 4.0f, 0},     {5.5f, -6.5f, 0},
+                                  {nan, 1.0f, 0},       {3e9f, 2.0f, 0},     {9.0f, 9.0f, 4},
+                                  {-1e6f, 1e6f, 0},     {11.25f, -0.75f, 0}, {12.0f, 13.0f, 0},
+                                  {-14.5f, 15.5f, 0},   {16.0f, -17.0f, 0},  {18.9f, 19.9f, 0},
+                                  {20.0f, 21.0f, 0},    {22.0f, 23.0f, 0}};
+    // Side by side in one array (the pool hands out nodes in no set order), linked in order.
+    std::vector<CStitchCoord> nodes;
+    nodes.reserve(made.size());
+    for (const SNode& n : made)
+        nodes.emplace_back(n.x, n.y, static_cast<uint8_t>(n.function));
+    for (size_t i = 0; i + 1 < nodes.size(); ++i)
+        nodes[i].next = &nodes[i + 1];
+    nodes[2].setThreadCut(true);
+    nodes[4].flags = 0;
+    nodes[11].setThreadCut(true);
+    // Node 13 goes on with node 15 and node 15 with node 14, which ends the block.
+    nodes[13].next = &nodes[15];
+    nodes[15].next = &nodes[14];
+    nodes[14].next = nullptr;
+    auto* layer = new CStopLayer;
+    layer->setFirstNode(nodes.data());
+    layer->setNext(makeLayer({{-30.5f, 30.5f, 0}, {31.0f, 32.0f, 0}}));
+    CDesign design;
+    design.setFirstLayer(layer);
+    // The array's nodes are not the pool's to free.
+    struct SGiveBack
+    {
+        ~SGiveBack() { layer->setFirstNode(nullptr); }
+        CStopLayer* layer;
+    } giveBack{layer};
+
+    CStitchIterator single(&design);
+    const std::vector<std::string> expected = pointsOf(single, 1);
+    ASSERT_EQ(expected.size(), 18u) << "node 16 is no longer in the chain";
+    EXPECT_EQ(expected[0], "2,-2 s");
+    EXPECT_EQ(expected[2], "-7,8 s c");
+    EXPECT_EQ(expected[4], "3,4");
+    EXPECT_EQ(expected[6], "0,1 s");
+    EXPECT_EQ(expected[7], "2147483647,2 s");
+    for (int capacity : {5, 6, 8, 9, 512})
+    {
+        CStitchIterator walk(&design);
+        EXPECT_EQ(pointsOf(walk, capacity), expected) << capacity;
+    }
+}
+
 TEST(UEPIterators, SelectByThreadsGroupsEqualThreadsThatDoNotOverlap)
 {
     CDesign design;

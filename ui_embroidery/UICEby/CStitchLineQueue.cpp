@@ -3,23 +3,6 @@
 namespace UICEby
 {
 
-namespace
-{
-
-// The line's ends moved into 0..65535 when they lie in the 16-bit range, side by side.
-// A line beyond the range gives a bit above the low 16 of its coordinate.
-uint64_t keyOf(const CStitchLineQueue::SLine& line, bool& fits)
-{
-    const auto x0 = static_cast<uint32_t>(line.x0) + 32768u;
-    const auto y0 = static_cast<uint32_t>(line.y0) + 32768u;
-    const auto x1 = static_cast<uint32_t>(line.x1) + 32768u;
-    const auto y1 = static_cast<uint32_t>(line.y1) + 32768u;
-    fits = (x0 | y0 | x1 | y1) < 65536u;
-    return uint64_t{x0} | uint64_t{y0} << 16 | uint64_t{x1} << 32 | uint64_t{y1} << 48;
-}
-
-} // namespace
-
 int CStitchLineQueue::markLast()
 {
     if (!m_ready)
@@ -33,9 +16,8 @@ int CStitchLineQueue::markLast()
     int filled = 0;
     for (int i = m_count - 1; i >= 0; --i)
     {
-        bool fits = false;
-        const uint64_t key = keyOf(m_lines[static_cast<size_t>(i)], fits);
-        if (!fits) [[unlikely]]
+        const uint64_t key = m_keys[static_cast<size_t>(i)];
+        if ((key & kFarMark) != 0) [[unlikely]]
         {
             m_kept[static_cast<size_t>(kept++)] = static_cast<uint16_t>(i);
             continue;

@@ -119,7 +119,12 @@ public:
     // A batch of count values is about to be mapped.
     void batch(int count) { m_budget += 2 * int64_t{count}; }
     // Takes in low..high when that costs no more than the budget; false when it does not.
-    bool cover(int low, int high) { return grow(low, high); }
+    bool cover(int low, int high)
+    {
+        if (int64_t{low} >= m_first && int64_t{high} < m_first + m_count)
+            return true;
+        return grow(low, high);
+    }
 
     // values mapped in place.
     void map(int* values, int count)

@@ -180,6 +180,295 @@ template <class TVisit, class TLine>
     }
 }
 
+// The walk of walkBlock for a drawing into a bitmap of width x height pixels, with no visit, over
+// nodes already mapped to pixels: each line with an end in the bitmap goes into the queue as the
+// key of its ends. The last drawn point is kept with its key, so a line's key is one shift and
+// or; the first stitch moves from a point so far off that it always moves, and with no line, as
+// after a thread cut.
+struct SLineWalk
+{
+    enum EStop
+    {
+        eDone,
+        // The queue is full with node at - 1.
+        eFull,
+        // far is the line to node at - 1; its end lies beyond the keys' range.
+        eFar,
+    };
+    int64_t qx = std::numeric_limits<int64_t>::min() / 4;
+    int64_t qy = 0;
+    uint32_t qKey = 0;
+    bool qFits = false;
+    bool qIn = false;
+    bool previousCut = true;
+    int queued = 0;
+    int at = 0;
+    CStitchLineQueue::SLine far{};
+};
+
+// Nodes at..count - 1 of a batch (xs[-1] and ys[-1] may be written); stops after a node when the
+// queue is full or at a far line.
+// A function of its own, so that its state stays in registers.
+[[gnu::noinline]] SLineWalk::EStop walkLines(SLineWalk& walk, int32_t* xs, int32_t* ys,
+                                             const uint8_t* kinds, int count, uint64_t* keys,
+                                             unsigned width, unsigned height)
+{
+    // Four lanes of points (the compilers' generic vectors); a comparison gives a lane mask.
+    using V4 = int32_t __attribute__((vector_size(16)));
+    using V4u = uint32_t __attribute__((vector_size(16)));
+    const auto columns = static_cast<int32_t>(width), rows = static_cast<int32_t>(height);
+    int64_t qx = walk.qx, qy = walk.qy;
+    uint32_t qKey = walk.qKey;
+    bool qFits = walk.qFits, qIn = walk.qIn, previousCut = walk.previousCut;
+    int queued = walk.queued;
+    SLineWalk::EStop stop = SLineWalk::eDone;
+    int i = walk.at;
+    while (i < count)
+    {
+        // After a drawn point within the keys' range and no thread cut, the common run: stitches
+        // in the bitmap, each more than one pixel from the one before, each drawn from it.
+        if (!previousCut & qFits)
+        {
+            const int end = std::min(count, i + (CStitchLineQueue::kCapacity - queued));
+            int32_t lastX = static_cast<int32_t>(qx), lastY = static_cast<int32_t>(qy);
+            uint32_t lastKey = qKey;
+            const int start = i;
+            // Four at a time while all four are such stitches: the point before each is the
+            // one in the lane before, the first's the drawn point, written over the node before
+            // (the caller's arrays have room for one before the first node).
+            xs[i - 1] = lastX;
+            ys[i - 1] = lastY;
+            const V4 flip = V4{} + INT32_MIN;
+            // Unsigned comparisons as signed ones of values with the top bit flipped.
+            const V4 columnsFlipped = (V4{} + columns) ^ flip, rowsFlipped = (V4{} + rows) ^ flip;
+            const V4 twoFlipped = (V4{} + 2) ^ flip;
+            for (; i + 4 <= end; i += 4)
+            {
+                uint32_t fourKinds;
+                std::memcpy(&fourKinds, kinds + i, sizeof fourKinds);
+                if (fourKinds != 0x01010101u * UEPI::eStitchPoint_Stitch)
+                    break;
+                V4 x, y, fromX, fromY;
+                std::memcpy(&x, xs + i, sizeof x);
+                std::memcpy(&y, ys + i, sizeof y);
+                std::memcpy(&fromX, xs + i - 1, sizeof fromX);
+                std::memcpy(&fromY, ys + i - 1, sizeof fromY);
+                const V4 run = ((x ^ flip) < columnsFlipped) & ((y ^ flip) < rowsFlipped) &
+                               ((((x - fromX + 1) ^ flip) > twoFlipped) |
+                                (((y - fromY + 1) ^ flip) > twoFlipped));
+                uint64_t runs[2];
+                std::memcpy(runs, &run, sizeof runs);
+                if ((runs[0] & runs[1]) != UINT64_MAX)
+                    break;
+                const V4u key = ((V4u)x + CStitchLineQueue::kOffset) |
+                                ((V4u)y + CStitchLineQueue::kOffset) << 16;
+                const V4u from = ((V4u)fromX + CStitchLineQueue::kOffset) |
+                                 ((V4u)fromY + CStitchLineQueue::kOffset) << 16;
+#if defined(__clang__)
+                const V4u low = __builtin_shufflevector(from, key, 0, 4, 1, 5);
+                const V4u high = __builtin_shufflevector(from, key, 2, 6, 3, 7);
+#else
+                const V4u low = __builtin_shuffle(from, key, V4u{0, 4, 1, 5});
+                const V4u high = __builtin_shuffle(from, key, V4u{2, 6, 3, 7});
+#endif
+                std::memcpy(keys + queued, &low, sizeof low);
+                std::memcpy(keys + queued + 2, &high, sizeof high);
+                queued += 4;
+            }
+            if (i != start)
+            {
+                lastX = xs[i - 1];
+                lastY = ys[i - 1];
+                lastKey = (static_cast<uint32_t>(lastX) + CStitchLineQueue::kOffset) |
+                          (static_cast<uint32_t>(lastY) + CStitchLineQueue::kOffset) << 16;
+            }
+            for (; i < end; ++i)
+            {
+                const int px = xs[i], py = ys[i];
+                // Both in the bitmap, so the differences cannot overflow.
+                const bool run = (kinds[i] == UEPI::eStitchPoint_Stitch) &
+                                 (static_cast<unsigned>(px) < width) &
+                                 (static_cast<unsigned>(py) < height) &
+                                 ((static_cast<unsigned>(px - lastX + 1) > 2) |
+                                  (static_cast<unsigned>(py - lastY + 1) > 2));
+                if (!run)
+                    break;
+                const uint32_t key = (static_cast<uint32_t>(px) + CStitchLineQueue::kOffset) |
+                                     (static_cast<uint32_t>(py) + CStitchLineQueue::kOffset) << 16;
+                keys[queued++] = CStitchLineQueue::lineKey(lastKey, key);
+                lastKey = key;
+                lastX = px;
+                lastY = py;
+            }
+            if (i != start)
+            {
+                qx = lastX;
+                qy = lastY;
+                qKey = lastKey;
+                qIn = true;
+                if (queued == CStitchLineQueue::kCapacity)
+                {
+                    stop = SLineWalk::eFull;
+                    break;
+                }
+                if (i == count)
+                    break;
+            }
+        }
+        const unsigned kind = kinds[i];
+        const int px = xs[i], py = ys[i];
+        ++i;
+        if ((kind & UEPI::eStitchPoint_Stitch) == 0)
+            continue;
+        const bool cut = (kind & UEPI::eStitchPoint_ThreadCut) != 0;
+        // -1..1 on both axes, each as one unsigned comparison.
+        const auto dx = static_cast<uint64_t>(px - qx + 1);
+        const auto dy = static_cast<uint64_t>(py - qy + 1);
+        if ((dx <= 2) & (dy <= 2))
+        {
+            previousCut = cut;
+            continue;
+        }
+        uint32_t pKey;
+        const bool pFits = CStitchLineQueue::pointKey(px, py, pKey);
+        const bool pIn = (static_cast<unsigned>(px) < width) & (static_cast<unsigned>(py) < height);
+        const bool line = (qIn | pIn) & !previousCut;
+        if (line)
+        {
+            if (qFits & pFits) [[likely]]
+                keys[queued++] = CStitchLineQueue::lineKey(qKey, pKey);
+            else
+            {
+                walk.far =
+                    CStitchLineQueue::SLine{static_cast<int>(qx), static_cast<int>(qy), px, py};
+                stop = SLineWalk::eFar;
+            }
+        }
+        qx = px;
+        qy = py;
+        qKey = pKey;
+        qFits = pFits;
+        qIn = pIn;
+        previousCut = cut;
+        if (stop != SLineWalk::eDone || queued == CStitchLineQueue::kCapacity) [[unlikely]]
+        {
+            if (stop == SLineWalk::eDone)
+                stop = SLineWalk::eFull;
+            break;
+        }
+    }
+    walk.qx = qx;
+    walk.qy = qy;
+    walk.qKey = qKey;
+    walk.qFits = qFits;
+    walk.qIn = qIn;
+    walk.previousCut = previousCut;
+    walk.queued = queued;
+    walk.at = i;
+    return stop;
+}
+
+// A batch of positions mapped into pxs and pys: when the tables take in the batch's ranges, by
+// looking each value up without a test; otherwise value by value as the tables map.
+void mapBatch(CHoopViewAxisTable<false>& xTable, CHoopViewAxisTable<true>& yTable,
+              const int32_t* xs, const int32_t* ys, int32_t* pxs, int32_t* pys, int count)
+{
+    using V4 = int32_t __attribute__((vector_size(16)));
+    int xLow = xs[0], xHigh = xs[0], yLow = ys[0], yHigh = ys[0];
+    int i = 0;
+    if (count >= 4)
+    {
+        V4 xMin, yMin;
+        std::memcpy(&xMin, xs, sizeof xMin);
+        std::memcpy(&yMin, ys, sizeof yMin);
+        V4 xMax = xMin, yMax = yMin;
+        for (i = 4; i + 4 <= count; i += 4)
+        {
+            V4 x, y;
+            std::memcpy(&x, xs + i, sizeof x);
+            std::memcpy(&y, ys + i, sizeof y);
+            // Lane masks select without a branch.
+            auto pick = [](V4 mask, V4 yes, V4 no) { return (mask & yes) | (~mask & no); };
+            xMin = pick(x < xMin, x, xMin);
+            xMax = pick(x > xMax, x, xMax);
+            yMin = pick(y < yMin, y, yMin);
+            yMax = pick(y > yMax, y, yMax);
+        }
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            xLow = std::min(xLow, xMin[lane]);
+            xHigh = std::max(xHigh, xMax[lane]);
+            yLow = std::min(yLow, yMin[lane]);
+            yHigh = std::max(yHigh, yMax[lane]);
+        }
+    }
+    for (; i < count; ++i)
+    {
+        xLow = std::min(xLow, xs[i]);
+        xHigh = std::max(xHigh, xs[i]);
+        yLow = std::min(yLow, ys[i]);
+        yHigh = std::max(yHigh, ys[i]);
+    }
+    xTable.batch(count);
+    yTable.batch(count);
+    if (xTable.cover(xLow, xHigh) && yTable.cover(yLow, yHigh))
+    {
+        const auto xHeld = xTable.held();
+        const auto yHeld = yTable.held();
+        for (i = 0; i < count; ++i)
+        {
+            pxs[i] =
+                xHeld.values[static_cast<uint32_t>(xs[i]) - static_cast<uint32_t>(xHeld.first)];
+            pys[i] =
+                yHeld.values[static_cast<uint32_t>(ys[i]) - static_cast<uint32_t>(yHeld.first)];
+        }
+        return;
+    }
+    std::memcpy(pxs, xs, static_cast<size_t>(count) * sizeof(int32_t));
+    std::memcpy(pys, ys, static_cast<size_t>(count) * sizeof(int32_t));
+    xTable.map(pxs, count);
+    yTable.map(pys, count);
+}
+
+// Every line of a block's nodes into the queue (see walkLines); flush() hands the queued lines
+// out and empties the queue whenever it is full. The nodes come in batches of truncated
+// positions, mapped through the axis tables.
+template <class TFlush>
+void queueBlockLines(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mapping,
+                     CStitchLineQueue& queue, unsigned width, unsigned height, TFlush&& flush)
+{
+    constexpr int kBatch = 512;
+    int32_t xs[kBatch], ys[kBatch];
+    // The pixels, with room for one before the first.
+    int32_t xRoom[kBatch + 1], yRoom[kBatch + 1];
+    int32_t* const pxs = xRoom + 1;
+    int32_t* const pys = yRoom + 1;
+    uint8_t kinds[kBatch];
+    uint64_t* const keys = queue.keys();
+    SLineWalk walk;
+    walk.queued = queue.size();
+    CHoopViewAxisTable<false> xTable(mapping);
+    CHoopViewAxisTable<true> yTable(mapping);
+    for (int count = nodes.nextPoints(xs, ys, kinds, kBatch); count > 0;
+         count = count < kBatch ? 0 : nodes.nextPoints(xs, ys, kinds, kBatch))
+    {
+        mapBatch(xTable, yTable, xs, ys, pxs, pys, count);
+        walk.at = 0;
+        for (;;)
+        {
+            const SLineWalk::EStop stop =
+                walkLines(walk, pxs, pys, kinds, count, keys, width, height);
+            if (stop == SLineWalk::eDone)
+                break;
+            queue.setSize(walk.queued);
+            if (stop == SLineWalk::eFull || queue.addFar(walk.far))
+                flush();
+            walk.queued = queue.size();
+        }
+    }
+    queue.setSize(walk.queued);
+}
+
 // The encoded picture as a TAV_THUMBNAIL parameter; null when it does not fit the parameter's
 // byte array (16-bit length).
 PARI::CParameterPtr thumbnailParameter(const PegBitmap& bitmap, bool asBmp)
@@ -463,31 +752,8 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
         m_lineQueue = std::make_unique<CStitchLineQueue>();
     CStitchLineQueue& queue = *m_lineQueue;
     if (nodes.get() != nullptr)
-    {
-        // The walk adds its lines with the queue's count and the bitmap's size in locals.
-        CStitchLineQueue::SLine* const lines = queue.lines();
-        int queued = queue.size();
-        const auto width = static_cast<unsigned>(raster->width());
-        const auto height = static_cast<unsigned>(raster->height());
-        walkBlock(
-            *nodes.get(), mapping, [](uint8_t, SPixel) {},
-            [&](SPixel q, SPixel p) {
-                const bool qIn =
-                    (static_cast<unsigned>(q.x) < width) & (static_cast<unsigned>(q.y) < height);
-                const bool pIn =
-                    (static_cast<unsigned>(p.x) < width) & (static_cast<unsigned>(p.y) < height);
-                if (!(qIn | pIn))
-                    return;
-                lines[queued++] = CStitchLineQueue::SLine{q.x, q.y, p.x, p.y};
-                if (queued == CStitchLineQueue::kCapacity) [[unlikely]]
-                {
-                    queue.setSize(queued);
-                    queue.drawLast(draw);
-                    queued = 0;
-                }
-            });
-        queue.setSize(queued);
-    }
+        queueBlockLines(*nodes.get(), mapping, queue, static_cast<unsigned>(raster->width()),
+                        static_cast<unsigned>(raster->height()), [&] { queue.drawLast(draw); });
     queue.drawLast(draw);
     // Ends far outside are brought near the bitmap first, so the margin cannot overflow.
     auto near = [](int v, int limit) { return std::clamp(v, -8, limit + 8); };

@@ -27,6 +27,7 @@
 #include "platform/peg/tests/PegTestSupport.h"
 #include "serialisation/BTI/CByteArray.h"
 #include "ui_embroidery/UICEby/CDrawingBitmapPool.h"
+#include "ui_embroidery/UICEby/CStitchLineQueue.h"
 #include "ui_embroidery/UICEby/CStitchRaster.h"
 #include "ui_framework/UIF/CUIFBitmapDrawer.h"
 #include "ui_framework/UIF/CUIFColor.h"
@@ -35,11 +36,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -756,6 +759,128 @@ TEST_F(EbyDesignDrawing, WideAndNarrowBlocksDrawTheirLinesAtTheMappedPoints)
         const std::vector<uint16_t> want(expected.pixels16(), expected.pixels16() + 200 * 140);
         const std::vector<uint16_t> got(drawn.pixels16(), drawn.pixels16() + 200 * 140);
         EXPECT_GT(std::count(want.begin(), want.end(), kGrey), 1000);
+        EXPECT_EQ(got, want);
+    }
+}
+
+// A grey block of 40,000 nodes into a kept bitmap against the rules taken node by node: a stitch
+// more than one pixel from the last drawn point is a line from it (none after a thread cut, none
+// with both ends outside the bitmap) and becomes the last drawn point; a stitch within one pixel
+// leaves it; other nodes are not drawn. The nodes mix runs of far steps, steps within a pixel,
+// thread cuts, jumps and points outside, most of them from a small set so that lines repeat
+// (more than a queue's worth). Zoomed in, many lines run to points beyond 16,384 pixels (more
+// than the queue keeps aside).
+TEST_F(EbyDesignDrawing, BlockLinesFollowTheWalksRulesNodeByNode)
+{
+    struct SCase
+    {
+        const char* what;
+        int zoom;
+        // The points most nodes are taken from, in design units.
+        std::vector<std::pair<int, int>> points;
+    };
+    const SCase cases[] = {
+        {"whole",
+         1,
+         {{5, 5},
+          {40, 10},
+          {80, 5},
+          {120, 10},
+          {160, 5},
+          {195, 130},
+          {-30, 60},
+          {230, 60},
+          {100, 170},
+          {100, -20},
+          {60, 70},
+          {61, 70}}},
+        {"zoomed", 300, {{0, 0}, {60, 0}, {-70, 0}, {0, -50}, {1, 0}, {0, 1}, {30, 30}, {-1, 0}}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::mt19937 random(11);
+        auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+        std::vector<SStitch> stitches;
+        std::vector<bool> jumps;
+        float x = 0.0f, y = 0.0f;
+        for (int i = 0; i < 40000; ++i)
+        {
+            if (chance(10))
+            {
+                // Within a pixel of the node before (at 1 : 1).
+                x += static_cast<float>(random() % 2);
+                y -= static_cast<float>(random() % 2);
+            }
+            else if (chance(80))
+            {
+                const auto& point = c.points[random() % c.points.size()];
+                x = static_cast<float>(point.first);
+                y = static_cast<float>(point.second);
+            }
+            else
+            {
+                x = static_cast<float>(static_cast<int>(random() % 260) - 30);
+                y = static_cast<float>(static_cast<int>(random() % 200) - 30);
+            }
+            stitches.push_back(SStitch{x, y, chance(3)});
+            jumps.push_back(chance(3));
+        }
+        const auto layer = handLayer(stitches, 0, 0, 0);
+        size_t index = 0;
+        for (UEPExp::CStitchCoord* node = layer->getFirstNode(); node != nullptr;
+             node = node->next, ++index)
+            if (jumps[index])
+                node->function = UEPI::eFunction_Jump;
+
+        // Widget-relative: x -> x * zoom, y -> 139 - y * zoom.
+        CHoopViewTransform local = scaled(c.zoom);
+        local.setScreenCentreX(0);
+        local.setScreenCentreY(139);
+        PegOwnedBitmap expected, drawn;
+        for (PegOwnedBitmap* b : {&expected, &drawn})
+        {
+            b->allocate(200, 140, 16, 0);
+            std::fill_n(b->pixels16(), 200 * 140, kWhite);
+        }
+        UICEby::CStitchRaster reference(expected.bitmap);
+        auto inside = [](int px, int py) { return px >= 0 && px < 200 && py >= 0 && py < 140; };
+        bool drawnBefore = false, cutBefore = false;
+        int qx = 0, qy = 0, lines = 0, far = 0;
+        for (size_t i = 0; i < stitches.size(); ++i)
+        {
+            if (jumps[i])
+                continue;
+            int px = static_cast<int>(stitches[i].x), py = static_cast<int>(stitches[i].y);
+            local.apply(px, py);
+            if (!drawnBefore || std::abs(px - qx) > 1 || std::abs(py - qy) > 1)
+            {
+                if (drawnBefore && !cutBefore && (inside(qx, qy) || inside(px, py)))
+                {
+                    reference.line(qx, qy, px, py, kGrey);
+                    ++lines;
+                    far +=
+                        std::max({std::abs(qx), std::abs(qy), std::abs(px), std::abs(py)}) > 16383;
+                }
+                qx = px;
+                qy = py;
+                drawnBefore = true;
+            }
+            cutBefore = stitches[i].cut;
+        }
+        // More lines than the queue holds; zoomed in, more far ones than it keeps aside.
+        if (c.zoom == 1)
+        {
+            EXPECT_GT(lines, UICEby::CStitchLineQueue::kCapacity);
+        }
+        else
+        {
+            EXPECT_GT(far, UICEby::CStitchLineQueue::kFarCapacity);
+        }
+        onDesign([&](Design& d) { d.drawStopLayer(&panel, local, layer.get(), false, &drawn); });
+        const std::vector<uint16_t> want(expected.pixels16(), expected.pixels16() + 200 * 140);
+        const std::vector<uint16_t> got(drawn.pixels16(), drawn.pixels16() + 200 * 140);
+        EXPECT_GT(std::count(want.begin(), want.end(), kGrey), 100);
         EXPECT_EQ(got, want);
     }
 }

@@ -12,7 +12,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
+
+// Built for processors with 32-byte vector instructions and for the rest; the program picks one
+// when it starts. Not in the sanitizer builds: the pick runs before their run-time is set up,
+// which the thread sanitizer's does not survive.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) &&                             \
+    !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define T52_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define T52_VECTOR_CLONES
+#endif
 
 namespace UIF
 {
@@ -33,40 +44,56 @@ bool in4(uint16_t v, uint16_t a, uint16_t b, uint16_t c, uint16_t d)
     return v == a || v == b || v == c || v == d;
 }
 
-// Eight pixels at a time (the compilers' generic vectors); a comparison gives a lane mask.
+// Sixteen or eight pixels at a time (the compilers' generic vectors); a comparison gives a lane
+// mask. The passes are built twice, for processors with 32-byte vector instructions and for the
+// rest, which do a sixteen-pixel vector as two halves; the vectors never cross a call, so the
+// warning about how they would be passed does not apply (it comes at the end of the translation
+// unit, so it stays off to there).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 using V8 = uint16_t __attribute__((vector_size(16)));
-using M8 = int16_t __attribute__((vector_size(16)));
+using V16 = uint16_t __attribute__((vector_size(32)));
 
-V8 load8(const uint16_t* p)
+template <class V> [[gnu::always_inline]] inline V load(const uint16_t* p)
 {
-    V8 v;
+    V v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-void store8(uint16_t* p, const V8& v)
+template <class V> [[gnu::always_inline]] inline void store(uint16_t* p, const V& v)
 {
     std::memcpy(p, &v, sizeof v);
 }
 
-V8 all8(uint16_t v)
+template <class V> [[gnu::always_inline]] inline V all(uint16_t v)
 {
-    return V8{} + v;
+    return V{} + v;
 }
 
-V8 select8(M8 mask, V8 yes, V8 no)
+template <class V, class M>
+[[gnu::always_inline]] inline V select(const M& mask, const V& yes, const V& no)
 {
     // A cast between vectors of one size keeps the bits.
-    const V8 lanes = (V8)mask;
+    const V lanes = (V)mask;
     return (lanes & yes) | (~lanes & no);
 }
 
-// The shading passes: centres of colour a; a neighbour of a or b keeps its value.
+// The shading passes: centres of colour a; a neighbour of a or b keeps its value. The rules'
+// vector forms hold their colours in every lane, made once per row (a row's stores could
+// otherwise change the colours the loop reads, as far as the compiler knows).
 struct SShadeRule
 {
-    M8 centre(V8 v) const { return v == all8(a); }
+    template <class V> struct SLanes
+    {
+        auto centre(const V& v) const { return v == a; }
+        auto takes(const V& v) const { return ~((v == a) | (v == b)); }
+        V a;
+        V b;
+    };
+    template <class V> SLanes<V> lanes() const { return SLanes<V>{all<V>(a), all<V>(b)}; }
     bool centre(uint16_t v) const { return v == a; }
-    M8 takes(V8 v) const { return ~((v == all8(a)) | (v == all8(b))); }
     bool takes(uint16_t v) const { return !in2(v, a, b); }
     uint16_t a;
     uint16_t b;
@@ -75,9 +102,17 @@ struct SShadeRule
 // The outline passes: every drawn pixel is a centre; only a transparent neighbour changes.
 struct SOutlineRule
 {
-    M8 centre(V8 v) const { return v != all8(CUIFBitmapDrawer::Transparent); }
+    template <class V> struct SLanes
+    {
+        auto centre(const V& v) const { return v != transparent; }
+        auto takes(const V& v) const { return v == transparent; }
+        V transparent;
+    };
+    template <class V> SLanes<V> lanes() const
+    {
+        return SLanes<V>{all<V>(CUIFBitmapDrawer::Transparent)};
+    }
     bool centre(uint16_t v) const { return v != CUIFBitmapDrawer::Transparent; }
-    M8 takes(V8 v) const { return v == all8(CUIFBitmapDrawer::Transparent); }
     bool takes(uint16_t v) const { return v == CUIFBitmapDrawer::Transparent; }
 };
 
@@ -89,22 +124,31 @@ uint16_t s_passRow[CUIFBitmapDrawer::MaxSide];
 // row's centres and row neighbours are read with is the row's value from before: the row is
 // done from a copy of it, eight centres at a time, with the same pixels as one at a time.
 template <class TRule>
-void passRow(const TRule& rule, uint16_t* row, uint16_t* other, int left, int right, int side,
-             uint16_t colour)
+[[gnu::always_inline]] inline void passRow(const TRule& rule, uint16_t* row, uint16_t* other,
+                                           int left, int right, int side, uint16_t colour)
 {
     const int from = std::min(left, left + side), to = std::max(right, right + side);
     uint16_t* was = s_passRow;
     std::memcpy(was + from, row + from, static_cast<size_t>(to - from + 1) * 2);
-    const V8 paint = all8(colour);
     int x = left;
-    for (; x + 7 <= right; x += 8)
+    // The vector type comes as a null pointer to it.
+    auto span = [&](auto* lanes) __attribute__((always_inline))
     {
-        const M8 centre = rule.centre(load8(was + x));
-        const V8 beside = load8(was + x + side);
-        store8(row + x + side, select8(centre & rule.takes(beside), paint, beside));
-        const V8 across = load8(other + x);
-        store8(other + x, select8(centre & rule.takes(across), paint, across));
-    }
+        using V = std::remove_pointer_t<decltype(lanes)>;
+        constexpr int kLanes = sizeof(V) / sizeof(uint16_t);
+        const V paint = all<V>(colour);
+        const auto vector = rule.template lanes<V>();
+        for (; x + kLanes - 1 <= right; x += kLanes)
+        {
+            const auto centre = vector.centre(load<V>(was + x));
+            const V beside = load<V>(was + x + side);
+            store(row + x + side, select(centre & vector.takes(beside), paint, beside));
+            const V across = load<V>(other + x);
+            store(other + x, select(centre & vector.takes(across), paint, across));
+        }
+    };
+    span(static_cast<V16*>(nullptr));
+    span(static_cast<V8*>(nullptr));
     for (; x <= right; ++x)
         if (rule.centre(was[x]))
         {
@@ -118,7 +162,9 @@ void passRow(const TRule& rule, uint16_t* row, uint16_t* other, int left, int ri
 // The smoothing filter on 5- and 6-bit channels: on them the mean of the 8-bit expansions, cut
 // back, is the plain mean, floor(sum / 7); for every sum of seven channels (at most 441) that is
 // ((sum + 1) * 73) >> 9, which stays within 16 bits.
-template <class T> T meanOfSeven(T centre, T left, T right, T up, T down)
+template <class T>
+[[gnu::always_inline]] inline T meanOfSeven(const T& centre, const T& left, const T& right,
+                                            const T& up, const T& down)
 {
     // Constants of the lane type: a vector takes a scalar only of its own element type.
     const uint16_t three = 3, one = 1, factor = 73;
@@ -212,7 +258,7 @@ void CUIFBitmapDrawer::smooth()
     smooth(whole());
 }
 
-void CUIFBitmapDrawer::smooth(const PegRect& area)
+T52_VECTOR_CLONES void CUIFBitmapDrawer::smooth(const PegRect& area)
 {
     // Border pixels keep their value.
     const int x0 = std::max<int>(area.left, 1), x1 = std::min<int>(area.right, m_width - 2);
@@ -232,9 +278,14 @@ void CUIFBitmapDrawer::smooth(const PegRect& area)
         const uint16_t* below = m_rows[y + 1];
         uint16_t* out = m_rows[y];
         int x = x0;
+        for (; x + 15 <= x1; x += 16)
+            store(out + x,
+                  meanOfSeven(load<V16>(here + x), load<V16>(here + x - 1), load<V16>(here + x + 1),
+                              load<V16>(above + x), load<V16>(below + x)));
         for (; x + 7 <= x1; x += 8)
-            store8(out + x, meanOfSeven(load8(here + x), load8(here + x - 1), load8(here + x + 1),
-                                        load8(above + x), load8(below + x)));
+            store(out + x,
+                  meanOfSeven(load<V8>(here + x), load<V8>(here + x - 1), load<V8>(here + x + 1),
+                              load<V8>(above + x), load<V8>(below + x)));
         for (; x <= x1; ++x)
             out[x] = static_cast<uint16_t>(
                 meanOfSeven<unsigned>(here[x], here[x - 1], here[x + 1], above[x], below[x]));
@@ -250,7 +301,8 @@ void CUIFBitmapDrawer::shadeForward(uint16_t a, uint16_t b, uint16_t colour)
     shadeForward(a, b, colour, whole());
 }
 
-void CUIFBitmapDrawer::shadeForward(uint16_t a, uint16_t b, uint16_t colour, const PegRect& centres)
+T52_VECTOR_CLONES void CUIFBitmapDrawer::shadeForward(uint16_t a, uint16_t b, uint16_t colour,
+                                                      const PegRect& centres)
 {
     // Centres whose upper and left neighbours lie in the bitmap.
     const PegRect r = centres & PegRect(1, 1, m_width - 1, m_height - 1);
@@ -266,8 +318,8 @@ void CUIFBitmapDrawer::shadeBackward(uint16_t a, uint16_t b, uint16_t colour)
     shadeBackward(a, b, colour, whole());
 }
 
-void CUIFBitmapDrawer::shadeBackward(uint16_t a, uint16_t b, uint16_t colour,
-                                     const PegRect& centres)
+T52_VECTOR_CLONES void CUIFBitmapDrawer::shadeBackward(uint16_t a, uint16_t b, uint16_t colour,
+                                                       const PegRect& centres)
 {
     // Centres whose lower and right neighbours lie in the bitmap.
     const PegRect r = centres & PegRect(0, 0, m_width - 2, m_height - 2);
@@ -296,7 +348,7 @@ void CUIFBitmapDrawer::outline(uint16_t colour)
     outline(colour, whole());
 }
 
-void CUIFBitmapDrawer::outline(uint16_t colour, const PegRect& centres)
+T52_VECTOR_CLONES void CUIFBitmapDrawer::outline(uint16_t colour, const PegRect& centres)
 {
     // Centres whose lower and right neighbours lie in the bitmap.
     const PegRect r = centres & PegRect(0, 0, m_width - 2, m_height - 2);
