@@ -40,6 +40,31 @@ void fill16(uint16_t* p, size_t n, uint16_t color)
     }
 }
 
+// Copies n pixels of in over out but for those of the key colour, which keep what out held: the
+// panels' backgrounds are keyed pictures that a redraw copies whole while the machine runs.
+// Eight pixels a step take one compare and one select of a vector; the rest go one by one.
+void keyedRun(uint16_t* out, const uint16_t* in, size_t n, uint16_t key)
+{
+    using Lanes = uint16_t __attribute__((vector_size(16)));
+    constexpr size_t kLanes = sizeof(Lanes) / sizeof(uint16_t);
+    Lanes keys;
+    for (size_t k = 0; k < kLanes; ++k)
+        keys[k] = key;
+    size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+    {
+        Lanes source;
+        Lanes target;
+        std::memcpy(&source, in + i, sizeof source);
+        std::memcpy(&target, out + i, sizeof target);
+        const Lanes keyed = source == keys;
+        const Lanes result = (target & keyed) | (source & ~keyed);
+        std::memcpy(out + i, &result, sizeof result);
+    }
+    for (; i < n; ++i)
+        out[i] = in[i] == key ? out[i] : in[i];
+}
+
 } // namespace
 
 L16Screen::L16Screen(const PegRect& rect)
@@ -192,15 +217,18 @@ void L16Screen::bitmapCopy(int dx, int dy, const PegBitmap& bm, const PegRect& s
                 std::copy_n(in, count, out);
                 continue;
             }
-            // A skipped pixel keeps what the frame held: written back unchanged, so the loops
-            // have no branch.
-            const uint32_t key = transparent ? bm.transparentColor : 0x10000u; // 0x10000: none
             if (!alphaPlane)
             {
-                for (size_t i = 0; i < count; ++i)
-                    out[i] = in[i] == key ? out[i] : in[i];
+                // A key no 16-bit pixel can have keeps none.
+                if (bm.transparentColor > 0xFFFFu)
+                    std::copy_n(in, count, out);
+                else
+                    keyedRun(out, in, count, static_cast<uint16_t>(bm.transparentColor));
                 continue;
             }
+            // A skipped pixel keeps what the frame held: written back unchanged, so the loop
+            // has no branch.
+            const uint32_t key = transparent ? bm.transparentColor : 0x10000u; // 0x10000: none
             const uint8_t* alpha = alphaPlane + first;
             for (size_t i = 0; i < count; ++i)
                 out[i] = alpha[i] == 0 || in[i] == key ? out[i] : in[i];

@@ -388,8 +388,25 @@ void CUIFBitmapDrawer::edgeBackward(uint16_t a, uint16_t b, uint16_t c, uint16_t
 void CUIFBitmapDrawer::markEdges(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t colour1,
                                  uint16_t colour2)
 {
+    // Most of a picture holds no centre: eight pixels without one are passed over in one step.
+    // Only a centre marks, so nothing in them would have changed before the scan left them.
+    const V8 centreA = all8(a);
+    const V8 centreB = all8(b);
     for (int y = m_height - 2; y >= 1; --y)
         for (int x = 1; x <= m_width - 2; ++x)
+        {
+            if (x + 7 <= m_width - 2)
+            {
+                const V8 v = load8(&at(x, y));
+                const V8 hits = (V8)((v == centreA) | (v == centreB));
+                uint64_t halves[2];
+                std::memcpy(halves, &hits, sizeof halves);
+                if ((halves[0] | halves[1]) == 0)
+                {
+                    x += 7;
+                    continue;
+                }
+            }
             if (in2(at(x, y), a, b))
             {
                 if (!in4(at(x + 1, y), a, b, c, d))
@@ -401,6 +418,7 @@ void CUIFBitmapDrawer::markEdges(uint16_t a, uint16_t b, uint16_t c, uint16_t d,
                 if (!in4(at(x - 1, y), a, b, c, d))
                     at(x - 1, y) = colour1;
             }
+        }
 }
 
 void splitRgb565(uint16_t value, uint8_t& r, uint8_t& g, uint8_t& b)

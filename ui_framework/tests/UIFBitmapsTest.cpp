@@ -425,6 +425,51 @@ TEST(CUIFBitmapDrawer, OutlinePassesColourTheNeighboursOnTheirSide)
     EXPECT_EQ(shade.data, (std::vector<uint16_t>{1, 2, 9, 2}));
 }
 
+// markEdges over a row wide enough to hold blocks of eight pixels without a centre: centres 1
+// at (9, 1) and (16, 2), centre 2 at (17, 2), kept colours 1 to 4. Worked by hand from the rule
+// (rows from the second last up, each left to right; a centre's right and lower neighbour take
+// colour2, its upper and left neighbour colour1, unless they hold a kept colour): with marks 6
+// and 7 only the neighbours of the three centres change. With colour2 2, every mark of colour2
+// is itself a centre when the scan reaches it, so the marks run on to the right edge of rows 1
+// and 2 (and mark the rows above and below them): a pass over pixels must not miss a centre
+// that the scan itself made.
+TEST(CUIFBitmapDrawer, MarkEdgesPassesRunsWithoutCentresAndFollowsMarksThatBecomeCentres)
+{
+    struct Case
+    {
+        uint16_t colour1;
+        uint16_t colour2;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {6,
+         7,
+         {"00000000060000000000", "00000000617000006600", "00000000070000061270",
+          "00000000000000007700"}},
+        {6,
+         2,
+         {"00000000066666666660", "00000000612222222222", "00000000022222221222",
+          "00000000000000002220"}},
+    };
+    for (const Case& c : cases)
+    {
+        Pixels p(20, 4, 0);
+        p.at(9, 1) = 1;
+        p.at(16, 2) = 1;
+        p.at(17, 2) = 2;
+        CUIFBitmapDrawer(&p.bitmap).markEdges(1, 2, 3, 4, c.colour1, c.colour2);
+        std::vector<std::string> rows;
+        for (int y = 0; y < 4; ++y)
+        {
+            std::string row;
+            for (int x = 0; x < 20; ++x)
+                row += static_cast<char>('0' + p.at(x, y));
+            rows.push_back(row);
+        }
+        EXPECT_EQ(c.rows, rows) << "colour2 " << c.colour2;
+    }
+}
+
 TEST(CUIFBitmapDrawer, ScreenAreaIsCutToTheScreenAndDrawsIntoItsFrame)
 {
     L16Screen screen(PegRect(0, 0, 9, 9));

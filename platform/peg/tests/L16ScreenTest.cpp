@@ -189,6 +189,53 @@ TEST(L16Screen, SixteenBitBitmapsCopyWholeRowsOrSkipByAlphaAndTransparentColour)
     }
 }
 
+// Keyed rows of several widths, so that whole blocks of eight pixels and the pixels after the
+// last block are both met, each drawn at column 1 over a frame of colour 1: a pixel of the key
+// (every third, and a run of ten in the middle) keeps the frame, any other is copied. A key above
+// 16 bits matches no pixel.
+TEST(L16Screen, KeyedBitmapRowsOfAnyWidthSkipExactlyTheirKeyPixels)
+{
+    constexpr uint16_t kKey = 0x07E0;
+    struct Case
+    {
+        int width;
+        uint32_t key;
+    };
+    const Case cases[] = {{1, kKey},  {7, kKey},  {8, kKey},  {9, kKey},     {16, kKey},
+                          {17, kKey}, {31, kKey}, {45, kKey}, {45, 0x107E0u}};
+    for (const Case& c : cases)
+    {
+        std::vector<uint16_t> pixels(static_cast<size_t>(c.width) * 2);
+        std::vector<uint16_t> expected(pixels.size());
+        for (size_t i = 0; i < pixels.size(); ++i)
+        {
+            const size_t column = i % static_cast<size_t>(c.width);
+            const bool keyed = column % 3 == 0 || (column >= 12 && column < 22);
+            pixels[i] = keyed ? kKey : static_cast<uint16_t>(0x100 + i);
+            expected[i] = keyed && c.key == kKey ? 1 : pixels[i];
+        }
+        PegKit kit(c.width + 2, 4);
+        PegThing thing(PegRect(0, 0, c.width + 1, 3));
+        thing.drawRectangle(PegRect(0, 0, c.width + 1, 3), PegColor(1, 1, PegColor::Fill), 0);
+        PegBitmap bm;
+        bm.flags = PegBitmap::Transparent;
+        bm.width = static_cast<uint16_t>(c.width);
+        bm.height = 2;
+        bm.transparentColor = c.key;
+        bm.pixels = reinterpret_cast<const uint8_t*>(pixels.data());
+        thing.drawBitmap({1, 1}, bm);
+        std::vector<uint16_t> drawn;
+        for (int y = 1; y <= 2; ++y)
+        {
+            EXPECT_EQ(1, kit.screen.getPixel(0, y)) << "width " << c.width;
+            for (int x = 1; x <= c.width; ++x)
+                drawn.push_back(kit.screen.getPixel(x, y));
+            EXPECT_EQ(1, kit.screen.getPixel(c.width + 1, y)) << "width " << c.width;
+        }
+        EXPECT_EQ(expected, drawn) << "width " << c.width << " key " << c.key;
+    }
+}
+
 // Off-screen: a thing at (4, 2) draws into a 6 x 3 bitmap; its corner is the bitmap's first
 // pixel, drawing is clipped to the bitmap, and the frame and its changed area stay untouched.
 TEST(L16Screen, DrawingIntoABitmapLeavesTheFrameAlone)
