@@ -390,14 +390,14 @@ void CUIFBitmapDrawer::markEdges(uint16_t a, uint16_t b, uint16_t c, uint16_t d,
 {
     // Most of a picture holds no centre: eight pixels without one are passed over in one step.
     // Only a centre marks, so nothing in them would have changed before the scan left them.
-    const V8 centreA = all8(a);
-    const V8 centreB = all8(b);
+    const V8 centreA = all<V8>(a);
+    const V8 centreB = all<V8>(b);
     for (int y = m_height - 2; y >= 1; --y)
         for (int x = 1; x <= m_width - 2; ++x)
         {
             if (x + 7 <= m_width - 2)
             {
-                const V8 v = load8(&at(x, y));
+                const V8 v = load<V8>(&at(x, y));
                 const V8 hits = (V8)((v == centreA) | (v == centreB));
                 uint64_t halves[2];
                 std::memcpy(halves, &hits, sizeof halves);
