@@ -995,14 +995,7 @@ void CCommandCreator::createCommand(CCommandPtr& out)
     if (isAction && m_pattern != nullptr && m_pattern->hasTaperingIsActive() &&
         m_mode != eSeparateMode)
     {
-        double length = 0.0;
-        double extent = 0.0;
-        controlInput(m_segment, PARI::SEW_SEGMENT_LENGTH, length);
-        if (auto* segment = dynamic_cast<CSegment*>(m_segment))
-        {
-            segment->getScaledExtendY(extent);
-        }
-        taper(out, length, m_accumulatedFfy, extent);
+        taperInSegment(out);
     }
     double factor = 0.0;
     out->setMyFFX(readHeld(m_scalerX, m_scalerXReading, factor) ? ffx * m_scaleFactor : ffx);
@@ -1078,14 +1071,7 @@ bool CCommandCreator::makePlainStitch(AElement* action, IElementPosition* positi
     m_accumulatedFfy += out->getMyFFY();
     if (m_mode != eSeparateMode && m_pattern->hasTaperingIsActive())
     {
-        double length = 0.0;
-        double extent = 0.0;
-        controlInput(m_segment, PARI::SEW_SEGMENT_LENGTH, length);
-        if (auto* segment = dynamic_cast<CSegment*>(m_segment))
-        {
-            segment->getScaledExtendY(extent);
-        }
-        taper(out, length, m_accumulatedFfy, extent);
+        taperInSegment(out);
     }
     out->setMyFFX(scaledX ? ffx * m_scaleFactor : ffx);
 
@@ -1093,6 +1079,20 @@ bool CCommandCreator::makePlainStitch(AElement* action, IElementPosition* positi
     ++m_commandsMade;
     m_startPasses = 0;
     return true;
+}
+
+// Tapers a stitch along the current segment: its length, the stitches' way so far and its scaled
+// extent.
+void CCommandCreator::taperInSegment(const CCommandPtr& command)
+{
+    double length = 0.0;
+    double extent = 0.0;
+    controlInput(m_segment, PARI::SEW_SEGMENT_LENGTH, length);
+    if (auto* segment = dynamic_cast<CSegment*>(m_segment))
+    {
+        segment->getScaledExtendY(extent);
+    }
+    taper(command, length, m_accumulatedFfy, extent);
 }
 
 void CCommandCreator::taper(const CCommandPtr& command, double segmentLength, double accumulatedFfy,

@@ -79,6 +79,7 @@ public:
     bool makePlainStitch(AElement* action, IElementPosition* position, const double* range,
                          CCommandPtr& out);
     double placeX(double designX);
+    void taperInSegment(const CCommandPtr& command);
     void taper(const CCommandPtr& command, double segmentLength, double accumulatedFfy,
                double scaledExtentY);
 
