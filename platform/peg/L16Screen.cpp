@@ -47,9 +47,7 @@ void keyedRun(uint16_t* out, const uint16_t* in, size_t n, uint16_t key)
 {
     using Lanes = uint16_t __attribute__((vector_size(16)));
     constexpr size_t kLanes = sizeof(Lanes) / sizeof(uint16_t);
-    Lanes keys;
-    for (size_t k = 0; k < kLanes; ++k)
-        keys[k] = key;
+    const Lanes keys = Lanes{} + key;
     size_t i = 0;
     for (; i + kLanes <= n; i += kLanes)
     {
