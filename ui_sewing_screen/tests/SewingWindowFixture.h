@@ -246,12 +246,26 @@ protected:
         ASSERT_EQ(outerCard(), 0);
         if (keepsSewingController())
             return;
+        // The booted controller's pattern index reaches the window before the controller is
+        // silenced: the pictures show the current pattern it published (it loads its combination
+        // as Sewing begins, which a loaded machine delivers late).
+        if (bootedHere())
+            for (int tick = 0; tick < 1000 && publishedPatternIndex() < 0; ++tick)
+                stepMs(10);
         // A suite that shares its boot silenced the controller in its first case; this case's
         // owner takes the page's parameters over again.
         if (bootedHere())
             takeOverFromSewingController();
         else
             takeOverParameters();
+    }
+
+    // The pattern index the window's combination holds as the controller's last publication.
+    int32_t publishedPatternIndex()
+    {
+        int32_t index = -1;
+        onWin([&] { index = window->getStitchSnapshotCombination()->getPublishedIndex(); });
+        return index;
     }
 
     // The sewing control's pattern-selection type, set on the window thread.

@@ -143,6 +143,8 @@ public:
     UIF::CUIFPresentationModel* getItem(float value) override;
     UIF::CUIFPresentationModel* getSelectedItem() override { return m_selectedModel; }
     float getValue() override { return static_cast<float>(m_currentIndex); }
+    // The pattern index the controller published last (-1: none since the activation).
+    int32_t getPublishedIndex() const { return m_publishedIndex; }
     // A different index is stored, shown and asked of the controller.
     void setValue(float value) override;
 
