@@ -591,9 +591,17 @@ TEST(HostileDataBoot, StartupMembersThatDoNotLoadAreAllAccountedForAndTheMachine
         const std::string summary = "boot: EXM exception 3 severity 1: startupscripts.zip: "
                                     "\xE2\x80\xA6 and " +
                                     EXMI::CReportCoalescer::groupThousands(members - 50) + " more";
-        ASSERT_TRUE(run.readUntil(summary)) << run.text().substr(0, 4000);
+        // The output of a large archive runs to thousands of lines: show its start and its end,
+        // where the reader says why a read stopped short.
+        auto excerpt = [&run] {
+            const std::string text = run.text();
+            return text.size() <= 4000
+                       ? text
+                       : text.substr(0, 2000) + "\n[...]\n" + text.substr(text.size() - 2000);
+        };
+        ASSERT_TRUE(run.readUntil(summary)) << excerpt();
         ASSERT_TRUE(run.signal(SIGTERM));
-        EXPECT_EQ(run.waitForExit(), 0) << run.text().substr(0, 4000);
+        EXPECT_EQ(run.waitForExit(), 0) << excerpt();
 
         uint64_t accounted = 0;
         const std::string prefix = "boot: EXM exception ";
