@@ -50,32 +50,7 @@ std::string line(const CCommandPtr& c)
 // One line per record of a visual snapshot: patterns, segments and stitches with balances.
 std::vector<std::string> records(const MSBI::CSewCombinationStitches& stitches)
 {
-    std::vector<std::string> out;
-    MSBI::CSewCombinationStitches::CPatternIterator p;
-    stitches.getFirstPattern(p);
-    MSBI::CSewPatternStitchesPtr pattern;
-    while (stitches.getNextPattern(p, pattern))
-    {
-        out.push_back("P " + std::to_string(pattern->getPatternIndex()));
-        MSBI::CSewPatternStitches::CSegmentIterator s;
-        pattern->getFirstSegment(s);
-        MSBI::CSewSegmentStitchesPtr segment;
-        while (pattern->getNextSegment(s, segment))
-        {
-            out.push_back("S " + std::to_string(segment->getSegmentIndex()));
-            MSBI::CSewSegmentStitches::CSewStitchIterator i;
-            segment->getFirstStitch(i);
-            while (const auto* stitch = segment->getNextStitch(i))
-            {
-                std::ostringstream line;
-                line << stitch->getFirstDelta() << ' ' << stitch->getSecondDelta() << ' '
-                     << stitch->getXBalance() << ' ' << stitch->getYBalance() << ' '
-                     << (stitch->isMove() ? 'm' : 's');
-                out.push_back(line.str());
-            }
-        }
-    }
-    return out;
+    return USPTest::snapshotLines(stitches, false);
 }
 
 // Calls the test's change after each command the processor delivers.

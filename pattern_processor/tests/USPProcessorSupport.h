@@ -7,8 +7,10 @@
 #include "pattern_model/USP/CControlLink.h"
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IMachineDefaultFactory.h"
+#include "runtime/MSBI/CSewCombinationStitches.h"
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,5 +64,40 @@ public:
 
     std::vector<std::string> log;
 };
+
+// One line per record of a visual snapshot: "P index", "S index" (with " repeat" after each when
+// asked) and a stitch "x y bx by s|m".
+inline std::vector<std::string> snapshotLines(const MSBI::CSewCombinationStitches& records,
+                                              bool withRepeats)
+{
+    std::vector<std::string> out;
+    MSBI::CSewCombinationStitches::CPatternIterator p;
+    records.getFirstPattern(p);
+    MSBI::CSewPatternStitchesPtr pattern;
+    while (records.getNextPattern(p, pattern))
+    {
+        out.push_back("P " + std::to_string(pattern->getPatternIndex()) +
+                      (withRepeats ? " " + std::to_string(pattern->getRepeatCount()) : ""));
+        MSBI::CSewPatternStitches::CSegmentIterator s;
+        pattern->getFirstSegment(s);
+        MSBI::CSewSegmentStitchesPtr segment;
+        while (pattern->getNextSegment(s, segment))
+        {
+            out.push_back("S " + std::to_string(segment->getSegmentIndex()) +
+                          (withRepeats ? " " + std::to_string(segment->getRepeatCount()) : ""));
+            MSBI::CSewSegmentStitches::CSewStitchIterator i;
+            segment->getFirstStitch(i);
+            while (const auto* stitch = segment->getNextStitch(i))
+            {
+                std::ostringstream line;
+                line << stitch->getFirstDelta() << ' ' << stitch->getSecondDelta() << ' '
+                     << stitch->getXBalance() << ' ' << stitch->getYBalance() << ' '
+                     << (stitch->isMove() ? 'm' : 's');
+                out.push_back(line.str());
+            }
+        }
+    }
+    return out;
+}
 
 } // namespace USPTest

@@ -32,34 +32,7 @@ using Segment = std::vector<std::pair<float, float>>;
 // One line per record: "P index repeat", "S index repeat", and a stitch "x y bx by s|m".
 Lines lines(const MSBI::CSewCombinationStitches& records)
 {
-    Lines out;
-    MSBI::CSewCombinationStitches::CPatternIterator p;
-    records.getFirstPattern(p);
-    MSBI::CSewPatternStitchesPtr pattern;
-    while (records.getNextPattern(p, pattern))
-    {
-        out.push_back("P " + std::to_string(pattern->getPatternIndex()) + " " +
-                      std::to_string(pattern->getRepeatCount()));
-        MSBI::CSewPatternStitches::CSegmentIterator s;
-        pattern->getFirstSegment(s);
-        MSBI::CSewSegmentStitchesPtr segment;
-        while (pattern->getNextSegment(s, segment))
-        {
-            out.push_back("S " + std::to_string(segment->getSegmentIndex()) + " " +
-                          std::to_string(segment->getRepeatCount()));
-            MSBI::CSewSegmentStitches::CSewStitchIterator i;
-            segment->getFirstStitch(i);
-            while (const auto* stitch = segment->getNextStitch(i))
-            {
-                std::ostringstream line;
-                line << stitch->getFirstDelta() << ' ' << stitch->getSecondDelta() << ' '
-                     << stitch->getXBalance() << ' ' << stitch->getYBalance() << ' '
-                     << (stitch->isMove() ? 'm' : 's');
-                out.push_back(line.str());
-            }
-        }
-    }
-    return out;
+    return USPTest::snapshotLines(records, true);
 }
 
 class SnapshotTest : public USPTest::ModelTest
