@@ -75,6 +75,24 @@ CHoopViewTransform scaled(int n = 1, int d = 1)
     return t;
 }
 
+// The same scale with the design point (0, 0) at the lower left pixel of a 200x140 widget.
+CHoopViewTransform widgetLocal(CHoopViewTransform t)
+{
+    t.setScreenCentreX(0);
+    t.setScreenCentreY(139);
+    return t;
+}
+
+// A white 200x140 panel for the reference drawing and one for the drawing compared with it.
+void whitePanels(PegOwnedBitmap& expected, PegOwnedBitmap& drawn)
+{
+    for (PegOwnedBitmap* b : {&expected, &drawn})
+    {
+        b->allocate(200, 140, 16, 0);
+        std::fill_n(b->pixels16(), 200 * 140, kWhite);
+    }
+}
+
 // A hand-made stop layer: stitches (x, y), the thread cut after those marked, in one colour.
 struct SStitch
 {
@@ -732,16 +750,9 @@ TEST_F(EbyDesignDrawing, WideAndNarrowBlocksDrawTheirLinesAtTheMappedPoints)
                                static_cast<float>(i * c.yStep), 0);
         addStitches(nodes);
         // Widget-relative: x -> x / divisor, y -> 139 - y / divisor.
-        CHoopViewTransform local = scaled(1, c.divisor);
-        local.setScreenCentreX(0);
-        local.setScreenCentreY(139);
-
+        const CHoopViewTransform local = widgetLocal(scaled(1, c.divisor));
         PegOwnedBitmap expected, drawn;
-        for (PegOwnedBitmap* b : {&expected, &drawn})
-        {
-            b->allocate(200, 140, 16, 0);
-            std::fill_n(b->pixels16(), 200 * 140, kWhite);
-        }
+        whitePanels(expected, drawn);
         UICEby::CStitchRaster reference(expected.bitmap);
         for (size_t i = 1; i < nodes.size(); ++i)
         {
@@ -834,15 +845,9 @@ TEST_F(EbyDesignDrawing, BlockLinesFollowTheWalksRulesNodeByNode)
                 node->function = UEPI::eFunction_Jump;
 
         // Widget-relative: x -> x * zoom, y -> 139 - y * zoom.
-        CHoopViewTransform local = scaled(c.zoom);
-        local.setScreenCentreX(0);
-        local.setScreenCentreY(139);
+        const CHoopViewTransform local = widgetLocal(scaled(c.zoom));
         PegOwnedBitmap expected, drawn;
-        for (PegOwnedBitmap* b : {&expected, &drawn})
-        {
-            b->allocate(200, 140, 16, 0);
-            std::fill_n(b->pixels16(), 200 * 140, kWhite);
-        }
+        whitePanels(expected, drawn);
         UICEby::CStitchRaster reference(expected.bitmap);
         auto inside = [](int px, int py) { return px >= 0 && px < 200 && py >= 0 && py < 140; };
         bool drawnBefore = false, cutBefore = false;
