@@ -5,6 +5,7 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegScreen.h"
 #include "serialisation/TCSI/assertionFailed.h"
+#include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
 #include "ui_framework/UIF/CUIFStyleSheet.h"
 #include "ui_framework/UIF/IUIFNumericValueProvider.h"
 #include "ui_framework/UIF/IUIFTextProvider.h"
@@ -197,6 +198,14 @@ void CUIFWidget::runHideActions()
 void CUIFWidget::runShowActions()
 {
     runAll(m_showActions, [this](IUIFActionCB* a) { a->execute(this); });
+}
+
+void CUIFWidget::takeOwnModel(bool& pending, CUIFPresentationModel*& slot)
+{
+    pending = false;
+    slot = new CUIFDefaultPresentationModel();
+    slot->addRef();
+    slot->addObserver(this);
 }
 
 void CUIFWidget::deferLook(LookApplier apply, const void* source, const void* look)

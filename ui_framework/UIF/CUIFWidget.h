@@ -204,6 +204,12 @@ protected:
             modelChanged(slot);
     }
 
+    // A widget made without a model has a default presentation model of its own, which it makes
+    // the first time the model is asked for: most widgets of pages never shown are never asked.
+    // Until then nothing can tell the model from one made with the widget; the widget registers
+    // with it as it would have at construction, without a model callback, as nothing changed.
+    void takeOwnModel(bool& pending, CUIFPresentationModel*& slot);
+
 private:
     void drawUnderlay(CUIFVisualAspect* own);
     // Paints what an ancestor with a translucent fill lies over: its tiled bitmap or solid fill.
