@@ -522,7 +522,12 @@ const CUIWinMsgBox::KeyPage& CUIWinMsgBox::keyPage(int page)
 
 const CWindowLayout& CUIWinMsgBox::layout()
 {
-    static const CWindowLayout table = msgboxlayout::makeLayout();
+    static const CWindowLayout table = [] {
+        CWindowLayout made = msgboxlayout::makeLayout();
+        // Of some 260 widgets a box shows a few dozen: the rest never make their looks.
+        made.looksOnDemand = true;
+        return made;
+    }();
     return table;
 }
 

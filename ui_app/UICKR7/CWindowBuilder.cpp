@@ -46,6 +46,13 @@ constexpr unsigned kFoundBitmapBits = 9;
 constexpr uint64_t kFibonacci = 0x9E3779B97F4A7C15;
 thread_local SFoundBitmap t_foundBitmaps[size_t{1} << kFoundBitmapBits];
 
+// A look handed over at build and taken when the widget's aspects are first asked for.
+void applyDeferredLook(const void* layout, const void* look, UIF::CUIFWidget* widget)
+{
+    CWindowBuilder::applyLook(*static_cast<const CWindowLayout*>(layout),
+                              *static_cast<const SLook*>(look), widget);
+}
+
 // One build: the table, the window, and the widgets made so far by row.
 class CBuild
 {
@@ -93,7 +100,10 @@ private:
             widget->setStyleClass(row.style);
         if (row.name)
             widget->setName(row.name);
-        CWindowBuilder::applyLook(m_layout, row.looks, widget);
+        if (m_layout.looksOnDemand && !row.looks.empty())
+            widget->deferLook(&applyDeferredLook, &m_layout, &row.looks);
+        else
+            CWindowBuilder::applyLook(m_layout, row.looks, widget);
         if (row.user)
             widget->setUserValue(*row.user);
         applySettings(row, widget);

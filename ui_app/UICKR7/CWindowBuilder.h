@@ -19,6 +19,9 @@
 // show the same literal share one text provider; each bitmap slot gets a new loadable provider of
 // its picture, keyed by the colour the window's bitmap list gives it.
 //
+// A layout whose table lives as long as the program may ask for its looks on demand: each widget
+// is then handed its look to apply, as above, the first time its aspects are asked for.
+//
 // Every call makes a whole new tree; nothing is kept between calls. A table that breaks the
 // build order (a row not under the row before it or its ancestors, a missing reference, a picture
 // not in the window's bitmap list) is a broken invariant. Window thread.

@@ -504,6 +504,11 @@ struct CWindowLayout
     std::vector<SBitmapName> bitmaps;
     std::vector<SWidget> widgets;
     EDisabledDerivation disabledDerivation = EDisabledDerivation::eBeforeItems;
+    // The table lives as long as the program (a function's static) and its looks are sound: the
+    // build then hands each widget its look to take on when its aspects are first asked for
+    // (UIF::CUIFWidget::deferLook), so the widgets of cards and pages that a window never shows
+    // make none. A broken look then fails at that moment instead of during the build.
+    bool looksOnDemand = false;
 };
 
 } // namespace UICKR7

@@ -150,6 +150,30 @@ TEST_F(WindowBuilderTest, SampleWindowDumpEqualsItsGolden)
     windowtest::expectGoldenText(text, "sample_window");
 }
 
+// A table that lives as long as its trees may hand its looks out to be taken on first use: the
+// tree is the same as built at once, but no widget has made its look before it is asked.
+TEST_F(WindowBuilderTest, LooksOnDemandGiveTheSameTreeWithEveryLookPendingUntilAsked)
+{
+    onWin([&] {
+        CWindowLayout onDemand = sampleLayout();
+        onDemand.looksOnDemand = true;
+        std::unique_ptr<UIF::CUIFWidget> root(CWindowBuilder::build(onDemand, *window));
+        const Widgets widgets = CWindowDump::widgets(root.get());
+        ASSERT_EQ(widgets.size(), onDemand.widgets.size());
+        int pending = 0;
+        for (size_t i = 0; i < widgets.size(); ++i)
+        {
+            EXPECT_EQ(!onDemand.widgets[i].looks.empty(), widgets[i]->hasDeferredLook())
+                << "#" << i + 1;
+            pending += widgets[i]->hasDeferredLook() ? 1 : 0;
+        }
+        EXPECT_GT(pending, 10);
+        EXPECT_EQ(CWindowDump::dump(root.get()), CWindowDump::dump(build().get()));
+        for (UIF::CUIFWidget* widget : widgets)
+            EXPECT_FALSE(widget->hasDeferredLook());
+    });
+}
+
 TEST_F(WindowBuilderTest, TheBuiltTreeSelectsPagesScrollsAndRunsTheWindowsActions)
 {
     onWin([&] {

@@ -157,7 +157,7 @@ void CUIFButton::drawFramed(int kind, const CUIFColor& fill)
 
 CUIFActionButton::CUIFActionButton(int16_t x, int16_t y, uint16_t width, uint16_t height,
                                    uint16_t id, uint16_t style)
-    : CUIFActionButton(x, y, width, height, new CUIFDefaultPresentationModel, id, style)
+    : CUIFButton(x, y, width, height, id, style), m_ownModelPending(true)
 {
 }
 
@@ -170,11 +170,16 @@ CUIFActionButton::CUIFActionButton(int16_t x, int16_t y, uint16_t width, uint16_
 
 CUIFActionButton::~CUIFActionButton()
 {
+    // A shown widget tells itself its model is gone, the model of its own included.
+    if (m_ownModelPending && (getStatusFlags() & PegStatus::Visible))
+        takeOwnModel(m_ownModelPending, m_model);
     swapModel<CUIFPresentationModel>(m_model, nullptr);
 }
 
 void CUIFActionButton::setModel(CUIFPresentationModel* model)
 {
+    if (m_ownModelPending)
+        takeOwnModel(m_ownModelPending, m_model);
     swapModel(m_model, model);
 }
 

@@ -45,12 +45,19 @@ public:
                      CUIFPresentationModel* model, uint16_t id = 0, uint16_t style = 0);
     ~CUIFActionButton() override;
 
-    CUIFPresentationModel* getModel() override { return m_model; }
+    CUIFPresentationModel* getModel() override
+    {
+        if (m_ownModelPending)
+            takeOwnModel(m_ownModelPending, m_model);
+        return m_model;
+    }
     int getWidgetType() override { return eWidgetActionButton; }
     void setModel(CUIFPresentationModel* model);
 
 private:
     CUIFPresentationModel* m_model = nullptr;
+    // The default model of its own is made when first asked for (CUIFWidget::takeOwnModel).
+    bool m_ownModelPending = false;
 };
 
 class CUIFValueButton : public CUIFButton

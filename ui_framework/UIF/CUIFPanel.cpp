@@ -16,7 +16,7 @@ CSMALLOBJECTPOOL_DEFINE(CUIFPanel)
 
 CUIFPanel::CUIFPanel(int16_t x, int16_t y, uint16_t width, uint16_t height, uint16_t id,
                      uint16_t style)
-    : CUIFPanel(x, y, width, height, new CUIFDefaultPresentationModel, id, style)
+    : CUIFWidget(x, y, width, height, id, style), m_ownModelPending(true)
 {
 }
 
@@ -29,6 +29,9 @@ CUIFPanel::CUIFPanel(int16_t x, int16_t y, uint16_t width, uint16_t height,
 
 CUIFPanel::~CUIFPanel()
 {
+    // A shown widget tells itself its model is gone, the model of its own included.
+    if (m_ownModelPending && (getStatusFlags() & PegStatus::Visible))
+        takeOwnModel(m_ownModelPending, m_model);
     swapModel<CUIFPresentationModel>(m_model, nullptr);
     swapModel<CUIFValueModel>(m_bitmapScrollModel, nullptr);
     swapModel<CUIFValueModel>(m_scrollModel, nullptr);
@@ -36,6 +39,8 @@ CUIFPanel::~CUIFPanel()
 
 void CUIFPanel::setModel(CUIFPresentationModel* model)
 {
+    if (m_ownModelPending)
+        takeOwnModel(m_ownModelPending, m_model);
     swapModel(m_model, model);
 }
 

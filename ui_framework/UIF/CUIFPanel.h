@@ -24,7 +24,12 @@ public:
               uint16_t id = 0, uint16_t style = 0);
     ~CUIFPanel() override;
 
-    CUIFPresentationModel* getModel() override { return m_model; }
+    CUIFPresentationModel* getModel() override
+    {
+        if (m_ownModelPending)
+            takeOwnModel(m_ownModelPending, m_model);
+        return m_model;
+    }
     int getWidgetType() override { return eWidgetPanel; }
     // With a bitmap scroll model, a descriptor's bitmap is drawn moved up by its value, which
     // ranges over what the bitmap is taller than the area.
@@ -51,6 +56,8 @@ private:
     int overflow() const;
 
     CUIFPresentationModel* m_model = nullptr;
+    // The default model of its own is made when first asked for (CUIFWidget::takeOwnModel).
+    bool m_ownModelPending = false;
     CUIFValueModel* m_bitmapScrollModel = nullptr;
     CUIFValueModel* m_scrollModel = nullptr;
 };

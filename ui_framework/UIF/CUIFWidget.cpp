@@ -5,6 +5,7 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegScreen.h"
 #include "serialisation/TCSI/assertionFailed.h"
+#include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
 #include "ui_framework/UIF/CUIFStyleSheet.h"
 #include "ui_framework/UIF/IUIFNumericValueProvider.h"
 #include "ui_framework/UIF/IUIFTextProvider.h"
@@ -199,10 +200,33 @@ void CUIFWidget::runShowActions()
     runAll(m_showActions, [this](IUIFActionCB* a) { a->execute(this); });
 }
 
+void CUIFWidget::takeOwnModel(bool& pending, CUIFPresentationModel*& slot)
+{
+    pending = false;
+    slot = new CUIFDefaultPresentationModel();
+    slot->addRef();
+    slot->addObserver(this);
+}
+
+void CUIFWidget::deferLook(LookApplier apply, const void* source, const void* look)
+{
+    takeDeferredLook();
+    m_deferredLook = {apply, source, look};
+}
+
+void CUIFWidget::applyDeferredLook() const
+{
+    // Cleared first: the look's own calls come back through the accessors below.
+    const SDeferredLook pending = m_deferredLook;
+    m_deferredLook = {};
+    pending.apply(pending.source, pending.look, const_cast<CUIFWidget*>(this));
+}
+
 void CUIFWidget::addVisualAspect(CUIFVisualAspect* aspect)
 {
     if (!aspect)
         return;
+    takeDeferredLook();
     for (auto i = m_aspects.begin(); i != m_aspects.end(); ++i)
         if ((*i)->getState() == aspect->getState())
         {
@@ -219,6 +243,7 @@ void CUIFWidget::addVisualAspect(CUIFVisualAspect* aspect)
 
 CUIFVisualAspect* CUIFWidget::findVisualAspect(int state) const
 {
+    takeDeferredLook();
     for (CUIFVisualAspect* aspect : m_aspects)
         if (aspect->getState() == state)
             return aspect;
@@ -264,12 +289,14 @@ CUIFVisualAspect* CUIFWidget::getCurrentVisualAspect()
 
 void CUIFWidget::setFixedText(IUIFTextProvider* provider)
 {
+    takeDeferredLook();
     for (CUIFVisualAspect* aspect : m_aspects)
         aspect->getFixedText()->setTextProvider(provider);
 }
 
 void CUIFWidget::setModelText(IUIFTextProvider* provider)
 {
+    takeDeferredLook();
     for (CUIFVisualAspect* aspect : m_aspects)
         aspect->getModelText()->setTextProvider(provider);
 }

@@ -124,6 +124,14 @@ public:
     void runHideActions();
     void runShowActions();
 
+    // A look the widget takes on the first time its aspects are asked for or changed, by
+    // apply(source, look, this): a window's builder hands its widgets their looks this way, so
+    // that the widgets of cards and pages a window never shows make no aspects. Source and look
+    // must outlive the widget. A look still pending when another is deferred is taken first.
+    using LookApplier = void (*)(const void* source, const void* look, CUIFWidget* widget);
+    void deferLook(LookApplier apply, const void* source, const void* look);
+    bool hasDeferredLook() const { return m_deferredLook.apply != nullptr; }
+
     CUIFVisualAspect* findVisualAspect(int state) const;
     // The stored aspect, else a new one: the disabled look derived from the normal one when there
     // is one, else an empty aspect.
@@ -196,10 +204,24 @@ protected:
             modelChanged(slot);
     }
 
+    // A widget made without a model has a default presentation model of its own, which it makes
+    // the first time the model is asked for: most widgets of pages never shown are never asked.
+    // Until then nothing can tell the model from one made with the widget; the widget registers
+    // with it as it would have at construction, without a model callback, as nothing changed.
+    void takeOwnModel(bool& pending, CUIFPresentationModel*& slot);
+
 private:
     void drawUnderlay(CUIFVisualAspect* own);
     // Paints what an ancestor with a translucent fill lies over: its tiled bitmap or solid fill.
     void drawBelowTranslucent(PegThing* from);
+
+    // Applies the deferred look, if any; const, as findVisualAspect asks for it.
+    void takeDeferredLook() const
+    {
+        if (m_deferredLook.apply != nullptr)
+            applyDeferredLook();
+    }
+    void applyDeferredLook() const;
 
     template <class T> static void addTo(TUIFSmallVector<T*, 1>& list, T* action);
     template <class T> static void removeFrom(TUIFSmallVector<T*, 1>& list, T* action);
@@ -222,6 +244,14 @@ private:
     ActionList m_showActions;
     // One a visual state: kept inside the widget.
     TUIFSmallVector<CUIFVisualAspect*, 4> m_aspects;
+    struct SDeferredLook
+    {
+        LookApplier apply = nullptr;
+        const void* source = nullptr;
+        const void* look = nullptr;
+    };
+    // Taken on the first look at the aspects, which may come through a const query.
+    mutable SDeferredLook m_deferredLook;
 };
 
 // The style sheet the widgets are drawn with; none by default. Not owned.

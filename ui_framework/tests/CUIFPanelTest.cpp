@@ -2,6 +2,7 @@
 // and bitmap, the models it holds, and its own pool; the text panel, which leaves out its
 // model's picture.
 #include "ui_framework/UIF/CUIFPanel.h"
+#include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFTextPanel.h"
 
 #include "ui_framework/UIF/CUIFBitmapDescriptor.h"
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 using namespace UIF;
@@ -80,6 +83,53 @@ TEST_F(PanelTest, ModelsAreSwappedWithTheirReferencesAndObservers)
     delete panel;
     EXPECT_EQ(scroll->getRefCount(), 1);
     EXPECT_EQ(scroll->getObserverCount(), 0u);
+}
+
+// A panel or action button made without a model has a default model of its own, made when it is
+// first asked for: held once and observed by the widget alone, the same at every ask, and driving
+// the widget as a model given at construction would.
+TEST_F(PanelTest, AWidgetMadeWithoutAModelAnswersAModelOfItsOwn)
+{
+    const std::vector<std::pair<const char*, std::function<CUIFWidget*()>>> makers = {
+        {"panel", [] { return new CUIFPanel(10, 10, 50, 50); }},
+        {"action button", [] { return new CUIFActionButton(10, 10, 50, 50); }},
+    };
+    for (const auto& [what, make] : makers)
+    {
+        SCOPED_TRACE(what);
+        CUIFWidget* widget = make();
+        window->add(widget, false);
+        CUIFPresentationModel* own = widget->getModel();
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(widget->getModel(), own);
+        EXPECT_EQ(own->getRefCount(), 1);
+        EXPECT_EQ(own->getObserverCount(), 1u);
+        EXPECT_TRUE(own->isVisible());
+        EXPECT_TRUE(own->isEnabled());
+        EXPECT_FALSE(own->isSelected());
+        own->setVisible(false);
+        EXPECT_TRUE(widget->mReal.isEmpty());
+        own->setVisible(true);
+        EXPECT_FALSE(widget->mReal.isEmpty());
+
+        // A model set before the own one was asked for replaces it as it would a made one.
+        CUIFWidget* other = make();
+        TUIFRef<CUIFDefaultPresentationModel> given(new CUIFDefaultPresentationModel);
+        if (auto* panel = dynamic_cast<CUIFPanel*>(other))
+            panel->setModel(given.get());
+        else
+            static_cast<CUIFActionButton*>(other)->setModel(given.get());
+        EXPECT_EQ(other->getModel(), given.get());
+        EXPECT_EQ(given->getObserverCount(), 1u);
+        delete other;
+        EXPECT_EQ(given->getRefCount(), 1);
+        EXPECT_EQ(given->getObserverCount(), 0u);
+
+        window->remove(widget, false);
+        delete widget;
+        // Never asked: made and released by nobody.
+        delete make();
+    }
 }
 
 TEST_F(PanelTest, BitmapScrollsUpByItsModel)

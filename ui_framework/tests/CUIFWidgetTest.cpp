@@ -236,6 +236,71 @@ TEST_F(WidgetTest, AspectsPerStateAndTheDerivedDisabledLook)
     EXPECT_EQ(eVisualNormal, w.getVisualState());
 }
 
+// A deferred look that records each time it is taken: it gives the normal state a fill of the
+// colour its look points at, and asks for the state's aspect the way a builder does.
+struct SRecordedLook
+{
+    uint16_t fill;
+    int taken = 0;
+};
+void takeRecordedLook(const void* source, const void* look, CUIFWidget* widget)
+{
+    auto* recorded = static_cast<SRecordedLook*>(const_cast<void*>(look));
+    ++recorded->taken;
+    EXPECT_EQ(nullptr, source);
+    CUIFVisualAspect* normal = widget->getVisualAspect(eVisualNormal);
+    normal->getKind() = eAspectFill;
+    normal->getFillColor().setRGB565(recorded->fill);
+}
+
+TEST_F(WidgetTest, ADeferredLookIsTakenOnceOnTheFirstQueryOfAnyAspect)
+{
+    // Every way to reach the aspects takes the look first, and only once.
+    const std::vector<std::pair<const char*, std::function<void(TestWidget&)>>> queries = {
+        {"find", [](TestWidget& w) { (void)w.findVisualAspect(eVisualHighlighted); }},
+        {"get", [](TestWidget& w) { (void)w.getVisualAspect(eVisualSelected); }},
+        {"current", [](TestWidget& w) { (void)w.getCurrentVisualAspect(); }},
+        {"see-through", [](TestWidget& w) { (void)w.isSeeThrough(); }},
+        {"fixed text", [](TestWidget& w) { w.setFixedText(nullptr); }},
+        {"model text", [](TestWidget& w) { w.setModelText(nullptr); }},
+        {"add", [](TestWidget& w) { w.addVisualAspect(new CUIFVisualAspect(eVisualSelected)); }},
+    };
+    for (const auto& [what, query] : queries)
+    {
+        SCOPED_TRACE(what);
+        SRecordedLook look{0x1234};
+        TestWidget w(0, 0, 10, 10);
+        w.deferLook(&takeRecordedLook, nullptr, &look);
+        EXPECT_TRUE(w.hasDeferredLook());
+        EXPECT_EQ(0, look.taken);
+        query(w);
+        EXPECT_EQ(1, look.taken);
+        EXPECT_FALSE(w.hasDeferredLook());
+        ASSERT_NE(nullptr, w.findVisualAspect(eVisualNormal));
+        EXPECT_EQ(0x1234, w.findVisualAspect(eVisualNormal)->getFillColor().getRGB565());
+        EXPECT_EQ(1, look.taken);
+    }
+
+    // A widget destroyed without a query never takes its look.
+    SRecordedLook unseen{0x0001};
+    {
+        TestWidget w(0, 0, 10, 10);
+        w.deferLook(&takeRecordedLook, nullptr, &unseen);
+    }
+    EXPECT_EQ(0, unseen.taken);
+
+    // A second look deferred over a pending one: the first is taken then, the second later over
+    // it, as two looks applied one after the other.
+    SRecordedLook first{0x1111}, second{0x2222};
+    TestWidget w(0, 0, 10, 10);
+    w.deferLook(&takeRecordedLook, nullptr, &first);
+    w.deferLook(&takeRecordedLook, nullptr, &second);
+    EXPECT_EQ(1, first.taken);
+    EXPECT_EQ(0, second.taken);
+    EXPECT_EQ(0x2222, w.getCurrentVisualAspect()->getFillColor().getRGB565());
+    EXPECT_EQ(1, second.taken);
+}
+
 TEST_F(WidgetTest, AWidgetDestroyingItselfFromItsClickLivesUntilItsMessage)
 {
     int deleted = 0;
