@@ -4,9 +4,35 @@
 #include "ExternalSource/PrecompiledHeader/CSmallObjectPool.h"
 
 #include <new>
+#include <thread>
 #include <utility>
 
 static_assert(CSmallObjectPool::kMaxBlockSize <= 4096, "a chunk is at most one page long");
+
+void CSmallObjectPool::CLock::wait()
+{
+    for (unsigned spins = 0;; ++spins)
+    {
+        // Reads until the lock looks free, so waiting threads do not take the line from the
+        // holder with writes.
+        while (m_held.load(std::memory_order_relaxed))
+        {
+            if (spins < 64)
+            {
+#if defined(__x86_64__) || defined(__i386__)
+                __builtin_ia32_pause();
+#endif
+                ++spins;
+            }
+            else
+            {
+                std::this_thread::yield();
+            }
+        }
+        if (!m_held.exchange(true, std::memory_order_acquire))
+            return;
+    }
+}
 
 uint8_t CSmallObjectPool::blocksPerChunk(unsigned blockSize)
 {
@@ -41,7 +67,7 @@ CSmallObjectPool::~CSmallObjectPool()
 
 void* CSmallObjectPool::allocate()
 {
-    CMutexGuard guard(m_mutex);
+    CGuard guard(m_lock);
     if (m_allocChunk == kNoChunk || m_chunks[m_allocChunk].blocksAvailable == 0)
     {
         // The first chunk with a free block, as a search from the first chunk would find.
@@ -98,7 +124,7 @@ void CSmallObjectPool::deallocate(void* pointer)
 {
     if (pointer == nullptr)
         return;
-    CMutexGuard guard(m_mutex);
+    CGuard guard(m_lock);
     auto* block = static_cast<unsigned char*>(pointer);
     const std::size_t index = findChunk(block);
     TCSI_ASSERT_TEXT(index != kNoChunk, "block returned to a small-object pool it is not from");
@@ -276,18 +302,18 @@ std::size_t CSmallObjectPool::lookupByAddress(const unsigned char* block) const
 
 std::size_t CSmallObjectPool::getChunkCount()
 {
-    CMutexGuard guard(m_mutex);
+    CGuard guard(m_lock);
     return m_chunks.size();
 }
 
 std::size_t CSmallObjectPool::getLiveCount()
 {
-    CMutexGuard guard(m_mutex);
+    CGuard guard(m_lock);
     return m_live;
 }
 
 std::size_t CSmallObjectPool::getHighWaterMark()
 {
-    CMutexGuard guard(m_mutex);
+    CGuard guard(m_lock);
     return m_highWaterMark;
 }

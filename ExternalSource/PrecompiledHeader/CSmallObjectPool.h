@@ -4,8 +4,8 @@
 // The free blocks of a chunk form a list through their first byte, so there is no per-block
 // header. A returned block's chunk is looked for next to the chunk of the last return first,
 // then by address, and the chunks with a free block are marked in a bit set, so neither
-// operation walks the chunks of a large pool. Each pool has its own recursive mutex: objects
-// may be made and freed on any thread.
+// operation walks the chunks of a large pool. Each pool has its own lock: objects may be made
+// and freed on any thread.
 //
 // Classes that use one declare CSMALLOBJECTPOOL_DECLARE(Class) in their body and
 // CSMALLOBJECTPOOL_DEFINE(Class) in their source file.
@@ -14,6 +14,7 @@
 #include "ExternalSource/PrecompiledHeader/CMutex.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -78,7 +79,38 @@ private:
     void eraseStart(const unsigned char* data);
     std::size_t lookupByAddress(const unsigned char* block) const;
 
-    CMutex m_mutex;
+    // A pool's lock is held for a few dozen instructions and never while anything outside the
+    // pool runs (a broken invariant ends the program), so it need not be recursive: it is one
+    // atomic exchange to take and a plain store to give back. A thread that finds it taken
+    // spins briefly, then yields its processor to the holder.
+    class CLock
+    {
+    public:
+        void lock()
+        {
+            if (!m_held.exchange(true, std::memory_order_acquire))
+                return;
+            wait();
+        }
+        void unlock() { m_held.store(false, std::memory_order_release); }
+
+    private:
+        void wait();
+        std::atomic<bool> m_held{false};
+    };
+    class CGuard
+    {
+    public:
+        explicit CGuard(CLock& lock) : m_lock(lock) { m_lock.lock(); }
+        ~CGuard() { m_lock.unlock(); }
+        CGuard(const CGuard&) = delete;
+        CGuard& operator=(const CGuard&) = delete;
+
+    private:
+        CLock& m_lock;
+    };
+
+    CLock m_lock;
     std::size_t m_allocChunk = kNoChunk;
     unsigned m_blockSize;
     std::vector<Chunk> m_chunks;

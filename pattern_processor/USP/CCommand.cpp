@@ -5,6 +5,9 @@
 #include "serialisation/BTI/TextUtilities.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace USP
 {
 
@@ -14,12 +17,30 @@ namespace
 {
 constexpr double kGrid = 0.001;
 
+// The general rounding divides by the grid (grid * trunc((value +- grid / 2) / grid)); every
+// command takes it several times. Multiplying by 1000 instead gives a quotient within a few
+// units in the last place of the divided one (the grid's double is 0.001 to within 2^-53), so
+// their integer parts agree unless the product lies that close to a whole number: only those,
+// and values too large or not numbers, take the division.
 double rounded(double value)
 {
     // Zero stays (positive) zero on the grid; many of a command's values are zero.
     if (value == 0.0)
     {
         return 0.0;
+    }
+    const double shifted = value >= 0.0 ? value + kGrid / 2 : value - kGrid / 2;
+    const double scaled = shifted * 1000.0;
+    const double size = std::fabs(scaled);
+    if (size < 1.0e9)
+    {
+        const int32_t whole = static_cast<int32_t>(scaled);
+        const double fraction = std::fabs(scaled - static_cast<double>(whole));
+        const double margin = size * 1.0e-15 + 1.0e-300;
+        if (fraction > margin && fraction < 1.0 - margin)
+        {
+            return kGrid * static_cast<double>(whole);
+        }
     }
     BTI::roundToStep(value, kGrid);
     return value;

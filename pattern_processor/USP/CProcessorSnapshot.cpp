@@ -518,16 +518,25 @@ private:
         return (c->getKind() == eStopSkip && !finalPass) || restart;
     }
 
-    // True when the segment is tapered: the accumulator is then tapered as the creator does.
-    bool applySnapshotTapering(CPass& s)
+    // Whether the walk's element is tapered, with its segment's length and scaled extent. A
+    // segment's commands are turned into stitches while the walk stands at its end, and nothing
+    // on the way changes the tree or a value, so they are read once for all its commands.
+    struct STapering
     {
+        bool active = false;
+        double length = 0.0;
+        double extent = 0.0;
+    };
+
+    STapering segmentTapering()
+    {
+        STapering tapering;
         AElement* element = m_iterator.getPosition().getTarget();
         if (element == nullptr || !element->hasEffectiveProperty(PARI::SEW_TAPERING_IS_ACTIVE))
         {
-            return false;
+            return tapering;
         }
-        s.accumulatedFfy += s.a->getMyFFY();
-        double length = 0.0;
+        tapering.active = true;
         AElement* segment = m_iterator.getPosition().getSegment();
         if (segment != nullptr)
         {
@@ -535,19 +544,30 @@ private:
             segment->getControlInputOperand(link, PARI::SEW_SEGMENT_LENGTH);
             if (!link.isNull())
             {
-                numberOf(PARI::CParameterPtr(link->getParameter().get()), PARI::TEMP, true, length);
+                numberOf(PARI::CParameterPtr(link->getParameter().get()), PARI::TEMP, true,
+                         tapering.length);
             }
         }
-        double extent = 0.0;
         if (element->getType() == AElement::TYPE_ACTION && element->getParent() != nullptr)
         {
-            element->getParent()->getScaledExtendY(extent);
+            element->getParent()->getScaledExtendY(tapering.extent);
         }
         else if (element->getType() == AElement::TYPE_SEGMENT)
         {
-            element->getScaledExtendY(extent);
+            element->getScaledExtendY(tapering.extent);
         }
-        m_iterator.getCreator().taper(s.a, length, s.accumulatedFfy, extent);
+        return tapering;
+    }
+
+    // True when the segment is tapered: the accumulator is then tapered as the creator does.
+    bool applySnapshotTapering(CPass& s, const STapering& tapering)
+    {
+        if (!tapering.active)
+        {
+            return false;
+        }
+        s.accumulatedFfy += s.a->getMyFFY();
+        m_iterator.getCreator().taper(s.a, tapering.length, s.accumulatedFfy, tapering.extent);
         return true;
     }
 
@@ -695,6 +715,7 @@ private:
         // Each restart adds one stitch per other command, so k + 1 restarts reach every
         // remainder the count can reach; after them the pass goes on.
         const int maximumRestarts = std::max(m_skipCount, 0) + 1;
+        const STapering tapering = segmentTapering();
         for (int pass = 0; pass < passes; ++pass)
         {
             const bool finalPass = pass == passes - 1;
@@ -719,7 +740,7 @@ private:
                 {
                     continue;
                 }
-                const bool tapered = applySnapshotTapering(s);
+                const bool tapered = applySnapshotTapering(s, tapering);
                 addStitches(s, tapered, finalPass, noXClosing);
             }
         }

@@ -5,8 +5,14 @@
 #include "parameters/PARI/EParameterId.h"
 
 #include "pattern_model/tests/USPTestSupport.h"
+#include "serialisation/BTI/TextUtilities.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -67,6 +73,80 @@ TEST_F(USPCommand, SettersRoundToTheGridAndClampToTheRange)
     c->setMyFFY(-1.2346);
     EXPECT_DOUBLE_EQ(c->getMyFFX(), 1.234);
     EXPECT_DOUBLE_EQ(c->getMyFFY(), -1.235);
+}
+
+// The setters' rounding takes a product for the general rounding's quotient: it must give the
+// general rounding's double bit for bit, most of all at the half-grid values where the two
+// quotients may fall on either side of a whole number, for large values (the general way) and
+// for values that are not numbers.
+TEST_F(USPCommand, SettersRoundAsTheGeneralRoundingBitForBit)
+{
+    auto expectSame = [](double value) {
+        double expected = value;
+        if (value != 0.0)
+        {
+            BTI::roundToStep(expected, 0.001);
+        }
+        else
+        {
+            expected = 0.0;
+        }
+        CCommandPtr c = sew();
+        c->setMyFFX(value);
+        const double got = c->getMyFFX();
+        if (std::isnan(expected))
+        {
+            EXPECT_TRUE(std::isnan(got)) << value;
+            return;
+        }
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+            << value << ": " << got << " against " << expected;
+    };
+    for (const double value : {0.0005,
+                               -0.0005,
+                               0.0015,
+                               1.2345,
+                               -1.2345,
+                               2.0004,
+                               -2.0006,
+                               1e-12,
+                               -1e-12,
+                               0.0004999999,
+                               999.9995,
+                               1000.0005,
+                               1e5 + 0.0005,
+                               1e6 - 0.0005,
+                               1e6 + 0.0005,
+                               2.5e6,
+                               -3e6,
+                               1e12,
+                               -1e300,
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(),
+                               -0.0})
+    {
+        expectSame(value);
+    }
+    // Every half and whole grid step up to 200 mm either way, and their neighbours.
+    for (int32_t k = -400000; k <= 400000; ++k)
+    {
+        const double value = static_cast<double>(k) * 0.0005;
+        expectSame(value);
+        expectSame(std::nextafter(value, 1e9));
+        expectSame(std::nextafter(value, -1e9));
+    }
+    // A spread of values of every size the machine meets, from a fixed sequence.
+    uint64_t state = 88172645463325252ULL;
+    for (int i = 0; i < 200000; ++i)
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        const double value = (unit - 0.5) * std::pow(10.0, static_cast<double>(i % 9) - 3.0);
+        expectSame(value);
+    }
 }
 
 TEST_F(USPCommand, IncrementValuesAccumulatesAndTakesTheBreak)
