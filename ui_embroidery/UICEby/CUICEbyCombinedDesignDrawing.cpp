@@ -719,13 +719,7 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     // it lies within 3 pixels of the lines' ends.
     const uint16_t shadow = adjusted(base, shaded ? -45 : -30).getRGB565();
     const uint16_t highlight = adjusted(base, shaded ? 25 : 10).getRGB565();
-    int left = std::numeric_limits<int>::max(), top = left;
-    int right = std::numeric_limits<int>::min(), bottom = right;
     auto draw = [&](const CStitchLineQueue::SLine& l) {
-        left = std::min({left, l.x0, l.x1});
-        top = std::min({top, l.y0, l.y1});
-        right = std::max({right, l.x0, l.x1});
-        bottom = std::max({bottom, l.y0, l.y1});
         if (!shaded)
             return raster->line(l.x0, l.y0, l.x1, l.y1, colour);
         raster->shadedLine(l.x0, l.y0, l.x1, l.y1, colour, shadow, highlight);
@@ -733,10 +727,13 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     if (!m_lineQueue)
         m_lineQueue = std::make_unique<CStitchLineQueue>();
     CStitchLineQueue& queue = *m_lineQueue;
+    CStitchLineQueue::SBounds bounds;
     if (nodes.get() != nullptr)
         queueBlockLines(*nodes.get(), mapping, queue, static_cast<unsigned>(raster->width()),
-                        static_cast<unsigned>(raster->height()), [&] { queue.drawLast(draw); });
-    queue.drawLast(draw);
+                        static_cast<unsigned>(raster->height()),
+                        [&] { queue.drawLast(draw, bounds); });
+    queue.drawLast(draw, bounds);
+    int left = bounds.left, top = bounds.top, right = bounds.right, bottom = bounds.bottom;
     // Ends far outside are brought near the bitmap first, so the margin cannot overflow.
     auto near = [](int v, int limit) { return std::clamp(v, -8, limit + 8); };
     if (left <= right)

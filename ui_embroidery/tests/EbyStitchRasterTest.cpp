@@ -145,7 +145,8 @@ TEST(EbyStitchRaster, LinesArePlottedPixelForPixel)
 }
 
 // A shaded line, inside and at every edge, is its line and the copy, then the shadow and the
-// highlight pixels on both, as single lines and pixels draw them.
+// highlight pixels on both, as single lines and pixels draw them: lines of every slope, and every
+// short flat line (written eight pixels at a time where the row has room for them).
 TEST(EbyStitchRaster, ShadedLinesAreTheirLinesAndPixelsInOrder)
 {
     constexpr int width = 24, height = 20;
@@ -171,6 +172,11 @@ TEST(EbyStitchRaster, ShadedLinesAreTheirLinesAndPixelsInOrder)
         for (int y0 = -1; y0 <= height; ++y0)
             for (int ex = -9; ex <= 9; ex += 3)
                 for (int ey = -9; ey <= 9; ey += 2)
+                    check(x0, y0, x0 + ex, y0 + ey);
+    for (int x0 = -1; x0 <= width; ++x0)
+        for (int y0 = -1; y0 <= height; ++y0)
+            for (int ex = -9; ex <= 9; ++ex)
+                for (int ey = -2; ey <= 2; ++ey)
                     check(x0, y0, x0 + ex, y0 + ey);
 }
 
@@ -279,14 +285,25 @@ TEST(EbyStitchRaster, QueuedLinesLeaveOutOnlyLinesDrawnAgainLater)
             handedOut.push_back(l);
             raster.shadedLine(l.x0, l.y0, l.x1, l.y1, 1, 2, 3);
         };
+        CStitchLineQueue::SBounds bounds;
         for (const SLine& l : lines)
         {
             reference.shadedLine(l.x0, l.y0, l.x1, l.y1, 1, 2, 3);
             if (queue.add(l.x0, l.y0, l.x1, l.y1))
-                queue.drawLast(draw);
+                queue.drawLast(draw, bounds);
         }
-        queue.drawLast(draw);
+        queue.drawLast(draw, bounds);
         ASSERT_EQ(handedOut.size(), expected.size()) << count;
+        // The bounds hold the ends of the lines handed out, far ones included, and no more.
+        CStitchLineQueue::SBounds ends;
+        for (const SLine& l : handedOut)
+        {
+            ends.take(l.x0, l.y0);
+            ends.take(l.x1, l.y1);
+        }
+        EXPECT_EQ(std::tie(bounds.left, bounds.top, bounds.right, bounds.bottom),
+                  std::tie(ends.left, ends.top, ends.right, ends.bottom))
+            << count;
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), handedOut.begin(), same)) << count;
         EXPECT_EQ(queued.pixels(), all.pixels()) << count;
     }
