@@ -149,14 +149,27 @@ private:
     // Not a line's key either.
     static constexpr uint64_t kFree = UINT64_MAX;
 
+    // The table's first size and its largest, as powers of two.
+    static constexpr int kFirstBits = 11;
+    static constexpr int kMostBits = 15;
+    // Within a table of 2^bits slots.
+    static size_t slotOf(uint64_t key, int bits)
+    {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - bits));
+    }
+
     // The indices of the lines to hand out, from the last on, into m_kept; their number.
     int markLast();
+    // The filled keys moved into a table of 2^bits slots.
+    void grow(int filled, int bits);
 
     std::array<uint64_t, kCapacity> m_keys;
     std::array<uint16_t, kCapacity> m_kept;
     // Open addressing over the lines' keys; the slots a marking filled are freed after it.
     std::array<uint64_t, kSlots> m_slots;
     std::array<uint16_t, kCapacity> m_filled;
+    // The keys on their way into a larger table: at most half of the one before it.
+    std::array<uint64_t, (size_t{1} << (kMostBits - 2)) / 2 + 1> m_moved;
     std::array<SLine, kFarCapacity> m_far;
     int m_count = 0;
     int m_farCount = 0;

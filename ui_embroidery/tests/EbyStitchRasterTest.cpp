@@ -245,26 +245,29 @@ TEST(EbyStitchRaster, LinesAreCutToTheBitmap)
 // Shaded lines from a small set, so that most repeat, some with ends beyond the 16-bit range,
 // over more than one queue's worth: the queue hands out, in order, each line that no later one
 // in its fill equals (and every line beyond the range), and drawing those gives the picture of
-// drawing every line. The queue is used twice, as the drawing uses it for block after block.
+// drawing every line. The queue is used again and again, as the drawing uses it for block after
+// block; a larger set gives a fill of some thousands of different lines.
 TEST(EbyStitchRaster, QueuedLinesLeaveOutOnlyLinesDrawnAgainLater)
 {
     constexpr int width = 50, height = 40;
     using SLine = CStitchLineQueue::SLine;
     std::mt19937 random(5);
     std::uniform_int_distribution<int> coordinate(-3, 52);
-    std::vector<SLine> set;
-    for (int i = 0; i < 300; ++i)
-        set.push_back(
-            SLine{coordinate(random), coordinate(random), coordinate(random), coordinate(random)});
-    set.push_back(SLine{5, 5, 70000, 5});
-    set.push_back(SLine{5, 5, 70000 + 65536, 5});
-    set.push_back(SLine{-40000, 30, 20, 30});
     auto same = [](const SLine& a, const SLine& b) {
         return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
     };
     CStitchLineQueue queue;
-    for (const int count : {CStitchLineQueue::kCapacity + 1000, 700})
+    for (const auto& [distinct, count] :
+         {std::pair{300, CStitchLineQueue::kCapacity + 1000}, std::pair{300, 700},
+          std::pair{8000, 12000}, std::pair{300, 2000}})
     {
+        std::vector<SLine> set;
+        for (int i = 0; i < distinct; ++i)
+            set.push_back(SLine{coordinate(random), coordinate(random), coordinate(random),
+                                coordinate(random)});
+        set.push_back(SLine{5, 5, 70000, 5});
+        set.push_back(SLine{5, 5, 70000 + 65536, 5});
+        set.push_back(SLine{-40000, 30, 20, 30});
         std::vector<SLine> lines;
         for (int i = 0; i < count; ++i)
             lines.push_back(set[random() % set.size()]);
