@@ -249,8 +249,7 @@ public:
             x1 <= m_width - 2 && y1 >= 0 && y1 <= m_height - 2) [[likely]]
         {
             const ptrdiff_t copy = static_cast<ptrdiff_t>(dy) * m_width + dx;
-            if (!shortFlatRun(x0, y0, x1, y1, colour)) [[unlikely]]
-                run<true>(x0, y0, x1, y1, colour, copy);
+            run<true>(x0, y0, x1, y1, colour, copy);
             uint16_t* start = m_pixels + static_cast<ptrdiff_t>(y0) * m_width + x0;
             const ptrdiff_t into = static_cast<ptrdiff_t>(sy) * m_width + sx;
             start[0] = shadow;
@@ -342,52 +341,6 @@ private:
                 *q = colour;
             }
         }
-    }
-    // A flat line of at most eight pixels, at most one row high, with its copy a row below, when
-    // the eight pixels from its left end lie in its rows: the pixels of each row it or its copy
-    // crosses are picked from the eight by their places (as runAlongX places them) and written
-    // together with the eight's other pixels as they were. False, with nothing written, for any
-    // other line.
-    [[gnu::always_inline]] bool shortFlatRun(int x, int y, int xEnd, int yEnd, uint16_t colour)
-    {
-        using V8 = int16_t __attribute__((vector_size(16)));
-        const int major = std::abs(xEnd - x), minor = std::abs(yEnd - y);
-        const int left = std::min(x, xEnd);
-        if ((major > 7) | (minor > 1) | (left > m_width - 8))
-            return false;
-        // Pixels 0..next - 1 from the start lie on the start's row, the rest on the end's.
-        const int next = minor == 0 ? major + 1 : major - major / 2;
-        // Their places among the eight from the left end.
-        const bool rightwards = x <= xEnd;
-        const int startLow = rightwards ? 0 : major - next + 1;
-        const int startHigh = rightwards ? next - 1 : major;
-        const int endLow = rightwards ? next : 0;
-        const int endHigh = rightwards ? major : major - next;
-        const V8 places = {0, 1, 2, 3, 4, 5, 6, 7};
-        auto within = [&places](int low, int high) __attribute__((always_inline))
-        {
-            return (places >= static_cast<int16_t>(low)) & (places <= static_cast<int16_t>(high));
-        };
-        const V8 onStart = within(startLow, startHigh);
-        const V8 onEnd = within(endLow, endHigh);
-        const V8 value = V8{} + static_cast<int16_t>(colour);
-        auto put = [&](int row, V8 mask) __attribute__((always_inline))
-        {
-            uint16_t* at = m_pixels + static_cast<ptrdiff_t>(row) * m_width + left;
-            V8 old;
-            std::memcpy(&old, at, sizeof old);
-            const V8 result = (old & ~mask) | (value & mask);
-            std::memcpy(at, &result, sizeof result);
-        };
-        // In one colour, so the order of the rows does not matter.
-        put(y, onStart);
-        put(y + 1, onStart);
-        if (minor != 0)
-        {
-            put(yEnd, onEnd);
-            put(yEnd + 1, onEnd);
-        }
-        return true;
     }
     // The same line when it runs along x: the error term above puts pixel i (0 at the start)
     // floor((i * minor + major / 2) / major) rows on, so the pixels of each row it crosses are

@@ -146,7 +146,7 @@ TEST(EbyStitchRaster, LinesArePlottedPixelForPixel)
 
 // A shaded line, inside and at every edge, is its line and the copy, then the shadow and the
 // highlight pixels on both, as single lines and pixels draw them: lines of every slope, and every
-// short flat line (written eight pixels at a time where the row has room for them).
+// short flat line.
 TEST(EbyStitchRaster, ShadedLinesAreTheirLinesAndPixelsInOrder)
 {
     constexpr int width = 24, height = 20;
