@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #elif defined(__SSE__)
@@ -56,6 +57,36 @@ UEPI::SStitchNode describe(const CStitchCoord& node)
     return static_cast<uint8_t>(((flags >> 7) & unsigned{node.function == UEPI::eFunction_Design}) |
                                 ((flags >> 5) & 2u));
 }
+
+#if defined(__SSE2__)
+// pointKind of four nodes side by side into kinds[0..3], the four worked on together: each node's
+// flags and function as one 16-bit lane of a 64-bit word (little-endian, as every processor with
+// these vector instructions is).
+[[gnu::always_inline]] inline void kinds4(const CStitchCoord* nodes, uint8_t* kinds)
+{
+    static_assert(offsetof(CStitchCoord, function) == offsetof(CStitchCoord, flags) + 1);
+    static_assert(UEPI::eFunction_Design == 0);
+    uint64_t lanes = 0;
+    for (int k = 0; k < 4; ++k)
+    {
+        uint16_t both;
+        std::memcpy(&both, &nodes[k].flags, sizeof both);
+        lanes |= uint64_t{both} << (16 * k);
+    }
+    constexpr uint64_t kLow = 0x00FF00FF00FF00FFu;
+    const uint64_t flags = lanes & kLow;
+    const uint64_t function = (lanes >> 8) & kLow;
+    // Bit 8 of a lane set when its function is 0 (a design stitch): adding 255 to 1..255 carries
+    // into bit 8, and never beyond it.
+    const uint64_t design = ~(function + kLow) & 0x0100010001000100u;
+    const uint64_t kind = ((flags >> 7) & (design >> 8)) | ((flags >> 5) & 0x0002000200020002u);
+    // The low bytes of the four lanes side by side.
+    uint64_t packed = (kind | kind >> 8) & 0x0000FFFF0000FFFFu;
+    packed = (packed | packed >> 16) & 0xFFFFFFFFu;
+    const auto four = static_cast<uint32_t>(packed);
+    std::memcpy(kinds, &four, sizeof four);
+}
+#endif
 
 // The node as nextPoints hands it out.
 [[gnu::always_inline]] inline void point(const CStitchCoord& node, int32_t& x, int32_t& y,
@@ -289,8 +320,7 @@ int CStitchIterator::nextPoints(int32_t* xs, int32_t* ys, uint8_t* kinds, int ca
                           _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
             _mm_storeu_ps(reinterpret_cast<float*>(ys + index),
                           _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
-            for (int k = 0; k < 4; ++k)
-                kinds[index + k] = pointKind(nodes[k]);
+            kinds4(nodes, kinds + index);
             return true;
 #else
             (void)xs;

@@ -860,6 +860,43 @@ TEST(UEPIterators, PointReadsOfNodesSideBySideMatchOneByOne)
     }
 }
 
+// Every mix of the stitch flag, the thread-cut flag, another flag bit and functions 0, 1, 4 and
+// 255, on nodes side by side (read four at a time): a node is a stitch only with the flag and
+// function 0, a thread cut by its flag alone, as read one by one.
+TEST(UEPIterators, PointKindsOfNodesSideBySideTellEveryFlagAndFunction)
+{
+    constexpr uint8_t kFunctions[] = {0, 1, 4, 255};
+    std::vector<CStitchCoord> nodes;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 64; ++i)
+    {
+        const uint8_t function = kFunctions[(i >> 3) & 3];
+        const bool stitchFlag = (i & 1) != 0, cut = (i & 2) != 0;
+        nodes.emplace_back(static_cast<float>(i), static_cast<float>(-i), function);
+        nodes.back().flags = static_cast<uint8_t>((stitchFlag ? CStitchCoord::kStitchFlag : 0) |
+                                                  (cut ? CStitchCoord::kThreadCutFlag : 0) |
+                                                  ((i & 4) != 0 ? 0x21 : 0));
+        expected.push_back(std::to_string(i) + ',' + std::to_string(-i) +
+                           (stitchFlag && function == 0 ? " s" : "") + (cut ? " c" : ""));
+    }
+    for (size_t i = 0; i + 1 < nodes.size(); ++i)
+        nodes[i].next = &nodes[i + 1];
+    auto* layer = new CStopLayer;
+    layer->setFirstNode(nodes.data());
+    CDesign design;
+    design.setFirstLayer(layer);
+    struct SGiveBack
+    {
+        ~SGiveBack() { layer->setFirstNode(nullptr); }
+        CStopLayer* layer;
+    } giveBack{layer};
+    for (int capacity : {1, 7, 512})
+    {
+        CStitchIterator walk(&design);
+        EXPECT_EQ(pointsOf(walk, capacity), expected) << capacity;
+    }
+}
+
 TEST(UEPIterators, SelectByThreadsGroupsEqualThreadsThatDoNotOverlap)
 {
     CDesign design;

@@ -15,10 +15,12 @@
 // Window thread; made once and used for every drawing of the designs.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace UICEby
@@ -84,22 +86,57 @@ public:
     int size() const { return m_count; }
     void setSize(int count) { m_count = count; }
 
-    // draw(line) for each queued line that no later queued line equals, in the order they came;
-    // the queue is empty afterwards.
-    template <class TDraw> void drawLast(TDraw&& draw)
+    // The least and the greatest coordinates of lines handed out; left > right while none was.
+    struct SBounds
     {
+        int left = std::numeric_limits<int>::max();
+        int top = std::numeric_limits<int>::max();
+        int right = std::numeric_limits<int>::min();
+        int bottom = std::numeric_limits<int>::min();
+        void take(int x, int y)
+        {
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
+        }
+    };
+
+    // draw(line) for each queued line that no later queued line equals, in the order they came,
+    // with the ends of each taken into bounds; the queue is empty afterwards.
+    template <class TDraw> void drawLast(TDraw&& draw, SBounds& bounds)
+    {
+        // The four coordinates of the keys side by side, each 0..32767: their least and
+        // greatest over the lines are found four at a time.
+        using V4 = int16_t __attribute__((vector_size(8)));
+        V4 least = V4{} + INT16_MAX, greatest = V4{} - 1;
         for (int k = markLast() - 1; k >= 0; --k)
         {
             const uint64_t key = m_keys[m_kept[static_cast<size_t>(k)]];
             if ((key & kFarMark) != 0) [[unlikely]]
             {
-                draw(m_far[static_cast<size_t>(key & (kFarMark - 1))]);
+                const SLine& far = m_far[static_cast<size_t>(key & (kFarMark - 1))];
+                bounds.take(far.x0, far.y0);
+                bounds.take(far.x1, far.y1);
+                draw(far);
                 continue;
             }
+            V4 lanes;
+            std::memcpy(&lanes, &key, sizeof lanes);
+            least = lanes < least ? lanes : least;
+            greatest = lanes > greatest ? lanes : greatest;
             auto at = [key](int shift) {
                 return static_cast<int>((key >> shift) & 0xFFFF) - static_cast<int>(kOffset);
             };
             draw(SLine{at(0), at(16), at(32), at(48)});
+        }
+        if (greatest[0] >= 0)
+        {
+            const int offset = static_cast<int>(kOffset);
+            bounds.take(std::min(least[0], least[2]) - offset,
+                        std::min(least[1], least[3]) - offset);
+            bounds.take(std::max(greatest[0], greatest[2]) - offset,
+                        std::max(greatest[1], greatest[3]) - offset);
         }
         m_count = 0;
         m_farCount = 0;
@@ -112,14 +149,27 @@ private:
     // Not a line's key either.
     static constexpr uint64_t kFree = UINT64_MAX;
 
+    // The table's first size and its largest, as powers of two.
+    static constexpr int kFirstBits = 11;
+    static constexpr int kMostBits = 15;
+    // Within a table of 2^bits slots.
+    static size_t slotOf(uint64_t key, int bits)
+    {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - bits));
+    }
+
     // The indices of the lines to hand out, from the last on, into m_kept; their number.
     int markLast();
+    // The filled keys moved into a table of 2^bits slots.
+    void grow(int filled, int bits);
 
     std::array<uint64_t, kCapacity> m_keys;
     std::array<uint16_t, kCapacity> m_kept;
     // Open addressing over the lines' keys; the slots a marking filled are freed after it.
     std::array<uint64_t, kSlots> m_slots;
     std::array<uint16_t, kCapacity> m_filled;
+    // The keys on their way into a larger table: at most half of the one before it.
+    std::array<uint64_t, (size_t{1} << (kMostBits - 2)) / 2 + 1> m_moved;
     std::array<SLine, kFarCapacity> m_far;
     int m_count = 0;
     int m_farCount = 0;

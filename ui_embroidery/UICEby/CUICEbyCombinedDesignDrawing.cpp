@@ -368,66 +368,48 @@ struct SLineWalk
     return stop;
 }
 
-// A batch of positions mapped into pxs and pys: when the tables take in the batch's ranges, by
-// looking each value up without a test; otherwise value by value as the tables map.
+// A batch of positions mapped into pxs and pys: each value looked up in the tables while they
+// hold it; from a value outside them on, the tables take in the range of the rest of the batch,
+// or the rest is mapped value by value as the tables map.
 void mapBatch(CHoopViewAxisTable<false>& xTable, CHoopViewAxisTable<true>& yTable,
               const int32_t* xs, const int32_t* ys, int32_t* pxs, int32_t* pys, int count)
 {
-    using V4 = int32_t __attribute__((vector_size(16)));
-    int xLow = xs[0], xHigh = xs[0], yLow = ys[0], yHigh = ys[0];
-    int i = 0;
-    if (count >= 4)
-    {
-        V4 xMin, yMin;
-        std::memcpy(&xMin, xs, sizeof xMin);
-        std::memcpy(&yMin, ys, sizeof yMin);
-        V4 xMax = xMin, yMax = yMin;
-        for (i = 4; i + 4 <= count; i += 4)
-        {
-            V4 x, y;
-            std::memcpy(&x, xs + i, sizeof x);
-            std::memcpy(&y, ys + i, sizeof y);
-            // Lane masks select without a branch.
-            auto pick = [](V4 mask, V4 yes, V4 no) { return (mask & yes) | (~mask & no); };
-            xMin = pick(x < xMin, x, xMin);
-            xMax = pick(x > xMax, x, xMax);
-            yMin = pick(y < yMin, y, yMin);
-            yMax = pick(y > yMax, y, yMax);
-        }
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            xLow = std::min(xLow, xMin[lane]);
-            xHigh = std::max(xHigh, xMax[lane]);
-            yLow = std::min(yLow, yMin[lane]);
-            yHigh = std::max(yHigh, yMax[lane]);
-        }
-    }
-    for (; i < count; ++i)
-    {
-        xLow = std::min(xLow, xs[i]);
-        xHigh = std::max(xHigh, xs[i]);
-        yLow = std::min(yLow, ys[i]);
-        yHigh = std::max(yHigh, ys[i]);
-    }
     xTable.batch(count);
     yTable.batch(count);
-    if (xTable.cover(xLow, xHigh) && yTable.cover(yLow, yHigh))
+    int i = 0;
+    for (;;)
     {
         const auto xHeld = xTable.held();
         const auto yHeld = yTable.held();
-        for (i = 0; i < count; ++i)
+        for (; i < count; ++i)
         {
-            pxs[i] =
-                xHeld.values[static_cast<uint32_t>(xs[i]) - static_cast<uint32_t>(xHeld.first)];
-            pys[i] =
-                yHeld.values[static_cast<uint32_t>(ys[i]) - static_cast<uint32_t>(yHeld.first)];
+            // Unsigned, so that values far below a table wrap above its count.
+            const uint32_t xAt = static_cast<uint32_t>(xs[i]) - static_cast<uint32_t>(xHeld.first);
+            const uint32_t yAt = static_cast<uint32_t>(ys[i]) - static_cast<uint32_t>(yHeld.first);
+            if ((xAt >= xHeld.count) | (yAt >= yHeld.count)) [[unlikely]]
+                break;
+            pxs[i] = xHeld.values[xAt];
+            pys[i] = yHeld.values[yAt];
         }
+        if (i == count)
+            return;
+        int xLow = xs[i], xHigh = xs[i], yLow = ys[i], yHigh = ys[i];
+        for (int j = i + 1; j < count; ++j)
+        {
+            xLow = std::min(xLow, xs[j]);
+            xHigh = std::max(xHigh, xs[j]);
+            yLow = std::min(yLow, ys[j]);
+            yHigh = std::max(yHigh, ys[j]);
+        }
+        if (xTable.cover(xLow, xHigh) && yTable.cover(yLow, yHigh))
+            continue;
+        const auto rest = static_cast<size_t>(count - i);
+        std::memcpy(pxs + i, xs + i, rest * sizeof(int32_t));
+        std::memcpy(pys + i, ys + i, rest * sizeof(int32_t));
+        xTable.map(pxs + i, count - i);
+        yTable.map(pys + i, count - i);
         return;
     }
-    std::memcpy(pxs, xs, static_cast<size_t>(count) * sizeof(int32_t));
-    std::memcpy(pys, ys, static_cast<size_t>(count) * sizeof(int32_t));
-    xTable.map(pxs, count);
-    yTable.map(pys, count);
 }
 
 // Every line of a block's nodes into the queue (see walkLines); flush() hands the queued lines
@@ -737,13 +719,7 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     // it lies within 3 pixels of the lines' ends.
     const uint16_t shadow = adjusted(base, shaded ? -45 : -30).getRGB565();
     const uint16_t highlight = adjusted(base, shaded ? 25 : 10).getRGB565();
-    int left = std::numeric_limits<int>::max(), top = left;
-    int right = std::numeric_limits<int>::min(), bottom = right;
     auto draw = [&](const CStitchLineQueue::SLine& l) {
-        left = std::min({left, l.x0, l.x1});
-        top = std::min({top, l.y0, l.y1});
-        right = std::max({right, l.x0, l.x1});
-        bottom = std::max({bottom, l.y0, l.y1});
         if (!shaded)
             return raster->line(l.x0, l.y0, l.x1, l.y1, colour);
         raster->shadedLine(l.x0, l.y0, l.x1, l.y1, colour, shadow, highlight);
@@ -751,10 +727,13 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     if (!m_lineQueue)
         m_lineQueue = std::make_unique<CStitchLineQueue>();
     CStitchLineQueue& queue = *m_lineQueue;
+    CStitchLineQueue::SBounds bounds;
     if (nodes.get() != nullptr)
         queueBlockLines(*nodes.get(), mapping, queue, static_cast<unsigned>(raster->width()),
-                        static_cast<unsigned>(raster->height()), [&] { queue.drawLast(draw); });
-    queue.drawLast(draw);
+                        static_cast<unsigned>(raster->height()),
+                        [&] { queue.drawLast(draw, bounds); });
+    queue.drawLast(draw, bounds);
+    int left = bounds.left, top = bounds.top, right = bounds.right, bottom = bounds.bottom;
     // Ends far outside are brought near the bitmap first, so the margin cannot overflow.
     auto near = [](int v, int limit) { return std::clamp(v, -8, limit + 8); };
     if (left <= right)

@@ -145,7 +145,8 @@ TEST(EbyStitchRaster, LinesArePlottedPixelForPixel)
 }
 
 // A shaded line, inside and at every edge, is its line and the copy, then the shadow and the
-// highlight pixels on both, as single lines and pixels draw them.
+// highlight pixels on both, as single lines and pixels draw them: lines of every slope, and every
+// short flat line.
 TEST(EbyStitchRaster, ShadedLinesAreTheirLinesAndPixelsInOrder)
 {
     constexpr int width = 24, height = 20;
@@ -171,6 +172,11 @@ TEST(EbyStitchRaster, ShadedLinesAreTheirLinesAndPixelsInOrder)
         for (int y0 = -1; y0 <= height; ++y0)
             for (int ex = -9; ex <= 9; ex += 3)
                 for (int ey = -9; ey <= 9; ey += 2)
+                    check(x0, y0, x0 + ex, y0 + ey);
+    for (int x0 = -1; x0 <= width; ++x0)
+        for (int y0 = -1; y0 <= height; ++y0)
+            for (int ex = -9; ex <= 9; ++ex)
+                for (int ey = -2; ey <= 2; ++ey)
                     check(x0, y0, x0 + ex, y0 + ey);
 }
 
@@ -239,26 +245,29 @@ TEST(EbyStitchRaster, LinesAreCutToTheBitmap)
 // Shaded lines from a small set, so that most repeat, some with ends beyond the 16-bit range,
 // over more than one queue's worth: the queue hands out, in order, each line that no later one
 // in its fill equals (and every line beyond the range), and drawing those gives the picture of
-// drawing every line. The queue is used twice, as the drawing uses it for block after block.
+// drawing every line. The queue is used again and again, as the drawing uses it for block after
+// block; a larger set gives a fill of some thousands of different lines.
 TEST(EbyStitchRaster, QueuedLinesLeaveOutOnlyLinesDrawnAgainLater)
 {
     constexpr int width = 50, height = 40;
     using SLine = CStitchLineQueue::SLine;
     std::mt19937 random(5);
     std::uniform_int_distribution<int> coordinate(-3, 52);
-    std::vector<SLine> set;
-    for (int i = 0; i < 300; ++i)
-        set.push_back(
-            SLine{coordinate(random), coordinate(random), coordinate(random), coordinate(random)});
-    set.push_back(SLine{5, 5, 70000, 5});
-    set.push_back(SLine{5, 5, 70000 + 65536, 5});
-    set.push_back(SLine{-40000, 30, 20, 30});
     auto same = [](const SLine& a, const SLine& b) {
         return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
     };
     CStitchLineQueue queue;
-    for (const int count : {CStitchLineQueue::kCapacity + 1000, 700})
+    for (const auto& [distinct, count] :
+         {std::pair{300, CStitchLineQueue::kCapacity + 1000}, std::pair{300, 700},
+          std::pair{8000, 12000}, std::pair{300, 2000}})
     {
+        std::vector<SLine> set;
+        for (int i = 0; i < distinct; ++i)
+            set.push_back(SLine{coordinate(random), coordinate(random), coordinate(random),
+                                coordinate(random)});
+        set.push_back(SLine{5, 5, 70000, 5});
+        set.push_back(SLine{5, 5, 70000 + 65536, 5});
+        set.push_back(SLine{-40000, 30, 20, 30});
         std::vector<SLine> lines;
         for (int i = 0; i < count; ++i)
             lines.push_back(set[random() % set.size()]);
@@ -279,14 +288,25 @@ TEST(EbyStitchRaster, QueuedLinesLeaveOutOnlyLinesDrawnAgainLater)
             handedOut.push_back(l);
             raster.shadedLine(l.x0, l.y0, l.x1, l.y1, 1, 2, 3);
         };
+        CStitchLineQueue::SBounds bounds;
         for (const SLine& l : lines)
         {
             reference.shadedLine(l.x0, l.y0, l.x1, l.y1, 1, 2, 3);
             if (queue.add(l.x0, l.y0, l.x1, l.y1))
-                queue.drawLast(draw);
+                queue.drawLast(draw, bounds);
         }
-        queue.drawLast(draw);
+        queue.drawLast(draw, bounds);
         ASSERT_EQ(handedOut.size(), expected.size()) << count;
+        // The bounds hold the ends of the lines handed out, far ones included, and no more.
+        CStitchLineQueue::SBounds ends;
+        for (const SLine& l : handedOut)
+        {
+            ends.take(l.x0, l.y0);
+            ends.take(l.x1, l.y1);
+        }
+        EXPECT_EQ(std::tie(bounds.left, bounds.top, bounds.right, bounds.bottom),
+                  std::tie(ends.left, ends.top, ends.right, ends.bottom))
+            << count;
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), handedOut.begin(), same)) << count;
         EXPECT_EQ(queued.pixels(), all.pixels()) << count;
     }
