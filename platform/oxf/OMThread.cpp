@@ -259,6 +259,20 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
     return true;
 }
 
+bool OMThread::joinLast(OMReactive* receiver, JoinFn join, void* item)
+{
+    if (receiver == nullptr || join == nullptr)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_count == 0 || m_stopping)
+        return false;
+    uint32_t last = m_head + m_count - 1;
+    if (last >= m_capacity)
+        last -= m_capacity;
+    // An entry still queued: the wake-up it brought serves the item too.
+    return m_ring[last].receiver == receiver && join(*m_ring[last].event, item);
+}
+
 void OMThread::queueUrgent(OMEvent* event, OMReactive* receiver)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
