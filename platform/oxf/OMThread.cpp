@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -404,6 +405,8 @@ bool OMThread::takeNext(Entry& out)
 void OMThread::loop(const std::function<bool()>* done)
 {
     ++m_depth;
+    // Whether an event was handled since the thread last ran dry.
+    bool worked = false;
     for (;;)
     {
         if (done != nullptr && (*done)())
@@ -419,12 +422,24 @@ void OMThread::loop(const std::function<bool()>* done)
                 if (takeNext(entry))
                 {
                     got = true;
+                    worked = true;
                     break;
                 }
                 if (m_wakeRequested)
                 {
                     m_wakeRequested = false;
                     break;
+                }
+                if (worked)
+                {
+                    // Run dry after work: a sender on the same processor may be in the middle
+                    // of a burst for this thread. Giving it the rest of the time slice first
+                    // lets the burst queue up, to be taken without a wake-up per part.
+                    worked = false;
+                    lock.unlock();
+                    sched_yield();
+                    lock.lock();
+                    continue;
                 }
                 sleepLocked(lock);
             }
