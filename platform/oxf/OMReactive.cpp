@@ -75,6 +75,12 @@ bool OMReactive::sendOrMerge(OMEvent* event, OMThread::MergeFn merge)
     return true;
 }
 
+bool OMReactive::joinLast(OMThread::JoinFn join, void* item)
+{
+    OMThread* thread = m_thread.load();
+    return thread != nullptr && !m_ended.load() && thread->joinLast(this, join, item);
+}
+
 bool OMReactive::triggerEvent(OMEvent* event)
 {
     if (event == nullptr)

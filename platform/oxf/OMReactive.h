@@ -53,6 +53,10 @@ public:
     // As send, but the event may join the reactive's event queued last (OMThread::queueOrMerge);
     // a joined event is no longer the caller's either way.
     [[nodiscard]] bool sendOrMerge(OMEvent* event, OMThread::MergeFn merge);
+    // Offers an item to the reactive's event queued last (OMThread::joinLast); false when it was
+    // not taken (the reactive's last event is not the last queued, or it has no thread or has
+    // ended): the caller then sends an event of its own.
+    [[nodiscard]] bool joinLast(OMThread::JoinFn join, void* item);
     // Takes an event at once on the calling thread (the reactive's own thread); inside the
     // reactive's own step the event is queued instead. Returns whether it was taken (queued).
     bool triggerEvent(OMEvent* event);

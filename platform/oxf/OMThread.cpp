@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -259,6 +260,20 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
     return true;
 }
 
+bool OMThread::joinLast(OMReactive* receiver, JoinFn join, void* item)
+{
+    if (receiver == nullptr || join == nullptr)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_count == 0 || m_stopping)
+        return false;
+    uint32_t last = m_head + m_count - 1;
+    if (last >= m_capacity)
+        last -= m_capacity;
+    // An entry still queued: the wake-up it brought serves the item too.
+    return m_ring[last].receiver == receiver && join(*m_ring[last].event, item);
+}
+
 void OMThread::queueUrgent(OMEvent* event, OMReactive* receiver)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -390,6 +405,8 @@ bool OMThread::takeNext(Entry& out)
 void OMThread::loop(const std::function<bool()>* done)
 {
     ++m_depth;
+    // Whether an event was handled since the thread last ran dry.
+    bool worked = false;
     for (;;)
     {
         if (done != nullptr && (*done)())
@@ -405,12 +422,24 @@ void OMThread::loop(const std::function<bool()>* done)
                 if (takeNext(entry))
                 {
                     got = true;
+                    worked = true;
                     break;
                 }
                 if (m_wakeRequested)
                 {
                     m_wakeRequested = false;
                     break;
+                }
+                if (worked)
+                {
+                    // Run dry after work: a sender on the same processor may be in the middle
+                    // of a burst for this thread. Giving it the rest of the time slice first
+                    // lets the burst queue up, to be taken without a wake-up per part.
+                    worked = false;
+                    lock.unlock();
+                    sched_yield();
+                    lock.lock();
+                    continue;
                 }
                 sleepLocked(lock);
             }

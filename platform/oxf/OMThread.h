@@ -57,6 +57,12 @@ public:
     // is for the same reactive; nothing new is queued then. The order of events is kept: a
     // merged event is handled right after the one it joined.
     [[nodiscard]] bool queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge);
+    // Offers an item (no event of its own) to the event queued last, when that one is for the
+    // same reactive and still queued: join takes it in (true) or leaves it (false). Nothing is
+    // queued and nobody is woken either way; the caller queues an event of its own when the
+    // item was left. Asked under the queue's lock, as merge.
+    using JoinFn = bool (*)(OMEvent& last, void* item);
+    [[nodiscard]] bool joinLast(OMReactive* receiver, JoinFn join, void* item);
     // Drops (and releases) every queued event of the reactive; returns how many.
     uint32_t cancelEvents(const OMReactive* receiver);
 

@@ -16,6 +16,12 @@ IMsgReceiverThread::CAutomaton::~CAutomaton() = default;
 
 void IMsgReceiverThread::CAutomaton::postMessage(IMessage& message, IMsgReceiver& receiver)
 {
+    // Most messages of a burst join the batch already waiting, without an event of their own.
+    evMSGIReceive::CDelivery delivery{&message, &receiver};
+    if (joinLast(&evMSGIReceive::joinDelivery, &delivery))
+    {
+        return;
+    }
     if (!sendOrMerge(new evMSGIReceive(message, receiver), &evMSGIReceive::join))
     {
         TCSI_FAIL("event queue of a message receiver's thread is full");

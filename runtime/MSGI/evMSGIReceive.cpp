@@ -10,16 +10,29 @@ namespace MSGI
 CMEMORYPOOL_DEFINE(evMSGIReceive, 50000)
 
 evMSGIReceive::evMSGIReceive(IMessage& message, IMsgReceiver& receiver)
-    : m_message(&message), m_receiver(&receiver)
 {
-    m_message->addRef();
+    m_slots[0] = CDelivery{&message, &receiver};
+    message.addRef();
 }
 
 // A batch the framework drops (its automaton went first) releases every message it holds.
 evMSGIReceive::~evMSGIReceive()
 {
-    m_message->release();
+    releaseSlots();
     drain(std::exchange(m_next, nullptr), false);
+}
+
+void evMSGIReceive::deliverSlots()
+{
+    for (uint32_t i = 0; i < m_used; ++i)
+        m_slots[i].message->deliverTo(*m_slots[i].receiver);
+}
+
+void evMSGIReceive::releaseSlots()
+{
+    for (uint32_t i = 0; i < m_used; ++i)
+        m_slots[i].message->release();
+    m_used = 0;
 }
 
 void evMSGIReceive::drain(evMSGIReceive* next, bool deliver)
@@ -28,10 +41,25 @@ void evMSGIReceive::drain(evMSGIReceive* next, bool deliver)
     {
         evMSGIReceive* after = std::exchange(next->m_next, nullptr);
         if (deliver)
-            next->m_message->deliverTo(*next->m_receiver);
+            next->deliverSlots();
         delete next;
         next = after;
     }
+}
+
+bool evMSGIReceive::joinDelivery(OMEvent& last, void* delivery)
+{
+    if (last.getId() != Id)
+        return false;
+    auto& head = static_cast<evMSGIReceive&>(last);
+    evMSGIReceive& tail = *head.m_tail;
+    if (head.m_batchSize >= BATCH_LIMIT || tail.m_used >= SLOTS)
+        return false;
+    const CDelivery& joined = *static_cast<const CDelivery*>(delivery);
+    joined.message->addRef();
+    tail.m_slots[tail.m_used++] = joined;
+    ++head.m_batchSize;
+    return true;
 }
 
 bool evMSGIReceive::join(OMEvent& last, OMEvent& event)
@@ -39,18 +67,18 @@ bool evMSGIReceive::join(OMEvent& last, OMEvent& event)
     if (last.getId() != Id || event.getId() != Id)
         return false;
     auto& head = static_cast<evMSGIReceive&>(last);
-    if (head.m_batchSize >= BATCH_LIMIT)
-        return false;
     auto& joined = static_cast<evMSGIReceive&>(event);
+    if (head.m_batchSize + joined.m_used > BATCH_LIMIT)
+        return false;
     head.m_tail->m_next = &joined;
     head.m_tail = &joined;
-    ++head.m_batchSize;
+    head.m_batchSize += joined.m_used;
     return true;
 }
 
 void evMSGIReceive::deliverBatch()
 {
-    m_message->deliverTo(*m_receiver);
+    deliverSlots();
     drain(std::exchange(m_next, nullptr), true);
 }
 

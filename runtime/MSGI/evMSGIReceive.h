@@ -1,12 +1,15 @@
-// The event that carries one message to one asynchronous receiver on the receiver's thread.
-// It holds a reference to the message for as long as it lives, so a delivery that the framework
+// The event that carries messages to asynchronous receivers on the receivers' thread. It holds a
+// reference to each message it carries for as long as it lives, so a delivery that the framework
 // drops (its receiver was destroyed first) does not leak the message.
 //
 // A burst of messages for one receiver thread waits as one queued event: a delivery posted
 // while the last queued event of the same automaton is still waiting joins that event's batch
 // (at most BATCH_LIMIT deliveries), in order, instead of taking a place of its own in the
-// thread's bounded queue. The batch is built under the thread's queue lock and handed over
-// whole when the head event is taken, so only the receiver's thread walks it.
+// thread's bounded queue. An event has room for SLOTS deliveries; a delivery joins a free slot
+// of the batch's last event without an event of its own (joinDelivery), and only when that one
+// is full does it come with an event of its own, chained behind it (join). The batch is built
+// under the thread's queue lock and handed over whole when the head event is taken, so only
+// the receiver's thread walks it.
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
@@ -25,6 +28,13 @@ class evMSGIReceive : public OMEventOf<11001>
     CMEMORYPOOL_DECLARE(evMSGIReceive)
 
 public:
+    // One message for one receiver.
+    struct CDelivery
+    {
+        IMessage* message;
+        IMsgReceiver* receiver;
+    };
+
     evMSGIReceive(IMessage& message, IMsgReceiver& receiver);
     ~evMSGIReceive() override;
     evMSGIReceive(const evMSGIReceive&) = delete;
@@ -32,30 +42,44 @@ public:
 
     // Deliveries one queued event carries at most.
     static constexpr uint32_t BATCH_LIMIT = 256;
+    // Deliveries one event holds itself (its own and those that joined it without an event).
+    static constexpr uint32_t SLOTS = 5;
 
-    IMessage& getMessage() const { return *m_message; }
-    IMsgReceiver& getReceiver() const { return *m_receiver; }
-    // The deliveries that joined this one, in posting order.
+    // The delivery the event was made for.
+    IMessage& getMessage() const { return *m_slots[0].message; }
+    IMsgReceiver& getReceiver() const { return *m_slots[0].receiver; }
+    // The next event of the batch, in posting order.
     evMSGIReceive* getNext() const { return m_next; }
+    // Deliveries of the whole batch (only meaningful in its head).
     uint32_t getBatchSize() const { return m_batchSize; }
+    // Deliveries this event holds itself.
+    uint32_t getSlotCount() const { return m_used; }
 
+    // Join functions of the framework's queue (OMThread::joinLast): takes the delivery
+    // (a CDelivery) into a free slot of the batch of last, when last is a delivery and the
+    // batch has room; the message gains a reference then.
+    static bool joinDelivery(OMEvent& last, void* delivery);
     // The merge function of the framework's queue: takes event into the batch of last, when
     // both are deliveries and the batch has room.
     static bool join(OMEvent& last, OMEvent& event);
-    // Delivers the whole batch, in order, on the receiver's thread; the joined events are
+    // Delivers the whole batch, in order, on the receiver's thread; the chained events are
     // deleted on the way (the head belongs to the framework).
     void deliverBatch();
 
 private:
-    // Deletes the chain from next on, delivering each message first when asked.
+    // Delivers the event's own slots, in order.
+    void deliverSlots();
+    // Releases the messages of the event's own slots.
+    void releaseSlots();
+    // Deletes the chain from next on, delivering each event's slots first when asked.
     static void drain(evMSGIReceive* next, bool deliver);
 
-    IMessage* m_message;
-    IMsgReceiver* m_receiver;
-    evMSGIReceive* m_next = nullptr;
+    CDelivery m_slots[SLOTS];
+    uint32_t m_used = 1;
     // Only meaningful in the head of a batch.
-    evMSGIReceive* m_tail = this;
     uint32_t m_batchSize = 1;
+    evMSGIReceive* m_next = nullptr;
+    evMSGIReceive* m_tail = this;
 };
 
 } // namespace MSGI

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <thread>
 
 namespace OSSWin32
 {
@@ -21,11 +22,44 @@ namespace OSSWin32
 namespace
 {
 
-// One lock for every ring of the process. Never destroyed: the service
-// table outlives the service manager, and static destructors may still release counts.
-std::mutex& osServiceCriticalSection()
+// The critical section is held for a few instructions at a time (a pool's block taken or given
+// back on every message), so a thread that finds it taken spins a little and then gives up its
+// time slice until it is free (the holder may have been preempted). Leaving it is a plain store.
+class COSServiceCriticalSection
 {
-    static std::mutex* section = new std::mutex;
+public:
+    void lock()
+    {
+        int spins = 0;
+        while (m_taken.exchange(true, std::memory_order_acquire))
+        {
+            while (m_taken.load(std::memory_order_relaxed))
+            {
+                if (++spins < kSpinsBeforeYield)
+                    pause();
+                else
+                    std::this_thread::yield();
+            }
+        }
+    }
+    void unlock() { m_taken.store(false, std::memory_order_release); }
+
+private:
+    static constexpr int kSpinsBeforeYield = 64;
+    static void pause()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    std::atomic<bool> m_taken{false};
+};
+
+// One critical section for every ring of the process. Never destroyed: the service
+// table outlives the service manager, and static destructors may still release counts.
+COSServiceCriticalSection& osServiceCriticalSection()
+{
+    static COSServiceCriticalSection* section = new COSServiceCriticalSection;
     return *section;
 }
 
@@ -135,7 +169,7 @@ void COSServiceMGR::timeFromStamp(OSSI::TimeStamp stamp, OSSI::TimeValue& out)
 bool COSServiceMGR::freeListPush(uint16_t* ring, uint16_t& writeIndex, uint16_t& readIndex,
                                  uint16_t value, uint16_t size)
 {
-    std::lock_guard<std::mutex> lock(osServiceCriticalSection());
+    std::lock_guard<COSServiceCriticalSection> lock(osServiceCriticalSection());
     const uint16_t index = osServiceLoad(writeIndex);
     TCSI_ASSERT_TEXT(index < size, "index < size && index >= 0");
     ring[index] = value;
@@ -147,7 +181,7 @@ bool COSServiceMGR::freeListPush(uint16_t* ring, uint16_t& writeIndex, uint16_t&
 uint16_t COSServiceMGR::freeListPop(uint16_t* ring, uint16_t& readIndex, uint16_t& writeIndex,
                                     uint16_t size)
 {
-    std::lock_guard<std::mutex> lock(osServiceCriticalSection());
+    std::lock_guard<COSServiceCriticalSection> lock(osServiceCriticalSection());
     const uint16_t index = osServiceLoad(readIndex);
     TCSI_ASSERT_TEXT(index < size, "index < size && index >= 0");
     if (index == osServiceLoad(writeIndex))

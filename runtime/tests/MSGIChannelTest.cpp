@@ -87,6 +87,51 @@ class MSGIChannelTest : public MSGITest::CMessagingFixture
 {
 };
 
+// Two message classes one component receives: both come through its one automaton.
+class CMsgChannelTestTick : public MSGI::TMessage<CMsgChannelTestTick>
+{
+    MSGI_MESSAGE(CMsgChannelTestTick, 64)
+
+public:
+    CMsgChannelTestTick() = default;
+    explicit CMsgChannelTestTick(int32_t value) : m_value(value) {}
+    int32_t getValue() const { return m_value; }
+
+private:
+    int32_t m_value = 0;
+};
+
+class CMsgChannelTestTock : public MSGI::TMessage<CMsgChannelTestTock>
+{
+    MSGI_MESSAGE(CMsgChannelTestTock, 64)
+
+public:
+    CMsgChannelTestTock() = default;
+    explicit CMsgChannelTestTock(int32_t value) : m_value(value) {}
+    int32_t getValue() const { return m_value; }
+
+private:
+    int32_t m_value = 0;
+};
+
+class CTickTockReceiver : public CMsgChannelTestTick::CMsgChannelTestTickReceiver,
+                          public CMsgChannelTestTock::CMsgChannelTestTockReceiver
+{
+public:
+    explicit CTickTockReceiver(CChannelTestLog& log) : m_log(log) {}
+    void receive(const CMsgChannelTestTick& message) override
+    {
+        m_log.add("tick:" + std::to_string(message.getValue()));
+    }
+    void receive(const CMsgChannelTestTock& message) override
+    {
+        m_log.add("tock:" + std::to_string(message.getValue()));
+    }
+
+private:
+    CChannelTestLog& m_log;
+};
+
 class MSGIParkingTest : public MSGITest::CMessagingFixture
 {
 protected:
@@ -347,6 +392,45 @@ TEST_F(MSGIChannelTest, DeliveryDroppedWithItsReceiverReleasesTheMessage)
     EXPECT_TRUE(log.get().empty());
     EXPECT_EQ(pool.getUsedCount(), usedBefore);
     EXPECT_EQ(MSGI::evMSGIReceive::getPoolUsedCount(), 0);
+}
+
+TEST_F(MSGIChannelTest,
+       ABurstForABusyComponentWaitsInOneEventPerFewMessagesInOrderOrIsReleasedWhole)
+{
+    using MSGI::evMSGIReceive;
+    // Three events' worth: two full, one with three of its slots used.
+    constexpr int SENT = 2 * static_cast<int>(evMSGIReceive::SLOTS) + 3;
+    CMemoryPool& ticks = CMsgChannelTestTick::getMemoryPool();
+    CMemoryPool& tocks = CMsgChannelTestTock::getMemoryPool();
+    const int messagesBefore = ticks.getUsedCount() + tocks.getUsedCount();
+    const int eventsBefore = evMSGIReceive::getPoolUsedCount();
+    CTestThread thread("Component", 0);
+    for (const bool dropped : {false, true})
+    {
+        SCOPED_TRACE(dropped ? "dropped" : "delivered");
+        CChannelTestLog log;
+        std::unique_ptr<CTickTockReceiver> component;
+        thread.run([&] {
+            component = std::make_unique<CTickTockReceiver>(log);
+            CMsgChannelTestTick::CMsgChannelTestTickSender tick;
+            CMsgChannelTestTock::CMsgChannelTestTockSender tock;
+            // Sent on the component's own thread: every delivery waits behind this closure.
+            for (int i = 0; i < SENT; ++i)
+                EXPECT_TRUE(i % 3 == 2 ? tock.trySend(i) : tick.trySend(i));
+            EXPECT_EQ(evMSGIReceive::getPoolUsedCount(), eventsBefore + 3);
+            EXPECT_EQ(ticks.getUsedCount() + tocks.getUsedCount(), messagesBefore + SENT);
+            if (dropped)
+                component.reset();
+        });
+        OXF::waitAllIdle();
+        std::vector<std::string> expected;
+        for (int i = 0; !dropped && i < SENT; ++i)
+            expected.push_back((i % 3 == 2 ? "tock:" : "tick:") + std::to_string(i));
+        EXPECT_EQ(log.get(), expected);
+        EXPECT_EQ(evMSGIReceive::getPoolUsedCount(), eventsBefore);
+        EXPECT_EQ(ticks.getUsedCount() + tocks.getUsedCount(), messagesBefore);
+        thread.run([&] { component.reset(); });
+    }
 }
 
 TEST_F(MSGIChannelTest, ReceiverMovedToAnotherThreadIsServedThere)

@@ -45,6 +45,42 @@ TEST_F(ThreadTest, EventsOfTwoReactivesKeepTheirCommonOrder)
                                                       "A 104:2", "B 104:2"}));
 }
 
+// Adds the item (an int) to an evValue queued last.
+bool addToValue(OMEvent& last, void* item)
+{
+    if (last.getId() != evValue::Id)
+        return false;
+    static_cast<evValue&>(last).value += *static_cast<int*>(item);
+    return true;
+}
+
+TEST_F(ThreadTest, AnItemJoinsOnlyTheEventQueuedLastForTheSameReactive)
+{
+    Trace trace;
+    OMThread thread("Worker", 0, 0, 4); // not started: nothing is taken
+    Recorder a(&thread, trace, "A");
+    Recorder b(&thread, trace, "B");
+    int ten = 10;
+    EXPECT_FALSE(a.joinLast(&addToValue, &ten)) << "nothing queued";
+    ASSERT_TRUE(a.send(new evValue(1)));
+    EXPECT_TRUE(a.joinLast(&addToValue, &ten));
+    EXPECT_FALSE(b.joinLast(&addToValue, &ten)) << "the last event is another reactive's";
+    ASSERT_TRUE(b.send(new evValue(2)));
+    EXPECT_FALSE(a.joinLast(&addToValue, &ten)) << "its event is no longer the last";
+    ASSERT_TRUE(b.send(new evCarry(std::make_shared<int>(0))));
+    EXPECT_FALSE(b.joinLast(&addToValue, &ten)) << "the join function declined";
+    // A join takes no place in the queue: the full queue still takes joins.
+    ASSERT_TRUE(b.send(new evValue(3)));
+    EXPECT_TRUE(b.joinLast(&addToValue, &ten));
+    EXPECT_EQ(thread.getQueuedCount(), 4u);
+    EXPECT_EQ(thread.getRefusedCount(), 0u);
+
+    ASSERT_TRUE(thread.start());
+    OXF::waitAllIdle();
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{"A 104:11", "B 104:2", "B 105", "B 104:13"}));
+    EXPECT_FALSE(a.joinLast(&addToValue, &ten)) << "its event was taken";
+}
+
 TEST_F(ThreadTest, HasItsOwnOperatingSystemId)
 {
     OMThread thread("Worker", 5, 256 * 1024, 10);
