@@ -1,8 +1,8 @@
-// A machine layout of a fuzz target's own under /tmp: the data folder "AppData" (current
-// folder, with the sub-folder the target asks for), the module path beside it, the common and
-// temporary folders, the registry file, the operating-system services and the file access
-// factory. The factory's choice of folder then stays inside it. Made at the first use and kept
-// for the whole process, as the fuzzer calls the target again and again.
+// A machine layout of a fuzz target's own in the temporary folder: the data folder "AppData"
+// (current folder, with the sub-folder the target asks for), the module path beside it, the
+// common and temporary folders, the registry file, the operating-system services and the file
+// access factory. The factory's choice of folder then stays inside it. Made at the first use and
+// kept for the whole process, as the fuzzer calls the target again and again.
 #pragma once
 
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -17,11 +17,12 @@
 namespace fuzzdata
 {
 
-// The data folder; tag names the temporary root ("/tmp/t52fuzz<tag>.XXXXXX"), subfolder is made
-// inside the data folder.
+// The data folder; tag names the temporary root ("t52fuzz<tag>.XXXXXX" in the temporary
+// folder), subfolder is made inside the data folder.
 inline std::string makeMachineFolder(const std::string& tag, const std::string& subfolder = "")
 {
-    std::string pattern = "/tmp/t52fuzz" + tag + ".XXXXXX";
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("t52fuzz" + tag + ".XXXXXX")).string();
     const char* made = ::mkdtemp(pattern.data());
     if (made == nullptr)
         __builtin_trap();

@@ -22,8 +22,9 @@ namespace
 const std::string& cardFolder()
 {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/t52fuzzptc.XXXXXX";
-        const std::string root = ::mkdtemp(pattern);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "t52fuzzptc.XXXXXX").string();
+        const std::string root = ::mkdtemp(pattern.data());
         const std::string card = root + "/V/PC_CARD";
         std::filesystem::create_directories(card);
         OSSWin32::COSServiceMGR::installDefault();

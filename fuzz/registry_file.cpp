@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -15,8 +16,9 @@ namespace
 const std::string& storeFile()
 {
     static const std::string file = [] {
-        char pattern[] = "/tmp/t52fuzzreg.XXXXXX";
-        const std::string name = std::string(::mkdtemp(pattern)) + "/registry";
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "t52fuzzreg.XXXXXX").string();
+        const std::string name = std::string(::mkdtemp(pattern.data())) + "/registry";
         ::setenv("T52_REGISTRY", name.c_str(), 1);
         WinRegistry::setReportHandler([](const std::string&) {});
         return name;

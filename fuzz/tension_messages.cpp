@@ -198,8 +198,8 @@ struct CRig
             std::abort();
         }
         // The file access for the calibration scripts, in an empty data folder of its own.
-        char pattern[] = "/tmp/t52fuzz.XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
+        std::string pattern = (std::filesystem::temp_directory_path() / "t52fuzz.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         std::filesystem::create_directories(std::string(pattern) + "/AppData/V");
         WinFolders::setModulePath(std::string(pattern) + "/t52sim");

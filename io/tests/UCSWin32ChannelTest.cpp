@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <mutex>
@@ -45,8 +46,9 @@ public:
         // The system's python3: a version manager's wrapper in the path can take seconds.
         const std::string python =
             ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-        char path[] = "/tmp/t52-host-client-XXXXXX";
-        const int fd = ::mkstemp(path);
+        std::string path =
+            (std::filesystem::temp_directory_path() / "t52-host-client-XXXXXX").string();
+        const int fd = ::mkstemp(path.data());
         if (fd >= 0)
         {
             ::close(fd);

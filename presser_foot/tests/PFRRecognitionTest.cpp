@@ -75,8 +75,8 @@ protected:
         m_lms = std::make_unique<PFRTest::CFakeLengthMeasurementMGR>();
         m_peer = std::make_unique<MSGITest::CTestThread>("Peers", 20);
         m_peer->run([this] { m_peers = std::make_unique<CPeers>(); });
-        char pattern[] = "/tmp/pfrtest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "pfrtest.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_folder = pattern;
     }
 

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -117,8 +118,8 @@ public:
 // Output of a python3 program (its standard output, bytes unchanged).
 inline std::string runPython(const std::string& program)
 {
-    char pattern[] = "/tmp/t52py.XXXXXX";
-    int fd = ::mkstemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "t52py.XXXXXX").string();
+    int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return std::string();
     FILE* script = ::fdopen(fd, "w");
@@ -133,7 +134,7 @@ inline std::string runPython(const std::string& program)
             out.append(buffer, n);
         ::pclose(pipe);
     }
-    ::unlink(pattern);
+    ::unlink(pattern.c_str());
     return out;
 }
 

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -65,8 +66,9 @@ protected:
         CMessagingFixture::SetUp();
         thread = std::make_unique<MSGITest::CTestThread>("ASL", 11);
         thread->run([this] { versions = std::make_unique<CZltVersions>(); });
-        char pattern[] = "/tmp/t52zlt.XXXXXX";
-        folder = ::mkdtemp(pattern);
+        std::string pattern = (std::filesystem::temp_directory_path() / "t52zlt.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
     }
     void TearDown() override
     {

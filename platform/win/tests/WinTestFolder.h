@@ -40,8 +40,9 @@ class WinTestFolder
 public:
     WinTestFolder()
     {
-        char pattern[] = "/tmp/t52win.XXXXXX";
-        root = ::mkdtemp(pattern);
+        std::string pattern = (std::filesystem::temp_directory_path() / "t52win.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            root = pattern;
         std::filesystem::create_directories(root + "/AppData/V");
         ::unsetenv("T52_DRIVE_V");
         WinFolders::reset();
