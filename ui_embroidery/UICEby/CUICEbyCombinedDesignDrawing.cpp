@@ -103,6 +103,22 @@ bool movedMoreThanOnePixel(const SPixel& from, const SPixel& to)
 // and are mapped through the axis tables in the same loop as the walk; from a value outside the
 // tables on, they take in the range of the rest of the batch, or the rest is mapped value by
 // value.
+// Whether the axis tables take in the ranges of positions from..count - 1 of a batch (they do
+// when that costs no more than their budget).
+inline bool coverRest(CHoopViewAxisTable<false>& xTable, CHoopViewAxisTable<true>& yTable,
+                      const int32_t* xs, const int32_t* ys, int from, int count)
+{
+    int xLow = xs[from], xHigh = xs[from], yLow = ys[from], yHigh = ys[from];
+    for (int j = from + 1; j < count; ++j)
+    {
+        xLow = std::min(xLow, xs[j]);
+        xHigh = std::max(xHigh, xs[j]);
+        yLow = std::min(yLow, ys[j]);
+        yHigh = std::max(yHigh, ys[j]);
+    }
+    return xTable.cover(xLow, xHigh) && yTable.cover(yLow, yHigh);
+}
+
 // Inlined always, so that the state of the walk and of its callers' line work stays in registers.
 template <class TVisit, class TLine>
 [[gnu::always_inline]] inline void walkBlock(UEPI::IStitchIterator& nodes,
@@ -163,15 +179,7 @@ template <class TVisit, class TLine>
             if (i == count)
                 break;
             // A value outside the tables: the rest of the batch decides.
-            int xLow = xs[i], xHigh = xs[i], yLow = ys[i], yHigh = ys[i];
-            for (int j = i + 1; j < count; ++j)
-            {
-                xLow = std::min(xLow, xs[j]);
-                xHigh = std::max(xHigh, xs[j]);
-                yLow = std::min(yLow, ys[j]);
-                yHigh = std::max(yHigh, ys[j]);
-            }
-            if (xTable.cover(xLow, xHigh) && yTable.cover(yLow, yHigh))
+            if (coverRest(xTable, yTable, xs, ys, i, count))
                 continue;
             for (; i < count; ++i)
                 step(kinds[i], SPixel{mapping.mapAxis<false>(xs[i]), mapping.mapAxis<true>(ys[i])});
@@ -393,15 +401,7 @@ void mapBatch(CHoopViewAxisTable<false>& xTable, CHoopViewAxisTable<true>& yTabl
         }
         if (i == count)
             return;
-        int xLow = xs[i], xHigh = xs[i], yLow = ys[i], yHigh = ys[i];
-        for (int j = i + 1; j < count; ++j)
-        {
-            xLow = std::min(xLow, xs[j]);
-            xHigh = std::max(xHigh, xs[j]);
-            yLow = std::min(yLow, ys[j]);
-            yHigh = std::max(yHigh, ys[j]);
-        }
-        if (xTable.cover(xLow, xHigh) && yTable.cover(yLow, yHigh))
+        if (coverRest(xTable, yTable, xs, ys, i, count))
             continue;
         const auto rest = static_cast<size_t>(count - i);
         std::memcpy(pxs + i, xs + i, rest * sizeof(int32_t));
