@@ -117,6 +117,25 @@ CStopLayer* makeLayer(std::initializer_list<Node> nodes)
     return layer;
 }
 
+// A design whose first stop layer runs over a test's array of nodes, followed by next when given.
+// The array's nodes are not the pool's to free: they leave the layer before the design goes.
+struct SArrayDesign
+{
+    explicit SArrayDesign(std::vector<CStitchCoord>& nodes, CStopLayer* next = nullptr)
+    {
+        layer->setFirstNode(nodes.data());
+        if (next != nullptr)
+            layer->setNext(next);
+        design.setFirstLayer(layer);
+    }
+    ~SArrayDesign() { layer->setFirstNode(nullptr); }
+    SArrayDesign(const SArrayDesign&) = delete;
+    SArrayDesign& operator=(const SArrayDesign&) = delete;
+
+    CStopLayer* layer = new CStopLayer;
+    CDesign design;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Geometry values
 
@@ -833,17 +852,8 @@ TEST(UEPIterators, PointReadsOfNodesSideBySideMatchOneByOne)
     nodes[13].next = &nodes[15];
     nodes[15].next = &nodes[14];
     nodes[14].next = nullptr;
-    auto* layer = new CStopLayer;
-    layer->setFirstNode(nodes.data());
-    layer->setNext(makeLayer({{-30.5f, 30.5f, 0}, {31.0f, 32.0f, 0}}));
-    CDesign design;
-    design.setFirstLayer(layer);
-    // The array's nodes are not the pool's to free.
-    struct SGiveBack
-    {
-        ~SGiveBack() { layer->setFirstNode(nullptr); }
-        CStopLayer* layer;
-    } giveBack{layer};
+    SArrayDesign array(nodes, makeLayer({{-30.5f, 30.5f, 0}, {31.0f, 32.0f, 0}}));
+    CDesign& design = array.design;
 
     CStitchIterator single(&design);
     const std::vector<std::string> expected = pointsOf(single, 1);
@@ -881,15 +891,8 @@ TEST(UEPIterators, PointKindsOfNodesSideBySideTellEveryFlagAndFunction)
     }
     for (size_t i = 0; i + 1 < nodes.size(); ++i)
         nodes[i].next = &nodes[i + 1];
-    auto* layer = new CStopLayer;
-    layer->setFirstNode(nodes.data());
-    CDesign design;
-    design.setFirstLayer(layer);
-    struct SGiveBack
-    {
-        ~SGiveBack() { layer->setFirstNode(nullptr); }
-        CStopLayer* layer;
-    } giveBack{layer};
+    SArrayDesign array(nodes);
+    CDesign& design = array.design;
     for (int capacity : {1, 7, 512})
     {
         CStitchIterator walk(&design);
