@@ -12,6 +12,7 @@
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMutex.h"
+#include "ExternalSource/PrecompiledHeader/CSpinLock.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <atomic>
@@ -80,37 +81,20 @@ private:
     std::size_t lookupByAddress(const unsigned char* block) const;
 
     // A pool's lock is held for a few dozen instructions and never while anything outside the
-    // pool runs (a broken invariant ends the program), so it need not be recursive: it is one
-    // atomic exchange to take and a plain store to give back. A thread that finds it taken
-    // spins briefly, then yields its processor to the holder.
-    class CLock
-    {
-    public:
-        void lock()
-        {
-            if (!m_held.exchange(true, std::memory_order_acquire))
-                return;
-            wait();
-        }
-        void unlock() { m_held.store(false, std::memory_order_release); }
-
-    private:
-        void wait();
-        std::atomic<bool> m_held{false};
-    };
+    // pool runs (a broken invariant ends the program), so it need not be recursive.
     class CGuard
     {
     public:
-        explicit CGuard(CLock& lock) : m_lock(lock) { m_lock.lock(); }
+        explicit CGuard(CSpinLock& lock) : m_lock(lock) { m_lock.lock(); }
         ~CGuard() { m_lock.unlock(); }
         CGuard(const CGuard&) = delete;
         CGuard& operator=(const CGuard&) = delete;
 
     private:
-        CLock& m_lock;
+        CSpinLock& m_lock;
     };
 
-    CLock m_lock;
+    CSpinLock m_lock;
     std::size_t m_allocChunk = kNoChunk;
     unsigned m_blockSize;
     std::vector<Chunk> m_chunks;

@@ -6,6 +6,7 @@
 // step each, without the lock.
 #include "runtime/OSSWin32/COSServiceMGR.h"
 
+#include "ExternalSource/PrecompiledHeader/CSpinLock.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <sys/utsname.h>
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
-#include <thread>
 
 namespace OSSWin32
 {
@@ -23,37 +23,8 @@ namespace
 {
 
 // The critical section is held for a few instructions at a time (a pool's block taken or given
-// back on every message), so a thread that finds it taken spins a little and then gives up its
-// time slice until it is free (the holder may have been preempted). Leaving it is a plain store.
-class COSServiceCriticalSection
-{
-public:
-    void lock()
-    {
-        int spins = 0;
-        while (m_taken.exchange(true, std::memory_order_acquire))
-        {
-            while (m_taken.load(std::memory_order_relaxed))
-            {
-                if (++spins < kSpinsBeforeYield)
-                    pause();
-                else
-                    std::this_thread::yield();
-            }
-        }
-    }
-    void unlock() { m_taken.store(false, std::memory_order_release); }
-
-private:
-    static constexpr int kSpinsBeforeYield = 64;
-    static void pause()
-    {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-    }
-    std::atomic<bool> m_taken{false};
-};
+// back on every message).
+using COSServiceCriticalSection = CSpinLock;
 
 // One critical section for every ring of the process. Never destroyed: the service
 // table outlives the service manager, and static destructors may still release counts.
