@@ -2,7 +2,7 @@
 find_program(T52_XVFB_RUN xvfb-run)
 if(T52_XVFB_RUN AND TARGET t52sim)
   add_test(NAME WindowCloseEndsTheMachine
-           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24"
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset"
                    sh ${CMAKE_SOURCE_DIR}/tests/x11/window_close_ends_the_machine.sh
                    ${CMAKE_BINARY_DIR})
   # The display libraries (SDL2, D-Bus, the X client libraries) keep allocations to the end of
@@ -13,12 +13,12 @@ if(T52_XVFB_RUN AND TARGET t52sim)
   # The simulator panel on a real X server: the whole program clicked with xdotool, and the
   # booted road of the panel's test on the SDL window instead of the headless one.
   add_test(NAME SimulatorPanelOnXvfb
-           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24"
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset"
                    sh ${CMAKE_SOURCE_DIR}/tests/x11/simulator_panel.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(SimulatorPanelOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RUN_SERIAL TRUE
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   add_test(NAME SimulatorPanelRoadOnXvfb
-           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24"
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset"
                    $<TARGET_FILE:${tgt}> --gtest_filter=SimulatorPanelRoad.*)
   set_tests_properties(SimulatorPanelRoadOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RUN_SERIAL TRUE
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;T52_HEADLESS=0;T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR}")
@@ -28,7 +28,7 @@ endif()
 # on an X server: pictures by ImageMagick, clicks by xdotool.
 if(T52_XVFB_RUN)
   add_test(NAME SystemModeWindowOnXvfb
-           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${tgt}>
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SystemModeOnDisplay.*")
   set_tests_properties(SystemModeWindowOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RUN_SERIAL TRUE
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/system-mode-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
@@ -39,7 +39,7 @@ endif()
 # server: a stitch touched by xdotool, drawn; the tension page opened and closed.
 if(T52_XVFB_RUN)
   add_test(NAME SewingScreenOnXvfb
-           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${tgt}>
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SewingScreenOnDisplay.*")
   set_tests_properties(SewingScreenOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RUN_SERIAL TRUE
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/sewing-screen-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
@@ -51,7 +51,7 @@ endif()
 # shipped stepper test, and page 3c's Signal field following its light barrier.
 if(T52_XVFB_RUN)
   add_test(NAME ServiceScreenOnXvfb
-           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${tgt}>
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=ServiceScreenOnDisplay.*")
   set_tests_properties(ServiceScreenOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RUN_SERIAL TRUE
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/service-screen-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
@@ -64,7 +64,7 @@ endif()
 # page's arrows lead to the trace log, which its button writes to the card.
 if(T52_XVFB_RUN)
   add_test(NAME SetupScreenOnXvfb
-           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${tgt}>
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SetupScreenOnDisplay.*")
   set_tests_properties(SetupScreenOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RUN_SERIAL TRUE
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/setup-screen-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
@@ -75,7 +75,7 @@ endif()
 # sewing setting reset to its factory value by clicks.
 if(T52_XVFB_RUN)
   add_test(NAME SetupResetOnXvfb
-           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${tgt}>
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SetupResetOnDisplay.*")
   set_tests_properties(SetupResetOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RUN_SERIAL TRUE
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/setup-reset-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
@@ -86,7 +86,7 @@ endif()
 # server: the sewing light switched off and the settings saved by clicks.
 if(T52_XVFB_RUN)
   add_test(NAME SetupDisplayOnXvfb
-           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${tgt}>
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SetupDisplayOnDisplay.*")
   set_tests_properties(SetupDisplayOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RUN_SERIAL TRUE
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/setup-display-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
@@ -96,7 +96,7 @@ endif()
 # The whole program on a real X server: any size of its window, and its end with a dialog open.
 if(T52_XVFB_RUN AND TARGET t52sim)
   add_test(NAME MachineWindowOnXvfb
-           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${tgt}>
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=MachineWindowOnDisplay.*:HostWindowRoadOnDisplay.*")
   set_tests_properties(MachineWindowOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RUN_SERIAL TRUE
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/machine-window-x11.registry"

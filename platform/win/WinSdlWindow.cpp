@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -134,32 +136,74 @@ int onDisplayConnectionLost(Display*)
 // returns at once.
 void onDisplayConnectionLostExit(Display*, void*) {}
 
+// The X ids of the windows open now. The host library wakes a window's wait from another thread
+// through a connection of its own, so a wake-up sent as the window closes may reach the server
+// after the window is gone: the error it brings is about a window this process closed itself and
+// says nothing about the display.
+std::mutex g_openWindowsMutex;
+std::vector<unsigned long> g_openWindows;
+
+bool isOpenWindow(unsigned long id)
+{
+    std::lock_guard<std::mutex> lock(g_openWindowsMutex);
+    return std::find(g_openWindows.begin(), g_openWindows.end(), id) != g_openWindows.end();
+}
+
+void forgetWindow(unsigned long id)
+{
+    std::lock_guard<std::mutex> lock(g_openWindowsMutex);
+    g_openWindows.erase(std::remove(g_openWindows.begin(), g_openWindows.end(), id),
+                        g_openWindows.end());
+}
+
 int onDisplayError(Display*, XErrorEvent* error)
 {
-    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+    if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
+        isOpenWindow(error->resourceid))
         hostLost("the window was destroyed");
     return 0;
 }
 
-void watchDisplay(SDL_Window* window)
+// Set before the host library opens the display: the library keeps the handler it found and
+// puts it back as it closes the display, when the errors still on the way arrive; the default
+// one would end the process from there.
+void handleDisplayErrors()
+{
+    XSetErrorHandler(&onDisplayError);
+}
+
+// The window's X id, 0 when the host library does not show it through X.
+unsigned long watchDisplay(SDL_Window* window)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return;
+        return 0;
     XSetIOErrorHandler(&onDisplayConnectionLost);
     XSetIOErrorExitHandler(info.info.x11.display, &onDisplayConnectionLostExit, nullptr);
     XSetErrorHandler(&onDisplayError);
+    {
+        std::lock_guard<std::mutex> lock(g_openWindowsMutex);
+        g_openWindows.push_back(info.info.x11.window);
+    }
+    return info.info.x11.window;
 }
 #else
-void watchDisplay(SDL_Window*) {}
+void forgetWindow(unsigned long) {}
+void handleDisplayErrors() {}
+unsigned long watchDisplay(SDL_Window*)
+{
+    return 0;
+}
 #endif
 
 class SdlWindow : public WinHostWindow
 {
 public:
-    SdlWindow(const std::string& title, SDL_Window* window, int width, int height)
-        : WinHostWindow(title, width, height), m_window(window), m_modifiers(SDL_GetModState())
+    SdlWindow(const std::string& title, SDL_Window* window, unsigned long xId, int width,
+              int height)
+        : WinHostWindow(title, width, height), m_window(window), m_xId(xId),
+          m_modifiers(SDL_GetModState())
     {
     }
     ~SdlWindow() override
@@ -171,6 +215,8 @@ public:
             SDL_FreeCursor(m_arrow);
         if (m_hand)
             SDL_FreeCursor(m_hand);
+        if (m_xId)
+            forgetWindow(m_xId);
         SDL_DestroyWindow(m_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -391,6 +437,8 @@ private:
     }
 
     SDL_Window* m_window;
+    // The window's X id while it is open, 0 when it is not shown through X.
+    unsigned long m_xId;
     // The modifier keys as of the last key event translated. SDL's own state already holds
     // every event of a pumped batch (shift released before the Insert it modified is taken),
     // so each event carries the state that came with its key event instead.
@@ -406,6 +454,7 @@ private:
 std::unique_ptr<WinHostWindow> winOpenSdlWindow(const std::string& title, int x, int y, int width,
                                                 int height)
 {
+    handleDisplayErrors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         std::fprintf(stderr, "host window: no display (%s), running headless\n", SDL_GetError());
@@ -436,7 +485,7 @@ std::unique_ptr<WinHostWindow> winOpenSdlWindow(const std::string& title, int x,
     }
     // The picture has this size; a smaller window shows part of it.
     SDL_SetWindowMinimumSize(window, width, height);
-    watchDisplay(window);
+    const unsigned long xId = watchDisplay(window);
     SDL_ShowWindow(window);
-    return std::make_unique<SdlWindow>(title, window, width, height);
+    return std::make_unique<SdlWindow>(title, window, xId, width, height);
 }

@@ -7,6 +7,7 @@
 #include "platform/win/WinHostWindow.h"
 #include "platform/win/tests/WinTestFolder.h"
 
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -223,6 +224,40 @@ TEST(HostWindowOnDisplay, KeepsItsNativeWindowFromOpeningToTheFirstPicture)
     const std::vector<uint16_t> frame(320 * 240, 0xF800);
     window->present(frame.data(), 320, 0, 0, 320, 240, 0, 0);
     EXPECT_EQ(opened, window->nativeId());
+}
+
+// The host library wakes a window's wait from other threads through an X connection of its own,
+// so a wake-up sent as the window closes can reach the server after the window is gone, and the
+// error it brings arrives as the library closes its connections. An error about a window the
+// process closed itself neither ends the process (the X library's default handler exits, which
+// hung a process whose threads were still running) nor counts as the display lost.
+TEST(HostWindowOnDisplay, AnErrorAboutAWindowItClosedItselfIsLetGo)
+{
+    if (!WinHostWindow::displayWanted())
+        GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
+    auto window = WinHostWindow::open("UUIWin", 0, 0, 320, 240, WinHostWindow::Backend::Sdl);
+    ASSERT_NE(nullptr, window);
+    const auto closed = static_cast<Window>(window->nativeId());
+    ASSERT_NE(0u, closed);
+    window.reset();
+
+    // A late wake-up: an event sent to the closed window, its error taken by the handler in force.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, display);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = closed;
+    event.xclient.format = 32;
+    XSendEvent(display, closed, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+
+    auto next = WinHostWindow::open("UUIWin", 0, 0, 320, 240, WinHostWindow::Backend::Sdl);
+    ASSERT_NE(nullptr, next);
+    EXPECT_NE(0u, next->nativeId());
+    WinHostEvent input;
+    for (int i = 0; i < 100 && next->pollEvent(input); ++i)
+        EXPECT_NE(WinHostEvent::Kind::Close, input.kind);
 }
 
 TEST(HostWindowOnDisplay, ShowsTheSceneExactly)
