@@ -146,7 +146,8 @@ int CDesign::getStitchCount()
 {
     int count = 0;
     for (CStopLayer* layer = m_firstLayer; layer != nullptr; layer = layer->getNext())
-        for (const CStitchCoord* node = layer->getFirstNode(); node != nullptr; node = node->next)
+        for (const CStitchCoord* node = layer->firstNodeKeepingPoints(); node != nullptr;
+             node = node->next)
             if (node->hasStitchFlag() && node->function == UEPI::eFunction_Design)
                 ++count;
     return count;

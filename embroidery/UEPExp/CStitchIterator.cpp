@@ -144,7 +144,8 @@ CStitchIterator::CStitchIterator(CStopLayer* start) : m_startLayer(start)
     reset();
 }
 
-CStitchIterator::CStitchIterator(CStitchCoord* start) : m_startNode(start)
+CStitchIterator::CStitchIterator(CStitchCoord* start, const CStopLayer* block)
+    : m_startNode(start), m_block(block)
 {
     reset();
 }
@@ -153,17 +154,20 @@ void CStitchIterator::reset()
 {
     m_pendingParts = 0;
     m_truncatedNode = nullptr;
+    m_kept.reset();
+    m_keptAt = 0;
+    m_keeping.reset();
     if (m_startDesign != nullptr)
     {
         m_design = m_startDesign;
         m_layer = m_design->getFirstLayer();
-        m_node = m_layer != nullptr ? m_layer->getFirstNode() : nullptr;
+        m_node = m_layer != nullptr ? m_layer->firstNodeKeepingPoints() : nullptr;
     }
     else if (m_startLayer != nullptr)
     {
         m_design = nullptr;
         m_layer = m_startLayer;
-        m_node = m_layer->getFirstNode();
+        m_node = m_layer->firstNodeKeepingPoints();
     }
     else
     {
@@ -189,13 +193,13 @@ CStitchCoord* CStitchIterator::step(bool& changedBlock)
     if (m_layer != nullptr && m_layer->getNext() != nullptr)
     {
         m_layer = m_layer->getNext();
-        m_node = m_layer->getFirstNode();
+        m_node = m_layer->firstNodeKeepingPoints();
     }
     else if (m_design != nullptr && m_design->getNext() != nullptr)
     {
         m_design = m_design->getNext();
         m_layer = m_design->getFirstLayer();
-        m_node = m_layer != nullptr ? m_layer->getFirstNode() : nullptr;
+        m_node = m_layer != nullptr ? m_layer->firstNodeKeepingPoints() : nullptr;
     }
     else
     {
@@ -211,10 +215,43 @@ CStitchCoord* CStitchIterator::step(bool& changedBlock)
     return result;
 }
 
-CStitchCoord* CStitchIterator::nextNode()
+CStitchCoord* CStitchIterator::advance()
 {
+    leaveKeptPoints();
     bool changedBlock = false;
     return step(changedBlock);
+}
+
+void CStitchIterator::leaveKeptPoints()
+{
+    m_keeping.reset();
+    if (!m_kept)
+        return;
+    // A block's own walk: its chain only.
+    for (; m_keptAt > 0 && m_node != nullptr; --m_keptAt)
+        m_node = m_node->next;
+    m_kept.reset();
+    m_keptAt = 0;
+}
+
+CStitchCoord* CStitchIterator::nextNode()
+{
+    leaveKeptPoints();
+    if (m_layer != nullptr)
+        m_layer->dropKeptPoints();
+    if (m_block != nullptr)
+        m_block->dropKeptPoints();
+    return advance();
+}
+
+CStitchCoord* CStitchIterator::currentNode()
+{
+    leaveKeptPoints();
+    if (m_layer != nullptr)
+        m_layer->dropKeptPoints();
+    if (m_block != nullptr)
+        m_block->dropKeptPoints();
+    return m_node;
 }
 
 int CStitchIterator::getCount()
@@ -222,13 +259,14 @@ int CStitchIterator::getCount()
     CStitchIterator fresh(*this);
     fresh.reset();
     int count = 0;
-    while (fresh.nextNode() != nullptr)
+    while (fresh.advance() != nullptr)
         ++count;
     return count;
 }
 
 UEPI::IStitchCoord* CStitchIterator::current()
 {
+    leaveKeptPoints();
     if (m_node == nullptr)
         return nullptr;
     m_view.node = m_node;
@@ -237,7 +275,7 @@ UEPI::IStitchCoord* CStitchIterator::current()
 
 UEPI::IStitchCoord* CStitchIterator::next()
 {
-    CStitchCoord* node = nextNode();
+    CStitchCoord* node = advance();
     if (node == nullptr)
         return nullptr;
     m_view.node = node;
@@ -280,13 +318,15 @@ int CStitchIterator::walkChains(int capacity, TEmit emit, TEmitFour emitFour)
                 node = next;
         }
         m_node = node;
-        emit(*nextNode(), count++);
+        bool changedBlock = false;
+        emit(*step(changedBlock), count++);
     }
     return count;
 }
 
 int CStitchIterator::nextNodes(UEPI::SStitchNode* nodes, int capacity)
 {
+    leaveKeptPoints();
     return walkChains(
         capacity, [nodes](CStitchCoord& node, int index) { nodes[index] = describe(node); },
         [](CStitchCoord*, int) { return false; });
@@ -294,7 +334,59 @@ int CStitchIterator::nextNodes(UEPI::SStitchNode* nodes, int capacity)
 
 int CStitchIterator::nextPoints(int32_t* xs, int32_t* ys, uint8_t* kinds, int capacity)
 {
-    return walkChains(
+    // A block's walk from its first node reads the block's kept points, or keeps what it reads.
+    if (m_block != nullptr && !m_kept && !m_keeping && m_node == m_startNode && m_node != nullptr)
+    {
+        m_kept = m_block->keptPoints();
+        m_keptAt = 0;
+        m_truncatedNode = nullptr;
+        if (!m_kept && !m_block->refusesPoints())
+        {
+            m_keeping = std::make_shared<SBlockPoints>();
+            m_keeping->xs.reserve(m_block->pointsHint());
+            m_keeping->ys.reserve(m_block->pointsHint());
+            m_keeping->kinds.reserve(m_block->pointsHint());
+            m_keepingGeneration = m_block->pointsGeneration();
+            m_keepingSpread = 0;
+        }
+    }
+    if (m_kept)
+    {
+        const SBlockPoints& kept = *m_kept;
+        const int total = static_cast<int>(kept.kinds.size());
+        const int count = std::min(std::max(capacity, 0), total - m_keptAt);
+        const int16_t* const keptXs = kept.xs.data() + m_keptAt;
+        const int16_t* const keptYs = kept.ys.data() + m_keptAt;
+        // Widened eight at a time.
+        using V8s = int16_t __attribute__((vector_size(16)));
+        using V8 = int32_t __attribute__((vector_size(32)));
+        int i = 0;
+        for (; i + 8 <= count; i += 8)
+        {
+            V8s x, y;
+            std::memcpy(&x, keptXs + i, sizeof x);
+            std::memcpy(&y, keptYs + i, sizeof y);
+            const V8 wideX = __builtin_convertvector(x, V8), wideY = __builtin_convertvector(y, V8);
+            std::memcpy(xs + i, &wideX, sizeof wideX);
+            std::memcpy(ys + i, &wideY, sizeof wideY);
+        }
+        for (; i < count; ++i)
+        {
+            xs[i] = keptXs[i];
+            ys[i] = keptYs[i];
+        }
+        std::memcpy(kinds, kept.kinds.data() + m_keptAt, static_cast<size_t>(count));
+        m_keptAt += count;
+        if (m_keptAt == total)
+        {
+            // The end of the chain, as the walk over the nodes ends.
+            m_kept.reset();
+            m_keptAt = 0;
+            m_node = nullptr;
+        }
+        return count;
+    }
+    const int count = walkChains(
         capacity,
         [xs, ys, kinds](CStitchCoord& node, int index) {
             point(node, xs[index], ys[index], kinds[index]);
@@ -331,10 +423,64 @@ int CStitchIterator::nextPoints(int32_t* xs, int32_t* ys, uint8_t* kinds, int ca
             return false;
 #endif
         });
+    if (m_keeping)
+        keepRead(xs, ys, kinds, count, count < capacity);
+    return count;
+}
+
+void CStitchIterator::keepRead(const int32_t* xs, const int32_t* ys, const uint8_t* kinds,
+                               int count, bool end)
+{
+    SBlockPoints& points = *m_keeping;
+    const size_t at = points.kinds.size();
+    const auto added = static_cast<size_t>(std::max(count, 0));
+    points.xs.resize(at + added);
+    points.ys.resize(at + added);
+    points.kinds.resize(at + added);
+    int16_t* const keptXs = points.xs.data() + at;
+    int16_t* const keptYs = points.ys.data() + at;
+    // Narrowed eight at a time.
+    using V8 = uint32_t __attribute__((vector_size(32)));
+    using V8s = int16_t __attribute__((vector_size(16)));
+    V8 spreads = V8{} + m_keepingSpread;
+    size_t i = 0;
+    for (; i + 8 <= added; i += 8)
+    {
+        V8 x, y;
+        std::memcpy(&x, xs + i, sizeof x);
+        std::memcpy(&y, ys + i, sizeof y);
+        spreads |= (x + 32768u) | (y + 32768u);
+        const V8s narrowX = __builtin_convertvector(x, V8s),
+                  narrowY = __builtin_convertvector(y, V8s);
+        std::memcpy(keptXs + i, &narrowX, sizeof narrowX);
+        std::memcpy(keptYs + i, &narrowY, sizeof narrowY);
+    }
+    uint32_t spread = 0;
+    for (int lane = 0; lane < 8; ++lane)
+        spread |= spreads[lane];
+    for (; i < added; ++i)
+    {
+        spread |= (static_cast<uint32_t>(xs[i]) + 32768u) | (static_cast<uint32_t>(ys[i]) + 32768u);
+        keptXs[i] = static_cast<int16_t>(xs[i]);
+        keptYs[i] = static_cast<int16_t>(ys[i]);
+    }
+    std::memcpy(points.kinds.data() + at, kinds, added);
+    m_keepingSpread = spread;
+    if (spread > 0xFFFFu)
+    {
+        m_block->keepPoints(nullptr, m_keepingGeneration);
+        m_keeping.reset();
+    }
+    else if (end)
+    {
+        m_block->keepPoints(std::move(m_keeping), m_keepingGeneration);
+        m_keeping.reset();
+    }
 }
 
 bool CStitchIterator::nextWithInfoSlow(char& dx, char& dy, int& function)
 {
+    leaveKeptPoints();
     m_truncatedNode = nullptr;
     if (m_pendingParts > 0)
     {

@@ -8,7 +8,10 @@
 // 127 units per axis (jumps, the node's own function on the last), so no consumer ever gets a
 // truncated byte. The iterator keeps raw pointers into the walked chains, and the truncated
 // position of the node it stands on, and is valid only while the chains and their nodes do not
-// change. One thread.
+// change. A block's own iterator reads the block's kept points in nextPoints instead of its
+// nodes, or, while the block keeps none, has the block keep what a whole walk in nextPoints from
+// the first node read; a node it hands out (nextNode, currentNode, lastNode) may be changed, so
+// that block's kept points go then. One thread.
 #pragma once
 
 #include "embroidery/UEPExp/CStitchCoord.h"
@@ -19,12 +22,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 namespace UEPExp
 {
 
 class CDesign;
 class CStopLayer;
+struct SBlockPoints;
 
 // A node position truncated toward zero; values beyond the 32-bit range (only reachable
 // through transformations) are clamped, and a NaN counts as 0.
@@ -56,7 +61,8 @@ public:
 
     explicit CStitchIterator(CDesign* start);
     explicit CStitchIterator(CStopLayer* start);
-    explicit CStitchIterator(CStitchCoord* start);
+    // With block, start is that block's first node and the walk may read its kept points.
+    explicit CStitchIterator(CStitchCoord* start, const CStopLayer* block = nullptr);
 
     void destroy() override { delete this; }
     int getCount() override;
@@ -120,7 +126,7 @@ public:
     CStitchCoord* lastNode();
 
     // The current node without moving.
-    CStitchCoord* currentNode() const { return m_node; }
+    CStitchCoord* currentNode();
     CStopLayer* currentLayer() const { return m_layer; }
 
 private:
@@ -141,6 +147,14 @@ private:
     bool nextWithInfoSlow(char& dx, char& dy, int& function);
     // Steps on; tells whether the step left the block or the design.
     CStitchCoord* step(bool& changedBlock);
+    // Steps on from the node read last (after kept points, the nodes they stood for are passed).
+    CStitchCoord* advance();
+    // The walk stands on the node after the kept points handed out, and reads nodes again; a
+    // walk that was keeping what it read stops.
+    void leaveKeptPoints();
+    // A batch that nextPoints read from the nodes into the points being kept; at the end of the
+    // walk the block keeps them.
+    void keepRead(const int32_t* xs, const int32_t* ys, const uint8_t* kinds, int count, bool end);
 
     CDesign* m_design = nullptr;
     CStitchCoord* m_node = nullptr;
@@ -149,6 +163,16 @@ private:
     CStitchCoord* m_startNode = nullptr;
     CStopLayer* m_startLayer = nullptr;
     CStitchWrapper m_view;
+    // The block whose kept points nextPoints may read, those points while it does, and how many
+    // of them it handed out (m_node stays on the node before them).
+    const CStopLayer* m_block = nullptr;
+    std::shared_ptr<const SBlockPoints> m_kept;
+    int m_keptAt = 0;
+    // The points read so far by a walk that the block is to keep, the block's generation when it
+    // began, and the or of every value moved into 0..65535 (above when one does not fit).
+    std::shared_ptr<SBlockPoints> m_keeping;
+    uint32_t m_keepingGeneration = 0;
+    uint32_t m_keepingSpread = 0;
 
     // A long move being handed out in parts.
     int64_t m_pendingDx = 0;

@@ -14,6 +14,7 @@ CStopLayer::~CStopLayer()
 
 void CStopLayer::clear()
 {
+    dropKeptPoints();
     CStitchCoord* node = m_firstNode;
     m_firstNode = nullptr;
     while (node != nullptr)
@@ -49,7 +50,21 @@ UEPI::CRect& CStopLayer::getBoundingRect(UEPI::CRect& out, bool stitchesOnly)
 UEPI::CIteratorAccess<UEPI::IStitchIterator> CStopLayer::createStitchIterator()
 {
     return makeIteratorAccess<UEPI::IStitchIterator>(new (std::nothrow)
-                                                         CStitchIterator(m_firstNode));
+                                                         CStitchIterator(m_firstNode, this));
+}
+
+void CStopLayer::keepPoints(std::shared_ptr<SBlockPoints> points, uint32_t generation) const
+{
+    // Nodes changed while the walk read them: what it read is not theirs.
+    if (generation != m_pointsGeneration)
+        return;
+    if (points == nullptr)
+    {
+        m_pointsRefused = true;
+        return;
+    }
+    m_pointsHint = points->kinds.size();
+    m_keptPoints = std::move(points);
 }
 
 CStopLayer* CStopLayer::clone()
@@ -96,6 +111,7 @@ void CStopLayer::takeThread(CStopLayer& other)
 
 CStitchCoord* CStopLayer::getLastNode() const
 {
+    dropKeptPoints();
     CStitchCoord* node = m_firstNode;
     while (node != nullptr && node->next != nullptr)
         node = node->next;

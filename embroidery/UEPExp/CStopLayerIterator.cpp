@@ -86,7 +86,8 @@ void CStopLayerIterator::computeSubRects(CStopLayer* block, std::vector<UEPI::CR
 {
     UEPI::CRect r;
     bool starting = true;
-    for (const CStitchCoord* node = block->getFirstNode(); node != nullptr; node = node->next)
+    for (const CStitchCoord* node = block->firstNodeKeepingPoints(); node != nullptr;
+         node = node->next)
     {
         if (!node->hasStitchFlag() || node->function != UEPI::eFunction_Design)
             continue;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -898,6 +899,82 @@ TEST(UEPIterators, PointKindsOfNodesSideBySideTellEveryFlagAndFunction)
         CStitchIterator walk(&design);
         EXPECT_EQ(pointsOf(walk, capacity), expected) << capacity;
     }
+}
+
+// A block's own iterator keeps what a whole read of its nodes gave, and reads that from then on.
+// Each way to a node that may change it is taken after two reads: the next read shows what a
+// walk of the changed nodes shows (an iterator that knows no block), in batches of three, as does
+// a block with a position beyond 16 bits, which keeps none.
+TEST(UEPIterators, ABlocksKeptPointsFollowEveryWayItsNodesChange)
+{
+    struct SCase
+    {
+        const char* way;
+        std::function<void(CStopLayer&)> change;
+    };
+    const std::vector<SCase> cases = {
+        {"first node", [](CStopLayer& b) { b.getFirstNode()->next->x = 40.5f; }},
+        {"last node", [](CStopLayer& b) { b.getLastNode()->next = new CStitchCoord(50, 60, 0); }},
+        {"new first node",
+         [](CStopLayer& b) {
+             auto* first = new CStitchCoord(-7, 8, 0);
+             first->next = b.firstNodeKeepingPoints();
+             b.setFirstNode(first);
+         }},
+        {"clear", [](CStopLayer& b) { b.clear(); }},
+        {"walk's current node", [](CStopLayer& b) { CStitchIterator(&b).currentNode()->y = 3; }},
+        {"walk's last node", [](CStopLayer& b) { CStitchIterator(&b).lastNode()->flags = 0; }},
+        {"walk's thread cuts", [](CStopLayer& b) { CStitchIterator(&b).flagThreadCuts(false); }},
+        {"walk's move",
+         [](CStopLayer& b) {
+             CTransformation move;
+             move.translate(5, -5);
+             CStitchIterator(&b).transform(move);
+         }},
+    };
+    auto nodesRead = [](CStopLayer& b) {
+        CStitchIterator plain(b.firstNodeKeepingPoints());
+        return pointsOf(plain, 3);
+    };
+    for (float far : {20.0f, 40000.0f})
+        for (const SCase& c : cases)
+        {
+            std::unique_ptr<CStopLayer> block(
+                makeLayer({{0, 0, 0}, {10, 0, 0}, {10, 20, 1}, {far, -5, 0}, {-3.5f, 7.9f, 0}}));
+            block->getFirstNode()->next->setThreadCut(true);
+            const std::vector<std::string> before = nodesRead(*block);
+            // Read from the nodes and kept, then from the kept points.
+            for (int read = 0; read < 2; ++read)
+                EXPECT_EQ(pointsOf(*block->createStitchIterator().get(), 3), before) << c.way;
+            c.change(*block);
+            const std::vector<std::string> after = nodesRead(*block);
+            EXPECT_NE(after, before) << c.way;
+            EXPECT_EQ(pointsOf(*block->createStitchIterator().get(), 3), after) << c.way << far;
+        }
+
+    // Views, byte steps and nodes after a batch from kept points go on from the node after it; a
+    // walk left before its end keeps nothing.
+    std::unique_ptr<CStopLayer> block(makeLayer({{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {3, 5, 0}}));
+    int32_t xs[2], ys[2];
+    uint8_t kinds[2];
+    ASSERT_EQ(block->createStitchIterator()->nextPoints(xs, ys, kinds, 2), 2);
+    EXPECT_EQ(block->keptPoints(), nullptr);
+    EXPECT_EQ(pointsOf(*block->createStitchIterator().get(), 4).size(), 4u);
+    EXPECT_NE(block->keptPoints(), nullptr);
+    auto it = block->createStitchIterator();
+    ASSERT_EQ(it->nextPoints(xs, ys, kinds, 2), 2);
+    float x = 0, y = 0;
+    it->current()->getPosition(x, y);
+    EXPECT_EQ(x, 3.0f);
+    char dx = 0, dy = 0;
+    int function = 0;
+    ASSERT_TRUE(it->nextWithInfo(dx, dy, function));
+    EXPECT_EQ(std::make_pair(int{dx}, int{dy}), std::make_pair(0, 5));
+    auto last = block->createStitchIterator();
+    ASSERT_EQ(last->nextPoints(xs, ys, kinds, 2), 2);
+    UEPI::SStitchNode rest[4];
+    ASSERT_EQ(last->nextNodes(rest, 4), 2);
+    EXPECT_EQ(rest[1].y, 5.0f);
 }
 
 TEST(UEPIterators, SelectByThreadsGroupsEqualThreadsThatDoNotOverlap)
