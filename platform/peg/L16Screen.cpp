@@ -131,6 +131,30 @@ void L16Screen::hRun(int x0, int x1, int y, uint16_t color)
     markChanged(PegRect(x0, y, x1, y));
 }
 
+void L16Screen::spans(const PegSpan* runs, int count, uint16_t color)
+{
+    if (count <= 0)
+        return;
+    // The runs are mostly a pixel or a few long (a slanted line's points, a glyph's strokes):
+    // stored here, and the changed area marked once for all of them.
+    PegRect changed(runs[0].x0, runs[0].y, runs[0].x1, runs[0].y);
+    for (int i = 0; i < count; ++i)
+    {
+        const PegSpan& run = runs[i];
+        uint16_t* p = row(run.y) + column(run.x0);
+        const int n = run.x1 - run.x0 + 1;
+        if (n == 1)
+            *p = color;
+        else
+            fillRun(p, static_cast<size_t>(n), color);
+        changed.left = std::min(changed.left, run.x0);
+        changed.right = std::max(changed.right, run.x1);
+        changed.top = std::min(changed.top, run.y);
+        changed.bottom = std::max(changed.bottom, run.y);
+    }
+    markChanged(changed);
+}
+
 void L16Screen::fillArea(const PegRect& r, uint16_t color)
 {
     const bool onFrame = !drawTarget() && m_frameHolds == 0;

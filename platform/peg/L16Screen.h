@@ -48,6 +48,7 @@ public:
 protected:
     void hRun(int x0, int x1, int y, uint16_t color) override;
     void vRun(int x, int y0, int y1, uint16_t color) override;
+    void spans(const PegSpan* runs, int count, uint16_t color) override;
     void fillArea(const PegRect& r, uint16_t color) override;
     void bitmapCopy(int dx, int dy, const PegBitmap& bitmap, const PegRect& src) override;
     // The RGB565 value of an 8-bit bitmap's pixel.

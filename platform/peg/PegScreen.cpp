@@ -116,6 +116,12 @@ void PegScreen::fillRect(const PegRect& clip, const PegRect& r, uint16_t color)
         fillArea(area, color);
 }
 
+void PegScreen::spans(const PegSpan* runs, int count, uint16_t color)
+{
+    for (int i = 0; i < count; ++i)
+        hRun(runs[i].x0, runs[i].x1, runs[i].y, color);
+}
+
 void PegScreen::fillArea(const PegRect& r, uint16_t color)
 {
     for (int y = r.top; y <= r.bottom; ++y)
@@ -219,15 +225,20 @@ void PegScreen::line(PegThing* caller, int x0, int y0, int x1, int y1, const Peg
                  color.foreground);
         return;
     }
-    // Bresenham; a wide line repeats each point across its minor axis.
+    // Bresenham; a wide line repeats each point across its minor axis. A point of a line one
+    // pixel wide, or a steep line's row of points, is a run of one row: gathered, and written in
+    // one call.
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     const bool steep = -dy > dx;
+    const bool rows = steep || w == 1;
     int err = dx + dy;
+    SpanBatch batch;
+    batch.color = color.foreground;
     for (;;)
     {
-        if (steep)
-            clippedHRun(clip, x0, x0 + w - 1, y0, color.foreground);
+        if (rows)
+            batchHRun(batch, clip, x0, x0 + w - 1, y0);
         else
             clippedVRun(clip, x0, y0, y0 + w - 1, color.foreground);
         if (x0 == x1 && y0 == y1)
@@ -244,6 +255,7 @@ void PegScreen::line(PegThing* caller, int x0, int y0, int x1, int y1, const Peg
             y0 += sy;
         }
     }
+    flush(batch);
 }
 
 void PegScreen::polygon(PegThing* caller, const PegPoint* points, int count, const PegColor& color,
@@ -394,14 +406,21 @@ void PegScreen::text(PegThing* caller, PegPoint where, const char* text, const P
     if (!text)
         return;
     const PegRect clip = clipFor(caller, false);
+    // The glyphs' runs are gathered and written a batch at a time; a cell's fill goes after
+    // what came before it.
+    SpanBatch batch;
+    batch.color = color.foreground;
     int x = where.x;
     for (int i = 0; text[i] && (length < 0 || i < length); ++i)
     {
         const auto c = static_cast<unsigned char>(text[i]);
         const int width = font.charWidth(c);
         if (color.flags & PegColor::Fill)
+        {
+            flush(batch);
             fillRect(clip, PegRect(x, where.y, x + width - 1, where.y + font.height - 1),
                      color.background);
+        }
         // The glyph's strike is looked up once: a lookup a pixel was most of the time of a
         // drawn text. Rows outside the clip or below the page's strike draw nothing.
         const PegFont* page = font.pageOf(c);
@@ -427,7 +446,7 @@ void PegScreen::text(PegThing* caller, PegPoint where, const char* text, const P
                     word <<= skip;
                     column += skip;
                     const int run = ~word == 0 ? 64 : __builtin_clzll(~word);
-                    clippedHRun(clip, x + column, x + column + run - 1, y, color.foreground);
+                    batchHRun(batch, clip, x + column, x + column + run - 1, y);
                     word = run == 64 ? 0 : word << run;
                     column += run;
                 }
@@ -442,11 +461,12 @@ void PegScreen::text(PegThing* caller, PegPoint where, const char* text, const P
                     start = column;
                 else if (!set && start >= 0)
                 {
-                    clippedHRun(clip, x + start, x + column - 1, y, color.foreground);
+                    batchHRun(batch, clip, x + start, x + column - 1, y);
                     start = -1;
                 }
             }
         }
         x += width;
     }
+    flush(batch);
 }

@@ -26,6 +26,14 @@
 class PegThing;
 struct PegOwnedBitmap;
 
+// One horizontal run of pixels, x0 to x1 on row y.
+struct PegSpan
+{
+    int16_t x0;
+    int16_t x1;
+    int16_t y;
+};
+
 class PegScreen
 {
 public:
@@ -114,6 +122,10 @@ protected:
     // Writers of one run of pixels, clipped by the caller; they call markChanged.
     virtual void hRun(int x0, int x1, int y, uint16_t color) = 0;
     virtual void vRun(int x, int y0, int y1, uint16_t color) = 0;
+    // Writes `count` runs of one colour, clipped by the caller, in their order; by default one
+    // hRun each. The pixels of a slanted line and of a text come as many short runs: a screen
+    // writes them in one call.
+    virtual void spans(const PegSpan* runs, int count, uint16_t color);
     // Fills a clipped rectangle; by default row by row.
     virtual void fillArea(const PegRect& r, uint16_t color);
     // Copies the part `src` (bitmap coordinates, already clipped) to (dx, dy).
@@ -136,7 +148,36 @@ protected:
     void clearChanged() { m_changed = PegRect(); }
 
 private:
+    // Runs of one colour gathered for spans().
+    struct SpanBatch
+    {
+        static constexpr int Capacity = 64;
+        PegSpan runs[Capacity];
+        int count = 0;
+        uint16_t color = 0;
+    };
+
     PegRect clipFor(PegThing* caller, bool onTop) const;
+    // Adds the part of the run inside clip to the batch, handing the batch on when it is full.
+    void batchHRun(SpanBatch& batch, const PegRect& clip, int x0, int x1, int y)
+    {
+        if (y < clip.top || y > clip.bottom)
+            return;
+        x0 = x0 < clip.left ? clip.left : x0;
+        x1 = x1 > clip.right ? clip.right : x1;
+        if (x0 > x1)
+            return;
+        if (batch.count == SpanBatch::Capacity)
+            flush(batch);
+        batch.runs[batch.count++] = {static_cast<int16_t>(x0), static_cast<int16_t>(x1),
+                                     static_cast<int16_t>(y)};
+    }
+    void flush(SpanBatch& batch)
+    {
+        if (batch.count > 0)
+            spans(batch.runs, batch.count, batch.color);
+        batch.count = 0;
+    }
     void clippedHRun(const PegRect& clip, int x0, int x1, int y, uint16_t color);
     void clippedVRun(const PegRect& clip, int x, int y0, int y1, uint16_t color);
     void fillRect(const PegRect& clip, const PegRect& r, uint16_t color);

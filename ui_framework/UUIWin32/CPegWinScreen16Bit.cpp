@@ -114,6 +114,14 @@ void CPegWinScreen16Bit::hRun(int x0, int x1, int y, uint16_t color)
     markChanged(PegRect(x0, y, x1, y));
 }
 
+void CPegWinScreen16Bit::spans(const PegSpan* runs, int count, uint16_t color)
+{
+    if (s_effect == eEffectPlain)
+        return L16Screen::spans(runs, count, color);
+    // Under an effect each run goes through hRun, which applies it.
+    PegScreen::spans(runs, count, color);
+}
+
 void CPegWinScreen16Bit::fillArea(const PegRect& r, uint16_t color)
 {
     if (s_effect == eEffectPlain)

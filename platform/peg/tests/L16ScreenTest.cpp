@@ -109,6 +109,32 @@ TEST(L16Screen, CopiesTheChangedRectangleOnceWhenTheOutermostDrawingEnds)
     PegThing::setScreen(&kit.screen);
 }
 
+TEST(L16Screen, SlantedLinesKeepTheirPointsInsideTheClipAndMarkWhereTheyDrew)
+{
+    PegKit kit(16, 8);
+    CountingScreen screen(PegRect(0, 0, 15, 7));
+    PegThing::setScreen(&screen);
+    PegThing thing(PegRect(2, 2, 8, 5));
+    thing.beginDraw();
+    thing.drawLine(0, 0, 7, 7, PegColor(0xF800, 0), 1); // 45 degrees, both ends cut off
+    thing.drawLine(9, 1, 3, 4, PegColor(0xF800, 0), 1); // shallow, its first point cut off
+    thing.endDraw();
+    EXPECT_EQ((std::vector<std::string>{
+                  "................",
+                  "................",
+                  "..#....##.......",
+                  "...#.##.........",
+                  "...##...........",
+                  ".....#..........",
+                  "................",
+                  "................",
+              }),
+              picture(screen, PegRect(0, 0, 15, 7), 0xF800));
+    ASSERT_EQ(1u, screen.copies.size());
+    EXPECT_EQ(PegRect(2, 2, 8, 5), screen.copies[0]);
+    PegThing::setScreen(&kit.screen);
+}
+
 TEST(L16Screen, BitmapsSkipTheirTransparentColourAndUseTheirPalette)
 {
     PegKit kit(8, 4);
