@@ -42,24 +42,8 @@ CSmallObjectPool::~CSmallObjectPool()
 void* CSmallObjectPool::allocate()
 {
     CGuard guard(m_lock);
-    if (m_allocChunk == kNoChunk || m_chunks[m_allocChunk].blocksAvailable == 0)
-    {
-        // The first chunk with a free block, as a search from the first chunk would find.
-        m_allocChunk = firstAvailableChunk();
-        if (m_allocChunk == kNoChunk)
-        {
-            auto* data = static_cast<unsigned char*>(
-                ::operator new(static_cast<std::size_t>(m_numBlocks) * m_blockSize, std::nothrow));
-            TCSI_ASSERT(data != nullptr);
-            for (unsigned i = 0; i < m_numBlocks; ++i)
-                data[static_cast<std::size_t>(i) * m_blockSize] = static_cast<unsigned char>(i + 1);
-            m_chunks.push_back(Chunk{m_numBlocks, 0, data});
-            m_allocChunk = m_chunks.size() - 1;
-            insertStart(data, m_allocChunk);
-            markAvailable(m_allocChunk, true);
-            m_deallocChunk = 0;
-        }
-    }
+    if (m_allocChunk == kNoChunk || m_chunks[m_allocChunk].blocksAvailable == 0) [[unlikely]]
+        takeChunk();
     Chunk& chunk = m_chunks[m_allocChunk];
     TCSI_ASSERT(chunk.blocksAvailable > 0);
     unsigned char* block =
@@ -70,6 +54,25 @@ void* CSmallObjectPool::allocate()
     if (++m_live > m_highWaterMark)
         m_highWaterMark = m_live;
     return block;
+}
+
+// Out of line, so that the usual allocation, from the chunk it took last, stays short.
+[[gnu::noinline]] void CSmallObjectPool::takeChunk()
+{
+    // The first chunk with a free block, as a search from the first chunk would find.
+    m_allocChunk = firstAvailableChunk();
+    if (m_allocChunk != kNoChunk)
+        return;
+    auto* data = static_cast<unsigned char*>(
+        ::operator new(static_cast<std::size_t>(m_numBlocks) * m_blockSize, std::nothrow));
+    TCSI_ASSERT(data != nullptr);
+    for (unsigned i = 0; i < m_numBlocks; ++i)
+        data[static_cast<std::size_t>(i) * m_blockSize] = static_cast<unsigned char>(i + 1);
+    m_chunks.push_back(Chunk{m_numBlocks, 0, data});
+    m_allocChunk = m_chunks.size() - 1;
+    insertStart(data, m_allocChunk);
+    markAvailable(m_allocChunk, true);
+    m_deallocChunk = 0;
 }
 
 bool CSmallObjectPool::contains(const Chunk& chunk, const unsigned char* block) const

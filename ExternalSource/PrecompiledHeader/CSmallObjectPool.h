@@ -55,6 +55,8 @@ private:
     };
     static constexpr std::size_t kNoChunk = static_cast<std::size_t>(-1);
 
+    // Points m_allocChunk at a chunk with a free block, adding one where none has.
+    void takeChunk();
     bool contains(const Chunk& chunk, const unsigned char* block) const;
     std::size_t findChunk(const unsigned char* block) const;
     void releaseFreeChunk(std::size_t index);

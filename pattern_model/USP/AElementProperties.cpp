@@ -8,12 +8,23 @@
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/IElementFactory.h"
+#include "pattern_model/USP/PropertyGeneration.h"
 #include "serialisation/SERI/CComplexAttribute.h"
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/ISerContext.h"
 
 namespace USP
 {
+
+namespace detail
+{
+std::atomic<uint32_t> g_propertyGeneration{0};
+}
+
+void propertiesChanged()
+{
+    detail::g_propertyGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
 
 namespace
 {
@@ -71,6 +82,7 @@ void AElement::setProperty(const PARI::CParameterHandle& parameter)
         unsupported();
     }
     m_propertySet->addSharedParameter(parameter);
+    propertiesChanged();
 }
 
 // hasProperty may answer yes for a property a segment only references; without an own set
@@ -82,6 +94,7 @@ void AElement::removeProperty(int id)
         return;
     }
     m_propertySet->takeParameter(static_cast<int16_t>(id));
+    propertiesChanged();
     if (m_propertySet->size() == 0)
     {
         deletePropertySet();
@@ -98,6 +111,7 @@ void AElement::copyPropertiesFrom(const PARI::IParameterSet& source)
     if (&source != m_propertySet)
     {
         *m_propertySet = source;
+        propertiesChanged();
     }
 }
 
@@ -127,6 +141,8 @@ void AElement::declareProperty(SERI::ISerContext& context)
 {
     SERI::CComplexAttribute attribute("Property", &m_propertySet, s_elementFactory);
     context.serialize(attribute);
+    // Reading replaces the set.
+    propertiesChanged();
 }
 
 void AElement::markBadFormat(SERI::IInputStreamer& streamer)
@@ -146,6 +162,7 @@ void AElement::deletePropertySet()
 {
     delete m_propertySet;
     m_propertySet = nullptr;
+    propertiesChanged();
 }
 
 void AElement::getProperty(PARI::CParameterHandle& out, int id)

@@ -21,8 +21,15 @@ constexpr double kGrid = 0.001;
 // command takes it several times. Multiplying by 1000 instead gives a quotient within a few
 // units in the last place of the divided one (the grid's double is 0.001 to within 2^-53), so
 // their integer parts agree unless the product lies that close to a whole number: only those,
-// and values too large or not numbers, take the division.
-double rounded(double value)
+// and values too large or not numbers, take the division, out of line so that the usual way
+// needs no frame. Inlined into the setters, which the snapshot calls four times a stitch.
+[[gnu::noinline]] double roundedByDivision(double value)
+{
+    BTI::roundToStep(value, kGrid);
+    return value;
+}
+
+[[gnu::always_inline]] inline double rounded(double value)
 {
     // Zero stays (positive) zero on the grid; many of a command's values are zero.
     if (value == 0.0)
@@ -42,8 +49,7 @@ double rounded(double value)
             return kGrid * static_cast<double>(whole);
         }
     }
-    BTI::roundToStep(value, kGrid);
-    return value;
+    return roundedByDivision(value);
 }
 } // namespace
 

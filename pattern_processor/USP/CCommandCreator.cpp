@@ -15,6 +15,7 @@
 #include "pattern_model/USP/CPattern.h"
 #include "pattern_model/USP/CSegment.h"
 #include "pattern_model/USP/LinkGeneration.h"
+#include "pattern_model/USP/PropertyGeneration.h"
 #include "pattern_processor/USP/CProcessor.h"
 #include "pattern_processor/USP/IElementPosition.h"
 
@@ -1013,6 +1014,21 @@ bool CCommandCreator::patternHasSegmentChange()
     return m_segmentChange;
 }
 
+bool CCommandCreator::patternIsTapered()
+{
+    const uint32_t links = linkGeneration();
+    const uint32_t properties = propertyGeneration();
+    if (m_taperingPattern != m_pattern || m_taperingLinkGeneration != links ||
+        m_taperingPropertyGeneration != properties)
+    {
+        m_tapering = m_pattern->hasTaperingIsActive();
+        m_taperingPattern = m_pattern;
+        m_taperingLinkGeneration = links;
+        m_taperingPropertyGeneration = properties;
+    }
+    return m_tapering;
+}
+
 bool CCommandCreator::makePlainStitch(AElement* action, IElementPosition* position,
                                       const double* range, CCommandPtr& out)
 {
@@ -1029,7 +1045,7 @@ bool CCommandCreator::makePlainStitch(AElement* action, IElementPosition* positi
     m_commandsPerElement = 1;
     m_commandsMade = 0;
     // getNext reads the needle before the command (it keeps the needle inside its limit).
-    getMyAbsoluteX();
+    const double needle = getMyAbsoluteX();
 
     // createCommand and placeAction for a stitch of the segment's middle.
     double x = action->getX();
@@ -1050,9 +1066,9 @@ bool CCommandCreator::makePlainStitch(AElement* action, IElementPosition* positi
     }
     if (!patternHasSegmentChange())
     {
-        x = placeX(m_designX) - getMyAbsoluteX();
+        x = placeX(m_designX) - needle;
     }
-    setMyAbsoluteX(getMyAbsoluteX() + x);
+    setMyAbsoluteX(needle + x);
     m_placedX = getMyAbsoluteX();
     m_segmentXSum += x;
     double min = 0.0;
@@ -1067,9 +1083,9 @@ bool CCommandCreator::makePlainStitch(AElement* action, IElementPosition* positi
         machineRange(min, max);
     }
     const double ffx = static_cast<const CAction*>(action)->getFfx();
-    out = CCommand::create(eSew, getMyAbsoluteX(), x, y, min, max, ffx);
+    out = CCommand::create(eSew, m_placedX, x, y, min, max, ffx);
     m_accumulatedFfy += out->getMyFFY();
-    if (m_mode != eSeparateMode && m_pattern->hasTaperingIsActive())
+    if (m_mode != eSeparateMode && patternIsTapered())
     {
         taperInSegment(out);
     }

@@ -165,6 +165,13 @@ private:
     const AElement* m_segmentChangePattern = nullptr;
     uint32_t m_segmentChangeGeneration = 0;
     bool m_segmentChange = false;
+    // Whether the pattern or an element above it has the tapering property, kept while no
+    // link, parentage or property set moves.
+    bool patternIsTapered();
+    const AElement* m_taperingPattern = nullptr;
+    uint32_t m_taperingLinkGeneration = 0;
+    uint32_t m_taperingPropertyGeneration = 0;
+    bool m_tapering = false;
     double m_fillGapY = 0.0;
     double m_descender = 0.0;
     double m_baselinePosition = 0.0;

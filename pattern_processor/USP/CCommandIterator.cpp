@@ -14,6 +14,7 @@
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IRepeatCondition.h"
 #include "pattern_model/USP/LinkGeneration.h"
+#include "pattern_model/USP/PropertyGeneration.h"
 #include "pattern_processor/USP/CProcessor.h"
 #include "pattern_processor/USP/IProcessorObserver.h"
 
@@ -32,6 +33,8 @@ constexpr int kSecuringType = 31;
 constexpr int kBreakType = 32;
 constexpr int kWrapType = 35;
 constexpr int kConnectingType = 44;
+// How many actions beyond those asked for the plain run is tested at once.
+constexpr int kPlainRunAhead = 16;
 
 int patternTypeOf(AElement* pattern)
 {
@@ -609,7 +612,8 @@ bool Iterator::stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFad
     AElement* current = children->at(static_cast<std::size_t>(index));
     AElement* next = children->at(static_cast<std::size_t>(index) + 1);
     if (current == nullptr || current != m_creator.getCurrentElement() ||
-        current->getType() != AElement::TYPE_ACTION || m_creator.hasNext() || !isPlainAction(next))
+        current->getType() != AElement::TYPE_ACTION || m_creator.hasNext() ||
+        !plainActions(segment, *children, index + 1, index + 1))
     {
         return false;
     }
@@ -629,12 +633,27 @@ bool Iterator::stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFad
     return true;
 }
 
-const Iterator::SPlainReadings* Iterator::plainReadings()
+inline const Iterator::SPlainReadings* Iterator::plainReadings()
 {
     if (m_processor == nullptr)
     {
         return nullptr;
     }
+    // The usual case, asked several times a command: the processor's own walk in a segment
+    // whose readings are kept.
+    const SPlainReadings& readings = m_plainReadings;
+    if (&m_processor->m_iterator.m_position == &m_position && readings.own &&
+        readings.processor == m_processor && readings.segment == m_creator.getCurrentSegment() &&
+        readings.linkGeneration == linkGeneration() &&
+        readings.valueGeneration == PARI::valueGeneration())
+    {
+        return readings.usable ? &readings : nullptr;
+    }
+    return readPlainReadings();
+}
+
+[[gnu::noinline]] const Iterator::SPlainReadings* Iterator::readPlainReadings()
+{
     // The processor finds links at its own walk's position: for that walk, any plain action of
     // the segment (whose links are the segment's); for another walk, wherever that one stands.
     const CElementPointer& at = m_processor->m_iterator.m_position;
@@ -719,12 +738,47 @@ bool Iterator::plainAhead(int count)
     {
         return false;
     }
-    for (int i = index + 1; i <= index + count; ++i)
+    return count < 1 || plainActions(segment, *children, index + 1, index + count);
+}
+
+inline bool Iterator::plainActions(const AElement* segment, const CElementVector& children,
+                                   int first, int last)
+{
+    const SPlainRun& run = m_plainRun;
+    if (first >= run.from && last < run.end && run.segment == segment &&
+        run.linkGeneration == linkGeneration() && run.propertyGeneration == propertyGeneration())
     {
-        if (!isPlainAction(children->at(static_cast<std::size_t>(i))))
+        return true;
+    }
+    return extendPlainRun(segment, children, first, last);
+}
+
+[[gnu::noinline]] bool Iterator::extendPlainRun(const AElement* segment,
+                                                const CElementVector& children, int first, int last)
+{
+    SPlainRun& run = m_plainRun;
+    const uint32_t links = linkGeneration();
+    const uint32_t properties = propertyGeneration();
+    if (run.segment != segment || run.linkGeneration != links ||
+        run.propertyGeneration != properties || first < run.from || first > run.end)
+    {
+        run.segment = segment;
+        run.linkGeneration = links;
+        run.propertyGeneration = properties;
+        run.from = first;
+        run.end = first;
+    }
+    // A walk asks for one action more at each step: the run is taken a few actions further
+    // than asked, so most steps find it kept.
+    const int ahead =
+        std::max(last, std::min(last + kPlainRunAhead, static_cast<int>(children.size()) - 1));
+    while (run.end <= ahead)
+    {
+        if (!isPlainAction(children.at(static_cast<std::size_t>(run.end))))
         {
-            return false;
+            return run.end > last;
         }
+        ++run.end;
     }
     return true;
 }

@@ -27,6 +27,7 @@ namespace USP
 {
 
 class AElement;
+class CElementVector;
 class IErrorHandler;
 class IMachineDefaultFactory;
 
@@ -155,7 +156,29 @@ public:
             bool temporaryBreakInPlace = false;
         };
         const SPlainReadings* plainReadings();
+        // plainReadings' way where the kept readings are not the processor's own walk's of
+        // the current segment: compares them at length and reads them again where they moved.
+        const SPlainReadings* readPlainReadings();
         bool plainAhead(int count);
+        // True where the segment's children from first to last (both within the list) are
+        // plain actions. How far they are plain is kept from one call to the next while no
+        // link, parentage or property set moves (a change of a child list moves the links'
+        // count), so a walk tests each action once rather than once for each look at it.
+        bool plainActions(const AElement* segment, const CElementVector& children, int first,
+                          int last);
+        // plainActions' way where the kept run does not already cover them.
+        bool extendPlainRun(const AElement* segment, const CElementVector& children, int first,
+                            int last);
+        struct SPlainRun
+        {
+            const AElement* segment = nullptr;
+            uint32_t linkGeneration = 0;
+            uint32_t propertyGeneration = 0;
+            // The children from `from` up to, not including, `end` are plain.
+            int from = 0;
+            int end = 0;
+        };
+        SPlainRun m_plainRun;
         void finishPlainDualLayered(const CCommandPtr& out, const SPlainReadings& readings,
                                     bool silent);
         SPlainReadings m_plainReadings;

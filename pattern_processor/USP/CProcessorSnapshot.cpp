@@ -43,6 +43,11 @@ using Iterator = CProcessor::CCommandIterator;
 // Truncation toward zero into the record's width; values beyond it saturate.
 int32_t truncated(double value)
 {
+    // Inside the width the conversion itself truncates toward zero.
+    if (value > -2147483648.0 && value < 2147483648.0)
+    {
+        return static_cast<int32_t>(value);
+    }
     if (!(value == value))
     {
         return 0;
@@ -252,8 +257,13 @@ public:
         {
             return;
         }
-        command->setMyAngle(static_cast<double>(m_combinationAngle + m_patternAngle));
-        m_iterator.rotate(command);
+        const double angle = static_cast<double>(m_combinationAngle + m_patternAngle);
+        command->setMyAngle(angle);
+        // A command without an angle is not turned.
+        if (angle != 0.0)
+        {
+            m_iterator.rotate(command);
+        }
         if (m_connecting)
         {
             if (kind != eStartSkip)

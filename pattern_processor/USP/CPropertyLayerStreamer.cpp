@@ -5,6 +5,7 @@
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/PropertyGeneration.h"
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
 #include "serialisation/SERI/ISerContext.h"
@@ -95,6 +96,8 @@ void CPropertyLayerStreamer::read(SERI::IInputStreamer& streamer)
         PARI::CRwParamSet* own = element->getPropertySet();
         PARI::CRwParamSet& set = own != nullptr ? *own : scratch;
         streamLayerItem(streamer, set, m_layer);
+        // The layer may have brought properties the element did not have.
+        propertiesChanged();
         ++read;
         PARI::CParameterHandle count = set.getParameter(PARI::SEW_COMBINATION_REPEAT_COUNT);
         if (!count.isNull())

@@ -221,6 +221,42 @@ TEST_F(PlainWalkTest, DualLayeredWalkMatchesTheFullWayWhileValuesChange)
     }
 }
 
+// A break given to an action in the middle of a segment after the walk has looked past it:
+// the walk takes it as the full way does, what it kept of the plain actions ahead is let go.
+TEST_F(PlainWalkTest, ABreakGivenToAnActionAheadMidWalkIsTaken)
+{
+    SWalk plain;
+    SWalk full;
+    start(plain, false, 9);
+    start(full, true, 9);
+    for (SWalk* walk : {&plain, &full})
+    {
+        USP::AElement* action = walk->tree->getChild(0)->getChild(0)->getChild(6);
+        walk->changer.change = [action](int delivered) {
+            if (delivered == 3)
+            {
+                action->setProperty(makeParameter(PARI::SEW_BREAK_AT_END, 1));
+            }
+        };
+    }
+    const int limit = 2 * 3 * 9 * 2 + 8;
+    const std::vector<std::string> plainLines = dualLayered(plain, limit);
+    const std::vector<std::string> fullLines = dualLayered(full, limit);
+    expectSame(plainLines, fullLines);
+    // The break is in the commands: the sixth field.
+    int breaks = 0;
+    for (const std::string& text : plainLines)
+    {
+        std::istringstream fields(text);
+        std::string field;
+        for (int i = 0; i < 6 && fields >> field; ++i)
+        {
+        }
+        breaks += field != "0" ? 1 : 0;
+    }
+    EXPECT_GE(breaks, 1);
+}
+
 // The snapshot walks a separate iterator of its own, silently.
 TEST_F(PlainWalkTest, SnapshotMatchesTheFullWay)
 {
