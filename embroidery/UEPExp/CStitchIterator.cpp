@@ -234,23 +234,24 @@ void CStitchIterator::leaveKeptPoints()
     m_keptAt = 0;
 }
 
-CStitchCoord* CStitchIterator::nextNode()
+void CStitchIterator::handOutNode()
 {
     leaveKeptPoints();
     if (m_layer != nullptr)
         m_layer->dropKeptPoints();
     if (m_block != nullptr)
         m_block->dropKeptPoints();
+}
+
+CStitchCoord* CStitchIterator::nextNode()
+{
+    handOutNode();
     return advance();
 }
 
 CStitchCoord* CStitchIterator::currentNode()
 {
-    leaveKeptPoints();
-    if (m_layer != nullptr)
-        m_layer->dropKeptPoints();
-    if (m_block != nullptr)
-        m_block->dropKeptPoints();
+    handOutNode();
     return m_node;
 }
 

@@ -152,6 +152,9 @@ private:
     // The walk stands on the node after the kept points handed out, and reads nodes again; a
     // walk that was keeping what it read stops.
     void leaveKeptPoints();
+    // The node the walk stands on is about to be handed out and may be changed: the walk reads
+    // nodes again and the points its block keeps go.
+    void handOutNode();
     // A batch that nextPoints read from the nodes into the points being kept; at the end of the
     // walk the block keeps them.
     void keepRead(const int32_t* xs, const int32_t* ys, const uint8_t* kinds, int count, bool end);
