@@ -3,6 +3,7 @@
 #include "serialisation/SERI/CBase64.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <array>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
@@ -20,13 +21,22 @@ namespace SERI
 namespace
 {
 
-// Powers of ten that the floating type holds exactly.
-template <typename T> T stringReaderPowerOfTen(int exponent)
-{
+// Powers of ten from 10^0, exact as far as the floating type holds them exactly.
+template <typename T>
+constexpr std::array<T, 23> kStringReaderPowersOfTen = [] {
+    std::array<T, 23> powers{};
     T power = 1;
-    for (int i = 0; i < exponent; ++i)
+    for (T& entry : powers)
+    {
+        entry = power;
         power *= 10;
-    return power;
+    }
+    return powers;
+}();
+
+bool stringReaderIsDigit(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 } // namespace
@@ -87,6 +97,43 @@ template <typename T> void CStringBufferReader::scan(const char* format, T& valu
         constexpr uint64_t kExactMantissa =
             std::is_same_v<T, float> ? (uint64_t(1) << 24) : (uint64_t(1) << 53);
         constexpr int kExactPower = std::is_same_v<T, float> ? 10 : 22;
+        const auto exact = [&](bool negative, uint64_t mantissa, int scale, int end) {
+            T result = static_cast<T>(mantissa);
+            if (scale > 0)
+                result *= kStringReaderPowersOfTen<T>[static_cast<std::size_t>(scale)];
+            else if (scale < 0)
+                result /= kStringReaderPowersOfTen<T>[static_cast<std::size_t>(-scale)];
+            value = negative ? -result : result;
+            m_position = end;
+        };
+        // The writer's own form first, in fixed steps: one digit, a point, at most 17 digits
+        // and a two-digit exponent. It gives the mantissa and scale of the general loop below.
+        {
+            const char* const limit = m_start + m_size;
+            const char* digits = m_start + at;
+            const bool negative = digits < limit && *digits == '-';
+            digits += negative ? 1 : 0;
+            if (limit - digits >= 2 && stringReaderIsDigit(digits[0]) && digits[1] == '.')
+            {
+                uint64_t mantissa = static_cast<uint64_t>(digits[0] - '0');
+                const char* next = digits + 2;
+                while (next < limit && next - digits < 19 && stringReaderIsDigit(*next))
+                    mantissa = mantissa * 10 + static_cast<uint64_t>(*next++ - '0');
+                if (limit - next >= 5 && (next[0] == 'e' || next[0] == 'E') &&
+                    (next[1] == '+' || next[1] == '-') && stringReaderIsDigit(next[2]) &&
+                    stringReaderIsDigit(next[3]) && !stringReaderIsDigit(next[4]))
+                {
+                    const int exponent = (next[2] - '0') * 10 + (next[3] - '0');
+                    const int scale = (next[1] == '-' ? -exponent : exponent) -
+                                      static_cast<int>(next - (digits + 2));
+                    if (mantissa <= kExactMantissa && scale <= kExactPower && scale >= -kExactPower)
+                    {
+                        exact(negative, mantissa, scale, static_cast<int>(next + 4 - m_start));
+                        return;
+                    }
+                }
+            }
+        }
         int end = at;
         const bool negative = end < m_size && m_start[end] == '-';
         if (negative)
@@ -140,13 +187,7 @@ template <typename T> void CStringBufferReader::scan(const char* format, T& valu
             if (significant <= 18 && mantissa <= kExactMantissa && scale <= kExactPower &&
                 scale >= -kExactPower)
             {
-                T result = static_cast<T>(mantissa);
-                if (scale > 0)
-                    result *= stringReaderPowerOfTen<T>(scale);
-                else if (scale < 0)
-                    result /= stringReaderPowerOfTen<T>(-scale);
-                value = negative ? -result : result;
-                m_position = end;
+                exact(negative, mantissa, scale, end);
                 return;
             }
             T parsed{};

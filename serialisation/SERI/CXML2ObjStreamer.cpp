@@ -100,9 +100,7 @@ ISerContext& CXML2ObjStreamer::getContext()
         m_contexts.push_back(std::make_unique<CXmlReaderContext>());
         m_contexts.back()->bind(this);
     }
-    CXmlReaderContext& context = currentContext();
-    context.setElementName(m_currentName);
-    return context;
+    return currentContext();
 }
 
 void CXML2ObjStreamer::releaseContext()
@@ -204,15 +202,25 @@ int CXML2ObjStreamer::readChars(void* data, int length)
     return m_reader->readChars(data, length);
 }
 
-void CXML2ObjStreamer::fail(int32_t state)
+void CXML2ObjStreamer::fail(int32_t state, std::string_view detail)
 {
     if (getState() != eOk)
         return;
     setState(state);
+    std::string name(m_currentName);
+    name += detail;
     if (state == eBadFormat)
-        reportFormatError(m_reader->getCurrentPos(), m_currentName.c_str());
+        reportFormatError(m_reader->getCurrentPos(), name.c_str());
     else
-        reportReadWriteError(m_reader->getCurrentPos(), m_currentName.c_str());
+        reportReadWriteError(m_reader->getCurrentPos(), name.c_str());
+}
+
+void CXML2ObjStreamer::keepName(const char* name)
+{
+    if (m_currentName.data() != name)
+        return;
+    m_keptName.assign(m_currentName);
+    m_currentName = m_keptName;
 }
 
 bool CXML2ObjStreamer::refuseValueAt(int position)
@@ -231,8 +239,7 @@ bool CXML2ObjStreamer::refuseValueAt(int position)
                 ? std::string()
                 : value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
     m_reader->setCurrentPos(position);
-    m_currentName += " " + value + " does not fit its type";
-    fail(eBadFormat);
+    fail(eBadFormat, " " + value + " does not fit its type");
     return true;
 }
 
@@ -293,11 +300,11 @@ void CXML2ObjStreamer::readSimpleAttribute(ISimpleAttribute& attribute)
                 return;
             }
         }
-        if (const std::string* alias = m_attributes.find("ALIAS"))
+        if (const std::string_view* alias = m_attributes.value("ALIAS"))
         {
             if (ISimpleAttribute* copy = attribute.clone())
             {
-                copy->setAlias(*alias);
+                copy->setAlias(std::string(*alias));
                 getAliasList().push_back(RcPtr<ISimpleAttribute>(copy));
             }
         }
@@ -326,6 +333,12 @@ template <typename T> void CXML2ObjStreamer::readContent(T& item, bool selfClosi
 
 void CXML2ObjStreamer::readComplexType(IComplexType& object)
 {
+    readComplexTypeHere(object);
+    keepName(object.getName());
+}
+
+void CXML2ObjStreamer::readComplexTypeHere(IComplexType& object)
+{
     m_currentName = object.getName();
     if (!m_reader->isOk())
     {
@@ -339,7 +352,7 @@ void CXML2ObjStreamer::readComplexType(IComplexType& object)
         return;
     }
     currentContext().setElementName(m_currentName);
-    const std::string* id = m_attributes.find("ID");
+    const std::string_view* id = m_attributes.value("ID");
     if (id == nullptr)
     {
         fail(eBadFormat);
@@ -349,12 +362,11 @@ void CXML2ObjStreamer::readComplexType(IComplexType& object)
     const int32_t objectId = CXmlScanner::toNumber(*id);
     if (objectId < 0 || objectId > UINT16_MAX)
     {
-        m_currentName += " ID " + id->substr(0, id->find_last_not_of(' ') + 1);
-        fail(eBadFormat);
+        fail(eBadFormat, " ID " + std::string(id->substr(0, id->find_last_not_of(' ') + 1)));
         return;
     }
     object.setObjectId(static_cast<uint16_t>(objectId));
-    if (const std::string* version = m_attributes.find("VERSION"))
+    if (const std::string_view* version = m_attributes.value("VERSION"))
         object.setVersion(CXmlScanner::toNumber(*version));
     readContent(object, selfClosing);
 }
@@ -380,10 +392,16 @@ bool CXML2ObjStreamer::openNestedElement(const char* name, bool& selfClosing)
 
 void CXML2ObjStreamer::readComplexAttribute(CComplexAttribute& attribute)
 {
+    readComplexAttributeHere(attribute);
+    keepName(attribute.getName());
+}
+
+void CXML2ObjStreamer::readComplexAttributeHere(CComplexAttribute& attribute)
+{
     bool selfClosing = false;
     if (!openNestedElement(attribute.getName(), selfClosing))
         return;
-    const std::string* type = m_attributes.find("TYPE");
+    const std::string_view* type = m_attributes.value("TYPE");
     if (type == nullptr)
     {
         fail(eBadFormat);
@@ -402,7 +420,8 @@ void CXML2ObjStreamer::readComplexAttribute(CComplexAttribute& attribute)
             closeElement();
         return;
     }
-    if (attribute.createObject(*type) == nullptr)
+    m_typeName.assign(*type);
+    if (attribute.createObject(m_typeName) == nullptr)
     {
         fail(eBadFormat);
         return;
@@ -412,10 +431,16 @@ void CXML2ObjStreamer::readComplexAttribute(CComplexAttribute& attribute)
 
 void CXML2ObjStreamer::readCollection(ICollectionAttribute& attribute)
 {
+    readCollectionHere(attribute);
+    keepName(attribute.getName());
+}
+
+void CXML2ObjStreamer::readCollectionHere(ICollectionAttribute& attribute)
+{
     bool selfClosing = false;
     if (!openNestedElement(attribute.getName(), selfClosing))
         return;
-    const std::string* sizeText = m_attributes.find("SIZE");
+    const std::string_view* sizeText = m_attributes.value("SIZE");
     if (sizeText == nullptr)
     {
         attribute.setSize(0);

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace SERI
@@ -32,7 +33,7 @@ public:
     CXML2ObjStreamer(const CXML2ObjStreamer&) = delete;
     CXML2ObjStreamer& operator=(const CXML2ObjStreamer&) = delete;
 
-    // A new context for the next object level, named after the element being read.
+    // A new context for the next object level; the element read at that level names it.
     ISerContext& getContext() override;
     void releaseContext() override;
     int getCurrentPos() override { return m_reader->getCurrentPos(); }
@@ -64,8 +65,15 @@ private:
     template <typename T> void get(T& value);
     // After a "&" character value: the entity or reference it starts, if any.
     void decodeCharacter(char& value);
-    // Sets the state and reports, unless an earlier failure is already visible.
-    void fail(int32_t state);
+    // Sets the state and reports, unless an earlier failure is already visible. The report names
+    // the element looked for last, followed by detail.
+    void fail(int32_t state, std::string_view detail = {});
+    // The element looked for last is named by its attribute or object, which may end before a
+    // later failure names it: when it still is name, it is copied first.
+    void keepName(const char* name);
+    void readComplexAttributeHere(CComplexAttribute& attribute);
+    void readCollectionHere(ICollectionAttribute& attribute);
+    void readComplexTypeHere(IComplexType& object);
     // A simple value from position on that the reader could not take: refused as a format
     // error naming it; false (nothing done) when the reader is at the end of its data.
     bool refuseValueAt(int position);
@@ -83,7 +91,10 @@ private:
     // Contexts are kept for reuse: index m_top is the current one, 0 lives as long as this.
     std::vector<std::unique_ptr<CXmlReaderContext>> m_contexts;
     std::size_t m_top = 0;
-    std::string m_currentName;
+    std::string_view m_currentName;
+    std::string m_keptName;
+    // The class name of a nested object, as the factories take it.
+    std::string m_typeName;
     std::vector<IReference*>* m_references;
     BTI::ITypedReader* m_reader;
     CXmlScanner m_scanner;

@@ -5,7 +5,7 @@
 
 #include "serialisation/SERI/ISerContext.h"
 
-#include <string>
+#include <string_view>
 
 namespace SERI
 {
@@ -22,11 +22,13 @@ public:
     void serialize(CComplexAttribute& attribute) override;
     void serialize(ISimpleAttribute& attribute) override;
 
-    const std::string& getElementName() const { return m_elementName; }
-    void setElementName(const std::string& name) { m_elementName = name; }
+    std::string_view getElementName() const { return m_elementName; }
+    // The name is not copied: it belongs to the attribute or object being read at this level,
+    // which outlasts the check of its end tag.
+    void setElementName(std::string_view name) { m_elementName = name; }
 
 private:
-    std::string m_elementName;
+    std::string_view m_elementName;
     IStreamer* m_streamer = nullptr;
 };
 

@@ -3,6 +3,8 @@
 #include "serialisation/SERI/CBufferedFileReader.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 
+#include <array>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -14,12 +16,12 @@ namespace
 {
 
 // The white space of the C library's isspace in the C locale, without a call per character.
-bool xmlScannerIsSpace(char c)
+constexpr bool xmlScannerIsSpace(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-bool xmlScannerIsDelimiter(char c)
+constexpr bool xmlScannerIsDelimiter(char c)
 {
     switch (c)
     {
@@ -37,31 +39,42 @@ bool xmlScannerIsDelimiter(char c)
     }
 }
 
+// The characters that end a name in the general scan (white space and delimiters), looked up
+// in one step where the direct paths compare names.
+constexpr std::array<bool, 256> kXmlScannerNameStops = [] {
+    std::array<bool, 256> stops{};
+    for (int c = 0; c < 256; ++c)
+        stops[static_cast<std::size_t>(c)] =
+            xmlScannerIsSpace(static_cast<char>(c)) || xmlScannerIsDelimiter(static_cast<char>(c));
+    return stops;
+}();
+
+bool xmlScannerEndsName(char c)
+{
+    return kXmlScannerNameStops[static_cast<unsigned char>(c)];
+}
+
 // The index of the first character at or after at that is no white space (the size when there
-// is none). The indentation between tags is mostly blanks: those go sixteen at a time.
+// is none). The line break and indentation between tags go sixteen characters at a time.
 std::size_t xmlScannerSkipSpace(std::string_view text, std::size_t at)
 {
-    while (at < text.size())
-    {
 #ifdef __SSE2__
-        if (text.size() - at >= 16)
-        {
-            const __m128i block =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-            const unsigned blanks =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
-            if (blanks == 0xFFFFu)
-            {
-                at += 16;
-                continue;
-            }
-            at += static_cast<std::size_t>(__builtin_ctz(~blanks));
-        }
-#endif
-        if (!xmlScannerIsSpace(text[at]))
-            return at;
-        ++at;
+    while (text.size() - at >= 16)
+    {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        // "\t" to "\r" become 0 to 4, which the unsigned minimum with 4 leaves unchanged.
+        const __m128i shifted = _mm_sub_epi8(block, _mm_set1_epi8('\t'));
+        const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(4)), shifted);
+        const __m128i blanks = _mm_cmpeq_epi8(block, _mm_set1_epi8(' '));
+        const unsigned spaces =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(controls, blanks)));
+        if (spaces != 0xFFFFu)
+            return at + static_cast<std::size_t>(__builtin_ctz(~spaces));
+        at += 16;
     }
+#endif
+    while (at < text.size() && xmlScannerIsSpace(text[at]))
+        ++at;
     return at;
 }
 
@@ -76,11 +89,12 @@ char xmlScannerUpper(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Whether name stands at text[at] (the text is long enough); names are short, so no library call.
-bool xmlScannerSameAt(std::string_view text, std::size_t at, std::string_view name)
+// Whether name stands at text[at] (the text is long enough) and is a name the general scan
+// would read whole: none of its characters ends a name. Names are short, so no library call.
+bool xmlScannerNameAt(std::string_view text, std::size_t at, std::string_view name)
 {
     for (std::size_t i = 0; i < name.size(); ++i)
-        if (text[at + i] != name[i])
+        if (text[at + i] != name[i] || xmlScannerEndsName(name[i]))
             return false;
     return true;
 }
@@ -95,26 +109,56 @@ CXmlScanner::CXmlScanner(BTI::ITypedReader& reader) : m_reader(reader)
             m_text = file->getTextReader();
 }
 
-const std::string* CXmlScanner::CAttributes::find(std::string_view upperName) const
+const std::string_view* CXmlScanner::CAttributes::value(std::string_view upperName) const
 {
     for (std::size_t i = 0; i < m_count; ++i)
-        if (m_entries[i].first == upperName)
-            return &m_entries[i].second;
+        if (m_entries[i].name == upperName)
+            return &m_entries[i].value;
     return nullptr;
 }
 
-bool CXmlScanner::CAttributes::add(std::string_view name, std::string_view value)
+const std::string* CXmlScanner::CAttributes::find(std::string_view upperName) const
+{
+    for (std::size_t i = 0; i < m_count; ++i)
+        if (m_entries[i].name == upperName)
+        {
+            m_entries[i].text.assign(m_entries[i].value);
+            return &m_entries[i].text;
+        }
+    return nullptr;
+}
+
+bool CXmlScanner::CAttributes::add(std::string_view name, std::string_view text, bool lent)
 {
     if (m_count == m_entries.size())
         m_entries.emplace_back();
     // Built in the next free entry, which only counts once it is known to be new.
-    auto& [upperName, entryValue] = m_entries[m_count];
-    upperName.assign(name);
-    for (char& c : upperName)
-        c = xmlScannerUpper(c);
-    if (find(upperName) != nullptr)
+    SEntry& entry = m_entries[m_count];
+    bool upper = lent;
+    for (std::size_t i = 0; upper && i < name.size(); ++i)
+        upper = name[i] < 'a' || name[i] > 'z';
+    if (upper)
+    {
+        entry.name = name;
+    }
+    else
+    {
+        entry.nameCopy.assign(name);
+        for (char& c : entry.nameCopy)
+            c = xmlScannerUpper(c);
+        entry.name = entry.nameCopy;
+    }
+    if (value(entry.name) != nullptr)
         return false;
-    entryValue.assign(value);
+    if (lent)
+    {
+        entry.value = text;
+    }
+    else
+    {
+        entry.valueCopy.assign(text);
+        entry.value = entry.valueCopy;
+    }
     ++m_count;
     return true;
 }
@@ -388,7 +432,8 @@ bool CXmlScanner::parseAttributes(CAttributes& attributes, bool& selfClosing)
         std::string_view value;
         if (!readAttributeValue(value))
             return false;
-        if (!attributes.add(token, value))
+        // Runs stand in the text itself when the reader lends it.
+        if (!attributes.add(token, value, m_text != nullptr))
             return false;
     }
 }
@@ -410,19 +455,16 @@ CXmlScanner::EQuick CXmlScanner::quickStartTag(std::string_view name, CAttribute
     }
     // "<", not "<!", the name, then ">" or "/>" with at least one character left after it (the
     // reader cannot be placed at the very end of its text).
-    if (name.empty() || name[0] == '!' || text.size() - at < name.size() + 3 || text[at] != '<' ||
-        !xmlScannerSameAt(text, at + 1, name))
+    if (name.empty() || text.size() - at < name.size() + 3 || text[at] != '<' ||
+        !xmlScannerNameAt(text, at + 1, name))
         return eQuickUnknown;
-    for (const char c : name)
-        if (xmlScannerIsSpace(c) || xmlScannerIsDelimiter(c))
-            return eQuickUnknown;
     at += 1 + name.size();
     // Attributes in the writer's form: white space, a name, "=" and a quoted value, each.
     while (at < text.size() && xmlScannerIsSpace(text[at]))
     {
         at = xmlScannerSkipSpace(text, at);
         const std::size_t nameStart = at;
-        while (at < text.size() && !xmlScannerIsSpace(text[at]) && !xmlScannerIsDelimiter(text[at]))
+        while (at < text.size() && !xmlScannerEndsName(text[at]))
             ++at;
         if (at == nameStart)
             break;
@@ -437,7 +479,7 @@ CXmlScanner::EQuick CXmlScanner::quickStartTag(std::string_view name, CAttribute
             return eQuickUnknown;
         // A repeated name fails the tag: the full scan says so.
         if (!attributes.add(text.substr(nameStart, nameEnd - nameStart),
-                            text.substr(valueStart, valueEnd - valueStart)))
+                            text.substr(valueStart, valueEnd - valueStart), true))
             return eQuickUnknown;
         at = valueEnd + 1;
     }
@@ -470,12 +512,9 @@ bool CXmlScanner::quickEndTag(std::string_view name)
     at = xmlScannerSkipSpace(text, at);
     // "</", the name, ">" and at least one character after it.
     if (name.empty() || text.size() - at < name.size() + 4 || text[at] != '<' ||
-        text[at + 1] != '/' || !xmlScannerSameAt(text, at + 2, name) ||
+        text[at + 1] != '/' || !xmlScannerNameAt(text, at + 2, name) ||
         text[at + 2 + name.size()] != '>')
         return false;
-    for (const char c : name)
-        if (xmlScannerIsSpace(c) || xmlScannerIsDelimiter(c))
-            return false;
     m_text->setCurrentPos(m_text->getCurrentPos() + static_cast<int>(at + 3 + name.size()));
     return true;
 }

@@ -18,10 +18,9 @@
 #include "serialisation/BTI/ITypedReader.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace SERI
 {
@@ -31,20 +30,36 @@ class CStringBufferReader;
 class CXmlScanner
 {
 public:
-    // The XML attributes of one start tag, names in upper case, in the order given.
+    // The XML attributes of one start tag, names in upper case, in the order given. An
+    // attribute scanned from a lent text stays where it stands in that text (its name too, when
+    // already in upper case); others are copied into entries reused across tags.
     class CAttributes
     {
     public:
         void clear() { m_count = 0; }
-        // The value of the attribute with this upper-case name, null when absent.
+        // The value of the attribute with this upper-case name, null when absent. It lasts until
+        // the next tag is scanned.
+        const std::string_view* value(std::string_view upperName) const;
+        // The same value as a string, null when absent.
         const std::string* find(std::string_view upperName) const;
         bool empty() const { return m_count == 0; }
-        // The name is stored in upper case. False when that name is there already.
-        bool add(std::string_view name, std::string_view value);
+        // The name is stored in upper case. False when that name is there already. A lent name
+        // and value are kept in place: their text must outlast the attributes' use.
+        bool add(std::string_view name, std::string_view value, bool lent = false);
 
     private:
-        // Entries are reused across tags so that scanning does not allocate per tag.
-        std::vector<std::pair<std::string, std::string>> m_entries;
+        struct SEntry
+        {
+            std::string_view name;
+            std::string_view value;
+            // Where a name or value that is not kept in place is copied.
+            std::string nameCopy;
+            std::string valueCopy;
+            // find's string.
+            mutable std::string text;
+        };
+        // A deque keeps every entry, and so the copies the views look at, in place as it grows.
+        std::deque<SEntry> m_entries;
         std::size_t m_count = 0;
     };
 
