@@ -117,8 +117,10 @@ template <typename T> void CStringBufferReader::scan(const char* format, T& valu
             {
                 uint64_t mantissa = static_cast<uint64_t>(digits[0] - '0');
                 const char* next = digits + 2;
-                while (next < limit && next - digits < 19 && stringReaderIsDigit(*next))
-                    mantissa = mantissa * 10 + static_cast<uint64_t>(*next++ - '0');
+                const char* const stop = limit - next < 17 ? limit : next + 17;
+                for (unsigned digit = 0;
+                     next < stop && (digit = static_cast<unsigned>(*next - '0')) < 10; ++next)
+                    mantissa = mantissa * 10 + digit;
                 if (limit - next >= 5 && (next[0] == 'e' || next[0] == 'E') &&
                     (next[1] == '+' || next[1] == '-') && stringReaderIsDigit(next[2]) &&
                     stringReaderIsDigit(next[3]) && !stringReaderIsDigit(next[4]))

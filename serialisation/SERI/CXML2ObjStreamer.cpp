@@ -219,7 +219,9 @@ void CXML2ObjStreamer::keepName(const char* name)
 {
     if (m_currentName.data() != name)
         return;
-    m_keptName.assign(m_currentName);
+    // Mostly the same name as the last time.
+    if (m_keptName != m_currentName)
+        m_keptName.assign(m_currentName);
     m_currentName = m_keptName;
 }
 
@@ -420,7 +422,9 @@ void CXML2ObjStreamer::readComplexAttributeHere(CComplexAttribute& attribute)
             closeElement();
         return;
     }
-    m_typeName.assign(*type);
+    // A collection's elements are mostly of one class.
+    if (m_typeName != *type)
+        m_typeName.assign(*type);
     if (attribute.createObject(m_typeName) == nullptr)
     {
         fail(eBadFormat);

@@ -69,8 +69,10 @@ private:
     // the element looked for last, followed by detail.
     void fail(int32_t state, std::string_view detail = {});
     // The element looked for last is named by its attribute or object, which may end before a
-    // later failure names it: when it still is name, it is copied first.
+    // later failure names it: called as that one ends with its name, the name is copied when it
+    // is still the one looked for last.
     void keepName(const char* name);
+    // The reads themselves, inside the public ones that keep the name.
     void readComplexAttributeHere(CComplexAttribute& attribute);
     void readCollectionHere(ICollectionAttribute& attribute);
     void readComplexTypeHere(IComplexType& object);

@@ -109,14 +109,6 @@ CXmlScanner::CXmlScanner(BTI::ITypedReader& reader) : m_reader(reader)
             m_text = file->getTextReader();
 }
 
-const std::string_view* CXmlScanner::CAttributes::value(std::string_view upperName) const
-{
-    for (std::size_t i = 0; i < m_count; ++i)
-        if (m_entries[i].name == upperName)
-            return &m_entries[i].value;
-    return nullptr;
-}
-
 const std::string* CXmlScanner::CAttributes::find(std::string_view upperName) const
 {
     for (std::size_t i = 0; i < m_count; ++i)
@@ -131,12 +123,24 @@ const std::string* CXmlScanner::CAttributes::find(std::string_view upperName) co
 bool CXmlScanner::CAttributes::add(std::string_view name, std::string_view text, bool lent)
 {
     if (m_count == m_entries.size())
+    {
         m_entries.emplace_back();
+        // Growing moves the entries, and with them the copies their views look at.
+        for (std::size_t i = 0; i < m_count; ++i)
+        {
+            SEntry& moved = m_entries[i];
+            if (moved.nameCopied)
+                moved.name = moved.nameCopy;
+            if (moved.valueCopied)
+                moved.value = moved.valueCopy;
+        }
+    }
     // Built in the next free entry, which only counts once it is known to be new.
     SEntry& entry = m_entries[m_count];
     bool upper = lent;
     for (std::size_t i = 0; upper && i < name.size(); ++i)
         upper = name[i] < 'a' || name[i] > 'z';
+    entry.nameCopied = !upper;
     if (upper)
     {
         entry.name = name;
@@ -150,6 +154,7 @@ bool CXmlScanner::CAttributes::add(std::string_view name, std::string_view text,
     }
     if (value(entry.name) != nullptr)
         return false;
+    entry.valueCopied = !lent;
     if (lent)
     {
         entry.value = text;

@@ -18,9 +18,9 @@
 #include "serialisation/BTI/ITypedReader.h"
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace SERI
 {
@@ -39,27 +39,34 @@ public:
         void clear() { m_count = 0; }
         // The value of the attribute with this upper-case name, null when absent. It lasts until
         // the next tag is scanned.
-        const std::string_view* value(std::string_view upperName) const;
+        const std::string_view* value(std::string_view upperName) const
+        {
+            for (std::size_t i = 0; i < m_count; ++i)
+                if (m_entries[i].name == upperName)
+                    return &m_entries[i].value;
+            return nullptr;
+        }
         // The same value as a string, null when absent.
         const std::string* find(std::string_view upperName) const;
         bool empty() const { return m_count == 0; }
         // The name is stored in upper case. False when that name is there already. A lent name
         // and value are kept in place: their text must outlast the attributes' use.
-        bool add(std::string_view name, std::string_view value, bool lent = false);
+        bool add(std::string_view name, std::string_view text, bool lent = false);
 
     private:
         struct SEntry
         {
+            // In place, or in the copies below.
             std::string_view name;
             std::string_view value;
-            // Where a name or value that is not kept in place is copied.
+            bool nameCopied = false;
+            bool valueCopied = false;
             std::string nameCopy;
             std::string valueCopy;
             // find's string.
             mutable std::string text;
         };
-        // A deque keeps every entry, and so the copies the views look at, in place as it grows.
-        std::deque<SEntry> m_entries;
+        std::vector<SEntry> m_entries;
         std::size_t m_count = 0;
     };
 
