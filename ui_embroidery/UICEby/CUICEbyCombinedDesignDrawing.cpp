@@ -767,7 +767,9 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     // it lies within 3 pixels of the lines' ends.
     const uint16_t shadow = adjusted(base, shaded ? -45 : -30).getRGB565();
     const uint16_t highlight = adjusted(base, shaded ? 25 : 10).getRGB565();
-    auto draw = [&](const CStitchLineQueue::SLine& l) {
+    // Inlined always, so that the colours and the raster stay in registers over the lines.
+    auto draw = [&](const CStitchLineQueue::SLine& l) __attribute__((always_inline))
+    {
         if (!shaded)
             return raster->line(l.x0, l.y0, l.x1, l.y1, colour);
         raster->shadedLine(l.x0, l.y0, l.x1, l.y1, colour, shadow, highlight);
