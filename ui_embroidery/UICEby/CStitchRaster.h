@@ -240,20 +240,31 @@ public:
     [[gnu::always_inline]] void shadedLine(int x0, int y0, int x1, int y1, uint16_t colour,
                                            uint16_t shadow, uint16_t highlight)
     {
+        // Every pixel of it in the bitmap: the start with room for the highlight, the end with
+        // room for the copy.
+        const bool inside = x0 >= 2 && x0 <= m_width - 4 && y0 >= 2 && y0 <= m_height - 4 &&
+                            x1 >= 0 && x1 <= m_width - 2 && y1 >= 0 && y1 <= m_height - 2;
         const int ay = std::abs(y1 - y0);
+        // The most common at a small zoom: along x and at most one row high, the copy below.
+        if (inside && ay <= 1 && x1 != x0) [[likely]]
+        {
+            lowDoubleRun(x0, y0, x1, y1, colour);
+            uint16_t* start = m_pixels + static_cast<ptrdiff_t>(y0) * m_width + x0;
+            const ptrdiff_t below = m_width;
+            const ptrdiff_t into = 2 * (y1 - y0) * below + (x1 > x0 ? 2 : -2);
+            start[0] = shadow;
+            start[below] = shadow;
+            start[into] = highlight;
+            start[into + below] = highlight;
+            return;
+        }
         const bool flat = ay < 3;
         const int dx = flat ? 0 : 1, dy = flat ? 1 : 0;
         const int sx = 2 * ((x1 > x0) - (x1 < x0)), sy = 2 * ((y1 > y0) - (y1 < y0));
-        // Every pixel of it in the bitmap: the start with room for the highlight, the end with
-        // room for the copy.
-        if (x0 >= 2 && x0 <= m_width - 4 && y0 >= 2 && y0 <= m_height - 4 && x1 >= 0 &&
-            x1 <= m_width - 2 && y1 >= 0 && y1 <= m_height - 2) [[likely]]
+        if (inside)
         {
             const ptrdiff_t copy = static_cast<ptrdiff_t>(dy) * m_width + dx;
-            if (ay <= 1 && x1 != x0)
-                lowDoubleRun(x0, y0, x1, y1, colour);
-            else
-                run<true>(x0, y0, x1, y1, colour, copy);
+            run<true>(x0, y0, x1, y1, colour, copy);
             uint16_t* start = m_pixels + static_cast<ptrdiff_t>(y0) * m_width + x0;
             const ptrdiff_t into = static_cast<ptrdiff_t>(sy) * m_width + sx;
             start[0] = shadow;
