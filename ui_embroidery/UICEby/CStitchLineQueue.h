@@ -152,16 +152,16 @@ private:
     // The table's first size and its largest, as powers of two.
     static constexpr int kFirstBits = 11;
     static constexpr int kMostBits = 15;
-    // Within a table of 2^bits slots.
-    static size_t slotOf(uint64_t key, int bits)
+    // Within the largest table; a smaller one takes its low bits.
+    static size_t slotOf(uint64_t key)
     {
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - bits));
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kMostBits));
     }
 
     // The indices of the lines to hand out, from the last on, into m_kept; their number.
     int markLast();
-    // The filled keys moved into a table of 2^bits slots.
-    void grow(int filled, int bits);
+    // The filled keys moved into a table of mask + 1 slots.
+    void grow(int filled, size_t mask);
 
     std::array<uint64_t, kCapacity> m_keys;
     std::array<uint16_t, kCapacity> m_kept;

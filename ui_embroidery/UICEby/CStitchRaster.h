@@ -240,13 +240,28 @@ public:
     [[gnu::always_inline]] void shadedLine(int x0, int y0, int x1, int y1, uint16_t colour,
                                            uint16_t shadow, uint16_t highlight)
     {
-        const bool flat = std::abs(y1 - y0) < 3;
-        const int dx = flat ? 0 : 1, dy = flat ? 1 : 0;
-        const int sx = 2 * ((x1 > x0) - (x1 < x0)), sy = 2 * ((y1 > y0) - (y1 < y0));
         // Every pixel of it in the bitmap: the start with room for the highlight, the end with
         // room for the copy.
-        if (x0 >= 2 && x0 <= m_width - 4 && y0 >= 2 && y0 <= m_height - 4 && x1 >= 0 &&
-            x1 <= m_width - 2 && y1 >= 0 && y1 <= m_height - 2) [[likely]]
+        const bool inside = x0 >= 2 && x0 <= m_width - 4 && y0 >= 2 && y0 <= m_height - 4 &&
+                            x1 >= 0 && x1 <= m_width - 2 && y1 >= 0 && y1 <= m_height - 2;
+        const int ay = std::abs(y1 - y0);
+        // The most common at a small zoom: along x and at most one row high, the copy below.
+        if (inside && ay <= 1 && x1 != x0) [[likely]]
+        {
+            lowDoubleRun(x0, y0, x1, y1, colour);
+            uint16_t* start = m_pixels + static_cast<ptrdiff_t>(y0) * m_width + x0;
+            const ptrdiff_t below = m_width;
+            const ptrdiff_t into = 2 * (y1 - y0) * below + (x1 > x0 ? 2 : -2);
+            start[0] = shadow;
+            start[below] = shadow;
+            start[into] = highlight;
+            start[into + below] = highlight;
+            return;
+        }
+        const bool flat = ay < 3;
+        const int dx = flat ? 0 : 1, dy = flat ? 1 : 0;
+        const int sx = 2 * ((x1 > x0) - (x1 < x0)), sy = 2 * ((y1 > y0) - (y1 < y0));
+        if (inside)
         {
             const ptrdiff_t copy = static_cast<ptrdiff_t>(dy) * m_width + dx;
             run<true>(x0, y0, x1, y1, colour, copy);
@@ -367,21 +382,53 @@ private:
             first = next;
         }
     }
+    // run<true> of a line along x at most one row high (x0 != x1) with its copy one row below.
+    // Each row they cover holds one run of their pixels (the copy of a row's run beside the next
+    // row's), written once: the line's pixels 0..split - 1 lie in row y0, the rest in row y1.
+    [[gnu::always_inline]] void lowDoubleRun(int x0, int y0, int x1, int y1, uint16_t colour)
+    {
+        const int major = std::abs(x1 - x0), end = major + 1;
+        const bool level = y1 == y0, up = y1 < y0;
+        const int split = level ? end : major - major / 2;
+        const ptrdiff_t below = m_width;
+        uint16_t* const row = m_pixels + static_cast<ptrdiff_t>(y0) * m_width;
+        const uint64_t four = colour * uint64_t{0x0001000100010001};
+        // Pixels a..b - 1 of the line, in row r.
+        auto span = [&](uint16_t * r, int a, int b) __attribute__((always_inline))
+        {
+            fillFour(r + (x0 < x1 ? x0 + a : x0 - (b - 1)), b - a, four);
+        };
+        // Level: both rows whole, the first twice.
+        span(row + (up ? below : 0), 0, split);
+        span(row + (up ? 0 : below), 0, end);
+        span(row + (up ? -below : level ? 0 : 2 * below), level ? 0 : split, end);
+    }
     // count (at least 1) pixels from p on.
     static void fill(uint16_t* p, int count, uint16_t colour)
+    {
+        fillFour(p, count, colour * uint64_t{0x0001000100010001});
+    }
+    // The same with the colour in each of four pixels.
+    static void fillFour(uint16_t* p, int count, uint64_t four)
     {
         if (count < 4)
         {
             // Three stores cover one, two or three pixels.
+            const auto colour = static_cast<uint16_t>(four);
             p[0] = colour;
             p[count / 2] = colour;
             p[count - 1] = colour;
             return;
         }
-        const uint64_t four = colour * uint64_t{0x0001000100010001};
+        // The last four end at the last pixel, over some written already.
+        if (count <= 8)
+        {
+            std::memcpy(p, &four, sizeof four);
+            std::memcpy(p + count - 4, &four, sizeof four);
+            return;
+        }
         for (; count > 4; count -= 4, p += 4)
             std::memcpy(p, &four, sizeof four);
-        // The last four end at the last pixel, over some written already.
         std::memcpy(p + count - 4, &four, sizeof four);
     }
     void clippedLine(int x0, int y0, int x1, int y1, uint16_t colour);

@@ -35,6 +35,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace UICEby
 {
@@ -214,14 +215,32 @@ struct SLineWalk
     CStitchLineQueue::SLine far{};
 };
 
+// Built for processors with 32-byte vector instructions and for the rest, as the bitmap drawer's
+// passes are; the program picks one when it starts.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) &&                             \
+    !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define T52_WALK_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define T52_WALK_CLONES
+#endif
+// The vectors never cross a call (the spans below are inlined), so the warning about how
+// 32-byte ones would be passed does not apply (it comes at the end of the translation unit).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 // Nodes at..count - 1 of a batch (xs[-1] and ys[-1] may be written); stops after a node when the
 // queue is full or at a far line.
 // A function of its own, so that its state stays in registers.
-[[gnu::noinline]] SLineWalk::EStop walkLines(SLineWalk& walk, int32_t* xs, int32_t* ys,
-                                             const uint8_t* kinds, int count, uint64_t* keys,
-                                             unsigned width, unsigned height)
+[[gnu::noinline]] T52_WALK_CLONES SLineWalk::EStop walkLines(SLineWalk& walk, int32_t* xs,
+                                                             int32_t* ys, const uint8_t* kinds,
+                                                             int count, uint64_t* keys,
+                                                             unsigned width, unsigned height)
 {
-    // Four lanes of points (the compilers' generic vectors); a comparison gives a lane mask.
+    // Eight or four lanes of points (the compilers' generic vectors); a comparison gives a lane
+    // mask.
+    using V8 = int32_t __attribute__((vector_size(32)));
+    using V8u = uint32_t __attribute__((vector_size(32)));
     using V4 = int32_t __attribute__((vector_size(16)));
     using V4u = uint32_t __attribute__((vector_size(16)));
     const auto columns = static_cast<int32_t>(width), rows = static_cast<int32_t>(height);
@@ -241,48 +260,77 @@ struct SLineWalk
             int32_t lastX = static_cast<int32_t>(qx), lastY = static_cast<int32_t>(qy);
             uint32_t lastKey = qKey;
             const int start = i;
-            // Four at a time while all four are such stitches: the point before each is the
-            // one in the lane before, the first's the drawn point, written over the node before
-            // (the caller's arrays have room for one before the first node).
+            // Eight, then four at a time while all are such stitches: the point before each is
+            // the one in the lane before, the first's the drawn point, written over the node
+            // before (the caller's arrays have room for one before the first node). The vector
+            // type comes as a null pointer to it.
             xs[i - 1] = lastX;
             ys[i - 1] = lastY;
-            const V4 flip = V4{} + INT32_MIN;
-            // Unsigned comparisons as signed ones of values with the top bit flipped.
-            const V4 columnsFlipped = (V4{} + columns) ^ flip, rowsFlipped = (V4{} + rows) ^ flip;
-            const V4 twoFlipped = (V4{} + 2) ^ flip;
-            for (; i + 4 <= end; i += 4)
+            auto span = [&](auto* lanes) __attribute__((always_inline))
             {
-                uint32_t fourKinds;
-                std::memcpy(&fourKinds, kinds + i, sizeof fourKinds);
-                if (fourKinds != 0x01010101u * UEPI::eStitchPoint_Stitch)
-                    break;
-                V4 x, y, fromX, fromY;
-                std::memcpy(&x, xs + i, sizeof x);
-                std::memcpy(&y, ys + i, sizeof y);
-                std::memcpy(&fromX, xs + i - 1, sizeof fromX);
-                std::memcpy(&fromY, ys + i - 1, sizeof fromY);
-                const V4 run = ((x ^ flip) < columnsFlipped) & ((y ^ flip) < rowsFlipped) &
-                               ((((x - fromX + 1) ^ flip) > twoFlipped) |
-                                (((y - fromY + 1) ^ flip) > twoFlipped));
-                uint64_t runs[2];
-                std::memcpy(runs, &run, sizeof runs);
-                if ((runs[0] & runs[1]) != UINT64_MAX)
-                    break;
-                const V4u key = ((V4u)x + CStitchLineQueue::kOffset) |
-                                ((V4u)y + CStitchLineQueue::kOffset) << 16;
-                const V4u from = ((V4u)fromX + CStitchLineQueue::kOffset) |
-                                 ((V4u)fromY + CStitchLineQueue::kOffset) << 16;
+                using V = std::remove_pointer_t<decltype(lanes)>;
+                constexpr int kLanes = sizeof(V) / sizeof(int32_t);
+                using Vu = std::conditional_t<kLanes == 8, V8u, V4u>;
+                using TKinds = std::conditional_t<kLanes == 8, uint64_t, uint32_t>;
+                const V flip = V{} + INT32_MIN;
+                // Unsigned comparisons as signed ones of values with the top bit flipped.
+                const V columnsFlipped = (V{} + columns) ^ flip, rowsFlipped = (V{} + rows) ^ flip;
+                const V twoFlipped = (V{} + 2) ^ flip;
+                for (; i + kLanes <= end; i += kLanes)
+                {
+                    TKinds laneKinds;
+                    std::memcpy(&laneKinds, kinds + i, sizeof laneKinds);
+                    if (laneKinds !=
+                        static_cast<TKinds>(0x0101010101010101u) * UEPI::eStitchPoint_Stitch)
+                        break;
+                    V x, y, fromX, fromY;
+                    std::memcpy(&x, xs + i, sizeof x);
+                    std::memcpy(&y, ys + i, sizeof y);
+                    std::memcpy(&fromX, xs + i - 1, sizeof fromX);
+                    std::memcpy(&fromY, ys + i - 1, sizeof fromY);
+                    const V run = ((x ^ flip) < columnsFlipped) & ((y ^ flip) < rowsFlipped) &
+                                  ((((x - fromX + 1) ^ flip) > twoFlipped) |
+                                   (((y - fromY + 1) ^ flip) > twoFlipped));
+                    uint64_t runs[kLanes / 2];
+                    std::memcpy(runs, &run, sizeof runs);
+                    uint64_t all = UINT64_MAX;
+                    for (uint64_t r : runs)
+                        all &= r;
+                    if (all != UINT64_MAX)
+                        break;
+                    const Vu key = ((Vu)x + CStitchLineQueue::kOffset) |
+                                   ((Vu)y + CStitchLineQueue::kOffset) << 16;
+                    const Vu from = ((Vu)fromX + CStitchLineQueue::kOffset) |
+                                    ((Vu)fromY + CStitchLineQueue::kOffset) << 16;
+                    // Each line's key: its from and its to side by side.
+                    Vu low, high;
+                    if constexpr (kLanes == 8)
+                    {
 #if defined(__clang__)
-                const V4u low = __builtin_shufflevector(from, key, 0, 4, 1, 5);
-                const V4u high = __builtin_shufflevector(from, key, 2, 6, 3, 7);
+                        low = __builtin_shufflevector(from, key, 0, 8, 1, 9, 2, 10, 3, 11);
+                        high = __builtin_shufflevector(from, key, 4, 12, 5, 13, 6, 14, 7, 15);
 #else
-                const V4u low = __builtin_shuffle(from, key, V4u{0, 4, 1, 5});
-                const V4u high = __builtin_shuffle(from, key, V4u{2, 6, 3, 7});
+                        low = __builtin_shuffle(from, key, Vu{0, 8, 1, 9, 2, 10, 3, 11});
+                        high = __builtin_shuffle(from, key, Vu{4, 12, 5, 13, 6, 14, 7, 15});
 #endif
-                std::memcpy(keys + queued, &low, sizeof low);
-                std::memcpy(keys + queued + 2, &high, sizeof high);
-                queued += 4;
-            }
+                    }
+                    else
+                    {
+#if defined(__clang__)
+                        low = __builtin_shufflevector(from, key, 0, 4, 1, 5);
+                        high = __builtin_shufflevector(from, key, 2, 6, 3, 7);
+#else
+                        low = __builtin_shuffle(from, key, Vu{0, 4, 1, 5});
+                        high = __builtin_shuffle(from, key, Vu{2, 6, 3, 7});
+#endif
+                    }
+                    std::memcpy(keys + queued, &low, sizeof low);
+                    std::memcpy(keys + queued + kLanes / 2, &high, sizeof high);
+                    queued += kLanes;
+                }
+            };
+            span(static_cast<V8*>(nullptr));
+            span(static_cast<V4*>(nullptr));
             if (i != start)
             {
                 lastX = xs[i - 1];
@@ -719,7 +767,9 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     // it lies within 3 pixels of the lines' ends.
     const uint16_t shadow = adjusted(base, shaded ? -45 : -30).getRGB565();
     const uint16_t highlight = adjusted(base, shaded ? 25 : 10).getRGB565();
-    auto draw = [&](const CStitchLineQueue::SLine& l) {
+    // Inlined always, so that the colours and the raster stay in registers over the lines.
+    auto draw = [&](const CStitchLineQueue::SLine& l) __attribute__((always_inline))
+    {
         if (!shaded)
             return raster->line(l.x0, l.y0, l.x1, l.y1, colour);
         raster->shadedLine(l.x0, l.y0, l.x1, l.y1, colour, shadow, highlight);
