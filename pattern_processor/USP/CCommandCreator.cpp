@@ -407,16 +407,6 @@ bool CCommandCreator::readAgain(const IOperandPtr& operand, SReading& reading, d
     return found;
 }
 
-bool CCommandCreator::hasNext() const
-{
-    if (m_element == nullptr)
-    {
-        return false;
-    }
-    return m_commandsMade < m_commandsPerElement || m_replayActive ||
-           (m_concatPending && m_pattern != nullptr);
-}
-
 void CCommandCreator::setLastCommand(const CCommandPtr& command)
 {
     if (!command.isNull())
@@ -1002,30 +992,23 @@ void CCommandCreator::createCommand(CCommandPtr& out)
     out->setMyFFX(readHeld(m_scalerX, m_scalerXReading, factor) ? ffx * m_scaleFactor : ffx);
 }
 
-bool CCommandCreator::patternHasSegmentChange()
+bool CCommandCreator::readSegmentChange()
 {
     const uint32_t generation = linkGeneration();
-    if (m_segmentChangePattern != m_pattern || m_segmentChangeGeneration != generation)
-    {
-        m_segmentChange = hasControlInput(m_pattern, PARI::SEW_SEGMENT_CHANGE);
-        m_segmentChangePattern = m_pattern;
-        m_segmentChangeGeneration = generation;
-    }
+    m_segmentChange = hasControlInput(m_pattern, PARI::SEW_SEGMENT_CHANGE);
+    m_segmentChangePattern = m_pattern;
+    m_segmentChangeGeneration = generation;
     return m_segmentChange;
 }
 
-bool CCommandCreator::patternIsTapered()
+bool CCommandCreator::readTapering()
 {
     const uint32_t links = linkGeneration();
     const uint32_t properties = propertyGeneration();
-    if (m_taperingPattern != m_pattern || m_taperingLinkGeneration != links ||
-        m_taperingPropertyGeneration != properties)
-    {
-        m_tapering = m_pattern->hasTaperingIsActive();
-        m_taperingPattern = m_pattern;
-        m_taperingLinkGeneration = links;
-        m_taperingPropertyGeneration = properties;
-    }
+    m_tapering = m_pattern->hasTaperingIsActive();
+    m_taperingPattern = m_pattern;
+    m_taperingLinkGeneration = links;
+    m_taperingPropertyGeneration = properties;
     return m_tapering;
 }
 

@@ -8,6 +8,8 @@
 
 #include "parameters/PARI/ValueGeneration.h"
 #include "pattern_model/USP/IOperand.h"
+#include "pattern_model/USP/LinkGeneration.h"
+#include "pattern_model/USP/PropertyGeneration.h"
 #include "pattern_processor/USP/CCommand.h"
 
 #include <cstdint>
@@ -60,7 +62,12 @@ public:
     // a walk rewound into a segment goes on from the needle position its actions reached.
     void passOver(AElement* action);
     void getNext(CCommandPtr& out, bool silent, bool updatingFadeAndBreak);
-    bool hasNext() const;
+    // Inline: the walk asks it several times a stitch.
+    bool hasNext() const
+    {
+        return m_element != nullptr && (m_commandsMade < m_commandsPerElement || m_replayActive ||
+                                        (m_concatPending && m_pattern != nullptr));
+    }
     void setLastCommand(const CCommandPtr& command);
     float getConcatenationAngle() const;
     bool isReplayingSecuringData() const { return m_replayActive; }
@@ -161,13 +168,31 @@ private:
     }
     static bool readAgain(const IOperandPtr& operand, SReading& reading, double& value);
     // Whether the pattern has a segment change input of its own, kept while no link moves.
-    bool patternHasSegmentChange();
+    // Inline where kept (every plain stitch asks it).
+    bool patternHasSegmentChange()
+    {
+        if (m_segmentChangePattern == m_pattern && m_segmentChangeGeneration == linkGeneration())
+        {
+            return m_segmentChange;
+        }
+        return readSegmentChange();
+    }
+    bool readSegmentChange();
     const AElement* m_segmentChangePattern = nullptr;
     uint32_t m_segmentChangeGeneration = 0;
     bool m_segmentChange = false;
     // Whether the pattern or an element above it has the tapering property, kept while no
-    // link, parentage or property set moves.
-    bool patternIsTapered();
+    // link, parentage or property set moves. Inline where kept.
+    bool patternIsTapered()
+    {
+        if (m_taperingPattern == m_pattern && m_taperingLinkGeneration == linkGeneration() &&
+            m_taperingPropertyGeneration == propertyGeneration())
+        {
+            return m_tapering;
+        }
+        return readTapering();
+    }
+    bool readTapering();
     const AElement* m_taperingPattern = nullptr;
     uint32_t m_taperingLinkGeneration = 0;
     uint32_t m_taperingPropertyGeneration = 0;

@@ -639,13 +639,23 @@ inline const Iterator::SPlainReadings* Iterator::plainReadings()
     {
         return nullptr;
     }
-    // The usual case, asked several times a command: the processor's own walk in a segment
-    // whose readings are kept.
+    // The usual cases, asked several times a command: the processor's own walk in a segment
+    // whose readings are kept, or another walk (a snapshot's) while the processor's stands still.
     const SPlainReadings& readings = m_plainReadings;
-    if (&m_processor->m_iterator.m_position == &m_position && readings.own &&
-        readings.processor == m_processor && readings.segment == m_creator.getCurrentSegment() &&
-        readings.linkGeneration == linkGeneration() &&
-        readings.valueGeneration == PARI::valueGeneration())
+    if (readings.processor != m_processor || readings.linkGeneration != linkGeneration() ||
+        readings.valueGeneration != PARI::valueGeneration())
+    {
+        return readPlainReadings();
+    }
+    const CElementPointer& at = m_processor->m_iterator.m_position;
+    const bool kept = &at == &m_position
+                          ? readings.own && readings.segment == m_creator.getCurrentSegment()
+                          : !readings.own && readings.segment == at.getRoot() &&
+                                readings.where[0] == at.getCombinationIndex() &&
+                                readings.where[1] == at.getPatternIndex() &&
+                                readings.where[2] == at.getSegmentIndex() &&
+                                readings.where[3] == at.getActionIndex();
+    if (kept)
     {
         return readings.usable ? &readings : nullptr;
     }
@@ -741,6 +751,19 @@ bool Iterator::plainAhead(int count)
     return count < 1 || plainActions(segment, *children, index + 1, index + count);
 }
 
+inline bool Iterator::plainAheadOfPlainStep(int count)
+{
+    const SPlainRun& run = m_plainRun;
+    const int index = m_position.getActionIndex();
+    if (count >= 1 && index + 1 >= run.from && index + count < run.end &&
+        index + count <= run.size - 2 && run.segment == m_creator.getCurrentSegment() &&
+        run.linkGeneration == linkGeneration() && run.propertyGeneration == propertyGeneration())
+    {
+        return true;
+    }
+    return plainAhead(count);
+}
+
 inline bool Iterator::plainActions(const AElement* segment, const CElementVector& children,
                                    int first, int last)
 {
@@ -767,6 +790,7 @@ inline bool Iterator::plainActions(const AElement* segment, const CElementVector
         run.propertyGeneration = properties;
         run.from = first;
         run.end = first;
+        run.size = static_cast<int>(children.size());
     }
     // A walk asks for one action more at each step: the run is taken a few actions further
     // than asked, so most steps find it kept.
@@ -1206,7 +1230,7 @@ void Iterator::getNextDualLayeredCommand(CCommandPtr& out, bool silent, bool& la
         m_counter = 0;
     }
     ++m_counter;
-    if (plain == nullptr || out->getMyBreakAtEnd() != 0 || !plainAhead(plain->fadeCount))
+    if (plain == nullptr || out->getMyBreakAtEnd() != 0 || !plainAheadOfPlainStep(plain->fadeCount))
     {
         fadeLookAhead(out);
         // The look-ahead walks a copy; what it read may have moved a value.

@@ -160,6 +160,9 @@ public:
         // the current segment: compares them at length and reads them again where they moved.
         const SPlainReadings* readPlainReadings();
         bool plainAhead(int count);
+        // plainAhead right after a plain step, which leaves the creator on the position's action
+        // with nothing more to make: answered by the kept run where it reaches far enough.
+        bool plainAheadOfPlainStep(int count);
         // True where the segment's children from first to last (both within the list) are
         // plain actions. How far they are plain is kept from one call to the next while no
         // link, parentage or property set moves (a change of a child list moves the links'
@@ -177,6 +180,9 @@ public:
             // The children from `from` up to, not including, `end` are plain.
             int from = 0;
             int end = 0;
+            // The segment's child count when the run was taken (a change of the list moves the
+            // links' count).
+            int size = 0;
         };
         SPlainRun m_plainRun;
         void finishPlainDualLayered(const CCommandPtr& out, const SPlainReadings& readings,

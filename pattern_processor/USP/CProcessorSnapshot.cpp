@@ -40,14 +40,9 @@ constexpr int32_t kConnectingType = 44;
 
 using Iterator = CProcessor::CCommandIterator;
 
-// Truncation toward zero into the record's width; values beyond it saturate.
-int32_t truncated(double value)
+// truncated's way for a value beyond the record's width, or not a number (0).
+[[gnu::noinline]] int32_t saturated(double value)
 {
-    // Inside the width the conversion itself truncates toward zero.
-    if (value > -2147483648.0 && value < 2147483648.0)
-    {
-        return static_cast<int32_t>(value);
-    }
     if (!(value == value))
     {
         return 0;
@@ -55,6 +50,18 @@ int32_t truncated(double value)
     const double t = std::trunc(value);
     return static_cast<int32_t>(
         std::clamp(t, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
+// Truncation toward zero into the record's width; values beyond it saturate. Inline: a stitch
+// takes it five times.
+inline int32_t truncated(double value)
+{
+    // Inside the width the conversion itself truncates toward zero.
+    if (value > -2147483648.0 && value < 2147483648.0) [[likely]]
+    {
+        return static_cast<int32_t>(value);
+    }
+    return saturated(value);
 }
 
 int16_t narrow(int32_t value)
