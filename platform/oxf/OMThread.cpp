@@ -585,7 +585,10 @@ OMThread* OMThread::getCurrentThread()
 
 uint32_t OMThread::getCurrentOsId()
 {
-    return static_cast<uint32_t>(::syscall(SYS_gettid));
+    // Asked whenever a receiver is made or a thread looked up; a system call costs about a
+    // microsecond under a hypervisor, so each thread asks the kernel once.
+    thread_local const uint32_t id = static_cast<uint32_t>(::syscall(SYS_gettid));
+    return id;
 }
 
 void OMThread::forEachThread(const std::function<void(OMThread&)>& fn)

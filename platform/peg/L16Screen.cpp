@@ -197,6 +197,30 @@ void L16Screen::fillArea(const PegRect& r, uint16_t color)
     }
 }
 
+void L16Screen::fillAreas(const PegRect* areas, int count, uint16_t color)
+{
+    if (count <= 0)
+        return;
+    // A frame's lines: short areas a pixel or two wide, the changed area marked once.
+    const size_t stride = rowStride();
+    PegRect changed = areas[0];
+    for (int i = 0; i < count; ++i)
+    {
+        const PegRect& r = areas[i];
+        uint16_t* p = row(r.top) + column(r.left);
+        const size_t n = static_cast<size_t>(r.width());
+        const int rows = r.height();
+        if (n == 1)
+            for (int y = 0; y < rows; ++y, p += stride)
+                *p = color;
+        else
+            for (int y = 0; y < rows; ++y, p += stride)
+                fillRun(p, n, color);
+        changed |= r;
+    }
+    markChanged(changed);
+}
+
 void L16Screen::vRun(int x, int y0, int y1, uint16_t color)
 {
     if (y1 >= y0)

@@ -50,6 +50,7 @@ protected:
     void vRun(int x, int y0, int y1, uint16_t color) override;
     void spans(const PegSpan* runs, int count, uint16_t color) override;
     void fillArea(const PegRect& r, uint16_t color) override;
+    void fillAreas(const PegRect* areas, int count, uint16_t color) override;
     void bitmapCopy(int dx, int dy, const PegBitmap& bitmap, const PegRect& src) override;
     // The RGB565 value of an 8-bit bitmap's pixel.
     uint16_t paletteColor(const PegBitmap& bitmap, uint8_t index) const;

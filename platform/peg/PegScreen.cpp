@@ -128,6 +128,12 @@ void PegScreen::fillArea(const PegRect& r, uint16_t color)
         hRun(r.left, r.right, y, color);
 }
 
+void PegScreen::fillAreas(const PegRect* areas, int count, uint16_t color)
+{
+    for (int i = 0; i < count; ++i)
+        fillArea(areas[i], color);
+}
+
 void PegScreen::rectangle(PegThing* caller, const PegRect& rect, const PegColor& color,
                           int frameWidth)
 {
@@ -253,6 +259,52 @@ void PegScreen::line(PegThing* caller, int x0, int y0, int x1, int y1, const Peg
         {
             err += dx;
             y0 += sy;
+        }
+    }
+    flush(batch);
+}
+
+void PegScreen::lines(PegThing* caller, const PegLine* lines, int count, const PegColor& color)
+{
+    const PegRect clip = clipFor(caller, false);
+    AreaBatch batch;
+    batch.color = color.foreground;
+    for (int i = 0; i < count; ++i)
+    {
+        int x0 = lines[i].x0, y0 = lines[i].y0;
+        const int x1 = lines[i].x1, y1 = lines[i].y1;
+        if (y0 == y1 || x0 == x1)
+        {
+            batchArea(
+                batch, clip,
+                PegRect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)));
+            continue;
+        }
+        // line()'s Bresenham; the points of one row make one area.
+        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+        const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        int from = x0;
+        for (;;)
+        {
+            const bool last = x0 == x1 && y0 == y1;
+            const int e2 = 2 * err;
+            const bool down = !last && e2 <= dx;
+            if (last || down)
+                batchArea(batch, clip, PegRect(std::min(from, x0), y0, std::max(from, x0), y0));
+            if (last)
+                break;
+            if (e2 >= dy)
+            {
+                err += dy;
+                x0 += sx;
+            }
+            if (down)
+            {
+                err += dx;
+                y0 += sy;
+                from = x0;
+            }
         }
     }
     flush(batch);

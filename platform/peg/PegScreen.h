@@ -34,6 +34,15 @@ struct PegSpan
     int16_t y;
 };
 
+// A line one pixel wide from (x0, y0) to (x1, y1), ends included.
+struct PegLine
+{
+    int16_t x0;
+    int16_t y0;
+    int16_t x1;
+    int16_t y1;
+};
+
 class PegScreen
 {
 public:
@@ -89,6 +98,10 @@ public:
                          int frameWidth);
     virtual void line(PegThing* caller, int x0, int y0, int x1, int y1, const PegColor& color,
                       int width);
+    // `count` lines one pixel wide in the foreground colour, each the pixels line() draws for
+    // it, in their order. A widget's frame is a handful of short lines: they are clipped once and
+    // written as areas in one call.
+    void lines(PegThing* caller, const PegLine* lines, int count, const PegColor& color);
     // A polygon through `count` points, closed from the last back to the first. When the flags
     // have Fill, its inside (the pixels whose centres lie inside by the even-odd rule, each row
     // counted from an edge's upper end up to but not including its lower end) and its edges, as
@@ -128,6 +141,9 @@ protected:
     virtual void spans(const PegSpan* runs, int count, uint16_t color);
     // Fills a clipped rectangle; by default row by row.
     virtual void fillArea(const PegRect& r, uint16_t color);
+    // Fills `count` clipped rectangles of one colour in their order; by default one fillArea
+    // each.
+    virtual void fillAreas(const PegRect* areas, int count, uint16_t color);
     // Copies the part `src` (bitmap coordinates, already clipped) to (dx, dy).
     virtual void bitmapCopy(int dx, int dy, const PegBitmap& bitmap, const PegRect& src) = 0;
 
@@ -176,6 +192,30 @@ private:
     {
         if (batch.count > 0)
             spans(batch.runs, batch.count, batch.color);
+        batch.count = 0;
+    }
+    // Areas of one colour gathered for fillAreas().
+    struct AreaBatch
+    {
+        static constexpr int Capacity = 32;
+        PegRect areas[Capacity];
+        int count = 0;
+        uint16_t color = 0;
+    };
+    // Adds the part of r inside clip to the batch, handing the batch on when it is full.
+    void batchArea(AreaBatch& batch, const PegRect& clip, const PegRect& r)
+    {
+        const PegRect area = r & clip;
+        if (area.isEmpty())
+            return;
+        if (batch.count == AreaBatch::Capacity)
+            flush(batch);
+        batch.areas[batch.count++] = area;
+    }
+    void flush(AreaBatch& batch)
+    {
+        if (batch.count > 0)
+            fillAreas(batch.areas, batch.count, batch.color);
         batch.count = 0;
     }
     void clippedHRun(const PegRect& clip, int x0, int x1, int y, uint16_t color);

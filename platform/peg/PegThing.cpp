@@ -256,6 +256,12 @@ void PegThing::drawLine(int x0, int y0, int x1, int y1, const PegColor& color, i
         s_screen->line(this, x0, y0, x1, y1, color, width);
 }
 
+void PegThing::drawLines(const PegLine* lines, int count, const PegColor& color)
+{
+    if (s_screen)
+        s_screen->lines(this, lines, count, color);
+}
+
 void PegThing::drawBitmap(PegPoint where, const PegBitmap& bitmap, bool onTop)
 {
     if (s_screen)

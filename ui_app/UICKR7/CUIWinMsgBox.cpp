@@ -26,6 +26,7 @@ CUIWinMsgBox::CUIWinMsgBox(int boxType, const char* text, const PARI::CParameter
 
 UIF::CUIFWidget* CUIWinMsgBox::createLayout()
 {
+    beginLayout();
     return CWindowBuilder::build(layout(), *this);
 }
 

@@ -4,8 +4,9 @@
 // shows the card whose user value is the box type: the plain message (0), the dismissible
 // message (1), the question (2), the switch-on and switch-off questions (3, 4), the keyboard
 // (5), the number pad (6), the trash-can question (7), the notice without buttons (8), the
-// full-screen notice (9) and the language choice (10). Every box builds every card anew, so no
-// keyboard page or list position survives a box. The table is in CUIWinMsgBoxLayout.cpp.
+// full-screen notice (9) and the language choice (10). Every box builds its tree anew, so no
+// keyboard page or list position survives a box; a card or keyboard page is built when the box
+// first shows it (or a dump asks for it). The table is in CUIWinMsgBoxLayout.cpp.
 //
 // The factory shows one box per call: the box lives on the stack of create, runs modally over
 // the window root (the window thread keeps dispatching inside, so a box asked for meanwhile opens

@@ -524,8 +524,10 @@ const CWindowLayout& CUIWinMsgBox::layout()
 {
     static const CWindowLayout table = [] {
         CWindowLayout made = msgboxlayout::makeLayout();
-        // Of some 260 widgets a box shows a few dozen: the rest never make their looks.
+        // Of some 260 widgets a box shows a few dozen: the rest are made only when shown, and
+        // of those made, only the shown ones make their looks.
         made.looksOnDemand = true;
+        made.cardsOnDemand = true;
         return made;
     }();
     return table;

@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -53,20 +54,58 @@ void applyDeferredLook(const void* layout, const void* look, UIF::CUIFWidget* wi
                               *static_cast<const SLook*>(look), widget);
 }
 
-// One build: the table, the window, and the widgets made so far by row.
+class CCardOnDemand;
+
+// What the builds of one tree share: the table, the window and the widgets made so far by row.
+// A tree whose cards are made on demand also keeps, by row, the card that waits to make the
+// row's subtree, and which rows' references are attached; the waiting cards keep it.
+struct STree
+{
+    STree(const CWindowLayout& layout, UICI::IUIWinAdapter& window) : layout(layout), window(window)
+    {
+    }
+
+    const CWindowLayout& layout;
+    UICI::IUIWinAdapter& window;
+    std::vector<UIF::CUIFWidget*> widgets;
+    std::vector<CCardOnDemand*> waiting;
+    std::vector<bool> attached;
+    // The first build attaches the references of every row it made once the tree stands; a card
+    // made later attaches those of its own rows.
+    bool firstBuild = true;
+};
+
+// A card of a deck whose subtree is built the first time the card's widget is asked for.
+class CCardOnDemand : public UIF::CUIFCardDeck::CCard
+{
+public:
+    CCardOnDemand(std::shared_ptr<STree> tree, size_t row, float userValue)
+        : CCard(userValue), m_tree(std::move(tree)), m_row(row)
+    {
+        m_tree->waiting[m_row] = this;
+    }
+    ~CCardOnDemand() override
+    {
+        if (m_tree)
+            m_tree->waiting[m_row] = nullptr;
+    }
+
+protected:
+    UIF::CUIFWidget* makeWidget() const override;
+
+private:
+    mutable std::shared_ptr<STree> m_tree; // null once made
+    size_t m_row;
+};
+
+// One build over a tree: the whole tree from its root, or one card's subtree.
 class CBuild
 {
 public:
-    CBuild(const CWindowLayout& layout, UICI::IUIWinAdapter& window)
-        : m_layout(layout), m_window(window), m_widgets(std::move(t_spareWidgets))
+    explicit CBuild(STree& tree, std::shared_ptr<STree> shared = nullptr)
+        : m_tree(tree), m_shared(std::move(shared)), m_layout(tree.layout), m_window(tree.window),
+          m_widgets(tree.widgets)
     {
-        t_spareWidgets.clear();
-        m_widgets.assign(layout.widgets.size(), nullptr);
-    }
-    ~CBuild()
-    {
-        if (m_widgets.capacity() > t_spareWidgets.capacity())
-            t_spareWidgets.swap(m_widgets);
     }
     CBuild(const CBuild&) = delete;
     CBuild& operator=(const CBuild&) = delete;
@@ -81,12 +120,48 @@ public:
         TCSI_ASSERT_TEXT(rows[0].parent == 0, "window layout's first row is not the root");
         const size_t end = buildSubtree(0);
         TCSI_ASSERT_TEXT(end == rows.size(), "window layout row out of build order");
-        for (size_t i = 0; i < rows.size(); ++i)
-            attachReferences(rows[i], m_widgets[i]);
+        m_tree.firstBuild = false;
+        attachReferencesOf(0, rows.size());
         return m_widgets[0];
     }
 
+    // The subtree of a card's row, for a card made on demand.
+    UIF::CUIFWidget* runCard(size_t index)
+    {
+        const size_t end = buildSubtree(index);
+        if (!m_tree.firstBuild)
+            attachReferencesOf(index, end);
+        return m_widgets[index];
+    }
+
 private:
+    // The references of the made rows from first to end, in row order, each row's once.
+    void attachReferencesOf(size_t first, size_t end)
+    {
+        for (size_t i = first; i < end; ++i)
+        {
+            if (!m_widgets[i])
+                continue;
+            if (m_shared)
+            {
+                if (m_tree.attached[i])
+                    continue;
+                m_tree.attached[i] = true;
+            }
+            attachReferences(m_layout.widgets[i], m_widgets[i]);
+        }
+    }
+
+    // The first row after the subtree of the row: the next whose parent lies before it.
+    size_t subtreeEnd(size_t index) const
+    {
+        const std::vector<SWidget>& rows = m_layout.widgets;
+        size_t next = index + 1;
+        while (next < rows.size() && rows[next].parent >= rows[index].number)
+            ++next;
+        return next;
+    }
+
     // Builds the row and its children, which follow it in the table; returns the first row
     // after its subtree.
     size_t buildSubtree(size_t index)
@@ -130,8 +205,19 @@ private:
         while (next < m_layout.widgets.size() && m_layout.widgets[next].parent == row.number)
         {
             const size_t child = next;
+            const SWidget& childRow = m_layout.widgets[child];
+            if (m_shared && row.type == EWidget::CardDeck)
+            {
+                // The deck makes the card's subtree when it shows the card, at once when it
+                // chooses it now.
+                TCSI_ASSERT_TEXT(!childRow.plain, "a plain child of a widget that is no list");
+                next = subtreeEnd(child);
+                static_cast<UIF::CUIFCardDeck*>(widget)->addCard(
+                    new CCardOnDemand(m_shared, child, childRow.user.value_or(0.0f)));
+                continue;
+            }
             next = buildSubtree(child);
-            addChild(row, m_layout.widgets[child], widget, m_widgets[child]);
+            addChild(row, childRow, widget, m_widgets[child]);
         }
         return next;
     }
@@ -366,12 +452,29 @@ private:
             parent->add(child, true);
     }
 
-    // The widget of a row number the table refers to.
+    // The widget of a row number the table refers to; a row inside cards not yet made has the
+    // outermost of them made first.
     UIF::CUIFWidget* widgetOf(int number) const
     {
         TCSI_ASSERT_TEXT(number >= 1 && number <= static_cast<int>(m_widgets.size()),
                          "window layout refers to a row it does not have");
-        return m_widgets[static_cast<size_t>(number - 1)];
+        const size_t index = static_cast<size_t>(number - 1);
+        while (m_shared && !m_widgets[index])
+        {
+            CCardOnDemand* outermost = nullptr;
+            for (size_t at = index;; at = static_cast<size_t>(m_layout.widgets[at].parent - 1))
+            {
+                if (m_tree.waiting[at])
+                    outermost = m_tree.waiting[at];
+                if (m_layout.widgets[at].parent == 0)
+                    break;
+            }
+            TCSI_ASSERT_TEXT(outermost != nullptr, "window layout refers to a row not made");
+            if (!outermost)
+                return nullptr;
+            outermost->getWidget();
+        }
+        return m_widgets[index];
     }
 
     template <class T> T* widgetAs(int number, const char* what) const
@@ -429,10 +532,21 @@ private:
         }
     }
 
+    STree& m_tree;
+    std::shared_ptr<STree> m_shared; // set when the tree's cards are made on demand
     const CWindowLayout& m_layout;
     UICI::IUIWinAdapter& m_window;
-    std::vector<UIF::CUIFWidget*> m_widgets;
+    std::vector<UIF::CUIFWidget*>& m_widgets;
 };
+
+UIF::CUIFWidget* CCardOnDemand::makeWidget() const
+{
+    // The tree stays while its subtree is built, even when it was the last card waiting.
+    std::shared_ptr<STree> tree = std::move(m_tree);
+    tree->waiting[m_row] = nullptr;
+    CBuild build(*tree, tree);
+    return build.runCard(m_row);
+}
 
 void applyKindAndColours(UIF::CUIFVisualAspect* aspect, const SAspect& aspectRow)
 {
@@ -572,7 +686,23 @@ void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,
 
 UIF::CUIFWidget* CWindowBuilder::build(const CWindowLayout& layout, UICI::IUIWinAdapter& window)
 {
-    return CBuild(layout, window).run();
+    const size_t rows = layout.widgets.size();
+    if (layout.cardsOnDemand)
+    {
+        auto tree = std::make_shared<STree>(layout, window);
+        tree->widgets.assign(rows, nullptr);
+        tree->waiting.assign(rows, nullptr);
+        tree->attached.assign(rows, false);
+        return CBuild(*tree, tree).run();
+    }
+    STree tree(layout, window);
+    tree.widgets = std::move(t_spareWidgets);
+    t_spareWidgets.clear();
+    tree.widgets.assign(rows, nullptr);
+    UIF::CUIFWidget* root = CBuild(tree).run();
+    if (tree.widgets.capacity() > t_spareWidgets.capacity())
+        t_spareWidgets.swap(tree.widgets);
+    return root;
 }
 
 } // namespace UICKR7

@@ -20,7 +20,10 @@
 // its picture, keyed by the colour the window's bitmap list gives it.
 //
 // A layout whose table lives as long as the program may ask for its looks on demand: each widget
-// is then handed its look to apply, as above, the first time its aspects are asked for.
+// is then handed its look to apply, as above, the first time its aspects are asked for; and its
+// cards on demand: each deck's cards are then added with their user values, and a card's subtree
+// is built, in the order above, when its deck chooses it or its widget is asked for (a dump), its
+// references attached then (those of a card chosen during the build with the rest, at the end).
 //
 // Every call makes a whole new tree; nothing is kept between calls. A table that breaks the
 // build order (a row not under the row before it or its ancestors, a missing reference, a picture

@@ -509,6 +509,12 @@ struct CWindowLayout
     // (UIF::CUIFWidget::deferLook), so the widgets of cards and pages that a window never shows
     // make none. A broken look then fails at that moment instead of during the build.
     bool looksOnDemand = false;
+    // With a table that lives as long as the program: the cards of every deck are made with
+    // their user values, and the subtree of each the first time its deck shows it or its widget
+    // is asked for (UIF::CUIFCardDeck::CCard), so a window that shows one card of many builds the
+    // others only if it comes to show them. The window must then outlive every moment a card of
+    // its tree can be made; a row that refers to a row inside a card not yet made has it made.
+    bool cardsOnDemand = false;
 };
 
 } // namespace UICKR7

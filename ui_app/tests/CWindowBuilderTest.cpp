@@ -174,6 +174,51 @@ TEST_F(WindowBuilderTest, LooksOnDemandGiveTheSameTreeWithEveryLookPendingUntilA
     });
 }
 
+// A table may have its decks' cards built when first shown: the tree starts with the shown
+// card's subtree alone, a card shown later is built then with its references (the list's scroll
+// keys), and a dump builds the rest into the same tree as one built at once.
+TEST_F(WindowBuilderTest, CardsOnDemandBuildTheShownCardOnlyUntilAnotherIsShownOrDumped)
+{
+    onWin([&] {
+        // The deck chooses by user value: as cards by index, it would show each card as it
+        // arrives, up to the value's.
+        CWindowLayout byUserValue = sampleLayout();
+        byUserValue.widgets[1].settings.selectMode = 1;
+        CWindowLayout onDemand = byUserValue;
+        onDemand.cardsOnDemand = true;
+        window->pages->setValue(3.0f); // the third card first
+        std::unique_ptr<UIF::CUIFWidget> root(CWindowBuilder::build(onDemand, *window));
+        UIF::CUIFCardDeck* deck = nullptr;
+        for (UIF::CUIFWidget* child : CWindowDump::children(root.get()))
+            if (auto* found = dynamic_cast<UIF::CUIFCardDeck*>(child))
+                deck = found;
+        ASSERT_NE(deck, nullptr);
+        const auto made = [&] {
+            std::vector<bool> cards;
+            for (UIF::CUIFCardDeck::CCard* card : deck->getCards())
+                cards.push_back(card->isWidgetMade());
+            return cards;
+        };
+        EXPECT_EQ(made(), (std::vector<bool>{false, false, true}));
+        EXPECT_EQ(deck->getShownCard(), deck->getCards()[2]);
+
+        window->pages->setValue(0.0f);
+        EXPECT_EQ(made(), (std::vector<bool>{true, false, true}));
+        UIF::CUIFWidget* first = deck->getShownCard()->getWidget();
+        EXPECT_EQ(first->getParent(), deck);
+        const Widgets w = CWindowDump::widgets(first);
+        ASSERT_EQ(w.size(), 7u); // the card, its box, the list and its rows, the scroll keys
+        auto* list = dynamic_cast<UIF::CUIFList*>(w[2]);
+        ASSERT_NE(list, nullptr);
+        w[6]->runClickActions(); // down
+        EXPECT_EQ(list->getFirstValue(), 2);
+
+        std::unique_ptr<UIF::CUIFWidget> atOnce(CWindowBuilder::build(byUserValue, *window));
+        EXPECT_EQ(CWindowDump::dump(root.get()), CWindowDump::dump(atOnce.get()));
+        EXPECT_EQ(made(), (std::vector<bool>{true, true, true}));
+    });
+}
+
 TEST_F(WindowBuilderTest, TheBuiltTreeSelectsPagesScrollsAndRunsTheWindowsActions)
 {
     onWin([&] {

@@ -102,10 +102,14 @@ void CUIFButton::drawFramed(int kind, const CUIFColor& fill)
     if (fill.isEnabled())
         drawRectangle(PegRect(L + 1, T + 1, R - 1, B - 1),
                       PegColor(fill.getRGB565(), fill.getRGB565(), fill.getScreenFillFlags()), 0);
+    // The lines of one colour go to the screen together.
     auto lines = [this](const CUIFColor& colour, std::initializer_list<std::array<int, 4>> list) {
-        const PegColor c(colour.getRGB565(), colour.getRGB565(), 0);
+        PegLine batch[8];
+        int count = 0;
         for (const auto& l : list)
-            drawLine(l[0], l[1], l[2], l[3], c, 1);
+            batch[count++] = {static_cast<int16_t>(l[0]), static_cast<int16_t>(l[1]),
+                              static_cast<int16_t>(l[2]), static_cast<int16_t>(l[3])};
+        drawLines(batch, count, PegColor(colour.getRGB565(), colour.getRGB565(), 0));
     };
     if (kind == eAspectButton)
     {

@@ -56,9 +56,17 @@ CUIFCardDeck::CCard::~CCard()
 {
     for (CChildMove* move : m_moves)
         delete move;
+    if (!m_widget)
+        return;
     if (PegThing* parent = m_widget->getParent())
         parent->remove(m_widget, false);
     delete m_widget;
+}
+
+CUIFWidget* CUIFCardDeck::CCard::makeWidget() const
+{
+    TCSI_FAIL("a card without a widget has none to make");
+    return nullptr;
 }
 
 void CUIFCardDeck::CCard::prepareMoves(CCard* next, int ticks)
@@ -121,7 +129,12 @@ void CUIFCardDeck::setModel(CUIFValueModel* model)
 
 void CUIFCardDeck::addCard(CUIFWidget* widget)
 {
-    m_cards.push_back(new CCard(widget));
+    addCard(new CCard(widget));
+}
+
+void CUIFCardDeck::addCard(CCard* card)
+{
+    m_cards.push_back(card);
     modelChanged(m_model);
 }
 
@@ -197,7 +210,7 @@ CUIFCardDeck::CCard* CUIFCardDeck::chooseCard()
     case 2:
     {
         for (CCard* card : m_cards)
-            if (card->getWidget()->getUserValue() == v)
+            if (card->getUserValue() == v)
                 return card;
         return m_selectMode == 2 && n > 0 ? m_cards.front() : nullptr;
     }

@@ -43,6 +43,9 @@ public:
         int16_t dy;
     };
 
+    // A card and its widget. A card may be made before its widget, which it then makes the first
+    // time the widget is asked for (shown, dumped, looked into): a window's decks show one card
+    // of many, and the others need not exist until then. Its user value is known before.
     class CCard
     {
     public:
@@ -54,14 +57,30 @@ public:
         // Once per card: the moves of this card's children that have a namesake by id in the
         // next card's widget, from where they are to where the namesake lies.
         void prepareMoves(CCard* next, int ticks);
-        CUIFWidget* getWidget() const { return m_widget; }
+        // The card's widget, made now when it is not yet (const, as the deck's readers ask).
+        CUIFWidget* getWidget() const
+        {
+            if (!m_widget)
+                m_widget = makeWidget();
+            return m_widget;
+        }
+        bool isWidgetMade() const { return m_widget != nullptr; }
+        // The user value the deck chooses by (select modes 1 and 2), without making the widget.
+        float getUserValue() const { return m_widget ? m_widget->getUserValue() : m_userValue; }
         bool isPrepared() const { return m_prepared; }
         std::vector<CChildMove*>& getMoves() { return m_moves; }
+
+    protected:
+        // A card whose widget, with this user value, makeWidget makes when first asked for.
+        explicit CCard(float userValue) : m_userValue(userValue) {}
+        // The widget of a card made without one; the base has none to make.
+        virtual CUIFWidget* makeWidget() const;
 
     private:
         bool m_prepared = false;
         std::vector<CChildMove*> m_moves;
-        CUIFWidget* m_widget;
+        mutable CUIFWidget* m_widget = nullptr;
+        float m_userValue = 0.0f;
     };
 
     // A next or previous control: a click action of its widget.
@@ -85,6 +104,8 @@ public:
     void modelChanged(CUIFModel* model) override;
 
     void addCard(CUIFWidget* widget);
+    // Adds a card, which the deck owns from here; its widget is made when the deck shows it.
+    void addCard(CCard* card);
     void setModel(CUIFValueModel* model);
     CUIFValueModel* getValueModel() const { return m_model; }
     void setSelectMode(int mode) { m_selectMode = mode; }

@@ -682,8 +682,11 @@ void CUIFWidget::drawBackground()
         const int lines[8][4] = {{R - 3, T, L + 2, T}, {L + 2, T, L, T + 2}, {L, T + 2, L, B - 3},
                                  {R - 2, T, R, T + 2}, {R, T + 2, R, B - 2}, {R, B - 2, R - 2, B},
                                  {R - 2, B, L + 2, B}, {L + 2, B, L, B - 2}};
-        for (const auto& l : lines)
-            drawLine(l[0], l[1], l[2], l[3], line, 1);
+        PegLine batch[8];
+        for (int i = 0; i < 8; ++i)
+            batch[i] = {static_cast<int16_t>(lines[i][0]), static_cast<int16_t>(lines[i][1]),
+                        static_cast<int16_t>(lines[i][2]), static_cast<int16_t>(lines[i][3])};
+        drawLines(batch, 8, line);
         return;
     }
     drawRectangle(r, colour, frameWidth);

@@ -130,6 +130,14 @@ void CPegWinScreen16Bit::fillArea(const PegRect& r, uint16_t color)
         hRun(r.left, r.right, y, color);
 }
 
+void CPegWinScreen16Bit::fillAreas(const PegRect* areas, int count, uint16_t color)
+{
+    if (s_effect == eEffectPlain)
+        return L16Screen::fillAreas(areas, count, color);
+    // Under an effect each area goes through fillArea, which applies it.
+    PegScreen::fillAreas(areas, count, color);
+}
+
 void CPegWinScreen16Bit::vRun(int x, int y0, int y1, uint16_t color)
 {
     if (s_effect == eEffectPlain)

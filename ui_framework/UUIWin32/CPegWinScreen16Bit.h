@@ -75,6 +75,7 @@ protected:
     void vRun(int x, int y0, int y1, uint16_t color) override;
     void spans(const PegSpan* runs, int count, uint16_t color) override;
     void fillArea(const PegRect& r, uint16_t color) override;
+    void fillAreas(const PegRect* areas, int count, uint16_t color) override;
     void bitmapCopy(int dx, int dy, const PegBitmap& bitmap, const PegRect& src) override;
 
 private:

@@ -122,7 +122,9 @@ UIF::CUIFPresentationModel* IUIWinMsgBox::getMessageModel()
         return m_textEntryModel.get();
     if (m_message.starts_with(CUIModelText::kHelpPagePrefix))
     {
-        m_textEntryModel->setText(m_message.c_str());
+        if (!m_helpPageGiven)
+            m_textEntryModel->setText(m_message.c_str());
+        m_helpPageGiven = true;
         return m_textEntryModel.get();
     }
     return m_messageModel.get();

@@ -111,7 +111,9 @@ public:
 
     UIF::CUIFValueModel* getBoxTypeModel() const { return m_boxTypeModel.get(); }
     CUIModelText* getTextEntryModel() const { return m_textEntryModel.get(); }
-    // The thumbnail or help page through the text-entry model, else the message text.
+    // The thumbnail or help page through the text-entry model, else the message text. The help
+    // page's text goes into the entry model at a layout's first call only: a panel that draws it
+    // takes it out, and a card built later must not put it back.
     UIF::CUIFPresentationModel* getMessageModel();
 
     int getResult() const { return m_result; }
@@ -137,10 +139,15 @@ public:
     static bool editParameter(int id,
                               PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender& sender);
 
+protected:
+    // A new layout is about to be built: its first message panel gives the help page again.
+    void beginLayout() { m_helpPageGiven = false; }
+
 private:
     int m_result = kCancelled;
     int m_boxType;
     bool m_open = false;
+    bool m_helpPageGiven = false;
     PARI::CParameterHandle m_parameter;
     std::string m_message;
     UIF::CUIFWidget* m_rootWidget = nullptr;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -133,6 +135,37 @@ TEST(L16Screen, SlantedLinesKeepTheirPointsInsideTheClipAndMarkWhereTheyDrew)
     ASSERT_EQ(1u, screen.copies.size());
     EXPECT_EQ(PegRect(2, 2, 8, 5), screen.copies[0]);
     PegThing::setScreen(&kit.screen);
+}
+
+TEST(L16Screen, LinesInOneCallPaintWhatEachLineDrawsAndMarkWhereTheyDrew)
+{
+    // Straight, slanted both ways, shallow and steep, reversed, a point; some cut by the clip.
+    const PegLine lines[] = {{0, 1, 15, 1},  {6, 0, 6, 11},    {3, 9, 3, 2},
+                             {0, 0, 11, 11}, {14, 2, 1, 7},    {13, 11, 9, 0},
+                             {2, 10, 15, 8}, {10, 10, 10, 10}, {15, 11, 12, 8}};
+    const PegRect clip(1, 1, 13, 10);
+    const auto draw = [&](bool together) {
+        CountingScreen screen(PegRect(0, 0, 15, 11));
+        PegThing::setScreen(&screen);
+        PegThing thing(clip);
+        thing.beginDraw();
+        if (together)
+            thing.drawLines(lines, static_cast<int>(std::size(lines)), PegColor(0xF800, 0));
+        else
+            for (const PegLine& l : lines)
+                thing.drawLine(l.x0, l.y0, l.x1, l.y1, PegColor(0xF800, 0), 1);
+        thing.endDraw();
+        PegThing::setScreen(nullptr);
+        return std::make_pair(picture(screen, screen.rect(), 0xF800), screen.copies);
+    };
+    PegKit kit(16, 12);
+    const auto each = draw(false);
+    const auto together = draw(true);
+    PegThing::setScreen(&kit.screen);
+    EXPECT_EQ(each.first, together.first);
+    ASSERT_EQ(1u, together.second.size());
+    EXPECT_EQ(clip, together.second[0]);
+    EXPECT_EQ(each.second, together.second);
 }
 
 TEST(L16Screen, BitmapsSkipTheirTransparentColourAndUseTheirPalette)
