@@ -154,6 +154,8 @@ void CStitchIterator::reset()
 {
     m_pendingParts = 0;
     m_truncatedNode = nullptr;
+    m_stepAt = 0;
+    m_stepCount = 0;
     m_kept.reset();
     m_keptAt = 0;
     m_keeping.reset();
@@ -222,8 +224,28 @@ CStitchCoord* CStitchIterator::advance()
     return step(changedBlock);
 }
 
+void CStitchIterator::leaveSteps()
+{
+    if (m_stepCount == 0)
+        return;
+    if (m_stepAt == m_stepCount)
+    {
+        m_node = m_stepsEnd;
+        keepTruncated(m_stepsEnd, m_truncatedX, m_truncatedY);
+    }
+    else
+    {
+        for (int i = 0; i < m_stepAt; ++i)
+            m_node = m_node->next;
+        m_truncatedNode = nullptr;
+    }
+    m_stepAt = 0;
+    m_stepCount = 0;
+}
+
 void CStitchIterator::leaveKeptPoints()
 {
+    leaveSteps();
     m_keeping.reset();
     if (!m_kept)
         return;
@@ -335,6 +357,7 @@ int CStitchIterator::nextNodes(UEPI::SStitchNode* nodes, int capacity)
 
 int CStitchIterator::nextPoints(int32_t* xs, int32_t* ys, uint8_t* kinds, int capacity)
 {
+    leaveSteps();
     // A block's walk from its first node reads the block's kept points, or keeps what it reads.
     if (m_block != nullptr && !m_kept && !m_keeping && m_node == m_startNode && m_node != nullptr)
     {
@@ -479,9 +502,137 @@ void CStitchIterator::keepRead(const int32_t* xs, const int32_t* ys, const uint8
     }
 }
 
+int CStitchIterator::readSteps()
+{
+    CStitchCoord* node = m_node;
+    int32_t x = m_truncatedX;
+    int32_t y = m_truncatedY;
+    int count = 0;
+    while (count < kSteps)
+    {
+#if defined(__SSE2__)
+        // Four nodes side by side in their pool, each the next of the one before, at once, with
+        // the position before the four in the lowest lanes. A lane whose truncation the processor
+        // answers with the lowest int moves more than 127 units from the one before (the position
+        // before is never that value, and a float near it lies 128 units or more beyond), so the
+        // range test takes it out too.
+        __m128i lastX = _mm_cvtsi32_si128(x);
+        __m128i lastY = _mm_cvtsi32_si128(y);
+        int grouped = count;
+        for (CStitchCoord* four = node + 1;
+             count < kSteps && node[0].next == four && node[1].next == four + 1 &&
+             node[2].next == four + 2 && node[3].next == four + 3;
+             four = node + 1)
+        {
+            static_assert(offsetof(CStitchCoord, y) == offsetof(CStitchCoord, x) + sizeof(float));
+            static_assert(offsetof(CStitchCoord, function) == offsetof(CStitchCoord, flags) + 1);
+            auto pair = [four](int first) {
+                __m128 both =
+                    _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&four[first].x)));
+                both = _mm_loadh_pi(both, reinterpret_cast<const __m64*>(&four[first + 1].x));
+                return _mm_castsi128_ps(_mm_cvttps_epi32(both));
+            };
+            const __m128 low = pair(0), high = pair(2);
+            const __m128i xs = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+            const __m128i ys = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+            const __m128i moveX = _mm_sub_epi32(xs, _mm_or_si128(_mm_slli_si128(xs, 4), lastX));
+            const __m128i moveY = _mm_sub_epi32(ys, _mm_or_si128(_mm_slli_si128(ys, 4), lastY));
+            // The four moves on x, then on y, each moved by 127: 0..254 when it is short.
+            const __m128i moves = _mm_add_epi16(_mm_packs_epi32(moveX, moveY), _mm_set1_epi16(127));
+            __m128i tooLong = _mm_subs_epu16(moves, _mm_set1_epi16(254));
+            // Each node's flags and function as a 16-bit lane.
+            uint16_t word[4];
+            for (int k = 0; k < 4; ++k)
+                std::memcpy(&word[k], &four[k].flags, sizeof word[k]);
+            __m128i words = _mm_cvtsi32_si128(word[0]);
+            words = _mm_insert_epi16(words, word[1], 1);
+            words = _mm_insert_epi16(words, word[2], 2);
+            words = _mm_insert_epi16(words, word[3], 3);
+            static_assert(UEPI::eFunction_Design == 0);
+            const __m128i designStitch = _mm_set1_epi16(CStitchCoord::kStitchFlag);
+            __m128i functions = _mm_setzero_si128();
+            if ((_mm_movemask_epi8(_mm_cmpeq_epi16(words, designStitch)) & 0xFF) != 0xFF)
+            {
+                // Not all four are design stitches: without the stitch flag a jump, with the
+                // thread-cut flag a thread cut, else the node's own function.
+                const __m128i function = _mm_srli_epi16(words, 8);
+                const __m128i stitch = _mm_srai_epi16(_mm_slli_epi16(words, 8), 15);
+                const __m128i threadCut = _mm_srai_epi16(_mm_slli_epi16(words, 9), 15);
+                const __m128i cutOrOwn = _mm_add_epi16(
+                    function, _mm_and_si128(_mm_sub_epi16(_mm_set1_epi16(UEPI::eFunction_ThreadCut),
+                                                          function),
+                                            threadCut));
+                const __m128i jump = _mm_set1_epi16(UEPI::eFunction_Jump);
+                functions =
+                    _mm_add_epi16(jump, _mm_and_si128(_mm_sub_epi16(cutOrOwn, jump), stitch));
+                const __m128i end =
+                    _mm_cmpeq_epi16(function, _mm_set1_epi16(UEPI::eFunction_EndOfData));
+                tooLong = _mm_or_si128(tooLong, _mm_unpacklo_epi64(end, _mm_setzero_si128()));
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(tooLong, _mm_setzero_si128())) != 0xFFFF)
+                break;
+            // The moves' bytes, then each step's two bytes with its function.
+            const __m128i bytes = _mm_sub_epi8(_mm_packus_epi16(moves, moves), _mm_set1_epi8(127));
+            const __m128i pairs = _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_steps + count),
+                             _mm_unpacklo_epi16(pairs, functions));
+            lastX = _mm_srli_si128(xs, 12);
+            lastY = _mm_srli_si128(ys, 12);
+            count += 4;
+            node += 4;
+        }
+        if (count != grouped)
+        {
+            x = _mm_cvtsi128_si32(lastX);
+            y = _mm_cvtsi128_si32(lastY);
+            if (count >= kSteps)
+                break;
+        }
+#endif
+        // One node, along its link.
+        CStitchCoord* next = node->next;
+        if (next == nullptr || next->function == UEPI::eFunction_EndOfData ||
+            !inShortRange(next->x) || !inShortRange(next->y))
+            break;
+        const int32_t nextX = static_cast<int32_t>(next->x);
+        const int32_t nextY = static_cast<int32_t>(next->y);
+        // The position before may lie beyond the short range (taken four at a time).
+        const int64_t moveX = int64_t{nextX} - x;
+        const int64_t moveY = int64_t{nextY} - y;
+        if (moveX < -127 || moveX > 127 || moveY < -127 || moveY > 127)
+            break;
+        const int function = !next->hasStitchFlag() ? int(UEPI::eFunction_Jump)
+                             : next->isThreadCut()  ? int(UEPI::eFunction_ThreadCut)
+                                                    : int(next->function);
+        m_steps[count++] = static_cast<uint32_t>(static_cast<uint8_t>(moveX)) |
+                           static_cast<uint32_t>(static_cast<uint8_t>(moveY)) << 8 |
+                           static_cast<uint32_t>(function) << 16;
+        x = nextX;
+        y = nextY;
+        node = next;
+    }
+    m_stepsEnd = node;
+    m_truncatedX = x;
+    m_truncatedY = y;
+    return count;
+}
+
 bool CStitchIterator::nextWithInfoSlow(char& dx, char& dy, int& function)
 {
     leaveKeptPoints();
+    if (m_pendingParts == 0 && m_node != nullptr && m_node == m_truncatedNode)
+    {
+        const int count = readSteps();
+        if (count > 0)
+        {
+            m_stepCount = count;
+            m_stepAt = 1;
+            dx = static_cast<char>(m_steps[0] & 0xFFu);
+            dy = static_cast<char>((m_steps[0] >> 8) & 0xFFu);
+            function = static_cast<int>(m_steps[0] >> 16);
+            return true;
+        }
+    }
     m_truncatedNode = nullptr;
     if (m_pendingParts > 0)
     {
@@ -531,7 +682,7 @@ bool CStitchIterator::nextWithInfoSlow(char& dx, char& dy, int& function)
     {
         dx = static_cast<char>(moveX);
         dy = static_cast<char>(moveY);
-        // The inline step may go on from here.
+        // The next call may read the steps ahead from here.
         if (node->function != UEPI::eFunction_EndOfData && inShortRange(node->x) &&
             inShortRange(node->y))
         {
