@@ -511,49 +511,68 @@ int CStitchIterator::readSteps()
     while (count < kSteps)
     {
 #if defined(__SSE2__)
-        // Four nodes side by side in their pool, each the next of the one before, at once, with
-        // the position before the four in the lowest lanes. A lane whose truncation the processor
+        // Eight nodes side by side in their pool, each the next of the one before, at once, with
+        // the position before the eight in the lowest lanes. A lane whose truncation the processor
         // answers with the lowest int moves more than 127 units from the one before (the position
         // before is never that value, and a float near it lies 128 units or more beyond), so the
         // range test takes it out too.
         __m128i lastX = _mm_cvtsi32_si128(x);
         __m128i lastY = _mm_cvtsi32_si128(y);
         int grouped = count;
-        for (CStitchCoord* four = node + 1;
-             count < kSteps && node[0].next == four && node[1].next == four + 1 &&
-             node[2].next == four + 2 && node[3].next == four + 3;
-             four = node + 1)
+        for (CStitchCoord* eight = node + 1;
+             count < kSteps && node[0].next == eight && node[1].next == eight + 1 &&
+             node[2].next == eight + 2 && node[3].next == eight + 3 && node[4].next == eight + 4 &&
+             node[5].next == eight + 5 && node[6].next == eight + 6 && node[7].next == eight + 7;
+             eight = node + 1)
         {
             static_assert(offsetof(CStitchCoord, y) == offsetof(CStitchCoord, x) + sizeof(float));
             static_assert(offsetof(CStitchCoord, function) == offsetof(CStitchCoord, flags) + 1);
-            auto pair = [four](int first) {
+            auto pair = [eight](int first) {
                 __m128 both =
-                    _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&four[first].x)));
-                both = _mm_loadh_pi(both, reinterpret_cast<const __m64*>(&four[first + 1].x));
+                    _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&eight[first].x)));
+                both = _mm_loadh_pi(both, reinterpret_cast<const __m64*>(&eight[first + 1].x));
                 return _mm_castsi128_ps(_mm_cvttps_epi32(both));
             };
-            const __m128 low = pair(0), high = pair(2);
-            const __m128i xs = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
-            const __m128i ys = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
-            const __m128i moveX = _mm_sub_epi32(xs, _mm_or_si128(_mm_slli_si128(xs, 4), lastX));
-            const __m128i moveY = _mm_sub_epi32(ys, _mm_or_si128(_mm_slli_si128(ys, 4), lastY));
-            // The four moves on x, then on y, each moved by 127: 0..254 when it is short.
-            const __m128i moves = _mm_add_epi16(_mm_packs_epi32(moveX, moveY), _mm_set1_epi16(127));
-            __m128i tooLong = _mm_subs_epu16(moves, _mm_set1_epi16(254));
+            const __m128 first = pair(0), second = pair(2), third = pair(4), fourth = pair(6);
+            const __m128i lowXs =
+                _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+            const __m128i lowYs =
+                _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+            const __m128i highXs =
+                _mm_castps_si128(_mm_shuffle_ps(third, fourth, _MM_SHUFFLE(2, 0, 2, 0)));
+            const __m128i highYs =
+                _mm_castps_si128(_mm_shuffle_ps(third, fourth, _MM_SHUFFLE(3, 1, 3, 1)));
+            auto moves = [](__m128i low, __m128i high, __m128i before) {
+                const __m128i lowMoves =
+                    _mm_sub_epi32(low, _mm_or_si128(_mm_slli_si128(low, 4), before));
+                const __m128i highMoves = _mm_sub_epi32(
+                    high, _mm_or_si128(_mm_slli_si128(high, 4), _mm_srli_si128(low, 12)));
+                // Each moved by 127: 0..254 when it is short.
+                return _mm_add_epi16(_mm_packs_epi32(lowMoves, highMoves), _mm_set1_epi16(127));
+            };
+            const __m128i movesX = moves(lowXs, highXs, lastX);
+            const __m128i movesY = moves(lowYs, highYs, lastY);
+            const __m128i longest = _mm_set1_epi16(254);
+            __m128i tooLong =
+                _mm_or_si128(_mm_subs_epu16(movesX, longest), _mm_subs_epu16(movesY, longest));
             // Each node's flags and function as a 16-bit lane.
-            uint16_t word[4];
-            for (int k = 0; k < 4; ++k)
-                std::memcpy(&word[k], &four[k].flags, sizeof word[k]);
+            uint16_t word[8];
+            for (int k = 0; k < 8; ++k)
+                std::memcpy(&word[k], &eight[k].flags, sizeof word[k]);
             __m128i words = _mm_cvtsi32_si128(word[0]);
             words = _mm_insert_epi16(words, word[1], 1);
             words = _mm_insert_epi16(words, word[2], 2);
             words = _mm_insert_epi16(words, word[3], 3);
+            words = _mm_insert_epi16(words, word[4], 4);
+            words = _mm_insert_epi16(words, word[5], 5);
+            words = _mm_insert_epi16(words, word[6], 6);
+            words = _mm_insert_epi16(words, word[7], 7);
             static_assert(UEPI::eFunction_Design == 0);
             const __m128i designStitch = _mm_set1_epi16(CStitchCoord::kStitchFlag);
             __m128i functions = _mm_setzero_si128();
-            if ((_mm_movemask_epi8(_mm_cmpeq_epi16(words, designStitch)) & 0xFF) != 0xFF)
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(words, designStitch)) != 0xFFFF)
             {
-                // Not all four are design stitches: without the stitch flag a jump, with the
+                // Not all eight are design stitches: without the stitch flag a jump, with the
                 // thread-cut flag a thread cut, else the node's own function.
                 const __m128i function = _mm_srli_epi16(words, 8);
                 const __m128i stitch = _mm_srai_epi16(_mm_slli_epi16(words, 8), 15);
@@ -565,21 +584,24 @@ int CStitchIterator::readSteps()
                 const __m128i jump = _mm_set1_epi16(UEPI::eFunction_Jump);
                 functions =
                     _mm_add_epi16(jump, _mm_and_si128(_mm_sub_epi16(cutOrOwn, jump), stitch));
-                const __m128i end =
-                    _mm_cmpeq_epi16(function, _mm_set1_epi16(UEPI::eFunction_EndOfData));
-                tooLong = _mm_or_si128(tooLong, _mm_unpacklo_epi64(end, _mm_setzero_si128()));
+                tooLong = _mm_or_si128(
+                    tooLong, _mm_cmpeq_epi16(function, _mm_set1_epi16(UEPI::eFunction_EndOfData)));
             }
             if (_mm_movemask_epi8(_mm_cmpeq_epi16(tooLong, _mm_setzero_si128())) != 0xFFFF)
                 break;
-            // The moves' bytes, then each step's two bytes with its function.
-            const __m128i bytes = _mm_sub_epi8(_mm_packus_epi16(moves, moves), _mm_set1_epi8(127));
-            const __m128i pairs = _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 4));
+            // The moves' bytes (the eight on x, then on y), then each step's two bytes with its
+            // function.
+            const __m128i bytes =
+                _mm_sub_epi8(_mm_packus_epi16(movesX, movesY), _mm_set1_epi8(127));
+            const __m128i pairs = _mm_unpacklo_epi8(bytes, _mm_unpackhi_epi64(bytes, bytes));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(m_steps + count),
                              _mm_unpacklo_epi16(pairs, functions));
-            lastX = _mm_srli_si128(xs, 12);
-            lastY = _mm_srli_si128(ys, 12);
-            count += 4;
-            node += 4;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_steps + count + 4),
+                             _mm_unpackhi_epi16(pairs, functions));
+            lastX = _mm_srli_si128(highXs, 12);
+            lastY = _mm_srli_si128(highYs, 12);
+            count += 8;
+            node += 8;
         }
         if (count != grouped)
         {

@@ -130,7 +130,7 @@ private:
     bool nextWithInfoSlow(char& dx, char& dy, int& function);
     // Reads ahead, from the node the walk stands on with its kept truncated position, the short
     // moves inside its block onto nodes that do not end the data, as nextWithInfo hands them out,
-    // kSteps or up to 3 more; tells how many.
+    // kSteps or up to 7 more; tells how many.
     int readSteps();
     // The walk stands on the node the last step handed out reached, and the steps read ahead
     // beyond it go.
@@ -183,8 +183,8 @@ private:
     // Steps read ahead (the displacements' bytes in bits 0-15, the function above), those handed
     // out, and the node the last of them reaches; while there are some, m_node stays on the node
     // they start from and m_truncatedX and m_truncatedY hold the last one's position.
-    static constexpr int kSteps = 64;
-    uint32_t m_steps[kSteps + 3];
+    static constexpr int kSteps = 128;
+    uint32_t m_steps[kSteps + 7];
     int m_stepAt = 0;
     int m_stepCount = 0;
     CStitchCoord* m_stepsEnd = nullptr;

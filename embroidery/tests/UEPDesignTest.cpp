@@ -686,8 +686,8 @@ struct SStepsByRule
 TEST(UEPIterators, ByteStepsOfNodesSideBySideFollowTheRuleNodeByNode)
 {
     std::vector<CStitchCoord> mixed;
-    mixed.reserve(150);
-    for (int i = 0; i < 150; ++i)
+    mixed.reserve(300);
+    for (int i = 0; i < 300; ++i)
         mixed.emplace_back(static_cast<float>((i % 7) * 3 - 9) + 0.5f,
                            i % 2 == 0 ? 20.25f : -20.75f);
     for (size_t i = 0; i + 1 < mixed.size(); ++i)
@@ -705,8 +705,8 @@ TEST(UEPIterators, ByteStepsOfNodesSideBySideFollowTheRuleNodeByNode)
     mixed[72].next = &mixed[71];
     mixed[71].next = &mixed[73];
     std::vector<CStitchCoord> far;
-    far.reserve(100);
-    for (int i = 0; i < 100; ++i)
+    far.reserve(300);
+    for (int i = 0; i < 300; ++i)
         far.emplace_back(999999936.0f + static_cast<float>(64 * (i % 3)),
                          i % 2 == 0 ? 3.0f : -4.0f);
     for (size_t i = 0; i + 1 < far.size(); ++i)
@@ -718,7 +718,7 @@ TEST(UEPIterators, ByteStepsOfNodesSideBySideFollowTheRuleNodeByNode)
     {
         SArrayDesign array(*nodes, makeLayer({{nextX, 30.5f, 0}, {nextX + 1.0f, 32.0f, 3}}));
         const SStepsByRule rule(array.design);
-        ASSERT_GT(rule.steps.size(), 100u) << "more steps than one read ahead holds";
+        ASSERT_GT(rule.steps.size(), 300u) << "more steps than two reads ahead hold";
         CStitchIterator whole(&array.design);
         EXPECT_EQ(stepsOf(whole), rule.steps);
         for (size_t taken = 0; taken <= rule.steps.size(); ++taken)
