@@ -589,15 +589,14 @@ int CStitchIterator::readSteps()
             }
             if (_mm_movemask_epi8(_mm_cmpeq_epi16(tooLong, _mm_setzero_si128())) != 0xFFFF)
                 break;
-            // The moves' bytes (the eight on x, then on y), then each step's two bytes with its
-            // function.
+            // The moves' bytes, the eight on x, then on y; the functions' bytes.
             const __m128i bytes =
                 _mm_sub_epi8(_mm_packus_epi16(movesX, movesY), _mm_set1_epi8(127));
-            const __m128i pairs = _mm_unpacklo_epi8(bytes, _mm_unpackhi_epi64(bytes, bytes));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_steps + count),
-                             _mm_unpacklo_epi16(pairs, functions));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_steps + count + 4),
-                             _mm_unpackhi_epi16(pairs, functions));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(m_stepXs + count), bytes);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(m_stepYs + count),
+                             _mm_unpackhi_epi64(bytes, bytes));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(m_stepFunctions + count),
+                             _mm_packus_epi16(functions, functions));
             lastX = _mm_srli_si128(highXs, 12);
             lastY = _mm_srli_si128(highYs, 12);
             count += 8;
@@ -626,9 +625,10 @@ int CStitchIterator::readSteps()
         const int function = !next->hasStitchFlag() ? int(UEPI::eFunction_Jump)
                              : next->isThreadCut()  ? int(UEPI::eFunction_ThreadCut)
                                                     : int(next->function);
-        m_steps[count++] = static_cast<uint32_t>(static_cast<uint8_t>(moveX)) |
-                           static_cast<uint32_t>(static_cast<uint8_t>(moveY)) << 8 |
-                           static_cast<uint32_t>(function) << 16;
+        m_stepXs[count] = static_cast<char>(moveX);
+        m_stepYs[count] = static_cast<char>(moveY);
+        m_stepFunctions[count] = static_cast<uint8_t>(function);
+        ++count;
         x = nextX;
         y = nextY;
         node = next;
@@ -649,9 +649,9 @@ bool CStitchIterator::nextWithInfoSlow(char& dx, char& dy, int& function)
         {
             m_stepCount = count;
             m_stepAt = 1;
-            dx = static_cast<char>(m_steps[0] & 0xFFu);
-            dy = static_cast<char>((m_steps[0] >> 8) & 0xFFu);
-            function = static_cast<int>(m_steps[0] >> 16);
+            dx = m_stepXs[0];
+            dy = m_stepYs[0];
+            function = m_stepFunctions[0];
             return true;
         }
     }

@@ -76,10 +76,10 @@ public:
     {
         if (m_stepAt < m_stepCount) [[likely]]
         {
-            const uint32_t step = m_steps[m_stepAt++];
-            dx = static_cast<char>(step & 0xFFu);
-            dy = static_cast<char>((step >> 8) & 0xFFu);
-            function = static_cast<int>(step >> 16);
+            const int at = m_stepAt++;
+            dx = m_stepXs[at];
+            dy = m_stepYs[at];
+            function = m_stepFunctions[at];
             return true;
         }
         return nextWithInfoSlow(dx, dy, function);
@@ -180,11 +180,13 @@ private:
     int32_t m_truncatedX = 0;
     int32_t m_truncatedY = 0;
 
-    // Steps read ahead (the displacements' bytes in bits 0-15, the function above), those handed
-    // out, and the node the last of them reaches; while there are some, m_node stays on the node
-    // they start from and m_truncatedX and m_truncatedY hold the last one's position.
+    // Steps read ahead (each one's displacements and function), those handed out, and the node
+    // the last of them reaches; while there are some, m_node stays on the node they start from
+    // and m_truncatedX and m_truncatedY hold the last one's position.
     static constexpr int kSteps = 128;
-    uint32_t m_steps[kSteps + 7];
+    char m_stepXs[kSteps + 7];
+    char m_stepYs[kSteps + 7];
+    uint8_t m_stepFunctions[kSteps + 7];
     int m_stepAt = 0;
     int m_stepCount = 0;
     CStitchCoord* m_stepsEnd = nullptr;
