@@ -182,6 +182,8 @@ void CStitchIterator::reset()
 CStitchCoord* CStitchIterator::step(bool& changedBlock)
 {
     changedBlock = false;
+    if (m_node == nullptr)
+        leaveSteps();
     m_truncatedNode = nullptr;
     CStitchCoord* result = m_node;
     if (m_node == nullptr)
@@ -235,6 +237,7 @@ void CStitchIterator::leaveSteps()
     }
     else
     {
+        m_node = m_stepsFrom;
         for (int i = 0; i < m_stepAt; ++i)
             m_node = m_node->next;
         m_truncatedNode = nullptr;
@@ -245,7 +248,6 @@ void CStitchIterator::leaveSteps()
 
 void CStitchIterator::leaveKeptPoints()
 {
-    leaveSteps();
     m_keeping.reset();
     if (!m_kept)
         return;
@@ -273,6 +275,7 @@ CStitchCoord* CStitchIterator::nextNode()
 
 CStitchCoord* CStitchIterator::currentNode()
 {
+    leaveSteps();
     handOutNode();
     return m_node;
 }
@@ -289,6 +292,7 @@ int CStitchIterator::getCount()
 
 UEPI::IStitchCoord* CStitchIterator::current()
 {
+    leaveSteps();
     leaveKeptPoints();
     if (m_node == nullptr)
         return nullptr;
@@ -349,6 +353,7 @@ int CStitchIterator::walkChains(int capacity, TEmit emit, TEmitFour emitFour)
 
 int CStitchIterator::nextNodes(UEPI::SStitchNode* nodes, int capacity)
 {
+    leaveSteps();
     leaveKeptPoints();
     return walkChains(
         capacity, [nodes](CStitchCoord& node, int index) { nodes[index] = describe(node); },
@@ -641,12 +646,15 @@ int CStitchIterator::readSteps()
 
 bool CStitchIterator::nextWithInfoSlow(char& dx, char& dy, int& function)
 {
+    leaveSteps();
     leaveKeptPoints();
     if (m_pendingParts == 0 && m_node != nullptr && m_node == m_truncatedNode)
     {
         const int count = readSteps();
         if (count > 0)
         {
+            m_stepsFrom = m_node;
+            m_node = nullptr;
             m_stepCount = count;
             m_stepAt = 1;
             dx = m_stepXs[0];

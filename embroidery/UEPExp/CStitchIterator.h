@@ -122,8 +122,8 @@ private:
         m_truncatedX = x;
         m_truncatedY = y;
     }
-    // A coordinate whose truncation the inline step may take as it is.
-    // One comparison of the magnitude; a NaN fails it too.
+    // A coordinate whose truncation a step may take as it is, and whose difference to another
+    // such one fits 32 bits. One comparison of the magnitude; a NaN fails it too.
     static bool inShortRange(float value) { return std::fabs(value) < 1e9f; }
     // Every other step: block and design changes, the end, long moves handed out in parts; from a
     // node whose truncated position is kept, it first reads the steps ahead.
@@ -180,15 +180,17 @@ private:
     int32_t m_truncatedX = 0;
     int32_t m_truncatedY = 0;
 
-    // Steps read ahead (each one's displacements and function), those handed out, and the node
-    // the last of them reaches; while there are some, m_node stays on the node they start from
-    // and m_truncatedX and m_truncatedY hold the last one's position.
+    // Steps read ahead (each one's displacements and function), those handed out, the node they
+    // start from and the node the last of them reaches; while there are some, m_node is null (a
+    // step of the walk from it first takes the node the steps handed out reached) and
+    // m_truncatedX and m_truncatedY hold the last one's position.
     static constexpr int kSteps = 128;
     char m_stepXs[kSteps + 7];
     char m_stepYs[kSteps + 7];
     uint8_t m_stepFunctions[kSteps + 7];
     int m_stepAt = 0;
     int m_stepCount = 0;
+    CStitchCoord* m_stepsFrom = nullptr;
     CStitchCoord* m_stepsEnd = nullptr;
 };
 

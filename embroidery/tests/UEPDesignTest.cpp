@@ -634,7 +634,8 @@ TEST(UEPIterators, ByteStepsGoOnFromWhereNextAndResetLeaveTheWalk)
 
 // The byte steps of a design worked node by node: the move between truncated positions (a long
 // one in parts ending at i/n of the way), the function by the flags, a stop into the next block,
-// then the end; with the node each step reaches.
+// then the end; with the node each step reaches, its place in the walk and whether the step
+// ends the move to it.
 struct SStepsByRule
 {
     explicit SStepsByRule(CDesign& design)
@@ -668,21 +669,28 @@ struct SStepsByRule
                      static_cast<int>(moveY * part / parts - moveY * (part - 1) / parts),
                      part == parts ? function : 1});
                 reached.push_back(&n);
+                into.push_back(i);
+                whole.push_back(part == parts);
             }
         }
         steps.push_back({0, 0, 3});
         reached.push_back(nullptr);
+        into.push_back(order.size());
+        whole.push_back(true);
     }
 
     const CStitchCoord* first = nullptr;
     std::vector<Step> steps;
     std::vector<const CStitchCoord*> reached;
+    std::vector<size_t> into;
+    std::vector<bool> whole;
 };
 
 // Nodes side by side (read ahead several at a time) with every kind of node a block holds, a
 // NaN, links that leave the array's order, and positions around 1e9 (moves of 64 units): the
 // steps follow the rule, and a walk that stops after any step and asks for the node it stands on
-// gets the node that step reached and goes on with the same steps.
+// gets the node that step reached and goes on with the same steps; one that takes that node and
+// steps on goes on with the steps from the node after it.
 TEST(UEPIterators, ByteStepsOfNodesSideBySideFollowTheRuleNodeByNode)
 {
     std::vector<CStitchCoord> mixed;
@@ -732,6 +740,21 @@ TEST(UEPIterators, ByteStepsOfNodesSideBySideFollowTheRuleNodeByNode)
                 << taken;
             EXPECT_EQ(stepsOf(walk),
                       std::vector<Step>(rule.steps.begin() + static_cast<std::ptrdiff_t>(taken),
+                                        rule.steps.end()))
+                << taken;
+            if (taken > 0 && !rule.whole[taken - 1])
+                continue;
+            CStitchIterator stepping(&array.design);
+            for (size_t i = 0; i < taken; ++i)
+                ASSERT_TRUE(stepping.nextWithInfo(dx, dy, function));
+            EXPECT_EQ(stepping.nextNode(), taken == 0 ? rule.first : rule.reached[taken - 1])
+                << taken;
+            const size_t after = taken == 0 ? 1 : rule.into[taken - 1] + 1;
+            size_t from = taken;
+            while (from < rule.steps.size() && rule.into[from] <= after)
+                ++from;
+            EXPECT_EQ(stepsOf(stepping),
+                      std::vector<Step>(rule.steps.begin() + static_cast<std::ptrdiff_t>(from),
                                         rule.steps.end()))
                 << taken;
         }
