@@ -154,6 +154,8 @@ void CStitchIterator::reset()
 {
     m_pendingParts = 0;
     m_truncatedNode = nullptr;
+    m_stepAt = 0;
+    m_stepCount = 0;
     m_kept.reset();
     m_keptAt = 0;
     m_keeping.reset();
@@ -180,6 +182,8 @@ void CStitchIterator::reset()
 CStitchCoord* CStitchIterator::step(bool& changedBlock)
 {
     changedBlock = false;
+    if (m_node == nullptr)
+        leaveSteps();
     m_truncatedNode = nullptr;
     CStitchCoord* result = m_node;
     if (m_node == nullptr)
@@ -222,6 +226,26 @@ CStitchCoord* CStitchIterator::advance()
     return step(changedBlock);
 }
 
+void CStitchIterator::leaveSteps()
+{
+    if (m_stepCount == 0)
+        return;
+    if (m_stepAt == m_stepCount)
+    {
+        m_node = m_stepsEnd;
+        keepTruncated(m_stepsEnd, m_truncatedX, m_truncatedY);
+    }
+    else
+    {
+        m_node = m_stepsFrom;
+        for (int i = 0; i < m_stepAt; ++i)
+            m_node = m_node->next;
+        m_truncatedNode = nullptr;
+    }
+    m_stepAt = 0;
+    m_stepCount = 0;
+}
+
 void CStitchIterator::leaveKeptPoints()
 {
     m_keeping.reset();
@@ -251,6 +275,7 @@ CStitchCoord* CStitchIterator::nextNode()
 
 CStitchCoord* CStitchIterator::currentNode()
 {
+    leaveSteps();
     handOutNode();
     return m_node;
 }
@@ -267,6 +292,7 @@ int CStitchIterator::getCount()
 
 UEPI::IStitchCoord* CStitchIterator::current()
 {
+    leaveSteps();
     leaveKeptPoints();
     if (m_node == nullptr)
         return nullptr;
@@ -327,6 +353,7 @@ int CStitchIterator::walkChains(int capacity, TEmit emit, TEmitFour emitFour)
 
 int CStitchIterator::nextNodes(UEPI::SStitchNode* nodes, int capacity)
 {
+    leaveSteps();
     leaveKeptPoints();
     return walkChains(
         capacity, [nodes](CStitchCoord& node, int index) { nodes[index] = describe(node); },
@@ -335,6 +362,7 @@ int CStitchIterator::nextNodes(UEPI::SStitchNode* nodes, int capacity)
 
 int CStitchIterator::nextPoints(int32_t* xs, int32_t* ys, uint8_t* kinds, int capacity)
 {
+    leaveSteps();
     // A block's walk from its first node reads the block's kept points, or keeps what it reads.
     if (m_block != nullptr && !m_kept && !m_keeping && m_node == m_startNode && m_node != nullptr)
     {
@@ -479,9 +507,162 @@ void CStitchIterator::keepRead(const int32_t* xs, const int32_t* ys, const uint8
     }
 }
 
+int CStitchIterator::readSteps()
+{
+    CStitchCoord* node = m_node;
+    int32_t x = m_truncatedX;
+    int32_t y = m_truncatedY;
+    int count = 0;
+    while (count < kSteps)
+    {
+#if defined(__SSE2__)
+        // Eight nodes side by side in their pool, each the next of the one before, at once, with
+        // the position before the eight in the lowest lanes. A lane whose truncation the processor
+        // answers with the lowest int moves more than 127 units from the one before (the position
+        // before is never that value, and a float near it lies 128 units or more beyond), so the
+        // range test takes it out too.
+        __m128i lastX = _mm_cvtsi32_si128(x);
+        __m128i lastY = _mm_cvtsi32_si128(y);
+        int grouped = count;
+        for (CStitchCoord* eight = node + 1;
+             count < kSteps && node[0].next == eight && node[1].next == eight + 1 &&
+             node[2].next == eight + 2 && node[3].next == eight + 3 && node[4].next == eight + 4 &&
+             node[5].next == eight + 5 && node[6].next == eight + 6 && node[7].next == eight + 7;
+             eight = node + 1)
+        {
+            static_assert(offsetof(CStitchCoord, y) == offsetof(CStitchCoord, x) + sizeof(float));
+            static_assert(offsetof(CStitchCoord, function) == offsetof(CStitchCoord, flags) + 1);
+            auto pair = [eight](int first) {
+                __m128 both =
+                    _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&eight[first].x)));
+                both = _mm_loadh_pi(both, reinterpret_cast<const __m64*>(&eight[first + 1].x));
+                return _mm_castsi128_ps(_mm_cvttps_epi32(both));
+            };
+            const __m128 first = pair(0), second = pair(2), third = pair(4), fourth = pair(6);
+            const __m128i lowXs =
+                _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+            const __m128i lowYs =
+                _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+            const __m128i highXs =
+                _mm_castps_si128(_mm_shuffle_ps(third, fourth, _MM_SHUFFLE(2, 0, 2, 0)));
+            const __m128i highYs =
+                _mm_castps_si128(_mm_shuffle_ps(third, fourth, _MM_SHUFFLE(3, 1, 3, 1)));
+            auto moves = [](__m128i low, __m128i high, __m128i before) {
+                const __m128i lowMoves =
+                    _mm_sub_epi32(low, _mm_or_si128(_mm_slli_si128(low, 4), before));
+                const __m128i highMoves = _mm_sub_epi32(
+                    high, _mm_or_si128(_mm_slli_si128(high, 4), _mm_srli_si128(low, 12)));
+                // Each moved by 127: 0..254 when it is short.
+                return _mm_add_epi16(_mm_packs_epi32(lowMoves, highMoves), _mm_set1_epi16(127));
+            };
+            const __m128i movesX = moves(lowXs, highXs, lastX);
+            const __m128i movesY = moves(lowYs, highYs, lastY);
+            const __m128i longest = _mm_set1_epi16(254);
+            __m128i tooLong =
+                _mm_or_si128(_mm_subs_epu16(movesX, longest), _mm_subs_epu16(movesY, longest));
+            // Each node's flags and function as a 16-bit lane.
+            uint16_t word[8];
+            for (int k = 0; k < 8; ++k)
+                std::memcpy(&word[k], &eight[k].flags, sizeof word[k]);
+            __m128i words = _mm_cvtsi32_si128(word[0]);
+            words = _mm_insert_epi16(words, word[1], 1);
+            words = _mm_insert_epi16(words, word[2], 2);
+            words = _mm_insert_epi16(words, word[3], 3);
+            words = _mm_insert_epi16(words, word[4], 4);
+            words = _mm_insert_epi16(words, word[5], 5);
+            words = _mm_insert_epi16(words, word[6], 6);
+            words = _mm_insert_epi16(words, word[7], 7);
+            static_assert(UEPI::eFunction_Design == 0);
+            const __m128i designStitch = _mm_set1_epi16(CStitchCoord::kStitchFlag);
+            __m128i functions = _mm_setzero_si128();
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(words, designStitch)) != 0xFFFF)
+            {
+                // Not all eight are design stitches: without the stitch flag a jump, with the
+                // thread-cut flag a thread cut, else the node's own function.
+                const __m128i function = _mm_srli_epi16(words, 8);
+                const __m128i stitch = _mm_srai_epi16(_mm_slli_epi16(words, 8), 15);
+                const __m128i threadCut = _mm_srai_epi16(_mm_slli_epi16(words, 9), 15);
+                const __m128i cutOrOwn = _mm_add_epi16(
+                    function, _mm_and_si128(_mm_sub_epi16(_mm_set1_epi16(UEPI::eFunction_ThreadCut),
+                                                          function),
+                                            threadCut));
+                const __m128i jump = _mm_set1_epi16(UEPI::eFunction_Jump);
+                functions =
+                    _mm_add_epi16(jump, _mm_and_si128(_mm_sub_epi16(cutOrOwn, jump), stitch));
+                tooLong = _mm_or_si128(
+                    tooLong, _mm_cmpeq_epi16(function, _mm_set1_epi16(UEPI::eFunction_EndOfData)));
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(tooLong, _mm_setzero_si128())) != 0xFFFF)
+                break;
+            // The moves' bytes, the eight on x, then on y; the functions' bytes.
+            const __m128i bytes =
+                _mm_sub_epi8(_mm_packus_epi16(movesX, movesY), _mm_set1_epi8(127));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(m_stepXs + count), bytes);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(m_stepYs + count),
+                             _mm_unpackhi_epi64(bytes, bytes));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(m_stepFunctions + count),
+                             _mm_packus_epi16(functions, functions));
+            lastX = _mm_srli_si128(highXs, 12);
+            lastY = _mm_srli_si128(highYs, 12);
+            count += 8;
+            node += 8;
+        }
+        if (count != grouped)
+        {
+            x = _mm_cvtsi128_si32(lastX);
+            y = _mm_cvtsi128_si32(lastY);
+            if (count >= kSteps)
+                break;
+        }
+#endif
+        // One node, along its link.
+        CStitchCoord* next = node->next;
+        if (next == nullptr || next->function == UEPI::eFunction_EndOfData ||
+            !inShortRange(next->x) || !inShortRange(next->y))
+            break;
+        const int32_t nextX = static_cast<int32_t>(next->x);
+        const int32_t nextY = static_cast<int32_t>(next->y);
+        // The position before may lie beyond the short range (taken four at a time).
+        const int64_t moveX = int64_t{nextX} - x;
+        const int64_t moveY = int64_t{nextY} - y;
+        if (moveX < -127 || moveX > 127 || moveY < -127 || moveY > 127)
+            break;
+        const int function = !next->hasStitchFlag() ? int(UEPI::eFunction_Jump)
+                             : next->isThreadCut()  ? int(UEPI::eFunction_ThreadCut)
+                                                    : int(next->function);
+        m_stepXs[count] = static_cast<char>(moveX);
+        m_stepYs[count] = static_cast<char>(moveY);
+        m_stepFunctions[count] = static_cast<uint8_t>(function);
+        ++count;
+        x = nextX;
+        y = nextY;
+        node = next;
+    }
+    m_stepsEnd = node;
+    m_truncatedX = x;
+    m_truncatedY = y;
+    return count;
+}
+
 bool CStitchIterator::nextWithInfoSlow(char& dx, char& dy, int& function)
 {
+    leaveSteps();
     leaveKeptPoints();
+    if (m_pendingParts == 0 && m_node != nullptr && m_node == m_truncatedNode)
+    {
+        const int count = readSteps();
+        if (count > 0)
+        {
+            m_stepsFrom = m_node;
+            m_node = nullptr;
+            m_stepCount = count;
+            m_stepAt = 1;
+            dx = m_stepXs[0];
+            dy = m_stepYs[0];
+            function = m_stepFunctions[0];
+            return true;
+        }
+    }
     m_truncatedNode = nullptr;
     if (m_pendingParts > 0)
     {
@@ -531,7 +712,7 @@ bool CStitchIterator::nextWithInfoSlow(char& dx, char& dy, int& function)
     {
         dx = static_cast<char>(moveX);
         dy = static_cast<char>(moveY);
-        // The inline step may go on from here.
+        // The next call may read the steps ahead from here.
         if (node->function != UEPI::eFunction_EndOfData && inShortRange(node->x) &&
             inShortRange(node->y))
         {

@@ -6,12 +6,12 @@
 // thread cut a thread cut, else the node's own function. A move longer than 127 units on an
 // axis, which normalised stitch data never holds, is handed out as several steps of at most
 // 127 units per axis (jumps, the node's own function on the last), so no consumer ever gets a
-// truncated byte. The iterator keeps raw pointers into the walked chains, and the truncated
-// position of the node it stands on, and is valid only while the chains and their nodes do not
-// change. A block's own iterator reads the block's kept points in nextPoints instead of its
-// nodes, or, while the block keeps none, has the block keep what a whole walk in nextPoints from
-// the first node read; a node it hands out (nextNode, currentNode, lastNode) may be changed, so
-// that block's kept points go then. One thread.
+// truncated byte. The iterator keeps raw pointers into the walked chains, the truncated
+// position of the node it stands on and the steps it read ahead, and is valid only while the
+// chains and their nodes do not change. A block's own iterator reads the block's kept points in
+// nextPoints instead of its nodes, or, while the block keeps none, has the block keep what a whole
+// walk in nextPoints from the first node read; a node it hands out (nextNode, currentNode,
+// lastNode) may be changed, so that block's kept points go then. One thread.
 #pragma once
 
 #include "embroidery/UEPExp/CStitchCoord.h"
@@ -70,35 +70,17 @@ public:
     UEPI::IStitchCoord* next() override;
     int nextNodes(UEPI::SStitchNode* nodes, int capacity) override;
     int nextPoints(int32_t* xs, int32_t* ys, uint8_t* kinds, int capacity) override;
-    // The step inside a block with a short move is inline: it is what a walk mostly does. It
-    // starts from the node that the last step reached with a short move, whose truncated
-    // position it kept, and takes a short move onto a node that does not end the data; every
-    // other step is the slow way's.
+    // A walk mostly hands out steps that an earlier call read ahead; every other step, and the
+    // reading of the next steps, is the slow way's.
     bool nextWithInfo(char& dx, char& dy, int& function) override
     {
-        CStitchCoord* previous = m_node;
-        if (previous == m_truncatedNode && previous != nullptr) [[likely]]
+        if (m_stepAt < m_stepCount) [[likely]]
         {
-            CStitchCoord* node = previous->next;
-            if (node != nullptr && node->function != UEPI::eFunction_EndOfData &&
-                inShortRange(node->x) && inShortRange(node->y))
-            {
-                const int32_t x = static_cast<int32_t>(node->x);
-                const int32_t y = static_cast<int32_t>(node->y);
-                const int32_t moveX = x - m_truncatedX;
-                const int32_t moveY = y - m_truncatedY;
-                if (moveX >= -127 && moveX <= 127 && moveY >= -127 && moveY <= 127) [[likely]]
-                {
-                    m_node = node;
-                    keepTruncated(node, x, y);
-                    dx = static_cast<char>(moveX);
-                    dy = static_cast<char>(moveY);
-                    function = !node->hasStitchFlag() ? int(UEPI::eFunction_Jump)
-                               : node->isThreadCut()  ? int(UEPI::eFunction_ThreadCut)
-                                                      : int(node->function);
-                    return true;
-                }
-            }
+            const int at = m_stepAt++;
+            dx = m_stepXs[at];
+            dy = m_stepYs[at];
+            function = m_stepFunctions[at];
+            return true;
         }
         return nextWithInfoSlow(dx, dy, function);
     }
@@ -140,11 +122,19 @@ private:
         m_truncatedX = x;
         m_truncatedY = y;
     }
-    // A coordinate whose truncation the inline step may take as it is.
-    // One comparison of the magnitude; a NaN fails it too.
+    // A coordinate whose truncation a step may take as it is, and whose difference to another
+    // such one fits 32 bits. One comparison of the magnitude; a NaN fails it too.
     static bool inShortRange(float value) { return std::fabs(value) < 1e9f; }
-    // Every other step: block and design changes, the end, long moves handed out in parts.
+    // Every other step: block and design changes, the end, long moves handed out in parts; from a
+    // node whose truncated position is kept, it first reads the steps ahead.
     bool nextWithInfoSlow(char& dx, char& dy, int& function);
+    // Reads ahead, from the node the walk stands on with its kept truncated position, the short
+    // moves inside its block onto nodes that do not end the data, as nextWithInfo hands them out,
+    // kSteps or up to 7 more; tells how many.
+    int readSteps();
+    // The walk stands on the node the last step handed out reached, and the steps read ahead
+    // beyond it go.
+    void leaveSteps();
     // Steps on; tells whether the step left the block or the design.
     CStitchCoord* step(bool& changedBlock);
     // Steps on from the node read last (after kept points, the nodes they stood for are passed).
@@ -189,6 +179,19 @@ private:
     const CStitchCoord* m_truncatedNode = nullptr;
     int32_t m_truncatedX = 0;
     int32_t m_truncatedY = 0;
+
+    // Steps read ahead (each one's displacements and function), those handed out, the node they
+    // start from and the node the last of them reaches; while there are some, m_node is null (a
+    // step of the walk from it first takes the node the steps handed out reached) and
+    // m_truncatedX and m_truncatedY hold the last one's position.
+    static constexpr int kSteps = 128;
+    char m_stepXs[kSteps + 7];
+    char m_stepYs[kSteps + 7];
+    uint8_t m_stepFunctions[kSteps + 7];
+    int m_stepAt = 0;
+    int m_stepCount = 0;
+    CStitchCoord* m_stepsFrom = nullptr;
+    CStitchCoord* m_stepsEnd = nullptr;
 };
 
 } // namespace UEPExp

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace UEPDesignTestSupport
@@ -626,6 +630,135 @@ TEST(UEPIterators, ByteStepsGoOnFromWhereNextAndResetLeaveTheWalk)
     EXPECT_EQ(stepsOf(walk), whole);
     walk.reset();
     EXPECT_EQ(stepsOf(walk), whole) << "a second walk after a whole one";
+}
+
+// The byte steps of a design worked node by node: the move between truncated positions (a long
+// one in parts ending at i/n of the way), the function by the flags, a stop into the next block,
+// then the end; with the node each step reaches, its place in the walk and whether the step
+// ends the move to it.
+struct SStepsByRule
+{
+    explicit SStepsByRule(CDesign& design)
+    {
+        std::vector<const CStitchCoord*> order;
+        std::vector<bool> startsBlock;
+        for (CStopLayer* block = design.getFirstLayer(); block != nullptr; block = block->getNext())
+            for (CStitchCoord* n = block->getFirstNode(); n != nullptr; n = n->next)
+            {
+                startsBlock.push_back(n == block->getFirstNode());
+                order.push_back(n);
+            }
+        first = order.front();
+        for (size_t i = 1; i < order.size(); ++i)
+        {
+            const CStitchCoord& n = *order[i];
+            const int function = startsBlock[i]       ? 2
+                                 : !n.hasStitchFlag() ? 1
+                                 : n.isThreadCut()    ? 4
+                                                      : n.function;
+            const int64_t moveX =
+                int64_t{UEPExp::truncatePosition(n.x)} - UEPExp::truncatePosition(order[i - 1]->x);
+            const int64_t moveY =
+                int64_t{UEPExp::truncatePosition(n.y)} - UEPExp::truncatePosition(order[i - 1]->y);
+            const int64_t parts =
+                std::max<int64_t>((std::max(std::llabs(moveX), std::llabs(moveY)) + 126) / 127, 1);
+            for (int64_t part = 1; part <= parts; ++part)
+            {
+                steps.push_back(
+                    {static_cast<int>(moveX * part / parts - moveX * (part - 1) / parts),
+                     static_cast<int>(moveY * part / parts - moveY * (part - 1) / parts),
+                     part == parts ? function : 1});
+                reached.push_back(&n);
+                into.push_back(i);
+                whole.push_back(part == parts);
+            }
+        }
+        steps.push_back({0, 0, 3});
+        reached.push_back(nullptr);
+        into.push_back(order.size());
+        whole.push_back(true);
+    }
+
+    const CStitchCoord* first = nullptr;
+    std::vector<Step> steps;
+    std::vector<const CStitchCoord*> reached;
+    std::vector<size_t> into;
+    std::vector<bool> whole;
+};
+
+// Nodes side by side (read ahead several at a time) with every kind of node a block holds, a
+// NaN, links that leave the array's order, and positions around 1e9 (moves of 64 units): the
+// steps follow the rule, and a walk that stops after any step and asks for the node it stands on
+// gets the node that step reached and goes on with the same steps; one that takes that node and
+// steps on goes on with the steps from the node after it.
+TEST(UEPIterators, ByteStepsOfNodesSideBySideFollowTheRuleNodeByNode)
+{
+    std::vector<CStitchCoord> mixed;
+    mixed.reserve(300);
+    for (int i = 0; i < 300; ++i)
+        mixed.emplace_back(static_cast<float>((i % 7) * 3 - 9) + 0.5f,
+                           i % 2 == 0 ? 20.25f : -20.75f);
+    for (size_t i = 0; i + 1 < mixed.size(); ++i)
+        mixed[i].next = &mixed[i + 1];
+    mixed[9].flags = 0;
+    mixed[10].setThreadCut(true);
+    mixed[11].function = 2;
+    mixed[12].function = 255;
+    mixed[13].function = 1;
+    mixed[14].flags = 0;
+    mixed[14].function = 4;
+    mixed[20].x = std::nanf("");
+    mixed[33].y = 200.0f;
+    mixed[70].next = &mixed[72];
+    mixed[72].next = &mixed[71];
+    mixed[71].next = &mixed[73];
+    std::vector<CStitchCoord> far;
+    far.reserve(300);
+    for (int i = 0; i < 300; ++i)
+        far.emplace_back(999999936.0f + static_cast<float>(64 * (i % 3)),
+                         i % 2 == 0 ? 3.0f : -4.0f);
+    for (size_t i = 0; i + 1 < far.size(); ++i)
+        far[i].next = &far[i + 1];
+
+    // Each followed by a block near its last node, whose second node ends the data.
+    const std::pair<std::vector<CStitchCoord>*, float> cases[] = {{&mixed, -30.5f}, {&far, 1e9f}};
+    for (const auto& [nodes, nextX] : cases)
+    {
+        SArrayDesign array(*nodes, makeLayer({{nextX, 30.5f, 0}, {nextX + 1.0f, 32.0f, 3}}));
+        const SStepsByRule rule(array.design);
+        ASSERT_GT(rule.steps.size(), 300u) << "more steps than two reads ahead hold";
+        CStitchIterator whole(&array.design);
+        EXPECT_EQ(stepsOf(whole), rule.steps);
+        for (size_t taken = 0; taken <= rule.steps.size(); ++taken)
+        {
+            CStitchIterator walk(&array.design);
+            char dx = 0, dy = 0;
+            int function = 0;
+            for (size_t i = 0; i < taken; ++i)
+                ASSERT_TRUE(walk.nextWithInfo(dx, dy, function));
+            EXPECT_EQ(walk.currentNode(), taken == 0 ? rule.first : rule.reached[taken - 1])
+                << taken;
+            EXPECT_EQ(stepsOf(walk),
+                      std::vector<Step>(rule.steps.begin() + static_cast<std::ptrdiff_t>(taken),
+                                        rule.steps.end()))
+                << taken;
+            if (taken > 0 && !rule.whole[taken - 1])
+                continue;
+            CStitchIterator stepping(&array.design);
+            for (size_t i = 0; i < taken; ++i)
+                ASSERT_TRUE(stepping.nextWithInfo(dx, dy, function));
+            EXPECT_EQ(stepping.nextNode(), taken == 0 ? rule.first : rule.reached[taken - 1])
+                << taken;
+            const size_t after = taken == 0 ? 1 : rule.into[taken - 1] + 1;
+            size_t from = taken;
+            while (from < rule.steps.size() && rule.into[from] <= after)
+                ++from;
+            EXPECT_EQ(stepsOf(stepping),
+                      std::vector<Step>(rule.steps.begin() + static_cast<std::ptrdiff_t>(from),
+                                        rule.steps.end()))
+                << taken;
+        }
+    }
 }
 
 TEST(UEPIterators, LongMovesAreHandedOutInStepsThatFitAByte)
