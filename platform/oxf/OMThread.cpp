@@ -7,18 +7,53 @@
 #include "platform/oxf/OMReactive.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <limits.h>
 #include <sched.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
 {
 
 thread_local OMThread* t_currentThread = nullptr;
+
+// How long a thread that has run dry watches for the next event before it sleeps. A wake-up from
+// a sleep costs the sender a system call and the sleeper a return from an idle processor, several
+// microseconds between them; the watch pays where the next event comes sooner than that.
+constexpr std::chrono::nanoseconds kWatchTime = std::chrono::microseconds(10);
+// The odds of a move: a try that paid adds one (up to the cap), one in vain takes two, so the move
+// is made while at least about two of three recent tries paid; else once in so many chances.
+constexpr uint32_t kOddsCap = 8;
+constexpr uint32_t kOddsMiss = 2;
+constexpr uint32_t kOddsProbeEvery = 16;
+
+// Whether the process may run on more than one processor: on one, a watching thread only keeps
+// the sender it waits for from running.
+bool mayRunInParallel()
+{
+    static const bool parallel = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof(set), &set) != 0)
+            return std::thread::hardware_concurrency() > 1;
+        return CPU_COUNT(&set) > 1;
+    }();
+    return parallel;
+}
+
+inline void cpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
 
 bool isPowerOfTen(uint32_t n)
 {
@@ -45,6 +80,17 @@ OMThread::OMThread(std::string name, int32_t priority, uint32_t stackSize, uint3
     : m_name(std::move(name)), m_priority(priority), m_stackSize(stackSize),
       m_capacity(queueSize == 0 ? 1 : queueSize), m_ring(m_capacity)
 {
+    // Senders and the loop hold the lock for a few dozen instructions at a time: where they run
+    // on different processors, a thread that finds it taken spins a moment before it sleeps in
+    // the system, as a sleep and its wake-up cost both sides a system call.
+    if (mayRunInParallel())
+    {
+        pthread_mutexattr_t attributes;
+        pthread_mutexattr_init(&attributes);
+        pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ADAPTIVE_NP);
+        pthread_mutex_init(m_mutex.native_handle(), &attributes);
+        pthread_mutexattr_destroy(&attributes);
+    }
     m_heldBack.reserve(m_capacity);
     m_urgent.reserve(8);
     std::lock_guard<std::mutex> lock(omThreadRegistryMutex());
@@ -178,6 +224,7 @@ void OMThread::requestStop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_stopping = true;
+    m_wakeSent.store(true, std::memory_order_release);
     m_wakeup.notify_all();
     if (m_started)
     {
@@ -415,12 +462,15 @@ void OMThread::loop(const std::function<bool()>* done)
         bool got = false;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
+            bool yielded = false;
             for (;;)
             {
                 if (m_stopping)
                     break;
                 if (takeNext(entry))
                 {
+                    if (yielded)
+                        m_yieldOdds.note(true);
                     got = true;
                     worked = true;
                     break;
@@ -434,14 +484,24 @@ void OMThread::loop(const std::function<bool()>* done)
                 {
                     // Run dry after work: a sender on the same processor may be in the middle
                     // of a burst for this thread. Giving it the rest of the time slice first
-                    // lets the burst queue up, to be taken without a wake-up per part.
+                    // lets the burst queue up, to be taken without a wake-up per part. Where
+                    // that rarely brings an event, the switches to others and back are waste.
                     worked = false;
-                    lock.unlock();
-                    sched_yield();
-                    lock.lock();
-                    continue;
+                    if (m_yieldOdds.shouldTry())
+                    {
+                        yielded = true;
+                        lock.unlock();
+                        sched_yield();
+                        lock.lock();
+                        continue;
+                    }
                 }
-                sleepLocked(lock);
+                if (yielded)
+                {
+                    m_yieldOdds.note(false);
+                    yielded = false;
+                }
+                sleepLocked(lock, true);
             }
             if (!got && m_stopping)
                 break;
@@ -481,28 +541,77 @@ void OMThread::waitForEvents()
         m_wakeRequested = false;
         return;
     }
-    sleepLocked(lock);
+    sleepLocked(lock, false);
     m_wakeRequested = false;
 }
 
-void OMThread::sleepLocked(std::unique_lock<std::mutex>& lock)
+void OMThread::sleepLocked(std::unique_lock<std::mutex>& lock, bool watchFirst)
 {
     m_asleep = true;
-    m_wakeSent = false;
+    m_wakeSent.store(false, std::memory_order_relaxed);
     oxf::Activity::remove();
     m_idle.notify_all();
-    m_wakeup.wait(lock);
+    if (!watchFirst || !mayRunInParallel())
+    {
+        m_wakeup.wait(lock);
+    }
+    else
+    {
+        const auto since = std::chrono::steady_clock::now();
+        // A wake-up sent while the watch had given up the lock is not waited for.
+        if (!(m_watchOdds.shouldTry() && watchForWake(lock, since + kWatchTime)) &&
+            !m_wakeSent.load(std::memory_order_relaxed))
+            m_wakeup.wait(lock);
+        m_watchOdds.note(std::chrono::steady_clock::now() - since < kWatchTime);
+    }
     m_asleep = false;
     oxf::Activity::add();
+}
+
+bool OMThread::watchForWake(std::unique_lock<std::mutex>& lock,
+                            std::chrono::steady_clock::time_point until)
+{
+    // Counted as asleep meanwhile: a sender notifies as it would a sleeper (with no waiter, no
+    // system call), and the framework may find every thread idle.
+    lock.unlock();
+    bool woken = false;
+    do
+    {
+        for (int i = 0; i < 16 && !woken; ++i)
+        {
+            cpuRelax();
+            woken = m_wakeSent.load(std::memory_order_acquire);
+        }
+    } while (!woken && std::chrono::steady_clock::now() < until);
+    lock.lock();
+    return m_wakeSent.load(std::memory_order_relaxed);
+}
+
+bool OMThread::Odds::shouldTry()
+{
+    if (m_score > 0 || ++m_skipped >= kOddsProbeEvery)
+    {
+        m_skipped = 0;
+        return true;
+    }
+    return false;
+}
+
+void OMThread::Odds::note(bool paid)
+{
+    if (paid)
+        m_score = std::min(m_score + 1, kOddsCap);
+    else
+        m_score = m_score > kOddsMiss ? m_score - kOddsMiss : 0;
 }
 
 bool OMThread::takeWake()
 {
     // One wake-up per sleep: the events queued while the thread is still waking up are taken
     // by that same wake-up.
-    if (!m_asleep || m_wakeSent)
+    if (!m_asleep || m_wakeSent.load(std::memory_order_relaxed))
         return false;
-    m_wakeSent = true;
+    m_wakeSent.store(true, std::memory_order_release);
     return true;
 }
 
@@ -510,7 +619,7 @@ void OMThread::beginForeignWait()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_asleep = true;
-    m_wakeSent = false;
+    m_wakeSent.store(false, std::memory_order_relaxed);
     oxf::Activity::remove();
     m_idle.notify_all();
 }
@@ -543,6 +652,7 @@ void OMThread::wake()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_wakeRequested = true;
+    m_wakeSent.store(true, std::memory_order_release);
     m_wakeup.notify_all();
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -136,6 +137,20 @@ private:
         OMReactive* receiver = nullptr;
     };
 
+    // A move that pays only sometimes (a yield, a watch before sleeping): made while it paid in
+    // about two of three recent tries, else once in so many chances, to notice when it pays
+    // again. Only the thread's own loop uses it.
+    class Odds
+    {
+    public:
+        bool shouldTry();
+        void note(bool paid);
+
+    private:
+        uint32_t m_score = 0;
+        uint32_t m_skipped = 0;
+    };
+
     static void* threadMain(void* self);
     void loop(const std::function<bool()>* done);
     bool takeNext(Entry& out);
@@ -144,7 +159,13 @@ private:
     void dropAll();
     void stopCounting();
     // Under the lock: blocks in the framework's wait until notified (counted as idle meanwhile).
-    void sleepLocked(std::unique_lock<std::mutex>& lock);
+    // With watchFirst, a thread whose recent waits were short first watches for the wake-up a
+    // few microseconds without the lock (see watchForWake).
+    void sleepLocked(std::unique_lock<std::mutex>& lock, bool watchFirst);
+    // Under the lock, counted as asleep: watches for a wake-up without the lock until the given
+    // time; true when one came meanwhile.
+    bool watchForWake(std::unique_lock<std::mutex>& lock,
+                      std::chrono::steady_clock::time_point until);
     // Under the lock: whether this queuing must notify the sleeping thread.
     bool takeWake();
     // Brackets a timed wait of this thread on the virtual clock: nothing queued here can be
@@ -170,7 +191,9 @@ private:
     std::vector<Entry> m_heldBack; // events of a reactive busy in an outer step
     std::vector<Entry> m_urgent;
     bool m_asleep = false;
-    bool m_wakeSent = false; // the sleeping thread was notified and has not yet woken
+    // The sleeping thread was notified and has not yet woken. Set under the lock; read without it
+    // by a thread watching for its wake-up.
+    std::atomic<bool> m_wakeSent{false};
     bool m_stopping = false;
     bool m_wakeRequested = false;
     bool m_started = false;
@@ -179,6 +202,8 @@ private:
     bool m_exited = false;
     bool m_ownThread = false;
     int m_depth = 0;
+    Odds m_yieldOdds; // a yield on running dry finds an event after it
+    Odds m_watchOdds; // a wait ends within the watch's time
     pthread_t m_handle{};
     std::atomic<uint32_t> m_osId{0};
 };
