@@ -90,6 +90,10 @@ public:
     void taper(const CCommandPtr& command, double segmentLength, double accumulatedFfy,
                double scaledExtentY);
 
+    // Whether the current segment is its pattern's first in sewing order, whose second action
+    // may start the securing stitches.
+    bool isInFirstSegment() const;
+
     static int kindOf(AElement* element);
     // The program-wide securing stitches; the processor fills them with the defaults.
     static std::vector<CCommandPtr>& securingData();
@@ -106,7 +110,6 @@ private:
     void startReplay(const CCommandPtr& pending, double startX, bool silent, bool updating);
     int breakForConcatenation();
     bool isInLastSegment() const;
-    bool isInFirstSegment() const;
 
     CProcessor* m_processor = nullptr;
     IElementPosition* m_position = nullptr;

@@ -952,8 +952,8 @@ void Iterator::getNextCommandWithBreak(CCommandPtr& out, bool silent, bool updat
 
 // True where the next `count` steps of the walk plainly move on to the following actions of
 // the current segment: the current action's command is made, none of those actions is the
-// second of its segment, the segment's last one or one with a break of its own. Such steps
-// make plain stitches without a break, so the fade look-ahead need not walk them.
+// second of its pattern's first segment, the segment's last one or one with a break of its own.
+// Such steps make plain stitches without a break, so the fade look-ahead need not walk them.
 bool Iterator::plainActionsAhead(int count)
 {
     if (CProcessor::getIteratorPatternMode() && m_processor != nullptr)
@@ -961,7 +961,9 @@ bool Iterator::plainActionsAhead(int count)
         return false;
     }
     const int index = m_position.getActionIndex();
-    if (index < 1 || m_creator.hasNext())
+    // From a segment's first action the next step makes its second, which starts the securing
+    // stitches only in the pattern's first segment; elsewhere it is stitched as any other.
+    if (index < 0 || (index == 0 && m_creator.isInFirstSegment()) || m_creator.hasNext())
     {
         return false;
     }

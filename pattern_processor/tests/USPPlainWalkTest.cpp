@@ -257,6 +257,59 @@ TEST_F(PlainWalkTest, ABreakGivenToAnActionAheadMidWalkIsTaken)
     EXPECT_GE(breaks, 1);
 }
 
+// A break on one of the first actions of a middle segment: the fade distance of 3 looks two
+// commands ahead, so the commands before the break fade from the segment's first action on
+// (which carries the previous segment's stop and this one's start) and none before it.
+TEST_F(PlainWalkTest, ABreakNearAMiddleSegmentsStartFadesTheCommandsBeforeIt)
+{
+    struct SCase
+    {
+        int action;
+        const char* fades; // of the three commands before the break's, oldest first
+    };
+    for (const SCase& test : {SCase{1, "001"}, SCase{2, "011"}})
+    {
+        SCOPED_TRACE(test.action);
+        SWalk plain;
+        SWalk full;
+        start(plain, false, 9);
+        start(full, true, 9);
+        for (SWalk* walk : {&plain, &full})
+        {
+            walk->tree->getChild(0)
+                ->getChild(1)
+                ->getChild(test.action)
+                ->setProperty(makeParameter(PARI::SEW_BREAK_AT_END, 1));
+            ASSERT_TRUE(walk->processor.process(false));
+        }
+        const int limit = 2 * 3 * 9 * 2 + 8;
+        const std::vector<std::string> plainLines = dualLayered(plain, limit);
+        expectSame(plainLines, dualLayered(full, limit));
+        // Fields: kind, four values, break, fade.
+        auto field = [](const std::string& text, int index) {
+            std::istringstream fields(text);
+            std::string value;
+            for (int i = 0; i <= index && fields >> value; ++i)
+            {
+            }
+            return value;
+        };
+        std::size_t at = 0;
+        while (at < plainLines.size() && field(plainLines[at], 5) == "0")
+        {
+            ++at;
+        }
+        ASSERT_GE(at, 3U);
+        ASSERT_LT(at, plainLines.size());
+        std::string fades;
+        for (std::size_t i = at - 3; i < at; ++i)
+        {
+            fades += field(plainLines[i], 6);
+        }
+        EXPECT_EQ(fades, test.fades);
+    }
+}
+
 // The snapshot walks a separate iterator of its own, silently.
 TEST_F(PlainWalkTest, SnapshotMatchesTheFullWay)
 {
