@@ -175,6 +175,37 @@ bool ellipseSpan(double cx, double cy, double a, double b, int y, int& left, int
     right = static_cast<int>(std::floor(cx + half + 1e-9));
     return left <= right;
 }
+
+// The points of the line one pixel wide from (x0, y0) to (x1, y1) (Bresenham), row by row in
+// the order walked: row(from, to, y) gets each row's points, from the first walked to the last.
+template <class Row> void bresenhamRows(int x0, int y0, int x1, int y1, Row&& row)
+{
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    int from = x0;
+    for (;;)
+    {
+        const bool last = x0 == x1 && y0 == y1;
+        const int e2 = 2 * err;
+        const bool down = !last && e2 <= dx;
+        if (last || down)
+            row(from, x0, y0);
+        if (last)
+            break;
+        if (e2 >= dy)
+        {
+            err += dy;
+            x0 += sx;
+        }
+        if (down)
+        {
+            err += dx;
+            y0 += sy;
+            from = x0;
+        }
+    }
+}
 } // namespace
 
 void PegScreen::ellipse(PegThing* caller, const PegRect& rect, const PegColor& color,
@@ -231,19 +262,28 @@ void PegScreen::line(PegThing* caller, int x0, int y0, int x1, int y1, const Peg
                  color.foreground);
         return;
     }
-    // Bresenham; a wide line repeats each point across its minor axis. A point of a line one
-    // pixel wide, or a steep line's row of points, is a run of one row: gathered, and written in
-    // one call.
+    if (w == 1)
+    {
+        // A row of points is one run: gathered, and written in one call.
+        SpanBatch batch;
+        batch.color = color.foreground;
+        bresenhamRows(x0, y0, x1, y1, [&](int from, int to, int y) {
+            batchHRun(batch, clip, std::min(from, to), std::max(from, to), y);
+        });
+        flush(batch);
+        return;
+    }
+    // Bresenham; a wide line repeats each point across its minor axis: a steep line's as a run
+    // of one row, gathered and written in one call.
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     const bool steep = -dy > dx;
-    const bool rows = steep || w == 1;
     int err = dx + dy;
     SpanBatch batch;
     batch.color = color.foreground;
     for (;;)
     {
-        if (rows)
+        if (steep)
             batchHRun(batch, clip, x0, x0 + w - 1, y0);
         else
             clippedVRun(clip, x0, y0, y0 + w - 1, color.foreground);
@@ -271,41 +311,18 @@ void PegScreen::lines(PegThing* caller, const PegLine* lines, int count, const P
     batch.color = color.foreground;
     for (int i = 0; i < count; ++i)
     {
-        int x0 = lines[i].x0, y0 = lines[i].y0;
-        const int x1 = lines[i].x1, y1 = lines[i].y1;
-        if (y0 == y1 || x0 == x1)
+        const PegLine& l = lines[i];
+        // A straight line is one area.
+        if (l.y0 == l.y1 || l.x0 == l.x1)
         {
-            batchArea(
-                batch, clip,
-                PegRect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)));
+            batchArea(batch, clip,
+                      PegRect(std::min(l.x0, l.x1), std::min(l.y0, l.y1), std::max(l.x0, l.x1),
+                              std::max(l.y0, l.y1)));
             continue;
         }
-        // line()'s Bresenham; the points of one row make one area.
-        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-        const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-        int err = dx + dy;
-        int from = x0;
-        for (;;)
-        {
-            const bool last = x0 == x1 && y0 == y1;
-            const int e2 = 2 * err;
-            const bool down = !last && e2 <= dx;
-            if (last || down)
-                batchArea(batch, clip, PegRect(std::min(from, x0), y0, std::max(from, x0), y0));
-            if (last)
-                break;
-            if (e2 >= dy)
-            {
-                err += dy;
-                x0 += sx;
-            }
-            if (down)
-            {
-                err += dx;
-                y0 += sy;
-                from = x0;
-            }
-        }
+        bresenhamRows(l.x0, l.y0, l.x1, l.y1, [&](int from, int to, int y) {
+            batchArea(batch, clip, PegRect(std::min(from, to), y, std::max(from, to), y));
+        });
     }
     flush(batch);
 }
