@@ -968,7 +968,7 @@ bool Iterator::plainActionsAhead(int count)
         return false;
     }
     AElement* segment = m_position.getSegment();
-    if (segment == nullptr || index + count > segment->getChildCount() - 2)
+    if (segment == nullptr)
     {
         return false;
     }
@@ -978,12 +978,62 @@ bool Iterator::plainActionsAhead(int count)
     {
         return false;
     }
+    if (index + count > segment->getChildCount() - 2)
+    {
+        return plainAcrossSegmentEnd(segment, index, count);
+    }
     for (int i = index + 1; i <= index + count; ++i)
     {
         AElement* next = segment->getChild(i);
         int32_t value = 0;
         if (next == nullptr || next->getType() != AElement::TYPE_ACTION ||
             next->getOwnLong(PARI::SEW_BREAK_AT_END, value))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// plainActionsAhead's test where the steps run past the segment's end: the segment's remaining
+// actions, then the origin of the pattern's next segment and its first actions. Only for plain
+// actions between two middle segments of a pattern that is walked forwards and repeats neither
+// segment: there a break can come from an action's or the segment's own break alone, and the
+// securing and closing stitches belong to the pattern's first and last segments. The segment
+// origin may make no command of its own, so `count` of the next segment's actions are tested.
+bool Iterator::plainAcrossSegmentEnd(AElement* segment, int index, int count)
+{
+    AElement* pattern = m_position.getPattern();
+    const int segmentIndex = m_position.getSegmentIndex();
+    if (pattern == nullptr || segment->getParent() != pattern || segmentIndex < 0 ||
+        m_position.getCombinationIndex() != 0 || pattern->getVerticalMirror(true) ||
+        pattern->getVerticalMirror(false) || segmentIndex + 1 >= pattern->getChildCount() - 1 ||
+        segment->isRepeatable() || segment->getVerticalMirror(false))
+    {
+        return false;
+    }
+    int32_t value = 0;
+    if (segment->getOwnLong(PARI::SEW_BREAK_AT_END, value))
+    {
+        return false;
+    }
+    AElement* next = pattern->getChild(segmentIndex + 1);
+    if (next == nullptr || next->getType() != AElement::TYPE_SEGMENT ||
+        next->getVerticalMirror(false) || next->getChildCount() <= count)
+    {
+        return false;
+    }
+    const int size = segment->getChildCount();
+    for (int i = index + 1; i < size; ++i)
+    {
+        if (!isPlainAction(segment->getChild(i)))
+        {
+            return false;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        if (!isPlainAction(next->getChild(i)))
         {
             return false;
         }

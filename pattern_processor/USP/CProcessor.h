@@ -107,6 +107,7 @@ public:
         AElement* advance(bool silent);
         void fadeLookAhead(const CCommandPtr& command);
         bool plainActionsAhead(int count);
+        bool plainAcrossSegmentEnd(AElement* segment, int index, int count);
         void rotate(const CCommandPtr& command);
         // k <= 0: nothing; k == 1: odd counts that are not from a stop-skip run move; k > 1:
         // counts that are not a multiple of k + 1 move, and true (restart) for such a count

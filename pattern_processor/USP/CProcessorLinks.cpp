@@ -20,6 +20,7 @@
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <typeinfo>
 
 namespace USP
@@ -285,6 +286,66 @@ private:
 // One per thread: a processor is used on one thread at a time.
 thread_local CLinkMemo t_linkMemo;
 
+// The effective links of the elements above a scope, kept across changes of scope while the
+// processor and linkGeneration stand still: the walk's scope is mostly a segment with links of
+// its own, and the ids it does not hold resolve to the same link of the pattern's or the
+// combination's from one segment to the next.
+class CEnclosingLinkMemo
+{
+public:
+    // Forgets every entry when the processor or the generation moved.
+    void follow(const CProcessor* processor)
+    {
+        const uint32_t generation = linkGeneration();
+        if (processor != m_processor || generation != m_generation)
+        {
+            ++m_stamp;
+            m_processor = processor;
+            m_generation = generation;
+        }
+    }
+
+    bool find(const AElement* element, int id, bool output, IOperand*& link) const
+    {
+        const SEntry& entry = m_entries[slotOf(element, id, output)];
+        if (entry.stamp == m_stamp && entry.element == element && entry.id == id &&
+            entry.output == output)
+        {
+            link = entry.link;
+            return true;
+        }
+        return false;
+    }
+
+    void keep(const AElement* element, int id, bool output, IOperand* link)
+    {
+        m_entries[slotOf(element, id, output)] = SEntry{m_stamp, id, output, element, link};
+    }
+
+private:
+    struct SEntry
+    {
+        uint32_t stamp;
+        int id;
+        bool output;
+        const AElement* element;
+        IOperand* link;
+    };
+    static constexpr int kEntries = 67;
+    static int slotOf(const AElement* element, int id, bool output)
+    {
+        const auto bits = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(element) >> 4);
+        return static_cast<int>((static_cast<unsigned>(id) * 2U + (output ? 1U : 0U) + bits * 7U) %
+                                static_cast<unsigned>(kEntries));
+    }
+    const CProcessor* m_processor = nullptr;
+    uint32_t m_generation = 0;
+    uint32_t m_stamp = 1;
+    SEntry m_entries[kEntries] = {};
+};
+
+thread_local CEnclosingLinkMemo t_enclosingLinkMemo;
+
 } // namespace
 
 namespace
@@ -301,17 +362,44 @@ namespace
     {
         return kept;
     }
+    // The scope's own link, else the effective link above it (or the machine's), which the
+    // scopes of one parent share.
     IOperandPtr link;
     if (element != nullptr)
     {
         if (output)
         {
-            element->getEffectiveStateOutputOperand(link, id);
+            element->getStateOutputOperand(link, id);
         }
         else
         {
-            element->getEffectiveControlInputOperand(link, id);
+            element->getControlInputOperand(link, id);
         }
+    }
+    AElement* parent = element != nullptr ? element->getParent() : nullptr;
+    if (link.isNull() && parent != nullptr)
+    {
+        CEnclosingLinkMemo& enclosing = t_enclosingLinkMemo;
+        enclosing.follow(processor);
+        if (enclosing.find(parent, id, output, kept))
+        {
+            memo.keep(id, output, kept);
+            return kept;
+        }
+        if (output)
+        {
+            parent->getEffectiveStateOutputOperand(link, id);
+        }
+        else
+        {
+            parent->getEffectiveControlInputOperand(link, id);
+        }
+        if (link.isNull())
+        {
+            link = output ? processor->findMachineStateOutput(id)
+                          : processor->findMachineControlInput(id);
+        }
+        enclosing.keep(parent, id, output, link.get());
     }
     if (link.isNull())
     {

@@ -336,6 +336,41 @@ TEST_F(ProcessorTest, SiblingLinksCompareByValue)
     }
 }
 
+// A segment's own link, else its pattern's, else the machine's, read at each position as the
+// walk moves back and forth between segments with links of their own and between patterns,
+// and again after links are added.
+TEST_F(ProcessorTest, LinksAreFoundAtEachSegmentAcrossScopeChanges)
+{
+    machine.inputs[PARI::SEW_BALANCE_X] = makeParameter(PARI::SEW_BALANCE_X, 0, -9, 9);
+    USP::AElementPtr c = tree();
+    auto* p1 = static_cast<CTestElement*>(c->getChild(0));
+    auto* p2 = static_cast<CTestElement*>(c->getChild(1));
+    p1->addControlLink(PARI::SEW_BALANCE_X, link(makeParameter(PARI::SEW_BALANCE_X, 7, -9, 9)));
+    s1->addControlLink(PARI::SEW_BALANCE_X, link(makeParameter(PARI::SEW_BALANCE_X, 1, -9, 9)));
+    // Links of another id make the second segments the scopes of their actions.
+    for (USP::AElement* segment : {static_cast<USP::AElement*>(s2), p2->getChild(0)})
+        static_cast<CTestElement*>(segment)->addControlLink(
+            PARI::SEW_SKIP_STITCHES_COUNT, link(makeParameter(PARI::SEW_SKIP_STITCHES_COUNT, 0)));
+    ready(c);
+    auto balanceAt = [&](int pattern, int segment) {
+        EXPECT_TRUE(processor.rewind(pattern, segment, 0));
+        PARI::CParameterPtr parameter = processor.getControlLinkParameter(PARI::SEW_BALANCE_X);
+        return parameter.isNull() ? -100L : long{parameter->getValue(PARI::TEMP, true)->getLong()};
+    };
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(balanceAt(0, 0), 1);
+        EXPECT_EQ(balanceAt(0, 1), 7);
+        EXPECT_EQ(balanceAt(1, 0), 0);
+    }
+    s2->addControlLink(PARI::SEW_BALANCE_X, link(makeParameter(PARI::SEW_BALANCE_X, 2, -9, 9)));
+    p2->addControlLink(PARI::SEW_BALANCE_X, link(makeParameter(PARI::SEW_BALANCE_X, 3, -9, 9)));
+    EXPECT_EQ(balanceAt(0, 0), 1);
+    EXPECT_EQ(balanceAt(0, 1), 2);
+    EXPECT_EQ(balanceAt(1, 0), 3);
+}
+
 TEST_F(ProcessorTest, NothingIsSentWhileNotificationsAreSuppressed)
 {
     ready(tree());
