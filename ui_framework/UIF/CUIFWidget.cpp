@@ -208,10 +208,10 @@ void CUIFWidget::takeOwnModel(bool& pending, CUIFPresentationModel*& slot)
     slot->addObserver(this);
 }
 
-void CUIFWidget::deferLook(LookApplier apply, const void* source, const void* look)
+void CUIFWidget::deferLook(LookApplier apply, const void* source, const void* look, unsigned states)
 {
     takeDeferredLook();
-    m_deferredLook = {apply, source, look};
+    m_deferredLook = {apply, source, look, states};
 }
 
 void CUIFWidget::applyDeferredLook() const
@@ -243,7 +243,7 @@ void CUIFWidget::addVisualAspect(CUIFVisualAspect* aspect)
 
 CUIFVisualAspect* CUIFWidget::findVisualAspect(int state) const
 {
-    takeDeferredLook();
+    takeDeferredLook(state);
     for (CUIFVisualAspect* aspect : m_aspects)
         if (aspect->getState() == state)
             return aspect;
