@@ -107,7 +107,23 @@ uint16_t* L16Screen::row(int y)
     if (PegOwnedBitmap* target = drawTarget())
         return target->pixels16() +
                static_cast<size_t>(y - targetOrigin().y) * target->bitmap.width;
+    writeHeldFill();
     return m_frame.data() + static_cast<size_t>(y - rect().top) * width();
+}
+
+void L16Screen::writeHeldFill(const PegRect& except) const
+{
+    const PegRect held = m_heldFill;
+    m_heldFill = PegRect();
+    const auto rows = [&](int top, int bottom) {
+        if (top <= bottom)
+            fill16(m_frame.data() + static_cast<size_t>(top - rect().top) * width(),
+                   static_cast<size_t>(bottom - top + 1) * width(), m_heldFillColor);
+    };
+    if (except.isEmpty())
+        return rows(held.top, held.bottom);
+    rows(held.top, std::min<int>(held.bottom, except.top - 1));
+    rows(std::max<int>(held.top, except.bottom + 1), held.bottom);
 }
 
 size_t L16Screen::rowStride() const
@@ -138,10 +154,13 @@ void L16Screen::spans(const PegSpan* runs, int count, uint16_t color)
     // The runs are mostly a pixel or a few long (a slanted line's points, a glyph's strokes):
     // stored here, and the changed area marked once for all of them.
     PegRect changed(runs[0].x0, runs[0].y, runs[0].x1, runs[0].y);
+    // The rows are found from the first run's: a batch is a few hundred runs.
+    uint16_t* const first = row(runs[0].y);
+    const auto stride = static_cast<ptrdiff_t>(rowStride());
     for (int i = 0; i < count; ++i)
     {
         const PegSpan& run = runs[i];
-        uint16_t* p = row(run.y) + column(run.x0);
+        uint16_t* p = first + ((run.y - runs[0].y) * stride + column(run.x0));
         const int n = run.x1 - run.x0 + 1;
         if (n == 1)
             *p = color;
@@ -164,6 +183,20 @@ void L16Screen::fillArea(const PegRect& r, uint16_t color)
         r.bottom <= m_lastFill.bottom && !r.isEmpty())
     {
         markChanged(r);
+        m_lastFillWrites = writeCount();
+        return;
+    }
+    if (onFrame && isDrawing() && !r.isEmpty() && r.left == rect().left && r.right == rect().right)
+    {
+        // Whole rows: held back, and of a fill held before only the rows this one leaves are
+        // written.
+        if (!m_heldFill.isEmpty())
+            writeHeldFill(r);
+        m_heldFill = r;
+        m_heldFillColor = color;
+        markChanged(r);
+        m_lastFill = r;
+        m_lastFillColor = color;
         m_lastFillWrites = writeCount();
         return;
     }
@@ -204,10 +237,12 @@ void L16Screen::fillAreas(const PegRect* areas, int count, uint16_t color)
     // A frame's lines: short areas a pixel or two wide, the changed area marked once.
     const size_t stride = rowStride();
     PegRect changed = areas[0];
+    uint16_t* const first = row(areas[0].top);
     for (int i = 0; i < count; ++i)
     {
         const PegRect& r = areas[i];
-        uint16_t* p = row(r.top) + column(r.left);
+        uint16_t* p =
+            first + ((r.top - areas[0].top) * static_cast<ptrdiff_t>(stride) + column(r.left));
         const size_t n = static_cast<size_t>(r.width());
         const int rows = r.height();
         if (n == 1)

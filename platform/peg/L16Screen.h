@@ -21,16 +21,22 @@ public:
 
     // The drawing frame: width() * height() pixels, row stride width(). Whoever takes it to
     // write counts as a write.
-    const uint16_t* frame() const { return m_frame.data(); }
+    const uint16_t* frame() const
+    {
+        writeHeldFill();
+        return m_frame.data();
+    }
     uint16_t* frame()
     {
+        writeHeldFill();
         countWrite();
         return m_frame.data();
     }
     // A writer that keeps pointers into the frame and writes through them later (a drawer over
-    // the screen) holds the frame meanwhile: no fill is skipped while one does.
+    // the screen) holds the frame meanwhile: no fill is skipped or held back while one does.
     void holdFrame()
     {
+        writeHeldFill();
         ++m_frameHolds;
         countWrite();
     }
@@ -52,6 +58,7 @@ protected:
     void fillArea(const PegRect& r, uint16_t color) override;
     void fillAreas(const PegRect* areas, int count, uint16_t color) override;
     void bitmapCopy(int dx, int dy, const PegBitmap& bitmap, const PegRect& src) override;
+    void finishSession() override { writeHeldFill(); }
     // The RGB565 value of an 8-bit bitmap's pixel.
     uint16_t paletteColor(const PegBitmap& bitmap, uint8_t index) const;
     // The pixels of a row and the offset of a column, in the frame or in the open off-screen
@@ -62,7 +69,17 @@ protected:
     int column(int x) const { return drawTarget() ? x - targetOrigin().x : x - rect().left; }
 
 private:
-    std::vector<uint16_t> m_frame;
+    // Writes the held-back fill but for the rows of `except` (an area as wide as the frame).
+    void writeHeldFill(const PegRect& except) const;
+    void writeHeldFill() const
+    {
+        if (!m_heldFill.isEmpty())
+            writeHeldFill(PegRect());
+    }
+
+    // Mutable: the fill held back is written when the frame is first looked at, a const look
+    // included.
+    mutable std::vector<uint16_t> m_frame;
     uint16_t m_palette[256];
     // The last plain fill of the frame: its area, colour and the write count right after it.
     // A redraw paints a container, then its deck, then the deck's page, each over the same area
@@ -71,4 +88,10 @@ private:
     uint16_t m_lastFillColor = 0;
     uint32_t m_lastFillWrites = 0;
     int m_frameHolds = 0;
+    // A fill of whole rows of the frame made during a session but not written yet (empty: none).
+    // The presentation manager fills the whole screen and its window at once fills nearly all of
+    // it again: the rows a later fill of whole rows covers are never written for the earlier
+    // one. Any other write or look at the frame, and the session's end, write it first.
+    mutable PegRect m_heldFill;
+    mutable uint16_t m_heldFillColor = 0;
 };

@@ -32,6 +32,7 @@ void PegScreen::endDraw(PegThing*)
 {
     if (m_drawDepth == 0 || --m_drawDepth > 0)
         return;
+    finishSession();
     m_invalid = PegRect();
     m_session = PegRect();
     if (!m_changed.isEmpty())

@@ -132,6 +132,9 @@ public:
 protected:
     // Copies the changed rectangle to the host (clipped to the screen); the base does nothing.
     virtual void memoryToScreen() {}
+    // Called as the outermost session ends, before the copy to the host: a screen that held
+    // back a write during the session makes it now. The base holds back nothing.
+    virtual void finishSession() {}
     // Writers of one run of pixels, clipped by the caller; they call markChanged.
     virtual void hRun(int x0, int x1, int y, uint16_t color) = 0;
     virtual void vRun(int x, int y0, int y1, uint16_t color) = 0;

@@ -47,11 +47,27 @@ constexpr unsigned kFoundBitmapBits = 9;
 constexpr uint64_t kFibonacci = 0x9E3779B97F4A7C15;
 thread_local SFoundBitmap t_foundBitmaps[size_t{1} << kFoundBitmapBits];
 
-// A look handed over at build and taken when the widget's aspects are first asked for.
-void applyDeferredLook(const void* layout, const void* look, UIF::CUIFWidget* widget)
+constexpr unsigned kBaseStates = (1u << UIF::eVisualNormal) | (1u << UIF::eVisualDisabled);
+constexpr unsigned kLaterStates = (1u << UIF::eVisualHighlighted) | (1u << UIF::eVisualSelected);
+
+// The pressed and selected faces of a look, taken when one of them is first asked for.
+void applyDeferredLaterStates(const void* layout, const void* look, UIF::CUIFWidget* widget)
 {
     CWindowBuilder::applyLook(*static_cast<const CWindowLayout*>(layout),
-                              *static_cast<const SLook*>(look), widget);
+                              *static_cast<const SLook*>(look), widget, kLaterStates);
+}
+
+// A look handed over at build and taken when the widget's aspects are first asked for. A drawn
+// widget is mostly in its normal state: its pressed and selected faces wait again, to be made
+// after the others as applyLook makes them.
+void applyDeferredLook(const void* layout, const void* look, UIF::CUIFWidget* widget)
+{
+    const auto& rows = *static_cast<const SLook*>(look);
+    CWindowBuilder::applyLook(*static_cast<const CWindowLayout*>(layout), rows, widget,
+                              kBaseStates);
+    for (const SAspect& row : rows)
+        if ((kLaterStates >> row.state & 1u) != 0)
+            return widget->deferLook(&applyDeferredLaterStates, layout, look, kLaterStates);
 }
 
 class CCardOnDemand;
@@ -595,6 +611,12 @@ UIF::IUIFBitmapProvider* CWindowBuilder::makeBitmap(const CWindowLayout& layout,
 void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,
                                UIF::CUIFWidget* widget)
 {
+    applyLook(layout, look, widget, kBaseStates | kLaterStates);
+}
+
+void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,
+                               UIF::CUIFWidget* widget, unsigned states)
+{
     const SAspect* byState[4] = {};
     for (const SAspect& aspectRow : look)
     {
@@ -602,10 +624,13 @@ void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,
                          "window look gives a visual state twice or one that does not exist");
         byState[aspectRow.state] = &aspectRow;
     }
+    for (int state = 0; state < 4; ++state)
+        if ((states >> state & 1u) == 0)
+            byState[state] = nullptr;
 
-    // One provider per literal, shared by the states that show it; held while the look is set.
-    // A look has one row a state, so at most four literals: kept on the stack, as a window
-    // builds hundreds of looks.
+    // One provider per literal, shared by the states set here that show it; held while the look
+    // is set. A look has one row a state, so at most four literals: kept on the stack, as a
+    // window builds hundreds of looks.
     std::pair<const char*, UIF::TUIFRef<UIF::IUIFTextProvider>> texts[4];
     size_t textCount = 0;
     auto textOf = [&texts, &textCount](const char* literal) -> UIF::IUIFTextProvider* {
@@ -615,8 +640,9 @@ void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,
         return nullptr;
     };
     for (const SAspect& aspectRow : look)
-        if (aspectRow.fixedText.set && aspectRow.fixedText.literal &&
-            !textOf(aspectRow.fixedText.literal) && textCount < std::size(texts))
+        if (byState[aspectRow.state] == &aspectRow && aspectRow.fixedText.set &&
+            aspectRow.fixedText.literal && !textOf(aspectRow.fixedText.literal) &&
+            textCount < std::size(texts))
         {
             texts[textCount].first = aspectRow.fixedText.literal;
             texts[textCount].second.reset(

@@ -52,6 +52,10 @@ public:
     static UIF::IUIFBitmapProvider* makeBitmap(const CWindowLayout& layout, const char* name);
     // Applies a look to a widget, as the build does.
     static void applyLook(const CWindowLayout& layout, const SLook& look, UIF::CUIFWidget* widget);
+    // Applies the look's rows of the states in the mask (1 << state); the normal and disabled
+    // states go together, before the others, as applyLook applies them.
+    static void applyLook(const CWindowLayout& layout, const SLook& look, UIF::CUIFWidget* widget,
+                          unsigned states);
 };
 
 } // namespace UICKR7

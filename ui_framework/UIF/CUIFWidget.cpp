@@ -208,10 +208,10 @@ void CUIFWidget::takeOwnModel(bool& pending, CUIFPresentationModel*& slot)
     slot->addObserver(this);
 }
 
-void CUIFWidget::deferLook(LookApplier apply, const void* source, const void* look)
+void CUIFWidget::deferLook(LookApplier apply, const void* source, const void* look, unsigned states)
 {
     takeDeferredLook();
-    m_deferredLook = {apply, source, look};
+    m_deferredLook = {apply, source, look, states};
 }
 
 void CUIFWidget::applyDeferredLook() const
@@ -243,7 +243,7 @@ void CUIFWidget::addVisualAspect(CUIFVisualAspect* aspect)
 
 CUIFVisualAspect* CUIFWidget::findVisualAspect(int state) const
 {
-    takeDeferredLook();
+    takeDeferredLook(state);
     for (CUIFVisualAspect* aspect : m_aspects)
         if (aspect->getState() == state)
             return aspect;
@@ -551,6 +551,15 @@ void CUIFWidget::drawTextDescriptor(CUIFTextDescriptor* descriptor, IUIFTextProv
     const CUIFPlacement& placement = descriptor->getPlacement();
     const uint16_t colorValue = descriptor->getColor().getRGB565();
     const PegColor color(colorValue, colorValue, 0);
+    // Most texts fit on one line: drawn without laying their lines out in lists.
+    PegRect line, left;
+    if (layoutOneLine(text.c_str(), *descriptor->getFont(), placement, area, line, left))
+    {
+        drawText({line.left, line.top}, text.c_str(), color, *descriptor->getFont());
+        if (remaining)
+            *remaining = left;
+        return;
+    }
     const STextLayout laid = layoutText(text, *descriptor->getFont(), placement, area);
     const int step = laid.font->textHeight();
     for (size_t i = 0; i < laid.lines.size(); ++i)

@@ -128,8 +128,12 @@ public:
     // apply(source, look, this): a window's builder hands its widgets their looks this way, so
     // that the widgets of cards and pages a window never shows make no aspects. Source and look
     // must outlive the widget. A look still pending when another is deferred is taken first.
+    // A look that sets some visual states only (states: a mask of 1 << state) is taken when one
+    // of those is asked for, or when the aspects are added to or changed together.
     using LookApplier = void (*)(const void* source, const void* look, CUIFWidget* widget);
-    void deferLook(LookApplier apply, const void* source, const void* look);
+    static constexpr unsigned kEveryVisualState = 0xF;
+    void deferLook(LookApplier apply, const void* source, const void* look,
+                   unsigned states = kEveryVisualState);
     bool hasDeferredLook() const { return m_deferredLook.apply != nullptr; }
 
     CUIFVisualAspect* findVisualAspect(int state) const;
@@ -215,10 +219,18 @@ private:
     // Paints what an ancestor with a translucent fill lies over: its tiled bitmap or solid fill.
     void drawBelowTranslucent(PegThing* from);
 
-    // Applies the deferred look, if any; const, as findVisualAspect asks for it.
+    // Applies the deferred look, if any; const, as findVisualAspect asks for it. Applying a look
+    // may defer the rest of it again.
     void takeDeferredLook() const
     {
-        if (m_deferredLook.apply != nullptr)
+        while (m_deferredLook.apply != nullptr)
+            applyDeferredLook();
+    }
+    // Applies the deferred look while it sets the state's aspect.
+    void takeDeferredLook(int state) const
+    {
+        while (m_deferredLook.apply != nullptr &&
+               (state < 0 || state > eVisualSelected || (m_deferredLook.states >> state & 1u) != 0))
             applyDeferredLook();
     }
     void applyDeferredLook() const;
@@ -249,6 +261,7 @@ private:
         LookApplier apply = nullptr;
         const void* source = nullptr;
         const void* look = nullptr;
+        unsigned states = 0;
     };
     // Taken on the first look at the aspects, which may come through a const query.
     mutable SDeferredLook m_deferredLook;

@@ -141,16 +141,23 @@ bool wrapText(const char* text, const PegFont& font, int& width, int& height,
     return lines.size() > firstLine;
 }
 
+bool layoutOneLine(const char* text, const PegFont& font, const CUIFPlacement& placement,
+                   const PegRect& area, PegRect& rect, PegRect& remaining)
+{
+    remaining = area;
+    const int width = font.textWidth(text);
+    rect = placement.computeRect(area, width, font.textHeight(), &remaining);
+    return remaining.left <= remaining.right && width <= area.width();
+}
+
 STextLayout layoutText(const std::string& text, const PegFont& fontIn,
                        const CUIFPlacement& placement, const PegRect& area)
 {
     STextLayout laid;
     const PegFont* font = &fontIn;
     laid.font = font;
-    laid.remaining = area;
-    const int width = font->textWidth(text.c_str());
-    const PegRect rect = placement.computeRect(area, width, font->textHeight(), &laid.remaining);
-    if (laid.remaining.left <= laid.remaining.right && width <= area.width())
+    PegRect rect;
+    if (layoutOneLine(text.c_str(), *font, placement, area, rect, laid.remaining))
     {
         laid.lines.assign(1, text);
         laid.lefts.assign(1, rect.left);

@@ -62,5 +62,9 @@ struct STextLayout
 };
 STextLayout layoutText(const std::string& text, const PegFont& font, const CUIFPlacement& placement,
                        const PegRect& area);
+// The first step of layoutText: the text placed on one line in the font (rect) and what the
+// placement leaves of the area (remaining); true when that line is the layout.
+bool layoutOneLine(const char* text, const PegFont& font, const CUIFPlacement& placement,
+                   const PegRect& area, PegRect& rect, PegRect& remaining);
 
 } // namespace UIF

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace UIF;
@@ -253,6 +254,19 @@ void takeRecordedLook(const void* source, const void* look, CUIFWidget* widget)
     normal->getFillColor().setRGB565(recorded->fill);
 }
 
+// A recorded look that leaves its selected face for later, made in the same colour.
+void takeRecordedLookInTwoSteps(const void* source, const void* look, CUIFWidget* widget)
+{
+    takeRecordedLook(source, look, widget);
+    widget->deferLook(
+        [](const void*, const void* later, CUIFWidget* w) {
+            auto* recorded = static_cast<SRecordedLook*>(const_cast<void*>(later));
+            ++recorded->taken;
+            w->getVisualAspect(eVisualSelected)->getFillColor().setRGB565(recorded->fill);
+        },
+        nullptr, look, 1u << eVisualSelected);
+}
+
 TEST_F(WidgetTest, ADeferredLookIsTakenOnceOnTheFirstQueryOfAnyAspect)
 {
     // Every way to reach the aspects takes the look first, and only once.
@@ -299,6 +313,35 @@ TEST_F(WidgetTest, ADeferredLookIsTakenOnceOnTheFirstQueryOfAnyAspect)
     EXPECT_EQ(0, second.taken);
     EXPECT_EQ(0x2222, w.getCurrentVisualAspect()->getFillColor().getRGB565());
     EXPECT_EQ(1, second.taken);
+
+    // A look of some states only waits while other states are asked for; asking for one of its
+    // states, or adding an aspect, takes it.
+    const std::vector<std::tuple<const char*, std::function<void(TestWidget&)>, bool>> partial = {
+        {"find normal", [](TestWidget& w) { (void)w.findVisualAspect(eVisualNormal); }, false},
+        {"current", [](TestWidget& w) { (void)w.getCurrentVisualAspect(); }, false},
+        {"find selected", [](TestWidget& w) { (void)w.findVisualAspect(eVisualSelected); }, true},
+        {"get disabled", [](TestWidget& w) { (void)w.getVisualAspect(eVisualDisabled); }, true},
+        {"fixed text", [](TestWidget& w) { w.setFixedText(nullptr); }, true},
+    };
+    for (const auto& [what, query, takes] : partial)
+    {
+        SCOPED_TRACE(what);
+        SRecordedLook look{0x3333};
+        TestWidget v(0, 0, 10, 10);
+        v.deferLook(&takeRecordedLook, nullptr, &look, 1u << eVisualSelected);
+        query(v);
+        EXPECT_EQ(takes ? 1 : 0, look.taken);
+        EXPECT_EQ(!takes, v.hasDeferredLook());
+    }
+
+    // A look that defers its own rest: a query of a state of the rest takes both.
+    SRecordedLook twoSteps{0x4444};
+    TestWidget v(0, 0, 10, 10);
+    v.deferLook(&takeRecordedLookInTwoSteps, nullptr, &twoSteps);
+    ASSERT_NE(nullptr, v.findVisualAspect(eVisualSelected));
+    EXPECT_EQ(0x4444, v.findVisualAspect(eVisualSelected)->getFillColor().getRGB565());
+    EXPECT_EQ(2, twoSteps.taken);
+    EXPECT_FALSE(v.hasDeferredLook());
 }
 
 TEST_F(WidgetTest, AWidgetDestroyingItselfFromItsClickLivesUntilItsMessage)

@@ -499,3 +499,104 @@ TEST(L16Screen, AFillRepeatedOverTheSameAreaCoversWhatWasWrittenInBetween)
     EXPECT_EQ(std::vector<std::string>(6, "############"), picture(screen, area, 0x001F));
     PegThing::setScreen(&kit.screen);
 }
+
+TEST(L16Screen, FillsOfWholeRowsInASessionLeaveThePixelsOfEachFillInTurn)
+{
+    // A screen that copies its whole frame to the host, read through the const frame.
+    class CopyingScreen : public L16Screen
+    {
+    public:
+        using L16Screen::L16Screen;
+        std::vector<uint16_t> shown;
+
+    protected:
+        void memoryToScreen() override
+        {
+            const L16Screen& self = *this;
+            shown.assign(self.frame(), self.frame() + width() * height());
+        }
+    };
+    const auto fill = [](PegThing& t, const PegRect& r, uint16_t c) {
+        t.drawRectangle(r, PegColor(c, c, PegColor::Fill), 0);
+    };
+    const auto rows = [](const std::vector<uint16_t>& pixels) {
+        std::vector<std::string> out;
+        for (size_t at = 0; at < pixels.size(); at += 8)
+        {
+            std::string line;
+            for (size_t x = at; x < at + 8; ++x)
+                line += pixels[x] == 0xF800   ? 'r'
+                        : pixels[x] == 0x001F ? 'b'
+                        : pixels[x]           ? 'g'
+                                              : '.';
+            out.push_back(line);
+        }
+        return out;
+    };
+    struct Case
+    {
+        const char* what;
+        void (*draw)(PegThing& t, L16Screen& s, void (*fill)(PegThing&, const PegRect&, uint16_t));
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a later fill inside the rows of an earlier one",
+         [](PegThing& t, L16Screen&, auto f) {
+             f(t, PegRect(0, 0, 7, 5), 0xF800);
+             f(t, PegRect(0, 1, 7, 3), 0x001F);
+         },
+         {"rrrrrrrr", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "rrrrrrrr", "rrrrrrrr"}},
+        {"a later fill over all rows of an earlier one and beyond",
+         [](PegThing& t, L16Screen&, auto f) {
+             f(t, PegRect(0, 2, 7, 3), 0xF800);
+             f(t, PegRect(0, 1, 7, 4), 0x001F);
+         },
+         {"........", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "........"}},
+        {"fills overlapping at the top and the bottom",
+         [](PegThing& t, L16Screen&, auto f) {
+             f(t, PegRect(0, 0, 7, 2), 0xF800);
+             f(t, PegRect(0, 2, 7, 4), 0x001F);
+             f(t, PegRect(0, 4, 7, 5), 0x07E0);
+         },
+         {"rrrrrrrr", "rrrrrrrr", "bbbbbbbb", "bbbbbbbb", "gggggggg", "gggggggg"}},
+        {"a narrow fill and a line between",
+         [](PegThing& t, L16Screen&, auto f) {
+             f(t, PegRect(0, 0, 7, 5), 0xF800);
+             f(t, PegRect(2, 1, 3, 2), 0x001F);
+             t.drawLine(5, 0, 5, 5, PegColor(0x07E0, 0), 1);
+             f(t, PegRect(0, 2, 7, 3), 0xF800);
+         },
+         {"rrrrrgrr", "rrbbrgrr", "rrrrrrrr", "rrrrrrrr", "rrrrrgrr", "rrrrrgrr"}},
+        {"a pixel read and written through the frame in the session",
+         [](PegThing& t, L16Screen& s, auto f) {
+             f(t, PegRect(0, 0, 7, 5), 0xF800);
+             EXPECT_EQ(0xF800, s.getPixel(7, 5));
+             s.frame()[8 + 1] = 0x001F;
+             f(t, PegRect(0, 3, 7, 5), 0x001F);
+         },
+         {"rrrrrrrr", "rbrrrrrr", "rrrrrrrr", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb"}},
+        {"a picture drawn off the frame",
+         [](PegThing& t, L16Screen& s, auto f) {
+             f(t, PegRect(0, 0, 7, 5), 0xF800);
+             std::unique_ptr<PegOwnedBitmap> bitmap = s.createBitmap(8, 6);
+             ASSERT_TRUE(s.beginDraw(&t, bitmap.get()));
+             f(t, PegRect(0, 0, 7, 5), 0x001F);
+             s.endDraw(&t, bitmap.get());
+             t.drawBitmap({0, 4}, bitmap->bitmap, false);
+         },
+         {"rrrrrrrr", "rrrrrrrr", "rrrrrrrr", "rrrrrrrr", "bbbbbbbb", "bbbbbbbb"}},
+    };
+    for (const Case& c : cases)
+    {
+        CopyingScreen screen(PegRect(0, 0, 7, 5));
+        PegThing::setScreen(&screen);
+        PegThing thing(PegRect(0, 0, 7, 5));
+        thing.beginDraw();
+        c.draw(thing, screen, +fill);
+        thing.endDraw();
+        EXPECT_EQ(c.expected, rows(screen.shown)) << c.what;
+        EXPECT_EQ(c.expected, rows(std::vector<uint16_t>(screen.frame(), screen.frame() + 48)))
+            << c.what;
+        PegThing::setScreen(nullptr);
+    }
+}
