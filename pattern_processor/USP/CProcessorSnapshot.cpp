@@ -828,9 +828,10 @@ bool walkToEnd(CProcessor::CCommandIterator& iterator, CWalkEnd& end, AElement* 
                Take take)
 {
     CWalkLimit limit(combination);
+    // Kept across the walk: a plain stitch is made again in the command no one else holds.
+    CCommandPtr command;
     for (std::size_t taken = 0; limit.admits(taken); ++taken)
     {
-        CCommandPtr command;
         bool lastPattern = false;
         bool lastAction = false;
         bool lastActionOfPattern = false;
