@@ -39,9 +39,8 @@ CSmallObjectPool::~CSmallObjectPool()
     }
 }
 
-void* CSmallObjectPool::allocate()
+inline unsigned char* CSmallObjectPool::takeBlock()
 {
-    CGuard guard(m_lock);
     if (m_allocChunk == kNoChunk || m_chunks[m_allocChunk].blocksAvailable == 0) [[unlikely]]
         takeChunk();
     Chunk& chunk = m_chunks[m_allocChunk];
@@ -54,6 +53,19 @@ void* CSmallObjectPool::allocate()
     if (++m_live > m_highWaterMark)
         m_highWaterMark = m_live;
     return block;
+}
+
+void* CSmallObjectPool::allocate()
+{
+    CGuard guard(m_lock);
+    return takeBlock();
+}
+
+void CSmallObjectPool::allocate(void** blocks, std::size_t count)
+{
+    CGuard guard(m_lock);
+    for (std::size_t i = 0; i < count; ++i)
+        blocks[i] = takeBlock();
 }
 
 // Out of line, so that the usual allocation, from the chunk it took last, stays short.
@@ -97,11 +109,8 @@ std::size_t CSmallObjectPool::findChunk(const unsigned char* block) const
     return lookupByAddress(block);
 }
 
-void CSmallObjectPool::deallocate(void* pointer)
+inline void CSmallObjectPool::giveBack(void* pointer)
 {
-    if (pointer == nullptr)
-        return;
-    CGuard guard(m_lock);
     auto* block = static_cast<unsigned char*>(pointer);
     const std::size_t index = findChunk(block);
     TCSI_ASSERT_TEXT(index != kNoChunk, "block returned to a small-object pool it is not from");
@@ -117,6 +126,22 @@ void CSmallObjectPool::deallocate(void* pointer)
     --m_live;
     if (chunk.blocksAvailable == m_numBlocks)
         releaseFreeChunk(index);
+}
+
+void CSmallObjectPool::deallocate(void* pointer)
+{
+    if (pointer == nullptr)
+        return;
+    CGuard guard(m_lock);
+    giveBack(pointer);
+}
+
+void CSmallObjectPool::deallocate(void* const* blocks, std::size_t count)
+{
+    CGuard guard(m_lock);
+    for (std::size_t i = 0; i < count; ++i)
+        if (blocks[i] != nullptr)
+            giveBack(blocks[i]);
 }
 
 // Keeps at most one entirely free chunk, at the end of the vector.

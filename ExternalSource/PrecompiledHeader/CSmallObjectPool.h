@@ -33,8 +33,13 @@ public:
     CSmallObjectPool& operator=(const CSmallObjectPool&) = delete;
 
     void* allocate();
+    // count blocks taken under one hold of the lock, as count calls of allocate would hand them
+    // out: for a record that makes many objects at once.
+    void allocate(void** blocks, std::size_t count);
     // A null block is ignored; a block of no chunk or off a block boundary is a broken invariant.
     void deallocate(void* block);
+    // count blocks given back under one hold of the lock, in order, as deallocate takes them.
+    void deallocate(void* const* blocks, std::size_t count);
 
     const char* getName() const { return m_name; }
     unsigned getBlockSize() const { return m_blockSize; }
@@ -55,6 +60,9 @@ private:
     };
     static constexpr std::size_t kNoChunk = static_cast<std::size_t>(-1);
 
+    // The lock held: the next block, and a block given back.
+    unsigned char* takeBlock();
+    void giveBack(void* pointer);
     // Points m_allocChunk at a chunk with a free block, adding one where none has.
     void takeChunk();
     bool contains(const Chunk& chunk, const unsigned char* block) const;

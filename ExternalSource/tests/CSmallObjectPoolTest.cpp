@@ -60,6 +60,37 @@ TEST_F(SmallObjectPool, FillsChunkInOrderThenAddsOne)
     EXPECT_EQ(pool.getHighWaterMark(), 79u);
 }
 
+// A batch takes and gives back blocks as as many single calls would: across a chunk's end,
+// null ones skipped, the block freed last handed out first.
+TEST_F(SmallObjectPool, BatchesActAsSingleCalls)
+{
+    CSmallObjectPool pool(1024); // 4 blocks a chunk
+    const auto distance = [](void* from, void* to) {
+        return static_cast<char*>(to) - static_cast<char*>(from);
+    };
+    void* blocks[6];
+    pool.allocate(blocks, 6);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(distance(blocks[0], blocks[i]), 1024 * i);
+    EXPECT_EQ(distance(blocks[4], blocks[5]), 1024);
+    EXPECT_EQ(pool.getChunkCount(), 2u);
+    EXPECT_EQ(pool.getLiveCount(), 6u);
+
+    void* freed[] = {blocks[1], nullptr, blocks[4]};
+    pool.deallocate(freed, 3);
+    EXPECT_EQ(pool.getLiveCount(), 4u);
+    void* again[2];
+    pool.allocate(again, 2);
+    EXPECT_EQ(again[0], blocks[4]);
+    EXPECT_EQ(distance(blocks[4], again[1]), 2048);
+    EXPECT_EQ(pool.getHighWaterMark(), 6u);
+
+    void* rest[] = {blocks[0], blocks[2], blocks[3], blocks[5], again[0], again[1]};
+    pool.deallocate(rest, 6);
+    EXPECT_EQ(pool.getLiveCount(), 0u);
+    EXPECT_EQ(pool.getChunkCount(), 1u);
+}
+
 TEST_F(SmallObjectPool, KeepsAtMostOneFreeChunk)
 {
     CSmallObjectPool pool(52);

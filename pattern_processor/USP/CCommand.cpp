@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 namespace USP
 {
@@ -57,6 +58,22 @@ CCommandPtr CCommand::create(int32_t kind, double absX, double relX, double ffy,
                              double xMax, double ffx)
 {
     return CCommandPtr(new CCommand(kind, absX, relX, ffy, xMin, xMax, ffx));
+}
+
+void CCommand::renew(CCommandPtr& out, int32_t kind, double absX, double relX, double ffy,
+                     double xMin, double xMax, double ffx)
+{
+    CCommand* command = out.get();
+    if (command == nullptr || command->m_refCount != 1)
+    {
+        out = create(kind, absX, relX, ffy, xMin, xMax, ffx);
+        return;
+    }
+    // The handle keeps its reference across the rebuild.
+    command->m_refCount = 0;
+    command->~CCommand();
+    ::new (command) CCommand(kind, absX, relX, ffy, xMin, xMax, ffx);
+    command->m_refCount = 1;
 }
 
 CCommand::CCommand(int32_t kind, double absX, double relX, double ffy, double xMin, double xMax,

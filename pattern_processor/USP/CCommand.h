@@ -52,6 +52,10 @@ public:
     // broken invariant.
     CCommand(int32_t kind, double absX, double relX, double ffy, double xMin, double xMax,
              double ffx);
+    // out = create(...), except that a command out alone holds is built again in its own
+    // block: a walk that reads each command and lets it go takes no block per command.
+    static void renew(CCommandPtr& out, int32_t kind, double absX, double relX, double ffy,
+                      double xMin, double xMax, double ffx);
     // A copy for the caller to wrap: angle 0, count 0, its own copy of the parameters.
     static CCommand* clone(const CCommand* source);
     CCommand(const CCommand&) = delete;

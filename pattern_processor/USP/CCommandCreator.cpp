@@ -1066,7 +1066,7 @@ bool CCommandCreator::makePlainStitch(AElement* action, IElementPosition* positi
         machineRange(min, max);
     }
     const double ffx = static_cast<const CAction*>(action)->getFfx();
-    out = CCommand::create(eSew, m_placedX, x, y, min, max, ffx);
+    CCommand::renew(out, eSew, m_placedX, x, y, min, max, ffx);
     m_accumulatedFfy += out->getMyFFY();
     if (m_mode != eSeparateMode && patternIsTapered())
     {

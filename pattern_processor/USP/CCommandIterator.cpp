@@ -544,7 +544,7 @@ void Iterator::tellObservers(const CCommandPtr& command, bool silent)
 void Iterator::getNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAndBreak,
                               bool& lastPattern, bool& lastAction, bool& lastActionOfPattern)
 {
-    out = CCommandPtr();
+    // A plain stitch may be made in the command out held.
     if (stepToPlainAction(out, silent, updatingFadeAndBreak))
     {
         tellObservers(out, silent);
@@ -552,6 +552,7 @@ void Iterator::getNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAn
         lastPattern = lastPattern || isLastPattern();
         return;
     }
+    out = CCommandPtr();
     if (m_processor != nullptr && !m_processor->isProcessed() && !silent)
     {
         IErrorHandler* handler = m_processor->getErrorHandler();

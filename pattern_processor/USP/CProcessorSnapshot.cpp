@@ -133,6 +133,17 @@ public:
     // False when the command just taken is past the end.
     bool admits(Iterator& iterator, const CCommandPtr& command)
     {
+        // A plain action's stitch is neither an origin nor a segment's last action.
+        if (iterator.isAtPlainAction())
+        {
+            return !m_held;
+        }
+        return admitsOther(iterator, command);
+    }
+
+private:
+    [[gnu::noinline]] bool admitsOther(Iterator& iterator, const CCommandPtr& command)
+    {
         if (command->getKind() == ePatternOrigin)
         {
             const int index = iterator.getPosition().getPatternIndex();
@@ -143,11 +154,10 @@ public:
             m_taken.push_back(index);
         }
         // Each rule below asks for the segment's last action.
-        const bool holds = !iterator.isAtPlainAction() &&
-                           ((m_pattern >= 0 && iterator.isLastActionOfPattern(false)) ||
-                            (m_visual && m_segment >= 0 && iterator.isLastAction(false)) ||
-                            (m_pattern == -1 && iterator.isLastPattern() &&
-                             iterator.isLastActionOfPattern(false)));
+        const bool holds =
+            (m_pattern >= 0 && iterator.isLastActionOfPattern(false)) ||
+            (m_visual && m_segment >= 0 && iterator.isLastAction(false)) ||
+            (m_pattern == -1 && iterator.isLastPattern() && iterator.isLastActionOfPattern(false));
         if (m_held && !holds)
         {
             return false;
@@ -156,7 +166,6 @@ public:
         return true;
     }
 
-private:
     int m_pattern;
     int m_segment;
     bool m_visual;
@@ -283,11 +292,13 @@ public:
         {
             setBalanceValues(command);
         }
-        m_commands.push_back(command);
+        const CCommand& c = *command;
+        m_steps.push_back({kind, c.getMyAbsX(), c.getMyFFX(), c.getMyFFY(), c.getMyAuxValue1(),
+                           c.getMyAuxValue2()});
         if (isStopSkip(kind))
         {
             getSegmentSnapshot(m_sideway || m_angle);
-            m_commands.clear();
+            m_steps.clear();
             m_passes = 0;
         }
     }
@@ -494,6 +505,18 @@ private:
 
     // ---- the stitches of one segment ----
 
+    // What a stitch takes of a segment's command, so that the command itself is not kept. The
+    // relative X is left out, as no stitch shows it.
+    struct SStep
+    {
+        int32_t kind;
+        double absX;
+        double ffx;
+        double ffy;
+        float aux1;
+        float aux2;
+    };
+
     struct CPass
     {
         CCommandPtr a;
@@ -509,30 +532,32 @@ private:
 
     // Folds c into the accumulator; true when c makes no stitch. restart: the skip rule wants
     // the pass to begin again.
-    bool mergeSnapshotCommand(CPass& s, const CCommandPtr& c, bool finalPass, bool& restart)
+    bool mergeSnapshotCommand(CPass& s, const SStep& c, bool finalPass, bool& restart)
     {
         CCommand& a = *s.a;
-        if (c->getKind() == eStartSkip && s.startSeen)
+        if (c.kind == eStartSkip && s.startSeen)
         {
-            a.incrementValues(c);
+            // What incrementValues adds up of what a stitch shows.
+            a.setMyAbsX(c.absX);
+            a.setMyFFX(a.getMyFFX() + c.ffx);
+            a.setMyFFY(a.getMyFFY() + c.ffy);
             a.setKind(eSew);
         }
         else
         {
-            if (c->getKind() == eStartSkip)
+            if (c.kind == eStartSkip)
             {
                 s.startSeen = true;
             }
-            a.setKind(c->getKind());
-            a.setMyAbsX(c->getMyAbsX());
-            a.setMyRelX(c->getMyRelX());
-            a.setMyFFY(c->getMyFFY());
-            a.setMyFFX(c->getMyFFX());
+            a.setKind(c.kind);
+            a.setMyAbsX(c.absX);
+            a.setMyFFY(c.ffy);
+            a.setMyFFX(c.ffx);
         }
-        a.setMyAuxValue1(c->getMyAuxValue1());
-        a.setMyAuxValue2(c->getMyAuxValue2());
-        restart = Iterator::applySkipStitches(m_skipCount, s.n, s.a, isStopSkip(c->getKind()));
-        return (c->getKind() == eStopSkip && !finalPass) || restart;
+        a.setMyAuxValue1(c.aux1);
+        a.setMyAuxValue2(c.aux2);
+        restart = Iterator::applySkipStitches(m_skipCount, s.n, s.a, isStopSkip(c.kind));
+        return (c.kind == eStopSkip && !finalPass) || restart;
     }
 
     // Whether the walk's element is tapered, with its segment's length and scaled extent. A
@@ -622,9 +647,10 @@ private:
         s.lastAbsX = a.getMyAbsX();
     }
 
+    // Stitches are gathered and handed to the segment's record in one go at the segment's end.
     void add(int32_t x, int32_t y, int32_t bx, int32_t by, bool move)
     {
-        m_segment->addStitch(x, y, narrow(bx), narrow(by), move ? 1 : 0);
+        m_stitches.emplace_back(x, y, narrow(bx), narrow(by), move ? 1 : 0);
     }
 
     // The X of a stop-skip closes the segment's X moves unless sideways or turned patterns
@@ -737,10 +763,9 @@ private:
         {
             const bool finalPass = pass == passes - 1;
             int restarts = 0;
-            for (std::size_t i = 0; i < m_commands.size(); ++i)
+            for (std::size_t i = 0; i < m_steps.size(); ++i)
             {
-                const CCommandPtr& c = m_commands[i];
-                TCSI_ASSERT(!c.isNull());
+                const SStep& c = m_steps[i];
                 bool restart = false;
                 bool skip = mergeSnapshotCommand(s, c, finalPass, restart);
                 if (restart)
@@ -751,7 +776,7 @@ private:
                         i = static_cast<std::size_t>(-1);
                         continue;
                     }
-                    skip = c->getKind() == eStopSkip && !finalPass;
+                    skip = c.kind == eStopSkip && !finalPass;
                 }
                 if (skip)
                 {
@@ -761,6 +786,8 @@ private:
                 addStitches(s, tapered, finalPass, noXClosing);
             }
         }
+        m_segment->addStitches(m_stitches.data(), m_stitches.size());
+        m_stitches.clear();
     }
 
     CProcessor& m_processor;
@@ -782,7 +809,10 @@ private:
     double m_connectingBx = 0.0;
     double m_connectingBy = 0.0;
     int m_passes = 0;
-    std::vector<CCommandPtr> m_commands;
+    // The segment's commands so far, and its stitches while they are made; both keep their
+    // room from segment to segment.
+    std::vector<SStep> m_steps;
+    std::vector<MSBI::CSewSegmentStitches::CStitch> m_stitches;
     double m_rangeFfx = 0.0;
     double m_rangeY = 0.0;
     // The deltas of the pattern's first start-skip, for the closing stitch of a finalized
@@ -798,9 +828,10 @@ bool walkToEnd(CProcessor::CCommandIterator& iterator, CWalkEnd& end, AElement* 
                Take take)
 {
     CWalkLimit limit(combination);
+    // Kept across the walk: a plain stitch is made again in the command no one else holds.
+    CCommandPtr command;
     for (std::size_t taken = 0; limit.admits(taken); ++taken)
     {
-        CCommandPtr command;
         bool lastPattern = false;
         bool lastAction = false;
         bool lastActionOfPattern = false;

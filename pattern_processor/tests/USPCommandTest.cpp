@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -215,6 +216,48 @@ TEST_F(USPCommand, CloneResetsTheAngleAndCopiesTheParameters)
     EXPECT_NE(a.get(), p.get());
     EXPECT_TRUE(copy->hasParameter(PARI::SEW_BALANCE_X));
     EXPECT_FALSE(copy->hasParameter(PARI::SEW_BALANCE_Y));
+}
+
+// A command its handle alone holds is built again in its block as create builds one, its
+// parameters dropped; one held elsewhere too stays as it was beside a new one.
+TEST_F(USPCommand, RenewRebuildsOnlyACommandNoOneElseHolds)
+{
+    CSmallObjectPool& pool = CCommand::getSmallObjectPool();
+    CCommandPtr c = CCommand::create(USP::eMove, 20.0, 30.0, 1.0, -10.0, 10.0, 2.0);
+    c->setMyAngle(30.0);
+    c->setMyBreakAtEnd(3);
+    c->setMyIsSecuringStitch(true);
+    c->setMyRepeatCount(4);
+    c->setParameter(USPTest::makeParameter(PARI::SEW_BALANCE_X, 5));
+    const CCommand* block = c.get();
+    const std::size_t live = pool.getLiveCount();
+
+    CCommand::renew(c, USP::eSew, 1.5, 0.25, 3.0, -5.0, 5.0, 4.0);
+    EXPECT_EQ(c.get(), block);
+    EXPECT_EQ(pool.getLiveCount(), live);
+    EXPECT_EQ(c->getRefCount(), 1);
+    EXPECT_EQ(c->getKind(), USP::eSew);
+    EXPECT_EQ((std::vector<double>{c->getMyAbsX(), c->getMyRelX(), c->getMyFFY(), c->getMyXMin(),
+                                   c->getMyXMax(), c->getMyFFX(), c->getMyAngle()}),
+              (std::vector<double>{1.5, 0.25, 3.0, -5.0, 5.0, 4.0, 0.0}));
+    EXPECT_EQ(c->getMyBreakAtEnd(), 0);
+    EXPECT_FALSE(c->getMyIsSecuringStitch());
+    EXPECT_EQ(c->getMyRepeatCount(), 1);
+    EXPECT_FALSE(c->hasParameter(PARI::SEW_BALANCE_X));
+
+    CCommandPtr kept = c;
+    CCommand::renew(c, USP::eStopSkip, 2.0, 0.0, 0.0, -5.0, 5.0, 0.0);
+    EXPECT_NE(c.get(), block);
+    EXPECT_EQ(kept.get(), block);
+    EXPECT_EQ(kept->getKind(), USP::eSew);
+    EXPECT_EQ(c->getKind(), USP::eStopSkip);
+    EXPECT_EQ(c->getRefCount(), 1);
+    EXPECT_EQ(kept->getRefCount(), 1);
+
+    CCommandPtr none;
+    CCommand::renew(none, USP::eSew, 0.0, 0.0, 0.0, -1.0, 1.0, 0.0);
+    ASSERT_FALSE(none.isNull());
+    EXPECT_EQ(pool.getLiveCount(), live + 2);
 }
 
 TEST_F(USPCommand, WithoutParametersGetYieldsNull)

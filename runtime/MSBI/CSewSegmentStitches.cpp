@@ -2,11 +2,21 @@
 
 #include "runtime/OSSI/IOSServiceMGR.h"
 
+#include <algorithm>
+#include <new>
+#include <type_traits>
+
 namespace MSBI
 {
 
 CSMALLOBJECTPOOL_DEFINE(CSewSegmentStitches)
 CSMALLOBJECTPOOL_DEFINE(CSewSegmentStitches::CStitch)
+
+namespace
+{
+// Stitches taken from or given back to their pool under one hold of its lock.
+constexpr std::size_t kStitchBatch = 64;
+} // namespace
 
 CSewSegmentStitches::CSewSegmentStitches(int16_t segmentIndex, int16_t repeatCount)
     : m_segmentIndex(segmentIndex), m_repeatCount(repeatCount)
@@ -14,16 +24,39 @@ CSewSegmentStitches::CSewSegmentStitches(int16_t segmentIndex, int16_t repeatCou
     m_stitches.reserve(30);
 }
 
+// A stitch's destructor does nothing, so its blocks go back to the pool a batch at a time.
 CSewSegmentStitches::~CSewSegmentStitches()
 {
-    for (CStitch* stitch : m_stitches)
-        delete stitch;
+    static_assert(std::is_trivially_destructible_v<CStitch>);
+    void* blocks[kStitchBatch];
+    for (std::size_t done = 0; done < m_stitches.size();)
+    {
+        const std::size_t count = std::min(m_stitches.size() - done, kStitchBatch);
+        std::copy_n(m_stitches.begin() + static_cast<std::ptrdiff_t>(done), count, blocks);
+        CStitch::getSmallObjectPool().deallocate(blocks, count);
+        done += count;
+    }
 }
 
 void CSewSegmentStitches::addStitch(int32_t dx, int32_t dy, int16_t xBalance, int16_t yBalance,
                                     uint8_t isMove)
 {
     m_stitches.push_back(new CStitch(dx, dy, xBalance, yBalance, isMove));
+}
+
+void CSewSegmentStitches::addStitches(const CStitch* stitches, std::size_t count)
+{
+    if (m_stitches.capacity() < m_stitches.size() + count)
+        m_stitches.reserve(m_stitches.size() + count);
+    void* blocks[kStitchBatch];
+    for (std::size_t done = 0; done < count;)
+    {
+        const std::size_t batch = std::min(count - done, kStitchBatch);
+        CStitch::getSmallObjectPool().allocate(blocks, batch);
+        for (std::size_t i = 0; i < batch; ++i)
+            m_stitches.push_back(::new (blocks[i]) CStitch(stitches[done + i]));
+        done += batch;
+    }
 }
 
 const CSewSegmentStitches::CStitch* CSewSegmentStitches::getNextStitch(CSewStitchIterator& it) const

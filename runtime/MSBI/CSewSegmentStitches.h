@@ -7,6 +7,7 @@
 #include "ExternalSource/PrecompiledHeader/CSmallObjectPool.h"
 #include "runtime/MSBI/TSewStitchesPtr.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     CSewSegmentStitches& operator=(const CSewSegmentStitches&) = delete;
 
     void addStitch(int32_t dx, int32_t dy, int16_t xBalance, int16_t yBalance, uint8_t isMove);
+    // Appends copies of count stitches, in order, as count calls of addStitch would; their
+    // objects are taken from the pool a batch at a time, for a segment built whole.
+    void addStitches(const CStitch* stitches, std::size_t count);
     void getFirstStitch(CSewStitchIterator& it) const { it = 0; }
     // The stitch at the iterator, advancing it; null at the end.
     const CStitch* getNextStitch(CSewStitchIterator& it) const;

@@ -336,6 +336,42 @@ TEST_F(MSBIMessages, PatternTypeComesFromANumericParameterElseFour)
     EXPECT_EQ(4, combination->addPattern(2, 1, empty)->getPatternType());
 }
 
+// A segment built whole (more stitches than one batch of the pool) holds the stitches one by
+// one would give it, after those it had, and gives every stitch back to the pool when it goes.
+TEST_F(MSBIMessages, StitchesAddedTogetherFollowThoseAddedOneByOne)
+{
+    CSmallObjectPool& pool = MSBI::CSewSegmentStitches::CStitch::getSmallObjectPool();
+    const std::size_t live = pool.getLiveCount();
+    std::vector<MSBI::CSewSegmentStitches::CStitch> made;
+    for (int i = 0; i < 150; ++i)
+        made.emplace_back(i, -2 * i, static_cast<int16_t>(i % 7), static_cast<int16_t>(-i),
+                          static_cast<uint8_t>(i % 2));
+    {
+        MSBI::CSewSegmentStitchesPtr segment(new MSBI::CSewSegmentStitches(0));
+        segment->addStitch(-5, 6, 7, -8, 1);
+        segment->addStitches(made.data(), made.size());
+        EXPECT_EQ(live + 151, pool.getLiveCount());
+        MSBI::CSewSegmentStitches::CSewStitchIterator it;
+        segment->getFirstStitch(it);
+        const MSBI::CSewSegmentStitches::CStitch* first = segment->getNextStitch(it);
+        ASSERT_NE(nullptr, first);
+        EXPECT_EQ(-5, first->getFirstDelta());
+        for (const MSBI::CSewSegmentStitches::CStitch& expected : made)
+        {
+            const MSBI::CSewSegmentStitches::CStitch* stitch = segment->getNextStitch(it);
+            ASSERT_NE(nullptr, stitch);
+            EXPECT_EQ((std::vector<int32_t>{expected.getFirstDelta(), expected.getSecondDelta(),
+                                            expected.getXBalance(), expected.getYBalance(),
+                                            expected.isMove()}),
+                      (std::vector<int32_t>{stitch->getFirstDelta(), stitch->getSecondDelta(),
+                                            stitch->getXBalance(), stitch->getYBalance(),
+                                            stitch->isMove()}));
+        }
+        EXPECT_EQ(nullptr, segment->getNextStitch(it));
+    }
+    EXPECT_EQ(live, pool.getLiveCount());
+}
+
 TEST_F(MSBIMessages, SegmentVectorsStartWithRoomForEightAndStitchVectorsForThirty)
 {
     PARI::CReadParamSet parameters;
