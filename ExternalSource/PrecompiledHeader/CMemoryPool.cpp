@@ -1,7 +1,10 @@
 // The fixed-block pool. The ring has count + 1 slots: slot 0 starts empty and slots 1..count
 // hold the indices 0..count-1, so the ring starts full of free indices. The number of free
 // blocks is (writeIndex - readIndex) modulo count + 1. The in-use flags are changed with atomic
-// exchanges, so two threads returning one block at once are caught too.
+// exchanges, so two threads returning one block at once are caught too. A thread's cache of a pool
+// is a small ring of indices that only its thread touches, except for its count, which the
+// statistics read; the caches of a pool are listed (under the cache lock) so the statistics can
+// count their blocks and a pool that goes can disown them.
 #include "ExternalSource/PrecompiledHeader/CMemoryPool.h"
 
 #include "runtime/OSSI/IOSServiceMGR.h"
@@ -37,6 +40,21 @@ CMemoryPoolList& memoryPoolList()
     return *list;
 }
 
+// Pools smaller than this keep no thread caches: a few blocks held in caches would matter there.
+constexpr uint16_t kCachedPoolMinimum = 1024;
+constexpr uint16_t kCacheCapacityMaximum = 32;
+
+// Guards every pool's list of caches and the caches' pool pointers.
+std::mutex& memoryPoolCacheMutex()
+{
+    static std::mutex* mutex = new std::mutex();
+    return *mutex;
+}
+
+std::atomic<uint32_t> s_nextCacheSlot{0};
+// Set when the thread's table of caches has been destroyed (the thread is ending).
+thread_local bool t_memoryPoolCachesGone = false;
+
 bool memoryPoolIsPowerOfTen(uint32_t n)
 {
     while (n >= 10 && n % 10 == 0)
@@ -44,6 +62,57 @@ bool memoryPoolIsPowerOfTen(uint32_t n)
     return n == 1;
 }
 } // namespace
+
+// On a line of its own: the caches of two threads are written at once.
+struct alignas(64) CMemoryPool::CThreadCache
+{
+    explicit CThreadCache(CMemoryPool* owner) : pool(owner) {}
+
+    uint16_t take()
+    {
+        const uint16_t index = indices[first];
+        first = static_cast<uint16_t>((first + 1) % kCacheCapacityMaximum);
+        count.store(static_cast<uint16_t>(count.load(std::memory_order_relaxed) - 1),
+                    std::memory_order_release);
+        return index;
+    }
+
+    void put(uint16_t index)
+    {
+        const uint16_t held = count.load(std::memory_order_relaxed);
+        indices[(first + held) % kCacheCapacityMaximum] = index;
+        count.store(static_cast<uint16_t>(held + 1), std::memory_order_release);
+    }
+
+    CMemoryPool* pool; // null once the pool is gone (under the cache lock)
+    std::atomic<uint16_t> count{0};
+    uint16_t first = 0;
+    uint16_t indices[kCacheCapacityMaximum] = {};
+};
+
+// A thread's caches, by the pools' slots. At the thread's end each cache gives its blocks back.
+struct CMemoryPool::CCacheTable
+{
+    ~CCacheTable()
+    {
+        t_memoryPoolCachesGone = true;
+        std::lock_guard<std::mutex> lock(memoryPoolCacheMutex());
+        for (CThreadCache* cache : caches)
+        {
+            if (cache == nullptr)
+                continue;
+            if (CMemoryPool* pool = cache->pool)
+            {
+                pool->flush(*cache, cache->count.load(std::memory_order_relaxed));
+                auto& list = pool->m_caches;
+                list.erase(std::find(list.begin(), list.end(), cache));
+            }
+            delete cache;
+        }
+    }
+
+    std::vector<CThreadCache*> caches;
+};
 
 CMemoryPool::CMemoryPool(uint16_t count, unsigned blockSize, const char* name)
     : m_blockSize(blockSize), m_writeIndex(0), m_name(name), m_readIndex(1), m_minFree(count),
@@ -53,13 +122,25 @@ CMemoryPool::CMemoryPool(uint16_t count, unsigned blockSize, const char* name)
     TCSI_ASSERT(blockSize > 0);
     m_freeRing.reset(new (std::nothrow) uint16_t[count + 1u]);
     m_storage.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(count) * blockSize]);
-    m_inUse.reset(new (std::nothrow) std::atomic<uint8_t>[count]);
+    // Block i's flag is in line i modulo the number of lines, so consecutive blocks use
+    // consecutive lines.
+    while (m_flagLanes * kFlagsPerLine < count)
+    {
+        m_flagLanes *= 2;
+        ++m_flagLaneShift;
+    }
+    const uint32_t flagCount = m_flagLanes * kFlagsPerLine;
+    m_inUse.reset(new (std::nothrow) std::atomic<uint8_t>[flagCount]);
     TCSI_ASSERT(m_freeRing != nullptr && (m_storage != nullptr || count == 0) && m_inUse);
     m_freeRing[0] = kNoIndex;
     for (uint16_t i = 0; i < count; ++i)
-    {
         m_freeRing[i + 1] = i;
+    for (uint32_t i = 0; i < flagCount; ++i)
         m_inUse[i].store(0, std::memory_order_relaxed);
+    if (count >= kCachedPoolMinimum)
+    {
+        m_cacheCapacity = std::min<uint16_t>(kCacheCapacityMaximum, count / 64);
+        m_cacheSlot = s_nextCacheSlot.fetch_add(1, std::memory_order_relaxed);
     }
     CMemoryPoolList& list = memoryPoolList();
     std::lock_guard<std::mutex> lock(list.mutex);
@@ -68,6 +149,12 @@ CMemoryPool::CMemoryPool(uint16_t count, unsigned blockSize, const char* name)
 
 CMemoryPool::~CMemoryPool()
 {
+    {
+        // The threads' caches of the pool stay with their threads, disowned.
+        std::lock_guard<std::mutex> lock(memoryPoolCacheMutex());
+        for (CThreadCache* cache : m_caches)
+            cache->pool = nullptr;
+    }
     CMemoryPoolList& list = memoryPoolList();
     std::lock_guard<std::mutex> lock(list.mutex);
     list.pools.erase(std::find(list.pools.begin(), list.pools.end(), this));
@@ -81,10 +168,62 @@ void CMemoryPool::forEachPool(const std::function<void(const CMemoryPool&)>& vis
         visit(*pool);
 }
 
+CMemoryPool::CThreadCache* CMemoryPool::threadCache()
+{
+    if (m_cacheCapacity == 0 || t_memoryPoolCachesGone)
+        return nullptr;
+    thread_local CCacheTable table;
+    if (m_cacheSlot < table.caches.size() && table.caches[m_cacheSlot] != nullptr)
+        return table.caches[m_cacheSlot];
+    if (table.caches.size() <= m_cacheSlot)
+        table.caches.resize(m_cacheSlot + 1, nullptr);
+    auto* cache = new CThreadCache(this);
+    {
+        std::lock_guard<std::mutex> lock(memoryPoolCacheMutex());
+        m_caches.push_back(cache);
+    }
+    table.caches[m_cacheSlot] = cache;
+    return cache;
+}
+
+void CMemoryPool::refill(CThreadCache& cache)
+{
+    // One batch: the ring's lines move to this processor once for all of it.
+    for (uint16_t taken = 0; taken < m_cacheCapacity / 2; ++taken)
+    {
+        const uint16_t index =
+            OSSI::freeListPop(m_freeRing.get(), m_readIndex, m_writeIndex, m_count + 1);
+        if (index == kNoIndex)
+            break;
+        cache.put(index);
+    }
+}
+
+void CMemoryPool::flush(CThreadCache& cache, uint16_t n)
+{
+    for (uint16_t i = 0; i < n; ++i)
+    {
+        const bool pushed = OSSI::freeListPush(m_freeRing.get(), m_writeIndex, m_readIndex,
+                                               cache.take(), m_count + 1);
+        TCSI_ASSERT_TEXT(pushed, "more blocks returned to the pool than taken");
+    }
+}
+
 void* CMemoryPool::allocate()
 {
-    const uint16_t index =
-        OSSI::freeListPop(m_freeRing.get(), m_readIndex, m_writeIndex, m_count + 1);
+    CThreadCache* cache = threadCache();
+    uint16_t index = kNoIndex;
+    if (cache == nullptr)
+    {
+        index = OSSI::freeListPop(m_freeRing.get(), m_readIndex, m_writeIndex, m_count + 1);
+    }
+    else
+    {
+        if (cache->count.load(std::memory_order_relaxed) == 0)
+            refill(*cache);
+        if (cache->count.load(std::memory_order_relaxed) > 0)
+            index = cache->take();
+    }
     if (index == kNoIndex)
     {
         const uint32_t fallbacks = m_heapAllocations.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -98,9 +237,9 @@ void* CMemoryPool::allocate()
     }
     TCSI_ASSERT(index < m_count);
     // A set flag here means the ring held an index twice: the pool is corrupt.
-    TCSI_ASSERT_TEXT(m_inUse[index].exchange(1, std::memory_order_acq_rel) == 0,
+    TCSI_ASSERT_TEXT(inUseFlag(index).exchange(1, std::memory_order_acq_rel) == 0,
                      "block taken from the free ring is already in use");
-    noteFreeCount();
+    noteFreeCount(cache != nullptr ? cache->count.load(std::memory_order_relaxed) : 0);
     return m_storage.get() + static_cast<std::size_t>(index) * m_blockSize;
 }
 
@@ -147,19 +286,42 @@ void CMemoryPool::freeIndex(uint16_t index)
         return;
     TCSI_ASSERT(index < m_count);
     // Cleared before the push, so the block cannot be handed out while still marked in use.
-    TCSI_ASSERT_TEXT(m_inUse[index].exchange(0, std::memory_order_acq_rel) == 1,
+    TCSI_ASSERT_TEXT(inUseFlag(index).exchange(0, std::memory_order_acq_rel) == 1,
                      "block returned to its pool twice");
+    if (CThreadCache* cache = threadCache())
+    {
+        cache->put(index);
+        if (cache->count.load(std::memory_order_relaxed) >= m_cacheCapacity)
+            flush(*cache, m_cacheCapacity / 2);
+        return;
+    }
     const bool pushed =
         OSSI::freeListPush(m_freeRing.get(), m_writeIndex, m_readIndex, index, m_count + 1);
     TCSI_ASSERT_TEXT(pushed, "more blocks returned to the pool than taken");
 }
 
-int CMemoryPool::getFreeCount() const
+int CMemoryPool::getRingFreeCount() const
 {
     const int ringSize = m_count + 1;
     const int write = OSSI::loadUnlocked(m_writeIndex);
     const int read = OSSI::loadUnlocked(m_readIndex);
     return ((write - read) % ringSize + ringSize) % ringSize;
+}
+
+int CMemoryPool::getCachedCount() const
+{
+    if (m_cacheCapacity == 0)
+        return 0;
+    std::lock_guard<std::mutex> lock(memoryPoolCacheMutex());
+    int cached = 0;
+    for (const CThreadCache* cache : m_caches)
+        cached += cache->count.load(std::memory_order_acquire);
+    return cached;
+}
+
+int CMemoryPool::getFreeCount() const
+{
+    return getRingFreeCount() + getCachedCount();
 }
 
 int CMemoryPool::getUsedCount() const
@@ -194,9 +356,11 @@ void CMemoryPool::reportEmpty(uint32_t fallbacks) const
     t_memoryPoolReportingEmpty = false;
 }
 
-void CMemoryPool::noteFreeCount()
+void CMemoryPool::noteFreeCount(int cached)
 {
-    const int32_t freeNow = getFreeCount();
+    // The blocks in other threads' caches are not counted here (reading their counts would move
+    // their lines): the high-water mark of a pool with caches may read a little high, never low.
+    const int32_t freeNow = getRingFreeCount() + cached;
     int32_t lowest = m_minFree.load(std::memory_order_relaxed);
     while (freeNow < lowest &&
            !m_minFree.compare_exchange_weak(lowest, freeNow, std::memory_order_relaxed))

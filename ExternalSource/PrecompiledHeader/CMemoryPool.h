@@ -7,6 +7,14 @@
 // without a report per allocation. Each block carries an in-use flag, so a block returned twice is
 // caught as a broken invariant instead of being handed out twice.
 //
+// A large pool (messages and events made on one thread and freed on another) is shared by threads
+// on different processors, where every touch of the ring and its lock moves their cache lines
+// between the processors. Each thread therefore keeps a few of its blocks at hand: a block freed
+// on a thread waits in that thread's cache, blocks go back to the ring in batches when the cache
+// fills, and a thread whose cache is empty takes a batch from the ring. Blocks in a cache count as
+// free; on each thread they are handed out in the order they came back. A thread's cache goes back
+// to the ring when the thread ends.
+//
 // Classes that live in a pool declare CMEMORYPOOL_DECLARE(Class) in their body and
 // CMEMORYPOOL_DEFINE(Class, blocks) in their source file.
 #pragma once
@@ -18,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CMemoryPool
 {
@@ -79,8 +88,26 @@ public:
     static PoolHandler getPoolEmptyHandler();
 
 private:
+    struct CThreadCache;
+    struct CCacheTable;
+
+    // The calling thread's cache of this pool (made on first use), or null when the pool keeps
+    // none or the thread's caches are gone (static destructors after the thread's end).
+    CThreadCache* threadCache();
+    // Takes up to a batch of free indices from the ring into the cache.
+    void refill(CThreadCache& cache);
+    // Gives the cache's oldest n indices back to the ring.
+    void flush(CThreadCache& cache, uint16_t n);
+    // Free blocks waiting in the threads' caches.
+    int getCachedCount() const;
+    int getRingFreeCount() const;
+    std::atomic<uint8_t>& inUseFlag(uint16_t index)
+    {
+        return m_inUse[(index & (m_flagLanes - 1)) * kFlagsPerLine + (index >> m_flagLaneShift)];
+    }
+    static constexpr uint32_t kFlagsPerLine = 64;
     void reportEmpty(uint32_t fallbacks) const;
-    void noteFreeCount();
+    void noteFreeCount(int cached);
 
     uint32_t m_blockSize;
     std::unique_ptr<uint16_t[]> m_freeRing;
@@ -90,8 +117,17 @@ private:
     std::atomic<int32_t> m_minFree;
     std::unique_ptr<unsigned char[]> m_storage;
     uint16_t m_count;
+    // By flagSlot: the flags of neighbouring blocks lie on different cache lines, so threads that
+    // take and give back neighbouring blocks at once do not move one line between them.
     std::unique_ptr<std::atomic<uint8_t>[]> m_inUse;
+    uint32_t m_flagLanes = 1; // a power of two
+    uint32_t m_flagLaneShift = 0;
     std::atomic<uint32_t> m_heapAllocations{0};
+    // Blocks a thread's cache holds at most; 0 for a pool without caches.
+    uint16_t m_cacheCapacity = 0;
+    // The pool's place in every thread's table of caches.
+    uint32_t m_cacheSlot = 0;
+    std::vector<CThreadCache*> m_caches; // every thread's cache of the pool, under the cache lock
 };
 
 // In the class body: pooled operator new/delete and the pool's figures.

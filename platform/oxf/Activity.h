@@ -4,7 +4,11 @@
 // The count is the number of dispatchable queued events plus the number of framework threads
 // that are awake. A thread is asleep while it blocks in its dispatch loop or in a framework event
 // flag; whoever wakes it (a send, a signal, a virtual tick) adds to the count on its behalf before
-// the wake-up, so the count never reads zero while work is being handed over. Any thread.
+// the wake-up, so the count never reads zero while work is being handed over. A thread that takes
+// an event may give back the event's count later (removeLater), with its next remove at the
+// latest: it counts as awake meanwhile, and it removes its own count before it waits, so the
+// count is late, never early, and the line that every thread writes moves less often. Any
+// thread.
 #pragma once
 
 #include <atomic>
@@ -21,12 +25,17 @@ public:
 
     static void remove(int n = 1)
     {
-        if (s_work.fetch_sub(n) == n && s_waiters.load() > 0)
+        n += t_deferred;
+        t_deferred = 0;
+        if (n != 0 && s_work.fetch_sub(n) == n && s_waiters.load() > 0)
         {
             std::lock_guard<std::mutex> lock(s_mutex);
             s_idle.notify_all();
         }
     }
+
+    // Only for a thread that counts as awake, for events it has taken.
+    static void removeLater(int n = 1) { t_deferred += n; }
 
     // Blocks until no framework thread has anything to do. Never call it on a framework thread.
     static void waitIdle()
@@ -40,6 +49,7 @@ public:
     static int count() { return s_work.load(); }
 
 private:
+    static inline thread_local int t_deferred = 0;
     static inline std::atomic<int> s_work{0};
     static inline std::atomic<int> s_waiters{0};
     static inline std::mutex s_mutex;

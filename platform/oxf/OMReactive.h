@@ -130,13 +130,19 @@ private:
     const OMState* findCurrentLeaf() const;
     void publishLeaf() { m_publishedLeaf.store(findCurrentLeaf()); }
 
+    // Read by every send, written seldom.
     std::atomic<OMThread*> m_thread;
-    std::atomic<OMThread*> m_busyOn{nullptr};
-    std::atomic<uint32_t> m_queued{0};
     std::atomic<bool> m_started{false};
     std::atomic<bool> m_ended{false};
-    std::atomic<bool> m_endQueued{false};
     std::atomic<bool> m_shouldDelete{true};
+    // Written by every send and every step, kept off the lines of what senders only read and of
+    // what only the step writes: where the two run on different processors, each such line moves
+    // between them on every event.
+    [[maybe_unused]] char m_sendSide[64];
+    std::atomic<uint32_t> m_queued{0};
+    [[maybe_unused]] char m_stepSide[64];
+    std::atomic<OMThread*> m_busyOn{nullptr};
+    std::atomic<bool> m_endQueued{false};
     std::atomic<uint32_t> m_refusedTimeouts{0};
     mutable std::recursive_mutex m_stepMutex;
     std::atomic<const OMState*> m_publishedLeaf{nullptr};

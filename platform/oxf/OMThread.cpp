@@ -224,6 +224,8 @@ void OMThread::requestStop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_stopping = true;
+    if (takeWake())
+        oxf::Activity::add();
     m_wakeSent.store(true, std::memory_order_release);
     m_wakeup.notify_all();
     if (m_started)
@@ -297,9 +299,10 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
     if (m_count > m_highWater)
         m_highWater = m_count;
     receiver->m_queued.fetch_add(1);
-    if (m_counting)
-        oxf::Activity::add();
     const bool wake = takeWake();
+    // The event and, when it wakes the thread, the thread itself: one step on the shared count.
+    if (const int work = (m_counting ? 1 : 0) + (wake ? 1 : 0); work > 0)
+        oxf::Activity::add(work);
     lock.unlock();
     if (wake)
         m_wakeup.notify_one();
@@ -326,9 +329,9 @@ void OMThread::queueUrgent(OMEvent* event, OMReactive* receiver)
     std::unique_lock<std::mutex> lock(m_mutex);
     m_urgent.push_back(Entry{event, receiver});
     receiver->m_queued.fetch_add(1);
-    if (m_counting)
-        oxf::Activity::add();
     const bool wake = takeWake();
+    if (const int work = (m_counting ? 1 : 0) + (wake ? 1 : 0); work > 0)
+        oxf::Activity::add(work);
     lock.unlock();
     if (wake)
         m_wakeup.notify_one();
@@ -418,7 +421,7 @@ bool OMThread::takeNext(Entry& out)
     {
         out = m_urgent.front();
         m_urgent.erase(m_urgent.begin());
-        oxf::Activity::remove();
+        oxf::Activity::removeLater();
         return true;
     }
     for (auto it = m_heldBack.begin(); it != m_heldBack.end(); ++it)
@@ -439,11 +442,12 @@ bool OMThread::takeNext(Entry& out)
         {
             // Its reactive is in an outer step on this thread (we run nested): keep it for later.
             m_heldBack.push_back(entry);
-            oxf::Activity::remove();
+            oxf::Activity::removeLater();
             continue;
         }
         out = entry;
-        oxf::Activity::remove();
+        // The thread counts as awake until it waits, and its wait settles this.
+        oxf::Activity::removeLater();
         return true;
     }
     return false;
@@ -565,7 +569,9 @@ void OMThread::sleepLocked(std::unique_lock<std::mutex>& lock, bool watchFirst)
         m_watchOdds.note(std::chrono::steady_clock::now() - since < kWatchTime);
     }
     m_asleep = false;
-    oxf::Activity::add();
+    // Whoever woke the thread counted it as awake; a wake-up from nobody (spurious) did not.
+    if (!m_wakeSent.load(std::memory_order_relaxed))
+        oxf::Activity::add();
 }
 
 bool OMThread::watchForWake(std::unique_lock<std::mutex>& lock,
@@ -608,7 +614,7 @@ void OMThread::Odds::note(bool paid)
 bool OMThread::takeWake()
 {
     // One wake-up per sleep: the events queued while the thread is still waking up are taken
-    // by that same wake-up.
+    // by that same wake-up. The caller counts the thread as awake when it gets true.
     if (!m_asleep || m_wakeSent.load(std::memory_order_relaxed))
         return false;
     m_wakeSent.store(true, std::memory_order_release);
@@ -628,7 +634,8 @@ void OMThread::endForeignWait()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_asleep = false;
-    oxf::Activity::add();
+    if (!m_wakeSent.load(std::memory_order_relaxed))
+        oxf::Activity::add();
 }
 
 bool OMThread::isStopping() const
@@ -652,6 +659,8 @@ void OMThread::wake()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_wakeRequested = true;
+    if (takeWake())
+        oxf::Activity::add();
     m_wakeSent.store(true, std::memory_order_release);
     m_wakeup.notify_all();
 }

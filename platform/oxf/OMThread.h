@@ -180,30 +180,38 @@ private:
     const uint32_t m_stackSize;
     const uint32_t m_capacity;
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wakeup;
-    std::condition_variable m_idle;
-    std::vector<Entry> m_ring;
+    // What a send and the loop write for every event, on one cache line of its own: where they
+    // run on different processors, each send moves this one line over and back.
+    alignas(64) mutable std::mutex m_mutex;
     uint32_t m_head = 0;
     uint32_t m_count = 0;
-    uint32_t m_highWater = 0;
-    uint32_t m_refused = 0;
-    std::vector<Entry> m_heldBack; // events of a reactive busy in an outer step
-    std::vector<Entry> m_urgent;
     bool m_asleep = false;
-    // The sleeping thread was notified and has not yet woken. Set under the lock; read without it
-    // by a thread watching for its wake-up.
-    std::atomic<bool> m_wakeSent{false};
     bool m_stopping = false;
     bool m_wakeRequested = false;
-    bool m_started = false;
     bool m_counting = false;     // queued events and the thread count as work (see Activity.h)
     bool m_virtualSleep = false; // in a timed wait on the virtual clock, queued events not counted
+
+    // The wake-up, apart: a thread watching for it reads the flag in a loop, which must not take
+    // the line of the lock from the senders. The sleeping thread was notified and has not yet
+    // woken; whoever notifies counts it as awake for it (see Activity.h). Set under the lock.
+    alignas(64) std::atomic<bool> m_wakeSent{false};
+    std::condition_variable m_wakeup;
+
+    // Read for every event, written seldom.
+    alignas(64) std::vector<Entry> m_ring;
+    std::vector<Entry> m_urgent;
+    uint32_t m_highWater = 0;
+    uint32_t m_refused = 0;
+
+    // The loop's own.
+    alignas(64) std::vector<Entry> m_heldBack; // events of a reactive busy in an outer step
+    Odds m_yieldOdds;                          // a yield on running dry finds an event after it
+    Odds m_watchOdds;                          // a wait ends within the watch's time
+    int m_depth = 0;
+    bool m_started = false;
     bool m_exited = false;
     bool m_ownThread = false;
-    int m_depth = 0;
-    Odds m_yieldOdds; // a yield on running dry finds an event after it
-    Odds m_watchOdds; // a wait ends within the watch's time
+    std::condition_variable m_idle;
     pthread_t m_handle{};
     std::atomic<uint32_t> m_osId{0};
 };
