@@ -224,6 +224,7 @@ void OMThread::requestStop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_stopping = true;
+    m_wakeDeferred = false;
     m_wakeSent.store(true, std::memory_order_release);
     m_wakeup.notify_all();
     if (m_started)
@@ -239,6 +240,8 @@ void OMThread::stop()
     bool join = false;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
+        // A sender still waking this thread is done with it before it goes.
+        m_idle.wait(lock, [this] { return m_wakers == 0; });
         if (!m_started || t_currentThread == this)
             return;
         if (m_ownThread)
@@ -299,12 +302,78 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
     receiver->m_queued.fetch_add(1);
     if (m_counting)
         oxf::Activity::add();
+    if (deferWake(t_currentThread))
+        return true;
     const bool wake = takeWake();
     lock.unlock();
     if (wake)
         m_wakeup.notify_one();
     onEventQueued();
     return true;
+}
+
+bool OMThread::deferWake(OMThread* sender)
+{
+    if (m_wakeDeferred)
+    {
+        // Owed already: a queue filling up wakes its thread now rather than wait for the sender.
+        if (m_count < m_capacity / 2)
+            return true;
+        m_wakeDeferred = false;
+        return false;
+    }
+    if (sender == nullptr || sender == this || sender->m_dispatching == 0 || !m_asleep ||
+        m_wakeSent.load(std::memory_order_relaxed) || m_stopping ||
+        sender->m_deferredCount == MaxDeferredWakes || m_count >= m_capacity / 2)
+        return false;
+    m_wakeDeferred = true;
+    sender->m_deferred[sender->m_deferredCount++] = this;
+    return true;
+}
+
+void OMThread::wakeDeferred()
+{
+    OMThread* self = t_currentThread;
+    if (self == nullptr || self->m_deferredCount == 0)
+        return;
+    OMThread* owed[MaxDeferredWakes];
+    const uint32_t count = self->m_deferredCount;
+    std::copy_n(self->m_deferred, count, owed);
+    self->m_deferredCount = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        OMThread* thread = owed[i];
+        bool wake = false;
+        {
+            // A thread owed a wake-up may have gone meanwhile: only a registered one is asked.
+            // One being stopped was woken by its stop; otherwise it is held until woken here.
+            std::lock_guard<std::mutex> registry(omThreadRegistryMutex());
+            const auto& threads = omThreadRegistry();
+            if (std::find(threads.begin(), threads.end(), thread) == threads.end())
+                continue;
+            std::lock_guard<std::mutex> lock(thread->m_mutex);
+            if (!thread->m_wakeDeferred)
+                continue;
+            thread->m_wakeDeferred = false;
+            wake = thread->takeWake();
+            ++thread->m_wakers;
+        }
+        if (wake)
+            thread->m_wakeup.notify_one();
+        // As after any send: a thread waiting elsewhere may have been woken without it.
+        thread->onEventQueued();
+        std::lock_guard<std::mutex> lock(thread->m_mutex);
+        if (--thread->m_wakers == 0)
+            thread->m_idle.notify_all();
+    }
+}
+
+void OMThread::dispatchEntry(const Entry& entry)
+{
+    ++m_dispatching;
+    entry.receiver->dispatch(entry.event, this);
+    --m_dispatching;
+    wakeDeferred();
 }
 
 bool OMThread::joinLast(OMReactive* receiver, JoinFn join, void* item)
@@ -451,6 +520,7 @@ bool OMThread::takeNext(Entry& out)
 
 void OMThread::loop(const std::function<bool()>* done)
 {
+    wakeDeferred();
     ++m_depth;
     // Whether an event was handled since the thread last ran dry.
     bool worked = false;
@@ -509,7 +579,7 @@ void OMThread::loop(const std::function<bool()>* done)
         if (got)
         {
             entry.receiver->m_queued.fetch_sub(1);
-            entry.receiver->dispatch(entry.event, this);
+            dispatchEntry(entry);
         }
     }
     --m_depth;
@@ -527,12 +597,13 @@ OMThread::Step OMThread::dispatchNext()
     }
     entry.receiver->m_queued.fetch_sub(1);
     if (!filterEvent(entry.event, entry.receiver))
-        entry.receiver->dispatch(entry.event, this);
+        dispatchEntry(entry);
     return Step::Dispatched;
 }
 
 void OMThread::waitForEvents()
 {
+    wakeDeferred();
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_stopping || m_count > 0 || !m_urgent.empty())
         return;
@@ -617,6 +688,7 @@ bool OMThread::takeWake()
 
 void OMThread::beginForeignWait()
 {
+    wakeDeferred();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_asleep = true;
     m_wakeSent.store(false, std::memory_order_relaxed);
@@ -658,6 +730,7 @@ void OMThread::wake()
 
 void OMThread::waitIdle()
 {
+    wakeDeferred();
     std::unique_lock<std::mutex> lock(m_mutex);
     m_idle.wait(lock, [this] {
         return !m_started || m_exited || (m_asleep && m_count == 0 && m_urgent.empty());
