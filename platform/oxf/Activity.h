@@ -29,7 +29,12 @@ public:
         t_deferred = 0;
         if (n != 0 && s_work.fetch_sub(n) == n && s_waiters.load() > 0)
         {
-            std::lock_guard<std::mutex> lock(s_mutex);
+            // Passing through the lock orders this with a waiter between its check and its
+            // sleep; the notification comes after it, so the woken waiter does not find the lock
+            // still held and sleep on it a second time.
+            {
+                std::lock_guard<std::mutex> lock(s_mutex);
+            }
             s_idle.notify_all();
         }
     }

@@ -5,6 +5,7 @@
 
 OMOutsideWait::OMOutsideWait() : m_counted(OMThread::getCurrentThread() != nullptr)
 {
+    OMThread::wakeDeferred();
     if (m_counted)
         oxf::Activity::remove();
 }
