@@ -8,6 +8,7 @@
 
 #include "platform/oxf/OMEvent.h"
 #include "platform/oxf/OMReactive.h"
+#include "platform/oxf/OMThread.h"
 
 #include <exception>
 #include <functional>
@@ -43,7 +44,11 @@ public:
         auto* event = new CRun(std::move(fn));
         event->waited = true;
         done = event->done.get_future();
-        return send(event);
+        const bool sent = send(event);
+        // The caller waits on the future, outside the framework's waits: a framework thread
+        // handing it over in the middle of an event wakes the runner's thread now.
+        OMThread::wakeDeferred();
+        return sent;
     }
 
     // Queues fn for the runner's thread without waiting for it.
