@@ -76,7 +76,6 @@ bool OMOSEventFlag::isSignalled() const
 
 bool OMOSEventFlag::wait(int32_t timeoutMs)
 {
-    OMThread::wakeDeferred();
     const bool virtualWait = timeoutMs > 0 && OXF::isVirtualClock();
     if (virtualWait)
     {

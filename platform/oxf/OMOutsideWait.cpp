@@ -5,7 +5,6 @@
 
 OMOutsideWait::OMOutsideWait() : m_counted(OMThread::getCurrentThread() != nullptr)
 {
-    OMThread::wakeDeferred();
     if (m_counted)
         oxf::Activity::remove();
 }

@@ -224,7 +224,6 @@ void OMThread::requestStop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_stopping = true;
-    m_wakeDeferred = false;
     if (takeWake())
         oxf::Activity::add();
     m_wakeSent.store(true, std::memory_order_release);
@@ -242,8 +241,6 @@ void OMThread::stop()
     bool join = false;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        // A sender still waking this thread is done with it before it goes.
-        m_idle.wait(lock, [this] { return m_wakers == 0; });
         if (!m_started || t_currentThread == this)
             return;
         if (m_ownThread)
@@ -302,13 +299,6 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
     if (m_count > m_highWater)
         m_highWater = m_count;
     receiver->m_queued.fetch_add(1);
-    // Owed by a sender in the middle of an event: only the event counts until the wake-up.
-    if (deferWake(t_currentThread))
-    {
-        if (m_counting)
-            oxf::Activity::add();
-        return true;
-    }
     const bool wake = takeWake();
     // The event and, when it wakes the thread, the thread itself: one step on the shared count.
     if (const int work = (m_counting ? 1 : 0) + (wake ? 1 : 0); work > 0)
@@ -318,73 +308,6 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
         m_wakeup.notify_one();
     onEventQueued();
     return true;
-}
-
-bool OMThread::deferWake(OMThread* sender)
-{
-    if (m_wakeDeferred)
-    {
-        // Owed already: a queue filling up wakes its thread now rather than wait for the sender.
-        if (m_count < m_capacity / 2)
-            return true;
-        m_wakeDeferred = false;
-        return false;
-    }
-    if (sender == nullptr || sender == this || sender->m_dispatching == 0 || !m_asleep ||
-        m_wakeSent.load(std::memory_order_relaxed) || m_stopping ||
-        sender->m_deferredCount == MaxDeferredWakes || m_count >= m_capacity / 2)
-        return false;
-    m_wakeDeferred = true;
-    sender->m_deferred[sender->m_deferredCount++] = this;
-    return true;
-}
-
-void OMThread::wakeDeferred()
-{
-    OMThread* self = t_currentThread;
-    if (self == nullptr || self->m_deferredCount == 0)
-        return;
-    OMThread* owed[MaxDeferredWakes];
-    const uint32_t count = self->m_deferredCount;
-    std::copy_n(self->m_deferred, count, owed);
-    self->m_deferredCount = 0;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        OMThread* thread = owed[i];
-        bool wake = false;
-        {
-            // A thread owed a wake-up may have gone meanwhile: only a registered one is asked.
-            // One being stopped was woken by its stop; otherwise it is held until woken here.
-            std::lock_guard<std::mutex> registry(omThreadRegistryMutex());
-            const auto& threads = omThreadRegistry();
-            if (std::find(threads.begin(), threads.end(), thread) == threads.end())
-                continue;
-            std::lock_guard<std::mutex> lock(thread->m_mutex);
-            if (!thread->m_wakeDeferred)
-                continue;
-            thread->m_wakeDeferred = false;
-            wake = thread->takeWake();
-            // The waker counts the woken thread as awake (see Activity.h).
-            if (wake)
-                oxf::Activity::add();
-            ++thread->m_wakers;
-        }
-        if (wake)
-            thread->m_wakeup.notify_one();
-        // As after any send: a thread waiting elsewhere may have been woken without it.
-        thread->onEventQueued();
-        std::lock_guard<std::mutex> lock(thread->m_mutex);
-        if (--thread->m_wakers == 0)
-            thread->m_idle.notify_all();
-    }
-}
-
-void OMThread::dispatchEntry(const Entry& entry)
-{
-    ++m_dispatching;
-    entry.receiver->dispatch(entry.event, this);
-    --m_dispatching;
-    wakeDeferred();
 }
 
 bool OMThread::joinLast(OMReactive* receiver, JoinFn join, void* item)
@@ -532,7 +455,6 @@ bool OMThread::takeNext(Entry& out)
 
 void OMThread::loop(const std::function<bool()>* done)
 {
-    wakeDeferred();
     ++m_depth;
     // Whether an event was handled since the thread last ran dry.
     bool worked = false;
@@ -591,7 +513,7 @@ void OMThread::loop(const std::function<bool()>* done)
         if (got)
         {
             entry.receiver->m_queued.fetch_sub(1);
-            dispatchEntry(entry);
+            entry.receiver->dispatch(entry.event, this);
         }
     }
     --m_depth;
@@ -609,13 +531,12 @@ OMThread::Step OMThread::dispatchNext()
     }
     entry.receiver->m_queued.fetch_sub(1);
     if (!filterEvent(entry.event, entry.receiver))
-        dispatchEntry(entry);
+        entry.receiver->dispatch(entry.event, this);
     return Step::Dispatched;
 }
 
 void OMThread::waitForEvents()
 {
-    wakeDeferred();
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_stopping || m_count > 0 || !m_urgent.empty())
         return;
@@ -702,7 +623,6 @@ bool OMThread::takeWake()
 
 void OMThread::beginForeignWait()
 {
-    wakeDeferred();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_asleep = true;
     m_wakeSent.store(false, std::memory_order_relaxed);
@@ -747,7 +667,6 @@ void OMThread::wake()
 
 void OMThread::waitIdle()
 {
-    wakeDeferred();
     std::unique_lock<std::mutex> lock(m_mutex);
     m_idle.wait(lock, [this] {
         return !m_started || m_exited || (m_asleep && m_count == 0 && m_urgent.empty());

@@ -7,12 +7,6 @@
 // events until its condition holds, keeping back those of a reactive that is in the middle of
 // its own step, so no statechart is re-entered. The framework's main thread (the dispatcher) is
 // made by OXF::init. Sends come from any thread; the loop runs on the thread itself.
-//
-// A send from a framework thread in the middle of an event wakes a sleeping receiver only when
-// that event is done, or before the sender waits (its loop, an event flag, a foreign wait): the
-// sends of one step to one thread then cost a single wake-up and arrive as one burst, not one
-// wake-up each that the faster receiver sleeps again after. A queue filling up to half its size
-// wakes its thread at once.
 #pragma once
 
 #include <atomic>
@@ -78,11 +72,6 @@ public:
     void runUntil(const std::function<bool()>& done);
     // Makes a nested loop check its condition again.
     void wake();
-
-    // The wake-ups the calling framework thread still owes the receivers of its sends (see the
-    // top), made now; nothing on other threads. Call before blocking outside the framework's
-    // own waits.
-    static void wakeDeferred();
 
     // Blocks until this thread waits for events with nothing queued (or has not started).
     // Use OXF::waitAllIdle to wait for a chain of events across threads.
@@ -185,10 +174,6 @@ private:
     void beginVirtualSleep();
     void endVirtualSleep();
     static void forEachThread(const std::function<void(OMThread&)>& fn);
-    // Runs the event's step, with the wake-ups of its sends made once it is done.
-    void dispatchEntry(const Entry& entry);
-    // Under the lock: whether the sending thread takes over the wake-up of this one.
-    bool deferWake(OMThread* sender);
 
     const std::string m_name;
     std::atomic<int32_t> m_priority;
@@ -205,7 +190,6 @@ private:
     bool m_wakeRequested = false;
     bool m_counting = false;     // queued events and the thread count as work (see Activity.h)
     bool m_virtualSleep = false; // in a timed wait on the virtual clock, queued events not counted
-    bool m_wakeDeferred = false; // a sender in the middle of an event owes this thread its wake-up
 
     // The wake-up, apart: a thread watching for it reads the flag in a loop, which must not take
     // the line of the lock from the senders. The sleeping thread was notified and has not yet
@@ -228,14 +212,6 @@ private:
     bool m_exited = false;
     bool m_ownThread = false;
     std::condition_variable m_idle;
-    // A sender in the middle of an event owes this thread its wake-up, and how many senders
-    // are waking it now (under the lock).
-    uint32_t m_wakers = 0;
-    // The threads this one owes a wake-up to, and how deep it is in events; its own loop only.
-    static constexpr uint32_t MaxDeferredWakes = 8;
-    OMThread* m_deferred[MaxDeferredWakes] = {};
-    uint32_t m_deferredCount = 0;
-    int m_dispatching = 0;
     pthread_t m_handle{};
     std::atomic<uint32_t> m_osId{0};
 };

@@ -8,7 +8,6 @@
 
 #include "platform/oxf/OMEvent.h"
 #include "platform/oxf/OMReactive.h"
-#include "platform/oxf/OMThread.h"
 
 #include <exception>
 #include <functional>
@@ -44,11 +43,7 @@ public:
         auto* event = new CRun(std::move(fn));
         event->waited = true;
         done = event->done.get_future();
-        const bool sent = send(event);
-        // The caller waits on the future, outside the framework's waits: a framework thread
-        // handing it over in the middle of an event wakes the runner's thread now.
-        OMThread::wakeDeferred();
-        return sent;
+        return send(event);
     }
 
     // Queues fn for the runner's thread without waiting for it.

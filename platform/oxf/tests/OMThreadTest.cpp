@@ -1,8 +1,5 @@
 #include "platform/oxf/tests/OxfTestSupport.h"
 
-#include "platform/oxf/OMOSEventFlag.h"
-
-#include <chrono>
 #include <thread>
 
 namespace
@@ -301,78 +298,6 @@ TEST_F(ThreadTest, RebindingWhileEventsFlowLosesNothing)
     EXPECT_TRUE(counting.isIn("S"));
     const int taken = counting.taken; // read after idle: no step runs
     EXPECT_EQ(taken, accepted.load());
-}
-
-// A reactive whose handler of evA runs the step a test gives it, on its own thread.
-class Stepper : public OMReactive
-{
-public:
-    Stepper(OMThread* thread, std::function<void()> step) : OMReactive(thread), m_step(step)
-    {
-        setShouldDelete(false);
-    }
-
-protected:
-    bool takeEvent(OMEvent& event) override
-    {
-        if (event.isTypeOf(evA::Id))
-            m_step();
-        return true;
-    }
-
-private:
-    std::function<void()> m_step;
-};
-
-// A handler's sends to a sleeping thread wake it once its step is done: they arrive together,
-// after it; a step that waits for its receiver, or fills half the receiver's queue, wakes it at
-// once.
-TEST_F(ThreadTest, AStepsSendsWakeASleepingReceiverWhenTheStepIsDoneOrWaits)
-{
-    Trace trace;
-    OMThread receiving("Receiving", 0, 0, 8);
-    OMThread sending("Sending");
-    ASSERT_TRUE(receiving.start());
-    ASSERT_TRUE(sending.start());
-    Recorder recorder(&receiving, trace);
-
-    Stepper burst(&sending, [&] {
-        for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(recorder.send(new evValue(i)));
-        trace.add("step done");
-    });
-    OXF::waitAllIdle();
-    ASSERT_TRUE(burst.send(new evA));
-    OXF::waitAllIdle();
-    EXPECT_EQ(trace.take(),
-              (std::vector<std::string>{"step done", "R 104:0", "R 104:1", "R 104:2"}));
-
-    OMOSEventFlag answered;
-    Stepper answering(&receiving, [&] { answered.signal(); });
-    Stepper asking(&sending, [&] {
-        ASSERT_TRUE(answering.send(new evA));
-        EXPECT_TRUE(answered.wait());
-    });
-    OXF::waitAllIdle();
-    ASSERT_TRUE(asking.send(new evA));
-    OXF::waitAllIdle();
-    EXPECT_TRUE(answered.isSignalled());
-
-    std::atomic<bool> overtaken{false};
-    Stepper filling(&sending, [&] {
-        for (int i = 0; i < 4; ++i)
-            ASSERT_TRUE(recorder.send(new evValue(i)));
-        // Half the queue: the receiver runs meanwhile, with the step still in hand.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (receiving.getQueuedCount() == 4 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        overtaken.store(receiving.getQueuedCount() < 4);
-    });
-    OXF::waitAllIdle();
-    ASSERT_TRUE(filling.send(new evA));
-    OXF::waitAllIdle();
-    EXPECT_TRUE(overtaken.load());
-    EXPECT_EQ(trace.take().size(), 4u);
 }
 
 } // namespace
