@@ -86,7 +86,9 @@ bool CSystemMGR::isTerminationRequested()
 
 void CSystemMGR::requestTermination()
 {
-    s_systemMGRTerminationAsked.store(true);
+    // The request is queued before anyone can see it asked: a boot step that stops early
+    // because the machine is ending then reports to a statechart that already knows, and its
+    // failure is not taken for a fatal error.
     std::lock_guard<std::mutex> lock(s_systemMGRInstanceMutex);
     if (s_systemMGRInstance != nullptr)
     {
@@ -97,6 +99,7 @@ void CSystemMGR::requestTermination()
     {
         s_systemMGRTerminationRequested = true;
     }
+    s_systemMGRTerminationAsked.store(true);
 }
 
 void CSystemMGR::setFatalErrorObserver(FatalErrorObserver observer)
@@ -397,8 +400,9 @@ void CSystemMGR::receiveEvChangeRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubM
 
 void CSystemMGR::receiveEvTerminate()
 {
-    s_systemMGRTerminationAsked.store(true);
+    // Queued first, as in requestTermination.
     post(new evSYMTerminate());
+    s_systemMGRTerminationAsked.store(true);
 }
 
 void CSystemMGR::onDone()

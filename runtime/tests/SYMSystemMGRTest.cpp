@@ -46,6 +46,11 @@ public:
                     out.push_back(entry);
         return out;
     }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.clear();
+    }
     int count(const std::string& entry) const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -487,6 +492,58 @@ TEST_F(SYMSystemMGR, TerminationWhileBootingWaitsForTheRunningStepAndEndsEveryMa
     EXPECT_EQ(m_log.only({"initialise", "shutdown", "prepare-terminate", "terminate"}),
               (Calls{"A initialise", "B prepare-terminate", "A shutdown", "A prepare-terminate",
                      "B terminate", "A terminate"}));
+}
+
+// A step that gives up as soon as it sees the machine asked to end (as a script being read
+// does) reports its failure from another thread, at once: the request is already in the system
+// manager's queue ahead of that report, so the boot is terminated, never taken to have failed.
+// The watcher spins so that it sees the request the moment it is made; the system is booted
+// and ended many times over, because which thread gets there first differs from run to run.
+TEST_F(SYMSystemMGR, AStepThatStopsAtTheTerminationRequestIsNoFatalError)
+{
+    SYM::CSystemMGR::setFatalErrorObserver(&endOnFatalError);
+    struct ObserverReset
+    {
+        ~ObserverReset() { SYM::CSystemMGR::setFatalErrorObserver(nullptr); }
+    } observerReset;
+    for (int round = 0; round < 200; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (round > 0)
+        {
+            TearDown();
+            SetUp();
+            m_log.clear();
+            m_terminated = false;
+        }
+        g_fatalReasons.clear();
+        RecordingMGR* a = add("A");
+        a->keepInitializeToken = true;
+        add("B");
+        boot();
+        SYMI::CStepTokenPtr token = a->keptToken;
+        a->keptToken = nullptr;
+        ASSERT_TRUE(token.get() != nullptr);
+        std::atomic<bool> watching{false};
+        std::thread watcher([&] {
+            watching = true;
+            while (!SYM::CSystemMGR::isTerminationRequested())
+            {
+            }
+            token.get()->fail();
+            token = nullptr;
+        });
+        while (!watching)
+            std::this_thread::yield();
+        SYM::CSystemMGR::requestTermination();
+        // The failure is in before virtual time moves on.
+        watcher.join();
+        terminateAndWait();
+        std::lock_guard<std::mutex> lock(g_fatalReasonsMutex);
+        ASSERT_EQ(g_fatalReasons, Calls{});
+        ASSERT_EQ(m_log.count("A fatal"), 0);
+        ASSERT_EQ(m_log.only({"terminate"}), (Calls{"B terminate", "A terminate"}));
+    }
 }
 
 TEST_F(SYMSystemMGR, TerminationBeforeRegistrationEndsCreatesNothing)
