@@ -14,6 +14,8 @@
 #include "parameters/PARI/EParameterLayer.h"
 #include "parameters/PARI/ValueGeneration.h"
 #include "pattern_model/USP/AElement.h"
+#include "pattern_model/USP/CAction.h"
+#include "pattern_model/USP/CElementVector.h"
 #include "pattern_model/USP/IOperand.h"
 #include "pattern_model/USP/LinkGeneration.h"
 #include "runtime/MSBI/CSewCombinationStitches.h"
@@ -273,6 +275,10 @@ public:
         {
             return;
         }
+        if (m_iterator.isAtPlainAction())
+        {
+            prefetchAhead();
+        }
         const double angle = static_cast<double>(m_combinationAngle + m_patternAngle);
         command->setMyAngle(angle);
         // A command without an angle is not turned.
@@ -304,6 +310,63 @@ public:
     }
 
 private:
+    // A walk of a large combination meets each action's element once, cold: the elements a
+    // few actions ahead, in this segment or the next, are asked for early so that the walk's
+    // tests of them find them in the cache.
+    void prefetchAhead()
+    {
+        AElement* segment = m_iterator.getCreator().getCurrentSegment();
+        if (segment != m_ahead.segment)
+        {
+            m_ahead.segment = segment;
+            m_ahead.children = segment != nullptr ? segment->getChildren() : nullptr;
+            m_ahead.next = nullptr;
+            AElement* pattern = m_iterator.getPosition().getPattern();
+            const int index = m_iterator.getPosition().getSegmentIndex();
+            if (pattern != nullptr && segment != nullptr && segment->getParent() == pattern &&
+                index >= 0 && index + 1 < pattern->getChildCount())
+            {
+                AElement* next = pattern->getChild(index + 1);
+                m_ahead.next = next != nullptr ? next->getChildren() : nullptr;
+            }
+        }
+        if (m_ahead.children == nullptr)
+        {
+            return;
+        }
+        std::size_t index =
+            static_cast<std::size_t>(m_iterator.getPosition().getActionIndex()) + kAhead;
+        const CElementVector* children = m_ahead.children;
+        if (index >= children->size())
+        {
+            index -= children->size();
+            children = m_ahead.next;
+            if (children == nullptr)
+            {
+                return;
+            }
+        }
+        if (const AElement* element = children->at(index))
+        {
+            const char* bytes = reinterpret_cast<const char*>(element);
+            for (std::size_t line = 0; line < sizeof(CAction); line += 64)
+            {
+                __builtin_prefetch(bytes + line);
+            }
+        }
+    }
+
+    // Far enough ahead for the memory's latency at the walk's pace, near enough that the
+    // elements are still in the cache when the walk reaches them.
+    static constexpr std::size_t kAhead = 24;
+    struct SAhead
+    {
+        AElement* segment = nullptr;
+        const CElementVector* children = nullptr;
+        const CElementVector* next = nullptr;
+    };
+    SAhead m_ahead;
+
     // The plain actions of a segment (nothing of their own) share their balance links and
     // the properties that select them: read once for the segment while no value or link moves.
     void setBalanceValues(const CCommandPtr& command)
