@@ -767,8 +767,11 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     // it lies within 3 pixels of the lines' ends.
     const uint16_t shadow = adjusted(base, shaded ? -45 : -30).getRGB565();
     const uint16_t highlight = adjusted(base, shaded ? 25 : 10).getRGB565();
-    // Inlined always, so that the colours and the raster stay in registers over the lines.
-    auto draw = [&](const CStitchLineQueue::SLine& l) __attribute__((always_inline))
+    // Inlined always, so that the colours and the raster stay in registers over the lines. It
+    // holds them by value: through references, every pixel stored could be one of the colours as
+    // far as the compiler knows, and they were read again after each store.
+    auto draw = [ raster, shaded, colour, shadow, highlight ](const CStitchLineQueue::SLine& l)
+        __attribute__((always_inline))
     {
         if (!shaded)
             return raster->line(l.x0, l.y0, l.x1, l.y1, colour);
