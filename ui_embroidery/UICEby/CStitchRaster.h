@@ -427,9 +427,18 @@ private:
             std::memcpy(p + count - 4, &four, sizeof four);
             return;
         }
-        for (; count > 4; count -= 4, p += 4)
-            std::memcpy(p, &four, sizeof four);
-        std::memcpy(p + count - 4, &four, sizeof four);
+        // Up to sixteen as two runs of eight the same way (a line nine pixels long is two stores,
+        // not three), longer runs eight at a time.
+        uint64_t eight[2] = {four, four};
+        if (count <= 16)
+        {
+            std::memcpy(p, eight, sizeof eight);
+            std::memcpy(p + count - 8, eight, sizeof eight);
+            return;
+        }
+        for (; count > 8; count -= 8, p += 8)
+            std::memcpy(p, eight, sizeof eight);
+        std::memcpy(p + count - 8, eight, sizeof eight);
     }
     void clippedLine(int x0, int y0, int x1, int y1, uint16_t colour);
     // A rectangle holding every pixel of the colour; the whole bitmap when not known.
