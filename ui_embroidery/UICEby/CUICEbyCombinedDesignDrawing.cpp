@@ -464,7 +464,7 @@ void mapBatch(CHoopViewAxisTable<false>& xTable, CHoopViewAxisTable<true>& yTabl
 // out and empties the queue whenever it is full. The nodes come in batches of truncated
 // positions, mapped through the axis tables.
 template <class TFlush>
-void queueBlockLines(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mapping,
+void queueBlockLines(UEPI::IStitchIterator& nodes, CStitchRaster::SAxisTables& tables,
                      CStitchLineQueue& queue, unsigned width, unsigned height, TFlush&& flush)
 {
     constexpr int kBatch = 512;
@@ -477,12 +477,10 @@ void queueBlockLines(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mappi
     uint64_t* const keys = queue.keys();
     SLineWalk walk;
     walk.queued = queue.size();
-    CHoopViewAxisTable<false> xTable(mapping);
-    CHoopViewAxisTable<true> yTable(mapping);
     for (int count = nodes.nextPoints(xs, ys, kinds, kBatch); count > 0;
          count = count < kBatch ? 0 : nodes.nextPoints(xs, ys, kinds, kBatch))
     {
-        mapBatch(xTable, yTable, xs, ys, pxs, pys, count);
+        mapBatch(tables.x, tables.y, xs, ys, pxs, pys, count);
         walk.at = 0;
         for (;;)
         {
@@ -782,7 +780,8 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     CStitchLineQueue& queue = *m_lineQueue;
     CStitchLineQueue::SBounds bounds;
     if (nodes.get() != nullptr)
-        queueBlockLines(*nodes.get(), mapping, queue, static_cast<unsigned>(raster->width()),
+        queueBlockLines(*nodes.get(), raster->axisTables(mapping), queue,
+                        static_cast<unsigned>(raster->width()),
                         static_cast<unsigned>(raster->height()),
                         [&] { queue.drawLast(draw, bounds); });
     queue.drawLast(draw, bounds);
