@@ -22,6 +22,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace UICEby
 {
@@ -106,6 +107,9 @@ public:
     // with the ends of each taken into bounds; the queue is empty afterwards.
     template <class TDraw> void drawLast(TDraw&& draw, SBounds& bounds)
     {
+        // A copy of draw that only this function sees: the pixels a line stores cannot be its
+        // values (a block's colours), so they stay in registers over the lines.
+        std::remove_cvref_t<TDraw> drawOne = draw;
         // The four coordinates of the keys side by side, each 0..32767: their least and
         // greatest over the lines are found four at a time.
         using V4 = int16_t __attribute__((vector_size(8)));
@@ -118,7 +122,7 @@ public:
                 const SLine& far = m_far[static_cast<size_t>(key & (kFarMark - 1))];
                 bounds.take(far.x0, far.y0);
                 bounds.take(far.x1, far.y1);
-                draw(far);
+                drawOne(far);
                 continue;
             }
             V4 lanes;
@@ -128,7 +132,7 @@ public:
             auto at = [key](int shift) {
                 return static_cast<int>((key >> shift) & 0xFFFF) - static_cast<int>(kOffset);
             };
-            draw(SLine{at(0), at(16), at(32), at(48)});
+            drawOne(SLine{at(0), at(16), at(32), at(48)});
         }
         if (greatest[0] >= 0)
         {

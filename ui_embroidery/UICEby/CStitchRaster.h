@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 
 struct PegBitmap;
 
@@ -48,11 +49,14 @@ public:
     {
         return kY ? m_y.map<true>(value) : m_x.map<false>(value);
     }
+    // Equal mappings map every value alike.
+    bool operator==(const CHoopViewMapping&) const = default;
 
 private:
     struct SAxis
     {
         SAxis(int hoopCentre, int numerator, int denominator, int screenCentre);
+        bool operator==(const SAxis&) const = default;
         // kUpwards: hoop values grow where screen values fall (the y axis).
         template <bool kUpwards> int map(int value) const
         {
@@ -93,11 +97,12 @@ private:
     SAxis m_y;
 };
 
-// One axis of the mapping as a table of the mapped values over a range of hoop values, for a
-// walk over one block. A block's stitches keep to a small range and come back to its values again
-// and again, so a look-up stands in for the mapping's 64-bit arithmetic. The table takes in the
-// range a batch asks for only while the entries it adds cost no more than mapping twice the
-// values asked for so far (a short block far across the hoop maps its few values one by one).
+// One axis of the mapping as a table of the mapped values over a range of hoop values, for the
+// walks over the blocks of a drawing. A block's stitches keep to a small range and come back to its
+// values again and again, so a look-up stands in for the mapping's 64-bit arithmetic. The table
+// takes in the range a batch asks for only while the entries it adds cost no more than mapping
+// twice the values asked for so far (a short block far across the hoop maps its few values one by
+// one).
 template <bool kY> class CHoopViewAxisTable
 {
 public:
@@ -213,6 +218,27 @@ public:
 
     // The caller filled the bitmap: every pixel is ground now.
     void filled(uint16_t ground);
+
+    // The axis tables for the walks over the blocks drawn with a mapping: the blocks of a drawing
+    // share one mapping and keep to the same ranges, so each value is mapped once for all of them
+    // instead of once for each block. New tables for another mapping.
+    struct SAxisTables
+    {
+        explicit SAxisTables(const CHoopViewMapping& with) : mapping(with), x(mapping), y(mapping)
+        {
+        }
+        SAxisTables(const SAxisTables&) = delete;
+        SAxisTables& operator=(const SAxisTables&) = delete;
+        const CHoopViewMapping mapping;
+        CHoopViewAxisTable<false> x;
+        CHoopViewAxisTable<true> y;
+    };
+    SAxisTables& axisTables(const CHoopViewMapping& mapping)
+    {
+        if (!m_axisTables || !(m_axisTables->mapping == mapping))
+            m_axisTables.emplace(mapping);
+        return *m_axisTables;
+    }
 
     // A line of one pixel from (x0, y0) to (x1, y1), both ends drawn, cut to the bitmap first.
     void line(int x0, int y0, int x1, int y1, uint16_t colour)
@@ -427,9 +453,18 @@ private:
             std::memcpy(p + count - 4, &four, sizeof four);
             return;
         }
-        for (; count > 4; count -= 4, p += 4)
-            std::memcpy(p, &four, sizeof four);
-        std::memcpy(p + count - 4, &four, sizeof four);
+        // Up to sixteen as two runs of eight the same way (a line nine pixels long is two stores,
+        // not three), longer runs eight at a time.
+        uint64_t eight[2] = {four, four};
+        if (count <= 16)
+        {
+            std::memcpy(p, eight, sizeof eight);
+            std::memcpy(p + count - 8, eight, sizeof eight);
+            return;
+        }
+        for (; count > 8; count -= 8, p += 8)
+            std::memcpy(p, eight, sizeof eight);
+        std::memcpy(p + count - 8, eight, sizeof eight);
     }
     void clippedLine(int x0, int y0, int x1, int y1, uint16_t colour);
     // A rectangle holding every pixel of the colour; the whole bitmap when not known.
@@ -452,6 +487,7 @@ private:
     size_t m_areaCount = 0;
     std::array<SShading, kShadings> m_shadings{};
     size_t m_shadingCount = 0;
+    std::optional<SAxisTables> m_axisTables;
 };
 
 } // namespace UICEby

@@ -464,7 +464,7 @@ void mapBatch(CHoopViewAxisTable<false>& xTable, CHoopViewAxisTable<true>& yTabl
 // out and empties the queue whenever it is full. The nodes come in batches of truncated
 // positions, mapped through the axis tables.
 template <class TFlush>
-void queueBlockLines(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mapping,
+void queueBlockLines(UEPI::IStitchIterator& nodes, CStitchRaster::SAxisTables& tables,
                      CStitchLineQueue& queue, unsigned width, unsigned height, TFlush&& flush)
 {
     constexpr int kBatch = 512;
@@ -477,12 +477,10 @@ void queueBlockLines(UEPI::IStitchIterator& nodes, const CHoopViewMapping& mappi
     uint64_t* const keys = queue.keys();
     SLineWalk walk;
     walk.queued = queue.size();
-    CHoopViewAxisTable<false> xTable(mapping);
-    CHoopViewAxisTable<true> yTable(mapping);
     for (int count = nodes.nextPoints(xs, ys, kinds, kBatch); count > 0;
          count = count < kBatch ? 0 : nodes.nextPoints(xs, ys, kinds, kBatch))
     {
-        mapBatch(xTable, yTable, xs, ys, pxs, pys, count);
+        mapBatch(tables.x, tables.y, xs, ys, pxs, pys, count);
         walk.at = 0;
         for (;;)
         {
@@ -767,8 +765,11 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     // it lies within 3 pixels of the lines' ends.
     const uint16_t shadow = adjusted(base, shaded ? -45 : -30).getRGB565();
     const uint16_t highlight = adjusted(base, shaded ? 25 : 10).getRGB565();
-    // Inlined always, so that the colours and the raster stay in registers over the lines.
-    auto draw = [&](const CStitchLineQueue::SLine& l) __attribute__((always_inline))
+    // Inlined always, so that the colours and the raster stay in registers over the lines. It
+    // holds them by value: through references, every pixel stored could be one of the colours as
+    // far as the compiler knows, and they were read again after each store.
+    auto draw = [ raster, shaded, colour, shadow, highlight ](const CStitchLineQueue::SLine& l)
+        __attribute__((always_inline))
     {
         if (!shaded)
             return raster->line(l.x0, l.y0, l.x1, l.y1, colour);
@@ -779,7 +780,8 @@ void CUICEbyCombinedDesign::drawBlock(PegThing* widget, const CHoopViewTransform
     CStitchLineQueue& queue = *m_lineQueue;
     CStitchLineQueue::SBounds bounds;
     if (nodes.get() != nullptr)
-        queueBlockLines(*nodes.get(), mapping, queue, static_cast<unsigned>(raster->width()),
+        queueBlockLines(*nodes.get(), raster->axisTables(mapping), queue,
+                        static_cast<unsigned>(raster->width()),
                         static_cast<unsigned>(raster->height()),
                         [&] { queue.drawLast(draw, bounds); });
     queue.drawLast(draw, bounds);

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace ebyraster
@@ -344,6 +346,37 @@ TEST(EbyStitchRaster, AxisTablesMapAsTheMapping)
             if ((x[i] != ex || y[i] != ey) && ++mismatches <= 5)
                 ADD_FAILURE() << "batch " << batch << ", value " << values[i] << ": (" << x[i]
                               << ", " << y[i] << ") instead of (" << ex << ", " << ey << ")";
+        }
+    }
+}
+
+// A raster's tables serve every block drawn with one mapping; a block drawn with another gets
+// tables of its own mapping, never the values of the one before.
+TEST(EbyStitchRaster, AxisTablesAreSharedOnlyByEqualMappings)
+{
+    SBitmap bitmap(32, 32);
+    CStitchRaster raster(bitmap.owned.bitmap);
+    CHoopViewTransform whole, zoomed;
+    whole.fitRect(-1500, 1300, 1500, -1300, 0, 20, 319, 219, true);
+    zoomed.fitRect(-150, 130, 150, -130, 0, 20, 319, 219, true);
+    const std::array<int, 5> inputs = {-1500, -7, 0, 64, 1500};
+    CStitchRaster::SAxisTables& first = raster.axisTables(CHoopViewMapping(whole));
+    std::array<int, 5> warm = inputs;
+    first.x.map(warm.data(), 5);
+    first.y.map(warm.data(), 5);
+    EXPECT_EQ(&raster.axisTables(CHoopViewMapping(whole)), &first) << "the same mapping again";
+    for (const CHoopViewTransform* transform : {&zoomed, &whole})
+    {
+        CStitchRaster::SAxisTables& tables = raster.axisTables(CHoopViewMapping(*transform));
+        std::array<int, 5> xs = inputs, ys = inputs;
+        tables.x.map(xs.data(), 5);
+        tables.y.map(ys.data(), 5);
+        for (size_t i = 0; i < inputs.size(); ++i)
+        {
+            int x = inputs[i], y = inputs[i];
+            transform->apply(x, y);
+            EXPECT_EQ(std::tie(xs[i], ys[i]), std::tie(x, y))
+                << "value " << inputs[i] << (transform == &zoomed ? " zoomed" : " whole");
         }
     }
 }
