@@ -23,6 +23,12 @@ namespace UIF
 namespace
 {
 CUIFStyleSheet* g_styleSheet = nullptr;
+// The widget whose background and content are being drawn and the look it is drawn with: a
+// widget's draw, background and content each ask for the current look, which walks the model's
+// state through a handful of virtual calls, and nothing in between changes it. Window thread
+// only.
+const CUIFWidget* g_drawnWidget = nullptr;
+CUIFVisualAspect* g_drawnAspect = nullptr;
 
 PegRect collapsed(const PegRect& r)
 {
@@ -276,6 +282,8 @@ CUIFVisualAspect* CUIFWidget::getVisualAspect(int state)
 
 CUIFVisualAspect* CUIFWidget::getCurrentVisualAspect()
 {
+    if (this == g_drawnWidget)
+        return g_drawnAspect;
     const int state = getVisualState();
     CUIFVisualAspect* aspect = findVisualAspect(state);
     if (!aspect && state == eVisualDisabled)
@@ -603,10 +611,16 @@ void CUIFWidget::draw()
     if (CUIFPresentationModel* model = getModel())
         model->prepareDraw(this);
     CUIFVisualAspect* aspect = getCurrentVisualAspect();
+    const CUIFWidget* const outerWidget = g_drawnWidget;
+    CUIFVisualAspect* const outerAspect = g_drawnAspect;
+    g_drawnWidget = this;
+    g_drawnAspect = aspect;
     if ((getStatusFlags() & kPaintsUnderlay) && aspect)
         drawUnderlay(aspect);
     drawBackground();
     drawContent();
+    g_drawnWidget = outerWidget;
+    g_drawnAspect = outerAspect;
     drawChildren();
     endDraw();
 }
