@@ -25,10 +25,34 @@ namespace
 CUIFStyleSheet* g_styleSheet = nullptr;
 // The widget whose background and content are being drawn and the look it is drawn with: a
 // widget's draw, background and content each ask for the current look, which walks the model's
-// state through a handful of virtual calls, and nothing in between changes it. Window thread
-// only.
-const CUIFWidget* g_drawnWidget = nullptr;
-CUIFVisualAspect* g_drawnAspect = nullptr;
+// state through a handful of virtual calls, and nothing in between changes it. Per thread:
+// each drawing thread has its own.
+thread_local const CUIFWidget* g_drawnWidget = nullptr;
+thread_local CUIFVisualAspect* g_drawnAspect = nullptr;
+
+// Makes a widget the one being drawn, with its look, and puts the outer one back however the
+// drawing of its background and content ends.
+class CDrawnWidgetScope
+{
+public:
+    CDrawnWidgetScope(const CUIFWidget* widget, CUIFVisualAspect* aspect)
+        : m_outerWidget(g_drawnWidget), m_outerAspect(g_drawnAspect)
+    {
+        g_drawnWidget = widget;
+        g_drawnAspect = aspect;
+    }
+    ~CDrawnWidgetScope()
+    {
+        g_drawnWidget = m_outerWidget;
+        g_drawnAspect = m_outerAspect;
+    }
+    CDrawnWidgetScope(const CDrawnWidgetScope&) = delete;
+    CDrawnWidgetScope& operator=(const CDrawnWidgetScope&) = delete;
+
+private:
+    const CUIFWidget* m_outerWidget;
+    CUIFVisualAspect* m_outerAspect;
+};
 
 PegRect collapsed(const PegRect& r)
 {
@@ -611,16 +635,13 @@ void CUIFWidget::draw()
     if (CUIFPresentationModel* model = getModel())
         model->prepareDraw(this);
     CUIFVisualAspect* aspect = getCurrentVisualAspect();
-    const CUIFWidget* const outerWidget = g_drawnWidget;
-    CUIFVisualAspect* const outerAspect = g_drawnAspect;
-    g_drawnWidget = this;
-    g_drawnAspect = aspect;
-    if ((getStatusFlags() & kPaintsUnderlay) && aspect)
-        drawUnderlay(aspect);
-    drawBackground();
-    drawContent();
-    g_drawnWidget = outerWidget;
-    g_drawnAspect = outerAspect;
+    {
+        CDrawnWidgetScope drawn(this, aspect);
+        if ((getStatusFlags() & kPaintsUnderlay) && aspect)
+            drawUnderlay(aspect);
+        drawBackground();
+        drawContent();
+    }
     drawChildren();
     endDraw();
 }
