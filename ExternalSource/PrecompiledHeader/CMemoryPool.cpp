@@ -55,6 +55,23 @@ std::atomic<uint32_t> s_nextCacheSlot{0};
 // Set when the thread's table of caches has been destroyed (the thread is ending).
 thread_local bool t_memoryPoolCachesGone = false;
 
+// Asks for the lines from..from+size in this processor's cache, to be written: a block that a
+// thread is about to hand out was last written (freed) on another processor.
+void memoryPoolPrefetchForWrite(const unsigned char* from, std::size_t size)
+{
+    constexpr uintptr_t kLine = 64;
+    const uintptr_t end = reinterpret_cast<uintptr_t>(from) + size;
+    for (uintptr_t line = reinterpret_cast<uintptr_t>(from) & ~(kLine - 1); line < end;
+         line += kLine)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        asm volatile("prefetchw %0" : : "m"(*reinterpret_cast<const char*>(line)));
+#else
+        __builtin_prefetch(reinterpret_cast<const char*>(line), 1);
+#endif
+    }
+}
+
 bool memoryPoolIsPowerOfTen(uint32_t n)
 {
     while (n >= 10 && n % 10 == 0)
@@ -115,28 +132,22 @@ struct CMemoryPool::CCacheTable
 };
 
 CMemoryPool::CMemoryPool(uint16_t count, unsigned blockSize, const char* name)
-    : m_blockSize(blockSize), m_writeIndex(0), m_name(name), m_readIndex(1), m_minFree(count),
-      m_count(count)
+    : m_blockSize(blockSize),
+      m_stride(static_cast<uint32_t>(
+          (blockSize + kBlockAlignment - 1) / kBlockAlignment * kBlockAlignment + kHeaderSize)),
+      m_writeIndex(0), m_name(name), m_readIndex(1), m_minFree(count), m_count(count)
 {
     TCSI_ASSERT(count <= kMaxCount);
     TCSI_ASSERT(blockSize > 0);
     m_freeRing.reset(new (std::nothrow) uint16_t[count + 1u]);
-    m_storage.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(count) * blockSize]);
-    // Block i's flag is in line i modulo the number of lines, so consecutive blocks use
-    // consecutive lines.
-    while (m_flagLanes * kFlagsPerLine < count)
-    {
-        m_flagLanes *= 2;
-        ++m_flagLaneShift;
-    }
-    const uint32_t flagCount = m_flagLanes * kFlagsPerLine;
-    m_inUse.reset(new (std::nothrow) std::atomic<uint8_t>[flagCount]);
-    TCSI_ASSERT(m_freeRing != nullptr && (m_storage != nullptr || count == 0) && m_inUse);
+    m_storage.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(count) * m_stride]);
+    TCSI_ASSERT(m_freeRing != nullptr && (m_storage != nullptr || count == 0));
     m_freeRing[0] = kNoIndex;
     for (uint16_t i = 0; i < count; ++i)
+    {
         m_freeRing[i + 1] = i;
-    for (uint32_t i = 0; i < flagCount; ++i)
-        m_inUse[i].store(0, std::memory_order_relaxed);
+        new (&inUseFlag(i)) std::atomic<uint8_t>(0);
+    }
     if (count >= kCachedPoolMinimum)
     {
         m_cacheCapacity = std::min<uint16_t>(kCacheCapacityMaximum, count / 64);
@@ -186,13 +197,53 @@ CMemoryPool::CThreadCache* CMemoryPool::threadCache()
     return cache;
 }
 
+uint16_t CMemoryPool::popFree()
+{
+    if (m_cacheCapacity == 0)
+        return OSSI::freeListPop(m_freeRing.get(), m_readIndex, m_writeIndex, m_count + 1);
+    std::lock_guard<CSpinLock> lock(m_ringLock);
+    return popFreeLocked();
+}
+
+bool CMemoryPool::pushFree(uint16_t index)
+{
+    if (m_cacheCapacity == 0)
+        return OSSI::freeListPush(m_freeRing.get(), m_writeIndex, m_readIndex, index, m_count + 1);
+    std::lock_guard<CSpinLock> lock(m_ringLock);
+    return pushFreeLocked(index);
+}
+
+uint16_t CMemoryPool::popFreeLocked()
+{
+    // The indices are read without the lock by the statistics.
+    std::atomic_ref<uint16_t> readIndex(m_readIndex);
+    const uint16_t read = readIndex.load(std::memory_order_relaxed);
+    if (read == std::atomic_ref<uint16_t>(m_writeIndex).load(std::memory_order_relaxed))
+        return kNoIndex;
+    const uint16_t index = m_freeRing[read];
+    readIndex.store(static_cast<uint16_t>(read == m_count ? 0 : read + 1),
+                    std::memory_order_relaxed);
+    return index;
+}
+
+bool CMemoryPool::pushFreeLocked(uint16_t index)
+{
+    std::atomic_ref<uint16_t> writeIndex(m_writeIndex);
+    const uint16_t write = writeIndex.load(std::memory_order_relaxed);
+    m_freeRing[write] = index;
+    const uint16_t next = static_cast<uint16_t>(write == m_count ? 0 : write + 1);
+    writeIndex.store(next, std::memory_order_relaxed);
+    return next != std::atomic_ref<uint16_t>(m_readIndex).load(std::memory_order_relaxed);
+}
+
 void CMemoryPool::refill(CThreadCache& cache)
 {
-    // One batch: the ring's lines move to this processor once for all of it.
+    // One batch under one hold of the lock: the ring's lines move to this processor once for all
+    // of it.
+    std::lock_guard<CSpinLock> lock(m_ringLock);
     for (uint16_t taken = 0; taken < m_cacheCapacity / 2; ++taken)
     {
-        const uint16_t index =
-            OSSI::freeListPop(m_freeRing.get(), m_readIndex, m_writeIndex, m_count + 1);
+        const uint16_t index = popFreeLocked();
         if (index == kNoIndex)
             break;
         cache.put(index);
@@ -201,10 +252,10 @@ void CMemoryPool::refill(CThreadCache& cache)
 
 void CMemoryPool::flush(CThreadCache& cache, uint16_t n)
 {
+    std::lock_guard<CSpinLock> lock(m_ringLock);
     for (uint16_t i = 0; i < n; ++i)
     {
-        const bool pushed = OSSI::freeListPush(m_freeRing.get(), m_writeIndex, m_readIndex,
-                                               cache.take(), m_count + 1);
+        const bool pushed = pushFreeLocked(cache.take());
         TCSI_ASSERT_TEXT(pushed, "more blocks returned to the pool than taken");
     }
 }
@@ -215,7 +266,7 @@ void* CMemoryPool::allocate()
     uint16_t index = kNoIndex;
     if (cache == nullptr)
     {
-        index = OSSI::freeListPop(m_freeRing.get(), m_readIndex, m_writeIndex, m_count + 1);
+        index = popFree();
     }
     else
     {
@@ -223,6 +274,11 @@ void* CMemoryPool::allocate()
             refill(*cache);
         if (cache->count.load(std::memory_order_relaxed) > 0)
             index = cache->take();
+        // The next block of the cache comes to this processor meanwhile.
+        if (cache->count.load(std::memory_order_relaxed) > 0)
+            memoryPoolPrefetchForWrite(
+                m_storage.get() + static_cast<std::size_t>(cache->indices[cache->first]) * m_stride,
+                m_stride);
     }
     if (index == kNoIndex)
     {
@@ -240,7 +296,7 @@ void* CMemoryPool::allocate()
     TCSI_ASSERT_TEXT(inUseFlag(index).exchange(1, std::memory_order_acq_rel) == 0,
                      "block taken from the free ring is already in use");
     noteFreeCount(cache != nullptr ? cache->count.load(std::memory_order_relaxed) : 0);
-    return m_storage.get() + static_cast<std::size_t>(index) * m_blockSize;
+    return blockAt(index);
 }
 
 void CMemoryPool::deallocate(void* block)
@@ -262,12 +318,12 @@ uint16_t CMemoryPool::indexOf(const void* block) const
         return kNoIndex;
     const auto address = reinterpret_cast<uintptr_t>(block);
     const auto first = reinterpret_cast<uintptr_t>(m_storage.get());
-    const uintptr_t end = first + static_cast<uintptr_t>(m_count) * m_blockSize;
+    const uintptr_t end = first + static_cast<uintptr_t>(m_count) * m_stride;
     if (address < first || address >= end)
         return kNoIndex;
-    TCSI_ASSERT_TEXT((address - first) % m_blockSize == 0,
+    TCSI_ASSERT_TEXT((address - first) % m_stride == kHeaderSize,
                      "block returned to its pool is misaligned");
-    const uintptr_t index = (address - first) / m_blockSize;
+    const uintptr_t index = (address - first) / m_stride;
     TCSI_ASSERT(index < m_count);
     return static_cast<uint16_t>(index);
 }
@@ -277,7 +333,7 @@ void* CMemoryPool::blockAt(uint16_t index) const
     if (index == kNoIndex)
         return nullptr;
     TCSI_ASSERT(index < m_count);
-    return m_storage.get() + static_cast<std::size_t>(index) * m_blockSize;
+    return m_storage.get() + static_cast<std::size_t>(index) * m_stride + kHeaderSize;
 }
 
 void CMemoryPool::freeIndex(uint16_t index)
@@ -295,8 +351,7 @@ void CMemoryPool::freeIndex(uint16_t index)
             flush(*cache, m_cacheCapacity / 2);
         return;
     }
-    const bool pushed =
-        OSSI::freeListPush(m_freeRing.get(), m_writeIndex, m_readIndex, index, m_count + 1);
+    const bool pushed = pushFree(index);
     TCSI_ASSERT_TEXT(pushed, "more blocks returned to the pool than taken");
 }
 

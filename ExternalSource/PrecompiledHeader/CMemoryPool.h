@@ -1,7 +1,7 @@
 // A fixed-block pool: one block array allocated once and a ring of free block indices kept by
-// the operating-system ring services, so blocks may be taken and returned on any thread
-// without a lock of the pool's own. Blocks are handed out in index order first, then in the
-// order in which they came back. An empty pool serves blocks from the general heap and takes
+// the operating-system ring services (by a lock of the pool's own in a large pool, see below), so
+// blocks may be taken and returned on any thread. Blocks are handed out in index order first, then
+// in the order in which they came back. An empty pool serves blocks from the general heap and takes
 // them back there; it tells the empty handler its name and the number of heap blocks served,
 // at the first one and then at 10, 100, 1000 ..., so a pool that is too small is seen by name
 // without a report per allocation. Each block carries an in-use flag, so a block returned twice is
@@ -11,14 +11,17 @@
 // on different processors, where every touch of the ring and its lock moves their cache lines
 // between the processors. Each thread therefore keeps a few of its blocks at hand: a block freed
 // on a thread waits in that thread's cache, blocks go back to the ring in batches when the cache
-// fills, and a thread whose cache is empty takes a batch from the ring. Blocks in a cache count as
-// free; on each thread they are handed out in the order they came back. A thread's cache goes back
-// to the ring when the thread ends.
+// fills, and a thread whose cache is empty takes a batch from the ring, each batch under one hold
+// of a ring lock of the pool's own. Blocks in a cache count as free; on each thread they are
+// handed out in the order they came back, and the next one is fetched into the processor's cache
+// while the current one is used. A thread's cache goes back to the ring when the thread ends. A
+// block's in-use flag lies just ahead of it, on the line its user writes anyway.
 //
 // Classes that live in a pool declare CMEMORYPOOL_DECLARE(Class) in their body and
 // CMEMORYPOOL_DEFINE(Class, blocks) in their source file.
 #pragma once
 
+#include "ExternalSource/PrecompiledHeader/CSpinLock.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <atomic>
@@ -34,6 +37,8 @@ public:
     static constexpr uint16_t kNoIndex = 0xFFFF;
     // count + 1 ring slots must stay below kNoIndex.
     static constexpr uint16_t kMaxCount = 65533;
+    // Blocks are aligned for any type of at most this alignment.
+    static constexpr std::size_t kBlockAlignment = 8;
 
     struct CStatistics
     {
@@ -88,12 +93,22 @@ public:
     static PoolHandler getPoolEmptyHandler();
 
 private:
+    // Ahead of every block: its in-use flag, in the last byte.
+    static constexpr uint32_t kHeaderSize = kBlockAlignment;
+
     struct CThreadCache;
     struct CCacheTable;
 
     // The calling thread's cache of this pool (made on first use), or null when the pool keeps
     // none or the thread's caches are gone (static destructors after the thread's end).
     CThreadCache* threadCache();
+    // One free index from the ring, or kNoIndex; one index back to the ring (false when the
+    // ring overflows).
+    uint16_t popFree();
+    bool pushFree(uint16_t index);
+    // The same under the ring lock (pools with caches).
+    uint16_t popFreeLocked();
+    bool pushFreeLocked(uint16_t index);
     // Takes up to a batch of free indices from the ring into the cache.
     void refill(CThreadCache& cache);
     // Gives the cache's oldest n indices back to the ring.
@@ -101,27 +116,29 @@ private:
     // Free blocks waiting in the threads' caches.
     int getCachedCount() const;
     int getRingFreeCount() const;
+    // The flag is the last byte of the block's header, next to the block's first bytes, which
+    // its user writes anyway: a block made on one thread and freed on another moves no line of
+    // its own for the flag.
     std::atomic<uint8_t>& inUseFlag(uint16_t index)
     {
-        return m_inUse[(index & (m_flagLanes - 1)) * kFlagsPerLine + (index >> m_flagLaneShift)];
+        return *reinterpret_cast<std::atomic<uint8_t>*>(
+            m_storage.get() + static_cast<std::size_t>(index) * m_stride + kHeaderSize - 1);
     }
-    static constexpr uint32_t kFlagsPerLine = 64;
     void reportEmpty(uint32_t fallbacks) const;
     void noteFreeCount(int cached);
 
     uint32_t m_blockSize;
+    uint32_t m_stride; // a block and its header
     std::unique_ptr<uint16_t[]> m_freeRing;
     uint16_t m_writeIndex;
     const char* m_name;
     uint16_t m_readIndex;
+    // A pool with caches moves whole batches between the caches and the ring under a lock of its
+    // own, taken once a batch; a pool without caches uses the system's ring services.
+    CSpinLock m_ringLock;
     std::atomic<int32_t> m_minFree;
     std::unique_ptr<unsigned char[]> m_storage;
     uint16_t m_count;
-    // By flagSlot: the flags of neighbouring blocks lie on different cache lines, so threads that
-    // take and give back neighbouring blocks at once do not move one line between them.
-    std::unique_ptr<std::atomic<uint8_t>[]> m_inUse;
-    uint32_t m_flagLanes = 1; // a power of two
-    uint32_t m_flagLaneShift = 0;
     std::atomic<uint32_t> m_heapAllocations{0};
     // Blocks a thread's cache holds at most; 0 for a pool without caches.
     uint16_t m_cacheCapacity = 0;
@@ -153,6 +170,7 @@ public:                                                                         
     }                                                                                              \
     void* Class::operator new(std::size_t size)                                                    \
     {                                                                                              \
+        static_assert(alignof(Class) <= CMemoryPool::kBlockAlignment);                             \
         TCSI_ASSERT(size == sizeof(Class));                                                        \
         return getMemoryPool().allocate();                                                         \
     }                                                                                              \
