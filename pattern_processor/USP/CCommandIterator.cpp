@@ -805,6 +805,18 @@ inline bool Iterator::plainActions(const AElement* segment, const CElementVector
         }
         ++run.end;
     }
+    // The actions the next extension will test are asked for now: a large combination's walk
+    // meets each action's element once, cold, and by then they are in the cache.
+    const std::size_t next = static_cast<std::size_t>(run.end);
+    const std::size_t stop = std::min(next + kPlainRunAhead, children.size());
+    for (std::size_t i = next; i < stop; ++i)
+    {
+        const char* bytes = reinterpret_cast<const char*>(children.at(i));
+        for (std::size_t line = 0; line < sizeof(CAction); line += 64)
+        {
+            __builtin_prefetch(bytes + line);
+        }
+    }
     return true;
 }
 
