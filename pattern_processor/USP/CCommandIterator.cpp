@@ -17,6 +17,7 @@
 #include "pattern_model/USP/PropertyGeneration.h"
 #include "pattern_processor/USP/CProcessor.h"
 #include "pattern_processor/USP/IProcessorObserver.h"
+#include "pattern_processor/USP/prefetchAction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -811,11 +812,7 @@ inline bool Iterator::plainActions(const AElement* segment, const CElementVector
     const std::size_t stop = std::min(next + kPlainRunAhead, children.size());
     for (std::size_t i = next; i < stop; ++i)
     {
-        const char* bytes = reinterpret_cast<const char*>(children.at(i));
-        for (std::size_t line = 0; line < sizeof(CAction); line += 64)
-        {
-            __builtin_prefetch(bytes + line);
-        }
+        prefetchAction(children.at(i));
     }
     return true;
 }

@@ -14,10 +14,10 @@
 #include "parameters/PARI/EParameterLayer.h"
 #include "parameters/PARI/ValueGeneration.h"
 #include "pattern_model/USP/AElement.h"
-#include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CElementVector.h"
 #include "pattern_model/USP/IOperand.h"
 #include "pattern_model/USP/LinkGeneration.h"
+#include "pattern_processor/USP/prefetchAction.h"
 #include "runtime/MSBI/CSewCombinationStitches.h"
 #include "serialisation/BTI/TextUtilities.h"
 #include "serialisation/TCSI/assertionFailed.h"
@@ -346,14 +346,7 @@ private:
                 return;
             }
         }
-        if (const AElement* element = children->at(index))
-        {
-            const char* bytes = reinterpret_cast<const char*>(element);
-            for (std::size_t line = 0; line < sizeof(CAction); line += 64)
-            {
-                __builtin_prefetch(bytes + line);
-            }
-        }
+        prefetchAction(children->at(index));
     }
 
     // Far enough ahead for the memory's latency at the walk's pace, near enough that the
