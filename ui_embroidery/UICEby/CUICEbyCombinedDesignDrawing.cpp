@@ -424,14 +424,65 @@ struct SLineWalk
     return stop;
 }
 
-// A batch of positions mapped into pxs and pys: each value looked up in the tables while they
-// hold it; from a value outside them on, the tables take in the range of the rest of the batch,
-// or the rest is mapped value by value as the tables map.
-void mapBatch(CHoopViewAxisTable<false>& xTable, CHoopViewAxisTable<true>& yTable,
-              const int32_t* xs, const int32_t* ys, int32_t* pxs, int32_t* pys, int count)
+// The least and the greatest of count (at least 1) values, eight at a time.
+[[gnu::always_inline]] inline void rangeOf(const int32_t* values, int count, int32_t& least,
+                                           int32_t& greatest)
+{
+    using V8 = int32_t __attribute__((vector_size(32)));
+    int i = 0;
+    int32_t low = values[0], high = values[0];
+    if (count >= 8)
+    {
+        V8 lows, highs;
+        std::memcpy(&lows, values, sizeof lows);
+        highs = lows;
+        for (i = 8; i + 8 <= count; i += 8)
+        {
+            V8 v;
+            std::memcpy(&v, values + i, sizeof v);
+            lows = v < lows ? v : lows;
+            highs = v > highs ? v : highs;
+        }
+        for (int k = 0; k < 8; ++k)
+        {
+            low = std::min(low, lows[k]);
+            high = std::max(high, highs[k]);
+        }
+    }
+    for (; i < count; ++i)
+    {
+        low = std::min(low, values[i]);
+        high = std::max(high, values[i]);
+    }
+    least = low;
+    greatest = high;
+}
+
+// A batch of positions mapped into pxs and pys. Once the tables take in the batch's ranges
+// (found eight values at a time), each value is looked up without a test; else each value is
+// looked up while the tables hold it, and from a value outside them on, the tables take in the
+// range of the rest of the batch, or the rest is mapped value by value as the tables map.
+T52_WALK_CLONES void mapBatch(CHoopViewAxisTable<false>& xTable, CHoopViewAxisTable<true>& yTable,
+                              const int32_t* xs, const int32_t* ys, int32_t* pxs, int32_t* pys,
+                              int count)
 {
     xTable.batch(count);
     yTable.batch(count);
+    int32_t xLow, xHigh, yLow, yHigh;
+    rangeOf(xs, count, xLow, xHigh);
+    rangeOf(ys, count, yLow, yHigh);
+    if (xTable.cover(xLow, xHigh) && yTable.cover(yLow, yHigh)) [[likely]]
+    {
+        const auto xHeld = xTable.held();
+        const auto yHeld = yTable.held();
+#pragma GCC unroll 4
+        for (int i = 0; i < count; ++i)
+        {
+            pxs[i] = xHeld.values[xs[i] - xHeld.first];
+            pys[i] = yHeld.values[ys[i] - yHeld.first];
+        }
+        return;
+    }
     int i = 0;
     for (;;)
     {
