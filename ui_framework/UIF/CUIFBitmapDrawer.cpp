@@ -116,47 +116,62 @@ struct SOutlineRule
     bool takes(uint16_t v) const { return v == CUIFBitmapDrawer::Transparent; }
 };
 
-uint16_t s_passRow[CUIFBitmapDrawer::MaxSide];
-
 // One row of a neighbour pass: each centre x of left..right colours its neighbour x + side in
 // the row and x in the other row (above or below) when they take it. The pass visits a pixel as
 // a centre before it writes it and the neighbour in the row after its centre, so every value a
-// row's centres and row neighbours are read with is the row's value from before: the row is
-// done from a copy of it, eight centres at a time, with the same pixels as one at a time.
+// row's centres and row neighbours are read with is the row's value from before. The row is
+// walked away from the side its centres write to (rightwards when they write to the left, else
+// leftwards), sixteen or eight centres at a time: a centre's write then lands on a pixel that no
+// centre still to come reads, so the pixels are the same as one at a time.
 template <class TRule>
 [[gnu::always_inline]] inline void passRow(const TRule& rule, uint16_t* row, uint16_t* other,
                                            int left, int right, int side, uint16_t colour)
 {
-    const int from = std::min(left, left + side), to = std::max(right, right + side);
-    uint16_t* was = s_passRow;
-    std::memcpy(was + from, row + from, static_cast<size_t>(to - from + 1) * 2);
-    int x = left;
-    // The vector type comes as a null pointer to it.
-    auto span = [&](auto* lanes) __attribute__((always_inline))
+    // The rule and its vector forms held by value, made once per row: a row's stores could
+    // otherwise change the colours the loops read, as far as the compiler knows.
+    const TRule scalar = rule;
+    const auto rule16 = rule.template lanes<V16>();
+    const auto rule8 = rule.template lanes<V8>();
+    const V16 paint16 = all<V16>(colour);
+    const V8 paint8 = all<V8>(colour);
+    // Centres x..x + lanes - 1 (the lanes of vector and paint).
+    auto lanes = [&](const auto& vector, const auto& paint, int x) __attribute__((always_inline))
     {
-        using V = std::remove_pointer_t<decltype(lanes)>;
-        constexpr int kLanes = sizeof(V) / sizeof(uint16_t);
-        const V paint = all<V>(colour);
-        const auto vector = rule.template lanes<V>();
-        for (; x + kLanes - 1 <= right; x += kLanes)
-        {
-            const auto centre = vector.centre(load<V>(was + x));
-            const V beside = load<V>(was + x + side);
-            store(row + x + side, select(centre & vector.takes(beside), paint, beside));
-            const V across = load<V>(other + x);
-            store(other + x, select(centre & vector.takes(across), paint, across));
-        }
+        using V = std::remove_cvref_t<decltype(paint)>;
+        const auto centre = vector.centre(load<V>(row + x));
+        const V beside = load<V>(row + x + side);
+        const V across = load<V>(other + x);
+        store(row + x + side, select(centre & vector.takes(beside), paint, beside));
+        store(other + x, select(centre & vector.takes(across), paint, across));
     };
-    span(static_cast<V16*>(nullptr));
-    span(static_cast<V8*>(nullptr));
-    for (; x <= right; ++x)
-        if (rule.centre(was[x]))
+    auto one = [&](int x) __attribute__((always_inline))
+    {
+        if (scalar.centre(row[x]))
         {
-            if (rule.takes(was[x + side]))
+            if (scalar.takes(row[x + side]))
                 row[x + side] = colour;
-            if (rule.takes(other[x]))
+            if (scalar.takes(other[x]))
                 other[x] = colour;
         }
+    };
+    if (side < 0)
+    {
+        int x = left;
+        for (; x + 15 <= right; x += 16)
+            lanes(rule16, paint16, x);
+        for (; x + 7 <= right; x += 8)
+            lanes(rule8, paint8, x);
+        for (; x <= right; ++x)
+            one(x);
+        return;
+    }
+    int x = right;
+    for (; x - 15 >= left; x -= 16)
+        lanes(rule16, paint16, x - 15);
+    for (; x - 7 >= left; x -= 8)
+        lanes(rule8, paint8, x - 7);
+    for (; x >= left; --x)
+        one(x);
 }
 
 // The smoothing filter on 5- and 6-bit channels: on them the mean of the 8-bit expansions, cut
