@@ -177,18 +177,28 @@ template <class TRule>
 // The smoothing filter on 5- and 6-bit channels: on them the mean of the 8-bit expansions, cut
 // back, is the plain mean, floor(sum / 7); for every sum of seven channels (at most 441) that is
 // ((sum + 1) * 73) >> 9, which stays within 16 bits.
+template <class T> [[gnu::always_inline]] inline T meanOfSum(const T& sum)
+{
+    // Constants of the lane type: a vector takes a scalar only of its own element type.
+    const uint16_t one = 1, factor = 73;
+    return ((sum + one) * factor) >> 9;
+}
+
 template <class T>
 [[gnu::always_inline]] inline T meanOfSeven(const T& centre, const T& left, const T& right,
                                             const T& up, const T& down)
 {
     // Constants of the lane type: a vector takes a scalar only of its own element type.
-    const uint16_t three = 3, one = 1, factor = 73;
-    auto mean = [&](int shift, uint16_t mask) {
-        const T sum = three * ((centre >> shift) & mask) + ((left >> shift) & mask) +
-                      ((right >> shift) & mask) + ((up >> shift) & mask) + ((down >> shift) & mask);
-        return ((sum + one) * factor) >> 9;
-    };
-    return (mean(11, 0x1F) << 11) | (mean(5, 0x3F) << 5) | mean(0, 0x1F);
+    const uint16_t three = 3, greenBits = 0x07E0, blueBits = 0x001F;
+    // Red shifted down (no bits above it), green summed in place (at most 441 << 5, within 16
+    // bits, and a multiple of 32), blue masked.
+    const T red = three * (centre >> 11) + (left >> 11) + (right >> 11) + (up >> 11) + (down >> 11);
+    const T green = (three * (centre & greenBits) + (left & greenBits) + (right & greenBits) +
+                     (up & greenBits) + (down & greenBits)) >>
+                    5;
+    const T blue = three * (centre & blueBits) + (left & blueBits) + (right & blueBits) +
+                   (up & blueBits) + (down & blueBits);
+    return (meanOfSum(red) << 11) | (meanOfSum(green) << 5) | meanOfSum(blue);
 }
 
 } // namespace
