@@ -31,6 +31,7 @@
 #include "ui_framework/UIF/UIFBitmapStreams.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -519,12 +520,28 @@ void queueBlockLines(UEPI::IStitchIterator& nodes, CStitchRaster::SAxisTables& t
                      CStitchLineQueue& queue, unsigned width, unsigned height, TFlush&& flush)
 {
     constexpr int kBatch = 512;
-    int32_t xs[kBatch], ys[kBatch];
-    // The pixels, with room for one before the first.
-    int32_t xRoom[kBatch + 1], yRoom[kBatch + 1];
-    int32_t* const pxs = xRoom + 1;
-    int32_t* const pys = yRoom + 1;
-    uint8_t kinds[kBatch];
+    // The positions, their kinds and their pixels (with room for one before the first). A
+    // processor may take a load to depend on an earlier store whose address has the same low 12
+    // bits, and waits for it: the pixels are stored while the next positions are read, so each
+    // pixel array lies 1 KB or 3 KB (modulo 4 KB) from both position arrays, where the positions
+    // read next never share those bits with the pixels just stored.
+    struct SBatch
+    {
+        int32_t xs[kBatch];
+        int32_t ys[kBatch];
+        uint8_t kinds[kBatch];
+        char gapBeforeX[1024 - 4 - kBatch];
+        int32_t xRoom[kBatch + 1];
+        char gapBeforeY[4096 - 4];
+        int32_t yRoom[kBatch + 1];
+    } batch;
+    static_assert(offsetof(SBatch, xRoom) + 4 - offsetof(SBatch, xs) == 4096 + 1024 &&
+                  offsetof(SBatch, yRoom) + 4 - offsetof(SBatch, xs) == 2 * 4096 + 3072);
+    int32_t* const xs = batch.xs;
+    int32_t* const ys = batch.ys;
+    uint8_t* const kinds = batch.kinds;
+    int32_t* const pxs = batch.xRoom + 1;
+    int32_t* const pys = batch.yRoom + 1;
     uint64_t* const keys = queue.keys();
     SLineWalk walk;
     walk.queued = queue.size();
